@@ -1,0 +1,31 @@
+#pragma once
+// Paths as the suite's data carries them: either separator may appear ("\Global\ulm.ini",
+// "C:\data\job.gsi" from a profile, "/home/u/job.gsi" from a dialog). These helpers accept
+// both; toNative gives the form the file system takes.
+
+#include <string>
+#include <string_view>
+
+namespace platform::fs {
+
+bool isSeparator(char c);
+// Backslashes turned into slashes; a drive prefix ("C:") is kept as it is.
+std::string toNative(std::string_view path);
+// Joins with one separator ('/'), whatever separators a and b end or start with.
+std::string join(std::string_view a, std::string_view b);
+// The part after the last separator of either kind.
+std::string fileName(std::string_view path);
+// The part before the last separator of either kind ("" when there is none).
+std::string directoryOf(std::string_view path);
+// Extension without the dot, "" when the file name has none.
+std::string extension(std::string_view path);
+std::string withoutExtension(std::string_view path);
+
+// The existing path whose components match path without regard to case (each component
+// compared as Windows would), or path unchanged when there is no such file.
+std::string resolveNoCase(std::string_view path);
+
+bool fileExists(std::string_view path);       // a regular file, tested literally (no wildcards)
+bool directoryExists(std::string_view path);  // tested literally
+
+}  // namespace platform::fs

@@ -1,0 +1,15 @@
+#pragma once
+// 8.3 short names as Windows makes them for long names: "Program Files" -> "PROGRA~1",
+// "report.final.txt" -> "REPORT~1.TXT". taken(name) says whether a candidate is in use in
+// the folder; the tail number counts up until a free name is found.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform::fs {
+
+std::string shortName83(std::string_view longName,
+                        const std::function<bool(const std::string&)>& taken);
+
+}  // namespace platform::fs

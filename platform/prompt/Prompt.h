@@ -1,0 +1,58 @@
+#pragma once
+// The user-prompt port: every message box of the suite goes through here, so engines need
+// no window and tests can answer. Programs install the Qt port (platform/ui); tests install
+// ScriptedPrompt; with none installed, messages go to standard error and the default
+// answer is taken.
+//
+// A message with a name can be silenced: once the user ticks "do not show again", the
+// answer given is kept in the program's profile (section "MessageBox", entry = name) and
+// returned from then on without asking, in this and every later process.
+
+#include <string>
+
+namespace platform::prompt {
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Icon { None, Information, Warning, Error, Question };
+enum class Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };  // IDOK...
+
+struct Message {
+  std::string text;      // UTF-8
+  std::string caption;   // UTF-8; empty = the program's name
+  Icon icon = Icon::None;
+  Buttons buttons = Buttons::Ok;
+  unsigned stringId = 0; // the string-table id the text came from, 0 when none
+  std::string name;      // non-empty: the user may silence this message
+};
+
+struct Reply {
+  Answer answer = Answer::Ok;
+  bool silence = false;  // the user asked not to be asked again (named messages only)
+};
+
+class PromptPort {
+ public:
+  virtual ~PromptPort() = default;
+  virtual Reply ask(const Message& message) = 0;
+};
+
+// Installs the process's port (nullptr: the standard-error fallback). Caller keeps ownership.
+void setPort(PromptPort* port);
+PromptPort* port();
+
+// Shows message (or answers from the silenced store) and returns the answer.
+Answer show(const Message& message);
+// Shortcuts as the call sites use them. text is UTF-8.
+Answer show(const std::string& text, const std::string& caption, Buttons buttons, Icon icon);
+// AfxMessageBox(id): the text of id in the current string module.
+Answer showId(unsigned stringId, Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
+// Engine texts are GBK; this converts them.
+Answer showGbk(const std::string& gbkText, const std::string& gbkCaption, Buttons buttons, Icon icon);
+
+bool isSilenced(const std::string& name);
+void clearSilenced(const std::string& name);
+
+// The default answer for buttons when nobody is asked (Ok, Ok, Yes, Yes, Retry, Abort).
+Answer defaultAnswer(Buttons buttons);
+
+}  // namespace platform::prompt

@@ -1,0 +1,29 @@
+#pragma once
+// A program's own profile, as MFC's CWinApp kept it: once setRegistryKey("Terrak\\Gradia")
+// is called, values live under HKCU "Software\<registry key>\<profile name>\<section>";
+// before that (or without it), in the INI file "<profile name>.INI" in the Windows folder.
+// One per process; set at start-up by the program.
+
+#include <string>
+#include <vector>
+#include <cstdint>
+
+namespace platform::registry {
+
+void setProfileName(const std::string& profileName);  // the program's name, e.g. "Vexa"
+void setRegistryKey(const std::string& registryKey);  // e.g. "Terrak\\Gradia"
+const std::string& profileName();
+const std::string& registryKey();
+// "Software\<registry key>\<profile name>", or "" while the profile is an INI file.
+std::string appRegistryPath();
+
+std::string getProfileString(const std::string& section, const std::string& entry,
+                             const std::string& defaultValue = "");
+int getProfileInt(const std::string& section, const std::string& entry, int defaultValue);
+std::vector<std::uint8_t> getProfileBinary(const std::string& section, const std::string& entry);
+bool writeProfileString(const std::string& section, const std::string& entry, const std::string& value);
+bool writeProfileInt(const std::string& section, const std::string& entry, int value);
+bool writeProfileBinary(const std::string& section, const std::string& entry,
+                        const std::vector<std::uint8_t>& value);
+
+}  // namespace platform::registry

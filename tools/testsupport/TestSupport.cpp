@@ -1,0 +1,132 @@
+#include "tools/testsupport/TestSupport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+std::string makeTempFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/terrak-test-XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed: " + std::string(std::strerror(errno)));
+  return pattern;
+}
+}  // namespace
+
+TempDir::TempDir() : path_(makeTempFolder()) {}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::write(const std::string& name, const std::string& bytes) const {
+  std::string full = file(name);
+  std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+  std::ofstream out(full, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + full);
+  return full;
+}
+
+std::string TempDir::read(const std::string& name) const {
+  std::ifstream in(file(name), std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+ScopedEnv::ScopedEnv(const std::string& name, const std::string& value) : name_(name) {
+  const char* old = std::getenv(name.c_str());
+  hadOld_ = old != nullptr;
+  if (old) old_ = old;
+  ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (hadOld_)
+    ::setenv(name_.c_str(), old_.c_str(), 1);
+  else
+    ::unsetenv(name_.c_str());
+}
+
+ScopedRegistry::ScopedRegistry()
+    : registryDir_(dir_.path() + "/registry"),
+      windowsDir_(dir_.path() + "/windows"),
+      registryEnv_("TERRAK_REGISTRY_DIR", registryDir_),
+      windowsEnv_("TERRAK_WINDOWS_DIR", windowsDir_) {
+  std::filesystem::create_directories(registryDir_);
+  std::filesystem::create_directories(windowsDir_);
+}
+
+PtyPair::PtyPair() {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+    throw std::runtime_error("cannot open a pseudo-terminal: " + std::string(std::strerror(errno)));
+  char name[128];
+  if (::ptsname_r(master_, name, sizeof name) != 0) throw std::runtime_error("ptsname failed");
+  slavePath_ = name;
+  slaveKeeper_ = ::open(name, O_RDWR | O_NOCTTY);
+  termios tio{};
+  if (slaveKeeper_ >= 0 && ::tcgetattr(slaveKeeper_, &tio) == 0) {
+    ::cfmakeraw(&tio);
+    ::tcsetattr(slaveKeeper_, TCSANOW, &tio);
+  }
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtyPair::~PtyPair() {
+  if (slaveKeeper_ >= 0) ::close(slaveKeeper_);
+  if (master_ >= 0) ::close(master_);
+}
+
+void PtyPair::writeMaster(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      pollfd p{master_, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+    } else {
+      throw std::runtime_error("pty write failed: " + std::string(std::strerror(errno)));
+    }
+  }
+}
+
+std::string PtyPair::readMaster(std::size_t count, int timeoutMs) {
+  std::string out;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (out.size() < count) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buf[4096];
+    ssize_t n = ::read(master_, buf, std::min(sizeof buf, count - out.size()));
+    if (n > 0) out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+std::string testdataPath(const std::string& relative) { return std::string(TERRAK_TESTDATA_DIR) + "/" + relative; }
+
+std::string artifactPath(const std::string& name) {
+  std::string dir = TERRAK_ARTIFACT_DIR;
+  std::filesystem::create_directories(dir);
+  return dir + "/" + name;
+}
+
+}  // namespace testsupport

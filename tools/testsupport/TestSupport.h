@@ -1,0 +1,81 @@
+#pragma once
+// Fixtures shared by the suite's tests: a temporary folder, a temporary registry and Windows
+// folder (so no test touches the user's), environment overrides and a pseudo-terminal pair
+// standing for a serial cable.
+
+#include <string>
+
+namespace testsupport {
+
+// A fresh folder under /tmp, removed with its content when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  // Writes bytes to name (folders created) and returns the full path.
+  std::string write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// Sets an environment variable for the lifetime of the object, restoring the old value.
+class ScopedEnv {
+ public:
+  ScopedEnv(const std::string& name, const std::string& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::string old_;
+  bool hadOld_;
+};
+
+// Points TERRAK_REGISTRY_DIR and TERRAK_WINDOWS_DIR at empty temporary folders.
+class ScopedRegistry {
+ public:
+  ScopedRegistry();
+  const std::string& registryDir() const { return registryDir_; }
+  const std::string& windowsDir() const { return windowsDir_; }
+
+ private:
+  TempDir dir_;
+  std::string registryDir_;
+  std::string windowsDir_;
+  ScopedEnv registryEnv_;
+  ScopedEnv windowsEnv_;
+};
+
+// A pseudo-terminal pair: the slave device plays the serial port the program opens,
+// the master is the instrument's end of the cable. The master is raw and non-blocking.
+class PtyPair {
+ public:
+  PtyPair();
+  ~PtyPair();
+  PtyPair(const PtyPair&) = delete;
+  PtyPair& operator=(const PtyPair&) = delete;
+  int masterFd() const { return master_; }
+  const std::string& slavePath() const { return slavePath_; }
+  // Writes all bytes to the master end.
+  void writeMaster(const std::string& bytes);
+  // Reads from the master end until count bytes arrived or timeoutMs passed (real time).
+  std::string readMaster(std::size_t count, int timeoutMs);
+
+ private:
+  int master_ = -1;
+  int slaveKeeper_ = -1;  // keeps the slave side alive between opens
+  std::string slavePath_;
+};
+
+std::string testdataPath(const std::string& relative);
+// A folder for artefacts (screenshots, PDFs) under the build tree, created on demand.
+std::string artifactPath(const std::string& name);
+
+}  // namespace testsupport
