@@ -54,6 +54,7 @@ function(terrak_test name)
 endfunction()
 
 include(GoogleTest)
+include(TerrakStrings OPTIONAL)
 
 # The suite folder under the build tree: programs, shared libraries and the data files the
 # programs expect beside them, laid out as an installed suite ("ApplicationPath").
