@@ -1,0 +1,129 @@
+#include "platform/fs/Path.h"
+
+#include "platform/text/Gbk.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace platform::fs {
+namespace {
+
+std::size_t lastSeparator(std::string_view path) { return path.find_last_of("/\\"); }
+
+// Where the file-name part starts.
+std::size_t fileNameStart(std::string_view path) {
+  const std::size_t sep = lastSeparator(path);
+  return sep == std::string_view::npos ? 0 : sep + 1;
+}
+
+std::size_t extensionDot(std::string_view path) {
+  const std::size_t start = fileNameStart(path);
+  const std::size_t dot = path.rfind('.');
+  return (dot == std::string_view::npos || dot < start) ? std::string_view::npos : dot;
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of folder whose name equals name without regard to ASCII case ("" when none).
+std::string findNoCase(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  while (const dirent* entry = readdir(dir)) {
+    if (text::equalsNoCase(entry->d_name, name)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+}  // namespace
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::string toNative(std::string_view path) {
+  std::string out(path);
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
+
+std::string join(std::string_view a, std::string_view b) {
+  if (a.empty()) return std::string(b);
+  if (b.empty()) return std::string(a);
+  std::size_t aEnd = a.size();
+  while (aEnd > 0 && isSeparator(a[aEnd - 1])) --aEnd;
+  std::size_t bStart = 0;
+  while (bStart < b.size() && isSeparator(b[bStart])) ++bStart;
+  std::string out(a.substr(0, aEnd));
+  out += '/';
+  out.append(b.substr(bStart));
+  return out;
+}
+
+std::string fileName(std::string_view path) { return std::string(path.substr(fileNameStart(path))); }
+
+std::string directoryOf(std::string_view path) {
+  const std::size_t sep = lastSeparator(path);
+  if (sep == std::string_view::npos) return {};
+  // A file right under the root lives in the root, not in "".
+  if (sep == 0) return std::string(path.substr(0, 1));
+  return std::string(path.substr(0, sep));
+}
+
+std::string extension(std::string_view path) {
+  const std::size_t dot = extensionDot(path);
+  return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot + 1));
+}
+
+std::string withoutExtension(std::string_view path) {
+  const std::size_t dot = extensionDot(path);
+  return std::string(path.substr(0, dot == std::string_view::npos ? path.size() : dot));
+}
+
+std::string resolveNoCase(std::string_view path) {
+  const std::string native = toNative(path);
+  if (native.empty() || exists(native)) return native.empty() ? std::string(path) : native;
+
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= native.size()) {
+    const std::size_t sep = native.find('/', start);
+    const std::size_t end = sep == std::string::npos ? native.size() : sep;
+    if (end > start) parts.emplace_back(native.substr(start, end - start));
+    if (sep == std::string::npos) break;
+    start = sep + 1;
+  }
+
+  std::string resolved = native.front() == '/' ? "/" : "";
+  for (const std::string& part : parts) {
+    const std::string literal = resolved.empty() ? part : join(resolved, part);
+    if (part == "." || part == ".." || exists(literal)) {
+      resolved = literal;
+      continue;
+    }
+    const std::string match = findNoCase(resolved, part);
+    if (match.empty()) return std::string(path);
+    resolved = resolved.empty() ? match : join(resolved, match);
+  }
+  return resolved;
+}
+
+bool fileExists(std::string_view path) {
+  struct stat st {};
+  return stat(std::string(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool directoryExists(std::string_view path) {
+  struct stat st {};
+  return stat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace platform::fs

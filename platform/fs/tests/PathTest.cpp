@@ -1,0 +1,65 @@
+#include "platform/fs/Path.h"
+
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::fs {
+namespace {
+
+TEST(Path, TakesEitherSeparator) {
+  struct Case {
+    std::string_view path;
+    const char* native;
+    const char* name;
+    const char* folder;
+    const char* ext;
+    const char* stem;
+  };
+  const Case cases[] = {
+      {"C:\\data\\job.gsi", "C:/data/job.gsi", "job.gsi", "C:\\data", "gsi", "C:\\data\\job"},
+      {"\\Global\\ulm.ini", "/Global/ulm.ini", "ulm.ini", "\\Global", "ini", "\\Global\\ulm"},
+      {"/home/u/a.b/file", "/home/u/a.b/file", "file", "/home/u/a.b", "", "/home/u/a.b/file"},
+      {"mixed/dir\\x.tar.gz", "mixed/dir/x.tar.gz", "x.tar.gz", "mixed/dir", "gz", "mixed/dir\\x.tar"},
+      {"plain", "plain", "plain", "", "", "plain"},
+      {"/root.txt", "/root.txt", "root.txt", "/", "txt", "/root"},
+      {"dir/", "dir/", "", "dir", "", "dir/"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(toNative(c.path), c.native) << c.path;
+    EXPECT_EQ(fileName(c.path), c.name) << c.path;
+    EXPECT_EQ(directoryOf(c.path), c.folder) << c.path;
+    EXPECT_EQ(extension(c.path), c.ext) << c.path;
+    EXPECT_EQ(withoutExtension(c.path), c.stem) << c.path;
+  }
+  EXPECT_TRUE(isSeparator('\\'));
+  EXPECT_FALSE(isSeparator(':'));
+}
+
+TEST(Path, JoinsWithOneSeparator) {
+  EXPECT_EQ(join("a", "b"), "a/b");
+  EXPECT_EQ(join("a/", "/b"), "a/b");
+  EXPECT_EQ(join("a\\\\", "\\Global\\ulm.ini"), "a/Global\\ulm.ini");
+  EXPECT_EQ(join("", "b"), "b");
+  EXPECT_EQ(join("a", ""), "a");
+}
+
+TEST(Path, FindsFilesWithoutRegardToCase) {
+  testsupport::TempDir dir;
+  dir.write("Global/Ulm.INI", "x");
+  EXPECT_EQ(resolveNoCase(dir.path() + "/GLOBAL/ulm.ini"), dir.path() + "/Global/Ulm.INI");
+  EXPECT_EQ(resolveNoCase(dir.path() + "\\global\\ULM.ini"), dir.path() + "/Global/Ulm.INI");
+  EXPECT_EQ(resolveNoCase(dir.path() + "/Global/Ulm.INI"), dir.path() + "/Global/Ulm.INI");
+  const std::string missing = dir.path() + "/global/none.ini";
+  EXPECT_EQ(resolveNoCase(missing), missing);
+
+  EXPECT_TRUE(fileExists(dir.file("Global/Ulm.INI")));
+  EXPECT_FALSE(fileExists(dir.file("Global/ulm.ini")));
+  EXPECT_FALSE(fileExists(dir.file("Global")));
+  EXPECT_FALSE(fileExists(dir.file("Global/*.INI")));
+  EXPECT_TRUE(directoryExists(dir.file("Global")));
+  EXPECT_FALSE(directoryExists(dir.file("Global/Ulm.INI")));
+}
+
+}  // namespace
+}  // namespace platform::fs

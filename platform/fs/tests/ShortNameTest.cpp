@@ -1,0 +1,37 @@
+#include "platform/fs/ShortName.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace platform::fs {
+namespace {
+
+TEST(ShortName, MakesEightDotThreeNames) {
+  struct Case {
+    std::string_view longName;
+    std::set<std::string> taken;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Program Files", {}, "PROGRA~1"},
+      {"Program Files", {"PROGRA~1"}, "PROGRA~2"},
+      {"report.final.txt", {}, "REPORT~1.TXT"},
+      {"a very long name.jpeg", {}, "AVERYL~1.JPE"},
+      {"readme.txt", {}, "README.TXT"},  // already 8.3
+      {"ABC", {}, "ABC"},
+      {"a+b=c.txt", {}, "A_B_C~1.TXT"},
+      {".profile", {}, "PROFIL~1"},
+      {"longername.txt", {"LONGER~1.TXT", "LONGER~2.TXT", "LONGER~3.TXT", "LONGER~4.TXT", "LONGER~5.TXT",
+                          "LONGER~6.TXT", "LONGER~7.TXT", "LONGER~8.TXT", "LONGER~9.TXT"},
+       "LONGE~10.TXT"},
+      {"longname.txt", {}, "LONGNAME.TXT"},
+  };
+  for (const Case& c : cases) {
+    const auto taken = [&](const std::string& candidate) { return c.taken.count(candidate) > 0; };
+    EXPECT_EQ(shortName83(c.longName, taken), c.expected) << c.longName;
+  }
+}
+
+}  // namespace
+}  // namespace platform::fs

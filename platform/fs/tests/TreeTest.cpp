@@ -1,0 +1,98 @@
+#include "platform/fs/Tree.h"
+
+#include "platform/fs/Path.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::fs {
+namespace {
+
+bool isLink(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string linkTarget(const std::string& path) {
+  char buffer[4096];
+  const ssize_t n = readlink(path.c_str(), buffer, sizeof buffer);
+  return n < 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(n));
+}
+
+// src/a.txt, src/sub/b.gsi (mode 0600), src/outside -> a folder outside src,
+// src/sub/dangling -> a name that does not exist.
+class TreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.write("src/a.txt", "alpha");
+    dir.write("src/sub/b.gsi", "beta");
+    chmod(dir.file("src/sub/b.gsi").c_str(), 0600);
+    dir.write("elsewhere/precious.txt", "keep me");
+    symlink(dir.file("elsewhere").c_str(), dir.file("src/outside").c_str());
+    symlink("no-such-file", dir.file("src/sub/dangling").c_str());
+  }
+  testsupport::TempDir dir;
+};
+
+TEST_F(TreeTest, CopiesFilesModesAndLinksAsLinks) {
+  const Result copied = copyRecursive(dir.file("src"), dir.file("dst"));
+  ASSERT_TRUE(copied) << copied.error;
+  EXPECT_EQ(dir.read("dst/a.txt"), "alpha");
+  EXPECT_EQ(dir.read("dst/sub/b.gsi"), "beta");
+  struct stat st {};
+  ASSERT_EQ(stat(dir.file("dst/sub/b.gsi").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_TRUE(isLink(dir.file("dst/outside")));
+  EXPECT_EQ(linkTarget(dir.file("dst/outside")), dir.file("elsewhere"));
+  EXPECT_TRUE(isLink(dir.file("dst/sub/dangling")));
+
+  // Copying again over the first copy replaces files and links in place.
+  dir.write("src/a.txt", "changed");
+  ASSERT_TRUE(copyRecursive(dir.file("src"), dir.file("dst")));
+  EXPECT_EQ(dir.read("dst/a.txt"), "changed");
+}
+
+TEST_F(TreeTest, RefusesToCopyIntoItselfOrOntoItself) {
+  for (const std::string& target : {dir.file("src"), dir.file("src/sub/inner"), dir.file("src/") }) {
+    const Result r = copyRecursive(dir.file("src"), target);
+    EXPECT_FALSE(r) << target;
+    EXPECT_NE(r.error.find(dir.file("src")), std::string::npos) << r.error;
+  }
+  EXPECT_FALSE(directoryExists(dir.file("src/sub/inner")));
+  // through a link that leads back into the source
+  symlink(dir.file("src/sub").c_str(), dir.file("via").c_str());
+  EXPECT_FALSE(copyRecursive(dir.file("src"), dir.file("via/deeper")));
+
+  EXPECT_FALSE(copyRecursive(dir.file("src/a.txt"), dir.file("src/a.txt")));
+  EXPECT_EQ(dir.read("src/a.txt"), "alpha");
+  EXPECT_FALSE(copyRecursive(dir.file("missing"), dir.file("dst")));
+}
+
+TEST_F(TreeTest, CopiesASingleFile) {
+  ASSERT_TRUE(copyRecursive(dir.file("src/a.txt"), dir.file("copy.txt")));
+  EXPECT_EQ(dir.read("copy.txt"), "alpha");
+  // a source-folder-named prefix is not the source folder
+  ASSERT_TRUE(copyRecursive(dir.file("src"), dir.file("src2")));
+  EXPECT_EQ(dir.read("src2/a.txt"), "alpha");
+}
+
+TEST_F(TreeTest, RemovesWithoutFollowingLinks) {
+  ASSERT_TRUE(removeRecursive(dir.file("src")));
+  EXPECT_FALSE(directoryExists(dir.file("src")));
+  EXPECT_FALSE(isLink(dir.file("src")));
+  EXPECT_EQ(dir.read("elsewhere/precious.txt"), "keep me");
+
+  // a link given as the path itself is removed as a link
+  symlink(dir.file("elsewhere").c_str(), dir.file("link").c_str());
+  ASSERT_TRUE(removeRecursive(dir.file("link")));
+  EXPECT_FALSE(isLink(dir.file("link")));
+  EXPECT_EQ(dir.read("elsewhere/precious.txt"), "keep me");
+
+  EXPECT_TRUE(removeRecursive(dir.file("never-existed")));
+}
+
+}  // namespace
+}  // namespace platform::fs

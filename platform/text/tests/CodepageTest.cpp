@@ -1,0 +1,52 @@
+#include "platform/text/Codepage.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::text {
+namespace {
+
+TEST(Codepage, ChineseSurvivesTheRoundTrip) {
+  const std::string utf8 = "本程序已经启动！";
+  const std::string gbk = utf8ToGbk(utf8);
+  EXPECT_EQ(gbk, "\xB1\xBE\xB3\xCC\xD0\xF2\xD2\xD1\xBE\xAD\xC6\xF4\xB6\xAF\xA3\xA1");
+  EXPECT_EQ(gbkToUtf8(gbk), utf8);
+  EXPECT_EQ(gbkToUtf16(gbk), u"本程序已经启动！");
+  EXPECT_EQ(utf16ToGbk(u"本程序已经启动！"), gbk);
+}
+
+TEST(Codepage, WhatCannotBeMappedBecomesAQuestionMark) {
+  struct Case {
+    std::string utf8;
+    std::string gbk;
+  };
+  const Case toGbk[] = {
+      {"a\xEA\xB0\x80" "b", "a?b"},            // Hangul has no place in code page 936
+      {"x\xF0\x9F\x98\x80" "y", "x?y"},        // nor has an emoji
+      {"bad\xC3" "end", "bad?end"},            // a cut UTF-8 sequence
+      {"\xFF\xFE", "??"},                      // bytes that never occur in UTF-8
+      {"\xE2\x82\xAC", "\x80"},                // the euro sign is code page 936's 0x80
+  };
+  for (const Case& c : toGbk) EXPECT_EQ(utf8ToGbk(c.utf8), c.gbk);
+
+  const Case fromGbk[] = {
+      {"a?", "a\xB5"},                          // a lead byte at the end of the text
+      {"?z", "\xFF" "z"},                       // 0xFF is no character
+      {"\xE7\x82\xB9" "1", "\xB5\xE3" "1"},
+  };
+  for (const Case& c : fromGbk) EXPECT_EQ(gbkToUtf8(c.gbk), c.utf8);
+  EXPECT_EQ(gbkToUtf16("a\xB5"), u"a?");
+  EXPECT_EQ(utf16ToGbk(std::u16string(u"a") + char16_t(0xD800) + u"b"), "a?b");  // a lone surrogate
+}
+
+TEST(Codepage, AsciiAndEmptyPassUnchanged) {
+  EXPECT_EQ(gbkToUtf8(""), "");
+  EXPECT_EQ(utf8ToGbk(""), "");
+  const std::string ascii = "P1,100.000,200.000\r\n";
+  EXPECT_EQ(gbkToUtf8(ascii), ascii);
+  EXPECT_EQ(utf8ToGbk(ascii), ascii);
+  const std::string large(100000, 'x');
+  EXPECT_EQ(utf8ToGbk(large), large);
+}
+
+}  // namespace
+}  // namespace platform::text

@@ -1,0 +1,63 @@
+#include "platform/text/Gbk.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::text {
+namespace {
+
+// "ab点c": 点 is B5 E3.
+constexpr const char* kMixed = "ab\xB5\xE3" "c";
+// 本程序: three two-byte characters.
+constexpr const char* kThree = "\xB1\xBE\xB3\xCC\xD0\xF2";
+// 測 is 9C 79: its trail byte is the letter 'y'.
+constexpr const char* kTrailY = "\x9C\x79";
+
+TEST(Gbk, CutsOnlyAtCharacterBoundaries) {
+  struct Case {
+    std::string_view text;
+    std::size_t maxBytes;
+    std::size_t expected;
+  };
+  const Case cases[] = {
+      {kMixed, 0, 0}, {kMixed, 2, 2}, {kMixed, 3, 2}, {kMixed, 4, 4}, {kMixed, 5, 5}, {kMixed, 99, 5},
+      {kThree, 5, 4}, {kThree, 3, 2}, {kThree, 1, 0},
+      // a trail byte in the lead range must not be taken for the start of a character
+      {"\xB5\xB5\xB5\xB5", 3, 2},
+      // a lead byte with nothing after it is kept as the broken byte it is
+      {"a\xB5", 2, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(gbkCutLength(c.text, c.maxBytes), c.expected) << "max " << c.maxBytes;
+    EXPECT_EQ(gbkLeft(c.text, c.maxBytes), std::string(c.text.substr(0, c.expected)));
+  }
+}
+
+TEST(Gbk, CaseFoldingLeavesTrailBytesAlone) {
+  const std::string mixed = std::string("a") + kTrailY + "Zq";
+  EXPECT_EQ(asciiUpper(mixed), std::string("A") + kTrailY + "ZQ");
+  EXPECT_EQ(asciiLower(std::string("X") + "\x9C\x59" + "Y"), std::string("x") + "\x9C\x59" + "y");
+}
+
+TEST(Gbk, ComparesLikeStricmp) {
+  struct Case {
+    std::string_view a;
+    std::string_view b;
+    int sign;
+  };
+  const Case cases[] = {
+      {"ulm.INI", "ULM.ini", 0}, {"abc", "abd", -1}, {"abd", "ABC", 1}, {"ab", "abc", -1}, {"", "", 0},
+      // folding to lower case puts '_' (0x5F) after the letters
+      {"A_", "AB", -1},
+      // bytes above 0x7F compare unsigned, after every ASCII character
+      {"\xB5\xE3", "z", 1},
+      {kTrailY, "\x9C\x59", 1},
+  };
+  for (const Case& c : cases) {
+    const int result = compareNoCase(c.a, c.b);
+    EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
+    EXPECT_EQ(equalsNoCase(c.a, c.b), c.sign == 0);
+  }
+}
+
+}  // namespace
+}  // namespace platform::text
