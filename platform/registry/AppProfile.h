@@ -25,5 +25,7 @@ bool writeProfileString(const std::string& section, const std::string& entry, co
 bool writeProfileInt(const std::string& section, const std::string& entry, int value);
 bool writeProfileBinary(const std::string& section, const std::string& entry,
                         const std::vector<std::uint8_t>& value);
+// Removes the entry (MFC: WriteProfileString with no value). True when it is gone.
+bool deleteProfileEntry(const std::string& section, const std::string& entry);
 
 }  // namespace platform::registry

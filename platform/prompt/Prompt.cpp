@@ -1,0 +1,95 @@
+#include "platform/prompt/Prompt.h"
+
+#include "platform/registry/AppProfile.h"
+#include "platform/strings/StringTable.h"
+#include "platform/text/Codepage.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace platform::prompt {
+
+namespace {
+
+std::atomic<PromptPort*> installedPort{nullptr};
+
+constexpr const char* kSilencedSection = "MessageBox";
+
+bool isAnswer(int value) { return value >= static_cast<int>(Answer::Ok) && value <= static_cast<int>(Answer::No); }
+
+// With nobody to ask, the message still reaches whoever runs the program.
+Answer answerOnStandardError(const Message& message) {
+  const std::string caption = message.caption.empty() ? registry::profileName() : message.caption;
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.text.c_str());
+  return defaultAnswer(message.buttons);
+}
+
+}  // namespace
+
+void setPort(PromptPort* p) { installedPort.store(p, std::memory_order_release); }
+
+PromptPort* port() { return installedPort.load(std::memory_order_acquire); }
+
+Answer defaultAnswer(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel:
+      return Answer::Ok;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+      return Answer::Yes;
+    case Buttons::RetryCancel:
+      return Answer::Retry;
+    case Buttons::AbortRetryIgnore:
+      return Answer::Abort;
+  }
+  return Answer::Ok;
+}
+
+bool isSilenced(const std::string& name) {
+  return !name.empty() && isAnswer(registry::getProfileInt(kSilencedSection, name, 0));
+}
+
+void clearSilenced(const std::string& name) {
+  if (!name.empty()) registry::deleteProfileEntry(kSilencedSection, name);
+}
+
+Answer show(const Message& message) {
+  if (!message.name.empty()) {
+    const int kept = registry::getProfileInt(kSilencedSection, message.name, 0);
+    if (isAnswer(kept)) return static_cast<Answer>(kept);
+  }
+  PromptPort* current = port();
+  if (!current) return answerOnStandardError(message);
+  const Reply reply = current->ask(message);
+  if (reply.silence && !message.name.empty())
+    registry::writeProfileInt(kSilencedSection, message.name, static_cast<int>(reply.answer));
+  return reply.answer;
+}
+
+Answer show(const std::string& text, const std::string& caption, Buttons buttons, Icon icon) {
+  Message message;
+  message.text = text;
+  message.caption = caption;
+  message.buttons = buttons;
+  message.icon = icon;
+  return show(message);
+}
+
+Answer showId(unsigned stringId, Buttons buttons, Icon icon) {
+  Message message;
+  message.text = strings::loadString(stringId);
+  // A missing text would show an empty box; say which text is missing instead.
+  if (message.text.empty())
+    message.text = "message " + std::to_string(stringId) + " is missing from the texts of " + strings::currentModule();
+  message.buttons = buttons;
+  message.icon = icon;
+  message.stringId = stringId;
+  return show(message);
+}
+
+Answer showGbk(const std::string& gbkText, const std::string& gbkCaption, Buttons buttons, Icon icon) {
+  return show(text::gbkToUtf8(gbkText), text::gbkToUtf8(gbkCaption), buttons, icon);
+}
+
+}  // namespace platform::prompt
