@@ -1,0 +1,114 @@
+#include "coordinate-editor/points/FileAccess.h"
+
+#include "platform/fs/Path.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mirel {
+namespace {
+
+int openFlags(unsigned access, FileCreation creation) {
+  int flags = O_CLOEXEC;
+  const bool read = (access & kAccessRead) != 0;
+  const bool write = (access & kAccessWrite) != 0;
+  flags |= read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+  switch (creation) {
+    case FileCreation::CreateNew: flags |= O_CREAT | O_EXCL; break;
+    case FileCreation::CreateAlways: flags |= O_CREAT | O_TRUNC; break;
+    case FileCreation::OpenExisting: break;
+    case FileCreation::OpenAlways: flags |= O_CREAT; break;
+    case FileCreation::TruncateExisting: flags |= O_TRUNC; break;
+  }
+  return flags;
+}
+
+// Windows refuses an open that would conflict with the sharing of an earlier one; the
+// nearest POSIX picture is a shared lock for readers that let others read, and an
+// exclusive one for writers and for opens that share nothing.
+int lockFor(unsigned access, unsigned shareMode) {
+  if ((shareMode & kShareWrite) != 0) return 0;
+  if ((access & kAccessWrite) != 0 || shareMode == kShareNone) return LOCK_EX;
+  return LOCK_SH;
+}
+
+}  // namespace
+
+FileHandle OpenFileHandle(std::string_view path, unsigned access, FileCreation creation,
+                          unsigned attributes, unsigned shareMode) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return kInvalidFileHandle;
+  }
+  const std::string native = platform::fs::toNative(path);
+  // Truncation must wait until the lock is held, or a refused open would still empty the file.
+  int flags = openFlags(access, creation);
+  const bool truncate = (flags & O_TRUNC) != 0;
+  flags &= ~O_TRUNC;
+  const int fd = ::open(native.c_str(), flags, 0666);
+  if (fd < 0) return kInvalidFileHandle;
+  const int lock = lockFor(access, shareMode);
+  if (lock != 0 && ::flock(fd, lock | LOCK_NB) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return kInvalidFileHandle;
+  }
+  if (truncate && ::ftruncate(fd, 0) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return kInvalidFileHandle;
+  }
+  return fd;
+}
+
+void CloseFileHandle(FileHandle handle) {
+  if (handle != kInvalidFileHandle) ::close(handle);
+}
+
+bool ReadExactly(FileHandle handle, void* buffer, std::size_t count) {
+  auto* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::read(handle, out + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool WriteExactly(FileHandle handle, const void* buffer, std::size_t count) {
+  const auto* in = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::write(handle, in + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool SeekTo(FileHandle handle, std::uint64_t offsetFromStart) {
+  return ::lseek(handle, static_cast<off_t>(offsetFromStart), SEEK_SET) != static_cast<off_t>(-1);
+}
+
+std::uint64_t FileSizeOf(FileHandle handle) {
+  struct stat info {};
+  if (::fstat(handle, &info) != 0) return 0;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+bool PathExists(std::string_view path) {
+  if (path.empty()) return false;
+  struct stat info {};
+  return ::stat(platform::fs::toNative(path).c_str(), &info) == 0;
+}
+
+}  // namespace mirel
