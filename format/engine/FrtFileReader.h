@@ -1,0 +1,20 @@
+#pragma once
+// Reads a format file (full "@t:FRT" or short "@frt_orig" form) into a FrtFormat. Answers
+// an FrtCode; on a failure the format's read state holds the number of the failing line.
+// Lines may end in CR LF or LF; a line longer than kMaxLineLength is refused.
+
+#include <cstddef>
+
+class FrtFormat;
+
+class FrtFileReader {
+ public:
+  static constexpr std::size_t kMaxLineLength = 2046;
+
+  // The first line and, for a full file, the seven header lines. keepTexts stores the
+  // header texts in the format; fullFileRequired refuses a short file.
+  static int ReadHeader(FrtFormat* format, const char* path, bool keepTexts, bool fullFileRequired);
+  // The whole file, then the check that every required unit, scale and default line was
+  // there. After ReadHeader the header lines are skipped instead of read again.
+  static int ReadFile(FrtFormat* format, const char* path, bool keepTexts, bool fullFileRequired);
+};

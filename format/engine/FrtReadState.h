@@ -1,0 +1,42 @@
+#pragma once
+// How far the reading of one format file has come: which lines were met and the number of
+// the line handled last, which is the line a read error is reported at.
+
+#include <cstdint>
+
+class FrtFormat;
+
+enum FrtFileKind : std::uint8_t {
+  kFrtNoFileKind = 0,
+  kFrtFullFile = 1,   // first line "@t:FRT"
+  kFrtShortFile = 2,  // first line "@frt_orig"
+};
+
+// The body lines a file may hold once only.
+enum FrtOnceLine : std::uint16_t {
+  kFrtNameLine = 1u << 0,
+  kFrtAngleUnitLine = 1u << 1,
+  kFrtLengthUnitLine = 1u << 2,
+  kFrtTemperatureUnitLine = 1u << 3,
+  kFrtPressureUnitLine = 1u << 4,
+  kFrtAngleScaleLine = 1u << 5,
+  kFrtLengthScaleLine = 1u << 6,
+  kFrtTemperatureScaleLine = 1u << 7,
+  kFrtPressureScaleLine = 1u << 8,
+  kFrtIntegerDefaultLine = 1u << 9,
+  kFrtFloatDefaultLine = 1u << 10,
+  kFrtStringDefaultLine = 1u << 11,
+};
+
+struct FrtReadState {
+  std::uint32_t lineNumber = 0;
+  bool bound = false;
+  bool firstLineSeen = false;
+  bool instrumentLineSeen = false;
+  std::uint16_t linesSeen = 0;  // FrtOnceLine bits
+  std::uint8_t fileKind = kFrtFullFile;
+  FrtFormat* format = nullptr;
+
+  bool Seen(FrtOnceLine line) const { return (linesSeen & line) != 0; }
+  void MarkSeen(FrtOnceLine line) { linesSeen |= line; }
+};

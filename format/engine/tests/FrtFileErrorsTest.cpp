@@ -1,0 +1,266 @@
+// Every answer a broken format file can cause, with the line it is reported at.
+
+#include "format/engine/FrtBodyLineParser.h"
+#include "format/engine/FrtCodes.h"
+#include "format/engine/FrtFileReader.h"
+#include "format/engine/FrtFileWriter.h"
+#include "format/engine/FrtFormat.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kHeader = "@t:FRT\r\n@i:TS30\r\n@v:1.00\r\n@a:A\r\n@c:C\r\n@d:D\r\n@o:O\r\n@l:L\r\n";
+const std::vector<std::string> kRequiredBody = {"#WR", "#LM", "#TC", "#PT", "&W1", "&L1",
+                                                "&T1", "&P1", "@Dd0", "@Df0", "@Ds0"};
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A complete full file whose body ends with extra (line 20 is the first extra line).
+std::string Full(const std::vector<std::string>& extra) { return kHeader + Lines(kRequiredBody) + Lines(extra); }
+
+// A complete short file whose body ends with extra (line 6 is the first extra line).
+std::string Short(const std::vector<std::string>& extra) {
+  return Lines({"@frt_orig", "#LM", "#WR", "&L1", "&W1"}) + Lines(extra);
+}
+
+enum class Operation { ReadHeader, ReadFile };
+
+struct ReadCase {
+  const char* what;
+  std::string content;
+  Operation operation;
+  bool fullFileRequired;
+  int code;
+  unsigned line;
+};
+
+const std::string kLongLine = "//" + std::string(2045, 'x');
+const std::string kLongestLine = "//" + std::string(2044, 'x');
+
+const ReadCase kReadCases[] = {
+    {"empty file", "", Operation::ReadHeader, false, kFrtFileEmpty, 0},
+    {"empty file read whole", "", Operation::ReadFile, false, kFrtFileEmpty, 0},
+    {"header cut short", "@t:FRT\r\n@i:TS30\r\n", Operation::ReadHeader, false, kFrtHeaderMissing, 2},
+    {"first line without @", "t:FRT\r\n", Operation::ReadHeader, false, kFrtInvalidFile, 1},
+    {"first line @t:FR", "@t:FR\r\n", Operation::ReadHeader, false, kFrtInvalidFile, 1},
+    {"first line @t:FRTX", "@t:FRTX" + kHeader.substr(6), Operation::ReadHeader, false, kFrtOk, 8},
+    {"version line @x:", "@t:FRT\r\n@i:TS30\r\n@x:1.00\r\n", Operation::ReadHeader, false, kFrtInvalidFile, 3},
+    {"header line without @", "@t:FRT\r\n@i:TS30\r\n@v:1\r\na:A\r\n", Operation::ReadFile, false, kFrtInvalidFile, 4},
+    {"short file where a full one is required", Short({}), Operation::ReadHeader, true, kFrtInvalidFile, 1},
+    {"short file, full required, whole read", Short({}), Operation::ReadFile, true, kFrtInvalidFile, 1},
+    {"over-long header line", "@t:FRT\r\n@i:" + std::string(2044, 'x') + "\r\n", Operation::ReadHeader, false,
+     kFrtInvalidFile, 2},
+    {"complete full file", Full({}), Operation::ReadFile, false, kFrtOk, 19},
+    {"LF line ends, no final line end", "@t:FRT\n@i:X\n@v:1\n@a:A\n@c:C\n@d:D\n@o:O\n@l:L\n#WR\n#LM\n#TC\n#PT\n"
+                                        "&W1\n&L1\n&T1\n&P1\n@Dd0\n@Df0\n@Ds0",
+     Operation::ReadFile, false, kFrtOk, 19},
+    {"Ctrl-Z ends the text", Full({"//fine", "\x1A", "garbage"}), Operation::ReadFile, false, kFrtOk, 20},
+    {"blank lines", Full({"", "   \t"}), Operation::ReadFile, false, kFrtOk, 21},
+    {"longest line", Full({kLongestLine}), Operation::ReadFile, false, kFrtOk, 20},
+    {"over-long body line", Full({"//", kLongLine}), Operation::ReadFile, false, kFrtInvalidFile, 21},
+    {"two #L lines", Full({"#LF"}), Operation::ReadFile, false, kFrtInvalidFile, 20},
+    {"unit line of unknown kind", Full({"#QR"}), Operation::ReadFile, false, kFrtInvalidFile, 20},
+    {"unit line without a code", kHeader + "#W  \r\n", Operation::ReadFile, false, kFrtInvalidFile, 9},
+    {"two %N lines", Full({"%Na", "%Nb"}), Operation::ReadFile, false, kFrtInvalidFile, 21},
+    {"% without N", Full({"%Xa"}), Operation::ReadFile, false, kFrtInvalidFile, 20},
+    {"scale of unknown kind", Full({"&Q1"}), Operation::ReadFile, false, kFrtInvalidFile, 20},
+    {"scale without a number", kHeader + "&Wabc\r\n", Operation::ReadFile, false, kFrtInvalidFile, 9},
+    {"scale followed by text", kHeader + "&W1.5abc\r\n" + Lines({"#WR", "#LM", "#TC", "#PT", "&L1", "&T1", "&P1",
+                                                             "@Dd0", "@Df0", "@Ds0"}),
+     Operation::ReadFile, false, kFrtOk, 19},
+    {"single slash", Full({"/x"}), Operation::ReadFile, false, kFrtInvalidFile, 20},
+    {"default of unknown kind", Full({"@Dx0"}), Operation::ReadFile, false, kFrtInvalidFile, 20},
+    {"two @Dd lines", Full({"@Dd1"}), Operation::ReadFile, false, kFrtInvalidFile, 20},
+    {"over-long default text", Full({}).substr(0, Full({}).size() - 6) + "@Ds" + std::string(200, 'x') + "\r\n",
+     Operation::ReadFile, false, kFrtInvalidFile, 19},
+    {"unknown first character", Full({"X"}), Operation::ReadFile, false, kFrtInvalidFile, 20},
+    {"missing &P", kHeader + Lines({"#WR", "#LM", "#TC", "#PT", "&W1", "&L1", "&T1", "@Dd0", "@Df0", "@Ds0"}),
+     Operation::ReadFile, false, kFrtFileIncomplete, 18},
+    {"missing @Ds", kHeader + Lines({"#WR", "#LM", "#TC", "#PT", "&W1", "&L1", "&T1", "&P1", "@Dd0", "@Df0"}),
+     Operation::ReadFile, false, kFrtFileIncomplete, 18},
+    {"record: non-digit key", Full({"$11a2005\"x\""}), Operation::ReadFile, false, kFrtInvalidFile, 20},
+    {"record: no quote", Full({"$1112005"}), Operation::ReadFile, false, kFrtInvalidFile, 20},
+    {"record: no closing quote", Full({"$1112005\"x"}), Operation::ReadFile, false, kFrtInvalidFile, 20},
+    {"record: white space before the quote", Full({"$1112005 \t\"x\""}), Operation::ReadFile, false, kFrtOk, 20},
+    {"record: text longer than its field", Full({"$1112005\"" + std::string(1928, 'x') + "\""}),
+     Operation::ReadFile, false, kFrtInvalidFile, 20},
+    {"record: length unit 35", Full({"$1112005\"%f\"209351012"}), Operation::ReadFile, false, kFrtInvalidFile, 20},
+    {"record: length unit 1", Full({"$1112005\"%f\"209011012"}), Operation::ReadFile, false, kFrtOk, 20},
+    {"record: short variable group", Full({"$1112005\"%f\"20921101"}), Operation::ReadFile, false,
+     kFrtInvalidFile, 20},
+    {"record: begin string followed by text", Full({"$1400000\"b\";"}), Operation::ReadFile, false,
+     kFrtInvalidFile, 20},
+    {"record: application string without semicolon", Full({"$1300000\"a\"101"}), Operation::ReadFile, false,
+     kFrtInvalidFile, 20},
+    {"record: block header with semicolon", Full({"$1210000\"h\";"}), Operation::ReadFile, false, kFrtInvalidFile,
+     20},
+    {"record: application number not 3 digits", Full({"$1112005\"x\";10"}), Operation::ReadFile, false,
+     kFrtInvalidFile, 20},
+    {"record: duplicate application", Full({"$1112005\"x\";101101"}), Operation::ReadFile, false, kFrtDuplicate,
+     20},
+    {"short: only length and angle lines", Short({}), Operation::ReadFile, false, kFrtOk, 5},
+    {"short: missing &W", Lines({"@frt_orig", "#LM", "#WR", "&L1"}), Operation::ReadFile, false,
+     kFrtFileIncomplete, 4},
+    {"short: scale followed by text", Lines({"@frt_orig", "#LM", "#WR", "&L1", "&W1.5abc"}), Operation::ReadFile,
+     false, kFrtInvalidFile, 5},
+    {"short: two #W lines", Short({"#WR"}), Operation::ReadFile, false, kFrtInvalidFile, 6},
+    {"short: length unit not allowed", Lines({"@frt_orig", "#LR"}), Operation::ReadFile, false, kFrtInvalidFile,
+     2},
+    {"short: #T line", Short({"#TC"}), Operation::ReadFile, false, kFrtInvalidFile, 6},
+    {"short: &Q line", Short({"&Q1"}), Operation::ReadFile, false, kFrtInvalidFile, 6},
+    {"short: unknown block letter", Short({"$Q\"x\""}), Operation::ReadFile, false, kFrtInvalidFile, 6},
+    {"short: record without quote", Short({"$Mx"}), Operation::ReadFile, false, kFrtInvalidFile, 6},
+    {"short: record ending at its quote", Short({"$M\""}), Operation::ReadFile, false, kFrtInvalidFile, 6},
+    {"short: record tail too long", Short({"$M\"" + std::string(1929, 'x') + "\""}), Operation::ReadFile, false,
+     kFrtInvalidFile, 6},
+    {"short: variable code not 3 digits", Short({"$M\"x\"01"}), Operation::ReadFile, false, kFrtInvalidFile, 6},
+    {"short: unknown application letter", Short({"@AQ\"x\""}), Operation::ReadFile, false, kFrtInvalidFile, 6},
+    {"short: quote not the fourth character", Short({"@AS \"x\""}), Operation::ReadFile, false, kFrtInvalidFile,
+     6},
+    {"short: missing closing quote", Short({"@BA\"x"}), Operation::ReadFile, false, kFrtInvalidFile, 6},
+    {"short: @B with another letter", Short({"@BX\"x\""}), Operation::ReadFile, false, kFrtInvalidFile, 6},
+    {"short: unknown block header letter", Short({"@_Q\"x\""}), Operation::ReadFile, false, kFrtInvalidFile, 6},
+    {"short: unknown @ line", Short({"@Q\"x\""}), Operation::ReadFile, false, kFrtInvalidFile, 6},
+    {"short: comment line", Short({"//x"}), Operation::ReadFile, false, kFrtInvalidFile, 6},
+};
+
+TEST(FrtFileReader, AnswersEachBrokenFileWithItsCodeAtItsLine) {
+  testsupport::TempDir dir;
+  for (const ReadCase& c : kReadCases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.write("case.frt", c.content);
+    FrtFormat format;
+    const int code = c.operation == Operation::ReadHeader
+                         ? FrtFileReader::ReadHeader(&format, path.c_str(), true, c.fullFileRequired)
+                         : FrtFileReader::ReadFile(&format, path.c_str(), true, c.fullFileRequired);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(format.ReadState().lineNumber, c.line);
+  }
+}
+
+TEST(FrtFileReader, RefusesMissingFileAndNullArguments) {
+  FrtFormat format;
+  testsupport::TempDir dir;
+  EXPECT_EQ(FrtFileReader::ReadHeader(&format, dir.file("none.frt").c_str(), true, true), kFrtCannotOpen);
+  EXPECT_EQ(FrtFileReader::ReadFile(&format, dir.file("none.frt").c_str(), true, false), kFrtCannotOpen);
+  EXPECT_EQ(FrtFileReader::ReadFile(&format, nullptr, true, false), kFrtNullArgument);
+  EXPECT_EQ(FrtFileReader::ReadHeader(nullptr, dir.file("none.frt").c_str(), true, false), kFrtNullArgument);
+}
+
+TEST(FrtFileReader, CutsHeaderTextsToTheirFields) {
+  testsupport::TempDir dir;
+  const std::string path =
+      dir.write("h.frt", "@t:FRT\r\n@i:ABCDEFGHIJ\r\n@vX1.00000\r\n@a:" + std::string(250, 'a') + "\r\n@c:C\r\n@d:D\r\n"
+                         "@o:O\r\n@l:L\r\n");
+  FrtFormat format;
+  ASSERT_EQ(FrtFileReader::ReadHeader(&format, path.c_str(), true, true), kFrtOk);
+  EXPECT_EQ(format.Header().Instrument(), "ABCDEF");
+  EXPECT_EQ(format.Header().Version(), "1.000");
+  EXPECT_EQ(format.Header().Application(), std::string(197, 'a'));
+
+  FrtFormat checkedOnly;
+  ASSERT_EQ(FrtFileReader::ReadHeader(&checkedOnly, path.c_str(), false, true), kFrtOk);
+  EXPECT_EQ(checkedOnly.Header().Instrument(), "Unknown");
+}
+
+TEST(FrtFileReader, StringCreatedBeforeItsLineFailedStays) {
+  testsupport::TempDir dir;
+  const std::string path = dir.write("r.frt", Full({"$1112005"}));
+  FrtFormat format;
+  EXPECT_EQ(FrtFileReader::ReadFile(&format, path.c_str(), true, false), kFrtInvalidFile);
+  ASSERT_EQ(format.StringCount(), 1u);
+  EXPECT_EQ(format.StringAt(0)->Text(), "");
+}
+
+TEST(FrtFileReader, FullListAnswersOutOfMemory) {
+  testsupport::TempDir dir;
+  const std::string path = dir.write("r.frt", Full({"$1400000\"b\"", "$1500000\"e\""}));
+  FrtFormat format;
+  format.ReserveList(1);
+  EXPECT_EQ(FrtFileReader::ReadFile(&format, path.c_str(), true, false), kFrtOutOfMemory);
+  EXPECT_EQ(format.ReadState().lineNumber, 21u);
+  EXPECT_EQ(format.StringCount(), 1u);
+}
+
+TEST(FrtBodyLineParser, RefusesLinesItCannotPlace) {
+  FrtFormat format;
+  FrtReadState& state = format.ReadState();
+  const std::string_view line = "#WR";
+  EXPECT_EQ(FrtBodyLineParser::Parse(&state, nullptr), kFrtNullArgument);
+  EXPECT_EQ(FrtBodyLineParser::Parse(&state, &line), kFrtInvalidFile);  // no first line yet
+
+  state.firstLineSeen = true;
+  EXPECT_EQ(FrtBodyLineParser::Parse(&state, &line), kFrtBeforeInstrument);
+  state.instrumentLineSeen = true;
+  EXPECT_EQ(FrtBodyLineParser::Parse(&state, &line), kFrtOk);
+
+  FrtReadState detached;
+  detached.firstLineSeen = true;
+  EXPECT_EQ(FrtBodyLineParser::Parse(&detached, &line), kFrtNotAttached);
+}
+
+struct WriteCase {
+  const char* what;
+  void (*change)(FrtFormat&);
+};
+
+void AddString(FrtFormat& format, FrtStringKey key, const char* text, std::vector<FrtVarRef> variables = {},
+               std::vector<std::uint16_t> applications = {}) {
+  FrtFormatString* string = nullptr;
+  ASSERT_EQ(format.NewString(&string, key), kFrtOk);
+  string->SetText(text);
+  for (const auto& variable : variables) string->AddVariable(variable);
+  for (auto application : applications) string->AddApplication(application);
+}
+
+const WriteCase kUnwritable[] = {
+    {"name with a line feed", [](FrtFormat& f) { f.SetName("a\nb"); }},
+    {"instrument with a carriage return", [](FrtFormat& f) { f.Header().SetInstrument("TS\r30"); }},
+    {"template name with a line feed", [](FrtFormat& f) { f.Header().SetTemplateName("x\n"); }},
+    {"default text with a line feed", [](FrtFormat& f) { f.SetDefaultText(kFrtString, "-\n-"); }},
+    {"unit code blank", [](FrtFormat& f) { f.SetUnit(kFrtPressure, ' '); }},
+    {"key kind 3", [](FrtFormat& f) { AddString(f, {3, 1, 0, 0}, "x"); }},
+    {"block type 100", [](FrtFormat& f) { AddString(f, {1, 1, 100, 0}, "x"); }},
+    {"flags 12", [](FrtFormat& f) { AddString(f, {1, 1, 10, 0}, "%f", {{1, 2, 9, 21, 12}}); }},
+    {"variable code 1000", [](FrtFormat& f) { AddString(f, {1, 1, 10, 0}, "%f", {{1000, 2, 9, 21, 1}}); }},
+    {"unit outside its kind", [](FrtFormat& f) { AddString(f, {1, 1, 10, 0}, "%f", {{1, 2, 9, 35, 1}}); }},
+    {"begin string with applications", [](FrtFormat& f) { AddString(f, {1, 4, 0, 0}, "b", {}, {101}); }},
+    {"block header with applications", [](FrtFormat& f) { AddString(f, {1, 2, 10, 0}, "h", {}, {101}); }},
+    {"application string with variables", [](FrtFormat& f) { AddString(f, {1, 3, 0, 0}, "a", {{1, 0, 0, 0, 1}}); }},
+};
+
+// A format the reader could not take back is refused, and the old file stays.
+TEST(FrtFileWriter, RefusesWhatCouldNotBeReadBackAndKeepsTheOldFile) {
+  testsupport::TempDir dir;
+  const std::string path = dir.write("old.frt", "old content");
+  for (const WriteCase& c : kUnwritable) {
+    SCOPED_TRACE(c.what);
+    FrtFormat format;
+    c.change(format);
+    EXPECT_EQ(FrtFileWriter::WriteFile(&format, path.c_str(), 1), kFrtInvalidFile);
+    EXPECT_EQ(dir.read("old.frt"), "old content");
+  }
+}
+
+TEST(FrtFileWriter, AnswersArgumentAndSaveFailures) {
+  testsupport::TempDir dir;
+  FrtFormat format;
+  EXPECT_EQ(FrtFileWriter::WriteFile(&format, nullptr, 1), kFrtNullArgument);
+  EXPECT_EQ(FrtFileWriter::WriteFile(nullptr, dir.file("x.frt").c_str(), 1), kFrtNullArgument);
+  EXPECT_EQ(FrtFileWriter::WriteFile(&format, dir.file("x.frt").c_str(), 3), kFrtOutOfRange);
+  EXPECT_EQ(FrtFileWriter::WriteFile(&format, dir.file("missing/x.frt").c_str(), 1), kFrtCannotSave);
+
+  format.SetUnit(kFrtLength, 'Q');
+  EXPECT_EQ(FrtFileWriter::WriteFile(&format, dir.file("s.frt").c_str(), 2), kFrtInvalidFile);
+}
+
+}  // namespace
