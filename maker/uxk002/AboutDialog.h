@@ -1,0 +1,15 @@
+#pragma once
+// CAboutDialog: the program's about box: its name and version from the application object.
+
+#include "maker/uxk002/DialogEx.h"
+
+class CAboutDialog : public CDialogEx {
+  Q_OBJECT
+
+ public:
+  // module: another module's resources; null for the calling program.
+  explicit CAboutDialog(const void* module = nullptr, QWidget* parent = nullptr);
+
+ protected:
+  void BuildTemplate() override;
+};

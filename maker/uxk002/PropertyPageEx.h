@@ -1,0 +1,28 @@
+#pragma once
+// CPropertyPageEx: the framework property page with picture edits, required fields, the
+// sheet's OK state computed by OnEnableOk (again each time the page comes to the front)
+// and child dialogs in the place of one of its controls.
+
+#include "maker/uxk002/ChildDialogHost.h"
+#include "maker/uxk002/PicEditHost.h"
+#include "maker/uxk002/UavClient.h"
+#include "platform/ui/MfcNames.h"
+#include "platform/ui/PropertyPage.h"
+
+class CPropertyPageEx : public platform::ui::PropertyPage,
+                        public CPicEditHost,
+                        public CChildDialogHost,
+                        public CUavClient {
+  Q_OBJECT
+
+ public:
+  explicit CPropertyPageEx(unsigned templateId = 0, unsigned captionId = 0) : PropertyPage(templateId, captionId) {}
+
+  bool OnSetActive() override;
+
+ protected:
+  bool OnInitDialog() override;
+  void OnDestroy() override;
+  platform::ui::ControlMap& PicControls() override { return Controls(); }
+  QWidget* OkButtonOfHost() const override;
+};

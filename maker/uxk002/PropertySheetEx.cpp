@@ -1,0 +1,3 @@
+#include "maker/uxk002/PropertySheetEx.h"
+
+void CPropertySheetEx::FitPage() { adjustSize(); }

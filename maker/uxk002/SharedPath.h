@@ -1,0 +1,8 @@
+#pragma once
+// UxkGetSharedPath: the suite's folders the library knows. Selector 2 is the shared folder
+// (HKLM "SOFTWARE\Terrak\Shared" value "Path"); "" for other selectors or when the value
+// is missing. GBK bytes as stored.
+
+#include <string>
+
+std::string UxkGetSharedPath(int selector);

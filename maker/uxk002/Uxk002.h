@@ -1,0 +1,22 @@
+#pragma once
+// Everything of the extension library in one include, as programs took its one header.
+
+#include "maker/uxk002/AboutDialog.h"
+#include "maker/uxk002/AnimateMDIChildIcon.h"
+#include "maker/uxk002/BrowseDialog.h"
+#include "maker/uxk002/ComboBoxEx.h"
+#include "maker/uxk002/CustomFileDialog.h"
+#include "maker/uxk002/DialogEx.h"
+#include "maker/uxk002/ExplorerView.h"
+#include "maker/uxk002/ListViewEx.h"
+#include "maker/uxk002/MessageBox.h"
+#include "maker/uxk002/PicEdit.h"
+#include "maker/uxk002/PopUpMenu.h"
+#include "maker/uxk002/PropertyPageEx.h"
+#include "maker/uxk002/PropertySheetEx.h"
+#include "maker/uxk002/ReportView.h"
+#include "maker/uxk002/SharedPath.h"
+#include "maker/uxk002/TimeEx.h"
+#include "maker/uxk002/ToolTipWnd.h"
+#include "maker/uxk002/TreeViewEx.h"
+#include "maker/uxk002/UxkInitialize.h"

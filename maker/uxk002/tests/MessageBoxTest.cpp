@@ -1,0 +1,47 @@
+#include "maker/uxk002/MessageBox.h"
+#include "platform/process/Launch.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "platform/registry/AppProfile.h"
+#include "platform/ui/MessageBoxType.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::ui;
+
+TEST(NamedMessageBox, SilencedOnceStaysSilentInALaterProcess) {
+  testsupport::ScopedRegistry registry;
+  platform::registry::setProfileName("UxkProbe");
+  platform::registry::setRegistryKey("Terrak\\Gradia");
+  const unsigned type = MB_OKCANCEL | MB_ICONEXCLAMATION;
+  {
+    platform::prompt::ScriptedPrompt prompt;
+    prompt.queue(platform::prompt::Answer::Ok, true);
+    CMessageBox box("KDR_ChangeValueTypeWarning");
+    EXPECT_EQ(box.Show(nullptr, "Will delete the default value!", "Change the section", type), IDOK);
+    ASSERT_EQ(prompt.shown().size(), 1u);
+    EXPECT_EQ(prompt.shown()[0].name, "KDR_ChangeValueTypeWarning");
+    EXPECT_EQ(prompt.shown()[0].caption, "Change the section");
+    EXPECT_EQ(prompt.shown()[0].buttons, platform::prompt::Buttons::OkCancel);
+    EXPECT_EQ(prompt.shown()[0].icon, platform::prompt::Icon::Warning);
+    EXPECT_EQ(box.Show(nullptr, "Will delete the default value!", "Change the section", type), IDOK);
+    EXPECT_EQ(prompt.shown().size(), 1u);
+  }
+  struct Case {
+    const char* name;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"KDR_ChangeValueTypeWarning", "answer=1 shown=0\n"},    // silenced: OK without asking
+      {"KDR_ChangeValueRegionWarning", "answer=2 shown=1\n"},  // never silenced: asked
+  };
+  for (const Case& c : cases) {
+    auto run = platform::process::run(MESSAGE_PROBE, {c.name}, true);
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_NE(run.output.find(c.output), std::string::npos) << c.name << ": " << run.output;
+  }
+}
+
+}  // namespace

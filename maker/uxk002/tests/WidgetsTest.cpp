@@ -1,0 +1,115 @@
+#include "maker/uxk002/AnimateMDIChildIcon.h"
+#include "maker/uxk002/CustomFileDialog.h"
+#include "maker/uxk002/ReportView.h"
+#include "platform/ui/MenuResource.h"
+#include "platform/ui/MessageBoxType.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <QPixmap>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CustomFileDialog, TakesTheFrameworksFilterText) {
+  struct Case {
+    QString filter;
+    QStringList filters;
+  };
+  const Case cases[] = {
+      {"Code lists (*.crf)|*.crf|All files (*.*)|*.*||", {"Code lists (*.crf)", "All files (*.*)"}},
+      {"Tesk|*.gsi;*.txt||", {"Tesk (*.gsi *.txt)"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CCustomFileDialog::FiltersOf(c.filter), c.filters) << c.filter.toStdString();
+}
+
+// Refuses names until told to accept, as a derived dialog's OnFileNameOK does.
+class PickyDialog : public CCustomFileDialog {
+ public:
+  using CCustomFileDialog::CCustomFileDialog;
+  bool acceptNames = false;
+  int asked = 0;
+
+ protected:
+  int OnFileNameOK() override {
+    ++asked;
+    return acceptNames ? 0 : 1;
+  }
+};
+
+TEST(CustomFileDialog, StaysOpenWhileTheNameIsRefused) {
+  testsupport::TempDir folder;
+  const QString path = QString::fromStdString(folder.write("list.crf", "x"));
+  PickyDialog dialog(0, true, nullptr, "crf", path, CCustomFileDialog::OFN_FILEMUSTEXIST,
+                     "Code lists (*.crf)|*.crf||", nullptr);
+  QTimer::singleShot(0, [&] {
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.acceptNames = true;
+    dialog.accept();
+  });
+  EXPECT_EQ(dialog.DoModal(), platform::ui::IDOK);
+  EXPECT_EQ(dialog.asked, 2);
+  EXPECT_EQ(dialog.GetPathName(), path);
+  EXPECT_EQ(dialog.GetFileExt(), "crf");
+}
+
+struct Flag : CReportViewItem {
+  explicit Flag(QString name) : name(std::move(name)) {}
+  QString GetText(int column) const override { return column == 0 ? name : QString(); }
+  QString name;
+};
+
+class FlagsView : public CReportView {
+ public:
+  std::vector<std::pair<int, bool>> changes;
+
+ protected:
+  void OnCheckChanged(int row, bool checked) override { changes.emplace_back(row, checked); }
+};
+
+TEST(ReportView, ShowsItemsWithCheckBoxesAndReportsChanges) {
+  platform::ui::registerMenu(209, {platform::ui::MenuItem{0, "Columns", {platform::ui::MenuItem{1, "标志", {}}}}});
+  FlagsView view;
+  view.StateIconsAvailable(true);
+  ASSERT_TRUE(view.ColumnLabels(209, {120}));
+  Flag blanks("Blanks"), signs("Signs");
+  view.InsertItems({&blanks, &signs});
+  view.SelectStateIcon(1);
+  EXPECT_EQ(view.GetListCtrl().headerItem()->text(0), "标志");
+  EXPECT_EQ(view.GetListCtrl().topLevelItem(0)->text(0), "Blanks");
+  EXPECT_EQ(view.ReportViewItem(1), &signs);
+  EXPECT_EQ(view.ReportViewItem(2), nullptr);
+  EXPECT_EQ(view.IsChecked(0), 0);
+  EXPECT_NE(view.IsChecked(1), 0);
+  view.GetListCtrl().topLevelItem(0)->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(view.changes, (std::vector<std::pair<int, bool>>{{1, true}, {0, true}}));
+}
+
+TEST(AnimateMDIChildIcon, CyclesTheIconsAndGivesTheOldOneBack) {
+  QWidget window;
+  QPixmap original(16, 16), red(16, 16), blue(16, 16);
+  original.fill(Qt::white);
+  red.fill(Qt::red);
+  blue.fill(Qt::blue);
+  window.setWindowIcon(QIcon(original));
+  CAnimateMDIChildIcon animation;
+  animation.Start(50);  // no window and no icons yet: nothing happens
+  EXPECT_FALSE(animation.IsRunning());
+  animation.SetWindow(&window);
+  animation.AddIcon(QIcon(red));
+  animation.AddIcon(QIcon(blue));
+  animation.Start(50);
+  EXPECT_TRUE(animation.IsRunning());
+  EXPECT_EQ(animation.CurrentIcon(), 0);
+  animation.Step();
+  animation.Step();
+  EXPECT_EQ(animation.CurrentIcon(), 0);
+  animation.Stop();
+  EXPECT_FALSE(animation.IsRunning());
+  EXPECT_EQ(window.windowIcon().pixmap(16, 16).toImage().pixelColor(0, 0), QColor(Qt::white));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "platform/ui/Application.h"
+
+#include "platform/registry/AppProfile.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/MainFrame.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <clocale>
+
+namespace platform::ui {
+
+namespace {
+Application* g_instance = nullptr;
+}
+
+Application::Application(const std::string& profileName) {
+  g_instance = this;
+  registry::setProfileName(profileName);
+  QCoreApplication::setApplicationName(QString::fromStdString(profileName));
+  OnCommand(ID_FILE_NEW, [this] {
+    if (!templates_.empty()) templates_.front()->OpenDocumentFile("");
+  });
+  OnCommand(ID_FILE_OPEN, [this] { onFileOpen(); });
+  OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](int id) { openRecentFile(id - ID_FILE_MRU_FILE1); });
+  OnUpdateCommand(ID_FILE_MRU_FILE1, [this](CmdUI& ui) { ui.Enable(!recentFiles_.Files().empty()); });
+  OnCommand(ID_APP_EXIT, [this] {
+    if (mainFrame_) mainFrame_->close();
+  });
+}
+
+Application::~Application() {
+  if (recentLoaded_) recentFiles_.WriteList();
+  // The main frame of a multiple-document program goes before the documents it shows.
+  delete mainFrame_.data();
+  if (g_instance == this) g_instance = nullptr;
+}
+
+Application* Application::Instance() { return g_instance; }
+
+void Application::SetLocale() {
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+void Application::SetRegistryKey(const std::string& key) { registry::setRegistryKey(key); }
+
+void Application::LoadStdProfileSettings(int recentFileCount) {
+  recentFiles_ = RecentFileList(recentFileCount);
+  recentFiles_.ReadList();
+  recentLoaded_ = true;
+}
+
+DocTemplate* Application::AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate) {
+  if (mainFrame_ && docTemplate->kind() == DocTemplate::Kind::Multiple) docTemplate->SetMainFrame(mainFrame_);
+  templates_.push_back(std::move(docTemplate));
+  return templates_.back().get();
+}
+
+void Application::SetMainWnd(MainFrame* frame) {
+  mainFrame_ = frame;
+  for (auto& docTemplate : templates_)
+    if (docTemplate->kind() == DocTemplate::Kind::Multiple) docTemplate->SetMainFrame(frame);
+}
+
+MainFrame* Application::GetMainWnd() const {
+  if (mainFrame_) return mainFrame_;
+  for (const auto& docTemplate : templates_)
+    if (docTemplate->Frame()) return docTemplate->Frame();
+  return nullptr;
+}
+
+CommandLineInfo Application::ParseCommandLine(const QStringList& arguments) {
+  CommandLineInfo info;
+  for (const QString& argument : arguments) {
+    if (argument.startsWith('/') || argument.startsWith('-')) {
+      std::string flag = argument.mid(1).toStdString();
+      info.switches.push_back(flag);
+      if (argument.mid(1).compare("p", Qt::CaseInsensitive) == 0) info.m_nShellCommand = CommandLineInfo::FilePrint;
+      continue;
+    }
+    if (info.m_strFileName.empty()) {
+      info.m_strFileName = argument.toStdString();
+      if (info.m_nShellCommand == CommandLineInfo::FileNew) info.m_nShellCommand = CommandLineInfo::FileOpen;
+    }
+  }
+  return info;
+}
+
+bool Application::ProcessShellCommand(const CommandLineInfo& info) {
+  if (templates_.empty()) return info.m_nShellCommand == CommandLineInfo::FileNothing;
+  switch (info.m_nShellCommand) {
+    case CommandLineInfo::FileNew: return templates_.front()->OpenDocumentFile("") != nullptr;
+    case CommandLineInfo::FileOpen:
+    case CommandLineInfo::FilePrint: return OpenDocumentFile(info.m_strFileName) != nullptr;
+    case CommandLineInfo::FileNothing: return true;
+  }
+  return false;
+}
+
+Document* Application::OpenDocumentFile(const std::string& path) {
+  if (templates_.empty()) return nullptr;
+  return templates_.front()->OpenDocumentFile(path);
+}
+
+void Application::AddToRecentFileList(const std::string& path) {
+  recentFiles_.Add(path);
+  if (recentLoaded_) recentFiles_.WriteList();
+}
+
+void Application::openRecentFile(int index) {
+  if (index < 0 || index >= static_cast<int>(recentFiles_.Files().size())) return;
+  std::string path = recentFiles_.Files()[index];
+  // A file that can no longer be opened leaves the list, as the framework did.
+  if (!OpenDocumentFile(path)) {
+    recentFiles_.Remove(index);
+    if (recentLoaded_) recentFiles_.WriteList();
+  }
+}
+
+void Application::onFileOpen() {
+  if (templates_.empty()) return;
+  QString filter = templates_.front()->FileDialogFilter();
+  QString path = QFileDialog::getOpenFileName(GetMainWnd(), QString(), QString(), filter);
+  if (!path.isEmpty()) OpenDocumentFile(path.toStdString());
+}
+
+bool Application::StandardStartup(StartupOptions options) {
+  SetLocale();
+  if (!options.registryKey.empty()) SetRegistryKey(options.registryKey);
+  LoadStdProfileSettings(options.recentFileCount);
+  if (options.mdiFrame) SetMainWnd(options.mdiFrame());
+  for (auto& docTemplate : options.templates) AddDocTemplate(std::move(docTemplate));
+  CommandLineInfo info = ParseCommandLine(options.arguments);
+  if (!ProcessShellCommand(info)) return false;
+  if (MainFrame* frame = GetMainWnd()) {
+    frame->OnUpdateFrameTitle();
+    frame->show();
+  }
+  return true;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,76 @@
+#pragma once
+// The program object: start-up in the framework's order (locale, profile key, recent
+// files, document templates, command line, main frame), the standard file and exit
+// commands, the recent-file list and the profile. One per process.
+
+#include "platform/ui/CommandTarget.h"
+#include "platform/ui/RecentFileList.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+class DocTemplate;
+class Document;
+class MainFrame;
+
+struct CommandLineInfo {
+  enum ShellCommand { FileNew, FileOpen, FilePrint, FileNothing };
+  ShellCommand m_nShellCommand = FileNew;
+  std::string m_strFileName;
+  // Switches without their leading '/' or '-', in the order given.
+  std::vector<std::string> switches;
+};
+
+class Application : public QObject, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  // profileName: the program's name ("Vexa"), which names its profile.
+  explicit Application(const std::string& profileName);
+  ~Application() override;
+  static Application* Instance();
+
+  // The user's locale for texts and dates; numbers stay locale-free.
+  static void SetLocale();
+  void SetRegistryKey(const std::string& key);
+  void LoadStdProfileSettings(int recentFileCount = 4);
+  DocTemplate* AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate);
+  const std::vector<std::unique_ptr<DocTemplate>>& DocTemplates() const { return templates_; }
+  // The MDI main frame, made by the program before the command line is processed.
+  void SetMainWnd(MainFrame* frame);
+  MainFrame* GetMainWnd() const;
+  static CommandLineInfo ParseCommandLine(const QStringList& arguments);
+  bool ProcessShellCommand(const CommandLineInfo& info);
+
+  Document* OpenDocumentFile(const std::string& path);
+  void AddToRecentFileList(const std::string& path);
+  RecentFileList& RecentFiles() { return recentFiles_; }
+
+  struct StartupOptions {
+    std::string registryKey = "Terrak\\Gradia";  // empty: the profile stays an INI file
+    int recentFileCount = 4;
+    std::vector<std::unique_ptr<DocTemplate>> templates;
+    std::function<MainFrame*()> mdiFrame;  // multiple-document programs only
+    QStringList arguments;                 // the command line without the program
+  };
+  // The whole standard start-up; false when the program should end.
+  bool StandardStartup(StartupOptions options);
+
+ private:
+  void openRecentFile(int index);
+  void onFileOpen();
+
+  std::vector<std::unique_ptr<DocTemplate>> templates_;
+  QPointer<MainFrame> mainFrame_;
+  RecentFileList recentFiles_;
+  bool recentLoaded_ = false;
+};
+
+}  // namespace platform::ui

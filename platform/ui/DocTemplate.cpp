@@ -1,0 +1,109 @@
+#include "platform/ui/DocTemplate.h"
+
+#include "platform/fs/Path.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/View.h"
+
+#include <QMdiArea>
+#include <algorithm>
+
+namespace platform::ui {
+
+DocTemplate::DocTemplate(Kind kind, unsigned resourceId, const QString& docString, Factories factories)
+    : kind_(kind), resourceId_(resourceId), docStrings_(docString.split('\n')), factories_(std::move(factories)) {}
+
+DocTemplate::~DocTemplate() {
+  // The frame goes first: its views still tell their documents they are leaving.
+  delete ownedFrame_.data();
+  for (Document* document : documents_) delete document;
+}
+
+QString DocTemplate::GetDocString(DocStringIndex index) const {
+  return index < docStrings_.size() ? docStrings_[index] : QString();
+}
+
+QString DocTemplate::FileDialogFilter() const {
+  QString name = GetDocString(filterName);
+  QString ext = GetDocString(filterExt);
+  if (name.isEmpty()) return QString();
+  if (name.contains('(')) return name;
+  return ext.isEmpty() ? name : name + " (*" + ext + ")";
+}
+
+std::string DocTemplate::WithDefaultExtension(const std::string& path) const {
+  std::string ext = GetDocString(filterExt).toStdString();
+  if (ext.empty() || !fs::extension(path).empty()) return path;
+  return ext[0] == '.' ? path + ext : path + "." + ext;
+}
+
+Document* DocTemplate::OpenDocumentFile(const std::string& path, bool makeVisible) {
+  return kind_ == Kind::Single ? openSingle(path, makeVisible) : openMultiple(path, makeVisible);
+}
+
+bool DocTemplate::load(Document* document, const std::string& path) {
+  if (path.empty()) {
+    if (!document->OnNewDocument()) return false;
+    QString name = GetDocString(docName);
+    document->SetTitle(name.isEmpty() ? QStringLiteral("Untitled") : name);
+    return true;
+  }
+  if (!document->OnOpenDocument(path)) return false;
+  document->SetPathName(path);
+  return true;
+}
+
+Document* DocTemplate::openSingle(const std::string& path, bool makeVisible) {
+  bool created = false;
+  if (documents_.empty()) {
+    Document* document = factories_.document();
+    document->SetDocTemplate(this);
+    documents_.push_back(document);
+    created = true;
+  }
+  Document* document = documents_.front();
+  if (!created && !document->SaveModified()) return nullptr;
+  if (!frame_) {
+    frame_ = factories_.mainFrame ? factories_.mainFrame() : new MainFrame(resourceId_, false);
+    ownedFrame_ = frame_;
+    frame_->CreateClient(document, factories_.view);
+  }
+  bool loaded = load(document, path);
+  // A failed open leaves an empty new document behind, never half a file.
+  if (!loaded && !path.empty()) load(document, "");
+  for (View* view : document->Views()) view->OnInitialUpdate();
+  frame_->OnUpdateFrameTitle();
+  if (makeVisible) frame_->show();
+  return loaded ? document : nullptr;
+}
+
+Document* DocTemplate::openMultiple(const std::string& path, bool makeVisible) {
+  if (!frame_) return nullptr;
+  auto document = std::unique_ptr<Document>(factories_.document());
+  document->SetDocTemplate(this);
+  if (!load(document.get(), path)) return nullptr;
+  Document* raw = document.release();
+  documents_.push_back(raw);
+  ChildFrame* child = factories_.childFrame ? factories_.childFrame() : new ChildFrame();
+  View* view = factories_.view();
+  raw->AddView(view);
+  child->SetView(view, this);
+  frame_->MdiArea()->addSubWindow(child);
+  view->OnInitialUpdate();
+  if (makeVisible) {
+    child->show();
+    frame_->show();
+  }
+  return raw;
+}
+
+void DocTemplate::CloseDocument(Document* document) {
+  auto it = std::find(documents_.begin(), documents_.end(), document);
+  if (it == documents_.end()) return;
+  documents_.erase(it);
+  document->DeleteContents();
+  document->deleteLater();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,74 @@
+#pragma once
+// A document template ties a kind of document to its frame and view, as the framework's
+// single- and multiple-document templates did. The document string holds, separated by
+// '\n': window title, document name, new-file name, filter name, filter extension,
+// file type id, file type name ("\nFormat\nFormat\nFormat files (*.frt)\n.frt\n...").
+//
+// A single-document template has one document and shows it in the main frame, which it
+// makes on first use; opening a file asks to save the old one and reuses the document.
+// A multiple-document template makes a document, a child frame and a view for every
+// opened file, inside the main frame's MDI area.
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+class ChildFrame;
+class Document;
+class MainFrame;
+class View;
+
+class DocTemplate {
+ public:
+  enum class Kind { Single, Multiple };
+  enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+
+  struct Factories {
+    std::function<Document*()> document;
+    std::function<View*()> view;
+    // Single: the main frame (made once). Multiple: a child frame (may be empty: a plain one).
+    std::function<MainFrame*()> mainFrame;
+    std::function<ChildFrame*()> childFrame;
+  };
+
+  DocTemplate(Kind kind, unsigned resourceId, const QString& docString, Factories factories);
+  ~DocTemplate();
+
+  Kind kind() const { return kind_; }
+  unsigned resourceId() const { return resourceId_; }
+  QString GetDocString(DocStringIndex index) const;
+  // "Format files (*.frt)" as QFileDialog takes it; empty when the template names none.
+  QString FileDialogFilter() const;
+  // path with the template's extension added when it has none.
+  std::string WithDefaultExtension(const std::string& path) const;
+
+  // Empty path: a new document. Null when the file could not be opened (the document
+  // said why) or the user kept the old one.
+  Document* OpenDocumentFile(const std::string& path, bool makeVisible = true);
+  const std::vector<Document*>& Documents() const { return documents_; }
+  // Called when the last view of a document of a multiple-document template went.
+  void CloseDocument(Document* document);
+  MainFrame* Frame() const { return frame_; }
+  void SetMainFrame(MainFrame* frame) { frame_ = frame; }
+
+ private:
+  Document* openSingle(const std::string& path, bool makeVisible);
+  Document* openMultiple(const std::string& path, bool makeVisible);
+  bool load(Document* document, const std::string& path);
+
+  Kind kind_;
+  unsigned resourceId_;
+  QStringList docStrings_;
+  Factories factories_;
+  std::vector<Document*> documents_;
+  MainFrame* frame_ = nullptr;
+  QPointer<MainFrame> ownedFrame_;  // the frame a single-document template made
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,72 @@
+#pragma once
+// A document: the data a program edits, with its file path, title and changed flag, and
+// the views that show it. It holds no widgets; views ask it. Reading and writing a file
+// are the derived document's ReadFile and WriteFile; the framework shows their errors
+// and keeps a failed save from touching the file on disk (WriteFile is expected to write
+// through platform/fs atomic saves).
+
+#include "platform/ui/CommandTarget.h"
+
+#include <QObject>
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+class DocTemplate;
+class View;
+
+class Document : public QObject, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  Document();
+  ~Document() override;
+
+  const std::string& GetPathName() const { return path_; }
+  virtual void SetPathName(const std::string& path, bool addToRecentFiles = true);
+  const QString& GetTitle() const { return title_; }
+  virtual void SetTitle(const QString& title);
+  bool IsModified() const { return modified_; }
+  virtual void SetModifiedFlag(bool modified = true);
+
+  virtual bool OnNewDocument();
+  virtual bool OnOpenDocument(const std::string& path);
+  virtual bool OnSaveDocument(const std::string& path);
+  virtual void OnCloseDocument();
+  virtual void DeleteContents() {}
+  // Asks to save a changed document: false when the user cancelled or the save failed.
+  virtual bool SaveModified();
+  // Save: to the document's path, or through Save As when it has none.
+  bool DoFileSave();
+  // Save As: asks for a name when path is empty.
+  bool DoSave(const std::string& path, bool replacePath = true);
+
+  void AddView(View* view);
+  void RemoveView(View* view);
+  const std::vector<View*>& Views() const { return views_; }
+  void UpdateAllViews(View* sender, long hint = 0, QObject* hintObject = nullptr);
+
+  DocTemplate* GetDocTemplate() const { return template_; }
+  void SetDocTemplate(DocTemplate* docTemplate) { template_ = docTemplate; }
+
+ signals:
+  void titleChanged();
+  void modifiedChanged(bool modified);
+
+ protected:
+  // Fills the document from the file; on failure error says what went wrong and where.
+  virtual bool ReadFile(const std::string& path, std::string& error);
+  // Writes the document to path; on failure error says what went wrong.
+  virtual bool WriteFile(const std::string& path, std::string& error);
+
+ private:
+  std::string path_;
+  QString title_;
+  bool modified_ = false;
+  std::vector<View*> views_;
+  DocTemplate* template_ = nullptr;
+};
+
+}  // namespace platform::ui

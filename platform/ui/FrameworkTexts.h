@@ -1,0 +1,20 @@
+#pragma once
+// The framework's own messages (those MFC kept in its resources), shown by data exchange,
+// document loading and saving and printing. UTF-8.
+
+#include <string>
+
+namespace platform::ui::texts {
+
+std::string parseInteger();                                        // not an integer
+std::string parseReal();                                           // not a number
+std::string integerRange(long long minimum, long long maximum);    // integer outside range
+std::string realRange(double minimum, double maximum);             // number outside range
+std::string tooManyCharacters(int maximum);                        // text too long
+std::string cannotOpenDocument(const std::string& path, const std::string& reason);
+std::string cannotSaveDocument(const std::string& path, const std::string& reason);
+std::string saveChanges(const std::string& title);
+std::string printFailed(const std::string& reason);
+std::string untitled();
+
+}  // namespace platform::ui::texts

@@ -1,0 +1,195 @@
+#include "platform/ui/MainFrame.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/RecentFileList.h"
+#include "platform/ui/View.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace platform::ui {
+
+namespace {
+// Toolbar buttons follow their update functions this often while the program is idle.
+constexpr int kIdleUpdateMs = 250;
+}  // namespace
+
+MainFrame::MainFrame(unsigned resourceId, bool mdi, QWidget* parent) : QMainWindow(parent), resourceId_(resourceId) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  if (mdi) {
+    mdiArea_ = new QMdiArea(this);
+    setCentralWidget(mdiArea_);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandUi(); });
+    OnCommand(ID_WINDOW_CASCADE, [this] { mdiArea_->cascadeSubWindows(); });
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { mdiArea_->tileSubWindows(); });
+    OnCommand(ID_WINDOW_TILE_VERT, [this] { mdiArea_->tileSubWindows(); });
+    OnCommand(ID_WINDOW_ARRANGE, [this] { mdiArea_->tileSubWindows(); });
+  }
+  OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+  OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
+  idleUpdate_ = new QTimer(this);
+  connect(idleUpdate_, &QTimer::timeout, this, [this] { UpdateCommandUi(); });
+  idleUpdate_->start(kIdleUpdateMs);
+}
+
+MainFrame::~MainFrame() {
+  // Child frames closing while the frame's widgets go must not reach this half-gone frame.
+  if (mdiArea_) mdiArea_->disconnect(this);
+}
+
+void MainFrame::CreateClient(Document* document, const std::function<View*()>& makeView) {
+  View* view = makeView();
+  document->AddView(view);
+  setCentralWidget(view);
+  SetActiveView(view);
+  connect(document, &Document::titleChanged, this, [this] { OnUpdateFrameTitle(); });
+  connect(document, &Document::modifiedChanged, this, [this] { OnUpdateFrameTitle(); });
+}
+
+View* MainFrame::GetActiveView() const {
+  if (ChildFrame* child = MDIGetActive()) return child->GetActiveView();
+  return activeView_;
+}
+
+void MainFrame::SetActiveView(View* view) { activeView_ = view; }
+
+Document* MainFrame::GetActiveDocument() const {
+  View* view = GetActiveView();
+  return view ? view->GetDocument() : nullptr;
+}
+
+ChildFrame* MainFrame::MDIGetActive() const {
+  if (!mdiArea_) return nullptr;
+  return qobject_cast<ChildFrame*>(mdiArea_->activeSubWindow());
+}
+
+std::vector<const CommandTarget*> MainFrame::route() const {
+  std::vector<const CommandTarget*> targets;
+  View* view = GetActiveView();
+  if (view) targets.push_back(view);
+  if (view && view->GetDocument()) targets.push_back(view->GetDocument());
+  if (ChildFrame* child = MDIGetActive()) targets.push_back(child);
+  targets.push_back(this);
+  if (Application* app = Application::Instance()) targets.push_back(app);
+  return targets;
+}
+
+CmdUI MainFrame::QueryCommand(int id) const {
+  CmdUI ui(id);
+  for (const CommandTarget* target : route()) {
+    if (target->RunUpdate(ui)) return ui;
+    if (target->HasHandler(id)) return ui;
+  }
+  ui.Enable(false);
+  return ui;
+}
+
+bool MainFrame::ExecuteCommand(int id) {
+  if (!QueryCommand(id).enabled) return false;
+  for (const CommandTarget* target : route())
+    if (target->RunCommand(id)) {
+      UpdateCommandUi();
+      return true;
+    }
+  return false;
+}
+
+QAction* MainFrame::AddCommand(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut) {
+  QAction* action = CommandAction(id);
+  if (!action) {
+    action = new QAction(text, this);
+    action->setData(id);
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+    actions_[id] = action;
+  }
+  if (menu) {
+    menu->addAction(action);
+    connect(menu, &QMenu::aboutToShow, this, &MainFrame::UpdateCommandUi, Qt::UniqueConnection);
+  }
+  return action;
+}
+
+QAction* MainFrame::CommandAction(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainFrame::UpdateCommandUi() {
+  for (auto& [id, action] : actions_) {
+    CmdUI ui = QueryCommand(id);
+    action->setEnabled(ui.enabled);
+    action->setCheckable(ui.checked != 0 || action->isCheckable());
+    action->setChecked(ui.checked != 0);
+    if (ui.hasText) action->setText(ui.text);
+  }
+}
+
+void MainFrame::SetRecentFileMenu(QMenu* menu, QAction* before) {
+  recentMenu_ = menu;
+  recentBefore_ = before;
+  connect(menu, &QMenu::aboutToShow, this, &MainFrame::rebuildRecentFiles);
+  rebuildRecentFiles();
+}
+
+void MainFrame::rebuildRecentFiles() {
+  for (QAction* action : recentActions_) {
+    recentMenu_->removeAction(action);
+    action->deleteLater();
+  }
+  recentActions_.clear();
+  Application* app = Application::Instance();
+  if (!app || !recentMenu_) return;
+  const std::vector<std::string>& files = app->RecentFiles().Files();
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])), this);
+    int id = ID_FILE_MRU_FILE1 + static_cast<int>(i);
+    connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+    recentMenu_->insertAction(recentBefore_, action);
+    recentActions_.push_back(action);
+  }
+  if (!files.empty()) recentActions_.push_back(recentMenu_->insertSeparator(recentBefore_));
+}
+
+void MainFrame::SetWindowClassName(const QString& name) { setProperty(kWindowClassProperty, name); }
+
+QString MainFrame::WindowClassName() const { return property(kWindowClassProperty).toString(); }
+
+void MainFrame::OnUpdateFrameTitle() {
+  QString app = QApplication::applicationName();
+  if (IsMdi()) {
+    setWindowTitle(app);
+    return;
+  }
+  Document* document = GetActiveDocument();
+  if (!document || document->GetTitle().isEmpty()) {
+    setWindowTitle(app);
+    return;
+  }
+  setWindowTitle(document->GetTitle() + QStringLiteral(" - ") + app);
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+  if (mdiArea_) {
+    mdiArea_->closeAllSubWindows();
+    if (!mdiArea_->subWindowList().isEmpty()) {
+      event->ignore();
+      return;
+    }
+  } else if (Document* document = GetActiveDocument(); document && !document->SaveModified()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,83 @@
+#pragma once
+// The main frame of a single- or multiple-document program: menus and toolbars whose
+// actions carry command ids, routed through the active view, its document, the frame and
+// the application (CommandTarget.h), with their states refreshed from the update
+// functions whenever a menu opens and while the program is idle.
+//
+// A frame may carry the window class name of the program's single-instance guard; a
+// second start finds the window by that name.
+
+#include "platform/ui/CommandTarget.h"
+
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QMdiArea;
+class QMenu;
+class QTimer;
+
+namespace platform::ui {
+
+class ChildFrame;
+class Document;
+class View;
+
+class MainFrame : public QMainWindow, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kWindowClassProperty = "terrakWindowClass";
+
+  MainFrame(unsigned resourceId, bool mdi, QWidget* parent = nullptr);
+  ~MainFrame() override;
+
+  unsigned resourceId() const { return resourceId_; }
+  bool IsMdi() const { return mdiArea_ != nullptr; }
+  QMdiArea* MdiArea() const { return mdiArea_; }
+
+  // Single-document frames: makes the frame's view(s) for the document. The default is one
+  // view filling the frame; frames with splitters override it.
+  virtual void CreateClient(Document* document, const std::function<View*()>& makeView);
+  View* GetActiveView() const;
+  void SetActiveView(View* view);
+  Document* GetActiveDocument() const;
+  ChildFrame* MDIGetActive() const;
+
+  // An action for command id in menu (nullptr: no menu), made once per id.
+  QAction* AddCommand(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut = {});
+  QAction* CommandAction(int id) const;
+  // Runs the command along the route; false when no target handles it or it is disabled.
+  bool ExecuteCommand(int id);
+  // The state the update functions give id (disabled when nobody handles it).
+  CmdUI QueryCommand(int id) const;
+  void UpdateCommandUi();
+
+  // The recent-file entries are put into menu before the action `before` (nullptr: at the end).
+  void SetRecentFileMenu(QMenu* menu, QAction* before = nullptr);
+
+  void SetWindowClassName(const QString& name);
+  QString WindowClassName() const;
+  virtual void OnUpdateFrameTitle();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::vector<const CommandTarget*> route() const;
+  void rebuildRecentFiles();
+
+  unsigned resourceId_;
+  QMdiArea* mdiArea_ = nullptr;
+  QPointer<View> activeView_;
+  std::map<int, QAction*> actions_;
+  QTimer* idleUpdate_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QAction* recentBefore_ = nullptr;
+  std::vector<QAction*> recentActions_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,22 @@
+#pragma once
+// Menu resources by id, as LoadMenu found them in a module's resources: a program or
+// library registers each of its menus once at start-up; pop-up menus and frames build
+// their menus from them.
+
+#include <QString>
+#include <vector>
+
+namespace platform::ui {
+
+struct MenuItem {
+  int id = 0;                      // command id; 0 with no text is a separator
+  QString text;                    // "&Delete\tDel": '&' marks the access key, '\t' the shortcut text
+  std::vector<MenuItem> subItems;  // a pop-up entry when not empty
+  bool separator() const { return id == 0 && text.isEmpty() && subItems.empty(); }
+};
+
+void registerMenu(unsigned menuId, std::vector<MenuItem> items);
+// Null when no menu of that id is registered.
+const std::vector<MenuItem>* findMenu(unsigned menuId);
+
+}  // namespace platform::ui

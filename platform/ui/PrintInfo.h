@@ -1,0 +1,29 @@
+#pragma once
+// What a print run tells the view about the page being printed (CPrintInfo).
+
+#include <QRect>
+
+class QPrinter;
+
+namespace platform::ui {
+
+struct PrintInfo {
+  static constexpr int kUnknownMaxPage = 0xFFFF;
+
+  QPrinter* m_pPrinter = nullptr;
+  bool m_bPreview = false;
+  bool m_bContinuePrinting = true;
+  int m_nCurPage = 1;
+  QRect m_rectDraw;  // the printable area of the page, in device pixels
+
+  void SetMinPage(int page) { minPage_ = page; }
+  void SetMaxPage(int page) { maxPage_ = page; }
+  int GetMinPage() const { return minPage_; }
+  int GetMaxPage() const { return maxPage_; }
+
+ private:
+  int minPage_ = 1;
+  int maxPage_ = kUnknownMaxPage;
+};
+
+}  // namespace platform::ui

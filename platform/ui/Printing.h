@@ -1,0 +1,34 @@
+#pragma once
+// Printing a view as the framework did: OnPreparePrinting sets the page count, then for
+// each page OnPrepareDC (which may end the run) and OnPrint, between OnBeginPrinting and
+// OnEndPrinting. The same run feeds the printer, a PDF file and the print preview.
+
+#include <string>
+
+class QPrinter;
+class QWidget;
+
+namespace platform::ui {
+
+class View;
+
+struct PrintResult {
+  bool ok = true;
+  bool cancelled = false;  // OnPreparePrinting or the user declined; nothing was printed
+  int pages = 0;
+  std::string error;       // names the printer or file and the reason
+  explicit operator bool() const { return ok; }
+};
+
+// Prints the view on printer, which is set up already (printer, file, page range).
+PrintResult printView(View& view, QPrinter& printer, bool preview = false);
+// Prints the view into a PDF file.
+PrintResult printViewToPdf(View& view, const std::string& pdfPath);
+// The print dialog, then the print (ID_FILE_PRINT).
+PrintResult printViewWithDialog(View& view, QWidget* parent);
+// The print preview window (ID_FILE_PRINT_PREVIEW).
+void previewView(View& view, QWidget* parent);
+// Gives the view the standard print and preview commands.
+void addPrintCommands(View& view);
+
+}  // namespace platform::ui

@@ -1,0 +1,87 @@
+#include "platform/ui/QtPromptPort.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QThread>
+#include <utility>
+#include <vector>
+
+namespace platform::ui {
+
+namespace {
+
+QMessageBox::Icon qtIcon(prompt::Icon icon) {
+  switch (icon) {
+    case prompt::Icon::Information: return QMessageBox::Information;
+    case prompt::Icon::Warning: return QMessageBox::Warning;
+    case prompt::Icon::Error: return QMessageBox::Critical;
+    case prompt::Icon::Question: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+std::vector<std::pair<QMessageBox::StandardButton, prompt::Answer>> buttonsFor(prompt::Buttons buttons) {
+  using A = prompt::Answer;
+  switch (buttons) {
+    case prompt::Buttons::OkCancel: return {{QMessageBox::Ok, A::Ok}, {QMessageBox::Cancel, A::Cancel}};
+    case prompt::Buttons::YesNo: return {{QMessageBox::Yes, A::Yes}, {QMessageBox::No, A::No}};
+    case prompt::Buttons::YesNoCancel:
+      return {{QMessageBox::Yes, A::Yes}, {QMessageBox::No, A::No}, {QMessageBox::Cancel, A::Cancel}};
+    case prompt::Buttons::RetryCancel: return {{QMessageBox::Retry, A::Retry}, {QMessageBox::Cancel, A::Cancel}};
+    case prompt::Buttons::AbortRetryIgnore:
+      return {{QMessageBox::Abort, A::Abort}, {QMessageBox::Retry, A::Retry}, {QMessageBox::Ignore, A::Ignore}};
+    default: return {{QMessageBox::Ok, A::Ok}};
+  }
+}
+
+// What closing the box without a button means: Cancel where there is one, else the
+// default answer of the buttons.
+prompt::Answer escapeAnswer(prompt::Buttons buttons) {
+  for (const auto& [button, answer] : buttonsFor(buttons))
+    if (answer == prompt::Answer::Cancel) return answer;
+  return buttons == prompt::Buttons::YesNo ? prompt::Answer::No : prompt::defaultAnswer(buttons);
+}
+
+}  // namespace
+
+QtPromptPort::QtPromptPort() : previous_(prompt::port()) { prompt::setPort(this); }
+
+QtPromptPort::~QtPromptPort() {
+  if (prompt::port() == this) prompt::setPort(previous_);
+}
+
+prompt::Reply QtPromptPort::ask(const prompt::Message& message) {
+  auto* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) return askOnGuiThread(message);
+  prompt::Reply reply;
+  QMetaObject::invokeMethod(app, [&] { reply = askOnGuiThread(message); }, Qt::BlockingQueuedConnection);
+  return reply;
+}
+
+prompt::Reply QtPromptPort::askOnGuiThread(const prompt::Message& message) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setIcon(qtIcon(message.icon));
+  box.setWindowTitle(message.caption.empty() ? QCoreApplication::applicationName()
+                                             : QString::fromStdString(message.caption));
+  box.setText(QString::fromStdString(message.text));
+  std::vector<std::pair<QAbstractButton*, prompt::Answer>> answers;
+  for (const auto& [button, answer] : buttonsFor(message.buttons))
+    answers.emplace_back(box.addButton(button), answer);
+  QCheckBox* silence = nullptr;
+  if (!message.name.empty()) {
+    silence = new QCheckBox(QStringLiteral("Do not show this message again"), &box);
+    box.setCheckBox(silence);
+  }
+  box.exec();
+  prompt::Reply reply;
+  reply.answer = escapeAnswer(message.buttons);
+  for (const auto& [button, answer] : answers)
+    if (box.clickedButton() == button) reply.answer = answer;
+  reply.silence = silence && silence->isChecked();
+  return reply;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,92 @@
+#include "platform/ui/SingleInstanceGuard.h"
+
+#include "platform/process/Clock.h"
+#include "platform/process/NamedLock.h"
+#include "platform/profile/PrivateProfile.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/registry/AppProfile.h"
+#include "platform/strings/StringTable.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/Application.h"
+
+#include <climits>
+#include <cstring>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr const char* kSection = "SingleInstance";
+constexpr int kRetries = 20;
+constexpr unsigned kRetryPauseMs = 25;
+// GetModuleFileName's and the profile reads' buffer of the original.
+constexpr std::size_t kPathBuffer = 260;
+
+std::string moduleFileName() {
+  char path[PATH_MAX];
+  ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return {};
+  return std::string(path, static_cast<std::size_t>(length));
+}
+
+std::string guardName(unsigned titleId) {
+  std::string title = strings::loadString(titleId);
+  return title.substr(0, title.find('\n')) + " Class";
+}
+
+}  // namespace
+
+CSingleInstanceGuard::CSingleInstanceGuard() = default;
+
+CSingleInstanceGuard::~CSingleInstanceGuard() = default;
+
+bool CSingleInstanceGuard::Create(unsigned titleId) {
+  name_ = guardName(titleId);
+  lock_ = process::NamedLock::tryAcquire(name_);
+  for (int attempt = 0; !lock_ && attempt < kRetries; ++attempt) {
+    process::clock().sleepMs(kRetryPauseMs);
+    lock_ = process::NamedLock::tryAcquire(name_);
+  }
+  if (!lock_) {
+    findWindow(WindowMatch::ClassName, QString::fromStdString(name_), true);
+    return false;
+  }
+  QString error;
+  if (!WindowActivationServer::instance().listen(&error)) {
+    lock_.reset();
+    prompt::show("Failed to register window class!", "", prompt::Buttons::Ok, prompt::Icon::Error);
+    return false;
+  }
+  const std::string module = moduleFileName();
+  if (!module.empty() && Application::Instance()) {
+    // Profile values are GBK like every engine text.
+    registry::writeProfileString(kSection, "ModuleFileName", module);
+    registry::writeProfileString(kSection, "MutexName", text::toGbk(QString::fromStdString(name_)));
+    registry::writeProfileInt(kSection, "ThreadId", static_cast<int>(::syscall(SYS_gettid)));
+  }
+  return true;
+}
+
+FoundWindow CSingleInstanceGuard::FindRunningInstance(const std::string& profilePath, bool activate, int* threadId) {
+  if (profilePath.empty()) return {};
+  const std::string name = profile::getString(profilePath, kSection, "MutexName", "", kPathBuffer);
+  if (name.empty()) return {};
+  // A lock nobody holds means the recorded copy has ended.
+  if (process::NamedLock::tryAcquire(text::fromGbk(name).toStdString())) return {};
+  FoundWindow found = findWindow(WindowMatch::ClassName, text::fromGbk(name), activate);
+  if (threadId) *threadId = profile::getInt(profilePath, kSection, "ThreadId", -1);
+  return found;
+}
+
+int CSingleInstanceGuard::GetRunningModuleFileName(const std::string& profilePath, char* buffer, int size) {
+  if (profilePath.empty() || !buffer || size <= 0) return 0;
+  const std::string path = profile::getString(profilePath, kSection, "ModuleFileName", "", static_cast<std::size_t>(size));
+  const std::size_t count = std::min(path.size(), static_cast<std::size_t>(size - 1));
+  std::memcpy(buffer, path.data(), count);
+  buffer[count] = '\0';
+  return static_cast<int>(count);
+}
+
+}  // namespace platform::ui

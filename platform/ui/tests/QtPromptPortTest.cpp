@@ -1,0 +1,93 @@
+#include "platform/ui/QtPromptPort.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using namespace platform::prompt;
+
+// Answers the next message box: ticks its check box when asked to and presses button.
+void answerNextBox(QMessageBox::StandardButton button, bool tick, QString* seenCaption, bool* hadCheckBox) {
+  QTimer::singleShot(0, [=] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (!box || !box->isVisible()) continue;
+      *seenCaption = box->windowTitle();
+      *hadCheckBox = box->checkBox() != nullptr;
+      if (tick && box->checkBox()) box->checkBox()->setChecked(true);
+      box->button(button)->click();
+      return;
+    }
+    ADD_FAILURE() << "no message box shown";
+  });
+}
+
+TEST(QtPromptPort, AnswersWithTheButtonPressedAndTheSilenceTick) {
+  struct Case {
+    Buttons buttons;
+    QMessageBox::StandardButton press;
+    Answer answer;
+    std::string name;
+    bool tick;
+    bool silence;
+  };
+  const Case cases[] = {
+      {Buttons::OkCancel, QMessageBox::Cancel, Answer::Cancel, "", false, false},
+      {Buttons::YesNoCancel, QMessageBox::No, Answer::No, "", false, false},
+      {Buttons::OkCancel, QMessageBox::Ok, Answer::Ok, "KDR_DeleteShortCutWarning", true, true},
+      {Buttons::OkCancel, QMessageBox::Ok, Answer::Ok, "KDR_DeleteShortCutWarning", false, false},
+  };
+  platform::ui::QtPromptPort qtPort;
+  for (const Case& c : cases) {
+    Message message;
+    message.text = "Delete the short cut?";
+    message.caption = "Codelist";
+    message.buttons = c.buttons;
+    message.icon = Icon::Warning;
+    message.name = c.name;
+    QString caption;
+    bool hadCheckBox = false;
+    answerNextBox(c.press, c.tick, &caption, &hadCheckBox);
+    Reply reply = qtPort.ask(message);
+    EXPECT_EQ(reply.answer, c.answer);
+    EXPECT_EQ(reply.silence, c.silence);
+    EXPECT_EQ(caption, "Codelist");
+    EXPECT_EQ(hadCheckBox, !c.name.empty());
+  }
+}
+
+TEST(QtPromptPort, AsksFromAWorkerThreadOnTheGuiThread) {
+  platform::ui::QtPromptPort qtPort;
+  Reply reply;
+  QEventLoop loop;
+  std::thread worker([&] {
+    Message message;
+    message.text = "Retry the transfer?";
+    message.buttons = Buttons::RetryCancel;
+    reply = qtPort.ask(message);
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  // Presses Retry once the box is up, on the GUI thread.
+  QTimer presser;
+  QObject::connect(&presser, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+        EXPECT_EQ(box->thread(), QApplication::instance()->thread());
+        box->button(QMessageBox::Retry)->click();
+        presser.stop();
+      }
+  });
+  presser.start(10);
+  loop.exec();
+  worker.join();
+  EXPECT_EQ(reply.answer, Answer::Retry);
+}
+
+}  // namespace
