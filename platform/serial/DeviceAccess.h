@@ -1,0 +1,27 @@
+#pragma once
+// The descriptor-level steps Port and the probe share: opening a device held by nobody
+// else, and waiting for it against the process clock.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform::serial {
+
+struct LockedDevice {
+  int fd = -1;     // open, non-blocking, flock held; -1 on failure
+  bool busy = false;  // another holder has the port
+  std::string error;  // why it failed, without the port name
+};
+
+// Opens the device for reading and writing (O_NOCTTY | O_NONBLOCK, so neither a missing
+// carrier nor a controlling terminal gets in the way) and takes a non-blocking exclusive
+// flock on the descriptor. Modem lines and HUPCL are not touched.
+LockedDevice openLocked(const std::string& device);
+
+// Waits until the descriptor is ready for events or waitMs passes (nullopt: no limit).
+// Returns poll's revents, 0 on time-out, -1 with errno on failure. Time is the process
+// clock's: with the real clock poll itself waits, with a test clock the wait advances it.
+int waitForDevice(int fd, short events, std::optional<std::uint64_t> waitMs);
+
+}  // namespace platform::serial

@@ -1,0 +1,176 @@
+// The store's file: where it lives, the profile primitives, the list form and loading.
+
+#include "settings/UlmIni.h"
+
+#include "platform/fs/Path.h"
+#include "platform/profile/PrivateProfile.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/Gbk.h"
+#include "settings/LibraryResources.h"
+
+#include <sys/stat.h>
+
+std::string CUlmIni::m_csPath;
+int CUlmIni::m_bInit = 0;
+std::vector<std::string> CUlmIni::m_arrClasses;
+std::vector<INSTRUMENT> CUlmIni::m_arrInstruments;
+std::vector<std::string> CUlmIni::m_arrGroups;
+
+namespace {
+
+namespace profile = platform::profile;
+using platform::registry::Hive;
+
+constexpr const char* kSuiteKey = "SOFTWARE\\Terrak\\Gradia";
+constexpr const char* kSuitePathValue = "ApplicationPath";
+constexpr const char* kSharedKey = "SOFTWARE\\Terrak\\Shared";
+constexpr const char* kSharedPathValue = "Path";
+constexpr const char* kGlobalFolder = "\\Global";
+
+// The position of the last path separator, stepping over GBK characters so a trail byte
+// that looks like a backslash is never taken for one.
+std::string::size_type lastSeparator(const std::string& path) {
+  std::string::size_type last = std::string::npos;
+  for (std::string::size_type i = 0; i < path.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(path[i]);
+    if (platform::text::isGbkLeadByte(byte) && i + 1 < path.size()) {
+      ++i;
+      continue;
+    }
+    if (platform::fs::isSeparator(path[i])) last = i;
+  }
+  return last;
+}
+
+// The installer may ship the file read-only; the store writes into it all the same.
+void makeWritable(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && !(status.st_mode & S_IWUSR)) ::chmod(path.c_str(), status.st_mode | S_IWUSR);
+}
+
+}  // namespace
+
+int CUlmIni::getProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                              std::string& value) {
+  if (m_csPath.empty()) return 0;
+  std::string text = profile::getString(m_csPath, section, key, defaultValue);
+  if (text.empty()) {
+    value = defaultValue;
+    return 0;
+  }
+  value = std::move(text);
+  return 1;
+}
+
+int CUlmIni::getProfileInt(const std::string& section, const std::string& key, unsigned& value) {
+  value = m_csPath.empty() ? 0u : static_cast<unsigned>(profile::getInt(m_csPath, section, key, 0));
+  return value != 0;
+}
+
+int CUlmIni::setProfileInt(const std::string& section, const std::string& key, unsigned value) {
+  if (m_csPath.empty()) return 0;
+  return profile::writeInt(m_csPath, section, key, static_cast<int>(value)).ok;
+}
+
+int CUlmIni::setProfileString(const std::string& section, const std::string& key, const std::string& value) {
+  if (m_csPath.empty()) return 0;
+  return profile::writeString(m_csPath, section, key, value).ok;
+}
+
+int CUlmIni::setProfileString(const std::string& section, const std::string& key, const char* value) {
+  return setProfileString(section, key, std::string(value != nullptr ? value : ""));
+}
+
+int CUlmIni::setProfileString(const std::string& section, const std::vector<std::string>& items) {
+  std::string joined;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) joined += ',';
+    joined += items[i];
+  }
+  return setProfileString(section, LISTKEY, joined);
+}
+
+std::string CUlmIni::ParseItem(std::string& listText) {
+  const auto comma = listText.find(',');
+  std::string item = listText.substr(0, comma);
+  listText.erase(0, comma == std::string::npos ? std::string::npos : comma + 1);
+  return item;
+}
+
+int CUlmIni::FillStringList(std::string& listText, std::vector<std::string>& items) {
+  for (;;) {
+    std::string item = ParseItem(listText);
+    if (item.empty()) break;
+    items.push_back(std::move(item));
+  }
+  listText.clear();
+  return 1;
+}
+
+int CUlmIni::readList(const std::string& section, std::vector<std::string>& items) {
+  std::string text;
+  if (!getProfileString(section, LISTKEY, EMPTYSTR, text)) return 0;
+  FillStringList(text, items);
+  return 1;
+}
+
+const char* CUlmIni::GetCorvexPath() {
+  static std::string parent;
+  parent.clear();
+  const auto shared = platform::registry::readString(Hive::LocalMachine, kSharedKey, kSharedPathValue);
+  if (!shared) return nullptr;
+  parent = *shared;
+  const auto separator = lastSeparator(parent);
+  if (separator != std::string::npos) parent.erase(separator);
+  return parent.c_str();
+}
+
+const char* CUlmIni::GetApplicationPath() {
+  static std::string folder;
+  folder.clear();
+  if (GetCorvexPath() == nullptr) return nullptr;
+  const auto suite = platform::registry::readString(Hive::LocalMachine, kSuiteKey, kSuitePathValue);
+  if (!suite || suite->empty()) return nullptr;
+  folder = platform::fs::toNative(*suite + kGlobalFolder);
+  return folder.c_str();
+}
+
+int CUlmIni::CheckHeader() {
+  std::string type;
+  getProfileString(HEADER_SECTION, TYPE_KEY, EMPTYSTR, type);
+  const std::string expected = libraryText(kTextFileType);
+  return !expected.empty() && type == expected;
+}
+
+void CUlmIni::clearLoaded() {
+  m_arrClasses.clear();
+  m_arrInstruments.clear();
+  m_arrGroups.clear();
+}
+
+int CUlmIni::Initialize() {
+  if (m_bInit) return 1;
+  // A failed attempt must leave nothing behind, or the next one would add everything twice.
+  clearLoaded();
+  m_csPath.clear();
+  const char* folder = GetApplicationPath();
+  if (folder == nullptr) return 0;
+  m_csPath = platform::fs::resolveNoCase(platform::fs::toNative(folder + ININAME));
+  if (!platform::fs::fileExists(m_csPath)) return 0;
+  makeWritable(m_csPath);
+  if (!CheckHeader()) return 0;
+
+  if (!readList(INSTRCLASSES_SECTION, m_arrClasses)) return 0;
+  for (const std::string& className : m_arrClasses) {
+    std::vector<std::string> names;
+    readList(INSTRUMENTS_SECTION + "_" + className, names);
+    for (std::string& name : names) m_arrInstruments.push_back({std::move(name), className});
+  }
+  if (m_arrInstruments.empty()) {
+    clearLoaded();
+    return 0;
+  }
+  readList(GROUP_SECTION, m_arrGroups);
+  m_bInit = 1;
+  return 1;
+}

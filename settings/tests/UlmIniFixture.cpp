@@ -1,0 +1,45 @@
+#include "settings/tests/UlmIniFixture.h"
+
+#include "platform/profile/PrivateProfile.h"
+#include "platform/registry/Registry.h"
+
+using platform::registry::Hive;
+
+const char* const kBaseIni =
+    "[FileHeader]\r\nType=ULM_INI\r\nVersion=1.00\r\n"
+    "[INSTRUMENT_CLASSES]\r\nList=OstraB/D,Vint600/800,Levra\r\n"
+    "[INSTRUMENTS_OstraB/D]\r\nList=TC600,TC800\r\n"
+    "[INSTRUMENTS_Vint600/800]\r\nList=Vint600/800\r\n"
+    "[INSTRUMENTS_Levra]\r\nList=Levra\r\n";
+
+void UlmIniAccess::reset() {
+  m_bInit = 0;
+  m_csPath.clear();
+  m_arrClasses.clear();
+  m_arrInstruments.clear();
+  m_arrGroups.clear();
+}
+
+UlmIniTest::UlmIniTest() { UlmIniAccess::reset(); }
+
+UlmIniTest::~UlmIniTest() { UlmIniAccess::reset(); }
+
+void UlmIniTest::registerSuite() {
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path",
+                                              suite_.path() + "/Shared"));
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath",
+                                              suite_.path()));
+}
+
+void UlmIniTest::writeIni(const std::string& extra) {
+  registerSuite();
+  suite_.write("Global/ulm.ini", std::string(kBaseIni) + extra);
+}
+
+std::string UlmIniTest::value(const std::string& section, const std::string& key) const {
+  return platform::profile::getString(iniPath(), section, key, "<missing>");
+}
+
+void UlmIniTest::setValue(const std::string& section, const std::string& key, const std::string& text) const {
+  ASSERT_TRUE(platform::profile::writeString(iniPath(), section, key, text));
+}
