@@ -1,0 +1,176 @@
+#include "format/engine/FormatStringPool.h"
+
+#include "format/engine/FrtCodes.h"
+#include "format/engine/PoolFile.h"
+#include "format/engine/Utility.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/Path.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/text/Codepage.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace format {
+
+namespace {
+
+constexpr std::size_t kTemplateText = 4;
+
+bool IsRecordSubKind(int subKind) { return subKind == kFrtRecordString || subKind == kFrtGeneralRecordString; }
+
+const std::string& FirstText(const FrtFormatString& string) { return string.GetDescriptions()[0]; }
+
+}  // namespace
+
+CFormatStringPool::CFormatStringPool(std::string path) : m_csFilePath(std::move(path)) {}
+
+CFormatStringPool::~CFormatStringPool() {
+  int code = kFrtCannotSave;
+  try {
+    code = Save();
+  } catch (const std::exception& e) {
+    m_csLastError = m_csFilePath + ": " + e.what();
+  } catch (...) {
+    m_csLastError = m_csFilePath;
+  }
+  if (code == kFrtOk) return;
+  try {
+    platform::prompt::Message message;
+    message.text = platform::text::gbkToUtf8(CUtility::GetEngineMessage(kFrtCannotSave)) + "\n" + m_csLastError;
+    message.icon = platform::prompt::Icon::Error;
+    message.stringId = 1118 + kFrtCannotSave;
+    platform::prompt::show(message);
+  } catch (...) {
+    // Nothing more can be said while the program ends; the old file is untouched.
+  }
+}
+
+int CFormatStringPool::SetFileName(const char* name) {
+  if (!name) return kFrtNullArgument;
+  if (m_csFilePath.empty()) {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    m_csFilePath = platform::fs::join(error ? std::string(".") : current.string(), name);
+  }
+  return kFrtOk;
+}
+
+int CFormatStringPool::Load() {
+  if (m_csFilePath.empty()) return kFrtOk;
+  const std::string path = platform::fs::toNative(m_csFilePath);
+  // A file that is there but cannot be read is not an empty pool: saving over it would lose it.
+  if (!platform::fs::fileExists(path)) return kFrtOk;
+  std::string bytes;
+  const platform::fs::Result read = platform::fs::readFile(path, bytes);
+  if (!read) {
+    m_csLastError = read.error;
+    return kFrtFileIncomplete;
+  }
+  PoolFileError error;
+  const bool ok = ReadPoolFile(
+      bytes, [this](std::unique_ptr<FrtFormatString> string) { m_entries[FirstText(*string)] = std::move(string); },
+      error);
+  if (ok) return kFrtOk;
+  m_csLastError = m_csFilePath + ": damaged at byte " + std::to_string(error.offset) + ": " + error.reason;
+  return kFrtFileIncomplete;
+}
+
+int CFormatStringPool::Save() {
+  if (!m_bChanged || m_csFilePath.empty()) return kFrtOk;
+  auto position = m_entries.begin();
+  const std::string bytes = WritePoolFile(static_cast<std::uint32_t>(m_entries.size()), [&]() {
+    return position == m_entries.end() ? nullptr : (position++)->second.get();
+  });
+  const platform::fs::Result saved = platform::fs::atomicSave(platform::fs::toNative(m_csFilePath), bytes);
+  if (!saved) {
+    m_csLastError = saved.error;
+    return kFrtCannotSave;
+  }
+  m_bChanged = false;
+  return kFrtOk;
+}
+
+int CFormatStringPool::Add(std::unique_ptr<FrtFormatString> string) {
+  if (!string) return kFrtNullArgument;
+  const std::string key = FirstText(*string);
+  m_entries[key] = std::move(string);
+  m_bChanged = true;
+  return kFrtOk;
+}
+
+int CFormatStringPool::Remove(const std::string& key) {
+  if (m_entries.erase(key) == 0) return kFrtNotFound;
+  m_bChanged = true;
+  return kFrtOk;
+}
+
+int CFormatStringPool::Get(const std::string& key, FrtFormatString*& string) const {
+  const auto found = m_entries.find(key);
+  if (found == m_entries.end()) return kFrtNotFound;
+  string = found->second.get();
+  return kFrtOk;
+}
+
+int CFormatStringPool::Lookup(const std::string& key, FrtFormatString*& string) const {
+  string = nullptr;
+  return Get(key, string);
+}
+
+bool CFormatStringPool::Matches(const FrtFormatString& string) const {
+  const FrtStringKey& key = string.Key();
+  if (key.kind != m_searchKey.kind || key.blockType != m_searchKey.blockType) return false;
+  if (key.subKind != m_searchKey.subKind && IsRecordSubKind(key.subKind) != IsRecordSubKind(m_searchKey.subKind))
+    return false;
+  return string.GetDescriptions()[kTemplateText] == m_csSearchTemplate;
+}
+
+FrtFormatString* CFormatStringPool::FirstMatchFrom(Entries::iterator position) {
+  for (; position != m_entries.end(); ++position) {
+    if (Matches(*position->second)) {
+      m_searchPosition = position->first;
+      return position->second.get();
+    }
+  }
+  m_searchPosition.reset();
+  return nullptr;
+}
+
+int CFormatStringPool::Find(const FrtStringKey& key, const std::string& templateName, FrtFormatString*& string) {
+  if (m_entries.empty()) return kFrtNotFound;
+  m_searchKey = key;
+  m_csSearchTemplate = templateName;
+  FrtFormatString* found = FirstMatchFrom(m_entries.begin());
+  if (!found) return kFrtNotFound;
+  string = found;
+  return kFrtOk;
+}
+
+FrtFormatString* CFormatStringPool::FindNext(void*) {
+  if (m_entries.empty() || !m_searchPosition) return nullptr;
+  return FirstMatchFrom(m_entries.upper_bound(*m_searchPosition));
+}
+
+int CFormatStringPool::CountOfType(int kind, int blockType) const {
+  int count = 0;
+  for (const auto& [name, string] : m_entries) {
+    if (string->Key().kind != kind) continue;
+    if (blockType != -1 && string->Key().blockType != blockType) continue;
+    ++count;
+  }
+  return count;
+}
+
+FrtFormatString* CFormatStringPool::GetNext(void*) {
+  if (m_entries.empty()) return nullptr;
+  auto position = m_nextPosition ? m_entries.lower_bound(*m_nextPosition) : m_entries.begin();
+  if (position == m_entries.end()) position = m_entries.begin();
+  FrtFormatString* string = position->second.get();
+  ++position;
+  if (position == m_entries.end()) m_nextPosition.reset();
+  else m_nextPosition = position->first;
+  return string;
+}
+
+}  // namespace format

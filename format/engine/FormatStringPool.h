@@ -1,0 +1,70 @@
+#pragma once
+// Format strings the user saved under a name, to load them later into another format of
+// the same template. The pool owns its strings; they are kept by their first descriptive
+// text (the name) in byte order, in the file pool.dat. Texts 2 to 5 are description,
+// author, creation date and template name. Answers are engine codes: 1 success,
+// 3 not found, 13 null argument, 21 cannot write the file, 28 cannot read the file.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "format/engine/FrtFormatString.h"
+#include "format/engine/FrtStringKey.h"
+
+namespace format {
+
+class CFormatStringPool {
+ public:
+  explicit CFormatStringPool(std::string path);
+  // Saves a changed pool. A failure is reported (engine code 21, naming the file) and the
+  // old file stays as it was.
+  ~CFormatStringPool();
+  CFormatStringPool(const CFormatStringPool&) = delete;
+  CFormatStringPool& operator=(const CFormatStringPool&) = delete;
+
+  // The current folder + name, when no path is set yet.
+  int SetFileName(const char* name);
+  // No file is an empty pool. 28 for a file that cannot be read or is damaged.
+  int Load();
+  // Replaces the file in one step; 21 leaves the old file as it was and the pool changed.
+  int Save();
+
+  int Add(std::unique_ptr<FrtFormatString> string);
+  int Remove(const std::string& key);
+  int Get(const std::string& key, FrtFormatString*& string) const;
+  int Lookup(const std::string& key, FrtFormatString*& string) const;
+  // Pooled strings of the key's kind and block type, of a sub-kind that agrees with it
+  // (record and general record strings agree with each other, all others among
+  // themselves) and of the template.
+  int Find(const FrtStringKey& key, const std::string& templateName, FrtFormatString*& string);
+  FrtFormatString* FindNext(void* ignored = nullptr);
+  int CountOfType(int kind, int blockType) const;
+  // The strings in key order, over and over, from wherever the last call stopped.
+  FrtFormatString* GetNext(void* ignored = nullptr);
+  int GetCount() const { return static_cast<int>(m_entries.size()); }
+  void SetModified() { m_bChanged = true; }
+
+  bool IsChanged() const { return m_bChanged; }
+  const std::string& GetFilePath() const { return m_csFilePath; }
+  // What went wrong in the last failed Load or Save, naming the file.
+  const std::string& GetLastError() const { return m_csLastError; }
+
+ private:
+  using Entries = std::map<std::string, std::unique_ptr<FrtFormatString>>;
+  bool Matches(const FrtFormatString& string) const;
+  FrtFormatString* FirstMatchFrom(Entries::iterator position);
+
+  Entries m_entries;
+  bool m_bChanged = false;
+  // Positions are kept as keys, so a removed entry is never referred to.
+  std::optional<std::string> m_searchPosition;
+  std::string m_csFilePath;
+  FrtStringKey m_searchKey;
+  std::string m_csSearchTemplate;
+  std::optional<std::string> m_nextPosition;
+  std::string m_csLastError;
+};
+
+}  // namespace format

@@ -1,0 +1,42 @@
+#pragma once
+// The shipped profile and templates, loaded in start-up order into a private suite folder,
+// with a scripted prompt that records every message shown.
+
+#include <memory>
+
+#include "DraloSuiteFolders.h"
+#include "format/engine/DraloProfile.h"
+#include "format/engine/FormatTemplateManager.h"
+#include "format/engine/IniFile.h"
+#include "platform/prompt/ScriptedPrompt.h"
+
+namespace format::test {
+
+class DraloEnvironment {
+ public:
+  DraloEnvironment() {
+    folders_.writeProfile(shippedProfile());
+    folders_.writeTemplates(shippedTemplates());
+    profile_ = std::make_unique<CDraloProfile>(reader_);
+    loaded_ = profile_->Load();
+    templates_ = std::make_unique<CFormatTemplateManager>(reader_);
+    loaded_ = templates_->Load() && loaded_;
+    prompt_.clear();
+  }
+
+  bool loaded() const { return loaded_; }
+  CDraloProfile& profile() { return *profile_; }
+  CFormatTemplateManager& templates() { return *templates_; }
+  CFormatTemplate* basicTemplate() { return templates_->FindTemplate("OstraD_Basic"); }
+  platform::prompt::ScriptedPrompt& prompt() { return prompt_; }
+
+ private:
+  DraloSuiteFolders folders_;
+  platform::prompt::ScriptedPrompt prompt_;
+  CIniFile reader_;
+  std::unique_ptr<CDraloProfile> profile_;
+  std::unique_ptr<CFormatTemplateManager> templates_;
+  bool loaded_ = false;
+};
+
+}  // namespace format::test
