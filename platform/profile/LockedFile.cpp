@@ -1,48 +1,15 @@
 #include "platform/profile/LockedFile.h"
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/FileLock.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Gbk.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 
 namespace platform::profile {
 
 namespace {
-
-class FileLock {
- public:
-  explicit FileLock(const std::string& lockPath) {
-    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd_ < 0) {
-      error_ = std::strerror(errno);
-      return;
-    }
-    while (::flock(fd_, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
-      error_ = std::strerror(errno);
-      ::close(fd_);
-      fd_ = -1;
-      return;
-    }
-  }
-  ~FileLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  bool locked() const { return fd_ >= 0; }
-  const std::string& error() const { return error_; }
-
- private:
-  int fd_ = -1;
-  std::string error_;
-};
 
 // One lock per file whatever the case its callers spell it in: "Mirel.INI" and "mirel.ini"
 // are one file to the programs sharing it.
@@ -65,7 +32,7 @@ std::string editLocked(const std::string& requestedPath, const std::function<voi
   if (!folder.empty() && !fs::directoryExists(folder))
     return "cannot write " + requestedPath + ": the folder " + folder + " does not exist";
 
-  FileLock lock(lockPathFor(requestedPath));
+  fs::FileLock lock(lockPathFor(requestedPath), 0666);
   if (!lock.locked()) return "cannot lock " + requestedPath + ": " + lock.error();
 
   // Another program may have created the file, spelled differently, while we waited.

@@ -1,15 +1,12 @@
 #include "platform/registry/HiveStore.h"
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/FileLock.h"
 #include "platform/fs/Path.h"
 #include "platform/registry/HiveReader.h"
 #include "platform/registry/HiveWriter.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,35 +21,6 @@ const char* rootName(Hive hive) {
 }
 
 const char* fileName(Hive hive) { return hive == Hive::LocalMachine ? "HKLM.reg" : "HKCU.reg"; }
-
-class HiveLock {
- public:
-  explicit HiveLock(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0) {
-      error_ = std::strerror(errno);
-      return;
-    }
-    while (::flock(fd_, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
-      error_ = std::strerror(errno);
-      ::close(fd_);
-      fd_ = -1;
-      return;
-    }
-  }
-  ~HiveLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  HiveLock(const HiveLock&) = delete;
-  HiveLock& operator=(const HiveLock&) = delete;
-  bool locked() const { return fd_ >= 0; }
-  const std::string& error() const { return error_; }
-
- private:
-  int fd_ = -1;
-  std::string error_;
-};
 
 }  // namespace
 
@@ -79,7 +47,7 @@ std::string changeHive(Hive hive, const std::function<bool(HiveContent&)>& chang
   std::filesystem::create_directories(folder, ec);
   if (ec) return "cannot create the registry folder " + folder + ": " + ec.message();
 
-  HiveLock lock(fs::join(folder, std::string(".") + fileName(hive) + ".lock"));
+  fs::FileLock lock(fs::join(folder, std::string(".") + fileName(hive) + ".lock"));
   if (!lock.locked()) return "cannot lock " + path + ": " + lock.error();
 
   std::string bytes;
