@@ -72,17 +72,25 @@ std::string runtimeFolder() {
   return folder;
 }
 
-std::unique_ptr<NamedLock> NamedLock::tryAcquire(const std::string& name) {
+std::unique_ptr<NamedLock> NamedLock::tryAcquire(const std::string& name, std::string* error) {
+  if (error) error->clear();
   const std::string folder = runtimeFolder();
-  if (folder.empty()) return nullptr;
+  if (folder.empty()) {
+    if (error) *error = "no private run-time folder for the lock " + name;
+    return nullptr;
+  }
   std::string path = folder + "/" + lockFileName(name);
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
-    std::fprintf(stderr, "cannot open the lock file %s: %s\n", path.c_str(), std::strerror(errno));
+    const std::string why = "cannot open the lock file " + path + ": " + std::strerror(errno);
+    std::fprintf(stderr, "%s\n", why.c_str());
+    if (error) *error = why;
     return nullptr;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int code = errno;
     ::close(fd);
+    if (code != EWOULDBLOCK && error) *error = "cannot lock " + path + ": " + std::strerror(code);
     return nullptr;
   }
   return std::unique_ptr<NamedLock>(new NamedLock(fd, std::move(path)));

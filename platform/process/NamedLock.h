@@ -11,8 +11,9 @@ namespace platform::process {
 
 class NamedLock {
  public:
-  // The lock when it was free; nullptr when another holder has it.
-  static std::unique_ptr<NamedLock> tryAcquire(const std::string& name);
+  // The lock when it was free; nullptr when another holder has it, or when the lock file
+  // cannot be made at all: then *error (when given) says why and stays empty otherwise.
+  static std::unique_ptr<NamedLock> tryAcquire(const std::string& name, std::string* error = nullptr);
   ~NamedLock();
   NamedLock(const NamedLock&) = delete;
   NamedLock& operator=(const NamedLock&) = delete;

@@ -46,6 +46,20 @@ TEST(NamedLockTest, LockHeldByAnotherProcessIsRefusedUntilItEnds) {
   EXPECT_EQ(NamedLock::tryAcquire("Global\\Pelno"), nullptr);
 }
 
+TEST(NamedLockTest, HeldAndUnusableLocksAreToldApart) {
+  testsupport::TempDir runtime;
+  testsupport::ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.path());
+  std::string error;
+  auto first = NamedLock::tryAcquire("Pelno", &error);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(NamedLock::tryAcquire("Pelno", &error), nullptr);
+  EXPECT_EQ(error, "");
+
+  ASSERT_EQ(::mkdir((runtimeFolder() + "/Sendal.lock").c_str(), 0700), 0);
+  EXPECT_EQ(NamedLock::tryAcquire("Sendal", &error), nullptr);
+  EXPECT_NE(error.find("Sendal.lock"), std::string::npos) << error;
+}
+
 TEST(NamedLockTest, RuntimeFolderIsPrivate) {
   testsupport::TempDir runtime;
   testsupport::ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.path());

@@ -1,0 +1,3 @@
+#include "launchers/LauncherApp.h"
+
+int main(int argc, char** argv) { return launchers::runLauncher(launchers::sendalBuild(), argc, argv); }
