@@ -1,0 +1,189 @@
+#include "Components/Basics/FileHelper.h"
+
+#include "Components/Basics/Qmt.h"
+#include "platform/fs/Path.h"
+#include "platform/fs/Tree.h"
+#include "platform/fs/Wildcard.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace stdfs = std::filesystem;
+
+struct CFileHelper::OpenFileHandle {
+  explicit OpenFileHandle(int descriptor) : fd(descriptor) {}
+  ~OpenFileHandle() { Qmt::CloseTextFile(fd, flushOnClose); }
+  OpenFileHandle(const OpenFileHandle&) = delete;
+  OpenFileHandle& operator=(const OpenFileHandle&) = delete;
+  int fd;
+  bool flushOnClose = true;
+};
+
+namespace {
+
+constexpr std::size_t kMaxPath = 260;
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string withTrailingSeparator(std::string path) {
+  if (path.empty() || !isSeparator(path.back())) path += '\\';
+  return path;
+}
+
+// Folder names compared as Windows does: case ignored, either separator, one at the end.
+std::string comparableFolder(const std::string& path) {
+  std::string text = platform::fs::toNative(withTrailingSeparator(path));
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool isProtected(const std::string& folder, const std::vector<CString>* protectedFolders) {
+  if (!protectedFolders) return false;
+  const std::string wanted = comparableFolder(folder);
+  return std::any_of(protectedFolders->begin(), protectedFolders->end(),
+                     [&](const CString& p) { return comparableFolder(p) == wanted; });
+}
+
+bool writtenBefore(const stdfs::path& entry, std::chrono::system_clock::time_point limit) {
+  struct stat info {};
+  if (::lstat(entry.c_str(), &info) != 0) return false;
+  const auto written = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec) +
+                       std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                           std::chrono::nanoseconds(info.st_mtim.tv_nsec));
+  return written < limit;
+}
+
+bool isRealFolder(const stdfs::directory_entry& entry) {
+  std::error_code error;
+  return entry.is_directory(error) && !entry.is_symlink(error);
+}
+
+std::vector<stdfs::directory_entry> matchingEntries(const std::string& folder,
+                                                    const std::string& pattern, bool& listed) {
+  std::vector<stdfs::directory_entry> entries;
+  std::error_code error;
+  stdfs::directory_iterator it(platform::fs::toNative(folder), error);
+  listed = !error;
+  if (error) return entries;
+  for (; it != stdfs::directory_iterator(); it.increment(error)) {
+    if (error) break;
+    if (platform::fs::matchWildcard(pattern, it->path().filename().string())) entries.push_back(*it);
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  return entries;
+}
+
+}  // namespace
+
+CFileHelper::CFileHelper(const char* name, bool create, bool truncate) { OpenFile(name, create, truncate); }
+
+CFileHelper::~CFileHelper() = default;
+
+bool CFileHelper::OpenFile(const char* name, bool create, bool truncate) {
+  file_.reset();
+  const int fd = Qmt::OpenTextFile(name, create, truncate);
+  if (fd != Qmt::kInvalidTextFile) file_ = std::make_shared<OpenFileHandle>(fd);
+  return file_ != nullptr;
+}
+
+void CFileHelper::CloseFile(bool flush) {
+  if (file_) file_->flushOnClose = flush;
+  file_.reset();
+}
+
+bool CFileHelper::Read(unsigned char* buffer, unsigned long count) {
+  if (!file_ || !buffer) return false;
+  unsigned long done = 0;
+  while (done < count) {
+    const ssize_t got = ::read(file_->fd, buffer + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<unsigned long>(got);
+  }
+  return true;
+}
+
+bool CFileHelper::WriteLine(const char* text, bool timeStamp, bool newLine) {
+  if (!file_) return false;
+  return Qmt::WriteToFile(file_->fd, text, timeStamp, newLine);
+}
+
+int CFileHelper::GetHandle() const { return file_ ? file_->fd : Qmt::kInvalidTextFile; }
+
+bool CFileHelper::DirectoryCreate(const char* path) {
+  if (!path) return false;
+  const std::string text = path;
+  if (text.size() < 2 || text.size() >= kMaxPath) return false;
+  struct stat info {};
+  if (::stat(platform::fs::toNative(text).c_str(), &info) == 0) return true;
+  if (text.size() <= 3 && text.find(':') != std::string::npos) return true;
+
+  const std::size_t first = text.find_first_of("\\/");
+  if (first == std::string::npos) return false;
+  int lastError = 0;
+  for (std::size_t at = first; at != std::string::npos;) {
+    const std::size_t next = text.find_first_of("\\/", at + 1);
+    const std::string prefix = text.substr(0, next == std::string::npos ? text.size() : next);
+    at = next;
+    if (prefix.size() <= first + 1) continue;  // an empty level (doubled separator)
+    lastError = ::mkdir(platform::fs::toNative(prefix).c_str(), 0777) == 0 ? 0 : errno;
+  }
+  return lastError == 0 || lastError == EEXIST;
+}
+
+bool CFileHelper::DirectoryDelete(const char* path, int onlyIfEmpty) {
+  if (!path) return false;
+  const std::string native = platform::fs::toNative(path);
+  if (!onlyIfEmpty) return static_cast<bool>(platform::fs::removeRecursive(native));
+  return ::rmdir(native.c_str()) == 0;
+}
+
+bool CFileHelper::DeleteFiles(const char* folder, const FindFileFilter* filter, bool recursive,
+                              std::vector<CString>* protectedFolders) {
+  if (!folder || !*folder) return false;
+  const std::string base = withTrailingSeparator(folder);
+  const bool filtered = filter && !filter->fileName.empty();
+  bool listed = false;
+  const auto entries = matchingEntries(base, filtered ? filter->fileName : "*.*", listed);
+  if (!listed || entries.empty()) return false;
+
+  for (const auto& entry : entries) {
+    const std::string fullName = base + entry.path().filename().string();
+    const std::string native = platform::fs::toNative(fullName);
+    if (recursive && isRealFolder(entry)) {
+      if (isProtected(fullName, protectedFolders)) continue;
+      if (::rmdir(native.c_str()) != 0) {
+        DeleteFiles(fullName.c_str(), filter, recursive, protectedFolders);
+        ::rmdir(native.c_str());
+      }
+      continue;
+    }
+    if (isRealFolder(entry)) continue;  // not recursive: folders are never unlinked
+    if (filter) {
+      const bool timed = filter->lastWriteTime != std::chrono::system_clock::time_point{};
+      if (!timed || !writtenBefore(entry.path(), filter->lastWriteTime)) continue;
+    }
+    ::unlink(native.c_str());
+  }
+  return true;
+}
+
+bool CFileHelper::FindFiles(const CString& folder, const CString& mask, std::vector<CString>* names) {
+  if (folder.empty() || mask.empty()) return false;
+  bool listed = false;
+  bool found = false;
+  for (const auto& entry : matchingEntries(withTrailingSeparator(folder), mask, listed)) {
+    std::error_code error;
+    if (entry.is_directory(error)) continue;
+    if (names) names->push_back(entry.path().filename().string());
+    found = true;
+  }
+  return found;
+}

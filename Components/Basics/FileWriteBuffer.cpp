@@ -1,0 +1,238 @@
+#include "Components/Basics/FileWriteBuffer.h"
+
+#include "Components/Basics/EventLog.h"
+#include "Components/Basics/FileHelper.h"
+#include "Components/Basics/FileReadBuffer.h"
+#include "Components/Basics/LittleEndian.h"
+#include "platform/fs/Path.h"
+#include "platform/text/CrtFormat.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned long kAppendChunk = 0x80000;
+
+}  // namespace
+
+CFileWriteBuffer::CFileWriteBuffer(CFileWriteBuffer& other) { takeOver(other); }
+
+CFileWriteBuffer::CFileWriteBuffer(CFileWriteBuffer&& other) noexcept { takeOver(other); }
+
+CFileWriteBuffer& CFileWriteBuffer::operator=(CFileWriteBuffer& other) {
+  if (this != &other) {
+    Close();
+    takeOver(other);
+  }
+  return *this;
+}
+
+CFileWriteBuffer& CFileWriteBuffer::operator=(CFileWriteBuffer&& other) noexcept {
+  return *this = static_cast<CFileWriteBuffer&>(other);
+}
+
+CFileWriteBuffer::~CFileWriteBuffer() { Close(); }
+
+void CFileWriteBuffer::takeOver(CFileWriteBuffer& other) {
+  fd_ = other.fd_;
+  other.fd_ = -1;
+  buffer_ = other.buffer_;
+  used_ = other.used_;
+  other.used_ = 0;
+  fileName_ = other.fileName_;
+}
+
+int CFileWriteBuffer::Open(const CString& name, unsigned long bufferSize, int createNew,
+                           unsigned long /*shareMode*/, std::uint32_t* header) {
+  Close();
+  buffer_.Free();
+  if (name.empty()) return 0;
+  const std::string folder = platform::fs::directoryOf(name);
+  if (!folder.empty() && !CFileHelper::DirectoryCreate(folder.c_str())) return 0;
+
+  fileName_ = name;
+  const std::string path = platform::fs::toNative(name);
+  int fd = -1;
+  if (!createNew) fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return 0;
+  if (!buffer_.Allocate(bufferSize)) {
+    ::close(fd);
+    return 0;
+  }
+  fd_ = fd;
+  used_ = 0;
+
+  struct stat info {};
+  const bool empty = ::fstat(fd_, &info) != 0 || info.st_size == 0;
+  if (!empty) {
+    unsigned char bytes[4];
+    if (header && info.st_size >= 4 && ::pread(fd_, bytes, 4, 0) == 4) *header = basics::le::getU32(bytes);
+    if (::lseek(fd_, 0, SEEK_END) < 0) {
+      Close();
+      return 0;
+    }
+  } else if (header) {
+    unsigned char bytes[4];
+    basics::le::putU32(bytes, *header);
+    if (!writeAll(bytes, 4)) {
+      reportWriteFailure(errno);
+      Close();
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int CFileWriteBuffer::Open(const char* const& name, unsigned long bufferSize, int createNew,
+                           unsigned long shareMode) {
+  return Open(CString(name ? name : ""), bufferSize, createNew, shareMode, nullptr);
+}
+
+int CFileWriteBuffer::GetBuffer(unsigned long n, unsigned char*& p) {
+  if (fd_ < 0) return 0;
+  if (n > buffer_.GetSize() - used_) {
+    if (!WriteBufferToFile()) return 0;
+    if (n > buffer_.GetSize() && !buffer_.Allocate(n)) return 0;
+  }
+  p = buffer_.data_ + used_;
+  used_ += n;
+  return 1;
+}
+
+int CFileWriteBuffer::WriteToBuffer(unsigned char* data, unsigned long n) {
+  if (!data) return 0;
+  unsigned char* p = nullptr;
+  if (!GetBuffer(n, p)) return 0;
+  if (n > 0) std::memcpy(p, data, n);
+  return 1;
+}
+
+int CFileWriteBuffer::FlushBuffer() { return fd_ < 0 ? 1 : WriteBufferToFile(); }
+
+int CFileWriteBuffer::Close() {
+  if (fd_ < 0) return 1;
+  int ok = WriteBufferToFile();
+  if (::close(fd_) != 0 && ok) {
+    reportWriteFailure(errno);
+    ok = 0;
+  }
+  fd_ = -1;
+  used_ = 0;
+  return ok;
+}
+
+int CFileWriteBuffer::GetFileName(CString& name) const {
+  name = fileName_;
+  return name.empty() ? 0 : 1;
+}
+
+unsigned long CFileWriteBuffer::GetFileSize() const {
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return 0;
+  return static_cast<unsigned long>(info.st_size);
+}
+
+int CFileWriteBuffer::GetFilePosition(std::uint64_t& position) {
+  position = 0;
+  if (fd_ < 0 || !WriteBufferToFile()) return 0;
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) return 0;
+  position = static_cast<std::uint64_t>(at);
+  return 1;
+}
+
+int CFileWriteBuffer::SetFilePosition(std::int64_t position, unsigned long moveMethod) {
+  if (fd_ < 0 || moveMethod > kEnd) return 0;
+  const int whence = moveMethod == kBegin ? SEEK_SET : moveMethod == kCurrent ? SEEK_CUR : SEEK_END;
+  return ::lseek(fd_, static_cast<off_t>(position), whence) < 0 ? 0 : 1;
+}
+
+int CFileWriteBuffer::Read(unsigned char* data, unsigned long n) {
+  if (fd_ < 0 || !data) return 0;
+  unsigned long done = 0;
+  while (done < n) {
+    const ssize_t got = ::read(fd_, data + done, n - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return 0;
+    done += static_cast<unsigned long>(got);
+  }
+  return 1;
+}
+
+int CFileWriteBuffer::Append(CFileWriteBuffer* other) {
+  if (!other || other == this || fd_ < 0) return 0;
+  if (!WriteBufferToFile()) return 0;
+  CString otherName;
+  other->GetFileName(otherName);
+  // Closing writes the other's waiting bytes to its own file, so its file then holds
+  // everything it was given.
+  if (!other->Close() || otherName.empty()) return 0;
+
+  struct stat info {};
+  if (::stat(platform::fs::toNative(otherName).c_str(), &info) != 0) return 0;
+  if (info.st_size == 0) return 1;
+
+  CFileReadBuffer reader;
+  if (!reader.Open(otherName, 0)) return 0;
+  const unsigned long size = reader.GetSize();
+  for (unsigned long offset = 0; offset < size;) {
+    const unsigned long chunk = std::min(kAppendChunk, size - offset);
+    unsigned char* p = nullptr;
+    if (!reader.GetBuffer(offset, chunk, p)) return 0;
+    if (!writeAll(p, chunk)) {
+      reportWriteFailure(errno);
+      return 0;
+    }
+    offset += chunk;
+  }
+  return 1;
+}
+
+int CFileWriteBuffer::WriteBufferToFile() {
+  if (used_ == 0) return 1;
+  unsigned long written = 0;
+  while (written < used_) {
+    const ssize_t n = ::write(fd_, buffer_.data_ + written, used_ - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : ENOSPC;
+      // What the file took is gone from the block; the rest waits for another try.
+      std::memmove(buffer_.data_, buffer_.data_ + written, used_ - written);
+      used_ -= written;
+      reportWriteFailure(error);
+      return 0;
+    }
+    written += static_cast<unsigned long>(n);
+  }
+  used_ = 0;
+  return 1;
+}
+
+bool CFileWriteBuffer::writeAll(const unsigned char* data, unsigned long n) {
+  while (n > 0) {
+    const ssize_t done = ::write(fd_, data, n);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      if (done == 0) errno = ENOSPC;
+      return false;
+    }
+    data += done;
+    n -= static_cast<unsigned long>(done);
+  }
+  return true;
+}
+
+void CFileWriteBuffer::reportWriteFailure(int error) const {
+  const off_t at = fd_ >= 0 ? ::lseek(fd_, 0, SEEK_CUR) : -1;
+  const std::string message = platform::text::crtFormat(
+      "cannot write %s at offset %lld: %s", fileName_.c_str(), static_cast<long long>(at),
+      std::strerror(error));
+  CEventLog("CFileWriteBuffer", message.c_str(), 1, 1);
+}

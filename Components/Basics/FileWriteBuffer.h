@@ -1,0 +1,66 @@
+#pragma once
+// A file opened for reading and writing whose written bytes collect in a memory block and
+// reach the file in large pieces: when the block is full, and on FlushBuffer,
+// GetFilePosition, Append and Close. Every failed write is reported (result 0 and an
+// event-log entry naming the file and offset); bytes the file did not take stay waiting.
+//
+// Copying from a non-const object, or moving, hands the open file over: the source is
+// closed afterwards, so one descriptor never has two owners.
+
+#include "Components/Basics/MemoryBuffer.h"
+#include "Components/Basics/WinTypes.h"
+
+#include <cstdint>
+
+class CFileWriteBuffer {
+ public:
+  // SetFilePosition origins.
+  enum { kBegin = 0, kCurrent = 1, kEnd = 2 };
+
+  CFileWriteBuffer() = default;
+  CFileWriteBuffer(CFileWriteBuffer& other);
+  CFileWriteBuffer(CFileWriteBuffer&& other) noexcept;
+  CFileWriteBuffer& operator=(CFileWriteBuffer& other);
+  CFileWriteBuffer& operator=(CFileWriteBuffer&& other) noexcept;
+  CFileWriteBuffer(const CFileWriteBuffer&) = delete;
+  CFileWriteBuffer& operator=(const CFileWriteBuffer&) = delete;
+  virtual ~CFileWriteBuffer();
+
+  // Opens name (its folder created when missing). createNew: made afresh; otherwise an
+  // existing file is continued at its end and a missing one created. With header: an
+  // existing file's first 4 bytes (little-endian) are read into it, a new file starts with
+  // them. Share modes have no meaning on this platform and are accepted as given.
+  int Open(const CString& name, unsigned long bufferSize, int createNew, unsigned long shareMode,
+           std::uint32_t* header);
+  int Open(const char* const& name, unsigned long bufferSize, int createNew, unsigned long shareMode);
+
+  // Reserves n bytes of the block for the caller to fill before the next call.
+  int GetBuffer(unsigned long n, unsigned char*& p);
+  int WriteToBuffer(unsigned char* data, unsigned long n);
+  // 1 when no bytes are left waiting.
+  int FlushBuffer();
+  // Writes the waiting bytes and closes; 0 when bytes were lost (the file is closed anyway).
+  int Close();
+  int IsOpen() const { return fd_ >= 0; }
+  int GetFileName(CString& name) const;
+  // On disk; waiting bytes are not counted.
+  unsigned long GetFileSize() const;
+  int GetFilePosition(std::uint64_t& position);
+  // Moves without writing the waiting bytes first.
+  int SetFilePosition(std::int64_t position, unsigned long moveMethod);
+  // Reads at the file position without writing the waiting bytes first.
+  int Read(unsigned char* data, unsigned long n);
+  // Writes this file's waiting bytes, closes other and copies its whole file behind them.
+  int Append(CFileWriteBuffer* other);
+
+ private:
+  void takeOver(CFileWriteBuffer& other);
+  int WriteBufferToFile();
+  bool writeAll(const unsigned char* data, unsigned long n);
+  void reportWriteFailure(int error) const;
+
+  int fd_ = -1;
+  CMemoryBuffer buffer_;
+  unsigned long used_ = 0;
+  CString fileName_;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// GPS-UTC leap seconds. The process holds one value, shared with the suite's other
+// processes through the registry value "GPSLeapSeconds" below HKLM "Software\Corvex\": it is
+// read on first use (a missing value is stored with the leap seconds in force now, from the
+// built-in table; a smaller stored value is raised to that in memory) and, when this process
+// raised it through SetGPSLeapSeconds, merged back at the end so that the stored value only
+// ever grows. The named lock "GPSLeapSeconds" guards every registry access.
+
+#include "Components/Basics/MjdTime.h"
+
+#include <atomic>
+
+class CGPSLeapSeconds {
+ public:
+  static constexpr unsigned kLockWaitMs = 5000;
+
+  // Reads the stored value, at least the leap seconds in force now.
+  CGPSLeapSeconds();
+  // Writes the value back when this process raised it above the stored one.
+  ~CGPSLeapSeconds();
+  CGPSLeapSeconds(const CGPSLeapSeconds&) = delete;
+  CGPSLeapSeconds& operator=(const CGPSLeapSeconds&) = delete;
+
+  long GetGPSLeapSeconds() const { return value_.load(); }
+  // Only an increase is taken (and reported as a warning); a smaller value is reported as
+  // an error and ignored.
+  void SetGPSLeapSeconds(long leapSeconds);
+
+ private:
+  std::atomic<long> value_{0};
+  std::atomic<bool> raised_{false};
+};
+
+// GPS-UTC leap seconds in force on the day of the epoch, from the built-in table.
+long GpsUtcTableLeapSeconds(const mjd::time& epoch);
+
+// The process-wide value.
+long GetGPSLeapSeconds();
+void SetGPSLeapSeconds(long leapSeconds);
+// The leap seconds for data of the given epoch: the table's value, and for epochs since the
+// table's last leap second the larger of that and the process-wide value.
+long GetGPSLeapSeconds(const mjd::time& epoch);

@@ -1,0 +1,29 @@
+#pragma once
+// Several output files written side by side and joined into the first one at the end.
+// Copies share the outputs; a file is closed once, by whichever copy closes the set.
+
+#include "Components/Basics/FileWriteBuffer.h"
+#include "Components/Basics/WinTypes.h"
+
+#include <memory>
+#include <vector>
+
+class CMultipleFileWrite {
+ public:
+  CMultipleFileWrite() = default;
+  CMultipleFileWrite(const CMultipleFileWrite&) = default;
+  CMultipleFileWrite& operator=(const CMultipleFileWrite&) = default;
+  ~CMultipleFileWrite();
+
+  // Opens one more output (no header); its index, or -1 when it cannot be opened.
+  long Add(const CString& name, unsigned long bufferSize, int createNew);
+  // nullptr outside the set.
+  CFileWriteBuffer* GetFile(long index);
+  // Appends every further file, in index order, to file 0 and closes it; the further files
+  // stay on disk. 0 when a byte could not be joined. The set is empty afterwards.
+  int Close();
+
+ private:
+  void Clear();
+  std::vector<std::shared_ptr<CFileWriteBuffer>> files_;
+};

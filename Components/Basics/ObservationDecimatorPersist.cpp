@@ -1,0 +1,71 @@
+#include "Components/Basics/ObservationDecimatorPersist.h"
+
+#include "Components/Basics/EventLog.h"
+#include "Components/Basics/LittleEndian.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/Path.h"
+#include "platform/text/CrtFormat.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kComponent = "CObservationDecimatorPersist";
+constexpr std::size_t kVersionBytes = 4;
+
+}  // namespace
+
+void CObservationDecimatorPersist::discardFile(const std::string& message) {
+  CEventLog(kComponent, message.c_str(), 1, 1);
+  DeleteFileA();
+}
+
+bool CObservationDecimatorPersist::Load(const CString& fileName) {
+  if (fileName.empty()) return false;
+  fileName_ = fileName;
+  Clear();
+
+  std::string bytes;
+  if (!platform::fs::readFile(platform::fs::toNative(fileName_), bytes) || bytes.empty()) return false;
+  const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
+  const long version = bytes.size() >= kVersionBytes ? static_cast<long>(basics::le::getU32(data)) : -1;
+  if (version != static_cast<long>(kFileVersion)) {
+    discardFile(platform::text::crtFormat("Read DecimatorFile, wrong version -> deleted file[%s], version[%ld]",
+                                          fileName_.c_str(), version));
+    return false;
+  }
+  const std::size_t imageSize = bytes.size() - kVersionBytes;
+  const unsigned long period = GetDecimationPeriod();
+  if (!LoadData(data + kVersionBytes, imageSize) || static_cast<std::size_t>(getSize()) != imageSize) {
+    SetDecimationPeriod(period);
+    Clear();
+    discardFile(platform::text::crtFormat("Read DecimatorFile, damaged -> deleted file[%s], size[%ld]",
+                                          fileName_.c_str(), static_cast<long>(bytes.size())));
+    return false;
+  }
+  return true;
+}
+
+void CObservationDecimatorPersist::Save() {
+  if (fileName_.empty()) return;
+  std::string image(kVersionBytes + static_cast<std::size_t>(getSize()), '\0');
+  auto* data = reinterpret_cast<BYTE*>(image.data());
+  basics::le::putU32(data, kFileVersion);
+  SaveData(data + kVersionBytes);
+
+  const std::string path = platform::fs::toNative(fileName_);
+  const std::string folder = platform::fs::directoryOf(path);
+  std::error_code ignored;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  const platform::fs::Result saved = platform::fs::atomicSave(path, image);
+  if (!saved) {
+    const std::string message = "Write DecimatorFile failed -> " + saved.error;
+    CEventLog(kComponent, message.c_str(), 1, 1);
+  }
+}
+
+void CObservationDecimatorPersist::DeleteFileA() {
+  if (fileName_.empty()) return;
+  std::remove(platform::fs::toNative(fileName_).c_str());
+}

@@ -1,0 +1,162 @@
+#include "Components/Basics/PersistDataFile.h"
+
+#include "Components/Basics/LittleEndian.h"
+#include "platform/fs/Path.h"
+#include "platform/process/Launch.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <new>
+#include <vector>
+
+namespace {
+
+bool hasFolderOrDrive(const std::string& name) {
+  if (!name.empty() && platform::fs::isSeparator(name[0])) return true;
+  return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+}
+
+std::string resolveName(const std::string& name) {
+  if (name.empty() || hasFolderOrDrive(name)) return name;
+  return platform::fs::join(platform::process::executableFolder(), name);
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool readAll(int fd, std::vector<std::uint8_t>& bytes) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return false;
+  try {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+CPersistDataFile::CPersistDataFile(const CString& fileName) : fileName_(resolveName(fileName)) {
+  if (!fileName_.empty()) open(false);
+}
+
+CPersistDataFile::CPersistDataFile(CPersistDataFile& source) : fd_(source.fd_), fileName_(source.fileName_) {
+  source.fd_ = -1;
+}
+
+CPersistDataFile& CPersistDataFile::operator=(CPersistDataFile& source) {
+  if (this != &source) {
+    close();
+    fd_ = source.fd_;
+    source.fd_ = -1;
+    fileName_ = source.fileName_;
+  }
+  return *this;
+}
+
+CPersistDataFile::~CPersistDataFile() { close(); }
+
+bool CPersistDataFile::open(bool create) {
+  const std::string path = platform::fs::toNative(fileName_);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_DSYNC | (create ? O_CREAT : 0), 0644);
+  if (fd < 0) return false;
+  // Unshared, as the stores of other processes expect.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void CPersistDataFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void CPersistDataFile::Delete() {
+  close();
+  if (!fileName_.empty()) ::unlink(platform::fs::toNative(fileName_).c_str());
+}
+
+int CPersistDataFile::Save(IPersistData** objects, unsigned long count) {
+  if (!objects || count == 0) return 0;
+  long long total = 2;
+  for (unsigned long i = 0; i < count; ++i) {
+    if (!objects[i]) return 0;
+    const int size = objects[i]->getSize();
+    if (size < 0) return 0;
+    total += size;
+  }
+  if (total < 3) {
+    Delete();
+    return 0;
+  }
+  if (fd_ < 0 && !open(true)) return 0;
+
+  std::vector<std::uint8_t> image;
+  try {
+    image.assign(static_cast<std::size_t>(total) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  basics::le::putU16(image.data(), kVersion);
+  std::size_t offset = 2;
+  for (unsigned long i = 0; i < count; ++i) {
+    objects[i]->SaveData(image.data() + offset);
+    offset += static_cast<std::size_t>(objects[i]->getSize());
+  }
+  const std::size_t size = static_cast<std::size_t>(total);
+  if (!writeAll(fd_, image.data(), size)) return 0;
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return 0;
+  return ::fsync(fd_) == 0 ? 1 : 0;
+}
+
+int CPersistDataFile::Load(IPersistData** objects, unsigned long count) {
+  if (!objects || count == 0 || fd_ < 0) return 0;
+  std::vector<std::uint8_t> bytes;
+  if (!readAll(fd_, bytes) || bytes.empty()) return 0;
+  if (bytes.size() < 2 || basics::le::getU16(bytes.data()) != kVersion) {
+    Delete();
+    return 1;
+  }
+  // A short file is refused before any object reads from it.
+  std::size_t needed = 2;
+  for (unsigned long i = 0; i < count; ++i) {
+    if (!objects[i] || objects[i]->getSize() < 0) return 0;
+    needed += static_cast<std::size_t>(objects[i]->getSize());
+  }
+  if (bytes.size() < needed) return 0;
+
+  std::size_t offset = 2;
+  for (unsigned long i = 0; i < count; ++i) {
+    objects[i]->LoadData(bytes.data() + offset);
+    offset += static_cast<std::size_t>(objects[i]->getSize());
+    // An object whose loaded image grew beyond the file ends the loading.
+    if (offset > bytes.size()) return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,133 @@
+#include "Components/Basics/Qmt.h"
+
+#include "Components/Basics/TimeStamp.h"
+#include "platform/fs/Path.h"
+#include "platform/text/CrtFormat.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdint>
+#include <new>
+
+namespace Qmt {
+
+namespace {
+
+constexpr std::size_t kMaxLogText = 1023;
+
+bool writeAll(int file, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(file, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+struct StatusText {
+  std::uint32_t code;
+  const char* text;
+};
+
+// The descriptions the system gives for the status codes the library passes on.
+constexpr StatusText kStatusTexts[] = {
+    {0x00000000u, "The operation completed successfully."},
+    {0x00000001u, "Incorrect function."},
+    {0x80004001u, "Not implemented"},
+    {0x80004002u, "No such interface supported"},
+    {0x80004003u, "Invalid pointer"},
+    {0x80004004u, "Operation aborted"},
+    {0x80004005u, "Unspecified error"},
+    {0x8000FFFFu, "Catastrophic failure"},
+    {0x80070002u, "The system cannot find the file specified."},
+    {0x80070003u, "The system cannot find the path specified."},
+    {0x80070005u, "Access is denied."},
+    {0x80070006u, "The handle is invalid."},
+    {0x8007000Eu, "Not enough storage is available to complete this operation."},
+    {0x80070057u, "The parameter is incorrect."},
+    {0x80070070u, "There is not enough space on the disk."},
+};
+
+}  // namespace
+
+long Format(std::string& text, const char* format, ...) {
+  text.clear();
+  if (!format) return 0;
+  va_list args;
+  va_start(args, format);
+  try {
+    text = platform::text::crtVFormat(format, args);
+  } catch (const std::bad_alloc&) {
+    va_end(args);
+    text.clear();
+    return -1;
+  }
+  va_end(args);
+  return 0;
+}
+
+int OpenTextFile(const char* name, bool create, bool truncate) {
+  if (!name || !*name) return kInvalidTextFile;
+  const std::string path = platform::fs::toNative(name);
+  int flags = O_RDWR | O_CLOEXEC;
+  if (truncate) flags |= O_CREAT | O_TRUNC;
+  else if (create) flags |= O_CREAT;
+  const int file = ::open(path.c_str(), flags, 0666);
+  if (file < 0) return kInvalidTextFile;
+  if (create && !truncate && ::lseek(file, 0, SEEK_END) < 0) {
+    ::close(file);
+    return kInvalidTextFile;
+  }
+  return file;
+}
+
+void CloseTextFile(int file, bool flush) {
+  if (file == kInvalidTextFile) return;
+  if (flush) ::fsync(file);
+  ::close(file);
+}
+
+bool WriteToFile(int file, const char* text, bool timeStamp, bool newLine) {
+  if (file == kInvalidTextFile) return false;
+  bool ok = true;
+  if (timeStamp) {
+    const std::string stamp = TIME::GetCurrentDateTime() + " ";
+    ok = writeAll(file, stamp.data(), stamp.size()) && ok;
+  }
+  if (text) ok = writeAll(file, text, std::char_traits<char>::length(text)) && ok;
+  if (newLine) ok = writeAll(file, "\r\n", 2) && ok;
+  return ok;
+}
+
+bool WriteToLog(const char* fileName, const char* format, ...) {
+  if (!fileName || !format) return false;
+  va_list args;
+  va_start(args, format);
+  std::string line = platform::text::crtVFormat(format, args);
+  va_end(args);
+  if (line.size() > kMaxLogText) line.resize(kMaxLogText);
+
+  const bool exists = platform::fs::fileExists(platform::fs::toNative(fileName));
+  const int file = OpenTextFile(fileName, true, !exists);
+  if (file == kInvalidTextFile) return false;
+  const bool written = WriteToFile(file, line.c_str(), true, true);
+  CloseTextFile(file, false);
+  return written;
+}
+
+std::string GetErrorMessage(long status) {
+  const auto code = static_cast<std::uint32_t>(status);
+  const char* description = "";
+  for (const StatusText& entry : kStatusTexts)
+    if (entry.code == code) description = entry.text;
+  return platform::text::crtFormat("(hr = %x : '%s')", code, description);
+}
+
+}  // namespace Qmt

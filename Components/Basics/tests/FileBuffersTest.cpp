@@ -1,0 +1,275 @@
+#include "Components/Basics/EventLog.h"
+#include "Components/Basics/FileReadBuffer.h"
+#include "Components/Basics/FileWriteBuffer.h"
+#include "Components/Basics/MemoryBuffer.h"
+#include "Components/Basics/MultipleFileWrite.h"
+#include "Components/Basics/StreamToFileWriter.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CollectingSink : public IEventLogSink {
+ public:
+  CollectingSink() { SetEventLogSink(this); }
+  ~CollectingSink() override { SetEventLogSink(nullptr); }
+  int Report(const std::string&, std::uint16_t, std::uint32_t, const std::string& message) override {
+    messages.push_back(message);
+    return 1;
+  }
+  std::vector<std::string> messages;
+};
+
+std::string bytesOf(char c, std::size_t n) { return std::string(n, c); }
+
+unsigned char* bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
+
+TEST(MemoryBuffer, ReusesABlockUnlessItIsMoreThanTwiceTooLarge) {
+  // The rule is stated in pages; 10 000 / 6 000 / 4 000 / 12 000 bytes of 4 096-byte pages.
+  const double page = static_cast<double>(CMemoryBuffer::PageSize());
+  auto scaled = [&](double bytesAt4k) { return static_cast<unsigned long>(bytesAt4k / 4096.0 * page); };
+  struct Case {
+    unsigned long first;
+    unsigned long second;
+    unsigned long sizeAfter;
+  };
+  const Case cases[] = {
+      {scaled(10000), scaled(6000), scaled(10000)},  // kept: more than half is needed
+      {scaled(10000), scaled(4000), scaled(4000)},   // replaced: less than half
+      {scaled(10000), scaled(12000), scaled(12000)}, // replaced: too small
+      {100, 50, 100},                                // heap blocks below a page never shrink
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+    CMemoryBuffer buffer;
+    ASSERT_EQ(buffer.Allocate(c.first), 1);
+    EXPECT_EQ(buffer.Allocate(c.second), 1);
+    EXPECT_EQ(buffer.GetSize(), c.sizeAfter);
+    EXPECT_EQ(buffer.Allocate(0), 0);
+    EXPECT_EQ(buffer.GetSize(), c.sizeAfter);
+    CMemoryBuffer copy(buffer);
+    EXPECT_EQ(copy.GetSize(), c.sizeAfter);
+  }
+}
+
+class FileBuffers : public testing::Test {
+ protected:
+  testsupport::TempDir dir;
+};
+
+TEST_F(FileBuffers, HeaderIsReadFromAnExistingFileAndWrittenIntoANewOne) {
+  std::string content = std::string("\x2A\x01\x00\x00", 4) + bytesOf('x', 96);
+  const std::string existing = dir.write("existing.bin", content);
+  {
+    CFileWriteBuffer writer;
+    std::uint32_t header = 0;
+    ASSERT_EQ(writer.Open(existing, 4096, 0, 0, &header), 1);
+    EXPECT_EQ(header, 0x12Au);
+    std::string more = "tail";
+    EXPECT_EQ(writer.WriteToBuffer(bytes(more), 4), 1);
+    EXPECT_EQ(writer.Close(), 1);
+  }
+  EXPECT_EQ(dir.read("existing.bin"), content + "tail");
+
+  CFileWriteBuffer writer;
+  std::uint32_t header = 0x04030201;
+  ASSERT_EQ(writer.Open(dir.file("sub/new.bin"), 4096, 0, 0, &header), 1);
+  EXPECT_EQ(writer.Close(), 1);
+  EXPECT_EQ(dir.read("sub/new.bin"), std::string("\x01\x02\x03\x04"));
+}
+
+TEST_F(FileBuffers, WaitingBytesReachTheFileOnlyWhenAskedOrFull) {
+  CFileWriteBuffer writer;
+  ASSERT_EQ(writer.Open(dir.file("out.bin").c_str(), 4096, 1, 0), 1);
+  std::string first = bytesOf('a', 1000);
+  ASSERT_EQ(writer.WriteToBuffer(bytes(first), 1000), 1);
+  EXPECT_EQ(writer.GetFileSize(), 0u);
+  std::uint64_t position = 99;
+  ASSERT_EQ(writer.GetFilePosition(position), 1);
+  EXPECT_EQ(position, 1000u);
+  EXPECT_EQ(writer.GetFileSize(), 1000u);
+  unsigned char head[3] = {};
+  ASSERT_EQ(writer.SetFilePosition(0, CFileWriteBuffer::kBegin), 1);
+  EXPECT_EQ(writer.Read(head, 3), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(head), 3), "aaa");
+  EXPECT_EQ(writer.SetFilePosition(-1, CFileWriteBuffer::kBegin), 0);
+  ASSERT_EQ(writer.SetFilePosition(0, CFileWriteBuffer::kEnd), 1);
+  EXPECT_EQ(writer.Read(head, 1), 0);
+
+  // A piece larger than the whole block flushes what waits and enlarges the block.
+  unsigned char* p = nullptr;
+  std::string pending = bytesOf('b', 10);
+  ASSERT_EQ(writer.WriteToBuffer(bytes(pending), 10), 1);
+  ASSERT_EQ(writer.GetBuffer(5000, p), 1);
+  std::fill(p, p + 5000, 'c');
+  EXPECT_EQ(writer.GetFileSize(), 1010u);
+  EXPECT_EQ(writer.WriteToBuffer(nullptr, 1), 0);
+
+  CString name;
+  EXPECT_EQ(writer.GetFileName(name), 1);
+  EXPECT_EQ(name, dir.file("out.bin"));
+  EXPECT_EQ(writer.Close(), 1);
+  EXPECT_EQ(dir.read("out.bin"), first + pending + bytesOf('c', 5000));
+  EXPECT_EQ(writer.GetBuffer(1, p), 0);
+}
+
+TEST_F(FileBuffers, CopyingHandsTheOpenFileOver) {
+  CFileWriteBuffer source;
+  ASSERT_EQ(source.Open(dir.file("moved.bin").c_str(), 64, 1, 0), 1);
+  std::string text = "abc";
+  source.WriteToBuffer(bytes(text), 3);
+  CFileWriteBuffer target(source);
+  EXPECT_FALSE(source.IsOpen());
+  EXPECT_EQ(source.Close(), 1);
+  ASSERT_TRUE(target.IsOpen());
+  CFileWriteBuffer assigned;
+  assigned = target;
+  EXPECT_FALSE(target.IsOpen());
+  EXPECT_EQ(assigned.Close(), 1);
+  EXPECT_EQ(dir.read("moved.bin"), "abc");
+}
+
+TEST_F(FileBuffers, ReadWindowFollowsTheAllocationGranularity) {
+  std::string content(100000, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
+  const std::string path = dir.write("big.bin", content);
+  CFileReadBuffer reader(65536);
+  ASSERT_EQ(reader.Open(path, 0), 1);
+  EXPECT_EQ(reader.GetSize(), 100000u);
+
+  struct Step {
+    unsigned long offset;
+    unsigned long length;
+    int result;
+    unsigned long viewStart;
+    unsigned long viewEnd;
+  };
+  const Step steps[] = {
+      {70000, 10, 1, 65536, 100000},
+      {80000, 100, 1, 65536, 100000},  // inside the window: no new mapping
+      {99990, 20, 0, 65536, 100000},   // past the end
+      {10, 65530, 1, 0, 131072 > 100000 ? 100000 : 131072},
+      {65535, 2, 1, 0, 100000},
+      {0, 1, 1, 0, 100000},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.offset << "+" << s.length);
+    unsigned char* p = nullptr;
+    ASSERT_EQ(reader.GetBuffer(s.offset, s.length, p), s.result);
+    EXPECT_EQ(reader.GetViewStart(), s.viewStart);
+    EXPECT_EQ(reader.GetViewEnd(), s.viewEnd);
+    if (s.result) {
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(p), s.length), content.substr(s.offset, s.length));
+    }
+  }
+
+  CFileReadBuffer taken(reader);
+  EXPECT_EQ(reader.GetSize(), 0u);
+  unsigned char* p = nullptr;
+  EXPECT_EQ(reader.GetBuffer(0, 1, p), 0);
+  ASSERT_EQ(taken.GetBuffer(70000, 10, p), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(p), 10), content.substr(70000, 10));
+}
+
+TEST_F(FileBuffers, EmptyOrMissingFilesCannotBeMapped) {
+  CFileReadBuffer reader;
+  EXPECT_EQ(reader.Open(dir.write("empty.bin", ""), 0), 0);
+  EXPECT_EQ(reader.Open(dir.file("missing.bin"), 0), 0);
+  unsigned char* p = nullptr;
+  EXPECT_EQ(reader.GetBuffer(0, 0, p), 0);
+}
+
+TEST_F(FileBuffers, JoinedFilesFollowTheFirstInIndexOrder) {
+  // B is larger than its buffer and C fills its buffer exactly: both must arrive whole.
+  CMultipleFileWrite files;
+  ASSERT_EQ(files.Add(dir.file("A.txt"), 16, 1), 0);
+  ASSERT_EQ(files.Add(dir.file("B.txt"), 16, 1), 1);
+  ASSERT_EQ(files.Add(dir.file("C.txt"), 16, 1), 2);
+  ASSERT_EQ(files.Add(dir.file("D.txt"), 16, 1), 3);
+  EXPECT_EQ(files.GetFile(4), nullptr);
+  EXPECT_EQ(files.GetFile(-1), nullptr);
+  std::string a = "AAAA", b = bytesOf('B', 40), c = bytesOf('C', 16);
+  files.GetFile(0)->WriteToBuffer(bytes(a), static_cast<unsigned long>(a.size()));
+  files.GetFile(1)->WriteToBuffer(bytes(b), static_cast<unsigned long>(b.size()));
+  files.GetFile(2)->WriteToBuffer(bytes(c), static_cast<unsigned long>(c.size()));
+  EXPECT_EQ(files.Close(), 1);
+  EXPECT_EQ(files.GetFile(0), nullptr);
+  EXPECT_EQ(dir.read("A.txt"), a + b + c);
+  EXPECT_EQ(dir.read("B.txt"), b);
+  EXPECT_EQ(dir.read("C.txt"), c);
+  EXPECT_EQ(dir.read("D.txt"), "");
+}
+
+TEST_F(FileBuffers, AddInAFolderThatCannotBeCreatedFails) {
+  dir.write("plain", "a file, not a folder");
+  CMultipleFileWrite files;
+  EXPECT_EQ(files.Add(dir.file("plain/sub/out.txt"), 16, 1), -1);
+  EXPECT_EQ(files.GetFile(0), nullptr);
+}
+
+TEST_F(FileBuffers, StreamWriterCreatesItsFoldersAndRefusesASecondInit) {
+  CStreamToFileWriter writer;
+  const unsigned char data[] = {'r', 'a', 'w'};
+  EXPECT_EQ(writer.StreamWrite(data, 3, false), CStreamToFileWriter::kWriteFailed);
+
+  const std::string name = dir.path() + "/one/two/stream.bin";
+  ASSERT_EQ(writer.Init(name.c_str()), CStreamToFileWriter::kOk);
+  EXPECT_TRUE(writer.IsInitialised());
+  EXPECT_EQ(writer.Init(name.c_str()), CStreamToFileWriter::kAlreadyInitialised);
+  EXPECT_EQ(writer.StreamWrite(data, 3, true), CStreamToFileWriter::kOk);
+  EXPECT_EQ(dir.read("one/two/stream.bin"), "raw");
+  EXPECT_EQ(writer.Close(), CStreamToFileWriter::kOk);
+  EXPECT_FALSE(writer.IsInitialised());
+}
+
+class FullDevice : public FileBuffers {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    full = dir.file("full.bin");
+    std::filesystem::create_symlink("/dev/full", full);
+  }
+  std::string full;
+  CollectingSink sink;
+};
+
+TEST_F(FullDevice, FailedWritesAreReportedAndKeepTheBytes) {
+  CFileWriteBuffer writer;
+  ASSERT_EQ(writer.Open(full.c_str(), 8, 0, 0), 1);
+  std::string text = "12345";
+  ASSERT_EQ(writer.WriteToBuffer(bytes(text), 5), 1);
+  EXPECT_EQ(writer.FlushBuffer(), 0);
+  // The bytes are still waiting: another piece that needs the room cannot be buffered.
+  std::string more = "6789";
+  EXPECT_EQ(writer.WriteToBuffer(bytes(more), 4), 0);
+  std::uint64_t position = 0;
+  EXPECT_EQ(writer.GetFilePosition(position), 0);
+  EXPECT_EQ(writer.Close(), 0);
+  ASSERT_FALSE(sink.messages.empty());
+  EXPECT_NE(sink.messages.front().find("full.bin"), std::string::npos) << sink.messages.front();
+}
+
+TEST_F(FullDevice, AJoinIntoAFullDeviceFailsAndLeavesTheSourceWhole) {
+  CMultipleFileWrite files;
+  ASSERT_EQ(files.Add(full, 8, 0), 0);
+  ASSERT_EQ(files.Add(dir.file("part.txt"), 8, 1), 1);
+  std::string part = bytesOf('p', 20);
+  files.GetFile(1)->WriteToBuffer(bytes(part), 20);
+  EXPECT_EQ(files.Close(), 0);
+  EXPECT_EQ(dir.read("part.txt"), part);
+
+  CStreamToFileWriter stream;
+  ASSERT_EQ(stream.Init(full.c_str()), CStreamToFileWriter::kOk);
+  const unsigned char data[] = {1, 2, 3};
+  EXPECT_EQ(stream.StreamWrite(data, 3, true), CStreamToFileWriter::kWriteFailed);
+  EXPECT_EQ(stream.Close(), CStreamToFileWriter::kWriteFailed);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include "Components/Basics/FileHelper.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using Clock = std::chrono::system_clock;
+
+class FileHelper : public testing::Test {
+ protected:
+  testsupport::TempDir dir;
+
+  std::string writeAged(const std::string& name, std::chrono::hours age, Clock::time_point now) {
+    const std::string path = dir.write(name, "x");
+    stdfs::last_write_time(path, stdfs::file_time_type::clock::from_sys(now - age));
+    return path;
+  }
+};
+
+TEST_F(FileHelper, DirectoryCreateMakesEveryMissingLevelButTheFirst) {
+  const std::string base = dir.path();
+  std::string longName = base + "/";
+  longName += std::string(259 - longName.size(), 'n');
+  std::string tooLong = longName + "m";
+  struct Case {
+    std::string path;
+    bool result;
+    std::string madeFolder;  // empty: nothing to check
+  };
+  const Case cases[] = {
+      {"C:", true, ""},
+      {"C:\\", true, ""},
+      {base + "\\x\\y\\", true, base + "/x/y"},
+      {base + "/p/q", true, base + "/p/q"},
+      {"no-such-first-level\\sub", false, ""},
+      {"plainname", false, ""},
+      {longName, true, longName},
+      {tooLong, false, ""},
+      {"x", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(CFileHelper::DirectoryCreate(c.path.c_str()), c.result);
+    if (!c.madeFolder.empty()) {
+      EXPECT_TRUE(stdfs::is_directory(c.madeFolder));
+    }
+  }
+  EXPECT_FALSE(CFileHelper::DirectoryCreate(nullptr));
+  EXPECT_TRUE(CFileHelper::DirectoryCreate(dir.write("file.txt", "f").c_str()));
+}
+
+TEST_F(FileHelper, DeleteFilesByPatternAndAge) {
+  const Clock::time_point reference = Clock::now();
+  writeAged("old.tmp", std::chrono::hours(2), reference);
+  writeAged("new.tmp", -std::chrono::hours(2), reference);
+  writeAged("old.txt", std::chrono::hours(2), reference);
+  writeAged("sub/old.tmp", std::chrono::hours(2), reference);
+  writeAged("cache.tmp/old.tmp", std::chrono::hours(2), reference);
+
+  const FindFileFilter filter{"*.tmp", reference};
+  EXPECT_TRUE(CFileHelper::DeleteFiles(dir.path().c_str(), &filter, true, nullptr));
+  EXPECT_FALSE(stdfs::exists(dir.file("old.tmp")));
+  EXPECT_TRUE(stdfs::exists(dir.file("new.tmp")));
+  EXPECT_TRUE(stdfs::exists(dir.file("old.txt")));
+  EXPECT_TRUE(stdfs::exists(dir.file("sub/old.tmp")));  // "sub" does not match the pattern
+  EXPECT_FALSE(stdfs::exists(dir.file("cache.tmp/old.tmp")));
+  EXPECT_FALSE(stdfs::exists(dir.file("cache.tmp")));
+
+  const FindFileFilter untimed{"*.tmp", {}};
+  EXPECT_TRUE(CFileHelper::DeleteFiles(dir.path().c_str(), &untimed, false, nullptr));
+  EXPECT_TRUE(stdfs::exists(dir.file("new.tmp")));
+  const FindFileFilter unmatched{"*.none", reference};
+  EXPECT_FALSE(CFileHelper::DeleteFiles(dir.path().c_str(), &unmatched, false, nullptr));
+  EXPECT_FALSE(CFileHelper::DeleteFiles("", nullptr, false, nullptr));
+}
+
+TEST_F(FileHelper, RecursiveDeleteSparesProtectedFoldersAndNeverFollowsLinks) {
+  const std::string data = dir.path() + "/data";
+  dir.write("data/keep/k.txt", "k");
+  dir.write("data/drop/deep/d.txt", "d");
+  dir.write("data/top.txt", "t");
+  const std::string outside = dir.write("outside/precious.txt", "p");
+  stdfs::create_directory_symlink(dir.file("outside"), data + "/link");
+
+  for (const std::string& spelling : {data + "/KEEP", data + "/keep/"}) {
+    SCOPED_TRACE(spelling);
+    std::vector<CString> keep{spelling};
+    EXPECT_TRUE(CFileHelper::DeleteFiles(data.c_str(), nullptr, true, &keep));
+    EXPECT_TRUE(stdfs::exists(data + "/keep/k.txt"));
+    EXPECT_FALSE(stdfs::exists(data + "/drop"));
+    EXPECT_FALSE(stdfs::exists(data + "/top.txt"));
+    EXPECT_FALSE(stdfs::is_symlink(data + "/link"));
+    EXPECT_TRUE(stdfs::exists(outside));
+    stdfs::create_directory_symlink(dir.file("outside"), data + "/link");
+  }
+
+  EXPECT_FALSE(CFileHelper::DirectoryDelete(data.c_str(), 1));
+  EXPECT_TRUE(stdfs::exists(data + "/keep/k.txt"));
+  EXPECT_TRUE(CFileHelper::DirectoryDelete(data.c_str(), 0));
+  EXPECT_FALSE(stdfs::exists(data));
+  EXPECT_TRUE(stdfs::exists(outside));
+  EXPECT_FALSE(CFileHelper::DirectoryDelete(nullptr, 0));
+}
+
+TEST_F(FileHelper, FindFilesGivesBareNamesOfMatchingFiles) {
+  dir.write("b.08o", "");
+  dir.write("a.08O", "");
+  dir.write("c.08n", "");
+  dir.write("folder.08o/inner.08o", "");
+  std::vector<CString> names{"kept"};
+  EXPECT_TRUE(CFileHelper::FindFiles(dir.path(), "*.08o", &names));
+  EXPECT_EQ(names, (std::vector<CString>{"kept", "a.08O", "b.08o"}));
+  EXPECT_TRUE(CFileHelper::FindFiles(dir.path() + "/", "*.08n", nullptr));
+  EXPECT_FALSE(CFileHelper::FindFiles(dir.path(), "*.09o", &names));
+  EXPECT_FALSE(CFileHelper::FindFiles("", "*.08o", &names));
+  EXPECT_FALSE(CFileHelper::FindFiles(dir.path(), "", &names));
+}
+
+TEST_F(FileHelper, TextFileLinesAndSharedCopies) {
+  CFileHelper never;
+  EXPECT_FALSE(never.WriteLine("x", false, true));
+
+  const std::string path = dir.file("lines.txt");
+  {
+    CFileHelper helper(path.c_str(), true, true);
+    ASSERT_NE(helper.GetHandle(), -1);
+    CFileHelper copy(helper);
+    EXPECT_TRUE(helper.WriteLine("first", false, true));
+    helper.CloseFile(true);
+    EXPECT_FALSE(helper.WriteLine("lost", false, true));
+    EXPECT_TRUE(copy.WriteLine("second", false, false));
+  }
+  EXPECT_EQ(dir.read("lines.txt"), "first\r\nsecond");
+
+  CFileHelper appender;
+  ASSERT_TRUE(appender.OpenFile(path.c_str(), true, false));
+  EXPECT_TRUE(appender.WriteLine("!", false, false));
+  appender.CloseFile(false);
+  EXPECT_EQ(dir.read("lines.txt"), "first\r\nsecond!");
+  EXPECT_FALSE(appender.OpenFile(dir.file("missing.txt").c_str(), false, false));
+  EXPECT_FALSE(stdfs::exists(dir.file("missing.txt")));
+}
+
+}  // namespace
