@@ -1,0 +1,101 @@
+// The COMMENT lines and comment files of CRinexWrite's headers.
+
+#include "Components/Brevin/rinex/LibraryMessages.h"
+#include "Components/Brevin/rinex/RinexBlocksFile.h"
+#include "Components/Brevin/rinex/RinexFields.h"
+#include "Components/Brevin/rinex/RinexWrite.h"
+
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/Path.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr std::uintmax_t kLargestCommentFile = 1024000;
+
+// A control character inside a text would end or break the header line.
+std::string printableText(const CString& text) {
+  std::string printable = text;
+  for (char& c : printable) {
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  }
+  return printable;
+}
+
+// The file's lines with CR LF ends, the last one ended too, so the next header line
+// starts in its own first column.
+std::string withCrLfLines(const std::string& content) {
+  std::string lines;
+  lines.reserve(content.size() + content.size() / 40 + 2);
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    const char c = content[i];
+    if (c == '\n' && (i == 0 || content[i - 1] != '\r')) lines += '\r';
+    lines += c;
+  }
+  if (!lines.empty() && lines.back() != '\n') lines += "\r\n";
+  return lines;
+}
+
+}  // namespace
+
+void CRinexWrite::AddComment(TargetFileType type, CBlocksFile* file) {
+  for (IRinexCommentContainer* container : {fixedComments_, comments_}) {
+    if (!container) continue;
+    for (TargetFileType key : {TargetCommon, type}) {
+      IRinexComment* comment = nullptr;
+      if (container->get_CommentByType(key, &comment) == S_OK && comment) WriteComment(comment, file);
+    }
+  }
+}
+
+void CRinexWrite::appendCommentTexts(IRinexComment* comment, Line& out) {
+  std::int32_t count = 0;
+  if (comment->get_Count(&count) != S_OK) return;
+  for (std::int32_t index = 0; index < count; ++index) {
+    CString text;
+    if (comment->get_Text(index, text) == S_OK) rinex::appendHeaderLine(out, printableText(text), "COMMENT");
+  }
+}
+
+void CRinexWrite::WriteComment(IRinexComment* comment, CBlocksFile* file) {
+  Line texts;
+  appendCommentTexts(comment, texts);
+  if (!texts.empty()) file->WriteHeader(texts);
+
+  std::int32_t files = 0;
+  if (comment->get_FileCount(&files) != S_OK) return;
+  for (std::int32_t index = 0; index < files; ++index) {
+    CString path;
+    if (comment->get_File(index, path) != S_OK) continue;
+    Line content;
+    bool stop = false;
+    copyCommentFile(path, content, stop);
+    if (stop) return;
+    file->WriteHeader(content);
+  }
+}
+
+void CRinexWrite::copyCommentFile(const CString& path, Line& out, bool& stop) {
+  const std::string native = platform::fs::toNative(path);
+  std::error_code failure;
+  const std::uintmax_t size = std::filesystem::file_size(native, failure);
+  if (failure) {
+    warning_ = rinex::libraryMessage(rinex::kMessageCommentFileOpenFailed, path);
+    stop = true;
+    return;
+  }
+  if (size > kLargestCommentFile) {
+    warning_ = rinex::libraryMessage(rinex::kMessageCommentFileTooBig, path);
+    stop = true;
+    return;
+  }
+  std::string content;
+  if (!platform::fs::readFile(native, content)) {
+    warning_ = rinex::libraryMessage(rinex::kMessageCommentFileReadError, path);
+    stop = true;
+    return;
+  }
+  out = withCrLfLines(content);
+}

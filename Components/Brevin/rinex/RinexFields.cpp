@@ -1,0 +1,175 @@
+#include "Components/Brevin/rinex/RinexFields.h"
+
+#include "Components/Basics/Util.h"
+#include "platform/text/CrtFormat.h"
+#include "platform/text/Gbk.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace rinex {
+namespace {
+
+constexpr std::size_t kNavWidth = 19;
+constexpr std::size_t kIonWidth = 12;
+constexpr std::size_t kObservationWidth = 14;
+
+// "1.234e+005" -> "1.234D+05"; "e+100" stays three digits. Gives the exponent's digit count.
+std::size_t toFortranExponent(std::string& number) {
+  const std::size_t e = number.find_first_of("eE");
+  if (e == std::string::npos) return 0;
+  number[e] = 'D';
+  const std::size_t digits = e + 2;
+  if (number.size() - digits == 3 && number[digits] == '0') {
+    number.erase(digits, 1);
+    return 2;
+  }
+  return number.size() - digits;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes value's digits so that they end before end; gives where they start.
+char* writeDigitsBackwards(char* end, std::uint32_t value) {
+  while (value >= 100) {
+    const std::uint32_t pair = (value % 100) * 2;
+    value /= 100;
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
+  }
+  if (value >= 10) {
+    *--end = kDigitPairs[value * 2 + 1];
+    *--end = kDigitPairs[value * 2];
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
+// "%3.2ld" of a value 0 to 99.
+void appendTwoDigits(std::string& out, int value) {
+  if (value < 0 || value > 99) {
+    out += platform::text::crtFormat("%3.2ld", static_cast<long>(value));
+    return;
+  }
+  out += ' ';
+  out += kDigitPairs[value * 2];
+  out += kDigitPairs[value * 2 + 1];
+}
+
+bool appendObservationValueFast(std::string& out, double value) {
+  // Beyond 1e9 the field is full and the product below loses the third decimal.
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 1e9)) return false;
+  const double scaled = magnitude * 1000.0;
+  const double truncated = std::floor(scaled);
+  const double fraction = scaled - truncated;
+  // Close to a half the product's rounding error could decide the digit: take the exact path.
+  if (std::fabs(fraction - 0.5) < 1e-3) return false;
+  const std::uint64_t thousandths = static_cast<std::uint64_t>(truncated) + (fraction > 0.5 ? 1 : 0);
+
+  const auto whole = static_cast<std::uint32_t>(thousandths / 1000);
+  const auto decimals = static_cast<std::uint32_t>(thousandths % 1000);
+  // Rounding can carry a nine-digit value to ten digits, which with a sign is one column wider.
+  char text[kObservationWidth + 2];
+  char* const end = text + sizeof text;
+  end[-1] = static_cast<char>('0' + decimals % 10);
+  end[-2] = kDigitPairs[(decimals / 10) * 2 + 1];
+  end[-3] = kDigitPairs[(decimals / 10) * 2];
+  end[-4] = '.';
+  char* start = writeDigitsBackwards(end - 4, whole);
+  // A value that rounds to zero is written without its sign.
+  if (value < 0 && thousandths != 0) *--start = '-';
+  const auto length = static_cast<std::size_t>(end - start);
+  if (length < kObservationWidth) out.append(kObservationWidth - length, ' ');
+  out.append(start, end);
+  return true;
+}
+
+}  // namespace
+
+void appendLeft(std::string& out, std::string_view text, std::size_t width) {
+  const std::size_t length = platform::text::gbkCutLength(text, width);
+  out.append(text.data(), length);
+  out.append(width - length, ' ');
+}
+
+void appendRight(std::string& out, std::string_view text, std::size_t width) {
+  const std::size_t length = platform::text::gbkCutLength(text, width);
+  out.append(width - length, ' ');
+  out.append(text.data(), length);
+}
+
+void appendHeaderLine(std::string& out, std::string_view content, std::string_view label) {
+  appendLeft(out, content, 60);
+  appendLeft(out, label, 20);
+  out += kLineEnd;
+}
+
+void appendNavDouble(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out.append(kNavWidth, ' ');
+    return;
+  }
+  std::string number = platform::text::crtFormat("% 19.12e", value);
+  if (toFortranExponent(number) > 2) {
+    number = platform::text::crtFormat("% 18.11e", value);
+    toFortranExponent(number);
+  }
+  out += number;
+}
+
+void appendNavDouble12_4(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out.append(kIonWidth, ' ');
+    return;
+  }
+  std::string number = platform::text::crtFormat("% 12.4e", value);
+  if (toFortranExponent(number) == 2) number += ' ';
+  out += number;
+}
+
+void appendObservationValue(std::string& out, double value) {
+  if (appendObservationValueFast(out, value)) return;
+  // Room for a double's widest fixed form.
+  char field[400];
+  CUtil::Double2String(value, static_cast<long>(kObservationWidth), 3, field, sizeof field);
+  out += field;
+}
+
+void appendEpochTime(std::string& out, const CalendarTime& time) {
+  appendTwoDigits(out, time.year % 100);
+  appendTwoDigits(out, time.month);
+  appendTwoDigits(out, time.day);
+  appendTwoDigits(out, time.hour);
+  appendTwoDigits(out, time.minute);
+  // Epochs are whole milliseconds: their seven decimals are the milliseconds and four zeros.
+  const double milliseconds = std::round(time.seconds * 1000.0);
+  if (milliseconds < 0 || milliseconds >= 100000 || std::fabs(time.seconds * 1000.0 - milliseconds) > 1e-6) {
+    out += platform::text::crtFormat("%11.7f", time.seconds);
+    return;
+  }
+  const auto whole = static_cast<std::uint32_t>(milliseconds);
+  char text[11] = {' ', ' ', ' ', '.', '0', '0', '0', '0', '0', '0', '0'};
+  const std::uint32_t fraction = whole % 1000;
+  text[4] = static_cast<char>('0' + fraction / 100);
+  text[5] = kDigitPairs[(fraction % 100) * 2];
+  text[6] = kDigitPairs[(fraction % 100) * 2 + 1];
+  writeDigitsBackwards(text + 3, whole / 1000);
+  out.append(text, sizeof text);
+}
+
+void appendInteger3(std::string& out, long value) {
+  if (value < 0 || value > 999) {
+    out += platform::text::crtFormat("%3ld", value);
+    return;
+  }
+  char text[3] = {' ', ' ', ' '};
+  writeDigitsBackwards(text + 3, static_cast<std::uint32_t>(value));
+  out.append(text, sizeof text);
+}
+
+}  // namespace rinex

@@ -1,0 +1,200 @@
+#include "Components/Brevin/rinex/RinexWrite.h"
+
+#include "Components/Brevin/rinex/LibraryMessages.h"
+#include "Components/Brevin/rinex/RinexBlocksFile.h"
+
+#include "platform/fs/Path.h"
+#include "platform/fs/TempFolder.h"
+
+#include <cstdio>
+
+namespace {
+
+FileTypeFlag fileTypeFlagOf(int type) {
+  static constexpr FileTypeFlag kFlags[] = {FileTypeObservation, FileTypeMeteo, FileTypeNavigation, FileTypeAux};
+  return kFlags[type];
+}
+
+}  // namespace
+
+CRinexWrite::CRinexWrite() = default;
+
+CRinexWrite::CRinexWrite(const CRinexWrite& other)
+    : comments_(other.comments_),
+      fixedComments_(other.fixedComments_),
+      newBody_(other.newBody_),
+      targetFolder_(other.targetFolder_),
+      baseName_(other.baseName_),
+      temporaryFolder_(other.temporaryFolder_),
+      observationTypes_(other.observationTypes_),
+      meteoTypes_(other.meteoTypes_),
+      auxTypes_(other.auxTypes_),
+      error_(other.error_),
+      warning_(other.warning_) {}
+
+CRinexWrite& CRinexWrite::operator=(const CRinexWrite& other) {
+  if (this == &other) return *this;
+  closeTargets(nullptr, false);
+  comments_ = other.comments_;
+  fixedComments_ = other.fixedComments_;
+  newBody_ = other.newBody_;
+  targetFolder_ = other.targetFolder_;
+  baseName_ = other.baseName_;
+  temporaryFolder_ = other.temporaryFolder_;
+  observationTypes_ = other.observationTypes_;
+  meteoTypes_ = other.meteoTypes_;
+  auxTypes_ = other.auxTypes_;
+  error_ = other.error_;
+  warning_ = other.warning_;
+  return *this;
+}
+
+CRinexWrite::~CRinexWrite() { closeTargets(nullptr, false); }
+
+HRESULT CRinexWrite::Start(const CString& temporaryFolder, const CString& targetFolder, const CString& baseName,
+                           int newBody, IRinexCommentContainer* comments, IRinexCommentContainer* fixedComments) {
+  if (targetFolder.empty() || baseName.empty()) return E_INVALIDARG;
+  // A conversion that was never ended must not receive the records of this one.
+  Cleanup();
+  // Each conversion reports only its own failures.
+  error_.clear();
+  warning_.clear();
+  targetFolder_ = targetFolder;
+  baseName_ = baseName;
+  comments_ = comments;
+  fixedComments_ = fixedComments;
+  newBody_ = newBody;
+  temporaryFolder_ = temporaryFolder;
+  if (temporaryFolder_.empty()) temporaryFolder_ = platform::fs::processTempFolder() + "/";
+  return S_OK;
+}
+
+HRESULT CRinexWrite::End(IConvertedFiles* producedFiles, int deleteBody) {
+  closeTargets(producedFiles, deleteBody != 0);
+  const CString failure = GetFileError();
+  if (!failure.empty()) {
+    if (!error_.empty()) error_ += ' ';
+    error_ += failure;
+  }
+  Cleanup();
+  return S_OK;
+}
+
+HRESULT CRinexWrite::IsExistingFile(const CString& temporaryFolder, const CString& targetFolder,
+                                    const CString& baseName, TargetFileType type, int* exists) {
+  if (!exists) return E_POINTER;
+  *exists = 0;
+  CString targetName;
+  CString bodyName;
+  if (!GetFileName(targetFolder, baseName, type, false, targetName) ||
+      !GetFileName(temporaryFolder, baseName, type, true, bodyName))
+    return E_INVALIDARG;
+  if (!platform::fs::fileExists(platform::fs::toNative(targetName)) ||
+      !platform::fs::fileExists(platform::fs::toNative(bodyName)))
+    return E_FAIL;
+  *exists = 1;
+  return S_OK;
+}
+
+HRESULT CRinexWrite::get_Error(CString& error) {
+  error = error_;
+  return S_OK;
+}
+
+HRESULT CRinexWrite::get_Warning(CString& warning) {
+  warning = warning_;
+  return S_OK;
+}
+
+CRinexWrite::CBlocksFile* CRinexWrite::CreateTargetObs(TargetFileType type) {
+  if (type < 0 || type >= kTargetTypes) return nullptr;
+  if (targets_[type]) return targets_[type].get();
+  CString targetName;
+  CString bodyName;
+  if (temporaryFolder_.empty() || !GetFileName(targetFolder_, baseName_, type, false, targetName) ||
+      !GetFileName(temporaryFolder_, baseName_, type, true, bodyName))
+    return nullptr;
+  std::string reason;
+  targets_[type] = CBlocksFile::Create(targetName, bodyName, newBody_ != 0, reason);
+  return targets_[type].get();
+}
+
+bool CRinexWrite::GetFileName(const CString& folder, const CString& baseName, TargetFileType type, bool body,
+                              CString& name) {
+  if (folder.empty() || baseName.empty() || type < 0 || type >= kTargetTypes) return false;
+  name = folder + baseName + GetFileTypeChar(type);
+  if (body) name += ".rtp";
+  return true;
+}
+
+char CRinexWrite::GetFileTypeChar(TargetFileType type) {
+  static constexpr char kLetters[] = {'o', 'm', 'n', 'a'};
+  return kLetters[type];
+}
+
+CString CRinexWrite::GetFileError() const {
+  for (const auto& target : targets_) {
+    if (target && target->Failed())
+      return rinex::libraryMessage(rinex::kMessageWriteFailed) + " (" + target->FailureDetail() + ")";
+  }
+  return {};
+}
+
+void CRinexWrite::closeTargets(IConvertedFiles* producedFiles, bool deleteBody) {
+  for (int type = 0; type < kTargetTypes; ++type) {
+    CBlocksFile* target = targets_[type].get();
+    if (!target) continue;
+    const bool produced = target->Close();
+    if (producedFiles && deleteBody) std::remove(platform::fs::toNative(target->BodyName()).c_str());
+    // A target that could not be written keeps its old content and is not reported.
+    if (producedFiles && produced) producedFiles->put_FileData(-1, target->TargetName(), fileTypeFlagOf(type), 0, 0, 0, 0);
+  }
+}
+
+void CRinexWrite::Cleanup() {
+  comments_ = nullptr;
+  fixedComments_ = nullptr;
+  newBody_ = 0;
+  targetFolder_.clear();
+  baseName_.clear();
+  temporaryFolder_.clear();
+  closeTargets(nullptr, false);
+  for (auto& target : targets_) target.reset();
+  observationTypes_.clear();
+  meteoTypes_.clear();
+  auxTypes_.clear();
+}
+
+const std::vector<ObservationType>& CRinexWrite::GetObservationTypes(IGPSSite* site) {
+  if (!observationTypes_.empty() || !site) return observationTypes_;
+  std::int32_t count = 0;
+  if (site->get_ObservTypeCount(&count) != S_OK) return observationTypes_;
+  for (std::int32_t index = 0; index < count; ++index) {
+    ObservationType type{};
+    // The uncoded type has no RINEX name; listing it would make the file unreadable.
+    if (site->get_ObservType(index, &type) == S_OK && type >= ObsC1 && type <= ObsIE) observationTypes_.push_back(type);
+  }
+  return observationTypes_;
+}
+
+const std::vector<std::int32_t>& CRinexWrite::GetTypes(TargetFileType type, IExtSensor* sensor) {
+  std::vector<std::int32_t>& types = type == TargetAux ? auxTypes_ : meteoTypes_;
+  if (!types.empty() || !sensor) return types;
+  // Tilt sensors have codes for three types only.
+  const std::int32_t limit = type == TargetAux ? 3 : kSensorTypeCount;
+  std::int32_t count = 0;
+  if (sensor->get_TypeCount(&count) != S_OK) return types;
+  for (std::int32_t index = 0; index < count; ++index) {
+    std::int32_t sensorType = -1;
+    if (sensor->get_Type(index, &sensorType) == S_OK && sensorType >= 0 && sensorType < limit)
+      types.push_back(sensorType);
+  }
+  return types;
+}
+
+char CRinexWrite::GetSatelliteSystem(IGPSSite* site) {
+  static constexpr char kLetters[] = {'G', 'R', 'S', 'T', 'M'};
+  SatelliteSystemType system{};
+  if (!site || site->get_SatelliteSystem(&system) != S_OK || system < SystemGps || system > SystemMixed) return '\0';
+  return kLetters[system];
+}

@@ -1,0 +1,429 @@
+#include "Components/Brevin/rinex/RinexWrite.h"
+#include "Components/Brevin/rinex/tests/RinexTestModel.h"
+
+#include "platform/process/Clock.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace rinextest;
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::vector<std::string> linesLabelled(const std::string& text, const std::string& label) {
+  std::vector<std::string> found;
+  for (const std::string& line : linesOf(text)) {
+    if (line.size() >= 60 && line.compare(60, std::string::npos, label) == 0) found.push_back(line);
+  }
+  return found;
+}
+
+std::string label(const std::string& text) {
+  std::string padded = text;
+  padded.resize(20, ' ');
+  return padded;
+}
+
+class RinexWriteTest : public ::testing::Test {
+ protected:
+  RinexWriteTest() : clock_(fixedNow()), scopedClock_(clock_) {}
+
+  std::string target() const { return dir_.path() + "/target/"; }
+  std::string temporary() const { return dir_.path() + "/tmp/"; }
+  std::string targetFile(char letter) const { return target() + "trka0010.21" + letter; }
+  std::string bodyFile(char letter) const { return temporary() + "trka0010.21" + letter + ".rtp"; }
+
+  void start(CRinexWrite& writer, int newBody = 1, IRinexCommentContainer* comments = nullptr,
+             IRinexCommentContainer* fixed = nullptr) {
+    ASSERT_EQ(writer.Start(temporary(), target(), "trka0010.21", newBody, comments, fixed), S_OK);
+  }
+
+  testsupport::TempDir dir_;
+  platform::process::ManualClock clock_;
+  platform::process::ScopedClock scopedClock_;
+};
+
+TEST_F(RinexWriteTest, GoldenFilesAreWrittenByteForByteAndListed) {
+  CRinexWrite writer;
+  CRinexComment common;
+  common.AddText("Converted from raw data of TRKA");
+  CRinexCommentContainer comments;
+  comments.SetComment(TargetCommon, &common);
+  start(writer, 1, &comments);
+  writeObservationFile(writer);
+  writeNavigationFile(writer);
+  writeMeteoFile(writer);
+
+  CConvertedFiles produced;
+  ASSERT_EQ(writer.End(&produced, 1), S_OK);
+  CString error;
+  writer.get_Error(error);
+  EXPECT_EQ(error, "");
+
+  const struct {
+    char letter;
+    const char* golden;
+    FileTypeFlag flag;
+  } files[] = {{'o', "rinex/trka0010.21o", FileTypeObservation},
+               {'m', "rinex/trka0010.21m", FileTypeMeteo},
+               {'n', "rinex/trka0010.21n", FileTypeNavigation}};
+  std::int32_t count = 0;
+  produced.get_Count(&count);
+  ASSERT_EQ(count, 3);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const auto& expected = files[i];
+    CString name;
+    FileTypeFlag flag{};
+    std::uint32_t c1 = 9, c2 = 9, c3 = 9, c4 = 9;
+    produced.get_FileData(i, name, &flag, &c1, &c2, &c3, &c4);
+    EXPECT_EQ(name, targetFile(expected.letter));
+    EXPECT_EQ(flag, expected.flag);
+    EXPECT_EQ(c1 + c2 + c3 + c4, 0u);
+    EXPECT_FALSE(std::filesystem::exists(bodyFile(expected.letter))) << "the body is deleted";
+
+    const std::string actual = readBytes(name);
+    const std::string golden = readBytes(testsupport::testdataPath(expected.golden));
+    if (actual != golden) {
+      std::ofstream(testsupport::artifactPath("written-" + std::filesystem::path(expected.golden).filename().string()), std::ios::binary)
+          << actual;
+    }
+    EXPECT_EQ(actual, golden) << expected.golden;
+  }
+}
+
+
+TEST_F(RinexWriteTest, StartNeedsATargetFolderAndABaseName) {
+  CRinexWrite writer;
+  CRinexHeader header = makeHeader();
+  EXPECT_EQ(writer.WriteNavigationHeader(&header, nullptr), E_FAIL) << "no names before Start";
+  EXPECT_EQ(writer.Start(temporary(), target(), "", 1, nullptr, nullptr), E_INVALIDARG);
+  EXPECT_EQ(writer.Start(temporary(), "", "trka0010.21", 1, nullptr, nullptr), E_INVALIDARG);
+  EXPECT_EQ(writer.WriteNavigationHeader(&header, nullptr), E_FAIL);
+  EXPECT_EQ(writer.WriteNavigationHeader(nullptr, nullptr), E_INVALIDARG);
+
+  // Without a temporary folder the body goes to the process's private one.
+  ASSERT_EQ(writer.Start("", target(), "trka0010.21", 1, nullptr, nullptr), S_OK);
+  ASSERT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
+  CConvertedFiles produced;
+  writer.End(&produced, 0);
+  EXPECT_TRUE(std::filesystem::exists(targetFile('n')));
+  EXPECT_FALSE(std::filesystem::exists(bodyFile('n')));
+}
+
+TEST_F(RinexWriteTest, ANavigationHeaderWithoutOptionalDataHasOnlyItsFixedLines) {
+  CRinexWrite writer;
+  start(writer);
+  CRinexHeader header = makeHeader();
+  ASSERT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
+  writer.End(nullptr, 0);
+  EXPECT_EQ(readBytes(targetFile('n')),
+            "     2.10           NAVIGATION DATA                         RINEX VERSION / TYPE\r\n"
+            "Brevin 2.10         Office              2021 03 04 05:06    PGM / RUN BY / DATE \r\n"
+            "                                                            END OF HEADER       \r\n");
+}
+
+TEST_F(RinexWriteTest, ObservationHeaderLinesOfUnsetAndLargeValues) {
+  CRinexWrite writer;
+  start(writer);
+  CRinexHeader header;  // no times, no position
+  CGPSSite site;        // no antenna height, no wavelength factors
+  for (int type = ObsC1; type <= ObsS2; ++type) site.AddObservType(static_cast<ObservationType>(type));
+  CObservationOptionalData optional;
+  for (int i = 0; i < 1000000; ++i) optional.IncrementSatObsCounter(5, ObsL1);
+  ASSERT_EQ(writer.WriteObservationHeader(&header, &site, &optional), S_OK);
+  writer.End(nullptr, 0);
+  const std::string text = readBytes(targetFile('o'));
+
+  EXPECT_EQ(linesLabelled(text, label("ANTENNA: DELTA H/E/N")),
+            std::vector<std::string>{std::string(60, ' ') + label("ANTENNA: DELTA H/E/N")});
+  EXPECT_EQ(linesLabelled(text, label("APPROX POSITION XYZ")),
+            std::vector<std::string>{std::string(60, ' ') + label("APPROX POSITION XYZ")});
+  EXPECT_EQ(linesLabelled(text, label("WAVELENGTH FACT L1/2")),
+            std::vector<std::string>{"     0     0" + std::string(48, ' ') + label("WAVELENGTH FACT L1/2")});
+  EXPECT_EQ(linesLabelled(text, label("TIME OF FIRST OBS")),
+            std::vector<std::string>{std::string(60, ' ') + label("TIME OF FIRST OBS")});
+  EXPECT_EQ(linesLabelled(text, label("# / TYPES OF OBSERV")),
+            (std::vector<std::string>{
+                "    11    C1    P1    L1    D1    T1    S1    P2    L2    D2" + label("# / TYPES OF OBSERV"),
+                "          T2    S2" + std::string(42, ' ') + label("# / TYPES OF OBSERV")}));
+  EXPECT_TRUE(linesLabelled(text, label("# OF SATELLITES")).empty()) << "a count of 1000000 does not fit";
+  EXPECT_TRUE(linesLabelled(text, label("PRN / # OF OBS")).empty());
+  EXPECT_TRUE(linesLabelled(text, label("INTERVAL")).empty());
+  EXPECT_TRUE(linesLabelled(text, label("LEAP SECONDS")).empty());
+}
+
+TEST_F(RinexWriteTest, NineTypesFitOneLineAndUncodedTypesAreLeftOut) {
+  CRinexWrite writer;
+  start(writer);
+  CRinexHeader header = makeHeader();
+  CGPSSite site;
+  for (int type = ObsC1; type <= ObsD2; ++type) site.AddObservType(static_cast<ObservationType>(type));
+  site.AddObservType(ObsUncoded);
+  CObservationOptionalData optional;
+  optional.IncrementSatObsCounter(5, ObsC1);
+  ASSERT_EQ(writer.WriteObservationHeader(&header, &site, &optional), S_OK);
+  writer.End(nullptr, 0);
+  const std::string text = readBytes(targetFile('o'));
+  EXPECT_EQ(linesLabelled(text, label("# / TYPES OF OBSERV")),
+            std::vector<std::string>{"     9    C1    P1    L1    D1    T1    S1    P2    L2    D2" +
+                                     label("# / TYPES OF OBSERV")});
+  EXPECT_EQ(linesLabelled(text, label("PRN / # OF OBS")),
+            std::vector<std::string>{"   G 5     1     0     0     0     0     0     0     0     0" +
+                                     label("PRN / # OF OBS")});
+}
+
+TEST_F(RinexWriteTest, CommentsFollowFixedThenCallerAndCommonThenType) {
+  CRinexComment callerCommon;
+  callerCommon.AddText("A");
+  callerCommon.AddText("B");
+  CRinexComment callerObservation;
+  callerObservation.AddText("C");
+  CRinexComment fixedObservation;
+  fixedObservation.AddText("F");
+  CRinexComment navigationOnly;
+  navigationOnly.AddText("N");
+  CRinexCommentContainer caller;
+  caller.SetComment(TargetCommon, &callerCommon);
+  caller.SetComment(TargetObservation, &callerObservation);
+  caller.SetComment(TargetNavigation, &navigationOnly);
+  caller.SetComment(TargetMeteo, nullptr);
+  CRinexCommentContainer fixed;
+  fixed.SetComment(TargetObservation, &fixedObservation);
+
+  CRinexWrite writer;
+  start(writer, 1, &caller, &fixed);
+  CRinexHeader header = makeHeader();
+  CGPSSite site = makeSite();
+  ASSERT_EQ(writer.WriteObservationHeader(&header, &site, nullptr), S_OK);
+  writer.End(nullptr, 0);
+  std::vector<std::string> comments;
+  for (const std::string& line : linesLabelled(readBytes(targetFile('o')), label("COMMENT")))
+    comments.push_back(line.substr(0, 1));
+  EXPECT_EQ(comments, (std::vector<std::string>{"F", "A", "B", "C"}));
+}
+
+TEST_F(RinexWriteTest, CommentFilesAreCopiedWithCrLfLinesOrNamedInTheWarning) {
+  const std::string good = dir_.write("notes/good.txt", "line one\nline two");
+  const std::string big = dir_.write("notes/big.txt", std::string(1024001, 'x'));
+  const std::string missing = dir_.file("notes/missing.txt");
+  CRinexComment comment;
+  comment.AddFile(good);
+  comment.AddFile(big);
+  comment.AddFile(good);
+  CRinexComment other;
+  other.AddFile(missing);
+  CRinexCommentContainer caller;
+  caller.SetComment(TargetObservation, &comment);
+  caller.SetComment(TargetNavigation, &other);
+
+  CRinexWrite writer;
+  start(writer, 1, &caller);
+  CRinexHeader header = makeHeader();
+  CGPSSite site = makeSite();
+  ASSERT_EQ(writer.WriteObservationHeader(&header, &site, nullptr), S_OK);
+  CString warning;
+  writer.get_Warning(warning);
+  EXPECT_EQ(warning, "Rinex comment file is too big : " + big);
+  ASSERT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
+  writer.get_Warning(warning);
+  EXPECT_EQ(warning, "Open Rinex comment file failed : " + missing);
+  writer.End(nullptr, 0);
+
+  const std::string text = readBytes(targetFile('o'));
+  const std::string copied = "line one\r\nline two\r\n" + std::string(60, ' ') + label("END OF HEADER") + "\r\n";
+  ASSERT_GE(text.size(), copied.size());
+  EXPECT_EQ(text.substr(text.size() - copied.size()), copied) << "copied once; the files after the big one are skipped";
+
+  start(writer);
+  writer.get_Warning(warning);
+  EXPECT_EQ(warning, "") << "a new conversion starts without the old warning";
+  writer.End(nullptr, 0);
+}
+
+TEST_F(RinexWriteTest, EventRecordsAndSpecialEpochs) {
+  CRinexWrite writer;
+  start(writer);
+  CGPSSite site = makeSite();
+  CObservation empty;
+  empty.put_Time(kWeek, kFirstEpochMs + 3723500);
+  ASSERT_EQ(writer.WriteObservation(&empty, &site), S_OK);
+  CObservationOptionalData noInterval;
+  ASSERT_EQ(writer.WriteIntermediateObservationHeader(nullptr, 0, nullptr, 0, &noInterval, 1, nullptr,
+                                                      EpochExternalEvent, kWeek, kFirstEpochMs + 3723500),
+            S_OK);
+  CRinexComment kinematic;
+  kinematic.AddText("*** FROM NOW ON KINEMATIC DATA! ***");
+  ASSERT_EQ(writer.WriteIntermediateObservationHeader(nullptr, 0, nullptr, 0, nullptr, 0, &kinematic,
+                                                      EpochMovingAntenna, 0, 0),
+            S_OK);
+  EXPECT_EQ(writer.WriteObservation(nullptr, &site), E_INVALIDARG);
+  writer.End(nullptr, 1);
+  EXPECT_EQ(readBytes(targetFile('o')),
+            " 21 01 01 01 02  3.5000000  0  0\r\n"
+            " 21 01 01 01 02  3.5000000  5  0\r\n" +
+                std::string(26, ' ') + "  2  1\r\n" + "*** FROM NOW ON KINEMATIC DATA! ***" + std::string(25, ' ') +
+                label("COMMENT") + "\r\n");
+}
+
+TEST_F(RinexWriteTest, AuxiliaryFilesKeepFractionsOfSeconds) {
+  CRinexWrite writer;
+  start(writer);
+  CRinexHeader header;
+  CExtSensor tilt;
+  tilt.put_Model("TILT-1");
+  tilt.put_TypeInfo("DUAL AXIS");
+  const double accuracy = 0.01;
+  tilt.AddType(0, &accuracy);
+  tilt.AddType(1, &accuracy);
+  tilt.AddType(3, nullptr);  // no code in a tilt file
+  tilt.put_PositionType(4);
+  CExtSensorMeas first;
+  first.put_Time(kWeek, kFirstEpochMs + 7250);
+  first.put_Measurement(0, 0.125);
+  first.put_Measurement(1, -1.5);
+  CExtSensorMeas last;
+  last.put_Time(kWeek, kFirstEpochMs + 59999);
+  last.put_Measurement(1, 2.0);
+  ASSERT_EQ(writer.WriteAux(&first, &tilt), S_OK);
+  ASSERT_EQ(writer.WriteAux(&last, &tilt), S_OK);
+  ASSERT_EQ(writer.WriteAuxHeader(&header, &tilt), S_OK);
+  CConvertedFiles produced;
+  writer.End(&produced, 1);
+
+  const std::vector<std::string> lines = linesOf(readBytes(targetFile('a')));
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[0], "     2.10           AUXILIARY DATA                          RINEX VERSION / TYPE");
+  EXPECT_EQ(lines[4], "     2    TN    TE" + std::string(42, ' ') + label("# / TYPES OF OBSERV"));
+  EXPECT_EQ(lines[5], "TILT-1              DUAL AXIS           " + std::string(10, ' ') + "0.0    TN " +
+                          label("SENSOR MOD/TYPE/ACC"));
+  EXPECT_EQ(lines[7], std::string(56, ' ') + "    " + label("SENSOR POS XYZ/H"));
+  EXPECT_EQ(lines[8], "Units TN, TE        Degree(360)" + std::string(29, ' ') + label("COMMENT"));
+  EXPECT_EQ(lines[9], "Units TT            Celcius" + std::string(33, ' ') + label("COMMENT"));
+  EXPECT_EQ(lines[11], " 21 01 01 00 00 07.25  0.125 -1.500");
+  EXPECT_EQ(lines[12], " 21 01 01 00 01 00.00         2.000") << "59.999 s carries into the minute";
+  std::int32_t count = 0;
+  produced.get_Count(&count);
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(RinexWriteTest, AFailedWriteKeepsTheOldTargetAndFailsOnlyItsConversion) {
+  std::filesystem::create_directories(temporary());
+  std::filesystem::create_directories(target());
+  { std::ofstream(targetFile('n')) << "old content"; }
+  std::filesystem::create_symlink("/dev/full", bodyFile('n'));
+
+  CRinexWrite writer;
+  start(writer);
+  CRinexHeader header = makeHeader();
+  for (int i = 0; i < 2000; ++i) {
+    FixedEphemeris ephemeris;
+    ASSERT_EQ(writer.WriteNavigation(&ephemeris), S_OK) << "write failures surface in End";
+  }
+  ASSERT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
+  CConvertedFiles produced;
+  EXPECT_EQ(writer.End(&produced, 0), S_OK);
+  CString error;
+  writer.get_Error(error);
+  EXPECT_EQ(error.rfind("Write file failed ( Access, Free Space ). (cannot write " + bodyFile('n') + ": ", 0), 0u)
+      << error;
+  std::int32_t count = 0;
+  produced.get_Count(&count);
+  EXPECT_EQ(count, 0) << "a target that could not be written is not reported";
+  EXPECT_EQ(readBytes(targetFile('n')), "old content");
+
+  std::filesystem::remove(bodyFile('n'));
+  start(writer);
+  ASSERT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
+  writer.End(&produced, 1);
+  writer.get_Error(error);
+  EXPECT_EQ(error, "") << "the next conversion is not failed by the old error";
+  produced.get_Count(&count);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(writer.End(&produced, 1), S_OK);
+  produced.get_Count(&count);
+  EXPECT_EQ(count, 1) << "a second End finds no target file";
+}
+
+TEST_F(RinexWriteTest, AContinuedConversionAppendsToTheKeptBody) {
+  CRinexWrite writer;
+  CGPSSite site = makeSite();
+  CRinexHeader header = makeHeader();
+  CObservation epoch;
+  const auto epochs = epochChannels();
+  int exists = 1;
+  EXPECT_EQ(writer.IsExistingFile(temporary(), target(), "trka0010.21", TargetObservation, &exists), E_FAIL);
+  EXPECT_EQ(exists, 0);
+  EXPECT_EQ(writer.IsExistingFile("", target(), "trka0010.21", TargetObservation, &exists), E_INVALIDARG);
+  EXPECT_EQ(writer.IsExistingFile(temporary(), target(), "trka0010.21", TargetObservation, nullptr), E_POINTER);
+
+  start(writer, 1);
+  fillEpoch(epoch, kFirstEpochMs, epochs[0]);
+  writer.WriteObservation(&epoch, &site);
+  writer.WriteObservationHeader(&header, &site, nullptr);
+  CConvertedFiles produced;
+  writer.End(&produced, 0);
+  EXPECT_EQ(writer.IsExistingFile(temporary(), target(), "trka0010.21", TargetObservation, &exists), S_OK);
+  EXPECT_EQ(exists, 1);
+
+  start(writer, 0);
+  fillEpoch(epoch, kFirstEpochMs + 30000, epochs[2]);
+  writer.WriteObservation(&epoch, &site);
+  writer.WriteObservationHeader(&header, &site, nullptr);
+  writer.End(&produced, 1);
+  const std::string text = readBytes(targetFile('o'));
+  EXPECT_EQ(linesLabelled(text, label("END OF HEADER")).size(), 1u);
+  EXPECT_NE(text.find(" 21 01 01 00 00  0.0000000  0  4"), std::string::npos);
+  EXPECT_NE(text.find(" 21 01 01 00 00 30.0000000  0  2"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(bodyFile('o')));
+}
+
+TEST_F(RinexWriteTest, AValueTooWideForItsFieldIsLeftBlank) {
+  CRinexWrite writer;
+  start(writer);
+  CGPSSite site;
+  site.AddObservType(ObsC1);
+  site.AddObservType(ObsL1);
+  CObservation epoch;
+  epoch.put_Time(kWeek, kFirstEpochMs);
+  CObsChannel* channel = nullptr;
+  epoch.GetChannelByPrn(3, &channel);
+  channel->put_PrnNumber(3);
+  const double tooWide = 12345678901.0;
+  const double phase = -999999999.999;
+  channel->put_Values(ObsC1, &tooWide, 0, 0);
+  channel->put_Values(ObsL1, &phase, 1, 5);
+  ASSERT_EQ(writer.WriteObservation(&epoch, &site), S_OK);
+  writer.End(nullptr, 1);
+  EXPECT_EQ(readBytes(targetFile('o')), " 21 01 01 00 00  0.0000000  0  1G03\r\n" + std::string(16, ' ') +
+                                            "-999999999.99915\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// Stand-in for the maker's base library: the file primitives, memory checksum, mapped file,
+// angle conversion and temporary folder that the GNSS converters call. Paths may use either
+// separator. Every file function ends with three error outputs (code, text, text size) that
+// are filled when given; callers pass null, null, 0.
+
+#include <cstdint>
+
+// An operating-system file handle that the caller closes with Qv32FileClose; -1 is invalid.
+using Qv32Handle = long;
+inline constexpr Qv32Handle kQv32InvalidHandle = -1;
+
+// Both open an existing file for reading at offset 0; access, share, attributes and the
+// create flag are accepted as the callers pass them (0x80000000, 3, 0x80, 0 or 1).
+Qv32Handle Qv32FileCreate(const char* path, unsigned long access, unsigned long share, unsigned long attributes,
+                          int create, long* errorCode, char* errorText, int errorTextSize);
+Qv32Handle Qv32FileOpen(const char* path, unsigned long access, unsigned long share, unsigned long attributes,
+                        int create, long* errorCode, char* errorText, int errorTextSize);
+void Qv32FileClose(Qv32Handle handle);
+// Size in bytes; 0 or -1 when it cannot be taken.
+std::int32_t Qv32FileSize(Qv32Handle handle, long* errorCode, char* errorText, int errorTextSize);
+// Nonzero when exactly count bytes were read.
+int Qv32FileRead(Qv32Handle handle, void* buffer, unsigned long count, long* errorCode, char* errorText,
+                 int errorTextSize);
+// Moves to offset from the start of the file; nonzero on success.
+int Qv32FileSeek(Qv32Handle handle, std::int32_t offset, long* errorCode, char* errorText, int errorTextSize);
+// Nonzero when all bytes were written.
+int Qv32FileWrite(Qv32Handle handle, const void* data, unsigned long length, long* errorCode, char* errorText,
+                  int errorTextSize);
+// Nonzero when the file exists.
+int Qv32FileFind(const char* path, long* errorCode, char* errorText, int errorTextSize);
+
+// CRC-32 (IEEE 802.3) continued from start, so a result can seed the next range.
+std::uint32_t Qv32CrcMemory(const void* data, unsigned long length, std::uint32_t start);
+
+// The temporary folder, zero-terminated and ending with a separator, cut to size - 1 bytes.
+void Qv32TempDirectory(char* buffer, int size);
+
+// A whole file mapped read-only; the view lives as long as the object.
+class CQv32MmFile {
+ public:
+  CQv32MmFile() = default;
+  virtual ~CQv32MmFile();
+  CQv32MmFile(const CQv32MmFile&) = delete;
+  CQv32MmFile& operator=(const CQv32MmFile&) = delete;
+
+  // mode 1 is read-only, the only mode the callers use. Null when the file cannot be
+  // opened or mapped (an empty file cannot be mapped).
+  const unsigned char* Open(int mode, const char* path, long* errorCode, char* errorText, int errorTextSize);
+  // 0 or -1 when nothing is mapped.
+  std::int32_t Size(long* errorCode) const;
+
+ private:
+  void close();
+
+  void* view_ = nullptr;
+  std::int32_t size_ = 0;
+};
+
+// An angle in radians with its degree and degree-minute-second forms.
+class CQv32Angle {
+ public:
+  CQv32Angle(const double& radians, int angleType, int angleRange);
+  virtual ~CQv32Angle() = default;
+
+  double Rad() const { return radians_; }
+  double Deg() const;
+  // Splits a non-negative angle so that minutes stay below 60 and the seconds, rounded to
+  // decimals places, never read 60.
+  void GetDms(short& degrees, short& minutes, double& seconds, int decimals) const;
+
+ private:
+  double radians_;
+};
