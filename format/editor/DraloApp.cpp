@@ -1,0 +1,218 @@
+#include "format/editor/DraloApp.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <clocale>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "format/editor/ChildFrame.h"
+#include "format/editor/ChildFrmFormatPreview.h"
+#include "format/editor/DraloCommands.h"
+#include "format/editor/DraloDoc.h"
+#include "format/editor/DraloDocFormatPreview.h"
+#include "format/editor/DraloMenus.h"
+#include "format/editor/DraloTexts.h"
+#include "format/editor/DraloViewFormatPreview.h"
+#include "format/editor/DraloViewTree.h"
+#include "format/editor/MainFrame.h"
+#include "format/engine/DocFormatHost.h"
+#include "format/engine/DraloFolders.h"
+#include "format/engine/DraloProfile.h"
+#include "format/engine/ErrorMessage.h"
+#include "format/engine/FormatFileKeys.h"
+#include "format/engine/FormatStringPool.h"
+#include "format/engine/FormatTemplateManager.h"
+#include "format/engine/FrtEngine.h"
+#include "format/engine/IniFile.h"
+#include "format/engine/Utility.h"
+#include "maker/uxk002/AboutDialog.h"
+#include "maker/uxk002/UxkInitialize.h"
+#include "platform/fs/Path.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
+
+namespace {
+
+constexpr unsigned short kMsgPoolNotCreated = 1111;
+constexpr unsigned short kMsgPoolNotLoaded = 1251;
+constexpr unsigned kMsgComCtlVersion = 1252;
+constexpr int kRecentFiles = 6;
+constexpr int kPoolLoaded = 1;
+
+std::string CurrentFolder() {
+  std::error_code error;
+  std::string folder = std::filesystem::current_path(error).string();
+  return error ? std::string() : folder;
+}
+
+void ChangeFolder(const std::string& folder) {
+  std::error_code error;
+  // A missing folder leaves the working folder as it was, as the system call did.
+  if (!folder.empty()) std::filesystem::current_path(folder, error);
+}
+
+// The framework takes every argument that starts with '/' for a switch; on this system an
+// absolute path starts so too. A path has a second separator, a switch ("/p") has none.
+platform::ui::CommandLineInfo ParseArguments(const QStringList& arguments) {
+  QStringList switches;
+  QString path;
+  for (const QString& argument : arguments) {
+    if (path.isEmpty() && argument.startsWith('/') && argument.indexOf('/', 1) > 0)
+      path = argument;
+    else
+      switches << argument;
+  }
+  platform::ui::CommandLineInfo info = platform::ui::Application::ParseCommandLine(switches);
+  if (!path.isEmpty() && info.m_strFileName.empty()) {
+    info.m_strFileName = path.toStdString();
+    if (info.m_nShellCommand == platform::ui::CommandLineInfo::FileNew)
+      info.m_nShellCommand = platform::ui::CommandLineInfo::FileOpen;
+  }
+  return info;
+}
+
+}  // namespace
+
+CDraloApp::CDraloApp() : Application("Dralo") {
+  OnCommand(platform::ui::ID_FILE_NEW, [this] { OnFileNew(); });
+  OnCommand(platform::ui::ID_APP_ABOUT, [this] { OnAppAbout(); });
+}
+
+CDraloApp::~CDraloApp() = default;
+
+CDraloApp& CDraloApp::Get() { return *static_cast<CDraloApp*>(Application::Instance()); }
+
+CMainFrame* CDraloApp::MainFrame() const { return qobject_cast<CMainFrame*>(GetMainWnd()); }
+
+bool CDraloApp::InitInstance(const QStringList& arguments) {
+  SetLocale();
+  {
+    CUxkInitialize initialize(this);
+    if (!initialize.IsComCtl32VersionValid()) {
+      const std::uint32_t version = initialize.FixedFileInfoComCtl32().dwProductVersionMS;
+      QString text = platform::text::fromGbk(CUtility::LoadResString(kMsgComCtlVersion));
+      text.replace(QStringLiteral("%d.%d"), QStringLiteral("%1.%2").arg(version >> 16).arg(version & 0xFFFF));
+      platform::prompt::show(text.toStdString(), "", platform::prompt::Buttons::Ok, platform::prompt::Icon::None);
+      return false;
+    }
+  }
+  LoadStdProfileSettings(kRecentFiles);
+  dralo::registerMenus();
+
+  using platform::ui::DocTemplate;
+  AddDocTemplate(std::make_unique<DocTemplate>(
+      DocTemplate::Kind::Multiple, dralo::IDR_FORMAT, dralo::uiText(dralo::IDR_FORMAT),
+      DocTemplate::Factories{[] { return new CDraloDoc(); }, [] { return new CDraloViewTree(); }, nullptr,
+                             [] { return new CChildFrame(); }}));
+  AddDocTemplate(std::make_unique<DocTemplate>(
+      DocTemplate::Kind::Multiple, dralo::IDR_FORMAT_PREVIEW, QString(),
+      DocTemplate::Factories{[] { return new CDraloDocFormatPreview(); }, [] { return new CDraloViewFormatPreview(); },
+                             nullptr, [] { return new CChildFrmFormatPreview(); }}));
+
+  auto* frame = new CMainFrame();
+  SetMainWnd(frame);
+  platform::ui::CommandLineInfo commandLine = ParseArguments(arguments);
+  // The working folder changes below; a file named relative to the caller's stays found.
+  if (!commandLine.m_strFileName.empty()) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(commandLine.m_strFileName, error);
+    if (!error) commandLine.m_strFileName = absolute.string();
+  }
+
+  m_pReader = std::make_unique<format::CIniFile>();
+  m_pProfile = new format::CDraloProfile(*m_pReader);
+  if (!m_pProfile->Load()) return false;
+  m_pTemplateManager = new format::CFormatTemplateManager(*m_pReader);
+  if (!m_pTemplateManager->Load()) return false;
+  m_pHost = std::make_unique<format::CDocFormatHost>(m_pTemplateManager);
+  m_pEngine = std::make_unique<FrtEngine>(*m_pHost);
+
+  frame->show();
+  frame->OnUpdateFrameTitle();
+
+  m_szStartFolder = CurrentFolder();
+  ChangeFolder(platform::fs::toNative(GetProgramFolder() + format::keys::kFormatFolder));
+
+  LoadStringPool();
+
+  if (commandLine.m_nShellCommand == platform::ui::CommandLineInfo::FileNew)
+    OnFileNew();
+  else
+    ProcessShellCommand(commandLine);
+  return true;
+}
+
+void CDraloApp::LoadStringPool() {
+  const std::optional<std::string> path = format::DraloPoolPath();
+  if (!path) {
+    // Without the suite folder there is no place for the pool; never the file-system root.
+    CErrorMessage::Show(kMsgPoolNotLoaded, false, "\n" + format::DescribeMissingSetting(format::kSuiteFolderSetting));
+    return;
+  }
+  try {
+    m_pStringPool = new format::CFormatStringPool(*path);
+  } catch (const std::bad_alloc&) {
+    CErrorMessage::Show(kMsgPoolNotCreated, true, "");
+    m_pStringPool = nullptr;
+    return;
+  }
+  if (m_pStringPool->Load() != kPoolLoaded) {
+    CErrorMessage::Show(kMsgPoolNotLoaded, false, "\n" + m_pStringPool->GetLastError());
+    delete m_pStringPool;
+    m_pStringPool = nullptr;
+  }
+}
+
+int CDraloApp::ExitInstance(int exitCode) {
+  // Closed windows hand their documents over for deletion; they go before the models.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (m_pProfile && m_pCurrentTemplate)
+    m_pProfile->WriteLastActiveTemplate(m_pCurrentTemplate->GetInstrument(), m_pCurrentTemplate->GetName());
+  delete m_pTemplateManager;
+  m_pTemplateManager = nullptr;
+  m_pCurrentTemplate = nullptr;
+  delete m_pProfile;
+  m_pProfile = nullptr;
+  delete m_pStringPool;
+  m_pStringPool = nullptr;
+  if (!m_szStartFolder.empty()) ChangeFolder(m_szStartFolder);
+  std::setlocale(LC_NUMERIC, "");
+  return exitCode;
+}
+
+void CDraloApp::OnFileNew() {
+  if (m_bFirstFileNew) {
+    m_bFirstFileNew = false;
+    return;
+  }
+  if (!m_pTemplateManager) return;
+  format::CFormatTemplate* found = nullptr;
+  for (format::CFormatTemplate* candidate = m_pTemplateManager->GetFirstTemplate(); candidate;
+       candidate = m_pTemplateManager->GetNextTemplate())
+    if (candidate->GetName() == kNewFileTemplate) {
+      found = candidate;
+      break;
+    }
+  if (!found) return;
+  m_pCurrentTemplate = found;
+  DocTemplates().front()->OpenDocumentFile("");
+}
+
+void CDraloApp::OnAppAbout() {
+  CAboutDialog about(nullptr, GetMainWnd());
+  about.DoModal();
+}
+
+std::string CDraloApp::GetProgramFolder() const { return m_pProfile ? m_pProfile->GetProgramFolder() : std::string(); }
+
+CDraloViewFormatPreview* CDraloApp::OpenFormatPreview(const QString& title) {
+  if (DocTemplates().size() < 2) return nullptr;
+  platform::ui::Document* document = DocTemplates()[1]->OpenDocumentFile("");
+  if (!document) return nullptr;
+  document->SetTitle(title);
+  return document->Views().empty() ? nullptr : qobject_cast<CDraloViewFormatPreview*>(document->Views().front());
+}

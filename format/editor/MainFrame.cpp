@@ -1,0 +1,160 @@
+#include "format/editor/MainFrame.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+#include "format/editor/ChildFrame.h"
+#include "format/editor/ChildFrmFormatPreview.h"
+#include "format/editor/DraloCommands.h"
+#include "format/editor/DraloTexts.h"
+#include "platform/ui/MenuResource.h"
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr int kPaneUpdateMs = 250;
+
+QKeySequence AcceleratorOf(int id) {
+  switch (id) {
+    case ui::ID_FILE_NEW:
+      return QKeySequence(Qt::CTRL | Qt::Key_N);
+    case ui::ID_FILE_OPEN:
+      return QKeySequence(Qt::CTRL | Qt::Key_O);
+    case ui::ID_FILE_PRINT:
+      return QKeySequence(Qt::CTRL | Qt::Key_P);
+    case ui::ID_FILE_SAVE:
+      return QKeySequence(Qt::CTRL | Qt::Key_S);
+    case dralo::ID_NEXT_PANE:
+      return QKeySequence(Qt::Key_F6);
+    case dralo::ID_PREV_PANE:
+      return QKeySequence(Qt::SHIFT | Qt::Key_F6);
+    default:
+      return QKeySequence();
+  }
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() : MainFrame(dralo::IDR_MAINFRAME, true) {
+  setWindowTitle(dralo::uiText(57344));
+  resize(1000, 700);
+  OnCommand(ui::ID_VIEW_TOOLBAR, [this] { m_pToolBar->setVisible(!m_pToolBar->isVisible()); });
+  OnUpdateCommand(ui::ID_VIEW_TOOLBAR, [this](ui::CmdUI& cmd) { cmd.SetCheck(m_pToolBar->isVisible()); });
+  OnUpdateCommand(dralo::ID_INDICATOR_TEMPLATE,
+                  [](ui::CmdUI& cmd) { cmd.SetText(dralo::uiText(dralo::ID_INDICATOR_TEMPLATE)); });
+  for (int id : {static_cast<int>(dralo::ID_NEXT_PANE), static_cast<int>(dralo::ID_PREV_PANE)}) {
+    QAction* action = AddCommand(nullptr, id, QString(), AcceleratorOf(id));
+    addAction(action);
+  }
+  BuildToolBar();
+  BuildStatusBar();
+  ShowMenu(dralo::IDR_MAINFRAME);
+  connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this] { ShowMenu(MenuOfActiveWindow()); });
+  auto* paneTimer = new QTimer(this);
+  connect(paneTimer, &QTimer::timeout, this, &CMainFrame::UpdatePanes);
+  paneTimer->start(kPaneUpdateMs);
+}
+
+unsigned CMainFrame::MenuOfActiveWindow() const {
+  QMdiSubWindow* active = MdiArea()->activeSubWindow();
+  if (qobject_cast<CChildFrame*>(active)) return dralo::IDR_FORMAT;
+  if (qobject_cast<CChildFrmFormatPreview*>(active)) return dralo::IDR_FORMAT_PREVIEW;
+  // With no window left the bar goes back to the frame's own menu; a window that is only
+  // losing the focus keeps its menu.
+  return MdiArea()->subWindowList().isEmpty() ? dralo::IDR_MAINFRAME : m_nMenu;
+}
+
+void CMainFrame::ShowMenu(unsigned menuId) {
+  if (menuId == m_nMenu) return;
+  const auto* items = ui::findMenu(menuId);
+  if (!items) return;
+  m_nMenu = menuId;
+  menuBar()->clear();
+  for (const ui::MenuItem& entry : *items) {
+    QMenu* menu = menuBar()->addMenu(entry.text);
+    FillMenu(menu, entry.subItems);
+  }
+  UpdateCommandUi();
+}
+
+void CMainFrame::FillMenu(QMenu* menu, const std::vector<ui::MenuItem>& items) {
+  for (const ui::MenuItem& entry : items) {
+    if (entry.separator()) {
+      menu->addSeparator();
+    } else if (!entry.subItems.empty()) {
+      FillMenu(menu->addMenu(entry.text), entry.subItems);
+    } else {
+      QAction* action = AddCommand(menu, entry.id, entry.text, AcceleratorOf(entry.id));
+      if (entry.id == dralo::ID_RECENT_FILES) SetRecentFileMenu(menu, action);
+    }
+  }
+}
+
+void CMainFrame::BuildToolBar() {
+  m_pToolBar = addToolBar(QStringLiteral("toolbar"));
+  m_pToolBar->setObjectName(QStringLiteral("toolbar128"));
+  m_pToolBar->setIconSize(QSize(16, 16));
+  QStyle* style = QApplication::style();
+  const struct {
+    int id;
+    const char* text;
+    QStyle::StandardPixmap icon;
+  } buttons[] = {
+      {ui::ID_FILE_NEW, "(&N)新文件\tStrg+N", QStyle::SP_FileIcon},
+      {ui::ID_FILE_OPEN, "(&O)打开...\tStrg+O", QStyle::SP_DialogOpenButton},
+      {ui::ID_FILE_SAVE, "(&S)保存\tStrg+S", QStyle::SP_DialogSaveButton},
+      {dralo::ID_FORMAT_EXPORT_PREVIEW, "输出预览...", QStyle::SP_FileDialogContentsView},
+      {0, nullptr, QStyle::SP_CustomBase},
+      {dralo::ID_POOL_SAVE, "(&S)保存", QStyle::SP_ArrowUp},
+      {dralo::ID_POOL_LOAD, "加载", QStyle::SP_ArrowDown},
+      {0, nullptr, QStyle::SP_CustomBase},
+      {dralo::ID_FORMAT_SETTINGS, "格式", QStyle::SP_FileDialogDetailedView},
+      {dralo::ID_VARIABLE_DEFAULTS, "&默认", QStyle::SP_FileDialogListView},
+      {dralo::ID_FORMAT_PROPERTIES, "属性", QStyle::SP_FileDialogInfoView},
+      {0, nullptr, QStyle::SP_CustomBase},
+      {ui::ID_APP_ABOUT, "说明...", QStyle::SP_MessageBoxInformation},
+  };
+  for (const auto& button : buttons) {
+    if (button.id == 0) {
+      m_pToolBar->addSeparator();
+      continue;
+    }
+    QAction* action = AddCommand(nullptr, button.id, QString::fromUtf8(button.text), AcceleratorOf(button.id));
+    if (action->icon().isNull()) action->setIcon(style->standardIcon(button.icon));
+    m_pToolBar->addAction(action);
+  }
+}
+
+void CMainFrame::BuildStatusBar() {
+  const QString texts[] = {QString(), QString(), QStringLiteral("CAP"), QStringLiteral("NUM"), QStringLiteral("SCRL")};
+  for (int pane = 1; pane < 5; ++pane) {
+    auto* label = new QLabel(texts[pane], statusBar());
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    // Only the template pane stretches over the free width.
+    statusBar()->addPermanentWidget(label, pane == kTemplatePane ? 1 : 0);
+    m_panes.push_back(label);
+  }
+  UpdatePanes();
+}
+
+void CMainFrame::SetPaneText(int pane, const QString& text) {
+  if (pane >= 1 && pane <= static_cast<int>(m_panes.size())) m_panes[pane - 1]->setText(text);
+}
+
+QString CMainFrame::GetPaneText(int pane) const {
+  return pane >= 1 && pane <= static_cast<int>(m_panes.size()) ? m_panes[pane - 1]->text() : QString();
+}
+
+void CMainFrame::UpdatePanes() {
+  const ui::CmdUI state = QueryCommand(dralo::ID_INDICATOR_TEMPLATE);
+  if (state.hasText && GetPaneText(kTemplatePane).compare(state.text, Qt::CaseInsensitive) != 0)
+    SetPaneText(kTemplatePane, state.text);
+}

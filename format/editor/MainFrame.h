@@ -1,0 +1,41 @@
+#pragma once
+// The editor's main window: the menu of the active kind of window (none, edit, preview),
+// the main toolbar, and the status bar with its message, template, CAPS, NUM and SCRL
+// panes. The frame's caption is the program's name alone; child windows carry the
+// documents' titles.
+
+#include <vector>
+
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/MenuResource.h"
+
+class QLabel;
+class QToolBar;
+
+class CMainFrame : public platform::ui::MainFrame {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTemplatePane = 1;
+
+  CMainFrame();
+
+  // Panes: 1 template, 2 CAPS, 3 NUM, 4 SCRL (pane 0 is the message area).
+  void SetPaneText(int pane, const QString& text);
+  QString GetPaneText(int pane) const;
+  QToolBar* MainToolBar() const { return m_pToolBar; }
+  // The menu resource the menu bar shows now.
+  unsigned CurrentMenu() const { return m_nMenu; }
+
+ private:
+  void ShowMenu(unsigned menuId);
+  void FillMenu(QMenu* menu, const std::vector<platform::ui::MenuItem>& items);
+  void BuildToolBar();
+  void BuildStatusBar();
+  void UpdatePanes();
+  unsigned MenuOfActiveWindow() const;
+
+  QToolBar* m_pToolBar = nullptr;
+  std::vector<QLabel*> m_panes;
+  unsigned m_nMenu = 0;
+};

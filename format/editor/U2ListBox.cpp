@@ -1,0 +1,61 @@
+#include "format/editor/U2ListBox.h"
+
+#include <QListWidget>
+
+#include "platform/ui/Dialog.h"
+
+CU2ListBox::CU2ListBox(platform::ui::Dialog& dialog, int firstId, int secondId)
+    : m_pFirst(qobject_cast<QListWidget*>(dialog.GetDlgItem(firstId))),
+      m_pSecond(qobject_cast<QListWidget*>(dialog.GetDlgItem(secondId))) {}
+
+void CU2ListBox::Add(QListWidget* box, std::intptr_t data, const QString& text) {
+  if (!box) return;
+  auto* item = new QListWidgetItem(text);
+  item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(data));
+  // A sorted box places the entry in order, as the standard add did.
+  box->addItem(item);
+  if (box->isSortingEnabled()) box->sortItems();
+}
+
+void CU2ListBox::Move(QListWidget* from, QListWidget* to, int index, bool selectNext) {
+  if (!from || !to) return;
+  if (index < 0) index = from->currentRow();
+  if (index < 0 || index >= from->count()) return;
+  QListWidgetItem* item = from->takeItem(index);
+  const std::intptr_t data = static_cast<std::intptr_t>(item->data(Qt::UserRole).toLongLong());
+  const QString text = item->text();
+  delete item;
+  Add(to, data, text);
+  if (selectNext && index < from->count()) from->setCurrentRow(index);
+}
+
+void CU2ListBox::MoveToSecond() { Move(m_pFirst, m_pSecond, -1, true); }
+
+void CU2ListBox::MoveToFirst(int index) { Move(m_pSecond, m_pFirst, index, true); }
+
+void CU2ListBox::MoveAllToSecond() {
+  while (m_pFirst && m_pFirst->count() > 0) Move(m_pFirst, m_pSecond, 0, false);
+}
+
+void CU2ListBox::MoveAllToFirst() {
+  while (m_pSecond && m_pSecond->count() > 0) Move(m_pSecond, m_pFirst, 0, false);
+}
+
+void CU2ListBox::ResetContent() {
+  if (m_pFirst) m_pFirst->clear();
+  if (m_pSecond) m_pSecond->clear();
+}
+
+void CU2ListBox::AddToFirst(std::intptr_t data, const QString& text) {
+  if (!m_pFirst) return;
+  auto* item = new QListWidgetItem(text);
+  item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(data));
+  m_pFirst->addItem(item);
+}
+
+void CU2ListBox::AddToSecond(std::intptr_t data, const QString& text) {
+  if (!m_pSecond) return;
+  auto* item = new QListWidgetItem(text);
+  item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(data));
+  m_pSecond->addItem(item);
+}

@@ -1,0 +1,390 @@
+// The editor's windows on a private suite: start-up, File New, opening a format into the
+// three panes, the tree by block id, the editor following the selection, the save check,
+// clearing a string and the export preview.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSplitter>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DraloFixture.h"
+#include "format/editor/ChildFrame.h"
+#include "format/editor/ChildFrmFormatPreview.h"
+#include "format/editor/DraloCommands.h"
+#include "format/editor/DraloDoc.h"
+#include "format/editor/DraloViewEdit.h"
+#include "format/editor/DraloViewFormatPreview.h"
+#include "format/editor/DraloViewPre.h"
+#include "format/editor/DraloViewTree.h"
+#include "format/editor/MainFrame.h"
+#include "format/editor/UTreeCtrl.h"
+#include "format/engine/DocFormat.h"
+#include "format/engine/FormatTemplate.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/DocTemplate.h"
+
+namespace dralo::test {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+QString NodeText(CUTreeCtrl& tree, int blockId) {
+  const CUTreeItem* item = tree.FindByData(blockId);
+  return item ? item->m_hItem->text(0) : QStringLiteral("<missing>");
+}
+
+class EditorWindowTest : public DraloAppTest {
+ protected:
+  std::string ShownTexts() const {
+    std::string texts;
+    for (const auto& message : prompt_.shown()) texts += "[" + message.text + "]";
+    return texts;
+  }
+  CDraloDoc* OpenFixture() {
+    const std::string path = WriteFixtureFormat();
+    EXPECT_NE(app_->OpenDocumentFile(path), nullptr) << ShownTexts();
+    const auto documents = EditDocuments();
+    return documents.empty() ? nullptr : documents.back();
+  }
+  static void Select(CDraloViewTree& tree, int blockId) { ASSERT_EQ(tree.TreeCtrl()->SelectByData(blockId), 1); }
+};
+
+TEST_F(EditorWindowTest, StartsEmptyAndFileNewBindsTheBasicTemplate) {
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(prompt_.shown().empty());
+  // The File New of the start-up opens nothing.
+  EXPECT_TRUE(EditDocuments().empty());
+  EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Dralo"));
+  EXPECT_EQ(Frame().CurrentMenu(), IDR_MAINFRAME);
+
+  ASSERT_TRUE(Frame().ExecuteCommand(platform::ui::ID_FILE_NEW));
+  ASSERT_TRUE(Frame().ExecuteCommand(platform::ui::ID_FILE_NEW));
+  const auto documents = EditDocuments();
+  ASSERT_EQ(documents.size(), 2u);
+  EXPECT_EQ(documents[0]->GetTitle(), QStringLiteral("Noname1"));
+  EXPECT_EQ(documents[1]->GetTitle(), QStringLiteral("Noname2"));
+  for (CDraloDoc* document : documents) {
+    ASSERT_NE(document->GetTemplate(), nullptr);
+    EXPECT_EQ(document->GetTemplate()->GetName(), "OstraD_Basic");
+    EXPECT_TRUE(document->IsModified());
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(Frame().CurrentMenu(), IDR_FORMAT);
+
+  Stop();
+  const std::string profile = suite_.readProfile();
+  EXPECT_NE(profile.find("[LastActiveTemplate]"), std::string::npos);
+  EXPECT_NE(profile.find("Template=OstraD_Basic"), std::string::npos);
+  EXPECT_NE(profile.find("Instrument=OstraD"), std::string::npos);
+}
+
+TEST_F(EditorWindowTest, FileNewWithoutTheBasicTemplateDoesNothing) {
+  suite_.editTemplates("TemplateList=OstraD_Basic", "TemplateList=");
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Frame().ExecuteCommand(platform::ui::ID_FILE_NEW));
+  EXPECT_TRUE(EditDocuments().empty());
+  EXPECT_TRUE(prompt_.shown().empty());
+}
+
+TEST_F(EditorWindowTest, ADamagedPoolIsReportedAndLeftOut) {
+  suite_.write("suite/pool.dat", "not a pool\r\n");
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{1251});
+  EXPECT_EQ(app_->m_pStringPool, nullptr);
+}
+
+TEST_F(EditorWindowTest, WorkingFolderIsRestoredAtExit) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  ASSERT_TRUE(Start());
+  Stop();
+  EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
+TEST_F(EditorWindowTest, OpeningFilesLeavesTheProfileAlone) {
+  const std::string shipped = suite_.readProfile();
+  ASSERT_TRUE(Start());
+  ASSERT_NE(OpenFixture(), nullptr);
+  Stop();
+  EXPECT_EQ(suite_.readProfile(), shipped);
+}
+
+TEST_F(EditorWindowTest, FileNameOnTheCommandLineOpensTheFormatInThreePanes) {
+  ASSERT_TRUE(Start());
+  const std::string path = WriteFixtureFormat();
+  Stop();
+  stopped_ = false;
+  ASSERT_TRUE(Start({QString::fromStdString(path)}));
+  ASSERT_EQ(EditDocuments().size(), 1u) << ShownTexts();
+  CDraloDoc* document = EditDocuments().front();
+  EXPECT_EQ(document->GetTitle(), QStringLiteral("fixture.frt"));
+  EXPECT_FALSE(document->IsModified());
+  ASSERT_NE(document->GetTreeView(), nullptr);
+  ASSERT_NE(document->GetEditView(), nullptr);
+  ASSERT_NE(document->GetSampleView(), nullptr);
+
+  EXPECT_TRUE(prompt_.shown().empty());
+}
+
+TEST_F(EditorWindowTest, RelativeFileNameIsTakenFromTheCallersFolder) {
+  WriteFixtureFormat("relative.frt");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(suite_.file(""));
+  const bool started = Start({QStringLiteral("relative.frt")});
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(started);
+  ASSERT_EQ(EditDocuments().size(), 1u) << ShownTexts();
+  EXPECT_EQ(EditDocuments().front()->GetTitle(), QStringLiteral("relative.frt"));
+}
+
+TEST_F(EditorWindowTest, EditWindowOpensMaximisedWithPanesSizedFromTheMainWindow) {
+  ASSERT_TRUE(Start());
+  QApplication::processEvents();
+  const QSize client = Frame().MdiArea()->size();
+  ASSERT_NE(OpenFixture(), nullptr);
+  QApplication::processEvents();
+  auto* child = qobject_cast<CChildFrame*>(Frame().MdiArea()->subWindowList().value(0));
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(child->isMaximized());
+  EXPECT_EQ(child->Splitter()->sizes().value(0), static_cast<int>(client.width() / 3.5));
+  EXPECT_EQ(child->SplitterRight()->sizes().value(0), client.height() / 2);
+}
+
+TEST_F(EditorWindowTest, TreeShowsTheTemplateByBlockIdWithSlotIcons) {
+  ASSERT_TRUE(Start());
+  CDraloDoc* document = OpenFixture();
+  ASSERT_NE(document, nullptr);
+  CUTreeCtrl& tree = *document->GetTreeView()->TreeCtrl();
+  const struct {
+    int blockId;
+    const char* text;
+    int image;
+  } nodes[] = {
+      {1, "表头", kImageSection},
+      {14000000, "文件头", kImageSlotText},
+      {15000000, "文件尾", kImageSlotText},
+      {13000101, "Survey", kImageSlotText},
+      {13000103, "Area", kImageSlotEmpty},
+      {12010000, "Measurements", kImageSlotEmpty},
+      {12012000, "Coordinates", kImageSlotText},
+      {2, "输入格式串", kImageSection},
+      {21012000, "Coordinates", kImageDefinition},
+      {21012001, "输入格式串 1", kImageSlotEmpty},
+      {26012000, "限制", kImageSlotEmpty},
+      {3, "输出格式字串", kImageSection},
+      {11010000, "Measurements", kImageDefinition},
+      {11010001, "输出格式字串 1", kImageSlotApplications},
+      {11010002, "输出格式字串 2", kImageSlotApplications},
+      {11010003, "输出格式字串 3", kImageSlotEmpty},
+      {17010000, "默认输出字串", kImageSlotText},
+      {11013001, "输出格式字串 1", kImageSlotApplications},
+  };
+  for (const auto& node : nodes) {
+    EXPECT_EQ(NodeText(tree, node.blockId), QString::fromUtf8(node.text)) << node.blockId;
+    EXPECT_EQ(tree.GetItemImage(node.blockId), node.image) << node.blockId;
+  }
+  // Depth: the header section's groups, then slots under them.
+  QTreeWidget& widget = *document->GetTreeView()->TreeWidget();
+  ASSERT_EQ(widget.topLevelItemCount(), 3);
+  EXPECT_EQ(widget.topLevelItem(0)->childCount(), 3);
+  EXPECT_EQ(widget.topLevelItem(2)->childCount(), 6);
+  EXPECT_EQ(widget.topLevelItem(2)->child(0)->childCount(), 4);
+}
+
+TEST_F(EditorWindowTest, EditorFollowsTheSelectedSlot) {
+  ASSERT_TRUE(Start());
+  CDraloDoc* document = OpenFixture();
+  ASSERT_NE(document, nullptr);
+  CDraloViewTree& tree = *document->GetTreeView();
+  CDraloViewEdit& editor = *document->GetEditView();
+
+  Select(tree, 11010001);
+  EXPECT_EQ(tree.SelectedId(), 11010001);
+  EXPECT_TRUE(editor.isEnabled());
+  EXPECT_EQ(editor.GetWindowText(), QStringLiteral("PT %12.3lf %-8.5s"));
+  EXPECT_EQ(document->GetSampleView()->GetWindowText(), QStringLiteral("PT      123.456 A1001   "));
+
+  Select(tree, 3);
+  EXPECT_EQ(tree.SelectedId(), -1);
+  EXPECT_FALSE(editor.isEnabled());
+  EXPECT_TRUE(editor.GetWindowText().isEmpty());
+
+  Select(tree, 21012001);
+  EXPECT_TRUE(editor.isEnabled());
+  EXPECT_TRUE(editor.GetWindowText().isEmpty());
+  EXPECT_TRUE(document->GetSampleView()->GetWindowText().isEmpty());
+  // Moving on from an unchanged string stores nothing.
+  EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(EditorWindowTest, LeavingAChangedSlotStoresItsStringAndIcon) {
+  ASSERT_TRUE(Start());
+  CDraloDoc* document = OpenFixture();
+  ASSERT_NE(document, nullptr);
+  CDraloViewTree& tree = *document->GetTreeView();
+  const struct {
+    const char* text;
+    const char* applications;
+    int image;
+  } cases[] = {{"NEW", "", kImageSlotText}, {"NEW", "104", kImageSlotApplications}, {"", "", kImageSlotEmpty}};
+  for (const auto& c : cases) {
+    Select(tree, 11010003);
+    document->GetEditView()->SetFormatString(11010003, 3, c.text, "", c.applications, true);
+    Select(tree, 3);
+    EXPECT_EQ(tree.TreeCtrl()->GetItemImage(11010003), c.image) << c.text << "/" << c.applications;
+    std::string text, codes, applications;
+    document->GetFormat()->DescribeFormatString(11010003, text, codes, applications, nullptr);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(applications, c.applications);
+  }
+  EXPECT_TRUE(document->IsModified());
+}
+
+TEST_F(EditorWindowTest, DeleteClearsTheSlotAndLeavingItRemovesTheString) {
+  ASSERT_TRUE(Start());
+  CDraloDoc* document = OpenFixture();
+  ASSERT_NE(document, nullptr);
+  CDraloViewTree& tree = *document->GetTreeView();
+
+  const auto clearEnabled = [&tree] {
+    std::unique_ptr<QMenu> menu = tree.BuildContextMenu();
+    for (QAction* action : menu->actions())
+      if (action->data().toInt() == ID_CLEAR_STRING) return action->isEnabled();
+    ADD_FAILURE() << "the context menu has no Clear item";
+    return false;
+  };
+  Select(tree, 3);
+  EXPECT_FALSE(clearEnabled());
+  Select(tree, 17010000);
+  EXPECT_TRUE(clearEnabled());
+
+  QTest::keyClick(tree.TreeWidget(), Qt::Key_Delete);
+  EXPECT_EQ(tree.TreeCtrl()->GetItemImage(17010000), kImageSlotEmpty);
+  EXPECT_TRUE(document->IsModified());
+  Select(tree, 11010001);
+  std::string text, codes, applications;
+  document->GetFormat()->DescribeFormatString(17010000, text, codes, applications, nullptr);
+  EXPECT_TRUE(text.empty());
+}
+
+TEST_F(EditorWindowTest, SaveCheckStopsAtADefinitionWithStringsWithoutApplications) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Frame().ExecuteCommand(platform::ui::ID_FILE_NEW));
+  ASSERT_TRUE(Frame().ExecuteCommand(platform::ui::ID_FILE_NEW));
+  CDraloDoc* document = EditDocuments().front();
+  ASSERT_EQ(document->GetFormat()->AddFormatString(11012001, "C %-8.5s", "000011002", "", nullptr), 1);
+  prompt_.clear();
+
+  const std::string path = suite_.file("refused.frt");
+  EXPECT_FALSE(document->OnSaveDocument(path));
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{1108});
+  EXPECT_EQ(document->GetTreeView()->TreeCtrl()->GetSelectedData(), 11012000);
+  EXPECT_TRUE(ReadFile(path).empty());
+  EXPECT_TRUE(document->IsModified());
+
+  document->GetFormat()->AddFormatString(11012001, "C %-8.5s", "000011002", "101", nullptr);
+  EXPECT_TRUE(document->OnSaveDocument(path));
+  EXPECT_FALSE(ReadFile(path).empty());
+  EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(EditorWindowTest, OpenFailuresSayWhatIsWrongAndLeaveNoWindow) {
+  ASSERT_TRUE(Start());
+  const std::string fixture = ReadFile(WriteFixtureFormat());
+  std::string otherTemplate = fixture;
+  const std::string name = "OstraD_Basic";
+  otherTemplate.replace(otherTemplate.find(name), name.size(), "OstraX_Basic");
+
+  const struct {
+    const char* file;
+    std::string bytes;
+    unsigned message;
+    const char* mentions;
+  } cases[] = {
+      {"garbage.frt", "this is no format\r\n", 1203, "garbage.frt"},
+      {"missing.frt", "", 1203, "missing.frt"},
+      {"other.frt", otherTemplate, 1202, "OstraX_Basic"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = c.bytes.empty() ? suite_.file(c.file) : suite_.write(c.file, c.bytes);
+    prompt_.clear();
+    EXPECT_EQ(app_->OpenDocumentFile(path), nullptr) << c.file;
+    ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{c.message}) << c.file;
+    EXPECT_NE(prompt_.shown().front().text.find(c.mentions), std::string::npos) << prompt_.shown().front().text;
+    EXPECT_TRUE(EditDocuments().empty()) << c.file;
+    EXPECT_TRUE(Frame().MdiArea()->subWindowList().isEmpty()) << c.file;
+  }
+}
+
+TEST_F(EditorWindowTest, ExportPreviewMatchesTheGoldenTextAndSwapsTheToolbar) {
+  ASSERT_TRUE(Start());
+  CDraloDoc* document = OpenFixture();
+  ASSERT_NE(document, nullptr);
+  Frame().show();
+  QApplication::processEvents();
+  ASSERT_TRUE(Frame().ExecuteCommand(ID_FORMAT_EXPORT_PREVIEW));
+  QApplication::processEvents();
+
+  const auto& previews = app_->DocTemplates()[1]->Documents();
+  ASSERT_EQ(previews.size(), 1u);
+  EXPECT_EQ(previews.front()->GetTitle(), QStringLiteral("Export Preview: fixture.frt"));
+  EXPECT_FALSE(previews.front()->IsModified());
+  auto* view = qobject_cast<CDraloViewFormatPreview*>(previews.front()->Views().front());
+  ASSERT_NE(view, nullptr);
+  const std::string golden = ReadFile(std::string(TERRAK_SOURCE_DIR) + "/format/editor/tests/data/export_preview.txt");
+  EXPECT_EQ(view->GetWindowText().toStdString(), golden);
+
+  auto* frame = qobject_cast<CChildFrmFormatPreview*>(Frame().MdiArea()->activeSubWindow());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(Frame().MainToolBar()->isHidden());
+  EXPECT_FALSE(frame->ToolBar()->isHidden());
+  EXPECT_EQ(Frame().CurrentMenu(), IDR_FORMAT_PREVIEW);
+
+  // Back in the edit window the main toolbar returns.
+  Frame().MdiArea()->setActiveSubWindow(Frame().MdiArea()->subWindowList().front());
+  QApplication::processEvents();
+  EXPECT_FALSE(Frame().MainToolBar()->isHidden());
+  EXPECT_TRUE(frame->ToolBar()->isHidden());
+  EXPECT_EQ(Frame().CurrentMenu(), IDR_FORMAT);
+}
+
+TEST_F(EditorWindowTest, ScreenshotOfTheMainWindowWithAFormatOpen) {
+  ASSERT_TRUE(Start());
+  CDraloDoc* document = OpenFixture();
+  ASSERT_NE(document, nullptr);
+  Frame().resize(1100, 720);
+  Frame().show();
+  Select(*document->GetTreeView(), 11010001);
+  document->GetTreeView()->TreeWidget()->expandAll();
+  QApplication::processEvents();
+  const QString path = QString::fromStdString(testsupport::artifactPath("dralo-main-window.png"));
+  ASSERT_TRUE(Frame().grab().save(path));
+  EXPECT_GT(QImage(path).width(), 0);
+}
+
+class EditorWithoutConfigurationTest : public DraloAppTest {
+ protected:
+  EditorWithoutConfigurationTest() : DraloAppTest(false) {}
+};
+
+TEST_F(EditorWithoutConfigurationTest, SaysWhichSettingIsMissing) {
+  EXPECT_FALSE(Start());
+  ASSERT_FALSE(prompt_.shown().empty());
+  EXPECT_NE(prompt_.shown().front().text.find("ApplicationPath"), std::string::npos) << prompt_.shown().front().text;
+}
+
+}  // namespace
+}  // namespace dralo::test
