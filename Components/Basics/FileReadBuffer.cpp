@@ -73,7 +73,9 @@ int CFileReadBuffer::GetBuffer(unsigned long offset, unsigned long length, unsig
   unsigned long end = (offset + length + granularity_ - 1) / granularity_ * granularity_;
   if (end > fileSize_) end = fileSize_;
   if (end <= start) return 0;
-  void* view = ::mmap(nullptr, end - start, PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(start));
+  // The caller asked for these bytes now: mapping them in one step spares a page fault
+  // for every page it then reads.
+  void* view = ::mmap(nullptr, end - start, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, static_cast<off_t>(start));
   if (view == MAP_FAILED) return 0;
   view_ = static_cast<unsigned char*>(view);
   viewStart_ = start;

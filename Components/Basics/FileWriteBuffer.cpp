@@ -46,6 +46,7 @@ void CFileWriteBuffer::takeOver(CFileWriteBuffer& other) {
   used_ = other.used_;
   other.used_ = 0;
   fileName_ = other.fileName_;
+  lastWriteError_ = other.lastWriteError_;
 }
 
 int CFileWriteBuffer::Open(const CString& name, unsigned long bufferSize, int createNew,
@@ -229,7 +230,8 @@ bool CFileWriteBuffer::writeAll(const unsigned char* data, unsigned long n) {
   return true;
 }
 
-void CFileWriteBuffer::reportWriteFailure(int error) const {
+void CFileWriteBuffer::reportWriteFailure(int error) {
+  lastWriteError_ = error;
   const off_t at = fd_ >= 0 ? ::lseek(fd_, 0, SEEK_CUR) : -1;
   const std::string message = platform::text::crtFormat(
       "cannot write %s at offset %lld: %s", fileName_.c_str(), static_cast<long long>(at),

@@ -52,15 +52,19 @@ class CFileWriteBuffer {
   int Read(unsigned char* data, unsigned long n);
   // Writes this file's waiting bytes, closes other and copies its whole file behind them.
   int Append(CFileWriteBuffer* other);
+  // The system's error number of the latest failed write, 0 when none failed: callers that
+  // must say why a file could not be written need it after the event-log entry is made.
+  int GetLastWriteError() const { return lastWriteError_; }
 
  private:
   void takeOver(CFileWriteBuffer& other);
   int WriteBufferToFile();
   bool writeAll(const unsigned char* data, unsigned long n);
-  void reportWriteFailure(int error) const;
+  void reportWriteFailure(int error);
 
   int fd_ = -1;
   CMemoryBuffer buffer_;
   unsigned long used_ = 0;
   CString fileName_;
+  int lastWriteError_ = 0;
 };

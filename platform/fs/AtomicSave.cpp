@@ -2,6 +2,7 @@
 
 #include "platform/fs/Path.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -50,15 +51,28 @@ void syncFolderOf(const std::string& path) {
   close(fd);
 }
 
+// Why a file must not be replaced: a rename would get past a file the user made
+// read-only, which writing to it in place would not.
+std::string readOnlyRefusal(const std::string& path, const char* verb) {
+  if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
+    return std::string("cannot ") + verb + " " + path + ": " + reason();
+  return {};
+}
+
+// Unique within the process by the counter, between processes by the process id; the
+// leading dot keeps it out of listings of the finished files.
+std::string replacementNameFor(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  const std::string name = fileName(target);
+  const std::string folder = target.substr(0, target.size() - name.size());
+  return folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".part";
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::string_view path) : path_(saveTarget(std::string(path))) {
-  // Replacing by rename would get past a file the user made read-only; writing to it
-  // in place would not, so neither does a save.
-  if (access(path_.c_str(), F_OK) == 0 && access(path_.c_str(), W_OK) != 0) {
-    error_ = "cannot save " + path_ + ": " + reason();
-    return;
-  }
+  error_ = readOnlyRefusal(path_, "save");
+  if (!error_.empty()) return;
   std::string folder = directoryOf(path_);
   const std::string prefix = folder.empty() ? std::string() : folder + "/";
   std::string pattern = prefix + "." + fileName(path_) + ".XXXXXX";
@@ -126,6 +140,40 @@ Result atomicSave(std::string_view path, std::string_view bytes) {
   if (!file.isOpen()) return Result::failure(file.error());
   if (Result written = file.write(bytes); !written) return written;
   return file.commit();
+}
+
+ReplacementFile::ReplacementFile(std::string_view target) : target_(saveTarget(toNative(target))) {
+  replacement_ = replacementNameFor(target_);
+  refusal_ = readOnlyRefusal(target_, "write");
+}
+
+ReplacementFile::~ReplacementFile() { discard(); }
+
+Result ReplacementFile::commit() {
+  if (!pending_) return Result::failure("cannot replace " + target_ + ": already done");
+  auto fail = [&](std::string message) {
+    discard();
+    return Result::failure(std::move(message));
+  };
+  const int fd = open(replacement_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail("cannot open " + replacement_ + ": " + reason());
+  const bool synced = fsync(fd) == 0;
+  const std::string syncFailure = synced ? std::string() : reason();
+  close(fd);
+  if (!synced) return fail("cannot flush " + replacement_ + " (writing " + target_ + "): " + syncFailure);
+  struct stat old {};
+  if (stat(target_.c_str(), &old) == 0) chmod(replacement_.c_str(), old.st_mode & 07777);
+  if (rename(replacement_.c_str(), target_.c_str()) != 0)
+    return fail("cannot rename " + replacement_ + " to " + target_ + ": " + reason());
+  pending_ = false;
+  syncFolderOf(target_);
+  return Result::success();
+}
+
+void ReplacementFile::discard() {
+  if (!pending_) return;
+  pending_ = false;
+  unlink(replacement_.c_str());
 }
 
 Result readFile(std::string_view path, std::string& bytes) {

@@ -34,6 +34,31 @@ class AtomicFile {
   std::string error_;
 };
 
+// For writers that open and fill a file by its name themselves (buffered writers of other
+// libraries): name() is a hidden file beside the target, in the folder of the file a link
+// points to, so the final rename stays within one file system. commit() flushes it and
+// renames it over the target; destroyed without commit(), it is removed. Until then, and
+// after any failure, an old target stays as it was.
+class ReplacementFile {
+ public:
+  explicit ReplacementFile(std::string_view target);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  const std::string& name() const { return replacement_; }
+  // Why the target must not be replaced (it exists and is read-only); empty when it may.
+  const std::string& refusal() const { return refusal_; }
+  Result commit();
+  void discard();
+
+ private:
+  std::string target_;
+  std::string replacement_;
+  std::string refusal_;
+  bool pending_ = true;
+};
+
 // Whole-file read; a failure names the file.
 Result readFile(std::string_view path, std::string& bytes);
 

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -245,7 +246,9 @@ TEST_F(FullDevice, FailedWritesAreReportedAndKeepTheBytes) {
   ASSERT_EQ(writer.Open(full.c_str(), 8, 0, 0), 1);
   std::string text = "12345";
   ASSERT_EQ(writer.WriteToBuffer(bytes(text), 5), 1);
+  EXPECT_EQ(writer.GetLastWriteError(), 0);
   EXPECT_EQ(writer.FlushBuffer(), 0);
+  EXPECT_EQ(writer.GetLastWriteError(), ENOSPC);
   // The bytes are still waiting: another piece that needs the room cannot be buffered.
   std::string more = "6789";
   EXPECT_EQ(writer.WriteToBuffer(bytes(more), 4), 0);

@@ -1,19 +1,20 @@
 // The COMMENT lines and comment files of CRinexWrite's headers.
 
 #include "Components/Brevin/rinex/LibraryMessages.h"
-#include "Components/Brevin/rinex/RinexBlocksFile.h"
 #include "Components/Brevin/rinex/RinexFields.h"
 #include "Components/Brevin/rinex/RinexWrite.h"
+#include "Components/Brevin/rinex/RinexWriteBlocksFile.h"
 
-#include "platform/fs/AtomicSave.h"
+#include "Components/Basics/FileReadBuffer.h"
 #include "platform/fs/Path.h"
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace {
 
-constexpr std::uintmax_t kLargestCommentFile = 1024000;
+constexpr unsigned long kLargestCommentFile = 1024000;
 
 // A control character inside a text would end or break the header line.
 std::string printableText(const CString& text) {
@@ -26,7 +27,7 @@ std::string printableText(const CString& text) {
 
 // The file's lines with CR LF ends, the last one ended too, so the next header line
 // starts in its own first column.
-std::string withCrLfLines(const std::string& content) {
+std::string withCrLfLines(std::string_view content) {
   std::string lines;
   lines.reserve(content.size() + content.size() / 40 + 2);
   for (std::size_t i = 0; i < content.size(); ++i) {
@@ -78,24 +79,29 @@ void CRinexWrite::WriteComment(IRinexComment* comment, CBlocksFile* file) {
 }
 
 void CRinexWrite::copyCommentFile(const CString& path, Line& out, bool& stop) {
-  const std::string native = platform::fs::toNative(path);
-  std::error_code failure;
-  const std::uintmax_t size = std::filesystem::file_size(native, failure);
-  if (failure) {
+  CFileReadBuffer file;
+  if (!file.Open(path, 0)) {
+    // A file that holds nothing cannot be mapped, yet it was read whole: it adds no line.
+    std::error_code failure;
+    const std::string native = platform::fs::toNative(path);
+    if (std::filesystem::is_regular_file(native, failure) && std::filesystem::file_size(native, failure) == 0 &&
+        !failure)
+      return;
     warning_ = rinex::libraryMessage(rinex::kMessageCommentFileOpenFailed, path);
     stop = true;
     return;
   }
+  const unsigned long size = file.GetSize();
   if (size > kLargestCommentFile) {
     warning_ = rinex::libraryMessage(rinex::kMessageCommentFileTooBig, path);
     stop = true;
     return;
   }
-  std::string content;
-  if (!platform::fs::readFile(native, content)) {
+  unsigned char* content = nullptr;
+  if (!file.GetBuffer(0, size, content)) {
     warning_ = rinex::libraryMessage(rinex::kMessageCommentFileReadError, path);
     stop = true;
     return;
   }
-  out = withCrLfLines(content);
+  out = withCrLfLines(std::string_view(reinterpret_cast<const char*>(content), size));
 }

@@ -1,10 +1,10 @@
 // The header lines and header operations of CRinexWrite.
 
-#include "Components/Brevin/rinex/RinexBlocksFile.h"
 #include "Components/Brevin/rinex/RinexCodes.h"
 #include "Components/Brevin/rinex/RinexFields.h"
 #include "Components/Brevin/rinex/RinexTime.h"
 #include "Components/Brevin/rinex/RinexWrite.h"
+#include "Components/Brevin/rinex/RinexWriteBlocksFile.h"
 
 #include "platform/text/CrtFormat.h"
 

@@ -1,10 +1,10 @@
 // The data records of CRinexWrite: observation epochs, event records, ephemerides and
 // external-sensor records, each built whole and written into its file's body in one piece.
 
-#include "Components/Brevin/rinex/RinexBlocksFile.h"
 #include "Components/Brevin/rinex/RinexFields.h"
 #include "Components/Brevin/rinex/RinexTime.h"
 #include "Components/Brevin/rinex/RinexWrite.h"
+#include "Components/Brevin/rinex/RinexWriteBlocksFile.h"
 
 #include "platform/text/CrtFormat.h"
 

@@ -1,7 +1,7 @@
 #include "Components/Brevin/rinex/RinexWrite.h"
 
 #include "Components/Brevin/rinex/LibraryMessages.h"
-#include "Components/Brevin/rinex/RinexBlocksFile.h"
+#include "Components/Brevin/rinex/RinexWriteBlocksFile.h"
 
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
@@ -114,8 +114,7 @@ CRinexWrite::CBlocksFile* CRinexWrite::CreateTargetObs(TargetFileType type) {
   if (temporaryFolder_.empty() || !GetFileName(targetFolder_, baseName_, type, false, targetName) ||
       !GetFileName(temporaryFolder_, baseName_, type, true, bodyName))
     return nullptr;
-  std::string reason;
-  targets_[type] = CBlocksFile::Create(targetName, bodyName, newBody_ != 0, reason);
+  targets_[type] = std::make_unique<CBlocksFile>(targetName, bodyName, newBody_);
   return targets_[type].get();
 }
 

@@ -24,6 +24,8 @@ std::set<std::string> namesIn(const std::string& folder) {
   return names;
 }
 
+std::string fileNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 mode_t modeOf(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
@@ -124,6 +126,27 @@ TEST(ReadFile, ReadsBytesOrNamesTheFile) {
   EXPECT_NE(missing.error.find(dir.file("none")), std::string::npos);
   EXPECT_EQ(read, bytes);
   EXPECT_FALSE(readFile(dir.path(), read));
+}
+
+TEST(ReplacementFile, ReplacesTheTargetOnlyOnCommit) {
+  testsupport::TempDir dir;
+  const std::string target = dir.write("obs.21o", "old");
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  {
+    ReplacementFile abandoned(target);
+    dir.write(fileNameOf(abandoned.name()), "half");
+  }
+  EXPECT_EQ(dir.read("obs.21o"), "old");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"obs.21o"});
+
+  ReplacementFile replacement(target);
+  ASSERT_EQ(replacement.refusal(), "");
+  dir.write(fileNameOf(replacement.name()), "whole");
+  const Result committed = replacement.commit();
+  ASSERT_TRUE(committed) << committed.error;
+  EXPECT_EQ(dir.read("obs.21o"), "whole");
+  EXPECT_EQ(modeOf(target), 0640u);
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"obs.21o"});
 }
 
 }  // namespace

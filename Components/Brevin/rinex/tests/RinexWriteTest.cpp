@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,6 +53,14 @@ std::string label(const std::string& text) {
   std::string padded = text;
   padded.resize(20, ' ');
   return padded;
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::is_directory(folder)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 class RinexWriteTest : public ::testing::Test {
@@ -117,6 +128,8 @@ TEST_F(RinexWriteTest, GoldenFilesAreWrittenByteForByteAndListed) {
     }
     EXPECT_EQ(actual, golden) << expected.golden;
   }
+  EXPECT_EQ(namesIn(target()), (std::vector<std::string>{"trka0010.21m", "trka0010.21n", "trka0010.21o"}))
+      << "only the finished targets are left";
 }
 
 
@@ -234,7 +247,9 @@ TEST_F(RinexWriteTest, CommentFilesAreCopiedWithCrLfLinesOrNamedInTheWarning) {
   const std::string good = dir_.write("notes/good.txt", "line one\nline two");
   const std::string big = dir_.write("notes/big.txt", std::string(1024001, 'x'));
   const std::string missing = dir_.file("notes/missing.txt");
+  const std::string empty = dir_.write("notes/empty.txt", "");
   CRinexComment comment;
+  comment.AddFile(empty);
   comment.AddFile(good);
   comment.AddFile(big);
   comment.AddFile(good);
@@ -370,6 +385,51 @@ TEST_F(RinexWriteTest, AFailedWriteKeepsTheOldTargetAndFailsOnlyItsConversion) {
   EXPECT_EQ(writer.End(&produced, 1), S_OK);
   produced.get_Count(&count);
   EXPECT_EQ(count, 1) << "a second End finds no target file";
+}
+
+TEST_F(RinexWriteTest, ATargetWhosePartsCannotBeOpenedIsNeitherReplacedNorListed) {
+  enum Blocked { TargetFolder, BodyFolder, ReadOnlyTarget };
+  const struct {
+    Blocked blocked;
+    bool oldTarget;
+    std::string failure;
+  } cases[] = {
+      {TargetFolder, false, "cannot open " + targetFile('n') + ": "},
+      {BodyFolder, true, "cannot open " + bodyFile('n') + ": "},
+      {ReadOnlyTarget, true, "cannot write " + targetFile('n') + ": "},
+  };
+  for (const auto& row : cases) {
+    // Permissions do not stop root.
+    if (row.blocked == ReadOnlyTarget && ::geteuid() == 0) continue;
+    SCOPED_TRACE(row.failure);
+    std::filesystem::remove_all(dir_.path() + "/target");
+    std::filesystem::remove_all(dir_.path() + "/tmp");
+    if (row.blocked == TargetFolder) dir_.write("target", "a file where the folder belongs");
+    if (row.blocked == BodyFolder) dir_.write("tmp", "a file where the folder belongs");
+    if (row.oldTarget) dir_.write("target/trka0010.21n", "old content");
+    if (row.blocked == ReadOnlyTarget)
+      std::filesystem::permissions(targetFile('n'), std::filesystem::perms::owner_read);
+
+    CRinexWrite writer;
+    start(writer);
+    CRinexHeader header = makeHeader();
+    FixedEphemeris ephemeris;
+    EXPECT_EQ(writer.WriteNavigation(&ephemeris), S_OK) << "failures surface in End";
+    EXPECT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
+    CConvertedFiles produced;
+    EXPECT_EQ(writer.End(&produced, 1), S_OK);
+
+    CString error;
+    writer.get_Error(error);
+    EXPECT_EQ(error.rfind("Write file failed ( Access, Free Space ). (" + row.failure, 0), 0u) << error;
+    std::int32_t count = -1;
+    produced.get_Count(&count);
+    EXPECT_EQ(count, 0);
+    if (row.oldTarget) {
+      EXPECT_EQ(readBytes(targetFile('n')), "old content");
+      EXPECT_EQ(namesIn(target()), std::vector<std::string>{"trka0010.21n"}) << "nothing is left beside it";
+    }
+  }
 }
 
 TEST_F(RinexWriteTest, AContinuedConversionAppendsToTheKeptBody) {

@@ -1,0 +1,65 @@
+#pragma once
+// One target file of a conversion in its two parts, joined by a CMultipleFileWrite: file 0
+// the header part, file 1 the body part, a companion file in the temporary folder that
+// receives the data records and survives for a later conversion that continues it. Closing
+// appends the body to the header part.
+//
+// File 0 is not the target itself but a replacement beside it that takes the target's name
+// only when header and body were written whole, so a failed write never leaves a truncated
+// or half-written target behind and an old target stays as it was.
+
+#include "Components/Brevin/rinex/RinexWrite.h"
+
+#include "Components/Basics/MultipleFileWrite.h"
+#include "platform/fs/AtomicSave.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+class CRinexWrite::CBlocksFile {
+ public:
+  static constexpr unsigned long kHeaderBufferSize = 65536;
+  static constexpr unsigned long kBodyBufferSize = 131072;
+
+  // Opens both parts: the header part empty, the body empty when newBody is nonzero and
+  // otherwise continued at its end. A part that cannot be opened keeps its role; the file
+  // is then failed and every write to that part fails too.
+  CBlocksFile(const CString& targetName, const CString& bodyName, int newBody);
+  // Closes as Close does.
+  ~CBlocksFile();
+  CBlocksFile(const CBlocksFile&) = delete;
+  CBlocksFile& operator=(const CBlocksFile&) = delete;
+
+  void WriteHeader(std::string_view bytes);
+  void WriteBody(std::string_view bytes);
+  // Appends the body to the header part and closes both; true when the target now holds
+  // them. Later calls do nothing and repeat the answer.
+  bool Close();
+  // Set by the first failure, never reset.
+  bool Failed() const { return error_ != 0; }
+  const CString& TargetName() const { return targetName_; }
+  const CString& BodyName() const { return bodyName_; }
+  // What the first failure was, naming its file.
+  const std::string& FailureDetail() const { return failureDetail_; }
+
+ private:
+  enum Part { kHeaderPart = 0, kBodyPart = 1 };
+
+  void openPart(Part part, const CString& name, int createNew);
+  void write(Part part, std::string_view bytes);
+  void flush(Part part);
+  const CString& nameOf(Part part) const { return part == kHeaderPart ? targetName_ : bodyName_; }
+  void fail(std::string detail);
+
+  CString targetName_;
+  CString bodyName_;
+  platform::fs::ReplacementFile target_;
+  CMultipleFileWrite parts_;
+  // Index in parts_ of each part, -1 when it could not be opened.
+  std::array<long, 2> index_{-1, -1};
+  int error_ = 0;
+  bool closed_ = false;
+  bool produced_ = false;
+  std::string failureDetail_;
+};
