@@ -55,26 +55,6 @@ void ChangeFolder(const std::string& folder) {
   if (!folder.empty()) std::filesystem::current_path(folder, error);
 }
 
-// The framework takes every argument that starts with '/' for a switch; on this system an
-// absolute path starts so too. A path has a second separator, a switch ("/p") has none.
-platform::ui::CommandLineInfo ParseArguments(const QStringList& arguments) {
-  QStringList switches;
-  QString path;
-  for (const QString& argument : arguments) {
-    if (path.isEmpty() && argument.startsWith('/') && argument.indexOf('/', 1) > 0)
-      path = argument;
-    else
-      switches << argument;
-  }
-  platform::ui::CommandLineInfo info = platform::ui::Application::ParseCommandLine(switches);
-  if (!path.isEmpty() && info.m_strFileName.empty()) {
-    info.m_strFileName = path.toStdString();
-    if (info.m_nShellCommand == platform::ui::CommandLineInfo::FileNew)
-      info.m_nShellCommand = platform::ui::CommandLineInfo::FileOpen;
-  }
-  return info;
-}
-
 }  // namespace
 
 CDraloApp::CDraloApp() : Application("Dralo") {
@@ -115,7 +95,7 @@ bool CDraloApp::InitInstance(const QStringList& arguments) {
 
   auto* frame = new CMainFrame();
   SetMainWnd(frame);
-  platform::ui::CommandLineInfo commandLine = ParseArguments(arguments);
+  platform::ui::CommandLineInfo commandLine = ParseCommandLine(arguments);
   // The working folder changes below; a file named relative to the caller's stays found.
   if (!commandLine.m_strFileName.empty()) {
     std::error_code error;

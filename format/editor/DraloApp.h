@@ -49,7 +49,6 @@ class CDraloApp : public platform::ui::Application {
   CMainFrame* MainFrame() const;
 
   FrtEngine& Engine() { return *m_pEngine; }
-  int NextUntitledNumber() { return ++m_nUntitledCount; }
 
   format::CFormatTemplateManager* m_pTemplateManager = nullptr;
   format::CDraloProfile* m_pProfile = nullptr;
@@ -64,5 +63,4 @@ class CDraloApp : public platform::ui::Application {
   std::unique_ptr<format::CIniFile> m_pReader;
   std::unique_ptr<format::CDocFormatHost> m_pHost;
   std::unique_ptr<FrtEngine> m_pEngine;
-  int m_nUntitledCount = 0;
 };

@@ -1,16 +1,36 @@
 #include "format/editor/DraloDoc.h"
 
+#include <cstdint>
+#include <string>
+
 #include "format/editor/DraloApp.h"
 #include "format/editor/DraloViewTree.h"
 #include "format/engine/DocFormat.h"
 #include "format/engine/ErrorMessage.h"
 #include "format/engine/FormatTemplateManager.h"
+#include "format/engine/FrtCodes.h"
 #include "format/engine/FrtEngine.h"
+#include "format/engine/Utility.h"
+#include "platform/text/Codepage.h"
 
 namespace {
 
 constexpr unsigned short kMsgTemplateInvalid = 1202;
 constexpr unsigned short kMsgFileInvalid = 1203;
+constexpr std::uint32_t kTypeLine = 1;
+
+// Tells why the header of path could not be read: a first line that is no full format
+// file's type line is 1203; anything else is the engine's own message for its code. Both
+// name the file and, once reading had begun, the line it stopped at.
+void ShowHeaderFailure(const format::CDocFormat& document, const std::string& path) {
+  const int code = document.LastEngineCode();
+  const std::uint32_t line = document.LastLine();
+  std::string where = "\n" + platform::text::utf8ToGbk(path);
+  if (line > 0) where += ":" + std::to_string(line);
+  const bool typeError = code == kFrtInvalidFile && line == kTypeLine;
+  const auto id = typeError ? kMsgFileInvalid : static_cast<unsigned short>(CUtility::kEngineMessageBase + code);
+  CErrorMessage::Show(id, true, where);
+}
 
 }  // namespace
 
@@ -43,18 +63,14 @@ bool CDraloDoc::OnNewDocument() {
   if (!m_pFormat->InitNew()) return false;
   // A new format counts as changed from the start, so closing it asks to save it.
   SetModifiedFlag(true);
-  m_bNumberNextTitle = true;
+  SetTitle(GetTitle());
   return true;
 }
 
 bool CDraloDoc::OnOpenDocument(const std::string& path) {
   std::string templateName;
   if (!m_pFormat->Load(path, templateName)) {
-    // The reader says nothing itself: name the file and the line it stopped at.
-    std::string where = "\n" + path;
-    if (const FrtFormat* model = m_pFormat->GetFormat(); model && model->ReadState().lineNumber > 0)
-      where += ":" + std::to_string(model->ReadState().lineNumber);
-    CErrorMessage::Show(kMsgFileInvalid, true, where);
+    ShowHeaderFailure(*m_pFormat, path);
     return false;
   }
   if (templateName.empty()) {
@@ -77,13 +93,4 @@ bool CDraloDoc::OnSaveDocument(const std::string& path) {
   if (!m_pFormat->Save(path)) return false;
   SetModifiedFlag(false);
   return true;
-}
-
-void CDraloDoc::SetTitle(const QString& title) {
-  if (!m_bNumberNextTitle) {
-    Document::SetTitle(title);
-    return;
-  }
-  m_bNumberNextTitle = false;
-  Document::SetTitle(title + QString::number(CDraloApp::Get().NextUntitledNumber()));
 }

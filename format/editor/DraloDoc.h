@@ -26,7 +26,6 @@ class CDraloDoc : public platform::ui::Document {
   bool OnNewDocument() override;
   bool OnOpenDocument(const std::string& path) override;
   bool OnSaveDocument(const std::string& path) override;
-  void SetTitle(const QString& title) override;
 
   format::CDocFormat* GetFormat() const { return m_pFormat.get(); }
   format::CFormatTemplate* GetTemplate() const { return m_pTemplate; }
@@ -45,6 +44,4 @@ class CDraloDoc : public platform::ui::Document {
   QPointer<CDraloViewTree> m_pTree;
   QPointer<CDraloViewEdit> m_pEdit;
   QPointer<CDraloViewPre> m_pSample;
-  // The next title the framework gives a new document gets the running number.
-  bool m_bNumberNextTitle = false;
 };

@@ -188,6 +188,8 @@ bool CDocFormat::Save(const std::string& path) {
   SetFileHeader(keys::kPlaceholderName, platform::fs::withoutExtension(platform::fs::fileName(path)));
   std::uint32_t failedLine = 0;
   const int code = FrtFileWriter::WriteFile(m_pFormat.get(), path.c_str(), kFrtFullFile, &failedLine);
+  m_nLastEngineCode = code;
+  m_nLastLine = failedLine;
   if (code == kFrtOk) return true;
   ShowFileMessage(kMsgCannotSave, code, failedLine, platform::prompt::Icon::None);
   return false;
@@ -195,7 +197,9 @@ bool CDocFormat::Save(const std::string& path) {
 
 bool CDocFormat::Load(const std::string& path, std::string& templateName) {
   templateName.clear();
-  if (FrtFileReader::ReadHeader(m_pFormat.get(), path.c_str(), true, true) != kFrtOk) return false;
+  m_nLastEngineCode = FrtFileReader::ReadHeader(m_pFormat.get(), path.c_str(), true, true);
+  m_nLastLine = m_pFormat->ReadState().lineNumber;
+  if (m_nLastEngineCode != kFrtOk) return false;
   templateName = m_pFormat->Header().TemplateName();
   return true;
 }
@@ -211,8 +215,10 @@ int CDocFormat::LoadAndCheck(const std::string& path) {
     return 0;
   }
   const int code = FrtFileReader::ReadFile(m_pFormat.get(), path.c_str(), true, false);
+  m_nLastEngineCode = code;
+  m_nLastLine = m_pFormat->ReadState().lineNumber;
   if (code != kFrtOk) {
-    ShowFileMessage(kMsgCannotLoad, code, m_pFormat->ReadState().lineNumber, platform::prompt::Icon::Error);
+    ShowFileMessage(kMsgCannotLoad, code, m_nLastLine, platform::prompt::Icon::Error);
     return 0;
   }
   if (m_pFormat->StringCount() > static_cast<std::size_t>(count)) {
@@ -340,6 +346,7 @@ std::string CDocFormat::ParseFormatString(const std::string& text, const std::st
   m_workString.Clear();
   m_workString.SetText(text);
   AddVariables(m_workString, codes);
+  m_engine.BindFormat(m_pFormat.get());
   const int code = m_engine.Format(&m_workString, m_workBuffer.data(), m_workBuffer.size());
   if (code != kFrtOk) return CUtility::GetEngineMessage(static_cast<unsigned>(code));
   return std::string(m_workBuffer.data());

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "format/engine/FrtCodes.h"
 #include "format/engine/FrtFormat.h"
 #include "format/engine/FrtFormatString.h"
 
@@ -49,8 +50,15 @@ class CDocFormat {
 
   int InitNew();
   bool Save(const std::string& path);
+  // Shows nothing: the caller decides how a failure is told (see LastEngineCode).
   bool Load(const std::string& path, std::string& templateName);
   int LoadAndCheck(const std::string& path);
+
+  // What the engine answered for the last file read or written by Save, Load or
+  // LoadAndCheck, and the number of the line it stopped at (0: before the first line, as
+  // for a file that cannot be opened).
+  int LastEngineCode() const { return m_nLastEngineCode; }
+  std::uint32_t LastLine() const { return m_nLastLine; }
 
   // string null: the string with blockId. 0 when there is none.
   int DescribeFormatString(int blockId, std::string& text, std::string& codes, std::string& applications,
@@ -60,6 +68,8 @@ class CDocFormat {
   int AddFormatString(int blockId, const std::string& text, const std::string& codes,
                       const std::string& applications, FrtFormatString* string);
   // The formatted text with the templates' sample values, or the engine message of a failure.
+  // The engine is bound to this format first: it serves every open document in turn, and
+  // a preview must use this format's scales and default texts.
   std::string ParseFormatString(const std::string& text, const std::string& codes);
 
   void AssignBlockId(FrtFormatString& string);
@@ -81,6 +91,8 @@ class CDocFormat {
   const CDraloProfile& m_profile;
   const CFormatTemplateManager& m_templates;
   IFrtEngine& m_engine;
+  int m_nLastEngineCode = kFrtOk;
+  std::uint32_t m_nLastLine = 0;
 };
 
 }  // namespace format

@@ -11,7 +11,6 @@
 #include <ostream>
 
 namespace {
-constexpr unsigned kEngineMessageBase = 1118;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace

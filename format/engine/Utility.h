@@ -30,7 +30,8 @@ class CUtility {
 
   // The text of id in the Dralo string table; empty when there is none.
   static std::string LoadResString(unsigned id);
-  // The text of engine return code code (string 1118 + code).
+  // The text of engine return code code (string kEngineMessageBase + code).
+  static constexpr unsigned kEngineMessageBase = 1118;
   static std::string GetEngineMessage(unsigned code);
 
   // Writes a text-mode file: "\n" goes out as CR LF. On a failure "error writing to file" is

@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/fs/Path.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
@@ -12,8 +13,21 @@
 namespace platform::ui {
 
 namespace {
+
 Application* g_instance = nullptr;
+
+// On this system an absolute path starts with '/' as a switch does; a path is told apart
+// by existing, or by a further '/' in what would be the switch's name.
+bool IsSwitch(const QString& argument) {
+  if (!argument.startsWith('/') && !argument.startsWith('-')) return false;
+  const std::string path = argument.toStdString();
+  if (fs::fileExists(path) || fs::directoryExists(path)) return false;
+  const qsizetype colon = argument.indexOf(':');
+  const QString name = argument.mid(1, colon < 0 ? -1 : colon - 1);
+  return !name.contains('/');
 }
+
+}  // namespace
 
 Application::Application(const std::string& profileName) {
   g_instance = this;
@@ -74,7 +88,7 @@ MainFrame* Application::GetMainWnd() const {
 CommandLineInfo Application::ParseCommandLine(const QStringList& arguments) {
   CommandLineInfo info;
   for (const QString& argument : arguments) {
-    if (argument.startsWith('/') || argument.startsWith('-')) {
+    if (IsSwitch(argument)) {
       std::string flag = argument.mid(1).toStdString();
       info.switches.push_back(flag);
       if (argument.mid(1).compare("p", Qt::CaseInsensitive) == 0) info.m_nShellCommand = CommandLineInfo::FilePrint;

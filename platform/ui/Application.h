@@ -46,6 +46,10 @@ class Application : public QObject, public CommandTarget {
   // The MDI main frame, made by the program before the command line is processed.
   void SetMainWnd(MainFrame* frame);
   MainFrame* GetMainWnd() const;
+  // The first file name and the switches. An argument naming an existing file or folder
+  // is a file name; otherwise one starting with '/' or '-' is a switch unless the part
+  // before its first ':' holds a further '/' ("/format:/home/u/x.frt" is a switch,
+  // "/home/u/x.frt" a file name). "/p" prints the file.
   static CommandLineInfo ParseCommandLine(const QStringList& arguments);
   bool ProcessShellCommand(const CommandLineInfo& info);
 

@@ -3,6 +3,7 @@
 #include "platform/fs/Path.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/View.h"
 
@@ -42,11 +43,21 @@ Document* DocTemplate::OpenDocumentFile(const std::string& path, bool makeVisibl
   return kind_ == Kind::Single ? openSingle(path, makeVisible) : openMultiple(path, makeVisible);
 }
 
+void DocTemplate::setDefaultTitle(Document* document) const {
+  QString name = GetDocString(docName);
+  if (name.isEmpty())
+    name = QString::fromStdString(texts::untitled());
+  else if (kind_ == Kind::Multiple)
+    name += QString::number(untitledCount_ + 1);
+  document->SetTitle(name);
+}
+
 bool DocTemplate::load(Document* document, const std::string& path) {
   if (path.empty()) {
+    // The title comes first, so the document's own new-document step may read or change it.
+    setDefaultTitle(document);
     if (!document->OnNewDocument()) return false;
-    QString name = GetDocString(docName);
-    document->SetTitle(name.isEmpty() ? QStringLiteral("Untitled") : name);
+    ++untitledCount_;
     return true;
   }
   if (!document->OnOpenDocument(path)) return false;

@@ -8,6 +8,10 @@
 // makes on first use; opening a file asks to save the old one and reuses the document.
 // A multiple-document template makes a document, a child frame and a view for every
 // opened file, inside the main frame's MDI area.
+//
+// A new document is titled with the document name ("Noname"); a multiple-document
+// template adds its running number ("Noname1", "Noname2", ...), counted per template and
+// only for documents that were made. Without a document name the title is "Untitled".
 
 #include <QPointer>
 #include <QString>
@@ -61,6 +65,7 @@ class DocTemplate {
   Document* openSingle(const std::string& path, bool makeVisible);
   Document* openMultiple(const std::string& path, bool makeVisible);
   bool load(Document* document, const std::string& path);
+  void setDefaultTitle(Document* document) const;
 
   Kind kind_;
   unsigned resourceId_;
@@ -68,6 +73,7 @@ class DocTemplate {
   Factories factories_;
   std::vector<Document*> documents_;
   MainFrame* frame_ = nullptr;
+  int untitledCount_ = 0;  // new documents made so far
   QPointer<MainFrame> ownedFrame_;  // the frame a single-document template made
 };
 

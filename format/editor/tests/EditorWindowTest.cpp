@@ -307,22 +307,33 @@ TEST_F(EditorWindowTest, OpenFailuresSayWhatIsWrongAndLeaveNoWindow) {
   std::string otherTemplate = fixture;
   const std::string name = "OstraD_Basic";
   otherTemplate.replace(otherTemplate.find(name), name.size(), "OstraX_Basic");
+  std::string brokenBody = fixture;
+  brokenBody.replace(brokenBody.find("\"FILE HEADER\""), 13, "\"FILE HEADER");
 
+  // Only a first line that is no full format file is a type error (1203); every other
+  // failure is the engine's own message (1118 + code), each naming the file and the line
+  // where reading stopped.
   const struct {
     const char* file;
     std::string bytes;
     unsigned message;
     const char* mentions;
   } cases[] = {
-      {"garbage.frt", "this is no format\r\n", 1203, "garbage.frt"},
-      {"missing.frt", "", 1203, "missing.frt"},
+      {"garbage.frt", "this is no format\r\n", 1203, "garbage.frt:1"},
+      {"short.frt", "@frt_orig\r\n#WG\r\n", 1203, "short.frt:1"},
+      {"missing.frt", "", 1122, "missing.frt"},
+      {"empty.frt", std::string(), 1147, "empty.frt"},
+      {"truncated.frt", "@t:FRT\r\n@i:OstraD\r\n", 1133, "truncated.frt:2"},
+      {"noversion.frt", "@t:FRT\r\n@i:OstraD\r\n@a:Dralo\r\n", 1137, "noversion.frt:3"},
+      {"body.frt", brokenBody, 1114, "错误在行: 21"},
       {"other.frt", otherTemplate, 1202, "OstraX_Basic"},
   };
   for (const auto& c : cases) {
-    const std::string path = c.bytes.empty() ? suite_.file(c.file) : suite_.write(c.file, c.bytes);
+    const bool absent = std::string(c.file) == "missing.frt";
+    const std::string path = absent ? suite_.file(c.file) : suite_.write(c.file, c.bytes);
     prompt_.clear();
     EXPECT_EQ(app_->OpenDocumentFile(path), nullptr) << c.file;
-    ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{c.message}) << c.file;
+    ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{c.message}) << c.file << ShownTexts();
     EXPECT_NE(prompt_.shown().front().text.find(c.mentions), std::string::npos) << prompt_.shown().front().text;
     EXPECT_TRUE(EditDocuments().empty()) << c.file;
     EXPECT_TRUE(Frame().MdiArea()->subWindowList().isEmpty()) << c.file;

@@ -158,6 +158,30 @@ TEST_F(DocFormatTest, PreviewsWithSampleValues) {
   for (const auto& c : cases) EXPECT_EQ(document_.ParseFormatString(c.text, c.codes), c.expected) << c.text;
 }
 
+TEST_F(DocFormatTest, EachDocumentPreviewsWithItsOwnScalesAndDefaults) {
+  // The second document binds the shared engine last; the first must still preview with
+  // its own settings, and so on in turn.
+  CDocFormat feet(env_.profile(), env_.templates(), engine_);
+  document_.SetFileHeader("#L", "M");
+  document_.SetFileHeader("&L", "2.0");
+  document_.SetFileHeader("@Df", "-");
+  feet.SetFileHeader("#L", "F");
+  feet.SetFileHeader("&L", "3.0");
+  feet.SetFileHeader("@Df", "n/a");
+  const struct {
+    CDocFormat* document;
+    const char* text;
+    const char* codes;
+    const char* expected;
+  } cases[] = {
+      {&document_, "%5.1f", "100209012", "10246.9"}, {&feet, "%5.1f", "100209012", "15370.4"},
+      {&document_, "[%d]", "000004998", "[-]"},      {&feet, "[%d]", "000004998", "[n/a]"},
+      {&document_, "%5.1f", "100209012", "10246.9"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.document->ParseFormatString(c.text, c.codes), c.expected) << c.document->GetUnit(kFrtLength);
+}
+
 // The worked example: value type 9, unit kind 2, sample 12.34, length scale 2.0, flags 1.
 TEST(DocFormatPreview, WorkedExample) {
   test::DraloSuiteFolders folders;

@@ -27,7 +27,7 @@ constexpr int ID_NOBODY = 32773;
 // A document of text lines with one command and the state of another that depends on it.
 class NoteDocument : public Document {
  public:
-  NoteDocument() {
+  explicit NoteDocument(bool refuseNew = false) : refuseNew_(refuseNew) {
     OnCommand(ID_TOGGLE, [this] { on = !on; });
     OnCommand(ID_ONLY_WHEN_ON, [this] { ++runs; });
     OnUpdateCommand(ID_ONLY_WHEN_ON, [this](CmdUI& ui) { ui.Enable(on); });
@@ -37,6 +37,7 @@ class NoteDocument : public Document {
   int runs = 0;
   std::string text;
   void DeleteContents() override { text.clear(); }
+  bool OnNewDocument() override { return !refuseNew_ && Document::OnNewDocument(); }
 
  protected:
   bool ReadFile(const std::string& path, std::string& error) override {
@@ -48,6 +49,9 @@ class NoteDocument : public Document {
     std::getline(in, text);
     return true;
   }
+
+ private:
+  bool refuseNew_;
 };
 
 class NoteView : public View {
@@ -125,6 +129,7 @@ TEST_F(DocumentFrameworkTest, OpeningFilesFillsTheRecentListInTheProfile) {
   ASSERT_EQ(prompt.shown().size(), 1u);
   EXPECT_NE(prompt.shown()[0].text.find(gone), std::string::npos);
   EXPECT_EQ(static_cast<NoteDocument*>(app.GetMainWnd()->GetActiveDocument())->text, "");
+  EXPECT_EQ(app.GetMainWnd()->GetActiveDocument()->GetTitle(), "Note");  // one document: no number
   EXPECT_EQ(app.RecentFiles().Files(), (std::vector<std::string>{a, b}));
 }
 
@@ -161,6 +166,39 @@ TEST_F(DocumentFrameworkTest, EachDocumentOfAMultipleDocumentProgramHasItsFrame)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(DocumentFrameworkTest, NewDocumentsOfAMultipleDocumentTemplateAreNumbered) {
+  bool refuseNew = false;
+  auto makeTemplate = [&refuseNew](unsigned id, const QString& docString) {
+    return std::make_unique<DocTemplate>(
+        DocTemplate::Kind::Multiple, id, docString,
+        DocTemplate::Factories{[&refuseNew] { return new NoteDocument(refuseNew); }, [] { return new NoteView; }, {},
+                               {}});
+  };
+  Application::StartupOptions options;
+  options.mdiFrame = [] { return new MainFrame(128, true); };
+  options.templates.push_back(makeTemplate(129, "\nNoname\nNote\nNote files (*.note)\n.note"));
+  options.templates.push_back(makeTemplate(134, QString()));
+  ASSERT_TRUE(app.StandardStartup(std::move(options)));
+  DocTemplate& notes = *app.DocTemplates()[0];
+  DocTemplate& unnamed = *app.DocTemplates()[1];
+
+  std::vector<QString> titles;
+  auto openNew = [&titles](DocTemplate& docTemplate) {
+    if (Document* document = docTemplate.OpenDocumentFile("")) titles.push_back(document->GetTitle());
+  };
+  // The start-up's File New made "Noname1"; a refused new document uses up no number;
+  // each template counts for itself, and one without a document name gives "Untitled".
+  openNew(notes);
+  refuseNew = true;
+  EXPECT_EQ(notes.OpenDocumentFile(""), nullptr);
+  refuseNew = false;
+  openNew(unnamed);
+  openNew(notes);
+  openNew(unnamed);
+  EXPECT_EQ(titles, (std::vector<QString>{"Noname2", "Untitled", "Noname3", "Untitled"}));
+  EXPECT_EQ(notes.Documents().front()->GetTitle(), "Noname1");
+}
+
 TEST(RecentFileList, KeepsTheNewestDistinctFilesUpToItsSize) {
   testsupport::ScopedRegistry registry;
   platform::registry::setProfileName("RecentProbe");
@@ -177,6 +215,10 @@ TEST(RecentFileList, KeepsTheNewestDistinctFilesUpToItsSize) {
 }
 
 TEST(CommandLine, TakesTheFirstNameAndTheSwitches) {
+  testsupport::TempDir dir;
+  const QString existing = QString::fromStdString(dir.write("job.frt", "x"));
+  const QString folder = QString::fromStdString(dir.path());
+  const QString dashed = QString::fromStdString(dir.write("-dashed.frt", "x"));
   struct Case {
     QStringList args;
     CommandLineInfo::ShellCommand command;
@@ -189,12 +231,24 @@ TEST(CommandLine, TakesTheFirstNameAndTheSwitches) {
       {{"/RECOVERY"}, CommandLineInfo::FileNew, "", {"RECOVERY"}},
       {{"-impdlg", "C:\\data\\a.gsi", "extra"}, CommandLineInfo::FileOpen, "C:\\data\\a.gsi", {"impdlg"}},
       {{"/p", "page.frt"}, CommandLineInfo::FilePrint, "page.frt", {"p"}},
+      // Absolute paths start like switches: existing ones and ones with a further '/' are files.
+      {{existing}, CommandLineInfo::FileOpen, existing.toStdString(), {}},
+      {{folder}, CommandLineInfo::FileOpen, folder.toStdString(), {}},
+      {{dashed}, CommandLineInfo::FileOpen, dashed.toStdString(), {}},
+      {{"/impdlg", "/home/u/new.gsi"}, CommandLineInfo::FileOpen, "/home/u/new.gsi", {"impdlg"}},
+      // A switch's value may hold a path: only the part before the first ':' is its name.
+      {{"/format:/home/u/x.frt", "-pnts", existing},
+       CommandLineInfo::FileOpen,
+       existing.toStdString(),
+       {"format:/home/u/x.frt", "pnts"}},
+      {{"/format:", "/FORMAT:a:b"}, CommandLineInfo::FileNew, "", {"format:", "FORMAT:a:b"}},
+      {{"/home/u/x:y"}, CommandLineInfo::FileOpen, "/home/u/x:y", {}},
   };
   for (const Case& c : cases) {
     CommandLineInfo info = Application::ParseCommandLine(c.args);
     EXPECT_EQ(info.m_nShellCommand, c.command) << c.args.join(' ').toStdString();
-    EXPECT_EQ(info.m_strFileName, c.file);
-    EXPECT_EQ(info.switches, c.switches);
+    EXPECT_EQ(info.m_strFileName, c.file) << c.args.join(' ').toStdString();
+    EXPECT_EQ(info.switches, c.switches) << c.args.join(' ').toStdString();
   }
 }
 
