@@ -2,6 +2,7 @@
 
 #include "platform/serial/PortName.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/text/Gbk.h"
 #include "settings/UlmIni.h"
 
 #include <algorithm>
@@ -35,8 +36,12 @@ int CUlmIni::GetSelectedPortInstrument(unsigned& port, std::string& instrument) 
   std::string portName;
   if (!getProfileString(COM_SECTION, numbered(kPortNameKey, slot), EMPTYSTR, portName))
     port = slot;
-  else
+  else if (platform::text::equalsNoCase(std::string_view(portName).substr(0, 3), "COM"))
+    // Every digit counts: the settings page lists ports up to COM255.
     port = platform::serial::comNumber(portName);
+  else
+    // Another kind of port is no serial port to talk to: the caller's port stays as it was.
+    return 0;
   return 1;
 }
 

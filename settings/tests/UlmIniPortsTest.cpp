@@ -10,12 +10,12 @@ TEST_F(UlmIniTest, SelectedPortIsTheNumberOfTheSlotsPortName) {
     int result;
     unsigned port;
   } cases[] = {
-      {"com12", 1, 12}, {"COM3", 1, 3}, {nullptr, 1, 2}, {"COM123", 1, 123}, {"LPT1", 1, 0}, {"COM", 1, 0},
+      {"com12", 1, 12}, {"COM3", 1, 3}, {nullptr, 1, 2}, {"COM123", 1, 123}, {"LPT1", 0, 77}, {"COM", 1, 0},
   };
   for (const auto& c : cases) {
     writeIni(std::string("[COM]\r\nSelected=2\r\nCOM2=TC600\r\n") +
              (c.portName ? std::string("Portname2=") + c.portName + "\r\n" : std::string()));
-    unsigned port = 77;
+    unsigned port = 77;  // the caller's value
     std::string instrument;
     EXPECT_EQ(CUlmIni::GetSelectedPortInstrument(port, instrument), c.result);
     EXPECT_EQ(port, c.port) << (c.portName ? c.portName : "(missing)");

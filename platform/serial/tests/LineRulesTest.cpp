@@ -31,20 +31,24 @@ TEST(OrderSerialDevices, FamiliesInOrderEachByNumber) {
   EXPECT_EQ(ordered, (std::vector<std::string>{"ttyS2", "ttyS10", "ttyUSB0", "ttyUSB1", "ttyACM0", "ttyAMA0", "rfcomm0"}));
 }
 
-TEST(ApplyLineSettings, SetsSizeParityAndStopBits) {
+TEST(ApplyLineSettings, SetsSpeedSizeParityAndStopBits) {
   const struct {
     LineSettings settings;
+    speed_t speed;
     tcflag_t size;
     tcflag_t parity;
     bool twoStopBits;
     bool noted;
   } cases[] = {
-      {{9600, 7, Parity::Even, StopBits::One}, CS7, PARENB, false, false},
-      {{2400, 8, Parity::None, StopBits::Two}, CS8, 0, true, false},
-      {{38400, 8, Parity::Odd, StopBits::One}, CS8, PARENB | PARODD, false, false},
-      {{4800, 7, Parity::Mark, StopBits::One}, CS7, PARENB | CMSPAR | PARODD, false, false},
-      {{19200, 6, Parity::Space, StopBits::OnePointFive}, CS6, PARENB | CMSPAR, true, true},
-      {{1200, 5, Parity::None, StopBits::One}, CS5, 0, false, false},
+      {{9600, 7, Parity::Even, StopBits::One}, B9600, CS7, PARENB, false, false},
+      {{2400, 8, Parity::None, StopBits::Two}, B2400, CS8, 0, true, false},
+      {{38400, 8, Parity::Odd, StopBits::One}, B38400, CS8, PARENB | PARODD, false, false},
+      {{4800, 7, Parity::Mark, StopBits::One}, B4800, CS7, PARENB | CMSPAR | PARODD, false, false},
+      {{19200, 6, Parity::Space, StopBits::OnePointFive}, B19200, CS6, PARENB | CMSPAR, true, true},
+      {{1200, 5, Parity::None, StopBits::One}, B1200, CS5, 0, false, false},
+      {{57600, 8, Parity::None, StopBits::One}, B57600, CS8, 0, false, false},
+      {{115200, 8, Parity::None, StopBits::One}, B115200, CS8, 0, false, false},
+      {{300, 7, Parity::Even, StopBits::One}, B300, CS7, PARENB, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.settings.baudRate);
@@ -53,6 +57,8 @@ TEST(ApplyLineSettings, SetsSizeParityAndStopBits) {
     tio.c_lflag = ICANON | ECHO;
     const TermiosOutcome outcome = applyLineSettings(c.settings, tio);
     ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_EQ(cfgetispeed(&tio), c.speed);
+    EXPECT_EQ(cfgetospeed(&tio), c.speed);
     EXPECT_EQ(tio.c_cflag & CSIZE, c.size);
     EXPECT_EQ(tio.c_cflag & (PARENB | PARODD | CMSPAR), c.parity);
     EXPECT_EQ((tio.c_cflag & CSTOPB) != 0, c.twoStopBits);

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,16 +62,16 @@ TEST_F(PortTest, BytesPassUnchangedBothWays) {
 }
 
 TEST_F(PortTest, ReadEndsAtTheTotalTimeoutWithWhatArrived) {
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock installed(clock);
   Port port = openPort("COM1");
-  ASSERT_TRUE(port.setTimeouts({0, 0, 200, 0, 0}));
+  ASSERT_TRUE(port.setTimeouts({0, 0, 5000, 0, 0}));
   com1_.writeMaster("ABC");
   std::string received;
-  const auto start = std::chrono::steady_clock::now();
+  const std::uint64_t start = clock.tickMs();
   ASSERT_TRUE(port.read(10, received));
-  const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(received, "ABC");
-  EXPECT_GE(elapsed, std::chrono::milliseconds(190));
-  EXPECT_LT(elapsed, std::chrono::seconds(5));
+  EXPECT_GE(clock.tickMs() - start, 5000u);
 }
 
 TEST_F(PortTest, ReadTimeoutsRunOnTheProcessClock) {
