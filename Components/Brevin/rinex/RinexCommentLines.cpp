@@ -16,15 +16,6 @@ namespace {
 
 constexpr unsigned long kLargestCommentFile = 1024000;
 
-// A control character inside a text would end or break the header line.
-std::string printableText(const CString& text) {
-  std::string printable = text;
-  for (char& c : printable) {
-    if (static_cast<unsigned char>(c) < 32) c = ' ';
-  }
-  return printable;
-}
-
 // The file's lines with CR LF ends, the last one ended too, so the next header line
 // starts in its own first column.
 std::string withCrLfLines(std::string_view content) {
@@ -56,7 +47,7 @@ void CRinexWrite::appendCommentTexts(IRinexComment* comment, Line& out) {
   if (comment->get_Count(&count) != S_OK) return;
   for (std::int32_t index = 0; index < count; ++index) {
     CString text;
-    if (comment->get_Text(index, text) == S_OK) rinex::appendHeaderLine(out, printableText(text), "COMMENT");
+    if (comment->get_Text(index, text) == S_OK) rinex::appendHeaderLine(out, text, "COMMENT");
   }
 }
 

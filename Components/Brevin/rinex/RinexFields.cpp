@@ -89,18 +89,25 @@ bool appendObservationValueFast(std::string& out, double value) {
   return true;
 }
 
+// A control character inside a text (a tab, a line end, a terminator) would break the
+// fixed columns or the line itself; it is written as a blank. No byte of a two-byte
+// character is below 32.
+void appendPrintable(std::string& out, std::string_view text) {
+  for (const char c : text) out += static_cast<unsigned char>(c) < 32 ? ' ' : c;
+}
+
 }  // namespace
 
 void appendLeft(std::string& out, std::string_view text, std::size_t width) {
   const std::size_t length = platform::text::gbkCutLength(text, width);
-  out.append(text.data(), length);
+  appendPrintable(out, text.substr(0, length));
   out.append(width - length, ' ');
 }
 
 void appendRight(std::string& out, std::string_view text, std::size_t width) {
   const std::size_t length = platform::text::gbkCutLength(text, width);
   out.append(width - length, ' ');
-  out.append(text.data(), length);
+  appendPrintable(out, text.substr(0, length));
 }
 
 void appendHeaderLine(std::string& out, std::string_view content, std::string_view label) {

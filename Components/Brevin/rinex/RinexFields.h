@@ -1,7 +1,8 @@
 #pragma once
 // Fixed-width fields of RINEX lines. Texts are GBK bytes: a field never ends in half a
-// character (the cut byte becomes a blank, so the field keeps its width). Numbers follow
-// the Windows run-time's printf rules, which the files were defined with.
+// character (the cut byte becomes a blank, so the field keeps its width), and a control
+// character is written as a blank. Numbers follow the Windows run-time's printf rules,
+// which the files were defined with.
 
 #include "Components/Brevin/rinex/RinexTime.h"
 

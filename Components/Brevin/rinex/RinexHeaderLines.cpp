@@ -8,6 +8,8 @@
 
 #include "platform/text/CrtFormat.h"
 
+#include <cmath>
+
 using platform::text::crtFormat;
 using rinex::appendHeaderLine;
 using rinex::appendLeft;
@@ -315,10 +317,16 @@ void CRinexWrite::writeSensorTypes(TargetFileType type, IExtSensor* sensor, IRin
   appendRight(code, rinex::sensorCode(type, positionType), 3);
   double x = 0, y = 0, z = 0, height = 0;
   std::string position;
-  if (header->get_Position(&x, &y, &z, &height) == S_OK)
-    position = crtFormat("%14.4f%14.4f%14.4f%14.4f", x, y, z, height);
-  else
+  if (header->get_Position(&x, &y, &z, &height) == S_OK) {
+    position = crtFormat("%14.4f%14.4f%14.4f", x, y, z);
+    // The height may be unset (NaN) beside a known position; it is then left blank.
+    if (std::isfinite(height))
+      position += crtFormat("%14.4f", height);
+    else
+      position.append(14, ' ');
+  } else {
     position.assign(56, ' ');
+  }
   appendHeaderLine(out, position + code + ' ', "SENSOR POS XYZ/H");
 }
 

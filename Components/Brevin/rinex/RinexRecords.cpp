@@ -241,7 +241,9 @@ HRESULT CRinexWrite::writeSensorRecord(TargetFileType type, IExtSensorMeas* meas
   for (std::size_t i = 0; i < types.size(); ++i) {
     if (i > 0 && i % kValuesPerSensorLine == 0) out += "\r\n    ";
     double value = 0;
-    if (measurement->get_Measurement(types[i], &value) == S_OK)
+    // A sensor that delivered no reading (NaN, as the model marks unset values) would
+    // otherwise print "nan", which no RINEX reader takes for a number.
+    if (measurement->get_Measurement(types[i], &value) == S_OK && std::isfinite(value))
       out += crtFormat(aux ? "%7.3f" : "%7.1f", value);
     else
       out.append(7, ' ');

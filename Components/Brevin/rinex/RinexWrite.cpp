@@ -35,6 +35,8 @@ CRinexWrite::CRinexWrite(const CRinexWrite& other)
 CRinexWrite& CRinexWrite::operator=(const CRinexWrite& other) {
   if (this == &other) return *this;
   closeTargets(nullptr, false);
+  // The closed files belong to the conversion being replaced; none may take this one's records.
+  for (auto& target : targets_) target.reset();
   comments_ = other.comments_;
   fixedComments_ = other.fixedComments_;
   newBody_ = other.newBody_;
@@ -144,9 +146,12 @@ void CRinexWrite::closeTargets(IConvertedFiles* producedFiles, bool deleteBody) 
     CBlocksFile* target = targets_[type].get();
     if (!target) continue;
     const bool produced = target->Close();
+    // A target that could not be written keeps its old content and is not reported. Its
+    // body stays: it may be the only copy of the records, those of the earlier runs of a
+    // continued conversion included, whose state file is already gone.
+    if (!produced) continue;
     if (producedFiles && deleteBody) std::remove(platform::fs::toNative(target->BodyName()).c_str());
-    // A target that could not be written keeps its old content and is not reported.
-    if (producedFiles && produced) producedFiles->put_FileData(-1, target->TargetName(), fileTypeFlagOf(type), 0, 0, 0, 0);
+    if (producedFiles) producedFiles->put_FileData(-1, target->TargetName(), fileTypeFlagOf(type), 0, 0, 0, 0);
   }
 }
 

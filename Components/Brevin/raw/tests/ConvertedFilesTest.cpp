@@ -48,6 +48,12 @@ TEST(ConvertedFiles, AddReplacesTheEntryOfTheSameNameWithoutRegardToCase) {
   files.AddFileData("/t/site0010.21o", FileTypeObservation, 2150, 1000, 2150, 2000);
   EXPECT_EQ(entriesOf(files), (std::vector<Listed>{{"/t/site0010.21o", FileTypeObservation, 2150, 1000, 2150, 2000},
                                                    {"/t/site0010.21n", FileTypeNavigation, 0, 0, 0, 0}}));
+
+  // The second byte of a two-byte character is no letter: these names differ.
+  CConvertedFiles chinese;
+  chinese.AddFileData("/t/\x81" "A.21o", FileTypeObservation, 0, 0, 0, 0);
+  chinese.AddFileData("/t/\x81" "a.21o", FileTypeObservation, 0, 0, 0, 0);
+  EXPECT_EQ(entriesOf(chinese).size(), 2u);
 }
 
 TEST(ConvertedFiles, AssignCopiesThroughTheInterface) {

@@ -117,7 +117,7 @@ TEST(RinexNumberForms, ObservationValuesMatchTheFixedFieldFormatter) {
   }
 }
 
-TEST(RinexFields, TextFieldsNeverSplitACharacter) {
+TEST(RinexFields, TextFieldsNeverSplitACharacterNorCarryControlCharacters) {
   struct Case {
     std::string text;
     std::size_t width;
@@ -129,6 +129,8 @@ TEST(RinexFields, TextFieldsNeverSplitACharacter) {
       {"ABCDEF", 4, "ABCD", "ABCD"},
       {"AB\xB2\xE2", 3, "AB ", " AB"},
       {"AB\xB2\xE2", 4, "AB\xB2\xE2", "AB\xB2\xE2"},
+      {"A\tB\r\n", 6, "A B   ", " A B  "},
+      {std::string("X\0Y", 3), 3, "X Y", "X Y"},
   };
   for (const Case& c : cases) {
     std::string left;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -349,6 +350,28 @@ TEST_F(RinexWriteTest, AuxiliaryFilesKeepFractionsOfSeconds) {
   EXPECT_EQ(count, 1);
 }
 
+TEST_F(RinexWriteTest, SensorReadingsAndHeightsThatAreNotNumbersAreLeftBlank) {
+  CRinexWrite writer;
+  start(writer);
+  CRinexHeader header;
+  header.put_Position(4027893.7110, 307045.6020, 4919475.1250, std::numeric_limits<double>::quiet_NaN());
+  CExtSensor sensor = makeMeteoSensor();
+  CExtSensorMeas reading;
+  reading.put_Time(kWeek, kFirstEpochMs);
+  reading.put_Measurement(0, std::numeric_limits<double>::quiet_NaN());
+  reading.put_Measurement(1, -std::numeric_limits<double>::infinity());
+  reading.put_Measurement(2, 50.0);
+  ASSERT_EQ(writer.WriteMeteoHeader(&header, &sensor), S_OK);
+  ASSERT_EQ(writer.WriteMeteo(&reading, &sensor), S_OK);
+  writer.End(nullptr, 1);
+
+  const std::string text = readBytes(targetFile('m'));
+  EXPECT_EQ(linesLabelled(text, label("SENSOR POS XYZ/H")),
+            std::vector<std::string>{"  4027893.7110   307045.6020  4919475.1250" + std::string(14, ' ') + " PR " +
+                                     label("SENSOR POS XYZ/H")});
+  EXPECT_EQ(linesOf(text).back(), " 21 01 01 00 00 00" + std::string(14, ' ') + "   50.0");
+}
+
 TEST_F(RinexWriteTest, AFailedWriteKeepsTheOldTargetAndFailsOnlyItsConversion) {
   std::filesystem::create_directories(temporary());
   std::filesystem::create_directories(target());
@@ -463,6 +486,65 @@ TEST_F(RinexWriteTest, AContinuedConversionAppendsToTheKeptBody) {
   EXPECT_NE(text.find(" 21 01 01 00 00  0.0000000  0  4"), std::string::npos);
   EXPECT_NE(text.find(" 21 01 01 00 00 30.0000000  0  2"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(bodyFile('o')));
+}
+
+TEST_F(RinexWriteTest, AContinuedConversionWhoseTargetCannotBeWrittenKeepsItsBody) {
+  CRinexWrite writer;
+  CGPSSite site = makeSite();
+  CRinexHeader header = makeHeader();
+  CObservation epoch;
+  const auto epochs = epochChannels();
+  CConvertedFiles produced;
+  CString error;
+  start(writer, 1);
+  fillEpoch(epoch, kFirstEpochMs, epochs[0]);
+  writer.WriteObservation(&epoch, &site);
+  writer.End(&produced, 0);
+
+  std::filesystem::remove_all(dir_.path() + "/target");
+  dir_.write("target", "a file where the folder belongs");
+  start(writer, 0);
+  fillEpoch(epoch, kFirstEpochMs + 30000, epochs[2]);
+  writer.WriteObservation(&epoch, &site);
+  writer.WriteObservationHeader(&header, &site, nullptr);
+  writer.End(&produced, 1);
+  writer.get_Error(error);
+  EXPECT_NE(error, "");
+  const std::string body = readBytes(bodyFile('o'));
+  EXPECT_NE(body.find(" 21 01 01 00 00  0.0000000  0  4"), std::string::npos) << "the earlier run's records";
+  EXPECT_NE(body.find(" 21 01 01 00 00 30.0000000  0  2"), std::string::npos) << "this run's records";
+
+  std::filesystem::remove(dir_.path() + "/target");
+  start(writer, 0);
+  writer.WriteObservationHeader(&header, &site, nullptr);
+  writer.End(&produced, 1);
+  writer.get_Error(error);
+  EXPECT_EQ(error, "");
+  const std::string text = readBytes(targetFile('o'));
+  EXPECT_NE(text.find(" 21 01 01 00 00  0.0000000  0  4"), std::string::npos);
+  EXPECT_NE(text.find(" 21 01 01 00 00 30.0000000  0  2"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(bodyFile('o')));
+}
+
+TEST_F(RinexWriteTest, AWriterAssignedFromAnIdleOneIsIdle) {
+  CRinexWrite writer;
+  start(writer);
+  CRinexHeader header = makeHeader();
+  ASSERT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
+  const CRinexWrite idle;
+  writer = idle;
+  EXPECT_TRUE(std::filesystem::exists(targetFile('n'))) << "the replaced conversion's file is closed";
+
+  FixedEphemeris ephemeris;
+  EXPECT_EQ(writer.WriteNavigation(&ephemeris), E_FAIL) << "no names after the assignment";
+  CConvertedFiles produced;
+  EXPECT_EQ(writer.End(&produced, 1), S_OK);
+  std::int32_t count = -1;
+  produced.get_Count(&count);
+  EXPECT_EQ(count, 0);
+  CString error;
+  writer.get_Error(error);
+  EXPECT_EQ(error, "");
 }
 
 TEST_F(RinexWriteTest, AValueTooWideForItsFieldIsLeftBlank) {
