@@ -84,9 +84,11 @@ void CDataLogger::takeOver(CDataLogger& other) {
   logWriter_ = other.logWriter_;
   temporaryName_ = other.temporaryName_;
   recording_ = other.recording_;
+  recordsLost_ = other.recordsLost_;
   // The temporary file now belongs to this logger alone.
   other.temporaryName_.clear();
   other.recording_ = 0;
+  other.recordsLost_ = false;
 }
 
 void CDataLogger::StartAddData(unsigned long bufferSize) {
@@ -98,7 +100,7 @@ void CDataLogger::StartAddData(unsigned long bufferSize) {
 
 void CDataLogger::StopAddData() {
   recording_ = 0;
-  recorder_.Close();
+  if (!recorder_.Close()) recordsLost_ = true;
 }
 
 int CDataLogger::AddData(IPersistData* object) {
@@ -117,8 +119,10 @@ int CDataLogger::CreateLogFile(const CString& fileName, IDataLog& log) {
   CFileReadBuffer reader;
   if (!reader.Open(temporaryName_, 0)) return 0;
 
-  const bool hasFolder = !platform::fs::directoryOf(fileName).empty();
-  const CString logPath = hasFolder ? fileName : platform::fs::join(programFolder(), fileName);
+  // A relative name is placed under the program's folder, whatever the current folder is;
+  // only a full path names another place.
+  const bool absolute = !fileName.empty() && platform::fs::isSeparator(fileName.front());
+  const CString logPath = absolute ? fileName : platform::fs::join(programFolder(), fileName);
   if (!logWriter_.Open(logPath, kLogBufferSize, 1, 0, nullptr)) return 0;
 
   CString text;
@@ -146,7 +150,7 @@ int CDataLogger::CreateLogFile(const CString& fileName, IDataLog& log) {
     if (!writeText(logWriter_, text)) return 0;
     offset += 4 + length;
   }
-  return 1;
+  return recordsLost_ ? 0 : 1;
 }
 
 int CDataLogger::CloseLogFile(const CString& trailer) {
@@ -161,4 +165,5 @@ void CDataLogger::Clear() {
   StopAddData();
   if (!temporaryName_.empty()) ::unlink(platform::fs::toNative(temporaryName_).c_str());
   temporaryName_.clear();
+  recordsLost_ = false;
 }

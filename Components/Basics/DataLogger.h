@@ -43,9 +43,9 @@ class CDataLogger {
   int CanAddData() const { return recording_; }
   void EnableAddData(int enable) { recording_ = enable; }
 
-  // Builds the log: header, then one text per record. A name without a folder is placed
-  // beside the program. 0 when the recording or the log cannot be opened, a record is cut
-  // short, or a text could not be written (what was written stays).
+  // Builds the log: header, then one text per record. A relative name is placed under the
+  // program's folder. 0 when the recording or the log cannot be opened, a record is cut
+  // short or lost, or a text could not be written (what was written stays).
   int CreateLogFile(const CString& fileName, IDataLog& log);
   // Appends trailer, closes the log and deletes the temporary file. 0 when the log lost bytes.
   int CloseLogFile(const CString& trailer);
@@ -58,4 +58,6 @@ class CDataLogger {
   CFileWriteBuffer logWriter_;
   CString temporaryName_;
   int recording_ = 0;
+  // Recorded bytes that never reached the temporary file: a log built from it is incomplete.
+  bool recordsLost_ = false;
 };

@@ -76,7 +76,9 @@ CDiskSpace::StateType CDiskSpace::CheckState(const char* path, CString* disk, st
                                              std::uint64_t* freeBytes, StateType* previous) {
   const CString diskName = GetDiskFromThePath(path);
   struct statvfs space {};
-  if (diskName.empty() || ::statvfs(platform::fs::toNative(path).c_str(), &space) != 0) return SpaceUnknown;
+  // The disk is asked, not the path: an output file or folder that is still to be made
+  // lies on a disk whose space is known.
+  if (diskName.empty() || ::statvfs(diskName.c_str(), &space) != 0) return SpaceUnknown;
   const std::uint64_t total = static_cast<std::uint64_t>(space.f_blocks) * space.f_frsize;
   const std::uint64_t freeToCaller = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
   if (totalBytes) *totalBytes = total;

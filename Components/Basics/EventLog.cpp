@@ -55,11 +55,12 @@ void CEventLog::SetApplicationName(const char* name) {
 
 int CEventLog::ReportEventA(std::uint16_t eventType, std::uint32_t eventId, const char* text) {
   const std::string body = text ? text : "";
+  std::lock_guard<std::mutex> lock(stateMutex());
+  // The source is registered at the first report, even one then dropped for its length.
+  if (source_.empty()) source_ = applicationName();
   if (component_.size() + body.size() > kMaxMessageParts) return 0;
   const std::string message = component_ + " -> " + body;
 
-  std::lock_guard<std::mutex> lock(stateMutex());
-  if (source_.empty()) source_ = applicationName();
   if (IEventLogSink* sink = installedSink())
     return sink->Report(source_, eventType, eventId, message);
   syslog(LOG_USER | syslogPriority(eventType), "%s[%u]: %s", source_.c_str(),

@@ -141,6 +141,10 @@ bool CFileHelper::DirectoryCreate(const char* path) {
 bool CFileHelper::DirectoryDelete(const char* path, int onlyIfEmpty) {
   if (!path) return false;
   const std::string native = platform::fs::toNative(path);
+  // Only a real folder is removed: a file (or a link) named as the folder is no folder to
+  // delete, and a missing folder was not deleted by this call.
+  struct stat info {};
+  if (::lstat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
   if (!onlyIfEmpty) return static_cast<bool>(platform::fs::removeRecursive(native));
   return ::rmdir(native.c_str()) == 0;
 }
@@ -150,9 +154,12 @@ bool CFileHelper::DeleteFiles(const char* folder, const FindFileFilter* filter, 
   if (!folder || !*folder) return false;
   const std::string base = withTrailingSeparator(folder);
   const bool filtered = filter && !filter->fileName.empty();
+  const std::string pattern = filtered ? filter->fileName : "*.*";
   bool listed = false;
-  const auto entries = matchingEntries(base, filtered ? filter->fileName : "*.*", listed);
-  if (!listed || entries.empty()) return false;
+  const auto entries = matchingEntries(base, pattern, listed);
+  // A pattern that takes every name also finds a folder's "." entry, so an empty folder
+  // was found and had nothing to delete.
+  if (!listed || (entries.empty() && !platform::fs::matchWildcard(pattern, "."))) return false;
 
   for (const auto& entry : entries) {
     const std::string fullName = base + entry.path().filename().string();

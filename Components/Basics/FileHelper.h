@@ -39,6 +39,7 @@ class CFileHelper {
   // of 260 characters and more.
   static bool DirectoryCreate(const char* path);
   // Unless onlyIfEmpty, deletes the folder's content first (links removed, never followed).
+  // False, with nothing deleted, when path names no folder (a file, a link, nothing).
   static bool DirectoryDelete(const char* path, int onlyIfEmpty);
   // Deletes the entries of folder matching filter's name (all without a filter); with a
   // filter only files written before its time. Recursive: matching subfolders are emptied

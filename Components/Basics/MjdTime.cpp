@@ -39,6 +39,12 @@ CalendarDate dateOfDay(std::int32_t day, double fraction) {
   return date;
 }
 
+// A zero, negative or non-finite interval has no multiples to round to; dividing by it would
+// leave the time without a value, so such a call keeps the time as it is.
+bool isUsableInterval(double intervalMilliseconds) {
+  return std::isfinite(intervalMilliseconds) && intervalMilliseconds > 0.0;
+}
+
 }  // namespace
 
 time::time() = default;
@@ -221,16 +227,19 @@ double time::intervalOf(eRoundTo interval) {
 }
 
 void time::RoundTo(double intervalMilliseconds) {
+  if (!isUsableInterval(intervalMilliseconds)) return;
   fraction_ = std::floor(fraction_ / intervalMilliseconds + 0.5) * intervalMilliseconds;
   carryWholeDays();
 }
 
 void time::RoundToUpper(double intervalMilliseconds) {
+  if (!isUsableInterval(intervalMilliseconds)) return;
   fraction_ = std::ceil(fraction_ / intervalMilliseconds) * intervalMilliseconds;
   carryWholeDays();
 }
 
 void time::RoundToLower(double intervalMilliseconds) {
+  if (!isUsableInterval(intervalMilliseconds)) return;
   fraction_ = std::floor(fraction_ / intervalMilliseconds) * intervalMilliseconds;
 }
 

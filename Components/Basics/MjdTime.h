@@ -63,6 +63,7 @@ class time {
   void SubDays(long days);
 
   // Intervals count from midnight of the day; RoundTo and RoundToUpper carry into the next day.
+  // An interval that is not a positive number leaves the time unchanged.
   void RoundTo(double intervalMilliseconds);
   void RoundTo(eRoundTo interval);
   void RoundToLower(double intervalMilliseconds);

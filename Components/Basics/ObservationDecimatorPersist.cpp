@@ -13,6 +13,15 @@ namespace {
 
 constexpr const char* kComponent = "CObservationDecimatorPersist";
 constexpr std::size_t kVersionBytes = 4;
+constexpr std::size_t kPeriodAndCountBytes = 8;
+constexpr std::size_t kRecordBytes = 3;
+
+// The length the records of an image that loaded claim; a satellite listed twice still counts
+// twice, so only bytes beyond the records mark a damaged file.
+std::size_t declaredImageSize(const BYTE* image) {
+  const auto count = static_cast<std::size_t>(basics::le::getI32(image + 4));
+  return kPeriodAndCountBytes + kRecordBytes * count;
+}
 
 }  // namespace
 
@@ -37,7 +46,7 @@ bool CObservationDecimatorPersist::Load(const CString& fileName) {
   }
   const std::size_t imageSize = bytes.size() - kVersionBytes;
   const unsigned long period = GetDecimationPeriod();
-  if (!LoadData(data + kVersionBytes, imageSize) || static_cast<std::size_t>(getSize()) != imageSize) {
+  if (!LoadData(data + kVersionBytes, imageSize) || declaredImageSize(data + kVersionBytes) != imageSize) {
     SetDecimationPeriod(period);
     Clear();
     discardFile(platform::text::crtFormat("Read DecimatorFile, damaged -> deleted file[%s], size[%ld]",

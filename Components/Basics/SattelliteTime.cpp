@@ -4,7 +4,18 @@
 #include "Components/Basics/GPSLeapSeconds.h"
 
 namespace {
+
 constexpr const char* kTimeOfDayFormat = "%H:%M:%S";
+
+// The leap seconds are looked up by the UTC day they are in force on. A GPS time in the first
+// seconds of a day on which a leap second took effect still lies on the previous UTC day, so
+// the day is taken from the time moved back to UTC first.
+long leapSecondsOfGpsTime(const mjd::time& gpsTime) {
+  mjd::time utc = gpsTime;
+  utc.SubMilliseconds(GetGPSLeapSeconds(gpsTime) * 1000.0);
+  return GetGPSLeapSeconds(utc);
+}
+
 }  // namespace
 
 CSattelliteTime::CSattelliteTime() : CSattelliteTime(false) {}
@@ -39,7 +50,7 @@ void CSattelliteTime::AdjustTime() {
 }
 
 void CSattelliteTime::AdjustFromGPSToUTCTime() {
-  if (gps_) SubMilliseconds(GetGPSLeapSeconds(*this) * 1000.0);
+  if (gps_) SubMilliseconds(leapSecondsOfGpsTime(*this) * 1000.0);
   gps_ = false;
 }
 

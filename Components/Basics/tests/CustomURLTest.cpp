@@ -58,6 +58,7 @@ TEST(CustomURL, BuildsNamesFromTheFieldsOfATime) {
       {march2007, "x", "%5G|%6Y|%2Y|%y|%3y", nullptr, "01417|002007|2007|07|007"},
       {march2007, "x", "%d%m|%3d|%4j|%U|%W|%w|%2w", nullptr, "0503| 05| 064|10|11|1|01"},
       {march2007, "x", "%a %b|%5a", nullptr, "Mon Mar|  Mon"},
+      {march2007, "x", "%3D|%2M|%1d|%4S", nullptr, "005|03|05|x"},
       {march2007, "x", "%Q", nullptr, ""},
       {march2007, "x", "end%", nullptr, ""},
   };
@@ -85,6 +86,13 @@ TEST(CustomURL, ReadsATimeBackFromAName) {
       {"%2Y", "2007", false, 0, 0, 0, 0},
       {"%Yab", "2007a", false, 0, 0, 0, 0},
       {"%Y", "20x7", false, 0, 0, 0, 0},
+      {"%Y%U", "200710", true, 2007, 3, 12, 14},
+      {"%Y-%W", "2007-01", true, 2007, 1, 8, 14},
+      {"%Y%W", "200753", false, 0, 0, 0, 0},
+      {"%Y%m%d", "20070332", false, 0, 0, 0, 0},
+      {"%y%M", "0713", false, 0, 0, 0, 0},
+      {"%S", "BRUX", false, 0, 0, 0, 0},
+      {"%w", "1", false, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.urlTemplate << " <- " << c.text);

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,6 +127,29 @@ TEST_F(DataLogger, RecordingFileHoldsLengthWordsAndImages) {
   EXPECT_EQ(dir.read("cut.log"), "HEAD\r\nx\r\ny\r\n");
 }
 
+TEST_F(DataLogger, RecordsThatNeverReachedTheRecordingFailTheLog) {
+  // The recording may take 100 bytes: four whole records of 25 bytes, so what reached the
+  // file looks complete although four more records were lost.
+  struct rlimit normal {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &normal), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  CDataLogger logger;
+  logger.StartAddData(4096);
+  TaggedObject object('r', 21);
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(logger.AddData(&object), 1);
+  struct rlimit small = normal;
+  small.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  logger.StopAddData();
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &normal), 0);
+  std::signal(SIGXFSZ, previousHandler);
+
+  TagLog log;
+  EXPECT_EQ(logger.CreateLogFile(dir.file("lost.log"), log), 0);
+  EXPECT_EQ(log.order, "rrrr");
+  logger.CloseLogFile("");
+}
+
 TEST_F(DataLogger, LongConversionsSendKeepAlives) {
   int keepAlives = 0;
   SetDataLoggerKeepAlive([&] { ++keepAlives; });
@@ -138,17 +165,24 @@ TEST_F(DataLogger, LongConversionsSendKeepAlives) {
   EXPECT_EQ(keepAlives, 2);
 }
 
-TEST_F(DataLogger, LogNameWithoutFolderGoesBesideTheProgram) {
-  const stdfs::path besideProgram = stdfs::read_symlink("/proc/self/exe").parent_path() / "basics-logger-test.log";
-  CDataLogger logger;
-  logger.StartAddData(64);
-  TaggedObject object('p', 2);
-  logger.AddData(&object);
-  TagLog log;
-  EXPECT_EQ(logger.CreateLogFile("basics-logger-test.log", log), 1);
-  EXPECT_EQ(logger.CloseLogFile(""), 1);
-  EXPECT_TRUE(stdfs::exists(besideProgram));
-  stdfs::remove(besideProgram);
+TEST_F(DataLogger, RelativeLogNamesAreTakenFromTheProgramsFolder) {
+  const stdfs::path programFolder = stdfs::read_symlink("/proc/self/exe").parent_path();
+  const char* names[] = {"basics-logger-test.log", "basics-logger-test\\sub\\conversion.log"};
+  const stdfs::path expected[] = {programFolder / "basics-logger-test.log",
+                                  programFolder / "basics-logger-test/sub/conversion.log"};
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i]);
+    CDataLogger logger;
+    logger.StartAddData(64);
+    TaggedObject object('p', 2);
+    logger.AddData(&object);
+    TagLog log;
+    EXPECT_EQ(logger.CreateLogFile(names[i], log), 1);
+    EXPECT_EQ(logger.CloseLogFile(""), 1);
+    EXPECT_TRUE(stdfs::exists(expected[i]));
+  }
+  stdfs::remove(expected[0]);
+  stdfs::remove_all(programFolder / "basics-logger-test");
 }
 
 }  // namespace

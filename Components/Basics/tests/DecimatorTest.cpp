@@ -219,6 +219,20 @@ TEST_F(DecimatorStateFile, RefusesAndDeletesFilesOfAnotherVersionOrDamaged) {
                     "], version[-1]"}));
 }
 
+TEST_F(DecimatorStateFile, ASatelliteListedTwiceKeepsItsLaterFlags) {
+  RecordingEventLog events;
+  dir.write("Decimator.dmr", bytes({1, 0, 0, 0, 0xE8, 0x03, 0, 0, 2, 0, 0, 0, 5, 1, 1, 5, 1, 2}));
+  CObservationDecimatorPersist decimator;
+  ASSERT_TRUE(decimator.Load(path));
+  EXPECT_EQ(decimator.GetDecimationPeriod(), 1000u);
+  FakeEpoch next(1000, {{kG05, 0}});
+  ASSERT_TRUE(decimator.IsValidObs(next));
+  decimator.UpdateLossOfLock(next);
+  EXPECT_EQ(next.flagsOf(kG05), CLossOfLockDetector::eL2);
+  EXPECT_TRUE(std::ifstream(path).good());
+  EXPECT_TRUE(events.reports.empty());
+}
+
 TEST_F(DecimatorStateFile, EmptyNameOrEmptyFileLoadsNothing) {
   CObservationDecimatorPersist decimator;
   EXPECT_FALSE(decimator.Load(""));

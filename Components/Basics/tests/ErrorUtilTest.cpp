@@ -78,9 +78,13 @@ TEST(DiskSpace, LimitsClassifyTheFreeSpaceAndStatesAreRemembered) {
   EXPECT_EQ(space.GetLastState(dir.file("not-yet-there").c_str()), CDiskSpace::SpaceCritical);
 
   CDiskSpace::StateType previous = CDiskSpace::SpaceOk;
-  EXPECT_EQ(space.CheckState("/no/such/drive", nullptr, nullptr, nullptr, &previous), CDiskSpace::SpaceUnknown);
+  EXPECT_EQ(space.CheckState("", nullptr, nullptr, nullptr, &previous), CDiskSpace::SpaceUnknown);
   EXPECT_EQ(previous, CDiskSpace::SpaceOk);
   EXPECT_EQ(space.GetLastState(dir.path().c_str()), CDiskSpace::SpaceCritical);
+  // A file still to be written, in a folder still to be made, is on a known disk.
+  EXPECT_EQ(space.CheckState(dir.file("new/out.08o").c_str(), nullptr, nullptr, nullptr, &previous),
+            CDiskSpace::SpaceOk);
+  EXPECT_EQ(previous, CDiskSpace::SpaceCritical);
   EXPECT_NE(CDiskSpaceUtil::CheckState(dir.path().c_str()), CDiskSpace::SpaceUnknown);
 }
 

@@ -53,11 +53,15 @@ TEST(EventLog, SourceIsTakenAtTheFirstReport) {
   CollectingSink sink;
   CEventLog early("Early");
   early.ReportEventA(2, 7, "warned");
+  CEventLog dropped("Dropped");
+  EXPECT_EQ(dropped.ReportEventA(1, 1, std::string(600, 'd').c_str()), 0);
   CEventLog::SetApplicationName("Other Source");
   early.ReportEventA(1, 1, "again");
   CEventLog("Late", "text", 1, 1);
+  dropped.ReportEventA(1, 1, "short");
   CEventLog::SetApplicationName("Corvex GPS Strivo");
-  ASSERT_EQ(sink.reports.size(), 3u);
+  ASSERT_EQ(sink.reports.size(), 4u);
+  EXPECT_EQ(sink.reports[3].source, "Corvex GPS Strivo");
   EXPECT_EQ(sink.reports[0].source, "Corvex GPS Strivo");
   EXPECT_EQ(sink.reports[0].type, 2);
   EXPECT_EQ(sink.reports[0].id, 7u);

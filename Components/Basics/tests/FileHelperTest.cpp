@@ -78,6 +78,12 @@ TEST_F(FileHelper, DeleteFilesByPatternAndAge) {
   const FindFileFilter unmatched{"*.none", reference};
   EXPECT_FALSE(CFileHelper::DeleteFiles(dir.path().c_str(), &unmatched, false, nullptr));
   EXPECT_FALSE(CFileHelper::DeleteFiles("", nullptr, false, nullptr));
+  EXPECT_FALSE(CFileHelper::DeleteFiles(dir.file("missing").c_str(), nullptr, false, nullptr));
+
+  // An empty folder is found by a search for every name, and not by one for *.tmp.
+  stdfs::create_directory(dir.file("empty"));
+  EXPECT_TRUE(CFileHelper::DeleteFiles(dir.file("empty").c_str(), nullptr, true, nullptr));
+  EXPECT_FALSE(CFileHelper::DeleteFiles(dir.file("empty").c_str(), &filter, true, nullptr));
 }
 
 TEST_F(FileHelper, RecursiveDeleteSparesProtectedFoldersAndNeverFollowsLinks) {
@@ -106,6 +112,26 @@ TEST_F(FileHelper, RecursiveDeleteSparesProtectedFoldersAndNeverFollowsLinks) {
   EXPECT_FALSE(stdfs::exists(data));
   EXPECT_TRUE(stdfs::exists(outside));
   EXPECT_FALSE(CFileHelper::DirectoryDelete(nullptr, 0));
+}
+
+TEST_F(FileHelper, DirectoryDeleteRemovesOnlyFolders) {
+  const std::string file = dir.write("job.gsi", "measurements");
+  stdfs::create_directory_symlink(dir.file("kept"), dir.file("link"));
+  dir.write("kept/inner.txt", "i");
+  struct Case {
+    std::string path;
+    int onlyIfEmpty;
+  };
+  const Case cases[] = {
+      {file, 0}, {file, 1}, {dir.file("missing"), 0}, {dir.file("missing"), 1}, {dir.file("link"), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + (c.onlyIfEmpty ? " only if empty" : ""));
+    EXPECT_FALSE(CFileHelper::DirectoryDelete(c.path.c_str(), c.onlyIfEmpty));
+  }
+  EXPECT_EQ(dir.read("job.gsi"), "measurements");
+  EXPECT_TRUE(stdfs::is_symlink(dir.file("link")));
+  EXPECT_TRUE(stdfs::exists(dir.file("kept/inner.txt")));
 }
 
 TEST_F(FileHelper, FindFilesGivesBareNamesOfMatchingFiles) {

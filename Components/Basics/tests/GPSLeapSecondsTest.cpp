@@ -206,6 +206,38 @@ TEST_F(SatelliteTimes, ConversionsApplyTheLeapSecondsOnceAndCopiesKeepTheMark) {
   EXPECT_DOUBLE_EQ(secondsOf(fromCopy), now - 2.0);
 }
 
+TEST_F(SatelliteTimes, ConversionsAroundALeapSecondReturnToTheSameUtcTime) {
+  struct Case {
+    std::int16_t utcYear;
+    std::uint16_t utcMonth, utcDay, utcHour, utcMinute, utcSecond;
+    int gpsSecondOf2017;
+  };
+  // 17 leap seconds up to the end of 2016, 18 from 1 January 2017.
+  const Case cases[] = {
+      {2016, 12, 31, 23, 59, 50, 7},
+      {2016, 12, 31, 23, 59, 59, 16},
+      {2017, 1, 1, 0, 0, 0, 18},
+      {2017, 1, 1, 0, 0, 2, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "GPS second " << c.gpsSecondOf2017);
+    DBTIMESTAMP stamp;
+    stamp.year = c.utcYear;
+    stamp.month = c.utcMonth;
+    stamp.day = c.utcDay;
+    stamp.hour = c.utcHour;
+    stamp.minute = c.utcMinute;
+    stamp.second = c.utcSecond;
+    const CSattelliteTime utc(stamp, false);
+
+    CSattelliteTime time(utc);
+    time.AdjustFromUTCToGPSTime();
+    EXPECT_EQ(static_cast<const mjd::time&>(time), mjd::time(2017, 1, 1, 0, 0, c.gpsSecondOf2017));
+    time.AdjustFromGPSToUTCTime();
+    EXPECT_EQ(static_cast<const mjd::time&>(time), static_cast<const mjd::time&>(utc));
+  }
+}
+
 TEST_F(SatelliteTimes, TimeTextsAndLocalTime) {
   testsupport::ScopedEnv zone("TZ", "CET-1");
   const CSattelliteTime time(2007, 3, 5, 8, 30, 2.0);

@@ -115,6 +115,25 @@ TEST(MjdTime, ArithmeticCarriesAcrossMidnight) {
   }
 }
 
+TEST(MjdTime, RoundingToAnIntervalThatIsNotPositiveKeepsTheTime) {
+  const double intervals[] = {0.0, -1000.0, std::nan(""), INFINITY};
+  void (*const roundings[])(mjd::time&, double) = {
+      [](mjd::time& t, double interval) { t.RoundTo(interval); },
+      [](mjd::time& t, double interval) { t.RoundToLower(interval); },
+      [](mjd::time& t, double interval) { t.RoundToUpper(interval); },
+  };
+  for (const double interval : intervals) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(testing::Message() << "interval " << interval << " rounding " << i);
+      mjd::time t;
+      t.SetAsMjd(50000, 1500.0);
+      roundings[i](t, interval);
+      EXPECT_EQ(t.GetMjdDay(), 50000);
+      EXPECT_EQ(t.GetMjdFractMilliseconds(), 1500.0);
+    }
+  }
+}
+
 TEST(MjdTime, OrderByDayThenFraction) {
   mjd::time early, late, sameDayLater;
   early.SetAsMjd(50000, 80000000.0);
