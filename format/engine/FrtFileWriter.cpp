@@ -1,6 +1,7 @@
 #include "format/engine/FrtFileWriter.h"
 
 #include "format/engine/FrtCodes.h"
+#include "format/engine/FrtFileReader.h"
 #include "format/engine/FrtFormat.h"
 #include "format/engine/FrtQuotedText.h"
 #include "format/engine/FrtReadState.h"
@@ -9,6 +10,7 @@
 #include "platform/text/CrtFormat.h"
 #include "platform/text/TextLines.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -26,16 +28,25 @@ bool IsWritableUnit(char unit) {
 
 std::string ScaleText(double scale) { return crtFormat("%.12f", scale); }
 
+// An infinite or undefined factor has no decimal text the reader would take back as it was.
+bool IsWritableScale(double scale) { return std::isfinite(scale); }
+
 std::string QuotedText(const FrtFormatString* string) {
   return "\"" + (string ? FrtEncodeQuotedText(string->Text()) : std::string()) + "\"";
 }
 
+constexpr char kEndOfText = '\x1A';
+
 class Lines {
  public:
   void Add(std::string_view line) {
+    // The reader ends the text at a Ctrl-Z, so every line after it would be lost.
+    if (!endOfTextLine_ && line.find(kEndOfText) != std::string_view::npos) endOfTextLine_ = count_ + 1;
     platform::text::appendCrLfLine(bytes_, line);
     ++count_;
   }
+  // The first line holding a Ctrl-Z; 0 when none does.
+  std::uint32_t EndOfTextLine() const { return endOfTextLine_; }
   const std::string& Bytes() const { return bytes_; }
   // The number of the line a failure stops at: the one that could not be made.
   std::uint32_t NextLineNumber() const { return count_ + 1; }
@@ -47,6 +58,7 @@ class Lines {
   std::string bytes_;
   std::uint32_t count_ = 0;
   std::uint32_t failedLine_ = 0;
+  std::uint32_t endOfTextLine_ = 0;
 };
 
 // The record of one string, or kFrtInvalidFile for a string whose numbers do not fit their
@@ -107,6 +119,13 @@ int FullFile(const FrtFormat& format, Lines& lines) {
       return kFrtInvalidFile;
     }
   }
+  constexpr std::uint32_t kFirstScaleLine = 14;
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    if (!IsWritableScale(format.GetScale(kKinds[i].unitKind))) {
+      lines.FailAt(kFirstScaleLine + i);
+      return kFrtInvalidFile;
+    }
+  }
 
   lines.Add("@t:FRT");
   lines.Add("@i:" + header.Instrument());
@@ -128,15 +147,27 @@ int FullFile(const FrtFormat& format, Lines& lines) {
     std::string record;
     const int code = FullRecord(*string, record);
     if (code != kFrtOk) return code;
+    // The reader refuses longer lines; the instruments read them into buffers of that size.
+    if (record.size() > FrtFileReader::kMaxLineLength) return kFrtInvalidFile;
     lines.Add(record);
   }
   return kFrtOk;
 }
 
 int ShortFile(FrtFormat& format, Lines& lines) {
-  if (HoldsLineBreak(format.GetName())) return kFrtInvalidFile;
-  if (!FrtShortLengthUnitAllowed(format.GetUnit(kFrtLength)) || !FrtShortAngleUnitAllowed(format.GetUnit(kFrtAngle)))
-    return kFrtInvalidFile;
+  // Each check names the line its value would be written on.
+  const struct { bool writable; std::uint32_t line; } checks[] = {
+      {!HoldsLineBreak(format.GetName()), 2},
+      {FrtShortLengthUnitAllowed(format.GetUnit(kFrtLength)), 3},
+      {FrtShortAngleUnitAllowed(format.GetUnit(kFrtAngle)), 4},
+      {IsWritableScale(format.GetScale(kFrtLength)), 5},
+      {IsWritableScale(format.GetScale(kFrtAngle)), 6}};
+  for (const auto& check : checks) {
+    if (!check.writable) {
+      lines.FailAt(check.line);
+      return kFrtInvalidFile;
+    }
+  }
 
   lines.Add("@frt_orig");
   lines.Add("%N" + format.GetName());
@@ -154,6 +185,8 @@ int ShortFile(FrtFormat& format, Lines& lines) {
         line += crtFormat("%03u", unsigned{variable.code});
       }
     }
+    constexpr std::size_t kBeforeTail = 3;  // "$", the letter, the opening quote
+    if (line.size() - kBeforeTail > kFrtShortRecordTailMax) return kFrtInvalidFile;
     lines.Add(line);
   }
   for (const auto& block : kFrtShortBlockLetters) {
@@ -186,6 +219,10 @@ int FrtFileWriter::WriteFile(FrtFormat* format, const char* path, int fileKind, 
   if (code != kFrtOk) {
     if (failedLine) *failedLine = lines.FailedLine();
     return code;
+  }
+  if (lines.EndOfTextLine() != 0) {
+    if (failedLine) *failedLine = lines.EndOfTextLine();
+    return kFrtInvalidFile;
   }
   if (!platform::fs::atomicSave(path, lines.Bytes())) return kFrtCannotSave;
   return kFrtOk;

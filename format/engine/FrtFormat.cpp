@@ -95,6 +95,8 @@ int FrtFormat::FindString(FrtFormatString** string, const FrtStringKey& key, int
       }
     } else if (candidateKey.subKind == kFrtGeneralRecordString && candidateKey.kind == key.kind &&
                candidateKey.blockType == key.blockType) {
+      // Only a string of the same way stands in: an output record is never written with
+      // an input string, nor the reverse.
       fallback = candidate;
     }
   }

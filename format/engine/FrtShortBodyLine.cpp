@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxRecordTail = 1929;  // characters after the opening quote
-
 int ParseUnitLine(FrtReadState& state, FrtFormat& format, std::string_view line) {
   const char letter = line.size() > 1 ? line[1] : '\0';
   if (letter != 'L' && letter != 'W') return kFrtInvalidFile;
@@ -81,7 +79,7 @@ int FrtBodyLineParser::ParseShortRecord(FrtFormat& format, std::string_view line
   scanner.SkipSpace();
   if (scanner.Peek() != '"') return kFrtInvalidFile;
   const std::size_t tail = scanner.Rest().size() - 1;
-  if (tail < 1 || tail > kMaxRecordTail) return kFrtInvalidFile;
+  if (tail < 1 || tail > kFrtShortRecordTailMax) return kFrtInvalidFile;
   std::string text;
   if (!scanner.ReadQuotedText(text) || text.size() > FrtFormatString::kMaxTextLength) return kFrtInvalidFile;
   string->SetText(text);

@@ -16,7 +16,7 @@ bool statOwnFile(const std::string& path, struct stat& info) {
 bool ClearReadOnly(const std::string& path) {
   struct stat info {};
   if (!statOwnFile(path, info)) return false;
-  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0) return true;
+  if ((info.st_mode & S_IWUSR) != 0) return true;
   return ::chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0;
 }
 

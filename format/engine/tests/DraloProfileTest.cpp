@@ -7,6 +7,7 @@
 #include "DraloSuiteFolders.h"
 #include "format/engine/DraloProfile.h"
 #include "format/engine/IniFile.h"
+#include "platform/profile/PrivateProfile.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/text/Codepage.h"
 
@@ -142,8 +143,35 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"negativeOutputLength", [](auto t) { return replaceLine(t, "Length=6", "Length=-5"); }, true, {}},
         ProfileCase{"inputLengthZero", [](auto t) { return replaceLine(t, "Length=-1", "Length=0"); }, false, {1010}},
         ProfileCase{"inputLength21", [](auto t) { return replaceLine(t, "Length=-1", "Length=21"); }, false, {1010}},
-        ProfileCase{
-            "badAlignStopsBeforeOwnKeys", [](auto t) { return replaceLine(t, "Align=1", "Align=2"); }, false, {1010}},
+        ProfileCase{"badAlignStopsBeforeOwnKeys",
+                    [](auto t) {
+                      // A bad own key too: it is never read, so it adds no second message.
+                      return replaceLine(replaceLine(t, "Align=1", "Align=2"), "FillCharacter=1", "FillCharacter=2");
+                    },
+                    false,
+                    {1010}},
+        ProfileCase{"badOutputIntegerEndsTheLoading",
+                    [](auto t) {
+                      // The later output and input sections are bad as well but never read.
+                      t = replaceLine(t, "Base=0", "Base=3");
+                      t = replaceLine(t, "Representation=0", "Representation=3");
+                      return replaceLine(t, "SubpressAssignment=0", "SubpressAssignment=2");
+                    },
+                    false,
+                    {1010}},
+        ProfileCase{"blankAfterCommaWithItsSection",
+                    [](auto t) {
+                      t = replaceLine(t, "List=Linear,Angular,Temperature,Pressure",
+                                      "List=Linear, Angular,Temperature,Pressure");
+                      return t + "[UNITS_ Angular]\r\nUnit1=gon\r\nValue1=G\r\nCode1=10\r\nSelected=1\r\n";
+                    },
+                    false,
+                    {1105},
+                    "Dralo.ini无单位错误:"},
+        ProfileCase{"sectionNameCase",
+                    [](auto t) { return replaceLine(t, "[UNITS]", "[Units]"); },
+                    false,
+                    {1105, 1105, 1105, 1105}},
         ProfileCase{"misspeltSubpress",
                     [](auto t) { return replaceLine(t, "SubpressAssignment=0", "SuppressAssignment=0"); },
                     false,
@@ -292,6 +320,56 @@ TEST_F(DraloProfileShipped, RefusesSavesTheNextStartCouldNotRead) {
   EXPECT_EQ(prompt_.shownIds(), (Ids{1010, 1010, 1010, 1010}));
 }
 
+TEST_F(DraloProfileShipped, SaveUnitsWritesEveryTypeAfterARefusal) {
+  profile_->SelectUnit("Linear", "no such unit");
+  profile_->SelectUnit("Angular", "S");
+  profile_->SelectUnit("Pressure", "I");
+  EXPECT_FALSE(profile_->SaveUnits());
+  EXPECT_EQ(prompt_.shownIds(), Ids{1010});
+  const std::string path = folders_.profilePath();
+  EXPECT_EQ(platform::profile::getString(path, "UNITS_Linear", "Selected", ""), "1");
+  EXPECT_EQ(platform::profile::getString(path, "UNITS_Angular", "Selected", ""), "3");
+  EXPECT_EQ(platform::profile::getString(path, "UNITS_Pressure", "Selected", ""), "3");
+}
+
+TEST(DraloProfileUnits, RepeatedValueTextFindsTheFirstUnit) {
+  test::DraloSuiteFolders folders;
+  folders.writeProfile(insertLineAfter(test::shippedProfile(), "Code2=21", "Unit3=yard\r\nValue3=F\r\nCode3=22"));
+  platform::prompt::ScriptedPrompt prompt;
+  CIniFile reader;
+  CDraloProfile profile(reader);
+  ASSERT_TRUE(profile.Load());
+  ASSERT_EQ(profile.FindUnitType("Linear")->GetUnits().size(), 3u);
+  EXPECT_EQ(profile.GetUnitIndex("Linear", "F"), 1);
+  profile.SelectUnit("Linear", "F");
+  EXPECT_EQ(profile.FindUnitType("Linear")->GetSelected(), 2);
+}
+
+TEST(DraloProfileFlags, SaveKeepsTheKeysBeyondTheList) {
+  // Value3=2 ends the list after two flags; Flag3 and Value3 stay in the file untouched.
+  test::DraloSuiteFolders folders;
+  const std::string path = folders.writeProfile(replaceLine(test::shippedProfile(), "Value3=0", "Value3=2"));
+  platform::prompt::ScriptedPrompt prompt;
+  CIniFile reader;
+  CDraloProfile profile(reader);
+  ASSERT_TRUE(profile.Load());
+  CDraloProfFlags& flags = *profile.GetFlags();
+  ASSERT_EQ(flags.GetCount(), 2);
+  flags.SetFromByte(2);
+  EXPECT_TRUE(flags.Save());
+  struct Case {
+    const char* key;
+    std::string value;
+  } cases[] = {{"Value1", "0"},
+               {"Value2", "1"},
+               {"Flag3", platform::text::utf8ToGbk("按字段宽度截取")},
+               {"Value3", "2"},
+               {"Valid1", "0"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::profile::getString(path, "FLAGS", c.key, "<none>"), c.value) << c.key;
+  EXPECT_TRUE(prompt.shownIds().empty());
+}
+
 TEST(DraloProfileReadOnly, WritableWhileTheEditorRunsReadOnlyAfter) {
   test::DraloSuiteFolders folders;
   // Without the section the write at the end of the editor appends it.
@@ -308,6 +386,28 @@ TEST(DraloProfileReadOnly, WritableWhileTheEditorRunsReadOnlyAfter) {
     profile.WriteLastActiveTemplate("OstraD", "OstraD_Basic");
     EXPECT_TRUE(profile.IsValid());
   }
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH), 0u);
+  EXPECT_TRUE(prompt.shownIds().empty());
+}
+
+TEST(DraloProfileReadOnly, OwnerWithoutWriteBitGetsItBack) {
+  // Group may write, the owner may not: the owner's own writes would still be refused.
+  test::DraloSuiteFolders folders;
+  const std::string path = folders.writeProfile(test::shippedProfile());
+  ASSERT_EQ(::chmod(path.c_str(), 0464), 0);
+  platform::prompt::ScriptedPrompt prompt;
+  struct stat info {};
+  {
+    CIniFile reader;
+    CDraloProfile profile(reader);
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_NE(info.st_mode & S_IWUSR, 0u);
+    ASSERT_TRUE(profile.Load());
+    profile.WriteLastActiveTemplate("OstraB", "OstraB_Basic");
+    EXPECT_TRUE(profile.IsValid()) << profile.GetErrorText();
+  }
+  EXPECT_EQ(platform::profile::getString(path, "LastActiveTemplate", "Template", ""), "OstraB_Basic");
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH), 0u);
   EXPECT_TRUE(prompt.shownIds().empty());

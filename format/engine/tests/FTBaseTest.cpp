@@ -73,6 +73,7 @@ TEST_F(FTBaseEntries, StringEntries) {
       {"Absent", "", "", false, 0, "\n\n[S]\nAbsent="},
       {"Unit", "", "Linear,Angular", false, 0, ""},  // part of an allowed value passes
       {"Unit", "", "Linear", false, 0, "\n\n[S]\nUnit= [Linear]"},
+      {"Unit", "Linear", "Linear,Angular", false, 0, ""},  // allowed values win over the expected one
       {"Type", "FRT_INI", "", false, 0, "\n\n[S]\nType= (=FRT_INI)"},
       {"Code", "", "", false, 2, ""},
   };
@@ -85,6 +86,12 @@ TEST_F(FTBaseEntries, StringEntries) {
   EXPECT_EQ(item.GetStringEntry(ini_, kProfileFileKind, "S", "Code", "", "", false, 3), "AB");
   EXPECT_EQ(item.GetErrorText().rfind("\n\n[S]\nCode= (", 0), 0u);
   EXPECT_NE(item.GetErrorText().find("3)"), std::string::npos);
+
+  // The length is tested only while the item has no note yet.
+  CFTBase noted;
+  noted.GetStringEntry(ini_, kProfileFileKind, "S", "Absent", "", "", false, 0);
+  noted.GetStringEntry(ini_, kProfileFileKind, "S", "Code", "", "", false, 3);
+  EXPECT_EQ(noted.GetErrorText(), "\n\n[S]\nAbsent=");
 }
 
 TEST_F(FTBaseEntries, FloatingPointEntriesStayText) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,76 @@ TEST(FrtFileWriter, RefusesWhatCouldNotBeReadBackAndKeepsTheOldFile) {
     c.change(format);
     EXPECT_EQ(FrtFileWriter::WriteFile(&format, path.c_str(), 1), kFrtInvalidFile);
     EXPECT_EQ(dir.read("old.frt"), "old content");
+  }
+}
+
+// A string with a text of textLength characters and variables length references.
+void AddLongString(FrtFormat& format, FrtStringKey key, std::size_t textLength, std::uint16_t variables,
+                   std::vector<std::uint16_t> applications = {}) {
+  std::vector<FrtVarRef> references;
+  for (std::uint16_t code = 0; code < variables; ++code) references.push_back({code, 2, 9, 21, 1});
+  AddString(format, key, std::string(textLength, 'x').c_str(), references, applications);
+}
+
+struct RefusalCase {
+  const char* what;
+  void (*change)(FrtFormat&);
+  int fileKind;
+  std::uint32_t line;
+};
+
+// Lines 1 to 8 header, 9 name, 10 to 13 units, 14 to 17 scales, 18 to 20 defaults, then
+// the records; the short form: 1 "@frt_orig", 2 name, 3 and 4 units, 5 and 6 scales, 7 "$M".
+const RefusalCase kRefusals[] = {
+    {"full: pressure scale undefined", [](FrtFormat& f) { f.SetScale(kFrtPressure, std::nan("")); }, 1, 17},
+    {"full: record longer than a line",
+     [](FrtFormat& f) { AddLongString(f, {1, 1, 10, 0}, FrtFormatString::kMaxTextLength, 12, {101}); }, 1, 21},
+    {"full: Ctrl-Z in the second record", [](FrtFormat& f) {
+       AddString(f, {1, 4, 0, 0}, "begin");
+       AddString(f, {1, 5, 0, 0}, "end\x1A");
+     }, 1, 22},
+    {"full: Ctrl-Z in the comment", [](FrtFormat& f) { f.Header().SetComment("\x1A"); }, 1, 7},
+    {"short: name with a line feed", [](FrtFormat& f) { f.SetName("a\nb"); }, 2, 2},
+    {"short: length unit the short form lacks", [](FrtFormat& f) { f.SetUnit(kFrtLength, 'Q'); }, 2, 3},
+    {"short: angle unit the short form lacks", [](FrtFormat& f) { f.SetUnit(kFrtAngle, 'Q'); }, 2, 4},
+    {"short: length scale infinite", [](FrtFormat& f) { f.SetScale(kFrtLength, HUGE_VAL); }, 2, 5},
+    {"short: record longer than the form takes",
+     [](FrtFormat& f) { AddLongString(f, {1, 1, 10, 0}, FrtFormatString::kMaxTextLength, 1); }, 2, 7},
+};
+
+TEST(FrtFileWriter, RefusalNamesTheLineAndKeepsTheOldFile) {
+  testsupport::TempDir dir;
+  const std::string path = dir.write("old.frt", "old content");
+  for (const RefusalCase& c : kRefusals) {
+    SCOPED_TRACE(c.what);
+    FrtFormat format;
+    c.change(format);
+    std::uint32_t failedLine = 0;
+    EXPECT_EQ(FrtFileWriter::WriteFile(&format, path.c_str(), c.fileKind, &failedLine), kFrtInvalidFile);
+    EXPECT_EQ(failedLine, c.line);
+    EXPECT_EQ(dir.read("old.frt"), "old content");
+  }
+}
+
+// The longest record each form takes is written and read back whole.
+TEST(FrtFileWriter, LongestRecordsReadBack) {
+  const struct { const char* what; int fileKind; FrtStringKey key; std::size_t textLength; std::uint16_t variables; }
+      cases[] = {{"full: 2046 characters", 1, {1, 1, 10, 0}, FrtFormatString::kMaxTextLength, 12},
+                 {"short: 1929 characters after the quote", 2, {1, 7, 10, 0}, 1925, 1}};
+  testsupport::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrtFormat format;
+    AddLongString(format, c.key, c.textLength, c.variables);
+    const std::string path = dir.file("long.frt");
+    ASSERT_EQ(FrtFileWriter::WriteFile(&format, path.c_str(), c.fileKind), kFrtOk);
+    FrtFormat reread;
+    ASSERT_EQ(FrtFileReader::ReadFile(&reread, path.c_str(), true, false), kFrtOk)
+        << "line " << reread.ReadState().lineNumber;
+    FrtFormatString* string = nullptr;
+    ASSERT_EQ(reread.FindString(&string, c.key), kFrtOk);
+    EXPECT_EQ(string->Text().size(), c.textLength);
+    EXPECT_EQ(string->VariableCount(), c.variables);
   }
 }
 
