@@ -186,11 +186,10 @@ void IniDocument::appendSection(std::string_view section,
 
 void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
   if (const auto at = findKeyLine(section, key)) {
-    // Keep the key as it is spelled and spaced; only the value changes.
+    // The line becomes "key=value" with the key as it is spelled: readers that take a value
+    // byte for byte after '=' must read back exactly what was written.
     std::string& line = lines_[*at].text;
-    std::size_t valueStart = keyLineOf(line)->valueStart;
-    while (valueStart < line.size() && (line[valueStart] == ' ' || line[valueStart] == '\t')) ++valueStart;
-    line = line.substr(0, valueStart) + std::string(value);
+    line = std::string(trim(keyLineOf(line)->key)) + "=" + std::string(value);
     return;
   }
   const auto spans = sectionsNamed(section);

@@ -29,9 +29,9 @@ TEST(ProfileWriteTest, WritesChangeOnlyTheirLines) {
   const WriteCase cases[] = {
       {"new file", "<none>", [](auto& f) { return writeString(f, "Ports", "COM1", "TC600"); },
        "[Ports]\r\nCOM1=TC600\r\n"},
-      {"replace keeps spelling, spacing and other lines", sample,
+      {"replace keeps the key's spelling and other lines; the value follows '=' directly", sample,
        [](auto& f) { return writeString(f, "ports", "com1", "TC600"); },
-       "; settings\r\n[Ports]\r\nCOM1 = TC600\r\n\r\n[Units]\nAngle=400\n"},
+       "; settings\r\n[Ports]\r\nCOM1=TC600\r\n\r\n[Units]\nAngle=400\n"},
       {"new key after the section's last line, before its blank line", sample,
        [](auto& f) { return writeString(f, "PORTS", "COM2", "x y"); },
        "; settings\r\n[Ports]\r\nCOM1 = TPS1100\r\nCOM2=x y\r\n\r\n[Units]\nAngle=400\n"},
