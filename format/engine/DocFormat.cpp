@@ -217,6 +217,12 @@ int CDocFormat::LoadAndCheck(const std::string& path) {
   const int code = FrtFileReader::ReadFile(m_pFormat.get(), path.c_str(), true, false);
   m_nLastEngineCode = code;
   m_nLastLine = m_pFormat->ReadState().lineNumber;
+  // The list holds no more strings than the template defines: a file with more fails
+  // at the first one too many, which is what message 1115 tells.
+  if (code == kFrtOutOfMemory && m_pFormat->StringCount() >= m_pFormat->Capacity()) {
+    CErrorMessage::Show(kMsgTooManyStrings, true, "");
+    return 0;
+  }
   if (code != kFrtOk) {
     ShowFileMessage(kMsgCannotLoad, code, m_nLastLine, platform::prompt::Icon::Error);
     return 0;

@@ -185,6 +185,8 @@ bool CDocFormatCheck::IsApplicationUsedElsewhere(int blockId, int blockType, int
 }
 
 bool CDocFormatCheck::CheckApplicationString(const FrtFormatString& string, int position) {
+  // An empty string is absent: no count sees it and it is never written back.
+  if (string.Text().empty()) return true;
   if (m_pFormat->CountStrings(string.Key(), string.ApplicationAt(0)) != 1)
     return Fail(kMsgRepeatedString, position);
   if (CUtility::GetBlockIdType(static_cast<int>(string.BlockId())) != 0) return Fail(kMsgBadBlockType, position);
@@ -196,6 +198,7 @@ bool CDocFormatCheck::CheckApplicationString(const FrtFormatString& string, int 
 }
 
 bool CDocFormatCheck::CheckHeaderString(const FrtFormatString& string, int kindPart, int position) {
+  if (string.Text().empty()) return true;
   if (m_pFormat->CountStrings(string.Key(), -1) != 1) return Fail(kMsgRepeatedString, position);
   const int blockType = CUtility::GetBlockIdType(static_cast<int>(string.BlockId()));
   if (kindPart != 12 * kMillion && blockType != 0) return Fail(kMsgBadBlockType, position);

@@ -172,6 +172,9 @@ bool FrtInputInterpreter::MatchRecordStrings(bool continuing) {
     RunMatcher();
     if (Has(kFrtFlagStopped)) return false;
     if (!Has(kFrtFlagMatched)) Clear(kFrtFlagIncomplete);
+    // A record string that reads nothing (a lone "%", "%*i") would match the same text
+    // over and over: it cannot be taken as a record.
+    if (Has(kFrtFlagMatched) && !Has(kFrtFlagIncomplete) && ring_.AtRecordStart()) Clear(kFrtFlagMatched);
     if (Has(kFrtFlagMatched)) {
       if (Has(kFrtFlagIncomplete)) return false;
       ring_.ConsumeToRead();
@@ -308,7 +311,10 @@ bool FrtInputInterpreter::MatchConversion(std::size_t conversionStart) {
     case 'i': break;
     case 'c':
     case 's': {
-      const char terminator = p + 1 < pattern.size() && pattern[p + 1] != '%' ? pattern[p + 1] : '\0';
+      // The literal that follows ends the text; "%%" is the literal percent sign.
+      char terminator = '\0';
+      if (p + 1 < pattern.size() && pattern[p + 1] != '%') terminator = pattern[p + 1];
+      else if (p + 2 < pattern.size() && pattern[p + 1] == '%' && pattern[p + 2] == '%') terminator = '%';
       const int limit = widthGiven ? width : (conversion == 'c' ? 1 : INT_MAX);
       read = ReadText(conversion, limit, terminator, suppress, reference);
       break;

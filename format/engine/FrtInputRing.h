@@ -38,6 +38,8 @@ class FrtInputRing {
   // All buffered text is dropped.
   void Drop() { recordStart_ = read_ = end_; }
   bool Empty() const { return recordStart_ == end_; }
+  // Nothing of the record being tried has been read yet.
+  bool AtRecordStart() const { return read_ == recordStart_; }
   std::uint16_t Unconsumed() const { return static_cast<std::uint16_t>((end_ + kSize - recordStart_) % kSize); }
 
  private:

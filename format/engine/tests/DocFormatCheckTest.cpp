@@ -85,6 +85,9 @@ std::vector<CheckCase> Cases() {
                                                                           ";101"}),
        1214, " 21"},
       {"applicationStringTwoNumbers", h + Lines({"$1300000\"Survey\";101102"}), 1215, " 21"},
+      // An empty string is absent, and so never present more than once.
+      {"emptyHeaderAndApplicationStrings",
+       h + Lines({kMeasurement + ";101", "$1400000\"\"", "$1200000\"\"", "$1300000\"\";101"}), 0, ""},
       {"beginStringTwice", h + Lines({"$1400000\"Begin\"", "$1400000\"Again\""}), 1216, " 21"},
       {"outputWithoutApplication", h + Lines({kMeasurement}), 1108, ""},
   };
@@ -144,6 +147,58 @@ TEST_F(DocFormatLoad, UnreadableLineNamesEngineMessageAndLine) {
   EXPECT_EQ(shown[0].stringId, 1114u);
   EXPECT_NE(shown[0].text.find("分析结果: 无效的格式文件！"), std::string::npos) << shown[0].text;
   EXPECT_NE(shown[0].text.find(": 22"), std::string::npos) << shown[0].text;
+}
+
+// Opening a file reads its header first, for the template's name, then the whole file:
+// the body is read after the header lines, and a fault still names its line in the file.
+TEST_F(DocFormatLoad, HeaderThenWholeFile) {
+  std::string templateName = "stale";
+  const std::string path = dir_.write("job.frt", Header() + Lines({kMeasurement + ";101", "$1x"}));
+  ASSERT_TRUE(document_.Load(path, templateName));
+  EXPECT_EQ(templateName, "OstraD_Basic");
+  EXPECT_EQ(document_.LoadAndCheck(path), 0);
+  const auto shown = env_.prompt().shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].stringId, 1114u);
+  EXPECT_NE(shown[0].text.find(": 22"), std::string::npos) << shown[0].text;
+
+  const struct {
+    std::string file;
+    bool loaded;
+    int code;
+  } cases[] = {{Header() + Lines({kMeasurement + ";101"}), true, kFrtOk},
+               {Lines({"@frt_orig", "#LM", "#WR", "&L1", "&W1"}), false, kFrtInvalidFile},
+               {"", false, kFrtCannotOpen}};
+  for (const auto& c : cases) {
+    test::DraloEnvironment env;
+    CDocFormat document(env.profile(), env.templates(), engine_);
+    document.SetTemplate(env.basicTemplate());
+    const std::string file = c.file.empty() ? dir_.path() + "/missing.frt" : dir_.write("case.frt", c.file);
+    templateName = "stale";
+    EXPECT_EQ(document.Load(file, templateName), c.loaded) << c.code;
+    EXPECT_EQ(document.LastEngineCode(), c.code);
+    EXPECT_EQ(templateName, c.loaded ? "OstraD_Basic" : "");
+    if (c.loaded) EXPECT_EQ(document.LoadAndCheck(file), 1);
+    EXPECT_TRUE(env.prompt().shown().empty());
+  }
+}
+
+// The list holds as many strings as the template defines; one more is told as such.
+TEST_F(DocFormatLoad, MoreStringsThanTheTemplateDefines) {
+  const int count = env_.basicTemplate()->GetFormatStringCount();
+  const struct {
+    int strings;
+    unsigned message;
+  } cases[] = {{count, 1216u}, {count + 1, 1115u}};
+  for (const auto& c : cases) {
+    const std::vector<std::string> lines(static_cast<std::size_t>(c.strings), "$1400000\"Begin\"");
+    const std::string path = dir_.write("many.frt", Header() + Lines(lines));
+    test::DraloEnvironment env;
+    CDocFormat document(env.profile(), env.templates(), engine_);
+    document.SetTemplate(env.basicTemplate());
+    EXPECT_EQ(document.LoadAndCheck(path), 0) << c.strings;
+    EXPECT_EQ(env.prompt().shownIds(), std::vector<unsigned>{c.message}) << c.strings;
+  }
 }
 
 // The name follows the file name, compared without case, with either separator.

@@ -95,6 +95,14 @@ const std::vector<InterpretCase> kCases = {
     {"beginStringMismatchStops", {{kFrtBeginString, "HEAD", {}}}, {{"TAIL", 0}, {"more", 0}}, {}, kFrtFlagFinished},
     {"conversionWithoutVariableStops", {{kFrtRecordString, "%d %d", {4}}}, {{"1 2", 0}}, {"1=1"}, kFrtFlagStopped},
     {"explicitZeroWidthStops", {{kFrtRecordString, "%0d", {4}}}, {{"1", 0}}, {}, kFrtFlagStopped},
+    {"textEndsAtLiteralPercent", {{kFrtRecordString, "%s%%%d", {11, 4}}}, {{"ab%7", 1}}, {"1=ab", "2=7"}},
+    // A record string that reads nothing is no record: the next one is tried, and without
+    // one the text is dropped instead of being matched for ever.
+    {"recordReadingNothingThenNext",
+     {{kFrtRecordString, "%*i", {}}, {kFrtRecordString, "%s", {11}}},
+     {{"ab", 1}},
+     {"1=ab"}},
+    {"loneRecordPercentReadsNothing", {{kFrtRecordString, "%", {}}}, {{"abc", 27}}, {}, kFrtFlagNoRecordString},
     {"twoRecordsInOnePiece",
      {{kFrtRecordString, "%s;%d;", {11, 4}}},
      {{"a;1;b;2;", 1}, {nullptr, 1}},
