@@ -4,13 +4,28 @@
 // before the dialog closes with OK; nonzero keeps it open. OnTypeChange follows the
 // chosen filter, OnInitDone runs once the dialog is ready.
 //
-// The filter is given in the framework's form "Name (*.ext)|*.ext|Other|*.o;*.p||".
+// The filter is given in the framework's form "Name (*.ext)|*.ext|Other|*.o;*.p||"; the
+// open-file-name record m_ofn also takes it with NUL characters in place of the bars.
+// Derived dialogs change m_ofn after construction (flags, title, filter, folder), as with
+// the framework's file dialog; DoModal applies it, and nFilterIndex follows the filter the
+// user chooses.
 
 #include <QFileDialog>
 #include <QString>
 #include <string>
 
 class QWidget;
+
+// The fields of the open-file-name record the call sites read and set.
+struct OPENFILENAME {
+  const void* hInstance = nullptr;
+  QString lpstrFilter;
+  unsigned nFilterIndex = 1;  // 1-based: the filter chosen
+  QString lpstrInitialDir;
+  QString lpstrTitle;
+  unsigned Flags = 0;
+  QString lpstrDefExt;
+};
 
 class CCustomFileDialog : public QFileDialog {
   Q_OBJECT
@@ -30,16 +45,19 @@ class CCustomFileDialog : public QFileDialog {
   QString GetPathName() const { return pathName_; }
   QString GetFileName() const;
   QString GetFileExt() const;
-  // The 1-based index of the chosen filter, as nFilterIndex.
-  int GetFilterIndex() const;
+  // The 1-based index of the chosen filter (m_ofn.nFilterIndex).
+  int GetFilterIndex() const { return static_cast<int>(m_ofn.nFilterIndex); }
   unsigned templateId() const { return templateId_; }
   QWidget* CustomArea() const { return custom_; }
 
-  // OK however it was given; refused while OnFileNameOK says so.
+  // OK however it was given; refused (with a message) when the folder or file the flags
+  // require is missing, and while OnFileNameOK says so.
   void accept() override;
 
   // Qt's form of a framework filter text.
   static QStringList FiltersOf(const QString& frameworkFilter);
+
+  OPENFILENAME m_ofn;
 
  protected:
   virtual void BuildTemplate() {}
@@ -50,8 +68,12 @@ class CCustomFileDialog : public QFileDialog {
   virtual int OnFileNameOK() { return 0; }
 
  private:
+  void applyOpenFileName();
+  bool pathMeetsFlags() const;
+  void onFilterSelected(const QString& filter);
+
   unsigned templateId_;
-  QString defaultExt_;
+  bool openFileDialog_;
   QString pathName_;
   QWidget* custom_ = nullptr;
 };

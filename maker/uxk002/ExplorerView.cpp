@@ -5,6 +5,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 CExplorerView::CExplorerView(QWidget* parent) : View(parent) {
   auto* layout = new QVBoxLayout(this);
@@ -19,14 +20,21 @@ void CExplorerView::Panes(PaneFactory left, std::vector<PaneFactory> right) {
 bool CExplorerView::Create() {
   if (IsCreated()) return true;
   if (!leftFactory_) return false;
+  // Every pane is made before any is shown: a pane that cannot be made leaves no
+  // splitter and no half of the panes behind.
+  std::vector<std::unique_ptr<platform::ui::View>> made;
+  made.emplace_back(leftFactory_());
+  for (const PaneFactory& factory : rightFactories_) made.emplace_back(factory ? factory() : nullptr);
+  for (const auto& pane : made)
+    if (!pane) return false;
   splitter_ = new QSplitter(Qt::Horizontal, this);
   layout()->addWidget(splitter_);
-  left_ = leftFactory_();
+  left_ = made.front().release();
   splitter_->addWidget(left_);
   rightStack_ = new QStackedWidget(splitter_);
   splitter_->addWidget(rightStack_);
-  for (const PaneFactory& factory : rightFactories_) {
-    platform::ui::View* pane = factory();
+  for (std::size_t i = 1; i < made.size(); ++i) {
+    platform::ui::View* pane = made[i].release();
     right_.push_back(pane);
     rightStack_->addWidget(pane);
   }

@@ -21,7 +21,7 @@ class CExplorerView : public platform::ui::View, public CUavClient {
   explicit CExplorerView(QWidget* parent = nullptr);
 
   void Panes(PaneFactory left, std::vector<PaneFactory> right);
-  // Makes the panes; false when no panes were named.
+  // Makes the panes; false when no panes were named or one of them could not be made.
   bool Create();
   bool IsCreated() const { return left_ != nullptr; }
 

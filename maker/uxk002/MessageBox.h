@@ -1,7 +1,8 @@
 #pragma once
 // CMessageBox: a message box with a name that the user can silence with "do not show
-// again"; from then on (in every later run too) it is not shown and answers what the user
-// answered then. The silenced names live in the program's profile (platform/prompt).
+// again" when answering OK (or Yes); from then on (in every later run too) it is not shown
+// and answers that. A box left with Cancel (or No) is asked again next time. The silenced
+// names live in the program's profile (platform/prompt).
 
 #include <QString>
 #include <string>

@@ -47,12 +47,12 @@ std::string CTimeEx::Format(const std::string& format, int mode) const {
   std::tm fields{};
   if (mode >= 0 && fraction_ >= 0.5) ++rounded;
   localtime_r(&rounded, &fields);
-  if (mode >= 1 && fields.tm_sec >= 30) {
-    rounded += 60;
-    localtime_r(&rounded, &fields);
-  }
-  if (mode >= 2 && fields.tm_min >= 30) {
-    rounded += 3600;
+  // Rounding to the minute or the hour drops the smaller units, so a format that shows
+  // them shows zeros rather than the seconds of the unrounded time.
+  if (mode >= 1) {
+    const int unit = mode == 1 ? 60 : 3600;
+    const int past = mode == 1 ? fields.tm_sec : fields.tm_min * 60 + fields.tm_sec;
+    rounded += (2 * past >= unit ? unit : 0) - past;
     localtime_r(&rounded, &fields);
   }
   char buffer[256];

@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -44,18 +45,23 @@ CSingleInstanceGuard::~CSingleInstanceGuard() = default;
 
 bool CSingleInstanceGuard::Create(unsigned titleId) {
   name_ = guardName(titleId);
-  lock_ = process::NamedLock::tryAcquire(name_);
-  for (int attempt = 0; !lock_ && attempt < kRetries; ++attempt) {
+  std::string lockError;
+  lock_ = process::NamedLock::tryAcquire(name_, &lockError);
+  // Only a lock another copy holds means "already running"; a lock that cannot be made at
+  // all is no second copy, and the start-up goes on (answering look-ups then needs the
+  // same run-time folder and reports its failure below).
+  for (int attempt = 0; !lock_ && lockError.empty() && attempt < kRetries; ++attempt) {
     process::clock().sleepMs(kRetryPauseMs);
-    lock_ = process::NamedLock::tryAcquire(name_);
+    lock_ = process::NamedLock::tryAcquire(name_, &lockError);
   }
-  if (!lock_) {
+  if (!lock_ && lockError.empty()) {
     findWindow(WindowMatch::ClassName, QString::fromStdString(name_), true);
     return false;
   }
   QString error;
   if (!WindowActivationServer::instance().listen(&error)) {
     lock_.reset();
+    std::fprintf(stderr, "%s: %s\n", name_.c_str(), error.toLocal8Bit().constData());
     prompt::show("Failed to register window class!", "", prompt::Buttons::Ok, prompt::Icon::Error);
     return false;
   }

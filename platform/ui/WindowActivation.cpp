@@ -22,9 +22,13 @@ namespace {
 constexpr int kConnectMs = 500;
 constexpr int kAnswerMs = 2000;
 
+// Empty when there is no private run-time folder: the sockets must never land elsewhere
+// (an empty run-time folder would otherwise name "/windows" at the file-system root).
 QString socketFolder() {
-  QString folder = QString::fromStdString(process::runtimeFolder()) + QStringLiteral("/windows");
-  QDir().mkpath(folder);
+  const std::string runtime = process::runtimeFolder();
+  if (runtime.empty()) return {};
+  QString folder = QString::fromStdString(runtime) + QStringLiteral("/windows");
+  if (!QDir().mkpath(folder)) return {};
   ::chmod(folder.toLocal8Bit().constData(), 0700);
   return folder;
 }
@@ -80,7 +84,9 @@ FoundWindow findWindow(WindowMatch match, const QString& name, bool raise) {
   request += name.toUtf8();
   request += '\n';
   const QString own = QString::number(::getpid());
-  QDir folder(socketFolder());
+  const QString folderPath = socketFolder();
+  if (folderPath.isEmpty()) return {};
+  QDir folder(folderPath);
   for (const QString& entry : folder.entryList(QDir::System | QDir::Files, QDir::Name)) {
     if (entry == own) continue;
     if (processGone(entry)) {
@@ -103,7 +109,8 @@ WindowActivationServer& WindowActivationServer::instance() {
 }
 
 QString WindowActivationServer::socketPath() const {
-  return socketFolder() + QLatin1Char('/') + QString::number(::getpid());
+  const QString folder = socketFolder();
+  return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QString::number(::getpid());
 }
 
 bool WindowActivationServer::isListening() const { return server_->isListening(); }
@@ -111,6 +118,10 @@ bool WindowActivationServer::isListening() const { return server_->isListening()
 bool WindowActivationServer::listen(QString* error) {
   if (server_->isListening()) return true;
   const QString path = socketPath();
+  if (path.isEmpty()) {
+    if (error) *error = QStringLiteral("no private run-time folder for the window sockets");
+    return false;
+  }
   QLocalServer::removeServer(path);  // a socket left by an earlier process with this pid
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   if (server_->listen(path)) return true;

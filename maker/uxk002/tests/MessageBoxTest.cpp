@@ -29,6 +29,19 @@ TEST(NamedMessageBox, SilencedOnceStaysSilentInALaterProcess) {
     EXPECT_EQ(box.Show(nullptr, "Will delete the default value!", "Change the section", type), IDOK);
     EXPECT_EQ(prompt.shown().size(), 1u);
   }
+  {
+    // Ticking "do not show again" while cancelling keeps nothing: the next time asks again,
+    // and a Cancel kept by an earlier run is asked again too.
+    platform::registry::writeProfileInt("MessageBox", "KDR_DeleteShortCutWarning", IDCANCEL);
+    platform::prompt::ScriptedPrompt prompt;
+    prompt.queue(platform::prompt::Answer::Cancel, true);
+    prompt.queue(platform::prompt::Answer::Cancel, true);
+    CMessageBox box("KDR_DeleteShortCutWarning");
+    EXPECT_EQ(box.Show(nullptr, "Delete the short cut?", "Kdr", type), IDCANCEL);
+    EXPECT_EQ(box.Show(nullptr, "Delete the short cut?", "Kdr", type), IDCANCEL);
+    EXPECT_EQ(prompt.shown().size(), 2u);
+    EXPECT_FALSE(platform::prompt::isSilenced("KDR_DeleteShortCutWarning"));
+  }
   struct Case {
     const char* name;
     std::string output;

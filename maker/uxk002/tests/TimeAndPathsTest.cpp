@@ -32,6 +32,11 @@ TEST_F(UtcZone, TimeExConvertsModifiedJulianDatesAndFormats) {
       // 10:20:45 shown to the minute rounds up.
       {51544.0 + (10 * 3600 + 20 * 60 + 45) / 86400.0, "%H:%M", 1, "10:21"},
       {51544.0 + (10 * 3600 + 20 * 60 + 45) / 86400.0, "%H:%M:%S", 0, "10:20:45"},
+      // Rounded to the minute or the hour, the smaller units read zero.
+      {51544.0 + (10 * 3600 + 20 * 60 + 45) / 86400.0, "%H:%M:%S", 1, "10:21:00"},
+      {51544.0 + (10 * 3600 + 20 * 60 + 15) / 86400.0, "%H:%M:%S", 1, "10:20:00"},
+      {51544.0 + (10 * 3600 + 29 * 60 + 45) / 86400.0, "%H:%M:%S", 2, "10:00:00"},
+      {51544.0 + (23 * 3600 + 30 * 60) / 86400.0, "%Y-%m-%d %H:%M", 2, "2000-01-02 00:00"},
   };
   for (const Case& c : cases) {
     CTimeEx time(c.mjd);

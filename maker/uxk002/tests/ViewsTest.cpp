@@ -80,6 +80,18 @@ TEST(TreeViewEx, FillsItemsOnDemandFromItsTemplate) {
   EXPECT_EQ(tree->GetItem("t1-2", 1), nullptr);
 }
 
+TEST(ExplorerView, APaneThatCannotBeMadeLeavesNothingBehind) {
+  CExplorerView explorer;
+  explorer.Panes([] { return new platform::ui::View; },
+                 {[] { return new platform::ui::View; }, [] { return static_cast<platform::ui::View*>(nullptr); }});
+  EXPECT_FALSE(explorer.Create());
+  EXPECT_FALSE(explorer.IsCreated());
+  EXPECT_EQ(explorer.Splitter(), nullptr);
+  EXPECT_EQ(explorer.GetRightViewCount(), 0);
+  explorer.OnInitialUpdate();  // still nothing to update, and no crash
+  EXPECT_EQ(explorer.findChildren<platform::ui::View*>().size(), 0);
+}
+
 class GreyingMenu : public CPopUpMenu {
  public:
   using CPopUpMenu::CPopUpMenu;

@@ -1,10 +1,13 @@
 #include "maker/uxk002/AnimateMDIChildIcon.h"
 #include "maker/uxk002/CustomFileDialog.h"
 #include "maker/uxk002/ReportView.h"
+#include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/MenuResource.h"
 #include "platform/ui/MessageBoxType.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
 #include <QTreeWidget>
@@ -54,6 +57,78 @@ TEST(CustomFileDialog, StaysOpenWhileTheNameIsRefused) {
   EXPECT_EQ(dialog.asked, 2);
   EXPECT_EQ(dialog.GetPathName(), path);
   EXPECT_EQ(dialog.GetFileExt(), "crf");
+}
+
+TEST(CustomFileDialog, RefusesAMissingFolderOrFileTheFlagsRequire) {
+  testsupport::TempDir folder;
+  const QString existing = QString::fromStdString(folder.write("list.crf", "x"));
+  const QString root = QString::fromStdString(folder.path());
+  platform::prompt::ScriptedPrompt prompt;
+  PickyDialog dialog(0, true, nullptr, "crf", "", 0, "Code lists (*.crf)|*.crf||", nullptr);
+  dialog.m_ofn.Flags |= CCustomFileDialog::OFN_PATHMUSTEXIST | CCustomFileDialog::OFN_FILEMUSTEXIST;
+  dialog.acceptNames = true;
+  struct Case {
+    QString typed;
+    QString message;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {root + "/missing/list.crf", root + "/missing\nThe folder does not exist."},
+      {root + "/absent.crf", root + "/absent.crf\nFile not found."},
+      {existing, ""},
+  };
+  QTimer::singleShot(0, [&] {
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    for (const Case& c : cases) {
+      const std::size_t before = prompt.shown().size();
+      name->setText(c.typed);
+      dialog.accept();
+      if (c.message.isEmpty()) continue;
+      EXPECT_TRUE(dialog.isVisible()) << c.typed.toStdString();
+      ASSERT_EQ(prompt.shown().size(), before + 1) << c.typed.toStdString();
+      EXPECT_EQ(QString::fromStdString(prompt.shown().back().text).left(c.message.size()), c.message);
+    }
+    if (dialog.isVisible()) dialog.reject();
+  });
+  EXPECT_EQ(dialog.DoModal(), platform::ui::IDOK);
+  EXPECT_EQ(dialog.asked, 1);  // only the name that passed the checks reached OnFileNameOK
+  EXPECT_EQ(dialog.GetPathName(), existing);
+}
+
+// Changes its open-file-name record after construction, as the import and export dialogs
+// do, and notes the filter index each time the user changes the file type.
+class TypedDialog : public CCustomFileDialog {
+ public:
+  TypedDialog() : CCustomFileDialog(218, true, nullptr, "", "", CCustomFileDialog::OFN_OVERWRITEPROMPT, "", nullptr) {
+    m_ofn.Flags |= OFN_FILEMUSTEXIST;
+    m_ofn.lpstrTitle = "Import Codelist ";
+    QString filter = "Ivra file *.ivr|*.ivr|Old code block *.cde|*.cde||";
+    filter.replace('|', QChar(0));
+    m_ofn.lpstrFilter = filter;
+    m_ofn.nFilterIndex = 2;
+  }
+  std::vector<int> typeChanges;
+
+ protected:
+  void OnTypeChange() override { typeChanges.push_back(static_cast<int>(m_ofn.nFilterIndex)); }
+};
+
+TEST(CustomFileDialog, TakesItsOpenFileNameRecordAndFollowsTheChosenType) {
+  TypedDialog dialog;
+  QTimer::singleShot(0, [&] {
+    EXPECT_EQ(dialog.windowTitle(), "Import Codelist ");
+    EXPECT_EQ(dialog.nameFilters(), (QStringList{"Ivra file *.ivr (*.ivr)", "Old code block *.cde (*.cde)"}));
+    EXPECT_EQ(dialog.selectedNameFilter(), "Old code block *.cde (*.cde)");
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    types->setCurrentIndex(0);
+    emit types->textActivated(types->itemText(0));
+    EXPECT_EQ(dialog.GetFilterIndex(), 1);
+    dialog.reject();
+  });
+  EXPECT_EQ(dialog.DoModal(), platform::ui::IDCANCEL);
+  EXPECT_EQ(dialog.typeChanges, std::vector<int>{1});
 }
 
 struct Flag : CReportViewItem {

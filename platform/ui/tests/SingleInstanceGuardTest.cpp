@@ -1,4 +1,7 @@
+#include "platform/process/Clock.h"
+#include "platform/process/NamedLock.h"
 #include "platform/profile/PrivateProfile.h"
+#include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/SingleInstanceGuard.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -74,6 +77,62 @@ TEST_F(SingleInstanceGuardTest, SecondStartRaisesTheFirstAndEnds) {
   ASSERT_TRUE(first.waitForFinished(60000));
   // The record stays, but the lock went with the program.
   EXPECT_FALSE(CSingleInstanceGuard::FindRunningInstance(this->profile, true, &threadId));
+}
+
+// Lets the lock another copy holds go at a given pause, as a copy that is just ending does.
+class EndingCopyClock : public platform::process::ManualClock {
+ public:
+  EndingCopyClock(std::unique_ptr<platform::process::NamedLock> held, int releaseAtPause)
+      : held_(std::move(held)), releaseAtPause_(releaseAtPause) {}
+  void sleepMs(std::uint32_t ms) override {
+    pauses.push_back(ms);
+    if (static_cast<int>(pauses.size()) == releaseAtPause_) held_.reset();
+    ManualClock::sleepMs(ms);
+  }
+  std::vector<std::uint32_t> pauses;
+
+ private:
+  std::unique_ptr<platform::process::NamedLock> held_;
+  int releaseAtPause_;
+};
+
+TEST(SingleInstanceGuard, WaitsAboutHalfASecondForACopyThatIsEnding) {
+  testsupport::TempDir runtime;
+  testsupport::ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path()};
+  platform::prompt::ScriptedPrompt prompt;
+  struct Case {
+    int releaseAtPause;  // 0: the other copy keeps running
+    bool created;
+    std::size_t pauses;
+  };
+  // No title string: the guard's name is " Class" alone.
+  for (const Case& c : {Case{0, false, 20}, Case{20, true, 20}, Case{5, true, 5}}) {
+    auto held = platform::process::NamedLock::tryAcquire(" Class");
+    ASSERT_NE(held, nullptr);
+    EndingCopyClock clock(std::move(held), c.releaseAtPause);
+    platform::process::ScopedClock useClock(clock);
+    CSingleInstanceGuard guard;
+    EXPECT_EQ(guard.Create(128), c.created) << c.releaseAtPause;
+    EXPECT_EQ(guard.HoldsLock(), c.created);
+    EXPECT_EQ(guard.GetClassName(), " Class");
+    EXPECT_EQ(clock.pauses, std::vector<std::uint32_t>(c.pauses, 25u)) << c.releaseAtPause;
+  }
+  EXPECT_TRUE(prompt.shown().empty());
+}
+
+// A run-time folder that cannot be made is no second copy: the start-up says it failed
+// instead of ending silently, and no socket goes anywhere else.
+TEST(SingleInstanceGuard, WithoutARunTimeFolderReportsTheFailure) {
+  testsupport::TempDir runtime;
+  runtime.write("Terrak", "a file where the folder belongs");
+  testsupport::ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path()};
+  QProcess start;
+  start.start(QStringLiteral(GUARD_PROBE), {});
+  ASSERT_TRUE(start.waitForFinished(60000));
+  EXPECT_EQ(start.exitCode(), 3);
+  EXPECT_TRUE(start.readAllStandardError().contains("Failed to register window class!"));
+  EXPECT_EQ(platform::ui::WindowActivationServer::instance().socketPath(), "");
+  EXPECT_FALSE(platform::ui::findWindow(platform::ui::WindowMatch::ClassName, "GuardProbe Class", false));
 }
 
 TEST_F(SingleInstanceGuardTest, LookupsWithoutARecordFindNothing) {
