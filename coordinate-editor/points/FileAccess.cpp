@@ -51,6 +51,14 @@ FileHandle OpenFileHandle(std::string_view path, unsigned access, FileCreation c
   flags &= ~O_TRUNC;
   const int fd = ::open(native.c_str(), flags, 0666);
   if (fd < 0) return kInvalidFileHandle;
+  // Windows opens a folder only for callers that ask for backup semantics, and none does:
+  // a folder chosen as a point file must fail as unopenable, not be read as a broken file.
+  struct stat opened {};
+  if (::fstat(fd, &opened) == 0 && S_ISDIR(opened.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return kInvalidFileHandle;
+  }
   const int lock = lockFor(access, shareMode);
   if (lock != 0 && ::flock(fd, lock | LOCK_NB) != 0) {
     const int saved = errno;

@@ -191,6 +191,7 @@ int TeskReader::ReadTeskLine(const char* block, std::size_t length) {
     } else if (p[0] == '\r' && p[1] == '\n') {
       p += 2;
     } else if (p[0] == '\n') {
+      // An empty line of a file whose lines end in LF alone holds nothing to misread.
       ++p;
     } else {
       return invalid(lineStart, "line starts with " + printable(p, end) + ", not with word 11 or 41");

@@ -59,6 +59,14 @@ TEST(FileAccess, SharingModesKeepWritersAndExclusiveReadersApart) {
   EXPECT_EQ(dir.read("shared.txt"), "contents");
 }
 
+TEST(FileAccess, FoldersAreNotOpenedAsFiles) {
+  testsupport::TempDir dir;
+  dir.write("sub/inner.txt", "x");
+  for (const unsigned share : {kShareRead, kShareNone})
+    EXPECT_EQ(OpenFileHandle(dir.file("sub"), kAccessRead, FileCreation::OpenExisting, kAttributeNormal, share),
+              kInvalidFileHandle);
+}
+
 TEST(FileAccess, PathExistsTestsTheLiteralName) {
   testsupport::TempDir dir;
   dir.write("job.tesk", "x");

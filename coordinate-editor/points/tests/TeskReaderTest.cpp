@@ -205,15 +205,21 @@ TEST(TeskReaderErrors, NameFileAndLine) {
   EXPECT_EQ(prompt.shown()[0].text, "The Tesk file is corrupted. \nPlease correct  the file and try again.");
 }
 
-TEST(TeskReaderErrors, MissingFileFailsSilently) {
+// A missing file and a folder chosen as a file both "cannot be opened": no message, and
+// the points held before stay as they were.
+TEST(TeskReaderErrors, UnopenablePathFailsSilently) {
   testsupport::TempDir dir;
-  platform::prompt::ScriptedPrompt prompt;
-  PointFileContents file;
-  file.m_points.push_back(PointRecord{});
-  TeskReader reader(file);
-  EXPECT_FALSE(reader.ReadTeskFile(dir.file("none.tesk")));
-  EXPECT_TRUE(prompt.shownIds().empty());
-  EXPECT_EQ(file.m_points.size(), 1u);
+  dir.write("folder.tesk/inner.txt", "x");
+  for (const char* name : {"none.tesk", "folder.tesk"}) {
+    platform::prompt::ScriptedPrompt prompt;
+    PointFileContents file;
+    file.m_points.push_back(PointRecord{});
+    TeskReader reader(file);
+    EXPECT_FALSE(reader.ReadTeskFile(dir.file(name))) << name;
+    EXPECT_TRUE(prompt.shownIds().empty()) << name;
+    EXPECT_EQ(file.m_points.size(), 1u) << name;
+    EXPECT_NE(reader.error().find(name), std::string::npos) << reader.error();
+  }
 }
 
 TEST(TeskReaderBlocks, LinesAcrossBlockBoundariesAllArrive) {
