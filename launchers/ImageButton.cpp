@@ -90,8 +90,9 @@ int CImageButton::ShiftStateColor(int index, int shade, bool repaint) {
 }
 
 void CImageButton::ResetStateColors(bool repaint) {
-  const QRgb face = paletteColour(this, QPalette::Button);
-  const QRgb text = paletteColour(this, QPalette::ButtonText);
+  defaultFace_ = paletteColour(this, QPalette::Button);
+  defaultText_ = paletteColour(this, QPalette::ButtonText);
+  const QRgb face = defaultFace_, text = defaultText_;
   colours_ = {face, text, face, text, face, text};
   if (repaint) update();
 }
@@ -161,8 +162,13 @@ void CImageButton::changeEvent(QEvent* event) {
     case QEvent::ActivationChange:
       if (!isActiveWindow()) cancelHover();
       break;
-    // The system colours changed.
-    case QEvent::ApplicationPaletteChange: ResetStateColors(true); break;
+    // A change of the system colours reaches the button as a new palette. Other palette
+    // events (polishing, a parent's palette set again) keep the colours the caller shifted.
+    case QEvent::PaletteChange:
+      if (paletteColour(this, QPalette::Button) != defaultFace_ ||
+          paletteColour(this, QPalette::ButtonText) != defaultText_)
+        ResetStateColors(true);
+      break;
     default: break;
   }
 }

@@ -84,6 +84,9 @@ class CImageButton : public QPushButton {
   bool hover_ = false;
   bool drawTransparent_ = false;
   std::array<QRgb, ColourCount> colours_{};
+  // The system's button colours the state colours were last reset to.
+  QRgb defaultFace_ = 0;
+  QRgb defaultText_ = 0;
   Picture in_;
   Picture out_;
 };

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
+#include <array>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace launchers {
@@ -104,6 +106,34 @@ TEST(ImageButton, DragFromOutsideDoesNotLightTheButton) {
   EXPECT_FALSE(fixture.button->IsHovered());
 }
 
+TEST(ImageButton, PictureSitsAboveTheCaptionAndMovesWhilePressed) {
+  struct Case {
+    const char* what;
+    int pressStyle;
+    bool down;
+    QPoint shift;
+  } const cases[] = {
+      {"normal", 0, false, {0, 0}},
+      {"pressed, style 0", 0, true, {1, 1}},
+      {"pressed, style 1", 1, true, {0, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ButtonOnParent fixture;
+    fixture.button->setText(QStringLiteral("GPS"));
+    ASSERT_EQ(fixture.button->SetPressShift(c.pressStyle), CImageButton::Done);
+    ASSERT_EQ(fixture.button->LoadBitmapPictures(cornerBitmap(), kTransparent), CImageButton::Done);
+    fixture.button->setDown(c.down);
+    // With a caption the 20 x 20 picture is centred across the 60-pixel button, 3 pixels
+    // below its top edge.
+    const QPoint picture = QPoint(20, 3) + c.shift;
+    EXPECT_EQ(fixture.pixelOfButton(picture + QPoint(1, 0)), kInk);
+    EXPECT_EQ(fixture.pixelOfButton(picture + QPoint(18, 19)), kInk);
+    EXPECT_EQ(fixture.pixelOfButton(picture + QPoint(1, -1)), kBackground);
+    EXPECT_EQ(fixture.pixelOfButton(picture + QPoint(-1, 1)), kBackground);
+  }
+}
+
 TEST(ImageButton, DoubleClickGivesTwoClicks) {
   CImageButton button;
   button.resize(40, 40);
@@ -142,6 +172,47 @@ TEST(ImageButton, SettersRefuseBadValuesAndChangeNothing) {
             shiftColor(before, 255));
   button.ResetStateColors(false);
   EXPECT_EQ(button.StateColor(CImageButton::BackgroundIn), before);
+}
+
+TEST(ImageButton, SystemColourChangeResetsTheStateColours) {
+  ButtonOnParent fixture;
+  CImageButton& button = *fixture.button;
+  ASSERT_EQ(button.ShiftStateColor(CImageButton::BackgroundIn, 30, false), CImageButton::Done);
+  ASSERT_EQ(button.ShiftStateColor(CImageButton::TextOut, 40, false), CImageButton::Done);
+  const QPalette before = QApplication::palette();
+  QPalette changed = before;
+  changed.setColor(QPalette::Button, QColor(12, 34, 56));
+  changed.setColor(QPalette::ButtonText, QColor(200, 10, 20));
+  QApplication::setPalette(changed);
+  // The new colours reach the widgets through the event loop.
+  QApplication::processEvents();
+  const QRgb face = button.palette().color(QPalette::Button).rgb();
+  const QRgb text = button.palette().color(QPalette::ButtonText).rgb();
+  std::array<QRgb, CImageButton::ColourCount> colours{};
+  for (int i = 0; i < CImageButton::ColourCount; ++i) colours[static_cast<std::size_t>(i)] = button.StateColor(i);
+  QApplication::setPalette(before);
+  EXPECT_EQ(face, qRgb(12, 34, 56));
+  EXPECT_EQ(colours, (std::array<QRgb, CImageButton::ColourCount>{face, text, face, text, face, text}));
+}
+
+TEST(ImageButton, FocusLossDisablingAndDeactivationCancelHover) {
+  struct Case {
+    const char* what;
+    std::function<void(CImageButton&)> cancel;
+  } const cases[] = {
+      {"focus loss", [](CImageButton& b) { QFocusEvent e(QEvent::FocusOut); QApplication::sendEvent(&b, &e); }},
+      {"disabled", [](CImageButton& b) { b.setEnabled(false); }},
+      {"deactivation", [](CImageButton& b) { QEvent e(QEvent::ActivationChange); QApplication::sendEvent(&b, &e); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ButtonOnParent fixture;
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(15, 15));
+    QApplication::sendEvent(fixture.button, &enter);
+    ASSERT_TRUE(fixture.button->IsHovered());
+    c.cancel(*fixture.button);
+    EXPECT_FALSE(fixture.button->IsHovered());
+  }
 }
 
 TEST(ImageButton, MissingPictureLeavesTheButtonWithoutOne) {

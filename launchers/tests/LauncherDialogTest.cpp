@@ -198,8 +198,15 @@ TEST(LauncherDialog, ScreenshotsShowSkinTitleAndPictures) {
       for (int x = 65; x < 200 && !titleSeen; ++x) titleSeen = qGreen(shot.pixel(x, y)) > 200 && qBlue(shot.pixel(x, y)) < 120;
     EXPECT_TRUE(titleSeen);
 
-    // Every button shows a picture.
-    for (const auto& entry : build->buttons) EXPECT_FALSE(dialog.Button(entry.id)->PictureSize().isEmpty()) << entry.id;
+    // Every button shows a picture over the launcher's background, lit up when hovered.
+    for (const auto& entry : build->buttons) {
+      const CImageButton* button = dialog.Button(entry.id);
+      EXPECT_FALSE(button->PictureSize().isEmpty()) << entry.id;
+      EXPECT_TRUE(button->DrawsParentBackground()) << entry.id;
+      EXPECT_EQ(button->StateColor(CImageButton::BackgroundIn),
+                shiftColor(button->StateColor(CImageButton::BackgroundOut), 30))
+          << entry.id;
+    }
 
     if (build->pictures == PictureKind::Bitmaps) {
       // The corners of the 100 x 100 bitmaps are transparent: the background shows there.
