@@ -123,6 +123,9 @@ bool CDraloApp::InitInstance(const QStringList& arguments) {
     OnFileNew();
   else
     ProcessShellCommand(commandLine);
+  // Only the start-up's own File New is swallowed: after a file opened from the command
+  // line the user's first File New must open a document.
+  m_bFirstFileNew = false;
   return true;
 }
 

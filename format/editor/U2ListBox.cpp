@@ -19,14 +19,26 @@ void CU2ListBox::Add(QListWidget* box, std::intptr_t data, const QString& text) 
 
 void CU2ListBox::Move(QListWidget* from, QListWidget* to, int index, bool selectNext) {
   if (!from || !to) return;
-  if (index < 0) index = from->currentRow();
+  if (index < 0) {
+    // The selected entry, not the current one: the box moves its current row by itself
+    // when an entry goes, and that row is not the user's choice.
+    const QList<QListWidgetItem*> selected = from->selectedItems();
+    if (selected.isEmpty()) return;
+    index = from->row(selected.front());
+  }
   if (index < 0 || index >= from->count()) return;
   QListWidgetItem* item = from->takeItem(index);
   const std::intptr_t data = static_cast<std::intptr_t>(item->data(Qt::UserRole).toLongLong());
   const QString text = item->text();
   delete item;
   Add(to, data, text);
-  if (selectNext && index < from->count()) from->setCurrentRow(index);
+  if (!selectNext) return;
+  if (index < from->count()) {
+    from->setCurrentRow(index);
+  } else {
+    from->clearSelection();
+    from->setCurrentItem(nullptr);
+  }
 }
 
 void CU2ListBox::MoveToSecond() { Move(m_pFirst, m_pSecond, -1, true); }
@@ -46,16 +58,17 @@ void CU2ListBox::ResetContent() {
   if (m_pSecond) m_pSecond->clear();
 }
 
-void CU2ListBox::AddToFirst(std::intptr_t data, const QString& text) {
-  if (!m_pFirst) return;
-  auto* item = new QListWidgetItem(text);
-  item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(data));
-  m_pFirst->addItem(item);
-}
+void CU2ListBox::AddToFirst(std::intptr_t data, const QString& text) { Append(m_pFirst, data, text); }
 
-void CU2ListBox::AddToSecond(std::intptr_t data, const QString& text) {
-  if (!m_pSecond) return;
+void CU2ListBox::AddToSecond(std::intptr_t data, const QString& text) { Append(m_pSecond, data, text); }
+
+void CU2ListBox::Append(QListWidget* box, std::intptr_t data, const QString& text) {
+  if (!box) return;
   auto* item = new QListWidgetItem(text);
   item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(data));
-  m_pSecond->addItem(item);
+  // Filling keeps the caller's order even in a sorted box; only moves sort.
+  const bool sorted = box->isSortingEnabled();
+  box->setSortingEnabled(false);
+  box->addItem(item);
+  box->setSortingEnabled(sorted);
 }

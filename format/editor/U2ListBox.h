@@ -27,7 +27,10 @@ class CU2ListBox {
 
  private:
   static void Move(QListWidget* from, QListWidget* to, int index, bool selectNext);
+  // The standard add: a sorted box places the entry in order.
   static void Add(QListWidget* box, std::intptr_t data, const QString& text);
+  // At the end, sorted box or not.
+  static void Append(QListWidget* box, std::intptr_t data, const QString& text);
 
   QListWidget* m_pFirst;
   QListWidget* m_pSecond;

@@ -109,6 +109,16 @@ TEST(U2ListBoxTest, EntriesMoveWithTheirData) {
   EXPECT_EQ(Texts(second), (QStringList{"FreeStation=102"}));
   EXPECT_EQ(first.currentRow(), 1);  // the entry now at the old place
 
+  // Moving the last entry leaves the box without a selection: the next move does nothing.
+  second.setCurrentRow(0);
+  boxes.MoveToFirst(-1);
+  EXPECT_EQ(second.count(), 0);
+  first.setCurrentRow(2);
+  boxes.MoveToSecond();
+  ASSERT_EQ(Texts(second), (QStringList{"FreeStation=102"}));
+  boxes.MoveToSecond();
+  EXPECT_EQ(Texts(first), (QStringList{"Survey=101", "Area=103"}));
+
   boxes.MoveToFirst(0);
   EXPECT_EQ(Texts(first), (QStringList{"Survey=101", "Area=103", "FreeStation=102"}));
   boxes.MoveToFirst(-1);  // empty box
@@ -120,6 +130,23 @@ TEST(U2ListBoxTest, EntriesMoveWithTheirData) {
   EXPECT_EQ(first.count(), 3);
   boxes.ResetContent();
   EXPECT_EQ(first.count() + second.count(), 0);
+}
+
+TEST(U2ListBoxTest, FillingAppendsAndMovingSortsIntoASortedBox) {
+  QListWidget first;
+  QListWidget second;
+  first.setSortingEnabled(true);
+  second.setSortingEnabled(true);
+  CU2ListBox boxes(&first, &second);
+  boxes.AddToFirst(1, "Survey");
+  boxes.AddToFirst(2, "Area");
+  boxes.AddToSecond(3, "Tie");
+  boxes.AddToSecond(4, "Job");
+  EXPECT_EQ(Texts(first), (QStringList{"Survey=1", "Area=2"}));
+  EXPECT_EQ(Texts(second), (QStringList{"Tie=3", "Job=4"}));
+
+  boxes.MoveToFirst(1);
+  EXPECT_EQ(Texts(first), (QStringList{"Area=2", "Job=4", "Survey=1"}));
 }
 
 TEST(FlagsReportViewTest, FlagsAreRowsWithTicks) {

@@ -25,6 +25,7 @@
 #include "format/editor/DraloViewFormatPreview.h"
 #include "format/editor/DraloViewPre.h"
 #include "format/editor/DraloViewTree.h"
+#include "format/editor/ExportPreview.h"
 #include "format/editor/MainFrame.h"
 #include "format/editor/UTreeCtrl.h"
 #include "format/engine/DocFormat.h"
@@ -105,6 +106,9 @@ TEST_F(EditorWindowTest, ADamagedPoolIsReportedAndLeftOut) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{1251});
   EXPECT_EQ(app_->m_pStringPool, nullptr);
+  Stop();
+  // The pool left out is not written over at exit.
+  EXPECT_EQ(ReadFile(suite_.file("suite/pool.dat")), "not a pool\r\n");
 }
 
 TEST_F(EditorWindowTest, WorkingFolderIsRestoredAtExit) {
@@ -135,8 +139,11 @@ TEST_F(EditorWindowTest, FileNameOnTheCommandLineOpensTheFormatInThreePanes) {
   ASSERT_NE(document->GetTreeView(), nullptr);
   ASSERT_NE(document->GetEditView(), nullptr);
   ASSERT_NE(document->GetSampleView(), nullptr);
-
   EXPECT_TRUE(prompt_.shown().empty());
+
+  // Only the start-up's own File New is swallowed; opening a file issues none.
+  ASSERT_TRUE(Frame().ExecuteCommand(platform::ui::ID_FILE_NEW));
+  EXPECT_EQ(EditDocuments().size(), 2u);
 }
 
 TEST_F(EditorWindowTest, RelativeFileNameIsTakenFromTheCallersFolder) {
@@ -370,6 +377,29 @@ TEST_F(EditorWindowTest, ExportPreviewMatchesTheGoldenTextAndSwapsTheToolbar) {
   EXPECT_FALSE(Frame().MainToolBar()->isHidden());
   EXPECT_TRUE(frame->ToolBar()->isHidden());
   EXPECT_EQ(Frame().CurrentMenu(), IDR_FORMAT);
+}
+
+TEST_F(EditorWindowTest, ExportPreviewStartsThePendingApplicationsAfreshForEveryDefinition) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Frame().ExecuteCommand(platform::ui::ID_FILE_NEW));
+  ASSERT_EQ(EditDocuments().size(), 1u);
+  CDraloDoc* document = EditDocuments().front();
+  format::CDocFormat& format = *document->GetFormat();
+  const struct {
+    int blockId;
+    const char* text;
+    const char* applications;
+  } strings[] = {
+      {13000101, "H101", ""}, {13000102, "H102", ""}, {11010001, "A", "101"},
+      {17010000, "D10", ""},  {11012001, "B", "101"}, {17012000, "D12", ""},
+  };
+  for (const auto& string : strings)
+    ASSERT_EQ(format.AddFormatString(string.blockId, string.text, "", string.applications, nullptr), 1)
+        << string.blockId;
+  // Application 102, named by no string, is shown under each definition's default string.
+  EXPECT_EQ(BuildExportPreview(format, *document->GetTemplate()),
+            "H101\nA\nA\nA\nH102\nD10\nD10\nD10\n"
+            "H101\nB\nB\nB\nH102\nD12\nD12\nD12\n");
 }
 
 TEST_F(EditorWindowTest, ScreenshotOfTheMainWindowWithAFormatOpen) {

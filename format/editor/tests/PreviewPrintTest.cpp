@@ -1,4 +1,5 @@
-// The export preview printed to PDF: pages of 50 rows, the header and the page number.
+// The export preview printed to PDF: pages of 50 rows, the header and the page number;
+// the live sample pane printed as its text control lays it out.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <QProcess>
 
 #include "format/editor/DraloViewFormatPreview.h"
+#include "format/editor/DraloViewPre.h"
 #include "platform/ui/Printing.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -83,6 +85,35 @@ TEST(PreviewPrintTest, APageRangeFromPageTwoPrintsPageTwosRows) {
   EXPECT_TRUE(text.contains("RECORD 100"));
   EXPECT_FALSE(text.contains("RECORD 001"));
   EXPECT_TRUE(text.contains("Page : 2"));
+}
+
+TEST(SamplePanePrintTest, PrintsItsTextOnAsManyPagesAsItNeeds) {
+  const struct {
+    const char* name;
+    QString text;
+    int fewestPages;
+    int mostPages;
+  } cases[] = {
+      {"empty pane prints nothing", QString(), 0, 0},
+      {"one sample line", QStringLiteral("PT 123.456 A1001"), 1, 1},
+      {"more lines than a page holds", Lines(1, 300).trimmed(), 2, 20},
+  };
+  for (const auto& c : cases) {
+    CDraloViewPre pane;
+    ASSERT_TRUE(pane.HasHandler(platform::ui::ID_FILE_PRINT)) << c.name;
+    pane.SetText(c.text);
+    const std::string pdf = testsupport::artifactPath("dralo-sample-pane.pdf");
+    const platform::ui::PrintResult result = platform::ui::printViewToPdf(pane, pdf);
+    ASSERT_TRUE(result.ok) << c.name << ": " << result.error;
+    EXPECT_GE(result.pages, c.fewestPages) << c.name;
+    EXPECT_LE(result.pages, c.mostPages) << c.name;
+    if (c.text.isEmpty()) continue;
+    // Nothing lost between the pages: the first line on the first, the last on the last.
+    const QString first = PdfText(pdf, 1);
+    EXPECT_TRUE(first.contains(c.text.section('\n', 0, 0))) << c.name << ": " << first.toStdString();
+    const QString last = PdfText(pdf, result.pages);
+    EXPECT_TRUE(last.contains(c.text.section('\n', -1))) << c.name << ": " << last.toStdString();
+  }
 }
 
 }  // namespace
