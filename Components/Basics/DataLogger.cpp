@@ -4,6 +4,7 @@
 #include "Components/Basics/LittleEndian.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
+#include "platform/process/Launch.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -44,11 +45,7 @@ CString newTemporaryName() {
   return CString(name.data());
 }
 
-CString programFolder() {
-  char path[4096] = {};
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  return length > 0 ? platform::fs::directoryOf(path) : CString(".");
-}
+CString programFolder() { return platform::process::executableFolder(); }
 
 bool writeText(CFileWriteBuffer& writer, const CString& text) {
   if (text.empty()) return true;

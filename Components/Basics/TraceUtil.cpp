@@ -2,6 +2,7 @@
 
 #include "Components/Basics/REG.h"
 #include "platform/fs/Path.h"
+#include "platform/process/Launch.h"
 #include "platform/registry/Registry.h"
 
 #include <sys/stat.h>
@@ -59,9 +60,8 @@ TraceState& state() {
 
 char* CTraceUtil::GetExeName(char* buffer) {
   if (!buffer) return buffer;
-  char path[4096] = {};
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string name = length > 0 ? platform::fs::withoutExtension(platform::fs::fileName(path)) : "";
+  const std::string path = platform::process::executablePath();
+  std::string name = path.empty() ? "" : platform::fs::withoutExtension(platform::fs::fileName(path));
   if (name.size() > kExeNameBuffer - 1) name.resize(kExeNameBuffer - 1);
   std::memcpy(buffer, name.c_str(), name.size() + 1);
   return buffer;

@@ -184,14 +184,19 @@ LaunchResult run(const std::string& program, const std::vector<std::string>& arg
   return result;
 }
 
-std::string executableFolder() {
+std::string executablePath() {
   std::string buffer(PATH_MAX, '\0');
   const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (n <= 0) return currentFolder();
+  if (n <= 0) return {};
   buffer.resize(static_cast<std::size_t>(n));
-  const auto slash = buffer.rfind('/');
+  return buffer;
+}
+
+std::string executableFolder() {
+  const std::string path = executablePath();
+  const auto slash = path.rfind('/');
   if (slash == std::string::npos) return currentFolder();
-  return slash == 0 ? std::string("/") : buffer.substr(0, slash);
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 }  // namespace platform::process

@@ -24,6 +24,8 @@ LaunchResult startDetached(const std::string& program, const std::vector<std::st
 LaunchResult run(const std::string& program, const std::vector<std::string>& args,
                  bool captureOutput = false, const std::string& workingFolder = "");
 
+// The running executable's full path (GetModuleFileName of the program); "" when unknown.
+std::string executablePath();
 // The folder of the running executable (the "launcher's own folder").
 std::string executableFolder();
 

@@ -1,9 +1,10 @@
 #include "platform/registry/AppProfile.h"
 
+#include "platform/fs/Path.h"
+#include "platform/process/Launch.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/registry/Registry.h"
 
-#include <unistd.h>
 
 #include <mutex>
 #include <string>
@@ -24,11 +25,8 @@ ProfileState& state() {
 }
 
 std::string executableName() {
-  char buffer[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return "Terrak";
-  std::string path(buffer, static_cast<std::size_t>(n));
-  return path.substr(path.rfind('/') + 1);
+  const std::string path = process::executablePath();
+  return path.empty() ? "Terrak" : fs::fileName(path);
 }
 
 std::string sectionKey(const std::string& section) { return appRegistryPath() + "\\" + section; }

@@ -1,6 +1,7 @@
 #include "platform/ui/SingleInstanceGuard.h"
 
 #include "platform/process/Clock.h"
+#include "platform/process/Launch.h"
 #include "platform/process/NamedLock.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/prompt/Prompt.h"
@@ -25,12 +26,7 @@ constexpr unsigned kRetryPauseMs = 25;
 // GetModuleFileName's and the profile reads' buffer of the original.
 constexpr std::size_t kPathBuffer = 260;
 
-std::string moduleFileName() {
-  char path[PATH_MAX];
-  ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  return std::string(path, static_cast<std::size_t>(length));
-}
+std::string moduleFileName() { return process::executablePath(); }
 
 std::string guardName(unsigned titleId) {
   std::string title = strings::loadString(titleId);
