@@ -1,6 +1,6 @@
 #pragma once
 // Paths as the suite's data carries them: either separator may appear ("\Global\ulm.ini",
-// "C:\data\job.gsi" from a profile, "/home/u/job.gsi" from a dialog). These helpers accept
+// "C:\data\job.tesk" from a profile, "/home/u/job.tesk" from a dialog). These helpers accept
 // both; toNative gives the form the file system takes.
 
 #include <string>

@@ -19,14 +19,14 @@ TEST(ErrorUtil, LastErrorsBelongToTheirThread) {
   EXPECT_EQ(code1, 0u);
   EXPECT_EQ(code2, 0u);
 
-  CErrorUtil::SetLast("cannot open job.gsi", 2, 17);
+  CErrorUtil::SetLast("cannot open job.tesk", 2, 17);
   std::thread other([] {
     CString seen;
     EXPECT_FALSE(CErrorUtil::GetLast(seen, nullptr, nullptr));
   });
   other.join();
   EXPECT_TRUE(CErrorUtil::GetLast(text, &code1, nullptr));
-  EXPECT_EQ(text, "cannot open job.gsi");
+  EXPECT_EQ(text, "cannot open job.tesk");
   EXPECT_EQ(code1, 2u);
   EXPECT_TRUE(CErrorUtil::GetLast(text, nullptr, &code2));
   EXPECT_EQ(code2, 17u);

@@ -115,7 +115,7 @@ TEST_F(FileHelper, RecursiveDeleteSparesProtectedFoldersAndNeverFollowsLinks) {
 }
 
 TEST_F(FileHelper, DirectoryDeleteRemovesOnlyFolders) {
-  const std::string file = dir.write("job.gsi", "measurements");
+  const std::string file = dir.write("job.tesk", "measurements");
   stdfs::create_directory_symlink(dir.file("kept"), dir.file("link"));
   dir.write("kept/inner.txt", "i");
   struct Case {
@@ -129,7 +129,7 @@ TEST_F(FileHelper, DirectoryDeleteRemovesOnlyFolders) {
     SCOPED_TRACE(c.path + (c.onlyIfEmpty ? " only if empty" : ""));
     EXPECT_FALSE(CFileHelper::DirectoryDelete(c.path.c_str(), c.onlyIfEmpty));
   }
-  EXPECT_EQ(dir.read("job.gsi"), "measurements");
+  EXPECT_EQ(dir.read("job.tesk"), "measurements");
   EXPECT_TRUE(stdfs::is_symlink(dir.file("link")));
   EXPECT_TRUE(stdfs::exists(dir.file("kept/inner.txt")));
 }

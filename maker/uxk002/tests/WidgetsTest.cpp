@@ -22,7 +22,7 @@ TEST(CustomFileDialog, TakesTheFrameworksFilterText) {
   };
   const Case cases[] = {
       {"Code lists (*.crf)|*.crf|All files (*.*)|*.*||", {"Code lists (*.crf)", "All files (*.*)"}},
-      {"Tesk|*.gsi;*.txt||", {"Tesk (*.gsi *.txt)"}},
+      {"Tesk|*.tesk;*.txt||", {"Tesk (*.tesk *.txt)"}},
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(CCustomFileDialog::FiltersOf(c.filter), c.filters) << c.filter.toStdString();

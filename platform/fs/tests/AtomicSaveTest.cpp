@@ -84,21 +84,21 @@ TEST(AtomicSave, ReadOnlyFileStaysAsItIs) {
 
 TEST(AtomicSave, PieceByPieceAndAbandoned) {
   testsupport::TempDir dir;
-  const std::string path = dir.write("job.gsi", "before");
+  const std::string path = dir.write("job.tesk", "before");
   {
     AtomicFile file(path);
     ASSERT_TRUE(file.isOpen()) << file.error();
     ASSERT_TRUE(file.write("half"));
   }
-  EXPECT_EQ(dir.read("job.gsi"), "before");
-  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"job.gsi"});
+  EXPECT_EQ(dir.read("job.tesk"), "before");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"job.tesk"});
 
   AtomicFile file(path);
   ASSERT_TRUE(file.write("one,"));
   ASSERT_TRUE(file.write("two"));
   ASSERT_TRUE(file.commit());
   EXPECT_FALSE(file.commit());
-  EXPECT_EQ(dir.read("job.gsi"), "one,two");
+  EXPECT_EQ(dir.read("job.tesk"), "one,two");
 }
 
 TEST(AtomicSave, ThroughASymbolicLinkUpdatesTheFileItNames) {

@@ -17,7 +17,7 @@ TEST(Path, TakesEitherSeparator) {
     const char* stem;
   };
   const Case cases[] = {
-      {"C:\\data\\job.gsi", "C:/data/job.gsi", "job.gsi", "C:\\data", "gsi", "C:\\data\\job"},
+      {"C:\\data\\job.tesk", "C:/data/job.tesk", "job.tesk", "C:\\data", "tesk", "C:\\data\\job"},
       {"\\Global\\ulm.ini", "/Global/ulm.ini", "ulm.ini", "\\Global", "ini", "\\Global\\ulm"},
       {"/home/u/a.b/file", "/home/u/a.b/file", "file", "/home/u/a.b", "", "/home/u/a.b/file"},
       {"mixed/dir\\x.tar.gz", "mixed/dir/x.tar.gz", "x.tar.gz", "mixed/dir", "gz", "mixed/dir\\x.tar"},

@@ -22,14 +22,14 @@ std::string linkTarget(const std::string& path) {
   return n < 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(n));
 }
 
-// src/a.txt, src/sub/b.gsi (mode 0600), src/outside -> a folder outside src,
+// src/a.txt, src/sub/b.tesk (mode 0600), src/outside -> a folder outside src,
 // src/sub/dangling -> a name that does not exist.
 class TreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir.write("src/a.txt", "alpha");
-    dir.write("src/sub/b.gsi", "beta");
-    chmod(dir.file("src/sub/b.gsi").c_str(), 0600);
+    dir.write("src/sub/b.tesk", "beta");
+    chmod(dir.file("src/sub/b.tesk").c_str(), 0600);
     dir.write("elsewhere/precious.txt", "keep me");
     symlink(dir.file("elsewhere").c_str(), dir.file("src/outside").c_str());
     symlink("no-such-file", dir.file("src/sub/dangling").c_str());
@@ -41,9 +41,9 @@ TEST_F(TreeTest, CopiesFilesModesAndLinksAsLinks) {
   const Result copied = copyRecursive(dir.file("src"), dir.file("dst"));
   ASSERT_TRUE(copied) << copied.error;
   EXPECT_EQ(dir.read("dst/a.txt"), "alpha");
-  EXPECT_EQ(dir.read("dst/sub/b.gsi"), "beta");
+  EXPECT_EQ(dir.read("dst/sub/b.tesk"), "beta");
   struct stat st {};
-  ASSERT_EQ(stat(dir.file("dst/sub/b.gsi").c_str(), &st), 0);
+  ASSERT_EQ(stat(dir.file("dst/sub/b.tesk").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_TRUE(isLink(dir.file("dst/outside")));
   EXPECT_EQ(linkTarget(dir.file("dst/outside")), dir.file("elsewhere"));

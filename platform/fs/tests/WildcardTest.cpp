@@ -12,9 +12,9 @@ TEST(Wildcard, MatchesAsWindowsDoes) {
     bool matches;
   };
   const Case cases[] = {
-      {"*.*", "job.gsi", true},     {"*.*", "README", true},       {"*.*", ".hidden", true},
-      {"*", "anything.at.all", true}, {"*.gsi", "JOB.GSI", true},  {"*.gsi", "job.gsi.bak", false},
-      {"*.", "README", true},       {"*.", "job.gsi", false},      {"job.*", "job", true},
+      {"*.*", "job.tesk", true},     {"*.*", "README", true},       {"*.*", ".hidden", true},
+      {"*", "anything.at.all", true}, {"*.tesk", "JOB.TESK", true},  {"*.tesk", "job.tesk.bak", false},
+      {"*.", "README", true},       {"*.", "job.tesk", false},      {"job.*", "job", true},
       {"job.*", "JOB.frt", true},   {"job.*", "jobs.frt", false},  {"?.txt", "a.txt", true},
       {"?.txt", "ab.txt", false},   {"a*b*c", "aXXbYYc", true},    {"a*b*c", "aXXbYY", false},
       {"*abc", "ababc", true},      {"", "", true},                {"", "a", false},
@@ -33,8 +33,8 @@ TEST(Wildcard, MatchesAsWindowsDoes) {
 
 TEST(Wildcard, KnowsWildcards) {
   EXPECT_TRUE(hasWildcard("*.frt"));
-  EXPECT_TRUE(hasWildcard("job?.gsi"));
-  EXPECT_FALSE(hasWildcard("C:\\data\\job.gsi"));
+  EXPECT_TRUE(hasWildcard("job?.tesk"));
+  EXPECT_FALSE(hasWildcard("C:\\data\\job.tesk"));
 }
 
 }  // namespace

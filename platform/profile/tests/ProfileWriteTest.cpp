@@ -70,7 +70,7 @@ TEST(ProfileWriteTest, WrittenValuesReadBack) {
   testsupport::TempDir dir;
   const std::string file = dir.file("round.ini");
   const std::pair<std::string, std::string> values[] = {
-      {"Path", "C:\\data\\job.gsi"}, {"Gbk", "\xD6\xD0\xCE\xC4"}, {"Equals", "a=b=c"}, {"Semicolon", "; not a comment"},
+      {"Path", "C:\\data\\job.tesk"}, {"Gbk", "\xD6\xD0\xCE\xC4"}, {"Equals", "a=b=c"}, {"Semicolon", "; not a comment"},
   };
   for (const auto& [key, value] : values) ASSERT_TRUE(writeString(file, "S", key, value));
   for (const auto& [key, value] : values) EXPECT_EQ(getString(file, "S", key, ""), value) << key;

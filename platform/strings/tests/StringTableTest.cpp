@@ -60,7 +60,7 @@ TEST(InsertArgs, ReplacesNumberedArgumentsLikeTheMessageFunctions) {
     const char* expected;
   };
   const Case cases[] = {
-      {"无法打开文件 %1", {"job.gsi"}, "无法打开文件 job.gsi"},
+      {"无法打开文件 %1", {"job.tesk"}, "无法打开文件 job.tesk"},
       {"%2 before %1", {"one", "two"}, "two before one"},
       {"%1%1", {"ab"}, "abab"},
       {"100%% of %1", {"x"}, "100% of x"},

@@ -229,13 +229,13 @@ TEST(CommandLine, TakesTheFirstNameAndTheSwitches) {
       {{}, CommandLineInfo::FileNew, "", {}},
       {{"job.frt"}, CommandLineInfo::FileOpen, "job.frt", {}},
       {{"/RECOVERY"}, CommandLineInfo::FileNew, "", {"RECOVERY"}},
-      {{"-impdlg", "C:\\data\\a.gsi", "extra"}, CommandLineInfo::FileOpen, "C:\\data\\a.gsi", {"impdlg"}},
+      {{"-impdlg", "C:\\data\\a.tesk", "extra"}, CommandLineInfo::FileOpen, "C:\\data\\a.tesk", {"impdlg"}},
       {{"/p", "page.frt"}, CommandLineInfo::FilePrint, "page.frt", {"p"}},
       // Absolute paths start like switches: existing ones and ones with a further '/' are files.
       {{existing}, CommandLineInfo::FileOpen, existing.toStdString(), {}},
       {{folder}, CommandLineInfo::FileOpen, folder.toStdString(), {}},
       {{dashed}, CommandLineInfo::FileOpen, dashed.toStdString(), {}},
-      {{"/impdlg", "/home/u/new.gsi"}, CommandLineInfo::FileOpen, "/home/u/new.gsi", {"impdlg"}},
+      {{"/impdlg", "/home/u/new.tesk"}, CommandLineInfo::FileOpen, "/home/u/new.tesk", {"impdlg"}},
       // A switch's value may hold a path: only the part before the first ':' is its name.
       {{"/format:/home/u/x.frt", "-pnts", existing},
        CommandLineInfo::FileOpen,
