@@ -145,17 +145,11 @@ TEST_F(EditVarTest, DefaultsOfNewVariables) {
 TEST(EditVarShippedDefaults, EveryDefaultParsesBack) {
   for (int type = 1; type <= 12; ++type) {
     SCOPED_TRACE("Type " + std::to_string(type));
-    test::DraloSuiteFolders folders;
-    folders.writeProfile(test::shippedProfile());
-    folders.writeTemplates(test::replaceLine(test::shippedTemplates(), "Type1=4", "Type1=" + std::to_string(type)));
-    platform::prompt::ScriptedPrompt prompt;
-    CIniFile reader;
-    CDraloProfile profile(reader);
-    ASSERT_TRUE(profile.Load());
-    CFormatTemplateManager templates(reader);
-    ASSERT_TRUE(templates.Load());
-    ASSERT_EQ(templates.FindPoolVariable(1)->GetType(), type);
-    for (const bool isExport : {true, false}) ExpectDefaultsParseBack(templates, profile, 1, isExport);
+    test::DraloEnvironment env(test::shippedProfile(), test::replaceLine(test::shippedTemplates(), "Type1=4",
+                                                                          "Type1=" + std::to_string(type)));
+    ASSERT_TRUE(env.loaded());
+    ASSERT_EQ(env.templates().FindPoolVariable(1)->GetType(), type);
+    for (const bool isExport : {true, false}) ExpectDefaultsParseBack(env.templates(), env.profile(), 1, isExport);
   }
 }
 
@@ -177,17 +171,10 @@ TEST(EditVarProfileDefaults, SettingsTheProfileAllowsParseBack) {
     SCOPED_TRACE(c.section);
     const std::string profileText = test::replaceLine(test::shippedProfile(), c.line, c.replacement);
     ASSERT_NE(profileText, test::shippedProfile());
-    test::DraloSuiteFolders folders;
-    folders.writeProfile(profileText);
-    folders.writeTemplates(test::shippedTemplates());
-    platform::prompt::ScriptedPrompt prompt;
-    CIniFile reader;
-    CDraloProfile profile(reader);
-    ASSERT_TRUE(profile.Load());
-    CFormatTemplateManager templates(reader);
-    ASSERT_TRUE(templates.Load());
+    test::DraloEnvironment env(profileText, test::shippedTemplates());
+    ASSERT_TRUE(env.loaded());
     for (const int code : {1, 2, 7, 31})
-      for (const bool isExport : {true, false}) ExpectDefaultsParseBack(templates, profile, code, isExport);
+      for (const bool isExport : {true, false}) ExpectDefaultsParseBack(env.templates(), env.profile(), code, isExport);
   }
 }
 
