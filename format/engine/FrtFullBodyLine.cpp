@@ -106,6 +106,8 @@ int FrtBodyLineParser::ParseFullRecord(FrtFormat& format, std::string_view line)
   if (!scanner.ReadDigits(1, kind) || !scanner.ReadDigits(1, subKind) || !scanner.ReadDigits(2, blockType) ||
       !scanner.ReadDigits(3, code))
     return kFrtInvalidFile;
+  // Only output and input strings can be written back.
+  if (kind != kFrtOutputString && kind != kFrtInputString) return kFrtInvalidFile;
   const FrtStringKey key{static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(subKind),
                          static_cast<std::uint8_t>(blockType), static_cast<std::uint16_t>(code)};
   FrtFormatString* string = nullptr;

@@ -346,8 +346,8 @@ struct AgreementCase {
 };
 
 // Lines of the full form: 2 instrument, 3 version, 4 application, 5 company, 6 date,
-// 8 template, 9 name, 14 to 17 scales W L T P, 18 to 20 defaults; of the short form:
-// 2 name, 5 and 6 scales L W.
+// 8 template, 9 name, 14 to 17 scales W L T P, 18 to 20 defaults, 21 the begin string; of
+// the short form: 2 name, 5 and 6 scales L W.
 const AgreementCase kAgreementCases[] = {
     {"instrument with a lone CR", 1, 2, "@i:TS\r30", [](FrtFormat& f) { f.Header().SetInstrument("TS\r30"); }},
     {"version ending in a lone CR", 1, 3, "@v:1.00\r", [](FrtFormat& f) { f.Header().SetVersion("1.00\r"); }},
@@ -361,6 +361,8 @@ const AgreementCase kAgreementCases[] = {
     {"string default with a lone CR", 1, 20, "@Ds-\r-", [](FrtFormat& f) { f.SetDefaultText(kFrtString, "-\r-"); }},
     {"angle scale 1e999", 1, 14, "&W1e999", [](FrtFormat& f) { f.SetScale(kFrtAngle, HUGE_VAL); }},
     {"pressure scale -1e999", 1, 17, "&P-1e999", [](FrtFormat& f) { f.SetScale(kFrtPressure, -HUGE_VAL); }},
+    {"record of kind 3", 1, 21, "$3400000\"begin\"", [](FrtFormat& f) { f.StringAt(0)->SetKey({3, 4, 0, 0}); }},
+    {"record of kind 0", 1, 21, "$0400000\"begin\"", [](FrtFormat& f) { f.StringAt(0)->SetKey({0, 4, 0, 0}); }},
     {"short: name with a lone CR", 2, 2, "%NJ\rOB", [](FrtFormat& f) { f.SetName("J\rOB"); }},
     {"short: length scale 1e999", 2, 5, "&L1e999", [](FrtFormat& f) { f.SetScale(kFrtLength, HUGE_VAL); }},
     {"short: angle scale -1e400", 2, 6, "&W-1e400", [](FrtFormat& f) { f.SetScale(kFrtAngle, -HUGE_VAL); }},
@@ -379,6 +381,7 @@ TEST(FrtFileReaderAndWriter, RefuseTheSameLines) {
     SCOPED_TRACE(c.what);
     FrtFormat sound;
     sound.SetName("JOB");
+    AddString(sound, {1, 4, 0, 0}, "begin");
     const std::string soundPath = dir.file("sound.frt");
     ASSERT_EQ(FrtFileWriter::WriteFile(&sound, soundPath.c_str(), c.fileKind), kFrtOk);
 
@@ -389,6 +392,7 @@ TEST(FrtFileReaderAndWriter, RefuseTheSameLines) {
 
     FrtFormat changed;
     changed.SetName("JOB");
+    AddString(changed, {1, 4, 0, 0}, "begin");
     c.change(changed);
     std::uint32_t failedLine = 0;
     EXPECT_EQ(FrtFileWriter::WriteFile(&changed, dir.file("changed.frt").c_str(), c.fileKind, &failedLine),
