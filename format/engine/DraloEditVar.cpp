@@ -259,11 +259,10 @@ bool CDraloEditVar::ParsePrintfSpec(const std::string& written) {
   // A negative precision means none: the canonical form of such a floating-point or string
   // specification has no point, and reading it must give back the settings it was built from.
   std::size_t point = written.find('.');
-  std::size_t tailStart = point + 1;
-  if (point == std::string::npos && (m_nDataType == kFloat || m_nDataType == kString)) {
+  const bool hasPoint = point != std::string::npos;
+  if (!hasPoint && (m_nDataType == kFloat || m_nDataType == kString)) {
     m_nPrecision = kNoPrecision;
     point = written.find_first_not_of(kFlagsAndWidth);
-    tailStart = point;
   }
   if (point == std::string::npos || point == 0) return false;
 
@@ -279,7 +278,7 @@ bool CDraloEditVar::ParsePrintfSpec(const std::string& written) {
   if (head.find('+') != std::string::npos) m_nSign = 1;
   if (head.find('-') != std::string::npos) m_nAlign = 1;
 
-  std::string tail = written.substr(tailStart);
+  std::string tail = written.substr(hasPoint ? point + 1 : point);
   const std::string precision = CUtility::LeadingDigits(tail);
   if (!precision.empty()) {
     if (!ReadNumber(precision, m_nPrecision)) return false;
