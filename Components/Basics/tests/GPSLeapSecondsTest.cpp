@@ -262,10 +262,10 @@ TEST_F(SatelliteTimes, PersistedWithTheLeapSecondsOfItsDay) {
   clock.setNow(utc(2026, 12, 13, 18));
   CSatelliteTimeAndLeapSeconds loaded;
   EXPECT_EQ(loaded.leapSeconds(), 18);
-  ASSERT_TRUE(loaded.LoadData(image));
+  ASSERT_TRUE(loaded.LoadData(image, sizeof image));
   EXPECT_EQ(loaded.leapSeconds(), 14);
   EXPECT_EQ(static_cast<const mjd::time&>(loaded.time()), static_cast<const mjd::time&>(saved.time()));
-  EXPECT_FALSE(loaded.LoadData(nullptr));
+  EXPECT_FALSE(loaded.LoadData(nullptr, sizeof image));
 
   const CSatelliteTimeAndLeapSeconds copy(saved);
   EXPECT_TRUE(copy.time().IsGPS());
