@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -286,6 +288,19 @@ TEST_F(PersistDataFileTest, AFailedSaveLeavesTheOldFileWholeAndHeld) {
   CString text;
   ASSERT_EQ(loaded.GetValue(1, text), 1);
   EXPECT_EQ(text, CString(20000, 'a'));
+}
+
+TEST_F(PersistDataFileTest, AFifoAtTheNameIsNeitherReadNorReplaced) {
+  const std::string fifo = dir.file("管道.dat");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  CTimeBase time(2000, 1, 1, 12, 0, 0.0);
+  IPersistData* objects[] = {&time};
+  CPersistDataFile file(fifo);
+  EXPECT_EQ(file.Load(objects, 1), 0);
+  EXPECT_EQ(file.Save(objects, 1), 0);
+  struct stat info {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(PersistDataFileTest, ASavedFileIsReplacedWholeAndStaysHeld) {
