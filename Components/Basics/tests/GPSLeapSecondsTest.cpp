@@ -132,7 +132,7 @@ TEST_F(LeapSeconds, DataOfEachYearGetsItsOwnValue) {
   store("18");
   EXPECT_EQ(GetGPSLeapSeconds(mjd::time(2010, 5, 1, 0, 0, 0.0)), 15);
   EXPECT_EQ(GetGPSLeapSeconds(mjd::time(2007, 5, 1, 0, 0, 0.0)), 14);
-  EXPECT_GE(GetGPSLeapSeconds(mjd::time(2026, 5, 1, 0, 0, 0.0)), 18);
+  EXPECT_EQ(GetGPSLeapSeconds(mjd::time(2026, 5, 1, 0, 0, 0.0)), 18);
 }
 
 std::optional<std::string> storedFirstDay() {

@@ -3,6 +3,7 @@
 
 #include "platform/process/Clock.h"
 #include "tools/testsupport/TestSupport.h"
+#include "tools/testsupport/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -426,32 +427,45 @@ TEST_F(RinexWriteTest, ATargetWhosePartsCannotBeOpenedIsNeitherReplacedNorListed
       {ReadOnlyTarget, true, "cannot write " + targetFile('n') + ": "},
   };
   for (const auto& row : cases) {
-    // Permissions do not stop root.
-    if (row.blocked == ReadOnlyTarget && ::geteuid() == 0) continue;
     SCOPED_TRACE(row.failure);
     std::filesystem::remove_all(dir_.path() + "/target");
     std::filesystem::remove_all(dir_.path() + "/tmp");
     if (row.blocked == TargetFolder) dir_.write("target", "a file where the folder belongs");
     if (row.blocked == BodyFolder) dir_.write("tmp", "a file where the folder belongs");
     if (row.oldTarget) dir_.write("target/trka0010.21n", "old content");
-    if (row.blocked == ReadOnlyTarget)
+
+    // A navigation file converted; what went otherwise than the row expects.
+    const auto convert = [&]() -> std::string {
+      CRinexWrite writer;
+      if (writer.Start(temporary(), target(), "trka0010.21", 1, nullptr, nullptr) != S_OK) return "Start failed";
+      CRinexHeader header = makeHeader();
+      FixedEphemeris ephemeris;
+      std::string failures;
+      if (writer.WriteNavigation(&ephemeris) != S_OK) failures += "failures surface in End, not in the write; ";
+      if (writer.WriteNavigationHeader(&header, nullptr) != S_OK) failures += "the header write failed; ";
+      CConvertedFiles produced;
+      if (writer.End(&produced, 1) != S_OK) failures += "End failed; ";
+      CString error;
+      writer.get_Error(error);
+      if (error.rfind("Write file failed ( Access, Free Space ). (" + row.failure, 0) != 0)
+        failures += "error text: " + std::string(error) + "; ";
+      std::int32_t count = -1;
+      produced.get_Count(&count);
+      if (count != 0) failures += "listed " + std::to_string(count) + " produced files; ";
+      return failures;
+    };
+    if (row.blocked == ReadOnlyTarget) {
+      // Permissions do not stop root: the conversion runs as an ordinary user.
+      std::string why;
+      ASSERT_TRUE(testsupport::handOverToUnprivileged(dir_.path(), &why)) << why;
       std::filesystem::permissions(targetFile('n'), std::filesystem::perms::owner_read);
-
-    CRinexWrite writer;
-    start(writer);
-    CRinexHeader header = makeHeader();
-    FixedEphemeris ephemeris;
-    EXPECT_EQ(writer.WriteNavigation(&ephemeris), S_OK) << "failures surface in End";
-    EXPECT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
-    CConvertedFiles produced;
-    EXPECT_EQ(writer.End(&produced, 1), S_OK);
-
-    CString error;
-    writer.get_Error(error);
-    EXPECT_EQ(error.rfind("Write file failed ( Access, Free Space ). (" + row.failure, 0), 0u) << error;
-    std::int32_t count = -1;
-    produced.get_Count(&count);
-    EXPECT_EQ(count, 0);
+      const testsupport::UnprivilegedRun run = testsupport::runUnprivileged(convert);
+      // The last row: a skip leaves no other row untried.
+      if (!run.ran) GTEST_SKIP() << "no unprivileged user to convert as";
+      EXPECT_EQ(run.failures, "");
+    } else {
+      EXPECT_EQ(convert(), "");
+    }
     if (row.oldTarget) {
       EXPECT_EQ(readBytes(targetFile('n')), "old content");
       EXPECT_EQ(namesIn(target()), std::vector<std::string>{"trka0010.21n"}) << "nothing is left beside it";
