@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "DraloSuiteFolders.h"
+#include "format/engine/DraloFolders.h"
 #include "format/engine/DraloProfile.h"
 #include "format/engine/IniFile.h"
 #include "platform/profile/PrivateProfile.h"
@@ -197,6 +198,22 @@ TEST(DraloProfileFile, UnreadableOrUnconfiguredProfileSaysWhy) {
     ASSERT_EQ(prompt.shownIds(), Ids{1010}) << c.name;
     EXPECT_NE(prompt.shown()[0].text.find(c.named), std::string::npos) << c.name << ": " << prompt.shown()[0].text;
   }
+}
+
+// The registry holds the folders as GBK; the files are found under the path they name.
+TEST(DraloFolders, ChineseFoldersBecomePaths) {
+  testsupport::ScopedRegistry registry;
+  using platform::registry::Hive;
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, kSuiteFolderSetting.key, kSuiteFolderSetting.value,
+                                              "/opt/\xB2\xE2\xC1\xBF"));
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, kSharedFolderSetting.key, kSharedFolderSetting.value,
+                                              "/opt/\xB2\xE2\xC1\xBF/Shared"));
+  EXPECT_EQ(DraloProfilePath(), "/opt/测量/Global/Dralo.ini");
+  EXPECT_EQ(DraloTemplatePath(), "/opt/测量/Shared/Templates/Dralo/Dralo.tpl");
+  EXPECT_EQ(DraloPoolPath(), "/opt/测量/pool.dat");
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, kSuiteFolderSetting.key, kSuiteFolderSetting.value,
+                                              "/opt/\xE6\xB5\x8B"));
+  EXPECT_EQ(DraloProfilePath(), std::nullopt) << "UTF-8 bytes are no GBK text";
 }
 
 class DraloProfileShipped : public ::testing::Test {
