@@ -308,6 +308,32 @@ TEST_F(EditorWindowTest, SaveCheckStopsAtADefinitionWithStringsWithoutApplicatio
   EXPECT_FALSE(document->IsModified());
 }
 
+// Save As "测试.frt" in a Chinese folder: the file is named in UTF-8, the format inside in
+// GBK, and opened again the name comes back byte for byte.
+TEST_F(EditorWindowTest, SaveAsChineseNameKeepsItsGbkNameWhenOpenedAgain) {
+  const std::string gbkName = "\xB2\xE2\xCA\xD4";  // 测试
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Frame().ExecuteCommand(platform::ui::ID_FILE_NEW));
+  CDraloDoc* document = EditDocuments().front();
+  std::filesystem::create_directories(suite_.file("测量"));
+  const std::string path = suite_.file("测量/测试.frt");
+  ASSERT_TRUE(document->DoSave(path)) << ShownTexts();
+  EXPECT_EQ(document->GetTitle(), QString::fromUtf8("测试.frt"));
+  const std::string saved = ReadFile(path);
+  EXPECT_NE(saved.find("%N" + gbkName + "\r\n"), std::string::npos);
+  document->OnCloseDocument();
+
+  ASSERT_NE(app_->OpenDocumentFile(path), nullptr) << ShownTexts();
+  const auto documents = EditDocuments();
+  ASSERT_EQ(documents.size(), 1u);
+  std::string name;
+  documents.front()->GetFormat()->GetFileHeader("%N", name);
+  EXPECT_EQ(name, gbkName);
+  ASSERT_TRUE(documents.front()->OnSaveDocument(path));
+  EXPECT_EQ(ReadFile(path), saved);
+  EXPECT_TRUE(prompt_.shown().empty()) << ShownTexts();
+}
+
 TEST_F(EditorWindowTest, OpenFailuresSayWhatIsWrongAndLeaveNoWindow) {
   ASSERT_TRUE(Start());
   const std::string fixture = ReadFile(WriteFixtureFormat());
