@@ -30,6 +30,8 @@
 #include "format/editor/UTreeCtrl.h"
 #include "format/engine/DocFormat.h"
 #include "format/engine/FormatTemplate.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/DocTemplate.h"
 
@@ -109,6 +111,21 @@ TEST_F(EditorWindowTest, ADamagedPoolIsReportedAndLeftOut) {
   Stop();
   // The pool left out is not written over at exit.
   EXPECT_EQ(ReadFile(suite_.file("suite/pool.dat")), "not a pool\r\n");
+}
+
+// A suite in a Chinese folder is found, and the message about its damaged pool names the
+// file readably.
+TEST_F(EditorWindowTest, ASuiteInAChineseFolderIsFoundAndNamedReadably) {
+  const std::string suite = suite_.file("测量软件");
+  suite_.write("测量软件/Global/Dralo.ini", ReadFile(suite_.profilePath()));
+  suite_.write("测量软件/pool.dat", "not a pool\r\n");
+  const auto gbk = platform::text::gbkFromPath(suite);
+  ASSERT_TRUE(gbk);
+  ASSERT_TRUE(platform::registry::writeString(platform::registry::Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia",
+                                              "ApplicationPath", *gbk));
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1251});
+  EXPECT_NE(prompt_.shown()[0].text.find(suite + "/pool.dat"), std::string::npos) << ShownTexts();
 }
 
 TEST_F(EditorWindowTest, WorkingFolderIsRestoredAtExit) {
