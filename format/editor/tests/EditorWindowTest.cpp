@@ -31,6 +31,8 @@
 #include "format/editor/UTreeCtrl.h"
 #include "format/engine/DocFormat.h"
 #include "format/engine/FormatTemplate.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/KeyState.h"
@@ -123,6 +125,21 @@ TEST_F(EditorWindowTest, ADamagedPoolIsReportedAndLeftOut) {
   Stop();
   // The pool left out is not written over at exit.
   EXPECT_EQ(ReadFile(suite_.file("suite/pool.dat")), "not a pool\r\n");
+}
+
+// A suite in a Chinese folder is found, and the message about its damaged pool names the
+// file readably.
+TEST_F(EditorWindowTest, ASuiteInAChineseFolderIsFoundAndNamedReadably) {
+  const std::string suite = suite_.file("测量软件");
+  suite_.write("测量软件/Global/Dralo.ini", ReadFile(suite_.profilePath()));
+  suite_.write("测量软件/pool.dat", "not a pool\r\n");
+  const auto gbk = platform::text::gbkFromPath(suite);
+  ASSERT_TRUE(gbk);
+  ASSERT_TRUE(platform::registry::writeString(platform::registry::Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia",
+                                              "ApplicationPath", *gbk));
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1251});
+  EXPECT_NE(prompt_.shown()[0].text.find(suite + "/pool.dat"), std::string::npos) << ShownTexts();
 }
 
 TEST_F(EditorWindowTest, WorkingFolderIsRestoredAtExit) {
@@ -320,6 +337,32 @@ TEST_F(EditorWindowTest, SaveCheckStopsAtADefinitionWithStringsWithoutApplicatio
   EXPECT_TRUE(document->OnSaveDocument(path));
   EXPECT_FALSE(ReadFile(path).empty());
   EXPECT_FALSE(document->IsModified());
+}
+
+// Save As "测试.frt" in a Chinese folder: the file is named in UTF-8, the format inside in
+// GBK, and opened again the name comes back byte for byte.
+TEST_F(EditorWindowTest, SaveAsChineseNameKeepsItsGbkNameWhenOpenedAgain) {
+  const std::string gbkName = "\xB2\xE2\xCA\xD4";  // 测试
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Frame().ExecuteCommand(platform::ui::ID_FILE_NEW));
+  CDraloDoc* document = EditDocuments().front();
+  std::filesystem::create_directories(suite_.file("测量"));
+  const std::string path = suite_.file("测量/测试.frt");
+  ASSERT_TRUE(document->DoSave(path)) << ShownTexts();
+  EXPECT_EQ(document->GetTitle(), QString::fromUtf8("测试.frt"));
+  const std::string saved = ReadFile(path);
+  EXPECT_NE(saved.find("%N" + gbkName + "\r\n"), std::string::npos);
+  document->OnCloseDocument();
+
+  ASSERT_NE(app_->OpenDocumentFile(path), nullptr) << ShownTexts();
+  const auto documents = EditDocuments();
+  ASSERT_EQ(documents.size(), 1u);
+  std::string name;
+  documents.front()->GetFormat()->GetFileHeader("%N", name);
+  EXPECT_EQ(name, gbkName);
+  ASSERT_TRUE(documents.front()->OnSaveDocument(path));
+  EXPECT_EQ(ReadFile(path), saved);
+  EXPECT_TRUE(prompt_.shown().empty()) << ShownTexts();
 }
 
 TEST_F(EditorWindowTest, OpenFailuresSayWhatIsWrongAndLeaveNoWindow) {
