@@ -1,11 +1,11 @@
 #include "coordinate-editor/points/FileAccess.h"
 
 #include "platform/fs/Path.h"
+#include "platform/fs/ShareLock.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,15 +25,6 @@ int openFlags(unsigned access, FileCreation creation) {
     case FileCreation::TruncateExisting: flags |= O_TRUNC; break;
   }
   return flags;
-}
-
-// Windows refuses an open that would conflict with the sharing of an earlier one; the
-// nearest POSIX picture is a shared lock for readers that let others read, and an
-// exclusive one for writers and for opens that share nothing.
-int lockFor(unsigned access, unsigned shareMode) {
-  if ((shareMode & kShareWrite) != 0) return 0;
-  if ((access & kAccessWrite) != 0 || shareMode == kShareNone) return LOCK_EX;
-  return LOCK_SH;
 }
 
 }  // namespace
@@ -59,8 +50,8 @@ FileHandle OpenFileHandle(std::string_view path, unsigned access, FileCreation c
     errno = EISDIR;
     return kInvalidFileHandle;
   }
-  const int lock = lockFor(access, shareMode);
-  if (lock != 0 && ::flock(fd, lock | LOCK_NB) != 0) {
+  // Windows refuses an open that would conflict with the sharing of an earlier one.
+  if (!platform::fs::lockForSharing(fd, (access & kAccessWrite) != 0, shareMode)) {
     const int saved = errno;
     ::close(fd);
     errno = saved;
