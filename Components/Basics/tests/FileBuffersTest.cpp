@@ -228,7 +228,8 @@ TEST_F(FileBuffers, AFileShortenedByAnotherProcessIsAnErrorNotACrash) {
   }
   ASSERT_EQ(waitpid(reading, &status, 0), reading);
   ASSERT_TRUE(WIFEXITED(status)) << "the reader died of signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the shortened range was handed out";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the reader died of SIGBUS (reported by the sanitizer); "
+                                       "2: the shortened range was handed out";
   EXPECT_EQ(reader.GetBuffer(512 * 1024, 4096, p), 0);
   EXPECT_EQ(reader.GetBuffer(content.size() - 16, 16, p), 0);
 }

@@ -224,7 +224,7 @@ TEST(ReadFile, RefusesWhatIsNoRegularFileWithoutWaiting) {
     const Result result = readFile(path, read);
     EXPECT_FALSE(result);
     EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
-    EXPECT_EQ(read, "kept");
+    EXPECT_TRUE(read == "kept") << "the bytes were changed";
   }
   ASSERT_TRUE(testsupport::isCharacterDevice("/dev/zero"));
   testsupport::TempDir dir;
@@ -255,10 +255,10 @@ TEST(ReadFile, RefusesAFileLargerThanItsCap) {
   EXPECT_FALSE(overCap);
   EXPECT_NE(overCap.error.find(path), std::string::npos) << overCap.error;
   EXPECT_NE(overCap.error.find(std::to_string(cap)), std::string::npos) << overCap.error;
-  EXPECT_EQ(read, "kept");
+  EXPECT_TRUE(read == "kept") << "the bytes were changed";
   ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kDefaultReadLimit) * 64), 0);
   EXPECT_FALSE(readFile(path, read));
-  EXPECT_EQ(read, "kept");
+  EXPECT_TRUE(read == "kept") << "the bytes were changed";
 }
 
 TEST(ReplacementFile, ReplacesTheTargetOnlyOnCommit) {
