@@ -1,6 +1,7 @@
 #include "coordinate-editor/points/FileAccess.h"
 
 #include "platform/fs/Path.h"
+#include "platform/fs/RegularFile.h"
 #include "platform/fs/ShareLock.h"
 
 #include <cerrno>
@@ -40,15 +41,22 @@ FileHandle OpenFileHandle(std::string_view path, unsigned access, FileCreation c
   int flags = openFlags(access, creation);
   const bool truncate = (flags & O_TRUNC) != 0;
   flags &= ~O_TRUNC;
-  const int fd = ::open(native.c_str(), flags, 0666);
-  if (fd < 0) return kInvalidFileHandle;
-  // Windows opens a folder only for callers that ask for backup semantics, and none does:
-  // a folder chosen as a point file must fail as unopenable, not be read as a broken file.
-  struct stat opened {};
-  if (::fstat(fd, &opened) == 0 && S_ISDIR(opened.st_mode)) {
-    ::close(fd);
-    errno = EISDIR;
-    return kInvalidFileHandle;
+  int fd = -1;
+  if (access == kAccessRead && creation == FileCreation::OpenExisting) {
+    // A point file to read comes from outside: only a regular file is opened, so a FIFO
+    // never blocks the editor and a device is never read. A folder (which Windows opens
+    // only for callers asking for backup semantics, and none does) fails with EISDIR.
+    std::uint64_t size = 0;
+    if (!platform::fs::openRegularFile(native, fd, size)) return kInvalidFileHandle;
+  } else {
+    fd = ::open(native.c_str(), flags, 0666);
+    if (fd < 0) return kInvalidFileHandle;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && S_ISDIR(opened.st_mode)) {
+      ::close(fd);
+      errno = EISDIR;
+      return kInvalidFileHandle;
+    }
   }
   // Windows refuses an open that would conflict with the sharing of an earlier one.
   if (!platform::fs::lockForSharing(fd, (access & kAccessWrite) != 0, shareMode)) {

@@ -1,7 +1,9 @@
 #pragma once
 // Reads a format file (full "@t:FRT" or short "@frt_orig" form) into a FrtFormat. Answers
 // an FrtCode; on a failure the format's read state holds the number of the failing line.
-// Lines may end in CR LF or LF; a line longer than kMaxLineLength is refused.
+// Lines may end in CR LF or LF; a line longer than kMaxLineLength is refused. Only a
+// regular file of at most 16 MiB is read: a FIFO, a device or a larger file answers
+// kFrtCannotOpen at once.
 
 #include <cstddef>
 

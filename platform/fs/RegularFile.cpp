@@ -21,6 +21,7 @@ const char* describeFileType(mode_t mode) {
 namespace {
 
 Result notRegular(const std::string& name, mode_t mode) {
+  errno = S_ISDIR(mode) ? EISDIR : EINVAL;
   return Result::failure("cannot read " + name + ": it is " + describeFileType(mode) + ", not a regular file");
 }
 
@@ -41,7 +42,9 @@ Result openRegularFile(std::string_view path, int& fd, std::uint64_t& size) {
   if (::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
     Result refused = S_ISREG(info.st_mode) ? Result::failure("cannot read " + name + ": " + std::strerror(errno))
                                            : notRegular(name, info.st_mode);
+    const int saved = errno;
     ::close(opened);
+    errno = saved;
     return refused;
   }
   ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK);

@@ -13,8 +13,9 @@
 namespace platform::fs {
 
 // On success fd is a blocking, close-on-exec descriptor open for reading and size the
-// file's size at the open; the caller closes fd. On failure fd is -1 and the message names
-// the file and what stands there.
+// file's size at the open; the caller closes fd. On failure fd is -1, the message names
+// the file and what stands there, and errno tells callers that keep only a descriptor:
+// EISDIR for a folder, EINVAL for another file that is not regular, else the open's own.
 Result openRegularFile(std::string_view path, int& fd, std::uint64_t& size);
 
 // What a file of this mode is, for messages: "a FIFO", "a character device", "a folder" …
