@@ -166,7 +166,7 @@ TEST(FrtFileReader, RefusesAtOnceWhatIsNoFormatFile) {
   testsupport::TempDir dir;
   const std::string tooLarge = dir.write("large.frt", Full({}));
   std::filesystem::resize_file(tooLarge, (std::size_t{16} << 20) + 1);
-  const std::string paths[] = {testsupport::makeFifo(dir.file("fifo.frt")), "/dev/zero", tooLarge};
+  const std::string paths[] = {testsupport::makeFifo(dir.file("测试.frt")), "/dev/zero", tooLarge};
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     FrtFormat format;

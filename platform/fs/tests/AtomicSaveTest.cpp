@@ -147,7 +147,7 @@ std::string given(const testsupport::TempDir& dir, const SpecialCase& c) {
 }
 
 const SpecialCase kSpecialCases[] = {
-    {"FIFO", [](const testsupport::TempDir& d) { return testsupport::makeFifo(d.file("pipe.ini")); }, false},
+    {"FIFO", [](const testsupport::TempDir& d) { return testsupport::makeFifo(d.file("管道.ini")); }, false},
     {"socket", [](const testsupport::TempDir& d) { return testsupport::makeSocketFile(d.file("sock.ini")); }, false},
     {"FIFO behind a link", [](const testsupport::TempDir& d) { return testsupport::makeFifo(d.file("pipe.ini")); },
      true},
