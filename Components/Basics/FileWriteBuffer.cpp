@@ -5,6 +5,7 @@
 #include "Components/Basics/FileReadBuffer.h"
 #include "Components/Basics/LittleEndian.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ShareLock.h"
 #include "platform/text/CrtFormat.h"
 
 #include <fcntl.h>
@@ -50,7 +51,7 @@ void CFileWriteBuffer::takeOver(CFileWriteBuffer& other) {
 }
 
 int CFileWriteBuffer::Open(const CString& name, unsigned long bufferSize, int createNew,
-                           unsigned long /*shareMode*/, std::uint32_t* header) {
+                           unsigned long shareMode, std::uint32_t* header) {
   Close();
   buffer_.Free();
   if (name.empty()) return 0;
@@ -61,8 +62,17 @@ int CFileWriteBuffer::Open(const CString& name, unsigned long bufferSize, int cr
   const std::string path = platform::fs::toNative(name);
   int fd = -1;
   if (!createNew) fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const bool anew = fd < 0;
+  if (anew) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return 0;
+  // The file is emptied only once the sharing of other opens allows this one: a refused
+  // open must leave a reader's file whole. A device has nothing to empty.
+  struct stat opened {};
+  const bool emptyIt = anew && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+  if (!platform::fs::lockForSharing(fd, true, shareMode) || (emptyIt && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    return 0;
+  }
   if (!buffer_.Allocate(bufferSize)) {
     ::close(fd);
     return 0;

@@ -29,7 +29,8 @@ class CFileWriteBuffer {
   // Opens name (its folder created when missing). createNew: made afresh; otherwise an
   // existing file is continued at its end and a missing one created. With header: an
   // existing file's first 4 bytes (little-endian) are read into it, a new file starts with
-  // them. Share modes have no meaning on this platform and are accepted as given.
+  // them. The share mode holds while the file is open (platform/fs ShareLock): unless
+  // others may write, an open another open's sharing forbids gives 0 and empties nothing.
   int Open(const CString& name, unsigned long bufferSize, int createNew, unsigned long shareMode,
            std::uint32_t* header);
   int Open(const char* const& name, unsigned long bufferSize, int createNew, unsigned long shareMode);

@@ -15,6 +15,9 @@ constexpr const char* kComponent = "CObservationDecimatorPersist";
 constexpr std::size_t kVersionBytes = 4;
 constexpr std::size_t kPeriodAndCountBytes = 8;
 constexpr std::size_t kRecordBytes = 3;
+// 12 + 3n bytes for n marks: the satellites of every system fill a few kilobytes, so a
+// larger file is no state file of ours.
+constexpr std::size_t kLargestStateFile = std::size_t{64} << 10;
 
 // The length the records of an image that loaded claim; a satellite listed twice still counts
 // twice, so only bytes beyond the records mark a damaged file.
@@ -36,7 +39,15 @@ bool CObservationDecimatorPersist::Load(const CString& fileName) {
   Clear();
 
   std::string bytes;
-  if (!platform::fs::readFile(platform::fs::toNative(fileName_), bytes) || bytes.empty()) return false;
+  const std::string path = platform::fs::toNative(fileName_);
+  if (const platform::fs::Result read = platform::fs::readFile(path, bytes, kLargestStateFile); !read) {
+    // No file is the first run; anything else standing there is reported and left alone.
+    std::error_code missing;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, missing)))
+      CEventLog(kComponent, ("Read DecimatorFile failed -> " + read.error).c_str(), 1, 1);
+    return false;
+  }
+  if (bytes.empty()) return false;
   const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
   const long version = bytes.size() >= kVersionBytes ? static_cast<long>(basics::le::getU32(data)) : -1;
   if (version != static_cast<long>(kFileVersion)) {
@@ -76,5 +87,10 @@ void CObservationDecimatorPersist::Save() {
 
 void CObservationDecimatorPersist::DeleteFileA() {
   if (fileName_.empty()) return;
-  std::remove(platform::fs::toNative(fileName_).c_str());
+  // Only a state file (or a link to one) is ours to delete: a device or FIFO named as the
+  // state file stays where it is, even for the superuser.
+  const std::string path = platform::fs::toNative(fileName_);
+  std::error_code failure;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, failure);
+  if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)) std::remove(path.c_str());
 }

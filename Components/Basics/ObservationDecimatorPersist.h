@@ -19,11 +19,13 @@ class CObservationDecimatorPersist : public CObservationDecimator {
 
   // Remembers the name and restores the state of an earlier run. False for an empty name, a
   // missing or empty file, and a file of another version or a damaged one, which is
-  // reported and deleted; the marks are then empty and the period stays.
+  // reported and deleted; the marks are then empty and the period stays. What is no state
+  // file at all (a FIFO, a device, a file beyond 64 KiB) is reported and left alone.
   bool Load(const CString& fileName);
   // Writes the state to the remembered file as a whole; the old file stays when that fails.
   void Save();
-  // Deletes the remembered file; the state in memory stays.
+  // Deletes the remembered file (a regular file or a link, never a device or FIFO); the
+  // state in memory stays.
   void DeleteFileA();
 
   const CString& fileName() const { return fileName_; }

@@ -1,11 +1,12 @@
 #include "coordinate-editor/points/FileAccess.h"
 
 #include "platform/fs/Path.h"
+#include "platform/fs/RegularFile.h"
+#include "platform/fs/ShareLock.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,15 +28,6 @@ int openFlags(unsigned access, FileCreation creation) {
   return flags;
 }
 
-// Windows refuses an open that would conflict with the sharing of an earlier one; the
-// nearest POSIX picture is a shared lock for readers that let others read, and an
-// exclusive one for writers and for opens that share nothing.
-int lockFor(unsigned access, unsigned shareMode) {
-  if ((shareMode & kShareWrite) != 0) return 0;
-  if ((access & kAccessWrite) != 0 || shareMode == kShareNone) return LOCK_EX;
-  return LOCK_SH;
-}
-
 }  // namespace
 
 FileHandle OpenFileHandle(std::string_view path, unsigned access, FileCreation creation,
@@ -49,18 +41,25 @@ FileHandle OpenFileHandle(std::string_view path, unsigned access, FileCreation c
   int flags = openFlags(access, creation);
   const bool truncate = (flags & O_TRUNC) != 0;
   flags &= ~O_TRUNC;
-  const int fd = ::open(native.c_str(), flags, 0666);
-  if (fd < 0) return kInvalidFileHandle;
-  // Windows opens a folder only for callers that ask for backup semantics, and none does:
-  // a folder chosen as a point file must fail as unopenable, not be read as a broken file.
-  struct stat opened {};
-  if (::fstat(fd, &opened) == 0 && S_ISDIR(opened.st_mode)) {
-    ::close(fd);
-    errno = EISDIR;
-    return kInvalidFileHandle;
+  int fd = -1;
+  if (access == kAccessRead && creation == FileCreation::OpenExisting) {
+    // A point file to read comes from outside: only a regular file is opened, so a FIFO
+    // never blocks the editor and a device is never read. A folder (which Windows opens
+    // only for callers asking for backup semantics, and none does) fails with EISDIR.
+    std::uint64_t size = 0;
+    if (!platform::fs::openRegularFile(native, fd, size)) return kInvalidFileHandle;
+  } else {
+    fd = ::open(native.c_str(), flags, 0666);
+    if (fd < 0) return kInvalidFileHandle;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && S_ISDIR(opened.st_mode)) {
+      ::close(fd);
+      errno = EISDIR;
+      return kInvalidFileHandle;
+    }
   }
-  const int lock = lockFor(access, shareMode);
-  if (lock != 0 && ::flock(fd, lock | LOCK_NB) != 0) {
+  // Windows refuses an open that would conflict with the sharing of an earlier one.
+  if (!platform::fs::lockForSharing(fd, (access & kAccessWrite) != 0, shareMode)) {
     const int saved = errno;
     ::close(fd);
     errno = saved;

@@ -21,8 +21,14 @@ constexpr std::size_t kInstrumentCut = 6;
 constexpr std::size_t kVersionCut = 5;
 constexpr std::size_t kTextCut = 197;
 
+// A format file holds a few hundred lines of at most kMaxLineLength bytes; 16 MiB is far
+// beyond any real one and still keeps a hostile file from filling memory.
+constexpr std::size_t kLargestFormatFile = std::size_t{16} << 20;
+
+// Only a regular file is read: a FIFO or a device is refused at once instead of blocking
+// the editor or being read for ever.
 int LoadFile(const char* path, std::string& bytes) {
-  if (!platform::fs::readFile(path, bytes)) return kFrtCannotOpen;
+  if (!platform::fs::readFile(path, bytes, kLargestFormatFile)) return kFrtCannotOpen;
   if (bytes.empty()) return kFrtFileEmpty;
   return kFrtOk;
 }

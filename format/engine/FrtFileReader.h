@@ -3,7 +3,9 @@
 // an FrtCode; on a failure the format's read state holds the number of the failing line.
 // Lines may end in CR LF or LF; a line longer than kMaxLineLength is refused, and so is
 // what the writer would refuse to write (FrtWritable.h): a carriage return left inside a
-// header, name or default line, a scale factor beyond the range of a double.
+// header, name or default line, a scale factor beyond the range of a double. Only a
+// regular file of at most 16 MiB is read: a FIFO, a device or a larger file answers
+// kFrtCannotOpen at once.
 
 #include <cstddef>
 

@@ -1,10 +1,13 @@
 #include "platform/fs/AtomicSave.h"
 
 #include "platform/fs/Path.h"
+#include "platform/fs/RegularFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +45,21 @@ std::string saveTarget(const std::string& path) {
   return path;
 }
 
+// "it is" when the name given is the file itself, else the file a link named.
+std::string whatStandsAt(const std::string& given, const std::string& target, mode_t mode) {
+  const std::string subject = given == target ? std::string("it") : target;
+  return subject + " is " + describeFileType(mode) + ", not a regular file";
+}
+
+// Renaming over a device, FIFO or socket would put a regular file in its place (as root
+// even /dev/full), so only a regular file, a dangling link or nothing may stand at the
+// target of a save. target is what saveTarget made of the given name.
+std::string specialFileRefusal(const std::string& given, const std::string& target, const char* verb) {
+  struct stat st {};
+  if (lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return {};
+  return std::string("cannot ") + verb + " " + given + ": " + whatStandsAt(given, target, st.st_mode);
+}
+
 void syncFolderOf(const std::string& path) {
   std::string folder = directoryOf(path);
   if (folder.empty()) folder = ".";
@@ -70,8 +88,9 @@ std::string replacementNameFor(const std::string& target) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string_view path) : path_(saveTarget(std::string(path))) {
-  error_ = readOnlyRefusal(path_, "save");
+AtomicFile::AtomicFile(std::string_view path) : path_(saveTarget(std::string(path))), given_(path) {
+  error_ = specialFileRefusal(given_, path_, "save");
+  if (error_.empty()) error_ = readOnlyRefusal(path_, "save");
   if (!error_.empty()) return;
   std::string folder = directoryOf(path_);
   const std::string prefix = folder.empty() ? std::string() : folder + "/";
@@ -128,6 +147,10 @@ Result AtomicFile::commit() {
   if (close(fd) != 0) {
     return fail("cannot close " + tempPath_ + " (saving " + path_ + "): " + reason());
   }
+  // Something else may have been put at the target since the save began.
+  if (std::string refusal = specialFileRefusal(given_, path_, "save"); !refusal.empty()) {
+    return fail(std::move(refusal));
+  }
   if (rename(tempPath_.c_str(), path_.c_str()) != 0) {
     return fail("cannot rename " + tempPath_ + " to " + path_ + ": " + reason());
   }
@@ -142,9 +165,10 @@ Result atomicSave(std::string_view path, std::string_view bytes) {
   return file.commit();
 }
 
-ReplacementFile::ReplacementFile(std::string_view target) : target_(saveTarget(toNative(target))) {
+ReplacementFile::ReplacementFile(std::string_view target) : target_(saveTarget(toNative(target))), given_(target) {
   replacement_ = replacementNameFor(target_);
-  refusal_ = readOnlyRefusal(target_, "write");
+  refusal_ = specialFileRefusal(given_, target_, "write");
+  if (refusal_.empty()) refusal_ = readOnlyRefusal(target_, "write");
 }
 
 ReplacementFile::~ReplacementFile() { discard(); }
@@ -155,6 +179,7 @@ Result ReplacementFile::commit() {
     discard();
     return Result::failure(std::move(message));
   };
+  if (std::string refusal = specialFileRefusal(given_, target_, "write"); !refusal.empty()) return fail(refusal);
   const int fd = open(replacement_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail("cannot open " + replacement_ + ": " + reason());
   const bool synced = fsync(fd) == 0;
@@ -176,23 +201,34 @@ void ReplacementFile::discard() {
   unlink(replacement_.c_str());
 }
 
-Result readFile(std::string_view path, std::string& bytes) {
+Result readFile(std::string_view path, std::string& bytes, std::size_t maxBytes) {
   const std::string name(path);
-  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Result::failure("cannot open " + name + ": " + reason());
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (Result opened = openRegularFile(name, fd, size); !opened) return opened;
+  auto fail = [&](std::string message) {
+    close(fd);
+    return Result::failure(std::move(message));
+  };
+  const std::string tooLarge = "cannot read " + name + ": larger than the " + std::to_string(maxBytes) +
+                               " bytes such a file may hold";
+  if (size > maxBytes) return fail(tooLarge);
+
   std::string content;
+  content.reserve(static_cast<std::size_t>(size));
   char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+  // One byte beyond the cap tells a file that grew while being read from one that fits.
+  for (std::size_t room = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes; room > 0;) {
+    const ssize_t n = read(fd, buffer, std::min(sizeof buffer, room));
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      std::string message = "cannot read " + name + ": " + reason();
-      close(fd);
-      return Result::failure(std::move(message));
+      return fail("cannot read " + name + ": " + reason());
     }
     content.append(buffer, static_cast<std::size_t>(n));
+    room -= static_cast<std::size_t>(n);
   }
+  if (content.size() > maxBytes) return fail(tooLarge);
   close(fd);
   bytes = std::move(content);
   return Result::success();

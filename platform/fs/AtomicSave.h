@@ -2,9 +2,12 @@
 // Saving a file the user could lose: the bytes go to a temporary file in the same
 // folder, are flushed to disk, and the temporary file is renamed over the old one.
 // On any failure the old file stays as it was and the message names the file.
+// A target that exists and is not a regular file (a device, FIFO, socket or folder, also
+// behind a symbolic link) is refused: a rename would put a file in its place.
 
 #include "platform/fs/Result.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,6 +32,7 @@ class AtomicFile {
 
  private:
   std::string path_;
+  std::string given_;
   std::string tempPath_;
   int fd_ = -1;
   std::string error_;
@@ -47,19 +51,26 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   const std::string& name() const { return replacement_; }
-  // Why the target must not be replaced (it exists and is read-only); empty when it may.
+  // Why the target must not be replaced (it exists and is read-only, or is no regular
+  // file); empty when it may.
   const std::string& refusal() const { return refusal_; }
   Result commit();
   void discard();
 
  private:
   std::string target_;
+  std::string given_;
   std::string replacement_;
   std::string refusal_;
   bool pending_ = true;
 };
 
-// Whole-file read; a failure names the file.
-Result readFile(std::string_view path, std::string& bytes);
+// The cap a reader gets when its format names none: text settings files stay far below.
+inline constexpr std::size_t kDefaultReadLimit = std::size_t{16} << 20;
+
+// Whole-file read of a file from outside. Only a regular file is read (a FIFO, a device
+// such as /dev/zero or a socket is refused without waiting for data), and only when it
+// holds at most maxBytes (also while it is being read). A failure names the file.
+Result readFile(std::string_view path, std::string& bytes, std::size_t maxBytes = kDefaultReadLimit);
 
 }  // namespace platform::fs

@@ -3,10 +3,12 @@
 #include "Components/Basics/ObservationDecimatorPersist.h"
 #include "Components/Basics/PrnID.h"
 #include "Components/Basics/tests/RecordingEventLog.h"
+#include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -217,6 +219,58 @@ TEST_F(DecimatorStateFile, RefusesAndDeletesFilesOfAnotherVersionOrDamaged) {
                     "], version[2]",
                 "1 CObservationDecimatorPersist -> Read DecimatorFile, wrong version -> deleted file[" + path +
                     "], version[-1]"}));
+}
+
+TEST_F(DecimatorStateFile, RefusesAtOnceWhatIsNoStateFileAndLeavesItThere) {
+  // A FIFO nobody writes to would block the conversion for ever, /dev/zero would be read
+  // until memory runs out, and a file beyond the largest state is no state file of ours.
+  ASSERT_TRUE(testsupport::isCharacterDevice("/dev/zero"));
+  const std::string zero = dir.file("zero.dmr");
+  std::filesystem::create_symlink("/dev/zero", zero);
+  const std::string tooLarge = dir.write("large.dmr", bytes({1, 0, 0, 0, 0xE8, 0x03, 0, 0, 0, 0, 0, 0}));
+  std::filesystem::resize_file(tooLarge, (std::size_t{64} << 10) + 1);
+  struct Case {
+    const char* what;
+    std::string path;
+    std::filesystem::file_type type;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"FIFO", testsupport::makeFifo(dir.file("fifo.dmr")), std::filesystem::file_type::fifo, "FIFO"},
+      {"link to /dev/zero", zero, std::filesystem::file_type::symlink, "character device"},
+      {"larger than a state file", tooLarge, std::filesystem::file_type::regular, "65536"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingEventLog events;
+    CObservationDecimatorPersist decimator;
+    ASSERT_TRUE(decimator.SetDecimationPeriod(30000));
+    EXPECT_FALSE(decimator.Load(c.path));
+    EXPECT_EQ(decimator.GetDecimationPeriod(), 30000u);
+    EXPECT_FALSE(decimator.IsLossOfLock());
+    EXPECT_EQ(std::filesystem::symlink_status(c.path).type(), c.type);
+    ASSERT_EQ(events.reports.size(), 1u);
+    EXPECT_EQ(events.reports[0].rfind("1 CObservationDecimatorPersist -> Read DecimatorFile failed -> ", 0), 0u)
+        << events.reports[0];
+    EXPECT_NE(events.reports[0].find(c.path), std::string::npos) << events.reports[0];
+    EXPECT_NE(events.reports[0].find(c.reason), std::string::npos) << events.reports[0];
+  }
+  EXPECT_TRUE(testsupport::isCharacterDevice("/dev/zero"));
+}
+
+TEST_F(DecimatorStateFile, DeletesOnlyAFileOrALink) {
+  const std::string fifo = testsupport::makeFifo(dir.file("fifo.dmr"));
+  CObservationDecimatorPersist decimator;
+  EXPECT_FALSE(decimator.Load(fifo));
+  decimator.DeleteFileA();
+  EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+
+  const std::string link = dir.file("link.dmr");
+  std::filesystem::create_symlink(fifo, link);
+  EXPECT_FALSE(decimator.Load(link));
+  decimator.DeleteFileA();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+  EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
 }
 
 TEST_F(DecimatorStateFile, ASatelliteListedTwiceKeepsItsLaterFlags) {

@@ -4,10 +4,12 @@
 #include "Components/Basics/MemoryBuffer.h"
 #include "Components/Basics/MultipleFileWrite.h"
 #include "Components/Basics/StreamToFileWriter.h"
+#include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -187,6 +189,96 @@ TEST_F(FileBuffers, EmptyOrMissingFilesCannotBeMapped) {
   EXPECT_EQ(reader.GetBuffer(0, 0, p), 0);
 }
 
+TEST_F(FileBuffers, ReadingAFileThatIsNoRegularFileFailsAtOnce) {
+  // A FIFO nobody writes to (a comment file chosen by mistake) must not block the reader.
+  CFileReadBuffer reader;
+  EXPECT_EQ(reader.Open(testsupport::makeFifo(dir.file("comment.txt")), 0), 0);
+  ASSERT_TRUE(testsupport::isCharacterDevice("/dev/zero"));
+  EXPECT_EQ(reader.Open(std::string("/dev/zero"), 0), 0);
+  EXPECT_EQ(reader.GetSize(), 0u);
+}
+
+TEST_F(FileBuffers, AFileShortenedByAnotherProcessIsAnErrorNotACrash) {
+  std::string content(1 << 20, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 13);
+  const std::string path = dir.write("body.rtp", content);
+  CFileReadBuffer reader(65536);
+  ASSERT_EQ(reader.Open(path, 1), 1);
+  unsigned char* p = nullptr;
+  ASSERT_EQ(reader.GetBuffer(0, 16, p), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(p), 16), content.substr(0, 16));
+
+  // A process that ignores the lock shortens the file while it is being read.
+  const pid_t peer = fork();
+  ASSERT_GE(peer, 0);
+  if (peer == 0) _exit(truncate(path.c_str(), 100) == 0 ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(peer, &status, 0), peer);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  // The reading runs in a child too, so that a SIGBUS shows as a failed expectation.
+  const pid_t reading = fork();
+  ASSERT_GE(reading, 0);
+  if (reading == 0) {
+    unsigned char* q = nullptr;
+    if (reader.GetBuffer(512 * 1024, 4096, q) == 0) _exit(0);
+    unsigned sum = 0;
+    for (int i = 0; i < 4096; ++i) sum += q[i];
+    _exit(sum == 0xFFFFFFFFu ? 3 : 2);
+  }
+  ASSERT_EQ(waitpid(reading, &status, 0), reading);
+  ASSERT_TRUE(WIFEXITED(status)) << "the reader died of signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the reader died of SIGBUS (reported by the sanitizer); "
+                                       "2: the shortened range was handed out";
+  EXPECT_EQ(reader.GetBuffer(512 * 1024, 4096, p), 0);
+  EXPECT_EQ(reader.GetBuffer(content.size() - 16, 16, p), 0);
+}
+
+TEST_F(FileBuffers, ShareModesKeepConflictingOpensOut) {
+  const std::string content = bytesOf('c', 300);
+  const std::string path = dir.write("comment.txt", content);
+  CFileReadBuffer firstReader;
+  CFileReadBuffer otherReader;
+  CFileWriteBuffer writer;
+
+  // Share mode 0: nobody else opens the file, and a refused writer empties nothing.
+  ASSERT_EQ(firstReader.Open(path, 0), 1);
+  EXPECT_EQ(otherReader.Open(path, 0), 0);
+  EXPECT_EQ(otherReader.Open(path, 1), 0);
+  EXPECT_EQ(writer.Open(path, 16, 1, 0, nullptr), 0);
+  EXPECT_EQ(dir.read("comment.txt"), content);
+  firstReader.Close();
+
+  // Share mode 1: others may read, nobody may write.
+  ASSERT_EQ(firstReader.Open(path, 1), 1);
+  EXPECT_EQ(otherReader.Open(path, 1), 1);
+  EXPECT_EQ(writer.Open(path, 16, 1, 0, nullptr), 0);
+  EXPECT_EQ(writer.Open(path, 16, 0, 1, nullptr), 0);
+  EXPECT_EQ(dir.read("comment.txt"), content);
+  firstReader.Close();
+  otherReader.Close();
+
+  // A writer that shares nothing keeps readers out until it closes.
+  ASSERT_EQ(writer.Open(path, 16, 0, 0, nullptr), 1);
+  EXPECT_EQ(firstReader.Open(path, 1), 0);
+  EXPECT_EQ(writer.Close(), 1);
+  EXPECT_EQ(firstReader.Open(path, 1), 1);
+  // A reader that lets others write takes no lock at all.
+  EXPECT_EQ(otherReader.Open(path, 3), 1);
+
+  // The locks are seen by other processes as well.
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    CFileWriteBuffer childWriter;
+    _exit(childWriter.Open(path, 16, 1, 0, nullptr) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process emptied a file being read";
+  EXPECT_EQ(dir.read("comment.txt"), content);
+}
+
 TEST_F(FileBuffers, JoinedFilesFollowTheFirstInIndexOrder) {
   // B is larger than its buffer and C fills its buffer exactly: both must arrive whole.
   CMultipleFileWrite files;
@@ -233,9 +325,13 @@ TEST_F(FileBuffers, StreamWriterCreatesItsFoldersAndRefusesASecondInit) {
 class FullDevice : public FileBuffers {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    // Reached only through a link in the test's folder, and only written through.
+    if (!testsupport::isCharacterDevice("/dev/full")) GTEST_SKIP() << "/dev/full is no character device here";
     full = dir.file("full.bin");
     std::filesystem::create_symlink("/dev/full", full);
+  }
+  void TearDown() override {
+    if (!full.empty()) EXPECT_TRUE(testsupport::isCharacterDevice("/dev/full"));
   }
   std::string full;
   CollectingSink sink;

@@ -1,9 +1,11 @@
 #include "coordinate-editor/points/FileAccess.h"
 
+#include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 namespace mirel {
@@ -65,6 +67,25 @@ TEST(FileAccess, FoldersAreNotOpenedAsFiles) {
   for (const unsigned share : {kShareRead, kShareNone})
     EXPECT_EQ(OpenFileHandle(dir.file("sub"), kAccessRead, FileCreation::OpenExisting, kAttributeNormal, share),
               kInvalidFileHandle);
+}
+
+TEST(FileAccess, OnlyRegularFilesAreOpenedForReading) {
+  // A FIFO nobody writes to would block the editor for ever in its open.
+  ASSERT_TRUE(testsupport::isCharacterDevice("/dev/zero"));
+  testsupport::TempDir dir;
+  const std::string paths[] = {testsupport::makeFifo(dir.file("pipe.tesk")), "/dev/zero"};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    errno = 0;
+    EXPECT_EQ(OpenFileHandle(path, kAccessRead, FileCreation::OpenExisting, kAttributeNormal, kShareRead),
+              kInvalidFileHandle);
+    EXPECT_EQ(errno, EINVAL);
+  }
+  errno = 0;
+  dir.write("sub/inner.txt", "x");
+  EXPECT_EQ(OpenFileHandle(dir.file("sub"), kAccessRead, FileCreation::OpenExisting, kAttributeNormal, kShareRead),
+            kInvalidFileHandle);
+  EXPECT_EQ(errno, EISDIR);
 }
 
 TEST(FileAccess, PathExistsTestsTheLiteralName) {

@@ -5,11 +5,13 @@
 #include "format/engine/FrtFileReader.h"
 #include "format/engine/FrtFileWriter.h"
 #include "format/engine/FrtFormat.h"
+#include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,22 @@ TEST(FrtFileReader, RefusesMissingFileAndNullArguments) {
   EXPECT_EQ(FrtFileReader::ReadFile(&format, dir.file("none.frt").c_str(), true, false), kFrtCannotOpen);
   EXPECT_EQ(FrtFileReader::ReadFile(&format, nullptr, true, false), kFrtNullArgument);
   EXPECT_EQ(FrtFileReader::ReadHeader(nullptr, dir.file("none.frt").c_str(), true, false), kFrtNullArgument);
+}
+
+TEST(FrtFileReader, RefusesAtOnceWhatIsNoFormatFile) {
+  // A FIFO nobody writes to would block the editor for ever, /dev/zero would be read until
+  // memory runs out; a sparse file beyond the largest format file costs no disk.
+  ASSERT_TRUE(testsupport::isCharacterDevice("/dev/zero"));
+  testsupport::TempDir dir;
+  const std::string tooLarge = dir.write("large.frt", Full({}));
+  std::filesystem::resize_file(tooLarge, (std::size_t{16} << 20) + 1);
+  const std::string paths[] = {testsupport::makeFifo(dir.file("测试.frt")), "/dev/zero", tooLarge};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    FrtFormat format;
+    EXPECT_EQ(FrtFileReader::ReadHeader(&format, path.c_str(), true, false), kFrtCannotOpen);
+    EXPECT_EQ(FrtFileReader::ReadFile(&format, path.c_str(), true, false), kFrtCannotOpen);
+  }
 }
 
 TEST(FrtFileReader, CutsHeaderTextsToTheirFields) {

@@ -1,14 +1,18 @@
 #include "platform/fs/AtomicSave.h"
 
+#include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 #include "tools/testsupport/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <map>
 #include <set>
 
 namespace platform::fs {
@@ -121,6 +125,88 @@ TEST(AtomicSave, ThroughASymbolicLinkUpdatesTheFileItNames) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
+// What stands at a save's target or a read's source when it is not a regular file. The
+// special file is made in a temporary folder; the link, when there is one, points at it.
+struct SpecialCase {
+  const char* what;
+  std::function<std::string(const testsupport::TempDir&)> make;
+  bool throughLink;
+};
+
+mode_t typeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st.st_mode & S_IFMT;
+}
+
+// Each name in folder with the type of what stands there (a link is a link).
+std::map<std::string, mode_t> typesIn(const std::string& folder) {
+  std::map<std::string, mode_t> types;
+  for (const std::string& name : namesIn(folder)) types[name] = typeOf(folder + "/" + name);
+  return types;
+}
+
+std::string given(const testsupport::TempDir& dir, const SpecialCase& c) {
+  const std::string special = c.make(dir);
+  if (!c.throughLink) return special;
+  const std::string link = dir.file("link.ini");
+  EXPECT_EQ(symlink(special.c_str(), link.c_str()), 0);
+  return link;
+}
+
+const SpecialCase kSpecialCases[] = {
+    {"FIFO", [](const testsupport::TempDir& d) { return testsupport::makeFifo(d.file("管道.ini")); }, false},
+    {"socket", [](const testsupport::TempDir& d) { return testsupport::makeSocketFile(d.file("sock.ini")); }, false},
+    {"FIFO behind a link", [](const testsupport::TempDir& d) { return testsupport::makeFifo(d.file("pipe.ini")); },
+     true},
+    {"socket behind a link",
+     [](const testsupport::TempDir& d) { return testsupport::makeSocketFile(d.file("sock.ini")); }, true},
+};
+
+TEST(AtomicSave, RefusesATargetThatIsNoRegularFileAndLeavesItInPlace) {
+  for (const SpecialCase& c : kSpecialCases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    const std::string path = given(dir, c);
+    const std::map<std::string, mode_t> before = typesIn(dir.path());
+
+    const Result saved = atomicSave(path, "new");
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.error.find(path), std::string::npos) << saved.error;
+    EXPECT_NE(saved.error.find("not a regular file"), std::string::npos) << saved.error;
+
+    AtomicFile piecewise(path);
+    EXPECT_FALSE(piecewise.isOpen());
+    EXPECT_FALSE(piecewise.commit());
+
+    ReplacementFile replacement(path);
+    EXPECT_NE(replacement.refusal().find("not a regular file"), std::string::npos) << replacement.refusal();
+    dir.write(fileNameOf(replacement.name()), "whole");
+    EXPECT_FALSE(replacement.commit());
+
+    EXPECT_EQ(typesIn(dir.path()), before) << "no file took the special file's place, none was left";
+  }
+}
+
+TEST(AtomicSave, RefusesATargetMadeSpecialWhileTheSaveIsUnderWay) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("obs.21o");
+  AtomicFile file(path);
+  ASSERT_TRUE(file.isOpen()) << file.error();
+  ReplacementFile replacement(path);
+  ASSERT_EQ(replacement.refusal(), "");
+  dir.write(fileNameOf(replacement.name()), "whole");
+  testsupport::makeFifo(path);
+
+  ASSERT_TRUE(file.write("new"));
+  const Result committed = file.commit();
+  EXPECT_FALSE(committed);
+  EXPECT_NE(committed.error.find(path), std::string::npos) << committed.error;
+  EXPECT_FALSE(replacement.commit());
+  EXPECT_EQ(typeOf(path), static_cast<mode_t>(S_IFIFO));
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"obs.21o"});
+}
+
 TEST(ReadFile, ReadsBytesOrNamesTheFile) {
   testsupport::TempDir dir;
   const std::string bytes("a\0b\r\n", 5);
@@ -134,6 +220,53 @@ TEST(ReadFile, ReadsBytesOrNamesTheFile) {
   EXPECT_NE(missing.error.find(dir.file("none")), std::string::npos);
   EXPECT_EQ(read, bytes);
   EXPECT_FALSE(readFile(dir.path(), read));
+}
+
+TEST(ReadFile, RefusesWhatIsNoRegularFileWithoutWaiting) {
+  // A FIFO nobody writes to would block an open for ever; /dev/zero would never end.
+  for (const SpecialCase& c : kSpecialCases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    const std::string path = given(dir, c);
+    std::string read = "kept";
+    const Result result = readFile(path, read);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
+    EXPECT_TRUE(read == "kept") << "the bytes were changed";
+  }
+  ASSERT_TRUE(testsupport::isCharacterDevice("/dev/zero"));
+  testsupport::TempDir dir;
+  const std::string zero = dir.file("zero.frt");
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  for (const std::string& path : {std::string("/dev/zero"), zero}) {
+    std::string read;
+    const Result result = readFile(path, read);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("character device"), std::string::npos) << result.error;
+    EXPECT_EQ(read, "");
+  }
+}
+
+TEST(ReadFile, RefusesAFileLargerThanItsCap) {
+  testsupport::TempDir dir;
+  const std::string path = dir.write("big.frt", "");
+  const std::size_t cap = std::size_t{1} << 20;
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(cap)), 0);
+  std::string read;
+  ASSERT_TRUE(readFile(path, read, cap));
+  EXPECT_EQ(read.size(), cap);
+
+  // Sparse: a file far beyond the default cap costs no disk and must cost no memory.
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(cap + 1)), 0);
+  read = "kept";
+  const Result overCap = readFile(path, read, cap);
+  EXPECT_FALSE(overCap);
+  EXPECT_NE(overCap.error.find(path), std::string::npos) << overCap.error;
+  EXPECT_NE(overCap.error.find(std::to_string(cap)), std::string::npos) << overCap.error;
+  EXPECT_TRUE(read == "kept") << "the bytes were changed";
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kDefaultReadLimit) * 64), 0);
+  EXPECT_FALSE(readFile(path, read));
+  EXPECT_TRUE(read == "kept") << "the bytes were changed";
 }
 
 TEST(ReplacementFile, ReplacesTheTargetOnlyOnCommit) {

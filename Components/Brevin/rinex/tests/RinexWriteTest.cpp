@@ -2,6 +2,7 @@
 #include "Components/Brevin/rinex/tests/RinexTestModel.h"
 
 #include "platform/process/Clock.h"
+#include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 #include "tools/testsupport/Unprivileged.h"
 
@@ -381,6 +382,8 @@ TEST_F(RinexWriteTest, AFailedWriteKeepsTheOldTargetAndFailsOnlyItsConversion) {
   std::filesystem::create_directories(temporary());
   std::filesystem::create_directories(target());
   { std::ofstream(targetFile('n')) << "old content"; }
+  // The body is a link to /dev/full, which is only ever written through, never replaced.
+  ASSERT_TRUE(testsupport::isCharacterDevice("/dev/full"));
   std::filesystem::create_symlink("/dev/full", bodyFile('n'));
 
   CRinexWrite writer;
@@ -401,6 +404,7 @@ TEST_F(RinexWriteTest, AFailedWriteKeepsTheOldTargetAndFailsOnlyItsConversion) {
   produced.get_Count(&count);
   EXPECT_EQ(count, 0) << "a target that could not be written is not reported";
   EXPECT_EQ(readBytes(targetFile('n')), "old content");
+  EXPECT_TRUE(testsupport::isCharacterDevice("/dev/full"));
 
   std::filesystem::remove(bodyFile('n'));
   start(writer);
