@@ -1,6 +1,6 @@
 #include "platform/fs/Path.h"
 
-#include "platform/text/Gbk.h"
+#include "platform/text/FileNameCase.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -34,7 +34,7 @@ std::string findNoCase(const std::string& folder, const std::string& name) {
   if (dir == nullptr) return {};
   std::string found;
   while (const dirent* entry = readdir(dir)) {
-    if (text::equalsNoCase(entry->d_name, name)) {
+    if (text::fileNamesEqualNoCase(entry->d_name, name)) {
       found = entry->d_name;
       break;
     }

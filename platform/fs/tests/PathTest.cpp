@@ -61,5 +61,14 @@ TEST(Path, FindsFilesWithoutRegardToCase) {
   EXPECT_FALSE(directoryExists(dir.file("Global/Ulm.INI")));
 }
 
+// UTF-8 names: bytes of a Chinese character are never mistaken for GBK lead bytes that
+// would hide the ASCII letter after them from case folding.
+TEST(Path, FindsChineseNamedFilesWithoutRegardToCase) {
+  testsupport::TempDir dir;
+  dir.write("测量/测A点.tesk", "x");
+  EXPECT_EQ(resolveNoCase(dir.path() + "/测量/测a点.TESK"), dir.path() + "/测量/测A点.tesk");
+  EXPECT_EQ(resolveNoCase(dir.path() + "/测量/测B点.tesk"), dir.path() + "/测量/测B点.tesk");
+}
+
 }  // namespace
 }  // namespace platform::fs
