@@ -88,7 +88,12 @@ PtyPair::PtyPair() {
 
 PtyPair::~PtyPair() {
   if (slaveKeeper_ >= 0) ::close(slaveKeeper_);
-  if (master_ >= 0) ::close(master_);
+  closeMaster();
+}
+
+void PtyPair::closeMaster() {
+  const int fd = master_.exchange(-1);
+  if (fd >= 0) ::close(fd);
 }
 
 void PtyPair::writeMaster(const std::string& bytes) {
