@@ -1,0 +1,75 @@
+// The lock shared by the programs writing one file: every user takes the same one, and the
+// thread holding it may take it again (a change made of several locked writes).
+
+#include "platform/fs/FileLock.h"
+
+#include "tools/testsupport/TestSupport.h"
+#include "tools/testsupport/Unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::fs {
+namespace {
+
+// 0 when another descriptor (another holder) could take the lock now, 1 when it is held.
+int heldElsewhere(const std::string& lockPath) {
+  const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 2;
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free ? 0 : 1;
+}
+
+TEST(FileLock, TheHoldingThreadTakesItAgainHoweverThePathIsSpelled) {
+  testsupport::TempDir dir;
+  const std::string lockPath = dir.file(".ulm.ini.lock");
+  {
+    FileLock outer(lockPath, 0666);
+    ASSERT_TRUE(outer.locked()) << outer.error();
+    {
+      FileLock inner(dir.path() + "/./.ulm.ini.lock", 0666);
+      EXPECT_TRUE(inner.locked()) << inner.error();
+    }
+    // The inner lock going must not free the outer one.
+    EXPECT_EQ(heldElsewhere(lockPath), 1);
+  }
+  EXPECT_EQ(heldElsewhere(lockPath), 0);
+}
+
+TEST(FileLock, ALockFileAnotherUserMadeIsSharedAllTheSame) {
+  testsupport::TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string lockPath = dir.write(".ulm.ini.lock", "");
+  ASSERT_EQ(::chmod(lockPath.c_str(), 0644), 0);  // made by root under umask 022
+
+  const int result = testsupport::runUnprivileged([&] {
+    FileLock lock(lockPath, 0666);
+    if (!lock.locked()) return 1;
+    return heldElsewhere(lockPath) == 1 ? 0 : 2;
+  });
+  if (result == testsupport::kNoUnprivilegedUser) GTEST_SKIP() << "no unprivileged user can be taken here";
+  EXPECT_EQ(result, 0) << "1: not locked, 2: locked but not held";
+}
+
+TEST(FileLock, AMissingLockFileThatCannotBeMadeSaysWhy) {
+  testsupport::TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string lockPath = dir.file(".ulm.ini.lock");
+  const int result = testsupport::runUnprivileged([&] {
+    FileLock lock(lockPath, 0666);
+    if (lock.locked()) return 1;
+    return lock.errorNumber() == EACCES ? 0 : 2;
+  });
+  if (result == testsupport::kNoUnprivilegedUser) GTEST_SKIP() << "no unprivileged user can be taken here";
+  EXPECT_EQ(result, 0) << "1: locked without a lock file, 2: another reason than EACCES";
+}
+
+}  // namespace
+}  // namespace platform::fs

@@ -1,0 +1,97 @@
+// ulm.ini shared by an installer running as root and a program of a desktop user: both take
+// the file's own lock, so neither loses nor mixes the other's tools, and a user may save a
+// shared file in a folder only root may change. Group names in GBK are scanned whole.
+
+#include "settings/tests/UlmIniFixture.h"
+
+#include "tools/testsupport/Unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr unsigned kPerUser = 30;
+
+std::string toolName(const std::string& who, unsigned i) { return who + std::to_string(i); }
+
+int addTools(const std::string& who) {
+  for (unsigned i = 0; i < kPerUser; ++i) {
+    const std::string name = toolName(who, i);
+    if (!CUlmIni::AddUserTool("Tools", name.c_str(), ("/opt/" + name).c_str(), "tool")) return 1;
+  }
+  return 0;
+}
+
+class UlmIniSharingTest : public UlmIniTest {
+ protected:
+  // The suite folder open to the unprivileged user, ulm.ini writable for it.
+  void shareWithAUser(mode_t globalFolderMode) {
+    writeIni();
+    ASSERT_EQ(::chmod(suite_.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(suite_.file("Global").c_str(), globalFolderMode), 0);
+    ASSERT_EQ(::chmod(iniPath().c_str(), 0666), 0);
+    ASSERT_TRUE(CUlmIni::Initialize());
+  }
+
+  // Every slot holds one whole tool: name, its path and its program file.
+  std::set<std::string> toolsInSlots() {
+    std::set<std::string> names;
+    const unsigned count = CUlmIni::GetToolCount("Tools");
+    for (unsigned n = 1; n <= count; ++n) {
+      const std::string name = value("INSTALLED_Tools", "Name" + std::to_string(n));
+      EXPECT_EQ(value("INSTALLED_Tools", "Path" + std::to_string(n)), "/opt/" + name) << "slot " << n << " is mixed";
+      EXPECT_EQ(value("INSTALLED_Tools", "ExeName" + std::to_string(n)), "tool") << "slot " << n;
+      names.insert(name);
+    }
+    return names;
+  }
+};
+
+TEST_F(UlmIniSharingTest, ToolsAddedByTwoUsersAtOnceAreAllKept) {
+  shareWithAUser(0777);
+  const pid_t user = testsupport::startUnprivileged([] { return addTools("user"); });
+  ASSERT_GE(user, 0);
+  const int rootResult = addTools("root");
+  const int userResult = testsupport::finishUnprivileged(user);
+  if (userResult == testsupport::kNoUnprivilegedUser) GTEST_SKIP() << "no unprivileged user can be taken here";
+  EXPECT_EQ(rootResult, 0);
+  EXPECT_EQ(userResult, 0);
+
+  std::set<std::string> expected;
+  for (unsigned i = 0; i < kPerUser; ++i) expected.insert({toolName("root", i), toolName("user", i)});
+  EXPECT_EQ(CUlmIni::GetToolCount("Tools"), 2 * kPerUser);
+  EXPECT_EQ(toolsInSlots(), expected);
+}
+
+TEST_F(UlmIniSharingTest, AUserAddsToolsToAFileInAFolderOnlyRootMayChange) {
+  shareWithAUser(0755);
+  ASSERT_TRUE(CUlmIni::AddUserTool("Tools", "root0", "/opt/root0", "tool"));  // the installer's write
+  const int result = testsupport::runUnprivileged([] {
+    return CUlmIni::AddUserTool("Tools", "user0", "/opt/user0", "tool") &&
+                   CUlmIni::AddUserTool("Tools", "user1", "/opt/user1", "tool")
+               ? 0
+               : 1;
+  });
+  if (result == testsupport::kNoUnprivilegedUser) GTEST_SKIP() << "no unprivileged user can be taken here";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(toolsInSlots(), (std::set<std::string>{"root0", "user0", "user1"}));
+}
+
+TEST_F(UlmIniSharingTest, AGroupWhoseNameEndsInATrailByteLikeABracketIsUsable) {
+  writeIni();
+  ASSERT_TRUE(CUlmIni::Initialize());
+  const std::string group = "\xD6\xB8\x93\x5D";  // 指揮 in GBK: 0x5D is the trail byte of 揮
+  ASSERT_TRUE(CUlmIni::AddToolGroup(group.c_str(), group.c_str()));
+  ASSERT_TRUE(CUlmIni::AddUserTool(group.c_str(), "Rinex", "/opt/rnx", "rnx"));
+  EXPECT_EQ(CUlmIni::GetToolCount(group.c_str()), 1u);
+  EXPECT_EQ(CUlmIni::GetMenuText(group), group);
+  EXPECT_FALSE(CUlmIni::AddToolGroup((group + "]").c_str(), "x"));
+}
+
+}  // namespace
