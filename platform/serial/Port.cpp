@@ -60,9 +60,9 @@ Status Port::failure(const std::string& what) const {
 Status Port::failureErrno(const std::string& what) const { return failure(what + ": " + std::strerror(errno)); }
 
 // A hung-up terminal fails reads and writes with EIO; say what happened rather than errno.
-Status Port::hungUpOr(const std::string& what) const {
+Status Port::hungUpOr(const std::string& what, const std::string& hungUp) const {
   const int err = errno;
-  if (err == EIO && lineHungUp(fd_)) return failure(kHungUp);
+  if (err == EIO && lineHungUp(fd_)) return failure(hungUp);
   errno = err;
   return failureErrno(what);
 }
@@ -118,7 +118,7 @@ Status Port::read(std::size_t count, std::string& received) {
       timer.bytesArrived(nowMs());
       continue;
     }
-    if (n < 0 && !wouldBlock(errno)) return hungUpOr("read failed");
+    if (n < 0 && !wouldBlock(errno)) return hungUpOr("read failed", kHungUpReading);
     // Nothing was read: a gone line answers so for ever, so it ends the read as an error
     // instead of an endless or "successful" empty wait.
     if (lineHungUp(fd_)) return failure(kHungUpReading);
@@ -140,7 +140,7 @@ Status Port::write(std::string_view bytes, std::size_t& written) {
       written += static_cast<std::size_t>(n);
       continue;
     }
-    if (n < 0 && !wouldBlock(errno)) return hungUpOr("write failed");
+    if (n < 0 && !wouldBlock(errno)) return hungUpOr("write failed", kHungUpWriting);
     std::optional<std::uint64_t> wait;
     if (deadline) {
       const std::uint64_t now = clock.tickMs();

@@ -56,7 +56,7 @@ class Port {
  private:
   Status failure(const std::string& what) const;
   Status failureErrno(const std::string& what) const;
-  Status hungUpOr(const std::string& what) const;
+  Status hungUpOr(const std::string& what, const std::string& hungUp) const;
 
   int fd_ = -1;
   std::string name_;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -124,6 +125,14 @@ std::string PtyPair::readMaster(std::size_t count, int timeoutMs) {
     if (n > 0) out.append(buf, static_cast<std::size_t>(n));
   }
   return out;
+}
+
+bool flockHeldElsewhere(const std::string& lockPath) {
+  const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + lockPath + ": " + std::strerror(errno));
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return !free;
 }
 
 std::string testdataPath(const std::string& relative) { return std::string(TERRAK_TESTDATA_DIR) + "/" + relative; }

@@ -78,6 +78,9 @@ class PtyPair {
   std::string slavePath_;
 };
 
+// Whether someone holds an flock on lockPath now: a fresh descriptor cannot take it.
+bool flockHeldElsewhere(const std::string& lockPath);
+
 std::string testdataPath(const std::string& relative);
 // A folder for artefacts (screenshots, PDFs) under the build tree, created on demand.
 std::string artifactPath(const std::string& name);

@@ -10,22 +10,11 @@
 
 #include <cerrno>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::fs {
 namespace {
-
-// 0 when another descriptor (another holder) could take the lock now, 1 when it is held.
-int heldElsewhere(const std::string& lockPath) {
-  const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 2;
-  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return free ? 0 : 1;
-}
 
 TEST(FileLock, TheHoldingThreadTakesItAgainHoweverThePathIsSpelled) {
   testsupport::TempDir dir;
@@ -38,9 +27,9 @@ TEST(FileLock, TheHoldingThreadTakesItAgainHoweverThePathIsSpelled) {
       EXPECT_TRUE(inner.locked()) << inner.error();
     }
     // The inner lock going must not free the outer one.
-    EXPECT_EQ(heldElsewhere(lockPath), 1);
+    EXPECT_TRUE(testsupport::flockHeldElsewhere(lockPath));
   }
-  EXPECT_EQ(heldElsewhere(lockPath), 0);
+  EXPECT_FALSE(testsupport::flockHeldElsewhere(lockPath));
 }
 
 TEST(FileLock, ALockFileAnotherUserMadeIsSharedAllTheSame) {
@@ -52,7 +41,7 @@ TEST(FileLock, ALockFileAnotherUserMadeIsSharedAllTheSame) {
   const int result = testsupport::runUnprivileged([&] {
     FileLock lock(lockPath, 0666);
     if (!lock.locked()) return 1;
-    return heldElsewhere(lockPath) == 1 ? 0 : 2;
+    return testsupport::flockHeldElsewhere(lockPath) ? 0 : 2;
   });
   if (result == testsupport::kNoUnprivilegedUser) GTEST_SKIP() << "no unprivileged user can be taken here";
   EXPECT_EQ(result, 0) << "1: not locked, 2: locked but not held";

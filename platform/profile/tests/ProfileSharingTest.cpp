@@ -12,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,14 +24,6 @@ namespace {
 // "指揮" and "揮" in GBK: the trail byte of 揮 is 0x5D, the byte of ']'.
 const std::string kCommandGbk = "\xD6\xB8\x93\x5D";
 const std::string kWaveGbk = "\x93\x5D";
-
-int heldElsewhere(const std::string& lockPath) {
-  const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 2;
-  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return free ? 0 : 1;
-}
 
 std::set<std::string> namesIn(const std::string& folder) {
   std::set<std::string> names;
@@ -81,11 +71,11 @@ TEST(ProfileLockTest, AChangeSpanningCallsHoldsTheFilesLockThroughout) {
     const ProfileLock lock(file);
     ASSERT_TRUE(lock.locked()) << lock.error();
     ASSERT_TRUE(writeString(file, "Tools", "Name1", "a"));  // the holder itself is not kept out
-    EXPECT_EQ(heldElsewhere(lockPath), 1);
+    EXPECT_TRUE(testsupport::flockHeldElsewhere(lockPath));
     ASSERT_TRUE(writeString(file, "Tools", "Path1", "/opt/a"));
-    EXPECT_EQ(heldElsewhere(lockPath), 1);
+    EXPECT_TRUE(testsupport::flockHeldElsewhere(lockPath));
   }
-  EXPECT_EQ(heldElsewhere(lockPath), 0);
+  EXPECT_FALSE(testsupport::flockHeldElsewhere(lockPath));
   EXPECT_EQ(getString(file, "Tools", "Path1", ""), "/opt/a");
 }
 

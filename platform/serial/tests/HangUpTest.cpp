@@ -123,7 +123,7 @@ TEST_P(HangUpTest, AGoneLineFailsEveryCallInsteadOfReadingNothing) {
   std::size_t written = 0;
   const Status sent = port_.write("GET/M/WI11\r\n", written);
   EXPECT_FALSE(sent);
-  EXPECT_EQ(sent.error.rfind("COM1: the line was hung up", 0), 0u) << sent.error;
+  EXPECT_EQ(sent.error, "COM1: the line was hung up (peer gone or adapter unplugged) while writing");
 }
 
 INSTANTIATE_TEST_SUITE_P(LineLosses, HangUpTest, ::testing::Values(LineLoss::PeerClosed, LineLoss::AdapterUnplugged),
