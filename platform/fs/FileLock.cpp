@@ -27,14 +27,23 @@ LockId idOf(int fd) {
   return {st.st_dev, st.st_ino};
 }
 
+// O_NONBLOCK: a FIFO planted where the lock file belongs must not hold the opener up; the
+// caller refuses it, as anything else than a regular file.
 int openLockFile(const std::string& lockPath, unsigned mode) {
-  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
-  if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS)) return fd;
-  const int createErrno = errno;
-  const int readOnly = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  // A lock file that does not exist and cannot be made reports why it cannot be made.
-  if (readOnly < 0 && errno == ENOENT) errno = createErrno;
-  return readOnly;
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | kFlags, mode);
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    const int createErrno = errno;
+    fd = ::open(lockPath.c_str(), O_RDONLY | kFlags);
+    // A lock file that does not exist and cannot be made reports why it cannot be made.
+    if (fd < 0 && errno == ENOENT) errno = createErrno;
+  }
+  return fd;
+}
+
+bool isRegularFile(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -48,6 +57,13 @@ FileLock::FileLock(const std::string& lockPath, unsigned mode) {
   fd_ = openLockFile(lockPath, mode);
   if (fd_ < 0) {
     fail(errno);
+    return;
+  }
+  if (!isRegularFile(fd_)) {
+    ::close(fd_);
+    fd_ = -1;
+    errno_ = EINVAL;
+    error_ = lockPath + " is not a regular file";
     return;
   }
   const LockId id = idOf(fd_);

@@ -22,7 +22,8 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
   bool locked() const { return fd_ >= 0 || nested_; }
-  // Why the lock could not be taken (strerror text), empty when locked.
+  // Why the lock could not be taken (strerror text, or that the lock file is no regular
+  // file: a FIFO or device there is refused, never waited on), empty when locked.
   const std::string& error() const { return error_; }
   // The errno of the failure, 0 when locked.
   int errorNumber() const { return errno_; }

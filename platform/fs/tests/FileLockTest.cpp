@@ -60,5 +60,24 @@ TEST(FileLock, AMissingLockFileThatCannotBeMadeSaysWhy) {
   EXPECT_EQ(result, 0) << "1: locked without a lock file, 2: another reason than EACCES";
 }
 
+TEST(FileLock, SomethingElseThanAFileAtTheLockPathIsRefusedWithoutWaiting) {
+  testsupport::TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string fifo = dir.file(".ulm.ini.lock");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  FileLock lock(fifo, 0666);
+  EXPECT_FALSE(lock.locked());
+  EXPECT_EQ(lock.error(), fifo + " is not a regular file");
+  const int result = testsupport::runUnprivileged([&] {
+    FileLock readOnly(fifo, 0666);  // a read-only open of a FIFO would wait for a writer
+    return !readOnly.locked() && readOnly.error() == fifo + " is not a regular file" ? 0 : 1;
+  });
+  if (result == testsupport::kNoUnprivilegedUser) GTEST_SKIP() << "no unprivileged user can be taken here";
+  EXPECT_EQ(result, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 }  // namespace
 }  // namespace platform::fs
