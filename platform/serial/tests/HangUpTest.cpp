@@ -82,8 +82,11 @@ TEST_P(HangUpTest, ALineLostDuringAReadEndsItWithAnErrorNamingThePort) {
   platform::process::ScopedClock installed(clock);
   ASSERT_TRUE(port_.setTimeouts({0, 0, kLongTotalMs, 0, 0}));
   cable_.writeMaster("AB");
+  // Both bytes wait at the port before the read starts, and the line goes once the port has
+  // taken them, so it goes while the read is under way.
+  for (int i = 0; i < 10000 && waitingInput() < 2; ++i) ::usleep(1000);
+  ASSERT_EQ(waitingInput(), 2u);
   bool lost = true;
-  // The line goes once the port has taken both bytes, so the read is under way.
   std::thread instrument([&] {
     while (waitingInput() != 0) ::usleep(1000);
     ::usleep(5000);
