@@ -1,9 +1,11 @@
 #include "launchers/ImageButton.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 
 namespace launchers {
 
@@ -21,6 +23,8 @@ QImage iconImage(const QIcon& icon, QSize size) {
 CImageButton::CImageButton(QWidget* parent) : QPushButton(parent) {
   setMouseTracking(true);
   ResetStateColors(false);
+  // Connected first, so the button has acted before the parent hears of the click.
+  connect(this, &QPushButton::clicked, this, &CImageButton::onClicked);
 }
 
 CImageButton::~CImageButton() = default;
@@ -110,18 +114,85 @@ int CImageButton::SetPressShift(int style) {
   }
 }
 
-QSize CImageButton::PictureSize() const { return currentPicture().size(); }
+int CImageButton::SetAlign(int alignment, bool repaint) {
+  if (alignment < PictureLeft || alignment > PictureRight) return BadAlignment;
+  alignment_ = alignment;
+  if (repaint) update();
+  return Done;
+}
+
+void CImageButton::SetFlat(bool flat, bool repaint) {
+  flat_ = flat;
+  if (!flat_) hover_ = false;
+  if (repaint) update();
+}
+
+void CImageButton::SetDrawBorder(bool draw, bool repaint) {
+  drawBorder_ = draw;
+  if (repaint) update();
+}
+
+void CImageButton::SetDrawFlatFocus(bool draw, bool repaint) {
+  drawFlatFocus_ = draw;
+  if (repaint) update();
+}
+
+void CImageButton::SetShowDisabledImage(bool show, bool repaint) {
+  showDisabledImage_ = show;
+  if (repaint) update();
+}
+
+void CImageButton::SetAlwaysTrack(bool always) { alwaysTrack_ = always; }
+
+void CImageButton::SetOpenTarget(const QString& target) { target_ = target.left(kMaxTargetLength); }
+
+void CImageButton::PreSubclassWindow(unsigned style) {
+  buttonType_ = style & kTypeMask;
+  if (buttonType_ & kCheckBoxBit) checkBoxMode_ = true;
+  if (buttonType_ == kDefPushButton) {
+    isDefault_ = true;
+    buttonType_ = kPushButton;
+  }
+}
+
+void CImageButton::SetButtonStyle(unsigned type, bool repaint) {
+  if (type != kPushButton && type != kDefPushButton) return;
+  isDefault_ = type == kDefPushButton;
+  if (repaint) update();
+}
+
+void CImageButton::SetCheck(int check) {
+  if (!checkBoxMode_) return;
+  checked_ = (check == 1 || check == 2) ? check : 0;
+  update();
+}
+
+void CImageButton::onClicked() {
+  setFocus(Qt::MouseFocusReason);
+  if (checkBoxMode_) {
+    checked_ = checked_ ? 0 : 1;
+    update();
+    return;
+  }
+  // The desktop's handler opens the target; a target that cannot be opened says nothing.
+  if (!target_.isEmpty()) QDesktopServices::openUrl(QUrl::fromUserInput(target_));
+}
+
+QSize CImageButton::PictureSize() const { return currentPicture(drawnPressed()).size(); }
 
 // ---- hover ----
 
+// Hover is tracked on flat buttons only, and while the program has no active window only
+// when always-track is on.
 void CImageButton::setHover() {
-  if (hover_) return;
+  if (hover_ || !flat_) return;
+  if (!alwaysTrack_ && !QApplication::activeWindow()) return;
   hover_ = true;
   update();
 }
 
 void CImageButton::cancelHover() {
-  if (!hover_) return;
+  if (!hover_ || !flat_) return;
   hover_ = false;
   update();
 }
@@ -175,67 +246,111 @@ void CImageButton::changeEvent(QEvent* event) {
 
 // ---- drawing ----
 
-const CImageButton::Picture& CImageButton::currentPicture() const {
-  if (isDown() || hover_ || out_.isNull()) return in_;
+bool CImageButton::drawnPressed() const { return isDown() || (checkBoxMode_ && checked_); }
+
+const CImageButton::Picture& CImageButton::currentPicture(bool pressed) const {
+  const bool useIn = checkBoxMode_ ? pressed : (pressed || hover_);
+  if (useIn || out_.isNull()) return in_;
   return out_;
 }
 
 void CImageButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const bool pressed = isDown();
+  const bool pressed = drawnPressed();
   const bool focused = hasFocus();
-  drawBackground(painter, pressed, focused);
-  drawBorder(painter, pressed);
+  const QRect inside = drawBackground(painter, pressed, focused);
+  drawBorder(painter, inside, pressed);
 
   const QString caption = text();
   QRect captionRect = rect();
-  const Picture& picture = currentPicture();
+  const Picture& picture = currentPicture(pressed);
   if (!picture.isNull()) {
     drawPicture(painter, picture, placePicture(captionRect, picture.size(), pressed, !caption.isEmpty()));
   }
   if (!caption.isEmpty()) drawCaption(painter, captionRect, pressed, focused);
+  drawFocus(painter, focused);
 }
 
-void CImageButton::drawBackground(QPainter& painter, bool pressed, bool focused) {
+// Returns the rectangle the border goes round: inside the black frame of a button that is
+// not flat and has the focus or is the default button.
+QRect CImageButton::drawBackground(QPainter& painter, bool pressed, bool focused) {
+  QRect area = rect();
+  if (!flat_ && (focused || isDefault_)) {
+    painter.setPen(Qt::black);
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    area.adjust(1, 1, -1, -1);
+  }
   // Over the parent's background nothing is filled: the parent has already painted the
   // pixels under the button.
-  if (drawTransparent_) return;
+  if (drawTransparent_) return area;
   const QRgb fill = (hover_ || pressed) ? colours_[BackgroundIn]
                     : focused           ? colours_[BackgroundFocus]
                                         : colours_[BackgroundOut];
-  painter.fillRect(rect(), QColor(fill));
+  painter.fillRect(area, QColor(fill));
+  return area;
 }
 
-void CImageButton::drawBorder(QPainter& painter, bool pressed) {
+void CImageButton::drawBorder(QPainter& painter, QRect r, bool pressed) {
   const QColor highlight = palette().color(QPalette::Light);
+  const QColor light = palette().color(QPalette::Midlight);
   const QColor shadow = palette().color(QPalette::Dark);
-  const QRect r = rect();
-  auto edge3d = [&](const QColor& topLeft, const QColor& bottomRight) {
+  const QColor darkShadow = palette().color(QPalette::Shadow);
+  auto edge3d = [&painter](QRect at, const QColor& topLeft, const QColor& bottomRight) {
     painter.setPen(topLeft);
-    painter.drawLine(r.topLeft(), r.topRight() - QPoint(1, 0));
-    painter.drawLine(r.topLeft(), r.bottomLeft() - QPoint(0, 1));
+    painter.drawLine(at.topLeft(), at.topRight() - QPoint(1, 0));
+    painter.drawLine(at.topLeft(), at.bottomLeft() - QPoint(0, 1));
     painter.setPen(bottomRight);
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
+    painter.drawLine(at.bottomLeft(), at.bottomRight());
+    painter.drawLine(at.topRight(), at.bottomRight());
   };
-  if (pressed)
-    edge3d(shadow, highlight);  // sunken
-  else if (hover_)
-    edge3d(highlight, shadow);  // raised
+  if (pressed) {
+    if (!flat_) {
+      painter.setPen(shadow);
+      painter.drawRect(r.adjusted(0, 0, -1, -1));
+    } else if (drawBorder_) {
+      edge3d(r, shadow, highlight);  // sunken
+    }
+    return;
+  }
+  if (!flat_) {
+    edge3d(r, highlight, darkShadow);  // raised, two pixels
+    edge3d(r.adjusted(1, 1, -1, -1), light, shadow);
+  } else if (hover_ && drawBorder_) {
+    edge3d(r, highlight, shadow);  // raised
+  }
 }
 
 QPoint CImageButton::placePicture(QRect& captionRect, QSize picture, bool pressed, bool hasCaption) const {
-  QPoint at((width() - picture.width()) / 2, (height() - picture.height()) / 2);
-  if (hasCaption) {
-    at.setY(kPictureMargin);
-    captionRect.setTop(captionRect.top() + picture.height());
+  const QPoint centred((width() - picture.width()) / 2, (height() - picture.height()) / 2);
+  QPoint at = centred;
+  switch (alignment_) {
+    case PictureLeft:
+      if (hasCaption) {
+        at.setX(kImageMargin.x());
+        captionRect.setLeft(captionRect.left() + picture.width() + kImageMargin.x());
+      }
+      break;
+    case PictureRight:
+      if (hasCaption) {
+        at.setX(width() - kImageMargin.x() - picture.width());
+        captionRect.setLeft(kImageMargin.x());
+        captionRect.setRight(at.x() - 1);
+      }
+      break;
+    default:
+      if (hasCaption) {
+        at.setY(kImageMargin.y());
+        captionRect.setTop(captionRect.top() + picture.height());
+      }
+      break;
   }
-  if (pressed) at += pressedOffset_;
+  if (pressed && !checkBoxMode_) at += pressedOffset_;
   return at;
 }
 
 void CImageButton::drawPicture(QPainter& painter, const Picture& picture, QPoint topLeft) {
-  if (!isEnabled()) {
+  // Icons are always drawn disabled when the button is; bitmaps only with the option.
+  if (!isEnabled() && (showDisabledImage_ || !picture.icon.isNull())) {
     QImage onWhite(picture.size(), QImage::Format_RGB32);
     onWhite.fill(Qt::white);
     QPainter white(&onWhite);
@@ -255,7 +370,7 @@ void CImageButton::drawPicture(QPainter& painter, const Picture& picture, QPoint
 }
 
 void CImageButton::drawCaption(QPainter& painter, QRect captionRect, bool pressed, bool focused) {
-  if (pressed) captionRect.translate(pressedOffset_);
+  if (pressed && !checkBoxMode_) captionRect.translate(pressedOffset_);
   const int flags = Qt::TextWordWrap | Qt::AlignHCenter;
   QRect measured = painter.fontMetrics().boundingRect(captionRect, flags, text());
   measured.moveCenter(captionRect.center());
@@ -269,6 +384,14 @@ void CImageButton::drawCaption(QPainter& painter, QRect captionRect, bool presse
   const QRgb colour = (hover_ || pressed) ? colours_[TextIn] : focused ? colours_[TextFocus] : colours_[TextOut];
   painter.setPen(QColor(colour));
   painter.drawText(measured, flags, text());
+}
+
+void CImageButton::drawFocus(QPainter& painter, bool focused) {
+  if (!focused || (flat_ && !drawFlatFocus_)) return;
+  QPen dotted(palette().color(QPalette::WindowText), 1, Qt::DotLine);
+  painter.setPen(dotted);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(3, 3, -4, -4));
 }
 
 }  // namespace launchers

@@ -83,7 +83,9 @@ CImageButton* CLauncherDlg::Button(int id) const {
 void CLauncherDlg::LaunchProgram(const std::string& program) {
   // The launcher keeps no track of what it started, and a tool that is not installed
   // beside it simply does not start.
-  platform::process::startDetached(folder_ + "/" + program, {});
+  const std::string path = folder_ + "/" + program;
+  const bool started = platform::process::startDetached(path, {}).ok;
+  emit programLaunched(QString::fromStdString(path), started);
 }
 
 void CLauncherDlg::ShowAbout() {

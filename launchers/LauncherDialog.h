@@ -26,7 +26,7 @@ class CLauncherDlg : public QDialog {
   ~CLauncherDlg() override;
 
   // Starts folder + "/" + program. A program that is missing or cannot run is not started,
-  // and nothing is said.
+  // and nothing is said; programLaunched tells which start was tried and how it went.
   void LaunchProgram(const std::string& program);
 
   CImageButton* Button(int id) const;
@@ -35,6 +35,10 @@ class CLauncherDlg : public QDialog {
   // The text of the system menu's About item; empty when the build has none.
   const QString& AboutMenuText() const { return aboutMenuText_; }
   void ShowAbout();
+
+ signals:
+  // Each start tried: the program's full path and whether it started.
+  void programLaunched(const QString& path, bool started);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -5,8 +5,11 @@
 #include "platform/fs/Path.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/registry/Registry.h"
-#include "platform/text/Gbk.h"
+#include "platform/text/GbkPath.h"
 #include "settings/LibraryResources.h"
+
+#include <algorithm>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -27,19 +30,14 @@ constexpr const char* kSharedKey = "SOFTWARE\\Terrak\\Shared";
 constexpr const char* kSharedPathValue = "Path";
 constexpr const char* kGlobalFolder = "\\Global";
 
-// The position of the last path separator, stepping over GBK characters so a trail byte
-// that looks like a backslash is never taken for one.
-std::string::size_type lastSeparator(const std::string& path) {
-  std::string::size_type last = std::string::npos;
-  for (std::string::size_type i = 0; i < path.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(path[i]);
-    if (platform::text::isGbkLeadByte(byte) && i + 1 < path.size()) {
-      ++i;
-      continue;
-    }
-    if (platform::fs::isSeparator(path[i])) last = i;
-  }
-  return last;
+// A folder the registry holds (engine text) as a path, either separator kept as it is;
+// empty when the value is missing or no GBK text.
+std::optional<std::string> registeredFolder(const char* key, const char* value) {
+  const auto text = platform::registry::readString(Hive::LocalMachine, key, value);
+  if (!text) return std::nullopt;
+  const auto folder = platform::text::pathFromGbk(*text);
+  if (!folder) return std::nullopt;
+  return folder->native();
 }
 
 // The installer may ship the file read-only; the store writes into it all the same.
@@ -117,11 +115,12 @@ int CUlmIni::readList(const std::string& section, std::vector<std::string>& item
 const char* CUlmIni::GetCorvexPath() {
   static std::string parent;
   parent.clear();
-  const auto shared = platform::registry::readString(Hive::LocalMachine, kSharedKey, kSharedPathValue);
+  const auto shared = registeredFolder(kSharedKey, kSharedPathValue);
   if (!shared) return nullptr;
+  // In a path every byte below 0x80 is itself, so a separator is found by its byte.
   parent = *shared;
-  const auto separator = lastSeparator(parent);
-  if (separator != std::string::npos) parent.erase(separator);
+  const auto separator = std::find_if(parent.rbegin(), parent.rend(), platform::fs::isSeparator);
+  if (separator != parent.rend()) parent.erase(static_cast<std::size_t>(parent.rend() - separator) - 1);
   return parent.c_str();
 }
 
@@ -129,7 +128,7 @@ const char* CUlmIni::GetApplicationPath() {
   static std::string folder;
   folder.clear();
   if (GetCorvexPath() == nullptr) return nullptr;
-  const auto suite = platform::registry::readString(Hive::LocalMachine, kSuiteKey, kSuitePathValue);
+  const auto suite = registeredFolder(kSuiteKey, kSuitePathValue);
   if (!suite || suite->empty()) return nullptr;
   folder = platform::fs::toNative(*suite + kGlobalFolder);
   return folder.c_str();

@@ -65,6 +65,8 @@ class CUlmIni {
   static int setProfileString(const std::string& section, const std::vector<std::string>& items);
 
   static int Initialize();
+  // The registry holds these folders as engine text (GBK); both answer paths (UTF-8), or
+  // nullptr when a value is missing or is no GBK text.
   // The folder holding ulm.ini, or nullptr when the suite or shared folder is not registered.
   static const char* GetApplicationPath();
   // The parent of the registered shared folder, or nullptr.

@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kRegistryKey = "Software\\Corvex";
 constexpr const char* kRegistryValue = "GPSLeapSeconds";
+constexpr const char* kRegistryFirstDay = "GPSLeapSecondsFromMjd";
 constexpr const char* kLockName = "GPSLeapSeconds";
 constexpr unsigned kLockPollMs = 10;
 
@@ -58,27 +59,40 @@ std::unique_ptr<platform::process::NamedLock> acquireRegistryLock() {
   }
 }
 
-std::optional<long> readStored() {
-  const auto text = platform::registry::readString(platform::registry::Hive::LocalMachine, kRegistryKey, kRegistryValue);
+constexpr LeapSecondStep kLastStep = kLeapSecondSteps[std::size(kLeapSecondSteps) - 1];
+
+std::optional<long> readStored(const char* name) {
+  const auto text = platform::registry::readString(platform::registry::Hive::LocalMachine, kRegistryKey, name);
   if (!text) return std::nullopt;
   return platform::text::crtAtol(*text);
 }
 
-void writeStored(long value) {
-  if (platform::registry::writeString(platform::registry::Hive::LocalMachine, kRegistryKey, kRegistryValue,
+void writeStored(const char* name, long value) {
+  if (platform::registry::writeString(platform::registry::Hive::LocalMachine, kRegistryKey, name,
                                       platform::text::crtFormat("%ld", value))) {
     return;
   }
-  const std::string message = "cannot store GPSLeapSeconds " + std::to_string(value) + ": " +
+  const std::string message = std::string("cannot store ") + name + " " + std::to_string(value) + ": " +
                               platform::registry::lastError();
   CEventLog("CGPSLeapSeconds", message.c_str(), 1, 1);
 }
 
-long leapSecondsInForceNow() {
+// A first day before the table's last leap second would contradict the table.
+std::optional<long> readStoredFirstDay() {
+  const std::optional<long> day = readStored(kRegistryFirstDay);
+  if (!day || *day < kLastStep.firstMjd) return std::nullopt;
+  return day;
+}
+
+CSystemTime utcNow() {
   CSystemTime now;
   now.SetToCurrentUTCTime();
-  return GpsUtcTableLeapSeconds(now);
+  return now;
 }
+
+long leapSecondsInForceNow() { return GpsUtcTableLeapSeconds(utcNow()); }
+
+bool beyondTable(long leapSeconds) { return leapSeconds > kLastStep.gpsMinusUtc; }
 
 CGPSLeapSeconds& processLeapSeconds() {
   static CGPSLeapSeconds instance;
@@ -97,16 +111,25 @@ long GpsUtcTableLeapSeconds(const mjd::time& epoch) {
 }
 
 CGPSLeapSeconds::CGPSLeapSeconds() {
-  const long inForceNow = leapSecondsInForceNow();
+  const CSystemTime now = utcNow();
+  const long inForceNow = GpsUtcTableLeapSeconds(now);
   const auto lock = acquireRegistryLock();
-  std::optional<long> stored = readStored();
+  std::optional<long> stored = readStored(kRegistryValue);
   if (!stored) {
     stored = inForceNow;
-    writeStored(*stored);
+    writeStored(kRegistryValue, *stored);
   }
   // A value stored by an older installation must not hold today's data back; the stored
   // value itself is left to grow only through SetGPSLeapSeconds.
   value_.store(*stored > inForceNow ? *stored : inForceNow);
+  firstMjd_.store(kLastStep.firstMjd);
+  if (!beyondTable(value_.load())) return;
+  std::optional<long> firstDay = readStoredFirstDay();
+  if (!firstDay) {
+    firstDay = now.GetMjdDay();
+    writeStored(kRegistryFirstDay, *firstDay);
+  }
+  firstMjd_.store(*firstDay);
 }
 
 CGPSLeapSeconds::~CGPSLeapSeconds() {
@@ -114,8 +137,11 @@ CGPSLeapSeconds::~CGPSLeapSeconds() {
   // Runs while the process ends: nothing may escape.
   try {
     const auto lock = acquireRegistryLock();
-    const long stored = readStored().value_or(leapSecondsInForceNow());
-    if (value_.load() > stored) writeStored(value_.load());
+    const long stored = readStored(kRegistryValue).value_or(leapSecondsInForceNow());
+    if (value_.load() > stored) {
+      writeStored(kRegistryValue, value_.load());
+      if (beyondTable(value_.load())) writeStored(kRegistryFirstDay, firstMjd_.load());
+    }
   } catch (...) {
   }
 }
@@ -133,6 +159,7 @@ void CGPSLeapSeconds::SetGPSLeapSeconds(long leapSeconds) {
     }
     if (value_.compare_exchange_weak(current, leapSeconds)) break;
   }
+  if (beyondTable(leapSeconds)) firstMjd_.store(utcNow().GetMjdDay());
   raised_.store(true);
   const std::string message =
       platform::text::crtFormat("CGPSLeapSeconds::SetGPSLeapSeconds() from %ld to %ld", current, leapSeconds);
@@ -143,9 +170,11 @@ long GetGPSLeapSeconds() { return processLeapSeconds().GetGPSLeapSeconds(); }
 
 void SetGPSLeapSeconds(long leapSeconds) { processLeapSeconds().SetGPSLeapSeconds(leapSeconds); }
 
-long GetGPSLeapSeconds(const mjd::time& epoch) {
+long CGPSLeapSeconds::GetGPSLeapSeconds(const mjd::time& epoch) const {
   const long fromTable = GpsUtcTableLeapSeconds(epoch);
-  if (epoch.GetMjdDay() < std::prev(std::end(kLeapSecondSteps))->firstMjd) return fromTable;
-  const long processWide = GetGPSLeapSeconds();
-  return processWide > fromTable ? processWide : fromTable;
+  if (epoch.GetMjdDay() < firstMjd_.load()) return fromTable;
+  const long held = value_.load();
+  return held > fromTable ? held : fromTable;
 }
+
+long GetGPSLeapSeconds(const mjd::time& epoch) { return processLeapSeconds().GetGPSLeapSeconds(epoch); }

@@ -5,6 +5,11 @@
 // built-in table; a smaller stored value is raised to that in memory) and, when this process
 // raised it through SetGPSLeapSeconds, merged back at the end so that the stored value only
 // ever grows. The named lock "GPSLeapSeconds" guards every registry access.
+//
+// A value beyond the table's last leap second extends the table only from the day it is
+// known to be in force, kept beside it as "GPSLeapSecondsFromMjd" (a Modified Julian Day):
+// the day this process raised it, or, for a stored value without that day, the day it was
+// first read. Data of earlier days keep the table's value.
 
 #include "Components/Basics/MjdTime.h"
 
@@ -22,12 +27,16 @@ class CGPSLeapSeconds {
   CGPSLeapSeconds& operator=(const CGPSLeapSeconds&) = delete;
 
   long GetGPSLeapSeconds() const { return value_.load(); }
+  // The table's value for the epoch's day; from the first day of the held value, the larger
+  // of the two.
+  long GetGPSLeapSeconds(const mjd::time& epoch) const;
   // Only an increase is taken (and reported as a warning); a smaller value is reported as
-  // an error and ignored.
+  // an error and ignored. An increase beyond the table is in force from today.
   void SetGPSLeapSeconds(long leapSeconds);
 
  private:
   std::atomic<long> value_{0};
+  std::atomic<long> firstMjd_{0};
   std::atomic<bool> raised_{false};
 };
 
@@ -37,6 +46,6 @@ long GpsUtcTableLeapSeconds(const mjd::time& epoch);
 // The process-wide value.
 long GetGPSLeapSeconds();
 void SetGPSLeapSeconds(long leapSeconds);
-// The leap seconds for data of the given epoch: the table's value, and for epochs since the
-// table's last leap second the larger of that and the process-wide value.
+// The leap seconds for data of the given epoch: CGPSLeapSeconds::GetGPSLeapSeconds (epoch)
+// of the process-wide value.
 long GetGPSLeapSeconds(const mjd::time& epoch);

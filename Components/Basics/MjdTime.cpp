@@ -26,8 +26,23 @@ struct CalendarDate {
   long dayOfMonth;
 };
 
+// Whole days in a fraction of a day that the setters stored unnormalised (floor, as the
+// date formula takes them). Kept apart from the day number: added to a Julian day of about
+// 2.46e6 in one double, the last microseconds of a day would round up to the next day.
+long wholeDaysIn(double fraction) {
+  if (!std::isfinite(fraction) || (fraction >= 0.0 && fraction < kMsPerDay)) return 0;
+  const double days = std::floor(fraction / kMsPerDay);
+  // Beyond the range of day numbers the date is meaningless anyway; never convert out of range.
+  if (days > 1e9 || days < -1e9) return 0;
+  long whole = static_cast<long>(days);
+  if (fraction - whole * kMsPerDay >= kMsPerDay) ++whole;
+  if (fraction - whole * kMsPerDay < 0.0) --whole;
+  return whole;
+}
+
 CalendarDate dateOfDay(std::int32_t day, double fraction) {
-  const long a = truncate(day + fraction / kMsPerDay + time::kJulianDateOfMjd0 + 0.5);
+  constexpr long kJulianDayOfMjd0Noon = static_cast<long>(time::kJulianDateOfMjd0 + 0.5);
+  const long a = static_cast<long>(day) + kJulianDayOfMjd0Noon + wholeDaysIn(fraction);
   const long b = a + kGregorianOffset;
   const long c = truncate((b - 122.1) / 365.25);
   const long d = truncate(365.25 * c);
@@ -112,7 +127,8 @@ void time::GetAsDate(int& year, int& month, int& day, int& hour, int& minute, do
   year = date.year;
   month = date.month;
   day = static_cast<int>(date.dayOfMonth);
-  double s = fraction_ / 1000.0;
+  // The time of day on the date just found.
+  double s = (fraction_ - wholeDaysIn(fraction_) * kMsPerDay) / 1000.0;
   hour = static_cast<int>(truncate(s / 3600.0));
   s -= 3600.0 * hour;
   minute = static_cast<int>(truncate(s / 60.0));
@@ -126,14 +142,20 @@ int time::GetDayOfYear() const {
   double day = 0.0;
   GetAsDate(year, month, day);
   const time dayZero(year, 1, 0.0);
-  const double thisDays = day_ + fraction_ / kMsPerDay;
-  const double zeroDays = dayZero.day_ + dayZero.fraction_ / kMsPerDay;
-  return static_cast<int>(truncate(thisDays - zeroDays));
+  return static_cast<int>(static_cast<long>(day_) + wholeDaysIn(fraction_) - dayZero.day_);
 }
 
+// Seconds before the week's start (negative) belong to the days before it: the fraction is
+// always a time of day, so no text shows a negative second.
 void time::SetAsGpsTime(int week, double secondsOfWeek) {
-  day_ = static_cast<std::int32_t>(7L * week + truncate(secondsOfWeek / kSecondsPerDay) + kGpsEpochMjd);
-  fraction_ = std::fmod(secondsOfWeek, kSecondsPerDay) * 1000.0;
+  day_ = static_cast<std::int32_t>(7L * week + kGpsEpochMjd);
+  fraction_ = secondsOfWeek * 1000.0;
+  if (!std::isfinite(fraction_)) return;
+  const double days = std::floor(secondsOfWeek / kSecondsPerDay);
+  fraction_ = (secondsOfWeek - days * kSecondsPerDay) * 1000.0;
+  moveDays(days);
+  carryWholeDays();
+  borrowWholeDays();
 }
 
 void time::GetAsGpsTime(int& week, double& secondsOfWeek) const {

@@ -1,6 +1,7 @@
 #include "Components/Basics/PersistDataFile.h"
 
 #include "Components/Basics/LittleEndian.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/Path.h"
 #include "platform/process/Launch.h"
 
@@ -60,7 +61,7 @@ bool readAll(int fd, std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 CPersistDataFile::CPersistDataFile(const CString& fileName) : fileName_(resolveName(fileName)) {
-  if (!fileName_.empty()) open(false);
+  if (!fileName_.empty()) open();
 }
 
 CPersistDataFile::CPersistDataFile(CPersistDataFile& source) : fd_(source.fd_), fileName_(source.fileName_) {
@@ -79,9 +80,9 @@ CPersistDataFile& CPersistDataFile::operator=(CPersistDataFile& source) {
 
 CPersistDataFile::~CPersistDataFile() { close(); }
 
-bool CPersistDataFile::open(bool create) {
+bool CPersistDataFile::open() {
   const std::string path = platform::fs::toNative(fileName_);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_DSYNC | (create ? O_CREAT : 0), 0644);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_DSYNC);
   if (fd < 0) return false;
   // Unshared, as the stores of other processes expect.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -115,7 +116,8 @@ int CPersistDataFile::Save(IPersistData** objects, unsigned long count) {
     Delete();
     return 0;
   }
-  if (fd_ < 0 && !open(true)) return 0;
+  // A file another holder keeps open is not ours to replace.
+  if (fd_ < 0 && platform::fs::fileExists(platform::fs::toNative(fileName_)) && !open()) return 0;
 
   std::vector<std::uint8_t> image;
   try {
@@ -129,10 +131,27 @@ int CPersistDataFile::Save(IPersistData** objects, unsigned long count) {
     objects[i]->SaveData(image.data() + offset);
     offset += static_cast<std::size_t>(objects[i]->getSize());
   }
-  const std::size_t size = static_cast<std::size_t>(total);
-  if (!writeAll(fd_, image.data(), size)) return 0;
-  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return 0;
-  return ::fsync(fd_) == 0 ? 1 : 0;
+  return replaceWith(image.data(), static_cast<std::size_t>(total)) ? 1 : 0;
+}
+
+// The new image goes to a file beside the old one that takes its name only when written
+// whole, so a failed save leaves the old file as it was. The new file is locked before it
+// takes the name, so no other holder can open it in between.
+bool CPersistDataFile::replaceWith(const std::uint8_t* image, std::size_t size) {
+  // A device, FIFO or socket at the name is not a persist file and is never replaced.
+  struct stat existing {};
+  if (::stat(platform::fs::toNative(fileName_).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
+  platform::fs::ReplacementFile replacement(fileName_);
+  if (!replacement.refusal().empty()) return false;
+  const int fd = ::open(replacement.name().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_DSYNC, 0644);
+  if (fd < 0) return false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !writeAll(fd, image, size) || !replacement.commit()) {
+    ::close(fd);
+    return false;
+  }
+  close();
+  fd_ = fd;
+  return true;
 }
 
 int CPersistDataFile::Load(IPersistData** objects, unsigned long count) {
@@ -151,12 +170,13 @@ int CPersistDataFile::Load(IPersistData** objects, unsigned long count) {
   }
   if (bytes.size() < needed) return 0;
 
+  // Each object reads only the bytes the file still holds; a refused image fails the load.
   std::size_t offset = 2;
   for (unsigned long i = 0; i < count; ++i) {
-    objects[i]->LoadData(bytes.data() + offset);
-    offset += static_cast<std::size_t>(objects[i]->getSize());
-    // An object whose loaded image grew beyond the file ends the loading.
-    if (offset > bytes.size()) return 0;
+    if (!objects[i]->LoadData(bytes.data() + offset, bytes.size() - offset)) return 0;
+    const int size = objects[i]->getSize();
+    if (size < 0 || static_cast<std::size_t>(size) > bytes.size() - offset) return 0;
+    offset += static_cast<std::size_t>(size);
   }
   return 1;
 }

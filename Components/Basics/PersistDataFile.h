@@ -6,6 +6,9 @@
 #include "Components/Basics/IPersistData.h"
 #include "Components/Basics/WinTypes.h"
 
+#include <cstddef>
+#include <cstdint>
+
 class CPersistDataFile {
  public:
   static constexpr int kVersion = 3;
@@ -20,10 +23,12 @@ class CPersistDataFile {
   CPersistDataFile& operator=(const CPersistDataFile&) = delete;
   ~CPersistDataFile();
 
-  // 1 when every image was written; 0 otherwise. Objects of total size 0 delete the file.
+  // 1 when every image was written; 0 otherwise, with the old file as it was. The new file
+  // replaces the old one whole. Objects of total size 0 delete the file.
   int Save(IPersistData** objects, unsigned long count);
   // 1 when the file was read (a file of another version is deleted and also gives 1);
-  // 0 when there is no file or it is too short for the objects' images.
+  // 0 when there is no file, it is too short for the objects' images or an object refuses
+  // its image (the objects before it keep what they read).
   int Load(IPersistData** objects, unsigned long count);
   void Delete();
 
@@ -31,7 +36,8 @@ class CPersistDataFile {
   bool isOpen() const { return fd_ >= 0; }
 
  private:
-  bool open(bool create);
+  bool open();
+  bool replaceWith(const std::uint8_t* image, std::size_t size);
   void close();
 
   int fd_ = -1;

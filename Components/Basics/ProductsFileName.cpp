@@ -2,25 +2,14 @@
 
 #include "platform/fs/Path.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/text/Gbk.h"
 
-#include <algorithm>
 
 namespace {
 
 constexpr const char* kUnknownSite = "Unknown";
+constexpr std::size_t kSiteCodeBytes = 4;
 constexpr const char* kExtensions[] = {"", ".zip", ".gz", ".exe", ".Z"};
-
-std::string asciiUpper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
-  return text;
-}
-
-std::string asciiLower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-  return text;
-}
 
 // A path split as the run-time's _splitpath does: drive "C:", folder with its final
 // separator, base name, extension with its dot.
@@ -77,9 +66,12 @@ int CProductsFileName::CreateRinexFileName(const CString& siteCode, unsigned lon
   epoch.GetAsDate(year, month, day, hour, minute, seconds);
   const char session = nameType == eDaily ? '0' : static_cast<char>('a' + hour);
 
-  if (siteCodeType == eSiteCodeUpper) site = asciiUpper(site);
-  if (siteCodeType == eSiteCodeLower) site = asciiLower(site);
-  name = platform::text::crtFormat("%.4s%3.3ld%c%s.%2.2ld", site.c_str(), static_cast<long>(epoch.GetDayOfYear()),
+  // The site code is GBK: cut at a character boundary, and case changes never touch a
+  // trail byte that looks like an ASCII letter.
+  site = platform::text::gbkLeft(site, kSiteCodeBytes);
+  if (siteCodeType == eSiteCodeUpper) site = platform::text::asciiUpper(site);
+  if (siteCodeType == eSiteCodeLower) site = platform::text::asciiLower(site);
+  name = platform::text::crtFormat("%s%3.3ld%c%s.%2.2ld", site.c_str(), static_cast<long>(epoch.GetDayOfYear()),
                                    session, minutes.c_str(), static_cast<long>(year % 100));
   return 1;
 }

@@ -8,8 +8,8 @@ CSatelliteTimeAndLeapSeconds::CSatelliteTimeAndLeapSeconds() : CSatelliteTimeAnd
 CSatelliteTimeAndLeapSeconds::CSatelliteTimeAndLeapSeconds(bool gps)
     : time_(gps), leapSeconds_(GetGPSLeapSeconds(time_)) {}
 
-bool CSatelliteTimeAndLeapSeconds::LoadData(BYTE* buffer) {
-  if (!buffer || !time_.LoadData(buffer)) return false;
+bool CSatelliteTimeAndLeapSeconds::LoadData(const BYTE* buffer, std::size_t length) {
+  if (!buffer || length < static_cast<std::size_t>(kImageSize) || !time_.LoadData(buffer, length)) return false;
   leapSeconds_ = basics::le::getI32(buffer + CTimeBase::kImageSize);
   return true;
 }

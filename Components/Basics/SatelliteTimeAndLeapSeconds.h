@@ -7,15 +7,17 @@
 
 class CSatelliteTimeAndLeapSeconds : public IPersistData {
  public:
+  static constexpr int kImageSize = CTimeBase::kImageSize + 4;
+
   CSatelliteTimeAndLeapSeconds();
   explicit CSatelliteTimeAndLeapSeconds(bool gps);
   CSatelliteTimeAndLeapSeconds(const CSatelliteTimeAndLeapSeconds&) = default;
   CSatelliteTimeAndLeapSeconds& operator=(const CSatelliteTimeAndLeapSeconds&) = default;
   ~CSatelliteTimeAndLeapSeconds() override = default;
 
-  bool LoadData(BYTE* buffer) override;
+  bool LoadData(const BYTE* buffer, std::size_t length) override;
   void SaveData(BYTE* buffer) override;
-  int getSize() override { return time_.getSize() + 4; }
+  int getSize() override { return kImageSize; }
 
   CSattelliteTime& time() { return time_; }
   const CSattelliteTime& time() const { return time_; }

@@ -2,7 +2,6 @@
 
 #include "Components/Basics/LittleEndian.h"
 
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -63,8 +62,4 @@ bool CSimpleDataContainer::LoadData(const BYTE* buffer, std::size_t length) {
   }
   for (const auto& [id, value] : loaded) entries_[id] = value;
   return true;
-}
-
-bool CSimpleDataContainer::LoadData(BYTE* buffer) {
-  return LoadData(buffer, std::numeric_limits<std::size_t>::max() / 2);
 }

@@ -18,8 +18,7 @@ class CSimpleDataContainer : public IPersistData {
 
   // Merges the entries of an image into the present ones. False, with nothing changed, for
   // a null buffer, an image cut short or an entry of unknown type.
-  bool LoadData(BYTE* buffer) override;
-  bool LoadData(const BYTE* buffer, std::size_t length);
+  bool LoadData(const BYTE* buffer, std::size_t length) override;
   void SaveData(BYTE* buffer) override;
   int getSize() override;
 

@@ -3,7 +3,6 @@
 #include "Components/Basics/LittleEndian.h"
 
 #include <cstring>
-#include <limits>
 #include <new>
 
 CSimpleVariant& CSimpleVariant::operator=(const CSimpleVariant& other) {
@@ -113,8 +112,4 @@ bool CSimpleVariant::LoadData(const BYTE* buffer, std::size_t length) {
     default:
       return false;
   }
-}
-
-bool CSimpleVariant::LoadData(const BYTE* buffer) {
-  return LoadData(buffer, std::numeric_limits<std::size_t>::max() / 2);
 }

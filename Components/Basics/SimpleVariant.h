@@ -37,8 +37,6 @@ class CSimpleVariant {
   // Reads an image of at most length bytes (an empty one empties the variant). False, with
   // the variant unchanged, for a null buffer, an image cut short or an unknown type word.
   bool LoadData(const BYTE* buffer, std::size_t length);
-  // The same for a buffer the caller vouches for.
-  bool LoadData(const BYTE* buffer);
   int getSize() const;
 
  protected:

@@ -87,8 +87,8 @@ CTimeBase::CTimeBase(const DBTIMESTAMP& stamp) {
             stamp.second + stamp.fraction / 1000000000.0);
 }
 
-bool CTimeBase::LoadData(BYTE* buffer) {
-  if (!buffer) return false;
+bool CTimeBase::LoadData(const BYTE* buffer, std::size_t length) {
+  if (!buffer || length < static_cast<std::size_t>(kImageSize)) return false;
   SetAsMjd(basics::le::getI32(buffer), basics::le::getDouble(buffer + 4));
   return true;
 }

@@ -21,7 +21,7 @@ class CTimeBase : public mjd::time, public IPersistData {
   CTimeBase& operator=(const CTimeBase&) = default;
   ~CTimeBase() override = default;
 
-  bool LoadData(BYTE* buffer) override;
+  bool LoadData(const BYTE* buffer, std::size_t length) override;
   void SaveData(BYTE* buffer) override;
   int getSize() override { return kImageSize; }
 

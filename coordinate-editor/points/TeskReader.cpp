@@ -48,6 +48,31 @@ std::uint8_t stateAfterWord(std::uint8_t state, int index) {
   }
 }
 
+// A line ends in LF, CR LF or a lone CR: files with CR line ends come from older systems.
+bool isLineEnd(const char* p, const char* end) { return p < end && (*p == '\n' || *p == '\r'); }
+
+// The length of the line end at p (which isLineEnd): two for CR LF, else one.
+std::size_t lineEndLength(const char* p, const char* end) {
+  return *p == '\r' && end - p >= 2 && p[1] == '\n' ? 2 : 1;
+}
+
+// The line ends in [begin, end); a CR LF counts once.
+std::uint64_t countLineEnds(const char* begin, const char* end) {
+  std::uint64_t count = 0;
+  for (const char* p = begin; p < end; ++p)
+    if (*p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'))) ++count;
+  return count;
+}
+
+// Where a block that does not reach the end of the file is cut: just after its last line
+// end; npos when it holds none. A CR that is the block's last byte may be the first half
+// of a CR LF, so it is left to the next block.
+std::size_t cutAfterLastLineEnd(std::string_view block) {
+  if (!block.empty() && block.back() == '\r') block.remove_suffix(1);
+  const std::size_t last = block.find_last_of("\r\n");
+  return last == std::string_view::npos ? last : last + 1;
+}
+
 std::string location(std::uint64_t line, std::uint64_t offset) {
   return "line " + std::to_string(line) + " (offset " + std::to_string(offset) + "): ";
 }
@@ -80,7 +105,7 @@ TeskReader::TeskReader(PointFileContents& file, WaitIndicator* wait) : file_(fil
 int TeskReader::invalid(const char* lineStart, std::string reason) {
   failOffset_ = static_cast<std::size_t>(lineStart - block_);
   failReason_ = std::move(reason);
-  error_ = location(1 + std::count(block_, lineStart, '\n'), failOffset_) + failReason_;
+  error_ = location(1 + countLineEnds(block_, lineStart), failOffset_) + failReason_;
   return 0;
 }
 
@@ -176,23 +201,21 @@ int TeskReader::ReadTeskLine(const char* block, std::size_t length) {
         if (result == WordResult::Invalid)
           return invalid(lineStart, "word " + printable(wordStart, end) + " at column " +
                                         std::to_string(wordStart - lineStart + 1) + ": " + wordProblem_);
-        if (p >= end || *p == '\n' || (*p == '\r' && end - p >= 2 && p[1] == '\n')) break;
+        if (p >= end || isLineEnd(p, end)) break;
         if (static_cast<std::size_t>(end - p) < tesk::wordStep(width)) return 1;
         p += tesk::wordStep(width);
       }
       file_.m_points.push_back(record);
-      if (p < end) p += *p == '\n' ? 1 : 2;
+      if (p < end) p += lineEndLength(p, end);
     } else if (p[0] == '4' && p[1] == '1') {
-      // To the next line feed, which also ends a CR LF: skipping to the next CR LF would
-      // swallow the lines of a file that ends its lines with LF alone.
-      const void* lineFeed = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-      if (lineFeed == nullptr) return invalid(lineStart, "word 41 line without a line end");
-      p = static_cast<const char*>(lineFeed) + 1;
-    } else if (p[0] == '\r' && p[1] == '\n') {
-      p += 2;
-    } else if (p[0] == '\n') {
-      // An empty line of a file whose lines end in LF alone holds nothing to misread.
-      ++p;
+      // To the next line end of any kind: skipping to the next CR LF would swallow the lines
+      // of a file that ends its lines with LF or CR alone.
+      const char* lineEnd = std::find_if(p, end, [](char c) { return c == '\n' || c == '\r'; });
+      if (lineEnd == end) return invalid(lineStart, "word 41 line without a line end");
+      p = lineEnd + lineEndLength(lineEnd, end);
+    } else if (isLineEnd(p, end)) {
+      // An empty line holds nothing to misread, whatever its line end.
+      p += lineEndLength(p, end);
     } else {
       return invalid(lineStart, "line starts with " + printable(p, end) + ", not with word 11 or 41");
     }
@@ -250,25 +273,24 @@ bool TeskReader::ReadTeskFile(std::string_view path) {
       }
       std::size_t used = length;
       if (position + length < size) {
-        const std::size_t lastLineFeed = block.rfind('\n');
-        if (lastLineFeed == std::string::npos) {
+        used = cutAfterLastLineEnd(block);
+        if (used == std::string_view::npos) {
           error_ = name + ": " + location(linesBefore + 1, position) + "line longer than " +
                    std::to_string(kBlockSize) + " bytes";
           ok = false;
           break;
         }
-        used = lastLineFeed + 1;
         block.resize(used);
       } else {
         block += "\r\n";
       }
       if (ReadTeskLine(block.data(), block.size()) == 0) {
-        const auto line = linesBefore + 1 + std::count(block.data(), block.data() + failOffset_, '\n');
+        const auto line = linesBefore + 1 + countLineEnds(block.data(), block.data() + failOffset_);
         error_ = name + ": " + location(line, position + failOffset_) + failReason_;
         ok = false;
         break;
       }
-      linesBefore += std::count(block.data(), block.data() + used, '\n');
+      linesBefore += countLineEnds(block.data(), block.data() + used);
       position += used;
     }
   }

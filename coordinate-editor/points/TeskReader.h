@@ -1,8 +1,8 @@
 #pragma once
 // Reads Tesk point files (8- and 16-character words) into a PointFileContents.
 //
-// The file is read in blocks of at most 32,768 bytes, each cut back to its last line feed;
-// the last block gets CR LF appended. A point whose word or point number is cut off at the
+// Lines end in CR LF, LF or CR alone. The file is read in blocks of at most 32,768 bytes,
+// each cut back to its last line end; the last block gets CR LF appended. A point whose word or point number is cut off at the
 // end of a block is not stored. After the whole file, each point's coordinates are settled
 // from the words it had, and points without a usable position or height are dropped.
 

@@ -30,9 +30,22 @@ double digitLimit(std::size_t width) { return powerOfTen(static_cast<int>(width)
 
 int dataWidth(std::size_t width) { return static_cast<int>(width); }
 
+// A control character written raw would end the line (CR, LF) or shift what a reader sees;
+// a blank in its place keeps the text's length and the point. No GBK byte is a control
+// character, so no character is split.
+std::string blankControlCharacters(std::string_view text) {
+  std::string blanked(text);
+  for (char& c : blanked) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = ' ';
+  }
+  return blanked;
+}
+
 // Tesk-8 keeps the last 8 of the first 16 characters, Tesk-16 the first 16.
 std::string fitText(std::string_view text, std::size_t width) {
-  const std::string_view trimmed = trimTrailingBlanks(text);
+  const std::string blanked = blankControlCharacters(text);
+  const std::string_view trimmed = trimTrailingBlanks(blanked);
   const std::string first = platform::text::gbkLeft(trimmed, kLongWidth);
   if (width == kLongWidth) return first;
   return std::string(gbkRight(first, kShortWidth));

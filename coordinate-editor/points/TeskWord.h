@@ -49,11 +49,11 @@ std::optional<WordNumber> toWordNumber(double value, int decimals, std::size_t w
 // width characters filled with '0', and the blank. data must not be longer than width.
 std::string formatWord(std::string_view indexAndInformation, char sign, std::string_view data, std::size_t width);
 
-// Word 11. The point number loses trailing blanks and is cut to 16 characters (Tesk-8: then
-// to its last 8); a leading '-' becomes the sign.
+// Word 11. Control characters become blanks; the point number then loses trailing blanks
+// and is cut to 16 characters (Tesk-8: then to its last 8); a leading '-' becomes the sign.
 std::string pointNumberWord(int lineNumber, std::string_view pointNumber, std::size_t width);
-// Words 71-79 (code, attributes): trailing blanks dropped, cut to 16 characters (Tesk-8:
-// then to its last 8); the sign is always '+'.
+// Words 71-79 (code, attributes): control characters blanked, trailing blanks dropped, cut
+// to 16 characters (Tesk-8: then to its last 8); the sign is always '+'.
 std::string textWord(int index, std::string_view text, std::size_t width);
 // Words 81-86. The number must fit the width (see toWordNumber).
 std::string coordinateWord(int index, char unitDigit, const WordNumber& number, std::size_t width);

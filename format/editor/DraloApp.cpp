@@ -30,6 +30,7 @@
 #include "maker/uxk002/AboutDialog.h"
 #include "maker/uxk002/UxkInitialize.h"
 #include "platform/fs/Path.h"
+#include "platform/text/Codepage.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/DocTemplate.h"
@@ -144,7 +145,8 @@ void CDraloApp::LoadStringPool() {
     return;
   }
   if (m_pStringPool->Load() != kPoolLoaded) {
-    CErrorMessage::Show(kMsgPoolNotLoaded, false, "\n" + m_pStringPool->GetLastError());
+    // The reason names a path (UTF-8); the message is engine text.
+    CErrorMessage::Show(kMsgPoolNotLoaded, false, "\n" + platform::text::utf8ToGbk(m_pStringPool->GetLastError()));
     delete m_pStringPool;
     m_pStringPool = nullptr;
   }

@@ -133,16 +133,27 @@ void CMainFrame::BuildToolBar() {
 }
 
 void CMainFrame::BuildStatusBar() {
-  const QString texts[] = {QString(), QString(), QStringLiteral("CAP"), QStringLiteral("NUM"), QStringLiteral("SCRL")};
   for (int pane = 1; pane < 5; ++pane) {
-    auto* label = new QLabel(texts[pane], statusBar());
+    auto* label = new QLabel(statusBar());
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
+    // A lock-key pane keeps the width of its text while the text is hidden.
+    if (pane > kTemplatePane)
+      label->setMinimumWidth(label->fontMetrics().horizontalAdvance(KeyPaneText(pane)) + 2 * label->frameWidth() + 4);
     // Only the template pane stretches over the free width.
     statusBar()->addPermanentWidget(label, pane == kTemplatePane ? 1 : 0);
     m_panes.push_back(label);
   }
   UpdatePanes();
+}
+
+QString CMainFrame::KeyPaneText(int pane) {
+  switch (pane) {
+    case kCapsPane: return QStringLiteral("CAP");
+    case kNumPane: return QStringLiteral("NUM");
+    case kScrollPane: return QStringLiteral("SCRL");
+    default: return {};
+  }
 }
 
 void CMainFrame::SetPaneText(int pane, const QString& text) {
@@ -157,4 +168,10 @@ void CMainFrame::UpdatePanes() {
   const ui::CmdUI state = QueryCommand(dralo::ID_INDICATOR_TEMPLATE);
   if (state.hasText && GetPaneText(kTemplatePane).compare(state.text, Qt::CaseInsensitive) != 0)
     SetPaneText(kTemplatePane, state.text);
+  // A lock-key pane shows its text while its indicator is enabled, that is while the lock is on.
+  const int keyIndicators[] = {ui::ID_INDICATOR_CAPS, ui::ID_INDICATOR_NUM, ui::ID_INDICATOR_SCRL};
+  for (int pane = kCapsPane; pane <= kScrollPane; ++pane) {
+    const bool on = QueryCommand(keyIndicators[pane - kCapsPane]).enabled;
+    SetPaneText(pane, on ? KeyPaneText(pane) : QString());
+  }
 }

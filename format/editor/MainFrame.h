@@ -17,12 +17,18 @@ class CMainFrame : public platform::ui::MainFrame {
 
  public:
   static constexpr int kTemplatePane = 1;
+  static constexpr int kCapsPane = 2;
+  static constexpr int kNumPane = 3;
+  static constexpr int kScrollPane = 4;
 
   CMainFrame();
 
   // Panes: 1 template, 2 CAPS, 3 NUM, 4 SCRL (pane 0 is the message area).
   void SetPaneText(int pane, const QString& text);
   QString GetPaneText(int pane) const;
+  // Brings the panes up to date with the template and the lock keys; runs while the
+  // program is idle.
+  void UpdatePanes();
   QToolBar* MainToolBar() const { return m_pToolBar; }
   // The menu resource the menu bar shows now.
   unsigned CurrentMenu() const { return m_nMenu; }
@@ -32,7 +38,8 @@ class CMainFrame : public platform::ui::MainFrame {
   void FillMenu(QMenu* menu, const std::vector<platform::ui::MenuItem>& items);
   void BuildToolBar();
   void BuildStatusBar();
-  void UpdatePanes();
+  // "CAP", "NUM" or "SCRL": what a lock-key pane shows while its lock is on.
+  static QString KeyPaneText(int pane);
   unsigned MenuOfActiveWindow() const;
 
   QToolBar* m_pToolBar = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/process/Clock.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/GbkPath.h"
 
 namespace format {
 
@@ -185,7 +186,16 @@ int CDocFormat::InitNew() {
 }
 
 bool CDocFormat::Save(const std::string& path) {
-  SetFileHeader(keys::kPlaceholderName, platform::fs::withoutExtension(platform::fs::fileName(path)));
+  // The file's name is a path, the format's name engine text: a name GBK cannot hold is
+  // refused before anything is written.
+  const auto name = platform::text::gbkFromPath(platform::fs::withoutExtension(platform::fs::fileName(path)));
+  if (!name) {
+    m_nLastEngineCode = kFrtInvalidName;
+    m_nLastLine = 0;
+    ShowFileMessage(kMsgCannotSave, kFrtInvalidName, 0, platform::prompt::Icon::None);
+    return false;
+  }
+  SetFileHeader(keys::kPlaceholderName, *name);
   std::uint32_t failedLine = 0;
   const int code = FrtFileWriter::WriteFile(m_pFormat.get(), path.c_str(), kFrtFullFile, &failedLine);
   m_nLastEngineCode = code;

@@ -14,6 +14,7 @@
 #include "format/engine/Utility.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/GbkPath.h"
 
 #include <algorithm>
 
@@ -69,11 +70,12 @@ bool CDocFormatCheck::CheckNameAndUnits(const std::string& path) {
   m_pDocument->GetFileHeader(keys::kPlaceholderName, name);
   name = platform::text::asciiUpper(name);
   // Paths from a dialog use slashes, paths from older documents backslashes.
+  // The file name is a path and becomes the format's name (GBK) here; a file name GBK
+  // cannot hold leaves the name the file stores.
   if (std::any_of(path.begin(), path.end(), platform::fs::isSeparator)) {
-    std::string file = platform::text::asciiUpper(platform::fs::fileName(path));
-    const std::size_t dot = file.rfind('.');
-    if (dot != std::string::npos) file.erase(dot);
-    if (name != file) m_pDocument->SetFileHeader(keys::kPlaceholderName, file);
+    const auto file = platform::text::gbkFromPath(platform::fs::withoutExtension(platform::fs::fileName(path)));
+    if (file && name != platform::text::asciiUpper(*file))
+      m_pDocument->SetFileHeader(keys::kPlaceholderName, platform::text::asciiUpper(*file));
   }
   return CheckUnit(keys::kPlaceholderUnitAngular, keys::kUnitAngular) &&
          CheckUnit(keys::kPlaceholderUnitLinear, keys::kUnitLinear) &&

@@ -24,6 +24,10 @@ enum DataType { kNoData = 0, kInteger = 1, kFloat = 2, kString = 3, kCharacter =
 constexpr int kAngleUnit12 = 12;
 // Widths and precisions with more digits than this are not canonical.
 constexpr std::size_t kMaxNumberDigits = 6;
+// The precision of a floating-point or string specification written without one.
+constexpr int kNoPrecision = -1;
+// What may stand between the percent sign and the conversion letters of an output specification.
+constexpr const char* kFlagsAndWidth = "%#+-0123456789";
 
 int DataTypeOf(int poolType) {
   if (poolType >= 1 && poolType <= 7) return kInteger;
@@ -252,7 +256,14 @@ bool CDraloEditVar::ParsePrintfSpec(const std::string& written) {
   } else if (m_nDataType == kString) {
     m_nFillCharacter = 1;
   }
-  const std::size_t point = written.find('.');
+  // A negative precision means none: the canonical form of such a floating-point or string
+  // specification has no point, and reading it must give back the settings it was built from.
+  std::size_t point = written.find('.');
+  const bool hasPoint = point != std::string::npos;
+  if (!hasPoint && (m_nDataType == kFloat || m_nDataType == kString)) {
+    m_nPrecision = kNoPrecision;
+    point = written.find_first_not_of(kFlagsAndWidth);
+  }
   if (point == std::string::npos || point == 0) return false;
 
   std::string head = written.substr(0, point);
@@ -267,7 +278,7 @@ bool CDraloEditVar::ParsePrintfSpec(const std::string& written) {
   if (head.find('+') != std::string::npos) m_nSign = 1;
   if (head.find('-') != std::string::npos) m_nAlign = 1;
 
-  std::string tail = written.substr(point + 1);
+  std::string tail = written.substr(hasPoint ? point + 1 : point);
   const std::string precision = CUtility::LeadingDigits(tail);
   if (!precision.empty()) {
     if (!ReadNumber(precision, m_nPrecision)) return false;
@@ -279,7 +290,7 @@ bool CDraloEditVar::ParsePrintfSpec(const std::string& written) {
     else if (tail == "f") m_nRepresentation = 0;
   }
   if (BuildConversionSpec() != written) return false;
-  return (m_nLength == -1 || m_nLength > 0) && m_nPrecision >= 0;
+  return (m_nLength == -1 || m_nLength > 0) && (m_nPrecision >= 0 || m_nPrecision == kNoPrecision);
 }
 
 bool CDraloEditVar::ParseScanfSpec(const std::string& written) {

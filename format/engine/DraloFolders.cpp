@@ -3,6 +3,7 @@
 #include "format/engine/FormatFileKeys.h"
 #include "platform/fs/Path.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/GbkPath.h"
 
 namespace format {
 
@@ -11,7 +12,10 @@ namespace {
 std::optional<std::string> readFolder(const DraloFolderSetting& setting) {
   auto value = platform::registry::readString(platform::registry::Hive::LocalMachine, setting.key, setting.value);
   if (!value || value->empty()) return std::nullopt;
-  return platform::fs::toNative(*value);
+  // The registry holds engine text; a value that is no GBK names no folder.
+  const auto folder = platform::text::pathFromGbk(*value);
+  if (!folder) return std::nullopt;
+  return platform::fs::toNative(folder->native());
 }
 
 std::optional<std::string> below(const std::optional<std::string>& folder, const char* relative) {

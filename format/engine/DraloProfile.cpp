@@ -5,6 +5,7 @@
 #include "platform/process/Launch.h"
 #include "format/engine/ReadOnlyAttribute.h"
 #include "platform/fs/Path.h"
+#include "platform/text/Codepage.h"
 
 namespace format {
 
@@ -34,7 +35,8 @@ bool CDraloProfile::ReportUnreadableFile() {
     return true;
   }
   if (m_loadResult == IniLoadResult::NotOpened) {
-    ShowError(kMsgStartFailed, "\n" + m_pReader->GetLoadError());
+    // The reason names a path (UTF-8); the message is engine text.
+    ShowError(kMsgStartFailed, "\n" + platform::text::utf8ToGbk(m_pReader->GetLoadError()));
     return true;
   }
   return false;

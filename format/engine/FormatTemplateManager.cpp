@@ -2,6 +2,7 @@
 
 #include "format/engine/DraloFolders.h"
 #include "format/engine/FormatFileKeys.h"
+#include "platform/text/Codepage.h"
 
 namespace format {
 
@@ -20,7 +21,8 @@ bool CFormatTemplateManager::ReportUnreadableFile() {
     return true;
   }
   if (m_loadResult == IniLoadResult::NotOpened) {
-    ShowError(kMsgStartFailed, "\n" + m_pReader->GetLoadError());
+    // The reason names a path (UTF-8); the message is engine text.
+    ShowError(kMsgStartFailed, "\n" + platform::text::utf8ToGbk(m_pReader->GetLoadError()));
     return true;
   }
   return false;

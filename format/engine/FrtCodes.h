@@ -10,6 +10,7 @@ enum FrtCode : int {
   kFrtNotFound = 3,
   kFrtCannotOpen = 4,
   kFrtNotAttached = 6,        // a read state that belongs to no format
+  kFrtInvalidName = 8,        // a file name the format's name (GBK) cannot hold
   kFrtOutOfRange = 11,        // unit kind, value type or writer kind
   kFrtWrongType = 12,         // the host delivered another type than the conversion asks for
   kFrtNullArgument = 13,

@@ -4,6 +4,7 @@
 #include "format/engine/FrtCodes.h"
 #include "format/engine/FrtFormat.h"
 #include "format/engine/FrtQuotedText.h"
+#include "format/engine/FrtWritable.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/TextLines.h"
@@ -60,16 +61,17 @@ struct HeaderLine {
   char letter;
   std::size_t cut;
   void (FrtFileHeader::*store)(std::string_view);
+  bool encodesLineBreaks;  // the comment line carries its line breaks as control codes
 };
 
 constexpr HeaderLine kHeaderLines[] = {
-    {'i', kInstrumentCut, &FrtFileHeader::SetInstrument},
-    {'v', kVersionCut, &FrtFileHeader::SetVersion},
-    {'a', kTextCut, &FrtFileHeader::SetApplication},
-    {'c', kTextCut, &FrtFileHeader::SetCompany},
-    {'d', kTextCut, &FrtFileHeader::SetDate},
-    {'o', kTextCut, &FrtFileHeader::SetComment},
-    {'l', kTextCut, &FrtFileHeader::SetTemplateName},
+    {'i', kInstrumentCut, &FrtFileHeader::SetInstrument, false},
+    {'v', kVersionCut, &FrtFileHeader::SetVersion, false},
+    {'a', kTextCut, &FrtFileHeader::SetApplication, false},
+    {'c', kTextCut, &FrtFileHeader::SetCompany, false},
+    {'d', kTextCut, &FrtFileHeader::SetDate, false},
+    {'o', kTextCut, &FrtFileHeader::SetComment, true},
+    {'l', kTextCut, &FrtFileHeader::SetTemplateName, false},
 };
 
 int ReadHeaderLines(FrtFormat& format, platform::text::LineReader& lines, bool keepTexts, bool fullFileRequired) {
@@ -87,6 +89,8 @@ int ReadHeaderLines(FrtFormat& format, platform::text::LineReader& lines, bool k
     code = NextHeaderLine(lines, state, line);
     if (code != kFrtOk) return code;
     if (line.size() < 2 || line[0] != '@' || line[1] != expected.letter) return kFrtInvalidFile;
+    // A carriage return left in a line is not part of its line end; the writer refuses it.
+    if (!expected.encodesLineBreaks && FrtHoldsLineBreak(AfterTag(line))) return kFrtInvalidFile;
     if (expected.letter == 'i') state.instrumentLineSeen = true;
     if (!keepTexts) continue;
     std::string text(AfterTag(line));

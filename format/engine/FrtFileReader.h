@@ -1,7 +1,9 @@
 #pragma once
 // Reads a format file (full "@t:FRT" or short "@frt_orig" form) into a FrtFormat. Answers
 // an FrtCode; on a failure the format's read state holds the number of the failing line.
-// Lines may end in CR LF or LF; a line longer than kMaxLineLength is refused.
+// Lines may end in CR LF or LF; a line longer than kMaxLineLength is refused, and so is
+// what the writer would refuse to write (FrtWritable.h): a carriage return left inside a
+// header, name or default line, a scale factor beyond the range of a double.
 
 #include <cstddef>
 

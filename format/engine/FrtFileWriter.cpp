@@ -6,19 +6,17 @@
 #include "format/engine/FrtQuotedText.h"
 #include "format/engine/FrtReadState.h"
 #include "format/engine/FrtShortFormLetters.h"
+#include "format/engine/FrtWritable.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/text/CrtFormat.h"
 #include "platform/text/TextLines.h"
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
 namespace {
 
 using platform::text::crtFormat;
-
-bool HoldsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 // A unit code is written right after its tag; white space or a line break there would be
 // lost on reading.
@@ -27,9 +25,6 @@ bool IsWritableUnit(char unit) {
 }
 
 std::string ScaleText(double scale) { return crtFormat("%.12f", scale); }
-
-// An infinite or undefined factor has no decimal text the reader would take back as it was.
-bool IsWritableScale(double scale) { return std::isfinite(scale); }
 
 std::string QuotedText(const FrtFormatString* string) {
   return "\"" + (string ? FrtEncodeQuotedText(string->Text()) : std::string()) + "\"";
@@ -105,7 +100,7 @@ int FullFile(const FrtFormat& format, Lines& lines) {
       {format.GetName(), 9},      {format.GetDefaultText(kFrtInt16), 18},
       {format.GetDefaultText(kFrtFloat), 19}, {format.GetDefaultText(kFrtString), 20}};
   for (const auto& entry : singleLineTexts) {
-    if (HoldsLineBreak(entry.text)) {
+    if (FrtHoldsLineBreak(entry.text)) {
       lines.FailAt(entry.line);
       return kFrtInvalidFile;
     }
@@ -121,7 +116,7 @@ int FullFile(const FrtFormat& format, Lines& lines) {
   }
   constexpr std::uint32_t kFirstScaleLine = 14;
   for (std::uint32_t i = 0; i < 4; ++i) {
-    if (!IsWritableScale(format.GetScale(kKinds[i].unitKind))) {
+    if (!FrtScaleWritable(format.GetScale(kKinds[i].unitKind))) {
       lines.FailAt(kFirstScaleLine + i);
       return kFrtInvalidFile;
     }
@@ -157,11 +152,11 @@ int FullFile(const FrtFormat& format, Lines& lines) {
 int ShortFile(FrtFormat& format, Lines& lines) {
   // Each check names the line its value would be written on.
   const struct { bool writable; std::uint32_t line; } checks[] = {
-      {!HoldsLineBreak(format.GetName()), 2},
+      {!FrtHoldsLineBreak(format.GetName()), 2},
       {FrtShortLengthUnitAllowed(format.GetUnit(kFrtLength)), 3},
       {FrtShortAngleUnitAllowed(format.GetUnit(kFrtAngle)), 4},
-      {IsWritableScale(format.GetScale(kFrtLength)), 5},
-      {IsWritableScale(format.GetScale(kFrtAngle)), 6}};
+      {FrtScaleWritable(format.GetScale(kFrtLength)), 5},
+      {FrtScaleWritable(format.GetScale(kFrtAngle)), 6}};
   for (const auto& check : checks) {
     if (!check.writable) {
       lines.FailAt(check.line);

@@ -4,6 +4,7 @@
 #include "format/engine/FrtCodes.h"
 #include "format/engine/FrtFormat.h"
 #include "format/engine/FrtLineScanner.h"
+#include "format/engine/FrtWritable.h"
 #include "platform/text/Numbers.h"
 
 #include <string>
@@ -49,7 +50,7 @@ int ParseScaleLine(FrtReadState& state, FrtFormat& format, std::string_view line
   scanner.SkipSpace();
   std::size_t consumed = 0;
   const double scale = platform::text::crtStrtod(scanner.Rest(), &consumed);
-  if (consumed == 0) return kFrtInvalidFile;
+  if (consumed == 0 || !FrtScaleWritable(scale)) return kFrtInvalidFile;
   format.SetScale(kind->unitKind, scale);
   state.MarkSeen(kind->scaleLine);
   return kFrtOk;
@@ -67,7 +68,7 @@ int ParseDefaultLine(FrtReadState& state, FrtFormat& format, std::string_view li
   }
   if (state.Seen(once)) return kFrtInvalidFile;
   const std::string_view text = line.substr(3);
-  if (text.size() > FrtFormat::kMaxDefaultText) return kFrtInvalidFile;
+  if (text.size() > FrtFormat::kMaxDefaultText || FrtHoldsLineBreak(text)) return kFrtInvalidFile;
   format.SetDefaultText(valueType, text);
   state.MarkSeen(once);
   return kFrtOk;
@@ -81,7 +82,7 @@ int FrtBodyLineParser::ParseNameLine(FrtReadState& state, FrtFormat& format, std
   FrtLineScanner scanner(line, 2);
   scanner.SkipSpace();
   const std::string name(scanner.Rest());
-  if (name.size() > FrtFormat::kMaxName) return kFrtInvalidFile;
+  if (name.size() > FrtFormat::kMaxName || FrtHoldsLineBreak(name)) return kFrtInvalidFile;
   format.SetName(name.c_str());
   state.MarkSeen(kFrtNameLine);
   return kFrtOk;
@@ -105,6 +106,8 @@ int FrtBodyLineParser::ParseFullRecord(FrtFormat& format, std::string_view line)
   if (!scanner.ReadDigits(1, kind) || !scanner.ReadDigits(1, subKind) || !scanner.ReadDigits(2, blockType) ||
       !scanner.ReadDigits(3, code))
     return kFrtInvalidFile;
+  // Only output and input strings can be written back.
+  if (kind != kFrtOutputString && kind != kFrtInputString) return kFrtInvalidFile;
   const FrtStringKey key{static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(subKind),
                          static_cast<std::uint8_t>(blockType), static_cast<std::uint16_t>(code)};
   FrtFormatString* string = nullptr;

@@ -5,6 +5,7 @@
 #include "format/engine/FrtFormat.h"
 #include "format/engine/FrtLineScanner.h"
 #include "format/engine/FrtShortFormLetters.h"
+#include "format/engine/FrtWritable.h"
 #include "platform/text/Numbers.h"
 
 #include <string>
@@ -37,7 +38,7 @@ int ParseScaleLine(FrtReadState& state, FrtFormat& format, std::string_view line
   const std::string_view number = scanner.Rest();
   std::size_t consumed = 0;
   const double scale = platform::text::crtStrtod(number, &consumed);
-  if (consumed == 0 || consumed != number.size()) return kFrtInvalidFile;
+  if (consumed == 0 || consumed != number.size() || !FrtScaleWritable(scale)) return kFrtInvalidFile;
   format.SetScale(letter == 'L' ? kFrtLength : kFrtAngle, scale);
   state.MarkSeen(once);
   return kFrtOk;

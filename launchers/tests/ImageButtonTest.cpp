@@ -1,6 +1,8 @@
 #include "launchers/ImageButton.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -215,6 +217,239 @@ TEST(ImageButton, FocusLossDisablingAndDeactivationCancelHover) {
   }
 }
 
+TEST(ImageButton, AlignmentPutsThePictureBesideOrAboveTheCaption) {
+  const struct Case {
+    const char* what;
+    int alignment;
+    bool caption;
+    QPoint picture;    // where the 20 x 20 picture's top-left corner lands in the 60 x 50 button
+    QRect captionSide; // where the caption's ink is; empty: no caption
+    QRect noInk;       // an area beside the picture that stays background
+  } cases[] = {
+      {"left, with caption", CImageButton::PictureLeft, true, {3, 15}, {24, 0, 36, 50}, {0, 0, 3, 50}},
+      {"left, alone", CImageButton::PictureLeft, false, {20, 15}, {}, {0, 0, 19, 50}},
+      {"above, with caption", CImageButton::PictureAbove, true, {20, 3}, {0, 24, 60, 26}, {0, 0, 19, 23}},
+      {"right, with caption", CImageButton::PictureRight, true, {37, 15}, {0, 0, 36, 50}, {58, 0, 2, 50}},
+      {"right, alone", CImageButton::PictureRight, false, {20, 15}, {}, {41, 0, 19, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ButtonOnParent fixture;
+    CImageButton& button = *fixture.button;
+    ASSERT_EQ(button.SetAlign(c.alignment, false), CImageButton::Done);
+    if (c.caption) button.setText(QStringLiteral("GPS"));
+    ASSERT_EQ(button.LoadBitmapPictures(cornerBitmap(), kTransparent), CImageButton::Done);
+    const QImage shot = fixture.parent.grab().toImage();
+    const QPoint origin = button.geometry().topLeft();
+    auto at = [&](QPoint p) { return shot.pixel(origin + p); };
+    EXPECT_EQ(at(c.picture + QPoint(1, 0)), kInk);
+    EXPECT_EQ(at(c.picture + QPoint(18, 19)), kInk);
+    EXPECT_EQ(at(c.picture + QPoint(-1, 1)), kBackground);
+    EXPECT_EQ(at(c.picture + QPoint(20, 1)), kBackground);
+    auto inkIn = [&](QRect area) {
+      int ink = 0;
+      for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ink += at({x, y}) != kBackground;
+      return ink;
+    };
+    if (!c.captionSide.isEmpty()) EXPECT_GT(inkIn(c.captionSide), 0) << "the caption";
+    EXPECT_EQ(inkIn(c.noInk), 0);
+  }
+  CImageButton button;
+  EXPECT_EQ(button.SetAlign(3), CImageButton::BadAlignment);
+  EXPECT_EQ(button.SetAlign(-1), CImageButton::BadAlignment);
+}
+
+TEST(ImageButton, TemplateStyleGivesCheckBoxModeAndTheDefaultFlag) {
+  const struct Case {
+    unsigned style;
+    bool checkBox, isDefault;
+    unsigned type;
+  } cases[] = {
+      {0x0, false, false, 0},  {0x1, false, true, 0},      {0x2, true, false, 2},  {0x3, true, false, 3},
+      {0x4, false, false, 4},  {0x6, true, false, 6},      {0x50010001, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    CImageButton button;
+    button.PreSubclassWindow(c.style);
+    EXPECT_EQ(button.IsCheckBox(), c.checkBox) << std::hex << c.style;
+    EXPECT_EQ(button.IsDefaultButton(), c.isDefault) << std::hex << c.style;
+    EXPECT_EQ(button.ButtonType(), c.type) << std::hex << c.style;
+    EXPECT_EQ(button.GetDlgCode(), c.isDefault ? CImageButton::kDlgCodeDefPushButton
+                                               : CImageButton::kDlgCodeUndefPushButton);
+  }
+  CImageButton button;
+  EXPECT_EQ(button.ButtonType(), 31u);
+  button.SetButtonStyle(1);
+  EXPECT_TRUE(button.IsDefaultButton());
+  button.SetButtonStyle(5);
+  EXPECT_TRUE(button.IsDefaultButton()) << "other types leave the flag";
+  button.SetButtonStyle(0);
+  EXPECT_FALSE(button.IsDefaultButton());
+}
+
+TEST(ImageButton, CheckBoxModeTogglesOnClickAndShowsTheFirstPictureWhileChecked) {
+  ButtonOnParent fixture;
+  CImageButton& button = *fixture.button;
+  button.SetCheck(1);
+  EXPECT_EQ(button.GetCheck(), 0) << "a push button has no check";
+  button.PreSubclassWindow(3);
+  SecondPicture grey;
+  grey.kind = SecondPicture::Grey;
+  ASSERT_EQ(button.LoadBitmapPictures(cornerBitmap(), kTransparent, grey), CImageButton::Done);
+  const QPoint inside(30, 25);
+  EXPECT_EQ(fixture.pixelOfButton(inside), qRgb(80, 80, 80));
+
+  button.click();
+  EXPECT_EQ(button.GetCheck(), 1);
+  // Checked draws as pressed, with the first picture, but nothing moves.
+  EXPECT_EQ(fixture.pixelOfButton(inside), kInk);
+  EXPECT_EQ(fixture.pixelOfButton({20, 15}), kBackground) << "the transparent corner stays in place";
+  EXPECT_EQ(fixture.pixelOfButton({21, 15}), kInk);
+  button.click();
+  EXPECT_EQ(button.GetCheck(), 0);
+  EXPECT_EQ(fixture.pixelOfButton(inside), qRgb(80, 80, 80));
+
+  const struct {
+    int set, expected;
+  } checks[] = {{2, 2}, {0, 0}, {1, 1}, {7, 0}};
+  for (const auto& c : checks) {
+    button.SetCheck(c.set);
+    EXPECT_EQ(button.GetCheck(), c.expected) << c.set;
+  }
+}
+
+// Stands for the desktop's handler of file targets.
+class OpenedTargets : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> opened;
+
+ public slots:
+  void open(const QUrl& url) { opened << url; }
+};
+
+TEST(ImageButton, AClickOpensTheTargetOnlyOutsideCheckBoxMode) {
+  OpenedTargets desktop;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+  const QString target = QStringLiteral("/opt/测量/readme.txt");
+  {
+    CImageButton button;
+    button.click();
+    EXPECT_TRUE(desktop.opened.isEmpty()) << "no target, nothing opened";
+    button.SetOpenTarget(target);
+    button.click();
+    button.SetOpenTarget(QString(300, QLatin1Char('a')));
+    EXPECT_EQ(button.OpenTarget().size(), CImageButton::kMaxTargetLength);
+    button.SetOpenTarget({});
+    button.click();
+  }
+  {
+    CImageButton checkBox;
+    checkBox.PreSubclassWindow(2);
+    checkBox.SetOpenTarget(target);
+    checkBox.click();
+    EXPECT_EQ(checkBox.GetCheck(), 1);
+  }
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(target)});
+}
+
+TEST(ImageButton, ButtonsThatAreNotFlatAlwaysHaveTheirBorder) {
+  const QRgb highlight = QApplication::palette().color(QPalette::Light).rgb();
+  const QRgb midlight = QApplication::palette().color(QPalette::Midlight).rgb();
+  const QRgb shadow = QApplication::palette().color(QPalette::Dark).rgb();
+  const QRgb darkShadow = QApplication::palette().color(QPalette::Shadow).rgb();
+  const struct Case {
+    const char* what;
+    bool down, isDefault;
+    QRgb corner, inner;  // pixels (0, 0) and (1, 1)
+    QRgb bottomRight;    // pixel (59, 49)
+  } cases[] = {
+      {"normal", false, false, highlight, midlight, darkShadow},
+      {"pressed", true, false, shadow, kBackground, shadow},
+      {"default", false, true, qRgb(0, 0, 0), highlight, qRgb(0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ButtonOnParent fixture;
+    fixture.button->SetFlat(false, false);
+    if (c.isDefault) fixture.button->PreSubclassWindow(1);
+    fixture.button->setDown(c.down);
+    EXPECT_EQ(fixture.pixelOfButton({0, 0}), c.corner);
+    EXPECT_EQ(fixture.pixelOfButton({1, 1}), c.inner);
+    EXPECT_EQ(fixture.pixelOfButton({59, 49}), c.bottomRight);
+    // No hover on a button that is not flat.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(15, 15));
+    QApplication::sendEvent(fixture.button, &enter);
+    EXPECT_FALSE(fixture.button->IsHovered());
+  }
+}
+
+TEST(ImageButton, FlatBorderAndFocusRectangleFollowTheirOptions) {
+  ButtonOnParent fixture;
+  CImageButton& button = *fixture.button;
+  button.SetDrawBorder(false, false);
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(15, 15));
+  QApplication::sendEvent(&button, &enter);
+  ASSERT_TRUE(button.IsHovered());
+  EXPECT_EQ(fixture.pixelOfButton({0, 0}), kBackground) << "hovered without a border";
+  button.SetDrawBorder(true, false);
+  EXPECT_EQ(fixture.pixelOfButton({0, 0}), button.palette().color(QPalette::Light).rgb());
+
+  fixture.parent.show();
+  QApplication::setActiveWindow(&fixture.parent);
+  button.setFocus();
+  ASSERT_TRUE(button.hasFocus());
+  const QRgb focusInk = button.palette().color(QPalette::WindowText).rgb();
+  ASSERT_NE(focusInk, kBackground);
+  // The dotted rectangle 3 pixels inside the edge: its dots along the top side.
+  auto focusDots = [&] {
+    const QImage shot = fixture.parent.grab().toImage();
+    int dots = 0;
+    for (int x = 3; x < 57; ++x) dots += shot.pixel(button.geometry().topLeft() + QPoint(x, 3)) == focusInk;
+    return dots;
+  };
+  EXPECT_EQ(focusDots(), 0) << "a flat button draws no focus rectangle";
+  button.SetDrawFlatFocus(true, false);
+  EXPECT_GT(focusDots(), 10);
+  button.SetDrawFlatFocus(false, false);
+  button.SetFlat(false, false);
+  EXPECT_GT(focusDots(), 10) << "a button that is not flat always does";
+  button.clearFocus();
+  EXPECT_EQ(focusDots(), 0) << "without the focus";
+}
+
+TEST(ImageButton, DisabledBitmapsLookDisabledOnlyWithTheOption) {
+  for (bool show : {true, false}) {
+    SCOPED_TRACE(show ? "shown disabled" : "shown as it is");
+    ButtonOnParent fixture;
+    fixture.button->SetShowDisabledImage(show, false);
+    ASSERT_EQ(fixture.button->LoadBitmapPictures(cornerBitmap(), kTransparent), CImageButton::Done);
+    fixture.button->setEnabled(false);
+    const QRgb centre = fixture.pixelOfButton({30, 25});
+    if (show)
+      EXPECT_NE(centre, kInk);
+    else
+      EXPECT_EQ(centre, kInk);
+  }
+}
+
+TEST(ImageButton, WithoutAlwaysTrackOnlyAnActiveProgramLightsTheButton) {
+  ButtonOnParent fixture;
+  fixture.button->SetAlwaysTrack(false);
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(15, 15));
+  QApplication::sendEvent(fixture.button, &enter);
+  EXPECT_FALSE(fixture.button->IsHovered());
+  fixture.parent.show();
+  QApplication::setActiveWindow(&fixture.parent);
+  QApplication::sendEvent(fixture.button, &enter);
+  EXPECT_TRUE(fixture.button->IsHovered());
+}
+
 TEST(ImageButton, MissingPictureLeavesTheButtonWithoutOne) {
   CImageButton button;
   ASSERT_EQ(button.LoadBitmapPictures(cornerBitmap(), kTransparent), CImageButton::Done);
@@ -226,3 +461,5 @@ TEST(ImageButton, MissingPictureLeavesTheButtonWithoutOne) {
 
 }  // namespace
 }  // namespace launchers
+
+#include "ImageButtonTest.moc"

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QTimer>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -82,11 +84,31 @@ TEST(LauncherDialog, EachButtonStartsItsProgramFromTheGivenFolder) {
 TEST(LauncherDialog, MissingProgramsStartNothingAndSayNothing) {
   platform::prompt::ScriptedPrompt prompt;
   testsupport::TempDir folder;
-  folder.write("Vexa", "not executable\n");
+  testsupport::TempDir searchPath;
+  // What a careless launcher could still start: the right name without the right to run
+  // (a stub that would leave its marker if handed to a shell), and runnable stubs under
+  // other spellings and on the search path.
+  folder.write("Vexa", "#!/bin/sh\necho $# >> \"$0.started\"\n");
+  for (const auto& entry : pelnoBuild().buttons) {
+    writeStub(folder, QString::fromStdString(entry.program).toLower().toStdString());
+    writeStub(folder, entry.program + ".exe");
+    writeStub(searchPath, entry.program);
+  }
+  const char* oldPath = std::getenv("PATH");
+  testsupport::ScopedEnv path("PATH", searchPath.path() + ":" + (oldPath ? oldPath : ""));
+
   CLauncherDlg dialog(pelnoBuild(), folder.path());
   dialog.show();
+  QSignalSpy launches(&dialog, &CLauncherDlg::programLaunched);
   for (const auto& entry : pelnoBuild().buttons) dialog.Button(entry.id)->click();
+  ASSERT_EQ(launches.count(), static_cast<int>(pelnoBuild().buttons.size()));
+  for (int i = 0; i < launches.count(); ++i) {
+    const QString tried = launches.at(i).at(0).toString();
+    EXPECT_EQ(tried, QString::fromStdString(folder.file(pelnoBuild().buttons[static_cast<std::size_t>(i)].program)));
+    EXPECT_FALSE(launches.at(i).at(1).toBool()) << tried.toStdString() << " was started";
+  }
   EXPECT_TRUE(markers(folder).isEmpty());
+  EXPECT_TRUE(markers(searchPath).isEmpty());
   EXPECT_TRUE(prompt.shown().empty());
   EXPECT_TRUE(dialog.isVisible());
 }

@@ -23,16 +23,47 @@ void reportError(int error, long* errorCode, char* errorText, int errorTextSize)
   }
 }
 
-Qv32Handle openForReading(const char* path, long* errorCode, char* errorText, int errorTextSize) {
-  if (!path) {
+// The open(2) flags for an access and a disposition; false for values it does not know,
+// and for emptying a file without the right to write it.
+bool openFlags(unsigned long access, unsigned long disposition, int& flags) {
+  const bool read = access & kQv32GenericRead;
+  const bool write = access & kQv32GenericWrite;
+  if (!read && !write) return false;
+  flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+  switch (disposition) {
+    case kQv32CreateNew: flags |= O_CREAT | O_EXCL; return true;
+    case kQv32CreateAlways: flags |= O_CREAT | O_TRUNC; return true;
+    case kQv32OpenExisting: return true;
+    case kQv32OpenAlways: flags |= O_CREAT; return true;
+    case kQv32TruncateExisting:
+      flags |= O_TRUNC;
+      return write;
+    default: return false;
+  }
+}
+
+Qv32Handle openFile(const char* path, unsigned long access, unsigned long disposition, unsigned long attributes,
+                    long* errorCode, char* errorText, int errorTextSize) {
+  int flags = 0;
+  if (!path || !openFlags(access, disposition, flags)) {
     reportError(EINVAL, errorCode, errorText, errorTextSize);
     return kQv32InvalidHandle;
   }
-  const int fd = ::open(platform::fs::toNative(path).c_str(), O_RDONLY | O_CLOEXEC);
+  const mode_t mode = (attributes & kQv32ReadOnlyAttribute) ? 0444 : 0666;
+  // Not blocking on a FIFO, and never taking a terminal: only regular files are kept.
+  const int fd = ::open(platform::fs::toNative(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
   if (fd < 0) {
     reportError(errno, errorCode, errorText, errorTextSize);
     return kQv32InvalidHandle;
   }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    reportError(error, errorCode, errorText, errorTextSize);
+    return kQv32InvalidHandle;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -50,14 +81,14 @@ constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
-Qv32Handle Qv32FileCreate(const char* path, unsigned long, unsigned long, unsigned long, int, long* errorCode,
-                          char* errorText, int errorTextSize) {
-  return openForReading(path, errorCode, errorText, errorTextSize);
+Qv32Handle Qv32FileCreate(const char* path, unsigned long access, unsigned long disposition,
+                          unsigned long attributes, int, long* errorCode, char* errorText, int errorTextSize) {
+  return openFile(path, access, disposition, attributes, errorCode, errorText, errorTextSize);
 }
 
-Qv32Handle Qv32FileOpen(const char* path, unsigned long, unsigned long, unsigned long, int, long* errorCode,
-                        char* errorText, int errorTextSize) {
-  return openForReading(path, errorCode, errorText, errorTextSize);
+Qv32Handle Qv32FileOpen(const char* path, unsigned long access, unsigned long disposition, unsigned long attributes,
+                        int, long* errorCode, char* errorText, int errorTextSize) {
+  return openFile(path, access, disposition, attributes, errorCode, errorText, errorTextSize);
 }
 
 void Qv32FileClose(Qv32Handle handle) {
@@ -141,7 +172,7 @@ CQv32MmFile::~CQv32MmFile() { close(); }
 
 const unsigned char* CQv32MmFile::Open(int, const char* path, long* errorCode, char* errorText, int errorTextSize) {
   close();
-  const Qv32Handle handle = openForReading(path, errorCode, errorText, errorTextSize);
+  const Qv32Handle handle = openFile(path, kQv32GenericRead, kQv32OpenExisting, 0x80, errorCode, errorText, errorTextSize);
   if (handle < 0) return nullptr;
   const std::int32_t size = Qv32FileSize(handle, errorCode, errorText, errorTextSize);
   if (size <= 0) {

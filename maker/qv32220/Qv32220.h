@@ -10,12 +10,29 @@
 using Qv32Handle = long;
 inline constexpr Qv32Handle kQv32InvalidHandle = -1;
 
-// Both open an existing file for reading at offset 0; access, share, attributes and the
-// create flag are accepted as the callers pass them (0x80000000, 3, 0x80, 0 or 1).
-Qv32Handle Qv32FileCreate(const char* path, unsigned long access, unsigned long share, unsigned long attributes,
-                          int create, long* errorCode, char* errorText, int errorTextSize);
-Qv32Handle Qv32FileOpen(const char* path, unsigned long access, unsigned long share, unsigned long attributes,
-                        int create, long* errorCode, char* errorText, int errorTextSize);
+// Access rights: read, write or both.
+inline constexpr unsigned long kQv32GenericRead = 0x80000000;
+inline constexpr unsigned long kQv32GenericWrite = 0x40000000;
+// What to do when the file exists or not.
+enum Qv32Disposition : unsigned long {
+  kQv32CreateNew = 1,         // create; fails when the file exists
+  kQv32CreateAlways = 2,      // create, or empty the existing file
+  kQv32OpenExisting = 3,      // open; fails when the file is missing
+  kQv32OpenAlways = 4,        // open, or create a missing file
+  kQv32TruncateExisting = 5,  // open and empty; fails when missing; needs write access
+};
+// File attribute: a file made read-only (else 0x80, a normal file).
+inline constexpr unsigned long kQv32ReadOnlyAttribute = 0x1;
+
+// Both open path with the given access and disposition at offset 0 (the converters pass
+// kQv32GenericRead, kQv32OpenExisting, 0x80 and 0 or 1: an existing file for reading). A
+// created file gets the attributes' read-only flag. Only regular files are opened; the last
+// argument changes nothing. -1 on failure, with the error outputs filled.
+Qv32Handle Qv32FileCreate(const char* path, unsigned long access, unsigned long disposition,
+                          unsigned long attributes, int reserved, long* errorCode, char* errorText,
+                          int errorTextSize);
+Qv32Handle Qv32FileOpen(const char* path, unsigned long access, unsigned long disposition, unsigned long attributes,
+                        int reserved, long* errorCode, char* errorText, int errorTextSize);
 void Qv32FileClose(Qv32Handle handle);
 // Size in bytes; 0 or -1 when it cannot be taken.
 std::int32_t Qv32FileSize(Qv32Handle handle, long* errorCode, char* errorText, int errorTextSize);

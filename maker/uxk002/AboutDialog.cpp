@@ -11,7 +11,8 @@ void CAboutDialog::BuildTemplate() {
   const QString name = QCoreApplication::applicationName();
   setWindowTitle(QStringLiteral("About %1").arg(name));
   auto* layout = new QVBoxLayout(TemplateArea());
-  QString version = QCoreApplication::applicationVersion();
-  layout->addWidget(new QLabel(version.isEmpty() ? name : name + QStringLiteral(" ") + version, TemplateArea()));
+  const QString version = QCoreApplication::applicationVersion();
+  layout->addWidget(
+      new QLabel(version.isEmpty() ? name : QStringLiteral("%1 Version %2").arg(name, version), TemplateArea()));
   CancelButton()->hide();
 }

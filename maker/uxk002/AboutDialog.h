@@ -1,5 +1,6 @@
 #pragma once
-// CAboutDialog: the program's about box: its name and version from the application object.
+// CAboutDialog: the program's about box: its name and version ("Dralo Version 2.12") from the
+// application object, which the program's start-up (platform/ui Application) gives them.
 
 #include "maker/uxk002/DialogEx.h"
 

@@ -83,12 +83,16 @@ bool CPicEdit::IsValid() const { return judge(text()) == Verdict::Acceptable; }
 
 CPicEdit::Verdict CPicEdit::judge(const QString& candidate) const {
   if (IsNumeric()) return judgeNumber(candidate);
+  // The engines keep what is typed here as GBK: a character GBK cannot hold would come
+  // back as '?', so it cannot be typed.
+  const auto gbk = platform::text::toGbkStrict(candidate);
+  if (!gbk) return Verdict::Invalid;
   if (kind_ == kPath) {
     for (QChar c : candidate)
       if (kPathForbidden.contains(c) || c.unicode() < 0x20) return Verdict::Invalid;
     return Verdict::Acceptable;
   }
-  if (maxBytes_ >= 0 && static_cast<int>(platform::text::toGbk(candidate).size()) > maxBytes_) return Verdict::Invalid;
+  if (maxBytes_ >= 0 && static_cast<int>(gbk->size()) > maxBytes_) return Verdict::Invalid;
   return Verdict::Acceptable;
 }
 

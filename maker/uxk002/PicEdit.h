@@ -9,6 +9,8 @@
 //    refuses keystrokes that no further typing could bring into the range;
 //  - kind 9 (kPath): a file or folder path, refusing the characters Windows paths cannot
 //    hold.
+// Text and path pictures refuse characters GBK cannot hold ("😀"): the engines keep what
+// is typed as GBK.
 // A number that is incomplete or outside the range when the edit loses the focus is
 // reported with invalidNumber.
 

@@ -1,6 +1,7 @@
 #include "maker/uxk002/SharedPath.h"
 
 #include "platform/registry/Registry.h"
+#include "platform/text/GbkPath.h"
 
 namespace {
 constexpr int kSharedFolder = 2;
@@ -9,5 +10,9 @@ constexpr int kSharedFolder = 2;
 std::string UxkGetSharedPath(int selector) {
   if (selector != kSharedFolder) return {};
   using platform::registry::Hive;
-  return platform::registry::readString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path").value_or("");
+  const auto text = platform::registry::readString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path");
+  if (!text) return {};
+  // The registry holds engine text; the shared folder is a path.
+  const auto folder = platform::text::pathFromGbk(*text);
+  return folder ? folder->native() : std::string();
 }

@@ -2,10 +2,15 @@
 
 #include "platform/fs/Tree.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace platform::fs {
 namespace {
@@ -32,6 +37,26 @@ TempFolder::~TempFolder() { removeRecursive(path_); }
 const std::string& processTempFolder() {
   static const TempFolder folder("terrak");
   return folder.path();
+}
+
+std::string keptTempFolder() {
+  const char* configured = std::getenv("TERRAK_TEMP_DIR");
+  std::string folder;
+  if (configured != nullptr && *configured != '\0') {
+    folder = configured;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') return {};
+    folder = std::string(home) + "/.cache/Terrak/temp";
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  // Files in it are opened by predictable names: a link, or a folder someone else could
+  // plant files in, is not used.
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return {};
+  if ((st.st_mode & 0077) != 0 && ::chmod(folder.c_str(), 0700) != 0) return {};
+  return folder;
 }
 
 }  // namespace platform::fs

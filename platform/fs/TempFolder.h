@@ -1,7 +1,8 @@
 #pragma once
 // A private temporary folder (mkdtemp, mode 0700) removed with all it holds when the
 // object goes. processTempFolder() is the one the program uses for its whole run,
-// made on first use under $TMPDIR (or /tmp).
+// made on first use under $TMPDIR (or /tmp). keptTempFolder() is the user's own temporary
+// folder that outlives the run, for files a later run takes up again.
 
 #include <string>
 
@@ -20,5 +21,10 @@ class TempFolder {
 };
 
 const std::string& processTempFolder();
+
+// $TERRAK_TEMP_DIR, or ~/.cache/Terrak/temp, made private (0700) when missing. Each call
+// looks again, so a test can point it elsewhere. Empty when it cannot be made or is not a
+// folder of this user that only this user can write to.
+std::string keptTempFolder();
 
 }  // namespace platform::fs

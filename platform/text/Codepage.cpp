@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <optional>
 #include <stdexcept>
 
 namespace platform::text {
@@ -61,8 +62,9 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
 
   // Converts in, putting replacement (in the target encoding) for every character the
-  // source does not hold validly or the target cannot represent.
-  std::string run(const void* data, std::size_t size, SkipFn skip, std::string_view replacement) {
+  // source does not hold validly or the target cannot represent; without a skip function
+  // such a character ends the conversion with nothing.
+  std::optional<std::string> run(const void* data, std::size_t size, SkipFn skip, std::string_view replacement) {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     out.reserve(size * 2 + 8);
@@ -77,6 +79,7 @@ class Converter {
       if (rc != static_cast<std::size_t>(-1)) continue;
       if (errno == E2BIG) continue;
       // EILSEQ (refused) or EINVAL (cut short at the end): replace one character.
+      if (skip == nullptr) return std::nullopt;
       const std::size_t drop = skip(reinterpret_cast<const unsigned char*>(in), inLeft);
       in += drop;
       inLeft -= drop;
@@ -85,7 +88,8 @@ class Converter {
     }
     char* outPtr = buffer;
     std::size_t outLeft = sizeof buffer;
-    iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
+    if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1) && skip == nullptr)
+      return std::nullopt;
     out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
     return out;
   }
@@ -112,27 +116,52 @@ std::string fromU16(std::u16string_view text) {
   return bytes;
 }
 
+Converter& gbkToUtf8Converter() {
+  thread_local Converter converter("UTF-8", kGbk);
+  return converter;
+}
+
+Converter& utf8ToGbkConverter() {
+  thread_local Converter converter(kGbk, "UTF-8");
+  return converter;
+}
+
+Converter& utf16ToGbkConverter() {
+  thread_local Converter converter(kGbk, kUtf16);
+  return converter;
+}
+
 }  // namespace
 
 std::string gbkToUtf8(std::string_view gbk) {
-  thread_local Converter converter("UTF-8", kGbk);
-  return converter.run(gbk.data(), gbk.size(), skipGbk, "?");
+  return *gbkToUtf8Converter().run(gbk.data(), gbk.size(), skipGbk, "?");
 }
 
 std::string utf8ToGbk(std::string_view utf8) {
-  thread_local Converter converter(kGbk, "UTF-8");
-  return converter.run(utf8.data(), utf8.size(), skipUtf8, "?");
+  return *utf8ToGbkConverter().run(utf8.data(), utf8.size(), skipUtf8, "?");
 }
 
 std::u16string gbkToUtf16(std::string_view gbk) {
   thread_local Converter converter(kUtf16, kGbk);
-  return toU16(converter.run(gbk.data(), gbk.size(), skipGbk, std::string_view("?\0", 2)));
+  return toU16(*converter.run(gbk.data(), gbk.size(), skipGbk, std::string_view("?\0", 2)));
 }
 
 std::string utf16ToGbk(std::u16string_view utf16) {
-  thread_local Converter converter(kGbk, kUtf16);
   const std::string bytes = fromU16(utf16);
-  return converter.run(bytes.data(), bytes.size(), skipUtf16, "?");
+  return *utf16ToGbkConverter().run(bytes.data(), bytes.size(), skipUtf16, "?");
+}
+
+std::optional<std::string> gbkToUtf8Strict(std::string_view gbk) {
+  return gbkToUtf8Converter().run(gbk.data(), gbk.size(), nullptr, {});
+}
+
+std::optional<std::string> utf8ToGbkStrict(std::string_view utf8) {
+  return utf8ToGbkConverter().run(utf8.data(), utf8.size(), nullptr, {});
+}
+
+std::optional<std::string> utf16ToGbkStrict(std::u16string_view utf16) {
+  const std::string bytes = fromU16(utf16);
+  return utf16ToGbkConverter().run(bytes.data(), bytes.size(), nullptr, {});
 }
 
 }  // namespace platform::text

@@ -33,6 +33,7 @@ Application::Application(const std::string& profileName) {
   g_instance = this;
   registry::setProfileName(profileName);
   QCoreApplication::setApplicationName(QString::fromStdString(profileName));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TERRAK_PROGRAM_VERSION));
   OnCommand(ID_FILE_NEW, [this] {
     if (!templates_.empty()) templates_.front()->OpenDocumentFile("");
   });

@@ -32,7 +32,8 @@ class Application : public QObject, public CommandTarget {
   Q_OBJECT
 
  public:
-  // profileName: the program's name ("Vexa"), which names its profile.
+  // profileName: the program's name ("Vexa"), which names its profile. The application's
+  // name and version (the suite's, stamped in by the build) are set from here.
   explicit Application(const std::string& profileName);
   ~Application() override;
   static Application* Instance();

@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/KeyState.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/View.h"
 
@@ -36,6 +37,10 @@ MainFrame::MainFrame(unsigned resourceId, bool mdi, QWidget* parent) : QMainWind
   }
   OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
   OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
+  // The lock-key panes: enabled (their text shown) while the lock is on.
+  for (const auto& [id, key] : {std::pair{ID_INDICATOR_CAPS, LockKey::Caps}, std::pair{ID_INDICATOR_NUM, LockKey::Num},
+                                std::pair{ID_INDICATOR_SCRL, LockKey::Scroll}})
+    OnUpdateCommand(id, [key = key](CmdUI& ui) { ui.Enable(keyStateSource().IsLocked(key)); });
   idleUpdate_ = new QTimer(this);
   connect(idleUpdate_, &QTimer::timeout, this, [this] { UpdateCommandUi(); });
   idleUpdate_->start(kIdleUpdateMs);

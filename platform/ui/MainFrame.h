@@ -2,7 +2,8 @@
 // The main frame of a single- or multiple-document program: menus and toolbars whose
 // actions carry command ids, routed through the active view, its document, the frame and
 // the application (CommandTarget.h), with their states refreshed from the update
-// functions whenever a menu opens and while the program is idle.
+// functions whenever a menu opens and while the program is idle. The lock-key indicators
+// (ID_INDICATOR_CAPS, _NUM, _SCRL) are enabled while their lock is on (KeyState.h).
 //
 // A frame may carry the window class name of the program's single-instance guard; a
 // second start finds the window by that name.

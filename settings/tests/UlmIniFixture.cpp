@@ -2,6 +2,7 @@
 
 #include "platform/profile/PrivateProfile.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/GbkPath.h"
 
 using platform::registry::Hive;
 
@@ -25,10 +26,11 @@ UlmIniTest::UlmIniTest() { UlmIniAccess::reset(); }
 UlmIniTest::~UlmIniTest() { UlmIniAccess::reset(); }
 
 void UlmIniTest::registerSuite() {
-  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path",
-                                              suite_.path() + "/Shared"));
-  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath",
-                                              suite_.path()));
+  // The registry holds engine text: folders go in as GBK.
+  const auto suite = platform::text::gbkFromPath(suite_.path());
+  ASSERT_TRUE(suite);
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path", *suite + "/Shared"));
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath", *suite));
 }
 
 void UlmIniTest::writeIni(const std::string& extra) {

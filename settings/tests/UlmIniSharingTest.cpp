@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
@@ -20,12 +21,13 @@ constexpr unsigned kPerUser = 30;
 
 std::string toolName(const std::string& who, unsigned i) { return who + std::to_string(i); }
 
-int addTools(const std::string& who) {
+// What went wrong, empty when every tool was added.
+std::string addTools(const std::string& who) {
   for (unsigned i = 0; i < kPerUser; ++i) {
     const std::string name = toolName(who, i);
-    if (!CUlmIni::AddUserTool("Tools", name.c_str(), ("/opt/" + name).c_str(), "tool")) return 1;
+    if (!CUlmIni::AddUserTool("Tools", name.c_str(), ("/opt/" + name).c_str(), "tool")) return "cannot add " + name;
   }
-  return 0;
+  return "";
 }
 
 class UlmIniSharingTest : public UlmIniTest {
@@ -55,13 +57,16 @@ class UlmIniSharingTest : public UlmIniTest {
 
 TEST_F(UlmIniSharingTest, ToolsAddedByTwoUsersAtOnceAreAllKept) {
   shareWithAUser(0777);
-  const pid_t user = testsupport::startUnprivileged([] { return addTools("user"); });
-  ASSERT_GE(user, 0);
-  const int rootResult = addTools("root");
-  const int userResult = testsupport::finishUnprivileged(user);
-  if (userResult == testsupport::kNoUnprivilegedUser) GTEST_SKIP() << "no unprivileged user can be taken here";
-  EXPECT_EQ(rootResult, 0);
-  EXPECT_EQ(userResult, 0);
+  // The installer adds its tools in a process of its own while the user's process adds too.
+  const pid_t installer = ::fork();
+  ASSERT_GE(installer, 0);
+  if (installer == 0) ::_exit(addTools("root").empty() ? 0 : 1);
+  const testsupport::UnprivilegedRun user = testsupport::runUnprivileged([] { return addTools("user"); });
+  int installerStatus = 0;
+  ASSERT_EQ(::waitpid(installer, &installerStatus, 0), installer);
+  if (!user.ran) GTEST_SKIP() << "no unprivileged user can be taken here";
+  EXPECT_TRUE(WIFEXITED(installerStatus) && WEXITSTATUS(installerStatus) == 0);
+  EXPECT_EQ(user.failures, "");
 
   std::set<std::string> expected;
   for (unsigned i = 0; i < kPerUser; ++i) expected.insert({toolName("root", i), toolName("user", i)});
@@ -72,14 +77,14 @@ TEST_F(UlmIniSharingTest, ToolsAddedByTwoUsersAtOnceAreAllKept) {
 TEST_F(UlmIniSharingTest, AUserAddsToolsToAFileInAFolderOnlyRootMayChange) {
   shareWithAUser(0755);
   ASSERT_TRUE(CUlmIni::AddUserTool("Tools", "root0", "/opt/root0", "tool"));  // the installer's write
-  const int result = testsupport::runUnprivileged([] {
-    return CUlmIni::AddUserTool("Tools", "user0", "/opt/user0", "tool") &&
-                   CUlmIni::AddUserTool("Tools", "user1", "/opt/user1", "tool")
-               ? 0
-               : 1;
+  const testsupport::UnprivilegedRun user = testsupport::runUnprivileged([]() -> std::string {
+    for (const char* name : {"user0", "user1"})
+      if (!CUlmIni::AddUserTool("Tools", name, (std::string("/opt/") + name).c_str(), "tool"))
+        return std::string("cannot add ") + name;
+    return "";
   });
-  if (result == testsupport::kNoUnprivilegedUser) GTEST_SKIP() << "no unprivileged user can be taken here";
-  EXPECT_EQ(result, 0);
+  if (!user.ran) GTEST_SKIP() << "no unprivileged user can be taken here";
+  EXPECT_EQ(user.failures, "");
   EXPECT_EQ(toolsInSlots(), (std::set<std::string>{"root0", "user0", "user1"}));
 }
 

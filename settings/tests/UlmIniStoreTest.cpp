@@ -3,6 +3,7 @@
 #include "platform/profile/PrivateProfile.h"
 #include "platform/registry/Registry.h"
 #include "platform/strings/StringTable.h"
+#include "platform/text/GbkPath.h"
 #include "settings/tests/UlmIniFixture.h"
 
 #include <filesystem>
@@ -43,6 +44,41 @@ TEST_F(UlmIniTest, SharedFolderParentAndSuiteFolder) {
   ASSERT_TRUE(platform::registry::deleteValue(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path"));
   EXPECT_EQ(CUlmIni::GetCorvexPath(), nullptr);
   EXPECT_EQ(CUlmIni::GetApplicationPath(), nullptr) << "the shared folder must be registered too";
+}
+
+// The registry holds its folders as engine text (GBK); the store gives them back as paths.
+TEST_F(UlmIniTest, ChineseFoldersComeBackAsPaths) {
+  const struct {
+    const char* shared;  // as registered: GBK
+    const char* parent;  // the path: UTF-8
+  } cases[] = {
+      {"/opt/\xB2\xE2/Shared", "/opt/测"},
+      {"C:\\\xB2\xE2\xCA\xD4\\Shared", "C:\\测试"},
+      {"/opt/\xB2\xE2\\Shared", "/opt/测"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path", c.shared));
+    const char* parent = CUlmIni::GetCorvexPath();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_STREQ(parent, c.parent) << c.shared;
+  }
+  // UTF-8 bytes are no GBK text: the value is unusable rather than cut at a wrong place.
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path", "/opt/测/Shared"));
+  EXPECT_EQ(CUlmIni::GetCorvexPath(), nullptr);
+}
+
+TEST_F(UlmIniTest, SuiteInAChineseFolderLoads) {
+  const testsupport::TempDir root;
+  const std::string suite = root.path() + "/测量软件";
+  root.write("测量软件/Global/ulm.ini", kBaseIni);
+  const auto gbk = platform::text::gbkFromPath(suite);
+  ASSERT_TRUE(gbk);
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path", *gbk + "/Shared"));
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath", *gbk));
+  EXPECT_STREQ(CUlmIni::GetApplicationPath(), (suite + "/Global").c_str());
+  ASSERT_TRUE(CUlmIni::Initialize());
+  EXPECT_EQ(UlmIniAccess::path(), suite + "/Global/ulm.ini");
+  EXPECT_EQ(CUlmIni::GetInstrCount(), 4);
 }
 
 TEST_F(UlmIniTest, InitializeFailsCleanlyAndARetryLoadsOnce) {

@@ -1,6 +1,9 @@
 // terrak-reg: sets, reads and deletes registry values of the suite from scripts and tests.
+// Its command line and output are the terminal's UTF-8; the registry holds engine text
+// (GBK), so keys, names and texts are converted on the way in and out.
 
 #include "platform/registry/Registry.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/CrtFormat.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/Numbers.h"
@@ -48,7 +51,7 @@ std::string printable(const reg::Value& value) {
   switch (value.type) {
     case reg::kString:
     case reg::kExpandString:
-      return value.string;
+      return platform::text::gbkToUtf8(value.string);
     case reg::kDword:
       return platform::text::crtFormat("%u", static_cast<unsigned>(value.dword));
     default: {
@@ -63,13 +66,18 @@ std::string printable(const reg::Value& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() < 3) return usage("too few arguments");
-  const std::string& command = args[0];
-  const std::string& hiveName = args[1];
-  const std::string& key = args[2];
+  const std::string command = args[0];
+  const std::string hiveName = args[1];
   const auto hive = hiveNamed(hiveName);
   if (!hive) return usage("unknown hive " + hiveName + " (HKLM or HKCU)");
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    auto gbk = platform::text::utf8ToGbkStrict(args[i]);
+    if (!gbk) return fail("use \"" + args[i] + "\"", "the registry's code page 936 cannot hold it");
+    args[i] = std::move(*gbk);
+  }
+  const std::string& key = args[2];
 
   const auto expect = [&](std::size_t count) { return args.size() == count; };
 

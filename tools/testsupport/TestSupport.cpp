@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +143,27 @@ std::string artifactPath(const std::string& name) {
   std::string dir = TERRAK_ARTIFACT_DIR;
   std::filesystem::create_directories(dir);
   return dir + "/" + name;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long long limit) {
+  struct rlimit normal {};
+  if (::getrlimit(RLIMIT_FSIZE, &normal) != 0) return;
+  normalSoft_ = normal.rlim_cur;
+  normalHard_ = normal.rlim_max;
+  previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  changed_ = true;
+  struct rlimit small = normal;
+  small.rlim_cur = static_cast<rlim_t>(limit);
+  ok_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  if (!changed_) return;
+  struct rlimit normal {};
+  normal.rlim_cur = static_cast<rlim_t>(normalSoft_);
+  normal.rlim_max = static_cast<rlim_t>(normalHard_);
+  ::setrlimit(RLIMIT_FSIZE, &normal);
+  std::signal(SIGXFSZ, previousHandler_);
 }
 
 }  // namespace testsupport

@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures shared by the suite's tests: a temporary folder, a temporary registry and Windows
-// folder (so no test touches the user's), environment overrides and a pseudo-terminal pair
-// standing for a serial cable.
+// folder (so no test touches the user's), environment overrides, a pseudo-terminal pair
+// standing for a serial cable and a file-size limit standing for a full disk.
 
 #include <atomic>
 #include <string>
@@ -76,6 +76,25 @@ class PtyPair {
   std::atomic<int> master_{-1};
   int slaveKeeper_ = -1;  // keeps the slave side alive between opens
   std::string slavePath_;
+};
+
+// While it lives, this process's files may grow to limit bytes and SIGXFSZ is ignored, so a
+// write beyond the limit fails with EFBIG as a write to a full disk fails: a full disk
+// without mounting anything. ok() says whether the limit is in force.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long long limit);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  unsigned long long normalSoft_ = 0;
+  unsigned long long normalHard_ = 0;
+  void (*previousHandler_)(int) = nullptr;
+  bool changed_ = false;
+  bool ok_ = false;
 };
 
 // Whether someone holds an flock on lockPath now: a fresh descriptor cannot take it.

@@ -1,24 +1,28 @@
 #pragma once
-// Running a check as an unprivileged user. Tests run as root, for whom permission bits do
-// not bite; a forked child that takes the "nobody" ids sees them as a user would. Run by a
-// user already, the child keeps that user.
+// Checks that rest on file permissions (a read-only file, a folder nobody may write) prove
+// nothing as root, who passes every permission check, and the tests run as root. Such a
+// check runs here as the unprivileged user "nobody" (uid and gid 65534): in a forked child
+// that dropped to that user when the tests run as root, in the test's own process otherwise.
 
 #include <functional>
-#include <sys/types.h>
+#include <string>
 
 namespace testsupport {
 
-inline constexpr uid_t kUnprivilegedId = 65534;
-// The exit code of a child that could not take an unprivileged user.
-inline constexpr int kNoUnprivilegedUser = 77;
+struct UnprivilegedRun {
+  // False only when the tests run as root and the machine has no unprivileged user: skip.
+  bool ran = false;
+  // What the check found wrong; empty when it passed.
+  std::string failures;
+};
 
-// Forks a child that drops to kUnprivilegedId (user and group, no supplementary groups)
-// when this process is root, runs check and exits with its result (0 for success).
-// Returns the child's id; finishUnprivileged gives its exit code.
-pid_t startUnprivileged(const std::function<int()>& check);
-// Waits for the child; its exit code, or -1 when it did not exit normally.
-int finishUnprivileged(pid_t child);
-// Both at once.
-int runUnprivileged(const std::function<int()>& check);
+// The check returns what it found wrong (empty: passed). Run as another user, it cannot use
+// GoogleTest's assertions: their failures would stay in the child.
+UnprivilegedRun runUnprivileged(const std::function<std::string()>& check);
+
+// Gives path and everything under it to the user runUnprivileged runs as, so that the check
+// can work in a test's temporary folder. Nothing happens when the tests do not run as root.
+// Returns false (with why) when ownership could not be changed.
+bool handOverToUnprivileged(const std::string& path, std::string* why = nullptr);
 
 }  // namespace testsupport

@@ -21,7 +21,7 @@ namespace stdfs = std::filesystem;
 class TaggedObject : public IPersistData {
  public:
   TaggedObject(char tag, int size) : tag_(tag), size_(size) {}
-  bool LoadData(BYTE*) override { return true; }
+  bool LoadData(const BYTE*, std::size_t) override { return true; }
   void SaveData(BYTE* buffer) override { std::fill(buffer, buffer + size_, static_cast<BYTE>(tag_)); }
   int getSize() override { return size_; }
 

@@ -132,7 +132,68 @@ TEST_F(LeapSeconds, DataOfEachYearGetsItsOwnValue) {
   store("18");
   EXPECT_EQ(GetGPSLeapSeconds(mjd::time(2010, 5, 1, 0, 0, 0.0)), 15);
   EXPECT_EQ(GetGPSLeapSeconds(mjd::time(2007, 5, 1, 0, 0, 0.0)), 14);
-  EXPECT_GE(GetGPSLeapSeconds(mjd::time(2026, 5, 1, 0, 0, 0.0)), 18);
+  EXPECT_EQ(GetGPSLeapSeconds(mjd::time(2026, 5, 1, 0, 0, 0.0)), 18);
+}
+
+std::optional<std::string> storedFirstDay() {
+  return platform::registry::readString(Hive::LocalMachine, kKey, "GPSLeapSecondsFromMjd");
+}
+
+long mjdOf(int y, int mo, int d) { return mjd::time(y, mo, d, 0, 0, 0.0).GetMjdDay(); }
+
+TEST_F(LeapSeconds, AValueBeyondTheTableHoldsOnlyFromItsFirstDay) {
+  const struct {
+    const char* firstDay;  // stored beside the value; nullptr: none
+    long expectedFirstMjd;
+  } cases[] = {
+      {nullptr, mjdOf(2026, 12, 13)},                                // first read today
+      {"61406", 61406},                                            // 2027-01-01
+      {"57000", mjdOf(2026, 12, 13)},                              // before the table's last step: ignored
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstDay ? c.firstDay : "none");
+    platform::registry::deleteValue(Hive::LocalMachine, kKey, "GPSLeapSecondsFromMjd");
+    if (c.firstDay) ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, kKey, "GPSLeapSecondsFromMjd",
+                                                                c.firstDay));
+    store("19");
+    const CGPSLeapSeconds leapSeconds;
+    EXPECT_EQ(leapSeconds.GetGPSLeapSeconds(), 19);
+    mjd::time epoch;
+    epoch.SetAsMjd(mjdOf(2020, 5, 1), 0.0);
+    EXPECT_EQ(leapSeconds.GetGPSLeapSeconds(epoch), 18) << "data since 2017 keep the table's value";
+    epoch.SetAsMjd(c.expectedFirstMjd - 1, 86399999.0);
+    EXPECT_EQ(leapSeconds.GetGPSLeapSeconds(epoch), 18);
+    epoch.SetAsMjd(c.expectedFirstMjd, 0.0);
+    EXPECT_EQ(leapSeconds.GetGPSLeapSeconds(epoch), 19);
+    epoch.SetAsMjd(mjdOf(2010, 5, 1), 0.0);
+    EXPECT_EQ(leapSeconds.GetGPSLeapSeconds(epoch), 15);
+    EXPECT_EQ(storedFirstDay(), std::to_string(c.expectedFirstMjd)) << "a later run keeps the same first day";
+  }
+}
+
+TEST_F(LeapSeconds, ARaiseBeyondTheTableHoldsFromTheDayItWasMade) {
+  store("18");
+  {
+    CGPSLeapSeconds leapSeconds;
+    mjd::time yesterday;
+    yesterday.SetAsMjd(mjdOf(2026, 12, 12), 0.0);
+    mjd::time today;
+    today.SetAsMjd(mjdOf(2026, 12, 13), 0.0);
+    EXPECT_EQ(leapSeconds.GetGPSLeapSeconds(today), 18);
+    leapSeconds.SetGPSLeapSeconds(19);
+    EXPECT_EQ(leapSeconds.GetGPSLeapSeconds(yesterday), 18);
+    EXPECT_EQ(leapSeconds.GetGPSLeapSeconds(today), 19);
+  }
+  EXPECT_EQ(stored(), "19");
+  EXPECT_EQ(storedFirstDay(), std::to_string(mjdOf(2026, 12, 13)));
+
+  clock.setNow(utc(2027, 3, 1));
+  const CGPSLeapSeconds nextRun;
+  mjd::time epoch;
+  epoch.SetAsMjd(mjdOf(2026, 12, 12), 0.0);
+  EXPECT_EQ(nextRun.GetGPSLeapSeconds(epoch), 18);
+  epoch.SetAsMjd(mjdOf(2027, 1, 5), 0.0);
+  EXPECT_EQ(nextRun.GetGPSLeapSeconds(epoch), 19);
 }
 
 TEST(DeltaUTCTime, OffsetsBeyondADayAreTakenAsZero) {
@@ -262,10 +323,10 @@ TEST_F(SatelliteTimes, PersistedWithTheLeapSecondsOfItsDay) {
   clock.setNow(utc(2026, 12, 13, 18));
   CSatelliteTimeAndLeapSeconds loaded;
   EXPECT_EQ(loaded.leapSeconds(), 18);
-  ASSERT_TRUE(loaded.LoadData(image));
+  ASSERT_TRUE(loaded.LoadData(image, sizeof image));
   EXPECT_EQ(loaded.leapSeconds(), 14);
   EXPECT_EQ(static_cast<const mjd::time&>(loaded.time()), static_cast<const mjd::time&>(saved.time()));
-  EXPECT_FALSE(loaded.LoadData(nullptr));
+  EXPECT_FALSE(loaded.LoadData(nullptr, sizeof image));
 
   const CSatelliteTimeAndLeapSeconds copy(saved);
   EXPECT_TRUE(copy.time().IsGPS());

@@ -227,4 +227,65 @@ TEST(MjdTime, RandomInstantsAgreeWithTheCivilCalendar) {
   }
 }
 
+TEST(MjdTime, TheLastMicrosecondsOfADayStayOnThatDay) {
+  // 2020-05-31 is day 59000 and the 152nd day of its year.
+  const double msBeforeMidnight[] = {0.04, 0.02, 0.01, 0.001, 0.000015};
+  for (const double before : msBeforeMidnight) {
+    SCOPED_TRACE(testing::Message() << before << " ms before midnight");
+    mjd::time t;
+    t.SetAsMjd(59000, mjd::time::kMillisecondsPerDay - before);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    double s = 0.0;
+    t.GetAsDate(y, mo, d, h, mi, s);
+    EXPECT_EQ(y, 2020);
+    EXPECT_EQ(mo, 5);
+    EXPECT_EQ(d, 31);
+    EXPECT_EQ(h, 23);
+    EXPECT_EQ(mi, 59);
+    EXPECT_GT(s, 59.9999);
+    EXPECT_LT(s, 60.0);
+    double dayOfMonth = 0.0;
+    t.GetAsDate(y, mo, dayOfMonth);
+    EXPECT_EQ(mo, 5);
+    EXPECT_GT(dayOfMonth, 31.999);
+    EXPECT_LT(dayOfMonth, 32.0);
+    EXPECT_EQ(t.GetDayOfYear(), 152);
+  }
+}
+
+TEST(MjdTime, SecondsBeforeTheStartOfAWeekBelongToTheDaysBeforeIt) {
+  const long weekStart = 7L * 2100 + 44244;
+  const struct {
+    double secondsOfWeek;
+    long dayAfterWeekStart;
+    double fraction;
+    int week;
+    double normalisedSecondsOfWeek;
+  } cases[] = {
+      {-13.0, -1, 86387000.0, 2099, 604787.0},
+      {-86400.0, -1, 0.0, 2099, 518400.0},
+      {-86400.5, -2, 86399500.0, 2099, 518399.5},
+      {-604800.0, -7, 0.0, 2099, 0.0},
+      {90000.0, 1, 3600000.0, 2100, 90000.0},
+      {0.0, 0, 0.0, 2100, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.secondsOfWeek);
+    const mjd::time t(2100, c.secondsOfWeek);
+    EXPECT_EQ(t.GetMjdDay(), weekStart + c.dayAfterWeekStart);
+    EXPECT_EQ(t.GetMjdFractMilliseconds(), c.fraction);
+    int week = 0;
+    double sow = 0.0;
+    t.GetAsGpsTime(week, sow);
+    EXPECT_EQ(week, c.week);
+    EXPECT_EQ(sow, c.normalisedSecondsOfWeek);
+  }
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+  double s = 0.0;
+  mjd::time(2100, -13.0).GetAsDate(y, mo, d, h, mi, s);
+  EXPECT_EQ(h, 23);
+  EXPECT_EQ(mi, 59);
+  EXPECT_EQ(s, 47.0) << "never 00:00:-13";
+}
+
 }  // namespace

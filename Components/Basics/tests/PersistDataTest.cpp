@@ -1,6 +1,7 @@
 #include "Components/Basics/PersistData.h"
 #include "Components/Basics/PersistDataFile.h"
 #include "Components/Basics/PrnID.h"
+#include "Components/Basics/SimpleDataContainer.h"
 #include "Components/Basics/TimeBase.h"
 #include "platform/fs/Path.h"
 #include "platform/process/Launch.h"
@@ -8,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,7 +21,7 @@ namespace {
 // Exposes the field helpers the way a persisted class uses them.
 class TextRecord : public CPersistData {
  public:
-  bool LoadData(BYTE*) override { return false; }
+  bool LoadData(const BYTE*, std::size_t) override { return false; }
   void SaveData(BYTE*) override {}
   int getSize() override { return 0; }
   using CPersistData::Load;
@@ -28,7 +32,9 @@ class TextRecord : public CPersistData {
 class SatelliteRecord : public CPersistData {
  public:
   explicit SatelliteRecord(CPrnID prn) : prn_(prn) {}
-  bool LoadData(BYTE* buffer) override { return prn_.LoadData(buffer); }
+  bool LoadData(const BYTE* buffer, std::size_t length) override {
+    return length >= static_cast<std::size_t>(prn_.getSize()) && prn_.LoadData(buffer);
+  }
   void SaveData(BYTE* buffer) override { prn_.SaveData(buffer); }
   int getSize() override { return prn_.getSize(); }
   const CPrnID& prn() const { return prn_; }
@@ -39,7 +45,7 @@ class SatelliteRecord : public CPersistData {
 
 class EmptyRecord : public CPersistData {
  public:
-  bool LoadData(BYTE*) override { return true; }
+  bool LoadData(const BYTE*, std::size_t) override { return true; }
   void SaveData(BYTE*) override {}
   int getSize() override { return 0; }
 };
@@ -205,6 +211,114 @@ TEST(PersistDataFileName, ABareNameLiesBesideTheProgram) {
             platform::fs::join(platform::process::executableFolder(), "basics-test-state-that-does-not-exist.dat"));
   EXPECT_FALSE(bare.isOpen());
   EXPECT_EQ(CPersistDataFile("/var/lib/terrak/state.dat").fileName(), "/var/lib/terrak/state.dat");
+}
+
+TEST_F(PersistDataFileTest, ADamagedOrRefusedImageFailsTheLoadAndLeavesTheObject) {
+  const std::string version("\x03\x00", 2);
+  const struct {
+    const char* what;
+    std::string image;
+  } cases[] = {
+      // One text entry whose characters run to the end of the file without their zero.
+      {"text cut short", std::string("\x01\x00\x00\x00" "\x07\x00\x00\x00" "\x03\x00\x00\x00" "abc", 15)},
+      {"more entries than bytes", std::string("\xFF\xFF\xFF\x7F" "\x07\x00\x00\x00" "\x01\x00\x00\x00", 12)},
+      {"unknown type word", std::string("\x01\x00\x00\x00" "\x07\x00\x00\x00" "\x09\x00\x00\x00" "\x01\x00\x00\x00", 16)},
+      {"integer cut short", std::string("\x01\x00\x00\x00" "\x07\x00\x00\x00" "\x01\x00\x00\x00" "\x2A\x00", 14)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("state.dat", version + c.image);
+    CSimpleDataContainer container;
+    container.SetValue(3, std::int32_t{11});
+    IPersistData* objects[] = {&container};
+    CPersistDataFile file(path);
+    ASSERT_TRUE(file.isOpen());
+    EXPECT_EQ(file.Load(objects, 1), 0);
+    std::int32_t value = 0;
+    EXPECT_EQ(container.GetValue(3, value), 1);
+    EXPECT_EQ(value, 11);
+    EXPECT_EQ(container.GetValue(7, value), 0) << "nothing of the damaged image is taken";
+  }
+}
+
+TEST_F(PersistDataFileTest, AnImageAfterTheLastWholeOneIsRefused) {
+  CTimeBase time(2000, 1, 1, 12, 0, 0.0);
+  CTimeBase second(2001, 1, 1, 12, 0, 0.0);
+  {
+    IPersistData* both[] = {&time, &second};
+    CPersistDataFile file(path);
+    ASSERT_EQ(file.Save(both, 2), 1);
+  }
+  const std::string whole = readAll(path);
+  dir.write("state.dat", whole.substr(0, whole.size() - 1));
+  CTimeBase loaded;
+  CSimpleDataContainer rest;
+  IPersistData* objects[] = {&loaded, &rest};
+  CPersistDataFile file(path);
+  EXPECT_EQ(file.Load(objects, 2), 0) << "11 bytes are left where the container needs a whole image";
+}
+
+TEST_F(PersistDataFileTest, AFailedSaveLeavesTheOldFileWholeAndHeld) {
+  CSimpleDataContainer container;
+  container.SetValue(1, CString(20000, 'a'));
+  IPersistData* objects[] = {&container};
+  CPersistDataFile file(path);
+  ASSERT_EQ(file.Save(objects, 1), 1);
+  const std::string old = readAll(path);
+  ASSERT_EQ(old.size(), 2u + 4u + 4u + 20005u);
+
+  container.SetValue(1, CString(20000, 'b'));
+  int saved = -1;
+  {
+    const testsupport::FileSizeLimit limit(8192);
+    ASSERT_TRUE(limit.ok());
+    saved = file.Save(objects, 1);
+  }
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(readAll(path), old) << "no mix of old and new bytes";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"state.dat"}) << "no partial file is left beside it";
+
+  CPersistDataFile second(path);
+  EXPECT_FALSE(second.isOpen()) << "the first holder still keeps the file to itself";
+  CSimpleDataContainer loaded;
+  IPersistData* loadedObjects[] = {&loaded};
+  ASSERT_EQ(file.Load(loadedObjects, 1), 1);
+  CString text;
+  ASSERT_EQ(loaded.GetValue(1, text), 1);
+  EXPECT_EQ(text, CString(20000, 'a'));
+}
+
+TEST_F(PersistDataFileTest, AFifoAtTheNameIsNeitherReadNorReplaced) {
+  const std::string fifo = dir.file("管道.dat");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  CTimeBase time(2000, 1, 1, 12, 0, 0.0);
+  IPersistData* objects[] = {&time};
+  CPersistDataFile file(fifo);
+  EXPECT_EQ(file.Load(objects, 1), 0);
+  EXPECT_EQ(file.Save(objects, 1), 0);
+  struct stat info {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(PersistDataFileTest, ASavedFileIsReplacedWholeAndStaysHeld) {
+  CTimeBase time(2000, 1, 1, 12, 0, 0.0);
+  IPersistData* objects[] = {&time};
+  dir.write("state.dat", std::string(40, 'x'));
+  CPersistDataFile file(path);
+  ASSERT_TRUE(file.isOpen());
+  ASSERT_EQ(file.Save(objects, 1), 1);
+  EXPECT_EQ(readAll(path).size(), 14u);
+  CPersistDataFile second(path);
+  EXPECT_FALSE(second.isOpen());
+  EXPECT_EQ(second.Save(objects, 1), 0) << "a file another holder keeps is not replaced";
+
+  CTimeBase loaded;
+  IPersistData* loadedObjects[] = {&loaded};
+  ASSERT_EQ(file.Load(loadedObjects, 1), 1);
+  EXPECT_EQ(loaded, time);
 }
 
 }  // namespace

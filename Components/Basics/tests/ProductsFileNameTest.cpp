@@ -25,6 +25,13 @@ TEST(ProductsFileName, RinexShortNames) {
       {"BRUSSELS", 1042, 561600, P::eSiteCodeLower, P::eHourly, "brus001m.00"},
       {"Brux", 1416, 86400, static_cast<P::RinexSiteCodeType>(7), P::eHourly, "Brux057a.07"},
       {"wtzr", 1042, 604799, P::eSiteCodeLower, P::eHourlyWithMinutes, "wtzr001x59.00"},
+      // GBK site codes: four bytes without cutting a character; case changes leave trail
+      // bytes that look like letters alone.
+      {"\xB1\xB1\xBE\xA9\xD5\xBE", 1042, 561600, P::eSiteCodeUnchanged, P::eHourly, "\xB1\xB1\xBE\xA9" "001m.00"},
+      {"a\xB1\xB1\xBE\xA9", 1042, 561600, P::eSiteCodeUnchanged, P::eHourly, "a\xB1\xB1" "001m.00"},
+      {"ab\xB1\xB1\xBE\xA9", 1042, 561600, P::eSiteCodeUpper, P::eDaily, "AB\xB1\xB1" "0010.00"},
+      {"\x81\x61\x81\x62", 1042, 561600, P::eSiteCodeUpper, P::eHourly, "\x81\x61\x81\x62" "001m.00"},
+      {"\x81\x41" "AB", 1042, 561600, P::eSiteCodeLower, P::eHourly, "\x81\x41" "ab001m.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

@@ -57,7 +57,7 @@ TEST(SimpleDataContainer, ImagesCutShortOrOfUnknownTypeChangeNothing) {
   CSimpleDataContainer target;
   EXPECT_FALSE(target.LoadData(unknown.data(), unknown.size()));
   EXPECT_EQ(target.getSize(), 4);
-  EXPECT_FALSE(target.LoadData(nullptr));
+  EXPECT_FALSE(target.LoadData(nullptr, 16));
 }
 
 TEST(SimpleDataContainer, ValuesAnswerOnlyForTheirOwnType) {

@@ -5,12 +5,46 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <memory>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
 namespace {
 
 using platform::process::Event;
+
+// Counts the mutex unlocks of this thread while an object lives, so a test can see what a
+// destructor released (a held std::recursive_mutex is destroyed without a word on Linux).
+class MutexUnlocks {
+ public:
+  MutexUnlocks() { active_ = this; }
+  ~MutexUnlocks() { active_ = nullptr; }
+  MutexUnlocks(const MutexUnlocks&) = delete;
+  MutexUnlocks& operator=(const MutexUnlocks&) = delete;
+  int count() const { return count_; }
+  static void record() {
+    if (active_) ++active_->count_;
+  }
+
+ private:
+  static inline thread_local MutexUnlocks* active_ = nullptr;
+  int count_ = 0;
+};
+
+}  // namespace
+
+// The test program's own pthread_mutex_unlock comes before the C library's: it counts the
+// call and passes it on.
+extern "C" int pthread_mutex_unlock(pthread_mutex_t* mutex) {
+  using Unlock = int (*)(pthread_mutex_t*);
+  static const auto next = reinterpret_cast<Unlock>(::dlsym(RTLD_NEXT, "pthread_mutex_unlock"));
+  MutexUnlocks::record();
+  return next(mutex);
+}
+
+namespace {
 
 bool tryLockElsewhere(CCriticalSectionSyncGuard& guard) {
   bool locked = false;
@@ -50,11 +84,19 @@ TEST(SyncGuard, ScopedLocksAndDestructionReleaseWhatIsHeld) {
     EXPECT_FALSE(tryLockElsewhere(guard));
   }
   EXPECT_TRUE(tryLockElsewhere(guard));
+}
 
+TEST(SyncGuard, DestructionReleasesWhatTheDestroyingThreadHolds) {
   auto held = std::make_unique<CCriticalSectionSyncGuard>();
-  held->Lock();
-  held->Lock();
-  held.reset();  // a held recursive mutex destroyed without release would be undefined
+  ASSERT_TRUE(held->Lock());
+  ASSERT_TRUE(held->Lock());
+  {
+    const MutexUnlocks unlocks;
+    held.reset();
+    // One unlock for each time the destroying thread held the guard: a held mutex would
+    // be destroyed, which is undefined.
+    EXPECT_EQ(unlocks.count(), 2);
+  }
 }
 
 class Waits : public testing::Test {

@@ -28,12 +28,12 @@ TEST(TimeBase, PersistsDayAndFractionInTwelveLittleEndianBytes) {
   EXPECT_EQ(std::vector<BYTE>(image.begin(), image.begin() + 4), (std::vector<BYTE>{0x58, 0xC9, 0x00, 0x00}));
 
   CGPSTime loaded;
-  ASSERT_TRUE(loaded.LoadData(image.data()));
+  ASSERT_TRUE(loaded.LoadData(image.data(), image.size()));
   EXPECT_EQ(loaded.GetMjdDay(), 51544);
   EXPECT_EQ(loaded.GetMjdFractMilliseconds(), 43200000.5);
 
   CGPSTime untouched(1042, 561600.0);
-  EXPECT_FALSE(untouched.LoadData(nullptr));
+  EXPECT_FALSE(untouched.LoadData(nullptr, 12));
   EXPECT_EQ(untouched, CGPSTime(2000, 1, 1, 12, 0, 0.0));
 }
 

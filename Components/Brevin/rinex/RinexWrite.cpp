@@ -15,6 +15,15 @@ FileTypeFlag fileTypeFlagOf(int type) {
   return kFlags[type];
 }
 
+// The folder of the body files when the caller names none: the user's kept temporary folder,
+// so a body kept for a later conversion outlives this process and is found there again; the
+// process's own folder only when that one cannot be had.
+CString bodyFolderOf(const CString& temporaryFolder) {
+  if (!temporaryFolder.empty()) return temporaryFolder;
+  const std::string kept = platform::fs::keptTempFolder();
+  return (kept.empty() ? platform::fs::processTempFolder() : kept) + "/";
+}
+
 }  // namespace
 
 CRinexWrite::CRinexWrite() = default;
@@ -66,8 +75,7 @@ HRESULT CRinexWrite::Start(const CString& temporaryFolder, const CString& target
   comments_ = comments;
   fixedComments_ = fixedComments;
   newBody_ = newBody;
-  temporaryFolder_ = temporaryFolder;
-  if (temporaryFolder_.empty()) temporaryFolder_ = platform::fs::processTempFolder() + "/";
+  temporaryFolder_ = bodyFolderOf(temporaryFolder);
   return S_OK;
 }
 
@@ -89,7 +97,7 @@ HRESULT CRinexWrite::IsExistingFile(const CString& temporaryFolder, const CStrin
   CString targetName;
   CString bodyName;
   if (!GetFileName(targetFolder, baseName, type, false, targetName) ||
-      !GetFileName(temporaryFolder, baseName, type, true, bodyName))
+      !GetFileName(bodyFolderOf(temporaryFolder), baseName, type, true, bodyName))
     return E_INVALIDARG;
   if (!platform::fs::fileExists(platform::fs::toNative(targetName)) ||
       !platform::fs::fileExists(platform::fs::toNative(bodyName)))

@@ -2,7 +2,8 @@
 // Writes the RINEX 2.10 files of one conversion: observation, meteorological, navigation
 // and auxiliary (tilt sensor) files. Each target file is written as a header part and a body
 // part (".rtp" in the temporary folder) so that the header can be written last, when counts
-// and the last epoch are known, and a later conversion can continue the same body.
+// and the last epoch are known, and a later conversion can continue the same body. Without a
+// temporary folder, Start and IsExistingFile both take the user's kept temporary folder.
 // Call order: Start, headers and records of any type in any order, End.
 
 #include "Components/Basics/WinTypes.h"

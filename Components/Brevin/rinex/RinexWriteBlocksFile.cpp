@@ -1,7 +1,14 @@
 #include "Components/Brevin/rinex/RinexWriteBlocksFile.h"
 
+#include "platform/fs/Path.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& bodyName, int newBody)
     : targetName_(targetName), bodyName_(bodyName), target_(targetName) {
@@ -10,6 +17,7 @@ CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& 
   else
     fail(target_.refusal());
   openPart(kBodyPart, bodyName_, newBody != 0 ? 1 : 0);
+  if (CFileWriteBuffer* body = parts_.GetFile(index_[kBodyPart])) recordEnds_.push_back(body->GetFileSize());
 }
 
 CRinexWrite::CBlocksFile::~CBlocksFile() { Close(); }
@@ -22,21 +30,56 @@ void CRinexWrite::CBlocksFile::openPart(Part part, const CString& name, int crea
 
 void CRinexWrite::CBlocksFile::WriteHeader(std::string_view bytes) { write(kHeaderPart, bytes); }
 
-void CRinexWrite::CBlocksFile::WriteBody(std::string_view bytes) { write(kBodyPart, bytes); }
+// A record after a lost one would leave a gap in the body; the failure is already reported.
+void CRinexWrite::CBlocksFile::WriteBody(std::string_view bytes) {
+  if (bodyFailed_) return;
+  if (write(kBodyPart, bytes))
+    noteRecordEnd(bytes.size());
+  else
+    bodyFailed_ = true;
+}
 
-void CRinexWrite::CBlocksFile::write(Part part, std::string_view bytes) {
-  if (bytes.empty()) return;
+bool CRinexWrite::CBlocksFile::write(Part part, std::string_view bytes) {
+  if (bytes.empty()) return true;
   CFileWriteBuffer* file = closed_ ? nullptr : parts_.GetFile(index_[part]);
   if (!file) {
     fail("cannot write " + nameOf(part) + ": not open");
-    return;
+    return false;
   }
   // The buffer only copies from the pointer; it takes it non-const for its own reasons.
   auto* data = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data()));
   if (!file->WriteToBuffer(data, static_cast<unsigned long>(bytes.size()))) {
     const int error = file->GetLastWriteError();
     fail("cannot write " + nameOf(part) + ": " + (error != 0 ? std::strerror(error) : "not enough memory"));
+    return false;
   }
+  return true;
+}
+
+// The buffer holds at most its size or one record, whichever is larger, so every record that
+// ended further back than that from the body's end is on disk: only the latest of those ends
+// is kept.
+void CRinexWrite::CBlocksFile::noteRecordEnd(std::uint64_t recordSize) {
+  if (recordEnds_.empty()) return;
+  const std::uint64_t end = recordEnds_.back() + recordSize;
+  recordEnds_.push_back(end);
+  largestRecord_ = std::max(largestRecord_, recordSize);
+  const std::uint64_t waiting = std::max<std::uint64_t>(kBodyBufferSize, largestRecord_);
+  while (recordEnds_.size() > 1 && recordEnds_[1] + waiting <= end) recordEnds_.pop_front();
+}
+
+void CRinexWrite::CBlocksFile::cutBodyToWholeRecords() {
+  if (recordEnds_.empty()) return;
+  const std::string path = platform::fs::toNative(bodyName_);
+  struct stat info {};
+  // Only a file of our own is cut; whatever else stands at the name is left alone.
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  auto whole = std::upper_bound(recordEnds_.begin(), recordEnds_.end(), size);
+  if (whole == recordEnds_.begin()) return;
+  const std::uint64_t cut = *std::prev(whole);
+  if (cut != size && ::truncate(path.c_str(), static_cast<off_t>(cut)) != 0)
+    fail("cannot cut " + bodyName_ + " back to its last whole record: " + std::strerror(errno));
 }
 
 void CRinexWrite::CBlocksFile::flush(Part part) {
@@ -52,6 +95,7 @@ bool CRinexWrite::CBlocksFile::Close() {
   flush(kBodyPart);
   flush(kHeaderPart);
   if (!parts_.Close()) fail("cannot copy " + bodyName_ + " into " + targetName_);
+  if (Failed()) cutBodyToWholeRecords();
   if (!Failed()) {
     const platform::fs::Result replaced = target_.commit();
     if (!replaced) fail(replaced.error);

@@ -7,6 +7,10 @@
 // File 0 is not the target itself but a replacement beside it that takes the target's name
 // only when header and body were written whole, so a failed write never leaves a truncated
 // or half-written target behind and an old target stays as it was.
+//
+// Each WriteBody is one whole record. After a failed write (a full disk) the body keeps no
+// later record and is cut back to the end of its last whole one, so a later conversion that
+// continues it never glues its records to half of one.
 
 #include "Components/Brevin/rinex/RinexWrite.h"
 
@@ -14,6 +18,8 @@
 #include "platform/fs/AtomicSave.h"
 
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -47,7 +53,9 @@ class CRinexWrite::CBlocksFile {
   enum Part { kHeaderPart = 0, kBodyPart = 1 };
 
   void openPart(Part part, const CString& name, int createNew);
-  void write(Part part, std::string_view bytes);
+  bool write(Part part, std::string_view bytes);
+  void noteRecordEnd(std::uint64_t recordSize);
+  void cutBodyToWholeRecords();
   void flush(Part part);
   const CString& nameOf(Part part) const { return part == kHeaderPart ? targetName_ : bodyName_; }
   void fail(std::string detail);
@@ -59,6 +67,11 @@ class CRinexWrite::CBlocksFile {
   // Index in parts_ of each part, -1 when it could not be opened.
   std::array<long, 2> index_{-1, -1};
   int error_ = 0;
+  // Body offsets where records end, oldest first; the oldest is always on disk, later ones
+  // may still wait in the buffer. Only the ends within reach of the buffer are kept.
+  std::deque<std::uint64_t> recordEnds_;
+  std::uint64_t largestRecord_ = 0;
+  bool bodyFailed_ = false;
   bool closed_ = false;
   bool produced_ = false;
   std::string failureDetail_;

@@ -187,6 +187,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LongCutWordAtEnd",
                  crlf({"*110001+0000000000000001 83..10+0000000000001000 "}) + "*110002+0000000000000002 83..10+0000",
                  true, {}, 1, "1", kStateHeight, 0, 0, 1.0},
+        // Files from systems that end lines with CR alone.
+        ReadCase{"CarriageReturnOnly",
+                 "410001+00000JOB \r110002+00000002 83..10+00001000 \r110003+00000003 83..10+00002000 \r", true, {}, 2,
+                 "2", kStateHeight, 0, 0, 1.0},
+        ReadCase{"CarriageReturnOnlyLastLineWithoutLineEnd",
+                 "110001+00000001 81..10+00001000 82..10+00002000 \r110002+00000002 83..10+00003000 ", true, {}, 2, "1",
+                 kStatePosition, 1.0, 2.0, 0},
+        ReadCase{"MixedLineEnds",
+                 "110001+00000001 83..10+00001000 \n110002+00000002 83..10+00002000 \r110003+00000003 83..10+00003000 "
+                 "\r\n",
+                 true, {}, 3, "1", kStateHeight, 0, 0, 1.0},
+        ReadCase{"EmptyLinesOfEveryKind", "\r\r\n\n\r*110001+0000000000000001 83..10+0000000000001000 \r\r", true, {}, 1,
+                 "1", kStateHeight, 0, 0, 1.0},
+        ReadCase{"CarriageReturnOnlyBrokenLine", "110001+00000001 83..10+00001000 \r 10002+00000002 \r", false,
+                 {kCorrupt}, 0},
         ReadCase{"CutPointNumberAtEnd", crlf({"110001+00000001 83..10+00001000 "}) + "110002+0000", true, {}, 1, "1",
                  kStateHeight, 0, 0, 1.0}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
@@ -203,6 +218,31 @@ TEST(TeskReaderErrors, NameFileAndLine) {
                              "not a number");
   ASSERT_EQ(prompt.shown().size(), 1u);
   EXPECT_EQ(prompt.shown()[0].text, "The Tesk file is corrupted. \nPlease correct  the file and try again.");
+}
+
+// Lines are counted by their line ends, whichever kind each has.
+TEST(TeskReaderErrors, LineNumbersCountEveryKindOfLineEnd) {
+  const struct {
+    const char* name;
+    std::string content;
+    const char* where;
+  } cases[] = {
+      {"CarriageReturns", "110001+00000001 83..10+00001000 \r\r110003+00000003 83..10+0000100X \r",
+       ": line 3 (offset 34): "},
+      {"Mixed", "110001+00000001 83..10+00001000 \r\n\n\r110004+00000004 83..10+0000100X \n",
+       ": line 4 (offset 36): "},
+  };
+  testsupport::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.write("bad.tesk", c.content);
+    platform::prompt::ScriptedPrompt prompt;
+    PointFileContents file;
+    TeskReader reader(file);
+    EXPECT_FALSE(reader.ReadTeskFile(path));
+    EXPECT_EQ(reader.error().rfind(path + c.where, 0), 0u) << reader.error();
+    EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{61524});
+  }
 }
 
 // A missing file and a folder chosen as a file both "cannot be opened": no message, and
@@ -237,6 +277,33 @@ TEST(TeskReaderBlocks, LinesAcrossBlockBoundariesAllArrive) {
   for (int i = 0; i < count; ++i) {
     ASSERT_EQ(fieldText(file.m_points[i].pointNumber), std::to_string(i + 1));
     ASSERT_DOUBLE_EQ(file.m_points[i].h, (i + 1) / 1000.0);
+  }
+}
+
+// Lines of 99 bytes with CR LF put a CR as the last byte of every block and its LF first
+// in the next; CR alone and LF alone end the lines of the other files.
+TEST(TeskReaderBlocks, EveryKindOfLineEndAcrossBlockBoundaries) {
+  static_assert((TeskReader::kBlockSize + 1) % 99 == 0);
+  for (const char* lineEnd : {"\r\n", "\r", "\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(lineEnd)));
+    std::string content;
+    const int count = 1000;  // about 98 KB, four blocks
+    for (int i = 1; i <= count; ++i) {
+      content += platform::text::crtFormat("*11%04d+%016d 83..10+%016d 71....+%016d 72....+%016d ", i, i, i, i, i);
+      content += lineEnd;
+    }
+    testsupport::TempDir dir;
+    platform::prompt::ScriptedPrompt prompt;
+    PointFileContents file;
+    TeskReader reader(file);
+    ASSERT_TRUE(reader.ReadTeskFile(dir.write("big.tesk", content))) << reader.error();
+    EXPECT_TRUE(prompt.shownIds().empty());
+    ASSERT_EQ(file.m_points.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(fieldText(file.m_points[i].pointNumber), std::to_string(i + 1));
+      ASSERT_EQ(fieldText(file.m_points[i].attributes[0]), std::to_string(i + 1));
+      ASSERT_DOUBLE_EQ(file.m_points[i].h, (i + 1) / 1000.0);
+    }
   }
 }
 

@@ -1,4 +1,5 @@
 #include "coordinate-editor/points/TeskReader.h"
+#include "coordinate-editor/points/TeskWord.h"
 #include "coordinate-editor/points/TeskWriter.h"
 #include "TeskFixtures.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -102,6 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "*110001+0000000000000001 83..18-0000000000150000 \r\n"},
         WriteCase{"InternationalFootWrittenInMetres", {makePoint("1", kStateHeight, 0, 0, 1.0)},
                   {3, kUnitInternationalFoot}, kUnitMetre, 8, "110001+00000001 83..10+00001000 \r\n"},
+        WriteCase{"ControlCharactersBlanked",
+                  {withAttribute(makePoint("P\t1", kStateHeight, 0, 0, 0, "A\nB"), 0, "\x1B[m\x7F")}, kMetre3,
+                  kUnitMetre, 8, "110001+00000P 1 71....+00000A B 72....+00000 [m 83..10+00000000 \r\n"},
+        WriteCase{"LongControlCharactersBlanked", {makePoint("\r7", kStateHeight, 0, 0, 0, "C\rD")}, kMetre3,
+                  kUnitMetre, 16, "*110001+00000000000000 7 71....+0000000000000C D 83..10+0000000000000000 \r\n"},
         WriteCase{"HeldInFeetWrittenInMetres", {makePoint("1", kStateHeight, 0, 0, 1.0)}, kMetre3, kUnitUsSurveyFoot,
                   8, "110001+00000001 83..10+00000305 \r\n"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
@@ -186,6 +193,51 @@ INSTANTIATE_TEST_SUITE_P(
         OverflowCase{"Long_M5_H", kM5, kUnitMetre, 3, makePoint("2", kStateHeight, 0, 0, -1e11), true},
         OverflowCase{"Long_Us4_Y", kUs4, kUnitMetre, 3, makePoint("2", kStatePosition, 1e12 * kUsFoot, 0, 0), true}),
     [](const testing::TestParamInfo<OverflowCase>& info) { return std::string(info.param.name); });
+
+// Control characters in point numbers, codes and attributes are written as blanks: every
+// point comes back, with its texts as the file can hold them.
+TEST(TeskWriterControlCharacters, EveryPointReadsBackWithBlankedTexts) {
+  const struct {
+    const char* name;
+    const char* number;
+    const char* code;
+    const char* attribute;
+    const char* numberBack;
+    const char* codeBack;
+    const char* attributeBack;
+  } cases[] = {
+      {"LineFeedInCode", "1", "A\nB", "X", "1", "A B", "X"},
+      {"CodeOfOnlyLineFeed", "2", "\n", "Y", "2", "", "Y"},
+      {"CarriageReturnInPointNumber", "P\r3", "C", "Z", "P 3", "C", "Z"},
+      {"TabAndEscapeInAttribute", "4", "C", "\tX\x1BY", "4", "C", " X Y"},
+      {"ControlCharactersAtTheEnd", "5\r\n", "C\r\n", "A\x1A", "5", "C", "A"},
+  };
+  for (const std::size_t width : {tesk::kShortWidth, tesk::kLongWidth}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " width " + std::to_string(width));
+      PointRecord point = makePoint(c.number, kStatePositionHeight, 1.0, 2.0, 3.0, c.code);
+      setFieldText(point.attributes[0], c.attribute);
+      PointFileContents file{{point, makePoint("last", kStateHeight, 0, 0, 4.0)}, kMetre3, kUnitMetre};
+      testsupport::TempDir dir;
+      platform::prompt::ScriptedPrompt prompt;
+      ASSERT_TRUE(TeskWriter(file).WriteTeskFile(dir.file("p.tesk"),
+                                                 width == tesk::kShortWidth ? kTeskVariant8 : kTeskVariant16));
+      const std::string bytes = readBytes(dir.file("p.tesk"));
+      EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2);
+      EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 2);
+      PointFileContents back;
+      TeskReader reader(back);
+      ASSERT_TRUE(reader.ReadTeskFile(dir.file("p.tesk"))) << reader.error();
+      EXPECT_TRUE(prompt.shownIds().empty());
+      ASSERT_EQ(back.m_points.size(), 2u);
+      EXPECT_EQ(fieldText(back.m_points[0].pointNumber), c.numberBack);
+      EXPECT_EQ(fieldText(back.m_points[0].code), c.codeBack);
+      EXPECT_EQ(fieldText(back.m_points[0].attributes[0]), c.attributeBack);
+      EXPECT_DOUBLE_EQ(back.m_points[0].h, 3.0);
+      EXPECT_EQ(fieldText(back.m_points[1].pointNumber), "last");
+    }
+  }
+}
 
 TEST(TeskWriterFailures, UnwritableFolderKeepsNothingHalfDone) {
   testsupport::TempDir dir;

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
@@ -30,8 +31,11 @@
 #include "format/editor/UTreeCtrl.h"
 #include "format/engine/DocFormat.h"
 #include "format/engine/FormatTemplate.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/KeyState.h"
 
 namespace dralo::test {
 namespace {
@@ -62,6 +66,18 @@ class EditorWindowTest : public DraloAppTest {
     return documents.empty() ? nullptr : documents.back();
   }
   static void Select(CDraloViewTree& tree, int blockId) { ASSERT_EQ(tree.TreeCtrl()->SelectByData(blockId), 1); }
+
+  // How many pixels of area (in widget's coordinates) the main window's screenshot shows in
+  // another colour than background; -1 when the area is empty or not on the screenshot.
+  int InkIn(const QImage& shot, QWidget& widget, const QRect& area, const QColor& background) {
+    const QRect onShot(widget.mapTo(&Frame(), area.topLeft()), area.size());
+    if (area.isEmpty() || !shot.rect().contains(onShot)) return -1;
+    int ink = 0;
+    for (int y = onShot.top(); y <= onShot.bottom(); ++y)
+      for (int x = onShot.left(); x <= onShot.right(); ++x)
+        if (shot.pixel(x, y) != background.rgb()) ++ink;
+    return ink;
+  }
 };
 
 TEST_F(EditorWindowTest, StartsEmptyAndFileNewBindsTheBasicTemplate) {
@@ -109,6 +125,21 @@ TEST_F(EditorWindowTest, ADamagedPoolIsReportedAndLeftOut) {
   Stop();
   // The pool left out is not written over at exit.
   EXPECT_EQ(ReadFile(suite_.file("suite/pool.dat")), "not a pool\r\n");
+}
+
+// A suite in a Chinese folder is found, and the message about its damaged pool names the
+// file readably.
+TEST_F(EditorWindowTest, ASuiteInAChineseFolderIsFoundAndNamedReadably) {
+  const std::string suite = suite_.file("测量软件");
+  suite_.write("测量软件/Global/Dralo.ini", ReadFile(suite_.profilePath()));
+  suite_.write("测量软件/pool.dat", "not a pool\r\n");
+  const auto gbk = platform::text::gbkFromPath(suite);
+  ASSERT_TRUE(gbk);
+  ASSERT_TRUE(platform::registry::writeString(platform::registry::Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia",
+                                              "ApplicationPath", *gbk));
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1251});
+  EXPECT_NE(prompt_.shown()[0].text.find(suite + "/pool.dat"), std::string::npos) << ShownTexts();
 }
 
 TEST_F(EditorWindowTest, WorkingFolderIsRestoredAtExit) {
@@ -308,6 +339,32 @@ TEST_F(EditorWindowTest, SaveCheckStopsAtADefinitionWithStringsWithoutApplicatio
   EXPECT_FALSE(document->IsModified());
 }
 
+// Save As "测试.frt" in a Chinese folder: the file is named in UTF-8, the format inside in
+// GBK, and opened again the name comes back byte for byte.
+TEST_F(EditorWindowTest, SaveAsChineseNameKeepsItsGbkNameWhenOpenedAgain) {
+  const std::string gbkName = "\xB2\xE2\xCA\xD4";  // 测试
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Frame().ExecuteCommand(platform::ui::ID_FILE_NEW));
+  CDraloDoc* document = EditDocuments().front();
+  std::filesystem::create_directories(suite_.file("测量"));
+  const std::string path = suite_.file("测量/测试.frt");
+  ASSERT_TRUE(document->DoSave(path)) << ShownTexts();
+  EXPECT_EQ(document->GetTitle(), QString::fromUtf8("测试.frt"));
+  const std::string saved = ReadFile(path);
+  EXPECT_NE(saved.find("%N" + gbkName + "\r\n"), std::string::npos);
+  document->OnCloseDocument();
+
+  ASSERT_NE(app_->OpenDocumentFile(path), nullptr) << ShownTexts();
+  const auto documents = EditDocuments();
+  ASSERT_EQ(documents.size(), 1u);
+  std::string name;
+  documents.front()->GetFormat()->GetFileHeader("%N", name);
+  EXPECT_EQ(name, gbkName);
+  ASSERT_TRUE(documents.front()->OnSaveDocument(path));
+  EXPECT_EQ(ReadFile(path), saved);
+  EXPECT_TRUE(prompt_.shown().empty()) << ShownTexts();
+}
+
 TEST_F(EditorWindowTest, OpenFailuresSayWhatIsWrongAndLeaveNoWindow) {
   ASSERT_TRUE(Start());
   const std::string fixture = ReadFile(WriteFixtureFormat());
@@ -402,6 +459,34 @@ TEST_F(EditorWindowTest, ExportPreviewStartsThePendingApplicationsAfreshForEvery
             "H101\nB\nB\nB\nH102\nD12\nD12\nD12\n");
 }
 
+TEST_F(EditorWindowTest, LockKeyPanesShowWhichLocksAreOn) {
+  struct Keys : platform::ui::KeyStateSource {
+    bool caps = false, num = false, scroll = false;
+    bool IsLocked(platform::ui::LockKey key) const override {
+      return key == platform::ui::LockKey::Caps ? caps : key == platform::ui::LockKey::Num ? num : scroll;
+    }
+  } keys;
+  const platform::ui::ScopedKeyStateSource scoped(keys);
+  ASSERT_TRUE(Start());
+  const struct {
+    bool caps, num, scroll;
+    const char *capsPane, *numPane, *scrollPane;
+  } cases[] = {
+      {false, false, false, "", "", ""},
+      {true, false, true, "CAP", "", "SCRL"},
+      {false, true, false, "", "NUM", ""},
+  };
+  for (const auto& c : cases) {
+    keys.caps = c.caps;
+    keys.num = c.num;
+    keys.scroll = c.scroll;
+    Frame().UpdatePanes();
+    EXPECT_EQ(Frame().GetPaneText(CMainFrame::kCapsPane), QString::fromUtf8(c.capsPane));
+    EXPECT_EQ(Frame().GetPaneText(CMainFrame::kNumPane), QString::fromUtf8(c.numPane));
+    EXPECT_EQ(Frame().GetPaneText(CMainFrame::kScrollPane), QString::fromUtf8(c.scrollPane));
+  }
+}
+
 TEST_F(EditorWindowTest, ScreenshotOfTheMainWindowWithAFormatOpen) {
   ASSERT_TRUE(Start());
   CDraloDoc* document = OpenFixture();
@@ -413,7 +498,35 @@ TEST_F(EditorWindowTest, ScreenshotOfTheMainWindowWithAFormatOpen) {
   QApplication::processEvents();
   const QString path = QString::fromStdString(testsupport::artifactPath("dralo-main-window.png"));
   ASSERT_TRUE(Frame().grab().save(path));
-  EXPECT_GT(QImage(path).width(), 0);
+  const QImage shot = QImage(path).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shot.size(), Frame().size());
+
+  // Each tree line shown carries its text: drawn pixels unlike the tree's background.
+  QTreeWidget& tree = *document->GetTreeView()->TreeWidget();
+  const QColor treeBackground = tree.viewport()->palette().color(QPalette::Base);
+  for (const char* line : {"表头", "输入格式串", "输出格式字串", "输出格式字串 2"}) {
+    SCOPED_TRACE(line);
+    const QList<QTreeWidgetItem*> found = tree.findItems(QString::fromUtf8(line), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    const QRect item = tree.visualItemRect(found.front());
+    EXPECT_GT(InkIn(shot, *tree.viewport(), item, treeBackground), 0);
+  }
+  // The editor and the sample pane show the selected string and its sample.
+  const struct {
+    const char* pane;
+    CDraloTextView* view;
+    QString text;
+  } panes[] = {
+      {"editor", document->GetEditView(), QStringLiteral("PT %12.3lf %-8.5s")},
+      {"sample", document->GetSampleView(), QStringLiteral("PT      123.456 A1001   ")},
+  };
+  for (const auto& pane : panes) {
+    SCOPED_TRACE(pane.pane);
+    EXPECT_EQ(pane.view->GetWindowText(), pane.text);
+    QWidget& viewport = *pane.view->TextControl().viewport();
+    const QRect firstLine(0, 0, viewport.width(), viewport.fontMetrics().height() + 8);
+    EXPECT_GT(InkIn(shot, viewport, firstLine, viewport.palette().color(QPalette::Base)), 0);
+  }
 }
 
 class EditorWithoutConfigurationTest : public DraloAppTest {

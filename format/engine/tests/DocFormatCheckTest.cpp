@@ -77,6 +77,11 @@ std::vector<CheckCase> Cases() {
       {"variableOutsidePool", h + Lines({"$1110000\"%6.0f\"004000999;101"}), 1212, " 21"},
       {"variableTypeDiffers", h + Lines({"$1110000\"%12.3lf\"208201031;101"}), 1212, " 21"},
       {"conversionNotCanonical", h + Lines({std::string("$1110000\"%12.3f\"") + kSlope + ";101"}), 1213, " 21"},
+      // The editor writes a string or floating-point variable whose precision is unset
+      // without a precision part; the file it saved opens again.
+      {"precisionUnset",
+       h + Lines({std::string("$1110000\"%12lf %-8s\"") + kSlope + kPoint + ";101"}), 0, ""},
+      {"pointWithoutPrecision", h + Lines({std::string("$1110000\"%-8.s\"") + kPoint + ";101"}), 1213, " 21"},
       {"flagsOutOfOrder", h + Lines({std::string("$1110000\"%-+6.0f\"") + kNumber + ";101"}), 1213, " 21"},
       {"applicationNotInTemplate", h + Lines({kMeasurement + ";105"}), 1214, " 21"},
       {"applicationTwiceInBlock", h + Lines({kMeasurement + ";101", kMeasurement + ";101"}), 1214, " 21"},

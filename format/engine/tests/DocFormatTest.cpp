@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -71,6 +72,61 @@ TEST_F(DocFormatTest, SaveWritesNameAndSwappedDefaultLines) {
                            "%Njob.old\r\n", "@DdI\r\n", "@DfF.FFF\r\n", "@Ds----\r\n", "#WG\r\n", "#LM\r\n"})
     EXPECT_NE(bytes.find(line), std::string::npos) << line;
   EXPECT_NE(bytes.find("@d:Sunday, December 13, 2026\r\n"), std::string::npos);
+}
+
+// Save As "测试.frt": the file is named in UTF-8, the format inside in GBK; opened again
+// the name comes back byte for byte, and a file renamed on disk names the format.
+TEST_F(DocFormatTest, ChineseNamesCrossBetweenFileAndFormat) {
+  const std::string gbkName = "\xB2\xE2\xCA\xD4";  // 测试
+  ASSERT_EQ(document_.InitNew(), 1);
+  const std::string path = dir_.path() + "/测量数据/测试.frt";
+  std::filesystem::create_directories(dir_.path() + "/测量数据");
+  ASSERT_TRUE(document_.Save(path));
+  EXPECT_EQ(Header("%N"), gbkName);
+  const std::string saved = dir_.read("测量数据/测试.frt");
+  EXPECT_NE(saved.find("%N" + gbkName + "\r\n"), std::string::npos);
+  EXPECT_EQ(saved.find("测试"), std::string::npos) << "UTF-8 bytes in the format's name";
+
+  const struct {
+    const char* file;     // a copy of the saved file under this name
+    const char* name;     // the format's name after opening it (GBK)
+  } opened[] = {
+      {"测量数据/测试.frt", "\xB2\xE2\xCA\xD4"},
+      {"测量数据/测量.frt", "\xB2\xE2\xC1\xBF"},
+      {"测量数据/\xF0\x9F\x98\x80.frt", "\xB2\xE2\xCA\xD4"},  // no GBK name: the stored one stays
+  };
+  const auto open = [this](const std::string& file, CDocFormat& document) {
+    std::string templateName;
+    ASSERT_TRUE(document.Load(file, templateName));
+    document.SetTemplate(env_.templates().FindTemplate(templateName));
+    ASSERT_EQ(document.LoadAndCheck(file), 1);
+  };
+  for (const auto& c : opened) {
+    SCOPED_TRACE(c.file);
+    CDocFormat reopened(env_.profile(), env_.templates(), engine_);
+    open(dir_.write(c.file, saved), reopened);
+    std::string name;
+    reopened.GetFileHeader("%N", name);
+    EXPECT_EQ(name, c.name);
+  }
+  CDocFormat reopened(env_.profile(), env_.templates(), engine_);
+  open(path, reopened);
+  ASSERT_TRUE(reopened.Save(path));
+  EXPECT_EQ(dir_.read("测量数据/测试.frt"), saved) << "saved again unchanged";
+  EXPECT_TRUE(env_.prompt().shown().empty());
+}
+
+TEST_F(DocFormatTest, SaveRefusesAFileNameGbkCannotHold) {
+  ASSERT_EQ(document_.InitNew(), 1);
+  document_.SetFileHeader("%N", "JOB");
+  const std::string path = dir_.path() + "/\xF0\x9F\x98\x80.frt";
+  EXPECT_FALSE(document_.Save(path));
+  EXPECT_EQ(document_.LastEngineCode(), kFrtInvalidName);
+  ASSERT_EQ(env_.prompt().shown().size(), 1u);
+  EXPECT_EQ(env_.prompt().shown()[0].stringId, 1113u);
+  EXPECT_NE(env_.prompt().shown()[0].text.find("名无效"), std::string::npos) << env_.prompt().shown()[0].text;
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(Header("%N"), "JOB") << "the name is left as it was";
 }
 
 TEST_F(DocFormatTest, SaveFailureShowsEngineMessageAndItsOwnLine) {

@@ -24,7 +24,14 @@ const ConversionCase kConversionCases[] = {
     {"%12.3lf", "120209031", true, true},
     {"%#+-012.3lf", "120209031", true, true},
     {"%-+12.3lf", "120209031", true, false},  // flags out of order
-    {"%12lf", "120209031", true, false},      // no precision part
+    {"%12lf", "120209031", true, true},       // no precision part: precision unset
+    {"%12.lf", "120209031", true, false},     // a point without precision digits
+    {"%-8s", "000011002", true, true},
+    {"%-8.s", "000011002", true, false},
+    {"%08s", "000011002", true, true},
+    {"%0s", "000011002", true, true},  // zero fill without width
+    {"%6f", "000004001", true, false},   // integers always have a precision part
+    {"%1s", "000012007", true, false},   // characters too
     {"%12.3f", "120209031", true, false},     // type 9 writes "lf"
     {"%0012.3lf", "120209031", true, false},  // zero flag twice
     {"%6.0f", "000004001", true, true},
@@ -92,6 +99,33 @@ TEST_F(EditVarTest, FloatSettingsWriteInTableOrder) {
   EXPECT_EQ(read.m_nPrecision, 3);
 }
 
+// What a variable read back from its own specification and code must have kept.
+void ExpectSameSettings(const CDraloEditVar& read, const CDraloEditVar& built) {
+  EXPECT_EQ(read.BuildConversionSpec(), built.BuildConversionSpec());
+  EXPECT_EQ(read.BuildVariableCode(), built.BuildVariableCode());
+  EXPECT_EQ(read.m_nDataType, built.m_nDataType);
+  const bool output = built.m_bExport;
+  const int type = built.m_nDataType;
+  if (output && (type == 2 || type == 3)) EXPECT_EQ(read.m_nPrecision < 0, built.m_nPrecision < 0);
+  if (output && (type == 2 || type == 3) && built.m_nPrecision >= 0) EXPECT_EQ(read.m_nPrecision, built.m_nPrecision);
+  EXPECT_EQ(read.m_nLength > 0 ? read.m_nLength : 0, built.m_nLength > 0 ? built.m_nLength : 0);
+}
+
+// Builds a new variable of code with the profile's defaults and reads its specification
+// back, as saving a format and opening it again does.
+void ExpectDefaultsParseBack(const CFormatTemplateManager& templates, const CDraloProfile& profile, int code,
+                             bool isExport) {
+  const CDraloEditVar built(templates, profile, code, isExport);
+  std::string text = "<" + built.BuildConversionSpec() + ">";
+  std::string codes = built.BuildVariableCode();
+  ASSERT_EQ(codes.size(), CDraloEditVar::kCodeLength);
+  bool ok = false;
+  const CDraloEditVar read(templates, profile, text, codes, &ok, isExport);
+  EXPECT_TRUE(ok) << built.BuildConversionSpec();
+  EXPECT_EQ(text, "<\x01" + built.GetName() + "\x02>");
+  ExpectSameSettings(read, built);
+}
+
 TEST_F(EditVarTest, DefaultsOfNewVariables) {
   const struct {
     int code;
@@ -99,9 +133,49 @@ TEST_F(EditVarTest, DefaultsOfNewVariables) {
     const char* expected;
   } cases[] = {{31, true, "%12.3lf"}, {1, true, "%6.0f"}, {2, true, "%-8s"}, {7, true, "%1.1s"},
                {1, false, "%d"},      {31, false, "%lf"}, {7, false, "%1c"}, {998, true, ""}};
-  for (const auto& c : cases)
-    EXPECT_EQ(CDraloEditVar(env_.templates(), env_.profile(), c.code, c.isExport).BuildConversionSpec(), c.expected)
-        << c.code;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(CDraloEditVar(env_.templates(), env_.profile(), c.code, c.isExport).BuildConversionSpec(), c.expected);
+    if (*c.expected) ExpectDefaultsParseBack(env_.templates(), env_.profile(), c.code, c.isExport);
+  }
+}
+
+// Every conversion default of the shipped profile, for every pool variable type in both
+// directions, builds a specification that reads back to the same settings.
+TEST(EditVarShippedDefaults, EveryDefaultParsesBack) {
+  for (int type = 1; type <= 12; ++type) {
+    SCOPED_TRACE("Type " + std::to_string(type));
+    test::DraloEnvironment env(test::shippedProfile(), test::replaceLine(test::shippedTemplates(), "Type1=4",
+                                                                          "Type1=" + std::to_string(type)));
+    ASSERT_TRUE(env.loaded());
+    ASSERT_EQ(env.templates().FindPoolVariable(1)->GetType(), type);
+    for (const bool isExport : {true, false}) ExpectDefaultsParseBack(env.templates(), env.profile(), 1, isExport);
+  }
+}
+
+// Profiles a user may set: any precision, no width, zero fill without width.
+TEST(EditVarProfileDefaults, SettingsTheProfileAllowsParseBack) {
+  const struct {
+    const char* section;
+    const char* line;
+    const char* replacement;
+  } cases[] = {
+      {"float without precision", "Precision=3", "Precision=-1"},
+      {"float precision far below zero", "Precision=3", "Precision=-7"},
+      {"string with precision", "Precision=-1", "Precision=5"},
+      {"string without width", "Length=8", "Length=0"},
+      {"float width unset", "Length=12", "Length=-1"},
+      {"string zero fill", "FillCharacter=1", "FillCharacter=0"},  // the string section comes first
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.section);
+    const std::string profileText = test::replaceLine(test::shippedProfile(), c.line, c.replacement);
+    ASSERT_NE(profileText, test::shippedProfile());
+    test::DraloEnvironment env(profileText, test::shippedTemplates());
+    ASSERT_TRUE(env.loaded());
+    for (const int code : {1, 2, 7, 31})
+      for (const bool isExport : {true, false}) ExpectDefaultsParseBack(env.templates(), env.profile(), code, isExport);
+  }
 }
 
 TEST_F(EditVarTest, InputIntegerOfType5WritesLu) {

@@ -3,6 +3,7 @@
 // with a scripted prompt that records every message shown.
 
 #include <memory>
+#include <string>
 
 #include "DraloSuiteFolders.h"
 #include "format/engine/DraloProfile.h"
@@ -14,9 +15,11 @@ namespace format::test {
 
 class DraloEnvironment {
  public:
-  DraloEnvironment() {
-    folders_.writeProfile(shippedProfile());
-    folders_.writeTemplates(shippedTemplates());
+  DraloEnvironment() : DraloEnvironment(shippedProfile(), shippedTemplates()) {}
+  // A profile and templates of the test's own, such as shipped ones with a line changed.
+  DraloEnvironment(const std::string& profileText, const std::string& templatesText) {
+    folders_.writeProfile(profileText);
+    folders_.writeTemplates(templatesText);
     profile_ = std::make_unique<CDraloProfile>(reader_);
     loaded_ = profile_->Load();
     templates_ = std::make_unique<CFormatTemplateManager>(reader_);

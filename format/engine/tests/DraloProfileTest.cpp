@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 
 #include "DraloSuiteFolders.h"
+#include "format/engine/DraloFolders.h"
 #include "format/engine/DraloProfile.h"
+#include "format/engine/FormatTemplateManager.h"
 #include "format/engine/IniFile.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/GbkPath.h"
 
 namespace format {
 namespace {
@@ -197,6 +201,48 @@ TEST(DraloProfileFile, UnreadableOrUnconfiguredProfileSaysWhy) {
     ASSERT_EQ(prompt.shownIds(), Ids{1010}) << c.name;
     EXPECT_NE(prompt.shown()[0].text.find(c.named), std::string::npos) << c.name << ": " << prompt.shown()[0].text;
   }
+}
+
+// The registry holds the folders as GBK; the files are found under the path they name.
+TEST(DraloFolders, ChineseFoldersBecomePaths) {
+  testsupport::ScopedRegistry registry;
+  using platform::registry::Hive;
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, kSuiteFolderSetting.key, kSuiteFolderSetting.value,
+                                              "/opt/\xB2\xE2\xC1\xBF"));
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, kSharedFolderSetting.key, kSharedFolderSetting.value,
+                                              "/opt/\xB2\xE2\xC1\xBF/Shared"));
+  EXPECT_EQ(DraloProfilePath(), "/opt/测量/Global/Dralo.ini");
+  EXPECT_EQ(DraloTemplatePath(), "/opt/测量/Shared/Templates/Dralo/Dralo.tpl");
+  EXPECT_EQ(DraloPoolPath(), "/opt/测量/pool.dat");
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, kSuiteFolderSetting.key, kSuiteFolderSetting.value,
+                                              "/opt/\xE6\xB5\x8B"));
+  EXPECT_EQ(DraloProfilePath(), std::nullopt) << "UTF-8 bytes are no GBK text";
+}
+
+// A message about a file in a Chinese folder names it readably: the reason (a path, UTF-8)
+// becomes engine text before it joins the message.
+TEST(DraloFolders, MissingFilesInChineseFoldersAreNamedReadably) {
+  testsupport::ScopedRegistry registry;
+  testsupport::TempDir dir;
+  const std::string suite = dir.path() + "/测量软件";
+  std::filesystem::create_directories(suite);
+  const auto gbk = platform::text::gbkFromPath(suite);
+  ASSERT_TRUE(gbk);
+  using platform::registry::Hive;
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, kSuiteFolderSetting.key, kSuiteFolderSetting.value, *gbk));
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, kSharedFolderSetting.key, kSharedFolderSetting.value,
+                                              *gbk + "/Shared"));
+  platform::prompt::ScriptedPrompt prompt;
+  CIniFile profileReader;
+  CDraloProfile profile(profileReader);
+  EXPECT_FALSE(profile.Load());
+  CIniFile templateReader;
+  CFormatTemplateManager templates(templateReader);
+  EXPECT_FALSE(templates.Load());
+  ASSERT_EQ(prompt.shownIds(), (Ids{1010, 1010}));
+  EXPECT_NE(prompt.shown()[0].text.find(suite + "/Global/Dralo.ini"), std::string::npos) << prompt.shown()[0].text;
+  EXPECT_NE(prompt.shown()[1].text.find(suite + "/Shared/Templates/Dralo/Dralo.tpl"), std::string::npos)
+      << prompt.shown()[1].text;
 }
 
 class DraloProfileShipped : public ::testing::Test {

@@ -334,4 +334,88 @@ TEST(FrtFileWriter, AnswersArgumentAndSaveFailures) {
   EXPECT_EQ(FrtFileWriter::WriteFile(&format, dir.file("s.frt").c_str(), 2), kFrtInvalidFile);
 }
 
+// What the writer refuses, the reader refuses too, with the same answer at the same line:
+// a file that opens can always be saved again. Each case breaks one line of a file the
+// writer made, and sets the same value in a format for the writer.
+struct AgreementCase {
+  const char* what;
+  int fileKind;
+  std::uint32_t line;
+  const char* brokenLine;
+  void (*change)(FrtFormat&);
+};
+
+// Lines of the full form: 2 instrument, 3 version, 4 application, 5 company, 6 date,
+// 8 template, 9 name, 14 to 17 scales W L T P, 18 to 20 defaults, 21 the begin string; of
+// the short form: 2 name, 5 and 6 scales L W.
+const AgreementCase kAgreementCases[] = {
+    {"instrument with a lone CR", 1, 2, "@i:TS\r30", [](FrtFormat& f) { f.Header().SetInstrument("TS\r30"); }},
+    {"version ending in a lone CR", 1, 3, "@v:1.00\r", [](FrtFormat& f) { f.Header().SetVersion("1.00\r"); }},
+    {"application with a lone CR", 1, 4, "@a:Dr\ralo", [](FrtFormat& f) { f.Header().SetApplication("Dr\ralo"); }},
+    {"company with a lone CR", 1, 5, "@c:\rSolvar", [](FrtFormat& f) { f.Header().SetCompany("\rSolvar"); }},
+    {"date with a lone CR", 1, 6, "@d:Sunday\r", [](FrtFormat& f) { f.Header().SetDate("Sunday\r"); }},
+    {"template with a lone CR", 1, 8, "@l:Ostra\rD", [](FrtFormat& f) { f.Header().SetTemplateName("Ostra\rD"); }},
+    {"name with a lone CR", 1, 9, "%NJ\rOB", [](FrtFormat& f) { f.SetName("J\rOB"); }},
+    {"integer default with a lone CR", 1, 18, "@Dd0\r", [](FrtFormat& f) { f.SetDefaultText(kFrtInt16, "0\r"); }},
+    {"float default with a lone CR", 1, 19, "@Df\r0.0", [](FrtFormat& f) { f.SetDefaultText(kFrtFloat, "\r0.0"); }},
+    {"string default with a lone CR", 1, 20, "@Ds-\r-", [](FrtFormat& f) { f.SetDefaultText(kFrtString, "-\r-"); }},
+    {"angle scale 1e999", 1, 14, "&W1e999", [](FrtFormat& f) { f.SetScale(kFrtAngle, HUGE_VAL); }},
+    {"pressure scale -1e999", 1, 17, "&P-1e999", [](FrtFormat& f) { f.SetScale(kFrtPressure, -HUGE_VAL); }},
+    {"record of kind 3", 1, 21, "$3400000\"begin\"", [](FrtFormat& f) { f.StringAt(0)->SetKey({3, 4, 0, 0}); }},
+    {"record of kind 0", 1, 21, "$0400000\"begin\"", [](FrtFormat& f) { f.StringAt(0)->SetKey({0, 4, 0, 0}); }},
+    {"short: name with a lone CR", 2, 2, "%NJ\rOB", [](FrtFormat& f) { f.SetName("J\rOB"); }},
+    {"short: length scale 1e999", 2, 5, "&L1e999", [](FrtFormat& f) { f.SetScale(kFrtLength, HUGE_VAL); }},
+    {"short: angle scale -1e400", 2, 6, "&W-1e400", [](FrtFormat& f) { f.SetScale(kFrtAngle, -HUGE_VAL); }},
+};
+
+// text with its line number (from 1) replaced; the line ends are CR LF.
+std::string WithLine(const std::string& text, std::uint32_t number, const std::string& line) {
+  std::size_t start = 0;
+  for (std::uint32_t i = 1; i < number; ++i) start = text.find("\r\n", start) + 2;
+  return text.substr(0, start) + line + text.substr(text.find("\r\n", start));
+}
+
+TEST(FrtFileReaderAndWriter, RefuseTheSameLines) {
+  testsupport::TempDir dir;
+  for (const AgreementCase& c : kAgreementCases) {
+    SCOPED_TRACE(c.what);
+    FrtFormat sound;
+    sound.SetName("JOB");
+    AddString(sound, {1, 4, 0, 0}, "begin");
+    const std::string soundPath = dir.file("sound.frt");
+    ASSERT_EQ(FrtFileWriter::WriteFile(&sound, soundPath.c_str(), c.fileKind), kFrtOk);
+
+    const std::string path = dir.write("broken.frt", WithLine(dir.read("sound.frt"), c.line, c.brokenLine));
+    FrtFormat read;
+    EXPECT_EQ(FrtFileReader::ReadFile(&read, path.c_str(), true, false), kFrtInvalidFile);
+    EXPECT_EQ(read.ReadState().lineNumber, c.line);
+
+    FrtFormat changed;
+    changed.SetName("JOB");
+    AddString(changed, {1, 4, 0, 0}, "begin");
+    c.change(changed);
+    std::uint32_t failedLine = 0;
+    EXPECT_EQ(FrtFileWriter::WriteFile(&changed, dir.file("changed.frt").c_str(), c.fileKind, &failedLine),
+              kFrtInvalidFile);
+    EXPECT_EQ(failedLine, c.line);
+  }
+}
+
+// The comment line carries its line breaks as control codes, so a lone CR read there is
+// written back encoded, and the file opens again with the same comment.
+TEST(FrtFileReaderAndWriter, CommentWithALoneCrIsSavedAgain) {
+  testsupport::TempDir dir;
+  FrtFormat sound;
+  sound.SetName("JOB");
+  ASSERT_EQ(FrtFileWriter::WriteFile(&sound, dir.file("sound.frt").c_str(), 1), kFrtOk);
+  const std::string path = dir.write("comment.frt", WithLine(dir.read("sound.frt"), 7, "@o:one\rtwo"));
+  FrtFormat read;
+  ASSERT_EQ(FrtFileReader::ReadFile(&read, path.c_str(), true, false), kFrtOk);
+  EXPECT_EQ(read.Header().Comment(), "one\rtwo");
+  ASSERT_EQ(FrtFileWriter::WriteFile(&read, path.c_str(), 1), kFrtOk);
+  FrtFormat reread;
+  ASSERT_EQ(FrtFileReader::ReadFile(&reread, path.c_str(), true, false), kFrtOk);
+  EXPECT_EQ(reread.Header().Comment(), "one\rtwo");
+}
+
 }  // namespace

@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/stat.h>
 #include <cstring>
 #include <string>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+mode_t currentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
 
 TEST(Qv32Crc, KnownValueAndChaining) {
   const char* text = "123456789";
@@ -41,6 +48,85 @@ TEST(Qv32File, ReadsSeeksAndReportsMissingFiles) {
   EXPECT_EQ(Qv32FileCreate(missing.c_str(), 0x80000000, 3, 0x80, 1, &code, text, sizeof text), kQv32InvalidHandle);
   EXPECT_NE(code, 0);
   EXPECT_STRNE(text, "");
+}
+
+TEST(Qv32File, AccessAndDispositionDecideWhatOpensAndWhatIsWritten) {
+  constexpr unsigned long R = kQv32GenericRead, W = kQv32GenericWrite;
+  const struct Case {
+    const char* what;
+    bool exists;
+    unsigned long access, disposition;
+    bool opens;
+    const char* readBack;  // the file's bytes after writing "new" (or trying to); null: no file
+  } cases[] = {
+      {"create new, missing", false, W, kQv32CreateNew, true, "new"},
+      {"create new, existing", true, W, kQv32CreateNew, false, "old content"},
+      {"create always, missing", false, W, kQv32CreateAlways, true, "new"},
+      {"create always, existing", true, R | W, kQv32CreateAlways, true, "new"},
+      {"open existing, missing", false, R | W, kQv32OpenExisting, false, nullptr},
+      {"open existing, for writing", true, W, kQv32OpenExisting, true, "new content"},
+      {"open existing, for reading", true, R, kQv32OpenExisting, true, "old content"},
+      {"open always, missing", false, R | W, kQv32OpenAlways, true, "new"},
+      {"open always, existing", true, W, kQv32OpenAlways, true, "new content"},
+      {"truncate existing", true, W, kQv32TruncateExisting, true, "new"},
+      {"truncate existing, missing", false, W, kQv32TruncateExisting, false, nullptr},
+      {"truncate without write access", true, R, kQv32TruncateExisting, false, "old content"},
+      {"no access at all", true, 0, kQv32OpenExisting, false, "old content"},
+      {"unknown disposition", true, R | W, 6, false, "old content"},
+  };
+  for (auto open : {&Qv32FileCreate, &Qv32FileOpen}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (open == &Qv32FileCreate ? " (create)" : " (open)"));
+      testsupport::TempDir dir;
+      const std::string path = c.exists ? dir.write("测量.21o", "old content") : dir.file("测量.21o");
+      long code = 0;
+      const Qv32Handle handle = open(path.c_str(), c.access, c.disposition, 0x80, 0, &code, nullptr, 0);
+      EXPECT_EQ(handle != kQv32InvalidHandle, c.opens) << "error " << code;
+      if (handle != kQv32InvalidHandle) {
+        const int wrote = Qv32FileWrite(handle, "new", 3, nullptr, nullptr, 0);
+        EXPECT_EQ(wrote != 0, (c.access & W) != 0);
+        Qv32FileClose(handle);
+      } else {
+        EXPECT_NE(code, 0);
+      }
+      if (c.readBack)
+        EXPECT_EQ(dir.read("测量.21o"), c.readBack);
+      else
+        EXPECT_EQ(Qv32FileFind(path.c_str(), nullptr, nullptr, 0), 0);
+    }
+  }
+}
+
+TEST(Qv32File, WrittenBytesReadBackThroughOneHandle) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("state.bin");
+  const Qv32Handle handle = Qv32FileCreate(path.c_str(), kQv32GenericRead | kQv32GenericWrite, kQv32CreateAlways,
+                                           kQv32ReadOnlyAttribute, 0, nullptr, nullptr, 0);
+  ASSERT_NE(handle, kQv32InvalidHandle);
+  ASSERT_NE(Qv32FileWrite(handle, "ABCDEF", 6, nullptr, nullptr, 0), 0);
+  ASSERT_NE(Qv32FileSeek(handle, 2, nullptr, nullptr, 0), 0);
+  char buffer[4] = {};
+  ASSERT_NE(Qv32FileRead(handle, buffer, 4, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(std::string(buffer, 4), "CDEF");
+  EXPECT_EQ(Qv32FileSize(handle, nullptr, nullptr, 0), 6);
+  Qv32FileClose(handle);
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0444u & ~currentUmask()) << "the read-only attribute";
+}
+
+TEST(Qv32File, OnlyRegularFilesOpen) {
+  testsupport::TempDir dir;
+  const std::string fifo = dir.file("pipe.21o");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Neither blocks waiting for a writer nor opens a folder.
+  for (const std::string& path : {fifo, dir.path()}) {
+    long code = 0;
+    EXPECT_EQ(Qv32FileOpen(path.c_str(), kQv32GenericRead, kQv32OpenExisting, 0x80, 0, &code, nullptr, 0),
+              kQv32InvalidHandle)
+        << path;
+    EXPECT_NE(code, 0) << path;
+  }
 }
 
 TEST(Qv32MmFile, MapsWholeFilesButNotEmptyOnes) {

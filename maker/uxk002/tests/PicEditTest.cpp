@@ -55,6 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"XXXX", textMask("XXXX"), QString::fromUtf8("中文"), true, true},
         MaskCase{"XXXX", textMask("XXXX"), QString::fromUtf8("中文a"), false, false},
         MaskCase{"empty mask", textMask(""), QString(300, 'a'), true, true},
+        // What GBK cannot hold cannot be typed, whatever the room.
+        MaskCase{"XXXX", textMask("XXXX"), QString::fromUtf8("\xF0\x9F\x98\x80"), false, false},
+        MaskCase{"empty mask", textMask(""), QString::fromUtf8("a\xF0\x9F\x98\x80"), false, false},
+        MaskCase{"empty mask", textMask(""), QString::fromUtf8("\xEA\xB0\x80"), false, false},
         // Real numbers.
         MaskCase{"real", kind(CPicEdit::kReal), "-12.75", true, true},
         MaskCase{"real", kind(CPicEdit::kReal), "-", true, false},
@@ -80,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"path", kind(CPicEdit::kPath), "C:\\Data\\Codes\\list.crf", true, true},
         MaskCase{"path", kind(CPicEdit::kPath), "/home/surveyor/jobs", true, true},
         MaskCase{"path", kind(CPicEdit::kPath), "a?b", false, false},
-        MaskCase{"path", kind(CPicEdit::kPath), "a|b", false, false}));
+        MaskCase{"path", kind(CPicEdit::kPath), "a|b", false, false},
+        MaskCase{"path", kind(CPicEdit::kPath), QString::fromUtf8("/home/测量/数据"), true, true},
+        MaskCase{"path", kind(CPicEdit::kPath), QString::fromUtf8("/home/\xF0\x9F\x98\x80"), false, false}));
 
 // A dialog with a required code (at most 3 characters), an optional description and a
 // short cut from 0 to 99.

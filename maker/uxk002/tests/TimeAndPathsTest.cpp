@@ -53,6 +53,11 @@ TEST(UxkGetSharedPath, ReadsTheSharedFolderFromTheMachineKey) {
   ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path", "/srv/terrak/shared"));
   EXPECT_EQ(UxkGetSharedPath(2), "/srv/terrak/shared");
   EXPECT_EQ(UxkGetSharedPath(1), "");
+  // The registry holds GBK; the folder is a path.
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path", "/srv/\xB2\xE2/Shared"));
+  EXPECT_EQ(UxkGetSharedPath(2), "/srv/测/Shared");
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path", "/srv/\xB5"));
+  EXPECT_EQ(UxkGetSharedPath(2), "") << "half a character names no folder";
 }
 
 TEST(UxkInitialize, CommonControlsCheckPasses) {

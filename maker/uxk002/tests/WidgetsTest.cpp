@@ -1,12 +1,17 @@
+#include "maker/uxk002/AboutDialog.h"
 #include "maker/uxk002/AnimateMDIChildIcon.h"
 #include "maker/uxk002/CustomFileDialog.h"
 #include "maker/uxk002/ReportView.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MenuResource.h"
 #include "platform/ui/MessageBoxType.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
@@ -14,6 +19,20 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(AboutDialog, ShowsTheProgramsNameAndVersion) {
+  testsupport::ScopedRegistry registry;
+  const platform::ui::Application program("Dralo");
+  const QString version = QCoreApplication::applicationVersion();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+")).match(version).hasMatch()) << version.toStdString();
+  CAboutDialog about;
+  ASSERT_TRUE(about.Create(0));
+  EXPECT_EQ(about.windowTitle(), QStringLiteral("About Dralo"));
+  QStringList texts;
+  for (const QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Dralo Version ") + version)) << texts.join('|').toStdString();
+  QCoreApplication::setApplicationVersion({});
+}
 
 TEST(CustomFileDialog, TakesTheFrameworksFilterText) {
   struct Case {

@@ -1,6 +1,7 @@
 #include "platform/fs/AtomicSave.h"
 
 #include "tools/testsupport/TestSupport.h"
+#include "tools/testsupport/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -71,13 +72,20 @@ TEST(AtomicSave, FailureLeavesTheOldStateAndNamesTheFile) {
 }
 
 TEST(AtomicSave, ReadOnlyFileStaysAsItIs) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
   testsupport::TempDir dir;
   const std::string path = dir.write("locked.ini", "old");
+  std::string why;
+  ASSERT_TRUE(testsupport::handOverToUnprivileged(dir.path(), &why)) << why;
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  const Result saved = atomicSave(path, "new");
-  EXPECT_FALSE(saved);
-  EXPECT_NE(saved.error.find(path), std::string::npos) << saved.error;
+  // The superuser may write any file: the save runs as an ordinary user.
+  const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&] {
+    const Result saved = atomicSave(path, "new");
+    if (saved) return std::string("a read-only file was saved over");
+    if (saved.error.find(path) == std::string::npos) return "the message does not name the file: " + saved.error;
+    return std::string();
+  });
+  if (!run.ran) GTEST_SKIP() << "no unprivileged user to run the save as";
+  EXPECT_EQ(run.failures, "");
   EXPECT_EQ(dir.read("locked.ini"), "old");
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"locked.ini"});
 }

@@ -38,26 +38,26 @@ TEST(FileLock, ALockFileAnotherUserMadeIsSharedAllTheSame) {
   const std::string lockPath = dir.write(".ulm.ini.lock", "");
   ASSERT_EQ(::chmod(lockPath.c_str(), 0644), 0);  // made by root under umask 022
 
-  const int result = testsupport::runUnprivileged([&] {
+  const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&]() -> std::string {
     FileLock lock(lockPath, 0666);
-    if (!lock.locked()) return 1;
-    return testsupport::flockHeldElsewhere(lockPath) ? 0 : 2;
+    if (!lock.locked()) return "not locked: " + lock.error();
+    return testsupport::flockHeldElsewhere(lockPath) ? "" : "locked but not held";
   });
-  if (result == testsupport::kNoUnprivilegedUser) GTEST_SKIP() << "no unprivileged user can be taken here";
-  EXPECT_EQ(result, 0) << "1: not locked, 2: locked but not held";
+  if (!run.ran) GTEST_SKIP() << "no unprivileged user can be taken here";
+  EXPECT_EQ(run.failures, "");
 }
 
 TEST(FileLock, AMissingLockFileThatCannotBeMadeSaysWhy) {
   testsupport::TempDir dir;
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   const std::string lockPath = dir.file(".ulm.ini.lock");
-  const int result = testsupport::runUnprivileged([&] {
+  const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&]() -> std::string {
     FileLock lock(lockPath, 0666);
-    if (lock.locked()) return 1;
-    return lock.errorNumber() == EACCES ? 0 : 2;
+    if (lock.locked()) return "locked without a lock file";
+    return lock.errorNumber() == EACCES ? "" : "failed for another reason: " + lock.error();
   });
-  if (result == testsupport::kNoUnprivilegedUser) GTEST_SKIP() << "no unprivileged user can be taken here";
-  EXPECT_EQ(result, 0) << "1: locked without a lock file, 2: another reason than EACCES";
+  if (!run.ran) GTEST_SKIP() << "no unprivileged user can be taken here";
+  EXPECT_EQ(run.failures, "");
 }
 
 TEST(FileLock, SomethingElseThanAFileAtTheLockPathIsRefusedWithoutWaiting) {
@@ -68,12 +68,13 @@ TEST(FileLock, SomethingElseThanAFileAtTheLockPathIsRefusedWithoutWaiting) {
   FileLock lock(fifo, 0666);
   EXPECT_FALSE(lock.locked());
   EXPECT_EQ(lock.error(), fifo + " is not a regular file");
-  const int result = testsupport::runUnprivileged([&] {
+  const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&]() -> std::string {
     FileLock readOnly(fifo, 0666);  // a read-only open of a FIFO would wait for a writer
-    return !readOnly.locked() && readOnly.error() == fifo + " is not a regular file" ? 0 : 1;
+    if (readOnly.locked()) return "a FIFO was taken for a lock";
+    return readOnly.error() == fifo + " is not a regular file" ? "" : "refused as: " + readOnly.error();
   });
-  if (result == testsupport::kNoUnprivilegedUser) GTEST_SKIP() << "no unprivileged user can be taken here";
-  EXPECT_EQ(result, 0);
+  if (!run.ran) GTEST_SKIP() << "no unprivileged user can be taken here";
+  EXPECT_EQ(run.failures, "");
   struct stat st {};
   ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));

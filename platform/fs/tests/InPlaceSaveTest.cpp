@@ -65,12 +65,13 @@ TEST(InPlaceSave, AFolderTheUserMayNotWriteCannotTakeARename) {
   const std::string path = dir.write("ulm.ini", "[Tools]\r\n");
   ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
   EXPECT_TRUE(replaceableByRename(path));  // root, or the folder's owner
-  const int result = testsupport::runUnprivileged([&] {
-    if (replaceableByRename(path)) return 1;
-    return overwriteInPlace(path, "[Tools]\r\nName1=a\r\n") ? 0 : 2;
+  const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&]() -> std::string {
+    if (replaceableByRename(path)) return "the folder looked writable";
+    const Result written = overwriteInPlace(path, "[Tools]\r\nName1=a\r\n");
+    return written ? "" : written.error;
   });
-  if (result == testsupport::kNoUnprivilegedUser) GTEST_SKIP() << "no unprivileged user can be taken here";
-  EXPECT_EQ(result, 0) << "1: the folder looked writable, 2: the write in place failed";
+  if (!run.ran) GTEST_SKIP() << "no unprivileged user can be taken here";
+  EXPECT_EQ(run.failures, "");
   EXPECT_EQ(dir.read("ulm.ini"), "[Tools]\r\nName1=a\r\n");
 }
 

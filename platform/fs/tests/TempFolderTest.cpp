@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -33,6 +34,37 @@ TEST(TempFolder, ProcessFolderStaysForTheRun) {
   const std::string& first = processTempFolder();
   EXPECT_TRUE(directoryExists(first));
   EXPECT_EQ(&processTempFolder(), &first);
+}
+
+TEST(TempFolder, KeptFolderIsPrivateAndOutlivesItsCaller) {
+  testsupport::TempDir root;
+  {
+    testsupport::ScopedEnv kept("TERRAK_TEMP_DIR", root.path() + "/临时/kept");
+    EXPECT_EQ(keptTempFolder(), root.path() + "/临时/kept");
+    struct stat st {};
+    ASSERT_EQ(stat((root.path() + "/临时/kept").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    std::ofstream(keptTempFolder() + "/body.rtp") << "x";
+    EXPECT_TRUE(fileExists(keptTempFolder() + "/body.rtp"));
+  }
+  {
+    testsupport::ScopedEnv home("HOME", root.path());
+    testsupport::ScopedEnv unset("TERRAK_TEMP_DIR", "");
+    EXPECT_EQ(keptTempFolder(), root.path() + "/.cache/Terrak/temp");
+  }
+  const struct {
+    const char* what;
+    std::string path;
+  } refused[] = {
+      {"a file", root.write("plain", "x")},
+      {"a link to a folder", root.path() + "/link"},
+  };
+  std::filesystem::create_directory_symlink(root.path() + "/临时/kept", root.path() + "/link");
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    testsupport::ScopedEnv kept("TERRAK_TEMP_DIR", c.path);
+    EXPECT_EQ(keptTempFolder(), "");
+  }
 }
 
 }  // namespace

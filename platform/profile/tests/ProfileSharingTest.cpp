@@ -97,14 +97,16 @@ TEST_F(ReadOnlyFolderTest, AUserWritesTheFileInPlaceUnderItsLock) {
   ASSERT_TRUE(writeString(file_, "Tools", "Path1", "/opt/root"));
   const std::set<std::string> before = namesIn(dir_.file("Global"));
   const ino_t inode = inodeOf(file_);
-  const int result = testsupport::runUnprivileged([&] {
+  const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&]() -> std::string {
     const ProfileLock lock(file_);
-    if (!lock.locked()) return 1;
-    if (!writeString(file_, "Tools", "Name2", "user") || !writeString(file_, "Tools", "Path2", "/opt/user")) return 2;
-    return deleteKey(file_, "Tools", "Path1") ? 0 : 3;
+    if (!lock.locked()) return lock.error();
+    for (const WriteResult& step : {writeString(file_, "Tools", "Name2", "user"),
+                                    writeString(file_, "Tools", "Path2", "/opt/user"), deleteKey(file_, "Tools", "Path1")})
+      if (!step) return step.error;
+    return "";
   });
-  if (result == testsupport::kNoUnprivilegedUser) GTEST_SKIP() << "no unprivileged user can be taken here";
-  ASSERT_EQ(result, 0) << "1: not locked, 2: a write failed, 3: the deletion failed";
+  if (!run.ran) GTEST_SKIP() << "no unprivileged user can be taken here";
+  ASSERT_EQ(run.failures, "");
   EXPECT_EQ(dir_.read("Global/ulm.ini"), "[Tools]\r\nName1=root\r\nName2=user\r\nPath2=/opt/user\r\n");
   EXPECT_EQ(inodeOf(file_), inode);
   EXPECT_EQ(namesIn(dir_.file("Global")), before) << "nothing left beside the file";
@@ -113,13 +115,13 @@ TEST_F(ReadOnlyFolderTest, AUserWritesTheFileInPlaceUnderItsLock) {
 TEST_F(ReadOnlyFolderTest, WithoutALockFileTheSaveIsRefusedNamingTheFile) {
   const std::string expected = "cannot lock " + file_ + ": its lock file " + dir_.file("Global/.ulm.ini.lock") +
                                " cannot be made (Permission denied); whoever may write the folder must create it";
-  const int result = testsupport::runUnprivileged([&] {
+  const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&]() -> std::string {
     const WriteResult written = writeString(file_, "Tools", "Name2", "user");
-    if (written) return 1;
-    return written.error == expected ? 0 : 2;
+    if (written) return "written without a lock";
+    return written.error == expected ? "" : "refused as: " + written.error;
   });
-  if (result == testsupport::kNoUnprivilegedUser) GTEST_SKIP() << "no unprivileged user can be taken here";
-  EXPECT_EQ(result, 0) << "1: written without a lock, 2: another message than: " << expected;
+  if (!run.ran) GTEST_SKIP() << "no unprivileged user can be taken here";
+  EXPECT_EQ(run.failures, "");
   EXPECT_EQ(dir_.read("Global/ulm.ini"), "[Tools]\r\nName1=root\r\n");
 }
 

@@ -11,4 +11,9 @@ std::string toGbk(const QString& text) {
                                         static_cast<std::size_t>(text.size())));
 }
 
+std::optional<std::string> toGbkStrict(const QString& text) {
+  return utf16ToGbkStrict(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                              static_cast<std::size_t>(text.size())));
+}
+
 }  // namespace platform::text

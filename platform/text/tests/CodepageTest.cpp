@@ -38,6 +38,36 @@ TEST(Codepage, WhatCannotBeMappedBecomesAQuestionMark) {
   EXPECT_EQ(utf16ToGbk(std::u16string(u"a") + char16_t(0xD800) + u"b"), "a?b");  // a lone surrogate
 }
 
+TEST(Codepage, StrictConversionsRefuseInsteadOfGuessing) {
+  struct Case {
+    const char* what;
+    std::string from;
+    std::optional<std::string> to;
+  };
+  const Case toGbk[] = {
+      {"Chinese", "测试", std::string("\xB2\xE2\xCA\xD4")},
+      {"empty", "", std::string()},
+      {"emoji", "a\xF0\x9F\x98\x80", std::nullopt},
+      {"Hangul", "\xEA\xB0\x80", std::nullopt},
+      {"a cut sequence at the end", "ab\xE6\xB5", std::nullopt},
+      {"a byte UTF-8 never has", "\xFF", std::nullopt},
+      {"a question mark of its own", "a?b", std::string("a?b")},
+  };
+  for (const Case& c : toGbk) EXPECT_EQ(utf8ToGbkStrict(c.from), c.to) << c.what;
+
+  const Case toUtf8[] = {
+      {"Chinese", "\xB2\xE2\xCA\xD4", std::string("测试")},
+      {"a lead byte at the end", "a\xB5", std::nullopt},
+      {"a lead byte before a slash", "\xE6\xB5\x8B/", std::nullopt},
+      {"0xFF", "\xFF", std::nullopt},
+  };
+  for (const Case& c : toUtf8) EXPECT_EQ(gbkToUtf8Strict(c.from), c.to) << c.what;
+
+  EXPECT_EQ(utf16ToGbkStrict(u"测试"), std::string("\xB2\xE2\xCA\xD4"));
+  EXPECT_EQ(utf16ToGbkStrict(u"\U0001F600"), std::nullopt);
+  EXPECT_EQ(utf16ToGbkStrict(std::u16string(1, char16_t(0xD800))), std::nullopt) << "a lone surrogate";
+}
+
 TEST(Codepage, AsciiAndEmptyPassUnchanged) {
   EXPECT_EQ(gbkToUtf8(""), "");
   EXPECT_EQ(utf8ToGbk(""), "");

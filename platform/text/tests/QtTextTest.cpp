@@ -13,5 +13,11 @@ TEST(QtText, ConvertsBothWays) {
   EXPECT_TRUE(fromGbk("").isEmpty());
 }
 
+TEST(QtText, StrictConversionRefusesWhatGbkCannotHold) {
+  EXPECT_EQ(toGbkStrict(QString::fromUtf8("点P1")), std::string("\xB5\xE3" "P1"));
+  EXPECT_EQ(toGbkStrict(QString::fromUtf8("\xF0\x9F\x98\x80")), std::nullopt);
+  EXPECT_EQ(toGbkStrict(QString()), std::string());
+}
+
 }  // namespace
 }  // namespace platform::text

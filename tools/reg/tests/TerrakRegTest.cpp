@@ -14,6 +14,16 @@ struct Step {
   std::string outputPart;  // expected in standard output and error
 };
 
+void expectStep(const Step& step) {
+  std::string command;
+  for (const auto& arg : step.args) command += arg + " ";
+  SCOPED_TRACE(command);
+  const auto result = platform::process::run(TERRAK_REG_PROGRAM, step.args, true);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.exitCode, step.exitCode) << result.output;
+  EXPECT_NE(result.output.find(step.outputPart), std::string::npos) << result.output;
+}
+
 TEST(TerrakRegTest, CommandsChangeTheRegistryAndReportFailures) {
   testsupport::ScopedRegistry registry;
   const Step steps[] = {
@@ -30,16 +40,23 @@ TEST(TerrakRegTest, CommandsChangeTheRegistryAndReportFailures) {
       {{"delete-key", "HKCU", "Software\\Terrak"}, 0, ""},
       {{"delete-key", "HKCU", "Software\\Terrak"}, 1, "HKCU\\Software\\Terrak"},
   };
-  for (const auto& step : steps) {
-    SCOPED_TRACE(step.args[0] + " " + step.args[1] + " " + step.args[2]);
-    const auto result = platform::process::run(TERRAK_REG_PROGRAM, step.args, true);
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.exitCode, step.exitCode) << result.output;
-    EXPECT_NE(result.output.find(step.outputPart), std::string::npos) << result.output;
-  }
+  for (const auto& step : steps) expectStep(step);
   EXPECT_FALSE(platform::registry::readString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath"));
   EXPECT_TRUE(platform::registry::keyExists(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia"));
   EXPECT_FALSE(platform::registry::keyExists(Hive::CurrentUser, "Software\\Terrak"));
+}
+
+// The command line is UTF-8, the registry engine text (GBK), as the suite's programs read it.
+TEST(TerrakRegTest, ChineseTextsAreStoredAsGbk) {
+  testsupport::ScopedRegistry registry;
+  const Step steps[] = {
+      {{"set-string", "HKLM", "SOFTWARE\\Terrak\\Shared", "Path", "/opt/测/Shared"}, 0, ""},
+      {{"get", "HKLM", "SOFTWARE\\Terrak\\Shared", "Path"}, 0, "/opt/测/Shared\n"},
+      {{"set-string", "HKLM", "SOFTWARE\\Terrak\\Shared", "Path", "/opt/\xF0\x9F\x98\x80"}, 1, "code page 936"},
+  };
+  for (const auto& step : steps) expectStep(step);
+  EXPECT_EQ(platform::registry::readString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path"),
+            std::string("/opt/\xB2\xE2/Shared"));
 }
 
 }  // namespace

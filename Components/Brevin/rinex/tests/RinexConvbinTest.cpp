@@ -1,5 +1,6 @@
-// RTKLIB's convbin reads the files we write and writes them back as RINEX 2.10; the values
-// it writes back must equal ours to the printed precision.
+// RTKLIB's convbin reads the observation files we write and writes them back as RINEX 2.10;
+// the values it writes back must equal ours to the printed precision. Navigation values are
+// checked against the ephemerides they were written from.
 
 #include "Components/Brevin/rinex/RinexFields.h"
 #include "Components/Brevin/rinex/RinexWrite.h"
@@ -148,19 +149,31 @@ double navNumber(std::string text) {
   return std::strtod(text.c_str(), nullptr);
 }
 
-class RinexConvbinTest : public ::testing::Test {
+// The observation and navigation files of the fixed model, written into a fresh folder.
+class RinexFilesTest : public ::testing::Test {
  protected:
-  RinexConvbinTest() : clock_(fixedNow()), scopedClock_(clock_) {}
+  RinexFilesTest() : clock_(fixedNow()), scopedClock_(clock_) {}
 
   void SetUp() override {
-    convbin_ = findConvbin();
-    if (convbin_.empty()) GTEST_SKIP() << "convbin (Debian package rtklib) is not installed";
     CRinexWrite writer;
     ASSERT_EQ(writer.Start(dir_.path() + "/tmp/", dir_.path() + "/", "trka0010.21", 1, nullptr, nullptr), S_OK);
     writeObservationFile(writer);
     writeNavigationFile(writer);
     CConvertedFiles produced;
     writer.End(&produced, 1);
+  }
+
+  testsupport::TempDir dir_;
+  platform::process::ManualClock clock_;
+  platform::process::ScopedClock scopedClock_;
+};
+
+class RinexConvbinTest : public RinexFilesTest {
+ protected:
+  void SetUp() override {
+    convbin_ = findConvbin();
+    if (convbin_.empty()) GTEST_SKIP() << "convbin (Debian package rtklib) is not installed";
+    RinexFilesTest::SetUp();
   }
 
   // Runs convbin on input; false when it wrote no output.
@@ -172,9 +185,6 @@ class RinexConvbinTest : public ::testing::Test {
     return std::filesystem::exists(output);
   }
 
-  testsupport::TempDir dir_;
-  platform::process::ManualClock clock_;
-  platform::process::ScopedClock scopedClock_;
   std::string convbin_;
 };
 
@@ -217,23 +227,41 @@ TEST_F(RinexConvbinTest, ObservationValuesComeBackUnchanged) {
   }
 }
 
-TEST_F(RinexConvbinTest, NavigationValuesComeBackUnchanged) {
-  const std::string ours = dir_.path() + "/trka0010.21n";
-  const auto written = readNavigationFile(ours);
-  const std::string back = dir_.path() + "/back.nav";
-  if (!convert(ours, "-n", back))
-    GTEST_SKIP() << "this convbin writes no navigation file from RINEX navigation input (RTKLIB issue #414); "
-                    "the layout is pinned by testdata/rinex/trka0010.21n";
-  const auto readBack = readNavigationFile(back);
-  ASSERT_EQ(written.size(), 2u);
-  ASSERT_EQ(readBack.size(), written.size());
-  for (std::size_t r = 0; r < written.size(); ++r) {
-    ASSERT_EQ(readBack[r].size(), written[r].size());
-    EXPECT_EQ(readBack[r][0], written[r][0]);
-    EXPECT_EQ(numbersOf(readBack[r][1]), numbersOf(written[r][1])) << "epoch of record " << r;
-    for (std::size_t f = 2; f < written[r].size(); ++f) {
-      if (written[r][f].empty()) continue;  // a missing value reads back as 0
-      EXPECT_EQ(navNumber(readBack[r][f]), navNumber(written[r][f])) << "record " << r << " field " << f;
+// This convbin writes no navigation file from RINEX navigation input (RTKLIB issue #414),
+// so the navigation file is read here by the test's own column reader and every number is
+// compared with the ephemeris it was written from.
+TEST_F(RinexFilesTest, NavigationValuesAreTheEphemeridesOwn) {
+  const auto written = readNavigationFile(dir_.path() + "/trka0010.21n");
+  const std::vector<FixedEphemeris> sources = ephemerides();
+  ASSERT_EQ(written.size(), sources.size());
+  const char* const epochs[] = {"21 01 01 02 00  0.0", "21 01 01 04 00  0.0"};
+  for (std::size_t r = 0; r < sources.size(); ++r) {
+    SCOPED_TRACE("record " + std::to_string(r));
+    const FixedEphemeris& e = sources[r];
+    // The 29 numbers in the order of the record's lines; NaN stands for a missing value.
+    const double expected[] = {
+        e.bias,   e.drift, e.driftRate,                                              // epoch line
+        static_cast<double>(e.iode), e.crs, e.deltaN, e.m0,                        // orbit 1
+        e.cuc,    e.e,     e.cus,    e.sqrtA,                                        // orbit 2
+        static_cast<double>(e.toe), e.cic, e.omega0, e.cis,                        // orbit 3
+        e.i0,     e.crc,   e.omega,  e.omegaDot,                                     // orbit 4
+        e.idot,   static_cast<double>(e.codesOnL2), static_cast<double>(e.week),   // orbit 5
+        static_cast<double>(e.l2pFlag),
+        e.accuracy, static_cast<double>(e.health), e.tgd, static_cast<double>(e.iodc),  // orbit 6
+        static_cast<double>(e.toe), 0.0};                                           // orbit 7
+    const auto& fields = written[r];
+    ASSERT_EQ(fields.size(), 2 + std::size(expected) + 2) << "two unused fields end the last line";
+    EXPECT_EQ(std::atoi(fields[0].c_str()), e.prn);
+    EXPECT_EQ(trimmed(fields[1]), epochs[r]);
+    for (std::size_t f = 0; f < std::size(expected); ++f) {
+      const std::string& text = fields[2 + f];
+      if (std::isnan(expected[f])) {
+        EXPECT_EQ(text, "") << "field " << f;
+        continue;
+      }
+      ASSERT_FALSE(text.empty()) << "field " << f;
+      // Twelve decimals of the mantissa: a relative error of at most half a unit in the last.
+      EXPECT_NEAR(navNumber(text), expected[f], std::fabs(expected[f]) * 5.1e-13) << "field " << f << ": " << text;
     }
   }
 }

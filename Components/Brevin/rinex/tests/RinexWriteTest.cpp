@@ -3,6 +3,7 @@
 
 #include "platform/process/Clock.h"
 #include "tools/testsupport/TestSupport.h"
+#include "tools/testsupport/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,8 @@ class RinexWriteTest : public ::testing::Test {
 
   std::string target() const { return dir_.path() + "/target/"; }
   std::string temporary() const { return dir_.path() + "/tmp/"; }
+  // The user's kept temporary folder, where bodies go when Start names no folder.
+  std::string kept() const { return dir_.path() + "/kept/"; }
   std::string targetFile(char letter) const { return target() + "trka0010.21" + letter; }
   std::string bodyFile(char letter) const { return temporary() + "trka0010.21" + letter + ".rtp"; }
 
@@ -79,6 +82,7 @@ class RinexWriteTest : public ::testing::Test {
   }
 
   testsupport::TempDir dir_;
+  testsupport::ScopedEnv keptFolder_{"TERRAK_TEMP_DIR", dir_.path() + "/kept"};
   platform::process::ManualClock clock_;
   platform::process::ScopedClock scopedClock_;
 };
@@ -143,13 +147,14 @@ TEST_F(RinexWriteTest, StartNeedsATargetFolderAndABaseName) {
   EXPECT_EQ(writer.WriteNavigationHeader(&header, nullptr), E_FAIL);
   EXPECT_EQ(writer.WriteNavigationHeader(nullptr, nullptr), E_INVALIDARG);
 
-  // Without a temporary folder the body goes to the process's private one.
+  // Without a temporary folder the body goes to the user's kept one.
   ASSERT_EQ(writer.Start("", target(), "trka0010.21", 1, nullptr, nullptr), S_OK);
   ASSERT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
   CConvertedFiles produced;
   writer.End(&produced, 0);
   EXPECT_TRUE(std::filesystem::exists(targetFile('n')));
   EXPECT_FALSE(std::filesystem::exists(bodyFile('n')));
+  EXPECT_TRUE(std::filesystem::exists(kept() + "trka0010.21n.rtp"));
 }
 
 TEST_F(RinexWriteTest, ANavigationHeaderWithoutOptionalDataHasOnlyItsFixedLines) {
@@ -422,32 +427,45 @@ TEST_F(RinexWriteTest, ATargetWhosePartsCannotBeOpenedIsNeitherReplacedNorListed
       {ReadOnlyTarget, true, "cannot write " + targetFile('n') + ": "},
   };
   for (const auto& row : cases) {
-    // Permissions do not stop root.
-    if (row.blocked == ReadOnlyTarget && ::geteuid() == 0) continue;
     SCOPED_TRACE(row.failure);
     std::filesystem::remove_all(dir_.path() + "/target");
     std::filesystem::remove_all(dir_.path() + "/tmp");
     if (row.blocked == TargetFolder) dir_.write("target", "a file where the folder belongs");
     if (row.blocked == BodyFolder) dir_.write("tmp", "a file where the folder belongs");
     if (row.oldTarget) dir_.write("target/trka0010.21n", "old content");
-    if (row.blocked == ReadOnlyTarget)
+
+    // A navigation file converted; what went otherwise than the row expects.
+    const auto convert = [&]() -> std::string {
+      CRinexWrite writer;
+      if (writer.Start(temporary(), target(), "trka0010.21", 1, nullptr, nullptr) != S_OK) return "Start failed";
+      CRinexHeader header = makeHeader();
+      FixedEphemeris ephemeris;
+      std::string failures;
+      if (writer.WriteNavigation(&ephemeris) != S_OK) failures += "failures surface in End, not in the write; ";
+      if (writer.WriteNavigationHeader(&header, nullptr) != S_OK) failures += "the header write failed; ";
+      CConvertedFiles produced;
+      if (writer.End(&produced, 1) != S_OK) failures += "End failed; ";
+      CString error;
+      writer.get_Error(error);
+      if (error.rfind("Write file failed ( Access, Free Space ). (" + row.failure, 0) != 0)
+        failures += "error text: " + std::string(error) + "; ";
+      std::int32_t count = -1;
+      produced.get_Count(&count);
+      if (count != 0) failures += "listed " + std::to_string(count) + " produced files; ";
+      return failures;
+    };
+    if (row.blocked == ReadOnlyTarget) {
+      // Permissions do not stop root: the conversion runs as an ordinary user.
+      std::string why;
+      ASSERT_TRUE(testsupport::handOverToUnprivileged(dir_.path(), &why)) << why;
       std::filesystem::permissions(targetFile('n'), std::filesystem::perms::owner_read);
-
-    CRinexWrite writer;
-    start(writer);
-    CRinexHeader header = makeHeader();
-    FixedEphemeris ephemeris;
-    EXPECT_EQ(writer.WriteNavigation(&ephemeris), S_OK) << "failures surface in End";
-    EXPECT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
-    CConvertedFiles produced;
-    EXPECT_EQ(writer.End(&produced, 1), S_OK);
-
-    CString error;
-    writer.get_Error(error);
-    EXPECT_EQ(error.rfind("Write file failed ( Access, Free Space ). (" + row.failure, 0), 0u) << error;
-    std::int32_t count = -1;
-    produced.get_Count(&count);
-    EXPECT_EQ(count, 0);
+      const testsupport::UnprivilegedRun run = testsupport::runUnprivileged(convert);
+      // The last row: a skip leaves no other row untried.
+      if (!run.ran) GTEST_SKIP() << "no unprivileged user to convert as";
+      EXPECT_EQ(run.failures, "");
+    } else {
+      EXPECT_EQ(convert(), "");
+    }
     if (row.oldTarget) {
       EXPECT_EQ(readBytes(targetFile('n')), "old content");
       EXPECT_EQ(namesIn(target()), std::vector<std::string>{"trka0010.21n"}) << "nothing is left beside it";
@@ -464,7 +482,7 @@ TEST_F(RinexWriteTest, AContinuedConversionAppendsToTheKeptBody) {
   int exists = 1;
   EXPECT_EQ(writer.IsExistingFile(temporary(), target(), "trka0010.21", TargetObservation, &exists), E_FAIL);
   EXPECT_EQ(exists, 0);
-  EXPECT_EQ(writer.IsExistingFile("", target(), "trka0010.21", TargetObservation, &exists), E_INVALIDARG);
+  EXPECT_EQ(writer.IsExistingFile(temporary(), target(), "", TargetObservation, &exists), E_INVALIDARG);
   EXPECT_EQ(writer.IsExistingFile(temporary(), target(), "trka0010.21", TargetObservation, nullptr), E_POINTER);
 
   start(writer, 1);
@@ -524,6 +542,103 @@ TEST_F(RinexWriteTest, AContinuedConversionWhoseTargetCannotBeWrittenKeepsItsBod
   EXPECT_NE(text.find(" 21 01 01 00 00  0.0000000  0  4"), std::string::npos);
   EXPECT_NE(text.find(" 21 01 01 00 00 30.0000000  0  2"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(bodyFile('o')));
+}
+
+// Observation bodies kept between conversions.
+class RinexKeptBodyTest : public RinexWriteTest {
+ protected:
+  void writeEpoch(CRinexWrite& writer, std::uint32_t milliseconds, std::size_t channels = 0) {
+    fillEpoch(epoch_, milliseconds, epochs_[channels]);
+    ASSERT_EQ(writer.WriteObservation(&epoch_, &site_), S_OK);
+  }
+  // The produced-file list holds the targets of this conversion only.
+  void end(CRinexWrite& writer, int deleteBody) {
+    writer.WriteObservationHeader(&header_, &site_, nullptr);
+    produced_.RemoveAll();
+    writer.End(&produced_, deleteBody);
+  }
+  std::int32_t producedCount() {
+    std::int32_t count = -1;
+    produced_.get_Count(&count);
+    return count;
+  }
+
+  CGPSSite site_ = makeSite();
+  CRinexHeader header_ = makeHeader();
+  CObservation epoch_;
+  std::vector<std::vector<ChannelValues>> epochs_ = epochChannels();
+  CConvertedFiles produced_;
+};
+
+TEST_F(RinexKeptBodyTest, ABodyCutByAFullDiskKeepsWholeRecordsAndContinuesCleanly) {
+  // Every record of these epochs has the same length.
+  std::size_t recordSize = 0;
+  {
+    CRinexWrite writer;
+    start(writer, 1);
+    writeEpoch(writer, kFirstEpochMs);
+    end(writer, 0);
+    recordSize = readBytes(bodyFile('o')).size();
+    ASSERT_GT(recordSize, 0u);
+  }
+
+  // The disk fills inside a record, after 20 000 bytes of the body.
+  constexpr unsigned long long kLimit = 20000;
+  ASSERT_NE(kLimit % recordSize, 0u) << "the limit must fall inside a record";
+  CRinexWrite writer;
+  start(writer, 1);
+  {
+    const testsupport::FileSizeLimit fullDisk(kLimit);
+    ASSERT_TRUE(fullDisk.ok());
+    for (std::uint32_t i = 0; i < 4000; ++i) writeEpoch(writer, kFirstEpochMs + i * 1000u);
+    end(writer, 1);
+  }
+  CString error;
+  writer.get_Error(error);
+  EXPECT_NE(error, "");
+  EXPECT_EQ(producedCount(), 0);
+  const std::string cut = readBytes(bodyFile('o'));
+  EXPECT_EQ(cut.size() % recordSize, 0u) << cut.size() << " bytes: the body ends inside a record";
+  EXPECT_LE(cut.size(), kLimit);
+  EXPECT_GT(cut.size() + recordSize, kLimit) << "only the cut record is gone";
+
+  start(writer, 0);
+  for (std::uint32_t i = 0; i < 3; ++i) writeEpoch(writer, kFirstEpochMs + (10000 + i) * 1000u);
+  end(writer, 1);
+  writer.get_Error(error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(producedCount(), 1);
+  const std::string text = readBytes(targetFile('o'));
+  const std::string endOfHeader = label("END OF HEADER") + "\r\n";
+  const std::size_t bodyStart = text.find(endOfHeader);
+  ASSERT_NE(bodyStart, std::string::npos);
+  const std::string body = text.substr(bodyStart + endOfHeader.size());
+  EXPECT_EQ(body.size(), cut.size() + 3 * recordSize);
+  for (const std::string& line : linesOf(body)) EXPECT_LE(line.size(), 80u) << "a record glued to another: " << line;
+}
+
+TEST_F(RinexKeptBodyTest, WithoutATemporaryFolderAKeptBodyIsFoundAndContinuedByTheNextRun) {
+  {
+    CRinexWrite writer;
+    ASSERT_EQ(writer.Start("", target(), "trka0010.21", 1, nullptr, nullptr), S_OK);
+    writeEpoch(writer, kFirstEpochMs);
+    end(writer, 0);
+  }
+  EXPECT_TRUE(std::filesystem::exists(kept() + "trka0010.21o.rtp")) << "kept beyond this process";
+
+  CRinexWrite next;
+  int exists = 0;
+  EXPECT_EQ(next.IsExistingFile("", target(), "trka0010.21", TargetObservation, &exists), S_OK);
+  EXPECT_EQ(exists, 1);
+  ASSERT_EQ(next.Start("", target(), "trka0010.21", 0, nullptr, nullptr), S_OK);
+  writeEpoch(next, kFirstEpochMs + 30000, 2);
+  end(next, 1);
+  const std::string text = readBytes(targetFile('o'));
+  EXPECT_NE(text.find(" 21 01 01 00 00  0.0000000  0  4"), std::string::npos) << "the first run's records";
+  EXPECT_NE(text.find(" 21 01 01 00 00 30.0000000  0  2"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(kept() + "trka0010.21o.rtp"));
+  EXPECT_EQ(next.IsExistingFile("", target(), "trka0010.21", TargetObservation, &exists), E_FAIL);
+  EXPECT_EQ(exists, 0);
 }
 
 TEST_F(RinexWriteTest, AWriterAssignedFromAnIdleOneIsIdle) {
