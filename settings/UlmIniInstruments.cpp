@@ -1,6 +1,6 @@
 // Instrument classes, the known instruments and the instruments in use.
 
-#include "settings/IniUpdateLock.h"
+#include "platform/profile/LockedFile.h"
 #include "settings/UlmIni.h"
 
 #include <algorithm>
@@ -34,8 +34,8 @@ int CUlmIni::GetClass(unsigned index, const char** className) {
 
 int CUlmIni::InstallInstrumentsByClass(const char* className) {
   if (className == nullptr || !Initialize()) return 0;
-  const IniUpdateLock lock(m_csPath);
-  if (!lock.held()) return 0;
+  const platform::profile::ProfileLock lock(m_csPath);
+  if (!lock.locked()) return 0;
   // Nothing in use yet is the usual state of a fresh installation, not a fault.
   std::vector<std::string> inUse;
   readList(INSTRINUSE_SECTION, inUse);

@@ -1,8 +1,9 @@
 // Tool groups and the user tools installed in them.
 
+#include "platform/profile/LockedFile.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/CrtFormat.h"
-#include "settings/IniUpdateLock.h"
+#include "platform/text/Gbk.h"
 #include "settings/UlmIni.h"
 
 #include <algorithm>
@@ -13,9 +14,10 @@ std::string numbered(const std::string& key, unsigned n) { return key + platform
 
 std::string installedSection(const std::string& group) { return CUlmIni::INSTALLED_SECTION + "_" + group; }
 
-// A group name becomes a list item and part of section names: it must survive both.
+// A group name becomes a list item and part of section names: it must survive both. GBK
+// characters are scanned whole, so a trail byte 0x5D is no bracket.
 bool usableGroupName(const char* group) {
-  return group != nullptr && *group != '\0' && std::string_view(group).find_first_of(",]\r\n") == std::string_view::npos;
+  return group != nullptr && *group != '\0' && platform::text::gbkFindFirstOf(group, ",]\r\n") == std::string_view::npos;
 }
 
 }  // namespace
@@ -69,8 +71,8 @@ int CUlmIni::GetToolSettings(const std::string& tool, std::string& path, std::st
 
 int CUlmIni::AddToolGroup(const char* group, const char* menuText) {
   if (!usableGroupName(group) || !Initialize()) return 0;
-  const IniUpdateLock lock(m_csPath);
-  if (!lock.held()) return 0;
+  const platform::profile::ProfileLock lock(m_csPath);
+  if (!lock.locked()) return 0;
   m_arrGroups.clear();
   readList(GROUP_SECTION, m_arrGroups);
   if (std::find(m_arrGroups.begin(), m_arrGroups.end(), group) == m_arrGroups.end()) {
@@ -87,8 +89,8 @@ int CUlmIni::AddToolGroup(const char* group, const char* menuText) {
 // A new tool is written whole or not at all: a name without path would count as a tool.
 int CUlmIni::AddUserTool(const char* group, const char* name, const char* path, const char* exeName) {
   if (!usableGroupName(group) || !Initialize()) return 0;
-  const IniUpdateLock lock(m_csPath);
-  if (!lock.held()) return 0;
+  const platform::profile::ProfileLock lock(m_csPath);
+  if (!lock.locked()) return 0;
   const std::string section = installedSection(group);
   const unsigned count = GetToolCount(group);
   const std::string wantedPath = path != nullptr ? path : "";

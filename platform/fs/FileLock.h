@@ -2,6 +2,12 @@
 // An exclusive lock held on a lock file for the object's lifetime (flock, waiting until
 // the other holder lets go). Writers of files that several programs share take it around
 // their read-modify-write.
+//
+// The lock file is shared by every user: one that another user created (and this one may
+// not write) is opened for reading, which is all flock needs. A thread that already holds
+// the lock of a file (the same lock file, however its path is spelled) may take it again:
+// the inner FileLock holds nothing and the outer one keeps the lock until it goes, so a
+// step made of several locked writes stays one step.
 
 #include <string>
 
@@ -15,12 +21,19 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  bool locked() const { return fd_ >= 0; }
-  // Why the lock could not be taken (strerror text), empty when locked.
+  bool locked() const { return fd_ >= 0 || nested_; }
+  // Why the lock could not be taken (strerror text, or that the lock file is no regular
+  // file: a FIFO or device there is refused, never waited on), empty when locked.
   const std::string& error() const { return error_; }
+  // The errno of the failure, 0 when locked.
+  int errorNumber() const { return errno_; }
 
  private:
+  void fail(int err);
+
   int fd_ = -1;
+  bool nested_ = false;
+  int errno_ = 0;
   std::string error_;
 };
 

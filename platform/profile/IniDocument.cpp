@@ -15,11 +15,12 @@ std::string_view trim(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
-// "[name]" (blanks allowed around and inside the brackets) names a section.
+// "[name]" (blanks allowed around and inside the brackets) names a section. The name ends
+// at the first "]" that is a character, not at a GBK trail byte 0x5D.
 std::optional<std::string_view> sectionHeaderName(std::string_view line) {
   const std::string_view t = trim(line);
   if (t.empty() || t.front() != '[') return std::nullopt;
-  const auto close = t.find(']');
+  const auto close = text::gbkFindFirstOf(t, "]");
   if (close == std::string_view::npos) return std::nullopt;
   return trim(t.substr(1, close - 1));
 }

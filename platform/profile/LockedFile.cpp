@@ -1,15 +1,20 @@
 #include "platform/profile/LockedFile.h"
 
 #include "platform/fs/AtomicSave.h"
-#include "platform/fs/FileLock.h"
+#include "platform/fs/InPlaceSave.h"
 #include "platform/fs/Path.h"
+#include "platform/profile/PrivateProfile.h"
 #include "platform/text/Gbk.h"
 
-
+#include <cerrno>
 
 namespace platform::profile {
 
 namespace {
+
+// Lock files are made readable and writable for all (a lock file another user made is
+// still locked through a read-only descriptor, see FileLock.h).
+constexpr unsigned kLockFileMode = 0666;
 
 // One lock per file whatever the case its callers spell it in: "Mirel.INI" and "mirel.ini"
 // are one file to the programs sharing it.
@@ -19,7 +24,28 @@ std::string lockPathFor(const std::string& path) {
   return folder.empty() ? name : fs::join(folder, name);
 }
 
+std::string lockFailure(const std::string& path, const fs::FileLock& lock) {
+  if (lock.errorNumber() == EACCES || lock.errorNumber() == EPERM || lock.errorNumber() == EROFS)
+    return "cannot lock " + path + ": its lock file " + lockPathFor(path) +
+           " cannot be made (" + lock.error() + "); whoever may write the folder must create it";
+  return "cannot lock " + path + ": " + lock.error();
+}
+
+// A system-wide installation may leave a shared file writable for all in a folder that is
+// not: no temporary file can be made beside it, so the file is overwritten in place. That
+// is safe from the suite's other writers because they all wait for the lock held here; a
+// failure puts the old content back (InPlaceSave.h).
+fs::Result save(const std::string& path, const std::string& text) {
+  if (fs::fileExists(path) && !fs::replaceableByRename(path)) return fs::overwriteInPlace(path, text);
+  return fs::atomicSave(path, text);
+}
+
 }  // namespace
+
+ProfileLock::ProfileLock(const std::string& file)
+    : path_(resolveProfilePath(file)), lock_(lockPathFor(path_), kLockFileMode) {
+  if (!lock_.locked()) error_ = lockFailure(path_, lock_);
+}
 
 IniDocument loadForReading(const std::string& path) {
   std::string bytes;
@@ -32,8 +58,8 @@ std::string editLocked(const std::string& requestedPath, const std::function<voi
   if (!folder.empty() && !fs::directoryExists(folder))
     return "cannot write " + requestedPath + ": the folder " + folder + " does not exist";
 
-  fs::FileLock lock(lockPathFor(requestedPath), 0666);
-  if (!lock.locked()) return "cannot lock " + requestedPath + ": " + lock.error();
+  fs::FileLock lock(lockPathFor(requestedPath), kLockFileMode);
+  if (!lock.locked()) return lockFailure(requestedPath, lock);
 
   // Another program may have created the file, spelled differently, while we waited.
   const std::string path = fs::resolveNoCase(requestedPath);
@@ -45,7 +71,7 @@ std::string editLocked(const std::string& requestedPath, const std::function<voi
   edit(doc);
   const std::string after = doc.text();
   if (after == before && fs::fileExists(path)) return {};
-  if (auto saved = fs::atomicSave(path, after); !saved) return saved.error;
+  if (auto saved = save(path, after); !saved) return saved.error;
   return {};
 }
 

@@ -2,7 +2,11 @@
 // The read-modify-write every profile change goes through: an exclusive flock on a lock
 // file beside the INI file, then the current text, then an atomic replace. Two programs
 // changing different keys of one file at the same moment both keep their change.
+//
+// The lock belongs to the file, not to a user or a session: every program run by any user
+// (an installer as root, a desktop program) takes the same one.
 
+#include "platform/fs/FileLock.h"
 #include "platform/profile/IniDocument.h"
 
 #include <functional>
@@ -16,5 +20,23 @@ std::string editLocked(const std::string& path, const std::function<void(IniDocu
 
 // The document as it is on disk now; a missing or unreadable file reads as empty.
 IniDocument loadForReading(const std::string& path);
+
+// Holds the lock every write of an INI file takes, across several reads and writes, so a
+// change that spans calls (read a list, extend it, write it back) is one step for every
+// program sharing the file. Writes of this thread inside it take the lock again without
+// waiting; other threads and processes wait until it goes.
+class ProfileLock {
+ public:
+  // file is resolved as the profile functions resolve it.
+  explicit ProfileLock(const std::string& file);
+  bool locked() const { return lock_.locked(); }
+  // Why the lock could not be taken, naming the file; empty when locked.
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string path_;
+  fs::FileLock lock_;
+  std::string error_;
+};
 
 }  // namespace platform::profile

@@ -3,6 +3,7 @@
 #include "platform/profile/IniDocument.h"
 #include "platform/profile/LockedFile.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/text/Gbk.h"
 #include "platform/text/Numbers.h"
 
 #include <climits>
@@ -22,8 +23,9 @@ std::string nameProblem(const std::string& name, bool isKey) {
   if (first == std::string::npos) return "is empty";
   if (name.find_first_of("\r\n") != std::string::npos) return "holds a line break";
   if (name.find('\0') != std::string::npos) return "holds a NUL byte";
-  if (name.find(']') != std::string::npos) return "holds ']'";
-  if (isKey && name.find('=') != std::string::npos) return "holds '='";
+  // A GBK trail byte 0x5D is part of its character, not a bracket.
+  if (text::gbkFindFirstOf(name, "]") != std::string::npos) return "holds ']'";
+  if (isKey && text::gbkFindFirstOf(name, "=") != std::string::npos) return "holds '='";
   if (isKey && (name[first] == ';' || name[first] == '[')) return "begins with '" + name.substr(first, 1) + "'";
   return {};
 }

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::serial {
@@ -26,12 +27,29 @@ bool usesRealClock() { return dynamic_cast<platform::process::RealClock*>(&platf
 
 }  // namespace
 
+bool isCharacterDevice(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
 LockedDevice openLocked(const std::string& device) {
   LockedDevice result;
+  // Checked before opening, so a FIFO or a file is never opened (or written) as a port.
+  if (!isCharacterDevice(device)) {
+    result.error = device + " is not a serial device";
+    return result;
+  }
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     result.busy = errno == EBUSY;
     result.error = result.busy ? "in use by another program" : "cannot open " + device + ": " + std::strerror(errno);
+    return result;
+  }
+  // The path may have been replaced since the check; the descriptor is what counts.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !::isatty(fd)) {
+    ::close(fd);
+    result.error = device + " is not a serial device";
     return result;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -43,6 +61,15 @@ LockedDevice openLocked(const std::string& device) {
   }
   result.fd = fd;
   return result;
+}
+
+bool lineHungUp(int fd) {
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    const int n = ::poll(&p, 1, 0);
+    if (n > 0) return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if (n == 0 || errno != EINTR) return false;
+  }
 }
 
 int waitForDevice(int fd, short events, std::optional<std::uint64_t> waitMs) {

@@ -28,6 +28,10 @@ std::uint64_t nowMs() { return platform::process::clock().tickMs(); }
 
 bool wouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK || err == EINTR; }
 
+constexpr const char* kHungUp = "the line was hung up (peer gone or adapter unplugged)";
+const std::string kHungUpReading = std::string(kHungUp) + " while reading";
+const std::string kHungUpWriting = std::string(kHungUp) + " while writing";
+
 }  // namespace
 
 Port::~Port() { close(); }
@@ -54,6 +58,14 @@ Status Port::failure(const std::string& what) const {
 }
 
 Status Port::failureErrno(const std::string& what) const { return failure(what + ": " + std::strerror(errno)); }
+
+// A hung-up terminal fails reads and writes with EIO; say what happened rather than errno.
+Status Port::hungUpOr(const std::string& what, const std::string& hungUp) const {
+  const int err = errno;
+  if (err == EIO && lineHungUp(fd_)) return failure(hungUp);
+  errno = err;
+  return failureErrno(what);
+}
 
 Status Port::open(std::string_view name, const LineSettings& settings) {
   close();
@@ -106,13 +118,13 @@ Status Port::read(std::size_t count, std::string& received) {
       timer.bytesArrived(nowMs());
       continue;
     }
-    if (n < 0 && !wouldBlock(errno)) return failureErrno("read failed");
+    if (n < 0 && !wouldBlock(errno)) return hungUpOr("read failed", kHungUpReading);
+    // Nothing was read: a gone line answers so for ever, so it ends the read as an error
+    // instead of an endless or "successful" empty wait.
+    if (lineHungUp(fd_)) return failure(kHungUpReading);
     const auto wait = timer.waitMs(nowMs());
     if (wait && *wait == 0) break;
-    const int ready = waitForDevice(fd_, POLLIN, wait);
-    if (ready < 0) return failureErrno("waiting for data failed");
-    if ((ready & (POLLHUP | POLLERR | POLLNVAL)) && !(ready & POLLIN))
-      return failure("the line was hung up while reading");
+    if (waitForDevice(fd_, POLLIN, wait) < 0) return failureErrno("waiting for data failed");
   }
   return {};
 }
@@ -128,7 +140,7 @@ Status Port::write(std::string_view bytes, std::size_t& written) {
       written += static_cast<std::size_t>(n);
       continue;
     }
-    if (n < 0 && !wouldBlock(errno)) return failureErrno("write failed");
+    if (n < 0 && !wouldBlock(errno)) return hungUpOr("write failed", kHungUpWriting);
     std::optional<std::uint64_t> wait;
     if (deadline) {
       const std::uint64_t now = clock.tickMs();
@@ -137,8 +149,7 @@ Status Port::write(std::string_view bytes, std::size_t& written) {
     }
     const int ready = waitForDevice(fd_, POLLOUT, wait);
     if (ready < 0) return failureErrno("waiting to send failed");
-    if ((ready & (POLLHUP | POLLERR | POLLNVAL)) && !(ready & POLLOUT))
-      return failure("the line was hung up while writing");
+    if ((ready & (POLLHUP | POLLERR | POLLNVAL)) && !(ready & POLLOUT)) return failure(kHungUpWriting);
   }
   return {};
 }

@@ -3,7 +3,8 @@
 // other openers out, and a flock on the descriptor lets every program of the suite (and the
 // probe) see that the port is taken. Reads and writes follow the Windows time-out model
 // (LineSettings.h); like ReadFile and WriteFile they succeed with fewer bytes when a
-// time-out ends them, and fail only when the device does.
+// time-out ends them, and fail only when the device does. A hung-up line (peer gone,
+// adapter unplugged) fails them, naming the port, whatever bytes had arrived before.
 //
 // Every error names the port: "COM2: in use by another program".
 
@@ -55,6 +56,7 @@ class Port {
  private:
   Status failure(const std::string& what) const;
   Status failureErrno(const std::string& what) const;
+  Status hungUpOr(const std::string& what, const std::string& hungUp) const;
 
   int fd_ = -1;
   std::string name_;

@@ -1,6 +1,7 @@
 #include "platform/serial/PortMap.h"
 
 #include "platform/registry/Registry.h"
+#include "platform/serial/DeviceAccess.h"
 #include "platform/serial/PortName.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ std::vector<PortInfo> portsFromDevices() {
   std::vector<PortInfo> ports;
   unsigned number = 0;
   for (const std::string& name : orderSerialDevices(std::move(names))) {
-    if (!hasHardware(name)) continue;
+    if (!isCharacterDevice("/dev/" + name) || !hasHardware(name)) continue;
     ++number;
     ports.push_back({number, comName(number), "/dev/" + name});
   }
@@ -90,17 +91,29 @@ std::vector<std::string> orderSerialDevices(std::vector<std::string> names) {
   return ordered;
 }
 
-std::vector<PortInfo> listPorts() {
+namespace {
+
+// The map as configured, devices unchecked: opening a mapped name that is no device says so.
+std::vector<PortInfo> mappedPorts() {
   std::vector<PortInfo> ports = portsFromRegistry();
   if (ports.empty()) ports = portsFromDevices();
   std::stable_sort(ports.begin(), ports.end(), [](const PortInfo& a, const PortInfo& b) { return a.number < b.number; });
   return ports;
 }
 
+}  // namespace
+
+std::vector<PortInfo> listPorts() {
+  std::vector<PortInfo> ports = mappedPorts();
+  ports.erase(std::remove_if(ports.begin(), ports.end(), [](const PortInfo& p) { return !isCharacterDevice(p.device); }),
+              ports.end());
+  return ports;
+}
+
 std::optional<PortInfo> findPort(std::string_view name) {
   const unsigned number = comNumber(name);
   if (number == 0) return std::nullopt;
-  for (PortInfo& port : listPorts())
+  for (PortInfo& port : mappedPorts())
     if (port.number == number) return std::move(port);
   return std::nullopt;
 }

@@ -19,10 +19,12 @@ struct PortInfo {
   std::string device;   // "/dev/ttyUSB0"
 };
 
-// Every known port, ordered by number. A COM number mapped twice keeps its first device.
+// Every known port whose device is a character device, ordered by number. A COM number
+// mapped twice keeps its first device.
 std::vector<PortInfo> listPorts();
 
 // The port of a COM name (see PortName.h); nullopt when the name is no COM name or unknown.
+// The device is not checked here: opening it tells a mapped name that is no device.
 std::optional<PortInfo> findPort(std::string_view name);
 
 // Device names under /dev ("ttyS0", "ttyUSB1", ...) that are serial ports, ordered as they

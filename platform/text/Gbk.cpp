@@ -6,6 +6,20 @@ namespace platform::text {
 
 bool isGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
+std::size_t gbkFindFirstOf(std::string_view s, std::string_view asciiSet, std::size_t pos) {
+  while (pos < s.size()) {
+    const auto byte = static_cast<unsigned char>(s[pos]);
+    const auto next = pos + 1 < s.size() ? static_cast<unsigned char>(s[pos + 1]) : 0;
+    if (isGbkLeadByte(byte) && next >= 0x40 && next != 0x7F && next != 0xFF) {
+      pos += 2;
+      continue;
+    }
+    if (asciiSet.find(static_cast<char>(byte)) != std::string_view::npos) return pos;
+    ++pos;
+  }
+  return std::string_view::npos;
+}
+
 std::size_t gbkCutLength(std::string_view s, std::size_t maxBytes) {
   // Walk from the start: a trail byte can look like a lead byte, so only a forward
   // scan knows where characters begin.

@@ -12,6 +12,13 @@ namespace platform::text {
 // 0x81..0xFE starts a two-byte character.
 bool isGbkLeadByte(unsigned char byte);
 
+// The offset of the first byte at or after pos (a character start) that is one of the
+// ASCII bytes of asciiSet standing as a character of its own, never the trail byte of a
+// double-byte character ("\x93]" is one character, not a bracket); npos when none is.
+// A lead byte without a valid trail byte (0x40..0xFE but 0x7F) counts as a byte of its own,
+// so a line break after it is still found.
+std::size_t gbkFindFirstOf(std::string_view s, std::string_view asciiSet, std::size_t pos = 0);
+
 // The largest length <= maxBytes at which s can be cut without splitting a character.
 std::size_t gbkCutLength(std::string_view s, std::size_t maxBytes);
 

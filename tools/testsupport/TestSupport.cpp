@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -90,7 +91,12 @@ PtyPair::PtyPair() {
 
 PtyPair::~PtyPair() {
   if (slaveKeeper_ >= 0) ::close(slaveKeeper_);
-  if (master_ >= 0) ::close(master_);
+  closeMaster();
+}
+
+void PtyPair::closeMaster() {
+  const int fd = master_.exchange(-1);
+  if (fd >= 0) ::close(fd);
 }
 
 void PtyPair::writeMaster(const std::string& bytes) {
@@ -121,6 +127,14 @@ std::string PtyPair::readMaster(std::size_t count, int timeoutMs) {
     if (n > 0) out.append(buf, static_cast<std::size_t>(n));
   }
   return out;
+}
+
+bool flockHeldElsewhere(const std::string& lockPath) {
+  const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + lockPath + ": " + std::strerror(errno));
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return !free;
 }
 
 std::string testdataPath(const std::string& relative) { return std::string(TERRAK_TESTDATA_DIR) + "/" + relative; }

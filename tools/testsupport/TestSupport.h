@@ -3,6 +3,7 @@
 // folder (so no test touches the user's), environment overrides, a pseudo-terminal pair
 // standing for a serial cable and a file-size limit standing for a full disk.
 
+#include <atomic>
 #include <string>
 
 namespace testsupport {
@@ -67,9 +68,12 @@ class PtyPair {
   void writeMaster(const std::string& bytes);
   // Reads from the master end until count bytes arrived or timeoutMs passed (real time).
   std::string readMaster(std::size_t count, int timeoutMs);
+  // Closes the master end now, as a cable pulled or an instrument switched off: the slave
+  // side is hung up. Safe to call from another thread while the slave is read.
+  void closeMaster();
 
  private:
-  int master_ = -1;
+  std::atomic<int> master_{-1};
   int slaveKeeper_ = -1;  // keeps the slave side alive between opens
   std::string slavePath_;
 };
@@ -92,6 +96,9 @@ class FileSizeLimit {
   bool changed_ = false;
   bool ok_ = false;
 };
+
+// Whether someone holds an flock on lockPath now: a fresh descriptor cannot take it.
+bool flockHeldElsewhere(const std::string& lockPath);
 
 std::string testdataPath(const std::string& relative);
 // A folder for artefacts (screenshots, PDFs) under the build tree, created on demand.

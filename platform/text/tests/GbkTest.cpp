@@ -59,5 +59,24 @@ TEST(Gbk, ComparesLikeStricmp) {
   }
 }
 
+TEST(Gbk, FindsAsciiBytesThatAreCharactersOfTheirOwn) {
+  constexpr auto npos = std::string_view::npos;
+  const struct {
+    std::string_view text;
+    std::string_view set;
+    std::size_t found;
+  } cases[] = {
+      {"A]B", "]", 1},
+      {"\xD6\xB8\x93\x5D", "]", npos},        // 指揮: 0x5D is the trail byte of 揮
+      {"\x93\x5D]", "]", 2},                  // 揮 then a bracket
+      {"\x93\x5D,x", ",]", 2},
+      {"\x81\n", "\r\n", 1},                  // no trail byte after the lead: the break counts
+      {"\x81", "]", npos},
+      {"\x81\x7F]", "]", 2},                    // 0x7F is no trail byte
+      {"", "]", npos},
+  };
+  for (const auto& c : cases) EXPECT_EQ(gbkFindFirstOf(c.text, c.set), c.found) << testing::PrintToString(c.text);
+}
+
 }  // namespace
 }  // namespace platform::text
