@@ -63,6 +63,16 @@ TEST(ProfileGbkNames, ATrailByteLikeABracketIsPartOfItsCharacter) {
   EXPECT_FALSE(writeString(file, "A", "\x81\n", "v"));
 }
 
+// Every spelling of a file's name takes one lock, Chinese names included: the letter after
+// a Chinese character folds like any other.
+TEST(ProfileLockTest, EverySpellingOfAChineseNameTakesOneLock) {
+  testsupport::TempDir dir;
+  ASSERT_TRUE(writeString(dir.file("测A.ini"), "S", "k", "1"));
+  ASSERT_TRUE(writeString(dir.file("测a.INI"), "S", "k", "2"));
+  EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"测A.ini", ".测a.ini.lock"}));
+  EXPECT_EQ(getString(dir.file("测A.ini"), "S", "k", ""), "2");
+}
+
 TEST(ProfileLockTest, AChangeSpanningCallsHoldsTheFilesLockThroughout) {
   testsupport::TempDir dir;
   const std::string file = dir.write("ulm.ini", "[Tools]\r\n");
