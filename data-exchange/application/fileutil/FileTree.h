@@ -1,0 +1,28 @@
+#pragma once
+// Whole folders and single files on the PC side, by Windows-form paths that go through the
+// drive map. Neither copy nor delete follows a symbolic link; a folder is never copied into
+// itself; a drive's root folder is never deleted.
+
+#include <functional>
+#include <string>
+
+namespace fileutil {
+
+// Deletes the folder with all it holds; FALSE when something stays (or for a drive root).
+bool DeleteTree(const std::string& folder);
+// Creates the folder and every missing folder above it.
+bool MakeFolderTree(const std::string& folder);
+
+// What CopyOneFile tells its window when the target's medium is missing: the drive index.
+using NoMediumNotice = std::function<void(int driveIndex)>;
+
+// Copies one file (mode 1 moves, 2 copies, + 4: the source is a temporary file deleted in
+// any case), asking before it replaces a target. A copy that fails part way (full disk)
+// removes the partial target and keeps the source.
+bool CopyOneFile(const NoMediumNotice& notice, const std::string& source, const std::string& target, int mode,
+                 bool memoryCard);
+// Copies (mode 1: moves) the folder with all it holds into the target folder.
+bool CopyTree(const NoMediumNotice& notice, const std::string& source, const std::string& target, int mode,
+              bool memoryCard);
+
+}  // namespace fileutil

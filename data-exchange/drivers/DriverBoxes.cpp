@@ -1,0 +1,73 @@
+#include "data-exchange/drivers/DriverBoxes.h"
+
+#include "data-exchange/drivers/DriverTexts.h"
+#include "platform/prompt/Prompt.h"
+
+namespace drivers {
+
+namespace pp = platform::prompt;
+
+namespace {
+
+std::string caption(int captionId) { return captionId == 0 ? std::string() : textUtf8(captionId); }
+
+void box(const std::string& body, int captionId, unsigned id) {
+  pp::Message m;
+  m.text = body;
+  m.caption = caption(captionId);
+  m.icon = pp::Icon::Error;
+  m.buttons = pp::Buttons::Ok;
+  m.stringId = id;
+  pp::show(m);
+}
+
+int ask(const std::string& body, int captionId, unsigned id) {
+  pp::Message m;
+  m.text = body;
+  m.caption = caption(captionId);
+  m.icon = pp::Icon::Question;
+  m.buttons = pp::Buttons::YesNo;
+  m.stringId = id;
+  return pp::show(m) == pp::Answer::Yes ? 1 : 0;
+}
+
+}  // namespace
+
+void ShowError(int titleId, int textId, int captionId) {
+  box(textUtf8(titleId) + "\n" + textUtf8(textId), captionId, static_cast<unsigned>(textId));
+}
+
+void ShowErrorWithDetail(int titleId, int textId, int captionId, const std::string& detail) {
+  std::string body = textUtf8(titleId) + "\n" + textUtf8(textId);
+  if (!detail.empty()) body += "\n" + detail;
+  box(body, captionId, static_cast<unsigned>(textId));
+}
+
+void ShowErrorWithName(int titleId, int textId, const std::string& name, int captionId) {
+  box(textUtf8(titleId) + "\n" + textUtf8(textId) + name + "!", captionId, static_cast<unsigned>(textId));
+}
+
+int AskYesNo(int firstId, int secondId, int captionId) {
+  const std::string body = secondId != 0 ? textUtf8(firstId) + "\n" + textUtf8(secondId) : "\n" + textUtf8(firstId);
+  return ask(body, captionId, static_cast<unsigned>(secondId != 0 ? secondId : firstId));
+}
+
+int AskYesNoWithName(int firstId, const std::string& name, int secondId, int captionId) {
+  const std::string body = secondId != 0 ? textUtf8(firstId) + " " + name + ":" + "\n" + textUtf8(secondId)
+                                         : "\n" + textUtf8(firstId) + name + ":";
+  return ask(body, captionId, static_cast<unsigned>(secondId != 0 ? secondId : firstId));
+}
+
+int ShowConversionError(int code) {
+  switch (code) {
+    case 1: ShowError(243, 244, 312); return 0;
+    case 2: ShowError(237, 238, 312); return 1;
+    case 3: ShowError(239, 240, 312); return 0;
+    case 4: ShowError(283, 284, 302); return 0;
+    case 5: ShowError(241, 242, 312); return 0;
+    case 6: ShowError(281, 282, 302); return 0;
+    default: ShowError(312, 311, 312); return 0;
+  }
+}
+
+}  // namespace drivers

@@ -1,0 +1,19 @@
+#pragma once
+// The message boxes every driver shows, through platform/prompt (so a worker needs no
+// window and tests answer them). A box joins a title line and a text line; caption id 0
+// gives the program's name. The link's boxes add a third line naming port and command.
+
+#include <string>
+
+namespace drivers {
+
+void ShowError(int titleId, int textId, int captionId);
+void ShowErrorWithDetail(int titleId, int textId, int captionId, const std::string& detail);
+void ShowErrorWithName(int titleId, int textId, const std::string& name, int captionId);
+int AskYesNo(int firstId, int secondId, int captionId);
+int AskYesNoWithName(int firstId, const std::string& name, int secondId, int captionId);
+// The code-list converter's result codes as boxes. Returns TRUE when the program must end
+// (code 2, a fatal error); the host then runs its exit.
+int ShowConversionError(int code);
+
+}  // namespace drivers

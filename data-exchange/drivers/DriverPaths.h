@@ -1,0 +1,18 @@
+#pragma once
+// Path helpers every driver uses on Windows-form paths ("C:\Data\job.tesk").
+
+#include <string>
+
+namespace drivers {
+
+// folder + name with one backslash between; a drive root ("C:\") takes the name as it is.
+void JoinPath(const std::string& folder, const std::string& name, std::string* out);
+// The file's title: the part after the last backslash, less its extension.
+int PathTitle(const std::string& path, std::string* out);
+// A name in the program's private temporary folder (drive form) that keeps the path's file
+// name with the extension replaced; FALSE when there is no temporary folder or no name.
+int MakeTempNameWithExt(const std::string& path, const std::string& extension, std::string* out);
+// The same with the extension taken from the string table (387 ".crf", 388 ".tmp", 392 ".tesk").
+int MakeTempName(const std::string& path, int extensionId, std::string* out);
+
+}  // namespace drivers

@@ -1,0 +1,141 @@
+#pragma once
+// COstra: the abstract instrument driver the views reach every instrument through. It
+// keeps the state every driver shares (busy, worker, events, pending jobs, progress texts)
+// and the operations of the interface; the concrete drivers override what their series
+// does. Operations return int used as BOOL.
+//
+// Threads: every operation but the worker's own runs on the host thread. A worker ends its
+// flow, sets `done` and posts its end; the host then calls HandleWorkerEnd, which runs the
+// OnTransferDone chain (refresh, port close, busy clearing) on the host thread.
+
+#include "data-exchange/drivers/DriverPorts.h"
+#include "platform/process/Event.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace drivers {
+
+// The serial-port settings record of the settings library.
+struct SETTINGS {
+  int parity = 1;               // 1 none, 2 even, 3 odd
+  std::string endMark = "CRLF"; // "CR" or "CRLF"
+  std::string dataBits = "7";
+  std::string baudRate = "9600";
+  std::string stopBits = "1";
+};
+
+// DataKindMask bits.
+inline constexpr int kKindFixpoints = 1;
+inline constexpr int kKindMeasurements = 2;
+inline constexpr int kKindCodeLists = 8;
+
+struct DriverJob {
+  int kind = 0;  // 0, 1, 3 transfer; 2 delete; 4 delete a PC folder or file
+  std::string source;
+  std::string target;
+  int sourceData = 0;
+  int targetData = 0;
+  TreeItem item = kNoItem;
+  int moveFlag = 0;
+};
+
+struct DriverEvents {
+  platform::process::Event start{false};
+  // Manual-reset, so every wait of the worker (pauses, untimed reads) sees it; the
+  // operation that starts a worker resets it.
+  platform::process::Event cancel{true};
+  platform::process::Event done{true};
+};
+
+struct DriverHost {
+  MessageSink* messages = nullptr;
+  AskerPort* asker = nullptr;
+  ProgressPort* progress = nullptr;
+};
+
+class COstra {
+ public:
+  explicit COstra(DriverHost host);
+  virtual ~COstra();
+  COstra(const COstra&) = delete;
+  COstra& operator=(const COstra&) = delete;
+
+  virtual int SetPort(int port);
+  virtual int Open(const std::string& portName, SETTINGS& settings);
+  virtual void Close();
+  virtual int InsertTree(DriverTree* tree, TreeItem instrumentItem);
+  virtual int RefreshTree(int afterOperation, int flag) = 0;
+  virtual int AcceptPair(const std::string&, const std::string&);
+  virtual int Transfer(const std::string& source, int sourceData, const std::string& target, int targetData,
+                       TreeItem item, int moveFlag);
+  virtual int Rename(const std::string& path, const std::string& newName, TreeItem item);
+  virtual int CreateFolder(const std::string& path, TreeItem item);
+  virtual int Delete(const std::string& path, TreeItem item);
+  virtual void ShowFileInfo(const std::string& path);
+  // Runs on the host thread (see above); context is the worker's, or none.
+  virtual int OnTransferDone(void* context, int aborted);
+  virtual int IsBusy();
+  virtual void SetBusy(int busy);
+  int ProcessNextJob();
+  virtual int IsAcceptedFile(const char* path, int kindMask);
+  virtual int IsAcceptedFolder(const char* path, int kindMask);
+
+  void CancelTransfer();
+  int AddJob(const DriverJob& job);
+  int ClearJobs();
+  int CheckCanStart(const std::string& path);
+  std::string GetPortLabel() const;
+  int AskName(int promptId, int titleId, std::string* name, const std::vector<std::string>* existing);
+  int ClearChildren(TreeItem item);
+
+  // The host calls this when it drains a worker's end message (WM_TRANSFER_ACTIVATE,
+  // WM_SEND_ACTIVATE); CancelTransfer calls it itself. Runs the end once per worker.
+  void HandleWorkerEnd();
+
+  std::size_t pendingJobs() const { return jobs_.size(); }
+  bool workerRunning() const { return workerActive_.load(); }
+  int lastAborted() const { return m_lastAborted.load(); }
+  const std::string& instrumentName() const { return m_instrumentName; }
+  void setInstrumentName(std::string name) { m_instrumentName = std::move(name); }
+
+ protected:
+  // A worker's body; StartWorker runs it on a thread released by `start`.
+  void StartWorker(std::function<void()> body, void* context);
+  void Post(unsigned id, long long wParam, long long lParam, MessageTarget to);
+  // The end a worker left for the host: context and aborted flag.
+  void SetWorkerEnd(void* context, bool aborted);
+  void JoinWorker();
+
+  DriverHost host_;
+  std::string m_instrumentName;
+  DriverTree* m_tree = nullptr;
+  TreeItem m_transferItem = kNoItem;
+  std::unique_ptr<DriverEvents> m_events;
+  int m_portNumber = 0;
+  std::string m_portName;
+  int m_kindTextId = 0;
+  std::string m_sourceText;
+  std::string m_targetText;
+  std::atomic<int> m_driveIndex{-1};
+  int m_moveFlag = 0;
+  std::atomic<int> m_busy{0};
+  int m_opened = 0;
+  std::atomic<int> m_lastAborted{0};
+  int m_silentOverwrite = 0;
+  int m_formatMode = 0;
+
+ private:
+  std::deque<DriverJob> jobs_;
+  std::thread worker_;
+  std::atomic<bool> workerActive_{false};
+  std::atomic<bool> endPending_{false};
+  void* endContext_ = nullptr;
+  std::atomic<bool> endAborted_{false};
+};
+
+}  // namespace drivers

@@ -1,0 +1,182 @@
+#include "data-exchange/drivers/OstraA.h"
+
+#include "data-exchange/drivers/DriverBoxes.h"
+#include "data-exchange/drivers/DriverTexts.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/serial/PortName.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace drivers {
+
+namespace {
+
+bool startsWith(const std::string& s, const char* head) { return s.rfind(head, 0) == 0; }
+
+// A file to send is a text file: it is read whole up to this size.
+constexpr std::size_t kLargestSendFile = std::size_t{64} << 20;
+
+std::vector<std::string> splitTextLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : bytes) {
+    if (c == '\x1A') break;  // end of a text file
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) {
+    if (line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+bool ParseSettings(const SETTINGS& settings, platform::serial::LineSettings& line, std::string& endMark) {
+  using platform::serial::Parity;
+  using platform::serial::StopBits;
+  static const char* const kBauds[] = {"38400", "19200", "9600", "4800", "2400"};
+  bool baudKnown = false;
+  for (const char* b : kBauds)
+    if (settings.baudRate == b) baudKnown = true;
+  if (!baudKnown) return false;
+  line.baudRate = static_cast<std::uint32_t>(std::strtoul(settings.baudRate.c_str(), nullptr, 10));
+  line.dataBits = std::atoi(settings.dataBits.c_str());
+  const double stop = std::strtod(settings.stopBits.c_str(), nullptr);
+  if (stop == 1.0) line.stopBits = StopBits::One;
+  else if (stop == 1.5) line.stopBits = StopBits::OnePointFive;
+  else if (stop == 2.0) line.stopBits = StopBits::Two;
+  if (settings.parity == 1) line.parity = Parity::None;
+  else if (settings.parity == 2) line.parity = Parity::Even;
+  else if (settings.parity == 3) line.parity = Parity::Odd;
+  if (settings.endMark == "CRLF") endMark = "\r\n";
+  else if (settings.endMark == "CR") endMark = "\r";
+  else return false;
+  return true;
+}
+
+COstraA::COstraA(DriverHost host) : COstra(host) {}
+
+COstraA::~COstraA() {
+  CancelTransfer();
+  JoinWorker();
+}
+
+int COstraA::Open(const std::string& portName, SETTINGS& settings) {
+  m_portPath = portName;
+  m_portName = portName;
+  m_portNumber = static_cast<int>(platform::serial::comNumber(portName));
+  if (!ParseSettings(settings, m_line, m_endMark)) return 0;
+  if (!COstra::Open(portName, settings)) return 0;
+  if (!PrepareInstrument(1)) return 0;
+  const int identified = IdentifyInstrument();
+  if (!identified) {
+    if (host_.progress) host_.progress->hideInitDialog();
+    ClosePort();
+  }
+  return identified;
+}
+
+int COstraA::OpenPort() {
+  auto port = std::make_unique<SerialLinkPort>();
+  const platform::serial::Status status = port->open(m_portPath, m_line);
+  if (!status) {
+    ShowErrorWithDetail(305, status.error.find("setting") != std::string::npos ? 307 : 306, 0, status.error);
+    return 0;
+  }
+  m_port = std::move(port);
+  m_portOpen = 1;
+  return 1;
+}
+
+int COstraA::ClosePort() {
+  if (m_port) m_port->close();
+  m_port.reset();
+  m_portOpen = 0;
+  return 1;
+}
+
+LinkContext COstraA::OwnLink() {
+  LinkContext link;
+  link.port = m_port.get();
+  link.endMark = m_endMark;
+  link.logDataLines = LogsDataLines();
+  return link;
+}
+
+LinkResult COstraA::Query(const std::string& command, std::uint32_t firstWaitMs, bool untimed) {
+  if (!m_port) {
+    LinkResult r;
+    r.end = LinkEnd::ReadFailed;
+    return r;
+  }
+  LinkResult r = PortQuery(OwnLink(), command, firstWaitMs, untimed);
+  m_reply = r.line;
+  return r;
+}
+
+int COstraA::SendLine(const std::string& text, std::uint32_t pauseMs) {
+  return m_port && PortSendLine(OwnLink(), text, pauseMs) ? 1 : 0;
+}
+
+int COstraA::Abort(int count) { return m_port ? PortAbort(OwnLink(), count) : 0; }
+
+int COstraA::IdentifyInstrument() {
+  if (!Query("CONF/182", 10000, false).ok()) return NotifyDone();
+  if (!CheckInstrumentType()) return 0;
+  if (!Query("CONF/136", 100, true).ok()) return NotifyDone();
+  const std::size_t slash = m_reply.find('/');
+  if (slash == std::string::npos || slash + 1 >= m_reply.size()) return 0;
+  m_formatSlot = std::atoi(m_reply.c_str() + slash + 1);
+  return 1;
+}
+
+int COstraA::NotifyDone() {
+  ClosePort();
+  if (host_.progress) {
+    host_.progress->hideInitDialog();
+    host_.progress->close();
+  }
+  const int drive = m_driveIndex.exchange(-1);
+  if (drive != -1) Post(WM_DRIVE_DONE, drive, 0, MessageTarget::MainFrame);
+  if (m_events) m_events->done.set();
+  return 0;
+}
+
+int COstraA::OpenReceiveFile(const std::string& path) {
+  const std::string native = platform::fs::driveToNative(path);
+  auto out = native.empty() ? nullptr : std::make_unique<platform::fs::AtomicFile>(native);
+  if (!out || !out->isOpen()) {
+    ShowErrorWithDetail(233, 234, 312, path + (out ? ": " + out->error() : std::string(": no such drive")));
+    return 0;
+  }
+  m_file = TransferFile{};
+  m_file.path = path;
+  m_file.out = std::move(out);
+  return 1;
+}
+
+int COstraA::OpenSendFile(const std::string& path) {
+  const std::string native = platform::fs::driveToNative(path);
+  std::string bytes;
+  const platform::fs::Result read =
+      native.empty() ? platform::fs::Result::failure(path + ": no such drive")
+                     : platform::fs::readFile(native, bytes, kLargestSendFile);
+  if (!read) {
+    ShowErrorWithDetail(312, 315, 312, read.error);
+    return 0;
+  }
+  m_file = TransferFile{};
+  m_file.path = path;
+  m_file.lines = splitTextLines(bytes);
+  return 1;
+}
+
+}  // namespace drivers

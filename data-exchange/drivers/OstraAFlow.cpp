@@ -1,0 +1,241 @@
+// COstraA's data flows: starting a worker, the receive and send workers, and the end of a
+// flow on the host thread.
+
+#include "data-exchange/drivers/DriverBoxes.h"
+#include "data-exchange/drivers/DriverTexts.h"
+#include "data-exchange/drivers/OstraA.h"
+
+#include "platform/fs/DriveMap.h"
+
+#include <cstdio>
+
+namespace drivers {
+
+namespace {
+
+bool startsWith(const std::string& s, const char* head) { return s.rfind(head, 0) == 0; }
+
+std::string where(const SerialWorkerContext& c) {
+  return c.link.port->name() + ", \"" + c.command + "\"";
+}
+
+// A failed end the link itself said nothing about gets one box naming port and command.
+void reportFailure(const SerialWorkerContext& c, const LinkResult& r, const std::string& why) {
+  switch (r.end) {
+    case LinkEnd::Echo:
+    case LinkEnd::Overflow:
+      if (!c.untimed) return;  // the link showed it
+      break;
+    case LinkEnd::ErrorReply:
+      if (!c.untimed && r.errorCode != "@E1" && (r.errorCode == "@E174" || r.errorCode == "@E100" ||
+                                                 r.errorCode == "@E127" || r.errorCode == "@E112"))
+        return;
+      break;
+    default:
+      break;
+  }
+  ShowErrorWithDetail(235, 236, 312, where(c) + ": " + why);
+}
+
+}  // namespace
+
+int COstraA::StartReceive() { return StartFlow(true); }
+int COstraA::StartSend() { return StartFlow(false); }
+
+int COstraA::StartFlow(bool receive) {
+  m_direction = receive ? 0 : 1;
+  if (!SelectFormat()) {
+    SetWorkerEnd(nullptr, false);
+    HandleWorkerEnd();
+    return 0;
+  }
+  if (host_.progress) {
+    host_.progress->show(textUtf8(receive ? 330 : 331), textUtf8(m_kindTextId), m_sourceText, m_targetText,
+                         receive ? m_blockStart : 0);
+    host_.progress->update(m_blockStart);
+  }
+  m_context = SerialWorkerContext{};
+  m_context.link = OwnLink();
+  m_context.link.cancel = &m_events->cancel;
+  m_context.finishText = m_finishText;
+  m_context.command = m_startCommand;
+  m_context.file = &m_file;
+  m_context.lineCount = m_blockStart;
+  m_context.mode = GetMode();
+  m_context.untimed = IsUntimed();
+  SerialWorkerContext context = m_context;
+  if (receive)
+    StartWorker([this, context] { ReceiveWorker(context); }, &m_context);
+  else
+    StartWorker([this, context] { SendWorker(context); }, &m_context);
+  return 1;
+}
+
+void COstraA::ReceiveWorker(SerialWorkerContext c) {
+  FlowEnd end = FlowEnd::Failed;
+  LinkResult r;
+  std::string why;
+  bool stored = true;
+  while (true) {
+    if (c.link.cancel->isSet()) {
+      end = FlowEnd::Cancelled;
+      break;
+    }
+    r = PortReceiveLine(c.link, "?", c.untimed != 0);
+    const bool failed = !r.ok();
+    if (r.cancelled()) {
+      end = FlowEnd::Cancelled;
+      break;
+    }
+    const std::string& line = r.line;
+    if (startsWith(line, "\x16")) {
+      if (!failed) continue;
+    }
+    if (startsWith(line, "@W1") || startsWith(line, "@E1")) {
+      // The instrument stopped the flow: the data are not complete.
+      why = "the instrument answered " + line;
+      r.end = LinkEnd::Silence;
+      break;
+    }
+    if (!failed && !startsWith(line, "\x1A")) {
+      Post(WM_TRANSFER_RECEIVED, c.lineCount, 0, MessageTarget::Progress);
+      ++c.lineCount;
+      if (!c.file->out->write(line + "\r\n")) {
+        PortAbort(c.link, 1);
+        ShowErrorWithDetail(233, 234, 312, c.file->path + ": " + c.file->out->error());
+        stored = false;
+        break;
+      }
+      continue;
+    }
+    if (!failed) {
+      end = FlowEnd::Complete;
+      break;
+    }
+    if (!line.empty() && line.back() == '\x1A' && r.end == LinkEnd::Silence) {
+      if (!c.file->out->write(line.substr(0, line.size() - 1) + "\r\n")) {
+        ShowErrorWithDetail(233, 234, 312, c.file->path + ": " + c.file->out->error());
+        stored = false;
+        break;
+      }
+      end = FlowEnd::Complete;
+      break;
+    }
+    if (r.end == LinkEnd::Overflow) {
+      why = "data line without end mark";
+      break;
+    }
+    if (r.end == LinkEnd::ReadFailed) {
+      why = "the port failed";
+      break;
+    }
+    why = "no data line came (time-out)";
+    // Wake the instrument again; a cancel ends these too.
+    PortQuery(c.link, "b", 100, false);
+    Post(WM_TRANSFER_TIMEOUT, 0, 0, MessageTarget::MainFrame);
+    PortQuery(c.link, "a", 3000, false);
+    PortQuery(c.link, "SET/177/0", 0, false);
+    break;
+  }
+  if (end == FlowEnd::Complete) {
+    const platform::fs::Result committed = c.file->out->commit();
+    if (!committed) {
+      ShowErrorWithDetail(233, 234, 312, committed.error);
+      end = FlowEnd::Failed;
+      stored = false;
+    }
+  }
+  if (end == FlowEnd::Failed && stored && !why.empty()) reportFailure(c, r, why);
+  if (end == FlowEnd::Complete && !c.finishText.empty()) PortQuery(c.link, c.finishText, 100, c.untimed != 0);
+  EndFlow(c, end, WM_TRANSFER_ACTIVATE);
+}
+
+void COstraA::SendWorker(SerialWorkerContext c) {
+  FlowEnd end = FlowEnd::Complete;
+  LinkResult r;
+  std::string why;
+  for (const std::string& line : c.file->lines) {
+    if (c.link.cancel->isSet()) {
+      end = FlowEnd::Cancelled;
+      break;
+    }
+    r = PortQuery(c.link, line, 0, c.untimed != 0);
+    if (!r.ok()) {
+      end = r.cancelled() ? FlowEnd::Cancelled : FlowEnd::Failed;
+      why = r.end == LinkEnd::Silence ? "no reply to a data line (time-out)" : "the instrument refused a data line: " + r.line;
+      break;
+    }
+    Post(WM_TRANSFER_SENT, c.lineCount, 0, MessageTarget::Progress);
+    ++c.lineCount;
+  }
+  if (end == FlowEnd::Complete) {
+    r = PortQuery(c.link, "\x1A", c.mode != 0 ? 15000 : 0, c.untimed != 0);
+    if (r.cancelled()) end = FlowEnd::Cancelled;
+    else if (r.end == LinkEnd::ErrorReply || r.end == LinkEnd::ReadFailed) {
+      end = FlowEnd::Failed;
+      why = "the instrument refused the end of data: " + r.line;
+    }
+  }
+  if (end == FlowEnd::Failed) reportFailure(c, r, why);
+  if (end == FlowEnd::Complete && !c.finishText.empty()) {
+    const std::string native = platform::fs::driveToNative(c.finishText);
+    if (!native.empty()) std::remove(native.c_str());
+  }
+  EndFlow(c, end, WM_SEND_ACTIVATE);
+}
+
+void COstraA::EndFlow(const SerialWorkerContext& c, FlowEnd end, unsigned activateMessage) {
+  flowEnd_ = static_cast<int>(end);
+  SetWorkerEnd(&m_context, end != FlowEnd::Complete);
+  m_events->done.set();
+  Post(activateMessage, 0, 0, MessageTarget::MainFrame);
+}
+
+int COstraA::OnTransferDone(void* context, int aborted) {
+  lastFlowEnd_ = static_cast<FlowEnd>(flowEnd_.load());
+  if (host_.progress) {
+    host_.progress->hideInitDialog();
+    if (!aborted) host_.progress->close();
+  }
+  const int drive = m_driveIndex.exchange(-1);
+  if (drive != -1) Post(WM_DRIVE_DONE, drive, 0, MessageTarget::MainFrame);
+  if (m_portOpen) {
+    if (!aborted) {
+      RefreshTree(1, 1);
+    } else if (context != nullptr && m_port) {
+      PortAbort(OwnLink(), 1);
+    }
+    ClosePort();
+  }
+  m_file.out.reset();
+  COstra::OnTransferDone(context, aborted);
+  return 1;
+}
+
+namespace {
+
+bool componentStartsWith(const char* path, int id) {
+  std::string p(path);
+  const std::size_t slash = p.find_last_of('\\');
+  const std::string last = slash == std::string::npos ? p : p.substr(slash + 1);
+  const std::string label = text(id);
+  return last.compare(0, label.size(), label) == 0;
+}
+
+}  // namespace
+
+int COstraA::IsAcceptedFile(const char* path, int kindMask) {
+  if (path == nullptr) return 0;
+  if (componentStartsWith(path, 338)) return (kindMask & kKindCodeLists) != 0;
+  if (componentStartsWith(path, 368)) return (kindMask & kKindFixpoints) != 0;
+  if (componentStartsWith(path, 363)) return (kindMask & kKindMeasurements) != 0;
+  return 0;
+}
+
+int COstraA::IsAcceptedFolder(const char* path, int kindMask) {
+  if (path == nullptr) return 0;
+  if (componentStartsWith(path, 342) || componentStartsWith(path, 368)) return (kindMask & kKindFixpoints) != 0;
+  return IsAcceptedFile(path, kindMask);
+}
+
+}  // namespace drivers

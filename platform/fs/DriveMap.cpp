@@ -1,0 +1,160 @@
+#include "platform/fs/DriveMap.h"
+
+#include "platform/fs/Path.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+namespace platform::fs {
+namespace {
+
+std::mutex& overridesMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<char, Drive>& overrides() {
+  static std::map<char, Drive> o;
+  return o;
+}
+
+std::string trimSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string homeFolder() {
+  const char* home = std::getenv("HOME");
+  return trimSlash(home && *home ? home : "/root");
+}
+
+// /proc/mounts escapes blanks and the like as \ooo.
+std::string unescapeMount(const std::string& field) {
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size()) {
+      const std::string oct = field.substr(i + 1, 3);
+      if (oct.size() == 3 && std::isdigit(static_cast<unsigned char>(oct[0]))) {
+        out += static_cast<char>(std::strtol(oct.c_str(), nullptr, 8));
+        i += 3;
+        continue;
+      }
+    }
+    out += field[i];
+  }
+  return out;
+}
+
+std::vector<std::string> removableMounts() {
+  std::vector<std::string> found;
+  std::ifstream mounts("/proc/mounts");
+  std::string line;
+  while (std::getline(mounts, line)) {
+    std::istringstream fields(line);
+    std::string device, mountPoint;
+    fields >> device >> mountPoint;
+    mountPoint = unescapeMount(mountPoint);
+    if (mountPoint.rfind("/media/", 0) == 0 || mountPoint.rfind("/run/media/", 0) == 0) found.push_back(mountPoint);
+  }
+  return found;
+}
+
+std::map<char, Drive> currentDrives() {
+  std::map<char, Drive> all;
+  all['C'] = Drive{'C', homeFolder(), false};
+  all['Z'] = Drive{'Z', "/", false};
+  char next = 'D';
+  for (const std::string& mount : removableMounts()) {
+    if (next >= 'Z') break;
+    all[next] = Drive{next, trimSlash(mount), true};
+    ++next;
+  }
+  std::lock_guard<std::mutex> lock(overridesMutex());
+  for (const auto& [letter, d] : overrides()) all[letter] = d;
+  return all;
+}
+
+bool isSep(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+std::vector<Drive> drives() {
+  std::vector<Drive> list;
+  for (const auto& [letter, d] : currentDrives()) list.push_back(d);
+  return list;
+}
+
+std::optional<Drive> drive(char letter) {
+  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  auto all = currentDrives();
+  auto it = all.find(upper);
+  if (it == all.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string driveToNative(std::string_view path) {
+  const bool hasDrive = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+  if (!hasDrive) return toNative(path);
+  const auto d = drive(path[0]);
+  if (!d) return {};
+  std::vector<std::string> parts;
+  std::string part;
+  auto flush = [&]() -> bool {
+    if (part.empty() || part == ".") {
+    } else if (part == "..") {
+      if (parts.empty()) return false;
+      parts.pop_back();
+    } else {
+      parts.push_back(part);
+    }
+    part.clear();
+    return true;
+  };
+  for (std::size_t i = 2; i < path.size(); ++i) {
+    if (isSep(path[i])) {
+      if (!flush()) return {};
+    } else {
+      part += path[i];
+    }
+  }
+  if (!flush()) return {};
+  std::string out = d->folder;
+  for (const std::string& p : parts) {
+    if (out.back() != '/') out += '/';
+    out += p;
+  }
+  return out;
+}
+
+std::string nativeToDrive(std::string_view nativePath) {
+  const std::string native = trimSlash(std::string(nativePath));
+  const Drive* best = nullptr;
+  auto all = currentDrives();
+  for (const auto& [letter, d] : all) {
+    const std::string& f = d.folder;
+    const bool under = native == f || (f == "/" ? native.rfind('/', 0) == 0
+                                                : native.rfind(f + "/", 0) == 0);
+    if (under && (!best || f.size() > best->folder.size())) best = &d;
+  }
+  if (!best) return {};
+  std::string rest = native.substr(best->folder == "/" ? 1 : std::min(native.size(), best->folder.size() + 1));
+  for (char& c : rest)
+    if (c == '/') c = '\\';
+  return std::string(1, best->letter) + ":\\" + rest;
+}
+
+ScopedDrive::ScopedDrive(char letter, std::string folder, bool removable)
+    : letter_(static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))) {
+  std::lock_guard<std::mutex> lock(overridesMutex());
+  overrides()[letter_] = Drive{letter_, trimSlash(std::move(folder)), removable};
+}
+
+ScopedDrive::~ScopedDrive() {
+  std::lock_guard<std::mutex> lock(overridesMutex());
+  overrides().erase(letter_);
+}
+
+}  // namespace platform::fs
