@@ -132,7 +132,10 @@ std::vector<LinkStep> QueryMachine::replyComplete() {
   result_.line = reply;
   std::vector<LinkStep> steps{logStep("TR", reply)};
   const bool error = startsWith(reply, "@E1");
-  if (!error && !startsWith(reply, "@W1")) return finish(std::move(steps), LinkEnd::Ok);
+  if (!error && !startsWith(reply, "@W1")) {
+    result_.errorCode.clear();
+    return finish(std::move(steps), LinkEnd::Ok);
+  }
 
   ++tries_;
   result_.errorCode = reply.substr(0, 5);
