@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace fileutil {
@@ -174,17 +175,11 @@ bool CopyTree(const NoMediumNotice& notice, const std::string& sourceIn, const s
   struct stat st {};
   if (::lstat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   // Never into the source itself or below it.
-  char* realFrom = ::realpath(from.c_str(), nullptr);
-  char* realToParent = ::realpath(platform::fs::driveToNative(PathFolder(target)).c_str(), nullptr);
-  bool inside = false;
-  if (realFrom && realToParent) {
-    const std::string a = realFrom, b = realToParent;
-    inside = b == a || b.rfind(a + "/", 0) == 0;
-  }
-  std::free(realFrom);
-  std::free(realToParent);
-  if (inside) return false;
-  ::mkdir(to.c_str(), 0777);
+  std::error_code ec;
+  const std::string realFrom = std::filesystem::weakly_canonical(from, ec).string();
+  const std::string realTo = std::filesystem::weakly_canonical(to, ec).string();
+  if (realTo == realFrom || realTo.rfind(realFrom + "/", 0) == 0) return false;
+  MakeFolderTree(target);
 
   std::vector<std::string> names;
   if (DIR* dir = ::opendir(from.c_str())) {

@@ -1,0 +1,138 @@
+#include "data-exchange/application/fileutil/FileTree.h"
+
+#include "platform/fs/DriveMap.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
+
+namespace fileutil {
+namespace {
+
+using platform::fs::ScopedDrive;
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+class FileTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::prompt::setPort(&prompt); }
+  void TearDown() override { platform::prompt::setPort(nullptr); }
+  testsupport::TempDir dir;
+  ScopedDrive drive{'D', dir.path()};
+  platform::prompt::ScriptedPrompt prompt;
+};
+
+TEST_F(FileTreeTest, DeleteTreeRemovesAFolderButNeverFollowsALinkNorDeletesADriveRoot) {
+  testsupport::TempDir outside;
+  outside.write("keep/precious.tesk", "x");
+  dir.write("jobs/a/b.tesk", "1");
+  ASSERT_EQ(::symlink((outside.path() + "/keep").c_str(), (dir.path() + "/jobs/link").c_str()), 0);
+  EXPECT_TRUE(DeleteTree("D:\\jobs"));
+  EXPECT_FALSE(exists(dir.path() + "/jobs"));
+  EXPECT_TRUE(exists(outside.path() + "/keep/precious.tesk"));
+  dir.write("x.tesk", "1");
+  EXPECT_FALSE(DeleteTree("D:\\"));
+  EXPECT_FALSE(DeleteTree("D:"));
+  EXPECT_TRUE(exists(dir.path() + "/x.tesk"));
+  EXPECT_FALSE(DeleteTree("D:\\x.tesk"));  // a file is no folder
+}
+
+TEST_F(FileTreeTest, MakeFolderTree) {
+  EXPECT_TRUE(MakeFolderTree("C:"));
+  EXPECT_TRUE(MakeFolderTree("C:\\"));
+  EXPECT_FALSE(MakeFolderTree("Jobs"));
+  EXPECT_TRUE(MakeFolderTree("D:\\测量\\2004\\June"));
+  EXPECT_TRUE(exists(dir.path() + "/测量/2004/June"));
+  EXPECT_TRUE(MakeFolderTree("D:\\测量\\2004\\June"));
+}
+
+TEST_F(FileTreeTest, CopyOneFileAsksBeforeReplacing) {
+  dir.write("src/a.tesk", "new");
+  dir.write("dst/a.tesk", "old");
+  prompt.queue(platform::prompt::Answer::No);
+  EXPECT_TRUE(CopyOneFile({}, "D:\\src\\a.tesk", "D:\\dst\\", 2, false));
+  EXPECT_EQ(dir.read("dst/a.tesk"), "old");
+  prompt.queue(platform::prompt::Answer::Cancel);
+  EXPECT_FALSE(CopyOneFile({}, "D:\\src\\a.tesk", "D:\\dst\\", 2, false));
+  prompt.queue(platform::prompt::Answer::Yes);
+  EXPECT_TRUE(CopyOneFile({}, "D:\\src\\a.tesk", "D:\\dst\\a.tesk", 1, false));
+  EXPECT_EQ(dir.read("dst/a.tesk"), "new");
+  EXPECT_FALSE(exists(dir.path() + "/src/a.tesk"));  // moved
+  EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{355, 355, 355}));
+}
+
+TEST_F(FileTreeTest, CopyOneFileNeverReplacesALinkOrAFifo) {
+  testsupport::TempDir outside;
+  const std::string victim = outside.write("victim.txt", "keep");
+  dir.write("src/a.tesk", "new");
+  ::mkdir((dir.path() + "/dst").c_str(), 0700);
+  ASSERT_EQ(::symlink(victim.c_str(), (dir.path() + "/dst/a.tesk").c_str()), 0);
+  prompt.queue(platform::prompt::Answer::Yes);
+  EXPECT_FALSE(CopyOneFile({}, "D:\\src\\a.tesk", "D:\\dst\\", 2, false));
+  EXPECT_EQ(outside.read("victim.txt"), "keep");
+  ASSERT_EQ(::mkfifo((dir.path() + "/src/pipe.tesk").c_str(), 0600), 0);
+  EXPECT_FALSE(CopyOneFile({}, "D:\\src\\pipe.tesk", "D:\\dst\\", 2, false));
+}
+
+TEST_F(FileTreeTest, CopyOneFileWithoutMediumTellsTheDrive) {
+  dir.write("src/a.tesk", "x");
+  int told = -1;
+  EXPECT_FALSE(CopyOneFile([&](int d) { told = d; }, "D:\\src\\a.tesk", "D:\\missing\\a.tesk", 2, false));
+  EXPECT_EQ(told, 3);
+  EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{317}));
+}
+
+// A move onto a full disk, in a child whose files may not grow beyond 1,000 bytes.
+TEST_F(FileTreeTest, MoveOntoAFullDiskRemovesTheTargetAndKeepsTheSource) {
+  const std::string big(25000, 'z');
+  dir.write("src/big.tesk", big);
+  ::mkdir((dir.path() + "/card").c_str(), 0700);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::prompt::ScriptedPrompt quiet;
+    platform::prompt::setPort(&quiet);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const bool ok = CopyOneFile({}, "D:\\src\\big.tesk", "D:\\card\\", 1, true);
+    const auto ids = quiet.shownIds();
+    ::_exit(!ok && ids == std::vector<unsigned>{414} ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(exists(dir.path() + "/card/big.tesk"));
+  EXPECT_EQ(dir.read("src/big.tesk"), big);
+}
+
+TEST_F(FileTreeTest, CopyTreeCopiesAndMovesButNeverIntoItselfNorThroughLinks) {
+  testsupport::TempDir outside;
+  outside.write("secret.txt", "s");
+  dir.write("jobs/a.tesk", "1");
+  dir.write("jobs/sub/b.frt", "2");
+  ASSERT_EQ(::symlink(outside.path().c_str(), (dir.path() + "/jobs/outside").c_str()), 0);
+  EXPECT_FALSE(CopyTree({}, "D:\\jobs", "D:\\jobs\\sub", 2, false));
+  EXPECT_FALSE(exists(dir.path() + "/jobs/sub/jobs"));
+  EXPECT_TRUE(CopyTree({}, "D:\\jobs", "D:\\backup", 2, false));
+  EXPECT_EQ(dir.read("backup/jobs/a.tesk"), "1");
+  EXPECT_EQ(dir.read("backup/jobs/sub/b.frt"), "2");
+  EXPECT_FALSE(exists(dir.path() + "/backup/jobs/outside"));
+  ::unlink((dir.path() + "/jobs/outside").c_str());
+  EXPECT_TRUE(CopyTree({}, "D:\\jobs", "D:\\moved", 1, false));
+  EXPECT_FALSE(exists(dir.path() + "/jobs"));
+  EXPECT_EQ(dir.read("moved/jobs/sub/b.frt"), "2");
+}
+
+}  // namespace
+}  // namespace fileutil
