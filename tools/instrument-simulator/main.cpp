@@ -1,0 +1,126 @@
+// instrument-simulator: plays an instrument on the master end of a pseudo-terminal.
+//
+//   instrument-simulator --scenario FILE [--state-out FILE] [--transcript FILE] [--baud N]
+//
+// Prints the slave device's path as its first line of output; a test registers that
+// device as COMn. Ends on SIGTERM or SIGINT, or after a hang-up fault; then writes the
+// changed state (to --state-out, else back to the scenario) and the transcript.
+
+#include "tools/instrument-simulator/Engine.h"
+#include "platform/fs/AtomicSave.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void onSignal(int) { g_stop = true; }
+
+// Bytes go out at baud / 10 per second, as on a line with start and stop bits.
+void sendPaced(int fd, const std::string& bytes, unsigned baud) {
+  for (char c : bytes) {
+    ssize_t n;
+    do {
+      n = ::write(fd, &c, 1);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+      ::write(fd, &c, 1);
+    }
+    const long ns = static_cast<long>(10'000'000'000LL / baud);
+    timespec t{ns / 1'000'000'000L, ns % 1'000'000'000L};
+    ::nanosleep(&t, nullptr);
+  }
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: instrument-simulator --scenario FILE [--state-out FILE] [--transcript FILE] [--baud N]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string scenarioPath, stateOut, transcriptPath;
+  unsigned baud = 0;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string key = argv[i], value = argv[i + 1];
+    if (key == "--scenario") scenarioPath = value;
+    else if (key == "--state-out") stateOut = value;
+    else if (key == "--transcript") transcriptPath = value;
+    else if (key == "--baud") baud = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+    else return usage();
+  }
+  if (scenarioPath.empty()) return usage();
+  std::string text;
+  const platform::fs::Result read = platform::fs::readFile(scenarioPath, text, std::size_t{16} << 20);
+  if (!read) {
+    std::fprintf(stderr, "instrument-simulator: %s\n", read.error.c_str());
+    return 1;
+  }
+  nlohmann::json scenario = nlohmann::json::parse(text, nullptr, false);
+  if (scenario.is_discarded() || !scenario.is_object()) {
+    std::fprintf(stderr, "instrument-simulator: %s: not a JSON object\n", scenarioPath.c_str());
+    return 1;
+  }
+  if (baud == 0) baud = scenario.value("baud", 9600u);
+  if (baud == 0) baud = 9600;
+  simulator::Engine engine(std::move(scenario));
+
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+    std::perror("instrument-simulator: pseudo-terminal");
+    return 1;
+  }
+  const char* slaveName = ::ptsname(master);
+  // Keeps the slave side alive while the driver opens and closes the port.
+  const int keeper = ::open(slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios raw{};
+  ::tcgetattr(keeper, &raw);
+  ::cfmakeraw(&raw);
+  ::tcsetattr(keeper, TCSANOW, &raw);
+  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+  std::printf("%s\n", slaveName);
+  std::fflush(stdout);
+
+  std::signal(SIGTERM, onSignal);
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+  while (!g_stop) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 50) <= 0) continue;
+    char buffer[512];
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) continue;
+    const simulator::EngineOutput out = engine.feed(std::string(buffer, static_cast<std::size_t>(n)));
+    sendPaced(master, out.bytes, baud);
+    if (out.hangUp) {
+      ::close(master);
+      ::close(keeper);
+      master = -1;
+      break;
+    }
+  }
+  if (master >= 0) ::close(master);
+
+  std::string transcript;
+  for (const std::string& line : engine.transcript()) transcript += line + "\n";
+  bool ok = true;
+  if (!transcriptPath.empty()) ok = static_cast<bool>(platform::fs::atomicSave(transcriptPath, transcript)) && ok;
+  ok = static_cast<bool>(platform::fs::atomicSave(stateOut.empty() ? scenarioPath : stateOut,
+                                                  engine.state().dump(2) + "\n")) && ok;
+  return ok ? 0 : 1;
+}
