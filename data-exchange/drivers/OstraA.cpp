@@ -119,6 +119,7 @@ LinkResult COstraA::Query(const std::string& command, std::uint32_t firstWaitMs,
   }
   LinkResult r = PortQuery(OwnLink(), command, firstWaitMs, untimed);
   m_reply = r.line;
+  lastQuery_ = r;
   return r;
 }
 

@@ -106,6 +106,7 @@ class COstraA : public COstra {
   TreeItem m_codeListsNode = kNoItem, m_jobsNode = kNoItem, m_formatsNode = kNoItem;
   int m_mode = 0;
   TransferFile m_file;
+  LinkResult lastQuery_;
 
  private:
   int StartFlow(bool receive);

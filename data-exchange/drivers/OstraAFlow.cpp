@@ -45,6 +45,13 @@ int COstraA::StartSend() { return StartFlow(false); }
 int COstraA::StartFlow(bool receive) {
   m_direction = receive ? 0 : 1;
   if (!SelectFormat()) {
+    // An error the link does not know it leaves to the caller: say which port refused what.
+    const std::string& code = lastQuery_.errorCode;
+    if (lastQuery_.end == LinkEnd::ErrorReply && code != "@E174" && code != "@E100" && code != "@E127" &&
+        code != "@E112")
+      ShowErrorWithDetail(233, 234, 312, m_portPath + ", \"" + m_startCommand + "\": the instrument answered " +
+                                             lastQuery_.line);
+    flowEnd_ = static_cast<int>(FlowEnd::Failed);
     SetWorkerEnd(nullptr, false);
     HandleWorkerEnd();
     return 0;

@@ -129,9 +129,10 @@ bool Engine::applyFault(const json& fault, const std::string& normal, EngineOutp
     reply(fault.value("reply", std::string("@E100")), out);
   } else if (kind == "silence") {
   } else if (kind == "garble") {
-    std::string garbled = normal;
+    std::string garbled = normal + endMark_;
     for (char& ch : garbled) ch = static_cast<char>(ch ^ 0x55);
-    reply(garbled, out);
+    log("IN: ", garbled);
+    out.bytes += garbled;
   } else if (kind == "drop") {
     log("IN: ", normal.substr(0, normal.size() / 2));
     out.bytes += normal.substr(0, normal.size() / 2);  // half a line and no end mark

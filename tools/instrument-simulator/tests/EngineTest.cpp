@@ -63,7 +63,7 @@ TEST(Engine, FaultKinds) {
   } cases[] = {
       {"silence", "", false},
       {"echo", "CONF/182\r\n", false},
-      {"garble", std::string(1, static_cast<char>('?' ^ 0x55)) + "\r\n", false},
+      {"garble", std::string{static_cast<char>('?' ^ 0x55), '\r' ^ 0x55, '\n' ^ 0x55}, false},
       {"drop", "", false},
       {"hangup", "", true},
   };

@@ -1,0 +1,68 @@
+#pragma once
+// tools/instrument-simulator started on a scenario, its pseudo-terminal registered as a COM
+// port in a temporary registry; stopped (state and transcript written) on request or when
+// the object goes.
+
+#include "platform/registry/Registry.h"
+#include "platform/serial/PortMap.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace drivers::testing {
+
+class SimulatedInstrument {
+ public:
+  SimulatedInstrument(const nlohmann::json& scenario, const std::string& comName) {
+    scenarioPath_ = dir_.write("scenario.json", scenario.dump());
+    int out[2];
+    if (::pipe(out) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(out[1], 1);
+      ::close(out[0]);
+      ::close(out[1]);
+      const std::string program = std::string(TERRAK_BINARY_DIR) + "/tools/instrument-simulator/instrument-simulator";
+      const std::string state = dir_.file("state.json");
+      const std::string transcript = dir_.file("transcript.txt");
+      ::execl(program.c_str(), program.c_str(), "--scenario", scenarioPath_.c_str(), "--state-out", state.c_str(),
+              "--transcript", transcript.c_str(), "--baud", "38400", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') device_ += c;
+    ::close(out[0]);
+    platform::registry::writeString(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey, device_,
+                                    comName);
+  }
+  ~SimulatedInstrument() { stop(); }
+  SimulatedInstrument(const SimulatedInstrument&) = delete;
+  SimulatedInstrument& operator=(const SimulatedInstrument&) = delete;
+
+  bool started() const { return pid_ > 0 && !device_.empty(); }
+  // Ends the simulator (if still running) and waits until it has written its files.
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  nlohmann::json state() { return nlohmann::json::parse(dir_.read("state.json"), nullptr, false); }
+  std::string transcript() { return dir_.read("transcript.txt"); }
+
+ private:
+  testsupport::TempDir dir_;
+  std::string scenarioPath_;
+  std::string device_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace drivers::testing
