@@ -1,6 +1,7 @@
 #include "Components/Brevin/qc/DCBRead.h"
 
 #include "Components/Brevin/qc/AsciiFileHelper.h"
+#include "platform/fs/Path.h"
 #include "platform/text/Numbers.h"
 
 #include <cstring>
@@ -106,7 +107,8 @@ CDCBRead& CDCBRead::operator=(const CDCBRead& other) {
 CDCBRead::~CDCBRead() { Close(); }
 
 bool CDCBRead::Open(const char* path) {
-  if (!path || !file_.Open(path, 0)) return false;
+  // Checked first: opening a FIFO through the file buffer would wait for a writer.
+  if (!path || !platform::fs::fileExists(path) || !file_.Open(path, 0)) return false;
   if (file_.GetSize() > kMaxFileSize) {
     file_.Close();
     return false;

@@ -1,5 +1,6 @@
 #include "Components/Brevin/qc/IONEXReader.h"
 
+#include "platform/fs/Path.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextLines.h"
 
@@ -70,7 +71,8 @@ CIONEXReader::~CIONEXReader() { Close(); }
 
 bool CIONEXReader::Open(const CString& path) {
   path_ = path;
-  if (!file_.Open(path, 0)) return false;
+  // Checked first: opening a FIFO through the file buffer would wait for a writer.
+  if (!platform::fs::fileExists(path) || !file_.Open(path, 0)) return false;
   if (file_.GetSize() > kMaxFileSize) {
     file_.Close();
     return false;
