@@ -107,6 +107,19 @@ int CAntexReader::LabelOf(char* line) {
   return -1;
 }
 
+int CAntexReader::NextLabelledLine(std::string& rest) {
+  char* line = ReadLine(line_.data(), kLineBufferSize);
+  if (!line) return -1;
+  const int label = LabelOf(line);
+  if (label < 0) {
+    SetError(kErrorFormat);
+    OnError();
+    return -1;
+  }
+  rest.assign(line);
+  return label;
+}
+
 bool CAntexReader::ReadFromString(std::string& line, std::size_t width, std::string& field) {
   if (line.size() < width) {
     SetError(kErrorFormat);
@@ -210,15 +223,9 @@ bool CAntexReader::ReadOneAntenna(std::uint32_t index, bool& delivered) {
   AntexData antenna;
   antenna.index = index;
   for (;;) {
-    char* line = ReadLine(line_.data(), kLineBufferSize);
-    if (!line) return false;
-    const int label = LabelOf(line);
-    if (label < 0) {
-      SetError(kErrorFormat);
-      OnError();
-      return false;
-    }
-    std::string rest(line);
+    std::string rest;
+    const int label = NextLabelledLine(rest);
+    if (label < 0) return false;
     std::string field;
     switch (label) {
       case kTypeSerial:
@@ -297,15 +304,9 @@ bool CAntexReader::ReadOneFreq(AntexData& antenna, eAntexSatelliteSystem system,
   block.satelliteSystem = system;
   block.frequency = frequency;
   for (;;) {
-    char* line = ReadLine(line_.data(), kLineBufferSize);
-    if (!line) return false;
-    const int label = LabelOf(line);
-    if (label < 0) {
-      SetError(kErrorFormat);
-      OnError();
-      return false;
-    }
-    std::string rest(line);
+    std::string rest;
+    const int label = NextLabelledLine(rest);
+    if (label < 0) return false;
     std::string field;
     switch (label) {
       case kNorthEastUp: {

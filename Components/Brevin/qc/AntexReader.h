@@ -45,6 +45,9 @@ class CAntexReader {
   bool ReadOneFreq(AntexData& antenna, eAntexSatelliteSystem system, std::uint32_t frequency, bool rms);
   bool ReadFromString(std::string& line, std::size_t width, std::string& field);
   int LabelOf(char* line);
+  // The next line, trimmed, and its label; -1 at the end of the file or (code 1 reported)
+  // for a line without a label.
+  int NextLabelledLine(std::string& rest);
   void ReadValueRow(std::string& rest, std::size_t keepAtEnd, std::vector<double>& values);
   void OnError();
   void SetError(std::int32_t code);

@@ -1,8 +1,8 @@
 #include "Components/Brevin/qc/DCBRead.h"
 
 #include "Components/Brevin/qc/AsciiFileHelper.h"
+#include "Components/Brevin/qc/TextFields.h"
 #include "platform/fs/Path.h"
-#include "platform/text/Numbers.h"
 
 #include <cstring>
 #include <string>
@@ -24,27 +24,9 @@ std::string_view firstLineFrom(std::string_view text, std::size_t offset) {
   return offset < line.size() ? line.substr(offset) : std::string_view();
 }
 
-void skipSpaces(std::string_view& text) {
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-}
-
-bool readInt(std::string_view& text, long& value) {
-  std::size_t used = 0;
-  value = platform::text::crtStrtol(text, &used);
-  text.remove_prefix(used);
-  return used > 0;
-}
-
-bool readDouble(std::string_view& text, double& value) {
-  std::size_t used = 0;
-  value = platform::text::crtStrtod(text, &used);
-  text.remove_prefix(used);
-  return used > 0;
-}
-
 // "GPS" gives 1, "GNSS" 2, anything else 0.
 std::int32_t systemTypeOf(std::string_view text) {
-  skipSpaces(text);
+  qc::skipBlanks(text);
   std::size_t length = 0;
   while (length < text.size() && length < kSystemWordLength && !isSpace(text[length])) ++length;
   const std::string_view word = text.substr(0, length);
@@ -57,8 +39,8 @@ std::int32_t systemTypeOf(std::string_view text) {
 bool readDate(std::string_view text, int& year, int& month, int& day) {
   long dayValue = 0;
   long yearValue = 0;
-  skipSpaces(text);
-  if (!readInt(text, dayValue) || text.empty() || text.front() != '-') return false;
+  qc::skipBlanks(text);
+  if (!qc::readLong(text, dayValue) || text.empty() || text.front() != '-') return false;
   text.remove_prefix(1);
   std::size_t length = 0;
   while (length < text.size() && length < 3 && text[length] != '-' && !isSpace(text[length])) ++length;
@@ -66,7 +48,7 @@ bool readDate(std::string_view text, int& year, int& month, int& day) {
   text.remove_prefix(length);
   if (monthName.empty() || text.empty() || text.front() != '-') return false;
   text.remove_prefix(1);
-  if (!readInt(text, yearValue)) return false;
+  if (!qc::readLong(text, yearValue)) return false;
   month = 0;
   for (int i = 0; i < 12; ++i) {
     if (monthName == kMonths[i]) month = i + 1;
@@ -83,12 +65,12 @@ bool readDate(std::string_view text, int& year, int& month, int& day) {
 bool readSatelliteLine(std::string_view line, long& prn, double& value, double& rms) {
   if (line.empty() || line.front() != 'G') return false;
   line.remove_prefix(1);
-  skipSpaces(line);
-  if (!readInt(line, prn)) return false;
-  skipSpaces(line);
-  if (!readDouble(line, value)) return false;
-  skipSpaces(line);
-  return readDouble(line, rms);
+  qc::skipBlanks(line);
+  if (!qc::readLong(line, prn)) return false;
+  qc::skipBlanks(line);
+  if (!qc::readDouble(line, value)) return false;
+  qc::skipBlanks(line);
+  return qc::readDouble(line, rms);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Components/Brevin/qc/PEFileReader.h"
 
+#include "Components/Brevin/qc/TextFields.h"
 #include "Components/Brevin/qc/TextLineStream.h"
 #include "platform/text/Numbers.h"
 
@@ -12,27 +13,6 @@ constexpr std::size_t kClockEventColumn = 74;
 constexpr std::size_t kManoeuvreColumn = 78;
 
 bool startsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
-
-void skipSpaces(std::string_view& text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
-    text.remove_prefix(1);
-}
-
-bool readInt(std::string_view& text, long& value) {
-  skipSpaces(text);
-  std::size_t used = 0;
-  value = platform::text::crtStrtol(text, &used);
-  text.remove_prefix(used);
-  return used > 0;
-}
-
-bool readDouble(std::string_view& text, double& value) {
-  skipSpaces(text);
-  std::size_t used = 0;
-  value = platform::text::crtStrtod(text, &used);
-  text.remove_prefix(used);
-  return used > 0;
-}
 
 }  // namespace
 
@@ -66,8 +46,8 @@ bool CPEFileReader::ReadEpoch(std::string_view line, CTimeBase& epoch) {
   line.remove_prefix(1);
   long year = 0, month = 0, day = 0, hour = 0, minute = 0;
   double seconds = 0;
-  if (!readInt(line, year) || !readInt(line, month) || !readInt(line, day) || !readInt(line, hour) ||
-      !readInt(line, minute) || !readDouble(line, seconds))
+  if (!qc::readLong(line, year) || !qc::readLong(line, month) || !qc::readLong(line, day) || !qc::readLong(line, hour) ||
+      !qc::readLong(line, minute) || !qc::readDouble(line, seconds))
     return false;
   if (year < 1900 || year > 2100 || month < 1 || day < 1 || hour < 0 || minute < 0 || !(seconds >= 0) ||
       !mjd::time::IsValidDateTime(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day),
@@ -84,8 +64,8 @@ bool CPEFileReader::ReadPosition(std::string_view line, const CTimeBase& epoch, 
   std::string_view rest = line.substr(2);
   long prn = 0;
   double x = 0, y = 0, z = 0, clock = 0;
-  if (!readInt(rest, prn) || !readDouble(rest, x) || !readDouble(rest, y) || !readDouble(rest, z) ||
-      !readDouble(rest, clock))
+  if (!qc::readLong(rest, prn) || !qc::readDouble(rest, x) || !qc::readDouble(rest, y) || !qc::readDouble(rest, z) ||
+      !qc::readDouble(rest, clock))
     return false;
   const CPrnID::PrnType system = GetSatSystemByChar(letter);
   if (system == 0 || prn < 1 || prn > 255) return false;

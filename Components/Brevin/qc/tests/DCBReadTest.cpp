@@ -1,4 +1,5 @@
 #include "Components/Brevin/qc/DCBRead.h"
+#include "Components/Brevin/qc/tests/ScriptOutput.h"
 
 #include "platform/text/Numbers.h"
 #include "platform/text/TextLines.h"
@@ -67,16 +68,7 @@ struct ScriptTable {
 };
 
 ScriptTable scriptTable(const std::string& path) {
-  const std::string script = std::string(TERRAK_SOURCE_DIR) + "/Components/Brevin/qc/tests/dcb_table.py";
-  const std::string command = "python3 '" + script + "' '" + path + "'";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string output;
-  if (pipe) {
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-  }
+  const std::string output = qctest::runScript("dcb_table.py", path);
   ScriptTable table;
   for (const std::string& line : platform::text::splitLines(output)) {
     if (line.rfind("system ", 0) == 0) {

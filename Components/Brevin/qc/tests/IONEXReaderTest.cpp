@@ -1,4 +1,5 @@
 #include "Components/Brevin/qc/IONEXReader.h"
+#include "Components/Brevin/qc/tests/ScriptOutput.h"
 
 #include "platform/fs/AtomicSave.h"
 #include "platform/text/CrtFormat.h"
@@ -75,17 +76,7 @@ class Dump : public IIONEXNotificationComplete {
 };
 
 std::vector<std::string> pythonParse(const std::string& path) {
-  const std::string script = std::string(TERRAK_SOURCE_DIR) + "/Components/Brevin/qc/tests/ionex_dump.py";
-  const std::string command = "python3 '" + script + "' '" + path + "'";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string output;
-  if (pipe) {
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-  }
-  return platform::text::splitLines(output);
+  return platform::text::splitLines(qctest::runScript("ionex_dump.py", path));
 }
 
 // Reports the first line that differs instead of two listings of thousands of lines.
