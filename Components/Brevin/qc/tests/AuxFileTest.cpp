@@ -11,8 +11,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <limits>
 #include <string>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -238,21 +241,57 @@ TEST_F(AuxFileTest, ACopiedReaderHasNoStream) {
   EXPECT_TRUE(reader.GetNextCorrection(time, corrections, integers, kSatellites));
 }
 
-TEST_F(AuxFileTest, AWriterOnAFullDeviceReportsTheFileAndTheReason) {
+// A 16 KiB tmpfs, mounted in a mount namespace of this test process alone so that no mount
+// outlives the process; unmounted when the object goes.
+class SmallTmpfs {
+ public:
+  explicit SmallTmpfs(const std::string& folder) : folder_(folder) {
+    std::filesystem::create_directories(folder);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") != 0) {
+      why_ = std::strerror(errno);
+      return;
+    }
+    mounted_ = true;
+  }
+  ~SmallTmpfs() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+TEST_F(AuxFileTest, AWriterOnAFullFileSystemReportsTheFileAndTheReason) {
+  std::vector<std::string> targets;
+  SmallTmpfs tmpfs(dir.file("small"));
+  if (tmpfs.mounted()) {
+    targets.push_back(dir.file("small/rover.aux"));
+  } else {
+    std::cout << "no tmpfs of our own (" << tmpfs.why() << "): the full device alone shows the failure\n";
+  }
   struct stat info {};
   ASSERT_EQ(::stat("/dev/full", &info), 0);
   ASSERT_TRUE(S_ISCHR(info.st_mode)) << "/dev/full must be the character device";
-  const std::string target = dir.file("full.aux");
-  std::filesystem::create_symlink("/dev/full", target);
-  CAuxFileWriter writer;
-  ASSERT_EQ(writer.Init(target.c_str()), CStreamToFileWriter::kOk);
-  writer.PutMarkerNumber(1);
-  writer.PutLocation(0, 0, 0);
-  Epoch epoch = sampleEpoch(1.0);
-  for (int i = 0; i < 100; ++i) writer.PutCorrectionLine(static_cast<float>(i), epoch.corrections, epoch.integers, kSatellites);
-  EXPECT_FALSE(writer.Complete());
-  EXPECT_EQ(writer.GetWriteError(), target + ": " + std::strerror(ENOSPC));
-  EXPECT_FALSE(writer.Complete()) << "the failure stays";
+  targets.push_back(dir.file("full.aux"));
+  std::filesystem::create_symlink("/dev/full", targets.back());
+
+  for (const std::string& target : targets) {
+    CAuxFileWriter writer;
+    ASSERT_EQ(writer.Init(target.c_str()), CStreamToFileWriter::kOk) << target;
+    writer.PutMarkerNumber(1);
+    writer.PutLocation(0, 0, 0);
+    Epoch epoch = sampleEpoch(1.0);
+    for (int i = 0; i < 200; ++i)
+      writer.PutCorrectionLine(static_cast<float>(i), epoch.corrections, epoch.integers, kSatellites);
+    EXPECT_FALSE(writer.Complete()) << target;
+    EXPECT_EQ(writer.GetWriteError(), target + ": " + std::strerror(ENOSPC));
+    EXPECT_FALSE(writer.Complete()) << "the failure stays";
+  }
 }
 
 TEST_F(AuxFileTest, TheTemporaryFileIsPrivateAndRemoved) {
