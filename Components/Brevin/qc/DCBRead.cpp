@@ -2,7 +2,6 @@
 
 #include "Components/Brevin/qc/AsciiFileHelper.h"
 #include "Components/Brevin/qc/TextFields.h"
-#include "platform/fs/Path.h"
 
 #include <cstring>
 #include <string>
@@ -89,8 +88,7 @@ CDCBRead& CDCBRead::operator=(const CDCBRead& other) {
 CDCBRead::~CDCBRead() { Close(); }
 
 bool CDCBRead::Open(const char* path) {
-  // Checked first: opening a FIFO through the file buffer would wait for a writer.
-  if (!path || !platform::fs::fileExists(path) || !file_.Open(path, 0)) return false;
+  if (!path || !file_.Open(path, 0)) return false;
   if (file_.GetSize() > kMaxFileSize) {
     file_.Close();
     return false;

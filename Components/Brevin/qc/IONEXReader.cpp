@@ -1,6 +1,5 @@
 #include "Components/Brevin/qc/IONEXReader.h"
 
-#include "platform/fs/Path.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/TextLines.h"
 
@@ -71,8 +70,7 @@ CIONEXReader::~CIONEXReader() { Close(); }
 
 bool CIONEXReader::Open(const CString& path) {
   path_ = path;
-  // Checked first: opening a FIFO through the file buffer would wait for a writer.
-  if (!platform::fs::fileExists(path) || !file_.Open(path, 0)) return false;
+  if (!file_.Open(path, 0)) return false;
   if (file_.GetSize() > kMaxFileSize) {
     file_.Close();
     return false;

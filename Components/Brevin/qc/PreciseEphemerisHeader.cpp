@@ -2,17 +2,12 @@
 
 #include "Components/Basics/LittleEndian.h"
 
-#include <limits>
-
 namespace {
 
 constexpr std::size_t kCountSize = 4;
 constexpr std::size_t kEntrySize = 4;
-constexpr std::size_t kUnknownLength = std::numeric_limits<std::size_t>::max();
 
 }  // namespace
-
-bool CPreciseEphemerisSatellites::LoadData(BYTE* buffer) { return LoadData(buffer, kUnknownLength); }
 
 bool CPreciseEphemerisSatellites::LoadData(const BYTE* buffer, std::size_t length) {
   if (!buffer || length < kCountSize) return false;
@@ -41,8 +36,6 @@ void CPreciseEphemerisSatellites::SaveData(BYTE* buffer) {
 }
 
 int CPreciseEphemerisSatellites::getSize() { return static_cast<int>(kCountSize + kEntrySize * entries.size()); }
-
-bool CPreciseEphemerisHeader::LoadData(BYTE* buffer) { return LoadData(buffer, kUnknownLength); }
 
 bool CPreciseEphemerisHeader::LoadData(const BYTE* buffer, std::size_t length) {
   if (!buffer || length < kFixedSize) return false;

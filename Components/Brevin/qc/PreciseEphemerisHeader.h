@@ -24,9 +24,8 @@ class CPreciseEphemerisSatellites : public IPersistData {
   // image is damage.
   static constexpr std::uint32_t kMaxSatellites = 255 * 9;
 
-  bool LoadData(BYTE* buffer) override;
   // False, list unchanged, for a null buffer or an image that does not fit length bytes.
-  bool LoadData(const BYTE* buffer, std::size_t length);
+  bool LoadData(const BYTE* buffer, std::size_t length) override;
   void SaveData(BYTE* buffer) override;
   int getSize() override;
 
@@ -39,8 +38,7 @@ class CPreciseEphemerisHeader : public IPersistData {
   enum { kFrameUnknown = 0, kFrameITRF = 1, kFrameIGS = 2 };
   static constexpr int kFixedSize = 6;
 
-  bool LoadData(BYTE* buffer) override;
-  bool LoadData(const BYTE* buffer, std::size_t length);
+  bool LoadData(const BYTE* buffer, std::size_t length) override;
   void SaveData(BYTE* buffer) override;
   int getSize() override;
 

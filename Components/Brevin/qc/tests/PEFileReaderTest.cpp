@@ -209,7 +209,7 @@ TEST(PreciseEphemerisHeader, PersistedFormRoundTripsAndRefusesShortImages) {
 
   CPreciseEphemerisHeader untouched;
   EXPECT_FALSE(untouched.LoadData(image.data(), image.size() - 1)) << "an image cut short";
-  EXPECT_FALSE(untouched.LoadData(nullptr));
+  EXPECT_FALSE(untouched.LoadData(nullptr, image.size()));
   std::vector<BYTE> hostile = image;
   hostile[6] = 0xFF;
   hostile[7] = 0xFF;
