@@ -2,6 +2,7 @@
 
 #include "platform/fs/TempFolder.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/registry/Registry.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,6 +44,16 @@ struct Workspace {
 const std::string& workFolder() {
   static Workspace workspace;
   return workspace.folder.path();
+}
+
+void registerSuiteFolders() {
+  static const bool registered = [] {
+    using platform::registry::Hive;
+    const std::string suite = workFolder() + "/suite";
+    return platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath", suite) &&
+           platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path", suite + "/Shared");
+  }();
+  require(registered, "the fuzz registry takes the suite folders");
 }
 
 void require(bool holds, const char* promise) {

@@ -2,11 +2,11 @@
 
 #include "format/engine/DraloProfile.h"
 #include "format/engine/IniFile.h"
-#include "fuzz/DraloFuzzFolders.h"
+#include "fuzz/FuzzWorkspace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::registerDraloFolders();
-  fuzz::writeInput(fuzz::kDraloProfileFile, data, size);
+  fuzz::registerSuiteFolders();
+  fuzz::writeInput("suite/Global/Dralo.ini", data, size);
   format::CIniFile reader;
   format::CDraloProfile profile(reader);
   if (!profile.Load()) return 0;

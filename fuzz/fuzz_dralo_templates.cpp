@@ -5,15 +5,15 @@
 #include "format/engine/FormatTemplate.h"
 #include "format/engine/FormatTemplateManager.h"
 #include "format/engine/IniFile.h"
-#include "fuzz/DraloFuzzFolders.h"
+#include "fuzz/FuzzWorkspace.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::registerDraloFolders();
-  fuzz::writeInput(fuzz::kDraloTemplateFile, data, size);
+  fuzz::registerSuiteFolders();
+  fuzz::writeInput("suite/Shared/Templates/Dralo/Dralo.tpl", data, size);
   format::CIniFile reader;
   format::CFormatTemplateManager templates(reader);
   if (!templates.Load()) return 0;
