@@ -16,23 +16,20 @@ std::vector<BYTE> imageOf(Image& object) {
   return bytes;
 }
 
+template <typename Image>
+void checkRoundTrip(const std::uint8_t* data, std::size_t size) {
+  Image loaded;
+  if (!loaded.LoadData(data, size)) return;
+  const std::vector<BYTE> image = imageOf(loaded);
+  Image again;
+  fuzz::require(again.LoadData(image.data(), image.size()), "a saved image loads");
+  fuzz::require(imageOf(again) == image, "a saved image loads unchanged");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  CSimpleVariant variant;
-  if (variant.LoadData(data, size)) {
-    const std::vector<BYTE> image = imageOf(variant);
-    CSimpleVariant again;
-    fuzz::require(again.LoadData(image.data(), image.size()), "a saved value loads");
-    fuzz::require(imageOf(again) == image, "a saved value loads unchanged");
-  }
-
-  CSimpleDataContainer container;
-  if (container.LoadData(data, size)) {
-    const std::vector<BYTE> image = imageOf(container);
-    CSimpleDataContainer again;
-    fuzz::require(again.LoadData(image.data(), image.size()), "a saved container loads");
-    fuzz::require(imageOf(again) == image, "a saved container loads unchanged");
-  }
+  checkRoundTrip<CSimpleVariant>(data, size);
+  checkRoundTrip<CSimpleDataContainer>(data, size);
   return 0;
 }
