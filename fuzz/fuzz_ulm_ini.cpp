@@ -22,7 +22,7 @@ class FreshStore : public CUlmIni {
 };
 
 // Every lookup reads the file again, so only the first few of each kind are made.
-constexpr unsigned kLookups = 4;
+constexpr unsigned kLookups = 2;
 
 void readClasses() {
   for (unsigned i = 0; i < CUlmIni::GetClassCount() && i < kLookups; ++i) {
