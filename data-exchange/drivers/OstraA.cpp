@@ -4,6 +4,7 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/serial/PortName.h"
+#include "platform/text/TextLines.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,30 +13,8 @@ namespace drivers {
 
 namespace {
 
-bool startsWith(const std::string& s, const char* head) { return s.rfind(head, 0) == 0; }
-
 // A file to send is a text file: it is read whole up to this size.
 constexpr std::size_t kLargestSendFile = std::size_t{64} << 20;
-
-std::vector<std::string> splitTextLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : bytes) {
-    if (c == '\x1A') break;  // end of a text file
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) {
-    if (line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 }  // namespace
 
@@ -176,7 +155,7 @@ int COstraA::OpenSendFile(const std::string& path) {
   }
   m_file = TransferFile{};
   m_file.path = path;
-  m_file.lines = splitTextLines(bytes);
+  m_file.lines = platform::text::splitLines(bytes, platform::text::LineReaderOptions{true});
   return 1;
 }
 
