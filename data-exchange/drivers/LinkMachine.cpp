@@ -57,10 +57,23 @@ std::string LineAssembler::withoutEndMark() const {
   return buffer_.substr(0, buffer_.size() - endMark_.size());
 }
 
+std::optional<std::vector<LinkStep>> SilenceRule::next() {
+  ++silences_;
+  if (untimed_ && (limit_ <= 0 || silences_ < limit_)) return std::vector<LinkStep>{readStep()};
+  if (!untimed_ && firstWait_ > 0) {
+    const std::uint32_t wait = firstWait_;
+    firstWait_ = 0;
+    return std::vector<LinkStep>{sleepStep(wait), readStep()};
+  }
+  return std::nullopt;
+}
+
 // ---------------------------------------------------------------------------------------
 
 QueryMachine::QueryMachine(QuerySetup setup)
-    : setup_(std::move(setup)), line_(setup_.endMark), firstWait_(setup_.firstWaitMs) {}
+    : setup_(std::move(setup)),
+      line_(setup_.endMark),
+      silence_(setup_.firstWaitMs, setup_.untimed, setup_.untimedSilenceLimit) {}
 
 std::string QueryMachine::where() const { return setup_.port + ", command \"" + setup_.command + "\""; }
 
@@ -97,14 +110,7 @@ std::vector<LinkStep> QueryMachine::feed(ReadOutcome outcome, char byte) {
       }
       return {readStep()};
     case ReadOutcome::Silence:
-      ++silences_;
-      if (setup_.untimed && (setup_.untimedSilenceLimit <= 0 || silences_ < setup_.untimedSilenceLimit))
-        return {readStep()};
-      if (!setup_.untimed && firstWait_ > 0) {
-        const std::uint32_t wait = firstWait_;
-        firstWait_ = 0;
-        return {sleepStep(wait), readStep()};
-      }
+      if (auto more = silence_.next()) return *more;
       result_.line = line_.bytes();
       return finish({}, LinkEnd::Silence);
     case ReadOutcome::Failed: {
@@ -172,7 +178,9 @@ std::vector<LinkStep> QueryMachine::replyComplete() {
 // ---------------------------------------------------------------------------------------
 
 LineMachine::LineMachine(LineSetup setup)
-    : setup_(std::move(setup)), line_(setup_.endMark), firstWait_(setup_.firstWaitMs) {}
+    : setup_(std::move(setup)),
+      line_(setup_.endMark),
+      silence_(setup_.firstWaitMs, setup_.untimed, setup_.untimedSilenceLimit) {}
 
 std::vector<LinkStep> LineMachine::start() { return {readStep()}; }
 
@@ -199,14 +207,7 @@ std::vector<LinkStep> LineMachine::feed(ReadOutcome outcome, char byte) {
       }
       return {readStep()};
     case ReadOutcome::Silence:
-      ++silences_;
-      if (setup_.untimed && (setup_.untimedSilenceLimit <= 0 || silences_ < setup_.untimedSilenceLimit))
-        return {readStep()};
-      if (!setup_.untimed && firstWait_ > 0) {
-        const std::uint32_t wait = firstWait_;
-        firstWait_ = 0;
-        return {sleepStep(wait), readStep()};
-      }
+      if (auto more = silence_.next()) return *more;
       return lineEnded(false);
     case ReadOutcome::Failed:
       result_.line = line_.bytes();

@@ -8,6 +8,7 @@
 // "@E127", "@E112" and "@W1"); LineMachine reads one data line and acknowledges it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,22 @@ class LineAssembler {
   std::string buffer_;
 };
 
+// What a read time-out leads to: an untimed read reads on (up to limit time-outs when a
+// limit is set); a timed one waits the first wait once and reads on; then the call ends.
+class SilenceRule {
+ public:
+  SilenceRule(std::uint32_t firstWaitMs, bool untimed, int limit)
+      : firstWait_(firstWaitMs), untimed_(untimed), limit_(limit) {}
+  // The steps to go on with, or none when the silence ends the call.
+  std::optional<std::vector<LinkStep>> next();
+
+ private:
+  std::uint32_t firstWait_;
+  bool untimed_;
+  int limit_;
+  int silences_ = 0;
+};
+
 struct QuerySetup {
   std::string port;      // for messages: "COM3"
   std::string endMark;   // "\r\n" or "\r"
@@ -80,8 +97,7 @@ class QueryMachine {
 
   QuerySetup setup_;
   LineAssembler line_;
-  std::uint32_t firstWait_;
-  int silences_ = 0;
+  SilenceRule silence_;
   int tries_ = 0;
   LinkResult result_;
 };
@@ -109,8 +125,7 @@ class LineMachine {
 
   LineSetup setup_;
   LineAssembler line_;
-  std::uint32_t firstWait_;
-  int silences_ = 0;
+  SilenceRule silence_;
   LinkResult result_;
 };
 
