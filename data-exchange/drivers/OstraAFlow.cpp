@@ -44,6 +44,7 @@ int COstraA::StartSend() { return StartFlow(false); }
 
 int COstraA::StartFlow(bool receive) {
   m_direction = receive ? 0 : 1;
+  if (!m_port || (receive && !m_file.out) || !m_events) return 0;
   if (!SelectFormat()) {
     // An error the link does not know it leaves to the caller: say which port refused what.
     const std::string& code = lastQuery_.errorCode;

@@ -1,0 +1,105 @@
+#include "data-exchange/application/fileutil/FolderFiles.h"
+
+#include "data-exchange/application/fileutil/FileList.h"
+#include "data-exchange/application/fileutil/FileTree.h"
+#include "data-exchange/application/fileutil/PathNames.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/TempFolder.h"
+#include "platform/fs/Wildcard.h"
+#include "platform/registry/Registry.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace fileutil {
+
+namespace {
+
+std::string withBackslash(std::string folder) {
+  if (folder.empty() || folder.back() != '\\') folder += "\\";
+  return folder;
+}
+
+}  // namespace
+
+bool FileExists(const char* pattern) {
+  if (pattern == nullptr || *pattern == 0) return false;
+  const std::string path = pattern;
+  const std::string name = PathFileName(path);
+  if (!platform::fs::hasWildcard(name)) {
+    const std::string native = platform::fs::driveToNative(path);
+    struct stat st {};
+    return !native.empty() && ::lstat(native.c_str(), &st) == 0;
+  }
+  const std::string folder = platform::fs::driveToNative(PathFolder(path));
+  if (folder.empty()) return false;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return false;
+  bool found = false;
+  while (dirent* e = ::readdir(dir)) {
+    if (platform::fs::matchWildcard(name, e->d_name)) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+int CountFiles(const std::string& pattern) { return CFileList(pattern, false, false).GetCount(); }
+
+bool DeleteFolderFiles(const std::string& folder) {
+  const std::string f = withBackslash(folder);
+  CFileList list(f + "*.*", false, false);
+  for (const std::string& path : list.paths) {
+    const std::string native = platform::fs::driveToNative(path);
+    if (native.empty() || ::unlink(native.c_str()) != 0) return false;
+  }
+  const std::string native = platform::fs::driveToNative(f.substr(0, f.size() - 1));
+  return !native.empty() && ::rmdir(native.c_str()) == 0;
+}
+
+bool CopyFolderFiles(const std::string& source, const std::string& target, bool failIfExists) {
+  const std::string to = withBackslash(target);
+  if (!MakeFolderTree(to.substr(0, to.size() - 1))) return false;
+  CFileList list(withBackslash(source) + "*.*", false, false);
+  for (std::size_t i = 0; i < list.paths.size(); ++i) {
+    const std::string destination = to + list.names[i];
+    const std::string native = platform::fs::driveToNative(destination);
+    struct stat st {};
+    if (native.empty()) return false;
+    if (::lstat(native.c_str(), &st) == 0) {
+      if (failIfExists || !S_ISREG(st.st_mode) || ::unlink(native.c_str()) != 0) return false;
+    }
+    if (!CopyOneFile({}, list.paths[i], destination, 2, false)) return false;
+  }
+  return true;
+}
+
+std::string MakeTempFileName(const std::string& folder, const std::string& prefix) {
+  std::string native = folder.empty() ? platform::fs::processTempFolder() : platform::fs::driveToNative(folder);
+  if (native.empty()) return {};
+  std::string safePrefix;
+  for (char c : prefix)
+    if (c != '/' && c != '\\') safePrefix += c;
+  std::string pattern = native + "/" + safePrefix + "XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  const int fd = ::mkstemp(buffer.data());
+  if (fd < 0) return {};
+  ::close(fd);
+  return platform::fs::nativeToDrive(buffer.data());
+}
+
+int CountSerialPorts() {
+  using platform::registry::Hive;
+  const char* key = "HARDWARE\\DEVICEMAP\\SERIALCOMM";
+  if (!platform::registry::keyExists(Hive::LocalMachine, key)) return 0;
+  return static_cast<int>(platform::registry::valueNames(Hive::LocalMachine, key).size());
+}
+
+}  // namespace fileutil

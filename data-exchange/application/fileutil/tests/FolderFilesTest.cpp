@@ -1,0 +1,85 @@
+#include "data-exchange/application/fileutil/FolderFiles.h"
+
+#include "platform/fs/DriveMap.h"
+#include "platform/registry/Registry.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace fileutil {
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+class FolderFilesTest : public ::testing::Test {
+ protected:
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive{'D', dir.path()};
+};
+
+TEST_F(FolderFilesTest, FileExistsAndCountFiles) {
+  dir.write("data/a.tesk", "1");
+  dir.write("data/b.frt", "2");
+  dir.write("data/sub/c.tesk", "3");
+  struct Case {
+    const char* pattern;
+    bool exists;
+    int files;
+  } cases[] = {
+      {"D:\\data\\a.tesk", true, 1},  {"D:\\data\\*.tesk", true, 1}, {"D:\\data\\*.*", true, 2},
+      {"D:\\data\\sub", true, 0},     {"D:\\data\\*.ivr", false, 0}, {"D:\\nothing\\*.*", false, 0},
+      {"Q:\\data\\*.*", false, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileExists(c.pattern), c.exists) << c.pattern;
+    EXPECT_EQ(CountFiles(c.pattern), c.files) << c.pattern;
+  }
+  EXPECT_FALSE(FileExists(nullptr));
+}
+
+TEST_F(FolderFilesTest, DeleteAndCopyTheFilesOfOneFolder) {
+  dir.write("data/a.tesk", "1");
+  dir.write("data/b.frt", "2");
+  EXPECT_TRUE(CopyFolderFiles("D:\\data", "D:\\copy\\deep", true));
+  EXPECT_EQ(dir.read("copy/deep/b.frt"), "2");
+  EXPECT_FALSE(CopyFolderFiles("D:\\data", "D:\\copy\\deep", true));
+  dir.write("data/b.frt", "new");
+  EXPECT_TRUE(CopyFolderFiles("D:\\data\\", "D:\\copy\\deep\\", false));
+  EXPECT_EQ(dir.read("copy/deep/b.frt"), "new");
+
+  dir.write("data/sub/keep.tesk", "k");
+  EXPECT_FALSE(DeleteFolderFiles("D:\\data"));  // the sub-folder stays, so does the folder
+  EXPECT_FALSE(exists(dir.path() + "/data/a.tesk"));
+  EXPECT_TRUE(exists(dir.path() + "/data/sub/keep.tesk"));
+  EXPECT_TRUE(DeleteFolderFiles("D:\\copy\\deep"));
+  EXPECT_FALSE(exists(dir.path() + "/copy/deep"));
+}
+
+TEST_F(FolderFilesTest, TemporaryFileNamesAreNewFilesOfTheirOwn) {
+  const std::string first = MakeTempFileName("D:\\", "ERR");
+  const std::string second = MakeTempFileName("D:\\", "ERR");
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.rfind("D:\\ERR", 0), 0u) << first;
+  EXPECT_TRUE(exists(platform::fs::driveToNative(first)));
+  EXPECT_EQ(MakeTempFileName("D:\\missing", "ERR"), "");
+  const std::string escaped = MakeTempFileName("D:\\", "..\\..\\x");
+  EXPECT_EQ(escaped.rfind("D:\\....x", 0), 0u) << escaped;
+}
+
+TEST(CountSerialPorts, CountsTheRegisteredPorts) {
+  testsupport::ScopedRegistry registry;
+  EXPECT_EQ(CountSerialPorts(), 0);
+  using platform::registry::Hive;
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "HARDWARE\\DEVICEMAP\\SERIALCOMM", "/dev/ttyS0", "COM1"));
+  ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "HARDWARE\\DEVICEMAP\\SERIALCOMM", "/dev/ttyUSB0", "COM3"));
+  EXPECT_EQ(CountSerialPorts(), 2);
+}
+
+}  // namespace
+}  // namespace fileutil
