@@ -170,6 +170,39 @@ TEST_F(DriverFlowTest, ACancelledSendEndsWithOneAbort) {
   EXPECT_EQ(t.find("PC: \\x1A\n"), std::string::npos);
 }
 
+TEST_F(DriverFlowTest, AnEmptyFileSendsOnlyTheEndOfData) {
+  SimulatedInstrument instrument(scenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  pc.write("empty.tesk", "");
+  FlowDriver driver(DriverHost{&queue, nullptr, nullptr});
+  ASSERT_TRUE(open(driver));
+  ASSERT_EQ(driver.send("D:\\empty.tesk", "JOB/SND/COORD/8", ""), 1);
+  ASSERT_TRUE(finish(driver));
+  EXPECT_EQ(driver.lastFlowEnd(), FlowEnd::Complete);
+  instrument.stop();
+  EXPECT_NE(instrument.transcript().find("PC: JOB/SND/COORD/8\nIN: ?\nPC: \\x1A\nIN: ?\n"), std::string::npos)
+      << instrument.transcript();
+}
+
+TEST_F(DriverFlowTest, ABaudTheLinkDoesNotKnowOpensNoPort) {
+  SimulatedInstrument instrument(scenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  for (const char* baud : {"", "1200", "9600 ", "115200"}) {
+    FlowDriver driver(DriverHost{&queue, nullptr, nullptr});
+    SETTINGS settings;
+    settings.baudRate = baud;
+    EXPECT_EQ(driver.Open("COM7", settings), 0) << "'" << baud << "'";
+    EXPECT_FALSE(driver.portOpen());
+  }
+  SETTINGS lineFeed;
+  lineFeed.endMark = "LF";
+  FlowDriver driver(DriverHost{&queue, nullptr, nullptr});
+  EXPECT_EQ(driver.Open("COM7", lineFeed), 0);
+  EXPECT_TRUE(prompt.shown().empty());
+  instrument.stop();
+  EXPECT_EQ(instrument.transcript(), "") << "nothing reached the instrument";
+}
+
 struct FaultCase {
   const char* name;
   json fault;

@@ -4,6 +4,8 @@
 #include "data-exchange/drivers/PortLink.h"
 
 #include "ScriptedLinkPort.h"
+#include "data-exchange/drivers/CommLog.h"
+#include "tools/testsupport/TestSupport.h"
 #include "platform/process/Clock.h"
 #include "platform/prompt/ScriptedPrompt.h"
 
@@ -181,6 +183,26 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"overflow", std::string(8191, 'y'), LinkEnd::Overflow, std::string(8191, 'y'),
                                {kAbort, kAbort}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+TEST(PortLink, TheLevelTwinKeepsDataLinesOutOfTheLog) {
+  testsupport::TempDir dir;
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock useClock(clock);
+  commLog().start(true, dir.path());
+  for (bool logDataLines : {true, false}) {
+    ScriptedLinkPort port({"?\r\n"});
+    port.queue("");
+    LinkContext link{&port, "\r\n", nullptr, logDataLines};
+    PortQuery(link, logDataLines ? "CONF/182" : "CONF/136", 0, false);
+    port.queue("21+0001\r\n");
+    PortReceiveLine(link, "?", false);
+    PortSendLine(link, logDataLines ? "11+0001" : "11+0002", 0);
+  }
+  commLog().stop();
+  EXPECT_EQ(dir.read("VexaLogFile.txt"),
+            "TS: [CONF/182] T: 0\r\nTR: [?] T: 0\r\nRR: [21+0001] T: 0\r\nTS: [?] T: 0\r\nTS: [11+0001] T: 0\r\n"
+            "TS: [CONF/136] T: 0\r\nTR: [?] T: 0\r\n");
+}
 
 }  // namespace
 }  // namespace drivers
