@@ -2,6 +2,7 @@
 
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/ShortName.h"
 #include "platform/fs/Wildcard.h"
 
 #include <dirent.h>
@@ -162,7 +163,14 @@ void CFileList::ListFolder(const std::string& pattern, bool last) {
   const std::string filePattern = pattern.substr(slash + 1);
   if (observer_) observer_->folder(folderCounter_, folder);
   ++folderCounter_;
-  for (const std::string& name : entriesOf(folder)) {
+  const std::vector<std::string> entries = entriesOf(folder);
+  std::vector<std::string> shortNamesGiven;
+  auto taken = [&](const std::string& candidate) {
+    for (const std::string& given : shortNamesGiven)
+      if (given == candidate) return true;
+    return false;
+  };
+  for (const std::string& name : entries) {
     if (stopped()) break;
     if (!platform::fs::matchWildcard(filePattern, name)) continue;
     struct stat st {};
@@ -170,7 +178,8 @@ void CFileList::ListFolder(const std::string& pattern, bool last) {
     CFindData record;
     record.owner = this;
     record.fileName = name;
-    record.shortName = name;
+    record.shortName = platform::fs::shortName83(name, taken);
+    shortNamesGiven.push_back(record.shortName);
     record.path = folder + name;
     record.size = static_cast<std::uint64_t>(st.st_size);
     record.creationTime = st.st_ctime;

@@ -209,6 +209,8 @@ struct FaultCase {
   bool startFails;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class DriverFaultTest : public DriverFlowTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(DriverFaultTest, EndsFailedNamingThePortWithoutTheFinishCommand) {

@@ -32,6 +32,8 @@ struct QueryCase {
   std::string errorCode;
 };
 
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
+
 class PortQueryTest : public ::testing::TestWithParam<QueryCase> {};
 
 TEST_P(PortQueryTest, EndsAsTheTranscriptSays) {
@@ -153,6 +155,8 @@ struct LineCase {
   std::string line;
   std::vector<std::string> written;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class PortReceiveLineTest : public ::testing::TestWithParam<LineCase> {};
 

@@ -32,6 +32,7 @@ class FileListTest : public ::testing::Test {
 TEST_F(FileListTest, ListsOnlyFilesAndSorts) {
   CFileList list("D:\\data\\*.txt", false, false);
   EXPECT_EQ(list.names, (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(list.shortNames, (std::vector<std::string>{"A.TXT", "B.TXT"}));
   EXPECT_EQ(list.paths, (std::vector<std::string>{"D:\\data\\a.txt", "D:\\data\\b.txt"}));
   EXPECT_EQ(list.Sort(1), 2);
   EXPECT_EQ(list.names, (std::vector<std::string>{"b.txt", "a.txt"}));
