@@ -7,18 +7,17 @@
 
 namespace {
 
-template <class Machine>
-std::size_t run(Machine& machine, const std::uint8_t* data, std::size_t size, std::size_t pos) {
+std::size_t run(drivers::LinkMachine& machine, const std::uint8_t* data, std::size_t size, std::size_t pos) {
   std::vector<drivers::LinkStep> steps = machine.start();
   while (!machine.finished()) {
     bool read = false;
     for (const drivers::LinkStep& s : steps) read = read || s.kind == drivers::LinkStep::Kind::Read;
     if (!read) break;
     if (pos >= size) {
-      steps = machine.feed(drivers::ReadOutcome::Failed);
+      steps = machine.feed(drivers::ReadOutcome::Failed, 0);
     } else if (data[pos] == 0xFF) {
       ++pos;
-      steps = machine.feed(drivers::ReadOutcome::Silence);
+      steps = machine.feed(drivers::ReadOutcome::Silence, 0);
     } else {
       steps = machine.feed(drivers::ReadOutcome::Byte, static_cast<char>(data[pos++]));
     }

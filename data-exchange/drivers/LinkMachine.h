@@ -71,6 +71,21 @@ class SilenceRule {
   int silences_ = 0;
 };
 
+// What both machines offer: steps to start with, steps after each read outcome or a
+// cancel, and the result once finished.
+class LinkMachine {
+ public:
+  virtual ~LinkMachine() = default;
+  virtual std::vector<LinkStep> start() = 0;
+  virtual std::vector<LinkStep> feed(ReadOutcome outcome, char byte) = 0;
+  virtual std::vector<LinkStep> cancel() = 0;
+  bool finished() const { return result_.end != LinkEnd::None; }
+  const LinkResult& result() const { return result_; }
+
+ protected:
+  LinkResult result_;
+};
+
 struct QuerySetup {
   std::string port;      // for messages: "COM3"
   std::string endMark;   // "\r\n" or "\r"
@@ -80,14 +95,12 @@ struct QuerySetup {
   int untimedSilenceLimit = 0;  // > 0: an untimed read gives up after that many silences
 };
 
-class QueryMachine {
+class QueryMachine : public LinkMachine {
  public:
   explicit QueryMachine(QuerySetup setup);
-  std::vector<LinkStep> start();
-  std::vector<LinkStep> feed(ReadOutcome outcome, char byte = 0);
-  std::vector<LinkStep> cancel();
-  bool finished() const { return result_.end != LinkEnd::None; }
-  const LinkResult& result() const { return result_; }
+  std::vector<LinkStep> start() override;
+  std::vector<LinkStep> feed(ReadOutcome outcome, char byte) override;
+  std::vector<LinkStep> cancel() override;
 
  private:
   std::vector<LinkStep> sendCommand();
@@ -99,7 +112,6 @@ class QueryMachine {
   LineAssembler line_;
   SilenceRule silence_;
   int tries_ = 0;
-  LinkResult result_;
 };
 
 struct LineSetup {
@@ -111,14 +123,12 @@ struct LineSetup {
   int untimedSilenceLimit = 0;
 };
 
-class LineMachine {
+class LineMachine : public LinkMachine {
  public:
   explicit LineMachine(LineSetup setup);
-  std::vector<LinkStep> start();
-  std::vector<LinkStep> feed(ReadOutcome outcome, char byte = 0);
-  std::vector<LinkStep> cancel();
-  bool finished() const { return result_.end != LinkEnd::None; }
-  const LinkResult& result() const { return result_; }
+  std::vector<LinkStep> start() override;
+  std::vector<LinkStep> feed(ReadOutcome outcome, char byte) override;
+  std::vector<LinkStep> cancel() override;
 
  private:
   std::vector<LinkStep> lineEnded(bool endMarkCame);
@@ -126,7 +136,6 @@ class LineMachine {
   LineSetup setup_;
   LineAssembler line_;
   SilenceRule silence_;
-  LinkResult result_;
 };
 
 // Steps that are the same everywhere.

@@ -25,8 +25,7 @@ bool pause(const LinkContext& link, std::uint32_t ms) {
   return link.cancel->wait(ms);
 }
 
-template <class Machine>
-LinkResult run(const LinkContext& link, Machine& machine, bool logLines) {
+LinkResult run(const LinkContext& link, LinkMachine& machine, bool logLines) {
   std::vector<LinkStep> steps = machine.start();
   while (true) {
     bool readNext = false;
