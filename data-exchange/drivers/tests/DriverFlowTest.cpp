@@ -36,6 +36,9 @@ class FlowDriver : public COstraA {
   }
   int receive(const std::string& path, const std::string& command, const std::string& finish) {
     if (!OpenReceiveFile(path)) return 0;
+    m_sourceText = "COM7\\Jobs";
+    m_targetText = path;
+    m_blockStart = 1;
     m_startCommand = command;
     m_finishText = finish;
     m_kindTextId = 368;
@@ -49,6 +52,18 @@ class FlowDriver : public COstraA {
     return StartSend();
   }
   int refreshes = 0;
+};
+
+class RecordingProgress : public ProgressPort {
+ public:
+  void show(const std::string& caption, const std::string& kind, const std::string& source, const std::string& target,
+            int start) override {
+    events.push_back("show " + caption + " | " + kind + " | " + source + " | " + target + " | " + std::to_string(start));
+  }
+  void update(int count) override { events.push_back("update " + std::to_string(count)); }
+  void close() override { events.push_back("close"); }
+  void hideInitDialog() override { events.push_back("hide"); }
+  std::vector<std::string> events;
 };
 
 json scenario() {
@@ -128,6 +143,19 @@ TEST_F(DriverFlowTest, ReceivesAJobPartByteExactAndErasesItForAMove) {
                                "RR: [\x1A] T: ", "TS: [JOB/ERASE/COORDS/1] T: "})
     EXPECT_NE(lines.find(expected), std::string::npos) << expected;
   EXPECT_EQ(lines.find("\r\r"), std::string::npos);
+}
+
+TEST_F(DriverFlowTest, ProgressShowsTheFlowAndClosesWhenItCompletes) {
+  SimulatedInstrument instrument(scenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  RecordingProgress progress;
+  FlowDriver driver(DriverHost{&queue, nullptr, &progress});
+  ASSERT_TRUE(open(driver));
+  ASSERT_EQ(driver.receive("D:\\job1.tesk", "JOB/RCV/COORDS/1", ""), 1);
+  ASSERT_TRUE(finish(driver));
+  EXPECT_EQ(progress.events, (std::vector<std::string>{"show Receiving... | Fixpoints | COM7\\Jobs | D:\\job1.tesk | 1",
+                                                       "update 1", "hide", "close"}));
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), WM_TRANSFER_RECEIVED), 2);
 }
 
 TEST_F(DriverFlowTest, SendsAFileByteExactAndDeletesItsTemporaryFile) {
