@@ -85,13 +85,24 @@ TEST(CommandLineExecutor, SubstitutionFindsLowerCaseNamesAndPlacesSyntaxErrors) 
   EXPECT_EQ(n, std::size(cases));
 }
 
-TEST(CommandLineExecutor, VariablesWithoutAProductPathGiveState2) {
-  Recorder recorder;
-  CCommandLineExecutor executor("", &recorder);
-  EXPECT_EQ(executor.Execute("$(productname)", 1000, &recorder), 0);
-  const Outcome outcome = recorder.waitFor(1);
-  EXPECT_EQ(outcome.state, 2u);
-  EXPECT_EQ(outcome.message, "Could not execute command, but syntax seems to be valid.");
+TEST(CommandLineExecutor, ExecutionsThatNeverStartAreNotifiedAtOnce) {
+  struct Case {
+    const char* command;
+    unsigned long state;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"$(productname)", 2, "Could not execute command, but syntax seems to be valid."},
+      {"/nonexistent/tool.exe -x", 3, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    Recorder recorder;
+    CCommandLineExecutor executor("", &recorder);
+    EXPECT_EQ(executor.Execute(c.command, 1000, &recorder), 0) << c.command;
+    const Outcome outcome = recorder.waitFor(1);
+    EXPECT_EQ(outcome.state, c.state) << c.command;
+    EXPECT_EQ(outcome.message, c.message) << c.command;
+  }
 }
 
 TEST(CommandLineExecutor, AValueWithBlanksAndASemicolonStaysOneArgumentAndNoShellRuns) {
@@ -154,15 +165,6 @@ TEST_F(Watched, AProcessBeyondItsClampedTimeOutIsKilledWithState4) {
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.tick - start, c.killedAfterMs);
   }
-}
-
-TEST_F(Watched, AFailedStartGivesState3WithTheSystemsText) {
-  Recorder recorder;
-  CCommandLineExecutor executor("", &recorder);
-  EXPECT_EQ(executor.Execute("/nonexistent/tool.exe -x", 1000, &recorder), 0);
-  const Outcome outcome = recorder.waitFor(1);
-  EXPECT_EQ(outcome.state, 3u);
-  EXPECT_EQ(outcome.message, "No such file or directory");
 }
 
 // An abort is never undone, so it runs in a child process of its own.
