@@ -134,13 +134,14 @@ void CExceptionLog::WriteHex(std::uint64_t value, int digits) {
   WriteText(text);
 }
 
-void CExceptionLog::WriteDecimal(std::uint64_t value, int minDigits) {
+void CExceptionLog::WriteDecimal(std::uint64_t value, int minDigits, char pad) {
   char text[24] = {0};
   int at = 22;
   do {
     text[at--] = static_cast<char>('0' + value % 10);
     value /= 10;
-  } while ((value > 0 || 22 - at < minDigits) && at >= 0);
+  } while (value > 0 && at >= 0);
+  while (22 - at < minDigits && at >= 0) text[at--] = pad;
   WriteText(text + at + 1);
 }
 

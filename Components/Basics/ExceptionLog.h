@@ -30,7 +30,7 @@ class CExceptionLog {
   // Async-signal-safe writes of the report.
   static void WriteText(const char* text);
   static void WriteHex(std::uint64_t value, int digits);
-  static void WriteDecimal(std::uint64_t value, int minDigits);
+  static void WriteDecimal(std::uint64_t value, int minDigits, char pad = '0');
 
   // The name of a Windows exception code ("ACCESS_VIOLATION"), "" for others.
   static const char* GetExceptionString(std::uint32_t code);

@@ -180,7 +180,7 @@ void writeStack(const ucontext_t& context, unsigned maxTrace) {
   Log::WriteText("    Address           Module(function+offset) [address]\n");
   const unsigned limit = maxTrace + 1;
   for (int i = first, number = 1; i < count && static_cast<unsigned>(number) <= limit; ++i, ++number) {
-    Log::WriteDecimal(static_cast<unsigned>(number), 2);
+    Log::WriteDecimal(static_cast<unsigned>(number), 2, ' ');
     Log::WriteText(": ");
     Log::WriteHex(reinterpret_cast<std::uintptr_t>(frames[i]), 16);
     Log::WriteText("  ");
