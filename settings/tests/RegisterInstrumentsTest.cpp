@@ -5,6 +5,10 @@
 #include "settings/dialogs/RegisterInstruments.h"
 #include "settings/tests/DialogTestHost.h"
 
+#include "platform/strings/StringTable.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
+
 #include <QListWidget>
 #include <QPushButton>
 
@@ -153,6 +157,41 @@ TEST_F(RegisterInstrumentsTest, ToolTipsComeFromTheLibrarysTexts) {
     EXPECT_EQ(none, "unchanged");
     dialog.reject();
   });
+}
+
+TEST_F(RegisterInstrumentsTest, AStoreThatCannotBeWrittenIsReportedAndTheDialogCancelled) {
+  open("TC600");
+  const std::string before = suite_.read("Global/ulm.ini");
+  const int result = run([&](RegisterDialog& dialog) {
+    dialog.button(CRegisterInstruments::IDC_ADD)->click();
+    // A full disk: the store's atomic rewrite of ulm.ini cannot be written.
+    testsupport::FileSizeLimit full(before.size() / 2);
+    ASSERT_TRUE(full.ok());
+    dialog.OkButton()->click();
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{57710});
+  EXPECT_EQ(suite_.read("Global/ulm.ini"), before);
+}
+
+TEST_F(RegisterInstrumentsTest, RunsWithTheLibrarysTextsAndWarnsUnderTheProgramsTitle) {
+  open("TC600", "[COM]\r\nCOM1=TC600\r\n");
+  platform::strings::setCurrentModule("HostProgram");
+  platform::ui::Application program("HostProgram");
+  platform::ui::MainFrame frame(0, false);
+  frame.setWindowTitle(QStringLiteral("Vexa - 通讯"));
+  program.SetMainWnd(&frame);
+  run([](RegisterDialog& dialog) {
+    EXPECT_EQ(platform::strings::currentModule(), "Ulmo32v10");
+    dialog.button(CRegisterInstruments::IDC_REMOVE)->click();
+    EXPECT_EQ(platform::strings::currentModule(), "Ulmo32v10") << "the message's switch is nested";
+    dialog.reject();
+  });
+  EXPECT_EQ(platform::strings::currentModule(), "HostProgram");
+  EXPECT_EQ(platform::strings::ResourceModuleSwitch::depth(), 0);
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_EQ(prompt_.shown()[0].caption, "Vexa - 通讯");
+  program.SetMainWnd(nullptr);
 }
 
 }  // namespace
