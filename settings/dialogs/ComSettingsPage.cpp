@@ -23,15 +23,6 @@ namespace {
 const std::string kClass = "OstraB/D";
 const std::string kPortNameKey = "Portname";
 
-enum : unsigned {
-  kTextSettingsCorrupted = 57710,
-  kTextNoPorts = 57711,
-  kTextNoDefaults = 57713,
-  kTextInvalidSelection = 57724,
-  kTextNoClasses = 57739,
-  kTextPortHeld = 57740,
-};
-
 // The settings every port started from before anything was read.
 SETTINGS fixedSettings() {
   SETTINGS settings;

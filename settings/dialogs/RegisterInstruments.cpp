@@ -13,11 +13,6 @@
 
 namespace {
 
-enum : unsigned {
-  kTextSettingsCorrupted = 57710,
-  kTextMappedInstrument = 57719,
-};
-
 struct ToolTip {
   int control;
   unsigned text;
