@@ -178,7 +178,7 @@ bool CComSettingsPage::OnInitDialog() {
     std::string text;
     {
       const LibraryResources resources;
-      text = platform::text::crtFormat(libraryText(kTextInvalidSelection).c_str(), selected);
+      text = platform::text::crtFormat(libraryText(kTextInvalidSelection).c_str(), static_cast<int>(selected));
     }
     CUlmApp::ShowError(text.c_str());
     m_nPort = 1;

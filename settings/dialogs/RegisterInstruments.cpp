@@ -24,7 +24,14 @@ constexpr ToolTip kToolTips[] = {
     {CRegisterInstruments::IDC_REMOVE_ALL, 57708}, {CRegisterInstruments::IDC_INSTALLED, 57701},
 };
 
-std::string textOf(QListWidget* list, int row) { return platform::text::toGbk(list->item(row)->text()); }
+// Entries keep the store's bytes beside the shown text, so a name that is no clean GBK
+// goes back into ulm.ini exactly as it came.
+void addEntry(QListWidget* list, const std::string& name) {
+  auto* item = new QListWidgetItem(platform::text::fromGbk(name), list);
+  item->setData(Qt::UserRole, QByteArray::fromStdString(name));
+}
+
+std::string textOf(QListWidget* list, int row) { return list->item(row)->data(Qt::UserRole).toByteArray().toStdString(); }
 
 }  // namespace
 
@@ -84,15 +91,13 @@ int CRegisterInstruments::countOf(QListWidget* list) const { return list->count(
 
 bool CRegisterInstruments::OnInitDialog() {
   const bool result = CDialog::OnInitDialog();
-  for (int i = 0; i < CUlmIni::GetInstrCount(); ++i)
-    m_lbAvailable->addItem(platform::text::fromGbk(CUlmIni::GetInstr(i)));
+  for (int i = 0; i < CUlmIni::GetInstrCount(); ++i) addEntry(m_lbAvailable, CUlmIni::GetInstr(i));
   m_arrInstalled.clear();
   CUlmIni::GetInstalledInstruments(m_arrInstalled);
   for (const std::string& name : m_arrInstalled) {
-    const QString shown = platform::text::fromGbk(name);
-    m_lbInstalled->addItem(shown);
+    addEntry(m_lbInstalled, name);
     for (int row = 0; row < m_lbAvailable->count(); ++row)
-      if (m_lbAvailable->item(row)->text() == shown) {
+      if (textOf(m_lbAvailable, row) == name) {
         delete m_lbAvailable->takeItem(row);
         break;
       }
@@ -146,7 +151,7 @@ void CRegisterInstruments::OnAddinstr() {
   } else {
     m_lbAvailable->setCurrentRow(row > 0 ? row - 1 : 0);
   }
-  m_lbInstalled->addItem(platform::text::fromGbk(name));
+  addEntry(m_lbInstalled, name);
   m_arrInstalled.push_back(name);
   m_lbInstalled->setCurrentRow(countOf(m_lbInstalled) - 1);
   if (countOf(m_lbInstalled) > 1) enable(IDC_REMOVE_ALL, true);
@@ -184,7 +189,7 @@ void CRegisterInstruments::OnDelinstr() {
     if (left == 1) enable(IDC_REMOVE_ALL, false);
     m_lbInstalled->setCurrentRow(row >= left || left == 1 ? 0 : row);
   }
-  m_lbAvailable->addItem(platform::text::fromGbk(name));
+  addEntry(m_lbAvailable, name);
   m_lbAvailable->setCurrentRow(countOf(m_lbAvailable) - 1);
   if (countOf(m_lbAvailable) > 1) enable(IDC_ADD_ALL, true);
   if (m_bNeedOne && left == 0) OkButton()->setEnabled(false);

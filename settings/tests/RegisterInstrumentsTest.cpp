@@ -194,4 +194,18 @@ TEST_F(RegisterInstrumentsTest, RunsWithTheLibrarysTextsAndWarnsUnderThePrograms
   program.SetMainWnd(nullptr);
 }
 
+TEST_F(RegisterInstrumentsTest, ChineseAndDamagedNamesGoBackByteForByte) {
+  const std::string chinese = "\xC8\xAB\xD5\xBE\xD2\xC7";  // 全站仪 in GBK
+  const std::string damaged = "TC\xFF\xFE";                     // no GBK text
+  open("TC600," + chinese + "," + damaged);
+  run([](RegisterDialog& dialog) {
+    ASSERT_EQ(dialog.m_lbInstalled->count(), 3);
+    EXPECT_EQ(dialog.m_lbInstalled->item(1)->text(), QStringLiteral("全站仪"));
+    dialog.m_lbInstalled->setCurrentRow(0);
+    dialog.button(CRegisterInstruments::IDC_REMOVE)->click();
+    dialog.OkButton()->click();
+  });
+  EXPECT_EQ(value("INSTRUMENTS_IN_USE", "List"), chinese + "," + damaged);
+}
+
 }  // namespace
