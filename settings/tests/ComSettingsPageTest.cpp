@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <termios.h>
 
 namespace {
 
@@ -111,6 +112,27 @@ TEST_F(ComSettingsPageTest, CancelWritesNothing) {
   });
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_EQ(suite_.read("Global/ulm.ini"), before);
+}
+
+TEST_F(ComSettingsPageTest, ShowingThePageLeavesThePortsLineSettingsAlone) {
+  writeIni(std::string(kOstraClassIni) + kTc600OnCom1);
+  termios before{};
+  ASSERT_EQ(::tcgetattr(com10_.masterFd(), &before), 0);
+  before.c_cflag = (before.c_cflag & ~CSIZE) | CS7 | PARENB;
+  ASSERT_EQ(::cfsetspeed(&before, B1200), 0);
+  ASSERT_EQ(::tcsetattr(com10_.masterFd(), TCSANOW, &before), 0);
+  ASSERT_EQ(::tcgetattr(com10_.masterFd(), &before), 0);
+  run([&] {
+    choose(page.m_cbPort, "COM10");
+    choose(page.m_cbPort, "COM1");
+    sheet.OkButton()->click();
+  });
+  termios after{};
+  ASSERT_EQ(::tcgetattr(com10_.masterFd(), &after), 0);
+  EXPECT_EQ(::cfgetospeed(&after), ::cfgetospeed(&before));
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
 }
 
 TEST_F(ComSettingsPageTest, ASelectionBeyondThePortsFoundIsReportedAndTheFirstPortShown) {
