@@ -227,6 +227,35 @@ TEST_F(ComSettingsPageTest, UnreadableValueListsAreReportedAndNothingIsStored) {
   EXPECT_EQ(value("COM", "Portname1"), "<missing>");
 }
 
+TEST_F(ComSettingsPageTest, ClassesGoneSinceStartUpDisableThePortListAndStoreNothing) {
+  writeIni(std::string(kOstraClassIni) + kTc600OnCom1);
+  ASSERT_TRUE(CUlmIni::Initialize());
+  setValue("INSTRUMENT_CLASSES", "List", "");  // another program emptied the list since
+  run([&] {
+    EXPECT_FALSE(page.m_cbPort->isEnabled());
+    sheet.OkButton()->click();
+  });
+  const auto shown = prompt_.shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].stringId, 57739u);
+  EXPECT_EQ(shown[0].text, "Could not find any valid instrument classes.");
+  EXPECT_EQ(shown[0].icon, platform::prompt::Icon::None) << "a plain box, not the warning box";
+  EXPECT_EQ(value("COM", "Portname1"), "<missing>");
+}
+
+TEST(SettingsWindows, RuntimeClassesAndDynamicCreation) {
+  std::unique_ptr<CComSettingsPage> created(CComSettingsPage::CreateObject());
+  EXPECT_STREQ(created->metaObject()->className(), "CComSettingsPage");
+  EXPECT_STREQ(created->metaObject()->superClass()->className(), "CPropertyPageEx");
+  EXPECT_EQ(created->templateId(), 165u);
+  EXPECT_EQ(created->m_nMode, 1) << "read-only unless the caller says otherwise";
+  EXPECT_EQ(created->m_bRefreshPorts, 1);
+  EXPECT_EQ(created->m_nPort, -1);
+  CMySheet sheet("");
+  EXPECT_STREQ(sheet.metaObject()->className(), "CMySheet");
+  EXPECT_STREQ(sheet.metaObject()->superClass()->className(), "CPropertySheetEx");
+}
+
 TEST(MySheet, TitleAndButtons) {
   const struct {
     const char* caption;
