@@ -4,18 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -33,7 +24,7 @@ class InProcessReport : public testing::Test {
     CExceptionLog::SetLogfileName(oldName_.c_str());
     CExceptionParse::SetMaxStackTrace(40);
   }
-  std::string report() const { return readAll(dir_.file("report.RPT")); }
+  std::string report() const { return dir_.read("report.RPT"); }
 
  private:
   testsupport::TempDir dir_;

@@ -10,8 +10,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,18 +44,11 @@ int runChild(const std::string& tmp, const std::vector<std::string>& args, const
   return status;
 }
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
 class ExceptionReport : public testing::Test {
  protected:
   testsupport::TempDir tmp;
   testsupport::ScopedRegistry registry;
-  std::string report() const { return readAll(tmp.file(kReportName)); }
+  std::string report() const { return tmp.read(kReportName); }
 };
 
 TEST_F(ExceptionReport, AFaultWritesTheReportAndEndsWithExitCode1) {
@@ -122,12 +113,12 @@ TEST_F(ExceptionReport, ALinkOrAnotherUsersFileIsNeverWritten) {
   const std::string target = tmp.write("elsewhere.txt", "untouched");
   ASSERT_EQ(::symlink(target.c_str(), tmp.file(kReportName).c_str()), 0);
   runChild(tmp.path(), {"null"});
-  EXPECT_EQ(readAll(target), "untouched");
+  EXPECT_EQ(tmp.read("elsewhere.txt"), "untouched");
 
   ASSERT_EQ(::unlink(tmp.file(kReportName).c_str()), 0);
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
   tmp.write(kReportName, "foreign");
   ASSERT_EQ(::chown(tmp.file(kReportName).c_str(), 65534, 65534), 0);
-  if (::geteuid() == 65534) GTEST_SKIP() << "runs as the owner of the foreign file";
   runChild(tmp.path(), {"null"});
   EXPECT_EQ(report(), "foreign");
 }
