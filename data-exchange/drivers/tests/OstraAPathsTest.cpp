@@ -1,6 +1,12 @@
 #include "data-exchange/drivers/OstraA.h"
 
+#include "platform/fs/DriveMap.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "tools/testsupport/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace drivers {
 namespace {
@@ -38,6 +44,33 @@ TEST(AcceptedPaths, ByLastComponentAndKindMask) {
   }
   EXPECT_EQ(link.IsAcceptedFile(nullptr, 0xFF), 0);
   EXPECT_EQ(link.IsAcceptedFolder(nullptr, 0xFF), 0);
+}
+
+class FlowFiles : public PlainLink {
+ public:
+  int openReceive(const std::string& p) { return OpenReceiveFile(p); }
+  int openSend(const std::string& p) { return OpenSendFile(p); }
+};
+
+TEST(FlowFiles, AFifoOrAMissingDriveIsRefusedWithABoxNamingIt) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive('D', dir.path());
+  ASSERT_EQ(::mkfifo((dir.path() + "/管道.tesk").c_str(), 0600), 0);
+  platform::prompt::ScriptedPrompt prompt;
+  FlowFiles files;
+  EXPECT_EQ(files.openSend("D:\\管道.tesk"), 0);
+  EXPECT_EQ(files.openReceive("D:\\管道.tesk"), 0);
+  EXPECT_EQ(files.openSend("Q:\\x.tesk"), 0);
+  EXPECT_EQ(files.openReceive("Q:\\x.tesk"), 0);
+  const auto shown = prompt.shown();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_NE(shown[0].text.find("管道.tesk"), std::string::npos) << shown[0].text;
+  EXPECT_NE(shown[1].text.find("管道.tesk"), std::string::npos) << shown[1].text;
+  EXPECT_NE(shown[2].text.find("Q:\\x.tesk"), std::string::npos) << shown[2].text;
+  EXPECT_NE(shown[3].text.find("Q:\\x.tesk"), std::string::npos) << shown[3].text;
+  struct stat st {};
+  ASSERT_EQ(::lstat((dir.path() + "/管道.tesk").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace
