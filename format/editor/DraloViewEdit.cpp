@@ -461,9 +461,11 @@ void CDraloViewEdit::OnEditPaste() {
   QString text;
   for (QChar c : pasted) {
     switch (c.unicode()) {
-      // Token bytes become the marks they show: a paste never forges a token.
-      case kTokenStart: text += CDraloEditControl::Shown(c); break;
-      case kTokenEnd: text += CDraloEditControl::Shown(c); break;
+      // Token bytes are refused (the marks they show are not text code page 936 holds):
+      // a paste never forges a token.
+      case kTokenStart:
+      case kTokenEnd:
+        break;
       case u'\t': text += QChar(kTab); break;
       case u' ': text += QChar(kSpace); break;
       case u'\n': text += c; break;
