@@ -312,5 +312,59 @@ TEST_F(EditorTokenTest, MovingOnStoresTextAndCodesAndTheSavedFormatEqualsTheGold
   EXPECT_EQ(ReadFile(path), golden);
 }
 
+// The editor as a user sees it: the variables' Chinese names in bold between guillemets,
+// spaces and tabs as green marks. Saved as a test artefact.
+TEST_F(EditorTokenTest, ScreenshotShowsTokensAndWhiteSpaceMarksLegibly) {
+  ASSERT_TRUE(Start());
+  CDraloDoc* document = Open();
+  ASSERT_NE(document, nullptr);
+  Frame().resize(1100, 720);
+  Frame().show();
+  CDraloViewTree& tree = *document->GetTreeView();
+  CDraloViewEdit& editor = *document->GetEditView();
+  Select(tree, 11010001);
+  Caret(editor, 2);
+  QTest::keyClick(&editor.Control(), Qt::Key_Tab);
+  QApplication::processEvents();
+  ASSERT_EQ(Shown(editor.DisplayText()), QString::fromUtf8("PT¬·«斜距»·«点号»"));
+
+  QWidget& viewport = *editor.Control().viewport();
+  const QString path = QString::fromStdString(testsupport::artifactPath("dralo-format-string-editor.png"));
+  ASSERT_TRUE(viewport.grab().save(path));
+  const QImage shot = QImage(path).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(shot.isNull());
+  const QColor background = viewport.palette().color(QPalette::Base);
+  const auto cell = [&](int position) {
+    QTextCursor at(editor.Control().document());
+    at.setPosition(position);
+    const QRect left = editor.Control().cursorRect(at);
+    at.setPosition(position + 1);
+    const QRect right = editor.Control().cursorRect(at);
+    return shot.copy(QRect(QPoint(left.left(), left.top()), QPoint(right.left(), left.bottom())));
+  };
+  const auto ink = [&](const QImage& image, bool green) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (green ? (c.green() > c.red() + 40 && c.green() > c.blue() + 40) : c != background) ++count;
+      }
+    return count;
+  };
+  // Each Chinese character draws a glyph of its own (a font without them would draw the
+  // same empty box four times).
+  std::vector<QImage> names;
+  for (int position : {5, 6, 10, 11}) {
+    const QImage glyph = cell(position);
+    EXPECT_GT(ink(glyph, false), 20) << position;
+    for (const QImage& other : names) EXPECT_NE(glyph, other) << position;
+    names.push_back(glyph);
+  }
+  // Tab, space and the token bytes are drawn as green marks.
+  for (int position : {2, 3, 4, 7, 8, 9, 12}) EXPECT_GT(ink(cell(position), true), 0) << position;
+  // Plain text is not green.
+  EXPECT_EQ(ink(cell(0), true), 0);
+}
+
 }  // namespace
 }  // namespace dralo::test
