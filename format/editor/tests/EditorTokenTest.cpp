@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
-#include <fstream>
-#include <sstream>
 
 #include "DraloFixture.h"
 #include "format/editor/DraloDoc.h"
@@ -28,13 +26,6 @@
 namespace dralo::test {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
 // Display texts are written with the marks they show: « » for the token bytes, · for a
 // space, ¬ for a tab.
 QString Shown(const QString& display) {
@@ -47,7 +38,7 @@ class EditorTokenTest : public DraloAppTest {
  protected:
   CDraloDoc* Open(const std::string& fixture = "fixture.frt") {
     const std::string path = suite_.write(
-        "edit.frt", ReadFile(std::string(TERRAK_SOURCE_DIR) + "/format/editor/tests/data/" + fixture));
+        "edit.frt", ReadBytes(std::string(TERRAK_SOURCE_DIR) + "/format/editor/tests/data/" + fixture));
     EXPECT_NE(app_->OpenDocumentFile(path), nullptr);
     const auto documents = EditDocuments();
     return documents.empty() ? nullptr : documents.back();
@@ -308,8 +299,8 @@ TEST_F(EditorTokenTest, MovingOnStoresTextAndCodesAndTheSavedFormatEqualsTheGold
   const std::string path = suite_.file("edit.frt");
   ASSERT_TRUE(document->OnSaveDocument(path));
   const std::string golden =
-      ReadFile(std::string(TERRAK_SOURCE_DIR) + "/format/editor/tests/data/edited.frt");
-  EXPECT_EQ(ReadFile(path), golden);
+      ReadBytes(std::string(TERRAK_SOURCE_DIR) + "/format/editor/tests/data/edited.frt");
+  EXPECT_EQ(ReadBytes(path), golden);
 }
 
 // The editor as a user sees it: the variables' Chinese names in bold between guillemets,

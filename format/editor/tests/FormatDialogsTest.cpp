@@ -15,9 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "DraloFixture.h"
 #include "format/editor/AssignApplicationDlg.h"
@@ -40,13 +38,6 @@ namespace dralo::test {
 namespace {
 
 namespace prompt = platform::prompt;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 // Runs start, which opens a modal dialog of type Dialog; script acts on it and must end it.
 template <typename Dialog>
@@ -238,7 +229,7 @@ TEST_F(FormatDialogsTest, PooledStringIsSavedAtomicallyAndLoadedAfterARestart) {
     EXPECT_EQ(app_->m_pStringPool->GetCount(), 1);
   }
   // Written at once, by a rename: no temporary file is left beside it.
-  const std::string bytes = ReadFile(poolPath);
+  const std::string bytes = ReadBytes(poolPath);
   ASSERT_FALSE(bytes.empty());
   EXPECT_NE(bytes.find(platform::text::toGbk(QString::fromUtf8(name.c_str()))), std::string::npos);
   const std::filesystem::path folder = std::filesystem::path(poolPath).parent_path();
