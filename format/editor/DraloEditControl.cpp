@@ -1,6 +1,8 @@
 #include "format/editor/DraloEditControl.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -27,7 +29,21 @@ CDraloEditControl::CDraloEditControl(Owner& owner) : m_owner(owner) {
   setAcceptDrops(false);
   setTabChangesFocus(false);
   setContextMenuPolicy(Qt::DefaultContextMenu);
+  viewport()->setAcceptDrops(false);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] { RestoreShownText(); });
 }
+
+void CDraloEditControl::RestoreShownText() {
+  QString shown = m_display;
+  for (QChar& c : shown) c = Shown(c);
+  if (toPlainText() == shown) return;
+  const int caret = std::min(textCursor().position(), static_cast<int>(m_display.size()));
+  ShowText(m_display, caret, caret);
+}
+
+void CDraloEditControl::dragEnterEvent(QDragEnterEvent* event) { event->ignore(); }
+
+void CDraloEditControl::dropEvent(QDropEvent* event) { event->ignore(); }
 
 QChar CDraloEditControl::Shown(QChar c) {
   switch (c.unicode()) {
@@ -138,6 +154,12 @@ void CDraloEditControl::mousePressEvent(QMouseEvent* event) {
     m_owner.OnRightButton(event->globalPosition().toPoint());
     event->accept();
     return;
+  }
+  // A press inside the selection would start dragging it: start a new selection instead.
+  if (textCursor().hasSelection()) {
+    QTextCursor caret = textCursor();
+    caret.clearSelection();
+    setTextCursor(caret);
   }
   QPlainTextEdit::mousePressEvent(event);
 }

@@ -40,8 +40,15 @@ class CDraloEditControl : public QPlainTextEdit {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Text is never dragged out of or dropped into the control: a move would take text away
+  // behind the owner's back.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  // Puts the owner's text back when anything else changed the control's.
+  void RestoreShownText();
+
   Owner& m_owner;
   QString m_display;
 };

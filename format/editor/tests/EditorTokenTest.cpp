@@ -165,6 +165,24 @@ TEST_F(EditorTokenTest, KeystrokeScriptsKeepTokensAndVariablesInStep) {
   if (editor.Control().overwriteMode()) QTest::keyClick(&editor.Control(), Qt::Key_Insert);
 }
 
+// Whatever changes the control's text other than the editor (a drop, an input method, the
+// control's own editing) is put back: the control always shows the editor's text.
+TEST_F(EditorTokenTest, ChangesBehindTheEditorsBackArePutBack) {
+  ASSERT_TRUE(Start());
+  CDraloDoc* document = Open();
+  ASSERT_NE(document, nullptr);
+  Select(*document->GetTreeView(), 11010001);
+  CDraloViewEdit& editor = *document->GetEditView();
+  const QString before = editor.DisplayText();
+  Caret(editor, 3, 8);
+  editor.Control().textCursor().removeSelectedText();
+  editor.Control().insertPlainText(QString::fromUtf8("«X»"));
+  EXPECT_EQ(editor.DisplayText(), before);
+  EXPECT_EQ(editor.Control().toPlainText(), Shown(before));
+  ExpectInStep(editor);
+  EXPECT_FALSE(editor.IsModified());
+}
+
 TEST_F(EditorTokenTest, TheVariableListInsertsAtTheCaret) {
   ASSERT_TRUE(Start());
   CDraloDoc* document = Open();
