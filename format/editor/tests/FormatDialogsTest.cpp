@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -98,6 +99,45 @@ class FormatDialogsTest : public DraloAppTest {
     return applications;
   }
 };
+
+TEST_F(FormatDialogsTest, FormatCommandsAreEnabledByTheSelection) {
+  ASSERT_TRUE(Start());
+  CDraloDoc* document = Open();
+  ASSERT_NE(document, nullptr);
+  CDraloViewTree& tree = *document->GetTreeView();
+  const struct {
+    int node;
+    bool pool;
+    bool assign;
+  } cases[] = {
+      {3, false, false},         // the output section
+      {11010000, false, true},   // a definition whose strings have text
+      {11010001, true, true},    // an output string
+      {11010003, true, true},    // an empty string of the same definition
+      {11012000, false, true},   // block 12: its string 1 has text
+      {11011001, true, false},   // block 11: no string has text
+      {21012001, true, false},   // an input string
+      {14000000, true, false},   // the file header
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.node);
+    Select(tree, c.node);
+    EXPECT_EQ(Frame().QueryCommand(ID_POOL_LOAD).enabled, c.pool);
+    EXPECT_EQ(Frame().QueryCommand(ID_POOL_SAVE).enabled, c.pool);
+    EXPECT_EQ(Frame().QueryCommand(ID_ASSIGN_APPLICATIONS).enabled, c.assign);
+    EXPECT_TRUE(Frame().QueryCommand(ID_FORMAT_PROPERTIES).enabled);
+    std::unique_ptr<QMenu> menu = tree.BuildContextMenu();
+    for (QAction* action : menu->actions()) {
+      const int id = action->data().toInt();
+      if (id == ID_POOL_LOAD || id == ID_POOL_SAVE) EXPECT_EQ(action->isEnabled(), c.pool) << id;
+      if (id == ID_ASSIGN_APPLICATIONS) EXPECT_EQ(action->isEnabled(), c.assign);
+    }
+  }
+  // From the editor, with the focus there, the same commands act as from the tree.
+  Select(tree, 11010001);
+  document->GetEditView()->Control().setFocus();
+  EXPECT_TRUE(Frame().QueryCommand(ID_POOL_SAVE).enabled);
+}
 
 // Moves on string 1 of the measurements (Survey and FreeStation assigned; Area belongs to
 // string 2) and string 2, then OK or Cancel.
