@@ -1,6 +1,8 @@
 #include "format/editor/DraloViewTree.h"
 
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -97,6 +99,11 @@ void CDraloViewTree::OnInitialUpdate() {
   }
   MarkStrings();
   m_pTree->expandToDepth(0);
+  if (CMainFrame* frame = CDraloApp::Get().MainFrame(); frame && frame->MdiArea())
+    // The variable list belongs to its edit window: it shows only while that is active.
+    connect(frame->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+      if (m_pVariableList) m_pVariableList->setVisible(window && window->isAncestorOf(this));
+    });
   if (CMainFrame* frame = CDraloApp::Get().MainFrame()) {
     const QString name = platform::text::fromGbk(m_pTemplate->GetName());
     if (frame->GetPaneText(CMainFrame::kTemplatePane).compare(name, Qt::CaseInsensitive) != 0)

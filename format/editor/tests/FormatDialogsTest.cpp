@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include "format/editor/DraloViewTree.h"
 #include "format/editor/FormatPropertiesDlg.h"
 #include "format/editor/FormatStringInfoDlg.h"
+#include "format/editor/InsertVariableDlg.h"
 #include "format/editor/MainFrame.h"
 #include "format/editor/StringPoolDlg.h"
 #include "format/editor/UTreeCtrl.h"
@@ -137,6 +139,21 @@ TEST_F(FormatDialogsTest, FormatCommandsAreEnabledByTheSelection) {
   Select(tree, 11010001);
   document->GetEditView()->Control().setFocus();
   EXPECT_TRUE(Frame().QueryCommand(ID_POOL_SAVE).enabled);
+}
+
+TEST_F(FormatDialogsTest, TheVariableListFollowsItsEditWindow) {
+  ASSERT_TRUE(Start());
+  CDraloDoc* first = Open("first.frt");
+  ASSERT_NE(first, nullptr);
+  Select(*first->GetTreeView(), 11010001);
+  ASSERT_NE(first->GetTreeView()->VariableList(), nullptr);
+  EXPECT_TRUE(first->GetTreeView()->VariableList()->isVisible());
+  CDraloDoc* second = Open("second.frt");
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  EXPECT_FALSE(first->GetTreeView()->VariableList()->isVisible());
+  Frame().MdiArea()->activatePreviousSubWindow();
+  EXPECT_TRUE(first->GetTreeView()->VariableList()->isVisible());
 }
 
 // Moves on string 1 of the measurements (Survey and FreeStation assigned; Area belongs to
