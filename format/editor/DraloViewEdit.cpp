@@ -17,6 +17,7 @@
 #include "format/engine/FormatTemplate.h"
 #include "format/engine/FTAppl.h"
 #include "format/engine/FTFormat.h"
+#include "format/engine/FrtFormatString.h"
 #include "format/engine/Utility.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
@@ -473,7 +474,14 @@ void CDraloViewEdit::OnEditPaste() {
         if (c.unicode() >= 0x20 || c.unicode() == kTab || c.unicode() == kSpace) text += c;
     }
   }
-  if (text.isEmpty() || !platform::text::toGbkStrict(text)) return;
+  const std::optional<std::string> bytes = platform::text::toGbkStrict(text);
+  if (text.isEmpty() || !bytes) return;
+  // No format string holds more than the engine's longest text: a larger paste (a whole
+  // file, say) is refused before it reaches the control.
+  if (bytes->size() + StoredFromEditorText(m_text).size() > FrtFormatString::kMaxTextLength) {
+    CErrorMessage::Show(kMsgTooLong, true, "");
+    return;
+  }
   const QString before = m_text;
   Replace(start, start, text);
   if (KeepsTokens(before, start)) Changed();

@@ -183,6 +183,22 @@ TEST_F(EditorTokenTest, ChangesBehindTheEditorsBackArePutBack) {
   EXPECT_FALSE(editor.IsModified());
 }
 
+TEST_F(EditorTokenTest, APasteLargerThanAnyFormatStringIsRefused) {
+  ASSERT_TRUE(Start());
+  CDraloDoc* document = Open();
+  ASSERT_NE(document, nullptr);
+  Select(*document->GetTreeView(), 11010001);
+  CDraloViewEdit& editor = *document->GetEditView();
+  const QString before = editor.DisplayText();
+  Caret(editor, 0);
+  QApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('x')));
+  prompt_.clear();
+  QTest::keyClick(&editor.Control(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{1102});
+  EXPECT_EQ(editor.DisplayText(), before);
+  EXPECT_FALSE(editor.IsModified());
+}
+
 TEST_F(EditorTokenTest, TheVariableListInsertsAtTheCaret) {
   ASSERT_TRUE(Start());
   CDraloDoc* document = Open();
