@@ -278,6 +278,12 @@ TEST_F(FormatDialogsTest, PooledStringIsSavedAtomicallyAndLoadedAfterARestart) {
           Click(dialog, D::IDC_ACTION);
           EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{6});
           EXPECT_TRUE(dialog.isVisible());
+          // So is a name that would break the list's line.
+          edit->setText(QStringLiteral("a\nb"));
+          prompt_.clear();
+          Click(dialog, D::IDC_ACTION);
+          EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{6});
+          EXPECT_TRUE(dialog.isVisible());
           edit->setText(QString::fromUtf8(name.c_str()));
           emit edit->textEdited(edit->text());
           Click(dialog, D::IDC_ACTION);
@@ -352,6 +358,31 @@ TEST_F(FormatDialogsTest, PooledStringIsSavedAtomicallyAndLoadedAfterARestart) {
       });
   EXPECT_EQ(app_->m_pStringPool->GetCount(), 0);
   EXPECT_TRUE(app_->m_pStringPool->IsChanged());
+}
+
+// A pool file that cannot be replaced (a folder stands in its place) is reported; the
+// string stays in the pool, to be written when the pool is saved next.
+TEST_F(FormatDialogsTest, APoolThatCannotBeWrittenSaysSo) {
+  ASSERT_TRUE(Start());
+  CDraloDoc* document = Open();
+  ASSERT_NE(document, nullptr);
+  Select(*document->GetTreeView(), 11010001);
+  const std::string poolPath = app_->m_pStringPool->GetFilePath();
+  ASSERT_FALSE(std::filesystem::exists(poolPath));
+  std::filesystem::create_directory(poolPath);
+  prompt_.clear();
+  WithModal<CStringPoolDlg>(
+      [&](CStringPoolDlg& dialog) {
+        auto* edit = qobject_cast<QLineEdit*>(dialog.GetDlgItem(CStringPoolDlg::IDC_NAME));
+        edit->setText(QStringLiteral("kept"));
+        emit edit->textEdited(edit->text());
+        Click(dialog, CStringPoolDlg::IDC_ACTION);
+      },
+      [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_SAVE)); });
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{1118 + 21});
+  EXPECT_TRUE(std::filesystem::is_directory(poolPath));
+  EXPECT_EQ(app_->m_pStringPool->GetCount(), 1);
+  std::filesystem::remove(poolPath);
 }
 
 TEST_F(FormatDialogsTest, InformationDialogKeepsItsTextsAndFillsAnEmptyDate) {
