@@ -340,6 +340,11 @@ TEST_F(FormatDialogsTest, PooledStringIsSavedAtomicallyAndLoadedAfterARestart) {
               info.accept();
             },
             [&] { Click(dialog, D::IDC_INFO); });
+        FrtFormatString* pooled = nullptr;
+        ASSERT_EQ(app_->m_pStringPool->Get(platform::text::toGbk(QString::fromUtf8(name.c_str())), pooled), 1);
+        EXPECT_EQ(pooled->GetDescriptions()[2], platform::text::toGbk(QString::fromUtf8("李四")));
+        EXPECT_EQ(pooled->GetDescriptions()[1], platform::text::toGbk(QString::fromUtf8("测点输出")));
+        EXPECT_TRUE(app_->m_pStringPool->IsChanged());
         // Delete asks first; No keeps the string.
         prompt_.queue(prompt::Answer::No);
         Click(dialog, D::IDC_DELETE);
