@@ -3,11 +3,14 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-CDraloTextView::CDraloTextView(QWidget* parent) : View(parent), m_pText(new QPlainTextEdit(this)) {
+CDraloTextView::CDraloTextView(QWidget* parent) : CDraloTextView(parent, new QPlainTextEdit) {
+  m_pText->setReadOnly(true);
+}
+
+CDraloTextView::CDraloTextView(QWidget* parent, QPlainTextEdit* control) : View(parent), m_pText(control) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_pText);
-  m_pText->setReadOnly(true);
   m_pText->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_pText->setFont(CharacterFormat());
   m_pText->setUndoRedoEnabled(false);

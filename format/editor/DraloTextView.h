@@ -11,13 +11,15 @@ class CDraloTextView : public platform::ui::View {
 
  public:
   explicit CDraloTextView(QWidget* parent = nullptr);
+  // A pane over a text control of the caller's (made without parent; the pane takes it).
+  CDraloTextView(QWidget* parent, QPlainTextEdit* control);
 
   void SetWindowText(const QString& text);
   QString GetWindowText() const;
   QPlainTextEdit& TextControl() const { return *m_pText; }
 
  protected:
-  // The fixed-pitch font both panes show their text in.
+  // The fixed-pitch font the panes show their text in.
   static QFont CharacterFormat();
 
  private:

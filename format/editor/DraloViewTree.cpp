@@ -1,6 +1,8 @@
 #include "format/editor/DraloViewTree.h"
 
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -12,12 +14,24 @@
 #include "format/editor/DraloTexts.h"
 #include "format/editor/DraloViewEdit.h"
 #include "format/editor/DraloViewFormatPreview.h"
+#include "format/editor/AssignApplicationDlg.h"
 #include "format/editor/ExportPreview.h"
+#include "format/editor/FormatPropertiesDlg.h"
+#include "format/editor/StringPoolDlg.h"
+#include "format/editor/InsertVariableDlg.h"
 #include "format/editor/MainFrame.h"
 #include "format/editor/UTreeCtrl.h"
 #include "format/engine/DocFormat.h"
 #include "format/engine/ErrorMessage.h"
+#include "format/engine/FormatStringPool.h"
 #include "format/engine/FormatTemplate.h"
+#include "format/engine/FormatTemplateManager.h"
+#include "format/engine/FrtCodes.h"
+#include "format/engine/LongDate.h"
+#include "format/engine/Utility.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/text/Codepage.h"
+#include "platform/ui/MessageBoxType.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MenuResource.h"
 
@@ -28,6 +42,11 @@ namespace id = dralo::blockid;
 using dralo::uiText;
 
 constexpr unsigned short kMsgStringsWithoutApplications = 1108;
+constexpr unsigned short kMsgEmptyPoolString = 1110;
+constexpr unsigned short kMsgOtherInstrument = 1149;
+constexpr unsigned short kMsgReplaceEditedString = 1150;
+constexpr unsigned kEditionText = 20;
+constexpr unsigned kCurrentFormat = 1257;
 constexpr int kSlotLevel = 2;
 
 QString Numbered(unsigned textId, int number) { return uiText(textId) + QLatin1Char(' ') + QString::number(number); }
@@ -48,6 +67,14 @@ CDraloViewTree::CDraloViewTree(QWidget* parent) : View(parent), m_pTree(new QTre
   OnCommand(dralo::ID_FORMAT_EXPORT_PREVIEW, [this] { OnExportPreview(); });
   OnCommand(dralo::ID_CLEAR_STRING, [this] { OnClearString(); });
   OnUpdateCommand(dralo::ID_CLEAR_STRING, [this](ui::CmdUI& cmd) { cmd.Enable(CanClearString()); });
+  OnCommand(dralo::ID_ASSIGN_APPLICATIONS, [this] { OnAssignApplications(); });
+  OnUpdateCommand(dralo::ID_ASSIGN_APPLICATIONS, [this](ui::CmdUI& cmd) { cmd.Enable(CanAssignApplications()); });
+  OnCommand(dralo::ID_POOL_LOAD, [this] { OnPoolLoad(); });
+  OnUpdateCommand(dralo::ID_POOL_LOAD, [this](ui::CmdUI& cmd) { cmd.Enable(CanUsePool()); });
+  OnCommand(dralo::ID_POOL_SAVE, [this] { OnPoolSave(); });
+  OnUpdateCommand(dralo::ID_POOL_SAVE, [this](ui::CmdUI& cmd) { cmd.Enable(CanUsePool()); });
+  OnCommand(dralo::ID_FORMAT_PROPERTIES, [this] { OnProperties(); });
+  OnUpdateCommand(dralo::ID_FORMAT_PROPERTIES, [this](ui::CmdUI& cmd) { cmd.Enable(m_pFormat != nullptr); });
 }
 
 CDraloViewTree::~CDraloViewTree() { m_pTree->removeEventFilter(this); }
@@ -72,6 +99,11 @@ void CDraloViewTree::OnInitialUpdate() {
   }
   MarkStrings();
   m_pTree->expandToDepth(0);
+  if (CMainFrame* frame = CDraloApp::Get().MainFrame(); frame && frame->MdiArea())
+    // The variable list belongs to its edit window: it shows only while that is active.
+    connect(frame->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+      if (m_pVariableList) m_pVariableList->setVisible(window && window->isAncestorOf(this));
+    });
   if (CMainFrame* frame = CDraloApp::Get().MainFrame()) {
     const QString name = platform::text::fromGbk(m_pTemplate->GetName());
     if (frame->GetPaneText(CMainFrame::kTemplatePane).compare(name, Qt::CaseInsensitive) != 0)
@@ -192,15 +224,30 @@ bool CDraloViewTree::SyncEditor() {
   }
   const int section = m_pTreeCtrl->GetRootData();
   m_nSelectedId = m_pTreeCtrl->GetSelectedData();
+  if (section == id::kHeaderSection)
+    m_pVariableList.reset();
+  else
+    ShowVariableList(section, m_nSelectedId);
   std::string text, codes, applications;
   if (!m_pFormat->DescribeFormatString(m_nSelectedId, text, codes, applications, nullptr)) {
     text.clear();
     codes.clear();
     applications.clear();
   }
-  editor->SetFormatString(m_nSelectedId, section, text, codes, applications, false);
-  editor->setEnabled(true);
+  // A string whose variables cannot be set up stays out of the editor, which stays off.
+  if (editor->SetFormatString(m_nSelectedId, section, text, codes, applications, false)) editor->setEnabled(true);
   return true;
+}
+
+void CDraloViewTree::ShowVariableList(int section, int blockId) {
+  if (!m_pVariableList) {
+    m_pVariableList = std::make_unique<CInsertVariableDlg>(this, m_pTemplate);
+    m_pVariableList->Create(CInsertVariableDlg::IDD, this);
+  }
+  if (section == id::kInputSection)
+    m_pVariableList->ShowInputBlock(id::secondPart(blockId));
+  else
+    m_pVariableList->ShowOutputBlock(id::secondPart(blockId));
 }
 
 bool CDraloViewTree::CommitAndCheck() {
@@ -321,4 +368,82 @@ bool CDraloViewTree::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return View::eventFilter(watched, event);
+}
+
+void CDraloViewTree::OnAssignApplications() {
+  if (!SyncEditor() || !m_pTreeCtrl) return;
+  const int selected = m_pTreeCtrl->GetSelectedData();
+  CAssignApplicationDlg dialog(this, selected, id::kOutputBase);
+  if (dialog.DoModal() == ui::IDOK) Doc()->SetModifiedFlag(true);
+  if (id::thirdPart(selected) > 0) {
+    std::string text, codes, applications;
+    m_pFormat->DescribeFormatString(selected, text, codes, applications, nullptr);
+    if (CDraloViewEdit* editor = Editor()) editor->SetApplicationCodes(applications);
+  }
+}
+
+void CDraloViewTree::OnPoolLoad() {
+  CDraloViewEdit* editor = Editor();
+  format::CFormatStringPool* pool = CDraloApp::Get().m_pStringPool;
+  if (!editor || !pool || !CanUsePool()) return;
+  FrtFormatString slot;
+  m_pFormat->AddFormatString(m_nSelectedId, "", "", "", &slot);
+  CStringPoolDlg dialog(pool, m_pTemplate->GetName(), slot, CStringPoolDlg::kLoad, this);
+  if (dialog.DoModal() != ui::IDOK || !dialog.GetSelectedName()) return;
+  if (!editor->DisplayText().isEmpty()) {
+    platform::prompt::Message question;
+    question.text = platform::text::gbkToUtf8(CUtility::LoadResString(kMsgReplaceEditedString));
+    question.stringId = kMsgReplaceEditedString;
+    question.buttons = platform::prompt::Buttons::YesNo;
+    question.icon = platform::prompt::Icon::Error;
+    if (platform::prompt::show(question) != platform::prompt::Answer::Yes) return;
+  }
+  FrtFormatString* pooled = nullptr;
+  if (pool->Lookup(dialog.GetSelectedName(), pooled) != kFrtOk || !pooled) return;
+  std::string text, codes, applications, unused;
+  m_pFormat->DescribeFormatString(m_nSelectedId, text, codes, applications, nullptr);
+  m_pFormat->DescribeFormatString(m_nSelectedId, text, codes, unused, pooled);
+  if (pooled->GetDescriptions()[4] != m_pTemplate->GetName()) {
+    for (const FrtVarRef& reference : pooled->Variables())
+      if (!m_pTemplate->GetManager().FindPoolVariable(reference.code)) {
+        CErrorMessage::Show(kMsgOtherInstrument, true, "");
+        return;
+      }
+  }
+  const int section = m_pTreeCtrl->GetSelectedLevel() == 1 ? m_pTreeCtrl->GetParentData() : m_pTreeCtrl->GetRootData();
+  if (editor->SetFormatString(m_nSelectedId, section, text, codes, applications, true)) editor->setEnabled(true);
+  Doc()->SetModifiedFlag(true);
+}
+
+void CDraloViewTree::OnPoolSave() {
+  format::CFormatStringPool* pool = CDraloApp::Get().m_pStringPool;
+  if (!pool || !CanUsePool()) return;
+  const std::string date = LongDateText(std::chrono::system_clock::now());
+  auto string = std::make_unique<FrtFormatString>();
+  const int slot = m_nSelectedId;
+  if (!SyncEditor()) return;
+  CDraloViewEdit* editor = Editor();
+  std::string text, codes, applications;
+  if (!editor || !editor->GetFormatString(text, codes, applications)) return;
+  if (text.empty()) {
+    CErrorMessage::Show(kMsgEmptyPoolString, false, "");
+    return;
+  }
+  m_pFormat->AddFormatString(slot, text, codes, "", string.get());
+  CStringPoolDlg dialog(pool, m_pTemplate->GetName(), *string, CStringPoolDlg::kSave, this);
+  if (dialog.DoModal() != ui::IDOK || !dialog.GetSelectedName()) return;
+  const std::string name = dialog.GetSelectedName();
+  string->SetDescriptions({name, CUtility::LoadResString(kEditionText), "Dralo", date, m_pTemplate->GetName()});
+  pool->Add(std::move(string));
+  const int saved = pool->Save();
+  if (saved != kFrtOk) CErrorMessage::Show(CUtility::kEngineMessageBase + saved, true, "\n" + pool->GetLastError());
+}
+
+void CDraloViewTree::OnProperties() {
+  if (!m_pFormat || !m_pFormat->GetFormat()) return;
+  CFormatPropertiesDlg dialog(nullptr);
+  const std::string& name = m_pFormat->GetFormat()->GetName();
+  dialog.SetContext(m_pFormat->GetFormat(), name.empty() ? CUtility::LoadResString(kCurrentFormat) : name);
+  // The texts it stores belong to the file: the document must be saved again.
+  if (dialog.DoModal() == ui::IDOK && dialog.Changed()) Doc()->SetModifiedFlag(true);
 }

@@ -13,6 +13,7 @@
 
 class CDraloDoc;
 class CDraloViewEdit;
+class CInsertVariableDlg;
 class CUTreeCtrl;
 class QMenu;
 class QTreeWidget;
@@ -49,7 +50,14 @@ class CDraloViewTree : public platform::ui::View {
   // Submenu 0 of menu 132 with its items enabled for the current selection.
   std::unique_ptr<QMenu> BuildContextMenu();
 
+  void OnAssignApplications();
+  void OnPoolLoad();
+  void OnPoolSave();
+  void OnProperties();
+
   CUTreeCtrl* TreeCtrl() const { return m_pTreeCtrl.get(); }
+  // The variable list window; null while none is open.
+  CInsertVariableDlg* VariableList() const { return m_pVariableList.get(); }
   QTreeWidget* TreeWidget() const { return m_pTree; }
   int SelectedId() const { return m_nSelectedId; }
 
@@ -73,6 +81,9 @@ class CDraloViewTree : public platform::ui::View {
   QTreeWidget* m_pTree;
   std::unique_ptr<CUTreeCtrl> m_pTreeCtrl;
   format::CFormatTemplate* m_pTemplate = nullptr;
+  void ShowVariableList(int section, int blockId);
+
   format::CDocFormat* m_pFormat = nullptr;
   int m_nSelectedId = -1;
+  std::unique_ptr<CInsertVariableDlg> m_pVariableList;
 };

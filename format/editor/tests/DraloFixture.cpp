@@ -13,17 +13,17 @@
 
 namespace dralo::test {
 
-namespace {
-
-std::string ReadFile(const std::string& path) {
+std::string ReadBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
 }
 
+namespace {
+
 std::string ReadShipped(const std::string& name) {
-  return ReadFile(std::string(TERRAK_SOURCE_DIR) + "/format/engine/data/" + name);
+  return ReadBytes(std::string(TERRAK_SOURCE_DIR) + "/format/engine/data/" + name);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ std::vector<CDraloDoc*> DraloAppTest::EditDocuments() const {
 }
 
 std::string DraloAppTest::WriteFixtureFormat(const std::string& name) {
-  return suite_.write(name, ReadFile(std::string(TERRAK_SOURCE_DIR) + "/format/editor/tests/data/fixture.frt"));
+  return suite_.write(name, ReadBytes(std::string(TERRAK_SOURCE_DIR) + "/format/editor/tests/data/fixture.frt"));
 }
 
 }  // namespace dralo::test

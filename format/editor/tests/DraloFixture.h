@@ -20,6 +20,9 @@ class CMainFrame;
 
 namespace dralo::test {
 
+// The bytes of a file; empty when it cannot be read.
+std::string ReadBytes(const std::string& path);
+
 class DraloSuite {
  public:
   explicit DraloSuite(bool registerFolders = true);

@@ -252,7 +252,9 @@ TEST_F(EditorWindowTest, EditorFollowsTheSelectedSlot) {
   Select(tree, 11010001);
   EXPECT_EQ(tree.SelectedId(), 11010001);
   EXPECT_TRUE(editor.isEnabled());
-  EXPECT_EQ(editor.GetWindowText(), QStringLiteral("PT %12.3lf %-8.5s"));
+  // The editor shows the variables as named tokens and the spaces as marks.
+  EXPECT_EQ(editor.GetWindowText(), QString::fromUtf8("PT·«斜距»·«点号»"));
+  EXPECT_EQ(editor.DisplayText(), QString::fromUtf8("PT\x04\x01斜距\x02\x04\x01点号\x02"));
   EXPECT_EQ(document->GetSampleView()->GetWindowText(), QStringLiteral("PT      123.456 A1001   "));
 
   Select(tree, 3);
@@ -517,7 +519,7 @@ TEST_F(EditorWindowTest, ScreenshotOfTheMainWindowWithAFormatOpen) {
     CDraloTextView* view;
     QString text;
   } panes[] = {
-      {"editor", document->GetEditView(), QStringLiteral("PT %12.3lf %-8.5s")},
+      {"editor", document->GetEditView(), QString::fromUtf8("PT·«斜距»·«点号»")},
       {"sample", document->GetSampleView(), QStringLiteral("PT      123.456 A1001   ")},
   };
   for (const auto& pane : panes) {
