@@ -80,6 +80,18 @@ bool CopyFolderFiles(const std::string& source, const std::string& target, bool 
   return true;
 }
 
+bool SetTempEnvironment() {
+  const char* tmp = std::getenv("TMP");
+  if (tmp != nullptr && *tmp != 0) return true;
+  const char* temp = std::getenv("TEMP");
+  if (temp != nullptr && *temp != 0) return ::setenv("TMP", temp, 1) == 0;
+  // Windows falls back to a "~Temp" folder beside the system; here the program's private
+  // (0700) temporary folder, so no other user can plant or read the files made there.
+  const std::string folder = platform::fs::processTempFolder();
+  if (folder.empty()) return false;
+  return ::setenv("TMP", folder.c_str(), 1) == 0 && ::setenv("TEMP", folder.c_str(), 1) == 0;
+}
+
 std::string MakeTempFileName(const std::string& folder, const std::string& prefix) {
   std::string native = folder.empty() ? platform::fs::processTempFolder() : platform::fs::driveToNative(folder);
   if (native.empty()) return {};
