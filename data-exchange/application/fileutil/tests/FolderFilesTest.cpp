@@ -1,12 +1,15 @@
 #include "data-exchange/application/fileutil/FolderFiles.h"
 
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/TempFolder.h"
 #include "platform/registry/Registry.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <cstdlib>
 
 namespace fileutil {
 namespace {
@@ -70,6 +73,40 @@ TEST_F(FolderFilesTest, TemporaryFileNamesAreNewFilesOfTheirOwn) {
   EXPECT_EQ(MakeTempFileName("D:\\missing", "ERR"), "");
   const std::string escaped = MakeTempFileName("D:\\", "..\\..\\x");
   EXPECT_EQ(escaped.rfind("D:\\....x", 0), 0u) << escaped;
+}
+
+std::string variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? "(unset)" : value;
+}
+
+TEST(SetTempEnvironment, TmpNamesATemporaryFolderAfterwards) {
+  const std::string own = platform::fs::processTempFolder();
+  struct Case {
+    const char* tmp;  // nullptr: unset
+    const char* temp;
+    std::string tmpAfter, tempAfter;
+  } cases[] = {
+      {"/srv/测量tmp", "/srv/other", "/srv/测量tmp", "/srv/other"},
+      {nullptr, "/srv/other", "/srv/other", "/srv/other"},
+      {"", "/srv/other", "/srv/other", "/srv/other"},  // an empty TMP names no folder
+      {nullptr, nullptr, own, own},
+      {"", "", own, own},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.tmp ? c.tmp : "(unset)") << " / " << (c.temp ? c.temp : "(unset)"));
+    testsupport::ScopedEnv tmp("TMP", c.tmp ? c.tmp : "");
+    testsupport::ScopedEnv temp("TEMP", c.temp ? c.temp : "");
+    if (c.tmp == nullptr) ::unsetenv("TMP");
+    if (c.temp == nullptr) ::unsetenv("TEMP");
+    EXPECT_TRUE(SetTempEnvironment());
+    EXPECT_EQ(variable("TMP"), c.tmpAfter);
+    EXPECT_EQ(variable("TEMP"), c.tempAfter);
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(own.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST(CountSerialPorts, CountsTheRegisteredPorts) {
