@@ -19,6 +19,20 @@ if(TERRAK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz configuration (build/fuzz, made by scripts/fuzz): clang instruments every object
+# for libFuzzer's coverage and for AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz
+# executables in fuzz/ add libFuzzer's driver. Only the fuzz targets and the libraries they
+# link are built there.
+option(TERRAK_FUZZ "Build the libFuzzer targets of fuzz/ (clang only)" OFF)
+if(TERRAK_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TERRAK_FUZZ needs clang (CC=clang CXX=clang++), not ${CMAKE_CXX_COMPILER_ID}")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Every header is reached from the repository root: #include "platform/text/CrtFormat.h".
 include_directories(${PROJECT_SOURCE_DIR})
 

@@ -35,6 +35,8 @@ class CStreamToFileWriter : public IBinaryWrite {
   int Close() override;
   virtual int Init(const char* fileName);
   virtual bool IsInitialised() const { return initialised_; }
+  // The system's error number of the latest write the file refused, 0 when none did.
+  int GetLastWriteError() const { return buffer_ ? buffer_->GetLastWriteError() : 0; }
 
  private:
   std::string fileName_;
