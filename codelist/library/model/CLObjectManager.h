@@ -196,6 +196,10 @@ class CCLObjectManager {
   bool CurrentAttributeReady() const;
   void MarkChanged(CCodelist* codelist) const { codelist->SetChanged(); }
   void MarkCodeAndListChanged();
+  // Sets the value of the current attribute whose display text is text (0, 1, 2 tried in
+  // order); nothing when none matches.
+  template <typename Enum, typename TextOf>
+  void UpdateCurrentAttributeValue(const std::string& text, TextOf textOf, void (CAttribute::*set)(int));
   std::string DateText(const CCodelist& codelist) const;
   void RefuseUnstorable(unsigned kind, const std::string& text, std::size_t maxBytes) const;
   void RefuseInvalidName(unsigned kind, const std::string& name) const;

@@ -378,30 +378,29 @@ int valueOfText(const std::string& text, TextOf textOf) {
 
 }  // namespace
 
-void CCLObjectManager::UpdateCurrentAttributeType(std::string text) {
+template <typename Enum, typename TextOf>
+void CCLObjectManager::UpdateCurrentAttributeValue(const std::string& text, TextOf textOf,
+                                                   void (CAttribute::*set)(int)) {
   if (!CurrentAttributeReady()) return;
-  const int value =
-      valueOfText<CKDRDefaultValues::AttrType>(text, [this](auto v) { return GetAttributeType(v); });
+  const int value = valueOfText<Enum>(text, textOf);
   if (value < 0) return;
-  currentAttribute_->SetAttrType(value);
+  (currentAttribute_->*set)(value);
   MarkCodeAndListChanged();
+}
+
+void CCLObjectManager::UpdateCurrentAttributeType(std::string text) {
+  UpdateCurrentAttributeValue<CKDRDefaultValues::AttrType>(
+      text, [this](auto v) { return GetAttributeType(v); }, &CAttribute::SetAttrType);
 }
 
 void CCLObjectManager::UpdateCurrentValueType(std::string text) {
-  if (!CurrentAttributeReady()) return;
-  const int value = valueOfText<CKDRDefaultValues::AttrValueType>(text, [this](auto v) { return GetValueType(v); });
-  if (value < 0) return;
-  currentAttribute_->SetValueType(value);
-  MarkCodeAndListChanged();
+  UpdateCurrentAttributeValue<CKDRDefaultValues::AttrValueType>(
+      text, [this](auto v) { return GetValueType(v); }, &CAttribute::SetValueType);
 }
 
 void CCLObjectManager::UpdateCurrentValueRegion(std::string text) {
-  if (!CurrentAttributeReady()) return;
-  const int value =
-      valueOfText<CKDRDefaultValues::AttrValueRegion>(text, [this](auto v) { return GetValueRegion(v); });
-  if (value < 0) return;
-  currentAttribute_->SetValueRegion(value);
-  MarkCodeAndListChanged();
+  UpdateCurrentAttributeValue<CKDRDefaultValues::AttrValueRegion>(
+      text, [this](auto v) { return GetValueRegion(v); }, &CAttribute::SetValueRegion);
 }
 
 void CCLObjectManager::UpdateCurrentDefaultValue(std::string value) {
