@@ -18,8 +18,15 @@ class LibraryResources {
 // The text of id from the library's table, as code page 936 bytes.
 std::string libraryText(unsigned id);
 
-// Ids of the library's texts the store uses.
+// Ids of the library's texts the store and its windows use.
 enum LibraryText : unsigned {
+  kTextSettingsCorrupted = 57710,
+  kTextNoPorts = 57711,
+  kTextNoDefaults = 57713,
+  kTextMappedInstrument = 57719,
+  kTextInvalidSelection = 57724,
+  kTextNoClasses = 57739,
+  kTextPortHeld = 57740,
   kTextAngular = 57703,
   kTextLinear = 57704,
   kTextTemperature = 57705,

@@ -2,6 +2,7 @@
 
 #include "Components/Basics/FileReadBuffer.h"
 #include "Components/Basics/LittleEndian.h"
+#include "Components/Basics/WatchdogNotice.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/process/Launch.h"
@@ -32,6 +33,7 @@ void sendKeepAlive() {
     std::lock_guard<std::mutex> lock(keepAliveMutex());
     keepAlive = installedKeepAlive();
   }
+  CWatchdogNotifier::Send(kWatchdogKeepAlive, CurrentThreadId(), 0, nullptr);
   if (keepAlive) keepAlive();
 }
 

@@ -18,8 +18,8 @@ class IDataLog {
   virtual void FormatLogRecord(unsigned char* record, CString& text) = 0;
 };
 
-// Called during a long conversion so that a supervisor sees it is still running (once
-// every 6 002 records).
+// During a long conversion (once every 6 002 records) the watchdog notice of kind 2
+// (keep-alive) is sent, then this hook is called when a host installed one.
 using DataLoggerKeepAlive = std::function<void()>;
 void SetDataLoggerKeepAlive(DataLoggerKeepAlive keepAlive);
 

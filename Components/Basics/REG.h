@@ -38,6 +38,13 @@ bool WriteLong(const char* key, const char* name, long value);
 // key itself is missing and writeDefault is set.
 long GetLong(const char* key, const char* name, long defaultValue, bool writeDefault);
 
+// Encrypted texts (at most 255 bytes), stored as binary values that only this machine's
+// registry key file opens (AES-256-GCM, a fresh nonce per write). GetCrypt copies the text
+// into a zero-filled buffer of at least 256 bytes without adding a terminating zero; 0 when
+// the value is missing, damaged or was written under another name. 1 on success.
+int WriteCrypt(const char* key, const char* name, const char* text);
+int GetCrypt(const char* key, const char* name, char* text);
+
 // Appends the names of the subkeys of "Software\Corvex\" + subKey; false when that key is
 // missing (names unchanged).
 bool GetSubDir(const char* subKey, std::vector<CString>& names);

@@ -156,6 +156,16 @@ void DDX_CBString(DataExchange& dx, int id, std::string& gbk) {
     combo->setEditText(value);
 }
 
+void DDX_CBStringExact(DataExchange& dx, int id, std::string& gbk) {
+  auto* combo = qobject_cast<QComboBox*>(dx.PrepareCtrl(id));
+  if (!combo) dx.Fail();
+  if (dx.m_bSaveAndValidate) {
+    if (combo->currentIndex() >= 0) gbk = text::toGbk(combo->currentText());
+    return;
+  }
+  combo->setCurrentIndex(combo->findText(text::fromGbk(gbk), Qt::MatchFixedString));
+}
+
 void DDX_LBIndex(DataExchange& dx, int id, int& index) {
   auto* list = qobject_cast<QListWidget*>(dx.PrepareCtrl(id));
   if (!list) dx.Fail();

@@ -41,6 +41,9 @@ void DDX_Check(DataExchange& dx, int id, int& value);        // 0 unchecked, 1 c
 void DDX_Radio(DataExchange& dx, int id, int& value);        // id = first button of the group
 void DDX_CBIndex(DataExchange& dx, int id, int& index);      // -1 = no selection
 void DDX_CBString(DataExchange& dx, int id, std::string& gbk);
+// Selects only the item equal to the text, case aside (no selection when none is); reading keeps the
+// member when the list has no selection.
+void DDX_CBStringExact(DataExchange& dx, int id, std::string& gbk);
 void DDX_LBIndex(DataExchange& dx, int id, int& index);
 void DDX_LBString(DataExchange& dx, int id, std::string& gbk);
 

@@ -157,7 +157,7 @@ void PropertySheet::pageModifiedChanged() {
   apply_->setEnabled(any);
 }
 
-int PropertySheet::DoModal() {
+bool PropertySheet::prepareRun() {
   ending_ = false;
   active_ = -1;
   for (const Entry& entry : pages_)
@@ -165,12 +165,25 @@ int PropertySheet::DoModal() {
   apply_->setVisible(applyShown_);
   apply_->setEnabled(false);
   ok_->setEnabled(true);
-  if (OnCreate() == -1) return -1;
+  if (OnCreate() == -1) return false;
   rebuildTabs();
   int start = startPage_;
   if (!GetPage(start) || pages_[start].hidden) start = pageOfTab(0);
   activate(start);
   OnInitDialog();
+  return true;
+}
+
+bool PropertySheet::Create(QWidget* parent) {
+  setParent(parent, Qt::Widget);
+  buttons_->hide();
+  if (!prepareRun()) return false;
+  show();
+  return true;
+}
+
+int PropertySheet::DoModal() {
+  if (!prepareRun()) return -1;
   int result = exec();
   for (const Entry& entry : pages_)
     if (entry.page) entry.page->destroyWindow();

@@ -46,6 +46,10 @@ class PropertySheet : public QDialog {
   bool IsPageHidden(int index) const;
 
   virtual int DoModal();
+  // A modeless sheet as a child window of parent, without OK, Cancel and Apply: its owner
+  // confirms the pages itself (calling their OnOK). The pages' windows are made as in a
+  // modal run and thrown away when the sheet goes.
+  bool Create(QWidget* parent);
   // OK and Cancel, however the user gave them (buttons, Enter, Escape, closing).
   void accept() override;
   void reject() override;
@@ -74,6 +78,8 @@ class PropertySheet : public QDialog {
   };
 
   void build();
+  // What DoModal and Create do before the sheet is shown; false when OnCreate refused.
+  bool prepareRun();
   void rebuildTabs();
   int tabOfPage(int index) const;
   int pageOfTab(int tab) const;

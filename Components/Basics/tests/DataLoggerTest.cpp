@@ -1,5 +1,6 @@
 #include "Components/Basics/DataLogger.h"
 #include "Components/Basics/LittleEndian.h"
+#include "Components/Basics/tests/WatchdogListener.h"
 #include "platform/fs/TempFolder.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -151,6 +152,7 @@ TEST_F(DataLogger, RecordsThatNeverReachedTheRecordingFailTheLog) {
 }
 
 TEST_F(DataLogger, LongConversionsSendKeepAlives) {
+  WatchdogListener watchdog;
   int keepAlives = 0;
   SetDataLoggerKeepAlive([&] { ++keepAlives; });
   CDataLogger logger;
@@ -163,6 +165,12 @@ TEST_F(DataLogger, LongConversionsSendKeepAlives) {
   SetDataLoggerKeepAlive(nullptr);
   EXPECT_EQ(log.order.size(), 12004u);
   EXPECT_EQ(keepAlives, 2);
+  const auto notices = watchdog.receive(3, 200);
+  ASSERT_EQ(notices.size(), 2u);
+  for (const auto& notice : notices) {
+    EXPECT_EQ(notice.kind, kWatchdogKeepAlive);
+    EXPECT_EQ(notice.threadId, CurrentThreadId());
+  }
 }
 
 TEST_F(DataLogger, RelativeLogNamesAreTakenFromTheProgramsFolder) {

@@ -176,3 +176,31 @@ TEST(Qv32TempDirectory, EndsWithSeparator) {
 }
 
 }  // namespace
+
+#include "maker/qv32220/VersionInfo.h"
+
+#include <sys/utsname.h>
+
+namespace {
+
+TEST(Qv32VersionInfo, GivesOurBuildVersionAndTheSystemFromUname) {
+  char version[32] = {0};
+  CQv32FileVersionInfo unopened;
+  EXPECT_EQ(unopened.GetFixedFileVersion(version, sizeof version), 0);
+  CQv32FileVersionInfo info;
+  ASSERT_EQ(info.Open("/opt/suite/Terrak"), 1);
+  ASSERT_EQ(info.GetFixedFileVersion(version, sizeof version), 1);
+  EXPECT_STREQ(version, TERRAK_TEST_BUILD_VERSION ".0.0");
+
+  utsname name{};
+  ASSERT_EQ(::uname(&name), 0);
+  char system[256] = {0};
+  CQv32SystemVersionInfo().GetSystemName(system, sizeof system);
+  EXPECT_EQ(std::string(system), std::string(name.sysname) + " " + name.release);
+  EXPECT_EQ(CQv32SystemVersionInfo().GetOperatingSystem(), 0);
+  char cut[6] = {0};
+  CQv32SystemVersionInfo().GetSystemName(cut, sizeof cut);
+  EXPECT_EQ(std::string(cut), std::string(system).substr(0, 5));
+}
+
+}  // namespace

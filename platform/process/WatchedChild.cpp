@@ -1,0 +1,116 @@
+#include "platform/process/WatchedChild.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+
+namespace platform::process {
+
+namespace {
+
+bool isExecutableFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// As the system's process start looked: the program as given when it names a folder, else
+// the current folder first, then each folder of PATH.
+std::string resolveProgram(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  if (isExecutableFile(program)) return "./" + program;
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/usr/bin:/bin";
+  std::size_t begin = 0;
+  while (begin <= folders.size()) {
+    const std::size_t end = std::min(folders.find(':', begin), folders.size());
+    const std::string folder = folders.substr(begin, end - begin);
+    if (!folder.empty() && isExecutableFile(folder + "/" + program)) return folder + "/" + program;
+    begin = end + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::shared_ptr<WatchedChild> WatchedChild::start(const std::vector<std::string>& args, EndHandler onEnd,
+                                                  int& errorCode) {
+  errorCode = 0;
+  if (args.empty() || args[0].empty()) {
+    errorCode = ENOENT;
+    return nullptr;
+  }
+  const std::string program = resolveProgram(args[0]);
+  if (program.empty()) {
+    errorCode = ENOENT;
+    return nullptr;
+  }
+  std::vector<char*> argv;
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  // Descriptors the caller left inheritable (ports, locks) stay with the caller.
+  ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  pid_t pid = 0;
+  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    errorCode = rc;
+    return nullptr;
+  }
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  std::shared_ptr<WatchedChild> child(new WatchedChild(pid, pidfd));
+  watch(child, std::move(onEnd));
+  return child;
+}
+
+void WatchedChild::watch(const std::shared_ptr<WatchedChild>& child, EndHandler onEnd) {
+  // The watcher holds the child, so a caller that lets it go leaves no zombie.
+  std::thread([child, onEnd = std::move(onEnd)] {
+    int status = 0;
+    while (::waitpid(child->pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    {
+      std::lock_guard<std::mutex> lock(child->mutex_);
+      child->ended_ = true;
+      child->status_ = status;
+      if (child->pidfd_ >= 0) ::close(child->pidfd_);
+      child->pidfd_ = -1;
+    }
+    if (onEnd) onEnd();
+  }).detach();
+}
+
+WatchedChild::~WatchedChild() = default;
+
+bool WatchedChild::ended() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return ended_;
+}
+
+int WatchedChild::status() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return status_;
+}
+
+void WatchedChild::kill() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (ended_) return;
+  if (pidfd_ >= 0)
+    ::syscall(SYS_pidfd_send_signal, pidfd_, SIGKILL, nullptr, 0);
+  else
+    ::kill(pid_, SIGKILL);  // not reaped yet, so the id is still this child's
+}
+
+}  // namespace platform::process
