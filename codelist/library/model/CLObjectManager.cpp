@@ -1,0 +1,129 @@
+// CCLObjectManager: construction, environment, the links to the explorer view and the
+// storage connection.
+#include "codelist/library/model/CLObjectManager.h"
+
+#include "codelist/library/model/KdrConstants.h"
+#include "maker/uxk002/SharedPath.h"
+#include "platform/text/GbkPath.h"
+
+CCLObjectManager::CCLObjectManager() {
+  noneText_ = defaultNoneText();
+  UpdateEnvironment();
+}
+
+CCLObjectManager::~CCLObjectManager() {
+  ClearCurrentCLObject();
+  ClearPreChoosenCLObject();
+  codelists_.DeleteAll();
+  deletedCodelists_.DeleteAll();
+  storage_.reset();
+}
+
+void CCLObjectManager::UpdateEnvironment() {
+  environment_.layerViewEnabled = defVals_.m_LayerOn.GetValue() != 0 ? 1 : 0;
+  environment_.storageKind = 0;
+  // The shared folder is a path; the model keeps engine text.
+  const auto folder = platform::text::gbkFromPath(UxkGetSharedPath(2));
+  environment_.databasePath = folder ? *folder : std::string();
+}
+
+bool CCLObjectManager::IsLayerViewPossible() const { return defVals_.m_LayerOn.GetValue() == 1; }
+
+CDocument* CCLObjectManager::GetDocument() const {
+  const CKDRExplorerView* view = initExplorerView_.GetCKDRExplorerView();
+  return view != nullptr ? view->GetDocument() : nullptr;
+}
+
+CKDRTreeView* CCLObjectManager::GetKDRTreeView() const {
+  const CKDRExplorerView* view = initExplorerView_.GetCKDRExplorerView();
+  return view != nullptr ? view->GetKDRTreeView() : nullptr;
+}
+
+bool CCLObjectManager::SetDocumentTitle(const std::string& name) {
+  if (CKDRExplorerView* view = initExplorerView_.GetCKDRExplorerView())
+    view->SetDocumentTitle(name + "." + kdr::EXT_CODELIST);
+  return true;
+}
+
+void CCLObjectManager::SetSpreadFlag(SpreadFlags flag) {
+  if (CKDRExplorerView* view = initExplorerView_.GetCKDRExplorerView()) view->SetSpreadFlag(flag);
+}
+
+void CCLObjectManager::InitializeFromView() {
+  UpdateEnvironment();
+  if (!initExplorerView_.GetOpenExistingCodelists() || initExplorerView_.GetIsSingleCodelistView()) return;
+  try {
+    LoadAllCodelist(true);
+  } catch (const CCLObjectException&) {
+    // What was loaded stays; the failure is not shown, as the explorer has no window yet.
+  }
+}
+
+void CCLObjectManager::AttachDatabase() {
+  switch (environment_.storageKind) {
+    case 0: {
+      const auto& factory = GetCLDatabaseStorageFactory();
+      std::unique_ptr<CCLStorage> storage = factory ? factory(this) : nullptr;
+      if (!storage) ThrowCLObjectException(0, 180, {});
+      storage_ = std::move(storage);
+      break;
+    }
+    case 1:
+    case 2: storage_ = std::make_unique<CCLEmptyStorage>(this); break;
+    default: break;
+  }
+}
+
+void CCLObjectManager::DetachDatabase() { storage_.reset(); }
+
+void CCLObjectManager::LoadAllCodelist(bool withContents) {
+  AttachDatabase();
+  if (!storage_) return;
+  try {
+    storage_->Open();
+  } catch (const CCLDBException& error) {
+    TreatException(error);
+    DetachDatabase();
+    ThrowCLObjectException(1, 180, {});
+  }
+  for (unsigned index = 0;; ++index) {
+    auto codelist = std::make_unique<CCodelist>(this, std::string(), -1, CCode::Stored, -1.0, std::string(), std::string());
+    try {
+      LoadCodelistFromDB(index, *codelist, withContents);
+    } catch (const CCLObjectException&) {
+      ClearCurrentCLObject();
+      ClearPreChoosenCLObject();
+      storage_->Close();
+      DetachDatabase();
+      throw;
+    } catch (const CCLTemplateException&) {
+      storage_->Close();
+      DetachDatabase();
+      throw;
+    }
+    if (codelist->GetName().empty()) break;
+    if (!codelists_.Add(codelist.get(), listOwner_)) ThrowCLObjectException(1, 120, codelist->GetName());
+    codelist.release();
+  }
+  ClearCurrentCLObject();
+  ClearPreChoosenCLObject();
+  storage_->Close();
+  DetachDatabase();
+}
+
+void CCLObjectManager::LoadCodelistFromDB(unsigned index, CCodelist& codelist, bool withContents) {
+  try {
+    storage_->ReadCodelist(index, codelist);
+  } catch (const CCLDBException& error) {
+    TreatException(error);
+    ThrowCLObjectException(1, 160, {});
+  }
+  if (codelist.GetName().empty()) return;
+  if (codelists_.Count() == 0 && defVals_.GetCurrTemplateID() == CKDRDefaultValues::NO_TEMPLATE) {
+    defVals_.ReadTemplate(codelist.GetTemplateID());
+    environment_.layerViewEnabled = defVals_.m_LayerOn.GetValue() != 0 ? 1 : 0;
+  }
+  // The layers, codes and attributes are read by the storage library's loader; what the
+  // list holds is fitted to the template here.
+  if (withContents) AdaptCodelistToTemplate(&codelist);
+}

@@ -1,0 +1,80 @@
+// CCLObjectManager: name rules, the short-cut test and error treatment.
+#include "codelist/library/model/CLObjectManager.h"
+
+#include "codelist/library/model/KdrConstants.h"
+#include "codelist/library/model/TextRules.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/GbkPath.h"
+
+#include <filesystem>
+#include <system_error>
+
+bool CCLObjectManager::IsCodelistNameValid(const std::string& name, bool skipOthers) {
+  const std::string t = kdr::trimBlanks(name);
+  if (t.empty()) return false;
+  if (platform::text::gbkFindFirstOf(t, kdr::STR_INVALID_NAME_CHARS) != std::string::npos) return false;
+  if (platform::text::equalsNoCase(t, GetCurrentCodelist())) return true;
+  if (!skipOthers) {
+    for (unsigned i = 0; i < GetCountOfCodelist(); ++i)
+      if (platform::text::equalsNoCase(GetCodelist(i), t)) return false;
+  }
+  return true;
+}
+
+bool CCLObjectManager::MakeCodelistNameValid(std::string& name, bool skipOthers) {
+  name = kdr::trimBlanks(name);
+  return IsCodelistNameValid(name, skipOthers);
+}
+
+bool CCLObjectManager::CanMakeCodelistNameValid(const std::string& name, bool skipOthers) {
+  std::string copy = name;
+  return MakeCodelistNameValid(copy, skipOthers);
+}
+
+bool CCLObjectManager::IsFolderNameValid(const std::string& folder) {
+  // A folder is valid when it names an existing directory by an absolute path, spelled as
+  // typed: file names on this system tell case apart.
+  const std::string t = kdr::trimBlanks(folder);
+  if (t.empty()) return false;
+  const auto path = platform::text::pathFromGbk(t);
+  if (!path || !path->is_absolute()) return false;
+  std::error_code error;
+  return std::filesystem::is_directory(*path, error);
+}
+
+bool CCLObjectManager::MakeFolderNameValid(std::string& folder) {
+  folder = kdr::trimBlanks(folder);
+  return IsFolderNameValid(folder);
+}
+
+bool CCLObjectManager::IsCodeShortCutUnique(const std::string& shortCut, CCodelist* codelist) const {
+  const CCodelist* target = codelist != nullptr ? codelist : currentCodelist_;
+  if (!IsValid(target)) return false;
+  return target->IsShortCutUnique(shortCut);
+}
+
+void CCLObjectManager::ThrowCLObjectException(unsigned kind, unsigned id, const std::string& name) const {
+  throw CCLObjectException(kind, id, name);
+}
+
+void CCLObjectManager::RefuseUnstorable(unsigned kind, const std::string& text, std::size_t maxBytes) const {
+  if (!kdr::fitsStoredField(text, maxBytes)) ThrowCLObjectException(kind, 101, text);
+}
+
+void CCLObjectManager::RefuseInvalidName(unsigned kind, const std::string& name) const {
+  if (platform::text::gbkFindFirstOf(name, kdr::STR_INVALID_NAME_CHARS) != std::string::npos)
+    ThrowCLObjectException(kind, 101, name);
+  RefuseUnstorable(kind, name, kdr::kStoredNameBytes);
+}
+
+void CCLObjectManager::TreatException(const std::bad_alloc& error) {
+  std::string text = "The data file could not be opened because of this error: ";
+  text += std::string(error.what()).substr(0, 260);
+  (void)text;
+}
+
+void CCLObjectManager::TreatException(const CCLDBException& error) {
+  const std::string diagnostic = error.GetExtra1() + ": " + error.GetExtra2() + " " + error.GetIDText();
+  (void)diagnostic;
+  if (error.GetID() == -1) error.ReportError();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// A code list: name (also its database file's base name), state, date (MJD), author,
+// location (the folder of its file), the rename flag, the template id and its layers.
+
+#include "codelist/library/model/Layer.h"
+
+#include <cstdint>
+
+class CCodelist : public CCLObject {
+ public:
+  explicit CCodelist(CCLObjectManager* manager);
+  // A date of -1.0 means now; the template id is the manager's current one.
+  CCodelist(CCLObjectManager* manager, const std::string& name, int id, int state, double date,
+            const std::string& author, const std::string& location);
+
+  // A stored list that gets a different name (not only in case) records the rename.
+  void SetName(const std::string& name) override;
+  virtual bool IsShortCutUnique(const std::string& key) const;
+  virtual CCodelist* Clone() const;
+  virtual void SetChanged();
+  virtual int& GetState() { return state_; }
+  virtual const double& GetDate() const { return date_; }
+  virtual const std::string& GetAuthor() const { return author_; }
+  virtual const std::string& GetLocation() const { return location_; }
+  virtual void SetState(int state);
+  virtual void SetDate(double date) { date_ = date; }
+  virtual void SetAuthor(const std::string& author) { author_ = author; }
+  virtual void SetLocation(const std::string& location) { location_ = location; }
+  virtual unsigned GetLayerCount() const { return layers_.Count(); }
+  virtual CLayer* FindLayerOfCode(const std::string& codeText) const;
+  virtual CLayer* GetLayer(unsigned index) const { return layers_.Get(index); }
+  virtual bool AddLayer(CLayer* layer) { return layers_.Add(layer, *this); }
+  virtual bool ReplaceLayer(CLayer* old, CLayer* replacement) { return layers_.Replace(old, replacement, *this); }
+  virtual bool InsertLayer(CLayer* layer, CLayer* before) { return layers_.Insert(layer, before, *this); }
+  virtual bool RemoveLayer(CLayer* layer) { return layers_.Remove(layer); }
+  virtual CLayer* FindLayer(const std::string& name) const;
+  virtual CCode* FindCode(const std::string& codeText) const;
+
+  int GetStateValue() const { return state_; }
+  bool IsNameChanged() const { return nameChanged_ != 0; }
+  void SetNameChanged(std::uint8_t flag) { nameChanged_ = flag; }
+  std::uint16_t GetTemplateID() const { return templateID_; }
+  void SetTemplateID(std::uint16_t id) { templateID_ = id; }
+  void RemoveAllLayers() { layers_.DeleteAll(); }
+  bool Holds(const CLayer* layer) const { return layers_.Contains(layer); }
+  const std::vector<CLayer*>& Layers() const { return layers_.Items(); }
+
+ private:
+  int state_ = 1;
+  double date_;
+  std::string author_;
+  std::string location_;
+  std::uint8_t nameChanged_ = 0;
+  OwnedList<CLayer> layers_;
+  std::uint16_t templateID_ = 0;
+};
+
+// The current local time as a Modified Julian Date.
+double nowAsMjd();

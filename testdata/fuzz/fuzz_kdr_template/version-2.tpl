@@ -1,0 +1,5 @@
+[FileHeader]
+Type=KDR_TPL
+Company=T
+Created=1
+Version=2
