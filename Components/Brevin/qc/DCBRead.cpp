@@ -53,9 +53,9 @@ bool readDate(std::string_view text, int& year, int& month, int& day) {
     if (monthName == kMonths[i]) month = i + 1;
   }
   if (month == 0) return false;
-  yearValue += 2000;
-  if (yearValue < 1980 || yearValue > 2100 || dayValue < 1 || dayValue > 31) return false;
-  year = static_cast<int>(yearValue);
+  // Years after 2000: checked before adding, so no digits can overflow the sum.
+  if (yearValue < -20 || yearValue > 100 || dayValue < 1 || dayValue > 31) return false;
+  year = static_cast<int>(yearValue + 2000);
   day = static_cast<int>(dayValue);
   return true;
 }

@@ -145,6 +145,8 @@ TEST(DCBRead, EdgeCasesOfDateTableAndLines) {
        "2007-02-04 23:59:59", {{5, 1.130f}}},
       {"month in small letters", firstLine("GPS", "01-Feb-07 06:46") + kTable + g5, false, "", "", {}},
       {"a four-digit year gives 4007", firstLine("GPS", "01-FEB-2007 06:46") + kTable + g5, false, "", "", {}},
+      {"a year of twenty digits", firstLine("GPS", "04-FEB-44444444444444444444 06:46") + kTable + g5, false, "", "",
+       {}},
       {"day 32", firstLine("GPS", "32-JAN-07 06:46") + kTable + g5, false, "", "", {}},
       {"an unknown system word", firstLine("GLO", "01-FEB-07 06:46") + kTable + g5, false, "", "", {}},
       {"a first line too short for the date", "CODE'S MONTHLY GPS\n" + kTable + g5, false, "", "", {}},
