@@ -2,6 +2,7 @@
 
 #include "Components/Basics/LittleEndian.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
 #include "platform/process/Launch.h"
 
@@ -28,16 +29,7 @@ std::string resolveName(const std::string& name) {
 }
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return platform::fs::writeExactlyAt(fd, data, size, 0);
 }
 
 bool readAll(int fd, std::vector<std::uint8_t>& bytes) {
@@ -48,14 +40,7 @@ bool readAll(int fd, std::vector<std::uint8_t>& bytes) {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return platform::fs::readExactlyAt(fd, bytes.data(), bytes.size(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "coordinate-editor/points/FileAccess.h"
 
+#include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/ShareLock.h"
@@ -79,27 +80,11 @@ void CloseFileHandle(FileHandle handle) {
 }
 
 bool ReadExactly(FileHandle handle, void* buffer, std::size_t count) {
-  auto* out = static_cast<char*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(handle, out + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return platform::fs::readExactly(handle, buffer, count);
 }
 
 bool WriteExactly(FileHandle handle, const void* buffer, std::size_t count) {
-  const auto* in = static_cast<const char*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::write(handle, in + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return platform::fs::writeExactly(handle, buffer, count);
 }
 
 bool SeekTo(FileHandle handle, std::uint64_t offsetFromStart) {

@@ -1,5 +1,7 @@
 #include "platform/fs/InPlaceSave.h"
 
+#include "platform/fs/Descriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,19 +15,7 @@ namespace platform::fs {
 
 namespace {
 
-bool writeAllAt(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool writeAllAt(int fd, std::string_view bytes) { return writeExactlyAt(fd, bytes.data(), bytes.size(), 0); }
 
 bool readAllAt(int fd, std::size_t size, std::string& bytes) {
   bytes.assign(size, '\0');

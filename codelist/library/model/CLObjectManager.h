@@ -203,7 +203,7 @@ class CCLObjectManager {
   std::string DateText(const CCodelist& codelist) const;
   void RefuseUnstorable(unsigned kind, const std::string& text, std::size_t maxBytes) const;
   void RefuseInvalidName(unsigned kind, const std::string& name) const;
-  CCodelist* NewCodelist(const std::string& name);
+  std::unique_ptr<CCodelist> NewCodelist(const std::string& name);
 
   CCode* AddThematicalCode(const std::string& codeText);
   CCode* InsertThematicalCode(const std::string& codeText, const std::string& before);

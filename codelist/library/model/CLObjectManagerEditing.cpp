@@ -29,23 +29,25 @@ bool CCLObjectManager::CanAddCodelist() const {
 
 bool CCLObjectManager::CanInsertCodelist() const { return CanAddCodelist(); }
 
-CCodelist* CCLObjectManager::NewCodelist(const std::string& name) {
-  return new CCodelist(this, name, -1, CCode::New, -1.0, std::string(), std::string());
-}
-
-void CCLObjectManager::AddCodelist(std::string name) {
-  if (!CanAddCodelist()) return;
+// A new, empty code list under a name that may be added (a code-list name becomes a file
+// name, so adding and inserting test it alike); out of memory clears the selection and is
+// reported as (kind, 120, name).
+std::unique_ptr<CCodelist> CCLObjectManager::NewCodelist(const std::string& name) {
   RefuseInvalidName(kCodelistKind, name);
   if (GetCodelistIndex(name) != kNotFound) ThrowCLObjectException(kCodelistKind, 100, name);
-  std::unique_ptr<CCodelist> codelist;
   try {
-    codelist.reset(NewCodelist(name));
+    return std::make_unique<CCodelist>(this, name, -1, CCode::New, -1.0, std::string(), std::string());
   } catch (const std::bad_alloc& error) {
     ClearCurrentCLObject();
     ClearPreChoosenCLObject();
     TreatException(error);
     ThrowCLObjectException(kCodelistKind, 120, name);
   }
+}
+
+void CCLObjectManager::AddCodelist(std::string name) {
+  if (!CanAddCodelist()) return;
+  std::unique_ptr<CCodelist> codelist = NewCodelist(name);
   if (!codelists_.Add(codelist.get(), listOwner_)) ThrowCLObjectException(kCodelistKind, 120, name);
   codelist.release();
   SetDocumentTitle(name);
@@ -57,22 +59,11 @@ void CCLObjectManager::InsertCodelist(std::string name, std::string before) {
     AddCodelist(name);
     return;
   }
-  // A code-list name becomes a file name, so inserting tests it as adding does.
-  RefuseInvalidName(kCodelistKind, name);
-  if (GetCodelistIndex(name) != kNotFound) ThrowCLObjectException(kCodelistKind, 100, name);
+  std::unique_ptr<CCodelist> codelist = NewCodelist(name);
   const unsigned index = GetCodelistIndex(before);
   if (index == kNotFound) ThrowCLObjectException(kCodelistKind, 190, {});
   CCodelist* target = GetCodelistObject(index);
   if (target == nullptr) ThrowCLObjectException(kCodelistKind, 190, {});
-  std::unique_ptr<CCodelist> codelist;
-  try {
-    codelist.reset(NewCodelist(name));
-  } catch (const std::bad_alloc& error) {
-    ClearCurrentCLObject();
-    ClearPreChoosenCLObject();
-    TreatException(error);
-    ThrowCLObjectException(kCodelistKind, 120, name);
-  }
   if (!codelists_.Insert(codelist.get(), target, listOwner_)) ThrowCLObjectException(kCodelistKind, 120, name);
   codelist.release();
 }

@@ -1,5 +1,6 @@
 #include "data-exchange/application/fileutil/FileHandles.h"
 
+#include "platform/fs/Descriptor.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/ShareLock.h"
 
@@ -63,27 +64,11 @@ FileHandle FileCreate(const std::string& name, unsigned desiredAccess, unsigned 
 bool FileClose(FileHandle handle) { return handle != kInvalidHandle && ::close(handle) == 0; }
 
 bool FileRead(FileHandle handle, void* buffer, std::uint32_t count) {
-  auto* out = static_cast<char*>(buffer);
-  std::uint32_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(handle, out + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::uint32_t>(n);
-  }
-  return true;
+  return platform::fs::readExactly(handle, buffer, count);
 }
 
 bool FileWrite(FileHandle handle, const void* buffer, std::uint32_t count) {
-  const auto* in = static_cast<const char*>(buffer);
-  std::uint32_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::write(handle, in + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::uint32_t>(n);
-  }
-  return true;
+  return platform::fs::writeExactly(handle, buffer, count);
 }
 
 bool FileSeekToEnd(FileHandle handle) { return ::lseek(handle, 0, SEEK_END) != static_cast<off_t>(-1); }

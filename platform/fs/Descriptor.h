@@ -1,0 +1,17 @@
+#pragma once
+// Moving exactly n bytes through an open descriptor: short reads and writes are continued,
+// interrupted calls retried. False, with errno set (EIO when the file ended or took nothing),
+// when fewer than n bytes moved.
+
+#include <cstddef>
+#include <sys/types.h>
+
+namespace platform::fs {
+
+bool readExactly(int fd, void* buffer, std::size_t count);
+bool writeExactly(int fd, const void* buffer, std::size_t count);
+// The same at a position, leaving the descriptor's offset alone (pread/pwrite).
+bool readExactlyAt(int fd, void* buffer, std::size_t count, off_t offset);
+bool writeExactlyAt(int fd, const void* buffer, std::size_t count, off_t offset);
+
+}  // namespace platform::fs
