@@ -32,9 +32,12 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
   return platform::fs::writeExactlyAt(fd, data, size, 0);
 }
 
+// Persisted state is a version and a few small images; anything larger is no such file.
+constexpr off_t kMaxPersistFileSize = 64 * 1024 * 1024;
+
 bool readAll(int fd, std::vector<std::uint8_t>& bytes) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return false;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxPersistFileSize) return false;
   try {
     bytes.resize(static_cast<std::size_t>(info.st_size));
   } catch (const std::bad_alloc&) {

@@ -303,6 +303,21 @@ TEST_F(PersistDataFileTest, AFifoAtTheNameIsNeitherReadNorReplaced) {
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
+// A sparse file far beyond any persisted state is refused before anything is allocated for it.
+TEST_F(PersistDataFileTest, AHugeFileIsRefusedWithoutReadingIt) {
+  dir.write("state.dat", "");
+  ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 40), 0);
+  CSimpleDataContainer container;
+  container.SetValue(3, std::int32_t{11});
+  IPersistData* objects[] = {&container};
+  CPersistDataFile file(path);
+  ASSERT_TRUE(file.isOpen());
+  EXPECT_EQ(file.Load(objects, 1), 0);
+  std::int32_t value = 0;
+  EXPECT_EQ(container.GetValue(3, value), 1);
+  EXPECT_EQ(value, 11);
+}
+
 TEST_F(PersistDataFileTest, ASavedFileIsReplacedWholeAndStaysHeld) {
   CTimeBase time(2000, 1, 1, 12, 0, 0.0);
   IPersistData* objects[] = {&time};
