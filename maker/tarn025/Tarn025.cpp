@@ -156,6 +156,27 @@ bool sequenceIsNext(short sequence, short& status) {
   return sequence == TRN_READ_NEXT;
 }
 
+template <typename Row, typename Record>
+short storeNew(OpenDatabase& open, Row& row, int largestId, Record& record) {
+  row.id = largestId + 1;
+  if (const short bad = damaged(open)) return bad;
+  if (row.id > kMaxId) return TRN_IDS_USED_UP;
+  if (!open.db.insert(open.list, row)) return TRN_CANNOT_WRITE;
+  record.id = static_cast<std::uint16_t>(row.id);
+  return TRN_OK;
+}
+
+template <typename Record, typename Fetch>
+short readRecord(short handle, Record* record, short sequence, std::int64_t OpenDatabase::*cursor, Fetch fetch) {
+  OpenDatabase* open = openDatabase(handle);
+  if (!record) return TRN_MISSING_ARGUMENT;
+  if (!open) return TRN_BAD_HANDLE;
+  short status = TRN_OK;
+  const bool next = sequenceIsNext(sequence, status);
+  if (status) return status;
+  return deliver(fetch(*open, next ? open->*cursor : 0), *open, next, open->*cursor, *record);
+}
+
 }  // namespace
 
 OpenDatabase* openDatabase(short handle) {
@@ -311,36 +332,21 @@ short TRN_Find(short handle, _TRN_ATTRIB* record, short key, short comparison) {
 }
 
 short TRN_Read(short handle, _TRN_LAYER* record, short sequence) {
-  OpenDatabase* open = openDatabase(handle);
-  if (!record) return TRN_MISSING_ARGUMENT;
-  if (!open) return TRN_BAD_HANDLE;
-  short status = TRN_OK;
-  const bool next = sequenceIsNext(sequence, status);
-  if (status) return status;
-  return deliver(open->db.layerAfter(open->list, next ? open->layerCursor : 0, nullptr), *open, next,
-                 open->layerCursor, *record);
+  return readRecord(handle, record, sequence, &OpenDatabase::layerCursor,
+                    [](OpenDatabase& open, std::int64_t after) { return open.db.layerAfter(open.list, after, nullptr); });
 }
 
 short TRN_Read(short handle, _TRN_THEMCODE* record, short sequence) {
-  OpenDatabase* open = openDatabase(handle);
-  if (!record) return TRN_MISSING_ARGUMENT;
-  if (!open) return TRN_BAD_HANDLE;
-  short status = TRN_OK;
-  const bool next = sequenceIsNext(sequence, status);
-  if (status) return status;
-  return deliver(open->db.codeAfter(open->list, next ? open->codeCursor : 0, nullptr, nullptr), *open, next,
-                 open->codeCursor, *record);
+  return readRecord(handle, record, sequence, &OpenDatabase::codeCursor, [](OpenDatabase& open, std::int64_t after) {
+    return open.db.codeAfter(open.list, after, nullptr, nullptr);
+  });
 }
 
 short TRN_Read(short handle, _TRN_ATTRIB* record, short sequence) {
-  OpenDatabase* open = openDatabase(handle);
-  if (!record) return TRN_MISSING_ARGUMENT;
-  if (!open) return TRN_BAD_HANDLE;
-  short status = TRN_OK;
-  const bool next = sequenceIsNext(sequence, status);
-  if (status) return status;
-  return deliver(open->db.attributeAfter(open->list, next ? open->attributeCursor : 0, nullptr, nullptr), *open,
-                 next, open->attributeCursor, *record);
+  return readRecord(handle, record, sequence, &OpenDatabase::attributeCursor,
+                    [](OpenDatabase& open, std::int64_t after) {
+                      return open.db.attributeAfter(open.list, after, nullptr, nullptr);
+                    });
 }
 
 short TRN_Add(short handle, _TRN_LAYER* record) {
@@ -351,12 +357,7 @@ short TRN_Add(short handle, _TRN_LAYER* record) {
   LayerRow row;
   if (!textOf(record->name, row.name)) return TRN_BAD_RECORD;
   if (open->db.layerAfter(open->list, 0, &row.name)) return TRN_EXISTS;
-  row.id = open->db.maxLayerId(open->list) + 1;
-  if (const short bad = damaged(*open)) return bad;
-  if (row.id > kMaxId) return TRN_IDS_USED_UP;
-  if (!open->db.insert(open->list, row)) return TRN_CANNOT_WRITE;
-  record->id = static_cast<std::uint16_t>(row.id);
-  return TRN_OK;
+  return storeNew(*open, row, open->db.maxLayerId(open->list), *record);
 }
 
 short TRN_Add(short handle, _TRN_THEMCODE* record) {
@@ -369,12 +370,7 @@ short TRN_Add(short handle, _TRN_THEMCODE* record) {
   row.objectType = record->objectType;
   if (!textOf(record->code, row.code) || !textOf(record->name, row.name)) return TRN_BAD_RECORD;
   if (open->db.codeAfter(open->list, 0, nullptr, &row.code)) return TRN_EXISTS;
-  row.id = open->db.maxCodeId(open->list) + 1;
-  if (const short bad = damaged(*open)) return bad;
-  if (row.id > kMaxId) return TRN_IDS_USED_UP;
-  if (!open->db.insert(open->list, row)) return TRN_CANNOT_WRITE;
-  record->id = static_cast<std::uint16_t>(row.id);
-  return TRN_OK;
+  return storeNew(*open, row, open->db.maxCodeId(open->list), *record);
 }
 
 short TRN_Add(short handle, TRN_CODE_SHORTCUT* record) {
@@ -401,12 +397,7 @@ short TRN_Add(short handle, _TRN_ATTRIB* record) {
   if (!textOf(record->name, row.name) || !textOf(record->text, row.text) || !std::isfinite(row.defaultValue))
     return TRN_BAD_RECORD;
   if (open->db.attributeAfter(open->list, 0, &row.codeId, &row.name)) return TRN_EXISTS;
-  row.id = open->db.maxAttributeId(open->list, row.codeId) + 1;
-  if (const short bad = damaged(*open)) return bad;
-  if (row.id > kMaxId) return TRN_IDS_USED_UP;
-  if (!open->db.insert(open->list, row)) return TRN_CANNOT_WRITE;
-  record->id = static_cast<std::uint16_t>(row.id);
-  return TRN_OK;
+  return storeNew(*open, row, open->db.maxAttributeId(open->list, row.codeId), *record);
 }
 
 short TRN_Update(_TRN_CODELIST* record) {

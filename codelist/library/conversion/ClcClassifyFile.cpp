@@ -57,15 +57,8 @@ void classifyTesk(std::string_view head, int& kind, int& flags) {
 
 // A code-list database that the database manager opens.
 int classifyDatabase(const std::string& native, int& kind, int& flags) {
-  const std::optional<std::string> fileName = platform::text::gbkFromPath(platform::fs::fileName(native));
-  const std::string folder = platform::fs::directoryOf(native);
-  _TRN_CODELIST list{};
-  if (!fileName || fileName->size() >= sizeof list.fileName) return ClcOk;
-  std::memcpy(list.fileName, fileName->data(), fileName->size());
   short handle = -1;
-  if (TRN_SetWorkDB(folder.empty() ? "." : folder.c_str()) != TRN_OK) return ClcOk;
-  const short opened = TRN_Open(&list, &handle, TRN_MODE_SHOW);
-  if (opened != TRN_OK && opened != TRN_OLDER_RELEASE) return ClcOk;
+  if (!detail::openCodelistForReading(native, handle)) return ClcOk;
   kind = ClcKindCodelistDatabase;
   flags |= ClcCodelist;
   return TRN_Close(handle) == TRN_OK ? ClcOk : ClcCloseFailed;

@@ -45,20 +45,12 @@ std::string attributeValue(const _TRN_ATTRIB& attribute) {
 int ClcWriteCodelistTesk(const char* crfPath, const char* teskPath, const char*, int flags) {
   if (!crfPath || !teskPath) return ClcMissingArgument;
   if (!(flags & ClcCodelist)) return ClcWrongData;
-  const std::string crf = detail::nativePath(crfPath);
-  const std::optional<std::string> fileName = platform::text::gbkFromPath(platform::fs::fileName(crf));
-  const std::string folder = platform::fs::directoryOf(crf);
-  _TRN_CODELIST list{};
-  if (!fileName || fileName->size() >= sizeof list.fileName) return ClcFailed;
-  std::memcpy(list.fileName, fileName->data(), fileName->size());
   short handle = -1;
-  if (TRN_SetWorkDB(folder.empty() ? "." : folder.c_str()) != TRN_OK) return ClcFailed;
-  if (const short opened = TRN_Open(&list, &handle, TRN_MODE_SHOW); opened != TRN_OK && opened != TRN_OLDER_RELEASE)
-    return ClcFailed;
+  if (!detail::openCodelistForReading(detail::nativePath(crfPath), handle)) return ClcFailed;
   platform::fs::AtomicFile out(detail::nativePath(teskPath));
   int result = ClcOk;
   _TRN_THEMCODE code{};
-  short status = out.isOpen() ? TRN_Read(handle, &code, TRN_READ_FIRST) : TRN_CANNOT_WRITE;
+  short status = out.isOpen() ? TRN_Read(handle, &code, TRN_READ_FIRST) : short{TRN_CANNOT_WRITE};
   for (; status == TRN_OK; status = TRN_Read(handle, &code, TRN_READ_NEXT)) {
     bool cut = false;
     std::string line = detail::codeWord(1, fieldText(code.code, sizeof code.code));

@@ -55,16 +55,9 @@ bool writeDataFile(const std::string& dataFile) {
 }
 
 int writeIvra(const char* crfPath, const char* ivrPath, const std::string& dataFile) {
-  const std::string crf = detail::nativePath(crfPath);
-  const std::optional<std::string> fileName = platform::text::gbkFromPath(platform::fs::fileName(crf));
-  const std::string folder = platform::fs::directoryOf(crf);
-  _TRN_CODELIST list{};
-  if (!fileName || fileName->size() >= sizeof list.fileName) return ClcFailed;
-  std::memcpy(list.fileName, fileName->data(), fileName->size());
-  if (!writeDataFile(dataFile) || TRN_SetWorkDB(folder.empty() ? "." : folder.c_str()) != TRN_OK) return ClcFailed;
   short handle = -1;
-  const short opened = TRN_Open(&list, &handle, TRN_MODE_SHOW);
-  if (opened != TRN_OK && opened != TRN_OLDER_RELEASE) return ClcFailed;
+  if (!writeDataFile(dataFile) || !detail::openCodelistForReading(detail::nativePath(crfPath), handle))
+    return ClcFailed;
   const short written = TRI_WriteDBCodelistToIvra(handle, ivrPath, dataFile.c_str());
   const bool closed = TRN_Close(handle) == TRN_OK;
   if (written != TRN_OK) return ClcFailed;

@@ -8,6 +8,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/text/CrtFormat.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,16 @@ struct PointOutput {
 };
 
 PointOutput* output = nullptr;
+
+// crtFormat without the compiler's printf check, which does not know the run-time's rule
+// that "%016s" pads with zeros.
+std::string formatUnchecked(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = platform::text::crtVFormat(format, args);
+  va_end(args);
+  return text;
+}
 
 std::string coordinateWord(int index, char unit, double value, int& result) {
   std::string text = platform::text::crtFormat("%+017.0lf", value * 1000.0);
@@ -52,7 +63,7 @@ short writePoint(short type, void* data) {
   if (type != 34) return IVR_OK;
   // Skipped: points marked so, and points without a position (never written as 0, 0).
   if ((recordValue<std::uint16_t>(record, 192) & 0x01) || (record[194] & 0x01)) return IVR_OK;
-  std::string line = "*" + platform::text::crtFormat("11....+%016s ", recordText(record, 4, 17).c_str());
+  std::string line = "*" + formatUnchecked("11....+%016s ", recordText(record, 4, 17).c_str());
   // A point without a height gets no height word rather than a height of 0.
   const int words = (record[194] & 0x02) ? 2 : 3;
   const std::size_t offsets[3] = {28, 36, 44};

@@ -53,6 +53,17 @@ std::vector<std::string_view> textLines(std::string_view text) {
   return lines;
 }
 
+bool openCodelistForReading(const std::string& crfNative, short& handle) {
+  const std::optional<std::string> fileName = platform::text::gbkFromPath(platform::fs::fileName(crfNative));
+  const std::string folder = platform::fs::directoryOf(crfNative);
+  _TRN_CODELIST list{};
+  if (!fileName || fileName->size() >= sizeof list.fileName) return false;
+  std::memcpy(list.fileName, fileName->data(), fileName->size());
+  if (TRN_SetWorkDB(folder.empty() ? "." : folder.c_str()) != TRN_OK) return false;
+  const short opened = TRN_Open(&list, &handle, TRN_MODE_SHOW);
+  return opened == TRN_OK || opened == TRN_OLDER_RELEASE;
+}
+
 NewCodelistFile::NewCodelistFile(const std::string& crfNative) : replacement_(crfNative), target_(crfNative) {}
 
 NewCodelistFile::~NewCodelistFile() {

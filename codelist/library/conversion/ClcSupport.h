@@ -31,6 +31,10 @@ std::string wordValue(std::string_view value, bool isText, bool& cut);
 // The lines of a text file without their CR LF or LF (a last line without end included).
 std::vector<std::string_view> textLines(std::string_view text);
 
+// Opens a code-list database file for reading; true when the database manager opened it
+// (the handle is then the caller's to close).
+bool openCodelistForReading(const std::string& crfNative, short& handle);
+
 class NewCodelistFile {
  public:
   explicit NewCodelistFile(const std::string& crfNative);

@@ -87,4 +87,18 @@ TEST(DamagedInput, TargetsThatAreNoRegularFilesAreNeverReplaced) {
   EXPECT_EQ(ClcAnalyseIvraFile(ivr.c_str(), dir.file("pipe2.crf").c_str(), nullptr, ClcCodelist), ClcFailed);
 }
 
+TEST(DamagedInput, AFullDiskLeavesTheOldTargets) {
+  testsupport::TempDir dir;
+  clctest::writeSampleCodelist(dir.path(), "list.crf");
+  const std::string ivr = dir.write("list.ivr", clctest::golden("sample-codelist.ivr"));
+  const std::string crf = dir.write("old.crf", "the old database");
+  const std::string tesk = dir.write("old.tesk", "old tesk");
+  testsupport::FileSizeLimit limit(200);
+  ASSERT_TRUE(limit.ok());
+  EXPECT_EQ(ClcAnalyseIvraFile(ivr.c_str(), crf.c_str(), nullptr, ClcCodelist), ClcFailed);
+  EXPECT_EQ(ClcWriteCodelistTesk(dir.file("list.crf").c_str(), tesk.c_str(), nullptr, ClcCodelist), ClcFailed);
+  EXPECT_EQ(dir.read("old.crf"), "the old database");
+  EXPECT_EQ(dir.read("old.tesk"), "old tesk");
+}
+
 }  // namespace
