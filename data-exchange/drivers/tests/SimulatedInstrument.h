@@ -47,6 +47,11 @@ class SimulatedInstrument {
   SimulatedInstrument& operator=(const SimulatedInstrument&) = delete;
 
   bool started() const { return pid_ > 0 && !device_.empty(); }
+  const std::string& device() const { return device_; }
+  // An instrument that acts on its own (the road-alignment one) starts its next session.
+  void nextSession() {
+    if (pid_ > 0) ::kill(pid_, SIGUSR1);
+  }
   // Ends the simulator (if still running) and waits until it has written its files.
   void stop() {
     if (pid_ <= 0) return;
