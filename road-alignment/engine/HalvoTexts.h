@@ -37,6 +37,7 @@ enum HalvoTextId : unsigned {
   kTextDiscardChanges = 61523,
   kTextPortOpenError = 61524,
   kTextError = 61525,
+  kTextLinkLost = 61526,
 };
 
 // The text as GBK bytes (cells and files hold GBK).

@@ -1,7 +1,7 @@
 #pragma once
 // tools/instrument-simulator started on a scenario, its pseudo-terminal registered as a COM
 // port in a temporary registry; stopped (state and transcript written) on request or when
-// the object goes.
+// the object goes. An instrument that acts on its own starts each session on nextSession().
 
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
