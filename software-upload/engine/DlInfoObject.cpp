@@ -29,11 +29,24 @@ std::unique_ptr<std::FILE, int (*)(std::FILE*)> openUploadFile(const std::string
   return file;
 }
 
+// The fields every header kind gives the same way.
+void takeCommonHeader(DlInfoFields& f, const CommonHeader& header, std::int16_t family, bool withBuild) {
+  f.instrumentFamily = family;
+  f.objectType = header.objectType;
+  f.versionMajor = header.versionMajor;
+  f.versionMinor = header.versionMinor;
+  if (withBuild) f.versionBuild = header.versionBuild;
+  f.headerLength = header.headerLength;
+}
+
 }  // namespace
 
 int CDlInfoObject::ReadFileHeader(std::string path) {
   if (isProgramFile(path)) return kNoUploadObject;
-  const std::string nativePath = platform::fs::driveToNative(path);
+  std::string nativePath = platform::fs::driveToNative(path);
+  // A bare file name is the file in the current folder, for the INI variants too (the
+  // profile functions would look for a bare name in the Windows folder).
+  if (!nativePath.empty() && nativePath.find('/') == std::string::npos) nativePath = "./" + nativePath;
   CUploadHeaderReader reader;
   int result = 0;
   {
@@ -46,12 +59,7 @@ int CDlInfoObject::ReadFileHeader(std::string path) {
 
   if (reader.kind() == HeaderKind::Firmware) {
     f = DlInfoFields();
-    f.instrumentFamily = kOstraBD;
-    f.objectType = header.objectType;
-    f.versionMajor = header.versionMajor;
-    f.versionMinor = header.versionMinor;
-    f.versionBuild = header.versionBuild;
-    f.headerLength = header.headerLength;
+    takeCommonHeader(f, header, kOstraBD, true);
     f.name = header.name;
     f.identifier = header.values[0];
     f.filePath = path;
@@ -63,19 +71,10 @@ int CDlInfoObject::ReadFileHeader(std::string path) {
 
   const int type = header.objectType;
   if (reader.kind() == HeaderKind::System) {
-    f.instrumentFamily = kOstraE;
-    f.objectType = header.objectType;
-    f.headerLength = header.headerLength;
-    f.versionMajor = header.versionMajor;
-    f.versionMinor = header.versionMinor;
+    takeCommonHeader(f, header, kOstraE, false);
     if (type == 5 || type == 6) f.systemImage = true;
   } else if (reader.kind() == HeaderKind::Application) {
-    f.instrumentFamily = kOstraF;
-    f.objectType = header.objectType;
-    f.versionMajor = header.versionMajor;
-    f.versionMinor = header.versionMinor;
-    f.versionBuild = header.versionBuild;
-    f.headerLength = header.headerLength;
+    takeCommonHeader(f, header, kOstraF, true);
     const ObjectRecord& object = reader.object();
     switch (type) {
       case 100:
@@ -96,11 +95,7 @@ int CDlInfoObject::ReadFileHeader(std::string path) {
       default: f.name = header.name; break;  // 102, 103, 105, 106, 109, 110, 111
     }
   } else if (reader.kind() == HeaderKind::Type108) {
-    f.instrumentFamily = kRemvoF;
-    f.objectType = header.objectType;
-    f.versionMajor = header.versionMajor;
-    f.versionMinor = header.versionMinor;
-    f.headerLength = header.headerLength;
+    takeCommonHeader(f, header, kRemvoF, false);  // type 108 keeps build 0
     f.systemImage = true;
   }
 

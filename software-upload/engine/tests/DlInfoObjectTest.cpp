@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -152,6 +153,28 @@ TEST(DlInfoObject, ReadingAgainKeepsNothingOfTheFileBefore) {
   EXPECT_FALSE(d.IsUsed());
   EXPECT_EQ(d.GetName(), "");
   EXPECT_EQ(d.GetAttributeByte(), 5);
+}
+
+}  // namespace
+}  // namespace upload
+
+namespace upload {
+namespace {
+
+TEST(DlInfoObject, BareNameReadsTheFileInTheCurrentFolder) {
+  testsupport::ScopedRegistry registry;  // the Windows folder, where a bare INI name would go
+  testsupport::TempDir dir;
+  dir.write("survey.app", "[Appl Information]\nInternal=HERE\nVersion=1.2.3\n");
+  std::ofstream(registry.windowsDir() + "/survey.app") << "[Appl Information]\nInternal=WINDOWS\nVersion=9.9.9\n";
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  CDlInfoObject d;
+  const int result = d.ReadFileHeader("survey.app");
+  std::filesystem::current_path(here);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(d.GetName(), "HERE");
+  EXPECT_EQ(d.GetVersionMajor(), 1);
+  EXPECT_EQ(d.GetFilePath(), "survey.app");
 }
 
 }  // namespace
