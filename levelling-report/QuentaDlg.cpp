@@ -221,7 +221,8 @@ std::optional<QString> CQuentaDlg::AskDataFile() {
   QFileDialog dialog(this);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(QString::fromUtf8("ASCII格式数据文件(*.mdt)"));
+  // String 111 is a filter in the Windows form "name|pattern||": Qt takes the name with its pattern.
+  dialog.setNameFilter(quentaText(kOpenFilter).section(QLatin1Char('|'), 0, 0));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
 }

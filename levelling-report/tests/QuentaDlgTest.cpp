@@ -204,7 +204,16 @@ TEST_F(QuentaDlgDatabaseTest, EachReportLeavesOnlyItsOwnRoute) {
   EXPECT_TRUE(prompt.shown().empty());
   ASSERT_EQ(dialog.reports, (std::vector<int>{kSecondOrder}));
   EXPECT_EQ(rows("Info_tbl"), 1u);
-  EXPECT_EQ(rows("Result_tbl"), 1u);
+  const auto result = levra.query(
+      QStringLiteral("SELECT sStationSt, sStationEn, dDis_Go, dDis_Back, HeightAvg_Go, HeightAvg_Back, HeightAvg FROM Result_tbl"));
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_EQ(result[0][0], QStringLiteral("P1"));
+  EXPECT_EQ(result[0][1], QStringLiteral("P3"));
+  EXPECT_DOUBLE_EQ(result[0][2].toDouble(), 0.1501);  // 601 + 500 + 400 tenths of a metre
+  EXPECT_DOUBLE_EQ(result[0][3].toDouble(), 0.1501);
+  EXPECT_EQ(result[0][4].toDouble(), 0.0);  // no computed value: written as 0.0
+  EXPECT_EQ(result[0][5].toDouble(), 0.0);
+  EXPECT_DOUBLE_EQ(result[0][6].toDouble(), 0.72337);  // 12342 + 9995 + 50000 hundredths of a millimetre
   const auto stations = levra.query(QStringLiteral("SELECT sStation, sH FROM Observation_tbl ORDER BY Record_ID"));
   ASSERT_EQ(stations.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(stations[i][0], QString::number(i + 1));
