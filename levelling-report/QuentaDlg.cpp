@@ -274,34 +274,20 @@ void CQuentaDlg::OnRouteClick() {
   if (pick.start) m_sStationStGo = *pick.start;
   if (pick.end) m_sStationEnGo = *pick.end;
   ShowValues();
-  if (pick.order) applyOrder(*pick.order);
+  if (pick.order) selectOrder(*pick.order);
 }
 
-void CQuentaDlg::applyOrder(int order) {
-  if (order == kSecondOrder) OnSecondOrder();
-  if (order == kThirdOrder) OnThirdOrder();
-  if (order == kFourthOrder) OnFourthOrder();
-}
+void CQuentaDlg::OnSecondOrder() { selectOrder(kSecondOrder); }
+void CQuentaDlg::OnThirdOrder() { selectOrder(kThirdOrder); }
+void CQuentaDlg::OnFourthOrder() { selectOrder(kFourthOrder); }
 
-void CQuentaDlg::OnSecondOrder() {
-  m_nOrder = kSecondOrder;
+void CQuentaDlg::selectOrder(int order) {
+  static constexpr int kButtons[] = {kSecondOrderButton, kThirdOrderButton, kFourthOrderButton};
+  m_nOrder = order;
   ShowValues();
-  for (int id : {kTemperature, kCloud, kWind, kRoad, kSunLocation}) GetDlgItem(id)->setEnabled(true);
-  GetDlgItem(kSecondOrderButton)->setEnabled(true);
-}
-
-void CQuentaDlg::OnThirdOrder() {
-  m_nOrder = kThirdOrder;
-  ShowValues();
-  for (int id : {kTemperature, kCloud, kWind, kRoad, kSunLocation}) GetDlgItem(id)->setEnabled(false);
-  GetDlgItem(kThirdOrderButton)->setEnabled(true);
-}
-
-void CQuentaDlg::OnFourthOrder() {
-  m_nOrder = kFourthOrder;
-  ShowValues();
-  for (int id : {kTemperature, kCloud, kWind, kRoad, kSunLocation}) GetDlgItem(id)->setEnabled(false);
-  GetDlgItem(kFourthOrderButton)->setEnabled(true);
+  // The five header fields only the second order's report shows.
+  for (int id : {kTemperature, kCloud, kWind, kRoad, kSunLocation}) GetDlgItem(id)->setEnabled(order == kSecondOrder);
+  GetDlgItem(kButtons[order])->setEnabled(true);
 }
 
 void CQuentaDlg::ShowValues() {

@@ -73,7 +73,9 @@ class CQuentaDlg : public platform::ui::Dialog {
  private:
   void onRowEdited(QTreeWidgetItem* item);
   void onHourOrMinuteChanged(std::string& member, int limit);
-  void applyOrder(int order);
+  // The order buttons' work: the order set and shown, the second-order fields enabled for
+  // it only, and the order's button enabled (the others stay as they are).
+  void selectOrder(int order);
   // Moves the members into the controls (the dialog's values shown).
   void ShowValues();
   bool storeRoute(const Levelling& levelling);
