@@ -7,6 +7,7 @@
 // changed state (to --state-out, else back to the scenario) and the transcript.
 
 #include "tools/instrument-simulator/Engine.h"
+#include "tools/instrument-simulator/FileService.h"
 #include "platform/fs/AtomicSave.h"
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -28,8 +30,13 @@ std::atomic<bool> g_stop{false};
 
 void onSignal(int) { g_stop = true; }
 
-// Bytes go out at baud / 10 per second, as on a line with start and stop bits.
+// Bytes go out at baud / 10 per second, as on a line with start and stop bits. Each byte
+// waits for its own moment from the start of the burst, so the time a sleep oversleeps is
+// not added up over long replies.
 void sendPaced(int fd, const std::string& bytes, unsigned baud) {
+  const long long perByte = 10'000'000'000LL / baud;
+  timespec due{};
+  ::clock_gettime(CLOCK_MONOTONIC, &due);
   for (char c : bytes) {
     ssize_t n;
     do {
@@ -40,9 +47,11 @@ void sendPaced(int fd, const std::string& bytes, unsigned baud) {
       ::poll(&p, 1, 100);
       ::write(fd, &c, 1);
     }
-    const long ns = static_cast<long>(10'000'000'000LL / baud);
-    timespec t{ns / 1'000'000'000L, ns % 1'000'000'000L};
-    ::nanosleep(&t, nullptr);
+    const long long next = due.tv_nsec + perByte;
+    due.tv_sec += static_cast<time_t>(next / 1'000'000'000LL);
+    due.tv_nsec = static_cast<long>(next % 1'000'000'000LL);
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
+    }
   }
 }
 
@@ -78,6 +87,8 @@ int main(int argc, char** argv) {
   }
   if (baud == 0) baud = scenario.value("baud", 9600u);
   if (baud == 0) baud = 9600;
+  std::unique_ptr<simulator::FileService> files;
+  if (scenario.contains("fileService")) files = std::make_unique<simulator::FileService>(scenario["fileService"]);
   simulator::Engine engine(std::move(scenario));
 
   int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -105,7 +116,19 @@ int main(int argc, char** argv) {
     char buffer[512];
     const ssize_t n = ::read(master, buffer, sizeof buffer);
     if (n <= 0) continue;
-    const simulator::EngineOutput out = engine.feed(std::string(buffer, static_cast<std::size_t>(n)));
+    const std::string incoming(buffer, static_cast<std::size_t>(n));
+    simulator::EngineOutput out;
+    if (files) {
+      simulator::Routed routed = files->feed(incoming);
+      out = routed.out;
+      if (!routed.asciiBytes.empty() && !out.hangUp) {
+        const simulator::EngineOutput ascii = engine.feed(routed.asciiBytes);
+        out.bytes += ascii.bytes;
+        out.hangUp = ascii.hangUp;
+      }
+    } else {
+      out = engine.feed(incoming);
+    }
     sendPaced(master, out.bytes, baud);
     if (out.hangUp) {
       ::close(master);
@@ -118,9 +141,14 @@ int main(int argc, char** argv) {
 
   std::string transcript;
   for (const std::string& line : engine.transcript()) transcript += line + "\n";
+  nlohmann::json state = engine.state();
+  if (files) {
+    for (const std::string& line : files->transcript()) transcript += line + "\n";
+    state["fileService"] = files->state();
+  }
   bool ok = true;
   if (!transcriptPath.empty()) ok = static_cast<bool>(platform::fs::atomicSave(transcriptPath, transcript)) && ok;
   ok = static_cast<bool>(platform::fs::atomicSave(stateOut.empty() ? scenarioPath : stateOut,
-                                                  engine.state().dump(2) + "\n")) && ok;
+                                                  state.dump(2) + "\n")) && ok;
   return ok ? 0 : 1;
 }
