@@ -195,10 +195,7 @@ std::string FileService::handleFrame(const lk::Frame& request, EngineOutput& out
     return {};
   }
   if (kind == "silence") return {};
-  if (kind == "pullCard") {
-    cardPresent_ = false;
-    closeAll();
-  }
+  if (kind == "pullCard") cardPresent_ = false;
   std::string reply;
   const bool repeat = haveLast_ && request.seq == lastSeq_ && request.type == lastType_;
   if (kind == "status") {
