@@ -171,7 +171,7 @@ int COstraE::Open(const std::string& portName, SETTINGS& settings) {
   return CloseConnection();
 }
 
-int COstraE::InsertTree(DriverTree* tree, TreeItem portNode) {
+int COstraE::InsertCardNode(DriverTree* tree, TreeItem portNode) {
   if (workerRunning()) {
     ShowError(305, 303, 0);
     return 0;
@@ -179,6 +179,11 @@ int COstraE::InsertTree(DriverTree* tree, TreeItem portNode) {
   m_tree = tree;
   m_cardNode = tree->insertItem(portNode, text(287), kImageCallback);
   tree->setItemData(m_cardNode, tid::kMemoryCard);
+  return 1;
+}
+
+int COstraE::InsertTree(DriverTree* tree, TreeItem portNode) {
+  if (!InsertCardNode(tree, portNode)) return 0;
   RefreshTree(0, 1);
   tree->setItemText(portNode, GetPortLabel());
   m_reportErrors = 1;
@@ -186,13 +191,7 @@ int COstraE::InsertTree(DriverTree* tree, TreeItem portNode) {
 }
 
 int COstraEE::InsertTree(DriverTree* tree, TreeItem portNode) {
-  if (workerRunning()) {
-    ShowError(305, 303, 0);
-    return 0;
-  }
-  m_tree = tree;
-  m_cardNode = tree->insertItem(portNode, text(287), kImageCallback);
-  tree->setItemData(m_cardNode, tid::kMemoryCard);
+  if (!InsertCardNode(tree, portNode)) return 0;
   m_internalNode = tree->insertItem(portNode, text(288), kImageCallback);
   tree->setItemData(m_internalNode, tid::kInternalMemory);
   m_codeNode = tree->insertItem(m_internalNode, "CODE", kImageCallback);

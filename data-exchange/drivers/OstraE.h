@@ -116,6 +116,10 @@ class COstraE : public COstra {
   static bool connectionOpen();
 
  protected:
+  // The worker check, the tree and the "Memory Card" node every InsertTree starts with.
+  int InsertCardNode(DriverTree* tree, TreeItem portNode);
+  // Connects for an upload to target; a file node's target becomes its folder.
+  int ConnectUploadTarget(std::string& target, int targetData);
   int FullRefresh();
   int RefreshAfterOperation(int recurse);
   virtual int RefreshInternalMemory(int r) { return r; }

@@ -187,14 +187,19 @@ int COstraE::StartFileWorker(bool (*work)(TransferInfo&), unsigned endMessage) {
   return 1;
 }
 
-int COstraE::StartUpload(std::string source, int sourceData, std::string target, int targetData) {
+int COstraE::ConnectUploadTarget(std::string& target, int targetData) {
   if (!Connect(target)) return 0;
-  m_sourceText = source;
   if ((targetData & (TID_FOLDER | TID_ROOT)) == 0) {
     target = upToLastBackslash(target);
     if (m_tree != nullptr) m_transferItem = m_tree->parent(m_transferItem);
   }
   m_targetText = target;
+  return 1;
+}
+
+int COstraE::StartUpload(std::string source, int sourceData, std::string target, int targetData) {
+  if (!ConnectUploadTarget(target, targetData)) return 0;
+  m_sourceText = source;
   std::string sendName;
   if ((sourceData & (TID_FOLDER | TID_ROOT)) != 0) {
     m_kindTextId = 356;
@@ -209,13 +214,8 @@ int COstraE::StartUpload(std::string source, int sourceData, std::string target,
 
 int COstraEE::StartUpload(std::string source, int sourceData, std::string target, int targetData) {
   if ((targetData & TID_INTERNAL_MEMORY) == 0) return COstraE::StartUpload(source, sourceData, target, targetData);
-  if (!Connect(target)) return 0;
+  if (!ConnectUploadTarget(target, targetData)) return 0;
   m_sourceText = source;
-  if ((targetData & (TID_FOLDER | TID_ROOT)) == 0) {
-    target = upToLastBackslash(target);
-    if (m_tree != nullptr) m_transferItem = m_tree->parent(m_transferItem);
-  }
-  m_targetText = target;
   int kind = kClcUnknown, content = 0;
   if (classify(source, &kind, &content) != 0) {
     CloseConnection();

@@ -357,14 +357,20 @@ Outcome DownloadEntries(TransferInfo& info, const std::vector<InstrumentEntry>& 
   return walk.worst;
 }
 
-Outcome DownloadFolder(TransferInfo& info) {
+using EntriesWork = Outcome (*)(TransferInfo&, const std::vector<InstrumentEntry>&,
+                                const std::vector<InstrumentEntry>&);
+
+// Lists the current instrument folder and hands its files and folders to work.
+Outcome WalkInstrumentFolder(TransferInfo& info, EntriesWork work) {
   std::vector<InstrumentEntry> files, folders;
   Walk walk;
   walk.add(ListInstrumentFolder(info, files, folders));
   if (walk.ended()) return walk.worst;
-  walk.add(DownloadEntries(info, files, folders));
+  walk.add(work(info, files, folders));
   return walk.worst;
 }
+
+Outcome DownloadFolder(TransferInfo& info) { return WalkInstrumentFolder(info, DownloadEntries); }
 
 // ---- delete ---------------------------------------------------------------------------
 
@@ -393,14 +399,7 @@ Outcome DeleteEntries(TransferInfo& info, const std::vector<InstrumentEntry>& fi
   return walk.worst;
 }
 
-Outcome DeleteFolder(TransferInfo& info) {
-  std::vector<InstrumentEntry> files, folders;
-  Walk walk;
-  walk.add(ListInstrumentFolder(info, files, folders));
-  if (walk.ended()) return walk.worst;
-  walk.add(DeleteEntries(info, files, folders));
-  return walk.worst;
-}
+Outcome DeleteFolder(TransferInfo& info) { return WalkInstrumentFolder(info, DeleteEntries); }
 
 bool endsWithRoot(const std::string& path) { return path.size() >= 2 && path.compare(path.size() - 2, 2, ":\\") == 0; }
 
