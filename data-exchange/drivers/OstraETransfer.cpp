@@ -2,7 +2,7 @@
 // the host thread, the check a PC file passes before it is sent and the delete question.
 
 #include "data-exchange/application/fileutil/PathNames.h"
-#include "data-exchange/drivers/CodeListConverter.h"
+#include "codelist/library/conversion/ClcConverter.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
@@ -19,14 +19,7 @@ namespace drivers {
 
 namespace {
 
-CodeListConverter* g_converter = nullptr;
-
-// Without a converter every file is "not recognised" and every conversion fails.
-int classify(const std::string& path, int* kind, int* content) {
-  *kind = kClcUnknown;
-  *content = 0;
-  return g_converter != nullptr ? g_converter->ClcClassifyFile(path, kind, content) : 0;
-}
+int classify(const std::string& path, int* kind, int* content) { return clc::ClcClassifyFile(path.c_str(), kind, content); }
 
 bool endsWithNoCase(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() &&
@@ -55,9 +48,6 @@ void removePcFile(const std::string& drivePath) {
 
 }  // namespace
 
-void setCodeListConverter(CodeListConverter* converter) { g_converter = converter; }
-CodeListConverter* codeListConverter() { return g_converter; }
-
 void COstraE::PostItem(unsigned id, long long wParam, long long lParam, MessageTarget to, const TransferInfo& info) {
   if (host_.messages == nullptr) return;
   DriverMessage m{id, wParam, lParam, to, m_portName, ItemTexts{info.source, info.targetFolder, info.kindTextId}};
@@ -82,19 +72,19 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
   } else {
     *sendName = afterLastBackslash(source);
   }
-  int kind = kClcUnknown, content = 0;
+  int kind = clc::ClcKindUnknown, content = 0;
   if (classify(source, &kind, &content) != 0) {
     ShowError(312, 308, 0);
     return 0;
   }
-  const bool tesk = kind == kClcTesk8 || kind == kClcTesk16;
+  const bool tesk = kind == clc::ClcKindTesk8 || kind == clc::ClcKindTesk16;
   if (endsWithNoCase(target, "Tesk")) {
     if (tesk) {
       *kindTextId = 346;
-    } else if (kind == kClcInterchange && content == kClcFixpoints) {
+    } else if (kind == clc::ClcKindIvra && content == clc::ClcPoints) {
       if (AskYesNo(253, 254, 333)) {
         if (!MakeTempName(source, 388, sendPath)) return 0;
-        const int r = g_converter != nullptr ? g_converter->ClcCheckIvraFile(source, *sendPath, 1) : 1;
+        const int r = clc::ClcCheckIvraFile(source.c_str(), sendPath->c_str(), nullptr, clc::ClcPoints);
         if (r != 0) {
           ShowConversionError(r);
           removePcFile(*sendPath);
@@ -107,10 +97,10 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
       } else {
         *kindTextId = 352;
       }
-    } else if ((content & kClcFixpoints) != 0) {
+    } else if ((content & clc::ClcPoints) != 0) {
       if (!AskLocationWarning(source, target, 245, 246, windows)) return 0;
       *kindTextId = 346;
-    } else if ((content & kClcCodeList) != 0) {
+    } else if ((content & clc::ClcCodelist) != 0) {
       if (!AskLocationWarning(source, target, 247, 248, windows)) return 0;
       *kindTextId = 346;
     } else {
@@ -121,8 +111,8 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
   if (tesk) {
     if (!AskLocationWarning(source, target, 245, 246, windows)) return 0;
     *kindTextId = 346;
-  } else if ((content & kClcCodeList) != 0) {
-    if (kind == kClcCodeListDatabase) {
+  } else if ((content & clc::ClcCodelist) != 0) {
+    if (kind == clc::ClcKindCodelistDatabase) {
       if (!endsWithNoCase(target, "CODE") && !AskLocationWarning(source, target, 247, 248, windows)) return 0;
     } else if (!AskLocationWarning(source, target, 251, 252, windows)) {
       return 0;
@@ -216,27 +206,28 @@ int COstraEE::StartUpload(std::string source, int sourceData, std::string target
   if ((targetData & TID_INTERNAL_MEMORY) == 0) return COstraE::StartUpload(source, sourceData, target, targetData);
   if (!ConnectUploadTarget(target, targetData)) return 0;
   m_sourceText = source;
-  int kind = kClcUnknown, content = 0;
+  int kind = clc::ClcKindUnknown, content = 0;
   if (classify(source, &kind, &content) != 0) {
     CloseConnection();
     ShowError(312, 308, 0);
     return 0;
   }
   int r = 0;
-  const bool codeList = (content & kClcCodeList) != 0;
-  if (codeList && kind == kClcOlderCodeList) {
+  const bool codeList = (content & clc::ClcCodelist) != 0;
+  if (codeList && kind == clc::ClcKindCde) {
     std::string temp;
-    r = MakeTempName(m_sourceText, 388, &temp) ? (g_converter ? g_converter->ClcConvertFileTesk(m_sourceText, temp, 2) : 1)
-                                                : 1;
+    r = MakeTempName(m_sourceText, 388, &temp) ? 0 : 1;
+    if (r == 0) r = clc::ClcConvertFileTesk(m_sourceText.c_str(), temp.c_str(), nullptr, clc::ClcCodelist);
     if (r == 0) {
       MakeTempName(m_sourceText, 387, &source);
-      r = g_converter->ClcImportCdeCodelist(temp, source, 2);
+      r = clc::ClcImportCdeCodelist(temp.c_str(), source.c_str(), nullptr, clc::ClcCodelist);
     }
     if (!temp.empty()) removePcFile(temp);
-  } else if (codeList && kind == kClcInterchange) {
-    r = MakeTempName(m_sourceText, 387, &source) ? (g_converter ? g_converter->ClcAnalyseIvraFile(m_sourceText, source, 2) : 1)
-                                                  : 1;
-  } else if (!(codeList && kind == kClcCodeListDatabase)) {
+  } else if (codeList && kind == clc::ClcKindIvra) {
+    r = MakeTempName(m_sourceText, 387, &source)
+            ? clc::ClcAnalyseIvraFile(m_sourceText.c_str(), source.c_str(), nullptr, clc::ClcCodelist)
+            : 1;
+  } else if (!(codeList && kind == clc::ClcKindCodelistDatabase)) {
     CloseConnection();
     ShowError(223, 224, 0);
     return 0;

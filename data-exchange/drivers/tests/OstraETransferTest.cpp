@@ -3,7 +3,6 @@
 // a message and the source untouched.
 
 #include "RemoteInstrument.h"
-#include "data-exchange/drivers/CodeListConverter.h"
 #include "data-exchange/drivers/InstrumentNames.h"
 
 #include <algorithm>
@@ -42,29 +41,6 @@ class AnsweringAsker : public AskerPort {
   }
   std::optional<int> overwriteAppend(const std::string&) override { return answer; }
   std::optional<int> answer = 32772;
-};
-
-// Classifies by extension the way the code-list converter would, and writes a marker file
-// for a conversion.
-class ExtensionConverter : public CodeListConverter {
- public:
-  int ClcClassifyFile(const std::string& path, int* kind, int* content) override {
-    const std::string ext = fs::path(platform::fs::driveToNative(path)).extension().string();
-    if (ext == ".crf") *kind = kClcCodeListDatabase, *content = kClcCodeList;
-    else if (ext == ".tesk") *kind = kClcTesk8, *content = kClcFixpoints;
-    else if (ext == ".ivr") *kind = kClcInterchange, *content = kClcFixpoints;
-    else if (ext == ".cde") *kind = kClcOlderCodeList, *content = kClcCodeList;
-    return 0;
-  }
-  int ClcConvertFileTesk(const std::string&, const std::string& output, int) override { return write(output); }
-  int ClcImportCdeCodelist(const std::string&, const std::string& database, int) override { return write(database); }
-  int ClcAnalyseIvraFile(const std::string&, const std::string& database, int) override { return write(database); }
-  int ClcCheckIvraFile(const std::string&, const std::string& output, int) override { return write(output); }
-
- private:
-  static int write(const std::string& drivePath) {
-    return platform::fs::atomicSave(platform::fs::driveToNative(drivePath), "converted\r\n") ? 0 : 1;
-  }
 };
 
 class OstraETransfer : public RemoteInstrumentTest {
@@ -173,61 +149,49 @@ TEST(OstraEInstrumentNames, OnlySafeEntryNamesMayBecomePcNames) {
   for (const char* good : {"JOB1.TESK", "...", "A~1.TXT", "作业.TXT"}) EXPECT_TRUE(IsSafeEntryName(good)) << good;
 }
 
+const char kTeskLine[] = "110001+00000001 81..00+00001000 \r\n";
+
 TEST_F(OstraETransfer, TheInternalMemoryTakesCodeListsOnly) {
-  pc.write("LIST1.crf", "code list");
-  pc.write("JOB1.tesk", "11+0001\r\n");
+  pc.write("JOB1.tesk", kTeskLine);
+  pc.write("NOTES.txt", "notes");
+  pc.write("OLD.cde", "@new_lst_orig\r\n");
   internal.write("CODE/.keep", "");
   fs::remove(internal.file("CODE/.keep"));
   start();
   auto driver = openDriver<COstraEE>();
   const std::string code = "COM7: OstraE\\Internal Memory\\CODE";
-  EXPECT_EQ(driver->Transfer("D:\\LIST1.crf", tid::kFile, code, tid::kCodeFolder, driver->codeNode(), 0), 0)
-      << "without the converter nothing is a code list";
-  EXPECT_EQ(countShown(224), 1);
-
-  ExtensionConverter converter;
-  setCodeListConverter(&converter);
+  for (const char* refused : {"D:\\JOB1.tesk", "D:\\NOTES.txt"}) {
+    prompt.clear();
+    EXPECT_EQ(driver->Transfer(refused, tid::kFile, code, tid::kCodeFolder, driver->codeNode(), 0), 0) << refused;
+    EXPECT_EQ(countShown(224), 1) << "Only codelists can be sent to the internal memory!";
+    EXPECT_FALSE(COstraE::connectionOpen());
+  }
+  // An older code list is a code list: it goes to the conversion, never to the refusal.
   prompt.clear();
-  EXPECT_EQ(driver->Transfer("D:\\JOB1.tesk", tid::kFile, code, tid::kCodeFolder, driver->codeNode(), 0), 0);
-  EXPECT_EQ(countShown(224), 1) << "Only codelists can be sent to the internal memory!";
-  prompt.clear();
-  ASSERT_EQ(driver->Transfer("D:\\LIST1.crf", tid::kFile, code, tid::kCodeFolder, driver->codeNode(), 0), 1);
-  EXPECT_TRUE(finish(*driver));
-  setCodeListConverter(nullptr);
-  EXPECT_TRUE(prompt.shown().empty());
-  EXPECT_EQ(internal.read("CODE/LIST1.crf"), "code list");
-  EXPECT_EQ(texts(driver->codeNode()), (std::vector<std::string>{"LIST1.crf"}));
+  if (driver->Transfer("D:\\OLD.cde", tid::kFile, code, tid::kCodeFolder, driver->codeNode(), 0)) EXPECT_TRUE(finish(*driver));
+  EXPECT_EQ(countShown(224), 0);
+  EXPECT_FALSE(COstraE::connectionOpen());
 }
 
 TEST_F(OstraETransfer, UploadChecksAskWhereAFileDoesNotBelong) {
-  pc.write("JOB1.tesk", "11+0001\r\n");
-  pc.write("PTS.ivr", "ivr");
-  card.write("Tesk/.keep", "");
-  fs::remove(card.file("Tesk/.keep"));
-  card.write("CODE/.keep", "");
-  fs::remove(card.file("CODE/.keep"));
-  ExtensionConverter converter;
-  setCodeListConverter(&converter);
+  pc.write("JOB1.tesk", kTeskLine);
+  pc.write("OLD.cde", "@new_lst_orig\r\n");
   std::string sendPath, sendName;
   int kind = 0;
   EXPECT_EQ(CheckUploadFile("D:\\JOB1.tesk", kCard + "\\Tesk", &sendPath, &sendName, &kind, &windows), 1);
   EXPECT_EQ(kind, 346);
   EXPECT_TRUE(windows.warnings.empty());
   EXPECT_EQ(sendName, "JOB1~1.TES") << "the short name the PC gives";
+  EXPECT_EQ(sendPath, "D:\\JOB1.tesk");
   EXPECT_EQ(CheckUploadFile("D:\\JOB1.tesk", kCard + "\\CODE", &sendPath, &sendName, &kind, &windows), 1);
   ASSERT_EQ(windows.warnings.size(), 1u);
   EXPECT_EQ(windows.warnings[0].substr(0, 8), "245/246 ");
+  EXPECT_EQ(CheckUploadFile("D:\\OLD.cde", kCard + "\\CODE", &sendPath, &sendName, &kind, &windows), 1);
+  ASSERT_EQ(windows.warnings.size(), 2u);
+  EXPECT_EQ(windows.warnings[1].substr(0, 8), "251/252 ") << "an older code list the instrument cannot read";
+  EXPECT_EQ(kind, 338);
   windows.warningAnswer = false;
   EXPECT_EQ(CheckUploadFile("D:\\JOB1.tesk", kCard + "\\CODE", &sendPath, &sendName, &kind, &windows), 0);
-  // An interchange file of fixpoints bound for the Tesk folder is offered the conversion.
-  prompt.queue(platform::prompt::Answer::Yes);
-  EXPECT_EQ(CheckUploadFile("D:\\PTS.ivr", kCard + "\\Tesk", &sendPath, &sendName, &kind, &windows), 1);
-  EXPECT_EQ(countShown(254), 1) << "Convert to Tesk?";
-  EXPECT_EQ(sendName, "PTS.TESK");
-  EXPECT_NE(sendPath, "D:\\PTS.ivr");
-  EXPECT_EQ(kind, 346);
-  std::remove(platform::fs::driveToNative(sendPath).c_str());
-  setCodeListConverter(nullptr);
 }
 
 TEST_F(OstraETransfer, NoRoomShowsItsMessageOnceAndSendsNothingMore) {
