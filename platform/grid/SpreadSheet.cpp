@@ -141,6 +141,8 @@ void CSpreadSheet::SetEditMode(bool on) {
       return;
     }
     if (editing_) return;
+    // The addressed cell becomes the active cell and is edited.
+    if (cellAt(col_, row_)) setCurrentCell(static_cast<int>(row_ - 1), static_cast<int>(col_ - 1));
     const QModelIndex index = currentIndex();
     if (index.isValid()) edit(index);
     return;
