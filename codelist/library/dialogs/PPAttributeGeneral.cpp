@@ -292,6 +292,11 @@ void CPPAttributeGeneral::InitializeFromSheet() {
   SetValueRegion(region, defaultValue);
   sheet.SetCurrValueList(list);
   sheet.SetCurrDefaultValue(defaultValue);
+  // The default child was filled while the list was empty; show it with the list given back.
+  if (region == kdr::AttributeTexts(sheet.GetCLObjectManager()).choiceList)
+    FillDefaultValueCombo();
+  else
+    m_dlgDefaultValueEdit.SetupEdit();
 }
 
 void CPPAttributeGeneral::SetAttributeType(const std::string& type) {
