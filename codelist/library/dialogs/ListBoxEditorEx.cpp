@@ -50,6 +50,10 @@ void tooManyCharacters() {
 
 }  // namespace
 
+SECListBoxEditEx::~SECListBoxEditEx() {
+  if (m_pOwner && m_pOwner->m_pEdit == this) m_pOwner->m_pEdit = nullptr;
+}
+
 SECListBoxEditorEx::SECListBoxEditorEx() : m_strMask(kMaskLengthDefault, QLatin1Char('X')) { hide(); }
 
 SECListBoxEditorEx::~SECListBoxEditorEx() {
@@ -57,7 +61,7 @@ SECListBoxEditorEx::~SECListBoxEditorEx() {
     m_pListBox->removeEventFilter(this);
     m_pListBox->viewport()->removeEventFilter(this);
   }
-  delete m_pEdit.data();
+  delete m_pEdit;
 }
 
 int SECListBoxEditorEx::TextBytes(const QString& text) { return static_cast<int>(platform::text::toGbk(text).size()); }
@@ -99,7 +103,7 @@ int SECListBoxEditorEx::GetTotalTextLength() const {
 void SECListBoxEditorEx::BeginEdit(int index, bool isNew, const QString* initialText) {
   OnEditingBegins();
   QListWidgetItem* item = m_pListBox->item(index);
-  m_pEdit = new SECListBoxEditEx(m_pListBox->viewport(), index, isNew, m_pListBox->currentRow());
+  m_pEdit = new SECListBoxEditEx(this, m_pListBox->viewport(), index, isNew, m_pListBox->currentRow());
   m_pListBox->setCurrentRow(index);
   m_pEdit->setObjectName(QStringLiteral("edit%1").arg(kEditId));
   m_pEdit->setGeometry(m_pListBox->visualItemRect(item).adjusted(0, -2, 0, 2));
@@ -126,6 +130,7 @@ void SECListBoxEditorEx::DestroyEdit() {
   if (!m_pEdit) return;
   SECListBoxEditEx* edit = m_pEdit;
   m_pEdit = nullptr;
+  edit->m_pOwner = nullptr;
   edit->removeEventFilter(this);
   edit->hide();
   edit->deleteLater();

@@ -25,13 +25,18 @@ namespace platform::ui {
 class Dialog;
 }
 
+class SECListBoxEditorEx;
+
 // The in-place edit: the item it edits, whether that item is new, the selection before.
+// It tells its editor when it goes, before the widget underneath it is taken down.
 class SECListBoxEditEx : public CPicEdit {
   Q_OBJECT
 
  public:
-  SECListBoxEditEx(QWidget* parent, int index, bool isNew, int previousSelection)
-      : CPicEdit(parent), m_nIndex(index), m_bNew(isNew), m_nPreviousSelection(previousSelection) {}
+  SECListBoxEditEx(SECListBoxEditorEx* owner, QWidget* parent, int index, bool isNew, int previousSelection)
+      : CPicEdit(parent), m_pOwner(owner), m_nIndex(index), m_bNew(isNew), m_nPreviousSelection(previousSelection) {}
+  ~SECListBoxEditEx() override;
+  SECListBoxEditorEx* m_pOwner;
   int m_nIndex;
   bool m_bNew;
   int m_nPreviousSelection;
@@ -105,7 +110,8 @@ class SECListBoxEditorEx : public QWidget {
   void EndDrag(bool drop);
   static int TextBytes(const QString& text);
 
-  QPointer<SECListBoxEditEx> m_pEdit;
+  friend class SECListBoxEditEx;
+  SECListBoxEditEx* m_pEdit = nullptr;
   QPointer<QListWidget> m_pListBox;
   QString m_strMask;
   unsigned m_nMaskKind = 0;
