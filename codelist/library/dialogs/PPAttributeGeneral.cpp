@@ -461,12 +461,5 @@ bool CPPAttributeGeneral::OnEnableOk() {
 }
 
 void CPPAttributeGeneral::OnOK() {
-  if (m_pPSAttribute) {
-    try {
-      m_pPSAttribute->UpdateAttribute();
-    } catch (const CCLObjectException&) {
-      return;
-    }
-  }
-  CPropertyPageEx::OnOK();
+  if (!m_pPSAttribute || m_pPSAttribute->ConfirmAttribute()) CPropertyPageEx::OnOK();
 }

@@ -298,12 +298,5 @@ bool CPPAttributeValue::OnEnableOk() {
 }
 
 void CPPAttributeValue::OnOK() {
-  if (m_pPSAttribute) {
-    try {
-      m_pPSAttribute->UpdateAttribute();
-    } catch (const CCLObjectException&) {
-      return;
-    }
-  }
-  CPropertyPageEx::OnOK();
+  if (!m_pPSAttribute || m_pPSAttribute->ConfirmAttribute()) CPropertyPageEx::OnOK();
 }

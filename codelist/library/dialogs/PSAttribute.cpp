@@ -117,3 +117,12 @@ void CPSAttribute::UpdateAttribute() {
                    m_strCurrValueRegion, JoinValues(m_astrCurrValueList), m_strCurrDefaultValue};
   m_pCLObjectManager->UpdateCurrentAttributeItem(item);
 }
+
+bool CPSAttribute::ConfirmAttribute() {
+  try {
+    UpdateAttribute();
+  } catch (const CCLObjectException&) {
+    return false;
+  }
+  return true;
+}

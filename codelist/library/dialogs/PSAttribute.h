@@ -42,6 +42,8 @@ class CPSAttribute : public CPropertySheetEx {
   bool IsAttributeValid() const;
   // Throws CCLObjectException when the manager refuses the attribute.
   void UpdateAttribute();
+  // What each page does on OK: the update, false when the manager refused it.
+  bool ConfirmAttribute();
 
   CPPAttributeGeneral* GeneralPage() const { return m_pPPGeneral; }
   CPPAttributeValue* ValuePage() const { return m_pPPValue; }

@@ -114,7 +114,8 @@ void CKDRAttributeSheet::SetChoiceListDefaultCell(long row, const std::string& v
   SetComboCell(7, row, false, list.empty() ? none : none + kdr::STR_TAB + list);
 }
 
-void CKDRAttributeSheet::SetRealDefaultCell(long row, const std::string& range) {
+template <typename SetLimits>
+void CKDRAttributeSheet::SetRangeDefaultCell(long row, const std::string& range, SetLimits setLimits) {
   if (range == noneText()) {
     SetDefaultTextCell(row);
     SetDefaultValueText(row, range);
@@ -122,32 +123,34 @@ void CKDRAttributeSheet::SetRealDefaultCell(long row, const std::string& range) 
   }
   const auto separator = range.find(kdr::STR_VALUE_SEPARATOR[0]);
   if (separator == std::string::npos) {
-    SetFloatCell(7, row, 0, 0.0, 0.0, 0);
+    setLimits(nullptr, nullptr);
     return;
   }
-  if (separator + 1 == range.size()) SetFloatCell(7, row, 0, 0.0, 0.0, 0);
+  if (separator + 1 == range.size()) setLimits(nullptr, nullptr);
   const std::string low = range.substr(0, separator);
   const std::string high = range.substr(separator + 1);
-  int decimals = 1;
-  if (low.find('.') != std::string::npos) decimals = decimalsOf(low);
-  if (high.find('.') != std::string::npos && decimalsOf(high) > decimals) decimals = decimalsOf(high);
-  SetFloatCell(7, row, 0, platform::text::crtAtof(low), platform::text::crtAtof(high), static_cast<short>(decimals));
+  setLimits(&low, &high);
+}
+
+void CKDRAttributeSheet::SetRealDefaultCell(long row, const std::string& range) {
+  SetRangeDefaultCell(row, range, [&](const std::string* low, const std::string* high) {
+    if (!low) {
+      SetFloatCell(7, row, 0, 0.0, 0.0, 0);
+      return;
+    }
+    int decimals = 1;
+    if (low->find('.') != std::string::npos) decimals = decimalsOf(*low);
+    if (high->find('.') != std::string::npos && decimalsOf(*high) > decimals) decimals = decimalsOf(*high);
+    SetFloatCell(7, row, 0, platform::text::crtAtof(*low), platform::text::crtAtof(*high),
+                 static_cast<short>(decimals));
+  });
 }
 
 void CKDRAttributeSheet::SetIntegerDefaultCell(long row, const std::string& range) {
-  if (range == noneText()) {
-    SetDefaultTextCell(row);
-    SetDefaultValueText(row, range);
-    return;
-  }
-  const auto separator = range.find(kdr::STR_VALUE_SEPARATOR[0]);
-  if (separator == std::string::npos) {
-    SetIntegerCell(7, row, 0, 0, 0, true, 1, true);
-    return;
-  }
-  if (separator + 1 == range.size()) SetIntegerCell(7, row, 0, 0, 0, true, 1, true);
-  SetIntegerCell(7, row, 0, platform::text::crtAtol(range.substr(0, separator)),
-                 platform::text::crtAtol(range.substr(separator + 1)), true, 1, true);
+  SetRangeDefaultCell(row, range, [&](const std::string* low, const std::string* high) {
+    SetIntegerCell(7, row, 0, low ? platform::text::crtAtol(*low) : 0, high ? platform::text::crtAtol(*high) : 0,
+                   true, 1, true);
+  });
 }
 
 void CKDRAttributeSheet::SetAttributeType(long row, const std::string& text) {

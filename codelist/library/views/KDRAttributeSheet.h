@@ -54,6 +54,10 @@ class CKDRAttributeSheet : public CKDRSpreadSheet {
   void SetValues(long row, const std::string& values, const std::string& defaultValue);
 
  private:
+  // The no-value text, a text without separator or with nothing after it (limits called
+  // with nulls first), then the two bounds.
+  template <typename SetLimits>
+  void SetRangeDefaultCell(long row, const std::string& range, SetLimits setLimits);
   std::string valueTypeText(int type) const;
   std::string regionText(int region) const;
   std::string noneText() const;

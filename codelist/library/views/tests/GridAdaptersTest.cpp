@@ -5,6 +5,7 @@
 #include "codelist/library/views/KDRLayerSheet.h"
 #include "codelist/library/views/KDRPrintSheet.h"
 #include "platform/text/qt/QtText.h"
+#include "tools/testsupport/CommaLocale.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -155,17 +156,12 @@ class CommaLocaleAdapterTest : public AdapterTest {
  protected:
   void SetUp() override {
     AdapterTest::SetUp();
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) return;
-    const std::string command = "localedef -i de_DE -f UTF-8 " + dir_.path() + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "no German locale can be made here";
-    locpath_ = std::make_unique<testsupport::ScopedEnv>("LOCPATH", dir_.path());
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "the German locale does not load";
+    locale_ = std::make_unique<testsupport::ScopedCommaLocale>();
+    if (!locale_->loaded()) GTEST_SKIP() << "no German locale can be made here";
   }
-  void TearDown() override { std::setlocale(LC_ALL, "C"); }
 
  private:
-  testsupport::TempDir dir_;
-  std::unique_ptr<testsupport::ScopedEnv> locpath_;
+  std::unique_ptr<testsupport::ScopedCommaLocale> locale_;
 };
 
 TEST_F(CommaLocaleAdapterTest, RangeBoundsAreReadWithoutTheLocale) {
