@@ -6,8 +6,10 @@
 #include "codelist/library/dialogs/PSAttribute.h"
 #include "codelist/library/model/tests/ModelFixture.h"
 #include "DialogRun.h"
+#include "tools/testsupport/CommaLocale.h"
 
 #include <QComboBox>
+#include <clocale>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -144,6 +146,22 @@ TEST_F(AttributeSheetTest, ReversedRangeIsReportedAndStoredInOrder) {
   EXPECT_EQ(prompt_.shown()[0].text, "范围 [10; 1] 是无效的, 请用 [1; 10] 。");
   EXPECT_EQ(prompt_.shown()[0].caption, "Invalidation range");
   EXPECT_EQ(manager->GetCurrentValueList(), "1" + kSep + "10");
+}
+
+TEST_F(AttributeSheetTest, BoundsAreComparedWithoutTheLocale) {
+  testsupport::ScopedCommaLocale locale;
+  if (!locale.loaded()) GTEST_SKIP() << "no German locale can be made here";
+  ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
+  store(texts->real, texts->range, "", texts->noneText);
+  CPSAttribute sheet(*manager, 1, nullptr);
+  kdrtest::runModal(sheet, [&] {
+    CDlgValueRange& range = sheet.ValuePage()->Range();
+    range.FromEdit()->setText("1.5");
+    range.ToEdit()->setText("1.25");  // read by the locale both would be 1
+    sheet.OkButton()->click();
+  });
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{61455});
+  EXPECT_EQ(manager->GetCurrentValueList(), "1.25" + kSep + "1.5");
 }
 
 TEST_F(AttributeSheetTest, EqualNumbersAndBlankEntriesMergeInAChoiceList) {
