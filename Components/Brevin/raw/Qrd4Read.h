@@ -83,7 +83,6 @@ class CQrd4Read : public CQrdReadBase {
   int readGlonassEphemeris(const unsigned char* r, std::uint16_t length);
   int readGlonassClock(const unsigned char* r, std::uint16_t length);
   int readFixed(const unsigned char* r, std::uint16_t length);
-  void scanObservationEpoch(std::uint32_t week, std::uint32_t ms);
 
   // The mapping belongs to one reader and one pass: a copy starts without one.
   struct Mapping {

@@ -5,7 +5,7 @@
 #include "Components/Basics/GPSLeapSeconds.h"
 #include "Components/Basics/MjdTime.h"
 #include "Components/Brevin/raw/Qrd4Read.h"
-#include "Components/Brevin/raw/QrdFrame.h"
+#include "Components/Brevin/raw/QrdRecordBytes.h"
 #include "Components/Brevin/raw/QrdLibraryText.h"
 #include "Components/Brevin/rinex/ObservationTypes.h"
 
@@ -13,6 +13,10 @@
 #include <cmath>
 
 namespace {
+
+using qrd::BlockCursor;
+using qrd::checksumAt;
+using qrd::imageOf;
 
 std::uint16_t fixedLength(std::uint8_t type) {
   switch (type) {
@@ -34,16 +38,6 @@ std::uint16_t fixedLength(std::uint8_t type) {
   }
 }
 
-QrdImage imageOf(const unsigned char* r, std::size_t length) {
-  QrdImage image(length + 2);
-  image.put(0, r, length + 2);
-  return image;
-}
-
-bool checksumAt(const unsigned char* r, std::size_t at) {
-  return RecordChecksum(r + 2, static_cast<unsigned short>(at), qrd::loadU16(r + at)) == 1;
-}
-
 // Records whose validity test fails are ignored: not decoded, not delivered, handled.
 bool valid(std::uint8_t type, const unsigned char* r, std::uint16_t length) {
   const auto byte = [&](std::size_t at) -> std::uint8_t { return at < length ? r[at] : 0; };
@@ -56,38 +50,6 @@ bool valid(std::uint8_t type, const unsigned char* r, std::uint16_t length) {
     default: return true;
   }
 }
-
-class Cursor {
- public:
-  Cursor(const unsigned char* r, std::uint16_t length, std::size_t at) : r_(r), end_(length), at_(at) {}
-  bool take(QrdImage& target, std::size_t place, std::size_t size) {
-    if (!fits(size)) return false;
-    target.put(place, r_ + at_, size);
-    at_ += size;
-    return true;
-  }
-  bool fits(std::size_t size) const { return at_ + size <= end_; }
-  std::uint8_t u8() { return r_[at_++]; }
-  std::uint16_t u16() {
-    const std::uint16_t v = qrd::loadU16(r_ + at_);
-    at_ += 2;
-    return v;
-  }
-  std::uint32_t u32() {
-    const std::uint32_t v = qrd::loadU32(r_ + at_);
-    at_ += 4;
-    return v;
-  }
-  std::uint8_t peek() const { return r_[at_]; }
-  std::size_t at() const { return at_; }
-  bool checksumHolds() const { return at_ <= end_ && checksumAt(r_, at_); }
-  std::uint16_t checksum() const { return qrd::loadU16(r_ + at_); }
-
- private:
-  const unsigned char* r_;
-  std::size_t end_;
-  std::size_t at_;
-};
 
 struct PointBlock {
   std::uint16_t flag;
@@ -162,7 +124,7 @@ int CQrd4Read::readAntennaType(const unsigned char* r, std::uint16_t length) {
   if (length < 143) return 0;
   NavraG::_ANTENNA_TYPE antenna;
   antenna.head.put(0, r, 143);
-  Cursor cursor(r, length, 143);
+  BlockCursor cursor(r, length, 143);
   const std::uint8_t flags = r[5];
   if (flags & 0x02) {
     if (!cursor.fits(1)) return 0;
@@ -195,7 +157,7 @@ int CQrd4Read::readAntennaType(const unsigned char* r, std::uint16_t length) {
     data.serialNumber = antenna.head.text(68, 32);
     data.verticalOffset = antenna.head.f32(135);
     data.horizontalOffset = antenna.head.f32(139);
-    if (tracks_.SetAntennaType({108, ordinal}, data)) startTimeSet_ = 0;
+    scanAntennaType(108, ordinal, data);
   } else {
     CQrdTrack* track = tracks_.GetTrack(108, ordinal);
     if (sink_) sink_->OnReadAntennaTypeRecord(antenna, track);
@@ -209,11 +171,7 @@ int CQrd4Read::readAntennaHeight(const unsigned char* r, std::uint16_t length) {
   const QrdImage record = imageOf(r, length);
   const std::uint32_t ordinal = ordinals_[AntennaHeightCounter];
   if (!conversionPass_) {
-    CQrdTrack::AntennaData data;
-    data.source = CQrdTrack::SourceAntennaHeight;
-    data.heightReading = record.f32(6);
-    data.heightKind = record.u8(10);
-    if (tracks_.SetAntennaHeight({109, ordinal}, data)) startTimeSet_ = 0;
+    scanAntennaHeight(109, ordinal, record.f32(6), record.u8(10));
   } else {
     CQrdTrack* track = tracks_.GetTrack(109, ordinal);
     if (sink_) sink_->OnReadAntennaHeightRecord(record, track);
@@ -227,15 +185,11 @@ int CQrd4Read::readDateTime(const unsigned char* r, std::uint16_t length) {
   const QrdImage record = imageOf(r, length);
   const std::uint32_t ordinal = ordinals_[DateTimeCounter];
   if (!conversionPass_) {
-    CQrdTrack::PointData data;
-    data.source = CQrdTrack::SourceDateTime;
-    data.latitude = record.f64(12);
-    data.longitude = record.f64(20);
-    data.height = record.f64(28);
-    if (tracks_.SetPoint({110, ordinal}, data)) {
-      startTimeSet_ = 0;
-      tracks_.SetTrackTime(record.u16(5), record.u32(7));
-    }
+    CQrdTrack::PointData position;
+    position.latitude = record.f64(12);
+    position.longitude = record.f64(20);
+    position.height = record.f64(28);
+    scanDateTime(110, ordinal, record.u16(5), record.u32(7), position);
   } else {
     CQrdTrack* track = tracks_.GetTrack(110, ordinal);
     if (sink_) sink_->OnReadDateTimeInitPosRecord(record, track);
@@ -250,7 +204,7 @@ int CQrd4Read::readPoint(const unsigned char* r, std::uint16_t length) {
   point.put(0, r, 17);
   const std::uint16_t flags = point.blockFlags();
   if (!(flags & 0x001)) return 0;
-  Cursor cursor(r, length, 17);
+  BlockCursor cursor(r, length, 17);
   for (const PointBlock& block : kBlocksBefore008)
     if ((flags & block.flag) && !cursor.take(point, block.place, block.size)) return 0;
   if (!(point.u8(23) & 0x01)) return 0;
@@ -321,32 +275,13 @@ int CQrd4Read::readLoggingRate(const unsigned char* r, std::uint16_t length) {
   const QrdImage record = imageOf(r, length);
   const std::uint32_t ordinal = ordinals_[LoggingRateCounter];
   if (!conversionPass_) {
-    const long rate = static_cast<long>(record.u32(6));
-    const long multiple = LeastCommonMultiple(rate, static_cast<long>(decimation_));
-    if (tracks_.SetInterval({128, ordinal}, multiple != 0 ? multiple : rate)) startTimeSet_ = 0;
+    scanLoggingRate(128, ordinal, static_cast<long>(record.u32(6)));
   } else {
     CQrdTrack* track = tracks_.GetTrack(128, ordinal);
     if (sink_) sink_->OnReadLoggingRate(record, track);
   }
   ++ordinals_[LoggingRateCounter];
   return 1;
-}
-
-void CQrd4Read::scanObservationEpoch(std::uint32_t week, std::uint32_t ms) {
-  if (startTimeSet_ == 0) {
-    tracks_.SetTrackTime(week, ms);
-    tracks_.SetTrackHasObs();
-    startTimeSet_ = 1;
-  }
-  if (requested(kScanFirstObs) && !found(kScanFirstObs)) {
-    firstWeek_ = week;
-    firstMs_ = ms;
-    SetDone(kScanFirstObs);
-  }
-  if (requested(kScanLastObs)) {
-    lastWeek_ = week;
-    lastMs_ = ms;
-  }
 }
 
 int CQrd4Read::readObservation(const unsigned char* r, std::uint16_t length) {
@@ -358,7 +293,7 @@ int CQrd4Read::readObservation(const unsigned char* r, std::uint16_t length) {
   if (epoch <= lastEpochTime_) return 0;
   lastEpochTime_ = epoch;
   if (!conversionPass_) {
-    scanObservationEpoch(week, ms);
+    noteObservationEpoch(week, ms, false);
     if (allFound(0xFE0)) return 1;
   }
   NavraG::_OBSERVATION obs;
@@ -455,7 +390,7 @@ int CQrd4Read::readExtSensor(const unsigned char* r, std::uint16_t length) {
   sensor.put(0, r, 12);
   const std::uint8_t flags = r[11];
   const std::size_t place = (flags & 0x01) ? 12 : (flags & 0x02) ? 58 : 0;
-  Cursor cursor(r, length, 12);
+  BlockCursor cursor(r, length, 12);
   if (place != 0 && !cursor.take(sensor, place, 46)) return 0;
   if (!cursor.checksumHolds()) return 0;
   sensor.putU16(104, cursor.checksum());
@@ -468,7 +403,7 @@ int CQrd4Read::readEventDescr(const unsigned char* r, std::uint16_t length) {
   if (length < 7) return 0;
   NavraG::_EVENT_DESCR descr;
   descr.head.put(0, r, 7);
-  Cursor cursor(r, length, 7);
+  BlockCursor cursor(r, length, 7);
   for (std::uint8_t i = 0; i < r[6]; ++i) {
     QrdImage one(172);
     if (!cursor.take(one, 0, 172)) return 0;
@@ -484,7 +419,7 @@ int CQrd4Read::readInterval(const unsigned char* r, std::uint16_t length) {
   if (length < 18) return 0;
   NavraG::_INTERVAL interval;
   interval.put(0, r, 18);
-  Cursor cursor(r, length, 18);
+  BlockCursor cursor(r, length, 18);
   const std::uint8_t flags = r[17];
   if ((flags & 0x04) && !cursor.take(interval, 18, 6)) return 0;
   if ((flags & 0x08) && firmwareVersion_ > 0x30000 && !cursor.take(interval, 24, 1)) return 0;

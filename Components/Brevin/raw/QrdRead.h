@@ -67,7 +67,6 @@ class CQrdRead : public CQrdReadBase {
   int readHiddenPoint(const unsigned char* r, std::uint16_t length);
   int readObservation(const unsigned char* r, std::uint16_t length);
   int readLoggingRate(const unsigned char* r, std::uint16_t length);
-  void scanObservationEpoch(std::uint8_t type, std::uint16_t week, std::uint32_t ms);
   void scanObservationTypes(std::uint8_t type, const QrdImage& decoded);
 
   IQrdReadSink* sink_ = nullptr;

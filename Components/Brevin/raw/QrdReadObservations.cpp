@@ -60,23 +60,6 @@ bool decodeChannels(const unsigned char* r, std::uint16_t length, bool full, Qrd
 
 }  // namespace
 
-void CQrdRead::scanObservationEpoch(std::uint8_t, std::uint16_t week, std::uint32_t ms) {
-  if (!readingDeferred_ && startTimeSet_ == 0) {
-    tracks_.SetTrackTime(week, ms);
-    tracks_.SetTrackHasObs();
-    startTimeSet_ = 1;
-  }
-  if (requested(kScanFirstObs) && !found(kScanFirstObs)) {
-    firstWeek_ = week;
-    firstMs_ = ms;
-    SetDone(kScanFirstObs);
-  }
-  if (requested(kScanLastObs)) {
-    lastWeek_ = week;
-    lastMs_ = ms;
-  }
-}
-
 void CQrdRead::scanObservationTypes(std::uint8_t type, const QrdImage& obs) {
   const bool full = type == 20;
   const unsigned long mask = full ? 0xFE0 : 0xB60;
@@ -127,7 +110,7 @@ int CQrdRead::readObservation(const unsigned char* r, std::uint16_t length) {
   const std::uint16_t week = qrd::loadU16(r + 5);
   const std::uint32_t ms = qrd::loadU32(r + 7);
   if (!conversionPass_) {
-    scanObservationEpoch(type, week, ms);
+    noteObservationEpoch(week, ms, readingDeferred_);
     if (allFound(full ? 0xFE0 : 0xB60)) return 1;
   }
   NavraC::_OBSERVATION_FULL fullObs;

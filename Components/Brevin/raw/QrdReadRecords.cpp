@@ -3,15 +3,13 @@
 // delivery in the conversion pass. Each reader sees only the record's own L + 2 bytes.
 
 #include "Components/Basics/Util.h"
-#include "Components/Brevin/raw/QrdFrame.h"
+#include "Components/Brevin/raw/QrdRecordBytes.h"
 #include "Components/Brevin/raw/QrdRead.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-constexpr std::size_t kChecksumSize = 2;
 
 // Fixed lengths L of the fixed record types (0: variable).
 std::uint16_t fixedLength(std::uint8_t type) {
@@ -33,16 +31,9 @@ std::uint16_t fixedLength(std::uint8_t type) {
   }
 }
 
-// The record's own bytes as an image, so that every field read stays inside them.
-QrdImage imageOf(const unsigned char* r, std::uint16_t length) {
-  QrdImage image(length + kChecksumSize);
-  image.put(0, r, length + kChecksumSize);
-  return image;
-}
-
-bool checksumAt(const unsigned char* r, std::size_t at) {
-  return RecordChecksum(r + 2, static_cast<unsigned short>(at), qrd::loadU16(r + at)) == 1;
-}
+using qrd::BlockCursor;
+using qrd::checksumAt;
+using qrd::imageOf;
 
 // Ends the text field at its first control character.
 void cleanText(QrdImage& image, std::size_t at, std::size_t width) {
@@ -55,39 +46,6 @@ void cleanText(QrdImage& image, std::size_t at, std::size_t width) {
     }
   }
 }
-
-// A walk over the optional blocks of a variable record that never passes its end.
-class BlockCursor {
- public:
-  BlockCursor(const unsigned char* r, std::uint16_t length, std::size_t at) : r_(r), end_(length), at_(at) {}
-  bool take(QrdImage& target, std::size_t place, std::size_t size) {
-    if (!fits(size)) return false;
-    target.put(place, r_ + at_, size);
-    at_ += size;
-    return true;
-  }
-  bool fits(std::size_t size) const { return at_ + size <= end_; }
-  std::uint16_t u16() {
-    const std::uint16_t v = qrd::loadU16(r_ + at_);
-    at_ += 2;
-    return v;
-  }
-  std::uint32_t u32() {
-    const std::uint32_t v = qrd::loadU32(r_ + at_);
-    at_ += 4;
-    return v;
-  }
-  std::uint8_t u8() { return r_[at_++]; }
-  void skip(std::size_t n) { at_ += n; }
-  std::size_t at() const { return at_; }
-  bool checksumHolds() const { return at_ <= end_ && checksumAt(r_, at_); }
-  std::uint16_t checksum() const { return qrd::loadU16(r_ + at_); }
-
- private:
-  const unsigned char* r_;
-  std::size_t end_;
-  std::size_t at_;
-};
 
 struct PointBlock {
   std::uint16_t flag;
@@ -260,7 +218,7 @@ int CQrdRead::readAntennaType(const unsigned char* r, std::uint16_t length) {
     data.serialNumber = antenna.head.text(36, 11);
     data.verticalOffset = antenna.head.f32(49);
     data.horizontalOffset = antenna.head.f32(53);
-    if (tracks_.SetAntennaType({8, ordinal}, data)) startTimeSet_ = 0;
+    scanAntennaType(8, ordinal, data);
   } else {
     tracks_.GetTrack(8, ordinal);
     if (sink_) sink_->OnReadAntennaTypeRecord(antenna);
@@ -274,11 +232,7 @@ int CQrdRead::readAntennaHeight(const unsigned char* r, std::uint16_t length) {
   const QrdImage record = imageOf(r, length);
   const std::uint32_t ordinal = ordinals_[AntennaHeightCounter];
   if (!conversionPass_) {
-    CQrdTrack::AntennaData data;
-    data.source = CQrdTrack::SourceAntennaHeight;
-    data.heightReading = record.f32(5);
-    data.heightKind = record.u8(9);
-    if (tracks_.SetAntennaHeight({9, ordinal}, data)) startTimeSet_ = 0;
+    scanAntennaHeight(9, ordinal, record.f32(5), record.u8(9));
   } else {
     tracks_.GetTrack(9, ordinal);
     if (sink_) sink_->OnReadAntennaHeightRecord(record);
@@ -293,15 +247,11 @@ int CQrdRead::readDateTime(const unsigned char* r, std::uint16_t length) {
   if (!checksumAt(r, 36) && !plausibleDateTime(record)) return 0;
   const std::uint32_t ordinal = ordinals_[DateTimeCounter];
   if (!conversionPass_) {
-    CQrdTrack::PointData data;
-    data.source = CQrdTrack::SourceDateTime;
-    data.latitude = record.f64(11);
-    data.longitude = record.f64(19);
-    data.height = record.f64(27);
-    if (tracks_.SetPoint({10, ordinal}, data)) {
-      startTimeSet_ = 0;
-      tracks_.SetTrackTime(record.u16(5), record.u32(7));
-    }
+    CQrdTrack::PointData position;
+    position.latitude = record.f64(11);
+    position.longitude = record.f64(19);
+    position.height = record.f64(27);
+    scanDateTime(10, ordinal, record.u16(5), record.u32(7), position);
   } else {
     CQrdTrack* track = tracks_.GetTrack(10, ordinal);
     if (sink_) sink_->OnReadDateTimeInitPosRecord(record, track);
@@ -474,9 +424,7 @@ int CQrdRead::readLoggingRate(const unsigned char* r, std::uint16_t length) {
   const QrdImage record = imageOf(r, length);
   const std::uint32_t ordinal = ordinals_[LoggingRateCounter];
   if (!conversionPass_) {
-    const long rate = static_cast<long>(record.u32(5));
-    const long multiple = LeastCommonMultiple(rate, static_cast<long>(decimation_));
-    if (tracks_.SetInterval({28, ordinal}, multiple != 0 ? multiple : rate)) startTimeSet_ = 0;
+    scanLoggingRate(28, ordinal, static_cast<long>(record.u32(5)));
   } else {
     tracks_.GetTrack(28, ordinal);
     if (sink_) sink_->OnReadLoggingRate(record);

@@ -117,3 +117,47 @@ void CQrdScan::recordObsType(long type, unsigned long bit) {
   obsTypes_.insert(type);
   SetDone(bit);
 }
+
+void CQrdScan::noteObservationEpoch(std::uint32_t week, std::uint32_t ms, bool readingBack) {
+  if (!readingBack && startTimeSet_ == 0) {
+    tracks_.SetTrackTime(week, ms);
+    tracks_.SetTrackHasObs();
+    startTimeSet_ = 1;
+  }
+  if (requested(kScanFirstObs) && !found(kScanFirstObs)) {
+    firstWeek_ = week;
+    firstMs_ = ms;
+    SetDone(kScanFirstObs);
+  }
+  if (requested(kScanLastObs)) {
+    lastWeek_ = week;
+    lastMs_ = ms;
+  }
+}
+
+void CQrdScan::scanAntennaType(std::uint8_t type, std::uint32_t ordinal, const CQrdTrack::AntennaData& data) {
+  if (tracks_.SetAntennaType({type, ordinal}, data)) startTimeSet_ = 0;
+}
+
+void CQrdScan::scanAntennaHeight(std::uint8_t type, std::uint32_t ordinal, double reading, std::uint8_t kind) {
+  CQrdTrack::AntennaData data;
+  data.source = CQrdTrack::SourceAntennaHeight;
+  data.heightReading = reading;
+  data.heightKind = kind;
+  if (tracks_.SetAntennaHeight({type, ordinal}, data)) startTimeSet_ = 0;
+}
+
+void CQrdScan::scanDateTime(std::uint8_t type, std::uint32_t ordinal, std::uint32_t week, std::uint32_t ms,
+                            const CQrdTrack::PointData& position) {
+  CQrdTrack::PointData data = position;
+  data.source = CQrdTrack::SourceDateTime;
+  if (tracks_.SetPoint({type, ordinal}, data)) {
+    startTimeSet_ = 0;
+    tracks_.SetTrackTime(week, ms);
+  }
+}
+
+void CQrdScan::scanLoggingRate(std::uint8_t type, std::uint32_t ordinal, long rate) {
+  const long multiple = LeastCommonMultiple(rate, static_cast<long>(decimation_));
+  if (tracks_.SetInterval({type, ordinal}, multiple != 0 ? multiple : rate)) startTimeSet_ = 0;
+}

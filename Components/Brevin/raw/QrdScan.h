@@ -92,6 +92,15 @@ class CQrdScan : public IQrdScan, public IFilterNotification {
   bool allFound(unsigned long mask) const { return (found_ & requested_ & mask) == (requested_ & mask); }
   // Records the observation type while its bit is requested, marking the bit found.
   void recordObsType(long type, unsigned long bit);
+  // Scan-pass steps both readers take for an observation epoch (start of the current track
+  // unless a kept-back record is read again, first and last observation) and for the
+  // settings records, keyed by the record's type and ordinal.
+  void noteObservationEpoch(std::uint32_t week, std::uint32_t ms, bool readingBack);
+  void scanAntennaType(std::uint8_t type, std::uint32_t ordinal, const CQrdTrack::AntennaData& data);
+  void scanAntennaHeight(std::uint8_t type, std::uint32_t ordinal, double reading, std::uint8_t kind);
+  void scanDateTime(std::uint8_t type, std::uint32_t ordinal, std::uint32_t week, std::uint32_t ms,
+                    const CQrdTrack::PointData& position);
+  void scanLoggingRate(std::uint8_t type, std::uint32_t ordinal, long rate);
 
   int scanCanceled_ = 0;
   int startTimeSet_ = 1;
