@@ -48,7 +48,7 @@ struct Piece {
 
 std::uint32_t draw(std::mt19937& rng, std::uint32_t below) { return rng() % below; }
 
-std::string hex(std::uint32_t v) { return fmt("%X", v); }
+std::string hex(std::uint32_t v) { return crtFormat("%X", v); }
 
 }  // namespace
 
@@ -247,7 +247,7 @@ class Builder {
     RawRecord header(1, static_cast<std::uint16_t>(26 + 2 * entries.size()));
     header.u8(24, 0x11).u8(25, static_cast<std::uint8_t>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) header.u16(26 + 2 * i, entries[i]);
-    add(header.sealed(), fmt("rec 1 format 33 entries %zu", entries.size() + 1));
+    add(header.sealed(), crtFormat("rec 1 format 33 entries %zu", entries.size() + 1));
 
     RawRecord project(2, 164);
     project.text(11, "QRDGEN PROJECT", 31).text(42, "SURVEYOR   AGENCY OF TESTS", 61).text(103, "NOTES", 61);
@@ -257,7 +257,7 @@ class Builder {
     add(job.sealed(), "rec 3");
     RawRecord system(4, 84 + 34);
     system.u8(14, 3).u8(15, 10).u8(16, 1).u8(17, 5).text(30, o_.site, 5).u32(35, 123456).u8(39, 16).u8(83, 1);
-    add(system.sealed(), fmt("rec 4 site %s serial 123456 receiver 16 entries 1 length 118", o_.site.substr(0, 4).c_str()));
+    add(system.sealed(), crtFormat("rec 4 site %s serial 123456 receiver 16 entries 1 length 118", o_.site.substr(0, 4).c_str()));
     RawRecord iono(22, 36);
     iono.u8(11, 0x02).u8(32, 18);
     add(iono.sealed(), "rec 22 leap 18");
@@ -269,13 +269,13 @@ class Builder {
     header.u8(11, 2).u8(13, static_cast<std::uint8_t>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) header.u16(14 + 2 * i, entries[i]);
     header.text(14 + 2 * entries.size(), text, text.size() + 1);
-    add(header.sealed(), fmt("rec 101 main 2 entries %zu text %s", entries.size(), text.c_str()));
+    add(header.sealed(), crtFormat("rec 101 main 2 entries %zu text %s", entries.size(), text.c_str()));
     RawRecord job(102, 340);
     job.wide(208, "SURVEYOR", 66).wide(274, "AGENCY OF TESTS", 66);
     add(job.sealed(), "rec 102 SURVEYOR|AGENCY OF TESTS");
     RawRecord system(104, 119);
     system.u32(17, 0x30001).u32(21, 0x20005).wide(29, o_.site, 29).u32(58, 654321).u8(62, 30);
-    add(system.sealed(), fmt("rec 104 site %s serial 654321 receiver 30 firmware 196609", o_.site.c_str()));
+    add(system.sealed(), crtFormat("rec 104 site %s serial 654321 receiver 30 firmware 196609", o_.site.c_str()));
     RawRecord survey(130, 12);
     survey.u8(5, 1);
     add(survey.sealed(), "rec 130");
@@ -287,14 +287,14 @@ class Builder {
   void writeOlderAlmanac(const Ephemeris& e) {
     RawRecord a(21, 37);
     a.u16(5, static_cast<std::uint16_t>(e.week)).u8(11, static_cast<std::uint8_t>(e.prn)).u8(12, 2);
-    add(a.sealed(), fmt("rec 21 prn %d week %u", e.prn, static_cast<unsigned>(e.week)));
+    add(a.sealed(), crtFormat("rec 21 prn %d week %u", e.prn, static_cast<unsigned>(e.week)));
   }
 
   void writeNewerAlmanac(const Ephemeris& e) {
     RawRecord a(121, 37);
     a.u16(5, static_cast<std::uint16_t>(e.week)).u8(11, 0x01).u8(12, static_cast<std::uint8_t>(e.prn));
     // The newer almanac names PRN 1 to 31 only; PRN 32's page is ignored, yet counted.
-    add(a.sealed(), e.prn <= 31 ? fmt("rec 121 prn %d week %u", e.prn, static_cast<unsigned>(e.week)) : kIgnored);
+    add(a.sealed(), e.prn <= 31 ? crtFormat("rec 121 prn %d week %u", e.prn, static_cast<unsigned>(e.week)) : kIgnored);
   }
 
   void writeEphemeris(const Ephemeris& e) {
@@ -310,11 +310,11 @@ class Builder {
     r.f32(101, static_cast<float>(e.crs)).f32(105, static_cast<float>(e.cic)).f32(109, static_cast<float>(e.cis));
     r.u32(113, static_cast<std::uint32_t>(std::lround(e.toe)));
     r.f32(121, static_cast<float>(e.af0)).f32(125, static_cast<float>(e.af1)).f32(129, static_cast<float>(e.af2));
-    add(r.sealed(), fmt("rec %u prn %d week %u toe %ld iodc %d", type, e.prn, static_cast<unsigned>(e.week),
+    add(r.sealed(), crtFormat("rec %u prn %d week %u toe %ld iodc %d", type, e.prn, static_cast<unsigned>(e.week),
                         std::lround(e.toe), static_cast<int>(e.iodc) & 0x3FF));
   }
 
-  std::string trackRef(int index) const { return index < 0 ? "track -" : fmt("track %d", index); }
+  std::string trackRef(int index) const { return index < 0 ? "track -" : crtFormat("track %d", index); }
 
   void writeSettings(std::size_t t, bool intervalFirst, const Epoch& start) {
     const TrackPlan& p = plan_[t];
@@ -324,11 +324,11 @@ class Builder {
       if (older_) {
         RawRecord r(28, 17);
         r.u32(5, p.intervalMs);
-        add(r.sealed(), fmt("rec 28 %u", p.intervalMs));
+        add(r.sealed(), crtFormat("rec 28 %u", p.intervalMs));
       } else {
         RawRecord r(128, 14);
         r.u32(6, p.intervalMs);
-        add(r.sealed(), fmt("rec 128 %u %s", p.intervalMs, trackRef(track).c_str()));
+        add(r.sealed(), crtFormat("rec 128 %u %s", p.intervalMs, trackRef(track).c_str()));
       }
     };
     const auto dateTime = [&](int track) {
@@ -336,30 +336,30 @@ class Builder {
       const std::size_t at = older_ ? 11 : 12;
       r.u16(5, static_cast<std::uint16_t>(start.week)).u32(7, start.ms);
       r.f64(at, p.latitude).f64(at + 8, p.longitude).f64(at + 16, p.height);
-      add(r.sealed(), fmt("rec %d %u %u %.9f %.9f %.4f %s", older_ ? 10 : 110, start.week, start.ms, p.latitude,
+      add(r.sealed(), crtFormat("rec %d %u %u %.9f %.9f %.4f %s", older_ ? 10 : 110, start.week, start.ms, p.latitude,
                           p.longitude, p.height, trackRef(track).c_str()));
     };
     const auto height = [&]() {
       if (older_) {
         RawRecord r(9, 10);
         r.f32(5, p.heightReading).u8(9, p.heightKind);
-        add(r.sealed(), fmt("rec 9 %.4f %u", static_cast<double>(p.heightReading), p.heightKind));
+        add(r.sealed(), crtFormat("rec 9 %.4f %u", static_cast<double>(p.heightReading), p.heightKind));
       } else {
         RawRecord r(109, 11);
         r.f32(6, p.heightReading).u8(10, p.heightKind);
-        add(r.sealed(), fmt("rec 109 %.4f %u track -", static_cast<double>(p.heightReading), p.heightKind));
+        add(r.sealed(), crtFormat("rec 109 %.4f %u track -", static_cast<double>(p.heightReading), p.heightKind));
       }
     };
     const auto antenna = [&]() {
       if (older_) {
         RawRecord r(8, 57);
         r.text(5, o_.antennaName, 31).text(36, o_.antennaSerial, 11).u8(47, 0).f32(49, kVertical).f32(53, kHorizontal);
-        add(r.sealed(), fmt("rec 8 %s|%s code 0 %.4f %.4f", o_.antennaName.c_str(), o_.antennaSerial.c_str(),
+        add(r.sealed(), crtFormat("rec 8 %s|%s code 0 %.4f %.4f", o_.antennaName.c_str(), o_.antennaSerial.c_str(),
                             static_cast<double>(kVertical), static_cast<double>(kHorizontal)));
       } else {
         RawRecord r(108, 143);
         r.wide(6, o_.antennaName, 62).text(68, o_.antennaSerial, 32).f32(135, kVertical).f32(139, kHorizontal);
-        add(r.sealed(), fmt("rec 108 %s|%s code 0 %.4f %.4f track -", o_.antennaName.c_str(), o_.antennaSerial.c_str(),
+        add(r.sealed(), crtFormat("rec 108 %s|%s code 0 %.4f %.4f track -", o_.antennaName.c_str(), o_.antennaSerial.c_str(),
                             static_cast<double>(kVertical), static_cast<double>(kHorizontal)));
       }
     };
@@ -368,12 +368,12 @@ class Builder {
         RawRecord r(13, 19 + 21 + 27);
         r.u16(15, 0x009).u16(17, 0).text(19, p.pointId, 21);
         r.f64(43, p.latitude).f64(51, p.longitude).f64(59, p.height);
-        add(r.sealed(), fmt("rec 13 %s kind 800 %.9f %.9f %.4f", p.pointId.c_str(), p.latitude, p.longitude, p.height));
+        add(r.sealed(), crtFormat("rec 13 %s kind 800 %.9f %.9f %.4f", p.pointId.c_str(), p.latitude, p.longitude, p.height));
       } else {
         RawRecord r(113, 17 + 12 + 38 + 28);
         r.u16(15, 0x013).u8(23, 0x01).u8(24, 0).u32(25, 0).wide(29, p.pointId, 38);
         r.f64(71, p.latitude).f64(79, p.longitude).f64(87, p.height);
-        add(r.sealed(), fmt("rec 113 %s kind 800 %.9f %.9f %.4f track -", p.pointId.c_str(), p.latitude, p.longitude,
+        add(r.sealed(), crtFormat("rec 113 %s kind 800 %.9f %.9f %.4f track -", p.pointId.c_str(), p.latitude, p.longitude,
                             p.height));
       }
     };
@@ -397,12 +397,12 @@ class Builder {
     if (older_) {
       RawRecord r(5, 26);
       r.u16(5, static_cast<std::uint16_t>(at.week)).u32(7, at.ms).u8(17, 31).u32(18, 1000 + at.ms % 977).u32(22, 900000);
-      add(r.sealed(), diagnosticsArrive_ ? fmt("rec 5 %u %u temp 31 used %u free 900000", at.week, at.ms, 1000 + at.ms % 977)
+      add(r.sealed(), diagnosticsArrive_ ? crtFormat("rec 5 %u %u temp 31 used %u free 900000", at.week, at.ms, 1000 + at.ms % 977)
                                          : std::string());
     } else {
       RawRecord r(105, 27);
       r.u16(5, static_cast<std::uint16_t>(at.week)).u32(7, at.ms).i16(17, -4).u32(19, 2000 + at.ms % 977).u32(23, 800000);
-      add(r.sealed(), diagnosticsArrive_ ? fmt("rec 105 %u %u temp -4 used %u free 800000", at.week, at.ms, 2000 + at.ms % 977)
+      add(r.sealed(), diagnosticsArrive_ ? crtFormat("rec 105 %u %u temp -4 used %u free 800000", at.week, at.ms, 2000 + at.ms % 977)
                                          : std::string());
     }
   }
@@ -448,7 +448,7 @@ class Builder {
         std::vector<std::uint8_t> raw = c.unsealed();
         raw.resize(hasDoppler ? 15 : 11);
         channels.insert(channels.end(), raw.begin(), raw.end());
-        line += fmt(" %s:%u:%u:%u:%d:%d", hex(flags).c_str(), olderCn0(s), ph.whole, ph.fraction, cmc, dop);
+        line += crtFormat(" %s:%u:%u:%u:%d:%d", hex(flags).c_str(), olderCn0(s), ph.whole, ph.fraction, cmc, dop);
         ++count;
         noteTypes(band == 0 ? std::vector<int>{2, 7, 0} : std::vector<int>{2, 7, 6});
         if (hasDoppler) noteTypes({band == 0 ? 3 : 8});
@@ -456,7 +456,7 @@ class Builder {
     }
     RawRecord r(20, static_cast<std::uint16_t>(12 + channels.size()));
     r.u16(5, static_cast<std::uint16_t>(e.week)).u32(7, e.ms).u8(11, 0).bytes(12, channels);
-    add(r.sealed(), fmt("rec 20 %u %u 0 %d", e.week, e.ms, count) + line, index);
+    add(r.sealed(), crtFormat("rec 20 %u %u 0 %d", e.week, e.ms, count) + line, index);
   }
 
   void writeOlderCompact(const Epoch& e, int index) {
@@ -484,13 +484,13 @@ class Builder {
       std::vector<std::uint8_t> raw = ch.unsealed();
       raw.resize(18);
       channels.insert(channels.end(), raw.begin(), raw.end());
-      line += fmt(" %s:%u:%u:%u:%d:%u:%u:%d", hex(flags).c_str(), cn, c, f1, cmc1, cn, f2, cmc2);
+      line += crtFormat(" %s:%u:%u:%u:%d:%u:%u:%d", hex(flags).c_str(), cn, c, f1, cmc1, cn, f2, cmc2);
       ++count;
       noteTypes({2, 0, 7, 6});
     }
     RawRecord r(19, static_cast<std::uint16_t>(12 + channels.size()));
     r.u16(5, static_cast<std::uint16_t>(e.week)).u32(7, e.ms).u8(11, 0).bytes(12, channels);
-    add(r.sealed(), fmt("rec 19 %u %u 0 %d", e.week, e.ms, count) + line, index);
+    add(r.sealed(), crtFormat("rec 19 %u %u 0 %d", e.week, e.ms, count) + line, index);
   }
 
   void writeNewer(const Epoch& e, int index) {
@@ -515,7 +515,7 @@ class Builder {
         std::vector<std::uint8_t> raw = c.unsealed();
         raw.resize(anyDoppler ? 23 : 19);
         channels.insert(channels.end(), raw.begin(), raw.end());
-        line += fmt(" %s:%d:%u:%u:%u:%d:%d", hex(flags).c_str(), s.prn, cn, ph.whole, ph.fraction, cmc, dop);
+        line += crtFormat(" %s:%d:%u:%u:%u:%d:%d", hex(flags).c_str(), s.prn, cn, ph.whole, ph.fraction, cmc, dop);
         ++count;
         mask |= band ? 0x04 : 0x01;
       }
@@ -526,7 +526,7 @@ class Builder {
     RawRecord r(120, static_cast<std::uint16_t>(16 + channels.size()));
     r.u16(5, static_cast<std::uint16_t>(e.week)).u32(7, e.ms).u8(11, 14).u8(12, 33).u8(13, 0x01);
     r.u8(14, anyDoppler ? 0x20 : 0).u8(15, 0x82).bytes(16, channels);
-    add(r.sealed(), fmt("rec 120 %u %u 1 %u %d %u", e.week, e.ms, anyDoppler ? 0x20u : 0u, count, mask) + line, index);
+    add(r.sealed(), crtFormat("rec 120 %u %u 1 %u %d %u", e.week, e.ms, anyDoppler ? 0x20u : 0u, count, mask) + line, index);
   }
 
   void noteTypes(const std::vector<int>& types) { obsTypes_.insert(types.begin(), types.end()); }
@@ -539,7 +539,7 @@ class Builder {
       for (; next < epochs_.size() && epochTrack_[next] == static_cast<int>(t); ++next) {
         if (!settingsWritten) {
           writeSettings(t, intervalFirst, epochs_[next]);
-          keys_.push_back(intervalFirst ? fmt("%d/%zu", older_ ? 28 : 128, t) : fmt("%d/%zu", older_ ? 10 : 110, t));
+          keys_.push_back(intervalFirst ? crtFormat("%d/%zu", older_ ? 28 : 128, t) : crtFormat("%d/%zu", older_ ? 10 : 110, t));
           settingsWritten = true;
         }
         if (next % kDiagnosticEvery == 0) writeDiagnostic(epochs_[next]);
@@ -620,7 +620,7 @@ class Builder {
       if (arrives) lines.push_back(p.line);
       const std::size_t offset = out.bytes.size();
       if (older_ && offset < 1 + kChunk && offset + p.bytes.size() > 1 + kChunk)
-        borderNote_ = fmt("# record of type %u across the chunk border at offset %zu", p.type, offset);
+        borderNote_ = crtFormat("# record of type %u across the chunk border at offset %zu", p.type, offset);
       out.bytes.insert(out.bytes.end(), p.bytes.begin(), p.bytes.end());
     }
     if (o_.damage.cutLastRecord) out.bytes.resize(cutAt);
@@ -632,10 +632,10 @@ class Builder {
     summary(out.manifest, lostEpochs);
     for (const std::string& line : lines) out.manifest.push_back(line);
     out.manifest.push_back("end");
-    for (const auto& [type, c] : counts) out.manifest.push_back(fmt("count %d %u %u", type, c.first, c.second));
-    out.manifest.push_back(fmt("result 1 %d", surveyFailed ? 0 : 1));
+    for (const auto& [type, c] : counts) out.manifest.push_back(crtFormat("count %d %u %u", type, c.first, c.second));
+    out.manifest.push_back(crtFormat("result 1 %d", surveyFailed ? 0 : 1));
     if (!borderNote_.empty()) out.manifest.push_back(borderNote_);
-    out.manifest.push_back(fmt("# damage injected %d", o_.damage.count()));
+    out.manifest.push_back(crtFormat("# damage injected %d", o_.damage.count()));
   }
 
   void summary(std::vector<std::string>& m, const std::set<int>& lost) {
@@ -644,14 +644,14 @@ class Builder {
       if (!lost.count(static_cast<int>(i))) readable.push_back(static_cast<int>(i));
     const Epoch& first = epochs_[static_cast<std::size_t>(readable.front())];
     const Epoch& last = epochs_[static_cast<std::size_t>(readable.back())];
-    m.push_back(fmt("generation %d", older_ ? 1 : 2));
+    m.push_back(crtFormat("generation %d", older_ ? 1 : 2));
     m.push_back("site " + (older_ ? o_.site.substr(0, 4) : o_.site));
-    m.push_back(fmt("first %u %u", first.week, first.ms));
-    m.push_back(fmt("last %u %u", last.week, last.ms));
+    m.push_back(crtFormat("first %u %u", first.week, first.ms));
+    m.push_back(crtFormat("last %u %u", last.week, last.ms));
     std::string types = "obstypes";
-    for (int t : obsTypes_) types += fmt(" %d", t);
+    for (int t : obsTypes_) types += crtFormat(" %d", t);
     m.push_back(types);
-    m.push_back(fmt("interval %u", plan_.front().intervalMs));
+    m.push_back(crtFormat("interval %u", plan_.front().intervalMs));
     m.push_back("pointname " + plan_.front().pointId);
     // Track starts are the first readable epoch of each track.
     std::vector<const Epoch*> starts(plan_.size(), nullptr);
@@ -666,7 +666,7 @@ class Builder {
       expected += (t - starts[i]->ms) / plan_[i].intervalMs;
       t = starts[i]->ms;
     }
-    m.push_back(fmt("expected %lu", expected));
+    m.push_back(crtFormat("expected %lu", expected));
     std::vector<std::string> tracks;
     const TrackPlan* reference = nullptr;
     for (std::size_t i = 0; i < plan_.size(); ++i) {
@@ -680,7 +680,7 @@ class Builder {
           flags |= 2;
         if (p.intervalMs != reference->intervalMs) flags |= 4;
       }
-      tracks.push_back(fmt("track %zu key %s start %u %u interval %u flags %u antenna %s|%s %.4f %.4f height %.4f kind %u "
+      tracks.push_back(crtFormat("track %zu key %s start %u %u interval %u flags %u antenna %s|%s %.4f %.4f height %.4f kind %u "
                            "point %s %.9f %.9f %.4f",
                            tracks.size(), keys_[i].c_str(), starts[i]->week, starts[i]->ms, p.intervalMs, flags,
                            o_.antennaName.c_str(), o_.antennaSerial.c_str(), static_cast<double>(kVertical),
@@ -688,7 +688,7 @@ class Builder {
                            p.pointId.c_str(), p.latitude, p.longitude, p.height));
       reference = &p;
     }
-    m.push_back(fmt("tracks %zu", tracks.size()));
+    m.push_back(crtFormat("tracks %zu", tracks.size()));
     m.insert(m.end(), tracks.begin(), tracks.end());
   }
 
