@@ -146,10 +146,14 @@ int CQrdRead::ReadObsFile(long handle, std::int32_t size) {
       haveFrame = chunk - pos >= kQrdFrameSize;
       if (haveFrame) frame = QrdFrame::at(data + pos);
     }
-    while (haveFrame && pos + 2 + frame.length <= chunk && !stopRequested()) {
-      // A length below the frame (a zeroed or damaged length field) is passed over like any
-      // other refused record, so the records after it in the chunk still arrive.
-      const bool ok = frame.length >= kQrdMinimumLength && OnReadNewRecord(data + pos, chunk - pos) != 0;
+    while (haveFrame && !stopRequested()) {
+      const bool fits = pos + 2 + frame.length <= chunk;
+      // A record that runs past the chunk is read again at the start of the next one.
+      if (!fits && remaining > 0) break;
+      // A length below the frame (a zeroed or damaged length field), and in the last chunk a
+      // length past the end of the file, is passed over like any other refused record, so
+      // the records after it still arrive.
+      const bool ok = fits && frame.length >= kQrdMinimumLength && OnReadNewRecord(data + pos, chunk - pos) != 0;
       if (ok) {
         if (frame.type == kHeaderType) headerSeen = 1;
         pos += frame.length + 2u;

@@ -43,6 +43,8 @@ unsigned long badCounts(const std::vector<std::string>& lines) {
   return bad;
 }
 
+std::string crtPrefix(std::uint8_t type) { return "rec " + std::to_string(type) + " "; }
+
 std::size_t countOf(const std::vector<std::string>& lines, const std::string& prefix) {
   return static_cast<std::size_t>(
       std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); }));
@@ -210,6 +212,33 @@ TEST(QrdDump, RefusedDateTimeRecordKeepsTheRestOfItsChunk) {
   EXPECT_EQ(countOf(damaged, "rec 10 "), countOf(clean, "rec 10 ") - 1);
   EXPECT_EQ(countOf(damaged, "count 10 "), 1u);
   EXPECT_EQ(badCounts(damaged), 1u);
+}
+
+// A length field that runs past the end of the file: in the last chunk the record is passed
+// over and the records after it still arrive.
+TEST(QrdDump, LengthPastTheEndOfTheFileIsPassedOver) {
+  testsupport::TempDir dir;
+  for (qrdgen::Generation generation : {qrdgen::Generation::Older, qrdgen::Generation::Newer}) {
+    const bool older = generation == qrdgen::Generation::Older;
+    const qrdgen::Output out = rawtest::generated(rawtest::options(generation, 30));
+    Bytes bytes = out.bytes;
+    const std::uint8_t observation = older ? 20 : 120;
+    std::size_t seen = 0;
+    for (std::size_t at = older ? 1 : 0; at + 5 <= bytes.size();) {
+      const std::size_t length = bytes[at + 2] | (bytes[at + 3] << 8);
+      if (bytes[at + 4] == observation && ++seen == 10) {
+        bytes[at + 2] = 0xF0;
+        bytes[at + 3] = 0xFF;
+        break;
+      }
+      at += length + 2;
+    }
+    const std::vector<std::string> clean = dumped(dir, "clean.raw", out.bytes);
+    const std::vector<std::string> damaged = dumped(dir, "long.raw", bytes);
+    const std::string prefix = crtPrefix(observation);
+    EXPECT_EQ(countOf(damaged, prefix), countOf(clean, prefix) - 1);
+    EXPECT_EQ(badCounts(damaged), 0u);
+  }
 }
 
 }  // namespace
