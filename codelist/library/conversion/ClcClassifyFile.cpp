@@ -1,0 +1,87 @@
+#include "codelist/library/conversion/ClcConverter.h"
+
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/Path.h"
+#include "platform/fs/RegularFile.h"
+#include "platform/text/FileNameCase.h"
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace clc {
+namespace {
+
+// Up to count leading bytes of the file; false when it is no regular file that opens.
+bool readHead(const std::string& path, std::size_t count, std::string& head, bool& closeFailed) {
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (!platform::fs::openRegularFile(path, fd, size)) return false;
+  head.assign(count, '\0');
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::read(fd, head.data() + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  head.resize(got);
+  closeFailed = ::close(fd) != 0;
+  return true;
+}
+
+bool at(std::string_view head, std::size_t offset, std::string_view text) {
+  return head.size() >= offset + text.size() && head.substr(offset, text.size()) == text;
+}
+
+void classifyTesk(std::string_view head, int& kind, int& flags) {
+  auto wordIndex = [&](std::size_t offset) {
+    if (at(head, offset, "11")) return ClcPoints;
+    if (at(head, offset, "41")) return ClcCodelist;
+    return ClcContent{};
+  };
+  if (at(head, 0, "*") && wordIndex(1) && at(head, 7, "+") && at(head, 24, " ")) {
+    kind = ClcKindTesk16;
+    flags |= wordIndex(1);
+  } else if (wordIndex(0) && at(head, 6, "+") && at(head, 15, " ")) {
+    kind = ClcKindTesk8;
+    flags |= wordIndex(0);
+  }
+}
+
+}  // namespace
+
+int ClcClassifyFile(const char* path, int* kind, int* flags) {
+  if (path == nullptr || kind == nullptr || flags == nullptr) return ClcMissingArgument;
+  *kind = ClcKindUnknown;
+  *flags = 0;
+  const std::string extension = platform::text::fileNameLower(platform::fs::extension(path));
+  std::size_t headSize = 0;
+  if (extension == "tesk") headSize = 30;
+  else if (extension == "cde") headSize = 15;
+  else if (extension == "frt") headSize = 251;
+  else return ClcOk;
+
+  std::string head;
+  bool closeFailed = false;
+  if (!readHead(platform::fs::driveToNative(path), headSize, head, closeFailed)) return ClcOk;
+
+  if (extension == "tesk") {
+    classifyTesk(head, *kind, *flags);
+  } else if (extension == "cde") {
+    if (at(head, 0, "@new_lst_orig")) {
+      *kind = ClcKindCde;
+      *flags |= ClcCodelist;
+    }
+  } else if (head.find("@frt_orig") != std::string::npos) {
+    *kind = ClcKindFormat;
+    *flags |= ClcFormat;
+  } else if (head.find("@t:FRT") != std::string::npos) {
+    *kind = ClcKindFormat;
+    *flags |= ClcFormat | ClcNewerFormat;
+  }
+  return closeFailed ? ClcCloseFailed : ClcOk;
+}
+
+}  // namespace clc

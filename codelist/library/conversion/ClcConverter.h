@@ -1,0 +1,46 @@
+#pragma once
+// The code-list converter: plain functions that tell what a PC file holds and move code
+// lists and fixpoints between the code-list database (".crf"), the interchange format
+// (".ivr"), older code lists (".cde") and Tesk records (".tesk"). Paths are the suite's
+// paths as callers hold them: a drive form ("C:\Data\list.crf") or a folder of this
+// machine. Every function returns one of the ClcResult values. Called from one thread.
+
+namespace clc {
+
+enum ClcResult : int {
+  ClcOk = 0,
+  ClcFailed = 1,          // a file, database or interchange operation failed
+  ClcCloseFailed = 2,     // closing or deleting a file or the database failed
+  ClcWrongData = 3,       // the flags lack the bit of the data the function converts
+  ClcIvraErrors = 4,      // the interchange check listed errors in the error file
+  ClcBadUnits = 5,        // interchange units are neither metres nor feet
+  ClcValuesCut = 6,       // complete, but a value was cut or attributes were dropped
+  ClcMissingArgument = 7  // a null path
+};
+
+enum ClcFileKind : int {
+  ClcKindUnknown = 1,
+  ClcKindCodelistDatabase = 2,  // .crf
+  ClcKindIvra = 3,              // .ivr
+  ClcKindTesk8 = 4,             // .tesk, 8-character words
+  ClcKindTesk16 = 5,            // .tesk, 16-character words
+  ClcKindCde = 6,               // .cde
+  ClcKindFormat = 7             // .frt
+};
+
+enum ClcContent : int {
+  ClcPoints = 0x01,
+  ClcCodelist = 0x02,
+  ClcFormat = 0x04,
+  ClcNewerFormat = 0x08  // set together with ClcFormat
+};
+
+int ClcClassifyFile(const char* path, int* kind, int* flags);
+int ClcWriteCodelistTesk(const char* crfPath, const char* teskPath, const char* errorFile, int flags);
+int ClcExportCodelistIvra(const char* crfPath, const char* ivrPath, const char* errorFile, int flags);
+int ClcAnalyseIvraFile(const char* ivrPath, const char* crfPath, const char* errorFile, int flags);
+int ClcCheckIvraFile(const char* ivrPath, const char* teskPath, const char* errorFile, int flags);
+int ClcConvertFileTesk(const char* cdePath, const char* teskPath, const char* errorFile, int flags);
+int ClcImportCdeCodelist(const char* teskPath, const char* crfPath, const char* errorFile, int flags);
+
+}  // namespace clc
