@@ -1,5 +1,7 @@
 #include "tools/qrdgen/RawRecord.h"
 
+#include "platform/text/Codepage.h"
+
 #include <cstring>
 
 namespace qrdgen {
@@ -44,7 +46,8 @@ RawRecord& RawRecord::text(std::size_t at, const std::string& v, std::size_t wid
 }
 
 RawRecord& RawRecord::wide(std::size_t at, const std::string& v, std::size_t width) {
-  for (std::size_t i = 0; 2 * i + 3 < width && i < v.size(); ++i) u16(at + 2 * i, static_cast<std::uint8_t>(v[i]));
+  const std::u16string units = platform::text::gbkToUtf16(v);
+  for (std::size_t i = 0; 2 * i + 3 < width && i < units.size(); ++i) u16(at + 2 * i, units[i]);
   return *this;
 }
 

@@ -24,7 +24,7 @@ class RawRecord {
   RawRecord& f64(std::size_t at, double v);
   // An 8-bit text, zero-terminated within width bytes.
   RawRecord& text(std::size_t at, const std::string& v, std::size_t width);
-  // A UTF-16 little-endian text, zero-terminated within width bytes.
+  // A code page 936 text as UTF-16 little-endian, zero-terminated within width bytes.
   RawRecord& wide(std::size_t at, const std::string& v, std::size_t width);
   RawRecord& bytes(std::size_t at, const std::vector<std::uint8_t>& v);
 

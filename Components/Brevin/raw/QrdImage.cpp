@@ -1,5 +1,7 @@
 #include "Components/Brevin/raw/QrdImage.h"
 
+#include "platform/text/Codepage.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -25,13 +27,13 @@ std::string QrdImage::text(std::size_t at, std::size_t width) const {
 }
 
 std::string QrdImage::wideText(std::size_t at, std::size_t width) const {
-  std::string out;
+  std::u16string units;
   for (std::size_t i = 0; i + 1 < width && at + i + 1 < bytes_.size(); i += 2) {
-    const std::uint16_t unit = u16(at + i);
+    const char16_t unit = static_cast<char16_t>(u16(at + i));
     if (unit == 0) break;
-    out.push_back(static_cast<char>(unit < 0x80 ? unit : '?'));
+    units.push_back(unit);
   }
-  return out;
+  return platform::text::utf16ToGbk(units);
 }
 
 void QrdImage::put(std::size_t at, const std::uint8_t* from, std::size_t count) {

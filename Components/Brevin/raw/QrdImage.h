@@ -29,7 +29,7 @@ class QrdImage {
   double f64(std::size_t at) const;
   // The text of a field of width bytes, ended by its first zero byte.
   std::string text(std::size_t at, std::size_t width) const;
-  // A zero-terminated UTF-16 text of at most width bytes, each unit's low byte kept.
+  // A zero-terminated UTF-16 text of at most width bytes, in code page 936.
   std::string wideText(std::size_t at, std::size_t width) const;
 
   // Copies count bytes from from to at (what fits).

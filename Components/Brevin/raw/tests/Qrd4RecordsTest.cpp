@@ -3,6 +3,7 @@
 #include "Components/Basics/GPSLeapSeconds.h"
 #include "Components/Brevin/raw/Qrd4Read.h"
 #include "Components/Brevin/raw/tests/RawTestFiles.h"
+#include "platform/text/Codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,25 @@ TEST(Qrd4Layouts, SecondHeaderIsPassedOver) {
   EXPECT_EQ(reader.Filename(), path);
   EXPECT_EQ(reader.DatasetName(), "two.m21");
   EXPECT_EQ(reader.Path(), dir.path() + "/");
+}
+
+TEST(Qrd4Layouts, WideTextsArriveInCodePage936) {
+  testsupport::TempDir dir;
+  const std::string site = platform::text::utf8ToGbk("站点一");
+  const Bytes prelude = rawtest::newerPrelude();
+  const std::size_t headerEnd = static_cast<std::size_t>(prelude[2] | (prelude[3] << 8)) + 2;
+  qrdgen::RawRecord system(104, 119);
+  system.wide(29, site, 29);
+  const Bytes job(prelude.begin() + static_cast<std::ptrdiff_t>(headerEnd),
+                  prelude.begin() + static_cast<std::ptrdiff_t>(headerEnd + 342));
+  const Bytes header(prelude.begin(), prelude.begin() + static_cast<std::ptrdiff_t>(headerEnd));
+  const std::string path = rawtest::save(dir, "wide.m21", rawtest::concat({header, job, system.sealed(),
+                                                                            rawtest::newerObservation(2138, 1)}));
+  CQrd4Read reader;
+  ASSERT_EQ(reader.Scan(path.c_str()), 1);
+  CString code;
+  reader.GetSiteCode(code);
+  EXPECT_EQ(code, site);
 }
 
 TEST(Qrd4Counters, StoredForm) {
