@@ -39,7 +39,7 @@ struct Epoch {
   std::vector<Satellite> satellites;
 };
 
-struct Piece {
+struct Segment {
   std::vector<std::uint8_t> bytes;
   std::string line;  // empty: hands nothing to the sink
   std::uint8_t type = 0;
@@ -202,12 +202,12 @@ class Builder {
 
   // --- records ------------------------------------------------------------------------
   void add(std::vector<std::uint8_t> bytes, std::string line, int epoch = -1) {
-    Piece piece;
-    piece.type = bytes.size() > 4 ? bytes[4] : 0;
-    piece.bytes = std::move(bytes);
-    piece.line = std::move(line);
-    piece.epoch = epoch;
-    pieces_.push_back(std::move(piece));
+    Segment segment;
+    segment.type = bytes.size() > 4 ? bytes[4] : 0;
+    segment.bytes = std::move(bytes);
+    segment.line = std::move(line);
+    segment.epoch = epoch;
+    segments_.push_back(std::move(segment));
   }
 
   std::uint8_t diagnosticType() const { return older_ ? 5 : 105; }
@@ -555,16 +555,16 @@ class Builder {
         else
           writeNewer(epochs_[next], index);
         if (o_.damage.repeatedEpoch == index && !older_) {
-          Piece copy = pieces_.back();
+          Segment copy = segments_.back();
           copy.line = "repeated";
-          pieces_.push_back(copy);
+          segments_.push_back(copy);
         }
         if (o_.damage.garbageAfterEpoch == index) {
           std::vector<std::uint8_t> garbage(37);
           for (auto& b : garbage) b = static_cast<std::uint8_t>(draw(rng_, 0x9B));
-          Piece piece;
-          piece.bytes = garbage;
-          pieces_.push_back(piece);
+          Segment segment;
+          segment.bytes = garbage;
+          segments_.push_back(segment);
         }
       }
       if (!settingsWritten) keys_.push_back("");
@@ -579,11 +579,11 @@ class Builder {
     bool surveyFailed = false;
     if (older_) out.bytes.push_back(0);
     std::size_t lastObs = 0;
-    for (std::size_t i = 0; i < pieces_.size(); ++i)
-      if (pieces_[i].epoch >= 0) lastObs = i;
+    for (std::size_t i = 0; i < segments_.size(); ++i)
+      if (segments_[i].epoch >= 0) lastObs = i;
     std::size_t cutAt = 0;
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-      Piece& p = pieces_[i];
+    for (std::size_t i = 0; i < segments_.size(); ++i) {
+      Segment& p = segments_[i];
       bool arrives = !p.line.empty() && !surveyFailed;
       bool bad = false;
       const bool ignored = p.line == kIgnored && !surveyFailed;
@@ -703,7 +703,7 @@ class Builder {
   std::vector<CarriedEpoch> carried_;
   std::vector<Epoch> epochs_;
   std::vector<int> epochTrack_;
-  std::vector<Piece> pieces_;
+  std::vector<Segment> segments_;
   std::vector<std::string> keys_;
   std::map<int, std::uint32_t> ambiguity1_, ambiguity2_;
   std::map<int, double> offset1_, offset2_;

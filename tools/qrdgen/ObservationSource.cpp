@@ -77,16 +77,17 @@ std::vector<CarriedEpoch> readObservations(const std::string& path, std::string&
     const double seconds = value(line, 15);
     gpsTimeOf(yy >= 80 ? 1900 + yy : 2000 + yy, number(line, 4, 2), number(line, 7, 2), number(line, 10, 2),
               number(line, 13, 2), seconds, epoch.week, epoch.ms);
+    if (count < 0 || count > 999) break;
+    if (flag > 1) {  // an event: count special records follow, no observations
+      for (int i = 0; i < count; ++i) std::getline(in, line);
+      continue;
+    }
     std::string satellites = line.substr(32, 36);
     for (int more = 12; more < count; more += 12) {
       if (!std::getline(in, line)) return epochs;
       satellites += line.size() > 32 ? line.substr(32, 36) : std::string();
     }
     satellites.resize(static_cast<std::size_t>(3 * count), ' ');
-    if (flag > 1) {
-      for (int i = 0; i < count; ++i) std::getline(in, line);
-      continue;
-    }
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) names.push_back(satellites.substr(3 * i, 3));
     for (int i = 0; i < count; ++i) {
