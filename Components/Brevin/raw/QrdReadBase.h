@@ -1,0 +1,62 @@
+#pragma once
+// What both raw readers share: the reader interface, the cancel and pass flags, the record
+// versions the reader understands and those the file's header declares, and the version check.
+
+#include "Components/Brevin/raw/QrdScan.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+
+class IQrdRead {
+ public:
+  virtual ~IQrdRead() {}
+  virtual int ChkQrd(const char* path) = 0;
+  virtual int Read(const char* path) = 0;
+  virtual void CancelRead() = 0;
+  virtual void SkipObservations() = 0;
+  virtual int IsReadCanceled() = 0;
+  virtual void ClearCounter() = 0;
+  virtual int GetRecordStatistic(unsigned long type, unsigned long& good, unsigned long& bad) = 0;
+  // Restores the counters from an image of length bytes; 0 for a null, short or bad image.
+  virtual int Load(const unsigned char* buffer, std::size_t length) = 0;
+  virtual int Save(unsigned char* buffer) = 0;
+  virtual unsigned long GetSize() = 0;
+};
+
+class CQrdReadBase : public CQrdScan, public IQrdRead {
+ public:
+  explicit CQrdReadBase(int countRecords);
+  CQrdReadBase(const CQrdReadBase& other) = default;
+  CQrdReadBase& operator=(const CQrdReadBase& other) = default;
+  ~CQrdReadBase() override = default;
+
+  void CancelRead() override { readCanceled_ = 1; }
+  void SkipObservations() override { skipObservations_ = 1; }
+  int IsReadCanceled() override { return readCanceled_; }
+
+  // 1 when a record of type in the given version may be read.
+  int CheckVersion(unsigned char type, unsigned char version) const;
+
+  // Key of supportedVersions: type in the low byte, version in the high byte.
+  static std::uint16_t versionKey(std::uint8_t type, std::uint8_t version) {
+    return static_cast<std::uint16_t>(type | (version << 8));
+  }
+
+ protected:
+  virtual std::uint8_t headerType() const = 0;
+  // Types refused when their version is neither supported nor of a supported main version.
+  virtual bool refusedOnMismatch(std::uint8_t type) const = 0;
+  // Common dispatch step: for any type but the header, a header must have been read and the
+  // declared version (0 for an undeclared type, which is then entered) must pass the check.
+  bool versionAccepted(std::uint8_t type);
+  bool stopRequested() const { return readCanceled_ != 0 || scanCanceled_ != 0; }
+
+  int readCanceled_ = 0;
+  int skipObservations_ = 0;
+  int conversionPass_ = 0;
+  int countRecords_ = 0;
+  std::set<std::uint16_t> supportedVersions_;
+  std::map<std::uint8_t, std::uint8_t> declaredVersions_;
+};

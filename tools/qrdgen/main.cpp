@@ -1,0 +1,78 @@
+// qrdgen: writes a raw receiver file and its manifest (see README.md).
+
+#include "tools/qrdgen/Generator.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: qrdgen --out FILE [--manifest FILE] [--newer] [--compact] [--seed N]\n"
+               "              (--nav RINEX-NAV | --obs RINEX-OBS [--nav RINEX-NAV]) [--site CODE]\n"
+               "              [--epochs N] [--bad-checksum E] [--garbage-after E] [--zero-length E]\n"
+               "              [--cut-last] [--across-border] [--undeclared-type] [--undeclared-version]\n"
+               "              [--repeat-epoch E] [--failing-survey E]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qrdgen::Options options;
+  std::string out, manifest;
+  int epochs = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+    const auto number = [&]() { return std::atoi(next().c_str()); };
+    if (a == "--out") out = next();
+    else if (a == "--manifest") manifest = next();
+    else if (a == "--newer") options.generation = qrdgen::Generation::Newer;
+    else if (a == "--compact") options.form = qrdgen::ObservationForm::Compact;
+    else if (a == "--seed") options.seed = static_cast<std::uint32_t>(number());
+    else if (a == "--nav") options.navigationFile = next();
+    else if (a == "--obs") options.observationFile = next();
+    else if (a == "--site") options.site = next();
+    else if (a == "--epochs") epochs = number();
+    else if (a == "--bad-checksum") options.damage.badChecksumEpoch = number();
+    else if (a == "--garbage-after") options.damage.garbageAfterEpoch = number();
+    else if (a == "--zero-length") options.damage.zeroLengthEpoch = number();
+    else if (a == "--cut-last") options.damage.cutLastRecord = true;
+    else if (a == "--across-border") options.damage.acrossChunkBorder = true;
+    else if (a == "--undeclared-type") options.damage.undeclaredType = true;
+    else if (a == "--undeclared-version") options.damage.undeclaredVersion = true;
+    else if (a == "--repeat-epoch") options.damage.repeatedEpoch = number();
+    else if (a == "--failing-survey") options.damage.failingSurveyEpoch = number();
+    else return usage();
+  }
+  if (out.empty()) return usage();
+  if (epochs > 0) {
+    options.tracks = qrdgen::defaultTracks();
+    for (auto& t : options.tracks) t.epochs = std::max(1, epochs / static_cast<int>(options.tracks.size()));
+  }
+  const qrdgen::Output result = qrdgen::generate(options);
+  if (!result.error.empty()) {
+    std::fprintf(stderr, "qrdgen: %s\n", result.error.c_str());
+    return 1;
+  }
+  std::ofstream raw(out, std::ios::binary | std::ios::trunc);
+  raw.write(reinterpret_cast<const char*>(result.bytes.data()), static_cast<std::streamsize>(result.bytes.size()));
+  if (!raw.flush()) {
+    std::fprintf(stderr, "qrdgen: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  if (!manifest.empty()) {
+    std::ofstream text(manifest, std::ios::trunc);
+    for (const std::string& line : result.manifest) text << line << '\n';
+    if (!text.flush()) {
+      std::fprintf(stderr, "qrdgen: cannot write %s\n", manifest.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
