@@ -14,14 +14,12 @@ struct RasDevice {
 };
 
 // Windows' numbers for the results the classes show.
-enum : std::uint32_t {
-  kRasOk = 0,
-  kRasInvalidHandle = 6,
-  kRasEntryNotFound = 623,
-  kRasPortNotAvailable = 633,
-  kRasNotInstalled = 711,
-  kRasDialFailed = 720,
-};
+inline constexpr std::uint32_t kRasOk = 0;
+inline constexpr std::uint32_t kRasInvalidHandle = 6;
+inline constexpr std::uint32_t kRasEntryNotFound = 623;
+inline constexpr std::uint32_t kRasPortNotAvailable = 633;
+inline constexpr std::uint32_t kRasNotInstalled = 711;
+inline constexpr std::uint32_t kRasDialFailed = 720;
 
 class IRasBackend {
  public:
