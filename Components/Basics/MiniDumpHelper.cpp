@@ -43,16 +43,9 @@ char gWritten[640];
 char gTargets[kKinds][640];
 
 std::string findGcore() {
-  const char* path = std::getenv("PATH");
-  std::string folders = std::string(path ? path : "") + ":/usr/bin:/bin";
-  std::size_t begin = 0;
-  while (begin < folders.size()) {
-    const std::size_t end = std::min(folders.find(':', begin), folders.size());
-    const std::string candidate = folders.substr(begin, end - begin) + "/gcore";
-    if (end > begin && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-    begin = end + 1;
-  }
-  return {};
+  std::string gcore = platform::process::findOnPath("gcore");
+  if (gcore.empty() && ::access("/usr/bin/gcore", X_OK) == 0) gcore = "/usr/bin/gcore";
+  return gcore;
 }
 
 // Runs gcore on this process and gives the core its name; async-signal-safe.

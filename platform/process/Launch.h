@@ -24,6 +24,10 @@ LaunchResult startDetached(const std::string& program, const std::vector<std::st
 LaunchResult run(const std::string& program, const std::vector<std::string>& args,
                  bool captureOutput = false, const std::string& workingFolder = "");
 
+// The first executable regular file named program in the folders of PATH (/usr/bin and /bin
+// when PATH is unset); "" when there is none. A program naming a folder is returned as given.
+std::string findOnPath(const std::string& program);
+
 // The running executable's full path (GetModuleFileName of the program); "" when unknown.
 std::string executablePath();
 // The folder of the running executable (the "launcher's own folder").

@@ -1,5 +1,7 @@
 #include "platform/process/WatchedChild.h"
 
+#include "platform/process/Launch.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -28,16 +30,7 @@ bool isExecutableFile(const std::string& path) {
 std::string resolveProgram(const std::string& program) {
   if (program.find('/') != std::string::npos) return program;
   if (isExecutableFile(program)) return "./" + program;
-  const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "/usr/bin:/bin";
-  std::size_t begin = 0;
-  while (begin <= folders.size()) {
-    const std::size_t end = std::min(folders.find(':', begin), folders.size());
-    const std::string folder = folders.substr(begin, end - begin);
-    if (!folder.empty() && isExecutableFile(folder + "/" + program)) return folder + "/" + program;
-    begin = end + 1;
-  }
-  return {};
+  return findOnPath(program);
 }
 
 }  // namespace

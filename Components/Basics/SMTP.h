@@ -1,0 +1,80 @@
+#pragma once
+// A small SMTP client (RFC 821/5321): greeting, HELO, MAIL FROM, RCPT TO, one message of a
+// subject line and a body, QUIT. Each command is followed by reading the whole reply and
+// checking its code against the one the step expects; a mismatch gives 0 and an
+// explanation read with GetErrorMessage. CESMTP opens an extended conversation (EHLO) and
+// starts DIGEST-MD5, which this client does not complete.
+//
+// Body lines beginning with "." are sent with the dot doubled; sender, recipients,
+// subject and names holding CR or LF are refused before anything is sent; a reply that
+// does not come within the reply time-out fails the step. The connection is owned: the
+// object can be moved, never copied.
+
+#include "Components/Basics/WinTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CSMTP {
+ public:
+  CSMTP();
+  virtual ~CSMTP();
+  CSMTP(const CSMTP&) = delete;
+  CSMTP& operator=(const CSMTP&) = delete;
+  CSMTP(CSMTP&& other) noexcept;
+  CSMTP& operator=(CSMTP&& other) noexcept;
+
+  void SetHost(const CString& host) { host_ = host; }
+  CString GetHost() const { return host_; }
+  void SetFrom(const CString& from) { from_ = from; }
+  CString GetFrom() const { return from_; }
+
+  int Connect();
+  int Connect(const CString& host, const CString& name);
+  int Mail();
+  int Mail(const CString& from);
+  int SetTo(const CString& to);
+  int SetTo(std::vector<CString>& to);
+  CString GetTo();
+  int Data(const CString& subject, const CString& body);
+  int Data(const CString& subject, std::vector<CString>& lines);
+  int Disconnect();
+  CString GetErrorMessage() const { return error_; }
+
+  // The server port (25) and the reply time-out (60 s): settings tests change.
+  static void SetServerPort(std::uint16_t port);
+  static void SetReplyTimeoutMs(std::uint32_t ms);
+
+ protected:
+  int CheckResponse(int index);
+  CString GetError(CString reply);
+  // Opens the connection; "Server cannot be connected" on failure.
+  bool OpenConnection(const CString& host);
+  bool Send(const std::string& bytes);
+  // One whole reply (every line of a multi-line reply); false when none came in time.
+  bool ReadReply(std::string& reply);
+  // False (with the error text) when text holds CR or LF.
+  bool SingleLine(const CString& text, const char* what);
+  void Close();
+
+  CString error_;
+  int nextTo_ = 0;
+  std::vector<CString> toList_;
+  CString from_;
+  int socket_ = -1;
+  CString host_;
+  int connected_ = 0;
+};
+
+class CESMTP : public CSMTP {
+ public:
+  CESMTP() = default;
+  ~CESMTP() override = default;
+  CESMTP(CESMTP&&) noexcept = default;
+  CESMTP& operator=(CESMTP&&) noexcept = default;
+
+  // Only the host is read; the other texts are taken as they always were.
+  int Connect(const CString& host, const CString& user, const CString& password, const CString& realm);
+  int AuthDigestMD5();
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The SMTP client's texts and the pure steps it is built from: explaining a reply by its
+// code, preparing body lines, Base64 decoding.
+
+#include <string>
+
+inline constexpr const char* kSmtpCannotConnect = "Server cannot be connected";
+inline constexpr const char* kSmtpNoMoreTo = "No more To available";
+inline constexpr const char* kSmtpNoReply = "The server did not reply in time";
+inline constexpr const char* kSmtpLineBreakIn = "A line break is not allowed in ";
+inline constexpr const char* kSmtpAuthUnsupported = "authentication unsupported";
+
+// The explanation of a reply by its own three-digit code; " No Error Number is matched
+// with " and the whole reply for a code without one.
+std::string SmtpExplain(const std::string& reply);
+
+// A body text as message lines: each line ended by CR LF (a lone LF ends a line too), a
+// line that begins with "." sent with the dot doubled.
+std::string SmtpBodyLines(const std::string& body);
+
+// RFC 4648 Base64; characters outside the alphabet ("=", line ends) are skipped, every
+// group of up to four characters gives as many whole bytes as its bits fill.
+std::string SmtpBase64Decode(const std::string& text);

@@ -1,0 +1,179 @@
+#include "Components/Basics/ServiceManager.h"
+
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/FileLock.h"
+#include "platform/process/Launch.h"
+
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+namespace {
+
+std::mutex g_folderMutex;
+std::string g_unitFolder = "/etc/systemd/system";
+
+std::string unitFolder() {
+  std::lock_guard<std::mutex> lock(g_folderMutex);
+  return g_unitFolder;
+}
+
+std::string unitName(const std::string& name) { return name + ".service"; }
+
+// A service name that could leave the unit folder or confuse systemctl is no service.
+bool validName(const std::string& name) {
+  if (name.empty() || name[0] == '-' || name[0] == '.') return false;
+  for (unsigned char c : name)
+    if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '@')) return false;
+  return true;
+}
+
+struct Systemctl {
+  int exitCode = -1;
+  std::string output;
+};
+
+Systemctl systemctl(const std::vector<std::string>& args) {
+  const std::string program = platform::process::findOnPath("systemctl");
+  if (program.empty()) return {};
+  const platform::process::LaunchResult result = platform::process::run(program, args, true);
+  return result ? Systemctl{result.exitCode, result.output} : Systemctl{};
+}
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+class SystemdServiceManager : public IServiceManager {
+ public:
+  std::uint32_t Create(const ServiceDefinition& s) override {
+    if (!validName(s.name)) return ERROR_SERVICE_DOES_NOT_EXIST;
+    const std::string path = unitFolder() + "/" + unitName(s.name);
+    if (std::filesystem::exists(path)) return ERROR_SERVICE_EXISTS;
+    std::ostringstream unit;
+    unit << "[Unit]\nDescription=" << s.displayName << "\n";
+    for (std::size_t at = 0; at < s.dependencies.size();) {
+      const std::size_t end = s.dependencies.find('\0', at);
+      const std::string dependency = s.dependencies.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      if (!dependency.empty()) unit << "After=" << unitName(dependency) << "\nRequires=" << unitName(dependency) << "\n";
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    unit << "\n[Service]\nType=simple\nExecStart=" << s.binaryPath << "\n";
+    if (!s.account.empty()) unit << "User=" << s.account << "\n";
+    unit << "\n[Install]\nWantedBy=multi-user.target\n";
+    if (!platform::fs::atomicSave(path, unit.str())) return ERROR_ACCESS_DENIED;
+    systemctl({"daemon-reload"});
+    if (s.startType == SERVICE_AUTO_START) return ChangeStartType(s.name, s.startType);
+    return 0;
+  }
+
+  std::uint32_t Open(const std::string& name) override {
+    if (!validName(name)) return ERROR_SERVICE_DOES_NOT_EXIST;
+    const Systemctl r = systemctl({"show", "--property=LoadState", "--value", unitName(name)});
+    return r.exitCode == 0 && firstLine(r.output) == "loaded" ? 0 : ERROR_SERVICE_DOES_NOT_EXIST;
+  }
+
+  std::uint32_t Start(const std::string& name) override {
+    if (const std::uint32_t opened = Open(name)) return opened;
+    SERVICE_STATUS status;
+    if (Query(name, status) == 0 && status.dwCurrentState == SERVICE_RUNNING) return ERROR_SERVICE_ALREADY_RUNNING;
+    return systemctl({"start", "--no-block", unitName(name)}).exitCode == 0 ? 0 : ERROR_SERVICE_REQUEST_TIMEOUT;
+  }
+
+  std::uint32_t Stop(const std::string& name) override {
+    if (const std::uint32_t opened = Open(name)) return opened;
+    return systemctl({"stop", "--no-block", unitName(name)}).exitCode == 0 ? 0 : ERROR_SERVICE_CANNOT_ACCEPT_CTRL;
+  }
+
+  std::uint32_t Query(const std::string& name, SERVICE_STATUS& status) override {
+    if (!validName(name)) return ERROR_SERVICE_DOES_NOT_EXIST;
+    const Systemctl r = systemctl({"show", "--property=ActiveState", "--value", unitName(name)});
+    if (r.exitCode != 0) return ERROR_SERVICE_DOES_NOT_EXIST;
+    const std::string state = firstLine(r.output);
+    status = {};
+    if (state == "active" || state == "reloading") status.dwCurrentState = SERVICE_RUNNING;
+    else if (state == "activating") status.dwCurrentState = SERVICE_START_PENDING;
+    else if (state == "deactivating") status.dwCurrentState = SERVICE_STOP_PENDING;
+    else status.dwCurrentState = SERVICE_STOPPED;
+    return 0;
+  }
+
+  std::uint32_t Delete(const std::string& name) override {
+    if (const std::uint32_t opened = Open(name)) return opened;
+    systemctl({"disable", unitName(name)});
+    std::error_code error;
+    std::filesystem::remove(unitFolder() + "/" + unitName(name), error);
+    std::filesystem::remove_all(unitFolder() + "/" + unitName(name) + ".d", error);
+    systemctl({"daemon-reload"});
+    return error ? ERROR_ACCESS_DENIED : 0;
+  }
+
+  std::uint32_t Lock() override {
+    auto lock = std::make_unique<platform::fs::FileLock>(unitFolder() + "/.terrak-services");
+    if (!lock->locked()) return ERROR_SERVICE_DATABASE_LOCKED;
+    lock_ = std::move(lock);
+    return 0;
+  }
+
+  void Unlock() override { lock_.reset(); }
+
+  std::uint32_t ChangeStartType(const std::string& name, std::uint32_t startType) override {
+    if (const std::uint32_t opened = Open(name)) return opened;
+    const char* verb = startType == SERVICE_AUTO_START ? "enable" : startType == SERVICE_DISABLED ? "mask" : "disable";
+    if (startType != SERVICE_DISABLED) systemctl({"unmask", unitName(name)});
+    return systemctl({verb, unitName(name)}).exitCode == 0 ? 0 : ERROR_ACCESS_DENIED;
+  }
+
+  std::uint32_t SetFailureActions(const std::string& name, const SERVICE_FAILURE_ACTIONS& actions) override {
+    if (const std::uint32_t opened = Open(name)) return opened;
+    std::ostringstream dropIn;
+    dropIn << "[Service]\n";
+    const SC_ACTION first = actions.actions.empty() ? SC_ACTION{} : actions.actions.front();
+    dropIn << "Restart=" << (first.Type == SC_ACTION_RESTART ? "on-failure" : "no") << "\n";
+    dropIn << "RestartSec=" << first.Delay / 1000 << "\n";
+    for (const SC_ACTION& action : actions.actions)
+      if (action.Type == SC_ACTION_REBOOT) dropIn << "FailureAction=reboot\n";
+    const std::string folder = unitFolder() + "/" + unitName(name) + ".d";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !platform::fs::atomicSave(folder + "/recovery.conf", dropIn.str())) return ERROR_ACCESS_DENIED;
+    systemctl({"daemon-reload"});
+    return 0;
+  }
+
+  std::uint32_t EnableShutdownPrivilege() override { return 0; }
+
+  std::vector<std::string> RunningServices() override {
+    const Systemctl r = systemctl({"list-units", "--type=service", "--state=running", "--no-legend", "--plain"});
+    std::vector<std::string> names;
+    std::istringstream lines(r.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+      const std::string unit = line.substr(0, line.find(' '));
+      if (unit.size() > 8 && unit.compare(unit.size() - 8, 8, ".service") == 0) names.push_back(unit.substr(0, unit.size() - 8));
+    }
+    return names;
+  }
+
+ private:
+  std::unique_ptr<platform::fs::FileLock> lock_;
+};
+
+std::atomic<IServiceManager*> g_manager{nullptr};
+
+}  // namespace
+
+IServiceManager& ServiceManager() {
+  static SystemdServiceManager systemd;
+  IServiceManager* installed = g_manager.load();
+  return installed ? *installed : systemd;
+}
+
+void SetServiceManager(IServiceManager* manager) { g_manager = manager; }
+
+void SetSystemdUnitFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(g_folderMutex);
+  g_unitFolder = folder;
+}

@@ -1,0 +1,252 @@
+#include "Components/Basics/TapiConnection.h"
+
+#include "Components/Basics/ModemLines.h"
+#include "platform/process/Clock.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kNumberLimit = 128;
+constexpr std::size_t kLineNameLimit = 256;
+constexpr std::uint32_t kPollMs = 50;
+
+struct ResultCode {
+  const char* text;
+  std::uint32_t state;
+  std::uint32_t mode;
+};
+
+// Modem result codes as call states; the first that a line begins with counts.
+const ResultCode kResultCodes[] = {
+    {"CONNECT", CTapiConnection::LINECALLSTATE_CONNECTED, 0},
+    {"BUSY", CTapiConnection::LINECALLSTATE_BUSY, 0},
+    {"NO CARRIER", CTapiConnection::LINECALLSTATE_DISCONNECTED, CTapiConnection::LINEDISCONNECTMODE_UNKNOWN},
+    {"NO DIALTONE", CTapiConnection::LINECALLSTATE_DISCONNECTED, CTapiConnection::LINEDISCONNECTMODE_NODIALTONE},
+    {"NO DIAL TONE", CTapiConnection::LINECALLSTATE_DISCONNECTED, CTapiConnection::LINEDISCONNECTMODE_NODIALTONE},
+    {"NO ANSWER", CTapiConnection::LINECALLSTATE_DISCONNECTED, CTapiConnection::LINEDISCONNECTMODE_NOANSWER},
+};
+
+const char* disconnectNote(std::uint32_t mode) {
+  switch (mode) {
+    case 0x1: return "Remote Party Disconnected";
+    case 0x2: return "Disconnected: Unknown reason";
+    case 0x4: return "Remote Party rejected call";
+    case 0x8: return "Disconnected: Local phone picked up";
+    case 0x10: return "Disconnected: Forwarded";
+    case 0x20: return "Disconnected: Busy";
+    case 0x40: return "Disconnected: No Answer";
+    case 0x80: return "Disconnected: Bad Address";
+    case 0x100: return "Disconnected: Unreachable";
+    case 0x200: return "Disconnected: Congestion";
+    case 0x400: return "Disconnected: Incompatible";
+    case 0x800: return "Disconnected: Unavail";
+    case 0x1000: return "Disconnected: No Dial Tone";
+    default: return "Disconnected: LINECALLSTATE; Bad Reason";
+  }
+}
+
+}  // namespace
+
+CTapiConnection::CTapiConnection() = default;
+
+CTapiConnection::~CTapiConnection() { HangUpCall(); }
+
+CTapiConnection::CTapiConnection(CTapiConnection&& other) noexcept { *this = std::move(other); }
+
+CTapiConnection& CTapiConnection::operator=(CTapiConnection&& other) noexcept {
+  if (this == &other) return *this;
+  HangUpCall();
+  lines_ = std::move(other.lines_);
+  lineId_ = other.lineId_;
+  inCall_ = other.inCall_;
+  created_ = other.created_;
+  phoneNumber_ = std::move(other.phoneNumber_);
+  lineName_ = std::move(other.lineName_);
+  lastErrorCode_ = other.lastErrorCode_;
+  lastErrorText_ = std::move(other.lastErrorText_);
+  port_ = std::move(other.port_);
+  connected_ = other.connected_;
+  notes_ = std::move(other.notes_);
+  other.inCall_ = other.connected_ = false;
+  return *this;
+}
+
+void CTapiConnection::SetLastTapiConnectionError(std::int32_t code, const char* text) {
+  if (!text) return;
+  lastErrorCode_ = code;
+  lastErrorText_ = std::string(text).substr(0, 1023);
+  if (*text) notes_.push_back(lastErrorText_);
+}
+
+void CTapiConnection::GetLastTapiConnectionError(std::uint32_t bufferSize, char* buffer, std::int32_t* code) const {
+  if (buffer && bufferSize > 0) {
+    const std::size_t n = std::min<std::size_t>(lastErrorText_.size(), bufferSize - 1);
+    std::memcpy(buffer, lastErrorText_.data(), n);
+    buffer[n] = '\0';
+  }
+  if (code) *code = lastErrorCode_;
+}
+
+int CTapiConnection::Create(const char* lineName, const char* phoneNumber) {
+  if (created_) return 1;
+  if (initialising_) return 0;
+  initialising_ = true;
+  lines_.clear();
+  for (const ModemLine& line : ModemLines()) lines_.push_back({line.name, line.port});
+  initialising_ = false;
+  if (lines_.empty()) return 0;
+  created_ = true;
+  if (phoneNumber) phoneNumber_ = std::string(phoneNumber).substr(0, kNumberLimit);
+  if (lineName) lineName_ = std::string(lineName).substr(0, kLineNameLimit);
+  SetLastTapiConnectionError(0, "");
+  return 1;
+}
+
+int CTapiConnection::DialCall(const char* lineName, const char* phoneNumber) {
+  if (inCall_) return 0;
+  if (!created_ && !Create(nullptr, nullptr)) return 0;
+  if (lines_.empty()) return 0;
+  inCall_ = true;
+  connected_ = false;
+  callEnded_ = false;
+  if (phoneNumber) phoneNumber_ = std::string(phoneNumber).substr(0, kNumberLimit);
+  if (lineName) lineName_ = std::string(lineName).substr(0, kLineNameLimit);
+
+  lineId_ = 0xFFFFFFFF;
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].name == lineName_) {
+      lineId_ = static_cast<std::uint32_t>(i);
+      break;
+    }
+  if (lineId_ == 0xFFFFFFFF) {
+    HangUpCall();
+    SetLastTapiConnectionError(-1000, "Unable to Use Line.");
+    return 0;
+  }
+  auto port = std::make_unique<platform::serial::Port>();
+  const platform::serial::Status opened = port->open(lines_[lineId_].port, platform::serial::LineSettings{});
+  if (!opened) {
+    HangUpCall();
+    const bool inUse = opened.error.find("in use") != std::string::npos;
+    SetLastTapiConnectionError(-1000, inUse ? "Line is already in use by a non-TAPI application or by another TAPI "
+                                              "Service Provider."
+                                            : "Unable to Use Line.");
+    return 0;
+  }
+  platform::serial::Timeouts immediate;
+  immediate.readInterval = platform::serial::kMaxDword;
+  port->setTimeouts(immediate);
+  port_ = std::move(port);
+  if (!MakeTheCall()) {
+    HangUpCall();
+    return 0;
+  }
+  SetLastTapiConnectionError(0, "");
+  return 1;
+}
+
+int CTapiConnection::MakeTheCall() {
+  std::size_t written = 0;
+  if (!port_->write("ATDT" + phoneNumber_ + "\r", written)) {
+    SetLastTapiConnectionError(-1002, "lineMakeCall unhandled error.");
+    return 0;
+  }
+  HandleLineCallState(LINECALLSTATE_DIALING, 0);
+  switch (WaitForReply(kDialSeconds)) {
+    case 0:
+      SetLastTapiConnectionError(0, "");
+      return 1;
+    case 1: SetLastTapiConnectionError(-1002, "While Dialing, WaitForReply aborted."); break;
+    case 2: SetLastTapiConnectionError(-1002, "While Dialing, Timeout Error."); break;
+    default: SetLastTapiConnectionError(-1002, "While Dialing, WaitForReply failed."); break;
+  }
+  return 0;
+}
+
+int CTapiConnection::WaitForReply(std::uint32_t seconds) {
+  platform::process::Clock& clock = platform::process::clock();
+  const std::uint64_t limit = static_cast<std::uint64_t>(seconds) * 1000u;
+  const std::uint64_t started = clock.tickMs();
+  std::string pending;
+  while (port_) {
+    std::string bytes;
+    const platform::serial::Status read = port_->read(64, bytes);
+    if (!read) return 1;
+    pending += bytes;
+    std::size_t end;
+    while ((end = pending.find_first_of("\r\n")) != std::string::npos) {
+      const std::string line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      for (const ResultCode& code : kResultCodes)
+        if (line.compare(0, std::strlen(code.text), code.text) == 0) {
+          HandleLineCallState(code.state, code.mode);
+          break;
+        }
+      if (callEnded_ || connected_) return connected_ ? 0 : 3;
+    }
+    if (pending.size() > 4096) pending.erase(0, pending.size() - 64);
+    if (!inCall_) return 1;
+    if (clock.tickMs() - started >= limit) return 2;
+    clock.sleepMs(kPollMs);
+  }
+  return 3;
+}
+
+void CTapiConnection::HandleLineCallState(std::uint32_t state, std::uint32_t mode) {
+  switch (state) {
+    case LINECALLSTATE_IDLE:
+      SetLastTapiConnectionError(-1002, "Line idle.");
+      callEnded_ = true;
+      break;
+    case LINECALLSTATE_DIALTONE: SetLastTapiConnectionError(-1002, "Dial Tone."); break;
+    case LINECALLSTATE_DIALING: SetLastTapiConnectionError(-1002, "Dialing."); break;
+    case LINECALLSTATE_RINGBACK: SetLastTapiConnectionError(-1002, "RingBack."); break;
+    case LINECALLSTATE_BUSY:
+      SetLastTapiConnectionError(-1002, "Line busy, shutting down.");
+      callEnded_ = true;
+      break;
+    case LINECALLSTATE_SPECIALINFO:
+      SetLastTapiConnectionError(-1002, "Special Info, probably couldn't dial number.");
+      callEnded_ = true;
+      break;
+    case LINECALLSTATE_CONNECTED:
+      SetLastTapiConnectionError(-1002, "Connected");
+      connected_ = true;
+      break;
+    case LINECALLSTATE_PROCEEDING: SetLastTapiConnectionError(-1002, "Proceeding."); break;
+    case LINECALLSTATE_DISCONNECTED:
+      SetLastTapiConnectionError(-1002, disconnectNote(mode));
+      callEnded_ = true;
+      break;
+    default:
+      SetLastTapiConnectionError(-1002, "Unhandled LINECALLSTATE message");
+      callEnded_ = true;
+      break;
+  }
+}
+
+platform::serial::Port* CTapiConnection::GetCommHandle() { return connected_ ? port_.get() : nullptr; }
+
+int CTapiConnection::HangUpCall() {
+  if (hangingUp_) return 1;
+  hangingUp_ = true;
+  if (port_) port_->close();
+  port_.reset();
+  connected_ = false;
+  inCall_ = false;
+  hangingUp_ = false;
+  return 1;
+}
+
+int CTapiConnection::CheckAndProvideConnection() { return connected_ && port_ && port_->isOpen() ? 1 : 0; }
+
+int CTapiConnection::ShutdownTAPI() {
+  if (shuttingDown_) return 1;
+  shuttingDown_ = true;
+  HangUpCall();
+  created_ = false;
+  lines_.clear();
+  shuttingDown_ = false;
+  return 1;
+}

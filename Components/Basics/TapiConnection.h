@@ -1,0 +1,77 @@
+#pragma once
+// CTapiConnection: dials a data call on a modem line and hands out the line's port once the
+// call is connected, so the caller exchanges data over it as over a serial port. The lines
+// are the modems of ModemLines.h (name = line name, data = its COM port); the modem is
+// driven with AT commands, its result codes taken as the call states they stand for
+// (CONNECT connected, BUSY busy, NO CARRIER, NO DIALTONE and NO ANSWER disconnected). The
+// last error or progress note is kept as a code and a text. The connection owns its port:
+// it can be moved, never copied, and closes the port once, at hang-up.
+
+#include "platform/serial/Port.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTapiConnection {
+ public:
+  // Call states and disconnect modes of the telephony interface.
+  enum : std::uint32_t {
+    LINECALLSTATE_IDLE = 0x1, LINECALLSTATE_DIALTONE = 0x8, LINECALLSTATE_DIALING = 0x10,
+    LINECALLSTATE_RINGBACK = 0x20, LINECALLSTATE_BUSY = 0x40, LINECALLSTATE_SPECIALINFO = 0x80,
+    LINECALLSTATE_CONNECTED = 0x100, LINECALLSTATE_PROCEEDING = 0x200, LINECALLSTATE_DISCONNECTED = 0x4000,
+  };
+  enum : std::uint32_t {
+    LINEDISCONNECTMODE_NORMAL = 0x1, LINEDISCONNECTMODE_UNKNOWN = 0x2, LINEDISCONNECTMODE_NOANSWER = 0x40,
+    LINEDISCONNECTMODE_NODIALTONE = 0x1000,
+  };
+  static constexpr std::uint32_t kDialSeconds = 60;
+
+  CTapiConnection();
+  virtual ~CTapiConnection();
+  CTapiConnection(const CTapiConnection&) = delete;
+  CTapiConnection& operator=(const CTapiConnection&) = delete;
+  CTapiConnection(CTapiConnection&&) noexcept;
+  CTapiConnection& operator=(CTapiConnection&&) noexcept;
+
+  int Create(const char* lineName, const char* phoneNumber);
+  int DialCall(const char* lineName, const char* phoneNumber);
+  // The connected line's port; nullptr without a call.
+  platform::serial::Port* GetCommHandle();
+  int HangUpCall();
+  int CheckAndProvideConnection();
+  void GetLastTapiConnectionError(std::uint32_t bufferSize, char* buffer, std::int32_t* code) const;
+  // Every note and error set since construction, oldest first.
+  const std::vector<std::string>& NoteHistory() const { return notes_; }
+
+ protected:
+  void SetLastTapiConnectionError(std::int32_t code, const char* text);
+  int MakeTheCall();
+  // 0 connected, 1 aborted, 2 time-out, 3 failed.
+  int WaitForReply(std::uint32_t seconds);
+  void HandleLineCallState(std::uint32_t state, std::uint32_t mode);
+  int ShutdownTAPI();
+
+ private:
+  struct Line {
+    std::string name;
+    std::string port;
+  };
+
+  std::vector<Line> lines_;
+  std::uint32_t lineId_ = 0xFFFFFFFF;
+  bool shuttingDown_ = false;
+  bool hangingUp_ = false;
+  bool initialising_ = false;
+  bool inCall_ = false;
+  bool created_ = false;
+  std::string phoneNumber_;
+  std::string lineName_;
+  std::int32_t lastErrorCode_ = 0;
+  std::string lastErrorText_;
+  std::unique_ptr<platform::serial::Port> port_;
+  bool connected_ = false;
+  bool callEnded_ = false;
+  std::vector<std::string> notes_;
+};

@@ -1,0 +1,237 @@
+#include "Components/Basics/SMTP.h"
+#include "Components/Basics/SmtpTexts.h"
+
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A listening socket on 127.0.0.1 with a port of the system's choice.
+int listenLocal(std::uint16_t& port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, 4) != 0 ||
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    return -1;
+  port = ntohs(address.sin_port);
+  return s;
+}
+
+int connectLocal(std::uint16_t port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(s);
+    return -1;
+  }
+  return s;
+}
+
+// aiosmtpd on 127.0.0.1 (tests/smtp/smtp_test_server.py), behind a proxy that records the
+// conversation: "C: " before what the client sent, "S: " before what the server answered.
+class MailServer {
+ public:
+  explicit MailServer(const testsupport::TempDir& dir) : store_(dir.file("messages.txt")) {
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      const std::string script = std::string(TERRAK_SOURCE_DIR) + "/Components/Basics/tests/smtp/smtp_test_server.py";
+      ::execl("/usr/bin/python3", "python3", script.c_str(), store_.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    stdin_ = in[1];
+    std::string line;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    ::close(out[0]);
+    serverPort_ = static_cast<std::uint16_t>(std::atoi(line.c_str()));
+    listener_ = listenLocal(proxyPort_);
+    proxy_ = std::thread([this] { relay(); });
+    CSMTP::SetServerPort(proxyPort_);
+  }
+  ~MailServer() {
+    if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);
+    if (proxy_.joinable()) proxy_.join();
+    if (listener_ >= 0) ::close(listener_);
+    if (stdin_ >= 0) ::close(stdin_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    CSMTP::SetServerPort(25);
+  }
+  bool started() const { return serverPort_ != 0 && listener_ >= 0; }
+  // The conversation once the client has closed its connection.
+  std::string transcript() {
+    if (proxy_.joinable()) proxy_.join();
+    return transcript_;
+  }
+  std::string messages() const {
+    std::ifstream in(store_, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  void relay() {
+    const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) return;
+    const int server = connectLocal(serverPort_);
+    char side = 0;
+    pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+    for (bool open = server >= 0; open;) {
+      if (::poll(p, 2, 10000) <= 0) break;
+      for (int i = 0; i < 2 && open; ++i) {
+        if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        char buffer[4096];
+        const ssize_t n = ::recv(p[i].fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+          open = false;
+          break;
+        }
+        const char now = i == 0 ? 'C' : 'S';
+        if (now != side) transcript_ += std::string(1, now) + ": ";
+        side = now;
+        transcript_.append(buffer, static_cast<std::size_t>(n));
+        ::send(p[1 - i].fd, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL);
+      }
+    }
+    ::close(client);
+    if (server >= 0) ::close(server);
+  }
+
+  std::string store_;
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+  int listener_ = -1;
+  std::uint16_t serverPort_ = 0;
+  std::uint16_t proxyPort_ = 0;
+  std::thread proxy_;
+  std::string transcript_;
+};
+
+std::string golden(const char* name) {
+  std::ifstream in(std::string(TERRAK_TESTDATA_DIR) + "/basics/smtp/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class SmtpTest : public ::testing::Test {
+ protected:
+  SmtpTest() { CSMTP::SetReplyTimeoutMs(5000); }
+  ~SmtpTest() override { CSMTP::SetReplyTimeoutMs(60000); }
+  testsupport::TempDir dir_;
+};
+
+TEST_F(SmtpTest, AConversationEqualsTheGoldenTranscriptAndDotsAreDoubled) {
+  MailServer server(dir_);
+  ASSERT_TRUE(server.started());
+  {
+    CSMTP mail;
+    mail.SetHost("127.0.0.1");
+    mail.SetFrom("surveyor@test");
+    ASSERT_EQ(mail.Connect(), 1) << mail.GetErrorMessage();
+    EXPECT_EQ(mail.Mail(), 1) << mail.GetErrorMessage();
+    EXPECT_EQ(mail.SetTo("office@test"), 1) << mail.GetErrorMessage();
+    std::vector<CString> lines = {"Levelling of line 3 is done.", ".", "..two dots", "End"};
+    EXPECT_EQ(mail.Data("Report", lines), 1) << mail.GetErrorMessage();
+    EXPECT_EQ(mail.Disconnect(), 1) << mail.GetErrorMessage();
+  }
+  EXPECT_EQ(server.transcript(), golden("conversation.txt"));
+  EXPECT_EQ(server.messages(), "SUBJECT:Report\r\n\r\nLevelling of line 3 is done.\r\n.\r\n..two dots\r\nEnd\r\n<END>\n");
+}
+
+TEST_F(SmtpTest, RefusalsAndMultiLineReplies) {
+  MailServer server(dir_);
+  ASSERT_TRUE(server.started());
+  CSMTP mail;
+  ASSERT_EQ(mail.Connect("127.0.0.1", "surveyor"), 1) << mail.GetErrorMessage();
+  EXPECT_EQ(mail.Mail("refuse@test"), 0);
+  EXPECT_EQ(mail.GetErrorMessage(), " No Error Number is matched with 530 Authentication required\r\n");
+  EXPECT_EQ(mail.Mail("surveyor@test"), 1);
+  EXPECT_EQ(mail.SetTo("multi@test"), 1) << "a two-line reply is read whole";
+  std::vector<CString> recipients = {"a@test", "nobody@test", "never@test"};
+  EXPECT_EQ(mail.SetTo(recipients), 0);
+  EXPECT_EQ(mail.GetErrorMessage(), " Error 550: Relaying not allowed.");
+  EXPECT_EQ(mail.Data("Status", "one text\r\n.\r\nafter the dot"), 1) << mail.GetErrorMessage();
+  EXPECT_EQ(mail.Disconnect(), 1);
+  EXPECT_EQ(mail.GetTo(), "multi@test");
+  EXPECT_EQ(mail.GetTo(), "No more To available");
+  const std::string transcript = server.transcript();
+  EXPECT_EQ(transcript.find("never@test"), std::string::npos) << "the vector form stops at the refused recipient";
+  EXPECT_NE(transcript.find("\r\n..\r\nafter the dot\r\n.\r\n"), std::string::npos) << transcript;
+}
+
+TEST_F(SmtpTest, LineBreaksInCommandTextsAreRefusedBeforeAnythingIsSent) {
+  MailServer server(dir_);
+  ASSERT_TRUE(server.started());
+  CSMTP mail;
+  ASSERT_EQ(mail.Connect("127.0.0.1", "surveyor"), 1);
+  EXPECT_EQ(mail.Mail("a@test>\r\nRCPT TO:<b@test"), 0);
+  EXPECT_NE(mail.GetErrorMessage().find("MAIL FROM"), std::string::npos);
+  EXPECT_EQ(mail.Mail("surveyor@test"), 1);
+  EXPECT_EQ(mail.SetTo("x@test\nDATA"), 0);
+  EXPECT_EQ(mail.Data("Subject\r\nBcc: everyone@test", "body"), 0);
+  EXPECT_EQ(mail.Disconnect(), 1);
+  const std::string transcript = server.transcript();
+  EXPECT_EQ(transcript.find("b@test"), std::string::npos);
+  EXPECT_EQ(transcript.find("x@test"), std::string::npos);
+  EXPECT_EQ(transcript.find("DATA"), std::string::npos);
+}
+
+TEST_F(SmtpTest, ASilentServerTimesOutAndNoServerCannotBeConnected) {
+  std::uint16_t port = 0;
+  const int silent = listenLocal(port);
+  ASSERT_GE(silent, 0);
+  CSMTP::SetServerPort(port);
+  CSMTP::SetReplyTimeoutMs(200);
+  CSMTP mail;
+  EXPECT_EQ(mail.Connect("127.0.0.1", "surveyor"), 0);
+  EXPECT_EQ(mail.GetErrorMessage(), kSmtpNoReply);
+  ::close(silent);
+  CSMTP refused;
+  EXPECT_EQ(refused.Connect("127.0.0.1", "surveyor"), 0);
+  EXPECT_EQ(refused.GetErrorMessage(), "Server cannot be connected");
+  EXPECT_EQ(refused.Disconnect(), 1) << "never connected: nothing to say";
+  CSMTP::SetServerPort(25);
+}
+
+TEST(SmtpTexts, RepliesAreExplainedByTheirOwnCode) {
+  EXPECT_EQ(SmtpExplain("354 go ahead\r\n"), " Start mail input; end with <CRLF>.<CRLF>.");
+  EXPECT_EQ(SmtpExplain("451 try 250 later\r\n"), " No Error Number is matched with 451 try 250 later\r\n");
+  EXPECT_EQ(SmtpExplain("554 no\r\n"), " Error 554: Rejected for policy reasons.");
+}
+
+TEST(SmtpTexts, BodyLinesAndBase64) {
+  EXPECT_EQ(SmtpBodyLines(".\n.x\r\nplain"), "..\r\n..x\r\nplain\r\n");
+  EXPECT_EQ(SmtpBodyLines(""), "\r\n");
+  EXPECT_EQ(SmtpBase64Decode("cmVhbG09InRlc3Qi"), "realm=\"test\"");
+  EXPECT_EQ(SmtpBase64Decode("YQ==\r\n"), "a");
+  EXPECT_EQ(SmtpBase64Decode("YWI"), "ab");
+}
+
+}  // namespace
