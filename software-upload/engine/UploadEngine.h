@@ -1,0 +1,51 @@
+#pragma once
+// CUploadEngine: the object through which Fenlo works on an instrument over the upload
+// library. One engine serves one user action. This part holds the engine's fields, the
+// return-code messages, recovery mode and the entry kinds; the calls that talk to the
+// instrument build on them.
+
+#include "software-upload/engine/ProgressReporter.h"
+#include "software-upload/engine/UploadEntryKind.h"
+#include "software-upload/engine/UploadHeaderReader.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace upload {
+
+class CUploadEngine : public CProgressReporter {
+ public:
+  // family: the active document's; recovery: the program runs with "/RECOVERY".
+  CUploadEngine(int family, bool recovery);
+  ~CUploadEngine() override;
+
+  // Shows the message of the last return code (none when it is 0) with caption as the title.
+  void ReportError(const std::string& caption);
+  // 0 when the last return code is 0; otherwise closes the progress window, reports, 1.
+  int ReportIfError(const std::string& caption);
+  // In recovery mode the code counts as success.
+  void FilterRecovery(std::int16_t& code) const;
+
+  static UploadEntryKind GetEntryKind(const CUploadListEntry* entry) { return entryKindOf(entry); }
+
+  bool IsRecoveryMode() const { return recovery_; }
+  std::int16_t systemVersion() const { return systemVersion_; }
+  int portIndex() const { return portIndex_; }
+
+ protected:
+  std::unique_ptr<CUploadHeaderReader> headerReader_;
+  std::int16_t savedTimeOut_ = 0;
+  std::int16_t systemVersion_ = 0;
+  bool refusalShown_ = false;
+  bool slotQuestionAsked_ = false;
+  bool systemLoaderOpen_ = false;
+  bool recovery_ = false;
+  std::string limitMinMajor_;
+  std::string limitMinMinor_;
+  std::string limitMaxMajor_;
+  std::string limitMaxMinor_;
+  int portIndex_ = 0;
+};
+
+}  // namespace upload
