@@ -27,6 +27,17 @@ class CUploadEngine : public CProgressReporter {
   // In recovery mode the code counts as success.
   void FilterRecovery(std::int16_t& code) const;
 
+  // Copies a PC file into the instrument's file system: target is a folder (no '.' after its
+  // first character), into which the file goes under its PC name, or a full path. 1 when the
+  // file is on the instrument whole, 0 when it is not (an incomplete file is deleted; one that
+  // cannot be deleted is reported by its path). Needs an open connection.
+  int CopyFileToInstrument(const std::string& pcPath, const std::string& target);
+  // Copies an instrument file to the PC: pcTarget is a full path or a folder ending in a
+  // separator. The PC file is replaced only by a whole copy; on failure the old one stays.
+  bool CopyFileFromInstrument(const std::string& instrumentPath, const std::string& pcTarget);
+  // The instrument file that a failed copy left behind and could not delete; empty when none.
+  const std::string& incompleteInstrumentFile() const { return incompleteInstrumentFile_; }
+
   static UploadEntryKind GetEntryKind(const CUploadListEntry* entry) { return entryKindOf(entry); }
 
   bool IsRecoveryMode() const { return recovery_; }
@@ -46,6 +57,11 @@ class CUploadEngine : public CProgressReporter {
   std::string limitMaxMajor_;
   std::string limitMaxMinor_;
   int portIndex_ = 0;
+
+ private:
+  void ReportIncompleteInstrumentFile(const std::string& path);
+
+  std::string incompleteInstrumentFile_;
 };
 
 }  // namespace upload
