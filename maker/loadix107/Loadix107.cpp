@@ -4,7 +4,10 @@
 
 #include "maker/loadix107/Loadix107.h"
 
+#include "maker/loadix107/Requests.h"
+#include "maker/lkr106/Exchange.h"
 #include "maker/lkr106/Lkr106.h"
+#include "maker/lkr106/Payload.h"
 #include "maker/lkr106/Statuses.h"
 
 #include <cstring>
@@ -83,6 +86,40 @@ short COM_SetTimeOut(short seconds) {
     state().timeOut = seconds;
   }
   return codeOf(status);
+}
+
+short COM_GetBaudRate(COM_BAUD_RATE& baudRate) {
+  std::string rest;
+  const short status = lkr106::exchangeOnConnection(kGetBaudRate, std::string(), rest);
+  if (status != lkr106::kOk) return codeOf(status);
+  if (rest.size() != 1 || static_cast<unsigned char>(rest[0]) > COM_BAUD_2400) return codeOf(lkr106::kWrongAnswer);
+  baudRate = static_cast<COM_BAUD_RATE>(rest[0]);
+  return RC_OK;
+}
+
+short COM_SetBaudRate(COM_BAUD_RATE baudRate) {
+  if (baudRate < COM_BAUD_38400 || baudRate > COM_BAUD_2400) return codeOf(lkr106::kBadArgument);
+  std::string rest;
+  return codeOf(lkr106::exchangeOnConnection(kSetBaudRate, std::string(1, static_cast<char>(baudRate)), rest));
+}
+
+short COM_Local() {
+  std::string rest;
+  return codeOf(lkr106::exchangeOnConnection(kLocalMode, std::string(), rest));
+}
+
+short CSV_GetSWVersion(short& major, short& minor, short& build) {
+  std::string rest;
+  const short status = lkr106::exchangeOnConnection(kGetSwVersion, std::string(), rest);
+  if (status != lkr106::kOk) return codeOf(status);
+  std::uint16_t values[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    if (!lkr106::getU16(rest, static_cast<std::size_t>(2 * i), values[i])) return codeOf(lkr106::kWrongAnswer);
+  }
+  major = static_cast<short>(values[0]);
+  minor = static_cast<short>(values[1]);
+  build = static_cast<short>(values[2]);
+  return RC_OK;
 }
 
 short CSV_GetInstrumentName(char name[20]) {

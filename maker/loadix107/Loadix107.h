@@ -52,8 +52,12 @@ short COM_OpenConnection(COM_PORT port, COM_BAUD_RATE& baudRate, short retries);
 short COM_CloseConnection();
 short COM_GetTimeOut(short& seconds);
 short COM_SetTimeOut(short seconds);
+short COM_GetBaudRate(COM_BAUD_RATE& baudRate);
+short COM_SetBaudRate(COM_BAUD_RATE baudRate);
+short COM_Local();
 
 short CSV_GetInstrumentName(char name[20]);
+short CSV_GetSWVersion(short& major, short& minor, short& build);
 
 short FIL_InquireDevice(const char* device, FIL_DEVINFO& info);
 short FIL_Delete(const char* path);

@@ -20,6 +20,15 @@ class CUploadEngine : public CProgressReporter {
   CUploadEngine(int family, bool recovery);
   ~CUploadEngine() override;
 
+  // Opens the connection on the engine's port and checks the instrument: 0 when the engine may
+  // talk to it, 8 after the failure was shown (the library is then ended, the port free).
+  int Connect();
+  // Waits for an instrument that restarts (5 s, 12 s more when it does not answer) and gives
+  // the code of a probe connection, which is closed again.
+  int WaitForRestart();
+  // Closes the connection and ends the library; 7, the callers' next state.
+  int Disconnect();
+
   // Shows the message of the last return code (none when it is 0) with caption as the title.
   void ReportError(const std::string& caption);
   // 0 when the last return code is 0; otherwise closes the progress window, reports, 1.
@@ -43,6 +52,11 @@ class CUploadEngine : public CProgressReporter {
   bool IsRecoveryMode() const { return recovery_; }
   std::int16_t systemVersion() const { return systemVersion_; }
   int portIndex() const { return portIndex_; }
+  // The time-out Connect gives the document (15).
+  short documentTimeOut() const { return documentTimeOut_; }
+  void setDocumentTimeOut(short value) { documentTimeOut_ = value; }
+  // The name the instrument gave at the last Connect; empty when none was read.
+  const std::string& instrumentName() const { return instrumentName_; }
 
  protected:
   std::unique_ptr<CUploadHeaderReader> headerReader_;
@@ -62,6 +76,8 @@ class CUploadEngine : public CProgressReporter {
   void ReportIncompleteInstrumentFile(const std::string& path);
 
   std::string incompleteInstrumentFile_;
+  short documentTimeOut_ = 0;
+  std::string instrumentName_;
 };
 
 }  // namespace upload
