@@ -10,6 +10,7 @@
 #include "maker/lkr106/Payload.h"
 #include "maker/lkr106/Statuses.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -120,6 +121,101 @@ short CSV_GetSWVersion(short& major, short& minor, short& build) {
   minor = static_cast<short>(values[1]);
   build = static_cast<short>(values[2]);
   return RC_OK;
+}
+
+namespace {
+
+short ask(std::uint8_t type, const std::string& payload, std::string& rest) {
+  return codeOf(lkr106::exchangeOnConnection(type, payload, rest));
+}
+
+std::string slotPayload(short slot) {
+  std::string payload;
+  lkr106::putU16(payload, static_cast<std::uint16_t>(slot));
+  return payload;
+}
+
+// The u32 words of a reply; false when they are not all there.
+template <std::size_t N>
+bool words(const std::string& rest, std::uint32_t (&out)[N]) {
+  if (rest.size() != 4 * N) return false;
+  for (std::size_t i = 0; i < N; ++i) lkr106::getU32(rest, 4 * i, out[i]);
+  return true;
+}
+
+void copyName(char* out, std::size_t width, const std::string& rest, std::size_t from) {
+  std::memset(out, 0, width);
+  if (rest.size() > from) std::memcpy(out, rest.data() + from, std::min(width - 1, rest.size() - from));
+}
+
+}  // namespace
+
+short LDR_GetApplHandle(const char* name, short& handle) {
+  if (name == nullptr) return codeOf(lkr106::kBadArgument);
+  std::string rest;
+  const short status = ask(kGetApplHandle, name, rest);
+  if (status != RC_OK) return status;
+  std::uint16_t h = 0;
+  if (!lkr106::getU16(rest, 0, h)) return codeOf(lkr106::kWrongAnswer);
+  handle = static_cast<short>(h);
+  return RC_OK;
+}
+
+short LDR_DelPrgm(short handle) {
+  std::string rest;
+  return ask(kDelPrgm, slotPayload(handle), rest);
+}
+
+short LDR_GetPrgmInfo(short slot, LDR_GEN_OBJ_TY& program) {
+  std::string rest;
+  const short status = ask(kGetPrgmInfo, slotPayload(slot), rest);
+  if (status != RC_OK) return status;
+  if (rest.size() < 12) return codeOf(lkr106::kWrongAnswer);
+  lkr106::getU32(rest, 0, program.objectType);
+  lkr106::getU16(rest, 4, program.versionMajor);
+  lkr106::getU16(rest, 6, program.versionMinor);
+  lkr106::getU32(rest, 8, program.identifier);
+  copyName(program.name, sizeof program.name, rest, 12);
+  return RC_OK;
+}
+
+short LDR_GetPrgmInfo_Fx(short slot, LDR_OBJ_GEN_Fx_TYPE& program) {
+  std::string rest;
+  const short status = ask(kGetPrgmInfoFx, slotPayload(slot), rest);
+  if (status != RC_OK) return status;
+  if (rest.size() < 8) return codeOf(lkr106::kWrongAnswer);
+  lkr106::getU16(rest, 0, program.objectType);
+  lkr106::getU16(rest, 2, program.versionMajor);
+  lkr106::getU16(rest, 4, program.versionMinor);
+  lkr106::getU16(rest, 6, program.versionBuild);
+  copyName(program.name, sizeof program.name, rest, 8);
+  return RC_OK;
+}
+
+short MEM_GetMemoryResources(short& flashKind, short& ramKind) {
+  std::string rest;
+  const short status = ask(kGetMemoryResources, std::string(), rest);
+  if (status != RC_OK) return status;
+  std::uint16_t flash = 0, ram = 0;
+  if (rest.size() != 4 || !lkr106::getU16(rest, 0, flash) || !lkr106::getU16(rest, 2, ram))
+    return codeOf(lkr106::kWrongAnswer);
+  flashKind = static_cast<short>(flash);
+  ramKind = static_cast<short>(ram);
+  return RC_OK;
+}
+
+short MEM_GetMemInfo(MEM_INFO& info) {
+  std::string rest;
+  const short status = ask(kGetMemInfo, std::string(), rest);
+  if (status != RC_OK) return status;
+  return words(rest, info.words) ? RC_OK : codeOf(lkr106::kWrongAnswer);
+}
+
+short MEM_FlashStatus(MEM_FLASH_STATUS& flash) {
+  std::string rest;
+  const short status = ask(kFlashStatus, std::string(), rest);
+  if (status != RC_OK) return status;
+  return words(rest, flash.words) ? RC_OK : codeOf(lkr106::kWrongAnswer);
 }
 
 short CSV_GetInstrumentName(char name[20]) {

@@ -45,6 +45,39 @@ inline constexpr short RC_END_OF_FILE = 3924;
 // A time-out of this value waits without limit.
 inline constexpr short NO_TIME_OUT = -1;
 
+// A program on the instrument (family 0): type at byte 4, version at 8 and 10, name at 12,
+// identifier (article number) at 40.
+struct LDR_GEN_OBJ_TY {
+  std::uint32_t reserved = 0;
+  std::uint32_t objectType = 0;
+  std::uint16_t versionMajor = 0;
+  std::uint16_t versionMinor = 0;
+  char name[28] = {};
+  std::uint32_t identifier = 0;
+};
+
+// A program on the instrument (families 1 and 4): type at byte 2, version at 4 and 6, name at 10.
+struct LDR_OBJ_GEN_Fx_TYPE {
+  std::uint16_t reserved = 0;
+  std::uint16_t objectType = 0;
+  std::uint16_t versionMajor = 0;
+  std::uint16_t versionMinor = 0;
+  std::uint16_t versionBuild = 0;
+  char name[32] = {};
+};
+
+// The instrument's memory: free bytes, (unused), largest free block, used bytes.
+struct MEM_INFO {
+  std::uint32_t words[4] = {};
+};
+
+// The flash memory: free bytes, used bytes, largest free block.
+struct MEM_FLASH_STATUS {
+  std::uint32_t words[3] = {};
+};
+
+inline constexpr short RC_NO_SUCH_PROGRAM = 2051;
+
 short COM_Init();
 short COM_End();
 short COM_ShowDialogs(bool show);
@@ -57,6 +90,15 @@ short COM_SetBaudRate(COM_BAUD_RATE baudRate);
 short COM_Local();
 
 short CSV_GetInstrumentName(char name[20]);
+
+short LDR_GetApplHandle(const char* name, short& handle);
+short LDR_DelPrgm(short handle);
+short LDR_GetPrgmInfo(short slot, LDR_GEN_OBJ_TY& program);
+short LDR_GetPrgmInfo_Fx(short slot, LDR_OBJ_GEN_Fx_TYPE& program);
+
+short MEM_GetMemoryResources(short& flashKind, short& ramKind);
+short MEM_GetMemInfo(MEM_INFO& info);
+short MEM_FlashStatus(MEM_FLASH_STATUS& status);
 short CSV_GetSWVersion(short& major, short& minor, short& build);
 
 short FIL_InquireDevice(const char* device, FIL_DEVINFO& info);

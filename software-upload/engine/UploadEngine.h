@@ -29,6 +29,18 @@ class CUploadEngine : public CProgressReporter {
   // Closes the connection and ends the library; 7, the callers' next state.
   int Disconnect();
 
+  // The program's handle on the instrument, -1 when the call fails.
+  int GetApplicationHandle(const std::string& name);
+  // Deletes one program (0 when it is not there; 8 after a reported failure; -1 when the
+  // time-out cannot be read); with connect it opens and closes the connection itself.
+  int DeleteProgram(const std::string& name, bool connect);
+  // Appends "name V major.minor|" per program on the instrument; connects and disconnects; 0.
+  int ListPrograms(std::string& text);
+  // The memory figures; needs an open connection.
+  int GetMemoryStatus(std::uint32_t& used, std::uint32_t& free, std::uint32_t& largest);
+  // Switches the instrument to local mode; a failure is shown. Needs an open connection.
+  void SetLocalMode();
+
   // Shows the message of the last return code (none when it is 0) with caption as the title.
   void ReportError(const std::string& caption);
   // 0 when the last return code is 0; otherwise closes the progress window, reports, 1.
@@ -74,6 +86,7 @@ class CUploadEngine : public CProgressReporter {
 
  private:
   void ReportIncompleteInstrumentFile(const std::string& path);
+  int deleteConnectedProgram(const std::string& name);
 
   std::string incompleteInstrumentFile_;
   short documentTimeOut_ = 0;

@@ -39,6 +39,17 @@ class UploadService {
   std::uint16_t major_ = 0, minor_ = 0, build_ = 0;
   std::uint8_t baudCode_ = 2;
   bool localMode_ = false;
+  struct Program {
+    int slot = 0;
+    std::uint16_t type = 100;
+    std::uint16_t major = 0, minor = 0, build = 0;
+    std::uint32_t identifier = 0;
+    std::string name;
+  };
+  std::vector<Program> programs_;
+  std::uint16_t flashKind_ = 1, ramKind_ = 4;
+  std::vector<std::uint32_t> memInfo_{0, 0, 0, 0}, flashStatus_{0, 0, 0};
+  std::uint16_t programInfo(const lkr106::Frame& request, bool fx, std::string& rest) const;
   nlohmann::json faults_;
   bool haveLast_ = false;
   std::uint8_t lastSeq_ = 0, lastType_ = 0;
