@@ -115,33 +115,40 @@ int COstraAnew::List(const char* command, TakeLine takeLine) {
   return 1;
 }
 
+// Each listing fills a new list and takes it only when complete: a failed listing leaves
+// the last good one, whose numbers the tree's nodes still carry.
 int COstraAnew::ListCodeLists() {
-  codeLists_.clear();
-  return List("CODE/CONF/LIST", [this](const std::string& line) {
+  std::vector<CodeListEntry> listed;
+  const int ok = List("CODE/CONF/LIST", [&listed](const std::string& line) {
     CodeListEntry entry;
     if (!ParseCodeListLine(line, &entry)) return false;
-    codeLists_.push_back(entry);
+    listed.push_back(entry);
     return true;
   });
+  if (ok) codeLists_ = std::move(listed);
+  return ok;
 }
 
 int COstraAnew::ListJobs() {
-  jobs_.clear();
-  std::vector<JobEntry> unnamed;
-  const int listed = List("JOB/CONF/LIST", [this, &unnamed](const std::string& line) {
-    (!line.empty() && line[0] == ',' ? unnamed : jobs_).push_back(ParseJobLine(line));
+  std::vector<JobEntry> named, unnamed;
+  const int ok = List("JOB/CONF/LIST", [&named, &unnamed](const std::string& line) {
+    (!line.empty() && line[0] == ',' ? unnamed : named).push_back(ParseJobLine(line));
     return true;
   });
-  jobs_.insert(jobs_.end(), unnamed.begin(), unnamed.end());
-  return listed;
+  if (!ok) return 0;
+  named.insert(named.end(), unnamed.begin(), unnamed.end());
+  jobs_ = std::move(named);
+  return 1;
 }
 
 int COstraAnew::ListFormats() {
-  formats_.clear();
-  return List("FORM/CONF/LIST", [this](const std::string& line) {
-    formats_.push_back(ParseFormatLine(line));
+  std::vector<FormatEntry> listed;
+  const int ok = List("FORM/CONF/LIST", [&listed](const std::string& line) {
+    listed.push_back(ParseFormatLine(line));
     return true;
   });
+  if (ok) formats_ = std::move(listed);
+  return ok;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -250,7 +257,7 @@ int COstraAnew::InsertTree(DriverTree* tree, TreeItem instrumentItem) {
 
 int COstraAnew::RefreshTree(int portOpen, int) {
   m_moveFlag = 0;
-  if (workerRunning() && !portOpen) {
+  if (workerRunning()) {
     ShowError(305, 303, 0);
     return 0;
   }

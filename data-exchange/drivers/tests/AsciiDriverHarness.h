@@ -1,0 +1,164 @@
+#pragma once
+// What the tests of the ASCII command-set drivers share: scripted dialogs and asker, a
+// converter that records what reaches it, and a fixture that runs a driver against
+// tools/instrument-simulator on a pseudo-terminal registered as COM7 with drive D: mapped
+// to a temporary folder.
+
+#include "data-exchange/drivers/CodeListConversion.h"
+#include "data-exchange/drivers/OstraA.h"
+#include "data-exchange/drivers/TransferDialogs.h"
+
+#include "SimulatedInstrument.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace drivers::testing {
+
+class ScriptedDialogs : public TransferDialogs {
+ public:
+  std::optional<std::string> download(const std::string& source, const std::string& folder,
+                                      const std::string& proposal) override {
+    calls.push_back("download " + source + " | " + folder + " | " + proposal);
+    return fileName ? fileName : std::optional<std::string>(proposal);
+  }
+  std::optional<FormatDownload> downloadWithFormat(const std::string& source, const std::string& folder,
+                                                   const std::string& proposal, int partTextId,
+                                                   const std::vector<FormatEntry>&, int currentSlot) override {
+    calls.push_back("downloadWithFormat " + source + " | " + folder + " | " + proposal + " | " +
+                    std::to_string(partTextId) + " | " + std::to_string(currentSlot));
+    if (cancel) return std::nullopt;
+    return FormatDownload{fileName ? *fileName : proposal, formatSlot};
+  }
+  std::optional<int> upload(const std::string& sourceLine, const std::string& targetLine, const std::string& prompt,
+                            const std::vector<ListedItem>&, int current) override {
+    calls.push_back("upload " + sourceLine + " | " + targetLine + " | " + prompt + " | " + std::to_string(current));
+    if (cancel) return std::nullopt;
+    return number ? *number : current;
+  }
+  std::optional<JobUpload> uploadWithFormat(const std::string& sourceLine, const std::string& targetLine,
+                                            const std::vector<JobEntry>&, const std::vector<FormatEntry>&,
+                                            int currentJob, int preselection) override {
+    calls.push_back("uploadWithFormat " + sourceLine + " | " + targetLine + " | " + std::to_string(currentJob) +
+                    " | " + std::to_string(preselection));
+    if (cancel) return std::nullopt;
+    return JobUpload{number ? *number : currentJob, formatSlot};
+  }
+  std::optional<std::string> fileName;
+  std::optional<int> number;
+  int formatSlot = 2;
+  bool cancel = false;
+  std::vector<std::string> calls;
+};
+
+class ScriptedAsker : public AskerPort {
+ public:
+  std::optional<std::string> enterName(const std::string&, const std::string&, const std::string& proposal,
+                                       const std::vector<std::string>&) override {
+    proposals.push_back(proposal);
+    return name ? name : std::optional<std::string>(proposal);
+  }
+  std::optional<int> overwriteAppend(const std::string&) override {
+    ++overwriteQuestions;
+    return overwrite;
+  }
+  std::optional<std::string> name;
+  std::optional<int> overwrite = 32772;
+  std::vector<std::string> proposals;
+  int overwriteQuestions = 0;
+};
+
+// Answers as the converter will (or as a test says) and keeps what reached it.
+class RecordingConverter : public CodeListConverter {
+ public:
+  int ClassifyFile(const std::string& path, int* kind, int* content) override {
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ivr") == 0) {
+      *kind = 3;
+      *content = ivrContent;
+      return 0;
+    }
+    return CodeListConverter::ClassifyFile(path, kind, content);
+  }
+  int AnalyseIvraFile(const std::string& ivr, const std::string& crf, int flags) override {
+    std::ifstream in(platform::fs::driveToNative(ivr), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    imports.push_back({bytes.str(), crf, flags});
+    return answer;
+  }
+  int ExportCodelistIvra(const std::string& crf, const std::string& ivr, int flags) override {
+    exports.push_back(crf);
+    if (answer != 0) return answer;
+    std::ofstream(platform::fs::driveToNative(ivr), std::ios::binary) << exportBytes;
+    (void)flags;
+    return 0;
+  }
+  struct Import {
+    std::string bytes, target;
+    int flags;
+  };
+  std::vector<Import> imports;
+  std::vector<std::string> exports;
+  std::string exportBytes;
+  int ivrContent = 2;
+  int answer = 0;
+};
+
+class AsciiDriverTest : public ::testing::Test {
+ protected:
+  template <class Driver>
+  bool open(Driver& driver) {
+    SETTINGS settings;
+    settings.baudRate = "38400";
+    // These drivers open the port once per operation; a pseudo-terminal refuses a second
+    // configuration with 7 data bits (EINVAL), so the tests' line has 8.
+    settings.dataBits = "8";
+    return driver.Open("COM7", settings) == 1;
+  }
+  // Waits (at most a minute) for a worker's end message and runs the end on this thread.
+  bool finish(COstra& driver) {
+    for (int i = 0; i < 6000; ++i) {
+      for (const DriverMessage& m : queue.drain()) {
+        messages.push_back(m);
+        if (m.id == WM_TRANSFER_ACTIVATE || m.id == WM_SEND_ACTIVATE) {
+          driver.HandleWorkerEnd();
+          return true;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  std::vector<unsigned> ids() {
+    for (const DriverMessage& m : queue.drain()) messages.push_back(m);
+    std::vector<unsigned> out;
+    for (const DriverMessage& m : messages) out.push_back(m.id);
+    return out;
+  }
+  bool boxNames(const std::string& what) const {
+    for (const auto& m : prompt.shown())
+      if (m.text.find(what) != std::string::npos) return true;
+    return false;
+  }
+  bool exists(const std::string& name) const { return std::ifstream(pc.file(name)).good(); }
+
+  testsupport::ScopedRegistry registry;
+  testsupport::TempDir pc;
+  platform::fs::ScopedDrive drive{'D', pc.path()};
+  platform::prompt::ScriptedPrompt prompt;
+  MessageQueue queue;
+  std::vector<DriverMessage> messages;
+  ScriptedDialogs dialogs;
+  ScriptedAsker asker;
+  RecordingConverter converter;
+  DriverHost host{&queue, &asker, nullptr};
+};
+
+}  // namespace drivers::testing
