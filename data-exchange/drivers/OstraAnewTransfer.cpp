@@ -626,6 +626,10 @@ int COstraAnew::Delete(const std::string& path, TreeItem item) {
 
 int COstraAnew::OnTransferDone(void* context, int aborted) {
   const bool complete = !aborted && pendingFlowEnd() == FlowEnd::Complete;
+  if (m_direction == 0 && pendingFlowEnd() == FlowEnd::Cancelled)
+    ShowErrorWithDetail(233, 234, 312,
+                        m_portPath + ", \"" + m_startCommand + "\": the receive was cancelled; " + m_targetText +
+                            " is as it was");
   if (m_direction == 0 && !receiveTemporary_.empty()) {
     // Only a complete receive reaches the converter.
     if (complete) {

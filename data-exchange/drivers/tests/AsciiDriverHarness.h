@@ -16,18 +16,41 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 namespace drivers::testing {
 
+// Two code lists (one unnamed), three jobs (the unnamed one listed between the others),
+// formats 0 to 4; the newer set asks for its first data line and "c" is answered.
+inline nlohmann::json newerScenario() {
+  return nlohmann::json::parse(R"({
+    "endMark": "CRLF", "typeText": "182/TPS1100", "formatSlot": 2, "conf137": 1,
+    "wi13": "WI13+0000TC1700   ", "abortReply": "?", "firstLineOnAsk": true,
+    "codeLists": [{"number": 1, "name": "ROADS", "lines": ["CL-1", "CL-2", "CL-3"]},
+                  {"number": 2, "name": "", "lines": ["CL-9"]}],
+    "jobs": [{"number": 1, "name": "JOB1", "fixpoints": ["11+0001", "11+0002"], "measurements": ["21+1", "22+1", "31+1"]},
+             {"number": 3, "name": "", "fixpoints": [], "measurements": []},
+             {"number": 2, "name": "JOB2", "fixpoints": ["11+0000000000000021 81..00+0000000000001000",
+                                                         "11+0000000000000022 81..00+0000000000002000"],
+              "measurements": ["21.324+0000000000000021", "22.324+0000000009000000"]}],
+    "formats": [{"number": 0, "name": "STD", "third": 1, "fourth": 1},
+                {"number": 1, "name": "TESK", "third": 1, "fourth": 1},
+                {"number": 2, "name": "MINE", "third": 1, "fourth": 2, "lines": ["A"]},
+                {"number": 3, "name": "ROAD", "third": 0, "fourth": 0, "lines": ["B"]},
+                {"number": 4, "name": "", "third": 2, "fourth": 3}]
+  })");
+}
+
 class ScriptedDialogs : public TransferDialogs {
  public:
   std::optional<std::string> download(const std::string& source, const std::string& folder,
                                       const std::string& proposal) override {
     calls.push_back("download " + source + " | " + folder + " | " + proposal);
-    return fileName ? fileName : std::optional<std::string>(proposal);
+    if (cancel) return std::nullopt;
+    return next(proposal);
   }
   std::optional<FormatDownload> downloadWithFormat(const std::string& source, const std::string& folder,
                                                    const std::string& proposal, int partTextId,
@@ -35,7 +58,7 @@ class ScriptedDialogs : public TransferDialogs {
     calls.push_back("downloadWithFormat " + source + " | " + folder + " | " + proposal + " | " +
                     std::to_string(partTextId) + " | " + std::to_string(currentSlot));
     if (cancel) return std::nullopt;
-    return FormatDownload{fileName ? *fileName : proposal, formatSlot};
+    return FormatDownload{next(proposal), formatSlot};
   }
   std::optional<int> upload(const std::string& sourceLine, const std::string& targetLine, const std::string& prompt,
                             const std::vector<ListedItem>&, int current) override {
@@ -51,7 +74,14 @@ class ScriptedDialogs : public TransferDialogs {
     if (cancel) return std::nullopt;
     return JobUpload{number ? *number : currentJob, formatSlot};
   }
-  std::optional<std::string> fileName;
+  // The file names the download dialogs answer, in turn; the proposal when none is left.
+  std::string next(const std::string& proposal) {
+    if (fileNames.empty()) return proposal;
+    std::string name = fileNames.front();
+    fileNames.pop_front();
+    return name;
+  }
+  std::deque<std::string> fileNames;
   std::optional<int> number;
   int formatSlot = 2;
   bool cancel = false;

@@ -12,25 +12,7 @@ namespace {
 
 using nlohmann::json;
 using testing::SimulatedInstrument;
-
-json newerScenario() {
-  return json::parse(R"({
-    "endMark": "CRLF", "typeText": "182/TPS1100", "formatSlot": 2, "conf137": 1,
-    "wi13": "WI13+0000TC1700   ", "abortReply": "?", "firstLineOnAsk": true,
-    "codeLists": [{"number": 1, "name": "ROADS", "lines": ["CL-1", "CL-2", "CL-3"]},
-                  {"number": 2, "name": "", "lines": ["CL-9"]}],
-    "jobs": [{"number": 1, "name": "JOB1", "fixpoints": ["11+0001", "11+0002"], "measurements": ["21+1", "22+1", "31+1"]},
-             {"number": 3, "name": "", "fixpoints": [], "measurements": []},
-             {"number": 2, "name": "JOB2", "fixpoints": ["11+0000000000000021 81..00+0000000000001000",
-                                                         "11+0000000000000022 81..00+0000000000002000"],
-              "measurements": ["21.324+0000000000000021", "22.324+0000000009000000"]}],
-    "formats": [{"number": 0, "name": "STD", "third": 1, "fourth": 1},
-                {"number": 1, "name": "TESK", "third": 1, "fourth": 1},
-                {"number": 2, "name": "MINE", "third": 1, "fourth": 2, "lines": ["A"]},
-                {"number": 3, "name": "ROAD", "third": 0, "fourth": 0, "lines": ["B"]},
-                {"number": 4, "name": "", "third": 2, "fourth": 3}]
-  })");
-}
+using testing::newerScenario;
 
 struct Node {
   std::string text;
