@@ -4,7 +4,7 @@
 
 #include "data-exchange/drivers/OstraAnew.h"
 
-#include "data-exchange/application/fileutil/PathNames.h"
+#include "data-exchange/drivers/AsciiTransferHelpers.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
@@ -14,58 +14,20 @@
 
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 
 namespace drivers {
 
 namespace {
 
+using namespace ascii;
+
 constexpr int kOverwrite = 32772;
 constexpr int kAppend = 32773;
-constexpr std::size_t kLargestAppendedFile = std::size_t{64} << 20;
-
-std::string lastComponent(const std::string& path) {
-  const std::size_t slash = path.find_last_of('\\');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool startsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
-
-std::string folderOf(const std::string& path, int targetData) {
-  if (targetData & (TID_FOLDER | TID_ROOT)) return path;
-  const std::size_t slash = path.find_last_of('\\');
-  if (slash == std::string::npos) return path;
-  return slash > 0 && path[slash - 1] == ':' ? path.substr(0, slash + 1) : path.substr(0, slash);
-}
-
-std::string shown(const std::string& path) { return fileutil::ShortenPath(path, 45); }
 
 bool onlyDigits(const std::string& s) {
   if (s.empty()) return false;
   for (unsigned char c : s)
     if (!std::isdigit(c)) return false;
-  return true;
-}
-
-// What stands at a drive-form path: 0 nothing, 1 a regular file, -1 anything else.
-int whatIsAt(const std::string& drivePath) {
-  const std::string native = platform::fs::driveToNative(drivePath);
-  if (native.empty()) return 0;
-  std::error_code ec;
-  const auto status = std::filesystem::status(native, ec);
-  if (ec || !std::filesystem::exists(status)) return 0;
-  return std::filesystem::is_regular_file(status) ? 1 : -1;
-}
-
-void removeFile(const std::string& drivePath) {
-  const std::string native = platform::fs::driveToNative(drivePath);
-  if (!native.empty() && whatIsAt(drivePath) == 1) std::remove(native.c_str());
-}
-
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
 
@@ -113,9 +75,9 @@ int COstraAnew::Transfer(const std::string& source, int sourceData, const std::s
   m_transferItem = item;
   m_moveFlag = moveFlag;
   if (sourceData & TID_INSTRUMENT) {
-    m_driveIndex = target.empty() ? -1 : std::toupper(static_cast<unsigned char>(target[0])) - 'A';
+    m_driveIndex = DriveIndexOf(target);
     Post(WM_DRIVE_BUSY, m_driveIndex, 0, MessageTarget::MainFrame);
-    const std::string name = lastComponent(source);
+    const std::string name = LastComponent(source);
     if (sourceData & TID_FOLDER) {
       if (name == text(339)) {
         for (const CodeListEntry& e : codeLists_)
@@ -135,14 +97,14 @@ int COstraAnew::Transfer(const std::string& source, int sourceData, const std::s
     }
     const int number = static_cast<int>(static_cast<std::uint32_t>(sourceData) >> 16);
     int result = 0;
-    if (startsWith(name, text(338))) {
+    if (StartsWith(name, text(338))) {
       result = ReceiveCodeList(target, targetData, number);
-    } else if (startsWith(name, text(342))) {
+    } else if (StartsWith(name, text(342))) {
       for (int part : {368, 363}) AddJob({1, text(part), target, sourceData, targetData, item, moveFlag});
       return 1;
-    } else if (startsWith(name, text(368))) {
+    } else if (StartsWith(name, text(368))) {
       result = ReceiveCoordinates(target, targetData, number);
-    } else if (startsWith(name, text(363))) {
+    } else if (StartsWith(name, text(363))) {
       result = ReceiveMeasurements(target, targetData, number);
     }
     return result ? result : DriveDone();
@@ -153,18 +115,18 @@ int COstraAnew::Transfer(const std::string& source, int sourceData, const std::s
     ShowError(312, 308, 312);
     return 0;
   }
-  m_driveIndex = source.empty() ? -1 : std::toupper(static_cast<unsigned char>(source[0])) - 'A';
+  m_driveIndex = DriveIndexOf(source);
   Post(WM_DRIVE_BUSY, m_driveIndex, 0, MessageTarget::MainFrame);
   m_finishText = m_moveFlag == 1 ? source : std::string();
-  const std::string name = target.find('\\') == std::string::npos ? std::string() : lastComponent(target);
+  const std::string name = target.find('\\') == std::string::npos ? std::string() : LastComponent(target);
   const int number = static_cast<int>(static_cast<std::uint32_t>(targetData) >> 16);
-  const bool pointTarget = name.empty() || startsWith(name, text(368)) || startsWith(name, text(342));
+  const bool pointTarget = name.empty() || StartsWith(name, text(368)) || StartsWith(name, text(342));
   int result = 0;
   if (category & 2) {
-    if (name.empty() || startsWith(name, text(338))) result = SendCodeList(source, number, kind, category);
+    if (name.empty() || StartsWith(name, text(338))) result = SendCodeList(source, number, kind, category);
     else ShowErrorWithName(209, 210, target, 0);
   } else if (kind == 7) {
-    if (name.empty() || startsWith(name, text(340))) result = SendFormat(source, number, kind, category);
+    if (name.empty() || StartsWith(name, text(340))) result = SendFormat(source, number, kind, category);
     else ShowErrorWithName(211, 212, target, 0);
   } else if (category & 1) {
     if (pointTarget) result = SendCoordinates(source, number, kind, category);
@@ -182,11 +144,11 @@ int COstraAnew::Transfer(const std::string& source, int sourceData, const std::s
 int COstraAnew::PrepareCodeListReceive(std::string* target, int targetData, int number) {
   const CodeListEntry* entry = findNumber(codeLists_, number);
   if (entry == nullptr) return 0;
-  const std::string folder = folderOf(*target, targetData);
+  const std::string folder = FolderOf(*target, targetData);
   m_sourceText = text(338) + ": " + InstrumentNodeText() + "\\" + text(339) + "\\" + entry->name;
   if (m_formatMode == 0) {
     if (dialogs_ == nullptr) return 0;
-    const auto fileName = dialogs_->download(m_sourceText, shown(folder), fileNameOf(entry->name));
+    const auto fileName = dialogs_->download(m_sourceText, Shown(folder), fileNameOf(entry->name));
     if (!fileName) return 0;
     JoinPath(folder, *fileName, target);
   }
@@ -209,7 +171,7 @@ int COstraAnew::ReceiveCodeList(const std::string& target, int targetData, int n
   if (!CheckCanStart(target)) return 0;
   std::string path = target;
   if (!PrepareCodeListReceive(&path, targetData, number)) return 0;
-  const int existing = whatIsAt(path);
+  const int existing = WhatIsAt(path);
   if (existing < 0) {
     ShowErrorWithDetail(312, 308, 312, path + ": not a regular file");
     return 0;
@@ -235,14 +197,14 @@ int COstraAnew::ReceiveCodeList(const std::string& target, int targetData, int n
 int COstraAnew::PrepareJobReceive(int partTextId, int number, std::string* target, int targetData) {
   const JobEntry* job = findNumber(jobs_, number);
   if (job == nullptr) return 0;
-  const std::string folder = folderOf(*target, targetData);
+  const std::string folder = FolderOf(*target, targetData);
   if (m_formatMode != 0) {
     m_formatSlot = 0;
     if (m_formatMode == 2) {
       int position = -1;
       for (std::size_t i = 0; i < formats_.size() && position < 0; ++i) {
         const FormatEntry& f = formats_[i];
-        if (f.fourth != 2 && f.third != 0 && equalsIgnoringCase(f.name, formatName_)) position = static_cast<int>(i);
+        if (f.fourth != 2 && f.third != 0 && EqualsIgnoringCase(f.name, formatName_)) position = static_cast<int>(i);
       }
       if (position < 0) return 0;
       // The entry's own number selects it; the position equals it while formats are numbered in order.
@@ -253,7 +215,7 @@ int COstraAnew::PrepareJobReceive(int partTextId, int number, std::string* targe
     m_sourceText = text(partTextId) + ": " + InstrumentNodeText() + "\\" + text(343) + "\\" + job->name;
     if (dialogs_ == nullptr) return 0;
     const auto choice =
-        dialogs_->downloadWithFormat(m_sourceText, shown(folder), fileNameOf(job->name), partTextId, formats_, m_formatSlot);
+        dialogs_->downloadWithFormat(m_sourceText, Shown(folder), fileNameOf(job->name), partTextId, formats_, m_formatSlot);
     if (!choice) return 0;
     if (choice->formatSlot < 0) {
       ShowErrorWithDetail(312, 315, 312, m_portPath + ": no output format was chosen");
@@ -272,7 +234,7 @@ int COstraAnew::PrepareJobReceive(int partTextId, int number, std::string* targe
 }
 
 int COstraAnew::OpenJobTarget(const std::string& target) {
-  const int existing = whatIsAt(target);
+  const int existing = WhatIsAt(target);
   if (existing < 0) {
     ShowErrorWithDetail(312, 308, 312, target + ": not a regular file");
     return 0;
@@ -284,20 +246,10 @@ int COstraAnew::OpenJobTarget(const std::string& target) {
     if (!chosen) return 0;
     answer = *chosen;
   }
-  std::string kept;
-  if (existing > 0 && answer == kAppend) {
-    const platform::fs::Result read =
-        platform::fs::readFile(platform::fs::driveToNative(target), kept, kLargestAppendedFile);
-    if (!read) {
-      ShowErrorWithDetail(312, 308, 312, read.error);
-      return 0;
-    }
-  }
   // Received lines go to a replacement of the target, committed only after a complete
   // receive; Append starts it with the old content.
   if (!OpenReceiveFile(target)) return 0;
-  if (!kept.empty() && !m_file.out->write(kept)) {
-    ShowErrorWithDetail(312, 308, 312, target + ": " + m_file.out->error());
+  if (existing > 0 && answer == kAppend && !KeepForAppend(m_file, target)) {
     m_file.out.reset();
     return 0;
   }
@@ -371,7 +323,7 @@ int COstraAnew::SendCodeList(const std::string& source, int number, int kind, in
   if (dialogs_ == nullptr) return 0;
   std::vector<ListedItem> items;
   for (const CodeListEntry& e : codeLists_) items.push_back({e.name, e.number});
-  const auto chosen = dialogs_->upload(text(338) + ": " + shown(source), InstrumentNodeText() + "\\" + text(339),
+  const auto chosen = dialogs_->upload(text(338) + ": " + Shown(source), InstrumentNodeText() + "\\" + text(339),
                                        text(410), items, number);
   if (!chosen) return 0;
   number = *chosen;
@@ -398,14 +350,14 @@ int COstraAnew::SendCodeList(const std::string& source, int number, int kind, in
   }
   if (status != 0) {
     NotifyDone();
-    removeFile(temporary);
+    RemoveFile(temporary);
     ShowConversionError(status);
     return 0;
   }
   sendTemporary_ = toSend == source ? std::string() : temporary;
   if (!Query("FORM/SET/" + std::to_string(format), 500, true).ok() || !OpenSendFile(toSend)) {
     NotifyDone();
-    if (!sendTemporary_.empty()) removeFile(sendTemporary_);
+    if (!sendTemporary_.empty()) RemoveFile(sendTemporary_);
     sendTemporary_.clear();
     return 0;
   }
@@ -440,7 +392,7 @@ int COstraAnew::SendCoordinates(const std::string& source, int number, int kind,
   if (!CheckCanStart(source)) return 0;
   if (dialogs_ == nullptr) return 0;
   const int preselection = kind == 3 ? 101 : kind == 4 || kind == 5 ? 100 : m_formatSlot;
-  const auto choice = dialogs_->uploadWithFormat(text(344) + ": " + shown(source),
+  const auto choice = dialogs_->uploadWithFormat(text(344) + ": " + Shown(source),
                                                  InstrumentNodeText() + "\\" + text(343), jobs_, formats_, number,
                                                  preselection);
   if (!choice) return 0;
@@ -459,7 +411,7 @@ int COstraAnew::ChooseFormatSlot(const std::string& source, int* number) {
   if (dialogs_ == nullptr) return 0;
   std::vector<ListedItem> items;
   for (const FormatEntry& f : formats_) items.push_back({f.name, f.number});
-  const auto chosen = dialogs_->upload(text(348) + ": " + shown(source), InstrumentNodeText() + "\\" + text(341),
+  const auto chosen = dialogs_->upload(text(348) + ": " + Shown(source), InstrumentNodeText() + "\\" + text(341),
                                        text(367), items, *number);
   if (!chosen) return 0;
   *number = *chosen;
@@ -479,7 +431,7 @@ int COstraAnew::SendFormat(const std::string& source, int number, int kind, int 
   }
   if (!OpenSendFile(source)) return 0;
   if (category == 4) {
-    if (m_file.lines.empty() || !startsWith(m_file.lines.front(), "@frt_orig")) {
+    if (m_file.lines.empty() || !StartsWith(m_file.lines.front(), "@frt_orig")) {
       ShowError(305, 310, 0);
       m_file = TransferFile{};
       return 0;
@@ -511,9 +463,9 @@ int COstraAnew::EndOperation() {
 }
 
 int COstraAnew::Rename(const std::string& oldPath, const std::string& newPath, TreeItem item) {
-  std::string oldName = lastComponent(oldPath);
+  std::string oldName = LastComponent(oldPath);
   oldName = oldName.substr(0, oldName.find(' '));
-  const std::string newName = lastComponent(newPath);
+  const std::string newName = LastComponent(newPath);
   const int number = m_tree != nullptr ? static_cast<int>(tidNumber(m_tree->itemData(item))) : 0;
   const char* family = nullptr;
   if (oldName == text(338)) {
@@ -540,7 +492,7 @@ int COstraAnew::DeleteCommands(const std::vector<std::string>& commands, std::ui
 
 int COstraAnew::Delete(const std::string& path, TreeItem item) {
   m_transferItem = item;
-  std::string name = lastComponent(path);
+  std::string name = LastComponent(path);
   const std::size_t colon = name.find(':');
   if (colon != std::string::npos) {
     std::size_t cut = colon;
@@ -627,19 +579,17 @@ int COstraAnew::Delete(const std::string& path, TreeItem item) {
 int COstraAnew::OnTransferDone(void* context, int aborted) {
   const bool complete = !aborted && pendingFlowEnd() == FlowEnd::Complete;
   if (m_direction == 0 && pendingFlowEnd() == FlowEnd::Cancelled)
-    ShowErrorWithDetail(233, 234, 312,
-                        m_portPath + ", \"" + m_startCommand + "\": the receive was cancelled; " + m_targetText +
-                            " is as it was");
+    ReportCancelledReceive(m_portPath, m_startCommand, m_targetText);
   if (m_direction == 0 && !receiveTemporary_.empty()) {
     // Only a complete receive reaches the converter.
     if (complete) {
       const int status = converter_->AnalyseIvraFile(receiveTemporary_, receiveTarget_, 2);
       if (status != 0) ShowConversionError(status);
     }
-    removeFile(receiveTemporary_);
+    RemoveFile(receiveTemporary_);
     receiveTemporary_.clear();
   } else if (m_direction == 1 && !sendTemporary_.empty()) {
-    removeFile(sendTemporary_);
+    RemoveFile(sendTemporary_);
     sendTemporary_.clear();
   }
   return COstraA::OnTransferDone(context, aborted);

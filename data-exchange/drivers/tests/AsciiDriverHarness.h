@@ -117,11 +117,18 @@ class RecordingConverter : public CodeListConverter {
     return CodeListConverter::ClassifyFile(path, kind, content);
   }
   int AnalyseIvraFile(const std::string& ivr, const std::string& crf, int flags) override {
-    std::ifstream in(platform::fs::driveToNative(ivr), std::ios::binary);
+    imports.push_back({read(ivr), crf, flags});
+    return answer;
+  }
+  int ImportCdeCodelist(const std::string& tesk, const std::string& crf, int flags) override {
+    imports.push_back({read(tesk), crf, flags});
+    return answer;
+  }
+  static std::string read(const std::string& drivePath) {
+    std::ifstream in(platform::fs::driveToNative(drivePath), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    imports.push_back({bytes.str(), crf, flags});
-    return answer;
+    return bytes.str();
   }
   int ExportCodelistIvra(const std::string& crf, const std::string& ivr, int flags) override {
     exports.push_back(crf);
