@@ -291,3 +291,123 @@ TEST_F(OstraAnewTransferTest, AFormatChoiceOfMinusOneIsNeverSent) {
 
 }  // namespace
 }  // namespace drivers
+
+namespace drivers {
+namespace {
+
+// Items numbered out of order: every erase names the entry's own number.
+json gappedScenario() {
+  json s = newerScenario();
+  s["codeLists"] = json::array({{{"number", 4}, {"name", "A"}, {"lines", json::array()}},
+                                {{"number", 9}, {"name", "B"}, {"lines", json::array()}}});
+  s["jobs"] = json::array({{{"number", 5}, {"name", "J5"}}, {{"number", 2}, {"name", "J2"}}});
+  s["formats"] = json::array({{{"number", 0}, {"name", "STD"}}, {{"number", 1}, {"name", "TESK"}},
+                              {{"number", 6}, {"name", "F6"}, {"third", 1}, {"fourth", 1}},
+                              {{"number", 8}, {"name", "F8"}, {"third", 1}, {"fourth", 1}}});
+  return s;
+}
+
+TEST_F(OstraAnewTransferTest, FolderErasesUseEachEntrysOwnNumber) {
+  struct Case {
+    const char* folder;
+    TreeItemData data;
+    const char* commands;
+  } cases[] = {
+      {"Codelists", 0x44B, "PC: CODE/ERASE/4\nIN: ?\nPC: CODE/ERASE/9\nIN: ?\n"},
+      {"Jobs", 0x441, "PC: JOB/ERASE/5\nIN: ?\nPC: JOB/ERASE/2\nIN: ?\n"},
+      {"Formats", 0x449, "PC: FORM/ERASE/6\nIN: ?\nPC: FORM/ERASE/8\nIN: ?\n"},
+  };
+  for (const Case& c : cases) {
+    SimulatedInstrument instrument(gappedScenario(), "COM7");
+    ASSERT_TRUE(instrument.started());
+    COstraAnew driver(host, &dialogs);
+    ASSERT_TRUE(ready(driver));
+    prompt.queue(platform::prompt::Answer::Yes);
+    TreeItem folder = kNoItem;
+    for (TreeItem f : tree.children(port))
+      if (tree.text(f) == c.folder) folder = f;
+    ASSERT_EQ(driver.Delete(std::string("COM7: TC1700\\") + c.folder, folder), 1) << c.folder;
+    instrument.stop();
+    const std::string t = instrument.transcript();
+    EXPECT_NE(t.find(c.commands), std::string::npos) << c.folder << "\n" << t;
+    EXPECT_EQ(t.find("FORM/ERASE/0"), std::string::npos);
+    EXPECT_EQ(t.find("FORM/ERASE/1\n"), std::string::npos) << "slots 0 and 1 are never erased";
+    EXPECT_TRUE(tree.children(folder).empty()) << c.folder << " is refreshed empty";
+  }
+}
+
+TEST_F(OstraAnewTransferTest, DeletingEverythingErasesCodeListsJobsThenFormats) {
+  SimulatedInstrument instrument(gappedScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  prompt.queue(platform::prompt::Answer::Yes);
+  ASSERT_EQ(driver.Delete("COM7: TC1700", port), 1);
+  EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{262});
+  instrument.stop();
+  const std::string t = instrument.transcript();
+  const std::size_t codes = t.find("PC: CODE/ERASE/4\nIN: ?\nPC: CODE/ERASE/9\nIN: ?\nPC: CODE/CONF/LIST\n");
+  const std::size_t jobs = t.find("PC: JOB/ERASE/5\nIN: ?\nPC: JOB/ERASE/2\nIN: ?\nPC: JOB/CONF/LIST\n");
+  const std::size_t formats = t.find("PC: FORM/ERASE/6\nIN: ?\nPC: FORM/ERASE/8\nIN: ?\nPC: FORM/CONF/LIST\n");
+  ASSERT_NE(codes, std::string::npos) << t;
+  ASSERT_NE(jobs, std::string::npos) << t;
+  ASSERT_NE(formats, std::string::npos) << t;
+  EXPECT_LT(codes, jobs);
+  EXPECT_LT(jobs, formats);
+}
+
+TEST_F(OstraAnewTransferTest, AnItemEraseNamesItsKindAndTheFixpointPartSaysCoord) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  const TreeItem job2 = tree.children(tree.children(port)[1])[1];
+  const TreeItem fix2 = tree.children(job2)[0];
+  prompt.queue(platform::prompt::Answer::No);
+  ASSERT_EQ(driver.Delete(kFix2, fix2), 1) << "No does nothing";
+  prompt.queue(platform::prompt::Answer::Yes);
+  ASSERT_EQ(driver.Delete(kFix2, fix2), 1);
+  instrument.stop();
+  const std::string t = instrument.transcript();
+  EXPECT_NE(t.find("PC: JOB/ERASE/COORD/2\nIN: ?\n"), std::string::npos) << t;
+  EXPECT_EQ(t.find("JOB/ERASE/COORD/2", t.find("JOB/ERASE/COORD/2") + 1), std::string::npos) << "asked once";
+}
+
+TEST_F(OstraAnewTransferTest, RenameSendsTheNamingCommandAndRefusesABadName) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  const TreeItem list1 = tree.children(tree.children(port)[0])[0];
+  EXPECT_EQ(driver.Rename("COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", "COM7: TC1700\\Codelists\\KERBS", list1), 1);
+  EXPECT_EQ(tree.text(list1), "Codelist 1: KERBS: 3 ");
+  EXPECT_EQ(driver.Rename("COM7: TC1700\\Codelists\\Codelist 1: KERBS: 3 ", "COM7: TC1700\\Codelists\\A,B", list1), 0);
+  EXPECT_TRUE(boxNames("COM7"));
+  instrument.stop();
+  const std::string t = instrument.transcript();
+  EXPECT_NE(t.find("PC: CODE/SET/KERBS/1\nIN: ?\n"), std::string::npos);
+  EXPECT_EQ(t.find("A,B"), std::string::npos);
+}
+
+TEST_F(OstraAnewTransferTest, TheUnattendedNamedFormatSelectsTheEntrysOwnNumber) {
+  json s = newerScenario();
+  s["formats"] = json::array({{{"number", 0}, {"name", "STD"}, {"third", 1}, {"fourth", 1}},
+                              {{"number", 5}, {"name", "Road"}, {"third", 1}, {"fourth", 2}},
+                              {{"number", 7}, {"name", "ROAD"}, {"third", 1}, {"fourth", 1}}});
+  SimulatedInstrument instrument(s, "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  driver.SetUnattended(2, "road", 1);
+  pc.write("out.tesk", "OLD\r\n");
+  ASSERT_EQ(driver.Transfer(kFix2, kFix2Data, "D:\\out.tesk", 0x87, kNoItem, 0), 1);
+  ASSERT_TRUE(finish(driver));
+  EXPECT_EQ(pc.read("out.tesk"), kJob2Fixpoints) << "dialog mode overwrites without asking";
+  EXPECT_EQ(asker.overwriteQuestions, 0);
+  EXPECT_TRUE(dialogs.calls.empty());
+  instrument.stop();
+  EXPECT_NE(instrument.transcript().find("PC: FORM/SET/7\nIN: ?\nPC: JOB/RCV/COORDS/2\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace drivers
