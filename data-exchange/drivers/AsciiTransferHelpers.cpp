@@ -72,6 +72,16 @@ int KeepForAppend(TransferFile& file, const std::string& target) {
   return 1;
 }
 
+int DropFormatHeader(TransferFile& file) {
+  if (file.lines.empty() || !StartsWith(file.lines.front(), "@frt_orig")) {
+    ShowError(305, 310, 0);
+    file = TransferFile{};
+    return 0;
+  }
+  file.lines.erase(file.lines.begin());
+  return 1;
+}
+
 void ReportCancelledReceive(const std::string& port, const std::string& command, const std::string& target) {
   ShowErrorWithDetail(233, 234, 312,
                       port + ", \"" + command + "\": the receive was cancelled; " + target + " is as it was");

@@ -25,6 +25,9 @@ int DriveIndexOf(const std::string& path);
 // Writes the target's present content into the replacement an Append receive fills;
 // FALSE after a box naming the file.
 int KeepForAppend(TransferFile& file, const std::string& target);
+// A format definition is sent without its first line, which must begin with "@frt_orig";
+// FALSE after the box 305/310 with the file emptied.
+int DropFormatHeader(TransferFile& file);
 // The box of a receive the user cancelled: port, command and the file left as it was.
 void ReportCancelledReceive(const std::string& port, const std::string& command, const std::string& target);
 

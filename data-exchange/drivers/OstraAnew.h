@@ -85,6 +85,7 @@ class COstraAnew : public COstraA {
   int PrepareCodeListReceive(std::string* target, int targetData, int number);
   int PrepareJobReceive(int partTextId, int number, std::string* target, int targetData);
   int OpenJobTarget(const std::string& target);
+  int ReceivePart(int partTextId, const std::string& target, int targetData, int number);
   int SelectReceiveFormat(bool useDefault);
   int PrepareCodeListSend(const std::string& source, int number);
   int PrepareJobSend(const std::string& source, int number);

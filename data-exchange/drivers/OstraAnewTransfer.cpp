@@ -256,10 +256,10 @@ int COstraAnew::OpenJobTarget(const std::string& target) {
   return 1;
 }
 
-int COstraAnew::ReceiveCoordinates(const std::string& target, int targetData, int number) {
+int COstraAnew::ReceivePart(int partTextId, const std::string& target, int targetData, int number) {
   if (!CheckCanStart(target)) return 0;
   std::string path = target;
-  if (!PrepareJobReceive(368, number, &path, targetData) || !OpenJobTarget(path)) return 0;
+  if (!PrepareJobReceive(partTextId, number, &path, targetData) || !OpenJobTarget(path)) return 0;
   if (!SelectReceiveFormat(false) || !StartReceive()) {
     m_file.out.reset();
     return 0;
@@ -267,15 +267,12 @@ int COstraAnew::ReceiveCoordinates(const std::string& target, int targetData, in
   return 1;
 }
 
+int COstraAnew::ReceiveCoordinates(const std::string& target, int targetData, int number) {
+  return ReceivePart(368, target, targetData, number);
+}
+
 int COstraAnew::ReceiveMeasurements(const std::string& target, int targetData, int number) {
-  if (!CheckCanStart(target)) return 0;
-  std::string path = target;
-  if (!PrepareJobReceive(363, number, &path, targetData) || !OpenJobTarget(path)) return 0;
-  if (!SelectReceiveFormat(false) || !StartReceive()) {
-    m_file.out.reset();
-    return 0;
-  }
-  return 1;
+  return ReceivePart(363, target, targetData, number);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -430,14 +427,7 @@ int COstraAnew::SendFormat(const std::string& source, int number, int kind, int 
     return 0;
   }
   if (!OpenSendFile(source)) return 0;
-  if (category == 4) {
-    if (m_file.lines.empty() || !StartsWith(m_file.lines.front(), "@frt_orig")) {
-      ShowError(305, 310, 0);
-      m_file = TransferFile{};
-      return 0;
-    }
-    m_file.lines.erase(m_file.lines.begin());
-  }
+  if (category == 4 && !DropFormatHeader(m_file)) return 0;
   sendTemporary_.clear();
   m_sourceText = source;
   m_targetText = m_portPath + "\\" + text(332) + " " + std::to_string(number - 1);

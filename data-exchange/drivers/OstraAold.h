@@ -13,6 +13,7 @@
 #include "data-exchange/drivers/OstraA.h"
 #include "data-exchange/drivers/TransferDialogs.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,9 @@ class COstraAold : public COstraA {
   std::string InstrumentNodeText() const;
   int ReceivePart(int partTextId, const std::string& target, int targetData);
   int PrepareJobReceive(int partTextId, std::string* target, int targetData);
-  int SendConverted(const std::string& source, const std::string& toSend, const std::string& temporary, int kindTextId,
-                    const char* part, const char* startCommand);
+  // Sends the file, first converted into a temporary Tesk file when convert is given.
+  int SendTesk(const std::string& source, const std::function<int(const std::string&)>& convert, int kindTextId,
+               const char* part, const char* startCommand);
 
   TransferDialogs* dialogs_;
   CodeListConverter* converter_;

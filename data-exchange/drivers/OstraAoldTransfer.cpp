@@ -10,6 +10,8 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/process/Clock.h"
 
+#include <functional>
+
 namespace drivers {
 
 using namespace ascii;
@@ -189,20 +191,30 @@ int COstraAold::ReceiveMeasurements(const std::string& target, int targetData, i
 // ---------------------------------------------------------------------------------------
 // Sends
 
-int COstraAold::SendConverted(const std::string& source, const std::string& toSend, const std::string& temporary,
-                              int kindTextId, const char* part, const char* startCommand) {
-  sendTemporary_ = toSend == source ? std::string() : temporary;
-  if (!OpenSendFile(toSend)) {
-    if (!sendTemporary_.empty()) RemoveFile(sendTemporary_);
-    sendTemporary_.clear();
-    return 0;
+int COstraAold::SendTesk(const std::string& source, const std::function<int(const std::string&)>& convert,
+                         int kindTextId, const char* part, const char* startCommand) {
+  std::string toSend = source;
+  sendTemporary_.clear();
+  if (convert) {
+    if (!MakeTempName(source, 388, &toSend)) {
+      ShowError(305, 309, 0);
+      return 0;
+    }
+    const int status = convert(toSend);
+    // A value cut to fit its word (6) still gives a complete file.
+    if (status != 0 && status != 6) {
+      RemoveFile(toSend);
+      ShowConversionError(status);
+      return 0;
+    }
+    sendTemporary_ = toSend;
   }
   m_sourceText = source;
   m_targetText = m_portPath + "\\" + part;
   m_direction = 1;
   m_kindTextId = kindTextId;
   m_startCommand = startCommand;
-  if (!PrepareInstrument(0) || !StartSend()) {
+  if (!OpenSendFile(toSend) || !PrepareInstrument(0) || !StartSend()) {
     if (!sendTemporary_.empty()) RemoveFile(sendTemporary_);
     sendTemporary_.clear();
     return 0;
@@ -216,26 +228,16 @@ int COstraAold::SendCodeList(const std::string& source, int, int kind, int categ
     ShowError(312, 310, 312);
     return 0;
   }
-  std::string temporary;
-  if (!MakeTempName(source, 388, &temporary)) {
-    ShowError(305, 309, 0);
-    return 0;
-  }
-  int status = 0;
-  std::string toSend = temporary;
   switch (kind) {
-    case 2: status = converter_->WriteCodelistTesk(source, temporary, 2); break;
-    case 6: status = converter_->ConvertFileTesk(source, temporary, 2); break;
-    case 4: toSend = source; break;
+    case 2:
+      return SendTesk(source, [&](const std::string& t) { return converter_->WriteCodelistTesk(source, t, 2); }, 338,
+                      "Codelist", "SND/CODES");
+    case 6:
+      return SendTesk(source, [&](const std::string& t) { return converter_->ConvertFileTesk(source, t, 2); }, 338,
+                      "Codelist", "SND/CODES");
+    case 4: return SendTesk(source, nullptr, 338, "Codelist", "SND/CODES");
     default: ShowError(213, 214, 0); return 0;
   }
-  // A value cut to fit its word (6) still gives a complete list.
-  if (status != 0 && status != 6) {
-    RemoveFile(temporary);
-    ShowConversionError(status);
-    return 0;
-  }
-  return SendConverted(source, toSend, temporary, 338, "Codelist", "SND/CODES");
 }
 
 int COstraAold::SendCoordinates(const std::string& source, int, int kind, int category) {
@@ -244,25 +246,14 @@ int COstraAold::SendCoordinates(const std::string& source, int, int kind, int ca
     ShowError(312, 310, 312);
     return 0;
   }
-  std::string temporary;
-  if (!MakeTempName(source, 388, &temporary)) {
-    ShowError(305, 309, 0);
-    return 0;
-  }
-  int status = 0;
-  std::string toSend = temporary;
   switch (kind) {
-    case 3: status = converter_->CheckIvraFile(source, temporary, 1); break;
+    case 3:
+      return SendTesk(source, [&](const std::string& t) { return converter_->CheckIvraFile(source, t, 1); }, 344,
+                      "Fixpoints", "SND/COORDS");
     case 4:
-    case 5: toSend = source; break;
+    case 5: return SendTesk(source, nullptr, 344, "Fixpoints", "SND/COORDS");
     default: ShowError(215, 216, 0); return 0;
   }
-  if (status != 0 && status != 6) {
-    RemoveFile(temporary);
-    ShowConversionError(status);
-    return 0;
-  }
-  return SendConverted(source, toSend, temporary, 344, "Fixpoints", "SND/COORDS");
 }
 
 int COstraAold::SendFormat(const std::string& source, int number, int, int category) {
@@ -283,12 +274,7 @@ int COstraAold::SendFormat(const std::string& source, int number, int, int categ
   }
   number = *chosen;
   if (!OpenSendFile(source)) return 0;
-  if (m_file.lines.empty() || !StartsWith(m_file.lines.front(), "@frt_orig")) {
-    ShowError(305, 310, 0);
-    m_file = TransferFile{};
-    return 0;
-  }
-  m_file.lines.erase(m_file.lines.begin());
+  if (!DropFormatHeader(m_file)) return 0;
   sendTemporary_.clear();
   m_sourceText = source;
   m_targetText = m_portPath + "\\" + text(332) + " " + std::to_string(number - 1);

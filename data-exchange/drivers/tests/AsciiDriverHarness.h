@@ -159,6 +159,14 @@ class AsciiDriverTest : public ::testing::Test {
     settings.dataBits = "8";
     return driver.Open("COM7", settings) == 1;
   }
+  // Opens the driver on COM7 with the recording converter and builds its sub-tree.
+  template <class Driver>
+  bool ready(Driver& driver) {
+    driver.SetConverter(&converter);
+    if (!open(driver)) return false;
+    port = tree.insertItem(kNoItem, "COM7", -1);
+    return driver.InsertTree(&tree, port) == 1;
+  }
   // Waits (at most a minute) for a worker's end message and runs the end on this thread.
   bool finish(COstra& driver) {
     for (int i = 0; i < 6000; ++i) {
@@ -196,6 +204,8 @@ class AsciiDriverTest : public ::testing::Test {
   ScriptedAsker asker;
   RecordingConverter converter;
   DriverHost host{&queue, &asker, nullptr};
+  MemoryTree tree;
+  TreeItem port = kNoItem;
 };
 
 }  // namespace drivers::testing

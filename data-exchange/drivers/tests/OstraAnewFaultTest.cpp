@@ -40,10 +40,7 @@ TEST_P(OstraAnewFaultTest, LeavesTheTargetAsItWasAndErasesNothing) {
   SimulatedInstrument instrument(s, "COM7");
   ASSERT_TRUE(instrument.started());
   COstraAnew driver(host, &dialogs);
-  driver.SetConverter(&converter);
-  ASSERT_TRUE(open(driver));
-  MemoryTree tree;
-  ASSERT_EQ(driver.InsertTree(&tree, tree.insertItem(kNoItem, "COM7", -1)), 1);
+  ASSERT_TRUE(ready(driver));
 
   const std::string old = codeList ? "OLD DATABASE BYTES" : "OLD LINE 1\r\nOLD LINE 2\r\n";
   const std::string name = codeList ? "roads.crf" : "job2.tesk";

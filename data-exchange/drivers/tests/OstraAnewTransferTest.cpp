@@ -28,12 +28,6 @@ const char* const kJob2Measurements = "21.324+0000000000000021\r\n22.324+0000000
 
 class OstraAnewTransferTest : public testing::AsciiDriverTest {
  protected:
-  bool ready(COstraAnew& driver) {
-    driver.SetConverter(&converter);
-    if (!open(driver)) return false;
-    port = tree.insertItem(kNoItem, "COM7", -1);
-    return driver.InsertTree(&tree, port) == 1;
-  }
   // Runs the queued jobs one after the other, each to its worker's end.
   bool runJobs(COstraAnew& driver) {
     while (driver.pendingJobs() > 0) {
@@ -46,8 +40,6 @@ class OstraAnewTransferTest : public testing::AsciiDriverTest {
     const auto all = ids();
     return static_cast<std::size_t>(std::count(all.begin(), all.end(), id));
   }
-  MemoryTree tree;
-  TreeItem port = kNoItem;
 };
 
 TEST_F(OstraAnewTransferTest, JobPartsArriveAsCrLfFilesEqualToTheInstrumentsLines) {

@@ -34,22 +34,13 @@ void expectTree(const Node& got, const Node& want, const std::string& where) {
     expectTree(got.children[i], want.children[i], where + "/" + want.text);
 }
 
-class OstraAnewTreeTest : public testing::AsciiDriverTest {
- protected:
-  bool build(COstraAnew& driver) {
-    if (!open(driver)) return false;
-    port = tree.insertItem(kNoItem, "COM7", -1);
-    return driver.InsertTree(&tree, port) == 1;
-  }
-  MemoryTree tree;
-  TreeItem port = kNoItem;
-};
+using OstraAnewTreeTest = testing::AsciiDriverTest;
 
 TEST_F(OstraAnewTreeTest, TheSubTreeHasTheTextsAndValuesOfTheListing) {
   SimulatedInstrument instrument(newerScenario(), "COM7");
   ASSERT_TRUE(instrument.started());
   COstraAnew driver(host, &dialogs);
-  ASSERT_TRUE(build(driver));
+  ASSERT_TRUE(ready(driver));
   EXPECT_EQ(driver.instrumentName(), "TC1700");
   EXPECT_EQ(driver.formatSlot(), 2);
   EXPECT_FALSE(driver.portOpen());
@@ -120,7 +111,7 @@ TEST_F(OstraAnewTreeTest, ARefreshAfterAChangeKeepsTheUnchangedNodes) {
   SimulatedInstrument instrument(newerScenario(), "COM7");
   ASSERT_TRUE(instrument.started());
   COstraAnew driver(host, &dialogs);
-  ASSERT_TRUE(build(driver));
+  ASSERT_TRUE(ready(driver));
   const auto folders = tree.children(port);
   ASSERT_EQ(folders.size(), 3u);
   const auto jobsBefore = tree.children(folders[1]);
@@ -149,7 +140,7 @@ TEST_F(OstraAnewTreeTest, AListingAskedTwiceFailsAndLeavesARefreshedTreeAsItWas)
   SimulatedInstrument instrument(s, "COM7");
   ASSERT_TRUE(instrument.started());
   COstraAnew driver(host, &dialogs);
-  ASSERT_TRUE(build(driver));
+  ASSERT_TRUE(ready(driver));
   const Node before = snapshot(tree, port);
   const auto jobs = tree.children(tree.children(port)[1]);
   driver.RefreshTree(0, 0);
@@ -182,7 +173,7 @@ TEST_F(OstraAnewTreeTest, AListingThatRepeatsItsLastLineEndsThereWithoutADuplica
   SimulatedInstrument instrument(s, "COM7");
   ASSERT_TRUE(instrument.started());
   COstraAnew driver(host, &dialogs);
-  ASSERT_TRUE(build(driver));
+  ASSERT_TRUE(ready(driver));
   EXPECT_EQ(driver.codeLists().size(), 2u);
   EXPECT_EQ(driver.jobs().size(), 3u);
   EXPECT_EQ(driver.formats().size(), 5u);
@@ -196,7 +187,7 @@ TEST_F(OstraAnewTreeTest, AJobNameInCodePage936ReadsRightInTheTree) {
   SimulatedInstrument instrument(s, "COM7");
   ASSERT_TRUE(instrument.started());
   COstraAnew driver(host, &dialogs);
-  ASSERT_TRUE(build(driver));
+  ASSERT_TRUE(ready(driver));
   const TreeItem job1 = tree.children(tree.children(port)[1])[0];
   EXPECT_EQ(platform::text::gbkToUtf8(tree.text(job1)), "Job 1: 作业");
   EXPECT_EQ(tree.text(job1), "Job 1: " + platform::text::utf8ToGbk("作业"));

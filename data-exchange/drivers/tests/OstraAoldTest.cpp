@@ -22,17 +22,7 @@ json olderScenario() {
   })");
 }
 
-class OstraAoldTest : public testing::AsciiDriverTest {
- protected:
-  bool ready(COstraAold& driver) {
-    driver.SetConverter(&converter);
-    if (!open(driver)) return false;
-    port = tree.insertItem(kNoItem, "COM7", -1);
-    return driver.InsertTree(&tree, port) == 1;
-  }
-  MemoryTree tree;
-  TreeItem port = kNoItem;
-};
+using OstraAoldTest = testing::AsciiDriverTest;
 
 TEST_F(OstraAoldTest, WakesAndIdentifiesAsTheSeriesNumberSays) {
   for (const char* conf180 : {"180/6", "180/8"}) {
