@@ -97,10 +97,14 @@ class ScriptedAsker : public AskerPort {
   }
   std::optional<int> overwriteAppend(const std::string&) override {
     ++overwriteQuestions;
-    return overwrite;
+    if (overwriteAnswers.empty()) return overwrite;
+    const std::optional<int> answer = overwriteAnswers.front();
+    overwriteAnswers.pop_front();
+    return answer;
   }
   std::optional<std::string> name;
   std::optional<int> overwrite = 32772;
+  std::deque<std::optional<int>> overwriteAnswers;  // answered first, in turn
   std::vector<std::string> proposals;
   int overwriteQuestions = 0;
 };

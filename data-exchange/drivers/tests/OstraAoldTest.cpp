@@ -152,5 +152,35 @@ TEST_F(OstraAoldTest, AFormatFileFillsItsSlotWithoutItsFirstLine) {
   EXPECT_EQ(instrument.transcript().find("@frt_orig"), std::string::npos);
 }
 
+TEST_F(OstraAoldTest, CancellingTheOverwriteQuestionAsksForAnotherName) {
+  SimulatedInstrument instrument(olderScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAold driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  pc.write("meas.tesk", "KEEP\r\n");
+  dialogs.fileNames = {"meas.tesk", "meas2.tesk"};
+  asker.overwriteAnswers = {std::nullopt};
+  ASSERT_EQ(driver.Transfer("COM7: Vint600\\Measurement Data", 0x403, "D:\\", 0x70, kNoItem, 0), 1);
+  ASSERT_TRUE(finish(driver));
+  EXPECT_EQ(asker.overwriteQuestions, 1);
+  EXPECT_EQ(dialogs.calls.size(), 2u) << "the download dialog came again";
+  EXPECT_EQ(pc.read("meas.tesk"), "KEEP\r\n");
+  EXPECT_EQ(pc.read("meas2.tesk"), "110001+00000001 21.324+00000000 \r\n");
+}
+
+TEST_F(OstraAoldTest, ARefusedTargetReturnsFalseAndFreesTheDrive) {
+  SimulatedInstrument instrument(olderScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAold driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  pc.write("pts.tesk", "110001+00000021 81..00+00001000 \r\n");
+  EXPECT_EQ(driver.Transfer("D:\\pts.tesk", 0x87, "COM7: Vint600\\Codelist", 0x443, kNoItem, 0), 0);
+  EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{202});
+  std::vector<unsigned> want{WM_DRIVE_BUSY, WM_DRIVE_DONE};
+  EXPECT_EQ(ids(), want);
+  instrument.stop();
+  EXPECT_EQ(instrument.transcript().find("SND"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace drivers
