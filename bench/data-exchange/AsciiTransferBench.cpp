@@ -21,7 +21,11 @@ using drivers::testing::SimulatedInstrument;
 using nlohmann::json;
 
 constexpr double kLineSeconds = 60.0;
-const std::string kLine = "11+0000000000000001 81..00+0000000000001000";  // 43 bytes + CR LF
+// A fixpoint line of 8-character words (43 bytes) and one of 16-character words with
+// point, easting, northing and height (96 bytes), each sent with CR LF.
+const std::string kShortLine = "11+0000000000000001 81..00+0000000000001000";
+const std::string kWideLine =
+    "*110001+0000000000000021 81..00+0000000000001000 82..00+0000000000002000 83..00+0000000000000100";
 
 class Answers : public drivers::TransferDialogs, public drivers::AskerPort {
  public:
@@ -64,6 +68,7 @@ bool waitForEnd(drivers::MessageQueue& queue, drivers::COstraAnew& driver) {
 void transferJob(benchmark::State& state) {
   const unsigned baud = static_cast<unsigned>(state.range(0));
   const bool receive = state.range(1) == 0;
+  const std::string& kLine = state.range(2) != 0 ? kWideLine : kShortLine;
   const std::size_t lineBytes = kLine.size() + 2;
   const std::size_t lines = static_cast<std::size_t>(kLineSeconds * baud / 10.0 / static_cast<double>(lineBytes));
   std::vector<std::string> data(lines, kLine);
@@ -114,11 +119,8 @@ void transferJob(benchmark::State& state) {
 }
 
 BENCHMARK(transferJob)
-    ->ArgNames({"baud", "send"})
-    ->Args({9600, 0})
-    ->Args({9600, 1})
-    ->Args({38400, 0})
-    ->Args({38400, 1})
+    ->ArgNames({"baud", "send", "wide"})
+    ->ArgsProduct({{9600, 38400}, {0, 1}, {0, 1}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
