@@ -14,6 +14,10 @@ struct LineSettings {
   int dataBits = 8;
   Parity parity = Parity::None;
   StopBits stopBits = StopBits::One;
+  // XON/XOFF on input only: the port sends XOFF when its input queue fills (the DCB's fInX).
+  bool inputXonXoff = false;
+  // Bytes with a parity error are not passed on as good data (the DCB's fParity).
+  bool checkParity = false;
 };
 
 inline constexpr std::uint32_t kMaxDword = 0xFFFFFFFFu;

@@ -57,6 +57,8 @@ TermiosOutcome applyLineSettings(const LineSettings& settings, termios& tio) {
   }
 
   tio.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
+  if (settings.inputXonXoff) tio.c_iflag |= IXOFF;
+  if (settings.checkParity && settings.parity != Parity::None) tio.c_iflag |= INPCK;
   tio.c_oflag &= ~OPOST;
   tio.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);

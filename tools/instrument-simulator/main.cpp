@@ -6,6 +6,7 @@
 // device as COMn. Ends on SIGTERM or SIGINT, or after a hang-up fault; then writes the
 // changed state (to --state-out, else back to the scenario) and the transcript.
 
+#include "tools/instrument-simulator/AlignmentEngine.h"
 #include "tools/instrument-simulator/Engine.h"
 #include "platform/fs/AtomicSave.h"
 
@@ -18,7 +19,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <cstdint>
 #include <string>
+#include <vector>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -26,8 +29,16 @@
 namespace {
 
 std::atomic<bool> g_stop{false};
+std::atomic<bool> g_nextSession{false};
 
 void onSignal(int) { g_stop = true; }
+void onNextSession(int) { g_nextSession = true; }
+
+std::uint64_t nowMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::uint64_t>(t.tv_sec) * 1000u + static_cast<std::uint64_t>(t.tv_nsec) / 1'000'000u;
+}
 
 // The line runs at baud / 10 bytes per second both ways. Bytes go out on a schedule kept
 // from when the line was last free, so the sleeps' overshoot does not add up; bytes that
@@ -75,6 +86,49 @@ class PacedLine {
   long long receiveFree_ = 0;
 };
 
+// Sends chunks in order; true when one of them hangs the line up.
+bool sendChunks(int fd, const std::vector<simulator::AlignmentChunk>& chunks, PacedLine& line) {
+  for (const simulator::AlignmentChunk& chunk : chunks) {
+    if (chunk.pauseBeforeMs > 0) {
+      timespec t{chunk.pauseBeforeMs / 1000, (chunk.pauseBeforeMs % 1000) * 1'000'000L};
+      ::nanosleep(&t, nullptr);
+    }
+    line.send(fd, chunk.bytes);
+    if (chunk.hangUp) return true;
+  }
+  return false;
+}
+
+std::string transcriptText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The road-alignment instrument: SIGUSR1 starts its next session. Its transcript is kept
+// up to date while it runs, so a test can wait for what the PC answered.
+bool runRoadAlignment(int master, simulator::AlignmentEngine& engine, PacedLine& line,
+                      const std::string& transcriptPath) {
+  std::size_t written = 0;
+  while (!g_stop) {
+    if (!transcriptPath.empty() && engine.transcript().size() != written) {
+      written = engine.transcript().size();
+      platform::fs::atomicSave(transcriptPath, transcriptText(engine.transcript()));
+    }
+    bool hangUp = false;
+    if (g_nextSession.exchange(false)) hangUp = sendChunks(master, engine.start(), line);
+    pollfd p{master, POLLIN, 0};
+    if (!hangUp && ::poll(&p, 1, 20) > 0) {
+      char buffer[512];
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n > 0) hangUp = sendChunks(master, engine.feed(std::string(buffer, static_cast<std::size_t>(n))), line);
+    }
+    if (!hangUp) hangUp = sendChunks(master, engine.tick(nowMs()), line);
+    if (hangUp) return true;
+  }
+  return false;
+}
+
 int usage() {
   std::fprintf(stderr, "usage: instrument-simulator --scenario FILE [--state-out FILE] [--transcript FILE] [--baud N]\n");
   return 2;
@@ -107,7 +161,9 @@ int main(int argc, char** argv) {
   }
   if (baud == 0) baud = scenario.value("baud", 9600u);
   if (baud == 0) baud = 9600;
-  simulator::Engine engine(std::move(scenario));
+  const bool roadAlignment = scenario.value("personality", std::string()) == "road-alignment";
+  simulator::Engine engine(roadAlignment ? nlohmann::json::object() : scenario);
+  simulator::AlignmentEngine alignment(roadAlignment ? std::move(scenario) : nlohmann::json::object());
   PacedLine line(baud);
 
   int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -123,13 +179,20 @@ int main(int argc, char** argv) {
   ::cfmakeraw(&raw);
   ::tcsetattr(keeper, TCSANOW, &raw);
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+  // Set before the device is announced: a test may ask for a session right after.
+  std::signal(SIGUSR1, onNextSession);
   std::printf("%s\n", slaveName);
   std::fflush(stdout);
 
   std::signal(SIGTERM, onSignal);
   std::signal(SIGINT, onSignal);
   std::signal(SIGPIPE, SIG_IGN);
-  while (!g_stop) {
+  if (roadAlignment && runRoadAlignment(master, alignment, line, transcriptPath)) {
+    ::close(master);
+    ::close(keeper);
+    master = -1;
+  }
+  while (!roadAlignment && !g_stop) {
     pollfd p{master, POLLIN, 0};
     if (::poll(&p, 1, 50) <= 0) continue;
     char buffer[512];
@@ -147,11 +210,10 @@ int main(int argc, char** argv) {
   }
   if (master >= 0) ::close(master);
 
-  std::string transcript;
-  for (const std::string& line : engine.transcript()) transcript += line + "\n";
+  const std::string transcript = transcriptText(roadAlignment ? alignment.transcript() : engine.transcript());
   bool ok = true;
   if (!transcriptPath.empty()) ok = static_cast<bool>(platform::fs::atomicSave(transcriptPath, transcript)) && ok;
   ok = static_cast<bool>(platform::fs::atomicSave(stateOut.empty() ? scenarioPath : stateOut,
-                                                  engine.state().dump(2) + "\n")) && ok;
+                                                  (roadAlignment ? alignment.state() : engine.state()).dump(2) + "\n")) && ok;
   return ok ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // tools/instrument-simulator started on a scenario, its pseudo-terminal registered as a COM
 // port in a temporary registry; stopped (state and transcript written) on request or when
-// the object goes.
+// the object goes. An instrument that acts on its own starts each session on nextSession().
 
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
@@ -54,6 +54,11 @@ class SimulatedInstrument {
   SimulatedInstrument& operator=(const SimulatedInstrument&) = delete;
 
   bool started() const { return pid_ > 0 && !device_.empty(); }
+  const std::string& device() const { return device_; }
+  // An instrument that acts on its own (the road-alignment one) starts its next session.
+  void nextSession() {
+    if (pid_ > 0) ::kill(pid_, SIGUSR1);
+  }
   // Ends the simulator (if still running) and waits until it has written its files.
   void stop() {
     if (pid_ <= 0) return;

@@ -69,6 +69,29 @@ TEST(ApplyLineSettings, SetsSpeedSizeParityAndStopBits) {
   }
 }
 
+TEST(ApplyLineSettings, InputFlowControlAndParityCheckingOnlyWhenAsked) {
+  const struct {
+    bool inputXonXoff;
+    bool checkParity;
+    Parity parity;
+    tcflag_t iflag;
+  } cases[] = {
+      {false, false, Parity::Even, 0},
+      {true, true, Parity::Even, IXOFF | INPCK},
+      {true, true, Parity::None, IXOFF},
+      {false, true, Parity::Odd, INPCK},
+  };
+  for (const auto& c : cases) {
+    LineSettings settings{19200, 7, c.parity, StopBits::One};
+    settings.inputXonXoff = c.inputXonXoff;
+    settings.checkParity = c.checkParity;
+    termios tio{};
+    tio.c_iflag = IXON | IXOFF | IXANY | INPCK;
+    ASSERT_TRUE(applyLineSettings(settings, tio).ok);
+    EXPECT_EQ(tio.c_iflag & (IXON | IXOFF | IXANY | INPCK), c.iflag) << c.inputXonXoff << c.checkParity;
+  }
+}
+
 TEST(ApplyLineSettings, RefusesUnsupportedValuesAndLeavesTheRecord) {
   const struct {
     LineSettings settings;

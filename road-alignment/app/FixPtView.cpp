@@ -1,0 +1,326 @@
+#include "road-alignment/app/FixPtView.h"
+
+#include "platform/text/Numbers.h"
+#include "platform/text/qt/QtText.h"
+#include "road-alignment/app/HalvoIds.h"
+#include "road-alignment/app/HalvoPrompts.h"
+#include "road-alignment/app/NumberEdit.h"
+#include "road-alignment/engine/AlignmentFile.h"
+#include "road-alignment/engine/HalvoTexts.h"
+#include "road-alignment/engine/MainPoints.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace halvo {
+
+using platform::prompt::Answer;
+using platform::prompt::Buttons;
+using platform::prompt::Icon;
+
+namespace {
+
+QString ui(unsigned id) { return platform::text::fromGbk(halvoText(id)); }
+
+struct Column {
+  const char* heading;
+  int width;
+};
+
+const Column kIpColumns[] = {{"序号", 25}, {"里程", 60}, {"X坐标", 80}, {"Y坐标", 75},
+                             {"转角", 60}, {"半径", 60}, {"一缓", 60}, {"二缓", 60}};
+const Column kMpColumns[] = {{"序号", 25}, {"里程", 60}, {"线型", 60}, {"半径", 60}, {"X坐标", 80}, {"Y坐标", 75}};
+
+// The entry controls of each table, in cell order.
+const int kIpEntries[] = {IDC_IP_CHAINAGE, IDC_IP_X, IDC_IP_Y, IDC_IP_DEFLECTION, IDC_IP_RADIUS, IDC_IP_L1, IDC_IP_L2};
+const int kMpEntries[] = {IDC_MP_CHAINAGE, IDC_MP_TYPE, IDC_MP_RADIUS, IDC_MP_X, IDC_MP_Y};
+
+struct TableControls {
+  int list, file, open, save, add, remove, firstEntry;
+};
+const TableControls kIp{IDC_IP_LIST, IDC_IP_FILE, IDC_IP_OPEN, IDC_IP_SAVE, IDC_IP_ADD, IDC_IP_DELETE, IDC_IP_CHAINAGE};
+const TableControls kMp{IDC_MP_LIST, IDC_MP_FILE, IDC_MP_OPEN, IDC_MP_SAVE, IDC_MP_ADD, IDC_MP_DELETE, IDC_MP_CHAINAGE};
+
+const TableControls& controlsOf(TableKind kind) { return kind == TableKind::IntersectionPoints ? kIp : kMp; }
+
+std::vector<int> entriesOf(TableKind kind) {
+  if (kind == TableKind::IntersectionPoints) return {std::begin(kIpEntries), std::end(kIpEntries)};
+  return {std::begin(kMpEntries), std::end(kMpEntries)};
+}
+
+QTableWidget* makeTable(const Column* columns, int count) {
+  auto* table = new QTableWidget(0, count);
+  for (int i = 0; i < count; ++i) {
+    auto* heading = new QTableWidgetItem(QString::fromUtf8(columns[i].heading));
+    heading->setTextAlignment(Qt::AlignCenter);
+    table->setHorizontalHeaderItem(i, heading);
+    table->setColumnWidth(i, columns[i].width);
+  }
+  table->verticalHeader()->hide();
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setShowGrid(true);
+  return table;
+}
+
+bool negative(const std::string& text) { return platform::text::crtAtof(text) < 0.0; }
+
+}  // namespace
+
+CFixPtView::CFixPtView(QWidget* parent) : View(parent) { buildControls(); }
+
+void CFixPtView::buildControls() {
+  auto* layout = new QHBoxLayout(this);
+  auto addGroup = [&](const char* title, TableKind kind, const Column* columns, int columnCount) {
+    const TableControls& ids = controlsOf(kind);
+    auto* box = new QGroupBox(QString::fromUtf8(title));
+    auto* grid = new QGridLayout(box);
+    QTableWidget* list = makeTable(columns, columnCount);
+    controls_.add(ids.list, list);
+    grid->addWidget(list, 0, 0, 1, 4);
+    connect(list, &QTableWidget::itemSelectionChanged, this, [this, kind] { OnRowClick(kind); });
+    int row = 1;
+    const std::vector<int> entries = entriesOf(kind);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const int id = entries[i];
+      QWidget* entry = nullptr;
+      if (id == IDC_MP_TYPE) {
+        auto* types = new QComboBox;
+        for (int code = 0; code < kElementTypeCount; ++code) types->addItem(platform::text::fromGbk(elementTypeName(code)));
+        entry = types;
+      } else if (id == IDC_MP_RADIUS) {
+        auto* radius = new QComboBox;
+        radius->setEditable(true);
+        radius->addItems({"-99999999.999", "99999999.999"});
+        radius->setCurrentIndex(-1);
+        radius->setEditText(QString());
+        entry = radius;
+      } else {
+        entry = new CNumberEdit;
+      }
+      controls_.add(id, entry);
+      const Column& column = columns[i + 1];
+      QString label = QString::fromUtf8(column.heading);
+      if (label.endsWith(QString::fromUtf8("坐标"))) label = label.left(1);
+      grid->addWidget(new QLabel(label), row, (i % 2) * 2);
+      grid->addWidget(entry, row, (i % 2) * 2 + 1);
+      if (i % 2 == 1) ++row;
+    }
+    ++row;
+    grid->addWidget(new QLabel(QString::fromUtf8("文件")), row, 0);
+    auto* file = new QLineEdit;
+    file->setReadOnly(true);
+    controls_.add(ids.file, file);
+    grid->addWidget(file, row, 1, 1, 3);
+    ++row;
+    const std::pair<int, const char*> buttons[] = {
+        {ids.open, "打开"}, {ids.save, "保存"}, {ids.add, "添加"}, {ids.remove, "删除"}};
+    for (int b = 0; b < 4; ++b) {
+      auto* button = new QPushButton(QString::fromUtf8(buttons[b].second));
+      controls_.add(buttons[b].first, button);
+      grid->addWidget(button, row, b);
+    }
+    connect(static_cast<QPushButton*>(controls_.find(ids.open)), &QPushButton::clicked, this, [this, kind] { OnOpen(kind); });
+    connect(static_cast<QPushButton*>(controls_.find(ids.save)), &QPushButton::clicked, this, [this, kind] { OnSave(kind); });
+    connect(static_cast<QPushButton*>(controls_.find(ids.add)), &QPushButton::clicked, this, [this, kind] { OnAdd(kind); });
+    connect(static_cast<QPushButton*>(controls_.find(ids.remove)), &QPushButton::clicked, this,
+            [this, kind] { OnDelete(kind); });
+    layout->addWidget(box);
+  };
+  addGroup("交点数据", TableKind::IntersectionPoints, kIpColumns, 8);
+  auto* compute = new QPushButton("=>");
+  controls_.add(IDC_COMPUTE, compute);
+  connect(compute, &QPushButton::clicked, this, [this] { OnCompute(); });
+  layout->addWidget(compute);
+  addGroup("主点数据", TableKind::MainPoints, kMpColumns, 6);
+}
+
+void CFixPtView::OnInitialUpdate() {
+  ip_.clear();
+  mp_.clear();
+  showTable(TableKind::IntersectionPoints);
+  showTable(TableKind::MainPoints);
+  static_cast<QComboBox*>(controls_.find(IDC_MP_TYPE))->setCurrentIndex(0);
+  controls_.find(IDC_IP_DELETE)->setEnabled(false);
+  controls_.find(IDC_MP_DELETE)->setEnabled(false);
+  ipChanged_ = mpChanged_ = false;
+}
+
+QTableWidget* CFixPtView::table(TableKind kind) const {
+  return static_cast<QTableWidget*>(controls_.find(controlsOf(kind).list));
+}
+
+void CFixPtView::setChanged(TableKind kind, bool changed) {
+  (kind == TableKind::IntersectionPoints ? ipChanged_ : mpChanged_) = changed;
+}
+
+void CFixPtView::showTable(TableKind kind, int selected) {
+  QTableWidget* list = table(kind);
+  const QSignalBlocker block(list);
+  const std::vector<RowCells>& rows = rowsOf(kind);
+  list->clearContents();
+  list->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    list->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      list->setItem(r, static_cast<int>(c) + 1, new QTableWidgetItem(platform::text::fromGbk(rows[r][c])));
+  }
+  if (selected >= 0 && selected < list->rowCount()) {
+    list->selectRow(selected);
+    list->setCurrentCell(selected, 0);
+  } else {
+    list->clearSelection();
+  }
+}
+
+int CFixPtView::selectedRow(TableKind kind) const {
+  const QList<QTableWidgetItem*> items = table(kind)->selectedItems();
+  return items.isEmpty() ? -1 : items.front()->row();
+}
+
+bool CFixPtView::readEntries(TableKind kind, RowCells& cells) const {
+  cells.clear();
+  for (int id : entriesOf(kind)) {
+    const std::optional<std::string> text = platform::text::toGbkStrict(platform::ui::ControlMap::textOf(controls_.find(id)));
+    if (!text) return false;
+    cells.push_back(*text);
+  }
+  return true;
+}
+
+void CFixPtView::writeEntries(TableKind kind, const RowCells& cells) {
+  const std::vector<int> ids = entriesOf(kind);
+  for (std::size_t i = 0; i < ids.size() && i < cells.size(); ++i) {
+    QWidget* control = controls_.find(ids[i]);
+    if (auto* types = qobject_cast<QComboBox*>(control); types && !types->isEditable()) {
+      const int index = types->findText(platform::text::fromGbk(cells[i]));
+      if (index >= 0) types->setCurrentIndex(index);
+    } else {
+      platform::ui::ControlMap::setTextOf(control, platform::text::fromGbk(cells[i]));
+    }
+  }
+}
+
+void CFixPtView::clearEntries(TableKind kind) {
+  for (int id : entriesOf(kind))
+    if (id != IDC_MP_TYPE) platform::ui::ControlMap::setTextOf(controls_.find(id), QString());
+}
+
+void CFixPtView::OnOpen(TableKind kind) {
+  const bool ipt = kind == TableKind::IntersectionPoints;
+  const std::string path = chooseFile(this, true, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter);
+  if (path.empty()) return;
+  QWidget* fileField = controls_.find(controlsOf(kind).file);
+  platform::ui::ControlMap::setTextOf(fileField, QString::fromStdString(path));
+  rowsOf(kind).clear();
+  TableFile file;
+  if (!readTableFile(kind, path, file)) {
+    showTable(kind);
+    platform::ui::ControlMap::setTextOf(fileField, QString());
+    return;
+  }
+  for (TableRow& row : file.rows) rowsOf(kind).push_back(std::move(row.cells));
+  showTable(kind, rowsOf(kind).empty() ? -1 : static_cast<int>(rowsOf(kind).size()) - 1);
+  for (std::size_t i = 0; i < file.rejectedLines.size(); ++i)
+    halvoBox(ipt ? kTextBadIntersectionPoint : kTextBadMainPoint);
+  platform::ui::ControlMap::setTextOf(fileField, QString::fromStdString(fileNameOf(path)));
+  setChanged(kind, false);
+}
+
+void CFixPtView::OnSave(TableKind kind) {
+  const bool ipt = kind == TableKind::IntersectionPoints;
+  const std::string path = chooseFile(this, false, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter);
+  if (path.empty()) return;
+  platform::ui::ControlMap::setTextOf(controls_.find(controlsOf(kind).file), QString::fromStdString(fileNameOf(path)));
+  const platform::fs::Result saved = saveTableFile(kind, path, rowsOf(kind));
+  if (!saved) {
+    halvoError(kTextSaveFailed, path, saved.error);
+    return;
+  }
+  setChanged(kind, false);
+}
+
+void CFixPtView::OnAdd(TableKind kind) {
+  RowCells cells;
+  bool complete = readEntries(kind, cells);
+  if (complete && kind == TableKind::IntersectionPoints) {
+    // chainage, X, Y, deflection, radius, L1, L2
+    complete = !cells[2].empty() && !cells[1].empty() && !cells[3].empty() && !negative(cells[3]) &&
+               !cells[4].empty() && !cells[5].empty() && !negative(cells[5]) && !cells[6].empty() &&
+               !negative(cells[6]) && !cells[0].empty() && !negative(cells[0]);
+  } else if (complete) {
+    for (const std::string& cell : cells) complete = complete && !cell.empty();
+  }
+  if (!complete) {
+    halvoBox(kTextIncomplete);
+    return;
+  }
+  std::vector<RowCells>& rows = rowsOf(kind);
+  bool modified = false;
+  int lastRow = -1;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r][0] != cells[0]) continue;
+    if (halvoBox(kTextChainageExists, Buttons::YesNo, Icon::Question) != Answer::Yes) return;
+    rows[r] = cells;
+    modified = true;
+    lastRow = static_cast<int>(r);
+  }
+  if (!modified) {
+    rows.push_back(cells);
+    lastRow = static_cast<int>(rows.size()) - 1;
+  }
+  showTable(kind, lastRow);
+  clearEntries(kind);
+  controls_.find(controlsOf(kind).firstEntry)->setFocus();
+  setChanged(kind, true);
+}
+
+void CFixPtView::OnDelete(TableKind kind) {
+  const int row = selectedRow(kind);
+  if (row >= 0 && halvoBox(kTextConfirmDelete, Buttons::YesNo, Icon::Question) == Answer::Yes) {
+    rowsOf(kind).erase(rowsOf(kind).begin() + row);
+    showTable(kind);
+    setChanged(kind, true);
+  }
+  controls_.find(controlsOf(kind).remove)->setEnabled(false);
+}
+
+void CFixPtView::OnRowClick(TableKind kind) {
+  const int row = selectedRow(kind);
+  if (row >= 0 && row < static_cast<int>(rowsOf(kind).size())) {
+    writeEntries(kind, rowsOf(kind)[static_cast<std::size_t>(row)]);
+    controls_.find(controlsOf(kind).remove)->setEnabled(true);
+  } else {
+    clearEntries(kind);
+    controls_.find(controlsOf(kind).remove)->setEnabled(false);
+  }
+}
+
+void CFixPtView::OnCompute() {
+  if (ip_.size() < 2) {
+    halvoBox(kTextTooFewPoints);
+    return;
+  }
+  std::vector<RowCells> sorted = ip_;
+  const MainPointRun run = computeAllMainPoints(sorted);
+  ip_ = std::move(sorted);
+  showTable(TableKind::IntersectionPoints);
+  if (run.failedRow != 0) {
+    halvoError(run.failure, std::to_string(run.failedRow));
+    return;
+  }
+  platform::ui::ControlMap::setTextOf(controls_.find(IDC_MP_FILE), QString());
+  mp_ = run.mainPoints;
+  showTable(TableKind::MainPoints, static_cast<int>(mp_.size()) - 1);
+  setChanged(TableKind::MainPoints, true);
+}
+
+}  // namespace halvo

@@ -1,0 +1,55 @@
+#pragma once
+// CFixPtView: the alignment editor. Two tables side by side, intersection points (".ipt")
+// and main points (".hln"), each with its entry fields, open, save, add and delete; "=>"
+// computes the main points from the intersection points. The cells hold GBK texts exactly
+// as typed or read.
+
+#include "platform/ui/ControlMap.h"
+#include "platform/ui/View.h"
+#include "road-alignment/engine/AlignmentRecords.h"
+
+#include <vector>
+
+class QTableWidget;
+
+namespace halvo {
+
+class CFixPtView : public platform::ui::View {
+  Q_OBJECT
+
+ public:
+  explicit CFixPtView(QWidget* parent = nullptr);
+
+  void OnInitialUpdate() override;
+  QWidget* GetDlgItem(int id) const { return controls_.find(id); }
+  const std::vector<RowCells>& rows(TableKind kind) const { return kind == TableKind::IntersectionPoints ? ip_ : mp_; }
+  // A table changed since it was opened, saved or the view was made.
+  bool HasUnsavedChanges() const { return ipChanged_ || mpChanged_; }
+
+  void OnOpen(TableKind kind);
+  void OnSave(TableKind kind);
+  void OnAdd(TableKind kind);
+  void OnDelete(TableKind kind);
+  void OnRowClick(TableKind kind);
+  void OnCompute();
+
+ private:
+  void buildControls();
+  QTableWidget* table(TableKind kind) const;
+  std::vector<RowCells>& rowsOf(TableKind kind) { return kind == TableKind::IntersectionPoints ? ip_ : mp_; }
+  void setChanged(TableKind kind, bool changed);
+  void showTable(TableKind kind, int selectedRow = -1);
+  // The entry fields as GBK texts; false when one holds a character GBK cannot store.
+  bool readEntries(TableKind kind, RowCells& cells) const;
+  void writeEntries(TableKind kind, const RowCells& cells);
+  void clearEntries(TableKind kind);
+  int selectedRow(TableKind kind) const;
+
+  platform::ui::ControlMap controls_;
+  std::vector<RowCells> ip_;
+  std::vector<RowCells> mp_;
+  bool ipChanged_ = false;
+  bool mpChanged_ = false;
+};
+
+}  // namespace halvo

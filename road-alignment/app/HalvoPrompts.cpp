@@ -1,0 +1,57 @@
+#include "road-alignment/app/HalvoPrompts.h"
+
+#include "maker/uxk002/CustomFileDialog.h"
+#include "platform/strings/StringTable.h"
+#include "platform/ui/MessageBoxType.h"
+#include "road-alignment/engine/HalvoTexts.h"
+
+namespace halvo {
+
+using platform::prompt::Answer;
+using platform::prompt::Buttons;
+using platform::prompt::Icon;
+using platform::prompt::Message;
+
+namespace {
+
+std::string text(unsigned id) {
+  halvoText(id);  // registers the table
+  return platform::strings::loadString(kHalvoModule, id);
+}
+
+}  // namespace
+
+Answer halvoBox(unsigned textId, Buttons buttons, Icon icon, unsigned captionId) {
+  Message message;
+  message.text = text(textId);
+  message.caption = text(captionId ? captionId : kTextNotice);
+  message.buttons = buttons;
+  message.icon = icon;
+  message.stringId = textId;
+  return platform::prompt::show(message);
+}
+
+Answer halvoError(unsigned textId, const std::string& first, const std::string& second) {
+  Message message;
+  message.text = platform::strings::insertArgs(text(textId), {first, second});
+  message.caption = text(kTextError);
+  message.icon = Icon::Error;
+  message.stringId = textId;
+  return platform::prompt::show(message);
+}
+
+std::string chooseFile(QWidget* parent, bool open, const QString& defaultExtension, unsigned filterId) {
+  const QString initialName = defaultExtension.isEmpty() ? QString() : "*." + defaultExtension;
+  CCustomFileDialog dialog(0, open, nullptr, defaultExtension, initialName,
+                           CCustomFileDialog::OFN_HIDEREADONLY | CCustomFileDialog::OFN_OVERWRITEPROMPT,
+                           QString::fromStdString(text(filterId)), parent);
+  if (dialog.DoModal() != platform::ui::IDOK) return {};
+  return dialog.GetPathName().toStdString();
+}
+
+std::string fileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace halvo

@@ -1,0 +1,26 @@
+#pragma once
+// Halvo's message boxes and file choices.
+
+#include "platform/prompt/Prompt.h"
+
+#include <QString>
+#include <string>
+
+class QWidget;
+
+namespace halvo {
+
+// A text of the string table in a box captioned captionId (default "温馨提示！").
+platform::prompt::Answer halvoBox(unsigned textId, platform::prompt::Buttons buttons = platform::prompt::Buttons::Ok,
+                                  platform::prompt::Icon icon = platform::prompt::Icon::None, unsigned captionId = 0);
+// A text with %1 and %2 filled in, captioned "错误！".
+platform::prompt::Answer halvoError(unsigned textId, const std::string& first, const std::string& second = {});
+
+// The open or save file dialog ("*.ipt" as initial name, the framework filter of filterId);
+// the chosen path, or empty when the user cancelled.
+std::string chooseFile(QWidget* parent, bool open, const QString& defaultExtension, unsigned filterId);
+
+// The file name after the last folder separator.
+std::string fileNameOf(const std::string& path);
+
+}  // namespace halvo

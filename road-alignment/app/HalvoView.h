@@ -1,0 +1,55 @@
+#pragma once
+// CHalvoView: the terminal view. Opens and closes the record link, chooses the direction
+// and the kind of data, lists the records received (left) and holds the lines to send
+// (right), loaded from a file and checked line by line.
+
+#include "platform/ui/ControlMap.h"
+#include "platform/ui/View.h"
+#include "road-alignment/engine/RecordLink.h"
+#include "road-alignment/engine/SendLines.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace halvo {
+
+class CHalvoView : public platform::ui::View {
+  Q_OBJECT
+
+ public:
+  CHalvoView(RecordLink& link, QWidget* parent = nullptr);
+  ~CHalvoView() override;
+
+  void OnInitialUpdate() override;
+  QWidget* GetDlgItem(int id) const { return controls_.find(id); }
+
+  // The received records and the lines to send, as GBK bytes.
+  std::vector<std::string> receivedRecords() const;
+  std::vector<std::string> sendLines() const;
+
+  void OnOpenClose();
+  void OnSendDirection();
+  void OnReceiveDirection();
+  void OnKindChange();
+  void OnStartUpload();
+  void OnClear();
+  void OnBrowse();
+  void OnSaveReceived();
+
+  // From the link, on the window thread.
+  void AppendReceivedLine(const std::string& record);
+  void OnLinkLost(const std::string& error);
+
+ private:
+  void buildControls();
+  void enable(std::initializer_list<int> ids, bool enabled);
+  void fillKinds(std::initializer_list<DataKind> kinds);
+  std::optional<DataKind> selectedKind() const;
+  void showClosed();
+
+  RecordLink& link_;
+  platform::ui::ControlMap controls_;
+};
+
+}  // namespace halvo

@@ -1,0 +1,162 @@
+#include "road-alignment/app/FixPtView.h"
+#include "road-alignment/app/HalvoIds.h"
+#include "road-alignment/app/HalvoView.h"
+#include "road-alignment/app/tests/HalvoTestHost.h"
+#include "road-alignment/engine/HalvoTexts.h"
+
+#include "platform/text/Codepage.h"
+#include "platform/ui/ControlMap.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+#include <filesystem>
+
+namespace halvo {
+namespace {
+
+using platform::prompt::Answer;
+using testing::answerFileDialog;
+using testing::click;
+
+class AlignmentEditorTest : public testing::HalvoWindowTest {
+ protected:
+  AlignmentEditorTest() {
+    frame_->ShowAlignmentEditor();
+    view_ = frame_->alignmentEditor();
+  }
+  void type(int id, const char* text) {
+    platform::ui::ControlMap::setTextOf(view_->GetDlgItem(id), QString::fromUtf8(text));
+  }
+  QString text(int id) const { return platform::ui::ControlMap::textOf(view_->GetDlgItem(id)); }
+  void addPoint(const char* k, const char* x, const char* y, const char* d, const char* r, const char* l1, const char* l2) {
+    type(IDC_IP_CHAINAGE, k);
+    type(IDC_IP_X, x);
+    type(IDC_IP_Y, y);
+    type(IDC_IP_DEFLECTION, d);
+    type(IDC_IP_RADIUS, r);
+    type(IDC_IP_L1, l1);
+    type(IDC_IP_L2, l2);
+    click(view_->GetDlgItem(IDC_IP_ADD));
+  }
+  QTableWidget* table(int id) const { return static_cast<QTableWidget*>(view_->GetDlgItem(id)); }
+  QStringList column(int id, int c) const {
+    QStringList texts;
+    for (int r = 0; r < table(id)->rowCount(); ++r) texts << (table(id)->item(r, c) ? table(id)->item(r, c)->text() : "");
+    return texts;
+  }
+
+  CFixPtView* view_ = nullptr;
+};
+
+TEST_F(AlignmentEditorTest, AddModifyAndDeleteIntersectionPoints) {
+  ASSERT_NE(view_, nullptr);
+  addPoint("0", "4000", "5000", "0", "0", "0", "0");
+  addPoint("1000", "5000", "5000", "35.2418", "-500", "60", "60");
+  EXPECT_EQ(text(IDC_IP_CHAINAGE), "");
+  EXPECT_TRUE(view_->GetDlgItem(IDC_IP_CHAINAGE)->hasFocus() || !view_->isActiveWindow());
+
+  addPoint("1500", "5500", "5200", "-1", "300", "0", "0");  // negative deflection
+  addPoint("1500", "5500", "5200", "10", "300", "-1", "0");  // negative L1
+  EXPECT_EQ(prompt_.shownIds(), (std::vector<unsigned>{kTextIncomplete, kTextIncomplete}));
+  EXPECT_EQ(view_->rows(TableKind::IntersectionPoints).size(), 2u);
+
+  prompt_.clear();
+  prompt_.queue(Answer::No);
+  addPoint("1000", "5001", "5001", "10", "300", "0", "0");
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextChainageExists});
+  EXPECT_EQ(text(IDC_IP_X), "5001") << "No keeps the entered values";
+  EXPECT_EQ(view_->rows(TableKind::IntersectionPoints)[1][1], "5000");
+
+  prompt_.queue(Answer::Yes);
+  click(view_->GetDlgItem(IDC_IP_ADD));
+  EXPECT_EQ(view_->rows(TableKind::IntersectionPoints)[1][1], "5001");
+  addPoint("1000.0", "5100", "5100", "10", "300", "0", "0");  // same number, other text: a new row
+  addPoint("2000", "6000", "6000", "0", "0", "0", "0");
+  addPoint("3000", "7000", "6000", "0", "0", "0", "0");
+  ASSERT_EQ(view_->rows(TableKind::IntersectionPoints).size(), 5u);
+
+  table(IDC_IP_LIST)->selectRow(2);
+  EXPECT_EQ(text(IDC_IP_CHAINAGE), "1000.0");
+  EXPECT_TRUE(view_->GetDlgItem(IDC_IP_DELETE)->isEnabled());
+  prompt_.queue(Answer::Yes);
+  click(view_->GetDlgItem(IDC_IP_DELETE));
+  EXPECT_EQ(column(IDC_IP_LIST, 0), (QStringList{"1", "2", "3", "4"}));
+  EXPECT_EQ(column(IDC_IP_LIST, 1), (QStringList{"0", "1000", "2000", "3000"}));
+  EXPECT_FALSE(view_->GetDlgItem(IDC_IP_DELETE)->isEnabled());
+}
+
+TEST_F(AlignmentEditorTest, OpenReportsEachBadLineAndSaveWritesEveryField) {
+  const std::string ipt = dir_.write("线路/交点.ipt", "0,4000,5000,0,0,0,0\r\n1,2,3\r\n,4100,5100,0,0,0,0\r\n1,2,3,4,5,6,7,8\r\n");
+  EXPECT_TRUE(answerFileDialog(ipt, [&] { click(view_->GetDlgItem(IDC_IP_OPEN)); }));
+  EXPECT_EQ(prompt_.shownIds(), (std::vector<unsigned>{kTextBadIntersectionPoint, kTextBadIntersectionPoint}));
+  EXPECT_EQ(text(IDC_IP_FILE), QString::fromUtf8("交点.ipt"));
+  EXPECT_EQ(column(IDC_IP_LIST, 0), (QStringList{"1", "2", "3", "4"}));
+  EXPECT_EQ(column(IDC_IP_LIST, 2), (QStringList{"4000", "", "4100", ""}));
+
+  const std::string saved = dir_.file("线路/副本.ipt");
+  EXPECT_TRUE(answerFileDialog(saved, [&] { click(view_->GetDlgItem(IDC_IP_SAVE)); }));
+  EXPECT_EQ(dir_.read("线路/副本.ipt"), "0,4000,5000,0,0,0,0\r\n\r\n,4100,5100,0,0,0,0\r\n\r\n");
+  EXPECT_FALSE(view_->HasUnsavedChanges());
+
+  const std::string hln = dir_.write("a.hln", "1200,4,300,3100,5150\r\n");
+  EXPECT_TRUE(answerFileDialog(hln, [&] { click(view_->GetDlgItem(IDC_MP_OPEN)); }));
+  EXPECT_EQ(column(IDC_MP_LIST, 2), QStringList{QString::fromUtf8("错误")});
+}
+
+TEST_F(AlignmentEditorTest, ComputeNeedsTwoPointsAndRefusesARadiusWithoutDeflection) {
+  addPoint("0", "4000", "5000", "0", "0", "0", "0");
+  click(view_->GetDlgItem(IDC_COMPUTE));
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextTooFewPoints});
+
+  prompt_.clear();
+  addPoint("2000", "6000", "5000", "0", "0", "0", "0");
+  addPoint("1000", "5000", "5000", "0", "400", "20", "20");
+  click(view_->GetDlgItem(IDC_COMPUTE));
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextZeroDeflection});
+  EXPECT_NE(prompt_.shown()[0].text.find("2"), std::string::npos);
+  EXPECT_TRUE(view_->rows(TableKind::MainPoints).empty());
+
+  prompt_.queue(Answer::Yes);
+  addPoint("1000", "5000", "5000", "30", "400", "20", "20");
+  click(view_->GetDlgItem(IDC_COMPUTE));
+  EXPECT_EQ(column(IDC_IP_LIST, 1), (QStringList{"0", "1000", "2000"})) << "sorted by chainage";
+  const QStringList types = column(IDC_MP_LIST, 2);
+  EXPECT_EQ(types.front(), QString::fromUtf8("直线"));
+  EXPECT_EQ(types.back(), QString::fromUtf8("终点"));
+  EXPECT_EQ(types.size(), 6);
+  EXPECT_TRUE(view_->HasUnsavedChanges());
+}
+
+TEST_F(AlignmentEditorTest, ASwitchAsksBeforeDroppingAChangedTable) {
+  addPoint("0", "4000", "5000", "0", "0", "0", "0");
+  prompt_.queue(Answer::No);
+  EXPECT_FALSE(frame_->ShowTerminal());
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextDiscardChanges});
+  EXPECT_EQ(frame_->alignmentEditor(), view_);
+
+  prompt_.queue(Answer::Yes);
+  EXPECT_TRUE(frame_->ShowTerminal());
+  EXPECT_NE(frame_->terminalView(), nullptr);
+  prompt_.clear();
+  EXPECT_TRUE(frame_->ShowAlignmentEditor());
+  EXPECT_TRUE(frame_->alignmentEditor()->rows(TableKind::IntersectionPoints).empty());
+  EXPECT_TRUE(prompt_.shownIds().empty()) << "nothing to lose, nothing asked";
+}
+
+TEST_F(AlignmentEditorTest, ASaveOnAFullDiskNamesTheFileAndLeavesNothing) {
+  addPoint("0", "4000", "5000", "0", "0", "0", "0");
+  addPoint("1000", "5000", "5000", "30", "400", "20", "20");
+  const std::string path = dir_.file("满盘.ipt");
+  {
+    testsupport::FileSizeLimit fullDisk(16);
+    ASSERT_TRUE(fullDisk.ok());
+    EXPECT_TRUE(answerFileDialog(path, [&] { click(view_->GetDlgItem(IDC_IP_SAVE)); }));
+  }
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextSaveFailed});
+  EXPECT_NE(prompt_.shown()[0].text.find("满盘.ipt"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(view_->HasUnsavedChanges());
+}
+
+}  // namespace
+}  // namespace halvo

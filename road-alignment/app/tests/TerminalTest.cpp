@@ -1,0 +1,154 @@
+#include "road-alignment/app/CommSettingsDlg.h"
+#include "road-alignment/app/HalvoIds.h"
+#include "road-alignment/app/HalvoView.h"
+#include "road-alignment/app/tests/HalvoTestHost.h"
+#include "road-alignment/engine/HalvoTexts.h"
+
+#include "data-exchange/drivers/tests/SimulatedInstrument.h"
+#include "platform/registry/Registry.h"
+#include "platform/serial/PortMap.h"
+#include "platform/ui/ControlMap.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <filesystem>
+
+namespace halvo {
+namespace {
+
+using drivers::testing::SimulatedInstrument;
+using nlohmann::json;
+using testing::answerFileDialog;
+using testing::click;
+using testing::waitFor;
+
+QStringList entries(QWidget* combo) {
+  QStringList texts;
+  auto* box = static_cast<QComboBox*>(combo);
+  for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+  return texts;
+}
+
+class TerminalTest : public testing::HalvoWindowTest {
+ protected:
+  CHalvoView* view() const { return frame_->terminalView(); }
+  // Opens the port through the settings dialog with its defaults.
+  void openPort() {
+    EXPECT_TRUE(testsupport::whileModal<CCommSettingsDlg>([](CCommSettingsDlg& dialog) { dialog.accept(); },
+                                                          [&] { click(view()->GetDlgItem(IDC_OPEN_CLOSE)); }));
+  }
+  QRadioButton* radio(int id) const { return static_cast<QRadioButton*>(view()->GetDlgItem(id)); }
+};
+
+TEST_F(TerminalTest, SettingsListTheRegisteredPortsOrEightDefaults) {
+  {
+    CCommSettingsDlg dialog;
+    EXPECT_TRUE(testsupport::whileModal<CCommSettingsDlg>(
+        [](CCommSettingsDlg& d) {
+          EXPECT_EQ(entries(d.GetDlgItem(IDC_PORT)),
+                    (QStringList{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}));
+          EXPECT_EQ(d.GetDlgItemText(IDC_BAUD), "19200");
+          EXPECT_EQ(d.GetDlgItemText(IDC_DATA_BITS), "8");
+          EXPECT_EQ(entries(d.GetDlgItem(IDC_PARITY)), QStringList{"None"});
+          static_cast<QComboBox*>(d.GetDlgItem(IDC_DATA_BITS))->setCurrentText("7");
+          EXPECT_EQ(entries(d.GetDlgItem(IDC_PARITY)), QStringList{"Even"});
+          d.accept();
+        },
+        [&] { dialog.DoModal(); }));
+    EXPECT_EQ(dialog.settings().portName, "COM1");
+    EXPECT_EQ(dialog.settings().baudRate, 19200u);
+    EXPECT_EQ(dialog.settings().dataBits, 7);
+    EXPECT_EQ(dialog.settings().parity, 2);
+  }
+  using namespace platform::registry;
+  writeString(Hive::LocalMachine, platform::serial::kSerialCommKey, "/dev/ttyUSB3", "COM12");
+  writeString(Hive::LocalMachine, platform::serial::kSerialCommKey, "/dev/ttyS0", "COM3");
+  CCommSettingsDlg dialog;
+  EXPECT_TRUE(testsupport::whileModal<CCommSettingsDlg>(
+      [](CCommSettingsDlg& d) {
+        EXPECT_EQ(entries(d.GetDlgItem(IDC_PORT)), (QStringList{"COM12", "COM3"}));
+        d.reject();
+      },
+      [&] { dialog.DoModal(); }));
+}
+
+TEST_F(TerminalTest, ADirectionNeedsAnOpenPort) {
+  ASSERT_NE(view(), nullptr);
+  EXPECT_FALSE(radio(IDC_RECEIVE)->isEnabled());
+  view()->OnReceiveDirection();
+  view()->OnSendDirection();
+  EXPECT_EQ(prompt_.shownIds(), (std::vector<unsigned>{kTextPortNotOpen, kTextPortNotOpen}));
+  EXPECT_FALSE(radio(IDC_RECEIVE)->isChecked());
+  EXPECT_FALSE(radio(IDC_SEND)->isChecked());
+}
+
+TEST_F(TerminalTest, ReceivedRecordsAreSavedAsTheyArrivedAndASwitchClosesThePort) {
+  SimulatedInstrument instrument(
+      {{"personality", "road-alignment"},
+       {"sessions", json::array({json{{"download", {{"mark", "$"}, {"records", {"1000,0,99999999.999,3000,5000", "1100,1,500,3050,5080"}}}}}})}},
+      "COM1");
+  ASSERT_TRUE(instrument.started());
+  openPort();
+  ASSERT_TRUE(frame_->link().isOpen());
+  EXPECT_TRUE(radio(IDC_RECEIVE)->isChecked());
+  auto* kind = static_cast<QComboBox*>(view()->GetDlgItem(IDC_KIND));
+  ASSERT_EQ(kind->count(), 4);
+  kind->setCurrentIndex(2);
+  view()->OnKindChange();
+  instrument.nextSession();
+  ASSERT_TRUE(waitFor([&] { return view()->receivedRecords().size() >= 2; }));
+  const std::vector<std::string> records = view()->receivedRecords();
+  EXPECT_EQ(records[0], "1000,0,99999999.999,3000,5000");
+  EXPECT_EQ(records[1], "\r\n1100,1,500,3050,5080");
+
+  const std::string path = dir_.file("接收/平面定线.hln");
+  std::filesystem::create_directories(dir_.file("接收"));
+  EXPECT_TRUE(answerFileDialog(path, [&] { click(view()->GetDlgItem(IDC_SAVE_RECEIVED)); }));
+  EXPECT_EQ(dir_.read("接收/平面定线.hln"), records[0] + records[1]);
+
+  EXPECT_TRUE(frame_->ShowAlignmentEditor());
+  EXPECT_FALSE(frame_->link().isOpen());
+  EXPECT_TRUE(frame_->ShowTerminal());
+  EXPECT_EQ(static_cast<QPushButton*>(view()->GetDlgItem(IDC_OPEN_CLOSE))->text(), QString::fromUtf8("打开串口"));
+}
+
+TEST_F(TerminalTest, EachBadLineOfASendFileIsReportedAndTheRestIsLoaded) {
+  testsupport::PtyPair pty;
+  platform::registry::writeString(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
+                                  pty.slavePath(), "COM1");
+  openPort();
+  ASSERT_TRUE(frame_->link().isOpen());
+  radio(IDC_SEND)->click();
+  EXPECT_TRUE(view()->GetDlgItem(IDC_BROWSE)->isEnabled());
+  const std::string file = dir_.write("定线.hln",
+                                      "1000,0,99999999.999,3000,5000\r\n"
+                                      "1100,1,0,3050,5080\r\n"
+                                      "1200,2,500,3100,5150\r\n"
+                                      "1300,9,500,3100,5150\r\n"
+                                      "1400,3,99999999.999\r\n");
+  EXPECT_TRUE(answerFileDialog(file, [&] { click(view()->GetDlgItem(IDC_BROWSE)); }));
+  EXPECT_EQ(prompt_.shownIds(), (std::vector<unsigned>{kTextBadData, kTextBadData, kTextBadData}));
+  EXPECT_EQ(view()->sendLines(),
+            (std::vector<std::string>{"1000,0,99999999.999,3000,5000", "1200,2,500,3100,5150"}));
+  EXPECT_EQ(platform::ui::ControlMap::textOf(view()->GetDlgItem(IDC_SEND_FILE)), QString::fromUtf8("定线.hln"));
+}
+
+TEST_F(TerminalTest, AHangUpShowsTheMessageNamingThePortAndClosesTheView) {
+  SimulatedInstrument instrument(
+      {{"personality", "road-alignment"},
+       {"sessions", json::array({json{{"download", {{"mark", "!"}, {"records", {json{{"text", "1+0,2"}, {"fault", "hangup"}}}}}}}})}},
+      "COM1");
+  ASSERT_TRUE(instrument.started());
+  openPort();
+  instrument.nextSession();
+  ASSERT_TRUE(waitFor([&] { return !prompt_.shownIds().empty(); }));
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextLinkLost});
+  EXPECT_NE(prompt_.shown()[0].text.find("COM1"), std::string::npos);
+  EXPECT_FALSE(frame_->link().isOpen());
+  EXPECT_EQ(static_cast<QPushButton*>(view()->GetDlgItem(IDC_OPEN_CLOSE))->text(), QString::fromUtf8("打开串口"));
+  EXPECT_FALSE(radio(IDC_RECEIVE)->isEnabled());
+}
+
+}  // namespace
+}  // namespace halvo
