@@ -86,14 +86,32 @@ class PacedLine {
   long long receiveFree_ = 0;
 };
 
+// The road-alignment instrument's bytes: baud / 10 per second, each byte then its time.
+void sendPaced(int fd, const std::string& bytes, unsigned baud) {
+  for (char c : bytes) {
+    ssize_t n;
+    do {
+      n = ::write(fd, &c, 1);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+      ::write(fd, &c, 1);
+    }
+    const long ns = static_cast<long>(10'000'000'000LL / baud);
+    timespec t{ns / 1'000'000'000L, ns % 1'000'000'000L};
+    ::nanosleep(&t, nullptr);
+  }
+}
+
 // Sends chunks in order; true when one of them hangs the line up.
-bool sendChunks(int fd, const std::vector<simulator::AlignmentChunk>& chunks, PacedLine& line) {
+bool sendChunks(int fd, const std::vector<simulator::AlignmentChunk>& chunks, unsigned baud) {
   for (const simulator::AlignmentChunk& chunk : chunks) {
     if (chunk.pauseBeforeMs > 0) {
       timespec t{chunk.pauseBeforeMs / 1000, (chunk.pauseBeforeMs % 1000) * 1'000'000L};
       ::nanosleep(&t, nullptr);
     }
-    line.send(fd, chunk.bytes);
+    sendPaced(fd, chunk.bytes, baud);
     if (chunk.hangUp) return true;
   }
   return false;
@@ -107,8 +125,7 @@ std::string transcriptText(const std::vector<std::string>& lines) {
 
 // The road-alignment instrument: SIGUSR1 starts its next session. Its transcript is kept
 // up to date while it runs, so a test can wait for what the PC answered.
-bool runRoadAlignment(int master, simulator::AlignmentEngine& engine, PacedLine& line,
-                      const std::string& transcriptPath) {
+bool runRoadAlignment(int master, simulator::AlignmentEngine& engine, unsigned baud, const std::string& transcriptPath) {
   std::size_t written = 0;
   while (!g_stop) {
     if (!transcriptPath.empty() && engine.transcript().size() != written) {
@@ -116,14 +133,14 @@ bool runRoadAlignment(int master, simulator::AlignmentEngine& engine, PacedLine&
       platform::fs::atomicSave(transcriptPath, transcriptText(engine.transcript()));
     }
     bool hangUp = false;
-    if (g_nextSession.exchange(false)) hangUp = sendChunks(master, engine.start(), line);
+    if (g_nextSession.exchange(false)) hangUp = sendChunks(master, engine.start(), baud);
     pollfd p{master, POLLIN, 0};
     if (!hangUp && ::poll(&p, 1, 20) > 0) {
       char buffer[512];
       const ssize_t n = ::read(master, buffer, sizeof buffer);
-      if (n > 0) hangUp = sendChunks(master, engine.feed(std::string(buffer, static_cast<std::size_t>(n))), line);
+      if (n > 0) hangUp = sendChunks(master, engine.feed(std::string(buffer, static_cast<std::size_t>(n))), baud);
     }
-    if (!hangUp) hangUp = sendChunks(master, engine.tick(nowMs()), line);
+    if (!hangUp) hangUp = sendChunks(master, engine.tick(nowMs()), baud);
     if (hangUp) return true;
   }
   return false;
@@ -187,7 +204,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, onSignal);
   std::signal(SIGINT, onSignal);
   std::signal(SIGPIPE, SIG_IGN);
-  if (roadAlignment && runRoadAlignment(master, alignment, line, transcriptPath)) {
+  if (roadAlignment && runRoadAlignment(master, alignment, baud, transcriptPath)) {
     ::close(master);
     ::close(keeper);
     master = -1;
