@@ -9,6 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "format/editor/DraloExportDefaultsPage.h"
+#include "format/editor/DraloVariableFlagsPage.h"
+#include "format/editor/FormatDefaultsPage.h"
+#include "format/editor/FormatScalesPage.h"
+#include "format/editor/FormatUnitsPage.h"
 #include "platform/ui/View.h"
 
 class CDraloDoc;
@@ -54,6 +59,10 @@ class CDraloViewTree : public platform::ui::View {
   void OnPoolLoad();
   void OnPoolSave();
   void OnProperties();
+  // The format's scales, units and default texts (sheet "设置").
+  void OnFormatSettings();
+  // The profile's output defaults and flags (sheet "变量的默认设置").
+  void OnVariableDefaults();
 
   CUTreeCtrl* TreeCtrl() const { return m_pTreeCtrl.get(); }
   // The variable list window; null while none is open.
@@ -86,4 +95,11 @@ class CDraloViewTree : public platform::ui::View {
   format::CDocFormat* m_pFormat = nullptr;
   int m_nSelectedId = -1;
   std::unique_ptr<CInsertVariableDlg> m_pVariableList;
+
+  // The pages live as long as the view, so each sheet opens with what they last showed.
+  CFormatUnitsPage m_pageUnits;
+  CFormatScalesPage m_pageScales;
+  CFormatDefaultsPage m_pageDefaults;
+  CDraloExportDefaultsPage m_pageExportDefaults;
+  CDraloVariableFlagsPage m_pageFlags;
 };

@@ -7,18 +7,44 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "format/editor/DraloApp.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/MessageBoxType.h"
 #include "tools/testsupport/TestSupport.h"
 
 class CDraloDoc;
 class CMainFrame;
 
 namespace dralo::test {
+
+// Runs start, which opens a modal dialog of type Dialog; script acts on it and must end it.
+template <typename Dialog>
+void WithModal(const std::function<void(Dialog&)>& script, const std::function<void()>& start) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      ADD_FAILURE() << "no dialog of the expected kind is open";
+      if (QWidget* other = QApplication::activeModalWidget()) other->close();
+      return;
+    }
+    ran = true;
+    script(*dialog);
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the script left the dialog open";
+      dialog->EndDialog(platform::ui::IDCANCEL);
+    }
+  });
+  start();
+  EXPECT_TRUE(ran);
+}
 
 // The bytes of a file; empty when it cannot be read.
 std::string ReadBytes(const std::string& path);
