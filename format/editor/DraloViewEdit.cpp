@@ -545,6 +545,9 @@ const format::CDraloEditVar* CDraloViewEdit::Variable(int index) const {
 }
 
 void CDraloViewEdit::EditVariable() {
+  // Enter leaves the caret where it was: the token is selected as a double-click selects
+  // it, so that the count below ends with its end byte.
+  IsInToken(true, false);
   int start = 0, end = 0;
   Selection(start, end);
   const int number = CountTokens(m_text.left(end + 1));

@@ -28,7 +28,10 @@ namespace dralo::test {
 template <typename Dialog>
 void WithModal(const std::function<void(Dialog&)>& script, const std::function<void()>& start) {
   bool ran = false;
-  QTimer::singleShot(0, [&] {
+  // Owned here, so a dialog that never opens leaves no timer behind for later tests.
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
     if (!dialog) {
       ADD_FAILURE() << "no dialog of the expected kind is open";
@@ -42,6 +45,7 @@ void WithModal(const std::function<void(Dialog&)>& script, const std::function<v
       dialog->EndDialog(platform::ui::IDCANCEL);
     }
   });
+  timer.start(0);
   start();
   EXPECT_TRUE(ran);
 }
