@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <filesystem>
 
 #include "DraloFixture.h"
 #include "format/editor/DraloCommands.h"
@@ -220,6 +221,32 @@ TEST_F(SettingsSheetTest, ApplyToEveryFormatStoresProfileDefaultsThatANewFormatS
   EXPECT_EQ(Header(fresh, "#T"), "C");
   EXPECT_EQ(Header(fresh, "@Ds"), "n/a");
   EXPECT_EQ(Header(fresh, "@Df"), "-1");
+}
+
+TEST_F(SettingsSheetTest, AProfileThatCannotBeWrittenKeepsItsKeysAndTheSheetSaysWhy) {
+  ASSERT_TRUE(Start());
+  CDraloDoc* document = OpenFixture();
+  ASSERT_NE(document, nullptr);
+  const std::string before = ReadBytes(suite_.profilePath());
+  // The lock every write of Dralo.ini takes cannot be made.
+  const std::filesystem::path lock = std::filesystem::path(suite_.profilePath()).parent_path() / ".dralo.ini.lock";
+  std::filesystem::remove(lock);
+  ASSERT_TRUE(std::filesystem::create_directory(lock));
+  prompt_.clear();
+  WithSheet(*document, ID_FORMAT_SETTINGS, [](Sheet& sheet) {
+    auto& scales = *sheet.GetPage(0);
+    SetEditText(scales, CFormatScalesPage::IDC_ANGULAR, "3");
+    ClickCheck(scales, CFormatHeaderPage::IDC_APPLY_TO_ALL);
+    ClickOk(sheet);
+    EXPECT_FALSE(sheet.isVisible());
+  });
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{1104});
+  ASSERT_FALSE(prompt_.shown().empty());
+  EXPECT_NE(prompt_.shown().front().text.find(suite_.profilePath()), std::string::npos) << prompt_.shown().front().text;
+  EXPECT_EQ(ReadBytes(suite_.profilePath()), before);
+  // The format takes the value all the same.
+  EXPECT_EQ(Header(*document, "&W"), "3.00000000");
+  std::filesystem::remove(lock);
 }
 
 TEST_F(SettingsSheetTest, UnitsPageOpensInInstrumentUnitsModeWhenAnyCodeIsUnknown) {
