@@ -86,7 +86,10 @@ CDraloViewTree::~CDraloViewTree() { m_pTree->removeEventFilter(this); }
 
 CDraloDoc* CDraloViewTree::Doc() const { return static_cast<CDraloDoc*>(GetDocument()); }
 
-CDraloViewEdit* CDraloViewTree::Editor() const { return Doc() ? Doc()->GetEditView() : nullptr; }
+CDraloViewEdit* CDraloViewTree::Editor() const {
+  if (m_pEditor) return m_pEditor;
+  return Doc() ? Doc()->GetEditView() : nullptr;
+}
 
 void CDraloViewTree::OnInitialUpdate() {
   View::OnInitialUpdate();

@@ -6,6 +6,7 @@
 // document's format. It also runs the check before every save and builds the export
 // preview.
 
+#include <QPointer>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,9 @@ class CDraloViewTree : public platform::ui::View {
   void OnVariableDefaults();
 
   CUTreeCtrl* TreeCtrl() const { return m_pTreeCtrl.get(); }
+  // The editor pane of this tree's own window (a document may show in several windows).
+  void SetEditor(CDraloViewEdit* editor) { m_pEditor = editor; }
+  CDraloViewEdit* Editor() const;
   // The variable list window; null while none is open.
   CInsertVariableDlg* VariableList() const { return m_pVariableList.get(); }
   QTreeWidget* TreeWidget() const { return m_pTree; }
@@ -82,7 +86,6 @@ class CDraloViewTree : public platform::ui::View {
   void MarkStrings();
   void OnSelChanged();
   CDraloDoc* Doc() const;
-  CDraloViewEdit* Editor() const;
   // The section a slot belongs to: its parent's id at level 1, else its top node's.
   int SectionOfSelection() const;
   bool HasText(int blockId, std::string* applications = nullptr) const;
@@ -93,6 +96,7 @@ class CDraloViewTree : public platform::ui::View {
   void ShowVariableList(int section, int blockId);
 
   format::CDocFormat* m_pFormat = nullptr;
+  QPointer<CDraloViewEdit> m_pEditor;
   int m_nSelectedId = -1;
   std::unique_ptr<CInsertVariableDlg> m_pVariableList;
 
