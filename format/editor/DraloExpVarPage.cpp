@@ -65,22 +65,9 @@ void CDraloExpVarPage::BuildTemplate() {
   SetControl(IDC_NAME, name);
 
   QGridLayout* options = pages::AddGroup(area, "格式");
-  const struct {
-    int id;
-    const char* label;
-    unsigned list;  // 0: a digits edit
-  } rows[] = {{IDC_ALIGN, "排列：", pages::kAlignList},
-              {IDC_REPRESENTATION, "表达式：", pages::kRepresentationList},
-              {IDC_SIGN, "符号：", pages::kSignList},
-              {IDC_ALTERNATE, "可选格式：", pages::kAlternateList},
-              {IDC_WIDTH, "长度：", 0},
-              {IDC_PRECISION, "精度：", 0},
-              {IDC_FILL, "填充符：", pages::kFillList}};
-  for (const auto& row : rows) {
-    QWidget* control = row.list ? static_cast<QWidget*>(pages::NewListBox(area, row.list)) : pages::NewDigitsEdit(area);
-    pages::AddLabelledRow(options, row.label, control);
-    SetControl(row.id, control);
-  }
+  pages::AddFormatOptionRows(options,
+                             {IDC_ALIGN, IDC_REPRESENTATION, IDC_SIGN, IDC_ALTERNATE, IDC_WIDTH, IDC_PRECISION, IDC_FILL},
+                             [this](int id, QWidget* control) { SetControl(id, control); });
   connect(Box(IDC_ALIGN), qOverload<int>(&QComboBox::activated), this, [this] { OnAlignmentChanged(); });
 
   QGridLayout* unit = pages::AddGroup(area, "单位");

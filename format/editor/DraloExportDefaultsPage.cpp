@@ -43,22 +43,9 @@ QComboBox* CDraloExportDefaultsPage::Box(int id) const { return qobject_cast<QCo
 void CDraloExportDefaultsPage::BuildTemplate() {
   QWidget* area = TemplateArea();
   QGridLayout* grid = pages::AddGroup(area, "格式选项");
-  const struct {
-    int id;
-    const char* label;
-    unsigned list;  // 0: a digits edit
-  } rows[] = {{IDC_ALIGN, "排列：", pages::kAlignList},
-              {IDC_REPRESENTATION, "表达式：", pages::kRepresentationList},
-              {IDC_SIGN, "符号：", pages::kSignList},
-              {IDC_ALTERNATE, "可选格式：", pages::kAlternateList},
-              {IDC_WIDTH, "长度：", 0},
-              {IDC_PRECISION, "精度：", 0},
-              {IDC_FILL, "填充符：", pages::kFillList}};
-  for (const auto& row : rows) {
-    QWidget* control = row.list ? static_cast<QWidget*>(pages::NewListBox(area, row.list)) : pages::NewDigitsEdit(area);
-    pages::AddLabelledRow(grid, row.label, control);
-    SetControl(row.id, control);
-  }
+  pages::AddFormatOptionRows(grid,
+                             {IDC_ALIGN, IDC_REPRESENTATION, IDC_SIGN, IDC_ALTERNATE, IDC_WIDTH, IDC_PRECISION, IDC_FILL},
+                             [this](int id, QWidget* control) { SetControl(id, control); });
   connect(Box(IDC_ALIGN), qOverload<int>(&QComboBox::activated), this, [this] { OnAlignmentChanged(); });
   QGridLayout* apply = pages::AddGroup(area, "有效");
   auto* applyToAll = new QCheckBox(QString::fromUtf8("作用于每一格式"), apply->parentWidget());

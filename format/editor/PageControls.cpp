@@ -27,6 +27,24 @@ void AddLabelledRow(QGridLayout* grid, const char* label, QWidget* control) {
   grid->addWidget(control, row, 1);
 }
 
+void AddFormatOptionRows(QGridLayout* grid, const FormatOptionIds& ids,
+                         const std::function<void(int id, QWidget* control)>& registerControl) {
+  const struct {
+    int id;
+    const char* label;
+    unsigned list;  // 0: a digits edit
+  } rows[] = {{ids.align, "排列：", kAlignList},          {ids.representation, "表达式：", kRepresentationList},
+              {ids.sign, "符号：", kSignList},            {ids.alternate, "可选格式：", kAlternateList},
+              {ids.width, "长度：", 0},                   {ids.precision, "精度：", 0},
+              {ids.fill, "填充符：", kFillList}};
+  QWidget* parent = grid->parentWidget();
+  for (const auto& row : rows) {
+    QWidget* control = row.list ? static_cast<QWidget*>(NewListBox(parent, row.list)) : NewDigitsEdit(parent);
+    AddLabelledRow(grid, row.label, control);
+    registerControl(row.id, control);
+  }
+}
+
 QComboBox* NewListBox(QWidget* parent, unsigned listId) {
   auto* box = new QComboBox(parent);
   CDraloComboBox port(*box);

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <functional>
 
 class QGridLayout;
 class QGroupBox;
@@ -24,6 +25,15 @@ enum : unsigned {
 QGridLayout* AddGroup(QWidget* area, const char* title);
 // The label (right-aligned) and the control in the next row of the grid.
 void AddLabelledRow(QGridLayout* grid, const char* label, QWidget* control);
+
+// The ids a page's template gives the controls of its format options.
+struct FormatOptionIds {
+  int align, representation, sign, alternate, width, precision, fill;
+};
+// The format options in their rows: alignment, representation, sign and alternate format
+// boxes, width and precision edits, the fill character box; registerControl takes each.
+void AddFormatOptionRows(QGridLayout* grid, const FormatOptionIds& ids,
+                         const std::function<void(int id, QWidget* control)>& registerControl);
 
 QComboBox* NewListBox(QWidget* parent, unsigned listId);
 QLineEdit* NewDigitsEdit(QWidget* parent);

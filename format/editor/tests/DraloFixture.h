@@ -20,6 +20,10 @@
 #include "tools/testsupport/TestSupport.h"
 
 class CDraloDoc;
+
+namespace platform::ui {
+class PropertyPage;
+}  // namespace platform::ui
 class CMainFrame;
 
 namespace dralo::test {
@@ -49,6 +53,9 @@ void WithModal(const std::function<void(Dialog&)>& script, const std::function<v
   start();
   EXPECT_TRUE(ran);
 }
+
+// Replaces the text of edit id of page as typed keys.
+void SetEditText(platform::ui::PropertyPage& page, int id, const char* text);
 
 // The bytes of a file; empty when it cannot be read.
 std::string ReadBytes(const std::string& path);

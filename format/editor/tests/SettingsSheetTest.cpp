@@ -35,14 +35,6 @@ namespace {
 
 using Sheet = CDraloPropertySheet;
 
-void SetEditText(platform::ui::PropertyPage& page, int id, const char* text) {
-  auto* edit = qobject_cast<QLineEdit*>(page.GetDlgItem(id));
-  ASSERT_NE(edit, nullptr) << id;
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, QString::fromUtf8(text));
-}
-
 void ClickCheck(platform::ui::PropertyPage& page, int id) {
   auto* box = qobject_cast<QCheckBox*>(page.GetDlgItem(id));
   ASSERT_NE(box, nullptr) << id;
@@ -372,7 +364,7 @@ TEST_F(SettingsSheetTest, OutputDefaultsGoToEveryDataTypeAndToTheProfileWithAppl
   ASSERT_TRUE(Start());
   CDraloDoc* document = OpenFixture();
   ASSERT_NE(document, nullptr);
-  WithSheet(*document, ID_VARIABLE_DEFAULTS, [](Sheet& sheet) {
+  WithSheet(*document, ID_VARIABLE_DEFAULTS, [&](Sheet& sheet) {
     auto& page = *sheet.GetPage(0);
     EXPECT_EQ(page.GetDlgItemText(CDraloExportDefaultsPage::IDC_WIDTH), QStringLiteral("12"));
     QComboBox* align = List(page, CDraloExportDefaultsPage::IDC_ALIGN);
@@ -383,6 +375,14 @@ TEST_F(SettingsSheetTest, OutputDefaultsGoToEveryDataTypeAndToTheProfileWithAppl
     emit align->activated(1);
     // Left alignment takes no fill character.
     EXPECT_FALSE(page.GetDlgItem(CDraloExportDefaultsPage::IDC_FILL)->isEnabled());
+    // An empty precision is no number; an empty width is none.
+    prompt_.clear();
+    SetEditText(page, CDraloExportDefaultsPage::IDC_PRECISION, "");
+    ClickOk(sheet);
+    EXPECT_TRUE(sheet.isVisible());
+    ASSERT_EQ(prompt_.shown().size(), 1u);
+    EXPECT_EQ(prompt_.shown().front().text, "Please enter an integer.");
+    SetEditText(page, CDraloExportDefaultsPage::IDC_PRECISION, "3");
     SetEditText(page, CDraloExportDefaultsPage::IDC_WIDTH, "");
     ClickCheck(page, CDraloExportDefaultsPage::IDC_APPLY_TO_ALL);
     ClickOk(sheet);

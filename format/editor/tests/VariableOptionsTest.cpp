@@ -38,14 +38,6 @@ constexpr int kInsideSlopeDistance = 5;
 constexpr int kInsidePointNumber = 9;
 constexpr int kSlopeDistanceCode = 31;
 
-void SetEditText(platform::ui::PropertyPage& page, int id, const char* text) {
-  auto* edit = qobject_cast<QLineEdit*>(page.GetDlgItem(id));
-  ASSERT_NE(edit, nullptr) << id;
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, QString::fromUtf8(text));
-}
-
 void ClickOk(Sheet& sheet) { QTest::mouseClick(sheet.OkButton(), Qt::LeftButton); }
 
 class VariableOptionsTest : public DraloAppTest {
