@@ -28,12 +28,22 @@ inline constexpr unsigned WM_DRIVE_DONE = 0x40c;
 
 enum class MessageTarget { MainFrame, Progress, DeleteDialog };
 
+// What a file-service dialog shows of the item in hand (WM_TRANSFER_ITEM, WM_DELETE_ITEM):
+// a copy of the worker's record texts taken when the message is posted, so the dialog
+// never reads a record the worker is changing.
+struct ItemTexts {
+  std::string source;
+  std::string targetFolder;
+  int kindTextId = 0;
+};
+
 struct DriverMessage {
   unsigned id = 0;
   long long wParam = 0;
   long long lParam = 0;
   MessageTarget to = MessageTarget::MainFrame;
   std::string port;  // the driver's port, so the host finds the driver
+  ItemTexts item;
 };
 
 class MessageSink {
@@ -89,6 +99,14 @@ class DriverTree {
   virtual std::vector<TreeItem> children(TreeItem item) const = 0;
   virtual void deleteItem(TreeItem item) = 0;
   virtual void collapse(TreeItem item) = 0;
+  // For drivers that merge listings into the tree: a node's text and parent, and an insert
+  // after a sibling (kNoItem: as the first child). The defaults suit trees that keep no
+  // order of their own.
+  virtual std::string itemText(TreeItem) const { return {}; }
+  virtual TreeItem parent(TreeItem) const { return kNoItem; }
+  virtual TreeItem insertItemAfter(TreeItem parent, TreeItem, const std::string& text, int image) {
+    return insertItem(parent, text, image);
+  }
 };
 
 // The tree in memory, for tests and for hosts without a window.
@@ -101,7 +119,11 @@ class MemoryTree : public DriverTree {
   std::vector<TreeItem> children(TreeItem item) const override;
   void deleteItem(TreeItem item) override;
   void collapse(TreeItem item) override;
+  std::string itemText(TreeItem item) const override { return text(item); }
+  TreeItem parent(TreeItem item) const override;
+  TreeItem insertItemAfter(TreeItem parent, TreeItem after, const std::string& text, int image) override;
   std::string text(TreeItem item) const;
+  int image(TreeItem item) const;
 
  private:
   struct Node {
@@ -111,6 +133,7 @@ class MemoryTree : public DriverTree {
     TreeItemData data = 0;
   };
   std::map<TreeItem, Node> nodes_;
+  std::map<TreeItem, std::vector<TreeItem>> children_;  // in sibling order
   TreeItem next_ = 1;
 };
 

@@ -49,7 +49,7 @@ int RecordLink::OpenPort(const LinkSettings& settings) {
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    receiving_ = uploading_ = purgeRequested_ = false;
+    receiving_ = uploading_ = false;
     receive_.clear();
     upload_.start({});
   }
@@ -102,22 +102,19 @@ void RecordLink::clearReceiveBuffer() {
 }
 
 void RecordLink::purgeQueues() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  purgeRequested_ = true;
+  // At once, not at the worker's next pass: bytes the instrument sends after this call
+  // must not be thrown away with the old ones. The descriptor stays while the worker runs.
+  if (open_) port_.purge(platform::serial::kPurgeInput | platform::serial::kPurgeOutput);
 }
 
 void RecordLink::run() {
   while (!stop_) {
     Mode mode;
-    bool purge;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       mode = receiving_ ? Mode::Receive : uploading_ ? Mode::Upload : Mode::Idle;
-      purge = purgeRequested_;
-      purgeRequested_ = false;
     }
     platform::serial::Status status;
-    if (purge) status = port_.purge(platform::serial::kPurgeInput | platform::serial::kPurgeOutput);
     std::string bytes;
     if (status && mode != Mode::Idle) status = port_.read(kReadChunk, bytes);
     if (mode == Mode::Idle && status) std::this_thread::sleep_for(std::chrono::milliseconds(kReadWaitMs));

@@ -53,7 +53,7 @@ class RecordLink {
   const std::string& lastError() const { return lastError_; }
   bool portOpenFailed() const { return portOpenFailed_; }
 
-  // What the view sets; each takes effect at the worker's next pass.
+  // What the view sets; each takes effect at the worker's next pass (a purge at once).
   void setRecordMark(const std::string& mark);
   void setReceiving(bool receiving);  // receiving also ends an upload
   void setSending();                  // receive flag off; an upload running goes on
@@ -66,7 +66,7 @@ class RecordLink {
   void run();
 
   RecordLinkEvents& events_;
-  platform::serial::Port port_;  // used by the worker alone while it runs
+  platform::serial::Port port_;  // read and written by the worker alone; purged from the window thread
   std::thread worker_;
   std::atomic<bool> open_{false};
   std::atomic<bool> stop_{false};
@@ -76,7 +76,6 @@ class RecordLink {
   std::mutex mutex_;  // guards the fields below
   bool receiving_ = false;
   bool uploading_ = false;
-  bool purgeRequested_ = false;
   ReceivePass receive_;
   UploadPass upload_;
 };

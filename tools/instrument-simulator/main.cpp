@@ -8,6 +8,7 @@
 
 #include "tools/instrument-simulator/AlignmentEngine.h"
 #include "tools/instrument-simulator/Engine.h"
+#include "tools/instrument-simulator/FileService.h"
 #include "platform/fs/AtomicSave.h"
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <poll.h>
 #include <cstdint>
@@ -39,8 +41,13 @@ std::uint64_t nowMs() {
   return static_cast<std::uint64_t>(t.tv_sec) * 1000u + static_cast<std::uint64_t>(t.tv_nsec) / 1'000'000u;
 }
 
-// Bytes go out at baud / 10 per second, as on a line with start and stop bits.
+// Bytes go out at baud / 10 per second, as on a line with start and stop bits. Each byte
+// waits for its own moment from the start of the burst, so the time a sleep oversleeps is
+// not added up over long replies.
 void sendPaced(int fd, const std::string& bytes, unsigned baud) {
+  const long long perByte = 10'000'000'000LL / baud;
+  timespec due{};
+  ::clock_gettime(CLOCK_MONOTONIC, &due);
   for (char c : bytes) {
     ssize_t n;
     do {
@@ -51,9 +58,11 @@ void sendPaced(int fd, const std::string& bytes, unsigned baud) {
       ::poll(&p, 1, 100);
       ::write(fd, &c, 1);
     }
-    const long ns = static_cast<long>(10'000'000'000LL / baud);
-    timespec t{ns / 1'000'000'000L, ns % 1'000'000'000L};
-    ::nanosleep(&t, nullptr);
+    const long long next = due.tv_nsec + perByte;
+    due.tv_sec += static_cast<time_t>(next / 1'000'000'000LL);
+    due.tv_nsec = static_cast<long>(next % 1'000'000'000LL);
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
+    }
   }
 }
 
@@ -132,6 +141,9 @@ int main(int argc, char** argv) {
   if (baud == 0) baud = scenario.value("baud", 9600u);
   if (baud == 0) baud = 9600;
   const bool roadAlignment = scenario.value("personality", std::string()) == "road-alignment";
+  std::unique_ptr<simulator::FileService> files;
+  if (!roadAlignment && scenario.contains("fileService"))
+    files = std::make_unique<simulator::FileService>(scenario["fileService"]);
   simulator::Engine engine(roadAlignment ? nlohmann::json::object() : scenario);
   simulator::AlignmentEngine alignment(roadAlignment ? std::move(scenario) : nlohmann::json::object());
 
@@ -167,7 +179,19 @@ int main(int argc, char** argv) {
     char buffer[512];
     const ssize_t n = ::read(master, buffer, sizeof buffer);
     if (n <= 0) continue;
-    const simulator::EngineOutput out = engine.feed(std::string(buffer, static_cast<std::size_t>(n)));
+    const std::string incoming(buffer, static_cast<std::size_t>(n));
+    simulator::EngineOutput out;
+    if (files) {
+      simulator::Routed routed = files->feed(incoming);
+      out = routed.out;
+      if (!routed.asciiBytes.empty() && !out.hangUp) {
+        const simulator::EngineOutput ascii = engine.feed(routed.asciiBytes);
+        out.bytes += ascii.bytes;
+        out.hangUp = ascii.hangUp;
+      }
+    } else {
+      out = engine.feed(incoming);
+    }
     sendPaced(master, out.bytes, baud);
     if (out.hangUp) {
       ::close(master);
@@ -178,10 +202,16 @@ int main(int argc, char** argv) {
   }
   if (master >= 0) ::close(master);
 
-  const std::string transcript = transcriptText(roadAlignment ? alignment.transcript() : engine.transcript());
+  std::vector<std::string> lines = roadAlignment ? alignment.transcript() : engine.transcript();
+  nlohmann::json state = roadAlignment ? alignment.state() : engine.state();
+  if (files) {
+    lines.insert(lines.end(), files->transcript().begin(), files->transcript().end());
+    state["fileService"] = files->state();
+  }
+  const std::string transcript = transcriptText(lines);
   bool ok = true;
   if (!transcriptPath.empty()) ok = static_cast<bool>(platform::fs::atomicSave(transcriptPath, transcript)) && ok;
   ok = static_cast<bool>(platform::fs::atomicSave(stateOut.empty() ? scenarioPath : stateOut,
-                                                  (roadAlignment ? alignment.state() : engine.state()).dump(2) + "\n")) && ok;
+                                                  state.dump(2) + "\n")) && ok;
   return ok ? 0 : 1;
 }

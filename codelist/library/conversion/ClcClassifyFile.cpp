@@ -1,11 +1,16 @@
 #include "codelist/library/conversion/ClcConverter.h"
 
+#include "codelist/library/conversion/ClcSupport.h"
+#include "maker/ivra015/Ivra015.h"
+#include "maker/tarn025/Tarn025.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/text/FileNameCase.h"
+#include "platform/text/GbkPath.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -50,6 +55,40 @@ void classifyTesk(std::string_view head, int& kind, int& flags) {
   }
 }
 
+// A code-list database that the database manager opens.
+int classifyDatabase(const std::string& native, int& kind, int& flags) {
+  short handle = -1;
+  if (!detail::openCodelistForReading(native, handle)) return ClcOk;
+  kind = ClcKindCodelistDatabase;
+  flags |= ClcCodelist;
+  return TRN_Close(handle) == TRN_OK ? ClcOk : ClcCloseFailed;
+}
+
+int seen = 0;  // what the records of the interchange file being classified showed
+
+short classifyRecord(short type, void*) {
+  switch (type) {
+    case 5: seen |= 0x01; return IVR_OK;
+    case 8: seen |= 0x02; return IVR_OK;
+    case 17: case 20: case 21: case 22:
+      seen |= 0x08;
+      return (seen & 0x02) ? IVR_OK : IVR_STOP;
+    case 34: seen |= 0x04; return IVR_STOP;
+    default: return IVR_OK;
+  }
+}
+
+int classifyIvra(const char* path, int& kind, int& flags) {
+  const std::string errorFile = detail::privateTempFile("ERR");
+  if (errorFile.empty()) return ClcFailed;
+  seen = 0;
+  IVR_Analyse(path, errorFile.c_str(), classifyRecord, IVR_MODE_READ, nullptr, nullptr);
+  if (seen & 0x01) kind = ClcKindIvra;
+  if ((seen & 0x08) && !(seen & 0x02)) flags |= ClcCodelist;
+  else if ((seen & 0x04) && (seen & 0x02)) flags = ClcPoints;
+  return detail::removeFile(errorFile) ? ClcOk : ClcCloseFailed;
+}
+
 }  // namespace
 
 int ClcClassifyFile(const char* path, int* kind, int* flags) {
@@ -57,6 +96,8 @@ int ClcClassifyFile(const char* path, int* kind, int* flags) {
   *kind = ClcKindUnknown;
   *flags = 0;
   const std::string extension = platform::text::fileNameLower(platform::fs::extension(path));
+  if (extension == "crf") return classifyDatabase(platform::fs::driveToNative(path), *kind, *flags);
+  if (extension == "ivr") return classifyIvra(path, *kind, *flags);
   std::size_t headSize = 0;
   if (extension == "tesk") headSize = 30;
   else if (extension == "cde") headSize = 15;

@@ -43,4 +43,17 @@ int ClcCheckIvraFile(const char* ivrPath, const char* teskPath, const char* erro
 int ClcConvertFileTesk(const char* cdePath, const char* teskPath, const char* errorFile, int flags);
 int ClcImportCdeCodelist(const char* teskPath, const char* crfPath, const char* errorFile, int flags);
 
+// The producer text every later interchange export writes into its header (at most 63
+// bytes are kept, never half a character); initially "Ivra Converter, Version 1.0".
+int ClcSetBanner(const char* text);
+// The current local time (from the process clock) as MJD, whole seconds.
+double ClcCurrentMjd();
+
+// Buffers of ClcSplitPath hold at most this many bytes with their end.
+inline constexpr int kClcPathSize = 260;
+// Splits a path into its drive and folder (with the last separator), the file name
+// without extension, and the extension with its dot. ClcMissingArgument for a null
+// argument, ClcFailed when a part does not fit its buffer.
+int ClcSplitPath(const char* path, char* folder, char* name, char* extension);
+
 }  // namespace clc

@@ -9,6 +9,7 @@
 // 2 layer, 3 code, 4 attribute.
 
 #include "codelist/library/model/CLException.h"
+#include "codelist/library/model/CLPageSetup.h"
 #include "codelist/library/model/CLStorage.h"
 #include "codelist/library/model/Codelist.h"
 #include "codelist/library/model/InitKDRExplorerView.h"
@@ -17,12 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// The page setup of printing; the print dialogs fill it.
-class CCLPageSetup {
- public:
-  virtual ~CCLPageSetup() = default;
-};
 
 struct CCLEnvironment {
   int layerViewEnabled = 0;

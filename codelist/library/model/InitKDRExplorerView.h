@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
-class CDocument;
+// The framework's document (platform/ui), named as the framework names it.
+namespace platform::ui {
+class Document;
+}
+using CDocument = platform::ui::Document;
 class CKDRTreeView;
 
 // What the object manager asks of the explorer view that owns it; the explorer view

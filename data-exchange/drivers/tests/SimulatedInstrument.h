@@ -19,7 +19,8 @@ namespace drivers::testing {
 
 class SimulatedInstrument {
  public:
-  SimulatedInstrument(const nlohmann::json& scenario, const std::string& comName) {
+  SimulatedInstrument(const nlohmann::json& scenario, const std::string& comName, unsigned baud = 38400) {
+    const std::string baudText = std::to_string(baud);
     scenarioPath_ = dir_.write("scenario.json", scenario.dump());
     int out[2];
     if (::pipe(out) != 0) return;
@@ -32,7 +33,7 @@ class SimulatedInstrument {
       const std::string state = dir_.file("state.json");
       const std::string transcript = dir_.file("transcript.txt");
       ::execl(program.c_str(), program.c_str(), "--scenario", scenarioPath_.c_str(), "--state-out", state.c_str(),
-              "--transcript", transcript.c_str(), "--baud", "38400", static_cast<char*>(nullptr));
+              "--transcript", transcript.c_str(), "--baud", baudText.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(out[1]);

@@ -1,7 +1,7 @@
 #include "platform/text/CrtFormat.h"
 #include "platform/text/Numbers.h"
 
-#include "tools/testsupport/TestSupport.h"
+#include "tools/testsupport/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +18,12 @@ namespace {
 class CommaLocale : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) return;
-    // Not installed: compile it into a private folder.
-    const std::string command = "localedef -i de_DE -f UTF-8 " + dir_.path() + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "no German locale can be made here";
-    locpath_ = std::make_unique<testsupport::ScopedEnv>("LOCPATH", dir_.path());
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "the German locale does not load";
+    locale_ = std::make_unique<testsupport::ScopedCommaLocale>();
+    if (!locale_->loaded()) GTEST_SKIP() << "no German locale can be made here";
   }
-  void TearDown() override { std::setlocale(LC_ALL, "C"); }
 
  private:
-  testsupport::TempDir dir_;
-  std::unique_ptr<testsupport::ScopedEnv> locpath_;
+  std::unique_ptr<testsupport::ScopedCommaLocale> locale_;
 };
 
 TEST_F(CommaLocale, NumbersKeepTheirPoint) {

@@ -1,4 +1,5 @@
 #include "codelist/library/conversion/ClcConverter.h"
+#include "codelist/library/conversion/tests/SampleCodelist.h"
 
 #include "platform/fs/DriveMap.h"
 #include "tools/testsupport/SpecialFiles.h"
@@ -49,6 +50,33 @@ TEST(ClassifyFile, KindAndContentFromExtensionAndFirstBytes) {
   }
 }
 
+TEST(ClassifyFile, DatabasesAndInterchangeFilesByWhatTheyHold) {
+  testsupport::TempDir dir;
+  clctest::writeSampleCodelist(dir.path(), "列表.crf");
+  const std::string database = dir.read("列表.crf");
+  const std::string codes = clctest::golden("sample-codelist.ivr");
+  const std::string points = clctest::golden("points-metres.ivr");
+  const ClassifyCase cases[] = {
+      {"列表.crf", database, ClcKindCodelistDatabase, ClcCodelist},
+      {"UPPER.CRF", database, ClcKindCodelistDatabase, ClcCodelist},
+      {"cut.crf", database.substr(0, 1000), ClcKindUnknown, 0},
+      {"text.crf", codes, ClcKindUnknown, 0},
+      {"codes.ivr", codes, ClcKindIvra, ClcCodelist},
+      {"points.IVR", points, ClcKindIvra, ClcPoints},
+      {"header.ivr", "HEADER,1,\"p\",\",\",\";\",3;\r\n", ClcKindIvra, 0},
+      {"noheader.ivr", codes.substr(codes.find("BLOCK")), ClcKindUnknown, 0},
+      {"database.ivr", database, ClcKindUnknown, 0},
+  };
+  for (const ClassifyCase& c : cases) {
+    const std::string path = c.name == std::string("列表.crf") ? dir.file(c.name) : dir.write(c.name, c.bytes);
+    int kind = -1;
+    int flags = -1;
+    EXPECT_EQ(ClcClassifyFile(path.c_str(), &kind, &flags), ClcOk) << c.name;
+    EXPECT_EQ(kind, c.kind) << c.name;
+    EXPECT_EQ(flags, c.flags) << c.name;
+  }
+}
+
 TEST(ClassifyFile, DrivePathsAndChinesePaths) {
   testsupport::TempDir dir;
   dir.write("数据/代码.tesk", kTesk8Code);
@@ -75,11 +103,6 @@ TEST(ClassifyFile, WhatCannotBeReadIsNotRecognised) {
   int kind = 0;
   int flags = 0;
   EXPECT_EQ(ClcClassifyFile(nullptr, &kind, &flags), ClcMissingArgument);
-}
-
-TEST(Conversions, AnswerNotImplementedUntilTheDatabaseJoins) {
-  EXPECT_EQ(ClcConvertFileTesk("a.cde", "b.tesk", nullptr, ClcCodelist), ClcWrongData);
-  EXPECT_EQ(ClcImportCdeCodelist(nullptr, "b.crf", nullptr, ClcCodelist), ClcMissingArgument);
 }
 
 }  // namespace

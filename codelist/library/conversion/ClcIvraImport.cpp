@@ -1,0 +1,181 @@
+// ClcAnalyseIvraFile: an interchange file checked whole, then read into a new code-list
+// database that replaces the target only when the import is complete.
+
+#include "codelist/library/conversion/ClcConverter.h"
+
+#include "codelist/library/conversion/ClcIvraAnalysis.h"
+#include "codelist/library/conversion/ClcSupport.h"
+#include "maker/ivra015/Ivra015.h"
+#include "maker/tarn025/Tarn025.h"
+#include "platform/text/CrtFormat.h"
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace clc {
+namespace {
+
+using detail::recordText;
+using detail::recordValue;
+
+// The import in progress (the analyser's callback carries no context).
+struct Import {
+  short handle = -1;
+  std::string title;
+  std::map<int, std::uint16_t> layers;  // interchange layer number -> record id
+  std::map<int, std::uint16_t> codes;   // interchange code number -> record id
+  std::vector<std::pair<int, std::string>> items;  // choice-list number, item
+};
+
+Import* current = nullptr;
+
+template <std::size_t N>
+bool put(char (&field)[N], const std::string& text) {
+  if (text.size() >= N) return false;
+  std::memcpy(field, text.data(), text.size());
+  return true;
+}
+
+bool importLayer(Import& import, const unsigned char* record) {
+  _TRN_LAYER layer{};
+  if (!put(layer.name, recordText(record, 2, 31))) return false;
+  short status = TRN_Add(import.handle, &layer);
+  if (status == TRN_EXISTS) status = TRN_Find(import.handle, &layer, TRN_KEY_LAYER_NAME, 1);
+  if (status != TRN_OK) return false;
+  import.layers[recordValue<std::int16_t>(record, 0)] = layer.id;
+  return true;
+}
+
+bool importHeader(Import& import, const unsigned char* record) {
+  _TRN_CODELIST header{};
+  _IVR_DATIME date{};
+  std::memcpy(&date, record + 92, sizeof date);
+  double mjd = 0.0;
+  if (date.year >= 1901) {
+    if (TRN_DTtoMJD(&date, &mjd) != TRN_OK) return false;
+  } else {
+    mjd = ClcCurrentMjd();
+  }
+  header.date = mjd;
+  header.templateId = recordValue<std::uint16_t>(record, 106);
+  return put(header.name, import.title) && put(header.author, recordText(record, 31, 31)) &&
+         TRN_Update(&header) == TRN_OK;
+}
+
+std::uint8_t objectType(std::int32_t code) {
+  switch (code) {
+    case 111: return 3;
+    case 112: return 2;
+    case 113: return 4;
+    default: return 1;
+  }
+}
+
+bool importCode(Import& import, const unsigned char* record) {
+  _TRN_THEMCODE code{};
+  const int layerNumber = recordValue<std::int16_t>(record, 46);
+  if (layerNumber != 0) {
+    const auto layer = import.layers.find(layerNumber);
+    if (layer == import.layers.end()) return false;
+    code.layerId = layer->second;
+  }
+  if (!put(code.code, recordText(record, 2, 9)) || !put(code.name, recordText(record, 11, 31))) return false;
+  code.objectType = objectType(recordValue<std::int32_t>(record, 42));
+  short status = TRN_Add(import.handle, &code);
+  if (status == TRN_OK) {
+    TRN_CODE_SHORTCUT shortcut{code.id, recordValue<std::uint16_t>(record, 48)};
+    if (shortcut.shortCut != 0 && TRN_Add(import.handle, &shortcut) != TRN_OK) return false;
+  } else if (status == TRN_EXISTS) {
+    status = TRN_Find(import.handle, &code, TRN_KEY_CODE_TEXT, 1);
+  }
+  if (status != TRN_OK) return false;
+  import.codes[recordValue<std::int16_t>(record, 0)] = code.id;
+  return true;
+}
+
+bool importAttribute(Import& import, const unsigned char* record) {
+  _TRN_ATTRIB attribute{};
+  const int codeNumber = recordValue<std::int16_t>(record, 39);
+  if (codeNumber == 0) {
+    _TRN_THEMCODE code{};
+    if (!put(code.code, recordText(record, 41, 9)) || TRN_Find(import.handle, &code, TRN_KEY_CODE_TEXT, 1) != TRN_OK)
+      return false;
+    attribute.codeId = code.id;
+  } else {
+    const auto code = import.codes.find(codeNumber);
+    if (code == import.codes.end()) return false;
+    attribute.codeId = code->second;
+  }
+  if (!put(attribute.name, recordText(record, 0, 31))) return false;
+  const std::int32_t valueType = recordValue<std::int32_t>(record, 31);
+  attribute.valueType = valueType == 101 ? 2 : valueType == 102 ? 3 : 1;
+  const std::uint8_t flags = record[76];
+  const int listNumber = recordValue<std::int16_t>(record, 50);
+  std::string text;
+  if ((flags & 0x01) && listNumber != 0) {
+    for (const auto& [number, item] : import.items) {
+      if (number != listNumber) continue;
+      if (attribute.flags & 0x01) text += '\x01';
+      text += item;
+      attribute.flags |= 0x01;
+    }
+  } else if (flags & 0x04) {
+    text = platform::text::crtFormat("%lf\x01%lf", recordValue<double>(record, 60), recordValue<double>(record, 68));
+    attribute.flags |= 0x02;
+  }
+  if (recordValue<std::int32_t>(record, 35) == 130) attribute.flags |= 0x04;
+  if (recordValue<std::int32_t>(record, 118) == 130) attribute.flags |= 0x10;
+  if (recordValue<std::int32_t>(record, 122) == 130) attribute.flags |= 0x30;
+  if (!(flags & 0x02)) {
+    attribute.flags |= 0x08;
+    if ((attribute.flags & 0x03) || attribute.valueType != 1) {
+      attribute.defaultValue = recordValue<double>(record, 52);
+    } else {
+      text = recordText(record, 77, 41);
+      attribute.defaultValue = 1.0;  // the record's mark of a default kept as text
+    }
+  }
+  if (!put(attribute.text, text)) return false;
+  const short status = TRN_Add(import.handle, &attribute);
+  return status == TRN_OK || status == TRN_EXISTS;
+}
+
+short importRecord(short type, void* data) {
+  if (!current || !data) return IVR_STOP;
+  const auto* record = static_cast<const unsigned char*>(data);
+  bool ok = true;
+  switch (type) {
+    case 17: ok = importLayer(*current, record); break;
+    case 19: current->items.emplace_back(recordValue<std::int16_t>(record, 0), recordText(record, 2, 30)); break;
+    case 20: ok = importHeader(*current, record); break;
+    case 21: ok = importCode(*current, record); break;
+    case 22: ok = importAttribute(*current, record); break;
+    default: break;
+  }
+  return ok ? IVR_OK : IVR_STOP;
+}
+
+}  // namespace
+
+int ClcAnalyseIvraFile(const char* ivrPath, const char* crfPath, const char* errorFile, int flags) {
+  if (!ivrPath || !crfPath) return ClcMissingArgument;
+  const detail::AnalysisErrorFile errors(errorFile);
+  if (!(flags & ClcCodelist)) return ClcWrongData;
+  if (const int checked = detail::checkIvraFile(ivrPath, errors); checked != ClcOk) return checked;
+  detail::NewCodelistFile target(detail::nativePath(crfPath));
+  if (!target.open(0)) return ClcFailed;
+  Import import;
+  import.handle = target.handle();
+  import.title = target.title();
+  current = &import;
+  const short status = IVR_Analyse(ivrPath, errors.path(), importRecord, IVR_MODE_READ, nullptr, nullptr);
+  current = nullptr;
+  if (status != IVR_OK) return ClcFailed;
+  return target.finish() ? ClcOk : ClcFailed;
+}
+
+}  // namespace clc

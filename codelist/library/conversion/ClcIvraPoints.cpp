@@ -1,0 +1,99 @@
+// ClcCheckIvraFile: the points of an interchange file as 16-character Tesk records.
+
+#include "codelist/library/conversion/ClcConverter.h"
+
+#include "codelist/library/conversion/ClcIvraAnalysis.h"
+#include "codelist/library/conversion/ClcSupport.h"
+#include "maker/ivra015/Ivra015.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/text/CrtFormat.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+
+namespace clc {
+namespace {
+
+using detail::recordText;
+using detail::recordValue;
+
+struct PointOutput {
+  platform::fs::AtomicFile* file = nullptr;
+  char unit = '0';
+  double factor = 1.0;
+  int result = ClcOk;
+  bool writeFailed = false;
+};
+
+PointOutput* output = nullptr;
+
+// crtFormat without the compiler's printf check, which does not know the run-time's rule
+// that "%016s" pads with zeros.
+std::string formatUnchecked(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = platform::text::crtVFormat(format, args);
+  va_end(args);
+  return text;
+}
+
+std::string coordinateWord(int index, char unit, double value, int& result) {
+  std::string text = platform::text::crtFormat("%+017.0lf", value * 1000.0);
+  if (text.size() > 17) {
+    result = ClcValuesCut;
+    text.clear();
+  }
+  return platform::text::crtFormat("%d...%c%17s ", index, unit, text.c_str());
+}
+
+short writePoint(short type, void* data) {
+  if (!output || !data) return IVR_STOP;
+  const auto* record = static_cast<const unsigned char*>(data);
+  if (type == 6) {
+    const std::int32_t unit = recordValue<std::int32_t>(record, 12);
+    if (unit != 10 && unit != 12) {
+      output->result = ClcBadUnits;
+      return IVR_STOP;
+    }
+    output->unit = unit == 10 ? '0' : '1';
+    output->factor = unit == 10 ? 1.0 : 3.937 / 1.2;
+    return IVR_OK;
+  }
+  if (type != 34) return IVR_OK;
+  // Skipped: points marked so, and points without a position (never written as 0, 0).
+  if ((recordValue<std::uint16_t>(record, 192) & 0x01) || (record[194] & 0x01)) return IVR_OK;
+  std::string line = "*" + formatUnchecked("11....+%016s ", recordText(record, 4, 17).c_str());
+  // A point without a height gets no height word rather than a height of 0.
+  const int words = (record[194] & 0x02) ? 2 : 3;
+  const std::size_t offsets[3] = {28, 36, 44};
+  for (int i = 0; i < words; ++i)
+    line += coordinateWord(81 + i, output->unit, recordValue<double>(record, offsets[i]) * output->factor,
+                           output->result);
+  if (!output->file->write(line + "\r\n")) {
+    output->writeFailed = true;
+    return IVR_STOP;
+  }
+  return IVR_OK;
+}
+
+}  // namespace
+
+int ClcCheckIvraFile(const char* ivrPath, const char* teskPath, const char* errorFile, int flags) {
+  if (!ivrPath || !teskPath) return ClcMissingArgument;
+  const detail::AnalysisErrorFile errors(errorFile);
+  if (!(flags & ClcPoints)) return ClcWrongData;
+  if (const int checked = detail::checkIvraFile(ivrPath, errors); checked != ClcOk) return checked;
+  platform::fs::AtomicFile file(detail::nativePath(teskPath));
+  if (!file.isOpen()) return ClcFailed;
+  PointOutput points;
+  points.file = &file;
+  output = &points;
+  const short status = IVR_Analyse(ivrPath, errors.path(), writePoint, IVR_MODE_READ, nullptr, nullptr);
+  output = nullptr;
+  if (points.result == ClcBadUnits) return ClcBadUnits;
+  if (status != IVR_OK || points.writeFailed) return ClcFailed;
+  return file.commit() ? points.result : ClcCloseFailed;
+}
+
+}  // namespace clc

@@ -1,0 +1,62 @@
+#pragma once
+// What the conversions share: paths in the file system's form, private temporary files,
+// Tesk words of 8 characters, and a new code-list database file built under a temporary
+// name beside its target and put in place only when complete.
+
+#include "platform/fs/AtomicSave.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace clc::detail {
+
+// A suite path (drive form or native) as the file system takes it.
+std::string nativePath(const char* path);
+
+// A new empty file in the process's private temporary folder, its name starting with
+// prefix; empty when none can be made.
+std::string privateTempFile(const char* prefix);
+
+// Removes a file; true when it is gone (also when it never existed).
+bool removeFile(const std::string& nativeFile);
+
+// An 8-character Tesk word: "4<index>....+" and the value right-aligned, then a blank.
+std::string codeWord(unsigned index, std::string_view value);
+
+// A value for an 8-character word. Longer values are cut (cut set): texts to their first
+// 7 bytes (never half a character) and "~", other values to nothing.
+std::string wordValue(std::string_view value, bool isText, bool& cut);
+
+// The lines of a text file without their CR LF or LF (a last line without end included).
+std::vector<std::string_view> textLines(std::string_view text);
+
+// Opens a code-list database file for reading; true when the database manager opened it
+// (the handle is then the caller's to close).
+bool openCodelistForReading(const std::string& crfNative, short& handle);
+
+class NewCodelistFile {
+ public:
+  explicit NewCodelistFile(const std::string& crfNative);
+  ~NewCodelistFile();
+  NewCodelistFile(const NewCodelistFile&) = delete;
+  NewCodelistFile& operator=(const NewCodelistFile&) = delete;
+
+  // Creates the database (named after the target's title, dated now) and opens it for
+  // writing; false when that fails or the title does not fit a code-list name.
+  bool open(int templateId);
+  short handle() const { return handle_; }
+  // The code-list name: the target's file name without extension (GBK).
+  const std::string& title() const { return title_; }
+  // Closes the database and renames it over the target; false when either fails.
+  bool finish();
+
+ private:
+  platform::fs::ReplacementFile replacement_;
+  std::string target_;
+  std::string title_;
+  short handle_ = -1;
+  bool open_ = false;
+};
+
+}  // namespace clc::detail

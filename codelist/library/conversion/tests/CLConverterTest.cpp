@@ -1,0 +1,86 @@
+// The library's converter front end: banners, the choice of import, error files kept only
+// for listed errors, and the name of a code list in an interchange file.
+
+#include "codelist/library/conversion/CLConverter.h"
+#include "codelist/library/conversion/tests/SampleCodelist.h"
+#include "codelist/library/model/CLException.h"
+#include "platform/fs/Path.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CLConverter, BannerIsCutToSixtyBytesWithoutHalfACharacter) {
+  EXPECT_EQ(ConverterBanner("2.12"), "Kdr DLL, Version 2.12");
+  EXPECT_EQ(ConverterBanner(""), "Kdr DLL, Version ");
+  EXPECT_EQ(ConverterBanner(std::string(50, '9')), "Kdr DLL, Version " + std::string(43, '9'));
+  const std::string chinese = ConverterBanner(std::string(42, '1') + clctest::gbk("版本"));  // 17 + 42 = 59 bytes, then a 2-byte character
+  EXPECT_EQ(chinese, "Kdr DLL, Version " + std::string(42, '1'));
+}
+
+TEST(CLConverter, ExportsCarryTheBannerAndRemoveTheErrorFile) {
+  testsupport::TempDir dir;
+  clctest::writeSampleCodelist(dir.path(), "树木.crf");
+  dir.write("树木.crf.ERR", "old errors");
+  CCLConverter converter("9.8.7");
+  converter.ExportCodelistToIvra(dir.file("树木.crf"), dir.file("out.ivr"));
+  EXPECT_EQ(dir.read("out.ivr").rfind("HEADER,1,\"Kdr DLL, Version 9.8.7\",", 0), 0u);
+  EXPECT_FALSE(platform::fs::fileExists(dir.file("树木.crf.ERR")));
+  EXPECT_EQ(converter.ReadCodelistNameFromIvra(dir.file("out.ivr")), clctest::gbk("树木"));
+}
+
+TEST(CLConverter, ConvertChoosesByTheEndingWithoutRegardToCase) {
+  testsupport::TempDir dir;
+  dir.write("list.IVR", clctest::golden("sample-codelist.ivr"));
+  dir.write("old.Cde", clctest::golden("sample.cde"));
+  dir.write("note.txt", clctest::golden("sample-codelist.ivr"));
+  CCLConverter converter;
+  converter.Convert(dir.file("list.IVR"), dir.file("a.crf"));
+  EXPECT_TRUE(clctest::sqliteIntact(dir.file("a.crf")));
+  EXPECT_NO_THROW(converter.Convert(dir.file("note.txt"), dir.file("c.crf")));
+  EXPECT_FALSE(platform::fs::fileExists(dir.file("c.crf")));
+  try {
+    converter.Convert(dir.file("old.Cde"), dir.file("b.crf"));
+    FAIL() << "a cut value is reported";
+  } catch (const CCLConverterException& e) {
+    EXPECT_EQ(e.GetID(), 6);
+  }
+  // A cut value in the older list stops before the database is built.
+  EXPECT_FALSE(platform::fs::fileExists(dir.file("old.Cde.ERR")));
+  EXPECT_FALSE(platform::fs::fileExists(dir.file("b.crf")));
+}
+
+TEST(CLConverter, ListedErrorsKeepTheErrorFileAndNameIt) {
+  testsupport::TempDir dir;
+  std::string text = clctest::golden("sample-codelist.ivr");
+  text.replace(text.find("BLOCK,10,23,24;"), 15, "BLOCK,10,23,25;");
+  dir.write("bad.ivr", text);
+  dir.write("list.crf", "old");
+  CCLConverter converter;
+  try {
+    converter.ImportIvra(dir.file("bad.ivr"), dir.file("list.crf"));
+    FAIL() << "listed errors are reported";
+  } catch (const CCLConverterException& e) {
+    EXPECT_EQ(e.GetID(), 4);
+    EXPECT_NE(e.GetText().find(dir.file("bad.ivr.ERR")), std::string::npos) << e.GetText();
+  }
+  EXPECT_NE(dir.read("bad.ivr.ERR").find(dir.file("bad.ivr") + ":2: unknown field 25"), std::string::npos);
+  EXPECT_EQ(dir.read("list.crf"), "old");
+  EXPECT_EQ(converter.ReadCodelistNameFromIvra(dir.file("bad.ivr")), "");
+}
+
+TEST(CLConverter, MissingOrNameLessInterchangeFilesGiveNoName) {
+  testsupport::TempDir dir;
+  CCLConverter converter;
+  EXPECT_EQ(converter.ReadCodelistNameFromIvra(dir.file("missing.ivr")), "");
+  EXPECT_FALSE(platform::fs::fileExists(dir.file("missing.ivr.ERR")));
+  dir.write("points.ivr", clctest::golden("points-metres.ivr"));
+  EXPECT_EQ(converter.ReadCodelistNameFromIvra(dir.file("points.ivr")), "");
+  std::string text = clctest::golden("sample-codelist.ivr");
+  text.replace(text.find("2026-12-14 12:00:00"), 19, "2026-02-30 12:00:00");
+  dir.write("date.ivr", text);
+  EXPECT_EQ(converter.ReadCodelistNameFromIvra(dir.file("date.ivr")), "");
+}
+
+}  // namespace

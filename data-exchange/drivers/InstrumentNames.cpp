@@ -1,0 +1,111 @@
+#include "data-exchange/drivers/InstrumentNames.h"
+
+#include "data-exchange/drivers/DriverBoxes.h"
+#include "data-exchange/drivers/OstraE.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/ShortName.h"
+#include "platform/text/Gbk.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
+#include <set>
+#include <vector>
+
+namespace drivers {
+
+bool IsSafeEntryName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+  }
+  return true;
+}
+
+void RefuseEntryName(const std::string& name) {
+  std::string shown;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", u);
+      shown += hex;
+    } else {
+      shown += c;
+    }
+  }
+  ShowErrorWithDetail(312, 900, 312, "\"" + shown + "\"");
+}
+
+namespace {
+
+bool isOwnShortName(const std::string& name) {
+  return platform::fs::shortName83(name, nullptr) == platform::text::asciiUpper(name);
+}
+
+std::vector<std::string> folderNames(const std::string& nativeFolder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(nativeFolder.c_str())) {
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+std::string PcShortName(const std::string& nativeFolder, const std::string& name) {
+  if (isOwnShortName(name)) return name;
+  const std::vector<std::string> names = folderNames(nativeFolder);
+  std::set<std::string> taken;
+  for (const std::string& n : names)
+    if (isOwnShortName(n)) taken.insert(platform::text::asciiUpper(n));
+  const auto isTaken = [&taken](const std::string& candidate) { return taken.count(candidate) != 0; };
+  for (const std::string& n : names) {
+    if (isOwnShortName(n)) continue;
+    const std::string shortName = platform::fs::shortName83(n, isTaken);
+    if (n == name) return shortName;
+    taken.insert(shortName);
+  }
+  return platform::fs::shortName83(name, isTaken);
+}
+
+std::string MakeInstrumentFileName(const TransferInfo& info) {
+  if (!info.targetName.empty()) {
+    const std::string& name = info.targetName;
+    if (name.size() <= 12) return name;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return name.substr(0, 8);
+    return name.substr(0, std::min<std::size_t>(dot, 8)) + name.substr(dot);
+  }
+  const std::string native = platform::fs::driveToNative(info.source);
+  if (native.empty()) return {};
+  const std::size_t slash = native.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
+  const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+  if (FILE* f = std::fopen(native.c_str(), "rb")) {
+    std::fclose(f);
+    return PcShortName(folder, name);
+  }
+  return {};
+}
+
+std::string FormatEntryDate(std::uint16_t date, std::uint16_t time) {
+  const int year = ((date >> 9) + 80) % 100;
+  const int month = (date >> 5) & 15;
+  const int day = date & 31;
+  const int hour = (time >> 11) & 31;
+  const int minute = (time >> 5) & 63;
+  const int shownHour = hour % 12 == 0 ? 12 : hour % 12;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d-%02d %02d:%02d%c", year, month, day, shownHour, minute,
+                hour >= 12 ? 'p' : 'a');
+  return text;
+}
+
+}  // namespace drivers

@@ -1,0 +1,31 @@
+#pragma once
+// Names crossing between PC and instrument: which instrument entry names may become PC
+// names, the PC's short (8.3) names, the name a file gets on the instrument, and the date of
+// an instrument entry as the file information shows it.
+
+#include <cstdint>
+#include <string>
+
+namespace drivers {
+
+struct TransferInfo;
+
+// An instrument entry name that may name a PC file or folder: not empty, not "." or "..",
+// and without "/", "\", ":" or a control character.
+bool IsSafeEntryName(const std::string& name);
+// The box that refuses such a name, naming it.
+void RefuseEntryName(const std::string& name);
+
+// The short (8.3) name of the entry name in the native PC folder: a name that is 8.3
+// already is its own; another gets platform/fs's generated name, unique among the folder's
+// short names (the folder's 8.3 names first, then the others in byte order).
+std::string PcShortName(const std::string& nativeFolder, const std::string& name);
+
+// The name a file gets on the instrument: targetName, cut to 8.3 form when longer than 12
+// characters; without one, the short name of the PC file `source` (empty when not found).
+std::string MakeInstrumentFileName(const TransferInfo& info);
+
+// "yy-mm-dd hh:mm" and "a" or "p" on a 12-hour clock (00:05 is 12:05a, 12:30 is 12:30p).
+std::string FormatEntryDate(std::uint16_t date, std::uint16_t time);
+
+}  // namespace drivers

@@ -1,0 +1,193 @@
+#pragma once
+// COstraE and its two subclasses: the drivers of instruments reached through the
+// remote-command protocol library Lkr106 (maker/lkr106). They show the memory card (and for
+// COstraEE the code-list folder of the internal memory) as folders below the port's node and
+// list, rename, create, inspect, send, receive and delete files and folders there.
+//
+// Threads: everything but the workers runs on the host thread. A worker (upload, download,
+// delete) owns a copy of the TransferInfo record, reports by posted messages that carry
+// copies of the texts they show, and ends by leaving its end for the host, which runs
+// OnTransferDone (refresh, connection close) on its own thread (COstra::HandleWorkerEnd).
+
+#include "data-exchange/drivers/Ostra.h"
+#include "maker/lkr106/Lkr106.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace drivers {
+
+class COstraE;
+
+// The record a worker is given (complete before its start).
+struct TransferInfo {
+  DriverEvents* events = nullptr;
+  COstraE* driver = nullptr;
+  std::string readPath;     // upload: the PC file sent; download, delete: the source tree path
+  std::string targetName;   // upload: the name on the instrument; download: the PC name chosen
+  std::string source;       // the item in hand
+  std::string targetFolder; // the folder in hand
+  int kindTextId = 0;
+  int moveFlag = 0;
+};
+
+// The six texts of the file information dialog (CFileInfoDlg).
+struct FileInfo {
+  std::string name, location, size, date, type, format;
+};
+
+// What these drivers show besides message boxes: the initiating-communication dialog, the
+// progress and delete dialogs (their per-item and per-block updates come as messages), the
+// location warning and the icon of a file node. The defaults show nothing, ask the location
+// warning through platform/prompt and give every file the document image.
+class OstraEWindows {
+ public:
+  virtual ~OstraEWindows() = default;
+  virtual void showInit(int line1Id, int line2Id);
+  virtual void setInitLine(int line, int textId);
+  virtual bool initVisible();
+  virtual void hideInit();
+  virtual void showProgress(int captionId);
+  virtual void hideProgress();
+  virtual void showDelete(int messageId);
+  virtual void hideDelete();
+  // CLocationWarning: the two texts, source and target shortened to 45 characters; true on Yes.
+  virtual bool locationWarning(int titleId, int questionId, const std::string& source, const std::string& target);
+  virtual int fileIcon(const std::string& name);
+  virtual void showFileInfo(const FileInfo&) {}
+
+ private:
+  bool initShown_ = false;
+};
+
+// The settings library's view of the port (CUlmIni::GetInstrument and FindClass): the
+// instrument configured for a port and an instrument's class. With none installed the class
+// check of Open is skipped.
+class InstrumentSettings {
+ public:
+  virtual ~InstrumentSettings() = default;
+  virtual std::string configuredInstrument(const std::string& portName) = 0;
+  virtual std::string findClass(const std::string& instrument) = 0;
+};
+
+class COstraE : public COstra {
+ public:
+  explicit COstraE(DriverHost host, OstraEWindows* windows = nullptr, InstrumentSettings* settings = nullptr);
+  ~COstraE() override;
+
+  int SetPort(int port) override;
+  int Open(const std::string& portName, SETTINGS& settings) override;
+  void Close() override;
+  int InsertTree(DriverTree* tree, TreeItem portNode) override;
+  int RefreshTree(int afterOperation, int recurse) override;
+  int Transfer(const std::string& source, int sourceData, const std::string& target, int targetData, TreeItem item,
+               int moveFlag) override;
+  int Rename(const std::string& oldPath, const std::string& newPath, TreeItem item) override;
+  int CreateFolder(const std::string& path, TreeItem item) override;
+  int Delete(const std::string& path, TreeItem item) override;
+  void ShowFileInfo(const std::string& path) override;
+  int OnTransferDone(void* context, int aborted) override;
+  int IsAcceptedFile(const char* path, int kinds) override;
+  int IsAcceptedFolder(const char* path, int kinds) override;
+
+  virtual int Connect(const std::string& path);
+  virtual int StartUpload(std::string source, int sourceData, std::string target, int targetData);
+  virtual int StartDownload(std::string source, int sourceData, std::string target, int targetData);
+
+  int OpenConnection();
+  int CloseConnection();
+  int EndProtocol();
+  int CheckMedium();
+  int RefreshFolder(const std::string& dir, TreeItem node, int recurse);
+
+  int portIndex() const { return m_portIndex; }
+  int baudRate() const { return static_cast<int>(m_baudRate); }
+  bool cardPresent() const { return m_cardPresent != 0; }
+  TreeItem cardNode() const { return m_cardNode; }
+  OstraEWindows& windows() { return *windows_; }
+
+  // For the workers: a message to a dialog with a copy of the record's texts, the asker.
+  void PostItem(unsigned id, long long wParam, long long lParam, MessageTarget to, const TransferInfo& info);
+  AskerPort* asker() const { return host_.asker; }
+
+  // The two process-wide flags every instance shares.
+  static bool libraryInitialised();
+  static bool connectionOpen();
+
+ protected:
+  // The worker check, the tree and the "Memory Card" node every InsertTree starts with.
+  int InsertCardNode(DriverTree* tree, TreeItem portNode);
+  // Connects for an upload to target; a file node's target becomes its folder.
+  int ConnectUploadTarget(std::string& target, int targetData);
+  int FullRefresh();
+  int RefreshAfterOperation(int recurse);
+  virtual int RefreshInternalMemory(int r) { return r; }
+  // Starts work on a copy of m_transferInfo; its end (aborted when work gives false) goes
+  // to the host with endMessage.
+  int StartFileWorker(bool (*work)(TransferInfo&), unsigned endMessage);
+  void FillTransferInfo(const std::string& readPath, const std::string& targetName, int kindTextId, int moveFlag);
+
+  COM_PORT m_portIndex = 0;
+  COM_BAUD_RATE m_baudRate = COM_BAUD_9600;
+  int m_reportErrors = 0;
+  std::atomic<int> m_cardPresent{0};
+  TransferInfo m_transferInfo;
+  TreeItem m_cardNode = kNoItem;
+
+ private:
+  OstraEWindows defaultWindows_;
+  OstraEWindows* windows_;
+  InstrumentSettings* settings_;
+};
+
+class CRemvoF : public COstraE {
+ public:
+  using COstraE::COstraE;
+  int Open(const std::string& portName, SETTINGS& settings) override;
+  int InsertTree(DriverTree* tree, TreeItem portNode) override;
+  int RefreshTree(int afterOperation, int recurse) override;
+};
+
+class COstraEE : public COstraE {
+ public:
+  using COstraE::COstraE;
+  int InsertTree(DriverTree* tree, TreeItem portNode) override;
+  int StartUpload(std::string source, int sourceData, std::string target, int targetData) override;
+  TreeItem internalNode() const { return m_internalNode; }
+  TreeItem codeNode() const { return m_codeNode; }
+
+ protected:
+  int RefreshInternalMemory(int r) override;
+
+ private:
+  TreeItem m_internalNode = kNoItem;
+  TreeItem m_codeNode = kNoItem;
+};
+
+// The protocol drivers' message box for a library status: the title text as caption.
+void ShowProtocolError(int titleId, short status);
+
+// Tree path ("COM3: OstraE\Memory Card\DATA") to library path ("A:\DATA") in place; FALSE
+// (path unchanged) for no tree path, FALSE with only the rest for another medium.
+int TreePathToInstrumentPath(std::string& path);
+std::string MakeEntryName(const FIL_DSTAT& entry);
+void InsertSortedEntry(std::vector<FIL_DSTAT>& list, const FIL_DSTAT& entry);
+// Each applies TreePathToInstrumentPath and the library call. A library path over 63
+// characters is refused with a message naming it.
+int SetInstrumentDir(const std::string& path);
+int RemoveInstrumentDir(const std::string& path);
+int MakeInstrumentDir(const std::string& path);
+
+int CheckUploadFile(const std::string& source, const std::string& target, std::string* sendPath,
+                    std::string* sendName, int* kindTextId, OstraEWindows* windows = nullptr);
+int ConfirmDeleteItem(const std::string& path, int itemData, int isTreePath);
+int AskLocationWarning(const std::string& source, const std::string& target, int titleId, int questionId,
+                       OstraEWindows* windows = nullptr);
+
+// The workers' bodies (OstraEWorkers.cpp); false only after a cancel.
+bool UploadThread(TransferInfo& info);
+bool DownloadThread(TransferInfo& info);
+bool DeleteThread(TransferInfo& info);
+
+}  // namespace drivers

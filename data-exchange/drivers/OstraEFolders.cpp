@@ -1,0 +1,284 @@
+// COstraE on the UI thread: tree paths, the merge of an instrument folder into the tree,
+// rename, new folder, file information and the accepted targets.
+
+#include "data-exchange/drivers/DriverBoxes.h"
+#include "data-exchange/drivers/DriverTexts.h"
+#include "data-exchange/drivers/InstrumentNames.h"
+#include "data-exchange/drivers/OstraE.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/text/Gbk.h"
+
+#include <cctype>
+#include <deque>
+
+namespace drivers {
+
+namespace {
+
+constexpr std::size_t kLongestDirPath = 63;
+constexpr std::size_t kLongestInfoPath = 259;
+constexpr int kImageCallback = -1;
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string upTo(const std::string& path, std::size_t slash) {
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string trimRight(const char* field) {
+  std::string s = field;
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The library path a directory call gets, or a box naming a path that does not fit.
+bool dirPath(const std::string& path, std::string& library) {
+  library = path;
+  TreePathToInstrumentPath(library);
+  if (library.size() <= kLongestDirPath) return true;
+  ShowErrorWithDetail(312, 901, 312, library);
+  return false;
+}
+
+}  // namespace
+
+int TreePathToInstrumentPath(std::string& path) {
+  if (path.size() < 3 || platform::text::asciiUpper(path.substr(0, 3)) != "COM") return 0;
+  const std::size_t first = path.find('\\');
+  const std::string afterPort = first == std::string::npos ? std::string() : path.substr(first + 1);
+  const std::size_t second = afterPort.find('\\');
+  const std::string medium = afterPort.substr(0, second);
+  const std::string rest = second == std::string::npos ? std::string() : afterPort.substr(second + 1);
+  if (medium == text(287)) {
+    path = "A:\\" + rest;
+    return 1;
+  }
+  if (medium == text(288)) {
+    path = "C:\\" + rest;
+    return 1;
+  }
+  path = rest;
+  return 0;
+}
+
+std::string MakeEntryName(const FIL_DSTAT& entry) {
+  std::string name = trimRight(entry.name);
+  const std::string ext = trimRight(entry.ext);
+  if (!ext.empty()) name += "." + ext;
+  return name;
+}
+
+void InsertSortedEntry(std::vector<FIL_DSTAT>& list, const FIL_DSTAT& entry) {
+  const std::string name = MakeEntryName(entry);
+  if (name == "." || name == "..") return;
+  const bool folder = (entry.attribute & FIL_ATTR_DIRECTORY) != 0;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    const bool itFolder = (it->attribute & FIL_ATTR_DIRECTORY) != 0;
+    if ((itFolder == folder && MakeEntryName(*it) > name) || (folder && !itFolder)) {
+      list.insert(it, entry);
+      return;
+    }
+  }
+  list.push_back(entry);
+}
+
+int SetInstrumentDir(const std::string& path) {
+  std::string library;
+  return dirPath(path, library) && FIL_SetCurrDir(library.c_str()) == 0 ? 1 : 0;
+}
+
+int RemoveInstrumentDir(const std::string& path) {
+  std::string library;
+  if (!dirPath(path, library)) return 0;
+  const short status = FIL_RmDir(library.c_str());
+  if (status == 0) return 1;
+  ShowProtocolError(312, status);
+  return 0;
+}
+
+int MakeInstrumentDir(const std::string& path) {
+  std::string library;
+  return dirPath(path, library) && FIL_MkDir(library.c_str()) == 0 ? 1 : 0;
+}
+
+int COstraE::RefreshFolder(const std::string& dir, TreeItem node, int recurse) {
+  if (m_tree == nullptr || FIL_SetCurrDir(dir.c_str()) != 0) return 0;
+  std::vector<FIL_DSTAT> entries;
+  FIL_DSTAT entry;
+  short status = FIL_StartList("*.*", entry);
+  if (status != 0 && status != 3932) return 0;
+  while (status == 0) {
+    // A name that would break tree paths (a backslash) or PC paths never becomes a node.
+    if (IsSafeEntryName(MakeEntryName(entry))) InsertSortedEntry(entries, entry);
+    status = FIL_NextList(entry);
+  }
+  FIL_EndList();
+
+  std::deque<TreeItem> descend;
+  std::vector<TreeItem> kids = m_tree->children(node);
+  std::size_t cursor = 0;
+  TreeItem anchor = kNoItem;
+  for (const FIL_DSTAT& e : entries) {
+    const std::string name = MakeEntryName(e);
+    const bool folder = (e.attribute & FIL_ATTR_DIRECTORY) != 0;
+    while (cursor < kids.size() && m_tree->itemText(kids[cursor]) < name) m_tree->deleteItem(kids[cursor++]);
+    if (cursor < kids.size() && m_tree->itemText(kids[cursor]) == name) {
+      const TreeItem kept = kids[cursor++];
+      if (!folder && !m_tree->children(kept).empty()) ClearChildren(kept);
+      if (folder && recurse) descend.push_back(kept);
+      anchor = kept;
+      continue;
+    }
+    const int image = folder ? kImageCallback : windows_->fileIcon(name);
+    const bool pastEnd = cursor >= kids.size();
+    const TreeItem added =
+        pastEnd ? m_tree->insertItem(node, name, image) : m_tree->insertItemAfter(node, anchor, name, image);
+    m_tree->setItemData(added, folder ? tid::kCardFolder : tid::kCardFile);
+    if (folder) descend.push_back(added);
+    if (!pastEnd) anchor = added;
+  }
+  if (cursor < kids.size() && anchor == kNoItem) {
+    ClearChildren(node);
+  } else {
+    while (cursor < kids.size()) m_tree->deleteItem(kids[cursor++]);
+  }
+  for (TreeItem child : descend)
+    if (RefreshFolder(m_tree->itemText(child), child, 1)) FIL_SetCurrDir("..");
+  return 1;
+}
+
+int COstraE::Rename(const std::string& oldPath, const std::string& newPath, TreeItem item) {
+  if (!Connect(oldPath)) return 0;
+  m_sourceText = oldPath;
+  std::string oldLibrary = oldPath, newLibrary = newPath;
+  TreePathToInstrumentPath(oldLibrary);
+  TreePathToInstrumentPath(newLibrary);
+  const std::size_t slash = newLibrary.find_last_of('\\');
+  if (FIL_SetCurrDir(upTo(newLibrary, slash).c_str()) != 0) {
+    CloseConnection();
+    return 0;
+  }
+  const std::string newName = slash == std::string::npos ? newLibrary : newLibrary.substr(slash + 1);
+  FIL_DSTAT entry;
+  short status = FIL_StartList("*.*", entry);
+  if (status != 0 && status != 3932) {
+    CloseConnection();
+    return 0;
+  }
+  bool exists = false;
+  while (status == 0 && !exists) {
+    exists = platform::text::asciiUpper(MakeEntryName(entry)) == platform::text::asciiUpper(newName);
+    status = FIL_NextList(entry);
+  }
+  FIL_EndList();
+  if (exists) status = 3978;
+  else if (m_tree != nullptr && (m_tree->itemData(item) & TID_FOLDER) != 0)
+    status = FIL_RenDir(oldLibrary.c_str(), newLibrary.c_str());
+  else
+    status = FIL_Rename(oldLibrary.c_str(), newLibrary.c_str());
+  if (status == 0) {
+    m_moveFlag = 0;
+    m_transferItem = item;
+    RefreshTree(1, 0);
+  } else if (status == 3978) {
+    platform::prompt::Message m;
+    m.text = textUtf8(61446);
+    m.icon = platform::prompt::Icon::Warning;
+    m.stringId = 61446;
+    platform::prompt::show(m);
+  } else {
+    ShowProtocolError(312, status);
+  }
+  CloseConnection();
+  return status == 0 ? 1 : 0;
+}
+
+int COstraE::CreateFolder(const std::string& path, TreeItem item) {
+  if (!Connect(path)) return 0;
+  m_moveFlag = 0;
+  m_transferItem = item;
+  m_sourceText = upTo(path, path.find_last_of('\\'));
+  const int r = MakeInstrumentDir(path) ? RefreshTree(1, 1) : 0;
+  CloseConnection();
+  return r;
+}
+
+void COstraE::ShowFileInfo(const std::string& path) {
+  m_sourceText = path;
+  std::string library = path;
+  TreePathToInstrumentPath(library);
+  if (library.size() > kLongestInfoPath) {
+    ShowErrorWithDetail(312, 901, 312, library);
+    return;
+  }
+  if (!OpenConnection()) return;
+  FIL_DSTAT entry;
+  const short status = FIL_StartList(library.c_str(), entry);
+  if (status != 0) {
+    CloseConnection();
+    ShowProtocolError(312, status);
+    return;
+  }
+  FIL_EndList();
+  CloseConnection();
+
+  FileInfo info;
+  info.date = FormatEntryDate(entry.date, entry.time);
+  const std::size_t slash = path.find_last_of('\\');
+  if ((entry.attribute & FIL_ATTR_DIRECTORY) != 0) {
+    info.location = path;
+    info.type = textUtf8(356);
+  } else {
+    info.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    info.location = upTo(path, slash);
+    info.size = std::to_string(entry.size) + " " + textUtf8(354);
+    const std::size_t dot = library.rfind('.');
+    const std::size_t libSlash = library.find_last_of('\\');
+    const bool hasExt = dot != std::string::npos && (libSlash == std::string::npos || dot > libSlash);
+    const std::string ext = hasExt ? platform::text::asciiLower(library.substr(dot)) : std::string();
+    info.format = textUtf8(314);
+    if (!hasExt) {
+      info.type = textUtf8(423);
+    } else if (ext == text(392)) {
+      info.type = textUtf8(420);
+      info.format = textUtf8(351);
+    } else if (ext == text(394)) {
+      info.type = textUtf8(338) + "/" + textUtf8(420);
+      info.format = textUtf8(352);
+    } else if (ext == text(387)) {
+      info.type = textUtf8(338);
+      info.format = textUtf8(353);
+    } else if (ext == text(389)) {
+      info.type = textUtf8(344);
+    } else if (ext == text(390)) {
+      info.type = textUtf8(345);
+    } else {
+      info.type = platform::text::asciiUpper(ext.substr(1)) + " " + textUtf8(402);
+    }
+  }
+  windows_->showFileInfo(info);
+}
+
+int COstraE::IsAcceptedFile(const char* path, int kinds) {
+  if (path == nullptr) return 0;
+  const std::string p = path;
+  if (!endsWith(p, ".Tesk")) return 0;
+  const std::size_t slash = p.find_last_of('\\');
+  if (slash == std::string::npos || slash == 0) return 0;
+  const std::string folder = p.substr(0, slash);
+  if (endsWith(folder, "Tesk") && (kinds & (kKindFixpoints | kKindMeasurements)) != 0) return 1;
+  if (endsWith(folder, "CODE") && (kinds & kKindCodeLists) != 0) return 1;
+  return 0;
+}
+
+int COstraE::IsAcceptedFolder(const char* path, int kinds) {
+  if (path == nullptr) return 0;
+  const std::string p = path;
+  if (endsWith(p, "\\Tesk") && (kinds & (kKindFixpoints | kKindMeasurements)) != 0) return 1;
+  if (endsWith(p, "\\CODE") && (kinds & kKindCodeLists) != 0) return 1;
+  return 0;
+}
+
+}  // namespace drivers

@@ -1,0 +1,306 @@
+// COstraE's operations that start a worker (send, receive, delete), the end of a worker on
+// the host thread, the check a PC file passes before it is sent and the delete question.
+
+#include "data-exchange/application/fileutil/PathNames.h"
+#include "codelist/library/conversion/ClcConverter.h"
+#include "data-exchange/drivers/DriverBoxes.h"
+#include "data-exchange/drivers/DriverPaths.h"
+#include "data-exchange/drivers/DriverTexts.h"
+#include "data-exchange/drivers/InstrumentNames.h"
+#include "data-exchange/drivers/OstraE.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/Path.h"
+#include "platform/text/Gbk.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace drivers {
+
+namespace {
+
+int classify(const std::string& path, int* kind, int* content) { return clc::ClcClassifyFile(path.c_str(), kind, content); }
+
+bool endsWithNoCase(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() &&
+         platform::text::asciiUpper(s.substr(s.size() - tail.size())) == platform::text::asciiUpper(tail);
+}
+
+std::string afterLastBackslash(const std::string& path) {
+  const std::size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string upToLastBackslash(const std::string& path) {
+  const std::size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? path : path.substr(0, slash);
+}
+
+bool pcFileExists(const std::string& drivePath) {
+  const std::string native = platform::fs::driveToNative(drivePath);
+  return !native.empty() && platform::fs::fileExists(native);
+}
+
+void removePcFile(const std::string& drivePath) {
+  const std::string native = platform::fs::driveToNative(drivePath);
+  if (!native.empty()) std::remove(native.c_str());
+}
+
+}  // namespace
+
+void COstraE::PostItem(unsigned id, long long wParam, long long lParam, MessageTarget to, const TransferInfo& info) {
+  if (host_.messages == nullptr) return;
+  DriverMessage m{id, wParam, lParam, to, m_portName, ItemTexts{info.source, info.targetFolder, info.kindTextId}};
+  host_.messages->post(m);
+}
+
+int AskLocationWarning(const std::string& source, const std::string& target, int titleId, int questionId,
+                       OstraEWindows* windows) {
+  OstraEWindows fallback;
+  OstraEWindows& w = windows != nullptr ? *windows : fallback;
+  return w.locationWarning(titleId, questionId, fileutil::ShortenPath(source, 45), fileutil::ShortenPath(target, 45))
+             ? 1
+             : 0;
+}
+
+int CheckUploadFile(const std::string& source, const std::string& target, std::string* sendPath,
+                    std::string* sendName, int* kindTextId, OstraEWindows* windows) {
+  *sendPath = source;
+  if (pcFileExists(source)) {
+    const std::string native = platform::fs::driveToNative(source);
+    *sendName = PcShortName(platform::fs::directoryOf(native), platform::fs::fileName(native));
+  } else {
+    *sendName = afterLastBackslash(source);
+  }
+  int kind = clc::ClcKindUnknown, content = 0;
+  if (classify(source, &kind, &content) != 0) {
+    ShowError(312, 308, 0);
+    return 0;
+  }
+  const bool tesk = kind == clc::ClcKindTesk8 || kind == clc::ClcKindTesk16;
+  if (endsWithNoCase(target, "Tesk")) {
+    if (tesk) {
+      *kindTextId = 346;
+    } else if (kind == clc::ClcKindIvra && content == clc::ClcPoints) {
+      if (AskYesNo(253, 254, 333)) {
+        if (!MakeTempName(source, 388, sendPath)) return 0;
+        const int r = clc::ClcCheckIvraFile(source.c_str(), sendPath->c_str(), nullptr, clc::ClcPoints);
+        if (r != 0) {
+          ShowConversionError(r);
+          removePcFile(*sendPath);
+          return 0;
+        }
+        std::string title;
+        PathTitle(*sendName, &title);
+        *sendName = platform::text::asciiUpper(title + text(392));
+        *kindTextId = 346;
+      } else {
+        *kindTextId = 352;
+      }
+    } else if ((content & clc::ClcPoints) != 0) {
+      if (!AskLocationWarning(source, target, 245, 246, windows)) return 0;
+      *kindTextId = 346;
+    } else if ((content & clc::ClcCodelist) != 0) {
+      if (!AskLocationWarning(source, target, 247, 248, windows)) return 0;
+      *kindTextId = 346;
+    } else {
+      *kindTextId = 423;
+    }
+    return 1;
+  }
+  if (tesk) {
+    if (!AskLocationWarning(source, target, 245, 246, windows)) return 0;
+    *kindTextId = 346;
+  } else if ((content & clc::ClcCodelist) != 0) {
+    if (kind == clc::ClcKindCodelistDatabase) {
+      if (!endsWithNoCase(target, "CODE") && !AskLocationWarning(source, target, 247, 248, windows)) return 0;
+    } else if (!AskLocationWarning(source, target, 251, 252, windows)) {
+      return 0;
+    }
+    *kindTextId = 338;
+  } else {
+    *kindTextId = 423;
+  }
+  return 1;
+}
+
+int ConfirmDeleteItem(const std::string& path, int itemData, int isTreePath) {
+  std::string library = path;
+  if (isTreePath) TreePathToInstrumentPath(library);
+  if (library == "C:\\") return AskYesNo(279, 280, 302);
+  if (library.size() == 3 && library.compare(1, 2, ":\\") == 0) return AskYesNo(273, 274, 302);
+  if ((itemData & TID_FOLDER) != 0) return AskYesNoWithName(275, path, 276, 302);
+  return AskYesNoWithName(277, path, 278, 302);
+}
+
+int COstraE::Transfer(const std::string& source, int sourceData, const std::string& target, int targetData,
+                      TreeItem item, int moveFlag) {
+  m_transferItem = item;
+  m_moveFlag = moveFlag;
+  if ((sourceData & TID_INSTRUMENT) != 0) {
+    m_driveIndex = target.empty() ? -1 : std::toupper(static_cast<unsigned char>(target[0])) - 'A';
+    Post(WM_DRIVE_BUSY, m_driveIndex, 0, MessageTarget::MainFrame);
+    return StartDownload(source, sourceData, target, targetData);
+  }
+  if ((targetData & TID_INSTRUMENT) != 0) {
+    m_driveIndex = source.empty() ? -1 : std::toupper(static_cast<unsigned char>(source[0])) - 'A';
+    Post(WM_DRIVE_BUSY, m_driveIndex, 0, MessageTarget::MainFrame);
+    return StartUpload(source, sourceData, target, targetData);
+  }
+  return 0;
+}
+
+void COstraE::FillTransferInfo(const std::string& readPath, const std::string& targetName, int kindTextId,
+                               int moveFlag) {
+  m_transferInfo = TransferInfo{};
+  m_transferInfo.events = m_events.get();
+  m_transferInfo.driver = this;
+  m_transferInfo.readPath = readPath;
+  m_transferInfo.targetName = targetName;
+  m_transferInfo.source = m_sourceText;
+  m_transferInfo.targetFolder = m_targetText;
+  m_transferInfo.kindTextId = kindTextId;
+  m_transferInfo.moveFlag = moveFlag;
+}
+
+int COstraE::StartFileWorker(bool (*work)(TransferInfo&), unsigned endMessage) {
+  TransferInfo copy = m_transferInfo;
+  StartWorker(
+      [this, copy, work, endMessage]() mutable {
+        bool aborted = false;
+        if (!copy.events->cancel.isSet()) aborted = !work(copy);
+        SetWorkerEnd(&m_transferInfo, aborted);
+        copy.events->done.set();
+        Post(endMessage, 0, 0, MessageTarget::MainFrame);
+      },
+      &m_transferInfo);
+  return 1;
+}
+
+int COstraE::ConnectUploadTarget(std::string& target, int targetData) {
+  if (!Connect(target)) return 0;
+  if ((targetData & (TID_FOLDER | TID_ROOT)) == 0) {
+    target = upToLastBackslash(target);
+    if (m_tree != nullptr) m_transferItem = m_tree->parent(m_transferItem);
+  }
+  m_targetText = target;
+  return 1;
+}
+
+int COstraE::StartUpload(std::string source, int sourceData, std::string target, int targetData) {
+  if (!ConnectUploadTarget(target, targetData)) return 0;
+  m_sourceText = source;
+  std::string sendName;
+  if ((sourceData & (TID_FOLDER | TID_ROOT)) != 0) {
+    m_kindTextId = 356;
+  } else if (!CheckUploadFile(m_sourceText, m_targetText, &source, &sendName, &m_kindTextId, windows_)) {
+    CloseConnection();
+    return 0;
+  }
+  windows_->showProgress(336);
+  FillTransferInfo(source, afterLastBackslash(sendName), m_kindTextId, m_moveFlag);
+  return StartFileWorker(UploadThread, WM_SEND_ACTIVATE);
+}
+
+int COstraEE::StartUpload(std::string source, int sourceData, std::string target, int targetData) {
+  if ((targetData & TID_INTERNAL_MEMORY) == 0) return COstraE::StartUpload(source, sourceData, target, targetData);
+  if (!ConnectUploadTarget(target, targetData)) return 0;
+  m_sourceText = source;
+  int kind = clc::ClcKindUnknown, content = 0;
+  if (classify(source, &kind, &content) != 0) {
+    CloseConnection();
+    ShowError(312, 308, 0);
+    return 0;
+  }
+  int r = 0;
+  const bool codeList = (content & clc::ClcCodelist) != 0;
+  if (codeList && kind == clc::ClcKindCde) {
+    std::string temp;
+    r = MakeTempName(m_sourceText, 388, &temp) ? 0 : 1;
+    if (r == 0) r = clc::ClcConvertFileTesk(m_sourceText.c_str(), temp.c_str(), nullptr, clc::ClcCodelist);
+    if (r == 0) {
+      MakeTempName(m_sourceText, 387, &source);
+      r = clc::ClcImportCdeCodelist(temp.c_str(), source.c_str(), nullptr, clc::ClcCodelist);
+    }
+    if (!temp.empty()) removePcFile(temp);
+  } else if (codeList && kind == clc::ClcKindIvra) {
+    r = MakeTempName(m_sourceText, 387, &source)
+            ? clc::ClcAnalyseIvraFile(m_sourceText.c_str(), source.c_str(), nullptr, clc::ClcCodelist)
+            : 1;
+  } else if (!(codeList && kind == clc::ClcKindCodelistDatabase)) {
+    CloseConnection();
+    ShowError(223, 224, 0);
+    return 0;
+  }
+  if (r != 0) {
+    CloseConnection();
+    ShowConversionError(r);
+    return 0;
+  }
+  m_kindTextId = 338;
+  windows().showProgress(336);
+  FillTransferInfo(source, afterLastBackslash(source), m_kindTextId, m_moveFlag);
+  return StartFileWorker(UploadThread, WM_SEND_ACTIVATE);
+}
+
+int COstraE::StartDownload(std::string source, int sourceData, std::string target, int targetData) {
+  if (!Connect(source)) return 0;
+  std::string targetName;
+  if ((targetData & (TID_FOLDER | TID_ROOT)) == 0 || (targetData & TID_NAMED_FILE) != 0) {
+    if ((targetData & TID_NAMED_FILE) != 0) targetName = afterLastBackslash(target);
+    target = upToLastBackslash(target);
+    if (m_tree != nullptr) m_transferItem = m_tree->parent(m_transferItem);
+  }
+  m_targetText = target;
+  m_sourceText = source;
+  if ((sourceData & TID_FOLDER) != 0) {
+    m_kindTextId = 356;
+  } else {
+    static const struct {
+      const char* tail;
+      int id;
+    } kKinds[] = {{"Tesk", 346}, {"CRF", 338}, {"IVR", 352}, {"CFG", 347}, {"CRD", 344}, {"FRT", 348}, {"MDT", 345}};
+    m_kindTextId = 423;
+    for (const auto& k : kKinds)
+      if (endsWithNoCase(source, k.tail)) {
+        m_kindTextId = k.id;
+        break;
+      }
+  }
+  windows_->showProgress(337);
+  FillTransferInfo(m_sourceText, targetName, m_kindTextId, m_moveFlag);
+  return StartFileWorker(DownloadThread, WM_TRANSFER_ACTIVATE);
+}
+
+int COstraE::Delete(const std::string& path, TreeItem item) {
+  if (!Connect(path)) return 0;
+  m_transferItem = item;
+  m_moveFlag = 0;
+  m_sourceText = path;
+  const int itemData = m_tree != nullptr ? static_cast<int>(m_tree->itemData(item)) : 0;
+  if (!ConfirmDeleteItem(path, itemData, 1)) {
+    CloseConnection();
+    return 1;
+  }
+  windows_->showDelete(358);
+  m_targetText.clear();
+  FillTransferInfo(m_sourceText, std::string(), 419, 0);
+  m_transferInfo.targetFolder.clear();
+  return StartFileWorker(DeleteThread, WM_DELETE_ACTIVATE);
+}
+
+int COstraE::OnTransferDone(void* context, int aborted) {
+  if (!aborted) {
+    windows_->hideDelete();
+    windows_->hideProgress();
+  }
+  if (!m_transferInfo.readPath.empty() && m_transferInfo.readPath != m_sourceText) removePcFile(m_transferInfo.readPath);
+  const int drive = m_driveIndex.exchange(-1);
+  if (drive != -1) Post(WM_DRIVE_DONE, drive, 0, MessageTarget::MainFrame);
+  RefreshTree(1, m_moveFlag != 0 ? 1 : 0);
+  CloseConnection();
+  COstra::OnTransferDone(context, aborted);
+  return 1;
+}
+
+}  // namespace drivers

@@ -1,0 +1,517 @@
+// The protocol drivers' workers: sending PC files and folders to the instrument, receiving
+// instrument files and folders, deleting on the instrument. Each runs on its own copy of the
+// TransferInfo record, tests `cancel` before each block and each listed entry, and keeps PC
+// paths absolute (the process's current directory is every thread's).
+
+#include "data-exchange/application/fileutil/FileTree.h"
+#include "data-exchange/drivers/DriverBoxes.h"
+#include "data-exchange/drivers/DriverPaths.h"
+#include "data-exchange/drivers/DriverTexts.h"
+#include "data-exchange/drivers/InstrumentNames.h"
+#include "data-exchange/drivers/OstraE.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/Path.h"
+#include "platform/fs/RegularFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace drivers {
+
+namespace {
+
+// Outcome of one file or folder; the walkers pass Stopped and Cancelled up and end.
+enum class Outcome { Done, Skipped, Stopped, Cancelled };
+
+struct Walk {
+  Outcome worst = Outcome::Done;
+  void add(Outcome o) {
+    if (static_cast<int>(o) > static_cast<int>(worst)) worst = o;
+  }
+  bool ended() const { return worst == Outcome::Stopped || worst == Outcome::Cancelled; }
+  bool complete() const { return worst == Outcome::Done; }
+};
+
+bool cancelled(const TransferInfo& info) { return info.events->cancel.isSet(); }
+
+// A status after which no further call can succeed: the line or the card is gone, the
+// instrument no longer answers, or it has no room.
+bool endsTransfer(short status) {
+  return status == 3904 || status == 3905 || status == 3906 || status == 3928 || status == 3964;
+}
+
+Outcome failed(short status) {
+  ShowProtocolError(312, status);
+  return endsTransfer(status) ? Outcome::Stopped : Outcome::Skipped;
+}
+
+void invalidDrive() { ShowError(316, 317, 312); }
+
+std::string join(const std::string& folder, const std::string& name) {
+  std::string out;
+  JoinPath(folder, name, &out);
+  return out;
+}
+
+std::string libraryForm(const std::string& path) {
+  std::string library = path;
+  TreePathToInstrumentPath(library);
+  return library;
+}
+
+bool pcFolderExists(const std::string& drivePath) {
+  const std::string native = platform::fs::driveToNative(drivePath);
+  struct stat st {};
+  return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makePcFolder(const std::string& drivePath) {
+  const std::string native = platform::fs::driveToNative(drivePath);
+  if (native.empty()) return false;
+  if (::mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  return pcFolderExists(drivePath);
+}
+
+// ---- upload ---------------------------------------------------------------------------
+
+struct PcEntry {
+  std::string name;       // on the PC
+  std::string shortName;  // on the instrument
+};
+
+Outcome noRoom(const TransferInfo& info) {
+  const bool card = libraryForm(info.targetFolder).compare(0, 2, "A:") == 0;
+  ShowError(card ? 414 : 415, 416, 312);
+  return Outcome::Stopped;
+}
+
+Outcome UploadFile(TransferInfo& info, const std::string& pcPath) {
+  const std::string native = platform::fs::driveToNative(pcPath);
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (native.empty() || !platform::fs::openRegularFile(native, fd, size)) {
+    ShowError(312, 308, 312);
+    return Outcome::Skipped;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (size == 0) return Outcome::Skipped;
+  const std::string drive = libraryForm(info.targetFolder).substr(0, 2);
+  FIL_DEVINFO device;
+  if (const short status = FIL_InquireDevice(drive.c_str(), device); status != 0) return failed(status);
+  if (device.freeBytes < size) return noRoom(info);
+  info.driver->PostItem(WM_TRANSFER_ITEM, static_cast<long long>(size), 0, MessageTarget::Progress, info);
+  const std::string name = MakeInstrumentFileName(info);
+  FIL_HANDLE handle = 0;
+  if (FIL_Open(name.c_str(), FIL_MODE_READ, 0, handle) == 0) {
+    FIL_Close(handle);
+    if (!AskYesNo(355, 0, 0)) return Outcome::Skipped;
+  }
+  if (const short status = FIL_Open(name.c_str(), FIL_MODE_WRITE, 0, handle); status != 0) return failed(status);
+  std::uint64_t total = 0;
+  for (;;) {
+    FIL_BUFFER buffer;
+    const ssize_t n = ::read(fd, buffer.data, sizeof buffer.data);
+    if (n <= 0) break;
+    buffer.count = static_cast<unsigned short>(n);
+    if (cancelled(info)) {
+      FIL_Close(handle);
+      FIL_Delete(name.c_str());
+      return Outcome::Cancelled;
+    }
+    if (const short status = FIL_Write(handle, buffer, -1); status != 0) {
+      FIL_Close(handle);
+      FIL_Delete(name.c_str());
+      if (status == 3928) return noRoom(info);
+      return failed(status);
+    }
+    total += static_cast<std::uint64_t>(n);
+    info.driver->PostItem(WM_TRANSFER_SENT, static_cast<long long>(total), static_cast<long long>(size),
+                          MessageTarget::Progress, info);
+  }
+  if (const short status = FIL_Close(handle); status != 0) return failed(status);
+  return Outcome::Done;
+}
+
+Outcome UploadFolder(TransferInfo& info, const std::string& pcFolder);
+
+Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std::vector<PcEntry>& files,
+                      const std::vector<PcEntry>& folders) {
+  const std::string keptSource = info.source, keptTarget = info.targetFolder;
+  const std::string base = join(info.source, "\\");
+  Walk walk;
+  for (const PcEntry& f : files) {
+    info.source = base + f.name;
+    walk.add(UploadFile(info, join(pcFolder, f.name)));
+    if (walk.ended()) break;
+  }
+  for (const PcEntry& d : folders) {
+    if (walk.ended()) break;
+    MakeInstrumentDir(d.shortName);
+    const std::string pcSub = join(pcFolder, d.name);
+    if (!SetInstrumentDir(d.shortName)) {
+      walk.add(Outcome::Skipped);
+      continue;
+    }
+    if (!pcFolderExists(pcSub)) {
+      SetInstrumentDir("..");
+      walk.add(Outcome::Skipped);
+      continue;
+    }
+    info.targetFolder = join(keptTarget, "\\") + d.shortName;
+    info.source = base + d.name;
+    walk.add(UploadFolder(info, pcSub));
+    SetInstrumentDir("..");
+  }
+  info.source = keptSource;
+  info.targetFolder = keptTarget;
+  return walk.worst;
+}
+
+Outcome UploadFolder(TransferInfo& info, const std::string& pcFolder) {
+  const std::string native = platform::fs::driveToNative(pcFolder);
+  std::vector<std::string> names;
+  if (DIR* dir = native.empty() ? nullptr : ::opendir(native.c_str())) {
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<PcEntry> files, folders;
+  for (const std::string& n : names) {
+    if (cancelled(info)) return Outcome::Cancelled;
+    struct stat st {};
+    if (::lstat((native + "/" + n).c_str(), &st) != 0) continue;
+    PcEntry entry{n, PcShortName(native, n)};
+    if (S_ISDIR(st.st_mode)) folders.push_back(entry);
+    else files.push_back(entry);
+  }
+  return UploadEntries(info, pcFolder, files, folders);
+}
+
+// ---- download ---------------------------------------------------------------------------
+
+// Copies the whole of an existing PC file into the replacement, so an append keeps it.
+bool copyOldContent(const std::string& native, platform::fs::AtomicFile& out) {
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (!platform::fs::openRegularFile(native, fd, size)) return false;
+  char block[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    if (!out.write(std::string_view(block, static_cast<std::size_t>(n)))) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+Outcome DownloadFile(TransferInfo& info, const std::string& name, std::uint32_t size) {
+  const std::string pcName = info.targetName.empty() ? name : info.targetName;
+  const std::string pcPath = join(info.targetFolder, pcName);
+  const std::string native = platform::fs::driveToNative(pcPath);
+  info.driver->PostItem(WM_TRANSFER_ITEM, size, 0, MessageTarget::Progress, info);
+  if (native.empty()) {
+    invalidDrive();
+    return Outcome::Skipped;
+  }
+  bool append = false;
+  struct stat st {};
+  if (::lstat(native.c_str(), &st) == 0) {
+    const auto endsWith = [&name](const char* tail) {
+      const std::size_t n = std::strlen(tail);
+      return name.size() >= n && name.compare(name.size() - n, n, tail) == 0;
+    };
+    if ((info.kindTextId == 338 && endsWith(".CRF")) || endsWith(".Tesk") || endsWith(".CRD") || endsWith(".MDT")) {
+      AskerPort* asker = info.driver->asker();
+      const std::optional<int> choice = asker != nullptr ? asker->overwriteAppend(text(355)) : std::optional<int>();
+      if (!choice) return Outcome::Skipped;
+      append = *choice == 32773;
+    } else if (!AskYesNo(355, 0, 0)) {
+      return Outcome::Skipped;
+    }
+  }
+  FIL_HANDLE handle = 0;
+  if (const short status = FIL_Open(name.c_str(), FIL_MODE_READ, 0, handle); status != 0) return failed(status);
+  // The PC file changes only when the whole file has arrived: until then it goes to a
+  // replacement beside it that a cancel or a failure removes.
+  platform::fs::AtomicFile out(native);
+  if (!out.isOpen() || (append && !copyOldContent(native, out))) {
+    FIL_Close(handle);
+    ShowErrorWithDetail(233, 234, 312, pcPath + ": " + out.error());
+    return Outcome::Skipped;
+  }
+  std::uint64_t total = 0;
+  unsigned short count = FIL_BUFFER_SIZE;
+  short status = 0;
+  while (count == FIL_BUFFER_SIZE && status == 0) {
+    if (cancelled(info)) {
+      FIL_Close(handle);
+      return Outcome::Cancelled;
+    }
+    FIL_BUFFER buffer;
+    status = FIL_Read(handle, FIL_BUFFER_SIZE, buffer, -1);
+    if (status != 0 && status != 3924) {
+      FIL_Close(handle);
+      return failed(status);
+    }
+    count = buffer.count;
+    if (count > 0 && !out.write(std::string_view(buffer.data, count))) {
+      FIL_Close(handle);
+      ShowErrorWithDetail(233, 234, 312, pcPath + ": " + out.error());
+      return Outcome::Skipped;
+    }
+    total += count;
+    info.driver->PostItem(WM_TRANSFER_RECEIVED, static_cast<long long>(total), size, MessageTarget::Progress, info);
+  }
+  FIL_Close(handle);
+  if (const platform::fs::Result committed = out.commit(); !committed) {
+    ShowErrorWithDetail(233, 234, 312, committed.error);
+    return Outcome::Skipped;
+  }
+  if (info.moveFlag == 1) FIL_Delete(name.c_str());
+  return Outcome::Done;
+}
+
+struct InstrumentEntry {
+  std::string name;
+  std::uint32_t size = 0;
+};
+
+// Lists the current instrument folder into files and folders; names that may not become PC
+// names are refused (with a box naming them) and make the folder incomplete.
+Outcome ListInstrumentFolder(TransferInfo& info, std::vector<InstrumentEntry>& files,
+                             std::vector<InstrumentEntry>& folders) {
+  FIL_DSTAT entry;
+  short status = FIL_StartList("*.*", entry);
+  if (status != 0) {
+    FIL_EndList();
+    return endsTransfer(status) ? failed(status) : Outcome::Done;
+  }
+  Outcome outcome = Outcome::Done;
+  while (status == 0) {
+    if (cancelled(info)) {
+      FIL_EndList();
+      return Outcome::Cancelled;
+    }
+    const std::string name = MakeEntryName(entry);
+    const bool folder = (entry.attribute & FIL_ATTR_DIRECTORY) != 0;
+    if (folder && (name == "." || name == "..")) {
+      // the folder itself and its parent
+    } else if (!IsSafeEntryName(name)) {
+      RefuseEntryName(name);
+      outcome = Outcome::Skipped;
+    } else {
+      (folder ? folders : files).push_back(InstrumentEntry{name, entry.size});
+    }
+    status = FIL_NextList(entry);
+  }
+  FIL_EndList();
+  if (endsTransfer(status)) return failed(status);
+  return outcome;
+}
+
+Outcome DownloadFolder(TransferInfo& info);
+
+Outcome DownloadEntries(TransferInfo& info, const std::vector<InstrumentEntry>& files,
+                        const std::vector<InstrumentEntry>& folders) {
+  const std::string keptSource = info.source, keptTarget = info.targetFolder;
+  const std::string base = join(info.source, "\\");
+  Walk walk;
+  for (const InstrumentEntry& f : files) {
+    info.source = base + f.name;
+    walk.add(DownloadFile(info, f.name, f.size));
+    if (walk.ended()) break;
+  }
+  for (const InstrumentEntry& d : folders) {
+    if (walk.ended()) break;
+    const std::string pcSub = join(keptTarget, d.name);
+    if (!makePcFolder(pcSub) || !SetInstrumentDir(d.name)) {
+      walk.add(Outcome::Skipped);
+      continue;
+    }
+    info.targetFolder = pcSub;
+    info.source = base + d.name;
+    const Outcome sub = DownloadFolder(info);
+    walk.add(sub);
+    SetInstrumentDir("..");
+    if (info.moveFlag == 1 && sub == Outcome::Done) RemoveInstrumentDir(d.name);
+  }
+  info.source = keptSource;
+  info.targetFolder = keptTarget;
+  return walk.worst;
+}
+
+using EntriesWork = Outcome (*)(TransferInfo&, const std::vector<InstrumentEntry>&,
+                                const std::vector<InstrumentEntry>&);
+
+// Lists the current instrument folder and hands its files and folders to work.
+Outcome WalkInstrumentFolder(TransferInfo& info, EntriesWork work) {
+  std::vector<InstrumentEntry> files, folders;
+  Walk walk;
+  walk.add(ListInstrumentFolder(info, files, folders));
+  if (walk.ended()) return walk.worst;
+  walk.add(work(info, files, folders));
+  return walk.worst;
+}
+
+Outcome DownloadFolder(TransferInfo& info) { return WalkInstrumentFolder(info, DownloadEntries); }
+
+// ---- delete ---------------------------------------------------------------------------
+
+Outcome DeleteFolder(TransferInfo& info);
+
+Outcome DeleteEntries(TransferInfo& info, const std::vector<InstrumentEntry>& files,
+                      const std::vector<InstrumentEntry>& folders) {
+  const std::string keptSource = info.source;
+  const std::string base = join(info.source, "\\");
+  Walk walk;
+  for (const InstrumentEntry& f : files) {
+    info.source = base + f.name;
+    info.driver->PostItem(WM_DELETE_ITEM, 0, 0, MessageTarget::DeleteDialog, info);
+    if (const short status = FIL_Delete(f.name.c_str()); status != 0) walk.add(failed(status));
+    if (walk.ended()) break;
+  }
+  for (const InstrumentEntry& d : folders) {
+    if (walk.ended()) break;
+    if (!SetInstrumentDir(d.name)) continue;
+    info.source = base + d.name;
+    walk.add(DeleteFolder(info));
+    SetInstrumentDir("..");
+    if (!walk.ended()) RemoveInstrumentDir(d.name);
+  }
+  info.source = keptSource;
+  return walk.worst;
+}
+
+Outcome DeleteFolder(TransferInfo& info) { return WalkInstrumentFolder(info, DeleteEntries); }
+
+bool endsWithRoot(const std::string& path) { return path.size() >= 2 && path.compare(path.size() - 2, 2, ":\\") == 0; }
+
+}  // namespace
+
+bool UploadThread(TransferInfo& info) {
+  if (!SetInstrumentDir(info.targetFolder)) {
+    invalidDrive();
+    return true;
+  }
+  Outcome outcome = Outcome::Done;
+  if (endsWithRoot(info.source)) {
+    if (!pcFolderExists(info.source)) {
+      invalidDrive();
+      return true;
+    }
+    info.kindTextId = 356;
+    outcome = UploadFolder(info, info.source);
+  } else {
+    const std::string native = platform::fs::driveToNative(info.readPath);
+    struct stat st {};
+    if (native.empty() || ::stat(native.c_str(), &st) != 0) {
+      invalidDrive();
+      return true;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      const std::string name = PcShortName(platform::fs::directoryOf(native), platform::fs::fileName(native));
+      MakeInstrumentDir(name);
+      if (!SetInstrumentDir(name)) return true;
+      info.targetFolder = join(info.targetFolder, name);
+      info.kindTextId = 356;
+      outcome = UploadFolder(info, info.readPath);
+    } else {
+      outcome = UploadFile(info, info.readPath);
+    }
+  }
+  if (info.moveFlag == 1 && outcome == Outcome::Done && !fileutil::DeleteTree(info.source)) {
+    const std::string native = platform::fs::driveToNative(info.source);
+    if (!native.empty()) std::remove(native.c_str());
+  }
+  return outcome != Outcome::Cancelled;
+}
+
+bool DownloadThread(TransferInfo& info) {
+  const std::string path = libraryForm(info.source);
+  if (!pcFolderExists(info.targetFolder)) {
+    invalidDrive();
+    return true;
+  }
+  Outcome outcome = Outcome::Done;
+  if (endsWithRoot(path)) {
+    if (!SetInstrumentDir(info.source)) {
+      invalidDrive();
+      return true;
+    }
+    info.kindTextId = 356;
+    outcome = DownloadFolder(info);
+    return outcome != Outcome::Cancelled;
+  }
+  FIL_DSTAT entry;
+  const short status = FIL_StartList(path.c_str(), entry);
+  FIL_EndList();
+  if (status != 0) {
+    invalidDrive();
+    return true;
+  }
+  const std::string name = MakeEntryName(entry);
+  if (!IsSafeEntryName(name)) {
+    RefuseEntryName(name);
+    return true;
+  }
+  if ((entry.attribute & FIL_ATTR_DIRECTORY) == 0) {
+    const std::size_t slash = info.source.find_last_of('\\');
+    SetInstrumentDir(slash == std::string::npos ? info.source : info.source.substr(0, slash));
+    outcome = DownloadFile(info, name, entry.size);
+  } else {
+    const std::string pcSub = join(info.targetFolder, name);
+    if (makePcFolder(pcSub)) {
+      info.targetFolder = pcSub;
+      SetInstrumentDir(info.source);
+      info.kindTextId = 356;
+      outcome = DownloadFolder(info);
+      SetInstrumentDir("..");
+      if (info.moveFlag == 1 && outcome == Outcome::Done) RemoveInstrumentDir(info.source);
+    }
+  }
+  return outcome != Outcome::Cancelled;
+}
+
+bool DeleteThread(TransferInfo& info) {
+  const std::string path = libraryForm(info.source);
+  if (endsWithRoot(path)) {
+    if (!SetInstrumentDir(info.source)) return true;
+    return DeleteFolder(info) != Outcome::Cancelled;
+  }
+  FIL_DSTAT entry;
+  const short status = FIL_StartList(path.c_str(), entry);
+  if (status != 0) {
+    ShowProtocolError(312, status);
+    return true;
+  }
+  FIL_EndList();
+  if ((entry.attribute & FIL_ATTR_DIRECTORY) == 0) {
+    info.driver->PostItem(WM_DELETE_ITEM, 0, 0, MessageTarget::DeleteDialog, info);
+    if (const short s = FIL_Delete(path.c_str()); s != 0) ShowProtocolError(312, s);
+    return true;
+  }
+  if (!SetInstrumentDir(info.source)) return true;
+  const Outcome outcome = DeleteFolder(info);
+  SetInstrumentDir("..");
+  if (outcome != Outcome::Stopped && outcome != Outcome::Cancelled) RemoveInstrumentDir(info.source);
+  return outcome != Outcome::Cancelled;
+}
+
+}  // namespace drivers

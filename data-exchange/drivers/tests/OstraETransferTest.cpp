@@ -1,0 +1,350 @@
+// The protocol drivers' workers against the simulator's file service: folder trees both
+// ways, short names, the internal memory's code lists, deletion, and every fault ending with
+// a message and the source untouched.
+
+#include "RemoteInstrument.h"
+#include "data-exchange/drivers/InstrumentNames.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "platform/fs/AtomicSave.h"
+
+namespace drivers {
+namespace {
+
+using testing::RemoteInstrumentTest;
+namespace fs = std::filesystem;
+
+const std::string kCard = "COM7: OstraE\\Memory Card";
+
+std::string bytes(std::size_t n, unsigned seed) {
+  std::string out(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>((i * 31 + seed * 7 + (i >> 5)) & 0xFF);
+  return out;
+}
+
+std::set<std::string> namesIn(const std::string& folder) {
+  std::set<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.insert(e.path().filename().string());
+  return out;
+}
+
+class AnsweringAsker : public AskerPort {
+ public:
+  std::optional<std::string> enterName(const std::string&, const std::string&, const std::string&,
+                                       const std::vector<std::string>&) override {
+    return std::nullopt;
+  }
+  std::optional<int> overwriteAppend(const std::string&) override { return answer; }
+  std::optional<int> answer = 32772;
+};
+
+class OstraETransfer : public RemoteInstrumentTest {
+ protected:
+  int upload(COstraE& driver, const std::string& pcPath, int sourceData, const std::string& target = kCard,
+             int targetData = tid::kMemoryCard) {
+    const int started = driver.Transfer(pcPath, sourceData, target, targetData, child(port, "Memory Card"), 0);
+    if (started) EXPECT_TRUE(finish(driver));
+    return started;
+  }
+  int download(COstraE& driver, const std::string& source, int sourceData, const std::string& pcFolder,
+               int moveFlag = 0) {
+    const int started = driver.Transfer(source, sourceData, pcFolder, tid::kFolder, child(port, "Memory Card"), moveFlag);
+    if (started) EXPECT_TRUE(finish(driver));
+    return started;
+  }
+  int countMessages(unsigned id) const {
+    return static_cast<int>(std::count_if(messages.begin(), messages.end(), [id](const DriverMessage& m) { return m.id == id; }));
+  }
+  // Waits for the first message of this id, cancels the worker and takes its end message.
+  bool cancelAt(COstraE& driver, unsigned id) {
+    for (int i = 0; i < 6000; ++i) {
+      for (const DriverMessage& m : queue.drain())
+        if (m.id == id) {
+          driver.CancelTransfer();
+          return finish(driver);  // the cancelled worker's end message
+        }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+};
+
+TEST_F(OstraETransfer, AFolderTreeOf83NamesComesBackUnchanged) {
+  pc.write("TREE/A.TXT", bytes(1000, 1));
+  pc.write("TREE/B.BIN", bytes(900, 2));
+  pc.write("TREE/SUB/C.TXT", "11+0001\r\n");
+  pc.write("TREE/SUB/DEEP/D.DAT", bytes(5000, 3));
+  pc.write("TREE/SUB/e.txt", bytes(451, 4));
+  fs::create_directory(pc.file("BACK"));
+  start();
+  auto driver = openDriver();
+  ASSERT_EQ(upload(*driver, "D:\\TREE", tid::kFolder), 1);
+  EXPECT_TRUE(prompt.shown().empty());
+  EXPECT_TRUE(card.read("TREE/SUB/DEEP/D.DAT") == bytes(5000, 3));
+  EXPECT_NE(child(child(port, "Memory Card"), "TREE"), kNoItem) << "the card's node was refreshed";
+  ASSERT_EQ(download(*driver, kCard + "\\TREE", tid::kCardFolder, "D:\\BACK"), 1);
+  EXPECT_TRUE(prompt.shown().empty());
+  const std::string diff = "diff -r '" + pc.file("TREE") + "' '" + pc.file("BACK/TREE") + "'";
+  EXPECT_EQ(std::system(diff.c_str()), 0) << diff;
+  EXPECT_GT(countMessages(WM_TRANSFER_ITEM), 0);
+  EXPECT_FALSE(COstraE::connectionOpen());
+  EXPECT_FALSE(driver->workerRunning());
+}
+
+TEST_F(OstraETransfer, LongNamesArriveAsTheShortNamesOfAFatImage) {
+  const std::vector<std::string> names = {"A.TXT", "ABCDEFGHIJKL.crf", "Long report.txt", "job1.tesk",
+                                          "longfilename.txt", "longfilename2.txt", "report.final.txt"};
+  for (const std::string& n : names) pc.write("LONG/" + n, "x" + n);
+  start();
+  auto driver = openDriver();
+  ASSERT_EQ(upload(*driver, "D:\\LONG", tid::kFolder), 1);
+  EXPECT_TRUE(prompt.shown().empty());
+
+  // The same names copied into a FAT image in the same order (8.3 names first, then byte order).
+  testsupport::TempDir image;
+  const std::string fat = image.file("card.img");
+  ASSERT_EQ(std::system(("mkfs.fat -C '" + fat + "' 1440 >/dev/null").c_str()), 0) << "dosfstools";
+  for (const std::string& n : names) {
+    const std::string copy = "MTOOLS_SKIP_CHECK=1 mcopy -i '" + fat + "' '" + pc.file("LONG/" + n) + "' '::/" + n + "'";
+    ASSERT_EQ(std::system(copy.c_str()), 0) << copy;
+  }
+  const std::string listing = image.file("mdir.txt");
+  ASSERT_EQ(std::system(("MTOOLS_SKIP_CHECK=1 mdir -i '" + fat + "' ::/ > '" + listing + "'").c_str()), 0);
+  std::set<std::string> fatNames;
+  std::istringstream lines(image.read("mdir.txt"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.size() < 13 || line[0] == ' ' || line.compare(0, 9, "Directory") == 0) continue;
+    std::string base = line.substr(0, 8), ext = line.substr(9, 3);
+    base.erase(base.find_last_not_of(' ') + 1);
+    ext.erase(ext.find_last_not_of(' ') + 1);
+    fatNames.insert(ext.empty() ? base : base + "." + ext);
+  }
+  ASSERT_EQ(fatNames.size(), names.size());
+  EXPECT_EQ(namesIn(card.file("LONG")), fatNames);
+  EXPECT_EQ(card.read("LONG/ABCDEF~1.CRF"), "xABCDEFGHIJKL.crf");
+  EXPECT_EQ(card.read("LONG/LONGFI~2.TXT"), "xlongfilename2.txt");
+}
+
+TEST(OstraEInstrumentNames, ATargetNameLongerThan12IsCutTo83) {
+  struct Case {
+    const char* target;
+    const char* onInstrument;
+  };
+  for (const Case& c : {Case{"ABCDEFGHIJKL.crf", "ABCDEFGH.crf"}, Case{"ABCDEFGHIJKLMN", "ABCDEFGH"},
+                        Case{"SHORT.crf", "SHORT.crf"}, Case{"ABCDEFGH.crf", "ABCDEFGH.crf"}}) {
+    TransferInfo info;
+    info.targetName = c.target;
+    EXPECT_EQ(MakeInstrumentFileName(info), c.onInstrument) << c.target;
+  }
+}
+
+TEST(OstraEInstrumentNames, OnlySafeEntryNamesMayBecomePcNames) {
+  for (const char* bad : {"", ".", "..", "a\\b", "a/b", "C:X", "x\ry", "tab\tx"}) EXPECT_FALSE(IsSafeEntryName(bad)) << bad;
+  for (const char* good : {"JOB1.TESK", "...", "A~1.TXT", "作业.TXT"}) EXPECT_TRUE(IsSafeEntryName(good)) << good;
+}
+
+const char kTeskLine[] = "110001+00000001 81..00+00001000 \r\n";
+
+TEST_F(OstraETransfer, TheInternalMemoryTakesCodeListsOnly) {
+  pc.write("JOB1.tesk", kTeskLine);
+  pc.write("NOTES.txt", "notes");
+  pc.write("OLD.cde", "@new_lst_orig\r\n");
+  internal.write("CODE/.keep", "");
+  fs::remove(internal.file("CODE/.keep"));
+  start();
+  auto driver = openDriver<COstraEE>();
+  const std::string code = "COM7: OstraE\\Internal Memory\\CODE";
+  for (const char* refused : {"D:\\JOB1.tesk", "D:\\NOTES.txt"}) {
+    prompt.clear();
+    EXPECT_EQ(driver->Transfer(refused, tid::kFile, code, tid::kCodeFolder, driver->codeNode(), 0), 0) << refused;
+    EXPECT_EQ(countShown(224), 1) << "Only codelists can be sent to the internal memory!";
+    EXPECT_FALSE(COstraE::connectionOpen());
+  }
+  // An older code list is a code list: it goes to the conversion, never to the refusal.
+  prompt.clear();
+  if (driver->Transfer("D:\\OLD.cde", tid::kFile, code, tid::kCodeFolder, driver->codeNode(), 0)) EXPECT_TRUE(finish(*driver));
+  EXPECT_EQ(countShown(224), 0);
+  EXPECT_FALSE(COstraE::connectionOpen());
+}
+
+TEST_F(OstraETransfer, UploadChecksAskWhereAFileDoesNotBelong) {
+  pc.write("JOB1.tesk", kTeskLine);
+  pc.write("OLD.cde", "@new_lst_orig\r\n");
+  std::string sendPath, sendName;
+  int kind = 0;
+  EXPECT_EQ(CheckUploadFile("D:\\JOB1.tesk", kCard + "\\Tesk", &sendPath, &sendName, &kind, &windows), 1);
+  EXPECT_EQ(kind, 346);
+  EXPECT_TRUE(windows.warnings.empty());
+  EXPECT_EQ(sendName, "JOB1~1.TES") << "the short name the PC gives";
+  EXPECT_EQ(sendPath, "D:\\JOB1.tesk");
+  EXPECT_EQ(CheckUploadFile("D:\\JOB1.tesk", kCard + "\\CODE", &sendPath, &sendName, &kind, &windows), 1);
+  ASSERT_EQ(windows.warnings.size(), 1u);
+  EXPECT_EQ(windows.warnings[0].substr(0, 8), "245/246 ");
+  EXPECT_EQ(CheckUploadFile("D:\\OLD.cde", kCard + "\\CODE", &sendPath, &sendName, &kind, &windows), 1);
+  ASSERT_EQ(windows.warnings.size(), 2u);
+  EXPECT_EQ(windows.warnings[1].substr(0, 8), "251/252 ") << "an older code list the instrument cannot read";
+  EXPECT_EQ(kind, 338);
+  windows.warningAnswer = false;
+  EXPECT_EQ(CheckUploadFile("D:\\JOB1.tesk", kCard + "\\CODE", &sendPath, &sendName, &kind, &windows), 0);
+}
+
+TEST_F(OstraETransfer, NoRoomShowsItsMessageOnceAndSendsNothingMore) {
+  pc.write("UP/A1.TXT", bytes(1500, 1));
+  pc.write("UP/A2.TXT", bytes(1500, 2));
+  pc.write("UP/A3.TXT", bytes(1500, 3));
+  start({{"cardSize", 2000}});
+  auto driver = openDriver();
+  ASSERT_EQ(upload(*driver, "D:\\UP", tid::kFolder), 1);
+  EXPECT_EQ(countShown(416), 1) << "Upload will be stopped!";
+  EXPECT_EQ(prompt.shown().size(), 1u);
+  EXPECT_EQ(namesIn(card.file("UP")), (std::set<std::string>{"A1.TXT"}));
+  instrument->stop();
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [](const DriverMessage& m) { return m.id == WM_TRANSFER_ITEM; }), 1);
+}
+
+TEST_F(OstraETransfer, CancelRemovesThePartialFileOnTheSideBeingWritten) {
+  card.write("BIG.DAT", bytes(60000, 5));
+  pc.write("UP.DAT", bytes(60000, 6));
+  fs::create_directory(pc.file("IN"));
+  start();
+  auto driver = openDriver();
+  ASSERT_EQ(driver->Transfer(kCard + "\\BIG.DAT", tid::kCardFile, "D:\\IN", tid::kFolder, child(port, "Memory Card"), 0), 1);
+  ASSERT_TRUE(cancelAt(*driver, WM_TRANSFER_RECEIVED));
+  EXPECT_TRUE(fs::is_empty(pc.file("IN"))) << "no partial file, no temporary file";
+  EXPECT_EQ(driver->lastAborted(), 1);
+  EXPECT_TRUE(card.read("BIG.DAT") == bytes(60000, 5));
+
+  ASSERT_EQ(driver->Transfer("D:\\UP.DAT", tid::kFile, kCard, tid::kMemoryCard, child(port, "Memory Card"), 0), 1);
+  ASSERT_TRUE(cancelAt(*driver, WM_TRANSFER_SENT));
+  EXPECT_FALSE(fs::exists(card.file("UP.DAT"))) << "the partly written instrument file is deleted";
+  EXPECT_TRUE(pc.read("UP.DAT") == bytes(60000, 6));
+  EXPECT_FALSE(COstraE::connectionOpen());
+}
+
+TEST_F(OstraETransfer, ACancelledOrCompletedAppendKeepsTheOldContent) {
+  card.write("JOB1.CRD", bytes(30000, 7));
+  pc.write("IN/JOB1.CRD", "old content\r\n");
+  AnsweringAsker asker;
+  asker.answer = 32773;  // Append
+  start();
+  auto driver = std::make_unique<COstraE>(DriverHost{&queue, &asker, nullptr}, &windows);
+  SETTINGS settings;
+  settings.baudRate = "38400";
+  ASSERT_EQ(driver->Open("COM7", settings), 1);
+  port = tree.insertItem(kNoItem, "COM7", 0);
+  driver->InsertTree(&tree, port);
+  ASSERT_EQ(driver->Transfer(kCard + "\\JOB1.CRD", tid::kCardFile, "D:\\IN", tid::kFolder, child(port, "Memory Card"), 0), 1);
+  ASSERT_TRUE(cancelAt(*driver, WM_TRANSFER_RECEIVED));
+  EXPECT_EQ(pc.read("IN/JOB1.CRD"), "old content\r\n");
+  EXPECT_EQ(namesIn(pc.file("IN")), (std::set<std::string>{"JOB1.CRD"}));
+  ASSERT_EQ(download(*driver, kCard + "\\JOB1.CRD", tid::kCardFile, "D:\\IN"), 1);
+  EXPECT_TRUE(pc.read("IN/JOB1.CRD") == "old content\r\n" + bytes(30000, 7)) << ::testing::PrintToString(shownTexts());
+}
+
+struct Fault {
+  const char* name;
+  nlohmann::json fault;
+  unsigned messageId;  // the box shown (a library status)
+};
+
+class OstraEFaults : public OstraETransfer, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(OstraEFaults, ADownloadEndsWithAMessageAndTheSourceUntouched) {
+  card.write("DATA/A.DAT", bytes(2000, 8));
+  card.write("DATA/B.DAT", bytes(2000, 9));
+  fs::create_directory(pc.file("IN"));
+  start({{"faults", {GetParam().fault}}});
+  auto driver = openDriver();
+  prompt.clear();
+  ASSERT_EQ(download(*driver, kCard + "\\DATA", tid::kCardFolder, "D:\\IN", 1), 1);
+  EXPECT_EQ(countShown(GetParam().messageId), 1) << GetParam().name;
+  EXPECT_EQ(prompt.shown().size(), 1u) << GetParam().name << ::testing::PrintToString(shownTexts());
+  EXPECT_FALSE(fs::exists(pc.file("IN/DATA/A.DAT"))) << "no partial file";
+  instrument->stop();
+  EXPECT_TRUE(card.read("DATA/A.DAT") == bytes(2000, 8)) << "a move keeps a source that did not arrive";
+  EXPECT_FALSE(driver->workerRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OstraEFaults,
+    ::testing::Values(
+        Fault{"status", {{"call", "FIL_Read"}, {"kind", "status"}, {"status", 3920}}, 3920},
+        Fault{"garbled", {{"call", "FIL_Read"}, {"kind", "garble"}, {"times", 4}}, 3905},
+        Fault{"half", {{"call", "FIL_Read"}, {"kind", "drop"}, {"times", 4}}, 3905},
+        Fault{"hangup", {{"call", "FIL_Read"}, {"kind", "hangup"}}, 3906},
+        Fault{"pulled", {{"call", "FIL_Read"}, {"kind", "pullCard"}}, 3964}),
+    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+TEST_F(OstraETransfer, AGarbledReplyWithinTheRetriesIsNotNoticed) {
+  card.write("A.DAT", bytes(2000, 10));
+  fs::create_directory(pc.file("IN"));
+  start({{"faults", {{{"call", "FIL_Read"}, {"kind", "garble"}, {"times", 3}}}}});
+  auto driver = openDriver();
+  ASSERT_EQ(download(*driver, kCard + "\\A.DAT", tid::kCardFile, "D:\\IN"), 1);
+  EXPECT_TRUE(prompt.shown().empty());
+  EXPECT_TRUE(pc.read("IN/A.DAT") == bytes(2000, 10)) << "a repeated read is answered again, not read twice";
+}
+
+TEST_F(OstraETransfer, HostileInstrumentNamesAreRefusedAndNothingLandsOutsideTheTarget) {
+  card.write("DATA/GOOD.TXT", "good");
+  fs::create_directory(pc.file("IN"));
+  start({{"extraEntries",
+          {{{"folder", "A:\\DATA"}, {"name", ".."}, {"size", 4}},
+           {{"folder", "A:\\DATA"}, {"name", "a\\b"}, {"size", 4}},
+           {{"folder", "A:\\DATA"}, {"name", "x\ry"}, {"ext", "TXT"}, {"size", 4}}}}});
+  auto driver = openDriver();
+  const TreeItem data = child(child(port, "Memory Card"), "DATA");
+  EXPECT_EQ(texts(data), (std::vector<std::string>{"GOOD.TXT"})) << "the tree shows none of them";
+  prompt.clear();
+  ASSERT_EQ(download(*driver, kCard + "\\DATA", tid::kCardFolder, "D:\\IN"), 1);
+  EXPECT_EQ(countShown(900), 3);
+  const std::vector<std::string> shown = shownTexts();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_NE(shown[0].find("\"..\""), std::string::npos);
+  EXPECT_NE(shown[1].find("\"a\\b\""), std::string::npos);
+  EXPECT_NE(shown[2].find("\"x\\x0Dy.TXT\""), std::string::npos);
+  EXPECT_EQ(namesIn(pc.path()), (std::set<std::string>{"IN"}));
+  EXPECT_EQ(namesIn(pc.file("IN")), (std::set<std::string>{"DATA"}));
+  EXPECT_EQ(namesIn(pc.file("IN/DATA")), (std::set<std::string>{"GOOD.TXT"}));
+}
+
+TEST_F(OstraETransfer, DeletingTheMemoryCardAsksAndEmptiesIt) {
+  card.write("A.TXT", "a");
+  card.write("DIR/SUB/B.TXT", "b");
+  start();
+  auto driver = openDriver();
+  prompt.queue(platform::prompt::Answer::Yes);
+  ASSERT_EQ(driver->Delete(kCard, child(port, "Memory Card")), 1);
+  ASSERT_TRUE(finish(*driver));
+  EXPECT_EQ(countShown(274), 1) << "Delete Memory Card:";
+  EXPECT_TRUE(fs::is_empty(card.path()));
+  EXPECT_TRUE(tree.children(child(port, "Memory Card")).empty());
+  EXPECT_GE(countMessages(WM_DELETE_ITEM), 2);
+}
+
+TEST(OstraEDelete, TheQuestionDependsOnWhatIsDeleted) {
+  platform::prompt::ScriptedPrompt prompt;
+  struct Case {
+    const char* path;
+    int data;
+    unsigned question;
+  };
+  for (const Case& c : {Case{"COM1: OstraE\\Internal Memory", 0, 280}, Case{"COM1: OstraE\\Memory Card", 0, 274},
+                        Case{"COM1: OstraE\\Memory Card\\DIR", tid::kCardFolder, 276},
+                        Case{"COM1: OstraE\\Memory Card\\A.TXT", tid::kCardFile, 278}}) {
+    prompt.clear();
+    prompt.queue(platform::prompt::Answer::No);
+    EXPECT_EQ(ConfirmDeleteItem(c.path, c.data, 1), 0) << c.path;
+    ASSERT_EQ(prompt.shownIds().size(), 1u);
+    EXPECT_EQ(prompt.shownIds()[0], c.question) << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace drivers

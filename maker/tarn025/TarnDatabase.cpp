@@ -1,0 +1,352 @@
+#include "maker/tarn025/TarnDatabase.h"
+
+#include "platform/fs/RegularFile.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarn {
+namespace {
+
+constexpr int kApplicationId = 0x54524E32;  // "TRN2"
+
+constexpr const char* kSchema =
+    "CREATE TABLE codelist (list INTEGER PRIMARY KEY, name BLOB NOT NULL, author BLOB NOT NULL,"
+    " date REAL NOT NULL, template_id INTEGER NOT NULL);"
+    "CREATE TABLE layer (seq INTEGER PRIMARY KEY, list INTEGER NOT NULL, id INTEGER NOT NULL,"
+    " name BLOB NOT NULL);"
+    "CREATE TABLE code (seq INTEGER PRIMARY KEY, list INTEGER NOT NULL, id INTEGER NOT NULL,"
+    " layer_id INTEGER NOT NULL, code BLOB NOT NULL, name BLOB NOT NULL, object_type INTEGER NOT NULL);"
+    "CREATE TABLE shortcut (seq INTEGER PRIMARY KEY, list INTEGER NOT NULL, code_id INTEGER NOT NULL,"
+    " shortcut INTEGER NOT NULL);"
+    "CREATE TABLE attribute (seq INTEGER PRIMARY KEY, list INTEGER NOT NULL, code_id INTEGER NOT NULL,"
+    " id INTEGER NOT NULL, name BLOB NOT NULL, value_type INTEGER NOT NULL, text BLOB NOT NULL,"
+    " flags INTEGER NOT NULL, default_value REAL NOT NULL);";
+
+const std::set<std::string> kTables = {"codelist", "layer", "code", "shortcut", "attribute"};
+
+// A prepared statement; a failed step or a value of the wrong type marks the database bad.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql, bool& ok) : ok_(ok) {
+    if (!db || sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) ok_ = false;
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& bind(int i, std::int64_t v) {
+    if (stmt_) sqlite3_bind_int64(stmt_, i, v);
+    return *this;
+  }
+  Statement& bind(int i, double v) {
+    if (stmt_) sqlite3_bind_double(stmt_, i, v);
+    return *this;
+  }
+  Statement& bind(int i, const std::string& v) {
+    if (stmt_) sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  // True while a row is there.
+  bool step() {
+    if (!stmt_) return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) ok_ = false;
+    return false;
+  }
+  std::int64_t integer(int col) {
+    if (sqlite3_column_type(stmt_, col) != SQLITE_INTEGER) ok_ = false;
+    return sqlite3_column_int64(stmt_, col);
+  }
+  // A 16-bit value, or a mark of damage.
+  int small(int col) {
+    const std::int64_t v = integer(col);
+    if (v < 0 || v > 65535) ok_ = false;
+    return static_cast<int>(v);
+  }
+  double real(int col) {
+    const int type = sqlite3_column_type(stmt_, col);
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) ok_ = false;
+    const double v = sqlite3_column_double(stmt_, col);
+    if (!std::isfinite(v)) ok_ = false;
+    return v;
+  }
+  std::string blob(int col) {
+    const int type = sqlite3_column_type(stmt_, col);
+    if (type != SQLITE_BLOB && type != SQLITE_TEXT) ok_ = false;
+    const void* data = sqlite3_column_blob(stmt_, col);
+    const int size = sqlite3_column_bytes(stmt_, col);
+    return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  bool& ok_;
+};
+
+}  // namespace
+
+Database::~Database() { close(); }
+
+bool Database::exec(const char* sql) {
+  if (!db_ || sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) ok_ = false;
+  return ok_;
+}
+
+Opened Database::create(const std::string& path) {
+  close();
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return Opened::Failed;
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+      SQLITE_OK) {
+    close();
+    return Opened::Failed;
+  }
+  ok_ = true;
+  writable_ = true;
+  release_ = kRelease;
+  const std::string pragmas = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                              "; PRAGMA user_version = " + std::to_string(kRelease) + ";";
+  if (!exec(pragmas.c_str()) || !exec("BEGIN IMMEDIATE") || !exec(kSchema)) {
+    close();
+    ::unlink(path.c_str());
+    return Opened::Failed;
+  }
+  inTransaction_ = true;
+  return Opened::Ok;
+}
+
+Opened Database::open(const std::string& path, bool writable) {
+  close();
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (!platform::fs::openRegularFile(path, fd, size)) return errno == ENOENT ? Opened::Missing : Opened::NotOurs;
+  ::close(fd);
+  const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOFOLLOW;
+  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    close();
+    return Opened::NotOurs;
+  }
+  ok_ = true;
+  writable_ = writable;
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  if (!checkSchema()) {
+    close();
+    return Opened::NotOurs;
+  }
+  if (writable) {
+    if (!exec("BEGIN IMMEDIATE")) {
+      close();
+      return Opened::Failed;
+    }
+    inTransaction_ = true;
+  }
+  return Opened::Ok;
+}
+
+bool Database::checkSchema() {
+  {
+    Statement id(db_, "PRAGMA application_id", ok_);
+    if (!id.step() || id.integer(0) != kApplicationId) return false;
+  }
+  {
+    Statement version(db_, "PRAGMA user_version", ok_);
+    if (!version.step()) return false;
+    const std::int64_t release = version.integer(0);
+    if (release < 256 || release > 65535) return false;
+    release_ = static_cast<int>(release);
+  }
+  {
+    Statement check(db_, "PRAGMA quick_check", ok_);
+    if (!check.step() || check.blob(0) != "ok") return false;
+  }
+  std::set<std::string> tables;
+  Statement master(db_, "SELECT type, name FROM sqlite_master", ok_);
+  while (master.step()) {
+    const std::string type = master.blob(0);
+    const std::string name = master.blob(1);
+    if (type != "table" || !kTables.count(name)) return false;
+    tables.insert(name);
+  }
+  return ok_ && tables == kTables;
+}
+
+bool Database::commit() {
+  if (!db_ || !inTransaction_) return false;
+  inTransaction_ = false;
+  return ok_ && exec("COMMIT");
+}
+
+void Database::close() {
+  if (db_) {
+    if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+  }
+  db_ = nullptr;
+  inTransaction_ = false;
+  writable_ = false;
+}
+
+std::vector<ListRow> Database::lists() {
+  std::vector<ListRow> rows;
+  Statement s(db_, "SELECT list, name, author, date, template_id FROM codelist ORDER BY list", ok_);
+  while (s.step()) {
+    ListRow row;
+    row.list = s.integer(0);
+    row.name = s.blob(1);
+    row.author = s.blob(2);
+    row.date = s.real(3);
+    row.templateId = s.small(4);
+    rows.push_back(std::move(row));
+    if (rows.size() > 10000) ok_ = false;
+    if (!ok_) break;
+  }
+  return rows;
+}
+
+bool Database::insertList(const ListRow& row) {
+  Statement s(db_, "INSERT INTO codelist (list, name, author, date, template_id) VALUES (?,?,?,?,?)", ok_);
+  s.bind(1, row.list).bind(2, row.name).bind(3, row.author).bind(4, row.date);
+  s.bind(5, std::int64_t{row.templateId}).step();
+  return ok_;
+}
+
+bool Database::updateList(const ListRow& row) {
+  Statement s(db_, "UPDATE codelist SET name=?, author=?, date=?, template_id=? WHERE list=?", ok_);
+  s.bind(1, row.name).bind(2, row.author).bind(3, row.date).bind(4, std::int64_t{row.templateId}).bind(5, row.list);
+  s.step();
+  return ok_;
+}
+
+std::optional<LayerRow> Database::layerAfter(std::int64_t list, std::int64_t after, const std::string* name) {
+  Statement s(db_,
+              name ? "SELECT seq, id, name FROM layer WHERE list=? AND seq>? AND name=? ORDER BY seq LIMIT 1"
+                   : "SELECT seq, id, name FROM layer WHERE list=? AND seq>? ORDER BY seq LIMIT 1",
+              ok_);
+  s.bind(1, list).bind(2, after);
+  if (name) s.bind(3, *name);
+  if (!s.step()) return std::nullopt;
+  LayerRow row{s.integer(0), s.small(1), s.blob(2)};
+  return ok_ ? std::optional<LayerRow>(row) : std::nullopt;
+}
+
+std::optional<CodeRow> Database::codeAfter(std::int64_t list, std::int64_t after, const int* layerId,
+                                           const std::string* code) {
+  std::string sql = "SELECT seq, id, layer_id, code, name, object_type FROM code WHERE list=? AND seq>?";
+  if (layerId) sql += " AND layer_id=?";
+  if (code) sql += " AND code=?";
+  sql += " ORDER BY seq LIMIT 1";
+  Statement s(db_, sql.c_str(), ok_);
+  s.bind(1, list).bind(2, after);
+  int next = 3;
+  if (layerId) s.bind(next++, std::int64_t{*layerId});
+  if (code) s.bind(next++, *code);
+  if (!s.step()) return std::nullopt;
+  CodeRow row{s.integer(0), s.small(1), s.small(2), s.blob(3), s.blob(4), s.small(5)};
+  return ok_ ? std::optional<CodeRow>(row) : std::nullopt;
+}
+
+std::optional<ShortcutRow> Database::shortcutAfter(std::int64_t list, std::int64_t after, int codeId) {
+  Statement s(db_,
+              "SELECT seq, code_id, shortcut FROM shortcut WHERE list=? AND seq>? AND code_id=? ORDER BY seq LIMIT 1",
+              ok_);
+  s.bind(1, list).bind(2, after).bind(3, std::int64_t{codeId});
+  if (!s.step()) return std::nullopt;
+  ShortcutRow row{s.integer(0), s.small(1), s.small(2)};
+  return ok_ ? std::optional<ShortcutRow>(row) : std::nullopt;
+}
+
+std::optional<AttributeRow> Database::attributeAfter(std::int64_t list, std::int64_t after, const int* codeId,
+                                                     const std::string* name) {
+  std::string sql =
+      "SELECT seq, code_id, id, name, value_type, text, flags, default_value FROM attribute WHERE list=? AND seq>?";
+  if (codeId) sql += " AND code_id=?";
+  if (name) sql += " AND name=?";
+  sql += " ORDER BY seq LIMIT 1";
+  Statement s(db_, sql.c_str(), ok_);
+  s.bind(1, list).bind(2, after);
+  int next = 3;
+  if (codeId) s.bind(next++, std::int64_t{*codeId});
+  if (name) s.bind(next++, *name);
+  if (!s.step()) return std::nullopt;
+  AttributeRow row{s.integer(0), s.small(1), s.small(2), s.blob(3), s.small(4), s.blob(5), s.small(6), s.real(7)};
+  return ok_ ? std::optional<AttributeRow>(row) : std::nullopt;
+}
+
+bool Database::insert(std::int64_t list, const LayerRow& row) {
+  Statement s(db_, "INSERT INTO layer (list, id, name) VALUES (?,?,?)", ok_);
+  s.bind(1, list).bind(2, std::int64_t{row.id}).bind(3, row.name).step();
+  return ok_;
+}
+
+bool Database::insert(std::int64_t list, const CodeRow& row) {
+  Statement s(db_, "INSERT INTO code (list, id, layer_id, code, name, object_type) VALUES (?,?,?,?,?,?)", ok_);
+  s.bind(1, list).bind(2, std::int64_t{row.id}).bind(3, std::int64_t{row.layerId}).bind(4, row.code);
+  s.bind(5, row.name).bind(6, std::int64_t{row.objectType}).step();
+  return ok_;
+}
+
+bool Database::insert(std::int64_t list, const ShortcutRow& row) {
+  Statement s(db_, "INSERT INTO shortcut (list, code_id, shortcut) VALUES (?,?,?)", ok_);
+  s.bind(1, list).bind(2, std::int64_t{row.codeId}).bind(3, std::int64_t{row.shortCut}).step();
+  return ok_;
+}
+
+bool Database::insert(std::int64_t list, const AttributeRow& row) {
+  Statement s(db_,
+              "INSERT INTO attribute (list, code_id, id, name, value_type, text, flags, default_value)"
+              " VALUES (?,?,?,?,?,?,?,?)",
+              ok_);
+  s.bind(1, list).bind(2, std::int64_t{row.codeId}).bind(3, std::int64_t{row.id}).bind(4, row.name);
+  s.bind(5, std::int64_t{row.valueType}).bind(6, row.text).bind(7, std::int64_t{row.flags});
+  s.bind(8, row.defaultValue).step();
+  return ok_;
+}
+
+int Database::maxLayerId(std::int64_t list) {
+  Statement s(db_, "SELECT COALESCE(MAX(id), 0) FROM layer WHERE list=?", ok_);
+  s.bind(1, list);
+  return s.step() ? static_cast<int>(s.integer(0)) : 0;
+}
+
+int Database::maxCodeId(std::int64_t list) {
+  Statement s(db_, "SELECT COALESCE(MAX(id), 0) FROM code WHERE list=?", ok_);
+  s.bind(1, list);
+  return s.step() ? static_cast<int>(s.integer(0)) : 0;
+}
+
+int Database::maxAttributeId(std::int64_t list, int codeId) {
+  Statement s(db_, "SELECT COALESCE(MAX(id), 0) FROM attribute WHERE list=? AND code_id=?", ok_);
+  s.bind(1, list).bind(2, std::int64_t{codeId});
+  return s.step() ? static_cast<int>(s.integer(0)) : 0;
+}
+
+bool Database::copyList(Database& from, const ListRow& list) {
+  ListRow copy = list;
+  copy.list = 1;
+  if (!insertList(copy)) return false;
+  for (auto row = from.layerAfter(list.list, 0, nullptr); row && ok_; row = from.layerAfter(list.list, row->seq, nullptr))
+    insert(1, *row);
+  for (auto row = from.codeAfter(list.list, 0, nullptr, nullptr); row && ok_;
+       row = from.codeAfter(list.list, row->seq, nullptr, nullptr))
+    insert(1, *row);
+  {
+    Statement s(from.db_, "SELECT code_id, shortcut FROM shortcut WHERE list=? ORDER BY seq", from.ok_);
+    s.bind(1, list.list);
+    while (ok_ && s.step()) insert(1, ShortcutRow{0, s.small(0), s.small(1)});
+  }
+  for (auto row = from.attributeAfter(list.list, 0, nullptr, nullptr); row && ok_;
+       row = from.attributeAfter(list.list, row->seq, nullptr, nullptr))
+    insert(1, *row);
+  return ok_ && from.ok_;
+}
+
+}  // namespace tarn

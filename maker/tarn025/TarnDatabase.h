@@ -1,0 +1,110 @@
+#pragma once
+// One code-list database file on SQLite (schema in README.md): rows of code lists, layers,
+// codes, short cuts and attributes, each table in insertion order (its seq). Opening
+// checks that the file is one of ours and whole; writing happens in one transaction from
+// open to close.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace tarn {
+
+inline constexpr int kRelease = 2 * 256 + 0;  // 2.0, what this manager writes
+
+struct ListRow {
+  std::int64_t list = 1;
+  std::string name;
+  std::string author;
+  double date = 0.0;
+  int templateId = 0;
+};
+struct LayerRow {
+  std::int64_t seq = 0;
+  int id = 0;
+  std::string name;
+};
+struct CodeRow {
+  std::int64_t seq = 0;
+  int id = 0;
+  int layerId = 0;
+  std::string code;
+  std::string name;
+  int objectType = 0;
+};
+struct ShortcutRow {
+  std::int64_t seq = 0;
+  int codeId = 0;
+  int shortCut = 0;
+};
+struct AttributeRow {
+  std::int64_t seq = 0;
+  int codeId = 0;
+  int id = 0;
+  std::string name;
+  int valueType = 0;
+  std::string text;
+  int flags = 0;
+  double defaultValue = 0.0;
+};
+
+enum class Opened { Ok, Missing, NotOurs, Failed };
+
+class Database {
+ public:
+  Database() = default;
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // A new file holding the schema and no list; fails when something exists at path.
+  Opened create(const std::string& path);
+  Opened open(const std::string& path, bool writable);
+  bool commit();  // ends the write transaction (writable databases)
+  void close();   // without commit: what was written is rolled back
+
+  int release() const { return release_; }
+  bool writable() const { return writable_; }
+
+  // Every failure of the calls below is reported by ok() turning false.
+  bool ok() const { return ok_; }
+
+  std::vector<ListRow> lists();
+  bool insertList(const ListRow& row);
+  bool updateList(const ListRow& row);
+
+  // The row of the list with the smallest seq above after (0 = the first) that matches.
+  std::optional<LayerRow> layerAfter(std::int64_t list, std::int64_t after, const std::string* name);
+  std::optional<CodeRow> codeAfter(std::int64_t list, std::int64_t after, const int* layerId, const std::string* code);
+  std::optional<ShortcutRow> shortcutAfter(std::int64_t list, std::int64_t after, int codeId);
+  std::optional<AttributeRow> attributeAfter(std::int64_t list, std::int64_t after, const int* codeId,
+                                             const std::string* name);
+
+  // Inserts; the id fields are the caller's.
+  bool insert(std::int64_t list, const LayerRow& row);
+  bool insert(std::int64_t list, const CodeRow& row);
+  bool insert(std::int64_t list, const ShortcutRow& row);
+  bool insert(std::int64_t list, const AttributeRow& row);
+
+  // The largest id in a table (attributes: of one code); 0 when empty.
+  int maxLayerId(std::int64_t list);
+  int maxCodeId(std::int64_t list);
+  int maxAttributeId(std::int64_t list, int codeId);
+
+  // Copies one list with all its rows from another database as list 1 of this one.
+  bool copyList(Database& from, const ListRow& list);
+
+ private:
+  bool exec(const char* sql);
+  bool checkSchema();
+  sqlite3* db_ = nullptr;
+  bool writable_ = false;
+  bool inTransaction_ = false;
+  bool ok_ = true;
+  int release_ = 0;
+};
+
+}  // namespace tarn

@@ -1,0 +1,644 @@
+#include "platform/grid/SpreadSheet.h"
+
+#include "platform/grid/CellDelegate.h"
+#include "platform/grid/CellValidators.h"
+#include "platform/grid/SheetCell.h"
+#include "platform/text/Numbers.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <algorithm>
+
+using platform::grid::CellFormat;
+
+namespace {
+
+// Formats a caller reads with GetCellFormatId stay available for this many later reads.
+constexpr std::size_t kFormatSlots = 256;
+
+}  // namespace
+
+CSpreadSheet::CSpreadSheet(QWidget* parent) : QTableWidget(parent), delegate_(new platform::grid::CellDelegate(this)) {
+  setItemDelegate(delegate_);
+  setItemPrototype(new Cell);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  formatTable_.resize(kFormatSlots);
+  connect(horizontalHeader(), &QHeaderView::sectionPressed, this,
+          [this](int section) { emit Click(section + 1, 0); });
+  connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int section) { emit Click(0, section + 1); });
+}
+
+CSpreadSheet::~CSpreadSheet() = default;
+
+CSpreadSheet::Cell* CSpreadSheet::cellAt(long col, long row) {
+  if (col < 1 || row < 1 || col > columnCount() || row > rowCount()) return nullptr;
+  auto* found = item(row - 1, col - 1);
+  if (!found) {
+    found = new Cell;
+    setItem(row - 1, col - 1, found);
+  }
+  return static_cast<Cell*>(found);
+}
+
+const CSpreadSheet::Cell* CSpreadSheet::cellAt(long col, long row) const {
+  return const_cast<CSpreadSheet*>(this)->cellAt(col, row);
+}
+
+const CellFormat* CSpreadSheet::FormatAt(long col, long row) const {
+  const Cell* cell = cellAt(col, row);
+  return cell ? &cell->format : nullptr;
+}
+
+template <typename Fn>
+void CSpreadSheet::forEachAddressed(Fn fn) {
+  if (!blockMode_) {
+    if (cellAt(col_, row_)) fn(col_, row_);
+    return;
+  }
+  long c1 = col_ == -1 ? 1 : col_, c2 = col_ == -1 ? columnCount() : col2_ == -1 ? columnCount() : col2_;
+  long r1 = row_ == -1 ? 1 : row_, r2 = row_ == -1 ? rowCount() : row2_ == -1 ? rowCount() : row2_;
+  if (c2 < c1) std::swap(c1, c2);
+  if (r2 < r1) std::swap(r1, r2);
+  for (long r = std::max(1L, r1); r <= std::min<long>(r2, rowCount()); ++r)
+    for (long c = std::max(1L, c1); c <= std::min<long>(c2, columnCount()); ++c) fn(c, r);
+}
+
+void CSpreadSheet::refreshCell(long col, long row) {
+  Cell* cell = cellAt(col, row);
+  if (!cell) return;
+  const CellFormat& f = cell->format;
+  Qt::Alignment h = f.hAlign == 1 ? Qt::AlignRight : f.hAlign == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+  Qt::Alignment v = f.vAlign == 0 ? Qt::AlignTop : f.vAlign == 1 ? Qt::AlignBottom : Qt::AlignVCenter;
+  if (f.type == platform::grid::TypeFloat || f.type == platform::grid::TypeInteger)
+    if (f.hAlign == 0) h = Qt::AlignRight;
+  cell->setTextAlignment(h | v);
+  QFont font = this->font();
+  if (!f.fontName.isEmpty()) font.setFamily(f.fontName);
+  if (f.fontSize > 0) font.setPointSizeF(f.fontSize);
+  cell->setFont(font);
+  if (f.type == platform::grid::TypePicture && !f.picture.isNull())
+    cell->setData(Qt::DecorationRole, f.picture);
+  else
+    cell->setData(Qt::DecorationRole, QVariant());
+}
+
+bool CSpreadSheet::isEditable(long col, long row) const {
+  const Cell* cell = cellAt(col, row);
+  if (!cell || cell->format.locked || rows_[row].locked) return false;
+  return cell->format.type != platform::grid::TypePicture;
+}
+
+// --- sheet ---------------------------------------------------------------------------
+
+void CSpreadSheet::SetMaxCols(long count) {
+  count = std::max(0L, count);
+  setColumnCount(static_cast<int>(count));
+  cols_.resize(count + 1);
+  for (long c = 1; c <= count; ++c) {
+    if (!horizontalHeaderItem(c - 1)) setHorizontalHeaderItem(c - 1, new QTableWidgetItem(QString()));
+    applyColumnWidth(c);
+  }
+}
+
+void CSpreadSheet::SetMaxRows(long count) {
+  count = std::max(0L, count);
+  const long before = rowCount();
+  setRowCount(static_cast<int>(count));
+  rows_.resize(count + 1);
+  rowLabels_.resize(count + 1);
+  for (long r = before + 1; r <= count; ++r) applyRowHeight(r);
+  refreshRowNumbers();
+}
+
+void CSpreadSheet::refreshRowNumbers() {
+  QStringList labels;
+  for (long r = 1; r <= rowCount(); ++r)
+    labels << (rowLabels_[r].isEmpty() ? QString::number(r) : rowLabels_[r]);
+  setVerticalHeaderLabels(labels);
+}
+
+long CSpreadSheet::GetActiveCol() const { return std::max(1, currentColumn() + 1); }
+long CSpreadSheet::GetActiveRow() const { return std::max(1, currentRow() + 1); }
+
+void CSpreadSheet::SetReDraw(bool on) {
+  redraw_ = on;
+  setUpdatesEnabled(on);
+}
+
+void CSpreadSheet::SetAllowCellOverflow(bool on) {
+  overflow_ = on;
+  setWordWrap(!on);
+}
+
+void CSpreadSheet::SetEditMode(bool on) {
+  if (on) {
+    if (closing_) {
+      reopen_ = true;
+      return;
+    }
+    if (editing_) return;
+    // The addressed cell becomes the active cell and is edited.
+    if (cellAt(col_, row_)) setCurrentCell(static_cast<int>(row_ - 1), static_cast<int>(col_ - 1));
+    const QModelIndex index = currentIndex();
+    if (index.isValid()) edit(index);
+    return;
+  }
+  if (editing_) delegate_->commitAndClose();
+}
+
+QString CSpreadSheet::GetSelText() const {
+  auto* edit = qobject_cast<QLineEdit*>(delegate_->currentEditor());
+  return edit ? edit->selectedText() : QString();
+}
+
+void CSpreadSheet::SetSelText(const QString& text) {
+  if (auto* edit = qobject_cast<QLineEdit*>(delegate_->currentEditor())) edit->insert(text);
+}
+
+void CSpreadSheet::SetAction(short action) {
+  using namespace platform::grid;
+  switch (action) {
+    case ActionActiveCell:
+      if (cellAt(col_, row_)) setCurrentCell(static_cast<int>(row_ - 1), static_cast<int>(col_ - 1));
+      break;
+    case ActionGotoCell:
+      if (cellAt(col_, row_)) scrollToItem(item(static_cast<int>(row_ - 1), static_cast<int>(col_ - 1)));
+      break;
+    case ActionSelectBlock:
+      selectBlock();
+      break;
+    case ActionDeleteRow:
+      deleteRows(row_, row2_ < row_ ? row_ : row2_);
+      break;
+    case ActionInsertRow:
+      insertRowBefore(row_);
+      break;
+    case ActionClearText:
+      clearAddressedText();
+      break;
+    case ActionApplyFormat:
+      applyFormatCopy();
+      break;
+    case ActionClipboardCopy:
+    case ActionClipboardCut: {
+      const Block area = clipboardArea();
+      if (area.col < 1) break;
+      copyToClipboard(copyText(area));
+      if (action == ActionClipboardCut) clearText(area);
+      break;
+    }
+    case ActionClipboardPaste:
+      pasteText(clipboardText());
+      break;
+    case ActionPrint:
+      printSheet();
+      break;
+    default:
+      // 14 (after a deletion), 17 (around a paste) and 18 (selected ranges readable) need
+      // nothing here: selections are readable at any time.
+      break;
+  }
+}
+
+void CSpreadSheet::selectBlock() {
+  clearSelection();
+  long c1 = col_ == -1 ? 1 : col_, c2 = col_ == -1 || col2_ == -1 ? columnCount() : col2_;
+  long r1 = row_ == -1 ? 1 : row_, r2 = row_ == -1 || row2_ == -1 ? rowCount() : row2_;
+  if (c2 < c1) std::swap(c1, c2);
+  if (r2 < r1) std::swap(r1, r2);
+  c1 = std::max(1L, c1);
+  r1 = std::max(1L, r1);
+  c2 = std::min<long>(c2, columnCount());
+  r2 = std::min<long>(r2, rowCount());
+  if (c1 > c2 || r1 > r2) return;
+  setRangeSelected(QTableWidgetSelectionRange(static_cast<int>(r1 - 1), static_cast<int>(c1 - 1),
+                                              static_cast<int>(r2 - 1), static_cast<int>(c2 - 1)),
+                   true);
+}
+
+void CSpreadSheet::deleteRows(long first, long last) {
+  first = std::max(1L, first);
+  last = std::min<long>(last, rowCount());
+  const long count = rowCount();
+  for (long r = last; r >= first; --r) {
+    removeRow(static_cast<int>(r - 1));
+    rows_.erase(rows_.begin() + r);
+    rowLabels_.erase(rowLabels_.begin() + r);
+  }
+  // The sheet keeps its row count: empty rows come in at the end.
+  SetMaxRows(count);
+}
+
+void CSpreadSheet::insertRowBefore(long row) {
+  if (row < 1 || row > rowCount()) return;
+  const long count = rowCount();
+  insertRow(static_cast<int>(row - 1));
+  rows_.insert(rows_.begin() + row, RowInfo{});
+  rowLabels_.insert(rowLabels_.begin() + row, QString());
+  applyRowHeight(row);
+  // The row pushed past the end falls off, as the row count stays.
+  setRowCount(static_cast<int>(count));
+  rows_.resize(count + 1);
+  rowLabels_.resize(count + 1);
+  refreshRowNumbers();
+}
+
+void CSpreadSheet::clearAddressedText() {
+  forEachAddressed([this](long c, long r) { cellAt(c, r)->setText(QString()); });
+}
+
+// --- cells -------------------------------------------------------------------------------
+
+void CSpreadSheet::SetCellType(short type) {
+  forEachAddressed([&](long c, long r) {
+    cellAt(c, r)->format.type = type;
+    refreshCell(c, r);
+  });
+}
+
+short CSpreadSheet::GetCellType() const {
+  const Cell* cell = cellAt(col_, row_);
+  return cell ? cell->format.type : 0;
+}
+
+void CSpreadSheet::SetLock(bool locked) {
+  forEachAddressed([&](long c, long r) { cellAt(c, r)->format.locked = locked; });
+}
+
+bool CSpreadSheet::GetLock() const {
+  const Cell* cell = cellAt(col_, row_);
+  return cell && cell->format.locked;
+}
+
+void CSpreadSheet::SetText(const QString& text) {
+  if (!blockMode_ && row_ == 0 && col_ >= 1 && col_ <= columnCount()) {
+    horizontalHeaderItem(static_cast<int>(col_ - 1))->setText(text);
+    return;
+  }
+  if (!blockMode_ && col_ == 0 && row_ >= 1 && row_ <= rowCount()) {
+    rowLabels_[row_] = text;
+    refreshRowNumbers();
+    return;
+  }
+  forEachAddressed([&](long c, long r) { cellAt(c, r)->setText(text); });
+}
+
+QString CSpreadSheet::GetText() const {
+  if (row_ == 0 && col_ >= 1 && col_ <= columnCount()) return horizontalHeaderItem(static_cast<int>(col_ - 1))->text();
+  if (col_ == 0 && row_ >= 1 && row_ <= rowCount()) return rowLabels_[row_];
+  const Cell* cell = cellAt(col_, row_);
+  return cell ? cell->text() : QString();
+}
+
+#define CELL_SETTER(name, type, field)                                       \
+  void CSpreadSheet::name(type value) {                                      \
+    forEachAddressed([&](long c, long r) {                                   \
+      cellAt(c, r)->format.field = value;                                    \
+      refreshCell(c, r);                                                     \
+    });                                                                      \
+  }
+CELL_SETTER(SetTypeEditLen, long, editLen)
+CELL_SETTER(SetTypeEditCharCase, short, charCase)
+CELL_SETTER(SetTypeEditPassword, bool, password)
+CELL_SETTER(SetTypeHAlign, short, hAlign)
+CELL_SETTER(SetTypeFloatDecimalChar, short, decimalChar)
+CELL_SETTER(SetTypeFloatDecimalPlaces, short, decimals)
+CELL_SETTER(SetTypeFloatMax, double, floatMax)
+CELL_SETTER(SetTypeFloatMin, double, floatMin)
+CELL_SETTER(SetTypeFloatSeparator, bool, floatSeparator)
+CELL_SETTER(SetTypeIntegerMax, long, intMax)
+CELL_SETTER(SetTypeIntegerMin, long, intMin)
+CELL_SETTER(SetTypeIntegerSpinInc, long, intStep)
+CELL_SETTER(SetTypeIntegerSpinWrap, bool, spinWrap)
+CELL_SETTER(SetTypeSpin, bool, spin)
+CELL_SETTER(SetTypeComboBoxEditable, bool, comboEditable)
+CELL_SETTER(SetTypeComboBoxList, const QString&, comboList)
+CELL_SETTER(SetTypePictPicture, const QPixmap&, picture)
+CELL_SETTER(SetTypePictCenter, bool, pictCenter)
+CELL_SETTER(SetTypePictMaintainScale, bool, pictMaintainScale)
+CELL_SETTER(SetTypePictStretch, bool, pictStretch)
+#undef CELL_SETTER
+
+void CSpreadSheet::SetFontName(const QString& name) {
+  if (row_ == 0 || (blockMode_ && row_ <= 0)) {
+    QFont font = horizontalHeader()->font();
+    font.setFamily(name);
+    horizontalHeader()->setFont(font);
+  }
+  forEachAddressed([&](long c, long r) {
+    cellAt(c, r)->format.fontName = name;
+    refreshCell(c, r);
+  });
+}
+
+void CSpreadSheet::SetFontSize(float size) {
+  if (size <= 0) return;
+  if (row_ == 0 || (blockMode_ && row_ <= 0)) {
+    QFont font = horizontalHeader()->font();
+    font.setPointSizeF(size);
+    horizontalHeader()->setFont(font);
+  }
+  forEachAddressed([&](long c, long r) {
+    cellAt(c, r)->format.fontSize = size;
+    refreshCell(c, r);
+  });
+}
+
+long CSpreadSheet::GetCellFormatId() const {
+  const Cell* cell = cellAt(col_, row_);
+  if (!cell) return 0;
+  auto* self = const_cast<CSpreadSheet*>(this);
+  static_assert(kFormatSlots > 0);
+  const long id = ++self->lastFormatId_;
+  self->formatTable_[static_cast<std::size_t>(id) % kFormatSlots] = cell->format;
+  return id;
+}
+
+short CSpreadSheet::GetCellHAlign() const {
+  const Cell* cell = cellAt(col_, row_);
+  return cell ? cell->format.hAlign : 0;
+}
+
+short CSpreadSheet::GetCellVAlign() const {
+  const Cell* cell = cellAt(col_, row_);
+  return cell ? cell->format.vAlign : 0;
+}
+
+void CSpreadSheet::applyFormatCopy() {
+  const bool known = pendingFormat_ > 0 && pendingFormat_ <= lastFormatId_ &&
+                     lastFormatId_ - pendingFormat_ < static_cast<long>(kFormatSlots);
+  forEachAddressed([&](long c, long r) {
+    CellFormat& format = cellAt(c, r)->format;
+    if (known) format = formatTable_[static_cast<std::size_t>(pendingFormat_) % kFormatSlots];
+    if (pendingHAlign_ >= 0) format.hAlign = pendingHAlign_;
+    if (pendingVAlign_ >= 0) format.vAlign = pendingVAlign_;
+    refreshCell(c, r);
+  });
+  pendingFormat_ = 0;
+  pendingHAlign_ = pendingVAlign_ = -1;
+}
+
+bool CSpreadSheet::GetFloat(long col, long row, double& value) const {
+  const Cell* cell = cellAt(col, row);
+  if (!cell) return false;
+  const auto parsed = platform::text::parseDouble(cell->text().toStdString());
+  if (!parsed) return false;
+  value = *parsed;
+  return true;
+}
+
+void CSpreadSheet::SetFloat(long col, long row, double value) {
+  Cell* cell = cellAt(col, row);
+  if (!cell) return;
+  const CellFormat& f = cell->format;
+  if (f.type == platform::grid::TypeFloat)
+    cell->setText(platform::grid::numberText(value, f.decimals));
+  else if (f.type == platform::grid::TypeInteger)
+    cell->setText(platform::grid::numberText(value, 0));
+  else
+    cell->setText(QString::fromStdString(platform::text::doubleToText(value)));
+}
+
+// --- columns and rows ----------------------------------------------------------------------
+
+void CSpreadSheet::applyColumnWidth(long col) {
+  const int pixels = std::max(0, static_cast<int>(cols_[col].width * fontMetrics().averageCharWidth() + 0.5));
+  if (col == 0)
+    verticalHeader()->setFixedWidth(pixels);
+  else
+    setColumnWidth(static_cast<int>(col - 1), pixels);
+}
+
+void CSpreadSheet::applyRowHeight(long row) {
+  const int pixels = std::max(0, static_cast<int>(rows_[row].height * logicalDpiY() / 72.0 + 0.5));
+  if (row == 0)
+    horizontalHeader()->setFixedHeight(pixels);
+  else
+    setRowHeight(static_cast<int>(row - 1), pixels);
+}
+
+void CSpreadSheet::SetColHidden(bool hidden) {
+  if (col_ < 0 || col_ > columnCount()) return;
+  cols_[col_].hidden = hidden;
+  if (col_ == 0)
+    verticalHeader()->setHidden(hidden);
+  else
+    setColumnHidden(static_cast<int>(col_ - 1), hidden);
+}
+
+bool CSpreadSheet::GetColHidden() const {
+  return col_ >= 0 && col_ <= columnCount() && cols_[col_].hidden;
+}
+
+void CSpreadSheet::SetColWidth(long col, double width) {
+  if (col < 0 || col > columnCount()) return;
+  cols_[col].width = width;
+  applyColumnWidth(col);
+}
+
+double CSpreadSheet::GetColWidth(long col) const {
+  return col >= 0 && col <= columnCount() ? cols_[col].width : 0.0;
+}
+
+void CSpreadSheet::SetRowHeight(long row, double height) {
+  if (row < 0 || row > rowCount()) return;
+  rows_[row].height = height;
+  applyRowHeight(row);
+}
+
+double CSpreadSheet::GetRowHeight(long row) const {
+  return row >= 0 && row <= rowCount() ? rows_[row].height : 0.0;
+}
+
+void CSpreadSheet::SetRowLocked(bool locked) {
+  if (row_ >= 1 && row_ <= rowCount()) rows_[row_].locked = locked;
+}
+
+bool CSpreadSheet::GetRowLocked() const { return row_ >= 1 && row_ <= rowCount() && rows_[row_].locked; }
+
+void CSpreadSheet::SetColSetting(short value) {
+  if (col_ >= 0 && col_ <= columnCount()) cols_[col_].setting = value;
+}
+
+short CSpreadSheet::GetColSetting() const { return col_ >= 0 && col_ <= columnCount() ? cols_[col_].setting : 0; }
+
+// --- selection ---------------------------------------------------------------------------
+
+std::vector<CSpreadSheet::Block> CSpreadSheet::rowRanges() const {
+  std::vector<Block> ranges;
+  for (const auto& range : selectedRanges())
+    if (range.leftColumn() == 0 && range.rightColumn() == columnCount() - 1 && columnCount() > 0)
+      ranges.push_back({1, columnCount(), range.topRow() + 1L, range.bottomRow() + 1L});
+  std::sort(ranges.begin(), ranges.end(), [](const Block& a, const Block& b) { return a.row < b.row; });
+  return ranges;
+}
+
+CSpreadSheet::Block CSpreadSheet::blockOf() const {
+  for (const auto& range : selectedRanges()) {
+    const bool fullRow = range.leftColumn() == 0 && range.rightColumn() == columnCount() - 1;
+    if (!fullRow && range.rowCount() * range.columnCount() > 1)
+      return {range.leftColumn() + 1L, range.rightColumn() + 1L, range.topRow() + 1L, range.bottomRow() + 1L};
+  }
+  return {};
+}
+
+bool CSpreadSheet::GetIsBlockSelected() const { return !rowRanges().empty() || blockOf().col != -1; }
+
+long CSpreadSheet::GetSelectionCount() const { return static_cast<long>(rowRanges().size()); }
+
+void CSpreadSheet::SetSelModeIndex(long index) {
+  const auto ranges = rowRanges();
+  if (index < 0 || index >= static_cast<long>(ranges.size())) {
+    row_ = row2_ = -1;
+    return;
+  }
+  row_ = ranges[index].row;
+  row2_ = ranges[index].row2;
+}
+
+// --- events ------------------------------------------------------------------------------
+
+short CSpreadSheet::ShiftState(Qt::KeyboardModifiers modifiers) {
+  short state = 0;
+  if (modifiers & Qt::ShiftModifier) state |= 1;
+  if (modifiers & Qt::ControlModifier) state |= 2;
+  if (modifiers & Qt::AltModifier) state |= 4;
+  return state;
+}
+
+short CSpreadSheet::WindowsKeyCode(int key, Qt::KeyboardModifiers modifiers) {
+  if (modifiers & Qt::KeypadModifier) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<short>(96 + key - Qt::Key_0);
+    switch (key) {
+      case Qt::Key_Asterisk: return 106;
+      case Qt::Key_Plus: return 107;
+      case Qt::Key_Minus: return 109;
+      case Qt::Key_Period: return 110;
+      case Qt::Key_Slash: return 111;
+      default: break;
+    }
+  }
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<short>(key);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<short>(key);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<short>(112 + key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return 186;
+    case Qt::Key_Equal: case Qt::Key_Plus: return 187;
+    case Qt::Key_Comma: case Qt::Key_Less: return 188;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return 189;
+    case Qt::Key_Period: case Qt::Key_Greater: return 190;
+    case Qt::Key_Slash: case Qt::Key_Question: return 191;
+    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return 192;
+    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 219;
+    case Qt::Key_Backslash: case Qt::Key_Bar: return 220;
+    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 221;
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return 222;
+    default: return 0;
+  }
+}
+
+void CSpreadSheet::keyPressEvent(QKeyEvent* event) {
+  const short code = WindowsKeyCode(event->key(), event->modifiers());
+  if (code != 0) {
+    short passed = code;
+    emit KeyDown(passed, ShiftState(event->modifiers()));
+    if (passed == 0) return;
+  }
+  if (!event->text().isEmpty() && event->text()[0].isPrint()) {
+    short character = static_cast<short>(event->text()[0].unicode());
+    emit KeyPress(character);
+    if (character == 0) return;
+  }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    moveByEnterAction();
+    return;
+  }
+  forwardingKey_ = true;
+  QTableWidget::keyPressEvent(event);
+  forwardingKey_ = false;
+}
+
+void CSpreadSheet::keyReleaseEvent(QKeyEvent* event) {
+  short code = WindowsKeyCode(event->key(), event->modifiers());
+  if (code != 0) emit KeyUp(code, ShiftState(event->modifiers()));
+  QTableWidget::keyReleaseEvent(event);
+}
+
+void CSpreadSheet::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  const long col = index.isValid() ? index.column() + 1 : -1;
+  const long row = index.isValid() ? index.row() + 1 : -1;
+  if (event->button() == Qt::RightButton) {
+    const QPoint at = event->position().toPoint();
+    emit RightClick(1, col, row, at.x() * 1440L / std::max(1, logicalDpiX()),
+                    at.y() * 1440L / std::max(1, logicalDpiY()));
+    return;
+  }
+  QTableWidget::mousePressEvent(event);
+  if (index.isValid() && event->button() == Qt::LeftButton) emit Click(col, row);
+}
+
+void CSpreadSheet::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  const bool wasEditing = editing_;
+  const long col = editCol_, row = editRow_;
+  const bool changed = editChanged_;
+  editing_ = false;
+  editChanged_ = false;
+  if (wasEditing) {
+    closing_ = true;
+    emit EditMode(col, row, 0, changed);
+    if (changed) emit Change(col, row);
+    closing_ = false;
+  }
+  if (reopen_) {
+    reopen_ = false;
+    enterPending_ = false;
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    setCurrentCell(static_cast<int>(row - 1), static_cast<int>(col - 1));
+    edit(currentIndex());
+    return;
+  }
+  QTableWidget::closeEditor(editor, hint);
+  if (enterPending_) {
+    enterPending_ = false;
+    moveByEnterAction();
+  }
+}
+
+void CSpreadSheet::moveByEnterAction() {
+  const int row = currentRow(), col = currentColumn();
+  if (row < 0 || col < 0) return;
+  if (enterAction_ == platform::grid::EnterNextColumn) {
+    for (int c = col + 1; c < columnCount(); ++c)
+      if (!isColumnHidden(c)) {
+        setCurrentCell(row, c);
+        return;
+      }
+  } else if (enterAction_ == platform::grid::EnterNextRow && row + 1 < rowCount()) {
+    int first = 0;
+    while (first < columnCount() - 1 && isColumnHidden(first)) ++first;
+    setCurrentCell(row + 1, first);
+  }
+}

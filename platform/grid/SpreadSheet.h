@@ -1,0 +1,321 @@
+#pragma once
+// CSpreadSheet: the spreadsheet grid the code-list views and the coordinate editor host.
+// Cells are addressed as the callers address them: columns and rows counted from 1, row 0
+// the heading row, column 0 the row numbers. A cell operation works on the cell named by
+// SetCol and SetRow, or, in block mode, on every cell of Col..Col2 x Row..Row2 (-1 for
+// Col or Row: every column or row). README.md maps each property, method and event the
+// callers use to its member here.
+//
+// Cells are text (at most TypeEditLen GBK bytes), float (minimum, maximum, decimals),
+// integer (minimum, maximum, step), combo box (a tab-separated list) or picture cells.
+// A locked cell, or any cell of a locked row, is not edited. An edit starts with EditMode
+// (mode 1, changed false) and ends with EditMode (mode 0, whether the text changed): the
+// text is written once, when the edit ends, never per keystroke; a caller that refuses it
+// puts the old text back with SetText.
+//
+// Key events carry Windows key codes by reference (a handler setting 0 swallows the key)
+// and the shift state (1 Shift, 2 Ctrl, 4 Alt); the signals need direct connections.
+
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QTableWidget>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+
+namespace platform::grid {
+
+enum CellType : short { TypeText = 1, TypeFloat = 2, TypeInteger = 3, TypeComboBox = 8, TypePicture = 9 };
+
+enum Action : short {
+  ActionActiveCell = 0,
+  ActionGotoCell = 1,
+  ActionSelectBlock = 2,
+  ActionDeleteRow = 5,
+  ActionInsertRow = 7,
+  ActionClearText = 12,
+  ActionDeleteDone = 14,
+  ActionApplyFormat = 16,
+  ActionMarkPaste = 17,
+  ActionReadSelection = 18,
+  ActionClipboardCopy = 22,
+  ActionClipboardCut = 23,
+  ActionClipboardPaste = 24,
+  ActionPrint = 32,
+};
+
+enum EnterAction : long { EnterStay = 0, EnterNextColumn = 4, EnterNextRow = 8 };
+
+// Everything a cell carries besides its text.
+struct CellFormat {
+  short type = TypeText;
+  bool locked = false;
+  long editLen = -1;  // text cells: GBK bytes, -1 no limit
+  short charCase = 0;  // 0 as typed, 1 upper case, 2 lower case
+  bool password = false;
+  short hAlign = 0;  // 0 left, 1 right, 2 centre
+  short vAlign = 2;  // 0 top, 1 bottom, 2 centre
+  double floatMin = -1e15;
+  double floatMax = 1e15;
+  short decimals = 2;
+  short decimalChar = '.';
+  bool floatSeparator = false;
+  long intMin = -99999999;
+  long intMax = 99999999;
+  long intStep = 1;
+  bool spin = false;
+  bool spinWrap = false;
+  bool comboEditable = false;
+  QString comboList;  // entries separated by tabs
+  QPixmap picture;
+  bool pictCenter = false;
+  bool pictMaintainScale = false;
+  bool pictStretch = false;
+  QString fontName;  // empty: the sheet's font
+  float fontSize = 0;
+};
+
+class CellDelegate;
+
+}  // namespace platform::grid
+
+class CSpreadSheet : public QTableWidget {
+  Q_OBJECT
+
+ public:
+  explicit CSpreadSheet(QWidget* parent = nullptr);
+  ~CSpreadSheet() override;
+
+  // Addressing.
+  void SetCol(long col) { col_ = col; }
+  long GetCol() const { return col_; }
+  void SetRow(long row) { row_ = row; }
+  long GetRow() const { return row_; }
+  void SetCol2(long col) { col2_ = col; }
+  long GetCol2() const { return col2_; }
+  void SetRow2(long row) { row2_ = row; }
+  long GetRow2() const { return row2_; }
+  void SetBlockMode(bool on) { blockMode_ = on; }
+  bool GetBlockMode() const { return blockMode_; }
+
+  // Sheet.
+  void SetAction(short action);
+  long GetActiveCol() const;
+  long GetActiveRow() const;
+  void SetMaxCols(long count);
+  long GetMaxCols() const { return columnCount(); }
+  void SetMaxRows(long count);
+  long GetMaxRows() const { return rowCount(); }
+  void SetEditEnterAction(long action) { enterAction_ = action; }
+  long GetEditEnterAction() const { return enterAction_; }
+  void SetEditMode(bool on);
+  bool GetEditMode() const { return editing_; }
+  void SetReDraw(bool on);
+  bool GetReDraw() const { return redraw_; }
+  // The selected part of the text being edited; a put replaces it.
+  QString GetSelText() const;
+  void SetSelText(const QString& text);
+  void SetAllowCellOverflow(bool on);
+  bool GetAllowCellOverflow() const { return overflow_; }
+
+  // Cells (the addressed cell or block).
+  void SetCellType(short type);
+  short GetCellType() const;
+  void SetLock(bool locked);
+  bool GetLock() const;
+  void SetText(const QString& text);
+  QString GetText() const;
+  void SetTypeEditLen(long bytes);
+  void SetTypeEditCharCase(short charCase);
+  void SetTypeEditCharSet(short charSet) { editCharSet_ = charSet; }
+  void SetTypeEditMultiLine(bool on) { multiLine_ = on; }
+  void SetTypeEditPassword(bool on);
+  void SetTypeHAlign(short align);
+  void SetTypeFloatDecimalChar(short character);
+  void SetTypeFloatDecimalPlaces(short decimals);
+  void SetTypeFloatMax(double maximum);
+  void SetTypeFloatMin(double minimum);
+  void SetTypeFloatSeparator(bool on);
+  void SetTypeFloatMoney(bool on) { floatMoney_ = on; }
+  void SetTypeIntegerMax(long maximum);
+  void SetTypeIntegerMin(long minimum);
+  void SetTypeIntegerSpinInc(long step);
+  void SetTypeIntegerSpinWrap(bool on);
+  void SetTypeSpin(bool on);
+  void SetTypeComboBoxEditable(bool on);
+  void SetTypeComboBoxList(const QString& tabList);
+  void SetTypePictPicture(const QPixmap& picture);
+  void SetTypePictCenter(bool on);
+  void SetTypePictMaintainScale(bool on);
+  void SetTypePictStretch(bool on);
+  void SetFontName(const QString& name);
+  void SetFontSize(float size);
+  // The formatting of a cell as a number that another cell can take (get at one cell,
+  // put at another, then ActionApplyFormat), and its horizontal and vertical alignment.
+  long GetCellFormatId() const;
+  void SetCellFormatId(long id) { pendingFormat_ = id; }
+  short GetCellHAlign() const;
+  void SetCellHAlign(short align) { pendingHAlign_ = align; }
+  short GetCellVAlign() const;
+  void SetCellVAlign(short align) { pendingVAlign_ = align; }
+  // Numbers read and written as doubles; false when the cell holds none.
+  bool GetFloat(long col, long row, double& value) const;
+  void SetFloat(long col, long row, double value);
+
+  // Columns (addressed by SetCol) and rows (by SetRow).
+  void SetColHidden(bool hidden);
+  bool GetColHidden() const;
+  void SetColWidth(long col, double width);
+  double GetColWidth(long col) const;
+  void SetRowHeight(long row, double height);
+  double GetRowHeight(long row) const;
+  void SetRowLocked(bool locked);
+  bool GetRowLocked() const;
+  void SetColSetting(short value);
+  short GetColSetting() const;
+
+  // Selection.
+  bool GetIsBlockSelected() const;
+  long GetSelectionCount() const;
+  // Makes selected row range index (0 based) readable through GetRow and GetRow2.
+  void SetSelModeIndex(long index);
+  long GetSelBlockCol() const { return blockOf().col; }
+  long GetSelBlockCol2() const { return blockOf().col2; }
+  long GetSelBlockRow() const { return blockOf().row; }
+  long GetSelBlockRow2() const { return blockOf().row2; }
+
+  // Printing.
+  void SetPrinter(QPrinter* printer) { printer_ = printer; }
+  QPrinter* GetPrinter() const { return printer_; }
+  void SetPrintAbortMsg(const QString& text) { print_.abortMessage = text; }
+  QString GetPrintAbortMsg() const { return print_.abortMessage; }
+  void SetPrintHeader(const QString& markup) { print_.header = markup; }
+  QString GetPrintHeader() const { return print_.header; }
+  void SetPrintFooter(const QString& markup) { print_.footer = markup; }
+  QString GetPrintFooter() const { return print_.footer; }
+  void SetPrintJobName(const QString& name) { print_.jobName = name; }
+  QString GetPrintJobName() const { return print_.jobName; }
+  void SetPrintMarginLeft(long twips) { print_.left = twips; }
+  void SetPrintMarginRight(long twips) { print_.right = twips; }
+  void SetPrintMarginTop(long twips) { print_.top = twips; }
+  void SetPrintMarginBottom(long twips) { print_.bottom = twips; }
+  long GetPrintMarginLeft() const { return print_.left; }
+  long GetPrintMarginRight() const { return print_.right; }
+  long GetPrintMarginTop() const { return print_.top; }
+  long GetPrintMarginBottom() const { return print_.bottom; }
+  void SetPrintBorder(bool on) { print_.border = on; }
+  void SetPrintColHeaders(bool on) { print_.colHeaders = on; }
+  void SetPrintRowHeaders(bool on) { print_.rowHeaders = on; }
+  void SetPrintGrid(bool on) { print_.grid = on; }
+  void SetPrintColor(bool on) { print_.color = on; }
+  void SetPrintShadows(bool on) { print_.shadows = on; }
+  void SetPrintUseDataMax(bool on) { print_.useDataMax = on; }
+  bool GetPrintColHeaders() const { return print_.colHeaders; }
+  bool GetPrintRowHeaders() const { return print_.rowHeaders; }
+  bool GetPrintGrid() const { return print_.grid; }
+  bool GetPrintUseDataMax() const { return print_.useDataMax; }
+  // How many pages the last print made (0 before any, or without a printer).
+  int GetPrintedPages() const { return printedPages_; }
+
+  // The cell's format (for the editors and for tests); null outside the sheet.
+  const platform::grid::CellFormat* FormatAt(long col, long row) const;
+  // The Windows key code of a Qt key event (0 when it has none) and the shift state.
+  static short WindowsKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
+  static short ShiftState(Qt::KeyboardModifiers modifiers);
+
+ signals:
+  void Click(long col, long row);
+  void EditMode(long col, long row, short mode, bool changeMade);
+  void Change(long col, long row);
+  void RightClick(short clickType, long col, long row, long mouseX, long mouseY);
+  void KeyDown(short& keyCode, short shift);
+  void KeyPress(short& keyAscii);
+  void KeyUp(short& keyCode, short shift);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+ private:
+  friend class platform::grid::CellDelegate;
+  struct ColumnInfo {
+    double width = 9.0;
+    bool hidden = false;
+    short setting = 0;
+  };
+  struct RowInfo {
+    double height = 12.75;
+    bool locked = false;
+  };
+  struct PrintSettings {
+    QString abortMessage, header, footer, jobName;
+    long left = 0, right = 0, top = 0, bottom = 0;
+    bool border = true, colHeaders = true, rowHeaders = true, grid = true, color = false, shadows = true,
+         useDataMax = true;
+  };
+  struct Block {
+    long col = -1, col2 = -1, row = -1, row2 = -1;
+  };
+  class Cell;
+
+  // The cells an operation reaches (block mode or the addressed cell), inside the sheet.
+  template <typename Fn>
+  void forEachAddressed(Fn fn);
+  Cell* cellAt(long col, long row);
+  const Cell* cellAt(long col, long row) const;
+  void refreshCell(long col, long row);
+  void refreshRowNumbers();
+  void applyColumnWidth(long col);
+  void applyRowHeight(long row);
+  bool isEditable(long col, long row) const;
+  void moveByEnterAction();
+  void deleteRows(long first, long last);
+  void insertRowBefore(long row);
+  void selectBlock();
+  void clearAddressedText();
+  Block blockOf() const;
+  std::vector<Block> rowRanges() const;
+  // The selected area for the clipboard: the selection's bounding block, else the active cell.
+  Block clipboardArea() const;
+  QString copyText(const Block& area) const;
+  void clearText(const Block& area);
+  void pasteText(const QString& text);
+  // Writes text into a cell as a user would: locks respected, the cell's limits applied.
+  bool writeAsTyped(long col, long row, const QString& text);
+  void printSheet();
+  static void copyToClipboard(const QString& text);
+  static QString clipboardText();
+  void applyFormatCopy();
+
+  long col_ = 1, row_ = 1, col2_ = 1, row2_ = 1;
+  bool blockMode_ = false;
+  long enterAction_ = platform::grid::EnterStay;
+  bool editing_ = false;
+  bool editChanged_ = false;
+  long editCol_ = 0, editRow_ = 0;
+  bool enterPending_ = false;
+  bool forwardingKey_ = false;
+  bool closing_ = false;
+  bool reopen_ = false;
+  bool redraw_ = true;
+  bool overflow_ = false;
+  short editCharSet_ = 1;
+  bool multiLine_ = false;
+  bool floatMoney_ = false;
+  long selIndex_ = -1;
+  long pendingFormat_ = 0;
+  long lastFormatId_ = 0;
+  short pendingHAlign_ = -1, pendingVAlign_ = -1;
+  std::vector<platform::grid::CellFormat> formatTable_;
+  std::vector<ColumnInfo> cols_{1};
+  std::vector<RowInfo> rows_{1};
+  std::vector<QString> rowLabels_{1};
+  PrintSettings print_;
+  QPrinter* printer_ = nullptr;
+  int printedPages_ = 0;
+  platform::grid::CellDelegate* delegate_;
+};

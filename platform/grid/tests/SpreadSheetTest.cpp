@@ -1,0 +1,430 @@
+#include "platform/grid/PrintMarkup.h"
+#include "platform/grid/SpreadSheet.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform::grid;
+
+struct EditEvent {
+  long col, row;
+  short mode;
+  bool changed;
+  bool operator==(const EditEvent& o) const {
+    return col == o.col && row == o.row && mode == o.mode && changed == o.changed;
+  }
+};
+
+class SheetTest : public ::testing::Test {
+ protected:
+  CSpreadSheet sheet;
+  std::vector<EditEvent> edits;
+
+  void SetUp() override {
+    sheet.resize(640, 300);
+    sheet.SetMaxCols(4);
+    sheet.SetMaxRows(5);
+    QObject::connect(&sheet, &CSpreadSheet::EditMode, [this](long c, long r, short mode, bool changed) {
+      edits.push_back({c, r, mode, changed});
+    });
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+  }
+
+  void put(long col, long row, const QString& text) {
+    sheet.SetCol(col);
+    sheet.SetRow(row);
+    sheet.SetText(text);
+  }
+  QString text(long col, long row) {
+    sheet.SetCol(col);
+    sheet.SetRow(row);
+    return sheet.GetText();
+  }
+  void activate(long col, long row) {
+    sheet.SetCol(col);
+    sheet.SetRow(row);
+    sheet.SetAction(ActionActiveCell);
+  }
+  // The open editor (editors closed before are gone once deferred deletions ran).
+  QLineEdit* lineEditor() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return sheet.viewport()->findChild<QLineEdit*>();
+  }
+  // Types text as key events, one character (or surrogate pair) each.
+  static void typeInto(QWidget* widget, const QString& text) {
+    for (int i = 0; i < text.size(); ++i) {
+      const int length = text[i].isHighSurrogate() ? 2 : 1;
+      const QString character = text.mid(i, length);
+      i += length - 1;
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+      QApplication::sendEvent(widget, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+      QApplication::sendEvent(widget, &release);
+    }
+  }
+  // Starts editing (col, row), types keys, ends with Enter.
+  void type(long col, long row, const QString& keys) {
+    activate(col, row);
+    sheet.SetEditMode(true);
+    QLineEdit* editor = lineEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    typeInto(editor, keys);
+    QTest::keyClick(editor, Qt::Key_Return);
+  }
+  void screenshot(const std::string& name) { sheet.grab().save(QString::fromStdString(testsupport::artifactPath(name))); }
+};
+
+TEST_F(SheetTest, EditStartsAndEndsWithChangedAndWritesOnlyAtTheEnd) {
+  put(2, 1, "old");
+  int changes = 0;
+  QObject::connect(&sheet, &CSpreadSheet::Change, [&](long, long) { ++changes; });
+  activate(2, 1);
+  sheet.SetEditMode(true);
+  ASSERT_TRUE(sheet.GetEditMode());
+  QLineEdit* editor = lineEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "new");
+  EXPECT_EQ(text(2, 1), "old");  // nothing written while typing
+  EXPECT_EQ(changes, 0);
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_FALSE(sheet.GetEditMode());
+  EXPECT_EQ(text(2, 1), "new");
+  EXPECT_EQ(changes, 1);
+  ASSERT_EQ(edits.size(), 2u);
+  EXPECT_EQ(edits[0], (EditEvent{2, 1, 1, false}));
+  EXPECT_EQ(edits[1], (EditEvent{2, 1, 0, true}));
+
+  // The same text again, and Escape: the end says nothing changed.
+  edits.clear();
+  type(2, 1, "new");
+  activate(2, 1);
+  sheet.SetEditMode(true);
+  QTest::keyClicks(lineEditor(), "zz");
+  QTest::keyClick(lineEditor(), Qt::Key_Escape);
+  EXPECT_EQ(text(2, 1), "new");
+  ASSERT_EQ(edits.size(), 4u);
+  EXPECT_EQ(edits[1], (EditEvent{2, 1, 0, false}));
+  EXPECT_EQ(edits[3], (EditEvent{2, 1, 0, false}));
+  screenshot("grid-edited.png");
+}
+
+TEST_F(SheetTest, CallerPutsARefusedEditBack) {
+  put(2, 2, "keep");
+  QObject::connect(&sheet, &CSpreadSheet::EditMode, [this](long c, long r, short mode, bool changed) {
+    if (mode == 0 && changed && text(c, r) == "bad") put(c, r, "keep");
+  });
+  type(2, 2, "bad");
+  EXPECT_EQ(text(2, 2), "keep");
+  type(2, 2, "good");
+  EXPECT_EQ(text(2, 2), "good");
+}
+
+TEST_F(SheetTest, LockedCellsAndRowsAreNotEdited) {
+  sheet.SetCol(1);
+  sheet.SetRow(1);
+  sheet.SetLock(true);
+  EXPECT_TRUE(sheet.GetLock());
+  sheet.SetRow(3);
+  sheet.SetRowLocked(true);
+  for (auto [col, row] : std::vector<std::pair<long, long>>{{1, 1}, {2, 3}, {4, 3}}) {
+    activate(col, row);
+    sheet.SetEditMode(true);
+    EXPECT_FALSE(sheet.GetEditMode()) << col << "," << row;
+  }
+  activate(2, 1);
+  sheet.SetEditMode(true);
+  EXPECT_TRUE(sheet.GetEditMode());
+  sheet.SetEditMode(false);
+  // Typing into a locked cell changes nothing.
+  put(1, 1, "fixed");
+  activate(1, 1);
+  QTest::keyClicks(&sheet, "x");
+  EXPECT_EQ(text(1, 1), "fixed");
+  EXPECT_TRUE(edits.size() == 2u);
+}
+
+TEST_F(SheetTest, ComboCellOffersItsTabList) {
+  sheet.SetCol(3);
+  sheet.SetRow(1);
+  sheet.SetCellType(TypeComboBox);
+  sheet.SetTypeComboBoxList("None\tRed\tGreen");
+  sheet.SetText("Red");
+  activate(3, 1);
+  sheet.SetEditMode(true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  auto* combo = sheet.viewport()->findChild<QComboBox*>();
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->itemText(2), "Green");
+  EXPECT_EQ(combo->currentText(), "Red");
+  // Prefix search: typing "g" picks Green.
+  QTest::keyClick(combo, Qt::Key_G);
+  EXPECT_EQ(combo->currentText(), "Green");
+  sheet.SetEditMode(false);
+  EXPECT_EQ(text(3, 1), "Green");
+  EXPECT_EQ(edits.back(), (EditEvent{3, 1, 0, true}));
+}
+
+TEST_F(SheetTest, EnterActionMovesAsSet) {
+  const struct {
+    long action;
+    long col, row;
+  } cases[] = {{EnterStay, 2, 2}, {EnterNextColumn, 3, 2}, {EnterNextRow, 1, 3}};
+  for (const auto& c : cases) {
+    sheet.SetEditEnterAction(c.action);
+    type(2, 2, "x");
+    EXPECT_EQ(sheet.GetActiveCol(), c.col) << c.action;
+    EXPECT_EQ(sheet.GetActiveRow(), c.row) << c.action;
+  }
+  // Enter without an edit moves too; a handler can swallow it.
+  sheet.SetEditEnterAction(EnterNextColumn);
+  activate(1, 1);
+  QTest::keyClick(&sheet, Qt::Key_Return);
+  EXPECT_EQ(sheet.GetActiveCol(), 2);
+  QObject::connect(&sheet, &CSpreadSheet::KeyDown, [](short& key, short) {
+    if (key == 13) key = 0;
+  });
+  QTest::keyClick(&sheet, Qt::Key_Return);
+  EXPECT_EQ(sheet.GetActiveCol(), 2);
+}
+
+TEST_F(SheetTest, NumberCellsTakeOnlyNumbersInTheirLimits) {
+  sheet.SetCol(2);
+  sheet.SetRow(1);
+  sheet.SetCellType(TypeFloat);
+  sheet.SetTypeFloatMin(1.25);
+  sheet.SetTypeFloatMax(10);
+  sheet.SetTypeFloatDecimalPlaces(3);
+  type(2, 1, "2.5");
+  EXPECT_EQ(text(2, 1), "2.500");
+  type(2, 1, "11");  // the second 1 is refused as a keystroke, and 1 is below the minimum
+  EXPECT_EQ(text(2, 1), "2.500");
+  type(2, 1, "1.23456");  // decimals past 3 are refused; 1.234 is below the minimum
+  EXPECT_EQ(text(2, 1), "2.500");
+  type(2, 1, "9.99999");
+  EXPECT_EQ(text(2, 1), "9.999");
+  double value = 0;
+  EXPECT_TRUE(sheet.GetFloat(2, 1, value));
+  EXPECT_DOUBLE_EQ(value, 9.999);
+  sheet.SetFloat(2, 1, 7.5);
+  EXPECT_EQ(text(2, 1), "7.500");
+  EXPECT_FALSE(sheet.GetFloat(1, 1, value));
+}
+
+TEST_F(SheetTest, TextCellStopsAtItsBytesNeverHalfACharacter) {
+  sheet.SetCol(2);
+  sheet.SetRow(4);
+  sheet.SetTypeEditLen(30);
+  type(2, 4, QString::fromUtf8("测试代码描述文字长度限制检查结果好的"));  // 18 characters
+  EXPECT_EQ(text(2, 4), QString::fromUtf8("测试代码描述文字长度限制检查结"));  // 15 of them, 30 bytes
+  type(2, 4, QString::fromUtf8("a测试代码描述文字长度限制检查结果"));
+  EXPECT_EQ(text(2, 4), QString::fromUtf8("a测试代码描述文字长度限制检查"));  // 29 bytes
+  type(2, 4, QString::fromUtf8("ok😀"));  // GBK cannot hold the last one
+  EXPECT_EQ(text(2, 4), "ok");
+}
+
+TEST_F(SheetTest, BlocksAndRowRanges) {
+  EXPECT_FALSE(sheet.GetIsBlockSelected());
+  EXPECT_EQ(sheet.GetSelBlockCol(), -1);
+  sheet.SetCol(2);
+  sheet.SetRow(2);
+  sheet.SetCol2(3);
+  sheet.SetRow2(4);
+  sheet.SetAction(ActionSelectBlock);
+  EXPECT_TRUE(sheet.GetIsBlockSelected());
+  EXPECT_EQ(sheet.GetSelBlockCol(), 2);
+  EXPECT_EQ(sheet.GetSelBlockCol2(), 3);
+  EXPECT_EQ(sheet.GetSelBlockRow(), 2);
+  EXPECT_EQ(sheet.GetSelBlockRow2(), 4);
+  EXPECT_EQ(sheet.GetSelectionCount(), 0);
+
+  // Block mode: one put reaches every cell of the block.
+  sheet.SetBlockMode(true);
+  sheet.SetText("b");
+  sheet.SetLock(true);
+  sheet.SetBlockMode(false);
+  EXPECT_EQ(text(3, 4), "b");
+  EXPECT_EQ(text(1, 4), "");
+  EXPECT_TRUE(sheet.FormatAt(2, 2)->locked);
+  EXPECT_FALSE(sheet.FormatAt(4, 2)->locked);
+
+  // Rows chosen by their numbers are row ranges, read one by one.
+  sheet.clearSelection();
+  sheet.selectRow(0);
+  sheet.setRangeSelected(QTableWidgetSelectionRange(2, 0, 3, 3), true);
+  EXPECT_EQ(sheet.GetSelectionCount(), 2);
+  EXPECT_EQ(sheet.GetSelBlockCol(), -1);
+  sheet.SetSelModeIndex(1);
+  EXPECT_EQ(sheet.GetRow(), 3);
+  EXPECT_EQ(sheet.GetRow2(), 4);
+  sheet.SetSelModeIndex(0);
+  EXPECT_EQ(sheet.GetRow(), 1);
+  EXPECT_EQ(sheet.GetRow2(), 1);
+  screenshot("grid-row-ranges.png");
+}
+
+TEST_F(SheetTest, InsertAndDeleteKeepTheRowCount) {
+  for (long r = 1; r <= 5; ++r) put(1, r, QString::number(r));
+  sheet.SetRow(2);
+  sheet.SetRowLocked(true);
+  sheet.SetRow(2);
+  sheet.SetAction(ActionInsertRow);
+  EXPECT_EQ(sheet.GetMaxRows(), 5);
+  EXPECT_EQ(text(1, 2), "");
+  EXPECT_EQ(text(1, 3), "2");
+  EXPECT_EQ(text(1, 5), "4");
+  sheet.SetRow(3);
+  EXPECT_TRUE(sheet.GetRowLocked());  // the lock moved with its row
+  sheet.SetRow(2);
+  sheet.SetRow2(3);
+  sheet.SetAction(ActionDeleteRow);
+  EXPECT_EQ(sheet.GetMaxRows(), 5);
+  EXPECT_EQ(text(1, 2), "3");
+  EXPECT_EQ(text(1, 3), "4");
+  EXPECT_EQ(text(1, 4), "");
+  sheet.SetRow(2);
+  EXPECT_FALSE(sheet.GetRowLocked());
+  EXPECT_EQ(sheet.verticalHeaderItem(3)->text(), "4");
+}
+
+TEST_F(SheetTest, ClipboardRoundTripOfTwoRows) {
+  put(1, 1, QString::fromUtf8("点1"));
+  put(2, 1, "1.5");
+  put(1, 2, "P2");
+  put(4, 2, "x");
+  sheet.clearSelection();
+  sheet.setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 3), true);
+  EXPECT_EQ(sheet.GetSelectionCount(), 1);
+  sheet.SetAction(ActionClipboardCopy);
+  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("点1\t1.5\t\t\r\nP2\t\t\tx\r\n"));
+  sheet.SetAction(ActionClipboardCut);
+  EXPECT_EQ(text(1, 1), "");
+  EXPECT_EQ(text(4, 2), "");
+  sheet.clearSelection();
+  activate(1, 4);
+  sheet.SetAction(ActionClipboardPaste);
+  EXPECT_EQ(text(1, 4), QString::fromUtf8("点1"));
+  EXPECT_EQ(text(2, 4), "1.5");
+  EXPECT_EQ(text(1, 5), "P2");
+  EXPECT_EQ(text(4, 5), "x");
+  // Nothing beyond the last row.
+  EXPECT_EQ(sheet.GetMaxRows(), 5);
+}
+
+TEST_F(SheetTest, FormatCopiedFromCellToCell) {
+  sheet.SetCol(2);
+  sheet.SetRow(1);
+  sheet.SetCellType(TypeInteger);
+  sheet.SetTypeIntegerMax(50);
+  sheet.SetLock(true);
+  const long id = sheet.GetCellFormatId();
+  const short align = sheet.GetCellHAlign();
+  sheet.SetRow(2);
+  sheet.SetCellVAlign(0);
+  sheet.SetCellHAlign(align);
+  sheet.SetCellFormatId(id);
+  sheet.SetAction(ActionApplyFormat);
+  const CellFormat* copied = sheet.FormatAt(2, 2);
+  EXPECT_EQ(copied->type, TypeInteger);
+  EXPECT_EQ(copied->intMax, 50);
+  EXPECT_TRUE(copied->locked);
+  EXPECT_EQ(copied->vAlign, 0);
+}
+
+TEST_F(SheetTest, HeadingsRowNumbersWidthsAndRightClicks) {
+  put(2, 0, "Code");
+  put(0, 3, "*");
+  EXPECT_EQ(sheet.horizontalHeaderItem(1)->text(), "Code");
+  EXPECT_EQ(sheet.verticalHeaderItem(2)->text(), "*");
+  EXPECT_EQ(sheet.verticalHeaderItem(1)->text(), "2");
+  sheet.SetColWidth(3, 0.5);
+  EXPECT_DOUBLE_EQ(sheet.GetColWidth(3), 0.5);
+  sheet.SetRowHeight(0, 20);
+  EXPECT_DOUBLE_EQ(sheet.GetRowHeight(0), 20);
+  sheet.SetCol(4);
+  sheet.SetColHidden(true);
+  EXPECT_TRUE(sheet.isColumnHidden(3));
+  long clickedCol = 0, clickedRow = 0, x = -1;
+  QObject::connect(&sheet, &CSpreadSheet::RightClick, [&](short, long c, long r, long mx, long) {
+    clickedCol = c;
+    clickedRow = r;
+    x = mx;
+  });
+  const QRect cell = sheet.visualRect(sheet.model()->index(1, 0));
+  QTest::mouseClick(sheet.viewport(), Qt::RightButton, {}, cell.center());
+  EXPECT_EQ(clickedCol, 1);
+  EXPECT_EQ(clickedRow, 2);
+  EXPECT_EQ(x, cell.center().x() * 1440L / sheet.logicalDpiX());
+}
+
+TEST(PrintMarkup, CodesBecomeFontsLinesAndPageNumbers) {
+  const QFont base("Sans", 9);
+  const auto lines = parseMarkup(
+      "/fn\"Arial\" /fz\"10\" /fb1 /fi0 /fu0 /fk0 /fs1/l/f1Roads/n/fn\"Arial\" /fz\"8\" /fb0 /fs2/r/f2Page /p", 3, base);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(partText(lines[0], 0), "Roads");
+  EXPECT_TRUE(lines[0].parts[0][0].font.bold());
+  EXPECT_EQ(lines[0].parts[0][0].font.family(), "Arial");
+  EXPECT_EQ(lines[0].parts[0][0].font.pointSizeF(), 10);
+  EXPECT_EQ(partText(lines[1], 2), "Page 3");
+  EXPECT_FALSE(lines[1].parts[2][0].font.bold());
+  EXPECT_EQ(lines[1].parts[2][0].font.pointSizeF(), 8);
+  EXPECT_EQ(partText(parseMarkup("a/xb", 1, base)[0], 0), "a/xb");
+}
+
+TEST_F(SheetTest, PrintsHeaderFooterAndCellsToPdf) {
+  put(1, 1, "AlphaCell");
+  put(1, 0, "Heading");
+  const std::string pdf = testsupport::artifactPath("grid-print.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  sheet.SetPrinter(&printer);
+  sheet.SetPrintMarginLeft(1440);
+  sheet.SetPrintMarginTop(1440);
+  sheet.SetPrintHeader("/fn\"Arial\" /fz\"10\" /fb1/lTopLine/n");
+  sheet.SetPrintFooter("/r/f2Page /p");
+  sheet.SetPrintJobName("JobX");
+  sheet.SetAction(ActionPrint);
+  EXPECT_EQ(sheet.GetPrintedPages(), 1);
+  EXPECT_EQ(printer.docName(), "JobX");
+  const std::string words = testsupport::artifactPath("grid-print.html");
+  ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + words + "'").c_str()), 0);
+  std::string html;
+  {
+    FILE* f = std::fopen(words.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) html.append(buffer, n);
+    std::fclose(f);
+  }
+  EXPECT_NE(html.find(">TopLine<"), std::string::npos);
+  EXPECT_NE(html.find(">AlphaCell<"), std::string::npos);
+  EXPECT_NE(html.find(">Page<"), std::string::npos);
+  // The header starts one inch (72 points) in from the paper's left edge.
+  const auto at = html.find(">TopLine<");
+  const auto tag = html.rfind("<word", at);
+  const auto xMin = html.find("xMin=\"", tag);
+  ASSERT_NE(xMin, std::string::npos);
+  EXPECT_NEAR(std::stod(html.substr(xMin + 6)), 72.0, 1.5);
+}
+
+}  // namespace

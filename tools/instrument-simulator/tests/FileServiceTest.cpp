@@ -1,0 +1,131 @@
+// The simulator's file service without a line: frames in, replies out, the two folders on
+// disk; ASCII bytes pass through to the ASCII engine.
+
+#include "tools/instrument-simulator/FileService.h"
+
+#include "maker/lkr106/Statuses.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace simulator {
+namespace {
+
+namespace lk = lkr106;
+
+class FileServiceTest : public ::testing::Test {
+ protected:
+  // Sends one request and gives the reply's status; rest gets what follows it.
+  std::uint16_t call(FileService& service, std::uint8_t type, const std::string& payload, std::string* rest = nullptr,
+                     std::uint8_t seq = 0) {
+    const std::uint8_t s = seq != 0 ? seq : ++seq_;
+    const Routed routed = service.feed(lk::encodeFrame(lk::Frame{s, type, payload}));
+    lk::FrameDecoder decoder;
+    for (char c : routed.out.bytes)
+      if (decoder.feed(c) == lk::DecodeEvent::Frame) {
+        std::uint16_t status = 0;
+        lk::getU16(decoder.frame().payload, 0, status);
+        if (rest != nullptr) *rest = decoder.frame().payload.substr(2);
+        return status;
+      }
+    return 0xFFFF;
+  }
+  std::string u16(std::uint16_t v) {
+    std::string s;
+    lk::putU16(s, v);
+    return s;
+  }
+  nlohmann::json config(nlohmann::json extra = nlohmann::json::object()) {
+    extra["card"] = card.path();
+    extra["internal"] = internal.path();
+    return extra;
+  }
+
+  testsupport::TempDir card, internal;
+  std::uint8_t seq_ = 0;
+};
+
+TEST(InstrumentNames, EightDotThreeAndTheTeskExtension) {
+  for (const char* good : {"A", "ABCDEFGH.TXT", "JOB1.TESK", "job1.tesk", "A~1.CRF", "X.C"})
+    EXPECT_TRUE(isInstrumentName(good)) << good;
+  for (const char* bad : {"", ".", "..", "ABCDEFGHI.TXT", "A.TEXT", "A B.TXT", "A.B.C", "A\\B", "A:B", "x\ry", ".TXT"})
+    EXPECT_FALSE(isInstrumentName(bad)) << bad;
+}
+
+TEST_F(FileServiceTest, BytesThatAreNoFrameGoToTheAsciiEngine) {
+  FileService service(config());
+  const Routed routed = service.feed("CONF/182\r\n" + lk::encodeFrame(lk::Frame{1, lk::kConnect, "\x01"}) + "a\r\n");
+  EXPECT_EQ(routed.asciiBytes, "CONF/182\r\na\r\n");
+  EXPECT_FALSE(routed.out.bytes.empty());
+}
+
+TEST_F(FileServiceTest, NamesAreEightDotThreeAndCompareWithoutCase) {
+  FileService service(config());
+  EXPECT_EQ(call(service, lk::kMkDir, "A:\\LONGFOLDER"), lk::kBadName);
+  EXPECT_EQ(call(service, lk::kMkDir, "A:\\DATA"), 0);
+  EXPECT_EQ(call(service, lk::kMkDir, "A:\\data"), lk::kNameExists);
+  std::string rest;
+  EXPECT_EQ(call(service, lk::kOpen, u16(769) + "A:\\DATA\\LONGNAMES.TXT"), lk::kBadName);
+  EXPECT_EQ(call(service, lk::kOpen, u16(769) + "A:\\DATA\\JOB1.TESK", &rest), 0);
+  EXPECT_EQ(call(service, lk::kSetCurrDir, "a:\\data"), 0);
+  EXPECT_EQ(call(service, lk::kStartList, "job1.tesk", &rest), 0);
+  lk::WireEntry entry;
+  ASSERT_TRUE(lk::decodeEntry(rest, entry));
+  EXPECT_EQ(entry.base, "JOB1");
+  EXPECT_EQ(entry.extension, "TESK");
+}
+
+TEST_F(FileServiceTest, ARepeatedRequestIsAnsweredAgainWithoutRunningTwice) {
+  FileService service(config());
+  std::string rest;
+  ASSERT_EQ(call(service, lk::kOpen, u16(769) + "A:\\W.TXT", &rest), 0);
+  std::uint16_t handle = 0;
+  lk::getU16(rest, 0, handle);
+  const std::uint8_t seq = ++seq_;
+  EXPECT_EQ(call(service, lk::kWrite, u16(handle) + "hello", nullptr, seq), 0);
+  EXPECT_EQ(call(service, lk::kWrite, u16(handle) + "hello", nullptr, seq), 0);
+  EXPECT_EQ(call(service, lk::kClose, u16(handle)), 0);
+  EXPECT_EQ(card.read("W.TXT"), "hello");
+}
+
+TEST_F(FileServiceTest, FreeSpaceAndANoRoomWrite) {
+  card.write("OLD.DAT", std::string(600, 'x'));
+  FileService service(config({{"cardSize", 1000}}));
+  std::string rest;
+  ASSERT_EQ(call(service, lk::kInquireDevice, "A:", &rest), 0);
+  std::uint32_t free = 0;
+  lk::getU32(rest, 0, free);
+  EXPECT_EQ(free, 400u);
+  ASSERT_EQ(call(service, lk::kOpen, u16(769) + "A:\\NEW.DAT", &rest), 0);
+  std::uint16_t handle = 0;
+  lk::getU16(rest, 0, handle);
+  EXPECT_EQ(call(service, lk::kWrite, u16(handle) + std::string(450, 'y')), lk::kNoRoom);
+}
+
+TEST_F(FileServiceTest, FaultsFirePerCallAfterTheCallsTheyLetPass) {
+  card.write("A.TXT", "a");
+  FileService service(config({{"faults",
+                               {{{"call", "FIL_Medium"}, {"after", 1}, {"kind", "status"}, {"status", 3966}},
+                                {{"call", "FIL_SetCurrDir"}, {"kind", "pullCard"}}}}}));
+  EXPECT_EQ(call(service, lk::kMedium, "A:"), 0);
+  EXPECT_EQ(call(service, lk::kMedium, "A:"), lk::kCardChanged);
+  EXPECT_EQ(call(service, lk::kMedium, "A:"), 0);
+  EXPECT_EQ(call(service, lk::kSetCurrDir, "A:\\"), lk::kNoCard);
+  EXPECT_EQ(call(service, lk::kMedium, "A:"), lk::kNoCard);
+  EXPECT_EQ(call(service, lk::kMedium, "C:"), 0);
+  EXPECT_TRUE(service.state()["faults"].empty());
+}
+
+TEST_F(FileServiceTest, AGarbledReplyIsNoFrameAndAHangUpSendsNothing) {
+  FileService service(config({{"faults", {{{"call", "FIL_Medium"}, {"kind", "garble"}},
+                                          {{"call", "FIL_EndList"}, {"kind", "hangup"}}}}}));
+  EXPECT_EQ(call(service, lk::kMedium, "A:"), 0xFFFF);
+  const Routed routed = service.feed(lk::encodeFrame(lk::Frame{++seq_, lk::kEndList, ""}));
+  EXPECT_TRUE(routed.out.hangUp);
+  EXPECT_TRUE(routed.out.bytes.empty());
+}
+
+}  // namespace
+}  // namespace simulator
