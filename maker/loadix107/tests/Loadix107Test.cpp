@@ -2,6 +2,7 @@
 
 #include "maker/loadix107/Loadix107.h"
 
+#include "platform/process/Clock.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/Port.h"
 #include "platform/serial/PortMap.h"
@@ -45,7 +46,8 @@ TEST_F(Loadix107Library, AnUnknownPortIsUnavailable) {
 }
 
 TEST_F(Loadix107Library, ASilentInstrumentIsNotFound) {
-  ASSERT_EQ(COM_SetTimeOut(1), RC_OK);
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock useClock(clock);
   COM_BAUD_RATE baud = COM_BAUD_9600;
   EXPECT_EQ(COM_OpenConnection(2, baud, 0), RC_NO_INSTRUMENT);
 }

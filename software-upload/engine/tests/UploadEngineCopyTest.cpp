@@ -5,6 +5,7 @@
 
 #include "InstrumentPeer.h"
 #include "maker/loadix107/Loadix107.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
@@ -15,16 +16,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace upload {
 namespace {
 
 std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  std::string bytes;
+  EXPECT_TRUE(platform::fs::readFile(path, bytes)) << path;
+  return bytes;
 }
 
 std::string bytesOf(std::size_t count) {

@@ -62,29 +62,6 @@ TEST(UploadEngineReportError, EveryKnownCodeAndAnUnknownOneShowTheirTexts) {
   }
 }
 
-TEST(UploadEngineReportError, NoCodeShowsNothingAndLeavesTheWindowOpen) {
-  ScriptedPrompt prompt;
-  class NullSink : public IProgressSink {
-    void openWindow() override {}
-    void closeWindow() override {}
-    void setProgress(int, const std::string&) override {}
-    void stepProgress(int) override {}
-    void enableCancel(bool) override {}
-    void showPanel(ProgressPanel, bool) override {}
-    void setCaption(const std::string&) override {}
-    void update() override {}
-    void pumpOneMessage() override {}
-  } sink;
-  CUploadEngine engine(1, false);
-  engine.SetUploadParameters(3, 19200, 1, "");
-  engine.SetProgressSink(&sink);
-  engine.OpenProgressWindow();
-  engine.ReportError("LDR_DelPrgm");
-  EXPECT_EQ(engine.ReportIfError("LDR_DelPrgm"), 0);
-  EXPECT_TRUE(prompt.shown().empty());
-  EXPECT_TRUE(engine.IsProgressWindowOpen());
-}
-
 // Closes the window and notes how many messages had been shown by then.
 class ClosingSink : public IProgressSink {
  public:
@@ -103,6 +80,19 @@ class ClosingSink : public IProgressSink {
  private:
   const ScriptedPrompt& prompt_;
 };
+
+TEST(UploadEngineReportError, NoCodeShowsNothingAndLeavesTheWindowOpen) {
+  ScriptedPrompt prompt;
+  ClosingSink sink(prompt);
+  CUploadEngine engine(1, false);
+  engine.SetUploadParameters(3, 19200, 1, "");
+  engine.SetProgressSink(&sink);
+  engine.OpenProgressWindow();
+  engine.ReportError("LDR_DelPrgm");
+  EXPECT_EQ(engine.ReportIfError("LDR_DelPrgm"), 0);
+  EXPECT_TRUE(prompt.shown().empty());
+  EXPECT_TRUE(engine.IsProgressWindowOpen());
+}
 
 TEST(UploadEngineReportError, ReportIfErrorClosesTheWindowBeforeTheMessage) {
   ScriptedPrompt prompt;
