@@ -71,14 +71,29 @@ CDatabaseTask::CDatabaseTask() : StoreTask("o"), m_strRootPath(OfficeProfilePath
 CDatabaseTask::CDatabaseTask(const CDatabaseTask& other) = default;
 CDatabaseTask& CDatabaseTask::operator=(const CDatabaseTask& other) = default;
 
-CDatabaseTask::~CDatabaseTask() {
+CDatabaseTask::~CDatabaseTask() { ReleaseAttachment(); }
+
+void CDatabaseTask::ReleaseAttachment() {
   // Only a process that attached owns the record; any other would clobber the holder's.
   if (m_nAttachCount > 0 && m_bOwnsRecord && m_applicationLock.use_count() <= 1) {
     WriteOfficeProfileString(kSectionDatabaseTask, kKeyAttachedApplication, kNone);
     WriteOfficeProfileString(kSectionDatabaseTask, kKeyAttachedModuleFileName, kNone);
   }
+  m_bOwnsRecord = false;
   m_applicationLock.reset();
 }
+
+namespace {
+// The process's task gives up its attachment when the attaching thread ends: at process
+// exit that is before the static objects go, while the profile's lock bookkeeping (a
+// thread-local of the attaching thread, made before this guard) still lives.
+struct ReleaseAtThreadExit {
+  CDatabaseTask* task = nullptr;
+  ~ReleaseAtThreadExit() {
+    if (task) task->ReleaseAttachment();
+  }
+};
+}  // namespace
 
 int CDatabaseTask::AttachApplication(std::uintptr_t) { return false; }
 
@@ -123,6 +138,10 @@ int CDatabaseTask::AttachApplication(const CApplicationInfo* application) {
   m_nAttachCount = 1;
   WriteOfficeProfileString(kSectionDatabaseTask, kKeyAttachedApplication, m_strApplication.c_str());
   WriteOfficeProfileString(kSectionDatabaseTask, kKeyAttachedModuleFileName, application->moduleFileName.c_str());
+  if (this == &TheDatabaseTask()) {
+    thread_local ReleaseAtThreadExit release;
+    release.task = this;
+  }
   return GetStatus() == 0;
 }
 

@@ -67,6 +67,8 @@ class CDatabaseTask : public StoreTask, public IDatabaseTask {
   // The instance-handle form: a stub that always fails.
   virtual int AttachApplication(std::uintptr_t instanceHandle);
   static void UnlockDatabase();
+  // Unload: clears the attach record when this task owns it, and frees the attach lock.
+  void ReleaseAttachment();
 
   operator IDatabaseTask*() { return this; }
   operator TransAction*() { return &m_TransAction; }

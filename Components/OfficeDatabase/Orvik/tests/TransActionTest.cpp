@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "Components/OfficeDatabase/Orvik/DatabaseTask.h"
@@ -170,6 +171,20 @@ TEST_F(OrvikKitError, ShowsMessageOneCancelsAndKeepsTheOldRows) {
   EXPECT_EQ(QuitRequestCount(), quits + 1);
   EXPECT_EQ(test::sqliteText(folder + "/Site.d01", "SELECT group_concat(data) FROM records"), "old");
   EXPECT_EQ(test::sqliteText(folder + "/Site.d01", "PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(OrvikKitError, TheTextOutlivesTheKitRecord) {
+  CDatabaseTask::DisableErrorMessage();
+  std::optional<CDatabaseTaskException> first;
+  try {
+    db.initfile(9);
+  } catch (const CDatabaseTaskException& e) {
+    first = e;
+  }
+  ASSERT_TRUE(first.has_value());
+  EXPECT_THROW(db.initfile(-2), CDatabaseTaskException);  // the kit's record now holds another error
+  EXPECT_NE(std::string(static_cast<const char*>(*first)).find("no file 9"), std::string::npos)
+      << static_cast<const char*>(*first);
 }
 
 TEST_F(OrvikKitError, WithMessagesOffItOnlyThrows) {
