@@ -28,6 +28,21 @@ std::time_t nowSeconds() {
   return std::chrono::system_clock::to_time_t(platform::process::clock().now());
 }
 
+// Values outside what a date can hold (a damaged text or number) are kept within these
+// bounds, so that no conversion overflows; what they yield is no valid date.
+constexpr double kFieldLimit = 1e6;
+constexpr double kMjdLimit = 1e7;
+constexpr double kPackedLimit = 1e12;
+
+double bounded(double value, double limit) {
+  if (std::isnan(value)) return 0;
+  return value > limit ? limit : (value < -limit ? -limit : value);
+}
+
+int toInt(double value) { return static_cast<int>(bounded(value, kFieldLimit * 100)); }
+
+int boundedField(int value) { return static_cast<int>(bounded(value, kFieldLimit)); }
+
 bool isMarkerOrDigit(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'A' || c == 'P' || c == 'M'; }
 
 const char* skipSpace(const char* s) {
@@ -37,7 +52,7 @@ const char* skipSpace(const char* s) {
 
 // Whole seconds of a day fraction into hour, minute and second; the rest below a second.
 void splitDayFraction(double fraction, int& hour, int& minute, int& second, double& rest) {
-  const double seconds = fraction * kSecondsPerDay;
+  const double seconds = bounded(fraction, 1.0) * kSecondsPerDay;
   const long whole = static_cast<long>(seconds - std::fmod(seconds, 1.0));
   hour = static_cast<int>(whole / 3600);
   minute = static_cast<int>((whole % 3600) / 60);
@@ -69,13 +84,13 @@ void CTimeEx::setLocal(int year, int month, int day, int hour, int minute, int s
 }
 
 double CTimeEx::CalendarToMjd(int year, int month, int day, int hour, int minute, double seconds) {
-  int y = year;
-  int m = month;
+  int y = boundedField(year);
+  int m = boundedField(month);
   if (m == 1 || m == 2) {
     y -= 1;
     m += 12;
   }
-  return std::floor(365.25 * y) - kCalendarToMjd + static_cast<int>(30.6001 * (m + 1)) + (y / 400 - y / 100 + 2) +
+  return std::floor(365.25 * y) - kCalendarToMjd + toInt(30.6001 * (m + 1)) + (y / 400 - y / 100 + 2) +
          day + hour / 24.0 + minute / 1440.0 + seconds / kSecondsPerDay;
 }
 
@@ -85,14 +100,15 @@ double CTimeEx::Mjd() const {
 }
 
 void CTimeEx::SetMjd(double mjd) {
+  mjd = bounded(mjd, kMjdLimit);
   const double f = std::fmod(mjd, 1.0);
   const double z = 1 + mjd - f + kMjdToJulian;
-  const int a = static_cast<int>((z - 1867216.25) / 36524.25);
+  const int a = toInt((z - 1867216.25) / 36524.25);
   const double b = z - 1720995 + 1 + a - a / 4;
-  const int c = static_cast<int>((b - 122.1) / 365.25);
+  const int c = toInt((b - 122.1) / 365.25);
   const double d = b - std::floor(365.25 * c);
-  const int e = static_cast<int>(d / 30.6001);
-  const int day = static_cast<int>(d - static_cast<int>(30.6001 * e) + f);
+  const int e = toInt(d / 30.6001);
+  const int day = toInt(d - toInt(30.6001 * e) + f);
   int month = e - 1;
   if (month > 12) month -= 12;
   const int year = (month == 1 || month == 2) ? c + 1 : c;
@@ -113,30 +129,32 @@ double CTimeEx::SetGps(int week, double seconds) {
 
 int CTimeEx::GetGps(int& week, double& seconds) const {
   const double days = Mjd() - kGpsEpochMjd;
-  week = static_cast<int>(days / 7);
+  week = toInt(days / 7);
   seconds = (days - 7.0 * week) * kSecondsPerDay;
   return week >= 0 && seconds >= 0 && seconds <= 604800;
 }
 
 double CTimeEx::SetPacked(double packed) {
-  const int yy = static_cast<int>(std::floor(packed / 10000));
-  const int mm = static_cast<int>(std::floor(std::fmod(packed, 10000) / 100));
-  const int dd = static_cast<int>(std::floor(std::fmod(packed, 100)));
-  const int hh = static_cast<int>(std::floor(std::fmod(packed * 100, 100)));
-  const int mi = static_cast<int>(std::floor(std::fmod(packed * 10000, 100)));
+  packed = bounded(packed, kPackedLimit);
+  const int yy = toInt(std::floor(packed / 10000));
+  const int mm = toInt(std::floor(std::fmod(packed, 10000) / 100));
+  const int dd = toInt(std::floor(std::fmod(packed, 100)));
+  const int hh = toInt(std::floor(std::fmod(packed * 100, 100)));
+  const int mi = toInt(std::floor(std::fmod(packed * 10000, 100)));
   const double s = std::fmod(packed * 1000000, 100);
-  const int ss = static_cast<int>(std::floor(s));
+  const int ss = toInt(std::floor(s));
   setLocal(yy <= 70 ? yy + 2000 : yy + 1900, mm, dd, hh, mi, ss);
   m_dFraction = s - ss;
   return Mjd();
 }
 
 double CTimeEx::PackedToMjd(double packed) {
-  const int yy = static_cast<int>(std::floor(packed / 10000));
-  const int mm = static_cast<int>(std::floor(std::fmod(packed, 10000) / 100));
-  const int dd = static_cast<int>(std::floor(std::fmod(packed, 100)));
-  const int hh = static_cast<int>(std::floor(std::fmod(packed * 100, 100)));
-  const int mi = static_cast<int>(std::floor(std::fmod(packed * 10000, 100)));
+  packed = bounded(packed, kPackedLimit);
+  const int yy = toInt(std::floor(packed / 10000));
+  const int mm = toInt(std::floor(std::fmod(packed, 10000) / 100));
+  const int dd = toInt(std::floor(std::fmod(packed, 100)));
+  const int hh = toInt(std::floor(std::fmod(packed * 100, 100)));
+  const int mi = toInt(std::floor(std::fmod(packed * 10000, 100)));
   const double s = std::fmod(packed * 1000000, 100);
   const int year = yy < 50 ? yy + 2000 : (yy < 100 ? yy + 1900 : yy);
   return CalendarToMjd(year, mm, dd, hh, mi, s);
@@ -172,18 +190,24 @@ double CTimeEx::SetText(const char* text, const char* format) {
     while (*rest && isMarkerOrDigit(*rest)) ++rest;
     while (*rest && !isMarkerOrDigit(*rest)) ++rest;
   }
+  day = boundedField(day);
+  month = boundedField(month);
+  year = boundedField(year);
+  hour = boundedField(hour);
+  minute = boundedField(minute);
+  second = boundedField(second);
   if (twoDigitYear) year += year <= 70 ? 2000 : 1900;
   if (std::strncmp(marker, "PM", 2) == 0 && hour < 12) hour += 12;
   if (haveDayNumber) {
-    day = static_cast<int>(dayNumber);
+    day = toInt(dayNumber);
     splitDayFraction(std::fmod(dayNumber, 1.0), hour, minute, second, m_dFraction);
   }
   if (haveSeconds) {
-    second = static_cast<int>(secondsNumber);
-    m_dFraction = std::fmod(secondsNumber, 1.0);
+    second = toInt(secondsNumber);
+    m_dFraction = bounded(std::fmod(secondsNumber, 1.0), 1.0);
   }
   const double fraction = m_dFraction;
-  setLocal(year, month, day, hour, minute, second);
+  setLocal(year, month, boundedField(day), boundedField(hour), boundedField(minute), boundedField(second));
   m_dFraction = fraction;
   return Mjd();
 }

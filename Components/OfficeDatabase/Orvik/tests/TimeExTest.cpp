@@ -1,6 +1,7 @@
 // CTimeEx against python3's datetime, under UTC and a zone with daylight saving.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -114,6 +115,27 @@ TEST_P(TimeExInZone, RoundModeZeroAddsASecondForHalfAFraction) {
   time.Round(0);
   EXPECT_EQ(fields(time), "1999-03-15 14:30:06");
   EXPECT_EQ(time.GetFraction(), 0);
+}
+
+// Damaged texts and numbers give no valid date, but every conversion stays in range.
+TEST_P(TimeExInZone, DamagedValuesStayInRange) {
+  const std::string huge(70, '3');
+  struct Case {
+    const char* text;
+    const char* format;
+  };
+  const Case texts[] = {{huge.c_str(), "%s"}, {huge.c_str(), "%D"}, {"nan", "%D"}, {"-1e300", "%s"},
+                        {huge.c_str(), "%Y/%m"}, {"", ""}};
+  for (const Case& c : texts) {
+    CTimeEx time;
+    EXPECT_FALSE(std::isnan(time.SetText(c.text, c.format))) << c.text << " " << c.format;
+  }
+  for (double value : {1e300, -1e300, std::nan(""), 1e18}) {
+    CTimeEx time;
+    time.SetMjd(value);
+    EXPECT_FALSE(std::isnan(time.SetPacked(value))) << value;
+    EXPECT_FALSE(std::isnan(CTimeEx::PackedToMjd(value))) << value;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, TimeExInZone, ::testing::Values("UTC", "Europe/Berlin"));
