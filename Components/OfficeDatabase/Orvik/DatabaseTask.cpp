@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <climits>
 
 #include "Components/OfficeDatabase/Orvik/Hooks.h"
 #include "Components/OfficeDatabase/Orvik/Messages.h"
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
+#include "platform/text/Gbk.h"
 #include "platform/process/Clock.h"
 #include "platform/process/NamedLock.h"
 
@@ -22,11 +22,6 @@ constexpr const char* kShellLock = "CorvexProfile::OfficeDatabase::Plandesk";
 constexpr const char* kSuiteRegistryKey = "Corvex Plandesk";
 constexpr std::size_t kMaxApplicationName = 8;
 constexpr char kReplacedCharacters[] = "\\|~!@#$%^&*()+[]{} ";
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Someone holds the named lock now (it cannot be taken).
 bool lockHeld(const char* name) {
@@ -109,7 +104,7 @@ bool CDatabaseTask::TakeApplicationLock(const CApplicationInfo& application) {
   m_applicationLock = platform::process::NamedLock::tryAcquire(kDbTaskLock);
   if (m_applicationLock) return true;
   const std::string attached = GetOfficeProfileString(kSectionDatabaseTask, kKeyAttachedApplication, nullptr);
-  if (upper(attached) == upper(m_strApplication)) {
+  if (platform::text::asciiUpper(attached) == platform::text::asciiUpper(m_strApplication)) {
     // Another instance of this very program holds the database; the record stays theirs.
     m_bOwnsRecord = false;
     return true;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "Components/OfficeDatabase/Orvik/FileUtil.h"
 #include "Components/OfficeDatabase/Orvik/Messages.h"
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
+#include "platform/text/Gbk.h"
 #include "platform/fs/AtomicSave.h"
 
 namespace orvik {
@@ -32,11 +32,6 @@ std::string extensionOf(const std::string& entry) {
 }
 
 std::string stemOf(const std::string& entry) { return entry.substr(0, entry.rfind('.')); }
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 bool copyOrMove(int copy, const std::string& source, const std::string& target) {
   if (copy) return CopyRegularFile(source, target, false);
@@ -251,7 +246,7 @@ void CDbManagement::LoadInitialData(_DBIMPLINFO& info) {
   const char* dictionary = DictionaryName(info);
   if (!dictionary) return;
   std::map<std::string, std::string>& map = TheDatabaseTask().InitialFileMap();
-  const auto found = map.find(upper(dictionary));
+  const auto found = map.find(platform::text::asciiUpper(dictionary));
   if (found == map.end()) return;
   const std::string value = found->second;
   for (std::size_t start = 0; start <= value.size();) {
@@ -275,7 +270,7 @@ void CDbManagement::LoadInitialData(_DBIMPLINFO& info) {
                                                static_cast<int>(bytes.size()));
       WriteOfficeProfileString(kSectionInitialData, profileKey.c_str(), time.c_str());
     }
-    map.erase(upper(dictionary));
+    map.erase(platform::text::asciiUpper(dictionary));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/fs/Descriptor.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/ShareLock.h"
 #include "platform/fs/TempFolder.h"
@@ -88,27 +89,11 @@ void CloseFileHandle(int handle) {
 }
 
 int ReadFileBlock(int handle, void* buffer, std::uint32_t count) {
-  std::size_t done = 0;
-  auto* bytes = static_cast<char*>(buffer);
-  while (done < count) {
-    const ssize_t got = ::read(handle, bytes + done, count - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
+  return platform::fs::readExactly(handle, buffer, count);
 }
 
 int WriteFileBlock(int handle, const void* buffer, std::uint32_t count) {
-  std::size_t done = 0;
-  const auto* bytes = static_cast<const char*>(buffer);
-  while (done < count) {
-    const ssize_t put = ::write(handle, bytes + done, count - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
+  return platform::fs::writeExactly(handle, buffer, count);
 }
 
 int SeekToEnd(int handle) { return ::lseek(handle, 0, SEEK_END) >= 0; }

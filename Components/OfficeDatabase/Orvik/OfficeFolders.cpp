@@ -1,5 +1,4 @@
 // The folder set-up of an attach and the initial-data map.
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <string>
@@ -8,6 +7,7 @@
 #include "Components/OfficeDatabase/Orvik/FileUtil.h"
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
 #include "Components/OfficeDatabase/Orvik/TimeEx.h"
+#include "platform/text/Gbk.h"
 #include "platform/fs/FileFinder.h"
 
 namespace orvik {
@@ -15,11 +15,6 @@ namespace orvik {
 namespace {
 
 constexpr double kSameTimeDays = 1.1574074074074074e-6;  // 0.1 second
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The folder the profile names under key, else base + "/" + name, made and recorded.
 std::string profileFolder(const char* key, const char* name) {
@@ -73,7 +68,7 @@ void CDatabaseTask::CreateInitialFileMap(const std::string& folder) {
     const std::string& name = entry->findData.longName;
     // The map joins its entries with "|" and ends each path with ">": such names cannot be told apart.
     if (name.find_first_of("|>") != std::string::npos) continue;
-    const std::string key = upper(name.substr(0, name.find('.')));
+    const std::string key = platform::text::asciiUpper(name.substr(0, name.find('.')));
     const std::string profileKey = name.substr(0, name.rfind('.'));
     const CTimeEx created(static_cast<std::time_t>(entry->findData.creationTime));
     const std::string createdText = created.Format(kTimeFormat, 0);

@@ -134,30 +134,35 @@ int CTimeEx::GetGps(int& week, double& seconds) const {
   return week >= 0 && seconds >= 0 && seconds <= 604800;
 }
 
-double CTimeEx::SetPacked(double packed) {
+namespace {
+
+// The fields of a packed number YYMMDD.hhmmss (more decimals: fractions of a second).
+struct PackedFields {
+  int yy, mm, dd, hh, mi;
+  double seconds;
+};
+
+PackedFields packedFields(double packed) {
   packed = bounded(packed, kPackedLimit);
-  const int yy = toInt(std::floor(packed / 10000));
-  const int mm = toInt(std::floor(std::fmod(packed, 10000) / 100));
-  const int dd = toInt(std::floor(std::fmod(packed, 100)));
-  const int hh = toInt(std::floor(std::fmod(packed * 100, 100)));
-  const int mi = toInt(std::floor(std::fmod(packed * 10000, 100)));
-  const double s = std::fmod(packed * 1000000, 100);
-  const int ss = toInt(std::floor(s));
-  setLocal(yy <= 70 ? yy + 2000 : yy + 1900, mm, dd, hh, mi, ss);
-  m_dFraction = s - ss;
+  return {toInt(std::floor(packed / 10000)),         toInt(std::floor(std::fmod(packed, 10000) / 100)),
+          toInt(std::floor(std::fmod(packed, 100))), toInt(std::floor(std::fmod(packed * 100, 100))),
+          toInt(std::floor(std::fmod(packed * 10000, 100))), std::fmod(packed * 1000000, 100)};
+}
+
+}  // namespace
+
+double CTimeEx::SetPacked(double packed) {
+  const PackedFields f = packedFields(packed);
+  const int ss = toInt(std::floor(f.seconds));
+  setLocal(f.yy <= 70 ? f.yy + 2000 : f.yy + 1900, f.mm, f.dd, f.hh, f.mi, ss);
+  m_dFraction = f.seconds - ss;
   return Mjd();
 }
 
 double CTimeEx::PackedToMjd(double packed) {
-  packed = bounded(packed, kPackedLimit);
-  const int yy = toInt(std::floor(packed / 10000));
-  const int mm = toInt(std::floor(std::fmod(packed, 10000) / 100));
-  const int dd = toInt(std::floor(std::fmod(packed, 100)));
-  const int hh = toInt(std::floor(std::fmod(packed * 100, 100)));
-  const int mi = toInt(std::floor(std::fmod(packed * 10000, 100)));
-  const double s = std::fmod(packed * 1000000, 100);
-  const int year = yy < 50 ? yy + 2000 : (yy < 100 ? yy + 1900 : yy);
-  return CalendarToMjd(year, mm, dd, hh, mi, s);
+  const PackedFields f = packedFields(packed);
+  const int year = f.yy < 50 ? f.yy + 2000 : (f.yy < 100 ? f.yy + 1900 : f.yy);
+  return CalendarToMjd(year, f.mm, f.dd, f.hh, f.mi, f.seconds);
 }
 
 double CTimeEx::SetText(const char* text, const char* format) {

@@ -52,18 +52,6 @@ inline CDbManagement::_DBIMPLINFO makeInfo(const IDbResourceModule* module, CSto
   return info;
 }
 
-inline int sqliteCount(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  int value = -1;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-    sqlite3_exec(db, sql, [](void* out, int, char** values, char**) {
-      *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : -1;
-      return 0;
-    }, &value, nullptr);
-  sqlite3_close(db);
-  return value;
-}
-
 inline std::string sqliteText(const std::string& path, const char* sql) {
   sqlite3* db = nullptr;
   std::string value;
