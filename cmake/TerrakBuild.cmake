@@ -57,14 +57,12 @@ function(terrak_test name)
     TERRAK_ARTIFACT_DIR="${TERRAK_ARTIFACT_DIR}"
     TERRAK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TERRAK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  set(env "QT_QPA_PLATFORM=offscreen")
-  if(T_WIDGETS)
-    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/testsupport/lsan-qt.supp")
-  endif()
+  # One variable only: a list here would be split into further property names. The widget
+  # main carries the leak suppressions of Qt's libraries itself.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS ${name})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
 endfunction()
 
 include(GoogleTest)

@@ -1,9 +1,16 @@
 // Test main for widget tests: the offscreen platform unless the caller chose another,
-// and one QApplication for the whole run.
+// one QApplication for the whole run, and the leak checker told which allocations Qt and
+// the libraries under it keep for the process's life (lsan-qt.supp).
 #include <gmock/gmock.h>
 
 #include <QApplication>
 #include <cstdlib>
+
+extern "C" const char* __lsan_default_suppressions() {
+  return
+#include "LsanQtSuppressions.inc"
+      ;
+}
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -37,6 +37,10 @@ void store(const std::string& value) {
 class LeapSeconds : public testing::Test {
  protected:
   testsupport::ScopedRegistry registry;
+  // The lock "GPSLeapSeconds" of this test's own: other test processes running at the same
+  // time take the machine-wide one.
+  testsupport::TempDir runtimeFolder;
+  testsupport::ScopedEnv runtime{"XDG_RUNTIME_DIR", runtimeFolder.path()};
   platform::process::ManualClock clock{utc(2026, 12, 13, 18)};
   platform::process::ScopedClock scoped{clock};
 };

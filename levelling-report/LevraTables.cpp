@@ -1,0 +1,160 @@
+#include "levelling-report/LevraTables.h"
+
+#include "levelling-report/core/LevraSchema.h"
+#include "platform/text/qt/QtText.h"
+
+#include <QAtomicInteger>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+#include <algorithm>
+
+namespace quenta {
+namespace {
+
+QString name(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+template <std::size_t N>
+QString insertStatement(std::string_view table, const std::array<std::string_view, N>& columns) {
+  QStringList names, marks;
+  for (const auto column : columns) {
+    names << QStringLiteral("[%1]").arg(name(column));
+    marks << QStringLiteral("?");
+  }
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+template <std::size_t N>
+std::vector<QVariant> texts(const std::array<std::string, N>& gbk) {
+  std::vector<QVariant> values;
+  for (const auto& text : gbk) values.emplace_back(platform::text::fromGbk(text));
+  return values;
+}
+
+QString driverText(const QSqlError& error) {
+  QString text = error.databaseText().trimmed();
+  if (text.isEmpty()) text = error.text().trimmed();
+  return text;
+}
+
+}  // namespace
+
+CLevraTables::CLevraTables(const QString& dsn) : dsn_(dsn) {
+  static QAtomicInteger<int> serial;
+  connection_ = QStringLiteral("Levra-%1").arg(serial.fetchAndAddRelaxed(1));
+}
+
+CLevraTables::~CLevraTables() {
+  if (QSqlDatabase::contains(connection_)) {
+    {
+      QSqlDatabase db = QSqlDatabase::database(connection_, false);
+      if (inTransaction_) db.rollback();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(connection_);
+  }
+}
+
+bool CLevraTables::fail(const QString& table, const QString& text) {
+  error_ = table.isEmpty() ? text : table + QStringLiteral(": ") + text;
+  return false;
+}
+
+bool CLevraTables::Open() {
+  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+    return fail(dsn_, QStringLiteral("Qt's ODBC driver (QODBC) is not installed"));
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connection_);
+  // A bare name: Qt makes the connection string itself (a given "DSN=" string is not found).
+  db.setDatabaseName(dsn_);
+  if (!db.open()) return fail(dsn_, driverText(db.lastError()));
+  return true;
+}
+
+bool CLevraTables::Begin() {
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  if (!db.transaction()) return fail(dsn_, driverText(db.lastError()));
+  inTransaction_ = true;
+  return true;
+}
+
+bool CLevraTables::Commit() {
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  if (!db.commit()) {
+    fail(dsn_, driverText(db.lastError()));
+    Rollback();
+    return false;
+  }
+  inTransaction_ = false;
+  return true;
+}
+
+void CLevraTables::Rollback() {
+  if (!inTransaction_) return;
+  QSqlDatabase::database(connection_, false).rollback();
+  inTransaction_ = false;
+}
+
+bool CLevraTables::exec(const QString& table, const QString& statement, const std::vector<QVariant>& values) {
+  QSqlQuery query(QSqlDatabase::database(connection_, false));
+  if (!query.prepare(statement)) return fail(table, driverText(query.lastError()));
+  for (const auto& value : values) query.addBindValue(value);
+  if (!query.exec()) return fail(table, driverText(query.lastError()));
+  return true;
+}
+
+bool CLevraTables::ClearTables() {
+  for (const auto table : {kObservationTable, kInfoTable, kResultTable})
+    if (!exec(name(table), QStringLiteral("DELETE FROM ") + name(table), {})) return false;
+  return true;
+}
+
+bool CLevraTables::WriteInfo(const InfoTexts& info) {
+  return exec(name(kInfoTable), insertStatement(kInfoTable, kInfoColumns), texts(info));
+}
+
+bool CLevraTables::WriteResult(const ResultValues& result) {
+  std::vector<QVariant> values = {platform::text::fromGbk(result.stationSt), platform::text::fromGbk(result.stationEn),
+                                  result.disGo, result.disBack, result.heightAvgGo, result.heightAvgBack,
+                                  result.heightAvg};
+  return exec(name(kResultTable), insertStatement(kResultTable, kResultColumns), values);
+}
+
+bool CLevraTables::WriteObservation(const StationTexts& station) {
+  return exec(name(kObservationTable), insertStatement(kObservationTable, kObservationColumns), texts(station));
+}
+
+bool CLevraTables::ReadFirstRow(const QString& table, std::map<QString, QString>& row) {
+  row.clear();
+  QSqlQuery query(QSqlDatabase::database(connection_, false));
+  query.setForwardOnly(true);
+  if (!query.exec(QStringLiteral("SELECT * FROM ") + table)) return fail(table, driverText(query.lastError()));
+  if (!query.next()) return true;
+  const QSqlRecord record = query.record();
+  for (int i = 0; i < record.count(); ++i) row[record.fieldName(i)] = record.value(i).toString();
+  return true;
+}
+
+bool CLevraTables::ReadStations(std::vector<std::map<std::string, std::string>>& rows) {
+  rows.clear();
+  const QString table = name(kObservationTable);
+  QSqlQuery query(QSqlDatabase::database(connection_, false));
+  query.setForwardOnly(true);
+  if (!query.exec(QStringLiteral("SELECT * FROM ") + table)) return fail(table, driverText(query.lastError()));
+  std::vector<std::pair<long long, std::map<std::string, std::string>>> numbered;
+  while (query.next()) {
+    const QSqlRecord record = query.record();
+    std::map<std::string, std::string> row;
+    for (int i = 0; i < record.count(); ++i)
+      row[record.fieldName(i).toStdString()] = record.value(i).toString().toStdString();
+    const long long station = record.value(QStringLiteral("sStation")).toString().toLongLong();
+    numbered.emplace_back(station, std::move(row));
+  }
+  std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& entry : numbered) rows.push_back(std::move(entry.second));
+  return true;
+}
+
+}  // namespace quenta

@@ -1,0 +1,62 @@
+#pragma once
+// The data source "Levra" through Qt Sql's ODBC driver. One object is one connection; the
+// report command writes its route in one transaction (ClearTables, WriteInfo, WriteResult,
+// WriteObservation, then Commit), so the first failure rolls everything back and the tables
+// keep what they held. Errors name the table and carry the driver's text.
+//
+// Texts passed in are engine texts (GBK); the tables hold Unicode.
+
+#include "levelling-report/core/Levelling.h"
+
+#include <QString>
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quenta {
+
+using InfoTexts = std::array<std::string, 18>;  // the columns of kInfoColumns
+
+struct ResultValues {
+  std::string stationSt, stationEn;
+  double disGo = 0.0, disBack = 0.0, heightAvgGo = 0.0, heightAvgBack = 0.0, heightAvg = 0.0;
+};
+
+class CLevraTables {
+ public:
+  // dsn: the data source name ("Levra").
+  explicit CLevraTables(const QString& dsn = QStringLiteral("Levra"));
+  ~CLevraTables();
+  CLevraTables(const CLevraTables&) = delete;
+  CLevraTables& operator=(const CLevraTables&) = delete;
+
+  // Connects; false with the driver's text.
+  bool Open();
+  bool Begin();
+  bool ClearTables();
+  bool WriteInfo(const InfoTexts& texts);
+  bool WriteResult(const ResultValues& values);
+  bool WriteObservation(const StationTexts& texts);
+  bool Commit();
+  void Rollback();
+
+  // The first row of table (column name to text; empty when the table has none), or the
+  // station rows of Observation_tbl in station order.
+  bool ReadFirstRow(const QString& table, std::map<QString, QString>& row);
+  bool ReadStations(std::vector<std::map<std::string, std::string>>& rows);
+
+  // The last failure: "<table>: <driver's text>" (UTF-8 in a QString).
+  const QString& Error() const { return error_; }
+
+ private:
+  bool exec(const QString& table, const QString& statement, const std::vector<QVariant>& values);
+  bool fail(const QString& table, const QString& driverText);
+
+  QString connection_;
+  QString dsn_;
+  QString error_;
+  bool inTransaction_ = false;
+};
+
+}  // namespace quenta

@@ -1,0 +1,394 @@
+#include "levelling-report/QuentaDlg.h"
+
+#include "levelling-report/LevraTables.h"
+#include "levelling-report/QuentaTexts.h"
+#include "levelling-report/ReportDlg.h"
+#include "levelling-report/core/LevraSchema.h"
+#include "platform/ui/MessageBoxType.h"
+#include "platform/process/Clock.h"
+#include "platform/text/CrtFormat.h"
+#include "platform/text/Numbers.h"
+#include "platform/text/qt/QtText.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <ctime>
+
+namespace quenta {
+namespace {
+
+constexpr int kGbkRole = Qt::UserRole;
+
+QTreeWidget* makeList(QWidget* parent, const QString& heading, int width) {
+  auto* list = new QTreeWidget(parent);
+  list->setColumnCount(1);
+  list->setHeaderLabels({heading});
+  list->setRootIsDecorated(false);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->header()->resizeSection(0, width);
+  return list;
+}
+
+}  // namespace
+
+CQuentaDlg::CQuentaDlg(QWidget* parent) : platform::ui::Dialog(kTemplate, parent) {
+  useQuentaStrings();
+  setWindowTitle(quentaText(kCaption));
+}
+
+CQuentaDlg::~CQuentaDlg() = default;
+
+void CQuentaDlg::BuildTemplate() {
+  QWidget* area = TemplateArea();
+  auto* grid = new QGridLayout(area);
+  auto edit = [&](int id) {
+    auto* e = new QLineEdit(area);
+    SetControl(id, e);
+    return e;
+  };
+  auto button = [&](int id, const char* text) {
+    auto* b = new QPushButton(QString::fromUtf8(text), area);
+    b->setAutoDefault(false);
+    SetControl(id, b);
+    return b;
+  };
+  auto label = [&](const char* text) { return new QLabel(QString::fromUtf8(text), area); };
+
+  auto* fileGroup = new QGroupBox(QString::fromUtf8("原始测量数据文件"), area);
+  auto* fileRow = new QHBoxLayout(fileGroup);
+  QLineEdit* file = edit(kFileEdit);
+  file->setParent(fileGroup);
+  file->setReadOnly(true);
+  fileRow->addWidget(file, 1);
+  QPushButton* open = button(kOpenData, "打开数据");
+  fileRow->addWidget(open);
+  grid->addWidget(fileGroup, 0, 0, 1, 2);
+
+  auto* orderGroup = new QGroupBox(QString::fromUtf8("测量等级"), area);
+  auto* orderRow = new QHBoxLayout(orderGroup);
+  m_pOrderGroup = new QButtonGroup(this);
+  const std::pair<int, const char*> orders[] = {
+      {kSecondOrderButton, "二等"}, {kThirdOrderButton, "三等"}, {kFourthOrderButton, "四等"}};
+  for (const auto& [id, text] : orders) {
+    auto* radio = new QRadioButton(QString::fromUtf8(text), orderGroup);
+    radio->setEnabled(false);
+    m_pOrderGroup->addButton(radio);
+    orderRow->addWidget(radio);
+    SetControl(id, radio);
+  }
+  grid->addWidget(orderGroup, 1, 0, 1, 2);
+
+  auto* headerGroup = new QGroupBox(QString::fromUtf8("报表表头"), area);
+  auto* header = new QGridLayout(headerGroup);
+  const struct {
+    int row, column;
+    const char* text;
+    int id;
+  } fields[] = {
+      {0, 0, "往测自", kStationStGo}, {0, 2, "至", kStationEnGo},  {0, 4, "年", kYear},
+      {0, 6, "月", kMonth},           {0, 8, "日", kDay},          {1, 0, "返测自", kStationStBack},
+      {1, 2, "至", kStationEnBack},   {1, 4, "时刻 始", kHourSt},  {1, 6, "时", kMinSt},
+      {1, 8, "分 末", kHourEn},       {1, 10, "时", kMinEn},       {2, 0, "天气", kWeather},
+      {2, 2, "成像", kImaging},       {2, 4, "温度", kTemperature}, {2, 6, "云量", kCloud},
+      {3, 0, "道路土质", kRoad},      {3, 2, "风向风速", kWind},   {3, 4, "太阳方向", kSunLocation},
+  };
+  for (const auto& f : fields) {
+    QLabel* caption = label(f.text);
+    caption->setParent(headerGroup);
+    QLineEdit* e = edit(f.id);
+    e->setParent(headerGroup);
+    header->addWidget(caption, f.row, f.column);
+    header->addWidget(e, f.row, f.column + 1);
+  }
+  grid->addWidget(headerGroup, 2, 0, 1, 2);
+
+  m_pRouteList = makeList(area, quentaText(kRouteListHeading), 80);
+  m_pRouteList->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetControl(kRouteList, m_pRouteList);
+  m_pDataList = makeList(area, quentaText(kDataListHeading), 600);
+  m_pDataList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_pDataList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  SetControl(kDataList, m_pDataList);
+  grid->addWidget(m_pRouteList, 3, 0);
+  grid->addWidget(m_pDataList, 3, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(3, 1);
+
+  auto* commands = new QHBoxLayout;
+  QPushButton* report = button(kGenerateReport, "生成报表");
+  QPushButton* remove = button(kDeleteRows, "删除数据行");
+  commands->addStretch(1);
+  commands->addWidget(remove);
+  commands->addWidget(report);
+  grid->addLayout(commands, 4, 0, 1, 2);
+
+  OkButton()->hide();
+  CancelButton()->hide();
+
+  connect(open, &QPushButton::clicked, this, [this] { OnOpenData(); });
+  connect(report, &QPushButton::clicked, this, [this] { OnGenerateReport(); });
+  connect(remove, &QPushButton::clicked, this, [this] { OnDeleteRows(); });
+  connect(qobject_cast<QRadioButton*>(GetDlgItem(kSecondOrderButton)), &QRadioButton::clicked, this, [this] { OnSecondOrder(); });
+  connect(qobject_cast<QRadioButton*>(GetDlgItem(kThirdOrderButton)), &QRadioButton::clicked, this, [this] { OnThirdOrder(); });
+  connect(qobject_cast<QRadioButton*>(GetDlgItem(kFourthOrderButton)), &QRadioButton::clicked, this, [this] { OnFourthOrder(); });
+  connect(m_pRouteList, &QTreeWidget::itemClicked, this, [this] { OnRouteClick(); });
+  connect(m_pDataList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { onRowEdited(item); });
+  const std::pair<int, std::string CQuentaDlg::*> clocks[] = {
+      {kHourSt, &CQuentaDlg::m_sHourSt}, {kMinSt, &CQuentaDlg::m_sMinSt},
+      {kHourEn, &CQuentaDlg::m_sHourEn}, {kMinEn, &CQuentaDlg::m_sMinEn}};
+  for (const auto& [id, member] : clocks) {
+    const int limit = (id == kHourSt || id == kHourEn) ? 23 : 59;
+    auto* e = qobject_cast<QLineEdit*>(GetDlgItem(id));
+    connect(e, &QLineEdit::textChanged, this, [this, member = member, limit] { onHourOrMinuteChanged(this->*member, limit); });
+  }
+}
+
+bool CQuentaDlg::OnInitDialog() {
+  platform::ui::Dialog::OnInitDialog();
+  setWindowTitle(quentaText(kCaption));
+  QPixmap icon(32, 32);
+  icon.fill(QColor(0, 96, 160));
+  setWindowIcon(QIcon(icon));
+
+  const std::time_t now = std::chrono::system_clock::to_time_t(platform::process::clock().now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  m_sYear = platform::text::crtFormat("%d", local.tm_year + 1900);
+  m_sMonth = platform::text::crtFormat("%d", local.tm_mon + 1);
+  m_sDay = platform::text::crtFormat("%d", local.tm_mday);
+  ShowValues();
+  return true;
+}
+
+void CQuentaDlg::DoDataExchange(platform::ui::DataExchange& dx) {
+  using platform::ui::DDX_Text;
+  DDX_Text(dx, kFileEdit, m_strFile);
+  platform::ui::DDX_Radio(dx, kSecondOrderButton, m_nOrder);
+  DDX_Text(dx, kStationStGo, m_sStationStGo);
+  DDX_Text(dx, kStationEnGo, m_sStationEnGo);
+  DDX_Text(dx, kYear, m_sYear);
+  DDX_Text(dx, kMonth, m_sMonth);
+  DDX_Text(dx, kDay, m_sDay);
+  DDX_Text(dx, kStationStBack, m_sStationStBack);
+  DDX_Text(dx, kStationEnBack, m_sStationEnBack);
+  DDX_Text(dx, kHourSt, m_sHourSt);
+  DDX_Text(dx, kMinSt, m_sMinSt);
+  DDX_Text(dx, kHourEn, m_sHourEn);
+  DDX_Text(dx, kMinEn, m_sMinEn);
+  DDX_Text(dx, kImaging, m_sImaging);
+  DDX_Text(dx, kTemperature, m_sTemperature);
+  DDX_Text(dx, kWeather, m_sWeather);
+  DDX_Text(dx, kCloud, m_sCloud);
+  DDX_Text(dx, kRoad, m_sRoad);
+  DDX_Text(dx, kWind, m_sWind);
+  DDX_Text(dx, kSunLocation, m_sSunLocation);
+}
+
+void CQuentaDlg::closeEvent(QCloseEvent* event) {
+  event->accept();
+  EndDialog(platform::ui::IDCANCEL);
+}
+
+void CQuentaDlg::contextMenuEvent(QContextMenuEvent* event) {
+  // The caption's system menu with its About entry.
+  QMenu menu(this);
+  menu.addAction(quentaText(kAboutMenu), this, [this] { ShowAbout(); });
+  menu.exec(event->globalPos());
+}
+
+void CQuentaDlg::ShowAbout() {
+  QMessageBox about(QMessageBox::NoIcon, QString::fromUtf8("关于 Quenta"), QString::fromUtf8("Quenta 2.12 版"),
+                    QMessageBox::Ok, this);
+  about.button(QMessageBox::Ok)->setText(QString::fromUtf8("确定"));
+  about.setIconPixmap(windowIcon().pixmap(32, 32));
+  about.exec();
+}
+
+std::optional<QString> CQuentaDlg::AskDataFile() {
+  QFileDialog dialog(this);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  // String 111 is a filter in the Windows form "name|pattern||": Qt takes the name with its pattern.
+  dialog.setNameFilter(quentaText(kOpenFilter).section(QLatin1Char('|'), 0, 0));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
+void CQuentaDlg::OnOpenData() {
+  UpdateData(true);
+  if (const auto path = AskDataFile()) OpenDataFile(*path);
+}
+
+void CQuentaDlg::OpenDataFile(const QString& path) {
+  m_strFile = path;
+  m_nFilterIndex = 1;
+  ShowValues();
+  LevelFileResult read = readLevelFile(path.toStdString());
+  if (!read.ok) {
+    showFailure(QString::fromStdString(read.error));
+    return;
+  }
+  m_routes = std::move(read.routes);
+  m_pDataList->clear();
+  m_pRouteList->clear();
+  for (const Route& route : m_routes) m_pRouteList->addTopLevelItem(new QTreeWidgetItem({platform::text::fromGbk(route.name)}));
+}
+
+void CQuentaDlg::OnRouteClick() {
+  QTreeWidgetItem* selected = m_pRouteList->currentItem();
+  m_bEditingRows = true;
+  m_pDataList->clear();
+  m_bEditingRows = false;
+  if (!selected) return;
+  const int index = m_pRouteList->indexOfTopLevelItem(selected);
+  if (index < 0 || std::size_t(index) >= m_routes.size() || m_routes[index].lines.empty()) return;
+
+  for (int id : {kSecondOrderButton, kThirdOrderButton, kFourthOrderButton}) GetDlgItem(id)->setEnabled(false);
+  const RoutePick pick = pickRoute(m_routes[index].lines);
+  m_bEditingRows = true;
+  for (const std::string& row : pick.rows) {
+    auto* item = new QTreeWidgetItem({platform::text::fromGbk(row)});
+    item->setData(0, kGbkRole, QByteArray::fromStdString(row));
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    m_pDataList->addTopLevelItem(item);
+  }
+  m_bEditingRows = false;
+  UpdateData(true);
+  if (!pick.supported) {
+    showMessage(kFormatNotSupported);
+    return;
+  }
+  if (pick.start) m_sStationStGo = *pick.start;
+  if (pick.end) m_sStationEnGo = *pick.end;
+  ShowValues();
+  if (pick.order) selectOrder(*pick.order);
+}
+
+void CQuentaDlg::OnSecondOrder() { selectOrder(kSecondOrder); }
+void CQuentaDlg::OnThirdOrder() { selectOrder(kThirdOrder); }
+void CQuentaDlg::OnFourthOrder() { selectOrder(kFourthOrder); }
+
+void CQuentaDlg::selectOrder(int order) {
+  static constexpr int kButtons[] = {kSecondOrderButton, kThirdOrderButton, kFourthOrderButton};
+  m_nOrder = order;
+  ShowValues();
+  // The five header fields only the second order's report shows.
+  for (int id : {kTemperature, kCloud, kWind, kRoad, kSunLocation}) GetDlgItem(id)->setEnabled(order == kSecondOrder);
+  GetDlgItem(kButtons[order])->setEnabled(true);
+}
+
+void CQuentaDlg::ShowValues() {
+  ++m_nShowing;
+  UpdateData(false);
+  --m_nShowing;
+}
+
+void CQuentaDlg::onHourOrMinuteChanged(std::string& member, int limit) {
+  // Values being shown are not read back half-way.
+  if (!IsWindowCreated() || m_nShowing > 0) return;
+  UpdateData(true);
+  const long value = platform::text::crtAtol(member);
+  if (value > limit || value < 0) {
+    member = "0";
+    ShowValues();
+  }
+}
+
+void CQuentaDlg::onRowEdited(QTreeWidgetItem* item) {
+  if (m_bEditingRows) return;
+  const QByteArray before = item->data(0, kGbkRole).toByteArray();
+  const QString text = item->text(0);
+  const auto gbk = platform::text::toGbkStrict(text);
+  m_bEditingRows = true;
+  if (text.isEmpty() || !gbk)
+    item->setText(0, platform::text::fromGbk(before.toStdString()));
+  else
+    item->setData(0, kGbkRole, QByteArray::fromStdString(*gbk));
+  m_bEditingRows = false;
+}
+
+void CQuentaDlg::OnDeleteRows() {
+  if (m_pDataList->selectedItems().isEmpty()) return;
+  if (showMessage(kConfirmDelete, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question) !=
+      platform::prompt::Answer::Yes)
+    return;
+  m_bEditingRows = true;
+  qDeleteAll(m_pDataList->selectedItems());
+  m_bEditingRows = false;
+}
+
+std::vector<std::string> CQuentaDlg::dataRows() const {
+  std::vector<std::string> rows;
+  for (int i = 0; i < m_pDataList->topLevelItemCount(); ++i)
+    rows.push_back(m_pDataList->topLevelItem(i)->data(0, kGbkRole).toByteArray().toStdString());
+  return rows;
+}
+
+void CQuentaDlg::OnGenerateReport() {
+  UpdateData(true);
+  if (m_pRouteList->topLevelItemCount() == 0) {
+    showMessage(kNoRoutes);
+    return;
+  }
+  if (m_pDataList->topLevelItemCount() == 0) {
+    showMessage(kNoRows);
+    return;
+  }
+  // Without an order no template fits: nothing is computed or written.
+  if (m_nOrder == kNoOrder) {
+    showMessage(kNoTemplate);
+    return;
+  }
+  const Levelling levelling = computeLevelling(dataRows(), m_nOrder);
+  if (levelling.outcome != Levelling::Outcome::Computed) {
+    showMessage(kBadStations);
+    return;
+  }
+  ShowValues();
+  if (!storeRoute(levelling)) return;
+  ShowReport(m_nOrder);
+}
+
+bool CQuentaDlg::storeRoute(const Levelling& levelling) {
+  CLevraTables tables(QString::fromLatin1(kLevraDataSource.data(), qsizetype(kLevraDataSource.size())));
+  bool stored = tables.Open() && tables.Begin() && tables.ClearTables() &&
+                tables.WriteInfo({m_sStationStGo, m_sStationEnGo, m_sStationStBack, m_sStationEnBack, m_sHourSt,
+                                  m_sMinSt, m_sHourEn, m_sMinEn, m_sYear, m_sMonth, m_sDay, m_sWeather, m_sImaging,
+                                  m_sTemperature, m_sCloud, m_sWind, m_sRoad, m_sSunLocation});
+  if (stored && m_nOrder == kSecondOrder) {
+    ResultValues result;
+    result.stationSt = m_sStationStGo;
+    result.stationEn = m_sStationEnGo;
+    result.disGo = result.disBack = levelling.routeKm;
+    result.heightAvg = levelling.routeHeightMetres;
+    stored = tables.WriteResult(result);
+  }
+  for (std::size_t i = 0; stored && i < levelling.stations.size(); ++i) stored = tables.WriteObservation(levelling.stations[i]);
+  if (stored) stored = tables.Commit();
+  if (!stored) {
+    tables.Rollback();
+    showFailure(tables.Error());
+  }
+  return stored;
+}
+
+void CQuentaDlg::ShowReport(int order) {
+  CReportDlg report(this);
+  report.SetTemplateKind(order);
+  report.DoModal();
+}
+
+}  // namespace quenta

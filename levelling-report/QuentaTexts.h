@@ -1,0 +1,34 @@
+#pragma once
+// The string table of Quenta (ids 101 to 112) and the message boxes its dialogs show.
+
+#include "platform/prompt/Prompt.h"
+
+#include <QString>
+
+namespace quenta {
+
+enum StringId : unsigned {
+  kAboutMenu = 101,
+  kReportNotMade = 102,
+  kNoTemplate = 103,
+  kNoRoutes = 104,
+  kNoRows = 105,
+  kBadStations = 106,
+  kConfirmDelete = 107,
+  kFormatNotSupported = 108,
+  kDataListHeading = 109,
+  kRouteListHeading = 110,
+  kOpenFilter = 111,
+  kCaption = 112,
+};
+
+// Makes Quenta's table the current string module.
+void useQuentaStrings();
+QString quentaText(unsigned id);
+// A message of the string table.
+platform::prompt::Answer showMessage(unsigned id, platform::prompt::Buttons buttons = platform::prompt::Buttons::Ok,
+                                     platform::prompt::Icon icon = platform::prompt::Icon::None);
+// A failure's own text (a driver's error, a file's reason).
+void showFailure(const QString& text);
+
+}  // namespace quenta

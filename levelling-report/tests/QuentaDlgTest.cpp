@@ -1,0 +1,265 @@
+#include "levelling-report/QuentaDlg.h"
+#include "levelling-report/QuentaTexts.h"
+#include "levelling-report/tests/LevraFixture.h"
+#include "tools/testsupport/TestSupport.h"
+#include "platform/process/Clock.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/MessageBoxType.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace quenta {
+namespace {
+
+using platform::prompt::Answer;
+
+const std::string kSecondOrderFile = TERRAK_TESTDATA_DIR "/levelling/second-order.mdt";
+const std::string kThirdFourthFile = TERRAK_TESTDATA_DIR "/levelling/third-fourth-order.mdt";
+
+// The main dialog with the file dialog and the report dialog replaced by records.
+class HarnessDlg : public CQuentaDlg {
+ public:
+  std::vector<int> reports;
+  std::optional<QString> file;
+
+ protected:
+  std::optional<QString> AskDataFile() override { return file; }
+  void ShowReport(int order) override { reports.push_back(order); }
+};
+
+class QuentaDlgTest : public ::testing::Test {
+ protected:
+  QuentaDlgTest() {
+    // 5 March 2026, noon UTC: the 5th in every time zone of -11 to +11 hours.
+    clock.setNow(std::chrono::sys_days{std::chrono::year{2026} / 3 / 5} + std::chrono::hours{12});
+    dialog.Create(CQuentaDlg::kTemplate);
+  }
+  ~QuentaDlgTest() override { dialog.close(); }
+
+  QLineEdit* edit(int id) { return qobject_cast<QLineEdit*>(dialog.GetDlgItem(id)); }
+  QString text(int id) { return dialog.GetDlgItemText(id); }
+  void open(const std::string& path) { dialog.OpenDataFile(QString::fromStdString(path)); }
+  void pick(int route) {
+    dialog.RouteList()->setCurrentItem(dialog.RouteList()->topLevelItem(route));
+    dialog.OnRouteClick();
+  }
+
+  testsupport::ScopedRegistry registry;
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock scopedClock{clock};
+  platform::prompt::ScriptedPrompt prompt;
+  HarnessDlg dialog;
+};
+
+TEST_F(QuentaDlgTest, TheDateEditsShowTodayWithoutLeadingZeros) {
+  EXPECT_EQ(text(CQuentaDlg::kYear), QStringLiteral("2026"));
+  EXPECT_EQ(text(CQuentaDlg::kMonth), QStringLiteral("3"));
+  EXPECT_EQ(text(CQuentaDlg::kDay), QStringLiteral("5"));
+  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Quenta 格式转换"));
+  EXPECT_EQ(dialog.Order(), kNoOrder);
+  for (int id : {CQuentaDlg::kSecondOrderButton, CQuentaDlg::kThirdOrderButton, CQuentaDlg::kFourthOrderButton})
+    EXPECT_FALSE(dialog.GetDlgItem(id)->isEnabled());
+}
+
+TEST_F(QuentaDlgTest, HoursAndMinutesOutOfRangeTurnIntoZero) {
+  struct Case {
+    int id;
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {CQuentaDlg::kHourSt, "24", "0"}, {CQuentaDlg::kHourSt, "23", "23"}, {CQuentaDlg::kHourEn, "24", "0"},
+      {CQuentaDlg::kHourEn, "23", "23"}, {CQuentaDlg::kMinSt, "60", "0"}, {CQuentaDlg::kMinSt, "59", "59"},
+      {CQuentaDlg::kMinEn, "60", "0"},  {CQuentaDlg::kMinEn, "59", "59"}, {CQuentaDlg::kHourSt, "-1", "0"},
+      {CQuentaDlg::kHourSt, "ab", "ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " " + c.typed);
+    edit(c.id)->clear();
+    QTest::keyClicks(edit(c.id), QString::fromUtf8(c.typed));
+    EXPECT_EQ(text(c.id), QString::fromUtf8(c.shown));
+  }
+  EXPECT_TRUE(prompt.shown().empty());
+}
+
+TEST_F(QuentaDlgTest, EnterAndEscapeLeaveTheDialogOpenAndClosingEndsIt) {
+  dialog.activateWindow();
+  for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    QTest::keyClick(&dialog, key);
+    QTest::keyClick(edit(CQuentaDlg::kWeather), key);
+    EXPECT_TRUE(dialog.isVisible());
+  }
+  dialog.close();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), platform::ui::IDCANCEL);
+}
+
+TEST_F(QuentaDlgTest, PickingARouteShowsItsRowsAndRecognisesItsOrder) {
+  dialog.file = QString::fromStdString(kThirdFourthFile);
+  dialog.OnOpenData();
+  EXPECT_EQ(text(CQuentaDlg::kFileEdit).toStdString(), kThirdFourthFile);
+  ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 2);
+  EXPECT_EQ(dialog.RouteList()->topLevelItem(0)->text(0), QStringLiteral("T01"));
+
+  pick(0);
+  ASSERT_EQ(dialog.DataList()->topLevelItemCount(), 8);
+  EXPECT_EQ(dialog.DataList()->topLevelItem(0)->text(0), QStringLiteral("A1 B 1.23456 30.00 0 0"));
+  EXPECT_EQ(dialog.Order(), kThirdOrder);
+  EXPECT_EQ(text(CQuentaDlg::kStationStGo), QStringLiteral("A1"));
+  EXPECT_EQ(text(CQuentaDlg::kStationEnGo), QStringLiteral("T2"));  // the second-last point
+  EXPECT_TRUE(dialog.GetDlgItem(CQuentaDlg::kThirdOrderButton)->isEnabled());
+  EXPECT_FALSE(dialog.GetDlgItem(CQuentaDlg::kSecondOrderButton)->isEnabled());
+  EXPECT_FALSE(dialog.GetDlgItem(CQuentaDlg::kTemperature)->isEnabled());
+
+  pick(1);
+  EXPECT_EQ(dialog.Order(), kFourthOrder);
+  EXPECT_EQ(text(CQuentaDlg::kStationEnGo), QStringLiteral("T5"));
+  EXPECT_FALSE(dialog.GetDlgItem(CQuentaDlg::kThirdOrderButton)->isEnabled());
+
+  open(kSecondOrderFile);
+  pick(0);
+  EXPECT_EQ(dialog.Order(), kSecondOrder);
+  EXPECT_TRUE(dialog.GetDlgItem(CQuentaDlg::kTemperature)->isEnabled());
+  EXPECT_TRUE(prompt.shown().empty());
+}
+
+TEST_F(QuentaDlgTest, DeletedRowsComeBackWhenTheRouteIsPickedAgain) {
+  open(kSecondOrderFile);
+  pick(0);
+  dialog.DataList()->topLevelItem(0)->setSelected(true);
+  dialog.DataList()->topLevelItem(5)->setSelected(true);
+  prompt.queue(Answer::No);
+  dialog.OnDeleteRows();
+  EXPECT_EQ(dialog.DataList()->topLevelItemCount(), 12);
+  prompt.queue(Answer::Yes);
+  dialog.OnDeleteRows();
+  EXPECT_EQ(dialog.DataList()->topLevelItemCount(), 10);
+  EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{kConfirmDelete, kConfirmDelete}));
+  pick(0);
+  EXPECT_EQ(dialog.DataList()->topLevelItemCount(), 12);
+}
+
+TEST_F(QuentaDlgTest, AnEditedRowKeepsItsTextUnlessTheEditIsEmpty) {
+  open(kSecondOrderFile);
+  pick(0);
+  QTreeWidgetItem* row = dialog.DataList()->topLevelItem(0);
+  row->setText(0, QStringLiteral("P9 B 1.00000 30.00 0 0"));
+  EXPECT_EQ(row->text(0), QStringLiteral("P9 B 1.00000 30.00 0 0"));
+  row->setText(0, QString());
+  EXPECT_EQ(row->text(0), QStringLiteral("P9 B 1.00000 30.00 0 0"));
+}
+
+TEST_F(QuentaDlgTest, TheReportCommandRefusesWhatItCannotCompute) {
+  dialog.OnGenerateReport();
+  EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{kNoRoutes}));
+  prompt.clear();
+
+  open(kSecondOrderFile);
+  dialog.OnGenerateReport();
+  EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{kNoRows}));
+  prompt.clear();
+
+  pick(0);
+  delete dialog.DataList()->topLevelItem(11);  // eleven rows: no whole stations
+  dialog.OnGenerateReport();
+  EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{kBadStations}));
+  EXPECT_TRUE(dialog.reports.empty());
+}
+
+class QuentaDlgDatabaseTest : public QuentaDlgTest {
+ protected:
+  test::ScopedLevra levra;
+  std::size_t rows(const char* table) { return levra.query(QStringLiteral("SELECT * FROM ") + table).size(); }
+};
+
+TEST_F(QuentaDlgDatabaseTest, NoOrderIsRefusedBeforeAnythingIsWritten) {
+  ASSERT_TRUE(levra.ok());
+  ASSERT_TRUE(levra.exec(QStringLiteral("INSERT INTO Info_tbl (sStationStGo) VALUES ('old')")));
+  testsupport::TempDir dir;
+  const std::string path =
+      dir.write("无序.mdt", "@N1 - - - - - -\nA B 1 1 0 0 107\nB F 1 1 0 0 107\nC F 1 1 0 0 107\nD B 1 1 0 0 107\n");
+  open(path);
+  pick(0);
+  EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{kFormatNotSupported}));
+  EXPECT_EQ(dialog.Order(), kNoOrder);
+  prompt.clear();
+  dialog.OnGenerateReport();
+  EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{kNoTemplate}));
+  EXPECT_TRUE(dialog.reports.empty());
+  const auto info = levra.query(QStringLiteral("SELECT sStationStGo FROM Info_tbl"));
+  ASSERT_EQ(info.size(), 1u);
+  EXPECT_EQ(info[0][0], QStringLiteral("old"));
+}
+
+TEST_F(QuentaDlgDatabaseTest, EachReportLeavesOnlyItsOwnRoute) {
+  ASSERT_TRUE(levra.ok());
+  open(kSecondOrderFile);
+  pick(0);
+  edit(CQuentaDlg::kWeather)->setText(QString::fromUtf8("晴"));
+  dialog.OnGenerateReport();
+  EXPECT_TRUE(prompt.shown().empty());
+  ASSERT_EQ(dialog.reports, (std::vector<int>{kSecondOrder}));
+  EXPECT_EQ(rows("Info_tbl"), 1u);
+  const auto result = levra.query(
+      QStringLiteral("SELECT sStationSt, sStationEn, dDis_Go, dDis_Back, HeightAvg_Go, HeightAvg_Back, HeightAvg FROM Result_tbl"));
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_EQ(result[0][0], QStringLiteral("P1"));
+  EXPECT_EQ(result[0][1], QStringLiteral("P3"));
+  EXPECT_DOUBLE_EQ(result[0][2].toDouble(), 0.1501);  // 601 + 500 + 400 tenths of a metre
+  EXPECT_DOUBLE_EQ(result[0][3].toDouble(), 0.1501);
+  EXPECT_EQ(result[0][4].toDouble(), 0.0);  // no computed value: written as 0.0
+  EXPECT_EQ(result[0][5].toDouble(), 0.0);
+  EXPECT_DOUBLE_EQ(result[0][6].toDouble(), 0.72337);  // 12342 + 9995 + 50000 hundredths of a millimetre
+  const auto stations = levra.query(QStringLiteral("SELECT sStation, sH FROM Observation_tbl ORDER BY Record_ID"));
+  ASSERT_EQ(stations.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(stations[i][0], QString::number(i + 1));
+  EXPECT_EQ(stations[0][1], QStringLiteral("0123 42"));
+  const auto info = levra.query(QStringLiteral("SELECT sStationStGo, sStationEnGo, sWeather, sYear, sMonth, sDay FROM Info_tbl"));
+  EXPECT_EQ(info[0], (std::vector<QString>{QStringLiteral("P1"), QStringLiteral("P3"), QString::fromUtf8("晴"),
+                                           QStringLiteral("2026"), QStringLiteral("3"), QStringLiteral("5")}));
+
+  dialog.OnGenerateReport();
+  EXPECT_EQ(rows("Info_tbl"), 1u);
+  EXPECT_EQ(rows("Observation_tbl"), 3u);
+  EXPECT_EQ(rows("Result_tbl"), 1u);
+
+  // Third order: the result table is emptied and not written.
+  open(kThirdFourthFile);
+  pick(0);
+  dialog.OnGenerateReport();
+  EXPECT_EQ(dialog.reports, (std::vector<int>{kSecondOrder, kSecondOrder, kThirdOrder}));
+  EXPECT_EQ(rows("Info_tbl"), 1u);
+  EXPECT_EQ(rows("Observation_tbl"), 2u);
+  EXPECT_EQ(rows("Result_tbl"), 0u);
+  // The second-order fields are disabled but still written.
+  const auto weather = levra.query(QStringLiteral("SELECT sWeather FROM Info_tbl"));
+  EXPECT_EQ(weather.at(0).at(0), QString::fromUtf8("晴"));
+  EXPECT_TRUE(prompt.shown().empty());
+}
+
+TEST_F(QuentaDlgDatabaseTest, AMissingTableIsNamedOnceAndNothingChanges) {
+  ASSERT_TRUE(levra.ok());
+  open(kSecondOrderFile);
+  pick(0);
+  dialog.OnGenerateReport();
+  ASSERT_EQ(dialog.reports.size(), 1u);
+  ASSERT_TRUE(levra.exec(QStringLiteral("DROP TABLE Observation_tbl")));
+
+  open(kThirdFourthFile);
+  pick(0);
+  dialog.OnGenerateReport();
+  const auto shown = prompt.shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find("Observation_tbl"), std::string::npos) << shown[0].text;
+  EXPECT_EQ(dialog.reports.size(), 1u);
+  EXPECT_EQ(rows("Info_tbl"), 1u);
+  EXPECT_EQ(rows("Result_tbl"), 1u);
+  EXPECT_EQ(levra.query(QStringLiteral("SELECT sStationStGo FROM Info_tbl")).at(0).at(0), QStringLiteral("P1"));
+}
+
+}  // namespace
+}  // namespace quenta
