@@ -9,7 +9,9 @@
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <cstring>
 #include <unistd.h>
 
@@ -21,6 +23,11 @@ using namespace loadix107;
 
 constexpr unsigned kIncompleteInstrumentFile = 61400;
 constexpr std::uint32_t kSizeWhenUnlisted = 5000;
+
+// The bar counts in int; the instrument's devices hold far less than that.
+int barValue(std::uint64_t bytes) {
+  return static_cast<int>(std::min<std::uint64_t>(bytes, std::numeric_limits<int>::max()));
+}
 
 std::string afterLastBackslash(const std::string& path) {
   const auto cut = path.rfind('\\');
@@ -72,7 +79,7 @@ int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::st
   if (size == 0) return 1;
 
   OpenProgressWindow();
-  BeginStep(StepKind::Transfer, pcPath.c_str(), static_cast<int>(size));
+  BeginStep(StepKind::Transfer, pcPath.c_str(), barValue(size));
 
   const char* device = target.rfind("A:", 0) == 0 ? "A:" : "C:";
   FIL_DEVINFO info;
@@ -113,7 +120,7 @@ int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::st
       return 0;
     }
     written += static_cast<std::uint64_t>(got);
-    StepTo(static_cast<int>(written));
+    StepTo(barValue(written));
     if (got < FIL_BUFFER_SIZE) break;
   }
   // A PC file that could not be read to its end is not on the instrument whole.
@@ -142,7 +149,7 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
   FIL_HANDLE handle = 0;
   if (FIL_Open(instrumentPath.c_str(), FIL_MODE_READ, 0, handle) != RC_OK) return false;
 
-  BeginStep(StepKind::Download, instrumentPath.c_str(), static_cast<int>(size));
+  BeginStep(StepKind::Download, instrumentPath.c_str(), barValue(size));
   OpenProgressWindow();
 
   platform::fs::AtomicFile pc(platform::fs::toNative(pcPath));
@@ -160,7 +167,7 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
       break;
     }
     written += block.count;
-    StepTo(static_cast<int>(written));
+    StepTo(barValue(written));
     if (read == RC_END_OF_FILE || block.count != FIL_BUFFER_SIZE) break;
   }
   FIL_Close(handle);
