@@ -4,6 +4,7 @@
 
 #include "maker/loadix107/Loadix107.h"
 
+#include "maker/loadix107/Call.h"
 #include "maker/loadix107/Requests.h"
 #include "maker/lkr106/Exchange.h"
 #include "maker/lkr106/Lkr106.h"
@@ -15,6 +16,8 @@
 #include <mutex>
 
 namespace loadix107 {
+
+using detail::codeOf;
 
 namespace {
 
@@ -29,19 +32,6 @@ struct State {
 State& state() {
   static State s;
   return s;
-}
-
-// The connection's statuses in this library's codes; the instrument's own pass unchanged.
-short codeOf(short status) {
-  switch (status) {
-    case lkr106::kNotInitialised:
-    case lkr106::kNotConnected: return RC_PORT_NOT_OPEN;
-    case lkr106::kPortFailed: return RC_PORT_UNAVAILABLE;
-    case lkr106::kNoReply:
-    case lkr106::kDamaged: return RC_NO_INSTRUMENT;
-    case lkr106::kLineBroken: return RC_LINE_BROKEN;
-    default: return status;
-  }
 }
 
 short listed(short status, const ::FIL_DSTAT& wire, FIL_DSTAT& entry) {
@@ -123,101 +113,6 @@ short CSV_GetSWVersion(short& major, short& minor, short& build) {
   return RC_OK;
 }
 
-namespace {
-
-short ask(std::uint8_t type, const std::string& payload, std::string& rest) {
-  return codeOf(lkr106::exchangeOnConnection(type, payload, rest));
-}
-
-std::string slotPayload(short slot) {
-  std::string payload;
-  lkr106::putU16(payload, static_cast<std::uint16_t>(slot));
-  return payload;
-}
-
-// The u32 words of a reply; false when they are not all there.
-template <std::size_t N>
-bool words(const std::string& rest, std::uint32_t (&out)[N]) {
-  if (rest.size() != 4 * N) return false;
-  for (std::size_t i = 0; i < N; ++i) lkr106::getU32(rest, 4 * i, out[i]);
-  return true;
-}
-
-void copyName(char* out, std::size_t width, const std::string& rest, std::size_t from) {
-  std::memset(out, 0, width);
-  if (rest.size() > from) std::memcpy(out, rest.data() + from, std::min(width - 1, rest.size() - from));
-}
-
-}  // namespace
-
-short LDR_GetApplHandle(const char* name, short& handle) {
-  if (name == nullptr) return codeOf(lkr106::kBadArgument);
-  std::string rest;
-  const short status = ask(kGetApplHandle, name, rest);
-  if (status != RC_OK) return status;
-  std::uint16_t h = 0;
-  if (!lkr106::getU16(rest, 0, h)) return codeOf(lkr106::kWrongAnswer);
-  handle = static_cast<short>(h);
-  return RC_OK;
-}
-
-short LDR_DelPrgm(short handle) {
-  std::string rest;
-  return ask(kDelPrgm, slotPayload(handle), rest);
-}
-
-short LDR_GetPrgmInfo(short slot, LDR_GEN_OBJ_TY& program) {
-  std::string rest;
-  const short status = ask(kGetPrgmInfo, slotPayload(slot), rest);
-  if (status != RC_OK) return status;
-  if (rest.size() < 12) return codeOf(lkr106::kWrongAnswer);
-  lkr106::getU32(rest, 0, program.objectType);
-  lkr106::getU16(rest, 4, program.versionMajor);
-  lkr106::getU16(rest, 6, program.versionMinor);
-  lkr106::getU32(rest, 8, program.identifier);
-  copyName(program.name, sizeof program.name, rest, 12);
-  return RC_OK;
-}
-
-short LDR_GetPrgmInfo_Fx(short slot, LDR_OBJ_GEN_Fx_TYPE& program) {
-  std::string rest;
-  const short status = ask(kGetPrgmInfoFx, slotPayload(slot), rest);
-  if (status != RC_OK) return status;
-  if (rest.size() < 8) return codeOf(lkr106::kWrongAnswer);
-  lkr106::getU16(rest, 0, program.objectType);
-  lkr106::getU16(rest, 2, program.versionMajor);
-  lkr106::getU16(rest, 4, program.versionMinor);
-  lkr106::getU16(rest, 6, program.versionBuild);
-  copyName(program.name, sizeof program.name, rest, 8);
-  return RC_OK;
-}
-
-short MEM_GetMemoryResources(short& flashKind, short& ramKind) {
-  std::string rest;
-  const short status = ask(kGetMemoryResources, std::string(), rest);
-  if (status != RC_OK) return status;
-  std::uint16_t flash = 0, ram = 0;
-  if (rest.size() != 4 || !lkr106::getU16(rest, 0, flash) || !lkr106::getU16(rest, 2, ram))
-    return codeOf(lkr106::kWrongAnswer);
-  flashKind = static_cast<short>(flash);
-  ramKind = static_cast<short>(ram);
-  return RC_OK;
-}
-
-short MEM_GetMemInfo(MEM_INFO& info) {
-  std::string rest;
-  const short status = ask(kGetMemInfo, std::string(), rest);
-  if (status != RC_OK) return status;
-  return words(rest, info.words) ? RC_OK : codeOf(lkr106::kWrongAnswer);
-}
-
-short MEM_FlashStatus(MEM_FLASH_STATUS& flash) {
-  std::string rest;
-  const short status = ask(kFlashStatus, std::string(), rest);
-  if (status != RC_OK) return status;
-  return words(rest, flash.words) ? RC_OK : codeOf(lkr106::kWrongAnswer);
-}
-
 short CSV_GetInstrumentName(char name[20]) {
   char shortName[16] = {};
   const short status = ::CSV_GetInstrumentName(shortName);
@@ -237,6 +132,7 @@ short FIL_InquireDevice(const char* device, FIL_DEVINFO& info) {
   }
   return codeOf(status);
 }
+short FIL_SetCurrDir(const char* path) { return codeOf(::FIL_SetCurrDir(path)); }
 short FIL_Delete(const char* path) { return codeOf(::FIL_Delete(path)); }
 short FIL_MkDir(const char* path) { return codeOf(::FIL_MkDir(path)); }
 short FIL_Open(const char* path, short mode, short reserved, FIL_HANDLE& handle) {

@@ -1,6 +1,7 @@
 #include "tools/instrument-simulator/FileService.h"
 
 #include "maker/lkr106/Statuses.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/Wildcard.h"
 
 #include <algorithm>
@@ -428,6 +429,25 @@ std::uint16_t FileService::removeDir(const std::string& path) {
   if (!fs::is_directory(native(place), ec)) return lk::kNotFolder;
   if (!fs::is_empty(native(place), ec)) return lk::kFolderNotEmpty;
   return fs::remove(native(place), ec) ? lk::kOk : lk::kNotFound;
+}
+
+bool FileService::hasFile(const std::string& path) const {
+  Place place;
+  bool exists = false;
+  std::error_code ec;
+  return resolve(path, place, exists) == lk::kOk && exists && !place.parts.empty() &&
+         fs::is_regular_file(native(place), ec);
+}
+
+std::uint16_t FileService::putFile(const std::string& path, const std::string& bytes) {
+  Place place;
+  bool exists = false;
+  if (const std::uint16_t s = resolve(path, place, exists); s != lk::kOk) return s;
+  std::error_code ec;
+  if (place.parts.empty() || !isInstrumentName(place.parts.back())) return lk::kBadName;
+  if (exists && fs::is_directory(native(place), ec)) return lk::kIsFolder;
+  if (bytes.size() > freeBytes(place.drive)) return lk::kNoRoom;
+  return platform::fs::atomicSave(native(place), bytes) ? lk::kOk : lk::kNoRoom;
 }
 
 std::uint16_t FileService::deleteFile(const std::string& path) {
