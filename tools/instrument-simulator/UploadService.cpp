@@ -96,7 +96,14 @@ std::string UploadService::handleFrame(const lk::Frame& request) {
     if (kind == "silence") return {};
     status = fault->value("status", kNotImplemented);
   } else {
-    status = instrument_.run(request.type, request.payload, rest);
+    try {
+      status = instrument_.run(request.type, request.payload, rest);
+    } catch (const json::exception& e) {
+      // A scenario value of the wrong kind: the call is refused, the simulator goes on.
+      transcript_.push_back("ERROR: " + call + " " + e.what());
+      rest.clear();
+      status = kNotImplemented;
+    }
   }
   transcript_.push_back("IN: " + call + " " + std::to_string(status));
   std::string reply = lk::encodeFrame(

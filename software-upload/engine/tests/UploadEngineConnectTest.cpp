@@ -2,7 +2,7 @@
 
 #include "software-upload/engine/UploadEngine.h"
 
-#include "InstrumentPeer.h"
+#include "tools/instrument-simulator/testing/InstrumentPeer.h"
 #include "maker/loadix107/Loadix107.h"
 #include "platform/process/Clock.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -39,7 +39,7 @@ class EngineWithVersion : public CUploadEngine {
 class UploadEngineConnect : public ::testing::Test {
  protected:
   void SetUp() override {
-    peer = std::make_unique<testing::InstrumentPeer>(
+    peer = std::make_unique<simulator::testing::InstrumentPeer>(
         nlohmann::json{{"version", {2, 20, 7}}, {"baudCode", 0}}, nlohmann::json{{"name", "OstraF"}});
     platform::registry::writeString(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
                                     peer->slavePath(), "COM3");
@@ -50,7 +50,7 @@ class UploadEngineConnect : public ::testing::Test {
 
   testsupport::ScopedRegistry registry;
   platform::prompt::ScriptedPrompt prompt;
-  std::unique_ptr<testing::InstrumentPeer> peer;
+  std::unique_ptr<simulator::testing::InstrumentPeer> peer;
 };
 
 TEST_F(UploadEngineConnect, FamilyOneReadsTheVersionAndSwitchesTheRate) {

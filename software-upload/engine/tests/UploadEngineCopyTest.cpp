@@ -3,7 +3,7 @@
 
 #include "software-upload/engine/UploadEngine.h"
 
-#include "InstrumentPeer.h"
+#include "tools/instrument-simulator/testing/InstrumentPeer.h"
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -37,7 +37,7 @@ class UploadEngineCopy : public ::testing::Test {
   void start(nlohmann::json faults = nlohmann::json::array(), std::uint32_t cardSize = 1u << 20) {
     std::filesystem::create_directories(card.path() + "/DATA");
     std::filesystem::create_directories(internal.path() + "/CONF");
-    peer = std::make_unique<testing::InstrumentPeer>(nlohmann::json::object(), nlohmann::json{{"card", card.path()},
+    peer = std::make_unique<simulator::testing::InstrumentPeer>(nlohmann::json::object(), nlohmann::json{{"card", card.path()},
                                                                       {"internal", internal.path()},
                                                                       {"cardSize", cardSize},
                                                                       {"faults", faults}});
@@ -56,7 +56,7 @@ class UploadEngineCopy : public ::testing::Test {
   testsupport::ScopedRegistry registry;
   testsupport::TempDir pc, card, internal;
   platform::prompt::ScriptedPrompt prompt;
-  std::unique_ptr<testing::InstrumentPeer> peer;
+  std::unique_ptr<simulator::testing::InstrumentPeer> peer;
   CUploadEngine engine{1, false};
 };
 

@@ -2,7 +2,7 @@
 
 #include "software-upload/engine/UploadEngine.h"
 
-#include "InstrumentPeer.h"
+#include "tools/instrument-simulator/testing/InstrumentPeer.h"
 #include "maker/loadix107/Loadix107.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/Registry.h"
@@ -19,7 +19,7 @@ namespace {
 class UploadEngineQuery : public ::testing::Test {
  protected:
   void start(nlohmann::json upload) {
-    peer = std::make_unique<testing::InstrumentPeer>(upload, nlohmann::json::object());
+    peer = std::make_unique<simulator::testing::InstrumentPeer>(upload, nlohmann::json::object());
     platform::registry::writeString(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
                                     peer->slavePath(), "COM3");
   }
@@ -33,7 +33,7 @@ class UploadEngineQuery : public ::testing::Test {
 
   testsupport::ScopedRegistry registry;
   platform::prompt::ScriptedPrompt prompt;
-  std::unique_ptr<testing::InstrumentPeer> peer;
+  std::unique_ptr<simulator::testing::InstrumentPeer> peer;
 };
 
 TEST_F(UploadEngineQuery, ListProgramsGivesNameAndVersionPerProgram) {

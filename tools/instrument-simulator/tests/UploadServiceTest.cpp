@@ -78,5 +78,23 @@ TEST(UploadService, AFrameSplitAcrossReadsIsAnsweredWhenWhole) {
   EXPECT_EQ(reply.payload, lk::replyPayload(0, std::string(1, '\x02')));
 }
 
+TEST(UploadService, AScenarioValueOfTheWrongKindRefusesTheCallAndTheServiceGoesOn) {
+  UploadService service(nlohmann::json{{"gear", "one"}}, nlohmann::json::object());
+  EXPECT_EQ(statusOf(replyOf(service.feed(request(1, loadix107::kGetGearVersion)).bytes)), 3081);
+  EXPECT_EQ(service.transcript().at(1).rfind("ERROR: MOT_GetGearVersion", 0), 0u);
+  EXPECT_EQ(statusOf(replyOf(service.feed(request(2, loadix107::kLocalMode)).bytes)), 0);
+}
+
+TEST(UploadService, CallsSharingARequestAreLoggedByTheirOwnNames) {
+  UploadService service(nlohmann::json{{"krex", {{"version", {1, 0, 0}}}}}, nlohmann::json::object());
+  std::string open(1, static_cast<char>(loadix107::kKrexaUnit));
+  lk::putU16(open, 0);
+  EXPECT_EQ(statusOf(replyOf(service.feed(request(1, loadix107::kLoaderOpen, open)).bytes)), 0);
+  std::string text(1, static_cast<char>(loadix107::kTextForm | loadix107::kApplicationForm));
+  EXPECT_NE(statusOf(replyOf(service.feed(request(2, loadix107::kOpenTransfer, text)).bytes)), 0);
+  EXPECT_EQ(service.transcript().at(0), "PC: Krexa_SLDR_OpenTransfer #1");
+  EXPECT_EQ(service.transcript().at(2), "PC: LDR_OpenTransfer_TXT_Fx #2");
+}
+
 }  // namespace
 }  // namespace simulator

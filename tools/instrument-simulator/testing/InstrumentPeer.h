@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace upload::testing {
+namespace simulator::testing {
 
 class InstrumentPeer {
  public:
@@ -36,4 +36,4 @@ class InstrumentPeer {
   std::thread thread_;
 };
 
-}  // namespace upload::testing
+}  // namespace simulator::testing

@@ -1,9 +1,9 @@
-#include "InstrumentPeer.h"
+#include "tools/instrument-simulator/testing/InstrumentPeer.h"
 
 #include <poll.h>
 #include <unistd.h>
 
-namespace upload::testing {
+namespace simulator::testing {
 
 InstrumentPeer::InstrumentPeer(const nlohmann::json& upload, const nlohmann::json& files)
     : service_(upload, files) {
@@ -49,4 +49,4 @@ int InstrumentPeer::count(const std::string& call) {
   return n;
 }
 
-}  // namespace upload::testing
+}  // namespace simulator::testing
