@@ -10,7 +10,9 @@ CUploadEngine::CUploadEngine(int family, bool recovery)
   family_ = family;
 }
 
-CUploadEngine::~CUploadEngine() = default;
+CUploadEngine::~CUploadEngine() {
+  if (transferFile_ != nullptr) std::fclose(transferFile_);
+}
 
 void CUploadEngine::ReportError(const std::string& caption) {
   if (lastReturnCode == 0) return;

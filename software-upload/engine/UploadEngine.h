@@ -9,13 +9,21 @@
 #include "software-upload/engine/UploadHeaderReader.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace upload {
 
+// Reads the instrument class the settings assign to the selected port (port and class out).
+using PortInstrumentReader = std::function<void(unsigned& port, std::string& instrument)>;
+
 class CUploadEngine : public CProgressReporter {
  public:
+  // The program installs the settings library's reader; with none, Connect reads no class.
+  static void setPortInstrumentReader(PortInstrumentReader reader);
+
   // family: the active document's; recovery: the program runs with "/RECOVERY".
   CUploadEngine(int family, bool recovery);
   ~CUploadEngine() override;
@@ -69,8 +77,13 @@ class CUploadEngine : public CProgressReporter {
   void setDocumentTimeOut(short value) { documentTimeOut_ = value; }
   // The name the instrument gave at the last Connect; empty when none was read.
   const std::string& instrumentName() const { return instrumentName_; }
+  // The instrument class the settings assign to the selected port, read at the last Connect;
+  // it decides nothing (no table ties the instrument's name to a class), both are logged.
+  const std::string& configuredInstrument() const { return configuredInstrument_; }
 
  protected:
+  // The PC file the object and firmware loaders have open; closed with the engine.
+  std::FILE* transferFile_ = nullptr;
   std::unique_ptr<CUploadHeaderReader> headerReader_;
   std::int16_t savedTimeOut_ = 0;
   std::int16_t systemVersion_ = 0;
@@ -91,6 +104,7 @@ class CUploadEngine : public CProgressReporter {
   std::string incompleteInstrumentFile_;
   short documentTimeOut_ = 0;
   std::string instrumentName_;
+  std::string configuredInstrument_;
 };
 
 }  // namespace upload

@@ -6,6 +6,8 @@
 #include "software-upload/engine/UploadTexts.h"
 
 #include <cstring>
+#include <iostream>
+#include <utility>
 
 namespace upload {
 
@@ -30,6 +32,11 @@ COM_BAUD_RATE baudCodeOf(int baudRate) {
 
 bool keepsItsOpeningRate(int family) { return family == 2 || family == 5; }
 
+PortInstrumentReader& portInstrumentReader() {
+  static PortInstrumentReader reader;
+  return reader;
+}
+
 // Every failing path ends the library, so the port is never left held.
 void endLibrary() {
   COM_CloseConnection();
@@ -37,6 +44,10 @@ void endLibrary() {
 }
 
 }  // namespace
+
+void CUploadEngine::setPortInstrumentReader(PortInstrumentReader reader) {
+  portInstrumentReader() = std::move(reader);
+}
 
 int CUploadEngine::Connect() {
   COM_Init();
@@ -82,6 +93,13 @@ int CUploadEngine::Connect() {
     return 8;
   }
   instrumentName_ = named == RC_OK ? std::string(name, strnlen(name, sizeof name)) : std::string();
+  configuredInstrument_.clear();
+  if (const PortInstrumentReader& read = portInstrumentReader(); read) {
+    unsigned port = static_cast<unsigned>(portNumber_);
+    read(port, configuredInstrument_);
+  }
+  std::clog << "Fenlo: connected instrument \"" << instrumentName_ << "\", port set for \"" << configuredInstrument_
+            << "\"\n";
 
   short major = 0, minor = 0, build = 0;
   if (!recovery_ && CSV_GetSWVersion(major, minor, build) == RC_OK) {

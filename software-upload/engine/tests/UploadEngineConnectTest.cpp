@@ -119,6 +119,29 @@ TEST_F(UploadEngineConnect, ASilentInstrumentIsNotFoundAndThePortIsFreedAgain) {
   EXPECT_TRUE(after.open("COM3", platform::serial::LineSettings{}));
 }
 
+TEST_F(UploadEngineConnect, ThePortsConfiguredClassIsReadButDecidesNothing) {
+  unsigned askedPort = 0;
+  CUploadEngine::setPortInstrumentReader([&askedPort](unsigned& port, std::string& instrument) {
+    askedPort = port;
+    instrument = "OstraE";
+  });
+  CUploadEngine engine(1, false);
+  engine.SetUploadParameters(3, 19200, 1, "");
+  const int connected = engine.Connect();
+  CUploadEngine::setPortInstrumentReader(nullptr);
+  ASSERT_EQ(connected, 0);
+  EXPECT_EQ(askedPort, 3u);
+  EXPECT_EQ(engine.instrumentName(), "OstraF");
+  EXPECT_EQ(engine.configuredInstrument(), "OstraE");
+  EXPECT_TRUE(prompt.shown().empty());
+  engine.Disconnect();
+  CUploadEngine unconfigured(1, false);
+  unconfigured.SetUploadParameters(3, 19200, 1, "");
+  ASSERT_EQ(unconfigured.Connect(), 0);
+  EXPECT_EQ(unconfigured.configuredInstrument(), "");
+  unconfigured.Disconnect();
+}
+
 TEST_F(UploadEngineConnect, RecoveryModeConnectsWithoutAnInstrumentAndKeepsTheVersion) {
   RecordingClock clock;
   platform::process::ScopedClock useClock(clock);
