@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <memory>
 #include <vector>
 
@@ -92,12 +95,30 @@ TEST_F(UploadEngineConnect, FamiliesTwoAndFiveKeepTheOpeningRate) {
   EXPECT_EQ(peer->state()["baudCode"], 0);
 }
 
-TEST_F(UploadEngineConnect, APortHeldElsewhereShowsPortUnavailableAndEndsTheLibrary) {
-  platform::serial::Port holder;
-  ASSERT_TRUE(holder.open("COM3", platform::serial::LineSettings{}));
+TEST_F(UploadEngineConnect, APortAnotherProcessHoldsShowsPortUnavailableAndEndsTheLibrary) {
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    platform::serial::Port port;
+    char held = port.open("COM3", platform::serial::LineSettings{}) ? 1 : 0;
+    (void)!::write(ready[1], &held, 1);
+    (void)!::read(release[0], &held, 1);
+    ::_exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
   CUploadEngine engine(1, false);
   engine.SetUploadParameters(3, 9600, 1, "");
-  EXPECT_EQ(engine.Connect(), 8);
+  const int connected = held == 1 ? engine.Connect() : -1;
+  (void)!::write(release[1], "x", 1);
+  int status = 0;
+  ::waitpid(holder, &status, 0);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+  ASSERT_EQ(held, 1) << "the other process could not open the port";
+  EXPECT_EQ(connected, 8);
   EXPECT_EQ(engine.lastReturnCode, 3103);
   const auto shown = prompt.shown();
   ASSERT_EQ(shown.size(), 1u);
