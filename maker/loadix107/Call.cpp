@@ -40,6 +40,12 @@ void copyText(char* out, std::size_t width, std::string_view text) {
   std::memset(out + length, 0, width - length);
 }
 
+std::string number16(short value) {
+  std::string payload;
+  lkr106::putU16(payload, static_cast<std::uint16_t>(value));
+  return payload;
+}
+
 short threeNumbers(std::uint8_t type, short& first, short& second, short& third) {
   std::string rest;
   if (const short rc = ask(type, {}, rest); rc != 0) return rc;

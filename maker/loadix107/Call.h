@@ -20,6 +20,8 @@ short ask(std::uint8_t type, const std::string& payload, std::string& rest);
 short tell(std::uint8_t type, const std::string& payload = {});
 // Copies text into a buffer of width bytes, cut to width - 1 and NUL-ended.
 void copyText(char* out, std::size_t width, std::string_view text);
+// A 16-bit number as a payload.
+std::string number16(short value);
 // Three 16-bit numbers of a reply (versions).
 short threeNumbers(std::uint8_t type, short& first, short& second, short& third);
 

@@ -100,17 +100,7 @@ short COM_Local() {
 }
 
 short CSV_GetSWVersion(short& major, short& minor, short& build) {
-  std::string rest;
-  const short status = lkr106::exchangeOnConnection(kGetSwVersion, std::string(), rest);
-  if (status != lkr106::kOk) return codeOf(status);
-  std::uint16_t values[3] = {};
-  for (int i = 0; i < 3; ++i) {
-    if (!lkr106::getU16(rest, static_cast<std::size_t>(2 * i), values[i])) return codeOf(lkr106::kWrongAnswer);
-  }
-  major = static_cast<short>(values[0]);
-  minor = static_cast<short>(values[1]);
-  build = static_cast<short>(values[2]);
-  return RC_OK;
+  return detail::threeNumbers(kGetSwVersion, major, minor, build);
 }
 
 short CSV_GetInstrumentName(char name[20]) {

@@ -18,12 +18,6 @@ using namespace detail;
 
 namespace {
 
-std::string number16(short value) {
-  std::string payload;
-  lkr106::putU16(payload, static_cast<std::uint16_t>(value));
-  return payload;
-}
-
 short textReply(std::uint8_t type, char* out, std::size_t width) {
   std::string rest;
   if (const short rc = ask(type, {}, rest); rc != RC_OK) return rc;

@@ -22,12 +22,6 @@ std::string_view textOf(const char (&field)[N]) {
   return std::string_view(field, strnlen(field, N));
 }
 
-std::string number16(short value) {
-  std::string payload;
-  lkr106::putU16(payload, static_cast<std::uint16_t>(value));
-  return payload;
-}
-
 // The fields the instrument needs of an object's common record.
 struct Common {
   std::uint16_t type = 0;

@@ -17,12 +17,6 @@ namespace {
 
 std::string byte(unsigned char value) { return std::string(1, static_cast<char>(value)); }
 
-std::string number16(short value) {
-  std::string payload;
-  lkr106::putU16(payload, static_cast<std::uint16_t>(value));
-  return payload;
-}
-
 short oneByte(std::uint8_t type, const std::string& payload, unsigned char& out) {
   std::string rest;
   if (const short rc = ask(type, payload, rest); rc != RC_OK) return rc;

@@ -78,14 +78,7 @@ struct LDR_OBJ_TEXT_TY {
 static_assert(sizeof(LDR_OBJ_TEXT_TY) == 36);
 
 // A text module (application kind): as above, with a second text and a description.
-struct LDR_OBJ_TEXT_Fx_TYPE {
-  char name[20] = {};
-  std::int16_t programHandle = 0;
-  std::uint32_t identifier = 0;
-  std::uint8_t languageSlot = 0;
-  std::int16_t value = 0;
-  std::uint16_t presetHandle = 0;
-  std::uint8_t attribute = 0;
+struct LDR_OBJ_TEXT_Fx_TYPE : LDR_OBJ_TEXT_TY {
   char secondText[20] = {};
   char description[16] = {};
 };

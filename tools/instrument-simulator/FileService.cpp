@@ -1,6 +1,7 @@
 #include "tools/instrument-simulator/FileService.h"
 
 #include "maker/lkr106/Statuses.h"
+#include "tools/instrument-simulator/CallFaults.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Wildcard.h"
 
@@ -166,24 +167,7 @@ Routed FileService::feed(const std::string& bytes) {
   return routed;
 }
 
-std::optional<json> FileService::takeFault(std::uint8_t type) {
-  const std::string call = callName(type);
-  for (std::size_t i = 0; i < faults_.size(); ++i) {
-    json& f = faults_[i];
-    if (f.value("call", std::string()) != call) continue;
-    const int after = f.value("after", 0);
-    if (after > 0) {
-      f["after"] = after - 1;
-      return std::nullopt;
-    }
-    json fired = f;
-    const int times = f.value("times", 1);
-    if (times <= 1) faults_.erase(i);
-    else f["times"] = times - 1;
-    return fired;
-  }
-  return std::nullopt;
-}
+std::optional<json> FileService::takeFault(std::uint8_t type) { return takeCallFault(faults_, callName(type)); }
 
 std::string FileService::handleFrame(const lk::Frame& request, EngineOutput& out) {
   const std::string call = callName(request.type);

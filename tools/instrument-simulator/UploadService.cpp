@@ -1,6 +1,7 @@
 #include "tools/instrument-simulator/UploadService.h"
 
 #include "maker/lkr106/Payload.h"
+#include "tools/instrument-simulator/CallFaults.h"
 #include "tools/instrument-simulator/UploadInstrumentCodes.h"
 
 namespace simulator {
@@ -70,26 +71,13 @@ void UploadService::forward(const std::string& bytes, EngineOutput& out) {
   for (; filesLogged_ < lines.size(); ++filesLogged_) transcript_.push_back(lines[filesLogged_]);
 }
 
-std::optional<json> UploadService::takeFault(const std::string& call) {
-  for (std::size_t i = 0; i < faults_.size(); ++i) {
-    json& f = faults_[i];
-    if (f.value("call", std::string()) != call) continue;
-    json fired = f;
-    const int times = f.value("times", 1);
-    if (times <= 1) faults_.erase(i);
-    else f["times"] = times - 1;
-    return fired;
-  }
-  return std::nullopt;
-}
-
 std::string UploadService::handleFrame(const lk::Frame& request) {
   const std::string call = UploadInstrument::callName(request.type, request.payload);
   transcript_.push_back("PC: " + call + " #" + std::to_string(request.seq));
   if (haveLast_ && request.seq == lastSeq_ && request.type == lastType_) return lastReply_;
   std::string rest;
   std::uint16_t status = 0;
-  const std::optional<json> fault = takeFault(call);
+  const std::optional<json> fault = takeCallFault(faults_, call);
   if (fault) {
     const std::string kind = fault->value("kind", std::string("status"));
     transcript_.push_back("FAULT: " + call + " " + kind);

@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,6 @@ class UploadService {
 
  private:
   std::string handleFrame(const lkr106::Frame& request);
-  std::optional<nlohmann::json> takeFault(const std::string& call);
   void forward(const std::string& bytes, EngineOutput& out);
 
   FileService files_;

@@ -136,9 +136,10 @@ TEST_F(Loadix107Device, ReorganisingMakesTheFreeBytesOneBlock) {
   EXPECT_EQ(info.words[2], 1000u);
 }
 
-TEST_F(Loadix107Device, AFaultGivesItsCodeOnceAndTheLogShowsIt) {
-  connect(json{{"device", {{"class", 3}}}, {"faults", {{{"call", "CSV_GetDeviceConfig"}, {"status", 1}}}}});
+TEST_F(Loadix107Device, AFaultGivesItsCodeOnceAfterTheCallsItLetsPassAndTheLogShowsIt) {
+  connect(json{{"device", {{"class", 3}}}, {"faults", {{{"call", "CSV_GetDeviceConfig"}, {"status", 1}, {"after", 1}}}}});
   CSV_DEVICE device;
+  EXPECT_EQ(CSV_GetDeviceConfig(device), RC_OK);
   EXPECT_EQ(CSV_GetDeviceConfig(device), 1);
   EXPECT_EQ(CSV_GetDeviceConfig(device), RC_OK);
   EXPECT_EQ(device.deviceClass, 3);
