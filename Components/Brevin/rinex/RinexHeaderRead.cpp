@@ -144,7 +144,7 @@ _PRN PrnOfObserv(std::string_view threeColumns) {
   if (letter >= '0' && letter <= '9') {
     prn.system = kSystemGps;
   } else {
-    digits.remove_prefix(1);
+    if (!digits.empty()) digits.remove_prefix(1);
     switch (letter) {
       case ' ':
       case 'G': prn.system = kSystemGps; break;

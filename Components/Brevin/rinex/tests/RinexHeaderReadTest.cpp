@@ -141,6 +141,9 @@ TEST(RinexHeaderRead, PrnOfObsSatelliteSystems) {
   // An unknown letter keeps a system of its own instead of passing for GPS.
   EXPECT_EQ(prns[2].prn, (_PRN{kSystemOtherBase + 'E', 11}));
   EXPECT_EQ(prns[3].prn, (_PRN{kSystemGps, 7}));
+  // A satellite field cut off by the end of its line.
+  EXPECT_EQ(PrnOfObserv(""), (_PRN{kSystemGps, 0}));
+  EXPECT_EQ(PrnOfObserv("R"), (_PRN{kSystemGlonass, 0}));
 }
 
 TEST(RinexHeaderRead, NavigationHeaderTouchingNegativeDeltaUtc) {
