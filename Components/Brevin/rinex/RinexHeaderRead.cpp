@@ -4,6 +4,7 @@
 #include "Components/Brevin/rinex/RinexLabelText.h"
 #include "platform/text/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -415,6 +416,54 @@ void ReadGlonassHeader(LabelCursor& cursor, _GLONASS_HEADER& record) {
 }
 
 }  // namespace
+
+void applyEventHeaderLine(std::string_view line, std::int32_t flag, _OBSERVATION_HEADER& header,
+                          HeaderReaderState& state) {
+  LabelCursor cursor(line);
+  const bool newSite = flag == 2 || flag == 3 || flag == 7;
+  if (newSite) {
+    if (line.find("MARKER NAME") != std::string_view::npos) readMarkerName(cursor, header.markerName);
+    if (line.find("MARKER NUMBER") != std::string_view::npos && readMarkerNumber(cursor, header.markerNumber)) {
+      header.flags |= _OBSERVATION_HEADER::kMarkerNumber;
+    }
+    if (auto text = cursor.find("ANT # / TYPE")) {
+      LabelFields fields(*text);
+      header.antennaNumber = fields.column(20);
+      header.antennaType = fields.column(20);
+    }
+    if (auto text = cursor.find("APPROX POSITION XYZ")) {
+      LabelFields fields(*text);
+      header.approxX = fields.number();
+      header.approxY = fields.number();
+      header.approxZ = fields.number();
+    }
+  }
+  if (newSite || flag == 4) {
+    if (auto text = cursor.find("ANTENNA: DELTA H/E/N")) {
+      LabelFields fields(*text);
+      header.antennaHeight = fields.number();
+      header.antennaEast = fields.number();
+      header.antennaNorth = fields.number();
+    }
+  }
+  if (flag != 4) return;
+  if (auto text = cursor.find("WAVELENGTH FACT L1/2")) applyWaveLengthLine(*text, state);
+  if (auto text = cursor.find(kTypesLabel)) {
+    const bool continues = trimmed(text->substr(0, std::min<std::size_t>(6, text->size()))).empty();
+    LabelFields fields(*text);
+    if (!continues) {
+      fields.whole();
+      header.observationTypes = 0;
+      header.observationTypeList.clear();
+    }
+    for (std::string_view w = fields.word(); !w.empty(); w = fields.word()) {
+      std::uint16_t code = TypesOfObserv(w);
+      header.observationTypes |= code;
+      header.observationTypeList.push_back(code);
+    }
+    state.numberOfTypes = header.observationTypeList.size();
+  }
+}
 
 bool ReadHeader(std::string_view text, _FILEHEADER& header, HeaderReaderState& state, int* status) {
   LabelCursor cursor(text);

@@ -14,6 +14,13 @@ class LabelFields;
 // leave the record's initial values.
 bool ReadHeader(std::string_view text, _FILEHEADER& header, HeaderReaderState& state, int* status);
 
+// A header line inside an observation event record (flags 2, 3, 7: marker name and number,
+// antenna, approximate position; flag 4: wavelength factors, observation types, antenna
+// offsets) applied to the marker's header. A types line with blank count columns continues
+// the list.
+void applyEventHeaderLine(std::string_view line, std::int32_t flag, _OBSERVATION_HEADER& header,
+                          HeaderReaderState& state);
+
 // The kind the version line's text (before its label) names; kNoKind when none.
 std::uint32_t kindOfVersionText(std::string_view textBeforeLabel);
 // Satellite system code of the first word of columns 41-60 of the version line.
