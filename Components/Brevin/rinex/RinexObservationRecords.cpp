@@ -261,6 +261,12 @@ void ObservationRecordParser::finishEpoch() {
 }
 
 void ObservationRecordParser::finish() {
+  // Writers leave out the blank value lines of the last satellite at the end of a file: once
+  // one of its lines was read, the rest are missing values, not a cut epoch.
+  if (stage_ == Stage::kValues && satelliteAt_ + 1 == epoch_.satellites.size() && valueLineAt_ > 0) {
+    finishEpoch();
+    return;
+  }
   if (stage_ == Stage::kSatelliteList || stage_ == Stage::kValues) epoch_ = {};
   stage_ = Stage::kIdle;
 }

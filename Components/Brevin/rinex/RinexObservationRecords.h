@@ -61,7 +61,8 @@ class ObservationRecordParser {
   // One line without its line end; `offset` is the file offset of its first byte. False when
   // the data is damaged: status() and the first error text tell why.
   bool feedLine(std::string_view line, std::uint64_t offset);
-  // The end of the data: an unfinished epoch is dropped, an unfinished event ends.
+  // The end of the data: an unfinished epoch is dropped, an unfinished event ends. Value
+  // lines missing after the first line of the last satellite are blank (missing values).
   void finish();
 
   // Observation types of the following epochs (an event record may change them).

@@ -266,6 +266,18 @@ TEST(RinexObservationRecords, FileCutInsideAnEpochKeepsTheEarlierOnes) {
   EXPECT_EQ(feed.sink.epochs.size(), 2u);
   EXPECT_FALSE(feed.parser->epochPending());
   EXPECT_EQ(feed.parser->status(), 0);
+
+  // Eleven types: the last satellite's blank third line left out at the end of the file.
+  Feed eleven(std::vector<std::uint16_t>(11, kL1));
+  auto last = epochLines(2021, 1, 1, 0, 0, 0.0, 0, {"G01"});
+  last.push_back(field(1.0) + field(2.0) + field(3.0) + field(4.0) + field(5.0));
+  last.push_back(field(6.0));
+  ASSERT_TRUE(eleven.lines(last));
+  EXPECT_TRUE(eleven.sink.epochs.empty());
+  eleven.parser->finish();
+  ASSERT_EQ(eleven.sink.epochs.size(), 1u);
+  EXPECT_DOUBLE_EQ(eleven.sink.epochs[0].satellites[0].items[5].value, 6.0);
+  EXPECT_DOUBLE_EQ(eleven.sink.epochs[0].satellites[0].items[10].value, 0.0);
 }
 
 TEST(RinexObservationRecords, PublicObservationFileReadsEveryEpoch) {

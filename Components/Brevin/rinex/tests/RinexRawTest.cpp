@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -214,6 +215,84 @@ TEST(RinexRaw, DamagedDataKeepsTheFirstError) {
   EXPECT_EQ(reader.GetErrorCode(), 1u);
   EXPECT_EQ(reader.GetErrorText(), "Invalid number found : 126298x57.858");
   EXPECT_FALSE(reader.IsObsDataAvailable());
+}
+
+}  // namespace
+
+namespace {
+
+struct Counter : IRinexRawNotifications {
+  std::size_t epochs = 0, summarised = 0, records = 0, widest = 0;
+  bool glonassSeen = false;
+  int OnSite(_CURRENCYTABLE* table, unsigned long&) override {
+    summarised += std::get<_OCCUPATION>(table->data.records).count;
+    return 0;
+  }
+  int OnEpoch(_CURRENCYTABLE* table, unsigned short, unsigned long&) override {
+    ++epochs;
+    for (const auto& satellite : table->epoch->satellites) {
+      widest = std::max(widest, satellite.items.size());
+      glonassSeen = glonassSeen || satellite.prn.system == kSystemGlonass;
+    }
+    return 0;
+  }
+  int OnNavigation(_CURRENCYTABLE* table, unsigned long&) override {
+    records = std::get<std::vector<_NAVIGATION_RECORD>>(table->data.records).size();
+    return 0;
+  }
+  int OnGlonassNavigation(_CURRENCYTABLE* table, unsigned long&) override {
+    records = std::get<std::vector<_GLONASS_RECORD>>(table->data.records).size();
+    return 0;
+  }
+  int OnMeteorlocical(_CURRENCYTABLE* table, unsigned long&) override {
+    records = std::get<std::vector<_METEOROLOCICAL_RECORD>>(table->data.records).size();
+    return 0;
+  }
+};
+
+TEST(RinexRaw, EveryPublicFileReadsInBothForms) {
+  struct Case {
+    const char* file;
+    std::size_t count;  // epochs or records
+    std::size_t types;  // observation types (0 for other kinds)
+  };
+  const std::vector<Case> cases = {
+      {"obs/KOSG0010.95O", 3, 5},   {"obs/aopr0010.17o", 3, 5},    {"obs/delf0010.21o", 105, 7},
+      {"obs/npaz3550.21o", 129, 6}, {"obs/rovn0010.21o", 6, 11},   {"nav/amel0010.21g", 6, 0},
+      {"nav/cbw10010.21n", 187, 0}, {"nav/dlf10010.21g", 7, 0},    {"nav/ijmu3650.21n", 244, 0},
+      {"met/abvi0010.15m", 74, 0},  {"met/cari0010.07m", 3, 0},    {"met/clar0020.00m", 57, 0},
+      {"met/gode0030.96m", 46, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    CRinexRaw kept;
+    Counter all;
+    kept.Notifications(&all);
+    ASSERT_EQ(kept.Open(kGnss + c.file), 0);
+    ASSERT_EQ(kept.Read(0), 0) << kept.GetErrorText();
+    ASSERT_EQ(kept.Scan(1, 0), 0);
+    CRinexRaw summary;
+    Counter sites;
+    summary.Notifications(&sites);
+    ASSERT_EQ(summary.Open(kGnss + c.file), 0);
+    ASSERT_EQ(summary.Read(1), 0) << summary.GetErrorText();
+    ASSERT_EQ(summary.Scan(0, 0), 0);
+    if (c.types == 0) {
+      EXPECT_EQ(all.records, c.count);
+      EXPECT_EQ(sites.records, c.count);
+    } else {
+      EXPECT_EQ(all.epochs, c.count);
+      EXPECT_EQ(sites.summarised, c.count);
+      EXPECT_EQ(all.widest, c.types);
+    }
+  }
+  CRinexRaw rovn;
+  Counter counter;
+  rovn.Notifications(&counter);
+  ASSERT_EQ(rovn.Open(kGnss + "obs/rovn0010.21o"), 0);
+  ASSERT_EQ(rovn.Read(0), 0);
+  ASSERT_EQ(rovn.Scan(1, 0), 0);
+  EXPECT_TRUE(counter.glonassSeen);
 }
 
 }  // namespace
