@@ -66,6 +66,32 @@ void readMarkerName(LabelCursor& cursor, std::string& name) {
   if (!value.empty()) name = value;
 }
 
+void readAntenna(LabelCursor& cursor, _OBSERVATION_HEADER& record) {
+  if (auto text = cursor.find("ANT # / TYPE")) {
+    LabelFields fields(*text);
+    record.antennaNumber = fields.column(20);
+    record.antennaType = fields.column(20);
+  }
+}
+
+void readApproxPosition(LabelCursor& cursor, _OBSERVATION_HEADER& record) {
+  if (auto text = cursor.find("APPROX POSITION XYZ")) {
+    LabelFields fields(*text);
+    record.approxX = fields.number();
+    record.approxY = fields.number();
+    record.approxZ = fields.number();
+  }
+}
+
+void readAntennaDelta(LabelCursor& cursor, _OBSERVATION_HEADER& record) {
+  if (auto text = cursor.find("ANTENNA: DELTA H/E/N")) {
+    LabelFields fields(*text);
+    record.antennaHeight = fields.number();
+    record.antennaEast = fields.number();
+    record.antennaNorth = fields.number();
+  }
+}
+
 // Words of a label that may go on over the lines that carry the same label.
 template <typename OnWord>
 void readContinuedWords(LabelCursor& cursor, LabelFields fields, std::string_view label, std::size_t count,
@@ -273,23 +299,9 @@ void ReadObservationHeader(LabelCursor& cursor, _OBSERVATION_HEADER& record, Hea
     record.receiverType = fields.column(20);
     record.receiverVersion = fields.column(20);
   }
-  if (auto text = cursor.find("ANT # / TYPE")) {
-    LabelFields fields(*text);
-    record.antennaNumber = fields.column(20);
-    record.antennaType = fields.column(20);
-  }
-  if (auto text = cursor.find("APPROX POSITION XYZ")) {
-    LabelFields fields(*text);
-    record.approxX = fields.number();
-    record.approxY = fields.number();
-    record.approxZ = fields.number();
-  }
-  if (auto text = cursor.find("ANTENNA: DELTA H/E/N")) {
-    LabelFields fields(*text);
-    record.antennaHeight = fields.number();
-    record.antennaEast = fields.number();
-    record.antennaNorth = fields.number();
-  }
+  readAntenna(cursor, record);
+  readApproxPosition(cursor, record);
+  readAntennaDelta(cursor, record);
   if (auto text = cursor.find("WAVELENGTH FACT L1/2")) {
     LabelFields fields(*text);
     record.waveLengthL1 = waveLengthOf(fields.whole());
@@ -426,26 +438,10 @@ void applyEventHeaderLine(std::string_view line, std::int32_t flag, _OBSERVATION
     if (line.find("MARKER NUMBER") != std::string_view::npos && readMarkerNumber(cursor, header.markerNumber)) {
       header.flags |= _OBSERVATION_HEADER::kMarkerNumber;
     }
-    if (auto text = cursor.find("ANT # / TYPE")) {
-      LabelFields fields(*text);
-      header.antennaNumber = fields.column(20);
-      header.antennaType = fields.column(20);
-    }
-    if (auto text = cursor.find("APPROX POSITION XYZ")) {
-      LabelFields fields(*text);
-      header.approxX = fields.number();
-      header.approxY = fields.number();
-      header.approxZ = fields.number();
-    }
+    readAntenna(cursor, header);
+    readApproxPosition(cursor, header);
   }
-  if (newSite || flag == 4) {
-    if (auto text = cursor.find("ANTENNA: DELTA H/E/N")) {
-      LabelFields fields(*text);
-      header.antennaHeight = fields.number();
-      header.antennaEast = fields.number();
-      header.antennaNorth = fields.number();
-    }
-  }
+  if (newSite || flag == 4) readAntennaDelta(cursor, header);
   if (flag != 4) return;
   if (auto text = cursor.find("WAVELENGTH FACT L1/2")) applyWaveLengthLine(*text, state);
   if (auto text = cursor.find(kTypesLabel)) {
