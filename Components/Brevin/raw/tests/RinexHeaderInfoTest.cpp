@@ -1,5 +1,7 @@
 #include "Components/Brevin/raw/RinexHeaderInfo.h"
 
+#include "Components/Brevin/rinex/tests/RinexTestFiles.h"
+
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +12,8 @@
 
 namespace {
 
-const std::string kGnss = std::string(TERRAK_TESTDATA_DIR) + "/gnss/";
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+using rinextest::contents;
+using rinextest::kGnss;
 
 TEST(RinexHeaderInfo, FirstObservationFileByMask) {
   testsupport::TempDir dir;

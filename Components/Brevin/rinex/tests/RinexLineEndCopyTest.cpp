@@ -1,4 +1,5 @@
 #include "Components/Brevin/rinex/RinexLineEndCopy.h"
+#include "Components/Brevin/rinex/tests/RinexTestFiles.h"
 
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
@@ -15,12 +16,7 @@ namespace {
 
 using namespace RinexRaw;
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+using rinextest::contents;
 
 TEST(RinexLineEndCopy, CrLfLineEndsAreRecognised) {
   struct Case {

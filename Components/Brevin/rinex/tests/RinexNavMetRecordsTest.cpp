@@ -2,6 +2,7 @@
 
 #include "Components/Basics/MjdTime.h"
 #include "Components/Brevin/rinex/RinexHeaderRead.h"
+#include "Components/Brevin/rinex/tests/RinexTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ namespace {
 
 using namespace RinexRaw;
 
-std::string fileText(const std::string& relative) {
-  std::ifstream in(std::string(TERRAK_TESTDATA_DIR) + "/gnss/" + relative, std::ios::binary);
-  std::stringstream whole;
-  whole << in.rdbuf();
-  return whole.str();
-}
+std::string fileText(const std::string& relative) { return rinextest::contents(rinextest::kGnss + relative); }
 
 // The lines after "END OF HEADER", without line ends.
 std::vector<std::string> dataLines(const std::string& text) {

@@ -1,4 +1,5 @@
 #include "Components/Brevin/rinex/RinexRaw.h"
+#include "Components/Brevin/rinex/tests/RinexTestFiles.h"
 
 #include "platform/fs/TempFolder.h"
 #include "tools/testsupport/TestSupport.h"
@@ -15,14 +16,8 @@ namespace {
 
 using namespace RinexRaw;
 
-const std::string kGnss = std::string(TERRAK_TESTDATA_DIR) + "/gnss/";
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+using rinextest::contents;
+using rinextest::kGnss;
 
 struct Log : IRinexRawNotifications {
   std::vector<std::string> calls;

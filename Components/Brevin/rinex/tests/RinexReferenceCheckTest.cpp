@@ -1,4 +1,5 @@
 #include "Components/Brevin/rinex/RinexReferenceCheck.h"
+#include "Components/Brevin/rinex/tests/RinexTestFiles.h"
 
 #include "Components/Basics/MjdTime.h"
 #include "tools/testsupport/SpecialFiles.h"
@@ -17,7 +18,7 @@ using namespace RinexRaw;
 using C = _REFERENCE_DATA_FILTER_CRITERIA;
 
 // delf0010.21o: 2021-01-01 00:00:00 to 00:52:00, 105 epochs, approximate position below.
-const std::string kDelf = std::string(TERRAK_TESTDATA_DIR) + "/gnss/obs/delf0010.21o";
+const std::string kDelf = rinextest::kGnss + "obs/delf0010.21o";
 
 double at(int hour, int minute, int day = 1) { return mjd::time(2021, 1, day, hour, minute, 0.0).GetAsMjd(); }
 
@@ -68,9 +69,7 @@ TEST(RinexReferenceCheck, ModesWindowsPositionAndDuration) {
 }
 
 TEST(RinexReferenceCheck, EventsAndFilesThatCannotServe) {
-  std::ifstream in(kDelf, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
+  const std::string delf = rinextest::contents(kDelf);
   testsupport::TempDir dir;
   const C covering = window(C::kCovering, at(0, 10), at(0, 40));
   struct Case {
@@ -85,13 +84,13 @@ TEST(RinexReferenceCheck, EventsAndFilesThatCannotServe) {
       {"header information", std::string(28, ' ') + "4  1\nnothing                                                     COMMENT\n", 1},
   };
   for (const auto& c : cases) {
-    const std::string path = dir.write("站点.21o", all.str() + c.appended);
+    const std::string path = dir.write("站点.21o", delf + c.appended);
     EXPECT_EQ(ChkForReferenceData(path, covering), c.expected) << c.name;
   }
   C withPosition = covering;
   withPosition.flags |= C::kCheckPosition;
   withPosition.largestDistance = 1e9;
-  std::string noPosition = all.str();
+  std::string noPosition = delf;
   const std::size_t line = noPosition.find("  3924687.7020");
   noPosition.erase(line, noPosition.find('\n', line) + 1 - line);
   EXPECT_EQ(ChkForReferenceData(dir.write("nopos.21o", noPosition), withPosition), 0);
