@@ -67,6 +67,10 @@ class ObservationRecordParser {
 
   // Observation types of the following epochs (an event record may change them).
   void setTypes(std::vector<std::uint16_t> types) { types_ = std::move(types); }
+  // The interval of the epoch time grid: learnt from the epochs so far; set when a reading
+  // starts again in the middle of the data.
+  double shortestIntervalMs() const { return shortestIntervalMs_; }
+  void setShortestIntervalMs(double ms) { shortestIntervalMs_ = ms; }
   bool epochPending() const { return stage_ != Stage::kIdle; }
 
   int status() const { return status_; }

@@ -1,7 +1,9 @@
 #include "Components/Brevin/rinex/RinexRaw.h"
 
+#include "Components/Brevin/rinex/RinexBlockLines.h"
 #include "Components/Brevin/rinex/RinexHeaderRead.h"
 #include "Components/Brevin/rinex/RinexLineEndCopy.h"
+#include "Components/Brevin/rinex/RinexMarkerReread.h"
 #include "maker/qv32220/Qv32220.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/RegularFile.h"
@@ -15,7 +17,6 @@ namespace RinexRaw {
 namespace {
 
 constexpr std::size_t kFirstBlock = 16384;
-constexpr std::size_t kLargestFile = std::size_t{4} << 30;
 constexpr std::size_t kObs = 0, kNav = 1, kMet = 2, kGlo = 3;
 
 int slotOfKindCharacter(char c) {
@@ -66,19 +67,6 @@ std::size_t dataStartOf(const std::string& text) {
   return lineEnd == std::string::npos ? text.size() : lineEnd + 1;
 }
 
-template <typename Feed>
-void eachLine(const std::string& text, std::size_t from, Feed feed) {
-  std::size_t at = from;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!feed(line, at)) return;
-    at = end + 1;
-  }
-}
-
 // Collects the epochs of an observation file into markers.
 class MarkerBuilder : public ObservationRecordSink {
  public:
@@ -91,12 +79,24 @@ class MarkerBuilder : public ObservationRecordSink {
   _OBSERVATION_HEADER& header() { return std::get<_OBSERVATION_HEADER>(markers_.back().header.record); }
   _OCCUPATION& occupation() { return std::get<_OCCUPATION>(markers_.back().data.records); }
 
+  // Form 1 keeps every epoch; form 2 the first, the last and their count.
   void onEpoch(_EPOCH& epoch) override {
     epoch.motion = motion_;
-    occupation().epochs.push_back(epoch);
+    _OCCUPATION& held = occupation();
+    if (!summaryForm_) {
+      held.epochs.push_back(epoch);
+      return;
+    }
+    if (held.count++ == 0) {
+      held.first = epoch;
+      held.firstOffset = epoch.offset;
+      held.shortestIntervalMs = parser->shortestIntervalMs();
+    }
+    held.lastOffset = epoch.offset;
+    held.last = std::move(epoch);
   }
   void onNewMarker(std::int32_t flag, std::uint32_t motion) override {
-    if (summaryForm_ && occupation().epochs.empty()) {
+    if (summaryForm_ && occupation().count == 0) {
       motion_ = flag == 2 ? kFirstEpochMoving : motion;
       return;
     }
@@ -105,7 +105,9 @@ class MarkerBuilder : public ObservationRecordSink {
     next.header = summaryForm_ ? markers_.back().header : markers_.front().header;
     next.hasData = true;
     next.data.kind = kObservation;
-    next.data.records = _OCCUPATION{};
+    _OCCUPATION occupation;
+    occupation.summary = summaryForm_;
+    next.data.records = std::move(occupation);
     markers_.push_back(std::move(next));
     motion_ = motion;
   }
@@ -241,25 +243,68 @@ int CRinexRaw::Read(int mode) {
   return result;
 }
 
+namespace {
+
+// An open file closed on every way out.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The first block of an open file (the header's part of it), read from offset 0.
+bool readFirstBlock(int fd, std::string& block) {
+  block.assign(kFirstBlock, '\0');
+  std::size_t got = 0;
+  while (got < block.size()) {
+    const ssize_t n = ::pread(fd, block.data() + got, block.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  block.resize(got);
+  return true;
+}
+
+}  // namespace
+
 int CRinexRaw::readFile(std::size_t slot, int mode) {
   if (status_ != 0) return status_;
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (!platform::fs::openRegularFile(paths_[slot], fd, size)) {
+    ReleaseContents();
+    return setStatus(kCannotRead);
+  }
+  FileDescriptor file(fd);
   std::string text;
-  if (!platform::fs::readFile(paths_[slot], text, kLargestFile) || text.empty()) {
+  if (size == 0 || !readFirstBlock(fd, text) || text.empty()) {
     ReleaseContents();
     return setStatus(kCannotRead);
   }
   HeaderReaderState state;
   int headerStatus = kCannotRead;
   _FILEHEADER header;
-  if (!ReadHeader(std::string_view(text).substr(0, kFirstBlock), header, state, &headerStatus)) {
+  if (!ReadHeader(text, header, state, &headerStatus)) {
     ReleaseContents();
     return setStatus(headerStatus);
   }
-  std::size_t dataStart = dataStartOf(text);
+  const std::size_t dataStart = dataStartOf(text);
   if (dataStart == std::string::npos) {
     ReleaseContents();
     return setStatus(kCannotRead);
   }
+  text.clear();
+  text.shrink_to_fit();
   fileHeader_ = header;
   _CURRENCYTABLE& table = tables_[slot];
   table = {};
@@ -267,56 +312,41 @@ int CRinexRaw::readFile(std::size_t slot, int mode) {
   table.header = header;
   table.hasData = true;
   table.data.kind = header.kind;
+  RinexBlockLines lines(fd, dataStart);
+  std::string_view line;
+  std::uint64_t offset = 0;
   bool ok = true;
   if (header.kind == kObservation) {
     markers_.clear();
     _CURRENCYTABLE first = table;
-    first.data.records = _OCCUPATION{};
+    _OCCUPATION occupation;
+    occupation.summary = mode != 0;
+    first.data.records = occupation;
     markers_.push_back(first);
     MarkerBuilder builder(markers_, state, mode != 0, listener_, status_);
     ObservationRecordParser parser(std::get<_OBSERVATION_HEADER>(header.record), state, builder);
     builder.parser = &parser;
-    eachLine(text, dataStart, [&](std::string_view line, std::size_t offset) {
-      return parser.feedLine(line, offset);
-    });
+    while (lines.next(line, offset) && parser.feedLine(line, offset)) {
+    }
     parser.finish();
     noteError(parser.errorCode(), parser.errorText());
-    if (parser.status() != 0) {
+    if (parser.status() != 0 || lines.failed()) {
       ReleaseContents();
-      return setStatus(parser.status());
+      return setStatus(parser.status() != 0 ? parser.status() : kCannotRead);
     }
-    if (mode != 0) {
-      for (auto& marker : markers_) {
-        auto& occupation = std::get<_OCCUPATION>(marker.data.records);
-        occupation.summary = true;
-        occupation.count = static_cast<std::uint32_t>(occupation.epochs.size());
-        if (!occupation.epochs.empty()) {
-          occupation.first = occupation.epochs.front();
-          occupation.last = occupation.epochs.back();
-          occupation.firstOffset = occupation.first.offset;
-          occupation.lastOffset = occupation.last.offset;
-        }
-        occupation.epochs.clear();
-        occupation.epochs.shrink_to_fit();
-      }
-    }
+    obsPath_ = paths_[slot];
+    obsState_ = state;
     table.data.records = _OCCUPATION{};
   } else if (header.kind == kMeteorological) {
     MeteorologicalRecordParser parser(std::get<_METEOROLOCICAL_HEADER>(header.record).meteoTypeList);
-    eachLine(text, dataStart, [&](std::string_view line, std::size_t) {
-      parser.feedLine(line);
-      return !parser.ended();
-    });
+    while (!parser.ended() && lines.next(line, offset)) parser.feedLine(line);
     table.data.records = std::move(parser.records);
   } else {
     const std::int32_t version = header.kind == kNavigation
                                      ? std::get<_NAVIGATION_HEADER>(header.record).versionType.mainVersion
                                      : std::get<_GLONASS_HEADER>(header.record).versionType.mainVersion;
     NavigationRecordParser parser(header.kind, version);
-    eachLine(text, dataStart, [&](std::string_view line, std::size_t) {
-      ok = parser.feedLine(line);
-      return ok && !parser.ended();
-    });
+    while (ok && !parser.ended() && lines.next(line, offset)) ok = parser.feedLine(line);
     noteError(parser.errorCode(), parser.errorText());
     if (!ok) {
       ReleaseContents();
@@ -327,6 +357,10 @@ int CRinexRaw::readFile(std::size_t slot, int mode) {
     } else {
       table.data.records = std::move(parser.glonass);
     }
+  }
+  if (lines.failed()) {
+    ReleaseContents();
+    return setStatus(kCannotRead);
   }
   return status_;
 }
@@ -352,6 +386,7 @@ int CRinexRaw::Scan(unsigned short pass, unsigned long value) {
   if (IsObsDataAvailable()) {
     markerCrcs_.clear();
     const bool summaries = !markers_.empty() && std::get<_OCCUPATION>(markers_.front().data.records).summary;
+    if (pass == 1 && summaries && !scanSummarisedMarkers(listener, value)) return status_;
     for (auto& marker : markers_) {
       if (marker.flags & 1u) continue;
       auto& occupation = std::get<_OCCUPATION>(marker.data.records);
@@ -364,9 +399,7 @@ int CRinexRaw::Scan(unsigned short pass, unsigned long value) {
           if (stopped(result)) return status_;
         }
       } else if (pass == 0 && summaries) {
-        const std::string image = markerImage(marker);
-        marker.crc = Qv32CrcMemory(image.data(), static_cast<unsigned long>(image.size()), 0);
-        markerCrcs_.push_back(marker.crc);
+        noteMarkerCrc(marker);
         if (stopped(listener.OnSite(&marker, value))) return status_;
       }
     }
@@ -378,6 +411,53 @@ int CRinexRaw::Scan(unsigned short pass, unsigned long value) {
   }
   if (IsMeteoDataAvailable() && listener.OnMeteorlocical(&tables_[kMet], value) != 0) return setStatus(kStopped);
   return status_;
+}
+
+void CRinexRaw::noteMarkerCrc(_CURRENCYTABLE& marker) {
+  const std::string image = markerImage(marker);
+  marker.crc = Qv32CrcMemory(image.data(), static_cast<unsigned long>(image.size()), 0);
+  markerCrcs_.push_back(marker.crc);
+}
+
+bool CRinexRaw::scanSummarisedMarkers(IRinexRawNotifications& listener, unsigned long& value) {
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (obsPath_.empty() || !platform::fs::openRegularFile(obsPath_, fd, size)) {
+    setStatus(kCannotOpen);
+    return false;
+  }
+  FileDescriptor file(fd);
+  if (size == 0) {
+    setStatus(kCannotRead);
+    return false;
+  }
+  for (auto& marker : markers_) {
+    if (marker.flags & 1u) continue;
+    const auto& occupation = std::get<_OCCUPATION>(marker.data.records);
+    noteMarkerCrc(marker);
+    const int site = listener.OnSite(&marker, value);
+    if (site == 10) continue;
+    if (site != 0) {
+      setStatus(kStopped);
+      return false;
+    }
+    if (occupation.count == 0) {
+      setStatus(kBadRecord);
+      return false;
+    }
+    const auto& types = std::get<_OBSERVATION_HEADER>(marker.header.record).observationTypeList;
+    if (listener.OnEpochs(occupation.count, epochMemoryEstimate(types, occupation.count), value) != 0) {
+      setStatus(kStopped);
+      return false;
+    }
+    value = 0;
+    const int status = rereadMarker(fd, marker, obsState_, listener, value);
+    if (status != 0) {
+      setStatus(status);
+      return false;
+    }
+  }
+  return true;
 }
 
 int CRinexRaw::NumberOfMarkers(int which) const {

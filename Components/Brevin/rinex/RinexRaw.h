@@ -23,6 +23,7 @@ struct _OCCUPATION {
   _EPOCH first, last;
   std::uint64_t firstOffset = 0, lastOffset = 0;
   std::uint32_t count = 0;
+  double shortestIntervalMs = 1000.0;  // the epoch grid's interval at the first epoch
 };
 
 struct _DATA {
@@ -115,6 +116,9 @@ class CRinexRaw {
   int parseObservation(const std::string& text, std::size_t dataStart, int mode);
   void release(std::size_t slot);
   void noteError(std::uint32_t code, const std::string& text);
+  void noteMarkerCrc(_CURRENCYTABLE& marker);
+  // Pass 1 over summaries: each marker's epochs read again from the file by their offsets.
+  bool scanSummarisedMarkers(IRinexRawNotifications& listener, unsigned long& value);
 
   IRinexRawNotifications* listener_ = nullptr;
   int status_ = kNothingOpened;
@@ -126,6 +130,8 @@ class CRinexRaw {
   std::string names_[4];
   std::string paths_[4];      // the files read (the copy when one stands for the file)
   std::string converted_;
+  std::string obsPath_;          // the observation file read last, for reading its epochs again
+  HeaderReaderState obsState_;   // and the header state its epochs were read with
   std::uint32_t errorCode_ = 0;
   std::string errorText_;
   mutable std::string pathResult_, nameResult_;
