@@ -9,12 +9,14 @@ namespace RinexRaw {
 
 bool isSeparator(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
-std::string trimmed(std::string_view text) {
+std::string_view trimmedView(std::string_view text) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return std::string(text);
+  return text;
 }
+
+std::string trimmed(std::string_view text) { return std::string(trimmedView(text)); }
 
 std::string upper(std::string_view text) {
   std::string out(text);

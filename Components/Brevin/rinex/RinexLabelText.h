@@ -55,6 +55,7 @@ class LabelFields {
 
 bool isSeparator(char c);
 std::string trimmed(std::string_view text);
+std::string_view trimmedView(std::string_view text);
 std::string upper(std::string_view text);
 // atof of a Fortran number: the exponent letter D or d read as E.
 double fortranAtof(std::string_view word);

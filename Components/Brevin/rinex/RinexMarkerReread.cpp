@@ -61,6 +61,22 @@ class MarkerEpochs : public ObservationRecordSink {
   std::size_t delivered_ = 0;
 };
 
+class OneEpoch : public ObservationRecordSink {
+ public:
+  explicit OneEpoch(_EPOCH& out) : out_(out) {}
+  bool got = false;
+  void onEpoch(_EPOCH& epoch) override {
+    if (got) return;
+    out_ = std::move(epoch);
+    got = true;
+  }
+  void onNewMarker(std::int32_t, std::uint32_t) override {}
+  void onEventHeaderLine(std::int32_t, std::string_view) override {}
+
+ private:
+  _EPOCH& out_;
+};
+
 bool holds(const std::vector<std::uint16_t>& types, std::initializer_list<std::uint16_t> wanted) {
   return std::any_of(types.begin(), types.end(),
                      [&](std::uint16_t t) { return std::find(wanted.begin(), wanted.end(), t) != wanted.end(); });
@@ -94,6 +110,29 @@ int rereadMarker(int fd, _CURRENCYTABLE& marker, const HeaderReaderState& state,
   if (parser.status() != 0) return parser.status();
   if (lines.failed() || !epochs.done) return kCannotRead;
   return 0;
+}
+
+}  // namespace RinexRaw
+
+namespace RinexRaw {
+
+int readEpochAt(int fd, std::uint64_t offset, const _OBSERVATION_HEADER& header, const HeaderReaderState& state,
+                const std::vector<std::uint16_t>& types, double shortestIntervalMs, _EPOCH& epoch,
+                std::uint32_t& errorCode, std::string& errorText) {
+  OneEpoch one(epoch);
+  ObservationRecordParser parser(header, state, one);
+  parser.setTypes(types);
+  parser.setShortestIntervalMs(shortestIntervalMs);
+  RinexBlockLines lines(fd, offset);
+  std::string_view line;
+  std::uint64_t at = 0;
+  while (!one.got && lines.next(line, at) && parser.feedLine(line, at)) {
+  }
+  if (!one.got && parser.status() == 0 && !lines.failed()) parser.finish();
+  errorCode = parser.errorCode();
+  errorText = parser.errorText();
+  if (parser.status() != 0) return parser.status();
+  return one.got && !lines.failed() ? 0 : kCannotRead;
 }
 
 }  // namespace RinexRaw

@@ -6,6 +6,7 @@
 #include "Components/Brevin/rinex/RinexRaw.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace RinexRaw {
@@ -19,5 +20,12 @@ unsigned long epochMemoryEstimate(const std::vector<std::uint16_t>& types, std::
 // read or no longer holds the marker's epochs, or the parser's status for damaged data.
 int rereadMarker(int fd, _CURRENCYTABLE& marker, const HeaderReaderState& state, IRinexRawNotifications& listener,
                  unsigned long& value);
+
+// The one epoch whose epoch line starts at `offset`, with its values, parsed with `types` and
+// the epoch grid's interval as they were when it was first met. Gives 0, 3 when the file
+// cannot be read or holds no whole epoch there, or the parser's status with its first error.
+int readEpochAt(int fd, std::uint64_t offset, const _OBSERVATION_HEADER& header, const HeaderReaderState& state,
+                const std::vector<std::uint16_t>& types, double shortestIntervalMs, _EPOCH& epoch,
+                std::uint32_t& errorCode, std::string& errorText);
 
 }  // namespace RinexRaw

@@ -59,6 +59,30 @@ bool isBlankLine(std::string_view line) {
   return true;
 }
 
+// What parseDouble takes for a field: a sign, digits with at most one point, and an
+// exponent (E or D) with digits; the value itself is not computed.
+bool isDecimalNumber(std::string_view text) {
+  std::size_t at = 0;
+  auto digits = [&] {
+    const std::size_t from = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at - from;
+  };
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  std::size_t mantissa = digits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (at < text.size() && (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (digits() == 0) return false;
+  }
+  return at == text.size();
+}
+
 std::uint8_t digitAt(std::string_view line, std::size_t at) {
   if (at >= line.size()) return 0;
   char c = line[at];
@@ -195,7 +219,7 @@ void ObservationRecordParser::readSatellites(std::string_view line, std::size_t 
     satellite.prn = PrnOfObserv(field);
     satellite.l1Factor = state_.waveLengthFact1(satellite.prn);
     satellite.l2Factor = state_.waveLengthFact2(satellite.prn);
-    satellite.items.resize(epoch_.types.size());
+    if (valuesWanted_) satellite.items.resize(epoch_.types.size());
     epoch_.satellites.push_back(std::move(satellite));
   }
   satellitesDue_ -= count;
@@ -206,10 +230,14 @@ bool ObservationRecordParser::readValueLine(std::string_view line) {
   auto& items = epoch_.satellites[satelliteAt_].items;
   for (std::size_t j = 0; j < kValuesPerLine; ++j) {
     std::size_t type = valueLineAt_ * kValuesPerLine + j;
-    if (type >= items.size()) break;
+    if (type >= epoch_.types.size()) break;
     std::size_t at = j * kFieldWidth;
     std::string_view field = at < line.size() ? line.substr(at, 14) : std::string_view{};
-    std::string value = trimmed(field);
+    const std::string_view value = trimmedView(field);
+    if (!valuesWanted_) {
+      if (!value.empty() && !isDecimalNumber(value)) return fail(kStatusDamaged, 1, kInvalidNumber, value);
+      continue;
+    }
     if (!value.empty()) {
       auto number = platform::text::parseDouble(value);
       if (!number) return fail(kStatusDamaged, 1, kInvalidNumber, value);
@@ -251,6 +279,7 @@ void ObservationRecordParser::finishEpoch() {
       std::uint16_t code = epoch_.types[t];
       if (code != kC1 && code != kP1 && code != kP2) continue;
       for (auto& satellite : epoch_.satellites) {
+        if (t >= satellite.items.size()) continue;  // an epoch counted without its values
         double& value = satellite.items[t].value;
         if (std::fabs(value) > std::numeric_limits<double>::epsilon()) value -= correction;
       }

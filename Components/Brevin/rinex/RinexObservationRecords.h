@@ -70,6 +70,9 @@ class ObservationRecordParser {
   // The interval of the epoch time grid: learnt from the epochs so far; set when a reading
   // starts again in the middle of the data.
   double shortestIntervalMs() const { return shortestIntervalMs_; }
+  // With values unwanted, value fields are only checked to be numbers (the first error text
+  // is the same) and epochs come without values: for counting epochs fast.
+  void setValuesWanted(bool wanted) { valuesWanted_ = wanted; }
   void setShortestIntervalMs(double ms) { shortestIntervalMs_ = ms; }
   bool epochPending() const { return stage_ != Stage::kIdle; }
 
@@ -104,6 +107,7 @@ class ObservationRecordParser {
   std::size_t valueLineAt_ = 0;
   std::int32_t eventFlag_ = 0;
   long eventLinesDue_ = 0;
+  bool valuesWanted_ = true;
 
   int status_ = 0;
   std::uint32_t errorCode_ = 0;

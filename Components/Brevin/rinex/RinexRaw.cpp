@@ -71,10 +71,14 @@ std::size_t dataStartOf(const std::string& text) {
 class MarkerBuilder : public ObservationRecordSink {
  public:
   MarkerBuilder(std::vector<_CURRENCYTABLE>& markers, HeaderReaderState& state, bool summaryForm,
-                IRinexRawNotifications* listener, int& status)
-      : markers_(markers), state_(state), summaryForm_(summaryForm), listener_(listener), status_(status) {}
+                IRinexRawNotifications* listener, int& status, int fd)
+      : markers_(markers), state_(state), summaryForm_(summaryForm), listener_(listener), status_(status), fd_(fd) {}
 
   ObservationRecordParser* parser = nullptr;
+  // A last epoch that could not be read again (summary form): its status and first error.
+  int closeStatus = 0;
+  std::uint32_t closeErrorCode = 0;
+  std::string closeErrorText;
 
   _OBSERVATION_HEADER& header() { return std::get<_OBSERVATION_HEADER>(markers_.back().header.record); }
   _OCCUPATION& occupation() { return std::get<_OCCUPATION>(markers_.back().data.records); }
@@ -91,15 +95,33 @@ class MarkerBuilder : public ObservationRecordSink {
       held.first = epoch;
       held.firstOffset = epoch.offset;
       held.shortestIntervalMs = parser->shortestIntervalMs();
+      // The epochs after the first are only counted: the last one's values are read
+      // again when its marker ends.
+      parser->setValuesWanted(false);
     }
     held.lastOffset = epoch.offset;
+    lastIntervalMs_ = parser->shortestIntervalMs();
     held.last = std::move(epoch);
+  }
+  // The end of the current marker (summary form): its last epoch gets its values.
+  void closeMarker() {
+    if (!summaryForm_) return;
+    parser->setValuesWanted(true);
+    _OCCUPATION& held = occupation();
+    if (held.count < 2 || closeStatus != 0) return;
+    _EPOCH last;
+    closeStatus = readEpochAt(fd_, held.lastOffset, header(), state_, held.last.types, lastIntervalMs_, last,
+                              closeErrorCode, closeErrorText);
+    if (closeStatus != 0) return;
+    last.motion = held.last.motion;
+    held.last = std::move(last);
   }
   void onNewMarker(std::int32_t flag, std::uint32_t motion) override {
     if (summaryForm_ && occupation().count == 0) {
       motion_ = flag == 2 ? kFirstEpochMoving : motion;
       return;
     }
+    closeMarker();
     _CURRENCYTABLE next;
     next.hasHeader = true;
     next.header = summaryForm_ ? markers_.back().header : markers_.front().header;
@@ -127,7 +149,9 @@ class MarkerBuilder : public ObservationRecordSink {
   bool summaryForm_;
   IRinexRawNotifications* listener_;
   int& status_;
+  int fd_;
   std::uint32_t motion_ = kStatic;
+  double lastIntervalMs_ = 1000.0;
 };
 
 void appendText(std::string& out, const std::string& text) {
@@ -323,16 +347,19 @@ int CRinexRaw::readFile(std::size_t slot, int mode) {
     occupation.summary = mode != 0;
     first.data.records = occupation;
     markers_.push_back(first);
-    MarkerBuilder builder(markers_, state, mode != 0, listener_, status_);
+    MarkerBuilder builder(markers_, state, mode != 0, listener_, status_, fd);
     ObservationRecordParser parser(std::get<_OBSERVATION_HEADER>(header.record), state, builder);
     builder.parser = &parser;
     while (lines.next(line, offset) && parser.feedLine(line, offset)) {
     }
     parser.finish();
+    if (parser.status() == 0 && !lines.failed()) builder.closeMarker();
     noteError(parser.errorCode(), parser.errorText());
-    if (parser.status() != 0 || lines.failed()) {
+    noteError(builder.closeErrorCode, builder.closeErrorText);
+    if (parser.status() != 0 || lines.failed() || builder.closeStatus != 0) {
       ReleaseContents();
-      return setStatus(parser.status() != 0 ? parser.status() : kCannotRead);
+      return setStatus(parser.status() != 0 ? parser.status() : builder.closeStatus != 0 ? builder.closeStatus
+                                                                                        : kCannotRead);
     }
     obsPath_ = paths_[slot];
     obsState_ = state;

@@ -127,6 +127,60 @@ TEST(RinexRawSummary, EpochsReadAgainEqualTheEpochsKept) {
   EXPECT_EQ(epochsKept(files[5]).size(), 3u * 105u);
 }
 
+// The summary's first and last epoch carry the values the kept epochs have.
+TEST(RinexRawSummary, FirstAndLastEpochsWithTheirValues) {
+  testsupport::TempDir dir;
+  for (const std::string& path : {kGnss + "obs/delf0010.21o", kGnss + "obs/rovn0010.21o",
+                                  dir.write("mark0010.21o", markersFile())}) {
+    SCOPED_TRACE(path);
+    CRinexRaw kept, summary;
+    ASSERT_EQ(kept.Open(path), 0);
+    ASSERT_EQ(kept.Read(0), 0);
+    ASSERT_EQ(summary.Open(path), 0);
+    ASSERT_EQ(summary.Read(1), 0);
+    // Form 1 starts a marker at an event before any epoch too; the summary names the first.
+    std::vector<const std::vector<_EPOCH>*> keptMarkers;
+    for (int m = 0; m < kept.NumberOfMarkers(0); ++m) {
+      const auto& epochs = std::get<_OCCUPATION>(kept.GetCurrency(m).data.records).epochs;
+      if (!epochs.empty()) keptMarkers.push_back(&epochs);
+    }
+    ASSERT_EQ(static_cast<int>(keptMarkers.size()), summary.NumberOfMarkers(0));
+    for (int m = 0; m < summary.NumberOfMarkers(0); ++m) {
+      const auto& all = *keptMarkers[static_cast<std::size_t>(m)];
+      const auto& held = std::get<_OCCUPATION>(summary.GetCurrency(m).data.records);
+      ASSERT_EQ(held.count, all.size());
+      for (const auto& [a, b] : {std::pair{&all.front(), &held.first}, std::pair{&all.back(), &held.last}}) {
+        EXPECT_EQ(a->time, b->time);
+        EXPECT_EQ(a->offset, b->offset);
+        ASSERT_EQ(a->satellites.size(), b->satellites.size());
+        for (std::size_t i = 0; i < a->satellites.size(); ++i) {
+          ASSERT_EQ(a->satellites[i].items.size(), b->satellites[i].items.size());
+          for (std::size_t t = 0; t < a->satellites[i].items.size(); ++t) {
+            EXPECT_EQ(a->satellites[i].items[t].value, b->satellites[i].items[t].value);
+            EXPECT_EQ(a->satellites[i].items[t].strength, b->satellites[i].items[t].strength);
+          }
+        }
+      }
+    }
+  }
+}
+
+// Epochs between the first and the last are only counted, but their fields are still checked.
+TEST(RinexRawSummary, ABadNumberInACountedEpoch) {
+  testsupport::TempDir dir;
+  std::string text = contents(kGnss + "obs/delf0010.21o");
+  const std::size_t middle = text.find("  ", text.size() / 2);
+  const std::size_t value = text.find('.', middle) - 5;
+  text[value] = 'x';
+  CRinexRaw reader;
+  ASSERT_EQ(reader.Open(dir.write("bad0010.21o", text)), 0);
+  EXPECT_EQ(reader.Read(1), 3);
+  EXPECT_EQ(reader.GetErrorCode(), 1u);
+  EXPECT_NE(reader.GetErrorText().find("Invalid number found : "), std::string::npos);
+  EXPECT_NE(reader.GetErrorText().find('x'), std::string::npos);
+  EXPECT_FALSE(reader.IsObsDataAvailable());
+}
+
 TEST(RinexRawSummary, SitesSkippedEndedEarlyAndAnnounced) {
   testsupport::TempDir dir;
   const std::string path = dir.write("mark0010.21o", markersFile());
