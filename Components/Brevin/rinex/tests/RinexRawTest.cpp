@@ -281,6 +281,27 @@ TEST(RinexRaw, EveryPublicFileReadsInBothForms) {
       EXPECT_EQ(all.widest, c.types);
     }
   }
+  // Compact RINEX files are read through their expanded copy: here the observation file.
+  const std::pair<const char*, std::size_t> compact[] = {
+      {"KOSG0010.95", 3}, {"aopr0010.17", 3}, {"delf0010.21", 105}, {"npaz3550.21", 129}};
+  for (const auto& [name, epochs] : compact) {
+    SCOPED_TRACE(name);
+    const bool upper = name[0] == 'K';
+    const std::string crx = kGnss + "crx/" + name + (upper ? "D" : "d");
+    const std::string copy = platform::fs::processTempFolder() + "/" + name + (upper ? "D" : "d") + ".rco";
+    std::ofstream(copy, std::ios::binary) << contents(kGnss + "obs/" + name + (upper ? "O" : "o"));
+    for (int mode : {0, 1}) {
+      CRinexRaw reader;
+      Counter seen;
+      reader.Notifications(&seen);
+      ASSERT_EQ(reader.Open(crx), 0);
+      EXPECT_EQ(reader.RinexObsFilename(1), std::string(name) + (upper ? "D" : "d") + ".rco");
+      ASSERT_EQ(reader.Read(mode), 0) << reader.GetErrorText();
+      ASSERT_EQ(reader.Scan(static_cast<unsigned short>(mode == 0 ? 1 : 0), 0), 0);
+      EXPECT_EQ(mode == 0 ? seen.epochs : seen.summarised, epochs);
+    }
+  }
+
   CRinexRaw rovn;
   Counter counter;
   rovn.Notifications(&counter);
