@@ -1,10 +1,12 @@
 // RINEX 2 files of the four kinds, as text: the header of the first block, then every data
-// line fed to the parser of the file's kind. Every satellite of an epoch carries one value per
-// type of the epoch.
+// line fed to the parser of the file's kind; then the same bytes as a file through CRinexRaw
+// in both forms, with the epochs handed over by the scan. Every satellite of an epoch carries
+// one value per type of the epoch.
 
 #include "Components/Brevin/rinex/RinexHeaderRead.h"
 #include "Components/Brevin/rinex/RinexNavMetRecords.h"
 #include "Components/Brevin/rinex/RinexObservationRecords.h"
+#include "Components/Brevin/rinex/RinexRaw.h"
 #include "fuzz/FuzzWorkspace.h"
 
 #include <string_view>
@@ -22,6 +24,27 @@ struct Checker : ObservationRecordSink {
   void onNewMarker(std::int32_t, std::uint32_t) override {}
   void onEventHeaderLine(std::int32_t, std::string_view) override {}
 };
+
+struct Listener : IRinexRawNotifications {
+  int OnEpoch(_CURRENCYTABLE* table, unsigned short, unsigned long&) override {
+    fuzz::require(table->epoch != nullptr, "an epoch during OnEpoch");
+    for (const auto& satellite : table->epoch->satellites) {
+      fuzz::require(satellite.items.size() == table->epoch->types.size(), "one value per type");
+    }
+    return 0;
+  }
+};
+
+void readAsFile(const std::uint8_t* data, std::size_t size) {
+  const std::string path = fuzz::writeInput("input.21o", data, size);
+  for (int mode : {0, 1}) {
+    CRinexRaw reader;
+    Listener listener;
+    reader.Notifications(&listener);
+    if (reader.Open(path, 0) != 0 || reader.Read(mode) != 0) continue;
+    reader.Scan(1, 0);
+  }
+}
 
 template <typename Feed>
 void eachDataLine(std::string_view text, Feed feed) {
@@ -41,6 +64,7 @@ void eachDataLine(std::string_view text, Feed feed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  readAsFile(data, size);
   _FILEHEADER header;
   HeaderReaderState state;
   int status = 0;
