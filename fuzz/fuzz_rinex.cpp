@@ -1,6 +1,7 @@
 // RINEX 2 files of the four kinds, as text: the header of the first block, then every data
-// line fed to the parser of the file's kind; then the same bytes as a file through CRinexRaw
-// in both forms, with the epochs handed over by the scan. Every satellite of an epoch carries
+// line fed to the parser of the file's kind; then the same bytes as a file through the
+// reference-data check in its three modes and through CRinexRaw in both forms, with the
+// epochs handed over by the scan. Every satellite of an epoch carries
 // one value per type of the epoch.
 
 #include "Components/Brevin/rinex/RinexHeaderRead.h"
@@ -37,6 +38,18 @@ struct Listener : IRinexRawNotifications {
 
 void readAsFile(const std::uint8_t* data, std::size_t size) {
   const std::string path = fuzz::writeInput("input.21o", data, size);
+  for (std::uint32_t mode : {0x100u, 0x200u, 0x400u}) {
+    _REFERENCE_DATA_FILTER_CRITERIA criteria;
+    criteria.flags = mode | 0xFu;
+    criteria.x = 3924698.0;
+    criteria.y = 301125.0;
+    criteria.z = 5001904.0;
+    criteria.largestDistance = 100.0;
+    criteria.shortestDuration = 0.01;
+    criteria.windowStart = 59215.0;
+    criteria.windowEnd = 59215.5;
+    CRinexRaw::ChkForReferenceData(path, criteria);
+  }
   for (int mode : {0, 1}) {
     CRinexRaw reader;
     Listener listener;
