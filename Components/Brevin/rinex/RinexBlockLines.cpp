@@ -2,11 +2,28 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace RinexRaw {
 
-RinexBlockLines::RinexBlockLines(int fd, std::uint64_t from) : fd_(fd), buffer_(kBlockBytes), bufferOffset_(from) {}
+namespace {
+
+// A block as large as what is left of the file, at most kBlockBytes: small files need small buffers.
+std::size_t blockBytesFor(int fd, std::uint64_t from) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return RinexBlockLines::kBlockBytes;
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  const std::uint64_t left = size > from ? size - from : 0;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(left + 1, RinexBlockLines::kBlockBytes));
+}
+
+}  // namespace
+
+RinexBlockLines::RinexBlockLines(int fd, std::uint64_t from)
+    : fd_(fd), buffer_(blockBytesFor(fd, from)), bufferOffset_(from) {}
 
 bool RinexBlockLines::refill() {
   if (begin_ > 0) {
