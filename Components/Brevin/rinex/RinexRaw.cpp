@@ -182,6 +182,24 @@ std::string markerImage(const _CURRENCYTABLE& marker) {
   return out;
 }
 
+// The reader's notification slots as a listener, for the parts of Scan that take one.
+class SlotListener : public IRinexRawNotifications {
+ public:
+  explicit SlotListener(CRinexRaw& reader) : reader_(reader) {}
+  int OnFileHeader(_CURRENCYTABLE* t, unsigned long& v) override { return reader_.OnFileHeader(t, v); }
+  int OnSite(_CURRENCYTABLE* t, unsigned long& v) override { return reader_.OnSite(t, v); }
+  int OnEpochs(unsigned long c, unsigned long b, unsigned long& v) override { return reader_.OnEpochs(c, b, v); }
+  int OnEpoch(_CURRENCYTABLE* t, unsigned short f, unsigned long& v) override { return reader_.OnEpoch(t, f, v); }
+  int OnKinematikObservation() override { return reader_.OnKinematikObservation(); }
+  int OnFinishObservations(unsigned long& v) override { return reader_.OnFinishObservations(v); }
+  int OnNavigation(_CURRENCYTABLE* t, unsigned long& v) override { return reader_.OnNavigation(t, v); }
+  int OnMeteorlocical(_CURRENCYTABLE* t, unsigned long& v) override { return reader_.OnMeteorlocical(t, v); }
+  int OnGlonassNavigation(_CURRENCYTABLE* t, unsigned long& v) override { return reader_.OnGlonassNavigation(t, v); }
+
+ private:
+  CRinexRaw& reader_;
+};
+
 }  // namespace
 
 int CRinexRaw::setStatus(int status) {
@@ -204,8 +222,31 @@ void CRinexRaw::release(std::size_t slot) {
   }
 }
 
+void CRinexRaw::releaseKind(std::size_t slot) {
+  release(slot);
+  paths_[slot].clear();
+}
+
 void CRinexRaw::ReleaseContents() {
   for (std::size_t slot = 0; slot < 4; ++slot) release(slot);
+  Close();
+}
+
+void CRinexRaw::Release() {
+  ReleaseContents();
+  delete this;
+}
+
+int CRinexRaw::Close() {
+  for (auto& path : paths_) path.clear();
+  return 0;
+}
+
+int CRinexRaw::IsCnxFormat(const std::string& path) {
+  if (path.empty()) return 0;
+  bool ok = false;
+  const std::string block = firstBlockOf(path, &ok);
+  return ok ? IsCnxFormatHeader(block) : 0;
 }
 
 int CRinexRaw::IsCnxFormatHeader(std::string_view text) {
@@ -214,6 +255,32 @@ int CRinexRaw::IsCnxFormatHeader(std::string_view text) {
 
 int CRinexRaw::IsObsFormatHeader(std::string_view text) {
   return text.find("OBSERVATION DATA") != std::string_view::npos ? 1 : 0;
+}
+
+int CRinexRaw::OnFileHeader(_CURRENCYTABLE* table, unsigned long& value) {
+  return listener_ ? listener_->OnFileHeader(table, value) : 0;
+}
+int CRinexRaw::OnSite(_CURRENCYTABLE* table, unsigned long& value) {
+  return listener_ ? listener_->OnSite(table, value) : 0;
+}
+int CRinexRaw::OnEpoch(_CURRENCYTABLE* table, unsigned short flags, unsigned long& value) {
+  return listener_ ? listener_->OnEpoch(table, flags, value) : 0;
+}
+int CRinexRaw::OnEpochs(unsigned long count, unsigned long bytes, unsigned long& value) {
+  return listener_ ? listener_->OnEpochs(count, bytes, value) : 0;
+}
+int CRinexRaw::OnKinematikObservation() { return listener_ ? listener_->OnKinematikObservation() : 0; }
+int CRinexRaw::OnFinishObservations(unsigned long& value) {
+  return listener_ ? listener_->OnFinishObservations(value) : 0;
+}
+int CRinexRaw::OnNavigation(_CURRENCYTABLE* table, unsigned long& value) {
+  return listener_ ? listener_->OnNavigation(table, value) : 0;
+}
+int CRinexRaw::OnMeteorlocical(_CURRENCYTABLE* table, unsigned long& value) {
+  return listener_ ? listener_->OnMeteorlocical(table, value) : 0;
+}
+int CRinexRaw::OnGlonassNavigation(_CURRENCYTABLE* table, unsigned long& value) {
+  return listener_ ? listener_->OnGlonassNavigation(table, value) : 0;
 }
 
 int CRinexRaw::Open(const std::vector<std::string>& paths) {
@@ -347,7 +414,8 @@ int CRinexRaw::readFile(std::size_t slot, int mode) {
     occupation.summary = mode != 0;
     first.data.records = occupation;
     markers_.push_back(first);
-    MarkerBuilder builder(markers_, state, mode != 0, listener_, status_, fd);
+    SlotListener slots(*this);
+    MarkerBuilder builder(markers_, state, mode != 0, &slots, status_, fd);
     ObservationRecordParser parser(std::get<_OBSERVATION_HEADER>(header.record), state, builder);
     builder.parser = &parser;
     while (lines.next(line, offset) && parser.feedLine(line, offset)) {
@@ -403,8 +471,7 @@ int CRinexRaw::Scan(unsigned short pass, unsigned long value) {
     setStatus(kStopped);
     return true;
   };
-  IRinexRawNotifications none;
-  IRinexRawNotifications& listener = listener_ ? *listener_ : none;
+  SlotListener listener(*this);
   if (!markers_.empty()) {
     tables_[kObs].header = markers_.front().header;
     tables_[kObs].hasHeader = true;
@@ -539,6 +606,12 @@ const std::string& CRinexRaw::RinexObsFilename(int converted) const {
     return nameResult_;
   }
   return names_[kObs];
+}
+
+const std::string& CRinexRaw::RinexFilename(int converted) const {
+  if (!names_[kObs].empty()) return RinexObsFilename(converted);
+  if (!names_[kNav].empty()) return names_[kNav];
+  return names_[kMet];
 }
 
 }  // namespace RinexRaw

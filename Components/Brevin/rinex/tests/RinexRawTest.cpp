@@ -199,6 +199,41 @@ TEST(RinexRaw, ListenerStopsAndEmptyReader) {
   EXPECT_EQ(goesOn.epochs, 105u);
 }
 
+// The slots besides reading: names, releases, the compact check, and notifications that go
+// through the reader's own virtual slots.
+TEST(RinexRaw, NamesReleasesAndNotificationSlots) {
+  struct Counting : CRinexRaw {
+    int epochs = 0;
+    int OnEpoch(_CURRENCYTABLE* table, unsigned short flags, unsigned long& value) override {
+      ++epochs;
+      return CRinexRaw::OnEpoch(table, flags, value);
+    }
+  };
+  auto* reader = new Counting;
+  IRinexRaw& raw = *reader;
+  ASSERT_EQ(raw.Open(std::vector<std::string>{kGnss + "nav/cbw10010.21n", kGnss + "met/abvi0010.15m"}), 0);
+  EXPECT_EQ(raw.RinexFilename(0), "cbw10010.21n");
+  ASSERT_EQ(raw.Open(kGnss + "obs/delf0010.21o"), 0);
+  EXPECT_EQ(raw.RinexFilename(0), "delf0010.21o");
+  EXPECT_EQ(raw.RinexMeteoFilename(), "abvi0010.15m");
+  ASSERT_EQ(raw.Read(0), 0);
+  ASSERT_EQ(raw.Scan(1, 0), 0);
+  EXPECT_EQ(reader->epochs, 105);
+  raw.ReleaseObservation();
+  EXPECT_FALSE(raw.IsObsDataAvailable());
+  EXPECT_TRUE(raw.IsNavDataAvailable());
+  EXPECT_TRUE(raw.IsMeteoDataAvailable());
+  EXPECT_EQ(raw.IsCnxFormat(kGnss + "crx/delf0010.21d"), 1);
+  EXPECT_EQ(raw.IsCnxFormat(kGnss + "obs/delf0010.21o"), 0);
+  EXPECT_EQ(raw.IsCnxFormat(""), 0);
+  // A file opened and closed before Read is not read.
+  ASSERT_EQ(raw.Open(kGnss + "obs/delf0010.21o"), 0);
+  EXPECT_EQ(raw.Close(), 0);
+  EXPECT_EQ(raw.Read(0), 0);
+  EXPECT_FALSE(raw.IsObsDataAvailable());
+  raw.Release();
+}
+
 TEST(RinexRaw, DamagedDataKeepsTheFirstError) {
   testsupport::TempDir dir;
   std::string text = contents(kGnss + "obs/delf0010.21o");
