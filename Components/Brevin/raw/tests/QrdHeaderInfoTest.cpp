@@ -45,6 +45,35 @@ TEST(QrdHeaderInfo, FirstTrackPositionOfBothGenerations) {
   }
 }
 
+// A receiver without a position writes it as not-a-number: the first track then has none.
+TEST(QrdHeaderInfo, AFirstTrackWithoutAPositionGivesNaN) {
+  for (qrdgen::Generation generation : {qrdgen::Generation::Older, qrdgen::Generation::Newer}) {
+    const bool older = generation == qrdgen::Generation::Older;
+    SCOPED_TRACE(older ? "older" : "newer");
+    testsupport::TempDir dir;
+    qrdgen::Options options = rawtest::options(generation, 5);
+    options.observationFile = std::string(TERRAK_TESTDATA_DIR) + "/gnss/obs/delf0010.21o";
+    options.tracks.resize(1);
+    options.tracks[0].latitude = options.tracks[0].longitude = options.tracks[0].height = std::nan("");
+    const std::string path = rawtest::save(dir, older ? "none0010.o21" : "none0010.m21", rawtest::generated(options).bytes);
+    double latitude = 0, longitude = 0, height = 0;
+    int found = 0;
+    if (older) {
+      CQrdHeaderInfo info;
+      info.ReadSourceFile(path);
+      found = info.GetCoordinates(latitude, longitude, height);
+    } else {
+      CQrd4HeaderInfo info;
+      info.ReadSourceFile(path);
+      found = info.GetCoordinates(latitude, longitude, height);
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_TRUE(std::isnan(latitude));
+    EXPECT_TRUE(std::isnan(longitude));
+    EXPECT_TRUE(std::isnan(height));
+  }
+}
+
 TEST(QrdHeaderInfo, NoFileNoTrack) {
   testsupport::TempDir dir;
   CString name = "stale";
