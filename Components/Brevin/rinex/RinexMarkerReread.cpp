@@ -29,7 +29,8 @@ class MarkerEpochs : public ObservationRecordSink {
 
   void onEpoch(_EPOCH& epoch) override {
     if (done) return;
-    epoch.motion = occupation_.first.motion;
+    const std::uint32_t first = occupation_.first.motion;
+    epoch.motion = delivered_ == 0 || first != kFirstEpochMoving ? first : kMoving;
     const bool last = epoch.offset >= occupation_.lastOffset;
     const auto flags = static_cast<unsigned short>((delivered_ == 0 ? 1 : 0) | (last ? 2 : 0));
     marker_.epoch = &epoch;

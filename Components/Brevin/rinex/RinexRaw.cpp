@@ -86,6 +86,8 @@ class MarkerBuilder : public ObservationRecordSink {
   // Form 1 keeps every epoch; form 2 the first, the last and their count.
   void onEpoch(_EPOCH& epoch) override {
     epoch.motion = motion_;
+    // Motion 3 marks only the first epoch of a marker that began moving; the rest move.
+    if (motion_ == kFirstEpochMoving) motion_ = kMoving;
     _OCCUPATION& held = occupation();
     if (!summaryForm_) {
       held.epochs.push_back(epoch);

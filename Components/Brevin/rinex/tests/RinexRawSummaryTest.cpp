@@ -181,6 +181,28 @@ TEST(RinexRawSummary, ABadNumberInACountedEpoch) {
   EXPECT_FALSE(reader.IsObsDataAvailable());
 }
 
+// A marker whose start is flagged as moving (event flag 2 before its first epoch): in summary
+// form its first epoch has motion 3, the others motion 2.
+TEST(RinexRawSummary, MovingStartMarksTheFirstEpoch) {
+  testsupport::TempDir dir;
+  std::string text = markersFile();
+  text.replace(text.find(std::string(28, ' ') + "3  1\n"), 33, std::string(28, ' ') + "2  1\n");
+  const std::string path = dir.write("move0010.21o", text);
+  CRinexRaw reader;
+  EpochDigest digest;
+  reader.Notifications(&digest);
+  ASSERT_EQ(reader.Open(path), 0);
+  ASSERT_EQ(reader.Read(1), 0);
+  const auto& first = std::get<_OCCUPATION>(reader.GetCurrency(0).data.records);
+  EXPECT_EQ(first.first.motion, kFirstEpochMoving);
+  EXPECT_EQ(first.last.motion, kMoving);
+  ASSERT_EQ(reader.Scan(1, 0), 0);
+  ASSERT_GE(digest.lines.size(), 3u);
+  EXPECT_NE(digest.lines[0].find(" m3 "), std::string::npos) << digest.lines[0];
+  EXPECT_NE(digest.lines[1].find(" m2 "), std::string::npos) << digest.lines[1];
+  EXPECT_NE(digest.lines[2].find(" m2 "), std::string::npos) << digest.lines[2];
+}
+
 TEST(RinexRawSummary, SitesSkippedEndedEarlyAndAnnounced) {
   testsupport::TempDir dir;
   const std::string path = dir.write("mark0010.21o", markersFile());
