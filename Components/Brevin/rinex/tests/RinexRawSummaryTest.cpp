@@ -85,30 +85,8 @@ std::string repeatedData(int copies) {
 }
 
 std::string markersFile() {
-  std::string header = contents(kGnss + "obs/delf0010.21o");
-  header = header.substr(0, header.find("END OF HEADER") + 14);
-  std::string body;
-  auto event = [&](const char* name) {
-    body += std::string(28, ' ') + "3  1\n";
-    std::string line = name;
-    line.resize(60, ' ');
-    body += line + "MARKER NAME\n";
-  };
-  auto epoch = [&](int second) {
-    body += platform::text::crtFormat(" 21  1  1  0  0%11.7f  0  1G07\n", static_cast<double>(second));
-    body += "  20000000.000    20000000.000    20000000.000    20000000.000    20000000.000\n";
-    body += "        40.000          22.000\n";
-  };
-  event("FIRST");
-  epoch(0);
-  epoch(30);
-  epoch(60);
-  event("SECOND");
-  epoch(90);
-  epoch(120);
-  event("THIRD");
-  epoch(150);
-  return header + body;
+  return rinextest::markersFile({{"FIRST"}, {nullptr, 0}, {nullptr, 30}, {nullptr, 60}, {"SECOND"}, {nullptr, 90},
+                                 {nullptr, 120}, {"THIRD"}, {nullptr, 150}});
 }
 
 TEST(RinexRawSummary, EpochsReadAgainEqualTheEpochsKept) {

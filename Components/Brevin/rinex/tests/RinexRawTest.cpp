@@ -107,28 +107,8 @@ TEST(RinexRaw, OpeningFailures) {
 }
 
 std::string markersFile(bool eventBeforeFirstEpoch) {
-  std::string header = contents(kGnss + "obs/delf0010.21o");
-  header = header.substr(0, header.find("END OF HEADER") + 14);
-  std::string body;
-  auto event = [&](const char* name) {
-    body += std::string(28, ' ') + "3  1\n";
-    std::string line = name;
-    line.resize(60, ' ');
-    body += line + "MARKER NAME\n";
-  };
-  auto epoch = [&](int second) {
-    char text[80];
-    std::snprintf(text, sizeof text, " 21  1  1  0  0%11.7f  0  1G07\n", static_cast<double>(second));
-    body += text;
-    body += "  20000000.000    20000000.000    20000000.000    20000000.000    20000000.000\n";
-    body += "        40.000          22.000\n";
-  };
-  if (eventBeforeFirstEpoch) event("FIRST");
-  epoch(0);
-  epoch(30);
-  event("SECOND");
-  epoch(60);
-  return header + body;
+  if (eventBeforeFirstEpoch) return rinextest::markersFile({{"FIRST"}, {nullptr, 0}, {nullptr, 30}, {"SECOND"}, {nullptr, 60}});
+  return rinextest::markersFile({{nullptr, 0}, {nullptr, 30}, {"SECOND"}, {nullptr, 60}});
 }
 
 TEST(RinexRaw, MarkersFromNewSiteEvents) {
