@@ -44,7 +44,11 @@ std::string UnicodeToAscii(std::wstring_view text) {
 namespace Unit {
 
 void SetMjd(double mjd, int& year, int& month, int& day, int& hour, int& minute, double& second) {
-  if (!std::isfinite(mjd) || mjd < -678575.0 || mjd > 2973483.0) mjd = 0;  // years 1 to 9999
+  if (!std::isfinite(mjd) || mjd <= 0 || mjd > 2973483.0) {  // no date, or beyond the year 9999
+    year = month = day = hour = minute = 0;
+    second = 0;
+    return;
+  }
   const double wholeDays = std::floor(mjd);
   // Civil date from days since 1970-01-01 (proleptic Gregorian).
   long long z = static_cast<long long>(wholeDays) - 40587 + 719468;

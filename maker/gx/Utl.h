@@ -16,7 +16,7 @@ std::string UnicodeToAscii(std::wstring_view text);
 namespace Unit {
 
 // Splits a modified Julian date (days since 17.11.1858 0 h) into its parts; the seconds
-// keep their fraction.
+// keep their fraction. A date of 0 or below (none stored) gives every part 0.
 void SetMjd(double mjd, int& year, int& month, int& day, int& hour, int& minute, double& second);
 
 }  // namespace Unit

@@ -103,7 +103,7 @@ TEST(GxUtilities, SplitsAModifiedJulianDate) {
   struct Case {
     double mjd;
     int year, month, day, hour, minute;
-  } cases[] = {{0.0, 1858, 11, 17, 0, 0}, {51544.5, 2000, 1, 1, 12, 0}, {61388.75, 2026, 12, 14, 18, 0}};
+  } cases[] = {{0.0, 0, 0, 0, 0, 0}, {0.25, 1858, 11, 17, 6, 0}, {51544.5, 2000, 1, 1, 12, 0}, {61388.75, 2026, 12, 14, 18, 0}};
   for (const Case& c : cases) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     double second = 0;
