@@ -93,7 +93,7 @@ LMR_RcType ControllerC::Printf(const ODM::DbDatabaseC& database, const std::wstr
   const auto outputPath = nativePath(outputFile);
   if (!formatPath || !outputPath) return kLmrArguments;
   FrtFormat format;
-  if (FrtFileReader::ReadFile(&format, formatPath->c_str(), false, false) != kFrtOk) return kLmrFormatFile;
+  if (FrtFileReader::ReadFile(&format, formatPath->c_str(), false, false, false) != kFrtOk) return kLmrFormatFile;
   if (format.Kinds() != 1 && format.Kinds() != 3) return kLmrFormatFile;
 
   JobData data;
