@@ -2,6 +2,7 @@
 #include "format/export/LomraMain.h"
 #include "format/export/tests/LomraProject.h"
 #include "format/export/tests/LomraTestConsole.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/TextLines.h"
 
 #include <cstdio>
@@ -217,6 +218,23 @@ TEST(LomraConversion, AFailedConversionLeavesAnOldOutputAsItWas) {
   lomra::Lomra converter;
   EXPECT_EQ(convert(converter, "Sample", "input.frt", "out.txt"), 1);
   EXPECT_EQ(project.read("DATA/out.txt"), "previous\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LomraConversion, ChineseJobAndPathNamesReachTheFileSystemAsUtf8) {
+  LomraProject project;
+  project.addJob("cn", sampleJob(platform::text::utf8ToGbk("北区测量")));
+  project.dir.write("DATA/成果/.keep", "");
+  LomraTestConsole t;
+  const std::string output = platform::text::utf8ToGbk("T:\\DATA\\成果\\北区.txt");
+  ASSERT_EQ(lomra::LomraMain({"/j", platform::text::utf8ToGbk("北区测量"), "/f", "T:\\CONVERT\\points.frt", "/o",
+                              output, "/p", "T:\\JDQ"},
+                             t.console),
+            0);
+  EXPECT_EQ(project.read("DATA/成果/北区.txt"), "S1,116.390,39.890\r\nP2,116.410,39.910\r\nP1,116.400,39.900\r\n");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "format/export/LomraConsole.h"
 #include "format/export/LomraMain.h"
 #include "format/export/LomraOptions.h"
 #include "format/export/LomraPaths.h"
@@ -7,6 +8,7 @@
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -210,6 +212,29 @@ TEST_F(LomraChecks, ConversionChecksComeInTheirOrderBeforeAnyDatabaseAccess) {
     EXPECT_EQ(LomraMain(c.arguments, t.console), c.exitCode) << c.output;
     EXPECT_EQ(t.text(), c.output);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Standard input that is no terminal: the program's own console never reads a key from it
+// (a key read would take the byte waiting in the pipe, or block on an empty one).
+TEST(LomraConsole, WaitsForAKeyOnlyOnATerminal) {
+  int input[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::write(input[1], "k", 1), 1);
+  const int savedStdin = ::dup(STDIN_FILENO);
+  ASSERT_GE(savedStdin, 0);
+  ASSERT_EQ(::dup2(input[0], STDIN_FILENO), STDIN_FILENO);
+  lomra::LomraStandardConsole().pause();
+  ::dup2(savedStdin, STDIN_FILENO);
+  ::close(savedStdin);
+  char waiting = 0;
+  EXPECT_EQ(::read(input[0], &waiting, 1), 1);
+  EXPECT_EQ(waiting, 'k');
+  ::close(input[0]);
+  ::close(input[1]);
 }
 
 }  // namespace
