@@ -147,7 +147,8 @@ int FrtFileReader::ReadHeader(FrtFormat* format, const char* path, bool keepText
   return kFrtOk;
 }
 
-int FrtFileReader::ReadFile(FrtFormat* format, const char* path, bool keepTexts, bool fullFileRequired) {
+int FrtFileReader::ReadFile(FrtFormat* format, const char* path, bool keepTexts, bool fullFileRequired,
+                            bool echoLines) {
   if (!format || !path) return kFrtNullArgument;
   std::string bytes;
   int code = LoadFile(path, bytes);
@@ -168,7 +169,7 @@ int FrtFileReader::ReadFile(FrtFormat* format, const char* path, bool keepTexts,
       state.lineNumber = static_cast<std::uint32_t>(lines.lineNumber());
       return kFrtInvalidFile;
     }
-    EchoBodyLine(line);
+    if (echoLines) EchoBodyLine(line);
     code = FrtBodyLineParser::Parse(&state, &line);
     if (code != kFrtOk) return code;
   }

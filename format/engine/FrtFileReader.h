@@ -19,6 +19,9 @@ class FrtFileReader {
   // header texts in the format; fullFileRequired refuses a short file.
   static int ReadHeader(FrtFormat* format, const char* path, bool keepTexts, bool fullFileRequired);
   // The whole file, then the check that every required unit, scale and default line was
-  // there. After ReadHeader the header lines are skipped instead of read again.
-  static int ReadFile(FrtFormat* format, const char* path, bool keepTexts, bool fullFileRequired);
+  // there. After ReadHeader the header lines are skipped instead of read again. Each body
+  // line is echoed to standard output unless echoLines is false (a console program whose
+  // standard output carries its own messages).
+  static int ReadFile(FrtFormat* format, const char* path, bool keepTexts, bool fullFileRequired,
+                      bool echoLines = true);
 };

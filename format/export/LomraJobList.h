@@ -1,0 +1,24 @@
+#pragma once
+// The job list: one line per convertible job of a job database folder, seven quoted
+// fields each (name, creation date, creator, description, geoid file, RGCS file, database
+// name). A field is a double quote, the text with every inner double quote doubled, a
+// double quote and a semicolon; line breaks inside a text become spaces.
+
+#include <string>
+#include <vector>
+
+namespace lomra {
+
+// Path texts; answers 0, 1, 3, 7, 9 or 16.
+int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& jobListFile);
+// folder: a native path. 0 with the file names of the first coordinate system's models
+// (empty without one), or 5.
+int LomraReadJobModelFiles(const std::string& folder, const std::string& databaseName, std::string& geoidFile,
+                           std::string& rgcsFile);
+
+std::string LomraJobListField(const std::string& text);
+// The fields of a job list line, each without its quotes and with doubled quotes made
+// single; a line that is not in this form gives what could be read (fields may be empty).
+std::vector<std::string> LomraJobListFields(const std::string& line);
+
+}  // namespace lomra

@@ -1,0 +1,114 @@
+#include "format/export/LomraMain.h"
+
+#include "format/export/Lomra.h"
+#include "format/export/LomraBatch.h"
+#include "format/export/LomraConstants.h"
+#include "format/export/LomraJobList.h"
+#include "format/export/LomraOptions.h"
+#include "format/export/LomraPaths.h"
+#include "format/export/LomraReturnCodes.h"
+
+#include <exception>
+
+namespace lomra {
+namespace {
+
+int fail(const LomraConsole& console, int code) {
+  console.print(std::string(kErrorPrefix) + LomraReturnCodeMessage(code));
+  return code;
+}
+
+// Every result other than 0 ends with its own code and message.
+int finish(const LomraConsole& console, int result) {
+  if (result != kConversionOk) return fail(console, result);
+  console.print(LomraReturnCodeMessage(kConversionOk));
+  return kConversionOk;
+}
+
+int runJobList(const LomraOptions& options, const LomraConsole& console) {
+  if (options.databaseLocation.size() > kMaxJobFolderLength) {
+    fail(console, kJobFolderTooLong);
+    console.pause();
+    return kJobFolderTooLong;
+  }
+  return finish(console, LomraWriteJobList(options.databaseLocation, options.jobListFile));
+}
+
+int runConversion(const LomraOptions& o, const LomraConsole& console) {
+  if (!LomraFolderExists(o.databaseLocation)) return fail(console, kJobPathMissing);
+  if (!LomraFileExists(o.formatFile) || !LomraHasExtension(o.formatFile)) return fail(console, kFormatFileNotFound);
+  if (!o.geoidFile.empty() && (!LomraFileExists(o.geoidFile) || !LomraHasExtension(o.geoidFile)))
+    return fail(console, kGeoidFileNotFound);
+  if (!o.rgcsFile.empty() && (!LomraFileExists(o.rgcsFile) || !LomraHasExtension(o.rgcsFile)))
+    return fail(console, kRgcsFileNotFound);
+  if (!LomraFolderExists(LomraFolderOf(o.outputFile))) return fail(console, kOutputLocationMissing);
+  Lomra converter;
+  return finish(console, converter.ConvertJob(o.jobName, o.formatFile, o.outputFile, o.databaseLocation, o.geoidFile,
+                                              o.rgcsFile, o.sorting, o.pointFilter, o.append, o.setupMeasurements));
+}
+
+int runBatch(LomraOptions o, const LomraConsole& console) {
+  const std::string& project = o.databaseLocation;
+  if (!LomraFolderExists(project)) {
+    console.printLine(project);
+    console.printLine("Projectpath does not exist!");
+    console.pause();
+    return kJobPathMissing;
+  }
+  if (o.outputFile.empty()) o.outputFile = project + kOutputFolder;
+  if (!o.formatFile.empty()) {
+    o.formatFile = project + kFormatFileFolder + "\\" + o.formatFile;
+    if (!LomraFileExists(o.formatFile) || !LomraHasExtension(o.formatFile)) {
+      console.printLine(o.formatFile);
+      fail(console, kFormatFileNotFound);
+      console.pause();
+      return kFormatFileNotFound;
+    }
+  }
+  const std::string jobFolder = project + kJobDatabaseFolder;
+  if (jobFolder.size() > kMaxJobFolderLength) {
+    fail(console, kJobFolderTooLong);
+    console.pause();
+    return kJobFolderTooLong;
+  }
+  const std::string jobList = o.outputFile + kJobListFileName;
+  console.printLine("Writing Joblist: " + jobList);
+  const int listed = LomraWriteJobList(jobFolder, jobList);
+  console.printLine(LomraReturnCodeText(listed));
+  if (listed != kConversionOk) {
+    console.printLine("Writing Joblist failed, cannot continue!");
+    console.pause();
+    return listed;  // a batch that could not start is no success
+  }
+  LomraBatch batch(o.outputFile, project, console);
+  batch.LomraConvertAll(o.formatFile, o.sorting, o.pointFilter, o.setupMeasurements);
+  console.printLine("");
+  console.printLine("Generation finished!");
+  return kConversionOk;
+}
+
+}  // namespace
+
+int LomraMain(const std::vector<std::string>& arguments, const LomraConsole& console) {
+  if (arguments.empty()) {
+    LomraPrintUsage(console);
+    return kConversionOk;
+  }
+  LomraOptions options;
+  options.arguments = arguments;
+  try {
+    const int parsed = LomraParseOptions(options, console);
+    if (parsed == kParseInvalid) return kInvalidOptions;
+    if (parsed == kHelpShown) return kConversionOk;
+  } catch (const std::exception&) {
+    return fail(console, kInvalidOptions);
+  }
+  switch (LomraSelectMode(options)) {
+    case kJobListMode: return runJobList(options, console);
+    case kConversionMode: return runConversion(options, console);
+    case kBatchMode: return runBatch(options, console);
+    default: return fail(console, kInvalidOptions);
+  }
+}
+
+}  // namespace lomra

@@ -1,0 +1,64 @@
+#include "format/export/LomraPaths.h"
+
+#include "maker/gx/Utl.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/Path.h"
+#include "platform/text/Codepage.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/GbkPath.h"
+
+namespace lomra {
+
+std::optional<std::string> LomraNativePath(const std::string& text) {
+  const auto utf8 = platform::text::gbkToUtf8Strict(text);
+  if (!utf8 || utf8->empty()) return std::nullopt;
+  std::string native = platform::fs::driveToNative(*utf8);
+  if (native.empty()) return std::nullopt;
+  return native;
+}
+
+std::wstring LomraWidePath(const std::string& nativePath) {
+  return UTL::AsciiToUnicode(platform::text::utf8ToGbk(nativePath));
+}
+
+bool LomraFileExists(const std::string& text) {
+  const auto native = LomraNativePath(text);
+  return native && platform::fs::fileExists(*native);
+}
+
+bool LomraFolderExists(const std::string& text) {
+  if (text.empty()) return platform::fs::directoryExists(".");
+  const auto native = LomraNativePath(text);
+  return native && platform::fs::directoryExists(*native);
+}
+
+std::string LomraFolderOf(const std::string& text) {
+  std::size_t last = std::string::npos;
+  for (std::size_t at = platform::text::gbkFindFirstOf(text, "\\/"); at != std::string::npos;
+       at = platform::text::gbkFindFirstOf(text, "\\/", at + 1))
+    last = at;
+  return last == std::string::npos ? std::string() : text.substr(0, last);
+}
+
+bool LomraHasExtension(const std::string& path) { return !(path.size() >= 5 && path[path.size() - 4] != '.'); }
+
+std::string LomraSafeNamePart(const std::string& name) {
+  std::string safe;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (platform::text::isGbkLeadByte(byte) && i + 1 < name.size()) {
+      safe += name.substr(i, 2);  // a trail byte may look like "\" but is none
+      ++i;
+    } else if (name[i] == '\\' || name[i] == '/' || name[i] == ':') {
+      safe += '_';
+    } else if (name[i] == '.' && i + 1 < name.size() && name[i + 1] == '.') {
+      safe += '_';
+      ++i;
+    } else {
+      safe += name[i];
+    }
+  }
+  return safe;
+}
+
+}  // namespace lomra

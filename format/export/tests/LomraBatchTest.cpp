@@ -1,0 +1,99 @@
+#include "format/export/LomraBatch.h"
+#include "format/export/LomraMain.h"
+#include "format/export/tests/LomraProject.h"
+#include "format/export/tests/LomraTestConsole.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+std::set<std::string> filesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST(LomraBatch, TwoFormatFilesWithoutSortingAndFilterGiveEightFilesInTheirOrder) {
+  LomraProject project;
+  project.addJob("a", sampleJob("Alpha"));
+  LomraTestConsole t;
+  ASSERT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm"}, t.console), 0);
+  const std::set<std::string> expected = {
+      "JobList.txt", "Lomra_overview.log", "Alpha_export_Main_ID_SUAll.txt", "Alpha_export_ALL_ID_SUAll.txt",
+      "Alpha_export_ALL_Time_SUAll.txt", "Alpha_export_Main_Time_SUAll.txt", "Alpha_points_Main_ID_SUAll.txt",
+      "Alpha_points_ALL_ID_SUAll.txt", "Alpha_points_ALL_Time_SUAll.txt", "Alpha_points_Main_Time_SUAll.txt"};
+  EXPECT_EQ(filesIn(project.dir.file("DATA")), expected);
+  EXPECT_EQ(project.read("DATA/Lomra_overview.log"), "No Error occured!");
+  const std::string console = t.text();
+  const std::string order[] = {"     Filter: Main\n    Sorting: ID\n", "     Filter: ALL\n    Sorting: ID\n",
+                               "     Filter: ALL\n    Sorting: Time\n", "     Filter: Main\n    Sorting: Time\n"};
+  std::size_t at = 0;
+  for (const std::string& step : order) {
+    at = console.find(step, at);
+    ASSERT_NE(at, std::string::npos) << step;
+  }
+  EXPECT_EQ(console.rfind("Writing Joblist: T:\\DATA\\JobList.txt\n0:  Conversion OK\n", 0), 0u);
+  EXPECT_NE(console.find("\nConvert Job: Alpha\n Formatfile: points\n"), std::string::npos);
+  EXPECT_NE(console.find("  SetupMeas: SUAll\n0:  Conversion OK\n"), std::string::npos);
+  EXPECT_EQ(console.substr(console.size() - 23), "\n\nGeneration finished!\n");
+}
+
+TEST(LomraBatch, GivenOptionsChooseTheCombinations) {
+  LomraProject project;
+  project.addJob("a", sampleJob("Alpha"));
+  LomraTestConsole t;
+  ASSERT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/f", "points.frt", "/s", "0", "/t", "1"}, t.console), 0);
+  EXPECT_EQ(filesIn(project.dir.file("DATA")),
+            (std::set<std::string>{"JobList.txt", "Lomra_overview.log", "Alpha_points_Main_Time_SUOnly.txt",
+                                   "Alpha_points_ALL_Time_SUOnly.txt"}));
+}
+
+TEST(LomraBatch, AMissingGeoidFileIsLoggedWith11AndOpensNoDatabase) {
+  LomraProject project;
+  gx::fixtures::JobSpec job = sampleJob("Geo");
+  gx::fixtures::CoordSysSpec cs;
+  cs.geoidName = "G";
+  cs.geoidFile = "missing.gdm";
+  job.coordSystems = {cs};
+  project.addJob("g", job);
+  LomraTestConsole t;
+  ASSERT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/f", "points.frt", "/s", "1", "/r", "1"}, t.console), 0);
+  const std::string rule(95, '-');
+  EXPECT_EQ(project.read("DATA/Lomra_overview.log"),
+            rule + "\r\nJobname:     Geo\r\nFormatfile:  T:\\CONVERT\\points.frt\r\n"
+                   "Outfilename: T:\\DATA\\Geo_points_ALL_ID_SUAll.txt\r\nJDQFolder:   T:\\JDQ\r\n"
+                   "Geoidfile:   T:\\DATA\\GPS\\GEOID\\missing.gdm\r\nRGCSFile:    \r\nSortCrit:    ID\r\n"
+                   "PointFilter: ALL\r\nSetupMeas:   SUAll\r\nError 11: Geoid file not found\r\n" +
+                rule + "\r\n");
+  EXPECT_NE(t.text().find("Error 11: Geoid file not found\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(project.dir.file("DATA/Geo_points_ALL_ID_SUAll.txt")));
+}
+
+TEST(LomraBatch, AJobNamedToClimbOutStaysInsideTheOutputFolder) {
+  LomraProject project;
+  project.addJob("x", sampleJob("../x"));
+  LomraTestConsole t;
+  ASSERT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/f", "points.frt", "/s", "1", "/r", "1"}, t.console), 0);
+  EXPECT_TRUE(std::filesystem::exists(project.dir.file("DATA/__x_points_ALL_ID_SUAll.txt")));
+  EXPECT_EQ(filesIn(project.dir.path()), std::set<std::string>{});
+  EXPECT_EQ(project.read("DATA/Lomra_overview.log"), "No Error occured!");
+}
+
+TEST(LomraBatch, AMissingProjectOrFormatFileStopsBeforeAnyWork) {
+  LomraProject project;
+  LomraTestConsole missing;
+  EXPECT_EQ(lomra::LomraMain({"/p", "T:\\none", "/d", "Tgm"}, missing.console), 7);
+  EXPECT_EQ(missing.text(), "T:\\none\nProjectpath does not exist!\n");
+  EXPECT_EQ(missing.waits, 1);
+  LomraTestConsole format;
+  EXPECT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/f", "none.frt"}, format.console), 6);
+  EXPECT_EQ(format.text(), "T:\\CONVERT\\none.frt\nError 6:  Format file could not be found");
+  LomraTestConsole empty;
+  EXPECT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm"}, empty.console), 16);
+  EXPECT_EQ(empty.text(), "Writing Joblist: T:\\DATA\\JobList.txt\n\nWriting Joblist failed, cannot continue!\n");
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "maker/gx/Odm.h"
+
+#include "maker/gx/Utl.h"
+#include "platform/fs/Path.h"
+#include "platform/text/GbkPath.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace ODM {
+namespace {
+
+constexpr std::string_view kExtension = ".jdq";
+
+bool endsWithExtension(const std::string& name) {
+  if (name.size() <= kExtension.size()) return false;
+  std::string tail = name.substr(name.size() - kExtension.size());
+  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+  return tail == kExtension;
+}
+
+}  // namespace
+
+bool DbConnectionC::SelectStorageType(const std::string& storageType) {
+  storageSelected_ = storageType == kStorageType;
+  return storageSelected_;
+}
+
+void DbConnectionC::Connect(const std::string& folder) {
+  connected_ = false;
+  names_.clear();
+  cursor_ = 0;
+  if (!storageSelected_) throw DbErrorC("no storage kind selected");
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder, error);
+  if (error) throw DbErrorC(folder + ": " + error.message());
+  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+    if (error) throw DbErrorC(folder + ": " + error.message());
+    const std::string name = it->path().filename().string();
+    if (!endsWithExtension(name) || !it->is_regular_file(error)) continue;
+    names_.push_back(name);
+  }
+  std::sort(names_.begin(), names_.end());
+  folder_ = folder;
+  connected_ = true;
+}
+
+void DbConnectionC::ActivateStdQRDConnection() {
+  if (!connected_) throw DbErrorC("no connection to activate");
+}
+
+bool DbConnectionC::readAt(std::size_t index, DbDatabaseInfoC& info) {
+  for (cursor_ = index; cursor_ < names_.size(); ++cursor_) {
+    const std::string& file = names_[cursor_];
+    const auto databaseName = platform::text::gbkFromPath(file.substr(0, file.size() - kExtension.size()));
+    if (!databaseName) continue;
+    gx::SqliteFile database;
+    try {
+      database.openForReading(platform::fs::join(folder_, file));
+      gx::Statement job(database, "SELECT name, kind, sub_kind, creator, description, created FROM job");
+      if (!job.step()) continue;
+      info.jobName_ = UTL::AsciiToUnicode(job.text(0));
+      info.kind_ = static_cast<int>(job.integer(1));
+      info.subKind_ = static_cast<int>(job.integer(2));
+      info.creator_ = UTL::AsciiToUnicode(job.text(3));
+      info.description_ = UTL::AsciiToUnicode(job.text(4));
+      info.created_ = job.real(5);
+      info.databaseName_ = *databaseName;
+      return true;
+    } catch (const DbErrorC&) {
+      // Not a job database of ours: passed over like any other file.
+    }
+  }
+  return false;
+}
+
+bool DbConnectionC::GetFirstDatabaseInfo(DbDatabaseInfoC& info) {
+  if (!connected_) throw DbErrorC("not connected");
+  return readAt(0, info);
+}
+
+bool DbConnectionC::GetNextDatabaseInfo(DbDatabaseInfoC& info) {
+  if (!connected_) throw DbErrorC("not connected");
+  return readAt(cursor_ + 1, info);
+}
+
+void DbTransactionC::Begin(bool, bool) { active_ = true; }
+
+void DbTransactionC::Abort() { active_ = false; }
+
+void DbDatabaseC::UseConnection(const DbConnectionC& connection) { connection_ = &connection; }
+
+void DbDatabaseC::Open(const std::string& databaseName, int access) {
+  if (!connection_ || !connection_->IsConnected()) throw DbErrorC("database opened without a connection");
+  if (access != 1) throw DbErrorC("only reading access is offered");
+  const auto fileName = platform::text::pathFromGbk(databaseName);
+  if (databaseName.empty() || !fileName || databaseName.find_first_of("/\\") != std::string::npos ||
+      databaseName == "." || databaseName == "..")
+    throw DbErrorC("no database named \"" + databaseName + "\"");
+  file_.openForReading(platform::fs::join(connection_->Folder(), fileName->string() + std::string(kExtension)));
+  file_.exec("BEGIN");
+  name_ = databaseName;
+  open_ = true;
+}
+
+void DbDatabaseC::Close() {
+  if (open_) file_.exec("ROLLBACK");
+  file_.close();
+  open_ = false;
+}
+
+bool DbFeatureFilterListC::Passes(int type, int geometryType) const {
+  for (const auto& filter : types_)
+    if (!filter.Passes(type)) return false;
+  for (const auto& filter : geometries_)
+    if (!filter.Passes(geometryType)) return false;
+  return true;
+}
+
+}  // namespace ODM
