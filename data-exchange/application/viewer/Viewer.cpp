@@ -5,7 +5,6 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/Prompt.h"
-#include "platform/text/TextLines.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QAction>
@@ -78,9 +77,7 @@ int CViewer::PrintTo(QPrinter& printer) {
     platform::prompt::show(error, drivers::textUtf8(312), platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
     return -1;
   }
-  std::vector<std::string> lines;
-  for (const std::string& line : platform::text::splitLines(bytes))
-    lines.push_back(platform::text::fromGbk(line).toStdString());
+  const std::vector<std::string> lines = viewer::printedLines(bytes);
   printer.setDocName(QString::fromStdString(drivers::textUtf8(57344)));
   const auto pages = viewer::paginate(lines, LinesPerPage(printer));
   if (pages.empty()) return 0;

@@ -1,5 +1,8 @@
 #include "data-exchange/application/viewer/ViewerPages.h"
 
+#include "platform/text/Codepage.h"
+#include "platform/text/TextLines.h"
+
 #include <algorithm>
 
 namespace viewer {
@@ -16,6 +19,12 @@ std::string firstCharacters(const std::string& text, std::size_t count) {
 }
 
 }  // namespace
+
+std::vector<std::string> printedLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (const std::string& line : platform::text::splitLines(bytes)) lines.push_back(platform::text::gbkToUtf8(line));
+  return lines;
+}
 
 int linesPerPage(int pageHeight, int lineHeight) {
   if (lineHeight <= 0) return 1;
