@@ -64,6 +64,10 @@ void sortByName(std::vector<ListedEntry>& entries) {
 
 }  // namespace
 
+int driveIndexOf(const std::string& path) {
+  return path.empty() ? -1 : std::toupper(static_cast<unsigned char>(path[0])) - 'A';
+}
+
 std::vector<LogicalDrive> logicalDrives() {
   std::vector<LogicalDrive> list;
   for (const platform::fs::Drive& d : platform::fs::drives())

@@ -15,6 +15,9 @@ struct LogicalDrive {
   DriveKind kind = DriveKind::Unknown;
 };
 
+// The drive index of a Windows-form path (0 = A:), -1 for an empty path.
+int driveIndexOf(const std::string& path);
+
 // The mapped drives in letter order. The drive map knows removable and fixed drives only.
 std::vector<LogicalDrive> logicalDrives();
 DriveKind driveKind(char letter);

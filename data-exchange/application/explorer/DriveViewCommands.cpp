@@ -2,6 +2,7 @@
 // editing, Delete, Update, the pop-up menu and the keys without a drag.
 #include "data-exchange/application/explorer/DriveListing.h"
 #include "data-exchange/application/explorer/DriveTree.h"
+#include "data-exchange/application/explorer/WaitCursor.h"
 #include "data-exchange/application/explorer/DriveViewEx.h"
 #include "data-exchange/application/fileutil/FileState.h"
 #include "data-exchange/application/fileutil/FileTree.h"
@@ -24,10 +25,6 @@ namespace {
 
 using platform::prompt::Buttons;
 using platform::prompt::Icon;
-
-int driveIndexOf(const std::string& path) {
-  return path.empty() ? -1 : std::toupper(static_cast<unsigned char>(path[0])) - 'A';
-}
 
 void showMessage(unsigned textId, Icon icon) {
   platform::prompt::Message m;
@@ -66,12 +63,6 @@ bool plainName(const QString& text) {
          text != QLatin1String("..");
 }
 
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 void CDriveViewEx::RegisterCommands() {
@@ -91,7 +82,7 @@ void CDriveViewEx::RegisterCommands() {
 }
 
 void CDriveViewEx::OnNewFolder() {
-  WaitCursor wait;
+  explorer::WaitCursor wait;
   Node node = m_tree->currentItem();
   if (node == nullptr) return;
   const std::string path = GetItemPath(node);
@@ -103,7 +94,7 @@ void CDriveViewEx::OnNewFolder() {
   const std::string first = explorer::joinPath(path, drivers::textUtf8(374));
   std::string candidate = first;
   for (int n = 2; exists(candidate); ++n) candidate = first + " (" + std::to_string(n) + ")";
-  const int drive = driveIndexOf(path);
+  const int drive = explorer::driveIndexOf(path);
   PostFrameMessage(drivers::WM_DRIVE_BUSY, drive);
   if (fileutil::MakeFolderTree(candidate)) {
     RefreshChildren(node, path);
@@ -131,7 +122,7 @@ void CDriveViewEx::OnRename() {
 }
 
 void CDriveViewEx::OnDelete() {
-  WaitCursor wait;
+  explorer::WaitCursor wait;
   Node node = m_tree->currentItem();
   if (node == nullptr) return;
   const std::string path = GetItemPath(node);
@@ -140,7 +131,7 @@ void CDriveViewEx::OnDelete() {
     return;
   }
   if (!drivers::ConfirmDeleteItem(path, static_cast<int>(GetNodeData(node)), 1)) return;
-  const int drive = driveIndexOf(path);
+  const int drive = explorer::driveIndexOf(path);
   PostFrameMessage(drivers::WM_DRIVE_BUSY, drive);
   const bool deleted = IsFolderItem(node) ? fileutil::DeleteTree(path) : deleteFile(path);
   PostFrameMessage(drivers::WM_DRIVE_DONE, drive);
@@ -168,14 +159,14 @@ bool CDriveViewEx::OnBeginLabelEdit(Node node) {
   if (path.size() <= 3 || (GetNodeData(node) & drivers::TID_CAN_RENAME) == 0) return false;
   // Only a PC drive is busy while a label is edited.
   if (IsDrivePath(path)) {
-    m_labelEditDrive = driveIndexOf(path);
+    m_labelEditDrive = explorer::driveIndexOf(path);
     PostFrameMessage(drivers::WM_DRIVE_BUSY, m_labelEditDrive);
   }
   return true;
 }
 
 void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
-  WaitCursor wait;
+  explorer::WaitCursor wait;
   if (text != nullptr && !text->isEmpty() && plainName(*text)) {
     const std::string oldPath = GetItemPath(node);
     const std::size_t slash = oldPath.find_last_of('\\');
@@ -185,7 +176,7 @@ void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
         bool medium = false;
         if (IsMemoryCardRoot(oldPath.substr(0, 3), medium) && !medium) {
           showMessage(317, Icon::Error);
-          RefreshDrive(driveIndexOf(oldPath));
+          RefreshDrive(explorer::driveIndexOf(oldPath));
         } else if (IsPathAccepted(newPath) && !exists(newPath) && moveFile(oldPath, newPath)) {
           node->setText(0, *text);
         }

@@ -2,6 +2,7 @@
 
 #include "data-exchange/application/explorer/DriveListing.h"
 #include "data-exchange/application/explorer/DriveTree.h"
+#include "data-exchange/application/explorer/WaitCursor.h"
 #include "data-exchange/application/explorer/ExplorerImages.h"
 #include "data-exchange/application/explorer/ExplorerMenus.h"
 #include "data-exchange/application/fileutil/PathNames.h"
@@ -27,20 +28,9 @@ constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kHandleRole = Qt::UserRole + 2;
 
-int driveIndexOf(const std::string& path) {
-  return path.empty() ? -1 : std::toupper(static_cast<unsigned char>(path[0])) - 'A';
-}
-
 bool validDrive(int index) { return index >= 0 && index < CDriveViewEx::kDrives; }
 
 std::string rootOf(char letter) { return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))) + ":\\"; }
-
-// The wait cursor while a long step runs.
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -76,7 +66,7 @@ int CDriveViewEx::RenameDeviceItem(const std::string&, const std::string&, Node)
 int CDriveViewEx::DeleteDeviceItem(Node) { return 0; }
 
 int CDriveViewEx::RefreshDevices(int, int, int) {
-  WaitCursor wait;
+  explorer::WaitCursor wait;
   for (const explorer::LogicalDrive& d : explorer::logicalDrives()) RefreshDrive(d.letter - 'A');
   for (const std::string& port : m_ports) {
     const QString text = QString::fromStdString(port);
@@ -102,7 +92,7 @@ void CDriveViewEx::ShowPath(const std::string& path) { SetPathText(path); }
 bool CDriveViewEx::IsPathAccepted(const std::string&) { return true; }
 
 int CDriveViewEx::PopulateTree() {
-  WaitCursor wait;
+  explorer::WaitCursor wait;
   int count = 0;
   for (const explorer::LogicalDrive& d : explorer::logicalDrives())
     if (InsertDrive(rootOf(d.letter))) ++count;
@@ -426,7 +416,7 @@ TreeItemData folderData(const explorer::ListedEntry& entry, const std::string& p
 int CDriveViewEx::FillFolder(Node node, const std::string& path) {
   const explorer::FolderListing listing = explorer::listFolder(path, (m_flags & DV_FILES) != 0, m_filter);
   if (!listing.readable) return 0;
-  const int drive = driveIndexOf(path);
+  const int drive = explorer::driveIndexOf(path);
   if (validDrive(drive) && m_watchers[static_cast<std::size_t>(drive)])
     m_watchers[static_cast<std::size_t>(drive)]->watchFolder(platform::fs::driveToNative(path));
   bool medium = false;
@@ -452,7 +442,7 @@ bool CDriveViewEx::IsMediumUnchanged(const std::string& path) {
   if (root == nullptr) return false;
   // The node being opened counts as closed still, as the tree control reports it then.
   if (!root->isExpanded() || root == m_expandingNode) return true;
-  const int index = driveIndexOf(path);
+  const int index = explorer::driveIndexOf(path);
   const int serial = explorer::volumeSerial(path[0]);
   int& recorded = m_volumeSerial[static_cast<std::size_t>(index)];
   if (serial != -1) {
@@ -503,10 +493,10 @@ void CDriveViewEx::ExpandItem(Node node, int mode) {
 }
 
 bool CDriveViewEx::OnItemExpanding(Node node, bool expanding) {
-  WaitCursor wait;
+  explorer::WaitCursor wait;
   const std::string path = GetItemPath(node);
   if (!IsDrivePath(path)) return true;
-  const int drive = driveIndexOf(path);
+  const int drive = explorer::driveIndexOf(path);
   if (validDrive(drive) && m_watcherStarted[static_cast<std::size_t>(drive)] == 0) StartWatch(drive);
   m_expandingNode = expanding ? node : nullptr;
   const bool unchanged = IsMediumUnchanged(path);
@@ -617,7 +607,7 @@ void CDriveViewEx::RefreshDrive(int driveIndex) {
 }
 
 void CDriveViewEx::RefreshChildren(Node node, const std::string& folder) {
-  WaitCursor wait;
+  explorer::WaitCursor wait;
   const bool files = (m_flags & DV_FILES) != 0;
   if (!node->isExpanded() || node->childCount() == 0) {
     if (!IsRootItem(node)) UpdateExpandButton(node, folder);

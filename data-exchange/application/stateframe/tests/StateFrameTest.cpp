@@ -2,12 +2,11 @@
 #include "data-exchange/application/stateframe/StatePages.h"
 
 #include "maker/uxk002/PropertySheetEx.h"
-#include "platform/profile/PrivateProfile.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
 #include "platform/serial/Probe.h"
-#include "settings/UlmIni.h"
+#include "settings/tests/UlmIniFixture.h"
 #include "settings/dialogs/MySheet.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/TestSupport.h"
@@ -22,18 +21,6 @@ using platform::registry::Hive;
 
 namespace {
 
-// The store loads ulm.ini once per process; each test starts it afresh.
-class FreshStore : public CUlmIni {
- public:
-  static void reset() {
-    m_bInit = 0;
-    m_csPath.clear();
-    m_arrClasses.clear();
-    m_arrInstruments.clear();
-    m_arrGroups.clear();
-  }
-};
-
 // The program's main window: counts the closes it is asked for and stays.
 class MainWindow : public QWidget {
  public:
@@ -46,28 +33,21 @@ class MainWindow : public QWidget {
   }
 };
 
-class StateFrameTest : public ::testing::Test {
+// A suite folder with ulm.ini: TC600 and TC800 in use, on the port slots COM1 to COM3
+// (COM1 selected), and three pseudo-terminals registered as COM1 to COM3.
+class StateFrameTest : public UlmIniTest {
  protected:
   StateFrameTest() {
-    FreshStore::reset();
-    EXPECT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath", suite_.path()));
-    EXPECT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path", suite_.path() + "/Shared"));
     for (std::size_t i = 0; i < ttys_.size(); ++i)
       EXPECT_TRUE(platform::registry::writeString(Hive::LocalMachine, platform::serial::kSerialCommKey, ttys_[i].slavePath(),
                                                   "COM" + std::to_string(i + 1)));
-    suite_.write("Global/ulm.ini",
-                 "[FileHeader]\r\nType=ULM_INI\r\nVersion=1.00\r\n"
-                 "[INSTRUMENT_CLASSES]\r\nList=OstraB/D\r\n[INSTRUMENTS_OstraB/D]\r\nList=TC600,TC800\r\n"
-                 "[INSTRUMENTS_IN_USE]\r\nList=TC600,TC800\r\n"
-                 "[COM]\r\nSelected=1\r\nPortname1=COM1\r\nPortname2=COM2\r\nPortname3=COM3\r\n"
-                 "COM1=TC600\r\nCOM2=TC800\r\nCOM3=TC600\r\n");
+    writeIni("[INSTRUMENTS_IN_USE]\r\nList=TC600,TC800\r\n"
+             "[COM]\r\nSelected=1\r\nPortname1=COM1\r\nPortname2=COM2\r\nPortname3=COM3\r\n"
+             "COM1=TC600\r\nCOM2=TC800\r\nCOM3=TC600\r\n");
     for (const platform::serial::PortInfo& port : platform::serial::probe()) ports_.push_back(port.name);
   }
-  ~StateFrameTest() override { FreshStore::reset(); }
 
-  std::string stored(int slot) const {
-    return platform::profile::getString(suite_.path() + "/Global/ulm.ini", "COM", "COM" + std::to_string(slot), "");
-  }
+  std::string stored(int slot) const { return value("COM", "COM" + std::to_string(slot)); }
   // Runs the window; script acts on it once it is shown and must end it.
   int run(CStateFrame& frame, const std::function<void(CStateFrame&)>& script) {
     int result = -2;
@@ -81,8 +61,6 @@ class StateFrameTest : public ::testing::Test {
     list->setCurrentIndex(list->findText(text));
   }
 
-  testsupport::ScopedRegistry registry_;
-  testsupport::TempDir suite_;
   std::array<testsupport::PtyPair, 3> ttys_;
   std::vector<std::string> ports_;
   platform::prompt::ScriptedPrompt prompt_;
