@@ -132,6 +132,10 @@ TEST_F(ExplorerTest, DeletingAFolderFollowsNoLink) {
   view.OnDelete();
   EXPECT_FALSE(fs::exists(cFile("data")));
   EXPECT_TRUE(fs::exists(outside + "/keep.txt"));
+  view.Tree()->setCurrentItem(root(view, "C:\\"));
+  prompt_.queue(Answer::Yes);
+  view.OnDelete();
+  EXPECT_TRUE(fs::is_directory(cFolder_)) << "a drive's root is never removed";
 }
 
 TEST_F(ExplorerTest, CommandsAreEnabledByTheNodeData) {

@@ -3,6 +3,7 @@
 #include "data-exchange/application/fileutil/FileState.h"
 #include "data-exchange/drivers/TreeItemData.h"
 
+#include <QLabel>
 #include <QTest>
 #include <filesystem>
 #include <sys/stat.h>
@@ -50,6 +51,16 @@ TEST_F(ExplorerTest, AMemoryCardDriveWithoutItsFolderShowsNoCard) {
   EXPECT_EQ(left.GetNodeData(e), tid::kCardDriveNoMedium);
   EXPECT_EQ(texts(e), QStringList{"<no memory card plugged in>"});
   EXPECT_EQ(left.GetNodeData(e->child(0)), 0u);
+  bool medium = true;
+  EXPECT_TRUE(left.FindMemoryCard(medium));
+  EXPECT_FALSE(medium);
+  makeFolder(eFolder_);
+  EXPECT_TRUE(left.FindMemoryCard(medium));
+  EXPECT_TRUE(medium);
+  expand(e);
+  EXPECT_FALSE(e->isExpanded()) << "an empty card stays closed";
+  EXPECT_EQ(left.GetNodeData(e), tid::kDriveRoot);
+  EXPECT_EQ(texts(e), QStringList{""});
   auto& right = addView(kRightPane);
   EXPECT_EQ(root(right, "E:\\"), nullptr) << "memory-card drives belong to the left pane";
 }
@@ -150,6 +161,15 @@ TEST_F(ExplorerTest, AnUnreadableDriveListsNothingAndKeepsAPlaceholderToRetry) {
   expand(node);
   EXPECT_TRUE(node->isExpanded());
   EXPECT_EQ(texts(node), QStringList{"inside"});
+
+  makeFolder(dFolder + "/inside/deeper");
+  QTreeWidgetItem* inside = child(node, "inside");
+  view.RefreshDrive(3);
+  ASSERT_EQ(inside->childCount(), 1) << "an expand button for the new content";
+  fs::remove_all(dFolder + "/inside");
+  dir_.write("d/inside", "a file now");
+  expand(inside);
+  EXPECT_EQ(inside->childCount(), 0) << "a folder that cannot be listed opens empty";
 }
 
 TEST_F(ExplorerTest, AnExchangedCardCollapsesTheWholeDrive) {
@@ -196,6 +216,10 @@ TEST_F(ExplorerTest, ItemPathsJoinNodeTexts) {
   expand(c);
   expand(child(c, "Data"));
   EXPECT_EQ(view.GetItemPath(child(child(c, "Data"), "Job.txt")), "C:\\Data\\Job.txt");
+  QLabel label;
+  view.SetPathLabel(&label);
   EXPECT_TRUE(view.SelectPath("C:\\Data\\Job.txt", true));
   EXPECT_EQ(view.Tree()->currentItem()->text(0), "Job.txt");
+  EXPECT_EQ(label.text(), QStringLiteral(" C:\\Data\\Job.txt"));
+  EXPECT_FALSE(view.SelectPath("C:\\Data\\Missing.txt", true));
 }
