@@ -105,7 +105,16 @@ bool MakeFolderTree(const std::string& folder) {
   if (folder.find('\\') == std::string::npos) return false;
   const std::string native = platform::fs::driveToNative(withoutTrailingBackslash(folder));
   if (native.empty()) return false;
-  for (std::size_t pos = 1; pos <= native.size(); ++pos) {
+  // Only folders below the drive's own folder are made: a drive whose folder is gone (a
+  // memory card pulled out) gets no folder made in its place.
+  std::size_t from = 1;
+  if (folder[1] == ':') {
+    const std::string drive = platform::fs::driveToNative(folder.substr(0, 2));
+    struct stat st {};
+    if (drive.empty() || ::stat(drive.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    from = drive.size() + 1;
+  }
+  for (std::size_t pos = from; pos <= native.size(); ++pos) {
     if (pos == native.size() || native[pos] == '/') {
       const std::string prefix = native.substr(0, pos);
       if (::mkdir(prefix.c_str(), 0777) != 0 && pos == native.size()) {

@@ -55,6 +55,12 @@ TEST_F(FileTreeTest, MakeFolderTree) {
   EXPECT_TRUE(MakeFolderTree("D:\\测量\\2004\\June"));
 }
 
+TEST_F(FileTreeTest, MakeFolderTreeMakesNothingForADriveWhoseFolderIsGone) {
+  platform::fs::ScopedDrive card('E', dir.path() + "/card", true);
+  EXPECT_FALSE(MakeFolderTree("E:\\Jobs\\2004"));
+  EXPECT_FALSE(exists(dir.path() + "/card"));
+}
+
 TEST_F(FileTreeTest, CopyOneFileAsksBeforeReplacing) {
   dir.write("src/a.tesk", "new");
   dir.write("dst/a.tesk", "old");

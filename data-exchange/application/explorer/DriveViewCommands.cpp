@@ -1,0 +1,249 @@
+// The commands of the drive explorer view on PC nodes: New folder, Rename with label
+// editing, Delete, Update, the pop-up menu and the keys without a drag.
+#include "data-exchange/application/explorer/DriveListing.h"
+#include "data-exchange/application/explorer/DriveTree.h"
+#include "data-exchange/application/explorer/WaitCursor.h"
+#include "data-exchange/application/explorer/DriveViewEx.h"
+#include "data-exchange/application/fileutil/FileState.h"
+#include "data-exchange/application/fileutil/FileTree.h"
+#include "data-exchange/drivers/DriverTexts.h"
+#include "data-exchange/drivers/OstraE.h"
+#include "maker/uxk002/PopUpMenu.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTreeWidgetItem>
+#include <cctype>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using platform::prompt::Buttons;
+using platform::prompt::Icon;
+
+void showMessage(unsigned textId, Icon icon) {
+  platform::prompt::Message m;
+  m.text = drivers::textUtf8(static_cast<int>(textId));
+  m.caption = drivers::textUtf8(312);
+  m.icon = icon;
+  m.buttons = Buttons::Ok;
+  m.stringId = textId;
+  platform::prompt::show(m);
+}
+
+bool exists(const std::string& path) {
+  fileutil::CFindData found;
+  return fileutil::FindFolder(path, found);
+}
+
+// A plain file removed (a link is removed itself, never what it names).
+bool deleteFile(const std::string& path) {
+  const std::string native = platform::fs::driveToNative(path);
+  struct stat st {};
+  if (native.empty() || ::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(native.c_str()) == 0;
+}
+
+// MoveFile: a new name that exists already is never replaced.
+bool moveFile(const std::string& from, const std::string& to) {
+  const std::string a = platform::fs::driveToNative(from);
+  const std::string b = platform::fs::driveToNative(to);
+  if (a.empty() || b.empty()) return false;
+  return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+// A label that names one entry of the same folder: no separator, no "." or "..".
+bool plainName(const QString& text) {
+  return !text.contains(QLatin1Char('\\')) && !text.contains(QLatin1Char('/')) && text != QLatin1String(".") &&
+         text != QLatin1String("..");
+}
+
+}  // namespace
+
+void CDriveViewEx::RegisterCommands() {
+  OnCommand(ID_NEW_FOLDER, [this] { OnNewFolder(); });
+  OnCommand(ID_RENAME, [this] { OnRename(); });
+  OnCommand(ID_DELETE, [this] { OnDelete(); });
+  OnCommand(ID_REFRESH, [this] { OnRefresh(); });
+  auto enableBy = [this](drivers::TreeItemData bit) {
+    return [this, bit](platform::ui::CmdUI& ui) {
+      Node node = m_tree->currentItem();
+      ui.Enable(node != nullptr && (GetNodeData(node) & bit) != 0);
+    };
+  };
+  OnUpdateCommand(ID_RENAME, enableBy(drivers::TID_CAN_RENAME));
+  OnUpdateCommand(ID_DELETE, enableBy(drivers::TID_CAN_DELETE));
+  OnUpdateCommand(ID_NEW_FOLDER, enableBy(drivers::TID_CAN_NEW_FOLDER));
+}
+
+void CDriveViewEx::OnNewFolder() {
+  explorer::WaitCursor wait;
+  Node node = m_tree->currentItem();
+  if (node == nullptr) return;
+  const std::string path = GetItemPath(node);
+  if (!IsPathAccepted(path)) return;
+  if (!IsDrivePath(path)) {
+    CreateDeviceFolder(node);
+    return;
+  }
+  const std::string first = explorer::joinPath(path, drivers::textUtf8(374));
+  std::string candidate = first;
+  for (int n = 2; exists(candidate); ++n) candidate = first + " (" + std::to_string(n) + ")";
+  const int drive = explorer::driveIndexOf(path);
+  PostFrameMessage(drivers::WM_DRIVE_BUSY, drive);
+  if (fileutil::MakeFolderTree(candidate)) {
+    RefreshChildren(node, path);
+    ExpandItem(node, 2);
+    const QString name = QString::fromStdString(candidate.substr(candidate.find_last_of('\\') + 1));
+    if (Node child = FindSibling(node->child(0), name)) {
+      m_tree->setCurrentItem(child);
+      m_tree->editItem(child);
+    }
+  } else {
+    bool medium = false;
+    if (IsMemoryCardRoot(path.substr(0, 3), medium)) {
+      showMessage(medium ? 412 : 317, medium ? Icon::None : Icon::Error);
+      RefreshDrive(drive);
+    } else {
+      showMessage(412, Icon::None);
+    }
+  }
+  PostFrameMessage(drivers::WM_DRIVE_DONE, drive);
+}
+
+void CDriveViewEx::OnRename() {
+  Node node = m_tree->currentItem();
+  if (node != nullptr && IsPathAccepted(GetItemPath(node))) m_tree->editItem(node);
+}
+
+void CDriveViewEx::OnDelete() {
+  explorer::WaitCursor wait;
+  Node node = m_tree->currentItem();
+  if (node == nullptr) return;
+  const std::string path = GetItemPath(node);
+  if (!IsDrivePath(path)) {
+    DeleteDeviceItem(node);
+    return;
+  }
+  if (!drivers::ConfirmDeleteItem(path, static_cast<int>(GetNodeData(node)), 1)) return;
+  const int drive = explorer::driveIndexOf(path);
+  PostFrameMessage(drivers::WM_DRIVE_BUSY, drive);
+  const bool deleted = IsFolderItem(node) ? fileutil::DeleteTree(path) : deleteFile(path);
+  PostFrameMessage(drivers::WM_DRIVE_DONE, drive);
+  if (deleted) {
+    Node parentNode = node->parent();
+    if (parentNode != nullptr && !HasSubItems(GetItemPath(parentNode))) ExpandItem(parentNode, 1);
+    OnRefresh();
+    return;
+  }
+  bool medium = false;
+  if (IsMemoryCardRoot(path.substr(0, 3), medium)) {
+    if (!medium) showMessage(317, Icon::Error);
+    RefreshDrive(drive);
+  }
+}
+
+void CDriveViewEx::OnRefresh() {
+  RefreshDevices(2, 1, 0);
+  m_portRefresh.fill(0);
+}
+
+bool CDriveViewEx::OnBeginLabelEdit(Node node) {
+  if (node == nullptr || node->text(0).isEmpty()) return false;
+  const std::string path = GetItemPath(node);
+  if (path.size() <= 3 || (GetNodeData(node) & drivers::TID_CAN_RENAME) == 0) return false;
+  // Only a PC drive is busy while a label is edited.
+  if (IsDrivePath(path)) {
+    m_labelEditDrive = explorer::driveIndexOf(path);
+    PostFrameMessage(drivers::WM_DRIVE_BUSY, m_labelEditDrive);
+  }
+  return true;
+}
+
+void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
+  explorer::WaitCursor wait;
+  if (text != nullptr && !text->isEmpty() && plainName(*text)) {
+    const std::string oldPath = GetItemPath(node);
+    const std::size_t slash = oldPath.find_last_of('\\');
+    if (IsPathAccepted(oldPath) && oldPath.size() > 3 && slash != std::string::npos) {
+      const std::string newPath = oldPath.substr(0, slash + 1) + text->toStdString();
+      if (IsDrivePath(oldPath)) {
+        bool medium = false;
+        if (IsMemoryCardRoot(oldPath.substr(0, 3), medium) && !medium) {
+          showMessage(317, Icon::Error);
+          RefreshDrive(explorer::driveIndexOf(oldPath));
+        } else if (IsPathAccepted(newPath) && !exists(newPath) && moveFile(oldPath, newPath)) {
+          node->setText(0, *text);
+        }
+      } else {
+        RenameDeviceItem(oldPath, newPath, node);
+      }
+    }
+  }
+  if (m_labelEditDrive != -1) {
+    PostFrameMessage(drivers::WM_DRIVE_DONE, m_labelEditDrive);
+    m_labelEditDrive = -1;
+  }
+}
+
+void CDriveViewEx::OnRClick(const QPoint& globalPos) {
+  if (m_dragging) return;
+  if (Node node = NodeAt(globalPos)) m_tree->setCurrentItem(node);
+  CPopUpMenu menu;
+  if (menu.LoadMenuA(static_cast<unsigned>(PopupMenuId())) == 0) return;
+  menu.SetWindow(this);
+  menu.Activate(globalPos, CPopUpMenu::TPM_RIGHTBUTTON);
+}
+
+CDriveViewEx::Node CDriveViewEx::NodeAt(const QPoint& globalPos) const {
+  return m_tree->itemAt(m_tree->viewport()->mapFromGlobal(globalPos));
+}
+
+bool CDriveViewEx::OnKeyDown(QKeyEvent* event) {
+  if (!m_dragging && m_dragOwner != nullptr && m_dragOwner != this) return m_dragOwner->OnKeyDown(event);
+  if (m_dragging) {
+    if (event->key() == Qt::Key_Shift) {
+      if (!m_shiftHeld) {
+        m_shiftHeld = true;
+        m_preferredMode = DROP_MOVE;
+        if ((m_allowedModes & DROP_MOVE) != 0) SetDragImageMode(DROP_MOVE);
+      }
+      return true;
+    }
+    if (event->key() == Qt::Key_Control) {
+      m_ctrlHeld = true;
+      return true;
+    }
+    return false;
+  }
+  if (event->key() == Qt::Key_Tab && m_dragOwner == nullptr) {
+    if (CDriveViewEx* next = GetNextView()) next->Tree()->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  if (event->key() == Qt::Key_Delete) {
+    if ((GetNodeData(m_tree->currentItem()) & drivers::TID_CAN_DELETE) != 0) OnDelete();
+    return true;
+  }
+  return false;
+}
+
+bool CDriveViewEx::OnKeyUp(QKeyEvent* event) {
+  if (!m_dragging && m_dragOwner != nullptr && m_dragOwner != this) return m_dragOwner->OnKeyUp(event);
+  if (!m_dragging) return false;
+  if (event->key() == Qt::Key_Shift) {
+    m_shiftHeld = false;
+    m_preferredMode = DROP_COPY;
+    if ((m_allowedModes & DROP_COPY) != 0) SetDragImageMode(DROP_COPY);
+    return true;
+  }
+  if (event->key() == Qt::Key_Control) {
+    m_ctrlHeld = false;
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,766 @@
+#include "data-exchange/application/explorer/DriveViewEx.h"
+
+#include "data-exchange/application/explorer/DriveListing.h"
+#include "data-exchange/application/explorer/DriveTree.h"
+#include "data-exchange/application/explorer/WaitCursor.h"
+#include "data-exchange/application/explorer/ExplorerImages.h"
+#include "data-exchange/application/explorer/ExplorerMenus.h"
+#include "data-exchange/application/fileutil/PathNames.h"
+#include "data-exchange/drivers/DriverTexts.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/serial/Probe.h"
+#include "platform/text/Gbk.h"
+#include "platform/ui/Document.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <cctype>
+#include <cstdlib>
+
+using drivers::TreeItemData;
+namespace tid = drivers::tid;
+
+namespace {
+
+constexpr int kDataRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kHandleRole = Qt::UserRole + 2;
+
+bool validDrive(int index) { return index >= 0 && index < CDriveViewEx::kDrives; }
+
+std::string rootOf(char letter) { return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))) + ":\\"; }
+
+}  // namespace
+
+CDriveViewEx::CDriveViewEx(int flags, QWidget* parent) : View(parent), m_flags(flags) {
+  explorer::registerExplorerMenus();
+  m_tree = new explorer::DriveTree(*this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_tree);
+  m_portRefresh.fill(1);
+  m_volumeSerial.fill(-1);
+  connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+    if (current != nullptr) CheckItem(current);
+  });
+  RegisterCommands();
+}
+
+CDriveViewEx::~CDriveViewEx() {
+  StopWatchers();
+  if (m_dragging) EndDrag();
+  for (CDriveViewEx* view : DocumentViews())
+    if (view != this && view->m_dragOwner == this) view->m_dragOwner = nullptr;
+  explorer::ExplorerImages::shared().freeCache();
+}
+
+QTreeWidget* CDriveViewEx::Tree() const { return m_tree; }
+
+// ---- operations the data exchange view overrides ----
+
+void CDriveViewEx::CreateDeviceFolder(Node) {}
+int CDriveViewEx::AttachPortDevice(Node) { return 0; }
+int CDriveViewEx::RenameDeviceItem(const std::string&, const std::string&, Node) { return 0; }
+int CDriveViewEx::DeleteDeviceItem(Node) { return 0; }
+
+int CDriveViewEx::RefreshDevices(int, int, int) {
+  explorer::WaitCursor wait;
+  for (const explorer::LogicalDrive& d : explorer::logicalDrives()) RefreshDrive(d.letter - 'A');
+  for (const std::string& port : m_ports) {
+    const QString text = QString::fromStdString(port);
+    for (int i = m_tree->topLevelItemCount() - 1; i >= 0; --i)
+      if (m_tree->topLevelItem(i)->text(0) == text) RemoveNode(m_tree->topLevelItem(i));
+  }
+  int count = 0;
+  if ((m_flags & DV_PORTS) != 0) {
+    const bool reverse = (m_flags & DV_PORTS_FIRST) != 0;
+    for (std::size_t i = 0; i < m_ports.size(); ++i)
+      if (InsertPortNode(m_ports[reverse ? m_ports.size() - 1 - i : i], 0)) ++count;
+  }
+  m_tree->viewport()->repaint();
+  return count;
+}
+
+int CDriveViewEx::GetDropEffect(CDriveViewEx*, Node dragged, Node target) { return dragged == target ? 0 : 3; }
+
+void CDriveViewEx::DropItem(CDriveViewEx*, Node, Node, int) {}
+
+void CDriveViewEx::ShowPath(const std::string& path) { SetPathText(path); }
+
+bool CDriveViewEx::IsPathAccepted(const std::string&) { return true; }
+
+int CDriveViewEx::PopulateTree() {
+  explorer::WaitCursor wait;
+  int count = 0;
+  for (const explorer::LogicalDrive& d : explorer::logicalDrives())
+    if (InsertDrive(rootOf(d.letter))) ++count;
+  if ((m_flags & DV_PORTS) != 0) {
+    const bool reverse = (m_flags & DV_PORTS_FIRST) != 0;
+    for (std::size_t i = 0; i < m_ports.size(); ++i)
+      if (InsertPortNode(m_ports[reverse ? m_ports.size() - 1 - i : i], 1)) ++count;
+  }
+  SelectDrive(QStringLiteral("C:\\"));
+  return count;
+}
+
+bool CDriveViewEx::InsertPortNode(const std::string& port, int) {
+  // A port another program holds gets no node.
+  if (!platform::serial::canOpen(port)) return false;
+  Node node = new QTreeWidgetItem;
+  node->setText(0, QString::fromStdString(port));
+  node->setFlags(node->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
+  node->setData(0, kImageRole, explorer::kImagePort);
+  node->setIcon(0, explorer::ExplorerImages::shared().icon(explorer::kImagePort));
+  if ((m_flags & DV_PORTS_FIRST) != 0)
+    m_tree->insertTopLevelItem(0, node);
+  else
+    m_tree->addTopLevelItem(node);
+  SetNodeData(node, tid::kCdRom);
+  AttachPortDevice(node);
+  return true;
+}
+
+void CDriveViewEx::OnInitialUpdate() {
+  View::OnInitialUpdate();
+  explorer::ExplorerImages::shared();
+  PopulateTree();
+}
+
+// ---- nodes and paths ----
+
+std::string CDriveViewEx::GetItemPath(Node node) const {
+  std::vector<QString> texts;
+  for (Node n = node; n != nullptr; n = n->parent()) texts.push_back(n->text(0));
+  QString path;
+  for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+    path += *it;
+    if (std::next(it) != texts.rend() && !it->endsWith(QLatin1Char('\\'))) path += QLatin1Char('\\');
+  }
+  return path.toStdString();
+}
+
+std::string CDriveViewEx::GetPortName(const std::string& path) {
+  std::string name = path;
+  const std::size_t colon = name.find(':');
+  if (colon != std::string::npos && colon != 0) name.resize(colon);
+  const std::size_t backslash = name.find('\\');
+  if (backslash != std::string::npos && backslash != 0) name.resize(backslash);
+  return name.size() > 5 ? std::string() : name;
+}
+
+bool CDriveViewEx::IsDrivePath(const std::string& path) { return path.size() >= 2 && path[1] == ':'; }
+
+TreeItemData CDriveViewEx::GetNodeData(Node node) const {
+  return node == nullptr ? 0 : node->data(0, kDataRole).toUInt();
+}
+
+void CDriveViewEx::SetNodeData(Node node, TreeItemData value) {
+  if (node != nullptr) node->setData(0, kDataRole, value);
+}
+
+bool CDriveViewEx::IsFolderItem(Node node) const { return node != nullptr && (GetNodeData(node) & drivers::TID_FOLDER) != 0; }
+
+bool CDriveViewEx::IsRootItem(Node node) const { return node != nullptr && node->parent() == nullptr; }
+
+int CDriveViewEx::DeleteChildren(Node node) {
+  if (node == nullptr) return 0;
+  const int count = node->childCount();
+  while (node->childCount() > 0) RemoveNode(node->child(node->childCount() - 1));
+  return count;
+}
+
+void CDriveViewEx::InsertDummyChild(Node node) { InsertNode(node, QString(), explorer::kImageClosedFolder); }
+
+CDriveViewEx::Node CDriveViewEx::FindSibling(Node first, const QString& text) const {
+  if (first == nullptr) return nullptr;
+  Node parent = first->parent();
+  const int count = parent != nullptr ? parent->childCount() : m_tree->topLevelItemCount();
+  const int start = parent != nullptr ? parent->indexOfChild(first) : m_tree->indexOfTopLevelItem(first);
+  for (int i = start; i >= 0 && i < count; ++i) {
+    Node n = parent != nullptr ? parent->child(i) : m_tree->topLevelItem(i);
+    if (n->text(0).compare(text, Qt::CaseInsensitive) == 0) return n;
+  }
+  return nullptr;
+}
+
+bool CDriveViewEx::IsDescendant(Node node, Node other) const {
+  if (node == nullptr || other == nullptr) return false;
+  for (Node n = other->parent(); n != nullptr; n = n->parent())
+    if (n == node) return true;
+  return false;
+}
+
+CDriveViewEx::Node CDriveViewEx::GetRootItem(Node node) const {
+  while (node != nullptr && node->parent() != nullptr) node = node->parent();
+  return node;
+}
+
+CDriveViewEx::Node CDriveViewEx::InsertNode(Node parent, const QString& text, int image, Node after) {
+  Node node = new QTreeWidgetItem;
+  node->setText(0, text);
+  node->setFlags(node->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
+  node->setData(0, kImageRole, image);
+  node->setData(0, kDataRole, 0u);
+  node->setIcon(0, explorer::ExplorerImages::shared().icon(image == explorer::kImageCallback ? explorer::kImageClosedFolder
+                                                                                               : image));
+  if (parent == nullptr) {
+    const int at = after == nullptr ? m_tree->topLevelItemCount() : m_tree->indexOfTopLevelItem(after) + 1;
+    m_tree->insertTopLevelItem(at, node);
+  } else {
+    const int at = after == nullptr ? parent->childCount() : parent->indexOfChild(after) + 1;
+    parent->insertChild(at, node);
+  }
+  return node;
+}
+
+void CDriveViewEx::UnregisterNode(Node node) {
+  for (int i = 0; i < node->childCount(); ++i) UnregisterNode(node->child(i));
+  const QVariant handle = node->data(0, kHandleRole);
+  if (handle.isValid()) m_handles.erase(handle.toInt());
+  if (m_dragOwner != nullptr)
+    for (CDriveViewEx* view : DocumentViews())
+      if (view->m_draggedNode == node) view->m_draggedNode = nullptr;
+  if (node == m_draggedNode) m_draggedNode = nullptr;
+  if (node == m_dropHighlight) m_dropHighlight = nullptr;
+  if (node == m_expandingNode) m_expandingNode = nullptr;
+}
+
+void CDriveViewEx::RemoveNode(Node node) {
+  if (node == nullptr) return;
+  UnregisterNode(node);
+  delete node;
+}
+
+void CDriveViewEx::UpdateFolderImage(Node node) {
+  if (node->data(0, kImageRole).toInt() != explorer::kImageCallback) return;
+  node->setIcon(0, explorer::ExplorerImages::shared().icon(node->isExpanded() ? explorer::kImageOpenFolder
+                                                                               : explorer::kImageClosedFolder));
+}
+
+void CDriveViewEx::ShowNoCard(Node root) {
+  Node node = InsertNode(root, QString::fromStdString(drivers::textUtf8(425)), explorer::kImageNoCard);
+  node->setFlags(node->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsDragEnabled));
+  SetNodeData(root, tid::kCardDriveNoMedium);
+}
+
+// ---- drives ----
+
+bool CDriveViewEx::InsertDrive(const std::string& root) {
+  if (root.empty()) return false;
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(root[0])));
+  const int index = letter - 'A';
+  if (!validDrive(index)) return false;
+  const QString text = QString::fromStdString(rootOf(letter));
+  switch (explorer::driveKind(letter)) {
+    case explorer::DriveKind::Removable:
+      if (!explorer::isMemoryCardLetter(letter)) {
+        if ((m_flags & DV_REMOVABLE) == 0) return true;
+        Node node = InsertNode(nullptr, text, explorer::kImageDrive);
+        SetNodeData(node, tid::kDriveRoot);
+        InsertDummyChild(node);
+        m_volumeSerial[index] = -1;
+        return true;
+      }
+      if ((m_flags & DV_MEMORY_CARDS) != 0) {
+        Node node = InsertNode(nullptr, text, explorer::kImageDrive);
+        SetNodeData(node, tid::kDriveRoot);
+        if (explorer::mediumPresent(letter)) {
+          InsertDummyChild(node);
+        } else {
+          DeleteChildren(node);
+          ShowNoCard(node);
+        }
+        StartWatch(index);
+        m_volumeSerial[index] = -1;
+      }
+      return true;
+    case explorer::DriveKind::Fixed:
+      if ((m_flags & DV_FIXED) != 0) {
+        Node node = InsertNode(nullptr, text, explorer::kImageDrive);
+        SetNodeData(node, tid::kDriveRoot);
+        AddExpandButton(node, rootOf(letter));
+        StartWatch(index);
+      }
+      return true;
+    case explorer::DriveKind::Remote:
+      if ((m_flags & DV_REMOTE) != 0) {
+        Node node = InsertNode(nullptr, text, explorer::kImageRemote);
+        SetNodeData(node, tid::kDriveRoot);
+        AddExpandButton(node, rootOf(letter));
+      }
+      return true;
+    case explorer::DriveKind::CdRom:
+      if ((m_flags & DV_REMOVABLE) != 0) {
+        Node node = InsertNode(nullptr, text, explorer::kImageCdRom);
+        SetNodeData(node, tid::kCdRom);
+        InsertDummyChild(node);
+        m_volumeSerial[index] = -1;
+        m_watcherStarted[index] = 1;
+      }
+      return true;
+    case explorer::DriveKind::RamDisk:
+      if ((m_flags & DV_RAMDISK) != 0) {
+        Node node = InsertNode(nullptr, text, explorer::kImageClosedFolder);
+        SetNodeData(node, tid::kDriveRoot);
+        AddExpandButton(node, rootOf(letter));
+        StartWatch(index);
+      }
+      return true;
+    case explorer::DriveKind::Unknown:
+      break;
+  }
+  return false;
+}
+
+void CDriveViewEx::SelectDrive(const QString& rootText) {
+  for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+    if (m_tree->topLevelItem(i)->text(0).compare(rootText, Qt::CaseInsensitive) == 0) {
+      m_tree->setCurrentItem(m_tree->topLevelItem(i));
+      return;
+    }
+  }
+  if (m_tree->topLevelItemCount() > 0) m_tree->setCurrentItem(m_tree->topLevelItem(0));
+}
+
+bool CDriveViewEx::FindMemoryCard(bool& mediumPresent) {
+  for (const explorer::LogicalDrive& d : explorer::logicalDrives()) {
+    if (d.kind == explorer::DriveKind::Removable && explorer::isMemoryCardLetter(d.letter)) {
+      mediumPresent = explorer::mediumPresent(d.letter);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CDriveViewEx::IsMemoryCardRoot(const std::string& root, bool& mediumPresent) const {
+  mediumPresent = false;
+  if (root.size() < 2 || root.size() > 3 || root[1] != ':') return false;
+  if (explorer::driveKind(root[0]) != explorer::DriveKind::Removable || !IsMemoryCardDrive(root)) return false;
+  mediumPresent = explorer::mediumPresent(root[0]);
+  return true;
+}
+
+bool CDriveViewEx::IsMemoryCardDrive(const std::string& root) {
+  return !root.empty() && explorer::isMemoryCardLetter(root[0]);
+}
+
+int CDriveViewEx::GetVolumeSerial(const std::string& root) const {
+  return root.empty() ? -1 : explorer::volumeSerial(root[0]);
+}
+
+int CDriveViewEx::GetIconIndex(const std::string& name, bool fromFile) {
+  return explorer::ExplorerImages::shared().fileImage(name, fromFile);
+}
+
+bool CDriveViewEx::SelectPath(const std::string& path, bool select) {
+  if (path.size() < 3) return false;
+  Node node = FindSibling(m_tree->topLevelItem(0), QString::fromStdString(path.substr(0, 3)));
+  std::size_t at = 3;
+  while (node != nullptr && at < path.size()) {
+    std::size_t end = path.find('\\', at);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(at, end - at);
+    at = end + 1;
+    if (part.empty()) continue;
+    if (!node->isExpanded()) ExpandItem(node, 2);
+    node = FindSibling(node->child(0), QString::fromStdString(part));
+  }
+  if (node == nullptr) return false;
+  if (select) m_tree->setCurrentItem(node);
+  return true;
+}
+
+void CDriveViewEx::SetPathText(const std::string& path) {
+  if (m_pathLabel) m_pathLabel->setText(QStringLiteral(" ") + QString::fromStdString(path));
+}
+
+bool CDriveViewEx::PortRefreshPending(int port) const {
+  return port > 0 && port < kPortFlags && m_portRefresh[static_cast<std::size_t>(port)] != 0;
+}
+
+// ---- listing ----
+
+bool CDriveViewEx::HasSubItems(const std::string& folder) const {
+  return explorer::hasSubItems(folder, (m_flags & DV_FILES) != 0, m_filter);
+}
+
+void CDriveViewEx::AddExpandButton(Node node, const std::string& path) {
+  if (HasSubItems(path)) InsertDummyChild(node);
+}
+
+void CDriveViewEx::UpdateExpandButton(Node node, const std::string& path) {
+  if (!IsDrivePath(path)) return;
+  const bool has = HasSubItems(path);
+  if (has && node->childCount() == 0) {
+    InsertDummyChild(node);
+    m_tree->viewport()->update();
+  } else if (!has && node->childCount() > 0) {
+    DeleteChildren(node);
+  }
+}
+
+namespace {
+
+TreeItemData folderData(const explorer::ListedEntry& entry, const std::string& parentPath, bool cardDrive) {
+  if (entry.readOnly) return tid::kReadOnlyFolder;
+  // The instruments' data folder sits directly on the card.
+  if (cardDrive && parentPath.size() <= 3 && QString::fromStdString(entry.name).compare(QStringLiteral("Tesk"), Qt::CaseInsensitive) == 0)
+    return tid::kTeskFolder;
+  return tid::kFolder;
+}
+
+}  // namespace
+
+int CDriveViewEx::FillFolder(Node node, const std::string& path) {
+  const explorer::FolderListing listing = explorer::listFolder(path, (m_flags & DV_FILES) != 0, m_filter);
+  if (!listing.readable) return 0;
+  const int drive = explorer::driveIndexOf(path);
+  if (validDrive(drive) && m_watchers[static_cast<std::size_t>(drive)])
+    m_watchers[static_cast<std::size_t>(drive)]->watchFolder(platform::fs::driveToNative(path));
+  bool medium = false;
+  const bool cardDrive = IsMemoryCardRoot(path.substr(0, 3), medium);
+  for (const explorer::ListedEntry& entry : listing.folders) {
+    Node child = InsertNode(node, QString::fromStdString(entry.name), explorer::kImageCallback);
+    SetNodeData(child, folderData(entry, path, cardDrive));
+    AddExpandButton(child, explorer::joinPath(path, entry.name));
+  }
+  for (const explorer::ListedEntry& entry : listing.files) {
+    const int image = GetIconIndex(explorer::joinPath(path, entry.name), true);
+    Node child = InsertNode(node, QString::fromStdString(entry.name), image);
+    SetNodeData(child, entry.readOnly ? tid::kReadOnlyFile : tid::kFile);
+  }
+  return static_cast<int>(listing.folders.size() + listing.files.size());
+}
+
+bool CDriveViewEx::IsMediumUnchanged(const std::string& path) {
+  if (path.empty()) return true;
+  const explorer::DriveKind kind = explorer::driveKind(path[0]);
+  if (kind != explorer::DriveKind::Removable && kind != explorer::DriveKind::CdRom) return true;
+  Node root = FindSibling(m_tree->topLevelItem(0), QString::fromStdString(path.substr(0, 3)));
+  if (root == nullptr) return false;
+  // The node being opened counts as closed still, as the tree control reports it then.
+  if (!root->isExpanded() || root == m_expandingNode) return true;
+  const int index = explorer::driveIndexOf(path);
+  const int serial = explorer::volumeSerial(path[0]);
+  int& recorded = m_volumeSerial[static_cast<std::size_t>(index)];
+  if (serial != -1) {
+    const bool same = recorded == serial || recorded == -1;
+    recorded = serial;
+    return same;
+  }
+  recorded = -1;
+  return false;
+}
+
+void CDriveViewEx::ExpandItem(Node node, int mode) {
+  if (node == nullptr || (!IsFolderItem(node) && !IsRootItem(node))) return;
+  const std::string path = GetItemPath(node);
+  const bool expanded = node->isExpanded();
+  if (!IsDrivePath(path)) {
+    if (expanded && (mode == 1 || mode == 3))
+      node->setExpanded(false);
+    else if (!expanded && (mode == 2 || mode == 3))
+      node->setExpanded(true);
+    return;
+  }
+  if (expanded && (mode == 1 || mode == 3)) {
+    if (IsDescendant(node, m_tree->currentItem())) m_tree->setCurrentItem(node);
+    m_tree->setExpandedQuietly(node, false);
+    DeleteChildren(node);
+    InsertDummyChild(node);
+    UpdateFolderImage(node);
+  } else if (!expanded && (mode == 2 || mode == 3)) {
+    DeleteChildren(node);
+    const int listed = FillFolder(node, path);
+    if (listed > 0 || !IsRootItem(node)) {
+      if (IsRootItem(node)) SetNodeData(node, tid::kDriveRoot);
+      m_tree->setExpandedQuietly(node, true);
+      UpdateFolderImage(node);
+      return;
+    }
+    bool medium = false;
+    if (!IsMemoryCardRoot(path.substr(0, 3), medium) || medium) {
+      InsertDummyChild(node);
+      SetNodeData(node, tid::kDriveRoot);
+    } else {
+      DeleteChildren(node);
+      ShowNoCard(node);
+      m_tree->setExpandedQuietly(node, true);
+    }
+  }
+}
+
+bool CDriveViewEx::OnItemExpanding(Node node, bool expanding) {
+  explorer::WaitCursor wait;
+  const std::string path = GetItemPath(node);
+  if (!IsDrivePath(path)) return true;
+  const int drive = explorer::driveIndexOf(path);
+  if (validDrive(drive) && m_watcherStarted[static_cast<std::size_t>(drive)] == 0) StartWatch(drive);
+  m_expandingNode = expanding ? node : nullptr;
+  const bool unchanged = IsMediumUnchanged(path);
+  m_expandingNode = nullptr;
+  if (!unchanged) {
+    Node top = GetRootItem(node);
+    ExpandItem(top, 1);
+    m_tree->setExpandedQuietly(top, false);
+    DeleteChildren(top);
+    bool medium = false;
+    if (IsMemoryCardRoot(path.substr(0, 3), medium)) {
+      ShowNoCard(top);
+    } else {
+      InsertDummyChild(top);
+    }
+    UpdateFolderImage(top);
+    return false;
+  }
+  if (!IsPathAccepted(path)) {
+    RemoveNode(node);
+    return false;
+  }
+  if (expanding) {
+    DeleteChildren(node);
+    const int listed = FillFolder(node, path);
+    if (listed > 0) {
+      if (IsRootItem(node)) {
+        SetNodeData(node, tid::kDriveRoot);
+        // The medium now shown, so that an exchange is seen at the next look.
+        m_volumeSerial[static_cast<std::size_t>(drive)] = explorer::volumeSerial(path[0]);
+      }
+    } else if (IsRootItem(node)) {
+      bool medium = false;
+      if (IsMemoryCardRoot(path.substr(0, 3), medium) && !medium) {
+        DeleteChildren(node);
+        ShowNoCard(node);
+      } else {
+        InsertDummyChild(node);
+        SetNodeData(node, tid::kDriveRoot);
+        m_tree->setExpandedQuietly(node, false);
+        return false;
+      }
+    }
+  } else {
+    if (IsDescendant(node, m_tree->currentItem())) m_tree->setCurrentItem(node);
+    DeleteChildren(node);
+    InsertDummyChild(node);
+  }
+  UpdateFolderImage(node);
+  return true;
+}
+
+void CDriveViewEx::OnItemExpanded(Node node) {
+  const std::string path = GetItemPath(node);
+  if (path.size() < 3 || path.compare(0, 3, "COM") != 0) return;
+  const int port = std::atoi(path.substr(3, 3).c_str());
+  if (PortRefreshPending(port)) {
+    m_portRefresh[static_cast<std::size_t>(port)] = 0;
+    RefreshDevices(2, 1, port);
+  }
+}
+
+void CDriveViewEx::CheckItem(Node node) {
+  const std::string path = GetItemPath(node);
+  const std::string root = path.substr(0, 3);
+  if (!IsDrivePath(path)) {
+    ShowPath(path);
+    return;
+  }
+  if (IsMediumUnchanged(root)) {
+    if (IsPathAccepted(path))
+      ShowPath(path);
+    else
+      RemoveNode(node);
+    return;
+  }
+  Node top = GetRootItem(node);
+  ExpandItem(top, 1);
+  DeleteChildren(top);
+  bool medium = false;
+  if (IsMemoryCardRoot(root, medium))
+    ShowNoCard(top);
+  else
+    InsertDummyChild(top);
+  ShowPath(root);
+}
+
+void CDriveViewEx::RefreshDrive(int driveIndex) {
+  if (!validDrive(driveIndex)) return;
+  const char letter = static_cast<char>('A' + driveIndex);
+  const std::string root = rootOf(letter);
+  Node node = FindSibling(m_tree->topLevelItem(0), QString::fromStdString(root));
+  if (node == nullptr) return;
+  if (driveIndex < 2 && !node->isExpanded()) return;
+  if (IsMediumUnchanged(root) && explorer::mediumPresent(letter)) {
+    SetNodeData(node, tid::kDriveRoot);
+    RefreshChildren(node, root);
+    return;
+  }
+  m_tree->setExpandedQuietly(node, false);
+  DeleteChildren(node);
+  bool medium = false;
+  if (IsMemoryCardRoot(root, medium))
+    ShowNoCard(node);
+  else
+    InsertDummyChild(node);
+  UpdateFolderImage(node);
+}
+
+void CDriveViewEx::RefreshChildren(Node node, const std::string& folder) {
+  explorer::WaitCursor wait;
+  const bool files = (m_flags & DV_FILES) != 0;
+  if (!node->isExpanded() || node->childCount() == 0) {
+    if (!IsRootItem(node)) UpdateExpandButton(node, folder);
+    return;
+  }
+  std::vector<std::string> remembered;
+  for (int i = node->childCount() - 1; i >= 0; --i) {
+    Node child = node->child(i);
+    explorer::ListedEntry entry;
+    entry.name = child->text(0).toStdString();
+    entry.folder = IsFolderItem(child);
+    if (!entry.folder && (!files || !fileutil::MatchExtension(entry.name, m_filter))) {
+      RemoveNode(child);
+      continue;
+    }
+    if (entry.name.empty() || !explorer::entryShown(folder, entry, files, m_filter)) {
+      RemoveNode(child);
+      continue;
+    }
+    remembered.push_back(entry.name);
+  }
+  auto known = [&](const std::string& name) {
+    for (const std::string& r : remembered)
+      if (r == name) return true;
+    return false;
+  };
+  const explorer::FolderListing listing = explorer::listFolder(folder, files, m_filter);
+  bool medium = false;
+  const bool cardDrive = IsMemoryCardRoot(folder.substr(0, 3), medium);
+  for (const explorer::ListedEntry& entry : listing.folders) {
+    if (known(entry.name)) continue;
+    Node after = nullptr;
+    for (int i = 0; i < node->childCount() && IsFolderItem(node->child(i)); ++i)
+      if (platform::text::compareNoCase(node->child(i)->text(0).toStdString(), entry.name) < 0) after = node->child(i);
+    Node child = InsertNode(node, QString::fromStdString(entry.name), explorer::kImageCallback, after);
+    if (after == nullptr) {
+      // InsertNode appends without a predecessor; the first folder goes first.
+      node->removeChild(child);
+      node->insertChild(0, child);
+    }
+    SetNodeData(child, folderData(entry, folder, cardDrive));
+    AddExpandButton(child, explorer::joinPath(folder, entry.name));
+    remembered.push_back(entry.name);
+  }
+  for (const explorer::ListedEntry& entry : listing.files) {
+    if (known(entry.name)) continue;
+    Node after = nullptr;
+    for (int i = 0; i < node->childCount(); ++i) {
+      Node c = node->child(i);
+      if (IsFolderItem(c) || platform::text::compareNoCase(c->text(0).toStdString(), entry.name) < 0) after = c;
+    }
+    const int image = GetIconIndex(explorer::joinPath(folder, entry.name), true);
+    Node child = InsertNode(node, QString::fromStdString(entry.name), image, after);
+    if (after == nullptr) {
+      node->removeChild(child);
+      node->insertChild(0, child);
+    }
+    SetNodeData(child, entry.readOnly ? tid::kReadOnlyFile : tid::kFile);
+    remembered.push_back(entry.name);
+  }
+  if (node->childCount() == 0) {
+    InsertDummyChild(node);
+    m_tree->setExpandedQuietly(node, false);
+    if (!IsRootItem(node)) DeleteChildren(node);
+    UpdateFolderImage(node);
+    return;
+  }
+  for (int i = 0; i < node->childCount(); ++i) {
+    Node child = node->child(i);
+    if (IsFolderItem(child)) RefreshChildren(child, explorer::joinPath(folder, child->text(0).toStdString()));
+  }
+}
+
+// ---- watchers and busy drives ----
+
+void CDriveViewEx::StartWatch(int driveIndex) {
+  if (!validDrive(driveIndex) || m_watcherCount >= kMaxWatchers) return;
+  auto& slot = m_watchers[static_cast<std::size_t>(driveIndex)];
+  if (slot) return;
+  const std::string native = platform::fs::driveToNative(rootOf(static_cast<char>('A' + driveIndex)));
+  if (native.empty()) return;
+  auto watcher = std::make_unique<explorer::DriveWatcher>(driveIndex, [this](int drive) {
+    QMetaObject::invokeMethod(this, [this, drive] { OnDriveChanged(drive); }, Qt::QueuedConnection);
+  });
+  // A drive whose medium is out cannot be watched now; its next expansion tries again.
+  if (!watcher->start(native)) return;
+  slot = std::move(watcher);
+  ++m_watcherCount;
+  m_watcherStarted[static_cast<std::size_t>(driveIndex)] = 1;
+}
+
+void CDriveViewEx::StopWatchers() {
+  for (auto& watcher : m_watchers) watcher.reset();
+  m_watcherCount = 0;
+}
+
+bool CDriveViewEx::WatcherStarted(int driveIndex) const {
+  return validDrive(driveIndex) && m_watcherStarted[static_cast<std::size_t>(driveIndex)] != 0;
+}
+
+void CDriveViewEx::OnDriveChanged(int driveIndex) {
+  if (validDrive(driveIndex) && m_driveBusy[static_cast<std::size_t>(driveIndex)] != 0)
+    m_driveBusy[static_cast<std::size_t>(driveIndex)] = 2;
+}
+
+int CDriveViewEx::DriveBusyState(int driveIndex) const {
+  return validDrive(driveIndex) ? m_driveBusy[static_cast<std::size_t>(driveIndex)] : 0;
+}
+
+std::vector<CDriveViewEx*> CDriveViewEx::DocumentViews() const {
+  std::vector<CDriveViewEx*> views;
+  if (GetDocument() == nullptr) return views;
+  for (platform::ui::View* view : GetDocument()->Views())
+    if (auto* drive = dynamic_cast<CDriveViewEx*>(view)) views.push_back(drive);
+  return views;
+}
+
+CDriveViewEx* CDriveViewEx::GetNextView() const {
+  const std::vector<CDriveViewEx*> views = DocumentViews();
+  if (views.empty()) return nullptr;
+  for (std::size_t i = 0; i < views.size(); ++i)
+    if (views[i] == this) return views[(i + 1) % views.size()];
+  return views.front();
+}
+
+void CDriveViewEx::MarkDriveBusy(int driveIndex) {
+  if (!validDrive(driveIndex)) return;
+  int& state = m_driveBusy[static_cast<std::size_t>(driveIndex)];
+  if (state != 0) return;
+  state = 1;
+  if (CDriveViewEx* next = GetNextView(); next != nullptr && next != this) next->MarkDriveBusy(driveIndex);
+}
+
+void CDriveViewEx::DriveDone(int driveIndex) {
+  if (!validDrive(driveIndex)) return;
+  int& state = m_driveBusy[static_cast<std::size_t>(driveIndex)];
+  if (state == 0) return;
+  if (state == 2) {
+    RefreshDrive(driveIndex);
+    m_tree->viewport()->repaint();
+  }
+  state = 0;
+  if (CDriveViewEx* next = GetNextView(); next != nullptr && next != this) next->DriveDone(driveIndex);
+}
+
+void CDriveViewEx::PostFrameMessage(unsigned message, int driveIndex) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, message, driveIndex] {
+        if (message == drivers::WM_DRIVE_BUSY)
+          MarkDriveBusy(driveIndex);
+        else if (message == drivers::WM_DRIVE_DONE)
+          DriveDone(driveIndex);
+      },
+      Qt::QueuedConnection);
+}

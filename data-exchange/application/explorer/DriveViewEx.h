@@ -1,0 +1,239 @@
+#pragma once
+// CDriveViewEx: the explorer pane of the data exchange program. It shows the PC's drives,
+// folders and files (lazily: a node gets a placeholder child until it is opened) and one
+// node per serial port, keeps each node's TreeItemData, refreshes a drive by merging its
+// folders' contents into the nodes, watches drives for changes, and offers the commands
+// New folder, Rename, Delete and Update, label editing, a pop-up menu, the keyboard and drag
+// and drop between the views of one document. Everything that concerns an instrument is
+// left to virtual operations that the data exchange view overrides; drivers reach the
+// tree through the drivers' tree interface (texts there are engine text, GBK).
+//
+// Paths are Windows-form UTF-8 ("C:\Data\Job.txt") and reach files through platform/fs's
+// drive map on absolute paths: no listing, refresh or command changes the process's
+// current directory, which transfer workers share.
+
+#include "data-exchange/application/explorer/DriveWatcher.h"
+#include "data-exchange/drivers/DriverPorts.h"
+#include "data-exchange/drivers/TreeItemData.h"
+#include "platform/ui/View.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <QLabel>
+class QTreeWidget;
+class QTreeWidgetItem;
+class QKeyEvent;
+
+namespace explorer {
+class DriveTree;
+}
+
+// Display flags.
+inline constexpr int DV_FIXED = 0x01;
+inline constexpr int DV_REMOVABLE = 0x02;
+inline constexpr int DV_REMOTE = 0x04;
+inline constexpr int DV_RAMDISK = 0x08;
+inline constexpr int DV_PORTS = 0x10;
+inline constexpr int DV_FILES = 0x20;
+inline constexpr int DV_MEMORY_CARDS = 0x40;
+inline constexpr int DV_PORTS_FIRST = 0x80;
+
+// Commands of the view and its pop-up menus.
+inline constexpr int ID_NEW_FOLDER = 32771;
+inline constexpr int ID_RENAME = 32774;
+inline constexpr int ID_DELETE = 32775;
+inline constexpr int ID_REFRESH = 32776;
+inline constexpr int ID_COPY = 32777;
+inline constexpr int ID_MOVE = 32778;
+inline constexpr int ID_FILE_INFO = 32785;
+inline constexpr int ID_PORT_SETTINGS = 32788;
+inline constexpr int ID_VIEW_FILE = 32801;
+inline constexpr unsigned IDR_POPUP_PORTS = 132;
+inline constexpr unsigned IDR_POPUP_FILES = 133;
+
+// Drop modes.
+inline constexpr int DROP_NONE = 0;
+inline constexpr int DROP_MOVE = 1;
+inline constexpr int DROP_COPY = 2;
+
+class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
+  Q_OBJECT
+
+ public:
+  using Node = QTreeWidgetItem*;
+  static constexpr int kDrives = 26;
+  static constexpr int kMaxWatchers = 30;
+  static constexpr int kPortFlags = 256;  // COM1 to COM255, by port number
+
+  explicit CDriveViewEx(int flags = 0x3E, QWidget* parent = nullptr);
+  ~CDriveViewEx() override;
+
+  // Operations the data exchange view overrides.
+  virtual void CreateDeviceFolder(Node node);
+  virtual int AttachPortDevice(Node node);
+  virtual int RenameDeviceItem(const std::string& oldPath, const std::string& newPath, Node node);
+  virtual int DeleteDeviceItem(Node node);
+  virtual int RefreshDevices(int mode, int clear, int port);
+  // Allowed drop modes: bit 1 move, bit 2 copy.
+  virtual int GetDropEffect(CDriveViewEx* source, Node dragged, Node target);
+  virtual void DropItem(CDriveViewEx* source, Node dragged, Node target, int mode);
+  virtual void ShowPath(const std::string& path);
+  virtual bool IsPathAccepted(const std::string& path);
+  virtual int PopulateTree();
+  virtual bool InsertPortNode(const std::string& port, int notify);
+
+  void OnInitialUpdate() override;
+
+  // Nodes and paths.
+  std::string GetItemPath(Node node) const;
+  static std::string GetPortName(const std::string& path);
+  static bool IsDrivePath(const std::string& path);
+  drivers::TreeItemData GetNodeData(Node node) const;
+  void SetNodeData(Node node, drivers::TreeItemData value);
+  bool IsFolderItem(Node node) const;
+  bool IsRootItem(Node node) const;
+  int DeleteChildren(Node node);
+  void InsertDummyChild(Node node);
+  Node FindSibling(Node first, const QString& text) const;
+  bool IsDescendant(Node node, Node other) const;
+  Node GetRootItem(Node node) const;
+  // mode 1 collapse, 2 expand, 3 toggle.
+  void ExpandItem(Node node, int mode);
+  bool InsertDrive(const std::string& root);
+  void RefreshDrive(int driveIndex);
+  void SelectDrive(const QString& rootText);
+  bool FindMemoryCard(bool& mediumPresent);
+  bool IsMemoryCardRoot(const std::string& root, bool& mediumPresent) const;
+  static bool IsMemoryCardDrive(const std::string& root);
+  bool HasSubItems(const std::string& folder) const;
+  int GetIconIndex(const std::string& name, bool fromFile);
+  int GetVolumeSerial(const std::string& root) const;
+  bool SelectPath(const std::string& path, bool select);
+
+  // Settings the owners give.
+  void SetFlags(int flags) { m_flags = flags; }
+  int GetFlags() const { return m_flags; }
+  void SetFilter(const std::string& extension) { m_filter = extension; }
+  void SetPathLabel(QLabel* label) { m_pathLabel = label; }
+  void SetPathText(const std::string& path);
+  // The serial ports of the program, by name ("COM1").
+  void SetPortList(std::vector<std::string> ports) { m_ports = std::move(ports); }
+  void SetDragEnabled(bool enabled) { m_dragEnabled = enabled; }
+  bool PortRefreshPending(int port) const;
+
+  // The views of one document and the busy state of drives.
+  CDriveViewEx* GetNextView() const;
+  void MarkDriveBusy(int driveIndex);
+  void DriveDone(int driveIndex);
+  int DriveBusyState(int driveIndex) const;
+  bool WatcherStarted(int driveIndex) const;
+
+  // Commands.
+  void OnNewFolder();
+  void OnRename();
+  void OnDelete();
+  void OnRefresh();
+  void OnRClick(const QPoint& globalPos);
+  int PopupMenuId() const { return (m_flags & DV_PORTS) != 0 ? IDR_POPUP_PORTS : IDR_POPUP_FILES; }
+
+  // Drag and drop (the tree hands its mouse and keys here while a drag runs).
+  bool IsDragging() const { return m_dragging; }
+  CDriveViewEx* DragOwner() const { return m_dragOwner; }
+  int CurrentDropMode() const { return m_dropMode; }
+  bool OnBeginDrag(Node node);
+  void DragMouseMove(const QPoint& globalPos, bool leftHeld);
+  void DragRelease(const QPoint& globalPos);
+  // false when the key was not taken.
+  bool OnKeyDown(QKeyEvent* event);
+  bool OnKeyUp(QKeyEvent* event);
+
+  QTreeWidget* Tree() const;
+  // The node at a point of the screen, or none.
+  Node NodeAt(const QPoint& globalPos) const;
+
+  // The drivers' tree interface.
+  drivers::TreeItem insertItem(drivers::TreeItem parent, const std::string& text, int image) override;
+  drivers::TreeItemData itemData(drivers::TreeItem item) const override;
+  void setItemData(drivers::TreeItem item, drivers::TreeItemData value) override;
+  void setItemText(drivers::TreeItem item, const std::string& text) override;
+  std::vector<drivers::TreeItem> children(drivers::TreeItem item) const override;
+  void deleteItem(drivers::TreeItem item) override;
+  void collapse(drivers::TreeItem item) override;
+  std::string itemText(drivers::TreeItem item) const override;
+  drivers::TreeItem parent(drivers::TreeItem item) const override;
+  drivers::TreeItem insertItemAfter(drivers::TreeItem parent, drivers::TreeItem after, const std::string& text,
+                                    int image) override;
+  drivers::TreeItem HandleOf(Node node);
+  Node NodeOf(drivers::TreeItem item) const;
+
+ protected:
+  // What the view tells its frame (WM_DRIVE_BUSY, WM_DRIVE_DONE): posted to this view's
+  // document, whose views all hold the drive's busy state.
+  virtual void PostFrameMessage(unsigned message, int driveIndex);
+
+  int FillFolder(Node node, const std::string& path);
+  void AddExpandButton(Node node, const std::string& path);
+  void UpdateExpandButton(Node node, const std::string& path);
+  bool IsMediumUnchanged(const std::string& path);
+  void RefreshChildren(Node node, const std::string& folder);
+  void CheckItem(Node node);
+  void StartWatch(int driveIndex);
+  void StopWatchers();
+  void OnDriveChanged(int driveIndex);
+  Node InsertNode(Node parent, const QString& text, int image, Node after = nullptr);
+  void RemoveNode(Node node);
+  void ShowNoCard(Node root);
+
+ private:
+  friend class explorer::DriveTree;
+  bool OnItemExpanding(Node node, bool expanding);
+  void OnItemExpanded(Node node);
+  bool OnBeginLabelEdit(Node node);
+  void OnEndLabelEdit(Node node, const QString* text);
+  void SetDragImageMode(int mode);
+  void EndDrag();
+  void TakeOverDrag(CDriveViewEx* source, Node dragged, int mode);
+  void SetDragOwner(CDriveViewEx* owner);
+  CDriveViewEx* ViewAtPoint(const QPoint& globalPos) const;
+  void SetDropHighlight(Node node);
+  std::vector<CDriveViewEx*> DocumentViews() const;
+  void RegisterCommands();
+  void UnregisterNode(Node node);
+  void UpdateFolderImage(Node node);
+
+  explorer::DriveTree* m_tree = nullptr;
+  std::vector<std::string> m_ports;
+  bool m_dragEnabled = true;
+  std::array<int, kPortFlags> m_portRefresh{};
+  std::array<std::unique_ptr<explorer::DriveWatcher>, kMaxWatchers> m_watchers;
+  int m_watcherCount = 0;
+  std::array<int, kDrives> m_volumeSerial{};
+  std::array<int, kMaxWatchers> m_watcherStarted{};
+  int m_flags;
+  std::string m_filter = "*";
+  QPointer<QLabel> m_pathLabel;
+  std::array<int, kMaxWatchers> m_driveBusy{};
+  Node m_expandingNode = nullptr;
+  // Drag state.
+  bool m_dragging = false;
+  CDriveViewEx* m_sourceView = nullptr;
+  CDriveViewEx* m_dragOwner = nullptr;
+  Node m_draggedNode = nullptr;
+  Node m_dropHighlight = nullptr;
+  bool m_shiftHeld = false;
+  bool m_ctrlHeld = false;
+  int m_dropMode = DROP_NONE;
+  int m_preferredMode = DROP_COPY;
+  int m_allowedModes = 0;
+  int m_labelEditDrive = -1;
+  // Node handles for the drivers' tree interface.
+  std::unordered_map<int, Node> m_handles;
+  int m_nextHandle = 1;
+};

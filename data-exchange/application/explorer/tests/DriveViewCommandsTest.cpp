@@ -1,0 +1,191 @@
+#include "data-exchange/application/explorer/tests/ExplorerFixture.h"
+
+#include "data-exchange/application/explorer/DriveTree.h"
+#include "data-exchange/drivers/TreeItemData.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using platform::prompt::Answer;
+
+namespace {
+
+constexpr int kRightPane = 0x2F;
+
+// Types text into the open label editor of the view and ends the edit with Enter.
+void finishLabelEdit(CDriveViewEx& view, const QString& text) {
+  auto* tree = static_cast<explorer::DriveTree*>(view.Tree());
+  QTreeWidgetItem* item = tree->editingItem();
+  ASSERT_NE(item, nullptr) << "no label is being edited";
+  auto* editor = qobject_cast<QLineEdit*>(tree->indexWidget(tree->indexFromItem(item)));
+  ASSERT_NE(editor, nullptr);
+  editor->setText(text);
+  tree->commitLabelEdit();
+}
+
+bool enabled(CDriveViewEx& view, int command) {
+  platform::ui::CmdUI ui(command);
+  EXPECT_TRUE(view.RunUpdate(ui));
+  return ui.enabled;
+}
+
+}  // namespace
+
+TEST_F(ExplorerTest, NewFolderTakesTheNextFreeNumberAndOpensItsLabel) {
+  makeFolder(cFile("New folder"));
+  makeFolder(cFile("New folder (2)"));
+  auto& view = addView(kRightPane);
+  show();
+  QTreeWidgetItem* c = root(view, "C:\\");
+  view.Tree()->setCurrentItem(c);
+  view.OnNewFolder();
+  EXPECT_TRUE(fs::is_directory(cFile("New folder (3)")));
+  QTreeWidgetItem* made = child(c, "New folder (3)");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(view.Tree()->currentItem(), made);
+  EXPECT_EQ(static_cast<explorer::DriveTree*>(view.Tree())->editingItem(), made);
+  finishLabelEdit(view, "Jobs");
+  EXPECT_TRUE(fs::is_directory(cFile("Jobs")));
+  EXPECT_EQ(made->text(0), "Jobs");
+  EXPECT_TRUE(prompt_.shown().empty());
+}
+
+TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysNothing) {
+  dir_.write("c/a.txt", "first");
+  dir_.write("c/b.txt", "second");
+  makeFolder(cFile("folder"));
+  auto& view = addView(kRightPane);
+  show();
+  QTreeWidgetItem* c = root(view, "C:\\");
+  expand(c);
+  for (const QString& taken : {QString("b.txt"), QString("folder")}) {
+    QTreeWidgetItem* a = child(c, "a.txt");
+    view.Tree()->setCurrentItem(a);
+    view.OnRename();
+    finishLabelEdit(view, taken);
+    EXPECT_EQ(a->text(0), "a.txt");
+    EXPECT_EQ(dir_.read("c/a.txt"), "first");
+    EXPECT_EQ(dir_.read("c/b.txt"), "second");
+    EXPECT_TRUE(fs::is_directory(cFile("folder")));
+  }
+  EXPECT_TRUE(prompt_.shown().empty());
+  QTreeWidgetItem* a = child(c, "a.txt");
+  view.Tree()->setCurrentItem(a);
+  view.OnRename();
+  finishLabelEdit(view, "..\\escaped.txt");
+  EXPECT_TRUE(fs::exists(cFile("a.txt"))) << "a label names an entry of the same folder only";
+  view.OnRename();
+  finishLabelEdit(view, "c.txt");
+  EXPECT_EQ(a->text(0), "c.txt");
+  EXPECT_EQ(dir_.read("c/c.txt"), "first");
+}
+
+TEST_F(ExplorerTest, DriveRootsAndNodesWithoutTheRenameBitKeepTheirLabels) {
+  dir_.write("c/ro.txt", "x");
+  ::chmod(cFile("ro.txt").c_str(), 0444);
+  auto& view = addView(kRightPane);
+  show();
+  QTreeWidgetItem* c = root(view, "C:\\");
+  view.Tree()->setCurrentItem(c);
+  view.OnRename();
+  EXPECT_EQ(static_cast<explorer::DriveTree*>(view.Tree())->editingItem(), nullptr);
+  expand(c);
+  view.Tree()->setCurrentItem(child(c, "ro.txt"));
+  view.OnRename();
+  EXPECT_EQ(static_cast<explorer::DriveTree*>(view.Tree())->editingItem(), nullptr);
+}
+
+TEST_F(ExplorerTest, DeletingAFoldersLastEntryCollapsesIt) {
+  makeFolder(cFile("data"));
+  dir_.write("c/data/only.txt", "x");
+  auto& view = addView(kRightPane);
+  QTreeWidgetItem* c = root(view, "C:\\");
+  expand(c);
+  QTreeWidgetItem* data = child(c, "data");
+  expand(data);
+  view.Tree()->setCurrentItem(child(data, "only.txt"));
+  prompt_.queue(Answer::Yes);
+  view.OnDelete();
+  EXPECT_FALSE(fs::exists(cFile("data/only.txt")));
+  data = child(c, "data");
+  ASSERT_NE(data, nullptr);
+  EXPECT_FALSE(data->isExpanded());
+  EXPECT_EQ(data->childCount(), 0);
+}
+
+TEST_F(ExplorerTest, DeletingAFolderFollowsNoLink) {
+  makeFolder(cFile("data"));
+  const std::string outside = dir_.path() + "/outside";
+  makeFolder(outside);
+  dir_.write("outside/keep.txt", "x");
+  fs::create_directory_symlink(outside, cFile("data/link"));
+  auto& view = addView(kRightPane);
+  QTreeWidgetItem* c = root(view, "C:\\");
+  expand(c);
+  view.Tree()->setCurrentItem(child(c, "data"));
+  prompt_.queue(Answer::Yes);
+  view.OnDelete();
+  EXPECT_FALSE(fs::exists(cFile("data")));
+  EXPECT_TRUE(fs::exists(outside + "/keep.txt"));
+  view.Tree()->setCurrentItem(root(view, "C:\\"));
+  prompt_.queue(Answer::Yes);
+  view.OnDelete();
+  EXPECT_TRUE(fs::is_directory(cFolder_)) << "a drive's root is never removed";
+}
+
+TEST_F(ExplorerTest, CommandsAreEnabledByTheNodeData) {
+  makeFolder(cFile("plain"));
+  makeFolder(cFile("locked"));
+  dir_.write("c/file.txt", "x");
+  dir_.write("c/ro.txt", "x");
+  ::chmod(cFile("locked").c_str(), 0555);
+  ::chmod(cFile("ro.txt").c_str(), 0444);
+  auto& view = addView(kRightPane);
+  QTreeWidgetItem* c = root(view, "C:\\");
+  expand(c);
+  struct Case {
+    const char* node;
+    bool rename, remove, newFolder;
+  } cases[] = {{"plain", true, true, true},
+               {"locked", false, false, false},
+               {"file.txt", true, true, false},
+               {"ro.txt", false, false, false}};
+  for (const Case& k : cases) {
+    view.Tree()->setCurrentItem(child(c, k.node));
+    EXPECT_EQ(enabled(view, ID_RENAME), k.rename) << k.node;
+    EXPECT_EQ(enabled(view, ID_DELETE), k.remove) << k.node;
+    EXPECT_EQ(enabled(view, ID_NEW_FOLDER), k.newFolder) << k.node;
+  }
+  view.Tree()->setCurrentItem(c);
+  EXPECT_FALSE(enabled(view, ID_RENAME));
+  EXPECT_FALSE(enabled(view, ID_DELETE));
+  EXPECT_TRUE(enabled(view, ID_NEW_FOLDER));
+  ::chmod(cFile("locked").c_str(), 0755);
+}
+
+TEST_F(ExplorerTest, ThePopUpMenuFollowsTheDisplayFlags) {
+  auto& ports = addView(0x70 | DV_FIXED);
+  auto& drives = addView(kRightPane);
+  show();
+  struct Case {
+    CDriveViewEx* view;
+    QString present, absent;
+  } cases[] = {{&ports, "Port Settings", "File Info"}, {&drives, "File Info", "Port Settings"}};
+  for (const Case& k : cases) {
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      for (QAction* action : menu->actions()) entries << action->text();
+      menu->close();
+    });
+    k.view->OnRClick(pointOf(*k.view, root(*k.view, "C:\\")));
+    EXPECT_TRUE(entries.contains(k.present)) << entries.join(",").toStdString();
+    EXPECT_FALSE(entries.contains(k.absent)) << entries.join(",").toStdString();
+  }
+}

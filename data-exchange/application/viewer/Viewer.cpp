@@ -1,0 +1,105 @@
+#include "data-exchange/application/viewer/Viewer.h"
+
+#include "data-exchange/application/viewer/ViewerPages.h"
+#include "data-exchange/drivers/DriverTexts.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/text/qt/QtText.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+// A file shown in the viewer is read whole; larger files are refused.
+constexpr std::size_t kViewerReadLimit = std::size_t{64} << 20;
+
+QFont printFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPointSize(10);
+  return font;
+}
+
+bool readText(const std::string& path, std::string& bytes, std::string* error) {
+  const std::string native = platform::fs::driveToNative(path);
+  const platform::fs::Result read = platform::fs::readFile(native.empty() ? path : native, bytes, kViewerReadLimit);
+  if (!read && error != nullptr) *error = read.error;
+  return static_cast<bool>(read);
+}
+
+}  // namespace
+
+CViewer::CViewer() {
+  setAttribute(Qt::WA_DeleteOnClose);
+  text_ = new QPlainTextEdit(this);
+  text_->setReadOnly(true);
+  text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  setCentralWidget(text_);
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  QAction* print = file->addAction(QStringLiteral("&Print"));
+  print->setData(ID_VIEWER_PRINT);
+  connect(print, &QAction::triggered, this, &CViewer::OnPrint);
+  file->addSeparator();
+  QAction* quit = file->addAction(QStringLiteral("&Quit"));
+  quit->setData(ID_VIEWER_QUIT);
+  connect(quit, &QAction::triggered, this, &QWidget::close);
+}
+
+CViewer::~CViewer() = default;
+
+bool CViewer::ShowFile(const std::string& path) {
+  path_ = path;
+  std::string bytes;
+  if (!readText(path, bytes, nullptr)) return false;
+  setWindowTitle(QString::fromStdString(path));
+  text_->setPlainText(platform::text::fromGbk(bytes));
+  show();
+  return true;
+}
+
+int CViewer::LinesPerPage(QPrinter& printer) {
+  const QFontMetrics metrics(printFont(), &printer);
+  return viewer::linesPerPage(printer.height(), metrics.height() + metrics.leading());
+}
+
+int CViewer::PrintTo(QPrinter& printer) {
+  std::string bytes;
+  std::string error;
+  if (!readText(path_, bytes, &error)) {
+    platform::prompt::show(error, drivers::textUtf8(312), platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+    return -1;
+  }
+  const std::vector<std::string> lines = viewer::printedLines(bytes);
+  printer.setDocName(QString::fromStdString(drivers::textUtf8(57344)));
+  const auto pages = viewer::paginate(lines, LinesPerPage(printer));
+  if (pages.empty()) return 0;
+  QPainter painter(&printer);
+  painter.setFont(printFont());
+  painter.setBackgroundMode(Qt::OpaqueMode);
+  const QFontMetrics metrics(painter.font(), &printer);
+  const int lineHeight = metrics.height() + metrics.leading();
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    if (p > 0) printer.newPage();
+    for (std::size_t i = 0; i < pages[p].size(); ++i)
+      painter.drawText(QPoint(viewer::kPrintOffset, viewer::kPrintOffset + static_cast<int>(i) * lineHeight + metrics.ascent()),
+                       QString::fromStdString(pages[p][i]));
+  }
+  painter.end();
+  return static_cast<int>(pages.size());
+}
+
+void CViewer::OnPrint() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+  activateWindow();
+  text_->setFocus();
+}
