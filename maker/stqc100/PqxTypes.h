@@ -43,10 +43,28 @@ struct PQX_OBSERVATION_SVSTAT {
   PQX_OBSERVATION_STAT sv[33];
 };
 
+// One GPS almanac; angles in radians.
+struct PQX_ALMANACHEPHEMERIS {
+  std::uint8_t satellite;
+  std::uint8_t health;
+  std::uint8_t unused;
+  double meanAnomaly;
+  double eccentricity;
+  double sqrtA;                 // m^1/2
+  double longitudeOfNode;
+  float rateOfRightAscension;   // rad/s
+  double inclination;
+  double argumentOfPerigee;
+  double referenceMjd;          // reference time as a Modified Julian Date
+  float af0;                    // s
+  float af1;                    // s/s
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(PQX_OBSERVATION_STAT) == 87);
 static_assert(sizeof(PQX_OBSERVATION_SVSTAT) == 2871);
+static_assert(sizeof(PQX_ALMANACHEPHEMERIS) == 71);
 
 // A period of one status; start and end as Modified Julian Dates in days.
 struct PQX_STATUS_PERIOD {
@@ -61,3 +79,12 @@ struct PQX_STATUS_SV {
 };
 
 using PQX_STATUS_LIST = std::vector<PQX_STATUS_SV>;
+
+// A broadcast ephemeris: byte 0 satellite number, byte 1 status, bytes 2 to 127 the ephemeris
+// in the layout of the older raw format.
+struct PQX_EPHEMERIS_ENTRY {
+  std::uint8_t bytes[128] = {};
+};
+
+using PQX_EPHEMERIS_LIST = std::vector<PQX_EPHEMERIS_ENTRY>;
+using PQX_ALMANAC_LIST = std::vector<PQX_ALMANACHEPHEMERIS>;

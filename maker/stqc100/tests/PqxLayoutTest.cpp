@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <iterator>
 
 TEST(PqxLayout, ObservationStatFieldsStandAtTheirOffsets) {
   struct Field {
@@ -43,4 +44,18 @@ TEST(PqxLayout, ObservationStatFieldsStandAtTheirOffsets) {
 TEST(PqxLayout, SatelliteStatisticsAreThirtyThreeRecordsBackToBack) {
   EXPECT_EQ(sizeof(PQX_OBSERVATION_SVSTAT), 2871u);
   EXPECT_EQ(offsetof(PQX_OBSERVATION_SVSTAT, sv) + 32 * sizeof(PQX_OBSERVATION_STAT), 2784u);
+}
+
+TEST(PqxLayout, AlmanacFieldsStandAtTheirOffsets) {
+  const std::size_t offsets[] = {
+      offsetof(PQX_ALMANACHEPHEMERIS, satellite),       offsetof(PQX_ALMANACHEPHEMERIS, health),
+      offsetof(PQX_ALMANACHEPHEMERIS, unused),          offsetof(PQX_ALMANACHEPHEMERIS, meanAnomaly),
+      offsetof(PQX_ALMANACHEPHEMERIS, eccentricity),    offsetof(PQX_ALMANACHEPHEMERIS, sqrtA),
+      offsetof(PQX_ALMANACHEPHEMERIS, longitudeOfNode), offsetof(PQX_ALMANACHEPHEMERIS, rateOfRightAscension),
+      offsetof(PQX_ALMANACHEPHEMERIS, inclination),     offsetof(PQX_ALMANACHEPHEMERIS, argumentOfPerigee),
+      offsetof(PQX_ALMANACHEPHEMERIS, referenceMjd),    offsetof(PQX_ALMANACHEPHEMERIS, af0),
+      offsetof(PQX_ALMANACHEPHEMERIS, af1)};
+  const std::size_t expected[] = {0, 1, 2, 3, 11, 19, 27, 35, 39, 47, 55, 63, 67};
+  for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(offsets[i], expected[i]) << i;
+  EXPECT_EQ(sizeof(PQX_ALMANACHEPHEMERIS), 71u);
 }
