@@ -1,0 +1,33 @@
+#pragma once
+// GPS satellite positions from broadcast ephemerides (the user algorithm of IS-GPS-200) and
+// elevations seen from a station, all in WGS 84 earth-centred, earth-fixed coordinates.
+
+#include <array>
+
+namespace stqc {
+
+using Ecef = std::array<double, 3>;  // metres
+
+// The quasi-Keplerian elements of one broadcast ephemeris (seconds, metres, radians).
+struct GpsEphemeris {
+  int satellite = 0;
+  double toe = 0.0;  // time of ephemeris, seconds of the GPS week
+  double sqrtA = 0.0;
+  double eccentricity = 0.0;
+  double i0 = 0.0;
+  double omega0 = 0.0;
+  double omega = 0.0;
+  double m0 = 0.0;
+  double deltaN = 0.0;
+  double iDot = 0.0;
+  double omegaDot = 0.0;
+  double cuc = 0.0, cus = 0.0, crc = 0.0, crs = 0.0, cic = 0.0, cis = 0.0;
+};
+
+// Position at t (seconds of the GPS week of toe; a difference beyond half a week wraps).
+Ecef SatellitePosition(const GpsEphemeris& ephemeris, double t);
+
+// Elevation in radians of a point seen from a station (WGS 84 ellipsoidal vertical).
+double Elevation(const Ecef& station, const Ecef& point);
+
+}  // namespace stqc

@@ -1,0 +1,111 @@
+#include "maker/stqc100/GpsOrbit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const stqc::Ecef kStation{3800689.6341, 882077.3857, 5028791.3179};
+const char* const kNavFile = TERRAK_TESTDATA_DIR "/gnss/nav/cbw10010.21n";
+constexpr int kEphemerides = 12;
+
+double field(const std::string& line, std::size_t at) {
+  std::string text = line.size() > at ? line.substr(at, 19) : "";
+  for (char& c : text) {
+    if (c == 'D' || c == 'd') c = 'E';
+  }
+  return text.find_first_not_of(' ') == std::string::npos ? 0.0 : std::stod(text);
+}
+
+// The first count ephemerides of a RINEX 2 GPS navigation file.
+std::vector<stqc::GpsEphemeris> readNavigation(const char* path, int count) {
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line) && line.find("END OF HEADER") == std::string::npos) {
+  }
+  std::vector<stqc::GpsEphemeris> result;
+  std::vector<std::string> block(8);
+  while (static_cast<int>(result.size()) < count) {
+    for (std::string& l : block) {
+      if (!std::getline(in, l)) return result;
+    }
+    auto value = [&](int row, int column) { return field(block[row], 3 + 19 * column); };
+    stqc::GpsEphemeris e;
+    e.satellite = std::stoi(block[0].substr(0, 2));
+    e.crs = value(1, 1), e.deltaN = value(1, 2), e.m0 = value(1, 3);
+    e.cuc = value(2, 0), e.eccentricity = value(2, 1), e.cus = value(2, 2), e.sqrtA = value(2, 3);
+    e.toe = value(3, 0), e.cic = value(3, 1), e.omega0 = value(3, 2), e.cis = value(3, 3);
+    e.i0 = value(4, 0), e.crc = value(4, 1), e.omega = value(4, 2), e.omegaDot = value(4, 3);
+    e.iDot = value(5, 0);
+    result.push_back(e);
+  }
+  return result;
+}
+
+std::string scriptOutput() {
+  const std::string command = "python3 " TERRAK_SOURCE_DIR "/maker/stqc100/tests/orbit_table.py " +
+                              std::string(kNavFile) + " 3800689.6341 882077.3857 5028791.3179 " +
+                              std::to_string(kEphemerides);
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << command;
+  }
+  return output;
+}
+
+}  // namespace
+
+TEST(GpsOrbit, PositionsAndElevationsMatchTheScriptOnANavigationFile) {
+  const std::vector<stqc::GpsEphemeris> ephemerides = readNavigation(kNavFile, kEphemerides);
+  ASSERT_EQ(ephemerides.size(), static_cast<std::size_t>(kEphemerides));
+  std::istringstream lines(scriptOutput());
+  int compared = 0;
+  for (const stqc::GpsEphemeris& e : ephemerides) {
+    for (double dt : {0.0, 3600.0}) {
+      int prn = 0;
+      double t = 0, x = 0, y = 0, z = 0, elevationDegrees = 0;
+      ASSERT_TRUE(lines >> prn >> t >> x >> y >> z >> elevationDegrees) << "script line " << compared;
+      EXPECT_EQ(prn, e.satellite);
+      const stqc::Ecef p = stqc::SatellitePosition(e, e.toe + dt);
+      EXPECT_NEAR(p[0], x, 1e-3) << prn << " at " << t;
+      EXPECT_NEAR(p[1], y, 1e-3) << prn << " at " << t;
+      EXPECT_NEAR(p[2], z, 1e-3) << prn << " at " << t;
+      const double radius = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+      EXPECT_GT(radius, 25.5e6) << prn;
+      EXPECT_LT(radius, 27.5e6) << prn;
+      EXPECT_NEAR(stqc::Elevation(kStation, p) * 180.0 / M_PI, elevationDegrees, 1e-6) << prn << " at " << t;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 2 * kEphemerides);
+}
+
+TEST(GpsOrbit, ElevationOfPointsStraightUpAndOnTheHorizon) {
+  const stqc::Ecef equator{6378137.0, 0.0, 0.0};
+  EXPECT_NEAR(stqc::Elevation(equator, {7378137.0, 0.0, 0.0}), M_PI / 2, 1e-12);
+  EXPECT_NEAR(stqc::Elevation(equator, {6378137.0, 1000.0, 0.0}), 0.0, 1e-12);
+  EXPECT_NEAR(stqc::Elevation(equator, {5378137.0, 0.0, 0.0}), -M_PI / 2, 1e-12);
+  EXPECT_EQ(stqc::Elevation(equator, equator), 0.0);
+}
+
+TEST(GpsOrbit, TimesAcrossTheWeekBoundaryWrap) {
+  stqc::GpsEphemeris e;
+  e.sqrtA = 5153.6;
+  e.eccentricity = 0.01;
+  e.toe = 604000.0;
+  // 1200 s after toe is 400 s into the next week.
+  const stqc::Ecef nextWeek = stqc::SatellitePosition(e, 400.0);
+  const stqc::Ecef sameWeek = stqc::SatellitePosition(e, 605200.0);
+  const stqc::Ecef atToe = stqc::SatellitePosition(e, 604000.0);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(nextWeek[k], sameWeek[k], 1e-6) << k;
+  EXPECT_GT(std::fabs(nextWeek[0] - atToe[0]) + std::fabs(nextWeek[1] - atToe[1]), 1000.0);
+}
