@@ -1,6 +1,7 @@
 #include "maker/stqc100/GpsOrbit.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace stqc {
 
@@ -34,7 +35,50 @@ double geodeticLatitude(const Ecef& p) {
   return latitude;
 }
 
+std::uint32_t u32(const std::uint8_t* at) {
+  return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+         static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+double f64(const std::uint8_t* at) {
+  const std::uint64_t bits = u32(at) | static_cast<std::uint64_t>(u32(at + 4)) << 32;
+  double value = 0.0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+double f32(const std::uint8_t* at) {
+  const std::uint32_t bits = u32(at);
+  float value = 0.0f;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
 }  // namespace
+
+GpsEphemeris DecodeEphemerisEntry(const std::uint8_t (&entry)[128]) {
+  GpsEphemeris e;
+  e.satellite = entry[0];
+  e.health = entry[2] | entry[3] << 8;
+  e.week = entry[4] | entry[5] << 8;
+  e.m0 = f64(entry + 24);
+  e.deltaN = f32(entry + 32);
+  e.eccentricity = f64(entry + 36);
+  e.sqrtA = f64(entry + 44);
+  e.omega0 = f64(entry + 52);
+  e.i0 = f64(entry + 60);
+  e.omega = f64(entry + 68);
+  e.omegaDot = f32(entry + 76);
+  e.iDot = f32(entry + 80);
+  e.cuc = f32(entry + 84);
+  e.cus = f32(entry + 88);
+  e.crc = f32(entry + 92);
+  e.crs = f32(entry + 96);
+  e.cic = f32(entry + 100);
+  e.cis = f32(entry + 104);
+  e.toe = u32(entry + 108);
+  return e;
+}
 
 Ecef SatellitePosition(const GpsEphemeris& eph, double t) {
   const double a = eph.sqrtA * eph.sqrtA;

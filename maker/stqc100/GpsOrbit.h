@@ -3,6 +3,7 @@
 // elevations seen from a station, all in WGS 84 earth-centred, earth-fixed coordinates.
 
 #include <array>
+#include <cstdint>
 
 namespace stqc {
 
@@ -11,6 +12,8 @@ using Ecef = std::array<double, 3>;  // metres
 // The quasi-Keplerian elements of one broadcast ephemeris (seconds, metres, radians).
 struct GpsEphemeris {
   int satellite = 0;
+  int week = 0;
+  int health = 0;
   double toe = 0.0;  // time of ephemeris, seconds of the GPS week
   double sqrtA = 0.0;
   double eccentricity = 0.0;
@@ -23,6 +26,11 @@ struct GpsEphemeris {
   double omegaDot = 0.0;
   double cuc = 0.0, cus = 0.0, crc = 0.0, crs = 0.0, cic = 0.0, cis = 0.0;
 };
+
+// The elements of an engine ephemeris entry (byte 0 satellite, then the older raw ephemeris
+// layout from its byte 2: health 2, week 4, M0 24, delta n 32, e 36, sqrt A 44, OMEGA0 52, i0 60,
+// omega 68, OMEGA dot 76, i dot 80, Cuc 84, Cus 88, Crc 92, Crs 96, Cic 100, Cis 104, toe 108).
+GpsEphemeris DecodeEphemerisEntry(const std::uint8_t (&entry)[128]);
 
 // Position at t (seconds of the GPS week of toe; a difference beyond half a week wraps).
 Ecef SatellitePosition(const GpsEphemeris& ephemeris, double t);

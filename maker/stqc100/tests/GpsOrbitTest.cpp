@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -108,4 +109,55 @@ TEST(GpsOrbit, TimesAcrossTheWeekBoundaryWrap) {
   const stqc::Ecef atToe = stqc::SatellitePosition(e, 604000.0);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(nextWeek[k], sameWeek[k], 1e-6) << k;
   EXPECT_GT(std::fabs(nextWeek[0] - atToe[0]) + std::fabs(nextWeek[1] - atToe[1]), 1000.0);
+}
+
+TEST(GpsOrbit, EphemerisEntriesDecodeFromTheirOffsets) {
+  struct Field {
+    const char* name;
+    std::size_t at;
+    bool single;  // f32 rather than f64
+    double value;
+    double stqc::GpsEphemeris::*member;
+  };
+  const Field fields[] = {
+      {"M0", 24, false, -0.8087355908090, &stqc::GpsEphemeris::m0},
+      {"deltaN", 32, true, 4.318037039040e-09, &stqc::GpsEphemeris::deltaN},
+      {"e", 36, false, 1.022444642150e-02, &stqc::GpsEphemeris::eccentricity},
+      {"sqrtA", 44, false, 5.153693731310e+03, &stqc::GpsEphemeris::sqrtA},
+      {"OMEGA0", 52, false, 2.333424778860, &stqc::GpsEphemeris::omega0},
+      {"i0", 60, false, 0.9827409334590, &stqc::GpsEphemeris::i0},
+      {"omega", 68, false, 0.8219747770630, &stqc::GpsEphemeris::omega},
+      {"OMEGADOT", 76, true, -8.439637433360e-09, &stqc::GpsEphemeris::omegaDot},
+      {"IDOT", 80, true, -3.007268045700e-10, &stqc::GpsEphemeris::iDot},
+      {"Cuc", 84, true, -3.784894943240e-06, &stqc::GpsEphemeris::cuc},
+      {"Cus", 88, true, 1.076608896260e-06, &stqc::GpsEphemeris::cus},
+      {"Crc", 92, true, 367.375, &stqc::GpsEphemeris::crc},
+      {"Crs", 96, true, -73.625, &stqc::GpsEphemeris::crs},
+      {"Cic", 100, true, -2.048909664150e-08, &stqc::GpsEphemeris::cic},
+      {"Cis", 104, true, 1.639127731320e-07, &stqc::GpsEphemeris::cis},
+  };
+  std::uint8_t entry[128] = {};
+  entry[0] = 31;
+  entry[2] = 1;       // health 1
+  entry[4] = 0x5A;    // week 2138 = 0x085A
+  entry[5] = 0x08;
+  const std::uint32_t toe = 439200;
+  std::memcpy(entry + 108, &toe, 4);
+  for (const Field& f : fields) {
+    if (f.single) {
+      const float v = static_cast<float>(f.value);
+      std::memcpy(entry + f.at, &v, 4);
+    } else {
+      std::memcpy(entry + f.at, &f.value, 8);
+    }
+  }
+  const stqc::GpsEphemeris e = stqc::DecodeEphemerisEntry(entry);
+  EXPECT_EQ(e.satellite, 31);
+  EXPECT_EQ(e.health, 1);
+  EXPECT_EQ(e.week, 2138);
+  EXPECT_EQ(e.toe, 439200.0);
+  for (const Field& f : fields) {
+    const double expected = f.single ? static_cast<double>(static_cast<float>(f.value)) : f.value;
+    EXPECT_EQ(e.*f.member, expected) << f.name;
+  }
 }
