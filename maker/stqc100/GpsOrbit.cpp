@@ -10,6 +10,8 @@ namespace {
 constexpr double kMu = 3.986005e14;             // m^3/s^2, WGS 84 as IS-GPS-200 gives it
 constexpr double kEarthRate = 7.2921151467e-5;  // rad/s
 constexpr double kHalfWeek = 302400.0;
+constexpr double kWeek = 604800.0;
+constexpr double kGpsEpochMjd = 44244.0;  // 1980-01-06
 constexpr double kSemiMajor = 6378137.0;
 constexpr double kFlattening = 1.0 / 298.257223563;
 
@@ -54,6 +56,8 @@ double f32(const std::uint8_t* at) {
   return value;
 }
 
+Ecef positionAfter(const GpsEphemeris& eph, double tk);
+
 }  // namespace
 
 GpsEphemeris DecodeEphemerisEntry(const std::uint8_t (&entry)[128]) {
@@ -80,11 +84,38 @@ GpsEphemeris DecodeEphemerisEntry(const std::uint8_t (&entry)[128]) {
   return e;
 }
 
+GpsEphemeris FromAlmanac(const PQX_ALMANACHEPHEMERIS& almanac) {
+  GpsEphemeris e;
+  e.satellite = almanac.satellite;
+  e.health = almanac.health;
+  e.sqrtA = almanac.sqrtA;
+  e.eccentricity = almanac.eccentricity;
+  e.i0 = almanac.inclination;
+  e.omega0 = almanac.longitudeOfNode;
+  e.omegaDot = almanac.rateOfRightAscension;
+  e.omega = almanac.argumentOfPerigee;
+  e.m0 = almanac.meanAnomaly;
+  const double seconds = std::round((almanac.referenceMjd - kGpsEpochMjd) * 86400.0);
+  e.week = static_cast<int>(std::floor(seconds / kWeek));
+  e.toe = seconds - e.week * kWeek;
+  return e;
+}
+
+Ecef SatellitePosition(const GpsEphemeris& eph, int week, double secondsOfWeek) {
+  return positionAfter(eph, (week - eph.week) * kWeek + secondsOfWeek - eph.toe);
+}
+
 Ecef SatellitePosition(const GpsEphemeris& eph, double t) {
-  const double a = eph.sqrtA * eph.sqrtA;
   double tk = t - eph.toe;
   if (tk > kHalfWeek) tk -= 2 * kHalfWeek;
   if (tk < -kHalfWeek) tk += 2 * kHalfWeek;
+  return positionAfter(eph, tk);
+}
+
+namespace {
+
+Ecef positionAfter(const GpsEphemeris& eph, double tk) {
+  const double a = eph.sqrtA * eph.sqrtA;
   const double n = std::sqrt(kMu / (a * a * a)) + eph.deltaN;
   const double e = eph.eccentricity;
   const double anomaly = eccentricAnomaly(eph.m0 + n * tk, e);
@@ -99,6 +130,8 @@ Ecef SatellitePosition(const GpsEphemeris& eph, double t) {
   return {x * std::cos(node) - y * std::cos(inclination) * std::sin(node),
           x * std::sin(node) + y * std::cos(inclination) * std::cos(node), y * std::sin(inclination)};
 }
+
+}  // namespace
 
 double Elevation(const Ecef& station, const Ecef& point) {
   const double latitude = geodeticLatitude(station);

@@ -2,6 +2,8 @@
 // GPS satellite positions from broadcast ephemerides (the user algorithm of IS-GPS-200) and
 // elevations seen from a station, all in WGS 84 earth-centred, earth-fixed coordinates.
 
+#include "maker/stqc100/PqxTypes.h"
+
 #include <array>
 #include <cstdint>
 
@@ -31,6 +33,12 @@ struct GpsEphemeris {
 // layout from its byte 2: health 2, week 4, M0 24, delta n 32, e 36, sqrt A 44, OMEGA0 52, i0 60,
 // omega 68, OMEGA dot 76, i dot 80, Cuc 84, Cus 88, Crc 92, Crs 96, Cic 100, Cis 104, toe 108).
 GpsEphemeris DecodeEphemerisEntry(const std::uint8_t (&entry)[128]);
+
+// The elements of an almanac (no harmonic corrections; reference time from its MJD).
+GpsEphemeris FromAlmanac(const PQX_ALMANACHEPHEMERIS& almanac);
+
+// Position at a GPS week and seconds of that week.
+Ecef SatellitePosition(const GpsEphemeris& ephemeris, int week, double secondsOfWeek);
 
 // Position at t (seconds of the GPS week of toe; a difference beyond half a week wraps).
 Ecef SatellitePosition(const GpsEphemeris& ephemeris, double t);

@@ -161,3 +161,38 @@ TEST(GpsOrbit, EphemerisEntriesDecodeFromTheirOffsets) {
     EXPECT_EQ(e.*f.member, expected) << f.name;
   }
 }
+
+TEST(GpsOrbit, AlmanacsGiveTheOrbitWithoutHarmonics) {
+  const std::vector<stqc::GpsEphemeris> ephemerides = readNavigation(kNavFile, 1);
+  ASSERT_EQ(ephemerides.size(), 1u);
+  const stqc::GpsEphemeris& e = ephemerides[0];
+  PQX_ALMANACHEPHEMERIS almanac{};
+  almanac.satellite = static_cast<std::uint8_t>(e.satellite);
+  almanac.health = 3;
+  almanac.meanAnomaly = e.m0;
+  almanac.eccentricity = e.eccentricity;
+  almanac.sqrtA = e.sqrtA;
+  almanac.longitudeOfNode = e.omega0;
+  almanac.rateOfRightAscension = static_cast<float>(e.omegaDot);
+  almanac.inclination = e.i0;
+  almanac.argumentOfPerigee = e.omega;
+  almanac.referenceMjd = 44244.0 + (2138 * 604800.0 + e.toe) / 86400.0;  // week 2138 of the file
+  const stqc::GpsEphemeris fromAlmanac = stqc::FromAlmanac(almanac);
+  EXPECT_EQ(fromAlmanac.satellite, e.satellite);
+  EXPECT_EQ(fromAlmanac.health, 3);
+  EXPECT_EQ(fromAlmanac.week, 2138);
+  EXPECT_EQ(fromAlmanac.toe, e.toe);
+  stqc::GpsEphemeris withWeek = e;
+  withWeek.week = 2138;
+  for (double dt : {0.0, 7200.0}) {
+    const stqc::Ecef precise = stqc::SatellitePosition(withWeek, 2138, e.toe + dt);
+    const stqc::Ecef rough = stqc::SatellitePosition(fromAlmanac, 2138, e.toe + dt);
+    const double distance = std::hypot(precise[0] - rough[0], precise[1] - rough[1], precise[2] - rough[2]);
+    EXPECT_GT(distance, 1.0) << "harmonics are left out";
+    EXPECT_LT(distance, 5000.0) << dt;
+  }
+  // A week later by the week number equals the same time by seconds past toe.
+  const stqc::Ecef nextWeek = stqc::SatellitePosition(fromAlmanac, 2139, e.toe);
+  const stqc::Ecef bySeconds = stqc::SatellitePosition(fromAlmanac, 2138, e.toe + 604800.0);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(nextWeek[k], bySeconds[k], 1e-6);
+}
