@@ -43,6 +43,47 @@ struct PQX_OBSERVATION_SVSTAT {
   PQX_OBSERVATION_STAT sv[33];
 };
 
+// One satellite of an epoch, full layout (epoch flag 0x400).
+struct PQX_EPOCH_SV {
+  std::uint8_t satellite;
+  std::uint16_t flags;    // PqxSvFlag bits
+  std::uint8_t l2Flags;   // 0x01 L2 pseudorange present, 0x02 L2 phase present
+  double l1PCode;         // m
+  double l1CACode;        // m
+  double unused;
+  double l1Phase;         // cycles
+  double l1DopplerP;      // Hz
+  double l1DopplerCA;     // Hz
+  std::uint8_t l1Strength;
+  double l2Code;          // m
+  double l2Phase;         // cycles
+  double l2Doppler;       // Hz
+  std::uint8_t l2Strength;
+};
+
+// One satellite of an epoch, compact layout (epoch flag 0x300).
+struct PQX_EPOCH_SV_COMPACT {
+  std::uint8_t satellite;
+  std::uint16_t flags;
+  std::uint8_t l2Flags;
+  double l1CACode;
+  double l1Phase;
+  std::uint8_t l1Strength;
+  double l2Code;
+  double l2Phase;
+  std::uint8_t l2Strength;
+};
+
+// One observation epoch; all bytes zero before it is filled.
+struct PQX_EPOCH {
+  std::int32_t mjd;
+  double dayFraction;     // milliseconds of the day / 86 400 000
+  std::uint32_t count;    // satellite entries used
+  std::uint16_t flags;    // PqxEpochFlag layout bits and bits copied from the record
+  std::uint32_t kind;     // 1 or 2
+  std::uint8_t satellites[936];  // 12 PQX_EPOCH_SV or 24 PQX_EPOCH_SV_COMPACT back to back
+};
+
 // One GPS almanac; angles in radians.
 struct PQX_ALMANACHEPHEMERIS {
   std::uint8_t satellite;
@@ -65,6 +106,29 @@ struct PQX_ALMANACHEPHEMERIS {
 static_assert(sizeof(PQX_OBSERVATION_STAT) == 87);
 static_assert(sizeof(PQX_OBSERVATION_SVSTAT) == 2871);
 static_assert(sizeof(PQX_ALMANACHEPHEMERIS) == 71);
+static_assert(sizeof(PQX_EPOCH_SV) == 78);
+static_assert(sizeof(PQX_EPOCH_SV_COMPACT) == 38);
+static_assert(sizeof(PQX_EPOCH) == 958);
+
+enum PqxEpochFlag : std::uint16_t { kPqxFullLayout = 0x400, kPqxCompactLayout = 0x300 };
+
+enum PqxSvFlag : std::uint16_t {
+  kPqxL1Data = 0x1,
+  kPqxL2Data = 0x2,
+  kPqxL1PCode = 0x4,
+  kPqxL1CACode = 0x8,
+  kPqxL1Phase = 0x20,
+  kPqxL1Wavelength = 0x40,
+  kPqxL2Wavelength = 0x80,
+  kPqxAntiSpoofing = 0x100,
+  kPqxL1LossOfLock = 0x200,
+  kPqxL2LossOfLock = 0x400,
+  kPqxDopplerP = 0x800,
+  kPqxDopplerCA = 0x1000,
+  kPqxL2Doppler = 0x2000,
+  kPqxL1Strength = 0x4000,
+  kPqxL2Strength = 0x8000,
+};
 
 // A period of one status; start and end as Modified Julian Dates in days.
 struct PQX_STATUS_PERIOD {

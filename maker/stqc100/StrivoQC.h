@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <memory>
 
-struct PQX_EPOCH;
-
 class IStrivoQC {
  public:
   virtual std::int32_t BeginPeriod(const char* parameterFile, std::uint32_t observationMask,

@@ -59,3 +59,48 @@ TEST(PqxLayout, AlmanacFieldsStandAtTheirOffsets) {
   for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(offsets[i], expected[i]) << i;
   EXPECT_EQ(sizeof(PQX_ALMANACHEPHEMERIS), 71u);
 }
+
+TEST(PqxLayout, EpochAndItsSatelliteEntriesStandAtTheirOffsets) {
+  struct Field {
+    const char* name;
+    std::size_t offset;
+    std::size_t expected;
+  };
+  const Field fields[] = {
+      {"epoch.mjd", offsetof(PQX_EPOCH, mjd), 0},
+      {"epoch.dayFraction", offsetof(PQX_EPOCH, dayFraction), 4},
+      {"epoch.count", offsetof(PQX_EPOCH, count), 12},
+      {"epoch.flags", offsetof(PQX_EPOCH, flags), 16},
+      {"epoch.kind", offsetof(PQX_EPOCH, kind), 18},
+      {"epoch.satellites", offsetof(PQX_EPOCH, satellites), 22},
+      {"sv.satellite", offsetof(PQX_EPOCH_SV, satellite), 0},
+      {"sv.flags", offsetof(PQX_EPOCH_SV, flags), 1},
+      {"sv.l2Flags", offsetof(PQX_EPOCH_SV, l2Flags), 3},
+      {"sv.l1PCode", offsetof(PQX_EPOCH_SV, l1PCode), 4},
+      {"sv.l1CACode", offsetof(PQX_EPOCH_SV, l1CACode), 12},
+      {"sv.unused", offsetof(PQX_EPOCH_SV, unused), 20},
+      {"sv.l1Phase", offsetof(PQX_EPOCH_SV, l1Phase), 28},
+      {"sv.l1DopplerP", offsetof(PQX_EPOCH_SV, l1DopplerP), 36},
+      {"sv.l1DopplerCA", offsetof(PQX_EPOCH_SV, l1DopplerCA), 44},
+      {"sv.l1Strength", offsetof(PQX_EPOCH_SV, l1Strength), 52},
+      {"sv.l2Code", offsetof(PQX_EPOCH_SV, l2Code), 53},
+      {"sv.l2Phase", offsetof(PQX_EPOCH_SV, l2Phase), 61},
+      {"sv.l2Doppler", offsetof(PQX_EPOCH_SV, l2Doppler), 69},
+      {"sv.l2Strength", offsetof(PQX_EPOCH_SV, l2Strength), 77},
+      {"compact.satellite", offsetof(PQX_EPOCH_SV_COMPACT, satellite), 0},
+      {"compact.flags", offsetof(PQX_EPOCH_SV_COMPACT, flags), 1},
+      {"compact.l2Flags", offsetof(PQX_EPOCH_SV_COMPACT, l2Flags), 3},
+      {"compact.l1CACode", offsetof(PQX_EPOCH_SV_COMPACT, l1CACode), 4},
+      {"compact.l1Phase", offsetof(PQX_EPOCH_SV_COMPACT, l1Phase), 12},
+      {"compact.l1Strength", offsetof(PQX_EPOCH_SV_COMPACT, l1Strength), 20},
+      {"compact.l2Code", offsetof(PQX_EPOCH_SV_COMPACT, l2Code), 21},
+      {"compact.l2Phase", offsetof(PQX_EPOCH_SV_COMPACT, l2Phase), 29},
+      {"compact.l2Strength", offsetof(PQX_EPOCH_SV_COMPACT, l2Strength), 37},
+  };
+  for (const Field& field : fields) EXPECT_EQ(field.offset, field.expected) << field.name;
+  EXPECT_EQ(sizeof(PQX_EPOCH), 958u);
+  EXPECT_EQ(sizeof(PQX_EPOCH_SV), 78u);
+  EXPECT_EQ(sizeof(PQX_EPOCH_SV_COMPACT), 38u);
+  EXPECT_EQ(12 * sizeof(PQX_EPOCH_SV), sizeof(PQX_EPOCH::satellites));
+  EXPECT_LE(24 * sizeof(PQX_EPOCH_SV_COMPACT), sizeof(PQX_EPOCH::satellites));
+}
