@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class IStrivoQC {
  public:
@@ -40,3 +41,22 @@ class IStrivoQC {
  protected:
   ~IStrivoQC() = default;
 };
+
+// Shared handle to one engine instance: copies share it, the last one releases it; an empty
+// handle has no engine.
+class CPqxIPtrSmart {
+ public:
+  CPqxIPtrSmart() = default;
+  explicit CPqxIPtrSmart(std::shared_ptr<IStrivoQC> engine) : engine_(std::move(engine)) {}
+
+  IStrivoQC* operator->() const { return engine_.get(); }
+  IStrivoQC* get() const { return engine_.get(); }
+  explicit operator bool() const { return engine_ != nullptr; }
+  long use_count() const { return engine_.use_count(); }
+
+ private:
+  std::shared_ptr<IStrivoQC> engine_;
+};
+
+// A new engine instance.
+CPqxIPtrSmart StrivoQC_GetIStrivoQC();

@@ -1,4 +1,5 @@
 #include "maker/stqc100/GpsOrbit.h"
+#include "maker/stqc100/tests/NavigationFile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,41 +15,7 @@
 namespace {
 
 const stqc::Ecef kStation{3800689.6341, 882077.3857, 5028791.3179};
-const char* const kNavFile = TERRAK_TESTDATA_DIR "/gnss/nav/cbw10010.21n";
 constexpr int kEphemerides = 12;
-
-double field(const std::string& line, std::size_t at) {
-  std::string text = line.size() > at ? line.substr(at, 19) : "";
-  for (char& c : text) {
-    if (c == 'D' || c == 'd') c = 'E';
-  }
-  return text.find_first_not_of(' ') == std::string::npos ? 0.0 : std::stod(text);
-}
-
-// The first count ephemerides of a RINEX 2 GPS navigation file.
-std::vector<stqc::GpsEphemeris> readNavigation(const char* path, int count) {
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line) && line.find("END OF HEADER") == std::string::npos) {
-  }
-  std::vector<stqc::GpsEphemeris> result;
-  std::vector<std::string> block(8);
-  while (static_cast<int>(result.size()) < count) {
-    for (std::string& l : block) {
-      if (!std::getline(in, l)) return result;
-    }
-    auto value = [&](int row, int column) { return field(block[row], 3 + 19 * column); };
-    stqc::GpsEphemeris e;
-    e.satellite = std::stoi(block[0].substr(0, 2));
-    e.crs = value(1, 1), e.deltaN = value(1, 2), e.m0 = value(1, 3);
-    e.cuc = value(2, 0), e.eccentricity = value(2, 1), e.cus = value(2, 2), e.sqrtA = value(2, 3);
-    e.toe = value(3, 0), e.cic = value(3, 1), e.omega0 = value(3, 2), e.cis = value(3, 3);
-    e.i0 = value(4, 0), e.crc = value(4, 1), e.omega = value(4, 2), e.omegaDot = value(4, 3);
-    e.iDot = value(5, 0);
-    result.push_back(e);
-  }
-  return result;
-}
 
 std::string scriptOutput() {
   const std::string command = "python3 " TERRAK_SOURCE_DIR "/maker/stqc100/tests/orbit_table.py " +
