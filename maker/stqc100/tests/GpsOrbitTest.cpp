@@ -133,17 +133,8 @@ TEST(GpsOrbit, AlmanacsGiveTheOrbitWithoutHarmonics) {
   const std::vector<stqc::GpsEphemeris> ephemerides = readNavigation(kNavFile, 1);
   ASSERT_EQ(ephemerides.size(), 1u);
   const stqc::GpsEphemeris& e = ephemerides[0];
-  PQX_ALMANACHEPHEMERIS almanac{};
-  almanac.satellite = static_cast<std::uint8_t>(e.satellite);
+  PQX_ALMANACHEPHEMERIS almanac = stqctest::almanacOf(e, 2138);  // week 2138 of the file
   almanac.health = 3;
-  almanac.meanAnomaly = e.m0;
-  almanac.eccentricity = e.eccentricity;
-  almanac.sqrtA = e.sqrtA;
-  almanac.longitudeOfNode = e.omega0;
-  almanac.rateOfRightAscension = static_cast<float>(e.omegaDot);
-  almanac.inclination = e.i0;
-  almanac.argumentOfPerigee = e.omega;
-  almanac.referenceMjd = 44244.0 + (2138 * 604800.0 + e.toe) / 86400.0;  // week 2138 of the file
   const stqc::GpsEphemeris fromAlmanac = stqc::FromAlmanac(almanac);
   EXPECT_EQ(fromAlmanac.satellite, e.satellite);
   EXPECT_EQ(fromAlmanac.health, 3);

@@ -77,4 +77,18 @@ PQX_EPHEMERIS_ENTRY entryOf(const stqc::GpsEphemeris& e) {
   return entry;
 }
 
+PQX_ALMANACHEPHEMERIS almanacOf(const stqc::GpsEphemeris& e, int week) {
+  PQX_ALMANACHEPHEMERIS almanac{};
+  almanac.satellite = static_cast<std::uint8_t>(e.satellite);
+  almanac.meanAnomaly = e.m0;
+  almanac.eccentricity = e.eccentricity;
+  almanac.sqrtA = e.sqrtA;
+  almanac.longitudeOfNode = e.omega0;
+  almanac.rateOfRightAscension = static_cast<float>(e.omegaDot);
+  almanac.inclination = e.i0;
+  almanac.argumentOfPerigee = e.omega;
+  almanac.referenceMjd = 44244.0 + (week * 604800.0 + e.toe) / 86400.0;
+  return almanac;
+}
+
 }  // namespace stqctest

@@ -16,6 +16,9 @@ std::vector<stqc::GpsEphemeris> readNavigation(const char* path, int count);
 // The engine entry of an ephemeris (the older raw layout from entry byte 2).
 PQX_EPHEMERIS_ENTRY entryOf(const stqc::GpsEphemeris& ephemeris);
 
+// An almanac with the elements of an ephemeris (no harmonics), its toe in the given week.
+PQX_ALMANACHEPHEMERIS almanacOf(const stqc::GpsEphemeris& ephemeris, int week);
+
 }  // namespace stqctest
 
 using stqctest::kNavFile;

@@ -5,12 +5,17 @@
 #include <cstddef>
 #include <iterator>
 
+namespace {
+
+struct Field {
+  const char* name;
+  std::size_t offset;
+  std::size_t expected;
+};
+
+}  // namespace
+
 TEST(PqxLayout, ObservationStatFieldsStandAtTheirOffsets) {
-  struct Field {
-    const char* name;
-    std::size_t offset;
-    std::size_t expected;
-  };
   const Field fields[] = {
       {"firstWeek", offsetof(PQX_OBSERVATION_STAT, firstWeek), 0},
       {"firstMilliseconds", offsetof(PQX_OBSERVATION_STAT, firstMilliseconds), 4},
@@ -61,11 +66,6 @@ TEST(PqxLayout, AlmanacFieldsStandAtTheirOffsets) {
 }
 
 TEST(PqxLayout, EpochAndItsSatelliteEntriesStandAtTheirOffsets) {
-  struct Field {
-    const char* name;
-    std::size_t offset;
-    std::size_t expected;
-  };
   const Field fields[] = {
       {"epoch.mjd", offsetof(PQX_EPOCH, mjd), 0},
       {"epoch.dayFraction", offsetof(PQX_EPOCH, dayFraction), 4},

@@ -72,17 +72,7 @@ class EnginePeriod : public ::testing::Test {
     for (const auto& [satellite, e] : orbits) {
       if (satellite != almanacSatellite) ephemerides.push_back(stqctest::entryOf(e));
     }
-    const stqc::GpsEphemeris& a = orbits[almanacSatellite];
-    PQX_ALMANACHEPHEMERIS almanac{};
-    almanac.satellite = static_cast<std::uint8_t>(a.satellite);
-    almanac.meanAnomaly = a.m0;
-    almanac.eccentricity = a.eccentricity;
-    almanac.sqrtA = a.sqrtA;
-    almanac.longitudeOfNode = a.omega0;
-    almanac.rateOfRightAscension = static_cast<float>(a.omegaDot);
-    almanac.inclination = a.i0;
-    almanac.argumentOfPerigee = a.omega;
-    almanac.referenceMjd = 44244.0 + (kWeek * 604800.0 + a.toe) / 86400.0;
+    const PQX_ALMANACHEPHEMERIS almanac = stqctest::almanacOf(orbits[almanacSatellite], kWeek);
     almanacs.push_back(almanac);
     models[almanacSatellite] = stqc::FromAlmanac(almanac);
 
