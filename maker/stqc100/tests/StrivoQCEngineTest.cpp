@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -205,4 +209,61 @@ TEST(StrivoQCEngine, RefusesABadStationAndResultsBeforeComputing) {
   EXPECT_EQ(engine->GetMeanSvCount(), 0.0);
   EXPECT_EQ(engine->GetTrackingStatus(&list), 0);
   EXPECT_TRUE(list.empty());
+}
+
+// Two hours of epochs with every healthy ephemerides of the file: the expected counts follow
+// the elevations that tests/expected_counts.py computes on its own, one epoch either way at
+// rise and at set.
+TEST(StrivoQCEngine, ExpectedCountsMatchTheScriptOnANavigationFile) {
+  constexpr int kScriptEpochs = 240;
+  PQX_EPHEMERIS_LIST entries;
+  for (const stqc::GpsEphemeris& e : readNavigation(kNavFile, 1000)) entries.push_back(stqctest::entryOf(e));
+  ASSERT_GT(entries.size(), 100u);
+  CPqxIPtrSmart engine = StrivoQC_GetIStrivoQC();
+  ASSERT_EQ(engine->BeginPeriod("StrivoQC.pqx", kMask, kStation, kCutoff, 5, kWeek, 0, kWeek, 0), 0);
+  for (int epoch = 0; epoch < kScriptEpochs; ++epoch) {
+    const PQX_EPOCH pqx = epochAt(epoch, {}, 0);
+    ASSERT_EQ(engine->AddEpoch(&pqx), 0);
+  }
+  ASSERT_EQ(engine->SetEphemerides(&entries), 0);
+  ASSERT_EQ(engine->SetAlmanacs(nullptr), 0);
+  ASSERT_EQ(engine->ComputePeriod(), 0);
+  auto aboveCutoff = std::make_unique<PQX_OBSERVATION_SVSTAT>();
+  auto aboveHorizon = std::make_unique<PQX_OBSERVATION_SVSTAT>();
+  PQX_OBSERVATION_STAT cutoffAll{}, horizonAll{};
+  ASSERT_EQ(engine->GetExpectedObservationStat(aboveCutoff.get(), &cutoffAll, aboveHorizon.get(), &horizonAll), 0);
+
+  const std::string command = "python3 " TERRAK_SOURCE_DIR "/maker/stqc100/tests/expected_counts.py " +
+                              std::string(kNavFile) + " 3800689.6341 882077.3857 5028791.3179 2138 460800 30 " +
+                              std::to_string(kScriptEpochs) + " 10";
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << command;
+  }
+  std::istringstream lines(output);
+  std::string word;
+  std::map<int, std::pair<int, int>> script;
+  int five = -1;
+  while (lines >> word) {
+    if (word == "five") {
+      lines >> five;
+      break;
+    }
+    int horizon = 0, cutoff = 0;
+    lines >> horizon >> cutoff;
+    script[std::stoi(word)] = {horizon, cutoff};
+  }
+  ASSERT_GE(script.size(), 20u) << output;
+  ASSERT_GE(five, 0) << output;
+  int visible = 0;
+  for (int satellite = 1; satellite <= 32; ++satellite) {
+    const auto [horizon, cutoff] = script.count(satellite) ? script[satellite] : std::pair{0, 0};
+    EXPECT_LE(std::abs(static_cast<int>(aboveHorizon->sv[satellite].epochs) - horizon), 2) << satellite;
+    EXPECT_LE(std::abs(static_cast<int>(aboveCutoff->sv[satellite].epochs) - cutoff), 2) << satellite;
+    visible += cutoff > 0 ? 1 : 0;
+  }
+  EXPECT_GE(visible, 5);
+  EXPECT_LE(std::abs(static_cast<int>(engine->GetExpectedEpochsWithFiveSvs()) - five), 2);
 }

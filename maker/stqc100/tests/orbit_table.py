@@ -73,4 +73,5 @@ def main():
             print(f"{prn} {t:.1f} {x:.4f} {y:.4f} {z:.4f} {elevation(station, (x, y, z)):.9f}")
 
 
-main()
+if __name__ == '__main__':
+    main()
