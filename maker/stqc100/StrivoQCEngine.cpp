@@ -158,21 +158,25 @@ std::int32_t StrivoQCEngine::BeginPeriod(const char* /*parameterFile*/, std::uin
 }
 
 std::int32_t StrivoQCEngine::SetEphemerides(const PQX_EPHEMERIS_LIST* ephemerides) {
-  ephemerides_.clear();
+  for (auto& list : ephemerides_) list.clear();
   if (!ephemerides) return 0;
   for (const PQX_EPHEMERIS_ENTRY& entry : *ephemerides) {
     const GpsEphemeris e = DecodeEphemerisEntry(entry.bytes);
-    if (e.satellite >= 1 && e.satellite <= kSatellites && e.health == 0 && e.sqrtA > 0) ephemerides_.push_back(e);
+    if (e.satellite >= 1 && e.satellite <= kSatellites && e.health == 0 && e.sqrtA > 0) {
+      ephemerides_[e.satellite].push_back(e);
+    }
   }
   return 0;
 }
 
 std::int32_t StrivoQCEngine::SetAlmanacs(const PQX_ALMANAC_LIST* almanacs) {
-  almanacs_.clear();
+  for (auto& list : almanacs_) list.clear();
   if (!almanacs) return 0;
   for (const PQX_ALMANACHEPHEMERIS& almanac : *almanacs) {
     const GpsEphemeris e = FromAlmanac(almanac);
-    if (e.satellite >= 1 && e.satellite <= kSatellites && e.health == 0 && e.sqrtA > 0) almanacs_.push_back(e);
+    if (e.satellite >= 1 && e.satellite <= kSatellites && e.health == 0 && e.sqrtA > 0) {
+      almanacs_[e.satellite].push_back(e);
+    }
   }
   return 0;
 }
@@ -188,7 +192,6 @@ StrivoQCEngine::Orbit StrivoQCEngine::orbitAt(int satellite, std::int64_t t) con
     const GpsEphemeris* best = nullptr;
     std::int64_t bestDistance = reach + 1;
     for (const GpsEphemeris& e : list) {
-      if (e.satellite != satellite) continue;
       const std::int64_t toe = e.week * kWeekMs + std::llround(e.toe * 1000.0);
       const std::int64_t distance = std::llabs(t - toe);
       if (distance < bestDistance) {
@@ -198,13 +201,13 @@ StrivoQCEngine::Orbit StrivoQCEngine::orbitAt(int satellite, std::int64_t t) con
     }
     return best;
   };
-  if (const GpsEphemeris* e = nearest(ephemerides_, kEphemerisReachMs)) return {Source::ephemeris, *e};
-  if (const GpsEphemeris* a = nearest(almanacs_, kAlmanacReachMs)) return {Source::almanac, *a};
+  if (satellite < 1 || satellite > kSatellites) return {};
+  if (const GpsEphemeris* e = nearest(ephemerides_[satellite], kEphemerisReachMs)) return {Source::ephemeris, *e};
+  if (const GpsEphemeris* a = nearest(almanacs_[satellite], kAlmanacReachMs)) return {Source::almanac, *a};
   return {};
 }
 
-std::optional<double> StrivoQCEngine::elevationAt(int satellite, std::int64_t t) const {
-  const Orbit orbit = orbitAt(satellite, t);
+std::optional<double> StrivoQCEngine::elevationOf(const Orbit& orbit, std::int64_t t) const {
   if (orbit.source == Source::none) return std::nullopt;
   const int week = static_cast<int>(t / kWeekMs);
   return Elevation(station_, SatellitePosition(orbit.elements, week, (t % kWeekMs) / 1000.0));
@@ -262,7 +265,7 @@ std::int32_t StrivoQCEngine::ComputePeriod() {
   for (const auto& [t, seen] : observed) {
     std::uint32_t above = 0, below = 0;
     for (const Seen& s : seen) {
-      const std::optional<double> elevation = elevationAt(s.satellite, t);
+      const std::optional<double> elevation = elevationOf(orbitAt(s.satellite, t), t);
       // Without an orbit the elevation is unknown: the observation counts as above the cutoff.
       const bool aboveCutoff = !elevation || *elevation >= cutoff_;
       addActual((aboveCutoff ? actual_ : additional_).perSatellite.sv[s.satellite], s, mask_);
@@ -287,7 +290,7 @@ std::int32_t StrivoQCEngine::ComputePeriod() {
                         std::any_of(found->second.begin(), found->second.end(),
                                     [&](const Seen& s) { return s.satellite == satellite; });
       const Orbit orbit = orbitAt(satellite, t);
-      const std::optional<double> elevation = elevationAt(satellite, t);
+      const std::optional<double> elevation = elevationOf(orbit, t);
       const bool aboveHorizon = elevation && *elevation > 0.0;
       const bool aboveCutoff = aboveHorizon && *elevation >= cutoff_;
       if (aboveHorizon) addExpected(expectedAboveHorizon_.perSatellite.sv[satellite], mask_);

@@ -54,7 +54,7 @@ class StrivoQCEngine final : public IStrivoQC {
   };
 
   Orbit orbitAt(int satellite, std::int64_t gpsMilliseconds) const;
-  std::optional<double> elevationAt(int satellite, std::int64_t gpsMilliseconds) const;
+  std::optional<double> elevationOf(const Orbit& orbit, std::int64_t gpsMilliseconds) const;
   void clearResults();
 
   bool open_ = false;
@@ -64,8 +64,9 @@ class StrivoQCEngine final : public IStrivoQC {
   double cutoff_ = 0.0;
   std::int32_t minSatellites_ = 5;
   std::vector<PQX_EPOCH> epochs_;
-  std::vector<GpsEphemeris> ephemerides_;
-  std::vector<GpsEphemeris> almanacs_;
+  // By satellite number, so that finding an orbit looks at one satellite's elements only.
+  std::array<std::vector<GpsEphemeris>, 33> ephemerides_;
+  std::array<std::vector<GpsEphemeris>, 33> almanacs_;
 
   Pair actual_;
   Pair additional_;
