@@ -3,26 +3,17 @@
 the healthy ephemeris of the satellite whose toe is nearest (within 2 h) places it; epochs
 with elevation > 0 count above the horizon, elevation >= cutoff above the cutoff. Prints
 "prn horizon cutoff" per satellite with an orbit, then "five N" (epochs with five or more
-satellites above the cutoff).
-Usage: expected_counts.py NAVFILE X Y Z WEEK START_SECONDS INTERVAL_SECONDS EPOCHS CUTOFF_DEGREES"""
+satellites above the cutoff) and "most N" (the most satellites above the cutoff at one epoch).
+A station that observes every satellite above the cutoff except in the gaps given as
+PRN:FIRST:LAST (epoch indices, both included) gives "observedfive N" (epochs with five or more
+observed satellites) and "mean X" (observed satellites per epoch with one).
+Usage: expected_counts.py NAVFILE X Y Z WEEK START_SECONDS INTERVAL_SECONDS EPOCHS CUTOFF_DEGREES
+[PRN:FIRST:LAST ...]"""
 import math
 import sys
 
 sys.path.insert(0, __file__.rsplit('/', 1)[0])
-from orbit_table import elevation, number, position  # noqa: E402
-
-
-def ephemerides(path):
-    with open(path) as f:
-        lines = f.read().splitlines()
-    body = lines[next(i for i, l in enumerate(lines) if 'END OF HEADER' in l) + 1:]
-    for k in range(0, len(body) - 7, 8):
-        block = body[k:k + 8]
-        values = [number(block[0][22 + 19 * j:41 + 19 * j]) for j in range(3)]
-        for line in block[1:]:
-            values += [number(line[3 + 19 * j:22 + 19 * j]) if line[3 + 19 * j:22 + 19 * j].strip() else 0.0
-                       for j in range(4)]
-        yield int(block[0][:2]), values
+from orbit_table import elevation, position, records  # noqa: E402
 
 
 def main():
@@ -30,13 +21,14 @@ def main():
     station = [float(c) for c in sys.argv[2:5]]
     week, start, interval, epochs = int(sys.argv[5]), float(sys.argv[6]), float(sys.argv[7]), int(sys.argv[8])
     cutoff = float(sys.argv[9])
+    gaps = [tuple(int(x) for x in g.split(':')) for g in sys.argv[10:]]
     # values: 0-2 clock, 3 IODE ... 11 toe ... 21 week, 24 health
-    healthy = [(prn, v) for prn, v in ephemerides(path) if v[24] == 0]
+    healthy = [(prn, v) for prn, v in records(path) if v[24] == 0]
     counts = {}
-    five = 0
+    five = most = observed_five = observed_sum = observed_epochs = 0
     for n in range(epochs):
         t = week * 604800.0 + start + n * interval
-        above = 0
+        above = observed = 0
         for prn in range(1, 33):
             best, best_distance = None, 7200.0 + 0.001
             for p, v in healthy:
@@ -49,12 +41,21 @@ def main():
                 continue
             el = elevation(station, position(best, t - best[21] * 604800.0))
             horizon, cut = counts.setdefault(prn, [0, 0])
-            counts[prn] = [horizon + (el > 0), cut + (el > 0 and el >= cutoff)]
-            above += el > 0 and el >= cutoff
+            visible = el > 0 and el >= cutoff
+            counts[prn] = [horizon + (el > 0), cut + visible]
+            above += visible
+            observed += visible and not any(g[0] == prn and g[1] <= n <= g[2] for g in gaps)
         five += above >= 5
+        most = max(most, above)
+        observed_five += observed >= 5
+        observed_sum += observed
+        observed_epochs += observed > 0
     for prn in sorted(counts):
         print(prn, counts[prn][0], counts[prn][1])
     print('five', five)
+    print('most', most)
+    print('observedfive', observed_five)
+    print('mean', observed_sum / observed_epochs if observed_epochs else 0.0)
 
 
 if __name__ == '__main__':

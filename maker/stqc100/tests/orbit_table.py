@@ -22,7 +22,8 @@ def records(path):
         block = body[k:k + 8]
         values = [number(block[0][22 + 19 * j:41 + 19 * j]) for j in range(3)]
         for line in block[1:]:
-            values += [number(line[3 + 19 * j:22 + 19 * j]) for j in range(4) if line[3 + 19 * j:22 + 19 * j].strip()]
+            values += [number(line[3 + 19 * j:22 + 19 * j]) if line[3 + 19 * j:22 + 19 * j].strip() else 0.0
+                       for j in range(4)]
         yield int(block[0][:2]), values
 
 
