@@ -145,9 +145,12 @@ ScriptFigures scriptFigures(const std::string& navigationFile, const qrdgen::Vec
   std::vector<std::string> arguments = {navigationFile};
   for (double c : station) arguments.push_back(std::to_string(c));
   arguments.insert(arguments.end(), {std::to_string(kWeek), std::to_string(kStartMs / 1000),
-                                     std::to_string(kIntervalMs / 1000), std::to_string(kEpochs), "10"});
-  for (const qrdgen::ObservationGap& gap : kGaps)
-    arguments.push_back(std::to_string(gap.prn) + ":" + std::to_string(gap.firstEpoch) + ":" + std::to_string(gap.lastEpoch));
+                                     std::to_string(kIntervalMs / 1000), std::to_string(kEpochs),
+                                     std::to_string(kCutoffDegrees)});
+  for (const qrdgen::ObservationGap& gap : kGaps) {
+    arguments.push_back(std::to_string(gap.prn) + ":" + std::to_string(gap.firstEpoch) + ":" +
+                        std::to_string(gap.lastEpoch));
+  }
   std::istringstream lines(qctest::runSourceScript("maker/stqc100/tests/expected_counts.py", arguments));
   ScriptFigures figures;
   std::string word;
