@@ -120,7 +120,7 @@ class Builder {
       if (!e) continue;
       const Vec3 pos = satellitePosition(*e, sow);
       const double el = elevation(station, t.latitude, t.longitude, pos);
-      if (el < 10.0 * std::numbers::pi / 180.0) continue;
+      if (el < o_.cutoffDegrees * std::numbers::pi / 180.0) continue;
       if (!ambiguity1_.count(prn)) {
         ambiguity1_[prn] = draw(rng_, 400);
         ambiguity2_[prn] = ambiguity1_[prn] + draw(rng_, 400);
@@ -165,6 +165,31 @@ class Builder {
     return list;
   }
 
+  // Leaves out the satellites of a gap and flags the losses of lock at observation index i;
+  // gives the manifest notes of what it injected.
+  std::vector<std::string> injectGapsAndLossOfLock(Epoch& e, int i) const {
+    std::vector<std::string> notes;
+    for (const ObservationGap& gap : o_.gaps) {
+      if (i < gap.firstEpoch || i > gap.lastEpoch) continue;
+      const auto missing = std::remove_if(e.satellites.begin(), e.satellites.end(),
+                                          [&](const Satellite& s) { return s.prn == gap.prn; });
+      if (missing == e.satellites.end()) continue;
+      e.satellites.erase(missing, e.satellites.end());
+      notes.push_back(crtFormat("# gap prn %d epoch %d %u %u", gap.prn, i, e.week, e.ms));
+    }
+    for (const LossOfLock& loss : o_.lossesOfLock) {
+      if (loss.epoch != i) continue;
+      for (Satellite& s : e.satellites) {
+        if (s.prn != loss.prn) continue;
+        s.lostL1 = s.lostL1 || loss.l1;
+        s.lostL2 = s.lostL2 || loss.l2;
+        notes.push_back(crtFormat("# loss of lock prn %d epoch %d %u %u l1 %d l2 %d", loss.prn, i, e.week, e.ms,
+                                  loss.l1 ? 1 : 0, loss.l2 ? 1 : 0));
+      }
+    }
+    return notes;
+  }
+
   bool makeEpochs(std::string& error) {
     std::uint32_t week = o_.startWeek, ms = o_.startMs;
     if (week == 0 && !ephemerides_.empty()) {
@@ -191,7 +216,9 @@ class Builder {
           e.satellites = computed(p, ms / 1000.0);
           ms += p.intervalMs;
         }
+        const std::vector<std::string> notes = injectGapsAndLossOfLock(e, static_cast<int>(epochs_.size()));
         if (e.satellites.empty()) continue;
+        injected_.insert(injected_.end(), notes.begin(), notes.end());
         epochs_.push_back(std::move(e));
         epochTrack_.push_back(static_cast<int>(t));
       }
@@ -231,7 +258,7 @@ class Builder {
     for (const Ephemeris& e : firstEphemerides()) {
       older_ ? writeOlderAlmanac(e) : writeNewerAlmanac(e);
     }
-    for (const Ephemeris& e : firstEphemerides()) writeEphemeris(e);
+    for (const Ephemeris& e : o_.everyEphemeris ? everyEphemeris() : firstEphemerides()) writeEphemeris(e);
   }
 
   std::vector<Ephemeris> firstEphemerides() const {
@@ -240,6 +267,12 @@ class Builder {
     for (const Ephemeris& e : ephemerides_)
       if (seen.insert(e.prn).second) list.push_back(e);
     std::sort(list.begin(), list.end(), [](const Ephemeris& a, const Ephemeris& b) { return a.prn < b.prn; });
+    return list;
+  }
+
+  std::vector<Ephemeris> everyEphemeris() const {
+    std::vector<Ephemeris> list = ephemerides_;
+    std::stable_sort(list.begin(), list.end(), [](const Ephemeris& a, const Ephemeris& b) { return a.prn < b.prn; });
     return list;
   }
 
@@ -636,6 +669,7 @@ class Builder {
     out.manifest.push_back(crtFormat("result 1 %d", surveyFailed ? 0 : 1));
     if (!borderNote_.empty()) out.manifest.push_back(borderNote_);
     out.manifest.push_back(crtFormat("# damage injected %d", o_.damage.count()));
+    out.manifest.insert(out.manifest.end(), injected_.begin(), injected_.end());
   }
 
   void summary(std::vector<std::string>& m, const std::set<int>& lost) {
@@ -710,6 +744,7 @@ class Builder {
   std::set<int> obsTypes_;
   bool diagnosticsArrive_ = true;
   std::string borderNote_;
+  std::vector<std::string> injected_;  // notes of the gaps and losses of lock
 };
 
 }  // namespace

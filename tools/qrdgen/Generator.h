@@ -38,6 +38,19 @@ struct TrackPlan {
   double height = 45.25;
 };
 
+// Satellite observations to leave out or flag, by observation index (as Damage counts them).
+struct ObservationGap {
+  int prn = 0;
+  int firstEpoch = 0;  // the satellite is missing from this observation on
+  int lastEpoch = 0;   // up to and including this one
+};
+struct LossOfLock {
+  int prn = 0;
+  int epoch = 0;
+  bool l1 = true;  // the band whose phase loses lock
+  bool l2 = false;
+};
+
 struct Options {
   Generation generation = Generation::Older;
   ObservationForm form = ObservationForm::Full;
@@ -53,6 +66,13 @@ struct Options {
   std::uint32_t startWeek = 0;
   std::uint32_t startMs = 0;
   std::vector<TrackPlan> tracks;  // empty: the default plan of four tracks
+  // Computed observations: satellites below this elevation are not observed.
+  double cutoffDegrees = 10.0;
+  // Every healthy and unhealthy ephemeris of the navigation file is written, not only the
+  // first of each satellite.
+  bool everyEphemeris = false;
+  std::vector<ObservationGap> gaps;
+  std::vector<LossOfLock> lossesOfLock;
   Damage damage;
 };
 

@@ -16,7 +16,9 @@ int usage() {
                "              (--nav RINEX-NAV | --obs RINEX-OBS [--nav RINEX-NAV]) [--site CODE]\n"
                "              [--epochs N] [--bad-checksum E] [--garbage-after E] [--zero-length E]\n"
                "              [--cut-last] [--across-border] [--undeclared-type] [--undeclared-version]\n"
-               "              [--repeat-epoch E] [--failing-survey E]\n");
+               "              [--repeat-epoch E] [--failing-survey E]\n"
+               "              [--cutoff DEGREES] [--every-ephemeris] [--gap PRN FIRST LAST]...\n"
+               "              [--lose-lock PRN E]... [--lose-lock-l2 PRN E]...\n");
   return 2;
 }
 
@@ -48,6 +50,22 @@ int main(int argc, char** argv) {
     else if (a == "--undeclared-version") options.damage.undeclaredVersion = true;
     else if (a == "--repeat-epoch") options.damage.repeatedEpoch = number();
     else if (a == "--failing-survey") options.damage.failingSurveyEpoch = number();
+    else if (a == "--cutoff") options.cutoffDegrees = std::atof(next().c_str());
+    else if (a == "--every-ephemeris") options.everyEphemeris = true;
+    else if (a == "--gap") {
+      qrdgen::ObservationGap gap;
+      gap.prn = number();
+      gap.firstEpoch = number();
+      gap.lastEpoch = number();
+      options.gaps.push_back(gap);
+    } else if (a == "--lose-lock" || a == "--lose-lock-l2") {
+      qrdgen::LossOfLock loss;
+      loss.prn = number();
+      loss.epoch = number();
+      loss.l1 = a == "--lose-lock";
+      loss.l2 = !loss.l1;
+      options.lossesOfLock.push_back(loss);
+    }
     else return usage();
   }
   if (out.empty()) return usage();

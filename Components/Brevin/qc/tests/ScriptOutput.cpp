@@ -7,8 +7,12 @@
 namespace qctest {
 
 std::string runScript(const std::string& script, const std::string& path) {
-  const std::string command =
-      "python3 '" + std::string(TERRAK_SOURCE_DIR) + "/Components/Brevin/qc/tests/" + script + "' '" + path + "'";
+  return runSourceScript("Components/Brevin/qc/tests/" + script, {path});
+}
+
+std::string runSourceScript(const std::string& script, const std::vector<std::string>& arguments) {
+  std::string command = "python3 '" + std::string(TERRAK_SOURCE_DIR) + "/" + script + "'";
+  for (const std::string& argument : arguments) command += " '" + argument + "'";
   std::string output;
   std::FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) {
