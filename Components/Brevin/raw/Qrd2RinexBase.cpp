@@ -1,0 +1,134 @@
+#include "Components/Brevin/raw/Qrd2RinexBase.h"
+
+#include "Components/Basics/FileHelper.h"
+
+namespace {
+
+// 1 for an empty text (nothing changes), else the setter's result.
+template <typename Setter>
+HRESULT setText(const CString& text, Setter set) {
+  if (text.empty()) return S_FALSE;
+  set();
+  return S_OK;
+}
+
+}  // namespace
+
+CQrd2RinexBase::~CQrd2RinexBase() {
+  if (persistDecimator_ && !decimator_.fileName().empty()) decimator_.Save();
+}
+
+HRESULT CQrd2RinexBase::put_ProgramVersion(const CString& text) {
+  return setText(text, [&] { header_.put_ProgramVersion(text); });
+}
+
+HRESULT CQrd2RinexBase::put_Decimation(std::uint32_t ms) {
+  const std::uint32_t period = ms == 0 ? 1 : ms;
+  if (!decimator_.SetDecimationPeriod(period)) return E_INVALIDARG;
+  decimation_ = period;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::put_AppendMode(const CString& stateFolder, const CString& stateName, int final) {
+  if (stateFolder.empty() || stateName.empty() || !CFileHelper::DirectoryCreate(stateFolder.c_str()))
+    return E_INVALIDARG;
+  statePath_ = stateFolder + stateName + ".M2R";
+  decimatorPath_ = stateFolder + stateName + ".dmr";
+  finalAppend_ = final;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::put_PersistDecimator(int persist) {
+  persistDecimator_ = persist;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::ConnectProgress(IProgressSink* sink) {
+  progressSink_ = sink;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::DeleteDecimatorPersistance() {
+  decimator_.DeleteFileA();
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::put_AntennaName(const CString& text) {
+  return setText(text, [&] { site_.put_AntennaType(text); });
+}
+
+HRESULT CQrd2RinexBase::put_AntennaSerialNumber(const CString& text) {
+  return setText(text, [&] { site_.put_AntennaId(text); });
+}
+
+HRESULT CQrd2RinexBase::put_AgencyName(const CString& text) {
+  return setText(text, [&] { header_.put_Agency(text); });
+}
+
+HRESULT CQrd2RinexBase::put_Observer(const CString& text) {
+  return setText(text, [&] { header_.put_Observer(text); });
+}
+
+HRESULT CQrd2RinexBase::put_RunBy(const CString& text) {
+  return setText(text, [&] { header_.put_RunBy(text); });
+}
+
+HRESULT CQrd2RinexBase::put_Comments(IRinexCommentContainer* comments) {
+  comments_ = comments;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::put_Kinematic(int kinematic) {
+  kinematic_ = kinematic;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::put_SNRValues(int snr) {
+  signalStrength_ = snr;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::put_MarkerName(const CString& text) {
+  markerName_ = text;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::put_MarkerNumber(const CString& text) {
+  markerNumber_ = text;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::put_TargetFileTypes(std::uint32_t types) {
+  targetFileTypes_ = types;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::put_FileNameCreation(RinexFileNameCreationType creation) {
+  fileNameCreation_ = creation;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::put_FileNameSiteCode(RinexFileNameSiteCodeType siteCode) {
+  fileNameSiteCode_ = siteCode;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::put_MeteoModel(const CString& text) {
+  meteoModel_ = text;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::put_MeteoType(const CString& text) {
+  meteoType_ = text;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::put_AuxModel(const CString& text) {
+  auxModel_ = text;
+  return S_OK;
+}
+
+HRESULT CQrd2RinexBase::put_AuxType(const CString& text) {
+  auxType_ = text;
+  return S_OK;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The raw-to-RINEX conversion driver both raw generations share: its settings (the slots the
+// COM server sets), the RINEX model objects it fills, the ephemeris filter, the decimator and
+// the progress. The derived converters supply the record sinks, the fixed comment and the
+// wavelength factors.
+
+#include "Components/Basics/ObservationDecimatorPersist.h"
+#include "Components/Brevin/raw/Brevin.h"
+#include "Components/Brevin/raw/ConverterProgress.h"
+#include "Components/Brevin/raw/EphemerisFilter.h"
+#include "Components/Brevin/raw/QrdConverter.h"
+#include "Components/Brevin/raw/RinexConversionRules.h"
+#include "Components/Brevin/rinex/ExtSensor.h"
+#include "Components/Brevin/rinex/GPSSite.h"
+#include "Components/Brevin/rinex/NavigationOptionalData.h"
+#include "Components/Brevin/rinex/Observation.h"
+#include "Components/Brevin/rinex/ObservationOptionalData.h"
+#include "Components/Brevin/rinex/RinexComment.h"
+#include "Components/Brevin/rinex/RinexHeader.h"
+
+class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConverter {
+ public:
+  CQrd2RinexBase() = default;
+  CQrd2RinexBase(const CQrd2RinexBase&) = default;
+  CQrd2RinexBase& operator=(const CQrd2RinexBase&) = default;
+  // Saves the decimator state while persist decimator is set.
+  ~CQrd2RinexBase() override;
+
+  // IConverter slots this driver offers.
+  HRESULT put_ProgramVersion(const CString& text) override;
+  // 0 counts as 1. A period the decimator refuses (above 60 000 ms) gives E_INVALIDARG and
+  // leaves the previous period everywhere (decimator, scan, state).
+  HRESULT put_Decimation(std::uint32_t ms) override;
+  // E_INVALIDARG for an empty folder or name or a folder that cannot be created. The folder
+  // is taken as given: it must end with "/" for the state to lie inside it.
+  HRESULT put_AppendMode(const CString& stateFolder, const CString& stateName, int final) override;
+  HRESULT put_PersistDecimator(int persist) override;
+  HRESULT ConnectProgress(IProgressSink* sink) override;
+  HRESULT DeleteDecimatorPersistance() override;
+
+  // IQrdConverter text slots; an empty text gives 1 and changes nothing.
+  HRESULT put_AntennaName(const CString& text) override;
+  HRESULT put_AntennaSerialNumber(const CString& text) override;
+  HRESULT put_AgencyName(const CString& text) override;
+  HRESULT put_Observer(const CString& text) override;
+  HRESULT put_RunBy(const CString& text) override;
+
+  // IRinexConverter: plain setters.
+  HRESULT put_Comments(IRinexCommentContainer* comments) override;
+  HRESULT put_Kinematic(int kinematic) override;
+  HRESULT put_SNRValues(int snr) override;
+  HRESULT put_MarkerName(const CString& text) override;
+  HRESULT put_MarkerNumber(const CString& text) override;
+  HRESULT put_TargetFileTypes(std::uint32_t types) override;
+  HRESULT put_FileNameCreation(RinexFileNameCreationType creation) override;
+  HRESULT put_FileNameSiteCode(RinexFileNameSiteCodeType siteCode) override;
+  HRESULT put_MeteoModel(const CString& text) override;
+  HRESULT put_MeteoType(const CString& text) override;
+  HRESULT put_AuxModel(const CString& text) override;
+  HRESULT put_AuxType(const CString& text) override;
+
+  // The slots after the shared ones.
+  virtual void SetFixedComment(CRinexComment& comment) = 0;
+  virtual void SetWaveLength() = 0;
+
+  // The state file of append mode ("<folder><name>.M2R"); empty without append mode.
+  const CString& StatePath() const { return statePath_; }
+  // The decimator's state lies beside the conversion state under the state name
+  // ("<folder><name>.dmr"), so unrelated conversions never share loss-of-lock marks; without
+  // append mode there is none and every conversion starts a fresh decimator.
+  const CString& DecimatorStatePath() const { return decimatorPath_; }
+  std::uint32_t Decimation() const { return decimation_; }
+  std::uint32_t TargetFileTypes() const { return targetFileTypes_; }
+  int FinalAppend() const { return finalAppend_; }
+
+ protected:
+  CRinexHeader header_;
+  CGPSSite site_;
+  CExtSensor meteoSensor_;
+  CExtSensor auxSensor_;
+  CObservation epoch_;
+  CObservationOptionalData observationData_;
+  CNavigationOptionalData navigationData_;
+  CEphemerisFilter ephemerides_;
+  CObservationDecimatorPersist decimator_;
+  CStaticStateTracker staticState_;
+  CConverterProgress progress_;
+
+  RinexFileNameCreationType fileNameCreation_ = RinexFileNameAutomatic;
+  RinexFileNameSiteCodeType fileNameSiteCode_ = RinexSiteCodeLower;
+  int kinematic_ = 0;
+  int signalStrength_ = 0;
+  int firstEpochWritten_ = 0;
+  int finalAppend_ = 0;
+  int persistDecimator_ = 1;
+  CString statePath_;
+  CString decimatorPath_;
+  std::uint32_t targetFileTypes_ = 0;
+  std::uint32_t decimation_ = 1;
+  IProgressSink* progressSink_ = nullptr;
+  IRinexCommentContainer* comments_ = nullptr;
+  CString markerName_;
+  CString markerNumber_;
+  std::int32_t l1WaveLengthFactor_ = -1;
+  std::int32_t l2WaveLengthFactor_ = -1;
+  CString meteoSensorText_;
+  CString auxSensorText_;
+  CString meteoModel_;
+  CString meteoType_;
+  CString auxModel_;
+  CString auxType_;
+};
