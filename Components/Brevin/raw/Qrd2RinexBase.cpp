@@ -1,6 +1,9 @@
 #include "Components/Brevin/raw/Qrd2RinexBase.h"
 
 #include "Components/Basics/FileHelper.h"
+#include "Components/Basics/GeoCalc.h"
+
+#include <cmath>
 
 namespace {
 
@@ -131,4 +134,39 @@ HRESULT CQrd2RinexBase::put_AuxModel(const CString& text) {
 HRESULT CQrd2RinexBase::put_AuxType(const CString& text) {
   auxType_ = text;
   return S_OK;
+}
+
+int CQrd2RinexBase::IsValidRecord(std::uint32_t week, std::uint32_t ms, int stopAtEnd) {
+  if (IsInsideTimeWindow(week, ms)) return 1;
+  if (stopAtEnd && reader_ && IsAtOrAfterEnd(week, ms)) reader_->SkipObservations();
+  return 0;
+}
+
+int CQrd2RinexBase::IsValidObs(std::uint32_t week, std::uint32_t ms, IObsLossOfLock& epoch) {
+  if (!IsValidRecord(week, ms, 1) || !decimator_.IsValidObs(epoch)) return 0;
+  decimator_.UpdateLossOfLock(epoch);
+  return 1;
+}
+
+void CQrd2RinexBase::SetAntenna(CGPSSite& site, const CQrdTrack* track) const {
+  if (!track) return;
+  double height = 0.0;
+  if (!ReducedAntennaHeight(track->antenna, height)) return;
+  site.put_AntennaDelta(0.0, 0.0, height);
+  CString text;
+  site.get_AntennaId(text);
+  if (text.empty()) site.put_AntennaId(track->antenna.serialNumber);
+  text.clear();
+  site.get_AntennaType(text);
+  if (text.empty()) site.put_AntennaType(track->antenna.typeName);
+}
+
+void CQrd2RinexBase::SetPoint(CRinexHeader& header, const CQrdTrack* track) const {
+  if (!track) return;
+  header.put_MarkerName(markerName_.empty() ? track->point.pointId : markerName_);
+  double x = track->point.latitude;
+  double y = track->point.longitude;
+  double z = track->point.height;
+  CGeoCalc::GeodeticToXyzWgs84(x, y, z, nullptr);
+  header.put_Position(x, y, z, track->point.height);
 }

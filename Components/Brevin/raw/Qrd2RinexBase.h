@@ -9,6 +9,7 @@
 #include "Components/Brevin/raw/ConverterProgress.h"
 #include "Components/Brevin/raw/EphemerisFilter.h"
 #include "Components/Brevin/raw/QrdConverter.h"
+#include "Components/Brevin/raw/QrdReadBase.h"
 #include "Components/Brevin/raw/RinexConversionRules.h"
 #include "Components/Brevin/rinex/ExtSensor.h"
 #include "Components/Brevin/rinex/GPSSite.h"
@@ -74,6 +75,21 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
   int FinalAppend() const { return finalAppend_; }
 
  protected:
+  // 1 when the epoch lies inside the time window. At or after its end, with stopAtEnd, the
+  // reader is also told to pass over the remaining observations.
+  int IsValidRecord(std::uint32_t week, std::uint32_t ms, int stopAtEnd);
+  // IsValidRecord (stopping at the end), then the decimator; an epoch that passes both gets
+  // the loss-of-lock marks of the epochs dropped before it.
+  int IsValidObs(std::uint32_t week, std::uint32_t ms, IObsLossOfLock& epoch);
+  // The antenna height (vertical, or slant reduced) as the site's antenna delta; the track's
+  // antenna type and serial number where the site has none (set values win).
+  void SetAntenna(CGPSSite& site, const CQrdTrack* track) const;
+  // The marker name (the one set, else the track's point id) and the point as WGS 84 X, Y, Z
+  // with its ellipsoidal height.
+  void SetPoint(CRinexHeader& header, const CQrdTrack* track) const;
+
+  // The reader of the conversion pass; not owned here.
+  IQrdRead* reader_ = nullptr;
   CRinexHeader header_;
   CGPSSite site_;
   CExtSensor meteoSensor_;

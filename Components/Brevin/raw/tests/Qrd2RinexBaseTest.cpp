@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class Driver : public CQrd2RinexBase {
@@ -13,6 +15,25 @@ class Driver : public CQrd2RinexBase {
   CRinexHeader& header() { return header_; }
   CGPSSite& site() { return site_; }
   unsigned long decimatorPeriod() const { return decimator_.GetDecimationPeriod(); }
+  using CQrd2RinexBase::IsValidRecord;
+  using CQrd2RinexBase::SetAntenna;
+  using CQrd2RinexBase::SetPoint;
+  void useReader(IQrdRead* reader) { reader_ = reader; }
+};
+
+class SkipCountingReader : public IQrdRead {
+ public:
+  int ChkQrd(const char*) override { return 1; }
+  int Read(const char*) override { return 1; }
+  void CancelRead() override {}
+  void SkipObservations() override { ++skips; }
+  int IsReadCanceled() override { return 0; }
+  void ClearCounter() override {}
+  int GetRecordStatistic(unsigned long, unsigned long&, unsigned long&) override { return 0; }
+  int Load(const unsigned char*, std::size_t) override { return 0; }
+  int Save(unsigned char*) override { return 0; }
+  unsigned long GetSize() override { return 0; }
+  int skips = 0;
 };
 
 TEST(Qrd2RinexBase, DecimationRefusedKeepsThePreviousPeriodEverywhere) {
@@ -101,6 +122,80 @@ TEST(Qrd2RinexBase, SlotsOfferedAndNotOffered) {
 
   const Driver copy = driver;
   EXPECT_EQ(copy.TargetFileTypes(), 0x0Fu);
+}
+
+TEST(Qrd2RinexBase, RecordsAtTheEndOfTheWindowStopTheObservations) {
+  Driver driver;
+  SkipCountingReader reader;
+  driver.useReader(&reader);
+  driver.put_StartTime(2138, 1000);
+  driver.put_EndTime(2138, 5000);
+  EXPECT_EQ(driver.IsValidRecord(2138, 1000, 1), 1);
+  EXPECT_EQ(driver.IsValidRecord(2138, 999, 1), 0);
+  EXPECT_EQ(reader.skips, 0) << "before the start nothing is skipped";
+  EXPECT_EQ(driver.IsValidRecord(2138, 5000, 0), 0);
+  EXPECT_EQ(reader.skips, 0);
+  EXPECT_EQ(driver.IsValidRecord(2138, 5000, 1), 0);
+  EXPECT_EQ(reader.skips, 1);
+}
+
+TEST(Qrd2RinexBase, AntennaFromTheTrack) {
+  Driver driver;
+  CQrdTrack track;
+  track.antenna.typeName = "AX1202";
+  track.antenna.serialNumber = "S-1";
+  track.antenna.heightKind = 1;
+  track.antenna.heightReading = 1.5;
+  track.antenna.horizontalOffset = 0.2;
+  track.antenna.verticalOffset = 0.1;
+
+  CGPSSite site;
+  site.put_AntennaType("SET BY USER");
+  driver.SetAntenna(site, &track);
+  double east = -1, north = -1, height = -1;
+  ASSERT_EQ(site.get_AntennaDelta(&east, &north, &height), S_OK);
+  EXPECT_EQ(east, 0.0);
+  EXPECT_EQ(north, 0.0);
+  EXPECT_DOUBLE_EQ(height, std::sqrt(2.25 - 0.04) + 0.1);
+  CString text;
+  site.get_AntennaType(text);
+  EXPECT_EQ(text, "SET BY USER");
+  site.get_AntennaId(text);
+  EXPECT_EQ(text, "S-1");
+
+  CGPSSite untouched;
+  track.antenna.heightReading = CQrdTrack::kAbsent;
+  driver.SetAntenna(untouched, &track);
+  driver.SetAntenna(untouched, nullptr);
+  EXPECT_EQ(untouched.get_AntennaDelta(&east, &north, &height), E_FAIL);
+  text.clear();
+  untouched.get_AntennaType(text);
+  EXPECT_EQ(text, "") << "a track without height changes nothing";
+}
+
+TEST(Qrd2RinexBase, PointFromTheTrack) {
+  Driver driver;
+  CQrdTrack track;
+  track.point.pointId = "PT1";
+  track.point.latitude = 0.0;
+  track.point.longitude = M_PI / 2;
+  track.point.height = 10.0;
+  CRinexHeader header;
+  driver.SetPoint(header, &track);
+  CString name;
+  header.get_MarkerName(name);
+  EXPECT_EQ(name, "PT1");
+  double x = 0, y = 0, z = 0, h = 0;
+  ASSERT_EQ(header.get_Position(&x, &y, &z, &h), S_OK);
+  EXPECT_NEAR(x, 0.0, 1e-6);
+  EXPECT_NEAR(y, 6378137.0 + 10.0, 1e-6);
+  EXPECT_NEAR(z, 0.0, 1e-6);
+  EXPECT_EQ(h, 10.0);
+
+  driver.put_MarkerName("MARK");
+  driver.SetPoint(header, &track);
+  header.get_MarkerName(name);
+  EXPECT_EQ(name, "MARK");
 }
 
 }  // namespace
