@@ -170,3 +170,40 @@ void CQrd2RinexBase::SetPoint(CRinexHeader& header, const CQrdTrack* track) cons
   CGeoCalc::GeodeticToXyzWgs84(x, y, z, nullptr);
   header.put_Position(x, y, z, track->point.height);
 }
+
+void CQrd2RinexBase::SetEpochFlag(std::int32_t isStatic) {
+  const CStaticStateTracker::Event event = staticState_.Next(isStatic, kinematic_);
+  if (event != CStaticStateTracker::None) {
+    CRinexComment note;
+    const bool toStatic = event == CStaticStateTracker::Static;
+    note.AddText(toStatic ? "*** FROM NOW ON STATIC DATA! ***" : "*** FROM NOW ON KINEMATIC DATA! ***");
+    Writer().WriteIntermediateObservationHeader(nullptr, 0, nullptr, 0, nullptr, 0, &note,
+                                                toStatic ? EpochNewSite : EpochMovingAntenna, 0, 0);
+  }
+  epoch_.put_EpochFlag(EpochOk);
+}
+
+void CQrd2RinexBase::WriteTrack(const CQrdTrack* track) {
+  if (!track) return;
+  if (!currentTrack_ || !firstEpochWritten_) {
+    currentTrack_ = track;
+    return;
+  }
+  if (track->changeFlags == 0) return;
+  CRinexHeader header;
+  CGPSSite site;
+  CObservationOptionalData optional;
+  std::uint32_t headerMask = 0, siteMask = 0, optionalMask = 0;
+  if (track->changeFlags & (CQrdTrack::ChangeAntenna | CQrdTrack::ChangePoint)) {
+    SetPoint(header, track);
+    headerMask = 5;
+    SetAntenna(site, track);
+    siteMask = 6;
+  }
+  if (track->changeFlags & CQrdTrack::ChangeInterval) {
+    optional.put_Interval(track->interval / 1000.0);
+    optionalMask = 1;
+  }
+  Writer().WriteIntermediateObservationHeader(&header, headerMask, &site, siteMask, &optional, optionalMask, nullptr,
+                                              EpochHeaderFollows, track->startWeek, track->startMilliseconds);
+}

@@ -18,6 +18,7 @@
 #include "Components/Brevin/rinex/ObservationOptionalData.h"
 #include "Components/Brevin/rinex/RinexComment.h"
 #include "Components/Brevin/rinex/RinexHeader.h"
+#include "Components/Brevin/rinex/RinexWrite.h"
 
 class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConverter {
  public:
@@ -88,6 +89,18 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
   // with its ellipsoidal height.
   void SetPoint(CRinexHeader& header, const CQrdTrack* track) const;
 
+  // Called for every observation epoch that passed IsValidObs, with its static bit: a change
+  // between static and kinematic data (or the kinematic switch, once) becomes an event header
+  // with its comment line; the epoch's own flag becomes 0.
+  void SetEpochFlag(std::int32_t isStatic);
+  // A settings record started track: before the first epoch it becomes the current track (the
+  // latest wins); after it, a track with changes becomes an epoch-flag-4 header at its start.
+  void WriteTrack(const CQrdTrack* track);
+  // The writer the records go to.
+  virtual IRinexWrite& Writer() { return writer_; }
+
+  const CQrdTrack* currentTrack_ = nullptr;
+  CRinexWrite writer_;
   // The reader of the conversion pass; not owned here.
   IQrdRead* reader_ = nullptr;
   CRinexHeader header_;

@@ -4,11 +4,56 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
+// What the driver hands its writer as event headers.
+struct EventHeader {
+  std::uint32_t headerMask, siteMask, optionalMask;
+  CString comment;
+  EpochFlagType flag;
+  std::uint32_t week, ms;
+  double interval;
+  bool operator==(const EventHeader&) const = default;
+};
+
+class RecordingWriter : public IRinexWrite {
+ public:
+  HRESULT Start(const CString&, const CString&, const CString&, int, IRinexCommentContainer*,
+                IRinexCommentContainer*) override { return S_OK; }
+  HRESULT End(IConvertedFiles*, int) override { return S_OK; }
+  HRESULT IsExistingFile(const CString&, const CString&, const CString&, TargetFileType, int*) override { return S_OK; }
+  HRESULT WriteIntermediateObservationHeader(IRinexHeader*, std::uint32_t headerMask, IGPSSite*, std::uint32_t siteMask,
+                                             IObservationOptionalData* optional, std::uint32_t optionalMask,
+                                             IRinexComment* comment, EpochFlagType flag, std::uint32_t week,
+                                             std::uint32_t ms) override {
+    CString text;
+    if (comment) comment->get_Text(0, text);
+    double interval = -1;
+    if (optional && optional->get_Interval(&interval) != S_OK) interval = -1;  // unset
+    headers.push_back({headerMask, siteMask, optionalMask, text, flag, week, ms, interval});
+    return S_OK;
+  }
+  HRESULT WriteObservationHeader(IRinexHeader*, IGPSSite*, IObservationOptionalData*) override { return S_OK; }
+  HRESULT WriteObservation(IObservation*, IGPSSite*) override { return S_OK; }
+  HRESULT WriteNavigationHeader(IRinexHeader*, INavigationOptionalData*) override { return S_OK; }
+  HRESULT WriteNavigation(INavigation*) override { return S_OK; }
+  HRESULT WriteMeteoHeader(IRinexHeader*, IExtSensor*) override { return S_OK; }
+  HRESULT WriteMeteo(IExtSensorMeas*, IExtSensor*) override { return S_OK; }
+  HRESULT WriteAuxHeader(IRinexHeader*, IExtSensor*) override { return S_OK; }
+  HRESULT WriteAux(IExtSensorMeas*, IExtSensor*) override { return S_OK; }
+  std::vector<EventHeader> headers;
+};
+
 class Driver : public CQrd2RinexBase {
  public:
+  IRinexWrite& Writer() override { return recorder; }
+  RecordingWriter recorder;
+  using CQrd2RinexBase::SetEpochFlag;
+  using CQrd2RinexBase::WriteTrack;
+  const CQrdTrack* currentTrack() const { return currentTrack_; }
+  void epochWritten() { firstEpochWritten_ = 1; }
   HRESULT Convert(const CString&, IConvertedFiles*, const CString&) override { return S_OK; }
   void SetFixedComment(CRinexComment&) override {}
   void SetWaveLength() override {}
@@ -196,6 +241,47 @@ TEST(Qrd2RinexBase, PointFromTheTrack) {
   driver.SetPoint(header, &track);
   header.get_MarkerName(name);
   EXPECT_EQ(name, "MARK");
+}
+
+TEST(Qrd2RinexBase, StaticAndKinematicEventHeaders) {
+  Driver driver;
+  driver.put_Kinematic(1);
+  for (std::int32_t isStatic : {1, 1, 0, 1}) driver.SetEpochFlag(isStatic);
+  const CString kinematic = "*** FROM NOW ON KINEMATIC DATA! ***";
+  const CString still = "*** FROM NOW ON STATIC DATA! ***";
+  const std::vector<EventHeader> expected = {{0, 0, 0, kinematic, EpochMovingAntenna, 0, 0, -1},
+                                             {0, 0, 0, kinematic, EpochMovingAntenna, 0, 0, -1},
+                                             {0, 0, 0, still, EpochNewSite, 0, 0, -1}};
+  EXPECT_EQ(driver.recorder.headers, expected);
+}
+
+TEST(Qrd2RinexBase, TracksBeforeAndAfterTheFirstEpoch) {
+  Driver driver;
+  CQrdTrack first, second, antennaChange, intervalChange, unchanged;
+  driver.WriteTrack(nullptr);
+  driver.WriteTrack(&first);
+  driver.WriteTrack(&second);
+  EXPECT_EQ(driver.currentTrack(), &second) << "the later track before the first epoch wins";
+  EXPECT_TRUE(driver.recorder.headers.empty());
+
+  driver.epochWritten();
+  antennaChange.changeFlags = CQrdTrack::ChangeAntenna;
+  antennaChange.startWeek = 2138;
+  antennaChange.startMilliseconds = 7000;
+  antennaChange.antenna.heightKind = 0;
+  antennaChange.antenna.heightReading = 1.0;
+  antennaChange.antenna.verticalOffset = 0.0;
+  intervalChange.changeFlags = CQrdTrack::ChangeInterval;
+  intervalChange.interval = 15000;
+  intervalChange.startWeek = 2138;
+  intervalChange.startMilliseconds = 9000;
+  driver.WriteTrack(&antennaChange);
+  driver.WriteTrack(&unchanged);
+  driver.WriteTrack(&intervalChange);
+  EXPECT_EQ(driver.currentTrack(), &second);
+  const std::vector<EventHeader> expected = {{5, 6, 0, "", EpochHeaderFollows, 2138, 7000, -1},
+                                             {0, 0, 1, "", EpochHeaderFollows, 2138, 9000, 15.0}};
+  EXPECT_EQ(driver.recorder.headers, expected);
 }
 
 }  // namespace
