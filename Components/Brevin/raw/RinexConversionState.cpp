@@ -149,3 +149,13 @@ int CRinexConversionState::Write(const CString& path, std::string* error) const 
   if (!saved && error) *error = saved.error;
   return saved ? 1 : 0;
 }
+
+bool CRinexConversionState::ContinuedBy(const CRinexConversionState& current,
+                                        CSourceFileMap::const_iterator& firstNew) const {
+  int storedIsPrefix = 0;
+  firstNew = current.sources.FindFirstDifference(sources, storedIsPrefix);
+  return storedIsPrefix && firstNew != current.sources.end() && startWeek == current.startWeek &&
+         startMs == current.startMs && scanBits == current.scanBits && targetFileTypes == current.targetFileTypes &&
+         decimation == current.decimation && kinematic == current.kinematic &&
+         signalStrength == current.signalStrength && sourceCount < current.sources.size();
+}

@@ -50,4 +50,10 @@ struct CRinexConversionState {
   int Read(const CString& path, std::string* error = nullptr);
   // Replaces the file atomically; 0 with a message naming the file on failure.
   int Write(const CString& path, std::string* error = nullptr) const;
+
+  // Whether a conversion with the settings and sources of current continues this stored one:
+  // its sources begin with the stored ones and add at least one (firstNew := the first added),
+  // and start time, scan bits, target file types, decimation, kinematic and signal-strength
+  // switches are the same.
+  bool ContinuedBy(const CRinexConversionState& current, CSourceFileMap::const_iterator& firstNew) const;
 };

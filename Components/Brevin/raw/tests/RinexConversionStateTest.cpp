@@ -121,4 +121,56 @@ TEST(RinexConversionState, TheFuzzSeedIsAWholeState) {
   EXPECT_EQ(state.ephemerides.Exists(5, 2138, 7200), 1);
 }
 
+TEST(RinexConversionState, WhichRunsContinueAStoredState) {
+  const CRinexConversionState stored = filledState();
+  const auto withThird = [&] {
+    CRinexConversionState current = stored;
+    current.sources.Insert(CSourceFileMap::MakeKey(2138, 3000), "/data/site001c.m00");
+    return current;
+  };
+  struct Case {
+    const char* what;
+    void (*change)(CRinexConversionState&);
+    bool continues;
+  };
+  const Case cases[] = {
+      {"a new source after the stored ones", [](CRinexConversionState&) {}, true},
+      {"another start time", [](CRinexConversionState& c) { c.startMs += 1; }, false},
+      {"other observation types", [](CRinexConversionState& c) { c.scanBits = 0x20; }, false},
+      {"other target files", [](CRinexConversionState& c) { c.targetFileTypes = 1; }, false},
+      {"another decimation", [](CRinexConversionState& c) { c.decimation = 15000; }, false},
+      {"the kinematic switch set again", [](CRinexConversionState& c) { c.kinematic = 1; }, false},
+      {"other signal strength", [](CRinexConversionState& c) { c.signalStrength = 0; }, false},
+      {"a source before the stored ones",
+       [](CRinexConversionState& c) {
+         c.sources.clear();
+         c.sources.Insert(CSourceFileMap::MakeKey(2138, 500), "/data/early.m00");
+         c.sources.Insert(CSourceFileMap::MakeKey(2138, 1000), "/data/站点/site001a.m00");
+         c.sources.Insert(CSourceFileMap::MakeKey(2138, 2000), "/data/site001b.m00");
+       },
+       false},
+      {"a stored source under another path",
+       [](CRinexConversionState& c) {
+         c.sources.clear();
+         c.sources.Insert(CSourceFileMap::MakeKey(2138, 1000), "/data/站点/SITE001A.M00");
+         c.sources.Insert(CSourceFileMap::MakeKey(2138, 2000), "/data/site001b.m00");
+         c.sources.Insert(CSourceFileMap::MakeKey(2138, 3000), "/data/site001c.m00");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRinexConversionState current = withThird();
+    c.change(current);
+    CSourceFileMap::const_iterator firstNew;
+    EXPECT_EQ(stored.ContinuedBy(current, firstNew), c.continues);
+    if (c.continues) {
+      ASSERT_TRUE(firstNew != current.sources.end());
+      EXPECT_EQ(firstNew->second, "/data/site001c.m00");
+    }
+  }
+  CSourceFileMap::const_iterator firstNew;
+  EXPECT_FALSE(stored.ContinuedBy(stored, firstNew)) << "no new source";
+}
+
 }  // namespace
