@@ -207,3 +207,9 @@ void CQrd2RinexBase::WriteTrack(const CQrdTrack* track) {
   Writer().WriteIntermediateObservationHeader(&header, headerMask, &site, siteMask, &optional, optionalMask, nullptr,
                                               EpochHeaderFollows, track->startWeek, track->startMilliseconds);
 }
+
+void CQrd2RinexBase::WriteEphemeris(CQrdNavigationBase& ephemeris) {
+  if (!(targetFileTypes_ & TargetFileNavigation) || ephemeris.Health() != 0) return;
+  if (ephemerides_.Exists(ephemeris.Satellite(), ephemeris.Week(), ephemeris.Toe())) return;
+  Writer().WriteNavigation(&ephemeris);
+}

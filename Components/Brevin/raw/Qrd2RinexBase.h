@@ -9,6 +9,7 @@
 #include "Components/Brevin/raw/ConverterProgress.h"
 #include "Components/Brevin/raw/EphemerisFilter.h"
 #include "Components/Brevin/raw/QrdConverter.h"
+#include "Components/Brevin/raw/QrdNavigation.h"
 #include "Components/Brevin/raw/QrdReadBase.h"
 #include "Components/Brevin/raw/RinexConversionRules.h"
 #include "Components/Brevin/rinex/ExtSensor.h"
@@ -96,6 +97,9 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
   // A settings record started track: before the first epoch it becomes the current track (the
   // latest wins); after it, a track with changes becomes an epoch-flag-4 header at its start.
   void WriteTrack(const CQrdTrack* track);
+  // Hands an ephemeris to the navigation file when that is selected, the satellite is healthy
+  // and the filter has not seen the ephemeris (in this run or, through the state, an earlier one).
+  void WriteEphemeris(CQrdNavigationBase& ephemeris);
   // The writer the records go to.
   virtual IRinexWrite& Writer() { return writer_; }
 

@@ -38,12 +38,18 @@ class RecordingWriter : public IRinexWrite {
   HRESULT WriteObservationHeader(IRinexHeader*, IGPSSite*, IObservationOptionalData*) override { return S_OK; }
   HRESULT WriteObservation(IObservation*, IGPSSite*) override { return S_OK; }
   HRESULT WriteNavigationHeader(IRinexHeader*, INavigationOptionalData*) override { return S_OK; }
-  HRESULT WriteNavigation(INavigation*) override { return S_OK; }
+  HRESULT WriteNavigation(INavigation* ephemeris) override {
+    std::int32_t prn = 0;
+    ephemeris->get_Prn(&prn);
+    ephemerisPrns.push_back(prn);
+    return S_OK;
+  }
   HRESULT WriteMeteoHeader(IRinexHeader*, IExtSensor*) override { return S_OK; }
   HRESULT WriteMeteo(IExtSensorMeas*, IExtSensor*) override { return S_OK; }
   HRESULT WriteAuxHeader(IRinexHeader*, IExtSensor*) override { return S_OK; }
   HRESULT WriteAux(IExtSensorMeas*, IExtSensor*) override { return S_OK; }
   std::vector<EventHeader> headers;
+  std::vector<std::int32_t> ephemerisPrns;
 };
 
 class Driver : public CQrd2RinexBase {
@@ -52,6 +58,7 @@ class Driver : public CQrd2RinexBase {
   RecordingWriter recorder;
   using CQrd2RinexBase::SetEpochFlag;
   using CQrd2RinexBase::WriteTrack;
+  using CQrd2RinexBase::WriteEphemeris;
   const CQrdTrack* currentTrack() const { return currentTrack_; }
   void epochWritten() { firstEpochWritten_ = 1; }
   HRESULT Convert(const CString&, IConvertedFiles*, const CString&) override { return S_OK; }
@@ -282,6 +289,34 @@ TEST(Qrd2RinexBase, TracksBeforeAndAfterTheFirstEpoch) {
   const std::vector<EventHeader> expected = {{5, 6, 0, "", EpochHeaderFollows, 2138, 7000, -1},
                                              {0, 0, 1, "", EpochHeaderFollows, 2138, 9000, 15.0}};
   EXPECT_EQ(driver.recorder.headers, expected);
+}
+
+QrdImage ephemeris(std::uint8_t prn, std::uint16_t health, std::uint16_t week, std::uint32_t toe) {
+  QrdImage record(133);
+  record.putU8(6, prn);
+  record.putU16(7, health);
+  record.putU16(9, week);
+  record.putU32(113, toe);
+  return record;
+}
+
+TEST(Qrd2RinexBase, EachHealthyGpsEphemerisReachesTheNavigationFileOnce) {
+  const QrdImage records[] = {ephemeris(5, 0, 2138, 7200), ephemeris(5, 0, 2138, 7200), ephemeris(6, 1, 2138, 7200),
+                              ephemeris(5, 0, 2139, 7200), ephemeris(0, 0, 2138, 7200), ephemeris(33, 0, 2138, 7200),
+                              ephemeris(32, 0, 2138, 0)};
+  Driver driver;
+  driver.put_TargetFileTypes(TargetFileNavigation);
+  for (const QrdImage& record : records) {
+    CQrd4Navigation nav(record);
+    driver.WriteEphemeris(nav);
+  }
+  EXPECT_EQ(driver.recorder.ephemerisPrns, (std::vector<std::int32_t>{5, 5, 32}));
+
+  Driver noNavigation;
+  noNavigation.put_TargetFileTypes(TargetFileObservation | TargetFileMeteo | TargetFileAux);
+  CQrd4Navigation nav(records[0]);
+  noNavigation.WriteEphemeris(nav);
+  EXPECT_TRUE(noNavigation.recorder.ephemerisPrns.empty());
 }
 
 }  // namespace
