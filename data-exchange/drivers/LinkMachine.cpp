@@ -207,6 +207,8 @@ std::vector<LinkStep> LineMachine::feed(ReadOutcome outcome, char byte) {
       }
       return {readStep()};
     case ReadOutcome::Silence:
+      // An untimed read waits for a line to begin, not for the rest of one that broke off.
+      if (setup_.untimed && !line_.bytes().empty()) return lineEnded(false);
       if (auto more = silence_.next()) return *more;
       return lineEnded(false);
     case ReadOutcome::Failed:

@@ -87,6 +87,8 @@ class COstraA : public COstra {
 
  protected:
   LinkContext OwnLink();
+  // How the last flow ended, readable before OnTransferDone reaches this class.
+  FlowEnd pendingFlowEnd() const { return static_cast<FlowEnd>(flowEnd_.load()); }
   // The level twin keeps its data lines out of the log.
   virtual bool LogsDataLines() const { return true; }
 

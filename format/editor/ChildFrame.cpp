@@ -50,6 +50,7 @@ void CChildFrame::CreateClient(CDraloViewTree* tree) {
   m_pEdit->SetDocument(document);
   m_pSample->SetDocument(document);
   m_pEdit->Bind(document ? document->GetFormat() : nullptr, m_pSample, tree);
+  tree->SetEditor(m_pEdit);
   if (document) document->SetPanes(tree, m_pEdit, m_pSample);
 
   m_wndSplitter->addWidget(tree);

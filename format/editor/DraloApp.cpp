@@ -35,6 +35,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/Printing.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ void ChangeFolder(const std::string& folder) {
 CDraloApp::CDraloApp() : Application("Dralo") {
   OnCommand(platform::ui::ID_FILE_NEW, [this] { OnFileNew(); });
   OnCommand(platform::ui::ID_APP_ABOUT, [this] { OnAppAbout(); });
+  OnCommand(platform::ui::ID_FILE_PRINT_SETUP, [this] { platform::ui::printSetup(GetMainWnd()); });
+  for (int help : {dralo::ID_HELP, dralo::ID_CONTEXT_HELP, dralo::ID_HELP_INDEX}) OnCommand(help, [this] { OnHelp(); });
 }
 
 CDraloApp::~CDraloApp() = default;
@@ -190,6 +193,15 @@ void CDraloApp::OnFileNew() {
 void CDraloApp::OnAppAbout() {
   CAboutDialog about(nullptr, GetMainWnd());
   about.DoModal();
+}
+
+std::string CDraloApp::HelpFilePath() const {
+  return (std::filesystem::path(platform::fs::toNative(GetProgramFolder())) / "Dralo.hlp").string();
+}
+
+void CDraloApp::OnHelp() {
+  platform::prompt::show("Cannot find the help file " + HelpFilePath() + ".", "", platform::prompt::Buttons::Ok,
+                         platform::prompt::Icon::Warning);
 }
 
 std::string CDraloApp::GetProgramFolder() const { return m_pProfile ? m_pProfile->GetProgramFolder() : std::string(); }

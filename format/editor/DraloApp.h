@@ -44,6 +44,11 @@ class CDraloApp : public platform::ui::Application {
 
   void OnFileNew();
   void OnAppAbout();
+  // The framework's help on the help file named after the program; the suite ships none,
+  // so the user is told which file is missing.
+  void OnHelp();
+  // The help file the framework looks for: "Dralo.hlp" in the program's folder.
+  std::string HelpFilePath() const;
   std::string GetProgramFolder() const;
   CDraloViewFormatPreview* OpenFormatPreview(const QString& title);
   CMainFrame* MainFrame() const;

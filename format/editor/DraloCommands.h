@@ -17,6 +17,10 @@ enum : int {
   ID_RECENT_FILES = 57616,
   ID_NEXT_PANE = 57680,
   ID_PREV_PANE = 57681,
+  // The framework's help: F1, Shift+F1 and the help index, which no menu offers.
+  ID_HELP_INDEX = 57666,
+  ID_CONTEXT_HELP = 57669,
+  ID_HELP = 57670,
 };
 
 // Menus, toolbars and document templates.

@@ -54,7 +54,12 @@ void CDraloDoc::SetPanes(CDraloViewTree* tree, CDraloViewEdit* edit, CDraloViewP
   m_pSample = sample;
 }
 
-bool CDraloDoc::CommitAndCheck() { return !m_pTree || m_pTree->CommitAndCheck(); }
+bool CDraloDoc::CommitAndCheck() {
+  // Every window of the document stores its editor's string before the file is written.
+  for (platform::ui::View* view : Views())
+    if (auto* tree = qobject_cast<CDraloViewTree*>(view); tree && !tree->CommitAndCheck()) return false;
+  return true;
+}
 
 bool CDraloDoc::OnNewDocument() {
   m_pTemplate = CDraloApp::Get().m_pCurrentTemplate;

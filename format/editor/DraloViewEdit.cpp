@@ -8,6 +8,7 @@
 
 #include "format/editor/DraloApp.h"
 #include "format/editor/DraloCommands.h"
+#include "format/editor/DraloPropertySheet.h"
 #include "format/editor/DraloViewPre.h"
 #include "format/editor/DraloViewTree.h"
 #include "format/editor/FormatStringText.h"
@@ -23,6 +24,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/MessageBoxType.h"
 #include "platform/ui/Document.h"
 
 namespace {
@@ -34,6 +36,7 @@ constexpr unsigned short kMsgListFull = 1103;
 constexpr unsigned short kMsgTooManyVariables = 1107;
 constexpr unsigned short kMsgFaultyString = 1117;
 constexpr unsigned short kMsgInvalidVariable = 1212;
+constexpr unsigned kVariableOptionsCaption = 527;
 constexpr int kFileHeaderId = 14000000;
 constexpr int kFileFooterId = 15000000;
 
@@ -55,6 +58,11 @@ CDraloViewEdit::CDraloViewEdit(QWidget* parent)
       if (m_pTree) m_pTree->RunUpdate(cmd);
     });
   }
+  // The settings sheets are always there: their update state is not asked of the tree.
+  for (int command : {dralo::ID_VARIABLE_DEFAULTS, dralo::ID_FORMAT_SETTINGS})
+    OnCommand(command, [this, command] {
+      if (m_pTree) m_pTree->RunCommand(command);
+    });
   OnCommand(platform::ui::ID_EDIT_PASTE, [this] { OnEditPaste(); });
   OnCommand(platform::ui::ID_EDIT_UNDO, [this] { OnEditUndo(); });
 }
@@ -531,9 +539,31 @@ void CDraloViewEdit::InsertVariable(int code) {
   m_pControl->setFocus();
 }
 
+const format::CDraloEditVar* CDraloViewEdit::Variable(int index) const {
+  return index >= 0 && index < static_cast<int>(m_variables.size()) ? m_variables[static_cast<std::size_t>(index)].get()
+                                                                     : nullptr;
+}
+
 void CDraloViewEdit::EditVariable() {
-  // The options sheet of an output variable is not part of this editor yet; the sample
-  // follows as it does after the sheet.
+  // Enter leaves the caret where it was: the token is selected as a double-click selects
+  // it, so that the count below ends with its end byte.
+  IsInToken(true, false);
+  int start = 0, end = 0;
+  Selection(start, end);
+  const int number = CountTokens(m_text.left(end + 1));
+  if (m_nKind == kOutputKind && number >= 1 && number <= static_cast<int>(m_variables.size())) {
+    format::CDraloEditVar* variable = m_variables[static_cast<std::size_t>(number - 1)].get();
+    CDraloPropertySheet sheet(kVariableOptionsCaption, this);
+    m_pageExportVariable.Attach(variable);
+    m_pageVariableFlags.SetVariable(variable);
+    m_pageVariableFlags.SetShowApply(0);
+    sheet.AddPage(&m_pageExportVariable);
+    sheet.AddPage(&m_pageVariableFlags);
+    if (sheet.DoModal() == platform::ui::IDOK) {
+      m_bModified = true;
+      MarkDocumentModified();
+    }
+  }
   UpdatePreview();
 }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "format/editor/DraloEditControl.h"
+#include "format/editor/DraloExpVarPage.h"
+#include "format/editor/DraloVariableFlagsPage.h"
 #include "format/editor/DraloTextView.h"
 
 class CDraloViewPre;
@@ -58,6 +60,8 @@ class CDraloViewEdit : public CDraloTextView, private CDraloEditControl::Owner {
   // The codes of the models, in list order.
   std::string VariableCodes() const;
   std::vector<std::string> VariableNames() const;
+  // The edit model of the index-th token (from 0); null when there is none.
+  const format::CDraloEditVar* Variable(int index) const;
   CDraloEditControl& Control() const { return *m_pControl; }
 
  private:
@@ -71,6 +75,7 @@ class CDraloViewEdit : public CDraloTextView, private CDraloEditControl::Owner {
   void OnBackspace();
   void OnDelete();
   void OnEnter();
+  // The options sheet of the variable whose token holds the selection (output strings).
   void EditVariable();
 
   // The selection of the control, start <= end.
@@ -113,4 +118,7 @@ class CDraloViewEdit : public CDraloTextView, private CDraloEditControl::Owner {
   };
   std::vector<UndoStep> m_undo;
   std::vector<std::unique_ptr<format::CDraloEditVar>> m_variables;
+  // Reused for every variable.
+  CDraloExpVarPage m_pageExportVariable;
+  CDraloVariableFlagsPage m_pageVariableFlags;
 };

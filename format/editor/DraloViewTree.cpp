@@ -11,6 +11,7 @@
 #include "format/editor/DraloApp.h"
 #include "format/editor/DraloCommands.h"
 #include "format/editor/DraloDoc.h"
+#include "format/editor/DraloPropertySheet.h"
 #include "format/editor/DraloTexts.h"
 #include "format/editor/DraloViewEdit.h"
 #include "format/editor/DraloViewFormatPreview.h"
@@ -47,6 +48,8 @@ constexpr unsigned short kMsgOtherInstrument = 1149;
 constexpr unsigned short kMsgReplaceEditedString = 1150;
 constexpr unsigned kEditionText = 20;
 constexpr unsigned kCurrentFormat = 1257;
+constexpr unsigned kFormatSettingsCaption = 523;
+constexpr unsigned kVariableDefaultsCaption = 524;
 constexpr int kSlotLevel = 2;
 
 QString Numbered(unsigned textId, int number) { return uiText(textId) + QLatin1Char(' ') + QString::number(number); }
@@ -75,13 +78,18 @@ CDraloViewTree::CDraloViewTree(QWidget* parent) : View(parent), m_pTree(new QTre
   OnUpdateCommand(dralo::ID_POOL_SAVE, [this](ui::CmdUI& cmd) { cmd.Enable(CanUsePool()); });
   OnCommand(dralo::ID_FORMAT_PROPERTIES, [this] { OnProperties(); });
   OnUpdateCommand(dralo::ID_FORMAT_PROPERTIES, [this](ui::CmdUI& cmd) { cmd.Enable(m_pFormat != nullptr); });
+  OnCommand(dralo::ID_FORMAT_SETTINGS, [this] { OnFormatSettings(); });
+  OnCommand(dralo::ID_VARIABLE_DEFAULTS, [this] { OnVariableDefaults(); });
 }
 
 CDraloViewTree::~CDraloViewTree() { m_pTree->removeEventFilter(this); }
 
 CDraloDoc* CDraloViewTree::Doc() const { return static_cast<CDraloDoc*>(GetDocument()); }
 
-CDraloViewEdit* CDraloViewTree::Editor() const { return Doc() ? Doc()->GetEditView() : nullptr; }
+CDraloViewEdit* CDraloViewTree::Editor() const {
+  if (m_pEditor) return m_pEditor;
+  return Doc() ? Doc()->GetEditView() : nullptr;
+}
 
 void CDraloViewTree::OnInitialUpdate() {
   View::OnInitialUpdate();
@@ -446,4 +454,24 @@ void CDraloViewTree::OnProperties() {
   dialog.SetContext(m_pFormat->GetFormat(), name.empty() ? CUtility::LoadResString(kCurrentFormat) : name);
   // The texts it stores belong to the file: the document must be saved again.
   if (dialog.DoModal() == ui::IDOK && dialog.Changed()) Doc()->SetModifiedFlag(true);
+}
+
+void CDraloViewTree::OnFormatSettings() {
+  if (!SyncEditor()) return;
+  CDraloPropertySheet sheet(kFormatSettingsCaption, this);
+  sheet.AddPage(&m_pageScales);
+  sheet.AddPage(&m_pageUnits);
+  sheet.AddPage(&m_pageDefaults);
+  sheet.RemoveApplyButton(true);
+  if (sheet.DoModal() != ui::IDOK) return;
+  Doc()->SetModifiedFlag(true);
+  if (CDraloViewEdit* editor = Editor()) editor->UpdatePreview();
+}
+
+void CDraloViewTree::OnVariableDefaults() {
+  if (!SyncEditor()) return;
+  CDraloPropertySheet sheet(kVariableDefaultsCaption, this);
+  sheet.AddPage(&m_pageExportDefaults);
+  sheet.AddPage(&m_pageFlags);
+  sheet.DoModal();
 }

@@ -6,9 +6,15 @@
 // document's format. It also runs the check before every save and builds the export
 // preview.
 
+#include <QPointer>
 #include <memory>
 #include <string>
 
+#include "format/editor/DraloExportDefaultsPage.h"
+#include "format/editor/DraloVariableFlagsPage.h"
+#include "format/editor/FormatDefaultsPage.h"
+#include "format/editor/FormatScalesPage.h"
+#include "format/editor/FormatUnitsPage.h"
 #include "platform/ui/View.h"
 
 class CDraloDoc;
@@ -54,8 +60,15 @@ class CDraloViewTree : public platform::ui::View {
   void OnPoolLoad();
   void OnPoolSave();
   void OnProperties();
+  // The format's scales, units and default texts (sheet "设置").
+  void OnFormatSettings();
+  // The profile's output defaults and flags (sheet "变量的默认设置").
+  void OnVariableDefaults();
 
   CUTreeCtrl* TreeCtrl() const { return m_pTreeCtrl.get(); }
+  // The editor pane of this tree's own window (a document may show in several windows).
+  void SetEditor(CDraloViewEdit* editor) { m_pEditor = editor; }
+  CDraloViewEdit* Editor() const;
   // The variable list window; null while none is open.
   CInsertVariableDlg* VariableList() const { return m_pVariableList.get(); }
   QTreeWidget* TreeWidget() const { return m_pTree; }
@@ -73,7 +86,6 @@ class CDraloViewTree : public platform::ui::View {
   void MarkStrings();
   void OnSelChanged();
   CDraloDoc* Doc() const;
-  CDraloViewEdit* Editor() const;
   // The section a slot belongs to: its parent's id at level 1, else its top node's.
   int SectionOfSelection() const;
   bool HasText(int blockId, std::string* applications = nullptr) const;
@@ -84,6 +96,14 @@ class CDraloViewTree : public platform::ui::View {
   void ShowVariableList(int section, int blockId);
 
   format::CDocFormat* m_pFormat = nullptr;
+  QPointer<CDraloViewEdit> m_pEditor;
   int m_nSelectedId = -1;
   std::unique_ptr<CInsertVariableDlg> m_pVariableList;
+
+  // The pages live as long as the view, so each sheet opens with what they last showed.
+  CFormatUnitsPage m_pageUnits;
+  CFormatScalesPage m_pageScales;
+  CFormatDefaultsPage m_pageDefaults;
+  CDraloExportDefaultsPage m_pageExportDefaults;
+  CDraloVariableFlagsPage m_pageFlags;
 };

@@ -48,8 +48,7 @@ bool CInsertVariableDlg::OnInitDialog() {
   // The window cannot be closed by the user: its owner destroys it.
   setWindowFlag(Qt::WindowCloseButtonHint, false);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  auto* document = m_pTree ? static_cast<CDraloDoc*>(m_pTree->GetDocument()) : nullptr;
-  m_pTarget = document ? document->GetEditView() : nullptr;
+  m_pTarget = m_pTree ? m_pTree->Editor() : nullptr;
   return true;
 }
 

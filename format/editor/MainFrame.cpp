@@ -12,6 +12,8 @@
 #include "format/editor/ChildFrame.h"
 #include "format/editor/ChildFrmFormatPreview.h"
 #include "format/editor/DraloCommands.h"
+#include "format/editor/DraloDoc.h"
+#include "format/editor/DraloViewTree.h"
 #include "format/editor/DraloTexts.h"
 #include "platform/ui/MenuResource.h"
 
@@ -35,6 +37,10 @@ QKeySequence AcceleratorOf(int id) {
       return QKeySequence(Qt::Key_F6);
     case dralo::ID_PREV_PANE:
       return QKeySequence(Qt::SHIFT | Qt::Key_F6);
+    case dralo::ID_HELP:
+      return QKeySequence(Qt::Key_F1);
+    case dralo::ID_CONTEXT_HELP:
+      return QKeySequence(Qt::SHIFT | Qt::Key_F1);
     default:
       return QKeySequence();
   }
@@ -49,10 +55,13 @@ CMainFrame::CMainFrame() : MainFrame(dralo::IDR_MAINFRAME, true) {
   OnUpdateCommand(ui::ID_VIEW_TOOLBAR, [this](ui::CmdUI& cmd) { cmd.SetCheck(m_pToolBar->isVisible()); });
   OnUpdateCommand(dralo::ID_INDICATOR_TEMPLATE,
                   [](ui::CmdUI& cmd) { cmd.SetText(dralo::uiText(dralo::ID_INDICATOR_TEMPLATE)); });
-  for (int id : {static_cast<int>(dralo::ID_NEXT_PANE), static_cast<int>(dralo::ID_PREV_PANE)}) {
+  for (int id : {static_cast<int>(dralo::ID_NEXT_PANE), static_cast<int>(dralo::ID_PREV_PANE),
+                 static_cast<int>(dralo::ID_HELP), static_cast<int>(dralo::ID_CONTEXT_HELP)}) {
     QAction* action = AddCommand(nullptr, id, QString(), AcceleratorOf(id));
     addAction(action);
   }
+  OnCommand(ui::ID_WINDOW_NEW, [this] { OnWindowNew(); });
+  OnUpdateCommand(ui::ID_WINDOW_NEW, [this](ui::CmdUI& cmd) { cmd.Enable(ActiveEditDocument() != nullptr); });
   BuildToolBar();
   BuildStatusBar();
   ShowMenu(dralo::IDR_MAINFRAME);
@@ -174,4 +183,24 @@ void CMainFrame::UpdatePanes() {
     const bool on = QueryCommand(keyIndicators[pane - kCapsPane]).enabled;
     SetPaneText(pane, on ? KeyPaneText(pane) : QString());
   }
+}
+
+CDraloDoc* CMainFrame::ActiveEditDocument() const {
+  auto* child = qobject_cast<CChildFrame*>(MdiArea()->activeSubWindow());
+  ui::View* view = child ? child->GetActiveView() : nullptr;
+  return view ? qobject_cast<CDraloDoc*>(view->GetDocument()) : nullptr;
+}
+
+bool CMainFrame::OnWindowNew() {
+  CDraloDoc* document = ActiveEditDocument();
+  if (!document) return false;
+  // What the document template does for an opened file, on the document already open.
+  auto* child = new CChildFrame();
+  auto* tree = new CDraloViewTree();
+  document->AddView(tree);
+  child->SetView(tree, document->GetDocTemplate());
+  MdiArea()->addSubWindow(child);
+  tree->OnInitialUpdate();
+  child->show();
+  return true;
 }

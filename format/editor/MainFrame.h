@@ -9,6 +9,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/MenuResource.h"
 
+class CDraloDoc;
 class QLabel;
 class QToolBar;
 
@@ -32,8 +33,11 @@ class CMainFrame : public platform::ui::MainFrame {
   QToolBar* MainToolBar() const { return m_pToolBar; }
   // The menu resource the menu bar shows now.
   unsigned CurrentMenu() const { return m_nMenu; }
+  // Window New: one more edit window on the active window's format; false without one.
+  bool OnWindowNew();
 
  private:
+  CDraloDoc* ActiveEditDocument() const;
   void ShowMenu(unsigned menuId);
   void FillMenu(QMenu* menu, const std::vector<platform::ui::MenuItem>& items);
   void BuildToolBar();

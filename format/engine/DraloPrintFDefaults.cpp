@@ -15,13 +15,17 @@ bool CDraloPrintFDefaultBase::Load() {
   return ReadBaseEntries();
 }
 
-bool CDraloPrintFDefaultBase::Save() {
+bool CDraloPrintFDefaultBase::Save() { return SaveWith(nullptr); }
+
+bool CDraloPrintFDefaultBase::SaveWith(const std::function<void()>& ownEntries) {
   CFTBase::Save();
-  if (!CheckWritableValues()) {
-    ReportError();
-    return false;
-  }
-  return WriteBaseEntries();
+  if (CheckWritableValues())
+    WriteEntriesAtOnce([&] {
+      WriteBaseEntries();
+      if (ownEntries) ownEntries();
+    });
+  ReportSaveError();
+  return IsValid();
 }
 
 bool CDraloPrintFDefaultBase::CheckWritableValues() {
@@ -56,7 +60,7 @@ void CDraloPrintFDefaultBase::WriteInteger(const char* key, int value) {
 CDraloPrintFDefStrings::CDraloPrintFDefStrings(CIniFile& ini) : CDraloPrintFDefaultBase(ini, kPrintFStringSection) {}
 
 bool CDraloPrintFDefStrings::Load() { return CDraloPrintFDefaultBase::Load() && ReadEntries(); }
-bool CDraloPrintFDefStrings::Save() { return CDraloPrintFDefaultBase::Save() && WriteEntries(); }
+bool CDraloPrintFDefStrings::Save() { return SaveWith([this] { WriteEntries(); }); }
 
 bool CDraloPrintFDefStrings::ReadEntries() {
   CFTBase::ReadEntries();
@@ -84,7 +88,7 @@ bool CDraloPrintFDefStrings::CheckWritableValues() {
 CDraloPrintFDefInteger::CDraloPrintFDefInteger(CIniFile& ini) : CDraloPrintFDefaultBase(ini, kPrintFIntegerSection) {}
 
 bool CDraloPrintFDefInteger::Load() { return CDraloPrintFDefaultBase::Load() && ReadEntries(); }
-bool CDraloPrintFDefInteger::Save() { return CDraloPrintFDefaultBase::Save() && WriteEntries(); }
+bool CDraloPrintFDefInteger::Save() { return SaveWith([this] { WriteEntries(); }); }
 
 bool CDraloPrintFDefInteger::ReadEntries() {
   CFTBase::ReadEntries();
@@ -116,7 +120,7 @@ bool CDraloPrintFDefInteger::CheckWritableValues() {
 CDraloPrintFDefFloat::CDraloPrintFDefFloat(CIniFile& ini) : CDraloPrintFDefaultBase(ini, kPrintFFloatSection) {}
 
 bool CDraloPrintFDefFloat::Load() { return CDraloPrintFDefaultBase::Load() && ReadEntries(); }
-bool CDraloPrintFDefFloat::Save() { return CDraloPrintFDefaultBase::Save() && WriteEntries(); }
+bool CDraloPrintFDefFloat::Save() { return SaveWith([this] { WriteEntries(); }); }
 
 bool CDraloPrintFDefFloat::ReadEntries() {
   CFTBase::ReadEntries();

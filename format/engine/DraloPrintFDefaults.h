@@ -3,6 +3,7 @@
 // where a new output variable's conversion specification starts from. The base reads
 // "Align" and "Length"; each derived class adds the keys of its data type.
 
+#include <functional>
 #include <string>
 
 #include "format/engine/FTBase.h"
@@ -15,8 +16,9 @@ class CDraloPrintFDefaultBase : public CFTBase {
 
   // Reads "Align" and "Length"; classes with keys of their own then read those.
   bool Load() override;
-  // Writes "Align" and "Length"; classes with keys of their own then write those. Nothing
-  // is written when a value lies outside the range the next start reads it with.
+  // Writes "Align" and "Length"; classes with keys of their own then write those, all in
+  // one step. Nothing is written when a value lies outside the range the next start reads
+  // it with, or when the file cannot be written.
   bool Save() override;
   bool ReadEntries() override;
   bool WriteEntries() override;
@@ -29,6 +31,8 @@ class CDraloPrintFDefaultBase : public CFTBase {
  protected:
   bool ReadBaseEntries();
   bool WriteBaseEntries();
+  // Save with the keys ownEntries writes after the base's.
+  bool SaveWith(const std::function<void()>& ownEntries);
   void WriteInteger(const char* key, int value);
   // Leaves a note for every value that would not read back; false when there is one.
   virtual bool CheckWritableValues();

@@ -53,16 +53,17 @@ bool CDraloProfDefault::Save() {
                         CheckWritableScale(kScalingLinear, m_csLinearScale) &
                         CheckWritableScale(kScalingTemperature, m_csTemperatureScale) &
                         CheckWritableScale(kScalingPressure, m_csPressureScale);
-  if (writable) {
-    WriteEntry(kScalingsSection, kScalingAngular, m_csAngularScale);
-    WriteEntry(kScalingsSection, kScalingLinear, m_csLinearScale);
-    WriteEntry(kScalingsSection, kScalingTemperature, m_csTemperatureScale);
-    WriteEntry(kScalingsSection, kScalingPressure, m_csPressureScale);
-    WriteEntry(kDefaultValuesSection, kDefaultFloatValue, m_csFloatDefault);
-    WriteEntry(kDefaultValuesSection, kDefaultIntegerValue, m_csIntegerDefault);
-    WriteEntry(kDefaultValuesSection, kDefaultStringValue, m_csStringDefault);
-  }
-  ReportError();
+  if (writable)
+    WriteEntriesAtOnce([this] {
+      WriteEntry(kScalingsSection, kScalingAngular, m_csAngularScale);
+      WriteEntry(kScalingsSection, kScalingLinear, m_csLinearScale);
+      WriteEntry(kScalingsSection, kScalingTemperature, m_csTemperatureScale);
+      WriteEntry(kScalingsSection, kScalingPressure, m_csPressureScale);
+      WriteEntry(kDefaultValuesSection, kDefaultFloatValue, m_csFloatDefault);
+      WriteEntry(kDefaultValuesSection, kDefaultIntegerValue, m_csIntegerDefault);
+      WriteEntry(kDefaultValuesSection, kDefaultStringValue, m_csStringDefault);
+    });
+  ReportSaveError();
   return IsValid();
 }
 

@@ -20,8 +20,8 @@ class CDraloProfDefault : public CFTBase {
   // input; the first that fails ends the loading.
   bool Load() override;
   bool ReadEntries() override;
-  // Writes "Scalings" and "DefaultValues". Refuses, writing nothing, when a scale factor
-  // would not read back as a number.
+  // Writes "Scalings" and "DefaultValues" in one step. Refuses, writing nothing, when a
+  // scale factor would not read back as a number or the file cannot be written.
   bool Save() override;
 
   std::string m_csAngularScale;

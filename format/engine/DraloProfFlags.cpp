@@ -56,14 +56,15 @@ bool CDraloProfFlags::Save() {
       AppendNote(CErrorMessage::MissingKeyText(m_csSection, kFlagNameStem + suffix) + m_entries[i].name);
     CheckWritableRange(m_csSection, kFlagValueStem + suffix, m_entries[i].value, 0, 1);
   }
-  if (IsValid()) {
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-      const std::string suffix = CUtility::IntToString(static_cast<long>(i + 1), 0);
-      WriteEntry(m_csSection, kFlagNameStem + suffix, m_entries[i].name);
-      WriteEntry(m_csSection, kFlagValueStem + suffix, CUtility::IntToString(m_entries[i].value, 1));
-    }
-  }
-  ReportError();
+  if (IsValid())
+    WriteEntriesAtOnce([this] {
+      for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const std::string suffix = CUtility::IntToString(static_cast<long>(i + 1), 0);
+        WriteEntry(m_csSection, kFlagNameStem + suffix, m_entries[i].name);
+        WriteEntry(m_csSection, kFlagValueStem + suffix, CUtility::IntToString(m_entries[i].value, 1));
+      }
+    });
+  ReportSaveError();
   return IsValid();
 }
 

@@ -30,8 +30,9 @@ class CDraloProfFlags : public CFTBase {
   // Flag1/Value1/Valid1, ... up to the first n whose "Value"n is missing or not 0 or 1.
   // A name that repeats fails the list with a message naming it.
   bool ReadEntries() override;
-  // Writes "Flag"n and "Value"n of every entry. Refuses, writing nothing, a list that the
-  // next start could not read back whole (a repeated name, a state other than 0 or 1).
+  // Writes "Flag"n and "Value"n of every entry in one step. Refuses, writing nothing, a list
+  // that the next start could not read back whole (a repeated name, a state other than 0
+  // or 1), and writes nothing when the file cannot be written.
   bool Save() override;
 
   int GetCount() const { return static_cast<int>(m_entries.size()); }

@@ -50,13 +50,6 @@ bool CDraloProfUnitType::ReadEntries() {
   return IsValid();
 }
 
-bool CDraloProfUnitType::SaveSelected() {
-  CFTBase::WriteEntries();
-  if (CheckWritableRange(m_csSection, kUnitSelected, m_nSelected, 1, static_cast<int>(m_units.size())))
-    WriteEntry(m_csSection, kUnitSelected, CUtility::IntToString(m_nSelected, 0));
-  ReportError();
-  return IsValid();
-}
 
 std::string CDraloProfUnitType::GetSelectedValue() const {
   if (m_nSelected < 1 || m_nSelected > static_cast<int>(m_units.size())) return std::string();

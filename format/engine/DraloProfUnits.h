@@ -46,7 +46,6 @@ class CDraloProfUnitType : public CFTBase {
   // Reads the units up to the first gap or broken entry, then "Selected".
   bool Load() override;
   bool ReadEntries() override;
-  bool SaveSelected();
 
   // The selected number must lie between 1 and the number of units.
   std::string GetSelectedValue() const;

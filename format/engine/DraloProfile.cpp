@@ -2,6 +2,7 @@
 
 #include "format/engine/DraloFolders.h"
 #include "format/engine/FormatFileKeys.h"
+#include "format/engine/Utility.h"
 #include "platform/process/Launch.h"
 #include "format/engine/ReadOnlyAttribute.h"
 #include "platform/fs/Path.h"
@@ -118,9 +119,19 @@ std::string CDraloProfile::GetUnitValue(const std::string& typeName, int index) 
 }
 
 bool CDraloProfile::SaveUnits() {
-  bool allSaved = true;
-  for (const auto& type : m_unitTypes) allSaved = type->SaveSelected() && allSaved;
-  return allSaved;
+  CFTBase::WriteEntries();
+  bool writable = true;
+  for (const auto& type : m_unitTypes)
+    writable = CheckWritableRange(type->GetSection(), keys::kUnitSelected, type->GetSelected(), 1,
+                                  static_cast<int>(type->GetUnits().size())) &&
+               writable;
+  if (writable)
+    WriteEntriesAtOnce([this] {
+      for (const auto& type : m_unitTypes)
+        WriteEntry(type->GetSection(), keys::kUnitSelected, CUtility::IntToString(type->GetSelected(), 0));
+    });
+  ReportSaveError();
+  return IsValid();
 }
 
 }  // namespace format

@@ -47,7 +47,8 @@ class CDraloProfile : public CFTBase {
   void SelectUnit(const std::string& typeName, const std::string& unitValue);
   int GetUnitIndex(const std::string& typeName, const std::string& unitValue) const;
   std::string GetUnitValue(const std::string& typeName, int index) const;
-  // Saves "Selected" of every unit type, also after one failed.
+  // Saves "Selected" of every unit type in one step; a selection out of range, or a file
+  // that cannot be written, writes none of them.
   bool SaveUnits();
 
   CDraloProfDefault* GetDefaultSettings() const { return m_pDefaults.get(); }

@@ -6,6 +6,7 @@
 #include "format/engine/IniFile.h"
 #include "format/engine/Utility.h"
 #include "platform/profile/PrivateProfile.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Numbers.h"
 
 namespace format {
@@ -95,6 +96,10 @@ std::string CFTBase::GetDoubleEntry(CIniFile& ini, int fileKind, const std::stri
 
 void CFTBase::WriteEntry(const std::string& section, const std::string& key, const std::string& value) {
   m_nFileKind = kProfileFileKind;
+  if (m_bCollectingWrites) {
+    m_pendingWrites.push_back({section, key, value});
+    return;
+  }
   // Without a known profile path nothing is written anywhere else instead.
   if (m_csProfilePath.empty() || !platform::profile::writeString(m_csProfilePath, section, key, value))
     AppendNote(CErrorMessage::WriteErrorText(section, key));
@@ -102,6 +107,29 @@ void CFTBase::WriteEntry(const std::string& section, const std::string& key, con
 
 void CFTBase::ReportError() {
   if (!m_csError.empty()) ShowError(kMsgStartFailed, "");
+}
+
+void CFTBase::ReportSaveError() {
+  if (!m_csError.empty()) ShowError(kMsgProfileWriteError, "\n" + m_csError);
+}
+
+void CFTBase::WriteEntriesAtOnce(const std::function<void()>& writes) {
+  m_pendingWrites.clear();
+  m_bCollectingWrites = true;
+  writes();
+  m_bCollectingWrites = false;
+  std::vector<platform::profile::KeyValue> entries;
+  for (PendingWrite& write : m_pendingWrites)
+    entries.push_back({std::move(write.section), std::move(write.key), std::move(write.value)});
+  m_pendingWrites.clear();
+  if (entries.empty()) return;
+  // Without a known profile path nothing is written anywhere else instead.
+  if (m_csProfilePath.empty()) {
+    AppendNote(CErrorMessage::WriteErrorText(entries.front().section, entries.front().key));
+    return;
+  }
+  if (const auto written = platform::profile::writeStrings(m_csProfilePath, entries); !written)
+    AppendNote(platform::text::utf8ToGbk(written.error));
 }
 
 std::string CFTBase::GetListEntry(std::string& list) {

@@ -8,7 +8,9 @@
 // keys with GetStringEntry / GetIntegerEntry / GetDoubleEntry, calls ReportError and
 // answers IsValid.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace format {
 
@@ -52,10 +54,14 @@ class CFTBase {
                       int min, int max, bool hasException, int exceptionValue);
   // The value text; the caller converts it.
   std::string GetDoubleEntry(CIniFile& ini, int fileKind, const std::string& section, const std::string& key);
-  // Writes into the profile file; a refused write leaves a note.
+  // Writes into the profile file; a refused write leaves a note. Inside WriteEntriesAtOnce
+  // the key is only collected.
   void WriteEntry(const std::string& section, const std::string& key, const std::string& value);
   // Shows the start-up failure message when notes were collected; the notes are not shown.
   void ReportError();
+  // After a save: shows message 1104 with the notes that say why the profile was not
+  // written, when there are any.
+  void ReportSaveError();
 
   // Appends "," and answers the first element; the list keeps the rest, ending in ",".
   static std::string GetListEntry(std::string& list);
@@ -78,6 +84,10 @@ class CFTBase {
   // with, so that a save can never leave a profile that stops the editor. Leaves the range
   // note and answers false when value is outside min..max.
   bool CheckWritableRange(const std::string& section, const std::string& key, int value, int min, int max);
+  // Runs writes with every WriteEntry collected, then writes the keys to the profile file
+  // in one locked, atomic step: a refused step writes none of them and leaves a note with
+  // the reason.
+  void WriteEntriesAtOnce(const std::function<void()>& writes);
   void AppendNote(const std::string& note) { m_csError += note; }
 
   int m_nItemNumber = 0;
@@ -86,6 +96,13 @@ class CFTBase {
   CFTItemOwner* m_pOwner = nullptr;
   std::string m_csProfilePath;
   std::string m_csTemplatePath;
+
+ private:
+  struct PendingWrite {
+    std::string section, key, value;
+  };
+  bool m_bCollectingWrites = false;
+  std::vector<PendingWrite> m_pendingWrites;
 };
 
 // The message ids these items show.

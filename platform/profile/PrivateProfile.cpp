@@ -119,6 +119,14 @@ WriteResult writeInt(const std::string& file, const std::string& section, const 
   return writeString(file, section, key, text::crtFormat("%d", value));
 }
 
+WriteResult writeStrings(const std::string& file, const std::vector<KeyValue>& entries) {
+  for (const KeyValue& entry : entries)
+    if (auto refusal = check(file, entry.section, entry.key, &entry.value); !refusal) return refusal;
+  return edit(file, [&](IniDocument& doc) {
+    for (const KeyValue& entry : entries) doc.setValue(entry.section, entry.key, entry.value);
+  });
+}
+
 WriteResult deleteKey(const std::string& file, const std::string& section, const std::string& key) {
   if (auto refusal = check(file, section, key, nullptr); !refusal) return refusal;
   return edit(file, [&](IniDocument& doc) { doc.removeKey(section, key); });

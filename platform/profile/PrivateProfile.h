@@ -51,6 +51,14 @@ struct WriteResult {
 WriteResult writeString(const std::string& file, const std::string& section, const std::string& key,
                         const std::string& value);
 WriteResult writeInt(const std::string& file, const std::string& section, const std::string& key, int value);
+// Several keys as one change: every name and value is checked first, then all are written
+// in one locked, atomic step. A refusal, or a failed save, writes none of them.
+struct KeyValue {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+WriteResult writeStrings(const std::string& file, const std::vector<KeyValue>& entries);
 WriteResult deleteKey(const std::string& file, const std::string& section, const std::string& key);
 WriteResult deleteSection(const std::string& file, const std::string& section);
 // Replaces the whole section's entries (WritePrivateProfileSection).

@@ -6,6 +6,7 @@
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/View.h"
 
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -66,8 +67,19 @@ PrintResult printViewToPdf(View& view, const std::string& pdfPath) {
   return printView(view, printer);
 }
 
+QPrinter& applicationPrinter() {
+  // Made with the first use, after the application object; it lives as long as the process.
+  static QPrinter* const printer = new QPrinter(QPrinter::HighResolution);
+  return *printer;
+}
+
+bool printSetup(QWidget* parent) {
+  QPageSetupDialog dialog(&applicationPrinter(), parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
 PrintResult printViewWithDialog(View& view, QWidget* parent) {
-  QPrinter printer(QPrinter::HighResolution);
+  QPrinter& printer = applicationPrinter();
   QPrintDialog dialog(&printer, parent);
   if (dialog.exec() != QDialog::Accepted) {
     PrintResult cancelled;

@@ -24,7 +24,13 @@ struct PrintResult {
 PrintResult printView(View& view, QPrinter& printer, bool preview = false);
 // Prints the view into a PDF file.
 PrintResult printViewToPdf(View& view, const std::string& pdfPath);
-// The print dialog, then the print (ID_FILE_PRINT).
+// The printer the print dialog starts from, shared by the program's views as the
+// framework's application printer was; File Print Setup changes it.
+QPrinter& applicationPrinter();
+// File Print Setup (ID_FILE_PRINT_SETUP): the page setup of the application's printer;
+// false when the user cancelled.
+bool printSetup(QWidget* parent);
+// The print dialog on the application's printer, then the print (ID_FILE_PRINT).
 PrintResult printViewWithDialog(View& view, QWidget* parent);
 // The print preview window (ID_FILE_PRINT_PREVIEW).
 void previewView(View& view, QWidget* parent);

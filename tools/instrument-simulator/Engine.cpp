@@ -88,6 +88,7 @@ void Engine::reply(const std::string& text, EngineOutput& out) {
 void Engine::onLine(const std::string& line, EngineOutput& out) {
   if (line == "c") {
     flow_ = Flow{};
+    if (state_.contains("abortReply")) reply(state_.value("abortReply", std::string()), out);
     return;
   }
   if (flow_.kind == Flow::ToPc) return flowToPc(line, out);
@@ -112,6 +113,10 @@ json Engine::takeFault(const std::string& command, int line) {
   for (std::size_t i = 0; i < faults.size(); ++i) {
     const json& f = faults[i];
     if (f.value("command", std::string()) != command || f.value("line", 0) != line) continue;
+    if (const int skip = f.value("skip", 0); skip > 0) {
+      faults[i]["skip"] = skip - 1;
+      return nullptr;
+    }
     json fired = f;
     const int times = f.value("times", 1);
     if (times <= 1) faults.erase(i);
@@ -163,6 +168,7 @@ void Engine::command(const std::string& line, EngineOutput& out) {
   static const std::regex kOldErase(R"(ERASE/(COORDS|OBSERV|CODES))");
 
   if (line == "a" || line == "b") return reply("?", out);
+  if (configOrNaming(line, out)) return;
   if (line == "CONF/182") return reply(state_.value("typeText", std::string("182/0")), out);
   if (line == "CONF/136") return reply("136/" + std::to_string(state_.value("formatSlot", 1)), out);
   if (line == "CONF/137") return reply("137/" + std::to_string(state_.value("conf137", 1)), out);
@@ -181,7 +187,8 @@ void Engine::command(const std::string& line, EngineOutput& out) {
     flow_.command = line;
     flow_.lines = lines;
     reply("?", out);
-    sendDataLine(out);
+    // The newer set asks for its first line with "?"; the others get it at once.
+    if (!(state_.value("firstLineOnAsk", false) && line.find("/RCV/") != std::string::npos)) sendDataLine(out);
   };
   auto startFromPc = [&](const std::string& store) {
     flow_ = Flow{};
@@ -250,14 +257,7 @@ void Engine::command(const std::string& line, EngineOutput& out) {
         entry += "," + std::to_string(it.value("third", 0)) + "," + std::to_string(it.value("fourth", 0));
       entries.push_back(entry);
     }
-    flow_ = Flow{};
-    flow_.kind = Flow::ToPc;
-    flow_.command = line;
-    flow_.lines = entries;
-    flow_.endSent = false;
-    if (entries.empty()) return reply("\x1A", out);
-    flow_.next = 1;
-    return reply(entries[0], out);
+    return startListing(line, std::move(entries), out);
   }
   reply("@E100", out);
 }

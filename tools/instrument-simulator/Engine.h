@@ -36,6 +36,10 @@ class Engine {
 
   void onLine(const std::string& line, EngineOutput& out);
   void command(const std::string& line, EngineOutput& out);
+  // The ASCII sets' configuration and naming commands (EngineNaming.cpp); false when the
+  // line is none of them.
+  bool configOrNaming(const std::string& line, EngineOutput& out);
+  void startListing(const std::string& line, std::vector<std::string> entries, EngineOutput& out);
   void flowToPc(const std::string& line, EngineOutput& out);
   void flowFromPc(const std::string& line, EngineOutput& out);
   void reply(const std::string& text, EngineOutput& out);

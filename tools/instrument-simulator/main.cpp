@@ -11,6 +11,7 @@
 #include "tools/instrument-simulator/FileService.h"
 #include "platform/fs/AtomicSave.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -40,6 +41,53 @@ std::uint64_t nowMs() {
   ::clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<std::uint64_t>(t.tv_sec) * 1000u + static_cast<std::uint64_t>(t.tv_nsec) / 1'000'000u;
 }
+
+// The line runs at baud / 10 bytes per second both ways. Bytes go out on a schedule kept
+// from when the line was last free, so the sleeps' overshoot does not add up; bytes that
+// came in are taken only after their time on the line.
+class PacedLine {
+ public:
+  explicit PacedLine(unsigned baud) : byteNs_(10'000'000'000LL / baud) {}
+
+  void send(int fd, const std::string& bytes) {
+    long long at = std::max(now(), sendFree_);
+    for (char c : bytes) {
+      at += byteNs_;
+      sleepUntil(at);
+      ssize_t n;
+      do {
+        n = ::write(fd, &c, 1);
+      } while (n < 0 && errno == EINTR);
+      if (n < 0 && errno == EAGAIN) {
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        ::write(fd, &c, 1);
+      }
+    }
+    sendFree_ = at;
+  }
+
+  void received(std::size_t count) {
+    receiveFree_ = std::max(now(), receiveFree_) + static_cast<long long>(count) * byteNs_;
+    sleepUntil(receiveFree_);
+  }
+
+ private:
+  static long long now() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+  }
+  static void sleepUntil(long long ns) {
+    const timespec t{static_cast<time_t>(ns / 1'000'000'000LL), static_cast<long>(ns % 1'000'000'000LL)};
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    }
+  }
+  long long byteNs_;
+  long long sendFree_ = 0;
+  long long receiveFree_ = 0;
+};
+
 
 // Bytes go out at baud / 10 per second, as on a line with start and stop bits. Each byte
 // waits for its own moment from the start of the burst, so the time a sleep oversleeps is
@@ -146,6 +194,7 @@ int main(int argc, char** argv) {
     files = std::make_unique<simulator::FileService>(scenario["fileService"]);
   simulator::Engine engine(roadAlignment ? nlohmann::json::object() : scenario);
   simulator::AlignmentEngine alignment(roadAlignment ? std::move(scenario) : nlohmann::json::object());
+  PacedLine line(baud);
 
   int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
@@ -179,6 +228,7 @@ int main(int argc, char** argv) {
     char buffer[512];
     const ssize_t n = ::read(master, buffer, sizeof buffer);
     if (n <= 0) continue;
+    line.received(static_cast<std::size_t>(n));
     const std::string incoming(buffer, static_cast<std::size_t>(n));
     simulator::EngineOutput out;
     if (files) {
@@ -192,7 +242,7 @@ int main(int argc, char** argv) {
     } else {
       out = engine.feed(incoming);
     }
-    sendPaced(master, out.bytes, baud);
+    line.send(master, out.bytes);
     if (out.hangUp) {
       ::close(master);
       ::close(keeper);

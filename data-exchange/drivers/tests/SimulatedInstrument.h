@@ -43,7 +43,13 @@ class SimulatedInstrument {
     platform::registry::writeString(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey, device_,
                                     comName);
   }
-  ~SimulatedInstrument() { stop(); }
+  // The device's registration goes too: the system may give its number to another
+  // pseudo-terminal, which must not answer as this COM port.
+  ~SimulatedInstrument() {
+    stop();
+    if (!device_.empty())
+      platform::registry::deleteValue(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey, device_);
+  }
   SimulatedInstrument(const SimulatedInstrument&) = delete;
   SimulatedInstrument& operator=(const SimulatedInstrument&) = delete;
 

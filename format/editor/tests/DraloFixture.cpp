@@ -1,6 +1,8 @@
 #include "DraloFixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "format/editor/MainFrame.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/PropertyPage.h"
 
 namespace dralo::test {
 
@@ -18,6 +21,14 @@ std::string ReadBytes(const std::string& path) {
   std::stringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
+}
+
+void SetEditText(platform::ui::PropertyPage& page, int id, const char* text) {
+  auto* edit = qobject_cast<QLineEdit*>(page.GetDlgItem(id));
+  ASSERT_NE(edit, nullptr) << id;
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, QString::fromUtf8(text));
 }
 
 namespace {

@@ -7,18 +7,55 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "format/editor/DraloApp.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/MessageBoxType.h"
 #include "tools/testsupport/TestSupport.h"
 
 class CDraloDoc;
+
+namespace platform::ui {
+class PropertyPage;
+}  // namespace platform::ui
 class CMainFrame;
 
 namespace dralo::test {
+
+// Runs start, which opens a modal dialog of type Dialog; script acts on it and must end it.
+template <typename Dialog>
+void WithModal(const std::function<void(Dialog&)>& script, const std::function<void()>& start) {
+  bool ran = false;
+  // Owned here, so a dialog that never opens leaves no timer behind for later tests.
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      ADD_FAILURE() << "no dialog of the expected kind is open";
+      if (QWidget* other = QApplication::activeModalWidget()) other->close();
+      return;
+    }
+    ran = true;
+    script(*dialog);
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the script left the dialog open";
+      dialog->EndDialog(platform::ui::IDCANCEL);
+    }
+  });
+  timer.start(0);
+  start();
+  EXPECT_TRUE(ran);
+}
+
+// Replaces the text of edit id of page as typed keys.
+void SetEditText(platform::ui::PropertyPage& page, int id, const char* text);
 
 // The bytes of a file; empty when it cannot be read.
 std::string ReadBytes(const std::string& path);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -143,7 +144,17 @@ TEST_F(EditorTokenTest, KeystrokeScriptsKeepTokensAndVariablesInStep) {
     if (editor.Control().overwriteMode()) QTest::keyClick(&editor.Control(), Qt::Key_Insert);
     for (const Step& step : script.steps) {
       switch (step.kind) {
-        case Step::Key: QTest::keyClick(&editor.Control(), Qt::Key(step.key), step.modifiers); break;
+        case Step::Key: {
+          // Enter inside a token opens the variable's options, which the script cancels.
+          QTimer cancel;
+          cancel.setSingleShot(true);
+          QObject::connect(&cancel, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+          });
+          cancel.start(0);
+          QTest::keyClick(&editor.Control(), Qt::Key(step.key), step.modifiers);
+          break;
+        }
         case Step::Type: QTest::keyClicks(&editor.Control(), QString::fromUtf8(step.text)); break;
         case Step::Select: Caret(editor, step.from, step.to); break;
         case Step::Undo: QTest::keyClick(&editor.Control(), Qt::Key_Z, Qt::ControlModifier); break;

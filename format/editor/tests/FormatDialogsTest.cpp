@@ -42,28 +42,6 @@ namespace {
 
 namespace prompt = platform::prompt;
 
-// Runs start, which opens a modal dialog of type Dialog; script acts on it and must end it.
-template <typename Dialog>
-void WithModal(const std::function<void(Dialog&)>& script, const std::function<void()>& start) {
-  bool ran = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
-      ADD_FAILURE() << "no dialog of the expected kind is open";
-      if (QWidget* other = QApplication::activeModalWidget()) other->close();
-      return;
-    }
-    ran = true;
-    script(*dialog);
-    if (dialog->isVisible()) {
-      ADD_FAILURE() << "the script left the dialog open";
-      dialog->EndDialog(platform::ui::IDCANCEL);
-    }
-  });
-  start();
-  EXPECT_TRUE(ran);
-}
-
 void Click(platform::ui::Dialog& dialog, int id) {
   auto* button = qobject_cast<QPushButton*>(dialog.GetDlgItem(id));
   ASSERT_NE(button, nullptr) << id;

@@ -363,19 +363,49 @@ TEST_F(DraloProfileShipped, RefusesSavesTheNextStartCouldNotRead) {
   EXPECT_EQ(folders_.readProfile(), before);
   profile_->SelectUnit("Linear", "no such unit");
   EXPECT_FALSE(profile_->SaveUnits());
-  EXPECT_EQ(prompt_.shownIds(), (Ids{1010, 1010, 1010, 1010}));
+  // A refused save says that Dralo.ini was not written, and why.
+  EXPECT_EQ(prompt_.shownIds(), (Ids{1104, 1104, 1104, 1104}));
+  for (const auto& shown : prompt_.shown())
+    EXPECT_NE(shown.text.find("\n"), std::string::npos) << shown.text;
 }
 
-TEST_F(DraloProfileShipped, SaveUnitsWritesEveryTypeAfterARefusal) {
+TEST_F(DraloProfileShipped, SaveUnitsWritesNothingAfterARefusal) {
+  const std::string before = folders_.readProfile();
   profile_->SelectUnit("Linear", "no such unit");
   profile_->SelectUnit("Angular", "S");
   profile_->SelectUnit("Pressure", "I");
   EXPECT_FALSE(profile_->SaveUnits());
-  EXPECT_EQ(prompt_.shownIds(), Ids{1010});
-  const std::string path = folders_.profilePath();
-  EXPECT_EQ(platform::profile::getString(path, "UNITS_Linear", "Selected", ""), "1");
-  EXPECT_EQ(platform::profile::getString(path, "UNITS_Angular", "Selected", ""), "3");
-  EXPECT_EQ(platform::profile::getString(path, "UNITS_Pressure", "Selected", ""), "3");
+  EXPECT_EQ(prompt_.shownIds(), Ids{1104});
+  EXPECT_EQ(folders_.readProfile(), before);
+}
+
+// Every save of the profile is one locked, atomic change: when the file cannot be
+// written (here its lock cannot be taken), none of the save's keys reach it, and the
+// message names the file.
+TEST_F(DraloProfileShipped, ASaveTheFileRefusesChangesNothingAndSaysWhy) {
+  const std::string before = folders_.readProfile();
+  const std::filesystem::path lock = std::filesystem::path(folders_.profilePath()).parent_path() / ".dralo.ini.lock";
+  std::filesystem::remove(lock);
+  ASSERT_TRUE(std::filesystem::create_directory(lock));
+  CDraloProfDefault& defaults = *profile_->GetDefaultSettings();
+  defaults.m_csAngularScale = "2";
+  defaults.m_printFFloat.m_nPrecision = 5;
+  profile_->SelectUnit("Angular", "S");
+  profile_->GetFlags()->GetAt(1).value = 1;
+  const std::function<bool()> saves[] = {
+      [&] { return defaults.Save(); },
+      [&] { return defaults.m_printFFloat.Save(); },
+      [&] { return profile_->SaveUnits(); },
+      [&] { return profile_->GetFlags()->Save(); },
+  };
+  for (const auto& save : saves) {
+    prompt_.clear();
+    EXPECT_FALSE(save());
+    ASSERT_EQ(prompt_.shownIds(), Ids{1104});
+    EXPECT_NE(prompt_.shown().front().text.find(folders_.profilePath()), std::string::npos) << prompt_.shown().front().text;
+    EXPECT_EQ(folders_.readProfile(), before);
+  }
+  std::filesystem::remove(lock);
 }
 
 TEST(DraloProfileUnits, RepeatedValueTextFindsTheFirstUnit) {

@@ -54,6 +54,9 @@ TEST(ProfileWriteTest, WritesChangeOnlyTheirLines) {
        "[S]\r\n; keep\r\nx=1\r\ny=2\r\n[T]\r\nc=3\r\n"},
       {"write section creates it", "[T]\r\nc=3\r\n",
        [](auto& f) { return writeSection(f, "S", {{"x", "1"}}); }, "[T]\r\nc=3\r\n\r\n[S]\r\nx=1\r\n"},
+      {"several keys of several sections in one step", sample,
+       [](auto& f) { return writeStrings(f, {{"Units", "Angle", "360"}, {"Ports", "COM1", "X"}, {"New", "k", "v"}}); },
+       "; settings\r\n[Ports]\r\nCOM1=X\r\n\r\n[Units]\nAngle=360\n\r\n[New]\r\nk=v\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,6 +99,8 @@ TEST(ProfileWriteTest, UnsafeNamesAndValuesAreRefusedAndNothingChanges) {
       {"line break in a section entry", [](auto& f) { return writeSection(f, "A", {{"k", "1"}, {"j", "\n"}}); },
        "line break"},
       {"delete with a bad section", [](auto& f) { return deleteSection(f, "A]"); }, "']'"},
+      {"one bad value among several keys writes none of them",
+       [](auto& f) { return writeStrings(f, {{"A", "k", "new"}, {"B", "j", "1"}, {"A", "m", "2\n"}}); }, "line break"},
   };
   testsupport::TempDir dir;
   const std::string original = "[A]\r\nk=old\r\n";
@@ -113,9 +118,10 @@ TEST(ProfileWriteTest, UnsafeNamesAndValuesAreRefusedAndNothingChanges) {
 TEST(ProfileWriteTest, MissingFolderIsReportedWithThePath) {
   testsupport::TempDir dir;
   const std::string file = dir.file("no/such/folder/x.ini");
-  const WriteResult result = writeString(file, "A", "k", "v");
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find(file), std::string::npos) << result.error;
+  for (const WriteResult& result : {writeString(file, "A", "k", "v"), writeStrings(file, {{"A", "k", "v"}})}) {
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find(file), std::string::npos) << result.error;
+  }
 }
 
 }  // namespace

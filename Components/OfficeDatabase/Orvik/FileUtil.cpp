@@ -1,0 +1,215 @@
+#include "Components/OfficeDatabase/Orvik/FileUtil.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/fs/Descriptor.h"
+#include "platform/fs/FileFinder.h"
+#include "platform/fs/ShareLock.h"
+#include "platform/fs/TempFolder.h"
+
+namespace orvik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool hasWildcard(const std::string& path) { return path.find_first_of("*?") != std::string::npos; }
+
+std::string folderOf(const std::string& pattern) {
+  const std::size_t slash = pattern.find_last_of('/');
+  return slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
+}
+
+std::vector<std::string> listFilePaths(const std::string& pattern) {
+  const std::string folder = folderOf(pattern);
+  std::vector<std::string> paths;
+  for (const std::string& name : ListFileNames(pattern)) paths.push_back(folder + name);
+  return paths;
+}
+
+bool isDirectory(const std::string& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+}  // namespace
+
+bool CopyRegularFile(const std::string& source, const std::string& target, bool failIfExists) {
+  struct stat st {};
+  if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(target, error)) && !fs::is_regular_file(fs::symlink_status(target, error)))
+    return false;
+  const auto options = failIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
+  return fs::copy_file(source, target, options, error) && !error;
+}
+
+std::string WithSeparator(const std::string& folder) {
+  if (!folder.empty() && folder.back() == '/') return folder;
+  return folder + "/";
+}
+
+std::vector<std::string> ListFileNames(const std::string& pattern) {
+  const std::size_t slash = pattern.find_last_of('/');
+  if (slash == std::string::npos) return {};
+  const std::string folder = pattern.substr(0, slash);
+  // The finder takes the Windows form "folder\pattern"; its folder part may be native.
+  platform::fs::CFileFinder finder((folder.empty() ? "/" : folder) + "\\" + pattern.substr(slash + 1));
+  return finder.GetFileNames();
+}
+
+int OpenFileHandle(const char* path, unsigned access, unsigned creation, unsigned attributes, unsigned shareMode) {
+  if (!path || !*path) return kInvalidHandle;
+  const bool writing = (access & kGenericWrite) != 0;
+  int flags = writing ? ((access & kGenericRead) ? O_RDWR : O_WRONLY) : O_RDONLY;
+  if (creation == kCreateAlways) flags |= O_CREAT | O_TRUNC;
+  struct stat st {};
+  if (::lstat(path, &st) == 0 && !S_ISREG(st.st_mode)) return kInvalidHandle;
+  const int fd = ::open(path, flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (fd < 0) return kInvalidHandle;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !platform::fs::lockForSharing(fd, writing, shareMode)) {
+    ::close(fd);
+    return kInvalidHandle;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+void CloseFileHandle(int handle) {
+  if (handle >= 0) ::close(handle);
+}
+
+int ReadFileBlock(int handle, void* buffer, std::uint32_t count) {
+  return platform::fs::readExactly(handle, buffer, count);
+}
+
+int WriteFileBlock(int handle, const void* buffer, std::uint32_t count) {
+  return platform::fs::writeExactly(handle, buffer, count);
+}
+
+int SeekToEnd(int handle) { return ::lseek(handle, 0, SEEK_END) >= 0; }
+int SeekTo(int handle, std::int64_t offset) { return ::lseek(handle, offset, SEEK_SET) >= 0; }
+
+std::uint32_t GetFileLength(int handle) {
+  struct stat st {};
+  if (::fstat(handle, &st) != 0) return 0xFFFFFFFFu;
+  return static_cast<std::uint32_t>(st.st_size);
+}
+
+int FileExists(const char* path) {
+  if (!path || !*path) return false;
+  const std::string text = path;
+  if (hasWildcard(text)) return !ListFileNames(text).empty();
+  struct stat st {};
+  return ::stat(path, &st) == 0;
+}
+
+int CountFiles(const char* pattern) { return pattern ? static_cast<int>(ListFileNames(pattern).size()) : 0; }
+
+int HideFile(const char* path) {
+  struct stat st {};
+  return path && *path && ::stat(path, &st) == 0;
+}
+
+int AnyFileInUse(const char* pattern) {
+  if (!pattern || !*pattern) return false;
+  for (const std::string& path : listFilePaths(pattern)) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) return true;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    if (!free) return true;
+  }
+  return false;
+}
+
+int MakePath(const char* path) {
+  if (!path || std::strlen(path) < 2) return false;
+  const std::string text = path;
+  if (text.find('/') == std::string::npos) return false;
+  std::error_code error;
+  fs::create_directories(text, error);
+  return isDirectory(text);
+}
+
+int DeleteFolder(const char* folder) {
+  if (!folder || !*folder) return false;
+  for (const std::string& file : listFilePaths(WithSeparator(folder) + "*.*"))
+    if (::unlink(file.c_str()) != 0) return false;
+  return ::rmdir(folder) == 0;
+}
+
+int CopyFolderFiles(const char* source, const char* target, int failIfExists) {
+  if (!source || !target || !MakePath(target)) return false;
+  const std::string from = WithSeparator(source);
+  const std::string to = WithSeparator(target);
+  for (const std::string& name : ListFileNames(from + "*.*"))
+    if (!CopyRegularFile(from + name, to + name, failIfExists)) return false;
+  return true;
+}
+
+int MoveFolder(const char* source, const char* target, int failIfExists) {
+  if (!source || !target || !*source || !*target) return false;
+  if (::rename(source, target) == 0) return true;
+  if (errno != EXDEV) return false;
+  if (!CopyFolderFiles(source, target, failIfExists)) return false;
+  DeleteFolder(source);
+  return true;
+}
+
+int MoveFileOrCopy(const char* source, const char* target) {
+  if (!source || !target || !*source || !*target) return false;
+  struct stat st {};
+  if (::lstat(source, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (::rename(source, target) == 0) return true;
+  if (errno != EXDEV) return false;
+  if (!CopyRegularFile(source, target, false)) return false;
+  ::unlink(source);
+  return true;
+}
+
+int FindFolder(const char* path) {
+  if (!path || !*path) return false;
+  std::string folder = path;
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return isDirectory(folder);
+}
+
+const char* PrepareTempFolder() {
+  static std::string folder;
+  if (const char* tmp = std::getenv("TMP"); tmp && *tmp) return folder = tmp, folder.c_str();
+  if (const char* temp = std::getenv("TEMP"); temp && *temp) {
+    folder = temp;
+    ::setenv("TMP", folder.c_str(), 1);
+    return folder.c_str();
+  }
+  folder = platform::fs::processTempFolder();
+  if (folder.empty()) return nullptr;
+  ::setenv("TMP", folder.c_str(), 1);
+  ::setenv("TEMP", folder.c_str(), 1);
+  return folder.c_str();
+}
+
+const char* MakeTempFileName(const char* folder, const char* prefix) {
+  static std::string name;
+  if (!folder || !*folder || !PrepareTempFolder()) return nullptr;
+  std::string pattern = WithSeparator(folder) + (prefix ? std::string(prefix).substr(0, 3) : std::string()) + "XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  const int fd = ::mkstemp(buffer.data());
+  if (fd < 0) return nullptr;
+  ::close(fd);
+  name = buffer.data();
+  return name.c_str();
+}
+
+}  // namespace orvik

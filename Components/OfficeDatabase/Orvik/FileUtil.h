@@ -1,0 +1,56 @@
+#pragma once
+// The office database's file and folder functions, with the result conventions the
+// database management and the folder set-up rely on. Paths are native ('/'); a pattern is
+// a folder, a separator and a Windows file pattern ("folder/*.odb"). Handles are file
+// descriptors (-1 is the invalid handle). Folder listings go through platform/fs's
+// CFileFinder and hold files only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvik {
+
+inline constexpr int kInvalidHandle = -1;
+// Access and creation values as the callers pass them (Windows' own numbers).
+inline constexpr unsigned kGenericRead = 0x80000000u;
+inline constexpr unsigned kGenericWrite = 0x40000000u;
+inline constexpr unsigned kCreateAlways = 2;
+inline constexpr unsigned kOpenExisting = 3;
+
+// Regular files only (a FIFO or a device is refused); shareMode as platform/fs/ShareLock.
+int OpenFileHandle(const char* path, unsigned access, unsigned creation, unsigned attributes, unsigned shareMode);
+void CloseFileHandle(int handle);
+int ReadFileBlock(int handle, void* buffer, std::uint32_t count);
+int WriteFileBlock(int handle, const void* buffer, std::uint32_t count);
+int SeekToEnd(int handle);
+int SeekTo(int handle, std::int64_t offset);
+std::uint32_t GetFileLength(int handle);
+
+// TRUE when a search for the path or pattern finds a file or a folder.
+int FileExists(const char* path);
+int CountFiles(const char* pattern);
+// Hiding has no counterpart here: TRUE when the path exists.
+int HideFile(const char* path);
+// TRUE when another process holds a lock on a matching file.
+int AnyFileInUse(const char* pattern);
+int MakePath(const char* path);
+int DeleteFolder(const char* folder);
+int CopyFolderFiles(const char* source, const char* target, int failIfExists);
+int MoveFolder(const char* source, const char* target, int failIfExists);
+int MoveFileOrCopy(const char* source, const char* target);
+// TRUE when the folder is found, given with or without a trailing separator.
+int FindFolder(const char* path);
+// The temporary folder (TMP, else TEMP, else a private folder), setting TMP; null on failure.
+const char* PrepareTempFolder();
+// A new, unique file in folder whose name starts with prefix (made with mkstemp); null on failure.
+const char* MakeTempFileName(const char* folder, const char* prefix);
+
+// Copies a regular file (a target that is no regular file is refused).
+bool CopyRegularFile(const std::string& source, const std::string& target, bool failIfExists);
+// The files (names, in directory order) that match pattern.
+std::vector<std::string> ListFileNames(const std::string& pattern);
+// folder + "/" unless it ends with a separator already.
+std::string WithSeparator(const std::string& folder);
+
+}  // namespace orvik

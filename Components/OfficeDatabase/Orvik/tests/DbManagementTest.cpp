@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "Components/OfficeDatabase/Orvik/DatabaseTask.h"
+#include "Components/OfficeDatabase/Orvik/DbManagement.h"
+#include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
+#include "OrvikFixture.h"
+#include "platform/profile/PrivateProfile.h"
+
+namespace {
+
+using namespace orvik;
+namespace fs = std::filesystem;
+
+class OrvikDbManagement : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TheDatabaseTask().MakeCurrent();
+    CDatabaseTask::EnableErrorMessage();
+  }
+  void TearDown() override {
+    while (db.m_nUseCount > 0) db.CloseCounted();
+  }
+  CDbManagement::_DBIMPLINFO info(int library, bool fixed) { return test::makeInfo(&module, &db, library, fixed); }
+  bool exists(const std::string& name) const { return fs::exists(env.data.file(name)); }
+
+  test::Environment env;
+  test::DictionaryModule module{rdm::makeDictionary({"X.d01", "X.k01"})};
+  CStoreDatabase db;
+  CDbManagement manager;
+};
+
+TEST_F(OrvikDbManagement, NamesOfFilesAndDictionary) {
+  struct Case {
+    const char* name;
+    const char* dictionary;
+    const char* files[2];
+  };
+  const Case cases[] = {{"Site", "Site3", {"Site.d01", "Site.k01"}}, {nullptr, "X", {"X.d01", "X.k01"}}};
+  for (const Case& c : cases) {
+    test::Environment local;
+    CStoreDatabase database;
+    CDbManagement m;
+    CDbManagement::_DBIMPLINFO i = test::makeInfo(&module, &database, 3, false);
+    const std::string folder = local.data.file("Db");
+    ASSERT_TRUE(m.CreateDB(i, folder.c_str(), c.name)) << (c.name ? c.name : "no name");
+    EXPECT_STREQ(m.DictionaryName(i), c.dictionary);
+    EXPECT_TRUE(fs::exists(folder + "/" + c.dictionary + ".dbd"));
+    for (const char* file : c.files) {
+      EXPECT_TRUE(fs::is_regular_file(folder + "/" + file)) << file;
+      EXPECT_EQ(test::sqliteText(folder + "/" + file, "PRAGMA integrity_check"), "ok") << file;
+    }
+    EXPECT_TRUE(m.IsAvailable(i, folder.c_str(), c.name));
+  }
+}
+
+TEST_F(OrvikDbManagement, CheckDictionaryOnDisk) {
+  CDbManagement::_DBIMPLINFO i = info(3, false);
+  const std::string folder = env.data.file("Db");
+  fs::create_directories(folder);
+  EXPECT_EQ(manager.CheckDB(i, folder.c_str(), "Site", 1), 2);
+  std::string dictionary = module.bytes_;
+  struct Case {
+    std::string onDisk;
+    int result;
+  };
+  const Case cases[] = {{dictionary, 0},
+                        {"", -1},
+                        {dictionary.substr(0, dictionary.size() - 1), -1},
+                        {dictionary + "tail", -1},
+                        {"V3.00\x1A" + std::string(dictionary.size() - 6, 'z'), -1}};
+  for (const Case& c : cases) {
+    std::ofstream(folder + "/Site3.dbd", std::ios::binary | std::ios::trunc) << c.onDisk;
+    EXPECT_EQ(manager.CheckDB(i, folder.c_str(), "Site", 0), c.result) << c.onDisk.size() << " bytes";
+  }
+  EXPECT_TRUE(env.prompt.shown().empty());
+  EXPECT_EQ(manager.CheckDB(i, folder.c_str(), "Site", 1), -1);
+  EXPECT_EQ(env.prompt.shownIds(), std::vector<unsigned>{3});
+  EXPECT_EQ(env.prompt.shown()[0].icon, platform::prompt::Icon::None);
+}
+
+TEST_F(OrvikDbManagement, ADictionaryWithoutSignatureIsRefusedByEveryOperation) {
+  test::DictionaryModule bad{"V2.00\x1A" + module.bytes_.substr(6)};
+  CDbManagement::_DBIMPLINFO i = test::makeInfo(&bad, &db, 3, false);
+  const std::string folder = env.data.file("Db");
+  EXPECT_FALSE(manager.CreateDB(i, folder.c_str(), "Site"));
+  EXPECT_EQ(manager.CheckDB(i, folder.c_str(), "Site", 1), -2);
+  EXPECT_EQ(manager.OpenDB(i, folder.c_str(), "Site"), 0);
+  EXPECT_FALSE(manager.RemoveDB(i, folder.c_str(), "Site"));
+  EXPECT_EQ(manager.DictionaryName(i), nullptr);
+}
+
+TEST_F(OrvikDbManagement, OpenInAGivenFolderNeedsTheDataFiles) {
+  CDbManagement::_DBIMPLINFO i = info(3, false);
+  EXPECT_EQ(manager.OpenDB(i, env.data.file("Empty").c_str(), "Site"), 0);
+  EXPECT_EQ(i.nOptions & CDbManagement::kCreatedByOpen, 0);
+  EXPECT_FALSE(exists("Empty/Site.d01"));
+}
+
+TEST_F(OrvikDbManagement, OpenOfAFixedDatabaseCreatesItInTheFixedFolder) {
+  CDbManagement::_DBIMPLINFO i = info(1, true);
+  ASSERT_NE(manager.OpenDB(i, nullptr, nullptr), 0);
+  EXPECT_NE(i.nOptions & CDbManagement::kCreatedByOpen, 0);
+  const std::string folder = BaseFolder() + "/Database.Fixed/X";
+  EXPECT_EQ(std::string(manager.DatabasePath()), folder + "/");
+  EXPECT_EQ(GetOfficeProfileString("X", "DatabasePath", nullptr), folder);
+  for (const char* file : {"X.d01", "X.k01"})
+    EXPECT_EQ(test::sqliteText(folder + "/" + file, "PRAGMA integrity_check"), "ok") << file;
+  EXPECT_EQ(db.m_nUseCount, 1);
+  // Known to the kit from now on: a second open only counts.
+  EXPECT_NE(manager.OpenDB(i, nullptr, nullptr), 0);
+  EXPECT_EQ(db.m_nUseCount, 2);
+}
+
+TEST_F(OrvikDbManagement, EmptyOrNullFolderOfAMovableDatabase) {
+  CDbManagement::_DBIMPLINFO i = info(3, false);
+  EXPECT_EQ(manager.OpenDB(i, nullptr, "Site"), 0);
+  EXPECT_FALSE(fs::exists(env.registry.windowsDir() + "/Corvex.OfficeDatabase/Database.Fixed"));
+  EXPECT_EQ(manager.CheckDB(i, "", "Site", 0), -2);
+  EXPECT_TRUE(fs::is_directory(env.registry.windowsDir() + "/Corvex.OfficeDatabase/Database.Fixed"));
+}
+
+TEST_F(OrvikDbManagement, NamesThatLeaveTheFolderAreRefused) {
+  CDbManagement::_DBIMPLINFO i = info(3, false);
+  const std::string folder = env.data.file("Db");
+  ASSERT_TRUE(manager.CreateDB(i, folder.c_str(), "Site"));
+  for (const char* name : {"../Site", "a/b", "a\\b", "C:x", ".."}) {
+    EXPECT_FALSE(manager.CreateDB(i, folder.c_str(), name)) << name;
+    EXPECT_FALSE(manager.RemoveDB(i, folder.c_str(), name)) << name;
+    EXPECT_FALSE(manager.TransferDB(1, i, folder.c_str(), folder.c_str(), "Site", name)) << name;
+    EXPECT_EQ(manager.CheckDB(i, folder.c_str(), name, 0), -2) << name;
+  }
+  EXPECT_TRUE(exists("Db/Site.d01"));
+}
+
+TEST_F(OrvikDbManagement, RenameCopyAndRemove) {
+  CDbManagement::_DBIMPLINFO i = info(3, false);
+  const std::string folder = env.data.file("Db");
+  const char* site = "Site";
+  ASSERT_TRUE(manager.CreateDB(i, folder.c_str(), site));
+  EXPECT_TRUE(manager.RenameDB(i, folder.c_str(), site, site));
+  EXPECT_TRUE(exists("Db/Site3.dbd"));
+  EXPECT_TRUE(manager.TransferDB(1, i, folder.c_str(), env.data.file("Copy").c_str(), "Site", "Camp"));
+  for (const char* file : {"Copy/Camp3.dbd", "Copy/Camp.d01", "Copy/Camp.k01", "Db/Site.d01"})
+    EXPECT_TRUE(exists(file)) << file;
+  EXPECT_TRUE(manager.RenameDB(i, folder.c_str(), "Moved", "Site"));
+  for (const char* file : {"Db/Moved3.dbd", "Db/Moved.d01", "Db/Moved.k01"}) EXPECT_TRUE(exists(file)) << file;
+  EXPECT_FALSE(exists("Db/Site.d01"));
+  CDbManagement::_DBIMPLINFO camp = info(3, false);
+  CDbManagement other;
+  EXPECT_TRUE(other.RemoveDB(camp, env.data.file("Copy").c_str(), "Camp"));
+  EXPECT_TRUE(fs::is_empty(env.data.file("Copy")));
+  CDbManagement::_DBIMPLINFO noIndex = info(0, false);
+  CDbManagement third;
+  EXPECT_FALSE(third.TransferDB(1, noIndex, folder.c_str(), env.data.file("None").c_str(), nullptr, "T"));
+  EXPECT_FALSE(exists("None"));
+}
+
+TEST_F(OrvikDbManagement, ACopyOwnsItsFileTable) {
+  CDbManagement::_DBIMPLINFO i = info(3, false);
+  const std::string folder = env.data.file("Db");
+  std::optional<CDbManagement> first;
+  first.emplace();
+  ASSERT_TRUE(first->CreateDB(i, folder.c_str(), "Site"));
+  CDbManagement copy(*first);
+  first.reset();
+  EXPECT_TRUE(copy.IsAvailable(i, folder.c_str(), "Site"));
+  CDbManagement assigned;
+  assigned = copy;
+  EXPECT_TRUE(assigned.IsAvailable(i, folder.c_str(), "Site"));
+}
+
+// Initial data: PROJ.A and PROJ.B are loaded in order and recorded only after loading.
+TEST_F(OrvikDbManagement, InitialDataLoadedInOrderAndRecordedAfter) {
+  test::DictionaryModule proj{rdm::makeDictionary({"PROJ.d01"})};
+  test::RecordingLoader loader;
+  CDbManagement::_DBIMPLINFO i = test::makeInfo(&proj, &db, 1, true);
+  i.nOptions = CDbManagement::kLoadInitialData;
+  i.pInitialDataLoader = &loader;
+  const std::string initial = env.data.file("Initial");
+  fs::create_directories(initial);
+  const std::string a = initial + "/PROJ.A.odb";
+  const std::string b = initial + "/PROJ.B.odb";
+  const std::string empty = initial + "/PROJ.Empty.odb";
+  std::ofstream(a) << "alpha";
+  std::ofstream(b) << "beta";
+  std::ofstream(empty) << "";
+  auto& map = TheDatabaseTask().InitialFileMap();
+  map.clear();
+  map["PROJ"] = a + ">2026/01/01 10:00:00|" + b + ">2026/01/01 10:00:01|" + empty + ">2026/01/01 10:00:02";
+  ASSERT_NE(manager.OpenDB(i, nullptr, nullptr), 0);
+  ASSERT_EQ(loader.loaded.size(), 2u);
+  EXPECT_EQ(loader.loaded[0], (std::pair<std::string, std::string>{"A", "alpha"}));
+  EXPECT_EQ(loader.loaded[1], (std::pair<std::string, std::string>{"B", "beta"}));
+  EXPECT_EQ(GetOfficeProfileString("InitialData", "PROJ.A", nullptr), "2026/01/01 10:00:00");
+  EXPECT_EQ(GetOfficeProfileString("InitialData", "PROJ.B", nullptr), "2026/01/01 10:00:01");
+  EXPECT_EQ(GetOfficeProfileString("InitialData", "PROJ.Empty", nullptr), "");
+  EXPECT_EQ(map.count("PROJ"), 0u);
+}
+
+}  // namespace

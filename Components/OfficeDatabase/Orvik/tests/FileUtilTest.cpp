@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Components/OfficeDatabase/Orvik/FileUtil.h"
+#include "tools/testsupport/TestSupport.h"
+
+namespace {
+
+using namespace orvik;
+
+TEST(OrvikMakePath, CreatesEveryLevelAndRefusesPathsWithoutFolder) {
+  testsupport::TempDir dir;
+  struct Case {
+    std::string path;
+    bool result;
+  };
+  const Case cases[] = {
+      {"", false}, {"a", false}, {"relative", false}, {dir.file("A/B/C"), true}, {dir.file("A/B/C"), true},
+      {dir.file("数据/子"), true}};
+  for (const Case& c : cases) EXPECT_EQ(MakePath(c.path.c_str()), c.result) << c.path;
+  EXPECT_FALSE(MakePath(nullptr));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("A/B/C")));
+  dir.write("file", "x");
+  EXPECT_FALSE(MakePath(dir.file("file/sub").c_str()));
+}
+
+TEST(OrvikHideFile, AnswersWhetherThePathExists) {
+  testsupport::TempDir dir;
+  EXPECT_TRUE(HideFile(dir.path().c_str()));
+  EXPECT_FALSE(HideFile(dir.file("missing").c_str()));
+  EXPECT_FALSE(HideFile(nullptr));
+}
+
+TEST(OrvikFiles, ExistsCountsAndFindsFolders) {
+  testsupport::TempDir dir;
+  dir.write("Data/a.odb", "1");
+  dir.write("Data/b.odb", "2");
+  dir.write("Data/c.txt", "3");
+  std::filesystem::create_directory(dir.file("Data/sub.odb"));
+  EXPECT_EQ(CountFiles(dir.file("Data/*.odb").c_str()), 2);
+  EXPECT_TRUE(FileExists(dir.file("Data/*.txt").c_str()));
+  EXPECT_TRUE(FileExists(dir.file("Data").c_str()));
+  EXPECT_FALSE(FileExists(dir.file("Data/*.bin").c_str()));
+  EXPECT_FALSE(FileExists(nullptr));
+  EXPECT_TRUE(FindFolder(dir.file("Data").c_str()));
+  EXPECT_TRUE(FindFolder(dir.file("Data/").c_str()));
+  EXPECT_FALSE(FindFolder(dir.file("Data/c.txt").c_str()));
+}
+
+TEST(OrvikFiles, DeleteFolderStopsAtASubfolder) {
+  testsupport::TempDir dir;
+  dir.write("Data/a", "1");
+  std::filesystem::create_directory(dir.file("Data/sub"));
+  EXPECT_FALSE(DeleteFolder(dir.file("Data").c_str()));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("Data/a")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("Data/sub")));
+  std::filesystem::remove(dir.file("Data/sub"));
+  EXPECT_TRUE(DeleteFolder(dir.file("Data").c_str()));
+}
+
+TEST(OrvikFiles, MoveAndCopy) {
+  testsupport::TempDir dir;
+  dir.write("x", "bytes");
+  EXPECT_TRUE(MoveFileOrCopy(dir.file("x").c_str(), dir.file("y").c_str()));
+  EXPECT_EQ(dir.read("y"), "bytes");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("x")));
+  std::filesystem::create_directory(dir.file("folder"));
+  EXPECT_FALSE(MoveFileOrCopy(dir.file("folder").c_str(), dir.file("z").c_str()));
+  EXPECT_FALSE(MoveFileOrCopy(dir.file("missing").c_str(), dir.file("z").c_str()));
+  dir.write("Src/a", "A");
+  dir.write("Src/b", "B");
+  EXPECT_TRUE(CopyFolderFiles(dir.file("Src").c_str(), dir.file("Dst/deep").c_str(), true));
+  EXPECT_EQ(dir.read("Dst/deep/b"), "B");
+  EXPECT_FALSE(CopyFolderFiles(dir.file("Src").c_str(), dir.file("Dst/deep").c_str(), true));
+  EXPECT_TRUE(MoveFolder(dir.file("Src").c_str(), dir.file("Moved").c_str(), true));
+  EXPECT_EQ(dir.read("Moved/a"), "A");
+}
+
+TEST(OrvikFiles, InUseMeansAnotherHolderLocksTheFile) {
+  testsupport::TempDir dir;
+  dir.write("Db/a.d01", "1");
+  dir.write("Db/b.d01", "2");
+  EXPECT_FALSE(AnyFileInUse(dir.file("Db/*.d01").c_str()));
+  EXPECT_FALSE(AnyFileInUse(dir.file("Db/*.none").c_str()));
+  EXPECT_FALSE(AnyFileInUse(""));
+  const int holder = ::open(dir.file("Db/b.d01").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+  EXPECT_TRUE(AnyFileInUse(dir.file("Db/*.d01").c_str()));
+  ::close(holder);
+  EXPECT_FALSE(AnyFileInUse(dir.file("Db/*.d01").c_str()));
+}
+
+TEST(OrvikFiles, HandlesReadWriteAndRefuseAFifo) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("h.bin");
+  int handle = OpenFileHandle(path.c_str(), kGenericWrite, kCreateAlways, 0, 0);
+  ASSERT_NE(handle, kInvalidHandle);
+  EXPECT_TRUE(WriteFileBlock(handle, "abcdef", 6));
+  CloseFileHandle(handle);
+  handle = OpenFileHandle(path.c_str(), kGenericRead, kOpenExisting, 0, 1);
+  ASSERT_NE(handle, kInvalidHandle);
+  EXPECT_EQ(GetFileLength(handle), 6u);
+  char buffer[8] = {};
+  EXPECT_TRUE(SeekTo(handle, 2));
+  EXPECT_TRUE(ReadFileBlock(handle, buffer, 4));
+  EXPECT_EQ(std::string(buffer), "cdef");
+  EXPECT_FALSE(ReadFileBlock(handle, buffer, 1));
+  CloseFileHandle(handle);
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  EXPECT_EQ(OpenFileHandle(dir.file("fifo").c_str(), kGenericRead, kOpenExisting, 0, 1), kInvalidHandle);
+}
+
+TEST(OrvikTemp, TempFolderFromTempAndUniqueNames) {
+  testsupport::TempDir dir;
+  testsupport::ScopedEnv tmp("TMP", "");
+  ::unsetenv("TMP");
+  testsupport::ScopedEnv temp("TEMP", dir.path());
+  EXPECT_EQ(std::string(PrepareTempFolder()), dir.path());
+  EXPECT_EQ(std::string(std::getenv("TMP")), dir.path());
+  const std::string first = MakeTempFileName(dir.path().c_str(), "odb");
+  const std::string second = MakeTempFileName(dir.path().c_str(), "odb");
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(std::filesystem::is_regular_file(first));
+  EXPECT_EQ(std::filesystem::path(first).filename().string().substr(0, 3), "odb");
+  EXPECT_EQ(MakeTempFileName(dir.file("missing").c_str(), "x"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "data-exchange/drivers/AsciiTransferHelpers.h"
+
+#include "data-exchange/application/fileutil/PathNames.h"
+#include "data-exchange/drivers/DriverBoxes.h"
+#include "platform/fs/DriveMap.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+namespace drivers::ascii {
+
+namespace {
+
+// An Append keeps at most this much of the old file (a text file of the instrument).
+constexpr std::size_t kLargestKeptFile = std::size_t{64} << 20;
+
+}  // namespace
+
+std::string LastComponent(const std::string& path) {
+  const std::size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool StartsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::string FolderOf(const std::string& path, int targetData) {
+  if (targetData & (TID_FOLDER | TID_ROOT)) return path;
+  const std::size_t slash = path.find_last_of('\\');
+  if (slash == std::string::npos) return path;
+  return slash > 0 && path[slash - 1] == ':' ? path.substr(0, slash + 1) : path.substr(0, slash);
+}
+
+std::string Shown(const std::string& path) { return fileutil::ShortenPath(path, 45); }
+
+int WhatIsAt(const std::string& drivePath) {
+  const std::string native = platform::fs::driveToNative(drivePath);
+  if (native.empty()) return 0;
+  std::error_code ec;
+  const auto status = std::filesystem::status(native, ec);
+  if (ec || !std::filesystem::exists(status)) return 0;
+  return std::filesystem::is_regular_file(status) ? 1 : -1;
+}
+
+void RemoveFile(const std::string& drivePath) {
+  if (WhatIsAt(drivePath) != 1) return;
+  std::remove(platform::fs::driveToNative(drivePath).c_str());
+}
+
+int DriveIndexOf(const std::string& path) {
+  return path.empty() ? -1 : std::toupper(static_cast<unsigned char>(path[0])) - 'A';
+}
+
+int KeepForAppend(TransferFile& file, const std::string& target) {
+  std::string kept;
+  const platform::fs::Result read = platform::fs::readFile(platform::fs::driveToNative(target), kept, kLargestKeptFile);
+  if (!read) {
+    ShowErrorWithDetail(312, 308, 312, read.error);
+    return 0;
+  }
+  if (!kept.empty() && !file.out->write(kept)) {
+    ShowErrorWithDetail(312, 308, 312, target + ": " + file.out->error());
+    return 0;
+  }
+  return 1;
+}
+
+int DropFormatHeader(TransferFile& file) {
+  if (file.lines.empty() || !StartsWith(file.lines.front(), "@frt_orig")) {
+    ShowError(305, 310, 0);
+    file = TransferFile{};
+    return 0;
+  }
+  file.lines.erase(file.lines.begin());
+  return 1;
+}
+
+void ReportCancelledReceive(const std::string& port, const std::string& command, const std::string& target) {
+  ShowErrorWithDetail(233, 234, 312,
+                      port + ", \"" + command + "\": the receive was cancelled; " + target + " is as it was");
+}
+
+}  // namespace drivers::ascii

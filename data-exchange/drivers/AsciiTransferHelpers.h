@@ -1,0 +1,34 @@
+#pragma once
+// What the transfers of both ASCII command-set drivers share: tree-path pieces, what stands
+// at a PC path, the old content an Append keeps, and the box of a cancelled receive.
+
+#include "data-exchange/drivers/OstraA.h"
+
+#include <string>
+
+namespace drivers::ascii {
+
+// After the last backslash (the whole path without one).
+std::string LastComponent(const std::string& path);
+bool StartsWith(const std::string& s, const std::string& head);
+bool EqualsIgnoringCase(const std::string& a, const std::string& b);
+// The folder a receive goes to: the target itself for a folder or drive node, else its folder.
+std::string FolderOf(const std::string& path, int targetData);
+// A path as the dialogs show it (at most about 45 characters).
+std::string Shown(const std::string& path);
+// What stands at a drive-form path: 0 nothing, 1 a regular file, -1 anything else.
+int WhatIsAt(const std::string& drivePath);
+// Removes a regular file at a drive-form path (nothing else).
+void RemoveFile(const std::string& drivePath);
+// The drive index of a drive-form path ('A' is 0), -1 for none.
+int DriveIndexOf(const std::string& path);
+// Writes the target's present content into the replacement an Append receive fills;
+// FALSE after a box naming the file.
+int KeepForAppend(TransferFile& file, const std::string& target);
+// A format definition is sent without its first line, which must begin with "@frt_orig";
+// FALSE after the box 305/310 with the file emptied.
+int DropFormatHeader(TransferFile& file);
+// The box of a receive the user cancelled: port, command and the file left as it was.
+void ReportCancelledReceive(const std::string& port, const std::string& command, const std::string& target);
+
+}  // namespace drivers::ascii

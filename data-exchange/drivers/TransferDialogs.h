@@ -1,0 +1,51 @@
+#pragma once
+// The option dialogs of a transfer between PC and an instrument of the ASCII command sets,
+// one call each; nullopt is Cancel. The host puts its dialogs behind it, tests a script.
+
+#include "data-exchange/drivers/InstrumentLists.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace drivers {
+
+// An item the upload dialog offers: its name and the instrument's number for it.
+struct ListedItem {
+  std::string name;
+  int number = 0;
+};
+
+struct FormatDownload {
+  std::string fileName;
+  int formatSlot = 0;
+};
+
+struct JobUpload {
+  int jobNumber = 0;
+  int formatSlot = 0;
+};
+
+class TransferDialogs {
+ public:
+  virtual ~TransferDialogs() = default;
+  // The download dialog: the file name as edited in the shown folder.
+  virtual std::optional<std::string> download(const std::string& source, const std::string& folder,
+                                              const std::string& proposal) = 0;
+  // The download-with-format dialog: file name and output format slot.
+  virtual std::optional<FormatDownload> downloadWithFormat(const std::string& source, const std::string& folder,
+                                                           const std::string& proposal, int partTextId,
+                                                           const std::vector<FormatEntry>& formats,
+                                                           int currentSlot) = 0;
+  // The upload dialog: the number of the chosen item.
+  virtual std::optional<int> upload(const std::string& sourceLine, const std::string& targetLine,
+                                    const std::string& prompt, const std::vector<ListedItem>& items,
+                                    int current) = 0;
+  // The format-upload dialog: job and format (preselection 100 Tesk, 101 interchange).
+  virtual std::optional<JobUpload> uploadWithFormat(const std::string& sourceLine, const std::string& targetLine,
+                                                    const std::vector<JobEntry>& jobs,
+                                                    const std::vector<FormatEntry>& formats, int currentJob,
+                                                    int formatPreselection) = 0;
+};
+
+}  // namespace drivers

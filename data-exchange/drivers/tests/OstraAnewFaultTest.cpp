@@ -1,0 +1,91 @@
+// Faults in the middle of a COstraAnew receive, and a cancel: a box naming the port, no
+// ERASE of a move, the existing PC file byte for byte as it was, nothing imported.
+
+#include "data-exchange/drivers/OstraAnew.h"
+
+#include "AsciiDriverHarness.h"
+
+#include <chrono>
+#include <thread>
+
+namespace drivers {
+namespace {
+
+using nlohmann::json;
+using testing::newerScenario;
+using testing::SimulatedInstrument;
+
+struct FaultCase {
+  const char* name;
+  const char* command;  // the receive the fault hits
+  json fault;           // none: the user cancels
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class OstraAnewFaultTest : public testing::AsciiDriverTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(OstraAnewFaultTest, LeavesTheTargetAsItWasAndErasesNothing) {
+  const FaultCase& c = GetParam();
+  const bool codeList = std::string(c.command).rfind("CODE/", 0) == 0;
+  json s = newerScenario();
+  // Long enough that a cancel comes while the lines still flow.
+  for (int i = 0; i < 400; ++i) s["jobs"][2]["measurements"].push_back("21.324+00000000000" + std::to_string(10000 + i));
+  for (int i = 0; i < 400; ++i) s["codeLists"][0]["lines"].push_back("CL-" + std::to_string(i));
+  if (!c.fault.is_null()) {
+    json fault = c.fault;
+    fault["command"] = c.command;
+    s["faults"] = json::array({fault});
+  }
+  SimulatedInstrument instrument(s, "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+
+  const std::string old = codeList ? "OLD DATABASE BYTES" : "OLD LINE 1\r\nOLD LINE 2\r\n";
+  const std::string name = codeList ? "roads.crf" : "job2.tesk";
+  pc.write(name, old);
+  dialogs.fileNames = {name};
+  prompt.queue(platform::prompt::Answer::Yes);  // replace the code list
+  asker.overwrite = 32772;                      // overwrite the job file
+  const int started =
+      codeList ? driver.Transfer("COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "D:\\", 0x70, kNoItem, 1)
+               : driver.Transfer("COM7: TC1700\\Jobs\\Job 2: JOB2\\Measurement Data: 402 Block", 0x20403, "D:\\", 0x70,
+                                 kNoItem, 1);
+  ASSERT_EQ(started, 1);
+  if (c.fault.is_null() || c.fault.value("kind", "") == "silence") {
+    // The newer set waits for the instrument without a time-out: the user ends it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(driver.workerRunning());
+    driver.CancelTransfer();
+  } else {
+    ASSERT_TRUE(finish(driver));
+  }
+  EXPECT_NE(driver.lastFlowEnd(), FlowEnd::Complete);
+  EXPECT_FALSE(driver.workerRunning());
+  EXPECT_FALSE(driver.portOpen());
+  EXPECT_TRUE(boxNames("COM7")) << "no box names the port";
+  EXPECT_EQ(pc.read(name), old) << "the existing file is byte for byte as it was";
+  EXPECT_TRUE(converter.imports.empty()) << "nothing imported";
+  instrument.stop();
+  const std::string t = instrument.transcript();
+  EXPECT_EQ(t.find("ERASE"), std::string::npos) << t.substr(t.size() > 400 ? t.size() - 400 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OstraAnewFaultTest,
+    ::testing::Values(
+        FaultCase{"error_line", "JOB/RCV/OBSERV/2", {{"line", 2}, {"kind", "reply"}, {"reply", "@E127"}}},
+        FaultCase{"silence", "JOB/RCV/OBSERV/2", {{"line", 2}, {"kind", "silence"}}},
+        FaultCase{"garbled", "JOB/RCV/OBSERV/2", {{"line", 3}, {"kind", "garble"}}},
+        FaultCase{"dropped", "JOB/RCV/OBSERV/2", {{"line", 2}, {"kind", "drop"}}},
+        FaultCase{"peer_gone", "JOB/RCV/OBSERV/2", {{"line", 2}, {"kind", "hangup"}}},
+        FaultCase{"cancel", "JOB/RCV/OBSERV/2", nullptr},
+        FaultCase{"code_list_error_line", "CODE/RCV/1", {{"line", 2}, {"kind", "reply"}, {"reply", "@E127"}}},
+        FaultCase{"code_list_dropped", "CODE/RCV/1", {{"line", 3}, {"kind", "drop"}}},
+        FaultCase{"code_list_peer_gone", "CODE/RCV/1", {{"line", 2}, {"kind", "hangup"}}},
+        FaultCase{"code_list_cancel", "CODE/RCV/1", nullptr}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace drivers

@@ -1,0 +1,405 @@
+// COstraAnew's transfers against the simulator: job parts and code lists both ways byte
+// for byte, a format file without its first line, a move erasing only after the whole
+// flow, refused targets and names.
+
+#include "data-exchange/drivers/OstraAnew.h"
+
+#include "AsciiDriverHarness.h"
+#include "platform/text/Codepage.h"
+
+#include <algorithm>
+
+namespace drivers {
+namespace {
+
+using nlohmann::json;
+using testing::newerScenario;
+using testing::SimulatedInstrument;
+
+constexpr const char* kFix2 = "COM7: TC1700\\Jobs\\Job 2: JOB2\\Fixpoints: 2 Block";
+constexpr const char* kMeas2 = "COM7: TC1700\\Jobs\\Job 2: JOB2\\Measurement Data: 2 Block";
+constexpr int kFix2Data = 0x20443;
+constexpr int kMeas2Data = 0x20403;
+constexpr int kDriveRoot = 0x70;
+
+const char* const kJob2Fixpoints =
+    "11+0000000000000021 81..00+0000000000001000\r\n11+0000000000000022 81..00+0000000000002000\r\n";
+const char* const kJob2Measurements = "21.324+0000000000000021\r\n22.324+0000000009000000\r\n";
+
+class OstraAnewTransferTest : public testing::AsciiDriverTest {
+ protected:
+  // Runs the queued jobs one after the other, each to its worker's end.
+  bool runJobs(COstraAnew& driver) {
+    while (driver.pendingJobs() > 0) {
+      driver.ProcessNextJob();
+      if (driver.workerRunning() && !finish(driver)) return false;
+    }
+    return true;
+  }
+  std::size_t count(unsigned id) {
+    const auto all = ids();
+    return static_cast<std::size_t>(std::count(all.begin(), all.end(), id));
+  }
+};
+
+TEST_F(OstraAnewTransferTest, JobPartsArriveAsCrLfFilesEqualToTheInstrumentsLines) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  dialogs.fileNames = {"job2-fix.tesk", "job2-meas.tesk"};
+  dialogs.formatSlot = 3;
+  ASSERT_EQ(driver.Transfer("COM7: TC1700\\Jobs\\Job 2: JOB2", 0x20441, "D:\\", kDriveRoot, kNoItem, 0), 1);
+  EXPECT_EQ(driver.pendingJobs(), 2u) << "a job node queues its two parts";
+  ASSERT_TRUE(runJobs(driver));
+  EXPECT_EQ(pc.read("job2-fix.tesk"), kJob2Fixpoints);
+  EXPECT_EQ(pc.read("job2-meas.tesk"), kJob2Measurements);
+  EXPECT_TRUE(prompt.shown().empty());
+  EXPECT_EQ(dialogs.calls.front(),
+            "downloadWithFormat Fixpoints: COM7: TC1700\\Jobs\\JOB2 | D:\\ | JOB2 | 368 | 2");
+  EXPECT_EQ(count(WM_DRIVE_DONE), 2u);
+  instrument.stop();
+  const std::string t = instrument.transcript();
+  EXPECT_NE(t.find("PC: FORM/SET/3\nIN: ?\nPC: JOB/RCV/COORDS/2\nIN: ?\nPC: ?\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("PC: JOB/RCV/OBSERV/2\n"), std::string::npos);
+  EXPECT_EQ(t.find("ERASE"), std::string::npos);
+  EXPECT_EQ(instrument.state()["jobs"][2]["fixpoints"].size(), 2u);
+}
+
+TEST_F(OstraAnewTransferTest, AppendKeepsTheOldLinesFirstAndOverwriteLeavesOnlyTheNew) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  for (int answer : {32773, 32772}) {
+    pc.write("job2.tesk", "OLD LINE 1\r\nOLD LINE 2\r\n");
+    asker.overwrite = answer;
+    dialogs.fileNames = {"job2.tesk"};
+    ASSERT_EQ(driver.Transfer(kFix2, kFix2Data, "D:\\", kDriveRoot, kNoItem, 0), 1);
+    ASSERT_TRUE(finish(driver));
+    EXPECT_EQ(pc.read("job2.tesk"),
+              std::string(answer == 32773 ? "OLD LINE 1\r\nOLD LINE 2\r\n" : "") + kJob2Fixpoints);
+  }
+  EXPECT_EQ(asker.overwriteQuestions, 2);
+}
+
+TEST_F(OstraAnewTransferTest, AMoveErasesThePartOnlyAfterTheWholeFlow) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  dialogs.fileNames = {"moved.tesk"};
+  ASSERT_EQ(driver.Transfer(kFix2, kFix2Data, "D:\\", kDriveRoot, kNoItem, 1), 1);
+  ASSERT_TRUE(finish(driver));
+  EXPECT_EQ(pc.read("moved.tesk"), kJob2Fixpoints);
+  instrument.stop();
+  const std::string t = instrument.transcript();
+  const std::size_t end = t.find("IN: \\x1A\nPC: ?\n");
+  const std::size_t erase = t.find("PC: JOB/ERASE/COORDS/2\n");
+  ASSERT_NE(end, std::string::npos) << t;
+  ASSERT_NE(erase, std::string::npos) << t;
+  EXPECT_LT(end, erase);
+  EXPECT_TRUE(instrument.state()["jobs"][2]["fixpoints"].empty());
+}
+
+TEST_F(OstraAnewTransferTest, AReceivedCodeListReachesTheConverterAsTheInstrumentsLines) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  pc.write("roads.crf", "OLD DATABASE");
+  prompt.queue(platform::prompt::Answer::Yes);
+  dialogs.fileNames = {"roads.crf"};
+  ASSERT_EQ(driver.Transfer("COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "D:\\", kDriveRoot, kNoItem, 0),
+            1);
+  ASSERT_TRUE(finish(driver));
+  ASSERT_EQ(converter.imports.size(), 1u);
+  EXPECT_EQ(converter.imports[0].bytes, "CL-1\r\nCL-2\r\nCL-3\r\n");
+  EXPECT_EQ(converter.imports[0].target, "D:\\roads.crf");
+  EXPECT_EQ(converter.imports[0].flags, 2);
+  EXPECT_EQ(pc.read("roads.crf"), "OLD DATABASE") << "the converter, not the driver, replaces the database";
+  EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{355});
+  instrument.stop();
+  EXPECT_NE(instrument.transcript().find("PC: FORM/SET/1\nIN: ?\nPC: CODE/RCV/1\nIN: ?\nPC: ?\nIN: CL-1\n"),
+            std::string::npos);
+}
+
+TEST_F(OstraAnewTransferTest, UntilTheConverterLandsAReceivedCodeListSaysConversionNotImplemented) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(open(driver));
+  port = tree.insertItem(kNoItem, "COM7", -1);
+  ASSERT_EQ(driver.InsertTree(&tree, port), 1);
+  dialogs.fileNames = {"roads.crf"};
+  ASSERT_EQ(driver.Transfer("COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "D:\\", kDriveRoot, kNoItem, 0),
+            1);
+  ASSERT_TRUE(finish(driver));
+  EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{240});
+  EXPECT_FALSE(exists("roads.crf"));
+}
+
+TEST_F(OstraAnewTransferTest, ATeskFixpointFileAndAnInterchangeCodeListArriveByteForByte) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  const std::vector<std::string> points = {"110001+00000021 81..00+00001000 ", "110002+00000022 81..00+00002000 "};
+  pc.write("pts.tesk", points[0] + "\r\n" + points[1] + "\r\n");
+  dialogs.formatSlot = 1;
+  ASSERT_EQ(driver.Transfer("D:\\pts.tesk", 0x87, "COM7: TC1700\\Jobs\\Job 2: JOB2", 0x20441, kNoItem, 0), 1);
+  ASSERT_TRUE(finish(driver));
+  EXPECT_EQ(dialogs.calls.back(),
+            "uploadWithFormat Fixpoint File: D:\\pts.tesk | COM7: TC1700\\Jobs | 2 | 100")
+      << "a Tesk file preselects format 100";
+
+  const std::vector<std::string> codes = {"IVRA CODE LIST", "CODE,100,KERB", "CODE,200,TREE"};
+  pc.write("roads.ivr", codes[0] + "\r\n" + codes[1] + "\r\n" + codes[2] + "\r\n");
+  ASSERT_EQ(driver.Transfer("D:\\roads.ivr", 0x87, "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, kNoItem, 0),
+            1);
+  ASSERT_TRUE(finish(driver));
+  EXPECT_TRUE(prompt.shown().empty());
+  EXPECT_EQ(driver.codeLists()[0].name, "roads");
+  instrument.stop();
+  const json state = instrument.state();
+  EXPECT_EQ(state["jobs"][2]["fixpoints"], json(points));
+  EXPECT_EQ(state["codeLists"][0]["lines"], json(codes));
+  EXPECT_EQ(state["codeLists"][0]["name"], "roads");
+  const std::string t = instrument.transcript();
+  EXPECT_NE(t.find("PC: FORM/SET/1\nIN: ?\nPC: JOB/SND/COORD/2\nIN: ?\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("PC: FORM/SET/1\nIN: ?\nPC: CODE/SET/roads/1\nIN: ?\nPC: FORM/SET/1\nIN: ?\nPC: CODE/SND/1\n"),
+            std::string::npos)
+      << t;
+}
+
+TEST_F(OstraAnewTransferTest, AFormatFileArrivesWithoutItsFirstLine) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  pc.write("mine.frt", "@frt_orig 1.0\r\nFIELD PT 1 16\r\nFIELD E 17 16\r\n");
+  ASSERT_EQ(driver.Transfer("D:\\mine.frt", 0x87, "COM7: TC1700\\Formats\\Format File 2: ROAD", 0x30440, kNoItem, 0),
+            1);
+  ASSERT_TRUE(finish(driver));
+  EXPECT_TRUE(prompt.shown().empty());
+  instrument.stop();
+  EXPECT_EQ(instrument.state()["formats"][3]["lines"], json::array({"FIELD PT 1 16", "FIELD E 17 16"}));
+  const std::string t = instrument.transcript();
+  EXPECT_EQ(t.find("@frt_orig"), std::string::npos);
+  EXPECT_NE(t.find("PC: FORM/SND/3\nIN: ?\nPC: FIELD PT 1 16\n"), std::string::npos) << t;
+}
+
+TEST_F(OstraAnewTransferTest, RefusedTargetsReturnFalseAndFreeTheDrive) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  pc.write("roads.ivr", "IVRA\r\n");
+  pc.write("mine.frt", "@frt_orig\r\nX\r\n");
+  pc.write("pts.tesk", "110001+00000021 81..00+00001000 \r\n");
+  struct Case {
+    const char* source;
+    const char* target;
+    int targetData;
+    unsigned textId;
+  } cases[] = {
+      {"D:\\roads.ivr", "COM7: TC1700\\Jobs\\Job 1: JOB1", 0x10441, 210},
+      {"D:\\mine.frt", "COM7: TC1700\\Formats", 0x449, 212},
+      {"D:\\pts.tesk", "COM7: TC1700\\Formats\\Format File 1: MINE", 0x20441, 208},
+  };
+  for (const Case& c : cases) {
+    prompt.clear();
+    messages.clear();
+    EXPECT_EQ(driver.Transfer(c.source, 0x87, c.target, c.targetData, kNoItem, 0), 0) << c.target;
+    EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{c.textId}) << c.target;
+    EXPECT_EQ(count(WM_DRIVE_BUSY), 1u);
+    EXPECT_EQ(count(WM_DRIVE_DONE), 1u) << "the drive marked busy is freed";
+  }
+  instrument.stop();
+  EXPECT_EQ(instrument.transcript().find("SND"), std::string::npos);
+}
+
+TEST_F(OstraAnewTransferTest, NamesThatCannotTravelAreRefusedBeforeAnyByteGoesOut) {
+  struct Case {
+    const char* file;          // the PC file's name
+    const char* typed;         // what the user types for an unnamed job, or null
+  } cases[] = {
+      {"a,b.ivr", nullptr},
+      {"x\ry.ivr", nullptr},
+      {"ABCDEFGHIJKLMNOPQ.ivr", nullptr},
+      {"pts.tesk", "bad,name"},
+      {"pts.tesk", "line\rbreak"},
+      {"pts.tesk", "ABCDEFGHIJKLMNOPQ"},
+  };
+  for (const Case& c : cases) {
+    SimulatedInstrument instrument(newerScenario(), "COM7");
+    ASSERT_TRUE(instrument.started());
+    prompt.clear();
+    COstraAnew driver(host, &dialogs);
+    ASSERT_TRUE(ready(driver));
+    const std::string source = std::string("D:\\") + c.file;
+    pc.write(c.file, c.typed ? "110001+00000021 81..00+00001000 \r\n" : "IVRA\r\n");
+    asker.name = c.typed ? std::optional<std::string>(c.typed) : std::nullopt;
+    const bool job = c.typed != nullptr;
+    const int result = job ? driver.Transfer(source, 0x87, "COM7: TC1700\\Jobs\\Job 3: <empty>", 0x30441, kNoItem, 0)
+                           : driver.Transfer(source, 0x87, "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443,
+                                             kNoItem, 0);
+    EXPECT_EQ(result, 0) << c.file;
+    EXPECT_TRUE(boxNames("COM7")) << c.file;
+    instrument.stop();
+    const std::string t = instrument.transcript();
+    EXPECT_EQ(t.find("PC: a\n", t.find("PC: FORM/CONF/LIST")), std::string::npos) << c.file << ": the instrument was woken";
+    EXPECT_EQ(t.find("SET/"), std::string::npos) << c.file;
+  }
+}
+
+TEST_F(OstraAnewTransferTest, AJobNameInCodePage936NamesTheReceivedFile) {
+  json s = newerScenario();
+  s["names"] = "gbk";
+  s["jobs"][2]["name"] = "作业二";
+  SimulatedInstrument instrument(s, "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  const std::string node = "COM7: TC1700\\Jobs\\Job 2: " + platform::text::utf8ToGbk("作业二") + "\\Fixpoints: 2 Block";
+  ASSERT_EQ(driver.Transfer(node, kFix2Data, "D:\\", kDriveRoot, kNoItem, 0), 1);
+  ASSERT_TRUE(finish(driver));
+  EXPECT_EQ(pc.read("作业二"), kJob2Fixpoints);
+}
+
+TEST_F(OstraAnewTransferTest, AFormatChoiceOfMinusOneIsNeverSent) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  dialogs.formatSlot = -1;
+  EXPECT_EQ(driver.Transfer(kMeas2, kMeas2Data, "D:\\", kDriveRoot, kNoItem, 0), 0);
+  EXPECT_TRUE(boxNames("COM7"));
+  EXPECT_FALSE(exists("JOB2"));
+  instrument.stop();
+  EXPECT_EQ(instrument.transcript().find("FORM/SET/-1"), std::string::npos);
+  EXPECT_EQ(instrument.transcript().find("JOB/RCV"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace drivers
+
+namespace drivers {
+namespace {
+
+// Items numbered out of order: every erase names the entry's own number.
+json gappedScenario() {
+  json s = newerScenario();
+  s["codeLists"] = json::array({{{"number", 4}, {"name", "A"}, {"lines", json::array()}},
+                                {{"number", 9}, {"name", "B"}, {"lines", json::array()}}});
+  s["jobs"] = json::array({{{"number", 5}, {"name", "J5"}}, {{"number", 2}, {"name", "J2"}}});
+  s["formats"] = json::array({{{"number", 0}, {"name", "STD"}}, {{"number", 1}, {"name", "TESK"}},
+                              {{"number", 6}, {"name", "F6"}, {"third", 1}, {"fourth", 1}},
+                              {{"number", 8}, {"name", "F8"}, {"third", 1}, {"fourth", 1}}});
+  return s;
+}
+
+TEST_F(OstraAnewTransferTest, FolderErasesUseEachEntrysOwnNumber) {
+  struct Case {
+    const char* folder;
+    TreeItemData data;
+    const char* commands;
+  } cases[] = {
+      {"Codelists", 0x44B, "PC: CODE/ERASE/4\nIN: ?\nPC: CODE/ERASE/9\nIN: ?\n"},
+      {"Jobs", 0x441, "PC: JOB/ERASE/5\nIN: ?\nPC: JOB/ERASE/2\nIN: ?\n"},
+      {"Formats", 0x449, "PC: FORM/ERASE/6\nIN: ?\nPC: FORM/ERASE/8\nIN: ?\n"},
+  };
+  for (const Case& c : cases) {
+    SimulatedInstrument instrument(gappedScenario(), "COM7");
+    ASSERT_TRUE(instrument.started());
+    COstraAnew driver(host, &dialogs);
+    ASSERT_TRUE(ready(driver));
+    prompt.queue(platform::prompt::Answer::Yes);
+    TreeItem folder = kNoItem;
+    for (TreeItem f : tree.children(port))
+      if (tree.text(f) == c.folder) folder = f;
+    ASSERT_EQ(driver.Delete(std::string("COM7: TC1700\\") + c.folder, folder), 1) << c.folder;
+    instrument.stop();
+    const std::string t = instrument.transcript();
+    EXPECT_NE(t.find(c.commands), std::string::npos) << c.folder << "\n" << t;
+    EXPECT_EQ(t.find("FORM/ERASE/0"), std::string::npos);
+    EXPECT_EQ(t.find("FORM/ERASE/1\n"), std::string::npos) << "slots 0 and 1 are never erased";
+    EXPECT_TRUE(tree.children(folder).empty()) << c.folder << " is refreshed empty";
+  }
+}
+
+TEST_F(OstraAnewTransferTest, DeletingEverythingErasesCodeListsJobsThenFormats) {
+  SimulatedInstrument instrument(gappedScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  prompt.queue(platform::prompt::Answer::Yes);
+  ASSERT_EQ(driver.Delete("COM7: TC1700", port), 1);
+  EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{262});
+  instrument.stop();
+  const std::string t = instrument.transcript();
+  const std::size_t codes = t.find("PC: CODE/ERASE/4\nIN: ?\nPC: CODE/ERASE/9\nIN: ?\nPC: CODE/CONF/LIST\n");
+  const std::size_t jobs = t.find("PC: JOB/ERASE/5\nIN: ?\nPC: JOB/ERASE/2\nIN: ?\nPC: JOB/CONF/LIST\n");
+  const std::size_t formats = t.find("PC: FORM/ERASE/6\nIN: ?\nPC: FORM/ERASE/8\nIN: ?\nPC: FORM/CONF/LIST\n");
+  ASSERT_NE(codes, std::string::npos) << t;
+  ASSERT_NE(jobs, std::string::npos) << t;
+  ASSERT_NE(formats, std::string::npos) << t;
+  EXPECT_LT(codes, jobs);
+  EXPECT_LT(jobs, formats);
+}
+
+TEST_F(OstraAnewTransferTest, AnItemEraseNamesItsKindAndTheFixpointPartSaysCoord) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  const TreeItem job2 = tree.children(tree.children(port)[1])[1];
+  const TreeItem fix2 = tree.children(job2)[0];
+  prompt.queue(platform::prompt::Answer::No);
+  ASSERT_EQ(driver.Delete(kFix2, fix2), 1) << "No does nothing";
+  prompt.queue(platform::prompt::Answer::Yes);
+  ASSERT_EQ(driver.Delete(kFix2, fix2), 1);
+  instrument.stop();
+  const std::string t = instrument.transcript();
+  EXPECT_NE(t.find("PC: JOB/ERASE/COORD/2\nIN: ?\n"), std::string::npos) << t;
+  EXPECT_EQ(t.find("JOB/ERASE/COORD/2", t.find("JOB/ERASE/COORD/2") + 1), std::string::npos) << "asked once";
+}
+
+TEST_F(OstraAnewTransferTest, RenameSendsTheNamingCommandAndRefusesABadName) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  const TreeItem list1 = tree.children(tree.children(port)[0])[0];
+  EXPECT_EQ(driver.Rename("COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", "COM7: TC1700\\Codelists\\KERBS", list1), 1);
+  EXPECT_EQ(tree.text(list1), "Codelist 1: KERBS: 3 ");
+  EXPECT_EQ(driver.Rename("COM7: TC1700\\Codelists\\Codelist 1: KERBS: 3 ", "COM7: TC1700\\Codelists\\A,B", list1), 0);
+  EXPECT_TRUE(boxNames("COM7"));
+  instrument.stop();
+  const std::string t = instrument.transcript();
+  EXPECT_NE(t.find("PC: CODE/SET/KERBS/1\nIN: ?\n"), std::string::npos);
+  EXPECT_EQ(t.find("A,B"), std::string::npos);
+}
+
+TEST_F(OstraAnewTransferTest, TheUnattendedNamedFormatSelectsTheEntrysOwnNumber) {
+  json s = newerScenario();
+  s["formats"] = json::array({{{"number", 0}, {"name", "STD"}, {"third", 1}, {"fourth", 1}},
+                              {{"number", 5}, {"name", "Road"}, {"third", 1}, {"fourth", 2}},
+                              {{"number", 7}, {"name", "ROAD"}, {"third", 1}, {"fourth", 1}}});
+  SimulatedInstrument instrument(s, "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  driver.SetUnattended(2, "road", 1);
+  pc.write("out.tesk", "OLD\r\n");
+  ASSERT_EQ(driver.Transfer(kFix2, kFix2Data, "D:\\out.tesk", 0x87, kNoItem, 0), 1);
+  ASSERT_TRUE(finish(driver));
+  EXPECT_EQ(pc.read("out.tesk"), kJob2Fixpoints) << "dialog mode overwrites without asking";
+  EXPECT_EQ(asker.overwriteQuestions, 0);
+  EXPECT_TRUE(dialogs.calls.empty());
+  instrument.stop();
+  EXPECT_NE(instrument.transcript().find("PC: FORM/SET/7\nIN: ?\nPC: JOB/RCV/COORDS/2\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace drivers
