@@ -2,6 +2,7 @@
 
 #include "Components/Basics/FileHelper.h"
 #include "Components/Basics/GeoCalc.h"
+#include "Components/Basics/ProductsFileName.h"
 
 #include <cmath>
 
@@ -212,4 +213,18 @@ void CQrd2RinexBase::WriteEphemeris(CQrdNavigationBase& ephemeris) {
   if (!(targetFileTypes_ & TargetFileNavigation) || ephemeris.Health() != 0) return;
   if (ephemerides_.Exists(ephemeris.Satellite(), ephemeris.Week(), ephemeris.Toe())) return;
   Writer().WriteNavigation(&ephemeris);
+}
+
+CString CQrd2RinexBase::MakeBaseName(const CString& siteCode, std::uint32_t firstWeek, std::uint32_t firstMs,
+                                     std::uint32_t lastWeek, std::uint32_t lastMs) const {
+  int kind = RinexFileNameHourly;
+  if (fileNameCreation_ >= RinexFileNameWithMinutes && fileNameCreation_ <= RinexFileNameDaily) kind = fileNameCreation_;
+  if (fileNameCreation_ == RinexFileNameAutomatic) kind = AutomaticNameKind(firstWeek, firstMs, lastWeek, lastMs);
+  const std::uint32_t week = HasStartTime() ? startWeek_ : firstWeek;
+  const std::uint32_t ms = HasStartTime() ? startMs_ : firstMs;
+  CString name;
+  CProductsFileName::CreateRinexFileName(SafeFileNamePart(siteCode), week, ms / 1000, name,
+                                         static_cast<CProductsFileName::RinexSiteCodeType>(fileNameSiteCode_),
+                                         static_cast<CProductsFileName::RinexFileNameType>(kind));
+  return name;
 }

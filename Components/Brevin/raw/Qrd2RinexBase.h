@@ -100,6 +100,10 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
   // Hands an ephemeris to the navigation file when that is selected, the satellite is healthy
   // and the filter has not seen the ephemeris (in this run or, through the state, an earlier one).
   void WriteEphemeris(CQrdNavigationBase& ephemeris);
+  // The base name of the RINEX files ("ssssdddh[mm].yy") from the scan's site code (made safe
+  // for a file name) and its first and last epoch; the start of the time window when one is set.
+  CString MakeBaseName(const CString& siteCode, std::uint32_t firstWeek, std::uint32_t firstMs,
+                       std::uint32_t lastWeek, std::uint32_t lastMs) const;
   // The writer the records go to.
   virtual IRinexWrite& Writer() { return writer_; }
 

@@ -59,6 +59,7 @@ class Driver : public CQrd2RinexBase {
   using CQrd2RinexBase::SetEpochFlag;
   using CQrd2RinexBase::WriteTrack;
   using CQrd2RinexBase::WriteEphemeris;
+  using CQrd2RinexBase::MakeBaseName;
   const CQrdTrack* currentTrack() const { return currentTrack_; }
   void epochWritten() { firstEpochWritten_ = 1; }
   HRESULT Convert(const CString&, IConvertedFiles*, const CString&) override { return S_OK; }
@@ -317,6 +318,34 @@ TEST(Qrd2RinexBase, EachHealthyGpsEphemerisReachesTheNavigationFileOnce) {
   CQrd4Navigation nav(records[0]);
   noNavigation.WriteEphemeris(nav);
   EXPECT_TRUE(noNavigation.recorder.ephemerisPrns.empty());
+}
+
+TEST(Qrd2RinexBase, BaseNames) {
+  constexpr std::uint32_t h = 3600000, m = 60000, jan1 = 5 * 86400000u;  // week 2138: 1 January 2021
+  struct Case {
+    const char* what;
+    RinexFileNameCreationType creation;
+    const char* site;
+    std::uint32_t firstMs, lastMs, startMs;  // startMs 0: no start set
+    const char* name;
+  };
+  const Case cases[] = {
+      {"automatic, within a half hour", RinexFileNameAutomatic, "SITE", jan1 + 10 * h + 5 * m, jan1 + 10 * h + 25 * m, 0,
+       "site001k05.21"},
+      {"automatic, hours", RinexFileNameAutomatic, "SITE", jan1 + 10 * h, jan1 + 11 * h + 30 * m, 0, "site001k.21"},
+      {"automatic, across noon", RinexFileNameAutomatic, "SITE", jan1 + 11 * h, jan1 + 13 * h, 0, "site0010.21"},
+      {"fixed daily", RinexFileNameDaily, "SITE", jan1 + 10 * h, jan1 + 10 * h + m, 0, "site0010.21"},
+      {"start time wins", RinexFileNameHourly, "SITE", jan1 + 10 * h, jan1 + 11 * h, jan1 + 2 * h, "site001c.21"},
+      {"a site code that climbs out of the folder", RinexFileNameHourly, "../x", jan1, jan1 + h, 0, "__x001a.21"},
+      {"a site code with a separator", RinexFileNameHourly, "a/b\\", jan1, jan1 + h, 0, "a_b_001a.21"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Driver driver;
+    driver.put_FileNameCreation(c.creation);
+    if (c.startMs) driver.put_StartTime(2138, c.startMs);
+    EXPECT_EQ(driver.MakeBaseName(c.site, 2138, c.firstMs, 2138, c.lastMs), c.name);
+  }
 }
 
 }  // namespace
