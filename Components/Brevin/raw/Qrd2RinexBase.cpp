@@ -5,6 +5,7 @@
 #include "Components/Basics/ProductsFileName.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -227,4 +228,11 @@ CString CQrd2RinexBase::MakeBaseName(const CString& siteCode, std::uint32_t firs
                                          static_cast<CProductsFileName::RinexSiteCodeType>(fileNameSiteCode_),
                                          static_cast<CProductsFileName::RinexFileNameType>(kind));
   return name;
+}
+
+bool CQrd2RinexBase::StoppedForExistingTargets(const CString& targetFolder, const CString& baseName) {
+  if (!progressSink_) return false;
+  std::vector<CString> names;
+  if (!CFileHelper::FindFiles(targetFolder, baseName + "?", &names)) return false;
+  return progressSink_->OnTargetFilesExist() != 0;
 }

@@ -104,6 +104,9 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
   // for a file name) and its first and last epoch; the start of the time window when one is set.
   CString MakeBaseName(const CString& siteCode, std::uint32_t firstWeek, std::uint32_t firstMs,
                        std::uint32_t lastWeek, std::uint32_t lastMs) const;
+  // With a progress sink, when the target folder holds files of the base name and the sink
+  // asks to stop: true (the conversion then ends, answering 1, with nothing written).
+  bool StoppedForExistingTargets(const CString& targetFolder, const CString& baseName);
   // The writer the records go to.
   virtual IRinexWrite& Writer() { return writer_; }
 

@@ -60,6 +60,7 @@ class Driver : public CQrd2RinexBase {
   using CQrd2RinexBase::WriteTrack;
   using CQrd2RinexBase::WriteEphemeris;
   using CQrd2RinexBase::MakeBaseName;
+  using CQrd2RinexBase::StoppedForExistingTargets;
   const CQrdTrack* currentTrack() const { return currentTrack_; }
   void epochWritten() { firstEpochWritten_ = 1; }
   HRESULT Convert(const CString&, IConvertedFiles*, const CString&) override { return S_OK; }
@@ -346,6 +347,50 @@ TEST(Qrd2RinexBase, BaseNames) {
     if (c.startMs) driver.put_StartTime(2138, c.startMs);
     EXPECT_EQ(driver.MakeBaseName(c.site, 2138, c.firstMs, 2138, c.lastMs), c.name);
   }
+}
+
+class ExistingTargetsSink : public IProgressSink {
+ public:
+  explicit ExistingTargetsSink(int answer) : answer_(answer) {}
+  int StartProgress(std::uint32_t) override { return 0; }
+  int StepProgress() override { return 0; }
+  int OnTargetFilesExist() override {
+    ++asked;
+    return answer_;
+  }
+  int asked = 0;
+
+ private:
+  int answer_;
+};
+
+TEST(Qrd2RinexBase, ExistingTargetsAskTheSink) {
+  testsupport::TempDir dir;
+  const CString folder = dir.path() + "/";
+  dir.write("site001k.21o", "x");
+  dir.write("site001k.21nav", "x");
+  const struct {
+    const char* what;
+    const char* baseName;
+    int answer;
+    bool stopped;
+    int asked;
+  } cases[] = {
+      {"present, the sink stops", "site001k.21", 1, true, 1},
+      {"present, the sink goes on", "site001k.21", 0, false, 1},
+      {"only longer names", "site001k.2", 1, false, 0},
+      {"absent", "site001a.21", 1, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Driver driver;
+    ExistingTargetsSink sink(c.answer);
+    driver.ConnectProgress(&sink);
+    EXPECT_EQ(driver.StoppedForExistingTargets(folder, c.baseName), c.stopped);
+    EXPECT_EQ(sink.asked, c.asked);
+  }
+  Driver withoutSink;
+  EXPECT_FALSE(withoutSink.StoppedForExistingTargets(folder, "site001k.21"));
 }
 
 }  // namespace
