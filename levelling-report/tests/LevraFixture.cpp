@@ -76,4 +76,26 @@ bool ScopedLevra::exec(const QString& statement) const {
   return error.isEmpty();
 }
 
+QStringList ScopedLevra::isql(const QString& statement, QString* error) const {
+  QProcess client;
+  client.start(QStringLiteral("isql"), {QStringLiteral("-b"), QStringLiteral("-d|"), QStringLiteral("Levra")});
+  if (!client.waitForStarted(10000)) {
+    if (error) *error = QStringLiteral("isql did not start: ") + client.errorString();
+    return {};
+  }
+  client.write((statement + QLatin1Char('\n')).toUtf8());
+  client.closeWriteChannel();
+  if (!client.waitForFinished(30000)) {
+    if (error) *error = QStringLiteral("isql did not end");
+    return {};
+  }
+  const QString errors = QString::fromUtf8(client.readAllStandardError()).trimmed();
+  const QString output = QString::fromUtf8(client.readAllStandardOutput());
+  if (!errors.isEmpty() || output.contains(QStringLiteral("[ISQL]ERROR"))) {
+    if (error) *error = errors.isEmpty() ? output.trimmed() : errors;
+    return {};
+  }
+  return output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 }  // namespace quenta::test

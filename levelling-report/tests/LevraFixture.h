@@ -6,6 +6,7 @@
 // empties the three tables.
 
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ class ScopedLevra {
   // answers the rows, each a list of column texts; an error text in error.
   std::vector<std::vector<QString>> query(const QString& statement, QString* error = nullptr) const;
   bool exec(const QString& statement) const;
+  // The output lines of unixODBC's own client, `isql -b Levra`, given statement; empty with
+  // the client's error text in error when it fails.
+  QStringList isql(const QString& statement, QString* error = nullptr) const;
 
  private:
   bool ok_ = false;

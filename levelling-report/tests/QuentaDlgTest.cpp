@@ -226,6 +226,15 @@ TEST_F(QuentaDlgDatabaseTest, EachReportLeavesOnlyItsOwnRoute) {
   EXPECT_EQ(rows("Info_tbl"), 1u);
   EXPECT_EQ(rows("Observation_tbl"), 3u);
   EXPECT_EQ(rows("Result_tbl"), 1u);
+  // The same through unixODBC's own client.
+  QString isqlError;
+  EXPECT_EQ(levra.isql(QStringLiteral("SELECT COUNT(*) FROM Info_tbl"), &isqlError), QStringList{QStringLiteral("1")})
+      << isqlError.toStdString();
+  EXPECT_EQ(levra.isql(QStringLiteral("SELECT sStation FROM Observation_tbl ORDER BY Record_ID"), &isqlError),
+            (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}))
+      << isqlError.toStdString();
+  EXPECT_EQ(levra.isql(QStringLiteral("SELECT COUNT(*) FROM Result_tbl"), &isqlError), QStringList{QStringLiteral("1")})
+      << isqlError.toStdString();
 
   // Third order: the result table is emptied and not written.
   open(kThirdFourthFile);
@@ -235,6 +244,8 @@ TEST_F(QuentaDlgDatabaseTest, EachReportLeavesOnlyItsOwnRoute) {
   EXPECT_EQ(rows("Info_tbl"), 1u);
   EXPECT_EQ(rows("Observation_tbl"), 2u);
   EXPECT_EQ(rows("Result_tbl"), 0u);
+  EXPECT_EQ(levra.isql(QStringLiteral("SELECT COUNT(*) FROM Result_tbl"), &isqlError), QStringList{QStringLiteral("0")})
+      << isqlError.toStdString();
   // The second-order fields are disabled but still written.
   const auto weather = levra.query(QStringLiteral("SELECT sWeather FROM Info_tbl"));
   EXPECT_EQ(weather.at(0).at(0), QString::fromUtf8("晴"));

@@ -124,7 +124,7 @@ TEST_F(OstraAnewTransferTest, AReceivedCodeListReachesTheConverterAsTheInstrumen
             std::string::npos);
 }
 
-TEST_F(OstraAnewTransferTest, UntilTheConverterLandsAReceivedCodeListSaysConversionNotImplemented) {
+TEST_F(OstraAnewTransferTest, AReceivedCodeListTheConverterRefusesLeavesNoDatabase) {
   SimulatedInstrument instrument(newerScenario(), "COM7");
   ASSERT_TRUE(instrument.started());
   COstraAnew driver(host, &dialogs);
@@ -135,7 +135,8 @@ TEST_F(OstraAnewTransferTest, UntilTheConverterLandsAReceivedCodeListSaysConvers
   ASSERT_EQ(driver.Transfer("COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "D:\\", kDriveRoot, kNoItem, 0),
             1);
   ASSERT_TRUE(finish(driver));
-  EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{240});
+  // The scenario's lines are no interchange records: the converter lists errors (284).
+  EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{284});
   EXPECT_FALSE(exists("roads.crf"));
 }
 
