@@ -38,13 +38,7 @@ void sendKeepAlive() {
 }
 
 CString newTemporaryName() {
-  std::string pattern = platform::fs::processTempFolder() + "/crvXXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return CString();
-  ::close(fd);
-  return CString(name.data());
+  return platform::fs::makeUniqueFile(platform::fs::processTempFolder(), "crv");
 }
 
 CString programFolder() { return platform::process::executableFolder(); }

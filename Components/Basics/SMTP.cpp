@@ -108,20 +108,25 @@ bool CSMTP::Send(const std::string& bytes) {
 
 bool CSMTP::ReadReply(std::string& reply) {
   reply.clear();
-  if (socket_ < 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_replyTimeoutMs.load());
-  while (!replyComplete(reply)) {
+  while (socket_ >= 0 && !replyComplete(reply)) {
     pollfd p{socket_, POLLIN, 0};
     const int ready = ::poll(&p, 1, waitMs(deadline));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    if (ready <= 0) break;
     char buffer[1024];
     const ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) break;
     reply.append(buffer, static_cast<std::size_t>(n));
+    if (reply.size() > kSmtpMaxReplyBytes) {
+      error_ = kSmtpReplyTooLong;
+      return false;
+    }
   }
-  return true;
+  if (socket_ >= 0 && replyComplete(reply)) return true;
+  error_ = kSmtpNoReply;
+  return false;
 }
 
 bool CSMTP::SingleLine(const CString& text, const char* what) {
@@ -134,10 +139,7 @@ CString CSMTP::GetError(CString reply) { return SmtpExplain(reply); }
 
 int CSMTP::CheckResponse(int index) {
   std::string reply;
-  if (!ReadReply(reply)) {
-    error_ = kSmtpNoReply;
-    return 0;
-  }
+  if (!ReadReply(reply)) return 0;
   const int expected = expectedCode(index);
   if (index == 8) {
     error_ = GetError(reply);
@@ -226,10 +228,7 @@ int CESMTP::Connect(const CString& host, const CString&, const CString&, const C
   if (::gethostname(name, sizeof name - 1) != 0) return 0;
   Send(std::string("EHLO ") + name + "\r\n");
   std::string reply;
-  if (!ReadReply(reply)) {
-    error_ = kSmtpNoReply;
-    return 0;
-  }
+  if (!ReadReply(reply)) return 0;
   if (reply.find("DIGEST-MD5") == std::string::npos) return 0;
   return AuthDigestMD5();
 }
@@ -237,10 +236,7 @@ int CESMTP::Connect(const CString& host, const CString&, const CString&, const C
 int CESMTP::AuthDigestMD5() {
   Send("AUTH DIGEST-MD5\r\n\r\n");
   std::string reply;
-  if (!ReadReply(reply)) {
-    error_ = kSmtpNoReply;
-    return 0;
-  }
+  if (!ReadReply(reply)) return 0;
   if (reply.find("334 ") == std::string::npos) return 0;
   const std::size_t end = reply.find("==");
   if (end == std::string::npos) return 0;

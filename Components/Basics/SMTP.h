@@ -52,7 +52,8 @@ class CSMTP {
   // Opens the connection; "Server cannot be connected" on failure.
   bool OpenConnection(const CString& host);
   bool Send(const std::string& bytes);
-  // One whole reply (every line of a multi-line reply); false when none came in time.
+  // One whole reply (every line of a multi-line reply); false, with the error text, when none
+  // came in time or it grew beyond any reply's size.
   bool ReadReply(std::string& reply);
   // False (with the error text) when text holds CR or LF.
   bool SingleLine(const CString& text, const char* what);

@@ -2,11 +2,15 @@
 // The SMTP client's texts and the pure steps it is built from: explaining a reply by its
 // code, preparing body lines, Base64 decoding.
 
+#include <cstddef>
 #include <string>
 
 inline constexpr const char* kSmtpCannotConnect = "Server cannot be connected";
 inline constexpr const char* kSmtpNoMoreTo = "No more To available";
 inline constexpr const char* kSmtpNoReply = "The server did not reply in time";
+inline constexpr const char* kSmtpReplyTooLong = "The server's reply is too long";
+// A reply is a few lines; a server that sends more without ending its reply is refused.
+inline constexpr std::size_t kSmtpMaxReplyBytes = 64 * 1024;
 inline constexpr const char* kSmtpLineBreakIn = "A line break is not allowed in ";
 inline constexpr const char* kSmtpAuthUnsupported = "authentication unsupported";
 

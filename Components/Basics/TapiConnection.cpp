@@ -90,11 +90,8 @@ void CTapiConnection::GetLastTapiConnectionError(std::uint32_t bufferSize, char*
 
 int CTapiConnection::Create(const char* lineName, const char* phoneNumber) {
   if (created_) return 1;
-  if (initialising_) return 0;
-  initialising_ = true;
   lines_.clear();
   for (const ModemLine& line : ModemLines()) lines_.push_back({line.name, line.port});
-  initialising_ = false;
   if (lines_.empty()) return 0;
   created_ = true;
   if (phoneNumber) phoneNumber_ = std::string(phoneNumber).substr(0, kNumberLimit);
@@ -229,24 +226,11 @@ void CTapiConnection::HandleLineCallState(std::uint32_t state, std::uint32_t mod
 platform::serial::Port* CTapiConnection::GetCommHandle() { return connected_ ? port_.get() : nullptr; }
 
 int CTapiConnection::HangUpCall() {
-  if (hangingUp_) return 1;
-  hangingUp_ = true;
   if (port_) port_->close();
   port_.reset();
   connected_ = false;
   inCall_ = false;
-  hangingUp_ = false;
   return 1;
 }
 
 int CTapiConnection::CheckAndProvideConnection() { return connected_ && port_ && port_->isOpen() ? 1 : 0; }
-
-int CTapiConnection::ShutdownTAPI() {
-  if (shuttingDown_) return 1;
-  shuttingDown_ = true;
-  HangUpCall();
-  created_ = false;
-  lines_.clear();
-  shuttingDown_ = false;
-  return 1;
-}

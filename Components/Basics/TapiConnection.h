@@ -51,7 +51,6 @@ class CTapiConnection {
   // 0 connected, 1 aborted, 2 time-out, 3 failed.
   int WaitForReply(std::uint32_t seconds);
   void HandleLineCallState(std::uint32_t state, std::uint32_t mode);
-  int ShutdownTAPI();
 
  private:
   struct Line {
@@ -61,9 +60,6 @@ class CTapiConnection {
 
   std::vector<Line> lines_;
   std::uint32_t lineId_ = 0xFFFFFFFF;
-  bool shuttingDown_ = false;
-  bool hangingUp_ = false;
-  bool initialising_ = false;
   bool inCall_ = false;
   bool created_ = false;
   std::string phoneNumber_;

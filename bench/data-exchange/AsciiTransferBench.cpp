@@ -4,7 +4,7 @@
 
 #include "data-exchange/drivers/OstraAnew.h"
 
-#include "SimulatedInstrument.h"
+#include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "tools/testsupport/TestSupport.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using drivers::testing::SimulatedInstrument;
+using simulator::testing::SimulatedInstrument;
 using nlohmann::json;
 
 constexpr double kLineSeconds = 60.0;

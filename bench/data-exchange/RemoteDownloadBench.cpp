@@ -3,7 +3,7 @@
 
 #include "data-exchange/drivers/OstraE.h"
 
-#include "SimulatedInstrument.h"
+#include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "tools/testsupport/TestSupport.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using drivers::testing::SimulatedInstrument;
+using simulator::testing::SimulatedInstrument;
 
 bool waitForEnd(drivers::MessageQueue& queue, drivers::COstra& driver) {
   for (int i = 0; i < 30000; ++i) {

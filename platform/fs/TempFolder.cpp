@@ -1,5 +1,7 @@
 #include "platform/fs/TempFolder.h"
 
+#include <fcntl.h>
+
 #include "platform/fs/Tree.h"
 
 #include <sys/stat.h>
@@ -57,6 +59,20 @@ std::string keptTempFolder() {
   if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return {};
   if ((st.st_mode & 0077) != 0 && ::chmod(folder.c_str(), 0700) != 0) return {};
   return folder;
+}
+
+std::string makeUniqueFile(const std::string& folder, const std::string& prefix) {
+  if (folder.empty()) {
+    errno = ENOENT;
+    return {};
+  }
+  std::string pattern = folder;
+  if (!pattern.empty() && pattern.back() != '/') pattern += '/';
+  pattern += prefix + "XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return {};
+  ::close(fd);
+  return pattern;
 }
 
 }  // namespace platform::fs

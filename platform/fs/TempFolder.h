@@ -22,6 +22,11 @@ class TempFolder {
 
 const std::string& processTempFolder();
 
+// Makes a new empty file "<folder>/<prefix>XXXXXX" (a name no other file has, readable and
+// writable by this user only) and answers its path; "" when it cannot be made, with errno
+// telling why (an empty folder is none). folder is a folder of this machine.
+std::string makeUniqueFile(const std::string& folder, const std::string& prefix);
+
 // $TERRAK_TEMP_DIR, or ~/.cache/Terrak/temp, made private (0700) when missing. Each call
 // looks again, so a test can point it elsewhere. Empty when it cannot be made or is not a
 // folder of this user that only this user can write to.

@@ -27,8 +27,6 @@ using platform::prompt::Icon;
 
 namespace {
 
-QString ui(unsigned id) { return platform::text::fromGbk(halvoText(id)); }
-
 struct Column {
   const char* heading;
   int width;

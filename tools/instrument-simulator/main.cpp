@@ -89,39 +89,14 @@ class PacedLine {
 };
 
 
-// Bytes go out at baud / 10 per second, as on a line with start and stop bits. Each byte
-// waits for its own moment from the start of the burst, so the time a sleep oversleeps is
-// not added up over long replies.
-void sendPaced(int fd, const std::string& bytes, unsigned baud) {
-  const long long perByte = 10'000'000'000LL / baud;
-  timespec due{};
-  ::clock_gettime(CLOCK_MONOTONIC, &due);
-  for (char c : bytes) {
-    ssize_t n;
-    do {
-      n = ::write(fd, &c, 1);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0 && errno == EAGAIN) {
-      pollfd p{fd, POLLOUT, 0};
-      ::poll(&p, 1, 100);
-      ::write(fd, &c, 1);
-    }
-    const long long next = due.tv_nsec + perByte;
-    due.tv_sec += static_cast<time_t>(next / 1'000'000'000LL);
-    due.tv_nsec = static_cast<long>(next % 1'000'000'000LL);
-    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
-    }
-  }
-}
-
 // Sends chunks in order; true when one of them hangs the line up.
-bool sendChunks(int fd, const std::vector<simulator::AlignmentChunk>& chunks, unsigned baud) {
+bool sendChunks(int fd, const std::vector<simulator::AlignmentChunk>& chunks, PacedLine& line) {
   for (const simulator::AlignmentChunk& chunk : chunks) {
     if (chunk.pauseBeforeMs > 0) {
       timespec t{chunk.pauseBeforeMs / 1000, (chunk.pauseBeforeMs % 1000) * 1'000'000L};
       ::nanosleep(&t, nullptr);
     }
-    sendPaced(fd, chunk.bytes, baud);
+    line.send(fd, chunk.bytes);
     if (chunk.hangUp) return true;
   }
   return false;
@@ -135,7 +110,7 @@ std::string transcriptText(const std::vector<std::string>& lines) {
 
 // The road-alignment instrument: SIGUSR1 starts its next session. Its transcript is kept
 // up to date while it runs, so a test can wait for what the PC answered.
-bool runRoadAlignment(int master, simulator::AlignmentEngine& engine, unsigned baud, const std::string& transcriptPath) {
+bool runRoadAlignment(int master, simulator::AlignmentEngine& engine, PacedLine& line, const std::string& transcriptPath) {
   std::size_t written = 0;
   while (!g_stop) {
     if (!transcriptPath.empty() && engine.transcript().size() != written) {
@@ -143,14 +118,14 @@ bool runRoadAlignment(int master, simulator::AlignmentEngine& engine, unsigned b
       platform::fs::atomicSave(transcriptPath, transcriptText(engine.transcript()));
     }
     bool hangUp = false;
-    if (g_nextSession.exchange(false)) hangUp = sendChunks(master, engine.start(), baud);
+    if (g_nextSession.exchange(false)) hangUp = sendChunks(master, engine.start(), line);
     pollfd p{master, POLLIN, 0};
     if (!hangUp && ::poll(&p, 1, 20) > 0) {
       char buffer[512];
       const ssize_t n = ::read(master, buffer, sizeof buffer);
-      if (n > 0) hangUp = sendChunks(master, engine.feed(std::string(buffer, static_cast<std::size_t>(n))), baud);
+      if (n > 0) hangUp = sendChunks(master, engine.feed(std::string(buffer, static_cast<std::size_t>(n))), line);
     }
-    if (!hangUp) hangUp = sendChunks(master, engine.tick(nowMs()), baud);
+    if (!hangUp) hangUp = sendChunks(master, engine.tick(nowMs()), line);
     if (hangUp) return true;
   }
   return false;
@@ -217,7 +192,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, onSignal);
   std::signal(SIGINT, onSignal);
   std::signal(SIGPIPE, SIG_IGN);
-  if (roadAlignment && runRoadAlignment(master, alignment, baud, transcriptPath)) {
+  if (roadAlignment && runRoadAlignment(master, alignment, line, transcriptPath)) {
     ::close(master);
     ::close(keeper);
     master = -1;

@@ -220,6 +220,29 @@ TEST_F(SmtpTest, ASilentServerTimesOutAndNoServerCannotBeConnected) {
   CSMTP::SetServerPort(25);
 }
 
+TEST_F(SmtpTest, AServerThatNeverEndsItsReplyIsRefused) {
+  std::uint16_t port = 0;
+  const int flooding = listenLocal(port);
+  ASSERT_GE(flooding, 0);
+  std::thread server([flooding] {
+    const int client = ::accept4(flooding, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) return;
+    const std::string chunk(4096, 'x');
+    for (int i = 0; i < 64 && ::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0; ++i) {
+    }
+    ::close(client);
+  });
+  CSMTP::SetServerPort(port);
+  {
+    CSMTP mail;
+    EXPECT_EQ(mail.Connect("127.0.0.1", "surveyor"), 0);
+    EXPECT_EQ(mail.GetErrorMessage(), kSmtpReplyTooLong);
+  }
+  server.join();
+  ::close(flooding);
+  CSMTP::SetServerPort(25);
+}
+
 TEST(SmtpTexts, RepliesAreExplainedByTheirOwnCode) {
   EXPECT_EQ(SmtpExplain("354 go ahead\r\n"), " Start mail input; end with <CRLF>.<CRLF>.");
   EXPECT_EQ(SmtpExplain("451 try 250 later\r\n"), " No Error Number is matched with 451 try 250 later\r\n");

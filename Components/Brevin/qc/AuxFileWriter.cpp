@@ -39,16 +39,11 @@ CAuxFileWriter::~CAuxFileWriter() { Complete(); }
 
 void CAuxFileWriter::MakeTemporaryFile() {
   const std::string folder = platform::fs::processTempFolder();
-  std::string pattern = folder + "/auxXXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
+  temporaryName_ = platform::fs::makeUniqueFile(folder, "aux");
+  if (temporaryName_.empty()) {
     RecordFailure(folder, errno);
     return;
   }
-  ::close(fd);
-  temporaryName_ = name.data();
   if (!temporary_.Open(temporaryName_, kTemporaryBufferSize, 1, 0, nullptr)) {
     RecordFailure(temporaryName_, errno);
   }

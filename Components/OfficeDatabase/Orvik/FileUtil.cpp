@@ -202,13 +202,8 @@ const char* PrepareTempFolder() {
 const char* MakeTempFileName(const char* folder, const char* prefix) {
   static std::string name;
   if (!folder || !*folder || !PrepareTempFolder()) return nullptr;
-  std::string pattern = WithSeparator(folder) + (prefix ? std::string(prefix).substr(0, 3) : std::string()) + "XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  const int fd = ::mkstemp(buffer.data());
-  if (fd < 0) return nullptr;
-  ::close(fd);
-  name = buffer.data();
+  name = platform::fs::makeUniqueFile(WithSeparator(folder), prefix ? std::string(prefix).substr(0, 3) : std::string());
+  if (name.empty()) return nullptr;
   return name.c_str();
 }
 

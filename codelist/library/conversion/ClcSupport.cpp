@@ -21,11 +21,7 @@ std::string nativePath(const char* path) { return platform::fs::driveToNative(pa
 std::string privateTempFile(const char* prefix) {
   const std::string& folder = platform::fs::processTempFolder();
   if (folder.empty()) return {};
-  std::string pattern = folder + "/" + prefix + "XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return {};
-  ::close(fd);
-  return pattern;
+  return platform::fs::makeUniqueFile(folder, prefix);
 }
 
 bool removeFile(const std::string& nativeFile) { return ::unlink(nativeFile.c_str()) == 0 || errno == ENOENT; }

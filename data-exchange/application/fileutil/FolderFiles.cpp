@@ -98,13 +98,9 @@ std::string MakeTempFileName(const std::string& folder, const std::string& prefi
   std::string safePrefix;
   for (char c : prefix)
     if (c != '/' && c != '\\') safePrefix += c;
-  std::string pattern = native + "/" + safePrefix + "XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  const int fd = ::mkstemp(buffer.data());
-  if (fd < 0) return {};
-  ::close(fd);
-  return platform::fs::nativeToDrive(buffer.data());
+  const std::string made = platform::fs::makeUniqueFile(native, safePrefix);
+  if (made.empty()) return {};
+  return platform::fs::nativeToDrive(made);
 }
 
 int CountSerialPorts() {

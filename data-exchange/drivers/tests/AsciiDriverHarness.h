@@ -8,7 +8,7 @@
 #include "data-exchange/drivers/OstraA.h"
 #include "data-exchange/drivers/TransferDialogs.h"
 
-#include "SimulatedInstrument.h"
+#include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "tools/testsupport/TestSupport.h"
@@ -22,6 +22,8 @@
 #include <thread>
 
 namespace drivers::testing {
+
+using simulator::testing::SimulatedInstrument;
 
 // Two code lists (one unnamed), three jobs (the unnamed one listed between the others),
 // formats 0 to 4; the newer set asks for its first data line and "c" is answered.

@@ -5,7 +5,7 @@
 #include "data-exchange/drivers/CommLog.h"
 #include "data-exchange/drivers/OstraA.h"
 
-#include "SimulatedInstrument.h"
+#include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "tools/testsupport/TestSupport.h"
@@ -22,7 +22,7 @@ namespace drivers {
 namespace {
 
 using nlohmann::json;
-using testing::SimulatedInstrument;
+using simulator::testing::SimulatedInstrument;
 
 class FlowDriver : public COstraA {
  public:

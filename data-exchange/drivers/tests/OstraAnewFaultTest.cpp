@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 using testing::newerScenario;
-using testing::SimulatedInstrument;
+using simulator::testing::SimulatedInstrument;
 
 struct FaultCase {
   const char* name;

@@ -14,7 +14,7 @@ namespace {
 
 using nlohmann::json;
 using testing::newerScenario;
-using testing::SimulatedInstrument;
+using simulator::testing::SimulatedInstrument;
 
 constexpr const char* kFix2 = "COM7: TC1700\\Jobs\\Job 2: JOB2\\Fixpoints: 2 Block";
 constexpr const char* kMeas2 = "COM7: TC1700\\Jobs\\Job 2: JOB2\\Measurement Data: 2 Block";

@@ -11,7 +11,7 @@ namespace drivers {
 namespace {
 
 using nlohmann::json;
-using testing::SimulatedInstrument;
+using simulator::testing::SimulatedInstrument;
 using testing::newerScenario;
 
 struct Node {

@@ -9,7 +9,7 @@ namespace drivers {
 namespace {
 
 using nlohmann::json;
-using testing::SimulatedInstrument;
+using simulator::testing::SimulatedInstrument;
 
 json olderScenario() {
   return json::parse(R"({

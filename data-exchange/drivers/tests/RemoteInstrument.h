@@ -5,7 +5,7 @@
 
 #include "data-exchange/drivers/OstraE.h"
 
-#include "SimulatedInstrument.h"
+#include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "tools/testsupport/TestSupport.h"
@@ -17,6 +17,8 @@
 #include <thread>
 
 namespace drivers::testing {
+
+using simulator::testing::SimulatedInstrument;
 
 class RecordingWindows : public OstraEWindows {
  public:

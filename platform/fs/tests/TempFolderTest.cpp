@@ -67,5 +67,23 @@ TEST(TempFolder, KeptFolderIsPrivateAndOutlivesItsCaller) {
   }
 }
 
+TEST(UniqueFile, NewPrivateEmptyFilesNeverTheSameAndNoneWithoutAFolder) {
+  testsupport::TempDir dir;
+  const std::string folder = dir.file("临时");
+  std::filesystem::create_directories(folder);
+  const std::string first = makeUniqueFile(folder, "ERR");
+  const std::string second = makeUniqueFile(folder + "/", "ERR");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.rfind(folder + "/ERR", 0), 0u) << first;
+  struct stat st {};
+  ASSERT_EQ(::stat(first.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(makeUniqueFile("", "ERR"), "");
+  EXPECT_EQ(makeUniqueFile(dir.file("missing"), "ERR"), "");
+}
+
 }  // namespace
 }  // namespace platform::fs

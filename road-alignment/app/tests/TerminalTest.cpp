@@ -4,7 +4,7 @@
 #include "road-alignment/app/tests/HalvoTestHost.h"
 #include "road-alignment/engine/HalvoTexts.h"
 
-#include "data-exchange/drivers/tests/SimulatedInstrument.h"
+#include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
 #include "platform/ui/ControlMap.h"
@@ -17,7 +17,7 @@
 namespace halvo {
 namespace {
 
-using drivers::testing::SimulatedInstrument;
+using simulator::testing::SimulatedInstrument;
 using nlohmann::json;
 using testing::answerFileDialog;
 using testing::click;

@@ -2,6 +2,7 @@
 #include "road-alignment/engine/HalvoTexts.h"
 
 #include "platform/text/Codepage.h"
+#include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 #include "tools/testsupport/Unprivileged.h"
 
@@ -111,6 +112,9 @@ TEST(AlignmentFile, WhatCannotBeReadLeavesAnEmptyTable) {
   EXPECT_FALSE(readTableFile(TableKind::MainPoints, dir.file("missing.hln"), file));
   EXPECT_TRUE(file.rows.empty());
   EXPECT_FALSE(readTableFile(TableKind::MainPoints, dir.path(), file));
+  EXPECT_FALSE(readTableFile(TableKind::MainPoints, testsupport::makeFifo(dir.file("管道.hln")), file))
+      << "a FIFO is refused at once, never waited on";
+  EXPECT_TRUE(file.rows.empty());
 }
 
 TEST(AlignmentFile, SaveIntoAReadOnlyFolderNamesTheFileAndKeepsTheOldOne) {

@@ -1,6 +1,6 @@
 #include "road-alignment/engine/RecordLink.h"
 
-#include "data-exchange/drivers/tests/SimulatedInstrument.h"
+#include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 namespace halvo {
 namespace {
 
-using drivers::testing::SimulatedInstrument;
+using simulator::testing::SimulatedInstrument;
 using nlohmann::json;
 
 class Events : public RecordLinkEvents {

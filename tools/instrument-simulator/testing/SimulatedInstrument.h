@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace drivers::testing {
+namespace simulator::testing {
 
 class SimulatedInstrument {
  public:
@@ -77,4 +77,4 @@ class SimulatedInstrument {
   pid_t pid_ = -1;
 };
 
-}  // namespace drivers::testing
+}  // namespace simulator::testing
