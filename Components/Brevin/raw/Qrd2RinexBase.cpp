@@ -236,3 +236,88 @@ bool CQrd2RinexBase::StoppedForExistingTargets(const CString& targetFolder, cons
   if (!CFileHelper::FindFiles(targetFolder, baseName + "?", &names)) return false;
   return progressSink_->OnTargetFilesExist() != 0;
 }
+
+void CQrd2RinexBase::NoteObservationTime(std::uint32_t week, std::uint32_t ms) {
+  if (!firstEpochWritten_) {
+    header_.put_FirstObserv(week, ms);
+    firstEpochWritten_ = 1;
+  }
+  header_.put_LastObserv(week, ms);
+}
+
+bool CQrd2RinexBase::BeginEpoch(std::uint32_t week, std::uint32_t ms, IObsLossOfLock& view) {
+  if (!(targetFileTypes_ & TargetFileObservation) || !IsValidObs(week, ms, view)) return false;
+  StepProgress();
+  NoteObservationTime(week, ms);
+  epoch_.Clear();
+  return true;
+}
+
+void CQrd2RinexBase::TouchChannel(std::int32_t prn) {
+  CObsChannel* channel = nullptr;
+  if (epoch_.GetChannelByPrn(prn, &channel) == S_OK && channel) channel->put_PrnNumber(prn);
+}
+
+void CQrd2RinexBase::StoreValue(std::int32_t prn, ObservationType type, double value, std::int32_t lossOfLock,
+                                std::int32_t strength) {
+  CObsChannel* channel = nullptr;
+  if (epoch_.GetChannelByPrn(prn, &channel) != S_OK || !channel) return;
+  channel->put_PrnNumber(prn);
+  channel->put_Values(type, &value, lossOfLock, strength);
+  observationData_.IncrementSatObsCounter(prn, type);
+}
+
+void CQrd2RinexBase::EndEpoch(std::int32_t isStatic, std::uint32_t week, std::uint32_t ms) {
+  SetEpochFlag(isStatic);
+  epoch_.put_Time(week, ms);
+  Writer().WriteObservation(&epoch_, &site_);
+}
+
+void CQrd2RinexBase::TakeIonoUtc(const QrdImage& record) {
+  const auto s8 = [&](std::size_t at) { return static_cast<double>(static_cast<std::int8_t>(record.u8(at))); };
+  navigationData_.put_IonAlpha(s8(13) * std::ldexp(1.0, -30), s8(12) * std::ldexp(1.0, -27),
+                               s8(17) * std::ldexp(1.0, -24), s8(16) * std::ldexp(1.0, -24));
+  navigationData_.put_IonBeta(s8(15) * std::ldexp(1.0, 11), s8(20) * std::ldexp(1.0, 14), s8(19) * std::ldexp(1.0, 16),
+                              s8(18) * std::ldexp(1.0, 16));
+  // Words of 24 bits, least significant byte first; the sign is that of the top byte.
+  const std::uint32_t a1Bits = record.u8(21) | (record.u8(22) << 8) | (static_cast<std::uint32_t>(record.u8(23)) << 16);
+  const std::int32_t a1 = static_cast<std::int32_t>(a1Bits << 8) / 256;
+  const std::uint32_t a0Bits = (static_cast<std::uint32_t>(record.u8(24)) << 8) |
+                               (static_cast<std::uint32_t>(record.u8(25)) << 16) |
+                               (static_cast<std::uint32_t>(record.u8(26)) << 24) | record.u8(29);
+  const std::int32_t a0 = static_cast<std::int32_t>(a0Bits);
+  const std::uint32_t recordWeek = record.u16(5);
+  std::int32_t week = record.u8(27);
+  if (recordWeek >= 256) week += static_cast<std::int32_t>(recordWeek - recordWeek % 256);
+  navigationData_.put_DeltaUtc(a0 * std::ldexp(1.0, -30), a1 * std::ldexp(1.0, -50), record.u8(28) * 4096, week);
+  const std::int32_t leap = static_cast<std::int8_t>(record.u8(32));
+  navigationData_.put_LeapSeconds(leap);
+  observationData_.put_LeapSeconds(leap);
+}
+
+void CQrd2RinexBase::TakeSystem(const CString& siteCode, std::uint32_t serialNumber, long receiverType,
+                                const CString& version) {
+  CString number;
+  header_.get_MarkerNumber(number);
+  if (!number.empty()) return;
+  header_.put_MarkerNumber(markerNumber_.empty() ? siteCode : markerNumber_);
+  site_.put_ReceiverId(std::to_string(serialNumber));
+  CString name;
+  if (!GetReceiverNameByType(receiverType, name)) name.clear();
+  site_.put_ReceiverType(name);
+  site_.put_ReceiverVersion(version);
+}
+
+void CQrd2RinexBase::WriteSensor(TargetFileType type, std::uint32_t week, std::uint32_t ms, const double* values[3],
+                                 const CString& text) {
+  CString& sensorText = type == TargetMeteo ? meteoSensorText_ : auxSensorText_;
+  if (sensorText.empty()) sensorText = text;
+  CExtSensorMeas measurement;
+  measurement.put_Time(week, ms);
+  for (std::int32_t index = 0; index < 3; ++index)
+    if (values[index]) measurement.put_Measurement(index, *values[index]);
+  if (type == TargetMeteo)
+    Writer().WriteMeteo(&measurement, &meteoSensor_);
+  else
+    Writer().WriteAux(&measurement, &auxSensor_);
+}

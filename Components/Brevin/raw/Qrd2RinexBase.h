@@ -12,6 +12,7 @@
 #include "Components/Brevin/raw/QrdNavigation.h"
 #include "Components/Brevin/raw/QrdReadBase.h"
 #include "Components/Brevin/raw/RinexConversionRules.h"
+#include "Components/Brevin/raw/RinexConversionState.h"
 #include "Components/Brevin/rinex/ExtSensor.h"
 #include "Components/Brevin/rinex/GPSSite.h"
 #include "Components/Brevin/rinex/NavigationOptionalData.h"
@@ -62,6 +63,11 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
   HRESULT put_AuxModel(const CString& text) override;
   HRESULT put_AuxType(const CString& text) override;
 
+  // Scan pass, names, headers and reading pass over the sources added (see Qrd2RinexConvert.cpp).
+  // 0 when done, 1 when the progress sink asked to stop for existing targets (nothing is
+  // written then), E_FAIL with the error text set.
+  HRESULT Convert(const CString& targetFolder, IConvertedFiles* produced, const CString& tempFolder) override;
+
   // The slots after the shared ones.
   virtual void SetFixedComment(CRinexComment& comment) = 0;
   virtual void SetWaveLength() = 0;
@@ -100,6 +106,29 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
   // Hands an ephemeris to the navigation file when that is selected, the satellite is healthy
   // and the filter has not seen the ephemeris (in this run or, through the state, an earlier one).
   void WriteEphemeris(CQrdNavigationBase& ephemeris);
+  // The epoch's time as the header's first (once) and last observation.
+  void NoteObservationTime(std::uint32_t week, std::uint32_t ms);
+
+  // The steps the sinks of both generations share. BeginEpoch: false when no observation
+  // file is written or the epoch is outside the window or decimated away; else a progress
+  // step, the header's times and an empty epoch.
+  bool BeginEpoch(std::uint32_t week, std::uint32_t ms, IObsLossOfLock& view);
+  // The satellite's channel in the epoch gets the value, counted for the header.
+  void StoreValue(std::int32_t prn, ObservationType type, double value, std::int32_t lossOfLock = -1,
+                  std::int32_t strength = -1);
+  // The satellite's channel in the epoch, even when no value follows.
+  void TouchChannel(std::int32_t prn);
+  // Epoch flags of static and kinematic data, the time, and the epoch to the writer.
+  void EndEpoch(std::int32_t isStatic, std::uint32_t week, std::uint32_t ms);
+  // The ionosphere and UTC parameters of the navigation message (bytes 12 to 32 of the
+  // record) and the leap seconds.
+  void TakeIonoUtc(const QrdImage& record);
+  // The receiver of the first system record (while the header has no marker number).
+  void TakeSystem(const CString& siteCode, std::uint32_t serialNumber, long receiverType, const CString& version);
+  // One sensor epoch to the meteorological or auxiliary file, its description text kept
+  // from the first record that has one.
+  void WriteSensor(TargetFileType type, std::uint32_t week, std::uint32_t ms, const double* values[3],
+                   const CString& text);
   // The base name of the RINEX files ("ssssdddh[mm].yy") from the scan's site code (made safe
   // for a file name) and its first and last epoch; the start of the time window when one is set.
   CString MakeBaseName(const CString& siteCode, std::uint32_t firstWeek, std::uint32_t firstMs,
@@ -109,11 +138,22 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
   bool StoppedForExistingTargets(const CString& targetFolder, const CString& baseName);
   // The writer the records go to.
   virtual IRinexWrite& Writer() { return writer_; }
+  // The derived converter's own reader, seen as reader and as scan (never shared by copies).
+  void BindReader(IQrdRead* reader, IQrdScan* scan) {
+    reader_ = reader;
+    scan_ = scan;
+    currentTrack_ = nullptr;
+  }
+  // Progress step of the sinks for each observation epoch they take.
+  void StepProgress() { progress_.OnObservationRecord(progressSink_); }
 
   const CQrdTrack* currentTrack_ = nullptr;
   CRinexWrite writer_;
-  // The reader of the conversion pass; not owned here.
+  // The reader of the conversion pass and its scan; owned by the derived converter.
   IQrdRead* reader_ = nullptr;
+  IQrdScan* scan_ = nullptr;
+  // The current track of an earlier run, restored from the state.
+  CQrdTrack restoredTrack_;
   CRinexHeader header_;
   CGPSSite site_;
   CExtSensor meteoSensor_;
@@ -149,4 +189,17 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
   CString meteoType_;
   CString auxModel_;
   CString auxType_;
+
+ private:
+  struct Run;
+  // Steps of Convert.
+  HRESULT PrepareFolders(Run& run);
+  void ContinueEarlierRun(Run& run);
+  HRESULT ScanSources(Run& run);
+  void ChooseObservationTypes();
+  HRESULT ReadSources(Run& run);
+  void FinishHeaders();
+  void WriteHeaders();
+  CRinexConversionState CurrentState(std::uint32_t scanBits);
+  HRESULT Fail(const CString& text);
 };
