@@ -64,6 +64,12 @@ std::string readFile(const std::string& path) {
   return bytes.str();
 }
 
+void writeFile(const std::string& path, const std::string& bytes, bool append) {
+  std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+  out << bytes;
+  ASSERT_TRUE(out.good()) << path;
+}
+
 std::map<std::string, std::string> filesBelow(const std::string& folder) {
   std::map<std::string, std::string> files;
   if (!std::filesystem::is_directory(folder)) return files;

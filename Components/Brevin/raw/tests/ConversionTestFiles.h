@@ -41,6 +41,8 @@ Conversion convert(CQrd2RinexBase& converter, const std::vector<std::string>& so
             const std::string& tempFolder);
 
 std::string readFile(const std::string& path);
+// Replaces the file's bytes, or appends to them.
+void writeFile(const std::string& path, const std::string& bytes, bool append = false);
 // Every regular file below folder by its name relative to it, with its bytes.
 std::map<std::string, std::string> filesBelow(const std::string& folder);
 
