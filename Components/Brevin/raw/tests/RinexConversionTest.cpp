@@ -4,6 +4,7 @@
 #include "Components/Brevin/raw/Qrd2Rinex.h"
 #include "Components/Brevin/raw/Qrd42Rinex.h"
 #include "Components/Brevin/raw/tests/ConversionTestFiles.h"
+#include "Components/Brevin/rinex/LibraryMessages.h"
 #include "platform/text/CrtFormat.h"
 
 #include <gtest/gtest.h>
@@ -194,5 +195,93 @@ INSTANTIATE_TEST_SUITE_P(BothGenerations, StationConversion, ::testing::ValuesIn
                              if (c == ' ') c = '_';
                            return name;
                          });
+
+}  // namespace
+
+namespace {
+
+class AnsweringSink : public IProgressSink {
+ public:
+  explicit AnsweringSink(int answer) : answer_(answer) {}
+  int StartProgress(std::uint32_t) override { return 0; }
+  int StepProgress() override { return 0; }
+  int OnTargetFilesExist() override {
+    ++asked;
+    return answer_;
+  }
+  int asked = 0;
+
+ private:
+  int answer_;
+};
+
+TEST(RinexConversion, ExistingTargetsStopTheConversionWhenTheSinkSaysSo) {
+  testsupport::TempDir dir;
+  const Source source{};
+  const std::string path = sourcePath(dir, source.generation, 1);
+  rawtest::save(dir, "1.o00", rawtest::generated(stationOptions(source, 30, kStartMs)).bytes);
+  auto first = makeConverter(source.generation);
+  first->put_TargetFileTypes(kAllTypes);
+  const Conversion written = convert(*first, {path}, dir.file("rinex"), dir.file("work"));
+  ASSERT_EQ(written.result, S_OK) << written.error;
+  const auto before = filesBelow(dir.file("rinex"));
+
+  for (const int answer : {1, 0}) {
+    SCOPED_TRACE(answer);
+    AnsweringSink sink(answer);
+    auto again = makeConverter(source.generation);
+    again->put_TargetFileTypes(kAllTypes);
+    again->put_ProgramVersion("AGAIN 2");
+    again->ConnectProgress(&sink);
+    const Conversion run = convert(*again, {path}, dir.file("rinex"), dir.file("work"));
+    EXPECT_EQ(sink.asked, 1);
+    EXPECT_EQ(run.result, answer ? S_FALSE : S_OK);
+    EXPECT_EQ(run.files.empty(), answer != 0);
+    EXPECT_EQ(filesBelow(dir.file("rinex")) == before, answer != 0);
+  }
+}
+
+TEST(RinexConversion, FailuresNameTheirCause) {
+  testsupport::TempDir dir;
+  const std::string source = sourcePath(dir, qrdgen::Generation::Older, 1);
+  rawtest::save(dir, "1.o00", rawtest::generated(stationOptions(Source{}, 5, kStartMs)).bytes);
+  // A raw file of the right generation without any date/time record fails the scan.
+  const std::string empty = rawtest::save(
+      dir, "qg01001a.o00", rawtest::olderFile({rawtest::olderHeader(rawtest::olderEntries())}));
+  const std::string plainFile = dir.write("plain", "x");
+
+  const struct {
+    const char* what;
+    std::vector<std::string> sources;
+    std::uint32_t types;
+    std::string target;
+    std::string error;
+  } cases[] = {
+      {"no source", {}, kAllTypes, dir.file("rinex"), rinex::libraryMessage(1007)},
+      {"no target type", {source}, TargetFileTypeFlag{0}, dir.file("rinex"), rinex::libraryMessage(1012)},
+      {"folder under a file", {source}, kAllTypes, plainFile + "/rinex", rinex::libraryMessage(1008, plainFile + "/rinex/")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CQrd2Rinex converter;
+    converter.put_TargetFileTypes(c.types);
+    const Conversion run = convert(converter, c.sources, c.target, dir.file("work"));
+    EXPECT_EQ(run.result, E_FAIL);
+    EXPECT_EQ(run.error, c.error);
+    EXPECT_TRUE(run.files.empty());
+  }
+
+  CQrd2Rinex converter;
+  converter.put_TargetFileTypes(kAllTypes);
+  ASSERT_EQ(converter.AddSourceFile(source), S_OK);
+  // The name of the file without epochs gives its start; the scan then refuses it.
+  ASSERT_EQ(converter.AddSourceFile(empty), S_OK);
+  CConvertedFiles produced;
+  EXPECT_EQ(converter.Convert(dir.file("rinex2"), &produced, dir.file("work")), E_FAIL);
+  CString error;
+  converter.get_Error(&error);
+  EXPECT_NE(error.find(empty), CString::npos) << error;
+  EXPECT_TRUE(filesBelow(dir.file("rinex2")).empty());
+}
 
 }  // namespace
