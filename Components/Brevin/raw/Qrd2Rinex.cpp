@@ -36,6 +36,19 @@ CQrd2Rinex& CQrd2Rinex::operator=(const CQrd2Rinex& other) {
   return *this;
 }
 
+// The epoch works on a copy of the lent record, whose lock bits the decimator may clear.
+template <typename View, typename Record>
+void CQrd2Rinex::TakeEpoch(const Record& lent, void (CQrd2Rinex::*store)(const Record&, std::size_t)) {
+  Record record = lent;
+  View view(record);
+  const std::uint32_t week = record.u16(5);
+  const std::uint32_t ms = record.u32(7);
+  if (!BeginEpoch(week, ms, view)) return;
+  const std::size_t count = std::min<std::size_t>(record.count(), NavraC::kMaxChannels);
+  for (std::size_t i = 0; i < count; ++i) (this->*store)(record, record.channel(i));
+  EndEpoch(record.u8(11) & 0x01, week, ms);
+}
+
 long CQrd2Rinex::GetCNOSS(unsigned char level) {
   const unsigned value = static_cast<unsigned char>(level + 25);
   if (value == 25) return 1;
@@ -115,15 +128,8 @@ int CQrd2Rinex::OnReadEphemerisRecord(const NavraC::_EPHEMERIS& record) {
   return 0;
 }
 
-int CQrd2Rinex::OnReadObsCompRecord(const NavraC::_OBSERVATION_COMP& lent) {
-  NavraC::_OBSERVATION_COMP record = lent;
-  CQrdObsCompLossOfLock view(record);
-  const std::uint32_t week = record.u16(5);
-  const std::uint32_t ms = record.u32(7);
-  if (!BeginEpoch(week, ms, view)) return 0;
-  const std::size_t count = std::min<std::size_t>(record.count(), NavraC::kMaxChannels);
-  for (std::size_t i = 0; i < count; ++i) StoreCompactChannel(record, record.channel(i));
-  EndEpoch(record.u8(11) & 0x01, week, ms);
+int CQrd2Rinex::OnReadObsCompRecord(const NavraC::_OBSERVATION_COMP& record) {
+  TakeEpoch<CQrdObsCompLossOfLock>(record, &CQrd2Rinex::StoreCompactChannel);
   return 0;
 }
 
@@ -154,15 +160,8 @@ void CQrd2Rinex::StoreCompactChannel(const NavraC::_OBSERVATION_COMP& record, st
   }
 }
 
-int CQrd2Rinex::OnReadObsFullRecord(const NavraC::_OBSERVATION_FULL& lent) {
-  NavraC::_OBSERVATION_FULL record = lent;
-  CQrdObsFullLossOfLock view(record);
-  const std::uint32_t week = record.u16(5);
-  const std::uint32_t ms = record.u32(7);
-  if (!BeginEpoch(week, ms, view)) return 0;
-  const std::size_t count = std::min<std::size_t>(record.count(), NavraC::kMaxChannels);
-  for (std::size_t i = 0; i < count; ++i) StoreFullChannel(record, record.channel(i));
-  EndEpoch(record.u8(11) & 0x01, week, ms);
+int CQrd2Rinex::OnReadObsFullRecord(const NavraC::_OBSERVATION_FULL& record) {
+  TakeEpoch<CQrdObsFullLossOfLock>(record, &CQrd2Rinex::StoreFullChannel);
   return 0;
 }
 

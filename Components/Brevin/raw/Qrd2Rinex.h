@@ -33,6 +33,8 @@ class CQrd2Rinex : public CQrd2RinexBase, public IQrdReadSink {
   static long GetCNOSS(unsigned char level);
 
  private:
+  template <typename View, typename Record>
+  void TakeEpoch(const Record& lent, void (CQrd2Rinex::*store)(const Record&, std::size_t));
   void StoreCompactChannel(const NavraC::_OBSERVATION_COMP& record, std::size_t at);
   void StoreFullChannel(const NavraC::_OBSERVATION_FULL& record, std::size_t at);
 
