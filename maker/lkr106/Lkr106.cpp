@@ -2,6 +2,7 @@
 // call as a request on the open Session.
 
 #include "maker/lkr106/Lkr106.h"
+#include "maker/lkr106/Exchange.h"
 
 #include "maker/lkr106/Payload.h"
 #include "maker/lkr106/Session.h"
@@ -275,3 +276,11 @@ short FIL_Close(FIL_HANDLE handle) {
   std::string rest;
   return call(kClose, payload, rest);
 }
+
+namespace lkr106 {
+
+short exchangeOnConnection(std::uint8_t type, const std::string& payload, std::string& rest) {
+  return call(type, payload, rest);
+}
+
+}  // namespace lkr106

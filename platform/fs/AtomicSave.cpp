@@ -88,7 +88,8 @@ std::string replacementNameFor(const std::string& target) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string_view path) : path_(saveTarget(std::string(path))), given_(path) {
+AtomicFile::AtomicFile(std::string_view path, Durability durability)
+    : path_(saveTarget(std::string(path))), given_(path), durability_(durability) {
   error_ = specialFileRefusal(given_, path_, "save");
   if (error_.empty()) error_ = readOnlyRefusal(path_, "save");
   if (!error_.empty()) return;
@@ -139,7 +140,7 @@ Result AtomicFile::commit() {
     unlink(tempPath_.c_str());
     return Result::failure(error_);
   };
-  if (fsync(fd) != 0) {
+  if (durability_ == Durability::OnDisk && fsync(fd) != 0) {
     std::string message = "cannot flush " + tempPath_ + " (saving " + path_ + "): " + reason();
     close(fd);
     return fail(std::move(message));
@@ -154,7 +155,7 @@ Result AtomicFile::commit() {
   if (rename(tempPath_.c_str(), path_.c_str()) != 0) {
     return fail("cannot rename " + tempPath_ + " to " + path_ + ": " + reason());
   }
-  syncFolderOf(path_);
+  if (durability_ == Durability::OnDisk) syncFolderOf(path_);
   return Result::success();
 }
 

@@ -19,7 +19,10 @@ Result atomicSave(std::string_view path, std::string_view bytes);
 // then commit(). Destroyed without commit(), it removes the temporary file.
 class AtomicFile {
  public:
-  explicit AtomicFile(std::string_view path);
+  // Scratch: a file only this process uses while it runs (a copy in its private temporary
+  // folder) is renamed into place whole but not flushed to disk first.
+  enum class Durability { OnDisk, Scratch };
+  explicit AtomicFile(std::string_view path, Durability durability = Durability::OnDisk);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -36,6 +39,7 @@ class AtomicFile {
   std::string tempPath_;
   int fd_ = -1;
   std::string error_;
+  Durability durability_;
 };
 
 // For writers that open and fill a file by its name themselves (buffered writers of other

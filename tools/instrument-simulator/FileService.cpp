@@ -1,6 +1,8 @@
 #include "tools/instrument-simulator/FileService.h"
 
 #include "maker/lkr106/Statuses.h"
+#include "tools/instrument-simulator/CallFaults.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/Wildcard.h"
 
 #include <algorithm>
@@ -165,24 +167,7 @@ Routed FileService::feed(const std::string& bytes) {
   return routed;
 }
 
-std::optional<json> FileService::takeFault(std::uint8_t type) {
-  const std::string call = callName(type);
-  for (std::size_t i = 0; i < faults_.size(); ++i) {
-    json& f = faults_[i];
-    if (f.value("call", std::string()) != call) continue;
-    const int after = f.value("after", 0);
-    if (after > 0) {
-      f["after"] = after - 1;
-      return std::nullopt;
-    }
-    json fired = f;
-    const int times = f.value("times", 1);
-    if (times <= 1) faults_.erase(i);
-    else f["times"] = times - 1;
-    return fired;
-  }
-  return std::nullopt;
-}
+std::optional<json> FileService::takeFault(std::uint8_t type) { return takeCallFault(faults_, callName(type)); }
 
 std::string FileService::handleFrame(const lk::Frame& request, EngineOutput& out) {
   const std::string call = callName(request.type);
@@ -428,6 +413,25 @@ std::uint16_t FileService::removeDir(const std::string& path) {
   if (!fs::is_directory(native(place), ec)) return lk::kNotFolder;
   if (!fs::is_empty(native(place), ec)) return lk::kFolderNotEmpty;
   return fs::remove(native(place), ec) ? lk::kOk : lk::kNotFound;
+}
+
+bool FileService::hasFile(const std::string& path) const {
+  Place place;
+  bool exists = false;
+  std::error_code ec;
+  return resolve(path, place, exists) == lk::kOk && exists && !place.parts.empty() &&
+         fs::is_regular_file(native(place), ec);
+}
+
+std::uint16_t FileService::putFile(const std::string& path, const std::string& bytes) {
+  Place place;
+  bool exists = false;
+  if (const std::uint16_t s = resolve(path, place, exists); s != lk::kOk) return s;
+  std::error_code ec;
+  if (place.parts.empty() || !isInstrumentName(place.parts.back())) return lk::kBadName;
+  if (exists && fs::is_directory(native(place), ec)) return lk::kIsFolder;
+  if (bytes.size() > freeBytes(place.drive)) return lk::kNoRoom;
+  return platform::fs::atomicSave(native(place), bytes) ? lk::kOk : lk::kNoRoom;
 }
 
 std::uint16_t FileService::deleteFile(const std::string& path) {

@@ -39,6 +39,11 @@ class FileService {
   // The scenario's "fileService" object as it is now (faults left, card state).
   nlohmann::json state() const;
 
+  // For the instrument's own commands: whether a file is at path, and writing one there
+  // (the folder must exist; a status as the file requests give).
+  bool hasFile(const std::string& path) const;
+  std::uint16_t putFile(const std::string& path, const std::string& bytes);
+
  private:
   struct Place {
     char drive = 0;                  // 'A' or 'C'

@@ -9,6 +9,7 @@
 #include "tools/instrument-simulator/AlignmentEngine.h"
 #include "tools/instrument-simulator/Engine.h"
 #include "tools/instrument-simulator/FileService.h"
+#include "tools/instrument-simulator/UploadService.h"
 #include "platform/fs/AtomicSave.h"
 
 #include <algorithm>
@@ -165,8 +166,12 @@ int main(int argc, char** argv) {
   if (baud == 0) baud = scenario.value("baud", 9600u);
   if (baud == 0) baud = 9600;
   const bool roadAlignment = scenario.value("personality", std::string()) == "road-alignment";
+  std::unique_ptr<simulator::UploadService> upload;
+  if (!roadAlignment && scenario.contains("upload"))
+    upload = std::make_unique<simulator::UploadService>(
+        scenario["upload"], scenario.value("fileService", nlohmann::json::object()));
   std::unique_ptr<simulator::FileService> files;
-  if (!roadAlignment && scenario.contains("fileService"))
+  if (!roadAlignment && !upload && scenario.contains("fileService"))
     files = std::make_unique<simulator::FileService>(scenario["fileService"]);
   simulator::Engine engine(roadAlignment ? nlohmann::json::object() : scenario);
   simulator::AlignmentEngine alignment(roadAlignment ? std::move(scenario) : nlohmann::json::object());
@@ -210,7 +215,9 @@ int main(int argc, char** argv) {
     line.received(static_cast<std::size_t>(n));
     const std::string incoming(buffer, static_cast<std::size_t>(n));
     simulator::EngineOutput out;
-    if (files) {
+    if (upload) {
+      out = upload->feed(incoming);
+    } else if (files) {
       simulator::Routed routed = files->feed(incoming);
       out = routed.out;
       if (!routed.asciiBytes.empty() && !out.hangUp) {
@@ -236,6 +243,13 @@ int main(int argc, char** argv) {
   if (files) {
     lines.insert(lines.end(), files->transcript().begin(), files->transcript().end());
     state["fileService"] = files->state();
+  }
+  if (upload) {
+    lines.insert(lines.end(), upload->transcript().begin(), upload->transcript().end());
+    nlohmann::json uploadState = upload->state();
+    state["fileService"] = uploadState["fileService"];
+    uploadState.erase("fileService");
+    state["upload"] = uploadState;
   }
   const std::string transcript = transcriptText(lines);
   bool ok = true;

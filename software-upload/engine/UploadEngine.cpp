@@ -1,0 +1,34 @@
+#include "software-upload/engine/UploadEngine.h"
+
+#include "platform/prompt/Prompt.h"
+#include "software-upload/engine/ReturnCodeTexts.h"
+
+namespace upload {
+
+CUploadEngine::CUploadEngine(int family, bool recovery)
+    : headerReader_(std::make_unique<CUploadHeaderReader>()), recovery_(recovery) {
+  family_ = family;
+}
+
+CUploadEngine::~CUploadEngine() {
+  if (transferFile_ != nullptr) std::fclose(transferFile_);
+}
+
+void CUploadEngine::ReportError(const std::string& caption) {
+  if (lastReturnCode == 0) return;
+  platform::prompt::show(returnCodeMessage(lastReturnCode), caption, platform::prompt::Buttons::Ok,
+                         platform::prompt::Icon::Warning);
+}
+
+int CUploadEngine::ReportIfError(const std::string& caption) {
+  if (lastReturnCode == 0) return 0;
+  CloseProgressWindow();
+  ReportError(caption);
+  return 1;
+}
+
+void CUploadEngine::FilterRecovery(std::int16_t& code) const {
+  if (recovery_) code = 0;
+}
+
+}  // namespace upload

@@ -1,0 +1,110 @@
+#pragma once
+// CUploadEngine: the object through which Fenlo works on an instrument over the upload
+// library. One engine serves one user action. This part holds the engine's fields, the
+// return-code messages, recovery mode and the entry kinds; the calls that talk to the
+// instrument build on them.
+
+#include "software-upload/engine/ProgressReporter.h"
+#include "software-upload/engine/UploadEntryKind.h"
+#include "software-upload/engine/UploadHeaderReader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace upload {
+
+// Reads the instrument class the settings assign to the selected port (port and class out).
+using PortInstrumentReader = std::function<void(unsigned& port, std::string& instrument)>;
+
+class CUploadEngine : public CProgressReporter {
+ public:
+  // The program installs the settings library's reader; with none, Connect reads no class.
+  static void setPortInstrumentReader(PortInstrumentReader reader);
+
+  // family: the active document's; recovery: the program runs with "/RECOVERY".
+  CUploadEngine(int family, bool recovery);
+  ~CUploadEngine() override;
+
+  // Opens the connection on the engine's port and checks the instrument: 0 when the engine may
+  // talk to it, 8 after the failure was shown (the library is then ended, the port free).
+  int Connect();
+  // Waits for an instrument that restarts (5 s, 12 s more when it does not answer) and gives
+  // the code of a probe connection, which is closed again.
+  int WaitForRestart();
+  // Closes the connection and ends the library; 7, the callers' next state.
+  int Disconnect();
+
+  // The program's handle on the instrument, -1 when the call fails.
+  int GetApplicationHandle(const std::string& name);
+  // Deletes one program (0 when it is not there; 8 after a reported failure; -1 when the
+  // time-out cannot be read); with connect it opens and closes the connection itself.
+  int DeleteProgram(const std::string& name, bool connect);
+  // Appends "name V major.minor|" per program on the instrument; connects and disconnects; 0.
+  int ListPrograms(std::string& text);
+  // The memory figures; needs an open connection.
+  int GetMemoryStatus(std::uint32_t& used, std::uint32_t& free, std::uint32_t& largest);
+  // Switches the instrument to local mode; a failure is shown. Needs an open connection.
+  void SetLocalMode();
+
+  // Shows the message of the last return code (none when it is 0) with caption as the title.
+  void ReportError(const std::string& caption);
+  // 0 when the last return code is 0; otherwise closes the progress window, reports, 1.
+  int ReportIfError(const std::string& caption);
+  // In recovery mode the code counts as success.
+  void FilterRecovery(std::int16_t& code) const;
+
+  // Copies a PC file into the instrument's file system: target is a folder (no '.' after its
+  // first character), into which the file goes under its PC name, or a full path. 1 when the
+  // file is on the instrument whole, 0 when it is not (an incomplete file is deleted; one that
+  // cannot be deleted is reported by its path). Needs an open connection.
+  int CopyFileToInstrument(const std::string& pcPath, const std::string& target);
+  // Copies an instrument file to the PC: pcTarget is a full path or a folder ending in a
+  // separator. The PC file is replaced only by a whole copy; on failure the old one stays.
+  bool CopyFileFromInstrument(const std::string& instrumentPath, const std::string& pcTarget);
+  // The instrument file that a failed copy left behind and could not delete; empty when none.
+  const std::string& incompleteInstrumentFile() const { return incompleteInstrumentFile_; }
+
+  static UploadEntryKind GetEntryKind(const CUploadListEntry* entry) { return entryKindOf(entry); }
+
+  bool IsRecoveryMode() const { return recovery_; }
+  std::int16_t systemVersion() const { return systemVersion_; }
+  int portIndex() const { return portIndex_; }
+  // The time-out Connect gives the document (15).
+  short documentTimeOut() const { return documentTimeOut_; }
+  void setDocumentTimeOut(short value) { documentTimeOut_ = value; }
+  // The name the instrument gave at the last Connect; empty when none was read.
+  const std::string& instrumentName() const { return instrumentName_; }
+  // The instrument class the settings assign to the selected port, read at the last Connect;
+  // it decides nothing (no table ties the instrument's name to a class), both are logged.
+  const std::string& configuredInstrument() const { return configuredInstrument_; }
+
+ protected:
+  // The PC file the object and firmware loaders have open; closed with the engine.
+  std::FILE* transferFile_ = nullptr;
+  std::unique_ptr<CUploadHeaderReader> headerReader_;
+  std::int16_t savedTimeOut_ = 0;
+  std::int16_t systemVersion_ = 0;
+  bool refusalShown_ = false;
+  bool slotQuestionAsked_ = false;
+  bool systemLoaderOpen_ = false;
+  bool recovery_ = false;
+  std::string limitMinMajor_;
+  std::string limitMinMinor_;
+  std::string limitMaxMajor_;
+  std::string limitMaxMinor_;
+  int portIndex_ = 0;
+
+ private:
+  void ReportIncompleteInstrumentFile(const std::string& path);
+  int deleteConnectedProgram(const std::string& name);
+
+  std::string incompleteInstrumentFile_;
+  short documentTimeOut_ = 0;
+  std::string instrumentName_;
+  std::string configuredInstrument_;
+};
+
+}  // namespace upload

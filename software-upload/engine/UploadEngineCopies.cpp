@@ -1,0 +1,177 @@
+// Copies between the PC and the instrument's file system, in blocks of 450 bytes.
+
+#include "maker/loadix107/Loadix107.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/Path.h"
+#include "platform/fs/RegularFile.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/text/Codepage.h"
+#include "software-upload/engine/UploadEngine.h"
+#include "software-upload/engine/UploadTexts.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <cstring>
+#include <unistd.h>
+
+namespace upload {
+
+namespace {
+
+using namespace loadix107;
+
+constexpr unsigned kIncompleteInstrumentFile = 61400;
+constexpr std::uint32_t kSizeWhenUnlisted = 5000;
+
+// The bar counts in int; the instrument's devices hold far less than that.
+int barValue(std::uint64_t bytes) {
+  return static_cast<int>(std::min<std::uint64_t>(bytes, std::numeric_limits<int>::max()));
+}
+
+std::string afterLastBackslash(const std::string& path) {
+  const auto cut = path.rfind('\\');
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string afterLastSeparator(const std::string& path) {
+  const auto cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// Reads up to count bytes; fewer only at the end of the file or on an error (then -1).
+ssize_t readBlock(int fd, char* out, std::size_t count) {
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::read(fd, out + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+class PcFile {
+ public:
+  ~PcFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  int fd = -1;
+};
+
+}  // namespace
+
+void CUploadEngine::ReportIncompleteInstrumentFile(const std::string& path) {
+  incompleteInstrumentFile_ = path;
+  platform::prompt::Message message;
+  message.text = textUtf8(kIncompleteInstrumentFile) + platform::text::gbkToUtf8(path);
+  message.stringId = kIncompleteInstrumentFile;
+  message.icon = platform::prompt::Icon::Warning;
+  message.buttons = platform::prompt::Buttons::Ok;
+  platform::prompt::show(message);
+}
+
+int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::string& target) {
+  PcFile pc;
+  std::uint64_t size = 0;
+  if (!platform::fs::openRegularFile(platform::fs::toNative(pcPath), pc.fd, size)) return 0;
+  if (size == 0) return 1;
+
+  OpenProgressWindow();
+  BeginStep(StepKind::Transfer, pcPath.c_str(), barValue(size));
+
+  const char* device = target.rfind("A:", 0) == 0 ? "A:" : "C:";
+  FIL_DEVINFO info;
+  if (FIL_InquireDevice(device, info) != RC_OK || info.freeBytes < size) return 0;
+
+  std::string path;
+  std::string folder;
+  if (target.find('.', 1) != std::string::npos) {
+    path = target;
+    const auto cut = target.rfind('\\');
+    folder = cut == std::string::npos ? std::string() : target.substr(0, cut);
+  } else {
+    folder = target;
+    path = target + "\\" + afterLastSeparator(pcPath);
+  }
+
+  FIL_Delete(path.c_str());
+  FIL_HANDLE handle = 0;
+  if (FIL_Open(path.c_str(), FIL_MODE_READ, 0, handle) == RC_OK) {
+    FIL_Close(handle);
+    return 0;
+  }
+  FIL_MkDir(folder.c_str());
+  if (FIL_Open(path.c_str(), FIL_MODE_WRITE, 0, handle) != RC_OK) return 0;
+
+  std::uint64_t written = 0;
+  bool first = true;
+  for (;;) {
+    FIL_BUFFER block;
+    const ssize_t got = readBlock(pc.fd, block.data, FIL_BUFFER_SIZE);
+    if (first) StepTo(0);
+    first = false;
+    if (got <= 0) break;
+    block.count = static_cast<unsigned short>(got);
+    if (FIL_Write(handle, block, -1) != RC_OK) {
+      FIL_Close(handle);
+      if (FIL_Delete(path.c_str()) != RC_OK) ReportIncompleteInstrumentFile(path);
+      return 0;
+    }
+    written += static_cast<std::uint64_t>(got);
+    StepTo(barValue(written));
+    if (got < FIL_BUFFER_SIZE) break;
+  }
+  // A PC file that could not be read to its end is not on the instrument whole.
+  if (written != size) {
+    FIL_Close(handle);
+    if (FIL_Delete(path.c_str()) != RC_OK) ReportIncompleteInstrumentFile(path);
+    return 0;
+  }
+  return FIL_Close(handle) == RC_OK ? 1 : 0;
+}
+
+bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, const std::string& pcTarget) {
+  std::uint32_t size = kSizeWhenUnlisted;
+  FIL_DSTAT entry;
+  for (short listed = FIL_StartList(instrumentPath.c_str(), entry); listed == RC_OK;
+       listed = FIL_NextList(entry)) {
+    size = entry.size;
+  }
+  FIL_EndList();
+
+  std::string pcPath = pcTarget;
+  if (!pcPath.empty() && (pcPath.back() == '\\' || pcPath.back() == '/')) {
+    pcPath += afterLastBackslash(instrumentPath);
+  }
+
+  FIL_HANDLE handle = 0;
+  if (FIL_Open(instrumentPath.c_str(), FIL_MODE_READ, 0, handle) != RC_OK) return false;
+
+  BeginStep(StepKind::Download, instrumentPath.c_str(), barValue(size));
+  OpenProgressWindow();
+
+  platform::fs::AtomicFile pc(platform::fs::toNative(pcPath));
+  std::uint64_t written = 0;
+  bool copied = pc.isOpen();
+  while (copied) {
+    FIL_BUFFER block;
+    const short read = FIL_Read(handle, FIL_BUFFER_SIZE, block, -1);
+    if (read != RC_OK && read != RC_END_OF_FILE) {
+      copied = false;
+      break;
+    }
+    if (!pc.write(std::string_view(block.data, block.count))) {
+      copied = false;
+      break;
+    }
+    written += block.count;
+    StepTo(barValue(written));
+    if (read == RC_END_OF_FILE || block.count != FIL_BUFFER_SIZE) break;
+  }
+  FIL_Close(handle);
+  return copied && pc.commit().ok;
+}
+
+}  // namespace upload

@@ -1,0 +1,118 @@
+// The engine's small instrument queries: program handles, deleting and listing programs, the
+// memory figures and local mode.
+
+#include "maker/loadix107/Loadix107.h"
+#include "software-upload/engine/UploadEngine.h"
+#include "software-upload/engine/UploadTexts.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace upload {
+
+namespace {
+
+using namespace loadix107;
+
+constexpr unsigned kDeleteText = 61241;
+constexpr int kLastSlotFx = 50;
+constexpr int kLastSlotFamily0 = 15;
+
+std::string nameOf(const char* name, std::size_t width) { return std::string(name, strnlen(name, width)); }
+
+// "name V major.minor|" with two digits of minor.
+void appendProgram(std::string& text, const std::string& name, unsigned major, unsigned minor) {
+  if (name.empty()) return;
+  char version[24];
+  std::snprintf(version, sizeof version, "%u.%02u", major, minor);
+  text += name + " V " + version + "|";
+}
+
+}  // namespace
+
+int CUploadEngine::GetApplicationHandle(const std::string& name) {
+  short handle = 0;
+  return LDR_GetApplHandle(name.c_str(), handle) == RC_OK ? handle : -1;
+}
+
+int CUploadEngine::DeleteProgram(const std::string& name, bool connect) {
+  if (connect) {
+    const int connected = Connect();
+    if (connected != 0) return connected;
+  }
+  const int result = deleteConnectedProgram(name);
+  if (connect) Disconnect();
+  return result;
+}
+
+int CUploadEngine::deleteConnectedProgram(const std::string& name) {
+  short handle = 0;
+  if (LDR_GetApplHandle(name.c_str(), handle) != RC_OK) return 0;
+  short saved = 0;
+  const short got = COM_GetTimeOut(saved);
+  if (got != RC_OK) {
+    lastReturnCode = got;
+    ReportIfError("LDR_DelPrgm");
+    return -1;
+  }
+  savedTimeOut_ = saved;
+  COM_SetTimeOut(NO_TIME_OUT);
+  const std::string step = text(kDeleteText) + name;
+  BeginStep(StepKind::Delete, step.c_str(), 1);
+  const short deleted = LDR_DelPrgm(handle);
+  lastReturnCode = deleted;
+  COM_SetTimeOut(savedTimeOut_);
+  if (ReportIfError("LDR_DelPrgm") != 0) return 8;
+  return deleted;
+}
+
+int CUploadEngine::ListPrograms(std::string& text) {
+  if (Connect() != 0) return 0;
+  if (family_ == 1 || family_ == 4) {
+    for (short slot = 0; slot <= kLastSlotFx; ++slot) {
+      LDR_OBJ_GEN_Fx_TYPE program;
+      if (LDR_GetPrgmInfo_Fx(slot, program) != RC_OK) continue;
+      appendProgram(text, nameOf(program.name, sizeof program.name), program.versionMajor, program.versionMinor);
+    }
+  } else if (family_ == 0) {
+    for (short slot = 0; slot <= kLastSlotFamily0; ++slot) {
+      LDR_GEN_OBJ_TY program;
+      if (LDR_GetPrgmInfo(slot, program) != RC_OK) continue;
+      appendProgram(text, nameOf(program.name, sizeof program.name), program.versionMajor, program.versionMinor);
+    }
+  }
+  Disconnect();
+  return 0;
+}
+
+int CUploadEngine::GetMemoryStatus(std::uint32_t& used, std::uint32_t& free, std::uint32_t& largest) {
+  used = free = largest = 0;
+  short flashKind = 0, ramKind = 0;
+  const short resources = MEM_GetMemoryResources(flashKind, ramKind);
+  if (resources != RC_OK) return resources;
+  if (flashKind == 1 && ramKind == 4) {
+    MEM_INFO info;
+    const short rc = MEM_GetMemInfo(info);
+    if (rc == RC_OK) {
+      free = info.words[0];
+      largest = info.words[2];
+      used = info.words[3];
+    }
+    return rc;
+  }
+  MEM_FLASH_STATUS flash;
+  const short rc = MEM_FlashStatus(flash);
+  if (rc == RC_OK) {
+    free = flash.words[0];
+    used = flash.words[1];
+    largest = flash.words[2];
+  }
+  return rc;
+}
+
+void CUploadEngine::SetLocalMode() {
+  lastReturnCode = COM_Local();
+  ReportError("COM_Local");
+}
+
+}  // namespace upload
