@@ -57,6 +57,58 @@ std::vector<Ephemeris> readNavigation(const std::string& path, std::string& erro
   return list;
 }
 
+namespace {
+
+constexpr double kLight = 299792458.0;
+
+double sinceEpoch(double t, double epoch) {
+  double tk = t - epoch;
+  if (tk > 302400.0) tk -= 604800.0;
+  if (tk < -302400.0) tk += 604800.0;
+  return tk;
+}
+
+double eccentricAnomaly(const Ephemeris& eph, double t) {
+  const double a = eph.sqrtA * eph.sqrtA;
+  const double n = std::sqrt(kGM / (a * a * a)) + eph.deltaN;
+  const double m = eph.m0 + n * sinceEpoch(t, eph.toe);
+  double ecc = m;
+  for (int i = 0; i < 30; ++i) ecc = m + eph.e * std::sin(ecc);
+  return ecc;
+}
+
+double clockPolynomial(const Ephemeris& eph, double tk) { return eph.af0 + eph.af1 * tk + eph.af2 * tk * tk; }
+
+}  // namespace
+
+Ephemeris asRecorded(const Ephemeris& eph) {
+  Ephemeris r = eph;
+  for (double* single : {&r.tgd, &r.deltaN, &r.omegaDot, &r.idot, &r.cuc, &r.cus, &r.crc, &r.crs, &r.cic, &r.cis,
+                         &r.af0, &r.af1, &r.af2})
+    *single = static_cast<float>(*single);
+  r.toe = static_cast<double>(std::lround(eph.toe));
+  return r;
+}
+
+double pseudorange(const Ephemeris& eph, const Vec3& station, double t) {
+  double range = distance(station, satellitePosition(eph, t));
+  for (int iteration = 0; iteration < 4; ++iteration) {
+    double transmit = t - range / kLight;
+    const double tk = sinceEpoch(transmit, eph.toe);
+    double clockTime = tk;
+    for (int i = 0; i < 2; ++i) clockTime = tk - clockPolynomial(eph, clockTime);
+    transmit -= clockPolynomial(eph, clockTime);
+    const Vec3 sat = satellitePosition(eph, transmit);
+    const double relativity =
+        -2.0 * std::sqrt(kGM * eph.sqrtA * eph.sqrtA) * eph.e * std::sin(eccentricAnomaly(eph, transmit)) /
+        (kLight * kLight);
+    const double satelliteClock = clockPolynomial(eph, sinceEpoch(transmit, eph.toe)) + relativity;
+    const double rotation = kEarthRotation * (sat[0] * station[1] - sat[1] * station[0]) / kLight;
+    range = distance(sat, station) + rotation - kLight * satelliteClock + kLight * eph.tgd;
+  }
+  return range;
+}
+
 Vec3 satellitePosition(const Ephemeris& eph, double t) {
   const double a = eph.sqrtA * eph.sqrtA;
   double tk = t - eph.toe;

@@ -32,4 +32,12 @@ Vec3 geodeticToEcef(double latitude, double longitude, double height);
 double elevation(const Vec3& station, double latitude, double longitude, const Vec3& target);
 double distance(const Vec3& a, const Vec3& b);
 
+// The ephemeris as a raw ephemeris record carries it: the fields the record holds in single
+// precision rounded to it, the clock's reference time that of the orbit.
+Ephemeris asRecorded(const Ephemeris& eph);
+// The pseudorange a receiver at station measures at GPS seconds of week t (receiver clock
+// exact): the geometric range from the satellite's position at transmission, Earth rotation
+// during the flight, the satellite clock with its relativistic term, and the group delay.
+double pseudorange(const Ephemeris& eph, const Vec3& station, double t);
+
 }  // namespace qrdgen

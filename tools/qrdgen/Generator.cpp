@@ -105,18 +105,20 @@ class Builder {
 
  private:
   // --- observations -------------------------------------------------------------------
-  const Ephemeris* nearest(int prn, double sow) const {
-    const Ephemeris* best = nullptr;
-    for (const Ephemeris& e : ephemerides_)
-      if (e.prn == prn && e.health == 0 && (!best || std::fabs(e.toe - sow) < std::fabs(best->toe - sow))) best = &e;
-    return best;
+  // The ephemeris the file carries for the satellite (the first of the navigation file) as
+  // its record holds it, so that a receiver of the file finds the same orbit and clock.
+  const Ephemeris* recorded(int prn) {
+    if (recorded_.empty())
+      for (const Ephemeris& e : firstEphemerides()) recorded_[e.prn] = asRecorded(e);
+    const auto found = recorded_.find(prn);
+    return found == recorded_.end() || found->second.health != 0 ? nullptr : &found->second;
   }
 
   std::vector<Satellite> computed(const TrackPlan& t, double sow) {
     const Vec3 station = geodeticToEcef(t.latitude, t.longitude, t.height);
     std::vector<Satellite> list;
     for (int prn = 1; prn <= 32 && list.size() < kMaxSatellites; ++prn) {
-      const Ephemeris* e = nearest(prn, sow);
+      const Ephemeris* e = recorded(prn);
       if (!e) continue;
       const Vec3 pos = satellitePosition(*e, sow);
       const double el = elevation(station, t.latitude, t.longitude, pos);
@@ -125,7 +127,7 @@ class Builder {
         ambiguity1_[prn] = draw(rng_, 400);
         ambiguity2_[prn] = ambiguity1_[prn] + draw(rng_, 400);
       }
-      const double range = distance(station, pos);
+      const double range = pseudorange(*e, station, sow);
       Satellite s;
       s.prn = prn;
       s.elevationDeg = el * 180.0 / std::numbers::pi;
@@ -734,6 +736,7 @@ class Builder {
   bool older_;
   std::vector<TrackPlan> plan_;
   std::vector<Ephemeris> ephemerides_;
+  std::map<int, Ephemeris> recorded_;
   std::vector<CarriedEpoch> carried_;
   std::vector<Epoch> epochs_;
   std::vector<int> epochTrack_;

@@ -4,6 +4,7 @@
 #include "platform/text/Gbk.h"
 
 #include <cstring>
+#include <vector>
 
 namespace le = basics::le;
 
@@ -93,16 +94,26 @@ int CConvertedFiles::Save(unsigned char* buffer) const {
   return 1;
 }
 
-int CConvertedFiles::Load(const unsigned char* buffer) {
-  if (!buffer) return 0;
+int CConvertedFiles::Load(const unsigned char* buffer, std::size_t length, std::size_t* consumed) {
+  if (!buffer || length < 4) return 0;
   const std::uint32_t count = le::getU32(buffer);
-  const unsigned char* at = buffer + 4;
+  if (count > (length - 4) / kEntryFixedBytes) return 0;
+  std::vector<Entry> loaded;
+  loaded.reserve(count);
+  std::size_t at = 4;
   for (std::uint32_t i = 0; i < count; ++i) {
-    Entry entry{static_cast<FileTypeFlag>(le::getU32(at)), le::getU32(at + 4), le::getU32(at + 8),
-                le::getU32(at + 12), le::getU32(at + 16), reinterpret_cast<const char*>(at + 20)};
-    at += kEntryFixedBytes + entry.name.size();
-    entries_.push_back(std::move(entry));
+    if (length - at < kEntryFixedBytes) return 0;
+    const unsigned char* entry = buffer + at;
+    const auto* name = reinterpret_cast<const char*>(entry + 20);
+    const void* end = std::memchr(name, 0, length - at - 20);
+    if (!end) return 0;
+    const std::size_t nameLength = static_cast<const char*>(end) - name;
+    loaded.push_back(Entry{static_cast<FileTypeFlag>(le::getU32(entry)), le::getU32(entry + 4), le::getU32(entry + 8),
+                           le::getU32(entry + 12), le::getU32(entry + 16), CString(name, nameLength)});
+    at += kEntryFixedBytes + nameLength;
   }
+  for (Entry& entry : loaded) entries_.push_back(std::move(entry));
+  if (consumed) *consumed = at;
   return 1;
 }
 

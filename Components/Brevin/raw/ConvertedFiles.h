@@ -5,6 +5,7 @@
 #include "Components/Basics/WinTypes.h"
 #include "Components/Brevin/rinex/StatusCodes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -51,8 +52,10 @@ class CConvertedFiles : public IConvertedFiles {
   HRESULT Assign(IConvertedFiles* other) override;
 
   int Save(unsigned char* buffer) const;
-  // Appends the stored entries to the list.
-  int Load(const unsigned char* buffer);
+  // Appends the entries of a stored form read from the length bytes that remain at buffer;
+  // consumed (when given) gets the bytes it took. 0 for a null buffer and for a form that
+  // does not fit those bytes (the list is then unchanged).
+  int Load(const unsigned char* buffer, std::size_t length, std::size_t* consumed = nullptr);
   std::uint32_t GetSize() const;
 
  private:

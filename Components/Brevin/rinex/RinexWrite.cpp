@@ -90,6 +90,17 @@ HRESULT CRinexWrite::End(IConvertedFiles* producedFiles, int deleteBody) {
   return S_OK;
 }
 
+void CRinexWrite::Abandon() {
+  for (auto& target : targets_)
+    if (target) target->Abandon();
+  const CString failure = GetFileError();
+  if (!failure.empty()) {
+    if (!error_.empty()) error_ += ' ';
+    error_ += failure;
+  }
+  Cleanup();
+}
+
 HRESULT CRinexWrite::IsExistingFile(const CString& temporaryFolder, const CString& targetFolder,
                                     const CString& baseName, TargetFileType type, int* exists) {
   if (!exists) return E_POINTER;

@@ -76,6 +76,11 @@ class CRinexWrite : public IRinexWrite {
   HRESULT WriteAuxHeader(IRinexHeader* header, IExtSensor* sensor) override;
   HRESULT WriteAux(IExtSensorMeas* measurement, IExtSensor* sensor) override;
 
+  // Gives up the conversion since Start (its records are incomplete): no target is replaced,
+  // continued bodies go back to their length at Start and new ones are removed; the error
+  // text tells when a body could not be cut back.
+  void Abandon();
+
   virtual HRESULT get_Error(CString& error);
   virtual HRESULT get_Warning(CString& warning);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -17,7 +18,10 @@ CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& 
   else
     fail(target_.refusal());
   openPart(kBodyPart, bodyName_, newBody != 0 ? 1 : 0);
-  if (CFileWriteBuffer* body = parts_.GetFile(index_[kBodyPart])) recordEnds_.push_back(body->GetFileSize());
+  if (CFileWriteBuffer* body = parts_.GetFile(index_[kBodyPart])) {
+    recordEnds_.push_back(body->GetFileSize());
+    if (newBody == 0) bodyStart_ = static_cast<std::int64_t>(body->GetFileSize());
+  }
 }
 
 CRinexWrite::CBlocksFile::~CBlocksFile() { Close(); }
@@ -103,6 +107,27 @@ bool CRinexWrite::CBlocksFile::Close() {
   target_.discard();
   produced_ = !Failed();
   return produced_;
+}
+
+void CRinexWrite::CBlocksFile::Abandon() {
+  if (closed_) return;
+  closed_ = true;
+  produced_ = false;
+  // The header part closes first, so closing the set joins nothing into it.
+  if (CFileWriteBuffer* header = parts_.GetFile(index_[kHeaderPart])) header->Close();
+  if (CFileWriteBuffer* body = parts_.GetFile(index_[kBodyPart])) body->Close();
+  parts_.Close();
+  target_.discard();
+  if (index_[kBodyPart] < 0) return;
+  const std::string path = platform::fs::toNative(bodyName_);
+  struct stat info {};
+  // Only a file of our own is cut or removed; whatever else stands at the name is left alone.
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  if (bodyStart_ < 0) {
+    std::remove(path.c_str());
+  } else if (info.st_size != bodyStart_ && ::truncate(path.c_str(), static_cast<off_t>(bodyStart_)) != 0) {
+    fail("cannot cut " + bodyName_ + " back to its length before this conversion: " + std::strerror(errno));
+  }
 }
 
 void CRinexWrite::CBlocksFile::fail(std::string detail) {

@@ -42,6 +42,10 @@ class CRinexWrite::CBlocksFile {
   // Appends the body to the header part and closes both; true when the target now holds
   // them. Later calls do nothing and repeat the answer.
   bool Close();
+  // Gives the conversion up: the target keeps its old content, and the body goes back to what
+  // it held when it was opened (a continued body) or is removed (a new one). Later calls do
+  // nothing; Close then answers false.
+  void Abandon();
   // Set by the first failure, never reset.
   bool Failed() const { return error_ != 0; }
   const CString& TargetName() const { return targetName_; }
@@ -71,6 +75,8 @@ class CRinexWrite::CBlocksFile {
   // may still wait in the buffer. Only the ends within reach of the buffer are kept.
   std::deque<std::uint64_t> recordEnds_;
   std::uint64_t largestRecord_ = 0;
+  // The body's size when it was opened; -1 for a body begun anew.
+  std::int64_t bodyStart_ = -1;
   bool bodyFailed_ = false;
   bool closed_ = false;
   bool produced_ = false;

@@ -84,11 +84,43 @@ TEST(ConvertedFiles, StoredFormAppendsOnLoad) {
 
   CConvertedFiles restored;
   restored.AddFileData("kept", FileTypeAux, 0, 0, 0, 0);
-  ASSERT_EQ(restored.Load(image.data()), 1);
-  EXPECT_EQ(restored.Load(nullptr), 0);
+  std::size_t consumed = 0;
+  ASSERT_EQ(restored.Load(image.data(), image.size(), &consumed), 1);
+  EXPECT_EQ(consumed, image.size());
+  EXPECT_EQ(restored.Load(nullptr, image.size()), 0);
   std::vector<Listed> expected = {{"kept", FileTypeAux, 0, 0, 0, 0}};
   for (const Listed& e : entriesOf(files)) expected.push_back(e);
   EXPECT_EQ(entriesOf(restored), expected);
+}
+
+TEST(ConvertedFiles, StoredFormsThatDoNotFitLeaveTheListUnchanged) {
+  CConvertedFiles files;
+  files.AddFileData("a.21o", FileTypeObservation, 1, 2, 3, 4);
+  files.AddFileData("a.21n", FileTypeNavigation, 5, 6, 7, 8);
+  std::vector<unsigned char> image(files.GetSize());
+  ASSERT_EQ(files.Save(image.data()), 1);
+  std::vector<unsigned char> unterminated = image;
+  unterminated.back() = 'x';
+  std::vector<unsigned char> hugeCount = image;
+  hugeCount[3] = 0x7F;
+  const struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"short count", {image.begin(), image.begin() + 2}},
+      {"cut in the counters", {image.begin(), image.begin() + 14}},
+      {"cut in the last name", {image.begin(), image.end() - 1}},
+      {"no terminator", unterminated},
+      {"count beyond the bytes", hugeCount},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CConvertedFiles target;
+    target.AddFileData("kept", FileTypeAux, 0, 0, 0, 0);
+    EXPECT_EQ(target.Load(c.bytes.data(), c.bytes.size()), 0);
+    EXPECT_EQ(entriesOf(target), (std::vector<Listed>{{"kept", FileTypeAux, 0, 0, 0, 0}}));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// The raw-to-RINEX converter of the newer raw generation: the driver with its own reader, and
+// the reader's record sink. Texts of the newer records are wide and arrive in code page 936.
+
+#include "Components/Brevin/raw/Qrd2RinexBase.h"
+#include "Components/Brevin/raw/Qrd4Read.h"
+#include "Components/Brevin/raw/Qrd4ReadSink.h"
+
+class CQrd42Rinex : public CQrd2RinexBase, public IQrd4ReadSink {
+ public:
+  CQrd42Rinex();
+  // A copy reads with a reader of its own.
+  CQrd42Rinex(const CQrd42Rinex& other);
+  CQrd42Rinex& operator=(const CQrd42Rinex& other);
+  ~CQrd42Rinex() override = default;
+
+  void SetFixedComment(CRinexComment& comment) override;
+  // Both wavelength factors 1.
+  void SetWaveLength() override;
+
+  int OnReadJobRecord(const NavraG::_JOB& record) override;
+  int OnReadSystemRecord(const NavraG::_ssSYSTEM& record) override;
+  int OnReadAntennaTypeRecord(const NavraG::_ANTENNA_TYPE& record, CQrdTrack* track) override;
+  int OnReadAntennaHeightRecord(const NavraG::_ANTENNA_HEIGHT& record, CQrdTrack* track) override;
+  int OnReadDateTimeInitPosRecord(const NavraG::_DATE_TIME_INITPOS& record, CQrdTrack* track) override;
+  int OnReadPointRecord(const NavraG::_POINT& record, CQrdTrack* track) override;
+  int OnReadExternalSensorDataRecord(const NavraG::_EXT_SEN_DATA& record) override;
+  int OnReadEphemerisRecord(const NavraG::_EPHEMERIS& record) override;
+  int OnReadObservationRecord(const NavraG::_OBSERVATION& record) override;
+  int OnReadIonoUTCRecord(const NavraG::_IONO_UTC& record) override;
+  int OnReadLoggingRate(const NavraG::_LOGGING_RATE& record, CQrdTrack* track) override;
+  int OnReadEnd() override { return 0; }
+
+  // Signal strength of a carrier-to-noise byte in 0.25 dB-Hz: 0 for 0, else 1 up to 25 dB-Hz
+  // to 9 from 49 dB-Hz.
+  static long GetCNOSS(unsigned char level);
+
+ private:
+  void StoreChannel(const NavraG::_OBSERVATION& record, std::size_t at, bool hasDoppler);
+
+  CQrd4Read qrdReader_{this, 0};
+};
