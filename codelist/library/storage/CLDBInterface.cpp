@@ -13,6 +13,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
+#include "platform/strings/StringTable.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 
@@ -262,6 +263,7 @@ void CCLDBInterface::ReadCodelist(unsigned index, CCodelist& list) {
   if (index >= static_cast<unsigned>(table->GetCount())) return;
   stores::ICodelistFile* entry = table->GetAt(static_cast<int>(index));
   const CODELIST_FILE_ENTRY data = *entry->GetData();
+  const std::uint32_t codelistId = data.codelistId;
   const std::string path = textOf(data.path);
   if (!fileExistsAt(path)) {
     entry->Delete();
@@ -275,15 +277,19 @@ void CCLDBInterface::ReadCodelist(unsigned index, CCodelist& list) {
     if (endOfRecords(status)) return;
     ThrowDBError(status, "TRN_Find");
   }
-  list.SetID(static_cast<int>(data.codelistId));
+  list.SetID(static_cast<int>(codelistId));
   list.SetName(textOf(record.name));
   list.SetAuthor(textOf(record.author));
   list.SetDate(record.date);
   list.SetLocation(folderOf(path));
   list.SetState(CCode::Stored);
   list.SetTemplateID(record.templateId);
-  files_[data.codelistId] = path;
+  files_[codelistId] = path;
 
+  CheckRelease(list);
+}
+
+void CCLDBInterface::CheckRelease(CCodelist& list) {
   _TRN_RELEASE file{};
   _TRN_RELEASE manager{};
   const short handle = GetHandle(list);
@@ -292,9 +298,7 @@ void CCLDBInterface::ReadCodelist(unsigned index, CCodelist& list) {
   if (file.major > manager.major || (file.major == manager.major && file.minor > manager.minor)) {
     const std::string a = std::to_string(file.major) + "." + std::to_string(file.minor);
     const std::string b = std::to_string(manager.major) + "." + std::to_string(manager.minor);
-    std::string message = kdr::loadText(61460);
-    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"%1", a}, {"%2", b}})
-      if (const std::size_t at = message.find(mark); at != std::string::npos) message.replace(at, 2, value);
+    const std::string message = platform::strings::insertArgs(kdr::loadText(61460), {a, b});
     throw CCLDBException(-1, message, kdr::STR_DB_VENDB, std::string());
   }
 }
@@ -569,6 +573,8 @@ std::string CCLDBInterface::ReadCodelistFile(const std::string& path, CCodelist*
     const std::uint32_t id = MakeCodelistKey(name, path, record.date);
     list->SetID(static_cast<int>(id));
     files_[id] = path;
+    // A file written by a newer manager is refused here as a registered one is.
+    CheckRelease(*list);
   }
   return name;
 }

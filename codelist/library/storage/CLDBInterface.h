@@ -70,6 +70,8 @@ class CCLDBInterface : public CCLStorage {
 
   short GetHandle(CCodelist& list);
   void OpenCodelistDatabase(CCodelist& list);
+  // CCLDBException (-1, string 61460) when the list's file was written by a newer release.
+  void CheckRelease(CCodelist& list);
   [[noreturn]] void ThrowDBError(short status, const std::string& functionName) const;
   std::uint8_t ObjectTypeCode(const CCode& code) const;
   std::string ObjectTypeText(std::uint8_t type) const;
