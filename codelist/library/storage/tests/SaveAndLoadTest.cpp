@@ -145,3 +145,125 @@ TEST_F(SaveAndLoad, AListSavedAndReopenedIsEqualAndItsFileIsAsExpected) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three lists saved in order; a manager built before knows none of them.
+void saveThree(kdrtest::StorageTest& t, CCLObjectManager& m) {
+  for (const char* name : {"Roads", "Rivers", "Trees"}) {
+    m.AddCodelist(name);
+    m.SetCurrentCodelist(name);
+    m.AddLayer("L1");
+    m.SetCurrentLayer("L1");
+    m.AddCode(std::string(name).substr(0, 4), nullptr);
+    m.UpdateCurrentCodelistDBName(t.folderText());
+    m.SaveCurrentCodelist();
+  }
+}
+
+class Registered : public kdrtest::StorageTest {
+ protected:
+  std::string names() { return projectQuery("SELECT CAST(Name AS TEXT) FROM CodelistFile ORDER BY Seq"); }
+};
+
+TEST_F(Registered, ListsLoadInRegistrationOrderAsStoredListsWithNothingCurrent) {
+  auto writer = newManager();
+  saveThree(*this, *writer);
+  EXPECT_EQ(names(), "Roads;Rivers;Trees;");
+  auto m = newManager();
+  m->LoadAllCodelist(true);
+  ASSERT_EQ(m->GetCountOfCodelist(), 3u);
+  for (unsigned i = 0; i < 3; ++i) {
+    EXPECT_EQ(m->GetCodelist(i), std::vector<std::string>({"Roads", "Rivers", "Trees"})[i]);
+    EXPECT_EQ(::CLObjectManagerTestAccess::codelist(*m, i)->GetStateValue(), CCode::Stored);
+  }
+  EXPECT_EQ(m->GetCurrentCodelist(), "");
+  // A vanished file's entry is purged when the storage opens.
+  fs::remove(nativeFile("Rivers.crf"));
+  auto again = newManager();
+  again->LoadAllCodelist(false);
+  EXPECT_EQ(again->GetCountOfCodelist(), 2u);
+  EXPECT_EQ(names(), "Roads;Trees;");
+}
+
+TEST_F(Registered, AChangedListIsRewrittenUnderANewIdAndARenamedOneKeepsItsOldEntry) {
+  auto writer = newManager();
+  saveThree(*this, *writer);
+  auto m = newManager();
+  m->LoadAllCodelist(true);
+  clock_.advanceMs(86400000);  // one day later: a new creation date, so a new id
+  m->SetCurrentCodelist("Roads");
+  m->SetCurrentLayer("L1");
+  m->AddCode("NEW", nullptr);
+  m->SetCurrentCodelist("Trees");
+  m->UpdateCurrentCodelist("Forest");
+  m->SetCurrentCodelist("Rivers");  // Stored: not written
+  const std::string riversBefore = kdrtest::readBytes(nativeFile("Rivers.crf"));
+  m->SaveAllChangedCodelist();
+
+  EXPECT_EQ(names(), "Rivers;Trees;Roads;Forest;");
+  EXPECT_EQ(kdrtest::readBytes(nativeFile("Rivers.crf")), riversBefore);
+  EXPECT_TRUE(fs::exists(nativeFile("Trees.crf")));
+  EXPECT_NE(dump("Roads.crf").find("\"NEW\""), std::string::npos);
+  EXPECT_NE(dump("Roads.crf").find("date 2026-12-15 12:00:00"), std::string::npos);
+  const std::uint32_t id = MakeCodelistKey("Roads", fileText("Roads.crf"), 61389.5);
+  EXPECT_EQ(projectQuery("SELECT CodelistId FROM CodelistFile WHERE CAST(Name AS TEXT) = 'Roads'"),
+            std::to_string(id) + ";");
+  EXPECT_EQ(::CLObjectManagerTestAccess::codelist(*m, m->GetCodelistIndex("Roads"))->GetID(), static_cast<int>(id));
+  EXPECT_EQ(projectQuery("PRAGMA integrity_check"), "ok;");
+  // Saving a stored list does nothing.
+  m->SetCurrentCodelist("Roads");
+  m->SaveCurrentCodelist();
+  EXPECT_EQ(names(), "Rivers;Trees;Roads;Forest;");
+}
+
+TEST_F(Registered, ADeletedListIsRemovedWhenANewListOfItsNameIsSavedWhateverItsCase) {
+  auto writer = newManager();
+  saveThree(*this, *writer);
+  auto m = newManager();
+  m->LoadAllCodelist(true);
+  m->SetCurrentCodelist("Roads");
+  m->DeleteCurrentCodelist();
+  m->AddCodelist("ROADS");
+  m->SetCurrentCodelist("ROADS");
+  m->AddLayer("Other");
+  saveCurrentInFolder(*m);
+  EXPECT_FALSE(fs::exists(nativeFile("Roads.crf")));
+  EXPECT_TRUE(fs::exists(nativeFile("ROADS.crf")));
+  EXPECT_EQ(names(), "Rivers;Trees;ROADS;");
+  EXPECT_EQ(m->GetCountOfDeletedCodelist(), 0u);
+}
+
+TEST_F(Registered, SavingAllRemovesDeletedListsButNeverAFileAnOpenListLivesIn) {
+  auto writer = newManager();
+  saveThree(*this, *writer);
+  auto m = newManager();
+  m->LoadAllCodelist(true);
+  m->SetCurrentCodelist("Roads");
+  m->DeleteCurrentCodelist();
+  m->SetCurrentCodelist("Rivers");
+  m->DeleteCurrentCodelist();
+  // Rivers is opened again from its file before the deletions are saved.
+  ASSERT_TRUE(m->LoadSelectedCodelist(fileText("Rivers.crf")));
+  m->AddCodelist("Lakes");  // New: left for the user to give a folder
+  m->SaveAllChangedCodelist();
+  EXPECT_FALSE(fs::exists(nativeFile("Roads.crf")));
+  EXPECT_TRUE(fs::exists(nativeFile("Rivers.crf")));
+  EXPECT_EQ(names(), "Rivers;Trees;");
+  EXPECT_EQ(m->GetCountOfDeletedCodelist(), 0u);
+  EXPECT_FALSE(fs::exists(nativeFile("Lakes.crf")));
+}
+
+TEST_F(Registered, NamesAndLocationsOfTheOpenListsComeFromTheirEntries) {
+  auto writer = newManager();
+  CCLObjectManager::StringArray names, locations;
+  writer->GetAllCodelistNamesAndLocations(names, locations);
+  EXPECT_TRUE(names.empty());
+  saveThree(*this, *writer);
+  writer->AddCodelist("Lakes");
+  writer->GetAllCodelistNamesAndLocations(names, locations);
+  EXPECT_EQ(names, (CCLObjectManager::StringArray{"Roads", "Rivers", "Trees"}));
+  EXPECT_EQ(locations, (CCLObjectManager::StringArray{fileText("Roads.crf"), fileText("Rivers.crf"), fileText("Trees.crf")}));
+}
+
+}  // namespace

@@ -18,7 +18,7 @@ std::string readBytes(const std::string& nativePath);
 std::string golden(const std::string& name, const std::string& actual);
 
 class StorageTest : public ModelTest {
- protected:
+ public:
   StorageTest();
 
   // The code-list folder as engine text, and a file in it (native and engine text).
