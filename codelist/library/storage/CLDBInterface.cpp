@@ -115,6 +115,7 @@ void CCLDBInterface::Open() {
 void CCLDBInterface::Close() {
   for (const auto& [id, handle] : handles_) TRN_Close(handle);
   handles_.clear();
+  codeWalks_.clear();
   DiscardPending();
   if (projectOpen_) projectDb_->Close();
   if (projectOpen_) orvik::ShowWaitCursor(false);
@@ -410,18 +411,25 @@ void CCLDBInterface::AddCode(CCodelist& list, CLayer& layer, CCode& code) {
 
 void CCLDBInterface::ReadCode(int index, CCodelist& list, CLayer& layer, CCode& code) {
   const short handle = GetHandle(list);
-  _TRN_THEMCODE record{};
-  record.layerId = static_cast<std::uint16_t>(layer.GetID());
-  if (index == 0) {
-    if (const short status = TRN_Find(handle, &record, TRN_KEY_LAYER_CODES, 1)) {
-      if (endOfRecords(status)) return;
-      ThrowDBError(status, "TRN_Find");
+  const auto listId = static_cast<std::uint32_t>(list.GetID());
+  const auto layerId = static_cast<std::uint16_t>(layer.GetID());
+  // The codes of a list are walked once, in stored order, and handed out layer by layer:
+  // a file whose layers are interleaved (an imported one) loses none of them.
+  CodeWalk& walk = codeWalks_[listId];
+  if (index == 0 && !walk.read) {
+    _TRN_THEMCODE record{};
+    for (short status = TRN_Read(handle, &record, TRN_READ_FIRST);; status = TRN_Read(handle, &record, TRN_READ_NEXT)) {
+      if (endOfRecords(status)) break;
+      if (status) ThrowDBError(status, "TRN_Read");
+      walk.byLayer[record.layerId].push_back(record);
     }
-  } else {
-    const short status = TRN_Read(handle, &record, TRN_READ_NEXT);
-    if (endOfRecords(status) || (status == TRN_OK && record.layerId != static_cast<std::uint16_t>(layer.GetID()))) return;
-    if (status) ThrowDBError(status, "TRN_Read");
+    walk.read = true;
   }
+  std::size_t& next = walk.next[layerId];
+  if (index == 0) next = 0;
+  const auto codes = walk.byLayer.find(layerId);
+  if (codes == walk.byLayer.end() || next >= codes->second.size()) return;
+  const _TRN_THEMCODE record = codes->second[next++];
   TRN_CODE_SHORTCUT shortCut{record.id, 0};
   const short found = TRN_Find(handle, &shortCut, TRN_KEY_OF_CODE, 1);
   if (found != TRN_OK && !endOfRecords(found)) ThrowDBError(found, "TRN_Find");

@@ -17,6 +17,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "maker/tarn025/Tarn025.h"
 
 class IProjDb;
 namespace stores {
@@ -78,7 +81,15 @@ class CCLDBInterface : public CCLStorage {
   TableHold Table();
   void DiscardPending();
 
+  // The codes of a code list read so far, by layer record id, and where each layer's walk is.
+  struct CodeWalk {
+    bool read = false;
+    std::map<std::uint16_t, std::vector<_TRN_THEMCODE>> byLayer;
+    std::map<std::uint16_t, std::size_t> next;
+  };
+
   std::map<std::uint32_t, short> handles_;
+  std::map<std::uint32_t, CodeWalk> codeWalks_;
   // Files of code lists that were read from a file or are being written, by code-list id.
   std::map<std::uint32_t, std::string> files_;
   std::map<std::uint32_t, std::unique_ptr<Pending>> pending_;
