@@ -149,6 +149,8 @@ void CCLDBInterface::PurgeMissingFiles() {
 }
 
 void CCLDBInterface::CreateOrFindCodelist(CCodelist& list, std::uint32_t& id, double& date, bool create) {
+  // A list without a folder has no file: it is never written relative to the root.
+  if (list.GetLocation().empty()) ThrowDBError(TRN_NO_WORK_FOLDER, "TRN_SetWorkDB");
   _TRN_CODELIST record{};
   const std::string path = codelistFilePath(list);
   if (!putText(record.name, list.GetName())) ThrowDBError(TRN_BAD_RECORD, create ? "TRN_Create" : "TRN_Find");
