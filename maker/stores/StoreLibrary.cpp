@@ -9,6 +9,13 @@
 #include "maker/rdm/Rdm.h"
 #include "maker/stores/StoreInterfaces.h"
 
+#if STORE_INDEX == 1
+#include "maker/stores/ProjectDatabase.h"
+using StoreParent = stores::ProjectDatabase;
+#else
+using StoreParent = STORE_INTERFACE;
+#endif
+
 #define STORE_CONCAT2(a, b) a##b
 #define STORE_CONCAT(a, b) STORE_CONCAT2(a, b)
 #define STORE_TEXT2(a) #a
@@ -28,7 +35,7 @@ class DictionaryResource : public orvik::IDbResourceModule {
   }
 };
 
-class STORE_CLASS : public STORE_INTERFACE {
+class STORE_CLASS : public StoreParent {
  public:
   STORE_CLASS() {
     std::snprintf(info_.szResourceType, sizeof info_.szResourceType, "DBD");

@@ -27,9 +27,15 @@ constexpr const char* kSchema =
     " shortcut INTEGER NOT NULL);"
     "CREATE TABLE attribute (seq INTEGER PRIMARY KEY, list INTEGER NOT NULL, code_id INTEGER NOT NULL,"
     " id INTEGER NOT NULL, name BLOB NOT NULL, value_type INTEGER NOT NULL, text BLOB NOT NULL,"
-    " flags INTEGER NOT NULL, default_value REAL NOT NULL);";
+    " flags INTEGER NOT NULL, default_value REAL NOT NULL);"
+    "CREATE INDEX code_by_text ON code (list, code, seq);"
+    "CREATE INDEX shortcut_by_code ON shortcut (list, code_id, seq);"
+    "CREATE INDEX attribute_by_code ON attribute (list, code_id, seq);";
 
 const std::set<std::string> kTables = {"codelist", "layer", "code", "shortcut", "attribute"};
+// Look-ups of a code by its text and of the short cut and attributes of a code; files
+// written before they existed have none and are read alike, only slower.
+const std::set<std::string> kIndexes = {"code_by_text", "shortcut_by_code", "attribute_by_code"};
 
 // A prepared statement; a failed step or a value of the wrong type marks the database bad.
 class Statement {
@@ -173,6 +179,7 @@ bool Database::checkSchema() {
   while (master.step()) {
     const std::string type = master.blob(0);
     const std::string name = master.blob(1);
+    if (type == "index" && kIndexes.count(name)) continue;
     if (type != "table" || !kTables.count(name)) return false;
     tables.insert(name);
   }
@@ -240,7 +247,9 @@ std::optional<LayerRow> Database::layerAfter(std::int64_t list, std::int64_t aft
 
 std::optional<CodeRow> Database::codeAfter(std::int64_t list, std::int64_t after, const int* layerId,
                                            const std::string* code) {
-  std::string sql = "SELECT seq, id, layer_id, code, name, object_type FROM code WHERE list=? AND seq>?";
+  // Without a code text the walk goes by seq ("+list" keeps the planner off the index).
+  std::string sql = std::string("SELECT seq, id, layer_id, code, name, object_type FROM code WHERE ") +
+                    (code ? "list=?" : "+list=?") + " AND seq>?";
   if (layerId) sql += " AND layer_id=?";
   if (code) sql += " AND code=?";
   sql += " ORDER BY seq LIMIT 1";
@@ -267,7 +276,8 @@ std::optional<ShortcutRow> Database::shortcutAfter(std::int64_t list, std::int64
 std::optional<AttributeRow> Database::attributeAfter(std::int64_t list, std::int64_t after, const int* codeId,
                                                      const std::string* name) {
   std::string sql =
-      "SELECT seq, code_id, id, name, value_type, text, flags, default_value FROM attribute WHERE list=? AND seq>?";
+      std::string("SELECT seq, code_id, id, name, value_type, text, flags, default_value FROM attribute WHERE ") +
+      (codeId ? "list=?" : "+list=?") + " AND seq>?";
   if (codeId) sql += " AND code_id=?";
   if (name) sql += " AND name=?";
   sql += " ORDER BY seq LIMIT 1";

@@ -58,6 +58,8 @@ std::string composeObjectMessage(unsigned kind, unsigned id, const std::string& 
     case 2: first = insertArgs(pattern, {word, name}); break;
     default: first = insertArgs(pattern, {name}); break;
   }
+  // A code list that cannot be opened names its file, when the caller knows it.
+  if (id == 160 && !name.empty()) first += "\n" + name;
   return withHint(first, m.hint);
 }
 

@@ -64,6 +64,7 @@ void CCLObjectManager::AttachDatabase() {
     case 0: {
       const auto& factory = GetCLDatabaseStorageFactory();
       std::unique_ptr<CCLStorage> storage = factory ? factory(this) : nullptr;
+      // A refused office database leaves no storage: nothing may go on without one.
       if (!storage) ThrowCLObjectException(0, 180, {});
       storage_ = std::move(storage);
       break;
@@ -76,54 +77,7 @@ void CCLObjectManager::AttachDatabase() {
 
 void CCLObjectManager::DetachDatabase() { storage_.reset(); }
 
-void CCLObjectManager::LoadAllCodelist(bool withContents) {
-  AttachDatabase();
-  if (!storage_) return;
-  try {
-    storage_->Open();
-  } catch (const CCLDBException& error) {
-    TreatException(error);
-    DetachDatabase();
-    ThrowCLObjectException(1, 180, {});
-  }
-  for (unsigned index = 0;; ++index) {
-    auto codelist = std::make_unique<CCodelist>(this, std::string(), -1, CCode::Stored, -1.0, std::string(), std::string());
-    try {
-      LoadCodelistFromDB(index, *codelist, withContents);
-    } catch (const CCLObjectException&) {
-      ClearCurrentCLObject();
-      ClearPreChoosenCLObject();
-      storage_->Close();
-      DetachDatabase();
-      throw;
-    } catch (const CCLTemplateException&) {
-      storage_->Close();
-      DetachDatabase();
-      throw;
-    }
-    if (codelist->GetName().empty()) break;
-    if (!codelists_.Add(codelist.get(), listOwner_)) ThrowCLObjectException(1, 120, codelist->GetName());
-    codelist.release();
-  }
-  ClearCurrentCLObject();
-  ClearPreChoosenCLObject();
-  storage_->Close();
+void CCLObjectManager::EndConnection() {
+  if (storage_) storage_->Close();
   DetachDatabase();
-}
-
-void CCLObjectManager::LoadCodelistFromDB(unsigned index, CCodelist& codelist, bool withContents) {
-  try {
-    storage_->ReadCodelist(index, codelist);
-  } catch (const CCLDBException& error) {
-    TreatException(error);
-    ThrowCLObjectException(1, 160, {});
-  }
-  if (codelist.GetName().empty()) return;
-  if (codelists_.Count() == 0 && defVals_.GetCurrTemplateID() == CKDRDefaultValues::NO_TEMPLATE) {
-    defVals_.ReadTemplate(codelist.GetTemplateID());
-    environment_.layerViewEnabled = defVals_.m_LayerOn.GetValue() != 0 ? 1 : 0;
-  }
-  // The layers, codes and attributes are read by the storage library's loader; what the
-  // list holds is fitted to the template here.
-  if (withContents) AdaptCodelistToTemplate(&codelist);
 }

@@ -14,6 +14,7 @@
 #include "codelist/library/model/Codelist.h"
 #include "codelist/library/model/InitKDRExplorerView.h"
 #include "codelist/library/model/KDRDefaultValues.h"
+#include "Components/OfficeDatabase/Orvik/DatabaseTaskException.h"
 
 #include <memory>
 #include <string>
@@ -166,7 +167,18 @@ class CCLObjectManager {
   virtual void UpdateCurrentValueType(std::string text);
   virtual void UpdateCurrentValueRegion(std::string text);
   virtual void SetCurrentValueListAsArray(StringArray& elements);
+  // Loading and saving, each in a storage connection of its own (CLObjectManagerStorage.cpp).
   virtual void LoadAllCodelist(bool withContents);
+  virtual bool LoadSelectedCodelist(std::string path);
+  virtual void LoadCodelistFromDB(std::string& name, CCodelist& codelist, bool withContents);
+  virtual std::string LoadCodelistNameInFile(const std::string& path, CCodelist* codelist);
+  virtual void SaveAllChangedCodelist();
+  virtual void SaveCurrentCodelist();
+  virtual void SaveCurrentCodelistToIvra();
+  virtual void GetAllCodelistNamesAndLocations(StringArray& names, StringArray& locations);
+  // The code-list name an interchange file holds; empty when it cannot be read. Defined by
+  // the storage library, which links the converter.
+  std::string GetCodelistNameFromIvraFile(const std::string& path) const;
   virtual std::string GetDatabasePath() const { return environment_.databasePath; }
   virtual bool IsLayerViewEnabled() const { return environment_.layerViewEnabled != 0; }
   virtual void SetDatabasePath(std::string path) { environment_.databasePath = std::move(path); }
@@ -176,6 +188,7 @@ class CCLObjectManager {
 
  protected:
   virtual CCodelist* GetCodelistObject(unsigned index) const { return codelists_.Get(index); }
+  virtual void ConvertRefToVendb(std::string& folder, std::string& name);
 
  private:
   friend class CLObjectManagerTestAccess;
@@ -211,10 +224,25 @@ class CCLObjectManager {
   [[noreturn]] void ThrowCLObjectException(unsigned kind, unsigned id, const std::string& name) const;
   void TreatException(const std::bad_alloc& error);
   void TreatException(const CCLDBException& error);
+  void TreatException(const orvik::CDatabaseTaskException& error);
 
   void AttachDatabase();
   void DetachDatabase();
+  // Close and DetachDatabase: ends the connection of a failed operation too.
+  void EndConnection();
+  void OpenStorage();
   void LoadCodelistFromDB(unsigned index, CCodelist& codelist, bool withContents);
+  void LoadLayerFromDB(CCodelist& codelist);
+  void LoadCodeFromDB(CCodelist& codelist, CLayer& layer);
+  void LoadAttributeFromDB(CCodelist& codelist, CCode& code);
+  void SaveCodelistToDB(CCodelist& codelist, bool replacesStoredFile);
+  void SaveLayerToDB(CCodelist& codelist);
+  void SaveCodeToDB(CCodelist& codelist, CLayer& layer);
+  void SaveAttributeToDB(CCodelist& codelist, CCode& code);
+  void SynchronizeAllCodelistWithDB();
+  void SynchronizeCodelistWithDB(CCodelist& codelist);
+  // Whether a stored code list that is open lives in the file of a deletion record.
+  bool LivesInOpenCodelist(const CCodelist& record) const;
 
   std::string noneText_;
   CCLEnvironment environment_;

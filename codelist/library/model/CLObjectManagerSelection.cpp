@@ -1,6 +1,7 @@
 // CCLObjectManager: the current selection, reads by position and name, display texts and
 // the layer view switch.
 #include "codelist/library/model/CLObjectManager.h"
+#include "codelist/library/model/CodelistFilePath.h"
 
 #include "codelist/library/model/CrackCString.h"
 #include "codelist/library/model/KdrConstants.h"
@@ -158,9 +159,7 @@ std::string CCLObjectManager::GetCurrentCodelistDate() const {
 
 std::string CCLObjectManager::GetCurrentCodelistFilePath() {
   if (!IsValid(currentCodelist_) || currentCodelist_->GetLocation().empty()) return {};
-  std::string path = currentCodelist_->GetLocation();
-  if (path.back() != '\\') path += '\\';
-  return path + currentCodelist_->GetName() + "." + kdr::EXT_CODELIST;
+  return kdr::codelistFilePath(currentCodelist_->GetLocation(), currentCodelist_->GetName());
 }
 
 bool CCLObjectManager::IsCurrentCodelistNew() {

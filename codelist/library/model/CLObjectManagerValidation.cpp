@@ -78,3 +78,9 @@ void CCLObjectManager::TreatException(const CCLDBException& error) {
   (void)diagnostic;
   if (error.GetID() == -1) error.ReportError();
 }
+
+void CCLObjectManager::TreatException(const orvik::CDatabaseTaskException& error) {
+  const std::string diagnostic = std::string(kdr::STR_DB_OFFICE) + ": " + std::to_string(static_cast<int>(error)) +
+                                 " " + static_cast<const char*>(error);
+  (void)diagnostic;
+}

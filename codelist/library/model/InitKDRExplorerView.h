@@ -23,6 +23,8 @@ class CKDRExplorerView {
   virtual CKDRTreeView* GetKDRTreeView() const = 0;
   // Passes the flag to the pane shown in the right half; false when none is shown.
   virtual bool SetSpreadFlag(int flag) = 0;
+  // The file of a code list just saved joins the program's recent files.
+  virtual void AddToRecentFileList(const std::string& /*path*/) {}
 };
 
 class CInitKDRExplorerView {

@@ -1,0 +1,494 @@
+// CCLObjectManager: loading code lists from the storage and saving them to it, each public
+// operation in a connection of its own (AttachDatabase, Open, the work, Close,
+// DetachDatabase). Every failure ends the connection, so no database stays open.
+#include "codelist/library/model/CLObjectManager.h"
+
+#include "codelist/library/model/CodelistFilePath.h"
+#include "codelist/library/model/KdrConstants.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/GbkPath.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr unsigned kCodelistKind = 1;
+constexpr std::size_t kOpenedNameBytes = 8;
+// The database manager's status for a file that cannot be created or written.
+constexpr int kCannotWrite = 3332;
+
+std::string nativeOf(const std::string& path) { return kdr::nativePathOf(path); }
+bool fileExistsAt(const std::string& path) { return kdr::fileExistsAtPath(path); }
+
+std::string filePathOf(const CCodelist& codelist) {
+  return kdr::codelistFilePath(codelist.GetLocation(), codelist.GetName());
+}
+
+// A replacement that cannot be written (read-only file or folder, locked) is told apart
+// from other failures of the database manager.
+bool isUnwritable(const CCLDBException& error) {
+  return error.GetID() == kCannotWrite || platform::text::equalsNoCase(error.GetExtra2(), "TRN_Remove");
+}
+
+}  // namespace
+
+void CCLObjectManager::OpenStorage() {
+  try {
+    storage_->Open();
+  } catch (const CCLDBException& error) {
+    TreatException(error);
+    EndConnection();
+    ThrowCLObjectException(kCodelistKind, 180, {});
+  } catch (const orvik::CDatabaseTaskException& error) {
+    TreatException(error);
+    EndConnection();
+    ThrowCLObjectException(kCodelistKind, 180, {});
+  }
+}
+
+void CCLObjectManager::LoadAllCodelist(bool withContents) {
+  AttachDatabase();
+  if (!storage_) return;
+  OpenStorage();
+  for (unsigned index = 0;; ++index) {
+    auto codelist = std::make_unique<CCodelist>(this, std::string(), -1, CCode::Stored, -1.0, std::string(), std::string());
+    try {
+      LoadCodelistFromDB(index, *codelist, withContents);
+    } catch (const CCLObjectException&) {
+      ClearCurrentCLObject();
+      ClearPreChoosenCLObject();
+      EndConnection();
+      throw;
+    } catch (const CCLTemplateException&) {
+      EndConnection();
+      throw;
+    }
+    if (codelist->GetName().empty()) break;
+    if (!codelists_.Add(codelist.get(), listOwner_)) {
+      EndConnection();
+      ThrowCLObjectException(kCodelistKind, 120, codelist->GetName());
+    }
+    codelist.release();
+  }
+  ClearCurrentCLObject();
+  ClearPreChoosenCLObject();
+  EndConnection();
+}
+
+void CCLObjectManager::LoadCodelistFromDB(std::string& name, CCodelist& codelist, bool withContents) {
+  const int index = storage_ ? storage_->IndexOfCodelist(name) : -1;
+  LoadCodelistFromDB(static_cast<unsigned>(index), codelist, withContents);
+}
+
+void CCLObjectManager::LoadCodelistFromDB(unsigned index, CCodelist& codelist, bool withContents) {
+  try {
+    storage_->ReadCodelist(index, codelist);
+  } catch (const CCLDBException& error) {
+    TreatException(error);
+    ThrowCLObjectException(kCodelistKind, 160, {});
+  } catch (const orvik::CDatabaseTaskException& error) {
+    TreatException(error);
+    ThrowCLObjectException(kCodelistKind, 160, {});
+  }
+  if (codelist.GetName().empty()) return;
+  if (codelists_.Count() == 0 && defVals_.GetCurrTemplateID() == CKDRDefaultValues::NO_TEMPLATE) {
+    defVals_.ReadTemplate(codelist.GetTemplateID());
+    environment_.layerViewEnabled = defVals_.m_LayerOn.GetValue() != 0 ? 1 : 0;
+  }
+  if (withContents) {
+    LoadLayerFromDB(codelist);
+    AdaptCodelistToTemplate(&codelist);
+  }
+}
+
+void CCLObjectManager::LoadLayerFromDB(CCodelist& codelist) {
+  codelist.RemoveAllLayers();
+  for (int i = 0;; ++i) {
+    auto layer = std::make_unique<CLayer>(this);
+    try {
+      storage_->ReadLayer(i, codelist, *layer);
+    } catch (const CCLDBException& error) {
+      TreatException(error);
+      ThrowCLObjectException(2, 160, {});
+    }
+    if (layer->GetName().empty()) break;
+    CLayer* added = layer.get();
+    if (!codelist.AddLayer(added)) ThrowCLObjectException(2, 120, added->GetName());
+    layer.release();
+    LoadCodeFromDB(codelist, *added);
+  }
+  // Codes stored without a layer (layer id 0) go into the layer "Default".
+  if (CLayer* existing = codelist.FindLayer(kdr::STR_DEFAULT_LAYER)) {
+    const int id = existing->GetID();
+    existing->SetID(0);
+    try {
+      LoadCodeFromDB(codelist, *existing);
+    } catch (...) {
+      existing->SetID(id);
+      throw;
+    }
+    existing->SetID(id);
+    return;
+  }
+  auto layer = std::make_unique<CLayer>(this, kdr::STR_DEFAULT_LAYER, 0);
+  LoadCodeFromDB(codelist, *layer);
+  if (layer->GetCodeCount() == 0) return;
+  if (!codelist.AddLayer(layer.get())) ThrowCLObjectException(2, 120, layer->GetName());
+  layer.release();
+}
+
+void CCLObjectManager::LoadCodeFromDB(CCodelist& codelist, CLayer& layer) {
+  for (int i = 0;; ++i) {
+    auto code = std::make_unique<CCode>(this);
+    try {
+      storage_->ReadCode(i, codelist, layer, *code);
+    } catch (const CCLDBException& error) {
+      TreatException(error);
+      ThrowCLObjectException(3, 160, {});
+    }
+    if (code->GetCodeText().empty()) break;
+    CCode* added = code.get();
+    if (!layer.AddCode(added)) ThrowCLObjectException(3, 120, added->GetCodeText());
+    code.release();
+    LoadAttributeFromDB(codelist, *added);
+    added->SetState(CCode::Stored);
+  }
+}
+
+void CCLObjectManager::LoadAttributeFromDB(CCodelist& codelist, CCode& code) {
+  for (int i = 0;; ++i) {
+    auto attribute = std::make_unique<CAttribute>(this);
+    try {
+      storage_->ReadAttribute(i, codelist, code, *attribute);
+    } catch (const CCLDBException& error) {
+      TreatException(error);
+      ThrowCLObjectException(4, 160, {});
+    }
+    if (attribute->GetName().empty()) break;
+    if (!code.AddAttribute(attribute.get())) ThrowCLObjectException(4, 120, attribute->GetName());
+    attribute.release();
+  }
+}
+
+std::string CCLObjectManager::LoadCodelistNameInFile(const std::string& path, CCodelist* codelist) {
+  std::string name;
+  try {
+    name = storage_->ReadCodelistFile(path, codelist);
+  } catch (const CCLDBException& error) {
+    TreatException(error);
+    ThrowCLObjectException(kCodelistKind, 160, path);
+  } catch (const orvik::CDatabaseTaskException& error) {
+    TreatException(error);
+    ThrowCLObjectException(kCodelistKind, 160, path);
+  }
+  if (codelist == nullptr || codelist->GetName().empty()) return {};
+  if (codelists_.Count() == 0 && defVals_.GetCurrTemplateID() == CKDRDefaultValues::NO_TEMPLATE) {
+    defVals_.ReadTemplate(codelist->GetTemplateID());
+    environment_.layerViewEnabled = defVals_.m_LayerOn.GetValue() != 0 ? 1 : 0;
+  }
+  LoadLayerFromDB(*codelist);
+  AdaptCodelistToTemplate(codelist);
+  return name;
+}
+
+void CCLObjectManager::ConvertRefToVendb(std::string& folder, std::string& name) {
+  storage_->ExtractFromControlDB(folder, name);
+}
+
+bool CCLObjectManager::LoadSelectedCodelist(std::string path) {
+  if (path.empty()) return false;
+  try {
+    AttachDatabase();
+    OpenStorage();
+    if (!fileExistsAt(path)) ThrowCLObjectException(kCodelistKind, 210, path);
+    const std::string fileName = kdr::fileNameOfPath(path);
+    const std::size_t dot = fileName.find_last_of('.');
+    if (dot == std::string::npos) ThrowCLObjectException(kCodelistKind, 310, path);
+    const std::string extension = fileName.substr(dot + 1);
+    const bool controlDb = platform::text::equalsNoCase(extension, kdr::EXT_CONTROL_DB);
+    if (!controlDb && !platform::text::equalsNoCase(extension, kdr::EXT_CODELIST))
+      ThrowCLObjectException(kCodelistKind, 310, path);
+    // A file the database manager cannot read is named in the message.
+    std::string dbName;
+    try {
+      dbName = storage_->ReadCodelistFile(path, nullptr);
+      if (controlDb) {
+        std::string folder = kdr::folderOfPath(path);
+        ConvertRefToVendb(folder, dbName);
+      }
+    } catch (const CCLDBException& error) {
+      TreatException(error);
+      ThrowCLObjectException(kCodelistKind, 160, path);
+    }
+    if (controlDb) {
+      path = path.substr(0, path.find_last_of('.') + 1) + kdr::EXT_CODELIST;
+      if (!fileExistsAt(path)) ThrowCLObjectException(kCodelistKind, 210, path);
+    }
+    auto codelist = std::make_unique<CCodelist>(this, std::string(), -1, CCode::Stored, -1.0, std::string(), std::string());
+    try {
+      LoadCodelistNameInFile(path, codelist.get());
+    } catch (const CCLObjectException& error) {
+      ClearCurrentCLObject();
+      ClearPreChoosenCLObject();
+      if (error.GetID() == 160) ThrowCLObjectException(kCodelistKind, 160, path);
+      throw;
+    } catch (const CCLTemplateException& error) {
+      ClearCurrentCLObject();
+      ClearPreChoosenCLObject();
+      EndConnection();
+      error.ReportError();
+      return false;
+    }
+    if (codelist->GetName().empty()) {
+      ClearCurrentCLObject();
+      ClearPreChoosenCLObject();
+      ThrowCLObjectException(kCodelistKind, 160, path);
+    }
+    // A name from a foreign file becomes a file name: at most 8 bytes, cut on a character
+    // boundary, and none of the characters a file name cannot hold.
+    std::string name = codelist->GetName();
+    if (name.size() > kOpenedNameBytes) {
+      name = platform::text::gbkLeft(name, kOpenedNameBytes);
+      MakeCodelistNameValid(name, false);
+      codelist->SetName(name);
+    }
+    if (platform::text::gbkFindFirstOf(codelist->GetName(), kdr::STR_INVALID_NAME_CHARS) != std::string::npos ||
+        codelist->GetName().empty())
+      ThrowCLObjectException(kCodelistKind, 101, path);
+    if (GetCodelistIndex(codelist->GetName()) != kNotFound) {
+      ClearCurrentCLObject();
+      ClearPreChoosenCLObject();
+      ThrowCLObjectException(kCodelistKind, 100, path);
+    }
+    if (!codelists_.Add(codelist.get(), listOwner_)) ThrowCLObjectException(kCodelistKind, 120, codelist->GetName());
+    codelist.release();
+    EndConnection();
+    return true;
+  } catch (const CCLObjectException& error) {
+    EndConnection();
+    error.ReportError();
+    return false;
+  }
+}
+
+void CCLObjectManager::SaveAllChangedCodelist() {
+  AttachDatabase();
+  if (!storage_) return;
+  OpenStorage();
+  try {
+    SynchronizeAllCodelistWithDB();
+  } catch (const CCLDBException& error) {
+    TreatException(error);
+    EndConnection();
+    ThrowCLObjectException(kCodelistKind, 180, {});
+  } catch (const orvik::CDatabaseTaskException& error) {
+    TreatException(error);
+    EndConnection();
+    ThrowCLObjectException(kCodelistKind, 180, {});
+  }
+  // New code lists are saved when they get a folder.
+  const std::vector<CCodelist*> lists = codelists_.Items();
+  for (CCodelist* codelist : lists) {
+    if (!IsValid(codelist) || codelist->GetStateValue() != CCode::Changed) continue;
+    try {
+      SaveCodelistToDB(*codelist, !codelist->IsNameChanged());
+    } catch (const CCLObjectException&) {
+      EndConnection();
+      throw;
+    }
+  }
+  EndConnection();
+}
+
+void CCLObjectManager::SaveCurrentCodelist() {
+  CCodelist* codelist = currentCodelist_;
+  if (!IsValid(codelist) || codelist->GetStateValue() == CCode::Stored) return;
+  AttachDatabase();
+  if (!storage_) return;
+  OpenStorage();
+  const bool changed = codelist->GetStateValue() == CCode::Changed;
+  try {
+    SynchronizeCodelistWithDB(*codelist);
+  } catch (const CCLDBException& error) {
+    TreatException(error);
+    EndConnection();
+    if (isUnwritable(error)) ThrowCLObjectException(0, 320, filePathOf(*codelist));
+    ThrowCLObjectException(kCodelistKind, 180, {});
+  } catch (const orvik::CDatabaseTaskException& error) {
+    TreatException(error);
+    EndConnection();
+    ThrowCLObjectException(kCodelistKind, 180, {});
+  }
+  try {
+    SaveCodelistToDB(*codelist, changed && !codelist->IsNameChanged());
+  } catch (const CCLObjectException&) {
+    EndConnection();
+    throw;
+  }
+  EndConnection();
+  if (CKDRExplorerView* view = initExplorerView_.GetCKDRExplorerView()) view->AddToRecentFileList(filePathOf(*codelist));
+}
+
+void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, bool replacesStoredFile) {
+  const std::string path = filePathOf(codelist);
+  // What the list was before: the old file, its entry and the list stay as they were
+  // when the save fails.
+  const int state = codelist.GetStateValue();
+  const int id = codelist.GetID();
+  const double date = codelist.GetDate();
+  const bool nameChanged = codelist.IsNameChanged();
+  std::unique_ptr<CCodelist> replaced;
+  if (replacesStoredFile)
+    replaced = std::make_unique<CCodelist>(this, codelist.GetName(), id, state, date, codelist.GetAuthor(),
+                                           codelist.GetLocation());
+  auto restore = [&] {
+    codelist.SetState(state);
+    codelist.SetID(id);
+    codelist.SetDate(date);
+    codelist.SetNameChanged(nameChanged ? 1 : 0);
+  };
+  auto failWith = [&](unsigned kind, unsigned errorId, const std::string& name) {
+    restore();
+    ThrowCLObjectException(kind, errorId, name);
+  };
+  try {
+    storage_->CreateCodelist(codelist);
+    SaveLayerToDB(codelist);
+    storage_->CommitCodelist(codelist, replaced.get());
+  } catch (const CCLDBException& error) {
+    TreatException(error);
+    if (isUnwritable(error)) failWith(0, 320, path);
+    failWith(kCodelistKind, 170, codelist.GetName());
+  } catch (const orvik::CDatabaseTaskException& error) {
+    TreatException(error);
+    failWith(kCodelistKind, 170, codelist.GetName());
+  } catch (const CCLObjectException&) {
+    restore();
+    throw;
+  }
+}
+
+void CCLObjectManager::SaveLayerToDB(CCodelist& codelist) {
+  for (unsigned i = 0; i < codelist.GetLayerCount(); ++i) {
+    CLayer* layer = codelist.GetLayer(i);
+    if (layer == nullptr) ThrowCLObjectException(2, 190, {});
+    try {
+      storage_->AddLayer(codelist, *layer);
+    } catch (const CCLDBException& error) {
+      TreatException(error);
+      ThrowCLObjectException(2, 170, layer->GetName());
+    }
+    SaveCodeToDB(codelist, *layer);
+  }
+}
+
+void CCLObjectManager::SaveCodeToDB(CCodelist& codelist, CLayer& layer) {
+  for (unsigned i = 0; i < layer.GetCodeCount(); ++i) {
+    CCode* code = layer.GetCode(i);
+    if (code == nullptr) ThrowCLObjectException(3, 190, {});
+    try {
+      storage_->AddCode(codelist, layer, *code);
+    } catch (const CCLDBException& error) {
+      TreatException(error);
+      ThrowCLObjectException(3, 170, code->GetCodeText());
+    }
+    SaveAttributeToDB(codelist, *code);
+  }
+}
+
+void CCLObjectManager::SaveAttributeToDB(CCodelist& codelist, CCode& code) {
+  for (unsigned i = 0; i < code.GetAttributeCount(); ++i) {
+    CAttribute* attribute = code.GetAttribute(i);
+    if (attribute == nullptr) ThrowCLObjectException(4, 190, {});
+    try {
+      storage_->AddAttribute(codelist, code, *attribute);
+    } catch (const CCLDBException& error) {
+      TreatException(error);
+      ThrowCLObjectException(4, 170, attribute->GetName());
+    }
+  }
+}
+
+bool CCLObjectManager::LivesInOpenCodelist(const CCodelist& record) const {
+  const std::string recordFile = nativeOf(filePathOf(record));
+  if (recordFile.empty()) return false;
+  for (const CCodelist* open : codelists_.Items()) {
+    if (open->GetStateValue() == CCode::New || open->GetLocation().empty()) continue;
+    std::error_code error;
+    const std::string openFile = nativeOf(filePathOf(*open));
+    if (!openFile.empty() && std::filesystem::equivalent(openFile, recordFile, error)) return true;
+  }
+  return false;
+}
+
+void CCLObjectManager::SynchronizeAllCodelistWithDB() {
+  while (deletedCodelists_.Count() > 0) {
+    std::unique_ptr<CCodelist> record(deletedCodelists_.Get(0));
+    deletedCodelists_.Remove(record.get());
+    try {
+      if (!LivesInOpenCodelist(*record)) storage_->RemoveCodelist(*record);
+    } catch (...) {
+      ClearCurrentCLObject();
+      ClearPreChoosenCLObject();
+      throw;
+    }
+  }
+}
+
+void CCLObjectManager::SynchronizeCodelistWithDB(CCodelist& codelist) {
+  // Names compare without regard to case: a new ROADS replaces the deleted Roads.
+  CCodelist* found = nullptr;
+  for (CCodelist* record : deletedCodelists_.Items())
+    if (platform::text::equalsNoCase(record->GetName(), codelist.GetName())) {
+      found = record;
+      break;
+    }
+  if (found == nullptr) return;
+  if (!LivesInOpenCodelist(*found)) storage_->RemoveCodelist(*found);
+  deletedCodelists_.Remove(found);
+  delete found;
+  ClearCurrentCLObject();
+  ClearPreChoosenCLObject();
+}
+
+void CCLObjectManager::SaveCurrentCodelistToIvra() {
+  if (!IsValid(currentCodelist_)) return;
+  CCodelist* codelist = currentCodelist_;
+  AttachDatabase();
+  if (!storage_) return;
+  OpenStorage();
+  try {
+    storage_->ExportToIvra(*codelist, environment_.saveIvraPath, GetCurrentCodelistFilePath());
+  } catch (const CCLDBException& error) {
+    TreatException(error);
+    EndConnection();
+    ThrowCLObjectException(kCodelistKind, 180, {});
+  } catch (const orvik::CDatabaseTaskException& error) {
+    TreatException(error);
+    EndConnection();
+    ThrowCLObjectException(kCodelistKind, 180, {});
+  }
+  EndConnection();
+}
+
+void CCLObjectManager::GetAllCodelistNamesAndLocations(StringArray& names, StringArray& locations) {
+  if (codelists_.Count() == 0) return;
+  AttachDatabase();
+  if (!storage_) return;
+  OpenStorage();
+  try {
+    for (const CCodelist* codelist : codelists_.Items()) {
+      const std::string location = storage_->GetCodelistPath(codelist->GetName());
+      if (codelist->GetName().empty() || location.empty()) continue;
+      names.push_back(codelist->GetName());
+      locations.push_back(location);
+    }
+  } catch (const orvik::CDatabaseTaskException& error) {
+    TreatException(error);
+  } catch (const CCLDBException& error) {
+    // An unreadable file ends the listing as a missing project database does.
+    TreatException(error);
+  }
+  EndConnection();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Where a code list's database file lies: "<location><separator><name>.crf". Texts are code
+// page 936; separators are found on character boundaries, so a double-byte character whose
+// second byte is 0x5C is never taken for one.
+
+#include <cstddef>
+#include <string>
+
+namespace kdr {
+
+// The location and the name joined by the location's own separator: "\" for a location
+// written with backslashes only (a drive-form path), "/" otherwise; none when the location
+// ends with one.
+std::string codelistFilePath(const std::string& location, const std::string& name);
+
+// The position of the last "/" or "\" of a path, npos when it has none.
+std::size_t lastPathSeparator(const std::string& path);
+// The folder part of a file path (without its last separator; "/" for a file in the root,
+// "." for a bare name) and the file name after it.
+std::string folderOfPath(const std::string& path);
+std::string fileNameOfPath(const std::string& path);
+
+// The native form of a path held as engine text (drive letters mapped); "" when it has none.
+std::string nativePathOf(const std::string& path);
+// Whether a regular file lies at a path held as engine text.
+bool fileExistsAtPath(const std::string& path);
+
+}  // namespace kdr

@@ -1,0 +1,12 @@
+// The manager's one use of the converter front end: it lives with the storage library,
+// which links the converter (the model cannot: the converter builds on the model).
+#include "codelist/library/conversion/CLConverter.h"
+#include "codelist/library/model/CLObjectManager.h"
+#include "platform/text/GbkPath.h"
+
+std::string CCLObjectManager::GetCodelistNameFromIvraFile(const std::string& path) const {
+  const auto native = platform::text::pathFromGbk(path);
+  if (!native) return {};
+  CCLConverter converter;
+  return converter.ReadCodelistNameFromIvra(native->string());
+}

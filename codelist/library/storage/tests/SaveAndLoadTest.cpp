@@ -1,0 +1,269 @@
+// Code lists saved through the manager into their database files and the project
+// database, and read back: contents, order, ids, deletions, renames, control files.
+#include "StorageFixture.h"
+
+#include "codelist/library/model/KdrConstants.h"
+#include "codelist/library/storage/CLDBInterface.h"
+#include "codelist/library/storage/CodelistKey.h"
+#include "maker/tarn025/Tarn025.h"
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kdrtest::gbk;
+
+// What a user sees of a code list: layers, codes and attributes with every value.
+std::string contents(CCLObjectManager& m, const std::string& name) {
+  std::ostringstream out;
+  m.SetCurrentCodelist(name);
+  out << "list " << m.GetCurrentCodelist() << " by " << m.GetCurrentCodelistAuthor() << "\n";
+  for (unsigned l = 0; l < m.GetCountOfLayer(); ++l) {
+    const std::string layer = m.GetLayer(l);
+    m.SetCurrentLayer(layer);
+    out << " layer " << layer << "\n";
+    for (unsigned c = 0; c < m.GetCountOfCode(); ++c) {
+      const std::string code = m.GetCode(c);
+      m.SetCurrentCode(code);
+      out << "  code " << code << " '" << m.GetCurrentCodeName() << "' " << m.GetCurrentCodeObjectType() << " key "
+          << m.GetCurrentCodeShortCut() << "\n";
+      for (unsigned a = 0; a < m.GetCountOfAttribute(); ++a) {
+        m.SetCurrentAttribute(m.GetAttribute(a));
+        std::string list = m.GetCurrentValueList();
+        for (char& ch : list)
+          if (ch == '\x01') ch = '|';
+        out << "   attr " << m.GetCurrentAttribute() << " " << m.GetCurrentAttributeType() << " / "
+            << m.GetCurrentAttributeValueType() << " / " << m.GetCurrentAttributeValueRegion() << " [" << list
+            << "] (" << m.GetCurrentDefaultValue() << ")\n";
+      }
+    }
+  }
+  return out.str();
+}
+
+struct AttributeCase {
+  const char* name;
+  CKDRDefaultValues::AttrType type;
+  CKDRDefaultValues::AttrValueType valueType;
+  CKDRDefaultValues::AttrValueRegion region;
+  const char* list;
+  const char* defaultValue;  // null: none
+};
+
+// Every attribute type, value type and value region, with and without a default.
+const AttributeCase kAttributes[] = {
+    {"Note", CKDRDefaultValues::Normal, CKDRDefaultValues::Character, CKDRDefaultValues::NoRegion, "", "Twelve bytes"},
+    {"Plain", CKDRDefaultValues::Normal, CKDRDefaultValues::Character, CKDRDefaultValues::NoRegion, "", nullptr},
+    {"Species", CKDRDefaultValues::Mandatory, CKDRDefaultValues::Character, CKDRDefaultValues::ChoiceList,
+     "Oak\x01Pine\x01\xcb\xc9", "Pine"},
+    {"Height", CKDRDefaultValues::Fixed, CKDRDefaultValues::Real, CKDRDefaultValues::Range, "0.5\x01" "50.25", "3.5"},
+    {"Count", CKDRDefaultValues::Mandatory, CKDRDefaultValues::Integer, CKDRDefaultValues::NoRegion, "", "7"},
+    {"Lanes", CKDRDefaultValues::Fixed, CKDRDefaultValues::Integer, CKDRDefaultValues::ChoiceList, "1\x01" "2\x01" "4",
+     "4"},
+    {"Width", CKDRDefaultValues::Normal, CKDRDefaultValues::Real, CKDRDefaultValues::NoRegion, "", nullptr},
+    {"Grade", CKDRDefaultValues::Normal, CKDRDefaultValues::Integer, CKDRDefaultValues::Range, "1\x01" "9", nullptr},
+};
+
+void addAttribute(CCLObjectManager& m, const AttributeCase& a) {
+  m.AddAttribute(a.name);
+  m.SetCurrentAttribute(a.name);
+  m.UpdateCurrentValueType(m.GetValueType(a.valueType));
+  m.UpdateCurrentValueRegion(m.GetValueRegion(a.region));
+  m.UpdateCurrentValueList(a.list);
+  m.UpdateCurrentDefaultValue(a.defaultValue ? a.defaultValue : m.GetDefaultNone());
+  m.UpdateCurrentAttributeType(m.GetAttributeType(a.type));
+}
+
+void addCode(CCLObjectManager& m, const std::string& text, const std::string& name,
+             CKDRDefaultValues::CodeDefaultObjectType type, const std::string& shortCut) {
+  m.AddCode(text, nullptr);
+  m.SetCurrentCode(text);
+  std::string n = name, k = shortCut, o = m.GetCodeObjectType(type);
+  m.UpdateCurrentCodeName(n);
+  m.UpdateCurrentCodeObjectType(o);
+  if (!k.empty()) m.UpdateCurrentCodeShortCut(k);
+}
+
+// Roads: layers L1 and 道路; codes of every object type, short cuts, every attribute mix.
+void buildFullList(CCLObjectManager& m, const std::string& name) {
+  m.AddCodelist(name);
+  m.SetCurrentCodelist(name);
+  m.UpdateCurrentCodelistAuthor(gbk("张三"));
+  m.AddLayer("L1");
+  m.AddLayer(gbk("道路"));
+  m.SetCurrentLayer("L1");
+  addCode(m, "BAUM", gbk("树"), CKDRDefaultValues::Point, "5");
+  for (const AttributeCase& a : kAttributes) addAttribute(m, a);
+  addCode(m, "FREE", "Free text", CKDRDefaultValues::Free, "12");
+  m.SetCurrentLayer(gbk("道路"));
+  addCode(m, "ROAD", gbk("道路中线"), CKDRDefaultValues::Line, "");
+  addCode(m, "AREA", gbk("面积"), CKDRDefaultValues::Polygon, "0");
+}
+
+std::string hex(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+class SaveAndLoad : public kdrtest::StorageTest {};
+
+TEST_F(SaveAndLoad, AListSavedAndReopenedIsEqualAndItsFileIsAsExpected) {
+  auto m = newManager();
+  buildFullList(*m, "Roads");
+  const std::string before = contents(*m, "Roads");
+  m->SetCurrentCodelist("Roads");
+  saveCurrentInFolder(*m);
+  EXPECT_TRUE(prompt_.shown().empty());
+  EXPECT_FALSE(m->IsStorageAttached());
+  EXPECT_FALSE(m->IsCurrentCodelistChanged());
+  const std::string listing = dump("Roads.crf");
+  EXPECT_EQ(listing, kdrtest::golden("storage-roads.dump", listing));
+
+  const std::string path = fileText("Roads.crf");
+  const std::uint32_t id = MakeCodelistKey("Roads", path, 61388.5);
+  EXPECT_EQ(projectQuery("SELECT CAST(Name AS TEXT), hex(Path), CodelistId, Unused, Created FROM CodelistFile"),
+            "Roads|" + hex(path) + "|" + std::to_string(id) + "|0|61388.5;");
+
+  auto reopened = newManager();
+  reopened->LoadAllCodelist(true);
+  ASSERT_EQ(reopened->GetCountOfCodelist(), 1u);
+  EXPECT_EQ(contents(*reopened, "Roads"), before);
+  EXPECT_EQ(reopened->GetCodelistDBName(0), folderText());
+  EXPECT_EQ(projectQuery("PRAGMA integrity_check"), "ok;");
+}
+
+}  // namespace
+
+namespace {
+
+// Three lists saved in order; a manager built before knows none of them.
+void saveThree(kdrtest::StorageTest& t, CCLObjectManager& m) {
+  for (const char* name : {"Roads", "Rivers", "Trees"}) {
+    m.AddCodelist(name);
+    m.SetCurrentCodelist(name);
+    m.AddLayer("L1");
+    m.SetCurrentLayer("L1");
+    m.AddCode(std::string(name).substr(0, 4), nullptr);
+    m.UpdateCurrentCodelistDBName(t.folderText());
+    m.SaveCurrentCodelist();
+  }
+}
+
+class Registered : public kdrtest::StorageTest {
+ protected:
+  std::string names() { return projectQuery("SELECT CAST(Name AS TEXT) FROM CodelistFile ORDER BY Seq"); }
+};
+
+TEST_F(Registered, ListsLoadInRegistrationOrderAsStoredListsWithNothingCurrent) {
+  auto writer = newManager();
+  saveThree(*this, *writer);
+  EXPECT_EQ(names(), "Roads;Rivers;Trees;");
+  auto m = newManager();
+  m->LoadAllCodelist(true);
+  ASSERT_EQ(m->GetCountOfCodelist(), 3u);
+  for (unsigned i = 0; i < 3; ++i) {
+    EXPECT_EQ(m->GetCodelist(i), std::vector<std::string>({"Roads", "Rivers", "Trees"})[i]);
+    EXPECT_EQ(::CLObjectManagerTestAccess::codelist(*m, i)->GetStateValue(), CCode::Stored);
+  }
+  EXPECT_EQ(m->GetCurrentCodelist(), "");
+  // A vanished file's entry is purged when the storage opens.
+  fs::remove(nativeFile("Rivers.crf"));
+  auto again = newManager();
+  again->LoadAllCodelist(false);
+  EXPECT_EQ(again->GetCountOfCodelist(), 2u);
+  EXPECT_EQ(names(), "Roads;Trees;");
+}
+
+TEST_F(Registered, AChangedListIsRewrittenUnderANewIdAndARenamedOneKeepsItsOldEntry) {
+  auto writer = newManager();
+  saveThree(*this, *writer);
+  auto m = newManager();
+  m->LoadAllCodelist(true);
+  clock_.advanceMs(86400000);  // one day later: a new creation date, so a new id
+  m->SetCurrentCodelist("Roads");
+  m->SetCurrentLayer("L1");
+  m->AddCode("NEW", nullptr);
+  m->SetCurrentCodelist("Trees");
+  m->UpdateCurrentCodelist("Forest");
+  m->SetCurrentCodelist("Rivers");  // Stored: not written
+  const std::string riversBefore = kdrtest::readBytes(nativeFile("Rivers.crf"));
+  m->SaveAllChangedCodelist();
+
+  EXPECT_EQ(names(), "Rivers;Trees;Roads;Forest;");
+  EXPECT_EQ(kdrtest::readBytes(nativeFile("Rivers.crf")), riversBefore);
+  EXPECT_TRUE(fs::exists(nativeFile("Trees.crf")));
+  EXPECT_NE(dump("Roads.crf").find("\"NEW\""), std::string::npos);
+  EXPECT_NE(dump("Roads.crf").find("date 2026-12-15 12:00:00"), std::string::npos);
+  const std::uint32_t id = MakeCodelistKey("Roads", fileText("Roads.crf"), 61389.5);
+  EXPECT_EQ(projectQuery("SELECT CodelistId FROM CodelistFile WHERE CAST(Name AS TEXT) = 'Roads'"),
+            std::to_string(id) + ";");
+  EXPECT_EQ(::CLObjectManagerTestAccess::codelist(*m, m->GetCodelistIndex("Roads"))->GetID(), static_cast<int>(id));
+  EXPECT_EQ(projectQuery("PRAGMA integrity_check"), "ok;");
+  // Saving a stored list does nothing.
+  m->SetCurrentCodelist("Roads");
+  m->SaveCurrentCodelist();
+  EXPECT_EQ(names(), "Rivers;Trees;Roads;Forest;");
+}
+
+TEST_F(Registered, ADeletedListIsRemovedWhenANewListOfItsNameIsSavedWhateverItsCase) {
+  auto writer = newManager();
+  saveThree(*this, *writer);
+  auto m = newManager();
+  m->LoadAllCodelist(true);
+  m->SetCurrentCodelist("Roads");
+  m->DeleteCurrentCodelist();
+  m->AddCodelist("ROADS");
+  m->SetCurrentCodelist("ROADS");
+  m->AddLayer("Other");
+  saveCurrentInFolder(*m);
+  EXPECT_FALSE(fs::exists(nativeFile("Roads.crf")));
+  EXPECT_TRUE(fs::exists(nativeFile("ROADS.crf")));
+  EXPECT_EQ(names(), "Rivers;Trees;ROADS;");
+  EXPECT_EQ(m->GetCountOfDeletedCodelist(), 0u);
+}
+
+TEST_F(Registered, SavingAllRemovesDeletedListsButNeverAFileAnOpenListLivesIn) {
+  auto writer = newManager();
+  saveThree(*this, *writer);
+  auto m = newManager();
+  m->LoadAllCodelist(true);
+  m->SetCurrentCodelist("Roads");
+  m->DeleteCurrentCodelist();
+  m->SetCurrentCodelist("Rivers");
+  m->DeleteCurrentCodelist();
+  // Rivers is opened again from its file before the deletions are saved.
+  ASSERT_TRUE(m->LoadSelectedCodelist(fileText("Rivers.crf")));
+  m->AddCodelist("Lakes");  // New: left for the user to give a folder
+  m->SaveAllChangedCodelist();
+  EXPECT_FALSE(fs::exists(nativeFile("Roads.crf")));
+  EXPECT_TRUE(fs::exists(nativeFile("Rivers.crf")));
+  EXPECT_EQ(names(), "Rivers;Trees;");
+  EXPECT_EQ(m->GetCountOfDeletedCodelist(), 0u);
+  EXPECT_FALSE(fs::exists(nativeFile("Lakes.crf")));
+}
+
+TEST_F(Registered, NamesAndLocationsOfTheOpenListsComeFromTheirEntries) {
+  auto writer = newManager();
+  CCLObjectManager::StringArray names, locations;
+  writer->GetAllCodelistNamesAndLocations(names, locations);
+  EXPECT_TRUE(names.empty());
+  saveThree(*this, *writer);
+  writer->AddCodelist("Lakes");
+  writer->GetAllCodelistNamesAndLocations(names, locations);
+  EXPECT_EQ(names, (CCLObjectManager::StringArray{"Roads", "Rivers", "Trees"}));
+  EXPECT_EQ(locations, (CCLObjectManager::StringArray{fileText("Roads.crf"), fileText("Rivers.crf"), fileText("Trees.crf")}));
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// A save that fails or is killed leaves the old file and its entry as they were.
+#include "StorageFixture.h"
+
+#include "codelist/library/storage/CLDBInterface.h"
+#include "tools/testsupport/Unprivileged.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveFailure : public kdrtest::StorageTest {
+ protected:
+  // Roads saved with one layer and code, loaded again and changed (a second code).
+  std::unique_ptr<CCLObjectManager> changedRoads() {
+    auto writer = newManager();
+    writer->AddCodelist("Roads");
+    writer->SetCurrentCodelist("Roads");
+    writer->AddLayer("L1");
+    writer->SetCurrentLayer("L1");
+    writer->AddCode("A", nullptr);
+    writer->SetCurrentCode("A");
+    writer->AddAttribute("X");
+    saveCurrentInFolder(*writer);
+    auto m = newManager();
+    m->LoadAllCodelist(true);
+    m->SetCurrentCodelist("Roads");
+    m->SetCurrentLayer("L1");
+    m->AddCode("B", nullptr);
+    m->SetCurrentCode("B");
+    m->AddAttribute("Y");
+    clock_.advanceMs(86400000);
+    return m;
+  }
+  std::string entries() { return projectQuery("SELECT CAST(Name AS TEXT), hex(Path), CodelistId, Created FROM CodelistFile"); }
+  // Files of the code-list folder (hidden replacements too).
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_.path() + "/代码表")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(SaveFailure, AProcessKilledAtAnyStepBeforeTheRenameLeavesTheOldFileAndEntry) {
+  for (const char* step : {"created", "layer", "code", "attribute", "closed", "replaced", "registered"}) {
+    SCOPED_TRACE(step);
+    auto m = changedRoads();
+    const std::string oldBytes = kdrtest::readBytes(nativeFile("Roads.crf"));
+    const std::string oldEntries = entries();
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      CCLDBInterface::SetSaveStepObserver([&](const std::string& reached) {
+        if (reached == step) kill(getpid(), SIGKILL);
+      });
+      try {
+        m->SaveAllChangedCodelist();
+      } catch (...) {
+      }
+      _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const bool renamed = std::string(step) == "replaced" || std::string(step) == "registered";
+    if (!renamed) {
+      EXPECT_EQ(kdrtest::readBytes(nativeFile("Roads.crf")), oldBytes);
+    } else {
+      EXPECT_NE(dump("Roads.crf").find("\"B\""), std::string::npos);
+    }
+    if (std::string(step) != "registered") EXPECT_EQ(entries(), oldEntries);
+    EXPECT_EQ(projectQuery("PRAGMA integrity_check"), "ok;");
+    // Whatever the step, the list loads, and the next save succeeds.
+    auto reopened = newManager();
+    reopened->LoadAllCodelist(true);
+    ASSERT_EQ(reopened->GetCountOfCodelist(), 1u);
+    m->SaveAllChangedCodelist();
+    EXPECT_NE(dump("Roads.crf").find("\"B\""), std::string::npos);
+    EXPECT_EQ(projectQuery("SELECT count(*) FROM CodelistFile"), "1;");
+    fs::remove_all(folder_.path() + "/代码表");
+    fs::create_directories(folder_.path() + "/代码表");
+  }
+}
+
+TEST_F(SaveFailure, ATargetThatIsNoRegularFileIsNeverReplacedAndGivesTheReadOnlyMessage) {
+  fs::create_directory(nativeFile("Roads.crf"));
+  auto m = newManager();
+  m->AddCodelist("Roads");
+  m->SetCurrentCodelist("Roads");
+  m->UpdateCurrentCodelistDBName(folderText());
+  try {
+    m->SaveCurrentCodelist();
+    ADD_FAILURE() << "saved over a folder";
+  } catch (const CCLObjectException& error) {
+    EXPECT_EQ(error.GetID(), 320);
+    EXPECT_EQ(kdrtest::utf8(error.GetText()), "Fail to save the file " + nativeFile("Roads.crf") +
+                                                  "\nMaybe file is read-only or locked by another application.");
+  }
+  EXPECT_TRUE(fs::is_directory(nativeFile("Roads.crf")));
+  EXPECT_TRUE(m->IsCurrentCodelistNew());
+  EXPECT_EQ(m->GetCurrentCodelistDBName(), folderText());
+  EXPECT_EQ(files(), std::vector<std::string>{"Roads.crf"});
+  EXPECT_EQ(projectQuery("SELECT count(*) FROM CodelistFile"), "0;");
+  EXPECT_FALSE(m->IsStorageAttached());
+}
+
+TEST_F(SaveFailure, ATextTooLongForItsFieldFailsTheSaveNamingTheObjectAndKeepsTheOldFile) {
+  auto m = changedRoads();
+  const std::string oldBytes = kdrtest::readBytes(nativeFile("Roads.crf"));
+  // Longer than the stored field: the model refuses it when edited, so it is put in place
+  // behind the model's back, as a damaged document would hold it.
+  ::CLObjectManagerTestAccess::codelist(*m, 0)->GetLayer(0)->SetName(std::string(31, 'L'));
+  try {
+    m->SaveAllChangedCodelist();
+    ADD_FAILURE() << "saved";
+  } catch (const CCLObjectException& error) {
+    EXPECT_EQ(error.GetID(), 170);
+    EXPECT_NE(error.GetText().find(std::string(31, 'L')), std::string::npos) << error.GetText();
+  }
+  EXPECT_EQ(kdrtest::readBytes(nativeFile("Roads.crf")), oldBytes);
+  EXPECT_EQ(files(), std::vector<std::string>{"Roads.crf"});
+  EXPECT_TRUE(m->IsCurrentCodelistChanged());
+}
+
+TEST_F(SaveFailure, AReadOnlyFolderGivesTheReadOnlyMessageAndKeepsTheOldFile) {
+  auto m = changedRoads();
+  const std::string folder = folder_.path() + "/代码表";
+  const std::string oldBytes = kdrtest::readBytes(nativeFile("Roads.crf"));
+  std::string why;
+  ASSERT_TRUE(testsupport::handOverToUnprivileged(folder_.path(), &why)) << why;
+  // The registry's private folder holds the Windows folder with the project database.
+  ASSERT_TRUE(testsupport::handOverToUnprivileged(fs::path(registry_.windowsDir()).parent_path(), &why)) << why;
+  ASSERT_TRUE(testsupport::handOverToUnprivileged(runtime_.path(), &why)) << why;
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&]() -> std::string {
+    try {
+      m->SaveAllChangedCodelist();
+      return "saved into a read-only folder";
+    } catch (const CCLObjectException& error) {
+      if (error.GetID() != 320) return "error " + std::to_string(error.GetID()) + ": " + error.GetText();
+    }
+    return {};
+  });
+  chmod(folder.c_str(), 0755);
+  if (!run.ran) GTEST_SKIP() << "no unprivileged user on this machine";
+  EXPECT_EQ(run.failures, "");
+  EXPECT_EQ(kdrtest::readBytes(nativeFile("Roads.crf")), oldBytes);
+  EXPECT_EQ(files(), std::vector<std::string>{"Roads.crf"});
+}
+
+}  // namespace
