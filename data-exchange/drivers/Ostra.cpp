@@ -152,6 +152,19 @@ void COstra::StartWorker(std::function<void()> body, void* context) {
   events->start.set();
 }
 
+void COstra::StartEndingWorker(std::function<bool()> work, void* context, unsigned endMessage) {
+  DriverEvents* events = m_events.get();
+  StartWorker(
+      [this, events, work = std::move(work), context, endMessage] {
+        bool aborted = false;
+        if (!events->cancel.isSet()) aborted = !work();
+        SetWorkerEnd(context, aborted);
+        events->done.set();
+        Post(endMessage, 0, 0, MessageTarget::MainFrame);
+      },
+      context);
+}
+
 void COstra::SetWorkerEnd(void* context, bool aborted) {
   endContext_ = context;
   endAborted_ = aborted;

@@ -124,9 +124,9 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
   return 1;
 }
 
-int ConfirmDeleteItem(const std::string& path, int itemData, int isTreePath) {
+int ConfirmDeleteItem(const std::string& path, int itemData, int isTreePath, LibraryPathRule rule) {
   std::string library = path;
-  if (isTreePath) TreePathToInstrumentPath(library);
+  if (isTreePath) rule(library);
   if (library == "C:\\") return AskYesNo(279, 280, 302);
   if (library.size() == 3 && library.compare(1, 2, ":\\") == 0) return AskYesNo(273, 274, 302);
   if ((itemData & TID_FOLDER) != 0) return AskYesNoWithName(275, path, 276, 302);
@@ -165,15 +165,7 @@ void COstraE::FillTransferInfo(const std::string& readPath, const std::string& t
 
 int COstraE::StartFileWorker(bool (*work)(TransferInfo&), unsigned endMessage) {
   TransferInfo copy = m_transferInfo;
-  StartWorker(
-      [this, copy, work, endMessage]() mutable {
-        bool aborted = false;
-        if (!copy.events->cancel.isSet()) aborted = !work(copy);
-        SetWorkerEnd(&m_transferInfo, aborted);
-        copy.events->done.set();
-        Post(endMessage, 0, 0, MessageTarget::MainFrame);
-      },
-      &m_transferInfo);
+  StartEndingWorker([copy, work]() mutable { return work(copy); }, &m_transferInfo, endMessage);
   return 1;
 }
 
