@@ -323,14 +323,15 @@ int CArvelnew::OnTransferDone(void* context, int aborted) {
       RemoveSentTemporary();
       break;
     case 7:
-      if (!aborted) windows_->hideDelete();
+      windows_->hideDelete();
       RefreshCard(1, m_moveFlag != 0 ? 1 : 0);
       CloseProtocol();
       break;
     default:
       return COstraAnew::OnTransferDone(context, aborted);
   }
-  if (!aborted) windows_->hideProgress();
+  // A cancelled worker's dialog stayed up until now: its end hides it.
+  windows_->hideProgress();
   return COstraA::OnTransferDone(context, aborted);
 }
 

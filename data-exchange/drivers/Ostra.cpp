@@ -85,6 +85,11 @@ void COstra::CancelTransfer() {
   HandleWorkerEnd();
 }
 
+void COstra::RequestCancel() {
+  ClearJobs();
+  if (workerActive_ && m_events) m_events->cancel.set();
+}
+
 int COstra::AddJob(const DriverJob& job) {
   jobs_.push_back(job);
   return 1;

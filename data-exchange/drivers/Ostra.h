@@ -86,6 +86,9 @@ class COstra {
   virtual int IsAcceptedFolder(const char* path, int kindMask);
 
   void CancelTransfer();
+  // Empties the pending jobs and asks a running worker to stop, without waiting: its end
+  // arrives as its end message. For windows that must not block.
+  void RequestCancel();
   int AddJob(const DriverJob& job);
   int ClearJobs();
   int CheckCanStart(const std::string& path);

@@ -282,10 +282,9 @@ int COstraE::Delete(const std::string& path, TreeItem item) {
 }
 
 int COstraE::OnTransferDone(void* context, int aborted) {
-  if (!aborted) {
-    windows_->hideDelete();
-    windows_->hideProgress();
-  }
+  // A cancelled worker's dialog stayed up until now: its end hides it.
+  windows_->hideDelete();
+  windows_->hideProgress();
   if (!m_transferInfo.readPath.empty() && m_transferInfo.readPath != m_sourceText) removePcFile(m_transferInfo.readPath);
   const int drive = m_driveIndex.exchange(-1);
   if (drive != -1) Post(WM_DRIVE_DONE, drive, 0, MessageTarget::MainFrame);
