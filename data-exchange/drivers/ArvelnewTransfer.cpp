@@ -10,7 +10,6 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
-#include "platform/text/Gbk.h"
 
 #include <cstdio>
 
@@ -24,19 +23,9 @@ using ascii::DriveIndexOf;
 constexpr char kMeasAndRec[] = "MEAS&REC";
 constexpr std::uint32_t kEraseWaitMs = 15000;
 
-std::string afterLastBackslash(const std::string& path) {
-  const std::size_t slash = path.find_last_of('\\');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string upToLastBackslash(const std::string& path) {
   const std::size_t slash = path.find_last_of('\\');
   return slash == std::string::npos ? path : path.substr(0, slash);
-}
-
-bool endsWithNoCase(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() &&
-         platform::text::asciiUpper(s.substr(s.size() - tail.size())) == platform::text::asciiUpper(tail);
 }
 
 }  // namespace
@@ -133,35 +122,21 @@ int CArvelnew::UploadToCard(const std::string& source, int sourceData, const std
   m_direction = 5;
   m_sentTemporary = sendPath != m_sourceText ? sendPath : std::string();
   windows_->showProgress(336);
-  FillCardInfo(m_cardContext, sendPath, afterLastBackslash(sendName), m_kindTextId, m_moveFlag);
+  FillCardInfo(m_cardContext, sendPath, ascii::LastComponent(sendName), m_kindTextId, m_moveFlag);
   return StartCardWorker(m_cardContext, UploadThread, WM_SEND_ACTIVATE);
 }
 
-int CArvelnew::DownloadFromCard(const std::string& source, int, const std::string& target, int targetData) {
+int CArvelnew::DownloadFromCard(const std::string& source, int sourceData, const std::string& target, int targetData) {
   if (!CheckCanStart(source)) return 0;
   if (!OpenProtocol()) return 0;
   std::string folder = target, targetName;
   if ((targetData & (TID_FOLDER | TID_ROOT)) == 0 || (targetData & TID_NAMED_FILE) != 0) {
-    if ((targetData & TID_NAMED_FILE) != 0) targetName = afterLastBackslash(target);
+    if ((targetData & TID_NAMED_FILE) != 0) targetName = ascii::LastComponent(target);
     folder = upToLastBackslash(target);
   }
   m_targetText = folder;
   m_sourceText = source;
-  m_kindTextId = 423;
-  static const struct {
-    const char* tail;
-    int id;
-  } kKinds[] = {{"Tesk", 346}, {"CRF", 338}, {"IVR", 352}, {"CFG", 347}, {"CRD", 344}, {"FRT", 348}, {"MDT", 345}};
-  const TreeItemData data = m_tree != nullptr ? m_tree->itemData(m_transferItem) : 0;
-  if ((data & TID_FOLDER) != 0) {
-    m_kindTextId = 356;
-  } else {
-    for (const auto& k : kKinds)
-      if (endsWithNoCase(source, k.tail)) {
-        m_kindTextId = k.id;
-        break;
-      }
-  }
+  m_kindTextId = (sourceData & TID_FOLDER) != 0 ? 356 : DownloadKindTextId(source);
   m_direction = 6;
   windows_->showProgress(337);
   FillCardInfo(m_cardContext, m_sourceText, targetName, m_kindTextId, m_moveFlag);

@@ -212,6 +212,9 @@ void ShowRenameFailure(int status);
 
 int CheckUploadFile(const std::string& source, const std::string& target, std::string* sendPath,
                     std::string* sendName, int* kindTextId, OstraEWindows* windows = nullptr);
+// The kind text id of an instrument file received from its name's ending ("Tesk" 346, "CRF"
+// 338, "IVR" 352, "CFG" 347, "CRD" 344, "FRT" 348, "MDT" 345, any case), else 423.
+int DownloadKindTextId(const std::string& source);
 int ConfirmDeleteItem(const std::string& path, int itemData, int isTreePath,
                       LibraryPathRule rule = TreePathToInstrumentPath);
 int AskLocationWarning(const std::string& source, const std::string& target, int titleId, int questionId,

@@ -48,6 +48,16 @@ void removePcFile(const std::string& drivePath) {
 
 }  // namespace
 
+int DownloadKindTextId(const std::string& source) {
+  static const struct {
+    const char* tail;
+    int id;
+  } kKinds[] = {{"Tesk", 346}, {"CRF", 338}, {"IVR", 352}, {"CFG", 347}, {"CRD", 344}, {"FRT", 348}, {"MDT", 345}};
+  for (const auto& k : kKinds)
+    if (endsWithNoCase(source, k.tail)) return k.id;
+  return 423;
+}
+
 void COstraE::PostItem(unsigned id, long long wParam, long long lParam, MessageTarget to, const TransferInfo& info) {
   if (host_.messages == nullptr) return;
   DriverMessage m{id, wParam, lParam, to, m_portName, ItemTexts{info.source, info.targetFolder, info.kindTextId}};
@@ -245,20 +255,7 @@ int COstraE::StartDownload(std::string source, int sourceData, std::string targe
   }
   m_targetText = target;
   m_sourceText = source;
-  if ((sourceData & TID_FOLDER) != 0) {
-    m_kindTextId = 356;
-  } else {
-    static const struct {
-      const char* tail;
-      int id;
-    } kKinds[] = {{"Tesk", 346}, {"CRF", 338}, {"IVR", 352}, {"CFG", 347}, {"CRD", 344}, {"FRT", 348}, {"MDT", 345}};
-    m_kindTextId = 423;
-    for (const auto& k : kKinds)
-      if (endsWithNoCase(source, k.tail)) {
-        m_kindTextId = k.id;
-        break;
-      }
-  }
+  m_kindTextId = (sourceData & TID_FOLDER) != 0 ? 356 : DownloadKindTextId(source);
   windows_->showProgress(337);
   FillTransferInfo(m_sourceText, targetName, m_kindTextId, m_moveFlag);
   return StartFileWorker(DownloadThread, WM_TRANSFER_ACTIVATE);

@@ -5,6 +5,8 @@
 
 #include "LevelInstrument.h"
 
+#include "data-exchange/drivers/DriverPaths.h"
+
 #include <filesystem>
 
 namespace drivers {
@@ -230,6 +232,29 @@ TEST_F(ArvelnewTransfer, DeletingTheCardNodeItselfRefreshesItsChildren) {
   EXPECT_TRUE(texts(driver.cardNode()).empty()) << "the card node lists the card again";
   EXPECT_EQ(texts(port), (std::vector<std::string>{"Internal Memory", "Memory Card"}));
   EXPECT_EQ(driver.direction(), 7);
+}
+
+TEST_F(ArvelnewTransfer, AnInterchangeFileConvertedForTheCardLeavesNoTemporaryFile) {
+  std::ifstream fixture(std::string(TERRAK_TESTDATA_DIR) + "/codelist/points-metres.ivr", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << fixture.rdbuf();
+  ASSERT_FALSE(bytes.str().empty());
+  pc.write("points-metres.ivr", bytes.str());
+  card.write("Tesk/OLD.TXT", "x");
+  start(levelScenario(card.path(), internal.path()));
+  CArvelnew driver(host, &dialogs, &windows);
+  ASSERT_EQ(build(driver), 1);
+  std::string temporary;
+  ASSERT_EQ(MakeTempName("D:\\points-metres.ivr", 388, &temporary), 1);
+  const TreeItem tesk = child(driver.cardNode(), "Tesk");
+  prompt.queue(platform::prompt::Answer::Yes);  // convert to Tesk
+  ASSERT_EQ(driver.Transfer("D:\\points-metres.ivr", tid::kFile, kCard + "\\Tesk", tid::kCardFolder, tesk, 0), 1);
+  ASSERT_TRUE(finishAny(driver));
+  bool sent = false;
+  for (const auto& e : fs::directory_iterator(card.file("Tesk")))
+    sent = sent || e.path().extension() == ".TESK";
+  EXPECT_TRUE(sent);
+  EXPECT_FALSE(fs::exists(platform::fs::driveToNative(temporary))) << temporary;
 }
 
 TEST_F(ArvelnewTransfer, ACardTargetWithoutTheInstrumentBitDoesNothingAndSaysSo) {
