@@ -84,6 +84,18 @@ bool CProgressDlg::OnInitDialog() {
   return r;
 }
 
+QGridLayout* CProgressDlg::BuildTextRows(const QString& countLabel, int countId) {
+  auto* grid = new QGridLayout(TemplateArea());
+  const QString labels[] = {QStringLiteral("File type:"), QStringLiteral("Source Location:"),
+                            QStringLiteral("Target Location:"), countLabel};
+  const int ids[] = {1008, 1009, 1010, countId};
+  for (int row = 0; row < 4; ++row) {
+    label(grid, TemplateArea(), labels[row], row, 0);
+    SetControl(ids[row], label(grid, TemplateArea(), QString(), row, 1));
+  }
+  return grid;
+}
+
 bool CProgressDlg::RestartAnimation() {
   m_animation.Stop();
   m_animation.Start(50);
@@ -112,15 +124,7 @@ void CProgressDlg::closeEvent(QCloseEvent* event) {
 // Blocks
 
 void CProgressOstraA::BuildTemplate() {
-  auto* grid = new QGridLayout(TemplateArea());
-  label(grid, TemplateArea(), QStringLiteral("File type:"), 0, 0);
-  SetControl(1008, label(grid, TemplateArea(), QString(), 0, 1));
-  label(grid, TemplateArea(), QStringLiteral("Source Location:"), 1, 0);
-  SetControl(1009, label(grid, TemplateArea(), QString(), 1, 1));
-  label(grid, TemplateArea(), QStringLiteral("Target Location:"), 2, 0);
-  SetControl(1010, label(grid, TemplateArea(), QString(), 2, 1));
-  label(grid, TemplateArea(), QStringLiteral("Blocks:"), 3, 0);
-  SetControl(1011, label(grid, TemplateArea(), QString(), 3, 1));
+  QGridLayout* grid = BuildTextRows(QStringLiteral("Blocks:"), 1011);
   m_short = makeBar(TemplateArea(), 100);
   m_long = makeBar(TemplateArea(), 1000);
   grid->addWidget(m_short, 4, 0, 1, 2);
@@ -196,15 +200,7 @@ int CProgressOstraA::longBar() const { return m_long->value(); }
 // Bytes
 
 void CByteProgressDlg::BuildTemplate() {
-  auto* grid = new QGridLayout(TemplateArea());
-  label(grid, TemplateArea(), QStringLiteral("File type:"), 0, 0);
-  SetControl(1008, label(grid, TemplateArea(), QString(), 0, 1));
-  label(grid, TemplateArea(), QStringLiteral("Source Location:"), 1, 0);
-  SetControl(1009, label(grid, TemplateArea(), QString(), 1, 1));
-  label(grid, TemplateArea(), QStringLiteral("Target Location:"), 2, 0);
-  SetControl(1010, label(grid, TemplateArea(), QString(), 2, 1));
-  label(grid, TemplateArea(), QStringLiteral("Transferred:"), 3, 0);
-  SetControl(1019, label(grid, TemplateArea(), QString(), 3, 1));
+  QGridLayout* grid = BuildTextRows(QStringLiteral("Transferred:"), 1019);
   m_bar = makeBar(TemplateArea(), 100);
   grid->addWidget(m_bar, 4, 0, 1, 3);
   SetControl(1020, m_bar);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 class QProgressBar;
 
@@ -57,6 +58,9 @@ class CProgressDlg : public CDialogEx {
   void closeEvent(QCloseEvent* event) override;
   // A worker's end (or none running) hides the dialog; before that Cancel only asks.
   void CancelDriver();
+  // The rows every progress dialog shows: file type (1008), source (1009), target (1010)
+  // and the count's label with its static (countId).
+  QGridLayout* BuildTextRows(const QString& countLabel, int countId);
 
   drivers::COstra* m_driver = nullptr;
   CProgressDlgAnimateIcon m_animation;

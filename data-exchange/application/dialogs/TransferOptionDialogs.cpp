@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 using platform::ui::IDCANCEL;
@@ -32,6 +34,14 @@ QLabel* addLabel(QGridLayout* grid, QWidget* area, const QString& text, int row,
 QString withoutExtension(const QString& name) {
   const int dot = name.lastIndexOf('.');
   return dot < 0 ? name : name.left(dot);
+}
+
+// The rows "Source File:" and the target's label with their statics (1026, 1028).
+std::pair<QLabel*, QLabel*> sourceAndTargetRows(QGridLayout* grid, QWidget* area, const QString& targetLabel) {
+  addLabel(grid, area, QStringLiteral("Source File:"), 0, 0);
+  QLabel* source = addLabel(grid, area, QString(), 0, 1);
+  addLabel(grid, area, targetLabel, 1, 0);
+  return {source, addLabel(grid, area, QString(), 1, 1)};
 }
 
 QPushButton* button(CDialogEx& dialog, int id) { return qobject_cast<QPushButton*>(dialog.GetDlgItem(id)); }
@@ -73,10 +83,9 @@ void CEditFilename::keyPressEvent(QKeyEvent* event) {
 
 void CDataDnLoadDlg::BuildTemplate() {
   auto* grid = new QGridLayout(TemplateArea());
-  addLabel(grid, TemplateArea(), QStringLiteral("Source File:"), 0, 0);
-  SetControl(1026, addLabel(grid, TemplateArea(), QString(), 0, 1));
-  addLabel(grid, TemplateArea(), QStringLiteral("Target Location:"), 1, 0);
-  SetControl(1028, addLabel(grid, TemplateArea(), QString(), 1, 1));
+  const auto [source, target] = sourceAndTargetRows(grid, TemplateArea(), QStringLiteral("Target Location:"));
+  SetControl(1026, source);
+  SetControl(1028, target);
   addLabel(grid, TemplateArea(), QStringLiteral("File Name"), 2, 0);
   m_edit = new CEditFilename(TemplateArea());
   grid->addWidget(m_edit, 2, 1);
@@ -126,10 +135,9 @@ void CDataDnLoadDlg::UpdateFileName() {
 
 void CDataFmtDnLoadDlg::BuildTemplate() {
   auto* grid = new QGridLayout(TemplateArea());
-  addLabel(grid, TemplateArea(), QStringLiteral("Source File:"), 0, 0);
-  SetControl(1026, addLabel(grid, TemplateArea(), QString(), 0, 1));
-  addLabel(grid, TemplateArea(), QStringLiteral("Target Location:"), 1, 0);
-  SetControl(1028, addLabel(grid, TemplateArea(), QString(), 1, 1));
+  const auto [source, target] = sourceAndTargetRows(grid, TemplateArea(), QStringLiteral("Target Location:"));
+  SetControl(1026, source);
+  SetControl(1028, target);
   addLabel(grid, TemplateArea(), QStringLiteral("File Name"), 2, 0);
   m_edit = new QLineEdit(TemplateArea());
   grid->addWidget(m_edit, 2, 1);
@@ -219,10 +227,9 @@ void CDataFmtDnLoadDlg::OnOK() {
 
 void CDataUploadDlg::BuildTemplate() {
   auto* grid = new QGridLayout(TemplateArea());
-  addLabel(grid, TemplateArea(), QStringLiteral("Source File:"), 0, 0);
-  SetControl(1026, addLabel(grid, TemplateArea(), QString(), 0, 1));
-  addLabel(grid, TemplateArea(), QStringLiteral("Target place:"), 1, 0);
-  SetControl(1028, addLabel(grid, TemplateArea(), QString(), 1, 1));
+  const auto [source, target] = sourceAndTargetRows(grid, TemplateArea(), QStringLiteral("Target place:"));
+  SetControl(1026, source);
+  SetControl(1028, target);
   SetControl(1033, addLabel(grid, TemplateArea(), QStringLiteral("Format"), 2, 0));
   m_list = new CComboBoxEx(TemplateArea());
   grid->addWidget(m_list, 3, 0, 1, 2);
@@ -272,10 +279,9 @@ void CDataUploadDlg::OnOK() {
 
 void CDataFmtUploadDlg::BuildTemplate() {
   auto* grid = new QGridLayout(TemplateArea());
-  addLabel(grid, TemplateArea(), QStringLiteral("Source File:"), 0, 0);
-  SetControl(1026, addLabel(grid, TemplateArea(), QString(), 0, 1));
-  addLabel(grid, TemplateArea(), QStringLiteral("Target place:"), 1, 0);
-  SetControl(1028, addLabel(grid, TemplateArea(), QString(), 1, 1));
+  const auto [source, target] = sourceAndTargetRows(grid, TemplateArea(), QStringLiteral("Target place:"));
+  SetControl(1026, source);
+  SetControl(1028, target);
   SetControl(1034, addLabel(grid, TemplateArea(), QStringLiteral("Job"), 2, 0));
   SetControl(1033, addLabel(grid, TemplateArea(), QStringLiteral("Format"), 2, 1));
   m_jobList = new QComboBox(TemplateArea());

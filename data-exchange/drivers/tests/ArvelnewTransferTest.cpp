@@ -44,7 +44,7 @@ TEST_F(ArvelnewTransfer, ACardDownloadRefreshesOnlyTheCardAndPostsBusyThenDone) 
   ASSERT_NE(file, kNoItem);
   queue.drain();
   ASSERT_EQ(driver.Transfer(kCard + "\\DATA\\JOB1.MDT", tid::kCardFile, "D:\\", tid::kDriveRoot, file, 0), 1);
-  ASSERT_TRUE(finishAny(driver));
+  ASSERT_TRUE(finish(driver));
   EXPECT_EQ(pc.read("JOB1.MDT"), "level data\r\n");
   std::vector<unsigned> posted = ids();
   ASSERT_FALSE(posted.empty());
@@ -98,7 +98,7 @@ TEST_F(ArvelnewTransfer, ACardUploadSetsTheTargetFolderBeforeTheSpaceCheck) {
   ASSERT_EQ(build(driver), 1);
   const TreeItem data = child(driver.cardNode(), "DATA");
   ASSERT_EQ(driver.Transfer("D:\\UP.MDT", tid::kFile, kCard + "\\DATA", tid::kCardFolder, data, 0), 1);
-  ASSERT_TRUE(finishAny(driver));
+  ASSERT_TRUE(finish(driver));
   EXPECT_EQ(card.read("DATA/UP.MDT"), "level upload\r\n");
   EXPECT_EQ(texts(data), (std::vector<std::string>{"OLD.TXT", "UP.MDT"}));
   const std::vector<unsigned> posted = ids();
@@ -227,7 +227,7 @@ TEST_F(ArvelnewTransfer, DeletingTheCardNodeItselfRefreshesItsChildren) {
   ASSERT_EQ(texts(driver.cardNode()), (std::vector<std::string>{"DATA", "JOB1.MDT"}));
   prompt.queue(platform::prompt::Answer::Yes);
   ASSERT_EQ(driver.Delete(kCard, driver.cardNode()), 1);
-  ASSERT_TRUE(finishAny(driver));
+  ASSERT_TRUE(finish(driver));
   EXPECT_TRUE(fs::is_empty(card.path()));
   EXPECT_TRUE(texts(driver.cardNode()).empty()) << "the card node lists the card again";
   EXPECT_EQ(texts(port), (std::vector<std::string>{"Internal Memory", "Memory Card"}));
@@ -249,7 +249,7 @@ TEST_F(ArvelnewTransfer, AnInterchangeFileConvertedForTheCardLeavesNoTemporaryFi
   const TreeItem tesk = child(driver.cardNode(), "Tesk");
   prompt.queue(platform::prompt::Answer::Yes);  // convert to Tesk
   ASSERT_EQ(driver.Transfer("D:\\points-metres.ivr", tid::kFile, kCard + "\\Tesk", tid::kCardFolder, tesk, 0), 1);
-  ASSERT_TRUE(finishAny(driver));
+  ASSERT_TRUE(finish(driver));
   bool sent = false;
   for (const auto& e : fs::directory_iterator(card.file("Tesk")))
     sent = sent || e.path().extension() == ".TESK";

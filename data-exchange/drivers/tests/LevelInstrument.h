@@ -35,20 +35,6 @@ class LevelDriverTest : public AsciiDriverTest {
     port = tree.insertItem(kNoItem, "COM7", -1);
     return driver.InsertTree(&tree, port);
   }
-  // Waits (at most two minutes) for a worker's end message and runs the end on this thread.
-  bool finishAny(COstra& driver) {
-    for (int i = 0; i < 12000; ++i) {
-      for (const DriverMessage& m : queue.drain()) {
-        messages.push_back(m);
-        if (m.id == WM_TRANSFER_ACTIVATE || m.id == WM_SEND_ACTIVATE || m.id == WM_DELETE_ACTIVATE) {
-          driver.HandleWorkerEnd();
-          return true;
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
   TreeItem child(TreeItem parent, const std::string& text) const {
     for (TreeItem c : tree.children(parent))
       if (tree.text(c) == text) return c;

@@ -167,7 +167,7 @@ TEST_F(SlowCancel, CancelReturnsBeforeTheWorkerHasEndedAndTheTransferEndsCancell
   shown.progress()->reject();
   EXPECT_TRUE(driver.workerRunning()) << "Cancel did not wait for the worker";
   EXPECT_TRUE(shown.progress()->isVisible()) << "the dialog stays until the worker's end";
-  ASSERT_TRUE(finishAny(driver));
+  ASSERT_TRUE(finish(driver));
   EXPECT_EQ(driver.lastAborted(), 1);
   EXPECT_FALSE(shown.progress()->isVisible());
   EXPECT_FALSE(exists("BIG.MDT")) << "a cancelled download leaves no PC file";
