@@ -23,4 +23,9 @@ class CArvel : public COstraA {
   int baudIndex_ = -1;
 };
 
+// The zero-based port index ("COM1" gives 0; -1 without a number) and the baud index of the
+// level's memory-card service (38400 gives 0 … 2400 gives 4; -1 for another rate).
+int LevelPortIndex(const std::string& portName);
+int LevelBaudIndex(const SETTINGS& settings);
+
 }  // namespace drivers

@@ -85,6 +85,11 @@ void COstra::CancelTransfer() {
   HandleWorkerEnd();
 }
 
+void COstra::RequestCancel() {
+  ClearJobs();
+  if (workerActive_ && m_events) m_events->cancel.set();
+}
+
 int COstra::AddJob(const DriverJob& job) {
   jobs_.push_back(job);
   return 1;
@@ -150,6 +155,19 @@ void COstra::StartWorker(std::function<void()> body, void* context) {
   events->cancel.reset();
   events->done.reset();
   events->start.set();
+}
+
+void COstra::StartEndingWorker(std::function<bool()> work, void* context, unsigned endMessage) {
+  DriverEvents* events = m_events.get();
+  StartWorker(
+      [this, events, work = std::move(work), context, endMessage] {
+        bool aborted = false;
+        if (!events->cancel.isSet()) aborted = !work();
+        SetWorkerEnd(context, aborted);
+        events->done.set();
+        Post(endMessage, 0, 0, MessageTarget::MainFrame);
+      },
+      context);
 }
 
 void COstra::SetWorkerEnd(void* context, bool aborted) {

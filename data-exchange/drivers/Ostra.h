@@ -86,6 +86,9 @@ class COstra {
   virtual int IsAcceptedFolder(const char* path, int kindMask);
 
   void CancelTransfer();
+  // Empties the pending jobs and asks a running worker to stop, without waiting: its end
+  // arrives as its end message. For windows that must not block.
+  void RequestCancel();
   int AddJob(const DriverJob& job);
   int ClearJobs();
   int CheckCanStart(const std::string& path);
@@ -106,6 +109,9 @@ class COstra {
  protected:
   // A worker's body; StartWorker runs it on a thread released by `start`.
   void StartWorker(std::function<void()> body, void* context);
+  // A worker that runs work unless cancelled before it began, leaves its end (aborted when
+  // work gives false) for the host and posts endMessage to the main frame.
+  void StartEndingWorker(std::function<bool()> work, void* context, unsigned endMessage);
   void Post(unsigned id, long long wParam, long long lParam, MessageTarget to);
   // The end a worker left for the host: context and aborted flag.
   void SetWorkerEnd(void* context, bool aborted);

@@ -60,6 +60,18 @@ class COstraAnew : public COstraA {
   const std::vector<FormatEntry>& formats() const { return formats_; }
 
  protected:
+  // What the level driver changes of the newer set: a receive's last step before its
+  // worker starts, the formats offered for a job part.
+  virtual void BeforeReceiveStart() {}
+  virtual std::vector<FormatEntry> JobPartFormats() const { return formats_; }
+  // The node kind a tree path ends in: its last component less a trailing number and colon
+  // ("Job 2: A" gives "Job").
+  static std::string NodeKind(const std::string& path);
+  int DeleteCommands(const std::vector<std::string>& commands, std::uint32_t waitMs);
+  int EndOperation();
+  int DriveDone();
+  std::string InstrumentNodeText() const;
+
   int ListCodeLists();
   int ListJobs();
   int ListFormats();
@@ -77,9 +89,7 @@ class COstraAnew : public COstraA {
   std::vector<TreeItem> FillChildren(TreeItem folder, const std::vector<std::string>& texts,
                                      const std::vector<TreeItemData>& data, int image);
   TreeItem EnsureFolder(TreeItem& handle, TreeItem instrument, int textId, TreeItemData data);
-  std::string InstrumentNodeText() const;
 
-  int DriveDone();
   int RefuseName(const std::string& name, const std::string& fault);
   int NameFromFile(const std::string& source, std::string* name);
   int PrepareCodeListReceive(std::string* target, int targetData, int number);
@@ -91,8 +101,6 @@ class COstraAnew : public COstraA {
   int PrepareJobSend(const std::string& source, int number);
   int ChooseFormatSlot(const std::string& source, int* number);
   int SendNamingCommand(const char* family, const std::string& name, int number, std::uint32_t waitMs);
-  int DeleteCommands(const std::vector<std::string>& commands, std::uint32_t waitMs);
-  int EndOperation();
 
   TransferDialogs* dialogs_;
   CodeListConverter* converter_;

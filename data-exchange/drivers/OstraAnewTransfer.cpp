@@ -186,7 +186,13 @@ int COstraAnew::ReceiveCodeList(const std::string& target, int targetData, int n
   if (!OpenReceiveFile(temporary)) return 0;
   receiveTemporary_ = temporary;
   receiveTarget_ = path;
-  if (!SelectReceiveFormat(true) || !StartReceive()) {
+  if (!SelectReceiveFormat(true)) {
+    m_file.out.reset();
+    receiveTemporary_.clear();
+    return 0;
+  }
+  BeforeReceiveStart();
+  if (!StartReceive()) {
     m_file.out.reset();
     receiveTemporary_.clear();
     return 0;
@@ -215,7 +221,8 @@ int COstraAnew::PrepareJobReceive(int partTextId, int number, std::string* targe
     m_sourceText = text(partTextId) + ": " + InstrumentNodeText() + "\\" + text(343) + "\\" + job->name;
     if (dialogs_ == nullptr) return 0;
     const auto choice =
-        dialogs_->downloadWithFormat(m_sourceText, Shown(folder), fileNameOf(job->name), partTextId, formats_, m_formatSlot);
+        dialogs_->downloadWithFormat(m_sourceText, Shown(folder), fileNameOf(job->name), partTextId, JobPartFormats(),
+                                     m_formatSlot);
     if (!choice) return 0;
     if (choice->formatSlot < 0) {
       ShowErrorWithDetail(312, 315, 312, m_portPath + ": no output format was chosen");
@@ -260,7 +267,12 @@ int COstraAnew::ReceivePart(int partTextId, const std::string& target, int targe
   if (!CheckCanStart(target)) return 0;
   std::string path = target;
   if (!PrepareJobReceive(partTextId, number, &path, targetData) || !OpenJobTarget(path)) return 0;
-  if (!SelectReceiveFormat(false) || !StartReceive()) {
+  if (!SelectReceiveFormat(false)) {
+    m_file.out.reset();
+    return 0;
+  }
+  BeforeReceiveStart();
+  if (!StartReceive()) {
     m_file.out.reset();
     return 0;
   }
@@ -480,8 +492,7 @@ int COstraAnew::DeleteCommands(const std::vector<std::string>& commands, std::ui
   return 1;
 }
 
-int COstraAnew::Delete(const std::string& path, TreeItem item) {
-  m_transferItem = item;
+std::string COstraAnew::NodeKind(const std::string& path) {
   std::string name = LastComponent(path);
   const std::size_t colon = name.find(':');
   if (colon != std::string::npos) {
@@ -489,6 +500,12 @@ int COstraAnew::Delete(const std::string& path, TreeItem item) {
     while (cut > 0 && (std::isdigit(static_cast<unsigned char>(name[cut - 1])) || name[cut - 1] == ' ')) --cut;
     name.resize(cut);
   }
+  return name;
+}
+
+int COstraAnew::Delete(const std::string& path, TreeItem item) {
+  m_transferItem = item;
+  const std::string name = NodeKind(path);
   const int number = m_tree != nullptr ? static_cast<int>(tidNumber(m_tree->itemData(item))) : 0;
   const std::string n = std::to_string(number);
 

@@ -18,18 +18,40 @@
 
 namespace drivers {
 
-class COstraE;
+struct TransferInfo;
 
-// The record a worker is given (complete before its start).
+// Tree path ("COM3: OstraE\Memory Card\DATA") to library path ("A:\DATA") in place; FALSE
+// (path unchanged) for no tree path, FALSE with only the rest for another medium. The
+// protocol drivers convert both media ("Internal Memory" is "C:\"), the level driver only
+// the memory card.
+using LibraryPathRule = int (*)(std::string& path);
+int TreePathToInstrumentPath(std::string& path);
+int TreePathToCardPath(std::string& path);
+
+// The driver a file-service worker reports to: messages to its dialogs with a copy of the
+// record's texts, and the asker for the overwrite question.
+class FileServiceClient {
+ public:
+  virtual ~FileServiceClient() = default;
+  virtual void PostItem(unsigned id, long long wParam, long long lParam, MessageTarget to,
+                        const TransferInfo& info) = 0;
+  virtual AskerPort* asker() const = 0;
+};
+
+// The record a worker is given (complete before its start). The last two fields are what
+// the level driver's file service does differently.
 struct TransferInfo {
   DriverEvents* events = nullptr;
-  COstraE* driver = nullptr;
+  FileServiceClient* driver = nullptr;
   std::string readPath;     // upload: the PC file sent; download, delete: the source tree path
   std::string targetName;   // upload: the name on the instrument; download: the PC name chosen
   std::string source;       // the item in hand
   std::string targetFolder; // the folder in hand
   int kindTextId = 0;
   int moveFlag = 0;
+  LibraryPathRule toLibraryPath = TreePathToInstrumentPath;
+  // Set the instrument's current folder to targetFolder before a file's space check.
+  bool setTargetDirBeforeSpaceCheck = false;
 };
 
 // The six texts of the file information dialog (CFileInfoDlg).
@@ -71,7 +93,7 @@ class InstrumentSettings {
   virtual std::string findClass(const std::string& instrument) = 0;
 };
 
-class COstraE : public COstra {
+class COstraE : public COstra, public FileServiceClient {
  public:
   explicit COstraE(DriverHost host, OstraEWindows* windows = nullptr, InstrumentSettings* settings = nullptr);
   ~COstraE() override;
@@ -108,8 +130,8 @@ class COstraE : public COstra {
   OstraEWindows& windows() { return *windows_; }
 
   // For the workers: a message to a dialog with a copy of the record's texts, the asker.
-  void PostItem(unsigned id, long long wParam, long long lParam, MessageTarget to, const TransferInfo& info);
-  AskerPort* asker() const { return host_.asker; }
+  void PostItem(unsigned id, long long wParam, long long lParam, MessageTarget to, const TransferInfo& info) override;
+  AskerPort* asker() const override { return host_.asker; }
 
   // The two process-wide flags every instance shares.
   static bool libraryInitialised();
@@ -168,20 +190,33 @@ class COstraEE : public COstraE {
 // The protocol drivers' message box for a library status: the title text as caption.
 void ShowProtocolError(int titleId, short status);
 
-// Tree path ("COM3: OstraE\Memory Card\DATA") to library path ("A:\DATA") in place; FALSE
-// (path unchanged) for no tree path, FALSE with only the rest for another medium.
-int TreePathToInstrumentPath(std::string& path);
 std::string MakeEntryName(const FIL_DSTAT& entry);
 void InsertSortedEntry(std::vector<FIL_DSTAT>& list, const FIL_DSTAT& entry);
-// Each applies TreePathToInstrumentPath and the library call. A library path over 63
-// characters is refused with a message naming it.
-int SetInstrumentDir(const std::string& path);
-int RemoveInstrumentDir(const std::string& path);
-int MakeInstrumentDir(const std::string& path);
+// Each applies the path rule and the library call. A library path over 63 characters is
+// refused with a message naming it.
+int SetInstrumentDir(const std::string& path, LibraryPathRule rule = TreePathToInstrumentPath);
+int RemoveInstrumentDir(const std::string& path, LibraryPathRule rule = TreePathToInstrumentPath);
+int MakeInstrumentDir(const std::string& path, LibraryPathRule rule = TreePathToInstrumentPath);
+
+// The listing of the instrument folder dir merged into node's children (folders first, then
+// files, each in byte order; unchanged nodes keep their handles), recursing into folders
+// when recurse is set. FALSE when dir cannot be listed.
+int RefreshInstrumentFolder(COstra& driver, DriverTree& tree, OstraEWindows& windows, const std::string& dir,
+                            TreeItem node, int recurse);
+// Renames oldLibrary to newLibrary (library paths) unless a name in the new folder matches
+// in any case (3978); isFolder picks FIL_RenDir. -1 when the folder cannot be entered or
+// listed (nothing shown), else the status.
+int RenameOnInstrument(const std::string& oldLibrary, const std::string& newLibrary, bool isFolder);
+// The box for a failed rename: the warning of 61446 for 3978, else the protocol error.
+void ShowRenameFailure(int status);
 
 int CheckUploadFile(const std::string& source, const std::string& target, std::string* sendPath,
                     std::string* sendName, int* kindTextId, OstraEWindows* windows = nullptr);
-int ConfirmDeleteItem(const std::string& path, int itemData, int isTreePath);
+// The kind text id of an instrument file received from its name's ending ("Tesk" 346, "CRF"
+// 338, "IVR" 352, "CFG" 347, "CRD" 344, "FRT" 348, "MDT" 345, any case), else 423.
+int DownloadKindTextId(const std::string& source);
+int ConfirmDeleteItem(const std::string& path, int itemData, int isTreePath,
+                      LibraryPathRule rule = TreePathToInstrumentPath);
 int AskLocationWarning(const std::string& source, const std::string& target, int titleId, int questionId,
                        OstraEWindows* windows = nullptr);
 

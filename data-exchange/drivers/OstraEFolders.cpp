@@ -34,9 +34,9 @@ std::string trimRight(const char* field) {
 }
 
 // The library path a directory call gets, or a box naming a path that does not fit.
-bool dirPath(const std::string& path, std::string& library) {
+bool dirPath(const std::string& path, std::string& library, LibraryPathRule rule) {
   library = path;
-  TreePathToInstrumentPath(library);
+  rule(library);
   if (library.size() <= kLongestDirPath) return true;
   ShowErrorWithDetail(312, 901, 312, library);
   return false;
@@ -44,13 +44,24 @@ bool dirPath(const std::string& path, std::string& library) {
 
 }  // namespace
 
-int TreePathToInstrumentPath(std::string& path) {
-  if (path.size() < 3 || platform::text::asciiUpper(path.substr(0, 3)) != "COM") return 0;
+namespace {
+
+// Splits a tree path into the medium's node text and the rest; false for no tree path.
+bool splitTreePath(const std::string& path, std::string& medium, std::string& rest) {
+  if (path.size() < 3 || platform::text::asciiUpper(path.substr(0, 3)) != "COM") return false;
   const std::size_t first = path.find('\\');
   const std::string afterPort = first == std::string::npos ? std::string() : path.substr(first + 1);
   const std::size_t second = afterPort.find('\\');
-  const std::string medium = afterPort.substr(0, second);
-  const std::string rest = second == std::string::npos ? std::string() : afterPort.substr(second + 1);
+  medium = afterPort.substr(0, second);
+  rest = second == std::string::npos ? std::string() : afterPort.substr(second + 1);
+  return true;
+}
+
+}  // namespace
+
+int TreePathToInstrumentPath(std::string& path) {
+  std::string medium, rest;
+  if (!splitTreePath(path, medium, rest)) return 0;
   if (medium == text(287)) {
     path = "A:\\" + rest;
     return 1;
@@ -61,6 +72,13 @@ int TreePathToInstrumentPath(std::string& path) {
   }
   path = rest;
   return 0;
+}
+
+int TreePathToCardPath(std::string& path) {
+  std::string medium, rest;
+  if (!splitTreePath(path, medium, rest)) return 0;
+  path = medium == text(287) ? "A:\\" + rest : rest;
+  return medium == text(287) ? 1 : 0;
 }
 
 std::string MakeEntryName(const FIL_DSTAT& entry) {
@@ -84,27 +102,32 @@ void InsertSortedEntry(std::vector<FIL_DSTAT>& list, const FIL_DSTAT& entry) {
   list.push_back(entry);
 }
 
-int SetInstrumentDir(const std::string& path) {
+int SetInstrumentDir(const std::string& path, LibraryPathRule rule) {
   std::string library;
-  return dirPath(path, library) && FIL_SetCurrDir(library.c_str()) == 0 ? 1 : 0;
+  return dirPath(path, library, rule) && FIL_SetCurrDir(library.c_str()) == 0 ? 1 : 0;
 }
 
-int RemoveInstrumentDir(const std::string& path) {
+int RemoveInstrumentDir(const std::string& path, LibraryPathRule rule) {
   std::string library;
-  if (!dirPath(path, library)) return 0;
+  if (!dirPath(path, library, rule)) return 0;
   const short status = FIL_RmDir(library.c_str());
   if (status == 0) return 1;
   ShowProtocolError(312, status);
   return 0;
 }
 
-int MakeInstrumentDir(const std::string& path) {
+int MakeInstrumentDir(const std::string& path, LibraryPathRule rule) {
   std::string library;
-  return dirPath(path, library) && FIL_MkDir(library.c_str()) == 0 ? 1 : 0;
+  return dirPath(path, library, rule) && FIL_MkDir(library.c_str()) == 0 ? 1 : 0;
 }
 
 int COstraE::RefreshFolder(const std::string& dir, TreeItem node, int recurse) {
-  if (m_tree == nullptr || FIL_SetCurrDir(dir.c_str()) != 0) return 0;
+  return m_tree != nullptr ? RefreshInstrumentFolder(*this, *m_tree, *windows_, dir, node, recurse) : 0;
+}
+
+int RefreshInstrumentFolder(COstra& driver, DriverTree& tree, OstraEWindows& windows, const std::string& dir,
+                            TreeItem node, int recurse) {
+  if (FIL_SetCurrDir(dir.c_str()) != 0) return 0;
   std::vector<FIL_DSTAT> entries;
   FIL_DSTAT entry;
   short status = FIL_StartList("*.*", entry);
@@ -117,36 +140,65 @@ int COstraE::RefreshFolder(const std::string& dir, TreeItem node, int recurse) {
   FIL_EndList();
 
   std::deque<TreeItem> descend;
-  std::vector<TreeItem> kids = m_tree->children(node);
+  std::vector<TreeItem> kids = tree.children(node);
   std::size_t cursor = 0;
   TreeItem anchor = kNoItem;
   for (const FIL_DSTAT& e : entries) {
     const std::string name = MakeEntryName(e);
     const bool folder = (e.attribute & FIL_ATTR_DIRECTORY) != 0;
-    while (cursor < kids.size() && m_tree->itemText(kids[cursor]) < name) m_tree->deleteItem(kids[cursor++]);
-    if (cursor < kids.size() && m_tree->itemText(kids[cursor]) == name) {
+    while (cursor < kids.size() && tree.itemText(kids[cursor]) < name) tree.deleteItem(kids[cursor++]);
+    if (cursor < kids.size() && tree.itemText(kids[cursor]) == name) {
       const TreeItem kept = kids[cursor++];
-      if (!folder && !m_tree->children(kept).empty()) ClearChildren(kept);
+      if (!folder && !tree.children(kept).empty()) driver.ClearChildren(kept);
       if (folder && recurse) descend.push_back(kept);
       anchor = kept;
       continue;
     }
-    const int image = folder ? kImageCallback : windows_->fileIcon(name);
+    const int image = folder ? kImageCallback : windows.fileIcon(name);
     const bool pastEnd = cursor >= kids.size();
     const TreeItem added =
-        pastEnd ? m_tree->insertItem(node, name, image) : m_tree->insertItemAfter(node, anchor, name, image);
-    m_tree->setItemData(added, folder ? tid::kCardFolder : tid::kCardFile);
+        pastEnd ? tree.insertItem(node, name, image) : tree.insertItemAfter(node, anchor, name, image);
+    tree.setItemData(added, folder ? tid::kCardFolder : tid::kCardFile);
     if (folder) descend.push_back(added);
     if (!pastEnd) anchor = added;
   }
   if (cursor < kids.size() && anchor == kNoItem) {
-    ClearChildren(node);
+    driver.ClearChildren(node);
   } else {
-    while (cursor < kids.size()) m_tree->deleteItem(kids[cursor++]);
+    while (cursor < kids.size()) tree.deleteItem(kids[cursor++]);
   }
   for (TreeItem child : descend)
-    if (RefreshFolder(m_tree->itemText(child), child, 1)) FIL_SetCurrDir("..");
+    if (RefreshInstrumentFolder(driver, tree, windows, tree.itemText(child), child, 1)) FIL_SetCurrDir("..");
   return 1;
+}
+
+int RenameOnInstrument(const std::string& oldLibrary, const std::string& newLibrary, bool isFolder) {
+  const std::size_t slash = newLibrary.find_last_of('\\');
+  if (FIL_SetCurrDir(upTo(newLibrary, slash).c_str()) != 0) return -1;
+  const std::string newName = slash == std::string::npos ? newLibrary : newLibrary.substr(slash + 1);
+  FIL_DSTAT entry;
+  short status = FIL_StartList("*.*", entry);
+  if (status != 0 && status != 3932) return -1;
+  bool exists = false;
+  while (status == 0 && !exists) {
+    exists = platform::text::asciiUpper(MakeEntryName(entry)) == platform::text::asciiUpper(newName);
+    status = FIL_NextList(entry);
+  }
+  FIL_EndList();
+  if (exists) return 3978;
+  return isFolder ? FIL_RenDir(oldLibrary.c_str(), newLibrary.c_str()) : FIL_Rename(oldLibrary.c_str(), newLibrary.c_str());
+}
+
+void ShowRenameFailure(int status) {
+  if (status == 3978) {
+    platform::prompt::Message m;
+    m.text = textUtf8(61446);
+    m.icon = platform::prompt::Icon::Warning;
+    m.stringId = 61446;
+    platform::prompt::show(m);
+  } else if (status > 0) {
+    ShowProtocolError(312, static_cast<short>(status));
+  }
 }
 
 int COstraE::Rename(const std::string& oldPath, const std::string& newPath, TreeItem item) {
@@ -155,41 +207,14 @@ int COstraE::Rename(const std::string& oldPath, const std::string& newPath, Tree
   std::string oldLibrary = oldPath, newLibrary = newPath;
   TreePathToInstrumentPath(oldLibrary);
   TreePathToInstrumentPath(newLibrary);
-  const std::size_t slash = newLibrary.find_last_of('\\');
-  if (FIL_SetCurrDir(upTo(newLibrary, slash).c_str()) != 0) {
-    CloseConnection();
-    return 0;
-  }
-  const std::string newName = slash == std::string::npos ? newLibrary : newLibrary.substr(slash + 1);
-  FIL_DSTAT entry;
-  short status = FIL_StartList("*.*", entry);
-  if (status != 0 && status != 3932) {
-    CloseConnection();
-    return 0;
-  }
-  bool exists = false;
-  while (status == 0 && !exists) {
-    exists = platform::text::asciiUpper(MakeEntryName(entry)) == platform::text::asciiUpper(newName);
-    status = FIL_NextList(entry);
-  }
-  FIL_EndList();
-  if (exists) status = 3978;
-  else if (m_tree != nullptr && (m_tree->itemData(item) & TID_FOLDER) != 0)
-    status = FIL_RenDir(oldLibrary.c_str(), newLibrary.c_str());
-  else
-    status = FIL_Rename(oldLibrary.c_str(), newLibrary.c_str());
+  const bool folder = m_tree != nullptr && (m_tree->itemData(item) & TID_FOLDER) != 0;
+  const int status = RenameOnInstrument(oldLibrary, newLibrary, folder);
   if (status == 0) {
     m_moveFlag = 0;
     m_transferItem = item;
     RefreshTree(1, 0);
-  } else if (status == 3978) {
-    platform::prompt::Message m;
-    m.text = textUtf8(61446);
-    m.icon = platform::prompt::Icon::Warning;
-    m.stringId = 61446;
-    platform::prompt::show(m);
   } else {
-    ShowProtocolError(312, status);
+    ShowRenameFailure(status);
   }
   CloseConnection();
   return status == 0 ? 1 : 0;

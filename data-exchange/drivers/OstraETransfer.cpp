@@ -48,6 +48,16 @@ void removePcFile(const std::string& drivePath) {
 
 }  // namespace
 
+int DownloadKindTextId(const std::string& source) {
+  static const struct {
+    const char* tail;
+    int id;
+  } kKinds[] = {{"Tesk", 346}, {"CRF", 338}, {"IVR", 352}, {"CFG", 347}, {"CRD", 344}, {"FRT", 348}, {"MDT", 345}};
+  for (const auto& k : kKinds)
+    if (endsWithNoCase(source, k.tail)) return k.id;
+  return 423;
+}
+
 void COstraE::PostItem(unsigned id, long long wParam, long long lParam, MessageTarget to, const TransferInfo& info) {
   if (host_.messages == nullptr) return;
   DriverMessage m{id, wParam, lParam, to, m_portName, ItemTexts{info.source, info.targetFolder, info.kindTextId}};
@@ -124,9 +134,9 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
   return 1;
 }
 
-int ConfirmDeleteItem(const std::string& path, int itemData, int isTreePath) {
+int ConfirmDeleteItem(const std::string& path, int itemData, int isTreePath, LibraryPathRule rule) {
   std::string library = path;
-  if (isTreePath) TreePathToInstrumentPath(library);
+  if (isTreePath) rule(library);
   if (library == "C:\\") return AskYesNo(279, 280, 302);
   if (library.size() == 3 && library.compare(1, 2, ":\\") == 0) return AskYesNo(273, 274, 302);
   if ((itemData & TID_FOLDER) != 0) return AskYesNoWithName(275, path, 276, 302);
@@ -165,15 +175,7 @@ void COstraE::FillTransferInfo(const std::string& readPath, const std::string& t
 
 int COstraE::StartFileWorker(bool (*work)(TransferInfo&), unsigned endMessage) {
   TransferInfo copy = m_transferInfo;
-  StartWorker(
-      [this, copy, work, endMessage]() mutable {
-        bool aborted = false;
-        if (!copy.events->cancel.isSet()) aborted = !work(copy);
-        SetWorkerEnd(&m_transferInfo, aborted);
-        copy.events->done.set();
-        Post(endMessage, 0, 0, MessageTarget::MainFrame);
-      },
-      &m_transferInfo);
+  StartEndingWorker([copy, work]() mutable { return work(copy); }, &m_transferInfo, endMessage);
   return 1;
 }
 
@@ -253,20 +255,7 @@ int COstraE::StartDownload(std::string source, int sourceData, std::string targe
   }
   m_targetText = target;
   m_sourceText = source;
-  if ((sourceData & TID_FOLDER) != 0) {
-    m_kindTextId = 356;
-  } else {
-    static const struct {
-      const char* tail;
-      int id;
-    } kKinds[] = {{"Tesk", 346}, {"CRF", 338}, {"IVR", 352}, {"CFG", 347}, {"CRD", 344}, {"FRT", 348}, {"MDT", 345}};
-    m_kindTextId = 423;
-    for (const auto& k : kKinds)
-      if (endsWithNoCase(source, k.tail)) {
-        m_kindTextId = k.id;
-        break;
-      }
-  }
+  m_kindTextId = (sourceData & TID_FOLDER) != 0 ? 356 : DownloadKindTextId(source);
   windows_->showProgress(337);
   FillTransferInfo(m_sourceText, targetName, m_kindTextId, m_moveFlag);
   return StartFileWorker(DownloadThread, WM_TRANSFER_ACTIVATE);
@@ -290,10 +279,9 @@ int COstraE::Delete(const std::string& path, TreeItem item) {
 }
 
 int COstraE::OnTransferDone(void* context, int aborted) {
-  if (!aborted) {
-    windows_->hideDelete();
-    windows_->hideProgress();
-  }
+  // A cancelled worker's dialog stayed up until now: its end hides it.
+  windows_->hideDelete();
+  windows_->hideProgress();
   if (!m_transferInfo.readPath.empty() && m_transferInfo.readPath != m_sourceText) removePcFile(m_transferInfo.readPath);
   const int drive = m_driveIndex.exchange(-1);
   if (drive != -1) Post(WM_DRIVE_DONE, drive, 0, MessageTarget::MainFrame);

@@ -59,9 +59,9 @@ std::string join(const std::string& folder, const std::string& name) {
   return out;
 }
 
-std::string libraryForm(const std::string& path) {
+std::string libraryForm(const TransferInfo& info, const std::string& path) {
   std::string library = path;
-  TreePathToInstrumentPath(library);
+  info.toLibraryPath(library);
   return library;
 }
 
@@ -86,7 +86,7 @@ struct PcEntry {
 };
 
 Outcome noRoom(const TransferInfo& info) {
-  const bool card = libraryForm(info.targetFolder).compare(0, 2, "A:") == 0;
+  const bool card = libraryForm(info, info.targetFolder).compare(0, 2, "A:") == 0;
   ShowError(card ? 414 : 415, 416, 312);
   return Outcome::Stopped;
 }
@@ -104,7 +104,8 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath) {
     ~Closer() { ::close(fd); }
   } closer{fd};
   if (size == 0) return Outcome::Skipped;
-  const std::string drive = libraryForm(info.targetFolder).substr(0, 2);
+  const std::string drive = libraryForm(info, info.targetFolder).substr(0, 2);
+  if (info.setTargetDirBeforeSpaceCheck) FIL_SetCurrDir(libraryForm(info, info.targetFolder).c_str());
   FIL_DEVINFO device;
   if (const short status = FIL_InquireDevice(drive.c_str(), device); status != 0) return failed(status);
   if (device.freeBytes < size) return noRoom(info);
@@ -155,21 +156,21 @@ Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std
   }
   for (const PcEntry& d : folders) {
     if (walk.ended()) break;
-    MakeInstrumentDir(d.shortName);
+    MakeInstrumentDir(d.shortName, info.toLibraryPath);
     const std::string pcSub = join(pcFolder, d.name);
-    if (!SetInstrumentDir(d.shortName)) {
+    if (!SetInstrumentDir(d.shortName, info.toLibraryPath)) {
       walk.add(Outcome::Skipped);
       continue;
     }
     if (!pcFolderExists(pcSub)) {
-      SetInstrumentDir("..");
+      SetInstrumentDir("..", info.toLibraryPath);
       walk.add(Outcome::Skipped);
       continue;
     }
     info.targetFolder = join(keptTarget, "\\") + d.shortName;
     info.source = base + d.name;
     walk.add(UploadFolder(info, pcSub));
-    SetInstrumentDir("..");
+    SetInstrumentDir("..", info.toLibraryPath);
   }
   info.source = keptSource;
   info.targetFolder = keptTarget;
@@ -341,7 +342,7 @@ Outcome DownloadEntries(TransferInfo& info, const std::vector<InstrumentEntry>& 
   for (const InstrumentEntry& d : folders) {
     if (walk.ended()) break;
     const std::string pcSub = join(keptTarget, d.name);
-    if (!makePcFolder(pcSub) || !SetInstrumentDir(d.name)) {
+    if (!makePcFolder(pcSub) || !SetInstrumentDir(d.name, info.toLibraryPath)) {
       walk.add(Outcome::Skipped);
       continue;
     }
@@ -349,8 +350,8 @@ Outcome DownloadEntries(TransferInfo& info, const std::vector<InstrumentEntry>& 
     info.source = base + d.name;
     const Outcome sub = DownloadFolder(info);
     walk.add(sub);
-    SetInstrumentDir("..");
-    if (info.moveFlag == 1 && sub == Outcome::Done) RemoveInstrumentDir(d.name);
+    SetInstrumentDir("..", info.toLibraryPath);
+    if (info.moveFlag == 1 && sub == Outcome::Done) RemoveInstrumentDir(d.name, info.toLibraryPath);
   }
   info.source = keptSource;
   info.targetFolder = keptTarget;
@@ -389,11 +390,11 @@ Outcome DeleteEntries(TransferInfo& info, const std::vector<InstrumentEntry>& fi
   }
   for (const InstrumentEntry& d : folders) {
     if (walk.ended()) break;
-    if (!SetInstrumentDir(d.name)) continue;
+    if (!SetInstrumentDir(d.name, info.toLibraryPath)) continue;
     info.source = base + d.name;
     walk.add(DeleteFolder(info));
-    SetInstrumentDir("..");
-    if (!walk.ended()) RemoveInstrumentDir(d.name);
+    SetInstrumentDir("..", info.toLibraryPath);
+    if (!walk.ended()) RemoveInstrumentDir(d.name, info.toLibraryPath);
   }
   info.source = keptSource;
   return walk.worst;
@@ -406,7 +407,7 @@ bool endsWithRoot(const std::string& path) { return path.size() >= 2 && path.com
 }  // namespace
 
 bool UploadThread(TransferInfo& info) {
-  if (!SetInstrumentDir(info.targetFolder)) {
+  if (!SetInstrumentDir(info.targetFolder, info.toLibraryPath)) {
     invalidDrive();
     return true;
   }
@@ -427,8 +428,8 @@ bool UploadThread(TransferInfo& info) {
     }
     if (S_ISDIR(st.st_mode)) {
       const std::string name = PcShortName(platform::fs::directoryOf(native), platform::fs::fileName(native));
-      MakeInstrumentDir(name);
-      if (!SetInstrumentDir(name)) return true;
+      MakeInstrumentDir(name, info.toLibraryPath);
+      if (!SetInstrumentDir(name, info.toLibraryPath)) return true;
       info.targetFolder = join(info.targetFolder, name);
       info.kindTextId = 356;
       outcome = UploadFolder(info, info.readPath);
@@ -444,14 +445,14 @@ bool UploadThread(TransferInfo& info) {
 }
 
 bool DownloadThread(TransferInfo& info) {
-  const std::string path = libraryForm(info.source);
+  const std::string path = libraryForm(info, info.source);
   if (!pcFolderExists(info.targetFolder)) {
     invalidDrive();
     return true;
   }
   Outcome outcome = Outcome::Done;
   if (endsWithRoot(path)) {
-    if (!SetInstrumentDir(info.source)) {
+    if (!SetInstrumentDir(info.source, info.toLibraryPath)) {
       invalidDrive();
       return true;
     }
@@ -473,26 +474,26 @@ bool DownloadThread(TransferInfo& info) {
   }
   if ((entry.attribute & FIL_ATTR_DIRECTORY) == 0) {
     const std::size_t slash = info.source.find_last_of('\\');
-    SetInstrumentDir(slash == std::string::npos ? info.source : info.source.substr(0, slash));
+    SetInstrumentDir(slash == std::string::npos ? info.source : info.source.substr(0, slash), info.toLibraryPath);
     outcome = DownloadFile(info, name, entry.size);
   } else {
     const std::string pcSub = join(info.targetFolder, name);
     if (makePcFolder(pcSub)) {
       info.targetFolder = pcSub;
-      SetInstrumentDir(info.source);
+      SetInstrumentDir(info.source, info.toLibraryPath);
       info.kindTextId = 356;
       outcome = DownloadFolder(info);
-      SetInstrumentDir("..");
-      if (info.moveFlag == 1 && outcome == Outcome::Done) RemoveInstrumentDir(info.source);
+      SetInstrumentDir("..", info.toLibraryPath);
+      if (info.moveFlag == 1 && outcome == Outcome::Done) RemoveInstrumentDir(info.source, info.toLibraryPath);
     }
   }
   return outcome != Outcome::Cancelled;
 }
 
 bool DeleteThread(TransferInfo& info) {
-  const std::string path = libraryForm(info.source);
+  const std::string path = libraryForm(info, info.source);
   if (endsWithRoot(path)) {
-    if (!SetInstrumentDir(info.source)) return true;
+    if (!SetInstrumentDir(info.source, info.toLibraryPath)) return true;
     return DeleteFolder(info) != Outcome::Cancelled;
   }
   FIL_DSTAT entry;
@@ -507,10 +508,10 @@ bool DeleteThread(TransferInfo& info) {
     if (const short s = FIL_Delete(path.c_str()); s != 0) ShowProtocolError(312, s);
     return true;
   }
-  if (!SetInstrumentDir(info.source)) return true;
+  if (!SetInstrumentDir(info.source, info.toLibraryPath)) return true;
   const Outcome outcome = DeleteFolder(info);
-  SetInstrumentDir("..");
-  if (outcome != Outcome::Stopped && outcome != Outcome::Cancelled) RemoveInstrumentDir(info.source);
+  SetInstrumentDir("..", info.toLibraryPath);
+  if (outcome != Outcome::Stopped && outcome != Outcome::Cancelled) RemoveInstrumentDir(info.source, info.toLibraryPath);
   return outcome != Outcome::Cancelled;
 }
 

@@ -316,11 +316,17 @@ std::vector<lk::WireEntry> FileService::listing(const Place& folder, const std::
   return out;
 }
 
+void FileService::refuseAscii(const std::string& bytes) { log("FAULT: ", "ASCII while connected " + visible(bytes)); }
+
 std::uint16_t FileService::run(const lk::Frame& request, std::string& rest) {
   const std::string& p = request.payload;
+  if (exclusive_ && !connected_ && request.type != lk::kConnect && request.type != lk::kDisconnect) return 3901;
   switch (request.type) {
-    case lk::kConnect: return lk::kOk;
+    case lk::kConnect:
+      connected_ = true;
+      return lk::kOk;
     case lk::kDisconnect:
+      connected_ = false;
       closeAll();
       return lk::kOk;
     case lk::kInstrumentName:

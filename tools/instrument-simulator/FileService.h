@@ -35,6 +35,14 @@ class FileService {
   FileService& operator=(const FileService&) = delete;
 
   Routed feed(const std::string& bytes);
+  // The level's line: requests other than COM_OpenConnection and COM_CloseConnection are
+  // answered 3901 while no connection is open.
+  void setExclusiveLine(bool exclusive) { exclusive_ = exclusive; }
+  // A connection is open (COM_OpenConnection answered, no COM_CloseConnection since).
+  bool connected() const { return connected_; }
+  // ASCII bytes that came while the file service held the line: written to the transcript
+  // as a fault and answered by nobody.
+  void refuseAscii(const std::string& bytes);
   const std::vector<std::string>& transcript() const { return transcript_; }
   // The scenario's "fileService" object as it is now (faults left, card state).
   nlohmann::json state() const;
@@ -85,6 +93,8 @@ class FileService {
   std::string cardFolder_, internalFolder_;
   std::uint64_t cardSize_ = 0, internalSize_ = 0;
   bool cardPresent_ = true;
+  bool exclusive_ = false;
+  bool connected_ = false;
   std::string name_;
   nlohmann::json faults_;
   nlohmann::json extraEntries_;

@@ -165,7 +165,11 @@ int main(int argc, char** argv) {
   }
   if (baud == 0) baud = scenario.value("baud", 9600u);
   if (baud == 0) baud = 9600;
-  const bool roadAlignment = scenario.value("personality", std::string()) == "road-alignment";
+  const std::string personality = scenario.value("personality", std::string());
+  const bool roadAlignment = personality == "road-alignment";
+  // The level: one line for the ASCII set and the file service, one at a time, and one
+  // transcript in the order things happened.
+  const bool level = personality == "level";
   std::unique_ptr<simulator::UploadService> upload;
   if (!roadAlignment && scenario.contains("upload"))
     upload = std::make_unique<simulator::UploadService>(
@@ -173,6 +177,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<simulator::FileService> files;
   if (!roadAlignment && !upload && scenario.contains("fileService"))
     files = std::make_unique<simulator::FileService>(scenario["fileService"]);
+  if (level && files) files->setExclusiveLine(true);
+  std::vector<std::string> merged;
+  std::size_t engineSeen = 0, filesSeen = 0;
   simulator::Engine engine(roadAlignment ? nlohmann::json::object() : scenario);
   simulator::AlignmentEngine alignment(roadAlignment ? std::move(scenario) : nlohmann::json::object());
   PacedLine line(baud);
@@ -218,12 +225,25 @@ int main(int argc, char** argv) {
     if (upload) {
       out = upload->feed(incoming);
     } else if (files) {
+      const bool heldBefore = files->connected();
       simulator::Routed routed = files->feed(incoming);
       out = routed.out;
       if (!routed.asciiBytes.empty() && !out.hangUp) {
-        const simulator::EngineOutput ascii = engine.feed(routed.asciiBytes);
-        out.bytes += ascii.bytes;
-        out.hangUp = ascii.hangUp;
+        if (level && (heldBefore || files->connected())) {
+          files->refuseAscii(routed.asciiBytes);
+        } else {
+          const simulator::EngineOutput ascii = engine.feed(routed.asciiBytes);
+          out.bytes += ascii.bytes;
+          out.hangUp = ascii.hangUp;
+        }
+      }
+      if (level) {
+        merged.insert(merged.end(), files->transcript().begin() + static_cast<std::ptrdiff_t>(filesSeen),
+                      files->transcript().end());
+        merged.insert(merged.end(), engine.transcript().begin() + static_cast<std::ptrdiff_t>(engineSeen),
+                      engine.transcript().end());
+        filesSeen = files->transcript().size();
+        engineSeen = engine.transcript().size();
       }
     } else {
       out = engine.feed(incoming);
@@ -241,7 +261,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> lines = roadAlignment ? alignment.transcript() : engine.transcript();
   nlohmann::json state = roadAlignment ? alignment.state() : engine.state();
   if (files) {
-    lines.insert(lines.end(), files->transcript().begin(), files->transcript().end());
+    if (level) lines = merged;
+    else lines.insert(lines.end(), files->transcript().begin(), files->transcript().end());
     state["fileService"] = files->state();
   }
   if (upload) {

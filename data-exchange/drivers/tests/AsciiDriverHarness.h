@@ -173,12 +173,13 @@ class AsciiDriverTest : public ::testing::Test {
     port = tree.insertItem(kNoItem, "COM7", -1);
     return driver.InsertTree(&tree, port) == 1;
   }
-  // Waits (at most a minute) for a worker's end message and runs the end on this thread.
+  // Waits (at most a minute) for a worker's end message (a card delete's too) and runs the
+  // end on this thread.
   bool finish(COstra& driver) {
     for (int i = 0; i < 6000; ++i) {
       for (const DriverMessage& m : queue.drain()) {
         messages.push_back(m);
-        if (m.id == WM_TRANSFER_ACTIVATE || m.id == WM_SEND_ACTIVATE) {
+        if (m.id == WM_TRANSFER_ACTIVATE || m.id == WM_SEND_ACTIVATE || m.id == WM_DELETE_ACTIVATE) {
           driver.HandleWorkerEnd();
           return true;
         }

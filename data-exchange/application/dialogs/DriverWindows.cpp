@@ -1,0 +1,57 @@
+#include "data-exchange/application/dialogs/DriverWindows.h"
+
+DriverWindows::DriverWindows(QWidget* mainWindow, bool level) : mainWindow_(mainWindow), level_(level) {}
+
+DriverWindows::~DriverWindows() = default;
+
+void DriverWindows::showInit(int line1Id, int line2Id) {
+  if (!init_) {
+    init_ = std::make_unique<CInitComDlg>(mainWindow_);
+    if (!init_->Create()) return;
+  }
+  init_->ShowMessage(line1Id, line2Id, false);
+}
+
+void DriverWindows::setInitLine(int line, int textId) {
+  if (init_) init_->SetLine(line, textId);
+}
+
+bool DriverWindows::initVisible() { return init_ && init_->isVisible(); }
+
+void DriverWindows::hideInit() {
+  if (init_) init_->Hide();
+}
+
+void DriverWindows::showProgress(int captionId) {
+  if (!progress_) {
+    if (level_) progress_ = std::make_unique<CProgressArvel>();
+    else progress_ = std::make_unique<CProgressOstraE>();
+    if (!progress_->CreateForDriver(driver_)) return;
+  }
+  progress_->SetCaption(captionId);
+  progress_->ShowProgress(0, 0);
+}
+
+void DriverWindows::hideProgress() {
+  if (progress_) progress_->HideProgress();
+}
+
+void DriverWindows::showDelete(int messageId) {
+  if (!delete_) {
+    if (level_) delete_ = std::make_unique<CDeleteArvel>();
+    else delete_ = std::make_unique<CDelete>();
+    if (!delete_->CreateForDriver(driver_)) return;
+  }
+  delete_->SetMessage(messageId);
+  delete_->ShowCentered();
+}
+
+void DriverWindows::hideDelete() {
+  if (delete_) delete_->Hide();
+}
+
+void DriverWindows::dispatch(const drivers::DriverMessage& message) {
+  if (message.to == drivers::MessageTarget::Progress && progress_) progress_->OnMessage(message);
+  if (message.to == drivers::MessageTarget::DeleteDialog && delete_ && message.id == drivers::WM_DELETE_ITEM)
+    delete_->OnDeleteItem(message.item);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The file-service drivers' windows (the protocol drivers and the level) as the program's
+// dialogs: the initiating-communication box, the byte progress dialog of the driver's
+// family and the delete dialog, each made on first use and kept. The host hands the
+// driver's messages for its dialogs to dispatch().
+
+#include "data-exchange/application/dialogs/ProgressDialogs.h"
+#include "data-exchange/drivers/OstraE.h"
+
+#include <memory>
+
+class DriverWindows : public drivers::OstraEWindows {
+ public:
+  // level: the level's dialogs (CProgressArvel, CDeleteArvel), else the protocol drivers'.
+  DriverWindows(QWidget* mainWindow, bool level);
+  ~DriverWindows() override;
+  void setDriver(drivers::COstra* driver) { driver_ = driver; }
+
+  void showInit(int line1Id, int line2Id) override;
+  void setInitLine(int line, int textId) override;
+  bool initVisible() override;
+  void hideInit() override;
+  void showProgress(int captionId) override;
+  void hideProgress() override;
+  void showDelete(int messageId) override;
+  void hideDelete() override;
+
+  void dispatch(const drivers::DriverMessage& message);
+  CByteProgressDlg* progress() const { return progress_.get(); }
+  CDelete* deleteDialog() const { return delete_.get(); }
+  CInitComDlg* initDialog() const { return init_.get(); }
+
+ private:
+  QWidget* mainWindow_;
+  bool level_;
+  drivers::COstra* driver_ = nullptr;
+  std::unique_ptr<CInitComDlg> init_;
+  std::unique_ptr<CByteProgressDlg> progress_;
+  std::unique_ptr<CDelete> delete_;
+};
