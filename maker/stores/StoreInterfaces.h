@@ -5,6 +5,7 @@
 // them.
 
 #include "Components/OfficeDatabase/Orvik/DbManagement.h"
+#include "maker/stores/ProjRecords.h"
 
 namespace stores {
 
@@ -21,7 +22,7 @@ class IStoreDb {
 
 }  // namespace stores
 
-class IProjDb : public stores::IStoreDb {};
+class IProjDb : public stores::IStoreDb, public stores::IProjRecordStore {};
 class ISatAvDb : public stores::IStoreDb {};
 class ICoordSystemDb : public stores::IStoreDb {};
 class ICoordSetDb : public stores::IStoreDb {};

@@ -8,6 +8,9 @@
 #include "Components/OfficeDatabase/Orvik/DatabaseTask.h"
 #include "maker/rdm/Rdm.h"
 #include "maker/stores/StoreInterfaces.h"
+#ifdef STORE_RECORDS
+#include "maker/stores/ProjDbRecords.h"
+#endif
 
 #define STORE_CONCAT2(a, b) a##b
 #define STORE_CONCAT(a, b) STORE_CONCAT2(a, b)
@@ -28,7 +31,14 @@ class DictionaryResource : public orvik::IDbResourceModule {
   }
 };
 
-class STORE_CLASS : public STORE_INTERFACE {
+// The project database (STORE_RECORDS) also keeps stored records.
+#ifdef STORE_RECORDS
+using StoreParent = stores::WithProjRecords<STORE_INTERFACE>;
+#else
+using StoreParent = STORE_INTERFACE;
+#endif
+
+class STORE_CLASS : public StoreParent {
  public:
   STORE_CLASS() {
     std::snprintf(info_.szResourceType, sizeof info_.szResourceType, "DBD");

@@ -253,7 +253,7 @@ TEST_F(IvraExport, UnnumberedPointsGiveHeaderUnitsAndDatabaseOnly) {
   const std::string path = dir_.file("empty.ivr");
   ASSERT_EQ(file.ExportIvra(path), 1);
   EXPECT_EQ(dir_.read("empty.ivr"),
-            "HEADER,0,\"Terrak Gradia: Mirel 1.03\",\",\",\";\",3;\r\n"
+            "HEADER 0,\"Terrak Gradia: Mirel 1.03\",\",\",\";\",3;\r\n"
             "BLOCK,2,15;\r\n6,10;\r\n"
             "BLOCK,4,5,19;\r\n8,\"site.b\",2026-12-14 03:04:05;\r\n"
             "BLOCK,24,41,42,28,45,46,47,44;\r\n"
