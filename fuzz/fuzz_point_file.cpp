@@ -16,6 +16,8 @@ class NoAsciiHost : public mirel::PointFileHost {
   std::optional<mirel::SaveAsChoice> runSaveAsDialog(const mirel::SaveAsRequest&) override { return {}; }
   bool importUserAscii(mirel::CMirelPointFile&, const std::string&) override { return false; }
   bool exportAscii(mirel::CMirelPointFile&, const std::string&) override { return false; }
+  void begin() override {}
+  void end() override {}
 };
 
 bool samePoint(const mirel::PointRecord& a, const mirel::PointRecord& b) {

@@ -268,12 +268,13 @@ short nextRecord(bool first, short* type, void** record) {
         const std::time_t now = std::chrono::system_clock::to_time_t(platform::process::clock().now());
         std::tm local{};
         localtime_r(&now, &local);
-        state.database.year = static_cast<std::int16_t>(local.tm_year + 1900);
-        state.database.month = static_cast<std::int16_t>(local.tm_mon + 1);
-        state.database.day = static_cast<std::int16_t>(local.tm_mday);
-        state.database.hour = static_cast<std::int16_t>(local.tm_hour);
-        state.database.minute = static_cast<std::int16_t>(local.tm_min);
-        state.database.second = static_cast<std::int16_t>(local.tm_sec);
+        state.database.built = {static_cast<std::int16_t>(local.tm_year + 1900),
+                                 static_cast<std::int16_t>(local.tm_mon + 1),
+                                 static_cast<std::int16_t>(local.tm_mday),
+                                 static_cast<std::int16_t>(local.tm_hour),
+                                 static_cast<std::int16_t>(local.tm_min),
+                                 static_cast<std::int16_t>(local.tm_sec),
+                                 0};
       }
       *record = &state.database;
       return IVR_OK;
@@ -297,21 +298,6 @@ class AnalysisScratchFile {
 
  private:
   std::string path_;
-};
-
-class WaitScope {
- public:
-  explicit WaitScope(PointFileHost* host) : host_(host) {
-    if (host_) host_->beginWait();
-  }
-  ~WaitScope() {
-    if (host_) host_->endWait();
-  }
-  WaitScope(const WaitScope&) = delete;
-  WaitScope& operator=(const WaitScope&) = delete;
-
- private:
-  PointFileHost* host_;
 };
 
 }  // namespace

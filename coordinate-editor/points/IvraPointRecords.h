@@ -4,6 +4,8 @@
 // information (36) records, and the block records the export hands out. Fields the point
 // file does not use are zero in what it hands out and never read in what it receives.
 
+#include "maker/ivra015/Ivra015.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -47,13 +49,8 @@ struct IvraUnitsRecord {
 
 struct IvraDatabaseRecord {
   char name[122];
-  std::int16_t year;
-  std::int16_t month;
-  std::int16_t day;
-  std::int16_t hour;
-  std::int16_t minute;
-  std::int16_t second;
-  std::uint8_t rest[kIvraDatabaseRecordSize - 134];
+  _IVR_DATIME built;  // local time
+  std::uint8_t rest[kIvraDatabaseRecordSize - 136];
 };
 
 struct IvraPointRecord {

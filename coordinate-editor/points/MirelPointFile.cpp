@@ -98,7 +98,7 @@ int CMirelPointFile::readAs(int kind, const std::string& path) {
     case kKindIvra: return ImportIvra(path);
     case kKindTesk8:
     case kKindTesk16: {
-      TeskReader reader(*this);
+      TeskReader reader(*this, host_);
       return reader.ReadTeskFile(path) ? 1 : 0;
     }
     default: return host_ != nullptr && host_->importUserAscii(*this, path) ? 1 : 0;

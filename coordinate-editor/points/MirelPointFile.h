@@ -9,6 +9,7 @@
 #include "coordinate-editor/points/IvraPointRecords.h"
 #include "coordinate-editor/points/PointFileContents.h"
 #include "coordinate-editor/points/PointRowList.h"
+#include "coordinate-editor/points/WaitIndicator.h"
 
 #include <array>
 #include <cstdint>
@@ -44,19 +45,16 @@ struct SaveAsChoice {
 
 class CMirelPointFile;
 
-// What the point file asks of the program around it.
-class PointFileHost {
+// What the point file asks of the program around it; as a wait indicator it shows the wait
+// cursor while a file is read.
+class PointFileHost : public WaitIndicator {
  public:
-  virtual ~PointFileHost() = default;
   // The kind chosen in the program's open dialog (1 to 5).
   virtual int openKind() = 0;
   // Runs the save-as dialog; empty when the user cancelled.
   virtual std::optional<SaveAsChoice> runSaveAsDialog(const SaveAsRequest& request) = 0;
   virtual bool importUserAscii(CMirelPointFile& file, const std::string& path) = 0;
   virtual bool exportAscii(CMirelPointFile& file, const std::string& path) = 0;
-  // The wait cursor around long reads.
-  virtual void beginWait() {}
-  virtual void endWait() {}
 };
 
 class CMirelPointFile : public PointFileContents {

@@ -26,6 +26,7 @@ namespace mirel {
 namespace {
 
 using testing_points::fixturePath;
+using testing_points::readBytes;
 using testing_points::makePoint;
 using testing_points::ScriptedHost;
 
@@ -43,13 +44,6 @@ std::string pointLine(const char* number, const char* code, double y, double x, 
 
 std::string infoLine(const char* number, const char* name, const char* value) {
   return std::string("36,1,\"") + number + "\",\"" + name + "\",\"" + value + "\";\r\n";
-}
-
-std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 // The files the import left in the private temporary folder under the prefix "IVR".
@@ -276,8 +270,8 @@ TEST_F(IvraExport, ImportedFileSavedAgainKeepsItsDatabaseRecord) {
   IvraDatabaseRecord record{};
   std::memcpy(&record, imported.data(), sizeof record);
   EXPECT_STREQ(record.name, "Baustelle \xb1\xb1");
-  EXPECT_EQ(record.year, 2001);
-  EXPECT_EQ(record.second, 6);
+  EXPECT_EQ(record.built.year, 2001);
+  EXPECT_EQ(record.built.second, 6);
 }
 
 TEST_F(IvraExport, ExtraInformationAsksBeforeSaving) {

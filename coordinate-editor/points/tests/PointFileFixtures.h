@@ -25,8 +25,11 @@ class ScriptedHost : public PointFileHost {
     asciiExports.push_back(path);
     return true;
   }
-  void beginWait() override { ++waits; }
-  void endWait() override { --waits; }
+  void begin() override {
+    ++waits;
+    ++waitsShown;
+  }
+  void end() override { --waits; }
 
   int openKindValue = kKindNone;
   std::optional<SaveAsChoice> choice;
@@ -34,7 +37,8 @@ class ScriptedHost : public PointFileHost {
   std::vector<SaveAsRequest> requests;
   std::vector<std::string> asciiImports;
   std::vector<std::string> asciiExports;
-  int waits = 0;
+  int waits = 0;       // shown now
+  int waitsShown = 0;  // shown in all
 };
 
 }  // namespace mirel::testing_points
