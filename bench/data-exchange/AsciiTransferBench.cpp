@@ -1,6 +1,6 @@
 // Line throughput of COstraAnew: a job of about 60 seconds' line time received from and
-// sent to the simulator at 9600 and 38400 baud; the rate of the data direction against
-// baud / 10.
+// sent to the simulator at 9600 and 38400 baud; the rates of the data direction and of the
+// whole half-duplex exchange against baud / 10.
 
 #include "data-exchange/drivers/OstraAnew.h"
 
@@ -21,6 +21,8 @@ using simulator::testing::SimulatedInstrument;
 using nlohmann::json;
 
 constexpr double kLineSeconds = 60.0;
+// Every line is paid for with a "?" and its end mark going the other way.
+constexpr std::size_t kAcknowledgementBytes = 3;
 // A fixpoint line of 8-character words (43 bytes) and one of 16-character words with
 // point, easting, northing and height (96 bytes), each sent with CR LF.
 const std::string kShortLine = "11+0000000000000001 81..00+0000000000001000";
@@ -112,9 +114,12 @@ void transferJob(benchmark::State& state) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
-    const double rate = static_cast<double>(lines * lineBytes) / seconds;
-    state.counters["line_bytes_per_second"] = rate;
-    state.counters["ratio_to_baud"] = rate / (baud / 10.0);
+    const double dataRate = static_cast<double>(lines * lineBytes) / seconds;
+    const double lineRate = static_cast<double>(lines * (lineBytes + kAcknowledgementBytes)) / seconds;
+    state.counters["data_bytes_per_second"] = dataRate;
+    state.counters["data_ratio_to_baud"] = dataRate / (baud / 10.0);
+    state.counters["line_bytes_per_second"] = lineRate;
+    state.counters["line_ratio_to_baud"] = lineRate / (baud / 10.0);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/text/Numbers.h"
 
 #include <charconv>
+#include <cstring>
 #include <climits>
 #include <cmath>
 #include <locale.h>
@@ -62,17 +63,31 @@ double crtStrtod(std::string_view s, std::size_t* consumed) {
     if (consumed) *consumed = 0;
     return 0.0;
   }
-  std::string number(s.substr(pos, end - pos));
-  const std::size_t e = number.find_first_of("eEdD");
-  if (e != std::string::npos) number[e] = 'e';
+  // A copy with the exponent letter as 'e' (Fortran's D too); short numbers stay on the stack.
+  const std::size_t length = end - pos;
+  char shortNumber[64];
+  std::string longNumber;
+  char* number = shortNumber;
+  if (length < sizeof shortNumber) {
+    std::memcpy(shortNumber, s.data() + pos, length);
+    shortNumber[length] = '\0';
+  } else {
+    longNumber.assign(s.substr(pos, length));
+    number = longNumber.data();
+  }
+  for (std::size_t i = 0; i < length; ++i) {
+    if (isExponentLetter(number[i])) {
+      number[i] = 'e';
+      break;
+    }
+  }
   double value = 0.0;
-  const auto ec = std::from_chars(number.data(), number.data() + number.size(), value,
-                                  std::chars_format::general).ec;
+  const auto ec = std::from_chars(number, number + length, value, std::chars_format::general).ec;
   if (ec == std::errc::result_out_of_range) {
     // strtod's answer for a value beyond the range: HUGE_VAL, or zero or the nearest
     // subnormal. Read in the "C" locale, so the process locale plays no part.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    value = strtod_l(number.c_str(), nullptr, cLocale);
+    value = strtod_l(number, nullptr, cLocale);
   }
   if (consumed) *consumed = end;
   return negative ? -value : value;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -170,6 +171,9 @@ int main(int argc, char** argv) {
   simulator::Engine engine(roadAlignment ? nlohmann::json::object() : scenario);
   simulator::AlignmentEngine alignment(roadAlignment ? std::move(scenario) : nlohmann::json::object());
   PacedLine line(baud);
+  // The pacer's sleeps end when a byte's time on the line is over; the default 50 µs timer
+  // slack would lengthen every turnaround the simulated instrument makes.
+  ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
   int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {

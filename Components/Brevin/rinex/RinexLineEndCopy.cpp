@@ -1,0 +1,142 @@
+#include "Components/Brevin/rinex/RinexLineEndCopy.h"
+
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/RegularFile.h"
+#include "platform/fs/TempFolder.h"
+#include "platform/text/CrtFormat.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace RinexRaw {
+namespace {
+
+constexpr std::size_t kBlock = 524288;
+
+std::string nameOf(const std::string& source) {
+  std::size_t slash = source.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? source : source.substr(slash + 1);
+  return name.empty() ? std::string("TmpRnx") : name;
+}
+
+}  // namespace
+
+bool hasCrLfLineEnds(std::string_view text) {
+  std::size_t lf = text.find('\n');
+  std::size_t cr = text.find('\r');
+  if (lf == std::string_view::npos || cr == std::string_view::npos) return false;
+  auto nextTo = [&](std::size_t at, char c) {
+    return (at > 0 && text[at - 1] == c) || (at + 1 < text.size() && text[at + 1] == c);
+  };
+  return nextTo(lf, '\r') && nextTo(cr, '\n');
+}
+
+void CrLfConverter::convert(std::string_view piece, std::string& out) {
+  for (char c : piece) {
+    if (pendingCr_) {
+      pendingCr_ = false;
+      if (c == '\n') {
+        out += "\r\n";
+        atLineStart_ = true;
+        continue;
+      }
+      out += lineFeedSeparates_ ? "\r" : "\r\n";
+      atLineStart_ = !lineFeedSeparates_;
+    }
+    if (c == '\r') {
+      pendingCr_ = true;
+    } else if (c == '\n' && lineFeedSeparates_) {
+      out += "\r\n";
+      atLineStart_ = true;
+    } else {
+      out += c;
+      atLineStart_ = false;
+    }
+  }
+}
+
+void CrLfConverter::finish(std::string& out) {
+  if (pendingCr_) {
+    pendingCr_ = false;
+    if (lineFeedSeparates_) {
+      out += '\r';
+      atLineStart_ = false;
+    } else {
+      out += "\r\n";
+      atLineStart_ = true;
+    }
+  }
+  if (!atLineStart_) out += "\r\n";
+  atLineStart_ = true;
+}
+
+std::string lineEndCopy(const std::string& source, std::string* error) {
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (auto opened = platform::fs::openRegularFile(source, fd, size); !opened) {
+    if (error) *error = opened.error;
+    return {};
+  }
+  struct stat info {};
+  fstat(fd, &info);
+  const std::string key = platform::text::crtFormat(
+      "%016zx", std::hash<std::string>{}(platform::text::crtFormat("%s|%llu|%lld.%09ld", source.c_str(),
+                                                                    static_cast<unsigned long long>(size),
+                                                                    static_cast<long long>(info.st_mtim.tv_sec),
+                                                                    static_cast<long>(info.st_mtim.tv_nsec))));
+  const std::string folder = platform::fs::processTempFolder() + "/rto-" + key;
+  const std::string copy = folder + "/" + nameOf(source) + ".rto";
+  struct stat existing {};
+  if (stat(copy.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    close(fd);
+    return copy;
+  }
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    close(fd);
+    if (error) *error = "cannot make the folder " + folder;
+    return {};
+  }
+  platform::fs::AtomicFile out(copy);
+  std::vector<char> buffer(kBlock);
+  std::string converted;
+  bool first = true;
+  CrLfConverter converter(true);
+  for (;;) {
+    ssize_t got = read(fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      close(fd);
+      if (error) *error = "cannot read " + source;
+      return {};
+    }
+    if (got == 0) break;
+    std::string_view piece(buffer.data(), static_cast<std::size_t>(got));
+    if (first) {
+      converter = CrLfConverter(piece.find('\n') != std::string_view::npos);
+      first = false;
+    }
+    converted.clear();
+    converter.convert(piece, converted);
+    if (auto written = out.write(converted); !written) {
+      close(fd);
+      if (error) *error = written.error;
+      return {};
+    }
+  }
+  close(fd);
+  converted.clear();
+  converter.finish(converted);
+  auto written = out.write(converted);
+  auto committed = written ? out.commit() : written;
+  if (!committed) {
+    if (error) *error = committed.error;
+    return {};
+  }
+  return copy;
+}
+
+}  // namespace RinexRaw
