@@ -9,21 +9,37 @@ namespace {
 platform::prompt::Icon iconOf(PointMessage message) {
   switch (message) {
     case kMessageTeskCorrupted:
-    case kMessageTeskNotSaved: return platform::prompt::Icon::Error;
+    case kMessageTeskNotSaved:
+    case kMessageIvraCorrupted:
+    case kMessageIvraNotSaved:
+    case kMessageFileNotFound: return platform::prompt::Icon::Error;
     default: return platform::prompt::Icon::Warning;
   }
 }
 
 }  // namespace
 
-void showPointMessage(PointMessage message) {
+std::string pointMessageText(PointMessage message) {
   const char* text = MirelPointsStrings().find(message);
+  return text != nullptr ? text : "";
+}
+
+void showPointMessage(PointMessage message) {
   platform::prompt::Message shown;
-  shown.text = text != nullptr ? text : "";
+  shown.text = pointMessageText(message);
   shown.icon = iconOf(message);
   shown.buttons = platform::prompt::Buttons::Ok;
   shown.stringId = message;
   platform::prompt::show(shown);
+}
+
+bool askPointQuestion(const std::string& text, PointMessage message) {
+  platform::prompt::Message asked;
+  asked.text = text;
+  asked.icon = platform::prompt::Icon::Question;
+  asked.buttons = platform::prompt::Buttons::YesNo;
+  asked.stringId = message;
+  return platform::prompt::show(asked) == platform::prompt::Answer::Yes;
 }
 
 }  // namespace mirel

@@ -1,16 +1,37 @@
 #pragma once
-// The messages the point readers and writers show, by their string-table ids.
+// The messages the point readers, writers and the point file show, by their string-table ids.
+
+#include <string>
 
 namespace mirel {
 
 enum PointMessage : unsigned {
+  kMessageUnknownFormat = 61520,
+  kMessageIsIvraFile = 61521,
+  kMessageIsTeskFile = 61522,
+  kMessageIvraCorrupted = 61523,
   kMessageTeskCorrupted = 61524,
+  kMessageSaveAsTitle = 61525,
+  kMessageIvraNotSaved = 61527,
+  kMessageProceedAnyway = 61532,
+  kMessageFileNotFound = 61533,
   kMessageTeskNotSaved = 61535,
+  kMessageIvraExtraInformation = 61540,
+  kMessageFilterTesk8 = 61542,
+  kMessageFilterTesk16 = 61543,
+  kMessageFilterAscii = 61546,
   kMessageWrongCoordinatesRemoved = 61564,
+  kMessageIvraProducer = 61565,
   kMessageTesk8Scope = 61566,
 };
 
+// The text of the message (GBK, as the string table holds it); empty when it has none.
+std::string pointMessageText(PointMessage message);
+
 // Shows the message through the prompt port with an OK button.
 void showPointMessage(PointMessage message);
+
+// Asks text with Yes and No under the id it came from; true for Yes.
+bool askPointQuestion(const std::string& text, PointMessage message);
 
 }  // namespace mirel

@@ -83,21 +83,6 @@ std::string printable(const char* p, const char* end) {
   return "\"" + shown + "\"";
 }
 
-class WaitScope {
- public:
-  explicit WaitScope(WaitIndicator* wait) : wait_(wait) {
-    if (wait_) wait_->begin();
-  }
-  ~WaitScope() {
-    if (wait_) wait_->end();
-  }
-  WaitScope(const WaitScope&) = delete;
-  WaitScope& operator=(const WaitScope&) = delete;
-
- private:
-  WaitIndicator* wait_;
-};
-
 }  // namespace
 
 TeskReader::TeskReader(PointFileContents& file, WaitIndicator* wait) : file_(file), wait_(wait) {}

@@ -7,6 +7,7 @@
 // from the words it had, and points without a usable position or height are dropped.
 
 #include "coordinate-editor/points/PointFileContents.h"
+#include "coordinate-editor/points/WaitIndicator.h"
 
 #include <cstddef>
 #include <optional>
@@ -14,14 +15,6 @@
 #include <string_view>
 
 namespace mirel {
-
-// Shown while a file is read (the program's wait cursor); optional.
-class WaitIndicator {
- public:
-  virtual ~WaitIndicator() = default;
-  virtual void begin() = 0;
-  virtual void end() = 0;
-};
 
 class TeskReader {
  public:

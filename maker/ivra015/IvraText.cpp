@@ -267,7 +267,14 @@ bool parseHeader(std::string_view line, Header& header, std::string& error) {
     error = "the file does not start with a HEADER line";
     return false;
   }
-  header.separator = line[kHeaderWord.size()];
+  // "HEADER 1,..." names its separator by the first byte after the version number; the
+  // older "HEADER,1,..." by the byte right after the word.
+  std::size_t separatorAt = kHeaderWord.size();
+  if (line[separatorAt] == ' ') {
+    separatorAt = line.find_first_not_of("0123456789+-.eE", separatorAt + 1);
+    if (separatorAt == std::string_view::npos) separatorAt = line.size() - 1;
+  }
+  header.separator = line[separatorAt];
   header.recordEnd = line.back();
   if (!isAllowedDelimiter(header.separator) || !isAllowedDelimiter(header.recordEnd) ||
       header.separator == header.recordEnd) {
@@ -352,7 +359,7 @@ std::string headerLine(const Header& header) {
   std::string line(kHeaderWord);
   std::string ignored;
   const char sep = header.separator;
-  line += sep;
+  line += ' ';
   line += platform::text::doubleToText(header.version);
   line += sep;
   quote(platform::text::gbkLeft(header.producer, 60), line, ignored);

@@ -8,6 +8,7 @@
 
 #include "Components/OfficeDatabase/Orvik/DbManagement.h"
 #include "maker/stores/CodelistFileTable.h"
+#include "maker/stores/ProjRecords.h"
 
 namespace stores {
 
@@ -25,7 +26,7 @@ class IStoreDb {
 }  // namespace stores
 
 // The project database (ProjectDatabase.h implements it in the project library).
-class IProjDb : public stores::IStoreDb {
+class IProjDb : public stores::IStoreDb, public stores::IProjRecordStore {
  public:
   // Opens the project database (null folder and name: the office database's project, made
   // when missing); nested opens are counted. Nonzero on success.

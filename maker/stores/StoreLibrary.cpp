@@ -10,8 +10,10 @@
 #include "maker/stores/StoreInterfaces.h"
 
 #if STORE_INDEX == 1
+#include "maker/stores/ProjDbRecords.h"
 #include "maker/stores/ProjectDatabase.h"
-using StoreParent = stores::ProjectDatabase;
+// The project database: its code-list file table and its stored records.
+using StoreParent = stores::WithProjRecords<stores::ProjectDatabase>;
 #else
 using StoreParent = STORE_INTERFACE;
 #endif

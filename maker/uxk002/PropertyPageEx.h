@@ -20,6 +20,13 @@ class CPropertyPageEx : public platform::ui::PropertyPage,
 
   bool OnSetActive() override;
 
+  // Wizard mode (CPropertySheetEx::SetWizardMode): -1 stays on the page, 0 goes to the
+  // neighbouring page, any other value to the page with that template id.
+  virtual int OnWizardBack() { return 0; }
+  virtual int OnWizardNext() { return 0; }
+  // False keeps the wizard open.
+  virtual bool OnWizardFinish() { return true; }
+
  protected:
   bool OnInitDialog() override;
   void OnDestroy() override;

@@ -68,6 +68,8 @@ class PropertySheet : public QDialog {
   virtual int OnCreate() { return 0; }
   virtual bool OnInitDialog() { return true; }
   void SetApplyButtonShown(bool shown);
+  // Makes a control of a derived sheet reachable through GetDlgItem.
+  void AddControl(int id, QWidget* control) { controls_.add(id, control); }
 
   void done(int result) override;
 

@@ -3,6 +3,8 @@
 
 #include "coordinate-editor/points/PointFileContents.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,13 @@ namespace mirel::testing_points {
 
 inline std::string fixturePath(const std::string& name) {
   return std::string(TERRAK_SOURCE_DIR) + "/coordinate-editor/points/tests/data/" + name;
+}
+
+inline std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 inline PointRecord makePoint(std::string_view number, std::uint8_t state, double y, double x, double h,

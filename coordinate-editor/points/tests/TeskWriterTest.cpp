@@ -18,14 +18,8 @@ namespace mirel {
 namespace {
 
 using testing_points::fixturePath;
+using testing_points::readBytes;
 using testing_points::makePoint;
-
-std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class TeskRoundTrip : public testing::TestWithParam<std::pair<const char*, int>> {};
 

@@ -170,6 +170,8 @@ TEST(Ivra, DamagedFilesAreListedWithFileAndLine) {
       {"infinite", header + "BLOCK,24,45;\r\n34,inf;\r\n", 3, "no number in range"},
       {"unquoted text", header + "BLOCK,10,23,24;\r\n17,1,x;\r\n", 3, "is not quoted"},
       {"bad separator", "HEADER\"1\";\r\n", 1, "separator"},
+      {"no separator after the version", "HEADER 1;\r\n", 1, "separator"},
+      {"blank separator", "HEADER 1 \"p\" \" \" \";\" 3;\r\n", 1, "separator"},
   };
   testsupport::TempDir dir;
   for (const DamagedCase& c : cases) {
@@ -233,14 +235,14 @@ TEST(Ivra, DataFileIsWholeAfterEachWriteWithTheHeaderFirst) {
   ASSERT_EQ(IVR_SetDataFile(path.c_str()), IVR_OK);
   EXPECT_EQ(IVR_Write(1, BuildScript::block({1, 2}).data()), IVR_OK);
   EXPECT_EQ(IVR_Write(10, BuildScript::block({23, 24}).data()), IVR_OK);
-  EXPECT_EQ(dir.read("data.ivr"), "HEADER,1,\"\",\",\",\";\",3;\r\nBLOCK,10,23,24;\r\n");
+  EXPECT_EQ(dir.read("data.ivr"), "HEADER 1,\"\",\",\",\";\",3;\r\nBLOCK,10,23,24;\r\n");
   std::vector<unsigned char> header(410, 0);
   put(header.data(), 0, 1.0f);
   putText(header.data(), 4, "Kdr DLL, Version 2.12");
   EXPECT_EQ(IVR_Write(5, header.data()), IVR_OK);
   EXPECT_EQ(IVR_Write(10, BuildScript::block({23, 77}).data()), IVR_BAD_RECORD);
   EXPECT_EQ(IVR_Write(99, BuildScript::block({}).data()), IVR_BAD_RECORD);
-  EXPECT_EQ(dir.read("data.ivr"), "HEADER,1,\"Kdr DLL, Version 2.12\",\",\",\";\",3;\r\nBLOCK,10,23,24;\r\n");
+  EXPECT_EQ(dir.read("data.ivr"), "HEADER 1,\"Kdr DLL, Version 2.12\",\",\",\";\",3;\r\nBLOCK,10,23,24;\r\n");
   EXPECT_EQ(IVR_CloseDataFile(), IVR_OK);
   EXPECT_EQ(IVR_Write(10, BuildScript::block({23}).data()), IVR_BAD_CALL);
   EXPECT_EQ(IVR_CloseDataFile(), IVR_BAD_CALL);

@@ -112,6 +112,11 @@ def read(path):
         raise Damaged('no header')
     head = lines[0]
     sep, end = head[6:7], head[-1:]
+    if sep == b' ':
+        at = 7
+        while at < len(head) - 1 and head[at:at + 1] in b'0123456789+-.eE':
+            at += 1
+        sep = head[at:at + 1]
     values = tokens(head[7:-1], sep)
     header = bytearray(67)
     header[0:4] = struct.pack('<f', float(values[0][1]))

@@ -25,7 +25,7 @@ TEST(CLConverter, ExportsCarryTheBannerAndRemoveTheErrorFile) {
   dir.write("树木.crf.ERR", "old errors");
   CCLConverter converter("9.8.7");
   converter.ExportCodelistToIvra(dir.file("树木.crf"), dir.file("out.ivr"));
-  EXPECT_EQ(dir.read("out.ivr").rfind("HEADER,1,\"Kdr DLL, Version 9.8.7\",", 0), 0u);
+  EXPECT_EQ(dir.read("out.ivr").rfind("HEADER 1,\"Kdr DLL, Version 9.8.7\",", 0), 0u);
   EXPECT_FALSE(platform::fs::fileExists(dir.file("树木.crf.ERR")));
   EXPECT_EQ(converter.ReadCodelistNameFromIvra(dir.file("out.ivr")), clctest::gbk("树木"));
 }

@@ -1,0 +1,179 @@
+#include "coordinate-editor/points/MirelPointFile.h"
+
+#include "coordinate-editor/points/FileAccess.h"
+#include "coordinate-editor/points/LastUsedData.h"
+#include "coordinate-editor/points/PointMessages.h"
+#include "coordinate-editor/points/TeskReader.h"
+#include "coordinate-editor/points/TeskWriter.h"
+#include "platform/text/Gbk.h"
+
+#include <cstring>
+
+namespace mirel {
+namespace {
+
+constexpr double kTesk8Limit = 99999.999;
+
+bool endsWithNoCase(const std::string& path, std::string_view ending) {
+  if (path.size() < ending.size()) return false;
+  return platform::text::asciiUpper(path.substr(path.size() - ending.size())) ==
+         platform::text::asciiUpper(std::string(ending));
+}
+
+// The path's kind when its ending names one: "ivr" gives Ivra, "tesk" Tesk; else 0.
+int kindOfEnding(const std::string& path) {
+  if (endsWithNoCase(path, "ivr")) return kKindIvra;
+  if (endsWithNoCase(path, "tesk")) return kKindTesk16;
+  return 0;
+}
+
+PointMessage questionOf(int contentKind) {
+  switch (contentKind) {
+    case kKindIvra: return kMessageIsIvraFile;
+    case kKindTesk8:
+    case kKindTesk16: return kMessageIsTeskFile;
+    default: return kMessageUnknownFormat;
+  }
+}
+
+bool exceedsTesk8(const std::vector<PointRecord>& points) {
+  for (const PointRecord& point : points)
+    if (point.x > kTesk8Limit || point.y > kTesk8Limit || point.h > kTesk8Limit) return true;
+  return false;
+}
+
+// The save-as arrangement of a remembered extension and the kinds of its three filters.
+struct Arrangement {
+  int mode;
+  PointMessage filters[3];
+  int kinds[3];
+};
+
+Arrangement arrangementOf(const std::string& extension) {
+  if (extension == kExtensionTesk16)
+    return {2, {kMessageFilterTesk16, kMessageFilterTesk8, kMessageFilterAscii}, {kKindTesk16, kKindTesk8, kKindUserAscii}};
+  if (extension == kExtensionIvra)
+    return {3, {kMessageFilterTesk8, kMessageFilterTesk16, kMessageFilterAscii}, {kKindTesk8, kKindTesk16, kKindUserAscii}};
+  if (extension == kExtensionAscii)
+    return {4, {kMessageFilterAscii, kMessageFilterTesk8, kMessageFilterTesk16}, {kKindUserAscii, kKindTesk8, kKindTesk16}};
+  return {1, {kMessageFilterTesk8, kMessageFilterTesk16, kMessageFilterAscii}, {kKindTesk8, kKindTesk16, kKindUserAscii}};
+}
+
+}  // namespace
+
+CMirelPointFile::CMirelPointFile(PointFileHost* host) : host_(host) {}
+
+CMirelPointFile::~CMirelPointFile() = default;
+
+int CMirelPointFile::Open(const std::string& path) {
+  if (path.empty() || !m_szFileName.empty()) return 0;
+  if (!PathExists(path)) {
+    showPointMessage(kMessageFileNotFound);
+    return 0;
+  }
+  const int ending = kindOfEnding(path);
+  int chosen = host_ != nullptr ? host_->openKind() : kKindNone;
+  if (ending != 0) chosen = ending;
+
+  int contentKind = 0;
+  if (chosen != kKindTesk16) {
+    contentKind = DetectFileKind(path);
+    if (chosen == kKindTesk8) chosen = kKindTesk16;
+    if (chosen != contentKind && chosen != kKindNone) {
+      const PointMessage question = questionOf(contentKind);
+      if (!askPointQuestion(pointMessageText(question), question)) return 0;
+    }
+  }
+  // With the "all files" choice and no telling ending the content decides, as for every other choice.
+  const int kind = ending != 0 ? ending : contentKind != 0 ? contentKind : DetectFileKind(path);
+
+  if (!readAs(kind, path)) return 0;
+  m_szFileName = path;
+  m_nKind = static_cast<std::uint8_t>(kind);
+  return 1;
+}
+
+int CMirelPointFile::readAs(int kind, const std::string& path) {
+  switch (kind) {
+    case kKindIvra: return ImportIvra(path);
+    case kKindTesk8:
+    case kKindTesk16: {
+      TeskReader reader(*this, host_);
+      return reader.ReadTeskFile(path) ? 1 : 0;
+    }
+    default: return host_ != nullptr && host_->importUserAscii(*this, path) ? 1 : 0;
+  }
+}
+
+int CMirelPointFile::Clear() {
+  m_rows.RemoveAll();
+  m_szFileName.clear();
+  m_unitSettings = UnitSettings{};
+  SetIvraExtra(false);
+  SetIvraError(false);
+  return 1;
+}
+
+int CMirelPointFile::Save() {
+  if (m_szFileName.empty()) return 0;
+  return SaveAsFormat(m_szFileName, m_nKind);
+}
+
+int CMirelPointFile::SaveAs() {
+  const Arrangement arrangement = arrangementOf(ReadLastUsedExtension());
+  SaveAsRequest request;
+  request.mode = arrangement.mode;
+  for (const PointMessage filter : arrangement.filters) request.filter += pointMessageText(filter) + "|";
+  request.filter += "|";
+  request.defaultExtension = "*." + ReadLastUsedExtension();
+  request.initialFolder = ReadLastUsedDirectory();
+  request.title = pointMessageText(kMessageSaveAsTitle);
+  if (host_ == nullptr) return 0;
+  const std::optional<SaveAsChoice> choice = host_->runSaveAsDialog(request);
+  if (!choice) return 0;
+
+  const int index = choice->filterIndex;
+  const int kind = index >= 1 && index <= 3 ? arrangement.kinds[index - 1] : kKindTesk8;
+  if (kind == kKindTesk8 && exceedsTesk8(m_points)) {
+    showPointMessage(kMessageTesk8Scope);
+    return 0;
+  }
+  // Name and kind change together, and only once the file is written.
+  if (!SaveAsFormat(choice->path, kind)) return 0;
+  m_szFileName = choice->path;
+  m_nKind = static_cast<std::uint8_t>(kind);
+  return 1;
+}
+
+int CMirelPointFile::SaveAsFormat(const std::string& path, int kind) {
+  WriteLastUsedDirectory(FolderOfPath(path));
+  switch (kind) {
+    case kKindIvra:
+      WriteLastUsedExtension(kExtensionIvra);
+      return ExportIvra(path);
+    case kKindTesk8:
+    case kKindTesk16: {
+      WriteLastUsedExtension(kind == kKindTesk8 ? kExtensionTesk8 : kExtensionTesk16);
+      TeskWriter writer(*this);
+      return writer.WriteTeskFile(path, kind == kKindTesk8 ? kTeskVariant8 : kTeskVariant16) ? 1 : 0;
+    }
+    case kKindUserAscii:
+      WriteLastUsedExtension(kExtensionAscii);
+      return host_ != nullptr && host_->exportAscii(*this, path) ? 1 : 0;
+    default: return 0;
+  }
+}
+
+void CMirelPointFile::AppendPoint(const PointRecord& record) { m_points.push_back(record); }
+
+void CMirelPointFile::SetPointAttribute(std::string_view pointNumber, int attribute, std::string_view text) {
+  if (attribute < 1 || attribute > kAttributeCount) return;
+  for (PointRecord& point : m_points)
+    if (fieldText(point.pointNumber) == pointNumber) setFieldText(point.attributes[attribute - 1], text);
+}
+
+void CMirelPointFile::StoreIvraDatabase(const void* record) {
+  std::memcpy(m_ivraDatabase.data(), record, m_ivraDatabase.size());
+}
+
+}  // namespace mirel

@@ -1,0 +1,111 @@
+#pragma once
+// The point file of a coordinate-editor document: the points, the file they came from and
+// its kind, and the four operations the document calls (Open, Clear, Save, SaveAs). It
+// reads and writes Ivra files through the interchange library and Tesk files through the
+// Tesk reader and writer; user-ASCII files, the save-as dialog and the open kind chosen in
+// the program's open dialog come from the host (PointFileHost), which the program fills
+// and tests answer.
+
+#include "coordinate-editor/points/IvraPointRecords.h"
+#include "coordinate-editor/points/PointFileContents.h"
+#include "coordinate-editor/points/PointRowList.h"
+#include "coordinate-editor/points/WaitIndicator.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mirel {
+
+enum PointFileKind : std::uint8_t {
+  kKindIvra = 1,
+  kKindTesk8 = 2,
+  kKindTesk16 = 3,
+  kKindUserAscii = 4,
+  kKindNone = 5,
+};
+
+// What the save-as dialog is shown with: arrangement (the dialog's mode 1 to 4), the
+// filter, the default extension, the initial folder (empty: none) and the title.
+struct SaveAsRequest {
+  int mode = 1;
+  std::string filter;
+  std::string defaultExtension;
+  std::string initialFolder;
+  std::string title;
+};
+
+// The dialog's OK: the chosen path and the 1-based index of the chosen filter.
+struct SaveAsChoice {
+  std::string path;
+  int filterIndex = 1;
+};
+
+class CMirelPointFile;
+
+// What the point file asks of the program around it; as a wait indicator it shows the wait
+// cursor while a file is read.
+class PointFileHost : public WaitIndicator {
+ public:
+  // The kind chosen in the program's open dialog (1 to 5).
+  virtual int openKind() = 0;
+  // Runs the save-as dialog; empty when the user cancelled.
+  virtual std::optional<SaveAsChoice> runSaveAsDialog(const SaveAsRequest& request) = 0;
+  virtual bool importUserAscii(CMirelPointFile& file, const std::string& path) = 0;
+  virtual bool exportAscii(CMirelPointFile& file, const std::string& path) = 0;
+};
+
+class CMirelPointFile : public PointFileContents {
+ public:
+  // host may be null: the open kind is then 5 and no dialog, user-ASCII reader or ASCII
+  // export is available.
+  explicit CMirelPointFile(PointFileHost* host = nullptr);
+  virtual ~CMirelPointFile();
+  CMirelPointFile(const CMirelPointFile&) = delete;
+  CMirelPointFile& operator=(const CMirelPointFile&) = delete;
+
+  virtual int Open(const std::string& path);
+  virtual int Clear();
+  virtual int Save();
+  virtual int SaveAs();
+
+  // Writes the points to path in the format of kind and remembers folder and extension;
+  // the writer's result. m_szFileName and m_nKind are not changed here.
+  int SaveAsFormat(const std::string& path, int kind);
+
+  int ImportIvra(const std::string& path);
+  int ExportIvra(const std::string& path);
+
+  void AppendPoint(const PointRecord& record);
+  void SetPointAttribute(std::string_view pointNumber, int attribute, std::string_view text);
+
+  void SetIvraError(bool error) { m_bIvraError = error ? 1 : 0; }
+  bool GetIvraError() const { return m_bIvraError != 0; }
+  void SetIvraExtra(bool extra) { m_bIvraExtra = extra ? 1 : 0; }
+  bool GetIvraExtra() const { return m_bIvraExtra != 0; }
+  void StoreIvraDatabase(const void* record);
+  const std::array<unsigned char, kIvraDatabaseRecordSize>& GetIvraDatabase() const { return m_ivraDatabase; }
+
+  PointFileHost* host() const { return host_; }
+
+  CPointRowList m_rows;
+  std::string m_szFileName;
+  std::uint8_t m_nKind = kKindNone;
+  std::int32_t m_bIvraExtra = 0;
+  std::int32_t m_bIvraError = 0;
+  std::array<unsigned char, kIvraDatabaseRecordSize> m_ivraDatabase{};
+
+ private:
+  int readAs(int kind, const std::string& path);
+  PointFileHost* host_;
+};
+
+// The content kind of a file by its first 1024 bytes: 1 Ivra, 3 Tesk, 5 anything else
+// (also a file that cannot be opened or read, or that is not a regular file).
+int DetectFileKind(const std::string& path);
+// The same test on bytes already read.
+int DetectContentKind(std::string_view firstBytes);
+
+}  // namespace mirel
