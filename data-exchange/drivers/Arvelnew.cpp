@@ -17,7 +17,7 @@ constexpr int kImageCallback = -1;
 }  // namespace
 
 CArvelnew::CArvelnew(DriverHost host, TransferDialogs* dialogs, OstraEWindows* windows)
-    : COstraAnew(host, dialogs), windows_(windows != nullptr ? windows : &defaultWindows_) {}
+    : COstraAnew(host, dialogs, windows) {}
 
 CArvelnew::~CArvelnew() {
   CancelTransfer();
@@ -41,6 +41,7 @@ int CArvelnew::IdentifyInstrument() {
 }
 
 int CArvelnew::PrepareInstrument(int) {
+  ShowInit();
   if (!OpenPort()) return NotifyDone();
   Query("a", 5000, false);
   ClosePort();
@@ -132,7 +133,7 @@ int CArvelnew::InsertTree(DriverTree* tree, TreeItem portNode) {
   m_tree = tree;
   m_portNode = portNode;
   if (!portOpen() && !PrepareInstrument(0)) return 0;
-  windows_->setInitLine(2, 371);
+  SetInitLine(2, 371);
   m_codeListsNode = m_jobsNode = m_formatsNode = kNoItem;
   m_internalNode = m_cardNode = kNoItem;
   m_internalNode = tree->insertItem(portNode, text(288), kImageCallback);
@@ -147,8 +148,7 @@ int CArvelnew::InsertTree(DriverTree* tree, TreeItem portNode) {
     if (m_cardNode != kNoItem) RefreshCard(0, 1);
     CloseProtocol();
   }
-  windows_->hideInit();
-  if (host_.progress) host_.progress->hideInitDialog();
+HideInit();
   return r;
 }
 
@@ -163,7 +163,7 @@ int CArvelnew::RefreshTree(int afterOperation, int) {
   if (full) {
     ClosePort();
     if (!PrepareInstrument(0)) return 0;
-    windows_->setInitLine(2, 371);
+    SetInitLine(2, 371);
   }
   // The lists are read only over an open port: after a card operation it is closed.
   if (!m_skipListRefresh && portOpen() && m_internalNode != kNoItem) {
@@ -174,8 +174,7 @@ int CArvelnew::RefreshTree(int afterOperation, int) {
   m_skipListRefresh = 0;
   if (full) {
     ClosePort();
-    windows_->hideInit();
-    if (host_.progress) host_.progress->hideInitDialog();
+    HideInit();
     if (OpenProtocol()) {
       if (CheckMedium()) {
         TreeItem parent = m_portNode;

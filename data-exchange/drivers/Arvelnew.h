@@ -74,7 +74,7 @@ class CArvelnew : public COstraAnew, public FileServiceClient {
   TreeItem InsertCardNode(TreeItem parent);
   // The second component of a tree path is "Memory Card".
   static bool OnCard(const std::string& path);
-  int EraseJob(const JobEntry& job, std::uint32_t observWaitMs);
+  int EraseJob(const JobEntry& job, std::uint32_t observWaitMs, bool announceSecondHalf = false);
   int EraseListedJobs();
   int DeleteAllData();
   int StartCardWorker(TransferInfo& info, bool (*work)(TransferInfo&), unsigned endMessage);
@@ -82,8 +82,6 @@ class CArvelnew : public COstraAnew, public FileServiceClient {
                     int moveFlag);
   void RemoveSentTemporary();
 
-  OstraEWindows defaultWindows_;
-  OstraEWindows* windows_;
   int m_portIndex = -1;
   int m_baudIndex = -1;
   std::atomic<int> m_cardPresent{0};

@@ -209,11 +209,12 @@ int CArvelnew::CreateFolder(const std::string& path, TreeItem item) {
 // ---------------------------------------------------------------------------------------
 // Erasing in the internal memory
 
-int CArvelnew::EraseJob(const JobEntry& job, std::uint32_t observWaitMs) {
+int CArvelnew::EraseJob(const JobEntry& job, std::uint32_t observWaitMs, bool announceSecondHalf) {
   const std::string n = std::to_string(job.number);
-  if (job.name == kMeasAndRec)
-    return DeleteCommands({"JOB/ERASE/COORD/" + n}, kEraseWaitMs) && DeleteCommands({"JOB/ERASE/OBSERV/" + n}, observWaitMs);
-  return DeleteCommands({"JOB/ERASE/" + n}, kEraseWaitMs);
+  if (job.name != kMeasAndRec) return DeleteCommands({"JOB/ERASE/" + n}, kEraseWaitMs);
+  if (!DeleteCommands({"JOB/ERASE/COORD/" + n}, kEraseWaitMs)) return 0;
+  if (announceSecondHalf) SetInitLine(2, 370);
+  return DeleteCommands({"JOB/ERASE/OBSERV/" + n}, observWaitMs);
 }
 
 // Every listed job by its own number: a gap in the numbers skips nothing and stops nothing.
@@ -228,6 +229,7 @@ int CArvelnew::DeleteAllData() {
   if (!AskYesNo(261, 262, 302)) return 1;
   m_direction = 2;
   if (!PrepareInstrument(0)) return 0;
+  SetInitLine(2, 370);
   std::vector<std::string> codeListErases, formatErases;
   for (const CodeListEntry& e : codeLists()) codeListErases.push_back("CODE/ERASE/" + std::to_string(e.number));
   for (const FormatEntry& e : formats())
@@ -260,7 +262,8 @@ int CArvelnew::Delete(const std::string& path, TreeItem item) {
     m_direction = 2;
     m_kindTextId = 344;
     if (!PrepareInstrument(0)) return 0;
-    if (!EraseJob(*job, 0)) return 0;
+    // The second half is the erase the other job nodes announce with "Deleting data...".
+    if (!EraseJob(*job, 0, true)) return 0;
     return EndOperation();
   }
   if (kind == text(343)) {

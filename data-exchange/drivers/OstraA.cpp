@@ -2,6 +2,7 @@
 
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
+#include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/serial/PortName.h"
 #include "platform/text/TextLines.h"
@@ -41,7 +42,19 @@ bool ParseSettings(const SETTINGS& settings, platform::serial::LineSettings& lin
   return true;
 }
 
-COstraA::COstraA(DriverHost host) : COstra(host) {}
+COstraA::COstraA(DriverHost host, OstraEWindows* windows)
+    : COstra(host),
+      defaultWindows_(windows != nullptr ? nullptr : std::make_unique<OstraEWindows>()),
+      windows_(windows != nullptr ? windows : defaultWindows_.get()) {}
+
+void COstraA::ShowInit() { windows_->showInit(327, 329); }
+
+void COstraA::SetInitLine(int line, int textId) { windows_->setInitLine(line, textId); }
+
+void COstraA::HideInit() {
+  windows_->hideInit();
+  if (host_.progress) host_.progress->hideInitDialog();
+}
 
 COstraA::~COstraA() {
   CancelTransfer();
@@ -57,7 +70,7 @@ int COstraA::Open(const std::string& portName, SETTINGS& settings) {
   if (!PrepareInstrument(1)) return 0;
   const int identified = IdentifyInstrument();
   if (!identified) {
-    if (host_.progress) host_.progress->hideInitDialog();
+    HideInit();
     ClosePort();
   }
   return identified;
@@ -120,10 +133,8 @@ int COstraA::IdentifyInstrument() {
 
 int COstraA::NotifyDone() {
   ClosePort();
-  if (host_.progress) {
-    host_.progress->hideInitDialog();
-    host_.progress->close();
-  }
+  HideInit();
+  if (host_.progress) host_.progress->close();
   const int drive = m_driveIndex.exchange(-1);
   if (drive != -1) Post(WM_DRIVE_DONE, drive, 0, MessageTarget::MainFrame);
   if (m_events) m_events->done.set();

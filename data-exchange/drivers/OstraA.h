@@ -19,6 +19,8 @@
 
 namespace drivers {
 
+class OstraEWindows;
+
 // The PC file of a data flow: received lines go to a replacement of the target that is
 // committed only when the receive completes; a file to send is read whole, as lines.
 struct TransferFile {
@@ -42,7 +44,9 @@ enum class FlowEnd { Complete, Failed, Cancelled };
 
 class COstraA : public COstra {
  public:
-  explicit COstraA(DriverHost host);
+  // windows: the initiating-communication dialog (and, for the level, its card dialogs);
+  // none shows nothing.
+  explicit COstraA(DriverHost host, OstraEWindows* windows = nullptr);
   ~COstraA() override;
 
   int Open(const std::string& portName, SETTINGS& settings) override;
@@ -91,6 +95,15 @@ class COstraA : public COstra {
   FlowEnd pendingFlowEnd() const { return static_cast<FlowEnd>(flowEnd_.load()); }
   // The level twin keeps its data lines out of the log.
   virtual bool LogsDataLines() const { return true; }
+  // The initiating-communication dialog: shown with "Initiating Communication." and "Please
+  // wait..." while the instrument is woken, one line changed for the step at hand, hidden
+  // when the data flow starts or the operation ends.
+  void ShowInit();
+  void SetInitLine(int line, int textId);
+  void HideInit();
+
+  std::unique_ptr<OstraEWindows> defaultWindows_;
+  OstraEWindows* windows_;
 
   std::unique_ptr<SerialLinkPort> m_port;
   std::string m_portPath;

@@ -201,10 +201,8 @@ void COstraA::EndFlow(const SerialWorkerContext& c, FlowEnd end, unsigned activa
 
 int COstraA::OnTransferDone(void* context, int aborted) {
   lastFlowEnd_ = static_cast<FlowEnd>(flowEnd_.load());
-  if (host_.progress) {
-    host_.progress->hideInitDialog();
-    if (!aborted) host_.progress->close();
-  }
+  HideInit();
+  if (host_.progress && !aborted) host_.progress->close();
   const int drive = m_driveIndex.exchange(-1);
   if (drive != -1) Post(WM_DRIVE_DONE, drive, 0, MessageTarget::MainFrame);
   if (m_portOpen) {

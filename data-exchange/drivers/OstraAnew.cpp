@@ -33,8 +33,8 @@ std::string typeTextOf(const std::string& reply) {
 
 }  // namespace
 
-COstraAnew::COstraAnew(DriverHost host, TransferDialogs* dialogs)
-    : COstraA(host), dialogs_(dialogs), converter_(&programConverter()) {}
+COstraAnew::COstraAnew(DriverHost host, TransferDialogs* dialogs, OstraEWindows* windows)
+    : COstraA(host, windows), dialogs_(dialogs), converter_(&programConverter()) {}
 
 COstraAnew::~COstraAnew() {
   CancelTransfer();
@@ -72,6 +72,7 @@ int COstraAnew::IdentifyInstrument() {
 }
 
 int COstraAnew::PrepareInstrument(int) {
+  ShowInit();
   if (!OpenPort()) return NotifyDone();
   Query("a", 5000, false);
   // Closed and opened again after the wake-up call; nothing else of a finished operation.
@@ -91,7 +92,7 @@ int COstraAnew::SelectFormat() {
   if (!Query(m_startCommand, 0, true).ok()) return NotifyDone();
   if (m_direction != 1 && !SendLine("?", 0)) return NotifyDone();
   m_blockStart = 1;
-  if (host_.progress) host_.progress->hideInitDialog();
+  HideInit();
   return 1;
 }
 
@@ -240,6 +241,7 @@ int COstraAnew::InsertTree(DriverTree* tree, TreeItem instrumentItem) {
   m_tree = tree;
   instrumentNode_ = instrumentItem;
   if (!portOpen() && !PrepareInstrument(0)) return 0;
+  SetInitLine(2, 371);
   m_codeListsNode = m_jobsNode = m_formatsNode = kNoItem;
   const int filled =
       FillCodeListNodes(instrumentItem) && FillJobNodes(instrumentItem) && FillFormatNodes(instrumentItem) ? 1 : 0;
@@ -250,7 +252,7 @@ int COstraAnew::InsertTree(DriverTree* tree, TreeItem instrumentItem) {
     ClearChildren(instrumentItem);
     m_codeListsNode = m_jobsNode = m_formatsNode = kNoItem;
   }
-  if (host_.progress) host_.progress->hideInitDialog();
+  HideInit();
   ClosePort();
   return filled;
 }
@@ -262,14 +264,17 @@ int COstraAnew::RefreshTree(int portOpen, int) {
     return 0;
   }
   if (m_tree == nullptr) return 0;
-  if (!portOpen && !PrepareInstrument(0)) return 0;
+  if (!portOpen) {
+    if (!PrepareInstrument(0)) return 0;
+    SetInitLine(2, 371);
+  }
   const bool all = portOpen == 0;
   if (all || m_kindTextId == 338) FillCodeListNodes(instrumentNode_);
   if (all || m_kindTextId == 344 || m_kindTextId == 345) FillJobNodes(instrumentNode_);
   if (all || m_kindTextId == 348) FillFormatNodes(instrumentNode_);
   if (all) {
     ClosePort();
-    if (host_.progress) host_.progress->hideInitDialog();
+    HideInit();
   }
   return 1;
 }

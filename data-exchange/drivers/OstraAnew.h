@@ -23,7 +23,7 @@ namespace drivers {
 
 class COstraAnew : public COstraA {
  public:
-  explicit COstraAnew(DriverHost host, TransferDialogs* dialogs = nullptr);
+  explicit COstraAnew(DriverHost host, TransferDialogs* dialogs = nullptr, OstraEWindows* windows = nullptr);
   ~COstraAnew() override;
 
   int InsertTree(DriverTree* tree, TreeItem instrumentItem) override;

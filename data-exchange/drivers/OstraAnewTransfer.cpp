@@ -337,6 +337,7 @@ int COstraAnew::SendCodeList(const std::string& source, int number, int kind, in
   if (!chosen) return 0;
   number = *chosen;
   if (!PrepareCodeListSend(source, number)) return NotifyDone();
+  SetInitLine(1, 411);
   std::string temporary;
   if (!MakeTempName(source, 388, &temporary)) {
     NotifyDone();
@@ -564,6 +565,7 @@ int COstraAnew::Delete(const std::string& path, TreeItem item) {
     if (!AskYesNo(261, 262, 302)) return 1;
     m_direction = 2;
     if (!PrepareInstrument(0)) return 0;
+    SetInitLine(2, 370);
     m_kindTextId = 338;
     if (!DeleteCommands(codeListErases, 100)) return 0;
     RefreshTree(1, 1);
@@ -576,6 +578,7 @@ int COstraAnew::Delete(const std::string& path, TreeItem item) {
   }
   m_direction = 2;
   if (!PrepareInstrument(0)) return 0;
+  SetInitLine(2, 370);
   if (!DeleteCommands(commands, wait)) return 0;
   return EndOperation();
 }

@@ -11,8 +11,8 @@
 
 namespace drivers {
 
-COstraAold::COstraAold(DriverHost host, TransferDialogs* dialogs)
-    : COstraA(host), dialogs_(dialogs), converter_(&programConverter()) {}
+COstraAold::COstraAold(DriverHost host, TransferDialogs* dialogs, OstraEWindows* windows)
+    : COstraA(host, windows), dialogs_(dialogs), converter_(&programConverter()) {}
 
 COstraAold::~COstraAold() {
   CancelTransfer();
@@ -40,8 +40,9 @@ int COstraAold::IdentifyInstrument() {
 }
 
 int COstraAold::PrepareInstrument(int) {
+  ShowInit();
   if (!OpenPort()) {
-    if (host_.progress) host_.progress->hideInitDialog();
+    HideInit();
     return 0;
   }
   Abort(2);
@@ -58,7 +59,7 @@ int COstraAold::SelectFormat() {
   }
   if (!Query(m_startCommand, 0, false).ok()) return NotifyDone();
   m_blockStart = 1;
-  if (host_.progress) host_.progress->hideInitDialog();
+  HideInit();
   return 1;
 }
 
@@ -106,6 +107,7 @@ int COstraAold::InsertTree(DriverTree* tree, TreeItem instrumentItem) {
   m_tree = tree;
   instrumentNode_ = instrumentItem;
   if (!portOpen() && !PrepareInstrument(0)) return 0;
+  SetInitLine(2, 371);
   // The fixed nodes are made anew: none of an earlier fill stays beside them.
   ClearChildren(instrumentItem);
   m_formatsNode = kNoItem;
@@ -116,7 +118,7 @@ int COstraAold::InsertTree(DriverTree* tree, TreeItem instrumentItem) {
     ClearChildren(instrumentItem);
     m_formatsNode = kNoItem;
   }
-  if (host_.progress) host_.progress->hideInitDialog();
+  HideInit();
   ClosePort();
   return 1;
 }
@@ -127,11 +129,14 @@ int COstraAold::RefreshTree(int portOpen, int) {
     ShowError(305, 303, 0);
     return 0;
   }
-  if (!portOpen && !PrepareInstrument(0)) return 0;
+  if (!portOpen) {
+    if (!PrepareInstrument(0)) return 0;
+    SetInitLine(2, 371);
+  }
   if (!ListFormats()) return 1;
   if (!portOpen) {
     ClosePort();
-    if (host_.progress) host_.progress->hideInitDialog();
+    HideInit();
   }
   if (m_tree != nullptr && m_formatsNode != kNoItem) {
     const std::vector<TreeItem> nodes = m_tree->children(m_formatsNode);

@@ -21,7 +21,7 @@ namespace drivers {
 
 class COstraAold : public COstraA {
  public:
-  explicit COstraAold(DriverHost host, TransferDialogs* dialogs = nullptr);
+  explicit COstraAold(DriverHost host, TransferDialogs* dialogs = nullptr, OstraEWindows* windows = nullptr);
   ~COstraAold() override;
 
   int InsertTree(DriverTree* tree, TreeItem instrumentItem) override;

@@ -312,6 +312,7 @@ int COstraAold::Delete(const std::string& path, TreeItem item) {
   if (!asked) return 1;
   m_direction = 2;
   if (!PrepareInstrument(0)) return 0;
+  SetInitLine(2, 370);
   for (const std::string& command : commands)
     if (!Query(command, 100, false).ok()) return NotifyDone();
   OnTransferDone(nullptr, 0);

@@ -1,8 +1,8 @@
 #pragma once
-// The file-service drivers' windows (the protocol drivers and the level) as the program's
-// dialogs: the initiating-communication box, the byte progress dialog of the driver's
-// family and the delete dialog, each made on first use and kept. The host hands the
-// driver's messages for its dialogs to dispatch().
+// The drivers' windows as the program's dialogs: the initiating-communication box (the
+// protocol drivers, the level and the ASCII command-set drivers), the byte progress dialog
+// of the driver's family and the delete dialog, each made on first use and kept. The host
+// hands the driver's messages for its dialogs to dispatch().
 
 #include "data-exchange/application/dialogs/ProgressDialogs.h"
 #include "data-exchange/drivers/OstraE.h"

@@ -148,6 +148,28 @@ TEST_F(ArvelnewTransfer, TheSingleMeasAndRecJobIsErasedInTwoParts) {
       << "only the exact name is erased in two parts";
 }
 
+TEST_F(ArvelnewTransfer, TheInitiatingDialogSaysDeletingDataForAMeasAndRecJobButNotForTheJobsFolder) {
+  nlohmann::json s = levelScenario(card.path(), internal.path());
+  s["jobs"] = {{{"number", 4}, {"name", "MEAS&REC"}, {"fixpoints", {"11+1"}}, {"measurements", {"21+1"}}},
+               {{"number", 5}, {"name", "ROAD"}, {"fixpoints", {}}, {"measurements", {}}}};
+  start(s);
+  CArvelnew driver(host, &dialogs, &windows);
+  ASSERT_EQ(build(driver), 1);
+  EXPECT_EQ(windows.initCalls, (std::vector<std::string>{"show 327/329", "line 2/371", "line 2/360", "hide"}))
+      << "woken, the lists read, then the card read under the same dialog";
+  const TreeItem jobs = child(driver.internalNode(), "Jobs");
+  const TreeItem measAndRec = tree.children(jobs)[0];
+  windows.initCalls.clear();
+  prompt.queue(platform::prompt::Answer::Yes);
+  ASSERT_EQ(driver.Delete(kInternal + "\\Jobs\\" + tree.text(measAndRec), measAndRec), 1);
+  EXPECT_EQ(windows.initCalls, (std::vector<std::string>{"show 327/329", "line 2/370", "hide"}));
+  windows.initCalls.clear();
+  prompt.queue(platform::prompt::Answer::Yes);
+  ASSERT_EQ(driver.Delete(kInternal + "\\Jobs", jobs), 1);
+  EXPECT_EQ(windows.initCalls, (std::vector<std::string>{"show 327/329", "hide"}))
+      << "erasing the jobs folder leaves the second line as it was";
+}
+
 TEST_F(ArvelnewTransfer, TheRefreshAfterACodeListReceiveReadsNoList) {
   start(levelScenario(card.path(), internal.path()));
   CArvelnew driver(host, &dialogs, &windows);

@@ -8,6 +8,8 @@
 #include "data-exchange/drivers/OstraA.h"
 #include "data-exchange/drivers/TransferDialogs.h"
 
+#include "InitDialogRecorder.h"
+
 #include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"

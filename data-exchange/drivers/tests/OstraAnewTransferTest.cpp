@@ -404,3 +404,97 @@ TEST_F(OstraAnewTransferTest, TheUnattendedNamedFormatSelectsTheEntrysOwnNumber)
 
 }  // namespace
 }  // namespace drivers
+
+namespace drivers {
+namespace {
+
+using testing::InitDialogRecorder;
+
+// A code-list database the recorder's converter turns into an interchange file, noted in the
+// dialog's list so the order shows.
+class ConvertingConverter : public testing::RecordingConverter {
+ public:
+  explicit ConvertingConverter(InitDialogRecorder& windows) : windows_(windows) {}
+  int ClassifyFile(const std::string& path, int* kind, int* content) override {
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".crf") == 0) {
+      *kind = 2;
+      *content = 2;
+      return 0;
+    }
+    return RecordingConverter::ClassifyFile(path, kind, content);
+  }
+  int ExportCodelistIvra(const std::string& crf, const std::string& ivr, int flags) override {
+    windows_.initCalls.push_back("convert");
+    return RecordingConverter::ExportCodelistIvra(crf, ivr, flags);
+  }
+
+ private:
+  InitDialogRecorder& windows_;
+};
+
+class OstraAnewInitDialogTest : public testing::AsciiDriverTest {
+ protected:
+  InitDialogRecorder windows;
+};
+
+TEST_F(OstraAnewInitDialogTest, ListingShowsReadingDataAndHidesTheDialogAtTheEnd) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs, &windows);
+  ASSERT_TRUE(ready(driver));
+  const std::vector<std::string> shown = {"show 327/329", "line 2/371", "hide"};
+  EXPECT_EQ(windows.initCalls, shown) << "woken on opening, the listing reads on the open port";
+  windows.initCalls.clear();
+  ASSERT_EQ(driver.RefreshTree(0, 0), 1);
+  EXPECT_EQ(windows.initCalls, shown) << "a full refresh wakes the instrument again";
+}
+
+TEST_F(OstraAnewInitDialogTest, DeletesSayDeletingDataOnceAwake) {
+  struct Case {
+    const char* what;
+    std::string path;
+    std::size_t folder;  // index of the port node's child; npos: the port node itself
+  } cases[] = {
+      {"a code list", "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0},
+      {"everything", "COM7: TC1700", std::string::npos},
+  };
+  for (const Case& c : cases) {
+    SimulatedInstrument instrument(newerScenario(), "COM7");
+    ASSERT_TRUE(instrument.started());
+    COstraAnew driver(host, &dialogs, &windows);
+    ASSERT_TRUE(ready(driver));
+    const TreeItem item = c.folder == std::string::npos ? port : tree.children(tree.children(port)[c.folder])[0];
+    windows.initCalls.clear();
+    prompt.queue(platform::prompt::Answer::Yes);
+    ASSERT_EQ(driver.Delete(c.path, item), 1) << c.what;
+    EXPECT_EQ(windows.initCalls, (std::vector<std::string>{"show 327/329", "line 2/370", "hide"})) << c.what;
+    prompt.queue(platform::prompt::Answer::No);
+    windows.initCalls.clear();
+    ASSERT_EQ(driver.Delete(c.path, item), 1) << c.what;
+    EXPECT_TRUE(windows.initCalls.empty()) << c.what << ": No wakes nothing";
+  }
+}
+
+TEST_F(OstraAnewInitDialogTest, ACodeListDatabaseIsConvertedUnderConvertingFile) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs, &windows);
+  ConvertingConverter converting(windows);
+  converting.exportBytes = "IVRA CODE LIST\r\nCODE,100,KERB\r\n";
+  driver.SetConverter(&converting);
+  ASSERT_TRUE(open(driver));
+  port = tree.insertItem(kNoItem, "COM7", -1);
+  ASSERT_EQ(driver.InsertTree(&tree, port), 1);
+  pc.write("roads.crf", "DATABASE");
+  windows.initCalls.clear();
+  ASSERT_EQ(driver.Transfer("D:\\roads.crf", 0x87, "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, kNoItem,
+                            0),
+            1);
+  ASSERT_TRUE(finish(driver));
+  EXPECT_EQ(windows.initCalls, (std::vector<std::string>{"show 327/329", "line 1/411", "convert", "hide"}))
+      << "the dialog says so before the converter runs and is gone once the data flow starts";
+  EXPECT_EQ(converting.exports, std::vector<std::string>{"D:\\roads.crf"});
+}
+
+}  // namespace
+}  // namespace drivers

@@ -138,6 +138,22 @@ TEST_F(OstraAoldTest, DeletingTheInstrumentNodeErasesCodeListFixpointsAndMeasure
   EXPECT_TRUE(state["jobs"][0]["measurements"].empty());
 }
 
+TEST_F(OstraAoldTest, TheInitiatingDialogSaysReadingDataThenDeletingData) {
+  SimulatedInstrument instrument(olderScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  testing::InitDialogRecorder windows;
+  COstraAold driver(host, &dialogs, &windows);
+  ASSERT_TRUE(ready(driver));
+  EXPECT_EQ(windows.initCalls, (std::vector<std::string>{"show 327/329", "line 2/371", "hide"}));
+  windows.initCalls.clear();
+  ASSERT_EQ(driver.RefreshTree(0, 0), 1);
+  EXPECT_EQ(windows.initCalls, (std::vector<std::string>{"show 327/329", "line 2/371", "hide"}));
+  windows.initCalls.clear();
+  prompt.queue(platform::prompt::Answer::Yes);
+  ASSERT_EQ(driver.Delete("COM7: Vint600\\Fixpoints", kNoItem), 1);
+  EXPECT_EQ(windows.initCalls, (std::vector<std::string>{"show 327/329", "line 2/370", "hide"}));
+}
+
 TEST_F(OstraAoldTest, AFormatFileFillsItsSlotWithoutItsFirstLine) {
   SimulatedInstrument instrument(olderScenario(), "COM7");
   ASSERT_TRUE(instrument.started());

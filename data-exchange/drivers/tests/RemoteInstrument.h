@@ -5,6 +5,8 @@
 
 #include "data-exchange/drivers/OstraE.h"
 
+#include "InitDialogRecorder.h"
+
 #include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -20,7 +22,7 @@ namespace drivers::testing {
 
 using simulator::testing::SimulatedInstrument;
 
-class RecordingWindows : public OstraEWindows {
+class RecordingWindows : public InitDialogRecorder {
  public:
   bool locationWarning(int titleId, int questionId, const std::string& source, const std::string& target) override {
     warnings.push_back(std::to_string(titleId) + "/" + std::to_string(questionId) + " " + source + " -> " + target);
