@@ -23,6 +23,9 @@ constexpr double kLambda2 = kLight / 1.2276e9;
 constexpr std::size_t kMaxSatellites = 12;
 constexpr int kDiagnosticEvery = 300;
 constexpr std::uint32_t kChunk = 524288;
+constexpr int kSensorEvery = 10;
+const std::string kMeteoText = "QM10-MET";
+const std::string kTiltText = "QT20-TILT";
 // A record the reader counts as good without handing it on.
 const std::string kIgnored = "ignored";
 
@@ -243,10 +246,11 @@ class Builder {
 
   void writeHead() {
     std::vector<std::uint16_t> entries;
-    const std::vector<std::uint8_t> declared =
+    std::vector<std::uint8_t> types =
         older_ ? std::vector<std::uint8_t>{2, 3, 4, 5, 8, 9, 10, 13, 15, 19, 20, 21, 22}
                : std::vector<std::uint8_t>{102, 104, 105, 108, 109, 110, 113, 115, 120, 121, 122, 128, 130};
-    for (std::uint8_t type : declared) {
+    if (o_.sensorEpochs > 0) types.push_back(older_ ? 14 : 114);
+    for (std::uint8_t type : types) {
       std::uint8_t version = 0x11;
       if (type == 4) version = 0x12;
       if (type == diagnosticType()) {
@@ -564,6 +568,41 @@ class Builder {
     add(r.sealed(), crtFormat("rec 120 %u %u 1 %u %d %u", e.week, e.ms, anyDoppler ? 0x20u : 0u, count, mask) + line, index);
   }
 
+  // One sensor epoch n at the epoch's time: the older generation carries both blocks in one
+  // record, the newer one block per record (meteorological, then tilt).
+  void writeSensor(const Epoch& e, int n) {
+    const double met[3] = {1013.2 + 0.3 * n, 15.6 + 1.1 * n, 61.4 + 2.3 * n};
+    const double tilt[3] = {0.0012 + 0.0003 * n, -0.0021 - 0.0002 * n, 21.125 + 0.5 * n};
+    double written[6];
+    if (older_) {
+      RawRecord r(14, 12 + 23 + 23);
+      r.u16(5, static_cast<std::uint16_t>(e.week)).u32(7, e.ms).u8(11, 0x03);
+      for (int i = 0; i < 3; ++i) {
+        r.f32(12 + 4 * static_cast<std::size_t>(i), static_cast<float>(met[i]));
+        r.f32(35 + 4 * static_cast<std::size_t>(i), static_cast<float>(tilt[i]));
+        written[i] = static_cast<float>(met[i]);
+        written[3 + i] = static_cast<float>(tilt[i]);
+      }
+      r.text(24, kMeteoText, 11).text(47, kTiltText, 11);
+      add(r.sealed(), kIgnored);
+    } else {
+      for (int block = 0; block < 2; ++block) {
+        const double* values = block == 0 ? met : tilt;
+        RawRecord r(114, 12 + 46);
+        r.u16(5, static_cast<std::uint16_t>(e.week)).u32(7, e.ms).u8(11, block == 0 ? 0x01 : 0x02).u8(12, 0x0F);
+        for (int i = 0; i < 3; ++i) {
+          r.f64(13 + 8 * static_cast<std::size_t>(i), values[i]);
+          written[3 * block + i] = values[i];
+        }
+        r.text(37, block == 0 ? kMeteoText : kTiltText, 21);
+        add(r.sealed(), kIgnored);
+      }
+    }
+    injected_.push_back(crtFormat("# sensor %u %u met %.17g %.17g %.17g %s aux %.17g %.17g %.17g %s", e.week, e.ms,
+                                  written[0], written[1], written[2], kMeteoText.c_str(), written[3], written[4],
+                                  written[5], kTiltText.c_str()));
+  }
+
   void noteTypes(const std::vector<int>& types) { obsTypes_.insert(types.begin(), types.end()); }
 
   void writeTracks() {
@@ -585,6 +624,8 @@ class Builder {
           add(bytes, "survey-fails");
         }
         const int index = static_cast<int>(next);
+        if (index % kSensorEvery == 0 && index / kSensorEvery < o_.sensorEpochs)
+          writeSensor(epochs_[next], index / kSensorEvery);
         if (older_)
           o_.form == ObservationForm::Full ? writeOlderFull(epochs_[next], index) : writeOlderCompact(epochs_[next], index);
         else

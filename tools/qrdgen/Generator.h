@@ -73,6 +73,9 @@ struct Options {
   bool everyEphemeris = false;
   std::vector<ObservationGap> gaps;
   std::vector<LossOfLock> lossesOfLock;
+  // External-sensor epochs (meteorological and tilt values) before observations 0, 10, 20 …,
+  // each noted as `# sensor WEEK MS met P T H TEXT aux N E T TEXT` (tilt angles in radians).
+  int sensorEpochs = 0;
   Damage damage;
 };
 

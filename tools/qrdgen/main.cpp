@@ -18,7 +18,7 @@ int usage() {
                "              [--cut-last] [--across-border] [--undeclared-type] [--undeclared-version]\n"
                "              [--repeat-epoch E] [--failing-survey E]\n"
                "              [--cutoff DEGREES] [--every-ephemeris] [--gap PRN FIRST LAST]...\n"
-               "              [--lose-lock PRN E]... [--lose-lock-l2 PRN E]...\n");
+               "              [--lose-lock PRN E]... [--lose-lock-l2 PRN E]... [--sensors N]\n");
   return 2;
 }
 
@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     else if (a == "--failing-survey") options.damage.failingSurveyEpoch = number();
     else if (a == "--cutoff") options.cutoffDegrees = std::atof(next().c_str());
     else if (a == "--every-ephemeris") options.everyEphemeris = true;
+    else if (a == "--sensors") options.sensorEpochs = number();
     else if (a == "--gap") {
       qrdgen::ObservationGap gap;
       gap.prn = number();

@@ -56,6 +56,8 @@ struct CleanCase {
   qrdgen::ObservationForm form;
   bool carried;
   std::size_t atLeastBytes;
+  int sensorEpochs = 0;
+  const char* sensorCount = nullptr;  // the count line the sensor records give
 };
 
 TEST(QrdDump, CleanFilesEqualTheirManifest) {
@@ -65,12 +67,15 @@ TEST(QrdDump, CleanFilesEqualTheirManifest) {
       {"older, compact observations", qrdgen::Generation::Older, qrdgen::ObservationForm::Compact, false, 1u << 19},
       {"older, carried over", qrdgen::Generation::Older, qrdgen::ObservationForm::Full, true, 0},
       {"newer, carried over", qrdgen::Generation::Newer, qrdgen::ObservationForm::Full, true, 0},
+      {"older, sensor epochs", qrdgen::Generation::Older, qrdgen::ObservationForm::Full, false, 0, 4, "count 14 4 0"},
+      {"newer, sensor epochs", qrdgen::Generation::Newer, qrdgen::ObservationForm::Full, false, 0, 4, "count 114 8 0"},
   };
   testsupport::TempDir dir;
   for (const CleanCase& c : cases) {
     SCOPED_TRACE(c.name);
     qrdgen::Options o = rawtest::options(c.generation);
     o.form = c.form;
+    o.sensorEpochs = c.sensorEpochs;
     if (c.carried) {
       o.observationFile = rawtest::observationFile();
       o.tracks = qrdgen::defaultTracks();
@@ -85,6 +90,10 @@ TEST(QrdDump, CleanFilesEqualTheirManifest) {
     expectSameLines(out.manifest, lines);
     EXPECT_GE(countOf(lines, "track "), 4u);
     EXPECT_EQ(badCounts(lines), 0u);
+    if (c.sensorCount) {
+      EXPECT_EQ(countOf(lines, c.sensorCount), 1u);
+      EXPECT_EQ(countOf(out.manifest, "# sensor "), static_cast<std::size_t>(c.sensorEpochs));
+    }
   }
 }
 

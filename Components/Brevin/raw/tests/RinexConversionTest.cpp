@@ -11,9 +11,11 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <set>
 #include <sstream>
 
@@ -105,6 +107,60 @@ std::vector<std::map<int, std::map<std::string, Printed>>> expectedEpochs(const 
   return epochs;
 }
 
+// The calendar fields of a GPS time ("%3.2d" each): year modulo 100, month, day, hour, minute,
+// and the whole seconds ("%3.2d"), or a blank and the seconds with two decimals ("%05.2f").
+std::string calendar(std::uint32_t week, std::uint32_t ms, bool fraction) {
+  using namespace std::chrono;
+  const sys_days gpsStart = year{1980} / January / 6;
+  const auto time = gpsStart + days{7 * static_cast<long>(week)} + milliseconds{ms};
+  const sys_days day = floor<days>(time);
+  const year_month_day date{day};
+  const hh_mm_ss<milliseconds> clock{floor<milliseconds>(time - day)};
+  return crtFormat("%3.2d%3.2d%3.2d%3.2d%3.2d", static_cast<int>(date.year()) % 100,
+                   static_cast<int>(static_cast<unsigned>(date.month())), static_cast<int>(static_cast<unsigned>(date.day())),
+                   static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count())) +
+         (fraction ? crtFormat(" %05.2f", static_cast<double>(clock.seconds().count()) + clock.subseconds().count() / 1000.0)
+                   : crtFormat("%3.2d", static_cast<int>(clock.seconds().count())));
+}
+
+// The meteorological and auxiliary records the manifest's sensor notes describe, as printed:
+// pressure, dry temperature and humidity; tilt north and east in degrees and the temperature.
+struct SensorLines {
+  std::vector<std::string> meteo, aux;
+  std::string meteoText, auxText;
+};
+SensorLines expectedSensorLines(const std::vector<std::string>& manifest) {
+  SensorLines out;
+  for (const std::string& line : manifest) {
+    const std::vector<std::string> w = fields(line);
+    if (w.size() != 14 || w[0] != "#" || w[1] != "sensor" || w[4] != "met" || w[9] != "aux") continue;
+    const auto week = static_cast<std::uint32_t>(std::stoul(w[2]));
+    const auto ms = static_cast<std::uint32_t>(std::stoul(w[3]));
+    const double toDegrees = 180.0 / std::numbers::pi;
+    out.meteo.push_back(calendar(week, ms, false) + crtFormat("%7.1f%7.1f%7.1f", std::stod(w[5]), std::stod(w[6]),
+                                                                      std::stod(w[7])));
+    out.aux.push_back(calendar(week, ms, true) + crtFormat("%7.3f%7.3f%7.3f", std::stod(w[10]) * toDegrees,
+                                                                    std::stod(w[11]) * toDegrees, std::stod(w[12])));
+    out.meteoText = w[8];
+    out.auxText = w[13];
+  }
+  return out;
+}
+
+// The body lines of a RINEX file (after END OF HEADER), without line ends, and its header.
+std::vector<std::string> bodyLines(const std::string& path, std::string& header) {
+  std::vector<std::string> lines;
+  std::istringstream in(readFile(path));
+  bool body = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (body) lines.push_back(line);
+    else header += line + "\n";
+    if (line.find("END OF HEADER") != std::string::npos) body = true;
+  }
+  return lines;
+}
+
 bool runs(const std::string& command) {
   const int status = std::system(command.c_str());
   return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -121,7 +177,9 @@ class StationConversion : public ::testing::TestWithParam<Source> {};
 TEST_P(StationConversion, ValuesOfTheManifestAndFixesOnTheStation) {
   const Source source = GetParam();
   testsupport::TempDir dir;
-  const qrdgen::Output raw = rawtest::generated(stationOptions(source, kEpochs, kStartMs));
+  qrdgen::Options options = stationOptions(source, kEpochs, kStartMs);
+  options.sensorEpochs = 3;
+  const qrdgen::Output raw = rawtest::generated(options);
   const std::string path = sourcePath(dir, source.generation, 1);
   rawtest::save(dir, std::filesystem::path(path).filename().string(), raw.bytes);
   auto converter = makeConverter(source.generation);
@@ -132,6 +190,16 @@ TEST_P(StationConversion, ValuesOfTheManifestAndFixesOnTheStation) {
   for (const char kind : {'o', 'n', 'm', 'a'}) EXPECT_FALSE(produced(run, kind).empty()) << kind;
   const std::string obs = produced(run, 'o');
   const std::string nav = produced(run, 'n');
+
+  // Sensor epochs: the meteorological and auxiliary records carry the manifest's values, the
+  // sensor types of their headers its description texts.
+  const SensorLines sensors = expectedSensorLines(raw.manifest);
+  ASSERT_EQ(sensors.meteo.size(), 3u);
+  std::string meteoHeader, auxHeader;
+  EXPECT_EQ(bodyLines(produced(run, 'm'), meteoHeader), sensors.meteo);
+  EXPECT_EQ(bodyLines(produced(run, 'a'), auxHeader), sensors.aux);
+  EXPECT_NE(meteoHeader.find(sensors.meteoText), std::string::npos) << meteoHeader;
+  EXPECT_NE(auxHeader.find(sensors.auxText), std::string::npos) << auxHeader;
 
   // Values, loss of lock and strength as the raw records give them.
   const ObservationFile file = readObservationFile(obs);
