@@ -64,9 +64,10 @@ void* createObject() { return new STORE_CLASS; }
 
 extern "C" {
 
-__attribute__((visibility("default"))) STORE_INTERFACE* STORE_CONCAT(Get, STORE_INTERFACE)() {
+// Orvik calls every factory as void* (*)(): the type it is defined with must be that one.
+__attribute__((visibility("default"))) void* STORE_CONCAT(Get, STORE_INTERFACE)() {
   static STORE_CLASS library;
-  return &library;
+  return static_cast<STORE_INTERFACE*>(&library);
 }
 
 __attribute__((visibility("default"))) orvik::CRuntimeClass STORE_CONCAT(class, STORE_CLASS) = {
