@@ -64,7 +64,7 @@ void* createObject() { return new STORE_CLASS; }
 
 extern "C" {
 
-// Found by name and called as void* (*)(): declared so, the call's type is the function's own.
+// Orvik calls every factory as void* (*)(): the type it is defined with must be that one.
 __attribute__((visibility("default"))) void* STORE_CONCAT(Get, STORE_INTERFACE)() {
   static STORE_CLASS library;
   return static_cast<STORE_INTERFACE*>(&library);

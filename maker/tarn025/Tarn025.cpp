@@ -396,7 +396,7 @@ short TRN_Add(short handle, _TRN_ATTRIB* record) {
   row.defaultValue = record->defaultValue;
   if (!textOf(record->name, row.name) || !textOf(record->text, row.text) || !std::isfinite(row.defaultValue))
     return TRN_BAD_RECORD;
-  if (open->db.attributeAfter(open->list, 0, &row.codeId, &row.name)) return TRN_EXISTS;
+  if (open->db.hasAttribute(open->list, row.codeId, row.name)) return TRN_EXISTS;
   return storeNew(*open, row, open->db.maxAttributeId(open->list, row.codeId), *record);
 }
 

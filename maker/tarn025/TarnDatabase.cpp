@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -37,13 +38,29 @@ const std::set<std::string> kTables = {"codelist", "layer", "code", "shortcut", 
 // written before they existed have none and are read alike, only slower.
 const std::set<std::string> kIndexes = {"code_by_text", "shortcut_by_code", "attribute_by_code"};
 
-// A prepared statement; a failed step or a value of the wrong type marks the database bad.
+// One use of a statement prepared once per open file (kept in the database's cache): its
+// bindings and its state are cleared when the use ends. A failed step or a value of the
+// wrong type marks the database bad.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql, bool& ok) : ok_(ok) {
-    if (!db || sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) ok_ = false;
+  Statement(Database::Cache& cache, sqlite3* db, const std::string& sql, bool& ok) : ok_(ok) {
+    if (!db) {
+      ok_ = false;
+      return;
+    }
+    sqlite3_stmt*& slot = cache[sql];
+    if (!slot && sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(slot);
+      slot = nullptr;
+      ok_ = false;
+    }
+    stmt_ = slot;
   }
-  ~Statement() { sqlite3_finalize(stmt_); }
+  ~Statement() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -148,34 +165,34 @@ Opened Database::open(const std::string& path, bool writable) {
     close();
     return Opened::NotOurs;
   }
-  if (writable) {
-    if (!exec("BEGIN IMMEDIATE")) {
-      close();
-      return Opened::Failed;
-    }
-    inTransaction_ = true;
+  // One transaction from open to close: a writer's, or a reader's that takes the file's lock
+  // once instead of at every statement.
+  if (!exec(writable ? "BEGIN IMMEDIATE" : "BEGIN")) {
+    close();
+    return Opened::Failed;
   }
+  inTransaction_ = true;
   return Opened::Ok;
 }
 
 bool Database::checkSchema() {
   {
-    Statement id(db_, "PRAGMA application_id", ok_);
+    Statement id(cache_, db_, "PRAGMA application_id", ok_);
     if (!id.step() || id.integer(0) != kApplicationId) return false;
   }
   {
-    Statement version(db_, "PRAGMA user_version", ok_);
+    Statement version(cache_, db_, "PRAGMA user_version", ok_);
     if (!version.step()) return false;
     const std::int64_t release = version.integer(0);
     if (release < 256 || release > 65535) return false;
     release_ = static_cast<int>(release);
   }
   {
-    Statement check(db_, "PRAGMA quick_check", ok_);
+    Statement check(cache_, db_, "PRAGMA quick_check", ok_);
     if (!check.step() || check.blob(0) != "ok") return false;
   }
   std::set<std::string> tables;
-  Statement master(db_, "SELECT type, name FROM sqlite_master", ok_);
+  Statement master(cache_, db_, "SELECT type, name FROM sqlite_master", ok_);
   while (master.step()) {
     const std::string type = master.blob(0);
     const std::string name = master.blob(1);
@@ -193,6 +210,10 @@ bool Database::commit() {
 }
 
 void Database::close() {
+  for (auto& entry : cache_) sqlite3_finalize(entry.second);
+  cache_.clear();
+  largestCodeId_.clear();
+  attributesByCode_.clear();
   if (db_) {
     if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
@@ -204,7 +225,7 @@ void Database::close() {
 
 std::vector<ListRow> Database::lists() {
   std::vector<ListRow> rows;
-  Statement s(db_, "SELECT list, name, author, date, template_id FROM codelist ORDER BY list", ok_);
+  Statement s(cache_, db_, "SELECT list, name, author, date, template_id FROM codelist ORDER BY list", ok_);
   while (s.step()) {
     ListRow row;
     row.list = s.integer(0);
@@ -220,21 +241,21 @@ std::vector<ListRow> Database::lists() {
 }
 
 bool Database::insertList(const ListRow& row) {
-  Statement s(db_, "INSERT INTO codelist (list, name, author, date, template_id) VALUES (?,?,?,?,?)", ok_);
+  Statement s(cache_, db_, "INSERT INTO codelist (list, name, author, date, template_id) VALUES (?,?,?,?,?)", ok_);
   s.bind(1, row.list).bind(2, row.name).bind(3, row.author).bind(4, row.date);
   s.bind(5, std::int64_t{row.templateId}).step();
   return ok_;
 }
 
 bool Database::updateList(const ListRow& row) {
-  Statement s(db_, "UPDATE codelist SET name=?, author=?, date=?, template_id=? WHERE list=?", ok_);
+  Statement s(cache_, db_, "UPDATE codelist SET name=?, author=?, date=?, template_id=? WHERE list=?", ok_);
   s.bind(1, row.name).bind(2, row.author).bind(3, row.date).bind(4, std::int64_t{row.templateId}).bind(5, row.list);
   s.step();
   return ok_;
 }
 
 std::optional<LayerRow> Database::layerAfter(std::int64_t list, std::int64_t after, const std::string* name) {
-  Statement s(db_,
+  Statement s(cache_, db_,
               name ? "SELECT seq, id, name FROM layer WHERE list=? AND seq>? AND name=? ORDER BY seq LIMIT 1"
                    : "SELECT seq, id, name FROM layer WHERE list=? AND seq>? ORDER BY seq LIMIT 1",
               ok_);
@@ -253,7 +274,7 @@ std::optional<CodeRow> Database::codeAfter(std::int64_t list, std::int64_t after
   if (layerId) sql += " AND layer_id=?";
   if (code) sql += " AND code=?";
   sql += " ORDER BY seq LIMIT 1";
-  Statement s(db_, sql.c_str(), ok_);
+  Statement s(cache_, db_, sql, ok_);
   s.bind(1, list).bind(2, after);
   int next = 3;
   if (layerId) s.bind(next++, std::int64_t{*layerId});
@@ -264,7 +285,7 @@ std::optional<CodeRow> Database::codeAfter(std::int64_t list, std::int64_t after
 }
 
 std::optional<ShortcutRow> Database::shortcutAfter(std::int64_t list, std::int64_t after, int codeId) {
-  Statement s(db_,
+  Statement s(cache_, db_,
               "SELECT seq, code_id, shortcut FROM shortcut WHERE list=? AND seq>? AND code_id=? ORDER BY seq LIMIT 1",
               ok_);
   s.bind(1, list).bind(2, after).bind(3, std::int64_t{codeId});
@@ -281,7 +302,7 @@ std::optional<AttributeRow> Database::attributeAfter(std::int64_t list, std::int
   if (codeId) sql += " AND code_id=?";
   if (name) sql += " AND name=?";
   sql += " ORDER BY seq LIMIT 1";
-  Statement s(db_, sql.c_str(), ok_);
+  Statement s(cache_, db_, sql, ok_);
   s.bind(1, list).bind(2, after);
   int next = 3;
   if (codeId) s.bind(next++, std::int64_t{*codeId});
@@ -292,52 +313,80 @@ std::optional<AttributeRow> Database::attributeAfter(std::int64_t list, std::int
 }
 
 bool Database::insert(std::int64_t list, const LayerRow& row) {
-  Statement s(db_, "INSERT INTO layer (list, id, name) VALUES (?,?,?)", ok_);
+  Statement s(cache_, db_, "INSERT INTO layer (list, id, name) VALUES (?,?,?)", ok_);
   s.bind(1, list).bind(2, std::int64_t{row.id}).bind(3, row.name).step();
   return ok_;
 }
 
 bool Database::insert(std::int64_t list, const CodeRow& row) {
-  Statement s(db_, "INSERT INTO code (list, id, layer_id, code, name, object_type) VALUES (?,?,?,?,?,?)", ok_);
+  Statement s(cache_, db_, "INSERT INTO code (list, id, layer_id, code, name, object_type) VALUES (?,?,?,?,?,?)", ok_);
   s.bind(1, list).bind(2, std::int64_t{row.id}).bind(3, std::int64_t{row.layerId}).bind(4, row.code);
   s.bind(5, row.name).bind(6, std::int64_t{row.objectType}).step();
+  if (const auto known = largestCodeId_.find(list); known != largestCodeId_.end() && ok_)
+    known->second = std::max(known->second, row.id);
   return ok_;
 }
 
 bool Database::insert(std::int64_t list, const ShortcutRow& row) {
-  Statement s(db_, "INSERT INTO shortcut (list, code_id, shortcut) VALUES (?,?,?)", ok_);
+  Statement s(cache_, db_, "INSERT INTO shortcut (list, code_id, shortcut) VALUES (?,?,?)", ok_);
   s.bind(1, list).bind(2, std::int64_t{row.codeId}).bind(3, std::int64_t{row.shortCut}).step();
   return ok_;
 }
 
 bool Database::insert(std::int64_t list, const AttributeRow& row) {
-  Statement s(db_,
+  Statement s(cache_, db_,
               "INSERT INTO attribute (list, code_id, id, name, value_type, text, flags, default_value)"
               " VALUES (?,?,?,?,?,?,?,?)",
               ok_);
   s.bind(1, list).bind(2, std::int64_t{row.codeId}).bind(3, std::int64_t{row.id}).bind(4, row.name);
   s.bind(5, std::int64_t{row.valueType}).bind(6, row.text).bind(7, std::int64_t{row.flags});
   s.bind(8, row.defaultValue).step();
+  if (const auto known = attributesByCode_.find(std::make_pair(list, row.codeId));
+      known != attributesByCode_.end() && ok_) {
+    known->second.largestId = std::max(known->second.largestId, row.id);
+    known->second.names.insert(row.name);
+  }
   return ok_;
 }
 
 int Database::maxLayerId(std::int64_t list) {
-  Statement s(db_, "SELECT COALESCE(MAX(id), 0) FROM layer WHERE list=?", ok_);
+  Statement s(cache_, db_, "SELECT COALESCE(MAX(id), 0) FROM layer WHERE list=?", ok_);
   s.bind(1, list);
   return s.step() ? static_cast<int>(s.integer(0)) : 0;
 }
 
 int Database::maxCodeId(std::int64_t list) {
-  Statement s(db_, "SELECT COALESCE(MAX(id), 0) FROM code WHERE list=?", ok_);
+  // Codes are only added, and only through this connection while it writes: the largest id
+  // is looked up once and then followed.
+  if (const auto known = largestCodeId_.find(list); known != largestCodeId_.end()) return known->second;
+  Statement s(cache_, db_, "SELECT COALESCE(MAX(id), 0) FROM code WHERE list=?", ok_);
   s.bind(1, list);
-  return s.step() ? static_cast<int>(s.integer(0)) : 0;
+  const int largest = s.step() ? static_cast<int>(s.integer(0)) : 0;
+  if (ok_) largestCodeId_[list] = largest;
+  return largest;
 }
 
-int Database::maxAttributeId(std::int64_t list, int codeId) {
-  Statement s(db_, "SELECT COALESCE(MAX(id), 0) FROM attribute WHERE list=? AND code_id=?", ok_);
+Database::CodeAttributes& Database::attributesOf(std::int64_t list, int codeId) {
+  // Attributes are only added, and only through this connection while it writes: the names
+  // and largest id of a code are read once and then followed.
+  const auto key = std::make_pair(list, codeId);
+  if (const auto known = attributesByCode_.find(key); known != attributesByCode_.end()) return known->second;
+  CodeAttributes read;
+  Statement s(cache_, db_, "SELECT id, name FROM attribute WHERE list=? AND code_id=?", ok_);
   s.bind(1, list).bind(2, std::int64_t{codeId});
-  return s.step() ? static_cast<int>(s.integer(0)) : 0;
+  while (s.step()) {
+    read.largestId = std::max(read.largestId, static_cast<int>(s.integer(0)));
+    read.names.insert(s.blob(1));
+  }
+  // A failed read marks the connection bad for good: what is kept then no longer matters.
+  return attributesByCode_[key] = std::move(read);
 }
+
+bool Database::hasAttribute(std::int64_t list, int codeId, const std::string& name) {
+  return attributesOf(list, codeId).names.count(name) > 0;
+}
+
+int Database::maxAttributeId(std::int64_t list, int codeId) { return attributesOf(list, codeId).largestId; }
 
 bool Database::copyList(Database& from, const ListRow& list) {
   ListRow copy = list;
@@ -349,7 +398,7 @@ bool Database::copyList(Database& from, const ListRow& list) {
        row = from.codeAfter(list.list, row->seq, nullptr, nullptr))
     insert(1, *row);
   {
-    Statement s(from.db_, "SELECT code_id, shortcut FROM shortcut WHERE list=? ORDER BY seq", from.ok_);
+    Statement s(from.cache_, from.db_, "SELECT code_id, shortcut FROM shortcut WHERE list=? ORDER BY seq", from.ok_);
     s.bind(1, list.list);
     while (ok_ && s.step()) insert(1, ShortcutRow{0, s.small(0), s.small(1)});
   }

@@ -5,11 +5,15 @@
 // open to close.
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tarn {
 
@@ -55,6 +59,9 @@ enum class Opened { Ok, Missing, NotOurs, Failed };
 
 class Database {
  public:
+  // Statements prepared on this file, by their text; finalized when it closes.
+  using Cache = std::unordered_map<std::string, sqlite3_stmt*>;
+
   Database() = default;
   ~Database();
   Database(const Database&) = delete;
@@ -93,6 +100,8 @@ class Database {
   int maxLayerId(std::int64_t list);
   int maxCodeId(std::int64_t list);
   int maxAttributeId(std::int64_t list, int codeId);
+  // Whether a code already has an attribute of that name.
+  bool hasAttribute(std::int64_t list, int codeId, const std::string& name);
 
   // Copies one list with all its rows from another database as list 1 of this one.
   bool copyList(Database& from, const ListRow& list);
@@ -100,7 +109,15 @@ class Database {
  private:
   bool exec(const char* sql);
   bool checkSchema();
+  struct CodeAttributes {
+    std::set<std::string> names;
+    int largestId = 0;
+  };
+  CodeAttributes& attributesOf(std::int64_t list, int codeId);
   sqlite3* db_ = nullptr;
+  Cache cache_;
+  std::unordered_map<std::int64_t, int> largestCodeId_;  // by list, once looked up
+  std::map<std::pair<std::int64_t, int>, CodeAttributes> attributesByCode_;  // by list and code, once looked up
   bool writable_ = false;
   bool inTransaction_ = false;
   bool ok_ = true;

@@ -17,7 +17,10 @@ std::string defaultNoneText() {
   return text.empty() ? std::string(kdr::STR_NONE) : text;
 }
 
-CAttribute::CAttribute(CCLObjectManager* manager) : CCLObject(manager), defaultValue_(defaultNoneText()) {
+// The manager holds the "none" text already loaded: a list of many attributes does not load
+// it once each.
+CAttribute::CAttribute(CCLObjectManager* manager)
+    : CCLObject(manager), defaultValue_(manager ? manager->GetDefaultNone() : defaultNoneText()) {
   if (manager != nullptr) {
     const CKDRDefaultValues& values = manager->GetDefVals();
     attrType_ = values.m_AttrType.GetValue();
@@ -61,7 +64,7 @@ void CAttribute::SetValueList(const std::string& list) {
 }
 
 double CAttribute::GetDefaultValueAsNumber() const {
-  if (defaultValue_ == defaultNoneText()) return 1.0;
+  if (defaultValue_ == (GetManager() ? GetManager()->GetDefaultNone() : defaultNoneText())) return 1.0;
   const bool numeric = valueType_ == CKDRDefaultValues::Real || valueType_ == CKDRDefaultValues::Integer;
   if (numeric && valueRegion_ != CKDRDefaultValues::ChoiceList) return platform::text::crtAtof(defaultValue_);
   const auto elements = splitPieces(valueList_, kdr::STR_VALUE_SEPARATOR[0]);
