@@ -1,4 +1,5 @@
 #include "Components/Brevin/raw/Qrd2RinexBase.h"
+#include "Components/Brevin/raw/tests/AnsweringSink.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -349,21 +350,6 @@ TEST(Qrd2RinexBase, BaseNames) {
   }
 }
 
-class ExistingTargetsSink : public IProgressSink {
- public:
-  explicit ExistingTargetsSink(int answer) : answer_(answer) {}
-  int StartProgress(std::uint32_t) override { return 0; }
-  int StepProgress() override { return 0; }
-  int OnTargetFilesExist() override {
-    ++asked;
-    return answer_;
-  }
-  int asked = 0;
-
- private:
-  int answer_;
-};
-
 TEST(Qrd2RinexBase, ExistingTargetsAskTheSink) {
   testsupport::TempDir dir;
   const CString folder = dir.path() + "/";
@@ -384,7 +370,7 @@ TEST(Qrd2RinexBase, ExistingTargetsAskTheSink) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Driver driver;
-    ExistingTargetsSink sink(c.answer);
+    AnsweringSink sink(c.answer);
     driver.ConnectProgress(&sink);
     EXPECT_EQ(driver.StoppedForExistingTargets(folder, c.baseName), c.stopped);
     EXPECT_EQ(sink.asked, c.asked);

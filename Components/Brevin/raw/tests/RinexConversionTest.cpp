@@ -3,6 +3,7 @@
 #include "Components/Brevin/raw/ConverterUtil.h"
 #include "Components/Brevin/raw/Qrd2Rinex.h"
 #include "Components/Brevin/raw/Qrd42Rinex.h"
+#include "Components/Brevin/raw/tests/AnsweringSink.h"
 #include "Components/Brevin/raw/tests/ConversionTestFiles.h"
 #include "Components/Brevin/rinex/LibraryMessages.h"
 #include "platform/text/CrtFormat.h"
@@ -267,21 +268,6 @@ INSTANTIATE_TEST_SUITE_P(BothGenerations, StationConversion, ::testing::ValuesIn
 }  // namespace
 
 namespace {
-
-class AnsweringSink : public IProgressSink {
- public:
-  explicit AnsweringSink(int answer) : answer_(answer) {}
-  int StartProgress(std::uint32_t) override { return 0; }
-  int StepProgress() override { return 0; }
-  int OnTargetFilesExist() override {
-    ++asked;
-    return answer_;
-  }
-  int asked = 0;
-
- private:
-  int answer_;
-};
 
 TEST(RinexConversion, ExistingTargetsStopTheConversionWhenTheSinkSaysSo) {
   testsupport::TempDir dir;

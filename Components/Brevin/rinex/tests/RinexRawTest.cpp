@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -104,6 +106,25 @@ TEST(RinexRaw, OpeningFailures) {
   EXPECT_EQ(reader.RinexObsFilename(1), "zzzz0010.21d.rco");
   ASSERT_EQ(reader.Read(0), 0);
   EXPECT_TRUE(reader.IsObsDataAvailable());
+}
+
+// Not files: a FIFO and a device are refused without a read that never ends; a Chinese path
+// reads as any other (through its CR LF copy).
+TEST(RinexRaw, FifosDevicesAndChinesePaths) {
+  testsupport::TempDir dir;
+  const std::string fifo = dir.file("pipe0010.21o");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  CRinexRaw reader;
+  EXPECT_EQ(reader.Open(fifo), 1);
+  EXPECT_EQ(reader.IsCnxFormat(fifo), 0);
+  struct stat zero {};
+  if (::stat("/dev/zero", &zero) == 0 && S_ISCHR(zero.st_mode)) EXPECT_EQ(reader.Open("/dev/zero"), 1);
+  const std::string chinese = dir.write("测站0010.21o", contents(kGnss + "obs/delf0010.21o"));
+  ASSERT_EQ(reader.Open(chinese), 0);
+  EXPECT_EQ(reader.RinexObsFilename(0), "测站0010.21o");
+  EXPECT_EQ(reader.RinexObsFilename(1), "测站0010.21o.rto");
+  ASSERT_EQ(reader.Read(1), 0) << reader.GetErrorText();
+  EXPECT_EQ(std::get<_OCCUPATION>(reader.GetCurrency(0).data.records).count, 105u);
 }
 
 std::string markersFile(bool eventBeforeFirstEpoch) {
