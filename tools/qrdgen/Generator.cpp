@@ -433,15 +433,30 @@ class Builder {
   }
 
   void writeDiagnostic(const Epoch& at) {
+    DiagnosticValues d;
+    if (o_.diagnosticsSet) {
+      d = o_.diagnostics;
+    } else if (!older_) {
+      d.temperature = -4;
+      d.memoryFree = 800000;
+    }
+    const std::uint32_t used = d.memoryUsed >= 0 ? static_cast<std::uint32_t>(d.memoryUsed)
+                                                 : (older_ ? 1000u : 2000u) + at.ms % 977;
     if (older_) {
       RawRecord r(5, 26);
-      r.u16(5, static_cast<std::uint16_t>(at.week)).u32(7, at.ms).u8(17, 31).u32(18, 1000 + at.ms % 977).u32(22, 900000);
-      add(r.sealed(), diagnosticsArrive_ ? crtFormat("rec 5 %u %u temp 31 used %u free 900000", at.week, at.ms, 1000 + at.ms % 977)
+      r.u16(5, static_cast<std::uint16_t>(at.week)).u32(7, at.ms);
+      for (int i = 0; i < 6; ++i) r.u8(11 + i, static_cast<std::uint8_t>(d.levels[i]));
+      r.u8(17, static_cast<std::uint8_t>(d.temperature)).u32(18, used).u32(22, d.memoryFree);
+      add(r.sealed(), diagnosticsArrive_ ? crtFormat("rec 5 %u %u temp %d used %u free %u", at.week, at.ms, d.temperature,
+                                                     used, d.memoryFree)
                                          : std::string());
     } else {
       RawRecord r(105, 27);
-      r.u16(5, static_cast<std::uint16_t>(at.week)).u32(7, at.ms).i16(17, -4).u32(19, 2000 + at.ms % 977).u32(23, 800000);
-      add(r.sealed(), diagnosticsArrive_ ? crtFormat("rec 105 %u %u temp -4 used %u free 800000", at.week, at.ms, 2000 + at.ms % 977)
+      r.u16(5, static_cast<std::uint16_t>(at.week)).u32(7, at.ms);
+      for (int i = 0; i < 5; ++i) r.u8(12 + i, static_cast<std::uint8_t>(d.levels[i]));
+      r.i16(17, static_cast<std::int16_t>(d.temperature)).u32(19, used).u32(23, d.memoryFree);
+      add(r.sealed(), diagnosticsArrive_ ? crtFormat("rec 105 %u %u temp %d used %u free %u", at.week, at.ms,
+                                                     d.temperature, used, d.memoryFree)
                                          : std::string());
     }
   }
