@@ -183,6 +183,9 @@ class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter {
   void WriteState();
   void CheckDiskSpace();
 
+  double PeriodHours() const;
+
+ protected:
   // Report sections (QCReport.cpp).
   void LoadCommonRepData(const PQX_OBSERVATION_STAT& actual);
   int GetReportMetaData(const CQrdTrack* track, CString& metaData, CString& summary);
@@ -194,5 +197,4 @@ class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter {
   int GetReportLossOfLockSummary(CString& text);
   int GetReportSatelliteInfo(CString& text);
   CString InputFileList() const;
-  double PeriodHours() const;
 };

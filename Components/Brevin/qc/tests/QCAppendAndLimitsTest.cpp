@@ -3,6 +3,7 @@
 // fails, and the call after them.
 
 #include "Components/Brevin/qc/tests/QCTestFiles.h"
+#include "Components/Brevin/raw/ConvertedFiles.h"
 #include "Components/Brevin/qc/tests/SmallTmpfs.h"
 #include "platform/process/Clock.h"
 
@@ -82,13 +83,23 @@ TEST_P(QCSeries, AppendedCallsGiveTheReportOfOneCall) {
   ASSERT_TRUE(std::filesystem::exists(state));
   const std::string stored = qctest::readFile(state);
 
+  // The continuing call reads the third source only: the first two are spoilt once added.
   auto last = qctest::makeConverter(GetParam());
   ASSERT_EQ(last->put_AppendMode(dir.file("state/"), "series", 1), S_OK);
-  const qctest::Run run2 = qctest::convert(*last, sources, dir.file("append"));
-  ASSERT_EQ(run2.result, S_OK) << run2.error;
-  ASSERT_EQ(run2.files.size(), 1u);
-  EXPECT_EQ(qctest::readFile(run2.files[0]), expected);
+  for (const std::string& source : sources) ASSERT_EQ(last->AddSourceFile(source), S_OK);
+  const std::string kept[2] = {qctest::readFile(sources[0]), qctest::readFile(sources[1])};
+  std::filesystem::resize_file(sources[0], 1);
+  std::filesystem::resize_file(sources[1], 1);
+  CConvertedFiles produced;
+  ASSERT_EQ(last->Convert(dir.file("append"), &produced, ""), S_OK);
+  std::int32_t count = 0;
+  produced.get_Count(&count);
+  ASSERT_EQ(count, 1) << "one report, listed once";
+  CString reportPath;
+  produced.get_FileData(0, reportPath, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(qctest::readFile(reportPath), expected);
   EXPECT_FALSE(std::filesystem::exists(state)) << "the final call removes the state";
+  for (int i = 0; i < 2; ++i) std::ofstream(sources[i], std::ios::binary) << kept[i];
 
   // A state cut short is no state: the final call then reads every source itself.
   std::ofstream(state, std::ios::binary) << stored.substr(0, stored.size() / 2);

@@ -46,6 +46,10 @@ TEST_P(QCConversion, OneReportNamedBySiteAndStartIsProduced) {
   EXPECT_NE(report.find("Stop  time of last file:          2021-01-01 00:52:00.00\r\n"), std::string::npos);
   EXPECT_NE(report.find("Expected epochs:                  105\r\n"), std::string::npos);
   EXPECT_EQ(report.find("\n\n"), std::string::npos) << "every line ends with CR LF";
+  // The newer generation has no compact observations: its row shows 0 and 0.
+  EXPECT_NE(report.find("19 - Obs-Comp record                 0              0\r\n"
+                        "20 - Obs-Full record               105              0\r\n"),
+            std::string::npos);
   EXPECT_TRUE(report.ends_with("END OF CORVEX STRIVO QC OUTPUT FILE : <QC_DELF_20210101_0000.log>\r\n" +
                                std::string(79, '*')));
 }
