@@ -96,6 +96,37 @@ TEST_P(QCConversion, SectionsFollowTheirOrderWithEitherSwitchOff) {
   }
 }
 
+// A window the caller set stays as set: a start before the data is the report's start, an end
+// before the last observation ends the reading there (the end is exclusive).
+TEST_P(QCConversion, ACallersWindowIsNotWidenedToTheData) {
+  auto converter = qctest::makeConverter(GetParam());
+  ASSERT_EQ(converter->put_StartTime(2138, 432000000 - 60000), S_OK);  // 2020-12-31 23:59:00
+  ASSERT_EQ(converter->put_EndTime(2138, 432000000 + 1800000), S_OK);   // 00:30:00, exclusive
+  const qctest::Run run = qctest::convert(*converter, {source()}, dir.file("window"));
+  ASSERT_EQ(run.result, S_OK) << run.error;
+  ASSERT_EQ(run.files.size(), 1u);
+  EXPECT_EQ(run.files[0], dir.file("window/QC_DELF_20201231_2359.log"));
+  const std::string report = qctest::readFile(run.files[0]);
+  EXPECT_NE(report.find("Start time of first file:         2020-12-31 23:59:00.00\r\n"), std::string::npos);
+  EXPECT_NE(report.find("Stop  time of last file:          2021-01-01 00:29:30.00\r\n"), std::string::npos);
+  EXPECT_NE(report.find("Actual Epochs with obs:           60 "), std::string::npos) << "00:00:00 to 00:29:30";
+}
+
+// The site name of the raw data becomes part of the report's file name, made safe first.
+TEST_P(QCConversion, ASiteNameWithPathCharactersStaysInTheTargetFolder) {
+  qrdgen::Options options = qctest::publicFileOptions(GetParam());
+  options.site = "../x";
+  const std::string path =
+      qctest::generate(dir, GetParam() == Generation::Newer ? "site.m00" : "site.o00", options);
+  auto converter = qctest::makeConverter(GetParam());
+  const qctest::Run run = qctest::convert(*converter, {path}, dir.file("target"));
+  ASSERT_EQ(run.result, S_OK) << run.error;
+  ASSERT_EQ(run.files.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(run.files[0]).parent_path(), std::filesystem::path(dir.file("target")));
+  EXPECT_EQ(std::filesystem::path(run.files[0]).filename().string().find(".."), std::string::npos) << run.files[0];
+  EXPECT_TRUE(std::filesystem::exists(run.files[0]));
+}
+
 TEST_P(QCConversion, ChecksBeforeReading) {
   auto converter = qctest::makeConverter(GetParam());
   CString error;
