@@ -1,104 +1,39 @@
 #include "Components/Brevin/qc/QCConversionState.h"
 
 #include "Components/Basics/LittleEndian.h"
+#include "Components/Brevin/raw/StateBytes.h"
 #include "platform/fs/AtomicSave.h"
 
-#include <cstring>
-#include <vector>
 
 namespace le = basics::le;
+
+using statebytes::putBlock;
+using statebytes::putText;
+using statebytes::putU32;
 
 namespace {
 
 // Far above any state: thousands of ephemerides and a day of statistics stay below 1 MiB.
 constexpr std::size_t kMaxStateBytes = std::size_t{64} << 20;
 
-void putU32(std::string& out, std::uint32_t value) {
-  unsigned char bytes[4];
-  le::putU32(bytes, value);
-  out.append(reinterpret_cast<const char*>(bytes), 4);
+// The blocks of the quality-control lists: Load (buffer, length, error, &used).
+template <typename List>
+bool list(statebytes::Reader& in, List& block) {
+  std::size_t used = 0;
+  if (!block.Load(in.at(), in.left(), nullptr, &used)) return false;
+  in.skip(used);
+  return true;
 }
 
-void putRaw(std::string& out, const void* value, std::size_t size) {
-  out.append(static_cast<const char*>(value), size);
+// The reader's record counters, kept as the bytes the reader measured.
+bool counters(statebytes::Reader& in, IQrdRead& reader, std::string& image) {
+  if (!reader.Load(in.at(), in.left())) return false;
+  const std::size_t size = reader.GetSize();
+  if (size > in.left()) return false;
+  image.assign(reinterpret_cast<const char*>(in.at()), size);
+  in.skip(size);
+  return true;
 }
-
-template <typename Block>
-void putBlock(std::string& out, const Block& block) {
-  std::string bytes(block.GetSize(), '\0');
-  block.Save(reinterpret_cast<unsigned char*>(bytes.data()));
-  out += bytes;
-}
-
-// Reads the fields back to back, refusing to go past the end.
-class Reader {
- public:
-  explicit Reader(const std::string& bytes)
-      : at_(reinterpret_cast<const unsigned char*>(bytes.data())), left_(bytes.size()) {}
-
-  bool u32(std::uint32_t& value) {
-    if (left_ < 4) return false;
-    value = le::getU32(at_);
-    skip(4);
-    return true;
-  }
-  bool raw(void* value, std::size_t size) {
-    if (left_ < size) return false;
-    std::memcpy(value, at_, size);
-    skip(size);
-    return true;
-  }
-  bool text(CString& value) {
-    const void* end = std::memchr(at_, 0, left_);
-    if (!end) return false;
-    const std::size_t length = static_cast<const unsigned char*>(end) - at_;
-    value.assign(reinterpret_cast<const char*>(at_), length);
-    skip(length + 1);
-    return true;
-  }
-  // Blocks that tell how many bytes they took.
-  template <typename Block>
-  bool consumed(Block& block) {
-    std::size_t used = 0;
-    if (!block.Load(at_, left_, &used)) return false;
-    skip(used);
-    return true;
-  }
-  template <typename Block>
-  bool listed(Block& block) {
-    std::size_t used = 0;
-    if (!block.Load(at_, left_, nullptr, &used)) return false;
-    skip(used);
-    return true;
-  }
-  bool statistics(QCAccumulatedStatistics& block) {
-    if (!block.Load(at_, left_)) return false;
-    skip(block.GetSize());
-    return true;
-  }
-  bool track(CQrdTrack& track) {
-    if (!track.Load(at_, left_)) return false;
-    skip(track.GetSize());
-    return true;
-  }
-  bool counters(IQrdRead& reader, std::string& image) {
-    if (!reader.Load(at_, left_)) return false;
-    const std::size_t size = reader.GetSize();
-    if (size > left_) return false;
-    image.assign(reinterpret_cast<const char*>(at_), size);
-    skip(size);
-    return true;
-  }
-  bool done() const { return left_ == 0; }
-
- private:
-  void skip(std::size_t count) {
-    at_ += count;
-    left_ -= count;
-  }
-  const unsigned char* at_;
-  std::size_t left_;
-};
 
 std::string countersOf(IQrdRead& reader) {
   std::string image(reader.GetSize(), '\0');
@@ -119,41 +54,38 @@ std::string CQCConversionState::Save(IQrdRead& counters) const {
   putBlock(out, sources);
   unsigned char mask[2];
   le::putU16(mask, observationMask);
-  putRaw(out, mask, 2);
-  putRaw(out, &elevationCutoff, 8);
-  out.append(reportPath.c_str(), std::strlen(reportPath.c_str()));
-  out.push_back('\0');
+  out.append(reinterpret_cast<const char*>(mask), 2);
+  out.append(reinterpret_cast<const char*>(&elevationCutoff), 8);
+  putText(out, reportPath);
   putU32(out, reportStartWeek);
   putU32(out, reportStartMs);
   putU32(out, firstSourceOfPeriod);
   putBlock(out, ephemerisFilter);
   putBlock(out, ephemerides);
   putBlock(out, almanacs);
-  std::string statisticsBytes(statistics.GetSize(), '\0');
-  statistics.Save(reinterpret_cast<std::uint8_t*>(statisticsBytes.data()));
-  out += statisticsBytes;
+  putBlock(out, statistics);
   putBlock(out, currentTrack);
   out += readerCounters.empty() ? countersOf(counters) : readerCounters;
   putBlock(out, produced);
   return out;
 }
 
-int CQCConversionState::Load(const std::string& bytes, IQrdRead& counters) {
-  const std::string before = countersOf(counters);
+int CQCConversionState::Load(const std::string& bytes, IQrdRead& reader) {
+  const std::string before = countersOf(reader);
   CQCConversionState state;
-  Reader in(bytes);
+  statebytes::Reader in(bytes);
   std::uint32_t version = 0;
   unsigned char mask[2] = {};
   const bool whole = in.u32(version) && version == kVersion && in.u32(state.startWeek) && in.u32(state.startMs) &&
                      in.u32(state.endWeek) && in.u32(state.endMs) && in.u32(state.sourceCount) &&
-                     in.consumed(state.sources) && in.raw(mask, 2) && in.raw(&state.elevationCutoff, 8) &&
+                     in.sized(state.sources) && in.raw(mask, 2) && in.raw(&state.elevationCutoff, 8) &&
                      in.text(state.reportPath) && in.u32(state.reportStartWeek) && in.u32(state.reportStartMs) &&
-                     in.u32(state.firstSourceOfPeriod) && in.consumed(state.ephemerisFilter) &&
-                     in.listed(state.ephemerides) && in.listed(state.almanacs) && in.statistics(state.statistics) &&
-                     in.track(state.currentTrack) && in.counters(counters, state.readerCounters) &&
-                     in.consumed(state.produced) && in.done();
+                     in.u32(state.firstSourceOfPeriod) && in.sized(state.ephemerisFilter) &&
+                     list(in, state.ephemerides) && list(in, state.almanacs) && in.measured(state.statistics) &&
+                     in.measured(state.currentTrack) && counters(in, reader, state.readerCounters) &&
+                     in.sized(state.produced) && in.done();
   if (!whole) {
-    counters.Load(reinterpret_cast<const unsigned char*>(before.data()), before.size());
+    reader.Load(reinterpret_cast<const unsigned char*>(before.data()), before.size());
     return 0;
   }
   state.observationMask = le::getU16(mask);
