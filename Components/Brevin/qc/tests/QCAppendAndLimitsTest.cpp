@@ -112,6 +112,19 @@ TEST_P(QCSeries, AppendedCallsGiveTheReportOfOneCall) {
   EXPECT_FALSE(std::filesystem::exists(state));
 }
 
+// A state that cannot be written is a warning naming it; the report stands.
+TEST_P(QCSeries, AStateThatCannotBeWrittenIsAWarning) {
+  const std::vector<std::string> sources = threeSources();
+  std::filesystem::create_directories(dir.file("state/series.M2Q"));
+  auto converter = qctest::makeConverter(GetParam());
+  ASSERT_EQ(converter->put_AppendMode(dir.file("state/"), "series", 0), S_OK);
+  const qctest::Run run = qctest::convert(*converter, {sources[0], sources[1]}, dir.file("out"));
+  EXPECT_EQ(run.result, S_OK) << run.error;
+  EXPECT_EQ(run.files.size(), 1u);
+  EXPECT_NE(run.warning.find(dir.file("state/series.M2Q")), std::string::npos) << run.warning;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("state/series.M2Q")));
+}
+
 TEST_P(QCSeries, ViolationsAreGatheredAndValuesAtTheLimitsAreNot) {
   const int prn = steadySatellite();
   ASSERT_GT(prn, 0);
