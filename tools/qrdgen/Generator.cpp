@@ -295,8 +295,11 @@ class Builder {
     job.text(5, "JOB1", 16);
     add(job.sealed(), "rec 3");
     RawRecord system(4, 84 + 34);
-    system.u8(14, 3).u8(15, 10).u8(16, 1).u8(17, 5).text(30, o_.site, 5).u32(35, 123456).u8(39, 16).u8(83, 1);
-    add(system.sealed(), crtFormat("rec 4 site %s serial 123456 receiver 16 entries 1 length 118", o_.site.substr(0, 4).c_str()));
+    const int receiver = o_.receiverType >= 0 ? o_.receiverType : 16;
+    system.u8(14, 3).u8(15, 10).u8(16, 1).u8(17, 5).text(30, o_.site, 5).u32(35, 123456);
+    system.u8(39, static_cast<std::uint8_t>(receiver)).u8(83, 1);
+    add(system.sealed(), crtFormat("rec 4 site %s serial 123456 receiver %d entries 1 length 118",
+                                   o_.site.substr(0, 4).c_str(), receiver));
     RawRecord iono(22, 36);
     iono.u8(11, 0x02).u8(32, 18);
     add(iono.sealed(), "rec 22 leap 18");
@@ -313,8 +316,11 @@ class Builder {
     job.wide(208, "SURVEYOR", 66).wide(274, "AGENCY OF TESTS", 66);
     add(job.sealed(), "rec 102 SURVEYOR|AGENCY OF TESTS");
     RawRecord system(104, 119);
-    system.u32(17, 0x30001).u32(21, 0x20005).wide(29, o_.site, 29).u32(58, 654321).u8(62, 30);
-    add(system.sealed(), crtFormat("rec 104 site %s serial 654321 receiver 30 firmware 196609", o_.site.c_str()));
+    const int receiver = o_.receiverType >= 0 ? o_.receiverType : 30;
+    system.u32(17, 0x30001).u32(21, 0x20005).wide(29, o_.site, 29).u32(58, 654321);
+    system.u8(62, static_cast<std::uint8_t>(receiver));
+    add(system.sealed(), crtFormat("rec 104 site %s serial 654321 receiver %d firmware 196609", o_.site.c_str(),
+                                   receiver));
     RawRecord survey(130, 12);
     survey.u8(5, 1);
     add(survey.sealed(), "rec 130");

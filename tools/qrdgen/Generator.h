@@ -87,6 +87,8 @@ struct Options {
   // External-sensor epochs (meteorological and tilt values) before observations 0, 10, 20 …,
   // each noted as `# sensor WEEK MS met P T H TEXT aux N E T TEXT` (tilt angles in radians).
   int sensorEpochs = 0;
+  // The system record's receiver type code; below 0: 16 (older) or 30 (newer).
+  int receiverType = -1;
   // Unset: temperature 31 (older) or -4 (newer), no voltages, free memory 900000 or 800000.
   bool diagnosticsSet = false;
   DiagnosticValues diagnostics;

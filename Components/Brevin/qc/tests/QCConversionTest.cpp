@@ -127,6 +127,32 @@ TEST_P(QCConversion, ASiteNameWithPathCharactersStaysInTheTargetFolder) {
   EXPECT_TRUE(std::filesystem::exists(run.files[0]));
 }
 
+// A single-frequency receiver (type code 1 older, 16 newer) takes L2, P2 and D2 out of the
+// observables the engine expects and counts: 4 instead of 7 expected, 3 instead of 5 delivered
+// (C1, L1 and the signal strength) per epoch.
+TEST_P(QCConversion, ASingleFrequencyReceiverIsCheckedOnL1Only) {
+  const struct {
+    int receiverType;
+    const char* types;
+    const char* firstRow;
+  } cases[] = {
+      {-1, "C1 P2 L1 L2 \r\n", "G08       735       735       525     71.43"},
+      {GetParam() == Generation::Newer ? 16 : 1, "C1 L1 \r\n", "G08       420       420       315     75.00"},
+  };
+  for (const auto& c : cases) {
+    qrdgen::Options options = qctest::publicFileOptions(GetParam());
+    options.receiverType = c.receiverType;
+    const std::string path = qctest::generate(dir, GetParam() == Generation::Newer ? "rx.m00" : "rx.o00", options);
+    auto converter = qctest::makeConverter(GetParam());
+    const qctest::Run run = qctest::convert(*converter, {path}, dir.file("rx" + std::to_string(c.receiverType)));
+    ASSERT_EQ(run.result, S_OK) << run.error;
+    ASSERT_EQ(run.files.size(), 1u);
+    const std::string report = qctest::readFile(run.files[0]);
+    EXPECT_NE(report.find(std::string("Types of observables:             ") + c.types), std::string::npos) << c.types;
+    EXPECT_NE(report.find(c.firstRow), std::string::npos) << c.receiverType;
+  }
+}
+
 TEST_P(QCConversion, ChecksBeforeReading) {
   auto converter = qctest::makeConverter(GetParam());
   CString error;
