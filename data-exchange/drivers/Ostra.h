@@ -89,6 +89,8 @@ class COstra {
   // Empties the pending jobs and asks a running worker to stop, without waiting: its end
   // arrives as its end message. For windows that must not block.
   void RequestCancel();
+  // Whether the running (or last) worker was asked to stop; any thread may ask.
+  bool CancelRequested() const { return m_events != nullptr && m_events->cancel.isSet(); }
   int AddJob(const DriverJob& job);
   int ClearJobs();
   int CheckCanStart(const std::string& path);
