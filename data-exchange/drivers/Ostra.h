@@ -105,6 +105,14 @@ class COstra {
   std::size_t pendingJobs() const { return jobs_.size(); }
   bool workerRunning() const { return workerActive_.load(); }
   int lastAborted() const { return m_lastAborted.load(); }
+  // The next transfer counts as failed until a worker ends it complete: a transfer that
+  // ends before its worker starts (refused, timed out) is never taken for a complete one.
+  void ExpectOutcome() { m_lastAborted = 1; }
+  // A copy for another program: the output format mode and no overwrite question.
+  void SetUnattendedCopy(int formatMode) {
+    m_formatMode = formatMode;
+    m_silentOverwrite = 1;
+  }
   const std::string& instrumentName() const { return m_instrumentName; }
   void setInstrumentName(std::string name) { m_instrumentName = std::move(name); }
 
