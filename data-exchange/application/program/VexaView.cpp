@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <mutex>
 
 namespace tid = drivers::tid;
@@ -268,7 +269,11 @@ void CVEXAView::CloseDriver(const std::string& port) {
 int CVEXAView::RefreshDevices(int type, int clear, int port) {
   if (clear) m_deferredOpen = false;
   explorer::WaitCursor wait;
+  // A port that has gone since the last look is refreshed too: its node goes, state 0.
+  std::vector<std::string> known = m_portNames;
   ReadPortList(true);
+  for (const std::string& name : m_portNames)
+    if (std::find(known.begin(), known.end(), name) == known.end()) known.push_back(name);
   std::map<std::string, bool> handled;
   for (const explorer::LogicalDrive& drive : explorer::logicalDrives()) RefreshDrive(drive.letter - 'A');
   int count = 0;
@@ -276,7 +281,10 @@ int CVEXAView::RefreshDevices(int type, int clear, int port) {
     std::string selected;
     if (Node node = Tree()->currentItem(); node != nullptr && (GetNodeData(node) & drivers::TID_INSTRUMENT) != 0)
       selected = GetPortName(GetItemPath(node));
-    std::vector<std::string> ports = m_portNames;
+    std::vector<std::string> ports = known;
+    std::sort(ports.begin(), ports.end(), [](const std::string& a, const std::string& b) {
+      return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
     if (port >= 1) ports = {"COM" + std::to_string(port)};
     for (const std::string& name : ports) {
       drivers::COstra* driver = DriverOf(name);
