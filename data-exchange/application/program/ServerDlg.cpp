@@ -231,7 +231,12 @@ void CServerDlg::WaitForTransfer(drivers::COstra* driver) {
       if (!driver->workerRunning()) driver->SetBusy(0);
     }
     m_view->ProcessPendingJobs();
-    if (!driver->IsBusy()) loop.quit();
+    // The driver's busy flag clears between a job's parts, and a part that fails before
+    // its worker starts leaves it set: the transfer has ended when no part is left to run.
+    if (driver->pendingJobs() == 0 && !driver->workerRunning()) {
+      driver->SetBusy(0);
+      loop.quit();
+    }
   });
   poll.start(kPollMs);
   loop.exec();

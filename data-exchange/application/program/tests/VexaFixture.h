@@ -50,7 +50,7 @@ class VexaTest : public UlmIniTest {
 
   // ulm.ini with port slot 1 named port and given instrument (empty: none).
   void assign(const std::string& port, const std::string& instrument) {
-    writeIni("[SETTINGS_OstraB/D]\r\nBaudrate=38400\r\nParity=1\r\nDatabits=8\r\nEndmark=CRLF\r\nStopbits=1\r\n"
+    writeIni("[CURRENTSETTINGS_OstraB/D]\r\nBaudrate=38400\r\nParity=1\r\nDatabits=8\r\nEndmark=CRLF\r\nStopbits=1\r\n"
              "[COM]\r\nPortname1=" + port + "\r\nCOM1=" + instrument + "\r\n");
   }
   void registerPort(const std::string& device, const std::string& port) {
