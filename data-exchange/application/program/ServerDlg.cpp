@@ -1,5 +1,7 @@
 #include "data-exchange/application/program/ServerDlg.h"
 
+#include "data-exchange/application/program/PortSettingsSheet.h"
+
 #include "data-exchange/application/explorer/WaitCursor.h"
 #include "data-exchange/application/startup/CommandLine.h"
 #include "data-exchange/application/startup/PortList.h"
@@ -8,8 +10,6 @@
 #include "data-exchange/drivers/OstraAold.h"
 #include "platform/ui/MessageBoxType.h"
 #include "settings/UlmIni.h"
-#include "settings/dialogs/ComSettingsPage.h"
-#include "settings/dialogs/MySheet.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -262,15 +262,7 @@ void CServerDlg::closeEvent(QCloseEvent* event) {
   CDialogEx::closeEvent(event);
 }
 
-bool CServerDlg::RunPortSettingsSheet() {
-  const std::string caption = drivers::text(372);
-  CMySheet sheet(caption.c_str());
-  CComSettingsPage page;
-  page.SetMode(0);
-  sheet.AddPage(&page);
-  sheet.RemoveApplyButton(true);
-  return sheet.DoModal() == platform::ui::IDOK;
-}
+bool CServerDlg::RunPortSettingsSheet() { return ::RunPortSettingsSheet(); }
 
 void CServerDlg::OnPortSettings() {
   if (m_waiting) return;

@@ -1,5 +1,6 @@
 #include "data-exchange/application/program/VexaFrame.h"
 
+#include "data-exchange/application/program/PortSettingsSheet.h"
 #include "data-exchange/application/program/VexaView.h"
 #include "data-exchange/drivers/DriverPorts.h"
 #include "data-exchange/drivers/DriverTexts.h"
@@ -7,8 +8,6 @@
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MessageBoxType.h"
-#include "settings/dialogs/ComSettingsPage.h"
-#include "settings/dialogs/MySheet.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -185,15 +184,7 @@ bool CVEXAFrame::ApplyTypedFilter() {
   return true;
 }
 
-bool CVEXAFrame::RunPortSettingsSheet() {
-  const std::string caption = drivers::text(372);
-  CMySheet sheet(caption.c_str());
-  CComSettingsPage page;
-  page.SetMode(0);
-  sheet.AddPage(&page);
-  sheet.RemoveApplyButton(true);
-  return sheet.DoModal() == platform::ui::IDOK;
-}
+bool CVEXAFrame::RunPortSettingsSheet() { return ::RunPortSettingsSheet(); }
 
 void CVEXAFrame::OnPortSettings() {
   if (!RunPortSettingsSheet() || !m_left) return;

@@ -92,6 +92,10 @@ class CVEXAView : public CDriveViewEx {
   class Messages;
   void RegisterViewCommands();
   void OpenInViewer(const std::string& path, bool raise);
+  // True (and said so) while a PC copy runs.
+  bool CopyRunning() const;
+  void ShowCopyBox(const std::string& source, const std::string& target, int effect);
+  std::function<void(int driveIndex)> MediumNotice();
 
   std::unique_ptr<Messages> m_messages;
   std::unique_ptr<CCopyDialog> m_copyDialog;

@@ -77,13 +77,30 @@ void CVEXAView::RegisterViewCommands() {
 
 // ---- PC copies ----
 
+bool CVEXAView::CopyRunning() const {
+  if (!m_copyDialog) return false;
+  // One copy at a time: the view has one copy box and one worker.
+  platform::prompt::show(drivers::textUtf8(329), drivers::textUtf8(426), platform::prompt::Buttons::Ok,
+                         platform::prompt::Icon::Warning);
+  return true;
+}
+
+void CVEXAView::ShowCopyBox(const std::string& source, const std::string& target, int effect) {
+  SetDragEnabled(false);
+  m_copyDialog = std::make_unique<CCopyDialog>(m_mainWindow != nullptr ? m_mainWindow : window());
+  m_copyDialog->Create(uiText(effect == 1 ? 431 : 426), QString::fromStdString(fileutil::ShortenPath(source, 45)),
+                       QString::fromStdString(fileutil::ShortenPath(target, 45)));
+}
+
+fileutil::NoMediumNotice CVEXAView::MediumNotice() {
+  const QPointer<CVEXAView> view(this);
+  return [view](int drive) {
+    QMetaObject::invokeMethod(view, [view, drive] { view->RefreshDrive(drive); }, Qt::QueuedConnection);
+  };
+}
+
 bool CVEXAView::StartFileCopy(const std::string& source, const std::string& targetFolder, int effect) {
-  if (m_copyDialog) {
-    // One copy at a time: the view has one copy box and one worker.
-    platform::prompt::show(drivers::textUtf8(329), drivers::textUtf8(426), platform::prompt::Buttons::Ok,
-                           platform::prompt::Icon::Warning);
-    return false;
-  }
+  if (CopyRunning()) return false;
   std::string sendPath;
   std::string shortName;
   int kind = 0;
@@ -98,14 +115,9 @@ bool CVEXAView::StartFileCopy(const std::string& source, const std::string& targ
   }
   const std::string target = withBackslash(targetFolder) + name;
   const int flags = effect + (sendPath != source ? 4 : 0);
-  SetDragEnabled(false);
-  m_copyDialog = std::make_unique<CCopyDialog>(m_mainWindow != nullptr ? m_mainWindow : window());
-  m_copyDialog->Create(uiText(effect == 1 ? 431 : 426), QString::fromStdString(fileutil::ShortenPath(source, 45)),
-                       QString::fromStdString(fileutil::ShortenPath(target, 45)));
+  ShowCopyBox(source, target, effect);
   const QPointer<CVEXAView> view(this);
-  const fileutil::NoMediumNotice notice = [view](int drive) {
-    QMetaObject::invokeMethod(view, [view, drive] { view->RefreshDrive(drive); }, Qt::QueuedConnection);
-  };
+  const fileutil::NoMediumNotice notice = MediumNotice();
   QThread* worker = QThread::create([view, notice, sendPath, target, flags, card] {
     fileutil::CopyOneFile(notice, sendPath, target, flags, card);
     QMetaObject::invokeMethod(view, [view] { view->OnCopyDone(); }, Qt::QueuedConnection);
@@ -116,26 +128,17 @@ bool CVEXAView::StartFileCopy(const std::string& source, const std::string& targ
 }
 
 bool CVEXAView::StartFolderCopy(const std::string& source, const std::string& targetFolder, int effect) {
-  if (m_copyDialog) {
-    platform::prompt::show(drivers::textUtf8(329), drivers::textUtf8(426), platform::prompt::Buttons::Ok,
-                           platform::prompt::Icon::Warning);
-    return false;
-  }
+  if (CopyRunning()) return false;
   const std::string target = withBackslash(targetFolder);
   bool medium = false;
   const bool card = target.size() >= 3 && IsMemoryCardRoot(target.substr(0, 3), medium);
-  SetDragEnabled(false);
-  m_copyDialog = std::make_unique<CCopyDialog>(m_mainWindow != nullptr ? m_mainWindow : window());
-  m_copyDialog->Create(uiText(effect == 1 ? 431 : 426), QString::fromStdString(fileutil::ShortenPath(source, 45)),
-                       QString::fromStdString(fileutil::ShortenPath(target, 45)));
+  ShowCopyBox(source, target, effect);
   const int targetDrive = target.empty() ? -1 : std::toupper(static_cast<unsigned char>(target[0])) - 'A';
   const int sourceDrive = source.empty() ? -1 : std::toupper(static_cast<unsigned char>(source[0])) - 'A';
   PostFrameMessage(drivers::WM_DRIVE_BUSY, targetDrive);
   PostFrameMessage(drivers::WM_DRIVE_BUSY, sourceDrive);
   const QPointer<CVEXAView> view(this);
-  const fileutil::NoMediumNotice notice = [view](int drive) {
-    QMetaObject::invokeMethod(view, [view, drive] { view->RefreshDrive(drive); }, Qt::QueuedConnection);
-  };
+  const fileutil::NoMediumNotice notice = MediumNotice();
   QThread* worker = QThread::create([view, notice, source, target, effect, card, targetDrive, sourceDrive] {
     fileutil::CopyTree(notice, source, target, effect, card);
     QMetaObject::invokeMethod(

@@ -5,6 +5,7 @@
 
 #include "data-exchange/application/dialogs/ProgressDialogs.h"
 #include "data-exchange/application/program/VexaFrame.h"
+#include "platform/ui/CommandTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,44 @@ TEST_F(VexaTest, AFileCopyKeepsItsNameAndASecondCopyWaits) {
   std::ifstream copied(cFolder_ + "/目标/report.tesk", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, "11+0001\r\n") << "a PC copy keeps the whole extension";
+}
+
+TEST_F(VexaTest, UpdateAndPortSettingsWaitWhileADriverIsBusy) {
+  testsupport::PtyPair pty;
+  registerPort(pty.slavePath(), "COM3");
+  assign("COM3", "OstraB/D");
+  View& view = addView<View>(DV_PORTS | DV_FILES);
+  drivers::COstra* driver = view.DriverOf("COM3");
+  ASSERT_NE(driver, nullptr);
+  for (int busy : {0, 1}) {
+    driver->SetBusy(busy);
+    for (int id : {ID_REFRESH, ID_PORT_SETTINGS}) {
+      platform::ui::CmdUI ui(id);
+      ASSERT_TRUE(view.RunUpdate(ui));
+      EXPECT_EQ(ui.enabled, busy == 0) << id;
+    }
+  }
+  driver->SetBusy(0);
+}
+
+TEST_F(VexaTest, TheMainWindowShowsBothPanes) {
+  testsupport::PtyPair pty;
+  registerPort(pty.slavePath(), "COM3");
+  assign("COM3", "");
+  CVEXAFrame frame(QStringLiteral("Vexa Class"));
+  platform::ui::Document document;
+  frame.CreateClient(&document, {});
+  frame.show();
+  ASSERT_NE(frame.LeftPane(), nullptr);
+  ASSERT_NE(frame.RightPane(), nullptr);
+  EXPECT_TRUE(frame.LeftPane()->isVisible());
+  EXPECT_TRUE(frame.RightPane()->isVisible());
+  EXPECT_EQ(frame.LeftPane()->GetFlags(), DV_PORTS | DV_FILES | DV_MEMORY_CARDS);
+  EXPECT_NE(root(*frame.LeftPane(), "COM3"), nullptr) << "the ports are in the left pane";
+  EXPECT_EQ(root(*frame.RightPane(), "COM3"), nullptr);
+  EXPECT_NE(root(*frame.RightPane(), "C:\\"), nullptr) << "the PC's drives are in the right pane";
+  EXPECT_EQ(frame.WindowClassName(), QStringLiteral("Vexa Class"));
+  EXPECT_EQ(frame.FilterBox()->count(), 9);
 }
 
 TEST(VexaFrameFilter, KeepsTheWholeExtension) {
