@@ -6,6 +6,7 @@
 #include "data-exchange/application/dialogs/TransferOptionDialogs.h"
 #include "data-exchange/application/fileutil/FileTree.h"
 #include "data-exchange/application/fileutil/PathNames.h"
+#include "data-exchange/application/program/VexaFrame.h"
 #include "data-exchange/application/viewer/Viewer.h"
 #include "data-exchange/drivers/CodeListConversion.h"
 #include "data-exchange/drivers/DriverTexts.h"
@@ -256,6 +257,8 @@ void CVEXAView::OnViewFile() {
 }
 
 void CVEXAView::OnOpenSelected() {
+  // Enter in the file filter box applies the typed filter and nothing else.
+  if (auto* frame = qobject_cast<CVEXAFrame*>(m_mainWindow); frame != nullptr && frame->ApplyTypedFilter()) return;
   Node node = Tree()->currentItem();
   if (node == nullptr) return;
   const std::string path = GetItemPath(node);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTimer>
 
 #include <fstream>
 
@@ -103,6 +104,40 @@ TEST_F(ServerDlgTest, AFailedTransferKeepsTheDialogOpen) {
   dialog.ConfirmButton()->click();
   EXPECT_TRUE(dialog.isVisible()) << "a failed transfer leaves the dialog for another try or Cancel";
   EXPECT_NE(dialog.result(), platform::ui::IDOK);
+}
+
+TEST_F(ServerDlgTest, CancelDuringTheTransferStopsItAndKeepsTheOldFile) {
+  simulator::testing::SimulatedInstrument instrument(drivers::testing::newerScenario(), "COM3");
+  ASSERT_TRUE(instrument.started());
+  EnumerateComPorts(nullptr, true);
+  assign("COM3", "OstraB/D");
+  std::ofstream(cFolder_ + "/job.tesk", std::ios::binary) << "old\r\n";
+  const CVEXACommandLineInfo info = importInfo(cFolder_ + "/job.tesk");
+  CServerDlg dialog(info);
+  ASSERT_TRUE(dialog.Create(CServerDlg::IDD));
+  CVEXAViewServer* view = dialog.View();
+  QTreeWidgetItem* port = root(*view, "COM3");
+  ASSERT_NE(port, nullptr);
+  port->setExpanded(true);
+  QTreeWidgetItem* job = findBelow(port, "JOB2");
+  ASSERT_NE(job, nullptr);
+  view->Tree()->setCurrentItem(job);
+  // The user cancels (or closes the dialog) while the dialog waits for the transfer.
+  bool cancelled = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (dialog.Waiting() && !cancelled) {
+      cancelled = true;
+      dialog.CancelButton()->click();
+    }
+  });
+  user.start(50);
+  dialog.ConfirmButton()->click();
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(dialog.result(), platform::ui::IDCANCEL);
+  EXPECT_FALSE(view->DriverOf("COM3")->workerRunning());
+  EXPECT_EQ(view->DriverOf("COM3")->pendingJobs(), 0u);
+  EXPECT_EQ(readFile(cFolder_ + "/job.tesk"), "old\r\n") << "a cancelled receive never replaces the target";
 }
 
 }  // namespace
