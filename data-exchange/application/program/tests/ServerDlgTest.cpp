@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -48,6 +49,24 @@ class ServerDlgTest : public VexaTest {
     EXPECT_TRUE(info.CheckTarget());
     return info;
   }
+  // The simulated instrument on COM3, assigned to its port in ulm.ini.
+  void startInstrument() {
+    instrument_.emplace(drivers::testing::newerScenario(), "COM3");
+    ASSERT_TRUE(instrument_->started());
+    EnumerateComPorts(nullptr, true);
+    assign("COM3", "OstraB/D");
+  }
+  // Binds the port as the user does (its first expansion) and selects JOB2 below it.
+  void selectJob(CServerDlg& dialog) {
+    QTreeWidgetItem* port = root(*dialog.View(), "COM3");
+    ASSERT_NE(port, nullptr);
+    port->setExpanded(true);
+    QTreeWidgetItem* job = findBelow(port, "JOB2");
+    ASSERT_NE(job, nullptr);
+    dialog.View()->Tree()->setCurrentItem(job);
+  }
+
+  std::optional<simulator::testing::SimulatedInstrument> instrument_;
 };
 
 TEST_F(ServerDlgTest, ImportsAJobIntoOneFileAfterBindingAtTheFirstExpansion) {
@@ -85,43 +104,26 @@ TEST_F(ServerDlgTest, ImportsAJobIntoOneFileAfterBindingAtTheFirstExpansion) {
 }
 
 TEST_F(ServerDlgTest, AFailedTransferKeepsTheDialogOpen) {
-  simulator::testing::SimulatedInstrument instrument(drivers::testing::newerScenario(), "COM3");
-  ASSERT_TRUE(instrument.started());
-  EnumerateComPorts(nullptr, true);
-  assign("COM3", "OstraB/D");
+  ASSERT_NO_FATAL_FAILURE(startInstrument());
   const CVEXACommandLineInfo info = importInfo(cFolder_ + "/job.tesk");
   CServerDlg dialog(info);
   ASSERT_TRUE(dialog.Create(CServerDlg::IDD));
-  CVEXAViewServer* view = dialog.View();
-  QTreeWidgetItem* port = root(*view, "COM3");
-  ASSERT_NE(port, nullptr);
-  port->setExpanded(true);
-  QTreeWidgetItem* job = findBelow(port, "JOB2");
-  ASSERT_NE(job, nullptr);
-  view->Tree()->setCurrentItem(job);
+  ASSERT_NO_FATAL_FAILURE(selectJob(dialog));
   // The instrument goes silent: every part times out.
-  instrument.stop();
+  instrument_->stop();
   dialog.ConfirmButton()->click();
   EXPECT_TRUE(dialog.isVisible()) << "a failed transfer leaves the dialog for another try or Cancel";
   EXPECT_NE(dialog.result(), platform::ui::IDOK);
 }
 
 TEST_F(ServerDlgTest, CancelDuringTheTransferStopsItAndKeepsTheOldFile) {
-  simulator::testing::SimulatedInstrument instrument(drivers::testing::newerScenario(), "COM3");
-  ASSERT_TRUE(instrument.started());
-  EnumerateComPorts(nullptr, true);
-  assign("COM3", "OstraB/D");
+  ASSERT_NO_FATAL_FAILURE(startInstrument());
   std::ofstream(cFolder_ + "/job.tesk", std::ios::binary) << "old\r\n";
   const CVEXACommandLineInfo info = importInfo(cFolder_ + "/job.tesk");
   CServerDlg dialog(info);
   ASSERT_TRUE(dialog.Create(CServerDlg::IDD));
+  ASSERT_NO_FATAL_FAILURE(selectJob(dialog));
   CVEXAViewServer* view = dialog.View();
-  QTreeWidgetItem* port = root(*view, "COM3");
-  ASSERT_NE(port, nullptr);
-  port->setExpanded(true);
-  QTreeWidgetItem* job = findBelow(port, "JOB2");
-  ASSERT_NE(job, nullptr);
-  view->Tree()->setCurrentItem(job);
   // The user cancels (or closes the dialog) while the dialog waits for the transfer.
   bool cancelled = false;
   QTimer user;
