@@ -33,57 +33,26 @@ constexpr const char* kSchema =
     "CREATE INDEX shortcut_by_code ON shortcut (list, code_id, seq);"
     "CREATE INDEX attribute_by_code ON attribute (list, code_id, seq);";
 
+// Never through a symbolic link; a connection is used by one thread at a time (as the whole
+// manager is), so it goes without a mutex of its own.
+constexpr int kOpenFlags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+
+// Up to 32 MiB of pages stay in memory (a list at the template's limits, 10,000 codes of 20
+// attributes, takes about 11 MiB): a writer writes each page once, at commit, and a reader
+// reads the pages the opening check has read only once.
+constexpr const char* kCacheSize = "PRAGMA cache_size = -32768";
+
 const std::set<std::string> kTables = {"codelist", "layer", "code", "shortcut", "attribute"};
 // Look-ups of a code by its text and of the short cut and attributes of a code; files
 // written before they existed have none and are read alike, only slower.
 const std::set<std::string> kIndexes = {"code_by_text", "shortcut_by_code", "attribute_by_code"};
 
-// One use of a statement prepared once per open file (kept in the database's cache): its
-// bindings and its state are cleared when the use ends. A failed step or a value of the
-// wrong type marks the database bad.
-class Statement {
+// The columns of the row a statement stands on. A value of the wrong type marks the
+// database bad.
+class Columns {
  public:
-  Statement(Database::Cache& cache, sqlite3* db, const std::string& sql, bool& ok) : ok_(ok) {
-    if (!db) {
-      ok_ = false;
-      return;
-    }
-    sqlite3_stmt*& slot = cache[sql];
-    if (!slot && sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(slot);
-      slot = nullptr;
-      ok_ = false;
-    }
-    stmt_ = slot;
-  }
-  ~Statement() {
-    if (!stmt_) return;
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-  }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+  Columns(sqlite3_stmt* stmt, bool& ok) : stmt_(stmt), ok_(ok) {}
 
-  Statement& bind(int i, std::int64_t v) {
-    if (stmt_) sqlite3_bind_int64(stmt_, i, v);
-    return *this;
-  }
-  Statement& bind(int i, double v) {
-    if (stmt_) sqlite3_bind_double(stmt_, i, v);
-    return *this;
-  }
-  Statement& bind(int i, const std::string& v) {
-    if (stmt_) sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  // True while a row is there.
-  bool step() {
-    if (!stmt_) return false;
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) ok_ = false;
-    return false;
-  }
   std::int64_t integer(int col) {
     if (sqlite3_column_type(stmt_, col) != SQLITE_INTEGER) ok_ = false;
     return sqlite3_column_int64(stmt_, col);
@@ -109,16 +78,85 @@ class Statement {
     return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
   }
 
- private:
+ protected:
   sqlite3_stmt* stmt_ = nullptr;
   bool& ok_;
 };
+
+// One use of a statement prepared once per open file (kept in the database's cache): its
+// bindings and its state are cleared when the use ends, so a bound text only has to live as
+// long as the use. A failed step or a value of the wrong type marks the database bad.
+class Statement : public Columns {
+ public:
+  Statement(Database::Cache& cache, sqlite3* db, const char* sql, bool& ok) : Columns(nullptr, ok) {
+    if (!db) {
+      ok_ = false;
+      return;
+    }
+    sqlite3_stmt*& slot = cache[sql];
+    if (!slot && sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(slot);
+      slot = nullptr;
+      ok_ = false;
+    }
+    stmt_ = slot;
+  }
+  ~Statement() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& bind(int i, std::int64_t v) {
+    if (stmt_) sqlite3_bind_int64(stmt_, i, v);
+    return *this;
+  }
+  Statement& bind(int i, double v) {
+    if (stmt_) sqlite3_bind_double(stmt_, i, v);
+    return *this;
+  }
+  // Bound without a copy: the text outlives the use (a temporary would not).
+  Statement& bind(int i, const std::string& v) {
+    if (stmt_) sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+    return *this;
+  }
+  Statement& bind(int i, std::string&& v) = delete;
+  // True while a row is there.
+  bool step() {
+    if (!stmt_) return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) ok_ = false;
+    return false;
+  }
+};
+
+LayerRow layerOf(Columns& c) { return LayerRow{c.integer(0), c.small(1), c.blob(2)}; }
+CodeRow codeOf(Columns& c) { return CodeRow{c.integer(0), c.small(1), c.small(2), c.blob(3), c.blob(4), c.small(5)}; }
+AttributeRow attributeOf(Columns& c) {
+  return AttributeRow{c.integer(0), c.small(1), c.small(2), c.blob(3), c.small(4), c.blob(5), c.small(6), c.real(7)};
+}
+
+// Walks without a filter go by seq ("+list" keeps the planner off the indexes).
+constexpr const char* kLayerWalkSql = "SELECT seq, id, name FROM layer WHERE list=? AND seq>? ORDER BY seq";
+constexpr const char* kCodeWalkSql =
+    "SELECT seq, id, layer_id, code, name, object_type FROM code WHERE +list=? AND seq>? ORDER BY seq";
+constexpr const char* kAttributeWalkSql =
+    "SELECT seq, code_id, id, name, value_type, text, flags, default_value FROM attribute"
+    " WHERE +list=? AND seq>? ORDER BY seq";
+// The attributes of one code go through their index.
+constexpr const char* kCodeAttributeWalkSql =
+    "SELECT seq, code_id, id, name, value_type, text, flags, default_value FROM attribute"
+    " WHERE list=? AND seq>? AND code_id=? ORDER BY seq";
 
 }  // namespace
 
 Database::~Database() { close(); }
 
 bool Database::exec(const char* sql) {
+  stopWalks();
   if (!db_ || sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) ok_ = false;
   return ok_;
 }
@@ -127,7 +165,7 @@ Opened Database::create(const std::string& path) {
   close();
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) return Opened::Failed;
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOpenFlags, nullptr) !=
       SQLITE_OK) {
     close();
     return Opened::Failed;
@@ -137,7 +175,7 @@ Opened Database::create(const std::string& path) {
   release_ = kRelease;
   const std::string pragmas = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                               "; PRAGMA user_version = " + std::to_string(kRelease) + ";";
-  if (!exec(pragmas.c_str()) || !exec("BEGIN IMMEDIATE") || !exec(kSchema)) {
+  if (!exec(pragmas.c_str()) || !exec(kCacheSize) || !exec("BEGIN IMMEDIATE") || !exec(kSchema)) {
     close();
     ::unlink(path.c_str());
     return Opened::Failed;
@@ -152,7 +190,7 @@ Opened Database::open(const std::string& path, bool writable) {
   std::uint64_t size = 0;
   if (!platform::fs::openRegularFile(path, fd, size)) return errno == ENOENT ? Opened::Missing : Opened::NotOurs;
   ::close(fd);
-  const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOFOLLOW;
+  const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | kOpenFlags;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     close();
     return Opened::NotOurs;
@@ -161,7 +199,7 @@ Opened Database::open(const std::string& path, bool writable) {
   writable_ = writable;
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  if (!checkSchema()) {
+  if (!exec(kCacheSize) || !checkSchema()) {
     close();
     return Opened::NotOurs;
   }
@@ -212,6 +250,10 @@ bool Database::commit() {
 void Database::close() {
   for (auto& entry : cache_) sqlite3_finalize(entry.second);
   cache_.clear();
+  for (Walk& walk : walks_) {
+    sqlite3_finalize(walk.stmt);
+    walk = Walk{};
+  }
   largestCodeId_.clear();
   attributesByCode_.clear();
   if (db_) {
@@ -241,6 +283,7 @@ std::vector<ListRow> Database::lists() {
 }
 
 bool Database::insertList(const ListRow& row) {
+  stopWalks();
   Statement s(cache_, db_, "INSERT INTO codelist (list, name, author, date, template_id) VALUES (?,?,?,?,?)", ok_);
   s.bind(1, row.list).bind(2, row.name).bind(3, row.author).bind(4, row.date);
   s.bind(5, std::int64_t{row.templateId}).step();
@@ -248,39 +291,89 @@ bool Database::insertList(const ListRow& row) {
 }
 
 bool Database::updateList(const ListRow& row) {
+  stopWalks();
   Statement s(cache_, db_, "UPDATE codelist SET name=?, author=?, date=?, template_id=? WHERE list=?", ok_);
   s.bind(1, row.name).bind(2, row.author).bind(3, row.date).bind(4, std::int64_t{row.templateId}).bind(5, row.list);
   s.step();
   return ok_;
 }
 
+bool Database::walkTo(Walk& walk, const char* sql, std::int64_t list, std::int64_t after, std::int64_t filter) {
+  if (!db_) {
+    ok_ = false;
+    return false;
+  }
+  if (!walk.active || walk.list != list || walk.filter != filter || walk.last != after) {
+    if (!walk.stmt && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &walk.stmt, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(walk.stmt);
+      walk.stmt = nullptr;
+      ok_ = false;
+      return false;
+    }
+    sqlite3_reset(walk.stmt);
+    sqlite3_bind_int64(walk.stmt, 1, list);
+    sqlite3_bind_int64(walk.stmt, 2, after);
+    if (sqlite3_bind_parameter_count(walk.stmt) > 2) sqlite3_bind_int64(walk.stmt, 3, filter);
+    walk.list = list;
+    walk.filter = filter;
+  }
+  const int rc = sqlite3_step(walk.stmt);
+  if (rc == SQLITE_ROW) {
+    walk.active = true;
+    walk.last = sqlite3_column_int64(walk.stmt, 0);
+    return true;
+  }
+  walk.active = false;
+  sqlite3_reset(walk.stmt);
+  if (rc != SQLITE_DONE) ok_ = false;
+  return false;
+}
+
+void Database::stopWalks() {
+  for (Walk& walk : walks_) {
+    if (walk.active) sqlite3_reset(walk.stmt);
+    walk.active = false;
+  }
+}
+
 std::optional<LayerRow> Database::layerAfter(std::int64_t list, std::int64_t after, const std::string* name) {
-  Statement s(cache_, db_,
-              name ? "SELECT seq, id, name FROM layer WHERE list=? AND seq>? AND name=? ORDER BY seq LIMIT 1"
-                   : "SELECT seq, id, name FROM layer WHERE list=? AND seq>? ORDER BY seq LIMIT 1",
+  if (!name) {
+    if (!walkTo(walks_[kLayerWalk], kLayerWalkSql, list, after, 0)) return std::nullopt;
+    Columns c(walks_[kLayerWalk].stmt, ok_);
+    const LayerRow row = layerOf(c);
+    return ok_ ? std::optional<LayerRow>(row) : std::nullopt;
+  }
+  Statement s(cache_, db_, "SELECT seq, id, name FROM layer WHERE list=? AND seq>? AND name=? ORDER BY seq LIMIT 1",
               ok_);
-  s.bind(1, list).bind(2, after);
-  if (name) s.bind(3, *name);
+  s.bind(1, list).bind(2, after).bind(3, *name);
   if (!s.step()) return std::nullopt;
-  LayerRow row{s.integer(0), s.small(1), s.blob(2)};
+  const LayerRow row = layerOf(s);
   return ok_ ? std::optional<LayerRow>(row) : std::nullopt;
 }
 
 std::optional<CodeRow> Database::codeAfter(std::int64_t list, std::int64_t after, const int* layerId,
                                            const std::string* code) {
-  // Without a code text the walk goes by seq ("+list" keeps the planner off the index).
-  std::string sql = std::string("SELECT seq, id, layer_id, code, name, object_type FROM code WHERE ") +
-                    (code ? "list=?" : "+list=?") + " AND seq>?";
-  if (layerId) sql += " AND layer_id=?";
-  if (code) sql += " AND code=?";
-  sql += " ORDER BY seq LIMIT 1";
-  Statement s(cache_, db_, sql, ok_);
+  if (!layerId && !code) {
+    if (!walkTo(walks_[kCodeWalk], kCodeWalkSql, list, after, 0)) return std::nullopt;
+    Columns c(walks_[kCodeWalk].stmt, ok_);
+    const CodeRow row = codeOf(c);
+    return ok_ ? std::optional<CodeRow>(row) : std::nullopt;
+  }
+  // By code text through its index; by layer alone along seq.
+  static constexpr const char* kSql[] = {
+      "SELECT seq, id, layer_id, code, name, object_type FROM code WHERE +list=? AND seq>? AND layer_id=?"
+      " ORDER BY seq LIMIT 1",
+      "SELECT seq, id, layer_id, code, name, object_type FROM code WHERE list=? AND seq>? AND code=?"
+      " ORDER BY seq LIMIT 1",
+      "SELECT seq, id, layer_id, code, name, object_type FROM code WHERE list=? AND seq>? AND layer_id=? AND code=?"
+      " ORDER BY seq LIMIT 1"};
+  Statement s(cache_, db_, kSql[layerId && code ? 2 : layerId ? 0 : 1], ok_);
   s.bind(1, list).bind(2, after);
   int next = 3;
   if (layerId) s.bind(next++, std::int64_t{*layerId});
   if (code) s.bind(next++, *code);
   if (!s.step()) return std::nullopt;
-  CodeRow row{s.integer(0), s.small(1), s.small(2), s.blob(3), s.blob(4), s.small(5)};
+  const CodeRow row = codeOf(s);
   return ok_ ? std::optional<CodeRow>(row) : std::nullopt;
 }
 
@@ -296,29 +389,38 @@ std::optional<ShortcutRow> Database::shortcutAfter(std::int64_t list, std::int64
 
 std::optional<AttributeRow> Database::attributeAfter(std::int64_t list, std::int64_t after, const int* codeId,
                                                      const std::string* name) {
-  std::string sql =
-      std::string("SELECT seq, code_id, id, name, value_type, text, flags, default_value FROM attribute WHERE ") +
-      (codeId ? "list=?" : "+list=?") + " AND seq>?";
-  if (codeId) sql += " AND code_id=?";
-  if (name) sql += " AND name=?";
-  sql += " ORDER BY seq LIMIT 1";
-  Statement s(cache_, db_, sql, ok_);
+  if (!name) {
+    Walk& walk = walks_[codeId ? kCodeAttributeWalk : kAttributeWalk];
+    if (!walkTo(walk, codeId ? kCodeAttributeWalkSql : kAttributeWalkSql, list, after, codeId ? *codeId : 0))
+      return std::nullopt;
+    Columns c(walk.stmt, ok_);
+    const AttributeRow row = attributeOf(c);
+    return ok_ ? std::optional<AttributeRow>(row) : std::nullopt;
+  }
+  static constexpr const char* kSql[] = {
+      "SELECT seq, code_id, id, name, value_type, text, flags, default_value FROM attribute"
+      " WHERE +list=? AND seq>? AND name=? ORDER BY seq LIMIT 1",
+      "SELECT seq, code_id, id, name, value_type, text, flags, default_value FROM attribute"
+      " WHERE list=? AND seq>? AND code_id=? AND name=? ORDER BY seq LIMIT 1"};
+  Statement s(cache_, db_, kSql[codeId ? 1 : 0], ok_);
   s.bind(1, list).bind(2, after);
   int next = 3;
   if (codeId) s.bind(next++, std::int64_t{*codeId});
-  if (name) s.bind(next++, *name);
+  s.bind(next, *name);
   if (!s.step()) return std::nullopt;
-  AttributeRow row{s.integer(0), s.small(1), s.small(2), s.blob(3), s.small(4), s.blob(5), s.small(6), s.real(7)};
+  const AttributeRow row = attributeOf(s);
   return ok_ ? std::optional<AttributeRow>(row) : std::nullopt;
 }
 
 bool Database::insert(std::int64_t list, const LayerRow& row) {
+  stopWalks();
   Statement s(cache_, db_, "INSERT INTO layer (list, id, name) VALUES (?,?,?)", ok_);
   s.bind(1, list).bind(2, std::int64_t{row.id}).bind(3, row.name).step();
   return ok_;
 }
 
 bool Database::insert(std::int64_t list, const CodeRow& row) {
+  stopWalks();
   Statement s(cache_, db_, "INSERT INTO code (list, id, layer_id, code, name, object_type) VALUES (?,?,?,?,?,?)", ok_);
   s.bind(1, list).bind(2, std::int64_t{row.id}).bind(3, std::int64_t{row.layerId}).bind(4, row.code);
   s.bind(5, row.name).bind(6, std::int64_t{row.objectType}).step();
@@ -328,12 +430,14 @@ bool Database::insert(std::int64_t list, const CodeRow& row) {
 }
 
 bool Database::insert(std::int64_t list, const ShortcutRow& row) {
+  stopWalks();
   Statement s(cache_, db_, "INSERT INTO shortcut (list, code_id, shortcut) VALUES (?,?,?)", ok_);
   s.bind(1, list).bind(2, std::int64_t{row.codeId}).bind(3, std::int64_t{row.shortCut}).step();
   return ok_;
 }
 
 bool Database::insert(std::int64_t list, const AttributeRow& row) {
+  stopWalks();
   Statement s(cache_, db_,
               "INSERT INTO attribute (list, code_id, id, name, value_type, text, flags, default_value)"
               " VALUES (?,?,?,?,?,?,?,?)",

@@ -2,7 +2,8 @@
 // One code-list database file on SQLite (schema in README.md): rows of code lists, layers,
 // codes, short cuts and attributes, each table in insertion order (its seq). Opening
 // checks that the file is one of ours and whole; writing happens in one transaction from
-// open to close.
+// open to close. Walking a table row after row steps one statement; any write ends the walks,
+// and the next row is then looked up afresh.
 
 #include <cstdint>
 #include <map>
@@ -59,8 +60,9 @@ enum class Opened { Ok, Missing, NotOurs, Failed };
 
 class Database {
  public:
-  // Statements prepared on this file, by their text; finalized when it closes.
-  using Cache = std::unordered_map<std::string, sqlite3_stmt*>;
+  // Statements prepared on this file, by the address of their text (always a literal);
+  // finalized when it closes.
+  using Cache = std::unordered_map<const char*, sqlite3_stmt*>;
 
   Database() = default;
   ~Database();
@@ -84,6 +86,7 @@ class Database {
   bool updateList(const ListRow& row);
 
   // The row of the list with the smallest seq above after (0 = the first) that matches.
+  // Without a filter, asking for the row after the one given last steps on in one walk.
   std::optional<LayerRow> layerAfter(std::int64_t list, std::int64_t after, const std::string* name);
   std::optional<CodeRow> codeAfter(std::int64_t list, std::int64_t after, const int* layerId, const std::string* code);
   std::optional<ShortcutRow> shortcutAfter(std::int64_t list, std::int64_t after, int codeId);
@@ -107,6 +110,22 @@ class Database {
   bool copyList(Database& from, const ListRow& list);
 
  private:
+  // A walk through one table in stored order: a statement stepping from row to row, the list
+  // (and code) it walks and the seq of the row it gave last.
+  struct Walk {
+    sqlite3_stmt* stmt = nullptr;
+    std::int64_t list = 0;
+    std::int64_t filter = 0;
+    std::int64_t last = 0;
+    bool active = false;
+  };
+  enum WalkKind { kLayerWalk, kCodeWalk, kAttributeWalk, kCodeAttributeWalk, kWalkKinds };
+  // Places the walk's statement on the row after after (of the list, and of the code given
+  // as filter when its statement has a third parameter): one step when it stands on after,
+  // else a fresh look-up. True while a row is there.
+  bool walkTo(Walk& walk, const char* sql, std::int64_t list, std::int64_t after, std::int64_t filter);
+  // Resets every walk: done before each write, so no statement reads while the file changes.
+  void stopWalks();
   bool exec(const char* sql);
   bool checkSchema();
   struct CodeAttributes {
@@ -116,6 +135,7 @@ class Database {
   CodeAttributes& attributesOf(std::int64_t list, int codeId);
   sqlite3* db_ = nullptr;
   Cache cache_;
+  Walk walks_[kWalkKinds];
   std::unordered_map<std::int64_t, int> largestCodeId_;  // by list, once looked up
   std::map<std::pair<std::int64_t, int>, CodeAttributes> attributesByCode_;  // by list and code, once looked up
   bool writable_ = false;

@@ -93,6 +93,47 @@ TEST_F(Tarn, FindingAttributesBetweenCodeReadsKeepsTheCodeWalk) {
   EXPECT_EQ(TRN_Close(handle), TRN_OK);
 }
 
+// A walk steps on from where its cursor stands: a find of the same record type moves it, and
+// rows added during the walk (at the end of the stored order) are reached.
+TEST_F(Tarn, WalksFollowTheirCursorAndReachRowsAddedDuringThem) {
+  const short handle = createAndOpen("Changing");
+  const std::uint16_t a = addCode(handle, "A", 0);
+  const std::uint16_t b = addCode(handle, "B", 0);
+  addCode(handle, "C", 0);
+  addAttribute(handle, a, "a1");
+  addAttribute(handle, a, "a2");
+
+  std::string codes;
+  _TRN_THEMCODE code{};
+  ASSERT_EQ(TRN_Read(handle, &code, TRN_READ_FIRST), TRN_OK);
+  codes += code.code;
+  ASSERT_EQ(TRN_Read(handle, &code, TRN_READ_NEXT), TRN_OK);
+  codes += code.code;
+  _TRN_THEMCODE found{};
+  put(found.code, "A");
+  ASSERT_EQ(TRN_Find(handle, &found, TRN_KEY_CODE_TEXT, 1), TRN_OK);
+  for (short s = TRN_Read(handle, &code, TRN_READ_NEXT); s == TRN_OK; s = TRN_Read(handle, &code, TRN_READ_NEXT)) {
+    codes += code.code;
+    if (code.code == std::string("C")) addCode(handle, "D", 0);
+  }
+  EXPECT_EQ(codes, "ABBCD");
+
+  std::string attributes;
+  _TRN_ATTRIB attribute{};
+  for (short s = TRN_Read(handle, &attribute, TRN_READ_FIRST); s == TRN_OK;
+       s = TRN_Read(handle, &attribute, TRN_READ_NEXT)) {
+    attributes += std::string(" ") + attribute.name;
+    if (attribute.name == std::string("a1")) addAttribute(handle, b, "b1");
+  }
+  EXPECT_EQ(attributes, " a1 a2 b1");
+  attribute = _TRN_ATTRIB{};
+  attribute.codeId = b;
+  ASSERT_EQ(TRN_Find(handle, &attribute, TRN_KEY_OF_CODE, 1), TRN_OK);
+  EXPECT_STREQ(attribute.name, "b1");
+  EXPECT_EQ(TRN_Read(handle, &attribute, TRN_READ_NEXT), TRN_NO_MORE);
+  EXPECT_EQ(TRN_Close(handle), TRN_OK);
+}
+
 TEST_F(Tarn, RecordsThatExistAreRefusedAndReadsEndQuietly) {
   const short handle = createAndOpen("Dupes");
   _TRN_LAYER layer{};
