@@ -243,6 +243,7 @@ bool Database::checkSchema() {
 
 bool Database::commit() {
   if (!db_ || !inTransaction_) return false;
+  writeWaitingAttributes();
   inTransaction_ = false;
   return ok_ && exec("COMMIT");
 }
@@ -256,6 +257,8 @@ void Database::close() {
   }
   largestCodeId_.clear();
   attributesByCode_.clear();
+  attributesLooked_ = attributesAllFollowed_ = false;
+  waitingAttributes_.clear();
   if (db_) {
     if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
@@ -389,6 +392,7 @@ std::optional<ShortcutRow> Database::shortcutAfter(std::int64_t list, std::int64
 
 std::optional<AttributeRow> Database::attributeAfter(std::int64_t list, std::int64_t after, const int* codeId,
                                                      const std::string* name) {
+  if (!waitingAttributes_.empty()) writeWaitingAttributes();
   if (!name) {
     Walk& walk = walks_[codeId ? kCodeAttributeWalk : kAttributeWalk];
     if (!walkTo(walk, codeId ? kCodeAttributeWalkSql : kAttributeWalkSql, list, after, codeId ? *codeId : 0))
@@ -438,18 +442,49 @@ bool Database::insert(std::int64_t list, const ShortcutRow& row) {
 
 bool Database::insert(std::int64_t list, const AttributeRow& row) {
   stopWalks();
-  Statement s(cache_, db_,
-              "INSERT INTO attribute (list, code_id, id, name, value_type, text, flags, default_value)"
-              " VALUES (?,?,?,?,?,?,?,?)",
-              ok_);
-  s.bind(1, list).bind(2, std::int64_t{row.codeId}).bind(3, std::int64_t{row.id}).bind(4, row.name);
-  s.bind(5, std::int64_t{row.valueType}).bind(6, row.text).bind(7, std::int64_t{row.flags});
-  s.bind(8, row.defaultValue).step();
-  if (const auto known = attributesByCode_.find(std::make_pair(list, row.codeId));
-      known != attributesByCode_.end() && ok_) {
+  const bool allFollowed = attributesAllFollowed();
+  waitingAttributes_.emplace_back(list, row);
+  if (waitingAttributes_.size() >= kAttributeBatch) writeWaitingAttributes();
+  if (!ok_) return false;
+  const auto key = std::make_pair(list, row.codeId);
+  auto known = attributesByCode_.find(key);
+  if (known == attributesByCode_.end() && allFollowed) known = attributesByCode_.emplace(key, CodeAttributes{}).first;
+  if (known != attributesByCode_.end()) {
     known->second.largestId = std::max(known->second.largestId, row.id);
     known->second.names.insert(row.name);
   }
+  return true;
+}
+
+bool Database::writeWaitingAttributes() {
+  stopWalks();
+  static const std::string batchSql = [] {
+    std::string sql = "INSERT INTO attribute (list, code_id, id, name, value_type, text, flags, default_value) VALUES ";
+    for (std::size_t i = 0; i < kAttributeBatch; ++i) sql += i ? ",(?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?)";
+    return sql;
+  }();
+  auto bindRow = [](Statement& s, int first, const std::pair<std::int64_t, AttributeRow>& waiting) {
+    const AttributeRow& row = waiting.second;
+    s.bind(first, waiting.first).bind(first + 1, std::int64_t{row.codeId}).bind(first + 2, std::int64_t{row.id});
+    s.bind(first + 3, row.name).bind(first + 4, std::int64_t{row.valueType}).bind(first + 5, row.text);
+    s.bind(first + 6, std::int64_t{row.flags}).bind(first + 7, row.defaultValue);
+  };
+  std::size_t written = 0;
+  for (; ok_ && waitingAttributes_.size() - written >= kAttributeBatch; written += kAttributeBatch) {
+    Statement s(cache_, db_, batchSql.c_str(), ok_);
+    for (std::size_t i = 0; i < kAttributeBatch; ++i)
+      bindRow(s, static_cast<int>(8 * i + 1), waitingAttributes_[written + i]);
+    s.step();
+  }
+  for (; ok_ && written < waitingAttributes_.size(); ++written) {
+    Statement s(cache_, db_,
+                "INSERT INTO attribute (list, code_id, id, name, value_type, text, flags, default_value)"
+                " VALUES (?,?,?,?,?,?,?,?)",
+                ok_);
+    bindRow(s, 1, waitingAttributes_[written]);
+    s.step();
+  }
+  waitingAttributes_.clear();
   return ok_;
 }
 
@@ -470,17 +505,30 @@ int Database::maxCodeId(std::int64_t list) {
   return largest;
 }
 
+bool Database::attributesAllFollowed() {
+  // Attributes are only added, and only through this connection while it writes: when the
+  // table holds none at the first look, every attribute it will hold is followed in memory.
+  if (!attributesLooked_) {
+    attributesLooked_ = true;
+    Statement s(cache_, db_, "SELECT 1 FROM attribute LIMIT 1", ok_);
+    attributesAllFollowed_ = !s.step() && ok_;
+  }
+  return attributesAllFollowed_;
+}
+
 Database::CodeAttributes& Database::attributesOf(std::int64_t list, int codeId) {
-  // Attributes are only added, and only through this connection while it writes: the names
-  // and largest id of a code are read once and then followed.
+  // The names and largest id of a code are read once and then followed.
   const auto key = std::make_pair(list, codeId);
   if (const auto known = attributesByCode_.find(key); known != attributesByCode_.end()) return known->second;
   CodeAttributes read;
-  Statement s(cache_, db_, "SELECT id, name FROM attribute WHERE list=? AND code_id=?", ok_);
-  s.bind(1, list).bind(2, std::int64_t{codeId});
-  while (s.step()) {
-    read.largestId = std::max(read.largestId, static_cast<int>(s.integer(0)));
-    read.names.insert(s.blob(1));
+  if (!attributesAllFollowed()) {
+    if (!waitingAttributes_.empty()) writeWaitingAttributes();
+    Statement s(cache_, db_, "SELECT id, name FROM attribute WHERE list=? AND code_id=?", ok_);
+    s.bind(1, list).bind(2, std::int64_t{codeId});
+    while (s.step()) {
+      read.largestId = std::max(read.largestId, static_cast<int>(s.integer(0)));
+      read.names.insert(s.blob(1));
+    }
   }
   // A failed read marks the connection bad for good: what is kept then no longer matters.
   return attributesByCode_[key] = std::move(read);

@@ -5,6 +5,7 @@
 // open to close. Walking a table row after row steps one statement; any write ends the walks,
 // and the next row is then looked up afresh.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -93,7 +94,9 @@ class Database {
   std::optional<AttributeRow> attributeAfter(std::int64_t list, std::int64_t after, const int* codeId,
                                              const std::string* name);
 
-  // Inserts; the id fields are the caller's.
+  // Inserts; the id fields are the caller's. Attribute rows wait in memory and go into the
+  // file many at a time (one statement for a batch): before anything reads the attribute
+  // table, and at commit. A failed write shows at the insert or commit that makes it.
   bool insert(std::int64_t list, const LayerRow& row);
   bool insert(std::int64_t list, const CodeRow& row);
   bool insert(std::int64_t list, const ShortcutRow& row);
@@ -128,16 +131,24 @@ class Database {
   void stopWalks();
   bool exec(const char* sql);
   bool checkSchema();
+  static constexpr std::size_t kAttributeBatch = 32;
+  bool writeWaitingAttributes();
   struct CodeAttributes {
     std::set<std::string> names;
     int largestId = 0;
   };
   CodeAttributes& attributesOf(std::int64_t list, int codeId);
+  // Whether the attribute table was empty at the first look: then every attribute is
+  // followed in memory and none has to be looked up.
+  bool attributesAllFollowed();
   sqlite3* db_ = nullptr;
   Cache cache_;
   Walk walks_[kWalkKinds];
   std::unordered_map<std::int64_t, int> largestCodeId_;  // by list, once looked up
   std::map<std::pair<std::int64_t, int>, CodeAttributes> attributesByCode_;  // by list and code, once looked up
+  std::vector<std::pair<std::int64_t, AttributeRow>> waitingAttributes_;    // by list, in insertion order
+  bool attributesLooked_ = false;
+  bool attributesAllFollowed_ = false;
   bool writable_ = false;
   bool inTransaction_ = false;
   bool ok_ = true;

@@ -134,6 +134,54 @@ TEST_F(Tarn, WalksFollowTheirCursorAndReachRowsAddedDuringThem) {
   EXPECT_EQ(TRN_Close(handle), TRN_OK);
 }
 
+// Attributes are written many at a time: those not yet in the file are refused as duplicates
+// and read like the others, in a new file and in one reopened for writing.
+TEST_F(Tarn, AttributesNotYetInTheFileAreRefusedAndReadLikeTheOthers) {
+  auto attributesOf = [](short handle, std::uint16_t codeId) {
+    std::string names;
+    _TRN_ATTRIB attribute{};
+    attribute.codeId = codeId;
+    for (short s = TRN_Find(handle, &attribute, TRN_KEY_OF_CODE, 1); s == TRN_OK && attribute.codeId == codeId;
+         s = TRN_Read(handle, &attribute, TRN_READ_NEXT))
+      names += std::string(attribute.name) + "#" + std::to_string(attribute.id) + " ";
+    return names;
+  };
+  auto refused = [](short handle, std::uint16_t codeId, const char* name) {
+    _TRN_ATTRIB attribute{};
+    attribute.codeId = codeId;
+    put(attribute.name, name);
+    return TRN_Add(handle, &attribute) == TRN_EXISTS;
+  };
+  std::string expected;
+  const short handle = createAndOpen("Many");
+  const std::uint16_t a = addCode(handle, "A", 0);
+  for (int i = 1; i <= 70; ++i) {
+    const std::string name = "n" + std::to_string(i);
+    addAttribute(handle, a, name.c_str());
+    expected += name + "#" + std::to_string(i) + " ";
+    EXPECT_TRUE(refused(handle, a, name.c_str())) << name;
+  }
+  EXPECT_TRUE(refused(handle, a, "n1"));
+  ASSERT_EQ(TRN_Close(handle), TRN_OK);
+
+  _TRN_CODELIST record = listRecord("Many");
+  short again = -1;
+  ASSERT_EQ(TRN_Open(&record, &again, TRN_MODE_EDIT), TRN_OK);
+  EXPECT_TRUE(refused(again, a, "n70"));
+  addAttribute(again, a, "n71");
+  expected += "n71#71 ";
+  const std::uint16_t b = addCode(again, "B", 0);
+  addAttribute(again, b, "n1");
+  EXPECT_TRUE(refused(again, b, "n1"));
+  addAttribute(again, b, "n2");
+  ASSERT_EQ(TRN_Close(again), TRN_OK);
+  short reader = -1;
+  ASSERT_EQ(TRN_Open(&record, &reader, TRN_MODE_SHOW), TRN_OK);
+  EXPECT_EQ(attributesOf(reader, a), expected);
+  EXPECT_EQ(attributesOf(reader, b), "n1#1 n2#2 ");
+  EXPECT_EQ(TRN_Close(reader), TRN_OK);
+}
+
 TEST_F(Tarn, RecordsThatExistAreRefusedAndReadsEndQuietly) {
   const short handle = createAndOpen("Dupes");
   _TRN_LAYER layer{};
