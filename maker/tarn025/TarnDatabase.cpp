@@ -175,7 +175,9 @@ Opened Database::create(const std::string& path) {
   release_ = kRelease;
   const std::string pragmas = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                               "; PRAGMA user_version = " + std::to_string(kRelease) + ";";
-  if (!exec(pragmas.c_str()) || !exec(kCacheSize) || !exec("BEGIN IMMEDIATE") || !exec(kSchema)) {
+  // The marks in the header belong to the transaction that writes the schema: a new file is
+  // committed (and synced) once.
+  if (!exec(kCacheSize) || !exec("BEGIN IMMEDIATE") || !exec(pragmas.c_str()) || !exec(kSchema)) {
     close();
     ::unlink(path.c_str());
     return Opened::Failed;
