@@ -11,6 +11,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tarn {
 namespace {
@@ -137,6 +138,12 @@ LayerRow layerOf(Columns& c) { return LayerRow{c.integer(0), c.small(1), c.blob(
 CodeRow codeOf(Columns& c) { return CodeRow{c.integer(0), c.small(1), c.small(2), c.blob(3), c.blob(4), c.small(5)}; }
 AttributeRow attributeOf(Columns& c) {
   return AttributeRow{c.integer(0), c.small(1), c.small(2), c.blob(3), c.small(4), c.blob(5), c.small(6), c.real(7)};
+}
+
+// The row read, unless a value of it was damaged.
+template <typename Row>
+std::optional<Row> whole(const Row& row, bool ok) {
+  return ok ? std::optional<Row>(row) : std::nullopt;
 }
 
 // Walks without a filter go by seq ("+list" keeps the planner off the indexes).
@@ -334,6 +341,17 @@ bool Database::walkTo(Walk& walk, const char* sql, std::int64_t list, std::int64
   return false;
 }
 
+template <typename Read>
+auto Database::walkRow(WalkKind kind, const char* sql, std::int64_t list, std::int64_t after, std::int64_t filter,
+                       Read read) {
+  Walk& walk = walks_[kind];
+  using Row = decltype(read(std::declval<Columns&>()));
+  if (!walkTo(walk, sql, list, after, filter)) return std::optional<Row>();
+  Columns c(walk.stmt, ok_);
+  const Row row = read(c);
+  return whole(row, ok_);
+}
+
 void Database::stopWalks() {
   for (Walk& walk : walks_) {
     if (walk.active) sqlite3_reset(walk.stmt);
@@ -342,28 +360,18 @@ void Database::stopWalks() {
 }
 
 std::optional<LayerRow> Database::layerAfter(std::int64_t list, std::int64_t after, const std::string* name) {
-  if (!name) {
-    if (!walkTo(walks_[kLayerWalk], kLayerWalkSql, list, after, 0)) return std::nullopt;
-    Columns c(walks_[kLayerWalk].stmt, ok_);
-    const LayerRow row = layerOf(c);
-    return ok_ ? std::optional<LayerRow>(row) : std::nullopt;
-  }
+  if (!name) return walkRow(kLayerWalk, kLayerWalkSql, list, after, 0, layerOf);
   Statement s(cache_, db_, "SELECT seq, id, name FROM layer WHERE list=? AND seq>? AND name=? ORDER BY seq LIMIT 1",
               ok_);
   s.bind(1, list).bind(2, after).bind(3, *name);
   if (!s.step()) return std::nullopt;
   const LayerRow row = layerOf(s);
-  return ok_ ? std::optional<LayerRow>(row) : std::nullopt;
+  return whole(row, ok_);
 }
 
 std::optional<CodeRow> Database::codeAfter(std::int64_t list, std::int64_t after, const int* layerId,
                                            const std::string* code) {
-  if (!layerId && !code) {
-    if (!walkTo(walks_[kCodeWalk], kCodeWalkSql, list, after, 0)) return std::nullopt;
-    Columns c(walks_[kCodeWalk].stmt, ok_);
-    const CodeRow row = codeOf(c);
-    return ok_ ? std::optional<CodeRow>(row) : std::nullopt;
-  }
+  if (!layerId && !code) return walkRow(kCodeWalk, kCodeWalkSql, list, after, 0, codeOf);
   // By code text through its index; by layer alone along seq.
   static constexpr const char* kSql[] = {
       "SELECT seq, id, layer_id, code, name, object_type FROM code WHERE +list=? AND seq>? AND layer_id=?"
@@ -379,7 +387,7 @@ std::optional<CodeRow> Database::codeAfter(std::int64_t list, std::int64_t after
   if (code) s.bind(next++, *code);
   if (!s.step()) return std::nullopt;
   const CodeRow row = codeOf(s);
-  return ok_ ? std::optional<CodeRow>(row) : std::nullopt;
+  return whole(row, ok_);
 }
 
 std::optional<ShortcutRow> Database::shortcutAfter(std::int64_t list, std::int64_t after, int codeId) {
@@ -388,21 +396,15 @@ std::optional<ShortcutRow> Database::shortcutAfter(std::int64_t list, std::int64
               ok_);
   s.bind(1, list).bind(2, after).bind(3, std::int64_t{codeId});
   if (!s.step()) return std::nullopt;
-  ShortcutRow row{s.integer(0), s.small(1), s.small(2)};
-  return ok_ ? std::optional<ShortcutRow>(row) : std::nullopt;
+  const ShortcutRow row{s.integer(0), s.small(1), s.small(2)};
+  return whole(row, ok_);
 }
 
 std::optional<AttributeRow> Database::attributeAfter(std::int64_t list, std::int64_t after, const int* codeId,
                                                      const std::string* name) {
   if (!waitingAttributes_.empty()) writeWaitingAttributes();
-  if (!name) {
-    Walk& walk = walks_[codeId ? kCodeAttributeWalk : kAttributeWalk];
-    if (!walkTo(walk, codeId ? kCodeAttributeWalkSql : kAttributeWalkSql, list, after, codeId ? *codeId : 0))
-      return std::nullopt;
-    Columns c(walk.stmt, ok_);
-    const AttributeRow row = attributeOf(c);
-    return ok_ ? std::optional<AttributeRow>(row) : std::nullopt;
-  }
+  if (!name && codeId) return walkRow(kCodeAttributeWalk, kCodeAttributeWalkSql, list, after, *codeId, attributeOf);
+  if (!name) return walkRow(kAttributeWalk, kAttributeWalkSql, list, after, 0, attributeOf);
   static constexpr const char* kSql[] = {
       "SELECT seq, code_id, id, name, value_type, text, flags, default_value FROM attribute"
       " WHERE +list=? AND seq>? AND name=? ORDER BY seq LIMIT 1",
@@ -415,7 +417,7 @@ std::optional<AttributeRow> Database::attributeAfter(std::int64_t list, std::int
   s.bind(next, *name);
   if (!s.step()) return std::nullopt;
   const AttributeRow row = attributeOf(s);
-  return ok_ ? std::optional<AttributeRow>(row) : std::nullopt;
+  return whole(row, ok_);
 }
 
 bool Database::insert(std::int64_t list, const LayerRow& row) {

@@ -127,6 +127,9 @@ class Database {
   // as filter when its statement has a third parameter): one step when it stands on after,
   // else a fresh look-up. True while a row is there.
   bool walkTo(Walk& walk, const char* sql, std::int64_t list, std::int64_t after, std::int64_t filter);
+  // The row after after in a walk, as read makes it of the walk's statement; none at the end.
+  template <typename Read>
+  auto walkRow(WalkKind kind, const char* sql, std::int64_t list, std::int64_t after, std::int64_t filter, Read read);
   // Resets every walk: done before each write, so no statement reads while the file changes.
   void stopWalks();
   bool exec(const char* sql);
