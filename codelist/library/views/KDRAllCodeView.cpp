@@ -1,0 +1,70 @@
+#include "codelist/library/views/KDRAllCodeView.h"
+
+#include "codelist/library/model/KdrConstants.h"
+#include "codelist/library/views/KDRTreeView.h"
+
+CKDRAllCodeView::CKDRAllCodeView(QWidget* parent) : CKDRCodePane(parent) {
+  OnCommand(kdr::ID_CODE_TO_CODELIST_HIDDEN, [this] { OnGoToCodelist(); });
+}
+
+std::vector<CKDRListView::WidthColumn> CKDRAllCodeView::WidthColumns() const {
+  // "ALlCodeShortCut" is the key as the program has always spelt it.
+  return {{2, "AllCodeId", 16}, {3, "ALlCodeShortCut", 7}, {4, "AllCodeDescription", 30}, {5, "AllCodeType", 9}};
+}
+
+std::uint32_t CKDRAllCodeView::SuperiorIdOf(CKDRTreeView& tree) const { return tree.GetCurrentCodelistId(); }
+
+void CKDRAllCodeView::RedrawAllCode() {
+  CCLObjectManager* manager = GetCLObjectManager();
+  if (!manager) return;
+  m_Sheet.SetReDraw(false);
+  m_Sheet.SetRowCount(1);
+  m_Sheet.SetColCount(5);
+  for (unsigned i = 0;; ++i) {
+    const std::string layer = manager->GetLayer(i);
+    if (layer.empty()) break;
+    manager->SetCurrentLayer(layer);
+    for (unsigned j = 0;; ++j) {
+      if (manager->GetCode(j).empty()) break;
+      FillCodeRow(m_Sheet.GetRowCount(), j);
+      m_Sheet.AddRow();
+    }
+  }
+  FinishLastRow();
+}
+
+void CKDRAllCodeView::SelectCodeLayer(const std::string& code) {
+  CCLObjectManager* manager = GetCLObjectManager();
+  if (!manager) return;
+  std::string layer;
+  try {
+    layer = manager->GetLayer(code);
+  } catch (const CCLObjectException&) {
+  }
+  manager->SetCurrentLayer(layer);
+}
+
+bool CKDRAllCodeView::PrepareLayerForNewCode(bool reportAndStop) {
+  CCLObjectManager* manager = GetCLObjectManager();
+  if (!manager) return false;
+  if (!manager->IsLayerAvailable(kdr::STR_DEFAULT_LAYER)) {
+    try {
+      manager->AddLayer(kdr::STR_DEFAULT_LAYER);
+    } catch (const CCLObjectException& error) {
+      error.ReportError();
+      if (reportAndStop) return false;
+    }
+  }
+  manager->SetCurrentLayer(kdr::STR_DEFAULT_LAYER);
+  return true;
+}
+
+unsigned CKDRAllCodeView::ItemMenu() const {
+  CCLObjectManager* manager = GetCLObjectManager();
+  return manager && manager->IsLayerViewEnabled() ? 140 : 190;
+}
+
+unsigned CKDRAllCodeView::EmptyRowMenu() const {
+  CCLObjectManager* manager = GetCLObjectManager();
+  return manager && manager->IsLayerViewEnabled() ? 143 : 189;
+}
