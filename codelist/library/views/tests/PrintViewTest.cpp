@@ -105,7 +105,7 @@ TEST_F(PrintView, ThreeLayersWithLinesIconsDescriptionsAChoiceListAndARange) {
   CKDRPrintSheet& sheet = view.GetSheet();
   auto pictureAt = [&](long col, long row) {
     const platform::grid::CellFormat* format = sheet.FormatAt(col, row);
-    return format && !format->picture.isNull();
+    return format && format->type == platform::grid::TypePicture && !format->picture.isNull();
   };
   EXPECT_TRUE(pictureAt(1, 1));   // code list icon
   EXPECT_TRUE(pictureAt(2, 2));   // branch of L1
@@ -113,6 +113,17 @@ TEST_F(PrintView, ThreeLayersWithLinesIconsDescriptionsAChoiceListAndARange) {
   EXPECT_TRUE(pictureAt(2, 3));   // vertical line under L1
   EXPECT_TRUE(pictureAt(7, 6));   // value picture of B
   EXPECT_TRUE(pictureAt(7, 10));  // value picture of the range default
+  EXPECT_FALSE(pictureAt(7, 5));   // none for A: pictures are not carried to the next row
+  EXPECT_FALSE(pictureAt(1, 2));   // the code list's icon stays in row 1
+
+  // The pictures are printed: icons and lines are images of the PDF.
+  const std::string list = testsupport::artifactPath("print-view-roads.images");
+  ASSERT_EQ(std::system(("pdfimages -list '" + testsupport::artifactPath("print-view-roads.pdf") + "' > '" + list + "'").c_str()), 0);
+  std::ifstream images(list);
+  int count = 0;
+  for (std::string line; std::getline(images, line);) count += line.find("image") != std::string::npos ? 1 : 0;
+  EXPECT_GE(count, 20);
+  EXPECT_LT(count, 80);
 }
 
 TEST_F(PrintView, TheCodePanePrintsTheWholeListThroughThePrintView) {
@@ -130,6 +141,7 @@ TEST_F(PrintView, WithoutIconsTheRangeDefaultIsNotPrinted) {
   CKDRPrintView view(*manager, host.get());
   const std::vector<std::string> rows = lines(printText(view, "print-view-no-icons"));
   ASSERT_GE(rows.size(), 10u);
+  EXPECT_LT(at(rows, 1, "L1"), at(rows, 2, "1001")) << rows[1];
   EXPECT_GE(at(rows, 8, "1 ... 9"), 0);
   EXPECT_GE(at(rows, 9, "L2"), 0) << rows[9];
 }
