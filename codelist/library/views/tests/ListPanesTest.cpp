@@ -268,3 +268,108 @@ TEST_F(ListPanes, ShiftTabGivesTheFocusToTheTree) {
 
 }  // namespace
 }  // namespace kdrtest
+
+namespace kdrtest {
+namespace {
+
+std::string pointRuleTemplate(int id) {
+  const std::string name = "OstraD_" + std::to_string(id);
+  return "[InstrumentClasses]\nList=OstraD\n\n[Template_OstraD]\nList=" + std::to_string(id) + "\n\n[Template_IDs]\n" +
+         std::to_string(id) + "=" + name + "\n\n[" + name + "]\nID=" + std::to_string(id) +
+         "\nLayerOn=1\nCodeObjectType=1\nCodeObjectTypeList=1,2,3,0\nCodeShortCutOn=1\n";
+}
+
+class PointRule : public PaneTest {
+ protected:
+  void buildWith(int templateId) {
+    build(false, pointRuleTemplate(templateId), templateId);
+    manager->AddCodelist("Roads");
+    manager->SetCurrentCodelist("Roads");
+    manager->AddLayer("L1");
+    manager->SetCurrentLayer("L1");
+    manager->AddCode("1001", nullptr);
+    manager->SetCurrentCode("1001");
+    std::string line = manager->GetCodeObjectType(CKDRDefaultValues::Line);
+    manager->UpdateCurrentCodeObjectType(line);
+    std::string seven = "7";
+    manager->UpdateCurrentCodeShortCut(seven);
+    show(*codes);
+  }
+  std::string point() { return utf8(manager->GetCodeObjectType(CKDRDefaultValues::Point)); }
+  void chooseType(const std::string& type) {
+    CKDRSpreadSheet& sheet = codes->Sheet();
+    sheet.SetActiveCell(5, 1);
+    emit sheet.EditMode(5, 1, 1, false);
+    sheet.SetCellText(5, 1, gbk(type));
+    emit sheet.EditMode(5, 1, 0, true);
+  }
+};
+
+TEST_F(PointRule, ChangingToPointUnderOldTemplatesAsksAndRemovesTheShortCut) {
+  struct Case {
+    int templateId;
+    platform::prompt::Answer answer;
+    bool asked;
+    std::string type;  // "point" or "line" afterwards
+    std::string shortCut;
+  } cases[] = {
+      {2000, platform::prompt::Answer::Cancel, true, "line", "7"},
+      {2000, platform::prompt::Answer::Ok, true, "point", ""},
+      {2998, platform::prompt::Answer::Ok, true, "point", ""},
+      {3000, platform::prompt::Answer::Ok, false, "point", "7"},
+      {1999, platform::prompt::Answer::Ok, false, "point", "7"},
+  };
+  for (const Case& c : cases) {
+    buildWith(c.templateId);
+    prompt_.clear();
+    prompt_.queue(c.answer);
+    chooseType(point());
+    const std::string expectedType =
+        c.type == "point" ? point() : utf8(manager->GetCodeObjectType(CKDRDefaultValues::Line));
+    EXPECT_EQ(prompt_.shown().size(), c.asked ? 1u : 0u) << c.templateId;
+    EXPECT_EQ(utf8(manager->GetCurrentCodeObjectType()), expectedType) << c.templateId;
+    EXPECT_EQ(cell(*codes, 5, 1), expectedType) << c.templateId;
+    EXPECT_EQ(manager->GetCurrentCodeShortCut(), c.shortCut) << c.templateId;
+    EXPECT_EQ(cell(*codes, 3, 1), c.shortCut) << c.templateId;
+    if (c.asked) EXPECT_EQ(prompt_.shown()[0].name, "KDR_DeleteShortCutWarning");
+  }
+}
+
+TEST_F(PointRule, AShortCutTypedOnAPointCodeUnderAnOldTemplateIsRemovedOnOk) {
+  buildWith(2500);
+  std::string pointText = gbk(point());
+  manager->UpdateCurrentCodeObjectType(pointText);
+  std::string none;
+  manager->UpdateCurrentCodeShortCut(none);
+  show(*codes);
+  prompt_.clear();
+  type(*codes, 3, 1, "5");
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_EQ(manager->GetCodeShortCut(0u), "");
+  EXPECT_EQ(cell(*codes, 3, 1), "");
+}
+
+TEST_F(ListPanes, TheExportDialogFollowsTheSaveQuestionWhateverTheSaveDid) {
+  build();
+  show(*codelists);
+  type(*codelists, 2, 1, "One");
+  manager->SetCurrentCodelist("One");
+  FileDialogScripts dialogs;
+  dialogs.cancel();  // Save As of the new list
+  dialogs.cancel();  // the export file dialog
+  prompt_.clear();
+  prompt_.queue(platform::prompt::Answer::Ok);
+  codelists->RunCommand(41037);
+  EXPECT_EQ(dialogs.shown(), 2);
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_EQ(prompt_.shown()[0].text, "\"Save the code block before output Ivra format, or not?\"");
+
+  // Cancel to the question: nothing follows.
+  prompt_.clear();
+  prompt_.queue(platform::prompt::Answer::Cancel);
+  codelists->RunCommand(41037);
+  EXPECT_EQ(dialogs.shown(), 2);
+}
+
+}  // namespace
+}  // namespace kdrtest

@@ -60,13 +60,13 @@ std::string PaneTest::smallTemplate(int layerMaxCount, bool defaultAttributes) {
          std::string(defaultAttributes ? "AttrNameEditOn=0\nAttrDefNameList=Date,Time\n" : "AttrNameEditOn=1\n");
 }
 
-void PaneTest::build(bool singleView, const std::string& templateBody) {
+void PaneTest::build(bool singleView, const std::string& templateBody, unsigned templateId) {
   platform::registry::setProfileName("Kdr");
   platform::registry::setRegistryKey("Terrak\\Gradia");
   host.reset();
   writeTemplate(templateText(templateBody.empty() ? smallTemplate() : templateBody));
   manager = makeManager(singleView);
-  manager->GetDefVals().ReadTemplate(3000);
+  manager->GetDefVals().ReadTemplate(templateId);
   manager->UpdateEnvironment();
   host = std::make_unique<QWidget>();
   host->resize(720, 420);

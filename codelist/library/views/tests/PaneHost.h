@@ -97,8 +97,8 @@ class PaneTest : public StorageTest {
  protected:
   PaneTest();
   ~PaneTest() override;
-  // Replaces KDR.tpl by a small template 2000 and makes the manager and the panes.
-  void build(bool singleView = false, const std::string& templateBody = {});
+  // Replaces KDR.tpl (by default by a small template 3000), chooses templateId and makes the manager and the panes.
+  void build(bool singleView = false, const std::string& templateBody = {}, unsigned templateId = 3000);
   static std::string smallTemplate(int layerMaxCount = 3, bool defaultAttributes = true);
   // Types text (UTF-8) into a pane's grid cell as the user does and ends with Enter.
   void type(CKDRListView& pane, long col, long row, const QString& text);
