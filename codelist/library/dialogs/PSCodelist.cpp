@@ -218,13 +218,8 @@ bool CPSCodelist::OnInitDialog() {
 }
 
 void CPSCodelist::FitPage() {
-  std::vector<int> widths;
-  if (m_pPPGeneral && m_pPPGeneral->CreatedSize().isValid()) widths.push_back(m_pPPGeneral->CreatedSize().width());
-  if (m_pPPExtended && m_pPPExtended->CreatedSize().isValid()) widths.push_back(m_pPPExtended->CreatedSize().width());
-  platform::ui::PropertyPage* active = GetActivePage();
-  const QPushButton* help = HelpButton();
-  const kdr::FitPageLayout layout = kdr::fitPageLayout(widths, active ? active->width() : 0, help ? help->width() : 0);
-  if (help) HelpButton()->hide();
-  if (!layout.shrink) return;
-  resize(layout.sheetWidth, height());
+  std::vector<QSize> sizes;
+  if (m_pPPGeneral) sizes.push_back(m_pPPGeneral->CreatedSize());
+  if (m_pPPExtended) sizes.push_back(m_pPPExtended->CreatedSize());
+  kdr::fitSheetToPages(*this, sizes);
 }

@@ -17,18 +17,12 @@ std::uint32_t CKDRAllCodeView::SuperiorIdOf(CKDRTreeView& tree) const { return t
 void CKDRAllCodeView::RedrawAllCode() {
   CCLObjectManager* manager = GetCLObjectManager();
   if (!manager) return;
-  m_Sheet.SetReDraw(false);
-  m_Sheet.SetRowCount(1);
-  m_Sheet.SetColCount(5);
+  BeginCodeRows();
   for (unsigned i = 0;; ++i) {
     const std::string layer = manager->GetLayer(i);
     if (layer.empty()) break;
     manager->SetCurrentLayer(layer);
-    for (unsigned j = 0;; ++j) {
-      if (manager->GetCode(j).empty()) break;
-      FillCodeRow(m_Sheet.GetRowCount(), j);
-      m_Sheet.AddRow();
-    }
+    AppendCurrentLayerCodes();
   }
   FinishLastRow();
 }

@@ -103,6 +103,21 @@ void CKDRCodePane::FillFromCurrentCode(long row) {
   m_Sheet.SetObjectTypeText(row, manager.GetCurrentCodeObjectType());
 }
 
+void CKDRCodePane::BeginCodeRows() {
+  m_Sheet.SetReDraw(false);
+  m_Sheet.SetRowCount(1);
+  m_Sheet.SetColCount(kColumns);
+}
+
+void CKDRCodePane::AppendCurrentLayerCodes() {
+  CCLObjectManager& manager = *GetCLObjectManager();
+  for (unsigned i = 0;; ++i) {
+    if (manager.GetCode(i).empty()) break;
+    FillCodeRow(m_Sheet.GetRowCount(), i);
+    m_Sheet.AddRow();
+  }
+}
+
 void CKDRCodePane::FinishLastRow() {
   const long last = m_Sheet.GetRowCount();
   m_Sheet.SetCodeText(last, {});

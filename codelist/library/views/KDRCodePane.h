@@ -52,6 +52,9 @@ class CKDRCodePane : public CKDRListView {
   void EditCell(long col, long row, short mode, bool changed) override;
   // One code's row from the model (index in the current layer).
   void FillCodeRow(long row, unsigned index);
+  // A full redraw: BeginCodeRows, the codes of one or more layers, FinishLastRow.
+  void BeginCodeRows();
+  void AppendCurrentLayerCodes();
   void FinishLastRow();
   void SetComboboxCodeObjectTypes(long row);
 

@@ -12,16 +12,9 @@ std::vector<CKDRListView::WidthColumn> CKDRCodeView::WidthColumns() const {
 std::uint32_t CKDRCodeView::SuperiorIdOf(CKDRTreeView& tree) const { return tree.GetCurrentLayerId(); }
 
 void CKDRCodeView::RedrawAllCode() {
-  CCLObjectManager* manager = GetCLObjectManager();
-  if (!manager) return;
-  m_Sheet.SetReDraw(false);
-  m_Sheet.SetRowCount(1);
-  m_Sheet.SetColCount(5);
-  for (unsigned i = 0;; ++i) {
-    if (manager->GetCode(i).empty()) break;
-    FillCodeRow(m_Sheet.GetRowCount(), i);
-    m_Sheet.AddRow();
-  }
+  if (!GetCLObjectManager()) return;
+  BeginCodeRows();
+  AppendCurrentLayerCodes();
   FinishLastRow();
 }
 
