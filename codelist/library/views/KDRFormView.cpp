@@ -273,12 +273,13 @@ void CKDRFormView::OnFilePrint(int commandId) {
   std::unique_ptr<QPrinter> commandLine;
   if (commandId == kdr::ID_PRINT_DIRECT) {
     if (!GetCommandLinePrinter().empty()) {
-      commandLine = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(QString::fromStdString(GetCommandLinePrinter())));
-      if (!commandLine->isValid()) {
+      const QPrinterInfo named = QPrinterInfo::printerInfo(QString::fromStdString(GetCommandLinePrinter()));
+      if (named.isNull()) {
         platform::prompt::show(platform::ui::texts::printFailed("no printer \"" + GetCommandLinePrinter() + "\""), "",
                                platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
         return;
       }
+      commandLine = std::make_unique<QPrinter>(named);
       info.m_pPrinter = commandLine.get();
     }
     info.m_bDirect = true;

@@ -6,6 +6,9 @@
 #include "platform/text/qt/QtText.h"
 
 #include <QApplication>
+#include <QPrinter>
+#include "platform/ui/Printing.h"
+#include "tools/testsupport/TestSupport.h"
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -176,6 +179,86 @@ TEST_F(Saving, ColumnWidthsLiveUnderThePanesOwnKeys) {
   std::stringstream text;
   text << hive.rdbuf();
   EXPECT_NE(text.str().find("\"ALlCodeShortCut\"=dword:0000000b"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kdrtest
+
+namespace kdrtest {
+namespace {
+
+class Commands : public PaneTest {};
+
+TEST_F(Commands, DirectPrintGoesToTheApplicationPrinterWithoutADialog) {
+  build();
+  manager->AddCodelist("Roads");
+  manager->SetCurrentCodelist("Roads");
+  manager->AddLayer("L1");
+  show(*layers);
+  const std::string pdf = testsupport::artifactPath("direct-print-layers.pdf");
+  std::filesystem::remove(pdf);
+  QPrinter& printer = platform::ui::applicationPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  layers->RunCommand(57608);
+  EXPECT_TRUE(std::filesystem::is_regular_file(pdf));
+  EXPECT_EQ(layers->Sheet().GetPrintedPages(), 1);
+  printer.setOutputFileName(QString());
+}
+
+TEST_F(Commands, APrintToPrinterThatCannotBeMadeShowsTheMessageAndPrintsNothing) {
+  build();
+  manager->AddCodelist("Roads");
+  show(*codelists);
+  CKDRFormView::SetCommandLinePrinter("Kein Drucker 打印机");
+  prompt_.clear();
+  codelists->RunCommand(57608);
+  CKDRFormView::SetCommandLinePrinter("");
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_NE(prompt_.shown()[0].text.find("Kein Drucker 打印机"), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_EQ(codelists->Sheet().GetPrintedPages(), 0);
+}
+
+TEST_F(Commands, CommandStatesFollowTheCurrentCodelist) {
+  build();
+  auto enabled = [&](int id) {
+    platform::ui::CmdUI ui(id);
+    EXPECT_TRUE(codelists->RunUpdate(ui));
+    return ui.enabled;
+  };
+  EXPECT_FALSE(enabled(57603));
+  EXPECT_FALSE(enabled(57604));
+  EXPECT_FALSE(enabled(57607));
+  manager->AddCodelist("Roads");
+  manager->SetCurrentCodelist("Roads");
+  EXPECT_TRUE(enabled(57603));  // a new list is changed
+  EXPECT_TRUE(enabled(57604));
+  EXPECT_TRUE(enabled(57607));
+  EXPECT_TRUE(enabled(32781));
+}
+
+TEST_F(Commands, ExitAnsweredNoClosesTheMainWindowAndCancelKeepsIt) {
+  build();
+  show(*codelists);
+  type(*codelists, 2, 1, "One");
+  prompt_.queue(Answer::Cancel);
+  codelists->RunCommand(57665);
+  EXPECT_TRUE(host->isVisible());
+  prompt_.queue(Answer::No);
+  codelists->RunCommand(57665);
+  EXPECT_FALSE(host->isVisible());
+}
+
+TEST(PaneWithoutManager, SavesNothingAndClosesWithoutAQuestion) {
+  platform::prompt::ScriptedPrompt prompt;
+  CKDRCodelistView pane;
+  EXPECT_EQ(pane.SaveAll(), 0);
+  EXPECT_TRUE(pane.CanCloseWindow());
+  pane.OnFileSave();
+  pane.OnFileSaveAs();
+  EXPECT_TRUE(prompt.shown().empty());
+  std::string name;
+  EXPECT_EQ(pane.GetSelectedItem(name), AE_None);
 }
 
 }  // namespace
