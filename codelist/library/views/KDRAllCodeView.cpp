@@ -1,7 +1,11 @@
 #include "codelist/library/views/KDRAllCodeView.h"
 
 #include "codelist/library/model/KdrConstants.h"
+#include "codelist/library/model/TextRules.h"
 #include "codelist/library/views/KDRTreeView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 CKDRAllCodeView::CKDRAllCodeView(QWidget* parent) : CKDRCodePane(parent) {
   OnCommand(kdr::ID_CODE_TO_CODELIST_HIDDEN, [this] { OnGoToCodelist(); });
@@ -61,4 +65,36 @@ unsigned CKDRAllCodeView::ItemMenu() const {
 unsigned CKDRAllCodeView::EmptyRowMenu() const {
   CCLObjectManager* manager = GetCLObjectManager();
   return manager && manager->IsLayerViewEnabled() ? 143 : 189;
+}
+
+bool CKDRAllCodeView::OnButtonOrHeading() const {
+  return m_Sheet.GetActiveRow() == 0 || m_Sheet.GetActiveCol() == 1;
+}
+
+void CKDRAllCodeView::OnEditCopy() {
+  if (OnButtonOrHeading()) return;
+  QGuiApplication::clipboard()->setText(m_Sheet.GetSelText().trimmed());
+}
+
+void CKDRAllCodeView::OnEditCut() {
+  if (OnButtonOrHeading()) return;
+  m_Sheet.SetSelText(QString());
+}
+
+void CKDRAllCodeView::OnEditPaste() {
+  if (OnButtonOrHeading()) return;
+  const QString text = QGuiApplication::clipboard()->text();
+  if (!m_Sheet.GetSelText().isEmpty() || m_Sheet.GetEditMode()) m_Sheet.SetSelText(text);
+}
+
+void CKDRAllCodeView::OnUpdateCopy(platform::ui::CmdUI& ui) {
+  if (OnButtonOrHeading()) return;
+  ui.Enable(!m_Sheet.GetSelText().isEmpty());
+}
+
+void CKDRAllCodeView::OnUpdateCut(platform::ui::CmdUI& ui) { OnUpdateCopy(ui); }
+
+void CKDRAllCodeView::OnUpdatePaste(platform::ui::CmdUI& ui) {
+  if (OnButtonOrHeading()) return;
+  ui.Enable(!m_Sheet.GetSelText().isEmpty() || m_Sheet.GetEditMode());
 }

@@ -11,7 +11,17 @@ class CKDRAllCodeView : public CKDRCodePane {
  public:
   explicit CKDRAllCodeView(QWidget* parent = nullptr);
 
+  // Clipboard operations on the grid's selected text; no command is bound to them. Each
+  // does nothing on row 0 or in the button column.
+  void OnEditCopy();
+  void OnEditCut();
+  void OnEditPaste();
+  void OnUpdateCopy(platform::ui::CmdUI& ui);
+  void OnUpdateCut(platform::ui::CmdUI& ui);
+  void OnUpdatePaste(platform::ui::CmdUI& ui);
+
  protected:
+  bool OnButtonOrHeading() const;
   std::vector<WidthColumn> WidthColumns() const override;
   std::uint32_t SuperiorIdOf(CKDRTreeView& tree) const override;
   void RedrawAllCode() override;

@@ -241,6 +241,11 @@ void CKDRLayerView::OnGoToCodelist() {
 void CKDRLayerView::OnGoToCode() {
   auto* view = GetView<CKDRCodeView>();
   if (!view) return;
-  view->UpdateSpreadSheet();
+  try {
+    view->UpdateSpreadSheet();
+  } catch (const CCLObjectException&) {
+    // No exception leaves a command; the code pane keeps its redraw off until it is painted.
+    return;
+  }
   SwitchView(view);
 }

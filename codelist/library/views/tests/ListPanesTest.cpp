@@ -9,6 +9,8 @@
 #include "tools/testsupport/ModalScript.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -369,6 +371,51 @@ TEST_F(ListPanes, TheExportDialogFollowsTheSaveQuestionWhateverTheSaveDid) {
   prompt_.queue(platform::prompt::Answer::Cancel);
   codelists->RunCommand(41037);
   EXPECT_EQ(dialogs.shown(), 2);
+}
+
+}  // namespace
+}  // namespace kdrtest
+
+namespace kdrtest {
+namespace {
+
+TEST_F(ListPanes, AllCodePaneClipboardAndItsLayerCommandThatFindsNoLayerPane) {
+  build();
+  manager->AddCodelist("Roads");
+  manager->SetCurrentCodelist("Roads");
+  manager->AddLayer("A");
+  manager->SetCurrentLayer("A");
+  manager->AddCode("a1", nullptr);
+  show(*allCodes);
+  // 41045: the all-code pane has no layer pane among its peers.
+  EXPECT_TRUE(allCodes->RunCommand(41045));
+  EXPECT_TRUE(allCodes->isVisible());
+  EXPECT_EQ(tree->current, nullptr);
+
+  CKDRSpreadSheet& sheet = allCodes->Sheet();
+  sheet.SetActiveCell(4, 1);
+  sheet.SetCellEditMode(4, 1, true);
+  auto* editor = sheet.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "  Main road ");
+  editor->selectAll();
+  platform::ui::CmdUI copy(0);
+  copy.enabled = false;
+  allCodes->OnUpdateCopy(copy);
+  EXPECT_TRUE(copy.enabled);
+  allCodes->OnEditCopy();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "Main road");
+  allCodes->OnEditCut();
+  EXPECT_EQ(editor->text(), "");
+  allCodes->OnEditPaste();
+  EXPECT_EQ(editor->text(), "Main road");
+  sheet.SetEditMode(false);
+
+  // Nothing in the button column.
+  QGuiApplication::clipboard()->setText("kept");
+  sheet.SetActiveCell(1, 1);
+  allCodes->OnEditCopy();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
 }
 
 }  // namespace
