@@ -4,6 +4,7 @@
 #include "PaneHost.h"
 
 #include "codelist/library/dialogs/DlgLayer.h"
+#include "codelist/library/dialogs/PSCodelist.h"
 #include "platform/process/LoginName.h"
 #include "platform/text/qt/QtText.h"
 #include "tools/testsupport/ModalScript.h"
@@ -416,6 +417,46 @@ TEST_F(ListPanes, AllCodePaneClipboardAndItsLayerCommandThatFindsNoLayerPane) {
   sheet.SetActiveCell(1, 1);
   allCodes->OnEditCopy();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+}
+
+}  // namespace
+}  // namespace kdrtest
+
+namespace kdrtest {
+namespace {
+
+TEST_F(ListPanes, AddTakesTheAuthorOfTheLastListAndCancelLeavesTheListsAsTheyWere) {
+  build();
+  for (const char* name : {"One", "Two", "Three"}) {
+    manager->AddCodelist(name);
+    manager->SetCurrentCodelist(name);
+    manager->UpdateCurrentCodelistAuthor(std::string("Author of ") + name);
+  }
+  show(*codelists);
+  ASSERT_EQ(codelists->Sheet().GetMaxRows(), 4);
+  std::string placeholderAuthor;
+  bool ran = testsupport::whileModal<CPSCodelist>(
+      [&](CPSCodelist& sheet) {
+        placeholderAuthor = manager->GetCurrentCodelistAuthor();
+        sheet.EndDialog(platform::ui::IDCANCEL);
+      },
+      [&] { codelists->RunCommand(41008); });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(placeholderAuthor, "Author of Three");
+  EXPECT_EQ(manager->GetCountOfCodelist(), 3u);
+
+  // OK: the new list gets its row and its tree item.
+  ran = testsupport::whileModal<CPSCodelist>(
+      [&](CPSCodelist& sheet) {
+        CPicEdit* name = sheet.GetPPCodelistGeneral().PicEdit(CPPCodelistGeneral::IDC_NAME);
+        ASSERT_NE(name, nullptr);
+        name->setText("Four");
+        sheet.OkButton()->click();
+      },
+      [&] { codelists->RunCommand(41008); });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(column(*codelists, 2), (std::vector<std::string>{"One", "Two", "Three", "Four", ""}));
+  EXPECT_EQ(tree->calls, (std::vector<std::string>{"AddCodelistItem Four"}));
 }
 
 }  // namespace
