@@ -129,7 +129,7 @@ TEST_F(PrintView, ThreeLayersWithLinesIconsDescriptionsAChoiceListAndARange) {
 TEST_F(PrintView, TheCodePanePrintsTheWholeListThroughThePrintView) {
   buildRoads();
   manager->SetCurrentLayer("L2");
-  show(*codes);
+  codes->UpdateSpreadSheet();
   const std::string text = printText(*codes, "code-pane-print");
   for (const char* word : {"Roads", "L1", "1001", "Main road", "L3", "3001", "1 ... 9"})
     EXPECT_NE(text.find(word), std::string::npos) << word;
