@@ -37,10 +37,10 @@ CQrd2Rinex& CQrd2Rinex::operator=(const CQrd2Rinex& other) {
   return *this;
 }
 
-// The epoch works on a copy of the lent record, whose lock bits the decimator may clear.
+// The epoch works on a copy of the lent record (record), whose lock bits the decimator may clear.
 template <typename View, typename Record>
-void CQrd2Rinex::TakeEpoch(const Record& lent, void (CQrd2Rinex::*store)(const Record&, std::size_t)) {
-  Record record = lent;
+void CQrd2Rinex::TakeEpoch(const Record& lent, Record& record, void (CQrd2Rinex::*store)(const Record&, std::size_t)) {
+  record = lent;
   View view(record);
   const std::uint32_t week = record.u16(5);
   const std::uint32_t ms = record.u32(7);
@@ -130,7 +130,7 @@ int CQrd2Rinex::OnReadEphemerisRecord(const NavraC::_EPHEMERIS& record) {
 }
 
 int CQrd2Rinex::OnReadObsCompRecord(const NavraC::_OBSERVATION_COMP& record) {
-  TakeEpoch<CQrdObsCompLossOfLock>(record, &CQrd2Rinex::StoreCompactChannel);
+  TakeEpoch<CQrdObsCompLossOfLock>(record, compactEpoch_, &CQrd2Rinex::StoreCompactChannel);
   return 0;
 }
 
@@ -162,7 +162,7 @@ void CQrd2Rinex::StoreCompactChannel(const NavraC::_OBSERVATION_COMP& record, st
 }
 
 int CQrd2Rinex::OnReadObsFullRecord(const NavraC::_OBSERVATION_FULL& record) {
-  TakeEpoch<CQrdObsFullLossOfLock>(record, &CQrd2Rinex::StoreFullChannel);
+  TakeEpoch<CQrdObsFullLossOfLock>(record, fullEpoch_, &CQrd2Rinex::StoreFullChannel);
   return 0;
 }
 
