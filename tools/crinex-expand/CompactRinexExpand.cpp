@@ -115,13 +115,12 @@ int leadingNumber(const std::string& text, std::size_t at) {
 
 class Expander {
  public:
-  explicit Expander(std::string_view compact) : lines_(compact) {}
+  Expander(std::string_view compact, const LineSink& sink) : lines_(compact), sink_(sink) {}
 
-  std::string run() {
+  void run() {
     header();
     std::string line;
     while (lines_.next(line)) epoch(line);
-    return out_;
   }
 
  private:
@@ -136,7 +135,7 @@ class Expander {
     }
   }
 
-  void put(const std::string& line) { out_ += trimmed(line) + "\n"; }
+  void put(const std::string& line) { sink_(trimmed(line)); }
 
   void epoch(const std::string& changes) {
     if (!changes.empty() && changes[0] == '&') {
@@ -174,7 +173,7 @@ class Expander {
 
     const int count = leadingNumber(line, 29);
     std::map<std::string, Satellite> now;
-    std::vector<std::string> body;
+    std::vector<std::vector<std::string>> body;
     for (int i = 0; i < count; ++i) {
       const std::string id = line.substr(32 + 3 * static_cast<std::size_t>(i), 3);
       body.push_back(satellite(id, now[id]));
@@ -189,10 +188,12 @@ class Expander {
     }
     put(first);
     for (std::size_t at = 68; at < line.size(); at += 36) put(std::string(32, ' ') + line.substr(at, 36));
-    for (const std::string& text : body) out_ += text;
+    for (const std::vector<std::string>& lines : body) {
+      for (const std::string& text : lines) sink_(text);
+    }
   }
 
-  std::string satellite(const std::string& id, Satellite& now) {
+  std::vector<std::string> satellite(const std::string& id, Satellite& now) {
     const std::string text = lines_.need();
     const auto found = satellites_.find(id);
     Satellite* before = found != satellites_.end() ? &found->second : nullptr;
@@ -224,14 +225,14 @@ class Expander {
     now.flags = applyChanges(oldFlags, flagChanges);
     now.flags.resize(2 * static_cast<std::size_t>(types_), ' ');
 
-    std::string rinex;
+    std::vector<std::string> rinex;
     std::string record;
     for (int j = 0; j < types_; ++j) {
       const Arc& arc = now.arcs[static_cast<std::size_t>(j)];
       record += arc.order >= 0 ? fixed(arc.value[0], 3, 14) : std::string(14, ' ');
       record += now.flags.substr(2 * static_cast<std::size_t>(j), 2);
       if (j % 5 == 4 || j == types_ - 1) {
-        rinex += trimmed(record) + "\n";
+        rinex.push_back(trimmed(record));
         record.clear();
       }
     }
@@ -239,7 +240,7 @@ class Expander {
   }
 
   Lines lines_;
-  std::string out_;
+  const LineSink& sink_;
   int types_ = 0;
   std::string oldLine_;
   Arc clock_;
@@ -248,9 +249,23 @@ class Expander {
 
 }  // namespace
 
-bool expand(std::string_view compact, std::string& rinex, std::string& error) {
+bool expand(std::string_view compact, const LineSink& sink, std::string& error) {
   try {
-    rinex = Expander(compact).run();
+    Expander(compact, sink).run();
+    return true;
+  } catch (const std::exception& failure) {
+    error = failure.what();
+    return false;
+  }
+}
+
+bool expand(std::string_view compact, std::string& rinex, std::string& error) {
+  rinex.clear();
+  try {
+    Expander(compact, [&](std::string_view line) {
+      rinex.append(line);
+      rinex += '\n';
+    }).run();
     return true;
   } catch (const std::exception& failure) {
     error = failure.what();

@@ -3,6 +3,7 @@
 // from the published method independently of the compressor in Components/Brevin/rinex.
 // Output lines end with LF and carry no trailing blanks.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,9 @@ namespace crinexexpand {
 // The restored file; false with a message naming the compact line when the text does not
 // follow the method.
 bool expand(std::string_view compact, std::string& rinex, std::string& error);
+
+// The same line by line (without line ends), for files too large to hold twice.
+using LineSink = std::function<void(std::string_view line)>;
+bool expand(std::string_view compact, const LineSink& sink, std::string& error);
 
 }  // namespace crinexexpand
