@@ -1,10 +1,10 @@
 #include "Components/Brevin/rinex/Rinex2CRinex.h"
 
-#include "Components/Basics/FileHelper.h"
 #include "Components/Brevin/raw/ConvertedFiles.h"
 #include "Components/Brevin/rinex/CompactRinexEncoder.h"
 #include "Components/Brevin/rinex/CompactRinexInput.h"
 #include "Components/Brevin/rinex/LibraryMessages.h"
+#include "Components/Brevin/rinex/TargetFolder.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
@@ -118,8 +118,7 @@ HRESULT CRinex2CRinex::Convert(const CString& targetFolder, IConvertedFiles* pro
     if (folder.empty()) folder = ".";
   }
   folder = withSeparator(folder);
-  // Basics refuses folder names of 260 characters and more; such a folder that exists serves.
-  if (!CFileHelper::DirectoryCreate(folder.c_str()) && !platform::fs::directoryExists(platform::fs::toNative(folder))) {
+  if (!rinex::makeTargetFolder(folder)) {
     error_ = rinex::libraryMessage(kFolderFailed, folder);
     return E_FAIL;
   }
