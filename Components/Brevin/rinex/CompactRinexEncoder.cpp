@@ -152,16 +152,19 @@ void CCompactRinexEncoder::Header(const std::string& programText, std::chrono::s
   out_ += padded(programText, 40) + padded(compactRinexDate(now), 20) + "CRINEX PROG / DATE\r\n";
   out_.append(first);
   out_ += "\r\n";
-  for (;;) {
-    std::string_view line = RequireLine("header line");
-    out_.append(line);
-    out_ += "\r\n";
-    if (hasLabel(line, "# / TYPES OF OBSERV") && line.size() > 5 && line[5] != ' ') {
-      types_ = static_cast<int>(leadingNumber(line));
-      if (types_ > kMaxTypes || types_ < 0) Fatal("more than 9 observation types");
-    }
-    if (hasLabel(line, "END OF HEADER")) break;
+  while (!hasLabel(CopyHeaderLine("header line"), "END OF HEADER")) {
   }
+}
+
+std::string_view CCompactRinexEncoder::CopyHeaderLine(const char* what) {
+  const std::string_view line = RequireLine(what);
+  out_.append(line);
+  out_ += "\r\n";
+  if (hasLabel(line, "# / TYPES OF OBSERV") && line.size() > 5 && line[5] != ' ') {
+    types_ = static_cast<int>(leadingNumber(line));
+    if (types_ > kMaxTypes || types_ < 0) Fatal("more than 9 observation types");
+  }
+  return line;
 }
 
 bool CCompactRinexEncoder::NextEpochLine() {
@@ -188,20 +191,12 @@ void CCompactRinexEncoder::ResetArcs() {
 }
 
 void CCompactRinexEncoder::EventRecord() {
-  if (newLine_[26] == '.') Fatal("an event record with a time of day");
+  if (newLine_[26] == '.') Fatal("an event line with a point in column 27");
   out_ += '&';
   out_.append(newLine_, 1);
   out_ += "\r\n";
   const long lines = newLine_.size() > 29 ? leadingNumber(std::string_view(newLine_).substr(29)) : 0;
-  for (long i = 0; i < lines; ++i) {
-    std::string_view line = RequireLine("line of an event record");
-    out_.append(line);
-    out_ += "\r\n";
-    if (hasLabel(line, "# / TYPES OF OBSERV") && line.size() > 5 && line[5] != ' ') {
-      types_ = static_cast<int>(leadingNumber(line));
-      if (types_ > kMaxTypes || types_ < 0) Fatal("more than 9 observation types");
-    }
-  }
+  for (long i = 0; i < lines; ++i) CopyHeaderLine("line of an event record");
   ResetArcs();
 }
 

@@ -65,6 +65,9 @@ class CCompactRinexEncoder {
   std::string_view RequireLine(const char* what);
   std::string_view Trimmed(const CompactInputLine& line, const char* what);
   void Header(const std::string& programText, std::chrono::system_clock::time_point now);
+  // Reads a header line (also one inside an event record), writes it and takes the number
+  // of observation types from it.
+  std::string_view CopyHeaderLine(const char* what);
   // False at the end of the data.
   bool NextEpochLine();
   void EventRecord();
