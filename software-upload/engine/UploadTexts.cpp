@@ -25,4 +25,28 @@ void showMessage(unsigned id) {
   platform::prompt::show(message);
 }
 
+std::string formatUtf8(unsigned id, const std::string& a1, const std::string& a2) {
+  const std::string pattern = textUtf8(id);
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+      out += pattern[i + 1] == '1' ? a1 : a2;
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+platform::prompt::Answer ask(const std::string& utf8, platform::prompt::Buttons buttons, platform::prompt::Icon icon,
+                             unsigned stringId) {
+  platform::prompt::Message message;
+  message.text = utf8;
+  message.stringId = stringId;
+  message.buttons = buttons;
+  message.icon = icon;
+  return platform::prompt::show(message);
+}
+
 }  // namespace upload
