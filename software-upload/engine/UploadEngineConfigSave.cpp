@@ -54,8 +54,11 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
   // The listing is ended before the copies, which list each file on their own.
   std::vector<std::string> files;
   FIL_DSTAT entry;
-  for (short rc = FIL_StartList("C:\\CONF\\CONFIG1.*", entry); rc == RC_OK; rc = FIL_NextList(entry))
-    files.push_back(trimmedRight(entry.name, sizeof entry.name) + "." + trimmedRight(entry.ext, sizeof entry.ext));
+  for (short rc = FIL_StartList("C:\\CONF\\CONFIG1.*", entry); rc == RC_OK; rc = FIL_NextList(entry)) {
+    // The folder's own entries and names that would leave the PC folder are not copied.
+    const std::string name = trimmedRight(entry.name, sizeof entry.name) + "." + trimmedRight(entry.ext, sizeof entry.ext);
+    if (isSafeFileName(name)) files.push_back(name);
+  }
   const short listed = FIL_EndList();
 
   bool copied = true;

@@ -312,10 +312,13 @@ def write_transfer_fixtures(folder):
                                b"\x0A" + b"TENBYTES10")[0])
     # Text modules of SURVEY: 600 bytes in English, and one for a program that is not there.
     put("survey_en.bin", upload_file(100, wide_header(100, b"ENGLISH", 2, 5, 1, payload=b"t" * 600)
-                                     + object_record(b"SURVEY", 0, 4711), b"t" * 600)[0])
+                                     + object_record(b"SURVEY", 0, 0), b"t" * 600)[0])
     put("ghost_en.bin", upload_file(100, wide_header(100, b"ENGLISH", 2, 5, 1, payload=b"t" * 100)
-                                    + object_record(b"GHOST", 0, 4712), b"t" * 100)[0])
-    put("survey.txt", b"SURVEY texts\r\n")
+                                    + object_record(b"GHOST", 0, 0), b"t" * 100)[0])
+    for language, short in ((b"DEUTSCH", "de"), (b"SUOMI", "fi")):
+        put("survey_%s.bin" % short, upload_file(100, wide_header(100, language, 2, 5, 1, payload=b"t" * 300)
+                                                 + object_record(b"SURVEY", 0, 0), b"t" * 300)[0])
+    put("survey.app", b"[Appl Information]\r\nInternal=SURVEY\r\nVersion=2.5.1\r\n")
     # A character set (number 3) of the application kind.
     put("font3.bin", upload_file(101, wide_header(101, b"FONT3", 2, 5, 0, payload=b"c" * 300)
                                  + charset_long(0x0203, 1), b"c" * 300)[0])
@@ -339,8 +342,10 @@ def write_transfer_fixtures(folder):
     # A configuration with its language file, and a parameter file.
     put("CONFIG1.TLF", upload_file(107, wide_header(107, b"MY CONF", 2, 30, 0) + object_record(b"REC", description=b"ENGLISH"),
                                    b"table")[0])
-    put("MYCONF.LNG", upload_file(100, wide_header(100, b"ENGLISH", 2, 30, 0) + object_record(b"MYCONF", 0, 4000),
+    put("MYCONF.LNG", upload_file(100, wide_header(100, b"ENGLISH", 2, 30, 0) + object_record(b"Definition", 0, 4000),
                                   b"language")[0])
+    # A configuration whose name would leave the folder it is saved into.
+    put("EVIL.TLF", upload_file(107, wide_header(107, b"../EVIL", 2, 30, 0) + object_record(b"REC"), b"table")[0])
     put("myparams.par", b"[HEADER]\r\nHEADER=PARAMS\r\nRelease=2.30.0\r\n")
 
 
