@@ -295,6 +295,8 @@ def write_transfer_fixtures(folder):
     body = wide_header(102, b"SURVEY", 2, 5, 1, payload=b"x" * 18) + list_record()
     put("survey.bin", upload_file(102, body, cprog)[0])
     # System kind (family 0): the same records, a C program of type 2.
+    put("newapp.bin", upload_file(102, wide_header(102, b"NEWAPP", 2, 10, 0, payload=b"x" * 10) + list_record(),
+                                  b"\x0A" + b"NEWAPPDATA")[0])
     put("survey0.bin", upload_file(2, system_header(2, b"SURVEY0", 2, 5, ident=7, payload=b"x" * 18) + list_record(),
                                    cprog)[0])
     # Palbasic programs: sections of 500 and 451 bytes after a code offset of 8.

@@ -106,6 +106,51 @@ TEST_F(UploadSequence, AFailingWriteDuringTheConfigurationCopyIsReported) {
   EXPECT_FALSE(peer->state().contains("reinit"));
 }
 
+TEST_F(UploadSequence, EachFaultGivesItsMessageAndNoSuccess) {
+  struct Case {
+    const char* what;
+    json upload;  // merged into the family-one instrument
+    std::vector<const char*> files;
+    int result;
+    std::vector<std::string> captions;  // of the first messages
+    const char* textPart;              // in one of the messages
+  };
+  const std::vector<Case> cases = {
+      {"refused object", {{"faults", {{{"call", "LDR_OpenTransfer_C_Fx"}, {"kind", "status"}, {"status", 2063}}}}},
+       {"survey.bin"}, 8, {"LDR_OpenTransfer"}, "上载的文件格式未知"},
+      {"time-out mid-block",
+       {{"faults", {{{"call", "LDR_Transfer_Fx"}, {"after", 1}, {"kind", "silence"}, {"times", 100}}}}},
+       {"survey.bin"}, 8, {"LDR_Transfer"}, "Return Code: "},
+      {"battery", {{"power", {{"path", 0}, {"volts", 5.2}}}}, {"fw204.bin"}, 8, {"电池电量低"}, "电池电量太低"},
+      {"version limits", {{"limits", {2, 0, 0, 2, 9, 0}}}, {"newapp.bin"}, 0, {""}, "(2.0 - 2.9)"},
+      {"wrong board", {{"memory", {{"flashKind", 1}, {"ramKind", 4}}}}, {"s0000.sys"}, 8, {""}, "for small boards"},
+  };
+  for (const Case& c : cases) {
+    json upload = familyOne();
+    upload.merge_patch(c.upload);
+    start(upload);
+    prompt.clear();
+    windows.noticesShown = 0;
+    std::string list = kTransferFixtures;
+    for (const char* f : c.files) list += std::string(">") + f;
+    auto e = engine(1, false, 19200, list);
+    EXPECT_EQ(e->UploadFiles(true), c.result) << c.what;
+    const auto messages = prompt.shown();
+    ASSERT_GE(messages.size(), c.captions.size()) << c.what;
+    for (std::size_t i = 0; i < c.captions.size(); ++i) EXPECT_EQ(messages[i].caption, c.captions[i]) << c.what;
+    bool found = false;
+    for (const auto& m : messages) found = found || m.text.find(c.textPart) != std::string::npos;
+    EXPECT_TRUE(found) << c.what;
+    EXPECT_FALSE(shown(61209)) << c.what;
+    EXPECT_FALSE(peer->state().contains("reinit")) << c.what;
+    if (std::string(c.what) == "time-out mid-block") {
+      EXPECT_EQ(windows.noticesShown, 1);
+      EXPECT_EQ(peer->count("LDR_CancelTransfer"), 2);
+      EXPECT_TRUE(loaded("SURVEY").is_null());
+    }
+  }
+}
+
 TEST_F(UploadSequence, AConfigNamedConfig0IsLoadedAsConfigurationOneWithoutSwitching) {
   start(familyOne());
   std::filesystem::copy_file(fixture("CONFIG1.TLF"), pc.file("Config0.tlf"));
