@@ -156,7 +156,6 @@ class CUploadEngine : public CProgressReporter {
   int SendCProgram(bool application);
   int SendBasicProgram(bool application);
   int SendBlock(bool application, const loadix107::LDR_BUFFER& block, short headerBytes, int memory);
-  bool ReadUploadBytes(char* out, std::size_t count);
   void CloseUploadFile();
   int CleanUpTransfer(int previousState, int endCode);
   int FindLanguageSlotOf(const std::string& language);

@@ -7,6 +7,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
 #include "software-upload/engine/LoaderRecords.h"
+#include "software-upload/engine/PayloadRecords.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "software-upload/engine/UploadUiPort.h"
@@ -347,10 +348,6 @@ int CUploadEngine::OpenTransfer() {
 
 // ---- the payload ----
 
-bool CUploadEngine::ReadUploadBytes(char* out, std::size_t count) {
-  return count == 0 || std::fread(out, 1, count, transferFile_) == count;
-}
-
 int CUploadEngine::SendBlock(bool application, const LDR_BUFFER& block, short headerBytes, int memory) {
   const short rc = application ? LDR_Transfer_Fx(block, headerBytes, static_cast<LDR_MEMORY_TY>(memory))
                                : LDR_Transfer(block, headerBytes, static_cast<LDR_MEMORY_TY>(memory));
@@ -392,34 +389,14 @@ int CUploadEngine::SendCProgram(bool application) {
     PumpMessages();
     if (!IsRunning()) return -1;
     StepTo(static_cast<int>(counted));
-    unsigned char first = 0;
-    if (!ReadUploadBytes(reinterpret_cast<char*>(&first), 1)) return endedEarly();
     LDR_BUFFER block;
     short headerBytes = 0;
-    std::size_t length = 0;
-    if (first == 0xE5) {
-      char skipped = 0;
-      if (!ReadUploadBytes(&skipped, 1)) return endedEarly();
-      continue;
-    }
-    if (first == 0xE2) {
-      unsigned char head[3] = {};
-      if (!ReadUploadBytes(reinterpret_cast<char*>(head), 3)) return endedEarly();
-      const std::size_t further = head[2] >= 0x81 && head[2] <= 0x84 ? head[2] - 0x80u : 0u;
-      block.data[0] = static_cast<char>(0xE2);
-      std::memcpy(block.data + 1, head, 3);
-      if (!ReadUploadBytes(block.data + 4, further)) return endedEarly();
-      unsigned char dropped[2] = {};
-      if (!ReadUploadBytes(reinterpret_cast<char*>(dropped), 2)) return endedEarly();
-      headerBytes = static_cast<short>(4 + further);
-      length = dropped[1];
-    } else {
-      length = first;
-    }
-    if (!ReadUploadBytes(block.data + headerBytes, length)) return endedEarly();
-    block.count = static_cast<unsigned short>(headerBytes + length);
+    std::size_t dataBytes = 0;
+    const RecordRead read = readCProgramRecord(transferFile_, block, headerBytes, dataBytes);
+    if (read == RecordRead::EndedEarly) return endedEarly();
+    if (read == RecordRead::Skipped) continue;
     if (SendBlock(application, block, headerBytes, 0) != 0) return -1;
-    counted += static_cast<std::uint32_t>(length);
+    counted += static_cast<std::uint32_t>(dataBytes);
   }
   return 0;
 }
