@@ -40,15 +40,6 @@ constexpr unsigned kEdmBelow110 = 61360;
 constexpr unsigned kTheFile = 61258;
 constexpr unsigned kNotAnUploadFile = 61259;
 
-int versionOf(const CDlInfoObject& d) { return d.GetVersionMajor() * 100 + d.GetVersionMinor(); }
-
-std::string lowerFileName(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-  return platform::text::gbkToUtf8(name);
-}
 
 int refuse(unsigned id, const std::string& a1 = std::string()) {
   ask(formatUtf8(id, a1), Buttons::Ok, Icon::Warning, id);
@@ -67,10 +58,10 @@ bool isSpecialClass(int deviceClass) { return deviceClass >= 6 && deviceClass <=
 }  // namespace
 
 int CUploadEngine::CheckSystemImageFile(const CDlInfoObject& descriptor) {
-  const std::string name = lowerFileName(descriptor.GetFilePath());
+  const std::string name = platform::text::gbkToUtf8(lowerFileName(descriptor.GetFilePath()));
   const int type = descriptor.GetObjectType();
   const int S = systemVersion_;
-  const int V = versionOf(descriptor);
+  const int V = descriptor.GetVersionNumber();
   switch (type) {
     case 5:
     case 6: {
@@ -132,7 +123,7 @@ int CUploadEngine::CheckFirmwareVersions(const CUploadListEntry& entry) {
   const CDlInfoObject* main = entry.GetMainObject();
   if (main == nullptr) return 8;
   const int S = systemVersion_;
-  const int V = versionOf(*main);
+  const int V = main->GetVersionNumber();
   const std::string objectName = platform::text::gbkToUtf8(main->GetName());
 
   if (main->GetObjectType() == 105) {
@@ -187,7 +178,7 @@ int CUploadEngine::CheckFirmwareVersions(const CUploadListEntry& entry) {
     short release = 0, version = 0, sub = 0;
     const short rc = EDM_GetSWVersion(release, version, sub);
     if (rc == 6) {
-      switch (ask(formatUtf8(kEdmTypeUnknown, lowerFileName(main->GetFilePath())), Buttons::YesNoCancel,
+      switch (ask(formatUtf8(kEdmTypeUnknown, platform::text::gbkToUtf8(lowerFileName(main->GetFilePath()))), Buttons::YesNoCancel,
                   Icon::Question, kEdmTypeUnknown)) {
         case Answer::Yes: return 0;
         case Answer::No: return 1;
@@ -201,7 +192,7 @@ int CUploadEngine::CheckFirmwareVersions(const CUploadListEntry& entry) {
     }
     if (release * 100 + version < 140) return refuse(kEdmTooOld);
     if (V < 229 || S > 228) {
-      refuse(kEdmNotice, lowerFileName(main->GetFilePath()));
+      refuse(kEdmNotice, platform::text::gbkToUtf8(lowerFileName(main->GetFilePath())));
       return 0;
     }
     return refuse(kSystemMismatch, textUtf8(kEdmWord));

@@ -39,7 +39,6 @@ constexpr unsigned kInterpreterTooOld = 61359;
 constexpr short kNotLoaded = RC_CHARSET_NOT_LOADED;
 constexpr const char* kInterpreterName = "BasicInterpreter";
 
-int versionOf(const CDlInfoObject& d) { return d.GetVersionMajor() * 100 + d.GetVersionMinor(); }
 std::string utf8(const std::string& gbk) { return platform::text::gbkToUtf8(gbk); }
 
 std::string upper(std::string s) {
@@ -140,7 +139,7 @@ bool CUploadEngine::CheckVersionLimits(int minor, int major) {
 int CUploadEngine::CheckApplicationEntry(const CUploadListEntry& entry) {
   const CDlInfoObject* main = entry.GetMainObject();
   if (main != nullptr && main->GetObjectType() == 2) {
-    const int V = versionOf(*main);
+    const int V = main->GetVersionNumber();
     if ((systemVersion_ > 201 && V <= 201) || (systemVersion_ <= 201 && V > 201)) {
       showMessage(kVersionMismatch);
       return 8;
@@ -342,7 +341,7 @@ int CUploadEngine::CheckUploadList(CUploadList& list, bool& applicationsPresent)
             if (result != 0) {
               remove = true;
             } else if (!CheckVersionLimits(text1->GetVersionMinor(), text1->GetVersionMajor()) &&
-                       versionOf(*text1) < systemVersion_) {
+                       text1->GetVersionNumber() < systemVersion_) {
               answer = refuse(formatUtf8(kCommonLanguageRefused, utf8(text1->GetInfoText()),
                                          FormatVersion(text1->GetVersionMajor(), text1->GetVersionMinor())),
                               FormatVersionLimits(), FormatSystemVersion());
@@ -350,7 +349,7 @@ int CUploadEngine::CheckUploadList(CUploadList& list, bool& applicationsPresent)
             }
           } else {
             result = PrepareSystemLanguage(*text1);
-            if (result == 8 && versionOf(*text1) != systemVersion_ && !languageRefused && !slotQuestionAsked_) {
+            if (result == 8 && text1->GetVersionNumber() != systemVersion_ && !languageRefused && !slotQuestionAsked_) {
               answer = refuse(formatUtf8(kSystemLanguageRefused, utf8(text1->GetInfoText()),
                                          FormatVersion(text1->GetVersionMajor(), text1->GetVersionMinor())),
                               FormatSystemVersion(), FormatSystemVersion());

@@ -30,14 +30,6 @@ constexpr short kReinitialised = 7;
 
 enum { kEnd = -1 };
 
-std::string loadingText(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-  return platform::text::utf8ToGbk("正在加载：") + " " + name;
-}
-
 int barValue(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, 0x7FFFFFFF)); }
 
 void showReadError() {
@@ -419,6 +411,8 @@ int CUploadEngine::TransferFirmwareTokens(const std::string& path, CTextFileProb
 }
 
 int CUploadEngine::ReorganizeMemory(int mode) {
+  // The connection is opened anew: the library cannot open one that is open already.
+  Disconnect();
   platform::process::clock().sleepMs(500);
   if (const int connected = Connect(); connected != 0) return connected;
   if (mode == 0) {

@@ -48,7 +48,6 @@ constexpr const char* kNoValidFiles =
     "Fatal error: The information list was not created because no valid files have been found! Please report this "
     "error to your local dealer.";
 
-int versionOf(const CDlInfoObject& d) { return d.GetVersionMajor() * 100 + d.GetVersionMinor(); }
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -102,7 +101,7 @@ int CUploadEngine::UploadSystemImage(CDlInfoList& descriptors, const CDlInfoObje
     CloseUpload();
     return 8;
   }
-  const bool calibrationNote = systemVersion_ >= 129 && versionOf(image) == 121;
+  const bool calibrationNote = systemVersion_ >= 129 && image.GetVersionNumber() == 121;
   if (descriptors.GetCount() > 1) showMessage(kOnlySystemSoftware);
   const unsigned duration = durationText(baudRate_);
   const std::string question =
@@ -301,7 +300,7 @@ int CUploadEngine::UploadConfiguration(CUploadListEntry& entry) {
 
 int CUploadEngine::UploadParameterFile(CUploadListEntry& entry) {
   const CDlInfoObject& main = *entry.GetMainObject();
-  const int V = versionOf(main);
+  const int V = main.GetVersionNumber();
   if ((V >= 129 && systemVersion_ <= 128) || (systemVersion_ >= 129 && V <= 128)) {
     CloseProgressWindow();
     showMessage(kParameterVersion);

@@ -51,14 +51,6 @@ int headerKindNumber(HeaderKind kind) {
   }
 }
 
-std::string lowerFileName(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-  return name;
-}
-
 std::string nameOf(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
 
 }  // namespace
@@ -279,10 +271,8 @@ int CUploadEngine::OfferReorganisation(int result) {
   const char* word = type == 0 ? "语言" : type == 1 ? "字符集" : "软件";
   const std::string step = platform::text::utf8ToGbk(label) + " " + headerReader_->common().name;
   BeginStep(StepKind::Connect, step.c_str(), 1);
-  std::string question = textUtf8(kReorganiseQuestion);
-  if (const auto at = question.find("%1"); at != std::string::npos) question.replace(at, 2, word);
-  if (platform::prompt::show(question, "", platform::prompt::Buttons::YesNo, platform::prompt::Icon::Warning) !=
-      platform::prompt::Answer::Yes) {
+  if (ask(formatUtf8(kReorganiseQuestion, word), platform::prompt::Buttons::YesNo, platform::prompt::Icon::Warning,
+          kReorganiseQuestion) != platform::prompt::Answer::Yes) {
     CloseProgressWindow();
     return -1;
   }
@@ -435,7 +425,7 @@ int CUploadEngine::SendBasicProgram(bool application) {
 }
 
 int CUploadEngine::TransferBlocks() {
-  const std::string step = platform::text::utf8ToGbk("正在加载：") + " " + lowerFileName(uploadPath_);
+  const std::string step = loadingText(uploadPath_);
   BeginStep(StepKind::Transfer, step.c_str(), static_cast<int>(std::min<std::uint32_t>(payloadSizeOf(*headerReader_), 0x7FFFFFFF)));
   OpenProgressWindow();
   const int type = headerReader_->common().objectType;

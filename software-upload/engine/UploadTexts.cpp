@@ -3,6 +3,7 @@
 #include "FenloStrings.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/strings/StringTable.h"
+#include "platform/text/Codepage.h"
 
 namespace upload {
 
@@ -23,6 +24,18 @@ void showMessage(unsigned id) {
   message.buttons = platform::prompt::Buttons::Ok;
   message.icon = platform::prompt::Icon::Warning;
   platform::prompt::show(message);
+}
+
+std::string lowerFileName(const std::string& path) {
+  const auto cut = path.find_last_of("\\/");
+  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
+std::string loadingText(const std::string& path) {
+  return platform::text::utf8ToGbk("正在加载：") + " " + lowerFileName(path);
 }
 
 std::string formatUtf8(unsigned id, const std::string& a1, const std::string& a2) {

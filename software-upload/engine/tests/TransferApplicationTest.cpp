@@ -7,6 +7,7 @@ namespace upload::testing {
 namespace {
 
 using nlohmann::json;
+using platform::prompt::Answer;
 
 json blocks(std::initializer_list<std::array<int, 3>> rows) {
   json out = json::array();
@@ -125,6 +126,22 @@ TEST_F(TransferApplication, CancelDuringTheBlocksShowsTheNotice) {
   EXPECT_EQ(e->TransferApplication(fixture("survey.bin")), 8);
   EXPECT_EQ(windows.noticesShown, 1);
   EXPECT_EQ(peer->state().value("cancelled", json()), json::array({"SURVEY"}));
+}
+
+TEST_F(TransferApplication, NotEnoughMemoryOffersAReorganisation) {
+  for (const Answer answer : {Answer::No, Answer::Yes}) {
+    json upload = familyOne();
+    upload["memory"]["info"] = {100000, 0, 10, 0};
+    start(upload);
+    auto e = engine(0);
+    prompt.clear();
+    prompt.queue(answer);
+    EXPECT_EQ(e->TransferApplication(fixture("survey0.bin")), answer == Answer::Yes ? 0 : 8);
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{61270});
+    EXPECT_EQ(peer->count("MEM_ReorganizeMemory"), answer == Answer::Yes ? 1 : 0);
+    EXPECT_EQ(loaded("SURVEY0").is_null(), answer == Answer::No);
+    e->Disconnect();
+  }
 }
 
 TEST_F(TransferApplication, TextModulesGoToTheirLanguageSlot) {
