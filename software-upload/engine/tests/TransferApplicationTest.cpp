@@ -177,6 +177,16 @@ TEST_F(TransferApplication, FirmwareLinesGoThroughTheSystemLoaderAndALastFailing
   EXPECT_TRUE(prompt.shown().empty());
 }
 
+TEST_F(TransferApplication, FirmwareLinesOnFamilyOneCloseTheLoadersTransfer) {
+  start(familyOne());
+  auto e = engine(1);
+  EXPECT_EQ(e->TransferApplication(fixture("fw204.bin")), 0);
+  const json system = peer->state()["loaders"]["system"];
+  EXPECT_EQ(system["tokens"].size(), 3u);
+  EXPECT_EQ(system["closed"], 1);
+  EXPECT_TRUE(prompt.shown().empty());
+}
+
 TEST_F(TransferApplication, AFailingFirmwareLineBeforeTheLastIsReported) {
   json upload = familyOne();
   upload["faults"] = {{{"call", "SLDR_Transfer"}, {"after", 0}, {"kind", "status"}, {"status", 3920}}};
