@@ -320,6 +320,9 @@ def write_transfer_fixtures(folder):
     for language, short in ((b"DEUTSCH", "de"), (b"SUOMI", "fi")):
         put("survey_%s.bin" % short, upload_file(100, wide_header(100, language, 2, 5, 1, payload=b"t" * 300)
                                                  + object_record(b"SURVEY", 0, 0), b"t" * 300)[0])
+    # A system language (Norwegian) whose character set is number 5.
+    put("norsk.bin", upload_file(100, wide_header(100, b"NORSK", 2, 20, 0, payload=b"n" * 100)
+                                 + object_record(b"System", 2000, 0, 5), b"n" * 100)[0])
     put("survey.app", b"[Appl Information]\r\nInternal=SURVEY\r\nVersion=2.5.1\r\n")
     # A character set (number 3) of the application kind.
     put("font3.bin", upload_file(101, wide_header(101, b"FONT3", 2, 5, 0, payload=b"c" * 300)

@@ -151,6 +151,16 @@ TEST_F(UploadSequence, EachFaultGivesItsMessageAndNoSuccess) {
   }
 }
 
+TEST_F(UploadSequence, ASystemLanguageWithoutItsCharacterSetIsReportedAtTheEnd) {
+  start(familyOne());
+  auto e = engine(1, false, 19200, fileList({"norsk.bin"}));
+  EXPECT_EQ(e->UploadFiles(true), 2307);
+  EXPECT_EQ(shownIds(), (std::vector<unsigned>{61251, 0}));
+  EXPECT_EQ(captions().back(), "TransferFileFromPc2Sensor");
+  EXPECT_EQ(peer->count("LDR_OpenTransfer_TXT_Fx"), 0);
+  EXPECT_FALSE(peer->state().contains("reinit"));
+}
+
 TEST_F(UploadSequence, AConfigNamedConfig0IsLoadedAsConfigurationOneWithoutSwitching) {
   start(familyOne());
   std::filesystem::copy_file(fixture("CONFIG1.TLF"), pc.file("Config0.tlf"));
