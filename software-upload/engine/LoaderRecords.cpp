@@ -1,5 +1,7 @@
 #include "software-upload/engine/LoaderRecords.h"
 
+#include "maker/loadix107/Loadix107.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -14,6 +16,15 @@ void copyName(char (&out)[N], const std::string& name) {
 }
 
 }  // namespace
+
+std::array<std::optional<std::string>, 3> readLanguageSlots() {
+  std::array<std::optional<std::string>, 3> slots;
+  for (unsigned char slot = 0; slot < 3; ++slot) {
+    char name[20] = {};
+    if (loadix107::TXT_GetLangName(slot, name) == loadix107::RC_OK) slots[slot] = recordText(name);
+  }
+  return slots;
+}
 
 std::uint32_t payloadSizeOf(const CUploadHeaderReader& header) { return header.common().values[1]; }
 

@@ -5,7 +5,23 @@
 #include "maker/loadix107/Records.h"
 #include "software-upload/engine/UploadHeaderReader.h"
 
+#include <array>
+#include <optional>
+#include <string>
+
 namespace upload {
+
+// A text field of a record: up to its first NUL or its whole width.
+template <std::size_t N>
+std::string recordText(const char (&field)[N]) {
+  std::size_t n = 0;
+  while (n < N && field[n] != '\0') ++n;
+  return std::string(field, n);
+}
+
+// The names of the instrument's three language slots; an empty optional for a slot that
+// cannot be read (a free slot).
+std::array<std::optional<std::string>, 3> readLanguageSlots();
 
 // The payload size the block loops count (value 2 of either header layout).
 std::uint32_t payloadSizeOf(const CUploadHeaderReader& header);

@@ -4,6 +4,7 @@
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/Path.h"
 #include "software-upload/engine/InstrumentPaths.h"
+#include "software-upload/engine/LoaderRecords.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 
@@ -21,8 +22,9 @@ namespace paths = instrument_paths;
 constexpr unsigned kInitialising = 359;
 constexpr unsigned kConfigurationSaved = 61356;
 
-std::string trimmedRight(const char* text, std::size_t width) {
-  std::string s(text, strnlen(text, width));
+template <std::size_t N>
+std::string trimmedRight(const char (&field)[N]) {
+  std::string s = recordText(field);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
@@ -56,7 +58,7 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
   FIL_DSTAT entry;
   for (short rc = FIL_StartList("C:\\CONF\\CONFIG1.*", entry); rc == RC_OK; rc = FIL_NextList(entry)) {
     // The folder's own entries and names that would leave the PC folder are not copied.
-    const std::string name = trimmedRight(entry.name, sizeof entry.name) + "." + trimmedRight(entry.ext, sizeof entry.ext);
+    const std::string name = trimmedRight(entry.name) + "." + trimmedRight(entry.ext);
     if (isSafeFileName(name)) files.push_back(name);
   }
   const short listed = FIL_EndList();

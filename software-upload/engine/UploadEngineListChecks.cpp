@@ -3,6 +3,7 @@
 
 #include "maker/loadix107/Loadix107.h"
 #include "platform/text/Codepage.h"
+#include "software-upload/engine/LoaderRecords.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "software-upload/engine/UploadUiPort.h"
@@ -53,19 +54,19 @@ struct LanguageSlots {
 };
 
 LanguageSlots scanLanguageSlots(const std::string& language) {
-  LanguageSlots slots;
-  for (unsigned char slot = 0; slot < 3; ++slot) {
-    char name[20] = {};
-    if (TXT_GetLangName(slot, name) != RC_OK) {
-      slots.freeSlot = slot;
+  LanguageSlots found;
+  const auto slots = readLanguageSlots();
+  for (int slot = 0; slot < 3; ++slot) {
+    if (!slots[slot]) {
+      found.freeSlot = slot;
       break;
     }
-    if (std::string(name, strnlen(name, sizeof name)) == language) {
-      slots.found = slot;
+    if (*slots[slot] == language) {
+      found.found = slot;
       break;
     }
   }
-  return slots;
+  return found;
 }
 
 bool isPalbasicProgram(const CDlInfoObject* d) {
@@ -153,7 +154,7 @@ int CUploadEngine::CheckApplicationEntry(const CUploadListEntry& entry) {
       showMessage(kTextWithoutProgram);
       return 8;
     }
-    if (upper(std::string(program.name, strnlen(program.name, sizeof program.name))) != upper(text1->GetName())) {
+    if (upper(recordText(program.name)) != upper(text1->GetName())) {
       showMessage(kTextNameMismatch);
       return 8;
     }
@@ -185,13 +186,13 @@ int CUploadEngine::CheckProgramOnInstrument(const std::string& name, int minor, 
     for (short slot = 0; slot <= 50; ++slot) {
       LDR_OBJ_GEN_Fx_TYPE p;
       if (LDR_GetPrgmInfo_Fx(slot, p) != RC_OK) continue;
-      programs.push_back({std::string(p.name, strnlen(p.name, sizeof p.name)), p.objectType, p.versionMajor, p.versionMinor});
+      programs.push_back({recordText(p.name), p.objectType, p.versionMajor, p.versionMinor});
     }
   } else if (family_ == 0) {
     for (short slot = 0; slot <= 15; ++slot) {
       LDR_GEN_OBJ_TY p;
       if (LDR_GetPrgmInfo(slot, p) != RC_OK) continue;
-      programs.push_back({std::string(p.name, strnlen(p.name, sizeof p.name)), static_cast<int>(p.objectType),
+      programs.push_back({recordText(p.name), static_cast<int>(p.objectType),
                           p.versionMajor, p.versionMinor});
     }
   } else {

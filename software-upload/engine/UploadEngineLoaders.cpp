@@ -24,17 +24,12 @@ constexpr unsigned kFirmwareEraseFailed = 61350;
 constexpr unsigned kReconnecting = 61316;
 constexpr unsigned kCalibrationNote = 61362;
 constexpr unsigned kInitialisingLink = 327;
-constexpr const char* kReadError = "A file read error occurred during the transfer.";
 constexpr short kReorganisationFailed = 1543;
 constexpr short kReinitialised = 7;
 
 enum { kEnd = -1 };
 
 int barValue(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, 0x7FFFFFFF)); }
-
-void showReadError() {
-  platform::prompt::show(kReadError, "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Warning);
-}
 
 // The unit a firmware object goes to: 0 distance meter, 1 target recognition, 2 target search.
 enum class Unit { Edm, Krexa, Scanra, None };
@@ -210,7 +205,7 @@ int CUploadEngine::TransferSystemTokens(const CDlInfoObject& descriptor, CTextFi
     }
   }
   if (reader.HasError()) {
-    showReadError();
+    showFileReadError();
     return kEnd;
   }
   return result == 0 ? 6 : kEnd;
@@ -403,7 +398,7 @@ int CUploadEngine::TransferFirmwareTokens(const std::string& path, CTextFileProb
     }
   }
   if (reader.HasError()) {
-    showReadError();
+    showFileReadError();
     return kEnd;
   }
   if (result == RC_NOT_IMPLEMENTED && ignoresUnitFailures(family_)) result = 0;

@@ -10,6 +10,7 @@
 #include "platform/text/Codepage.h"
 #include "software-upload/engine/InstrumentPaths.h"
 #include "software-upload/engine/LanguageSuffixMap.h"
+#include "software-upload/engine/LoaderRecords.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "software-upload/engine/UploadUiPort.h"
@@ -79,10 +80,9 @@ std::string CUploadEngine::GetLanguageConfigFile(const CDlInfoObject* text, bool
   slot = 0;
   if (text == nullptr || text->GetInfoText().empty()) return std::string();
   const std::string& language = text->GetInfoText();
-  for (unsigned char i = 0; i < 3; ++i) {
-    char name[20] = {};
-    if (TXT_GetLangName(i, name) != RC_OK) continue;
-    if (strcasecmp(std::string(name, strnlen(name, sizeof name)).c_str(), language.c_str()) == 0) {
+  const auto slots = readLanguageSlots();
+  for (int i = 0; i < 3; ++i) {
+    if (slots[i] && strcasecmp(slots[i]->c_str(), language.c_str()) == 0) {
       slot = i;
       return paths::kConfigLanguage[configuration0 ? 0 : 1][i];
     }

@@ -30,7 +30,6 @@ constexpr unsigned kInitialisingLink = 327;
 constexpr unsigned kInitialiseLabel = 61309;
 constexpr unsigned kDeleteLabel = 61241;
 constexpr unsigned kCopyFailed = 61401;
-constexpr const char* kReadError = "A file read error occurred during the transfer.";
 constexpr std::size_t kBlockBytes = 450;
 constexpr std::size_t kLoaderLineChars = 516;
 constexpr short kNoFreeLanguageSlot = 2563;
@@ -51,7 +50,11 @@ int headerKindNumber(HeaderKind kind) {
   }
 }
 
-std::string nameOf(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
+// A file that ends before the size its header gives cannot be sent whole.
+int endedEarly() {
+  showFileReadError();
+  return -1;
+}
 
 }  // namespace
 
@@ -145,11 +148,9 @@ int CUploadEngine::PrepareTransfer() {
 }
 
 int CUploadEngine::FindLanguageSlotOf(const std::string& language) {
-  for (unsigned char slot = 0; slot < 3; ++slot) {
-    char name[20] = {};
-    if (TXT_GetLangName(slot, name) != RC_OK) continue;
-    if (nameOf(name, sizeof name) == language) return slot;
-  }
+  const auto slots = readLanguageSlots();
+  for (int slot = 0; slot < 3; ++slot)
+    if (slots[slot] && *slots[slot] == language) return slot;
   return -1;
 }
 
@@ -190,7 +191,7 @@ int CUploadEngine::ReadObjectHeader() {
     }
     return defineLanguage();
   }
-  const int handle = GetApplicationHandle(nameOf(textRecord_.name, sizeof textRecord_.name));
+  const int handle = GetApplicationHandle(recordText(textRecord_.name));
   if (handle != -1) textRecord_.programHandle = static_cast<std::int16_t>(handle);
   if (language.empty()) return 3;
   const int slot = FindLanguageSlotOf(language);
@@ -347,12 +348,6 @@ int CUploadEngine::SendBlock(bool application, const LDR_BUFFER& block, short he
   return -1;
 }
 
-// A file that ends before the size its header gives cannot be sent whole.
-static int endedEarly() {
-  platform::prompt::show(kReadError, "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Warning);
-  return -1;
-}
-
 int CUploadEngine::SendPlainBlocks(bool application) {
   const std::uint32_t size = payloadSizeOf(*headerReader_);
   if (fseeko(transferFile_, headerReader_->common().headerLength, SEEK_SET) != 0) return endedEarly();
@@ -492,7 +487,7 @@ int CUploadEngine::TransferLoaderLines() {
         result = 0;
       }
     } else if (reader.HasError()) {
-      platform::prompt::show(kReadError, "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Warning);
+      showFileReadError();
       result = -1;
     }
   }

@@ -26,6 +26,11 @@ void showMessage(unsigned id) {
   platform::prompt::show(message);
 }
 
+void showFileReadError() {
+  ask("A file read error occurred during the transfer.", platform::prompt::Buttons::Ok,
+      platform::prompt::Icon::Warning);
+}
+
 std::string lowerFileName(const std::string& path) {
   const auto cut = path.find_last_of("\\/");
   std::string name = cut == std::string::npos ? path : path.substr(cut + 1);

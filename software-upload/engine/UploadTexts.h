@@ -13,6 +13,8 @@ std::string text(unsigned id);
 std::string textUtf8(unsigned id);
 // Shows the text of id in a message box with an OK button.
 void showMessage(unsigned id);
+// "A file read error occurred during the transfer." (the loaders' own text, not in the table).
+void showFileReadError();
 // The file name of a path (after its last separator) in small letters, as the loaders show it.
 std::string lowerFileName(const std::string& path);
 // The step text of a transfer: "正在加载：", a blank and the file's lower-case name (GBK).
