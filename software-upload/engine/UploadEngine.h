@@ -140,6 +140,13 @@ class CUploadEngine : public CProgressReporter {
   int portIndex_ = 0;
 
  private:
+  // The top of a loader's pass: one message dispatched; -1 once the running flag is clear.
+  int NextPass(int state);
+  // The loaders' end after a failure or cancel: 8, the progress window closed.
+  int EndLoader();
+  // Dispatches waiting messages, opens the progress window and connects; 0 or Connect's code
+  // (the window closed again).
+  int BeginConnectedOperation();
   // The states of TransferApplication; each gives the next state.
   int OpenUploadFile(const std::string& path);
   int PrepareTransfer();

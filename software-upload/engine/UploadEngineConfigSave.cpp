@@ -19,7 +19,6 @@ namespace {
 using namespace loadix107;
 namespace paths = instrument_paths;
 
-constexpr unsigned kInitialising = 359;
 constexpr unsigned kConfigurationSaved = 61356;
 
 template <std::size_t N>
@@ -43,13 +42,7 @@ std::string underscored(std::string name) {
 }  // namespace
 
 int CUploadEngine::DownloadConfiguration(const std::string& folder) {
-  for (int i = 0; i < 10; ++i) PumpMessages();
-  OpenProgressWindow();
-  BeginStep(StepKind::Connect, text(kInitialising).c_str(), 1);
-  if (const int connected = Connect(); connected != 0) {
-    CloseProgressWindow();
-    return connected;
-  }
+  if (const int connected = BeginConnectedOperation(); connected != 0) return connected;
   FIL_MkDir(paths::kConfigFolder);
   FIL_SetCurrDir(paths::kConfigFolder);
 

@@ -56,6 +56,17 @@ bool ignoresUnitFailures(int family) { return family == 2 || family == 5; }
 
 }  // namespace
 
+int CUploadEngine::NextPass(int state) {
+  PumpMessages();
+  return IsRunning() ? state : kEnd;
+}
+
+int CUploadEngine::EndLoader() {
+  lastReturnCode = 8;
+  CloseProgressWindow();
+  return 8;
+}
+
 // Saves the time-out and lifts it; 0, or the code of the call that failed (the saved time-out
 // is back in force then).
 int CUploadEngine::SaveAndLiftTimeOut() {
@@ -79,13 +90,8 @@ int CUploadEngine::LoadSystemSoftware(const CDlInfoObject& descriptor) {
   std::int64_t length = 0;
   int state = 0;
   for (;;) {
-    PumpMessages();
-    if (!IsRunning()) state = kEnd;
-    switch (state) {
-      case kEnd:
-        lastReturnCode = 8;
-        CloseProgressWindow();
-        return lastReturnCode;
+    switch (state = NextPass(state)) {
+      case kEnd: return EndLoader();
       case 0:
         OpenProgressWindow();
         BeginStep(StepKind::Delete, text(kSystemDeleting).c_str(), 1);
@@ -217,13 +223,8 @@ int CUploadEngine::LoadFirmware(const std::string& path) {
   int type = -1;
   int state = 0;
   for (;;) {
-    PumpMessages();
-    if (!IsRunning()) state = kEnd;
-    switch (state) {
-      case kEnd:
-        lastReturnCode = 8;
-        CloseProgressWindow();
-        return lastReturnCode;
+    switch (state = NextPass(state)) {
+      case kEnd: return EndLoader();
       case 0:
         OpenProgressWindow();
         BeginStep(StepKind::Delete, text(kFirmwareDeleting).c_str(), 1);

@@ -91,6 +91,15 @@ std::string CUploadEngine::GetLanguageConfigFile(const CDlInfoObject* text, bool
   return std::string();
 }
 
+int CUploadEngine::BeginConnectedOperation() {
+  for (int i = 0; i < 10; ++i) PumpMessages();
+  OpenProgressWindow();
+  BeginStep(StepKind::Connect, text(kInitialising).c_str(), 1);
+  const int connected = Connect();
+  if (connected != 0) CloseProgressWindow();
+  return connected;
+}
+
 void CUploadEngine::CloseUpload() {
   CloseProgressWindow();
   Disconnect();
@@ -118,13 +127,7 @@ int CUploadEngine::UploadSystemImage(CDlInfoList& descriptors, const CDlInfoObje
 }
 
 int CUploadEngine::UploadFiles(bool reportSuccess) {
-  for (int i = 0; i < 10; ++i) PumpMessages();
-  OpenProgressWindow();
-  BeginStep(StepKind::Connect, text(kInitialising).c_str(), 1);
-  if (const int connected = Connect(); connected != 0) {
-    CloseProgressWindow();
-    return connected;
-  }
+  if (const int connected = BeginConnectedOperation(); connected != 0) return connected;
   CDlInfoList descriptors;
   if (descriptors.ReadFileList(fileList_) != 0) {
     CloseUpload();

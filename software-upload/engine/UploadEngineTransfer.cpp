@@ -64,8 +64,7 @@ int CUploadEngine::TransferApplication(const std::string& path) {
   int state = 0;
   int previous = -1;
   for (;;) {
-    PumpMessages();
-    if (!IsRunning()) state = kCleanUp;
+    state = NextPass(state);
     if (state == kCleanUp || state == kRefused) return CleanUpTransfer(previous, state == kCleanUp ? 8 : 24);
     previous = state;
     switch (state) {

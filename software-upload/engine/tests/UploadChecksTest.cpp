@@ -103,7 +103,9 @@ TEST_F(UploadChecks, AnApplicationOutsideTheLimitsIsRefusedOkGoesOnCancelStops) 
     EXPECT_NE(text.find("(2.0 - 2.9)"), std::string::npos) << text;
     EXPECT_NE(text.find("V2.20"), std::string::npos) << text;
     EXPECT_TRUE(e->refusalShown());
-    if (answer == Answer::Ok) EXPECT_EQ(left, std::vector<std::string>{"OLDAPP"});
+    if (answer == Answer::Ok) {
+      EXPECT_EQ(left, std::vector<std::string>{"OLDAPP"});
+    }
     e->Disconnect();
   }
 }
