@@ -41,7 +41,9 @@ std::unique_ptr<CUploadEngine> SimulatedUpload::engine(int family, bool connect,
   auto e = std::make_unique<CUploadEngine>(family, false);
   e->SetUploadParameters(3, baud, family, fileList);
   e->SetProgressSink(&sink);
-  if (connect) EXPECT_EQ(e->Connect(), 0);
+  if (connect) {
+    EXPECT_EQ(e->Connect(), 0);
+  }
   return e;
 }
 
