@@ -2,6 +2,7 @@
 
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
+#include "platform/fs/WindowsError.h"
 
 #include <array>
 #include <cerrno>
@@ -15,10 +16,13 @@
 
 namespace {
 
+// The Windows code of an errno and its text, as the error outputs carry them.
 void reportError(int error, long* errorCode, char* errorText, int errorTextSize) {
-  if (errorCode) *errorCode = error;
+  const std::uint32_t code = platform::fs::windowsErrorFromErrno(error);
+  if (errorCode) *errorCode = static_cast<long>(code);
   if (errorText && errorTextSize > 0) {
-    std::strncpy(errorText, std::strerror(error), static_cast<std::size_t>(errorTextSize) - 1);
+    const std::string text = platform::fs::windowsErrorText(code);
+    std::strncpy(errorText, text.c_str(), static_cast<std::size_t>(errorTextSize) - 1);
     errorText[errorTextSize - 1] = '\0';
   }
 }
@@ -192,7 +196,7 @@ const unsigned char* CQv32MmFile::Open(int, const char* path, long* errorCode, c
 }
 
 std::int32_t CQv32MmFile::Size(long* errorCode) const {
-  if (!view_ && errorCode) *errorCode = EBADF;
+  if (!view_ && errorCode) *errorCode = static_cast<long>(platform::fs::kErrorInvalidHandle);
   return view_ ? size_ : -1;
 }
 
