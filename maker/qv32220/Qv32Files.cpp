@@ -43,6 +43,14 @@ std::string nativeOf(const char* path) {
   return text;
 }
 
+// stat of an ANSI path; false with the error outputs filled.
+bool statOf(const char* path, struct stat& info, long* errorCode, char* errorText, int errorTextSize) {
+  const std::string native = nativeOf(path);
+  if (native.empty()) return fail(EILSEQ, errorCode, errorText, errorTextSize);
+  if (::stat(native.c_str(), &info) != 0) return fail(errno, errorCode, errorText, errorTextSize);
+  return true;
+}
+
 }  // namespace
 
 int Qv32FileSeekEnd(Qv32Handle handle, long* errorCode, char* errorText, int errorTextSize) {
@@ -52,11 +60,8 @@ int Qv32FileSeekEnd(Qv32Handle handle, long* errorCode, char* errorText, int err
 }
 
 int Qv32FileHide(const char* path, long* errorCode, char* errorText, int errorTextSize) {
-  const std::string native = nativeOf(path);
   struct stat info {};
-  if (native.empty()) return fail(EILSEQ, errorCode, errorText, errorTextSize);
-  if (::stat(native.c_str(), &info) != 0) return fail(errno, errorCode, errorText, errorTextSize);
-  return 1;
+  return statOf(path, info, errorCode, errorText, errorTextSize) ? 1 : 0;
 }
 
 int Qv32DirectoryCreate(const char* path, long* errorCode, char* errorText, int errorTextSize) {
@@ -67,12 +72,9 @@ int Qv32DirectoryCreate(const char* path, long* errorCode, char* errorText, int 
 }
 
 int Qv32DirectoryExist(const char* path, long* errorCode, char* errorText, int errorTextSize) {
-  const std::string native = nativeOf(path);
   struct stat info {};
-  if (native.empty()) return fail(EILSEQ, errorCode, errorText, errorTextSize);
-  if (::stat(native.c_str(), &info) != 0) return fail(errno, errorCode, errorText, errorTextSize);
-  if (!S_ISDIR(info.st_mode)) return fail(ENOTDIR, errorCode, errorText, errorTextSize);
-  return 1;
+  if (!statOf(path, info, errorCode, errorText, errorTextSize)) return 0;
+  return S_ISDIR(info.st_mode) ? 1 : fail(ENOTDIR, errorCode, errorText, errorTextSize);
 }
 
 int Qv32FileMove(const char* from, const char* to, long* errorCode, char* errorText, int errorTextSize) {
@@ -84,4 +86,12 @@ int Qv32FileMove(const char* from, const char* to, long* errorCode, char* errorT
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
     return fail(errno, errorCode, errorText, errorTextSize);
   return 1;
+}
+
+platform::fs::FindHandle Qv32DirectoryFind(const char* pattern, platform::fs::WIN32_FIND_DATAA* data, long* errorCode,
+                                           char* errorText, int errorTextSize) {
+  std::uint32_t code = 0;
+  platform::fs::FindHandle search = platform::fs::FindFirstFileA(pattern, data, &code);
+  if (search == platform::fs::kInvalidFindHandle) report(code, errorCode, errorText, errorTextSize);
+  return search;
 }

@@ -4,6 +4,7 @@
 // Qv32220.h (Windows error code, its text, the text size), filled on failure when given.
 
 #include "maker/qv32220/Qv32220.h"
+#include "platform/fs/FindFile.h"
 
 // Moves to the end of the file; non-zero on success.
 int Qv32FileSeekEnd(Qv32Handle handle, long* errorCode, char* errorText, int errorTextSize);
@@ -15,3 +16,8 @@ int Qv32DirectoryCreate(const char* path, long* errorCode, char* errorText, int 
 int Qv32DirectoryExist(const char* path, long* errorCode, char* errorText, int errorTextSize);
 // Renames a file or folder; never replaces an existing target (error 183); non-zero on success.
 int Qv32FileMove(const char* from, const char* to, long* errorCode, char* errorText, int errorTextSize);
+// The first entry matching pattern ("C:\\Data\\*.tesk") into data and the search handle
+// that FindNextFileA and FindClose of platform/fs continue and end; kInvalidFindHandle
+// with the error outputs filled when nothing matches.
+platform::fs::FindHandle Qv32DirectoryFind(const char* pattern, platform::fs::WIN32_FIND_DATAA* data, long* errorCode,
+                                           char* errorText, int errorTextSize);

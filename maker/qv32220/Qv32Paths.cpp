@@ -34,39 +34,45 @@ bool reservedDeviceName(std::string_view name) {
          base[3] <= '9';
 }
 
-// Splits GBK text at separators, never inside a two-byte character (whose second byte may
-// be '\\' or '|'). False when the text ends in half a character.
-bool splitGbk(std::string_view text, std::vector<std::string_view>& parts) {
-  std::size_t start = 0;
+// Calls single(offset, byte) for every one-byte character of GBK text, never for a byte of
+// a two-byte character (whose second byte may be '\\' or '|'); single returns false to
+// stop. False when stopped or when the text ends in half a character.
+template <typename Single>
+bool eachSingleByte(std::string_view text, Single single) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (platform::text::isGbkLeadByte(c)) {
       if (i + 1 >= text.size()) return false;
       ++i;
-      continue;
+    } else if (!single(i, c)) {
+      return false;
     }
+  }
+  return true;
+}
+
+// Splits GBK text at separators; false when it ends in half a character.
+bool splitGbk(std::string_view text, std::vector<std::string_view>& parts) {
+  std::size_t start = 0;
+  const bool whole = eachSingleByte(text, [&](std::size_t i, unsigned char c) {
     if (isSeparator(c)) {
       parts.push_back(text.substr(start, i - start));
       start = i + 1;
     }
-  }
+    return true;
+  });
   parts.push_back(text.substr(start));
-  return true;
+  return whole;
+}
+
+bool noForbiddenCharacter(std::string_view name) {
+  return eachSingleByte(name, [](std::size_t, unsigned char c) { return !forbiddenInName(c); });
 }
 
 bool validName(std::string_view name) {
   if (name.empty() || name.size() > kMaxName || name == "." || name == "..") return false;
   if (name.back() == ' ' || name.back() == '.') return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    if (platform::text::isGbkLeadByte(c)) {
-      if (i + 1 >= name.size()) return false;
-      ++i;
-      continue;
-    }
-    if (forbiddenInName(c)) return false;
-  }
-  return !reservedDeviceName(name);
+  return noForbiddenCharacter(name) && !reservedDeviceName(name);
 }
 
 bool hasDrive(std::string_view path) {
@@ -115,14 +121,7 @@ int Qv32PathIsValid(const char* path, unsigned flags, int* reason) {
       continue;
     }
     if (part == "." || part == "..") continue;
-    for (std::size_t k = 0; k < part.size(); ++k) {
-      const auto c = static_cast<unsigned char>(part[k]);
-      if (platform::text::isGbkLeadByte(c)) {
-        ++k;
-        continue;
-      }
-      if (forbiddenInName(c)) return answer(kQv32PathBadCharacter);
-    }
+    if (!noForbiddenCharacter(part)) return answer(kQv32PathBadCharacter);
     if (!validName(part)) return answer(kQv32PathBadName);
   }
   return answer(kQv32PathOk);
@@ -131,17 +130,13 @@ int Qv32PathIsValid(const char* path, unsigned flags, int* reason) {
 int Qv32ReplaceInvalidFilenameCharacters(char* buffer, char replacement, int mode) {
   if (!buffer || forbiddenInName(static_cast<unsigned char>(replacement))) return 0;
   int count = 0;
-  for (char* at = buffer; *at; ++at) {
-    const auto c = static_cast<unsigned char>(*at);
-    if (platform::text::isGbkLeadByte(c)) {
-      if (!at[1]) break;
-      ++at;
-      continue;
+  eachSingleByte(buffer, [&](std::size_t i, unsigned char c) {
+    if (forbiddenInName(c) && !(mode == 0 && isSeparator(c))) {
+      buffer[i] = replacement;
+      ++count;
     }
-    if (!forbiddenInName(c) || (mode == 0 && isSeparator(c))) continue;
-    *at = replacement;
-    ++count;
-  }
+    return true;
+  });
   return count;
 }
 

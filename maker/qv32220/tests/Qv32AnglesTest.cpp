@@ -8,7 +8,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+using Splitter = void (*)(double, int&, int&, int&, double&, int);
+
 struct SplitCase {
+  Splitter split;
+  double limit;  // a whole minute (or c) in seconds (or cc)
   double packed;
   int decimals;
   int sign;
@@ -17,49 +21,36 @@ struct SplitCase {
   double seconds;
 };
 
-TEST(Qv32Angles, PackedDmsSplitsWithCarries) {
+TEST(Qv32Angles, PackedValuesSplitWithCarries) {
+  const Splitter dms = &Qv32DMS2DMS;
+  const Splitter gon = &Qv32GCCC2GCCC;
   const SplitCase cases[] = {
-      {123.4530, 5, 1, 123, 45, 30.0},
-      {123.4559999996, 5, 1, 123, 46, 0.0},  // 59.999996" at 5 decimals is the next minute
-      {123.4559999996, 6, 1, 123, 45, 59.999996},
-      {0.5959999996, 5, 1, 1, 0, 0.0},       // carries up to the next degree
-      {359.5959999996, 5, 1, 360, 0, 0.0},
-      {-12.3015, 2, -1, 12, 30, 15.0},
-      {-0.0030, 0, -1, 0, 0, 30.0},
-      {10.2049, 0, 1, 10, 20, 49.0},
-      {10.204951, 0, 1, 10, 20, 50.0},       // 49.51" rounds up at 0 decimals
-      {10.2060, 3, 1, 10, 21, 0.0},          // 60" written out carries
-      {45.0, 5, 1, 45, 0, 0.0},
-      {0.0, 5, 1, 0, 0, 0.0},
+      {dms, 60, 123.4530, 5, 1, 123, 45, 30.0},
+      {dms, 60, 123.4559999996, 5, 1, 123, 46, 0.0},  // 59.999996" at 5 decimals is the next minute
+      {dms, 60, 123.4559999996, 6, 1, 123, 45, 59.999996},
+      {dms, 60, 0.5959999996, 5, 1, 1, 0, 0.0},       // carries up to the next degree
+      {dms, 60, 359.5959999996, 5, 1, 360, 0, 0.0},
+      {dms, 60, -12.3015, 2, -1, 12, 30, 15.0},
+      {dms, 60, -0.0030, 0, -1, 0, 0, 30.0},
+      {dms, 60, 10.2049, 0, 1, 10, 20, 49.0},
+      {dms, 60, 10.204951, 0, 1, 10, 20, 50.0},       // 49.51" rounds up at 0 decimals
+      {dms, 60, 10.2060, 3, 1, 10, 21, 0.0},          // 60" written out carries
+      {dms, 60, 45.0, 5, 1, 45, 0, 0.0},
+      {dms, 60, 0.0, 5, 1, 0, 0, 0.0},
+      {gon, 100, 123.4530, 5, 1, 123, 45, 30.0},
+      {gon, 100, 99.9999999996, 5, 1, 100, 0, 0.0},
+      {gon, 100, -0.0150, 1, -1, 0, 1, 50.0},
+      {gon, 100, 12.3456789, 2, 1, 12, 34, 56.79},
   };
   for (const SplitCase& c : cases) {
     int sign = 0, units = 0, minutes = 0;
     double seconds = -1;
-    Qv32DMS2DMS(c.packed, sign, units, minutes, seconds, c.decimals);
+    c.split(c.packed, sign, units, minutes, seconds, c.decimals);
     EXPECT_EQ(c.sign, sign) << c.packed;
     EXPECT_EQ(c.units, units) << c.packed;
     EXPECT_EQ(c.minutes, minutes) << c.packed;
     EXPECT_NEAR(c.seconds, seconds, 1e-9) << c.packed;
-    EXPECT_LT(seconds, 60.0) << c.packed;
-  }
-}
-
-TEST(Qv32Angles, PackedGonsSplitIntoCentigonsWithCarries) {
-  const SplitCase cases[] = {
-      {123.4530, 5, 1, 123, 45, 30.0},
-      {99.9999999996, 5, 1, 100, 0, 0.0},
-      {-0.0150, 1, -1, 0, 1, 50.0},
-      {12.3456789, 2, 1, 12, 34, 56.79},
-  };
-  for (const SplitCase& c : cases) {
-    int sign = 0, units = 0, minutes = 0;
-    double seconds = -1;
-    Qv32GCCC2GCCC(c.packed, sign, units, minutes, seconds, c.decimals);
-    EXPECT_EQ(c.sign, sign) << c.packed;
-    EXPECT_EQ(c.units, units) << c.packed;
-    EXPECT_EQ(c.minutes, minutes) << c.packed;
-    EXPECT_NEAR(c.seconds, seconds, 1e-9) << c.packed;
-    EXPECT_LT(seconds, 100.0) << c.packed;
+    EXPECT_LT(seconds, c.limit) << c.packed;
   }
 }
 

@@ -52,6 +52,23 @@ TEST(Qv32Files, FoldersWithChineseNamesOnAMappedDrive) {
   EXPECT_EQ(0, Qv32DirectoryExist("\x81", &code, nullptr, 0)) << "half a character is no path";
 }
 
+TEST(Qv32Files, DirectorySearchStartsWithTheFirstMatch) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive('R', dir.path());
+  dir.write("点.tesk", "x");
+  platform::fs::WIN32_FIND_DATAA data;
+  long code = 0;
+  char text[260] = {};
+  platform::fs::FindHandle search = Qv32DirectoryFind(gbk("R:\\*.tesk").c_str(), &data, &code, text, sizeof text);
+  ASSERT_NE(platform::fs::kInvalidFindHandle, search);
+  EXPECT_EQ(gbk("点.tesk"), data.cFileName);
+  EXPECT_FALSE(platform::fs::FindNextFileA(search, &data));
+  platform::fs::FindClose(search);
+  EXPECT_EQ(platform::fs::kInvalidFindHandle, Qv32DirectoryFind("R:\\*.frt", &data, &code, text, sizeof text));
+  EXPECT_EQ(2, code);
+  EXPECT_STREQ("The system cannot find the file specified.", text);
+}
+
 TEST(Qv32Files, MovingNeverReplacesATarget) {
   testsupport::TempDir dir;
   dir.write("a.tesk", "A");
