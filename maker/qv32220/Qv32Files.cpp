@@ -1,5 +1,7 @@
 #include "maker/qv32220/Qv32Files.h"
 
+#include "maker/qv32220/Qv32Errors.h"
+
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/WindowsError.h"
 #include "platform/text/GbkPath.h"
@@ -16,17 +18,8 @@
 
 namespace {
 
-void report(std::uint32_t code, long* errorCode, char* errorText, int errorTextSize) {
-  if (errorCode) *errorCode = static_cast<long>(code);
-  if (errorText && errorTextSize > 0) {
-    const std::string text = platform::fs::windowsErrorText(code);
-    std::strncpy(errorText, text.c_str(), static_cast<std::size_t>(errorTextSize) - 1);
-    errorText[errorTextSize - 1] = '\0';
-  }
-}
-
 int fail(int errnoValue, long* errorCode, char* errorText, int errorTextSize) {
-  report(platform::fs::windowsErrorFromErrno(errnoValue), errorCode, errorText, errorTextSize);
+  qv32ReportErrno(errnoValue, errorCode, errorText, errorTextSize);
   return 0;
 }
 
@@ -92,6 +85,6 @@ platform::fs::FindHandle Qv32DirectoryFind(const char* pattern, platform::fs::WI
                                            char* errorText, int errorTextSize) {
   std::uint32_t code = 0;
   platform::fs::FindHandle search = platform::fs::FindFirstFileA(pattern, data, &code);
-  if (search == platform::fs::kInvalidFindHandle) report(code, errorCode, errorText, errorTextSize);
+  if (search == platform::fs::kInvalidFindHandle) qv32ReportCode(code, errorCode, errorText, errorTextSize);
   return search;
 }
