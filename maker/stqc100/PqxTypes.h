@@ -3,6 +3,7 @@
 // packed little-endian images (the sizes and offsets are pinned by tests/PqxLayoutTest.cpp).
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -74,6 +75,12 @@ struct PQX_EPOCH_SV_COMPACT {
   std::uint8_t l2Strength;
 };
 
+// Satellite entries an epoch carries: an entry for every channel of the largest observation
+// record (54 channels). The first 12 full-layout entries (24 compact) stand where the
+// engine's original 958-byte epoch has them; the area goes on behind them.
+inline constexpr std::size_t kPqxMaxSatelliteEntries = 54;
+inline constexpr std::size_t kPqxClassicEpochSize = 958;
+
 // One observation epoch; all bytes zero before it is filled.
 struct PQX_EPOCH {
   std::int32_t mjd;
@@ -81,7 +88,7 @@ struct PQX_EPOCH {
   std::uint32_t count;    // satellite entries used
   std::uint16_t flags;    // PqxEpochFlag layout bits and bits copied from the record
   std::uint32_t kind;     // 1 or 2
-  std::uint8_t satellites[936];  // 12 PQX_EPOCH_SV or 24 PQX_EPOCH_SV_COMPACT back to back
+  std::uint8_t satellites[kPqxMaxSatelliteEntries * 78];  // PQX_EPOCH_SV or PQX_EPOCH_SV_COMPACT back to back
 };
 
 // One GPS almanac; angles in radians.
@@ -108,7 +115,7 @@ static_assert(sizeof(PQX_OBSERVATION_SVSTAT) == 2871);
 static_assert(sizeof(PQX_ALMANACHEPHEMERIS) == 71);
 static_assert(sizeof(PQX_EPOCH_SV) == 78);
 static_assert(sizeof(PQX_EPOCH_SV_COMPACT) == 38);
-static_assert(sizeof(PQX_EPOCH) == 958);
+static_assert(sizeof(PQX_EPOCH) == 22 + kPqxMaxSatelliteEntries * sizeof(PQX_EPOCH_SV));
 
 enum PqxEpochFlag : std::uint16_t { kPqxFullLayout = 0x400, kPqxCompactLayout = 0x300 };
 

@@ -21,13 +21,7 @@ constexpr int kSatellites = 32;
 // Observables as the mask gives them.
 enum : std::uint32_t { kL1 = 0x2, kL2 = 0x4, kP1 = 0x8, kC1 = 0x10, kP2 = 0x20, kD1 = 0x80, kD2 = 0x100 };
 
-// One satellite of an observed epoch, whatever its layout.
-struct Seen {
-  int satellite = 0;
-  std::uint16_t flags = 0;
-  std::uint8_t l2Flags = 0;
-  bool full = false;
-};
+using Seen = StrivoQCEngine::SeenSatellite;
 
 std::int64_t epochMilliseconds(const PQX_EPOCH& epoch) {
   const std::int32_t mjd = epoch.mjd;
@@ -183,7 +177,7 @@ std::int32_t StrivoQCEngine::SetAlmanacs(const PQX_ALMANAC_LIST* almanacs) {
 
 std::int32_t StrivoQCEngine::AddEpoch(const PQX_EPOCH* epoch) {
   if (!open_ || !epoch) return 1;
-  epochs_.push_back(*epoch);
+  epochs_.push_back({epochMilliseconds(*epoch), satellitesOf(*epoch)});
   return 0;
 }
 
@@ -231,9 +225,9 @@ std::int32_t StrivoQCEngine::ComputePeriod() {
   clearResults();
   // The observed epochs in time order, each with its satellites.
   std::map<std::int64_t, std::vector<Seen>> observed;
-  for (const PQX_EPOCH& epoch : epochs_) {
-    std::vector<Seen>& seen = observed[epochMilliseconds(epoch)];
-    for (const Seen& s : satellitesOf(epoch)) {
+  for (const ObservedEpoch& epoch : epochs_) {
+    std::vector<Seen>& seen = observed[epoch.gpsMilliseconds];
+    for (const Seen& s : epoch.satellites) {
       if (std::none_of(seen.begin(), seen.end(), [&](const Seen& o) { return o.satellite == s.satellite; })) {
         seen.push_back(s);
       }

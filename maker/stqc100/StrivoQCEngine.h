@@ -42,6 +42,14 @@ class StrivoQCEngine final : public IStrivoQC {
 
   virtual ~StrivoQCEngine() = default;
 
+  // One satellite of an observed epoch, whatever its layout.
+  struct SeenSatellite {
+    int satellite = 0;
+    std::uint16_t flags = 0;
+    std::uint8_t l2Flags = 0;
+    bool full = false;
+  };
+
  private:
   struct Pair {
     PQX_OBSERVATION_SVSTAT perSatellite{};
@@ -63,7 +71,12 @@ class StrivoQCEngine final : public IStrivoQC {
   Ecef station_{};
   double cutoff_ = 0.0;
   std::int32_t minSatellites_ = 5;
-  std::vector<PQX_EPOCH> epochs_;
+  // The observed epochs as their time and satellites, so that a period holds no 4 KiB epoch images.
+  struct ObservedEpoch {
+    std::int64_t gpsMilliseconds = 0;
+    std::vector<SeenSatellite> satellites;
+  };
+  std::vector<ObservedEpoch> epochs_;
   // By satellite number, so that finding an orbit looks at one satellite's elements only.
   std::array<std::vector<GpsEphemeris>, 33> ephemerides_;
   std::array<std::vector<GpsEphemeris>, 33> almanacs_;

@@ -295,8 +295,11 @@ class Builder {
     job.text(5, "JOB1", 16);
     add(job.sealed(), "rec 3");
     RawRecord system(4, 84 + 34);
-    system.u8(14, 3).u8(15, 10).u8(16, 1).u8(17, 5).text(30, o_.site, 5).u32(35, 123456).u8(39, 16).u8(83, 1);
-    add(system.sealed(), crtFormat("rec 4 site %s serial 123456 receiver 16 entries 1 length 118", o_.site.substr(0, 4).c_str()));
+    const int receiver = o_.receiverType >= 0 ? o_.receiverType : 16;
+    system.u8(14, 3).u8(15, 10).u8(16, 1).u8(17, 5).text(30, o_.site, 5).u32(35, 123456);
+    system.u8(39, static_cast<std::uint8_t>(receiver)).u8(83, 1);
+    add(system.sealed(), crtFormat("rec 4 site %s serial 123456 receiver %d entries 1 length 118",
+                                   o_.site.substr(0, 4).c_str(), receiver));
     RawRecord iono(22, 36);
     iono.u8(11, 0x02).u8(32, 18);
     add(iono.sealed(), "rec 22 leap 18");
@@ -313,8 +316,11 @@ class Builder {
     job.wide(208, "SURVEYOR", 66).wide(274, "AGENCY OF TESTS", 66);
     add(job.sealed(), "rec 102 SURVEYOR|AGENCY OF TESTS");
     RawRecord system(104, 119);
-    system.u32(17, 0x30001).u32(21, 0x20005).wide(29, o_.site, 29).u32(58, 654321).u8(62, 30);
-    add(system.sealed(), crtFormat("rec 104 site %s serial 654321 receiver 30 firmware 196609", o_.site.c_str()));
+    const int receiver = o_.receiverType >= 0 ? o_.receiverType : 30;
+    system.u32(17, 0x30001).u32(21, 0x20005).wide(29, o_.site, 29).u32(58, 654321);
+    system.u8(62, static_cast<std::uint8_t>(receiver));
+    add(system.sealed(), crtFormat("rec 104 site %s serial 654321 receiver %d firmware 196609", o_.site.c_str(),
+                                   receiver));
     RawRecord survey(130, 12);
     survey.u8(5, 1);
     add(survey.sealed(), "rec 130");
@@ -433,15 +439,30 @@ class Builder {
   }
 
   void writeDiagnostic(const Epoch& at) {
+    DiagnosticValues d;
+    if (o_.diagnosticsSet) {
+      d = o_.diagnostics;
+    } else if (!older_) {
+      d.temperature = -4;
+      d.memoryFree = 800000;
+    }
+    const std::uint32_t used = d.memoryUsed >= 0 ? static_cast<std::uint32_t>(d.memoryUsed)
+                                                 : (older_ ? 1000u : 2000u) + at.ms % 977;
     if (older_) {
       RawRecord r(5, 26);
-      r.u16(5, static_cast<std::uint16_t>(at.week)).u32(7, at.ms).u8(17, 31).u32(18, 1000 + at.ms % 977).u32(22, 900000);
-      add(r.sealed(), diagnosticsArrive_ ? crtFormat("rec 5 %u %u temp 31 used %u free 900000", at.week, at.ms, 1000 + at.ms % 977)
+      r.u16(5, static_cast<std::uint16_t>(at.week)).u32(7, at.ms);
+      for (int i = 0; i < 6; ++i) r.u8(11 + i, static_cast<std::uint8_t>(d.levels[i]));
+      r.u8(17, static_cast<std::uint8_t>(d.temperature)).u32(18, used).u32(22, d.memoryFree);
+      add(r.sealed(), diagnosticsArrive_ ? crtFormat("rec 5 %u %u temp %d used %u free %u", at.week, at.ms, d.temperature,
+                                                     used, d.memoryFree)
                                          : std::string());
     } else {
       RawRecord r(105, 27);
-      r.u16(5, static_cast<std::uint16_t>(at.week)).u32(7, at.ms).i16(17, -4).u32(19, 2000 + at.ms % 977).u32(23, 800000);
-      add(r.sealed(), diagnosticsArrive_ ? crtFormat("rec 105 %u %u temp -4 used %u free 800000", at.week, at.ms, 2000 + at.ms % 977)
+      r.u16(5, static_cast<std::uint16_t>(at.week)).u32(7, at.ms);
+      for (int i = 0; i < 5; ++i) r.u8(12 + i, static_cast<std::uint8_t>(d.levels[i]));
+      r.i16(17, static_cast<std::int16_t>(d.temperature)).u32(19, used).u32(23, d.memoryFree);
+      add(r.sealed(), diagnosticsArrive_ ? crtFormat("rec 105 %u %u temp %d used %u free %u", at.week, at.ms,
+                                                     d.temperature, used, d.memoryFree)
                                          : std::string());
     }
   }

@@ -51,6 +51,17 @@ struct LossOfLock {
   bool l2 = false;
 };
 
+// The values of the diagnostic records (one every 300 observations). Older records carry six
+// voltage codes (battery A, B, external, PC card, memory module, system battery) and an 8-bit
+// temperature; newer ones five battery levels in percent (A, B, external A and B, system; -1
+// absent) and a 16-bit temperature. Memory used below 0 varies with the epoch as before.
+struct DiagnosticValues {
+  int temperature = 31;
+  std::int8_t levels[6] = {};
+  std::int64_t memoryUsed = -1;
+  std::uint32_t memoryFree = 900000;
+};
+
 struct Options {
   Generation generation = Generation::Older;
   ObservationForm form = ObservationForm::Full;
@@ -76,6 +87,11 @@ struct Options {
   // External-sensor epochs (meteorological and tilt values) before observations 0, 10, 20 …,
   // each noted as `# sensor WEEK MS met P T H TEXT aux N E T TEXT` (tilt angles in radians).
   int sensorEpochs = 0;
+  // The system record's receiver type code; below 0: 16 (older) or 30 (newer).
+  int receiverType = -1;
+  // Unset: temperature 31 (older) or -4 (newer), no voltages, free memory 900000 or 800000.
+  bool diagnosticsSet = false;
+  DiagnosticValues diagnostics;
   Damage damage;
 };
 

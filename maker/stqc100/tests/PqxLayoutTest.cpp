@@ -98,9 +98,11 @@ TEST(PqxLayout, EpochAndItsSatelliteEntriesStandAtTheirOffsets) {
       {"compact.l2Strength", offsetof(PQX_EPOCH_SV_COMPACT, l2Strength), 37},
   };
   for (const Field& field : fields) EXPECT_EQ(field.offset, field.expected) << field.name;
-  EXPECT_EQ(sizeof(PQX_EPOCH), 958u);
+  EXPECT_EQ(sizeof(PQX_EPOCH), 22u + 54u * 78u) << "an entry for each of the 54 channels of a newer record";
+  EXPECT_EQ(offsetof(PQX_EPOCH, satellites) + 12 * sizeof(PQX_EPOCH_SV), kPqxClassicEpochSize)
+      << "the first 12 full entries stand where the 958-byte epoch has them";
   EXPECT_EQ(sizeof(PQX_EPOCH_SV), 78u);
   EXPECT_EQ(sizeof(PQX_EPOCH_SV_COMPACT), 38u);
-  EXPECT_EQ(12 * sizeof(PQX_EPOCH_SV), sizeof(PQX_EPOCH::satellites));
+  EXPECT_EQ(kPqxMaxSatelliteEntries * sizeof(PQX_EPOCH_SV), sizeof(PQX_EPOCH::satellites));
   EXPECT_LE(24 * sizeof(PQX_EPOCH_SV_COMPACT), sizeof(PQX_EPOCH::satellites));
 }

@@ -1,5 +1,6 @@
 #include "Components/Brevin/qc/AuxFileWriter.h"
 #include "Components/Brevin/qc/RTKAuxReader.h"
+#include "Components/Brevin/qc/tests/SmallTmpfs.h"
 
 #include "platform/fs/TempFolder.h"
 #include "platform/text/TextLines.h"
@@ -14,8 +15,6 @@
 #include <iostream>
 #include <limits>
 #include <string>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -241,34 +240,9 @@ TEST_F(AuxFileTest, ACopiedReaderHasNoStream) {
   EXPECT_TRUE(reader.GetNextCorrection(time, corrections, integers, kSatellites));
 }
 
-// A 16 KiB tmpfs, mounted in a mount namespace of this test process alone so that no mount
-// outlives the process; unmounted when the object goes.
-class SmallTmpfs {
- public:
-  explicit SmallTmpfs(const std::string& folder) : folder_(folder) {
-    std::filesystem::create_directories(folder);
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") != 0) {
-      why_ = std::strerror(errno);
-      return;
-    }
-    mounted_ = true;
-  }
-  ~SmallTmpfs() {
-    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  const std::string& why() const { return why_; }
-
- private:
-  std::string folder_;
-  bool mounted_ = false;
-  std::string why_;
-};
-
 TEST_F(AuxFileTest, AWriterOnAFullFileSystemReportsTheFileAndTheReason) {
   std::vector<std::string> targets;
-  SmallTmpfs tmpfs(dir.file("small"));
+  SmallTmpfs tmpfs(dir.file("small"), "size=16k");
   if (tmpfs.mounted()) {
     targets.push_back(dir.file("small/rover.aux"));
   } else {

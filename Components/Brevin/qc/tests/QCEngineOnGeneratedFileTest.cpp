@@ -1,10 +1,12 @@
 // The quality-control engine on a raw file computed for a station from a navigation file: two
 // hours at 30 s, cutoff 10 degrees, gaps and losses of lock injected by tools/qrdgen. The file
-// goes through the older reader; its observation records become engine epochs (full layout),
-// its ephemeris records the engine's ephemerides. Expected counts, five-satellite epochs and
-// the mean come from maker/stqc100/tests/expected_counts.py on the same navigation file;
-// observed and loss-of-lock counts from the generator's manifest.
+// goes through the older reader; its observation records become engine epochs (full layout)
+// as the quality-control sink builds them, its ephemeris records the engine's ephemerides.
+// Expected counts, five-satellite epochs and the mean come from
+// maker/stqc100/tests/expected_counts.py on the same navigation file; observed and
+// loss-of-lock counts from the generator's manifest.
 
+#include "Components/Brevin/qc/QCEpochBuilder.h"
 #include "Components/Brevin/qc/QCNavigationLists.h"
 #include "Components/Brevin/qc/tests/ScriptOutput.h"
 #include "Components/Brevin/raw/QrdRead.h"
@@ -48,49 +50,11 @@ double mjdOf(std::uint32_t week, std::uint32_t ms) {
 
 double mjdOfEpoch(int index) { return mjdOf(kWeek, kStartMs + kIntervalMs * static_cast<std::uint32_t>(index)); }
 
-// An older full observation record as an engine epoch: consecutive channels of one satellite
-// fill one entry; L1 channels give L1 data, phase and C/A code, L2 channels L2 data with
-// pseudorange and phase; a clear tracked-without-interruption flag (0x400) is a loss of lock.
-PQX_EPOCH epochOf(const NavraC::_OBSERVATION_FULL& record) {
-  PQX_EPOCH epoch;
-  std::memset(&epoch, 0, sizeof epoch);
-  const std::uint64_t total = std::uint64_t{record.u16(5)} * 604800000u + record.u32(7);
-  epoch.mjd = static_cast<std::int32_t>(kGpsEpochMjd + total / 86400000u);
-  epoch.dayFraction = static_cast<double>(total % 86400000u) / 86400000.0;
-  epoch.flags = kPqxFullLayout;
-  epoch.kind = (record.u8(11) & 0x01) ? 1 : 2;
-  int entries = 0;
-  int current = 0;
-  for (std::size_t i = 0; i < record.count() && i < NavraC::kMaxChannels; ++i) {
-    const std::uint16_t channel = record.u16(record.channel(i));
-    const int satellite = (channel >> 11) + 1;
-    if (satellite != current) {
-      if (entries == 12) break;
-      current = satellite;
-      ++entries;
-    }
-    if (!(channel & 0x80)) continue;
-    std::uint8_t* entry = epoch.satellites + (entries - 1) * sizeof(PQX_EPOCH_SV);
-    std::uint16_t flags = static_cast<std::uint16_t>(entry[1] | (entry[2] << 8));
-    entry[0] = static_cast<std::uint8_t>(satellite);
-    if (channel & 0x40) {
-      flags |= kPqxL2Data | kPqxL2Strength | ((channel & 0x400) ? 0 : kPqxL2LossOfLock);
-      entry[3] = 0x03;
-    } else {
-      flags |= kPqxL1Data | kPqxL1Strength | kPqxL1Phase | ((channel & 0x20) ? kPqxL1PCode : kPqxL1CACode) |
-               ((channel & 0x400) ? 0 : kPqxL1LossOfLock);
-    }
-    entry[1] = static_cast<std::uint8_t>(flags);
-    entry[2] = static_cast<std::uint8_t>(flags >> 8);
-  }
-  epoch.count = static_cast<std::uint32_t>(entries);
-  return epoch;
-}
-
 class EngineFeed : public IQrdReadSink {
  public:
   int OnReadObsFullRecord(const NavraC::_OBSERVATION_FULL& record) override {
-    epochs.push_back(epochOf(record));
+    epochs.emplace_back();
+    qcepoch::FromOlderFull(record, epochs.back());
     return 0;
   }
   int OnReadEphemerisRecord(const NavraC::_EPHEMERIS& record) override {
