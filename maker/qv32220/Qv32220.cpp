@@ -1,7 +1,10 @@
 #include "maker/qv32220/Qv32220.h"
 
+#include "maker/qv32220/Qv32Errors.h"
+
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
+#include "platform/fs/WindowsError.h"
 
 #include <array>
 #include <cerrno>
@@ -14,14 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-void reportError(int error, long* errorCode, char* errorText, int errorTextSize) {
-  if (errorCode) *errorCode = error;
-  if (errorText && errorTextSize > 0) {
-    std::strncpy(errorText, std::strerror(error), static_cast<std::size_t>(errorTextSize) - 1);
-    errorText[errorTextSize - 1] = '\0';
-  }
-}
 
 // The open(2) flags for an access and a disposition; false for values it does not know,
 // and for emptying a file without the right to write it.
@@ -46,21 +41,21 @@ Qv32Handle openFile(const char* path, unsigned long access, unsigned long dispos
                     long* errorCode, char* errorText, int errorTextSize) {
   int flags = 0;
   if (!path || !openFlags(access, disposition, flags)) {
-    reportError(EINVAL, errorCode, errorText, errorTextSize);
+    qv32ReportErrno(EINVAL, errorCode, errorText, errorTextSize);
     return kQv32InvalidHandle;
   }
   const mode_t mode = (attributes & kQv32ReadOnlyAttribute) ? 0444 : 0666;
   // Not blocking on a FIFO, and never taking a terminal: only regular files are kept.
   const int fd = ::open(platform::fs::toNative(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
   if (fd < 0) {
-    reportError(errno, errorCode, errorText, errorTextSize);
+    qv32ReportErrno(errno, errorCode, errorText, errorTextSize);
     return kQv32InvalidHandle;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
-    reportError(error, errorCode, errorText, errorTextSize);
+    qv32ReportErrno(error, errorCode, errorText, errorTextSize);
     return kQv32InvalidHandle;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -98,11 +93,11 @@ void Qv32FileClose(Qv32Handle handle) {
 std::int32_t Qv32FileSize(Qv32Handle handle, long* errorCode, char* errorText, int errorTextSize) {
   struct stat info {};
   if (handle < 0 || ::fstat(static_cast<int>(handle), &info) != 0) {
-    reportError(handle < 0 ? EBADF : errno, errorCode, errorText, errorTextSize);
+    qv32ReportErrno(handle < 0 ? EBADF : errno, errorCode, errorText, errorTextSize);
     return -1;
   }
   if (info.st_size > INT32_MAX) {
-    reportError(EFBIG, errorCode, errorText, errorTextSize);
+    qv32ReportErrno(EFBIG, errorCode, errorText, errorTextSize);
     return -1;
   }
   return static_cast<std::int32_t>(info.st_size);
@@ -116,7 +111,7 @@ int Qv32FileRead(Qv32Handle handle, void* buffer, unsigned long count, long* err
     const ssize_t got = ::read(static_cast<int>(handle), at + done, count - done);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
-      reportError(got < 0 ? errno : EIO, errorCode, errorText, errorTextSize);
+      qv32ReportErrno(got < 0 ? errno : EIO, errorCode, errorText, errorTextSize);
       return 0;
     }
     done += static_cast<unsigned long>(got);
@@ -126,7 +121,7 @@ int Qv32FileRead(Qv32Handle handle, void* buffer, unsigned long count, long* err
 
 int Qv32FileSeek(Qv32Handle handle, std::int32_t offset, long* errorCode, char* errorText, int errorTextSize) {
   if (::lseek(static_cast<int>(handle), offset, SEEK_SET) < 0) {
-    reportError(errno, errorCode, errorText, errorTextSize);
+    qv32ReportErrno(errno, errorCode, errorText, errorTextSize);
     return 0;
   }
   return 1;
@@ -140,7 +135,7 @@ int Qv32FileWrite(Qv32Handle handle, const void* data, unsigned long length, lon
     const ssize_t put = ::write(static_cast<int>(handle), at + done, length - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
-      reportError(put < 0 ? errno : EIO, errorCode, errorText, errorTextSize);
+      qv32ReportErrno(put < 0 ? errno : EIO, errorCode, errorText, errorTextSize);
       return 0;
     }
     done += static_cast<unsigned long>(put);
@@ -183,7 +178,7 @@ const unsigned char* CQv32MmFile::Open(int, const char* path, long* errorCode, c
   const int mapError = errno;
   Qv32FileClose(handle);
   if (view == MAP_FAILED) {
-    reportError(mapError, errorCode, errorText, errorTextSize);
+    qv32ReportErrno(mapError, errorCode, errorText, errorTextSize);
     return nullptr;
   }
   view_ = view;
@@ -192,7 +187,7 @@ const unsigned char* CQv32MmFile::Open(int, const char* path, long* errorCode, c
 }
 
 std::int32_t CQv32MmFile::Size(long* errorCode) const {
-  if (!view_ && errorCode) *errorCode = EBADF;
+  if (!view_ && errorCode) *errorCode = static_cast<long>(platform::fs::kErrorInvalidHandle);
   return view_ ? size_ : -1;
 }
 

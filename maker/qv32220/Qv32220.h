@@ -1,8 +1,8 @@
 #pragma once
 // Stand-in for the maker's base library: the file primitives, memory checksum, mapped file,
 // angle conversion and temporary folder that the GNSS converters call. Paths may use either
-// separator. Every file function ends with three error outputs (code, text, text size) that
-// are filled when given; callers pass null, null, 0.
+// separator. Every file function ends with three error outputs (the Windows error code, its
+// text, the text size) that are filled when given; callers pass null, null, 0.
 
 #include <cstdint>
 

@@ -15,11 +15,12 @@ namespace {
 
 constexpr std::uint32_t kReadOnly = 0x1;
 constexpr std::uint32_t kHidden = 0x2;
+constexpr std::uint32_t kDirectory = 0x10;
 constexpr std::uint32_t kArchive = 0x20;
 
 FindData findDataOf(const std::string& name, const struct stat& st) {
   FindData data;
-  data.attributes = kArchive;
+  data.attributes = S_ISDIR(st.st_mode) ? kDirectory : kArchive;
   if ((st.st_mode & 0222) == 0) data.attributes |= kReadOnly;
   if (!name.empty() && name[0] == '.') data.attributes |= kHidden;
   data.creationTime = st.st_ctim.tv_sec;
@@ -35,7 +36,7 @@ FindData findDataOf(const std::string& name, const struct stat& st) {
 
 }  // namespace
 
-CFileFinder::CFileFinder(const std::string& pattern) : pattern_(pattern) {
+CFileFinder::CFileFinder(const std::string& pattern, Listing listing) : pattern_(pattern), listing_(listing) {
   search();
   for (const CFileEntry& entry : entries_) {
     names_.push_back(entry.findData.longName);
@@ -65,7 +66,7 @@ void CFileFinder::search() {
     struct stat st {};
     // A link is listed as what it names; a link to a folder is a folder, a dangling one is skipped.
     if (fstatat(dirFd, found->d_name, &st, 0) != 0) continue;
-    if (S_ISDIR(st.st_mode)) continue;
+    if (S_ISDIR(st.st_mode) && listing_ == Listing::FilesOnly) continue;
     entries_.push_back({findDataOf(name, st), folder + name});
   }
 }

@@ -27,12 +27,16 @@ struct CFileEntry {
   std::string fullPath;                // the pattern's folder (with its backslash) + long name
 };
 
+// Whether folders are listed too (as the Windows directory search lists them, "." and ".."
+// included, with the directory attribute 0x10).
+enum class Listing { FilesOnly, FilesAndFolders };
+
 class CFileFinder {
  public:
   // pattern: a folder, a backslash and a file-name pattern; the folder may be native or a
   // Windows drive path ("C:\Data\*.*", through the drive map). Without a backslash nothing
   // is found.
-  explicit CFileFinder(const std::string& pattern);
+  explicit CFileFinder(const std::string& pattern, Listing listing = Listing::FilesOnly);
 
   const std::vector<std::string>& GetFileNames() const { return names_; }
   const std::vector<std::string>& GetFilePaths() const { return paths_; }
@@ -44,6 +48,7 @@ class CFileFinder {
   void search();
 
   std::string pattern_;
+  Listing listing_;
   std::vector<CFileEntry> entries_;
   std::vector<std::string> names_;
   std::vector<std::string> paths_;

@@ -4,6 +4,7 @@
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/InputTracker.h"
 #include "platform/ui/MainFrame.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ bool Application::IsSwitch(const QString& argument) {
 
 Application::Application(const std::string& profileName) {
   g_instance = this;
+  installInputTracker();
   registry::setProfileName(profileName);
   QCoreApplication::setApplicationName(QString::fromStdString(profileName));
   QCoreApplication::setApplicationVersion(QStringLiteral(TERRAK_PROGRAM_VERSION));

@@ -1,0 +1,90 @@
+#include "maker/qv32220/Qv32Files.h"
+
+#include "maker/qv32220/Qv32Errors.h"
+
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/WindowsError.h"
+#include "platform/text/GbkPath.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int fail(int errnoValue, long* errorCode, char* errorText, int errorTextSize) {
+  qv32ReportErrno(errnoValue, errorCode, errorText, errorTextSize);
+  return 0;
+}
+
+// The native path of an ANSI path: GBK to UTF-8 (refused when it is no GBK), a drive letter
+// through the drive map, backslashes as separators. Empty when it cannot be had.
+std::string nativeOf(const char* path) {
+  if (!path || !*path) return {};
+  const std::optional<std::filesystem::path> utf8 = platform::text::pathFromGbk(path);
+  if (!utf8) return {};
+  std::string text = utf8->string();
+  if (text.size() >= 2 && text[1] == ':') return platform::fs::driveToNative(text);
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  return text;
+}
+
+// stat of an ANSI path; false with the error outputs filled.
+bool statOf(const char* path, struct stat& info, long* errorCode, char* errorText, int errorTextSize) {
+  const std::string native = nativeOf(path);
+  if (native.empty()) return fail(EILSEQ, errorCode, errorText, errorTextSize);
+  if (::stat(native.c_str(), &info) != 0) return fail(errno, errorCode, errorText, errorTextSize);
+  return true;
+}
+
+}  // namespace
+
+int Qv32FileSeekEnd(Qv32Handle handle, long* errorCode, char* errorText, int errorTextSize) {
+  if (handle < 0) return fail(EBADF, errorCode, errorText, errorTextSize);
+  if (::lseek(static_cast<int>(handle), 0, SEEK_END) < 0) return fail(errno, errorCode, errorText, errorTextSize);
+  return 1;
+}
+
+int Qv32FileHide(const char* path, long* errorCode, char* errorText, int errorTextSize) {
+  struct stat info {};
+  return statOf(path, info, errorCode, errorText, errorTextSize) ? 1 : 0;
+}
+
+int Qv32DirectoryCreate(const char* path, long* errorCode, char* errorText, int errorTextSize) {
+  const std::string native = nativeOf(path);
+  if (native.empty()) return fail(EILSEQ, errorCode, errorText, errorTextSize);
+  if (::mkdir(native.c_str(), 0777) != 0) return fail(errno, errorCode, errorText, errorTextSize);
+  return 1;
+}
+
+int Qv32DirectoryExist(const char* path, long* errorCode, char* errorText, int errorTextSize) {
+  struct stat info {};
+  if (!statOf(path, info, errorCode, errorText, errorTextSize)) return 0;
+  return S_ISDIR(info.st_mode) ? 1 : fail(ENOTDIR, errorCode, errorText, errorTextSize);
+}
+
+int Qv32FileMove(const char* from, const char* to, long* errorCode, char* errorText, int errorTextSize) {
+  const std::string source = nativeOf(from);
+  const std::string target = nativeOf(to);
+  if (source.empty() || target.empty()) return fail(EILSEQ, errorCode, errorText, errorTextSize);
+  // renameat2 with RENAME_NOREPLACE: an existing target is never replaced, also not by a
+  // file another process makes between a check and the rename.
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
+    return fail(errno, errorCode, errorText, errorTextSize);
+  return 1;
+}
+
+platform::fs::FindHandle Qv32DirectoryFind(const char* pattern, platform::fs::WIN32_FIND_DATAA* data, long* errorCode,
+                                           char* errorText, int errorTextSize) {
+  std::uint32_t code = 0;
+  platform::fs::FindHandle search = platform::fs::FindFirstFileA(pattern, data, &code);
+  if (search == platform::fs::kInvalidFindHandle) qv32ReportCode(code, errorCode, errorText, errorTextSize);
+  return search;
+}

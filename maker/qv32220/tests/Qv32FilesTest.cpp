@@ -1,0 +1,114 @@
+#include "maker/qv32220/Qv32Files.h"
+#include "maker/qv32220/Qv32Memory.h"
+#include "maker/qv32220/VersionInfo.h"
+
+#include "platform/fs/DriveMap.h"
+#include "platform/text/Codepage.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+
+namespace {
+
+std::string gbk(const std::string& utf8) { return platform::text::utf8ToGbk(utf8); }
+
+TEST(Qv32Files, ErrorsCarryWindowsCodesAndTexts) {
+  testsupport::TempDir dir;
+  long code = 0;
+  char text[260] = {};
+  EXPECT_EQ(kQv32InvalidHandle, Qv32FileOpen(dir.file("missing.tesk").c_str(), kQv32GenericRead, kQv32OpenExisting,
+                                             0x80, 0, &code, text, sizeof text));
+  EXPECT_EQ(2, code);
+  EXPECT_STREQ("The system cannot find the file specified.", text);
+  EXPECT_EQ(0, Qv32FileSeekEnd(kQv32InvalidHandle, &code, nullptr, 0));
+  EXPECT_EQ(6, code);
+}
+
+TEST(Qv32Files, FoldersWithChineseNamesOnAMappedDrive) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive('R', dir.path());
+  const std::string folder = gbk("R:\\测量\\");
+  long code = 0;
+  EXPECT_EQ(0, Qv32DirectoryExist(folder.c_str(), &code, nullptr, 0));
+  EXPECT_EQ(2, code);
+  ASSERT_EQ(1, Qv32DirectoryCreate(gbk("R:\\测量").c_str(), &code, nullptr, 0));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/测量"));
+  EXPECT_EQ(1, Qv32DirectoryExist(folder.c_str(), nullptr, nullptr, 0));
+  EXPECT_EQ(0, Qv32DirectoryCreate(gbk("R:\\测量").c_str(), &code, nullptr, 0));
+  EXPECT_EQ(183, code);
+  EXPECT_EQ(0, Qv32DirectoryCreate(gbk("R:\\无\\子").c_str(), &code, nullptr, 0));
+  EXPECT_EQ(2, code) << "one level only";
+  dir.write("测量/点.tesk", "x");
+  EXPECT_EQ(0, Qv32DirectoryExist(gbk("R:\\测量\\点.tesk").c_str(), &code, nullptr, 0));
+  EXPECT_EQ(3, code);
+  EXPECT_EQ(1, Qv32FileHide(gbk("R:\\测量\\点.tesk").c_str(), nullptr, nullptr, 0));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/测量/点.tesk")) << "hiding keeps the file where it is";
+  EXPECT_EQ(0, Qv32FileHide(gbk("R:\\测量\\无.tesk").c_str(), &code, nullptr, 0));
+  EXPECT_EQ(0, Qv32DirectoryExist("\x81", &code, nullptr, 0)) << "half a character is no path";
+}
+
+TEST(Qv32Files, DirectorySearchStartsWithTheFirstMatch) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive('R', dir.path());
+  dir.write("点.tesk", "x");
+  platform::fs::WIN32_FIND_DATAA data;
+  long code = 0;
+  char text[260] = {};
+  platform::fs::FindHandle search = Qv32DirectoryFind(gbk("R:\\*.tesk").c_str(), &data, &code, text, sizeof text);
+  ASSERT_NE(platform::fs::kInvalidFindHandle, search);
+  EXPECT_EQ(gbk("点.tesk"), data.cFileName);
+  EXPECT_FALSE(platform::fs::FindNextFileA(search, &data));
+  platform::fs::FindClose(search);
+  EXPECT_EQ(platform::fs::kInvalidFindHandle, Qv32DirectoryFind("R:\\*.frt", &data, &code, text, sizeof text));
+  EXPECT_EQ(2, code);
+  EXPECT_STREQ("The system cannot find the file specified.", text);
+}
+
+TEST(Qv32Files, MovingNeverReplacesATarget) {
+  testsupport::TempDir dir;
+  dir.write("a.tesk", "A");
+  dir.write("b.tesk", "B");
+  long code = 0;
+  EXPECT_EQ(0, Qv32FileMove(dir.file("a.tesk").c_str(), dir.file("b.tesk").c_str(), &code, nullptr, 0));
+  EXPECT_EQ(183, code);
+  EXPECT_EQ("B", dir.read("b.tesk"));
+  ASSERT_EQ(1, Qv32FileMove(dir.file("a.tesk").c_str(), gbk(dir.file("新.tesk")).c_str(), nullptr, nullptr, 0));
+  EXPECT_EQ("A", dir.read("新.tesk"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("a.tesk")));
+}
+
+TEST(Qv32Files, SeekEndThenWriteAppends) {
+  testsupport::TempDir dir;
+  const std::string path = dir.write("log.txt", "abc");
+  const Qv32Handle handle = Qv32FileOpen(path.c_str(), kQv32GenericWrite, kQv32OpenExisting, 0x80, 0, nullptr, nullptr, 0);
+  ASSERT_NE(kQv32InvalidHandle, handle);
+  ASSERT_EQ(1, Qv32FileSeekEnd(handle, nullptr, nullptr, 0));
+  ASSERT_EQ(1, Qv32FileWrite(handle, "de", 2, nullptr, nullptr, 0));
+  Qv32FileClose(handle);
+  EXPECT_EQ("abcde", dir.read("log.txt"));
+}
+
+TEST(Qv32Memory, BlocksAreZeroedAndOverflowsRefused) {
+  CQv32Memory memory;
+  auto* block = static_cast<unsigned char*>(memory.Open(16, 4, nullptr, nullptr, 0));
+  ASSERT_NE(nullptr, block);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(0, block[i]);
+  long code = 0;
+  EXPECT_EQ(nullptr, memory.Open(std::numeric_limits<std::size_t>::max() / 2, 4, &code, nullptr, 0));
+  EXPECT_EQ(87, code);
+  EXPECT_EQ(nullptr, memory.Open(0, 4, &code, nullptr, 0));
+  memory.Close();
+  memory.Close();
+}
+
+TEST(Qv32SystemVersion, NoWindowsSystemIsThisOne) {
+  CQv32SystemVersionInfo system;
+  EXPECT_EQ(0, system.IsNT40() + system.IsWin98() + system.IsWinME() + system.IsWin2000() + system.IsWinXP());
+}
+
+}  // namespace

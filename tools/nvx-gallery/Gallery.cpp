@@ -1,0 +1,20 @@
+#include "tools/nvx-gallery/Gallery.h"
+
+namespace gallery {
+
+const std::vector<PageEntry>& pages() {
+  static const std::vector<PageEntry> table = {
+      {"CNvxButtonOwnerDraw", &makeButtonOwnerDrawPage},
+      {"CNvxSizeGripper", &makeSizeGripperPage},
+      {"CNvxSubclassWnd", &makeSubclassWndPage},
+  };
+  return table;
+}
+
+std::unique_ptr<Page> makePage(const std::string& className) {
+  for (const PageEntry& entry : pages())
+    if (className == entry.className) return entry.make();
+  return nullptr;
+}
+
+}  // namespace gallery

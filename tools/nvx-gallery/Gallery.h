@@ -1,0 +1,34 @@
+#pragma once
+// The gallery's pages: one per class of the class library that has something to show. A
+// page builds a window that shows its class at work and owns whatever the window needs.
+// Later parts of the library add their pages to the table in Gallery.cpp.
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gallery {
+
+class Page {
+ public:
+  virtual ~Page() = default;
+  // The window to show or photograph; owned by the page.
+  virtual QWidget* window() = 0;
+};
+
+struct PageEntry {
+  const char* className;
+  std::unique_ptr<Page> (*make)();
+};
+
+const std::vector<PageEntry>& pages();
+// Null when no page shows that class.
+std::unique_ptr<Page> makePage(const std::string& className);
+
+std::unique_ptr<Page> makeSizeGripperPage();
+std::unique_ptr<Page> makeButtonOwnerDrawPage();
+std::unique_ptr<Page> makeSubclassWndPage();
+
+}  // namespace gallery

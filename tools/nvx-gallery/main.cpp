@@ -1,0 +1,49 @@
+// nvx-gallery: shows the classes of the class library Nvx220 at work.
+//   nvx-gallery --list                      the classes it can show, one per line
+//   nvx-gallery CLASS                       shows the class's page until it is closed
+//   nvx-gallery CLASS --screenshot f.png    photographs the page (offscreen) into f.png
+// Exit codes: 0 done, 1 the picture could not be written, 2 a wrong command line.
+
+#include "tools/nvx-gallery/Gallery.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: nvx-gallery --list | CLASS [--screenshot FILE.png]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool list = argc == 2 && std::strcmp(argv[1], "--list") == 0;
+  const bool screenshot = argc == 4 && std::strcmp(argv[2], "--screenshot") == 0;
+  if (!list && argc != 2 && !screenshot) return usage();
+  if (list) {
+    for (const gallery::PageEntry& entry : gallery::pages()) std::printf("%s\n", entry.className);
+    return 0;
+  }
+  if (screenshot) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication application(argc, argv);
+  std::unique_ptr<gallery::Page> page = gallery::makePage(argv[1]);
+  if (!page) {
+    std::fprintf(stderr, "nvx-gallery: no page shows %s (see --list)\n", argv[1]);
+    return 2;
+  }
+  page->window()->show();
+  if (!screenshot) return application.exec();
+  QApplication::processEvents();
+  if (!page->window()->grab().save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+    std::fprintf(stderr, "nvx-gallery: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,77 @@
+#include "tools/testsupport/TestSupport.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/wait.h>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct GalleryRun {
+  int status;
+  std::string output;
+};
+
+GalleryRun run(const std::string& arguments) {
+  GalleryRun result{-1, {}};
+  FILE* pipe = ::popen((std::string(NVX_GALLERY) + " " + arguments + " 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+  const int status = ::pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::vector<std::string> listed() {
+  std::vector<std::string> names;
+  std::istringstream lines(run("--list").output);
+  for (std::string line; std::getline(lines, line);) names.push_back(line);
+  return names;
+}
+
+TEST(NvxGalleryTest, ListsItsClasses) {
+  const std::vector<std::string> names = listed();
+  EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "CNvxSizeGripper"));
+  EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "CNvxButtonOwnerDraw"));
+}
+
+TEST(NvxGalleryTest, EveryPageIsPhotographedIntoAnArtefact) {
+  for (const std::string& name : listed()) {
+    const std::string png = std::string(TERRAK_ARTIFACT_DIR) + "/nvx-gallery-" + name + ".png";
+    std::remove(png.c_str());
+    const GalleryRun photo = run(name + " --screenshot " + png);
+    EXPECT_EQ(0, photo.status) << photo.output;
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(png), "PNG")) << png;
+    EXPECT_GT(image.width(), 100) << name;
+    EXPECT_GT(image.height(), 50) << name;
+  }
+}
+
+TEST(NvxGalleryTest, TheGripperSitsInTheLowerRightCornerOfItsPicture) {
+  const std::string png = std::string(TERRAK_ARTIFACT_DIR) + "/nvx-gallery-CNvxSizeGripper.png";
+  ASSERT_EQ(0, run("CNvxSizeGripper --screenshot " + png).status);
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(png), "PNG"));
+  const QRgb background = image.pixel(image.width() / 2, image.height() - 6);
+  bool marked = false;
+  for (int y = image.height() - 12; y < image.height(); ++y)
+    for (int x = image.width() - 12; x < image.width(); ++x) marked |= image.pixel(x, y) != background;
+  EXPECT_TRUE(marked) << "the grip glyph is drawn in the corner";
+}
+
+TEST(NvxGalleryTest, AWrongCommandLineIsRefused) {
+  EXPECT_EQ(2, run("").status);
+  EXPECT_EQ(2, run("CNoSuchClass --screenshot /tmp/never.png").status);
+  EXPECT_EQ(2, run("CNvxSizeGripper --photo x.png").status);
+  EXPECT_EQ(1, run("CNvxSizeGripper --screenshot /nonexistent-folder/x.png").status);
+}
+
+}  // namespace
