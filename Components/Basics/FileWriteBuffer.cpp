@@ -2,8 +2,8 @@
 
 #include "Components/Basics/EventLog.h"
 #include "Components/Basics/FileHelper.h"
-#include "Components/Basics/FileReadBuffer.h"
 #include "Components/Basics/LittleEndian.h"
+#include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ShareLock.h"
 #include "platform/text/CrtFormat.h"
@@ -12,15 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-namespace {
-
-constexpr unsigned long kAppendChunk = 0x80000;
-
-}  // namespace
 
 CFileWriteBuffer::CFileWriteBuffer(CFileWriteBuffer& other) { takeOver(other); }
 
@@ -186,22 +179,21 @@ int CFileWriteBuffer::Append(CFileWriteBuffer* other) {
   // everything it was given.
   if (!other->Close() || otherName.empty()) return 0;
 
+  const int source = ::open(platform::fs::toNative(otherName).c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0) return 0;
   struct stat info {};
-  if (::stat(platform::fs::toNative(otherName).c_str(), &info) != 0) return 0;
-  if (info.st_size == 0) return 1;
-
-  CFileReadBuffer reader;
-  if (!reader.Open(otherName, 0)) return 0;
-  const unsigned long size = reader.GetSize();
-  for (unsigned long offset = 0; offset < size;) {
-    const unsigned long chunk = std::min(kAppendChunk, size - offset);
-    unsigned char* p = nullptr;
-    if (!reader.GetBuffer(offset, chunk, p)) return 0;
-    if (!writeAll(p, chunk)) {
-      reportWriteFailure(errno);
-      return 0;
-    }
-    offset += chunk;
+  if (::fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(source);
+    return 0;
+  }
+  // The bytes move inside the kernel where it can: a body of many megabytes never passes
+  // through this process twice.
+  const bool copied = platform::fs::copyExactly(source, 0, fd_, static_cast<std::size_t>(info.st_size));
+  const int error = errno;
+  ::close(source);
+  if (!copied) {
+    reportWriteFailure(error);
+    return 0;
   }
   return 1;
 }

@@ -56,7 +56,7 @@ std::unique_ptr<CCLObjectManager> largeList(int layers) {
   m->AddCodelist("Large");
   m->SetCurrentCodelist("Large");
   m->UpdateCurrentCodelistDBName(setting().lists);
-  char text[16];
+  char text[32];
   for (int l = 0; l < layers; ++l) {
     std::snprintf(text, sizeof text, "Layer%02d", l);
     m->AddLayer(text);

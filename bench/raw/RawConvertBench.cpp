@@ -86,7 +86,10 @@ void convert(benchmark::State& state) {
     CConvertedFiles produced;
     if (converter->Convert(target.string(), &produced, (workFolder() / "work").string()) != S_OK)
       state.SkipWithError("conversion failed");
+    // Removing the files for the next round is no part of the conversion.
+    state.PauseTiming();
     fs::remove_all(target);
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * bytes);
   state.counters["raw_MB"] = static_cast<double>(bytes) / 1e6;

@@ -58,6 +58,7 @@ int COstra::ProcessNextJob() {
     case 0:
     case 1:
     case 3:
+      ExpectOutcome();
       Transfer(job.source, job.sourceData, job.target, job.targetData, job.item, job.moveFlag);
       break;
     case 2:

@@ -89,6 +89,8 @@ class COstra {
   // Empties the pending jobs and asks a running worker to stop, without waiting: its end
   // arrives as its end message. For windows that must not block.
   void RequestCancel();
+  // Whether the running (or last) worker was asked to stop; any thread may ask.
+  bool CancelRequested() const { return m_events != nullptr && m_events->cancel.isSet(); }
   int AddJob(const DriverJob& job);
   int ClearJobs();
   int CheckCanStart(const std::string& path);
@@ -103,6 +105,14 @@ class COstra {
   std::size_t pendingJobs() const { return jobs_.size(); }
   bool workerRunning() const { return workerActive_.load(); }
   int lastAborted() const { return m_lastAborted.load(); }
+  // The next transfer counts as failed until a worker ends it complete: a transfer that
+  // ends before its worker starts (refused, timed out) is never taken for a complete one.
+  void ExpectOutcome() { m_lastAborted = 1; }
+  // A copy for another program: the output format mode and no overwrite question.
+  void SetUnattendedCopy(int formatMode) {
+    m_formatMode = formatMode;
+    m_silentOverwrite = 1;
+  }
   const std::string& instrumentName() const { return m_instrumentName; }
   void setInstrumentName(std::string name) { m_instrumentName = std::move(name); }
 

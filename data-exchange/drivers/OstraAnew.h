@@ -94,7 +94,7 @@ class COstraAnew : public COstraA {
   int NameFromFile(const std::string& source, std::string* name);
   int PrepareCodeListReceive(std::string* target, int targetData, int number);
   int PrepareJobReceive(int partTextId, int number, std::string* target, int targetData);
-  int OpenJobTarget(const std::string& target);
+  int OpenJobTarget(const std::string& target, bool afterFixpoints);
   int ReceivePart(int partTextId, const std::string& target, int targetData, int number);
   int SelectReceiveFormat(bool useDefault);
   int PrepareCodeListSend(const std::string& source, int number);
@@ -109,6 +109,8 @@ class COstraAnew : public COstraA {
   std::vector<JobEntry> jobs_;
   std::vector<FormatEntry> formats_;
   std::string formatName_;
+  // The named file a job's fixpoint part went into: its measurement part is appended.
+  std::string namedFixpointsTarget_;
   std::string sendTemporary_;    // a converted file to send, deleted after the send
   std::string receiveTemporary_; // a code list's received data before the import
   std::string receiveTarget_;

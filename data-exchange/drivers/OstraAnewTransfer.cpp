@@ -240,14 +240,17 @@ int COstraAnew::PrepareJobReceive(int partTextId, int number, std::string* targe
   return 1;
 }
 
-int COstraAnew::OpenJobTarget(const std::string& target) {
+int COstraAnew::OpenJobTarget(const std::string& target, bool afterFixpoints) {
   const int existing = WhatIsAt(target);
   if (existing < 0) {
     ShowErrorWithDetail(312, 308, 312, target + ": not a regular file");
     return 0;
   }
   int answer = kOverwrite;
-  if (existing > 0 && !m_silentOverwrite) {
+  if (existing > 0 && afterFixpoints) {
+    // The measurements of a job received into one named file follow its fixpoints.
+    answer = kAppend;
+  } else if (existing > 0 && !m_silentOverwrite) {
     if (host_.asker == nullptr) return 0;
     const std::optional<int> chosen = host_.asker->overwriteAppend(textUtf8(355));
     if (!chosen) return 0;
@@ -266,7 +269,11 @@ int COstraAnew::OpenJobTarget(const std::string& target) {
 int COstraAnew::ReceivePart(int partTextId, const std::string& target, int targetData, int number) {
   if (!CheckCanStart(target)) return 0;
   std::string path = target;
-  if (!PrepareJobReceive(partTextId, number, &path, targetData) || !OpenJobTarget(path)) return 0;
+  if (!PrepareJobReceive(partTextId, number, &path, targetData)) return 0;
+  const bool namedFile = (targetData & TID_NAMED_FILE) != 0;
+  const bool afterFixpoints = namedFile && partTextId == 363 && namedFixpointsTarget_ == path;
+  namedFixpointsTarget_ = namedFile && partTextId == 368 ? path : std::string();
+  if (!OpenJobTarget(path, afterFixpoints)) return 0;
   if (!SelectReceiveFormat(false)) {
     m_file.out.reset();
     return 0;

@@ -11,6 +11,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tarn {
 namespace {
@@ -33,57 +34,26 @@ constexpr const char* kSchema =
     "CREATE INDEX shortcut_by_code ON shortcut (list, code_id, seq);"
     "CREATE INDEX attribute_by_code ON attribute (list, code_id, seq);";
 
+// Never through a symbolic link; a connection is used by one thread at a time (as the whole
+// manager is), so it goes without a mutex of its own.
+constexpr int kOpenFlags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+
+// Up to 32 MiB of pages stay in memory (a list at the template's limits, 10,000 codes of 20
+// attributes, takes about 11 MiB): a writer writes each page once, at commit, and a reader
+// reads the pages the opening check has read only once.
+constexpr const char* kCacheSize = "PRAGMA cache_size = -32768";
+
 const std::set<std::string> kTables = {"codelist", "layer", "code", "shortcut", "attribute"};
 // Look-ups of a code by its text and of the short cut and attributes of a code; files
 // written before they existed have none and are read alike, only slower.
 const std::set<std::string> kIndexes = {"code_by_text", "shortcut_by_code", "attribute_by_code"};
 
-// One use of a statement prepared once per open file (kept in the database's cache): its
-// bindings and its state are cleared when the use ends. A failed step or a value of the
-// wrong type marks the database bad.
-class Statement {
+// The columns of the row a statement stands on. A value of the wrong type marks the
+// database bad.
+class Columns {
  public:
-  Statement(Database::Cache& cache, sqlite3* db, const std::string& sql, bool& ok) : ok_(ok) {
-    if (!db) {
-      ok_ = false;
-      return;
-    }
-    sqlite3_stmt*& slot = cache[sql];
-    if (!slot && sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(slot);
-      slot = nullptr;
-      ok_ = false;
-    }
-    stmt_ = slot;
-  }
-  ~Statement() {
-    if (!stmt_) return;
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-  }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+  Columns(sqlite3_stmt* stmt, bool& ok) : stmt_(stmt), ok_(ok) {}
 
-  Statement& bind(int i, std::int64_t v) {
-    if (stmt_) sqlite3_bind_int64(stmt_, i, v);
-    return *this;
-  }
-  Statement& bind(int i, double v) {
-    if (stmt_) sqlite3_bind_double(stmt_, i, v);
-    return *this;
-  }
-  Statement& bind(int i, const std::string& v) {
-    if (stmt_) sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  // True while a row is there.
-  bool step() {
-    if (!stmt_) return false;
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) ok_ = false;
-    return false;
-  }
   std::int64_t integer(int col) {
     if (sqlite3_column_type(stmt_, col) != SQLITE_INTEGER) ok_ = false;
     return sqlite3_column_int64(stmt_, col);
@@ -109,16 +79,91 @@ class Statement {
     return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
   }
 
- private:
+ protected:
   sqlite3_stmt* stmt_ = nullptr;
   bool& ok_;
 };
+
+// One use of a statement prepared once per open file (kept in the database's cache): its
+// bindings and its state are cleared when the use ends, so a bound text only has to live as
+// long as the use. A failed step or a value of the wrong type marks the database bad.
+class Statement : public Columns {
+ public:
+  Statement(Database::Cache& cache, sqlite3* db, const char* sql, bool& ok) : Columns(nullptr, ok) {
+    if (!db) {
+      ok_ = false;
+      return;
+    }
+    sqlite3_stmt*& slot = cache[sql];
+    if (!slot && sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(slot);
+      slot = nullptr;
+      ok_ = false;
+    }
+    stmt_ = slot;
+  }
+  ~Statement() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& bind(int i, std::int64_t v) {
+    if (stmt_) sqlite3_bind_int64(stmt_, i, v);
+    return *this;
+  }
+  Statement& bind(int i, double v) {
+    if (stmt_) sqlite3_bind_double(stmt_, i, v);
+    return *this;
+  }
+  // Bound without a copy: the text outlives the use (a temporary would not).
+  Statement& bind(int i, const std::string& v) {
+    if (stmt_) sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+    return *this;
+  }
+  Statement& bind(int i, std::string&& v) = delete;
+  // True while a row is there.
+  bool step() {
+    if (!stmt_) return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) ok_ = false;
+    return false;
+  }
+};
+
+LayerRow layerOf(Columns& c) { return LayerRow{c.integer(0), c.small(1), c.blob(2)}; }
+CodeRow codeOf(Columns& c) { return CodeRow{c.integer(0), c.small(1), c.small(2), c.blob(3), c.blob(4), c.small(5)}; }
+AttributeRow attributeOf(Columns& c) {
+  return AttributeRow{c.integer(0), c.small(1), c.small(2), c.blob(3), c.small(4), c.blob(5), c.small(6), c.real(7)};
+}
+
+// The row read, unless a value of it was damaged.
+template <typename Row>
+std::optional<Row> whole(const Row& row, bool ok) {
+  return ok ? std::optional<Row>(row) : std::nullopt;
+}
+
+// Walks without a filter go by seq ("+list" keeps the planner off the indexes).
+constexpr const char* kLayerWalkSql = "SELECT seq, id, name FROM layer WHERE list=? AND seq>? ORDER BY seq";
+constexpr const char* kCodeWalkSql =
+    "SELECT seq, id, layer_id, code, name, object_type FROM code WHERE +list=? AND seq>? ORDER BY seq";
+constexpr const char* kAttributeWalkSql =
+    "SELECT seq, code_id, id, name, value_type, text, flags, default_value FROM attribute"
+    " WHERE +list=? AND seq>? ORDER BY seq";
+// The attributes of one code go through their index.
+constexpr const char* kCodeAttributeWalkSql =
+    "SELECT seq, code_id, id, name, value_type, text, flags, default_value FROM attribute"
+    " WHERE list=? AND seq>? AND code_id=? ORDER BY seq";
 
 }  // namespace
 
 Database::~Database() { close(); }
 
 bool Database::exec(const char* sql) {
+  stopWalks();
   if (!db_ || sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) ok_ = false;
   return ok_;
 }
@@ -127,7 +172,7 @@ Opened Database::create(const std::string& path) {
   close();
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) return Opened::Failed;
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOpenFlags, nullptr) !=
       SQLITE_OK) {
     close();
     return Opened::Failed;
@@ -137,7 +182,9 @@ Opened Database::create(const std::string& path) {
   release_ = kRelease;
   const std::string pragmas = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                               "; PRAGMA user_version = " + std::to_string(kRelease) + ";";
-  if (!exec(pragmas.c_str()) || !exec("BEGIN IMMEDIATE") || !exec(kSchema)) {
+  // The marks in the header belong to the transaction that writes the schema: a new file is
+  // committed (and synced) once.
+  if (!exec(kCacheSize) || !exec("BEGIN IMMEDIATE") || !exec(pragmas.c_str()) || !exec(kSchema)) {
     close();
     ::unlink(path.c_str());
     return Opened::Failed;
@@ -152,7 +199,7 @@ Opened Database::open(const std::string& path, bool writable) {
   std::uint64_t size = 0;
   if (!platform::fs::openRegularFile(path, fd, size)) return errno == ENOENT ? Opened::Missing : Opened::NotOurs;
   ::close(fd);
-  const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOFOLLOW;
+  const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | kOpenFlags;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     close();
     return Opened::NotOurs;
@@ -161,7 +208,7 @@ Opened Database::open(const std::string& path, bool writable) {
   writable_ = writable;
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  if (!checkSchema()) {
+  if (!exec(kCacheSize) || !checkSchema()) {
     close();
     return Opened::NotOurs;
   }
@@ -205,6 +252,7 @@ bool Database::checkSchema() {
 
 bool Database::commit() {
   if (!db_ || !inTransaction_) return false;
+  writeWaitingAttributes();
   inTransaction_ = false;
   return ok_ && exec("COMMIT");
 }
@@ -212,8 +260,14 @@ bool Database::commit() {
 void Database::close() {
   for (auto& entry : cache_) sqlite3_finalize(entry.second);
   cache_.clear();
+  for (Walk& walk : walks_) {
+    sqlite3_finalize(walk.stmt);
+    walk = Walk{};
+  }
   largestCodeId_.clear();
   attributesByCode_.clear();
+  attributesLooked_ = attributesAllFollowed_ = false;
+  waitingAttributes_.clear();
   if (db_) {
     if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
@@ -241,6 +295,7 @@ std::vector<ListRow> Database::lists() {
 }
 
 bool Database::insertList(const ListRow& row) {
+  stopWalks();
   Statement s(cache_, db_, "INSERT INTO codelist (list, name, author, date, template_id) VALUES (?,?,?,?,?)", ok_);
   s.bind(1, row.list).bind(2, row.name).bind(3, row.author).bind(4, row.date);
   s.bind(5, std::int64_t{row.templateId}).step();
@@ -248,40 +303,91 @@ bool Database::insertList(const ListRow& row) {
 }
 
 bool Database::updateList(const ListRow& row) {
+  stopWalks();
   Statement s(cache_, db_, "UPDATE codelist SET name=?, author=?, date=?, template_id=? WHERE list=?", ok_);
   s.bind(1, row.name).bind(2, row.author).bind(3, row.date).bind(4, std::int64_t{row.templateId}).bind(5, row.list);
   s.step();
   return ok_;
 }
 
+bool Database::walkTo(Walk& walk, const char* sql, std::int64_t list, std::int64_t after, std::int64_t filter) {
+  if (!db_) {
+    ok_ = false;
+    return false;
+  }
+  if (!walk.active || walk.list != list || walk.filter != filter || walk.last != after) {
+    if (!walk.stmt && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &walk.stmt, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(walk.stmt);
+      walk.stmt = nullptr;
+      ok_ = false;
+      return false;
+    }
+    sqlite3_reset(walk.stmt);
+    sqlite3_bind_int64(walk.stmt, 1, list);
+    sqlite3_bind_int64(walk.stmt, 2, after);
+    if (sqlite3_bind_parameter_count(walk.stmt) > 2) sqlite3_bind_int64(walk.stmt, 3, filter);
+    walk.list = list;
+    walk.filter = filter;
+  }
+  const int rc = sqlite3_step(walk.stmt);
+  if (rc == SQLITE_ROW) {
+    walk.active = true;
+    walk.last = sqlite3_column_int64(walk.stmt, 0);
+    return true;
+  }
+  walk.active = false;
+  sqlite3_reset(walk.stmt);
+  if (rc != SQLITE_DONE) ok_ = false;
+  return false;
+}
+
+template <typename Read>
+auto Database::walkRow(WalkKind kind, const char* sql, std::int64_t list, std::int64_t after, std::int64_t filter,
+                       Read read) {
+  Walk& walk = walks_[kind];
+  using Row = decltype(read(std::declval<Columns&>()));
+  if (!walkTo(walk, sql, list, after, filter)) return std::optional<Row>();
+  Columns c(walk.stmt, ok_);
+  const Row row = read(c);
+  return whole(row, ok_);
+}
+
+void Database::stopWalks() {
+  for (Walk& walk : walks_) {
+    if (walk.active) sqlite3_reset(walk.stmt);
+    walk.active = false;
+  }
+}
+
 std::optional<LayerRow> Database::layerAfter(std::int64_t list, std::int64_t after, const std::string* name) {
-  Statement s(cache_, db_,
-              name ? "SELECT seq, id, name FROM layer WHERE list=? AND seq>? AND name=? ORDER BY seq LIMIT 1"
-                   : "SELECT seq, id, name FROM layer WHERE list=? AND seq>? ORDER BY seq LIMIT 1",
+  if (!name) return walkRow(kLayerWalk, kLayerWalkSql, list, after, 0, layerOf);
+  Statement s(cache_, db_, "SELECT seq, id, name FROM layer WHERE list=? AND seq>? AND name=? ORDER BY seq LIMIT 1",
               ok_);
-  s.bind(1, list).bind(2, after);
-  if (name) s.bind(3, *name);
+  s.bind(1, list).bind(2, after).bind(3, *name);
   if (!s.step()) return std::nullopt;
-  LayerRow row{s.integer(0), s.small(1), s.blob(2)};
-  return ok_ ? std::optional<LayerRow>(row) : std::nullopt;
+  const LayerRow row = layerOf(s);
+  return whole(row, ok_);
 }
 
 std::optional<CodeRow> Database::codeAfter(std::int64_t list, std::int64_t after, const int* layerId,
                                            const std::string* code) {
-  // Without a code text the walk goes by seq ("+list" keeps the planner off the index).
-  std::string sql = std::string("SELECT seq, id, layer_id, code, name, object_type FROM code WHERE ") +
-                    (code ? "list=?" : "+list=?") + " AND seq>?";
-  if (layerId) sql += " AND layer_id=?";
-  if (code) sql += " AND code=?";
-  sql += " ORDER BY seq LIMIT 1";
-  Statement s(cache_, db_, sql, ok_);
+  if (!layerId && !code) return walkRow(kCodeWalk, kCodeWalkSql, list, after, 0, codeOf);
+  // By code text through its index; by layer alone along seq.
+  static constexpr const char* kSql[] = {
+      "SELECT seq, id, layer_id, code, name, object_type FROM code WHERE +list=? AND seq>? AND layer_id=?"
+      " ORDER BY seq LIMIT 1",
+      "SELECT seq, id, layer_id, code, name, object_type FROM code WHERE list=? AND seq>? AND code=?"
+      " ORDER BY seq LIMIT 1",
+      "SELECT seq, id, layer_id, code, name, object_type FROM code WHERE list=? AND seq>? AND layer_id=? AND code=?"
+      " ORDER BY seq LIMIT 1"};
+  Statement s(cache_, db_, kSql[layerId && code ? 2 : layerId ? 0 : 1], ok_);
   s.bind(1, list).bind(2, after);
   int next = 3;
   if (layerId) s.bind(next++, std::int64_t{*layerId});
   if (code) s.bind(next++, *code);
   if (!s.step()) return std::nullopt;
-  CodeRow row{s.integer(0), s.small(1), s.small(2), s.blob(3), s.blob(4), s.small(5)};
-  return ok_ ? std::optional<CodeRow>(row) : std::nullopt;
+  const CodeRow row = codeOf(s);
+  return whole(row, ok_);
 }
 
 std::optional<ShortcutRow> Database::shortcutAfter(std::int64_t list, std::int64_t after, int codeId) {
@@ -290,35 +396,39 @@ std::optional<ShortcutRow> Database::shortcutAfter(std::int64_t list, std::int64
               ok_);
   s.bind(1, list).bind(2, after).bind(3, std::int64_t{codeId});
   if (!s.step()) return std::nullopt;
-  ShortcutRow row{s.integer(0), s.small(1), s.small(2)};
-  return ok_ ? std::optional<ShortcutRow>(row) : std::nullopt;
+  const ShortcutRow row{s.integer(0), s.small(1), s.small(2)};
+  return whole(row, ok_);
 }
 
 std::optional<AttributeRow> Database::attributeAfter(std::int64_t list, std::int64_t after, const int* codeId,
                                                      const std::string* name) {
-  std::string sql =
-      std::string("SELECT seq, code_id, id, name, value_type, text, flags, default_value FROM attribute WHERE ") +
-      (codeId ? "list=?" : "+list=?") + " AND seq>?";
-  if (codeId) sql += " AND code_id=?";
-  if (name) sql += " AND name=?";
-  sql += " ORDER BY seq LIMIT 1";
-  Statement s(cache_, db_, sql, ok_);
+  if (!waitingAttributes_.empty()) writeWaitingAttributes();
+  if (!name && codeId) return walkRow(kCodeAttributeWalk, kCodeAttributeWalkSql, list, after, *codeId, attributeOf);
+  if (!name) return walkRow(kAttributeWalk, kAttributeWalkSql, list, after, 0, attributeOf);
+  static constexpr const char* kSql[] = {
+      "SELECT seq, code_id, id, name, value_type, text, flags, default_value FROM attribute"
+      " WHERE +list=? AND seq>? AND name=? ORDER BY seq LIMIT 1",
+      "SELECT seq, code_id, id, name, value_type, text, flags, default_value FROM attribute"
+      " WHERE list=? AND seq>? AND code_id=? AND name=? ORDER BY seq LIMIT 1"};
+  Statement s(cache_, db_, kSql[codeId ? 1 : 0], ok_);
   s.bind(1, list).bind(2, after);
   int next = 3;
   if (codeId) s.bind(next++, std::int64_t{*codeId});
-  if (name) s.bind(next++, *name);
+  s.bind(next, *name);
   if (!s.step()) return std::nullopt;
-  AttributeRow row{s.integer(0), s.small(1), s.small(2), s.blob(3), s.small(4), s.blob(5), s.small(6), s.real(7)};
-  return ok_ ? std::optional<AttributeRow>(row) : std::nullopt;
+  const AttributeRow row = attributeOf(s);
+  return whole(row, ok_);
 }
 
 bool Database::insert(std::int64_t list, const LayerRow& row) {
+  stopWalks();
   Statement s(cache_, db_, "INSERT INTO layer (list, id, name) VALUES (?,?,?)", ok_);
   s.bind(1, list).bind(2, std::int64_t{row.id}).bind(3, row.name).step();
   return ok_;
 }
 
 bool Database::insert(std::int64_t list, const CodeRow& row) {
+  stopWalks();
   Statement s(cache_, db_, "INSERT INTO code (list, id, layer_id, code, name, object_type) VALUES (?,?,?,?,?,?)", ok_);
   s.bind(1, list).bind(2, std::int64_t{row.id}).bind(3, std::int64_t{row.layerId}).bind(4, row.code);
   s.bind(5, row.name).bind(6, std::int64_t{row.objectType}).step();
@@ -328,24 +438,57 @@ bool Database::insert(std::int64_t list, const CodeRow& row) {
 }
 
 bool Database::insert(std::int64_t list, const ShortcutRow& row) {
+  stopWalks();
   Statement s(cache_, db_, "INSERT INTO shortcut (list, code_id, shortcut) VALUES (?,?,?)", ok_);
   s.bind(1, list).bind(2, std::int64_t{row.codeId}).bind(3, std::int64_t{row.shortCut}).step();
   return ok_;
 }
 
 bool Database::insert(std::int64_t list, const AttributeRow& row) {
-  Statement s(cache_, db_,
-              "INSERT INTO attribute (list, code_id, id, name, value_type, text, flags, default_value)"
-              " VALUES (?,?,?,?,?,?,?,?)",
-              ok_);
-  s.bind(1, list).bind(2, std::int64_t{row.codeId}).bind(3, std::int64_t{row.id}).bind(4, row.name);
-  s.bind(5, std::int64_t{row.valueType}).bind(6, row.text).bind(7, std::int64_t{row.flags});
-  s.bind(8, row.defaultValue).step();
-  if (const auto known = attributesByCode_.find(std::make_pair(list, row.codeId));
-      known != attributesByCode_.end() && ok_) {
+  stopWalks();
+  const bool allFollowed = attributesAllFollowed();
+  waitingAttributes_.emplace_back(list, row);
+  if (waitingAttributes_.size() >= kAttributeBatch) writeWaitingAttributes();
+  if (!ok_) return false;
+  const auto key = std::make_pair(list, row.codeId);
+  auto known = attributesByCode_.find(key);
+  if (known == attributesByCode_.end() && allFollowed) known = attributesByCode_.emplace(key, CodeAttributes{}).first;
+  if (known != attributesByCode_.end()) {
     known->second.largestId = std::max(known->second.largestId, row.id);
     known->second.names.insert(row.name);
   }
+  return true;
+}
+
+bool Database::writeWaitingAttributes() {
+  stopWalks();
+  static const std::string batchSql = [] {
+    std::string sql = "INSERT INTO attribute (list, code_id, id, name, value_type, text, flags, default_value) VALUES ";
+    for (std::size_t i = 0; i < kAttributeBatch; ++i) sql += i ? ",(?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?)";
+    return sql;
+  }();
+  auto bindRow = [](Statement& s, int first, const std::pair<std::int64_t, AttributeRow>& waiting) {
+    const AttributeRow& row = waiting.second;
+    s.bind(first, waiting.first).bind(first + 1, std::int64_t{row.codeId}).bind(first + 2, std::int64_t{row.id});
+    s.bind(first + 3, row.name).bind(first + 4, std::int64_t{row.valueType}).bind(first + 5, row.text);
+    s.bind(first + 6, std::int64_t{row.flags}).bind(first + 7, row.defaultValue);
+  };
+  std::size_t written = 0;
+  for (; ok_ && waitingAttributes_.size() - written >= kAttributeBatch; written += kAttributeBatch) {
+    Statement s(cache_, db_, batchSql.c_str(), ok_);
+    for (std::size_t i = 0; i < kAttributeBatch; ++i)
+      bindRow(s, static_cast<int>(8 * i + 1), waitingAttributes_[written + i]);
+    s.step();
+  }
+  for (; ok_ && written < waitingAttributes_.size(); ++written) {
+    Statement s(cache_, db_,
+                "INSERT INTO attribute (list, code_id, id, name, value_type, text, flags, default_value)"
+                " VALUES (?,?,?,?,?,?,?,?)",
+                ok_);
+    bindRow(s, 1, waitingAttributes_[written]);
+    s.step();
+  }
+  waitingAttributes_.clear();
   return ok_;
 }
 
@@ -366,17 +509,30 @@ int Database::maxCodeId(std::int64_t list) {
   return largest;
 }
 
+bool Database::attributesAllFollowed() {
+  // Attributes are only added, and only through this connection while it writes: when the
+  // table holds none at the first look, every attribute it will hold is followed in memory.
+  if (!attributesLooked_) {
+    attributesLooked_ = true;
+    Statement s(cache_, db_, "SELECT 1 FROM attribute LIMIT 1", ok_);
+    attributesAllFollowed_ = !s.step() && ok_;
+  }
+  return attributesAllFollowed_;
+}
+
 Database::CodeAttributes& Database::attributesOf(std::int64_t list, int codeId) {
-  // Attributes are only added, and only through this connection while it writes: the names
-  // and largest id of a code are read once and then followed.
+  // The names and largest id of a code are read once and then followed.
   const auto key = std::make_pair(list, codeId);
   if (const auto known = attributesByCode_.find(key); known != attributesByCode_.end()) return known->second;
   CodeAttributes read;
-  Statement s(cache_, db_, "SELECT id, name FROM attribute WHERE list=? AND code_id=?", ok_);
-  s.bind(1, list).bind(2, std::int64_t{codeId});
-  while (s.step()) {
-    read.largestId = std::max(read.largestId, static_cast<int>(s.integer(0)));
-    read.names.insert(s.blob(1));
+  if (!attributesAllFollowed()) {
+    if (!waitingAttributes_.empty()) writeWaitingAttributes();
+    Statement s(cache_, db_, "SELECT id, name FROM attribute WHERE list=? AND code_id=?", ok_);
+    s.bind(1, list).bind(2, std::int64_t{codeId});
+    while (s.step()) {
+      read.largestId = std::max(read.largestId, static_cast<int>(s.integer(0)));
+      read.names.insert(s.blob(1));
+    }
   }
   // A failed read marks the connection bad for good: what is kept then no longer matters.
   return attributesByCode_[key] = std::move(read);

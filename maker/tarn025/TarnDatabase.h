@@ -2,8 +2,10 @@
 // One code-list database file on SQLite (schema in README.md): rows of code lists, layers,
 // codes, short cuts and attributes, each table in insertion order (its seq). Opening
 // checks that the file is one of ours and whole; writing happens in one transaction from
-// open to close.
+// open to close. Walking a table row after row steps one statement; any write ends the walks,
+// and the next row is then looked up afresh.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -59,8 +61,9 @@ enum class Opened { Ok, Missing, NotOurs, Failed };
 
 class Database {
  public:
-  // Statements prepared on this file, by their text; finalized when it closes.
-  using Cache = std::unordered_map<std::string, sqlite3_stmt*>;
+  // Statements prepared on this file, by the address of their text (always a literal);
+  // finalized when it closes.
+  using Cache = std::unordered_map<const char*, sqlite3_stmt*>;
 
   Database() = default;
   ~Database();
@@ -84,13 +87,16 @@ class Database {
   bool updateList(const ListRow& row);
 
   // The row of the list with the smallest seq above after (0 = the first) that matches.
+  // Without a filter, asking for the row after the one given last steps on in one walk.
   std::optional<LayerRow> layerAfter(std::int64_t list, std::int64_t after, const std::string* name);
   std::optional<CodeRow> codeAfter(std::int64_t list, std::int64_t after, const int* layerId, const std::string* code);
   std::optional<ShortcutRow> shortcutAfter(std::int64_t list, std::int64_t after, int codeId);
   std::optional<AttributeRow> attributeAfter(std::int64_t list, std::int64_t after, const int* codeId,
                                              const std::string* name);
 
-  // Inserts; the id fields are the caller's.
+  // Inserts; the id fields are the caller's. Attribute rows wait in memory and go into the
+  // file many at a time (one statement for a batch): before anything reads the attribute
+  // table, and at commit. A failed write shows at the insert or commit that makes it.
   bool insert(std::int64_t list, const LayerRow& row);
   bool insert(std::int64_t list, const CodeRow& row);
   bool insert(std::int64_t list, const ShortcutRow& row);
@@ -107,17 +113,45 @@ class Database {
   bool copyList(Database& from, const ListRow& list);
 
  private:
+  // A walk through one table in stored order: a statement stepping from row to row, the list
+  // (and code) it walks and the seq of the row it gave last.
+  struct Walk {
+    sqlite3_stmt* stmt = nullptr;
+    std::int64_t list = 0;
+    std::int64_t filter = 0;
+    std::int64_t last = 0;
+    bool active = false;
+  };
+  enum WalkKind { kLayerWalk, kCodeWalk, kAttributeWalk, kCodeAttributeWalk, kWalkKinds };
+  // Places the walk's statement on the row after after (of the list, and of the code given
+  // as filter when its statement has a third parameter): one step when it stands on after,
+  // else a fresh look-up. True while a row is there.
+  bool walkTo(Walk& walk, const char* sql, std::int64_t list, std::int64_t after, std::int64_t filter);
+  // The row after after in a walk, as read makes it of the walk's statement; none at the end.
+  template <typename Read>
+  auto walkRow(WalkKind kind, const char* sql, std::int64_t list, std::int64_t after, std::int64_t filter, Read read);
+  // Resets every walk: done before each write, so no statement reads while the file changes.
+  void stopWalks();
   bool exec(const char* sql);
   bool checkSchema();
+  static constexpr std::size_t kAttributeBatch = 32;
+  bool writeWaitingAttributes();
   struct CodeAttributes {
     std::set<std::string> names;
     int largestId = 0;
   };
   CodeAttributes& attributesOf(std::int64_t list, int codeId);
+  // Whether the attribute table was empty at the first look: then every attribute is
+  // followed in memory and none has to be looked up.
+  bool attributesAllFollowed();
   sqlite3* db_ = nullptr;
   Cache cache_;
+  Walk walks_[kWalkKinds];
   std::unordered_map<std::int64_t, int> largestCodeId_;  // by list, once looked up
   std::map<std::pair<std::int64_t, int>, CodeAttributes> attributesByCode_;  // by list and code, once looked up
+  std::vector<std::pair<std::int64_t, AttributeRow>> waitingAttributes_;    // by list, in insertion order
+  bool attributesLooked_ = false;
+  bool attributesAllFollowed_ = false;
   bool writable_ = false;
   bool inTransaction_ = false;
   bool ok_ = true;

@@ -52,6 +52,12 @@ int CPopUpMenu::LoadMenuA(unsigned menuId) {
 
 bool CPopUpMenu::RemoveMenu(int commandId) { return removeFrom(items_, commandId); }
 
+bool CPopUpMenu::RemoveMenuAt(int position) {
+  if (position < 0 || position >= static_cast<int>(items_.size())) return false;
+  items_.erase(items_.begin() + position);
+  return true;
+}
+
 bool CPopUpMenu::HasItem(int commandId) const { return contains(items_, commandId); }
 
 int CPopUpMenu::Activate(const QPoint& screenPoint, unsigned flags) {

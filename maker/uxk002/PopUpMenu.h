@@ -27,6 +27,8 @@ class CPopUpMenu {
   QWidget* GetWindow() const { return owner_; }
   // Removes the entry with that command id (also inside sub-menus); false when there is none.
   bool RemoveMenu(int commandId);
+  // Removes the top-level entry at position (MF_BYPOSITION); false when there is none.
+  bool RemoveMenuAt(int position);
   bool HasItem(int commandId) const;
   const std::vector<platform::ui::MenuItem>& Items() const { return items_; }
   // Where the chosen command goes when the owner is no command target.

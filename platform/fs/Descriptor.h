@@ -13,5 +13,9 @@ bool writeExactly(int fd, const void* buffer, std::size_t count);
 // The same at a position, leaving the descriptor's offset alone (pread/pwrite).
 bool readExactlyAt(int fd, void* buffer, std::size_t count, off_t offset);
 bool writeExactlyAt(int fd, const void* buffer, std::size_t count, off_t offset);
+// Copies count bytes of from, starting at fromOffset (from's own offset stays), to to at its
+// offset: inside the kernel where the system can (copy_file_range), through a buffer where
+// it cannot (another file system type, a pipe, a device).
+bool copyExactly(int from, off_t fromOffset, int to, std::size_t count);
 
 }  // namespace platform::fs

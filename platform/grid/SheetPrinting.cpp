@@ -56,6 +56,17 @@ double linesHeight(const std::vector<MarkupLine>& lines, QPaintDevice* device, c
 
 }  // namespace
 
+void CSpreadSheet::drawPicture(QPainter& painter, const QRectF& cellRect, long col, long row) const {
+  if (col == 0 || row == 0) return;
+  const platform::grid::CellFormat* format = FormatAt(col, row);
+  if (!format || format->type != platform::grid::TypePicture || format->picture.isNull()) return;
+  // Picture cells print their picture, scaled to the row's height.
+  const QSizeF size = QSizeF(format->picture.size()).scaled(cellRect.size(), Qt::KeepAspectRatio);
+  const double left = format->pictCenter ? cellRect.left() + (cellRect.width() - size.width()) / 2 : cellRect.left();
+  painter.drawPixmap(QRectF(QPointF(left, cellRect.top() + (cellRect.height() - size.height()) / 2), size),
+                     format->picture, QRectF(format->picture.rect()));
+}
+
 void CSpreadSheet::printSheet() {
   printedPages_ = 0;
   if (!printer_) return;
@@ -119,6 +130,7 @@ void CSpreadSheet::printSheet() {
         const QRectF cellRect(x, y, std::min(width, area.right() - x), rowHeight);
         if (cellRect.width() <= 0) break;
         if (print_.grid) painter.drawRect(cellRect);
+        drawPicture(painter, cellRect, c, r);
         painter.drawText(cellRect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, textOf(c, r));
         x += width;
       }

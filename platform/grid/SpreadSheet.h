@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QString>
 #include <QTableWidget>
+
+class QPainter;
 #include <memory>
 #include <vector>
 
@@ -287,6 +289,7 @@ class CSpreadSheet : public QTableWidget {
   // Writes text into a cell as a user would: locks respected, the cell's limits applied.
   bool writeAsTyped(long col, long row, const QString& text);
   void printSheet();
+  void drawPicture(QPainter& painter, const QRectF& cellRect, long col, long row) const;
   static void copyToClipboard(const QString& text);
   static QString clipboardText();
   void applyFormatCopy();

@@ -1,5 +1,7 @@
 #include "platform/text/FloatDigits.h"
 
+#include "platform/text/FixedDigits.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -145,6 +147,22 @@ std::string generalBody(const Decimal& exact, int precision, bool alternate, boo
 }  // namespace
 
 FloatText formatFloat(double value, const FloatStyle& style) {
+  if (style.conversion == 'f' || style.conversion == 'F') {
+    const int precision = style.precision < 0 ? 6 : style.precision;
+    FixedDigits digits;
+    if (digits.set(std::fabs(value), precision)) {
+      FloatText text;
+      text.negative = std::signbit(value);
+      text.body.resize(digits.length());
+      digits.write(text.body.data());
+      if (precision == 0 && style.alternate) text.body += '.';
+      return text;
+    }
+  }
+  return formatFloatExact(value, style);
+}
+
+FloatText formatFloatExact(double value, const FloatStyle& style) {
   FloatText text;
   text.negative = std::signbit(value);
   const bool upper = style.conversion == 'E' || style.conversion == 'G' || style.conversion == 'F';

@@ -20,5 +20,8 @@ struct FloatText {
 };
 
 FloatText formatFloat(double value, const FloatStyle& style);
+// The same from the exact decimal expansion of the value, for every value and style:
+// formatFloat's own path where its faster fixed-point digits do not apply.
+FloatText formatFloatExact(double value, const FloatStyle& style);
 
 }  // namespace platform::text

@@ -16,9 +16,9 @@ namespace {
 
 Application* g_instance = nullptr;
 
-// On this system an absolute path starts with '/' as a switch does; a path is told apart
-// by existing, or by a further '/' in what would be the switch's name.
-bool IsSwitch(const QString& argument) {
+}  // namespace
+
+bool Application::IsSwitch(const QString& argument) {
   if (!argument.startsWith('/') && !argument.startsWith('-')) return false;
   const std::string path = argument.toStdString();
   if (fs::fileExists(path) || fs::directoryExists(path)) return false;
@@ -26,8 +26,6 @@ bool IsSwitch(const QString& argument) {
   const QString name = argument.mid(1, colon < 0 ? -1 : colon - 1);
   return !name.contains('/');
 }
-
-}  // namespace
 
 Application::Application(const std::string& profileName) {
   g_instance = this;

@@ -52,6 +52,10 @@ class Application : public QObject, public CommandTarget {
   // before its first ':' holds a further '/' ("/format:/home/u/x.frt" is a switch,
   // "/home/u/x.frt" a file name). "/p" prints the file.
   static CommandLineInfo ParseCommandLine(const QStringList& arguments);
+  // Whether argument is a switch: on this system an absolute path starts with '/' as a
+  // switch does; a path is told apart by existing, or by a further '/' in what would be
+  // the switch's name.
+  static bool IsSwitch(const QString& argument);
   bool ProcessShellCommand(const CommandLineInfo& info);
 
   Document* OpenDocumentFile(const std::string& path);

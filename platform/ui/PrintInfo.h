@@ -12,6 +12,7 @@ struct PrintInfo {
 
   QPrinter* m_pPrinter = nullptr;
   bool m_bPreview = false;
+  bool m_bDirect = false;  // print without the print dialog
   bool m_bContinuePrinting = true;
   int m_nCurPage = 1;
   QRect m_rectDraw;  // the printable area of the page, in device pixels

@@ -18,15 +18,8 @@ bool isProgramFile(const std::string& path) {
   return last3 == "exe" || last3 == "dll";
 }
 
-// Opens a regular file for reading; a folder, FIFO or device cannot be an upload file.
 std::unique_ptr<std::FILE, int (*)(std::FILE*)> openUploadFile(const std::string& nativePath) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, std::fclose);
-  int fd = -1;
-  std::uint64_t size = 0;
-  if (nativePath.empty() || !platform::fs::openRegularFile(nativePath, fd, size)) return file;
-  file.reset(fdopen(fd, "rb"));
-  if (!file) close(fd);
-  return file;
+  return std::unique_ptr<std::FILE, int (*)(std::FILE*)>(openUploadFileForReading(nativePath), std::fclose);
 }
 
 // The fields every header kind gives the same way.

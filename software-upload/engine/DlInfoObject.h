@@ -47,6 +47,8 @@ class CDlInfoObject {
   std::int16_t GetVersionMajor() const { return fields_.versionMajor; }
   std::int16_t GetVersionMinor() const { return fields_.versionMinor; }
   std::int16_t GetVersionBuild() const { return fields_.versionBuild; }
+  // The version as major × 100 + minor (1.29 is 129), as versions are compared.
+  int GetVersionNumber() const { return fields_.versionMajor * 100 + fields_.versionMinor; }
   std::uint16_t GetHeaderLength() const { return fields_.headerLength; }
   std::uint32_t GetIdentifier() const { return fields_.identifier; }
   std::uint8_t GetAttributeByte() const { return fields_.attribute; }

@@ -74,6 +74,23 @@ bool CTextFileProbe::NextToken(std::string& token) {
   return true;
 }
 
+bool CTextFileProbe::NextLine(std::string& line, std::size_t maxChars) {
+  error_ = false;
+  line.clear();
+  if (file_ == nullptr) return false;
+  while (line.size() < maxChars) {
+    const int c = get();
+    if (c == EOF) break;
+    line.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  if (std::ferror(file_)) {
+    error_ = true;
+    return false;
+  }
+  return !line.empty();
+}
+
 void CTextFileProbe::Rewind() {
   if (file_ == nullptr) return;
   std::rewind(file_);

@@ -21,6 +21,9 @@ class CTextFileProbe {
   // Clears the error flag; false at the end of the text (also at a Ctrl-Z) and, with the
   // error flag set, when the read fails.
   bool NextToken(std::string& token);
+  // The next line with its line end (LF), at most maxChars characters (a longer line comes
+  // back in pieces); false at the end of the text, or when the read fails (error flag set).
+  bool NextLine(std::string& line, std::size_t maxChars);
   // Back to the start of the file, if one is open.
   void Rewind();
   // To an absolute byte position of the file, if one is open; false when the seek fails.

@@ -4,7 +4,9 @@
 // return-code messages, recovery mode and the entry kinds; the calls that talk to the
 // instrument build on them.
 
+#include "maker/loadix107/Records.h"
 #include "software-upload/engine/ProgressReporter.h"
+#include "software-upload/engine/TextFileProbe.h"
 #include "software-upload/engine/UploadEntryKind.h"
 #include "software-upload/engine/UploadHeaderReader.h"
 
@@ -67,6 +69,46 @@ class CUploadEngine : public CProgressReporter {
   // The instrument file that a failed copy left behind and could not delete; empty when none.
   const std::string& incompleteInstrumentFile() const { return incompleteInstrumentFile_; }
 
+  // The upload sequence (UploadEngineSequence.cpp): loads the engine's file list, then
+  // restarts the instrument; 0, 8 (stopped after a message) or a library code.
+  int UploadFiles(bool reportSuccess);
+  // Saves the instrument's configuration files and parameters into folder (ending in a
+  // separator); the listing's result (UploadEngineConfigSave.cpp).
+  int DownloadConfiguration(const std::string& folder);
+  // The instrument path of the language file of text's language in configuration 0 or 1 and
+  // its slot; empty (after message 61318 when no slot holds it) when there is none.
+  std::string GetLanguageConfigFile(const CDlInfoObject* text, bool configuration0, int& slot);
+  static void GetLanguageSuffix(const std::string& language, std::string& suffix);
+
+  // Loads one application-kind object (UploadEngineTransfer.cpp): 0 loaded (also 2564),
+  // 8 failed or cancelled (shown), 24 a Palbasic program refused for its missing interpreter.
+  int TransferApplication(const std::string& path);
+  // The system loader (UploadEngineLoaders.cpp): 0 loaded and the instrument restarted,
+  // 8 failed or cancelled, or the code of the reconnection.
+  int LoadSystemSoftware(const CDlInfoObject& descriptor);
+  int LoadFirmware(const std::string& path);
+  // Mode 1 reorganises the memory; mode 0 reinitialises the instrument and reconnects.
+  int ReorganizeMemory(int mode);
+
+  // The checks before a transfer (UploadEngineImageChecks.cpp, UploadEngineListChecks.cpp).
+  int CheckSystemImageFile(const CDlInfoObject& descriptor);
+  // 0 accept, 1 leave the entry out, 8 stop.
+  int CheckFirmwareVersions(const CUploadListEntry& entry);
+  // Removes the entries that must not be loaded; 0 or 8 (stop).
+  int CheckUploadList(CUploadList& list, bool& applicationsPresent);
+  bool CheckVersionLimits(int minor, int major);
+  int CheckApplicationEntry(const CUploadListEntry& entry);
+  // 0 load the main object, 1 do not.
+  int CheckProgramOnInstrument(const std::string& name, int minor, int major, int build, bool askToOverwrite);
+  int PrepareTextLanguage(const std::string& programName, const std::string& language);
+  int FindLanguageSlot(const CDlInfoObject& text);
+  int PrepareSystemLanguage(const CDlInfoObject& text);
+  int CheckCharSetSpace(const CUploadListEntry& entry);
+  static std::string FormatVersion(int major, int minor);
+  std::string FormatVersionLimits() const;
+  std::string FormatSystemVersion() const;
+  bool refusalShown() const { return refusalShown_; }
+
   static UploadEntryKind GetEntryKind(const CUploadListEntry* entry) { return entryKindOf(entry); }
 
   bool IsRecoveryMode() const { return recovery_; }
@@ -98,10 +140,50 @@ class CUploadEngine : public CProgressReporter {
   int portIndex_ = 0;
 
  private:
+  // The top of a loader's pass: one message dispatched; -1 once the running flag is clear.
+  int NextPass(int state);
+  // The loaders' end after a failure or cancel: 8, the progress window closed.
+  int EndLoader();
+  // Dispatches waiting messages, opens the progress window and connects; 0 or Connect's code
+  // (the window closed again).
+  int BeginConnectedOperation();
+  // The states of TransferApplication; each gives the next state.
+  int OpenUploadFile(const std::string& path);
+  int PrepareTransfer();
+  int ReadObjectHeader();
+  int DeleteOldProgram();
+  int OpenTransfer();
+  int OpenObjectTransfer(bool withComFormat);
+  int OfferReorganisation(int result);
+  int TransferBlocks();
+  int CloseTransfer();
+  int CancelTransfer();
+  int TransferLoaderLines();
+  int SendPlainBlocks(bool application);
+  int SendCProgram(bool application);
+  int SendBasicProgram(bool application);
+  int SendBlock(bool application, const loadix107::LDR_BUFFER& block, short headerBytes, int memory);
+  void CloseUploadFile();
+  int CleanUpTransfer(int previousState, int endCode);
+  int FindLanguageSlotOf(const std::string& language);
+  int TransferSystemTokens(const CDlInfoObject& descriptor, CTextFileProbe& reader, std::int64_t length);
+  int TransferFirmwareTokens(const std::string& path, CTextFileProbe& reader, std::int64_t length);
+  int SaveAndLiftTimeOut();
+  int UploadEntry(CUploadListEntry& entry, bool& restart, bool& powerAsked, bool applicationsPresent);
+  int UploadConfiguration(CUploadListEntry& entry);
+  int UploadParameterFile(CUploadListEntry& entry);
+  int UploadSystemLanguage(CUploadListEntry& entry);
+  int UploadSystemImage(CDlInfoList& descriptors, const CDlInfoObject& image);
+  int CopyOrReport(const std::string& pcPath, const std::string& target);
+  void CloseUpload();
+
   void ReportIncompleteInstrumentFile(const std::string& path);
   int deleteConnectedProgram(const std::string& name);
 
   std::string incompleteInstrumentFile_;
+  // The path of the object TransferApplication loads, and its text record (state 2).
+  std::string uploadPath_;
+  loadix107::LDR_OBJ_TEXT_Fx_TYPE textRecord_{};
   short documentTimeOut_ = 0;
   std::string instrumentName_;
   std::string configuredInstrument_;

@@ -2,6 +2,7 @@
 // memory figures and local mode.
 
 #include "maker/loadix107/Loadix107.h"
+#include "software-upload/engine/LoaderRecords.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 
@@ -17,8 +18,6 @@ using namespace loadix107;
 constexpr unsigned kDeleteText = 61241;
 constexpr int kLastSlotFx = 50;
 constexpr int kLastSlotFamily0 = 15;
-
-std::string nameOf(const char* name, std::size_t width) { return std::string(name, strnlen(name, width)); }
 
 // "name V major.minor|" with two digits of minor.
 void appendProgram(std::string& text, const std::string& name, unsigned major, unsigned minor) {
@@ -72,13 +71,13 @@ int CUploadEngine::ListPrograms(std::string& text) {
     for (short slot = 0; slot <= kLastSlotFx; ++slot) {
       LDR_OBJ_GEN_Fx_TYPE program;
       if (LDR_GetPrgmInfo_Fx(slot, program) != RC_OK) continue;
-      appendProgram(text, nameOf(program.name, sizeof program.name), program.versionMajor, program.versionMinor);
+      appendProgram(text, recordText(program.name), program.versionMajor, program.versionMinor);
     }
   } else if (family_ == 0) {
     for (short slot = 0; slot <= kLastSlotFamily0; ++slot) {
       LDR_GEN_OBJ_TY program;
       if (LDR_GetPrgmInfo(slot, program) != RC_OK) continue;
-      appendProgram(text, nameOf(program.name, sizeof program.name), program.versionMajor, program.versionMinor);
+      appendProgram(text, recordText(program.name), program.versionMajor, program.versionMinor);
     }
   }
   Disconnect();

@@ -1,5 +1,6 @@
 #include "software-upload/engine/UploadHeaderReader.h"
 
+#include "platform/fs/RegularFile.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/Gbk.h"
 #include "software-upload/engine/UploadKeyNames.h"
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace upload {
 
@@ -114,6 +116,15 @@ void scanVersion(const std::string& text, IniHeader& header) {
 }
 
 }  // namespace
+
+std::FILE* openUploadFileForReading(const std::string& nativePath) {
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (nativePath.empty() || !platform::fs::openRegularFile(nativePath, fd, size)) return nullptr;
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
 
 HeaderKind headerKindOf(int objectType) {
   if (objectType == 108) return HeaderKind::Type108;

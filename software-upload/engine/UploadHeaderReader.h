@@ -157,6 +157,10 @@ class CUploadHeaderReader {
   ImageRecord image_;
 };
 
+// Opens a regular file (native path) for binary reading; nullptr for a folder, FIFO or device,
+// which cannot be an upload file, and for a file that cannot be opened.
+std::FILE* openUploadFileForReading(const std::string& nativePath);
+
 // The header kind of an object type; None for a type that is no upload type.
 HeaderKind headerKindOf(int objectType);
 

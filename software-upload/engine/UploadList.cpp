@@ -53,6 +53,12 @@ std::int16_t CUploadListEntry::GetInstrumentFamily() const {
   return kNoFamily;
 }
 
+void CUploadList::RemoveAt(int index) {
+  const auto at = entries_.begin() + index;
+  if (at->get() == defaultEntry_) defaultEntry_ = nullptr;
+  entries_.erase(at);
+}
+
 std::vector<CUploadListEntry*> CUploadList::snapshot() const {
   std::vector<CUploadListEntry*> present;
   for (const auto& entry : entries_) present.push_back(entry.get());

@@ -53,6 +53,8 @@ class CUploadList {
   int GetCount() const { return static_cast<int>(entries_.size()); }
   CUploadListEntry* GetAt(int index) const { return entries_[static_cast<std::size_t>(index)].get(); }
   CUploadListEntry* GetDefaultApplicationEntry() const { return defaultEntry_; }
+  // Removes and deletes the entry at index (the descriptors stay in their list).
+  void RemoveAt(int index);
 
  private:
   // The entries present now: a phase works on these, not on those it adds.

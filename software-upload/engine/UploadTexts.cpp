@@ -3,6 +3,7 @@
 #include "FenloStrings.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/strings/StringTable.h"
+#include "platform/text/Codepage.h"
 
 namespace upload {
 
@@ -23,6 +24,47 @@ void showMessage(unsigned id) {
   message.buttons = platform::prompt::Buttons::Ok;
   message.icon = platform::prompt::Icon::Warning;
   platform::prompt::show(message);
+}
+
+void showFileReadError() {
+  ask("A file read error occurred during the transfer.", platform::prompt::Buttons::Ok,
+      platform::prompt::Icon::Warning);
+}
+
+std::string lowerFileName(const std::string& path) {
+  const auto cut = path.find_last_of("\\/");
+  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
+std::string loadingText(const std::string& path) {
+  return platform::text::utf8ToGbk("正在加载：") + " " + lowerFileName(path);
+}
+
+std::string formatUtf8(unsigned id, const std::string& a1, const std::string& a2) {
+  const std::string pattern = textUtf8(id);
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+      out += pattern[i + 1] == '1' ? a1 : a2;
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+platform::prompt::Answer ask(const std::string& utf8, platform::prompt::Buttons buttons, platform::prompt::Icon icon,
+                             unsigned stringId) {
+  platform::prompt::Message message;
+  message.text = utf8;
+  message.stringId = stringId;
+  message.buttons = buttons;
+  message.icon = icon;
+  return platform::prompt::show(message);
 }
 
 }  // namespace upload

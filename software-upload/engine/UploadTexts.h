@@ -1,6 +1,8 @@
 #pragma once
 // The program's string table (module "Fenlo") as the engine uses it.
 
+#include "platform/prompt/Prompt.h"
+
 #include <string>
 
 namespace upload {
@@ -11,5 +13,16 @@ std::string text(unsigned id);
 std::string textUtf8(unsigned id);
 // Shows the text of id in a message box with an OK button.
 void showMessage(unsigned id);
+// "A file read error occurred during the transfer." (the loaders' own text, not in the table).
+void showFileReadError();
+// The file name of a path (after its last separator) in small letters, as the loaders show it.
+std::string lowerFileName(const std::string& path);
+// The step text of a transfer: "正在加载：", a blank and the file's lower-case name (GBK).
+std::string loadingText(const std::string& path);
+// The UTF-8 text of id with "%1" and "%2" replaced by a1 and a2 (UTF-8).
+std::string formatUtf8(unsigned id, const std::string& a1, const std::string& a2 = std::string());
+// Shows a UTF-8 text (stringId: the id it came from, 0 when composed) and gives the answer.
+platform::prompt::Answer ask(const std::string& utf8, platform::prompt::Buttons buttons,
+                             platform::prompt::Icon icon, unsigned stringId = 0);
 
 }  // namespace upload

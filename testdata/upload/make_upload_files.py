@@ -241,11 +241,117 @@ def main():
            text="测量程序".encode("gbk"), version=(1, 2, 0))
     f.read("missing_keys.app", b"[Other]\nKey=1\n", 110, 1)
 
+    write_transfer_fixtures(os.path.join(folder, "transfer"))
+
     with open(os.path.join(folder, "expected.tsv"), "wb") as out:
         out.write(b"# file\tresult\tfamily\ttype\tname\tinfo\tmajor\tminor\tbuild\tlength\tidentifier\tattribute"
                   b"\timage\tsuffix\tsecond\n")
         for row in ROWS:
             out.write(b"\t".join(row) + b"\n")
+
+
+def with_start(typ, make_body, payload):
+    """An upload file whose image or type-4 record points at its own payload: the body is made
+    twice, the second time with the header length as the payload start."""
+    _, length = upload_file(typ, make_body(0), payload)
+    return upload_file(typ, make_body(length), payload)[0]
+
+
+def image_record_at(start, threshold=0):
+    return struct.pack("<BBhhh6I", 1, 2, 3, 4, 5, start, 0, threshold, 0, 0, 0)
+
+
+def type4_record_at(start, threshold=0):
+    return struct.pack("<hBhh6I", 1, 2, 3, 4, start, 0, threshold, 0, 0, 0)
+
+
+def c_program_payload():
+    """Records: 0xE5 0x00 (nothing sent), 0xE2 with b3 = 0x82 (two further bytes, a dropped
+    byte, 5 data bytes), a plain record of 10 bytes, 0xE2 with b3 = 0x10 (3 data bytes)."""
+    return (b"\xE5\x00"
+            + b"\xE2\x01\x02\x82\xAA\xBB\xFF\x05" + b"DATA5"
+            + b"\x0A" + b"TENBYTES10"
+            + b"\xE2\x03\x04\x10\xFF\x03" + b"ABC")
+
+
+def basic_record(code_offset, first, second):
+    return table_record() [:-16] + struct.pack("<IIII", code_offset, first, 0, second)
+
+
+def token_text(lines):
+    """CR LF text of tokens; tokens beginning with "F" are not sent; a Ctrl-Z ends the text."""
+    return b"\r\n".join(lines) + b"\r\n\x1aS9 AFTER_CTRL_Z\r\n"
+
+
+def write_transfer_fixtures(folder):
+    """The files the loaders send: what the simulator should receive is in the engine's tests."""
+    os.makedirs(folder, exist_ok=True)
+
+    def put(name, data):
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(data)
+
+    cprog = c_program_payload()
+    body = wide_header(102, b"SURVEY", 2, 5, 1, payload=b"x" * 18) + list_record()
+    put("survey.bin", upload_file(102, body, cprog)[0])
+    # System kind (family 0): the same records, a C program of type 2.
+    put("newapp.bin", upload_file(102, wide_header(102, b"NEWAPP", 2, 10, 0, payload=b"x" * 10) + list_record(),
+                                  b"\x0A" + b"NEWAPPDATA")[0])
+    put("survey0.bin", upload_file(2, system_header(2, b"SURVEY0", 2, 5, ident=7, payload=b"x" * 18) + list_record(),
+                                   cprog)[0])
+    # Palbasic programs: sections of 500 and 451 bytes after a code offset of 8.
+    sections = b"-" * 8 + b"1" * 500 + b"2" * 451
+    put("pbapp.bin", upload_file(103, wide_header(103, b"PBAPP", 2, 5, 0, payload=b"x" * 951)
+                                 + basic_record(8, 500, 451), sections)[0])
+    put("pbshort.bin", upload_file(103, wide_header(103, b"PBSHORT", 2, 5, 0, payload=b"x" * 951)
+                                   + basic_record(8, 500, 451), sections[:8 + 500 + 200])[0])
+    put("pbsys.bin", upload_file(3, system_header(3, b"PBSYS", 2, 1, payload=b"x" * 110)
+                                 + basic_record(0, 100, 10), b"1" * 100 + b"2" * 10)[0])
+    put("interp.bin", upload_file(102, wide_header(102, b"BasicInterpreter", 2, 5, 0, payload=b"x" * 10)
+                                  + list_record(), b"\x0A" + b"INTERPRETR")[0])
+    # A C program whose header promises more bytes than the file holds.
+    put("cut.bin", upload_file(102, wide_header(102, b"CUT", 2, 5, 0, payload=b"x" * 400) + list_record(),
+                               b"\x0A" + b"TENBYTES10")[0])
+    # Text modules of SURVEY: 600 bytes in English, and one for a program that is not there.
+    put("survey_en.bin", upload_file(100, wide_header(100, b"ENGLISH", 2, 5, 1, payload=b"t" * 600)
+                                     + object_record(b"SURVEY", 0, 0), b"t" * 600)[0])
+    put("ghost_en.bin", upload_file(100, wide_header(100, b"ENGLISH", 2, 5, 1, payload=b"t" * 100)
+                                    + object_record(b"GHOST", 0, 0), b"t" * 100)[0])
+    for language, short in ((b"DEUTSCH", "de"), (b"SUOMI", "fi")):
+        put("survey_%s.bin" % short, upload_file(100, wide_header(100, language, 2, 5, 1, payload=b"t" * 300)
+                                                 + object_record(b"SURVEY", 0, 0), b"t" * 300)[0])
+    # A system language (Norwegian) whose character set is number 5.
+    put("norsk.bin", upload_file(100, wide_header(100, b"NORSK", 2, 20, 0, payload=b"n" * 100)
+                                 + object_record(b"System", 2000, 0, 5), b"n" * 100)[0])
+    put("survey.app", b"[Appl Information]\r\nInternal=SURVEY\r\nVersion=2.5.1\r\n")
+    # A character set (number 3) of the application kind.
+    put("font3.bin", upload_file(101, wide_header(101, b"FONT3", 2, 5, 0, payload=b"c" * 300)
+                                 + charset_long(0x0203, 1), b"c" * 300)[0])
+
+    # System images and firmware: CR LF token text with "F" tokens and a Ctrl-Z.
+    tokens = token_text([b"S1 AB12", b"F00 S2", b"CD34"])
+    put("s0000.sys", upload_file(5, system_header(5, b"SYSIMG", 2, 20, payload=tokens), tokens)[0])
+    put("empty.sys", b"")
+    put("sys104.bin", with_start(104, lambda start: wide_header(104, b"IMAGE104", 2, 30, 0, payload=tokens)
+                                 + image_record_at(start), tokens))
+    put("edm105.bin", with_start(105, lambda start: wide_header(105, b"Firmware_EDM", 2, 30, 0, payload=tokens)
+                                 + image_record_at(start, 8), tokens))
+    put("krex4.bin", with_start(4, lambda start: system_header(4, b"Firmware_Krexa", 2, 30, payload=tokens)
+                                + type4_record_at(start), tokens))
+    put("edm4.bin", with_start(4, lambda start: system_header(4, b"EDMFW", 2, 30, payload=tokens)
+                               + type4_record_at(start), tokens))
+    # Firmware lines after the header and 32 more bytes (type 204).
+    lines = b"L1 first line\r\nL2 second line\r\nL3 last line\r\n"
+    put("fw204.bin", upload_file(204, wide_header(204, b"Firmware_EDM", 2, 30, 0, payload=lines), b"#" * 32 + lines)[0])
+
+    # A configuration with its language file, and a parameter file.
+    put("CONFIG1.TLF", upload_file(107, wide_header(107, b"MY CONF", 2, 30, 0) + object_record(b"REC", description=b"ENGLISH"),
+                                   b"table")[0])
+    put("MYCONF.LNG", upload_file(100, wide_header(100, b"ENGLISH", 2, 30, 0) + object_record(b"Definition", 0, 4000),
+                                  b"language")[0])
+    # A configuration whose name would leave the folder it is saved into.
+    put("EVIL.TLF", upload_file(107, wide_header(107, b"../EVIL", 2, 30, 0) + object_record(b"REC"), b"table")[0])
+    put("myparams.par", b"[HEADER]\r\nHEADER=PARAMS\r\nRelease=2.30.0\r\n")
 
 
 if __name__ == "__main__":

@@ -381,7 +381,18 @@ std::uint16_t FileService::startList(const std::string& pattern, std::string& re
   listNext_ = 0;
   if (const std::uint16_t s = usable(current_.drive); s != lk::kOk && pattern.find(':') == std::string::npos) return s;
   if (platform::fs::hasWildcard(pattern)) {
-    list_ = listing(current_, pattern);
+    // A pattern may name its folder (C:\CONF\CONFIG1.*); without one it is the current folder's.
+    const std::size_t cut = pattern.find_last_of("\\:");
+    if (cut == std::string::npos) {
+      list_ = listing(current_, pattern);
+    } else {
+      Place folder;
+      bool exists = false;
+      const std::string folderPath = pattern.substr(0, pattern[cut] == ':' ? cut + 1 : cut);
+      if (const std::uint16_t s = resolve(folderPath, folder, exists); s != lk::kOk) return s;
+      if (!exists) return lk::kNotFound;
+      list_ = listing(folder, pattern.substr(cut + 1));
+    }
   } else {
     Place place;
     bool exists = false;

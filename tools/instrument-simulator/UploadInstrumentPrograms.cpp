@@ -184,7 +184,14 @@ std::uint16_t UploadInstrument::transfer(const std::string& payload) {
 }
 
 std::uint16_t UploadInstrument::closeTransfer() {
-  if (!s_.contains("transfer")) return kNothingOpen;
+  if (!s_.contains("transfer")) {
+    // Firmware the application loader sent through the system loader closes there.
+    json* system = s_.contains("loaders") ? &s_["loaders"]["system"] : nullptr;
+    if (system == nullptr || system->is_null() || !system->value("open", false)) return kNothingOpen;
+    (*system)["open"] = false;
+    (*system)["closed"] = system->value("closed", 0) + 1;
+    return kOk;
+  }
   const json t = s_["transfer"];
   s_.erase("transfer");
   switch (t["form"].get<int>()) {

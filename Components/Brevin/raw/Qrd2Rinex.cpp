@@ -7,6 +7,7 @@
 #include "platform/text/CrtFormat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -36,10 +37,10 @@ CQrd2Rinex& CQrd2Rinex::operator=(const CQrd2Rinex& other) {
   return *this;
 }
 
-// The epoch works on a copy of the lent record, whose lock bits the decimator may clear.
+// The epoch works on a copy of the lent record (record), whose lock bits the decimator may clear.
 template <typename View, typename Record>
-void CQrd2Rinex::TakeEpoch(const Record& lent, void (CQrd2Rinex::*store)(const Record&, std::size_t)) {
-  Record record = lent;
+void CQrd2Rinex::TakeEpoch(const Record& lent, Record& record, void (CQrd2Rinex::*store)(const Record&, std::size_t)) {
+  record = lent;
   View view(record);
   const std::uint32_t week = record.u16(5);
   const std::uint32_t ms = record.u32(7);
@@ -129,7 +130,7 @@ int CQrd2Rinex::OnReadEphemerisRecord(const NavraC::_EPHEMERIS& record) {
 }
 
 int CQrd2Rinex::OnReadObsCompRecord(const NavraC::_OBSERVATION_COMP& record) {
-  TakeEpoch<CQrdObsCompLossOfLock>(record, &CQrd2Rinex::StoreCompactChannel);
+  TakeEpoch<CQrdObsCompLossOfLock>(record, compactEpoch_, &CQrd2Rinex::StoreCompactChannel);
   return 0;
 }
 
@@ -161,21 +162,24 @@ void CQrd2Rinex::StoreCompactChannel(const NavraC::_OBSERVATION_COMP& record, st
 }
 
 int CQrd2Rinex::OnReadObsFullRecord(const NavraC::_OBSERVATION_FULL& record) {
-  TakeEpoch<CQrdObsFullLossOfLock>(record, &CQrd2Rinex::StoreFullChannel);
+  TakeEpoch<CQrdObsFullLossOfLock>(record, fullEpoch_, &CQrd2Rinex::StoreFullChannel);
   return 0;
 }
 
 void CQrd2Rinex::StoreFullChannel(const NavraC::_OBSERVATION_FULL& record, std::size_t at) {
-  const std::uint16_t flags = record.u16(at);
+  // The channel's bytes taken once (what lies past the record's end reads as 0).
+  std::uint8_t c[NavraC::_OBSERVATION_FULL::kChannelSize] = {};
+  if (at < record.size()) std::memcpy(c, record.data() + at, std::min(sizeof c, record.size() - at));
+  const std::uint16_t flags = qrd::loadU16(c);
   const std::int32_t prn = (flags >> 11) + 1;
   TouchChannel(prn);
   if (!(flags & 0x80)) return;
   const std::int32_t lli = lossOfLock(flags, 0x400);
-  const unsigned char level = record.u8(at + 2) >> 3;
+  const unsigned char level = c[2] >> 3;
   const std::int32_t strength = GetCNOSS(level);
-  const double phase = record.u32(at + 3) + record.u16(at + 7) / 65536.0;
-  const double codeCycles = record.i16(at + 9) / 32.0 + phase;
-  const double doppler = record.i32(at + 11) / 1024.0;
+  const double phase = qrd::loadU32(c + 3) + qrd::loadU16(c + 7) / 65536.0;
+  const double codeCycles = static_cast<std::int16_t>(qrd::loadU16(c + 9)) / 32.0 + phase;
+  const double doppler = static_cast<std::int32_t>(qrd::loadU32(c + 11)) / 1024.0;
   const std::int32_t wavelengthFlag = (flags & 0x200) ? 1 : 0;
   if (!(flags & 0x40)) {
     StoreValue(prn, ObsL1, phase, lli, strength);

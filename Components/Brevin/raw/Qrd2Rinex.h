@@ -34,9 +34,12 @@ class CQrd2Rinex : public CQrd2RinexBase, public IQrdReadSink {
 
  private:
   template <typename View, typename Record>
-  void TakeEpoch(const Record& lent, void (CQrd2Rinex::*store)(const Record&, std::size_t));
+  void TakeEpoch(const Record& lent, Record& record, void (CQrd2Rinex::*store)(const Record&, std::size_t));
   void StoreCompactChannel(const NavraC::_OBSERVATION_COMP& record, std::size_t at);
   void StoreFullChannel(const NavraC::_OBSERVATION_FULL& record, std::size_t at);
 
   CQrdRead qrdReader_{this, 0};
+  // The epoch's own copies of the lent records, kept so that an epoch allocates nothing.
+  NavraC::_OBSERVATION_FULL fullEpoch_;
+  NavraC::_OBSERVATION_COMP compactEpoch_;
 };

@@ -7,6 +7,7 @@
 #include "platform/text/CrtFormat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -125,7 +126,8 @@ int CQrd42Rinex::OnReadEphemerisRecord(const NavraG::_EPHEMERIS& record) {
 }
 
 int CQrd42Rinex::OnReadObservationRecord(const NavraG::_OBSERVATION& lent) {
-  NavraG::_OBSERVATION record = lent;
+  NavraG::_OBSERVATION& record = epochRecord_;
+  record = lent;
   CQrd4ObservationLossOfLock view(record);
   const std::uint32_t week = record.u16(5);
   const std::uint32_t ms = record.u32(7);
@@ -139,18 +141,23 @@ int CQrd42Rinex::OnReadObservationRecord(const NavraG::_OBSERVATION& lent) {
 }
 
 void CQrd42Rinex::StoreChannel(const NavraG::_OBSERVATION& record, std::size_t at, bool hasDoppler) {
-  const std::uint32_t flags = record.u32(at);
+  // The channel's bytes up to the Doppler word taken once (what lies past the record's end
+  // reads as 0).
+  std::uint8_t c[23] = {};
+  if (at < record.size()) std::memcpy(c, record.data() + at, std::min(sizeof c, record.size() - at));
+  const std::uint32_t flags = qrd::loadU32(c);
   if ((flags >> 16) & 0x7) return;
-  const std::int32_t prn = record.u8(at + 4);
+  const std::int32_t prn = c[4];
   TouchChannel(prn);
   if (!(flags & 0x80)) return;
   const std::int32_t lli = lossOfLock(flags);
-  const unsigned char level = record.u8(at + 9);
+  const unsigned char level = c[9];
   const std::int32_t strength = GetCNOSS(level);
-  const double phase = record.u32(at + 11) + record.u16(at + 15) / 65536.0;
-  const double codeCycles = record.i16(at + 17) / 32.0 + phase;
-  const bool doppler = hasDoppler && record.u32(at + 19) != kNoDoppler;
-  const double dopplerHz = record.i32(at + 19) / 1024.0;
+  const double phase = qrd::loadU32(c + 11) + qrd::loadU16(c + 15) / 65536.0;
+  const double codeCycles = static_cast<std::int16_t>(qrd::loadU16(c + 17)) / 32.0 + phase;
+  const std::uint32_t dopplerWord = qrd::loadU32(c + 19);
+  const bool doppler = hasDoppler && dopplerWord != kNoDoppler;
+  const double dopplerHz = static_cast<std::int32_t>(dopplerWord) / 1024.0;
   if (!(flags & 0x40)) {
     StoreValue(prn, ObsL1, phase, lli, strength);
     if (signalStrength_) StoreValue(prn, ObsS1, level * 0.25, lli, strength);

@@ -39,4 +39,6 @@ class CQrd42Rinex : public CQrd2RinexBase, public IQrd4ReadSink {
   void StoreChannel(const NavraG::_OBSERVATION& record, std::size_t at, bool hasDoppler);
 
   CQrd4Read qrdReader_{this, 0};
+  // The epoch's own copy of the lent record, kept so that an epoch allocates nothing.
+  NavraG::_OBSERVATION epochRecord_;
 };

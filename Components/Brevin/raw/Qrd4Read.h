@@ -105,4 +105,6 @@ class CQrd4Read : public CQrdReadBase {
   const unsigned char* cursor_ = nullptr;
   std::uint32_t size_ = 0;
   bool mainVersionRefused_ = false;
+  // Emptied and filled again for each observation record: an epoch allocates nothing.
+  NavraG::_OBSERVATION observation_;
 };

@@ -296,7 +296,8 @@ int CQrd4Read::readObservation(const unsigned char* r, std::uint16_t length) {
     noteObservationEpoch(week, ms, false);
     if (allFound(0xFE0)) return 1;
   }
-  NavraG::_OBSERVATION obs;
+  NavraG::_OBSERVATION& obs = observation_;
+  obs.resize(obs.size());
   obs.put(0, r, 16);
   const std::uint8_t sizeCode = r[12];
   const std::size_t measurement =

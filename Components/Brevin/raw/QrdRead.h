@@ -74,4 +74,7 @@ class CQrdRead : public CQrdReadBase {
   int deferredType_ = 0;
   bool readingDeferred_ = false;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> recordCounts_;
+  // Emptied and filled again for each observation record: an epoch allocates nothing.
+  NavraC::_OBSERVATION_FULL fullObservation_;
+  NavraC::_OBSERVATION_COMP compactObservation_;
 };

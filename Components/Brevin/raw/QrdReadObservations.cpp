@@ -113,9 +113,10 @@ int CQrdRead::readObservation(const unsigned char* r, std::uint16_t length) {
     noteObservationEpoch(week, ms, readingDeferred_);
     if (allFound(full ? 0xFE0 : 0xB60)) return 1;
   }
-  NavraC::_OBSERVATION_FULL fullObs;
-  NavraC::_OBSERVATION_COMP compactObs;
+  NavraC::_OBSERVATION_FULL& fullObs = fullObservation_;
+  NavraC::_OBSERVATION_COMP& compactObs = compactObservation_;
   QrdImage& obs = full ? static_cast<QrdImage&>(fullObs) : static_cast<QrdImage&>(compactObs);
+  obs.resize(obs.size());
   obs.put(0, r, 12);
   std::size_t end = 0;
   if (!decodeChannels(r, length, full, obs, end)) return 0;

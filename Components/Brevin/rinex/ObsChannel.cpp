@@ -21,20 +21,6 @@ HRESULT CObsChannel::get_Values(ObservationType type, double* value, std::int32_
   return S_OK;
 }
 
-HRESULT CObsChannel::put_PrnNumber(std::int32_t prn) {
-  prn_ = prn;
-  return S_OK;
-}
-
-HRESULT CObsChannel::put_Values(ObservationType type, const double* value, std::int32_t lossOfLock,
-                                std::int32_t signalStrength) {
-  if (!isObservationType(type)) return E_INVALIDARG;
-  // A missing value pointer records the type without a usable value.
-  const double stored = value ? *value : std::numeric_limits<double>::quiet_NaN();
-  records_[type] = Record{stored, lossOfLock, signalStrength};
-  return S_OK;
-}
-
 void CObsChannel::Clear() {
   for (std::optional<Record>& record : records_) record.reset();
 }

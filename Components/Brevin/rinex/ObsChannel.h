@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 class IObsChannel {
@@ -28,9 +29,17 @@ class CObsChannel : public IObsChannel {
   HRESULT get_Values(ObservationType type, double* value, std::int32_t* lossOfLock,
                      std::int32_t* signalStrength) override;
 
-  HRESULT put_PrnNumber(std::int32_t prn);
+  HRESULT put_PrnNumber(std::int32_t prn) {
+    prn_ = prn;
+    return S_OK;
+  }
+  // A missing value pointer records the type without a usable value.
   HRESULT put_Values(ObservationType type, const double* value, std::int32_t lossOfLock,
-                     std::int32_t signalStrength);
+                     std::int32_t signalStrength) {
+    if (!isObservationType(type)) return E_INVALIDARG;
+    records_[type] = Record{value ? *value : std::numeric_limits<double>::quiet_NaN(), lossOfLock, signalStrength};
+    return S_OK;
+  }
   // Drops every value; the satellite number stays.
   void Clear();
 

@@ -17,9 +17,7 @@ HRESULT CObservation::get_EpochFlag(EpochFlagType* flag) {
 
 HRESULT CObservation::get_ChannelCount(std::int32_t* count) {
   if (!count) return E_POINTER;
-  std::int32_t inUse = 0;
-  for (const Slot& slot : slots_) inUse += slot.inUse ? 1 : 0;
-  *count = inUse;
+  *count = channelCount_;
   return S_OK;
 }
 
@@ -53,17 +51,13 @@ HRESULT CObservation::put_EpochFlag(EpochFlagType flag) {
   return S_OK;
 }
 
-HRESULT CObservation::GetChannelByPrn(std::int32_t prn, CObsChannel** channel) {
-  if (!channel) return E_POINTER;
-  if (prn < 1 || prn > kMaxSatellite) return E_INVALIDARG;
-  slots_[prn].inUse = 1;
-  *channel = &slots_[prn].channel;
-  return S_OK;
-}
-
+// A slot takes values only through GetChannelByPrn, which marks it in use: the others are
+// still empty.
 void CObservation::Clear() {
   enumPosition_ = 0;
+  channelCount_ = 0;
   for (int prn = 1; prn <= kMaxSatellite; ++prn) {
+    if (!slots_[prn].inUse) continue;
     slots_[prn].inUse = 0;
     slots_[prn].channel.Clear();
   }

@@ -35,7 +35,16 @@ class CObservation : public IObservation {
   HRESULT put_Time(std::uint32_t week, std::uint32_t milliseconds);
   HRESULT put_EpochFlag(EpochFlagType flag);
   // Marks the satellite's slot in use and lends its channel for filling.
-  HRESULT GetChannelByPrn(std::int32_t prn, CObsChannel** channel);
+  HRESULT GetChannelByPrn(std::int32_t prn, CObsChannel** channel) {
+    if (!channel) return E_POINTER;
+    if (prn < 1 || prn > kMaxSatellite) return E_INVALIDARG;
+    if (!slots_[prn].inUse) {
+      slots_[prn].inUse = 1;
+      ++channelCount_;
+    }
+    *channel = &slots_[prn].channel;
+    return S_OK;
+  }
   void Clear();
 
  private:
@@ -44,6 +53,7 @@ class CObservation : public IObservation {
     CObsChannel channel;
   };
   std::array<Slot, kMaxSatellite + 1> slots_{};
+  std::int32_t channelCount_ = 0;
   std::int32_t enumPosition_ = 0;
   std::uint32_t week_ = 0;
   std::uint32_t milliseconds_ = 0;

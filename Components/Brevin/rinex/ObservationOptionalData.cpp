@@ -52,12 +52,6 @@ HRESULT CObservationOptionalData::get_LeapSeconds(std::int32_t* leapSeconds) {
   return leapSeconds_ < 0 ? E_FAIL : S_OK;
 }
 
-HRESULT CObservationOptionalData::IncrementSatObsCounter(std::int32_t prn, ObservationType type) {
-  if (prn < 1 || prn > kMaxSatellite || !isObservationType(type)) return E_INVALIDARG;
-  ++counts_[prn][type];
-  return S_OK;
-}
-
 HRESULT CObservationOptionalData::put_Interval(double interval) {
   interval_ = interval > 0.0 ? interval : std::numeric_limits<double>::quiet_NaN();
   return S_OK;

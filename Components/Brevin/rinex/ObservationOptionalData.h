@@ -34,7 +34,11 @@ class CObservationOptionalData : public IObservationOptionalData {
   HRESULT get_Interval(double* interval) override;
   HRESULT get_LeapSeconds(std::int32_t* leapSeconds) override;
 
-  HRESULT IncrementSatObsCounter(std::int32_t prn, ObservationType type);
+  HRESULT IncrementSatObsCounter(std::int32_t prn, ObservationType type) {
+    if (prn < 1 || prn > kMaxSatellite || !isObservationType(type)) return E_INVALIDARG;
+    ++counts_[prn][type];
+    return S_OK;
+  }
   // 0, negative and NaN all leave the interval unset.
   HRESULT put_Interval(double interval);
   HRESULT put_LeapSeconds(std::int32_t leapSeconds);

@@ -2,10 +2,12 @@
 
 #include "Components/Basics/Util.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/text/FixedDigits.h"
 #include "platform/text/Gbk.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace rinex {
 namespace {
@@ -60,35 +62,6 @@ void appendTwoDigits(std::string& out, int value) {
   out += kDigitPairs[value * 2 + 1];
 }
 
-bool appendObservationValueFast(std::string& out, double value) {
-  // Beyond 1e9 the field is full and the product below loses the third decimal.
-  const double magnitude = std::fabs(value);
-  if (!(magnitude < 1e9)) return false;
-  const double scaled = magnitude * 1000.0;
-  const double truncated = std::floor(scaled);
-  const double fraction = scaled - truncated;
-  // Close to a half the product's rounding error could decide the digit: take the exact path.
-  if (std::fabs(fraction - 0.5) < 1e-3) return false;
-  const std::uint64_t thousandths = static_cast<std::uint64_t>(truncated) + (fraction > 0.5 ? 1 : 0);
-
-  const auto whole = static_cast<std::uint32_t>(thousandths / 1000);
-  const auto decimals = static_cast<std::uint32_t>(thousandths % 1000);
-  // Rounding can carry a nine-digit value to ten digits, which with a sign is one column wider.
-  char text[kObservationWidth + 2];
-  char* const end = text + sizeof text;
-  end[-1] = static_cast<char>('0' + decimals % 10);
-  end[-2] = kDigitPairs[(decimals / 10) * 2 + 1];
-  end[-3] = kDigitPairs[(decimals / 10) * 2];
-  end[-4] = '.';
-  char* start = writeDigitsBackwards(end - 4, whole);
-  // A value that rounds to zero is written without its sign.
-  if (value < 0 && thousandths != 0) *--start = '-';
-  const auto length = static_cast<std::size_t>(end - start);
-  if (length < kObservationWidth) out.append(kObservationWidth - length, ' ');
-  out.append(start, end);
-  return true;
-}
-
 // A control character inside a text (a tab, a line end, a terminator) would break the
 // fixed columns or the line itself; it is written as a blank. No byte of a two-byte
 // character is below 32.
@@ -139,12 +112,41 @@ void appendNavDouble12_4(std::string& out, double value) {
   out += number;
 }
 
+bool writeObservationValue(char* field, double value) {
+  platform::text::FixedDigits digits;
+  if (!digits.set(std::fabs(value), 3)) {
+    std::string slow;
+    appendObservationValue(slow, value);
+    if (slow.size() != kObservationWidth) return false;
+    std::memcpy(field, slow.data(), kObservationWidth);
+    return true;
+  }
+  // A value that rounds to zero is written without its sign, as CUtil::Double2String does.
+  const bool sign = std::signbit(value) && !digits.isZero();
+  const std::size_t width = digits.length() + (sign ? 1 : 0);
+  if (width > kObservationWidth) return false;
+  std::memset(field, ' ', kObservationWidth);
+  digits.write(field + kObservationWidth - digits.length());
+  if (sign) field[kObservationWidth - width] = '-';
+  return true;
+}
+
 void appendObservationValue(std::string& out, double value) {
-  if (appendObservationValueFast(out, value)) return;
-  // Room for a double's widest fixed form.
-  char field[400];
-  CUtil::Double2String(value, static_cast<long>(kObservationWidth), 3, field, sizeof field);
-  out += field;
+  platform::text::FixedDigits digits;
+  if (!digits.set(std::fabs(value), 3)) {
+    // Room for a double's widest fixed form.
+    char field[400];
+    CUtil::Double2String(value, static_cast<long>(kObservationWidth), 3, field, sizeof field);
+    out += field;
+    return;
+  }
+  const bool sign = std::signbit(value) && !digits.isZero();
+  const std::size_t width = digits.length() + (sign ? 1 : 0);
+  if (width < kObservationWidth) out.append(kObservationWidth - width, ' ');
+  if (sign) out += '-';
+  const std::size_t at = out.size();
+  out.resize(at + digits.length());
+  digits.write(out.data() + at);
 }
 
 void appendEpochTime(std::string& out, const CalendarTime& time) {

@@ -31,6 +31,9 @@ void appendNavDouble12_4(std::string& out, double value);
 // An observation value in 14 columns with 3 decimals, exactly as CUtil::Double2String
 // writes it (a wider number widens the field).
 void appendObservationValue(std::string& out, double value);
+// The same into the 14 bytes at field, for record writers; false (field untouched) when the
+// number is wider than 14 columns.
+bool writeObservationValue(char* field, double value);
 
 // The epoch columns of observation records, "%3.2ld%3.2ld%3.2ld%3.2ld%3.2ld%11.7f" with the
 // year modulo 100.

@@ -8,7 +8,10 @@
 
 #include "platform/text/CrtFormat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 using platform::text::crtFormat;
 using rinex::kLineEnd;
@@ -42,29 +45,44 @@ char indicatorDigit(std::int32_t value, std::int32_t largest) {
   return value >= 1 && value <= largest ? static_cast<char>('0' + value) : ' ';
 }
 
-void appendObservationField(std::string& out, IObsChannel* channel, ObservationType type) {
+constexpr std::size_t kObservationFieldWidth = kObservationValueWidth + 2;
+
+// Writes the 16 columns of one observation at field: the value with, for phases, its
+// loss-of-lock and strength digits; blanks for a missing value.
+void writeObservationField(char* field, IObsChannel* channel, ObservationType type) {
   double value = 0;
   std::int32_t lossOfLock = 0;
   std::int32_t signalStrength = 0;
-  if (channel->get_Values(type, &value, &lossOfLock, &signalStrength) != S_OK) {
-    out.append(16, ' ');
-    return;
-  }
-  const std::size_t fieldStart = out.size();
-  rinex::appendObservationValue(out, value);
   // A wider number would shift every later field of the line; readers would take the
   // digits for other observations. The value is left out instead.
-  if (out.size() - fieldStart > kObservationValueWidth) {
-    out.resize(fieldStart);
-    out.append(16, ' ');
+  if (channel->get_Values(type, &value, &lossOfLock, &signalStrength) != S_OK ||
+      !rinex::writeObservationValue(field, value)) {
+    std::memset(field, ' ', kObservationFieldWidth);
     return;
   }
-  if (type == ObsL1 || type == ObsL2) {
-    out += indicatorDigit(lossOfLock, 7);
-    out += indicatorDigit(signalStrength, 9);
-  } else {
-    out += "  ";
+  const bool phase = type == ObsL1 || type == ObsL2;
+  field[kObservationValueWidth] = phase ? indicatorDigit(lossOfLock, 7) : ' ';
+  field[kObservationValueWidth + 1] = phase ? indicatorDigit(signalStrength, 9) : ' ';
+}
+
+// The data lines of one satellite, written at out (room for observationLinesSize bytes);
+// gives the end. Fields are written in place: an epoch's lines are the bulk of a file.
+char* writeObservationLines(char* out, IObsChannel* channel, const std::vector<ObservationType>& types) {
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    if (i > 0 && i % kValuesPerObservationLine == 0) {
+      std::memcpy(out, kLineEnd, 2);
+      out += 2;
+    }
+    writeObservationField(out, channel, types[i]);
+    out += kObservationFieldWidth;
   }
+  std::memcpy(out, kLineEnd, 2);
+  return out + 2;
+}
+
+std::size_t observationLinesSize(std::size_t typeCount) {
+  const std::size_t lines = typeCount == 0 ? 1 : (typeCount + kValuesPerObservationLine - 1) / kValuesPerObservationLine;
+  return typeCount * kObservationFieldWidth + 2 * lines;
 }
 
 double unsignedAsDouble(std::int32_t value) { return static_cast<double>(static_cast<std::uint32_t>(value)); }
@@ -89,8 +107,9 @@ HRESULT CRinexWrite::WriteObservation(IObservation* epoch, IGPSSite* site) {
   const char systemLetter = GetSatelliteSystem(site);
   const std::vector<ObservationType>& types = GetObservationTypes(site);
 
-  Line data;
-  data.reserve(static_cast<std::size_t>(channels) * (types.size() * 16 + 8));
+  const std::size_t linesSize = observationLinesSize(types.size());
+  Line data(static_cast<std::size_t>(std::max<std::int32_t>(channels, 0)) * linesSize, ' ');
+  std::size_t used = 0;
   epoch->ResetChannelEnum();
   int listed = 0;
   IObsChannel* channel = nullptr;
@@ -104,12 +123,10 @@ HRESULT CRinexWrite::WriteObservation(IObservation* epoch, IGPSSite* site) {
     appendSatelliteId(epochLine, systemLetter, prn);
     ++listed;
 
-    for (std::size_t i = 0; i < types.size(); ++i) {
-      if (i > 0 && i % kValuesPerObservationLine == 0) data += kLineEnd;
-      appendObservationField(data, channel, types[i]);
-    }
-    data += kLineEnd;
+    if (data.size() - used < linesSize) data.resize(used + linesSize);
+    used = static_cast<std::size_t>(writeObservationLines(data.data() + used, channel, types) - data.data());
   }
+  data.resize(used);
   epochLine += kLineEnd;
   epochLine += data;
   file->WriteBody(epochLine);

@@ -1,5 +1,10 @@
 #include "codelist/library/dialogs/FitPage.h"
 
+#include "maker/uxk002/PropertySheetEx.h"
+
+#include <QPushButton>
+#include <QSize>
+
 #include <algorithm>
 
 namespace kdr {
@@ -16,6 +21,17 @@ FitPageLayout fitPageLayout(const std::vector<int>& createdWidths, int activeWid
   layout.sheetWidth = width + 30;
   layout.buttonShift = shrink - helpButtonWidth - 6;
   return layout;
+}
+
+void fitSheetToPages(CPropertySheetEx& sheet, const std::vector<QSize>& createdSizes) {
+  std::vector<int> widths;
+  for (const QSize& size : createdSizes)
+    if (size.isValid()) widths.push_back(size.width());
+  platform::ui::PropertyPage* active = sheet.GetActivePage();
+  QPushButton* help = sheet.HelpButton();
+  const FitPageLayout layout = fitPageLayout(widths, active ? active->width() : 0, help ? help->width() : 0);
+  if (help) help->hide();
+  if (layout.shrink) sheet.resize(layout.sheetWidth, sheet.height());
 }
 
 }  // namespace kdr

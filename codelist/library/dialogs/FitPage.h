@@ -6,6 +6,9 @@
 
 #include <vector>
 
+class CPropertySheetEx;
+class QSize;
+
 namespace kdr {
 
 struct FitPageLayout {
@@ -17,5 +20,8 @@ struct FitPageLayout {
 };
 
 FitPageLayout fitPageLayout(const std::vector<int>& createdWidths, int activeWidth, int helpButtonWidth);
+// Narrows sheet as above from its pages' creation sizes (invalid sizes left out) and hides
+// its Help button.
+void fitSheetToPages(CPropertySheetEx& sheet, const std::vector<QSize>& createdSizes);
 
 }  // namespace kdr

@@ -93,14 +93,10 @@ bool CPSAttribute::OnInitDialog() {
 }
 
 void CPSAttribute::FitPage() {
-  std::vector<int> widths;
-  if (m_pPPGeneral && m_pPPGeneral->CreatedSize().isValid()) widths.push_back(m_pPPGeneral->CreatedSize().width());
-  if (m_pPPValue && m_pPPValue->CreatedSize().isValid()) widths.push_back(m_pPPValue->CreatedSize().width());
-  platform::ui::PropertyPage* active = GetActivePage();
-  const QPushButton* help = HelpButton();
-  const kdr::FitPageLayout layout = kdr::fitPageLayout(widths, active ? active->width() : 0, help ? help->width() : 0);
-  if (help) HelpButton()->hide();
-  if (layout.shrink) resize(layout.sheetWidth, height());
+  std::vector<QSize> sizes;
+  if (m_pPPGeneral) sizes.push_back(m_pPPGeneral->CreatedSize());
+  if (m_pPPValue) sizes.push_back(m_pPPValue->CreatedSize());
+  kdr::fitSheetToPages(*this, sizes);
 }
 
 bool CPSAttribute::IsAttributeValid() const {

@@ -199,14 +199,8 @@ bool CPSPageSetup::OnInitDialog() {
 }
 
 void CPSPageSetup::FitPage() {
-  std::vector<int> widths;
-  if (m_pPPMargins && m_pPPMargins->CreatedSize().isValid()) widths.push_back(m_pPPMargins->CreatedSize().width());
-  if (m_pPPSheet && m_pPPSheet->CreatedSize().isValid()) widths.push_back(m_pPPSheet->CreatedSize().width());
-  platform::ui::PropertyPage* active = GetActivePage();
-  const QPushButton* help = HelpButton();
-  const kdr::FitPageLayout layout = kdr::fitPageLayout(widths, active ? active->width() : 0, help ? help->width() : 0);
-  if (help) HelpButton()->hide();
-  if (!layout.shrink) return;
-  // The sheet's layout places the page, tabs and buttons; the sheet takes the width.
-  resize(layout.sheetWidth, height());
+  std::vector<QSize> sizes;
+  if (m_pPPMargins) sizes.push_back(m_pPPMargins->CreatedSize());
+  if (m_pPPSheet) sizes.push_back(m_pPPSheet->CreatedSize());
+  kdr::fitSheetToPages(*this, sizes);
 }

@@ -116,6 +116,7 @@ void CCLDBInterface::Close() {
   for (const auto& [id, handle] : handles_) TRN_Close(handle);
   handles_.clear();
   codeWalks_.clear();
+  noneText_.reset();
   DiscardPending();
   if (projectOpen_) projectDb_->Close();
   if (projectOpen_) orvik::ShowWaitCursor(false);
@@ -457,7 +458,7 @@ void CCLDBInterface::AddAttribute(CCodelist& list, CCode& code, CAttribute& attr
   if (attribute.GetValueRegion() == CKDRDefaultValues::ChoiceList) record.flags += 0x01;
   if (attribute.GetValueRegion() == CKDRDefaultValues::Range) record.flags += 0x02;
   std::string text = attribute.GetValueRegion() == CKDRDefaultValues::NoRegion ? std::string() : attribute.GetValueList();
-  const std::string none = kdr::loadText(61230);
+  const std::string& none = NoneText();
   if (attribute.GetDefaultValue() != none && !none.empty()) {
     record.flags += 0x08;
     if (attribute.GetValueRegion() == CKDRDefaultValues::NoRegion && attribute.GetValueType() == CKDRDefaultValues::Character) {
@@ -471,6 +472,11 @@ void CCLDBInterface::AddAttribute(CCodelist& list, CCode& code, CAttribute& attr
   if (const short status = TRN_Add(GetHandle(list), &record)) ThrowDBError(status, "TRN_Add");
   attribute.SetID(record.id);
   saveStep("attribute");
+}
+
+const std::string& CCLDBInterface::NoneText() {
+  if (!noneText_) noneText_ = kdr::loadText(61230);
+  return *noneText_;
 }
 
 void CCLDBInterface::ReadAttribute(int index, CCodelist& list, CCode& code, CAttribute& attribute) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ class CCLDBInterface : public CCLStorage {
   std::string ObjectTypeText(std::uint8_t type) const;
   TableHold Table();
   void DiscardPending();
+  // String 61230, the text of no default value: loaded once per connection.
+  const std::string& NoneText();
 
   // The codes of a code list read so far, by layer record id, and where each layer's walk is.
   struct CodeWalk {
@@ -93,6 +96,7 @@ class CCLDBInterface : public CCLStorage {
   // Files of code lists that were read from a file or are being written, by code-list id.
   std::map<std::uint32_t, std::string> files_;
   std::map<std::uint32_t, std::unique_ptr<Pending>> pending_;
+  std::optional<std::string> noneText_;
   IProjDb* projectDb_ = nullptr;
   bool projectOpen_ = false;
 };

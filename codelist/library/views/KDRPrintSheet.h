@@ -9,6 +9,8 @@ class CKDRPrintSheet : public CKDRSpreadSheet {
 
  public:
   using CKDRSpreadSheet::CKDRSpreadSheet;
+  // A new row starts as text cells: the pictures of the row above are not carried on.
+  void AddRow() override;
   void SetCodelistPicture(long col, long row);
   void SetLayerPicture(long col, long row) { picture(col, row, 137); }
   void SetCodePicture(long col, long row) { picture(col, row, 139); }

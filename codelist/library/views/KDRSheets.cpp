@@ -64,6 +64,15 @@ void CKDRCodelistSheet::SetCodelistRow(long row, const std::vector<std::string>&
   SetDateText(row, entries[2]);
 }
 
+void CKDRPrintSheet::AddRow() {
+  CKDRSpreadSheet::AddRow();
+  const long row = GetRowCount();
+  for (long c = 1; c <= GetColCount(); ++c) {
+    Address(c, row);
+    SetCellType(platform::grid::TypeText);
+  }
+}
+
 void CKDRPrintSheet::SetPrintSwitches() {
   SetPrintBorder(false);
   SetPrintColHeaders(false);

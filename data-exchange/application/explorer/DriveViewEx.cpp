@@ -380,6 +380,13 @@ bool CDriveViewEx::PortRefreshPending(int port) const {
   return port > 0 && port < kPortFlags && m_portRefresh[static_cast<std::size_t>(port)] != 0;
 }
 
+void CDriveViewEx::ClearPortRefresh(int port) {
+  if (port == 0)
+    m_portRefresh.fill(0);
+  else if (port > 0 && port < kPortFlags)
+    m_portRefresh[static_cast<std::size_t>(port)] = 0;
+}
+
 // ---- listing ----
 
 bool CDriveViewEx::HasSubItems(const std::string& folder) const {
@@ -494,6 +501,7 @@ void CDriveViewEx::ExpandItem(Node node, int mode) {
 
 bool CDriveViewEx::OnItemExpanding(Node node, bool expanding) {
   explorer::WaitCursor wait;
+  BeforeItemExpanding(node, expanding);
   const std::string path = GetItemPath(node);
   if (!IsDrivePath(path)) return true;
   const int drive = explorer::driveIndexOf(path);

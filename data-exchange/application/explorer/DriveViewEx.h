@@ -90,6 +90,8 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   virtual bool InsertPortNode(const std::string& port, int notify);
 
   void OnInitialUpdate() override;
+  // Runs before the pane's own handling of a node that opens or closes.
+  virtual void BeforeItemExpanding(Node, bool) {}
 
   // Nodes and paths.
   std::string GetItemPath(Node node) const;
@@ -127,6 +129,8 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   void SetPortList(std::vector<std::string> ports) { m_ports = std::move(ports); }
   void SetDragEnabled(bool enabled) { m_dragEnabled = enabled; }
   bool PortRefreshPending(int port) const;
+  // Clears port n's refresh flag (0: every port's), so its expansion refreshes nothing.
+  void ClearPortRefresh(int port);
 
   // The views of one document and the busy state of drives.
   CDriveViewEx* GetNextView() const;

@@ -93,6 +93,95 @@ TEST_F(Tarn, FindingAttributesBetweenCodeReadsKeepsTheCodeWalk) {
   EXPECT_EQ(TRN_Close(handle), TRN_OK);
 }
 
+// A walk steps on from where its cursor stands: a find of the same record type moves it, and
+// rows added during the walk (at the end of the stored order) are reached.
+TEST_F(Tarn, WalksFollowTheirCursorAndReachRowsAddedDuringThem) {
+  const short handle = createAndOpen("Changing");
+  const std::uint16_t a = addCode(handle, "A", 0);
+  const std::uint16_t b = addCode(handle, "B", 0);
+  addCode(handle, "C", 0);
+  addAttribute(handle, a, "a1");
+  addAttribute(handle, a, "a2");
+
+  std::string codes;
+  _TRN_THEMCODE code{};
+  ASSERT_EQ(TRN_Read(handle, &code, TRN_READ_FIRST), TRN_OK);
+  codes += code.code;
+  ASSERT_EQ(TRN_Read(handle, &code, TRN_READ_NEXT), TRN_OK);
+  codes += code.code;
+  _TRN_THEMCODE found{};
+  put(found.code, "A");
+  ASSERT_EQ(TRN_Find(handle, &found, TRN_KEY_CODE_TEXT, 1), TRN_OK);
+  for (short s = TRN_Read(handle, &code, TRN_READ_NEXT); s == TRN_OK; s = TRN_Read(handle, &code, TRN_READ_NEXT)) {
+    codes += code.code;
+    if (code.code == std::string("C")) addCode(handle, "D", 0);
+  }
+  EXPECT_EQ(codes, "ABBCD");
+
+  std::string attributes;
+  _TRN_ATTRIB attribute{};
+  for (short s = TRN_Read(handle, &attribute, TRN_READ_FIRST); s == TRN_OK;
+       s = TRN_Read(handle, &attribute, TRN_READ_NEXT)) {
+    attributes += std::string(" ") + attribute.name;
+    if (attribute.name == std::string("a1")) addAttribute(handle, b, "b1");
+  }
+  EXPECT_EQ(attributes, " a1 a2 b1");
+  attribute = _TRN_ATTRIB{};
+  attribute.codeId = b;
+  ASSERT_EQ(TRN_Find(handle, &attribute, TRN_KEY_OF_CODE, 1), TRN_OK);
+  EXPECT_STREQ(attribute.name, "b1");
+  EXPECT_EQ(TRN_Read(handle, &attribute, TRN_READ_NEXT), TRN_NO_MORE);
+  EXPECT_EQ(TRN_Close(handle), TRN_OK);
+}
+
+// Attributes are written many at a time: those not yet in the file are refused as duplicates
+// and read like the others, in a new file and in one reopened for writing.
+TEST_F(Tarn, AttributesNotYetInTheFileAreRefusedAndReadLikeTheOthers) {
+  auto attributesOf = [](short handle, std::uint16_t codeId) {
+    std::string names;
+    _TRN_ATTRIB attribute{};
+    attribute.codeId = codeId;
+    for (short s = TRN_Find(handle, &attribute, TRN_KEY_OF_CODE, 1); s == TRN_OK && attribute.codeId == codeId;
+         s = TRN_Read(handle, &attribute, TRN_READ_NEXT))
+      names += std::string(attribute.name) + "#" + std::to_string(attribute.id) + " ";
+    return names;
+  };
+  auto refused = [](short handle, std::uint16_t codeId, const char* name) {
+    _TRN_ATTRIB attribute{};
+    attribute.codeId = codeId;
+    put(attribute.name, name);
+    return TRN_Add(handle, &attribute) == TRN_EXISTS;
+  };
+  std::string expected;
+  const short handle = createAndOpen("Many");
+  const std::uint16_t a = addCode(handle, "A", 0);
+  for (int i = 1; i <= 70; ++i) {
+    const std::string name = "n" + std::to_string(i);
+    addAttribute(handle, a, name.c_str());
+    expected += name + "#" + std::to_string(i) + " ";
+    EXPECT_TRUE(refused(handle, a, name.c_str())) << name;
+  }
+  EXPECT_TRUE(refused(handle, a, "n1"));
+  ASSERT_EQ(TRN_Close(handle), TRN_OK);
+
+  _TRN_CODELIST record = listRecord("Many");
+  short again = -1;
+  ASSERT_EQ(TRN_Open(&record, &again, TRN_MODE_EDIT), TRN_OK);
+  EXPECT_TRUE(refused(again, a, "n70"));
+  addAttribute(again, a, "n71");
+  expected += "n71#71 ";
+  const std::uint16_t b = addCode(again, "B", 0);
+  addAttribute(again, b, "n1");
+  EXPECT_TRUE(refused(again, b, "n1"));
+  addAttribute(again, b, "n2");
+  ASSERT_EQ(TRN_Close(again), TRN_OK);
+  short reader = -1;
+  ASSERT_EQ(TRN_Open(&record, &reader, TRN_MODE_SHOW), TRN_OK);
+  EXPECT_EQ(attributesOf(reader, a), expected);
+  EXPECT_EQ(attributesOf(reader, b), "n1#1 n2#2 ");
+  EXPECT_EQ(TRN_Close(reader), TRN_OK);
+}
+
 TEST_F(Tarn, RecordsThatExistAreRefusedAndReadsEndQuietly) {
   const short handle = createAndOpen("Dupes");
   _TRN_LAYER layer{};

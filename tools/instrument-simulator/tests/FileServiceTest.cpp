@@ -77,6 +77,23 @@ TEST_F(FileServiceTest, NamesAreEightDotThreeAndCompareWithoutCase) {
   EXPECT_EQ(entry.extension, "TESK");
 }
 
+TEST_F(FileServiceTest, APatternMayNameItsFolder) {
+  std::filesystem::create_directories(internal.path() + "/CONF");
+  for (const char* name : {"CONFIG1.TLF", "CONFIG1._1", "CONFIG0.TLF"})
+    std::filesystem::copy_file(internal.write("x", "x"), internal.path() + "/CONF/" + name);
+  FileService service(config());
+  std::vector<std::string> names;
+  std::string rest;
+  for (std::uint16_t s = call(service, lk::kStartList, "C:\\CONF\\CONFIG1.*", &rest); s == 0;
+       s = call(service, lk::kNextList, "", &rest)) {
+    lk::WireEntry entry;
+    ASSERT_TRUE(lk::decodeEntry(rest, entry));
+    names.push_back(entry.base + "." + entry.extension);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"..", "...", "CONFIG1.TLF", "CONFIG1._1"}));
+  EXPECT_EQ(call(service, lk::kStartList, "C:\\NONE\\*.*", &rest), lk::kNotFound);
+}
+
 TEST_F(FileServiceTest, ARepeatedRequestIsAnsweredAgainWithoutRunningTwice) {
   FileService service(config());
   std::string rest;

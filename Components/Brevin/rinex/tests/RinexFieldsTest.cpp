@@ -32,6 +32,12 @@ std::string observationValue(double value) {
   return out;
 }
 
+// The record writers' form: the 14 columns, or "wider" when the value does not fit them.
+std::string observationField(double value) {
+  char field[14];
+  return rinex::writeObservationValue(field, value) ? std::string(field, sizeof field) : "wider";
+}
+
 std::string double2String(double value) {
   char field[400];
   CUtil::Double2String(value, 14, 3, field, sizeof field);
@@ -99,10 +105,19 @@ TEST(RinexNumberForms, ObservationValuesMatchTheFixedFieldFormatter) {
       {999999999.9996, "1000000000.000"},
       {-999999999.9996, "-1000000000.000"},
       {kNaN, "              "},
+      {std::numeric_limits<double>::infinity(), "              "},
+      {-0.0, "         0.000"},
+      {0.0625, "         0.063"},  // exact binary halves of the third decimal: away from zero
+      {-0.0625, "        -0.063"},
+      {-0.0005, "        -0.001"},
+      {35184372088.831, "35184372088.831"},
+      {1e15, "1000000000000000.000"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(observationValue(c.value), c.text) << c.value;
     EXPECT_EQ(observationValue(c.value), double2String(c.value)) << c.value;
+    const std::string text = c.text;
+    EXPECT_EQ(observationField(c.value), text.size() == 14 ? text : "wider") << c.value;
   }
 
   // Halves of the third decimal and a spread of magnitudes, against the reference formatter.
@@ -114,6 +129,8 @@ TEST(RinexNumberForms, ObservationValuesMatchTheFixedFieldFormatter) {
     ASSERT_EQ(observationValue(value), double2String(value)) << value;
     const double half = std::floor(value * 1000.0) / 1000.0 + 0.0005;
     ASSERT_EQ(observationValue(half), double2String(half)) << half;
+    const std::string text = double2String(value);
+    ASSERT_EQ(observationField(value), text.size() == 14 ? text : "wider") << value;
   }
 }
 

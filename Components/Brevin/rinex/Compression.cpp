@@ -1,0 +1,232 @@
+#include "Components/Brevin/rinex/Compression.h"
+
+#include "Components/Basics/EventLog.h"
+#include "Components/Basics/REG.h"
+#include "Components/Basics/TraceUtil.h"
+#include "Components/Brevin/raw/ConvertedFiles.h"
+#include "Components/Brevin/rinex/GzipPacking.h"
+#include "Components/Brevin/rinex/Rinex2CRinex.h"
+#include "Components/Brevin/rinex/SelfExtractor.h"
+#include "Components/Brevin/rinex/TargetFolder.h"
+#include "Components/Brevin/rinex/ZipPacking.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/Path.h"
+#include "platform/fs/RegularFile.h"
+#include "platform/text/CrtFormat.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* kLogKey = "Software\\Corvex\\GPS Strivo\\DebugService";
+constexpr const char* kLogValue = "EnableZIPLog";
+constexpr std::uint32_t kAllTraceCategories = 0xFFFFFFFFu;
+
+bool zipLogWanted() { return REG::Get(kLogKey, kLogValue, static_cast<const char*>(nullptr)) == "TRUE"; }
+
+void traceZip(const std::string& line) {
+  CTraceUtil::OutputString(kAllTraceCategories, ("Brevin zip: " + line + "\n").c_str());
+}
+
+void reportFailure(const char* operation, long error) {
+  const std::string text = platform::text::crtFormat("CCompression::%s failed. iError=%ld", operation, error);
+  CEventLog("Brevin", text.c_str(), 1, 1);
+}
+
+std::vector<std::string> listedFiles(IConvertedFiles* files) {
+  std::vector<std::string> names;
+  std::int32_t count = 0;
+  if (!files || files->get_Count(&count) != S_OK) return names;
+  for (std::int32_t i = 0; i < count; ++i) {
+    CString name;
+    if (files->get_FileData(i, name, nullptr, nullptr, nullptr, nullptr, nullptr) == S_OK) names.push_back(name);
+  }
+  return names;
+}
+
+void deleteFiles(const std::vector<std::string>& files) {
+  for (const std::string& file : files) std::remove(platform::fs::toNative(file).c_str());
+}
+
+HRESULT zipList(IConvertedFiles* files, const CString& archive, int deleteSource, int copyOnFailure,
+                bool withFolderNames) {
+  if (!CCompression::CreateDirectoryFromFile(archive)) return E_FAIL;
+  const std::vector<std::string> sources = listedFiles(files);
+  if (sources.empty()) return E_FAIL;
+  rinex::ZipPackOptions options;
+  options.withFolderNames = withFolderNames;
+  if (!withFolderNames && zipLogWanted()) options.log = traceZip;
+  if (rinex::writeZip(archive, sources, options) != rinex::kPackingDone) {
+    if (copyOnFailure) CCompression::CopySourceToTarget(files, archive, deleteSource);
+    return E_FAIL;
+  }
+  if (deleteSource) deleteFiles(sources);
+  return S_OK;
+}
+
+HRESULT zipOne(const CString& source, const CString& archive, int deleteSource, int copyOnFailure,
+               bool withFolderNames) {
+  if (source.empty() || archive.empty()) return E_FAIL;
+  CConvertedFiles one;
+  one.put_FileData(-1, source, static_cast<FileTypeFlag>(0), 0, 0, 0, 0);
+  return zipList(&one, archive, deleteSource, copyOnFailure, withFolderNames);
+}
+
+CString withSeparator(const CString& folder) {
+  return folder.empty() || platform::fs::isSeparator(folder.back()) ? folder : folder + "/";
+}
+
+// Copies without ever replacing a file: the destination is made new (O_EXCL) and removed
+// again when the copy fails part way.
+bool copyNew(const std::string& from, const std::string& to) {
+  int in = -1;
+  std::uint64_t size = 0;
+  if (!platform::fs::openRegularFile(from, in, size)) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  std::vector<char> buffer(std::size_t{1} << 16);
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    std::size_t done = 0;
+    while (ok && done < static_cast<std::size_t>(got)) {
+      const ssize_t put = ::write(out, buffer.data() + done, static_cast<std::size_t>(got) - done);
+      if (put < 0 && errno == EINTR) continue;
+      ok = put > 0;
+      if (ok) done += static_cast<std::size_t>(put);
+    }
+    if (!ok) break;
+  }
+  ::close(in);
+  if (::fsync(out) != 0) ok = false;
+  if (::close(out) != 0) ok = false;
+  if (!ok) ::unlink(to.c_str());
+  return ok;
+}
+
+}  // namespace
+
+HRESULT CCompression::CreateCRinex(IConvertedFiles* files, const CString& targetFolder, int deleteSource,
+                                   const CString& programVersion, int copyOnFailure) {
+  if (!files) return E_INVALIDARG;
+  std::int32_t count = 0;
+  files->get_Count(&count);
+  for (std::int32_t i = 0; i < count; ++i) {
+    CString name;
+    FileTypeFlag type{};
+    std::uint32_t c1 = 0, c2 = 0, c3 = 0, c4 = 0;
+    if (files->get_FileData(i, name, &type, &c1, &c2, &c3, &c4) != S_OK || type != FileTypeObservation) continue;
+    CRinex2CRinex converter;
+    converter.AddSourceFile(name);
+    converter.put_ProgramVersion(programVersion);
+    CConvertedFiles produced;
+    const HRESULT result = converter.Convert(targetFolder, &produced, "");
+    if (result != S_OK) {
+      if (copyOnFailure) CopySourceToTarget(name, withSeparator(targetFolder), deleteSource);
+      return result;
+    }
+    CString compact;
+    produced.get_FileData(0, compact, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (deleteSource) std::remove(platform::fs::toNative(name).c_str());
+    files->put_FileData(i, compact, FileTypeObservation, c1, c2, c3, c4);
+    return S_OK;
+  }
+  return E_FAIL;
+}
+
+HRESULT CCompression::CreateZip(IConvertedFiles* files, const CString& archive, int deleteSource, int copyOnFailure) {
+  return zipList(files, archive, deleteSource, copyOnFailure, false);
+}
+
+HRESULT CCompression::CreateZip(const CString& source, const CString& archive, int deleteSource, int copyOnFailure) {
+  return zipOne(source, archive, deleteSource, copyOnFailure, false);
+}
+
+HRESULT CCompression::CreateZipWithSubdirectories(IConvertedFiles* files, const CString& archive, int deleteSource,
+                                                  int copyOnFailure) {
+  return zipList(files, archive, deleteSource, copyOnFailure, true);
+}
+
+HRESULT CCompression::CreateZipWithSubdirectories(const CString& source, const CString& archive, int deleteSource,
+                                                  int copyOnFailure) {
+  return zipOne(source, archive, deleteSource, copyOnFailure, true);
+}
+
+HRESULT CCompression::CreateGZip(const CString& source, const CString& gzipPath, int deleteSource, int copyOnFailure) {
+  if (source.empty() || !CreateDirectoryFromFile(gzipPath)) return E_FAIL;
+  if (rinex::writeGzip(source, gzipPath) != rinex::kPackingDone) {
+    if (copyOnFailure) CopySourceToTarget(source, gzipPath, deleteSource);
+    return E_FAIL;
+  }
+  if (deleteSource) std::remove(platform::fs::toNative(source).c_str());
+  return S_OK;
+}
+
+HRESULT CCompression::CreateExeZip(const CString& source, const CString& programPath, int deleteSource,
+                                   const CString& caption, int copyOnFailure) {
+  if (source.empty() || !CreateDirectoryFromFile(programPath)) return E_FAIL;
+  if (rinex::writeSelfExtractor(source, programPath, caption) != rinex::kPackingDone) {
+    if (copyOnFailure) CopySourceToTarget(source, programPath, deleteSource);
+    return E_FAIL;
+  }
+  if (deleteSource) std::remove(platform::fs::toNative(source).c_str());
+  return S_OK;
+}
+
+HRESULT CCompression::CreateUnZip(const CString& archive, const CString& targetFolder, const CString& fileSpec) {
+  if (archive.empty() || targetFolder.empty()) return E_INVALIDARG;
+  if (!rinex::makeTargetFolder(targetFolder)) return E_FAIL;
+  const rinex::PackingResult result = rinex::extractZip(archive, targetFolder, fileSpec);
+  if (result == rinex::kPackingDone) return S_OK;
+  reportFailure("CreateUnZip", result);
+  return E_FAIL;
+}
+
+HRESULT CCompression::CreateGUnZip(const CString& gzipFile, const CString& targetFolder) {
+  if (gzipFile.empty() || targetFolder.empty()) return E_INVALIDARG;
+  if (!rinex::makeTargetFolder(targetFolder)) return E_FAIL;
+  const rinex::PackingResult result = rinex::extractGzip(gzipFile, targetFolder);
+  if (result == rinex::kPackingDone) return S_OK;
+  reportFailure("CreateGUnZip", result);
+  return E_FAIL;
+}
+
+int CCompression::CopySourceToTarget(const CString& source, const CString& target, int deleteSource) {
+  if (source.empty() || target.empty()) return 0;
+  const std::string folder = platform::fs::directoryOf(target);
+  const CString destination = (folder.empty() ? std::string() : folder + "/") + platform::fs::fileName(source);
+  if (destination == source) return 1;
+  if (!copyNew(platform::fs::toNative(source), platform::fs::toNative(destination))) return 0;
+  if (deleteSource) std::remove(platform::fs::toNative(source).c_str());
+  return 1;
+}
+
+int CCompression::CopySourceToTarget(IConvertedFiles* files, const CString& target, int deleteSource) {
+  const std::vector<std::string> sources = listedFiles(files);
+  if (sources.empty()) return 0;
+  int all = 1;
+  for (const std::string& source : sources) {
+    if (!CopySourceToTarget(source, target, deleteSource)) all = 0;
+  }
+  return all;
+}
+
+int CCompression::CreateDirectoryFromFile(const CString& path) {
+  if (path.empty()) return 0;
+  const std::string folder = platform::fs::directoryOf(path);
+  if (folder.empty()) return 1;
+  return rinex::makeTargetFolder(folder) ? 1 : 0;
+}

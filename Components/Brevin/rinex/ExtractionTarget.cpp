@@ -1,0 +1,64 @@
+#include "Components/Brevin/rinex/ExtractionTarget.h"
+
+#include "platform/fs/Path.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace rinex {
+
+std::string safeEntryName(std::string_view name) {
+  if (name.empty() || platform::fs::isSeparator(name.front())) return {};
+  if (name.size() >= 2 && name[1] == ':') return {};
+  std::string joined;
+  std::size_t at = 0;
+  while (at <= name.size()) {
+    std::size_t end = at;
+    while (end < name.size() && !platform::fs::isSeparator(name[end])) ++end;
+    const std::string_view part = name.substr(at, end - at);
+    if (part == "..") return {};
+    if (!part.empty() && part != ".") {
+      if (!joined.empty()) joined += '/';
+      joined += part;
+    }
+    at = end + 1;
+  }
+  return joined;
+}
+
+namespace {
+
+// 0: a folder (made now when missing); else why not.
+PackingResult folderStep(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0) {
+    if (S_ISLNK(info.st_mode)) return kPackingLink;
+    return S_ISDIR(info.st_mode) ? kPackingDone : kPackingCannotWrite;
+  }
+  if (errno != ENOENT) return kPackingCannotWrite;
+  return ::mkdir(path.c_str(), 0777) == 0 ? kPackingDone : kPackingCannotWrite;
+}
+
+}  // namespace
+
+PackingResult prepareExtraction(const std::string& folder, const std::string& entryName, bool isFolder,
+                                std::string& path) {
+  path = platform::fs::toNative(folder);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t slash = entryName.find('/', at);
+    const bool last = slash == std::string::npos;
+    path += '/';
+    path += entryName.substr(at, last ? std::string::npos : slash - at);
+    if (last) break;
+    if (const PackingResult step = folderStep(path); step != kPackingDone) return step;
+    at = slash + 1;
+  }
+  if (isFolder) return folderStep(path);
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return kPackingLink;
+  return kPackingDone;
+}
+
+}  // namespace rinex

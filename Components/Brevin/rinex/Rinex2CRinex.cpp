@@ -1,0 +1,163 @@
+#include "Components/Brevin/rinex/Rinex2CRinex.h"
+
+#include "Components/Brevin/raw/ConvertedFiles.h"
+#include "Components/Brevin/rinex/CompactRinexEncoder.h"
+#include "Components/Brevin/rinex/CompactRinexInput.h"
+#include "Components/Brevin/rinex/LibraryMessages.h"
+#include "Components/Brevin/rinex/TargetFolder.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/Descriptor.h"
+#include "platform/fs/Path.h"
+#include "platform/fs/RegularFile.h"
+#include "platform/process/Clock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned kFolderFailed = 1008;
+
+CString withSeparator(const CString& folder) {
+  return folder.empty() || platform::fs::isSeparator(folder.back()) ? folder : folder + "/";
+}
+
+// Closes a descriptor when it goes.
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  bool close() {
+    const int was = fd;
+    fd = -1;
+    return ::close(was) == 0;
+  }
+};
+
+void setError(CString* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+}  // namespace
+
+CString CompactRinexFileName(const CString& sourceName) {
+  const CString name = platform::fs::fileName(sourceName);
+  const std::size_t dot = name.rfind('.');
+  if (dot == CString::npos || name.size() - dot < 4 || (name[dot + 3] != 'O' && name[dot + 3] != 'o')) return {};
+  CString target = name;
+  target[dot + 3] = 'd';
+  return target;
+}
+
+HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolder, CString& outputPath,
+                               const CString& programText, CString* error) {
+  if (source.empty() || targetFolder.empty()) return E_INVALIDARG;
+  const CString targetName = CompactRinexFileName(source);
+  if (targetName.empty()) {
+    setError(error, source + ": not an observation file name (\"*.yyO\")");
+    return E_FAIL;
+  }
+  Descriptor input;
+  std::uint64_t size = 0;
+  const platform::fs::Result opened = platform::fs::openRegularFile(platform::fs::toNative(source), input.fd, size);
+  if (!opened) {
+    setError(error, opened.error);
+    return E_FAIL;
+  }
+  const CString target = withSeparator(targetFolder) + targetName;
+  platform::fs::ReplacementFile replacement(platform::fs::toNative(target));
+  if (!replacement.refusal().empty()) {
+    setError(error, replacement.refusal());
+    return E_FAIL;
+  }
+  Descriptor output;
+  output.fd = ::open(replacement.name().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (output.fd < 0) {
+    setError(error, target + ": cannot be written: " + std::strerror(errno));
+    return E_FAIL;
+  }
+  try {
+    rinex::CompactRinexInput lines(input.fd);
+    rinex::CCompactRinexEncoder encoder(
+        lines,
+        [&](std::string_view bytes) {
+          if (!platform::fs::writeExactly(output.fd, bytes.data(), bytes.size())) {
+            throw rinex::CompactRinexError(target + ": write failed: " + std::strerror(errno));
+          }
+        },
+        source);
+    encoder.Run(programText, platform::process::clock().now());
+  } catch (const std::exception& failure) {
+    setError(error, failure.what());
+    replacement.discard();
+    return E_FAIL;
+  }
+  if (!output.close()) {
+    setError(error, target + ": write failed: " + std::strerror(errno));
+    replacement.discard();
+    return E_FAIL;
+  }
+  const platform::fs::Result committed = replacement.commit();
+  if (!committed) {
+    setError(error, committed.error);
+    return E_FAIL;
+  }
+  outputPath = target;
+  return S_OK;
+}
+
+HRESULT CRinex2CRinex::Convert(const CString& targetFolder, IConvertedFiles* produced, const CString&) {
+  error_.clear();
+  if (source_.empty()) return E_FAIL;
+  CString folder = targetFolder;
+  if (folder.empty()) {
+    folder = platform::fs::directoryOf(source_);
+    if (folder.empty()) folder = ".";
+  }
+  folder = withSeparator(folder);
+  if (!rinex::makeTargetFolder(folder)) {
+    error_ = rinex::libraryMessage(kFolderFailed, folder);
+    return E_FAIL;
+  }
+  CString output;
+  const HRESULT result = CompressToCompactRinex(source_, folder, output, programVersion_, &error_);
+  if (result != S_OK) return result;
+  if (produced) produced->put_FileData(-1, output, FileTypeObservation, 0, 0, 0, 0);
+  return S_OK;
+}
+
+HRESULT CRinex2CRinex::AddSourceFile(const CString& path) {
+  if (path.empty()) return E_INVALIDARG;
+  source_ = path;
+  return S_OK;
+}
+
+HRESULT CRinex2CRinex::put_ProgramVersion(const CString& text) {
+  programVersion_ = text;
+  return S_OK;
+}
+
+HRESULT CRinex2CRinex::put_StartTime(std::uint32_t, std::uint32_t) { return S_OK; }
+HRESULT CRinex2CRinex::put_EndTime(std::uint32_t, std::uint32_t) { return S_OK; }
+HRESULT CRinex2CRinex::put_Decimation(std::uint32_t) { return S_OK; }
+HRESULT CRinex2CRinex::put_AppendMode(const CString&, const CString&, int) { return S_OK; }
+HRESULT CRinex2CRinex::put_PersistDecimator(int) { return E_NOTIMPL; }
+
+HRESULT CRinex2CRinex::get_Error(CString* text) {
+  if (!text) return E_POINTER;
+  *text = error_;
+  return S_OK;
+}
+
+HRESULT CRinex2CRinex::get_Warning(CString* text) {
+  if (!text) return E_POINTER;
+  text->clear();
+  return S_OK;
+}
+
+HRESULT CRinex2CRinex::get_Statistic(double*) { return E_NOTIMPL; }
+HRESULT CRinex2CRinex::ConnectProgress(IProgressSink*) { return E_NOTIMPL; }
+HRESULT CRinex2CRinex::DeleteDecimatorPersistance() { return E_NOTIMPL; }

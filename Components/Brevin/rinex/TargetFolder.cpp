@@ -1,0 +1,13 @@
+#include "Components/Brevin/rinex/TargetFolder.h"
+
+#include "Components/Basics/FileHelper.h"
+#include "platform/fs/Path.h"
+
+namespace rinex {
+
+bool makeTargetFolder(const CString& folder) {
+  CFileHelper::DirectoryCreate(folder.c_str());
+  return platform::fs::directoryExists(platform::fs::toNative(folder));
+}
+
+}  // namespace rinex

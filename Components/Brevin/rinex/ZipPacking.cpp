@@ -1,0 +1,171 @@
+#include "Components/Brevin/rinex/ZipPacking.h"
+
+#include "Components/Brevin/rinex/ExtractionTarget.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/Path.h"
+#include "platform/fs/RegularFile.h"
+#include "platform/fs/Wildcard.h"
+
+#include <zip.h>
+
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rinex {
+
+namespace {
+
+struct ArchiveCloser {
+  void operator()(zip_t* archive) const {
+    if (archive) zip_discard(archive);
+  }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct EntryCloser {
+  void operator()(zip_file_t* file) const {
+    if (file) zip_fclose(file);
+  }
+};
+
+void note(const ZipPackOptions& options, const std::string& line) {
+  if (options.log) options.log(line);
+}
+
+bool isLink(zip_t* archive, zip_uint64_t index) {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+  return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+}  // namespace
+
+std::string zipEntryName(const std::string& file, bool withFolderNames) {
+  const std::string native = platform::fs::toNative(file);
+  if (!withFolderNames) return platform::fs::fileName(native);
+  std::error_code error;
+  std::filesystem::path whole = std::filesystem::absolute(native, error);
+  if (error) whole = native;
+  return whole.lexically_normal().relative_path().generic_string();
+}
+
+PackingResult writeZip(const std::string& archivePath, const std::vector<std::string>& files,
+                       const ZipPackOptions& options) {
+  if (files.empty()) return kPackingNothingToDo;
+  const std::string native = platform::fs::toNative(archivePath);
+  const bool existed = platform::fs::fileExists(native);
+  struct stat info {};
+  if (!existed && ::stat(native.c_str(), &info) == 0) {
+    note(options, archivePath + " is no regular file");
+    return kPackingCannotWrite;
+  }
+  note(options, (existed ? "adding to " : "creating ") + archivePath);
+  int error = 0;
+  Archive archive(zip_open(native.c_str(), ZIP_CREATE, &error));
+  if (!archive) {
+    note(options, "cannot open " + archivePath + ": error " + std::to_string(error));
+    return kPackingCannotOpen;
+  }
+  for (const std::string& file : files) {
+    // Only regular files: a FIFO or a device would block or never end.
+    int fd = -1;
+    std::uint64_t size = 0;
+    if (!platform::fs::openRegularFile(platform::fs::toNative(file), fd, size)) {
+      note(options, "cannot read " + file);
+      return kPackingCannotRead;
+    }
+    FILE* stream = ::fdopen(fd, "rb");
+    if (!stream) {
+      ::close(fd);
+      return kPackingCannotRead;
+    }
+    // libzip reads the file at zip_close and closes the stream then.
+    zip_source_t* source = zip_source_filep(archive.get(), stream, 0, -1);
+    if (!source) {
+      std::fclose(stream);
+      return kPackingCannotRead;
+    }
+    const std::string name = zipEntryName(file, options.withFolderNames);
+    if (zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS) < 0) {
+      zip_source_free(source);
+      note(options, "cannot add " + name);
+      return kPackingCannotWrite;
+    }
+    note(options, "adding " + file + " as " + name);
+  }
+  if (zip_close(archive.get()) != 0) {
+    note(options, std::string("writing failed: ") + zip_strerror(archive.get()));
+    return kPackingCannotWrite;
+  }
+  archive.release();
+  note(options, "done: " + std::to_string(files.size()) + " file(s)");
+  return kPackingDone;
+}
+
+PackingResult extractZip(const std::string& archivePath, const std::string& folder, const std::string& pattern) {
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (!platform::fs::openRegularFile(platform::fs::toNative(archivePath), fd, size)) return kPackingCannotOpen;
+  zip_error_t openError;
+  zip_error_init(&openError);
+  zip_source_t* source = zip_source_filep_create(::fdopen(fd, "rb"), 0, -1, &openError);
+  if (!source) {
+    ::close(fd);
+    zip_error_fini(&openError);
+    return kPackingCannotOpen;
+  }
+  Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &openError));
+  zip_error_fini(&openError);
+  if (!archive) {
+    zip_source_free(source);
+    return kPackingCannotOpen;
+  }
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  struct Planned {
+    zip_uint64_t index;
+    std::string name;
+    bool folder;
+  };
+  std::vector<Planned> planned;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    const char* raw = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
+    if (!raw) return kPackingCannotOpen;
+    const std::string name = safeEntryName(raw);
+    if (name.empty()) return kPackingUnsafeName;
+    if (isLink(archive.get(), index)) return kPackingLink;
+    const std::string_view given(raw);
+    const bool isFolder = !given.empty() && platform::fs::isSeparator(given.back());
+    const std::string spec = pattern.empty() ? std::string("*.*") : pattern;
+    if (!isFolder && !platform::fs::matchWildcard(spec, name) &&
+        !platform::fs::matchWildcard(spec, platform::fs::fileName(name)))
+      continue;
+    planned.push_back({index, name, isFolder});
+  }
+  if (planned.empty()) return kPackingNothingToDo;
+  std::vector<char> buffer(std::size_t{1} << 16);
+  for (const Planned& entry : planned) {
+    std::string path;
+    if (const PackingResult ready = prepareExtraction(folder, entry.name, entry.folder, path); ready != kPackingDone) {
+      return ready;
+    }
+    if (entry.folder) continue;
+    std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive.get(), entry.index, 0));
+    if (!file) return kPackingCannotRead;
+    platform::fs::AtomicFile target(path);
+    if (!target.isOpen()) return kPackingCannotWrite;
+    for (;;) {
+      const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
+      if (got < 0) return kPackingCannotRead;
+      if (got == 0) break;
+      if (!target.write(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return kPackingCannotWrite;
+    }
+    if (!target.commit()) return kPackingCannotWrite;
+  }
+  return kPackingDone;
+}
+
+}  // namespace rinex

@@ -1,0 +1,425 @@
+#include "Components/Brevin/rinex/Compression.h"
+
+#include "Components/Basics/EventLog.h"
+#include "Components/Basics/REG.h"
+#include "Components/Basics/TraceUtil.h"
+#include "Components/Brevin/raw/ConvertedFiles.h"
+#include "Components/Brevin/rinex/SelfExtractor.h"
+#include "Components/Brevin/rinex/tests/CompactRinexFiles.h"
+#include "Components/Brevin/rinex/tests/RinexTestFiles.h"
+
+#include "platform/process/Launch.h"
+#include "tools/crinex-expand/CompactRinexExpand.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using rinextest::contents;
+
+constexpr const char* kLogKey = "Software\\Corvex\\GPS Strivo\\DebugService";
+
+class RecordingLog : public IEventLogSink {
+ public:
+  RecordingLog() { SetEventLogSink(this); }
+  ~RecordingLog() override { SetEventLogSink(nullptr); }
+  int Report(const std::string&, std::uint16_t type, std::uint32_t id, const std::string& message) override {
+    reports.push_back(std::to_string(type) + "/" + std::to_string(id) + " " + message);
+    return 1;
+  }
+  std::vector<std::string> reports;
+};
+
+// Exit code and output of a command-line tool.
+platform::process::LaunchResult tool(const std::string& program, const std::vector<std::string>& args) {
+  return platform::process::run(platform::process::findOnPath(program), args, true);
+}
+
+void expectValidZip(const std::string& archive, const std::string& names) {
+  const auto tested = tool("unzip", {"-t", archive});
+  EXPECT_EQ(tested.exitCode, 0) << tested.output;
+  const auto listed = tool("zipinfo", {"-1", archive});
+  EXPECT_EQ(listed.exitCode, 0) << listed.output;
+  EXPECT_EQ(listed.output, names);
+}
+
+void expectValidGzip(const std::string& file) {
+  const auto tested = tool("gzip", {"-t", file});
+  EXPECT_EQ(tested.exitCode, 0) << tested.output;
+}
+
+CConvertedFiles listOf(const std::vector<std::string>& files) {
+  CConvertedFiles list;
+  for (const std::string& file : files) list.put_FileData(-1, file, FileTypeNavigation, 0, 0, 0, 0);
+  return list;
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+TEST(Compression, ZipFlatAndWithFolderNames) {
+  testsupport::TempDir dir;
+  const std::string a = dir.write("in/站点0010.21o", "observations\r\n");
+  const std::string b = dir.write("in/sub/site0010.21n", "navigation\r\n");
+  CConvertedFiles list = listOf({a, b});
+  ASSERT_EQ(CCompression::CreateZip(&list, dir.file("out/flat.zip"), 0, 0), S_OK);
+  expectValidZip(dir.file("out/flat.zip"), "站点0010.21o\nsite0010.21n\n");
+  ASSERT_EQ(CCompression::CreateZipWithSubdirectories(&list, dir.file("out/tree.zip"), 0, 0), S_OK);
+  const std::string root = std::filesystem::path(dir.path()).relative_path().generic_string();
+  expectValidZip(dir.file("out/tree.zip"), root + "/in/站点0010.21o\n" + root + "/in/sub/site0010.21n\n");
+
+  // Unpacked again: flat into one folder, with folder names into the tree.
+  ASSERT_EQ(CCompression::CreateUnZip(dir.file("out/flat.zip"), dir.file("flat"), ""), S_OK);
+  EXPECT_EQ(dir.read("flat/站点0010.21o"), "observations\r\n");
+  EXPECT_EQ(dir.read("flat/site0010.21n"), "navigation\r\n");
+  ASSERT_EQ(CCompression::CreateUnZip(dir.file("out/tree.zip"), dir.file("tree"), "*.21n"), S_OK);
+  EXPECT_EQ(dir.read("tree/" + root + "/in/sub/site0010.21n"), "navigation\r\n");
+  EXPECT_FALSE(exists(dir.file("tree/" + root + "/in/站点0010.21o")));
+
+  // Single-file forms; the sources go when asked.
+  ASSERT_EQ(CCompression::CreateZip(a, dir.file("out/one.zip"), 1, 0), S_OK);
+  expectValidZip(dir.file("out/one.zip"), "站点0010.21o\n");
+  EXPECT_FALSE(exists(a));
+  EXPECT_EQ(CCompression::CreateZip("", dir.file("out/x.zip"), 0, 0), E_FAIL);
+  EXPECT_EQ(CCompression::CreateZip(b, "", 0, 0), E_FAIL);
+  CConvertedFiles empty;
+  EXPECT_EQ(CCompression::CreateZip(&empty, dir.file("out/x.zip"), 0, 0), E_FAIL);
+  EXPECT_EQ(CCompression::CreateZip(static_cast<IConvertedFiles*>(nullptr), dir.file("out/x.zip"), 0, 0), E_FAIL);
+  EXPECT_FALSE(exists(dir.file("out/x.zip")));
+}
+
+TEST(Compression, ExistingArchiveKeepsItsEntriesNewOneIsMade) {
+  struct Case {
+    const char* name;
+    bool existing;
+    std::string names;
+  };
+  const std::vector<Case> cases = {
+      {"new archive", false, "b.21o\n"},
+      {"existing archive", true, "a.21o\nb.21o\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    if (c.existing) ASSERT_EQ(CCompression::CreateZip(dir.write("a.21o", "A"), dir.file("z/all.zip"), 0, 0), S_OK);
+    ASSERT_EQ(CCompression::CreateZip(dir.write("b.21o", "B"), dir.file("z/all.zip"), 0, 0), S_OK);
+    expectValidZip(dir.file("z/all.zip"), c.names);
+  }
+}
+
+TEST(Compression, FailedPackingCopiesTheSourcesBesideTheTarget) {
+  testsupport::TempDir dir;
+  const std::string source = dir.write("in/site0010.21o", "observations");
+  // No zip archive stands at the archive's name: it is kept and the source copied beside it.
+  dir.write("out/all.zip", "not an archive");
+  EXPECT_EQ(CCompression::CreateZip(source, dir.file("out/all.zip"), 0, 1), E_FAIL);
+  EXPECT_EQ(dir.read("out/all.zip"), "not an archive");
+  EXPECT_EQ(dir.read("out/site0010.21o"), "observations");
+  EXPECT_TRUE(exists(source));
+  // Without copy on failure nothing is copied.
+  std::filesystem::remove(dir.file("out/site0010.21o"));
+  EXPECT_EQ(CCompression::CreateZipWithSubdirectories(source, dir.file("out/all.zip"), 0, 0), E_FAIL);
+  EXPECT_FALSE(exists(dir.file("out/site0010.21o")));
+  // gzip of a source that is no regular file.
+  ASSERT_EQ(::mkfifo(dir.file("in/fifo0010.21o").c_str(), 0600), 0);
+  EXPECT_EQ(CCompression::CreateGZip(dir.file("in/fifo0010.21o"), dir.file("gz/fifo.gz"), 0, 0), E_FAIL);
+  EXPECT_FALSE(exists(dir.file("gz/fifo.gz")));
+}
+
+TEST(Compression, GzipAndBack) {
+  testsupport::TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  const std::string source = dir.write("in/site0010.21o", bytes);
+  ASSERT_EQ(CCompression::CreateGZip(source, dir.file("gz/site0010.21o.gz"), 1, 0), S_OK);
+  expectValidGzip(dir.file("gz/site0010.21o.gz"));
+  EXPECT_FALSE(exists(source));
+  ASSERT_EQ(CCompression::CreateGUnZip(dir.file("gz/site0010.21o.gz"), dir.file("back")), S_OK);
+  EXPECT_EQ(dir.read("back/site0010.21o"), bytes);
+  // gzip's own file, and two members one after the other.
+  const std::string plain = dir.write("plain/two.txt", "first");
+  ASSERT_EQ(tool("gzip", {"-k", plain}).exitCode, 0);
+  const std::string member = contents(plain + ".gz");
+  dir.write("plain/double.txt.gz", member + member);
+  ASSERT_EQ(CCompression::CreateGUnZip(plain + ".gz", dir.file("back2")), S_OK);
+  EXPECT_EQ(dir.read("back2/two.txt"), "first");
+  ASSERT_EQ(tool("gzip", {"-d", "-f", "-n", dir.file("plain/double.txt.gz")}).exitCode, 0);
+  EXPECT_EQ(dir.read("plain/double.txt"), "firstfirst");
+  EXPECT_EQ(CCompression::CreateGZip("", dir.file("gz/x.gz"), 0, 0), E_FAIL);
+  EXPECT_EQ(CCompression::CreateGUnZip("", dir.path()), E_INVALIDARG);
+  EXPECT_EQ(CCompression::CreateGUnZip(dir.file("gz/site0010.21o.gz"), ""), E_INVALIDARG);
+}
+
+// A gzip file carrying name.
+std::string gzipNamed(const std::string& name, const std::string& content) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  std::string carried = name;
+  gz_header header{};
+  header.name = reinterpret_cast<Bytef*>(carried.data());
+  deflateSetHeader(&stream, &header);
+  std::string out(content.size() + 256, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+  stream.avail_in = static_cast<uInt>(content.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+struct Entry {
+  std::string name;
+  std::string content;
+  bool link = false;
+};
+std::string zipWith(const testsupport::TempDir& dir, const std::string& name, const std::vector<Entry>& entries) {
+  const std::string path = dir.file(name);
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  for (const Entry& entry : entries) {
+    zip_source_t* source = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
+    const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_OVERWRITE);
+    if (entry.link) zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                                     static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+  }
+  EXPECT_EQ(zip_close(archive), 0);
+  return path;
+}
+
+TEST(Compression, UnpackingNeverWritesOutsideTheTargetFolder) {
+  struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    long error;
+  };
+  const std::vector<Case> cases = {
+      {"climbing name", {{"ok.txt", "fine"}, {"../x", "escaped"}}, 4},
+      {"deep climbing name", {{"a/../../x", "escaped"}}, 4},
+      {"absolute name", {{"ok.txt", "fine"}, {"/tmp/abs-terrak-unzip", "escaped"}}, 4},
+      {"backslash climbing name", {{"..\\x", "escaped"}}, 4},
+      {"drive name", {{"C:/x", "escaped"}}, 4},
+      {"link", {{"ok.txt", "fine"}, {"x", "/etc/passwd", true}}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const std::string archive = zipWith(dir, "bad.zip", c.entries);
+    RecordingLog log;
+    EXPECT_EQ(CCompression::CreateUnZip(archive, dir.file("a/target"), ""), E_FAIL);
+    ASSERT_EQ(log.reports.size(), 1u);
+    EXPECT_EQ(log.reports[0], "1/1 Brevin -> CCompression::CreateUnZip failed. iError=" + std::to_string(c.error));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("a/target")));
+    EXPECT_FALSE(exists(dir.file("a/x")));
+    EXPECT_FALSE(exists(dir.file("x")));
+    EXPECT_FALSE(exists("/tmp/abs-terrak-unzip"));
+  }
+
+  // A link already in the target folder is never written through.
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.file("target"));
+  std::filesystem::create_directories(dir.file("elsewhere"));
+  std::filesystem::create_directory_symlink(dir.file("elsewhere"), dir.file("target/sub"));
+  std::filesystem::create_symlink(dir.file("elsewhere/file"), dir.file("target/file"));
+  RecordingLog log;
+  EXPECT_EQ(CCompression::CreateUnZip(zipWith(dir, "a.zip", {{"sub/evil", "x"}}), dir.file("target"), ""), E_FAIL);
+  EXPECT_EQ(CCompression::CreateUnZip(zipWith(dir, "b.zip", {{"file", "x"}}), dir.file("target"), ""), E_FAIL);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("elsewhere")));
+  EXPECT_EQ(log.reports.size(), 2u);
+
+  // Damaged or missing archives, a FIFO.
+  dir.write("broken.zip", "PK\x03\x04 not really");
+  EXPECT_EQ(CCompression::CreateUnZip(dir.file("broken.zip"), dir.file("t2"), ""), E_FAIL);
+  EXPECT_EQ(CCompression::CreateUnZip(dir.file("missing.zip"), dir.file("t2"), ""), E_FAIL);
+  ASSERT_EQ(::mkfifo(dir.file("fifo.zip").c_str(), 0600), 0);
+  EXPECT_EQ(CCompression::CreateUnZip(dir.file("fifo.zip"), dir.file("t2"), ""), E_FAIL);
+  EXPECT_EQ(CCompression::CreateUnZip("", dir.file("t2"), ""), E_INVALIDARG);
+  EXPECT_EQ(CCompression::CreateUnZip(dir.file("a.zip"), "", ""), E_INVALIDARG);
+}
+
+TEST(Compression, GzipNamesWithFoldersAreRefused) {
+  struct Case {
+    const char* name;
+    std::string carried;
+    HRESULT result;
+  };
+  const std::vector<Case> cases = {
+      {"plain name", "site0010.21o", S_OK},
+      {"climbing", "../evil", E_FAIL},
+      {"folder", "a/b", E_FAIL},
+      {"backslash", "a\\b", E_FAIL},
+      {"absolute", "/tmp/evil-terrak-gunzip", E_FAIL},
+      {"dot dot", "..", E_FAIL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const std::string gz = dir.write("in.gz", gzipNamed(c.carried, "content"));
+    RecordingLog log;
+    EXPECT_EQ(CCompression::CreateGUnZip(gz, dir.file("out")), c.result);
+    if (c.result == S_OK) {
+      EXPECT_EQ(dir.read("out/" + c.carried), "content");
+      EXPECT_TRUE(log.reports.empty());
+    } else {
+      EXPECT_TRUE(std::filesystem::is_empty(dir.file("out")));
+      ASSERT_EQ(log.reports.size(), 1u);
+      EXPECT_EQ(log.reports[0], "1/1 Brevin -> CCompression::CreateGUnZip failed. iError=4");
+    }
+  }
+  EXPECT_FALSE(exists("/tmp/evil-terrak-gunzip"));
+}
+
+TEST(Compression, CreateCRinexReplacesTheObservationEntry) {
+  testsupport::TempDir dir;
+  const std::string observations = dir.write("in/hand0010.21o", compacttest::handMadeFile({{compacttest::satellites(3)}}));
+  const std::string navigation = dir.write("in/hand0010.21n", "navigation");
+  CConvertedFiles list;
+  list.put_FileData(-1, navigation, FileTypeNavigation, 1, 2, 3, 4);
+  list.put_FileData(-1, observations, FileTypeObservation, 5, 6, 7, 8);
+  ASSERT_EQ(CCompression::CreateCRinex(&list, dir.file("out"), 1, "Brevin", 0), S_OK);
+  std::int32_t count = 0;
+  list.get_Count(&count);
+  ASSERT_EQ(count, 2);
+  CString name;
+  FileTypeFlag type{};
+  std::uint32_t c[4] = {};
+  list.get_FileData(0, name, &type, &c[0], &c[1], &c[2], &c[3]);
+  EXPECT_EQ(name, navigation);
+  EXPECT_EQ(c[0], 1u);
+  list.get_FileData(1, name, &type, &c[0], &c[1], &c[2], &c[3]);
+  EXPECT_EQ(name, dir.file("out/hand0010.21d"));
+  EXPECT_EQ(type, FileTypeObservation);
+  EXPECT_EQ(c[0], 5u);
+  EXPECT_EQ(c[3], 8u);
+  EXPECT_FALSE(exists(observations));
+  std::string restored, error;
+  EXPECT_TRUE(crinexexpand::expand(contents(name), restored, error)) << error;
+
+  // No observation entry: nothing changes.
+  CConvertedFiles without = listOf({navigation});
+  EXPECT_EQ(CCompression::CreateCRinex(&without, dir.file("out"), 0, "", 0), E_FAIL);
+  without.get_FileData(0, name, &type, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(name, navigation);
+  EXPECT_EQ(CCompression::CreateCRinex(nullptr, dir.file("out"), 0, "", 0), E_INVALIDARG);
+
+  // A failed compression copies the observation file into the target folder when asked.
+  const std::string broken = dir.write("in/bad0010.21o", "broken\n");
+  CConvertedFiles bad;
+  bad.put_FileData(-1, broken, FileTypeObservation, 0, 0, 0, 0);
+  EXPECT_EQ(CCompression::CreateCRinex(&bad, dir.file("copy"), 0, "", 1), E_FAIL);
+  EXPECT_EQ(dir.read("copy/bad0010.21o"), "broken\n");
+  bad.get_FileData(0, name, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(name, broken);
+}
+
+TEST(Compression, SelfExtractorUnpacksUnderSh) {
+  testsupport::TempDir dir;
+  const std::string source = dir.write("in/site0010.21o", "observations\r\n");
+  const std::string caption = "Data of 'site' $HOME `x` 数据";
+  ASSERT_EQ(CCompression::CreateExeZip(source, dir.file("out/site.run"), 0, caption, 0), S_OK);
+  struct stat info {};
+  ASSERT_EQ(::stat(dir.file("out/site.run").c_str(), &info), 0);
+  EXPECT_NE(info.st_mode & S_IXUSR, 0u);
+  expectValidZip(dir.file("out/site.run"), "site0010.21o\n");
+  const auto ran = tool("sh", {dir.file("out/site.run"), dir.file("unpacked")});
+  EXPECT_EQ(ran.exitCode, 0) << ran.output;
+  EXPECT_EQ(ran.output, caption + "\n");
+  EXPECT_EQ(dir.read("unpacked/site0010.21o"), "observations\r\n");
+  EXPECT_EQ(CCompression::CreateExeZip("", dir.file("out/x.run"), 0, "", 0), E_FAIL);
+  EXPECT_EQ(CCompression::CreateExeZip(dir.file("in/missing.21o"), dir.file("out/x.run"), 0, "", 1), E_FAIL);
+  EXPECT_FALSE(exists(dir.file("out/x.run")));
+}
+
+TEST(Compression, CopySourceToTarget) {
+  struct Case {
+    const char* name;
+    const char* source;  // relative to the folder; "" for none
+    const char* target;
+    bool deleteSource;
+    bool existing;  // a file of the source's name already stands in the target folder
+    int result;
+    bool copied;
+    bool sourceKept;
+  };
+  const std::vector<Case> cases = {
+      {"copied", "in/a.21o", "out/a.zip", false, false, 1, true, true},
+      {"copied and deleted", "in/a.21o", "out/a.zip", true, false, 1, true, false},
+      {"own folder", "in/a.21o", "in/a.zip", true, false, 1, false, true},
+      {"destination exists", "in/a.21o", "out/a.zip", true, true, 0, false, true},
+      {"target folder missing", "in/a.21o", "missing/a.zip", true, false, 0, false, true},
+      {"source missing", "in/gone.21o", "out/a.zip", true, false, 0, false, false},
+      {"no source", "", "out/a.zip", true, false, 0, false, false},
+      {"no target", "in/a.21o", "", true, false, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    dir.write("in/a.21o", "source");
+    std::filesystem::create_directories(dir.file("out"));
+    if (c.existing) dir.write("out/a.21o", "older");
+    const std::string source = *c.source ? dir.file(c.source) : "";
+    const std::string target = *c.target ? dir.file(c.target) : "";
+    EXPECT_EQ(CCompression::CopySourceToTarget(source, target, c.deleteSource), c.result);
+    EXPECT_EQ(exists(dir.file("in/a.21o")), c.sourceKept || std::string(c.source) != "in/a.21o");
+    if (c.copied) EXPECT_EQ(dir.read("out/a.21o"), "source");
+    if (c.existing) EXPECT_EQ(dir.read("out/a.21o"), "older");
+    if (!c.copied && !c.existing) EXPECT_FALSE(exists(dir.file("out/a.21o")));
+  }
+
+  testsupport::TempDir dir;
+  CConvertedFiles all = listOf({dir.write("in/a.21o", "a"), dir.write("in/b.21n", "b")});
+  std::filesystem::create_directories(dir.file("out"));
+  EXPECT_EQ(CCompression::CopySourceToTarget(&all, dir.file("out/x.zip"), 0), 1);
+  CConvertedFiles partly = listOf({dir.write("in/c.21o", "c"), dir.file("in/gone.21o")});
+  EXPECT_EQ(CCompression::CopySourceToTarget(&partly, dir.file("out/x.zip"), 0), 0);
+  EXPECT_EQ(dir.read("out/c.21o"), "c");
+  CConvertedFiles none;
+  EXPECT_EQ(CCompression::CopySourceToTarget(&none, dir.file("out/x.zip"), 0), 0);
+  EXPECT_EQ(CCompression::CopySourceToTarget(static_cast<IConvertedFiles*>(nullptr), dir.file("out/x.zip"), 0), 0);
+
+  EXPECT_EQ(CCompression::CreateDirectoryFromFile(""), 0);
+  EXPECT_EQ(CCompression::CreateDirectoryFromFile(dir.file("made/deeper/x.zip")), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("made/deeper")));
+  EXPECT_EQ(CCompression::CreateDirectoryFromFile(dir.file("in/a.21o/x.zip")), 0);
+}
+
+TEST(Compression, ZipLogOnlyForExactlyTrue) {
+  struct Case {
+    const char* value;  // nullptr: not set
+    bool logged;
+  };
+  const std::vector<Case> cases = {{"TRUE", true}, {"true", false}, {"True", false}, {"FALSE", false}, {nullptr, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "not set");
+    testsupport::ScopedRegistry registry;
+    ASSERT_TRUE(REG::WriteLong("Software\\Terrak\\Trace", "Mask", 1));
+    CTraceUtil::SetRegistryKey("Software\\Terrak\\Trace", "Mask");
+    if (c.value) ASSERT_TRUE(REG::Write(kLogKey, "EnableZIPLog", c.value));
+    testsupport::TempDir dir;
+    const std::string source = dir.write("a.21o", "a");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(CCompression::CreateZip(source, dir.file("flat.zip"), 0, 0), S_OK);
+    EXPECT_EQ(CCompression::CreateZipWithSubdirectories(source, dir.file("tree.zip"), 0, 0), S_OK);
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written.find("Brevin zip: creating " + dir.file("flat.zip")) != std::string::npos, c.logged) << written;
+    EXPECT_EQ(written.find("tree.zip"), std::string::npos) << written;
+    // Reading the switch writes nothing into the registry.
+    if (!c.value) EXPECT_EQ(REG::Get(kLogKey, "EnableZIPLog", static_cast<const char*>(nullptr)), "");
+    CTraceUtil::SetRegistryKey("", "");
+  }
+}
+
+}  // namespace

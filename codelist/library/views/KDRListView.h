@@ -1,0 +1,85 @@
+#pragma once
+// CKDRListView: what the four spreadsheet list views of code lists, layers and codes share
+// on top of the form view: one grid adapter filling the pane, the grid's events (click,
+// edit mode, right click, keys), the spread-flag echo, Enter actions, the pop-up menus of a
+// right click and of the context key, column widths in the program's profile, printing
+// the grid. Each view names its columns, its selection step, its edit step and menus.
+
+#include "codelist/library/views/KDRFormView.h"
+#include "codelist/library/views/KDRSpreadSheet.h"
+
+#include <string>
+#include <vector>
+
+class CKDRListView : public CKDRFormView {
+  Q_OBJECT
+
+ public:
+  // A data column whose width the profile keeps.
+  struct WidthColumn {
+    long col;
+    const char* key;
+    int defaultWidth;
+  };
+
+  CKDRListView(unsigned templateId, QWidget* parent);
+
+  CKDRSpreadSheet& Sheet() const { return *sheet_; }
+  void AddCLObjectManager(CCLObjectManager& manager) override;
+  bool TemplateCustomizing(const CKDRDefaultValues& defaults) override;
+  void SaveColWidthes() override;
+  void SetPrinter(QPrinter* printer) override { sheet_->SetPrinter(printer); }
+  void PrintSpreadSheet() override;
+  void ReleaseEditMode() override;
+  void ProcessEnterKey() override;
+
+  void OnClick(long col, long row);
+  void OnEditMode(long col, long row, short mode, bool changed);
+  virtual void OnRightClick(short type, long col, long row, long x, long y);
+  virtual void OnKeyDown(short& key, short shift);
+  void OnKeyUp(short& key, short shift);
+  void OnKeyPress(short& key);
+  // point in screen coordinates; (-1, -1) for the keyboard.
+  virtual void OnContextMenu(const QPoint& point);
+
+  virtual void OnAdd() = 0;
+  virtual void OnInsert() = 0;
+  virtual void OnDelete() = 0;
+  virtual void OnProperties() = 0;
+
+ protected:
+  // The view's adapter (a member of the view) fills the pane and delivers its events here;
+  // called once by the view's constructor.
+  void AttachSheet(CKDRSpreadSheet& sheet);
+  virtual std::vector<WidthColumn> WidthColumns() const = 0;
+  // Makes the item of row current (its level; the all-code view also its layer).
+  virtual void SelectRowItem(const std::string& item, long row) = 0;
+  // The view's edit step after the spread-flag step.
+  virtual void EditCell(long col, long row, short mode, bool changed) = 0;
+  virtual unsigned ItemMenu() const = 0;
+  virtual unsigned EmptyRowMenu() const = 0;
+  // 0: no context menu.
+  virtual unsigned ContextMenuId() const { return EmptyRowMenu(); }
+  // Whether Insert and Delete keys act; whether Enter acts whatever the shift state.
+  virtual bool KeysInsertDelete() const { return true; }
+  virtual bool EnterIgnoresShift() const { return false; }
+
+  // The trimmed key text (column 2) of row.
+  std::string RowItem(long row) const;
+  void RestoreSavedSelection();
+  // The widths of WidthColumns from the profile and the headings of row 0.
+  void LoadColumnWidths();
+  void SetHeading(long col, unsigned stringId);
+  void EnsureColumn(long col);
+  // Grid row and column counts from the adapter, then fit.
+  void ApplyCounts();
+  // The context menu shown (without ShowMenu's trimming and scaling).
+  void ShowContextMenu(unsigned menuId, const QPoint& screenPoint);
+
+  void paintEvent(QPaintEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  CKDRSpreadSheet* sheet_ = nullptr;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The ASCII command drivers' option dialogs (drivers::TransferDialogs) on the program's
+// modal dialogs: CDataDnLoadDlg, CDataFmtDnLoadDlg, CDataUploadDlg, CDataFmtUploadDlg.
+// Asked on the GUI thread (the drivers ask them while a queued job starts).
+
+#include "data-exchange/drivers/TransferDialogs.h"
+
+#include <QPointer>
+
+class QWidget;
+
+class ProgramTransferDialogs : public drivers::TransferDialogs {
+ public:
+  explicit ProgramTransferDialogs(QWidget* parent) : parent_(parent) {}
+
+  std::optional<std::string> download(const std::string& source, const std::string& folder,
+                                      const std::string& proposal) override;
+  std::optional<drivers::FormatDownload> downloadWithFormat(const std::string& source, const std::string& folder,
+                                                            const std::string& proposal, int partTextId,
+                                                            const std::vector<drivers::FormatEntry>& formats,
+                                                            int currentSlot) override;
+  std::optional<int> upload(const std::string& sourceLine, const std::string& targetLine, const std::string& prompt,
+                            const std::vector<drivers::ListedItem>& items, int current) override;
+  std::optional<drivers::JobUpload> uploadWithFormat(const std::string& sourceLine, const std::string& targetLine,
+                                                     const std::vector<drivers::JobEntry>& jobs,
+                                                     const std::vector<drivers::FormatEntry>& formats,
+                                                     int currentJob, int formatPreselection) override;
+
+ private:
+  QPointer<QWidget> parent_;
+};

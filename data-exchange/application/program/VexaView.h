@@ -1,0 +1,104 @@
+#pragma once
+// CVEXAView: the data exchange view. Over the explorer pane (CDriveViewEx) it keeps one
+// root node per usable serial port with the driver of the instrument the settings store
+// assigns to it (a map by port name, opened at the port's first expansion or the first
+// Update), the ports' states (0 gone, 1 not attached, 2 no instrument, 3 no driver), the
+// drop dispatch between PC and instrument, PC-to-PC copies on a worker of its own, file
+// information and opening files, and the queued driver jobs run at idle time. The drivers'
+// messages arrive here on the GUI thread.
+
+#include "data-exchange/application/explorer/DriveViewEx.h"
+#include "data-exchange/application/program/PortDriver.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class CCopyDialog;
+
+inline constexpr int ID_VIEW_FILE_MENU = 32781;
+inline constexpr int ID_OPEN_SELECTED = 32793;
+
+class CVEXAView : public CDriveViewEx {
+  Q_OBJECT
+
+ public:
+  explicit CVEXAView(int flags = 0x3E, QWidget* parent = nullptr);
+  ~CVEXAView() override;
+
+  void CreateDeviceFolder(Node parent) override;
+  int AttachPortDevice(Node node) override;
+  int RenameDeviceItem(const std::string& path, const std::string& newName, Node node) override;
+  int DeleteDeviceItem(Node node) override;
+  int RefreshDevices(int type, int clear, int port) override;
+  int GetDropEffect(CDriveViewEx* source, Node dragged, Node target) override;
+  void DropItem(CDriveViewEx* source, Node dragged, Node target, int effect) override;
+  int PopulateTree() override;
+  bool InsertPortNode(const std::string& port, int mode) override;
+
+  // One queued job of the first driver (in port-name order) that has one.
+  bool ProcessPendingJobs();
+  bool AnyDriverBusy() const;
+  Node FindChildByText(Node first, const QString& text, int length) const;
+
+  bool StartFileCopy(const std::string& source, const std::string& targetFolder, int effect);
+  bool StartFolderCopy(const std::string& source, const std::string& targetFolder, int effect);
+  void OnCopyDone();
+  void OnMove();
+  void OnCopy();
+  void OnFileInfo();
+  void OnViewFile();
+  void OnOpenSelected();
+
+  // The driver of port (none: no entry or an entry without driver).
+  drivers::COstra* DriverOf(const std::string& port) const;
+  bool HasDriverEntry(const std::string& port) const { return m_drivers.count(port) != 0; }
+  const std::map<std::string, int>& PortStates() const { return m_portStates; }
+  int AttachedCount() const { return m_attachedCount; }
+  bool DeferredOpen() const { return m_deferredOpen; }
+  CCopyDialog* CopyDialog() const { return m_copyDialog.get(); }
+  // Where the drivers' messages to the main window go (activation, time-out).
+  void SetFrameMessages(std::function<void(const drivers::DriverMessage&)> handler) {
+    m_frameMessages = std::move(handler);
+  }
+  // The window the drivers' dialogs belong to.
+  void SetMainWindow(QWidget* window) { m_mainWindow = window; }
+  // Re-reads the program's port list.
+  void ReadPortList(bool refresh);
+  const std::vector<std::string>& PortNames() const { return m_portNames; }
+  // Closes and deletes every driver.
+  void CloseDrivers();
+
+ protected:
+  // Runs the instrument state window; its answer (1: Retry with a port assigned).
+  virtual int RunStateWindow(bool cardDrive);
+  void OnDriverMessage(const drivers::DriverMessage& message);
+  void ShowNotDetected(Node node);
+  Node FindPortNode(const std::string& port) const;
+  void CloseDriver(const std::string& port);
+  // Binds an instrument to the port node: the driver, opened unless opening is deferred.
+  // state receives what became of the port.
+  std::unique_ptr<PortDriver> OpenPortDriver(const std::string& port, Node node, bool open, bool* noDriver,
+                                             bool* noInstrument);
+
+  bool m_deferredOpen = true;
+  std::map<std::string, std::unique_ptr<PortDriver>> m_drivers;
+  std::map<std::string, int> m_portStates;
+  int m_attachedCount = 0;
+  std::vector<std::string> m_portNames;
+
+ private:
+  class Messages;
+  void RegisterViewCommands();
+  void OpenInViewer(const std::string& path, bool raise);
+  // True (and said so) while a PC copy runs.
+  bool CopyRunning() const;
+  void ShowCopyBox(const std::string& source, const std::string& target, int effect);
+  std::function<void(int driveIndex)> MediumNotice();
+
+  std::unique_ptr<Messages> m_messages;
+  std::unique_ptr<CCopyDialog> m_copyDialog;
+  std::function<void(const drivers::DriverMessage&)> m_frameMessages;
+  QWidget* m_mainWindow = nullptr;
+};

@@ -1,0 +1,94 @@
+// The program's start-up: the usage text, dialog mode's exit code and its "Path%d" record,
+// the single-instance guard's record in Vexa's INI file and a second start.
+
+#include "VexaFixture.h"
+
+#include "data-exchange/application/program/VexaApp.h"
+#include "data-exchange/application/startup/ProgramPath.h"
+#include "platform/process/Launch.h"
+#include "platform/profile/PrivateProfile.h"
+#include "platform/ui/MessageBoxType.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+namespace {
+
+// The dialog mode's dialog answered as a test says.
+class AnsweredApp : public CVEXAApp {
+ public:
+  int answer = platform::ui::IDCANCEL;
+  int dialogs = 0;
+
+ protected:
+  int RunServerDialog() override {
+    ++dialogs;
+    return answer;
+  }
+};
+
+class VexaAppTest : public VexaTest {
+ protected:
+  testsupport::TempDir runtime_;
+  testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
+};
+
+TEST_F(VexaAppTest, DialogModeEndsWithTheDialogsAnswerAndRecordsTheProgramPath) {
+  struct Case {
+    int answer;
+    int exitCode;
+  } cases[] = {{platform::ui::IDCANCEL, -1}, {platform::ui::IDOK, 0}};
+  for (const Case& c : cases) {
+    AnsweredApp app;
+    app.answer = c.answer;
+    EXPECT_FALSE(app.InitInstance({"/impdlg", "-PNTS", "/Tesk", QString::fromStdString(cFolder_ + "/job.tesk")}));
+    EXPECT_EQ(app.dialogs, 1);
+    EXPECT_EQ(app.ExitInstance(), c.exitCode) << "Cancel ends the process with 255";
+    EXPECT_EQ(app.CommandLine().FileName(), "C:\\job.tesk");
+    EXPECT_EQ(app.CommandLine().GetDataKinds(), 1);
+    EXPECT_EQ(app.CommandLine().GetFormatMode(), 1);
+  }
+  const auto values = platform::registry::valueNames(platform::registry::Hive::LocalMachine, kVexaProgramKey);
+  EXPECT_EQ(values.size(), 1u) << "the same program is recorded once";
+  EXPECT_EQ(platform::registry::readString(platform::registry::Hive::LocalMachine, kVexaProgramKey, "Path1"),
+            platform::process::executablePath());
+  // The guard's record went into the INI profile: it was written before the registry key.
+  const std::string ini = registry_.windowsDir() + "/Vexa.INI";
+  EXPECT_EQ(platform::profile::getString(ini, "SingleInstance", "MutexName", ""), "Vexa Class");
+}
+
+TEST_F(VexaAppTest, AnInvalidCommandLineShowsTheUsageText) {
+  for (const QStringList& arguments : {QStringList{"job.tesk"}, QStringList{"/expdlg", "missing.tesk"},
+                                       QStringList{"/impdlg", "/format:" + QString(300, 'x'), "x.tesk"}}) {
+    AnsweredApp app;
+    EXPECT_FALSE(app.InitInstance(arguments)) << arguments.join(' ').toStdString();
+    EXPECT_EQ(app.dialogs, 0);
+    ASSERT_FALSE(prompt_.shown().empty());
+    EXPECT_EQ(prompt_.shown().back().text.rfind("Invalid commandline argumentlist!", 0), 0u);
+  }
+}
+
+TEST_F(VexaAppTest, ASecondStartRaisesTheFirstAndEnds) {
+  // The program sees only this pseudo-terminal, with no instrument: no state window.
+  testsupport::PtyPair pty;
+  registerPort(pty.slavePath(), "COM3");
+  assign("COM3", "");
+  const QString program = QStringLiteral(TERRAK_BINARY_DIR "/suite/Vexa");
+  QProcess first;
+  first.start(program, {});
+  ASSERT_TRUE(first.waitForStarted());
+  const std::string ini = registry_.windowsDir() + "/Vexa.INI";
+  ASSERT_TRUE(pumpUntil([&] { return !platform::profile::getString(ini, "SingleInstance", "ThreadId", "").empty(); }));
+  EXPECT_EQ(platform::profile::getString(ini, "SingleInstance", "MutexName", ""), "Vexa Class");
+  QProcess second;
+  second.start(program, {});
+  ASSERT_TRUE(second.waitForFinished(20000)) << "the second start ends by itself";
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_EQ(first.state(), QProcess::Running) << "the first keeps running";
+  first.kill();
+  first.waitForFinished();
+}
+
+}  // namespace

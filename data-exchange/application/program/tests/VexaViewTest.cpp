@@ -1,0 +1,127 @@
+// The data exchange view: port nodes and their states, deferred opening, the state window
+// when nothing is attached, PC copies with their copy box.
+
+#include "VexaFixture.h"
+
+#include "data-exchange/application/dialogs/ProgressDialogs.h"
+#include "data-exchange/application/program/VexaFrame.h"
+#include "platform/ui/CommandTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using View = QuietStateWindow<CVEXAView>;
+
+TEST_F(VexaTest, PortStatesByTheInstrumentAssigned) {
+  testsupport::PtyPair pty;
+  registerPort(pty.slavePath(), "COM3");
+  struct Case {
+    const char* instrument;
+    int state;
+    QStringList children;
+    bool driverEntry;
+    int stateWindows;
+  } cases[] = {
+      {"OstraB/D", 1, {"<device not detected>"}, true, 0},
+      {"", 2, {"<empty>"}, false, 0},
+      {"Foo", 3, {}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.instrument);
+    UlmIniAccess::reset();
+    assign("COM3", c.instrument);
+    View& view = addView<View>(DV_PORTS | DV_FILES | DV_MEMORY_CARDS);
+    QTreeWidgetItem* port = root(view, "COM3");
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(view.PortStates().at("COM3"), c.state);
+    EXPECT_EQ(texts(port), c.children);
+    EXPECT_EQ(view.HasDriverEntry("COM3"), c.driverEntry);
+    EXPECT_TRUE(view.DeferredOpen()) << "nothing is opened before the first expansion or Update";
+    EXPECT_EQ(view.stateWindows, c.stateWindows) << "the state window opens when no port is attached";
+    delete &view;
+  }
+}
+
+TEST_F(VexaTest, APortThatIsGoneLosesItsNodeAtTheUpdate) {
+  testsupport::PtyPair pty;
+  registerPort(pty.slavePath(), "COM3");
+  assign("COM3", "OstraB/D");
+  View& view = addView<View>(DV_PORTS | DV_FILES);
+  ASSERT_NE(root(view, "COM3"), nullptr);
+  // The port goes away (its device is gone) before an Update: its node goes, state 0.
+  ASSERT_TRUE(platform::registry::deleteValue(platform::registry::Hive::LocalMachine,
+                                              platform::serial::kSerialCommKey, pty.slavePath()));
+  view.RefreshDevices(2, 1, 0);
+  EXPECT_EQ(root(view, "COM3"), nullptr);
+  EXPECT_FALSE(view.DeferredOpen());
+}
+
+TEST_F(VexaTest, AFileCopyKeepsItsNameAndASecondCopyWaits) {
+  std::filesystem::create_directories(cFolder_ + "/目标");
+  std::ofstream(cFolder_ + "/report.tesk", std::ios::binary) << "11+0001\r\n";
+  View& left = addView<View>(DV_FIXED | DV_FILES);
+  View& right = addView<View>(DV_FIXED | DV_FILES);
+  (void)left;
+  ASSERT_TRUE(right.StartFileCopy("C:\\report.tesk", "C:\\目标", DROP_COPY));
+  ASSERT_NE(right.CopyDialog(), nullptr) << "the copy box shows while the worker copies";
+  EXPECT_FALSE(right.StartFileCopy("C:\\report.tesk", "C:\\", DROP_COPY)) << "one copy at a time";
+  EXPECT_EQ(prompt_.shown().size(), 1u);
+  ASSERT_TRUE(pumpUntil([&] { return right.CopyDialog() == nullptr; }));
+  std::ifstream copied(cFolder_ + "/目标/report.tesk", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, "11+0001\r\n") << "a PC copy keeps the whole extension";
+}
+
+TEST_F(VexaTest, UpdateAndPortSettingsWaitWhileADriverIsBusy) {
+  testsupport::PtyPair pty;
+  registerPort(pty.slavePath(), "COM3");
+  assign("COM3", "OstraB/D");
+  View& view = addView<View>(DV_PORTS | DV_FILES);
+  drivers::COstra* driver = view.DriverOf("COM3");
+  ASSERT_NE(driver, nullptr);
+  for (int busy : {0, 1}) {
+    driver->SetBusy(busy);
+    for (int id : {ID_REFRESH, ID_PORT_SETTINGS}) {
+      platform::ui::CmdUI ui(id);
+      ASSERT_TRUE(view.RunUpdate(ui));
+      EXPECT_EQ(ui.enabled, busy == 0) << id;
+    }
+  }
+  driver->SetBusy(0);
+}
+
+TEST_F(VexaTest, TheMainWindowShowsBothPanes) {
+  testsupport::PtyPair pty;
+  registerPort(pty.slavePath(), "COM3");
+  assign("COM3", "");
+  CVEXAFrame frame(QStringLiteral("Vexa Class"));
+  platform::ui::Document document;
+  frame.CreateClient(&document, {});
+  frame.show();
+  ASSERT_NE(frame.LeftPane(), nullptr);
+  ASSERT_NE(frame.RightPane(), nullptr);
+  EXPECT_TRUE(frame.LeftPane()->isVisible());
+  EXPECT_TRUE(frame.RightPane()->isVisible());
+  EXPECT_EQ(frame.LeftPane()->GetFlags(), DV_PORTS | DV_FILES | DV_MEMORY_CARDS);
+  EXPECT_NE(root(*frame.LeftPane(), "COM3"), nullptr) << "the ports are in the left pane";
+  EXPECT_EQ(root(*frame.RightPane(), "COM3"), nullptr);
+  EXPECT_NE(root(*frame.RightPane(), "C:\\"), nullptr) << "the PC's drives are in the right pane";
+  EXPECT_EQ(frame.WindowClassName(), QStringLiteral("Vexa Class"));
+  EXPECT_EQ(frame.FilterBox()->count(), 9);
+}
+
+TEST(VexaFrameFilter, KeepsTheWholeExtension) {
+  struct Case {
+    const char* text;
+    const char* filter;
+  } cases[] = {
+      {"All files (*.*)", "*"},       {"Tesk files (*.tesk)", "tesk"}, {"Codelists (*.crf)", "crf"},
+      {"*", "*"},                     {"abc.", "abc."},                {"nodot", "nodot"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CVEXAFrame::FilterOf(QString::fromUtf8(c.text)), c.filter) << c.text;
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "data-exchange/application/startup/CommandLine.h"
+
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/TempFolder.h"
+#include "platform/text/Gbk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+bool isSwitch(const std::string& text, const char* name) { return platform::text::equalsNoCase(text, name); }
+
+std::string currentFolder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.string();
+}
+
+std::string withoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// Whether what stands at native is a regular file that opens for reading and writing
+// (without being changed, and without waiting on a FIFO).
+bool opensForUpdate(const std::string& native) {
+  const int fd = ::open(native.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return regular;
+}
+
+}  // namespace
+
+void CVEXACommandLineInfo::ParseParam(const char* param, bool flag, bool) {
+  if (param == nullptr) return;
+  m_parametersSeen = true;
+  const std::string text(param);
+  if (isSwitch(text, "impdlg")) {
+    m_mode = kImport;
+  } else if (isSwitch(text, "expdlg")) {
+    m_mode = kExport;
+  } else if (isSwitch(text, "tesk")) {
+    m_formatMode = 1;
+  } else if (text.size() >= 7 && platform::text::equalsNoCase(text.substr(0, 7), "format:")) {
+    m_formatMode = 2;
+    const std::string name = text.substr(text.find(':') + 1);
+    // A name that does not fit the record is refused rather than cut to another name.
+    m_formatNameTooLong = name.size() >= kFormatNameSize;
+    m_formatName = m_formatNameTooLong ? std::string() : name;
+  } else if (isSwitch(text, "pnts")) {
+    m_dataKinds |= 1;
+  } else if (isSwitch(text, "meas")) {
+    m_dataKinds |= 2;
+  } else if (isSwitch(text, "cdelst")) {
+    m_dataKinds |= 8;
+  }
+  if (!flag && m_strFileName.empty()) m_strFileName = text;
+}
+
+bool CVEXACommandLineInfo::CheckTarget() {
+  if (!m_parametersSeen) return true;
+  if (m_formatNameTooLong) return false;
+  if (m_mode != kImport && m_mode != kExport) return false;
+  return CompleteFileName();
+}
+
+bool CVEXACommandLineInfo::CompleteFileName() {
+  std::string name = m_strFileName;
+  bool file = false;
+  const bool linuxPath = name.find('/') != std::string::npos;
+  if (linuxPath || name.find('\\') == std::string::npos) {
+    const std::string folder = currentFolder();
+    if (folder.empty()) return false;
+    if (name.empty()) {
+      name = platform::fs::nativeToDrive(folder);
+      if (name.empty()) return false;
+      if (name.back() != '\\') name += '\\';
+      m_strFileName = name;
+      return true;
+    }
+    const bool folderGiven = name.back() == '/';
+    const std::string native = withoutTrailingSlashes(name[0] == '/' ? name : folder + "/" + name);
+    name = platform::fs::nativeToDrive(native);
+    if (name.empty()) return false;
+    if (folderGiven && name.back() != '\\') name += '\\';
+    file = !linuxPath;  // a bare name is a file; a Linux path follows the rule below
+  }
+  if (!file) {
+    const std::size_t slash = name.rfind('\\');
+    file = name.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos;
+    if (!file && name.back() != '\\') name += '\\';
+  }
+  m_strFileName = name;
+  return !file || CheckFile();
+}
+
+bool CVEXACommandLineInfo::CheckFile() const {
+  const std::string native = platform::fs::driveToNative(m_strFileName);
+  if (native.empty()) return false;
+  if (m_mode == kExport) return opensForUpdate(native);
+  // The import must be able to make the file: a temporary name of its own in the same
+  // folder is made and removed, so an existing target is never emptied here.
+  struct stat st {};
+  if (::lstat(native.c_str(), &st) == 0 && !(S_ISREG(st.st_mode) && opensForUpdate(native))) return false;
+  const std::filesystem::path path(native);
+  const std::string probe = platform::fs::makeUniqueFile(path.parent_path().string(), ".vexa-check-");
+  if (probe.empty()) return false;
+  std::remove(probe.c_str());
+  return true;
+}
+
+const char* VexaUsageText() {
+  return "Invalid commandline argumentlist!\n\n USAGE: [/impdlg] [/expdlg] [/pnts] [/meas] [/format:] <filename>\n"
+         "   /expdlg\trun the export dialog version of VEXA\n"
+         "   /impdlg\trun the import dialog version of VEXA\n"
+         "   /format:\tdownload data in a custom format specified after format:\n"
+         "   /pnts\tpoints can be down-/uploaded\n"
+         "   /meas\tmeasurements can be down-/uploaded";
+}

@@ -1,0 +1,100 @@
+// Saving the instrument's configuration to the PC: the CONFIG1 files, renamed after the
+// configuration and its languages, and the parameters.
+
+#include "maker/loadix107/Loadix107.h"
+#include "platform/fs/Path.h"
+#include "software-upload/engine/InstrumentPaths.h"
+#include "software-upload/engine/LoaderRecords.h"
+#include "software-upload/engine/UploadEngine.h"
+#include "software-upload/engine/UploadTexts.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace upload {
+
+namespace {
+
+using namespace loadix107;
+namespace paths = instrument_paths;
+
+constexpr unsigned kConfigurationSaved = 61356;
+
+template <std::size_t N>
+std::string trimmedRight(const char (&field)[N]) {
+  std::string s = recordText(field);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// A name read off the instrument becomes a PC file name only when it stays in the folder.
+bool isSafeFileName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+std::string underscored(std::string name) {
+  for (char& c : name)
+    if (c == ' ') c = '_';
+  return name;
+}
+
+}  // namespace
+
+int CUploadEngine::DownloadConfiguration(const std::string& folder) {
+  if (const int connected = BeginConnectedOperation(); connected != 0) return connected;
+  FIL_MkDir(paths::kConfigFolder);
+  FIL_SetCurrDir(paths::kConfigFolder);
+
+  // The listing is ended before the copies, which list each file on their own.
+  std::vector<std::string> files;
+  FIL_DSTAT entry;
+  for (short rc = FIL_StartList("C:\\CONF\\CONFIG1.*", entry); rc == RC_OK; rc = FIL_NextList(entry)) {
+    // The folder's own entries and names that would leave the PC folder are not copied.
+    const std::string name = trimmedRight(entry.name) + "." + trimmedRight(entry.ext);
+    if (isSafeFileName(name)) files.push_back(name);
+  }
+  const short listed = FIL_EndList();
+
+  bool copied = true;
+  std::vector<std::string> copies;
+  for (const std::string& file : files) {
+    const std::string instrumentPath = std::string(paths::kConfigFolder) + "\\" + file;
+    copied = CopyFileFromInstrument(instrumentPath, folder) && copied;
+    copies.push_back(platform::fs::toNative(folder + file));
+  }
+
+  std::string configurationName;
+  for (const std::string& copy : copies) {
+    std::FILE* file = openUploadFileForReading(copy);
+    if (file == nullptr) continue;
+    CUploadHeaderReader header;
+    const int read = header.Read(file, copy);
+    std::fclose(file);
+    if (read != kHeaderRead || header.kind() != HeaderKind::Application || header.fromIni()) continue;
+    if (header.common().objectType == 107) {
+      const std::string name = underscored(header.common().name);
+      if (isSafeFileName(name)) configurationName = name;
+    } else if (header.common().objectType == 100) {
+      std::string suffix;
+      GetLanguageSuffix(header.common().name, suffix);
+      const std::string copyName = platform::fs::fileName(copy);
+      const std::string stem = configurationName.empty() ? copyName.substr(0, copyName.rfind('.') + 1)
+                                                         : configurationName + ".";
+      const std::string renamed = platform::fs::join(platform::fs::directoryOf(copy), stem + suffix);
+      std::remove(renamed.c_str());
+      std::rename(copy.c_str(), renamed.c_str());
+    }
+  }
+
+  FIL_Delete(paths::kParametersForDownload);
+  short saved = CNF_SaveParam(paths::kParametersForDownload);
+  if (saved == RC_OK && !CopyFileFromInstrument(paths::kParametersForDownload, folder)) saved = -1;
+  if (listed == RC_OK && saved == RC_OK && copied) showMessage(kConfigurationSaved);
+  FIL_Delete(paths::kParametersForDownload);
+  CloseProgressWindow();
+  Disconnect();
+  return listed;
+}
+
+}  // namespace upload

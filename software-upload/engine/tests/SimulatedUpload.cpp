@@ -1,0 +1,68 @@
+#include "SimulatedUpload.h"
+
+#include "platform/text/Codepage.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace upload::testing {
+
+void StepSink::setProgress(int, const std::string& itemText) {
+  calls.push_back("step " + platform::text::gbkToUtf8(itemText));
+}
+
+bool StepSink::saw(const std::string& call) const {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+bool DeletingUiPort::runDeleteLanguageDialog() {
+  ++languageDialogs;
+  return languageToDelete >= 0 &&
+         loadix107::TXT_DeleteLang(static_cast<unsigned char>(languageToDelete)) == loadix107::RC_OK;
+}
+
+bool DeletingUiPort::runDeleteCharacterSetDialog() {
+  ++charSetDialogs;
+  return charSetToDelete >= 0 &&
+         loadix107::BMM_DeleteCharSet(static_cast<unsigned char>(charSetToDelete), false, false) == loadix107::RC_OK;
+}
+
+void SimulatedUpload::start(nlohmann::json upload, nlohmann::json files) {
+  std::filesystem::create_directories(internal.path() + "/CONF");
+  if (!files.contains("internal")) files["internal"] = internal.path();
+  peer.reset();
+  peer = std::make_unique<simulator::testing::InstrumentPeer>(upload, files);
+  platform::registry::writeString(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
+                                  peer->slavePath(), "COM3");
+}
+
+std::unique_ptr<CUploadEngine> SimulatedUpload::engine(int family, bool connect, int baud,
+                                                       const std::string& fileList) {
+  auto e = std::make_unique<CUploadEngine>(family, false);
+  e->SetUploadParameters(3, baud, family, fileList);
+  e->SetProgressSink(&sink);
+  if (connect) {
+    EXPECT_EQ(e->Connect(), 0);
+  }
+  return e;
+}
+
+bool SimulatedUpload::shown(unsigned id) const {
+  const auto ids = shownIds();
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+std::vector<std::string> SimulatedUpload::captions() const {
+  std::vector<std::string> out;
+  for (const auto& m : prompt.shown()) out.push_back(m.caption);
+  return out;
+}
+
+nlohmann::json SimulatedUpload::loaded(const std::string& name) {
+  for (const auto& l : peer->state().value("loaded", nlohmann::json::array())) {
+    if (l.value("name", std::string()) == name) return l;
+  }
+  return nlohmann::json();
+}
+
+}  // namespace upload::testing
