@@ -17,6 +17,10 @@ constexpr std::int64_t kGpsEpochMjd = 44244;
 constexpr std::int64_t kEphemerisReachMs = 2 * 3600 * 1000;  // either side of toe
 constexpr std::int64_t kAlmanacReachMs = 4 * kWeekMs;
 constexpr int kSatellites = 32;
+// Kinds of a tracking period: observed at each of its epochs, or expected above the cutoff and
+// not observed at any.
+constexpr std::uint32_t kTracked = 0;
+constexpr std::uint32_t kNotObserved = 1;
 
 // Observables as the mask gives them.
 enum : std::uint32_t { kL1 = 0x2, kL2 = 0x4, kP1 = 0x8, kC1 = 0x10, kP2 = 0x20, kD1 = 0x80, kD2 = 0x100 };
@@ -291,8 +295,9 @@ std::int32_t StrivoQCEngine::ComputePeriod() {
       if (aboveCutoff) {
         addExpected(expectedAboveCutoff_.perSatellite.sv[satellite], mask_);
         ++expectedAbove;
-        if (!seen) extendStatus(tracking, satellite, 1, mjd, previousMjd);
+        if (!seen) extendStatus(tracking, satellite, kNotObserved, mjd, previousMjd);
       }
+      if (seen) extendStatus(tracking, satellite, kTracked, mjd, previousMjd);
       if (aboveHorizon || seen) {
         extendStatus(ephemeris, satellite, orbit.source == Source::ephemeris ? 2 : 3, mjd, previousMjd);
       }

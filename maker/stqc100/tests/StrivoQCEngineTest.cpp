@@ -114,6 +114,30 @@ class EnginePeriod : public ::testing::Test {
   CPqxIPtrSmart engine;
 };
 
+// A status period with its start and end as epoch numbers of the fixture.
+struct Period {
+  std::uint32_t kind = 0;
+  int first = 0;
+  int last = 0;
+  bool operator==(const Period& other) const {
+    return kind == other.kind && first == other.first && last == other.last;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Period& period) {
+  return out << "{kind " << period.kind << ", epochs " << period.first << " to " << period.last << "}";
+}
+
+int epochOf(double mjd) {
+  const double epoch = (mjd - mjdAt(0)) * 86400.0 / 30.0;
+  const int whole = static_cast<int>(std::lround(epoch));
+  return std::fabs(epoch - whole) < 1e-4 ? whole : -1000;  // off the grid: a number no period has
+}
+
+Period periodOf(const PQX_STATUS_PERIOD& period) {
+  return {period.kind, epochOf(period.start), epochOf(period.end)};
+}
+
 }  // namespace
 
 TEST_F(EnginePeriod, ExpectedCountsFollowTheElevations) {
@@ -172,16 +196,38 @@ TEST_F(EnginePeriod, ActualCountsLossOfLockAndEpochFigures) {
   EXPECT_DOUBLE_EQ(engine->GetMeanSvCount(), static_cast<double>(total) / kEpochs);
 }
 
-TEST_F(EnginePeriod, TheGapIsOneTrackingPeriodAndEphemerisPeriodsSayWhatCovers) {
+TEST_F(EnginePeriod, TheGapSplitsTheTrackedPeriodsAndEphemerisPeriodsSayWhatCovers) {
   PQX_STATUS_LIST tracking, ephemeris;
   ASSERT_EQ(engine->GetTrackingStatus(&tracking), 0);
   ASSERT_EQ(engine->GetEphemerisStatus(&ephemeris), 0);
-  ASSERT_EQ(tracking.size(), 1u);
-  EXPECT_EQ(tracking[0].satellite, gapSatellite);
-  ASSERT_EQ(tracking[0].periods.size(), 1u);
-  EXPECT_EQ(tracking[0].periods[0].kind, 1u);
-  EXPECT_NEAR(tracking[0].periods[0].start, mjdAt(kGapFirst), 1e-9);
-  EXPECT_NEAR(tracking[0].periods[0].end, mjdAt(kGapLast), 1e-9);
+  std::map<int, std::vector<Period>> periods;
+  int previous = 0;
+  for (const PQX_STATUS_SV& element : tracking) {
+    EXPECT_GT(+element.satellite, previous) << "one element per satellite, ascending";
+    previous = element.satellite;
+    for (const PQX_STATUS_PERIOD& period : element.periods) periods[element.satellite].push_back(periodOf(period));
+  }
+  const std::vector<Period> aroundTheGap{
+      {0, 0, kGapFirst - 1}, {1, kGapFirst, kGapLast}, {0, kGapLast + 1, kEpochs - 1}};
+  EXPECT_EQ(periods[gapSatellite], aroundTheGap);
+  EXPECT_EQ(periods[unknownSatellite], (std::vector<Period>{{0, 0, kEpochs - 1}}))
+      << "observed at every epoch without an orbit";
+  std::size_t listed = 2;
+  for (const auto& [satellite, e] : models) {
+    if (satellite == gapSatellite) continue;
+    std::vector<Period> wanted;
+    for (int epoch = 0; epoch < kEpochs; ++epoch) {
+      if (elevation(satellite, epoch) < kCutoff) continue;
+      if (!wanted.empty() && wanted.back().last == epoch - 1) {
+        wanted.back().last = epoch;
+      } else {
+        wanted.push_back({0, epoch, epoch});
+      }
+    }
+    EXPECT_EQ(periods[satellite], wanted) << "observed whenever above the cutoff: " << satellite;
+    listed += wanted.empty() ? 0 : 1;
+  }
+  EXPECT_EQ(tracking.size(), listed);
   std::map<int, std::vector<std::uint32_t>> kinds;
   for (const PQX_STATUS_SV& element : ephemeris) {
     for (const PQX_STATUS_PERIOD& period : element.periods) kinds[element.satellite].push_back(period.kind);
@@ -209,6 +255,34 @@ TEST(StrivoQCEngine, RefusesABadStationAndResultsBeforeComputing) {
   EXPECT_EQ(engine->GetMeanSvCount(), 0.0);
   EXPECT_EQ(engine->GetTrackingStatus(&list), 0);
   EXPECT_TRUE(list.empty());
+}
+
+// A satellite without an orbit is never expected: an epoch it misses ends its tracked period
+// and gives no period of its own. Observed 00:00 to 00:10 and 00:20 to 00:30 at 30 s.
+TEST(StrivoQCEngine, EpochsWithoutTheSatelliteEndATrackedPeriod) {
+  constexpr int kSatellite = 8;
+  CPqxIPtrSmart engine = StrivoQC_GetIStrivoQC();
+  ASSERT_EQ(engine->BeginPeriod("StrivoQC.pqx", kMask, kStation, kCutoff, 5, kWeek, 0, kWeek, 0), 0);
+  for (int epoch = 0; epoch <= 60; ++epoch) {
+    const bool observed = epoch <= 20 || epoch >= 40;
+    const PQX_EPOCH pqx = epochAt(epoch, observed ? std::vector<int>{kSatellite, kSatellite} : std::vector<int>{9}, 0);
+    ASSERT_EQ(engine->AddEpoch(&pqx), 0);
+  }
+  ASSERT_EQ(engine->SetEphemerides(nullptr), 0);
+  ASSERT_EQ(engine->SetAlmanacs(nullptr), 0);
+  ASSERT_EQ(engine->ComputePeriod(), 0);
+  PQX_STATUS_LIST tracking;
+  ASSERT_EQ(engine->GetTrackingStatus(&tracking), 0);
+  ASSERT_EQ(tracking.size(), 2u);
+  EXPECT_EQ(tracking[0].satellite, kSatellite);
+  std::vector<Period> periods;
+  for (const PQX_STATUS_PERIOD& period : tracking[0].periods) periods.push_back(periodOf(period));
+  EXPECT_EQ(periods, (std::vector<Period>{{0, 0, 20}, {0, 40, 60}}));
+  EXPECT_NEAR(tracking[0].periods[0].end - tracking[0].periods[0].start, 600.0 / 86400.0, 1e-9);
+  EXPECT_EQ(tracking[1].satellite, 9);
+  periods.clear();
+  for (const PQX_STATUS_PERIOD& period : tracking[1].periods) periods.push_back(periodOf(period));
+  EXPECT_EQ(periods, (std::vector<Period>{{0, 21, 39}}));
 }
 
 // Two hours of epochs with every healthy ephemerides of the file: the expected counts follow

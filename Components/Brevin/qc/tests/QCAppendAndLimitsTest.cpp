@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -75,6 +76,11 @@ TEST_P(QCSeries, AppendedCallsGiveTheReportOfOneCall) {
   EXPECT_NE(expected.find("Input QRD file(s):                1" + std::string(GetParam() == Generation::Newer ? ".m00" : ".o00") +
                           "\r\n" + std::string(34, ' ') + "2"),
             std::string::npos);
+  const int prn = steadySatellite();
+  ASSERT_GT(prn, 0);
+  char steady[80];
+  std::snprintf(steady, sizeof steady, "\r\nG%2.2d  2021-01-01 05:30:00.00  05:44:59.00  00:14:59.00\r\n", prn);
+  EXPECT_NE(expected.find(steady), std::string::npos) << "one tracked period over the three sources\n" << expected;
 
   auto first = qctest::makeConverter(GetParam());
   ASSERT_EQ(first->put_AppendMode(dir.file("state/"), "series", 0), S_OK);

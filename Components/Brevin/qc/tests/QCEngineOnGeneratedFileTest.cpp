@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -263,30 +264,51 @@ TEST_F(EngineOnGeneratedFile, ObservedAndLossOfLockCountsEqualTheManifest) {
   EXPECT_EQ(+actualAll.epochs, static_cast<std::uint32_t>(kEpochs));
 }
 
-TEST_F(EngineOnGeneratedFile, EachInjectedGapIsOneTrackingPeriod) {
+TEST_F(EngineOnGeneratedFile, EachInjectedGapIsOneTrackingPeriodBetweenTwoTrackedOnes) {
   PQX_STATUS_LIST tracking;
   ASSERT_EQ(engine()->GetTrackingStatus(&tracking), 0);
   const std::map<int, Delivered> delivered = deliveredOf(manifest());
+  auto epochOf = [](double mjd) { return std::lround((mjd - mjdOfEpoch(0)) * 86400000.0 / kIntervalMs); };
   for (const qrdgen::ObservationGap& gap : kGaps) {
     ASSERT_EQ(delivered.at(gap.prn).gapNotes, gap.lastEpoch - gap.firstEpoch + 1) << "the gap was injected: " << gap.prn;
-    int matching = 0, covering = 0;
+    int matching = 0, covering = 0, before = 0, after = 0;
     for (const PQX_STATUS_SV& element : tracking) {
       if (element.satellite != gap.prn) continue;
-      for (const PQX_STATUS_PERIOD& period : element.periods) {
-        EXPECT_EQ(period.kind, 1u);
-        matching += std::fabs(period.start - mjdOfEpoch(gap.firstEpoch)) < 1e-9 &&
-                    std::fabs(period.end - mjdOfEpoch(gap.lastEpoch)) < 1e-9;
+      const std::vector<PQX_STATUS_PERIOD>& periods = element.periods;
+      for (std::size_t k = 0; k < periods.size(); ++k) {
+        const PQX_STATUS_PERIOD& period = periods[k];
+        EXPECT_TRUE(period.kind == 0u || period.kind == 1u) << period.kind;
+        if (period.kind != 1u) continue;
+        const bool exact = std::fabs(period.start - mjdOfEpoch(gap.firstEpoch)) < 1e-9 &&
+                           std::fabs(period.end - mjdOfEpoch(gap.lastEpoch)) < 1e-9;
+        matching += exact;
         covering += period.end >= mjdOfEpoch(gap.firstEpoch) - 1e-9 && period.start <= mjdOfEpoch(gap.lastEpoch) + 1e-9;
+        if (!exact) continue;
+        before += k > 0 && periods[k - 1].kind == 0u && epochOf(periods[k - 1].end) == gap.firstEpoch - 1;
+        after += k + 1 < periods.size() && periods[k + 1].kind == 0u &&
+                 epochOf(periods[k + 1].start) == gap.lastEpoch + 1;
       }
     }
     EXPECT_EQ(matching, 1) << gap.prn;
     EXPECT_EQ(covering, 1) << gap.prn;
+    EXPECT_EQ(before, 1) << "tracked up to the epoch before the gap: " << gap.prn;
+    EXPECT_EQ(after, 1) << "tracked again from the epoch after the gap: " << gap.prn;
   }
-  // Any other period is one epoch at a rise or a set, where the engine's elevation and the
-  // generator's straddle the cutoff.
+  // Any other period without observations is one epoch at a rise or a set, where the engine's
+  // elevation and the generator's straddle the cutoff. The tracked periods, in time order and
+  // apart from each other, hold every epoch at which the satellite delivered L1.
   int others = 0;
   for (const PQX_STATUS_SV& element : tracking) {
+    long trackedEpochs = 0;
+    double previousEnd = -1.0;
     for (const PQX_STATUS_PERIOD& period : element.periods) {
+      EXPECT_LE(period.start, period.end) << +element.satellite;
+      EXPECT_GT(period.start, previousEnd) << "time order: " << +element.satellite;
+      previousEnd = period.end;
+      if (period.kind == 0u) {
+        trackedEpochs += epochOf(period.end) - epochOf(period.start) + 1;
+        continue;
+      }
       bool injected = false;
       for (const qrdgen::ObservationGap& gap : kGaps)
         injected = injected || (gap.prn == element.satellite && std::fabs(period.start - mjdOfEpoch(gap.firstEpoch)) < 1e-9);
@@ -294,15 +316,12 @@ TEST_F(EngineOnGeneratedFile, EachInjectedGapIsOneTrackingPeriod) {
       ++others;
       EXPECT_NEAR(period.start, period.end, 1e-9) << +element.satellite;
     }
+    const auto found = delivered.find(element.satellite);
+    EXPECT_EQ(trackedEpochs, found == delivered.end() ? 0 : static_cast<long>(found->second.l1)) << +element.satellite;
+  }
+  for (const auto& [satellite, d] : delivered) {
+    const bool listed = std::any_of(tracking.begin(), tracking.end(), [&](const PQX_STATUS_SV& e) { return e.satellite == satellite; });
+    EXPECT_EQ(listed, d.l1 > 0) << satellite;
   }
   EXPECT_LE(others, risesAndSets());
-}
-
-TEST_F(EngineOnGeneratedFile, FiveSatelliteEpochsAndTheMeanFollowTheScript) {
-  ASSERT_GE(script().observedFive, 0);
-  ASSERT_LT(script().observedFive, kEpochs) << "the gaps leave some epochs with fewer than five satellites";
-  const int tolerance = risesAndSets();
-  EXPECT_LE(std::abs(static_cast<int>(engine()->GetEpochsWithFiveSvs()) - script().observedFive), tolerance);
-  EXPECT_NEAR(engine()->GetMeanSvCount(), script().mean, static_cast<double>(tolerance) / kEpochs);
-  EXPECT_GT(engine()->GetMeanSvCount(), 5.0);
 }

@@ -13,8 +13,8 @@ maker/stqc100/README.md give for the observation and navigation files:
    cutoff, each one of each observable of the mask (all seven);
  - loss of lock: a carried phase whose code minus carrier would not fit 16 bits is moved by
    whole cycles and flagged (qrdgen's rule);
- - periods without observations (expected above the cutoff, not observed) and periods
-   without an ephemeris, each a run of period epochs.
+ - tracked periods (observed), periods without observations (expected above the cutoff, not
+   observed) and periods without an ephemeris, each a run of period epochs.
 Prints one "mismatch ..." line per difference, then "checked N".
 Usage: qc_report_check.py REPORT TEMPLATES OBSFILE NAVFILE LAT LON HEIGHT CUTOFF SENSOR_ID"""
 import math
@@ -280,6 +280,7 @@ def main():
     horizon = {p: 0 for p in range(1, 33)}
     cut = {p: 0 for p in range(1, 33)}
     missing = {p: [] for p in range(1, 33)}
+    tracked = {p: [] for p in range(1, 33)}
     no_nav = {p: [] for p in range(1, 33)}
     expected_five = 0
     for t in grid:
@@ -292,6 +293,7 @@ def main():
             cut[prn] += above
             n_above += above
             missing[prn].append(above and not observed)
+            tracked[prn].append(observed)
             no_nav[prn].append(e is None and observed)
         expected_five += n_above >= 5
 
@@ -371,7 +373,13 @@ def main():
             no_nav_set.add(p)
             nav_lines.append(crt('G%2.2ld  %s  %s  %s', p, date_time(grid[first]), time_only(grid[last]),
                                  duration(hours_between(grid[first], grid[last]))))
-    expect('tracking summary', section[1011][0], '')
+    track_lines, tracked_set = [], set()
+    for p in range(1, 33):
+        for first, last in runs(tracked[p]):
+            tracked_set.add(p)
+            track_lines.append(crt('G%2.2ld  %s  %s  %s', p, date_time(grid[first]), time_only(grid[last]),
+                                   duration(hours_between(grid[first], grid[last]))))
+    expect('tracking summary', section[1011][0], '\r\n'.join(track_lines))
     expect('missing ephemeris summary', section[1011][1], '\r\n'.join(nav_lines))
     expect('data gaps', section[1011][3], '\r\n'.join(gap_lines))
 
@@ -380,7 +388,7 @@ def main():
         for k, p in enumerate(sorted(satellites)):
             text += ('\r\n' + ' ' * 37 if k and k % 10 == 0 else '') + crt(' G%2.2ld', p)
         return crt('%2ld %s', len(satellites), text)
-    expect('satellites tracked', section[1007][0], ' 0 ')
+    expect('satellites tracked', section[1007][0], listed(tracked_set))
     expect('satellites with missing observations', section[1007][1], listed(missing_set) if missing_set else '')
     expect('satellites without navigation data', section[1007][2], listed(no_nav_set) if no_nav_set else '')
     print(f'checked {checked}')
