@@ -30,6 +30,11 @@ bool DeletingUiPort::runDeleteCharacterSetDialog() {
 void SimulatedUpload::start(nlohmann::json upload, nlohmann::json files) {
   std::filesystem::create_directories(internal.path() + "/CONF");
   if (!files.contains("internal")) files["internal"] = internal.path();
+  // The closed terminal's number may soon belong to another process: its name must not stay COM3.
+  if (peer) {
+    platform::registry::deleteValue(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
+                                    peer->slavePath());
+  }
   peer.reset();
   peer = std::make_unique<simulator::testing::InstrumentPeer>(upload, files);
   platform::registry::writeString(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
