@@ -20,6 +20,11 @@ std::int32_t lossOfLock(std::uint32_t flags) { return ((flags & 0x100) ? 4 : 0) 
 
 CQrd42Rinex::CQrd42Rinex() { BindReader(&qrdReader_, &qrdReader_); }
 
+HRESULT CQrd42Rinex::Convert(const CString& targetFolder, IConvertedFiles* produced, const CString& tempFolder) {
+  qrdReader_.Init();
+  return CQrd2RinexBase::Convert(targetFolder, produced, tempFolder);
+}
+
 CQrd42Rinex::CQrd42Rinex(const CQrd42Rinex& other) : CQrd2RinexBase(other), IQrd4ReadSink(other) {
   BindReader(&qrdReader_, &qrdReader_);
 }

@@ -338,4 +338,43 @@ TEST(RinexConversion, FailuresNameTheirCause) {
   EXPECT_TRUE(filesBelow(dir.file("rinex2")).empty());
 }
 
+
+// Cuts a source to its first bytes when the reading pass begins.
+class CutBeforeReading : public IProgressSink {
+ public:
+  explicit CutBeforeReading(std::string victim) : victim_(std::move(victim)) {}
+  int StartProgress(std::uint32_t) override {
+    writeFile(victim_, readFile(victim_).substr(0, 20));
+    return 0;
+  }
+  int StepProgress() override { return 0; }
+  int OnTargetFilesExist() override { return 0; }
+
+ private:
+  std::string victim_;
+};
+
+TEST(RinexConversion, AConverterWhoseReadingFailedConvertsOnceTheSourceIsWhole) {
+  for (const auto generation : {qrdgen::Generation::Older, qrdgen::Generation::Newer}) {
+    SCOPED_TRACE(generation == qrdgen::Generation::Newer ? "newer" : "older");
+    testsupport::TempDir dir;
+    const std::string path = sourcePath(dir, generation, 1);
+    const std::vector<unsigned char> bytes = rawtest::generated(stationOptions(Source{generation}, 30, kStartMs)).bytes;
+    const std::string intact(bytes.begin(), bytes.end());
+    writeFile(path, intact);
+    auto converter = makeConverter(generation);
+    converter->put_TargetFileTypes(kAllTypes);
+
+    CutBeforeReading cutter(path);
+    converter->ConnectProgress(&cutter);
+    EXPECT_EQ(convert(*converter, {path}, dir.file("rinex"), dir.file("work")).result, E_FAIL);
+    converter->ConnectProgress(nullptr);
+
+    writeFile(path, intact);
+    const Conversion again = convert(*converter, {}, dir.file("rinex"), dir.file("work"));
+    EXPECT_EQ(again.result, S_OK) << again.error;
+    EXPECT_FALSE(again.files.empty());
+  }
+}
+
 }  // namespace
