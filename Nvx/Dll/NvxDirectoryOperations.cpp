@@ -104,7 +104,8 @@ int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error, C
   NvxEnsureTrailingBackslash(to);
   CString target = to;
   NvxRemoveTrailingBackslash(target);
-  if (!NvxDirectoryCreate(target, error, message)) return 0;
+  // An existing target folder takes the files (the fail-if-exists flag then decides).
+  if (!NvxDirectoryExist(target) && !NvxDirectoryCreate(target, error, message)) return 0;
   CNvxFileList list(from + "*.*", 0, 0, 1);
   if (!takeListError(list, error, message)) return 0;
   for (const CString& name : list.AllFilenames()) {

@@ -41,7 +41,7 @@ class NVX_API CNvxFileList : public CObject {
   DECLARE_DYNAMIC(CNvxFileList)
 
  public:
-  enum eSortMode {
+  enum eSortMode : int {
     eUnsorted = 0,
     eName = 1,           // descending byte order
     eFullName = 2,       // ascending
