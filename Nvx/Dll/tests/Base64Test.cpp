@@ -1,5 +1,6 @@
 #include "Nvx/Dll/NvxBase64.h"
 
+#include "Nvx/Dll/tests/CommandOutput.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,6 @@ std::string withoutLineBreaks(std::string text) {
   for (const char c : text)
     if (c != '\r' && c != '\n') kept += c;
   return kept;
-}
-
-std::string run(const std::string& command) {
-  std::string output;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return output;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, n);
-  return output;
 }
 
 TEST(NvxBase64Test, EncodingPadsTheLastGroup) {
@@ -96,12 +87,12 @@ TEST(NvxBase64Test, AgreesWithCoreutilsBothWays) {
     std::string bytes(length, '\0');
     for (char& byte : bytes) byte = static_cast<char>(random());
     const std::string file = dir.write("data.bin", bytes);
-    const std::string coreutils = run("base64 -w 76 '" + file + "'");
+    const std::string coreutils = commandOutput("base64 -w 76 '" + file + "'");
     ASSERT_EQ(length == 0, coreutils.empty()) << "base64 must run";
     EXPECT_EQ(withoutLineBreaks(coreutils), withoutLineBreaks(encode(bytes, 76))) << length;
     EXPECT_EQ(bytes, decode(coreutils)) << "coreutils' LF lines decode whole, length " << length;
     const std::string ours = dir.write("ours.b64", encode(bytes, 76));
-    EXPECT_EQ(bytes, run("base64 -d -i '" + ours + "'")) << "coreutils decodes our CR LF lines (ignoring the CRs), length " << length;
+    EXPECT_EQ(bytes, commandOutput("base64 -d -i '" + ours + "'")) << "coreutils decodes our CR LF lines (ignoring the CRs), length " << length;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "Nvx/Dll/NvxPaths.h"
 
 #include "platform/fs/DriveMap.h"
+#include "Nvx/Dll/tests/CommandOutput.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,6 @@ namespace {
 
 const std::string kMeasureUtf8 = "\xe6\xb5\x8b\xe9\x87\x8f";  // 测量
 const CString kMeasure = "\xb2\xe2\xc1\xbf";
-
-std::string run(const std::string& command) {
-  std::string output;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return output;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, n);
-  return output;
-}
 
 // Another process (flock(1)) that holds an exclusive lock on a file until the object goes:
 // it says "L" once it holds the lock and ends when the release FIFO is opened and closed.
@@ -141,7 +132,7 @@ TEST_F(NvxDirectoryOperationsTest, AMoveBetweenTmpfsAndDiskLosesNothing) {
   ASSERT_EQ(0, ::symlink("sub/deep/b.tesk", dir_.file(kMeasureUtf8 + "/link").c_str()));
   ASSERT_EQ(0, ::mkdir(dir_.file("mount").c_str(), 0700));
   const std::string output =
-      run(std::string(MOVE_PROBE) + " '" + dir_.file(kMeasureUtf8) + "' '" + dir_.file("mount") + "' '" + dir_.file("back") + "'");
+      commandOutput(std::string(MOVE_PROBE) + " '" + dir_.file(kMeasureUtf8) + "' '" + dir_.file("mount") + "' '" + dir_.file("back") + "'");
   ASSERT_NE("no private tmpfs\n", output) << "the probe needs a private mount namespace (root)";
   EXPECT_EQ(
       "there 1 0\n"
