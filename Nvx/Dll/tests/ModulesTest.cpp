@@ -1,3 +1,4 @@
+#include "Nvx/Dll/NvxEventChannels.h"
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxRegisterComponent.h"
 #include "Nvx/Dll/NvxRuntimeClassQuery.h"
@@ -46,6 +47,9 @@ TEST_F(NvxModulesTest, AnExportedRuntimeClassIsFoundAndMakesObjects) {
   ASSERT_NE(nullptr, object);
   EXPECT_EQ(shape, object->GetRuntimeClass());
   delete object;
+  EXPECT_EQ(shape, CNvxEvent::QueryNvxEvent(dir_.file("Shapes.so"), "CNvxTestShape"))
+      << "event classes are found the same way";
+  EXPECT_EQ(nullptr, CNvxEvent::QueryNvxEvent(dir_.file("Shapes.so"), "CNvxTestEvent"));
 }
 
 TEST_F(NvxModulesTest, AMissingClassOrModuleAnswersNullWithTheLoadersError) {
