@@ -29,9 +29,11 @@ bool takeListError(CNvxFileList& list, DWORD* error, CString* message) {
 
 // A file that cannot be opened for writing, or that another open holds without sharing
 // writing (pictured by its lock), or that is read-only (which the superuser could still open).
+// Only regular files are opened: a device or FIFO the pattern matches is never opened.
 bool fileInUse(const CString& path) {
   const std::string native = platform::fs::nativeFromAnsi(path);
-  if (native.empty()) return true;
+  struct stat before {};
+  if (native.empty() || ::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return true;
   const int fd = ::open(native.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return true;
   struct stat info {};

@@ -28,7 +28,9 @@ void* NvxLoadModule(const CString& module, CString* errorText) {
     if (errorText) *errorText = "no such module: " + module;
     return nullptr;
   }
-  void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Never unmapped: a module's runtime-class records join the framework's class table,
+  // which outlives any dlclose.
+  void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle && errorText) {
     const char* text = ::dlerror();
     *errorText = text ? text : "";

@@ -5,8 +5,8 @@
 //   IMPLEMENT_DYNCREATE(CShape, CObject)
 //   NVX_EXPORT_RUNTIME_CLASS(CShape)
 //
-// Modules are loaded with dlopen and stay loaded for the rest of the process (their
-// records are in the framework's class table).
+// Modules are loaded with dlopen and stay mapped for the rest of the process, also after
+// they are freed (their records are in the framework's class table).
 
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/NvxString.h"

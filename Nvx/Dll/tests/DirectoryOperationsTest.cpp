@@ -72,6 +72,14 @@ TEST_F(NvxDirectoryOperationsTest, CountAndInUse) {
     EXPECT_EQ(0, NvxFileInUse("T:\\src\\a.tesk", &error, &message)) << "the other file is free";
   }
   EXPECT_EQ(0, NvxFileInUse("T:\\src\\*.tesk", &error, &message)) << "free again once the holder ended";
+  ASSERT_EQ(0, ::mkfifo(dir_.file("src/pipe.tesk").c_str(), 0600));
+  {
+    // A FIFO with a reader would open for writing; it is no file and is never opened.
+    const int reader = ::open(dir_.file("src/pipe.tesk").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(1, NvxFileInUse("T:\\src\\pipe.tesk", &error, &message));
+    ::close(reader);
+  }
   ASSERT_EQ(0, ::chmod(dir_.file("src/a.tesk").c_str(), 0444));
   EXPECT_EQ(1, NvxFileInUse("T:\\src\\a.tesk", &error, &message)) << "a read-only file counts as in use";
 }

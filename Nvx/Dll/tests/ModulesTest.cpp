@@ -77,6 +77,9 @@ TEST_F(NvxModulesTest, RegistrationRunsOncePerNameAsWritten) {
   EXPECT_TRUE(component.Register("Shapes.so"));
   EXPECT_TRUE(component.Register("Shapes.so"));
   EXPECT_EQ(1, lines(dir_.file("registered.log"))) << "the second call finds the name registered";
+  const CRuntimeClass* shape = CRuntimeClass::FromName("CNvxTestShape");
+  ASSERT_NE(nullptr, shape) << "the module's class joined the class table";
+  EXPECT_STREQ("CNvxTestShape", shape->m_lpszClassName) << "and its record stays readable once the module is freed";
   std::filesystem::copy_file(dir_.file("Shapes.so"), dir_.file("SHAPES.so"));
   EXPECT_TRUE(component.Register("SHAPES.so"));
   EXPECT_EQ(2, lines(dir_.file("registered.log"))) << "names compare case-sensitively";
