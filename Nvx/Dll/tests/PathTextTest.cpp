@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -131,6 +132,54 @@ TEST(NvxPathTextTest, FilePrimitivesReachChinesePathsThroughTheDriveMap) {
   EXPECT_TRUE(error == 80 || error == 183) << error;
   EXPECT_FALSE(message.empty());
   EXPECT_FALSE(NvxFileMove(path, path, &error, &message)) << "a move never replaces a target";
+
+  file = NvxFileOpen(path, GENERIC_READ, 3, FILE_ATTRIBUTE_NORMAL, 0, &error, &message);
+  ASSERT_NE(INVALID_HANDLE_VALUE, file);
+  char bytes[5] = {};
+  EXPECT_TRUE(NvxFileSeek(file, 2));
+  EXPECT_TRUE(NvxFileRead(file, bytes, 4));
+  EXPECT_STREQ("int ", bytes);
+  EXPECT_FALSE(NvxFileRead(file, bytes, 4, &error)) << "only three bytes are left";
+  EXPECT_TRUE(NvxFileSeekEnd(file));
+  NvxFileClose(file);
+  EXPECT_TRUE(NvxFileHide(path));
+  WIN32_FIND_DATAA data;
+  platform::fs::FindHandle search = NvxDirectoryFind("T:\\*.tesk", &data, &error, &message);
+  ASSERT_NE(platform::fs::kInvalidFindHandle, search);
+  EXPECT_STREQ("\xb2\xe2\xc1\xbf.tesk", data.cFileName);
+  platform::fs::FindClose(search);
+  EXPECT_TRUE(NvxDirectoryCreate("T:\\\xca\xfd\xbe\xdd"));
+  EXPECT_TRUE(NvxDirectoryExist("T:\\\xca\xfd\xbe\xdd"));
+  EXPECT_FALSE(NvxDirectoryCreate("T:\\\xca\xfd\xbe\xdd", &error, &message)) << "it exists";
+}
+
+TEST(NvxPathTextTest, ChecksAndNamesOfTheBaseLibrary) {
+  EXPECT_FALSE(NvxFilenameIsValid(""));
+  EXPECT_TRUE(NvxFilenameIsValid("\xb2\xe2\xc1\xbf.tesk"));
+  EXPECT_FALSE(NvxFilenameIsValid("a?b.tesk"));
+  int reason = -1;
+  EXPECT_FALSE(NvxPathIsValid("", 0, &reason));
+  EXPECT_TRUE(NvxPathIsValid("C:\\Data\\job.tesk", 0, &reason));
+  EXPECT_TRUE(NvxDriveIsEqual("C:\\a", "c:\\b"));
+  EXPECT_FALSE(NvxDriveIsEqual("C:\\a", "D:\\a"));
+  CString name = "a*b\\c";
+  EXPECT_EQ(1u, NvxReplaceInvalidFilenameCharacters(name, '_', 0));
+  EXPECT_EQ("a_b\\c", name);
+  EXPECT_EQ(1u, NvxReplaceInvalidFilenameCharacters(name, '_', 2));
+  EXPECT_EQ("a_b_c", name);
+  CString empty;
+  EXPECT_EQ(0u, NvxReplaceInvalidFilenameCharacters(empty, '_', 1));
+  const CString temporary = NvxTempDirectory();
+  ASSERT_FALSE(temporary.empty());
+  EXPECT_TRUE(temporary.back() == '/' || temporary.back() == '\\');
+  const CString made = NvxTempFilename(nullptr, "nvx");
+  ASSERT_FALSE(made.empty());
+  EXPECT_TRUE(NvxFileFind(made)) << "the file is made, not only named";
+  std::remove(made.c_str());
+  EXPECT_EQ("", NvxTempFilename(nullptr, "a/b")) << "a separator in the prefix";
+  CString module;
+  EXPECT_TRUE(NvxGetModulePath(NvxGetNvxResourceHandle(), module));
+  EXPECT_FALSE(module.empty());
 }
 
 }  // namespace
