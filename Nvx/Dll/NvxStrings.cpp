@@ -2,7 +2,9 @@
 
 #include "platform/text/CrtFormat.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -61,9 +63,8 @@ CString NvxIncrementString(CString const& text, int maximum) {
   CString base = text;
   const std::size_t open = text.rfind('(');
   if (text.back() == ')' && open != CString::npos && open >= 2 && text[open - 1] == ' ') {
-    long long number = 0;
-    for (std::size_t i = open + 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-      number = std::min<long long>(number * 10 + (text[i] - '0'), INT_MAX);
+    // atoi's reading (blanks, sign, digits), held at the int limit instead of wrapping.
+    const long long number = std::min<long long>(platform::text::crtAtol(std::string_view(text).substr(open + 1)), INT_MAX);
     if (number > 0) {
       base = text.substr(0, open);
       while (!base.empty() && isBlank(base.back())) base.pop_back();

@@ -65,6 +65,8 @@ TEST(NvxStringsTest, IncrementStringMakesTheNextCopyName) {
       {"Copy (2)", 0, "Copy (3)"},
       {"Copy(2)", 0, "Copy(2) (2)"},
       {"Copy (0)", 0, "Copy (0) (2)"},
+      {"Copy ( 4)", 0, "Copy (5)"},   // the number is read as atoi reads it
+      {"Copy (-4)", 0, "Copy (-4) (2)"},
       {"Report (9)", 260, "Report (10)"},
       {"ABCDEFGHIJ", 10, "ABCDE (2)"},
       {"", 260, ""},
