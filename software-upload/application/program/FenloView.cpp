@@ -206,9 +206,8 @@ void CFenloView::OnDeleteSystemLanguage() {
 void CFenloView::OnOfflineMode() {
   if (m_bBusy) return;
   BusyScope busy(m_bBusy);
-  if (platform::prompt::show(upload::textUtf8(kOfflineQuestion), upload::textUtf8(kTitle),
-                             platform::prompt::Buttons::YesNo,
-                             platform::prompt::Icon::Warning) != platform::prompt::Answer::Yes)
+  if (showMessage(kOfflineQuestion, kTitle, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Warning) !=
+      platform::prompt::Answer::Yes)
     return;
   if (!talksUploadProtocol(GetDocument()->m_nInstrumentFamily)) return;
   auto engine = makeEngine(GetDocument()->Link());

@@ -30,8 +30,7 @@ bool CDeleteLanguageDlg::OnInitDialog() {
   for (std::size_t slot = 1; slot < table_.size(); ++slot)
     if (table_[slot].slot != 255) AddEntry(table_[slot].name);
   if (List()->count() == 0) {
-    platform::prompt::show(upload::textUtf8(kNothingToDelete), upload::textUtf8(kCaption),
-                           platform::prompt::Buttons::Ok, platform::prompt::Icon::Warning);
+    fenlo::showMessage(kNothingToDelete, kCaption, platform::prompt::Buttons::Ok, platform::prompt::Icon::Warning);
     EndAtInit(platform::ui::IDCANCEL);
   }
   return true;

@@ -1,6 +1,7 @@
 #include "software-upload/application/windows/FenloDialog.h"
 
 #include "software-upload/application/document/FenloDoc.h"
+#include "software-upload/engine/UploadTexts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainFrame.h"
 
@@ -36,6 +37,17 @@ fenlo::InstrumentLink CFenloDialog::Link() const {
 }
 
 namespace fenlo {
+
+platform::prompt::Answer showMessage(unsigned textId, unsigned captionId, platform::prompt::Buttons buttons,
+                                     platform::prompt::Icon icon) {
+  platform::prompt::Message message;
+  message.text = upload::textUtf8(textId);
+  message.caption = upload::textUtf8(captionId);
+  message.buttons = buttons;
+  message.icon = icon;
+  message.stringId = textId;
+  return platform::prompt::show(message);
+}
 
 InstrumentLink activeDocumentLink() {
   platform::ui::Application* application = platform::ui::Application::Instance();

@@ -6,6 +6,7 @@
 
 #include "software-upload/application/document/EngineSession.h"
 #include "maker/uxk002/DialogEx.h"
+#include "platform/prompt/Prompt.h"
 
 class CFenloDoc;
 
@@ -30,6 +31,9 @@ class CFenloDialog : public CDialogEx {
 };
 
 namespace fenlo {
+// A message box with the texts of textId and captionId of the program's table.
+platform::prompt::Answer showMessage(unsigned textId, unsigned captionId, platform::prompt::Buttons buttons,
+                                     platform::prompt::Icon icon);
 // The link of the main window's active document; the document's defaults when there is none.
 InstrumentLink activeDocumentLink();
 }  // namespace fenlo

@@ -143,8 +143,8 @@ void CMemoryDlg::OnApply() {
   const bool reinitialiseChecked = reinitialise_->isChecked();
   const unsigned question = reinitialiseChecked ? kReinitialiseQuestion : kReorganiseQuestion;
   const unsigned caption = reinitialiseChecked ? kReinitialiseCaption : kReorganiseCaption;
-  if (platform::prompt::show(upload::textUtf8(question), upload::textUtf8(caption), platform::prompt::Buttons::YesNo,
-                             platform::prompt::Icon::Warning) != platform::prompt::Answer::Yes)
+  if (fenlo::showMessage(question, caption, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Warning) !=
+      platform::prompt::Answer::Yes)
     return;
   if (!workingFamily()) return;
   if (!engine_) engine_ = fenlo::makeEngine(Link());
