@@ -61,13 +61,14 @@ bool CFenloApp::InitInstance(const QStringList& arguments) {
     frame->update();
   }
   m_bRecoveryMode = false;
+  fenlo::setRecoveryMode(false);
   if (IsRecoverySwitch(arguments)) {
     if (platform::prompt::show(kRecoveryWarning, "", platform::prompt::Buttons::YesNo,
                                platform::prompt::Icon::Warning) != platform::prompt::Answer::Yes)
       return false;
     m_bRecoveryMode = true;
+    fenlo::setRecoveryMode(true);
   }
-  fenlo::setRecoveryMode(m_bRecoveryMode);
   return true;
 }
 
