@@ -174,3 +174,57 @@ TEST_F(UploadRun, ACancelMidBlockShowsTheNoticeAndLeavesNoPartialProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+CFenloView::WizardSelection selectionOf(std::initializer_list<std::pair<int, const char*>> kinds) {
+  CFenloView::WizardSelection selection;
+  for (const auto& [slot, files] : kinds) selection[slot] = {true, kFixtures, files};
+  return selection;
+}
+
+TEST_F(UploadRun, TheWizardsKindsLoadInSlotOrderWithOneSuccessMessage) {
+  startInstrument(familyOne());
+  assign("OstraF", "38400");
+  startApp();
+  ASSERT_TRUE(started_);
+  EXPECT_EQ(view().RunWizardSlots(selectionOf({{5, ">CONFIG1.TLF>MYCONF.LNG"}, {1, "edm105.bin"}}), "OstraF"), 0);
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{61209});
+  EXPECT_EQ(peer_->state()["loaders"]["edm"]["tokens"], json::array({"S1", "AB12", "S2", "CD34"}));
+  EXPECT_TRUE(std::filesystem::exists(internal_.path() + "/CONF/CONFIG1.TLF"));
+  EXPECT_EQ(document().m_strUploadSelection, kFixtures + ">CONFIG1.TLF>MYCONF.LNG");
+}
+
+TEST_F(UploadRun, AnInstrumentWithoutTargetSearchStopsBeforeThatKind) {
+  startInstrument(familyOne());
+  assign("OstraF", "38400");
+  startApp();
+  ASSERT_TRUE(started_);
+  EXPECT_EQ(view().RunWizardSlots(selectionOf({{3, "edm105.bin"}, {5, "CONFIG1.TLF"}}), "OstraF"), 8);
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{61366});
+  EXPECT_FALSE(std::filesystem::exists(internal_.path() + "/CONF/CONFIG1.TLF"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UploadRun, OffLineModeAsksFirstAndSwitchesTheInstrumentToLocalMode) {
+  startInstrument(familyOne());
+  assign("OstraF", "38400");
+  startApp();
+  ASSERT_TRUE(started_);
+  prompt_.queue(platform::prompt::Answer::No);
+  EXPECT_TRUE(frame().ExecuteCommand(fenlo::ID_OFFLINE_MODE));
+  EXPECT_FALSE(peer_->state().value("localMode", false));
+  prompt_.queue(platform::prompt::Answer::Yes);
+  EXPECT_TRUE(frame().ExecuteCommand(fenlo::ID_OFFLINE_MODE));
+  EXPECT_TRUE(peer_->state().value("localMode", false)) << peer_->state().dump();
+  const auto shown = prompt_.shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].stringId, 61302u);
+  EXPECT_EQ(shown[0].caption, "Fenlo");
+  EXPECT_FALSE(view().IsBusy());
+}
+
+}  // namespace
