@@ -4,9 +4,13 @@
 #include "software-upload/application/program/CommandRules.h"
 #include "software-upload/application/program/Placement.h"
 #include "platform/profile/PrivateProfile.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/CommandTarget.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -146,4 +150,18 @@ void CMainFrame::SavePlacement() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
   SavePlacement();
   MainFrame::closeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (!url.isLocalFile()) continue;
+    event->acceptProposedAction();
+    if (platform::ui::Application* application = platform::ui::Application::Instance())
+      application->OpenDocumentFile(url.toLocalFile().toStdString());
+    return;
+  }
 }

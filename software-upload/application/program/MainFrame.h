@@ -29,6 +29,9 @@ class CMainFrame : public platform::ui::MainFrame {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A dropped file opens as the document (a ".sul" marker starts afresh).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildMenus();

@@ -159,3 +159,21 @@ TEST_F(Startup, ClosingMaximisedWritesStyleTwoAndKeepsTheLastRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Startup, AnOpenedMarkerStartsAfreshAndDetectsAgain) {
+  assign("");
+  startApp();
+  ASSERT_TRUE(started_);
+  EXPECT_EQ(view().Family(), 100);
+  assign("OstraE");
+  const std::string marker = programFolder_.write("job.sul", "");
+  ASSERT_NE(app_->OpenDocumentFile(marker), nullptr);
+  EXPECT_EQ(view().Family(), 0);
+  EXPECT_EQ(frame().windowTitle(), QStringLiteral("SolvarTerrak - Fenlo"));
+  // Anything but a regular file is refused.
+  EXPECT_EQ(app_->OpenDocumentFile(runtime_.path()), nullptr);
+}
+
+}  // namespace

@@ -1,12 +1,11 @@
 // The three deletion dialogs against the simulated instrument on a pseudo-terminal (COM3).
 
-#include "software-upload/application/document/FenloDoc.h"
 #include "software-upload/application/windows/DeleteCharSetDlg.h"
 #include "software-upload/application/windows/DeleteLanguageDlg.h"
 #include "software-upload/application/windows/DeleteProgramDlg.h"
 
 #include "ModalDriver.h"
-#include "software-upload/engine/tests/SimulatedUpload.h"
+#include "DocumentOnInstrument.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -18,16 +17,8 @@ namespace {
 using nlohmann::json;
 using fenlo::testing::whenShown;
 
-class DeletionDialogs : public SimulatedUpload {
+class DeletionDialogs : public DocumentOnInstrument {
  protected:
-  DeletionDialogs() {
-    document.m_nPort = 3;
-    document.m_nBaudRate = 19200;
-    document.m_nInstrumentFamily = 1;
-    fenlo::setProgressSink(&sink);
-  }
-  ~DeletionDialogs() override { fenlo::setProgressSink(nullptr); }
-
   static json instrument() {
     return json{{"version", {2, 20, 0}}, {"limits", {2, 0, 0, 2, 99, 0}}, {"memory", {{"info", {3000, 0, 3000, 1000}}}}};
   }
@@ -53,8 +44,6 @@ class DeletionDialogs : public SimulatedUpload {
     e = engine(1, true);
     return peer->state();
   }
-
-  CFenloDoc document;
 };
 
 TEST_F(DeletionDialogs, TheProgramDialogListsAndDeletesTheInstrumentsPrograms) {

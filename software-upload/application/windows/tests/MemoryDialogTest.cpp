@@ -1,10 +1,9 @@
 // The memory dialog against the simulated instrument on a pseudo-terminal (COM3).
 
-#include "software-upload/application/document/FenloDoc.h"
 #include "software-upload/application/windows/MemoryDlg.h"
 
 #include "ModalDriver.h"
-#include "software-upload/engine/tests/SimulatedUpload.h"
+#include "DocumentOnInstrument.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,20 +17,13 @@ using nlohmann::json;
 using platform::prompt::Answer;
 using fenlo::testing::whenShown;
 
-class MemoryDialog : public SimulatedUpload {
+class MemoryDialog : public DocumentOnInstrument {
  protected:
-  MemoryDialog() {
-    document.m_nPort = 3;
-    document.m_nBaudRate = 19200;
-    document.m_nInstrumentFamily = 1;
-  }
   void startWith(std::uint32_t free, std::uint32_t largest, std::uint32_t used) {
     start(json{{"version", {2, 20, 0}}, {"memory", {{"info", {free, 0, largest, used}}}}});
   }
   static QString text(CMemoryDlg& dialog, int id) { return qobject_cast<QLabel*>(dialog.GetDlgItem(id))->text(); }
   static QRadioButton* radio(CMemoryDlg& dialog, int id) { return qobject_cast<QRadioButton*>(dialog.GetDlgItem(id)); }
-
-  CFenloDoc document;
 };
 
 TEST_F(MemoryDialog, OneFreePieceOffersOnlyReinitialisationAndNoChangesNothing) {
