@@ -50,7 +50,7 @@ class CFenloView : public platform::ui::View {
 
   // Loads the wizard's slots for instrument: the system firmware alone, else the kinds in slot
   // order with a 2000 ms pause after each; message 61209 after a complete run. The result of
-  // the first failing upload, else 0.
+  // the first failing upload, else 0. The view is busy throughout.
   int RunWizardSlots(const WizardSelection& chosen, const std::string& instrument);
   // The target-search unit's version text: "no", "function will be integrated later" or
   // "release.version[.subversion]" (needs an open connection).

@@ -61,6 +61,8 @@ std::string CFenloView::GetScanraVersion() {
 }
 
 int CFenloView::RunWizardSlots(const WizardSelection& chosen, const std::string& instrument) {
+  if (m_bBusy) return 8;
+  BusyScope busy(m_bBusy);
   CFenloDoc* document = GetDocument();
   if (chosen[kSystemFirmware].selected) {
     document->SetUploadSelection(selectionOf(chosen[kSystemFirmware]));
@@ -108,7 +110,6 @@ void CFenloView::OnTransferFiles() {
   if (instrument == "OstraE" || instrument == "OstraF" || instrument == "RemvoF") {
     WizardSelection selection;
     if (!RunInstallWizard(instrument, selection)) return;
-    BusyScope busy(m_bBusy);
     RunWizardSlots(selection, instrument);
   } else if (instrument == "OstraB/D" || instrument == "Levra") {
     std::string selection;

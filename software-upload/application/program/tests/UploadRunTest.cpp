@@ -188,7 +188,10 @@ TEST_F(UploadRun, TheWizardsKindsLoadInSlotOrderWithOneSuccessMessage) {
   assign("OstraF", "38400");
   startApp();
   ASSERT_TRUE(started_);
+  watchDialog();
   EXPECT_EQ(view().RunWizardSlots(selectionOf({{5, ">CONFIG1.TLF>MYCONF.LNG"}, {1, "edm105.bin"}}), "OstraF"), 0);
+  EXPECT_FALSE(enabledDuringRun_) << "the wizard's uploads keep the view busy";
+  EXPECT_FALSE(view().IsBusy());
   EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{61209});
   EXPECT_EQ(peer_->state()["loaders"]["edm"]["tokens"], json::array({"S1", "AB12", "S2", "CD34"}));
   EXPECT_TRUE(std::filesystem::exists(internal_.path() + "/CONF/CONFIG1.TLF"));
