@@ -97,8 +97,11 @@ void CFenloView::applyPortSettings(unsigned port, const std::string& name, SETTI
   CFenloDoc* document = GetDocument();
   document->m_nPort = static_cast<int>(port);
   if (CMainFrame* main = frame()) main->SetInstrumentPanes(platform::text::fromGbk(name), QString::fromUtf8(kBrand));
-  CUlmIni::GetSettings(name, settings);
-  document->m_nBaudRate = std::atoi(settings.m_csBaudrate.c_str());
+  // Nothing stored leaves the record's own baud rate: the store empties the text it misses.
+  SETTINGS stored = settings;
+  CUlmIni::GetSettings(name, stored);
+  const int baud = std::atoi(stored.m_csBaudrate.c_str());
+  document->m_nBaudRate = baud > 0 ? baud : std::atoi(settings.m_csBaudrate.c_str());
 }
 
 void CFenloView::OnInitialUpdate() {

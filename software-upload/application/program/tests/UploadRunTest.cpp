@@ -9,6 +9,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
 #include "platform/ui/Window.h"
+#include "software-upload/application/windows/DeletionDialog.h"
 #include "tools/instrument-simulator/testing/InstrumentPeer.h"
 
 #include <QPushButton>
@@ -228,6 +229,58 @@ TEST_F(UploadRun, OffLineModeAsksFirstAndSwitchesTheInstrumentToLocalMode) {
   EXPECT_EQ(shown[0].stringId, 61302u);
   EXPECT_EQ(shown[0].caption, "Fenlo");
   EXPECT_FALSE(view().IsBusy());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UploadRun, DeleteSystemLanguageConnectsAroundItsDialog) {
+  json upload = familyOne();
+  upload["languages"] = json::array({{{"slot", 0}, {"name", "ENGLISH"}, {"charSet", 0}},
+                                     {{"slot", 1}, {"name", "DEUTSCH"}, {"charSet", 0}}});
+  startInstrument(upload);
+  assign("OstraF", "38400");
+  startApp();
+  ASSERT_TRUE(started_);
+  bool busyMeanwhile = false;
+  auto* timer = new QTimer(&frame());
+  QObject::connect(timer, &QTimer::timeout, [&, timer] {
+    auto* dialog = qobject_cast<CDeletionDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    timer->stop();
+    busyMeanwhile = view().IsBusy() && !frame().QueryCommand(fenlo::ID_MEMORY).enabled;
+    dialog->List()->selectAll();
+    QTest::mouseClick(dialog->DeleteButton(), Qt::LeftButton);
+  });
+  timer->start(5);
+  EXPECT_TRUE(frame().ExecuteCommand(fenlo::ID_DELETE_LANGUAGE));
+  EXPECT_TRUE(busyMeanwhile);
+  EXPECT_FALSE(view().IsBusy());
+  const json languages = peer_->state()["languages"];
+  ASSERT_EQ(languages.size(), 1u) << languages.dump();
+  EXPECT_EQ(languages[0]["name"], "ENGLISH");
+  EXPECT_FALSE(fenlo::engineRunning());
+}
+
+TEST_F(UploadRun, PortSettingsReadTheSelectedPortAgain) {
+  assign("");
+  startApp();
+  ASSERT_TRUE(started_);
+  EXPECT_EQ(view().Family(), 100);
+  // The user chose another instrument on the page; nothing stored for it: 19200 baud.
+  writeIni("[COM]\r\nSelected=1\r\nPortname1=COM1\r\nCOM1=RemvoF\r\n");
+  UlmIniAccess::reset();
+  QTimer::singleShot(0, [] {
+    if (QWidget* sheet = QApplication::activeModalWidget()) sheet->close();
+  });
+  EXPECT_TRUE(frame().ExecuteCommand(fenlo::ID_PORT_SETTINGS));
+  EXPECT_EQ(view().Family(), 4);
+  EXPECT_EQ(document().m_nInstrumentFamily, 4);
+  EXPECT_EQ(document().m_nPort, 1);
+  EXPECT_EQ(document().m_nBaudRate, 19200);
+  EXPECT_EQ(app_->m_strPortInstrument, "RemvoF");
+  EXPECT_EQ(frame().windowTitle(), QStringLiteral("SolvarTerrak - Fenlo"));
 }
 
 }  // namespace
