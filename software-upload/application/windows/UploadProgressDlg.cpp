@@ -38,7 +38,17 @@ CUploadProgressDlg::CUploadProgressDlg(QWidget* ownerView) : CDialogEx(IDD, null
 
 CUploadProgressDlg::~CUploadProgressDlg() = default;
 
-bool CUploadProgressDlg::Create() { return Dialog::Create(IDD, mainWindow()); }
+bool CUploadProgressDlg::Create() {
+  QWidget* main = mainWindow();
+  if (!Dialog::Create(IDD, main)) return false;
+  // Centred over the active view of the main frame.
+  auto* frame = qobject_cast<platform::ui::MainFrame*>(main);
+  if (QWidget* view = frame != nullptr ? frame->GetActiveView() : nullptr) {
+    const QPoint centre = view->mapToGlobal(view->rect().center());
+    move(centre - QPoint(width() / 2, height() / 2));
+  }
+  return true;
+}
 
 void CUploadProgressDlg::BuildTemplate() {
   setWindowTitle(QStringLiteral("正在上载..."));
