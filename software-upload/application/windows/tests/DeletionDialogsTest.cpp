@@ -79,12 +79,8 @@ TEST_F(DeletionDialogs, EverySelectedProgramIsDeletedBeyondFifteen) {
 TEST_F(DeletionDialogs, NoProgramsEndsTheDialogBeforeItShows) {
   start(instrument());
   CDeleteProgramDlg dialog(nullptr, &document);
-  bool shownOnScreen = false;
-  whenShown(dialog, [&] {
-    shownOnScreen = true;
-    dialog.reject();
-  });
-  EXPECT_EQ(dialog.DoModal(), -1);
+  bool shownOnScreen = true;
+  EXPECT_EQ(fenlo::testing::runModal(dialog, shownOnScreen), -1);
   EXPECT_FALSE(shownOnScreen);
   EXPECT_EQ(shownIds(), std::vector<unsigned>{61213});
 }

@@ -70,12 +70,8 @@ TEST_F(MemoryDialog, ASilentInstrumentEndsTheDialogBeforeItShows) {
   startWith(3000, 3000, 1000);
   peer->silent();
   CMemoryDlg dialog(nullptr, &document);
-  bool shownOnScreen = false;
-  whenShown(dialog, [&] {
-    shownOnScreen = true;
-    dialog.reject();
-  });
-  EXPECT_EQ(dialog.DoModal(), -1);
+  bool shownOnScreen = true;
+  EXPECT_EQ(fenlo::testing::runModal(dialog, shownOnScreen), -1);
   EXPECT_FALSE(shownOnScreen);
   EXPECT_FALSE(shownIds().empty()) << "the connection failure was reported";
 }

@@ -29,6 +29,17 @@ inline void whenShown(QWidget& dialog, std::function<void()> steps) {
   timer->start(5);
 }
 
+// Runs the dialog modally; shown tells whether it ever appeared (it is closed at once if so).
+template <class Dialog>
+int runModal(Dialog& dialog, bool& shown) {
+  shown = false;
+  whenShown(dialog, [&dialog, &shown] {
+    shown = true;
+    dialog.reject();
+  });
+  return dialog.DoModal();
+}
+
 template <class Done>
 bool pumpUntil(Done done, int ms = 20000) {
   QElapsedTimer elapsed;
