@@ -59,6 +59,9 @@ void writeRawFile(const std::string& path, qrdgen::Generation generation, int ep
   qrdgen::Options options;
   options.generation = generation;
   options.navigationFile = std::string(TERRAK_TESTDATA_DIR) + "/gnss/nav/cbw10010.21n";
+  // Within the age RTKLIB allows the first ephemeris of each satellite.
+  options.startWeek = 2138;
+  options.startMs = 451800000;
   qrdgen::TrackPlan track;
   track.epochs = epochs;
   options.tracks = {track};

@@ -29,7 +29,8 @@ struct DispatchOutcome {
 DispatchOutcome callByName(IDispatch& object, const std::string& name, std::uint16_t flags,
                            std::vector<VARIANT> arguments);
 
-// A raw file of one track of epochs at 1 s on the station, written to path.
+// A raw file of one track of epochs at 1 s on the station from GPS week 2138, 05:30 on its
+// day 5, written to path.
 void writeRawFile(const std::string& path, qrdgen::Generation generation, int epochs);
 
 std::string readFile(const std::string& path);
