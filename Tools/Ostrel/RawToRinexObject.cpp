@@ -3,8 +3,6 @@
 #include "Components/Brevin/raw/Qrd2Rinex.h"
 #include "Components/Brevin/raw/Qrd42Rinex.h"
 #include "Components/Brevin/rinex/RinexCommentContainer.h"
-#include "Tools/Ostrel/DispatchAnswers.h"
-#include "Tools/Ostrel/ObjectSafetyAnswers.h"
 #include "Tools/Ostrel/OstrelGuids.h"
 #include "Tools/Ostrel/Qrd2RnxMembers.h"
 #include "Tools/Ostrel/ServerText.h"
@@ -25,7 +23,7 @@ TargetFileType targetOf(int commentType) { return static_cast<TargetFileType>(co
 
 RawToRinexObject::RawToRinexObject(IUnknown* outer, platform::com::ModuleLock& module,
                                    std::unique_ptr<CQrd2RinexBase> converter)
-    : AggregatableObject(outer, module), converter_(std::move(converter)) {}
+    : ServerObject(outer, module, IID_IQrd2Rnx), converter_(std::move(converter)) {}
 
 IUnknown* RawToRinexObject::createOlder(IUnknown* outer, platform::com::ModuleLock& module) {
   auto* object = new (std::nothrow) RawToRinexObject(outer, module, std::make_unique<CQrd2Rinex>());
@@ -37,30 +35,10 @@ IUnknown* RawToRinexObject::createNewer(IUnknown* outer, platform::com::ModuleLo
   return object == nullptr ? nullptr : object->innerUnknown();
 }
 
-IUnknown* RawToRinexObject::findInterface(const IID& iid) {
-  if (iid == IID_IQrd2Rnx || iid == IID_IDispatch) return static_cast<IQrd2Rnx*>(this);
-  if (iid == IID_IObjectSafety) return static_cast<IObjectSafety*>(this);
-  return nullptr;
-}
+const platform::com::DispatchTable& RawToRinexObject::members() const { return qrd2RnxMembers(); }
 
-HRESULT RawToRinexObject::GetTypeInfoCount(std::uint32_t* count) { return typeInfoCount(count); }
-
-HRESULT RawToRinexObject::GetTypeInfo(std::uint32_t, LCID, void** typeInfo) {
-  if (typeInfo != nullptr) *typeInfo = nullptr;
-  return DISP_E_BADINDEX;
-}
-
-HRESULT RawToRinexObject::GetIDsOfNames(const IID& iid, const OLECHAR* const* names, std::uint32_t count, LCID,
-                                        DISPID* ids) {
-  return idsOfNames(qrd2RnxMembers(), iid, names, count, ids);
-}
-
-HRESULT RawToRinexObject::Invoke(DISPID member, const IID& iid, LCID, std::uint16_t flags, DISPPARAMS* parameters,
-                                 VARIANT* result, std::uint32_t* argumentError) {
-  return invokeMember(qrd2RnxMembers(), iid, member, flags, parameters, result, argumentError,
-                      [this](DISPID id, VARIANT* arguments, VARIANT* value) {
-                        return callQrd2Rnx(*this, id, arguments, value);
-                      });
+HRESULT RawToRinexObject::call(DISPID member, VARIANT* arguments, VARIANT* result) {
+  return callQrd2Rnx(*this, member, arguments, result);
 }
 
 HRESULT RawToRinexObject::Convert(BSTR targetPath) {
@@ -185,14 +163,6 @@ HRESULT RawToRinexObject::put_AuxModel(BSTR value) {
 }
 HRESULT RawToRinexObject::put_AuxType(BSTR value) {
   return putText(value, [this](const CString& t) { return rinexSettings().put_AuxType(t); });
-}
-
-HRESULT RawToRinexObject::GetInterfaceSafetyOptions(const IID& iid, std::uint32_t* supported, std::uint32_t* enabled) {
-  return getSafetyOptions(*innerUnknown(), iid, supported, enabled);
-}
-
-HRESULT RawToRinexObject::SetInterfaceSafetyOptions(const IID& iid, std::uint32_t mask, std::uint32_t enabled) {
-  return setSafetyOptions(*innerUnknown(), iid, mask, enabled);
 }
 
 }  // namespace ostrel

@@ -7,14 +7,13 @@
 #include "Components/Brevin/raw/Qrd2RinexBase.h"
 #include "Components/Brevin/rinex/RinexComment.h"
 #include "Tools/Ostrel/OstrelInterfaces.h"
-#include "platform/com/AggregatableObject.h"
-#include "platform/com/ObjectSafety.h"
+#include "Tools/Ostrel/ServerObject.h"
 
 #include <memory>
 
 namespace ostrel {
 
-class RawToRinexObject final : public platform::com::AggregatableObject<IQrd2Rnx, IObjectSafety> {
+class RawToRinexObject final : public ServerObject<IQrd2Rnx> {
  public:
   RawToRinexObject(IUnknown* outer, platform::com::ModuleLock& module, std::unique_ptr<CQrd2RinexBase> converter);
   ~RawToRinexObject() override = default;
@@ -22,13 +21,6 @@ class RawToRinexObject final : public platform::com::AggregatableObject<IQrd2Rnx
   // The class objects' creators: older (Qrd2Rnx) and newer (Qrd42Rnx) raw files.
   static IUnknown* createOlder(IUnknown* outer, platform::com::ModuleLock& module);
   static IUnknown* createNewer(IUnknown* outer, platform::com::ModuleLock& module);
-
-  HRESULT GetTypeInfoCount(std::uint32_t* count) override;
-  HRESULT GetTypeInfo(std::uint32_t index, LCID locale, void** typeInfo) override;
-  HRESULT GetIDsOfNames(const IID& iid, const OLECHAR* const* names, std::uint32_t count, LCID locale,
-                        DISPID* ids) override;
-  HRESULT Invoke(DISPID member, const IID& iid, LCID locale, std::uint16_t flags, DISPPARAMS* parameters,
-                 VARIANT* result, std::uint32_t* argumentError) override;
 
   HRESULT Convert(BSTR targetPath) override;
   HRESULT AddSourceFile(BSTR sourceFile) override;
@@ -52,11 +44,9 @@ class RawToRinexObject final : public platform::com::AggregatableObject<IQrd2Rnx
   HRESULT put_AuxModel(BSTR value) override;
   HRESULT put_AuxType(BSTR value) override;
 
-  HRESULT GetInterfaceSafetyOptions(const IID& iid, std::uint32_t* supported, std::uint32_t* enabled) override;
-  HRESULT SetInterfaceSafetyOptions(const IID& iid, std::uint32_t mask, std::uint32_t enabled) override;
-
  protected:
-  IUnknown* findInterface(const IID& iid) override;
+  const platform::com::DispatchTable& members() const override;
+  HRESULT call(DISPID member, VARIANT* arguments, VARIANT* result) override;
 
  private:
   // The converter through its three bases, as the converter library offers them.

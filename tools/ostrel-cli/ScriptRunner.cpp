@@ -7,11 +7,7 @@
 #include <utility>
 
 namespace ostrelcli {
-namespace {
-
-// Makes the VARIANTs of arguments (last first, as IDispatch takes them); false for text that
-// is no UTF-8.
-bool variantsOf(const std::vector<Argument>& arguments, std::vector<VARIANT>& variants) {
+bool argumentVariants(const std::vector<Argument>& arguments, std::vector<VARIANT>& variants) {
   variants.assign(arguments.size(), VARIANT{});
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const Argument& argument = arguments[i];
@@ -31,8 +27,6 @@ bool variantsOf(const std::vector<Argument>& arguments, std::vector<VARIANT>& va
   }
   return true;
 }
-
-}  // namespace
 
 std::string resultName(HRESULT result) {
   static const std::pair<HRESULT, const char*> kNames[] = {
@@ -66,6 +60,10 @@ std::string resultName(HRESULT result) {
   for (const auto& [code, name] : kNames)
     if (code == result) return name;
   return "";
+}
+
+ScriptRunner::ScriptRunner(std::ostream& out, IDispatch* object) : out_(out), object_(object) {
+  if (object_ != nullptr) object_->AddRef();
 }
 
 ScriptRunner::~ScriptRunner() {
@@ -114,7 +112,7 @@ ScriptRunner::Outcome ScriptRunner::create(const std::string& progId) {
 ScriptRunner::Outcome ScriptRunner::invoke(const ScriptLine& line, std::uint16_t flags, std::string& error) {
   const auto wideName = platform::text::utf8ToUtf16Strict(line.name);
   std::vector<VARIANT> arguments;
-  const bool converted = wideName && variantsOf(line.arguments, arguments);
+  const bool converted = wideName && argumentVariants(line.arguments, arguments);
   if (!converted) {
     for (VARIANT& argument : arguments) VariantClear(&argument);
     error = "a name or argument is no UTF-8";

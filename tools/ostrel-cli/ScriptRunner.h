@@ -16,11 +16,16 @@ namespace ostrelcli {
 // The symbol of a result the server or the component layer gives, else "".
 std::string resultName(HRESULT result);
 
+// The VARIANTs of arguments, last first as IDispatch takes them (the caller clears them);
+// false for text that is no UTF-8.
+bool argumentVariants(const std::vector<Argument>& arguments, std::vector<VARIANT>& variants);
+
 class ScriptRunner {
  public:
   enum class Outcome { Succeeded, Failed, Invalid };
 
-  explicit ScriptRunner(std::ostream& out) : out_(out) {}
+  // object, when given, is the current object from the start (the runner holds a reference).
+  explicit ScriptRunner(std::ostream& out, IDispatch* object = nullptr);
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
