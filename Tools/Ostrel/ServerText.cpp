@@ -5,14 +5,18 @@
 namespace ostrel {
 
 bool pathFromBstr(BSTR text, CString& path) {
-  const auto utf8 = platform::text::utf16ToUtf8Strict(platform::com::bstrView(text));
+  const std::u16string_view characters = platform::com::bstrView(text);
+  if (characters.find(u'\0') != std::u16string_view::npos) return false;
+  const auto utf8 = platform::text::utf16ToUtf8Strict(characters);
   if (!utf8) return false;
   path = *utf8;
   return true;
 }
 
 bool textFromBstr(BSTR text, CString& engineText) {
-  const auto gbk = platform::text::utf16ToGbkStrict(platform::com::bstrView(text));
+  std::u16string_view characters = platform::com::bstrView(text);
+  characters = characters.substr(0, characters.find(u'\0'));
+  const auto gbk = platform::text::utf16ToGbkStrict(characters);
   if (!gbk) return false;
   engineText = *gbk;
   return true;

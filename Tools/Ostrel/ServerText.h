@@ -10,9 +10,10 @@
 
 namespace ostrel {
 
-// False for a lone surrogate.
+// False for a lone surrogate, and for a NUL inside, which would cut the path short.
 bool pathFromBstr(BSTR text, CString& path);
-// False for a character code page 936 cannot hold.
+// The text up to a NUL, as the converters' strings hold it; false for a character code page
+// 936 cannot hold.
 bool textFromBstr(BSTR text, CString& engineText);
 // A new BSTR for a produced path: E_OUTOFMEMORY, or E_FAIL for bytes that are no UTF-8.
 HRESULT bstrFromPath(const CString& path, BSTR* text);

@@ -178,7 +178,13 @@ TEST_F(SpiedObject, SettersReachTheirConverterSlots) {
   const std::u16string lone = std::u16string(u"/tmp/") + char16_t(0xD800);
   const platform::com::UniqueBstr broken(platform::com::allocBstr(lone));
   EXPECT_EQ(object->AddSourceFile(broken.get()), E_INVALIDARG) << "a lone surrogate names no path";
+  const platform::com::UniqueBstr cut(SysAllocStringLen(u"/tmp/a\0/etc/x.o00", 17));
+  EXPECT_EQ(object->AddSourceFile(cut.get()), E_INVALIDARG) << "a NUL would cut the path short";
+  EXPECT_EQ(object->Convert(cut.get()), E_INVALIDARG);
   EXPECT_EQ(taken(), Log{});
+  const platform::com::UniqueBstr observer(SysAllocStringLen(u"Li\0Wang", 7));
+  EXPECT_EQ(object->put_Observer(observer.get()), S_OK);
+  EXPECT_EQ(taken(), Log{"put_Observer Li"}) << "a text ends at its NUL";
 }
 
 TEST_F(SpiedObject, CommentsAccumulateInTheirCollectionsAndTheContainerIsTakenBack) {
