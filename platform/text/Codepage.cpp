@@ -164,4 +164,17 @@ std::optional<std::string> utf16ToGbkStrict(std::u16string_view utf16) {
   return utf16ToGbkConverter().run(bytes.data(), bytes.size(), nullptr, {});
 }
 
+std::optional<std::string> utf16ToUtf8Strict(std::u16string_view utf16) {
+  thread_local Converter converter("UTF-8", kUtf16);
+  const std::string bytes = fromU16(utf16);
+  return converter.run(bytes.data(), bytes.size(), nullptr, {});
+}
+
+std::optional<std::u16string> utf8ToUtf16Strict(std::string_view utf8) {
+  thread_local Converter converter(kUtf16, "UTF-8");
+  const std::optional<std::string> bytes = converter.run(utf8.data(), utf8.size(), nullptr, {});
+  if (!bytes) return std::nullopt;
+  return toU16(*bytes);
+}
+
 }  // namespace platform::text

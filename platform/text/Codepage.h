@@ -21,5 +21,9 @@ std::string utf16ToGbk(std::u16string_view utf16);
 std::optional<std::string> gbkToUtf8Strict(std::string_view gbk);
 std::optional<std::string> utf8ToGbkStrict(std::string_view utf8);
 std::optional<std::string> utf16ToGbkStrict(std::u16string_view utf16);
+// UTF-16 (as the component layer's strings hold it) and UTF-8 (as paths are): a lone
+// surrogate or a byte sequence that is no character answers nothing.
+std::optional<std::string> utf16ToUtf8Strict(std::u16string_view utf16);
+std::optional<std::u16string> utf8ToUtf16Strict(std::string_view utf8);
 
 }  // namespace platform::text

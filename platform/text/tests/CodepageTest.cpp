@@ -68,6 +68,31 @@ TEST(Codepage, StrictConversionsRefuseInsteadOfGuessing) {
   EXPECT_EQ(utf16ToGbkStrict(std::u16string(1, char16_t(0xD800))), std::nullopt) << "a lone surrogate";
 }
 
+// Paths cross between UTF-16 component strings and UTF-8 file names whole or not at all.
+TEST(Codepage, Utf16AndUtf8CrossWholeOrNotAtAll) {
+  struct Case {
+    const char* what;
+    std::u16string utf16;
+    std::optional<std::string> utf8;
+  };
+  const Case cases[] = {
+      {"empty", u"", std::string()},
+      {"Chinese folder", u"/tmp/测站/a.o00", std::string("/tmp/测站/a.o00")},
+      {"outside GBK", u"\U0001F600\uD55C", std::string("\U0001F600\uD55C")},
+      {"a lone high surrogate", std::u16string(u"a") + char16_t(0xD800) + u"b", std::nullopt},
+      {"a lone low surrogate at the end", std::u16string(u"a") + char16_t(0xDC00), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(utf16ToUtf8Strict(c.utf16), c.utf8) << c.what;
+    if (c.utf8) {
+      EXPECT_EQ(utf8ToUtf16Strict(*c.utf8), c.utf16) << c.what;
+    }
+  }
+  EXPECT_EQ(utf8ToUtf16Strict("a\xFF" "b"), std::nullopt) << "no UTF-8";
+  EXPECT_EQ(utf8ToUtf16Strict("\xE6\xB5"), std::nullopt) << "a character cut short";
+  EXPECT_EQ(utf8ToUtf16Strict("\xED\xA0\x80"), std::nullopt) << "an encoded surrogate";
+}
+
 TEST(Codepage, AsciiAndEmptyPassUnchanged) {
   EXPECT_EQ(gbkToUtf8(""), "");
   EXPECT_EQ(utf8ToGbk(""), "");
