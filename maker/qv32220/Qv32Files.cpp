@@ -2,16 +2,13 @@
 
 #include "maker/qv32220/Qv32Errors.h"
 
-#include "platform/fs/DriveMap.h"
+#include "platform/fs/AnsiPath.h"
 #include "platform/fs/WindowsError.h"
-#include "platform/text/GbkPath.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,18 +20,7 @@ int fail(int errnoValue, long* errorCode, char* errorText, int errorTextSize) {
   return 0;
 }
 
-// The native path of an ANSI path: GBK to UTF-8 (refused when it is no GBK), a drive letter
-// through the drive map, backslashes as separators. Empty when it cannot be had.
-std::string nativeOf(const char* path) {
-  if (!path || !*path) return {};
-  const std::optional<std::filesystem::path> utf8 = platform::text::pathFromGbk(path);
-  if (!utf8) return {};
-  std::string text = utf8->string();
-  if (text.size() >= 2 && text[1] == ':') return platform::fs::driveToNative(text);
-  for (char& c : text)
-    if (c == '\\') c = '/';
-  return text;
-}
+std::string nativeOf(const char* path) { return path ? platform::fs::nativeFromAnsi(path) : std::string(); }
 
 // stat of an ANSI path; false with the error outputs filled.
 bool statOf(const char* path, struct stat& info, long* errorCode, char* errorText, int errorTextSize) {

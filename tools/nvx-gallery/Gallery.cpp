@@ -7,6 +7,7 @@ const std::vector<PageEntry>& pages() {
       {"CNvxButtonOwnerDraw", &makeButtonOwnerDrawPage},
       {"CNvxSizeGripper", &makeSizeGripperPage},
       {"CNvxSubclassWnd", &makeSubclassWndPage},
+      {"CNvxWinThread", &makeWinThreadPage},
   };
   return table;
 }

@@ -30,5 +30,6 @@ std::unique_ptr<Page> makePage(const std::string& className);
 std::unique_ptr<Page> makeSizeGripperPage();
 std::unique_ptr<Page> makeButtonOwnerDrawPage();
 std::unique_ptr<Page> makeSubclassWndPage();
+std::unique_ptr<Page> makeWinThreadPage();
 
 }  // namespace gallery

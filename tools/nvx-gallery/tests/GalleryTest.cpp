@@ -40,6 +40,7 @@ TEST(NvxGalleryTest, ListsItsClasses) {
   const std::vector<std::string> names = listed();
   EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "CNvxSizeGripper"));
   EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "CNvxButtonOwnerDraw"));
+  EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "CNvxWinThread"));
 }
 
 TEST(NvxGalleryTest, EveryPageIsPhotographedIntoAnArtefact) {

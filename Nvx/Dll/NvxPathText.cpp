@@ -1,0 +1,147 @@
+// Path text: splitting and joining, trailing backslashes, drive letters, short names, the
+// checks and names the low-level library gives.
+
+#include "Nvx/Dll/NvxPaths.h"
+
+#include "maker/qv32220/Qv32220.h"
+#include "maker/qv32220/Qv32Paths.h"
+#include "platform/text/Gbk.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace {
+
+// The offset of the last character of path that is a separator of its own (never the trail
+// byte of a two-byte character), npos when none is.
+std::size_t lastSeparator(std::string_view path) {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t pos = platform::text::gbkFindFirstOf(path, "\\/"); pos != std::string_view::npos;
+       pos = platform::text::gbkFindFirstOf(path, "\\/", pos + 1))
+    last = pos;
+  return last;
+}
+
+bool endsWithBackslash(std::string_view path) {
+  const std::size_t last = lastSeparator(path);
+  return last != std::string_view::npos && last + 1 == path.size() && path[last] == '\\';
+}
+
+std::string cut(std::string_view text, std::size_t bytes) { return platform::text::gbkLeft(text, bytes); }
+
+// A path part made fit for a short name: invalid characters as '_', at most 8 bytes.
+CString shortPart(CString part) {
+  NvxReplaceInvalidFilenameCharacters(part, '_', 2);
+  return cut(part, 8);
+}
+
+}  // namespace
+
+void NvxSplitPath(const CString& path, CString& drive, CString& directory, CString& title, CString& extension) {
+  std::string_view rest(path);
+  drive.clear();
+  if (rest.size() >= 2 && rest[1] == ':') {
+    drive = cut(rest.substr(0, 2), 2);
+    rest.remove_prefix(2);
+  }
+  const std::size_t separator = lastSeparator(rest);
+  const std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
+  directory = cut(rest.substr(0, nameStart), 255);
+  const std::string_view name = rest.substr(nameStart);
+  const std::size_t dot = name.rfind('.');
+  title = cut(name.substr(0, dot), 255);
+  extension = dot == std::string_view::npos ? CString() : cut(name.substr(dot), 255);
+}
+
+CString NvxMakePath(const CString& drive, const CString& directory, const CString& title, const CString& extension) {
+  CString path;
+  if (!drive.empty()) {
+    path += drive[0];
+    path += ':';
+  }
+  path += directory;
+  if (!directory.empty() && lastSeparator(directory) + 1 != directory.size()) path += '\\';
+  path += title;
+  if (!extension.empty() && extension[0] != '.') path += '.';
+  path += extension;
+  return path;
+}
+
+void NvxRemoveTrailingBackslash(CString& path) {
+  if (path.empty() || !endsWithBackslash(path)) return;
+  const bool driveRoot = path.size() == 3 && path[1] == ':';
+  if (driveRoot || path.size() == 1) return;
+  path.pop_back();
+}
+
+void NvxEnsureTrailingBackslash(CString& path) {
+  if (!path.empty() && !endsWithBackslash(path)) path += '\\';
+}
+
+UINT NvxReplaceInvalidFilenameCharacters(CString& name, char replacement, UINT mode) {
+  if (name.empty()) return 0;
+  const int count = Qv32ReplaceInvalidFilenameCharacters(name.data(), replacement, static_cast<int>(mode));
+  return static_cast<UINT>(count);
+}
+
+UINT NvxGetDriveInteger(const CString& path) {
+  if (path.empty()) return static_cast<UINT>(-1);
+  return static_cast<UINT>(std::toupper(static_cast<unsigned char>(path[0]))) - 'A';
+}
+
+CString NvxGetDriveString(UINT drive) {
+  CString root = "?:\\";
+  root[0] = static_cast<char>('A' + (drive & 0xFF));
+  return root;
+}
+
+CString NvxBuildShortPathname(const CString& path) {
+  CString drive, directory, title, extension;
+  NvxSplitPath(path, drive, directory, title, extension);
+  CString shortDirectory;
+  std::size_t start = 0;
+  for (std::size_t pos = platform::text::gbkFindFirstOf(directory, "\\/"); pos != std::string::npos;
+       pos = platform::text::gbkFindFirstOf(directory, "\\/", start)) {
+    shortDirectory += shortPart(directory.substr(start, pos - start)) + '\\';
+    start = pos + 1;
+  }
+  return NvxMakePath(drive, shortDirectory, shortPart(title), cut(extension, 4));
+}
+
+CString NvxTempDirectory() {
+  std::vector<char> buffer(260);
+  for (;;) {
+    Qv32TempDirectory(buffer.data(), static_cast<int>(buffer.size()));
+    const CString folder = buffer.data();
+    if (folder.size() + 1 < buffer.size()) return folder;
+    buffer.assign(buffer.size() * 2, 0);
+  }
+}
+
+CString NvxTempFilename(const char* folder, const char* prefix) {
+  std::vector<char> buffer(260);
+  for (;;) {
+    const int length = Qv32TempFilename(buffer.data(), static_cast<int>(buffer.size()), folder, prefix);
+    if (length <= 0) return {};
+    if (static_cast<std::size_t>(length) < buffer.size()) return CString(buffer.data(), static_cast<std::size_t>(length));
+    buffer.assign(buffer.size() * 2, 0);
+  }
+}
+
+int NvxGetModulePath(HINSTANCE module, CString& path) {
+  char buffer[260] = {};
+  const int result = Qv32GetModulePath(module, buffer, sizeof buffer);
+  path = buffer;
+  return result;
+}
+
+int NvxDriveIsEqual(const CString& first, const CString& second) {
+  return Qv32DriveIsEqual(first.c_str(), second.c_str());
+}
+
+int NvxPathIsValid(const CString& path, int flags, int* reason) {
+  if (path.empty()) return 0;
+  return Qv32PathIsValid(path.c_str(), static_cast<unsigned>(flags), reason);
+}
+
+int NvxFilenameIsValid(const CString& name) { return name.empty() ? 0 : Qv32FilenameIsValid(name.c_str()); }

@@ -1,0 +1,162 @@
+#include "Nvx/Dll/NvxPaths.h"
+
+#include "platform/fs/DriveMap.h"
+#include "Nvx/Dll/tests/CommandOutput.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kMeasureUtf8 = "\xe6\xb5\x8b\xe9\x87\x8f";  // 测量
+const CString kMeasure = "\xb2\xe2\xc1\xbf";
+
+// Another process (flock(1)) that holds an exclusive lock on a file until the object goes:
+// it says "L" once it holds the lock and ends when the release FIFO is opened and closed.
+class LockingProcess {
+ public:
+  LockingProcess(const std::string& path, const std::string& releaseFifo) : release_(releaseFifo) {
+    if (::mkfifo(release_.c_str(), 0600) != 0) return;
+    holder_ = ::popen(("flock -x '" + path + "' sh -c 'echo L; read line < \"" + release_ + "\"'").c_str(), "r");
+    char line[8] = {};
+    locked_ = holder_ && std::fgets(line, sizeof line, holder_) && line[0] == 'L';
+  }
+  ~LockingProcess() {
+    if (!holder_) return;
+    const int fd = ::open(release_.c_str(), O_WRONLY);
+    if (fd >= 0) ::close(fd);
+    ::pclose(holder_);
+  }
+  bool locked() const { return locked_; }
+
+ private:
+  std::string release_;
+  FILE* holder_ = nullptr;
+  bool locked_ = false;
+};
+
+class NvxDirectoryOperationsTest : public ::testing::Test {
+ protected:
+  NvxDirectoryOperationsTest() : drive_('T', dir_.path()) {}
+  testsupport::TempDir dir_;
+  platform::fs::ScopedDrive drive_;
+};
+
+TEST_F(NvxDirectoryOperationsTest, CountAndInUse) {
+  dir_.write("src/a.tesk", "a");
+  dir_.write("src/" + kMeasureUtf8 + ".tesk", "b");
+  DWORD error = 9;
+  CString message = "old";
+  EXPECT_EQ(2u, NvxFileCount("T:\\src\\*.tesk", &error, &message));
+  EXPECT_EQ(0u, error);
+  EXPECT_EQ("", message);
+  EXPECT_EQ(0u, NvxFileCount("T:\\missing\\*.tesk", &error, &message));
+  EXPECT_EQ(3u, error);
+  EXPECT_FALSE(message.empty());
+
+  EXPECT_EQ(0, NvxFileInUse("T:\\src\\*.tesk", &error, &message));
+  EXPECT_EQ(0, NvxFileInUse("T:\\src\\*.none", &error, &message)) << "no file: not in use";
+  {
+    LockingProcess holder(dir_.file("src/" + kMeasureUtf8 + ".tesk"), dir_.file("release"));
+    ASSERT_TRUE(holder.locked());
+    EXPECT_EQ(1, NvxFileInUse("T:\\src\\*.tesk", &error, &message));
+    EXPECT_EQ(1, NvxFileInUse("T:\\src\\" + kMeasure + ".tesk", &error, &message));
+    EXPECT_EQ(0, NvxFileInUse("T:\\src\\a.tesk", &error, &message)) << "the other file is free";
+  }
+  EXPECT_EQ(0, NvxFileInUse("T:\\src\\*.tesk", &error, &message)) << "free again once the holder ended";
+  ASSERT_EQ(0, ::mkfifo(dir_.file("src/pipe.tesk").c_str(), 0600));
+  {
+    // A FIFO with a reader would open for writing; it is no file and is never opened.
+    const int reader = ::open(dir_.file("src/pipe.tesk").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(1, NvxFileInUse("T:\\src\\pipe.tesk", &error, &message));
+    ::close(reader);
+  }
+  ASSERT_EQ(0, ::chmod(dir_.file("src/a.tesk").c_str(), 0444));
+  EXPECT_EQ(1, NvxFileInUse("T:\\src\\a.tesk", &error, &message)) << "a read-only file counts as in use";
+}
+
+TEST_F(NvxDirectoryOperationsTest, CopyTakesTheFilesOnlyAndStopsAtAnExistingTarget) {
+  dir_.write("src/a.tesk", "a");
+  dir_.write("src/b.tesk", "b");
+  dir_.write("src/" + kMeasureUtf8 + ".tesk", "c");
+  dir_.write("src/sub/d.tesk", "d");
+  DWORD error = 0;
+  CString message;
+  EXPECT_TRUE(NvxDirectoryCopy("T:\\src", "T:\\copy", 1, &error, &message));
+  EXPECT_EQ("c", dir_.read("copy/" + kMeasureUtf8 + ".tesk"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("copy/sub"))) << "no subfolder is copied";
+
+  dir_.write("busy/b.tesk", "old");
+  EXPECT_FALSE(NvxDirectoryCopy("T:\\src\\", "T:\\busy\\", 1, &error, &message));
+  EXPECT_EQ(80u, error) << "the file-exists error";
+  EXPECT_FALSE(message.empty());
+  EXPECT_EQ("old", dir_.read("busy/b.tesk")) << "the existing file is kept";
+  EXPECT_TRUE(NvxDirectoryCopy("T:\\src", "T:\\busy", 0, &error, &message)) << "without the flag it is replaced";
+  EXPECT_EQ("b", dir_.read("busy/b.tesk"));
+  EXPECT_FALSE(NvxDirectoryCopy("T:\\missing", "T:\\copy2", 1, &error, &message));
+  EXPECT_NE(0u, error);
+}
+
+TEST_F(NvxDirectoryOperationsTest, RemoveDeletesTheFilesAndFailsOnASubfolder) {
+  dir_.write("full/a.tesk", "a");
+  dir_.write("full/" + kMeasureUtf8 + ".tesk", "b");
+  dir_.write("full/sub/c.tesk", "c");
+  DWORD error = 0;
+  CString message;
+  EXPECT_FALSE(NvxDirectoryRemove("T:\\full", &error, &message));
+  EXPECT_EQ(145u, error);
+  EXPECT_FALSE(message.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("full/a.tesk")));
+  EXPECT_TRUE(std::filesystem::exists(dir_.file("full/sub/c.tesk")));
+  std::filesystem::remove_all(dir_.file("full/sub"));
+  EXPECT_TRUE(NvxDirectoryRemove("T:\\full\\", &error, &message));
+  EXPECT_EQ(0u, error);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("full")));
+}
+
+TEST_F(NvxDirectoryOperationsTest, MoveOnOneFileSystemRenamesAndNeverReplaces) {
+  dir_.write("src/a.tesk", "a");
+  dir_.write("taken/x", "x");
+  DWORD error = 0;
+  EXPECT_FALSE(NvxDirectoryMove("T:\\src", "T:\\taken", &error, nullptr));
+  EXPECT_NE(0u, error);
+  EXPECT_TRUE(NvxDirectoryMove("T:\\src\\", "T:\\" + kMeasure, &error, nullptr));
+  EXPECT_EQ("a", dir_.read(kMeasureUtf8 + "/a.tesk"));
+}
+
+TEST_F(NvxDirectoryOperationsTest, AMoveBetweenTmpfsAndDiskLosesNothing) {
+  dir_.write(kMeasureUtf8 + "/a.tesk", "point 1\r\n");
+  dir_.write(kMeasureUtf8 + "/sub/deep/b.tesk", "point 2\r\n");
+  dir_.write(kMeasureUtf8 + "/empty/.keep", "");
+  ASSERT_EQ(0, ::symlink("sub/deep/b.tesk", dir_.file(kMeasureUtf8 + "/link").c_str()));
+  ASSERT_EQ(0, ::mkdir(dir_.file("mount").c_str(), 0700));
+  const std::string output =
+      commandOutput(std::string(MOVE_PROBE) + " '" + dir_.file(kMeasureUtf8) + "' '" + dir_.file("mount") + "' '" + dir_.file("back") + "'");
+  ASSERT_NE("no private tmpfs\n", output) << "the probe needs a private mount namespace (root)";
+  EXPECT_EQ(
+      "there 1 0\n"
+      "d empty\n"
+      "d sub\n"
+      "d sub/deep\n"
+      "f a.tesk point 1\r\n\n"
+      "f empty/.keep \n"
+      "f sub/deep/b.tesk point 2\r\n\n"
+      "l link -> sub/deep/b.tesk\n"
+      "back 1 0\n",
+      output);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file(kMeasureUtf8))) << "the source went after the complete copy";
+  EXPECT_EQ("point 2\r\n", dir_.read("back/sub/deep/b.tesk"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("back/link")));
+  EXPECT_TRUE(std::filesystem::exists(dir_.file("back/empty/.keep")));
+}
+
+}  // namespace
