@@ -156,6 +156,8 @@ void CVEXAFrame::CreateClient(platform::ui::Document* document, const std::funct
   m_right->OnInitialUpdate();
 }
 
+void CVEXAFrame::OnUpdateFrameTitle() { setWindowTitle(uiText(57344)); }
+
 bool CVEXAFrame::RunPendingJobs() { return m_left && m_left->ProcessPendingJobs(); }
 
 std::string CVEXAFrame::FilterOf(const QString& text) {

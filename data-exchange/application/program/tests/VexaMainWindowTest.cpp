@@ -109,13 +109,16 @@ TEST_F(VexaMainWindowTest, ClosingDuringATransferCancelsItAndEnds) {
   EXPECT_FALSE(std::filesystem::exists(cFolder_ + "/job2-meas.tesk"));
 }
 
-TEST_F(VexaMainWindowTest, WithoutLogFileNoLogIsWritten) {
+TEST_F(VexaMainWindowTest, WithoutLogFileNoLogIsWrittenAndTheTitleIsTheProgramsOwn) {
   testsupport::PtyPair pty;
   registerPort(pty.slavePath(), "COM3");
   assign("COM3", "");
   std::unique_ptr<CVEXAApp> app = start(0);
   ASSERT_NE(app->Frame(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(temp_.path() + "/VexaLogFile.txt"));
+  // The title is the program's alone: no document name is added to it.
+  EXPECT_EQ(app->Frame()->windowTitle(), "Vexa");
+  EXPECT_TRUE(app->Frame()->isVisible());
 }
 
 TEST_F(VexaMainWindowTest, AboutShowsTheAboutBoxOverTheMainWindow) {
