@@ -80,6 +80,7 @@ class CVEXAFrame : public platform::ui::MainFrame {
  private:
   void BuildMenus();
   void BuildBars();
+  void SetCommandPrompts();
   void OnNextPane();
 
   QPointer<CVEXAView> m_left;

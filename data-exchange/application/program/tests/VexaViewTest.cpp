@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +169,28 @@ TEST_F(VexaTest, ANewInstrumentFolderTakesTheFirstFreeNumber) {
   auto* tree = qobject_cast<explorer::DriveTree*>(view.Tree());
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(tree->editingItem(), current) << "and its label is being edited";
+}
+
+TEST_F(VexaTest, TheCommandsCarryTheirStatusPromptsAndTooltips) {
+  CVEXAFrame frame(QStringLiteral("Vexa Class"));
+  struct Case {
+    int id;
+    const char* prompt;
+    const char* tip;
+  } cases[] = {
+      {ID_NEW_FOLDER, "Create a new folder", "New Folder"},
+      {ID_REFRESH, "Update the devices", "Update Devices"},
+      {ID_PORT_SETTINGS, "Change instrument and port settings", "Port Settings"},
+      {ID_VIEW_STATUS_BAR, "Show or hide the status bar", "Toggle StatusBar"},
+      {platform::ui::ID_APP_EXIT, "Quit the application", "Exit"},
+  };
+  for (const Case& c : cases) {
+    QAction* action = frame.CommandAction(c.id);
+    ASSERT_NE(action, nullptr) << c.id;
+    EXPECT_EQ(action->statusTip(), c.prompt);
+    EXPECT_EQ(action->toolTip(), c.tip);
+  }
+  EXPECT_EQ(frame.FilterBox()->statusTip(), "Change the file-filter setting");
 }
 
 TEST(VexaFrameFilter, KeepsTheWholeExtension) {
