@@ -20,10 +20,6 @@
 
 namespace {
 
-const char* const kJob2Fixpoints =
-    "11+0000000000000021 81..00+0000000000001000\r\n11+0000000000000022 81..00+0000000000002000\r\n";
-const char* const kJob2Measurements = "21.324+0000000000000021\r\n22.324+0000000009000000\r\n";
-
 class ServerDlgTest : public VexaTest {
  protected:
   CVEXACommandLineInfo importInfo(const std::string& file) {

@@ -26,6 +26,11 @@
 #include <memory>
 #include <optional>
 
+// The two parts of the simulated instrument's job 2 as the PC receives them.
+inline const char* const kJob2Fixpoints =
+    "11+0000000000000021 81..00+0000000000001000\r\n11+0000000000000022 81..00+0000000000002000\r\n";
+inline const char* const kJob2Measurements = "21.324+0000000000000021\r\n22.324+0000000009000000\r\n";
+
 // A view whose instrument state window only counts its calls.
 template <class Base>
 class QuietStateWindow : public Base {

@@ -15,10 +15,6 @@
 
 namespace {
 
-const char* const kJob2Fixpoints =
-    "11+0000000000000021 81..00+0000000000001000\r\n11+0000000000000022 81..00+0000000000002000\r\n";
-const char* const kJob2Measurements = "21.324+0000000000000021\r\n22.324+0000000009000000\r\n";
-
 class VexaMainWindowTest : public VexaTest {
  protected:
   // The program started in its normal mode, with the profile value "LogFile" as given.
@@ -30,8 +26,15 @@ class VexaMainWindowTest : public VexaTest {
     EXPECT_TRUE(app->InitInstance({}));
     return app;
   }
+  // Started with one port, COM3, that has no instrument assigned.
+  std::unique_ptr<CVEXAApp> startWithAnEmptyPort() {
+    registerPort(pty_.slavePath(), "COM3");
+    assign("COM3", "");
+    return start(0);
+  }
   bool enabled(CVEXAFrame& frame, int id) { return frame.QueryCommand(id).enabled; }
 
+  testsupport::PtyPair pty_;
   testsupport::TempDir runtime_;
   testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
   testsupport::TempDir temp_;
@@ -110,10 +113,7 @@ TEST_F(VexaMainWindowTest, ClosingDuringATransferCancelsItAndEnds) {
 }
 
 TEST_F(VexaMainWindowTest, WithoutLogFileNoLogIsWrittenAndTheTitleIsTheProgramsOwn) {
-  testsupport::PtyPair pty;
-  registerPort(pty.slavePath(), "COM3");
-  assign("COM3", "");
-  std::unique_ptr<CVEXAApp> app = start(0);
+  std::unique_ptr<CVEXAApp> app = startWithAnEmptyPort();
   ASSERT_NE(app->Frame(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(temp_.path() + "/VexaLogFile.txt"));
   // The title is the program's alone: no document name is added to it.
@@ -122,10 +122,7 @@ TEST_F(VexaMainWindowTest, WithoutLogFileNoLogIsWrittenAndTheTitleIsTheProgramsO
 }
 
 TEST_F(VexaMainWindowTest, AboutShowsTheAboutBoxOverTheMainWindow) {
-  testsupport::PtyPair pty;
-  registerPort(pty.slavePath(), "COM3");
-  assign("COM3", "");
-  std::unique_ptr<CVEXAApp> app = start(0);
+  std::unique_ptr<CVEXAApp> app = startWithAnEmptyPort();
   ASSERT_NE(app->Frame(), nullptr);
   QString title;
   bool overFrame = false;
@@ -146,10 +143,7 @@ TEST_F(VexaMainWindowTest, AboutShowsTheAboutBoxOverTheMainWindow) {
 }
 
 TEST_F(VexaMainWindowTest, PortSettingsRebuildsThePortsOnlyAfterOk) {
-  testsupport::PtyPair pty;
-  registerPort(pty.slavePath(), "COM3");
-  assign("COM3", "");
-  std::unique_ptr<CVEXAApp> app = start(0);
+  std::unique_ptr<CVEXAApp> app = startWithAnEmptyPort();
   ASSERT_NE(app->Frame(), nullptr);
   CVEXAFrame& frame = *app->Frame();
   CVEXAView& left = *frame.LeftPane();
