@@ -6,7 +6,7 @@
 #include "data-exchange/drivers/OstraE.h"
 
 std::unique_ptr<PortDriver> PortDriver::Make(const std::string& instrument, QWidget* mainWindow,
-                                             drivers::MessageSink* messages) {
+                                             drivers::MessageSink* messages, drivers::TransferDialogs* dialogs) {
   enum class Kind { Newer, Older, Level, Remote, RemoteEE, Remvo, None };
   Kind kind = Kind::None;
   if (instrument == "OstraB/D") kind = Kind::Newer;
@@ -23,19 +23,23 @@ std::unique_ptr<PortDriver> PortDriver::Make(const std::string& instrument, QWid
   port->asker_ = std::make_unique<ProgramAsker>(mainWindow, [self] {
     return self->driver_ != nullptr && self->driver_->CancelRequested();
   });
-  port->dialogs_ = std::make_unique<ProgramTransferDialogs>(mainWindow);
+  if (dialogs == nullptr) {
+    port->programDialogs_ = std::make_unique<ProgramTransferDialogs>(mainWindow);
+    dialogs = port->programDialogs_.get();
+  }
+  port->dialogs_ = dialogs;
   const bool ascii = kind == Kind::Newer || kind == Kind::Older || kind == Kind::Level;
   if (ascii) port->blocks_ = std::make_unique<BlockProgress>(mainWindow, port->windows_.get());
   drivers::DriverHost host{messages, port->asker_.get(), port->blocks_.get()};
   switch (kind) {
     case Kind::Newer:
-      port->driver_ = std::make_unique<drivers::COstraAnew>(host, port->dialogs_.get(), port->windows_.get());
+      port->driver_ = std::make_unique<drivers::COstraAnew>(host, port->dialogs_, port->windows_.get());
       break;
     case Kind::Older:
-      port->driver_ = std::make_unique<drivers::COstraAold>(host, port->dialogs_.get(), port->windows_.get());
+      port->driver_ = std::make_unique<drivers::COstraAold>(host, port->dialogs_, port->windows_.get());
       break;
     case Kind::Level:
-      port->driver_ = std::make_unique<drivers::CArvelnew>(host, port->dialogs_.get(), port->windows_.get());
+      port->driver_ = std::make_unique<drivers::CArvelnew>(host, port->dialogs_, port->windows_.get());
       break;
     case Kind::Remote:
       port->driver_ = std::make_unique<drivers::COstraE>(host, port->windows_.get());

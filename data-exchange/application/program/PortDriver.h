@@ -15,9 +15,10 @@
 class PortDriver {
  public:
   // The driver of instrument ("OstraB/D", "Vint600/800", "Levra", "OstraE", "OstraF",
-  // "RemvoF"), or none.
+  // "RemvoF"), or none. The ASCII drivers ask dialogs for their options when given, else the
+  // program's own option dialogs.
   static std::unique_ptr<PortDriver> Make(const std::string& instrument, QWidget* mainWindow,
-                                          drivers::MessageSink* messages);
+                                          drivers::MessageSink* messages, drivers::TransferDialogs* dialogs = nullptr);
   ~PortDriver();
 
   drivers::COstra* driver() const { return driver_.get(); }
@@ -32,6 +33,7 @@ class PortDriver {
   std::unique_ptr<DriverWindows> windows_;
   std::unique_ptr<BlockProgress> blocks_;
   std::unique_ptr<ProgramAsker> asker_;
-  std::unique_ptr<ProgramTransferDialogs> dialogs_;
+  std::unique_ptr<ProgramTransferDialogs> programDialogs_;
+  drivers::TransferDialogs* dialogs_ = nullptr;
   std::unique_ptr<drivers::COstra> driver_;
 };

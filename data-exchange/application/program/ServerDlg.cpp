@@ -224,12 +224,19 @@ void CServerDlg::WaitForTransfer(drivers::COstra* driver) {
   OkButton()->setEnabled(false);
   QEventLoop loop;
   QTimer poll;
+  // A part has been started: from then on, a failed outcome with no worker running is that
+  // part's own.
+  bool partStarted = driver->workerRunning();
   // Every pass runs the driver's queued jobs too, so a job's parts and a folder's files go on.
   connect(&poll, &QTimer::timeout, &loop, [&] {
     if (m_cancelWhileWaiting) {
       driver->RequestCancel();
       if (!driver->workerRunning()) driver->SetBusy(0);
     }
+    // A failed part ends the transfer: the parts after it would complete the target
+    // without it (measurements appended to the old file, or alone).
+    if (partStarted && !driver->workerRunning() && driver->lastAborted() != 0) driver->ClearJobs();
+    if (driver->pendingJobs() > 0) partStarted = true;
     m_view->ProcessPendingJobs();
     // The driver's busy flag clears between a job's parts, and a part that fails before
     // its worker starts leaves it set: the transfer has ended when no part is left to run.

@@ -7,6 +7,7 @@
 #include "data-exchange/application/startup/ProgramPath.h"
 #include "data-exchange/drivers/CommLog.h"
 #include "data-exchange/drivers/DriverTexts.h"
+#include "maker/uxk002/AboutDialog.h"
 #include "maker/uxk002/UxkInitialize.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/process/Launch.h"
@@ -31,6 +32,7 @@ class CVEXADoc : public platform::ui::Document {
 }  // namespace
 
 CVEXAApp::CVEXAApp() : Application("Vexa") {
+  OnCommand(platform::ui::ID_APP_ABOUT, [this] { OnAppAbout(); });
   m_idle.setInterval(kIdleMs);
   connect(&m_idle, &QTimer::timeout, this, [this] { m_idle.setInterval(OnIdle() ? 0 : kIdleMs); });
 }
@@ -47,6 +49,11 @@ bool CVEXAApp::OnIdle() {
 bool CVEXAApp::RefreshPortList() {
   EnumerateComPorts(nullptr, true);
   return true;
+}
+
+void CVEXAApp::OnAppAbout() {
+  CAboutDialog about(nullptr, GetMainWnd());
+  about.DoModal();
 }
 
 int CVEXAApp::RunServerDialog() {
@@ -99,10 +106,7 @@ bool CVEXAApp::InitInstance(const QStringList& arguments) {
   if (m_commandLine.GetMode() == CVEXACommandLineInfo::kNormal) {
     platform::ui::CommandLineInfo info;
     if (!ProcessShellCommand(info)) return false;
-    if (CVEXAFrame* frame = Frame()) {
-      frame->OnCommand(platform::ui::ID_APP_ABOUT, [] {});
-      frame->show();
-    }
+    if (CVEXAFrame* frame = Frame()) frame->show();
     m_idle.start();
     return true;
   }

@@ -30,6 +30,8 @@ class CVEXAApp : public platform::ui::Application {
   // One idle pass: true while a driver job ran (the idle loop keeps calling).
   bool OnIdle();
   bool RefreshPortList();
+  // Command 57664: the about box.
+  void OnAppAbout();
   CVEXAFrame* Frame() const;
   const CVEXACommandLineInfo& CommandLine() const { return m_commandLine; }
   const platform::ui::CSingleInstanceGuard& Guard() const { return m_guard; }

@@ -64,6 +64,21 @@ CVEXAFrame::CVEXAFrame(const QString& windowClass) : MainFrame(130, false) {
   toggle(ID_VIEW_TOOLBAR_BAR, m_toolBar);
   toggle(ID_VIEW_PATH_BAR, m_pathBar);
   toggle(ID_VIEW_STATUS_BAR, statusBar());
+  SetCommandPrompts();
+}
+
+void CVEXAFrame::SetCommandPrompts() {
+  // Each command's text: the status bar's prompt, then after a line break its tooltip.
+  for (int id : {ID_NEW_FOLDER, ID_RENAME, ID_DELETE, ID_REFRESH, ID_COPY, ID_MOVE, ID_VIEW_FILE_MENU,
+                 ID_PORT_SETTINGS, ID_VIEW_TOOLBAR_BAR, ID_VIEW_STATUS_BAR, static_cast<int>(platform::ui::ID_APP_EXIT),
+                 static_cast<int>(platform::ui::ID_APP_ABOUT)}) {
+    QAction* action = CommandAction(id);
+    if (action == nullptr) continue;
+    const QStringList parts = uiText(id).split('\n');
+    action->setStatusTip(parts.front());
+    if (parts.size() > 1) action->setToolTip(parts[1]);
+  }
+  if (m_filter != nullptr) m_filter->setStatusTip(uiText(ID_FILE_FILTER));
 }
 
 CVEXAFrame::~CVEXAFrame() = default;
@@ -155,6 +170,8 @@ void CVEXAFrame::CreateClient(platform::ui::Document* document, const std::funct
   m_left->OnInitialUpdate();
   m_right->OnInitialUpdate();
 }
+
+void CVEXAFrame::OnUpdateFrameTitle() { setWindowTitle(uiText(57344)); }
 
 bool CVEXAFrame::RunPendingJobs() { return m_left && m_left->ProcessPendingJobs(); }
 

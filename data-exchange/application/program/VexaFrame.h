@@ -55,6 +55,8 @@ class CVEXAFrame : public platform::ui::MainFrame {
   ~CVEXAFrame() override;
 
   void CreateClient(platform::ui::Document* document, const std::function<platform::ui::View*()>& makeView) override;
+  // The title stays the program's own: no document name is added to it.
+  void OnUpdateFrameTitle() override;
 
   // One queued driver job of the left pane; true when one ran.
   bool RunPendingJobs();
@@ -78,6 +80,7 @@ class CVEXAFrame : public platform::ui::MainFrame {
  private:
   void BuildMenus();
   void BuildBars();
+  void SetCommandPrompts();
   void OnNextPane();
 
   QPointer<CVEXAView> m_left;

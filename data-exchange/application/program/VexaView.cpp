@@ -151,9 +151,17 @@ CDriveViewEx::Node CVEXAView::FindChildByText(Node first, const QString& text, i
 }
 
 CDriveViewEx::Node CVEXAView::FindPortNode(const std::string& port) const {
+  // The port's node is labelled with the port's name, or once its instrument is open with
+  // the name, ": " and the instrument ("COM3: TC1700"); "COM30" is no node of "COM3".
   const QString name = QString::fromStdString(port);
-  for (int i = 0; i < Tree()->topLevelItemCount(); ++i)
-    if (Tree()->topLevelItem(i)->text(0) == name) return Tree()->topLevelItem(i);
+  const int length = static_cast<int>(name.size());
+  for (int i = 0; i < Tree()->topLevelItemCount(); ++i) {
+    Node node = FindChildByText(Tree()->topLevelItem(i), name, length);
+    if (node == nullptr) return nullptr;
+    const QString text = node->text(0);
+    if (text.size() == length || text[length] == ':') return node;
+    i = Tree()->indexOfTopLevelItem(node);
+  }
   return nullptr;
 }
 
@@ -172,7 +180,7 @@ std::unique_ptr<PortDriver> CVEXAView::OpenPortDriver(const std::string& port, N
     return nullptr;
   }
   std::unique_ptr<PortDriver> entry = PortDriver::Make(instrument, m_mainWindow != nullptr ? m_mainWindow : window(),
-                                                       m_messages.get());
+                                                       m_messages.get(), m_transferDialogs);
   if (!entry) {
     *noDriver = true;
     return nullptr;
@@ -222,10 +230,7 @@ bool CVEXAView::InsertPortNode(const std::string& port, int mode) {
     if (Node node = FindPortNode(port)) RemoveNode(node);
     return false;
   }
-  Node node = Tree()->topLevelItemCount() > 0
-                  ? FindChildByText(Tree()->topLevelItem(0), QString::fromStdString(port), static_cast<int>(port.size()))
-                  : nullptr;
-  if (node != nullptr && node->text(0).size() != static_cast<int>(port.size())) node = nullptr;
+  Node node = FindPortNode(port);
   if (node == nullptr) {
     node = InsertNode(nullptr, QString::fromStdString(port), explorer::kImagePort);
     node->setFlags(node->flags() | Qt::ItemIsDragEnabled);

@@ -49,7 +49,11 @@ class CVEXAView : public CDriveViewEx {
   void OnCopy();
   void OnFileInfo();
   void OnViewFile();
+  // Enter: a PC file in the text viewer; other nodes open or close.
   void OnOpenSelected();
+  // Double click on a PC file: Tesk, IVR, CRD, TXT and MDT files in the text viewer, other
+  // files with the desktop's application (a program file in the viewer instead).
+  void OnLButtonDblClk();
 
   // The driver of port (none: no entry or an entry without driver).
   drivers::COstra* DriverOf(const std::string& port) const;
@@ -64,6 +68,8 @@ class CVEXAView : public CDriveViewEx {
   }
   // The window the drivers' dialogs belong to.
   void SetMainWindow(QWidget* window) { m_mainWindow = window; }
+  // The option dialogs the drivers made from now on ask (none: the program's own dialogs).
+  void SetTransferDialogs(drivers::TransferDialogs* dialogs) { m_transferDialogs = dialogs; }
   // Re-reads the program's port list.
   void ReadPortList(bool refresh);
   const std::vector<std::string>& PortNames() const { return m_portNames; }
@@ -71,6 +77,8 @@ class CVEXAView : public CDriveViewEx {
   void CloseDrivers();
 
  protected:
+  // Opens a file with the desktop's default application; false when none took it.
+  virtual bool OpenWithDesktop(const std::string& nativePath);
   // Runs the instrument state window; its answer (1: Retry with a port assigned).
   virtual int RunStateWindow(bool cardDrive);
   void OnDriverMessage(const drivers::DriverMessage& message);
@@ -101,4 +109,5 @@ class CVEXAView : public CDriveViewEx {
   std::unique_ptr<CCopyDialog> m_copyDialog;
   std::function<void(const drivers::DriverMessage&)> m_frameMessages;
   QWidget* m_mainWindow = nullptr;
+  drivers::TransferDialogs* m_transferDialogs = nullptr;
 };

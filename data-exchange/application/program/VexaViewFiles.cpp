@@ -4,6 +4,7 @@
 
 #include "data-exchange/application/dialogs/ProgressDialogs.h"
 #include "data-exchange/application/dialogs/TransferOptionDialogs.h"
+#include "data-exchange/application/explorer/DriveTree.h"
 #include "data-exchange/application/fileutil/FileTree.h"
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/application/program/VexaFrame.h"
@@ -51,6 +52,7 @@ void CVEXAView::RegisterViewCommands() {
   OnCommand(ID_VIEW_FILE, [this] { OnViewFile(); });
   OnCommand(ID_VIEW_FILE_MENU, [this] { OnViewFile(); });
   OnCommand(ID_OPEN_SELECTED, [this] { OnOpenSelected(); });
+  connect(Tree(), &QTreeWidget::itemDoubleClicked, this, [this] { OnLButtonDblClk(); });
   auto dropEnabled = [this](int bit) {
     return [this, bit](platform::ui::CmdUI& ui) {
       auto* next = dynamic_cast<CVEXAView*>(GetNextView());
@@ -225,10 +227,12 @@ void CVEXAView::OnFileInfo() {
         dialog.m_format = uiText(422);
         break;
       default: {
-        const std::size_t dot = path.rfind('.');
+        // The extension of the file's own name: a dot in a folder's name is none.
+        const std::string name = fileutil::PathFileName(path);
+        const std::size_t dot = name.rfind('.');
         dialog.m_type = dot == std::string::npos
                             ? uiText(423)
-                            : QString::fromStdString(path.substr(dot + 1)).toUpper() + " " + uiText(402);
+                            : QString::fromStdString(name.substr(dot + 1)).toUpper() + " " + uiText(402);
         dialog.m_format = uiText(314);
       }
     }
@@ -256,24 +260,41 @@ void CVEXAView::OnViewFile() {
   if (IsDrivePath(path)) OpenInViewer(path, false);
 }
 
+void CVEXAView::OnLButtonDblClk() {
+  Node node = Tree()->currentItem();
+  if (node == nullptr || (GetNodeData(node) & (drivers::TID_FOLDER | drivers::TID_ROOT)) != 0) return;
+  const std::string path = GetItemPath(node);
+  if (!IsDrivePath(path)) return;
+  if (opensInViewer(path)) {
+    OpenInViewer(path, true);
+    return;
+  }
+  // Other files open with the desktop's own application; a program file is never run.
+  const std::string native = platform::fs::driveToNative(path);
+  struct stat st {};
+  const bool program = ::stat(native.c_str(), &st) == 0 && (st.st_mode & 0111) != 0;
+  if (program || native.empty() || !OpenWithDesktop(native)) OpenInViewer(path, true);
+}
+
+bool CVEXAView::OpenWithDesktop(const std::string& nativePath) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(nativePath)));
+}
+
 void CVEXAView::OnOpenSelected() {
   // Enter in the file filter box applies the typed filter and nothing else.
-  if (auto* frame = qobject_cast<CVEXAFrame*>(m_mainWindow); frame != nullptr && frame->ApplyTypedFilter()) return;
+  auto* frame = qobject_cast<CVEXAFrame*>(m_mainWindow);
+  if (frame != nullptr && frame->ApplyTypedFilter()) return;
+  // Enter while a label is edited ends the edit.
+  if (auto* tree = qobject_cast<explorer::DriveTree*>(Tree()); tree != nullptr && tree->editingItem() != nullptr) {
+    tree->commitLabelEdit();
+    return;
+  }
+  if (frame != nullptr && frame->GetActiveView() != this) return;
   Node node = Tree()->currentItem();
   if (node == nullptr) return;
   const std::string path = GetItemPath(node);
-  const drivers::TreeItemData data = GetNodeData(node);
-  if (IsDrivePath(path) && (data & (drivers::TID_FOLDER | drivers::TID_ROOT)) == 0) {
-    if (opensInViewer(path)) {
-      OpenInViewer(path, true);
-      return;
-    }
-    // Other files open with the desktop's own application; a program file is never run.
-    const std::string native = platform::fs::driveToNative(path);
-    struct stat st {};
-    const bool program = ::stat(native.c_str(), &st) == 0 && (st.st_mode & 0111) != 0;
-    if (program || native.empty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(native))))
-      OpenInViewer(path, true);
+  if (IsDrivePath(path) && (GetNodeData(node) & (drivers::TID_FOLDER | drivers::TID_ROOT)) == 0) {
+    OpenInViewer(path, false);
     return;
   }
   ExpandItem(node, 3);

@@ -15,28 +15,10 @@
 #include <QTimer>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 
 namespace {
-
-const char* const kJob2Fixpoints =
-    "11+0000000000000021 81..00+0000000000001000\r\n11+0000000000000022 81..00+0000000000002000\r\n";
-const char* const kJob2Measurements = "21.324+0000000000000021\r\n22.324+0000000009000000\r\n";
-
-QTreeWidgetItem* findBelow(QTreeWidgetItem* node, const QString& part) {
-  for (int i = 0; node != nullptr && i < node->childCount(); ++i) {
-    QTreeWidgetItem* child = node->child(i);
-    if (child->text(0).contains(part)) return child;
-    child->setExpanded(true);
-    if (QTreeWidgetItem* found = findBelow(child, part)) return found;
-  }
-  return nullptr;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class ServerDlgTest : public VexaTest {
  protected:
@@ -50,8 +32,8 @@ class ServerDlgTest : public VexaTest {
     return info;
   }
   // The simulated instrument on COM3, assigned to its port in ulm.ini.
-  void startInstrument() {
-    instrument_.emplace(drivers::testing::newerScenario(), "COM3");
+  void startInstrument(const nlohmann::json& scenario = drivers::testing::newerScenario()) {
+    instrument_.emplace(scenario, "COM3");
     ASSERT_TRUE(instrument_->started());
     EnumerateComPorts(nullptr, true);
     assign("COM3", "OstraB/D");
@@ -64,6 +46,12 @@ class ServerDlgTest : public VexaTest {
     QTreeWidgetItem* job = findBelow(port, "JOB2");
     ASSERT_NE(job, nullptr);
     dialog.View()->Tree()->setCurrentItem(job);
+  }
+
+  static int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
   }
 
   std::optional<simulator::testing::SimulatedInstrument> instrument_;
@@ -140,6 +128,110 @@ TEST_F(ServerDlgTest, CancelDuringTheTransferStopsItAndKeepsTheOldFile) {
   EXPECT_FALSE(view->DriverOf("COM3")->workerRunning());
   EXPECT_EQ(view->DriverOf("COM3")->pendingJobs(), 0u);
   EXPECT_EQ(readFile(cFolder_ + "/job.tesk"), "old\r\n") << "a cancelled receive never replaces the target";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServerDlgTest, ATimedOutTransferKeepsTheDialogForAnotherTry) {
+  // The instrument leaves the format command of the fixpoints unanswered once.
+  nlohmann::json scenario = drivers::testing::newerScenario();
+  scenario["faults"] = nlohmann::json::parse(R"([{"command": "FORM/SET/0", "kind": "silence"}])");
+  ASSERT_NO_FATAL_FAILURE(startInstrument(scenario));
+  const CVEXACommandLineInfo info = importInfo(cFolder_ + "/job.tesk");
+  CServerDlg dialog(info);
+  ASSERT_TRUE(dialog.Create(CServerDlg::IDD));
+  ASSERT_NO_FATAL_FAILURE(selectJob(dialog));
+  dialog.ConfirmButton()->click();
+  EXPECT_TRUE(dialog.isVisible()) << "the time-out leaves the dialog open";
+  EXPECT_NE(dialog.result(), platform::ui::IDOK);
+  EXPECT_FALSE(dialog.Waiting());
+  EXPECT_TRUE(dialog.ConfirmButton()->isEnabled()) << "the job is still selected: another try";
+  // The second try receives the whole job.
+  dialog.ConfirmButton()->click();
+  EXPECT_EQ(dialog.result(), platform::ui::IDOK);
+  EXPECT_EQ(readFile(cFolder_ + "/job.tesk"), std::string(kJob2Fixpoints) + kJob2Measurements);
+}
+
+TEST_F(ServerDlgTest, ExportConfirmsOnlyAFolderTheDriverAcceptsForTheDataKinds) {
+  ASSERT_NO_FATAL_FAILURE(startInstrument());
+  std::ofstream(cFolder_ + "/pts.tesk", std::ios::binary) << kJob2Fixpoints;
+  struct Case {
+    const char* kind;
+    const char* node;
+    bool enabled;
+  } cases[] = {
+      {"pnts", "Jobs", true},      {"pnts", "JOB2", true},       {"pnts", "Codelists", false},
+      {"cdelst", "Codelists", true}, {"cdelst", "Jobs", false},  {"meas", "Jobs", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.node);
+    CVEXACommandLineInfo info;
+    info.ParseParam("expdlg", true, false);
+    info.ParseParam(c.kind, true, false);
+    info.ParseParam((cFolder_ + "/pts.tesk").c_str(), false, true);
+    ASSERT_TRUE(info.CheckTarget());
+    CServerDlg dialog(info);
+    ASSERT_TRUE(dialog.Create(CServerDlg::IDD));
+    EXPECT_EQ(dialog.windowTitle(), "Export Data");
+    QTreeWidgetItem* port = root(*dialog.View(), "COM3");
+    ASSERT_NE(port, nullptr);
+    port->setExpanded(true);
+    dialog.View()->Tree()->setCurrentItem(port);
+    EXPECT_FALSE(dialog.ConfirmButton()->isEnabled()) << "the port node is no folder";
+    QTreeWidgetItem* node = findBelow(port, c.node);
+    ASSERT_NE(node, nullptr);
+    dialog.View()->Tree()->setCurrentItem(node);
+    EXPECT_EQ(dialog.ConfirmButton()->isEnabled(), c.enabled);
+  }
+}
+
+TEST_F(ServerDlgTest, ExportSendsTheFileIntoTheChosenJob) {
+  ASSERT_NO_FATAL_FAILURE(startInstrument());
+  const std::string points = "11+0000000000000031 81..00+0000000000003000\r\n";
+  std::ofstream(cFolder_ + "/pts.tesk", std::ios::binary) << points;
+  CVEXACommandLineInfo info;
+  for (const char* flag : {"expdlg", "pnts"}) info.ParseParam(flag, true, false);
+  info.ParseParam((cFolder_ + "/pts.tesk").c_str(), false, true);
+  ASSERT_TRUE(info.CheckTarget());
+  CServerDlg dialog(info);
+  ASSERT_TRUE(dialog.Create(CServerDlg::IDD));
+  drivers::testing::ScriptedDialogs dialogs;
+  dialog.View()->SetTransferDialogs(&dialogs);
+  ASSERT_NO_FATAL_FAILURE(selectJob(dialog));
+  ASSERT_TRUE(dialog.ConfirmButton()->isEnabled());
+  dialog.ConfirmButton()->click();
+  EXPECT_EQ(dialog.result(), platform::ui::IDOK);
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].rfind("uploadWithFormat", 0), 0u) << dialogs.calls[0];
+  instrument_->stop();
+  const nlohmann::json job = instrument_->state()["jobs"][2];
+  EXPECT_EQ(job["fixpoints"], nlohmann::json::parse(R"(["11+0000000000000031 81..00+0000000000003000"])"));
+  EXPECT_EQ(readFile(cFolder_ + "/pts.tesk"), points) << "the exported file stays";
+}
+
+TEST_F(ServerDlgTest, PortSettingsReopensABoundPortOnlyWhenTheSheetEndsWithOk) {
+  ASSERT_NO_FATAL_FAILURE(startInstrument());
+  const CVEXACommandLineInfo info = importInfo(cFolder_ + "/job.tesk");
+  CServerDlg dialog(info);
+  ASSERT_TRUE(dialog.Create(CServerDlg::IDD));
+  ASSERT_NO_FATAL_FAILURE(selectJob(dialog));
+  auto* button = qobject_cast<QPushButton*>(dialog.GetDlgItem(CServerDlg::IDC_PORT_SETTINGS));
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(answerPortSheet([&] { button->click(); }, false));
+  EXPECT_TRUE(answerPortSheet([&] { button->click(); }, true));
+  CVEXAViewServer* view = dialog.View();
+  ASSERT_NE(view->DriverOf("COM3"), nullptr) << "the reopened port is bound again";
+  QTreeWidgetItem* port = nullptr;
+  for (int i = 0; i < view->Tree()->topLevelItemCount(); ++i)
+    if (view->Tree()->topLevelItem(i)->text(0).startsWith("COM3")) port = view->Tree()->topLevelItem(i);
+  ASSERT_NE(port, nullptr);
+  EXPECT_TRUE(port->isExpanded());
+  EXPECT_NE(findBelow(port, "JOB2"), nullptr);
+  instrument_->stop();
+  EXPECT_EQ(count(instrument_->transcript(), "PC: JOB/CONF/LIST"), 2)
+      << "listed at the first expansion and once more after OK, not after Cancel";
 }
 
 }  // namespace

@@ -6,9 +6,15 @@
 #include "data-exchange/application/dialogs/ProgressDialogs.h"
 #include "data-exchange/application/program/VexaFrame.h"
 #include "platform/ui/CommandTarget.h"
+#include "data-exchange/application/explorer/DriveTree.h"
+#include "AsciiDriverHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -43,6 +49,26 @@ TEST_F(VexaTest, PortStatesByTheInstrumentAssigned) {
     EXPECT_EQ(view.stateWindows, c.stateWindows) << "the state window opens when no port is attached";
     delete &view;
   }
+}
+
+TEST_F(VexaTest, UpdateAfterTheFirstExpansionKeepsOneNodePerPort) {
+  simulator::testing::SimulatedInstrument instrument(drivers::testing::newerScenario(), "COM3");
+  ASSERT_TRUE(instrument.started());
+  EnumerateComPorts(nullptr, true);
+  assign("COM3", "OstraB/D");
+  View& view = addView<View>(DV_PORTS | DV_FILES);
+  QTreeWidgetItem* port = root(view, "COM3");
+  ASSERT_NE(port, nullptr);
+  port->setExpanded(true);
+  ASSERT_NE(findBelow(port, "JOB2"), nullptr);
+  EXPECT_NE(port->text(0), "COM3") << "the open instrument's node is relabelled";
+  // Update rebuilds the port's node: the relabelled node goes, one new node comes.
+  view.RefreshDevices(2, 1, 0);
+  QStringList portNodes;
+  for (int i = 0; i < view.Tree()->topLevelItemCount(); ++i)
+    if (view.Tree()->topLevelItem(i)->text(0).startsWith("COM3")) portNodes << view.Tree()->topLevelItem(i)->text(0);
+  ASSERT_EQ(portNodes.size(), 1) << portNodes.join(", ").toStdString();
+  EXPECT_NE(view.DriverOf("COM3"), nullptr);
 }
 
 TEST_F(VexaTest, APortThatIsGoneLosesItsNodeAtTheUpdate) {
@@ -111,6 +137,60 @@ TEST_F(VexaTest, TheMainWindowShowsBothPanes) {
   EXPECT_NE(root(*frame.RightPane(), "C:\\"), nullptr) << "the PC's drives are in the right pane";
   EXPECT_EQ(frame.WindowClassName(), QStringLiteral("Vexa Class"));
   EXPECT_EQ(frame.FilterBox()->count(), 9);
+}
+
+TEST_F(VexaTest, ANewInstrumentFolderTakesTheFirstFreeNumber) {
+  // The memory card of a protocol-library instrument already holds "Folder" and "Folder2".
+  testsupport::TempDir card;
+  testsupport::TempDir internal;
+  for (const char* taken : {"FOLDER", "FOLDER2"}) std::filesystem::create_directories(card.path() + "/" + taken);
+  simulator::testing::SimulatedInstrument instrument(
+      nlohmann::json{{"fileService", {{"card", card.path()}, {"internal", internal.path()}}}}, "COM3");
+  ASSERT_TRUE(instrument.started());
+  EnumerateComPorts(nullptr, true);
+  assignWithSettings("COM3", "OstraE", "38400");
+  View& view = addView<View>(DV_PORTS | DV_FILES);
+  QTreeWidgetItem* port = root(view, "COM3");
+  ASSERT_NE(port, nullptr);
+  port->setExpanded(true);
+  QTreeWidgetItem* cardNode = findBelow(port, "Memory Card");
+  ASSERT_NE(cardNode, nullptr) << texts(port).join(", ").toStdString();
+  view.CreateDeviceFolder(cardNode);
+  std::vector<std::string> made;
+  for (const auto& entry : std::filesystem::directory_iterator(card.path()))
+    made.push_back(QString::fromStdString(entry.path().filename().string()).toUpper().toStdString());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"FOLDER", "FOLDER2", "FOLDER3"}));
+  QTreeWidgetItem* current = view.Tree()->currentItem();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->text(0).toUpper(), "FOLDER3") << "the new folder is selected";
+  EXPECT_EQ(current->parent(), cardNode);
+  EXPECT_TRUE(cardNode->isExpanded());
+  auto* tree = qobject_cast<explorer::DriveTree*>(view.Tree());
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->editingItem(), current) << "and its label is being edited";
+}
+
+TEST_F(VexaTest, TheCommandsCarryTheirStatusPromptsAndTooltips) {
+  CVEXAFrame frame(QStringLiteral("Vexa Class"));
+  struct Case {
+    int id;
+    const char* prompt;
+    const char* tip;
+  } cases[] = {
+      {ID_NEW_FOLDER, "Create a new folder", "New Folder"},
+      {ID_REFRESH, "Update the devices", "Update Devices"},
+      {ID_PORT_SETTINGS, "Change instrument and port settings", "Port Settings"},
+      {ID_VIEW_STATUS_BAR, "Show or hide the status bar", "Toggle StatusBar"},
+      {platform::ui::ID_APP_EXIT, "Quit the application", "Exit"},
+  };
+  for (const Case& c : cases) {
+    QAction* action = frame.CommandAction(c.id);
+    ASSERT_NE(action, nullptr) << c.id;
+    EXPECT_EQ(action->statusTip(), c.prompt);
+    EXPECT_EQ(action->toolTip(), c.tip);
+  }
+  EXPECT_EQ(frame.FilterBox()->statusTip(), "Change the file-filter setting");
 }
 
 TEST(VexaFrameFilter, KeepsTheWholeExtension) {
