@@ -2,6 +2,7 @@
 
 #include "Nvx/Dll/NvxImageLoader.h"
 #include "maker/qv32220/Qv32220.h"
+#include "platform/text/GbkPath.h"
 #include "platform/ui/BmpReader.h"
 
 #include <QImage>
@@ -49,14 +50,19 @@ BOOL CNvxBitmap::LoadBitmap(HINSTANCE module, UINT id) {
 }
 
 BOOL CNvxBitmap::LoadBitmap(const char* path) {
-  if (!path || !*path || !Qv32FileFind(path, nullptr, nullptr, 0)) return FALSE;
+  if (!path || !*path) return FALSE;
+  // The path is ANSI (GBK) text; the file primitives take the file system's UTF-8.
+  const auto utf8 = platform::text::pathFromGbk(path);
+  if (!utf8 || !Qv32FileFind(utf8->c_str(), nullptr, nullptr, 0)) return FALSE;
   DeleteObject();
   std::vector<std::uint8_t> bytes;
-  if (!readPictureFile(path, bytes)) return FALSE;
+  if (!readPictureFile(utf8->c_str(), bytes)) return FALSE;
   HBITMAP bitmap = nullptr;
   if (platform::ui::looksLikeBmpFile(bytes.data(), bytes.size())) {
+    // A damaged bitmap file fails here; the other readers would guess at it.
     const platform::ui::BmpReadResult read = platform::ui::readBmp(bytes.data(), bytes.size());
-    if (read.ok) bitmap = platform::ui::bitmapFromImage(read.image);
+    if (!read.ok) return FALSE;
+    bitmap = platform::ui::bitmapFromImage(read.image);
   }
   if (!bitmap) {
     CDC screen;

@@ -10,7 +10,13 @@ colour = Image.new("RGB", (5, 6), (0, 255, 0))
 colour.putpixel((0, 0), (255, 0, 0))
 colour.putpixel((4, 5), (0, 0, 255))
 colour.save("colour-5x6.bmp")
-colour.save("colour-5x6.jpg", quality=95)
+
+# A 16 x 8 JPEG: the left half red, the right half green (wide areas survive the encoding).
+halves = Image.new("RGB", (16, 8), (0, 255, 0))
+for x in range(8):
+    for y in range(8):
+        halves.putpixel((x, y), (255, 0, 0))
+halves.save("halves-16x8.jpg", quality=95)
 
 # A 7 x 3 monochrome picture: the left column white, the rest black.
 mono = Image.new("1", (7, 3), 0)
