@@ -291,6 +291,17 @@ int CDC::SelectClipRect(const RECT* rect) {
 
 QImage* CDC::targetImage() const { return memory_ && selected_ ? &selected_->image : nullptr; }
 
+QImage* CDC::pixelImage() const {
+  if (QImage* image = targetImage()) return image;
+  if (painter_ && painter_->device() && painter_->device()->devType() == QInternal::Image) {
+    auto* image = static_cast<QImage*>(painter_->device());
+    const QImage::Format format = image->format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 || format == QImage::Format_Mono)
+      return image;
+  }
+  return nullptr;
+}
+
 CSize CDC::GetTextExtent(const std::string& gbk) const {
   const QFontMetrics metrics(font_);
   return {metrics.horizontalAdvance(platform::text::fromGbk(gbk)), metrics.height()};
@@ -338,15 +349,15 @@ BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* source, int sx, int sy, DWORD 
   const unsigned code = (rop >> 16) & 0xFF;
   if (!ropUsesSource(code)) return blit(x, y, w, h, nullptr, 0, rop);
   if (!source) return FALSE;
-  QImage* from = source->targetImage();
+  QImage* from = source->pixelImage();
   if (!from) return FALSE;
   const QImage part = from->copy(sx, sy, w, h);
   return blit(x, y, w, h, &part, source->bkColor_, rop);
 }
 
 BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* source, int sx, int sy, int sw, int sh, DWORD rop) {
-  if (!source || !source->targetImage() || sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return FALSE;
-  QImage part = source->targetImage()->copy(sx, sy, sw, sh);
+  if (!source || !source->pixelImage() || sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return FALSE;
+  QImage part = source->pixelImage()->copy(sx, sy, sw, sh);
   if (part.size() != QSize(w, h))
     part = part.scaled(w, h, Qt::IgnoreAspectRatio,
                        stretchMode_ == HALFTONE ? Qt::SmoothTransformation : Qt::FastTransformation);
@@ -393,7 +404,7 @@ bool CDC::painterBlit(int x, int y, int w, int h, const QImage* source, DWORD ro
 
 BOOL CDC::blit(int x, int y, int w, int h, const QImage* source, COLORREF sourceBk, DWORD rop) {
   if (w <= 0 || h <= 0) return FALSE;
-  QImage* image = targetImage();
+  QImage* image = pixelImage();
   if (!image) return painterBlit(x, y, w, h, source, rop) ? TRUE : FALSE;
   const unsigned code = (rop >> 16) & 0xFF;
   const bool monoTarget = image->format() == QImage::Format_Mono;

@@ -154,6 +154,9 @@ class CDC : public CObject {
 
   // The picture a memory DC paints into (its selected bitmap); null for other DCs.
   QImage* targetImage() const;
+  // The pixels the DC's transfers read and write: the selected bitmap of a memory DC, or
+  // the image a painter paints on; null for a window or a printer.
+  QImage* pixelImage() const;
   // The painter of a DC painting on a device; null for a memory DC.
   QPainter* painter() const { return painter_; }
   QSize deviceSize() const;
