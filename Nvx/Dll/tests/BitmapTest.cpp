@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include "Nvx/Dll/tests/PictureFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,12 +15,7 @@
 
 namespace {
 
-const std::string kPictures = std::string(TERRAK_TESTDATA_DIR) + "/nvx/";
-
-std::vector<std::uint8_t> FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using nvxtest::kPictures;
 
 // Points the image loader at a library for one test, and back at the default afterwards.
 class LoaderPath {
@@ -101,7 +98,7 @@ TEST(NvxBitmapFile, AMissingFileKeepsTheOldBitmap) {
 TEST(NvxBitmapFile, DamagedFilesFifosAndOversizedFilesFailCleanly) {
   testsupport::TempDir dir;
   const std::string cut = dir.path() + "/cut.bmp";
-  std::vector<std::uint8_t> bytes = FileBytes(kPictures + "colour-5x6.bmp");
+  std::vector<std::uint8_t> bytes = nvxtest::PictureBytes("colour-5x6.bmp");
   bytes.resize(bytes.size() - 10);
   std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                             static_cast<std::streamsize>(bytes.size()));
@@ -132,8 +129,8 @@ TEST(NvxBitmapFile, AChinesePathLoads) {
 
 TEST(NvxBitmapResource, AResourceLoadsAndASecondLoadReplacesIt) {
   HINSTANCE module = platform::ui::resourceModule("NvxBitmapTest");
-  module->addResource(platform::ui::ResourceType::Bitmap, 7, FileBytes(kPictures + "mono-7x3.bmp"));
-  module->addResource(platform::ui::ResourceType::Bitmap, 8, FileBytes(kPictures + "colour-5x6.bmp"));
+  module->addResource(platform::ui::ResourceType::Bitmap, 7, nvxtest::PictureBytes("mono-7x3.bmp"));
+  module->addResource(platform::ui::ResourceType::Bitmap, 8, nvxtest::PictureBytes("colour-5x6.bmp"));
   CNvxBitmap bitmap;
   ASSERT_TRUE(bitmap.LoadBitmap(module, 7));
   EXPECT_EQ(7, bitmap.GetWidth());
@@ -147,8 +144,8 @@ TEST(NvxBitmapResource, AResourceLoadsAndASecondLoadReplacesIt) {
 
 TEST(NvxBitmapColour, ReplacementChangesOneColourAndLeavesMonochromeBitmapsAlone) {
   HINSTANCE module = platform::ui::resourceModule("NvxBitmapTest");
-  module->addResource(platform::ui::ResourceType::Bitmap, 7, FileBytes(kPictures + "mono-7x3.bmp"));
-  module->addResource(platform::ui::ResourceType::Bitmap, 8, FileBytes(kPictures + "colour-5x6.bmp"));
+  module->addResource(platform::ui::ResourceType::Bitmap, 7, nvxtest::PictureBytes("mono-7x3.bmp"));
+  module->addResource(platform::ui::ResourceType::Bitmap, 8, nvxtest::PictureBytes("colour-5x6.bmp"));
   CNvxBitmap colour;
   ASSERT_TRUE(colour.LoadBitmap(module, 8));
   colour.ChangeColor(RGB(0, 255, 0), RGB(1, 2, 3), nullptr);

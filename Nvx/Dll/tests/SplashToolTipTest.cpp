@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QToolTip>
 #include <QWidget>
+#include "Nvx/Dll/tests/PictureFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,16 +14,11 @@
 
 namespace {
 
-const std::string kPictures = std::string(TERRAK_TESTDATA_DIR) + "/nvx/";
-
-std::vector<std::uint8_t> FileBytes(const std::string& name) {
-  std::ifstream in(kPictures + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using nvxtest::kPictures;
 
 HINSTANCE Module() {
   HINSTANCE module = platform::ui::resourceModule("NvxSplashTest");
-  module->addResource(platform::ui::ResourceType::Bitmap, 500, FileBytes("colour-5x6.bmp"));
+  module->addResource(platform::ui::ResourceType::Bitmap, 500, nvxtest::PictureBytes("colour-5x6.bmp"));
   return module;
 }
 

@@ -1,6 +1,8 @@
 #include "Nvx/Dll/NvxImageList.h"
 #include "Nvx/Dll/NvxToolbarBmp.h"
 
+#include "Nvx/Dll/tests/PictureFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,21 +10,16 @@
 
 namespace {
 
-const std::string kPictures = std::string(TERRAK_TESTDATA_DIR) + "/nvx/";
-
-std::vector<std::uint8_t> FileBytes(const std::string& name) {
-  std::ifstream in(kPictures + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using nvxtest::kPictures;
 
 HINSTANCE Module() {
   using platform::ui::ResourceType;
   HINSTANCE module = platform::ui::resourceModule("NvxToolbarTest");
-  module->addResource(ResourceType::Toolbar, 300, FileBytes("toolbar-100-0-101.bin"));
-  module->addResource(ResourceType::Bitmap, 300, FileBytes("toolbar-strip-32x15.bmp"));
-  module->addResource(ResourceType::Bitmap, 301, FileBytes("colour-5x6.bmp"));
-  module->addResource(ResourceType::Bitmap, 303, FileBytes("mono-7x3.bmp"));
-  module->addResource(ResourceType::Bitmap, 310, FileBytes("strip-64x16.bmp"));
+  module->addResource(ResourceType::Toolbar, 300, nvxtest::PictureBytes("toolbar-100-0-101.bin"));
+  module->addResource(ResourceType::Bitmap, 300, nvxtest::PictureBytes("toolbar-strip-32x15.bmp"));
+  module->addResource(ResourceType::Bitmap, 301, nvxtest::PictureBytes("colour-5x6.bmp"));
+  module->addResource(ResourceType::Bitmap, 303, nvxtest::PictureBytes("mono-7x3.bmp"));
+  module->addResource(ResourceType::Bitmap, 310, nvxtest::PictureBytes("strip-64x16.bmp"));
   // A toolbar that claims more items than it holds.
   module->addResource(ResourceType::Toolbar, 320, {1, 0, 16, 0, 15, 0, 9, 0, 100, 0});
   return module;
@@ -30,7 +27,7 @@ HINSTANCE Module() {
 
 TEST(NvxToolbarBmp, TheBlobGivesItemsButtonsAndSizes) {
   // The blob was written with Python's struct: "<4H" 1, 16, 15, 3 then "<3H" 100, 0, 101.
-  const std::vector<std::uint8_t> blob = FileBytes("toolbar-100-0-101.bin");
+  const std::vector<std::uint8_t> blob = nvxtest::PictureBytes("toolbar-100-0-101.bin");
   const std::vector<std::uint8_t> expected = {1, 0, 16, 0, 15, 0, 3, 0, 100, 0, 0, 0, 101, 0};
   ASSERT_EQ(expected, blob);
   CNvxToolbarBmp toolbar(Module(), 300);
