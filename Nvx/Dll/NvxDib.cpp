@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <climits>
 #include <cstdlib>
 
 CNvxDib::CNvxDib() = default;
@@ -32,7 +33,7 @@ void CNvxDib::Destroy() {
 }
 
 BOOL CNvxDib::Create(int width, int height) {
-  if (width < 1 || height == 0) return FALSE;
+  if (width < 1 || height == 0 || height == INT_MIN) return FALSE;
   Destroy();
   const int rows = std::abs(height);
   QImage image(width, rows, QImage::Format_ARGB32);

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -402,6 +403,38 @@ bool CDC::painterBlit(int x, int y, int w, int h, const QImage* source, DWORD ro
   return done;
 }
 
+// The transfers that fill or copy whole rows of a colour picture, without the per-pixel
+// raster operation: solid pattern copies, whiteness, blackness and colour-to-colour copies.
+bool CDC::fastBlit(QImage& image, const QRect& area, int ox, int oy, const QImage* source, unsigned code) const {
+  if (area.isEmpty()) return true;
+  QRgb fill = 0;
+  if (code == 0xF0 && brush_.kind == CBrush::Solid) fill = qRgb(GetRValue(brush_.color), GetGValue(brush_.color),
+                                                              GetBValue(brush_.color));
+  else if (code == 0xFF) fill = qRgb(255, 255, 255);
+  else if (code == 0x00) fill = qRgb(0, 0, 0);
+  else if (code == 0xCC && source && source->format() != QImage::Format_Mono) {
+    const QImage rgb = source->convertToFormat(QImage::Format_RGB32);
+    for (int ty = area.top(); ty <= area.bottom(); ++ty) {
+      const int sy = ty - oy;
+      if (sy < 0 || sy >= rgb.height()) continue;
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(ty));
+      const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(sy));
+      for (int tx = area.left(); tx <= area.right(); ++tx) {
+        const int sx = tx - ox;
+        line[tx] = sx >= 0 && sx < rgb.width() ? (from[sx] | 0xFF000000u) : qRgb(0, 0, 0);
+      }
+    }
+    return true;
+  } else {
+    return false;
+  }
+  for (int ty = area.top(); ty <= area.bottom(); ++ty) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(ty));
+    std::fill(line + area.left(), line + area.right() + 1, fill);
+  }
+  return true;
+}
+
 BOOL CDC::blit(int x, int y, int w, int h, const QImage* source, COLORREF sourceBk, DWORD rop) {
   if (w <= 0 || h <= 0) return FALSE;
   QImage* image = pixelImage();
@@ -411,6 +444,7 @@ BOOL CDC::blit(int x, int y, int w, int h, const QImage* source, COLORREF source
   QRect area = QRect(x + viewportOrg_.x, y + viewportOrg_.y, w, h).intersected(image->rect());
   if (clip_) area = area.intersected(clip_->translated(0, 0));
   const int ox = x + viewportOrg_.x, oy = y + viewportOrg_.y;
+  if (!monoTarget && fastBlit(*image, area, ox, oy, source, code)) return TRUE;
   for (int ty = area.top(); ty <= area.bottom(); ++ty) {
     for (int tx = area.left(); tx <= area.right(); ++tx) {
       // Pattern: a solid colour, or the checker whose set bits take the text colour.

@@ -166,6 +166,7 @@ class CDC : public CObject {
  protected:
   BOOL blit(int x, int y, int w, int h, const QImage* source, COLORREF sourceBk, DWORD rop);
   bool painterBlit(int x, int y, int w, int h, const QImage* source, DWORD rop);
+  bool fastBlit(QImage& image, const QRect& area, int ox, int oy, const QImage* source, unsigned code) const;
 
   QPainter* painter_ = nullptr;
   bool memory_ = false;

@@ -1,6 +1,7 @@
 #include "Nvx/Dll/NvxDib.h"
 
 #include <QImage>
+#include <climits>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST(NvxDibModel, CreateWithNegativeHeightIsTopDownWithItsByteCount) {
 }
 
 TEST(NvxDibModel, SizesWithoutPixelsFailAndLeaveTheDibEmpty) {
-  const int sizes[][2] = {{0, 5}, {5, 0}, {-1, 5}};
+  const int sizes[][2] = {{0, 5}, {5, 0}, {-1, 5}, {5, INT_MIN}};
   for (const auto& size : sizes) {
     CNvxDib dib;
     EXPECT_FALSE(dib.Create(size[0], size[1])) << size[0] << " x " << size[1];
