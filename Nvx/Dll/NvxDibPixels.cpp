@@ -9,12 +9,15 @@
 
 namespace {
 
-inline DWORD blendByte(DWORD d, DWORD s, DWORD a) { return ((((s - d) * a) + (d << 8)) >> 8) & 0xFF; }
-
+// Per byte (((s - d) x a) + (d << 8)) >> 8, which is (d (256 - a) + s a) >> 8 exactly: the
+// weights add up to 256, so each byte's sum stays below 65536 and red and blue share one
+// multiplication in their 16-bit lanes.
 inline DWORD blendWord(DWORD d, DWORD s, DWORD a) {
   a &= 0xFF;
-  return (d & 0xFF000000u) | blendByte(d & 0xFF, s & 0xFF, a) | (blendByte((d >> 8) & 0xFF, (s >> 8) & 0xFF, a) << 8) |
-         (blendByte((d >> 16) & 0xFF, (s >> 16) & 0xFF, a) << 16);
+  const DWORD keep = 256 - a;
+  const DWORD rb = (((d & 0xFF00FFu) * keep + (s & 0xFF00FFu) * a) >> 8) & 0xFF00FFu;
+  const DWORD g = (((d & 0xFF00u) * keep + (s & 0xFF00u) * a) >> 8) & 0xFF00u;
+  return (d & 0xFF000000u) | rb | g;
 }
 
 inline DWORD half(DWORD word) { return (word >> 1) & 0x7F7F7Fu; }

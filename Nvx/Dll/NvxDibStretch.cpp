@@ -11,11 +11,12 @@
 
 namespace {
 
+// (d (256 - a) + s a) >> 8 per byte with the source's alpha, as the blends of NvxDibPixels.cpp.
 inline DWORD blendSourceAlpha(DWORD d, DWORD s) {
-  const DWORD a = s >> 24;
-  auto byte = [a](DWORD db, DWORD sb) { return ((((sb - db) * a) + (db << 8)) >> 8) & 0xFF; };
-  return (d & 0xFF000000u) | byte(d & 0xFF, s & 0xFF) | (byte((d >> 8) & 0xFF, (s >> 8) & 0xFF) << 8) |
-         (byte((d >> 16) & 0xFF, (s >> 16) & 0xFF) << 16);
+  const DWORD a = s >> 24, keep = 256 - a;
+  const DWORD rb = (((d & 0xFF00FFu) * keep + (s & 0xFF00FFu) * a) >> 8) & 0xFF00FFu;
+  const DWORD g = (((d & 0xFF00u) * keep + (s & 0xFF00u) * a) >> 8) & 0xFF00u;
+  return (d & 0xFF000000u) | rb | g;
 }
 
 }  // namespace

@@ -79,6 +79,29 @@ TEST(NvxDibPixels, BlendDividesBy256) {
   }
 }
 
+TEST(NvxDibPixels, BlendsMatchTheByteFormulaForEveryPairOfBytes) {
+  CNvxDib source, target;
+  source.Create(256, 256);
+  target.Create(256, 256);
+  for (DWORD a : {0u, 1u, 127u, 128u, 254u, 255u}) {
+    for (DWORD y = 0; y < 256; ++y)
+      for (DWORD x = 0; x < 256; ++x) {
+        target.GetCrBits()[y * 256 + x] = 0x5A000000u | x | (x << 8) | (y << 16);
+        source.GetCrBits()[y * 256 + x] = (a << 24) | y | (y << 8) | (x << 16);
+      }
+    CNvxDib alpha = target;
+    ASSERT_TRUE(target.Blend(&source, static_cast<BYTE>(a)));
+    ASSERT_TRUE(alpha.CopyFromDibAlpha(&source));
+    auto byte = [a](DWORD d, DWORD s) { return ((((s - d) * a) + (d << 8)) >> 8) & 0xFF; };
+    for (DWORD y = 0; y < 256; ++y)
+      for (DWORD x = 0; x < 256; ++x) {
+        const DWORD expected = 0x5A000000u | byte(x, y) | (byte(x, y) << 8) | (byte(y, x) << 16);
+        ASSERT_EQ(expected, At(target, x, y)) << "alpha " << a << " at " << x << "," << y;
+        ASSERT_EQ(expected, At(alpha, x, y)) << "source alpha " << a << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST(NvxDibPixels, HalfBlendClearsTheAlpha) {
   CNvxDib dib = Solid(1, 1, 0xFF804020);
   dib.FillBlend50(RGB(0x20, 0x40, 0x80));
