@@ -79,7 +79,7 @@ TEST(NvxDrawDib, AFailedDrawSendsLaterDrawsToTheFallback) {
   EXPECT_EQ(1, failing.draws);
   EXPECT_FALSE(drawing.IsUsable());
   EXPECT_EQ(0xFF0000u, canvas.pixel(1, 1));
-  EXPECT_EQ(COLORONCOLOR == canvas.dc.GetStretchBltMode(), false);
+  EXPECT_EQ(BLACKONWHITE, canvas.dc.GetStretchBltMode());  // the fallback restores the mode
   EXPECT_TRUE(drawing.DrawDib(&canvas.dc, &dib, CRect(2, 2, 4, 4), 0));
   EXPECT_EQ(1, failing.draws);
   EXPECT_EQ(0xFF0000u, canvas.pixel(3, 3));
