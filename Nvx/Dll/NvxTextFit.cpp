@@ -1,0 +1,76 @@
+#include "Nvx/Dll/NvxTextFit.h"
+
+#include <vector>
+
+namespace {
+
+bool fits(CDC* dc, int width, const std::string& text) { return dc->GetTextExtent(text).cx <= width; }
+
+// The byte lengths at which a GBK text can be cut: after every whole character.
+std::vector<std::size_t> characterEnds(const std::string& text) {
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    i += (lead >= 0x81 && lead <= 0xFE && i + 1 < text.size()) ? 2 : 1;
+    ends.push_back(i);
+  }
+  return ends;
+}
+
+}  // namespace
+
+void NvxDraw3dString(CDC* dc, int x, int y, const std::string& text, int upLeft, COLORREF textColor,
+                     COLORREF shadowColor) {
+  if (!dc) return;
+  const COLORREF previous = dc->SetTextColor(shadowColor);
+  const int d = upLeft ? -1 : 1;
+  dc->TextOut(x + d, y + d, text);
+  dc->SetTextColor(textColor);
+  dc->TextOut(x, y, text);
+  dc->SetTextColor(previous);
+}
+
+void NvxDraw3dString(CDC* dc, int x, int y, const std::string& text, int upLeft, COLORREF textColor) {
+  NvxDraw3dString(dc, x, y, text, upLeft, textColor,
+                  platform::ui::GetSysColor(upLeft ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
+}
+
+int NvxGetMaxStringLen(CDC* dc, int width, const std::string& text) {
+  if (!dc) return 0;
+  if (fits(dc, width, text)) return static_cast<int>(text.size());
+  const std::vector<std::size_t> ends = characterEnds(text);
+  for (std::size_t k = ends.size(); k-- > 1;)
+    if (fits(dc, width, text.substr(0, ends[k - 1]))) return static_cast<int>(ends[k - 1]);
+  return 0;
+}
+
+std::string NvxAdjustString(CDC* dc, int width, const std::string& text) {
+  if (!dc || fits(dc, width, text)) return text;
+  const std::vector<std::size_t> ends = characterEnds(text);
+  if (ends.size() >= 2)
+    for (std::size_t k = ends.size() - 1; k >= 1; --k) {
+      const std::string candidate = text.substr(0, ends[k - 1]) + "...";
+      if (fits(dc, width, candidate)) return candidate;
+    }
+  for (const char* dots : {"...", "..", "."})
+    if (fits(dc, width, dots)) return dots;
+  return {};
+}
+
+std::string NvxAdjustPathString(const std::string& path, CWnd* window, UINT width) {
+  if (path.size() < 4 || !window || !platform::ui::IsWindow(window->GetSafeHwnd())) return path;
+  CClientDC dc(window);
+  const std::string prefix = path.substr(0, 3) + " ...";
+  std::string s = path;
+  while (dc.GetTextExtent(s).cx > static_cast<int>(width)) {
+    if (s.size() > 4 && s[4] == '.') s.erase(0, 4);
+    const auto first = s.find('\\');
+    if (first == std::string::npos) return prefix + s;
+    s.erase(0, first + 1);
+    const auto next = s.find('\\');
+    if (next == std::string::npos) return prefix + s;
+    s.erase(0, next);
+    s = prefix + s;
+  }
+  return s;
+}
