@@ -1,4 +1,5 @@
 #include "Nvx/Dll/NvxCDCHelper.h"
+#include "Nvx/Dll/NvxCompare.h"
 
 #include "Nvx/Dll/NvxPaperSizes.h"
 
@@ -72,7 +73,7 @@ BOOL CNvxCDCHelper::GetPaperSizeInInches(const DEVMODE* mode, double& width, dou
   if (!mode) return FALSE;
   if (mode->dmFields & DM_PAPERLENGTH) height = mode->dmPaperLength / 254.0;
   if (mode->dmFields & DM_PAPERWIDTH) width = mode->dmPaperWidth / 254.0;
-  if (width != 0.0 && height != 0.0) return TRUE;
+  if (!NvxIsEqual(width, 0.0) && !NvxIsEqual(height, 0.0)) return TRUE;
   if (!(mode->dmFields & DM_PAPERSIZE)) return FALSE;
   double tableWidth = 0, tableHeight = 0;
   nvx::paperSizeInInches(mode->dmPaperSize, tableWidth, tableHeight);
