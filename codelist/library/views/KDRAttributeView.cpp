@@ -131,8 +131,9 @@ void CKDRAttributeView::AddAttributeItem(const std::string& name) {
   CCLObjectManager::StringArray item;
   manager.GetAttributeItem(manager.GetAttributeIndex(name), item);
   m_Sheet.SetReDraw(false);
-  m_Sheet.SetAttributeRow(m_Sheet.GetRowCount(), item);
+  const long row = m_Sheet.GetRowCount();
   m_Sheet.AddRow();
+  m_Sheet.SetAttributeRow(row, item);
   m_Sheet.SetReDraw(true);
 }
 
@@ -237,8 +238,9 @@ void CKDRAttributeView::UpdateAttribute(long row) {
     try {
       manager.AddAttribute(name);
       if (row != 1) manager.MoveAttributeItem(RowItem(row - 1), name);
-      FillRow(row, name);
+      // The new empty row first: adding a row unlocks the cells of the row above it.
       m_Sheet.AddRow();
+      FillRow(row, name);
       if (CKDRTreeView* tree = GetKDRTreeView()) tree->AddAttributeItem(name, {});
     } catch (const CCLObjectException& error) {
       error.ReportError();

@@ -33,13 +33,15 @@ void CKDRExplorerView::AddCLObjectManager(CCLObjectManager& manager) {
 
 bool CKDRExplorerView::Create() {
   if (IsCreated()) return true;
-  Panes([] { return new CKDRTreeView(); },
+  Panes([this] { return NewTreeView(); },
         {[] { return new CKDRCodelistView(); }, [] { return new CKDRLayerView(); }, [] { return new CKDRCodeView(); },
          [] { return new CKDRAllCodeView(); }, [] { return new CKDRAttributeView(); }});
   if (!CExplorerView::Create()) return false;
   if (CKDRTreeView* tree = GetKDRTreeView()) tree->SetExplorer(this);
   return true;
 }
+
+CKDRTreeView* CKDRExplorerView::NewTreeView() const { return new CKDRTreeView(); }
 
 bool CKDRExplorerView::InitializeView(const CInitKDRExplorerView& options) {
   if (!manager_) return false;

@@ -52,6 +52,10 @@ class CKDRExplorerView : public CExplorerView, public CKDRExplorerViewPort {
   bool SetSpreadFlag(int flag) override;
   void AddToRecentFileList(const std::string& path) override;
 
+ protected:
+  // The tree the explorer makes as its left pane.
+  virtual CKDRTreeView* NewTreeView() const;
+
  private:
   void Wire();
 

@@ -245,7 +245,8 @@ int CKDRFormView::SaveAll() {
   if (!manager_) return 0;
   try {
     manager_->SaveAllChangedCodelist();
-  } catch (const CCLObjectException&) {
+  } catch (const CCLObjectException& error) {
+    error.ReportError();
     return 0;
   }
   manager_->SaveCurrentCLObject();

@@ -25,19 +25,41 @@ namespace {
 
 constexpr unsigned IDS_NOUN[] = {61257, 61258, 61259, 61260};
 
-// The current selection is what a command's end restores: when no selection is put aside
-// (the command came from the program's menu after a plain selection), the current one is.
-void putAsideSelection(CCLObjectManager& manager) {
-  if (manager.IsCLObjectSaved()) return;
-  const std::string codelist = manager.GetCurrentCodelist();
-  const std::string layer = manager.GetCurrentLayer();
-  const std::string code = manager.GetCurrentCode();
-  const std::string attribute = manager.GetCurrentAttribute();
+// The selection a command's end comes back to is kept by name: deleting an object (the
+// empty one of a cancelled add) clears the manager's put-aside objects.
+struct Selection {
+  std::string codelist, layer, code, attribute;
+};
+
+Selection currentSelection(const CCLObjectManager& manager) {
+  return {manager.GetCurrentCodelist(), manager.GetCurrentLayer(), manager.GetCurrentCode(),
+          manager.GetCurrentAttribute()};
+}
+
+void selectByName(CCLObjectManager& manager, const Selection& selection) {
+  manager.SetCurrentCodelist(selection.codelist);
+  manager.SetCurrentLayer(selection.layer);
+  manager.SetCurrentCode(selection.code);
+  manager.SetCurrentAttribute(selection.attribute);
+}
+
+// Puts the selection aside (the one a right click put aside, else the current one) and
+// keeps the current one current.
+Selection putAsideSelection(CCLObjectManager& manager) {
+  const Selection current = currentSelection(manager);
+  Selection aside = current;
+  if (manager.IsCLObjectSaved()) {
+    manager.RestoreCurrentCLObject();
+    aside = currentSelection(manager);
+  }
   manager.SaveCurrentCLObject();
-  manager.SetCurrentCodelist(codelist);
-  manager.SetCurrentLayer(layer);
-  manager.SetCurrentCode(code);
-  manager.SetCurrentAttribute(attribute);
+  selectByName(manager, current);
+  return aside;
+}
+
+void restoreSelection(CCLObjectManager& manager, const Selection& aside) {
+  manager.RestoreCurrentCLObject();
+  selectByName(manager, aside);
 }
 
 }  // namespace
@@ -116,7 +138,7 @@ void CKDRTreeView::Add(Level level) {
   if (!manager_) return;
   CCLObjectManager& manager = *manager_;
   if (level == CodelistLevel && !manager.CanAddCodelist()) return;
-  putAsideSelection(manager);
+  const Selection aside = putAsideSelection(manager);
   std::string lastAttribute;
   try {
     if (level == CodeLevel && !manager.IsLayerAvailable(manager.GetCurrentLayer())) {
@@ -146,13 +168,13 @@ void CKDRTreeView::Add(Level level) {
     }
   } catch (const CCLObjectException& error) {
     if (level != CodelistLevel) error.ReportError();
-    manager.RestoreCurrentCLObject();
+    restoreSelection(manager, aside);
     return;
   }
   const std::vector<CKDRFormView*> panes = PanesShowingParent(level);
   if (RunDialog(level)) {
     if (level == AttributeLevel && !readBackAttribute(manager)) {
-      manager.RestoreCurrentCLObject();
+      restoreSelection(manager, aside);
       return;
     }
     const std::string name = currentName(manager, level);
@@ -179,7 +201,7 @@ void CKDRTreeView::Add(Level level) {
     } catch (const CCLObjectException&) {
     }
   }
-  manager.RestoreCurrentCLObject();
+  restoreSelection(manager, aside);
   if (level == CodeLevel) RedrawView();
 }
 
@@ -187,7 +209,7 @@ void CKDRTreeView::Insert(Level level) {
   if (!manager_) return;
   CCLObjectManager& manager = *manager_;
   if (level == CodelistLevel && !manager.CanInsertCodelist()) return;
-  putAsideSelection(manager);
+  const Selection aside = putAsideSelection(manager);
   const std::string anchor = currentName(manager, level);
   try {
     switch (level) {
@@ -211,7 +233,7 @@ void CKDRTreeView::Insert(Level level) {
         break;
     }
   } catch (const CCLObjectException&) {
-    manager.RestoreCurrentCLObject();
+    restoreSelection(manager, aside);
     return;
   }
   const std::vector<CKDRFormView*> panes = PanesShowingParent(level);
@@ -226,12 +248,12 @@ void CKDRTreeView::Insert(Level level) {
         }
       } catch (const CCLObjectException&) {
         if (level == CodelistLevel) {
-          manager.RestoreCurrentCLObject();
+          restoreSelection(manager, aside);
           return;
         }
       }
     }
-    manager.RestoreCurrentCLObject();
+    restoreSelection(manager, aside);
     RedrawView();
     return;
   }
@@ -239,7 +261,7 @@ void CKDRTreeView::Insert(Level level) {
     deleteCurrent(manager, level);
   } catch (const CCLObjectException&) {
   }
-  manager.RestoreCurrentCLObject();
+  restoreSelection(manager, aside);
   if (level == CodeLevel) RedrawView();
 }
 
@@ -288,7 +310,7 @@ void CKDRTreeView::Delete(Level level) {
   if (level == AttributeLevel && AttrNameEditOn() == 0) return;
   const std::string name = currentName(manager, level);
   if (kdr::askDeleteItem(IDS_NOUN[level], name) != platform::ui::IDOK) return;
-  putAsideSelection(manager);
+  const Selection aside = putAsideSelection(manager);
   QTreeWidgetItem* show = nullptr;
   switch (level) {
     case CodelistLevel: show = InspectCurrentCodelistItem(); break;
@@ -314,7 +336,7 @@ void CKDRTreeView::Delete(Level level) {
       }
     }
     if (!show) {
-      manager.RestoreCurrentCLObject();
+      restoreSelection(manager, aside);
     } else if (show == GetTreeCtrl().invisibleRootItem()) {
       ShowPaneInPlace(CodelistPane());
       manager.DisableCLObjectSaved();
@@ -326,19 +348,19 @@ void CKDRTreeView::Delete(Level level) {
       SwitchView(nullptr, show);
     }
   } catch (const CCLObjectException&) {
-    manager.RestoreCurrentCLObject();
+    restoreSelection(manager, aside);
   }
 }
 
 void CKDRTreeView::Properties(Level level) {
   if (!manager_) return;
   CCLObjectManager& manager = *manager_;
-  putAsideSelection(manager);
+  const Selection aside = putAsideSelection(manager);
   const std::string old = currentName(manager, level);
   const std::vector<CKDRFormView*> panes = PanesShowingParent(level);
   if (RunDialog(level)) {
     if (level == AttributeLevel && !readBackAttribute(manager)) {
-      manager.RestoreCurrentCLObject();
+      restoreSelection(manager, aside);
       return;
     }
     const std::string renamed = currentName(manager, level);
@@ -360,7 +382,7 @@ void CKDRTreeView::Properties(Level level) {
       }
     }
   }
-  manager.RestoreCurrentCLObject();
+  restoreSelection(manager, aside);
 }
 
 void CKDRTreeView::OnAddCodelist() { Add(CodelistLevel); }

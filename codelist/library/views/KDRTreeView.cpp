@@ -266,6 +266,8 @@ void CKDRTreeView::OnAddItems(unsigned childType, QStringList& names, std::vecto
       }
       break;
     case ItemAttributeNoLayer: {
+      // The code's layer is looked up in its own code list, whatever is current.
+      if (parent && parent->parent()) manager_->SetCurrentCodelist(nameOf(parent->parent()));
       std::string layer;
       try {
         layer = manager_->GetLayer(parentName);
