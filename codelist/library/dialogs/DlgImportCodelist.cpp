@@ -3,6 +3,7 @@
 #include "codelist/library/conversion/CLConverter.h"
 #include "codelist/library/dialogs/DialogTexts.h"
 #include "codelist/library/model/CLException.h"
+#include "codelist/library/model/CodelistFilePath.h"
 #include "codelist/library/model/LibraryResources.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/GbkPath.h"
@@ -24,10 +25,7 @@ constexpr unsigned IDS_COVER_FILE = 61464;
 const char* const kDefaultTitle = "Import Codelist ";
 const char* const kBuiltInFilter = "Ivra files *.ivr|*.ivr|Vint600/800 series codelists *.cde|*.cde||";
 
-std::filesystem::path nativeOf(const std::string& gbk) {
-  const auto path = platform::text::pathFromGbk(gbk);
-  return path ? *path : std::filesystem::path();
-}
+std::filesystem::path nativeOf(const std::string& gbk) { return kdr::nativePathOf(gbk); }
 
 }  // namespace
 
@@ -75,14 +73,22 @@ void CDlgImportCodelist::ImportSelectedFile() {
       return;
     }
   }
+  // The converter works on native paths; its message names the files as the user knows them.
+  const std::string nativeSource = GetPathName().toStdString();
   try {
-    CCLConverter().Convert(*source, target);
-    // A file of another kind converts to nothing: said here, naming the file, rather than
-    // as a missing database file when the caller loads it.
-    if (!std::filesystem::exists(nativeOf(target), error)) throw CCLConverterException(0, *source, target, {});
+    CCLConverter().Convert(nativeSource, nativeOf(target).string());
   } catch (const CCLConverterException& failure) {
     targetFolder_.clear();
-    failure.ReportError();
+    const bool listed = failure.GetID() == 4;
+    CCLConverterException(static_cast<unsigned>(failure.GetID()), *source, target, listed ? *source + ".ERR" : "")
+        .ReportError();
+    return;
+  }
+  // A file of another kind converts to nothing: said here, naming the file, rather than
+  // as a missing database file when the caller loads it.
+  if (!std::filesystem::exists(nativeOf(target), error)) {
+    targetFolder_.clear();
+    CCLConverterException(0, *source, target, {}).ReportError();
   }
 }
 
