@@ -159,8 +159,8 @@ class CKDRTreeView : public CTreeViewEx {
 
   // Shows a pop-up menu at screenPoint; a test host may watch it.
   virtual void ActivateMenu(CPopUpMenu& menu, const QPoint& screenPoint);
-  // The import: the path of the database file to load (engine text), empty when nothing
-  // was imported. The dialog is kept until the load is done.
+  // Runs the import dialog and loads what it imported as a new code list; the dialog (and
+  // its temporary database) lives until the load is done.
   virtual void RunImport();
 
  private:

@@ -5,6 +5,7 @@
 #include "PaneHost.h"
 
 #include "codelist/library/model/KdrConstants.h"
+#include "tools/testsupport/CommaLocale.h"
 
 #include <algorithm>
 
@@ -117,6 +118,17 @@ TEST_F(AttributePane, ADefaultOutsideItsBoundsIsRefusedWhicheverWayTheBoundsAreG
     EXPECT_EQ(cell(7, 1), expected) << c.typed;
     select({"Roads"});
   }
+}
+
+TEST_F(AttributePane, RealBoundsAndDefaultsAreReadWithoutTheLocale) {
+  testsupport::ScopedCommaLocale comma;
+  ASSERT_TRUE(comma.loaded());
+  shape("X", CKDRDefaultValues::Real, CKDRDefaultValues::Range, "0.5\x01" "12.5");
+  showCode();
+  edit(7, 1, "1.5");
+  EXPECT_EQ(fields("X")[5], "1.5");
+  edit(7, 1, "13.5");
+  EXPECT_EQ(fields("X")[5], "1.5");
 }
 
 TEST_F(AttributePane, StringsOfferNoRangeAndARangeTurnedToStringsTakesTheDefaultRegion) {

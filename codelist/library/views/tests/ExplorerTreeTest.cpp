@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <functional>
 #include <filesystem>
@@ -244,6 +245,53 @@ TEST_F(ExplorerTree, DeletingAnAttributeNeverSwitchesThePane) {
   EXPECT_EQ(utf8(attributes->Sheet().GetCellText(2, 2)), "Z");
 }
 
+TEST_F(ExplorerTree, MirroringChangesNothingForEqualOrEmptyNamesAndAddsUnderTheNamedCode) {
+  start();
+  addTwoLists();
+  ASSERT_EQ(children({"Roads", "L1", "1002"}), std::vector<std::string>{});
+  select({"Roads", "L1", "1001"});
+  tree->UpdateCodeItem("1001", "1001");
+  tree->UpdateCodeItem("", "9999");
+  tree->UpdateCodeItem("1001", "");
+  EXPECT_EQ(children({"Roads", "L1"}), (std::vector<std::string>{"1001", "1002"}));
+  tree->UpdateCodeItem("1001", "1003");
+  EXPECT_EQ(children({"Roads", "L1"}), (std::vector<std::string>{"1003", "1002"}));
+  tree->UpdateCodeItem("1003", "1001");
+  // Another code of the current layer by name; the current code when the name is empty.
+  tree->AddAttributeItem("W", "1002");
+  tree->AddAttributeItem("V", "");
+  EXPECT_EQ(children({"Roads", "L1", "1002"}), std::vector<std::string>{"W"});
+  EXPECT_EQ(children({"Roads", "L1", "1001"}), (std::vector<std::string>{"X", "Y", "Z", "V"}));
+  std::string text;
+  EXPECT_EQ(tree->GetSelectedItem(text), CKDRTreeView::AE_TreeCode);
+  EXPECT_EQ(text, "1001");
+}
+
+TEST_F(ExplorerTree, OpeningTheExistingListsSkipsTheTemplateAndABadTemplateRefusesToStart) {
+  writeTemplate(templateText("[OstraD_基础]\nID=2000\n", "[FileHeader]\nType=SOMETHING_ELSE\nVersion=1\n"));
+  prompt_.clear();
+  CKDRExplorerView refused;
+  EXPECT_FALSE(refused.InitializeView(CInitKDRExplorerView(false, false)));
+  EXPECT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_EQ(refused.GetCLObjectManager().GetInitKDRExplorerView().GetCKDRExplorerView(),
+            static_cast<CKDRExplorerViewPort*>(&refused));
+  prompt_.clear();
+  CKDRExplorerView opening;
+  EXPECT_TRUE(opening.InitializeView(CInitKDRExplorerView(true, true)));
+  EXPECT_TRUE(prompt_.shown().empty());
+}
+
+TEST_F(ExplorerTree, TabInTheTreeMovesIntoThePaneOnTheRight) {
+  start();
+  addTwoLists();
+  select({"Roads"});
+  ASSERT_EQ(rightPane(), layers);
+  tree->GetTreeCtrl().setFocus();
+  QTest::keyClick(&tree->GetTreeCtrl(), Qt::Key_Tab);
+  QWidget* focus = window->focusWidget();
+  EXPECT_TRUE(focus == layers || layers->isAncestorOf(focus)) << (focus ? focus->metaObject()->className() : "none");
+}
+
 // Closing: the tree's question before its window goes.
 class Closing : public ExplorerTree {
  protected:
@@ -284,6 +332,18 @@ TEST_F(Closing, YesWithAFailingStoreKeepsTheWindowWithTheMessage) {
   EXPECT_FALSE(view->CanClose());
   EXPECT_GE(prompt_.shown().size(), 2u);
   EXPECT_EQ(readBytes(folder() + "/Roads.crf"), oldBytes);
+}
+
+TEST_F(Closing, YesWithTheSaveAsOfANewListCancelledKeepsTheWindow) {
+  start();
+  buildRoads(manager(), false);
+  tree->RedrawView();
+  ModalScripts dialogs;
+  dialogs.add([](QWidget& dialog) { dynamic_cast<QDialog&>(dialog).reject(); });
+  prompt_.queue(Answer::Yes);
+  EXPECT_FALSE(view->CanClose());
+  EXPECT_EQ(dialogs.shown(), 1);
+  EXPECT_TRUE(manager().IsOneCodelistSaveable());
 }
 
 TEST_F(Closing, NothingToSaveClosesWithoutAQuestion) {
