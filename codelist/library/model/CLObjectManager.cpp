@@ -30,23 +30,23 @@ void CCLObjectManager::UpdateEnvironment() {
 bool CCLObjectManager::IsLayerViewPossible() const { return defVals_.m_LayerOn.GetValue() == 1; }
 
 CDocument* CCLObjectManager::GetDocument() const {
-  const CKDRExplorerView* view = initExplorerView_.GetCKDRExplorerView();
+  const CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView();
   return view != nullptr ? view->GetDocument() : nullptr;
 }
 
 CKDRTreeView* CCLObjectManager::GetKDRTreeView() const {
-  const CKDRExplorerView* view = initExplorerView_.GetCKDRExplorerView();
+  const CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView();
   return view != nullptr ? view->GetKDRTreeView() : nullptr;
 }
 
 bool CCLObjectManager::SetDocumentTitle(const std::string& name) {
-  if (CKDRExplorerView* view = initExplorerView_.GetCKDRExplorerView())
+  if (CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView())
     view->SetDocumentTitle(name + "." + kdr::EXT_CODELIST);
   return true;
 }
 
 void CCLObjectManager::SetSpreadFlag(SpreadFlags flag) {
-  if (CKDRExplorerView* view = initExplorerView_.GetCKDRExplorerView()) view->SetSpreadFlag(flag);
+  if (CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView()) view->SetSpreadFlag(flag);
 }
 
 void CCLObjectManager::InitializeFromView() {

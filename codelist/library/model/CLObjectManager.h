@@ -170,6 +170,9 @@ class CCLObjectManager {
   // Loading and saving, each in a storage connection of its own (CLObjectManagerStorage.cpp).
   virtual void LoadAllCodelist(bool withContents);
   virtual bool LoadSelectedCodelist(std::string path);
+  // Loads the code list of a file that is not its home (an import's temporary database) as
+  // a new code list without folder: saving asks where it goes, closing asks to save.
+  virtual bool LoadSelectedCodelistAsNew(std::string path);
   virtual void LoadCodelistFromDB(std::string& name, CCodelist& codelist, bool withContents);
   virtual std::string LoadCodelistNameInFile(const std::string& path, CCodelist* codelist);
   virtual void SaveAllChangedCodelist();

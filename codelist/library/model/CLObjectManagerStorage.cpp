@@ -272,6 +272,15 @@ bool CCLObjectManager::LoadSelectedCodelist(std::string path) {
   }
 }
 
+bool CCLObjectManager::LoadSelectedCodelistAsNew(std::string path) {
+  const unsigned before = codelists_.Count();
+  if (!LoadSelectedCodelist(std::move(path)) || codelists_.Count() != before + 1) return false;
+  CCodelist* loaded = codelists_.Get(before);
+  loaded->SetState(CCode::New);
+  loaded->SetLocation({});
+  return true;
+}
+
 void CCLObjectManager::SaveAllChangedCodelist() {
   AttachDatabase();
   if (!storage_) return;
@@ -327,7 +336,7 @@ void CCLObjectManager::SaveCurrentCodelist() {
     throw;
   }
   EndConnection();
-  if (CKDRExplorerView* view = initExplorerView_.GetCKDRExplorerView()) view->AddToRecentFileList(filePathOf(*codelist));
+  if (CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView()) view->AddToRecentFileList(filePathOf(*codelist));
 }
 
 void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, bool replacesStoredFile) {

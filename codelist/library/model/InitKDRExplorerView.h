@@ -14,9 +14,9 @@ class CKDRTreeView;
 
 // What the object manager asks of the explorer view that owns it; the explorer view
 // implements it.
-class CKDRExplorerView {
+class CKDRExplorerViewPort {
  public:
-  virtual ~CKDRExplorerView() = default;
+  virtual ~CKDRExplorerViewPort() = default;
   // Sets the title of the view's document; false when the view has no document.
   virtual bool SetDocumentTitle(const std::string& title) = 0;
   virtual CDocument* GetDocument() const = 0;
@@ -44,13 +44,13 @@ class CInitKDRExplorerView {
   void SetIsSingleCodelistView(bool single) { singleCodelistView_ = single; }
   const std::vector<std::string>& GetCodelistPathes() const { return codelistPaths_; }
   void SetCodelistPathes(const std::vector<std::string>& paths) { codelistPaths_ = paths; }
-  CKDRExplorerView* GetCKDRExplorerView() { return explorerView_; }
-  const CKDRExplorerView* GetCKDRExplorerView() const { return explorerView_; }
-  void SetCKDRExplorerView(CKDRExplorerView* view) { explorerView_ = view; }
+  CKDRExplorerViewPort* GetCKDRExplorerView() { return explorerView_; }
+  const CKDRExplorerViewPort* GetCKDRExplorerView() const { return explorerView_; }
+  void SetCKDRExplorerView(CKDRExplorerViewPort* view) { explorerView_ = view; }
 
  private:
   bool openExistingCodelists_;
   bool singleCodelistView_;
   std::vector<std::string> codelistPaths_;
-  CKDRExplorerView* explorerView_ = nullptr;
+  CKDRExplorerViewPort* explorerView_ = nullptr;
 };

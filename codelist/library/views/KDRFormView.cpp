@@ -61,6 +61,23 @@ int askDeleteItem(unsigned nounId, const std::string& name) {
   return platform::ui::AfxMessageBox(text.toStdString(), platform::ui::MB_OKCANCEL | platform::ui::MB_ICONQUESTION);
 }
 
+bool preparePrintJob(int commandId, platform::ui::PrintInfo& info, std::unique_ptr<QPrinter>& commandLine) {
+  if (commandId != ID_PRINT_DIRECT) return true;
+  const std::string& printerName = CKDRFormView::GetCommandLinePrinter();
+  if (!printerName.empty()) {
+    const QPrinterInfo named = QPrinterInfo::printerInfo(QString::fromStdString(printerName));
+    if (named.isNull()) {
+      platform::prompt::show(platform::ui::texts::printFailed("no printer \"" + printerName + "\""), "",
+                             platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+      return false;
+    }
+    commandLine = std::make_unique<QPrinter>(named);
+    info.m_pPrinter = commandLine.get();
+  }
+  info.m_bDirect = true;
+  return true;
+}
+
 }  // namespace kdr
 
 CKDRFormView::CKDRFormView(unsigned templateId, QWidget* parent) : View(parent), templateId_(templateId) {
@@ -228,7 +245,8 @@ int CKDRFormView::SaveAll() {
   if (!manager_) return 0;
   try {
     manager_->SaveAllChangedCodelist();
-  } catch (const CCLObjectException&) {
+  } catch (const CCLObjectException& error) {
+    error.ReportError();
     return 0;
   }
   manager_->SaveCurrentCLObject();
@@ -271,20 +289,7 @@ void CKDRFormView::OnPageSetup() {
 void CKDRFormView::OnFilePrint(int commandId) {
   platform::ui::PrintInfo info;
   std::unique_ptr<QPrinter> commandLine;
-  if (commandId == kdr::ID_PRINT_DIRECT) {
-    if (!GetCommandLinePrinter().empty()) {
-      const QPrinterInfo named = QPrinterInfo::printerInfo(QString::fromStdString(GetCommandLinePrinter()));
-      if (named.isNull()) {
-        platform::prompt::show(platform::ui::texts::printFailed("no printer \"" + GetCommandLinePrinter() + "\""), "",
-                               platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
-        return;
-      }
-      commandLine = std::make_unique<QPrinter>(named);
-      info.m_pPrinter = commandLine.get();
-    }
-    info.m_bDirect = true;
-  }
-  OnPreparePrinting(info);
+  if (kdr::preparePrintJob(commandId, info, commandLine)) OnPreparePrinting(info);
 }
 
 bool CKDRFormView::RunPrintDialog(QPrinter& printer) {

@@ -10,6 +10,7 @@
 #include "platform/ui/View.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ enum PaneCommand : int {
   ID_CODELIST_TO_ALL_CODE = 41036, ID_CODELIST_EXPORT_IVRA = 41037, ID_CODE_TO_LAYER = 41045,
   ID_CODE_ADD = 41046, ID_CODE_DELETE = 41047, ID_CODE_PROPERTIES = 41048, ID_CODE_TO_CODELIST = 41049,
   ID_CODE_TO_INFO = 41050, ID_CODE_TO_ATTRIBUTE = 41051,
+  ID_ATTRIBUTE_INSERT = 41020, ID_DISPLAY_LAYER = 41032, ID_CODELIST_IMPORT = 41038, ID_ATTRIBUTE_ADD = 41040,
+  ID_ATTRIBUTE_PROPERTIES = 41042, ID_ATTRIBUTE_TO_CODE = 41043, ID_ATTRIBUTE_DELETE = 41044,
 };
 // The program's profile sections of the panes.
 inline constexpr const char* kWidthSection = "KDRSpreadSheetWidthes";
@@ -51,6 +54,9 @@ std::string saveAsFolder(const std::string& path);
 void refuseUnstorablePath(const std::string& path);
 // Asks "Delete %1 %2?" with the level's noun (string id) and the item's name (GBK).
 int askDeleteItem(unsigned nounId, const std::string& name);
+// The print job of a print command: the direct print (57608) goes to the printer a print-to
+// command line names, made in commandLine; false (after the message) when there is none.
+bool preparePrintJob(int commandId, platform::ui::PrintInfo& info, std::unique_ptr<QPrinter>& commandLine);
 }  // namespace kdr
 
 class CKDRFormView : public platform::ui::View {

@@ -33,12 +33,12 @@ class CKDRListView : public CKDRFormView {
   void ReleaseEditMode() override;
   void ProcessEnterKey() override;
 
-  void OnClick(long col, long row);
+  virtual void OnClick(long col, long row);
   void OnEditMode(long col, long row, short mode, bool changed);
   virtual void OnRightClick(short type, long col, long row, long x, long y);
   virtual void OnKeyDown(short& key, short shift);
   void OnKeyUp(short& key, short shift);
-  void OnKeyPress(short& key);
+  virtual void OnKeyPress(short& key);
   // point in screen coordinates; (-1, -1) for the keyboard.
   virtual void OnContextMenu(const QPoint& point);
 

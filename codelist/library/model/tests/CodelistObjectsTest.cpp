@@ -131,7 +131,7 @@ TEST(InitKDRExplorerViewTest, DefaultsAndCopiesKeepTheExplorer) {
   EXPECT_TRUE(options.GetIsSingleCodelistView());
   EXPECT_TRUE(options.GetCodelistPathes().empty());
   kdrtest::FakeExplorer view;
-  CKDRExplorerView* explorer = &view;
+  CKDRExplorerViewPort* explorer = &view;
   options.SetCKDRExplorerView(explorer);
   CInitKDRExplorerView copy(options);
   EXPECT_EQ(copy.GetCKDRExplorerView(), explorer);

@@ -34,7 +34,7 @@ class ScopedTimeZone {
 };
 
 // An explorer view that records what the manager asks of it.
-class FakeExplorer : public CKDRExplorerView {
+class FakeExplorer : public CKDRExplorerViewPort {
  public:
   bool SetDocumentTitle(const std::string& title) override {
     title_ = title;

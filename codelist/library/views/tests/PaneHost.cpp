@@ -108,7 +108,7 @@ void PaneTest::show(CKDRListView& pane) {
   QApplication::processEvents();
 }
 
-void PaneTest::type(CKDRListView& pane, long col, long row, const QString& text) {
+void typeIntoCell(CKDRListView& pane, long col, long row, const QString& text) {
   CKDRSpreadSheet& sheet = pane.Sheet();
   sheet.SetActiveCell(col, row);
   sheet.SetCellEditMode(col, row, true);

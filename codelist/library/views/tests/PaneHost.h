@@ -93,6 +93,9 @@ class FileDialogScripts : public QObject {
   int unexpected_ = 0;
 };
 
+// Types text (UTF-8) into a pane's grid cell as the user does and ends with Enter.
+void typeIntoCell(CKDRListView& pane, long col, long row, const QString& text);
+
 class PaneTest : public StorageTest {
  protected:
   PaneTest();
@@ -101,7 +104,7 @@ class PaneTest : public StorageTest {
   void build(bool singleView = false, const std::string& templateBody = {}, unsigned templateId = 3000);
   static std::string smallTemplate(int layerMaxCount = 3, bool defaultAttributes = true);
   // Types text (UTF-8) into a pane's grid cell as the user does and ends with Enter.
-  void type(CKDRListView& pane, long col, long row, const QString& text);
+  void type(CKDRListView& pane, long col, long row, const QString& text) { typeIntoCell(pane, col, row, text); }
   std::string cell(CKDRListView& pane, long col, long row) { return utf8(pane.Sheet().GetCellText(col, row)); }
   // The texts of column col, rows 1 to the last row.
   std::vector<std::string> column(CKDRListView& pane, long col);

@@ -1,0 +1,196 @@
+// The save-as, open, import and code-list type dialogs on real code-list files.
+
+#include "codelist/library/dialogs/DlgCodelistType.h"
+#include "codelist/library/dialogs/DlgImportCodelist.h"
+#include "codelist/library/dialogs/DlgOpenCodelist.h"
+#include "codelist/library/dialogs/DlgSaveAsCodelist.h"
+#include "codelist/library/storage/tests/StorageFixture.h"
+#include "DialogRun.h"
+#include "codelist/library/model/CodelistFilePath.h"
+#include "platform/registry/AppProfile.h"
+#include "platform/text/Gbk.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+namespace kdrtest {
+namespace {
+
+using platform::prompt::Answer;
+namespace fs = std::filesystem;
+
+class CodelistFileDialogs : public StorageTest {
+ protected:
+  void SetUp() override {
+    platform::registry::setProfileName("Kdr");
+    platform::registry::setRegistryKey("Terrak\\Gradia");
+  }
+  std::string folder() const { return folder_.path() + "/代码表"; }
+  // Enters name and folder (UTF-8) into the save-as dialog and presses OK; the result.
+  int saveAs(CCLObjectManager& m, const std::string& name, const std::string& typedFolder) {
+    CDlgSaveAsCodelist dialog(m, nullptr);
+    return runModal(dialog, [&] {
+      dialog.PicEdit(CDlgSaveAsCodelist::IDC_NAME)->setText(QString::fromStdString(name));
+      dialog.PicEdit(CDlgSaveAsCodelist::IDC_FOLDER)->setText(QString::fromStdString(typedFolder));
+      dialog.OkButton()->click();
+      if (dialog.isVisible()) dialog.EndDialog(platform::ui::IDCANCEL);
+    });
+  }
+  // Roads saved into the code-list folder.
+  std::unique_ptr<CCLObjectManager> storedRoads() {
+    auto m = newManager();
+    buildRoads(*m, false);
+    m->SetCurrentCodelist("Roads");
+    saveCurrentInFolder(*m);
+    return m;
+  }
+};
+
+TEST_F(CodelistFileDialogs, SaveAsUnderTheSameNameInAnotherCaseSavesInPlace) {
+  auto m = storedRoads();
+  ASSERT_EQ(saveAs(*m, "ROADS", folder()), platform::ui::IDOK);
+  EXPECT_EQ(m->GetCountOfCodelist(), 1u);
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder())) files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files.size(), 1u);
+  EXPECT_TRUE(platform::text::equalsNoCase(m->GetCurrentCodelist(), "roads"));
+}
+
+TEST_F(CodelistFileDialogs, SaveAsUnderAnotherNameMakesTheCopyCurrentAndKeepsTheOriginalsFile) {
+  auto m = storedRoads();
+  ASSERT_EQ(saveAs(*m, "Copy1", folder()), platform::ui::IDOK);
+  EXPECT_EQ(m->GetCountOfCodelist(), 1u);
+  EXPECT_EQ(m->GetCurrentCodelist(), "Copy1");
+  EXPECT_TRUE(fs::is_regular_file(folder() + "/Copy1.crf"));
+  EXPECT_TRUE(fs::is_regular_file(folder() + "/Roads.crf"));
+}
+
+TEST_F(CodelistFileDialogs, TheFolderIsKeptAsTypedInTheListAndTheProfile) {
+  auto m = newManager();
+  buildRoads(*m, false);
+  m->SetCurrentCodelist("Roads");
+  const std::string mixed = folder_.path() + "/Mixed代码";
+  fs::create_directory(mixed);
+  ASSERT_EQ(saveAs(*m, "Roads", mixed), platform::ui::IDOK);
+  EXPECT_EQ(utf8(m->GetCurrentCodelistDBName()), mixed);
+  EXPECT_EQ(platform::registry::getProfileString("CDlgSaveAsCodelist", "FolderName"), mixed);
+  EXPECT_TRUE(fs::is_regular_file(mixed + "/Roads.crf"));
+}
+
+TEST_F(CodelistFileDialogs, AFailedCopyLeavesTheOriginalCurrentAndTheCopyGone) {
+  auto m = storedRoads();
+  // The copy's file name is taken by a folder: the copy cannot be stored there.
+  fs::create_directory(folder() + "/Copy1.crf");
+  prompt_.clear();
+  EXPECT_EQ(saveAs(*m, "Copy1", folder()), platform::ui::IDCANCEL);
+  EXPECT_FALSE(prompt_.shown().empty());
+  EXPECT_EQ(m->GetCountOfCodelist(), 1u);
+  EXPECT_EQ(m->GetCurrentCodelist(), "Roads");
+  EXPECT_EQ(m->GetCodelistIndex("Copy1"), CCLObjectManager::kNotFound);
+}
+
+TEST_F(CodelistFileDialogs, OpenListsRegisteredListsWhoseFilesExistAndViewEndsWithTheChosenFiles) {
+  auto m = storedRoads();
+  m->AddCodelist("Rivers");
+  m->SetCurrentCodelist("Rivers");
+  saveCurrentInFolder(*m);
+  fs::remove(folder() + "/Rivers.crf");
+  {
+    CDlgOpenCodelist open(nullptr);
+    std::vector<std::string> names;
+    ASSERT_EQ(runModal(open, [&] {
+                auto* list = open.findChild<QListWidget*>();
+                for (int i = 0; i < list->count(); ++i) names.push_back(list->item(i)->text().toStdString());
+                EXPECT_FALSE(open.OkButton()->isEnabled());
+                list->item(0)->setSelected(true);
+                open.OkButton()->click();
+              }),
+              platform::ui::IDOK);
+    EXPECT_EQ(names, std::vector<std::string>{"Roads"});
+    ASSERT_EQ(open.GetFileToOpen().size(), 1u);
+    EXPECT_EQ(utf8(open.GetFileToOpen()[0]), folder() + "/Roads.crf");
+  }
+  // "View" ends the dialog with the files chosen there, whatever the list's selection.
+  class Browsing : public CDlgOpenCodelist {
+   public:
+    std::vector<QString> chosen;
+
+   protected:
+    std::vector<QString> Browse() override { return chosen; }
+  } browsing;
+  browsing.chosen = {QString::fromStdString(folder_.path() + "/别处.crf")};
+  ASSERT_EQ(runModal(browsing, [&] { browsing.OnPbBrowseOpenCodelists(); }), platform::ui::IDOK);
+  ASSERT_EQ(browsing.GetFileToOpen().size(), 1u);
+  EXPECT_EQ(utf8(browsing.GetFileToOpen()[0]), folder_.path() + "/别处.crf");
+}
+
+TEST_F(CodelistFileDialogs, ImportAsksBeforeCoveringAndTheDialogDeletesItsFileWhenItGoes) {
+  const std::string ivr = folder_.path() + "/样本.ivr";
+  fs::copy_file(std::string(KDR_TESTDATA_DIR) + "/sample-codelist.ivr", ivr);
+  auto importOnce = [&](CDlgImportCodelist& dialog) {
+    QTimer::singleShot(0, [&] {
+      dialog.selectFile(QString::fromStdString(ivr));
+      dialog.accept();
+    });
+    EXPECT_EQ(dialog.DoModal(), platform::ui::IDOK);
+    dialog.ImportSelectedFile();
+  };
+  std::string imported;
+  {
+    CDlgImportCodelist first(0, {}, nullptr);
+    importOnce(first);
+    imported = first.GetImportedPath();
+    ASSERT_FALSE(imported.empty());
+    EXPECT_NE(utf8(imported).find("/样本.crf"), std::string::npos);
+    ASSERT_TRUE(kdr::fileExistsAtPath(imported));
+    const auto bytes = fs::file_size(utf8(imported));
+    CDlgImportCodelist second(0, {}, nullptr);
+    prompt_.clear();
+    prompt_.queue(Answer::Cancel);
+    importOnce(second);
+    ASSERT_EQ(prompt_.shown().size(), 1u);
+    EXPECT_NE(prompt_.shown()[0].text.find("样本.crf"), std::string::npos);
+    EXPECT_EQ(second.GetImportedPath(), "");
+    EXPECT_EQ(fs::file_size(utf8(imported)), bytes);
+  }
+  EXPECT_FALSE(kdr::fileExistsAtPath(imported));
+}
+
+TEST_F(CodelistFileDialogs, CodelistTypeRemembersItsChoiceAndKeepsOkOffWithoutTypes) {
+  auto m = newManager();
+  platform::registry::writeProfileString("KDRDlgCodelistType", "TemplateClass", "OstraD");
+  platform::registry::writeProfileString("KDRDlgCodelistType", "TemplateTypes", "标");
+  {
+    CDlgCodelistType dialog(&m->GetDefVals(), nullptr);
+    ASSERT_EQ(runModal(dialog, [&] {
+                // A remembered beginning selects the listed type; the result uses the remembered text.
+                EXPECT_EQ(utf8(dialog.GetSelectedTemplate()), "OstraD_标");
+                auto* types = dialog.findChild<QListWidget*>();
+                ASSERT_NE(types, nullptr);
+                ASSERT_EQ(types->selectedItems().size(), 1);
+                EXPECT_EQ(types->selectedItems().front()->text().toStdString(), "标准");
+                dialog.OkButton()->click();
+              }),
+              platform::ui::IDOK);
+    EXPECT_EQ(utf8(dialog.GetSelectedTemplate()), "OstraD_标准");
+  }
+  EXPECT_EQ(platform::registry::getProfileString("KDRDlgCodelistType", "TemplateTypes"), "标准");
+  CDlgCodelistType dialog(&m->GetDefVals(), nullptr);
+  runModal(dialog, [&] {
+    auto* classes = dialog.findChild<QComboBox*>();
+    classes->addItem(QStringLiteral("NoSuchClass"));
+    classes->setCurrentIndex(classes->count() - 1);
+    EXPECT_EQ(dialog.findChild<QListWidget*>()->count(), 0);
+    EXPECT_FALSE(dialog.OkButton()->isEnabled());
+    EXPECT_EQ(dialog.GetSelectedTemplate(), "");
+    dialog.EndDialog(platform::ui::IDCANCEL);
+  });
+  EXPECT_EQ(platform::registry::getProfileString("KDRDlgCodelistType", "TemplateTypes"), "标准");
+}
+
+}  // namespace
+}  // namespace kdrtest
