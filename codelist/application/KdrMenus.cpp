@@ -11,11 +11,11 @@ namespace {
 namespace ui = platform::ui;
 using ui::MenuItem;
 
-MenuItem item(int id, const char* text) { return {id, QString::fromUtf8(text), {}}; }
-MenuItem popup(const char* text, std::vector<MenuItem> items) { return {0, QString::fromUtf8(text), std::move(items)}; }
-MenuItem separator() { return {}; }
+MenuItem item(int id, const char* text) { return ui::menuCommand(id, text); }
+MenuItem popup(const char* text, std::vector<MenuItem> items) { return ui::menuPopup(text, std::move(items)); }
+MenuItem separator() { return ui::menuSeparator(); }
 // A plain entry of the menu bar, replaced by the merge.
-MenuItem plainData() { return {0, QString::fromUtf8("数据"), {}}; }
+MenuItem plainData() { return ui::menuCommand(0, "数据"); }
 
 bool removeId(std::vector<MenuItem>& items, int id) {
   const auto before = items.size();

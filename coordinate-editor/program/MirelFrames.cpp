@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -41,9 +40,9 @@ QKeySequence acceleratorOf(int id) {
   }
 }
 
-MenuItem item(int id, const char* text) { return {id, QString::fromUtf8(text), {}}; }
-MenuItem popup(const char* text, std::vector<MenuItem> items) { return {0, QString::fromUtf8(text), std::move(items)}; }
-MenuItem separator() { return {}; }
+MenuItem item(int id, const char* text) { return ui::menuCommand(id, text); }
+MenuItem popup(const char* text, std::vector<MenuItem> items) { return ui::menuPopup(text, std::move(items)); }
+MenuItem separator() { return ui::menuSeparator(); }
 
 QString paneText(unsigned id) { return mirel::programQText(id); }
 
@@ -107,22 +106,7 @@ void CMainFrame::ShowMenu(unsigned menuId) {
   const auto* items = ui::findMenu(menuId);
   if (!items) return;
   m_nMenu = menuId;
-  menuBar()->clear();
-  for (const MenuItem& entry : *items) FillMenu(menuBar()->addMenu(entry.text), entry.subItems);
-  UpdateCommandUi();
-}
-
-void CMainFrame::FillMenu(QMenu* menu, const std::vector<MenuItem>& items) {
-  for (const MenuItem& entry : items) {
-    if (entry.separator()) {
-      menu->addSeparator();
-    } else if (!entry.subItems.empty()) {
-      FillMenu(menu->addMenu(entry.text), entry.subItems);
-    } else {
-      QAction* action = AddCommand(menu, entry.id, entry.text, acceleratorOf(entry.id));
-      if (entry.id == kRecentFiles) SetRecentFileMenu(menu, action);
-    }
-  }
+  ShowMenuBar(*items, acceleratorOf, kRecentFiles);
 }
 
 void CMainFrame::BuildToolBar() {

@@ -27,7 +27,6 @@ class CMainFrame : public platform::ui::MainFrame {
 
  private:
   void ShowMenu(unsigned menuId);
-  void FillMenu(QMenu* menu, const std::vector<platform::ui::MenuItem>& items);
   void BuildToolBar();
   void BuildStatusBar();
 

@@ -108,6 +108,7 @@ class CMirelView : public platform::ui::View {
   void MoveToNextCell();
   void UpdateStatusPanes();
   void StageRows();
+  void CopyOrCut(short action);
   bool IsEditing() const { return m_grid->GetEditMode(); }
   std::string InvalidDataText(const std::vector<int>& rows) const;
   void PrintMetrics(QPainter* painter, QPrinter& printer);

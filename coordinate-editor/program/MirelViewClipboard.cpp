@@ -53,27 +53,19 @@ void CMirelView::StageRows() {
   m_stageGrid->SetBlockMode(false);
 }
 
-void CMirelView::OnEditCopy() {
-  mirel::WaitScope wait(&mirel::WaitCursor::instance());
-  m_grid->SetReDraw(false);
-  if (m_grid->GetSelBlockCol() != -1) {
-    m_grid->SetAction(grid::ActionClipboardCopy);
-  } else {
-    StageRows();
-    m_stageGrid->SetAction(grid::ActionClipboardCopy);
-  }
-  m_grid->SetReDraw(true);
-}
+void CMirelView::OnEditCopy() { CopyOrCut(grid::ActionClipboardCopy); }
 
-void CMirelView::OnEditCut() {
+void CMirelView::OnEditCut() { CopyOrCut(grid::ActionClipboardCut); }
+
+void CMirelView::CopyOrCut(short action) {
   mirel::WaitScope wait(&mirel::WaitCursor::instance());
   m_grid->SetReDraw(false);
   if (m_grid->GetSelBlockCol() != -1) {
-    m_grid->SetAction(grid::ActionClipboardCut);
+    m_grid->SetAction(action);
   } else {
     StageRows();
-    m_stageGrid->SetAction(grid::ActionClipboardCut);
-    OnDeleteSelectedRows();
+    m_stageGrid->SetAction(action);
+    if (action == grid::ActionClipboardCut) OnDeleteSelectedRows();
   }
   m_grid->SetReDraw(true);
 }

@@ -8,6 +8,7 @@
 #include "platform/profile/PrivateProfile.h"
 #include "platform/ui/DocTemplate.h"
 
+#include <QMenuBar>
 #include <QProcess>
 #include <QTest>
 
@@ -74,6 +75,9 @@ TEST_F(MirelStartupTest, AFileOnTheCommandLineIsNotOpened) {
   ASSERT_NE(app.MainFrame(), nullptr);
   EXPECT_EQ(documents(app), 0u);
   EXPECT_EQ(app.MainFrame()->ShownMenu(), 128u);
+  QStringList bar;
+  for (QAction* entry : app.MainFrame()->menuBar()->actions()) bar << entry->text();
+  EXPECT_EQ(bar, (QStringList{"&File", "&View", "&Help Topics"}));
   EXPECT_EQ(app.GetOpenKind(), mirel::kKindNone);
   // The guard wrote its record into Mirel's INI profile before the registry key was set.
   EXPECT_EQ(platform::profile::getString(registry_.windowsDir() + "/Mirel.INI", "SingleInstance", "MutexName", ""),

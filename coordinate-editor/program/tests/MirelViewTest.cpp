@@ -160,6 +160,22 @@ TEST_F(MirelTest, TwoRowsPastedBelowTheEndAddRowsAndKeepTheirColumns) {
   screenshot("mirel-pasted");
 }
 
+TEST_F(MirelTest, CuttingRowsTakesThemOutAndPastingBringsThemBack) {
+  AnsweredView& view = makeView({point("A", 1, 2, 0, 1), point("B", 3, 4, 0, 1), point("C", 5, 6, 0, 1)});
+  selectRows(1, 2);
+  view.OnEditCut();
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"C", ""}));
+  EXPECT_EQ(view.RowCount(), 2);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("A\t")));
+  view.Grid().clearSelection();
+  view.Grid().SetCol(1);
+  view.Grid().SetRow(2);
+  view.Grid().SetAction(platform::grid::ActionActiveCell);
+  view.OnEditPaste();
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"C", "A", "B"}));
+  EXPECT_EQ(document_->GetPoints()[2].y, 3);
+}
+
 TEST_F(MirelTest, AFileInUsFeetIsShownInTheDisplayUnit) {
   document_ = std::make_unique<CMirelDoc>(nullptr);
   document_->OnNewDocument();
