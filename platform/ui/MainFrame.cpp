@@ -147,26 +147,33 @@ void MainFrame::SetRecentFileMenu(QMenu* menu, QAction* before) {
   rebuildRecentFiles();
 }
 
-namespace {
-
-void fillMenu(MainFrame& frame, QMenu* menu, const std::vector<MenuItem>& items,
-              const std::function<QKeySequence(int)>& accelerator, int recentFiles) {
+void MainFrame::FillMenu(QMenu* menu, const std::vector<MenuItem>& items,
+                         const std::function<QKeySequence(int)>& accelerator, int recentFiles) {
   for (const MenuItem& entry : items) {
     if (entry.separator()) {
       menu->addSeparator();
     } else if (!entry.subItems.empty()) {
-      fillMenu(frame, menu->addMenu(entry.text), entry.subItems, accelerator, recentFiles);
+      FillMenu(menu->addMenu(entry.text), entry.subItems, accelerator, recentFiles);
     } else {
-      QAction* action = frame.AddCommand(menu, entry.id, entry.text, accelerator ? accelerator(entry.id) : QKeySequence());
-      if (recentFiles != 0 && entry.id == recentFiles) frame.SetRecentFileMenu(menu, action);
+      QAction* action = AddCommand(menu, entry.id, entry.text, accelerator ? accelerator(entry.id) : QKeySequence());
+      if (recentFiles != 0 && entry.id == recentFiles) SetRecentFileMenu(menu, action);
     }
   }
 }
 
-}  // namespace
-
 void MainFrame::ShowMenuBar(const std::vector<MenuItem>& items, const std::function<QKeySequence(int)>& accelerator,
                             int recentFiles) {
+  // The old menus go (later: one of them may be the menu whose signal brought us here).
+  for (QAction* entry : menuBar()->actions()) {
+    QMenu* menu = entry->menu();
+    if (!menu) continue;
+    if (menu == recentMenu_) {
+      for (QAction* action : recentActions_) action->deleteLater();
+      recentActions_.clear();
+      recentMenu_ = nullptr;
+    }
+    menu->deleteLater();
+  }
   menuBar()->clear();
   for (const MenuItem& entry : items) {
     if (entry.subItems.empty() && !entry.separator()) {
@@ -176,7 +183,7 @@ void MainFrame::ShowMenuBar(const std::vector<MenuItem>& items, const std::funct
       menuBar()->addAction(action);
       continue;
     }
-    fillMenu(*this, menuBar()->addMenu(entry.text), entry.subItems, accelerator, recentFiles);
+    FillMenu(menuBar()->addMenu(entry.text), entry.subItems, accelerator, recentFiles);
   }
   UpdateCommandUi();
 }

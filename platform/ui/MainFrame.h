@@ -65,6 +65,9 @@ class MainFrame : public QMainWindow, public CommandTarget {
   // recentFiles (when not 0) becomes the place of the recent-file list.
   void ShowMenuBar(const std::vector<MenuItem>& items, const std::function<QKeySequence(int)>& accelerator,
                    int recentFiles = 0);
+  // Adds items to menu as ShowMenuBar adds them to the bar's menus.
+  void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, const std::function<QKeySequence(int)>& accelerator,
+                int recentFiles = 0);
 
   void SetWindowClassName(const QString& name);
   QString WindowClassName() const;

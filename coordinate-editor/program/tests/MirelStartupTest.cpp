@@ -102,6 +102,7 @@ TEST_F(MirelStartupTest, FileOpenSetsTheKindAndCarriesTheTemplateName) {
     EXPECT_EQ(app.GetOpenTemplate(), name22);
   }
   EXPECT_EQ(documents(app), 2u) << "each open makes its own document";
+  ASSERT_EQ(app.MainFrame()->ShownMenu(), 129u);
   // The kind stays after the open.
   EXPECT_EQ(app.GetOpenKind(), 3);
 
@@ -112,6 +113,13 @@ TEST_F(MirelStartupTest, FileOpenSetsTheKindAndCarriesTheTemplateName) {
   app.OnFileOpen();
   EXPECT_EQ(app.dialogs, 2);
   EXPECT_FALSE(prompt_.shown().empty()) << "the point file said why";
+
+  // Both windows are untouched: the program closes at the first request, asking nothing.
+  prompt_.clear();
+  EXPECT_TRUE(app.MainFrame()->close());
+  EXPECT_TRUE(prompt_.shown().empty());
+  QApplication::processEvents();
+  EXPECT_EQ(documents(app), 0u);
 }
 
 TEST_F(MirelStartupTest, ASecondStartRaisesTheFirstAndEnds) {
