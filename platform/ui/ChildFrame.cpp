@@ -38,6 +38,8 @@ void ChildFrame::closeEvent(QCloseEvent* event) {
   if (view_) view_->SetDocument(nullptr);
   if (lastView && template_) template_->CloseDocument(document);
   event->accept();
+  // The MDI area lets go of the window now, so a main frame closing all windows can end.
+  QMdiSubWindow::closeEvent(event);
 }
 
 }  // namespace platform::ui

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -144,6 +145,47 @@ void MainFrame::SetRecentFileMenu(QMenu* menu, QAction* before) {
   recentBefore_ = before;
   connect(menu, &QMenu::aboutToShow, this, &MainFrame::rebuildRecentFiles);
   rebuildRecentFiles();
+}
+
+void MainFrame::FillMenu(QMenu* menu, const std::vector<MenuItem>& items,
+                         const std::function<QKeySequence(int)>& accelerator, int recentFiles) {
+  for (const MenuItem& entry : items) {
+    if (entry.separator()) {
+      menu->addSeparator();
+    } else if (!entry.subItems.empty()) {
+      FillMenu(menu->addMenu(entry.text), entry.subItems, accelerator, recentFiles);
+    } else {
+      QAction* action = AddCommand(menu, entry.id, entry.text, accelerator ? accelerator(entry.id) : QKeySequence());
+      if (recentFiles != 0 && entry.id == recentFiles) SetRecentFileMenu(menu, action);
+    }
+  }
+}
+
+void MainFrame::ShowMenuBar(const std::vector<MenuItem>& items, const std::function<QKeySequence(int)>& accelerator,
+                            int recentFiles) {
+  // The old menus go (later: one of them may be the menu whose signal brought us here).
+  for (QAction* entry : menuBar()->actions()) {
+    QMenu* menu = entry->menu();
+    if (!menu) continue;
+    if (menu == recentMenu_) {
+      for (QAction* action : recentActions_) action->deleteLater();
+      recentActions_.clear();
+      recentMenu_ = nullptr;
+    }
+    menu->deleteLater();
+  }
+  menuBar()->clear();
+  for (const MenuItem& entry : items) {
+    if (entry.subItems.empty() && !entry.separator()) {
+      // A plain entry of the bar: a command of its own, or only a text.
+      QAction* action = entry.id != 0 ? AddCommand(nullptr, entry.id, entry.text, QKeySequence())
+                                      : new QAction(entry.text, menuBar());
+      menuBar()->addAction(action);
+      continue;
+    }
+    FillMenu(menuBar()->addMenu(entry.text), entry.subItems, accelerator, recentFiles);
+  }
+  UpdateCommandUi();
 }
 
 void MainFrame::rebuildRecentFiles() {

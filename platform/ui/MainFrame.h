@@ -9,6 +9,7 @@
 // second start finds the window by that name.
 
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/MenuResource.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -59,6 +60,14 @@ class MainFrame : public QMainWindow, public CommandTarget {
 
   // The recent-file entries are put into menu before the action `before` (nullptr: at the end).
   void SetRecentFileMenu(QMenu* menu, QAction* before = nullptr);
+  // Replaces the menu bar with items: a top entry with sub-items becomes a menu, one without
+  // a plain command; commands get their shortcut from accelerator, and the entry with id
+  // recentFiles (when not 0) becomes the place of the recent-file list.
+  void ShowMenuBar(const std::vector<MenuItem>& items, const std::function<QKeySequence(int)>& accelerator,
+                   int recentFiles = 0);
+  // Adds items to menu as ShowMenuBar adds them to the bar's menus.
+  void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, const std::function<QKeySequence(int)>& accelerator,
+                int recentFiles = 0);
 
   void SetWindowClassName(const QString& name);
   QString WindowClassName() const;

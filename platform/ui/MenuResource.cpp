@@ -24,6 +24,12 @@ void registerMenu(unsigned menuId, std::vector<MenuItem> items) {
   menus()[menuId] = std::move(items);
 }
 
+MenuItem menuCommand(int id, const char* text) { return {id, QString::fromUtf8(text), {}}; }
+
+MenuItem menuPopup(const char* text, std::vector<MenuItem> items) { return {0, QString::fromUtf8(text), std::move(items)}; }
+
+MenuItem menuSeparator() { return {}; }
+
 const std::vector<MenuItem>* findMenu(unsigned menuId) {
   std::lock_guard lock(menusMutex());
   auto it = menus().find(menuId);

@@ -16,6 +16,10 @@ struct MenuItem {
 };
 
 void registerMenu(unsigned menuId, std::vector<MenuItem> items);
+// Entries for menus written in code (texts UTF-8).
+MenuItem menuCommand(int id, const char* text);
+MenuItem menuPopup(const char* text, std::vector<MenuItem> items);
+MenuItem menuSeparator();
 // Null when no menu of that id is registered.
 const std::vector<MenuItem>* findMenu(unsigned menuId);
 

@@ -1,0 +1,253 @@
+#include "codelist/application/KdrFrames.h"
+
+#include "KdrStrings.h"
+#include "codelist/application/KdrCommands.h"
+#include "codelist/application/KdrIds.h"
+#include "codelist/application/KdrOpenFile.h"
+#include "codelist/application/KdrRecentFiles.h"
+#include "codelist/library/views/KDRFormView.h"
+#include "codelist/library/views/KDRTreeView.h"
+#include "platform/process/Clock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr std::uint32_t kOpenPauseMs = 500;
+constexpr int kPaneUpdateMs = 250;
+constexpr const char* kChangedTemplateText = "SolvarTerrak";
+
+QString text(unsigned id) {
+  const char* found = KdrStrings().find(id);
+  return QString::fromUtf8(found != nullptr ? found : "");
+}
+
+QKeySequence acceleratorOf(int id) {
+  switch (id) {
+    case ui::ID_FILE_NEW: return QKeySequence(Qt::CTRL | Qt::Key_N);
+    case ui::ID_FILE_OPEN: return QKeySequence(Qt::CTRL | Qt::Key_O);
+    case ui::ID_FILE_SAVE: return QKeySequence(Qt::CTRL | Qt::Key_S);
+    case ui::ID_FILE_PRINT: return QKeySequence(Qt::CTRL | Qt::Key_P);
+    case ui::ID_EDIT_CUT: return QKeySequence(Qt::CTRL | Qt::Key_X);
+    case ui::ID_EDIT_COPY: return QKeySequence(Qt::CTRL | Qt::Key_C);
+    case ui::ID_EDIT_PASTE: return QKeySequence(Qt::CTRL | Qt::Key_V);
+    case kdrapp::ID_DELETE_DOCUMENT: return QKeySequence(Qt::CTRL | Qt::Key_D);
+    default: return QKeySequence();
+  }
+}
+
+}  // namespace
+
+// --- child frame --------------------------------------------------------------------------
+
+CChildFrame::CChildFrame() {
+  OnCommand(kdrapp::ID_CODELIST_DELETE, [this] { OnDeleteCodelist(); });
+  OnCommand(ui::ID_FILE_CLOSE, [this] { CloseCodelistFrame(true); });
+  // Save is taken here and does nothing: the library's panes save their code lists.
+  OnCommand(ui::ID_FILE_SAVE, [] {});
+  OnCommand(ui::ID_FILE_OPEN, [] {
+    const std::string path = kdrapp::AskCodelistToOpen(QApplication::activeWindow());
+    if (!path.empty())
+      if (ui::Application* app = ui::Application::Instance()) app->OpenDocumentFile(path);
+  });
+  OnUpdateCommand(kdrapp::ID_INDICATOR_TEMPLATE, [this](ui::CmdUI& cmd) {
+    CCLObjectManager* manager = GetCLObjectManager();
+    if (manager == nullptr) return;
+    const QString name = QString::fromStdString(manager->GetDefVals().GetCLTemplateName());
+    auto* frame = dynamic_cast<CMainFrame*>(ui::Application::Instance() ? ui::Application::Instance()->GetMainWnd()
+                                                                       : nullptr);
+    if (frame != nullptr && name.compare(frame->TemplatePane(), Qt::CaseInsensitive) != 0)
+      cmd.SetText(QString::fromLatin1(kChangedTemplateText));
+  });
+}
+
+ui::View* CChildFrame::ActivePane() const {
+  for (QWidget* widget = QApplication::focusWidget(); widget != nullptr; widget = widget->parentWidget()) {
+    if (widget == this) break;
+    if (dynamic_cast<CKDRTreeView*>(widget) != nullptr || dynamic_cast<CKDRFormView*>(widget) != nullptr)
+      return dynamic_cast<ui::View*>(widget);
+  }
+  // A frame whose view is itself a pane.
+  ui::View* view = GetActiveView();
+  if (dynamic_cast<CKDRTreeView*>(view) != nullptr || dynamic_cast<CKDRFormView*>(view) != nullptr) return view;
+  return nullptr;
+}
+
+CKDRTreeView* CChildFrame::GetKDRTreeView() const {
+  ui::View* pane = ActivePane();
+  if (auto* tree = dynamic_cast<CKDRTreeView*>(pane)) return tree;
+  if (auto* form = dynamic_cast<CKDRFormView*>(pane)) return form->GetKDRTreeView();
+  return nullptr;
+}
+
+CCLObjectManager* CChildFrame::GetCLObjectManager() const {
+  if (auto* form = dynamic_cast<CKDRFormView*>(ActivePane())) return form->GetCLObjectManager();
+  return nullptr;
+}
+
+int CChildFrame::GetSelectedItemKind() const {
+  std::string name;
+  if (auto* form = dynamic_cast<CKDRFormView*>(ActivePane())) return form->GetSelectedItem(name);
+  return -1;
+}
+
+void CChildFrame::CloseCodelistFrame(bool ask) {
+  if (!ask) SetCloseWithoutAsking();
+  close();
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+  if (!m_bCloseWithoutAsking) {
+    auto* form = dynamic_cast<CKDRFormView*>(ActivePane());
+    if (form != nullptr && !form->CanCloseWindow()) {
+      event->ignore();
+      return;
+    }
+  }
+  ChildFrame::closeEvent(event);
+}
+
+void CChildFrame::OnDeleteCodelist() {
+  std::string path;
+  if (!kdrapp::DeleteCurrentCodelist(GetCLObjectManager(), path)) return;
+  CloseCodelistFrame(false);
+  if (ui::Application* app = ui::Application::Instance(); app != nullptr && !path.empty())
+    kdrapp::RemoveFromRecentFileList(app->RecentFiles(), path);
+}
+
+// --- main frame ---------------------------------------------------------------------------
+
+CMainFrame::CMainFrame(const QString& windowClass) : MainFrame(kdrapp::IDR_MAINFRAME, true) {
+  if (!windowClass.isEmpty()) SetWindowClassName(windowClass);
+  resize(1000, 700);
+  OnCommand(ui::ID_VIEW_TOOLBAR, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); });
+  OnUpdateCommand(ui::ID_VIEW_TOOLBAR, [this](ui::CmdUI& cmd) { cmd.SetCheck(m_wndToolBar->isVisible()); });
+  OnCommand(ui::ID_FILE_OPEN, [this] { OnFileOpen(); });
+  // With no child frame the main frame answers for the template pane: empty.
+  OnUpdateCommand(kdrapp::ID_INDICATOR_TEMPLATE, [](ui::CmdUI& cmd) { cmd.SetText(QString()); });
+  addAction(AddCommand(nullptr, kdrapp::ID_DELETE_DOCUMENT, QString(), acceleratorOf(kdrapp::ID_DELETE_DOCUMENT)));
+  BuildToolBar();
+  BuildStatusBar();
+  OnInitMenu();
+  connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this] { OnInitMenu(); });
+  auto* paneTimer = new QTimer(this);
+  connect(paneTimer, &QTimer::timeout, this, &CMainFrame::UpdateTemplatePane);
+  paneTimer->start(kPaneUpdateMs);
+  setWindowTitle(text(kdrapp::IDS_APP_TITLE));
+  OnUpdateFrameTitle();
+}
+
+CChildFrame* CMainFrame::ActiveChild() const { return dynamic_cast<CChildFrame*>(MDIGetActive()); }
+
+std::vector<ui::MenuItem> CMainFrame::MergedBar() const {
+  CChildFrame* child = ActiveChild();
+  const auto* registered = ui::findMenu(child != nullptr ? kdrapp::IDR_KDRTYPE : kdrapp::IDR_MAINFRAME);
+  if (registered == nullptr) return {};
+  std::vector<ui::MenuItem> bar = *registered;
+  if (child != nullptr) {
+    std::optional<kdrapp::ManagerState> manager;
+    if (CCLObjectManager* objects = child->GetCLObjectManager())
+      manager = kdrapp::ManagerState{objects->GetDefVals().m_AttrNameEditOn.GetValue() != 0};
+    kdrapp::MergeDataPopup(bar, child->GetSelectedItemKind(), manager);
+  }
+  return bar;
+}
+
+void CMainFrame::OnInitMenu() {
+  m_bar = MergedBar();
+  ShowMenuBar(m_bar, acceleratorOf, ui::ID_FILE_MRU_FILE1);
+  const QString data = QString::fromUtf8("数据");
+  for (QAction* entry : menuBar()->actions()) {
+    QMenu* menu = entry->menu();
+    if (menu == nullptr || entry->text() != data) continue;
+    // The popup follows the selection at the moment it opens.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, data] {
+      m_bar = MergedBar();
+      for (const ui::MenuItem& item : m_bar)
+        if (item.text == data && !item.subItems.empty()) {
+          menu->clear();
+          FillMenu(menu, item.subItems, acceleratorOf);
+        }
+    });
+  }
+}
+
+void CMainFrame::BuildToolBar() {
+  m_wndToolBar = addToolBar(QStringLiteral("toolbar"));
+  m_wndToolBar->setObjectName(QStringLiteral("toolbar128"));
+  m_wndToolBar->setIconSize(QSize(16, 16));
+  QStyle* style = QApplication::style();
+  const struct {
+    int id;
+    QStyle::StandardPixmap icon;
+  } buttons[] = {{ui::ID_FILE_NEW, QStyle::SP_FileIcon},       {ui::ID_FILE_OPEN, QStyle::SP_DialogOpenButton},
+                 {ui::ID_FILE_SAVE, QStyle::SP_DialogSaveButton}, {ui::ID_FILE_PRINT, QStyle::SP_ComputerIcon},
+                 {0, QStyle::SP_CustomBase},                    {ui::ID_APP_ABOUT, QStyle::SP_MessageBoxInformation}};
+  for (const auto& button : buttons) {
+    if (button.id == 0) {
+      m_wndToolBar->addSeparator();
+      continue;
+    }
+    QAction* action = AddCommand(nullptr, button.id, QString(), acceleratorOf(button.id));
+    if (action->icon().isNull()) action->setIcon(style->standardIcon(button.icon));
+    m_wndToolBar->addAction(action);
+  }
+}
+
+void CMainFrame::BuildStatusBar() {
+  statusBar()->showMessage(text(kdrapp::IDS_IDLE_MESSAGE));
+  m_templatePane = new QLabel(text(kdrapp::ID_INDICATOR_TEMPLATE), statusBar());
+  m_templatePane->setFrameShape(QFrame::Panel);
+  m_templatePane->setFrameShadow(QFrame::Sunken);
+  statusBar()->addPermanentWidget(m_templatePane);
+}
+
+QString CMainFrame::TemplatePane() const { return m_templatePane->text(); }
+
+void CMainFrame::UpdateTemplatePane() {
+  const ui::CmdUI state = QueryCommand(kdrapp::ID_INDICATOR_TEMPLATE);
+  if (state.hasText) m_templatePane->setText(state.text);
+}
+
+bool CMainFrame::IsDocumentOpen(const std::string& path) const {
+  ui::Application* app = ui::Application::Instance();
+  if (app == nullptr) return false;
+  const QString wanted = QString::fromStdString(path);
+  for (const auto& docTemplate : app->DocTemplates())
+    for (ui::Document* document : docTemplate->Documents())
+      if (QString::fromStdString(document->GetPathName()).compare(wanted, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+void CMainFrame::OnFileOpen() {
+  const std::string path = kdrapp::AskCodelistToOpen(this);
+  if (path.empty()) return;
+  platform::process::clock().sleepMs(kOpenPauseMs);
+  if (ui::Application* app = ui::Application::Instance()) app->OpenDocumentFile(path);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (ActiveChild() != nullptr) {
+    if (!kdrapp::ConfirmCloseWithoutSaving()) {
+      event->ignore();
+      return;
+    }
+    for (QMdiSubWindow* window : MdiArea()->subWindowList())
+      if (auto* child = dynamic_cast<CChildFrame*>(window)) child->SetCloseWithoutAsking();
+  }
+  MainFrame::closeEvent(event);
+}

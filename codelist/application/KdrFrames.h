@@ -1,0 +1,75 @@
+#pragma once
+// The code-list program's frames. CChildFrame frames one document's explorer and answers
+// for its active pane (the tree or a list view): the selection kind and the object
+// manager. CMainFrame opens code-list files, warns before closing with code lists open,
+// shows the template pane and replaces the menu bar's "数据" entry with the popup that fits
+// the active window's selection.
+
+#include "codelist/application/KdrMenus.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/View.h"
+
+#include <string>
+
+class CCLObjectManager;
+class CKDRFormView;
+class CKDRTreeView;
+class QLabel;
+class QToolBar;
+
+class CChildFrame : public platform::ui::ChildFrame {
+  Q_OBJECT
+
+ public:
+  CChildFrame();
+
+  // The pane of the explorer that holds the focus (a tree or a list view), else null.
+  platform::ui::View* ActivePane() const;
+  virtual CKDRTreeView* GetKDRTreeView() const;
+  virtual CCLObjectManager* GetCLObjectManager() const;
+  // The active pane's selection kind (1 to 10), -1 when nothing is selected or no tree or
+  // list view is active.
+  int GetSelectedItemKind() const;
+  // Closes the frame; with ask, a code list that needs saving is asked about first.
+  void CloseCodelistFrame(bool ask);
+  // The program closes without saving: the frame goes without its question.
+  void SetCloseWithoutAsking() { m_bCloseWithoutAsking = true; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void OnDeleteCodelist();
+  bool m_bCloseWithoutAsking = false;
+};
+
+class CMainFrame : public platform::ui::MainFrame {
+  Q_OBJECT
+
+ public:
+  explicit CMainFrame(const QString& windowClass = QString());
+
+  // The menu bar as now merged (for tests and the popup's refresh).
+  const std::vector<platform::ui::MenuItem>& MenuBarItems() const { return m_bar; }
+  // Rebuilds the menu bar: the program's menu, with a child frame the merged "数据" popup.
+  void OnInitMenu();
+  QString TemplatePane() const;
+  // Whether a document of path is open in some template.
+  virtual bool IsDocumentOpen(const std::string& path) const;
+  void OnFileOpen();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  CChildFrame* ActiveChild() const;
+  std::vector<platform::ui::MenuItem> MergedBar() const;
+  void BuildToolBar();
+  void BuildStatusBar();
+  void UpdateTemplatePane();
+
+  std::vector<platform::ui::MenuItem> m_bar;
+  QToolBar* m_wndToolBar = nullptr;
+  QLabel* m_templatePane = nullptr;
+};

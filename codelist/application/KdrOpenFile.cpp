@@ -1,0 +1,21 @@
+#include "codelist/application/KdrOpenFile.h"
+
+#include "codelist/library/views/KDRFormView.h"
+#include "maker/uxk002/CustomFileDialog.h"
+#include "platform/registry/AppProfile.h"
+#include "platform/ui/MessageBoxType.h"
+
+namespace kdrapp {
+
+std::string AskCodelistToOpen(QWidget* parent) {
+  CCustomFileDialog dialog(0, true, nullptr, QStringLiteral("crf"), QString(), CCustomFileDialog::OFN_HIDEREADONLY,
+                           QStringLiteral("Vendb files *.crf|*.crf||"), parent);
+  const std::string folder = platform::registry::getProfileString(kdr::kSaveAsSection, kdr::kSaveAsFolderEntry, "");
+  if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = QString::fromStdString(folder);
+  if (dialog.DoModal() != platform::ui::IDOK) return {};
+  const std::string path = dialog.GetPathName().toStdString();
+  platform::registry::writeProfileString(kdr::kSaveAsSection, kdr::kSaveAsFolderEntry, kdr::saveAsFolder(path));
+  return path;
+}
+
+}  // namespace kdrapp

@@ -1,0 +1,62 @@
+#pragma once
+// CMirelApp: the coordinate editor's program object. Start-up in the program's order
+// (guard, locale, common controls, profile, office database, project database, template,
+// main frame, command line without opening a file), the File Open command with its
+// template list, About, and what the point files ask of the program (PointFileHost): the
+// open kind, the Save As dialog and the wait cursor.
+
+#include "Components/OfficeDatabase/Orvik/DatabaseTask.h"
+#include "coordinate-editor/points/MirelPointFile.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/SingleInstanceGuard.h"
+
+#include <QStringList>
+#include <optional>
+#include <string>
+
+class CMainFrame;
+
+class CMirelApp : public platform::ui::Application, public mirel::PointFileHost {
+  Q_OBJECT
+
+ public:
+  CMirelApp();
+  ~CMirelApp() override;
+  static CMirelApp* Get();
+
+  // False: the program ends. application names the program to the office database.
+  bool InitInstance(const QStringList& arguments,
+                    const orvik::CApplicationInfo& application = orvik::CApplicationInfo::ThisProcess("Terrak\\Gradia"));
+
+  void OnFileOpen();
+  void OnAppAbout();
+  int GetOpenKind() const { return m_nOpenKind; }
+  const std::string& GetOpenTemplate() const { return m_szOpenTemplate; }
+  CMainFrame* MainFrame() const;
+
+  // PointFileHost.
+  int openKind() override { return m_nOpenKind; }
+  std::optional<mirel::SaveAsChoice> runSaveAsDialog(const mirel::SaveAsRequest& request) override;
+  bool importUserAscii(mirel::CMirelPointFile& file, const std::string& path) override;
+  bool exportAscii(mirel::CMirelPointFile& file, const std::string& path) override;
+  void begin() override;
+  void end() override;
+
+  // What the File Open dialog gave: the path, the 1-based filter index and the template.
+  struct OpenChoice {
+    std::string path;
+    int filterIndex = 1;
+    std::string templateName;
+  };
+
+ protected:
+  // Runs the File Open dialog; none when cancelled.
+  virtual std::optional<OpenChoice> RunOpenDialog();
+
+ private:
+  std::string m_strUnitsSection = "Units";
+  std::string m_strUnitsKey = "Linear";
+  platform::ui::CSingleInstanceGuard m_instanceGuard;
+  unsigned char m_nOpenKind = mirel::kKindNone;
+  std::string m_szOpenTemplate;
+};

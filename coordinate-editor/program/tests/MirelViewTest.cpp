@@ -1,0 +1,260 @@
+// The grid view's edge cases: rows after New and deletion, the row-number width, typing
+// over a point number, Enter actions, sorting, the data check, the clipboard, units and the
+// write-back of the coordinate state. Screenshots go to the artefacts.
+#include "MirelFixture.h"
+
+#include "coordinate-editor/program/PointCheck.h"
+#include "platform/profile/PrivateProfile.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+namespace {
+
+using mirel::PointRecord;
+
+TEST_F(MirelTest, ANewDocumentShowsOneEmptyRowAndDeletingItLeavesOne) {
+  AnsweredView& view = makeView();
+  EXPECT_EQ(view.RowCount(), 1);
+  EXPECT_EQ(view.Grid().GetMaxRows(), 1);
+  ASSERT_EQ(document_->GetPoints().size(), 1u);
+  EXPECT_TRUE(mirel::IsAllZero(document_->GetPoints()[0]));
+  EXPECT_FALSE(view.IsChanged());
+  selectRows(1, 1);
+  view.OnDeleteSelectedRows();
+  EXPECT_EQ(view.RowCount(), 1);
+  EXPECT_EQ(view.Grid().GetMaxRows(), 1);
+  EXPECT_EQ(document_->GetPoints().size(), 1u);
+  EXPECT_TRUE(view.IsChanged());
+  screenshot("mirel-new-document");
+}
+
+TEST_F(MirelTest, TheRowNumbersWidenAtAThousandRowsAndNarrowBelow) {
+  std::vector<PointRecord> points;
+  for (int i = 1; i <= 998; ++i) points.push_back(point(std::to_string(i), i, i, 0, mirel::kStatePosition));
+  AnsweredView& view = makeView(points);
+  ASSERT_EQ(view.RowCount(), 999) << "998 points and the empty row";
+  EXPECT_DOUBLE_EQ(view.Grid().GetColWidth(0), CMirelView::kNarrowRowNumbers);
+  view.Grid().SetCol(1);
+  view.Grid().SetRow(5);
+  view.Grid().SetAction(platform::grid::ActionActiveCell);
+  view.OnInsertRow();
+  EXPECT_EQ(view.RowCount(), 1000);
+  EXPECT_DOUBLE_EQ(view.Grid().GetColWidth(0), CMirelView::kWideRowNumbers);
+  EXPECT_EQ(numbers()[4], "") << "the new row stands before row 5";
+  EXPECT_EQ(numbers()[5], "5");
+  EXPECT_DOUBLE_EQ(view.Grid().GetColWidth(2), CMirelView::kColumnWidth);
+  selectRows(5, 5);
+  view.OnDeleteSelectedRows();
+  EXPECT_EQ(view.RowCount(), 999);
+  EXPECT_DOUBLE_EQ(view.Grid().GetColWidth(0), CMirelView::kNarrowRowNumbers);
+  EXPECT_EQ(numbers()[4], "5");
+}
+
+TEST_F(MirelTest, TypingALetterOverAPointNumberReplacesIt) {
+  AnsweredView& view = makeView({point("OLD1", 1, 2, 0, mirel::kStatePosition)});
+  view.show();
+  view.Grid().setFocus();
+  view.Grid().SetCol(1);
+  view.Grid().SetRow(1);
+  view.Grid().SetAction(platform::grid::ActionActiveCell);
+  QApplication::processEvents();
+  QTest::keyClick(&view.Grid(), Qt::Key_Q);
+  EXPECT_FALSE(cell(1, 1).startsWith(QStringLiteral("OLD"))) << "the old number is gone";
+  EXPECT_FALSE(mirel::fieldText(document_->GetPoints()[0].pointNumber).starts_with("OLD"));
+  // Another column keeps its text.
+  short key = 'Q';
+  view.Grid().SetCol(5);
+  view.Grid().SetAction(platform::grid::ActionActiveCell);
+  type(5, 1, "KEEP");
+  view.OnGridKeyDown(key, 0);
+  EXPECT_EQ(cell(5, 1), "KEEP");
+}
+
+TEST_F(MirelTest, EnterSetsTheGridsEnterActionFromTheCell) {
+  AnsweredView& view = makeView({point("1", 1, 2, 0, mirel::kStatePosition)});
+  ASSERT_EQ(view.ShownColumns(), 5) << "point number, X, Y, H and code shown by default";
+  struct Case {
+    long col;
+    long row;
+    long action;
+    long rowsAfter;
+  } cases[] = {
+      {1, 1, platform::grid::EnterStay, 2},        // a point number
+      {2, 1, platform::grid::EnterStay, 2},        // a number
+      {4, 1, platform::grid::EnterNextColumn, 2},  // an empty H
+      {5, 1, platform::grid::EnterNextRow, 2},     // the last shown column
+      {5, 2, platform::grid::EnterNextRow, 3},     // ... on the last row: a row is added
+  };
+  for (const Case& c : cases) {
+    view.Grid().SetCol(c.col);
+    view.Grid().SetRow(c.row);
+    view.Grid().SetAction(platform::grid::ActionActiveCell);
+    short key = 13;
+    view.OnGridKeyDown(key, 0);
+    EXPECT_EQ(view.Grid().GetEditEnterAction(), c.action) << c.col << "," << c.row;
+    EXPECT_EQ(view.RowCount(), c.rowsAfter) << c.col << "," << c.row;
+  }
+}
+
+TEST_F(MirelTest, HeadingClicksSortByNumberThenByText) {
+  AnsweredView& view = makeView({point("10", 1, 1, 0, 1), point("", 0, 0, 5, 2), point("9", 2, 2, 0, 1),
+                                 point("2", 3, 3, 0, 1)});
+  view.OnGridClick(1, 0);
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"2", "9", "10", "", ""}));
+  EXPECT_EQ(cell(1, 1), "2");
+  EXPECT_TRUE(view.IsChanged());
+  view.OnGridClick(1, 0);
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"10", "9", "2", "", ""}));
+  EXPECT_EQ(cell(1, 3), "2");
+  type(1, 2, "A1");
+  view.OnGridClick(1, 0);
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"10", "2", "A1", "", ""}));
+  screenshot("mirel-sorted");
+}
+
+TEST_F(MirelTest, CheckDataListsTheFirstHundredOfTwoHundredFiftyBadRows) {
+  std::vector<PointRecord> points;
+  for (int i = 1; i <= 250; ++i) points.push_back(point(std::to_string(i), 1, 0, 0, mirel::kStateYOnly));
+  points.push_back(point("H", 0, 0, 7, mirel::kStateHeight));
+  AnsweredView& view = makeView(points);
+  view.OnCheckData();
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  const std::string text = prompt_.shown()[0].text;
+  EXPECT_EQ(text.rfind("Invalid data detected!\n\nLine Number:  1, 2, 3, ", 0), 0u) << text;
+  EXPECT_TRUE(text.ends_with("99, 100  ...")) << text;
+  EXPECT_EQ(text.find("101"), std::string::npos);
+  EXPECT_EQ(prompt_.shown()[0].icon, platform::prompt::Icon::Information);
+
+  makeView({point("H", 0, 0, 7, mirel::kStateHeight)});
+  prompt_.clear();
+  view_->OnCheckData();
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_EQ(prompt_.shown()[0].text, "Data is availability!");
+}
+
+TEST_F(MirelTest, TwoRowsPastedBelowTheEndAddRowsAndKeepTheirColumns) {
+  AnsweredView& view =
+      makeView({point("A", 10.123456, 20.654321, 3, mirel::kStatePositionHeight, "C1"), point("B", 11, 21, 0, 1)});
+  ASSERT_EQ(view.RowCount(), 3);
+  selectRows(1, 2);
+  view.OnEditCopy();
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_EQ(copied.count(QStringLiteral("\r\n")), 2);
+  EXPECT_TRUE(copied.startsWith(QStringLiteral("A\t20.65432\t10.12346\t3.00000\tC1"))) << copied.toStdString();
+  view.Grid().clearSelection();
+  view.Grid().SetCol(2);
+  view.Grid().SetRow(3);
+  view.Grid().SetAction(platform::grid::ActionActiveCell);
+  view.OnEditPaste();
+  EXPECT_EQ(view.RowCount(), 4);
+  ASSERT_EQ(document_->GetPoints().size(), 4u);
+  const PointRecord& pasted = document_->GetPoints()[2];
+  EXPECT_EQ(mirel::fieldText(pasted.pointNumber), "A");
+  EXPECT_NEAR(pasted.x, 20.654, 1e-3);
+  EXPECT_NEAR(pasted.y, 10.123, 1e-3);
+  EXPECT_EQ(pasted.state, mirel::kStatePositionHeight);
+  EXPECT_EQ(mirel::fieldText(document_->GetPoints()[3].pointNumber), "B");
+  EXPECT_EQ(document_->GetPoints()[3].x, 21);
+  screenshot("mirel-pasted");
+}
+
+TEST_F(MirelTest, CuttingRowsTakesThemOutAndPastingBringsThemBack) {
+  AnsweredView& view = makeView({point("A", 1, 2, 0, 1), point("B", 3, 4, 0, 1), point("C", 5, 6, 0, 1)});
+  selectRows(1, 2);
+  view.OnEditCut();
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"C", ""}));
+  EXPECT_EQ(view.RowCount(), 2);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("A\t")));
+  view.Grid().clearSelection();
+  view.Grid().SetCol(1);
+  view.Grid().SetRow(2);
+  view.Grid().SetAction(platform::grid::ActionActiveCell);
+  view.OnEditPaste();
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"C", "A", "B"}));
+  EXPECT_EQ(document_->GetPoints()[2].y, 3);
+}
+
+TEST_F(MirelTest, AFileInUsFeetIsShownInTheDisplayUnit) {
+  document_ = std::make_unique<CMirelDoc>(nullptr);
+  document_->OnNewDocument();
+  document_->GetPoints() = {point("1", 1.0, 2.0, 3.0, mirel::kStatePositionHeight)};
+  document_->PointFile().m_nFileUnit = mirel::kUnitUsSurveyFoot;
+  document_->SetUnitSettings(mirel::UnitSettings{3, mirel::kUnitMetre});
+  view_ = std::make_unique<AnsweredView>();
+  document_->AddView(view_.get());
+  view_->OnInitialUpdate();
+  EXPECT_DOUBLE_EQ(view_->DisplayFactor(), 0.3048006096012192);
+  double x = 0;
+  ASSERT_TRUE(view_->Grid().GetFloat(2, 1, x));
+  EXPECT_NEAR(x, 0.6096, 1e-4);
+  EXPECT_EQ(view_->UnitPaneText(), "Meter");
+  EXPECT_EQ(view_->ResolutionPaneText(), "0.001");
+  // A typed value is stored in the file's unit.
+  type(2, 1, "3.048006");
+  EXPECT_NEAR(document_->GetPoints()[0].x, 10.0, 1e-5);
+  view_->settingsAnswer = mirel::UnitSettings{5, mirel::kUnitUsSurveyFoot};
+  view_->OnSettings();
+  EXPECT_DOUBLE_EQ(view_->DisplayFactor(), 1.0);
+  EXPECT_EQ(view_->UnitPaneText(), "Feet (US)");
+  EXPECT_EQ(view_->ResolutionPaneText(), "0.00001");
+  ASSERT_TRUE(view_->Grid().GetFloat(2, 1, x));
+  EXPECT_NEAR(x, 10.0, 1e-5);
+  screenshot("mirel-us-feet");
+}
+
+TEST_F(MirelTest, WritingBackSetsTheCoordinateStateFromTheFilledCells) {
+  AnsweredView& view = makeView();
+  struct Case {
+    const char* x;
+    const char* y;
+    const char* h;
+    std::uint8_t state;
+  } cases[] = {
+      {"", "", "", 0}, {"1", "2", "", 1}, {"", "", "3", 2}, {"1", "2", "3", 3},
+      {"", "2", "", 4}, {"1", "", "", 5}, {"", "2", "3", 6}, {"1", "", "3", 7},
+  };
+  for (const Case& c : cases) {
+    type(1, 1, "P");
+    type(2, 1, c.x);
+    type(3, 1, c.y);
+    type(4, 1, c.h);
+    EXPECT_EQ(document_->GetPoints()[0].state, c.state) << c.x << "|" << c.y << "|" << c.h;
+  }
+  type(5, 1, "0123456789ABCDEF");
+  type(6, 1, "attr");
+  EXPECT_EQ(mirel::fieldText(document_->GetPoints()[0].code), "0123456789ABCDEF");
+  EXPECT_EQ(mirel::fieldText(document_->GetPoints()[0].attributes[0]), "attr");
+  EXPECT_TRUE(view.IsChanged());
+}
+
+TEST_F(MirelTest, TheRowDialogWritesTheShownColumnGroups) {
+  AnsweredView& view = makeView();
+  mirel::ColumnGroups groups;
+  groups.xy = false;
+  groups.h = true;
+  groups.code = false;
+  groups.attributes[2] = true;
+  view.rowAnswer = groups;
+  view.OnColumns();
+  const std::string ini = registry_.windowsDir() + "/Mirel.INI";
+  const std::string expected[] = {"1", "0", "0", "1", "0", "0", "0", "1", "0", "0", "0", "0", "0"};
+  for (int column = 1; column <= 13; ++column)
+    EXPECT_EQ(platform::profile::getString(ini, "UsedColumns", "Column" + std::to_string(column) + "Used", "?"),
+              expected[column - 1])
+        << column;
+  EXPECT_FALSE(view.IsColumnShown(2));
+  view.Grid().SetCol(2);
+  EXPECT_TRUE(view.Grid().GetColHidden());
+  view.Grid().SetCol(8);
+  EXPECT_FALSE(view.Grid().GetColHidden());
+  EXPECT_EQ(view.ShownColumns(), 3);
+  // A new view reads them; the code column is shown whatever is stored.
+  AnsweredView& next = makeView();
+  EXPECT_TRUE(next.IsColumnShown(5));
+  EXPECT_TRUE(next.IsColumnShown(8));
+  EXPECT_FALSE(next.IsColumnShown(3));
+}
+
+}  // namespace
