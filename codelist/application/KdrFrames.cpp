@@ -8,6 +8,7 @@
 #include "codelist/library/views/KDRFormView.h"
 #include "codelist/library/views/KDRTreeView.h"
 #include "platform/process/Clock.h"
+#include "platform/text/Codepage.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
@@ -95,12 +96,23 @@ CKDRTreeView* CChildFrame::GetKDRTreeView() const {
 }
 
 CCLObjectManager* CChildFrame::GetCLObjectManager() const {
+  if (auto* tree = dynamic_cast<CKDRTreeView*>(ActivePane())) return tree->GetCLObjectManager();
   if (auto* form = dynamic_cast<CKDRFormView*>(ActivePane())) return form->GetCLObjectManager();
   return nullptr;
 }
 
+void CChildFrame::RefreshTitle() {
+  QString caption = text(kdrapp::IDS_CODELIST_CAPTION);
+  CKDRTreeView* tree = GetKDRTreeView();
+  CCLObjectManager* manager = tree != nullptr ? tree->GetCLObjectManager() : nullptr;
+  if (manager != nullptr)
+    if (CDocument* document = manager->GetDocument()) caption += QStringLiteral(" - ") + document->GetTitle();
+  setWindowTitle(caption);
+}
+
 int CChildFrame::GetSelectedItemKind() const {
   std::string name;
+  if (auto* tree = dynamic_cast<CKDRTreeView*>(ActivePane())) return static_cast<int>(tree->GetSelectedItem(name));
   if (auto* form = dynamic_cast<CKDRFormView*>(ActivePane())) return form->GetSelectedItem(name);
   return -1;
 }
@@ -125,8 +137,9 @@ void CChildFrame::OnDeleteCodelist() {
   std::string path;
   if (!kdrapp::DeleteCurrentCodelist(GetCLObjectManager(), path)) return;
   CloseCodelistFrame(false);
+  // The library's path is in its code page, the recent files hold UTF-8.
   if (ui::Application* app = ui::Application::Instance(); app != nullptr && !path.empty())
-    kdrapp::RemoveFromRecentFileList(app->RecentFiles(), path);
+    kdrapp::RemoveFromRecentFileList(app->RecentFiles(), platform::text::gbkToUtf8(path));
 }
 
 // --- main frame ---------------------------------------------------------------------------

@@ -33,6 +33,8 @@ class CChildFrame : public platform::ui::ChildFrame {
   int GetSelectedItemKind() const;
   // Closes the frame; with ask, a code list that needs saving is asked about first.
   void CloseCodelistFrame(bool ask);
+  // The caption: "代码块", with " - " and the title of the tree's code-list document.
+  void RefreshTitle();
   // The program closes without saving: the frame goes without its question.
   void SetCloseWithoutAsking() { m_bCloseWithoutAsking = true; }
 
