@@ -5,8 +5,15 @@
 #include "codelist/application/KdrIds.h"
 #include "codelist/application/KdrOpenFile.h"
 #include "codelist/application/KdrRecentFiles.h"
+#include "codelist/library/views/KDRAllCodeView.h"
+#include "codelist/library/views/KDRAttributeView.h"
+#include "codelist/library/views/KDRCodeView.h"
+#include "codelist/library/views/KDRCodelistView.h"
+#include "codelist/library/views/KDRExplorerView.h"
 #include "codelist/library/views/KDRFormView.h"
+#include "codelist/library/views/KDRLayerView.h"
 #include "codelist/library/views/KDRTreeView.h"
+#include "platform/ui/MessageBoxType.h"
 #include "platform/process/Clock.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/Application.h"
@@ -51,11 +58,56 @@ QKeySequence acceleratorOf(int id) {
   }
 }
 
+// One routed command: the tree's handler and the list view's, on the first class that matches.
+enum class ListOp { Add, Insert, Delete, Properties };
+enum class ListClass { Layer, Code, Attribute, Codelist };
+
+struct Route {
+  int id;
+  void (CKDRTreeView::*tree)();
+  ListClass list;
+  ListOp op;
+};
+
+const Route kRoutes[] = {
+    {kdrapp::ID_LAYER_ADD, &CKDRTreeView::OnAddLayer, ListClass::Layer, ListOp::Add},
+    {kdrapp::ID_LAYER_INSERT, &CKDRTreeView::OnInsertLayer, ListClass::Layer, ListOp::Insert},
+    {kdrapp::ID_LAYER_DELETE, &CKDRTreeView::OnDeleteLayer, ListClass::Layer, ListOp::Delete},
+    {kdrapp::ID_LAYER_PROPERTIES, &CKDRTreeView::OnPropertiesLayer, ListClass::Layer, ListOp::Properties},
+    {kdrapp::ID_CODE_ADD, &CKDRTreeView::OnAddCode, ListClass::Code, ListOp::Add},
+    {kdrapp::ID_CODE_INSERT, &CKDRTreeView::OnInsertCode, ListClass::Code, ListOp::Insert},
+    {kdrapp::ID_CODE_DELETE, &CKDRTreeView::OnDeleteCode, ListClass::Code, ListOp::Delete},
+    {kdrapp::ID_CODE_PROPERTIES, &CKDRTreeView::OnPropertiesCode, ListClass::Code, ListOp::Properties},
+    {kdrapp::ID_ATTRIBUTE_ADD, &CKDRTreeView::OnAddAttribute, ListClass::Attribute, ListOp::Add},
+    {kdrapp::ID_ATTRIBUTE_INSERT, &CKDRTreeView::OnInsertAttribute, ListClass::Attribute, ListOp::Insert},
+    {kdrapp::ID_ATTRIBUTE_DELETE, &CKDRTreeView::OnDeleteAttribute, ListClass::Attribute, ListOp::Delete},
+    {kdrapp::ID_ATTRIBUTE_PROPERTIES, &CKDRTreeView::OnPropertiesAttribute, ListClass::Attribute, ListOp::Properties},
+    {kdrapp::ID_CODELIST_PROPERTIES, &CKDRTreeView::OnPropertiesCodelist, ListClass::Codelist, ListOp::Properties},
+};
+
+// The list view of the class the command names, in the order the classes are tried.
+CKDRListView* listOf(ListClass list, ui::View* pane) {
+  switch (list) {
+    case ListClass::Layer: return dynamic_cast<CKDRLayerView*>(pane);
+    case ListClass::Code:
+      if (auto* codes = dynamic_cast<CKDRCodeView*>(pane)) return codes;
+      return dynamic_cast<CKDRAllCodeView*>(pane);
+    case ListClass::Attribute: return dynamic_cast<CKDRAttributeView*>(pane);
+    case ListClass::Codelist: return dynamic_cast<CKDRCodelistView*>(pane);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // --- child frame --------------------------------------------------------------------------
 
 CChildFrame::CChildFrame() {
+  for (const Route& route : kRoutes) OnCommand(static_cast<int>(route.id), [this, id = route.id] { RouteToPane(id); });
+  OnCommand(kdrapp::ID_DISPLAY_LAYER, [this] {
+    if (CKDRTreeView* tree = FrameTreeView()) tree->OnDisplayLayer();
+  });
+  OnCommand(kdrapp::ID_EXPORT, [this] { OnExport(); });
   OnCommand(kdrapp::ID_CODELIST_DELETE, [this] { OnDeleteCodelist(); });
   OnCommand(ui::ID_FILE_CLOSE, [this] { CloseCodelistFrame(true); });
   // Save is taken here and does nothing: the library's panes save their code lists.
@@ -65,6 +117,15 @@ CChildFrame::CChildFrame() {
     if (!path.empty())
       if (ui::Application* app = ui::Application::Instance()) app->OpenDocumentFile(path);
   });
+  // Every code-list command stays enabled while a code-list window is active.
+  for (int id : {int(kdrapp::ID_LAYER_ADD), int(kdrapp::ID_LAYER_INSERT), int(kdrapp::ID_LAYER_DELETE),
+                 int(kdrapp::ID_LAYER_PROPERTIES), int(kdrapp::ID_CODE_ADD), int(kdrapp::ID_CODE_INSERT),
+                 int(kdrapp::ID_CODE_DELETE), int(kdrapp::ID_CODE_PROPERTIES), int(kdrapp::ID_ATTRIBUTE_ADD),
+                 int(kdrapp::ID_ATTRIBUTE_INSERT), int(kdrapp::ID_ATTRIBUTE_DELETE),
+                 int(kdrapp::ID_ATTRIBUTE_PROPERTIES), int(kdrapp::ID_CODELIST_PROPERTIES),
+                 int(kdrapp::ID_CODELIST_DELETE), int(kdrapp::ID_DISPLAY_LAYER), int(kdrapp::ID_EXPORT),
+                 int(ui::ID_FILE_OPEN), int(ui::ID_FILE_CLOSE), int(ui::ID_FILE_SAVE)})
+    OnUpdateCommand(id, [](ui::CmdUI&) {});
   OnUpdateCommand(kdrapp::ID_INDICATOR_TEMPLATE, [this](ui::CmdUI& cmd) {
     CCLObjectManager* manager = GetCLObjectManager();
     if (manager == nullptr) return;
@@ -86,6 +147,47 @@ ui::View* CChildFrame::ActivePane() const {
   ui::View* view = GetActiveView();
   if (dynamic_cast<CKDRTreeView*>(view) != nullptr || dynamic_cast<CKDRFormView*>(view) != nullptr) return view;
   return nullptr;
+}
+
+CKDRTreeView* CChildFrame::FrameTreeView() const {
+  if (CKDRTreeView* tree = GetKDRTreeView()) return tree;
+  auto* explorer = dynamic_cast<CKDRExplorerView*>(GetActiveView());
+  return explorer != nullptr ? explorer->GetKDRTreeView() : nullptr;
+}
+
+void CChildFrame::RouteToPane(int id) {
+  const Route* route = nullptr;
+  for (const Route& candidate : kRoutes)
+    if (static_cast<int>(candidate.id) == id) route = &candidate;
+  if (route == nullptr) return;
+  ui::View* pane = ActivePane();
+  // A library exception that leaves a handler is dropped, as the framework drops the
+  // "already reported" one (a cancelled code insert where no code is current throws it).
+  try {
+    if (auto* tree = dynamic_cast<CKDRTreeView*>(pane)) {
+      (tree->*(route->tree))();
+      return;
+    }
+    CKDRListView* list = listOf(route->list, pane);
+    if (list == nullptr) return;
+    switch (route->op) {
+      case ListOp::Add: list->OnAdd(); break;
+      case ListOp::Insert: list->OnInsert(); break;
+      case ListOp::Delete: list->OnDelete(); break;
+      case ListOp::Properties: list->OnProperties(); break;
+    }
+  } catch (const CCLException&) {
+  } catch (const CUserException&) {
+  }
+}
+
+void CChildFrame::OnExport() {
+  CKDRTreeView* tree = FrameTreeView();
+  if (tree == nullptr) return;
+  try {
+    tree->OnExportCodelistToIvra();
+  } catch (const CCLObjectException&) {
+  }
 }
 
 CKDRTreeView* CChildFrame::GetKDRTreeView() const {
@@ -122,13 +224,18 @@ void CChildFrame::CloseCodelistFrame(bool ask) {
   close();
 }
 
+bool CChildFrame::MayClose() {
+  CKDRTreeView* tree = FrameTreeView();
+  if (tree == nullptr) return true;
+  const int answer = tree->SaveCodelistBeforeDestroyingWindow();
+  if (answer == ui::IDYES) return tree->SaveAll();
+  return answer == ui::IDNO;
+}
+
 void CChildFrame::closeEvent(QCloseEvent* event) {
-  if (!m_bCloseWithoutAsking) {
-    auto* form = dynamic_cast<CKDRFormView*>(ActivePane());
-    if (form != nullptr && !form->CanCloseWindow()) {
-      event->ignore();
-      return;
-    }
+  if (!m_bCloseWithoutAsking && !MayClose()) {
+    event->ignore();
+    return;
   }
   ChildFrame::closeEvent(event);
 }
@@ -151,6 +258,15 @@ CMainFrame::CMainFrame(const QString& windowClass) : MainFrame(kdrapp::IDR_MAINF
   OnUpdateCommand(ui::ID_VIEW_TOOLBAR, [this](ui::CmdUI& cmd) { cmd.SetCheck(m_wndToolBar->isVisible()); });
   OnCommand(ui::ID_FILE_OPEN, [this] { OnFileOpen(); });
   // With no child frame the main frame answers for the template pane: empty.
+  // Every code-list command stays enabled while a code-list window is active.
+  for (int id : {int(kdrapp::ID_LAYER_ADD), int(kdrapp::ID_LAYER_INSERT), int(kdrapp::ID_LAYER_DELETE),
+                 int(kdrapp::ID_LAYER_PROPERTIES), int(kdrapp::ID_CODE_ADD), int(kdrapp::ID_CODE_INSERT),
+                 int(kdrapp::ID_CODE_DELETE), int(kdrapp::ID_CODE_PROPERTIES), int(kdrapp::ID_ATTRIBUTE_ADD),
+                 int(kdrapp::ID_ATTRIBUTE_INSERT), int(kdrapp::ID_ATTRIBUTE_DELETE),
+                 int(kdrapp::ID_ATTRIBUTE_PROPERTIES), int(kdrapp::ID_CODELIST_PROPERTIES),
+                 int(kdrapp::ID_CODELIST_DELETE), int(kdrapp::ID_DISPLAY_LAYER), int(kdrapp::ID_EXPORT),
+                 int(ui::ID_FILE_OPEN), int(ui::ID_FILE_CLOSE), int(ui::ID_FILE_SAVE)})
+    OnUpdateCommand(id, [](ui::CmdUI&) {});
   OnUpdateCommand(kdrapp::ID_INDICATOR_TEMPLATE, [](ui::CmdUI& cmd) { cmd.SetText(QString()); });
   addAction(AddCommand(nullptr, kdrapp::ID_DELETE_DOCUMENT, QString(), acceleratorOf(kdrapp::ID_DELETE_DOCUMENT)));
   BuildToolBar();

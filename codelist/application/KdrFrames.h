@@ -26,6 +26,11 @@ class CChildFrame : public platform::ui::ChildFrame {
 
   // The pane of the explorer that holds the focus (a tree or a list view), else null.
   platform::ui::View* ActivePane() const;
+  // The tree of the frame's explorer: the active pane's, else the explorer's own.
+  CKDRTreeView* FrameTreeView() const;
+  // Runs a code-list command on the active pane: the tree's handler, or the list view's
+  // whose class the command names; nothing when no pane matches.
+  void RouteToPane(int id);
   virtual CKDRTreeView* GetKDRTreeView() const;
   virtual CCLObjectManager* GetCLObjectManager() const;
   // The active pane's selection kind (1 to 10), -1 when nothing is selected or no tree or
@@ -43,6 +48,9 @@ class CChildFrame : public platform::ui::ChildFrame {
 
  private:
   void OnDeleteCodelist();
+  void OnExport();
+  // Whether the frame may close: the tree's save question, Yes saving all first.
+  bool MayClose();
   bool m_bCloseWithoutAsking = false;
 };
 

@@ -87,11 +87,18 @@ class KdrStartupTest : public kdrtest::StorageTest {
   }
 };
 
+// In a process of its own: an attachment made by another test of this process would stand.
+// A program whose name the office database refuses ends by itself (a started program would
+// keep running, a message box would keep it waiting).
 TEST_F(KdrStartupTest, ARefusedAttachEndsTheStartSilently) {
-  CKDRNeskApp app;
-  EXPECT_FALSE(app.InitInstance({}, orvik::CApplicationInfo{"/opt/suite/CodelistManager", "Terrak\\Gradia"}));
-  EXPECT_EQ(app.GetMainWnd(), nullptr);
-  EXPECT_TRUE(prompt_.shown().empty());
+  const std::string program = runtime_.file("CodelistManager");
+  std::filesystem::copy_file(TERRAK_BINARY_DIR "/suite/Kdr", program);
+  QProcess run;
+  run.start(QString::fromStdString(program), {});
+  ASSERT_TRUE(run.waitForStarted());
+  ASSERT_TRUE(run.waitForFinished(30000)) << "the refused start ends without waiting for an answer";
+  EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(run.exitCode(), 0);
 }
 
 TEST_F(KdrStartupTest, AProjectDatabaseThatDoesNotOpenEndsTheStartSilently) {
