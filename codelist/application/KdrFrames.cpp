@@ -1,10 +1,12 @@
 #include "codelist/application/KdrFrames.h"
 
 #include "KdrStrings.h"
+#include "codelist/application/KdrApp.h"
 #include "codelist/application/KdrCommands.h"
 #include "codelist/application/KdrIds.h"
 #include "codelist/application/KdrOpenFile.h"
 #include "codelist/application/KdrRecentFiles.h"
+#include "codelist/library/dialogs/DlgImportCodelist.h"
 #include "codelist/library/views/KDRAllCodeView.h"
 #include "codelist/library/views/KDRAttributeView.h"
 #include "codelist/library/views/KDRCodeView.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Document.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -114,8 +117,10 @@ CChildFrame::CChildFrame() {
   OnCommand(ui::ID_FILE_SAVE, [] {});
   OnCommand(ui::ID_FILE_OPEN, [] {
     const std::string path = kdrapp::AskCodelistToOpen(QApplication::activeWindow());
-    if (!path.empty())
-      if (ui::Application* app = ui::Application::Instance()) app->OpenDocumentFile(path);
+    if (path.empty()) return;
+    ui::Application* app = ui::Application::Instance();
+    if (auto* frame = dynamic_cast<CMainFrame*>(app != nullptr ? app->GetMainWnd() : nullptr))
+      frame->OpenCodelistFile(path);
   });
   // Every code-list command stays enabled while a code-list window is active.
   for (int id : {int(kdrapp::ID_LAYER_ADD), int(kdrapp::ID_LAYER_INSERT), int(kdrapp::ID_LAYER_DELETE),
@@ -237,7 +242,25 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  ui::View* view = GetActiveView();
+  ui::Document* document = view != nullptr ? view->GetDocument() : nullptr;
   ChildFrame::closeEvent(event);
+  if (!event->isAccepted() || document == nullptr) return;
+  // The explorer's panes are views of the document too: when only this frame's panes are
+  // left, the document goes with the frame (else it would stay open without a window).
+  const std::vector<ui::View*> views = document->Views();
+  for (ui::View* pane : views)
+    if (isAncestorOf(pane)) {
+      document->RemoveView(pane);
+      pane->SetDocument(nullptr);
+    }
+  if (!document->Views().empty()) return;
+  if (ui::Application* app = ui::Application::Instance())
+    for (const auto& docTemplate : app->DocTemplates()) {
+      const auto& documents = docTemplate->Documents();
+      if (std::find(documents.begin(), documents.end(), document) != documents.end())
+        docTemplate->CloseDocument(document);
+    }
 }
 
 void CChildFrame::OnDeleteCodelist() {
@@ -257,6 +280,7 @@ CMainFrame::CMainFrame(const QString& windowClass) : MainFrame(kdrapp::IDR_MAINF
   OnCommand(ui::ID_VIEW_TOOLBAR, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); });
   OnUpdateCommand(ui::ID_VIEW_TOOLBAR, [this](ui::CmdUI& cmd) { cmd.SetCheck(m_wndToolBar->isVisible()); });
   OnCommand(ui::ID_FILE_OPEN, [this] { OnFileOpen(); });
+  OnCommand(kdrapp::ID_IMPORT, [this] { OnImport(); });
   // With no child frame the main frame answers for the template pane: empty.
   // Every code-list command stays enabled while a code-list window is active.
   for (int id : {int(kdrapp::ID_LAYER_ADD), int(kdrapp::ID_LAYER_INSERT), int(kdrapp::ID_LAYER_DELETE),
@@ -362,11 +386,56 @@ bool CMainFrame::IsDocumentOpen(const std::string& path) const {
   return false;
 }
 
+void CMainFrame::OnImport() {
+  const std::string path = ImportCodelist();
+  if (!path.empty()) OpenImported(path);
+}
+
+std::string CMainFrame::ImportCodelist() {
+  CDlgImportCodelistWrapper dialog(this);
+  if (dialog->DoModal() != ui::IDOK) return {};
+  try {
+    dialog->ImportSelectedFile();
+  } catch (const CCLConverterException&) {
+  }
+  // The library's path is in its code page.
+  return platform::text::gbkToUtf8(dialog->GetImportedPath());
+}
+
+void CMainFrame::OpenImported(const std::string& path) {
+  ui::Application* app = ui::Application::Instance();
+  if (app == nullptr) return;
+  const bool wasOpen = IsDocumentOpen(path);
+  OpenCodelistFile(path);
+  if (wasOpen)
+    if (CChildFrame* child = ActiveChild(); child != nullptr && kdrapp::AskReloadImported(path)) {
+      child->CloseCodelistFrame(false);
+      OpenCodelistFile(path);
+    }
+  if (auto* kdr = dynamic_cast<CKDRNeskApp*>(app)) kdr->RemoveFromRecentFileList(path);
+}
+
+void CMainFrame::OpenCodelistFile(const std::string& path) {
+  // A file shown already: its window comes to the front.
+  const QString wanted = QString::fromStdString(path);
+  for (QMdiSubWindow* window : MdiArea()->subWindowList()) {
+    auto* child = dynamic_cast<CChildFrame*>(window);
+    ui::View* view = child != nullptr ? child->GetActiveView() : nullptr;
+    ui::Document* document = view != nullptr ? view->GetDocument() : nullptr;
+    if (document != nullptr &&
+        QString::fromStdString(document->GetPathName()).compare(wanted, Qt::CaseInsensitive) == 0) {
+      MdiArea()->setActiveSubWindow(child);
+      return;
+    }
+  }
+  if (ui::Application* app = ui::Application::Instance()) app->OpenDocumentFile(path);
+}
+
 void CMainFrame::OnFileOpen() {
   const std::string path = kdrapp::AskCodelistToOpen(this);
   if (path.empty()) return;
   platform::process::clock().sleepMs(kOpenPauseMs);
-  if (ui::Application* app = ui::Application::Instance()) app->OpenDocumentFile(path);
+  OpenCodelistFile(path);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -68,9 +68,21 @@ class CMainFrame : public platform::ui::MainFrame {
   // Whether a document of path is open in some template.
   virtual bool IsDocumentOpen(const std::string& path) const;
   void OnFileOpen();
+  // Opens a code-list file as a document, or brings the window already showing it to the
+  // front.
+  void OpenCodelistFile(const std::string& path);
+  // Import: the library's import dialog, then the imported file opened (below).
+  void OnImport();
+  // Opens an imported file; when it was open already, asks whether to reload it and on Yes
+  // closes its window without the save question and opens it again. The path leaves the
+  // recent files.
+  void OpenImported(const std::string& path);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Runs the import dialog and converts the chosen file; the imported file (UTF-8), or
+  // empty when cancelled or nothing was imported.
+  virtual std::string ImportCodelist();
 
  private:
   CChildFrame* ActiveChild() const;

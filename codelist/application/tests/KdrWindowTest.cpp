@@ -1,6 +1,7 @@
-// The child frame's routing: each code-list command reaches the handler of the active pane,
-// the tree's or the list view's whose class the command names; a pane of another class
-// takes nothing.
+// A code-list window of the program: each code-list command reaches the handler of the
+// active pane, the tree's or the list view's whose class the command names (a pane of
+// another class takes nothing); closing the window closes its document; importing a file
+// that is open asks whether to reload it.
 #include "StorageFixture.h"
 
 #include "codelist/application/KdrApp.h"
@@ -154,6 +155,60 @@ TEST_F(KdrRoutingTest, EachCommandReachesTheHandlerOfTheActivePaneOfItsClass) {
   }
   // Nothing was changed: every dialog was cancelled and every question answered No.
   EXPECT_EQ(view_->GetCLObjectManager().GetCountOfCodelist(), 1u);
+}
+
+TEST_F(KdrRoutingTest, ClosingTheWindowClosesItsDocument) {
+  open();
+  auto& documents = app_.DocTemplates().front()->Documents();
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_TRUE(app_.MainFrame()->IsDocumentOpen(nativeFile("Roads.crf")));
+  EXPECT_TRUE(child_->close());
+  QApplication::processEvents();
+  EXPECT_TRUE(documents.empty());
+  EXPECT_FALSE(app_.MainFrame()->IsDocumentOpen(nativeFile("Roads.crf")));
+}
+
+TEST_F(KdrRoutingTest, ImportingAnOpenFileAsksToReloadItAndYesReopensItWithoutTheSaveQuestion) {
+  open();
+  const std::string path = nativeFile("Roads.crf");
+  app_.RecentFiles().Add(path);
+  auto& documents = app_.DocTemplates().front()->Documents();
+  platform::ui::Document* before = documents.front();
+  // The window's code list has changed: closing it by hand would ask to save.
+  view_->GetCLObjectManager().UpdateCurrentCodelistAuthor("Surveyor");
+  ASSERT_TRUE(view_->GetCLObjectManager().IsOneCodelistSaveable());
+
+  struct Case {
+    platform::prompt::Answer answer;
+    bool reopened;
+  } cases[] = {{platform::prompt::Answer::No, false}, {platform::prompt::Answer::Yes, true}};
+  for (const Case& c : cases) {
+    prompt_.clear();
+    prompt_.queue(c.answer);
+    app_.MainFrame()->OpenImported(path);
+    QApplication::processEvents();
+    ASSERT_EQ(prompt_.shown().size(), 1u) << "only the reload question";
+    EXPECT_EQ(prompt_.shown()[0].text, path + "\nT代码块已改变。\n您要重新加载它吗？");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents.front() != before, c.reopened);
+    EXPECT_EQ(documents.front()->GetPathName(), path);
+    EXPECT_TRUE(app_.RecentFiles().Files().empty()) << "the imported file leaves the recent files";
+    app_.RecentFiles().Add(path);
+  }
+}
+
+TEST_F(KdrRoutingTest, ImportingAFileNotOpenOpensItWithoutAQuestion) {
+  open();
+  auto m = newManager();
+  kdrtest::buildRoads(*m, false);
+  m->SetCurrentCodelist("Roads");
+  m->UpdateCurrentCodelist("Rivers");
+  saveCurrentInFolder(*m);
+  prompt_.clear();
+  app_.MainFrame()->OpenImported(nativeFile("Rivers.crf"));
+  QApplication::processEvents();
+  EXPECT_TRUE(prompt_.shown().empty());
+  EXPECT_EQ(app_.DocTemplates().front()->Documents().size(), 2u);
 }
 
 }  // namespace
