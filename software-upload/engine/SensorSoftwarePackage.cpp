@@ -51,7 +51,8 @@ class Descriptor {
 }  // namespace
 
 bool IsSafePackageEntry(const std::string& gbkName) {
-  if (gbkName.find_first_of("/\\:>") != std::string::npos) return false;
+  // "," too: the package's file list joins its names with it, so it cannot be part of one.
+  if (gbkName.find_first_of("/\\:>,") != std::string::npos) return false;
   if (gbkName.find("..") != std::string::npos) return false;
   return gbkName.empty() || platform::text::pathFromGbk(gbkName).has_value();
 }

@@ -44,8 +44,8 @@ class CSensorSoftwarePackage {
 };
 
 // Whether a name read from a package may be joined to the package's folder: not empty of
-// meaning as a path step, no "/", "\", ":", ">" nor "..", and valid GBK. An empty name is
-// kept (it names nothing and is found nowhere).
+// meaning as a path step, no "/", "\", ":", ">" nor "..", no "," (the file list's
+// separator), and valid GBK. An empty name is kept (it names nothing and is found nowhere).
 bool IsSafePackageEntry(const std::string& gbkName);
 
 }  // namespace upload

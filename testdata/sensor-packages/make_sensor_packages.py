@@ -65,7 +65,7 @@ def main():
     write(pkgs, "CUTHEAD.PKG", package(b"CUT", 1, 0, (0, 0), [b"X.BIN"], cut=30))
     write(pkgs, "CUTENTRY.PKG", package(b"CUT", 1, 0, (0, 0), [b"X.BIN", b"Y.BIN"], cut=60 + 14 + 5))
     write(pkgs, "HUGE.PKG", package(b"HUGE", 1, 0, (0, 0), [b"X.BIN"], count=0xFFFFFFFF))
-    for i, bad in enumerate([b"..\\BOOT.INI", b"/etc/passwd", b"C:X.BIN", b"A>B.BIN", b"sub/X.BIN", b".."]):
+    for i, bad in enumerate([b"..\\BOOT.INI", b"/etc/passwd", b"C:X.BIN", b"A>B.BIN", b"sub/X.BIN", b"..", b"A,B.BIN"]):
         write(pkgs, "EVIL%d.PKG" % i, package(b"EVIL", 1, 0, (0, 0), [b"OK.BIN", bad]))
     # The files the packages name: upload files of the firmware layout (type 202).
     for f in ["A.BIN", "B.BIN", "C.BIN", "L.BIN", "N.BIN", "G.BIN"]:

@@ -44,6 +44,7 @@ const ReadCase kReadCases[] = {
     {"EVIL3.PKG", false, 0, 0, 0, nullptr, ""},
     {"EVIL4.PKG", false, 0, 0, 0, nullptr, ""},
     {"EVIL5.PKG", false, 0, 0, 0, nullptr, ""},
+    {"EVIL6.PKG", false, 0, 0, 0, nullptr, ""},
     {"A.BIN", false, 0, 0, 0, nullptr, ""},
     {"MISSING.PKG", false, 0, 0, 0, nullptr, ""},
 };
@@ -111,7 +112,7 @@ TEST(SensorSoftwarePackage, ChineseNamesAndPaths) {
 }
 
 TEST(SensorSoftwarePackage, UnsafeEntries) {
-  for (const char* bad : {"..", "a/b", "a\\b", "C:X", "A>B", "..\\X"}) EXPECT_FALSE(IsSafePackageEntry(bad)) << bad;
+  for (const char* bad : {"..", "a/b", "a\\b", "C:X", "A>B", "..\\X", "A,BIN"}) EXPECT_FALSE(IsSafePackageEntry(bad)) << bad;
   for (const char* good : {"", "A.BIN", "a.b.c", ".hidden"}) EXPECT_TRUE(IsSafePackageEntry(good)) << good;
   EXPECT_FALSE(IsSafePackageEntry("\x81"));  // half a GBK character
 }
@@ -130,7 +131,7 @@ TEST(SensorPackageList, ScanKeepsPackagesInNameOrderAndInvalidOnes) {
                                              "XYZ Version 2.05.AB"}));
   EXPECT_FALSE(packages[0]->valid);  // listed all the same
   EXPECT_TRUE(packages[4]->valid);
-  EXPECT_EQ(seen.size(), 23u);
+  EXPECT_EQ(seen.size(), 24u);
   EXPECT_EQ(seen.front(), "A.BIN");
   EXPECT_EQ(seen.back(), "ZEROMAJ.PKG");
 }
