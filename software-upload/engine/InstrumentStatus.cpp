@@ -168,6 +168,7 @@ std::string ReadSoftwareList(int family, bool wide) {
       release = program.versionMajor;
       version = program.versionMinor;
     }
+    if (name.empty()) continue;  // an empty slot holds no program (as ListPrograms reads it)
     text += name + "\t\t" + std::to_string(articleNumber) + "\r\n";
     text += "V " + std::to_string(release) + "." + twoDigits(version);
     if (family == 1) text += "." + twoDigits(subversion);

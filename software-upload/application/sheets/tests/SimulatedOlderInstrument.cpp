@@ -69,7 +69,7 @@ void SimulatedOlderInstrument::startInstrument(const nlohmann::json& upload, con
   std::filesystem::create_directories(internal.path() + "/CONF");
   nlohmann::json scenario = {{"endMark", "CRLF"}, {"abortReply", "?"}, {"conf137", 1}, {"wi13", "WI13+0000TC600"}};
   scenario.update(ascii);
-  peer = std::make_unique<simulator::testing::InstrumentPeer>(upload, nlohmann::json{{"internal", internal.path()}},
+  peer = std::make_unique<simulator::testing::InstrumentPeer>(upload, nlohmann::json{{"internal", internal.path()}, {"name", "OstraE"}},
                                                               scenario);
   ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, platform::serial::kSerialCommKey, peer->slavePath(),
                                               "COM3"));
