@@ -52,6 +52,11 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+// Any answer passes the identification; what it said is only logged.
+void logIdentification(const std::string& reply) {
+  std::fprintf(stderr, "Fenlo: the instrument answered the identification with \"%s\"\n", reply.c_str());
+}
+
 }  // namespace
 
 bool CSensorConnection::Open(int portIndex, const SETTINGS&) {
@@ -94,9 +99,12 @@ bool CTeskConnection::Identify() {
     clock.sleepMs(500);
     Query("c", 1000, true);
     if (!Query("GET//WI13", 1000, true)) return Close();
+    logIdentification(reply_);
     if (!Query("SET/137/0", 1000, false)) return Close();
   } else if (!Query("GET//WI13", 1000, true)) {
     return Close();
+  } else {
+    logIdentification(reply_);
   }
   clock.sleepMs(500);
   Query("c", 100, true);

@@ -4,6 +4,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
 #include "platform/text/GbkPath.h"
+#include "software-upload/engine/tests/serial/SerialTestSupport.h"
 #include "software-upload/application/sheets/SheetCommands.h"
 #include "software-upload/engine/SerialInstrumentCheck.h"
 #include "software-upload/engine/WaitBoxPort.h"
@@ -18,25 +19,9 @@ namespace fenlo::testing {
 namespace {
 
 using platform::registry::Hive;
-
-// The store keeps its file's path for the life of the process; each test starts it afresh.
-class UlmIniReset : public CUlmIni {
- public:
-  static void reset() {
-    m_bInit = 0;
-    m_csPath.clear();
-    m_arrClasses.clear();
-    m_arrInstruments.clear();
-    m_arrGroups.clear();
-  }
-};
+using upload::testing::UlmIniReset;
 
 }  // namespace
-
-void PatientClock::sleepMs(std::uint32_t ms) {
-  ManualClock::sleepMs(ms);
-  std::this_thread::sleep_for(std::chrono::microseconds(std::min<std::uint32_t>(ms, 50) * 100));
-}
 
 SimulatedOlderInstrument::SimulatedOlderInstrument() : useClock(clock) {
   UlmIniReset::reset();

@@ -8,6 +8,7 @@
 #include "platform/process/Clock.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "settings/UlmIni.h"
+#include "software-upload/engine/tests/serial/SerialTestSupport.h"
 #include "tools/instrument-simulator/testing/InstrumentPeer.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -19,10 +20,7 @@
 
 namespace fenlo::testing {
 
-class PatientClock : public platform::process::ManualClock {
- public:
-  void sleepMs(std::uint32_t ms) override;
-};
+using upload::testing::PatientClock;
 
 class SimulatedOlderInstrument : public ::testing::Test {
  protected:

@@ -5,7 +5,9 @@
 
 #include "software-upload/engine/UploadTexts.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace fenlo {
@@ -24,8 +26,11 @@ TEST(WaitDialog, ShowsBothLinesAndHides) {
   EXPECT_FALSE(box.OkButton()->isVisibleTo(&box));
   ASSERT_TRUE(box.Hide());
   EXPECT_FALSE(box.isVisible());
-  // Shown again with other texts and Cancel: both lines replaced.
+  // Shown again with other texts and Cancel: both lines replaced, centred again.
+  box.move(0, 0);
   ASSERT_TRUE(box.Show(329, 327, true));
+  const QPoint screenCentre = QApplication::primaryScreen()->availableGeometry().center();
+  EXPECT_LE((box.geometry().center() - screenCentre).manhattanLength(), 2);
   EXPECT_TRUE(box.isVisible());
   EXPECT_EQ(box.GetDlgItemText(CWaitDialog::kFirstLine), QStringLiteral("请等待..."));
   EXPECT_EQ(box.GetDlgItemText(CWaitDialog::kSecondLine), QStringLiteral("初始化通讯。"));

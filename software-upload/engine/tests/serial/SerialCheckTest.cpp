@@ -12,6 +12,7 @@
 #include "platform/serial/PortMap.h"
 #include "platform/text/GbkPath.h"
 #include "settings/UlmIni.h"
+#include "software-upload/engine/tests/serial/SerialTestSupport.h"
 #include "tools/instrument-simulator/testing/InstrumentPeer.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -33,27 +34,8 @@ using platform::registry::Hive;
 
 constexpr unsigned kNotFound = 61354;
 
-// The test clock, giving the instrument's thread a little real time at every wait so that
-// a loaded machine answers within the virtual time-outs as an idle one does.
-class PatientClock : public platform::process::ManualClock {
- public:
-  void sleepMs(std::uint32_t ms) override {
-    ManualClock::sleepMs(ms);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::min<std::uint32_t>(ms, 50) * 100));
-  }
-};
-
-// The store keeps its file's path for the life of the process; each test starts it afresh.
-class UlmIniReset : public CUlmIni {
- public:
-  static void reset() {
-    m_bInit = 0;
-    m_csPath.clear();
-    m_arrClasses.clear();
-    m_arrInstruments.clear();
-    m_arrGroups.clear();
-  }
-};
+using upload::testing::PatientClock;
+using upload::testing::UlmIniReset;
 
 // Records what the connection does with its wait box.
 struct WaitBoxLog {
