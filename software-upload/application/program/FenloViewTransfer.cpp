@@ -1,0 +1,120 @@
+// The transfer command: the install wizard's slots loaded one kind after another, or the
+// sensor transfer dialog's selection for the older classes.
+
+#include "software-upload/application/program/FenloView.h"
+
+#include "software-upload/application/program/BusyScope.h"
+
+#include "software-upload/application/document/FenloDoc.h"
+#include "software-upload/application/document/WorkerRun.h"
+#include "software-upload/application/program/FenloApp.h"
+#include "software-upload/engine/UploadTexts.h"
+#include "maker/loadix107/Loadix107.h"
+#include "platform/fs/FindFile.h"
+#include "platform/process/Clock.h"
+#include "platform/prompt/Prompt.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr unsigned kAllUploaded = 61209;
+constexpr unsigned kNoScanra = 61366;
+constexpr std::uint32_t kPauseMs = 2000;
+constexpr std::uint32_t kScanraDevice = 0x800;
+constexpr std::size_t kSystemFirmware = 6;
+constexpr std::size_t kTargetSearch = 3;
+constexpr std::size_t kApplications = 4;
+
+std::string selectionOf(const CFenloView::WizardSlot& slot) {
+  std::string list = slot.fileList;
+  if (!list.empty() && list.front() == '>') list.erase(0, 1);
+  return slot.folder + ">" + list;
+}
+
+// The first "PRTXT*.*" of folder as the directory search returns it; empty when none.
+std::string firstTextFile(std::string folder) {
+  if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) folder += '\\';
+  const std::string pattern = folder + "PRTXT*.*";
+  platform::fs::WIN32_FIND_DATAA found;
+  platform::fs::FindHandle search = platform::fs::FindFirstFileA(pattern.c_str(), &found);
+  if (search == platform::fs::kInvalidFindHandle) return std::string();
+  platform::fs::FindClose(search);
+  return found.cFileName;
+}
+
+}  // namespace
+
+std::string CFenloView::GetScanraVersion() {
+  loadix107::CSV_DEVICE device;
+  if (loadix107::CSV_GetDeviceConfig(device) != loadix107::RC_OK || (device.deviceType & kScanraDevice) == 0)
+    return "no";
+  short release = 0, version = 0, subversion = 0;
+  if (loadix107::Krexa_SQR_GetVersionNumber(release, version, subversion) != loadix107::RC_OK)
+    return "function will be integrated later";
+  char text[32];
+  if (subversion != 0)
+    std::snprintf(text, sizeof text, "%d.%02d.%02d", release, version, subversion);
+  else
+    std::snprintf(text, sizeof text, "%d.%02d", release, version);
+  return text;
+}
+
+int CFenloView::RunWizardSlots(const WizardSelection& chosen, const std::string& instrument) {
+  if (m_bBusy) return 8;
+  BusyScope busy(m_bBusy);
+  CFenloDoc* document = GetDocument();
+  if (chosen[kSystemFirmware].selected) {
+    document->SetUploadSelection(selectionOf(chosen[kSystemFirmware]));
+    return document->UploadToInstrument(true);
+  }
+  for (std::size_t kind = 0; kind < kSystemFirmware; ++kind) {
+    const WizardSlot& slot = chosen[kind];
+    if (!slot.selected) continue;
+    if (kind == kTargetSearch && instrument == "OstraF") {
+      auto engine = fenlo::makeEngine(document->Link());
+      std::string version;
+      const int connected = fenlo::runOnWorker([&] {
+        if (engine->Connect() != 0) return 8;
+        version = GetScanraVersion();
+        engine->Disconnect();
+        return 0;
+      });
+      if (connected != 0) return connected;
+      if (version == "no") {
+        platform::prompt::showId(kNoScanra);
+        return 8;
+      }
+    }
+    WizardSlot loaded = slot;
+    if (kind == kApplications && instrument == "OstraE") {
+      const std::string text = firstTextFile(slot.folder);
+      if (!text.empty()) {
+        std::string list = loaded.fileList;
+        if (!list.empty() && list.front() == '>') list.erase(0, 1);
+        loaded.fileList = text + ">" + list;
+      }
+    }
+    document->SetUploadSelection(selectionOf(loaded));
+    if (const int result = document->UploadToInstrument(false); result != 0) return result;
+    platform::process::clock().sleepMs(kPauseMs);
+  }
+  platform::prompt::showId(kAllUploaded);
+  return 0;
+}
+
+void CFenloView::OnTransferFiles() {
+  if (m_bBusy || !TransferWindowsBuilt()) return;
+  CFenloApp* app = CFenloApp::Instance();
+  const std::string instrument = app != nullptr ? app->m_strPortInstrument : std::string();
+  if (instrument == "OstraE" || instrument == "OstraF" || instrument == "RemvoF") {
+    WizardSelection selection;
+    if (!RunInstallWizard(instrument, selection)) return;
+    RunWizardSlots(selection, instrument);
+  } else if (instrument == "OstraB/D" || instrument == "Levra") {
+    std::string selection;
+    if (!RunSensorTransferDialog(selection)) return;
+    GetDocument()->SetUploadSelection(selection);
+    GetDocument()->m_nInstrumentFamily = instrument == "Levra" ? 5 : 2;
+  }
+}

@@ -1,0 +1,145 @@
+// The view's instrument detection and its commands' enabled states by family.
+
+#include "FenloFixture.h"
+
+#include "maker/uxk002/AboutDialog.h"
+#include "maker/uxk002/BrowseDialog.h"
+#include "platform/ui/MessageBoxType.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+using namespace fenlo;
+
+// The instrument commands the view enables for a family; the transfer and view-system
+// commands wait for their windows (FenloViewWindows.cpp) and stay disabled until then.
+std::set<int> enabledFor(int family) {
+  switch (family) {
+    case 0:
+    case 1: {
+      std::set<int> ids = {ID_DELETE_APPLICATION, ID_DELETE_LANGUAGE, ID_MEMORY, ID_OFFLINE_MODE, ID_PORT_SETTINGS};
+      if (family == 1) ids.insert(ID_SAVE_CONFIGURATION);
+      return ids;
+    }
+    default: return {ID_PORT_SETTINGS};
+  }
+}
+
+class Commands : public FenloTest {
+ protected:
+  std::set<int> enabledCommands() const {
+    std::set<int> ids;
+    int count = 0;
+    const int* commands = InstrumentCommands(count);
+    for (int i = 0; i < count; ++i)
+      if (frame().QueryCommand(commands[i]).enabled) ids.insert(commands[i]);
+    return ids;
+  }
+};
+
+TEST(CommandRules, TheTableOfFamiliesAndCommands) {
+  struct Case {
+    int id;
+    std::set<int> families;
+  } cases[] = {{ID_TRANSFER_FILES, {0, 1, 2, 4, 5}}, {ID_VIEW_SYSTEM, {0, 1, 4}},   {ID_SAVE_CONFIGURATION, {1}},
+               {ID_DELETE_APPLICATION, {0, 1}},      {ID_DELETE_LANGUAGE, {0, 1}}, {ID_MEMORY, {0, 1}},
+               {ID_OFFLINE_MODE, {0, 1}},            {ID_PORT_SETTINGS, {0, 1, 2, 3, 4, 5, 100}}};
+  for (const Case& c : cases)
+    for (int family : {0, 1, 2, 3, 4, 5, 100}) {
+      EXPECT_EQ(CommandEnabled(c.id, family, false), c.families.count(family) == 1) << c.id << " family " << family;
+      EXPECT_FALSE(CommandEnabled(c.id, family, true)) << c.id << " busy";
+    }
+  EXPECT_FALSE(CommandEnabled(12345, 1, false));
+}
+
+TEST(CommandRules, FamiliesByExactName) {
+  struct Case {
+    const char* name;
+    std::optional<int> family;
+  } cases[] = {{"OstraE", 0},  {"OstraF", 1},        {"OstraB/D", 2},      {"Vint600/800", 3}, {"RemvoF", 4},
+               {"Levra", 5},   {"", 100},            {"ostraF", std::nullopt}, {"OSTRAE", std::nullopt},
+               {"Levra ", std::nullopt}, {"TC600", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(FamilyOf(c.name), c.family) << c.name;
+}
+
+TEST_F(Commands, TheSelectedPortsClassSetsTheFamilyAndTheEnabledCommands) {
+  assign("");
+  startApp();
+  ASSERT_TRUE(started_);
+  struct Case {
+    const char* instrument;
+    int family;
+  } cases[] = {{"OstraE", 0}, {"OstraF", 1}, {"OstraB/D", 2}, {"Vint600/800", 3},
+               {"RemvoF", 4}, {"Levra", 5},  {"", 100}};
+  for (const Case& c : cases) {
+    assign(c.instrument, "38400");
+    view().OnInitialUpdate();
+    EXPECT_EQ(view().Family(), c.family) << c.instrument;
+    EXPECT_EQ(document().m_nInstrumentFamily, c.family);
+    EXPECT_EQ(enabledCommands(), enabledFor(c.family)) << c.instrument;
+    EXPECT_TRUE(frame().QueryCommand(platform::ui::ID_APP_ABOUT).enabled);
+    EXPECT_TRUE(prompt_.shown().empty());
+    if (c.family == 100) continue;
+    EXPECT_EQ(document().m_nPort, 1);
+    EXPECT_EQ(document().m_nBaudRate, 38400);
+    EXPECT_EQ(app_->m_strPortInstrument, c.instrument);
+    EXPECT_EQ(frame().PaneText(ID_INDICATOR_INSTRUMENT), QString::fromUtf8(c.instrument));
+    EXPECT_EQ(frame().PaneText(ID_INDICATOR_BRAND), QStringLiteral("SolvarTerrak"));
+    EXPECT_EQ(frame().windowTitle(), QStringLiteral("SolvarTerrak - Fenlo"));
+  }
+}
+
+TEST_F(Commands, AClassNameDifferingInCaseIsNotSupported) {
+  assign("ostraF");
+  startApp();
+  ASSERT_TRUE(started_);
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{61353});
+  EXPECT_EQ(view().Family(), 100);
+  EXPECT_EQ(document().m_nInstrumentFamily, 100);
+  EXPECT_EQ(enabledCommands(), std::set<int>{ID_PORT_SETTINGS});
+  EXPECT_EQ(app_->m_strPortInstrument, "NoInstrument");
+}
+
+TEST_F(Commands, TheAboutBoxNamesTheProgramAndItsVersion) {
+  assign("");
+  startApp();
+  ASSERT_TRUE(started_);
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* about = qobject_cast<CAboutDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(about, nullptr);
+    for (QLabel* label : about->findChildren<QLabel*>()) shown += label->text();
+    about->OkButton()->click();
+  });
+  EXPECT_TRUE(frame().ExecuteCommand(platform::ui::ID_APP_ABOUT));
+  EXPECT_EQ(shown, QStringLiteral("Fenlo Version 2.12"));
+}
+
+TEST_F(Commands, TheBrowseDialogGivesTheChosenFolder) {
+  testsupport::TempDir pc;
+  const std::string chosen = pc.path() + "/配置";
+  std::filesystem::create_directories(chosen);
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select directory"));
+    EXPECT_EQ(dialog->directory().absolutePath().toStdString(), pc.path());
+    dialog->selectFile(QString::fromStdString(chosen));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  CBrowseDialog browse(pc.path(), nullptr, 0x30, QStringLiteral("Select directory"), nullptr);
+  EXPECT_EQ(browse.DoModal(), platform::ui::IDOK);
+  EXPECT_EQ(std::string(browse.GetPath()), chosen);
+
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  CBrowseDialog cancelled(pc.path(), nullptr, 0x30, QStringLiteral("Select directory"), nullptr);
+  EXPECT_EQ(cancelled.DoModal(), platform::ui::IDCANCEL);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "software-upload/application/windows/DeleteLanguageDlg.h"
+
+#include "software-upload/engine/UploadTexts.h"
+#include "maker/loadix107/Loadix107.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/ui/MessageBoxType.h"
+
+#include <cstring>
+
+namespace {
+constexpr unsigned kNothingToDelete = 61260;
+constexpr unsigned kCaption = 61261;
+}  // namespace
+
+CDeleteLanguageDlg::CDeleteLanguageDlg(QWidget* parent)
+    : CDeletionDialog({IDD, "删除语言", "语言：", IDC_LANGUAGES, IDC_DELETE, IDC_CANCEL}, parent, nullptr) {}
+
+bool CDeleteLanguageDlg::OnInitDialog() {
+  CDeletionDialog::OnInitDialog();
+  for (unsigned char slot = 0; slot < table_.size(); ++slot) {
+    LanguageSlot& entry = table_[slot];
+    entry = LanguageSlot();
+    if (loadix107::TXT_GetLangName(slot, entry.name) == loadix107::RC_OK) {
+      entry.slot = slot;
+      entry.name[sizeof entry.name - 1] = '\0';
+    } else {
+      std::memset(entry.name, 0, sizeof entry.name);
+    }
+  }
+  for (std::size_t slot = 1; slot < table_.size(); ++slot)
+    if (table_[slot].slot != 255) AddEntry(table_[slot].name);
+  if (List()->count() == 0) {
+    fenlo::showMessage(kNothingToDelete, kCaption, platform::prompt::Buttons::Ok, platform::prompt::Icon::Warning);
+    EndAtInit(platform::ui::IDCANCEL);
+  }
+  return true;
+}
+
+void CDeleteLanguageDlg::OnOK() {
+  for (const std::string& entry : SelectedEntries()) {
+    for (std::size_t slot = 1; slot < table_.size(); ++slot) {
+      LanguageSlot& language = table_[slot];
+      if (language.slot == 255 || entry != language.name) continue;
+      const short code = loadix107::TXT_DeleteLang(language.slot);
+      if (code != loadix107::RC_OK) {
+        loadix107::COM_ChkError(code, "TXT_DeleteLang");
+        EndDialog(platform::ui::IDCANCEL);
+        return;
+      }
+      // Two slots of the same name: the next entry takes the other slot.
+      language.slot = 255;
+      break;
+    }
+  }
+  EndDialog(platform::ui::IDOK);
+}

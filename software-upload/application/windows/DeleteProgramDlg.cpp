@@ -1,0 +1,65 @@
+#include "software-upload/application/windows/DeleteProgramDlg.h"
+
+#include "software-upload/application/document/WorkerRun.h"
+#include "software-upload/engine/UploadTexts.h"
+#include "software-upload/engine/UploadUiPort.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/ui/MessageBoxType.h"
+
+namespace {
+
+constexpr unsigned kNoPrograms = 61213;
+constexpr unsigned kDeleteText = 61241;
+
+bool listsPrograms(int family) { return family == 0 || family == 1; }
+
+}  // namespace
+
+CDeleteProgramDlg::CDeleteProgramDlg(QWidget* parent, const CFenloDoc* document)
+    : CDeletionDialog({IDD, "删除程序", "程序名:", IDC_PROGRAMS, IDC_DELETE, IDC_CANCEL}, parent, document) {}
+
+std::string CDeleteProgramDlg::ProgramName(const std::string& entry) { return entry.substr(0, entry.find(' ')); }
+
+bool CDeleteProgramDlg::OnInitDialog() {
+  CDeletionDialog::OnInitDialog();
+  upload::WaitCursor wait;
+  const fenlo::InstrumentLink link = Link();
+  if (!listsPrograms(link.family)) return true;
+  std::string text;
+  {
+    auto engine = fenlo::makeEngine(link);
+    fenlo::RunningEngine running(*engine);
+    fenlo::runOnWorker([&] { return engine->ListPrograms(text); });
+  }
+  if (text.empty()) {
+    platform::prompt::showId(kNoPrograms);
+    EndAtInit(-1);
+    return true;
+  }
+  std::size_t start = 0;
+  for (std::size_t end = text.find('|'); end != std::string::npos; start = end + 1, end = text.find('|', start))
+    AddEntry(text.substr(start, end - start));
+  return true;
+}
+
+void CDeleteProgramDlg::OnOK() {
+  const std::vector<std::string> entries = SelectedEntries();
+  const fenlo::InstrumentLink link = Link();
+  if (!entries.empty() && listsPrograms(link.family)) {
+    auto engine = fenlo::makeEngine(link);
+    fenlo::RunningEngine running(*engine);
+    fenlo::runOnWorker([&] {
+      engine->OpenProgressWindow();
+      upload::WaitCursor wait;
+      for (const std::string& entry : entries) {
+        const std::string name = ProgramName(entry);
+        const std::string step = upload::text(kDeleteText) + name;
+        engine->BeginStep(upload::StepKind::Delete, step.c_str(), 1);
+        if (engine->DeleteProgram(name, true) != 0) break;
+      }
+      engine->CloseProgressWindow();
+      return 0;
+    });
+  }
+  EndDialog(platform::ui::IDOK);
+}

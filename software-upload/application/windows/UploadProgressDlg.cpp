@@ -1,0 +1,161 @@
+#include "software-upload/application/windows/UploadProgressDlg.h"
+
+#include "software-upload/engine/UploadTexts.h"
+#include "platform/process/Clock.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr unsigned kWaitText = 329;
+
+QWidget* mainWindow() {
+  platform::ui::Application* application = platform::ui::Application::Instance();
+  return application != nullptr ? application->GetMainWnd() : nullptr;
+}
+
+QLabel* picture(QStyle::StandardPixmap which, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setAlignment(Qt::AlignCenter);
+  label->setPixmap(QApplication::style()->standardIcon(which).pixmap(32, 32));
+  return label;
+}
+
+}  // namespace
+
+CUploadProgressDlg::CUploadProgressDlg(QWidget* ownerView) : CDialogEx(IDD, nullptr), owner_(ownerView) {
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+CUploadProgressDlg::~CUploadProgressDlg() = default;
+
+bool CUploadProgressDlg::Create() {
+  QWidget* main = mainWindow();
+  if (!Dialog::Create(IDD, main)) return false;
+  // Centred over the active view of the main frame.
+  auto* frame = qobject_cast<platform::ui::MainFrame*>(main);
+  if (QWidget* view = frame != nullptr ? frame->GetActiveView() : nullptr) {
+    const QPoint centre = view->mapToGlobal(view->rect().center());
+    move(centre - QPoint(width() / 2, height() / 2));
+  }
+  return true;
+}
+
+void CUploadProgressDlg::BuildTemplate() {
+  setWindowTitle(QStringLiteral("正在上载..."));
+  auto* layout = new QVBoxLayout(TemplateArea());
+  auto* item = new QLabel(TemplateArea());
+  item->setAlignment(Qt::AlignCenter);
+  layout->addWidget(item);
+  SetControl(IDC_ITEM_TEXT, item);
+  // The pictures: erasing, working, connecting (the only one visible in the template).
+  QLabel* erasing = picture(QStyle::SP_TrashIcon, TemplateArea());
+  QLabel* working = picture(QStyle::SP_ComputerIcon, TemplateArea());
+  QLabel* connecting = picture(QStyle::SP_DriveNetIcon, TemplateArea());
+  erasing->hide();
+  working->hide();
+  for (QLabel* label : {erasing, working, connecting}) layout->addWidget(label);
+  SetControl(IDC_ERASING, erasing);
+  SetControl(IDC_WORKING, working);
+  SetControl(IDC_CONNECTING, connecting);
+  auto* percent = new QLabel(QStringLiteral(" % "), TemplateArea());
+  percent->setAlignment(Qt::AlignRight);
+  percent->hide();
+  layout->addWidget(percent);
+  SetControl(IDC_PERCENT, percent);
+  OkButton()->hide();
+  CancelButton()->setText(QStringLiteral("取消"));
+  CancelButton()->setDefault(true);
+}
+
+bool CUploadProgressDlg::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  bar_ = new QProgressBar(TemplateArea());
+  bar_->setTextVisible(false);
+  if (auto* layout = qobject_cast<QVBoxLayout*>(TemplateArea()->layout())) layout->insertWidget(1, bar_);
+  SetControl(IDC_PROGRESS, bar_);
+  bar_->hide();
+  showControl(IDC_PERCENT, false);
+  return true;
+}
+
+void CUploadProgressDlg::showControl(int id, bool shown) {
+  if (QWidget* control = GetDlgItem(id)) control->setVisible(shown);
+}
+
+int CUploadProgressDlg::Percent(int position, int total) {
+  // In 64 bits: position × 100 overflows 32 bits above about 21 MB.
+  return static_cast<int>(static_cast<std::int64_t>(position) * 100 / (static_cast<std::int64_t>(total) + 1));
+}
+
+void CUploadProgressDlg::SetProgress(int total, const char* text) {
+  std::string item = text != nullptr ? std::string(text) : upload::text(kWaitText);
+  const auto backslash = item.find_last_of('\\');
+  if (backslash != std::string::npos && backslash > 0) item = item.substr(backslash + 1);
+  itemText_ = item;
+  if (bar_) bar_->setRange(0, 100);
+  total_ = total;
+  startTime_ = static_cast<std::uint32_t>(platform::process::clock().tickMs());
+  SetDlgItemText(IDC_ITEM_TEXT, platform::text::fromGbk(itemText_));
+}
+
+void CUploadProgressDlg::StepProgress(int position) {
+  if (!barMode_) return;
+  const int percent = Percent(position, total_);
+  if (bar_) {
+    bar_->setValue(std::min(std::max(percent, 0), 100));
+    bar_->show();
+  }
+  if (QWidget* figure = GetDlgItem(IDC_PERCENT)) {
+    SetDlgItemText(IDC_PERCENT, QString::number(percent) + QLatin1Char('%'));
+    figure->show();
+  }
+  SetDlgItemText(IDC_ITEM_TEXT, platform::text::fromGbk(itemText_));
+}
+
+void CUploadProgressDlg::ShowBarPanel(bool shown) {
+  if (shown) {
+    showControl(IDC_PROGRESS, true);
+    barMode_ = true;
+    return;
+  }
+  showControl(IDC_PROGRESS, false);
+  showControl(IDC_PERCENT, false);
+  barMode_ = false;
+}
+
+void CUploadProgressDlg::ShowSecondPanel(bool shown) {
+  showControl(IDC_ERASING, shown);
+  if (!shown) return;
+  showControl(IDC_PROGRESS, false);
+  barMode_ = false;
+}
+
+void CUploadProgressDlg::ShowFilePanel(bool shown) {
+  showControl(IDC_CONNECTING, shown);
+  if (!shown) return;
+  SetDlgItemText(IDC_ITEM_TEXT, platform::text::fromGbk(itemText_));
+  showControl(IDC_ITEM_TEXT, true);
+  barMode_ = false;
+}
+
+void CUploadProgressDlg::ShowThirdPanel(bool shown) {
+  showControl(IDC_WORKING, shown);
+  if (shown) barMode_ = false;
+}
+
+void CUploadProgressDlg::EnableCancel(bool enabled) { CancelButton()->setEnabled(enabled); }
+
+void CUploadProgressDlg::OnCancel() {
+  if (!owner_) return;
+  platform::ui::SendMessage(platform::ui::windowHandle(owner_), WM_CANCEL_UPLOAD, 2, 0);
+}

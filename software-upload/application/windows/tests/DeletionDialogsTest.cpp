@@ -1,0 +1,165 @@
+// The three deletion dialogs against the simulated instrument on a pseudo-terminal (COM3).
+
+#include "software-upload/application/windows/DeleteCharSetDlg.h"
+#include "software-upload/application/windows/DeleteLanguageDlg.h"
+#include "software-upload/application/windows/DeleteProgramDlg.h"
+
+#include "ModalDriver.h"
+#include "DocumentOnInstrument.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace upload::testing {
+namespace {
+
+using nlohmann::json;
+using fenlo::testing::whenShown;
+
+class DeletionDialogs : public DocumentOnInstrument {
+ protected:
+  static json instrument() {
+    return json{{"version", {2, 20, 0}}, {"limits", {2, 0, 0, 2, 99, 0}}, {"memory", {{"info", {3000, 0, 3000, 1000}}}}};
+  }
+  static QStringList entries(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+  }
+  // Selects every entry of the open dialog, checks Delete follows the selection, deletes.
+  static void selectAllAndDelete(CDeletionDialog& dialog, QStringList* seen = nullptr) {
+    whenShown(dialog, [&dialog, seen] {
+      if (seen != nullptr) *seen = entries(dialog.List());
+      EXPECT_FALSE(dialog.DeleteButton()->isEnabled()) << "nothing is selected yet";
+      dialog.List()->selectAll();
+      EXPECT_TRUE(dialog.DeleteButton()->isEnabled());
+      dialog.List()->clearSelection();
+      EXPECT_FALSE(dialog.DeleteButton()->isEnabled());
+      dialog.List()->selectAll();
+      QTest::mouseClick(dialog.DeleteButton(), Qt::LeftButton);
+    });
+  }
+  json connectedEngineFor(std::unique_ptr<CUploadEngine>& e) {
+    e = engine(1, true);
+    return peer->state();
+  }
+};
+
+TEST_F(DeletionDialogs, TheProgramDialogListsAndDeletesTheInstrumentsPrograms) {
+  json upload = instrument();
+  upload["programs"] = json::array({{{"slot", 0}, {"name", "APP1"}, {"type", 100}, {"major", 2}, {"minor", 10},
+                                     {"build", 0}, {"identifier", 4000}}});
+  start(upload);
+  CDeleteProgramDlg dialog(nullptr, &document);
+  QStringList seen;
+  selectAllAndDelete(dialog, &seen);
+  EXPECT_EQ(dialog.DoModal(), platform::ui::IDOK);
+  EXPECT_EQ(seen, QStringList{QStringLiteral("APP1 V 2.10")});
+  EXPECT_TRUE(peer->state()["programs"].empty()) << peer->state()["programs"].dump();
+  EXPECT_TRUE(sink.saw("step Delete:APP1"));
+  EXPECT_EQ(CDeleteProgramDlg::ProgramName("APP1 V 2.10"), "APP1");
+  EXPECT_EQ(CDeleteProgramDlg::ProgramName("APP1"), "APP1");
+}
+
+TEST_F(DeletionDialogs, EverySelectedProgramIsDeletedBeyondFifteen) {
+  json upload = instrument();
+  json programs = json::array();
+  for (int slot = 0; slot < 17; ++slot)
+    programs.push_back({{"slot", slot}, {"name", "P" + std::to_string(slot)}, {"type", 100}, {"major", 2},
+                        {"minor", 10}, {"build", 0}, {"identifier", 4000 + slot}});
+  upload["programs"] = programs;
+  start(upload);
+  CDeleteProgramDlg dialog(nullptr, &document);
+  selectAllAndDelete(dialog);
+  EXPECT_EQ(dialog.DoModal(), platform::ui::IDOK);
+  EXPECT_TRUE(peer->state()["programs"].empty()) << peer->state()["programs"].size() << " left";
+}
+
+TEST_F(DeletionDialogs, NoProgramsEndsTheDialogBeforeItShows) {
+  start(instrument());
+  CDeleteProgramDlg dialog(nullptr, &document);
+  bool shownOnScreen = true;
+  EXPECT_EQ(fenlo::testing::runModal(dialog, shownOnScreen), -1);
+  EXPECT_FALSE(shownOnScreen);
+  EXPECT_EQ(shownIds(), std::vector<unsigned>{61213});
+}
+
+TEST_F(DeletionDialogs, TheLanguageDialogOffersSlotsOneAndTwoOnly) {
+  json upload = instrument();
+  upload["languages"] = json::array({{{"slot", 0}, {"name", "ENGLISH"}, {"charSet", 0}},
+                                     {{"slot", 1}, {"name", "DEUTSCH"}, {"charSet", 0}},
+                                     {{"slot", 2}, {"name", "SUOMI"}, {"charSet", 0}}});
+  start(upload);
+  std::unique_ptr<CUploadEngine> e;
+  connectedEngineFor(e);
+  CDeleteLanguageDlg dialog;
+  QStringList seen;
+  selectAllAndDelete(dialog, &seen);
+  EXPECT_EQ(dialog.DoModal(), platform::ui::IDOK);
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("DEUTSCH"), QStringLiteral("SUOMI")}));
+  e->Disconnect();
+  const json languages = peer->state()["languages"];
+  ASSERT_EQ(languages.size(), 1u) << languages.dump();
+  EXPECT_EQ(languages[0]["name"], "ENGLISH");
+}
+
+TEST_F(DeletionDialogs, OnlyTheFirstLanguageGivesMessageAndCancel) {
+  json upload = instrument();
+  upload["languages"] = json::array({{{"slot", 0}, {"name", "ENGLISH"}, {"charSet", 0}}});
+  start(upload);
+  std::unique_ptr<CUploadEngine> e;
+  connectedEngineFor(e);
+  CDeleteLanguageDlg dialog;
+  EXPECT_EQ(dialog.DoModal(), platform::ui::IDCANCEL);
+  EXPECT_EQ(shownIds(), std::vector<unsigned>{61260});
+  EXPECT_EQ(prompt.shown().front().caption, "删除语言");
+  e->Disconnect();
+}
+
+TEST_F(DeletionDialogs, ACharacterSetUsedBySlotZeroTakesThatLanguageWithIt) {
+  json upload = instrument();
+  upload["charSets"] = json::array({{{"id", 0}, {"name", "LATIN"}},
+                                    {{"id", 1}, {"name", "BASIC"}},
+                                    {{"id", 2}, {"name", "CYRILLIC"}},
+                                    {{"id", 3}, {"name", "GREEK"}}});
+  upload["languages"] = json::array({{{"slot", 0}, {"name", "RUSSKIJ"}, {"charSet", 2}},
+                                     {{"slot", 1}, {"name", "ENGLISH"}, {"charSet", 0}}});
+  start(upload);
+  std::unique_ptr<CUploadEngine> e;
+  connectedEngineFor(e);
+  CDeleteCharSetDlg dialog;
+  QStringList seen;
+  whenShown(dialog, [&] {
+    seen = entries(dialog.List());
+    EXPECT_FALSE(dialog.DeleteButton()->isEnabled());
+    dialog.List()->item(0)->setSelected(true);
+    QTest::mouseClick(dialog.DeleteButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dialog.DoModal(), platform::ui::IDOK);
+  e->Disconnect();
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("CYRILLIC"), QStringLiteral("GREEK")}));
+  const json state = peer->state();
+  EXPECT_EQ(state["charSets"].dump().find("CYRILLIC"), std::string::npos) << state["charSets"].dump();
+  ASSERT_EQ(state["languages"].size(), 1u) << state["languages"].dump();
+  EXPECT_EQ(state["languages"][0]["name"], "ENGLISH");
+}
+
+TEST_F(DeletionDialogs, EverySelectedCharacterSetIsDeletedBeyondNineteen) {
+  json upload = instrument();
+  json sets = json::array({{{"id", 0}, {"name", "LATIN"}}});
+  for (int id = 2; id < 24; ++id) sets.push_back({{"id", id}, {"name", "SET" + std::to_string(id)}});
+  upload["charSets"] = sets;
+  upload["charSetPlaces"] = 30;
+  start(upload);
+  std::unique_ptr<CUploadEngine> e;
+  connectedEngineFor(e);
+  CDeleteCharSetDlg dialog;
+  selectAllAndDelete(dialog);
+  EXPECT_EQ(dialog.DoModal(), platform::ui::IDOK);
+  e->Disconnect();
+  EXPECT_EQ(peer->state()["charSets"], json::array({{{"id", 0}, {"name", "LATIN"}}}));
+}
+
+}  // namespace
+}  // namespace upload::testing
