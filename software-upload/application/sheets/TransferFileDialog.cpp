@@ -5,6 +5,8 @@
 #include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
 #include "software-upload/engine/UploadUiPort.h"
+#include "platform/ui/Window.h"
+#include "software-upload/application/windows/FileSearchWnd.h"
 #include "software-upload/engine/SerialInstrumentCheck.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
@@ -167,6 +169,9 @@ void CTransferFileDialog::FillFolderAndDriveLists() {
 
 void CTransferFileDialog::ScanFolder() {
   upload::WaitCursor wait;
+  // While the dialog initialises the search window belongs to the main window.
+  CFileSearchWnd search;
+  search.Create(initialising_ ? nullptr : platform::ui::windowHandle(this));
   fileList_->clear();
   const auto folder = folder_.Get();
   std::vector<std::string> names;
@@ -174,8 +179,14 @@ void CTransferFileDialog::ScanFolder() {
     names = upload::SortedFileNames(*folder);
     for (const std::string& name : names) fileList_->addItem(fromPath(name));
   }
-  packages_ = folder ? upload::ScanSensorPackages(*folder, names) : upload::SensorPackages();
+  if (QProgressBar* bar = search.SearchBar()) bar->setRange(0, static_cast<int>(names.size()));
+  const auto onFile = [&search](const std::string& name) {
+    search.SetDlgItemText(CFileSearchWnd::IDC_FILE_NAME, fromPath(name));
+    if (QProgressBar* bar = search.SearchBar()) bar->setValue(bar->value() + 1);
+  };
+  packages_ = folder ? upload::ScanSensorPackages(*folder, names, onFile) : upload::SensorPackages();
   havePackages_ = true;
+  search.hide();
 }
 
 void CTransferFileDialog::FillPackageList() {
