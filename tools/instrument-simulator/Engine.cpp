@@ -64,6 +64,11 @@ void Engine::log(const char* who, const std::string& text) { transcript_.push_ba
 
 EngineOutput Engine::feed(const std::string& bytes) {
   EngineOutput out;
+  // A cable that loops every byte back: nothing answers, the PC reads its own line.
+  if (state_.value("loopback", false)) {
+    out.bytes = bytes;
+    return out;
+  }
   for (char c : bytes) {
     pending_ += c;
     if (pending_.size() >= endMark_.size() &&

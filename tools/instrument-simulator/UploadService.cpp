@@ -69,7 +69,18 @@ void UploadService::forward(const std::string& bytes, EngineOutput& out) {
   out.hangUp = out.hangUp || routed.out.hangUp;
   const auto& lines = files_.transcript();
   for (; filesLogged_ < lines.size(); ++filesLogged_) transcript_.push_back(lines[filesLogged_]);
+  if (ascii_ && !routed.asciiBytes.empty()) {
+    const EngineOutput answer = ascii_->feed(routed.asciiBytes);
+    out.bytes += answer.bytes;
+    out.hangUp = out.hangUp || answer.hangUp;
+    const auto& asciiLines = ascii_->transcript();
+    for (; asciiLogged_ < asciiLines.size(); ++asciiLogged_) transcript_.push_back(asciiLines[asciiLogged_]);
+  }
 }
+
+void UploadService::answerAscii(const json& scenario) { ascii_ = std::make_unique<Engine>(scenario); }
+
+json UploadService::asciiState() const { return ascii_ ? ascii_->state() : json(); }
 
 std::string UploadService::handleFrame(const lk::Frame& request) {
   const std::string call = UploadInstrument::callName(request.type, request.payload);

@@ -4,6 +4,7 @@
 // with faults per call, every other frame and byte handed on to the file service, which
 // answers the connection and the FIL_ calls. One transcript holds both, in order. No I/O.
 
+#include "tools/instrument-simulator/Engine.h"
 #include "tools/instrument-simulator/FileService.h"
 #include "tools/instrument-simulator/UploadInstrument.h"
 
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ class UploadService {
   UploadService(const nlohmann::json& upload, const nlohmann::json& files);
 
   EngineOutput feed(const std::string& bytes);
+  // Bytes that are no frame go to the ASCII command set of scenario (Engine.h) instead of
+  // being dropped: an older instrument answers its online commands before the upload.
+  void answerAscii(const nlohmann::json& scenario);
+  // The ASCII set's state (settings it was given), null when it has none.
+  nlohmann::json asciiState() const;
   // "PC: call #seq", "IN: call status", "FAULT: call kind" lines of both services.
   const std::vector<std::string>& transcript() const { return transcript_; }
   // The "upload" object as it is now (faults left), with the file service's under "fileService".
@@ -41,6 +48,8 @@ class UploadService {
   std::uint8_t lastSeq_ = 0, lastType_ = 0;
   std::string lastReply_;
   std::vector<std::string> transcript_;
+  std::unique_ptr<Engine> ascii_;
+  std::size_t asciiLogged_ = 0;
 };
 
 }  // namespace simulator

@@ -174,6 +174,7 @@ int main(int argc, char** argv) {
   if (!roadAlignment && scenario.contains("upload"))
     upload = std::make_unique<simulator::UploadService>(
         scenario["upload"], scenario.value("fileService", nlohmann::json::object()));
+  if (upload && scenario.contains("ascii")) upload->answerAscii(scenario["ascii"]);
   std::unique_ptr<simulator::FileService> files;
   if (!roadAlignment && !upload && scenario.contains("fileService"))
     files = std::make_unique<simulator::FileService>(scenario["fileService"]);
@@ -271,6 +272,7 @@ int main(int argc, char** argv) {
     state["fileService"] = uploadState["fileService"];
     uploadState.erase("fileService");
     state["upload"] = uploadState;
+    if (!upload->asciiState().is_null()) state["ascii"] = upload->asciiState();
   }
   const std::string transcript = transcriptText(lines);
   bool ok = true;

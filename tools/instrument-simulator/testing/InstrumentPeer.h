@@ -14,9 +14,21 @@
 
 namespace simulator::testing {
 
+// The line settings the PC's end of the cable had when the instrument last read from it
+// (read with tcgetattr on the instrument's end).
+struct PeerLineSettings {
+  unsigned baud = 0;
+  int dataBits = 0;
+  char parity = 'N';   // 'N', 'O', 'E'
+  int stopBits = 0;    // 1 or 2
+};
+
 class InstrumentPeer {
  public:
-  InstrumentPeer(const nlohmann::json& upload, const nlohmann::json& files);
+  // ascii: when an object, the older instruments' ASCII command set (Engine.h's scenario)
+  // answers the bytes that are no frame.
+  InstrumentPeer(const nlohmann::json& upload, const nlohmann::json& files,
+                 const nlohmann::json& ascii = nlohmann::json());
   ~InstrumentPeer();
   const std::string& slavePath() const { return pty_.slavePath(); }
   // The calls the service saw, "PC: FIL_Write #4" and so on.
@@ -24,6 +36,9 @@ class InstrumentPeer {
   int count(const std::string& call);
   void silent() { silent_ = true; }
   nlohmann::json state();
+  // The ASCII set's state: "settings" holds what SET/n/v stored.
+  nlohmann::json asciiState();
+  PeerLineSettings lineSettings();
 
  private:
   void run();
@@ -33,6 +48,7 @@ class InstrumentPeer {
   std::mutex mutex_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> silent_{false};
+  PeerLineSettings lineSettings_;
   std::thread thread_;
 };
 

@@ -1,0 +1,34 @@
+#include "software-upload/application/sheets/SheetCommands.h"
+
+#include "platform/ui/MessageBoxType.h"
+#include "settings/UlmIni.h"
+#include "software-upload/application/sheets/PSView.h"
+#include "software-upload/application/sheets/TransferFileDialog.h"
+#include "software-upload/application/sheets/WaitDialog.h"
+#include "software-upload/engine/SerialInstrumentCheck.h"
+
+namespace fenlo {
+
+void InstallSerialLinkPorts() {
+  upload::setSerialCheckReaders(
+      {[](unsigned& port, std::string& instrumentClass) { CUlmIni::GetSelectedPortInstrument(port, instrumentClass); },
+       [](const std::string& instrumentClass, SETTINGS& settings) { CUlmIni::GetSettings(instrumentClass, settings); }});
+  InstallWaitDialog();
+}
+
+TransferChoice RunTransferDialog(CFenloCurrentFolder& folder, const std::string& profileFile,
+                                 const InstrumentLink& link, std::function<void()> startUpload) {
+  CTransferFileDialog dialog(folder, profileFile, link);
+  dialog.SetStartUploadHandler(std::move(startUpload));
+  TransferChoice choice;
+  choice.transfer = dialog.DoModal() == platform::ui::IDOK;
+  choice.selection = dialog.GetSelection();
+  return choice;
+}
+
+void RunStatusSheet(const InstrumentLink& link, QWidget* parent) {
+  CPSView sheet(link, parent);
+  sheet.DoModal();
+}
+
+}  // namespace fenlo

@@ -1,0 +1,311 @@
+#include "software-upload/application/sheets/TransferFileDialog.h"
+
+#include "platform/fs/DriveMap.h"
+#include "platform/profile/PrivateProfile.h"
+#include "platform/text/GbkPath.h"
+#include "platform/text/qt/QtText.h"
+#include "software-upload/engine/UploadUiPort.h"
+#include "platform/ui/Window.h"
+#include "software-upload/application/windows/FileSearchWnd.h"
+#include "software-upload/engine/SerialInstrumentCheck.h"
+#include "software-upload/engine/UploadEngine.h"
+#include "software-upload/engine/UploadTexts.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace fenlo {
+
+namespace {
+
+constexpr unsigned kCaption = 61364;
+constexpr unsigned kFolderHoldsMark = 61402;
+
+QString fromPath(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// The folder's subfolders, sorted without regard to case.
+std::vector<std::string> subfolders(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code kind;
+    if (it->is_directory(kind)) names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+  });
+  return names;
+}
+
+}  // namespace
+
+CTransferFileDialog::CTransferFileDialog(CFenloCurrentFolder& folder, std::string profileFile, InstrumentLink link,
+                                         QWidget* parent)
+    : CDialogEx(kTemplate, parent), folder_(folder), profileFile_(std::move(profileFile)), link_(link) {
+  initialising_ = true;
+  const std::string last =
+      platform::profile::getString(profileFile_, kLastDirectorySection, kLastDirectoryKey, "None").substr(0, 254);
+  if (last != "None") {
+    if (const auto path = platform::text::pathFromGbk(last)) {
+      const std::string native = platform::fs::driveToNative(path->string());
+      if (!native.empty()) folder_.Change(native);  // a folder that is gone is ignored
+    }
+  }
+}
+
+CTransferFileDialog::~CTransferFileDialog() = default;
+
+void CTransferFileDialog::BuildTemplate() {
+  auto* grid = new QGridLayout(TemplateArea());
+  grid->addWidget(new QLabel(QStringLiteral("目录："), TemplateArea()), 0, 0);
+  folderText_ = new QLabel(TemplateArea());
+  grid->addWidget(folderText_, 0, 1);
+  folderList_ = new QListWidget(TemplateArea());
+  grid->addWidget(folderList_, 1, 0, 1, 2);
+  auto* driveLabel = new QLabel(QStringLiteral("盘："), TemplateArea());
+  grid->addWidget(driveLabel, 2, 0, 1, 2);
+  driveList_ = new QComboBox(TemplateArea());
+  grid->addWidget(driveList_, 3, 0, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("上传组件"), TemplateArea()), 4, 0, 1, 2);
+  packageList_ = new QListWidget(TemplateArea());
+  packageList_->setSortingEnabled(true);
+  packageList_->setSelectionMode(QAbstractItemView::MultiSelection);
+  grid->addWidget(packageList_, 5, 0, 1, 2);
+  uploadLabel_ = new QLabel(QStringLiteral("上载文件："), TemplateArea());
+  grid->addWidget(uploadLabel_, 4, 2);
+  uploadListBox_ = new QListWidget(TemplateArea());
+  grid->addWidget(uploadListBox_, 5, 2);
+  fileList_ = new QListWidget(TemplateArea());
+  fileList_->setSortingEnabled(true);
+  fileList_->hide();
+  fileList_->setEnabled(false);
+  grid->addWidget(fileList_, 1, 2);
+  SetControl(kFolderText, folderText_);
+  SetControl(kFolderList, folderList_);
+  SetControl(kDriveLabel, driveLabel);
+  SetControl(kDriveList, driveList_);
+  SetControl(kPackageList, packageList_);
+  SetControl(kUploadLabel, uploadLabel_);
+  SetControl(kUploadList, uploadListBox_);
+  SetControl(kFileList, fileList_);
+  OkButton()->setText(QStringLiteral("传输"));
+  CancelButton()->setText(QStringLiteral("取消"));
+  OkButton()->setDefault(true);
+
+  connect(packageList_, &QListWidget::itemSelectionChanged, this, [this] { OnSelChangePackages(); });
+  connect(packageList_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+  connect(folderList_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { OpenFolderEntry(item->text()); });
+  connect(driveList_, &QComboBox::activated, this, [this](int index) { ChooseDrive(driveList_->itemText(index)); });
+}
+
+int CTransferFileDialog::DoModal() {
+  closedWithTransfer_ = false;
+  initialising_ = true;
+  currentFolder_ = folder_.DisplayText();
+  // A refused check ends the dialog before its window shows: nothing scanned, nothing saved.
+  if (upload::CheckSerialInstrument() == 0) {
+    selection_ = currentFolder_;
+    return platform::ui::IDCANCEL;
+  }
+  const int result = CDialogEx::DoModal();
+  if (result == platform::ui::IDOK && closedWithTransfer_ && startUpload_) {
+    QTimer::singleShot(0, QCoreApplication::instance(), startUpload_);
+  }
+  return result;
+}
+
+bool CTransferFileDialog::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  closedWithTransfer_ = false;
+  currentFolder_ = folder_.DisplayText();
+  {
+    upload::CUploadEngine engine(link_.family, false);
+    engine.SetUploadParameters(link_.port, link_.baudRate, link_.family, std::string());
+    engine.Connect();
+    engine.Disconnect();
+  }
+  FillFolderAndDriveLists();
+  ScanFolder();
+  FillPackageList();
+  uploadListBox_->hide();
+  uploadListBox_->setEnabled(false);
+  uploadLabel_->hide();
+  uploadLabel_->setEnabled(false);
+  EnableTransfer(false);
+  initialising_ = false;
+  setWindowTitle(QString::fromStdString(upload::textUtf8(kCaption)));
+  return true;
+}
+
+void CTransferFileDialog::FillFolderAndDriveLists() {
+  folderText_->setText(fromPath(currentFolder_));
+  folderList_->clear();
+  driveList_->clear();
+  const auto folder = folder_.Get();
+  if (folder) {
+    if (folder->has_parent_path() && folder->parent_path() != *folder) folderList_->addItem(QStringLiteral(".."));
+    for (const std::string& name : subfolders(*folder)) folderList_->addItem(fromPath(name));
+  }
+  int current = -1;
+  for (const platform::fs::Drive& drive : platform::fs::drives()) {
+    const QString name = QString(QChar(drive.letter)) + QLatin1Char(':');
+    if (currentFolder_.size() >= 2 && currentFolder_[0] == drive.letter && currentFolder_[1] == ':')
+      current = driveList_->count();
+    driveList_->addItem(name);
+  }
+  if (current >= 0) driveList_->setCurrentIndex(current);
+}
+
+void CTransferFileDialog::ScanFolder() {
+  upload::WaitCursor wait;
+  // While the dialog initialises the search window belongs to the main window.
+  CFileSearchWnd search;
+  search.Create(initialising_ ? nullptr : platform::ui::windowHandle(this));
+  fileList_->clear();
+  const auto folder = folder_.Get();
+  std::vector<std::string> names;
+  if (folder) {
+    names = upload::SortedFileNames(*folder);
+    for (const std::string& name : names) fileList_->addItem(fromPath(name));
+  }
+  if (QProgressBar* bar = search.SearchBar()) bar->setRange(0, static_cast<int>(names.size()));
+  const auto onFile = [&search](const std::string& name) {
+    search.SetDlgItemText(CFileSearchWnd::IDC_FILE_NAME, fromPath(name));
+    if (QProgressBar* bar = search.SearchBar()) bar->setValue(bar->value() + 1);
+  };
+  packages_ = folder ? upload::ScanSensorPackages(*folder, names, onFile) : upload::SensorPackages();
+  havePackages_ = true;
+  search.hide();
+}
+
+void CTransferFileDialog::FillPackageList() {
+  packageList_->blockSignals(true);
+  packageList_->clear();
+  for (const auto& package : packages_) {
+    const std::string line = upload::PackageLine(*package);
+    packageList_->addItem(platform::text::fromGbk(line));
+    package->displayLine = line;
+  }
+  packageList_->blockSignals(false);
+  EnableTransfer(false);
+}
+
+const upload::CUploadComponent* CTransferFileDialog::FindPackageByLine(const std::string& line) const {
+  for (const auto& package : packages_)
+    if (package->displayLine == line) return package.get();
+  return nullptr;
+}
+
+void CTransferFileDialog::AddPackageFiles(const upload::CUploadComponent& package) {
+  upload::AddPackageFiles(package, uploadList_);
+}
+
+void CTransferFileDialog::OnSelChangePackages() {
+  uploadList_.clear();
+  uploadListBox_->clear();
+  std::vector<int> rows;
+  for (const QListWidgetItem* item : packageList_->selectedItems()) rows.push_back(packageList_->row(item));
+  if (rows.empty()) {
+    EnableTransfer(false);
+    return;
+  }
+  std::sort(rows.begin(), rows.end());
+  for (int row : rows) {
+    if (const auto* package = FindPackageByLine(platform::text::toGbk(packageList_->item(row)->text())))
+      AddPackageFiles(*package);
+  }
+  for (const std::string& name : uploadList_) uploadListBox_->addItem(fromPath(name));
+  EnableTransfer(true);
+}
+
+void CTransferFileDialog::OpenFolderEntry(const QString& name) {
+  const auto folder = folder_.Get();
+  if (!folder) return;
+  const std::filesystem::path target =
+      name == QStringLiteral("..") ? folder->parent_path() : *folder / name.toStdString();
+  if (folder_.Change(target)) OnFolderChanged();
+}
+
+void CTransferFileDialog::ChooseDrive(const QString& drive) {
+  const std::string native = platform::fs::driveToNative(drive.toStdString());
+  if (!native.empty() && folder_.Change(native)) OnFolderChanged();
+}
+
+void CTransferFileDialog::OnFolderChanged() {
+  if (initialising_) return;
+  const std::string text = folder_.DisplayText();
+  if (text.empty()) return;
+  currentFolder_ = text;
+  DeletePackages();
+  ScanFolder();
+  uploadList_.clear();
+  uploadListBox_->clear();
+  FillPackageList();
+  FillFolderAndDriveLists();
+}
+
+bool CTransferFileDialog::FocusOnDriveList() const { return driveList_ != nullptr && driveList_->hasFocus(); }
+
+void CTransferFileDialog::OnOK() {
+  if (FocusOnDriveList()) {
+    focusNextChild();
+    return;
+  }
+  if (!OkButton()->isEnabled()) return;
+  // The selection cannot hold a folder whose name has the separator of its names.
+  if (currentFolder_.find('>') != std::string::npos) {
+    upload::ask(upload::formatUtf8(kFolderHoldsMark, currentFolder_), platform::prompt::Buttons::Ok,
+                platform::prompt::Icon::Warning, kFolderHoldsMark);
+    return;
+  }
+  SaveLastFolder();
+  closedWithTransfer_ = true;
+  DeletePackages();
+  EndDialog(platform::ui::IDOK);
+}
+
+void CTransferFileDialog::OnCancel() {
+  if (FocusOnDriveList()) {
+    focusPreviousChild();
+    return;
+  }
+  SaveLastFolder();
+  EndDialog(platform::ui::IDCANCEL);
+  closedWithTransfer_ = false;
+  DeletePackages();
+}
+
+void CTransferFileDialog::OnDestroy() {
+  selection_ = upload::SelectionString(currentFolder_, uploadList_);
+  CDialogEx::OnDestroy();
+}
+
+void CTransferFileDialog::DeletePackages() {
+  packages_.clear();
+  havePackages_ = false;
+}
+
+void CTransferFileDialog::SaveLastFolder() {
+  const std::string text = folder_.DisplayText();
+  if (text.empty()) return;
+  const auto gbk = platform::text::gbkFromPath(text);
+  if (!gbk) return;
+  platform::profile::writeString(profileFile_, kLastDirectorySection, kLastDirectoryKey, *gbk);
+}
+
+bool CTransferFileDialog::TransferEnabled() const { return OkButton()->isEnabled(); }
+
+void CTransferFileDialog::EnableTransfer(bool enabled) { OkButton()->setEnabled(enabled); }
+
+}  // namespace fenlo

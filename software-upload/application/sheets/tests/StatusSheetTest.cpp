@@ -1,0 +1,169 @@
+// The instrument status sheet offscreen against the simulator's upload personality: each
+// page reads the instrument when it is first shown.
+
+#include "SimulatedOlderInstrument.h"
+
+#include "platform/ui/MessageBoxType.h"
+#include "software-upload/application/sheets/PSView.h"
+#include "tools/testsupport/ModalScript.h"
+
+#include <QPlainTextEdit>
+
+#include <map>
+#include <QPushButton>
+
+namespace fenlo {
+namespace {
+
+using nlohmann::json;
+
+json instrument(int deviceClass, json edmVersion, json version = {2, 20, 7}) {
+  return json{{"version", version},
+              {"instrumentNo", 612345},
+              {"userName", "NORTH"},
+              {"creationDate", "2003-05-12 10:11"},
+              {"device", {{"class", deviceClass}, {"type", 0x808}}},
+              {"edm", {{"class", 2}, {"guideLight", true}, {"version", edmVersion}}},
+              {"krex", {{"version", {1, 8, 0}}}},
+              {"scanra", {{"version", {1, 2, 3}}}},
+              {"memory", {{"flashKind", 1}, {"ramKind", 4}, {"info", {1000000, 0, 1000000, 0}}}},
+              {"languages", {{{"slot", 0}, {"name", "ENGLISH"}, {"charSet", 0}},
+                             {{"slot", 2}, {"name", "DEUTSCH"}, {"charSet", 0}}}},
+              {"charSets", {{{"id", 0}, {"name", "LATIN"}}}},
+              {"programs", {{{"slot", 0}, {"name", "APP1"}, {"type", 100}, {"major", 2}, {"minor", 10},
+                             {"build", 4}, {"identifier", 4000}}}}};
+}
+
+// What the pages show, read once every page was shown.
+struct Shown {
+  std::map<int, QString> general, environment;
+  std::map<int, bool> environmentVisible;
+  QString software;
+  bool applyVisible = true, cancelVisible = true;
+  QString okText;
+  int result = -1;
+};
+
+class StatusSheetTest : public testing::SimulatedOlderInstrument {
+ protected:
+  Shown show(int family) {
+    Shown out;
+    CPSView sheet(InstrumentLink{3, 19200, family});
+    EXPECT_TRUE(testsupport::whileModal<CPSView>(
+        [&](CPSView& s) {
+          for (int id : {CGeneralStatusPage::kType, CGeneralStatusPage::kNumber, CGeneralStatusPage::kSeries,
+                         CGeneralStatusPage::kName})
+            out.general[id] = s.GeneralPage().GetDlgItemText(id);
+          s.SetActivePage(1);
+          CEnvironmentStatusPage& env = s.EnvironmentPage();
+          for (int id = CEnvironmentStatusPage::kSystemVersion; id <= CEnvironmentStatusPage::kEdmType; ++id) {
+            out.environment[id] = env.GetDlgItemText(id);
+            out.environmentVisible[id] = env.GetDlgItem(id)->isVisibleTo(&env);
+          }
+          for (int id : {int(CEnvironmentStatusPage::kScanra), int(CEnvironmentStatusPage::kBoardLabel),
+                         int(CEnvironmentStatusPage::kEdmTypeLabel), int(CEnvironmentStatusPage::kScanraLabel)}) {
+            out.environment[id] = env.GetDlgItemText(id);
+            out.environmentVisible[id] = env.GetDlgItem(id)->isVisibleTo(&env);
+          }
+          s.SetActivePage(2);
+          out.software = s.SoftwarePage().GetDlgItemText(CSoftwareStatusPage::kList);
+          out.applyVisible = s.ApplyButton()->isVisibleTo(&s);
+          out.cancelVisible = s.GetDlgItem(platform::ui::IDCANCEL)->isVisibleTo(&s);
+          out.okText = s.OkButton()->text();
+          s.OkButton()->click();
+        },
+        [&] { out.result = sheet.DoModal(); }));
+    return out;
+  }
+};
+
+TEST_F(StatusSheetTest, FamilyZeroShowsEveryLine) {
+  writeSettings("OstraE");
+  startInstrument(instrument(6, {1, 43, 0}));
+  const Shown s = show(0);
+  EXPECT_EQ(s.general.at(CGeneralStatusPage::kSeries), "OstraH");
+  EXPECT_EQ(s.general.at(CGeneralStatusPage::kType), "OstraE");
+  EXPECT_EQ(s.general.at(CGeneralStatusPage::kNumber), "612345");
+  EXPECT_EQ(s.general.at(CGeneralStatusPage::kName), "NORTH");
+  EXPECT_EQ(s.environment.at(CEnvironmentStatusPage::kSystemVersion), "2.20.07");
+  EXPECT_EQ(s.environment.at(CEnvironmentStatusPage::kSystemDate), "2003-05-12");
+  EXPECT_EQ(s.environment.at(CEnvironmentStatusPage::kBoard), "Small");
+  // Languages in slots 0 and 2: the first two fields.
+  EXPECT_EQ(s.environment.at(CEnvironmentStatusPage::kLanguage1), "ENGLISH Version 2.20");
+  EXPECT_EQ(s.environment.at(CEnvironmentStatusPage::kLanguage2), "DEUTSCH Version 2.20");
+  EXPECT_EQ(s.environment.at(CEnvironmentStatusPage::kLanguage3), "");
+  EXPECT_EQ(s.environment.at(CEnvironmentStatusPage::kKrex), "Version 1.08");
+  EXPECT_EQ(s.environment.at(CEnvironmentStatusPage::kEdm), "Version 1.43");
+  EXPECT_EQ(s.environment.at(CEnvironmentStatusPage::kEdmType), "EDM VintR + Glimo");
+  EXPECT_TRUE(s.environmentVisible.at(CEnvironmentStatusPage::kEdmType));
+  EXPECT_TRUE(s.environmentVisible.at(CEnvironmentStatusPage::kBoard));
+  EXPECT_FALSE(s.environmentVisible.at(CEnvironmentStatusPage::kScanra));
+  EXPECT_FALSE(s.environmentVisible.at(CEnvironmentStatusPage::kScanraLabel));
+  EXPECT_TRUE(s.software.startsWith(QStringLiteral("APP1\t\t4000\nV 2.10\n"))) << s.software.toStdString();
+  EXPECT_TRUE(s.software.contains(QString(74, '-')));
+  EXPECT_EQ(s.result, platform::ui::IDOK);
+  EXPECT_FALSE(s.applyVisible);
+  EXPECT_FALSE(s.cancelVisible);
+  EXPECT_EQ(s.okText, "Close");
+}
+
+TEST_F(StatusSheetTest, UnknownClassShortFirmwareVersionAndEdmByItsVersion) {
+  writeSettings("OstraE");
+  startInstrument(instrument(104, {1, 41, 0}, {2, 20, 0}));
+  const Shown s = show(0);
+  EXPECT_EQ(s.general.at(CGeneralStatusPage::kSeries), "unknown");
+  EXPECT_EQ(s.environment.at(CEnvironmentStatusPage::kEdm), "Version 1.41");  // subversion 0: two parts
+  EXPECT_EQ(s.environment.at(CEnvironmentStatusPage::kSystemVersion), "2.20.00");  // always three
+  EXPECT_EQ(s.environment.at(CEnvironmentStatusPage::kEdmType), "EDM 1");
+}
+
+TEST_F(StatusSheetTest, FamilyOneShowsTargetSearchAndSubversions) {
+  writeSettings("OstraF");
+  startInstrument(instrument(100, {1, 43, 5}));
+  const Shown s = show(1);
+  EXPECT_EQ(s.general.at(CGeneralStatusPage::kSeries), "OstraF");
+  EXPECT_EQ(s.environment.at(CEnvironmentStatusPage::kScanra), "Version 1.02.03");
+  EXPECT_TRUE(s.environmentVisible.at(CEnvironmentStatusPage::kScanra));
+  EXPECT_EQ(s.environment.at(CEnvironmentStatusPage::kEdm), "Version 1.43.05");
+  EXPECT_FALSE(s.environmentVisible.at(CEnvironmentStatusPage::kBoard));
+  EXPECT_FALSE(s.environmentVisible.at(CEnvironmentStatusPage::kEdmType));
+  EXPECT_TRUE(s.software.startsWith(QStringLiteral("APP1\t\t100\nV 2.10.04\n"))) << s.software.toStdString();
+}
+
+TEST_F(StatusSheetTest, FamilyFourHidesBoardEdmTypeAndTargetSearchAndListsNoPrograms) {
+  writeSettings("RemvoF");
+  startInstrument(instrument(100, {1, 43, 0}));
+  const Shown s = show(4);
+  EXPECT_EQ(s.general.at(CGeneralStatusPage::kNumber), "612345");
+  for (int id : {int(CEnvironmentStatusPage::kBoard), int(CEnvironmentStatusPage::kBoardLabel),
+                 int(CEnvironmentStatusPage::kEdmType), int(CEnvironmentStatusPage::kEdmTypeLabel),
+                 int(CEnvironmentStatusPage::kScanra), int(CEnvironmentStatusPage::kScanraLabel)})
+    EXPECT_FALSE(s.environmentVisible.at(id)) << id;
+  EXPECT_EQ(s.software, "");
+  // Target recognition was switched on all the same.
+  EXPECT_EQ(peer->state().value("krexStatus", 0), 1);
+}
+
+TEST_F(StatusSheetTest, OtherFamiliesAndFailedConnectionsKeepTheTemplateTexts) {
+  writeSettings("OstraE");
+  startInstrument(instrument(6, {1, 43, 0}));
+  const Shown levra = show(5);
+  EXPECT_EQ(levra.general.at(CGeneralStatusPage::kSeries), "未知");
+  EXPECT_EQ(levra.environment.at(CEnvironmentStatusPage::kKrex), "没装载");
+  EXPECT_EQ(count("COM_OpenConnection"), 0);
+  peer->silent();
+  const Shown silent = show(0);
+  EXPECT_EQ(silent.general.at(CGeneralStatusPage::kSeries), "未知");
+  EXPECT_EQ(silent.environment.at(CEnvironmentStatusPage::kSystemDate), "数据未知");
+  EXPECT_EQ(silent.environment.at(CEnvironmentStatusPage::kEdm), "没装载");
+}
+
+TEST(StatusSheet, HelpContextsByPage) {
+  EXPECT_EQ(CPSView::HelpContext(147), 0x20093u);
+  EXPECT_EQ(CPSView::HelpContext(178), 0x200B2u);
+  EXPECT_EQ(CPSView::HelpContext(179), 0x200B3u);
+  EXPECT_EQ(CPSView::HelpContext(181), 0x20093u);
+}
+
+}  // namespace
+}  // namespace fenlo

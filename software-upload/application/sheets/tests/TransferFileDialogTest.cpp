@@ -1,0 +1,271 @@
+// The sensor software transfer dialog offscreen, on a folder of type-220 packages made by
+// testdata/sensor-packages, with the instrument checked on its serial link and the upload
+// started on the simulator.
+
+#include "SimulatedOlderInstrument.h"
+
+#include "platform/fs/DriveMap.h"
+#include "platform/profile/PrivateProfile.h"
+#include "platform/text/GbkPath.h"
+#include "software-upload/application/sheets/SheetCommands.h"
+#include "software-upload/application/sheets/TransferFileDialog.h"
+#include "software-upload/engine/UploadEngine.h"
+#include "tools/testsupport/ModalScript.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+
+#include <filesystem>
+
+namespace fenlo {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr unsigned kNotFound = 61354;
+constexpr unsigned kFolderHoldsMark = 61402;
+const fs::path kPackages = fs::path(SENSOR_PACKAGES_DIR) / "packages";
+
+json uploadInstrument() {
+  return json{{"version", {2, 20, 0}},
+              {"limits", {2, 0, 0, 2, 99, 0}},
+              {"systemLoaderVersion", {1, 0, 0}},
+              {"memory", {{"flashKind", 1}, {"ramKind", 4}, {"info", {1000000, 0, 1000000, 0}}}}};
+}
+
+QStringList lines(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+  return out;
+}
+
+class TransferFileDialogTest : public testing::SimulatedOlderInstrument {
+ protected:
+  TransferFileDialogTest() : drive('P', work.path()) {
+    fs::copy(kPackages, work.path() + "/软件包", fs::copy_options::recursive);
+    profile = registry.windowsDir() + "/Fenlo";
+  }
+
+  // Runs the dialog on folder; script acts on it while it is open (and must close it).
+  int run(CFenloCurrentFolder& folder, const std::function<void(CTransferFileDialog&)>& script,
+          std::string* selection = nullptr, std::function<void()> startUpload = {}) {
+    CTransferFileDialog dialog(folder, profile, InstrumentLink{3, 19200, 5});
+    dialog.SetStartUploadHandler(std::move(startUpload));
+    int result = -1;
+    EXPECT_TRUE(testsupport::whileModal<CTransferFileDialog>(script, [&] { result = dialog.DoModal(); }));
+    if (selection) *selection = dialog.GetSelection();
+    return result;
+  }
+
+  static QListWidget* list(CTransferFileDialog& d, int id) { return qobject_cast<QListWidget*>(d.GetDlgItem(id)); }
+  static void select(CTransferFileDialog& d, const QString& line, bool on = true) {
+    const auto found = list(d, CTransferFileDialog::kPackageList)->findItems(line, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << line.toStdString();
+    found.front()->setSelected(on);
+  }
+  std::string lastDirectory() const {
+    return platform::profile::getString(profile, "LAST_DIRECTORY", "Path", "<none>");
+  }
+
+  testsupport::TempDir work;
+  platform::fs::ScopedDrive drive;
+  std::string profile;
+};
+
+TEST_F(TransferFileDialogTest, ListsThePackagesOfTheFolder) {
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  CFenloCurrentFolder folder(work.path() + "/软件包");
+  const int result = run(folder, [](CTransferFileDialog& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("上载文件"));
+    EXPECT_EQ(lines(list(d, CTransferFileDialog::kPackageList)),
+              (QStringList{"ABCDEFGHIJKLMNOPQRS Version 4.00.0", "BIG Version 101.00.0", "LOW Version 3.01.",
+                           "SECOND Version 1.10.0", "XYZ Version 2.05.AB"}));
+    EXPECT_EQ(qobject_cast<QLabel*>(d.GetDlgItem(CTransferFileDialog::kFolderText))->text(), QStringLiteral("P:\\软件包"));
+    EXPECT_FALSE(d.TransferEnabled());
+    EXPECT_FALSE(d.GetDlgItem(CTransferFileDialog::kUploadList)->isVisibleTo(&d));
+    EXPECT_FALSE(d.GetDlgItem(CTransferFileDialog::kUploadLabel)->isVisibleTo(&d));
+    EXPECT_FALSE(d.GetDlgItem(CTransferFileDialog::kFileList)->isVisibleTo(&d));
+    EXPECT_EQ(list(d, CTransferFileDialog::kFileList)->count(), 24);
+    auto* drives = qobject_cast<QComboBox*>(d.GetDlgItem(CTransferFileDialog::kDriveList));
+    EXPECT_EQ(drives->currentText(), QStringLiteral("P:"));
+    d.reject();
+  });
+  EXPECT_EQ(result, platform::ui::IDCANCEL);
+  // The instrument was checked on its serial link, then connected once through the library.
+  EXPECT_EQ(count("COM_OpenConnection"), 1);
+  EXPECT_FALSE(shown(kNotFound));
+}
+
+TEST_F(TransferFileDialogTest, SharedFilesAreUploadedOnceAndDeselectingDisablesTransfer) {
+  writeSettings("OstraB/D");
+  startInstrument(uploadInstrument());
+  CFenloCurrentFolder folder(work.path() + "/软件包");
+  run(folder, [](CTransferFileDialog& d) {
+    select(d, "XYZ Version 2.05.AB");
+    select(d, "SECOND Version 1.10.0");
+    // Ascending line order: SECOND's files first, then XYZ's without its "a.bin".
+    EXPECT_EQ(lines(list(d, CTransferFileDialog::kUploadList)), (QStringList{"A.BIN", "B.BIN", "C.BIN"}));
+    EXPECT_TRUE(d.TransferEnabled());
+    select(d, "XYZ Version 2.05.AB", false);
+    EXPECT_EQ(lines(list(d, CTransferFileDialog::kUploadList)), (QStringList{"A.BIN", "B.BIN"}));
+    select(d, "SECOND Version 1.10.0", false);
+    EXPECT_TRUE(lines(list(d, CTransferFileDialog::kUploadList)).isEmpty());
+    EXPECT_FALSE(d.TransferEnabled());
+    d.accept();  // Transfer is disabled: the dialog stays
+    EXPECT_TRUE(d.isVisible());
+    d.reject();
+  });
+}
+
+TEST_F(TransferFileDialogTest, TransferStartsTheUploadAndTheFolderSurvivesARestart) {
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  std::string selection;
+  int uploadResult = -1;
+  int connectionsBeforeUpload = -1;
+  bool started = false;
+  {
+    CFenloCurrentFolder folder(work.path() + "/软件包");
+    const int result = run(
+        folder,
+        [](CTransferFileDialog& d) {
+          select(d, "SECOND Version 1.10.0");
+          d.accept();
+        },
+        &selection,
+        [&] {
+          started = true;
+          connectionsBeforeUpload = count("COM_OpenConnection");
+          upload::CUploadEngine engine(5, false);
+          engine.SetUploadParameters(3, 19200, 5, selection);
+          uploadResult = engine.UploadFiles(true);
+        });
+    EXPECT_EQ(result, platform::ui::IDOK);
+  }
+  EXPECT_EQ(selection, "P:\\软件包>A.BIN>B.BIN");
+  EXPECT_FALSE(started);  // posted: it runs once the dialog is gone
+  for (int i = 0; i < 100 && !started; ++i) QApplication::processEvents();
+  ASSERT_TRUE(started);
+  EXPECT_GT(count("COM_OpenConnection"), connectionsBeforeUpload);
+  for (const auto& message : prompt.shown()) EXPECT_EQ(message.text.find("no valid files"), std::string::npos);
+  EXPECT_NE(uploadResult, -1);
+  EXPECT_EQ(platform::text::pathFromGbk(lastDirectory())->string(), "P:\\软件包");
+
+  // A new start of the program: the folder comes from the profile.
+  CFenloCurrentFolder fresh;
+  run(fresh, [](CTransferFileDialog& d) {
+    EXPECT_EQ(qobject_cast<QLabel*>(d.GetDlgItem(CTransferFileDialog::kFolderText))->text(), QStringLiteral("P:\\软件包"));
+    EXPECT_EQ(list(d, CTransferFileDialog::kPackageList)->count(), 5);
+    d.reject();
+  });
+}
+
+TEST_F(TransferFileDialogTest, RefusedSerialCheckCancelsBeforeAnyScan) {
+  writeSettings("OstraB/D");
+  startInstrument(uploadInstrument(), json{{"loopback", true}});
+  CFenloCurrentFolder folder(work.path() + "/软件包");
+  CTransferFileDialog dialog(folder, profile, InstrumentLink{3, 19200, 2});
+  bool windowShown = false;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* open = QApplication::activeModalWidget()) {
+      windowShown = true;
+      open->close();
+    }
+  });
+  EXPECT_EQ(dialog.DoModal(), platform::ui::IDCANCEL);
+  QApplication::processEvents();
+  EXPECT_FALSE(windowShown);
+  EXPECT_TRUE(shown(kNotFound));
+  EXPECT_EQ(count("COM_OpenConnection"), 0);
+  EXPECT_EQ(lastDirectory(), "<none>");
+}
+
+TEST_F(TransferFileDialogTest, OtherClassesAreNotChecked) {
+  writeSettings("OstraE");
+  startInstrument(uploadInstrument(), json{{"loopback", true}});
+  CFenloCurrentFolder folder(work.path() + "/软件包");
+  run(folder, [](CTransferFileDialog& d) { d.reject(); });
+  EXPECT_FALSE(shown(kNotFound));
+}
+
+TEST_F(TransferFileDialogTest, WalkingFoldersAndDrivesRescans) {
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  fs::create_directories(work.path() + "/empty");
+  for (const char* file : {"SECOND.PKG", "A.BIN", "B.BIN"}) fs::copy(kPackages / file, work.path() + "/" + file);
+  CFenloCurrentFolder folder(work.path() + "/empty");
+  std::string selection;
+  run(
+      folder,
+      [](CTransferFileDialog& d) {
+        EXPECT_EQ(list(d, CTransferFileDialog::kPackageList)->count(), 0);
+        d.OpenFolderEntry("..");
+        EXPECT_EQ(qobject_cast<QLabel*>(d.GetDlgItem(CTransferFileDialog::kFolderText))->text(), QStringLiteral("P:"));
+        EXPECT_EQ(lines(list(d, CTransferFileDialog::kFolderList)),
+                  (QStringList{"..", "empty", "软件包"}));
+        d.OpenFolderEntry(QStringLiteral("软件包"));
+        EXPECT_EQ(list(d, CTransferFileDialog::kPackageList)->count(), 5);
+        select(d, "SECOND Version 1.10.0");
+        EXPECT_TRUE(d.TransferEnabled());
+        // A new folder from the drive list: a new scan, nothing selected.
+        d.ChooseDrive("P:");
+        EXPECT_EQ(lines(list(d, CTransferFileDialog::kPackageList)), QStringList{"SECOND Version 1.10.0"});
+        EXPECT_FALSE(d.TransferEnabled());
+        EXPECT_TRUE(lines(list(d, CTransferFileDialog::kUploadList)).isEmpty());
+        select(d, "SECOND Version 1.10.0");
+        d.accept();
+      },
+      &selection);
+  // The drive's root: its letter and the colon, no backslash.
+  EXPECT_EQ(selection, "P:>A.BIN>B.BIN");
+}
+
+TEST_F(TransferFileDialogTest, FolderWhoseNameHoldsTheSeparatorIsRefused) {
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  const std::string odd = work.path() + "/a>b";
+  fs::create_directories(odd);
+  for (const char* file : {"SECOND.PKG", "A.BIN", "B.BIN"}) fs::copy(kPackages / file, odd + "/" + file);
+  CFenloCurrentFolder folder(odd);
+  const int result = run(folder, [&](CTransferFileDialog& d) {
+    select(d, "SECOND Version 1.10.0");
+    d.accept();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(shown(kFolderHoldsMark));
+    ASSERT_FALSE(prompt.shown().empty());
+    EXPECT_NE(prompt.shown().back().text.find("P:\\a>b"), std::string::npos);
+    d.reject();
+  });
+  EXPECT_EQ(result, platform::ui::IDCANCEL);
+}
+
+TEST_F(TransferFileDialogTest, EnterAndEscapeOnTheDriveListMoveTheFocus) {
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  CFenloCurrentFolder folder(work.path() + "/软件包");
+  run(folder, [](CTransferFileDialog& d) {
+    select(d, "SECOND Version 1.10.0");
+    QWidget* drives = d.GetDlgItem(CTransferFileDialog::kDriveList);
+    d.activateWindow();
+    drives->setFocus();
+    QApplication::processEvents();
+    if (!drives->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
+    d.accept();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(drives->hasFocus());
+    drives->setFocus();
+    d.reject();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(drives->hasFocus());
+    d.setFocus();
+    d.reject();
+  });
+}
+
+}  // namespace
+}  // namespace fenlo

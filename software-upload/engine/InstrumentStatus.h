@@ -1,0 +1,65 @@
+#pragma once
+// What the instrument status sheet shows, read through the upload library on an open
+// connection: the general page (type, number, series, name), the environment page (system
+// software, board size, system languages, firmware) and the software page (the loaded
+// programs). Texts are GBK as the instrument gives them; no windows here.
+
+#include <optional>
+#include <string>
+
+namespace upload {
+
+// "Version 2.05" or "Version 2.05.07" (the subversion only when not 0).
+std::string FirmwareVersionText(int release, int version, int subversion);
+
+// The series by the device class ("OstraE", "OstraH", "unknown", …).
+std::string SeriesText();
+std::string KrexVersionText();
+// Switches target recognition on before asking for the target-search firmware.
+std::string ScanraVersionText();
+// The EDM's firmware version, or with typeMode its type ("EDM 1", "EDM VintR + Glimo", …).
+std::string EdmText(bool typeMode);
+
+struct GeneralStatus {
+  std::optional<std::string> type, number, series, name;  // unset: the call failed
+};
+GeneralStatus ReadGeneralStatus();
+
+struct EnvironmentStatus {
+  std::optional<std::string> systemVersion;  // "2.20.07", always three parts
+  std::optional<std::string> systemDate;
+  bool boardShown = false;   // family 0 only
+  std::string boardSize;     // "Small", "Large", "unknown", "" when unreadable
+  std::string languages[3];  // fields 1119, 1120, 1121
+  std::string krex;
+  std::string edm;
+  bool scanraShown = false;  // family 1 only
+  std::string scanra;
+  bool edmTypeShown = false;  // family 0 only
+  std::string edmType;
+};
+EnvironmentStatus ReadEnvironmentStatus(int family);
+
+// The software page's text: one block per program slot that could be read (families 0 and
+// 1; empty for the others). wide: the field is wider than 350 pixels (77 dashes, else 74).
+std::string ReadSoftwareList(int family, bool wide);
+
+// A status page's connection: an upload engine for the document's port, baud rate and
+// family, connected only for families 0, 1 and 4; Disconnect and the engine's end when the
+// object goes. connected() is false when the family has none or Connect failed (its own
+// messages were shown).
+class StatusConnection {
+ public:
+  StatusConnection(int port, int baudRate, int family);
+  ~StatusConnection();
+  StatusConnection(const StatusConnection&) = delete;
+  StatusConnection& operator=(const StatusConnection&) = delete;
+  bool connected() const { return connected_; }
+
+ private:
+  struct Engine;
+  Engine* engine_ = nullptr;
+  bool connected_ = false;
+};
+
+}  // namespace upload

@@ -1,0 +1,97 @@
+#include "software-upload/engine/TeskQuery.h"
+
+#include "platform/process/Clock.h"
+
+namespace upload {
+
+namespace {
+
+// Every byte is followed by a pause of 1 ms, as the older instruments need.
+bool writeSlowly(platform::serial::Port& port, const std::string& line) {
+  for (char c : line) {
+    std::size_t written = 0;
+    if (!port.write(std::string_view(&c, 1), written) || written != 1) return false;
+    platform::process::clock().sleepMs(1);
+  }
+  return true;
+}
+
+enum class ReadEnd { EndMark, TimedOut, Failed, TooLong };
+
+// Reads byte by byte until the whole end mark came in a row, a read brings nothing (the
+// port's time-outs expired), the port fails or the buffer would overflow.
+ReadEnd readReply(platform::serial::Port& port, const std::string& endMark, std::size_t capacity, std::string& bytes) {
+  bytes.clear();
+  std::size_t matched = 0;
+  for (;;) {
+    std::string got;
+    if (!port.read(1, got)) return ReadEnd::Failed;
+    if (got.empty()) return ReadEnd::TimedOut;
+    if (bytes.size() + 1 >= capacity) return ReadEnd::TooLong;
+    const char c = got[0];
+    bytes += c;
+    if (c == endMark[matched]) {
+      if (++matched == endMark.size()) return ReadEnd::EndMark;
+    } else {
+      matched = c == endMark[0] ? 1 : 0;
+    }
+  }
+}
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+bool TeskQuery(platform::serial::Port& port, const std::string& endMark, const std::string& command, std::string& reply,
+               std::size_t replyCapacity, std::uint32_t waitMs, bool quiet) {
+  reply.clear();
+  if (command.empty()) return true;
+  if (endMark.empty() || replyCapacity == 0) return false;
+  const std::string line = command + endMark;
+  int tries = 0;
+  bool done = false;
+  while (tries < 3 && !done) {
+    if (!writeSlowly(port, line)) return false;
+    platform::process::clock().sleepMs(waitMs);
+    std::string bytes;
+    const ReadEnd end = readReply(port, endMark, replyCapacity, bytes);
+    if (end == ReadEnd::Failed) return false;
+    if (end == ReadEnd::TooLong) {
+      // The rest of the overlong answer must not be taken for the next reply.
+      port.purge(platform::serial::kPurgeInput);
+      return false;
+    }
+    if (startsWith(bytes, line.c_str())) return false;  // the line came back: nobody answered
+    reply = end == ReadEnd::EndMark ? bytes.substr(0, bytes.size() - endMark.size()) : bytes;
+    if (startsWith(reply, "@W1") || startsWith(reply, "@E1")) {
+      ++tries;
+      if (startsWith(reply, "@E174")) {
+        if (tries == 3) {
+          TeskAbort(port, endMark);
+          return false;
+        }
+        continue;
+      }
+      TeskAbort(port, endMark);
+      continue;
+    }
+    if (end == ReadEnd::EndMark) {
+      done = true;
+    } else {
+      if (!quiet) TeskAbort(port, endMark);
+      return false;
+    }
+  }
+  return done;
+}
+
+void TeskAbort(platform::serial::Port& port, const std::string& endMark) {
+  const std::string line = "c" + endMark;
+  for (int i = 0; i < 2; ++i) {
+    writeSlowly(port, line);
+    platform::process::clock().sleepMs(100);
+  }
+  port.purge(platform::serial::kPurgeInput);
+}
+
+}  // namespace upload
