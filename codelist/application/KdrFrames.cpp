@@ -123,12 +123,8 @@ CChildFrame::CChildFrame() {
       frame->OpenCodelistFile(path);
   });
   // Every code-list command stays enabled while a code-list window is active.
-  for (int id : {int(kdrapp::ID_LAYER_ADD), int(kdrapp::ID_LAYER_INSERT), int(kdrapp::ID_LAYER_DELETE),
-                 int(kdrapp::ID_LAYER_PROPERTIES), int(kdrapp::ID_CODE_ADD), int(kdrapp::ID_CODE_INSERT),
-                 int(kdrapp::ID_CODE_DELETE), int(kdrapp::ID_CODE_PROPERTIES), int(kdrapp::ID_ATTRIBUTE_ADD),
-                 int(kdrapp::ID_ATTRIBUTE_INSERT), int(kdrapp::ID_ATTRIBUTE_DELETE),
-                 int(kdrapp::ID_ATTRIBUTE_PROPERTIES), int(kdrapp::ID_CODELIST_PROPERTIES),
-                 int(kdrapp::ID_CODELIST_DELETE), int(kdrapp::ID_DISPLAY_LAYER), int(kdrapp::ID_EXPORT),
+  for (const Route& route : kRoutes) OnUpdateCommand(static_cast<int>(route.id), [](ui::CmdUI&) {});
+  for (int id : {int(kdrapp::ID_CODELIST_DELETE), int(kdrapp::ID_DISPLAY_LAYER), int(kdrapp::ID_EXPORT),
                  int(ui::ID_FILE_OPEN), int(ui::ID_FILE_CLOSE), int(ui::ID_FILE_SAVE)})
     OnUpdateCommand(id, [](ui::CmdUI&) {});
   OnUpdateCommand(kdrapp::ID_INDICATOR_TEMPLATE, [this](ui::CmdUI& cmd) {
@@ -283,12 +279,8 @@ CMainFrame::CMainFrame(const QString& windowClass) : MainFrame(kdrapp::IDR_MAINF
   OnCommand(kdrapp::ID_IMPORT, [this] { OnImport(); });
   // With no child frame the main frame answers for the template pane: empty.
   // Every code-list command stays enabled while a code-list window is active.
-  for (int id : {int(kdrapp::ID_LAYER_ADD), int(kdrapp::ID_LAYER_INSERT), int(kdrapp::ID_LAYER_DELETE),
-                 int(kdrapp::ID_LAYER_PROPERTIES), int(kdrapp::ID_CODE_ADD), int(kdrapp::ID_CODE_INSERT),
-                 int(kdrapp::ID_CODE_DELETE), int(kdrapp::ID_CODE_PROPERTIES), int(kdrapp::ID_ATTRIBUTE_ADD),
-                 int(kdrapp::ID_ATTRIBUTE_INSERT), int(kdrapp::ID_ATTRIBUTE_DELETE),
-                 int(kdrapp::ID_ATTRIBUTE_PROPERTIES), int(kdrapp::ID_CODELIST_PROPERTIES),
-                 int(kdrapp::ID_CODELIST_DELETE), int(kdrapp::ID_DISPLAY_LAYER), int(kdrapp::ID_EXPORT),
+  for (const Route& route : kRoutes) OnUpdateCommand(static_cast<int>(route.id), [](ui::CmdUI&) {});
+  for (int id : {int(kdrapp::ID_CODELIST_DELETE), int(kdrapp::ID_DISPLAY_LAYER), int(kdrapp::ID_EXPORT),
                  int(ui::ID_FILE_OPEN), int(ui::ID_FILE_CLOSE), int(ui::ID_FILE_SAVE)})
     OnUpdateCommand(id, [](ui::CmdUI&) {});
   OnUpdateCommand(kdrapp::ID_INDICATOR_TEMPLATE, [](ui::CmdUI& cmd) { cmd.SetText(QString()); });
