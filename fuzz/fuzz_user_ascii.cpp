@@ -1,9 +1,11 @@
 // User-defined ASCII point files read with several templates (separated, merged, fixed,
-// with a keyword and skipped lines), and template blocks from the project database: a
-// block that restores stores again and restores to the same record.
+// with a keyword and skipped lines) and in the import wizard's pieces (the same lines as
+// the library's), and template blocks from the project database: a block that restores
+// stores again and restores to the same record.
 
 #include "fuzz/FuzzWorkspace.h"
 #include "maker/txq002/UserAsciiFile.h"
+#include "maker/txq002/UserAsciiLines.h"
 #include "maker/txq002/UserAsciiReader.h"
 
 #include <cstring>
@@ -48,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     file->EndRows();
   }
+
+  std::vector<std::string> lines;
+  if (UserAsciiFile::SplitFileLinesInPieces(fuzz::asText(data, size), 64, lines))
+    fuzz::require(lines == UserAsciiFile::SplitFileLines(fuzz::asText(data, size)), "the wizard's lines are the library's");
 
   _USERDEFTEMPLATE restored;
   if (!IUserAsciiFile::RestoreUserDefTemplate(data, size, &restored)) return 0;

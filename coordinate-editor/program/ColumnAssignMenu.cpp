@@ -105,17 +105,11 @@ QString CColumnAssignMenu::ItemText(int itemId) const {
 }
 
 void CColumnAssignMenu::SetHandler(std::function<void(int)> handler) {
-  handler_ = std::move(handler);
-  first_->SetHandler(handler_);
-  second_->SetHandler(handler_);
+  first_->SetHandler(handler);
+  second_->SetHandler(std::move(handler));
 }
 
 int CColumnAssignMenu::Track(const QPoint& screenPoint) {
   if (active_ == nullptr) return 0;
-  if (chooser) {
-    const int chosen = chooser(*this);
-    if (chosen != 0 && !IsGreyed(chosen) && findItem(active_->Items(), chosen) != nullptr && handler_) handler_(chosen);
-    return chosen;
-  }
   return active_->Activate(screenPoint, CPopUpMenu::TPM_RIGHTBUTTON);
 }

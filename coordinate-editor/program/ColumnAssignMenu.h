@@ -52,8 +52,6 @@ class CColumnAssignMenu {
   // Shows the active menu; the chosen command id, 0 when none.
   int Track(const QPoint& screenPoint);
   void SetHandler(std::function<void(int)> handler);
-  // What Track shows; tests answer it.
-  std::function<int(const CColumnAssignMenu&)> chooser;
 
  private:
   class Menu;
@@ -69,5 +67,4 @@ class CColumnAssignMenu {
   Menu* active_ = nullptr;
   std::set<int> greyed_;
   std::vector<Record> records_;
-  std::function<void(int)> handler_;
 };

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
 #include <cstring>
 
 namespace mirel {
@@ -16,21 +17,7 @@ bool ReadWizardLines(const std::string& path, std::vector<std::string>& lines) {
   lines.clear();
   std::string bytes;
   if (!platform::fs::readFile(path, bytes, kWizardFileLimit)) return false;
-  // The pieces decide only whether the file can be read; the lines come from the whole
-  // text, as the user-ASCII library reads it, so that line counts agree.
-  for (std::size_t position = 0; position < bytes.size();) {
-    const std::string_view piece = std::string_view(bytes).substr(position, kWizardPiece);
-    if (position + piece.size() < bytes.size()) {
-      const std::size_t lineFeed = piece.rfind('\n');
-      if (lineFeed == std::string_view::npos) return false;
-      position += lineFeed + 1;
-      continue;
-    }
-    if (std::all_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) < 33; })) return false;
-    break;
-  }
-  lines = UserAsciiFile::SplitFileLines(bytes);
-  return true;
+  return UserAsciiFile::SplitFileLinesInPieces(bytes, kWizardPiece, lines);
 }
 
 int RunUserAsciiWizard(const std::string& path, UserAsciiFile::_USERDEFTEMPLATE& record, QWidget* parent) {

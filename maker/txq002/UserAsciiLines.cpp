@@ -20,6 +20,28 @@ std::vector<std::string> SplitFileLines(std::string_view bytes) {
   return lines;
 }
 
+bool SplitFileLinesInPieces(std::string_view bytes, std::size_t pieceSize, std::vector<std::string>& lines) {
+  lines.clear();
+  if (pieceSize == 0) return false;
+  for (std::size_t position = 0; position < bytes.size();) {
+    const std::string_view piece = bytes.substr(position, pieceSize);
+    if (position + piece.size() < bytes.size()) {
+      const std::size_t lineFeed = piece.rfind('\n');
+      if (lineFeed == std::string_view::npos) return false;
+      position += lineFeed + 1;
+      continue;
+    }
+    bool printable = false;
+    for (const char c : piece) printable = printable || static_cast<unsigned char>(c) >= 33;
+    if (!printable) return false;
+    break;
+  }
+  // The pieces decide only whether the text can be read; the lines come from the whole
+  // text, as the library reads it, so that line counts agree.
+  lines = SplitFileLines(bytes);
+  return true;
+}
+
 std::vector<std::string> DataLines(const std::vector<std::string>& lines, std::string_view keyword) {
   if (keyword.empty()) return lines;
   std::vector<std::string> data;

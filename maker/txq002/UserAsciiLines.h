@@ -14,6 +14,13 @@ namespace UserAsciiFile {
 // text of nothing but such bytes.
 std::vector<std::string> SplitFileLines(std::string_view bytes);
 
+// The import wizard's reading: the text taken in pieces of at most pieceSize bytes; a
+// piece other than the last must hold a line feed (it ends after its last one, and the next
+// piece starts there), and the last must hold more than blanks and control characters.
+// false when a piece breaks a rule; an empty text gives no lines. The lines are those of
+// SplitFileLines.
+bool SplitFileLinesInPieces(std::string_view bytes, std::size_t pieceSize, std::vector<std::string>& lines);
+
 // With a keyword: the lines that contain it, each cut to the text after its first
 // occurrence; without one (empty): all lines.
 std::vector<std::string> DataLines(const std::vector<std::string>& lines, std::string_view keyword);

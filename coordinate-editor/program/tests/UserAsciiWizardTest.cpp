@@ -1,6 +1,8 @@
 // The user-ASCII import wizard walked offscreen: the file's lines, the refused keyword, the
 // separators, assignments dropped when the column count changes, the Next rule, Finish
 // without a name, Back on the first page and Cancel. Screenshots go to the artefacts.
+#include "coordinate-editor/points/AsciiExportSettings.h"
+#include "coordinate-editor/points/MirelPointFile.h"
 #include "coordinate-editor/program/MirelFrames.h"
 #include "coordinate-editor/program/UserAsciiWizard.h"
 #include "maker/txq002/UserAsciiFile.h"
@@ -137,6 +139,8 @@ TEST_F(WizardWalk, SeparatedFileFromKeywordToFinishWithoutName) {
     page3.AssignColumn(2, mirel::ID_ASSIGN_Y);
     EXPECT_TRUE(nextEnabled(sheet));  // X and Y
     EXPECT_EQ(page3.View()->GetColumnTitle(2), "Y");
+    EXPECT_EQ(page3.Menu().TextOfCode(UserAsciiFile::kFieldY), QStringLiteral("Y"));
+    EXPECT_EQ(page3.Menu().TextOfCode(UserAsciiFile::kFieldH), QString());
     page3.ClearAllColumns();
     EXPECT_FALSE(page3.Menu().IsGreyed(mirel::ID_ASSIGN_X));
     page3.AssignColumn(3, mirel::ID_ASSIGN_H);
@@ -249,6 +253,63 @@ TEST_F(WizardWalk, TheRulerViewShowsToolTipsOnlyForTitlesThatDoNotFit) {
   view.DividerDoubleClicked(0);
   EXPECT_EQ(view.CharacterWidths(), (std::vector<int>{5, 15}));
   EXPECT_EQ(view.TakeBreakOperations(), (std::vector<int>{1, -1}));
+}
+
+// Exports with the sheet's choices already made, imports through the wizard.
+class RoundTripPort : public mirel::UserAsciiPort {
+ public:
+  std::string openTemplate() override { return {}; }
+  int runUserAsciiWizard(const std::string& path, _USERDEFTEMPLATE& record) override {
+    return mirel::RunUserAsciiWizard(path, record, nullptr);
+  }
+  bool fetchStoredTemplate(const std::string&, _USERDEFTEMPLATE&) override { return false; }
+  bool runAsciiExportSheet() override { return true; }
+};
+
+TEST_F(WizardWalk, ExportedPointsComeBackThroughAWizardMadeTemplate) {
+  mirel::AsciiExportSettings settings;
+  settings.headText = "Baustelle";
+  mirel::WriteAsciiExportGeneral(settings);
+  mirel::WriteAsciiExportColumns(settings);
+  mirel::CMirelPointFile exported;
+  exported.m_unitSettings = mirel::UnitSettings{5, mirel::kUnitMetre};
+  exported.m_points = {point("P1", 2000.5, 1000.125, 12.25, mirel::kStatePositionHeight, "BAUM"),
+                       point("H2", 0, 0, 7.5, mirel::kStateHeight), point("P3", -3.5, 4, 0, mirel::kStatePosition)};
+  RoundTripPort port;
+  const std::string path = dir_.file("round.txt");
+  ASSERT_EQ(exported.ExportAscii(path, port), 1);
+
+  mirel::CMirelPointFile imported;
+  testsupport::whileModal<CUserAsciiWizardSheet>(
+      [&](CUserAsciiWizardSheet& sheet) {
+        sheet.m_page1.PicEdit(mirel::IDC_START_ROW)->setText(QStringLiteral("3"));  // head line and heading row
+        sheet.m_page1.OnChangeStartRow();
+        next(sheet);
+        check(sheet.m_page2, mirel::IDC_SEP_SEMICOLON, false);
+        check(sheet.m_page2, mirel::IDC_SEP_COMMA, false);
+        check(sheet.m_page2, mirel::IDC_SEP_TAB, true);
+        next(sheet);
+        const int items[] = {mirel::ID_ASSIGN_POINT_NUMBER, mirel::ID_ASSIGN_X, mirel::ID_ASSIGN_Y, mirel::ID_ASSIGN_H,
+                             mirel::ID_ASSIGN_CODE};
+        for (int column = 0; column < 5; ++column) sheet.m_page3.AssignColumn(column, items[column]);
+        next(sheet);
+        button(sheet, CPropertySheetEx::ID_WIZFINISH)->click();
+      },
+      [&] { EXPECT_EQ(imported.ImportUserAscii(path, port), 1); });
+  ASSERT_EQ(imported.m_points.size(), exported.m_points.size());
+  for (std::size_t i = 0; i < exported.m_points.size(); ++i) {
+    SCOPED_TRACE(i);
+    const mirel::PointRecord& a = imported.m_points[i];
+    const mirel::PointRecord& b = exported.m_points[i];
+    EXPECT_EQ(mirel::fieldText(a.pointNumber), mirel::fieldText(b.pointNumber));
+    EXPECT_EQ(mirel::fieldText(a.code), mirel::fieldText(b.code));
+    EXPECT_EQ(a.state, b.state);
+    if (mirel::hasPosition(b.state)) {
+      EXPECT_DOUBLE_EQ(a.x, b.x);
+      EXPECT_DOUBLE_EQ(a.y, b.y);
+    }
+    if (mirel::hasHeight(b.state)) EXPECT_DOUBLE_EQ(a.h, b.h);
+  }
 }
 
 }  // namespace

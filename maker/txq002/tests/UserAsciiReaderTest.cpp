@@ -106,6 +106,18 @@ TEST(UserAsciiLines, BreaksBlanksAndTrailingBytes) {
   EXPECT_EQ(SplitFields(",a,,b,", ",", true), (std::vector<std::string>{"", "a", "b", ""}));
 }
 
+TEST(UserAsciiLines, TheWizardsPieces) {
+  std::vector<std::string> lines{"stale"};
+  EXPECT_TRUE(SplitFileLinesInPieces("", 8, lines));
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(SplitFileLinesInPieces("abc\ndefg\nhi", 8, lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"abc", "defg", "hi"}));
+  EXPECT_FALSE(SplitFileLinesInPieces("abcdefghij\nk", 8, lines));  // a piece without line feed
+  EXPECT_FALSE(SplitFileLinesInPieces("abc\n \r\n", 4, lines));    // a last piece of blanks
+  EXPECT_TRUE(SplitFileLinesInPieces("abc\n \r\n", 8, lines));
+  EXPECT_EQ(lines, std::vector<std::string>{"abc"});
+}
+
 TEST(UserAsciiFileObject, ReadsAFileAndHandsOutRowsWithCodeText) {
   testsupport::TempDir dir;
   const std::string path = dir.file("点.txt");
