@@ -8,6 +8,8 @@ namespace mirel {
 
 inline constexpr const char* kMirelProfile = "Mirel.INI";
 inline constexpr const char* kSectionLastUsedData = "LastUsedData";
+// The user-ASCII template of the last import (read by the open dialog's template list).
+inline constexpr const char* kKeyLastUsedTemplate = "LastUsedTemplate";
 
 inline constexpr const char* kExtensionIvra = "ivr";
 inline constexpr const char* kExtensionTesk8 = "tesk8";

@@ -9,7 +9,9 @@
 #include "coordinate-editor/points/IvraPointRecords.h"
 #include "coordinate-editor/points/PointFileContents.h"
 #include "coordinate-editor/points/PointRowList.h"
+#include "coordinate-editor/points/UserAsciiPort.h"
 #include "coordinate-editor/points/WaitIndicator.h"
+#include "maker/txq002/UserAsciiTemplate.h"
 
 #include <array>
 #include <cstdint>
@@ -77,6 +79,14 @@ class CMirelPointFile : public PointFileContents {
 
   int ImportIvra(const std::string& path);
   int ExportIvra(const std::string& path);
+  // Reads a user-defined ASCII file with the template chosen in the open dialog (from the
+  // project database) or with one the wizard makes; non-zero when points were read.
+  // Database failures are shown by the port, removed points (61564) here; every other
+  // failure is silent.
+  int ImportUserAscii(const std::string& path, UserAsciiPort& port);
+  // Writes the columns chosen on the export sheet as a tab-separated text; non-zero when
+  // written. A file that cannot be written shows 61547 and the old file stays.
+  int ExportAscii(const std::string& path, UserAsciiPort& port);
 
   void AppendPoint(const PointRecord& record);
   void SetPointAttribute(std::string_view pointNumber, int attribute, std::string_view text);
@@ -96,6 +106,8 @@ class CMirelPointFile : public PointFileContents {
   std::int32_t m_bIvraExtra = 0;
   std::int32_t m_bIvraError = 0;
   std::array<unsigned char, kIvraDatabaseRecordSize> m_ivraDatabase{};
+  // The user-ASCII template of the last import.
+  UserAsciiFile::_USERDEFTEMPLATE m_userTemplate;
 
  private:
   int readAs(int kind, const std::string& path);

@@ -12,7 +12,8 @@ platform::prompt::Icon iconOf(PointMessage message) {
     case kMessageTeskNotSaved:
     case kMessageIvraCorrupted:
     case kMessageIvraNotSaved:
-    case kMessageFileNotFound: return platform::prompt::Icon::Error;
+    case kMessageFileNotFound:
+    case kMessageFileCannotBeCreated: return platform::prompt::Icon::Error;
     default: return platform::prompt::Icon::Warning;
   }
 }

@@ -20,6 +20,13 @@ enum PointMessage : unsigned {
   kMessageFilterTesk8 = 61542,
   kMessageFilterTesk16 = 61543,
   kMessageFilterAscii = 61546,
+  kMessageFileCannotBeCreated = 61547,
+  kHeadingPointNumber = 61549,
+  kHeadingY = 61550,
+  kHeadingX = 61551,
+  kHeadingH = 61552,
+  kHeadingCode = 61553,
+  kHeadingAttribute1 = 61554,  // to 61561 for attribute 8
   kMessageWrongCoordinatesRemoved = 61564,
   kMessageIvraProducer = 61565,
   kMessageTesk8Scope = 61566,

@@ -10,6 +10,9 @@
 #include "coordinate-editor/program/MirelIds.h"
 #include "coordinate-editor/program/MirelView.h"
 #include "coordinate-editor/program/SaveAsDialog.h"
+#include "coordinate-editor/program/ExportAsciiSheet.h"
+#include "coordinate-editor/program/UserAsciiTemplates.h"
+#include "coordinate-editor/program/UserAsciiWizard.h"
 #include "coordinate-editor/program/WaitCursor.h"
 #include "maker/uxk002/AboutDialog.h"
 #include "maker/uxk002/UxkInitialize.h"
@@ -106,9 +109,26 @@ std::optional<mirel::SaveAsChoice> CMirelApp::runSaveAsDialog(const mirel::SaveA
   return mirel::SaveAsChoice{dialog.GetPathName().toStdString(), dialog.GetFilterIndex()};
 }
 
-bool CMirelApp::importUserAscii(mirel::CMirelPointFile&, const std::string&) { return false; }
+bool CMirelApp::importUserAscii(mirel::CMirelPointFile& file, const std::string& path) {
+  return file.ImportUserAscii(path, *this) != 0;
+}
 
-bool CMirelApp::exportAscii(mirel::CMirelPointFile&, const std::string&) { return false; }
+bool CMirelApp::exportAscii(mirel::CMirelPointFile& file, const std::string& path) {
+  return file.ExportAscii(path, *this) != 0;
+}
+
+int CMirelApp::runUserAsciiWizard(const std::string& path, UserAsciiFile::_USERDEFTEMPLATE& record) {
+  return mirel::RunUserAsciiWizard(path, record, GetMainWnd());
+}
+
+bool CMirelApp::fetchStoredTemplate(const std::string& name, UserAsciiFile::_USERDEFTEMPLATE& record) {
+  return mirel::FetchStoredTemplate(name, record);
+}
+
+bool CMirelApp::runAsciiExportSheet() {
+  CExpASCIIPropSheet sheet(text(mirel::IDS_EXPORT_ASCII_CAPTION), GetMainWnd());
+  return sheet.DoModal() == platform::ui::IDOK;
+}
 
 void CMirelApp::begin() { mirel::WaitCursor::instance().begin(); }
 

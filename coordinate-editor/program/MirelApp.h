@@ -3,10 +3,13 @@
 // (guard, locale, common controls, profile, office database, project database, template,
 // main frame, command line without opening a file), the File Open command with its
 // template list, About, and what the point files ask of the program (PointFileHost): the
-// open kind, the Save As dialog and the wait cursor.
+// open kind, the Save As dialog and the wait cursor; and what their user-ASCII import and
+// ASCII export ask (UserAsciiPort): the template chosen, the wizard, the stored template
+// and the export sheet.
 
 #include "Components/OfficeDatabase/Orvik/DatabaseTask.h"
 #include "coordinate-editor/points/MirelPointFile.h"
+#include "coordinate-editor/points/UserAsciiPort.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleInstanceGuard.h"
 
@@ -16,7 +19,7 @@
 
 class CMainFrame;
 
-class CMirelApp : public platform::ui::Application, public mirel::PointFileHost {
+class CMirelApp : public platform::ui::Application, public mirel::PointFileHost, public mirel::UserAsciiPort {
   Q_OBJECT
 
  public:
@@ -41,6 +44,12 @@ class CMirelApp : public platform::ui::Application, public mirel::PointFileHost 
   bool exportAscii(mirel::CMirelPointFile& file, const std::string& path) override;
   void begin() override;
   void end() override;
+
+  // UserAsciiPort.
+  std::string openTemplate() override { return m_szOpenTemplate; }
+  int runUserAsciiWizard(const std::string& path, UserAsciiFile::_USERDEFTEMPLATE& record) override;
+  bool fetchStoredTemplate(const std::string& name, UserAsciiFile::_USERDEFTEMPLATE& record) override;
+  bool runAsciiExportSheet() override;
 
   // What the File Open dialog gave: the path, the 1-based filter index and the template.
   struct OpenChoice {

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kLastUsedTemplate = "LastUsedTemplate";
 constexpr std::size_t kTemplateNameBuffer = 128;
 
 QString noneText() {
@@ -64,7 +63,7 @@ void CTemplateComboBox::FillTemplates() {
     const std::vector<std::string> names = mirel::StoredTemplateNames(*m_pProjectDb);
     m_bFilled = true;
     const std::string remembered = platform::profile::getString(mirel::kMirelProfile, mirel::kSectionLastUsedData,
-                                                                kLastUsedTemplate, "", kTemplateNameBuffer);
+                                                                mirel::kKeyLastUsedTemplate, "", kTemplateNameBuffer);
     int match = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
       addItem(platform::text::fromGbk(names[i]), static_cast<int>(i + 1));
