@@ -48,10 +48,7 @@ CNvxLeapSecondTable::Rows& CNvxLeapSecondTable::Loaded() {
   insertBuiltIn(rows);
   const std::string stored = CNvxProfileEntries::ReadNvxProfileString(
       CNvxProfileEntries::LeapSecondsSection(), CNvxProfileEntries::LeapSecondsEntry(), "");
-  for (const auto& [key, value] : Decode(stored)) {
-    // Only a finite whole day may become a key: NaN would break the map's order.
-    if (std::isfinite(key) && std::isfinite(value) && key == std::floor(key)) rows.emplace(key, value);
-  }
+  for (const auto& [key, value] : Decode(stored)) rows.emplace(key, value);
   return rows;
 }
 
@@ -85,7 +82,10 @@ CNvxLeapSecondTable::Rows CNvxLeapSecondTable::Decode(const CString& text) {
   const unsigned long count = NvxDecodeBase64(buffer.data());
   Rows rows;
   for (size_t at = 0; at + kRowBytes <= count; at += kRowBytes) {
-    rows.emplace(getDouble(buffer.data() + at), getDouble(buffer.data() + at + 8));
+    const double key = getDouble(buffer.data() + at);
+    const double value = getDouble(buffer.data() + at + 8);
+    // Only a finite whole day may become a key: a NaN would break the map's order.
+    if (std::isfinite(key) && std::isfinite(value) && key == std::floor(key)) rows.emplace(key, value);
   }
   return rows;
 }

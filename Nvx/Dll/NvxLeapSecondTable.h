@@ -24,7 +24,8 @@ class NVX_API CNvxLeapSecondTable {
   static BOOL Save();
   // Empties the table (library unload); the next use loads it again.
   static void Unload();
-  // The stored text of rows, and the rows a stored text gives.
+  // The stored text of rows, and the rows a stored text gives: whole rows whose key is a
+  // finite whole day and whose value is finite (the first row of a key wins).
   static CString Encode(const Rows& rows);
   static Rows Decode(const CString& text);
 };

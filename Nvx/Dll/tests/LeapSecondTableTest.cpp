@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -128,6 +129,9 @@ TEST_F(NvxLeapSecondTableTest, StoredRowsNeverReplaceBuiltInOnesAndPartialRowsAr
   CNvxLeapSecondTable::Unload();
   store(CNvxLeapSecondTable::Encode({{0.5, 40 / kDay}}) + "!!");
   EXPECT_EQ(CNvxLeapSecondTable::Loaded().count(0.5), 0u);
+  const double nan = std::nan("");
+  EXPECT_TRUE(CNvxLeapSecondTable::Decode(CNvxLeapSecondTable::Encode({{nan, 1.0}})).empty());
+  EXPECT_TRUE(CNvxLeapSecondTable::Decode(CNvxLeapSecondTable::Encode({{61406.0, nan}})).empty());
 }
 
 TEST_F(NvxLeapSecondTableTest, NavigationMessageWeeksPickTheNearestWeekWithThoseLowBits) {
