@@ -4,6 +4,7 @@
 #include "software-upload/application/document/FenloDoc.h"
 #include "software-upload/application/program/FenloView.h"
 #include "software-upload/application/program/MainFrame.h"
+#include "software-upload/application/sheets/SheetCommands.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "maker/uxk002/AboutDialog.h"
 #include "platform/prompt/Prompt.h"
@@ -44,6 +45,7 @@ bool CFenloApp::InitInstance(const QStringList& arguments) {
   LoadStdProfileSettings(4);
   SetRegistryKey("Terrak\\Gradia");
   m_strPortInstrument = "NoInstrument";
+  fenlo::InstallSerialLinkPorts();
 
   platform::ui::DocTemplate::Factories factories;
   factories.document = [] { return new CFenloDoc; };

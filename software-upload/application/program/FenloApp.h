@@ -7,6 +7,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleInstanceGuard.h"
+#include "software-upload/application/sheets/CurrentFolder.h"
 
 #include <QStringList>
 #include <string>
@@ -32,6 +33,8 @@ class CFenloApp : public platform::ui::Application {
 
   std::string m_strPortInstrument;
   bool m_bRecoveryMode = false;
+  // The folder the program's dialogs read and change in place of the working directory.
+  fenlo::CFenloCurrentFolder m_currentFolder;
 
  private:
   platform::ui::CSingleInstanceGuard m_guard;

@@ -84,8 +84,9 @@ class CFenloView : public platform::ui::View {
   // disconnects; false when the connection failed (the engine said why).
   bool withConnectedEngine(const std::function<void()>& work);
 
-  // The windows of the next commands, wired where they are built (FenloViewWindows.cpp).
-  static bool TransferWindowsBuilt();
+  // The windows of the transfer and view-system commands (FenloViewWindows.cpp): whether
+  // the instrument on the port has its transfer window here, and the windows themselves.
+  bool TransferWindowsBuilt() const;
   static bool StatusSheetBuilt();
   bool RunInstallWizard(const std::string& instrument, WizardSelection& selection);
   bool RunSensorTransferDialog(std::string& selection);

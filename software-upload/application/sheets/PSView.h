@@ -4,7 +4,7 @@
 // when first shown. It closes with OK ("Close"); there is no Apply and no Cancel.
 
 #include "platform/ui/PropertySheet.h"
-#include "software-upload/application/sheets/InstrumentLink.h"
+#include "software-upload/application/document/EngineSession.h"
 #include "software-upload/application/sheets/StatusPages.h"
 
 namespace fenlo {

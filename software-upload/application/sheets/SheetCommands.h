@@ -5,7 +5,7 @@
 // library's readers and the wait dialog (once, at start-up).
 
 #include "software-upload/application/sheets/CurrentFolder.h"
-#include "software-upload/application/sheets/InstrumentLink.h"
+#include "software-upload/application/document/EngineSession.h"
 
 #include <functional>
 #include <string>

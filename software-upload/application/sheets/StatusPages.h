@@ -4,7 +4,7 @@
 // the others keep the template texts), and shows what the engine's InstrumentStatus reads.
 
 #include "platform/ui/PropertyPage.h"
-#include "software-upload/application/sheets/InstrumentLink.h"
+#include "software-upload/application/document/EngineSession.h"
 
 namespace fenlo {
 

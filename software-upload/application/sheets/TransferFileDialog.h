@@ -9,7 +9,7 @@
 
 #include "maker/uxk002/DialogEx.h"
 #include "software-upload/application/sheets/CurrentFolder.h"
-#include "software-upload/application/sheets/InstrumentLink.h"
+#include "software-upload/application/document/EngineSession.h"
 #include "software-upload/engine/SensorPackageList.h"
 
 #include <functional>

@@ -4,6 +4,8 @@
 
 #include "maker/uxk002/AboutDialog.h"
 #include "maker/uxk002/BrowseDialog.h"
+#include "platform/registry/Registry.h"
+#include "platform/serial/PortMap.h"
 #include "platform/ui/MessageBoxType.h"
 
 #include <QFileDialog>
@@ -11,22 +13,28 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fstream>
 #include <set>
 
 namespace {
 
 using namespace fenlo;
 
-// The instrument commands the view enables for a family; the transfer and view-system
-// commands wait for their windows (FenloViewWindows.cpp) and stay disabled until then.
+// The instrument commands the view enables for a family. The transfer command opens the
+// sensor transfer dialog of the older classes (2, 5); the install wizard of the newer ones is
+// not built, so for them it stays disabled.
 std::set<int> enabledFor(int family) {
   switch (family) {
     case 0:
     case 1: {
-      std::set<int> ids = {ID_DELETE_APPLICATION, ID_DELETE_LANGUAGE, ID_MEMORY, ID_OFFLINE_MODE, ID_PORT_SETTINGS};
+      std::set<int> ids = {ID_VIEW_SYSTEM, ID_DELETE_APPLICATION, ID_DELETE_LANGUAGE, ID_MEMORY, ID_OFFLINE_MODE,
+                           ID_PORT_SETTINGS};
       if (family == 1) ids.insert(ID_SAVE_CONFIGURATION);
       return ids;
     }
+    case 2:
+    case 5: return {ID_TRANSFER_FILES, ID_PORT_SETTINGS};
+    case 4: return {ID_VIEW_SYSTEM, ID_PORT_SETTINGS};
     default: return {ID_PORT_SETTINGS};
   }
 }
@@ -119,6 +127,24 @@ TEST_F(Commands, TheAboutBoxNamesTheProgramAndItsVersion) {
   });
   EXPECT_TRUE(frame().ExecuteCommand(platform::ui::ID_APP_ABOUT));
   EXPECT_EQ(shown, QStringLiteral("Fenlo Version 2.12"));
+}
+
+TEST_F(Commands, TheTransferCommandChecksAnOlderInstrumentBeforeItsDialogOpens) {
+  // COM1 names a plain file: the serial check cannot open it, as with an instrument switched off.
+  testsupport::TempDir devices;
+  const std::string notADevice = devices.path() + "/ttyNone";
+  std::ofstream(notADevice) << 'x';
+  ASSERT_TRUE(platform::registry::writeString(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
+                                              notADevice, "COM1"));
+  assign("Levra", "19200");
+  startApp();
+  ASSERT_TRUE(started_);
+  document().SetUploadSelection("P:\\kept>A.BIN");
+  EXPECT_TRUE(frame().ExecuteCommand(ID_TRANSFER_FILES));
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{61354});
+  EXPECT_EQ(document().m_strUploadSelection, "P:\\kept>A.BIN");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(frame().QueryCommand(ID_TRANSFER_FILES).enabled);
 }
 
 TEST_F(Commands, TheBrowseDialogGivesTheChosenFolder) {
