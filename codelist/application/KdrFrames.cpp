@@ -1,18 +1,29 @@
 #include "codelist/application/KdrFrames.h"
 
 #include "KdrStrings.h"
+#include "codelist/application/KdrApp.h"
 #include "codelist/application/KdrCommands.h"
 #include "codelist/application/KdrIds.h"
 #include "codelist/application/KdrOpenFile.h"
 #include "codelist/application/KdrRecentFiles.h"
+#include "codelist/library/dialogs/DlgImportCodelist.h"
+#include "codelist/library/views/KDRAllCodeView.h"
+#include "codelist/library/views/KDRAttributeView.h"
+#include "codelist/library/views/KDRCodeView.h"
+#include "codelist/library/views/KDRCodelistView.h"
+#include "codelist/library/views/KDRExplorerView.h"
 #include "codelist/library/views/KDRFormView.h"
+#include "codelist/library/views/KDRLayerView.h"
 #include "codelist/library/views/KDRTreeView.h"
+#include "platform/ui/MessageBoxType.h"
 #include "platform/process/Clock.h"
+#include "platform/text/Codepage.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -50,20 +61,72 @@ QKeySequence acceleratorOf(int id) {
   }
 }
 
+// One routed command: the tree's handler and the list view's, on the first class that matches.
+enum class ListOp { Add, Insert, Delete, Properties };
+enum class ListClass { Layer, Code, Attribute, Codelist };
+
+struct Route {
+  int id;
+  void (CKDRTreeView::*tree)();
+  ListClass list;
+  ListOp op;
+};
+
+const Route kRoutes[] = {
+    {kdrapp::ID_LAYER_ADD, &CKDRTreeView::OnAddLayer, ListClass::Layer, ListOp::Add},
+    {kdrapp::ID_LAYER_INSERT, &CKDRTreeView::OnInsertLayer, ListClass::Layer, ListOp::Insert},
+    {kdrapp::ID_LAYER_DELETE, &CKDRTreeView::OnDeleteLayer, ListClass::Layer, ListOp::Delete},
+    {kdrapp::ID_LAYER_PROPERTIES, &CKDRTreeView::OnPropertiesLayer, ListClass::Layer, ListOp::Properties},
+    {kdrapp::ID_CODE_ADD, &CKDRTreeView::OnAddCode, ListClass::Code, ListOp::Add},
+    {kdrapp::ID_CODE_INSERT, &CKDRTreeView::OnInsertCode, ListClass::Code, ListOp::Insert},
+    {kdrapp::ID_CODE_DELETE, &CKDRTreeView::OnDeleteCode, ListClass::Code, ListOp::Delete},
+    {kdrapp::ID_CODE_PROPERTIES, &CKDRTreeView::OnPropertiesCode, ListClass::Code, ListOp::Properties},
+    {kdrapp::ID_ATTRIBUTE_ADD, &CKDRTreeView::OnAddAttribute, ListClass::Attribute, ListOp::Add},
+    {kdrapp::ID_ATTRIBUTE_INSERT, &CKDRTreeView::OnInsertAttribute, ListClass::Attribute, ListOp::Insert},
+    {kdrapp::ID_ATTRIBUTE_DELETE, &CKDRTreeView::OnDeleteAttribute, ListClass::Attribute, ListOp::Delete},
+    {kdrapp::ID_ATTRIBUTE_PROPERTIES, &CKDRTreeView::OnPropertiesAttribute, ListClass::Attribute, ListOp::Properties},
+    {kdrapp::ID_CODELIST_PROPERTIES, &CKDRTreeView::OnPropertiesCodelist, ListClass::Codelist, ListOp::Properties},
+};
+
+// The list view of the class the command names, in the order the classes are tried.
+CKDRListView* listOf(ListClass list, ui::View* pane) {
+  switch (list) {
+    case ListClass::Layer: return dynamic_cast<CKDRLayerView*>(pane);
+    case ListClass::Code:
+      if (auto* codes = dynamic_cast<CKDRCodeView*>(pane)) return codes;
+      return dynamic_cast<CKDRAllCodeView*>(pane);
+    case ListClass::Attribute: return dynamic_cast<CKDRAttributeView*>(pane);
+    case ListClass::Codelist: return dynamic_cast<CKDRCodelistView*>(pane);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // --- child frame --------------------------------------------------------------------------
 
 CChildFrame::CChildFrame() {
+  for (const Route& route : kRoutes) OnCommand(static_cast<int>(route.id), [this, id = route.id] { RouteToPane(id); });
+  OnCommand(kdrapp::ID_DISPLAY_LAYER, [this] {
+    if (CKDRTreeView* tree = FrameTreeView()) tree->OnDisplayLayer();
+  });
+  OnCommand(kdrapp::ID_EXPORT, [this] { OnExport(); });
   OnCommand(kdrapp::ID_CODELIST_DELETE, [this] { OnDeleteCodelist(); });
   OnCommand(ui::ID_FILE_CLOSE, [this] { CloseCodelistFrame(true); });
   // Save is taken here and does nothing: the library's panes save their code lists.
   OnCommand(ui::ID_FILE_SAVE, [] {});
   OnCommand(ui::ID_FILE_OPEN, [] {
     const std::string path = kdrapp::AskCodelistToOpen(QApplication::activeWindow());
-    if (!path.empty())
-      if (ui::Application* app = ui::Application::Instance()) app->OpenDocumentFile(path);
+    if (path.empty()) return;
+    ui::Application* app = ui::Application::Instance();
+    if (auto* frame = dynamic_cast<CMainFrame*>(app != nullptr ? app->GetMainWnd() : nullptr))
+      frame->OpenCodelistFile(path);
   });
+  // Every code-list command stays enabled while a code-list window is active.
+  for (const Route& route : kRoutes) OnUpdateCommand(static_cast<int>(route.id), [](ui::CmdUI&) {});
+  for (int id : {int(kdrapp::ID_CODELIST_DELETE), int(kdrapp::ID_DISPLAY_LAYER), int(kdrapp::ID_EXPORT),
+                 int(ui::ID_FILE_OPEN), int(ui::ID_FILE_CLOSE), int(ui::ID_FILE_SAVE)})
+    OnUpdateCommand(id, [](ui::CmdUI&) {});
   OnUpdateCommand(kdrapp::ID_INDICATOR_TEMPLATE, [this](ui::CmdUI& cmd) {
     CCLObjectManager* manager = GetCLObjectManager();
     if (manager == nullptr) return;
@@ -87,6 +150,47 @@ ui::View* CChildFrame::ActivePane() const {
   return nullptr;
 }
 
+CKDRTreeView* CChildFrame::FrameTreeView() const {
+  if (CKDRTreeView* tree = GetKDRTreeView()) return tree;
+  auto* explorer = dynamic_cast<CKDRExplorerView*>(GetActiveView());
+  return explorer != nullptr ? explorer->GetKDRTreeView() : nullptr;
+}
+
+void CChildFrame::RouteToPane(int id) {
+  const Route* route = nullptr;
+  for (const Route& candidate : kRoutes)
+    if (static_cast<int>(candidate.id) == id) route = &candidate;
+  if (route == nullptr) return;
+  ui::View* pane = ActivePane();
+  // A library exception that leaves a handler is dropped, as the framework drops the
+  // "already reported" one (a cancelled code insert where no code is current throws it).
+  try {
+    if (auto* tree = dynamic_cast<CKDRTreeView*>(pane)) {
+      (tree->*(route->tree))();
+      return;
+    }
+    CKDRListView* list = listOf(route->list, pane);
+    if (list == nullptr) return;
+    switch (route->op) {
+      case ListOp::Add: list->OnAdd(); break;
+      case ListOp::Insert: list->OnInsert(); break;
+      case ListOp::Delete: list->OnDelete(); break;
+      case ListOp::Properties: list->OnProperties(); break;
+    }
+  } catch (const CCLException&) {
+  } catch (const CUserException&) {
+  }
+}
+
+void CChildFrame::OnExport() {
+  CKDRTreeView* tree = FrameTreeView();
+  if (tree == nullptr) return;
+  try {
+    tree->OnExportCodelistToIvra();
+  } catch (const CCLObjectException&) {
+  }
+}
+
 CKDRTreeView* CChildFrame::GetKDRTreeView() const {
   ui::View* pane = ActivePane();
   if (auto* tree = dynamic_cast<CKDRTreeView*>(pane)) return tree;
@@ -95,12 +199,23 @@ CKDRTreeView* CChildFrame::GetKDRTreeView() const {
 }
 
 CCLObjectManager* CChildFrame::GetCLObjectManager() const {
+  if (auto* tree = dynamic_cast<CKDRTreeView*>(ActivePane())) return tree->GetCLObjectManager();
   if (auto* form = dynamic_cast<CKDRFormView*>(ActivePane())) return form->GetCLObjectManager();
   return nullptr;
 }
 
+void CChildFrame::RefreshTitle() {
+  QString caption = text(kdrapp::IDS_CODELIST_CAPTION);
+  CKDRTreeView* tree = GetKDRTreeView();
+  CCLObjectManager* manager = tree != nullptr ? tree->GetCLObjectManager() : nullptr;
+  if (manager != nullptr)
+    if (CDocument* document = manager->GetDocument()) caption += QStringLiteral(" - ") + document->GetTitle();
+  setWindowTitle(caption);
+}
+
 int CChildFrame::GetSelectedItemKind() const {
   std::string name;
+  if (auto* tree = dynamic_cast<CKDRTreeView*>(ActivePane())) return static_cast<int>(tree->GetSelectedItem(name));
   if (auto* form = dynamic_cast<CKDRFormView*>(ActivePane())) return form->GetSelectedItem(name);
   return -1;
 }
@@ -110,23 +225,47 @@ void CChildFrame::CloseCodelistFrame(bool ask) {
   close();
 }
 
+bool CChildFrame::MayClose() {
+  CKDRTreeView* tree = FrameTreeView();
+  if (tree == nullptr) return true;
+  const int answer = tree->SaveCodelistBeforeDestroyingWindow();
+  if (answer == ui::IDYES) return tree->SaveAll();
+  return answer == ui::IDNO;
+}
+
 void CChildFrame::closeEvent(QCloseEvent* event) {
-  if (!m_bCloseWithoutAsking) {
-    auto* form = dynamic_cast<CKDRFormView*>(ActivePane());
-    if (form != nullptr && !form->CanCloseWindow()) {
-      event->ignore();
-      return;
-    }
+  if (!m_bCloseWithoutAsking && !MayClose()) {
+    event->ignore();
+    return;
   }
+  ui::View* view = GetActiveView();
+  ui::Document* document = view != nullptr ? view->GetDocument() : nullptr;
   ChildFrame::closeEvent(event);
+  if (!event->isAccepted() || document == nullptr) return;
+  // The explorer's panes are views of the document too: when only this frame's panes are
+  // left, the document goes with the frame (else it would stay open without a window).
+  const std::vector<ui::View*> views = document->Views();
+  for (ui::View* pane : views)
+    if (isAncestorOf(pane)) {
+      document->RemoveView(pane);
+      pane->SetDocument(nullptr);
+    }
+  if (!document->Views().empty()) return;
+  if (ui::Application* app = ui::Application::Instance())
+    for (const auto& docTemplate : app->DocTemplates()) {
+      const auto& documents = docTemplate->Documents();
+      if (std::find(documents.begin(), documents.end(), document) != documents.end())
+        docTemplate->CloseDocument(document);
+    }
 }
 
 void CChildFrame::OnDeleteCodelist() {
   std::string path;
   if (!kdrapp::DeleteCurrentCodelist(GetCLObjectManager(), path)) return;
   CloseCodelistFrame(false);
+  // The library's path is in its code page, the recent files hold UTF-8.
   if (ui::Application* app = ui::Application::Instance(); app != nullptr && !path.empty())
-    kdrapp::RemoveFromRecentFileList(app->RecentFiles(), path);
+    kdrapp::RemoveFromRecentFileList(app->RecentFiles(), platform::text::gbkToUtf8(path));
 }
 
 // --- main frame ---------------------------------------------------------------------------
@@ -137,7 +276,13 @@ CMainFrame::CMainFrame(const QString& windowClass) : MainFrame(kdrapp::IDR_MAINF
   OnCommand(ui::ID_VIEW_TOOLBAR, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); });
   OnUpdateCommand(ui::ID_VIEW_TOOLBAR, [this](ui::CmdUI& cmd) { cmd.SetCheck(m_wndToolBar->isVisible()); });
   OnCommand(ui::ID_FILE_OPEN, [this] { OnFileOpen(); });
+  OnCommand(kdrapp::ID_IMPORT, [this] { OnImport(); });
   // With no child frame the main frame answers for the template pane: empty.
+  // Every code-list command stays enabled while a code-list window is active.
+  for (const Route& route : kRoutes) OnUpdateCommand(static_cast<int>(route.id), [](ui::CmdUI&) {});
+  for (int id : {int(kdrapp::ID_CODELIST_DELETE), int(kdrapp::ID_DISPLAY_LAYER), int(kdrapp::ID_EXPORT),
+                 int(ui::ID_FILE_OPEN), int(ui::ID_FILE_CLOSE), int(ui::ID_FILE_SAVE)})
+    OnUpdateCommand(id, [](ui::CmdUI&) {});
   OnUpdateCommand(kdrapp::ID_INDICATOR_TEMPLATE, [](ui::CmdUI& cmd) { cmd.SetText(QString()); });
   addAction(AddCommand(nullptr, kdrapp::ID_DELETE_DOCUMENT, QString(), acceleratorOf(kdrapp::ID_DELETE_DOCUMENT)));
   BuildToolBar();
@@ -233,11 +378,56 @@ bool CMainFrame::IsDocumentOpen(const std::string& path) const {
   return false;
 }
 
+void CMainFrame::OnImport() {
+  const std::string path = ImportCodelist();
+  if (!path.empty()) OpenImported(path);
+}
+
+std::string CMainFrame::ImportCodelist() {
+  CDlgImportCodelistWrapper dialog(this);
+  if (dialog->DoModal() != ui::IDOK) return {};
+  try {
+    dialog->ImportSelectedFile();
+  } catch (const CCLConverterException&) {
+  }
+  // The library's path is in its code page.
+  return platform::text::gbkToUtf8(dialog->GetImportedPath());
+}
+
+void CMainFrame::OpenImported(const std::string& path) {
+  ui::Application* app = ui::Application::Instance();
+  if (app == nullptr) return;
+  const bool wasOpen = IsDocumentOpen(path);
+  OpenCodelistFile(path);
+  if (wasOpen)
+    if (CChildFrame* child = ActiveChild(); child != nullptr && kdrapp::AskReloadImported(path)) {
+      child->CloseCodelistFrame(false);
+      OpenCodelistFile(path);
+    }
+  if (auto* kdr = dynamic_cast<CKDRNeskApp*>(app)) kdr->RemoveFromRecentFileList(path);
+}
+
+void CMainFrame::OpenCodelistFile(const std::string& path) {
+  // A file shown already: its window comes to the front.
+  const QString wanted = QString::fromStdString(path);
+  for (QMdiSubWindow* window : MdiArea()->subWindowList()) {
+    auto* child = dynamic_cast<CChildFrame*>(window);
+    ui::View* view = child != nullptr ? child->GetActiveView() : nullptr;
+    ui::Document* document = view != nullptr ? view->GetDocument() : nullptr;
+    if (document != nullptr &&
+        QString::fromStdString(document->GetPathName()).compare(wanted, Qt::CaseInsensitive) == 0) {
+      MdiArea()->setActiveSubWindow(child);
+      return;
+    }
+  }
+  if (ui::Application* app = ui::Application::Instance()) app->OpenDocumentFile(path);
+}
+
 void CMainFrame::OnFileOpen() {
   const std::string path = kdrapp::AskCodelistToOpen(this);
   if (path.empty()) return;
   platform::process::clock().sleepMs(kOpenPauseMs);
-  if (ui::Application* app = ui::Application::Instance()) app->OpenDocumentFile(path);
+  OpenCodelistFile(path);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

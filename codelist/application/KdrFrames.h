@@ -26,6 +26,11 @@ class CChildFrame : public platform::ui::ChildFrame {
 
   // The pane of the explorer that holds the focus (a tree or a list view), else null.
   platform::ui::View* ActivePane() const;
+  // The tree of the frame's explorer: the active pane's, else the explorer's own.
+  CKDRTreeView* FrameTreeView() const;
+  // Runs a code-list command on the active pane: the tree's handler, or the list view's
+  // whose class the command names; nothing when no pane matches.
+  void RouteToPane(int id);
   virtual CKDRTreeView* GetKDRTreeView() const;
   virtual CCLObjectManager* GetCLObjectManager() const;
   // The active pane's selection kind (1 to 10), -1 when nothing is selected or no tree or
@@ -33,6 +38,8 @@ class CChildFrame : public platform::ui::ChildFrame {
   int GetSelectedItemKind() const;
   // Closes the frame; with ask, a code list that needs saving is asked about first.
   void CloseCodelistFrame(bool ask);
+  // The caption: "代码块", with " - " and the title of the tree's code-list document.
+  void RefreshTitle();
   // The program closes without saving: the frame goes without its question.
   void SetCloseWithoutAsking() { m_bCloseWithoutAsking = true; }
 
@@ -41,6 +48,9 @@ class CChildFrame : public platform::ui::ChildFrame {
 
  private:
   void OnDeleteCodelist();
+  void OnExport();
+  // Whether the frame may close: the tree's save question, Yes saving all first.
+  bool MayClose();
   bool m_bCloseWithoutAsking = false;
 };
 
@@ -58,9 +68,21 @@ class CMainFrame : public platform::ui::MainFrame {
   // Whether a document of path is open in some template.
   virtual bool IsDocumentOpen(const std::string& path) const;
   void OnFileOpen();
+  // Opens a code-list file as a document, or brings the window already showing it to the
+  // front.
+  void OpenCodelistFile(const std::string& path);
+  // Import: the library's import dialog, then the imported file opened (below).
+  void OnImport();
+  // Opens an imported file; when it was open already, asks whether to reload it and on Yes
+  // closes its window without the save question and opens it again. The path leaves the
+  // recent files.
+  void OpenImported(const std::string& path);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Runs the import dialog and converts the chosen file; the imported file (UTF-8), or
+  // empty when cancelled or nothing was imported.
+  virtual std::string ImportCodelist();
 
  private:
   CChildFrame* ActiveChild() const;

@@ -94,7 +94,8 @@ TEST_F(SplashTest, WithoutATimeOutNothingClosesIt) {
 }
 
 TEST_F(SplashTest, TheTimerClosesItAndInputWithoutCloseOnInputDoesNot) {
-  CNvxWndSplash splash(Module(), 500, FALSE, 5, FALSE);
+  // A time-out far beyond the test: only the timer message sent below may close it.
+  CNvxWndSplash splash(Module(), 500, FALSE, 600000, FALSE);
   ASSERT_TRUE(splash.Create(&parent, 0, 0, TRUE));
   platform::ui::SendMessage(splash.GetSafeHwnd(), WM_KEYDOWN, VK_SPACE);
   platform::ui::SendMessage(splash.GetSafeHwnd(), WM_TIMER, 4712);

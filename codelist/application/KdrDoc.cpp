@@ -1,0 +1,91 @@
+#include "codelist/application/KdrDoc.h"
+
+#include "codelist/application/KdrFrames.h"
+#include "codelist/application/KdrIds.h"
+#include "codelist/application/KdrView.h"
+#include "codelist/library/views/KDRTreeView.h"
+#include "platform/fs/RegularFile.h"
+#include "platform/text/Codepage.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CommandTarget.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <unistd.h>
+
+namespace ui = platform::ui;
+
+CKDRNeskDoc::CKDRNeskDoc() {
+  // "New" does nothing while a code-list window is active.
+  OnCommand(ui::ID_FILE_NEW, [] {});
+}
+
+bool CKDRNeskDoc::OnNewDocument() {
+  if (!Document::OnNewDocument()) return false;
+  m_bOpenExisting = false;
+  m_strOpenPath.clear();
+  return true;
+}
+
+bool CKDRNeskDoc::OnOpenDocument(const std::string& path) {
+  if (!Document::OnOpenDocument(path)) return false;
+  m_bOpenExisting = true;
+  m_strOpenPath = path;
+  return true;
+}
+
+bool CKDRNeskDoc::ReadFile(const std::string& path, std::string& error) {
+  int fd = -1;
+  std::uint64_t size = 0;
+  const platform::fs::Result opened = platform::fs::openRegularFile(path, fd, size);
+  if (!opened) {
+    error = opened.error;
+    return false;
+  }
+  ::close(fd);
+  return true;
+}
+
+CKDRExplorerView* CKDRNeskDoc::ExplorerView() const {
+  // The explorer's panes are views of the document too: the explorer is the program's view
+  // among them.
+  for (platform::ui::View* view : Views())
+    if (auto* explorer = dynamic_cast<CKDRNeskView*>(view)) return explorer;
+  return nullptr;
+}
+
+CKDRTreeView* CKDRNeskDoc::GetKDRTreeView() const {
+  CKDRExplorerView* view = ExplorerView();
+  return view != nullptr ? view->GetKDRTreeView() : nullptr;
+}
+
+bool CKDRNeskDoc::StartExplorer(CKDRExplorerView& view) {
+  // The library's paths are in its code page.
+  const std::string path = platform::text::utf8ToGbk(m_strOpenPath);
+  std::vector<std::string> paths;
+  if (m_bOpenExisting) paths.push_back(path);
+  if (!view.InitializeView(CInitKDRExplorerView(m_bOpenExisting, true, paths))) return false;
+  if (m_bOpenExisting && !view.GetCLObjectManager().LoadSelectedCodelist(path)) return false;
+  return true;
+}
+
+void CKDRNeskDoc::BeginNewCodelist(CKDRExplorerView& view) {
+  if (m_bOpenExisting) return;
+  CKDRTreeView* tree = view.GetKDRTreeView();
+  if (tree == nullptr) return;
+  // Posted: the creation's dialog comes once the window shows; a window closed meanwhile
+  // (hidden, its deletion pending) starts nothing.
+  QPointer<CKDRTreeView> target(tree);
+  QTimer::singleShot(0, tree, [target] {
+    if (target && target->isVisible()) target->RunCommand(kdrapp::kCreateCodelistCommand);
+  });
+}
+
+void CKDRNeskDoc::SetTitle(const QString& title) {
+  Document::SetTitle(title);
+  if (ExplorerView() == nullptr) return;
+  ui::Application* app = ui::Application::Instance();
+  auto* frame = dynamic_cast<CMainFrame*>(app != nullptr ? app->GetMainWnd() : nullptr);
+  if (frame == nullptr) return;
+  if (auto* child = dynamic_cast<CChildFrame*>(frame->MDIGetActive())) child->RefreshTitle();
+}

@@ -1,0 +1,35 @@
+#include "codelist/application/KdrView.h"
+
+#include "codelist/application/KdrDoc.h"
+#include "codelist/application/KdrFrames.h"
+#include "platform/text/Codepage.h"
+#include "platform/ui/Application.h"
+
+#include <QPointer>
+#include <QTimer>
+
+CKDRNeskView::CKDRNeskView() = default;
+
+void CKDRNeskView::OnInitialUpdate() {
+  auto* document = dynamic_cast<CKDRNeskDoc*>(GetDocument());
+  m_bStarted = document != nullptr && document->StartExplorer(*this);
+  if (!m_bStarted) {
+    // The window of a code list that does not load goes (the library has said why).
+    for (QWidget* widget = parentWidget(); widget != nullptr; widget = widget->parentWidget())
+      if (auto* frame = dynamic_cast<CChildFrame*>(widget)) {
+        QPointer<CChildFrame> target(frame);
+        QTimer::singleShot(0, frame, [target] {
+          if (target) target->CloseCodelistFrame(false);
+        });
+        break;
+      }
+    return;
+  }
+  CKDRExplorerView::OnInitialUpdate();
+  document->BeginNewCodelist(*this);
+}
+
+void CKDRNeskView::AddToRecentFileList(const std::string& gbkPath) {
+  if (platform::ui::Application* app = platform::ui::Application::Instance())
+    app->RecentFiles().Add(platform::text::gbkToUtf8(gbkPath));
+}

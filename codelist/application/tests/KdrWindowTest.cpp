@@ -1,0 +1,214 @@
+// A code-list window of the program: each code-list command reaches the handler of the
+// active pane, the tree's or the list view's whose class the command names (a pane of
+// another class takes nothing); closing the window closes its document; importing a file
+// that is open asks whether to reload it.
+#include "StorageFixture.h"
+
+#include "codelist/application/KdrApp.h"
+#include "codelist/application/KdrDoc.h"
+#include "codelist/application/KdrFrames.h"
+#include "codelist/application/KdrIds.h"
+#include "codelist/application/KdrView.h"
+#include "codelist/library/views/KDRFormView.h"
+#include "codelist/library/views/KDRTreeView.h"
+#include "platform/registry/AppProfile.h"
+#include "platform/ui/DocTemplate.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+// Cancels every modal dialog that opens, keeping its class name.
+class DialogRecorder : public QObject {
+ public:
+  DialogRecorder() {
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr || !dialog->isVisible()) return;
+      classes.push_back(dialog->metaObject()->className());
+      QMetaObject::invokeMethod(dialog, "reject");
+    });
+    timer_.start(5);
+  }
+  std::vector<std::string> classes;
+
+ private:
+  QTimer timer_;
+};
+
+class KdrRoutingTest : public kdrtest::StorageTest {
+ protected:
+  KdrRoutingTest() {
+    platform::registry::setProfileName("Kdr");
+    platform::registry::setRegistryKey("");
+  }
+  void open() {
+    auto m = newManager();
+    kdrtest::buildRoads(*m, false);
+    m->SetCurrentCodelist("Roads");
+    saveCurrentInFolder(*m);
+    ASSERT_TRUE(app_.InitInstance({QString::fromStdString(nativeFile("Roads.crf"))},
+                                  orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
+    child_ = dynamic_cast<CChildFrame*>(app_.MainFrame()->MDIGetActive());
+    ASSERT_NE(child_, nullptr);
+    auto* document = dynamic_cast<CKDRNeskDoc*>(app_.DocTemplates().front()->Documents().front());
+    view_ = dynamic_cast<CKDRNeskView*>(document->ExplorerView());
+    ASSERT_NE(view_, nullptr);
+    QApplication::setActiveWindow(app_.MainFrame());
+    QTest::qWait(20);
+  }
+  // Selects the tree item at the path of names and gives the focus to the tree or to the
+  // right pane then shown.
+  void select(const std::vector<QString>& path, bool rightPane) {
+    QTreeWidget& control = view_->GetKDRTreeView()->GetTreeCtrl();
+    QTreeWidgetItem* found = nullptr;
+    for (const QString& name : path) {
+      QTreeWidgetItem* next = nullptr;
+      const int count = found ? found->childCount() : control.topLevelItemCount();
+      for (int i = 0; i < count && !next; ++i) {
+        QTreeWidgetItem* candidate = found ? found->child(i) : control.topLevelItem(i);
+        if (candidate->text(0) == name) next = candidate;
+      }
+      ASSERT_NE(next, nullptr) << name.toStdString();
+      found = next;
+      found->setExpanded(true);
+    }
+    control.setCurrentItem(found);
+    QApplication::setActiveWindow(app_.MainFrame());
+    QApplication::processEvents();
+    if (rightPane)
+      view_->GetRightPane()->setFocus();
+    else
+      view_->GetKDRTreeView()->setFocus();
+    QApplication::processEvents();
+  }
+
+  CKDRNeskApp app_;
+  CChildFrame* child_ = nullptr;
+  CKDRNeskView* view_ = nullptr;
+};
+
+// What a command shows: the class of its dialog ("D:") or the start of its question ("P:").
+std::string signatureOf(int id) {
+  switch (id) {
+    case kdrapp::ID_LAYER_ADD:
+    case kdrapp::ID_LAYER_INSERT:
+    case kdrapp::ID_LAYER_PROPERTIES: return "D:CDlgLayer";
+    case kdrapp::ID_LAYER_DELETE: return "P:Delete Layer";
+    case kdrapp::ID_CODE_ADD:
+    case kdrapp::ID_CODE_INSERT:
+    case kdrapp::ID_CODE_PROPERTIES: return "D:CDlgCode";
+    case kdrapp::ID_CODE_DELETE: return "P:Delete Code";
+    case kdrapp::ID_ATTRIBUTE_ADD:
+    case kdrapp::ID_ATTRIBUTE_INSERT:
+    case kdrapp::ID_ATTRIBUTE_PROPERTIES: return "D:CPSAttribute";
+    case kdrapp::ID_ATTRIBUTE_DELETE: return "P:Delete attribute";
+    case kdrapp::ID_CODELIST_PROPERTIES: return "D:CPSCodelist";
+    default: return "?";
+  }
+}
+
+TEST_F(KdrRoutingTest, EachCommandReachesTheHandlerOfTheActivePaneOfItsClass) {
+  open();
+  const std::vector<int> layer = {33017, 33031, 33021, 33022};
+  const std::vector<int> code = {33020, 33030, 33024, 33025};
+  const std::vector<int> attribute = {33026, 33029, 33027, 33028};
+  std::vector<int> all = layer;
+  all.insert(all.end(), code.begin(), code.end());
+  all.insert(all.end(), attribute.begin(), attribute.end());
+  all.push_back(33019);
+  struct Place {
+    std::vector<QString> path;
+    bool right;
+    const char* paneClass;
+    std::vector<int> taken;
+  } places[] = {{{"Roads", "L1", "1001", "X"}, false, "CKDRTreeView", all},
+                {{"Roads"}, true, "CKDRLayerView", layer},
+                {{"Roads", "L1"}, true, "CKDRCodeView", code},
+                {{"Roads", "L1", "1001"}, true, "CKDRAttributeView", attribute}};
+  for (const Place& place : places) {
+    for (int id : all) {
+      select(place.path, place.right);
+      platform::ui::View* pane = child_->ActivePane();
+      ASSERT_NE(pane, nullptr);
+      ASSERT_STREQ(pane->metaObject()->className(), place.paneClass);
+      DialogRecorder recorder;
+      prompt_.clear();
+      prompt_.queue(platform::prompt::Answer::No);
+      EXPECT_TRUE(child_->RunCommand(id));
+      QTest::qWait(30);
+      std::string shown;
+      if (!recorder.classes.empty()) shown = "D:" + recorder.classes.front();
+      else if (!prompt_.shown().empty()) shown = "P:" + prompt_.shown().front().text;
+      const bool taken = std::find(place.taken.begin(), place.taken.end(), id) != place.taken.end();
+      if (taken)
+        EXPECT_EQ(shown.rfind(signatureOf(id), 0), 0u) << place.paneClass << " " << id << ": " << shown;
+      else
+        EXPECT_EQ(shown, "") << place.paneClass << " " << id << " is not this pane's";
+    }
+  }
+  // Nothing was changed: every dialog was cancelled and every question answered No.
+  EXPECT_EQ(view_->GetCLObjectManager().GetCountOfCodelist(), 1u);
+}
+
+TEST_F(KdrRoutingTest, ClosingTheWindowClosesItsDocument) {
+  open();
+  auto& documents = app_.DocTemplates().front()->Documents();
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_TRUE(app_.MainFrame()->IsDocumentOpen(nativeFile("Roads.crf")));
+  EXPECT_TRUE(child_->close());
+  QApplication::processEvents();
+  EXPECT_TRUE(documents.empty());
+  EXPECT_FALSE(app_.MainFrame()->IsDocumentOpen(nativeFile("Roads.crf")));
+}
+
+TEST_F(KdrRoutingTest, ImportingAnOpenFileAsksToReloadItAndYesReopensItWithoutTheSaveQuestion) {
+  open();
+  const std::string path = nativeFile("Roads.crf");
+  app_.RecentFiles().Add(path);
+  auto& documents = app_.DocTemplates().front()->Documents();
+  platform::ui::Document* before = documents.front();
+  // The window's code list has changed: closing it by hand would ask to save.
+  view_->GetCLObjectManager().UpdateCurrentCodelistAuthor("Surveyor");
+  ASSERT_TRUE(view_->GetCLObjectManager().IsOneCodelistSaveable());
+
+  struct Case {
+    platform::prompt::Answer answer;
+    bool reopened;
+  } cases[] = {{platform::prompt::Answer::No, false}, {platform::prompt::Answer::Yes, true}};
+  for (const Case& c : cases) {
+    prompt_.clear();
+    prompt_.queue(c.answer);
+    app_.MainFrame()->OpenImported(path);
+    QApplication::processEvents();
+    ASSERT_EQ(prompt_.shown().size(), 1u) << "only the reload question";
+    EXPECT_EQ(prompt_.shown()[0].text, path + "\nT代码块已改变。\n您要重新加载它吗？");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents.front() != before, c.reopened);
+    EXPECT_EQ(documents.front()->GetPathName(), path);
+    EXPECT_TRUE(app_.RecentFiles().Files().empty()) << "the imported file leaves the recent files";
+    app_.RecentFiles().Add(path);
+  }
+}
+
+TEST_F(KdrRoutingTest, ImportingAFileNotOpenOpensItWithoutAQuestion) {
+  open();
+  auto m = newManager();
+  kdrtest::buildRoads(*m, false);
+  m->SetCurrentCodelist("Roads");
+  m->UpdateCurrentCodelist("Rivers");
+  saveCurrentInFolder(*m);
+  prompt_.clear();
+  app_.MainFrame()->OpenImported(nativeFile("Rivers.crf"));
+  QApplication::processEvents();
+  EXPECT_TRUE(prompt_.shown().empty());
+  EXPECT_EQ(app_.DocTemplates().front()->Documents().size(), 2u);
+}
+
+}  // namespace
