@@ -3,6 +3,7 @@
 #include "Components/Basics/GPSLeapSeconds.h"
 #include "Nvx/Dll/NvxBase64.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/NvxTime.h"
 #include "Nvx/Dll/NvxTimeHelper.h"
 
 #include <bit>
@@ -120,6 +121,5 @@ int CNvxTimeHelper::AddLeapSeconds(unsigned short gpsWeek, unsigned char weekLsf
   const int16_t difference = static_cast<int16_t>(static_cast<uint16_t>(week - gpsWeek));
   if (difference >= 128) week = static_cast<uint16_t>(week - 256);
   if (difference <= -128) week = static_cast<uint16_t>(week + 256);
-  const double gpsWeekStart = week * 7.0 + 44244.0;
-  return AddLeapSeconds(gpsWeekStart + dayNumber, deltaTlsf);
+  return AddLeapSeconds(CNvxTime::GpsTime(week, 0.0) + dayNumber, deltaTlsf);
 }

@@ -4,7 +4,11 @@
 // from the leap-second table (NvxLeapSecondTable). All members are static.
 
 #include "Nvx/Dll/NvxResource.h"
+#include "Nvx/Dll/NvxTimeTypes.h"
 #include "platform/ui/winapi/RuntimeClass.h"
+
+class CNvxTime;
+class CNvxTimeSpan;
 
 class NVX_API CNvxTimeHelper : public CObject {
   DECLARE_DYNAMIC(CNvxTimeHelper)
@@ -15,7 +19,71 @@ class NVX_API CNvxTimeHelper : public CObject {
   // 2030-01-18 23:59:59, local time).
   enum eRangeType { eOleDateTime = 0, eDateTimeCtrl = 1, eCTime = 2 };
 
+  // 0 second, 1 minute, 2 hour, 3 milliseconds, 4 tenths, 5 hundredths, others nothing;
+  // bit 0x80 is ignored by rounding (the formats drop the codes below the unit).
+  enum eRoundFlag {
+    eRoundSecond = 0,
+    eRoundMinute = 1,
+    eRoundHour = 2,
+    eRoundMilliseconds = 3,
+    eRoundTenths = 4,
+    eRoundHundredths = 5,
+    eRoundDropCodes = 0x80,
+  };
+
   CNvxTimeHelper() = default;
+
+  // MJD of the local fields (with the fraction of a second for CNvxTime); 0.0 when the
+  // platform gives no local fields.
+  static double GetMjd(const CTime& value);
+  static double GetMjd(const CNvxTime& value);
+  // Within the calendar-time range (bounds included) the value takes the fields of mjd;
+  // CTime keeps whole seconds. Outside it nothing changes.
+  static void SetMjd(double mjd, CTime& value);
+  static void SetMjd(double mjd, CNvxTime& value);
+
+  static int DatePartLess(const CTime& a, const CTime& b);
+  static int DatePartEqual(const CTime& a, const CTime& b);
+  static int DatePartGreater(const CTime& a, const CTime& b);
+  static int TimePartLess(const CTime& a, const CTime& b);
+  static int TimePartEqual(const CTime& a, const CTime& b);
+  static int TimePartGreater(const CTime& a, const CTime& b);
+  static int DatePartLess(const CNvxTime& a, const CNvxTime& b);
+  static int DatePartEqual(const CNvxTime& a, const CNvxTime& b);
+  static int DatePartGreater(const CNvxTime& a, const CNvxTime& b);
+  // Hour, minute, second, then the fractions.
+  static int TimePartLess(const CNvxTime& a, const CNvxTime& b);
+  static int TimePartEqual(const CNvxTime& a, const CNvxTime& b);
+  static int TimePartGreater(const CNvxTime& a, const CNvxTime& b);
+
+  // Rounds in place (CTime: minutes and hours only); returns GetMjd of the result.
+  static double Round(CTime& value, eRoundFlag flag);
+  static double Round(CNvxTime& value, eRoundFlag flag);
+
+  // FALSE, value unchanged, when the result would leave the calendar-time range. A negative
+  // span is taken away (added) as its opposite; CNvxTime adds the span's whole seconds only.
+  static int AddTimeSpan(CTime& value, const CTimeSpan& span);
+  static int AddTimeSpan(CNvxTime& value, const CNvxTimeSpan& span);
+  static int SubtractTimeSpan(CTime& value, const CTimeSpan& span);
+  static int SubtractTimeSpan(CNvxTime& value, const CNvxTimeSpan& span);
+  static int AddSeconds(CTime& value, int n);
+  static int AddMinutes(CTime& value, int n);
+  static int AddHours(CTime& value, int n);
+  static int AddDays(CTime& value, int n);
+  static int AddWeeks(CTime& value, int n);
+  static int AddSeconds(CNvxTime& value, int n);
+  static int AddMinutes(CNvxTime& value, int n);
+  static int AddHours(CNvxTime& value, int n);
+  static int AddDays(CNvxTime& value, int n);
+  static int AddWeeks(CNvxTime& value, int n);
+  // Calendar months; the day is kept, or clamped to the target month's last day.
+  static int AddMonths(CTime& value, int n);
+  static int AddMonths(CNvxTime& value, int n);
+  static int AddYears(CTime& value, int n);
+  static int AddYears(CNvxTime& value, int n);
+
+  static void GetPhysicalRange(CTime& min, CTime& max);
+  static void GetPhysicalRange(CNvxTime& min, CNvxTime& max);
 
   // MJD of calendar fields, the Gregorian correction applied to all years.
   static double MjdOfFields(long year, long month, long day, long hour, long minute, double second);
@@ -36,4 +104,12 @@ class NVX_API CNvxTimeHelper : public CObject {
   // starts the week) and the new offset.
   static int AddLeapSeconds(unsigned short gpsWeek, unsigned char weekLsf, unsigned char dayNumber,
                             unsigned char deltaTlsf);
+
+ protected:
+  // The calendar-time range 1970-01-02 00:00:00 .. 2030-01-18 23:59:59 in local time, taken
+  // under the current TZ at each call.
+  static CTime MinCTime();
+  static CTime MaxCTime();
+  static double MinCTimeAsMjd();
+  static double MaxCTimeAsMjd();
 };
