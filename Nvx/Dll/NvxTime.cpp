@@ -76,6 +76,8 @@ CNvxTime::CNvxTime(const FILETIME& fileTime, int /*dst*/) : zone_(StaticSystemTi
   time_ = CTime(static_cast<int64_t>(ticks / kFileTimeTicksPerSecond) - kFileTimeSecondsTo1970);
 }
 
+CNvxTime::CNvxTime(CString text, CString format) : time_(0), zone_(StaticSystemTimeZone()) { ScanTime(text, format); }
+
 CNvxTime::CNvxTime(int gpsWeek, double gpsSeconds) : time_(0), zone_(StaticSystemTimeZone()) {
   SetGpsTime(gpsWeek, gpsSeconds);
 }

@@ -6,6 +6,7 @@
 // clock. Calendar arithmetic and rounding live in CNvxTimeHelper.
 
 #include "Nvx/Dll/NvxResource.h"
+#include "Nvx/Dll/NvxString.h"
 #include "Nvx/Dll/NvxTimeTypes.h"
 #include "platform/ui/winapi/RuntimeClass.h"
 
@@ -13,6 +14,9 @@ class NVX_API CNvxTime : public CObject {
   DECLARE_DYNAMIC(CNvxTime)
 
  public:
+  // The 32 library time formats, in table order (TimeFormatText).
+  enum eTimeFormat { eFirstTimeFormat = 0, eLastTimeFormat = 31, eTimeFormatCount = 32 };
+
   // The current time, fraction 0.
   CNvxTime();
   CNvxTime(const CNvxTime& other);
@@ -27,6 +31,8 @@ class NVX_API CNvxTime : public CObject {
   CNvxTime(const SYSTEMTIME& fields, int dst = -1);
   // The instant of the file time (whole seconds); one the platform cannot take gives time 0.
   CNvxTime(const FILETIME& fileTime, int dst = -1);
+  // Time 0, then ScanTime on copies of the two.
+  CNvxTime(CString text, CString format);
   CNvxTime(int gpsWeek, double gpsSeconds);
   CNvxTime(double mjd);
 
@@ -85,9 +91,46 @@ class NVX_API CNvxTime : public CObject {
   int operator<=(const CNvxTime& other) const;
   int operator>=(const CNvxTime& other) const;
 
+  // The library time format: the table text of an index (empty beyond 31); the current
+  // text and index (loaded from the INI when not yet loaded); DefaultSettings keeps a valid
+  // stored index, else stores and takes format; LoadCurrentTimeFormat reads the INI again
+  // ("Time Format (###)", anything outside 0..31 is 0).
+  static CString TimeFormatText(unsigned int index);
+  static CString CurrentTimeFormat();
+  static unsigned int CurrentTimeFormatIndex();
+  static void DefaultSettings(eTimeFormat format);
+  static void LoadCurrentTimeFormat();
+  // 1 when "%m" comes before "%d" or there is no "%d", else 0.
+  int DateOrder() const;
+  // The character before the year code; the third one when the year starts; else a blank.
+  static char DateSeparator();
+
+  // Texts in the C locale's names ("%b" Dec, "%p" PM), "%#d" and "%#I" without leading zero.
+  CString Format(int round) const;
+  CString Format(const CString& format, int round) const;
+  CString Format(eTimeFormat format, int round) const;
+  CString FormatDate(int round) const;
+  CString FormatTime(int round) const;
+  // UTC = local - zone: the value of Mjd() - zone / 24 in the format.
+  CString FormatUTC(const CString& format, int round) const;
+  CString FormatUTC(double zone, int round) const;
+  CString FormatDateUTC(double zone, int round) const;
+  CString FormatTimeUTC(double zone, int round) const;
+  CString FormatUTC(int round) const;
+  CString FormatDateUTC(int round) const;
+  CString FormatTimeUTC(int round) const;
+  CString FormatUTC(eTimeFormat format, int round) const;
+  // ".123": the rounded fraction with 3 (round 4: 1, round 5: 2) decimals, leading digit cut.
+  CString FormatFracSec(int round) const;
+  // Reads text along the codes of format (their order only; "%#x" reads as "%x", an AM/PM
+  // word is at most two characters) and sets the local time; returns Mjd(). Both change.
+  double ScanTime(CString& text, CString& format);
+
  private:
   static double& StaticSystemTimeZone();
   static double& StaticSystemDaylight();
+  static unsigned int& StaticCurrentTimeFormat();
+  static CString& StaticCurrentTimeFormatString();
 
   CTime time_;
   double fraction_ = 0.0;

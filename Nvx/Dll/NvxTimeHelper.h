@@ -82,6 +82,25 @@ class NVX_API CNvxTimeHelper : public CObject {
   static int AddYears(CTime& value, int n);
   static int AddYears(CNvxTime& value, int n);
 
+  // 0 date and time, 1 date only, 2 time only.
+  enum eType { eDateTime = 0, eDate = 1, eTime = 2 };
+  // Empty for an empty format; else a rounded copy in the format (with bit 0x80: "%S", and
+  // for hours "%M" too, cut from the format, one trailing ':' dropped). Empty when the
+  // local fields cannot be had or the text passes 127 characters.
+  static CString Format(const CTime& value, const CString& format, eRoundFlag round);
+  static CString Format(const CNvxTime& value, const CString& format, eRoundFlag round);
+  static CString Format(const CNvxTime& value, eRoundFlag round);
+  static CString FormatDate(const CNvxTime& value, eRoundFlag round);
+  static CString FormatTime(const CNvxTime& value, eRoundFlag round);
+  // The date part (before " %H", else " %#I") or time part (after it) of a format.
+  static CString DatePartOf(const CString& format);
+  static CString TimePartOf(const CString& format);
+  // The current format as a date/time picker format of type.
+  static CString GetNvxTimeFormat(eType type);
+  static void ConvertNvxTimeFormatToDateTimeCtrl(CString& format);
+  // Removes the first token from text, then trims blanks at both ends.
+  static void CutString(const CString& token, CString& text);
+
   static void GetPhysicalRange(CTime& min, CTime& max);
   static void GetPhysicalRange(CNvxTime& min, CNvxTime& max);
 
