@@ -310,6 +310,8 @@ double CNvxTime::ScanTime(CString& text, CString& format) {
   }
   if (!fourDigitYear) year += year <= 70 ? 2000 : 1900;
   if (marker == "PM" && hour < 12) hour += 12;
+  // 12 AM is midnight, so that the library's own 12-hour texts read back.
+  if (marker == "AM" && hour == 12) hour = 0;
   if (haveDays) CNvxTimeSpanHelper::Mjd2Hms(daysWithFraction, day, hour, minute, second, fraction);
   if (haveSeconds) {
     double whole = 0.0;
