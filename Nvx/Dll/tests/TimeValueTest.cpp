@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <dlfcn.h>
 #include <memory>
 #include <sstream>
 
@@ -39,6 +40,22 @@ TEST(NvxTimeValueTest, OneClockServesThisLibraryAndBasics) {
   basics.SetToCurrentUTCTime();
   EXPECT_EQ(CNvxTime().GetTime().GetTime(), k20031231134507 + 86400);
   EXPECT_NEAR(basics.GetAsMjd(), CNvxTime::Mjd(2004, 1, 1, 13, 45, 7.0), 1e-9);
+}
+
+// Both libraries find the clock in platform/process's one shared library, not in a copy
+// of their own (two copies would be two clocks, and two set-ups of every static there).
+TEST(NvxTimeValueTest, TheClockLivesOnceInTheProcess) {
+  const char* const clockSymbol = "_ZN8platform7process5clockEv";
+  for (const char* library : {"Nvx220.so", "libBasics.so"}) {
+    void* handle = ::dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr) << library;
+    void* clockFunction = ::dlsym(handle, clockSymbol);
+    Dl_info info{};
+    ASSERT_NE(::dladdr(clockFunction, &info), 0) << library;
+    const std::string file = info.dli_fname ? info.dli_fname : "";
+    EXPECT_EQ(file.substr(file.rfind('/') + 1), "libplatform_process.so") << library << " uses " << file;
+    ::dlclose(handle);
+  }
 }
 
 TEST(NvxTimeValueTest, StaticTimeScales) {
