@@ -183,10 +183,13 @@ constexpr double kDaysLimit = 1e7;
 
 // "%ld" / "%lf" as sscanf answers them: -1 at the end of the input, 0 when nothing is a
 // number, else 1; values beyond the limits count as not read.
+const char* afterWhiteSpace(const CString& text) {
+  const size_t at = text.find_first_not_of(" \t\n\r\f\v");
+  return text.c_str() + (at == CString::npos ? text.size() : at);
+}
+
 int readLong(const CString& text, long& value) {
-  const char* begin = text.c_str();
-  while (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r' || *begin == '\f' || *begin == '\v')
-    ++begin;
+  const char* begin = afterWhiteSpace(text);
   if (*begin == '\0') return -1;
   char* end = nullptr;
   errno = 0;
@@ -198,9 +201,7 @@ int readLong(const CString& text, long& value) {
 }
 
 int readDouble(const CString& text, double& value, double limit) {
-  const char* begin = text.c_str();
-  while (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r' || *begin == '\f' || *begin == '\v')
-    ++begin;
+  const char* begin = afterWhiteSpace(text);
   if (*begin == '\0') return -1;
   char* end = nullptr;
   const double read = std::strtod(begin, &end);
