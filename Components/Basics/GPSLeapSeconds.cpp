@@ -21,13 +21,8 @@ constexpr const char* kRegistryFirstDay = "GPSLeapSecondsFromMjd";
 constexpr const char* kLockName = "GPSLeapSeconds";
 constexpr unsigned kLockPollMs = 10;
 
-struct LeapSecondStep {
-  long firstMjd;  // first UTC day with the new value
-  long gpsMinusUtc;
-};
-
 // GPS - UTC from the leap seconds announced by the IERS.
-constexpr LeapSecondStep kLeapSecondSteps[] = {
+constexpr GpsUtcLeapSecondStep kLeapSecondSteps[] = {
     {44786, 1},   // 1981-07-01
     {45151, 2},   // 1982-07-01
     {45516, 3},   // 1983-07-01
@@ -59,7 +54,7 @@ std::unique_ptr<platform::process::NamedLock> acquireRegistryLock() {
   }
 }
 
-constexpr LeapSecondStep kLastStep = kLeapSecondSteps[std::size(kLeapSecondSteps) - 1];
+constexpr GpsUtcLeapSecondStep kLastStep = kLeapSecondSteps[std::size(kLeapSecondSteps) - 1];
 
 std::optional<long> readStored(const char* name) {
   const auto text = platform::registry::readString(platform::registry::Hive::LocalMachine, kRegistryKey, name);
@@ -101,9 +96,11 @@ CGPSLeapSeconds& processLeapSeconds() {
 
 }  // namespace
 
+std::span<const GpsUtcLeapSecondStep> GpsUtcLeapSecondSteps() { return kLeapSecondSteps; }
+
 long GpsUtcTableLeapSeconds(const mjd::time& epoch) {
   long value = 0;
-  for (const LeapSecondStep& step : kLeapSecondSteps) {
+  for (const GpsUtcLeapSecondStep& step : kLeapSecondSteps) {
     if (epoch.GetMjdDay() < step.firstMjd) break;
     value = step.gpsMinusUtc;
   }

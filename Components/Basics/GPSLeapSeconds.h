@@ -14,6 +14,13 @@
 #include "Components/Basics/MjdTime.h"
 
 #include <atomic>
+#include <span>
+
+// One leap second of the built-in table: GPS - UTC in seconds from the first UTC day on.
+struct GpsUtcLeapSecondStep {
+  long firstMjd;  // first UTC day with the new value
+  long gpsMinusUtc;
+};
 
 class CGPSLeapSeconds {
  public:
@@ -40,6 +47,9 @@ class CGPSLeapSeconds {
   std::atomic<bool> raised_{false};
 };
 
+// The built-in table in day order: 1 s from 1981-07-01 to 18 s from 2017-01-01 (GPS - UTC
+// is 0 from the GPS origin, 1980-01-06, up to the first row).
+std::span<const GpsUtcLeapSecondStep> GpsUtcLeapSecondSteps();
 // GPS-UTC leap seconds in force on the day of the epoch, from the built-in table.
 long GpsUtcTableLeapSeconds(const mjd::time& epoch);
 

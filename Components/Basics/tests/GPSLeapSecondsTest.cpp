@@ -337,3 +337,16 @@ TEST_F(SatelliteTimes, PersistedWithTheLeapSecondsOfItsDay) {
 }
 
 }  // namespace
+
+TEST(GpsUtcLeapSecondSteps, RowsAreTheTablesOwnStepsInDayOrder) {
+  const auto steps = GpsUtcLeapSecondSteps();
+  ASSERT_EQ(steps.size(), 18u);
+  long previousDay = 0;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_GT(steps[i].firstMjd, previousDay);
+    EXPECT_EQ(steps[i].gpsMinusUtc, static_cast<long>(i + 1));
+    EXPECT_EQ(GpsUtcTableLeapSeconds(mjd::time(static_cast<double>(steps[i].firstMjd) + 0.5)), steps[i].gpsMinusUtc);
+    EXPECT_EQ(GpsUtcTableLeapSeconds(mjd::time(static_cast<double>(steps[i].firstMjd) - 0.5)), steps[i].gpsMinusUtc - 1);
+    previousDay = steps[i].firstMjd;
+  }
+}
