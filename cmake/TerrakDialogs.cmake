@@ -9,12 +9,14 @@
 # statement nor control creation data, so scripts that use them need the former
 # (TERRAK_WINDRES_IS_GNU).
 
-find_program(TERRAK_WINDRES NAMES x86_64-w64-mingw32-windres)
-set(TERRAK_WINDRES_IS_GNU OFF)
-if(TERRAK_WINDRES)
+find_program(TERRAK_MINGW_WINDRES NAMES x86_64-w64-mingw32-windres)
+find_program(TERRAK_LLVM_WINDRES NAMES llvm-windres llvm-windres-14)
+if(TERRAK_MINGW_WINDRES)
+  set(TERRAK_WINDRES ${TERRAK_MINGW_WINDRES})
   set(TERRAK_WINDRES_IS_GNU ON)
 else()
-  find_program(TERRAK_WINDRES NAMES llvm-windres llvm-windres-14)
+  set(TERRAK_WINDRES ${TERRAK_LLVM_WINDRES})
+  set(TERRAK_WINDRES_IS_GNU OFF)
 endif()
 set(TERRAK_DIALOG_TABLE_GENERATOR ${PROJECT_SOURCE_DIR}/platform/ui/winapi/generate_dialog_table.py)
 

@@ -1,5 +1,5 @@
 // Dialog templates (CNvxDlgTemplate): the bytes are a classic or extended template of that
-// length; it is measured, walked item by item and copied, and every answer must stay inside
+// length; it is measured, walked item by item, read out and copied, and every answer must stay inside
 // the bytes.
 
 #include "Nvx/Dll/dialogs/NvxDlgTemplate.h"
@@ -31,5 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (copy && (copier.GetCopySize() != measured ||
                std::memcmp(copy, block.get(), measured < length ? measured : length) != 0))
     std::abort();
+  NVX_DLG_LAYOUT layout;
+  const BOOL read = CNvxDlgTemplate::ReadTemplate(dialogTemplate, length, layout);
+  if ((read != FALSE) != (measured != 0) || (read && layout.items.size() != count)) std::abort();
   return 0;
 }

@@ -101,6 +101,85 @@ std::optional<std::size_t> templateSize(const Blob& blob) {
   return offset;
 }
 
+// Reads the name or ordinal at offset (checked by skipNameOrOrdinal before).
+NVX_DLG_NAME nameAt(const Blob& blob, std::size_t offset) {
+  NVX_DLG_NAME name;
+  if (blob.word(offset) == kOrdinalMark) {
+    name.isOrdinal = true;
+    name.ordinal = blob.word(offset + 2);
+    return name;
+  }
+  for (WORD c; (c = blob.word(offset)) != 0; offset += 2) name.text.push_back(static_cast<char16_t>(c));
+  return name;
+}
+
+bool readName(const Blob& blob, std::size_t& offset, NVX_DLG_NAME& name) {
+  const std::size_t start = offset;
+  if (!skipNameOrOrdinal(blob, offset)) return false;
+  name = nameAt(blob, start);
+  return true;
+}
+
+bool readHeader(const Blob& blob, NVX_DLG_LAYOUT& layout, std::size_t& offset) {
+  layout.extended = extendedOf(blob);
+  const bool ex = layout.extended;
+  if (!blob.has(0, ex ? kExtendedHeader : kClassicHeader)) return false;
+  if (ex) layout.helpId = blob.dword(4);
+  layout.exStyle = blob.dword(ex ? 8 : 4);
+  layout.style = blob.dword(ex ? 12 : 0);
+  const std::size_t at = ex ? 18 : 10;
+  layout.x = static_cast<short>(blob.word(at));
+  layout.y = static_cast<short>(blob.word(at + 2));
+  layout.cx = static_cast<short>(blob.word(at + 4));
+  layout.cy = static_cast<short>(blob.word(at + 6));
+  offset = ex ? kExtendedHeader : kClassicHeader;
+  if (!readName(blob, offset, layout.menu) || !readName(blob, offset, layout.windowClass) ||
+      !readName(blob, offset, layout.title))
+    return false;
+  if (layout.style & DS_SETFONT) {
+    if (!blob.has(offset, ex ? 6 : 2)) return false;
+    layout.hasFont = true;
+    layout.pointSize = blob.word(offset);
+    if (ex) {
+      layout.weight = blob.word(offset + 2);
+      layout.italic = blob.bytes[offset + 4];
+      layout.charSet = blob.bytes[offset + 5];
+    }
+    offset += ex ? 6 : 2;
+    NVX_DLG_NAME face;
+    if (!readName(blob, offset, face)) return false;
+    layout.face = face.text;
+  }
+  offset = align4(offset);
+  return true;
+}
+
+bool readItem(const Blob& blob, std::size_t offset, bool ex, NVX_DLG_ITEM& item) {
+  const std::optional<std::size_t> end = itemEnd(blob, offset, ex);
+  if (!end) return false;
+  if (ex) {
+    item.helpId = blob.dword(offset);
+    item.exStyle = blob.dword(offset + 4);
+    item.style = blob.dword(offset + 8);
+    item.id = blob.dword(offset + 20);
+  } else {
+    item.style = blob.dword(offset);
+    item.exStyle = blob.dword(offset + 4);
+    item.id = blob.word(offset + 16);
+  }
+  const std::size_t place = offset + (ex ? 12 : 8);
+  item.x = static_cast<short>(blob.word(place));
+  item.y = static_cast<short>(blob.word(place + 2));
+  item.cx = static_cast<short>(blob.word(place + 4));
+  item.cy = static_cast<short>(blob.word(place + 6));
+  std::size_t at = offset + (ex ? kExtendedItem : kClassicItem);
+  readName(blob, at, item.windowClass);
+  readName(blob, at, item.title);
+  const std::size_t dataStart = at + 2;
+  item.creationData.assign(blob.bytes + dataStart, blob.bytes + *end);
+  return true;
+}
+
 }  // namespace
 
 CNvxDlgTemplate::CNvxDlgTemplate(const DLGTEMPLATE* dialogTemplate, DWORD length)
@@ -174,4 +253,28 @@ DWORD CNvxDlgTemplate::GetTemplateSize(const DLGTEMPLATE* dialogTemplate, DWORD 
   if (!dialogTemplate) return 0;
   const std::optional<std::size_t> size = templateSize(blobOf(dialogTemplate, length));
   return size ? static_cast<DWORD>(*size) : 0;
+}
+
+BOOL CNvxDlgTemplate::ReadTemplate(const DLGTEMPLATE* dialogTemplate, DWORD length, NVX_DLG_LAYOUT& layout) {
+  layout = NVX_DLG_LAYOUT{};
+  if (!dialogTemplate || GetTemplateSize(dialogTemplate, length) == 0) return FALSE;
+  const Blob blob = blobOf(dialogTemplate, length);
+  std::size_t offset = 0;
+  if (!readHeader(blob, layout, offset)) {
+    layout = NVX_DLG_LAYOUT{};
+    return FALSE;
+  }
+  const WORD count = blob.word(layout.extended ? 16 : 8);
+  layout.items.reserve(count);
+  for (WORD i = 0; i < count; ++i) {
+    NVX_DLG_ITEM item;
+    const std::optional<std::size_t> end = itemEnd(blob, offset, layout.extended);
+    if (!end || !readItem(blob, offset, layout.extended, item)) {
+      layout = NVX_DLG_LAYOUT{};
+      return FALSE;
+    }
+    layout.items.push_back(std::move(item));
+    offset = align4(*end);
+  }
+  return TRUE;
 }

@@ -12,6 +12,8 @@
 #include "platform/ui/winapi/RuntimeClass.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #pragma pack(push, 2)
 // The classic header (18 bytes) and item (18 bytes).
@@ -60,6 +62,44 @@ struct DLGITEMTEMPLATEEX_HEADER {
 
 inline constexpr DWORD DS_SETFONT = 0x40;
 
+// A menu, class or title field of a template: an ordinal or a UTF-16 text.
+struct NVX_DLG_NAME {
+  bool isOrdinal = false;
+  WORD ordinal = 0;
+  std::u16string text;
+};
+
+// One control of a template, read out (both forms alike; a classic item has no help id).
+struct NVX_DLG_ITEM {
+  DWORD helpId = 0;
+  DWORD exStyle = 0;
+  DWORD style = 0;
+  short x = 0, y = 0, cx = 0, cy = 0;
+  DWORD id = 0;
+  NVX_DLG_NAME windowClass;
+  NVX_DLG_NAME title;
+  std::vector<std::uint8_t> creationData;
+};
+
+// A whole template, read out.
+struct NVX_DLG_LAYOUT {
+  bool extended = false;
+  DWORD helpId = 0;
+  DWORD exStyle = 0;
+  DWORD style = 0;
+  short x = 0, y = 0, cx = 0, cy = 0;
+  NVX_DLG_NAME menu;
+  NVX_DLG_NAME windowClass;
+  NVX_DLG_NAME title;
+  bool hasFont = false;
+  WORD pointSize = 0;
+  WORD weight = 0;
+  std::uint8_t italic = 0;
+  std::uint8_t charSet = 0;
+  std::u16string face;
+  std::vector<NVX_DLG_ITEM> items;
+};
+
 class NVX_API CNvxDlgTemplate : public CObject {
   DECLARE_DYNAMIC(CNvxDlgTemplate)
 
@@ -93,6 +133,9 @@ class NVX_API CNvxDlgTemplate : public CObject {
   // The size of the whole template up to the 4-byte boundary after its last item (as many
   // items as the header counts); 0 for null or a template that runs past its length.
   static DWORD GetTemplateSize(const DLGTEMPLATE* dialogTemplate, DWORD length);
+  // Reads header, names, font and every item into layout; FALSE (layout emptied) for a
+  // template that GetTemplateSize refuses.
+  static BOOL ReadTemplate(const DLGTEMPLATE* dialogTemplate, DWORD length, NVX_DLG_LAYOUT& layout);
 
  private:
   void FreeCopy();

@@ -1,9 +1,6 @@
 #include "Nvx/Dll/dialogs/NvxDlgTemplate.h"
 
-#include "NvxDialogFixtures.h"
-#ifdef NVX_FIXTURES_MENU_DATA
-#include "NvxDialogFixturesMenuData.h"
-#endif
+#include "DialogFixtureModule.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +12,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-HINSTANCE fixtureModule() {
-  static HINSTANCE module = [] {
-    HINSTANCE m = platform::ui::resourceModule("NvxDialogFixtures");
-    NvxDialogFixtures(m);
-#ifdef NVX_FIXTURES_MENU_DATA
-    NvxDialogFixturesMenuData(m);
-#endif
-    return m;
-  }();
-  return module;
-}
-
-const Bytes& fixture(unsigned id) {
-  const Bytes* bytes = fixtureModule()->findResource(platform::ui::ResourceType::Dialog, id);
-  if (!bytes) throw std::runtime_error("no dialog fixture " + std::to_string(id));
-  return *bytes;
-}
+const Bytes& fixture(unsigned id) { return nvxtest::dialogFixture(id); }
 
 const DLGTEMPLATE* asTemplate(const Bytes& bytes) { return reinterpret_cast<const DLGTEMPLATE*>(bytes.data()); }
 
