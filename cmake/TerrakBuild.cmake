@@ -67,6 +67,7 @@ endfunction()
 
 include(GoogleTest)
 include(TerrakStrings OPTIONAL)
+include(TerrakDialogs OPTIONAL)
 
 # The suite folder under the build tree: programs, shared libraries and the data files the
 # programs expect beside them, laid out as an installed suite ("ApplicationPath").

@@ -95,8 +95,19 @@ void Qv32GCCC2GCCC(double packed, int& sign, int& units, int& minutes, double& s
   fill(splitPacked(packed, decimals, 100, 100), decimals, sign, units, minutes, seconds);
 }
 
-double Qv32DMS2DMS(int sign, int units, int minutes, double seconds) { return join(sign, units, minutes, seconds); }
+double Qv32DMS2DMS(int sign, int units, int minutes, double seconds) {
+  // Seconds and minutes of 60 and more count in full: they carry, so 10 deg 0' 75" joins
+  // to 10.0115, never to 10.0075 (which reads as 75").
+  double wholeSeconds = std::fabs(seconds);
+  const double extraMinutes = std::floor(wholeSeconds / 60.0);
+  wholeSeconds -= extraMinutes * 60.0;
+  const double allMinutes = std::fabs(static_cast<double>(minutes)) + extraMinutes;
+  const double extraUnits = std::floor(allMinutes / 60.0);
+  return join(sign, std::fabs(static_cast<double>(units)) + extraUnits, allMinutes - extraUnits * 60.0, wholeSeconds);
+}
 
+// With 100 c to the gon and 100 cc to the c the packed value is decimal gon, so parts of
+// 100 and more carry by themselves.
 double Qv32GCCC2GCCC(int sign, int units, int minutes, double seconds) { return join(sign, units, minutes, seconds); }
 
 double Qv32DMS2Deg(int sign, int degrees, int minutes, double seconds) {

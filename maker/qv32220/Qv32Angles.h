@@ -13,7 +13,8 @@ double Qv32Rad2GCCC(double radians, int decimals);
 // rounded to decimals places (0..8; -1 keeps 8) with their carries.
 void Qv32DMS2DMS(double packed, int& sign, int& units, int& minutes, double& seconds, int decimals);
 void Qv32GCCC2GCCC(double packed, int& sign, int& units, int& minutes, double& seconds, int decimals);
-// Joins sign, absolute units, minutes and seconds into a packed value, negative for -1.
+// Joins sign, absolute units, minutes and seconds into a packed value, negative for -1;
+// seconds and minutes of a whole minute or unit and more carry.
 double Qv32DMS2DMS(int sign, int units, int minutes, double seconds);
 double Qv32GCCC2GCCC(int sign, int units, int minutes, double seconds);
 // Decimal degrees of sign, degrees, minutes, seconds.

@@ -124,6 +124,11 @@ int Qv32PathIsValid(const char* path, unsigned flags, int* reason) {
     if (!noForbiddenCharacter(part)) return answer(kQv32PathBadCharacter);
     if (!validName(part)) return answer(kQv32PathBadName);
   }
+  if ((flags & kQv32PathRefuseRemovable) && drive) {
+    const std::optional<platform::fs::Drive> mapped =
+        platform::fs::drive(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))));
+    if (mapped && mapped->removable) return answer(kQv32PathOnRemovable);
+  }
   return answer(kQv32PathOk);
 }
 

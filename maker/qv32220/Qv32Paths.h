@@ -15,9 +15,12 @@ enum Qv32PathReason : int {
   kQv32PathBadName = 3,
   kQv32PathTooLong = 4,
   kQv32PathNotAbsolute = 5,
+  kQv32PathOnRemovable = 6,
 };
 // Flags of Qv32PathIsValid: the path must start with a drive ("C:\") or a separator.
 inline constexpr unsigned kQv32PathMustBeAbsolute = 0x1;
+// ... and its drive letter must not be a removable drive of platform/fs's drive map.
+inline constexpr unsigned kQv32PathRefuseRemovable = 0x2;
 // Non-zero when path is valid; reason (when given) says why not.
 int Qv32PathIsValid(const char* path, unsigned flags, int* reason);
 

@@ -8,6 +8,8 @@ const std::vector<PageEntry>& pages() {
       {"CNvxSizeGripper", &makeSizeGripperPage},
       {"CNvxSubclassWnd", &makeSubclassWndPage},
       {"CNvxWinThread", &makeWinThreadPage},
+      {"CNvxDialogMetrics", &makeDialogMetricsPage},
+      {"CNvxDlgToolBar", &makeDlgToolBarPage},
   };
   return table;
 }

@@ -188,7 +188,9 @@ TEST(Qv32VersionInfo, GivesOurBuildVersionAndTheSystemFromUname) {
   CQv32FileVersionInfo unopened;
   EXPECT_EQ(unopened.GetFixedFileVersion(version, sizeof version), 0);
   CQv32FileVersionInfo info;
-  ASSERT_EQ(info.Open("/opt/suite/Terrak"), 1);
+  EXPECT_EQ(info.Open("/opt/suite/Terrak-missing"), 0);
+  // Every binary of the build carries its version values, this test too.
+  ASSERT_EQ(info.Open("/proc/self/exe"), 1) << info.GetLastErrorText();
   ASSERT_EQ(info.GetFixedFileVersion(version, sizeof version), 1);
   EXPECT_STREQ(version, TERRAK_TEST_BUILD_VERSION ".0.0");
 

@@ -71,6 +71,64 @@ TEST(Qv32Angles, ConversionsToAndFromRadians) {
   EXPECT_NEAR(12.3015, Qv32GCCC2GCCC(1, 12, 30, 15.0), 1e-15);
 }
 
+// Joining: callers pass the sign in the first argument only and parts that are not
+// negative; seconds and minutes of 60 (or 100) and more count in full.
+TEST(Qv32Angles, JoinedPartsCarryAndTakeTheirSignFromTheFirstArgument) {
+  using Joiner = double (*)(int, int, int, double);
+  const Joiner dms = &Qv32DMS2DMS;
+  const Joiner gon = &Qv32GCCC2GCCC;
+  const Joiner deg = &Qv32DMS2Deg;
+  const struct {
+    Joiner join;
+    int sign, units, minutes;
+    double seconds;
+    double joined;
+  } cases[] = {
+      {dms, 1, 10, 0, 75.0, 10.0115},         // 75" is 1' 15"
+      {dms, 1, 10, 59, 60.0, 11.0},           // a whole minute more reaches the next degree
+      {dms, -1, 10, 59, 60.5, -11.00005},
+      {dms, 1, 10, 75, 0.0, 11.15},           // 75' is 1 deg 15'
+      {dms, 1, 0, 0, 3600.0, 1.0},
+      {dms, 1, 10, 20, 59.999, 10.2059999},   // just below a minute stays
+      {dms, -1, 0, 30, 15.0, -0.3015},        // a zero-degree angle keeps its sign
+      {dms, -1, 0, 0, 0.5, -0.00005},
+      {dms, 1, 0, 30, 15.0, 0.3015},
+      {gon, 1, 10, 0, 150.0, 10.015},         // 150 cc is 1 c 50 cc
+      {gon, 1, 10, 100, 0.0, 11.0},
+      {gon, -1, 0, 1, 50.0, -0.015},
+      {deg, 1, 10, 0, 90.0, 10.025},
+      {deg, 1, 10, 90, 0.0, 11.5},
+      {deg, -1, 0, 30, 0.0, -0.5},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(c.joined, c.join(c.sign, c.units, c.minutes, c.seconds), 1e-12)
+        << c.sign << " " << c.units << " " << c.minutes << " " << c.seconds;
+}
+
+TEST(Qv32Angles, SplitAndJoinMeetNearAMinuteBoundary) {
+  const struct {
+    double packed;
+    int decimals;
+    int minutes;
+    double seconds;
+    double joined;
+  } cases[] = {
+      {10.2059999999999, -1, 21, 0.0, 10.21},   // 8 decimals of the seconds round up to a minute
+      {10.20599999, -1, 20, 59.9999, 10.20599999},
+      {10.2059995, 2, 21, 0.0, 10.21},
+      {10.2059994, 3, 20, 59.994, 10.2059994},
+  };
+  for (const auto& c : cases) {
+    int sign = 0, units = 0, minutes = 0;
+    double seconds = -1;
+    Qv32DMS2DMS(c.packed, sign, units, minutes, seconds, c.decimals);
+    EXPECT_EQ(10, units) << c.packed;
+    EXPECT_EQ(c.minutes, minutes) << c.packed;
+    EXPECT_NEAR(c.seconds, seconds, 1e-9) << c.packed;
+    EXPECT_NEAR(c.joined, Qv32DMS2DMS(sign, units, minutes, seconds), 1e-12) << c.packed;
+  }
+}
+
 TEST(Qv32Angles, ValuesThatAreNoAnglesGiveZero) {
   for (double value : {double(NAN), double(INFINITY), -double(INFINITY), 1e300}) {
     int sign = 0, units = 7, minutes = 7;

@@ -81,6 +81,35 @@ TEST(Qv32Paths, DrivesAreComparedThroughTheDriveMap) {
   EXPECT_EQ(0, Qv32DriveIsEqual(nullptr, "Q:\\"));
 }
 
+TEST(Qv32Paths, DriveLetterPathsOfTheDriveMap) {
+  testsupport::TempDir fixed, card;
+  platform::fs::ScopedDrive fixedDrive('Q', fixed.path());
+  platform::fs::ScopedDrive cardDrive('R', card.path(), true);
+  const unsigned strict = kQv32PathMustBeAbsolute | kQv32PathRefuseRemovable;
+  const struct {
+    std::string path;
+    unsigned flags;
+    int valid;
+    int reason;
+  } cases[] = {
+      {"Q:\\Data\\job.tesk", strict, 1, kQv32PathOk},
+      {gbk("q:\\数据\\测量.tesk"), strict, 1, kQv32PathOk},
+      {"R:\\Data\\job.tesk", strict, 0, kQv32PathOnRemovable},
+      {"r:\\job.tesk", strict, 0, kQv32PathOnRemovable},
+      {"R:\\Data\\job.tesk", kQv32PathMustBeAbsolute, 1, kQv32PathOk},  // removable allowed
+      {"Q:Data\\job.tesk", strict, 0, kQv32PathNotAbsolute},             // drive-relative
+      {"Data\\job.tesk", strict, 0, kQv32PathNotAbsolute},
+      {"Q:\\Da<ta\\job.tesk", strict, 0, kQv32PathBadCharacter},
+      {"Q:\\Data\\jo|b.tesk", strict, 0, kQv32PathBadCharacter},
+      {"R:\\Da?ta", strict, 0, kQv32PathBadCharacter},                  // the name is checked first
+  };
+  for (const auto& c : cases) {
+    int reason = -1;
+    EXPECT_EQ(c.valid, Qv32PathIsValid(c.path.c_str(), c.flags, &reason)) << c.path;
+    EXPECT_EQ(c.reason, reason) << c.path;
+  }
+}
+
 TEST(Qv32Paths, TemporaryFilesAreMadeNotProbed) {
   testsupport::TempDir dir;
   const std::string chinese = dir.path() + "/临时";
