@@ -56,10 +56,19 @@ BOOL CNvxListCtrlMetrics::CreateHiddenListCtrl() {
   s_aListCtrlHidden.InsertColumn(0, "Column", LVCFMT_LEFT, 50);
   s_aListCtrlHidden.InsertItem(0, "Item");
   watchScreens(s_aListCtrlHidden.GetSafeHwnd());
-  // The control outlives no application: its window goes with the application object.
-  static const bool watched = QCoreApplication::instance() &&
-                              QObject::connect(QCoreApplication::instance(), &QObject::destroyed,
-                                               [] { s_aListCtrlHidden.DestroyWindow(); });
+  // A program that quits destroys the control with its other windows. When the application
+  // object goes without quitting, its widgets can no longer be destroyed safely: the view
+  // is let go and kept for the rest of the process.
+  static const bool watched = [] {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return false;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, [] { s_aListCtrlHidden.DestroyWindow(); });
+    QObject::connect(app, &QObject::destroyed, [] {
+      static QAbstractItemView* kept = nullptr;
+      kept = s_aListCtrlHidden.DetachView();
+    });
+    return true;
+  }();
   (void)watched;
   return TRUE;
 }

@@ -74,7 +74,9 @@ LRESULT getHeaderItem(ControlHeaderView* view, WPARAM wParam, LPARAM lParam) {
   if (item->mask & HDI_WIDTH) item->cxy = view->sectionSize(index);
   if (item->mask & HDI_FORMAT) item->fmt = headerData(view, index, platform::ui::HeaderFormatRole).toInt();
   if ((item->mask & HDI_TEXT) && item->pszText && item->cchTextMax > 0) {
-    const QByteArray title = headerData(view, index, platform::ui::HeaderTitleRole).toByteArray();
+    const QVariant stored = headerData(view, index, platform::ui::HeaderTitleRole);
+    const QByteArray title = stored.isValid() ? stored.toByteArray()
+                                              : QByteArray::fromStdString(toGbk(headerData(view, index, Qt::DisplayRole).toString()));
     const auto length = std::min<std::size_t>(static_cast<std::size_t>(title.size()), static_cast<std::size_t>(item->cchTextMax - 1));
     std::memcpy(item->pszText, title.constData(), length);
     item->pszText[length] = '\0';
@@ -102,7 +104,9 @@ LRESULT headerHitTest(ControlHeaderView* view, LPARAM lParam) {
   return info->iItem;
 }
 
-void answerHeaderMessages(ControlHeaderView* view) {
+}  // namespace
+
+void platform::ui::answerHeaderMessages(ControlHeaderView* view) {
   HWND hwnd = platform::ui::windowHandle(view->viewport());
   platform::ui::setMessageHandler(hwnd, HDM_GETITEMCOUNT, [view](WPARAM, LPARAM) -> LRESULT {
     return view->itemModel()->columnCount();
@@ -124,6 +128,8 @@ void answerHeaderMessages(ControlHeaderView* view) {
   platform::ui::setMessageHandler(hwnd, HDM_GETITEMRECT, [view](WPARAM w, LPARAM l) { return headerItemRect(view, w, l); });
   platform::ui::setMessageHandler(hwnd, HDM_HITTEST, [view](WPARAM, LPARAM l) { return headerHitTest(view, l); });
 }
+
+namespace {
 
 template <class View>
 View* viewOf(HWND hwnd) {
@@ -156,6 +162,7 @@ ControlTreeView* createTreeControlWindow(QWidget* parent, int id) {
 
 ControlTreeView* createListControlWindow(QWidget* parent, int id) {
   auto* view = new ControlTreeView(parent, true);
+  answerHeaderMessages(static_cast<ControlHeaderView*>(view->header()));
   view->setProperty(kStyleProperty, static_cast<uint>(LVS_REPORT));
   setControlId(view, id);
   return view;
@@ -171,7 +178,14 @@ ControlHeaderView* createHeaderControlWindow(QWidget* parent, int id) {
 }  // namespace platform::ui
 
 CItemControl::~CItemControl() {
-  if (ownsView_) DestroyWindow();
+  if (ownsView_ && m_hWnd) DestroyWindow();
+}
+
+QAbstractItemView* CItemControl::DetachView() {
+  QAbstractItemView* view = itemView();
+  ownsView_ = false;
+  UnsubclassWindow();
+  return view;
 }
 
 BOOL CItemControl::SubclassWindow(HWND hwnd) {
@@ -278,6 +292,7 @@ void CTreeCtrl::paintItemsInto(QPainter& painter, const QRegion& region) {
 BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (m_hWnd) return FALSE;
   auto* view = new ControlTreeView(parent ? parent->widget() : nullptr, true);
+  platform::ui::answerHeaderMessages(static_cast<ControlHeaderView*>(view->header()));
   view->setProperty(kStyleProperty, static_cast<uint>(style));
   view->header()->setVisible((style & LVS_TYPEMASK) == LVS_REPORT);
   return createView(view, style, rect, parent, id);
@@ -292,6 +307,7 @@ int CListCtrl::InsertColumn(int column, const std::string& heading, int, int wid
   const int index = std::min(column, model->columnCount());
   model->insertColumn(index);
   model->setHeaderData(index, Qt::Horizontal, fromGbk(heading));
+  model->setHeaderData(index, Qt::Horizontal, QByteArray::fromStdString(heading), platform::ui::HeaderTitleRole);
   if (width >= 0) view->setColumnWidth(index, width);
   return index;
 }
@@ -402,7 +418,7 @@ void CListCtrl::paintItemsInto(QPainter& painter, const QRegion& region) {
 BOOL CHeaderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (m_hWnd) return FALSE;
   auto* view = new ControlHeaderView(parent ? parent->widget() : nullptr);
-  answerHeaderMessages(view);
+  platform::ui::answerHeaderMessages(view);
   return createView(view, style, rect, parent, id);
 }
 

@@ -53,6 +53,9 @@ struct TREEITEM;
 using HTREEITEM = TREEITEM*;
 
 namespace platform::ui {
+// Makes the header answer the header messages (the header of a list answers them for the
+// list's columns).
+void answerHeaderMessages(ControlHeaderView* view);
 // A tree or list view window as a dialog would hold it, child of parent with a control id.
 ControlTreeView* createTreeControlWindow(QWidget* parent, int id);
 ControlTreeView* createListControlWindow(QWidget* parent, int id);
@@ -72,6 +75,8 @@ class CItemControl : public CWnd {
   BOOL SubclassDlgItem(UINT id, CWnd* parent);
   // Destroys the whole view.
   BOOL DestroyWindow() override;
+  // Lets go of the view without destroying it; the view is answered.
+  QAbstractItemView* DetachView();
 
  protected:
   // Makes the view a child of parent, ties the object to its viewport, sends WM_CREATE; a

@@ -24,6 +24,7 @@ bool ControlViewport::event(QEvent* event) {
 
 ControlTreeView::ControlTreeView(QWidget* parent, bool flat) : QTreeView(parent), model_(new QStandardItemModel(this)) {
   setViewport(new ControlViewport(this, [this](QEvent* event) { return viewportEvent(event); }));
+  if (flat) setHeader(new ControlHeaderView(this));
   setModel(model_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   if (flat) {
@@ -55,6 +56,11 @@ ControlHeaderView::ControlHeaderView(QWidget* parent)
   setMinimumSectionSize(0);
 }
 
+QStandardItemModel* ControlHeaderView::itemModel() const {
+  auto* shown = qobject_cast<QStandardItemModel*>(model());
+  return shown ? shown : model_;
+}
+
 void ControlHeaderView::paintItems(QPainter& painter, const QRegion& region) {
   ++itemPaints_;
   for (int visual = 0; visual < count(); ++visual) {
@@ -74,7 +80,7 @@ void ControlHeaderView::paintEvent(QPaintEvent* event) {
 }
 
 void ControlHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-  const int format = model_->headerData(logicalIndex, Qt::Horizontal, HeaderFormatRole).toInt();
+  const int format = itemModel()->headerData(logicalIndex, Qt::Horizontal, HeaderFormatRole).toInt();
   if (draw_ && (format & kOwnerDraw)) {
     draw_(*painter, rect, logicalIndex, pressed_ == logicalIndex);
     return;

@@ -27,7 +27,8 @@ class ControlViewport : public QWidget {
   std::function<bool(QEvent*)> forward_;
 };
 
-// The view of a tree control and of a list control (flat, one row per item).
+// The view of a tree control and of a list control (flat, one row per item; its header is a
+// header control over the list's columns).
 class ControlTreeView : public QTreeView {
  public:
   explicit ControlTreeView(QWidget* parent, bool flat);
@@ -52,7 +53,9 @@ class ControlHeaderView : public QHeaderView {
   using DrawFunction = std::function<void(QPainter&, const QRect&, int, bool)>;
 
   explicit ControlHeaderView(QWidget* parent);
-  QStandardItemModel* itemModel() const { return model_; }
+  // The model whose columns are the items: the header's own, or its list's once it is a
+  // list's header.
+  QStandardItemModel* itemModel() const;
   void setDrawFunction(DrawFunction draw) { draw_ = std::move(draw); }
   void paintItems(QPainter& painter, const QRegion& region);
   int itemPaints() const { return itemPaints_; }

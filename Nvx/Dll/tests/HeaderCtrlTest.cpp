@@ -323,3 +323,41 @@ TEST_F(HeaderCtrl, ASortedHeaderIsKeptAsAPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListHeader, AListsHeaderTakesTheSortableHeaderAndItsMarks) {
+  QWidget host;
+  host.resize(300, 200);
+  CWnd hostWnd;
+  hostWnd.SubclassWindow(platform::ui::windowHandle(&host));
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, RECT{0, 0, 300, 200}, &hostWnd, 4));
+  list.InsertColumn(0, "Punkt", LVCFMT_LEFT, 100);
+  list.InsertColumn(1, "Code", LVCFMT_LEFT, 100);
+  CNvxHeaderCtrlSort header;
+  ASSERT_TRUE(header.SubclassWindow(list.GetHeaderWindow()));
+  EXPECT_EQ(2, header.GetItemCount());
+  ASSERT_EQ(2u, header.ColumnRecords().size());
+  HDITEM item;
+  char title[32];
+  item.mask = HDI_TEXT | HDI_FORMAT;
+  item.pszText = title;
+  item.cchTextMax = sizeof title;
+  ASSERT_TRUE(header.GetItem(1, &item));
+  EXPECT_STREQ("Code", title);
+  EXPECT_TRUE(item.fmt & HDF_OWNERDRAW);
+  header.SetSortColumns({CNvxHeaderCtrlSort::SORT_COL{1, FALSE}});
+  CNvxHeaderCtrl::eInbuildIcon icon;
+  CNvxHeaderCtrl::eInbuildIconModifier modifier;
+  header.GetInbuildIcon(1, icon, modifier);
+  EXPECT_EQ(CNvxHeaderCtrl::eInbuildIconDown, icon);
+  host.show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ("Code", header.ColumnRecords()[1].title);
+  header.UnsubclassWindow();
+  list.DestroyWindow();
+  hostWnd.UnsubclassWindow();
+}
+
+}  // namespace
