@@ -31,5 +31,6 @@ std::unique_ptr<Page> makeSizeGripperPage();
 std::unique_ptr<Page> makeButtonOwnerDrawPage();
 std::unique_ptr<Page> makeSubclassWndPage();
 std::unique_ptr<Page> makeWinThreadPage();
+std::unique_ptr<Page> makeHeaderCtrlSortPage();
 
 }  // namespace gallery
