@@ -3,6 +3,7 @@
 #include "Nvx/Dll/NvxHeaderCtrlSort.h"
 #include "Nvx/Dll/NvxMessages.h"
 
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/winapi/InputState.h"
 
 #include <QApplication>
@@ -97,6 +98,24 @@ TEST_F(HeaderCtrl, EveryItemIsOwnerDrawnAndGetsARecord) {
   const std::string& shortened = header.ColumnRecords()[0].displayTitle;
   EXPECT_LT(shortened.size(), header.ColumnRecords()[0].title.size());
   EXPECT_EQ("...", shortened.substr(shortened.size() - 3));
+}
+
+TEST_F(HeaderCtrl, AChineseTitleKeepsItsBytesAndFits) {
+  const std::string title = platform::text::toGbk(QString::fromUtf8("测站点号"));
+  ASSERT_EQ(3, Add(title, 120, HDF_CENTER));
+  char buffer[64];
+  HDITEM item;
+  item.mask = HDI_TEXT;
+  item.pszText = buffer;
+  item.cchTextMax = sizeof buffer;
+  ASSERT_TRUE(header.GetItem(3, &item));
+  EXPECT_EQ(title, std::string(buffer));
+  Draw();
+  EXPECT_EQ(title, header.ColumnRecords()[3].displayTitle);
+  // A buffer too small for the title gets its head and a terminating zero.
+  item.cchTextMax = 3;
+  ASSERT_TRUE(header.GetItem(3, &item));
+  EXPECT_EQ(title.substr(0, 2), std::string(buffer));
 }
 
 TEST_F(HeaderCtrl, APressedItemDrawsOnePixelDownAndRight) {
