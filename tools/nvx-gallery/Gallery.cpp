@@ -5,6 +5,7 @@ namespace gallery {
 const std::vector<PageEntry>& pages() {
   static const std::vector<PageEntry> table = {
       {"CNvxButtonOwnerDraw", &makeButtonOwnerDrawPage},
+      {"CNvxHeaderCtrlSort", &makeHeaderCtrlSortPage},
       {"CNvxSizeGripper", &makeSizeGripperPage},
       {"CNvxSubclassWnd", &makeSubclassWndPage},
       {"CNvxWinThread", &makeWinThreadPage},

@@ -33,5 +33,6 @@ std::unique_ptr<Page> makeSubclassWndPage();
 std::unique_ptr<Page> makeWinThreadPage();
 std::unique_ptr<Page> makeDialogMetricsPage();
 std::unique_ptr<Page> makeDlgToolBarPage();
+std::unique_ptr<Page> makeHeaderCtrlSortPage();
 
 }  // namespace gallery

@@ -142,6 +142,9 @@ enum : int {
   COLOR_BTNHIGHLIGHT = 20,
   COLOR_INFOTEXT = 23,
   COLOR_INFOBK = 24,
+  COLOR_MENU = 4,
+  COLOR_GRAYTEXT = 17,
+  COLOR_BTNTEXT = 18,
 };
 
 // System metrics.
