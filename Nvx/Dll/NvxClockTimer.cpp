@@ -4,6 +4,7 @@
 #include "platform/ui/Window.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
@@ -30,7 +31,8 @@ std::map<TimerKey, Timer>& timers() {
 constexpr int kPollMs = 10;
 
 void followTimers() {
-  static QTimer* poll = nullptr;
+  // The poll lives with the application object (a later application gets a new one).
+  static QPointer<QTimer> poll;
   if (!QCoreApplication::instance()) return;
   if (!poll) {
     poll = new QTimer(QCoreApplication::instance());

@@ -5,6 +5,8 @@ namespace gallery {
 const std::vector<PageEntry>& pages() {
   static const std::vector<PageEntry> table = {
       {"CNvxButtonOwnerDraw", &makeButtonOwnerDrawPage},
+      {"CNvxPictureListCtrl", &makePictureListPage},
+      {"CNvxShortcutCtrl", &makeShortcutCtrlPage},
       {"CNvxSizeGripper", &makeSizeGripperPage},
       {"CNvxSubclassWnd", &makeSubclassWndPage},
       {"CNvxWinThread", &makeWinThreadPage},

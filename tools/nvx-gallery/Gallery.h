@@ -31,5 +31,7 @@ std::unique_ptr<Page> makeSizeGripperPage();
 std::unique_ptr<Page> makeButtonOwnerDrawPage();
 std::unique_ptr<Page> makeSubclassWndPage();
 std::unique_ptr<Page> makeWinThreadPage();
+std::unique_ptr<Page> makePictureListPage();
+std::unique_ptr<Page> makeShortcutCtrlPage();
 
 }  // namespace gallery
