@@ -154,6 +154,8 @@ class NVX_API CNvxPictureListCtrl : public CWnd {
   void OnSize(int cx, int cy);
   void OnMouseMove(UINT flags, CPoint point);
   void OnMouseLeave();
+  // Focus, hit test and the press state; the hit index.
+  UINT BeginPress(CPoint point, BOOL left);
   void OnLButtonDown(CPoint point);
   void OnLButtonUp(CPoint point);
   void OnRButtonDown(CPoint point);

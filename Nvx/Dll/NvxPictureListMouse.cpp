@@ -62,14 +62,19 @@ void takeFocus(QWidget* widget) {
 
 }  // namespace
 
-void CNvxPictureListCtrl::OnLButtonDown(CPoint point) {
+UINT CNvxPictureListCtrl::BeginPress(CPoint point, BOOL left) {
   takeFocus(widget());
   UINT hit = kNoHit;
   HitTest(point, &hit);
-  m_bRightDown = FALSE;
+  m_bLeftDown = left;
+  m_bRightDown = !left;
   m_PressPoint = point;
-  m_bLeftDown = TRUE;
   m_nPressed = hit;
+  return hit;
+}
+
+void CNvxPictureListCtrl::OnLButtonDown(CPoint point) {
+  const UINT hit = BeginPress(point, TRUE);
   if (hit == kHitScrollUp || hit == kHitScrollDown) NvxSetClockTimer(m_hWnd, kScrollTimer, m_dwScrollTimerMs);
   if (hit != kNoHit) {
     InvalidateHighlightButton(hit);
@@ -78,13 +83,7 @@ void CNvxPictureListCtrl::OnLButtonDown(CPoint point) {
 }
 
 void CNvxPictureListCtrl::OnRButtonDown(CPoint point) {
-  takeFocus(widget());
-  UINT hit = kNoHit;
-  HitTest(point, &hit);
-  m_bLeftDown = FALSE;
-  m_PressPoint = point;
-  m_bRightDown = TRUE;
-  m_nPressed = hit;
+  BeginPress(point, FALSE);
   NvxKillClockTimer(m_hWnd, kScrollTimer);
 }
 

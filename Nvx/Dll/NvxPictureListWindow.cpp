@@ -1,9 +1,9 @@
 // CNvxPictureListCtrl: creation, painting, mouse, the scroll-repeat timer and the menus.
 #include "Nvx/Dll/NvxClockTimer.h"
+#include "Nvx/Dll/NvxDlgItemExchange.h"
 #include "Nvx/Dll/NvxPictureListCtrl.h"
 #include "Nvx/Dll/NvxPictureListLayout.h"
 #include "platform/text/qt/QtText.h"
-#include "platform/ui/Dialog.h"
 #include "platform/ui/MenuResource.h"
 
 #include <QApplication>
@@ -115,29 +115,13 @@ void CNvxPictureListCtrl::MakeCaptionFont() {
 }
 
 BOOL CNvxPictureListCtrl::ExchangeDlgItem(platform::ui::Dialog* dialog, UINT id, DWORD exStyle) {
-  if (!dialog || m_hWnd) return FALSE;
-  QWidget* item = dialog->GetDlgItem(static_cast<int>(id));
-  if (!item) return FALSE;
-  const QRect where(item->mapTo(dialog, QPoint(0, 0)), item->size());
-  const bool tabStop = item->focusPolicy() & Qt::TabFocus;
-  HWND dialogHandle = platform::ui::windowHandle(dialog);
-  // The dialog needs a window object to be a parent; a temporary one lets go afterwards.
-  CWnd* parent = CWnd::FromHandlePermanent(dialogHandle);
-  CWnd temporary;
-  if (!parent) {
-    if (!temporary.SubclassWindow(dialogHandle)) return FALSE;
-    parent = &temporary;
-  }
-  platform::ui::DestroyWindow(platform::ui::windowHandle(item));
-  const CRect rect(where.left(), where.top(), where.right() + 1, where.bottom() + 1);
-  const DWORD style = WS_CHILD | WS_VISIBLE | (tabStop ? static_cast<DWORD>(WS_TABSTOP) : 0u);
-  const BOOL made = Create(parent, id, style, exStyle, nullptr, rect);
-  if (made) {
-    widget()->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-    widget()->setProperty("terrakStyle", static_cast<qulonglong>(style));
-  }
-  if (parent == &temporary) temporary.UnsubclassWindow();
-  return made;
+  if (m_hWnd) return FALSE;
+  return NvxExchangeDlgItem(dialog, id, [&](CWnd* parent, const CRect& rect, bool tabStop) {
+    const DWORD style = WS_CHILD | WS_VISIBLE | (tabStop ? static_cast<DWORD>(WS_TABSTOP) : 0u);
+    if (!Create(parent, id, style, exStyle, nullptr, rect)) return static_cast<CWnd*>(nullptr);
+    if (tabStop) widget()->setFocusPolicy(Qt::StrongFocus);
+    return static_cast<CWnd*>(this);
+  });
 }
 
 void CNvxPictureListCtrl::SetQuickDraw(BOOL quickDraw) {

@@ -1,5 +1,6 @@
 #include "Nvx/Dll/NvxShortcutCtrl.h"
 
+#include "Nvx/Dll/NvxDlgItemExchange.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxPictureListCtrl.h"
 #include "Nvx/Dll/NvxShortcutLayout.h"
@@ -64,25 +65,15 @@ BOOL CNvxShortcutCtrl::Create(CWnd* parent, UINT id, const CRect& rect, DWORD st
 }
 
 BOOL CNvxShortcutCtrl::ExchangeDlgItem(platform::ui::Dialog* dialog, UINT id, DWORD style) {
-  if (!dialog || m_hWnd) return FALSE;
-  QWidget* item = dialog->GetDlgItem(static_cast<int>(id));
-  if (!item) return FALSE;
-  const QRect where(item->mapTo(dialog, QPoint(0, 0)), item->size());
-  if (item->focusPolicy() & Qt::TabFocus) style |= WS_TABSTOP;
-  HWND dialogHandle = platform::ui::windowHandle(dialog);
-  CWnd* parent = CWnd::FromHandlePermanent(dialogHandle);
-  CWnd temporary;
-  if (!parent) {
-    if (!temporary.SubclassWindow(dialogHandle)) return FALSE;
-    parent = &temporary;
-  }
-  platform::ui::DestroyWindow(platform::ui::windowHandle(item));
-  const BOOL made = Create(parent, id, CRect(where.left(), where.top(), where.right() + 1, where.bottom() + 1), style);
-  if (parent == &temporary) temporary.UnsubclassWindow();
-  if (!made) return FALSE;
-  if (style & WS_TABSTOP) widget()->setFocusPolicy(Qt::StrongFocus);
-  platform::ui::PostMessage(dialogHandle, WM_NVX_VIEW_DLGITEM_EXCHANGED, 0, 0);
-  return TRUE;
+  if (m_hWnd || !dialog) return FALSE;
+  const BOOL made = NvxExchangeDlgItem(dialog, id, [&](CWnd* parent, const CRect& rect, bool tabStop) {
+    if (tabStop) style |= WS_TABSTOP;
+    if (!Create(parent, id, rect, style)) return static_cast<CWnd*>(nullptr);
+    if (tabStop) widget()->setFocusPolicy(Qt::StrongFocus);
+    return static_cast<CWnd*>(this);
+  });
+  if (made) platform::ui::PostMessage(platform::ui::windowHandle(dialog), WM_NVX_VIEW_DLGITEM_EXCHANGED, 0, 0);
+  return made;
 }
 
 void CNvxShortcutCtrl::ConstructGDIObjects() {

@@ -1,7 +1,10 @@
 #include "PictureListFixture.h"
 
 #include "Nvx/Dll/NvxPictureListLayout.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MenuResource.h"
+
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +269,43 @@ TEST(NvxPictureListCtrl, PaintsPicturesAndTheRaisedHoverFrame) {
   f.Send(WM_MOUSEMOVE, 5, 5);
   shot = f.Shot();
   EXPECT_EQ(qRgb(255, 255, 0), shot.pixel(0, 5));
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog whose template holds two placeholders: 1001 a tab stop, 1002 none.
+class PlaceholderDialog : public platform::ui::Dialog {
+ public:
+  PlaceholderDialog() {
+    auto* first = new QWidget(TemplateArea());
+    first->setGeometry(5, 6, 100, 150);
+    first->setFocusPolicy(Qt::StrongFocus);
+    SetControl(1001, first);
+    auto* second = new QWidget(TemplateArea());
+    second->setGeometry(110, 6, 80, 150);
+    second->setFocusPolicy(Qt::NoFocus);
+    SetControl(1002, second);
+  }
+};
+
+TEST(NvxPictureListExchange, APlaceholderGivesWayToTheControlWithItsPlaceAndTabStop) {
+  PlaceholderDialog dialog;
+  QPointer<QWidget> placeholder = dialog.GetDlgItem(1001);
+  CNvxPictureListCtrl first;
+  ASSERT_TRUE(first.ExchangeDlgItem(&dialog, 1001));
+  EXPECT_TRUE(placeholder.isNull());
+  EXPECT_EQ(first.widget(), dialog.GetDlgItem(1001));
+  EXPECT_EQ(QRect(5, 6, 100, 150), first.widget()->geometry());
+  EXPECT_TRUE(first.widget()->focusPolicy() & Qt::TabFocus);
+  EXPECT_EQ(1001, first.GetDlgCtrlID());
+  CNvxPictureListCtrl second;
+  ASSERT_TRUE(second.ExchangeDlgItem(&dialog, 1002));
+  EXPECT_FALSE(second.widget()->focusPolicy() & Qt::TabFocus);
+  CNvxPictureListCtrl third;
+  EXPECT_FALSE(third.ExchangeDlgItem(&dialog, 1003));
+  EXPECT_FALSE(third.ExchangeDlgItem(nullptr, 1001));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "PictureListFixture.h"
 
 #include "Nvx/Dll/NvxShortcutCtrl.h"
+#include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxShortcutLayout.h"
+#include "platform/ui/Dialog.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +209,32 @@ TEST_F(ShortcutFixture, AShortcutBarWithPictureListsIsKeptAsAPicture) {
   const CRect image = list->GetRealItem(0)->ImageRect();
   const CRect window = ctrl.GetBar(0)->GetWindowRect();
   EXPECT_EQ(qRgb(255, 0, 0), shot.pixel(10 + window.left + image.left + 4, 10 + window.top + image.top + 4) | 0xFF000000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NvxShortcutExchange, ThePlaceholderGoesAndTheDialogHearsOfIt) {
+  platform::ui::Dialog dialog;
+  auto* placeholder = new QWidget(dialog.TemplateArea());
+  placeholder->setGeometry(4, 4, 120, 200);
+  placeholder->setFocusPolicy(Qt::StrongFocus);
+  dialog.Controls().add(1200, placeholder);
+  RecordingHost dialogWnd;
+  dialogWnd.SubclassWindow(platform::ui::windowHandle(&dialog));
+  CNvxShortcutCtrl ctrl;
+  ASSERT_TRUE(ctrl.ExchangeDlgItem(&dialog, 1200, WS_VISIBLE));
+  EXPECT_EQ(ctrl.widget(), dialog.GetDlgItem(1200));
+  EXPECT_EQ(QRect(4, 4, 120, 200), ctrl.widget()->geometry());
+  EXPECT_TRUE(ctrl.widget()->focusPolicy() & Qt::TabFocus);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(1u, dialogWnd.posted.size());
+  EXPECT_EQ(WM_NVX_VIEW_DLGITEM_EXCHANGED, dialogWnd.posted[0].message);
+  CNvxShortcutCtrl missing;
+  EXPECT_FALSE(missing.ExchangeDlgItem(&dialog, 1201, WS_VISIBLE));
+  ctrl.DestroyWindow();
+  dialogWnd.UnsubclassWindow();
 }
 
 }  // namespace
