@@ -34,6 +34,9 @@ class NVX_API CNvxPictureListCtrl : public CWnd {
   static constexpr UINT kHitScrollUp = static_cast<UINT>(-2);
   static constexpr UINT kHitScrollDown = static_cast<UINT>(-3);
   static constexpr WPARAM kScrollTimer = 4711;
+  // The framework's context-help hit test (WM_HELPHITTEST): lParam the client point; answers
+  // the help id of what lies there.
+  static constexpr UINT kHelpHitTest = 0x0366;
 
   CNvxPictureListCtrl();
   ~CNvxPictureListCtrl() override;

@@ -189,6 +189,11 @@ LRESULT CNvxPictureListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONUP: Default(); OnLButtonUp(pointOf(lParam)); return 0;
     case WM_RBUTTONDOWN: Default(); OnRButtonDown(pointOf(lParam)); return 0;
     case WM_RBUTTONUP: Default(); OnRButtonUp(pointOf(lParam)); return 0;
+    case kHelpHitTest: {
+      UINT hit = kNoHit;
+      HitTest(pointOf(lParam), &hit);
+      return static_cast<LRESULT>(OnGetHelpID(hit));
+    }
     case WM_TIMER:
       if (wParam != kScrollTimer) return Default();
       OnTimer(wParam);

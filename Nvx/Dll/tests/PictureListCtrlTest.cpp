@@ -231,6 +231,35 @@ TEST(NvxPictureListCtrl, TheHeldDownStripRepeatsEvery500MsOnTheTestClockWhileFoc
   EXPECT_FALSE(NvxHasClockTimer(f.list.GetSafeHwnd(), CNvxPictureListCtrl::kScrollTimer));
 }
 
+TEST(NvxPictureListCtrl, HelpIdsComeFromTheItemUnderThePoint) {
+  PictureListFixture f(120, 100);
+  for (DWORD help : {501u, 502u, 503u})
+    f.list.AddRealItem(new CNvxPictureListCtrlItem(&f.list, 0, "A", 0, nullptr, nullptr, static_cast<UINT>(-1), 0,
+                                                   CNvxPictureListCtrlItem::BtnNormal, help));
+  f.list.DisplayRealItems();
+  EXPECT_EQ(501, f.Send(CNvxPictureListCtrl::kHelpHitTest, 5, 5));
+  const CRect second = f.list.GetRealItem(1)->ItemRect();
+  EXPECT_EQ(502, f.Send(CNvxPictureListCtrl::kHelpHitTest, 5, second.top + 1));
+  const CRect strip = f.list.GetScrollDownRect();
+  EXPECT_EQ(0, f.Send(CNvxPictureListCtrl::kHelpHitTest, 5, strip.top + 1));
+}
+
+TEST(NvxPictureListCtrl, AWindowWithoutSizeLaysOutNothingAndPaintsNothing) {
+  PictureListFixture f(120, 100);
+  f.list.AddRealItem(f.Item("\xB5\xE3\xBC\xAF"));
+  f.list.DisplayRealItems();
+  f.list.MoveWindow(10, 10, 0, 0);
+  f.list.AppendRealItem(f.Item("Points"));
+  EXPECT_EQ(0, f.list.GetScrollOffset());
+  UINT index = 0;
+  EXPECT_EQ(CNvxPictureListCtrl::HitNowhere, f.list.HitTest(CPoint(500, 500), &index));
+  f.list.MoveWindow(10, 10, 3, 300);
+  EXPECT_EQ(0, f.list.GetRealItem(0)->TextRect().Width());
+  // The picture, wider than the window, starts at the outer margin.
+  EXPECT_EQ(4, f.list.GetRealItem(0)->ImageRect().left);
+  EXPECT_FALSE(f.Shot().isNull());
+}
+
 TEST(NvxPictureListCtrl, ARightClickOnEmptySpaceWithoutABackgroundMenuShowsNothing) {
   PictureListFixture f;
   f.list.AddRealItem(f.Item("A"));

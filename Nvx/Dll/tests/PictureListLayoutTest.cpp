@@ -142,6 +142,11 @@ TEST(NvxPictureListLayout, CaptionsSplitByCharactersAndShortenTheLastLine) {
   // A box narrower than one character still ends, one character a line.
   const NvxCaptionLayout narrow = NvxLayoutCaption(&m.dc, line, "WWW", CRect(0, 0, 1, 3 * line), false);
   EXPECT_EQ(3u, narrow.lines.size());
+  // Whole GBK characters only ("\xB5\xE3\xBC\xAF" is two characters).
+  const NvxCaptionLayout chinese = NvxLayoutCaption(&m.dc, line, "\xB5\xE3\xBC\xAF", CRect(0, 0, 1, 3 * line), false);
+  ASSERT_EQ(2u, chinese.lines.size());
+  EXPECT_EQ("\xB5\xE3", chinese.lines[0].text);
+  EXPECT_EQ("\xBC\xAF", chinese.lines[1].text);
 }
 
 }  // namespace
