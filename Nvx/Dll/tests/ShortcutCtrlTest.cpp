@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+
 #include <type_traits>
 
 namespace {
@@ -162,6 +164,26 @@ TEST_F(ShortcutFixture, WithFeedbackAReleaseOutsideTheButtonActivatesNothing) {
   ctrl.SetButtonFeedback(FALSE);
   platform::ui::SendMessage(ctrl.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(button.left + 3, button.top + 3));
   EXPECT_EQ(1u, ctrl.GetActiveBarIndex());
+}
+
+TEST_F(ShortcutFixture, ABarsMenuOpensOnlyOverItsButton) {
+  ctrl.AddBar("A", TRUE, FALSE);
+  ctrl.AddBar("B", TRUE, FALSE);
+  QMenu menu;
+  menu.addAction(QStringLiteral("Rename"));
+  ctrl.GetBar(1)->SetMenu(&menu);
+  const auto contextMenuAt = [this](CPoint client) {
+    const QPoint screen = ctrl.widget()->mapToGlobal(QPoint(client.x, client.y));
+    platform::ui::SendMessage(ctrl.GetSafeHwnd(), 0x007B, reinterpret_cast<WPARAM>(ctrl.GetSafeHwnd()),
+                              At(static_cast<unsigned>(screen.x()), static_cast<unsigned>(screen.y())));
+  };
+  const CRect first = ctrl.GetBar(0)->GetButtonRect();
+  contextMenuAt(CPoint(first.left + 3, first.top + 3));
+  EXPECT_FALSE(menu.isVisible());
+  const CRect second = ctrl.GetBar(1)->GetButtonRect();
+  contextMenuAt(CPoint(second.left + 3, second.top + 3));
+  EXPECT_TRUE(menu.isVisible());
+  menu.close();
 }
 
 TEST_F(ShortcutFixture, AWindowThatIsNoLiveWindowMakesNoBar) {
