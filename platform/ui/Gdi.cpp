@@ -44,8 +44,12 @@ COLORREF GetSysColor(int index) {
     case COLOR_INFOTEXT: return colorRefOf(palette.color(QPalette::ToolTipText));
     case COLOR_INFOBK: return colorRefOf(palette.color(QPalette::ToolTipBase));
     case COLOR_MENU: return colorRefOf(palette.color(QPalette::Window));
+    case COLOR_MENUTEXT: return colorRefOf(palette.color(QPalette::WindowText));
+    case COLOR_APPWORKSPACE: return colorRefOf(palette.color(QPalette::Mid));
     case COLOR_GRAYTEXT: return colorRefOf(palette.color(QPalette::Disabled, QPalette::Text));
     case COLOR_BTNTEXT: return colorRefOf(palette.color(QPalette::ButtonText));
+    case COLOR_3DDKSHADOW: return colorRefOf(palette.color(QPalette::Shadow));
+    case COLOR_3DLIGHT: return colorRefOf(palette.color(QPalette::Midlight));
     default: return 0;
   }
 }
@@ -56,6 +60,14 @@ int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN: return area.width();
     case SM_CYSCREEN: return area.height();
+    // The caption and frame sizes of a classic Windows frame; Qt's frames are the window
+    // manager's, so only these stand for them.
+    case SM_CYCAPTION: return 19;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXSIZE: return 18;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
     default: return 0;
   }
 }

@@ -6,6 +6,8 @@ const std::vector<PageEntry>& pages() {
   static const std::vector<PageEntry> table = {
       {"CNvxButtonOwnerDraw", &makeButtonOwnerDrawPage},
       {"CNvxHeaderCtrlSort", &makeHeaderCtrlSortPage},
+      {"CNvxPictureListCtrl", &makePictureListPage},
+      {"CNvxShortcutCtrl", &makeShortcutCtrlPage},
       {"CNvxSizeGripper", &makeSizeGripperPage},
       {"CNvxSubclassWnd", &makeSubclassWndPage},
       {"CNvxWinThread", &makeWinThreadPage},

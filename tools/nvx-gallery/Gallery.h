@@ -34,5 +34,7 @@ std::unique_ptr<Page> makeWinThreadPage();
 std::unique_ptr<Page> makeDialogMetricsPage();
 std::unique_ptr<Page> makeDlgToolBarPage();
 std::unique_ptr<Page> makeHeaderCtrlSortPage();
+std::unique_ptr<Page> makePictureListPage();
+std::unique_ptr<Page> makeShortcutCtrlPage();
 
 }  // namespace gallery

@@ -143,12 +143,20 @@ enum : int {
   COLOR_INFOTEXT = 23,
   COLOR_INFOBK = 24,
   COLOR_MENU = 4,
+  COLOR_MENUTEXT = 7,
+  COLOR_APPWORKSPACE = 12,
   COLOR_GRAYTEXT = 17,
   COLOR_BTNTEXT = 18,
+  COLOR_3DDKSHADOW = 21,
+  COLOR_3DLIGHT = 22,
+  COLOR_3DFACE = COLOR_BTNFACE,
+  COLOR_3DSHADOW = COLOR_BTNSHADOW,
+  COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT,
 };
 
 // System metrics.
 enum : int { SM_CXSCREEN = 0, SM_CYSCREEN = 1 };
+enum : int { SM_CYCAPTION = 4, SM_CXDLGFRAME = 7, SM_CYDLGFRAME = 8, SM_CXSIZE = 30, SM_CXFRAME = 32, SM_CYFRAME = 33 };
 
 // Palettes: the library passes them through; every DC here is a true-colour one.
 struct HPALETTE__;
