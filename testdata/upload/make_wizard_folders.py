@@ -75,9 +75,9 @@ def ostra_f(folder):
                                           + list_record(), c_program_payload())[0])
     wide_file("SURVEY.ENG", 100, b"ENGLISH", (2, 5, 1), object_record(b"SURVEY", 0, 0), b"t" * 60)
     wide_file("SURVEY.TXT", 110, b"SURVEY", (2, 5, 1), payload=b"texts")
-    wide_file("CONF1.TLF", 107, b"CONF1", (3, 1, 0), object_record(b"REC", description=b"ENGLISH"), b"table")
-    wide_file("CONF1.LNG", 100, b"ENGLISH", (3, 1, 0), object_record(b"Definition", 0, 0), b"language")
-    wide_file("CONF1.KEY", 100, b"ENGLISH", (3, 1, 0), object_record(b"Keys", 0, 0), b"keys")
+    wide_file("CONF1.TLF", 107, b"CONF1", (2, 31, 0), object_record(b"REC", description=b"ENGLISH"), b"table")
+    wide_file("CONF1.LNG", 100, b"ENGLISH", (2, 31, 0), object_record(b"Definition", 0, 0), b"language")
+    wide_file("CONF1.KEY", 100, b"ENGLISH", (2, 31, 0), object_record(b"Keys", 0, 0), b"keys")
     put(folder, "PARAMS.PAR", b"[HEADER]\r\nHEADER=PARAMS\r\nRelease=2.30.0\r\n")
     for typ, name, file in ((105, b"Firmware_EDM", "EDM105.FW"), (106, b"Firmware_Krex", "KREX106.FW")):
         put(folder, file, with_start(typ, lambda start, t=typ, n=name: wide_header(t, n, 2, 30, 0, payload=TOKENS)

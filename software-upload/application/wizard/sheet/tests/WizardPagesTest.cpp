@@ -26,9 +26,9 @@ class WizardPages : public WizardSheetTest {
 
 TEST_F(WizardPages, NextTwiceOnTheSameConfigurationGivesTheSameFileList) {
   run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
-    check(sheet, CInstWizardPageMain::kOtherSoftware);
+    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
     next(sheet);
-    check(sheet, CInstWizardPageOtherSensorSoftware::kConfiguration);
+    ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kConfiguration));
     next(sheet);
     ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Configuration);
     choose(sheet, folderOf("OstraF"));
@@ -78,7 +78,7 @@ TEST_F(WizardPages, TheSoftwarePageClearsSlot6AndTheSummaryWithoutASlotHasNoFini
     EXPECT_EQ(sheet.Flow().selected[wizard::kSystemFirmwareSlot], 1);
     back(sheet);
     ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Choice);
-    check(sheet, CInstWizardPageMain::kOtherSoftware);
+    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
     next(sheet);
     ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Software);
     EXPECT_EQ(sheet.Flow().selected[wizard::kSystemFirmwareSlot], 0);

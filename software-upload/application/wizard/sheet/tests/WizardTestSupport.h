@@ -5,6 +5,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "WizardDriver.h"
 #include "software-upload/application/wizard/sheet/DirectoryPage.h"
 #include "software-upload/application/wizard/sheet/InstWizardPropertySheet.h"
 #include "tools/testsupport/ModalScript.h"
@@ -49,31 +50,6 @@ class WizardSheetTest : public ::testing::Test {
     EXPECT_TRUE(testsupport::whileModal<CInstWizardPropertySheet>(script, [&] { result = sheet.DoModal(); }));
     if (flowAfter) *flowAfter = sheet.Flow();
     return result;
-  }
-
-  static CInstWizardDirectoryPage& directoryPage(CInstWizardPropertySheet& sheet) {
-    auto* page = qobject_cast<CInstWizardDirectoryPage*>(sheet.ActivePage());
-    if (page == nullptr) throw std::runtime_error("the active page is no directory page");
-    return *page;
-  }
-  static void next(CInstWizardPropertySheet& sheet) { sheet.NextButton()->click(); }
-  static void back(CInstWizardPropertySheet& sheet) { sheet.BackButton()->click(); }
-  // Types the folder into the active directory page and selects every line (or the first).
-  static void choose(CInstWizardPropertySheet& sheet, const std::string& folder, bool everyLine = false) {
-    CInstWizardDirectoryPage& page = directoryPage(sheet);
-    page.DirectoryEdit()->setText(QString::fromStdString(folder));
-    QListWidget* list = page.List();
-    for (int i = 0; i < list->count() && (everyLine || i < 1); ++i) list->item(i)->setSelected(true);
-  }
-  static QStringList lines(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    return out;
-  }
-  static void check(CInstWizardPropertySheet& sheet, int id, bool on = true) {
-    auto* box = qobject_cast<QAbstractButton*>(sheet.ActivePage()->GetDlgItem(id));
-    ASSERT_NE(box, nullptr) << id;
-    if (box->isChecked() != on) box->click();
   }
 
   // The family folder's file names in the order the directory search gives them.

@@ -21,13 +21,13 @@ TEST_F(WizardWalk, OstraEFromTheChoicePageToFinish) {
   QStringList applicationLines;
   const int result = run("OstraE", 0, [&](CInstWizardPropertySheet& sheet) {
     EXPECT_EQ(sheet.Page(WizardPage::Sqr), nullptr);
-    check(sheet, CInstWizardPageMain::kOtherSoftware);
+    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
     next(sheet);
     ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Software);
     EXPECT_FALSE(sheet.ActivePage()->GetDlgItem(CInstWizardPageOtherSensorSoftware::kSqr)->isEnabled());
     for (int box : {CInstWizardPageOtherSensorSoftware::kLanguage, CInstWizardPageOtherSensorSoftware::kEdm,
                     CInstWizardPageOtherSensorSoftware::kKrex, CInstWizardPageOtherSensorSoftware::kApplications})
-      check(sheet, box);
+      ASSERT_TRUE(check(sheet, box));
     next(sheet);
     ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Language);
     choose(sheet, folder);
@@ -95,14 +95,14 @@ TEST_F(WizardWalk, OstraFFromTheChoicePageToFinish) {
   const std::string folder = folderOf("OstraF");
   wizard::WizardFlow flow(true, "");
   const int result = run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
-    check(sheet, CInstWizardPageMain::kOtherSoftware);
+    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
     next(sheet);
     EXPECT_TRUE(sheet.ActivePage()->GetDlgItem(CInstWizardPageOtherSensorSoftware::kSqr)->isEnabled());
     for (int box : {CInstWizardPageOtherSensorSoftware::kLanguage, CInstWizardPageOtherSensorSoftware::kEdm,
                     CInstWizardPageOtherSensorSoftware::kKrex, CInstWizardPageOtherSensorSoftware::kSqr,
                     CInstWizardPageOtherSensorSoftware::kApplications,
                     CInstWizardPageOtherSensorSoftware::kConfiguration})
-      check(sheet, box);
+      ASSERT_TRUE(check(sheet, box));
     next(sheet);
     const struct {
       WizardPage page;
@@ -113,7 +113,7 @@ TEST_F(WizardWalk, OstraFFromTheChoicePageToFinish) {
         {WizardPage::Krex, {"Firmware_Krex (V2.30)"}},
         {WizardPage::Sqr, {"SCANRA (V1.10)"}},
         {WizardPage::Applications, {"Ostra-Application SURVEY (SURVEY.PRG>SURVEY.TXT) V2.05"}},
-        {WizardPage::Configuration, {"Configuration: CONF1 (V3.01)", "Parameter file: PARAMS.PAR (V2.30)"}},
+        {WizardPage::Configuration, {"Configuration: CONF1 (V2.31)", "Parameter file: PARAMS.PAR (V2.30)"}},
     };
     for (const auto& p : pages) {
       ASSERT_EQ(sheet.ActivePage()->Kind(), p.page);
@@ -136,7 +136,7 @@ TEST_F(WizardWalk, OstraFFromTheChoicePageToFinish) {
   configuration.push_back("PARAMS.PAR");
   EXPECT_EQ(flow.fileLists[wizard::kConfigurationSlot], joined(configuration));
   EXPECT_EQ(flow.summaryLines[wizard::kConfigurationSlot],
-            "Configuration: CONF1 (V3.01)\r\nParameter file: PARAMS.PAR (V2.30)\r\n");
+            "Configuration: CONF1 (V2.31)\r\nParameter file: PARAMS.PAR (V2.30)\r\n");
   for (int slot = 0; slot < wizard::kSystemFirmwareSlot; ++slot) EXPECT_EQ(flow.selected[slot], 1) << slot;
   EXPECT_EQ(flow.selected[wizard::kSystemFirmwareSlot], 0);
 }
