@@ -69,17 +69,18 @@ class WizardUpload : public FenloTest {
     fs::create_directories(internal_.path() + "/CONF");
     fs::create_directories(pc_.path() + "/软件");
     fs::copy(fs::path(WIZARD_FOLDERS_DIR) / "OstraF", pc_.path() + "/软件", fs::copy_options::recursive);
+    fs::copy(fs::path(WIZARD_FOLDERS_DIR) / "OstraE", pc_.path() + "/OstraE", fs::copy_options::recursive);
   }
   ~WizardUpload() override {
     app_.reset();
     peer_.reset();
   }
 
-  void startInstrument(const json& upload) {
+  void startInstrument(const json& upload, const std::string& instrument = "OstraF") {
     peer_ = std::make_unique<simulator::testing::InstrumentPeer>(upload, json{{"internal", internal_.path()}});
     ASSERT_TRUE(platform::registry::writeString(platform::registry::Hive::LocalMachine,
                                                 platform::serial::kSerialCommKey, peer_->slavePath(), "COM1"));
-    assign("OstraF", "38400");
+    assign(instrument, "38400");
     startApp();
     ASSERT_TRUE(started_);
   }
@@ -89,14 +90,15 @@ class WizardUpload : public FenloTest {
         script, [&] { EXPECT_TRUE(frame().ExecuteCommand(fenlo::ID_TRANSFER_FILES)); }));
   }
   // Other software: the boxes, then every line of each chosen page, then Finish.
-  static void walkSoftware(CInstWizardPropertySheet& sheet, std::initializer_list<int> boxes) {
+  static void walkSoftware(CInstWizardPropertySheet& sheet, std::initializer_list<int> boxes,
+                           const std::string& folder = kFolder) {
     ASSERT_TRUE(wt::check(sheet, CInstWizardPageMain::kOtherSoftware));
     wt::next(sheet);
     for (int box : boxes) ASSERT_TRUE(wt::check(sheet, box));
     wt::next(sheet);
     while (sheet.ActivePage()->Kind() != WizardPage::Summary) {
       const WizardPage page = sheet.ActivePage()->Kind();
-      wt::choose(sheet, kFolder, true);
+      wt::choose(sheet, folder, true);
       wt::next(sheet);
       ASSERT_NE(sheet.ActivePage()->Kind(), page) << "Next stayed";
     }
@@ -178,6 +180,25 @@ TEST_F(WizardUpload, SystemFirmwareChosenLastLoadsOnlyTheSystemImage) {
   EXPECT_EQ(document().m_strUploadSelection, std::string(kFolder) + ">IMAGE104.SYS");
   const auto ids = prompt_.shownIds();
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 61209u), 0) << "the engine's own message, not the wizard's";
+  EXPECT_EQ(clock_.count(2000), 0);
+}
+
+// The folder's "PRTXT01.TXT" is no upload file: the engine refuses the whole list it heads,
+// and the run stops without the success message.
+TEST_F(WizardUpload, OnOstraETheFirstPrinterTextGoesInFrontOfTheApplications) {
+  json upload = ostraF(true);
+  upload["limits"] = json::array({1, 0, 0, 2, 99, 0});
+  startInstrument(upload, "OstraE");
+  ASSERT_EQ(view().Family(), 0);
+  transfer([](CInstWizardPropertySheet& sheet) {
+    walkSoftware(sheet, {CInstWizardPageOtherSensorSoftware::kApplications}, "W:\\OstraE");
+  });
+  const std::string& selection = document().m_strUploadSelection;
+  EXPECT_EQ(selection.rfind("W:\\OstraE>PRTXT01.TXT>", 0), 0u) << selection;
+  EXPECT_NE(selection.find(">ROADS.PRG>ROADS.ENG"), std::string::npos) << selection;
+  const auto ids = prompt_.shownIds();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 61209u), 0);
+  EXPECT_FALSE(hasProgram("ROADS"));
   EXPECT_EQ(clock_.count(2000), 0);
 }
 
