@@ -175,5 +175,34 @@ TEST_F(WizardPages, TypingAFolderRescansAndSavesAtEveryEnterableStep) {
   });
 }
 
+TEST_F(WizardPages, TheOrderSpinMovesTheOneSelectedApplicationLine) {
+  run("OstraE", 0, [&](CInstWizardPropertySheet& sheet) {
+    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
+    next(sheet);
+    ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kApplications));
+    next(sheet);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Applications);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    page.DirectoryEdit()->setText(QString::fromStdString(folderOf("OstraE")));
+    QListWidget* list = page.List();
+    const QStringList before = lines(list);
+    ASSERT_EQ(before.size(), 3);
+    list->item(0)->setSelected(true);
+    page.OnOrderSpin(-1);  // the first line stays first
+    EXPECT_EQ(lines(list), before);
+    page.OnOrderSpin(1);
+    EXPECT_EQ(lines(list), (QStringList{before[1], before[0], before[2]}));
+    EXPECT_TRUE(list->item(1)->isSelected());
+    list->item(2)->setSelected(true);  // two lines: the spin does nothing
+    page.OnOrderSpin(-1);
+    EXPECT_EQ(lines(list), (QStringList{before[1], before[0], before[2]}));
+    list->clearSelection();
+    list->item(2)->setSelected(true);
+    page.OnOrderSpin(1);  // the last line stays last
+    EXPECT_EQ(lines(list), (QStringList{before[1], before[0], before[2]}));
+    sheet.reject();
+  });
+}
+
 }  // namespace
 }  // namespace fenlo::wizardtest

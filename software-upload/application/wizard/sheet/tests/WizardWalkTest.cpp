@@ -141,19 +141,34 @@ TEST_F(WizardWalk, OstraFFromTheChoicePageToFinish) {
   EXPECT_EQ(flow.selected[wizard::kSystemFirmwareSlot], 0);
 }
 
-TEST_F(WizardWalk, OstraFSystemFirmware) {
-  wizard::WizardFlow flow(true, "");
-  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
-    next(sheet);
-    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::SystemFirmware);
-    choose(sheet, folderOf("OstraF"));
-    EXPECT_EQ(lines(directoryPage(sheet).List()), QStringList{"System Software (V2.30)"});
-    next(sheet);
-    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Summary);
-    sheet.FinishButton()->click();
-  }, &flow);
-  EXPECT_EQ(flow.selected[wizard::kSystemFirmwareSlot], 1);
-  EXPECT_EQ(flow.fileLists[wizard::kSystemFirmwareSlot], "IMAGE104.SYS");
+TEST_F(WizardWalk, SystemFirmwareOfEachFamily) {
+  const struct {
+    const char* instrument;
+    int family;
+    QStringList lines;
+    const char* chosen;  // the file of the first line
+  } cases[] = {
+      {"OstraE", 0, {"System Software for large Boards (V2.20)", "System Software for small Boards (V2.20)"},
+       "LARGE.IMG"},
+      {"OstraF", 1, {"System Software (V2.30)"}, "IMAGE104.SYS"},
+      {"RemvoF", 4, {"System Software (V3.30)", "System Software (V3.31)"}, "REMVO30.IMG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.instrument);
+    wizard::WizardFlow flow(true, "");
+    const int result = run(c.instrument, c.family, [&](CInstWizardPropertySheet& sheet) {
+      if (sheet.FullWizard()) next(sheet);
+      ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::SystemFirmware);
+      choose(sheet, folderOf(c.instrument));
+      EXPECT_EQ(lines(directoryPage(sheet).List()), c.lines);
+      next(sheet);
+      ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Summary);
+      sheet.FinishButton()->click();
+    }, &flow);
+    EXPECT_EQ(result, CInstWizardPropertySheet::kWizardFinish);
+    EXPECT_EQ(flow.selected[wizard::kSystemFirmwareSlot], 1);
+    EXPECT_EQ(flow.fileLists[wizard::kSystemFirmwareSlot], c.chosen);
+  }
 }
 
 }  // namespace
