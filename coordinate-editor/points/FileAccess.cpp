@@ -1,9 +1,8 @@
 #include "coordinate-editor/points/FileAccess.h"
 
+#include "platform/fs/CreateFile.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
-#include "platform/fs/RegularFile.h"
-#include "platform/fs/ShareLock.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,65 +13,31 @@
 namespace mirel {
 namespace {
 
-int openFlags(unsigned access, FileCreation creation) {
-  int flags = O_CLOEXEC;
-  const bool read = (access & kAccessRead) != 0;
-  const bool write = (access & kAccessWrite) != 0;
-  flags |= read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+unsigned dispositionOf(FileCreation creation) {
   switch (creation) {
-    case FileCreation::CreateNew: flags |= O_CREAT | O_EXCL; break;
-    case FileCreation::CreateAlways: flags |= O_CREAT | O_TRUNC; break;
-    case FileCreation::OpenExisting: break;
-    case FileCreation::OpenAlways: flags |= O_CREAT; break;
-    case FileCreation::TruncateExisting: flags |= O_TRUNC; break;
+    case FileCreation::CreateNew: return platform::fs::kCreateNew;
+    case FileCreation::CreateAlways: return platform::fs::kCreateAlways;
+    case FileCreation::OpenExisting: return platform::fs::kOpenExisting;
+    case FileCreation::OpenAlways: return platform::fs::kOpenAlways;
+    case FileCreation::TruncateExisting: return platform::fs::kTruncateExisting;
   }
-  return flags;
+  return 0;
 }
 
 }  // namespace
 
+// A point file comes from outside: only a regular file is opened, so a FIFO never blocks
+// the editor and a device is never read. A folder (which Windows opens only for callers
+// asking for backup semantics, and none does) fails with EISDIR.
 FileHandle OpenFileHandle(std::string_view path, unsigned access, FileCreation creation,
-                          unsigned attributes, unsigned shareMode) {
+                          unsigned /*attributes*/, unsigned shareMode) {
   if (path.empty()) {
     errno = ENOENT;
     return kInvalidFileHandle;
   }
-  const std::string native = platform::fs::toNative(path);
-  // Truncation must wait until the lock is held, or a refused open would still empty the file.
-  int flags = openFlags(access, creation);
-  const bool truncate = (flags & O_TRUNC) != 0;
-  flags &= ~O_TRUNC;
-  int fd = -1;
-  if (access == kAccessRead && creation == FileCreation::OpenExisting) {
-    // A point file to read comes from outside: only a regular file is opened, so a FIFO
-    // never blocks the editor and a device is never read. A folder (which Windows opens
-    // only for callers asking for backup semantics, and none does) fails with EISDIR.
-    std::uint64_t size = 0;
-    if (!platform::fs::openRegularFile(native, fd, size)) return kInvalidFileHandle;
-  } else {
-    fd = ::open(native.c_str(), flags, 0666);
-    if (fd < 0) return kInvalidFileHandle;
-    struct stat opened {};
-    if (::fstat(fd, &opened) == 0 && S_ISDIR(opened.st_mode)) {
-      ::close(fd);
-      errno = EISDIR;
-      return kInvalidFileHandle;
-    }
-  }
-  // Windows refuses an open that would conflict with the sharing of an earlier one.
-  if (!platform::fs::lockForSharing(fd, (access & kAccessWrite) != 0, shareMode)) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return kInvalidFileHandle;
-  }
-  if (truncate && ::ftruncate(fd, 0) != 0) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return kInvalidFileHandle;
-  }
-  return fd;
+  const unsigned rights = ((access & kAccessRead) ? platform::fs::kGenericRead : 0u) |
+                          ((access & kAccessWrite) ? platform::fs::kGenericWrite : 0u);
+  return platform::fs::createFile(platform::fs::toNative(path), rights, dispositionOf(creation), shareMode);
 }
 
 void CloseFileHandle(FileHandle handle) {

@@ -2,7 +2,9 @@
 
 #include "maker/qv32220/Qv32Errors.h"
 
+#include "platform/fs/CreateFile.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ShareLock.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/fs/WindowsError.h"
 
@@ -18,47 +20,21 @@
 
 namespace {
 
-// The open(2) flags for an access and a disposition; false for values it does not know,
-// and for emptying a file without the right to write it.
-bool openFlags(unsigned long access, unsigned long disposition, int& flags) {
-  const bool read = access & kQv32GenericRead;
-  const bool write = access & kQv32GenericWrite;
-  if (!read && !write) return false;
-  flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
-  switch (disposition) {
-    case kQv32CreateNew: flags |= O_CREAT | O_EXCL; return true;
-    case kQv32CreateAlways: flags |= O_CREAT | O_TRUNC; return true;
-    case kQv32OpenExisting: return true;
-    case kQv32OpenAlways: flags |= O_CREAT; return true;
-    case kQv32TruncateExisting:
-      flags |= O_TRUNC;
-      return write;
-    default: return false;
-  }
-}
-
+// The library's opens take no share mode: others may always read and write.
 Qv32Handle openFile(const char* path, unsigned long access, unsigned long disposition, unsigned long attributes,
                     long* errorCode, char* errorText, int errorTextSize) {
-  int flags = 0;
-  if (!path || !openFlags(access, disposition, flags)) {
+  if (!path || (access & (kQv32GenericRead | kQv32GenericWrite)) == 0) {
     qv32ReportErrno(EINVAL, errorCode, errorText, errorTextSize);
     return kQv32InvalidHandle;
   }
   const mode_t mode = (attributes & kQv32ReadOnlyAttribute) ? 0444 : 0666;
-  // Not blocking on a FIFO, and never taking a terminal: only regular files are kept.
-  const int fd = ::open(platform::fs::toNative(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+  const int fd = platform::fs::createFile(platform::fs::toNative(path), static_cast<unsigned>(access),
+                                          static_cast<unsigned>(disposition),
+                                          platform::fs::kShareRead | platform::fs::kShareWrite, mode);
   if (fd < 0) {
     qv32ReportErrno(errno, errorCode, errorText, errorTextSize);
     return kQv32InvalidHandle;
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    qv32ReportErrno(error, errorCode, errorText, errorTextSize);
-    return kQv32InvalidHandle;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

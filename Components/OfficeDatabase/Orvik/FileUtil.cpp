@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/fs/CreateFile.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/FileFinder.h"
-#include "platform/fs/ShareLock.h"
 #include "platform/fs/TempFolder.h"
 
 namespace orvik {
@@ -67,21 +67,14 @@ std::vector<std::string> ListFileNames(const std::string& pattern) {
   return finder.GetFileNames();
 }
 
-int OpenFileHandle(const char* path, unsigned access, unsigned creation, unsigned attributes, unsigned shareMode) {
+int OpenFileHandle(const char* path, unsigned access, unsigned creation, unsigned /*attributes*/,
+                   unsigned shareMode) {
   if (!path || !*path) return kInvalidHandle;
-  const bool writing = (access & kGenericWrite) != 0;
-  int flags = writing ? ((access & kGenericRead) ? O_RDWR : O_WRONLY) : O_RDONLY;
-  if (creation == kCreateAlways) flags |= O_CREAT | O_TRUNC;
+  // A symbolic link is refused like a FIFO or a device.
   struct stat st {};
   if (::lstat(path, &st) == 0 && !S_ISREG(st.st_mode)) return kInvalidHandle;
-  const int fd = ::open(path, flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd < 0) return kInvalidHandle;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !platform::fs::lockForSharing(fd, writing, shareMode)) {
-    ::close(fd);
-    return kInvalidHandle;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+  const unsigned disposition = creation == kCreateAlways ? platform::fs::kCreateAlways : platform::fs::kOpenExisting;
+  return platform::fs::createFile(path, access, disposition, shareMode);
 }
 
 void CloseFileHandle(int handle) {
@@ -99,11 +92,7 @@ int WriteFileBlock(int handle, const void* buffer, std::uint32_t count) {
 int SeekToEnd(int handle) { return ::lseek(handle, 0, SEEK_END) >= 0; }
 int SeekTo(int handle, std::int64_t offset) { return ::lseek(handle, offset, SEEK_SET) >= 0; }
 
-std::uint32_t GetFileLength(int handle) {
-  struct stat st {};
-  if (::fstat(handle, &st) != 0) return 0xFFFFFFFFu;
-  return static_cast<std::uint32_t>(st.st_size);
-}
+std::uint32_t GetFileLength(int handle) { return platform::fs::fileSize32(handle); }
 
 int FileExists(const char* path) {
   if (!path || !*path) return false;

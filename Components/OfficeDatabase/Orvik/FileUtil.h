@@ -18,13 +18,16 @@ inline constexpr unsigned kGenericWrite = 0x40000000u;
 inline constexpr unsigned kCreateAlways = 2;
 inline constexpr unsigned kOpenExisting = 3;
 
-// Regular files only (a FIFO or a device is refused); shareMode as platform/fs/ShareLock.
+// platform/fs's createFile: regular files only (a FIFO, a device or a link is refused),
+// shareMode as platform/fs/ShareLock, a refused open empties nothing; creation other than
+// kCreateAlways opens an existing file.
 int OpenFileHandle(const char* path, unsigned access, unsigned creation, unsigned attributes, unsigned shareMode);
 void CloseFileHandle(int handle);
 int ReadFileBlock(int handle, void* buffer, std::uint32_t count);
 int WriteFileBlock(int handle, const void* buffer, std::uint32_t count);
 int SeekToEnd(int handle);
 int SeekTo(int handle, std::int64_t offset);
+// 0xFFFFFFFF on failure and for a file of 4 GiB or more.
 std::uint32_t GetFileLength(int handle);
 
 // TRUE when a search for the path or pattern finds a file or a folder.

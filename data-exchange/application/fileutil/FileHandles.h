@@ -1,8 +1,9 @@
 #pragma once
 // Thin file-handle calls with the Windows argument order and flag values the module's
-// callers pass. A handle is a POSIX descriptor (kInvalidHandle on failure, errno set); the
-// share mode is kept between processes with platform/fs's share locks. Only a regular file
-// is ever opened: a FIFO, a device or a folder is refused without waiting and untouched.
+// callers pass, over platform/fs's createFile (regular files only, share modes kept between
+// processes). A handle is a POSIX descriptor (kInvalidHandle on failure, errno set).
+
+#include "platform/fs/CreateFile.h"
 
 #include <cstdint>
 #include <string>
@@ -11,16 +12,16 @@ namespace fileutil {
 
 using FileHandle = int;
 inline constexpr FileHandle kInvalidHandle = -1;
-inline constexpr std::uint32_t kInvalidFileSize = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kInvalidFileSize = platform::fs::kInvalidFileSize32;
 
-inline constexpr unsigned kGenericRead = 0x80000000u;
-inline constexpr unsigned kGenericWrite = 0x40000000u;
+inline constexpr unsigned kGenericRead = platform::fs::kGenericRead;
+inline constexpr unsigned kGenericWrite = platform::fs::kGenericWrite;
 
-inline constexpr unsigned kCreateNew = 1;
-inline constexpr unsigned kCreateAlways = 2;
-inline constexpr unsigned kOpenExisting = 3;
-inline constexpr unsigned kOpenAlways = 4;
-inline constexpr unsigned kTruncateExisting = 5;
+inline constexpr unsigned kCreateNew = platform::fs::kCreateNew;
+inline constexpr unsigned kCreateAlways = platform::fs::kCreateAlways;
+inline constexpr unsigned kOpenExisting = platform::fs::kOpenExisting;
+inline constexpr unsigned kOpenAlways = platform::fs::kOpenAlways;
+inline constexpr unsigned kTruncateExisting = platform::fs::kTruncateExisting;
 
 // name is a drive-letter path; flagsAndAttributes are accepted and not used (a new file
 // gets 0666 less the umask).

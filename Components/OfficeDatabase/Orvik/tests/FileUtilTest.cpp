@@ -116,6 +116,24 @@ TEST(OrvikFiles, HandlesReadWriteAndRefuseAFifo) {
   EXPECT_EQ(OpenFileHandle(dir.file("fifo").c_str(), kGenericRead, kOpenExisting, 0, 1), kInvalidHandle);
 }
 
+// An open that the sharing of an earlier one refuses must not empty the file first, and a
+// size beyond 32 bits is a failure, not its low bits.
+TEST(OrvikFiles, ARefusedCreationEmptiesNothingAndAHugeSizeIsNoSmallOne) {
+  testsupport::TempDir dir;
+  const std::string path = dir.write("Db/a.d01", "records");
+  const int holder = OpenFileHandle(path.c_str(), kGenericRead, kOpenExisting, 0, 0);
+  ASSERT_NE(holder, kInvalidHandle);
+  EXPECT_EQ(OpenFileHandle(path.c_str(), kGenericWrite, kCreateAlways, 0, 0), kInvalidHandle);
+  CloseFileHandle(holder);
+  EXPECT_EQ(dir.read("Db/a.d01"), "records");
+
+  const int huge = OpenFileHandle(dir.file("huge.d01").c_str(), kGenericWrite, kCreateAlways, 0, 0);
+  ASSERT_NE(huge, kInvalidHandle);
+  ASSERT_EQ(::ftruncate(huge, 0x100000006LL), 0);  // sparse: takes no room
+  EXPECT_EQ(GetFileLength(huge), 0xFFFFFFFFu);
+  CloseFileHandle(huge);
+}
+
 TEST(OrvikTemp, TempFolderFromTempAndUniqueNames) {
   testsupport::TempDir dir;
   testsupport::ScopedEnv tmp("TMP", "");
