@@ -2,6 +2,7 @@
 
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/prompt/Prompt.h"
@@ -75,7 +76,7 @@ void CUploadEngine::ReportIncompleteInstrumentFile(const std::string& path) {
 int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::string& target) {
   PcFile pc;
   std::uint64_t size = 0;
-  if (!platform::fs::openRegularFile(platform::fs::toNative(pcPath), pc.fd, size)) return 0;
+  if (!platform::fs::openRegularFile(platform::fs::driveToNative(pcPath), pc.fd, size)) return 0;
   if (size == 0) return 1;
 
   OpenProgressWindow();
@@ -152,7 +153,7 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
   BeginStep(StepKind::Download, instrumentPath.c_str(), barValue(size));
   OpenProgressWindow();
 
-  platform::fs::AtomicFile pc(platform::fs::toNative(pcPath));
+  platform::fs::AtomicFile pc(platform::fs::driveToNative(pcPath));
   std::uint64_t written = 0;
   bool copied = pc.isOpen();
   while (copied) {

@@ -70,10 +70,7 @@ void CFenloView::registerCommands() {
   for (int i = 0; i < count; ++i) {
     const int id = commands[i];
     OnUpdateCommand(id, [this, id](platform::ui::CmdUI& ui) {
-      bool enabled = CommandEnabled(id, m_nInstrumentFamily, m_bBusy);
-      if (id == ID_TRANSFER_FILES) enabled = enabled && TransferWindowsBuilt();
-      if (id == ID_VIEW_SYSTEM) enabled = enabled && StatusSheetBuilt();
-      ui.Enable(enabled);
+      ui.Enable(CommandEnabled(id, m_nInstrumentFamily, m_bBusy));
     });
   }
 }

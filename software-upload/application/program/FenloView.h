@@ -6,8 +6,7 @@
 // disabled meanwhile, and a second upload never starts while one runs.
 //
 // The transfer command's windows (install wizard, sensor transfer dialog) and the status
-// sheet of the view-system command are wired in FenloViewWindows.cpp; until they are built
-// those two commands stay disabled, their enable rules in place.
+// sheet of the view-system command are wired in FenloViewWindows.cpp.
 
 #include "software-upload/application/windows/FenloUiPort.h"
 #include "software-upload/application/windows/QueuedProgressSink.h"
@@ -84,10 +83,7 @@ class CFenloView : public platform::ui::View {
   // disconnects; false when the connection failed (the engine said why).
   bool withConnectedEngine(const std::function<void()>& work);
 
-  // The windows of the transfer and view-system commands (FenloViewWindows.cpp): whether
-  // the instrument on the port has its transfer window here, and the windows themselves.
-  bool TransferWindowsBuilt() const;
-  static bool StatusSheetBuilt();
+  // The windows of the transfer and view-system commands (FenloViewWindows.cpp).
   bool RunInstallWizard(const std::string& instrument, WizardSelection& selection);
   bool RunSensorTransferDialog(std::string& selection);
   void RunStatusSheet();

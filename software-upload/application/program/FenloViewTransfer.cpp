@@ -104,7 +104,7 @@ int CFenloView::RunWizardSlots(const WizardSelection& chosen, const std::string&
 }
 
 void CFenloView::OnTransferFiles() {
-  if (m_bBusy || !TransferWindowsBuilt()) return;
+  if (m_bBusy) return;
   CFenloApp* app = CFenloApp::Instance();
   const std::string instrument = app != nullptr ? app->m_strPortInstrument : std::string();
   if (instrument == "OstraE" || instrument == "OstraF" || instrument == "RemvoF") {

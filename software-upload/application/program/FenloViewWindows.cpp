@@ -1,7 +1,6 @@
 // Where the windows of the transfer and view-system commands join the view: the sensor
 // transfer dialog of the older instruments, the install wizard of the newer ones, and the
-// instrument status sheet. The install wizard is not here yet: for its instruments the
-// transfer command stays disabled.
+// instrument status sheet.
 
 #include "software-upload/application/program/FenloView.h"
 
@@ -9,24 +8,27 @@
 #include "software-upload/application/program/BusyScope.h"
 #include "software-upload/application/program/FenloApp.h"
 #include "software-upload/application/sheets/SheetCommands.h"
+#include "software-upload/application/wizard/sheet/InstWizardPropertySheet.h"
 #include "platform/ui/Window.h"
 
-namespace {
-
-bool hasSensorTransferDialog(const std::string& instrument) {
-  return instrument == "OstraB/D" || instrument == "Levra";
+bool CFenloView::RunInstallWizard(const std::string& instrument, WizardSelection& selection) {
+  CFenloApp* app = CFenloApp::Instance();
+  const CFenloDoc* document = GetDocument();
+  if (app == nullptr || document == nullptr) return false;
+  fenlo::CInstWizardPropertySheet sheet(app->m_currentFolder, document->m_strProfileFile,
+                                        document->m_nInstrumentFamily);
+  sheet.SetFullWizard(instrument == "RemvoF" ? 0 : 1);
+  sheet.SetInstrumentClass(instrument);
+  sheet.AddWizardPages();
+  if (sheet.DoModal() != fenlo::CInstWizardPropertySheet::kWizardFinish) return false;
+  const fenlo::wizard::WizardFlow& flow = sheet.Flow();
+  for (std::size_t slot = 0; slot < selection.size(); ++slot) {
+    selection[slot].selected = flow.selected[slot] != 0;
+    selection[slot].folder = flow.directories[slot];
+    selection[slot].fileList = flow.fileLists[slot];
+  }
+  return true;
 }
-
-}  // namespace
-
-bool CFenloView::TransferWindowsBuilt() const {
-  const CFenloApp* app = CFenloApp::Instance();
-  return app != nullptr && hasSensorTransferDialog(app->m_strPortInstrument);
-}
-
-bool CFenloView::StatusSheetBuilt() { return true; }
-
-bool CFenloView::RunInstallWizard(const std::string&, WizardSelection&) { return false; }
 
 bool CFenloView::RunSensorTransferDialog(std::string& selection) {
   CFenloApp* app = CFenloApp::Instance();
@@ -46,7 +48,7 @@ void CFenloView::RunStatusSheet() {
 }
 
 void CFenloView::OnViewSystem() {
-  if (m_bBusy || !StatusSheetBuilt()) return;
+  if (m_bBusy) return;
   BusyScope busy(m_bBusy);
   RunStatusSheet();
 }

@@ -21,20 +21,19 @@ namespace {
 using namespace fenlo;
 
 // The instrument commands the view enables for a family. The transfer command opens the
-// sensor transfer dialog of the older classes (2, 5); the install wizard of the newer ones is
-// not built, so for them it stays disabled.
+// install wizard (0, 1, 4) or the sensor transfer dialog of the older classes (2, 5).
 std::set<int> enabledFor(int family) {
   switch (family) {
     case 0:
     case 1: {
-      std::set<int> ids = {ID_VIEW_SYSTEM, ID_DELETE_APPLICATION, ID_DELETE_LANGUAGE, ID_MEMORY, ID_OFFLINE_MODE,
+      std::set<int> ids = {ID_TRANSFER_FILES, ID_VIEW_SYSTEM, ID_DELETE_APPLICATION, ID_DELETE_LANGUAGE, ID_MEMORY, ID_OFFLINE_MODE,
                            ID_PORT_SETTINGS};
       if (family == 1) ids.insert(ID_SAVE_CONFIGURATION);
       return ids;
     }
     case 2:
     case 5: return {ID_TRANSFER_FILES, ID_PORT_SETTINGS};
-    case 4: return {ID_VIEW_SYSTEM, ID_PORT_SETTINGS};
+    case 4: return {ID_TRANSFER_FILES, ID_VIEW_SYSTEM, ID_PORT_SETTINGS};
     default: return {ID_PORT_SETTINGS};
   }
 }

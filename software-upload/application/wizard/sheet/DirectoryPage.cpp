@@ -1,0 +1,302 @@
+#include "software-upload/application/wizard/sheet/DirectoryPage.h"
+
+#include "platform/fs/DriveMap.h"
+#include "platform/text/GbkPath.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/MessageBoxType.h"
+#include "software-upload/application/windows/FileSearchWnd.h"
+#include "software-upload/application/wizard/WizardFiles.h"
+#include "software-upload/application/wizard/WizardLastFolder.h"
+#include "software-upload/application/wizard/sheet/InstWizardPropertySheet.h"
+#include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
+#include "software-upload/engine/UploadUiPort.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
+
+namespace fenlo {
+
+namespace {
+
+using wizard::LinePage;
+using wizard::WizardPage;
+using Sheet = CInstWizardPropertySheet;
+
+const std::vector<DirectoryPageRow>& rows() {
+  static const std::vector<DirectoryPageRow> kRows = {
+      {WizardPage::SystemFirmware, "软件安装－系统固件", 1180, 1195, false, true, false, wizard::kSystemFirmwarePage,
+       false, LinePage::SystemFirmware, NextRule::SingleLine, {"选择系统固件所在目录。", "选择您要安装的系统固件。"}},
+      {WizardPage::Language, "系统语言", 1189, 1183, false, true, true, wizard::kLanguagePage, false,
+       LinePage::Language, NextRule::Language, {"选择系统语言目录。", "选择语言。", "选择您要安装的语言。"}},
+      {WizardPage::Edm, "Fenlo－EDM固件", 1191, 1194, false, true, false, wizard::kEdmPage, false, LinePage::Edm,
+       NextRule::SingleLine, {"选择EDM固件的目录。", "选择EDM固件"}},
+      {WizardPage::Krex, "Fenlo－ Krex 固件", 1192, 1193, false, true, false, wizard::kKrexPage, false,
+       LinePage::Krex, NextRule::SingleLine, {"选择Krex 固件的目录。", "选择Krex 固件"}},
+      {WizardPage::Applications, "Fenlo － SolvarTerrak应用程序", 1196, 1208, true, false, true,
+       wizard::kApplicationsPage, true, LinePage::Applications, NextRule::EveryLine,
+       {"选择SolvarTerrak应用程序的目录。", "选择语言。", "选择SolvarTerrak应用程序并定义上载次序。"}},
+      {WizardPage::Configuration, "Fenlo － 配置", 1200, 1201, true, true, true, wizard::kConfigurationPage, false,
+       LinePage::Configuration, NextRule::EveryLine, {"选择配置目录。", "选择语言。", "选择配置文件"}},
+      {WizardPage::Sqr, "Fenlo － Scanra固件", 1209, 1210, false, true, false, wizard::kSqrPage, false, LinePage::Sqr,
+       NextRule::SingleLine, {"请选择Scanra固件所在目录。", "请选择您要安装的Scanra固件。"}},
+  };
+  return kRows;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) list += (i == 0 ? "" : ">") + names[i];
+  return list;
+}
+
+}  // namespace
+
+const DirectoryPageRow* DirectoryPageRowOf(WizardPage page) {
+  for (const DirectoryPageRow& row : rows()) {
+    if (row.page == page) return &row;
+  }
+  return nullptr;
+}
+
+CInstWizardDirectoryPage::CInstWizardDirectoryPage(Sheet& sheet, const DirectoryPageRow& row)
+    : CInstWizardPage(sheet, row.page, QString::fromUtf8(row.caption)), row_(row) {
+  auto* grid = new QGridLayout(this);
+  int line = 0;
+  for (const char* text : row.instructions) grid->addWidget(new QLabel(QString::fromUtf8(text), this), line++, 0, 1, 3);
+  edit_ = new QLineEdit(this);
+  browse_ = new QPushButton(QStringLiteral("..."), this);
+  grid->addWidget(edit_, line, 0, 1, 2);
+  grid->addWidget(browse_, line++, 2);
+  if (row.hasCombo) {
+    combo_ = new QComboBox(this);
+    grid->addWidget(combo_, line++, 0, 1, 3);
+    SetControl(kLanguageCombo, combo_);
+    connect(combo_, &QComboBox::activated, this, [this] { OnLanguageChange(); });
+  }
+  list_ = new QListWidget(this);
+  list_->setSelectionMode(row.multiSelection ? QAbstractItemView::MultiSelection
+                                             : QAbstractItemView::SingleSelection);
+  list_->setSortingEnabled(row.sorted);
+  grid->addWidget(list_, line, 0, 1, 2);
+  if (row.page == WizardPage::Applications) {
+    spin_ = new QSpinBox(this);
+    spin_->setRange(-1, 1);
+    spin_->setValue(0);
+    grid->addWidget(spin_, line, 2);
+    SetControl(kOrderSpin, spin_);
+    connect(spin_, &QSpinBox::valueChanged, this, [this](int value) {
+      if (value == 0) return;
+      OnOrderSpin(value);
+      const QSignalBlocker block(spin_);
+      spin_->setValue(0);
+    });
+  }
+  ++line;
+  grid->addWidget(new QLabel(QStringLiteral("击取消按钮退出软件安装向导。"), this), line++, 0, 1, 3);
+  grid->addWidget(new QLabel(QStringLiteral("击下一步按钮继续软件的安装。"), this), line, 0, 1, 3);
+  SetControl(row.editId, edit_);
+  SetControl(row.listId, list_);
+  SetControl(kBrowse, browse_);
+  connect(browse_, &QPushButton::clicked, this, [this] { OnBrowse(); });
+  connect(edit_, &QLineEdit::textChanged, this, [this] { OnDirectoryChange(); });
+  connect(list_, &QListWidget::itemSelectionChanged, this, [this] { OnListSelChange(); });
+}
+
+std::string CInstWizardDirectoryPage::ReadLastDirectory() const {
+  const std::string stored = wizard::ReadLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass());
+  if (stored == "None") return stored;
+  const auto path = platform::text::pathFromGbk(stored);
+  return path ? path->string() : std::string("None");
+}
+
+void CInstWizardDirectoryPage::SaveLastDirectory() {
+  const auto gbk = platform::text::gbkFromPath(directory_);
+  if (!gbk) return;  // a folder GBK cannot name is not kept
+  wizard::SaveLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass(), *gbk);
+}
+
+bool CInstWizardDirectoryPage::MakeCurrent(const std::string& directory) {
+  if (directory.empty()) return false;
+  const std::string native = platform::fs::driveToNative(directory);
+  return !native.empty() && sheet_.Folder().Change(native);
+}
+
+void CInstWizardDirectoryPage::OnInitDialog() {
+  const std::string last = ReadLastDirectory();
+  if (last == "None") return;
+  directory_ = last;
+  lastScanned_ = last;
+  if (!MakeCurrent(last)) {
+    list_->clear();
+    return;
+  }
+  {
+    const QSignalBlocker block(edit_);
+    edit_->setText(QString::fromStdString(last));
+  }
+  Scan();
+  SaveLastDirectory();
+}
+
+void CInstWizardDirectoryPage::Scan() {
+  ++scans_;
+  {
+    upload::WaitCursor wait;
+    CFileSearchWnd search;
+    search.Create(nullptr);
+    wizard::ScanDirectory(row_.scanKind, directory_, components_, std::string(), row_.applications,
+                          sheet_.Family());
+    search.hide();
+  }
+  if (row_.hasCombo) FillLanguageCombo();
+  FillComponentList();
+}
+
+void CInstWizardDirectoryPage::OnBrowse() {
+  const std::string last = ReadLastDirectory();
+  if (last != "None") MakeCurrent(last);
+  CSelectDirectoryDlg dialog(sheet_.Folder(), this);
+  if (dialog.DoModal() != platform::ui::IDOK) return;
+  directory_ = dialog.GetPath();
+  {
+    const QSignalBlocker block(edit_);
+    edit_->setText(QString::fromStdString(directory_));
+  }
+  lastScanned_ = directory_;
+  if (!MakeCurrent(directory_)) {
+    list_->clear();
+    return;
+  }
+  Scan();
+  SaveLastDirectory();
+}
+
+void CInstWizardDirectoryPage::OnDirectoryChange() {
+  directory_ = edit_->text().toStdString();
+  if (directory_ == lastScanned_) return;
+  lastScanned_ = directory_;
+  if (!MakeCurrent(directory_)) {
+    list_->clear();  // the components stay, without lines
+    return;
+  }
+  Scan();
+  SaveLastDirectory();
+}
+
+void CInstWizardDirectoryPage::FillLanguageCombo() {
+  const wizard::LanguageCombo filled = wizard::FillLanguageCombo(row_.lines, components_, language_);
+  const QSignalBlocker block(combo_);
+  combo_->clear();
+  for (const std::string& entry : filled.entries) combo_->addItem(platform::text::fromGbk(entry));
+  combo_->model()->sort(0);
+  combo_->setEnabled(combo_->count() > 0);
+  language_ = filled.language;
+  combo_->setCurrentIndex(combo_->findText(platform::text::fromGbk(language_)));
+}
+
+void CInstWizardDirectoryPage::FillComponentList() {
+  const QSignalBlocker block(list_);
+  list_->clear();
+  for (const std::string& line : wizard::FillComponentList(row_.lines, components_, language_, sheet_.Family())) {
+    if (!line.empty()) list_->addItem(platform::text::fromGbk(line));
+  }
+}
+
+void CInstWizardDirectoryPage::OnLanguageChange() {
+  language_ = platform::text::toGbk(combo_->currentText());
+  FillLanguageCombo();
+  FillComponentList();
+}
+
+void CInstWizardDirectoryPage::OnListSelChange() { sheet_.SetWizardButtons(Sheet::kBack | Sheet::kNext); }
+
+void CInstWizardDirectoryPage::OnOrderSpin(int step) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list_->count(); ++i) lines.push_back(list_->item(i)->text().toStdString());
+  const wizard::SpinResult moved = wizard::OrderSpin(lines, SelectedRows(), step);
+  if (moved.lines == lines) return;
+  const QSignalBlocker block(list_);
+  list_->clear();
+  for (const std::string& line : moved.lines) list_->addItem(QString::fromStdString(line));
+  if (moved.selected >= 0) list_->item(moved.selected)->setSelected(true);
+}
+
+bool CInstWizardDirectoryPage::HasCurrentLine() const { return !SelectedRows().empty(); }
+
+std::vector<int> CInstWizardDirectoryPage::SelectedRows() const {
+  std::vector<int> selected;
+  for (int i = 0; i < list_->count(); ++i) {
+    if (list_->item(i)->isSelected()) selected.push_back(i);
+  }
+  return selected;
+}
+
+// Back leads nowhere on the system firmware page of the reduced wizard (it is the first page).
+int CInstWizardDirectoryPage::BackOnlyButtons() const {
+  return Kind() == WizardPage::SystemFirmware && !sheet_.FullWizard() ? 0 : Sheet::kBack;
+}
+
+void CInstWizardDirectoryPage::OnSetActive() {
+  if (Kind() == WizardPage::SystemFirmware) {
+    sheet_.Flow().SystemFirmwareActivated();
+    const int buttons = sheet_.FullWizard() ? Sheet::kBack : Sheet::kNext;
+    sheet_.SetWizardButtons(HasCurrentLine() ? buttons | Sheet::kNext : buttons);
+    return;
+  }
+  sheet_.SetWizardButtons(HasCurrentLine() ? Sheet::kBack | Sheet::kNext : Sheet::kBack);
+}
+
+void CInstWizardDirectoryPage::OnWizardBack() { sheet_.SetActivePage(sheet_.Flow().Back(Kind())); }
+
+void CInstWizardDirectoryPage::OnWizardNext() {
+  const std::vector<int> selected = SelectedRows();
+  if (selected.empty()) {
+    sheet_.SetWizardButtons(BackOnlyButtons());
+    return;
+  }
+  std::string fileList;
+  std::string summary;
+  switch (row_.next) {
+    case NextRule::SingleLine: {
+      summary = platform::text::toGbk(list_->item(selected.front())->text());
+      const upload::CUploadComponent* component = wizard::FindComponentByText(summary, components_);
+      if (component == nullptr) return;
+      fileList = component->fileList;
+      break;
+    }
+    case NextRule::Language: {
+      summary = platform::text::toGbk(list_->item(selected.front())->text());
+      const std::string language = wizard::LanguageByContainment(language_);
+      std::vector<std::string> names;
+      for (const upload::CUploadComponent& c : components_) {
+        if (c.kind == 1 && c.description == language)
+          wizard::CollectUploadFiles(c, language_, components_, directory_, names);
+      }
+      if (names.empty()) return;
+      fileList = joined(names);
+      break;
+    }
+    case NextRule::EveryLine: {
+      std::vector<std::string> names;
+      for (int row : selected) {
+        const std::string line = platform::text::toGbk(list_->item(row)->text());
+        summary += line + "\r\n";
+        if (const upload::CUploadComponent* c = wizard::FindComponentByText(line, components_))
+          wizard::CollectUploadFiles(*c, language_, components_, directory_, names);
+      }
+      fileList = joined(names);
+      break;
+    }
+  }
+  const WizardPage next = sheet_.Flow().DirectoryNext(Kind(), directory_, fileList, summary);
+  if (next != Kind()) sheet_.SetActivePage(next);
+}
+
+}  // namespace fenlo

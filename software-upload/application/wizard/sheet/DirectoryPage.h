@@ -1,0 +1,99 @@
+#pragma once
+// The directory pages of the install wizard, one pattern for the seven: a folder (typed,
+// restored from the profile file or chosen with the directory dialog) is made Fenlo's
+// current folder and scanned, the page lists its lines (and, on three pages, the language
+// combo), and Next writes the page's slot with the files of the selected lines. What differs
+// per page is a row of data (kDirectoryPages): ids, texts, scan kind, profile section, slot,
+// how many lines may be selected and how Next collects.
+
+#include "software-upload/application/wizard/WizardLines.h"
+#include "software-upload/application/wizard/WizardScan.h"
+#include "software-upload/application/wizard/sheet/InstWizardPage.h"
+
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+
+namespace fenlo {
+
+// How Next on a page turns its selection into a slot.
+enum class NextRule { SingleLine, Language, EveryLine };
+
+struct DirectoryPageRow {
+  wizard::WizardPage page;
+  const char* caption;
+  int editId;
+  int listId;
+  bool multiSelection;
+  bool sorted;
+  bool hasCombo;
+  int scanKind;
+  bool applications;
+  wizard::LinePage lines;
+  NextRule next;
+  std::vector<const char*> instructions;
+};
+
+// The row of a directory page, or nullptr for the steering pages.
+const DirectoryPageRow* DirectoryPageRowOf(wizard::WizardPage page);
+
+class CInstWizardDirectoryPage : public CInstWizardPage {
+  Q_OBJECT
+
+ public:
+  enum ControlId : int { kBrowse = 1181, kLanguageCombo = 1197, kOrderSpin = 1176 };
+
+  CInstWizardDirectoryPage(CInstWizardPropertySheet& sheet, const DirectoryPageRow& row);
+
+  void OnInitDialog() override;
+  void OnSetActive() override;
+  void OnWizardNext() override;
+  void OnWizardBack() override;
+
+  // The browse button: the directory dialog at the page's last folder, then one scan.
+  void OnBrowse();
+  // The spin beside the applications list (step +1 moves the selected line down).
+  void OnOrderSpin(int step);
+
+  QLineEdit* DirectoryEdit() const { return edit_; }
+  QListWidget* List() const { return list_; }
+  QComboBox* LanguageCombo() const { return combo_; }
+  const wizard::ComponentList& Components() const { return components_; }
+  // How many scans the page ran (each scan replaces the components).
+  int ScanCount() const { return scans_; }
+
+ private:
+  void OnDirectoryChange();
+  void OnLanguageChange();
+  void OnListSelChange();
+  // Makes directory Fenlo's current folder; false when it cannot be entered.
+  bool MakeCurrent(const std::string& directory);
+  // Scans the directory text, fills combo and list.
+  void Scan();
+  void FillLanguageCombo();
+  void FillComponentList();
+  void SaveLastDirectory();
+  std::string ReadLastDirectory() const;
+  bool HasCurrentLine() const;
+  std::vector<int> SelectedRows() const;
+  int BackOnlyButtons() const;
+
+  const DirectoryPageRow& row_;
+  QLineEdit* edit_ = nullptr;
+  QListWidget* list_ = nullptr;
+  QComboBox* combo_ = nullptr;
+  QPushButton* browse_ = nullptr;
+  QSpinBox* spin_ = nullptr;
+  std::string directory_;        // UTF-8, as the edit shows it
+  std::string language_;         // GBK, the combo's text
+  std::string lastScanned_;
+  wizard::ComponentList components_;
+  int scans_ = 0;
+};
+
+}  // namespace fenlo

@@ -1,0 +1,71 @@
+#include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
+
+#include "platform/ui/MessageBoxType.h"
+#include "software-upload/application/wizard/sheet/DirectoryTree.h"
+#include "software-upload/application/wizard/sheet/DriveComboBox.h"
+#include "software-upload/engine/UploadTexts.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace fenlo {
+
+CSelectDirectoryDlg::CSelectDirectoryDlg(CFenloCurrentFolder& folder, QWidget* parent)
+    : Dialog(kTemplate, parent), folder_(folder) {}
+
+CSelectDirectoryDlg::~CSelectDirectoryDlg() = default;
+
+void CSelectDirectoryDlg::BuildTemplate() {
+  auto* grid = new QGridLayout(TemplateArea());
+  grid->addWidget(new QLabel(QStringLiteral("目录名"), TemplateArea()), 0, 0);
+  edit_ = new QLineEdit(TemplateArea());
+  grid->addWidget(edit_, 1, 0);
+  tree_ = new CDirectoryTree(folder_, TemplateArea());
+  grid->addWidget(tree_, 2, 0);
+  grid->addWidget(new QLabel(QStringLiteral("驱动"), TemplateArea()), 3, 0);
+  drives_ = new CDriveComboBox(TemplateArea());
+  grid->addWidget(drives_, 4, 0);
+  SetControl(kPathEdit, edit_);
+  SetControl(kTree, tree_);
+  SetControl(kDrives, drives_);
+  OkButton()->setText(QStringLiteral("确认"));
+  CancelButton()->setText(QStringLiteral("取消"));
+  connect(drives_, &QComboBox::activated, this, &CSelectDirectoryDlg::OnDriveChange);
+  connect(tree_, &CDirectoryTree::directoryChanged, this,
+          [this] { edit_->setText(QString::fromStdString(tree_->GetPath())); });
+}
+
+bool CSelectDirectoryDlg::OnInitDialog() {
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  Dialog::OnInitDialog();
+  setWindowTitle(QStringLiteral("选择目录"));
+  drives_->FillDrives(folder_.DisplayText());
+  tree_->ShowCurrentDirectory();
+  edit_->setText(QString::fromStdString(tree_->GetPath()));
+  return true;
+}
+
+void CSelectDirectoryDlg::OnDriveChange(int index) {
+  if (drives_->IsDriveReady(index)) {
+    tree_->SetDrive(static_cast<char>(drives_->itemText(index).front().toLatin1()));
+    tree_->ShowCurrentDirectory();
+    edit_->setText(QString::fromStdString(tree_->GetPath()));
+  } else {
+    drives_->SelectDrive(tree_->GetDrive());
+  }
+}
+
+void CSelectDirectoryDlg::OnOK() {
+  const std::string text = edit_->text().toStdString();
+  if (text.find('>') != std::string::npos) {
+    upload::ask(upload::formatUtf8(kFolderHoldsMark, text), platform::prompt::Buttons::Ok,
+                platform::prompt::Icon::Warning, kFolderHoldsMark);
+    return;
+  }
+  path_ = text;
+  EndDialog(platform::ui::IDOK);
+}
+
+}  // namespace fenlo

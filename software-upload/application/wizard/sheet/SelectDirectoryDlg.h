@@ -1,0 +1,53 @@
+#pragma once
+// CSelectDirectoryDlg: the directory selection dialog of the install wizard (template 175,
+// "选择目录"): the drive combo, the folder tree and the edit that holds the chosen path. It
+// opens at Fenlo's current folder and changes it when the user switches drives. OK returns
+// the edit's text; a path holding ">" (the separator of the upload selection) is refused
+// with a message naming it and the dialog stays open.
+
+#include "platform/ui/Dialog.h"
+#include "software-upload/application/sheets/CurrentFolder.h"
+
+#include <string>
+
+class QLineEdit;
+
+namespace fenlo {
+
+class CDirectoryTree;
+class CDriveComboBox;
+
+class CSelectDirectoryDlg : public platform::ui::Dialog {
+  Q_OBJECT
+
+ public:
+  static constexpr unsigned kTemplate = 175;
+  enum ControlId : int { kPathEdit = 1204, kTree = 1205, kDrives = 1207 };
+  static constexpr unsigned kFolderHoldsMark = 61403;
+
+  explicit CSelectDirectoryDlg(CFenloCurrentFolder& folder, QWidget* parent = nullptr);
+  ~CSelectDirectoryDlg() override;
+
+  // The chosen path after OK (drive form as the tree shows it, or what the user typed).
+  const std::string& GetPath() const { return path_; }
+
+  CDirectoryTree* Tree() const { return tree_; }
+  CDriveComboBox* Drives() const { return drives_; }
+  QLineEdit* PathEdit() const { return edit_; }
+  // A drive was chosen in the combo.
+  void OnDriveChange(int index);
+
+ protected:
+  void BuildTemplate() override;
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  CFenloCurrentFolder& folder_;
+  std::string path_;
+  CDirectoryTree* tree_ = nullptr;
+  CDriveComboBox* drives_ = nullptr;
+  QLineEdit* edit_ = nullptr;
+};
+
+}  // namespace fenlo

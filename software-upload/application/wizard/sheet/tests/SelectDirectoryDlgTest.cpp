@@ -1,0 +1,157 @@
+// The directory selection dialog offscreen on a drive mapped to a temporary folder: the
+// chain from the root to the current folder, the subfolders sorted, double-clicks that trim
+// or extend the chain, drives that are not ready, and a typed path holding ">".
+
+#include "platform/fs/DriveMap.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/MessageBoxType.h"
+#include "software-upload/application/wizard/sheet/DirectoryTree.h"
+#include "software-upload/application/wizard/sheet/DriveComboBox.h"
+#include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
+#include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+
+namespace fenlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+QStringList children(const QTreeWidgetItem* item) {
+  QStringList names;
+  for (int i = 0; i < item->childCount(); ++i) names << item->child(i)->text(0);
+  return names;
+}
+
+// The texts of the chain from the root down to the current item.
+QStringList chain(const QTreeWidget& tree) {
+  QStringList texts;
+  for (const QTreeWidgetItem* item = tree.currentItem(); item != nullptr; item = item->parent())
+    texts.prepend(item->text(0));
+  return texts;
+}
+
+class SelectDirectoryDlgTest : public ::testing::Test {
+ protected:
+  SelectDirectoryDlgTest() : drive('Q', root.path()), emptyDrive('R', empty.path()) {
+    for (const char* folder : {"固件/EDM/旧", "固件/Krex", "beta", "Alpha", "固件/EDM/新"})
+      fs::create_directories(root.path() + "/" + folder);
+    root.write("file.bin", "x");  // files are not folders
+  }
+
+  // Runs the dialog at folder; script acts on it and closes it.
+  int run(const std::string& start, const std::function<void(CSelectDirectoryDlg&)>& script,
+          std::string* chosen = nullptr) {
+    CFenloCurrentFolder folder(start);
+    CSelectDirectoryDlg dialog(folder);
+    int result = -1;
+    EXPECT_TRUE(testsupport::whileModal<CSelectDirectoryDlg>(script, [&] { result = dialog.DoModal(); }));
+    if (chosen) *chosen = dialog.GetPath();
+    return result;
+  }
+
+  testsupport::TempDir root;
+  testsupport::TempDir empty;
+  platform::fs::ScopedDrive drive;
+  platform::fs::ScopedDrive emptyDrive;
+  platform::prompt::ScriptedPrompt prompt;
+};
+
+TEST_F(SelectDirectoryDlgTest, ARootShowsItsSubfoldersSorted) {
+  run(root.path(), [](CSelectDirectoryDlg& d) {
+    CDirectoryTree& tree = *d.Tree();
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("Q:"));
+    EXPECT_EQ(children(tree.topLevelItem(0)), (QStringList{"Alpha", "beta", "固件"}));
+    EXPECT_EQ(d.PathEdit()->text(), QStringLiteral("Q:\\"));
+    EXPECT_EQ(d.Drives()->currentText(), QStringLiteral("Q: "));
+    d.reject();
+  });
+}
+
+TEST_F(SelectDirectoryDlgTest, DoubleClicksTrimAndExtendTheChain) {
+  std::string chosen;
+  const int result = run(root.path() + "/固件/EDM", [](CSelectDirectoryDlg& d) {
+    CDirectoryTree& tree = *d.Tree();
+    EXPECT_EQ(chain(tree), (QStringList{"Q:", "固件", "EDM"}));
+    EXPECT_EQ(children(tree.currentItem()).size(), 2);
+    EXPECT_EQ(d.PathEdit()->text(), QStringLiteral("Q:\\固件\\EDM"));
+
+    // The current folder again: nothing changes.
+    tree.OnDblClk();
+    QApplication::processEvents();
+    EXPECT_EQ(chain(tree), (QStringList{"Q:", "固件", "EDM"}));
+    EXPECT_EQ(children(tree.currentItem()).size(), 2);
+
+    // An ancestor: the deeper chain goes, the ancestor lists its subfolders.
+    QTreeWidgetItem* firmware = tree.topLevelItem(0)->child(0);
+    tree.setCurrentItem(firmware);
+    tree.OnDblClk();
+    QApplication::processEvents();
+    EXPECT_EQ(children(firmware), (QStringList{"EDM", "Krex"}));
+    EXPECT_EQ(d.PathEdit()->text(), QStringLiteral("Q:\\固件"));
+
+    // A closed subfolder: it opens, its siblings go.
+    QTreeWidgetItem* krex = firmware->child(1);
+    tree.setCurrentItem(krex);
+    tree.OnDblClk();
+    QApplication::processEvents();
+    EXPECT_EQ(children(firmware), (QStringList{"Krex"}));
+    EXPECT_EQ(krex->data(0, CDirectoryTree::kImageRole).toInt(), CDirectoryTree::kOpen);
+    EXPECT_EQ(d.PathEdit()->text(), QStringLiteral("Q:\\固件\\Krex"));
+    d.OkButton()->click();
+  }, &chosen);
+  EXPECT_EQ(result, platform::ui::IDOK);
+  EXPECT_EQ(chosen, "Q:\\固件\\Krex");
+}
+
+TEST_F(SelectDirectoryDlgTest, ADriveWithoutEntriesIsNotReadyAndTheComboGoesBack) {
+  run(root.path(), [](CSelectDirectoryDlg& d) {
+    const int emptyIndex = d.Drives()->findText(QStringLiteral("R: "));
+    ASSERT_GE(emptyIndex, 0);
+    d.Drives()->setCurrentIndex(emptyIndex);
+    d.OnDriveChange(emptyIndex);
+    EXPECT_EQ(d.Drives()->currentText(), QStringLiteral("Q: "));
+    EXPECT_EQ(d.PathEdit()->text(), QStringLiteral("Q:\\"));
+    d.reject();
+  });
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_EQ(prompt.shown()[0].text, "Drive R: is not ready.");
+  EXPECT_EQ(prompt.shown()[0].caption, "Error");
+}
+
+TEST_F(SelectDirectoryDlgTest, ChoosingAReadyDriveShowsItsRoot) {
+  fs::create_directories(empty.path() + "/数据");
+  run(root.path() + "/beta", [](CSelectDirectoryDlg& d) {
+    const int index = d.Drives()->findText(QStringLiteral("R: "));
+    d.Drives()->setCurrentIndex(index);
+    d.OnDriveChange(index);
+    EXPECT_EQ(d.PathEdit()->text(), QStringLiteral("R:\\"));
+    EXPECT_EQ(children(d.Tree()->topLevelItem(0)), (QStringList{"数据"}));
+    d.reject();
+  });
+  EXPECT_TRUE(prompt.shown().empty());
+}
+
+TEST_F(SelectDirectoryDlgTest, ATypedFolderHoldingTheSeparatorIsRefusedByName) {
+  std::string chosen = "unchanged";
+  const int result = run(root.path(), [](CSelectDirectoryDlg& d) {
+    d.PathEdit()->setText(QStringLiteral("Q:\\a>b"));
+    d.OkButton()->click();
+    EXPECT_TRUE(d.isVisible());
+    d.PathEdit()->setText(QStringLiteral("Q:\\typed"));
+    d.OkButton()->click();
+  }, &chosen);
+  EXPECT_EQ(result, platform::ui::IDOK);
+  EXPECT_EQ(chosen, "Q:\\typed");  // typed text comes back unchanged
+  ASSERT_EQ(prompt.shownIds(), (std::vector<unsigned>{CSelectDirectoryDlg::kFolderHoldsMark}));
+  EXPECT_NE(prompt.shown()[0].text.find("Q:\\a>b"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fenlo

@@ -1,0 +1,208 @@
+// The install wizard's pages offscreen: Next twice on one configuration, RemvoF's two pages,
+// slot 6 and the software page, the summary without a slot, the browse button, the last
+// folder per page and class across runs, and typing a folder character by character.
+
+#include "WizardTestSupport.h"
+
+#include "platform/profile/PrivateProfile.h"
+#include "platform/text/GbkPath.h"
+#include "platform/ui/MessageBoxType.h"
+#include "software-upload/application/wizard/sheet/DirectoryTree.h"
+#include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
+#include "software-upload/application/wizard/sheet/SteeringPages.h"
+
+namespace fenlo::wizardtest {
+namespace {
+
+class WizardPages : public WizardSheetTest {
+ protected:
+  // The stored folder in UTF-8 (the profile file holds GBK).
+  std::string lastFolder(const std::string& section) const {
+    const std::string stored = platform::profile::getString(profile, section, "Path", "<none>");
+    const auto path = platform::text::pathFromGbk(stored);
+    return path ? path->string() : "<not GBK>";
+  }
+};
+
+TEST_F(WizardPages, NextTwiceOnTheSameConfigurationGivesTheSameFileList) {
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
+    next(sheet);
+    ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kConfiguration));
+    next(sheet);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Configuration);
+    choose(sheet, folderOf("OstraF"));
+    next(sheet);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Summary);
+    const std::string first = sheet.Flow().fileLists[wizard::kConfigurationSlot];
+    EXPECT_NE(first.find("CONF1.LNG"), std::string::npos);
+    back(sheet);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Configuration);
+    EXPECT_TRUE(sheet.NextButton()->isEnabled());
+    next(sheet);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Summary);
+    EXPECT_EQ(sheet.Flow().fileLists[wizard::kConfigurationSlot], first);
+    sheet.reject();
+  });
+}
+
+TEST_F(WizardPages, RemvoFHasTwoPagesWithNextEnabledFromTheStart) {
+  wizard::WizardFlow flow(false, "");
+  const int result = run("RemvoF", 4, [&](CInstWizardPropertySheet& sheet) {
+    EXPECT_EQ(sheet.Page(WizardPage::Choice), nullptr);
+    EXPECT_EQ(sheet.Page(WizardPage::Software), nullptr);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::SystemFirmware);
+    EXPECT_TRUE(sheet.NextButton()->isEnabled());
+    EXPECT_FALSE(sheet.BackButton()->isEnabled());
+    next(sheet);  // nothing selected: it stays, Back still leads nowhere
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::SystemFirmware);
+    EXPECT_FALSE(sheet.BackButton()->isEnabled());
+    directoryPage(sheet).DirectoryEdit()->setText(QString::fromStdString(folderOf("RemvoF")));
+    QListWidget* list = directoryPage(sheet).List();
+    EXPECT_EQ(lines(list), (QStringList{"System Software (V3.30)", "System Software (V3.31)"}));
+    list->item(1)->setSelected(true);
+    next(sheet);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Summary);
+    sheet.FinishButton()->click();
+  }, &flow);
+  EXPECT_EQ(result, CInstWizardPropertySheet::kWizardFinish);
+  EXPECT_EQ(flow.selected[wizard::kSystemFirmwareSlot], 1);
+  EXPECT_EQ(flow.fileLists[wizard::kSystemFirmwareSlot], "REMVO31.IMG");
+  EXPECT_EQ(flow.summaryLines[wizard::kSystemFirmwareSlot], "System Software (V3.31)");
+}
+
+TEST_F(WizardPages, TheSoftwarePageClearsSlot6AndTheSummaryWithoutASlotHasNoFinish) {
+  const int result = run("OstraE", 0, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::SystemFirmware);
+    EXPECT_EQ(sheet.Flow().selected[wizard::kSystemFirmwareSlot], 1);
+    back(sheet);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Choice);
+    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
+    next(sheet);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Software);
+    EXPECT_EQ(sheet.Flow().selected[wizard::kSystemFirmwareSlot], 0);
+    next(sheet);  // no box: it stays
+    EXPECT_EQ(sheet.ActivePage()->Kind(), WizardPage::Software);
+    sheet.SetActivePage(WizardPage::Summary);
+    EXPECT_FALSE(sheet.FinishButton()->isEnabled());
+    EXPECT_TRUE(sheet.BackButton()->isEnabled());
+    sheet.FinishButton()->click();  // disabled: nothing happens
+    sheet.accept();                 // nor by Enter
+    EXPECT_TRUE(sheet.isVisible());
+    sheet.reject();
+  });
+  EXPECT_EQ(result, platform::ui::IDCANCEL);
+}
+
+TEST_F(WizardPages, TheBrowsedFolderReachesTheEditAndScansOnce) {
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    const int scans = page.ScanCount();
+    EXPECT_TRUE(testsupport::whileModal<CSelectDirectoryDlg>(
+        [&](CSelectDirectoryDlg& dialog) {
+          dialog.PathEdit()->setText(QString::fromStdString(folderOf("OstraF")));
+          dialog.OkButton()->click();
+        },
+        [&] { page.OnBrowse(); }));
+    EXPECT_EQ(page.DirectoryEdit()->text().toStdString(), folderOf("OstraF"));
+    EXPECT_EQ(page.ScanCount(), scans + 1);
+    EXPECT_EQ(lines(page.List()), QStringList{"System Software (V2.30)"});
+    EXPECT_EQ(lastFolder("LAST_DIRECTORY_SYS_FIRMWAREOstraF"), "W:\\软件\\OstraF");
+    sheet.reject();
+  });
+}
+
+TEST_F(WizardPages, TheLastFolderPerPageAndClassComesBackInTheNextRun) {
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    choose(sheet, folderOf("OstraF"));
+    sheet.reject();
+  });
+  EXPECT_EQ(lastFolder("LAST_DIRECTORY_SYS_FIRMWAREOstraF"), "W:\\软件\\OstraF");
+  EXPECT_EQ(lastFolder("LAST_DIRECTORY_SYS_FIRMWAREOstraE"), "<none>");
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    EXPECT_EQ(page.DirectoryEdit()->text().toStdString(), folderOf("OstraF"));
+    EXPECT_EQ(page.ScanCount(), 1);
+    EXPECT_EQ(lines(page.List()), QStringList{"System Software (V2.30)"});
+    sheet.reject();
+  });
+  run("OstraE", 0, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    EXPECT_TRUE(directoryPage(sheet).DirectoryEdit()->text().isEmpty()) << "another class keeps its own folder";
+    sheet.reject();
+  });
+}
+
+TEST_F(WizardPages, AStoredFolderThatIsGoneLeavesTheEditEmpty) {
+  ASSERT_TRUE(platform::profile::writeString(profile, "LAST_DIRECTORY_SYS_FIRMWAREOstraF", "Path", "W:\\gone").ok);
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    EXPECT_TRUE(page.DirectoryEdit()->text().isEmpty());
+    EXPECT_EQ(page.List()->count(), 0);
+    EXPECT_EQ(page.ScanCount(), 0);
+    sheet.reject();
+  });
+}
+
+TEST_F(WizardPages, TypingAFolderRescansAndSavesAtEveryEnterableStep) {
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    const QString target = QString::fromStdString(folderOf("OstraF"));
+    std::vector<std::string> saved;
+    int enterable = 0;
+    for (int n = 1; n <= target.size(); ++n) {
+      page.DirectoryEdit()->setText(target.left(n));
+      const std::string now = lastFolder("LAST_DIRECTORY_SYS_FIRMWAREOstraF");
+      if (now != "<none>" && (saved.empty() || saved.back() != now)) saved.push_back(now);
+      const std::string typed = target.left(n).toStdString();
+      if (typed == "W:" || typed == "W:\\" || typed == "W:\\软件" || typed == "W:\\软件\\" || typed == folderOf("OstraF"))
+        ++enterable;
+    }
+    EXPECT_EQ(page.ScanCount(), enterable);
+    EXPECT_EQ(saved, (std::vector<std::string>{"W:", "W:\\", "W:\\软件", "W:\\软件\\", "W:\\软件\\OstraF"}));
+    EXPECT_EQ(lines(page.List()), QStringList{"System Software (V2.30)"});
+    // A folder that cannot be entered empties the list and saves nothing.
+    page.DirectoryEdit()->setText(target + "X");
+    EXPECT_EQ(page.List()->count(), 0);
+    EXPECT_EQ(lastFolder("LAST_DIRECTORY_SYS_FIRMWAREOstraF"), "W:\\软件\\OstraF");
+    sheet.reject();
+  });
+}
+
+TEST_F(WizardPages, TheOrderSpinMovesTheOneSelectedApplicationLine) {
+  run("OstraE", 0, [&](CInstWizardPropertySheet& sheet) {
+    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
+    next(sheet);
+    ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kApplications));
+    next(sheet);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Applications);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    page.DirectoryEdit()->setText(QString::fromStdString(folderOf("OstraE")));
+    QListWidget* list = page.List();
+    const QStringList before = lines(list);
+    ASSERT_EQ(before.size(), 3);
+    list->item(0)->setSelected(true);
+    page.OnOrderSpin(-1);  // the first line stays first
+    EXPECT_EQ(lines(list), before);
+    page.OnOrderSpin(1);
+    EXPECT_EQ(lines(list), (QStringList{before[1], before[0], before[2]}));
+    EXPECT_TRUE(list->item(1)->isSelected());
+    list->item(2)->setSelected(true);  // two lines: the spin does nothing
+    page.OnOrderSpin(-1);
+    EXPECT_EQ(lines(list), (QStringList{before[1], before[0], before[2]}));
+    list->clearSelection();
+    list->item(2)->setSelected(true);
+    page.OnOrderSpin(1);  // the last line stays last
+    EXPECT_EQ(lines(list), (QStringList{before[1], before[0], before[2]}));
+    sheet.reject();
+  });
+}
+
+}  // namespace
+}  // namespace fenlo::wizardtest
