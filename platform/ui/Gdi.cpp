@@ -43,6 +43,11 @@ COLORREF GetSysColor(int index) {
     case COLOR_BTNHIGHLIGHT: return colorRefOf(palette.color(QPalette::Light));
     case COLOR_INFOTEXT: return colorRefOf(palette.color(QPalette::ToolTipText));
     case COLOR_INFOBK: return colorRefOf(palette.color(QPalette::ToolTipBase));
+    case COLOR_MENU: return colorRefOf(palette.color(QPalette::Window));
+    case COLOR_MENUTEXT: return colorRefOf(palette.color(QPalette::WindowText));
+    case COLOR_HIGHLIGHT: return colorRefOf(palette.color(QPalette::Highlight));
+    case COLOR_GRAYTEXT: return colorRefOf(palette.color(QPalette::Disabled, QPalette::Text));
+    case COLOR_BTNTEXT: return colorRefOf(palette.color(QPalette::ButtonText));
     default: return 0;
   }
 }
