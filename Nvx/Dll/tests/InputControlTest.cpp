@@ -66,6 +66,8 @@ TEST_F(ContainerTest, LeavingAnInvalidEditPutsTheFocusBackUntilCorrected) {
   EXPECT_EQ(first->edit(), QApplication::focusWidget()) << "the second edit never keeps the focus";
   EXPECT_EQ(std::vector<int>{1}, host.blockedChanges);
   EXPECT_EQ(std::vector<std::string>{"bad value"}, host.shown);
+  QDir().mkpath(TERRAK_ARTIFACT_DIR);
+  EXPECT_TRUE(window.grab().save(QString(TERRAK_ARTIFACT_DIR) + "/dialog-blocked-field.png"));
   QTest::keyClick(first->edit(), Qt::Key_Tab);
   EXPECT_EQ(first->edit(), QApplication::focusWidget()) << "Tab is refused too";
   second->edit()->setFocus();
