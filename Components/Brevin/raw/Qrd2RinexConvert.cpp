@@ -103,8 +103,11 @@ HRESULT CQrd2RinexBase::Convert(const CString& targetFolder, IConvertedFiles* pr
   CRinexCommentContainer fixedComments;
   fixedComments.SetComment(TargetObservation, &fixedComment);
   fixedComments.SetComment(TargetMeteo, &meteoComment);
-  if (Writer().Start(run.tempFolder, run.targetFolder, run.baseName, run.newFiles, comments_, &fixedComments) != S_OK)
-    return Fail(rinex::libraryMessage(kTargetFailed, run.baseName));
+  if (Writer().Start(run.tempFolder, run.targetFolder, run.baseName, run.newFiles, comments_, &fixedComments) != S_OK) {
+    CString detail;
+    writer_.get_Error(detail);
+    return Fail(rinex::libraryMessage(kTargetFailed, run.baseName) + (detail.empty() ? CString() : " " + detail));
+  }
 
   for (CExtSensor* sensor : {&meteoSensor_, &auxSensor_})
     for (std::int32_t type = 0; type < 3; ++type) sensor->AddType(type, nullptr);

@@ -5,8 +5,11 @@
 
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
+#include "platform/process/NamedLock.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -22,6 +25,24 @@ CString bodyFolderOf(const CString& temporaryFolder) {
   if (!temporaryFolder.empty()) return temporaryFolder;
   const std::string kept = platform::fs::keptTempFolder();
   return (kept.empty() ? platform::fs::processTempFolder() : kept) + "/";
+}
+
+// The lock a conversion holds on the bodies of its base name in its body folder. It lives
+// in the user's run-time folder, named by a hash of the folder's real path and the base
+// name, so that it leaves nothing in the body folder and needs no right to write there.
+std::string bodyLockPath(const CString& bodyFolder, const CString& baseName) {
+  const std::string runtime = platform::process::runtimeFolder();
+  if (runtime.empty()) return {};
+  std::error_code ignored;
+  // One folder gives one key whether it exists yet or not, with or without its last slash.
+  std::string key = std::filesystem::weakly_canonical(platform::fs::toNative(bodyFolder), ignored).string();
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  key += '\0' + baseName;
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
+  char name[40];
+  std::snprintf(name, sizeof name, "/rinex-body-%016llx.lock", static_cast<unsigned long long>(hash));
+  return runtime + name;
 }
 
 }  // namespace
@@ -46,6 +67,7 @@ CRinexWrite& CRinexWrite::operator=(const CRinexWrite& other) {
   closeTargets(nullptr, false);
   // The closed files belong to the conversion being replaced; none may take this one's records.
   for (auto& target : targets_) target.reset();
+  bodyLock_.reset();
   comments_ = other.comments_;
   fixedComments_ = other.fixedComments_;
   newBody_ = other.newBody_;
@@ -76,6 +98,14 @@ HRESULT CRinexWrite::Start(const CString& temporaryFolder, const CString& target
   fixedComments_ = fixedComments;
   newBody_ = newBody;
   temporaryFolder_ = bodyFolderOf(temporaryFolder);
+  const std::string lockPath = bodyLockPath(temporaryFolder_, baseName);
+  if (!lockPath.empty()) bodyLock_ = std::make_unique<platform::fs::FileLock>(lockPath);
+  if (!bodyLock_ || !bodyLock_->locked()) {
+    error_ = rinex::libraryMessage(rinex::kMessageWriteFailed) + " (cannot lock the bodies of " + baseName +
+             (bodyLock_ ? ": " + bodyLock_->error() : CString()) + ")";
+    Cleanup();
+    return E_FAIL;
+  }
   return S_OK;
 }
 
@@ -183,6 +213,7 @@ void CRinexWrite::Cleanup() {
   temporaryFolder_.clear();
   closeTargets(nullptr, false);
   for (auto& target : targets_) target.reset();
+  bodyLock_.reset();
   observationTypes_.clear();
   meteoTypes_.clear();
   auxTypes_.clear();

@@ -4,6 +4,10 @@
 // part (".rtp" in the temporary folder) so that the header can be written last, when counts
 // and the last epoch are known, and a later conversion can continue the same body. Without a
 // temporary folder, Start and IsExistingFile both take the user's kept temporary folder.
+// Bodies are named after the base name, so from Start to End a conversion holds a lock on
+// them (in the user's run-time folder): a second conversion of the same name into the same
+// body folder, in this process or another, waits at Start until the first has ended instead
+// of writing into its bodies.
 // Call order: Start, headers and records of any type in any order, End.
 
 #include "Components/Basics/WinTypes.h"
@@ -17,6 +21,8 @@
 #include "Components/Brevin/rinex/RinexCommentContainer.h"
 #include "Components/Brevin/rinex/RinexHeader.h"
 #include "Components/Brevin/rinex/StatusCodes.h"
+
+#include "platform/fs/FileLock.h"
 
 #include <array>
 #include <cstdint>
@@ -132,6 +138,7 @@ class CRinexWrite : public IRinexWrite {
   CString targetFolder_;
   CString baseName_;
   CString temporaryFolder_;
+  std::unique_ptr<platform::fs::FileLock> bodyLock_;
   std::vector<ObservationType> observationTypes_;
   std::vector<std::int32_t> meteoTypes_;
   std::vector<std::int32_t> auxTypes_;

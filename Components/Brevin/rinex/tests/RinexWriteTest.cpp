@@ -16,6 +16,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -156,6 +157,38 @@ TEST_F(RinexWriteTest, StartNeedsATargetFolderAndABaseName) {
   EXPECT_TRUE(std::filesystem::exists(targetFile('n')));
   EXPECT_FALSE(std::filesystem::exists(bodyFile('n')));
   EXPECT_TRUE(std::filesystem::exists(kept() + "trka0010.21n.rtp"));
+}
+
+// Bodies are named after the base name alone, so two conversions of one name share them:
+// the second must wait for the first instead of writing into (or deleting) its bodies.
+TEST_F(RinexWriteTest, ConversionsOfOneNameAtOnceTakeTurnsOnTheirBodies) {
+  constexpr int kRounds = 6;
+  for (int round = 0; round < kRounds; ++round) {
+    std::string written[2];
+    CString errors[2];
+    std::vector<std::thread> conversions;
+    for (int side = 0; side < 2; ++side) {
+      conversions.emplace_back([&, side] {
+        const std::string folder = target() + std::to_string(round) + (side == 0 ? "a/" : "b/");
+        std::filesystem::create_directories(folder);
+        CRinexWrite writer;
+        if (writer.Start(temporary(), folder, "trka0010.21", 1, nullptr, nullptr) != S_OK) return;
+        writeObservationFile(writer);
+        writeNavigationFile(writer);
+        CConvertedFiles produced;
+        writer.End(&produced, 1);
+        writer.get_Error(errors[side]);
+        written[side] = readBytes(folder + "trka0010.21o") + readBytes(folder + "trka0010.21n");
+      });
+    }
+    for (std::thread& conversion : conversions) conversion.join();
+    EXPECT_EQ(errors[0], "") << "round " << round;
+    EXPECT_EQ(errors[1], "") << "round " << round;
+    EXPECT_FALSE(written[0].empty());
+    EXPECT_EQ(written[0], written[1]) << "round " << round << ": one conversion took the other's records";
+  }
+  EXPECT_FALSE(std::filesystem::exists(bodyFile('o')));
+  EXPECT_FALSE(std::filesystem::exists(bodyFile('n')));
 }
 
 TEST_F(RinexWriteTest, ANavigationHeaderWithoutOptionalDataHasOnlyItsFixedLines) {
