@@ -190,8 +190,18 @@ UINT CNvxLastDocuments::SetMenuItemLength(UINT length) {
   return previous;
 }
 
+CString& CNvxLastDocuments::PromptText(UINT item, CString CLastDocItem::*which) {
+  if (CLastDocItem* found = Item(item)) return found->*which;
+  m_strEmpty.clear();
+  return m_strEmpty;
+}
+
+void CNvxLastDocuments::SetPromptText(CString CLastDocItem::*which, HINSTANCE module, UINT stringId) {
+  for (CLastDocItem& item : m_items) NvxLoadString(module, stringId, item.*which);
+}
+
 void CNvxLastDocuments::SetMenuPromptPrefix(HINSTANCE module, UINT stringId) {
-  for (UINT item = 0; item < m_items.size(); ++item) SetMenuPromptPrefix(item, module, stringId);
+  SetPromptText(&CLastDocItem::m_strPromptPrefix, module, stringId);
 }
 void CNvxLastDocuments::SetMenuPromptPrefix(UINT item, HINSTANCE module, UINT stringId) {
   if (CLastDocItem* found = Item(item)) NvxLoadString(module, stringId, found->m_strPromptPrefix);
@@ -202,13 +212,9 @@ void CNvxLastDocuments::SetMenuPromptPrefix(const CString& text) {
 void CNvxLastDocuments::SetMenuPromptPrefix(UINT item, const CString& text) {
   if (CLastDocItem* found = Item(item)) found->m_strPromptPrefix = text;
 }
-CString& CNvxLastDocuments::GetMenuPromptPrefix(UINT item) {
-  if (CLastDocItem* found = Item(item)) return found->m_strPromptPrefix;
-  m_strEmpty.clear();
-  return m_strEmpty;
-}
+CString& CNvxLastDocuments::GetMenuPromptPrefix(UINT item) { return PromptText(item, &CLastDocItem::m_strPromptPrefix); }
 void CNvxLastDocuments::SetMenuPromptSuffix(HINSTANCE module, UINT stringId) {
-  for (UINT item = 0; item < m_items.size(); ++item) SetMenuPromptSuffix(item, module, stringId);
+  SetPromptText(&CLastDocItem::m_strPromptSuffix, module, stringId);
 }
 void CNvxLastDocuments::SetMenuPromptSuffix(UINT item, HINSTANCE module, UINT stringId) {
   if (CLastDocItem* found = Item(item)) NvxLoadString(module, stringId, found->m_strPromptSuffix);
@@ -219,11 +225,7 @@ void CNvxLastDocuments::SetMenuPromptSuffix(const CString& text) {
 void CNvxLastDocuments::SetMenuPromptSuffix(UINT item, const CString& text) {
   if (CLastDocItem* found = Item(item)) found->m_strPromptSuffix = text;
 }
-CString& CNvxLastDocuments::GetMenuPromptSuffix(UINT item) {
-  if (CLastDocItem* found = Item(item)) return found->m_strPromptSuffix;
-  m_strEmpty.clear();
-  return m_strEmpty;
-}
+CString& CNvxLastDocuments::GetMenuPromptSuffix(UINT item) { return PromptText(item, &CLastDocItem::m_strPromptSuffix); }
 
 BOOL CNvxLastDocuments::SetMenuPrompt(HINSTANCE module) {
   if (m_items.empty()) return FALSE;

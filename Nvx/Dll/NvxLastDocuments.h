@@ -117,6 +117,9 @@ class NVX_API CNvxLastDocuments : public CObject {
   CMenu* MenuAtPath(CMenu* menu, const std::vector<int>& path) const;
   CString SlotText(UINT slot) const;
   CLastDocItem* Item(UINT item);
+  // The prefix or suffix of an item (the empty text for no item), and loading one for all.
+  CString& PromptText(UINT item, CString CLastDocItem::*which);
+  void SetPromptText(CString CLastDocItem::*which, HINSTANCE module, UINT stringId);
 
   UINT m_nMaximumCount;
   CString m_strIniFile;

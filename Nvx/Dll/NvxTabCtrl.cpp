@@ -154,8 +154,10 @@ LRESULT CNvxTabCtrl::Notify(UINT message, UINT index) {
   return parent ? platform::ui::SendMessage(parent, message, index, 0) : 0;
 }
 
-BOOL CNvxTabCtrl::InsertTab(UINT index, const CString& label, CWnd* window, const CRuntimeClass* runtimeClass,
-                            UINT owner1, UINT owner2, HINSTANCE menuModule, UINT menuResource, int redraw) {
+namespace {
+
+CNvxTabCtrlInfo describeTab(const CString& label, CWnd* window, const CRuntimeClass* runtimeClass, UINT owner1,
+                            UINT owner2, HINSTANCE menuModule, UINT menuResource) {
   CNvxTabCtrlInfo tab;
   tab.m_strLabel = label;
   tab.m_pWnd = window;
@@ -164,35 +166,34 @@ BOOL CNvxTabCtrl::InsertTab(UINT index, const CString& label, CWnd* window, cons
   tab.m_nOwnerValue2 = owner2;
   tab.m_hMenuModule = menuModule;
   tab.m_nMenuResource = menuResource;
+  return tab;
+}
+
+}  // namespace
+
+BOOL CNvxTabCtrl::InsertTab(UINT index, const CString& label, CWnd* window, const CRuntimeClass* runtimeClass,
+                            UINT owner1, UINT owner2, HINSTANCE menuModule, UINT menuResource, int redraw) {
   const std::size_t at = std::min<std::size_t>(index, m_tabs.size());
-  m_tabs.insert(m_tabs.begin() + static_cast<std::ptrdiff_t>(at), tab);
+  m_tabs.insert(m_tabs.begin() + static_cast<std::ptrdiff_t>(at),
+                describeTab(label, window, runtimeClass, owner1, owner2, menuModule, menuResource));
   if (m_bActiveTabExists && index <= m_nActiveTab) {
     m_bActiveTabExists = FALSE;
     ActivateTab(m_nActiveTab + 1);
   }
-  if (redraw) {
-    RecalcLayout();
-    if (widget()) widget()->update();
-  }
+  if (redraw) Redraw();
   return TRUE;
 }
 
 UINT CNvxTabCtrl::AddTab(const CString& label, CWnd* window, const CRuntimeClass* runtimeClass, UINT owner1,
                          UINT owner2, HINSTANCE menuModule, UINT menuResource, int redraw) {
-  CNvxTabCtrlInfo tab;
-  tab.m_strLabel = label;
-  tab.m_pWnd = window;
-  tab.m_pRuntimeClass = runtimeClass;
-  tab.m_nOwnerValue1 = owner1;
-  tab.m_nOwnerValue2 = owner2;
-  tab.m_hMenuModule = menuModule;
-  tab.m_nMenuResource = menuResource;
-  m_tabs.push_back(tab);
-  if (redraw) {
-    RecalcLayout();
-    if (widget()) widget()->update();
-  }
+  m_tabs.push_back(describeTab(label, window, runtimeClass, owner1, owner2, menuModule, menuResource));
+  if (redraw) Redraw();
   return GetTabCount() - 1;
+}
+
+void CNvxTabCtrl::Redraw() {
+  RecalcLayout();
+  if (widget()) widget()->update();
 }
 
 BOOL CNvxTabCtrl::SetTabIcon(UINT index, HINSTANCE module, UINT iconResource) {
@@ -240,10 +241,7 @@ BOOL CNvxTabCtrl::RemoveTab(UINT index, int redraw) {
     }
   }
   delete window;
-  if (redraw) {
-    RecalcLayout();
-    if (widget()) widget()->update();
-  }
+  if (redraw) Redraw();
   return TRUE;
 }
 
@@ -257,20 +255,14 @@ BOOL CNvxTabCtrl::MoveTab(UINT from, UINT to, int redraw) {
     UINT found = kNone;
     if (FindTab(activeWindow, found)) ActivateTab(found);
   }
-  if (redraw) {
-    RecalcLayout();
-    if (widget()) widget()->update();
-  }
+  if (redraw) Redraw();
   return TRUE;
 }
 
 BOOL CNvxTabCtrl::RenameTab(UINT index, const CString& label, int redraw) {
   if (!TabExists(index)) return FALSE;
   m_tabs[index].m_strLabel = label;
-  if (redraw) {
-    RecalcLayout();
-    if (widget()) widget()->update();
-  }
+  if (redraw) Redraw();
   return TRUE;
 }
 

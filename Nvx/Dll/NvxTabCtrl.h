@@ -96,6 +96,8 @@ class NVX_API CNvxTabCtrl : public CWnd {
   void InitializeFonts();
   void CalcTextPaddingAndHeight();
   LRESULT Notify(UINT message, UINT index);
+  // Layout again and repaint the whole strip.
+  void Redraw();
   CRect ClientRect() const;
 
   BOOL m_bIconsEnabled = FALSE;
