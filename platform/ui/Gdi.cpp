@@ -50,6 +50,7 @@ COLORREF GetSysColor(int index) {
     case COLOR_BTNTEXT: return colorRefOf(palette.color(QPalette::ButtonText));
     case COLOR_3DDKSHADOW: return colorRefOf(palette.color(QPalette::Shadow));
     case COLOR_3DLIGHT: return colorRefOf(palette.color(QPalette::Midlight));
+    case COLOR_HIGHLIGHT: return colorRefOf(palette.color(QPalette::Highlight));
     default: return 0;
   }
 }
