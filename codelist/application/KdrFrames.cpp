@@ -21,6 +21,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/StandardAccelerators.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -49,15 +50,11 @@ QString text(unsigned id) {
 
 QKeySequence acceleratorOf(int id) {
   switch (id) {
-    case ui::ID_FILE_NEW: return QKeySequence(Qt::CTRL | Qt::Key_N);
-    case ui::ID_FILE_OPEN: return QKeySequence(Qt::CTRL | Qt::Key_O);
-    case ui::ID_FILE_SAVE: return QKeySequence(Qt::CTRL | Qt::Key_S);
-    case ui::ID_FILE_PRINT: return QKeySequence(Qt::CTRL | Qt::Key_P);
-    case ui::ID_EDIT_CUT: return QKeySequence(Qt::CTRL | Qt::Key_X);
-    case ui::ID_EDIT_COPY: return QKeySequence(Qt::CTRL | Qt::Key_C);
-    case ui::ID_EDIT_PASTE: return QKeySequence(Qt::CTRL | Qt::Key_V);
     case kdrapp::ID_DELETE_DOCUMENT: return QKeySequence(Qt::CTRL | Qt::Key_D);
-    default: return QKeySequence();
+    default: {
+      const QKeySequence file = ui::StandardFileAccelerator(id);
+      return file.isEmpty() ? ui::StandardEditAccelerator(id) : file;
+    }
   }
 }
 

@@ -6,8 +6,8 @@
 #include "coordinate-editor/program/MirelView.h"
 #include "coordinate-editor/program/ProgramSettings.h"
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/StandardAccelerators.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -24,19 +24,15 @@ constexpr int kRecentFiles = ui::ID_FILE_MRU_FILE1;
 
 QKeySequence acceleratorOf(int id) {
   switch (id) {
-    case ui::ID_EDIT_COPY: return QKeySequence(Qt::CTRL | Qt::Key_C);
-    case ui::ID_FILE_NEW: return QKeySequence(Qt::CTRL | Qt::Key_N);
-    case ui::ID_FILE_OPEN: return QKeySequence(Qt::CTRL | Qt::Key_O);
-    case ui::ID_FILE_PRINT: return QKeySequence(Qt::CTRL | Qt::Key_P);
-    case ui::ID_FILE_SAVE: return QKeySequence(Qt::CTRL | Qt::Key_S);
-    case ui::ID_EDIT_PASTE: return QKeySequence(Qt::CTRL | Qt::Key_V);
-    case ui::ID_EDIT_CUT: return QKeySequence(Qt::CTRL | Qt::Key_X);
     case mirel::ID_EDIT_UNDO: return QKeySequence(Qt::CTRL | Qt::Key_Z);
     case mirel::ID_HELP: return QKeySequence(Qt::Key_F1);
     case mirel::ID_CONTEXT_HELP: return QKeySequence(Qt::SHIFT | Qt::Key_F1);
     case mirel::ID_NEXT_PANE: return QKeySequence(Qt::Key_F6);
     case mirel::ID_PREV_PANE: return QKeySequence(Qt::SHIFT | Qt::Key_F6);
-    default: return QKeySequence();
+    default: {
+      const QKeySequence file = ui::StandardFileAccelerator(id);
+      return file.isEmpty() ? ui::StandardEditAccelerator(id) : file;
+    }
   }
 }
 
@@ -110,15 +106,7 @@ void CMainFrame::ShowMenu(unsigned menuId) {
 }
 
 void CMainFrame::BuildToolBar() {
-  m_wndToolBar = addToolBar(QStringLiteral("toolbar"));
-  m_wndToolBar->setObjectName(QStringLiteral("toolbar128"));
-  m_wndToolBar->setIconSize(QSize(16, 16));
-  QStyle* style = QApplication::style();
-  const struct {
-    int id;
-    const char* text;
-    QStyle::StandardPixmap icon;
-  } buttons[] = {
+  m_wndToolBar = AddToolBarFromTable({
       {ui::ID_FILE_NEW, "New file", QStyle::SP_FileIcon},
       {ui::ID_FILE_OPEN, "Open...", QStyle::SP_DialogOpenButton},
       {ui::ID_FILE_SAVE_AS, "Save as", QStyle::SP_DialogSaveButton},
@@ -134,16 +122,7 @@ void CMainFrame::BuildToolBar() {
       {mirel::ID_COLUMNS, "Row...", QStyle::SP_FileDialogListView},
       {0, nullptr, QStyle::SP_CustomBase},
       {ui::ID_APP_ABOUT, "About ...", QStyle::SP_MessageBoxInformation},
-  };
-  for (const auto& button : buttons) {
-    if (button.id == 0) {
-      m_wndToolBar->addSeparator();
-      continue;
-    }
-    QAction* action = AddCommand(nullptr, button.id, QString::fromUtf8(button.text), acceleratorOf(button.id));
-    if (action->icon().isNull()) action->setIcon(style->standardIcon(button.icon));
-    m_wndToolBar->addAction(action);
-  }
+  }, acceleratorOf);
 }
 
 void CMainFrame::BuildStatusBar() {

@@ -1,6 +1,5 @@
 #include "format/editor/MainFrame.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -16,6 +15,7 @@
 #include "format/editor/DraloViewTree.h"
 #include "format/editor/DraloTexts.h"
 #include "platform/ui/MenuResource.h"
+#include "platform/ui/StandardAccelerators.h"
 
 namespace {
 
@@ -25,14 +25,6 @@ constexpr int kPaneUpdateMs = 250;
 
 QKeySequence AcceleratorOf(int id) {
   switch (id) {
-    case ui::ID_FILE_NEW:
-      return QKeySequence(Qt::CTRL | Qt::Key_N);
-    case ui::ID_FILE_OPEN:
-      return QKeySequence(Qt::CTRL | Qt::Key_O);
-    case ui::ID_FILE_PRINT:
-      return QKeySequence(Qt::CTRL | Qt::Key_P);
-    case ui::ID_FILE_SAVE:
-      return QKeySequence(Qt::CTRL | Qt::Key_S);
     case dralo::ID_NEXT_PANE:
       return QKeySequence(Qt::Key_F6);
     case dralo::ID_PREV_PANE:
@@ -42,7 +34,7 @@ QKeySequence AcceleratorOf(int id) {
     case dralo::ID_CONTEXT_HELP:
       return QKeySequence(Qt::SHIFT | Qt::Key_F1);
     default:
-      return QKeySequence();
+      return ui::StandardFileAccelerator(id);
   }
 }
 
@@ -107,15 +99,7 @@ void CMainFrame::FillMenu(QMenu* menu, const std::vector<ui::MenuItem>& items) {
 }
 
 void CMainFrame::BuildToolBar() {
-  m_pToolBar = addToolBar(QStringLiteral("toolbar"));
-  m_pToolBar->setObjectName(QStringLiteral("toolbar128"));
-  m_pToolBar->setIconSize(QSize(16, 16));
-  QStyle* style = QApplication::style();
-  const struct {
-    int id;
-    const char* text;
-    QStyle::StandardPixmap icon;
-  } buttons[] = {
+  m_pToolBar = AddToolBarFromTable({
       {ui::ID_FILE_NEW, "(&N)新文件\tStrg+N", QStyle::SP_FileIcon},
       {ui::ID_FILE_OPEN, "(&O)打开...\tStrg+O", QStyle::SP_DialogOpenButton},
       {ui::ID_FILE_SAVE, "(&S)保存\tStrg+S", QStyle::SP_DialogSaveButton},
@@ -129,16 +113,7 @@ void CMainFrame::BuildToolBar() {
       {dralo::ID_FORMAT_PROPERTIES, "属性", QStyle::SP_FileDialogInfoView},
       {0, nullptr, QStyle::SP_CustomBase},
       {ui::ID_APP_ABOUT, "说明...", QStyle::SP_MessageBoxInformation},
-  };
-  for (const auto& button : buttons) {
-    if (button.id == 0) {
-      m_pToolBar->addSeparator();
-      continue;
-    }
-    QAction* action = AddCommand(nullptr, button.id, QString::fromUtf8(button.text), AcceleratorOf(button.id));
-    if (action->icon().isNull()) action->setIcon(style->standardIcon(button.icon));
-    m_pToolBar->addAction(action);
-  }
+  }, AcceleratorOf);
 }
 
 void CMainFrame::BuildStatusBar() {

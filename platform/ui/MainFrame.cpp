@@ -109,6 +109,24 @@ bool MainFrame::ExecuteCommand(int id) {
   return false;
 }
 
+QToolBar* MainFrame::AddToolBarFromTable(const std::vector<ToolBarButton>& buttons,
+                                         const std::function<QKeySequence(int)>& accelerator) {
+  QToolBar* bar = addToolBar(QStringLiteral("toolbar"));
+  bar->setObjectName(QStringLiteral("toolbar128"));
+  bar->setIconSize(QSize(16, 16));
+  QStyle* style = QApplication::style();
+  for (const ToolBarButton& button : buttons) {
+    if (button.id == 0) {
+      bar->addSeparator();
+      continue;
+    }
+    QAction* action = AddCommand(nullptr, button.id, QString::fromUtf8(button.text), accelerator(button.id));
+    if (action->icon().isNull()) action->setIcon(style->standardIcon(button.icon));
+    bar->addAction(action);
+  }
+  return bar;
+}
+
 QAction* MainFrame::AddCommand(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut) {
   QAction* action = CommandAction(id);
   if (!action) {

@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStyle>
 #include <functional>
 #include <map>
 #include <vector>
@@ -51,6 +52,16 @@ class MainFrame : public QMainWindow, public CommandTarget {
 
   // An action for command id in menu (nullptr: no menu), made once per id.
   QAction* AddCommand(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut = {});
+  // One button of a tool bar table: id 0 is a separator; icon stands in where the command's
+  // action has none.
+  struct ToolBarButton {
+    int id;
+    const char* text;  // UTF-8
+    QStyle::StandardPixmap icon;
+  };
+  // Adds the program's main tool bar ("toolbar128", 16-pixel icons) with the buttons' commands.
+  QToolBar* AddToolBarFromTable(const std::vector<ToolBarButton>& buttons,
+                                const std::function<QKeySequence(int)>& accelerator);
   QAction* CommandAction(int id) const;
   // Runs the command along the route; false when no target handles it or it is disabled.
   bool ExecuteCommand(int id);

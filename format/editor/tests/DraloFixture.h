@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
