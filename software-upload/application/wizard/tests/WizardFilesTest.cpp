@@ -2,6 +2,7 @@
 // order, and what it finds besides.
 
 #include "software-upload/application/wizard/WizardFiles.h"
+#include "software-upload/application/wizard/tests/MadeComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,8 @@
 namespace fenlo::wizard {
 namespace {
 
+using test::made;
 using upload::CUploadComponent;
-
-CUploadComponent made(int kind, const char* file, const char* description, int major, int minor,
-                      const char* text = "") {
-  CUploadComponent c;
-  c.Assign(kind, file, description, major, minor, text);
-  return c;
-}
 
 TEST(WizardFilesTest, LanguageMappings) {
   struct Case {

@@ -2,6 +2,7 @@
 // the order spin of the applications list.
 
 #include "software-upload/application/wizard/WizardLines.h"
+#include "software-upload/application/wizard/tests/MadeComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,8 @@
 namespace fenlo::wizard {
 namespace {
 
-using upload::CUploadComponent;
+using test::made;
 using Lines = std::vector<std::string>;
-
-CUploadComponent made(int kind, const char* file, const char* description, int major, int minor,
-                      const char* text = "") {
-  CUploadComponent c;
-  c.Assign(kind, file, description, major, minor, text);
-  return c;
-}
 
 TEST(WizardLinesTest, VersionsWriteTheMinorWithTwoDigits) {
   EXPECT_EQ(VersionText(2, 5), "2.05");

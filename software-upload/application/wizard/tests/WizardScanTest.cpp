@@ -2,6 +2,7 @@
 // which kinds, folding and linking, and the scan of a real folder.
 
 #include "software-upload/application/wizard/WizardScan.h"
+#include "software-upload/application/wizard/tests/MadeComponent.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 namespace fenlo::wizard {
 namespace {
 
+using test::made;
 using upload::CUploadComponent;
 
 struct ClassifyCase {
@@ -103,13 +105,6 @@ TEST(WizardScanTest, PagesKeepTheirKinds) {
           << "page " << c.page << " applications " << c.applications << " kind " << kind;
     }
   }
-}
-
-CUploadComponent made(int kind, const char* file, const char* description, int major, int minor,
-                      const char* text = "") {
-  CUploadComponent c;
-  c.Assign(kind, file, description, major, minor, text);
-  return c;
 }
 
 TEST(WizardScanTest, LanguagePartsFoldAndTakeTheirSystem8) {
