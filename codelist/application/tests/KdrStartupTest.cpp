@@ -12,6 +12,7 @@
 #include "platform/profile/PrivateProfile.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/DocTemplate.h"
+#include "tools/testsupport/SecondStart.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -178,24 +179,10 @@ TEST_F(KdrStartupTest, OldCommonControlsShowTheVersionAfterTheWindowAndEnd) {
 }
 
 TEST_F(KdrStartupTest, ASecondStartRaisesTheFirstAndEnds) {
-  const QString program = QStringLiteral(TERRAK_BINARY_DIR "/suite/Kdr");
-  QProcess first;
-  first.start(program, {});
-  ASSERT_TRUE(first.waitForStarted());
   const std::string ini = registry_.windowsDir() + "/Kdr.INI";
-  bool recorded = false;
-  for (int i = 0; i < 400 && !recorded; ++i) {
-    QTest::qWait(50);
-    recorded = !platform::profile::getString(ini, "SingleInstance", "ThreadId", "").empty();
-  }
-  ASSERT_TRUE(recorded) << first.readAllStandardError().toStdString();
-  QProcess second;
-  second.start(program, {});
-  ASSERT_TRUE(second.waitForFinished(20000)) << "the second start ends by itself";
-  EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_EQ(first.state(), QProcess::Running) << "the first keeps running";
-  first.kill();
-  first.waitForFinished();
+  testsupport::expectASecondStartToEndBesideTheFirst(QStringLiteral(TERRAK_BINARY_DIR "/suite/Kdr"), [&] {
+    return !platform::profile::getString(ini, "SingleInstance", "ThreadId", "").empty();
+  });
 }
 
 }  // namespace

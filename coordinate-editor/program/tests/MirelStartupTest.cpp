@@ -7,10 +7,9 @@
 #include "coordinate-editor/program/MirelFrames.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/ui/DocTemplate.h"
+#include "tools/testsupport/SecondStart.h"
 
 #include <QMenuBar>
-#include <QProcess>
-#include <QTest>
 
 #include <deque>
 #include <filesystem>
@@ -123,24 +122,10 @@ TEST_F(MirelStartupTest, FileOpenSetsTheKindAndCarriesTheTemplateName) {
 }
 
 TEST_F(MirelStartupTest, ASecondStartRaisesTheFirstAndEnds) {
-  const QString program = QStringLiteral(TERRAK_BINARY_DIR "/suite/Mirel");
-  QProcess first;
-  first.start(program, {});
-  ASSERT_TRUE(first.waitForStarted());
   const std::string ini = registry_.windowsDir() + "/Mirel.INI";
-  bool recorded = false;
-  for (int i = 0; i < 400 && !recorded; ++i) {
-    QTest::qWait(50);
-    recorded = !platform::profile::getString(ini, "SingleInstance", "ThreadId", "").empty();
-  }
-  ASSERT_TRUE(recorded) << first.readAllStandardError().toStdString();
-  QProcess second;
-  second.start(program, {});
-  ASSERT_TRUE(second.waitForFinished(20000)) << "the second start ends by itself";
-  EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_EQ(first.state(), QProcess::Running) << "the first keeps running";
-  first.kill();
-  first.waitForFinished();
+  testsupport::expectASecondStartToEndBesideTheFirst(QStringLiteral(TERRAK_BINARY_DIR "/suite/Mirel"), [&] {
+    return !platform::profile::getString(ini, "SingleInstance", "ThreadId", "").empty();
+  });
 }
 
 }  // namespace
