@@ -16,7 +16,8 @@
 namespace nvxtest {
 
 // Template ids of DialogHostFixtures.rc.
-enum : UINT { kHostTemplate = 410, kChildTemplate = 411, kSecondChildTemplate = 412, kStationTemplate = 413 };
+enum : UINT { kHostTemplate = 410, kChildTemplate = 411, kSecondChildTemplate = 412, kStationTemplate = 413,
+              kTargetTemplate = 414 };
 // Control ids of the host template.
 enum : UINT { kHostField = 1001, kHostCombo = 1002, kHostList = 1003, kPlaceholder = 1004 };
 
@@ -49,6 +50,10 @@ class RequiredField : public CWnd, public CNvxInputControl {
   QLineEdit* edit() const { return qobject_cast<QLineEdit*>(widget()); }
 
   int IsEmpty() override { return edit()->text().isEmpty() ? 1 : 0; }
+  int SetReadOnlyMode(int readOnly) override {
+    edit()->setReadOnly(readOnly != 0);
+    return CNvxInputControl::SetReadOnlyMode(readOnly);
+  }
   CString GetString() override { return platform::text::toGbk(edit()->text()); }
   eState OnValidate(CString* message) override {
     if (IsEmpty()) return eStateEmpty;
