@@ -185,10 +185,13 @@ BOOL CNvxDialogExtensions::SwitchChildDialog(UINT number, BOOL byId) {
   const UINT index = ChildDialogIndex(number, byId);
   if (index >= GetChildDialogCount()) return FALSE;
   if (index != m_nCurrentChild) {
-    if (CDialog* visible = CurrentChildDialog()) visible->hide();
-    CDialog* shown = m_vecChildDialogs[index].pDialog;
-    shown->show();
-    shown->repaint();
+    // A child whose window could not be made has nothing to show.
+    if (IsCurrentChildDialogValid())
+      if (QWidget* visible = ChildWindow(m_vecChildDialogs[m_nCurrentChild])) visible->hide();
+    if (QWidget* shown = ChildWindow(m_vecChildDialogs[index])) {
+      shown->show();
+      shown->repaint();
+    }
     m_nCurrentChild = index;
   }
   return TRUE;

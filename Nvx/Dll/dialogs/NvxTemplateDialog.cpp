@@ -51,6 +51,9 @@ BOOL CNvxTemplateDialog::CreateFromTemplate(const std::vector<std::uint8_t>& byt
   const Qt::WindowFlags kind = (m_dwTemplateStyle & kWsChild) && parent ? Qt::Widget : Qt::Dialog;
   if (parent) setParent(parent, kind);
   else setWindowFlags(kind);
+  // A child window sits where its template says, not centred in its parent.
+  if (kind == Qt::Widget)
+    move(NvxMapDialogRect(QRect(layout.x, layout.y, 0, 0), NvxDialogBaseUnits(font())).topLeft());
   if (!Create(templateId(), parent)) return FALSE;
   if ((m_dwTemplateStyle & kWsChild) && !(m_dwTemplateStyle & kWsVisible)) hide();
   return TRUE;
