@@ -4,9 +4,12 @@
 #include "Nvx/Dll/dialogs/NvxDialog.h"
 
 #include "DialogHostFixture.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/Window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
@@ -227,5 +230,29 @@ TEST(NvxDialog, AnEmbeddedDialogsOkRequestReEvaluatesItsParent) {
   EXPECT_TRUE(host.HelpState());
   EXPECT_FALSE(child->HelpState());
 }
+
+class InheritedAccelerators : public testing::TestWithParam<BOOL> {};
+
+// A shortcut of the main frame works inside the dialog only when the dialog asks for it.
+TEST_P(InheritedAccelerators, RunTheMainFramesCommandOnlyWhenAskedFor) {
+  platform::ui::Application program("NvxDialogHost");
+  platform::ui::MainFrame frame(0, false);
+  program.SetMainWnd(&frame);
+  auto* refresh = new QAction(QStringLiteral("Refresh"), &frame);
+  refresh->setShortcut(QKeySequence(Qt::Key_F5));
+  frame.addAction(refresh);
+  int triggered = 0;
+  QObject::connect(refresh, &QAction::triggered, [&] { ++triggered; });
+  ProbeDialog dialog(kStationTemplate);
+  dialog.AutoDelete(FALSE);
+  dialog.UseInheritedAccelerators(GetParam());
+  ASSERT_TRUE(dialog.Create(dialogHostModule(), nullptr));
+  QWidget* field = dialog.GetDlgItem(1301);
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_F5);
+  EXPECT_EQ(GetParam() ? 1 : 0, triggered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InheritedAccelerators, testing::Values(TRUE, FALSE));
 
 }  // namespace
