@@ -69,6 +69,40 @@ TEST(NvxDialog, AModuleWithoutTheTemplateGivesMinusOneAndLeavesTheParentEnabled)
   EXPECT_EQ(-1, noTemplate.DoModal(dialogHostModule()));
 }
 
+// A module whose template 413 is the real one cut to length bytes.
+HINSTANCE truncatedModule(std::size_t length) {
+  HINSTANCE module = ui::resourceModule("NvxDialogTruncated" + std::to_string(length));
+  const std::vector<std::uint8_t>* whole = dialogHostModule()->findResource(ui::ResourceType::Dialog, kStationTemplate);
+  module->addResource(ui::ResourceType::Dialog, kStationTemplate,
+                      std::vector<std::uint8_t>(whole->begin(), whole->begin() + static_cast<std::ptrdiff_t>(length)));
+  module->addResource(ui::ResourceType::Dialog, kChildTemplate,
+                      std::vector<std::uint8_t>(whole->begin(), whole->begin() + static_cast<std::ptrdiff_t>(length)));
+  return module;
+}
+
+class TruncatedTemplate : public testing::TestWithParam<std::size_t> {};
+
+// Every cut of the template is refused: no window, no read past the bytes (ASan).
+TEST_P(TruncatedTemplate, IsRefusedForModalModelessAndEmbeddedDialogs) {
+  const std::vector<std::uint8_t>* whole = dialogHostModule()->findResource(ui::ResourceType::Dialog, kStationTemplate);
+  ASSERT_LT(GetParam(), whole->size());
+  HINSTANCE module = truncatedModule(GetParam());
+  ProbeDialog modal(kStationTemplate);
+  EXPECT_EQ(-1, modal.DoModal(module));
+  ProbeDialog modeless(kStationTemplate);
+  modeless.AutoDelete(FALSE);
+  EXPECT_FALSE(modeless.Create(module, nullptr));
+  EXPECT_FALSE(modeless.IsDialogWindow());
+  ProbeDialog host(kHostTemplate);
+  host.AutoDelete(FALSE);
+  host.ExchangeChildDialogId(kPlaceholder, TRUE);
+  host.AddChildDialog(module, kChildTemplate, TRUE);
+  ASSERT_TRUE(host.Create(dialogHostModule(), nullptr));
+  EXPECT_FALSE(host.ChildDialog(0, FALSE)->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TruncatedTemplate, testing::Values(0u, 1u, 3u, 17u, 18u, 25u, 40u, 60u, 100u, 150u));
+
 TEST(NvxDialog, EndDialogInOnInitDialogSkipsTheModalLoop) {
   ProbeDialog dialog(kStationTemplate);
   dialog.endInInit = 7;
