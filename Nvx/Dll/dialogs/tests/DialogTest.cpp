@@ -265,6 +265,37 @@ TEST(NvxDialog, AnEmbeddedDialogsOkRequestReEvaluatesItsParent) {
   EXPECT_FALSE(child->HelpState());
 }
 
+// A form view inside a dialog, with a verdict on OK.
+class VerdictView : public QWidget, public INvxDialogFormView {
+ public:
+  explicit VerdictView(QWidget* parent) : QWidget(parent) {}
+  BOOL OnEnableOkButton(BOOL quiet) override {
+    quietAsked.push_back(quiet);
+    return verdict;
+  }
+  BOOL verdict = TRUE;
+  std::vector<BOOL> quietAsked;
+};
+
+TEST(NvxDialog, AFormViewsVerdictDecidesOk) {
+  ProbeDialog dialog(kStationTemplate);
+  dialog.AutoDelete(FALSE);
+  ASSERT_TRUE(dialog.Create(dialogHostModule(), nullptr));
+  auto* first = new VerdictView(&dialog);
+  auto* second = new VerdictView(&dialog);
+  second->verdict = FALSE;
+  EXPECT_FALSE(dialog.EnableOkButton());
+  EXPECT_FALSE(dialog.GetDlgItem(ui::IDOK)->isEnabled());
+  EXPECT_EQ(std::vector<BOOL>{TRUE}, first->quietAsked) << "asked quietly, in window order";
+  EXPECT_EQ(std::vector<BOOL>{TRUE}, second->quietAsked);
+  second->verdict = TRUE;
+  EXPECT_TRUE(dialog.EnableOkButton());
+  EXPECT_TRUE(dialog.GetDlgItem(ui::IDOK)->isEnabled());
+  first->verdict = FALSE;
+  EXPECT_FALSE(dialog.OnEnableOkButton(FALSE));
+  EXPECT_EQ(2u, second->quietAsked.size()) << "the first FALSE ends the asking";
+}
+
 class InheritedAccelerators : public testing::TestWithParam<BOOL> {};
 
 // A shortcut of the main frame works inside the dialog only when the dialog asks for it.
