@@ -13,6 +13,9 @@ const std::vector<PageEntry>& pages() {
       {"CNvxWinThread", &makeWinThreadPage},
       {"CNvxDialogMetrics", &makeDialogMetricsPage},
       {"CNvxDlgToolBar", &makeDlgToolBarPage},
+      {"CNvxDriveView", &makeDriveViewPage},
+      {"CNvxFormView", &makeFormViewPage},
+      {"CNvxTreeView", &makeTreeViewPage},
   };
   return table;
 }

@@ -1,20 +1,97 @@
 #include "Nvx/Dll/views/NvxFormView.h"
 
-#include "platform/ui/winapi/ResourceModule.h"
+#include "Nvx/Dll/NvxMessages.h"
+#include "Nvx/Dll/views/NvxFormTemplateStyle.h"
+#include "Nvx/Dll/views/NvxViewParents.h"
+#include "Nvx/Dll/views/NvxViewWindowHook.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MainFrame.h"
 
-CFormView::CFormView(UINT nIDTemplate, QWidget* parent) : platform::ui::View(parent), m_nIDTemplate(nIDTemplate) {}
+#include <QPushButton>
 
-CFormView::~CFormView() = default;
+IMPLEMENT_DYNAMIC(CNvxFormView, CObject)
 
-BOOL CFormView::CreateControls(const DLGTEMPLATE* dialogTemplate, DWORD length) {
-  m_controls.clear();
-  return NvxCreateDlgTemplateControls(dialogTemplate, length, this, m_controls, &m_form);
+namespace {
+
+constexpr int kApplyId = 12321;
+
+}  // namespace
+
+CNvxFormView::CNvxFormView(HINSTANCE hInstance, UINT nIDTemplate, QWidget* parent)
+    : CFormView(nIDTemplate, parent),
+      CNvxViewExtensions(this),
+      m_hInstance(hInstance),
+      m_pHook(std::make_unique<CNvxViewWindowHook>(
+          this, [this](UINT m, WPARAM w, LPARAM l) { return WindowProc(m, w, l); })) {}
+
+CNvxFormView::~CNvxFormView() {
+  if (auto* document = dynamic_cast<CNvxDocument*>(GetDocument())) {
+    document->RemoveView(this);
+    SetDocument(nullptr);
+  }
+  m_hInstance = nullptr;
+  m_pHook.reset();
 }
 
-BOOL CFormView::CreateControlsFromResource() {
-  HINSTANCE module = platform::ui::AfxGetResourceHandle();
+BOOL CNvxFormView::Create(HINSTANCE hInstance, DWORD dwStyle, const RECT& rect, QWidget* pParentWnd, UINT nID) {
+  if (dwStyle == 0) dwStyle = WS_CHILD | WS_VISIBLE | 0x00800000;
   const std::vector<std::uint8_t>* bytes =
-      module ? module->findResource(platform::ui::ResourceType::Dialog, m_nIDTemplate) : nullptr;
-  if (!bytes || bytes->size() < sizeof(DLGTEMPLATE)) return FALSE;
-  return CreateControls(reinterpret_cast<const DLGTEMPLATE*>(bytes->data()), static_cast<DWORD>(bytes->size()));
+      hInstance ? hInstance->findResource(platform::ui::ResourceType::Dialog, GetTemplateId()) : nullptr;
+  if (!bytes) return FALSE;
+  std::vector<std::uint8_t> copy = *bytes;
+  if (!NvxFixFormViewTemplate(copy, NvxIsDialogWindow(pParentWnd))) return FALSE;
+  if (!CreateControls(reinterpret_cast<const DLGTEMPLATE*>(copy.data()), static_cast<DWORD>(copy.size()))) return FALSE;
+  setParent(pParentWnd);
+  platform::ui::SetDlgCtrlID(platform::ui::windowHandle(this), static_cast<int>(nID));
+  setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  if (dwStyle & WS_VISIBLE) show();
+  return TRUE;
+}
+
+BOOL CNvxFormView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+  return CNvxViewExtensions::DispatchCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CNvxFormView::OnInitialUpdate() {
+  CFormView::OnInitialUpdate();
+  InitialUpdateDone();
+}
+
+void CNvxFormView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
+  ActivationChanged(bActivate, pActivateView);
+}
+
+BOOL CNvxFormView::EnableOkButton() {
+  if (auto* dialog = qobject_cast<platform::ui::Dialog*>(GetDirectParentDialog())) {
+    const BOOL state = OnEnableOkButton(TRUE);
+    if (QPushButton* ok = dialog->OkButton()) ok->setEnabled(state);
+    return state;
+  }
+  const BOOL state = OnEnableOkButton(TRUE);
+  for (int id : {1, kApplyId})
+    if (QWidget* button = GetDlgItem(id)) button->setEnabled(state);
+  return state;
+}
+
+LRESULT CNvxFormView::Default() { return m_pHook->PassOn(); }
+
+LRESULT CNvxFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEACTIVATE) {
+    QWidget* frame = NvxGetParentFrame(this);
+    QWidget* desktop = platform::ui::widgetFromHandle(reinterpret_cast<HWND>(wParam));
+    if (frame && desktop && (desktop == frame || desktop->isAncestorOf(frame))) {
+      if (auto* mainFrame = qobject_cast<platform::ui::MainFrame*>(frame)) mainFrame->SetActiveView(this);
+      return MA_ACTIVATE;
+    }
+    // No focus step here, unlike the plain view.
+    return Default();
+  }
+  if (message == WM_SETFOCUS) {
+    const LRESULT result = Default();
+    platform::ui::PostMessage(platform::ui::windowHandle(this), WM_NVX_POST_SETFOCUS, 0, 0);
+    return result;
+  }
+  BOOL handled = FALSE;
+  const LRESULT result = ViewWindowProc(message, wParam, lParam, handled);
+  return handled ? result : Default();
 }

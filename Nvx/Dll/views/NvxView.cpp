@@ -1,28 +1,17 @@
 #include "Nvx/Dll/views/NvxView.h"
 
 #include "Nvx/Dll/NvxMessages.h"
-#include "Nvx/Dll/NvxSubclassWnd.h"
+#include "Nvx/Dll/views/NvxViewWindowHook.h"
 #include "Nvx/Dll/views/NvxViewParents.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
 
-class CNvxView::Hook : public CNvxSubclassWnd {
- public:
-  explicit Hook(CNvxView& view) : m_view(view) { HookWindow(platform::ui::windowHandle(&view)); }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    return m_view.WindowProc(message, wParam, lParam);
-  }
-  LRESULT PassOn() { return CNvxSubclassWnd::Default(); }
-
- private:
-  CNvxView& m_view;
-};
-
 IMPLEMENT_DYNCREATE(CNvxView, CObject)
 
-CNvxView::CNvxView(QWidget* parent) : CView(parent), CNvxViewExtensions(this), m_pHook(std::make_unique<Hook>(*this)) {}
+CNvxView::CNvxView(QWidget* parent) : CView(parent), CNvxViewExtensions(this), m_pHook(std::make_unique<CNvxViewWindowHook>(
+                                        this, [this](UINT m, WPARAM w, LPARAM l) { return WindowProc(m, w, l); })) {}
 
 CNvxView::~CNvxView() {
   if (auto* document = dynamic_cast<CNvxDocument*>(GetDocument())) {

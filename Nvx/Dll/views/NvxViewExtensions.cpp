@@ -2,7 +2,7 @@
 
 #include "Nvx/Dll/NvxClockTimer.h"
 #include "Nvx/Dll/NvxMessages.h"
-#include "Nvx/Dll/views/NvxFormView.h"
+#include "Nvx/Dll/views/NvxFormViewBase.h"
 #include "Nvx/Dll/views/NvxNestedView.h"
 #include "Nvx/Dll/views/NvxViewParents.h"
 #include "platform/process/Clock.h"
@@ -228,9 +228,8 @@ BOOL CNvxViewExtensions::RouteCmdMsg(UINT nID, int nCode, void* pExtra, void* pH
   return m_pRouteTo ? m_pRouteTo->HandleCmdMsg(nID, nCode, pExtra, pHandlerInfo, m_pView) : FALSE;
 }
 
-namespace {
-
-BOOL targetDispatch(const platform::ui::CommandTarget& target, UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+BOOL CNvxViewExtensions::TargetCmdMsg(const platform::ui::CommandTarget& target, UINT nID, int nCode, void* pExtra,
+                                      void* pHandlerInfo) {
   if (nCode == CN_UPDATE_COMMAND_UI) {
     auto* ui = static_cast<CCmdUI*>(pExtra);
     return ui ? target.RunUpdate(*ui) : target.HasHandler(static_cast<int>(nID));
@@ -241,14 +240,12 @@ BOOL targetDispatch(const platform::ui::CommandTarget& target, UINT nID, int nCo
   return target.RunCommand(static_cast<int>(nID));
 }
 
-}  // namespace
-
 BOOL CNvxViewExtensions::DispatchCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
   if (!m_pView) return FALSE;
   CNvxCmdDispatchMark mark(*this);
-  if (targetDispatch(*m_pView, nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  if (TargetCmdMsg(*m_pView, nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   if (RouteCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-  if (CDocument* document = m_pView->GetDocument()) return targetDispatch(*document, nID, nCode, pExtra, pHandlerInfo);
+  if (CDocument* document = m_pView->GetDocument()) return TargetCmdMsg(*document, nID, nCode, pExtra, pHandlerInfo);
   return FALSE;
 }
 

@@ -121,6 +121,10 @@ class NVX_API CNvxViewExtensions {
   // the result when the message is taken, FALSE when the root view passes it on.
   LRESULT ViewWindowProc(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
 
+  // One command target's part of a dispatch: CN_COMMAND runs the handler (with handler info
+  // it only asks whether there is one), CN_UPDATE_COMMAND_UI fills the CCmdUI in pExtra.
+  static BOOL TargetCmdMsg(const platform::ui::CommandTarget& target, UINT nID, int nCode, void* pExtra,
+                           void* pHandlerInfo);
   // The full dispatch of the root view (own handlers, route, document).
   virtual BOOL DispatchCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
 
