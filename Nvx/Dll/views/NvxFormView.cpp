@@ -1,11 +1,9 @@
 #include "Nvx/Dll/views/NvxFormView.h"
 
-#include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/views/NvxFormTemplateStyle.h"
 #include "Nvx/Dll/views/NvxViewParents.h"
 #include "Nvx/Dll/views/NvxViewWindowHook.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/MainFrame.h"
 
 #include <QPushButton>
 
@@ -77,21 +75,9 @@ LRESULT CNvxFormView::Default() { return m_pHook->PassOn(); }
 
 LRESULT CNvxFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_MOUSEACTIVATE) {
-    QWidget* frame = NvxGetParentFrame(this);
-    QWidget* desktop = platform::ui::widgetFromHandle(reinterpret_cast<HWND>(wParam));
-    if (frame && desktop && (desktop == frame || desktop->isAncestorOf(frame))) {
-      if (auto* mainFrame = qobject_cast<platform::ui::MainFrame*>(frame)) mainFrame->SetActiveView(this);
-      return MA_ACTIVATE;
-    }
+    if (ActivateInFrame(reinterpret_cast<HWND>(wParam))) return MA_ACTIVATE;
     // No focus step here, unlike the plain view.
     return Default();
   }
-  if (message == WM_SETFOCUS) {
-    const LRESULT result = Default();
-    platform::ui::PostMessage(platform::ui::windowHandle(this), WM_NVX_POST_SETFOCUS, 0, 0);
-    return result;
-  }
-  BOOL handled = FALSE;
-  const LRESULT result = ViewWindowProc(message, wParam, lParam, handled);
-  return handled ? result : Default();
+  return ProtocolWindowProc(message, wParam, lParam, [this] { return Default(); });
 }

@@ -6,6 +6,7 @@
 #include "Nvx/Dll/views/NvxNestedView.h"
 #include "Nvx/Dll/views/NvxViewParents.h"
 #include "platform/process/Clock.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -345,6 +346,26 @@ LRESULT CNvxViewExtensions::ViewWindowProc(UINT message, WPARAM wParam, LPARAM l
   }
   handled = FALSE;
   return 0;
+}
+
+LRESULT CNvxViewExtensions::ProtocolWindowProc(UINT message, WPARAM wParam, LPARAM lParam,
+                                              const std::function<LRESULT()>& passOn) {
+  if (message == WM_SETFOCUS) {
+    const LRESULT result = passOn();
+    platform::ui::PostMessage(ViewHwnd(), WM_NVX_POST_SETFOCUS, 0, 0);
+    return result;
+  }
+  BOOL handled = FALSE;
+  const LRESULT result = ViewWindowProc(message, wParam, lParam, handled);
+  return handled ? result : passOn();
+}
+
+BOOL CNvxViewExtensions::ActivateInFrame(HWND hDesktopWnd) {
+  QWidget* frame = NvxGetParentFrame(m_pView);
+  QWidget* desktop = platform::ui::widgetFromHandle(hDesktopWnd);
+  if (!frame || !desktop || !(desktop == frame || desktop->isAncestorOf(frame))) return FALSE;
+  if (auto* mainFrame = qobject_cast<platform::ui::MainFrame*>(frame)) mainFrame->SetActiveView(m_pView);
+  return TRUE;
 }
 
 // Tool tip -----------------------------------------------------------------------------
