@@ -3,9 +3,6 @@
 #include "Nvx/Dll/views/NvxFormTemplateStyle.h"
 #include "Nvx/Dll/views/NvxViewParents.h"
 #include "Nvx/Dll/views/NvxViewWindowHook.h"
-#include "platform/ui/Dialog.h"
-
-#include <QPushButton>
 
 IMPLEMENT_DYNAMIC(CNvxFormView, CObject)
 
@@ -60,11 +57,7 @@ void CNvxFormView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) 
 }
 
 BOOL CNvxFormView::EnableOkButton() {
-  if (auto* dialog = qobject_cast<platform::ui::Dialog*>(GetDirectParentDialog())) {
-    const BOOL state = OnEnableOkButton(TRUE);
-    if (QPushButton* ok = dialog->OkButton()) ok->setEnabled(state);
-    return state;
-  }
+  if (INvxDialogHost* host = NvxDialogHostOf(GetDirectParentDialog())) return host->EnableOkButton();
   const BOOL state = OnEnableOkButton(TRUE);
   for (int id : {1, kApplyId})
     if (QWidget* button = GetDlgItem(id)) button->setEnabled(state);

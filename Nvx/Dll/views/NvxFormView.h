@@ -3,8 +3,10 @@
 // another one that happens to hold the same id); the template copy gets the form view's
 // style word (NvxFormTemplateStyle.h), its controls are made by the dialog framework's
 // builder, and the view runs the view protocol of CNvxView. OK (id 1) and Apply (id 12321)
-// of the form follow OnEnableOkButton; a form directly in a dialog sets the dialog's OK.
+// of the form follow OnEnableOkButton; a form directly in a library dialog or page leaves
+// OK to it (the dialog asks the form views inside it).
 
+#include "Nvx/Dll/dialogs/NvxDialogParts.h"
 #include "Nvx/Dll/views/NvxFormViewBase.h"
 #include "Nvx/Dll/views/NvxViewExtensions.h"
 #include "platform/ui/winapi/ResourceModule.h"
@@ -14,7 +16,10 @@
 
 class CNvxViewWindowHook;
 
-class NVX_API CNvxFormView : public CFormView, public CObject, public CNvxViewExtensions {
+class NVX_API CNvxFormView : public CFormView,
+                             public CObject,
+                             public CNvxViewExtensions,
+                             public INvxDialogFormView {
   DECLARE_DYNAMIC(CNvxFormView)
 
  public:
@@ -36,14 +41,16 @@ class NVX_API CNvxFormView : public CFormView, public CObject, public CNvxViewEx
   }
   void OnInitialUpdate() override;
   virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
-  // The state OnEnableOkButton gives, set on OK and Apply.
+  // In a library dialog or page, that host decides; otherwise the state OnEnableOkButton
+  // gives is set on the form's own OK and Apply.
   BOOL EnableOkButton();
+  // The view's verdict on OK (TRUE: OK may be enabled).
+  BOOL OnEnableOkButton(BOOL) override { return TRUE; }
 
  protected:
   virtual void OnPostInitialUpdate() {}
   virtual void OnPostSetFocus() {}
   virtual void OnPostActivateView(BOOL, CView*) {}
-  virtual BOOL OnEnableOkButton(BOOL) { return TRUE; }
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Default();
 

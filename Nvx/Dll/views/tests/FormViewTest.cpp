@@ -1,5 +1,6 @@
 // Form views: the template's style word, the template module, OK and Apply.
 
+#include "Nvx/Dll/dialogs/NvxDialog.h"
 #include "Nvx/Dll/views/NvxFormTemplateStyle.h"
 #include "Nvx/Dll/views/NvxFormView.h"
 #include "Nvx/Dll/views/NvxScrollView.h"
@@ -89,7 +90,6 @@ class OkState : public CNvxFormView {
   using CNvxFormView::CNvxFormView;
   BOOL ok = TRUE;
 
- protected:
   BOOL OnEnableOkButton(BOOL) override { return ok; }
 };
 
@@ -118,16 +118,19 @@ TEST(FormViewTest, OkAndApplyFollowTheHook) {
   EXPECT_TRUE(form.GetDlgItem(1)->isEnabled());
 }
 
-TEST(FormViewTest, AFormInADialogSetsTheDialogsOk) {
-  platform::ui::Dialog dialog;
+TEST(FormViewTest, AFormInALibraryDialogLeavesOkToTheDialog) {
+  CNvxDialog dialog;
   OkState form(Fixtures(), 401);
   ASSERT_TRUE(form.Create(0, CRect(0, 0, 300, 200), &dialog, 7));
   EXPECT_EQ(form.Form().style, 0x44000440u);
+  ASSERT_NE(dialog.GetDlgItem(1), nullptr);
   form.ok = FALSE;
-  form.EnableOkButton();
-  ASSERT_NE(dialog.OkButton(), nullptr);
-  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+  EXPECT_FALSE(form.EnableOkButton());
+  EXPECT_FALSE(dialog.GetDlgItem(1)->isEnabled());
   EXPECT_TRUE(form.GetDlgItem(1)->isEnabled());
+  form.ok = TRUE;
+  EXPECT_TRUE(form.EnableOkButton());
+  EXPECT_TRUE(dialog.GetDlgItem(1)->isEnabled());
 }
 
 struct ScrollCase {
