@@ -14,6 +14,9 @@ const std::vector<PageEntry>& pages() {
       {"CNvxDialogCV", &makeDialogCVPage},
       {"CNvxDialogMetrics", &makeDialogMetricsPage},
       {"CNvxDlgToolBar", &makeDlgToolBarPage},
+      {"CNvxDriveView", &makeDriveViewPage},
+      {"CNvxFormView", &makeFormViewPage},
+      {"CNvxTreeView", &makeTreeViewPage},
   };
   return table;
 }

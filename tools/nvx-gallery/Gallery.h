@@ -37,5 +37,8 @@ std::unique_ptr<Page> makeDlgToolBarPage();
 std::unique_ptr<Page> makeHeaderCtrlSortPage();
 std::unique_ptr<Page> makePictureListPage();
 std::unique_ptr<Page> makeShortcutCtrlPage();
+std::unique_ptr<Page> makeTreeViewPage();
+std::unique_ptr<Page> makeDriveViewPage();
+std::unique_ptr<Page> makeFormViewPage();
 
 }  // namespace gallery

@@ -1,29 +1,66 @@
 #pragma once
-// CFormView: the framework's form view, a view whose controls come from a dialog template
-// (made by the dialog framework's one template builder) and are found by id.
+// CNvxFormView: the form root view. Its template comes from a given module (never from
+// another one that happens to hold the same id); the template copy gets the form view's
+// style word (NvxFormTemplateStyle.h), its controls are made by the dialog framework's
+// builder, and the view runs the view protocol of CNvxView. OK (id 1) and Apply (id 12321)
+// of the form follow OnEnableOkButton; a form directly in a library dialog or page leaves
+// OK to it (the dialog asks the form views inside it).
 
-#include "Nvx/Dll/NvxResource.h"
-#include "Nvx/Dll/dialogs/NvxDlgTemplateWidgets.h"
-#include "platform/ui/ControlMap.h"
-#include "platform/ui/View.h"
+#include "Nvx/Dll/dialogs/NvxDialogParts.h"
+#include "Nvx/Dll/views/NvxFormViewBase.h"
+#include "Nvx/Dll/views/NvxViewExtensions.h"
+#include "platform/ui/winapi/ResourceModule.h"
+#include "platform/ui/winapi/RuntimeClass.h"
 
-class NVX_API CFormView : public platform::ui::View {
+#include <memory>
+
+class CNvxViewWindowHook;
+
+class NVX_API CNvxFormView : public CFormView,
+                             public CObject,
+                             public CNvxViewExtensions,
+                             public INvxDialogFormView {
+  DECLARE_DYNAMIC(CNvxFormView)
+
  public:
-  explicit CFormView(UINT nIDTemplate, QWidget* parent = nullptr);
-  ~CFormView() override;
+  CNvxFormView(HINSTANCE hInstance, UINT nIDTemplate, QWidget* parent = nullptr);
+  ~CNvxFormView() override;
 
-  UINT GetTemplateId() const { return m_nIDTemplate; }
-  // Makes the template's controls in the view; FALSE (and no control) for a damaged
-  // template.
-  BOOL CreateControls(const DLGTEMPLATE* dialogTemplate, DWORD length);
-  // Makes the controls of the template m_nIDTemplate of the current resource module.
-  BOOL CreateControlsFromResource();
-  QWidget* GetDlgItem(int id) const { return m_controls.find(id); }
-  platform::ui::ControlMap& Controls() { return m_controls; }
-  const NVX_DLG_FORM& Form() const { return m_form; }
+  operator CNvxViewExtensions*() { return this; }
+  HINSTANCE GetTemplateModule() const { return m_hInstance; }
+
+  // Makes the form from the template in hInstance as a child of pParentWnd; a style of 0
+  // is WS_CHILD | WS_VISIBLE | WS_BORDER. FALSE when the module lacks the template.
+  virtual BOOL Create(HINSTANCE hInstance, DWORD dwStyle, const RECT& rect, QWidget* pParentWnd, UINT nID);
+  BOOL Create(DWORD dwStyle, const RECT& rect, QWidget* pParentWnd, UINT nID) {
+    return Create(m_hInstance, dwStyle, rect, pParentWnd, nID);
+  }
+  virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
+  BOOL DispatchCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override {
+    return OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  }
+  void OnInitialUpdate() override;
+  virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+  // In a library dialog or page, that host decides; otherwise the state OnEnableOkButton
+  // gives is set on the form's own OK and Apply.
+  BOOL EnableOkButton();
+  // The view's verdict on OK (TRUE: OK may be enabled).
+  BOOL OnEnableOkButton(BOOL) override { return TRUE; }
+
+ protected:
+  virtual void OnPostInitialUpdate() {}
+  virtual void OnPostSetFocus() {}
+  virtual void OnPostActivateView(BOOL, CView*) {}
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Default();
+
+  void OnExtPostInitialUpdate() override { OnPostInitialUpdate(); }
+  void OnExtPostSetFocus() override { OnPostSetFocus(); }
+  void OnExtPostActivateView(BOOL bActivate, CView* pActivateView) override {
+    OnPostActivateView(bActivate, pActivateView);
+  }
 
  private:
-  UINT m_nIDTemplate;
-  platform::ui::ControlMap m_controls;
-  NVX_DLG_FORM m_form;
+  HINSTANCE m_hInstance;
+  std::unique_ptr<CNvxViewWindowHook> m_pHook;
 };

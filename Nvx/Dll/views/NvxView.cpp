@@ -1,28 +1,14 @@
 #include "Nvx/Dll/views/NvxView.h"
 
-#include "Nvx/Dll/NvxMessages.h"
-#include "Nvx/Dll/NvxSubclassWnd.h"
-#include "Nvx/Dll/views/NvxViewParents.h"
-#include "platform/ui/MainFrame.h"
+#include "Nvx/Dll/views/NvxViewWindowHook.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
 
-class CNvxView::Hook : public CNvxSubclassWnd {
- public:
-  explicit Hook(CNvxView& view) : m_view(view) { HookWindow(platform::ui::windowHandle(&view)); }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    return m_view.WindowProc(message, wParam, lParam);
-  }
-  LRESULT PassOn() { return CNvxSubclassWnd::Default(); }
-
- private:
-  CNvxView& m_view;
-};
-
 IMPLEMENT_DYNCREATE(CNvxView, CObject)
 
-CNvxView::CNvxView(QWidget* parent) : CView(parent), CNvxViewExtensions(this), m_pHook(std::make_unique<Hook>(*this)) {}
+CNvxView::CNvxView(QWidget* parent) : CView(parent), CNvxViewExtensions(this), m_pHook(std::make_unique<CNvxViewWindowHook>(
+                                        this, [this](UINT m, WPARAM w, LPARAM l) { return WindowProc(m, w, l); })) {}
 
 CNvxView::~CNvxView() {
   if (auto* document = dynamic_cast<CNvxDocument*>(GetDocument())) {
@@ -55,12 +41,7 @@ void CNvxView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) { Ac
 LRESULT CNvxView::Default() { return m_pHook->PassOn(); }
 
 int CNvxView::OnMouseActivate(HWND hDesktopWnd, UINT, UINT) {
-  QWidget* frame = NvxGetParentFrame(this);
-  QWidget* desktop = platform::ui::widgetFromHandle(hDesktopWnd);
-  if (frame && desktop && (desktop == frame || desktop->isAncestorOf(frame))) {
-    if (auto* mainFrame = qobject_cast<platform::ui::MainFrame*>(frame)) mainFrame->SetActiveView(this);
-    return MA_ACTIVATE;
-  }
+  if (ActivateInFrame(hDesktopWnd)) return MA_ACTIVATE;
   LRESULT result = Default();
   // The window layer's default answer is 0; Windows' default is to activate.
   if (result == 0) result = MA_ACTIVATE;
@@ -71,12 +52,5 @@ int CNvxView::OnMouseActivate(HWND hDesktopWnd, UINT, UINT) {
 
 LRESULT CNvxView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_MOUSEACTIVATE) return OnMouseActivate(reinterpret_cast<HWND>(wParam), LOWORD(lParam), HIWORD(lParam));
-  if (message == WM_SETFOCUS) {
-    const LRESULT result = Default();
-    platform::ui::PostMessage(platform::ui::windowHandle(this), WM_NVX_POST_SETFOCUS, 0, 0);
-    return result;
-  }
-  BOOL handled = FALSE;
-  const LRESULT result = ViewWindowProc(message, wParam, lParam, handled);
-  return handled ? result : Default();
+  return ProtocolWindowProc(message, wParam, lParam, [this] { return Default(); });
 }

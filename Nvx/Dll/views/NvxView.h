@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class CNvxViewWindowHook;
+
 class NVX_API CNvxView : public CView, public CObject, public CNvxViewExtensions {
   DECLARE_DYNCREATE(CNvxView)
 
@@ -47,6 +49,5 @@ class NVX_API CNvxView : public CView, public CObject, public CNvxViewExtensions
   }
 
  private:
-  class Hook;
-  std::unique_ptr<Hook> m_pHook;
+  std::unique_ptr<CNvxViewWindowHook> m_pHook;
 };

@@ -2,10 +2,11 @@
 
 #include "Nvx/Dll/NvxClockTimer.h"
 #include "Nvx/Dll/NvxMessages.h"
-#include "Nvx/Dll/views/NvxFormView.h"
+#include "Nvx/Dll/views/NvxFormViewBase.h"
 #include "Nvx/Dll/views/NvxNestedView.h"
 #include "Nvx/Dll/views/NvxViewParents.h"
 #include "platform/process/Clock.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -228,9 +229,8 @@ BOOL CNvxViewExtensions::RouteCmdMsg(UINT nID, int nCode, void* pExtra, void* pH
   return m_pRouteTo ? m_pRouteTo->HandleCmdMsg(nID, nCode, pExtra, pHandlerInfo, m_pView) : FALSE;
 }
 
-namespace {
-
-BOOL targetDispatch(const platform::ui::CommandTarget& target, UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+BOOL CNvxViewExtensions::TargetCmdMsg(const platform::ui::CommandTarget& target, UINT nID, int nCode, void* pExtra,
+                                      void* pHandlerInfo) {
   if (nCode == CN_UPDATE_COMMAND_UI) {
     auto* ui = static_cast<CCmdUI*>(pExtra);
     return ui ? target.RunUpdate(*ui) : target.HasHandler(static_cast<int>(nID));
@@ -241,14 +241,12 @@ BOOL targetDispatch(const platform::ui::CommandTarget& target, UINT nID, int nCo
   return target.RunCommand(static_cast<int>(nID));
 }
 
-}  // namespace
-
 BOOL CNvxViewExtensions::DispatchCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
   if (!m_pView) return FALSE;
   CNvxCmdDispatchMark mark(*this);
-  if (targetDispatch(*m_pView, nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  if (TargetCmdMsg(*m_pView, nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   if (RouteCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-  if (CDocument* document = m_pView->GetDocument()) return targetDispatch(*document, nID, nCode, pExtra, pHandlerInfo);
+  if (CDocument* document = m_pView->GetDocument()) return TargetCmdMsg(*document, nID, nCode, pExtra, pHandlerInfo);
   return FALSE;
 }
 
@@ -348,6 +346,26 @@ LRESULT CNvxViewExtensions::ViewWindowProc(UINT message, WPARAM wParam, LPARAM l
   }
   handled = FALSE;
   return 0;
+}
+
+LRESULT CNvxViewExtensions::ProtocolWindowProc(UINT message, WPARAM wParam, LPARAM lParam,
+                                              const std::function<LRESULT()>& passOn) {
+  if (message == WM_SETFOCUS) {
+    const LRESULT result = passOn();
+    platform::ui::PostMessage(ViewHwnd(), WM_NVX_POST_SETFOCUS, 0, 0);
+    return result;
+  }
+  BOOL handled = FALSE;
+  const LRESULT result = ViewWindowProc(message, wParam, lParam, handled);
+  return handled ? result : passOn();
+}
+
+BOOL CNvxViewExtensions::ActivateInFrame(HWND hDesktopWnd) {
+  QWidget* frame = NvxGetParentFrame(m_pView);
+  QWidget* desktop = platform::ui::widgetFromHandle(hDesktopWnd);
+  if (!frame || !desktop || !(desktop == frame || desktop->isAncestorOf(frame))) return FALSE;
+  if (auto* mainFrame = qobject_cast<platform::ui::MainFrame*>(frame)) mainFrame->SetActiveView(m_pView);
+  return TRUE;
 }
 
 // Tool tip -----------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "platform/ui/MfcNames.h"
 #include "platform/ui/winapi/GdiTypes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,16 @@ class NVX_API CNvxViewExtensions {
   // the result when the message is taken, FALSE when the root view passes it on.
   LRESULT ViewWindowProc(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
 
+  // One command target's part of a dispatch: CN_COMMAND runs the handler (with handler info
+  // it only asks whether there is one), CN_UPDATE_COMMAND_UI fills the CCmdUI in pExtra.
+  static BOOL TargetCmdMsg(const platform::ui::CommandTarget& target, UINT nID, int nCode, void* pExtra,
+                           void* pHandlerInfo);
+  // The root views' window procedure after their own messages: WM_SETFOCUS passes on and
+  // then posts WM_NVX_POST_SETFOCUS; the protocol's messages; everything else passes on.
+  LRESULT ProtocolWindowProc(UINT message, WPARAM wParam, LPARAM lParam, const std::function<LRESULT()>& passOn);
+  // Mouse activation inside a frame: when the view lies in a frame that the clicked
+  // top-level window is or holds, the frame makes the view active; FALSE otherwise.
+  BOOL ActivateInFrame(HWND hDesktopWnd);
   // The full dispatch of the root view (own handlers, route, document).
   virtual BOOL DispatchCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
 

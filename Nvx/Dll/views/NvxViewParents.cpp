@@ -1,6 +1,6 @@
 #include "Nvx/Dll/views/NvxViewParents.h"
 
-#include "Nvx/Dll/views/NvxFormView.h"
+#include "Nvx/Dll/views/NvxFormViewBase.h"
 #include "Nvx/Dll/views/NvxNestedView.h"
 #include "platform/ui/View.h"
 

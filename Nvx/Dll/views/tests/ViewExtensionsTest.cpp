@@ -1,7 +1,7 @@
 // Where a view sits, its view document, command routing and arranged controls.
 
 #include "Nvx/Dll/NvxDocument.h"
-#include "Nvx/Dll/views/NvxFormView.h"
+#include "Nvx/Dll/views/NvxFormViewBase.h"
 #include "Nvx/Dll/views/NvxNestedView.h"
 #include "Nvx/Dll/views/NvxView.h"
 #include "platform/ui/ChildFrame.h"

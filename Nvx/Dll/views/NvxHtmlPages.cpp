@@ -1,0 +1,129 @@
+#include "Nvx/Dll/views/NvxHtmlPages.h"
+
+#include "platform/fs/AtomicSave.h"
+#include "platform/prompt/Prompt.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kEmptyNoColour = "<HTML></HTML>";
+constexpr const char* kEmpty = "<HTML><BODY ##BGCOLOR##></BODY></HTML>";
+constexpr const char* kTopLeft = "<HTML><BODY ##BGCOLOR##><P><IMG SRC=\"##FILENAME##\" ></P></BODY></HTML>";
+constexpr const char* kCentred =
+    "<HTML><BODY ##BGCOLOR##><TABLE border=\"0\" width=\"100%\" height=\"100%\"><TR><TD width=\"100%\" "
+    "valign=\"middle\" align=\"center\"><img border=\"0\"SRC=\"##FILENAME##\" ></TD></TR></TABLE></BODY></HTML>";
+constexpr const char* kColourPrefix = "BGCOLOR=\"#";
+// File names of the cache: at most NAME_MAX bytes.
+constexpr std::size_t kMaxName = 255;
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+std::string colourAttribute(const DWORD* pColor) {
+  return pColor ? std::string(kColourPrefix) + NvxHtmlColor(*pColor) + "\"" : std::string();
+}
+
+// The text of an attribute value: the markup characters as entities.
+std::string escapeAttribute(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string hash64(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+  char buffer[17];
+  std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(hash));
+  return buffer;
+}
+
+std::string writePage(const std::string& name, const std::string& text) {
+  const std::string folder = NvxHtmlCacheFolder();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::string path = folder + "/" + name;
+  const platform::fs::Result saved = error ? platform::fs::Result::failure("cannot make " + folder + ": " + error.message())
+                                           : platform::fs::atomicSave(path, text);
+  if (!saved) {
+    platform::prompt::show(saved.error, {}, platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+    return {};
+  }
+  return path;
+}
+
+}  // namespace
+
+std::string NvxHtmlColor(COLORREF color) {
+  char buffer[7];
+  std::snprintf(buffer, sizeof buffer, "%02x%02x%02x", static_cast<unsigned>(color & 0xFF),
+                static_cast<unsigned>((color >> 8) & 0xFF), static_cast<unsigned>((color >> 16) & 0xFF));
+  return buffer;
+}
+
+std::string NvxHtmlStringEmpty(const DWORD* pColor) {
+  if (!pColor) return kEmptyNoColour;
+  std::string page = kEmpty;
+  replaceAll(page, "##BGCOLOR##", colourAttribute(pColor));
+  return page;
+}
+
+std::string NvxHtmlString(const std::string& strFile, BOOL bCenter, const DWORD* pColor) {
+  std::string page = bCenter ? kCentred : kTopLeft;
+  replaceAll(page, "##FILENAME##", escapeAttribute(strFile));
+  replaceAll(page, "##BGCOLOR##", colourAttribute(pColor));
+  return page;
+}
+
+std::string NvxHtmlPageName(const std::string& strFile, BOOL bCenter, const DWORD* pColor) {
+  std::string name = strFile;
+  if (name.empty()) {
+    name = "CNvxHtmlView_Empty";
+  } else {
+    for (char& c : name)
+      if (c == '\\' || c == '/' || c == ':') c = '_';
+    if (bCenter) name += "_Center";
+  }
+  name += (pColor ? NvxHtmlColor(*pColor) : std::string()) + ".htm";
+  if (name.size() <= kMaxName) return name;
+  // The end names the picture best; the hash of the whole name keeps pages apart. The cut
+  // keeps whole UTF-8 characters.
+  const std::string prefix = hash64(name) + "_";
+  std::size_t start = name.size() - (kMaxName - prefix.size());
+  while (start < name.size() && (static_cast<unsigned char>(name[start]) & 0xC0) == 0x80) ++start;
+  return prefix + name.substr(start);
+}
+
+std::string NvxHtmlCacheFolder() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  std::string base = cache && *cache == '/' ? cache : "";
+  if (base.empty()) {
+    const char* home = std::getenv("HOME");
+    base = std::string(home && *home ? home : "/tmp") + "/.cache";
+  }
+  return base + "/Terrak/Nvx220";
+}
+
+std::string NvxCreateHtmlFile(const std::string& strFile, BOOL bCenter, const DWORD* pColor) {
+  return writePage(NvxHtmlPageName(strFile, bCenter, pColor), NvxHtmlString(strFile, bCenter, pColor));
+}
+
+std::string NvxCreateHtmlFileEmpty(const DWORD* pColor) {
+  return writePage(NvxHtmlPageName({}, FALSE, pColor), NvxHtmlStringEmpty(pColor));
+}

@@ -1,0 +1,63 @@
+#include "Nvx/Dll/views/NvxHtmlView.h"
+
+#include <QStyle>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <cstring>
+
+IMPLEMENT_DYNCREATE(CNvxHtmlView, CNvxView)
+
+CNvxHtmlView::CNvxHtmlView(QWidget* parent) : CNvxView(parent), m_pBrowser(new QTextBrowser(this)) {
+  m_pBrowser->setOpenLinks(false);
+}
+
+void CNvxHtmlView::PlaceBrowser() {
+  int extra = 0;
+  if (m_bHideVScrollbar) extra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  m_pBrowser->setGeometry(0, 0, width() + extra, height());
+}
+
+void CNvxHtmlView::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  PlaceBrowser();
+  InitialUpdateDone();
+}
+
+void CNvxHtmlView::Navigate(const std::string& path) {
+  m_strPage = path;
+  m_pBrowser->setSource(path.empty() ? QUrl() : QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void CNvxHtmlView::ShowGraphic(const std::string& strFile, BOOL bCenter, const DWORD* pColor) {
+  if (!IsInitialUpdateDone()) return;
+  Navigate(NvxCreateHtmlFile(strFile, bCenter, pColor));
+}
+
+void CNvxHtmlView::ShowEmpty(const DWORD* pColor) {
+  if (!IsInitialUpdateDone()) return;
+  Navigate(NvxCreateHtmlFileEmpty(pColor));
+}
+
+BOOL CNvxHtmlView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+  // The view and its document first, the route target last.
+  CNvxCmdDispatchMark mark(*this);
+  if (TargetCmdMsg(*this, nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  if (CDocument* document = GetDocument(); document && TargetCmdMsg(*document, nID, nCode, pExtra, pHandlerInfo))
+    return TRUE;
+  return RouteCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+QWidget* CNvxHtmlView::GetParentSplitter() const {
+  for (QWidget* at = parentWidget(); at; at = at->parentWidget())
+    if (auto* object = dynamic_cast<CObject*>(at);
+        object && std::strcmp(object->GetRuntimeClass()->m_lpszClassName, "CNvxSplitterView") == 0)
+      return at;
+  return nullptr;
+}
+
+LRESULT CNvxHtmlView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CNvxView::WindowProc(message, wParam, lParam);
+  if (message == WM_SIZE) PlaceBrowser();
+  return result;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// CNvxHtmlView: the HTML root view, a QTextBrowser filling a view with the view protocol
+// of CNvxView. ShowGraphic writes a picture page into the page cache (NvxHtmlPages.h) and
+// shows it, once the initial update is done. Commands go to the view, its document and only
+// then its route target. HideVScrollbar widens the browser by a scroll bar's width so its
+// vertical scroll bar lies outside the view.
+
+#include "Nvx/Dll/views/NvxHtmlPages.h"
+#include "Nvx/Dll/views/NvxView.h"
+
+class QTextBrowser;
+
+class NVX_API CNvxHtmlView : public CNvxView {
+  DECLARE_DYNCREATE(CNvxHtmlView)
+
+ public:
+  explicit CNvxHtmlView(QWidget* parent = nullptr);
+
+  void HideVScrollbar(BOOL bHide) { m_bHideVScrollbar = bHide; }
+  BOOL HideVScrollbar() const { return m_bHideVScrollbar; }
+  virtual void ShowGraphic(const std::string& strFile, BOOL bCenter, const DWORD* pColor);
+  void ShowEmpty(const DWORD* pColor);
+  QTextBrowser* Browser() const { return m_pBrowser; }
+  // The page shown last, empty for none.
+  const std::string& CurrentPage() const { return m_strPage; }
+
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+  void OnInitialUpdate() override;
+
+ protected:
+  // The nearest ancestor that is a splitter view, by run-time class name, through every parent.
+  QWidget* GetParentSplitter() const;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void PlaceBrowser();
+  void Navigate(const std::string& path);
+
+  BOOL m_bHideVScrollbar = FALSE;
+  QTextBrowser* m_pBrowser;
+  std::string m_strPage;
+};

@@ -1,0 +1,410 @@
+#include "Nvx/Dll/views/NvxTreeView.h"
+
+#include "Nvx/Dll/NvxMessages.h"
+#include "platform/process/Clock.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+IMPLEMENT_DYNCREATE(CNvxTreeView, CNvxView)
+
+namespace {
+
+constexpr int kTreeId = 1001;
+constexpr std::uint64_t kHoverMinMs = 401;
+constexpr std::uint64_t kHoverMaxMs = 5000;
+
+}  // namespace
+
+CNvxTreeView::CNvxTreeView(QWidget* parent) : CNvxView(parent) {
+  for (BOOL& flag : m_bSuppress) flag = TRUE;
+  for (BOOL& flag : m_bSaved) flag = FALSE;
+  m_pTree = new QTreeView(this);
+  m_pTree->setHeaderHidden(true);
+  m_pTree->setModel(m_items.Model());
+  m_pTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  platform::ui::SetDlgCtrlID(platform::ui::windowHandle(m_pTree), kTreeId);
+  m_items.checkGate = [this](HTREEITEM item, BOOL check) {
+    if (m_items.GetCheck(item) == check) return TRUE;
+    return ToggleCheckByUser(item);
+  };
+  QObject::connect(m_pTree, &QTreeView::expanded, m_pTree,
+                   [this](const QModelIndex& index) { OnTreeExpandedByUser(index, true); });
+  QObject::connect(m_pTree, &QTreeView::collapsed, m_pTree,
+                   [this](const QModelIndex& index) { OnTreeExpandedByUser(index, false); });
+  QObject::connect(m_pTree->selectionModel(), &QItemSelectionModel::currentChanged, m_pTree,
+                   [this](const QModelIndex& current, const QModelIndex& previous) {
+                     OnTreeCurrentChanged(current, previous);
+                   });
+}
+
+CNvxTreeView::~CNvxTreeView() {
+  m_hHoverItem = nullptr;
+  m_listeners.clear();
+  delete m_pTree;
+  m_pTree = nullptr;
+}
+
+void CNvxTreeView::ShowCheckboxes(BOOL bShow) {
+  if (!bShow == !m_bShowCheckboxes) return;
+  m_bShowCheckboxes = bShow ? TRUE : FALSE;
+  m_items.ShowCheckboxes(m_bShowCheckboxes);
+}
+
+void CNvxTreeView::AutoAdjustCheckboxes(BOOL bAuto) {
+  if (m_bShowCheckboxes) m_bAutoAdjustCheckboxes = bAuto;
+}
+
+BOOL CNvxTreeView::GetSuppressAllNotifications() const {
+  for (BOOL flag : m_bSuppress)
+    if (!flag) return FALSE;
+  return TRUE;
+}
+
+void CNvxTreeView::SetSuppressAllNotifications(BOOL b) {
+  for (BOOL& flag : m_bSuppress) flag = b;
+}
+
+void CNvxTreeView::SaveAllSuppressNotifications() {
+  for (int i = 0; i < SuppressCount; ++i) m_bSaved[i] = m_bSuppress[i];
+  m_bSavedValid = TRUE;
+}
+
+BOOL CNvxTreeView::RestoreAllSuppressNotifications() {
+  if (!m_bSavedValid) return FALSE;
+  for (int i = 0; i < SuppressCount; ++i) m_bSuppress[i] = m_bSaved[i];
+  m_bSavedValid = FALSE;
+  return TRUE;
+}
+
+// Listeners --------------------------------------------------------------------------------
+
+void CNvxTreeView::AddItemNotification(HWND hWnd, long nMask) {
+  for (Listener& listener : m_listeners)
+    if (listener.hWnd == hWnd) {
+      listener.nMask |= nMask;
+      return;
+    }
+  m_listeners.push_back({hWnd, nMask});
+}
+
+void CNvxTreeView::RemoveItemNotification(HWND hWnd, long nMask) {
+  for (auto at = m_listeners.begin(); at != m_listeners.end(); ++at) {
+    if (at->hWnd != hWnd) continue;
+    at->nMask &= (31 - nMask);
+    if (at->nMask == 0) {
+      m_listeners.erase(at);
+      return;
+    }
+  }
+}
+
+void CNvxTreeView::SendNotificationToNotifyItems(eNotifyItem nItem, UINT nMsg, LPARAM lParam) {
+  // A listener may register or remove others while it is told: walk a copy.
+  const std::vector<Listener> listeners = m_listeners;
+  for (const Listener& listener : listeners)
+    if ((listener.nMask & nItem) && platform::ui::IsWindow(listener.hWnd))
+      platform::ui::SendMessage(listener.hWnd, nMsg, reinterpret_cast<WPARAM>(this), lParam);
+}
+
+// Deleting ---------------------------------------------------------------------------------
+
+BOOL CNvxTreeView::DeleteItem(HTREEITEM hItem, BOOL bNotify) {
+  if (!m_items.Exists(hItem)) return FALSE;
+  if (m_bSuppress[SuppressDeletion]) bNotify = FALSE;
+  if (bNotify && !OnDeleteItem(hItem)) return FALSE;
+  if (m_items.ItemHasChildren(hItem)) {
+    DeleteChildItems(hItem, bNotify);
+    if (m_items.ItemHasChildren(hItem)) return FALSE;
+  }
+  if (bNotify) SendNotificationToNotifyItems(NotifyItemDelete, WM_NVX_TREEVIEW_ITEM_DELETE, reinterpret_cast<LPARAM>(hItem));
+  const HTREEITEM parent = m_items.GetParentItem(hItem);
+  if (m_hHoverItem == hItem) m_hHoverItem = nullptr;
+  const BOOL deleted = m_items.DeleteItem(hItem);
+  if (m_bAutoExpandCollapseImage && parent && !m_items.ItemHasChildren(parent)) OnSwitchExpandCollapseImage(parent, FALSE);
+  return deleted;
+}
+
+UINT CNvxTreeView::DeleteChildItems(HTREEITEM hItem, BOOL bNotify) {
+  UINT deleted = 0;
+  while (HTREEITEM child = m_items.GetChildItem(hItem)) {
+    if (!DeleteItem(child, bNotify)) break;
+    ++deleted;
+  }
+  return deleted;
+}
+
+// Checking ---------------------------------------------------------------------------------
+
+void CNvxTreeView::AnnounceCheck(HTREEITEM hItem, BOOL bCheck) {
+  if (m_bSuppress[SuppressChecked]) return;
+  SendNotificationToNotifyItems(NotifyItemCheck, bCheck ? WM_NVX_TREEVIEW_ITEM_CHECK : WM_NVX_TREEVIEW_ITEM_UNCHECK,
+                                reinterpret_cast<LPARAM>(hItem));
+  OnCheckItem(hItem, bCheck);
+}
+
+BOOL CNvxTreeView::SetBoxAsked(HTREEITEM hItem, BOOL bCheck, BOOL bAsk) {
+  if (!m_items.GetCheck(hItem) == !bCheck) return FALSE;
+  if (bAsk && !m_bSuppress[SuppressChecking] && !OnCheckingItem(hItem, bCheck)) return FALSE;
+  if (!m_items.SetCheck(hItem, bCheck)) return FALSE;
+  AnnounceCheck(hItem, bCheck);
+  return TRUE;
+}
+
+BOOL CNvxTreeView::CheckItem(HTREEITEM hItem, BOOL bCheck, BOOL bNotify) {
+  if (!m_items.Exists(hItem)) return FALSE;
+  if (!m_items.GetCheck(hItem) == !bCheck) return TRUE;
+  // A refusal is no success: the box keeps its state.
+  if (bNotify && !m_bSuppress[SuppressChecking] && !OnCheckingItem(hItem, bCheck)) return FALSE;
+  if (!m_items.SetCheck(hItem, bCheck)) return FALSE;
+  AnnounceCheck(hItem, bCheck);
+  return TRUE;
+}
+
+BOOL CNvxTreeView::CheckItemAutoAdjust(HTREEITEM hItem, BOOL bCheck, BOOL bNotify) {
+  if (!m_items.Exists(hItem)) return FALSE;
+  if (!m_items.GetCheck(hItem) == !bCheck) return TRUE;
+  if (!CheckItem(hItem, bCheck, bNotify)) return FALSE;
+  if (m_bAutoAdjustCheckboxes) {
+    CheckTreeChildrenRecursive(hItem, bCheck, bNotify);
+    if (bCheck)
+      CheckParentsUpToRoot(hItem, bNotify);
+    else
+      UncheckParentsUpToRootIfAllSiblingsAreUnchecked(hItem, bNotify);
+  }
+  return TRUE;
+}
+
+void CNvxTreeView::CheckTreeChildrenRecursive(HTREEITEM hItem, BOOL bCheck, BOOL bNotify) {
+  for (HTREEITEM child : m_items.Children(hItem)) {
+    SetBoxAsked(child, bCheck, bNotify);
+    // The child's own subtree follows whether or not the child changed.
+    CheckTreeChildrenRecursive(child, bCheck, TRUE);
+  }
+}
+
+void CNvxTreeView::CheckParentsUpToRoot(HTREEITEM hItem, BOOL bNotify) {
+  for (HTREEITEM parent = m_items.GetParentItem(hItem); parent; parent = m_items.GetParentItem(parent))
+    if (!m_items.GetCheck(parent)) SetBoxAsked(parent, TRUE, bNotify);
+}
+
+void CNvxTreeView::UncheckParentsUpToRootIfAllSiblingsAreUnchecked(HTREEITEM hItem, BOOL bNotify) {
+  for (HTREEITEM parent = m_items.GetParentItem(hItem); parent; parent = m_items.GetParentItem(parent)) {
+    if (!m_items.GetCheck(parent)) continue;
+    for (HTREEITEM child : m_items.Children(parent))
+      if (m_items.GetCheck(child)) return;
+    SetBoxAsked(parent, FALSE, bNotify);
+  }
+}
+
+void CNvxTreeView::OnCheckItemInternal(HTREEITEM hItem, BOOL bChecked) {
+  if (m_bAutoAdjustCheckboxes) {
+    CheckTreeChildrenRecursive(hItem, bChecked, TRUE);
+    if (bChecked)
+      CheckParentsUpToRoot(hItem, TRUE);
+    else
+      UncheckParentsUpToRootIfAllSiblingsAreUnchecked(hItem, TRUE);
+  }
+  AnnounceCheck(hItem, bChecked);
+}
+
+BOOL CNvxTreeView::ToggleCheckByUser(HTREEITEM hItem) {
+  if (!m_bShowCheckboxes || !m_items.Exists(hItem)) return FALSE;
+  const BOOL newState = !m_items.GetCheck(hItem);
+  if (!m_bSuppress[SuppressChecking] && !OnCheckingItem(hItem, newState)) return FALSE;
+  m_items.SetCheck(hItem, newState);
+  if (!m_bSuppress[SuppressChecked]) {
+    SendNotificationToNotifyItems(NotifyItemCheck, WM_NVX_TREEVIEW_ITEM_CHECK_BEGIN, 0);
+    OnCheckItemBegin(newState);
+  }
+  OnCheckItemInternal(hItem, newState);
+  if (!m_bSuppress[SuppressChecked]) {
+    SendNotificationToNotifyItems(NotifyItemCheck, WM_NVX_TREEVIEW_ITEM_CHECK_END, 0);
+    OnCheckItemEnd(newState);
+  }
+  return TRUE;
+}
+
+// Selecting --------------------------------------------------------------------------------
+
+void CNvxTreeView::OnSelectItem(HTREEITEM hNew, long, HTREEITEM, long, UINT) {
+  SendNotificationToNotifyItems(NotifyItemSelect, WM_NVX_TREEVIEW_ITEM_SELECT, reinterpret_cast<LPARAM>(hNew));
+}
+
+BOOL CNvxTreeView::SelectItem(HTREEITEM hItem) {
+  const HTREEITEM old = m_items.GetSelectedItem();
+  if (hItem && !m_items.Exists(hItem)) return FALSE;
+  if (hItem == old) return TRUE;
+  if (!m_bSuppress[SuppressSelecting] && !OnSelectingItem(hItem, old, 0)) {
+    m_bSyncingTree = true;
+    m_pTree->selectionModel()->setCurrentIndex(m_items.IndexOf(old), QItemSelectionModel::ClearAndSelect);
+    m_bSyncingTree = false;
+    return FALSE;
+  }
+  // The hook may have removed the item.
+  if (hItem && !m_items.Exists(hItem)) return FALSE;
+  m_items.SetSelectedItem(hItem);
+  m_bSyncingTree = true;
+  m_pTree->selectionModel()->setCurrentIndex(m_items.IndexOf(hItem), QItemSelectionModel::ClearAndSelect);
+  m_bSyncingTree = false;
+  if (!m_bSuppress[SuppressSelected])
+    OnSelectItem(hItem, m_items.GetItemData(hItem), m_items.Exists(old) ? old : nullptr, m_items.GetItemData(old), 0);
+  return TRUE;
+}
+
+void CNvxTreeView::FireOnSelectForSelectedItem() {
+  const HTREEITEM selected = m_items.GetSelectedItem();
+  if (!m_bSuppress[SuppressSelected] && selected) OnSelectItem(selected, m_items.GetItemData(selected), nullptr, 0, 0);
+}
+
+void CNvxTreeView::OnTreeCurrentChanged(const QModelIndex& current, const QModelIndex&) {
+  if (m_bSyncingTree) return;
+  SelectItem(m_items.ItemOf(current));
+}
+
+// Expanding --------------------------------------------------------------------------------
+
+void CNvxTreeView::SyncExpansion(HTREEITEM hItem, BOOL bExpanded) {
+  const QModelIndex index = m_items.IndexOf(hItem);
+  if (!index.isValid() || m_pTree->isExpanded(index) == static_cast<bool>(bExpanded)) return;
+  m_bSyncingTree = true;
+  m_pTree->setExpanded(index, bExpanded);
+  m_bSyncingTree = false;
+}
+
+BOOL CNvxTreeView::Expand(HTREEITEM hItem, UINT nCode) {
+  if (!m_items.Exists(hItem)) return FALSE;
+  const BOOL expand = (nCode & TVE_EXPAND) && !((nCode & TVE_COLLAPSE) && IsExpanded(hItem));
+  if (!expand == !IsExpanded(hItem) && nCode != TVE_TOGGLE) return TRUE;
+  if (!m_bSuppress[SuppressExpanding] && !OnExpandingItem(hItem, expand)) {
+    if (m_items.Exists(hItem)) SyncExpansion(hItem, IsExpanded(hItem));
+    return FALSE;
+  }
+  if (!m_items.Exists(hItem)) return FALSE;
+  if (!expand && m_bAutoCollapseRecursively && CollapseAllChildren(hItem)) update();
+  m_items.SetItemState(hItem, expand ? static_cast<UINT>(TVIS_EXPANDED) : 0u, TVIS_EXPANDED);
+  SyncExpansion(hItem, expand);
+  if (m_bAutoExpandCollapseImage) OnSwitchExpandCollapseImage(hItem, expand);
+  if (!m_bSuppress[SuppressExpanded]) OnExpandItem(hItem, expand);
+  return TRUE;
+}
+
+void CNvxTreeView::OnTreeExpandedByUser(const QModelIndex& index, bool expanded) {
+  if (m_bSyncingTree) return;
+  const HTREEITEM item = m_items.ItemOf(index);
+  Expand(item, expanded ? TVE_EXPAND : TVE_COLLAPSE);
+}
+
+BOOL CNvxTreeView::CollapseAllChildren(HTREEITEM hItem) {
+  BOOL collapsed = FALSE;
+  for (HTREEITEM child : m_items.Children(hItem)) {
+    if (!IsExpanded(child)) continue;
+    CollapseAllChildren(child);
+    m_items.SetItemState(child, 0, TVIS_EXPANDED);
+    SyncExpansion(child, FALSE);
+    if (m_bAutoExpandCollapseImage) OnSwitchExpandCollapseImage(child, FALSE);
+    collapsed = TRUE;
+  }
+  return collapsed;
+}
+
+void CNvxTreeView::OnExpandItem(HTREEITEM hItem, BOOL bExpanded) {
+  SendNotificationToNotifyItems(NotifyItemExpand, bExpanded ? WM_NVX_TREEVIEW_ITEM_EXPAND : WM_NVX_TREEVIEW_ITEM_COLLAPSE,
+                                reinterpret_cast<LPARAM>(hItem));
+}
+
+void CNvxTreeView::OnSwitchExpandCollapseImage(HTREEITEM hItem, BOOL bExpanded) {
+  m_items.SetItemImage(hItem, static_cast<int>(bExpanded ? m_nImageExpanded : m_nImageCollapsed));
+}
+
+void CNvxTreeView::CheckAutoExpandOnDragOver(HTREEITEM hItem) {
+  if (!hItem || !m_bAutoExpandOnDragOver) return;
+  const std::uint64_t now = platform::process::clock().tickMs();
+  if (hItem != m_hHoverItem) {
+    m_hHoverItem = hItem;
+    m_nHoverStart = now;
+    return;
+  }
+  const std::uint64_t hovered = now - m_nHoverStart;
+  if (!IsExpanded(hItem) && m_items.ItemHasChildren(hItem) && hovered >= kHoverMinMs && hovered < kHoverMaxMs)
+    Expand(hItem, TVE_EXPAND);
+}
+
+// Inserting --------------------------------------------------------------------------------
+
+HTREEITEM CNvxTreeView::InsertNode(const std::string& text, long lParam, HTREEITEM hParent, HTREEITEM hInsertAfter,
+                                   UINT nImage, UINT nState, UINT nStateMask) {
+  const HTREEITEM item = m_items.InsertItem(text, lParam, nImage == static_cast<UINT>(-1) ? 0 : static_cast<int>(nImage),
+                                            hParent, hInsertAfter);
+  if (item && nStateMask) {
+    m_items.SetItemState(item, nState, nStateMask);
+    if (nStateMask & TVIS_EXPANDED) SyncExpansion(item, (nState & TVIS_EXPANDED) != 0);
+  }
+  return item;
+}
+
+HTREEITEM CNvxTreeView::InsertCollapsedNode(const std::string& text, long lParam, HTREEITEM hParent,
+                                            HTREEITEM hInsertAfter, UINT nImage) {
+  if (nImage == static_cast<UINT>(-1) && m_bAutoExpandCollapseImage) nImage = m_nImageCollapsed;
+  return InsertNode(text, lParam, hParent, hInsertAfter, nImage, 0, 0);
+}
+
+HTREEITEM CNvxTreeView::InsertExpandedNode(const std::string& text, long lParam, HTREEITEM hParent,
+                                           HTREEITEM hInsertAfter, UINT nImage) {
+  if (nImage == static_cast<UINT>(-1) && m_bAutoExpandCollapseImage) nImage = m_nImageExpanded;
+  return InsertNode(text, lParam, hParent, hInsertAfter, nImage, TVIS_EXPANDED, TVIS_EXPANDED);
+}
+
+HTREEITEM CNvxTreeView::InsertEntry(const std::string& text, long lParam, HTREEITEM hParent, HTREEITEM hInsertAfter,
+                                    UINT nImage) {
+  if (nImage == static_cast<UINT>(-1)) nImage = m_nImageEntry;
+  return InsertNode(text, lParam, hParent, hInsertAfter, nImage, 0, 0);
+}
+
+HTREEITEM CNvxTreeView::FindItem(HTREEITEM hParent, const std::string& text) const {
+  for (HTREEITEM child : m_items.Children(hParent))
+    if (m_items.GetItemText(child) == text) return child;
+  return nullptr;
+}
+
+BOOL CNvxTreeView::DoCutCopy(HTREEITEM hItem, BOOL bCut) {
+  m_hHoverItem = nullptr;
+  m_nHoverStart = 0;
+  const std::string text = m_items.GetItemText(hItem);
+  if (!text.empty()) QApplication::clipboard()->setText(QString::fromStdString(text));
+  if (!bCut) return TRUE;
+  return DeleteItem(hItem, TRUE);
+}
+
+// Window -----------------------------------------------------------------------------------
+
+void CNvxTreeView::OnArrangeControls() {
+  if (m_pTree) m_pTree->setGeometry(0, 0, width(), height());
+}
+
+BOOL CNvxTreeView::StopWindowUpdate() {
+  CNvxView::StopWindowUpdate();
+  const BOOL wasStopped = !m_pTree->updatesEnabled();
+  m_pTree->setUpdatesEnabled(false);
+  return wasStopped;
+}
+
+void CNvxTreeView::ContinueWindowUpdate(BOOL bErase) {
+  CNvxView::ContinueWindowUpdate(bErase);
+  m_pTree->setUpdatesEnabled(true);
+}
+
+void CNvxTreeView::Beep() { QApplication::beep(); }
+
+LRESULT CNvxTreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE) {
+    const LRESULT result = CNvxView::WindowProc(message, wParam, lParam);
+    if (LOWORD(lParam) > 0 && HIWORD(lParam) > 0) OnArrangeControls();
+    return result;
+  }
+  if (message == WM_ERASEBKGND) return TRUE;
+  return CNvxView::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,155 @@
+#pragma once
+// CNvxTreeView: the library's tree view, a view holding one tree (a QTreeView, id 1001, over
+// the items' model with stable handles). It adds check boxes that can propagate to children
+// and parents, hooks for every tree event that may veto it, a broadcast of tree events to
+// listener windows, recursive collapsing, expanded/collapsed node images and expanding
+// while a drag hovers (401 ms to 5 s on the process clock). Every change, by the user or by
+// program, passes one gate per kind (CheckItem..., DeleteItem, SelectItem, Expand), so a
+// hook's veto holds either way. A new tree view has all suppress flags set: it calls no
+// hook and sends nothing until the owner clears the flags it wants. Texts are UTF-8.
+
+#include "Nvx/Dll/views/NvxTreeItems.h"
+#include "Nvx/Dll/views/NvxView.h"
+
+#include <vector>
+
+class QTreeView;
+
+class NVX_API CNvxTreeView : public CNvxView {
+  DECLARE_DYNCREATE(CNvxTreeView)
+
+ public:
+  enum eNotifyItem { NotifyItemDelete = 1, NotifyItemSelect = 2, NotifyItemCheck = 4, NotifyItemExpand = 8 };
+
+  explicit CNvxTreeView(QWidget* parent = nullptr);
+  ~CNvxTreeView() override;
+
+  CNvxTreeItems& Items() { return m_items; }
+  const CNvxTreeItems& Items() const { return m_items; }
+  QTreeView* GetTreeWidget() const { return m_pTree; }
+
+  BOOL ShowCheckboxes() const { return m_bShowCheckboxes; }
+  void ShowCheckboxes(BOOL bShow);
+  BOOL AutoAdjustCheckboxes() const { return m_bAutoAdjustCheckboxes; }
+  // Stored only while check boxes are shown.
+  void AutoAdjustCheckboxes(BOOL bAuto);
+  BOOL AutoExpandCollapseImage() const { return m_bAutoExpandCollapseImage; }
+  void AutoExpandCollapseImage(BOOL b) { m_bAutoExpandCollapseImage = b; }
+  BOOL AutoCollapseRecursively() const { return m_bAutoCollapseRecursively; }
+  void AutoCollapseRecursively(BOOL b) { m_bAutoCollapseRecursively = b; }
+  BOOL AutoExpandOnDragOver() const { return m_bAutoExpandOnDragOver; }
+  void AutoExpandOnDragOver(BOOL b) { m_bAutoExpandOnDragOver = b; }
+  UINT DefaultItemImageExpanded() const { return m_nImageExpanded; }
+  UINT DefaultItemImageCollapsed() const { return m_nImageCollapsed; }
+  UINT DefaultItemImageEntry() const { return m_nImageEntry; }
+  BOOL GetCutAllowed() const { return m_bCutAllowed; }
+  void SetCutAllowed(BOOL b) { m_bCutAllowed = b; }
+  BOOL GetMoveAllowed() const { return m_bMoveAllowed; }
+  void SetMoveAllowed(BOOL b) { m_bMoveAllowed = b; }
+  BOOL GetDeleteAllowed() const { return m_bDeleteAllowed; }
+  void SetDeleteAllowed(BOOL b) { m_bDeleteAllowed = b; }
+
+  // Suppress flags, in the order deletion, selecting, selected, checking, checked,
+  // expanding, expanded.
+  enum eSuppress { SuppressDeletion, SuppressSelecting, SuppressSelected, SuppressChecking, SuppressChecked,
+                   SuppressExpanding, SuppressExpanded, SuppressCount };
+  virtual BOOL GetSuppressAllNotifications() const;
+  virtual void SetSuppressAllNotifications(BOOL b);
+  BOOL GetSuppress(eSuppress which) const { return m_bSuppress[which]; }
+  void SetSuppress(eSuppress which, BOOL b) { m_bSuppress[which] = b; }
+  virtual void SaveAllSuppressNotifications();
+  virtual BOOL RestoreAllSuppressNotifications();
+
+  virtual BOOL DeleteItem(HTREEITEM hItem, BOOL bNotify);
+  virtual UINT DeleteChildItems(HTREEITEM hItem, BOOL bNotify);
+  // FALSE when the control cannot set the box or the hook refused.
+  virtual BOOL CheckItem(HTREEITEM hItem, BOOL bCheck, BOOL bNotify);
+  virtual BOOL CheckItemAutoAdjust(HTREEITEM hItem, BOOL bCheck, BOOL bNotify);
+  // The user's toggle: asks the hook, then (as the posted message would) sets the box and
+  // runs the begin / internal / end sequence. FALSE when refused.
+  BOOL ToggleCheckByUser(HTREEITEM hItem);
+  virtual void FireOnSelectForSelectedItem();
+  virtual void AddItemNotification(HWND hWnd, long nMask);
+  virtual void RemoveItemNotification(HWND hWnd, long nMask);
+
+  virtual HTREEITEM InsertNode(const std::string& text, long lParam, HTREEITEM hParent, HTREEITEM hInsertAfter,
+                               UINT nImage, UINT nState, UINT nStateMask);
+  virtual HTREEITEM InsertCollapsedNode(const std::string& text, long lParam, HTREEITEM hParent,
+                                        HTREEITEM hInsertAfter = TVI_LAST, UINT nImage = static_cast<UINT>(-1));
+  virtual HTREEITEM InsertExpandedNode(const std::string& text, long lParam, HTREEITEM hParent,
+                                       HTREEITEM hInsertAfter = TVI_LAST, UINT nImage = static_cast<UINT>(-1));
+  virtual HTREEITEM InsertEntry(const std::string& text, long lParam, HTREEITEM hParent,
+                                HTREEITEM hInsertAfter = TVI_LAST, UINT nImage = static_cast<UINT>(-1));
+
+  // The selection gate: FALSE when the hook refused.
+  BOOL SelectItem(HTREEITEM hItem);
+  // The expansion gate (TVE_EXPAND, TVE_COLLAPSE, TVE_TOGGLE): FALSE when refused.
+  BOOL Expand(HTREEITEM hItem, UINT nCode);
+  BOOL IsExpanded(HTREEITEM hItem) const { return m_items.GetItemState(hItem, TVIS_EXPANDED) != 0; }
+  // The first direct child of hParent with exactly that text.
+  HTREEITEM FindItem(HTREEITEM hParent, const std::string& text) const;
+
+  // Drag hover over an item: expands a collapsed node with children after 401 ms (and
+  // before 5 s) over the same item.
+  virtual void CheckAutoExpandOnDragOver(HTREEITEM hItem);
+  // A cut removes the item; FALSE when its deletion was refused.
+  virtual BOOL DoCutCopy(HTREEITEM hItem, BOOL bCut);
+
+  BOOL StopWindowUpdate() override;
+  void ContinueWindowUpdate(BOOL bErase) override;
+
+ protected:
+  virtual BOOL OnDeleteItem(HTREEITEM) { return TRUE; }
+  virtual BOOL OnSelectingItem(HTREEITEM, HTREEITEM, UINT) { return TRUE; }
+  virtual void OnSelectItem(HTREEITEM hNew, long lParamNew, HTREEITEM hOld, long lParamOld, UINT nAction);
+  virtual BOOL OnCheckingItem(HTREEITEM, BOOL) { return TRUE; }
+  virtual void OnCheckItemBegin(BOOL) {}
+  virtual void OnCheckItem(HTREEITEM, BOOL) {}
+  virtual void OnCheckItemEnd(BOOL) {}
+  virtual BOOL OnExpandingItem(HTREEITEM, BOOL) { return TRUE; }
+  virtual void OnExpandItem(HTREEITEM hItem, BOOL bExpanded);
+  virtual void OnSwitchExpandCollapseImage(HTREEITEM hItem, BOOL bExpanded);
+  virtual void OnArrangeControls();
+  virtual BOOL CollapseAllChildren(HTREEITEM hItem);
+  virtual void OnCheckItemInternal(HTREEITEM hItem, BOOL bChecked);
+  virtual void SendNotificationToNotifyItems(eNotifyItem nItem, UINT nMsg, LPARAM lParam);
+  void CheckTreeChildrenRecursive(HTREEITEM hItem, BOOL bCheck, BOOL bNotify);
+  void CheckParentsUpToRoot(HTREEITEM hItem, BOOL bNotify);
+  void UncheckParentsUpToRootIfAllSiblingsAreUnchecked(HTREEITEM hItem, BOOL bNotify);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The default beep of failed folder operations (a seam for tests).
+  virtual void Beep();
+
+ private:
+  // Sets one box when allowed; TRUE when it changed.
+  BOOL SetBoxAsked(HTREEITEM hItem, BOOL bCheck, BOOL bAsk);
+  void AnnounceCheck(HTREEITEM hItem, BOOL bCheck);
+  void SyncExpansion(HTREEITEM hItem, BOOL bExpanded);
+  void OnTreeExpandedByUser(const QModelIndex& index, bool expanded);
+  void OnTreeCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+
+  CNvxTreeItems m_items;
+  QTreeView* m_pTree = nullptr;
+  BOOL m_bShowCheckboxes = FALSE;
+  BOOL m_bAutoAdjustCheckboxes = FALSE;
+  BOOL m_bAutoExpandCollapseImage = FALSE;
+  BOOL m_bAutoCollapseRecursively = TRUE;
+  BOOL m_bAutoExpandOnDragOver = TRUE;
+  BOOL m_bCutAllowed = FALSE;
+  BOOL m_bMoveAllowed = FALSE;
+  BOOL m_bDeleteAllowed = FALSE;
+  BOOL m_bSuppress[SuppressCount];
+  BOOL m_bSavedValid = FALSE;
+  BOOL m_bSaved[SuppressCount];
+  UINT m_nImageExpanded = 16;
+  UINT m_nImageCollapsed = 15;
+  UINT m_nImageEntry = 14;
+  HTREEITEM m_hHoverItem = nullptr;
+  std::uint64_t m_nHoverStart = 0;
+  struct Listener {
+    HWND hWnd;
+    long nMask;
+  };
+  std::vector<Listener> m_listeners;
+  bool m_bSyncingTree = false;
+};

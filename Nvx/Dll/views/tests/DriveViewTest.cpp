@@ -1,0 +1,270 @@
+// The drive view on a test's drive map and mount table: which drives show, new folders,
+// refused renames, deletion after a question, another process's folder, a changed medium,
+// and a current folder that never moves.
+
+#include "Nvx/Dll/views/NvxDriveView.h"
+#include "platform/fs/DriveKinds.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CountingDriveView : public CNvxDriveView {
+ public:
+  using CNvxDriveView::CNvxDriveView;
+  int beeps = 0;
+
+ protected:
+  void Beep() override { ++beeps; }
+};
+
+// C: and Z: fixed, D: a removable stick, E: a network share, F: a RAM disk.
+class DriveViewFixture {
+ protected:
+  DriveViewFixture()
+      : c('C', Folder("fixed")), z('Z', Folder("zroot")), d('D', Folder("usb"), true), e('E', Folder("net")),
+        f('F', Folder("ram")), table(dir.path() + "/mounts", Folder("by-uuid")) {
+    std::ofstream(dir.path() + "/mounts") << "/dev/sda1 / ext4 rw 0 0\n"
+                                          << "/dev/sdb1 " << dir.path() << "/usb vfat rw 0 0\n"
+                                          << "server:/jobs " << dir.path() << "/net nfs4 rw 0 0\n"
+                                          << "tmpfs " << dir.path() << "/ram tmpfs rw 0 0\n";
+    fs::create_symlink("../../sdb1", dir.path() + "/by-uuid/1A2B-3C4D");
+    Folder("fixed/Jobs/2026");
+    Folder("usb/data");
+  }
+  std::string Folder(const std::string& name) {
+    const std::string path = dir.path() + "/" + name;
+    fs::create_directories(path);
+    return path;
+  }
+  static std::vector<std::string> Texts(const CNvxDriveView& view, HTREEITEM parent) {
+    std::vector<std::string> texts;
+    for (HTREEITEM item : view.Items().Children(parent)) texts.push_back(view.Items().GetItemText(item));
+    return texts;
+  }
+  static HTREEITEM Root(const CNvxDriveView& view, const std::string& text) {
+    for (HTREEITEM item : view.Items().Children(nullptr))
+      if (view.Items().GetItemText(item) == text) return item;
+    return nullptr;
+  }
+
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive c, z, d, e, f;
+  platform::fs::ScopedMountTable table;
+};
+
+struct ShowCase {
+  const char* name;
+  long flags;
+  std::vector<std::string> roots;
+  UINT watchers;
+};
+
+class DriveViewShowTest : public DriveViewFixture, public ::testing::TestWithParam<ShowCase> {};
+
+TEST_P(DriveViewShowTest, TheShowFlagsChooseTheDrives) {
+  const ShowCase& s = GetParam();
+  CountingDriveView view(s.flags);
+  view.InsertItems();
+  std::vector<std::string> roots;
+  for (const std::string& text : Texts(view, nullptr))
+    if (text != "A:\\" && text >= "C:\\" && text <= "F:\\") roots.push_back(text);
+  if (Root(view, "Z:\\")) roots.push_back("Z:\\");
+  EXPECT_EQ(roots, s.roots);
+  EXPECT_EQ(view.GetMonitoringThreadCount(), s.watchers);
+  // A second fill starts from empty.
+  view.InsertItems();
+  EXPECT_EQ(Texts(view, nullptr).size(), view.Items().Children(nullptr).size());
+  EXPECT_EQ(view.GetMonitoringThreadCount(), s.watchers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, DriveViewShowTest,
+    ::testing::Values(ShowCase{"FixedOnly", 0, {"C:\\", "Z:\\"}, 2},
+                      ShowCase{"Removable", 1, {"C:\\", "D:\\", "Z:\\"}, 2},
+                      ShowCase{"Network", 2, {"C:\\", "E:\\", "Z:\\"}, 2},
+                      ShowCase{"RamDisk", 4, {"C:\\", "F:\\", "Z:\\"}, 3},
+                      ShowCase{"All", 7, {"C:\\", "D:\\", "E:\\", "F:\\", "Z:\\"}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class DriveViewTest : public DriveViewFixture, public ::testing::Test {
+ protected:
+  DriveViewTest() : view(7) {
+    char buffer[4096];
+    cwd = ::getcwd(buffer, sizeof buffer) ? buffer : "";
+    view.InsertItems();
+  }
+  ~DriveViewTest() override {
+    char buffer[4096];
+    EXPECT_EQ(::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(), cwd);
+  }
+  // Lets posted messages in until the condition holds (a generous bound, not a speed test).
+  template <class Condition>
+  bool WaitFor(Condition condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 20000) {
+      QApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return condition();
+  }
+
+  CountingDriveView view;
+  std::string cwd;
+  platform::prompt::ScriptedPrompt prompt;
+};
+
+TEST_F(DriveViewTest, PathsOpenAndNameTheirNodes) {
+  ASSERT_TRUE(view.ExpandPath("c:\\jobs\\2026", TRUE));
+  const HTREEITEM selected = view.Items().GetSelectedItem();
+  EXPECT_EQ(view.GetPathFromItem(selected), "C:\\Jobs\\2026");
+  EXPECT_FALSE(view.ExpandPath("C:\\Jobs\\1999", TRUE));
+  EXPECT_FALSE(view.ExpandPath("Q:\\", TRUE));
+  EXPECT_FALSE(view.ExpandPath("C:", TRUE));
+}
+
+TEST_F(DriveViewTest, NewFoldersTakeTheNextNumber) {
+  ASSERT_TRUE(view.ExpandPath("C:\\Jobs", TRUE));
+  const HTREEITEM jobs = view.Items().GetSelectedItem();
+  ASSERT_TRUE(view.NewFolderInDriveViewItem(jobs));
+  ASSERT_TRUE(view.ExpandPath("C:\\Jobs", TRUE));
+  ASSERT_TRUE(view.NewFolderInDriveViewItem(view.Items().GetSelectedItem()));
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/Nuova Cartella"));
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/Nuova Cartella (2)"));
+  EXPECT_EQ(view.GetPathFromItem(view.Items().GetSelectedItem()), "C:\\Jobs\\Nuova Cartella (2)");
+  EXPECT_EQ(view.beeps, 0);
+}
+
+struct RenameCase {
+  const char* name;
+  std::string text;
+};
+
+class DriveViewRenameTest : public DriveViewTest, public ::testing::WithParamInterface<RenameCase> {};
+
+TEST_P(DriveViewRenameTest, BadNamesAreRefusedWithABeep) {
+  Folder("fixed/Jobs/Existing");
+  std::ofstream(dir.path() + "/fixed/Jobs/Existing/points.tesk") << "1";
+  // An empty folder of the new name would be replaced by a plain rename.
+  Folder("fixed/Jobs/Empty");
+  ASSERT_TRUE(view.ExpandPath("C:\\Jobs\\2026", TRUE));
+  const HTREEITEM item = view.Items().GetSelectedItem();
+  EXPECT_FALSE(view.RenameItem(item, GetParam().text));
+  EXPECT_EQ(view.beeps, 1);
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/2026"));
+  EXPECT_TRUE(fs::exists(dir.path() + "/fixed/Jobs/Existing/points.tesk"));
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/Empty"));
+  EXPECT_EQ(view.Items().GetItemText(item), "2026");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DriveViewRenameTest,
+                         ::testing::Values(RenameCase{"Slash", "a/b"}, RenameCase{"Backslash", "\\"},
+                                           RenameCase{"Up", ".."}, RenameCase{"Dot", "."},
+                                           RenameCase{"Nul", std::string("a\0b", 3)}, RenameCase{"Empty", ""},
+                                           RenameCase{"Existing", "Existing"},
+                                           RenameCase{"EmptyExisting", "Empty"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DriveViewTest, ADriveIsNeverRenamedAndAGoodNameMoves) {
+  EXPECT_FALSE(view.RenameItem(Root(view, "C:\\"), "D"));
+  EXPECT_EQ(view.beeps, 1);
+  ASSERT_TRUE(view.ExpandPath("C:\\Jobs\\2026", TRUE));
+  ASSERT_TRUE(view.RenameItem(view.Items().GetSelectedItem(), "二〇二六"));
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/二〇二六"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/fixed/Jobs/2026"));
+  EXPECT_EQ(view.GetPathFromItem(view.Items().GetSelectedItem()), "C:\\Jobs\\二〇二六");
+}
+
+TEST_F(DriveViewTest, DeleteAsksAndNoKeepsEverything) {
+  Folder("fixed/Jobs/2026/old");
+  std::ofstream(dir.path() + "/fixed/Jobs/2026/old/points.tesk") << "1";
+  ASSERT_TRUE(view.ExpandPath("C:\\Jobs\\2026\\old", TRUE));
+  const HTREEITEM item = view.Items().GetSelectedItem();
+  ASSERT_TRUE(view.DeleteDriveViewItemAllowed(item));
+  prompt.queue(platform::prompt::Answer::No);
+  EXPECT_FALSE(view.DeleteDriveViewItem(item));
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_NE(prompt.shown()[0].text.find("C:\\Jobs\\2026\\old"), std::string::npos);
+  EXPECT_EQ(prompt.shown()[0].buttons, platform::prompt::Buttons::YesNo);
+  EXPECT_TRUE(fs::exists(dir.path() + "/fixed/Jobs/2026/old/points.tesk"));
+
+  prompt.queue(platform::prompt::Answer::Yes);
+  EXPECT_TRUE(view.DeleteDriveViewItem(item));
+  EXPECT_FALSE(fs::exists(dir.path() + "/fixed/Jobs/2026/old"));
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/2026"));
+  // The watcher tells the view: the node goes without anybody asking.
+  EXPECT_TRUE(WaitFor([&] { return !view.Items().Exists(item); }));
+}
+
+TEST_F(DriveViewTest, DeleteFollowsNoLink) {
+  Folder("elsewhere");
+  std::ofstream(dir.path() + "/elsewhere/keep.tesk") << "1";
+  Folder("fixed/Jobs/2026/linked");
+  fs::create_symlink(dir.path() + "/elsewhere/keep.tesk", dir.path() + "/fixed/Jobs/2026/linked/keep.tesk");
+  ASSERT_TRUE(view.ExpandPath("C:\\Jobs\\2026\\linked", TRUE));
+  prompt.queue(platform::prompt::Answer::Yes);
+  EXPECT_TRUE(view.DeleteDriveViewItem(view.Items().GetSelectedItem()));
+  EXPECT_FALSE(fs::exists(dir.path() + "/fixed/Jobs/2026/linked"));
+  EXPECT_TRUE(fs::exists(dir.path() + "/elsewhere/keep.tesk"));
+}
+
+TEST_F(DriveViewTest, ADriveOrAFolderWithChildrenIsNotDeleted) {
+  EXPECT_FALSE(view.DeleteDriveViewItemAllowed(Root(view, "C:\\")));
+  ASSERT_TRUE(view.ExpandPath("C:\\Jobs", TRUE));
+  EXPECT_FALSE(view.DeleteDriveViewItemAllowed(view.Items().GetSelectedItem()));
+  EXPECT_TRUE(prompt.shown().empty());
+}
+
+TEST_F(DriveViewTest, AnotherProcesssFolderAppearsUnasked) {
+  ASSERT_TRUE(view.ExpandPath("C:\\Jobs", TRUE));
+  const HTREEITEM jobs = view.Items().GetSelectedItem();
+  const std::string made = dir.path() + "/fixed/Jobs/Rilievo";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execlp("mkdir", "mkdir", made.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(WaitFor([&] { return view.FindItem(jobs, "Rilievo") != nullptr; }));
+  EXPECT_TRUE(prompt.shown().empty());
+}
+
+TEST_F(DriveViewTest, AChangedUuidCollapsesTheDrive) {
+  ASSERT_TRUE(view.ExpandPath("D:\\data", TRUE));
+  const HTREEITEM drive = Root(view, "D:\\");
+  ASSERT_EQ(Texts(view, drive), (std::vector<std::string>{"data"}));
+  fs::remove(dir.path() + "/by-uuid/1A2B-3C4D");
+  fs::create_symlink("../../sdb1", dir.path() + "/by-uuid/5E6F-7A8B");
+  view.RefreshDrive(3);
+  EXPECT_EQ(Texts(view, drive), (std::vector<std::string>{""}));
+  EXPECT_FALSE(view.IsExpanded(drive));
+}
+
+TEST_F(DriveViewTest, AChangedMediumIsSeenBelowTheRoot) {
+  ASSERT_TRUE(view.ExpandPath("D:\\data", FALSE));
+  const HTREEITEM drive = Root(view, "D:\\");
+  const HTREEITEM data = view.FindItem(drive, "data");
+  fs::remove(dir.path() + "/by-uuid/1A2B-3C4D");
+  fs::create_symlink("../../sdb1", dir.path() + "/by-uuid/5E6F-7A8B");
+  EXPECT_FALSE(view.SelectItem(data));
+  EXPECT_EQ(Texts(view, drive), (std::vector<std::string>{""}));
+}
+
+}  // namespace

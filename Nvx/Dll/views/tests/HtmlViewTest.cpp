@@ -1,0 +1,172 @@
+// The HTML view's pages: colours, page names, goldens in the user's page cache, pages
+// xmllint reads, an escaped picture path, and the view showing them.
+
+#include "Nvx/Dll/views/NvxHtmlPages.h"
+#include "Nvx/Dll/views/NvxHtmlView.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <QString>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// xmllint's HTML parser: the exit status and what it printed.
+std::pair<int, std::string> Xmllint(const std::string& arguments) {
+  FILE* pipe = ::popen(("xmllint --html " + arguments + " 2>&1").c_str(), "r");
+  if (!pipe) return {-1, {}};
+  std::string output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+TEST(HtmlPagesTest, ColoursAreRedGreenBlueInLowerCaseHex) {
+  EXPECT_EQ(NvxHtmlColor(RGB(0x12, 0xAB, 0x00)), "12ab00");
+  EXPECT_EQ(NvxHtmlColor(RGB(0xFF, 0xFF, 0xFF)), "ffffff");
+  EXPECT_EQ(NvxHtmlColor(RGB(0, 0, 1)), "000001");
+}
+
+struct NameCase {
+  const char* name;
+  std::string file;
+  BOOL center;
+  bool hasColour;
+  DWORD colour;
+  std::string expected;
+};
+
+class HtmlPageNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(HtmlPageNameTest, NamesFollowThePicture) {
+  const NameCase& c = GetParam();
+  EXPECT_EQ(NvxHtmlPageName(c.file, c.center, c.hasColour ? &c.colour : nullptr), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HtmlPageNameTest,
+    ::testing::Values(NameCase{"Centred", "C:\\Pic\\a.bmp", TRUE, true, RGB(255, 255, 255), "C__Pic_a.bmp_Centerffffff.htm"},
+                      NameCase{"TopLeft", "C:\\Pic\\a.bmp", FALSE, true, RGB(0x12, 0xAB, 0), "C__Pic_a.bmp12ab00.htm"},
+                      NameCase{"NoColour", "/home/月/b.bmp", FALSE, false, 0, "_home_月_b.bmp.htm"},
+                      NameCase{"Empty", "", TRUE, false, 0, "CNvxHtmlView_Empty.htm"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HtmlPageNameTest, LongNamesKeepTheirEndAndStayApart) {
+  const std::string tail(300, 'x');
+  const std::string first = NvxHtmlPageName("C:\\a\\" + tail + ".bmp", FALSE, nullptr);
+  const std::string second = NvxHtmlPageName("C:\\b\\" + tail + ".bmp", FALSE, nullptr);
+  EXPECT_LE(first.size(), 255u);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.substr(first.size() - 12), "xxxx.bmp.htm");
+  const std::string wide = NvxHtmlPageName("C:\\" + std::string(200, 'y') + "测量" + std::string(100, 'z'), FALSE, nullptr);
+  EXPECT_LE(wide.size(), 255u);
+  // Whole UTF-8 characters only: the text survives a round trip through UTF-16.
+  EXPECT_EQ(QString::fromStdString(wide).toStdString(), wide);
+}
+
+TEST(HtmlPagesTest, PageTexts) {
+  const DWORD white = RGB(255, 255, 255);
+  EXPECT_EQ(NvxHtmlStringEmpty(nullptr), "<HTML></HTML>");
+  EXPECT_EQ(NvxHtmlStringEmpty(&white), "<HTML><BODY BGCOLOR=\"#ffffff\"></BODY></HTML>");
+  EXPECT_EQ(NvxHtmlString("a.bmp", FALSE, nullptr), "<HTML><BODY ><P><IMG SRC=\"a.bmp\" ></P></BODY></HTML>");
+}
+
+class HtmlCacheTest : public ::testing::Test {
+ protected:
+  HtmlCacheTest() : cache("XDG_CACHE_HOME", dir.path()) {}
+  testsupport::TempDir dir;
+  testsupport::ScopedEnv cache;
+};
+
+struct GoldenCase {
+  const char* name;
+  std::string file;
+  BOOL center;
+  bool hasColour;
+  DWORD colour;
+  std::string golden;
+};
+
+class HtmlGoldenTest : public HtmlCacheTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(HtmlGoldenTest, PagesGoIntoTheCacheAsTheGoldenAndParse) {
+  const GoldenCase& c = GetParam();
+  const DWORD* colour = c.hasColour ? &c.colour : nullptr;
+  const std::string path = c.file.empty() ? NvxCreateHtmlFileEmpty(colour) : NvxCreateHtmlFile(c.file, c.center, colour);
+  EXPECT_EQ(path, dir.path() + "/Terrak/Nvx220/" + c.golden);
+  EXPECT_EQ(ReadAll(path), ReadAll(std::string(TERRAK_TESTDATA_DIR) + "/nvx/html/" + c.golden));
+  const auto [status, output] = Xmllint("--noout " + Quoted(path));
+  EXPECT_EQ(status, 0) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goldens, HtmlGoldenTest,
+    ::testing::Values(GoldenCase{"Centred", "C:\\Pic\\a.bmp", TRUE, true, RGB(255, 255, 255), "C__Pic_a.bmp_Centerffffff.htm"},
+                      GoldenCase{"TopLeft", "C:\\Pic\\a.bmp", FALSE, true, RGB(0x12, 0xAB, 0), "C__Pic_a.bmp12ab00.htm"},
+                      GoldenCase{"Empty", "", FALSE, false, 0, "CNvxHtmlView_Empty.htm"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HtmlCacheTest, AQuoteAndALessThanStayInTheSource) {
+  const std::string picture = "C:\\Pic\\say \"hi\" <b> & more.bmp";
+  for (BOOL center : {FALSE, TRUE}) {
+    const std::string path = NvxCreateHtmlFile(picture, center, nullptr);
+    ASSERT_FALSE(path.empty());
+    const auto [status, output] = Xmllint("--xpath 'string(//img/@src)' " + Quoted(path));
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(output, picture + "\n");
+  }
+}
+
+TEST_F(HtmlCacheTest, TheViewShowsPagesOnlyAfterItsInitialUpdate) {
+  CNvxHtmlView view;
+  view.resize(200, 100);
+  const DWORD grey = RGB(0xC0, 0xC0, 0xC0);
+  view.ShowGraphic("C:\\Pic\\a.bmp", TRUE, &grey);
+  EXPECT_TRUE(view.CurrentPage().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Terrak"));
+  view.OnInitialUpdate();
+  view.ShowGraphic("C:\\Pic\\a.bmp", TRUE, &grey);
+  EXPECT_EQ(view.CurrentPage(), dir.path() + "/Terrak/Nvx220/C__Pic_a.bmp_Centerc0c0c0.htm");
+  EXPECT_TRUE(std::filesystem::exists(view.CurrentPage()));
+  EXPECT_EQ(view.Browser()->width(), 200);
+  view.HideVScrollbar(TRUE);
+  view.show();
+  view.resize(220, 100);
+  EXPECT_GT(view.Browser()->width(), 220);
+}
+
+TEST(HtmlViewTest, CommandsGoToTheDocumentBeforeTheRoute) {
+  CNvxHtmlView html;
+  CNvxView target;
+  CNvxDocument document;
+  html.SetDocument(&document);
+  html.SetViewExtRouteTo(target);
+  std::vector<std::string> order;
+  document.OnCommand(0x8200, [&] { order.push_back("document"); });
+  target.OnCommand(0x8200, [&] { order.push_back("route"); });
+  target.OnCommand(0x8201, [&] { order.push_back("route"); });
+  EXPECT_TRUE(html.OnCmdMsg(0x8200, CN_COMMAND, nullptr, nullptr));
+  EXPECT_TRUE(html.OnCmdMsg(0x8201, CN_COMMAND, nullptr, nullptr));
+  EXPECT_FALSE(html.OnCmdMsg(0x8202, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(order, (std::vector<std::string>{"document", "route"}));
+  html.SetDocument(nullptr);
+}
+
+}  // namespace
