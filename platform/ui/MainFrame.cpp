@@ -50,6 +50,7 @@ MainFrame::MainFrame(unsigned resourceId, bool mdi, QWidget* parent) : QMainWind
 MainFrame::~MainFrame() {
   // Child frames closing while the frame's widgets go must not reach this half-gone frame.
   if (mdiArea_) mdiArea_->disconnect(this);
+  if (CMenu* tree = CMenu::FromHandle(menuTree_)) tree->DestroyMenu();
 }
 
 void MainFrame::CreateClient(Document* document, const std::function<View*()>& makeView) {

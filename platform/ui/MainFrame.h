@@ -9,6 +9,7 @@
 // second start finds the window by that name.
 
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MenuResource.h"
 
 #include <QKeySequence>
@@ -80,6 +81,17 @@ class MainFrame : public QMainWindow, public CommandTarget {
   void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, const std::function<QKeySequence(int)>& accelerator,
                 int recentFiles = 0);
 
+  // The menu bar as a menu tree, for code that edits the bar by position (GetMenu, SetMenu,
+  // DrawMenuBar). A frame whose bar comes from ShowMenuBar has none (GetMenu answers null).
+  // SetMenu shows the tree (null: an empty bar) and the frame destroys the tree it holds
+  // when it goes; a tree replaced by another is left to the caller. DrawMenuBar renders the
+  // tree into the bar again after it was edited: popups become menus, each command an
+  // action with the tree's text that runs the command along the frame's route, its state
+  // from the update functions whenever its menu opens; FALSE without a tree.
+  CMenu* GetMenu() const;
+  BOOL SetMenu(CMenu* menu);
+  BOOL DrawMenuBar();
+
   void SetWindowClassName(const QString& name);
   QString WindowClassName() const;
   virtual void OnUpdateFrameTitle();
@@ -90,6 +102,9 @@ class MainFrame : public QMainWindow, public CommandTarget {
  private:
   std::vector<const CommandTarget*> route() const;
   void rebuildRecentFiles();
+  void fillMenuFromTree(QMenu* menu, CMenu* tree);
+  QAction* treeCommand(QObject* parent, UINT id, const QString& text);
+  void refreshTreeCommand(QAction* action) const;
 
   unsigned resourceId_;
   QMdiArea* mdiArea_ = nullptr;
@@ -99,6 +114,7 @@ class MainFrame : public QMainWindow, public CommandTarget {
   QMenu* recentMenu_ = nullptr;
   QAction* recentBefore_ = nullptr;
   std::vector<QAction*> recentActions_;
+  HMENU menuTree_ = nullptr;
 };
 
 }  // namespace platform::ui
