@@ -186,6 +186,15 @@ LRESULT CNvxPictureListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       if (wParam != kScrollTimer) return Default();
       OnTimer(wParam);
       return 0;
+    case kInitMenuPopup: {
+      const LRESULT result = Default();
+      OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(static_cast<std::uintptr_t>(lParam)),
+                      HIWORD(static_cast<std::uintptr_t>(lParam)));
+      return result;
+    }
+    case WM_COMMAND:
+      if (RunCommand(static_cast<int>(LOWORD(static_cast<std::uintptr_t>(wParam))))) return 0;
+      return Default();
     default: return CWnd::WindowProc(message, wParam, lParam);
   }
 }
