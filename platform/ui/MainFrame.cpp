@@ -4,6 +4,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/KeyState.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/View.h"
 

@@ -9,7 +9,6 @@
 // second start finds the window by that name.
 
 #include "platform/ui/CommandTarget.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/MenuResource.h"
 
 #include <QKeySequence>
@@ -20,9 +19,11 @@
 #include <map>
 #include <vector>
 
+class CMenu;
 class QMdiArea;
 class QMenu;
 class QTimer;
+struct HMENU__;
 
 namespace platform::ui {
 
@@ -81,16 +82,16 @@ class MainFrame : public QMainWindow, public CommandTarget {
   void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, const std::function<QKeySequence(int)>& accelerator,
                 int recentFiles = 0);
 
-  // The menu bar as a menu tree, for code that edits the bar by position (GetMenu, SetMenu,
-  // DrawMenuBar). A frame whose bar comes from ShowMenuBar has none (GetMenu answers null).
+  // The menu bar as a menu tree (platform/ui/Menu.h), for code that edits the bar by position
+  // (GetMenu, SetMenu, DrawMenuBar). A frame whose bar comes from ShowMenuBar has none (GetMenu answers null).
   // SetMenu shows the tree (null: an empty bar) and the frame destroys the tree it holds
   // when it goes; a tree replaced by another is left to the caller. DrawMenuBar renders the
   // tree into the bar again after it was edited: popups become menus, each command an
   // action with the tree's text that runs the command along the frame's route, its state
-  // from the update functions whenever its menu opens; FALSE without a tree.
+  // from the update functions whenever its menu opens; false without a tree.
   CMenu* GetMenu() const;
-  BOOL SetMenu(CMenu* menu);
-  BOOL DrawMenuBar();
+  bool SetMenu(CMenu* menu);
+  bool DrawMenuBar();
 
   void SetWindowClassName(const QString& name);
   QString WindowClassName() const;
@@ -103,7 +104,7 @@ class MainFrame : public QMainWindow, public CommandTarget {
   std::vector<const CommandTarget*> route() const;
   void rebuildRecentFiles();
   void fillMenuFromTree(QMenu* menu, CMenu* tree);
-  QAction* treeCommand(QObject* parent, UINT id, const QString& text);
+  QAction* treeCommand(QObject* parent, unsigned id, const QString& text);
   void refreshTreeCommand(QAction* action) const;
 
   unsigned resourceId_;
@@ -114,7 +115,7 @@ class MainFrame : public QMainWindow, public CommandTarget {
   QMenu* recentMenu_ = nullptr;
   QAction* recentBefore_ = nullptr;
   std::vector<QAction*> recentActions_;
-  HMENU menuTree_ = nullptr;
+  HMENU__* menuTree_ = nullptr;  // the menu bar's tree (platform/ui/Menu.h)
 };
 
 }  // namespace platform::ui

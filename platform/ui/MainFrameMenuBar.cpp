@@ -2,6 +2,7 @@
 #include "platform/ui/MainFrame.h"
 
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/Menu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,20 +26,20 @@ QString entryText(CMenu* tree, int position) {
 
 CMenu* MainFrame::GetMenu() const { return CMenu::FromHandle(menuTree_); }
 
-BOOL MainFrame::SetMenu(CMenu* menu) {
+bool MainFrame::SetMenu(CMenu* menu) {
   HMENU next = menu ? menu->GetSafeHmenu() : nullptr;
-  if (menu && !IsMenu(next)) return FALSE;
+  if (menu && !IsMenu(next)) return false;
   menuTree_ = next;
   if (!menuTree_) {
     ShowMenuBar({}, {});
-    return TRUE;
+    return true;
   }
   return DrawMenuBar();
 }
 
-BOOL MainFrame::DrawMenuBar() {
+bool MainFrame::DrawMenuBar() {
   CMenu* tree = GetMenu();
-  if (!tree) return FALSE;
+  if (!tree) return false;
   // The bar's old menus go as ShowMenuBar lets them go; its own command entries with them.
   for (QAction* old : menuBar()->findChildren<QAction*>(kTreeEntry, Qt::FindDirectChildrenOnly)) old->deleteLater();
   ShowMenuBar({}, {});
@@ -57,10 +58,10 @@ BOOL MainFrame::DrawMenuBar() {
       menuBar()->addAction(action);
     }
   }
-  return TRUE;
+  return true;
 }
 
-QAction* MainFrame::treeCommand(QObject* parent, UINT id, const QString& text) {
+QAction* MainFrame::treeCommand(QObject* parent, unsigned id, const QString& text) {
   auto* action = new QAction(text, parent);
   action->setData(id);
   connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(static_cast<int>(id)); });

@@ -1,5 +1,6 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/Menu.h"
 
 #include <QAction>
 #include <QMenu>
