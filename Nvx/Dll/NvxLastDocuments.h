@@ -25,6 +25,11 @@ NVX_API CString NvxLastDocumentOfStoredValue(const CString& value, char breakCha
 // (whole characters) and " ..." appended when longer.
 NVX_API CString NvxLastDocumentMenuText(UINT slot, UINT tab, const CString& document, UINT length);
 
+class CWnd;
+namespace platform::ui {
+class MainFrame;
+}
+
 class NVX_API CNvxLastDocuments : public CObject {
   DECLARE_DYNCREATE(CNvxLastDocuments)
 
@@ -72,10 +77,16 @@ class NVX_API CNvxLastDocuments : public CObject {
   // 0 or there is no submenu there; else the new item's index.
   virtual int CreateLastDocItem(int* position, CMenu* menu);
   virtual BOOL ModifyLastDocItem(UINT item, CMenu* menu);
+  // Window-level forms work on the menu bar of window's frame (the main frame's when window
+  // is null), redraw the bar, and with prompt update on compose the prompts from module.
+  // Without a frame or a menu tree in its bar they change nothing ((UINT)-1 for creation).
+  virtual UINT CreateLastDocMenu(HINSTANCE module, int* path, CWnd* window, int fill);
   // Inline style: the last maximum-count items of the menu at the path stand for the slots;
   // (UINT)-1 when the menu has fewer items.
   virtual UINT CreateLastDocMenu(int* path, CMenu* menu, int fill);
+  virtual void ModifyMenu(HINSTANCE module, CWnd* window);
   virtual void ModifyMenu(CMenu* menu);
+  virtual void ModifyMenu(HINSTANCE module, UINT item, CWnd* window);
   virtual void ModifyMenu(UINT item, CMenu* menu);
 
   // The document of a slot, or the empty text.
@@ -115,6 +126,8 @@ class NVX_API CNvxLastDocuments : public CObject {
 
  private:
   CMenu* MenuAtPath(CMenu* menu, const std::vector<int>& path) const;
+  // The frame whose menu bar a window-level operation edits, null when it has no menu tree.
+  static platform::ui::MainFrame* MenuFrame(CWnd* window);
   CString SlotText(UINT slot) const;
   CLastDocItem* Item(UINT item);
   // The prefix or suffix of an item (the empty text for no item), and loading one for all.
@@ -125,6 +138,8 @@ class NVX_API CNvxLastDocuments : public CObject {
   CString m_strIniFile;
   CString m_strSection;
   CString m_strEntry;
+  // The window-level menu operations also compose the prompts (no setter).
+  BOOL m_bPromptUpdate = TRUE;
   UINT m_nMenuItemLength = 64;
   std::vector<CLastDocItem> m_items;
   std::map<UINT, CString> m_prompts;

@@ -1,6 +1,12 @@
 // The recent documents in menus: a popup of their own, or the last items of a menu.
 #include "Nvx/Dll/NvxLastDocuments.h"
 
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/Wnd.h"
+
+#include <QWidget>
+
 CString CNvxLastDocuments::SlotText(UINT slot) const {
   return NvxLastDocumentMenuText(slot, m_nTab, m_documents[slot], m_nMenuItemLength);
 }
@@ -103,4 +109,41 @@ void CNvxLastDocuments::ModifyMenu(UINT item, CMenu* menu) {
 
 void CNvxLastDocuments::ModifyMenu(CMenu* menu) {
   for (UINT item = 0; item < m_items.size(); ++item) ModifyMenu(item, menu);
+}
+
+platform::ui::MainFrame* CNvxLastDocuments::MenuFrame(CWnd* window) {
+  platform::ui::MainFrame* frame = nullptr;
+  if (!window) {
+    if (platform::ui::Application* app = platform::ui::Application::Instance()) frame = app->GetMainWnd();
+  } else if (QWidget* widget = window->widget()) {
+    // The bar of a window is the bar of the frame it stands in (an MDI child's is the main frame's).
+    frame = qobject_cast<platform::ui::MainFrame*>(widget->window());
+  }
+  return frame && frame->GetMenu() ? frame : nullptr;
+}
+
+UINT CNvxLastDocuments::CreateLastDocMenu(HINSTANCE module, int* path, CWnd* window, int fill) {
+  platform::ui::MainFrame* frame = MenuFrame(window);
+  if (!frame) return static_cast<UINT>(-1);
+  const UINT item = CreateLastDocMenu(path, frame->GetMenu(), fill);
+  if (item == static_cast<UINT>(-1)) return item;
+  frame->DrawMenuBar();
+  if (m_bPromptUpdate) SetMenuPrompt(module, item);
+  return item;
+}
+
+void CNvxLastDocuments::ModifyMenu(HINSTANCE module, UINT item, CWnd* window) {
+  platform::ui::MainFrame* frame = MenuFrame(window);
+  if (!frame || !Item(item)) return;
+  ModifyMenu(item, frame->GetMenu());
+  frame->DrawMenuBar();
+  if (m_bPromptUpdate) SetMenuPrompt(module, item);
+}
+
+void CNvxLastDocuments::ModifyMenu(HINSTANCE module, CWnd* window) {
+  platform::ui::MainFrame* frame = MenuFrame(window);
+  if (!frame) return;
+  ModifyMenu(frame->GetMenu());
+  frame->DrawMenuBar();
+  if (m_bPromptUpdate) SetMenuPrompt(module);
 }

@@ -9,9 +9,15 @@
 // items stay); the screen list holds the real indexes of the visible items in display
 // order. Model and layout: NvxPictureListModel.cpp; window, painting, mouse and menus:
 // NvxPictureListWindow.cpp; geometry: NvxPictureListLayout.h.
+//
+// The control is a command target: a context menu it owns (it is its own window for
+// commands) is updated from its update functions before it shows, and the commands chosen
+// from it run its handlers.
 #include "Nvx/Dll/NvxPictureListItem.h"
 #include "Nvx/Dll/NvxQuickDraw.h"
+#include "platform/ui/CommandTarget.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
 
 #include <QFont>
@@ -24,7 +30,7 @@ namespace platform::ui {
 class Dialog;
 }
 
-class NVX_API CNvxPictureListCtrl : public CWnd {
+class NVX_API CNvxPictureListCtrl : public CWnd, public platform::ui::CommandTarget {
   DECLARE_DYNCREATE(CNvxPictureListCtrl)
 
  public:
@@ -37,6 +43,9 @@ class NVX_API CNvxPictureListCtrl : public CWnd {
   // The framework's context-help hit test (WM_HELPHITTEST): lParam the client point; answers
   // the help id of what lies there.
   static constexpr UINT kHelpHitTest = 0x0366;
+  // Sent to a context menu's owner before it shows: wParam the popup (HMENU), the high word
+  // of lParam TRUE for a system menu.
+  static constexpr UINT kInitMenuPopup = 0x0117;
 
   CNvxPictureListCtrl();
   ~CNvxPictureListCtrl() override;
@@ -136,6 +145,8 @@ class NVX_API CNvxPictureListCtrl : public CWnd {
   virtual void OnBkContextMenu(CPoint point);
   virtual void OnItemContextMenu(UINT real, CNvxPictureListCtrlItem* item, CPoint point, eHitTest hit);
   virtual DWORD OnGetHelpID(UINT hitIndex);
+  // The update-command-UI pass over a popup this control owns (nothing for a system menu).
+  virtual void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
 
   void SetUnsortedState();
   virtual void OnDraw(CDC& dc);

@@ -1,12 +1,15 @@
 // CNvxPictureListCtrl: hover, press and release, the scroll-repeat timer, item commands
 // and the context menus.
 #include "Nvx/Dll/NvxClockTimer.h"
+#include "Nvx/Dll/NvxMenuUpdate.h"
 #include "Nvx/Dll/NvxPictureListCtrl.h"
-#include "platform/text/qt/QtText.h"
-#include "platform/ui/MenuResource.h"
+#include "platform/ui/Menu.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QWidget>
+
+#include <memory>
 
 void CNvxPictureListCtrl::OnMouseMove(UINT flags, CPoint point) {
   if (!m_bMouseTracked) {
@@ -166,38 +169,37 @@ void CNvxPictureListCtrl::OnItemContextMenu(UINT, CNvxPictureListCtrlItem* item,
   ShowMenu(module, id, submenu, point);
 }
 
-namespace {
-
-void addItems(QMenu& menu, const std::vector<platform::ui::MenuItem>& items, HWND owner) {
-  for (const platform::ui::MenuItem& entry : items) {
-    if (entry.separator()) {
-      menu.addSeparator();
-    } else if (!entry.subItems.empty()) {
-      addItems(*menu.addMenu(entry.text), entry.subItems, owner);
-    } else {
-      const int id = entry.id;
-      QObject::connect(menu.addAction(entry.text), &QAction::triggered,
-                       [owner, id] { platform::ui::PostMessage(owner, WM_COMMAND, static_cast<WPARAM>(id), 0); });
-    }
-  }
-}
-
-}  // namespace
-
 void CNvxPictureListCtrl::ShowMenu(HINSTANCE module, UINT menuId, int submenu, CPoint clientPoint) {
   if (menuId == static_cast<UINT>(-1)) return;
+  CMenu loaded;
   NvxSetResourceHandle(module);
-  const std::vector<platform::ui::MenuItem>* menu = platform::ui::findMenu(menuId);
+  const BOOL found = loaded.LoadMenu(menuId);
   NvxRestoreResourceHandle();
-  if (!menu || menu->empty() || submenu < 0 || static_cast<std::size_t>(submenu) >= menu->size()) return;
-  const platform::ui::MenuItem& popup = (*menu)[static_cast<std::size_t>(submenu)];
-  if (popup.subItems.empty()) return;
+  if (!found || loaded.GetMenuItemCount() <= 0) return;
+  CMenu* popup = loaded.GetSubMenu(submenu);
+  if (!popup || popup->GetMenuItemCount() <= 0) return;
   CWnd* owner = WindowForCommands();
+  const HWND ownerHandle = owner ? owner->GetSafeHwnd() : GetParentHwnd();
+  // The owner brings the commands' states up to date, as before any menu shows.
+  platform::ui::SendMessage(ownerHandle, kInitMenuPopup, reinterpret_cast<WPARAM>(popup->GetSafeHmenu()),
+                            static_cast<LPARAM>(submenu & 0xFFFF));
   if (m_OpenMenu) delete m_OpenMenu.data();
-  m_OpenMenu = new QMenu(widget());
+  std::unique_ptr<QMenu> shown = platform::ui::renderMenu(popup->GetSafeHmenu());
+  for (QAction* action : shown->findChildren<QAction*>()) {
+    if (!action->data().isValid()) continue;
+    const WPARAM id = action->data().toUInt();
+    QObject::connect(action, &QAction::triggered,
+                     [ownerHandle, id] { platform::ui::PostMessage(ownerHandle, WM_COMMAND, id, 0); });
+  }
+  m_OpenMenu = shown.release();
+  m_OpenMenu->setParent(widget(), m_OpenMenu->windowFlags());
   m_OpenMenu->setAttribute(Qt::WA_DeleteOnClose);
-  addItems(*m_OpenMenu, popup.subItems, owner ? owner->GetSafeHwnd() : GetParentHwnd());
   m_OpenMenu->popup(widget()->mapToGlobal(QPoint(clientPoint.x, clientPoint.y)));
+}
+
+void CNvxPictureListCtrl::OnInitMenuPopup(CMenu* popup, UINT, BOOL systemMenu) {
+  if (systemMenu || !popup) return;
+  NvxUpdateMenuCommands(*popup, *this);
 }
 
 DWORD CNvxPictureListCtrl::OnGetHelpID(UINT hitIndex) {

@@ -2,6 +2,8 @@
 #include "Nvx/Dll/NvxClockTimer.h"
 #include "Nvx/Dll/NvxDlgItemExchange.h"
 #include "Nvx/Dll/NvxPictureListCtrl.h"
+
+#include "Nvx/Dll/NvxCanvas.h"
 #include "Nvx/Dll/NvxPictureListLayout.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MenuResource.h"
@@ -31,20 +33,6 @@ class LeaveNotifier : public QObject {
       platform::ui::SendMessage(platform::ui::windowHandle(static_cast<QWidget*>(object)), WM_MOUSELEAVE);
     return false;
   }
-};
-
-// A painter on what the DC paints: its painter, or the picture of a memory DC.
-struct Canvas {
-  explicit Canvas(CDC& dc) {
-    painter = dc.painter();
-    if (!painter)
-      if (QImage* image = dc.targetImage(); image && image->format() != QImage::Format_Mono) {
-        own = std::make_unique<QPainter>(image);
-        painter = own.get();
-      }
-  }
-  std::unique_ptr<QPainter> own;
-  QPainter* painter = nullptr;
 };
 
 QRect qrect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
@@ -198,6 +186,15 @@ LRESULT CNvxPictureListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       if (wParam != kScrollTimer) return Default();
       OnTimer(wParam);
       return 0;
+    case kInitMenuPopup: {
+      const LRESULT result = Default();
+      OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(static_cast<std::uintptr_t>(lParam)),
+                      HIWORD(static_cast<std::uintptr_t>(lParam)));
+      return result;
+    }
+    case WM_COMMAND:
+      if (RunCommand(static_cast<int>(LOWORD(static_cast<std::uintptr_t>(wParam))))) return 0;
+      return Default();
     default: return CWnd::WindowProc(message, wParam, lParam);
   }
 }
@@ -216,7 +213,7 @@ int CNvxPictureListCtrl::ItemState(UINT hitIndex, CNvxPictureListCtrlItem::eBtnB
 
 void CNvxPictureListCtrl::OnDraw(CDC& dc) {
   if (m_nTotalHeight == 0 || m_ScreenList.empty()) return;
-  Canvas canvas(dc);
+  NvxCanvas canvas(dc);
   if (!canvas.painter) return;
   QPainter& p = *canvas.painter;
   CRect clip;

@@ -4,11 +4,11 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxPictureListCtrl.h"
 #include "Nvx/Dll/NvxShortcutLayout.h"
+#include "Nvx/Dll/dialogs/NvxDialogMetrics.h"
 #include "platform/ui/Dialog.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QWidget>
 
 IMPLEMENT_DYNCREATE(CNvxShortcutCtrl, CWnd)
@@ -78,8 +78,9 @@ BOOL CNvxShortcutCtrl::ExchangeDlgItem(platform::ui::Dialog* dialog, UINT id, DW
 
 void CNvxShortcutCtrl::ConstructGDIObjects() {
   DestructGDIObjects();
-  // The library's dialog font is not made here yet: the application font stands for it.
-  QFont font = QApplication::font();
+  // The library's dialog font; the application font when its metrics view cannot be made.
+  const QFont* dialogFont = CNvxDialogMetrics::Font();
+  QFont font = dialogFont ? *dialogFont : QApplication::font();
   font.setFamily(kFaceName);
   m_FontInactive = font;
   font.setWeight(QFont::Bold);
@@ -337,6 +338,8 @@ void CNvxShortcutCtrl::OnContextMenu(CPoint screenPoint) {
   if (!w) return;
   const QPoint local = w->mapFromGlobal(QPoint(screenPoint.x, screenPoint.y));
   CNvxShortcutCtrlBar* bar = GetBar(BarHitTest(CPoint(local.x(), local.y())));
-  if (!bar || !bar->GetMenu()) return;
-  bar->GetMenu()->popup(QPoint(screenPoint.x, screenPoint.y));
+  if (!bar) return;
+  // The commands go to the bar's window (nowhere when it has none).
+  if (CMenu* menu = CMenu::FromHandle(bar->GetMenu()))
+    menu->TrackPopupMenu(TPM_RIGHTBUTTON, screenPoint.x, screenPoint.y, bar->GetWnd());
 }

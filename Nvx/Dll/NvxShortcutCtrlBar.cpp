@@ -21,13 +21,24 @@ CNvxShortcutCtrlBar::CNvxShortcutCtrlBar()
 CNvxShortcutCtrlBar::~CNvxShortcutCtrlBar() {
   delete m_pWnd;
   m_pFontActive = m_pFontInactive = nullptr;
-  m_pMenu = nullptr;
+  m_hMenu = nullptr;
 }
 
 void CNvxShortcutCtrlBar::SetWnd(CWnd* window) {
   if (window == m_pWnd) return;
   delete m_pWnd;
   m_pWnd = window;
+}
+
+void CNvxShortcutCtrlBar::SetMenu(CMenu* menu, int submenu) {
+  if (!menu) {
+    m_hMenu = nullptr;
+  } else if (submenu == -1) {
+    m_hMenu = menu->GetSafeHmenu();
+  } else {
+    CMenu* sub = menu->GetSubMenu(submenu);
+    m_hMenu = sub ? sub->GetSafeHmenu() : nullptr;
+  }
 }
 
 CNvxPictureListCtrl* CNvxShortcutCtrlBar::GetSafePictureListCtrl() const {

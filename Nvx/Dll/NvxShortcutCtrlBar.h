@@ -6,10 +6,10 @@
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/NvxString.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
 
 class QFont;
-class QMenu;
 class QPainter;
 class CNvxPictureListCtrl;
 
@@ -46,8 +46,11 @@ class NVX_API CNvxShortcutCtrlBar : public CObject {
   BOOL IsActive() const { return m_bActive; }
   BOOL IsPressed() const { return m_bPressed; }
   // The button's context menu (not owned).
-  QMenu* GetMenu() const { return m_pMenu; }
-  void SetMenu(QMenu* menu) { m_pMenu = menu; }
+  HMENU GetMenu() const { return m_hMenu; }
+  void SetMenu(HMENU menu) { m_hMenu = menu; }
+  // The menu's handle, or with a submenu index other than -1 that submenu's; null for a null
+  // menu or a missing submenu.
+  void SetMenu(CMenu* menu, int submenu);
   const CRect& GetButtonRect() const { return m_rcButton; }
   const CRect& GetWindowRect() const { return m_rcWindow; }
   int GetButtonExtent() const { return m_nButtonExtent; }
@@ -69,7 +72,7 @@ class NVX_API CNvxShortcutCtrlBar : public CObject {
   DWORD m_dwUserData = 0;
   const QFont* m_pFontInactive = nullptr;
   const QFont* m_pFontActive = nullptr;
-  QMenu* m_pMenu = nullptr;
+  HMENU m_hMenu = nullptr;
   COLORREF m_crText;
   COLORREF m_crTextDisabled;
   int m_nLabelAlignment = 1;

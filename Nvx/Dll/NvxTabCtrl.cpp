@@ -1,6 +1,7 @@
 #include "Nvx/Dll/NvxTabCtrl.h"
 
 #include "Nvx/Dll/NvxCDCHelper.h"
+#include "Nvx/Dll/NvxCanvas.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxTextFit.h"
 #include "platform/text/qt/QtText.h"
@@ -58,7 +59,7 @@ int& CNvxTabCtrl::StaticQuickDraw() {
   return quickDraw;
 }
 
-CNvxTabCtrl::CNvxTabCtrl() : m_bQuickDraw(StaticQuickDraw()) {}
+CNvxTabCtrl::CNvxTabCtrl() : m_QuickDraw(StaticQuickDraw()) {}
 
 CNvxTabCtrl::~CNvxTabCtrl() {
   for (CNvxTabCtrlInfo& tab : m_tabs)
@@ -73,6 +74,7 @@ BOOL CNvxTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (!attachNew(strip, style | WS_CHILD, rect, id)) return FALSE;
   strip->setCursor(Qt::ArrowCursor);
   Initialize(style);
+  m_QuickDraw.InstallSized(*this);
   return TRUE;
 }
 
@@ -383,7 +385,7 @@ LRESULT CNvxTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       if (wParam != 0) {
-        Paint(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+        if (CDC* given = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) PaintInto(*given);
         return 0;
       }
       CPaintDC dc(this);
@@ -435,6 +437,17 @@ QImage CNvxTabCtrl::Render() {
   CDC dc(&painter);
   Paint(&dc);
   return picture;
+}
+
+void CNvxTabCtrl::PaintInto(CDC& dc) {
+  if (dc.painter()) {
+    Paint(&dc);
+    return;
+  }
+  NvxCanvas canvas(dc);
+  if (!canvas.painter) return;
+  CDC painting(canvas.painter);
+  Paint(&painting);
 }
 
 void CNvxTabCtrl::Paint(CDC* dc) {

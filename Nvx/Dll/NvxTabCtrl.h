@@ -7,6 +7,7 @@
 // and tells it after activation (WM_NVX_TABCTRL_SEL). Adding tabs never activates one.
 
 #include "Nvx/Dll/NvxMenuPopUp.h"
+#include "Nvx/Dll/NvxQuickDrawSwitch.h"
 #include "Nvx/Dll/NvxTabLayout.h"
 #include "platform/ui/Font.h"
 
@@ -46,8 +47,9 @@ class NVX_API CNvxTabCtrl : public CWnd {
   virtual void GetTabBkContextMenu(HINSTANCE& module, UINT& resource);
   virtual void SetContextMenuParent(CWnd* parent) { m_pContextMenuParent = parent; }
   virtual CWnd* GetContextMenuParent() { return m_pContextMenuParent; }
-  virtual BOOL QuickDraw() const { return m_bQuickDraw; }
-  virtual void QuickDraw(int quickDraw) { m_bQuickDraw = quickDraw; }
+  virtual BOOL QuickDraw() const { return m_QuickDraw.GetQuickDraw(); }
+  // A changed flag installs or removes the drawing object when the window exists.
+  virtual void QuickDraw(int quickDraw) { m_QuickDraw.SetQuickDraw(*this, quickDraw); }
   static int QuickDrawDefault() { return StaticQuickDraw(); }
   static void QuickDrawDefault(int quickDraw) { StaticQuickDraw() = quickDraw; }
 
@@ -70,6 +72,7 @@ class NVX_API CNvxTabCtrl : public CWnd {
   BOOL SetFontInactiveTab(CFont* font, int redraw) { return SetFontTab(font, 0, redraw); }
   DWORD GetTabStyle() const { return m_dwTabStyle; }
   const CNvxTabMetrics& GetMetrics() const { return m_metrics; }
+  const CNvxQuickDraw& GetDrawingObject() const { return m_QuickDraw.Drawing(); }
   // The strip as it paints, into a picture of its size.
   QImage Render();
 
@@ -89,6 +92,9 @@ class NVX_API CNvxTabCtrl : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnContextMenu(CPoint screenPoint);
   void Paint(CDC* dc);
+  // Paints into a DC given with WM_PAINT: a painter's, or the picture of a memory DC (the
+  // drawing object's).
+  void PaintInto(CDC& dc);
   void DrawTab(CDC* dc, UINT index);
   void DrawInterior(CDC* dc, const CNvxTabCtrlInfo& tab);
 
@@ -114,5 +120,5 @@ class NVX_API CNvxTabCtrl : public CWnd {
   CFont m_fontActive;
   COLORREF m_colorTextInactive = 0;
   COLORREF m_colorTextActive = 0;
-  BOOL m_bQuickDraw;
+  CNvxQuickDrawSwitch m_QuickDraw;
 };

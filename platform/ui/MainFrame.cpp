@@ -4,6 +4,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/KeyState.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/View.h"
 
@@ -50,6 +51,7 @@ MainFrame::MainFrame(unsigned resourceId, bool mdi, QWidget* parent) : QMainWind
 MainFrame::~MainFrame() {
   // Child frames closing while the frame's widgets go must not reach this half-gone frame.
   if (mdiArea_) mdiArea_->disconnect(this);
+  if (CMenu* tree = CMenu::FromHandle(menuTree_)) tree->DestroyMenu();
 }
 
 void MainFrame::CreateClient(Document* document, const std::function<View*()>& makeView) {

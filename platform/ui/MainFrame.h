@@ -19,9 +19,11 @@
 #include <map>
 #include <vector>
 
+class CMenu;
 class QMdiArea;
 class QMenu;
 class QTimer;
+struct HMENU__;
 
 namespace platform::ui {
 
@@ -80,6 +82,17 @@ class MainFrame : public QMainWindow, public CommandTarget {
   void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, const std::function<QKeySequence(int)>& accelerator,
                 int recentFiles = 0);
 
+  // The menu bar as a menu tree (platform/ui/Menu.h), for code that edits the bar by position
+  // (GetMenu, SetMenu, DrawMenuBar). A frame whose bar comes from ShowMenuBar has none (GetMenu answers null).
+  // SetMenu shows the tree (null: an empty bar) and the frame destroys the tree it holds
+  // when it goes; a tree replaced by another is left to the caller. DrawMenuBar renders the
+  // tree into the bar again after it was edited: popups become menus, each command an
+  // action with the tree's text that runs the command along the frame's route, its state
+  // from the update functions whenever its menu opens; false without a tree.
+  CMenu* GetMenu() const;
+  bool SetMenu(CMenu* menu);
+  bool DrawMenuBar();
+
   void SetWindowClassName(const QString& name);
   QString WindowClassName() const;
   virtual void OnUpdateFrameTitle();
@@ -90,6 +103,9 @@ class MainFrame : public QMainWindow, public CommandTarget {
  private:
   std::vector<const CommandTarget*> route() const;
   void rebuildRecentFiles();
+  void fillMenuFromTree(QMenu* menu, CMenu* tree);
+  QAction* treeCommand(QObject* parent, unsigned id, const QString& text);
+  void refreshTreeCommand(QAction* action) const;
 
   unsigned resourceId_;
   QMdiArea* mdiArea_ = nullptr;
@@ -99,6 +115,7 @@ class MainFrame : public QMainWindow, public CommandTarget {
   QMenu* recentMenu_ = nullptr;
   QAction* recentBefore_ = nullptr;
   std::vector<QAction*> recentActions_;
+  HMENU__* menuTree_ = nullptr;  // the menu bar's tree (platform/ui/Menu.h)
 };
 
 }  // namespace platform::ui

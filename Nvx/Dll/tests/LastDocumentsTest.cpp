@@ -1,12 +1,19 @@
 #include "Nvx/Dll/NvxLastDocuments.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/Wnd.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QString>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -224,6 +231,101 @@ TEST_F(LastDocumentsTest, PromptsAreComposedForTheHostsLookup) {
   ASSERT_TRUE(list.GetMenuPrompt(26013, prompt));
   EXPECT_EQ("Op", prompt) << "cut to the length of the prompt it replaces (\"si\")";
   EXPECT_FALSE(list.GetMenuPrompt(1, prompt));
+}
+
+// A frame whose bar is the menu tree File (Open, two recent-file slots whose commands have
+// prompts in the library module) and Recent (a popup of two slots), and a window inside it.
+class LastDocumentsWindowTest : public LastDocumentsTest {
+ protected:
+  void SetUp() override {
+    owned = std::make_unique<platform::ui::MainFrame>(128, false);
+    frame = owned.get();
+    CMenu file, recent;
+    file.CreatePopupMenu();
+    file.AppendMenu(MF_STRING, 1, "Open");
+    file.AppendMenu(MF_STRING, 26013, "r1");
+    file.AppendMenu(MF_STRING, 26014, "r2");
+    recent.CreatePopupMenu();
+    recent.AppendMenu(MF_STRING, 26015, "p1");
+    recent.AppendMenu(MF_STRING, 26016, "p2");
+    bar.CreateMenu();
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<std::uintptr_t>(file.Detach()), "File");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<std::uintptr_t>(recent.Detach()), "Recent");
+    ASSERT_TRUE(frame->SetMenu(&bar));
+    ASSERT_TRUE(inside.SubclassWindow(platform::ui::windowHandle(new QWidget(frame))));
+  }
+  // The texts the frame's bar shows in its menu at position ("-" for a separator).
+  QStringList shown(int position) const {
+    QStringList texts;
+    for (QAction* action : frame->menuBar()->actions().at(position)->menu()->actions())
+      texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+  }
+  bool barEntryEnabled(int position) const { return frame->menuBar()->actions().at(position)->isEnabled(); }
+
+  HINSTANCE module = platform::ui::resourceModule("Nvx220");
+  CMenu bar;
+  std::unique_ptr<platform::ui::MainFrame> owned;  // until a test gives it to the application
+  platform::ui::MainFrame* frame = nullptr;
+  CWnd inside;
+};
+
+TEST_F(LastDocumentsWindowTest, InlineSlotsInTheBarOfTheWindowsFrameAreRedrawnWithTheirPrompts) {
+  CNvxLastDocuments list(ini(), 2);
+  list.AddDocument("Y.tesk");
+  list.AddDocument("X.tesk");
+  int path[] = {0, -1};
+  EXPECT_EQ(0u, list.CreateLastDocMenu(module, path, &inside, TRUE));
+  EXPECT_EQ((QStringList{"Open", "-", "&1 X.tesk", "&2 Y.tesk"}), shown(0));
+  CString prompt;
+  EXPECT_TRUE(list.GetMenuPrompt(26013, prompt)) << "the prompts are composed with the module";
+  list.AddDocument("Z.tesk");
+  list.ModifyMenu(module, &inside);
+  EXPECT_EQ((QStringList{"Open", "-", "&1  Z.tesk", "&2  X.tesk"}), shown(0));
+  list.RemoveDocument("X.tesk", TRUE);
+  list.ModifyMenu(module, 0u, &inside);
+  EXPECT_EQ((QStringList{"Open", "-", "&1  Z.tesk"}), shown(0));
+}
+
+TEST_F(LastDocumentsWindowTest, WithoutAWindowTheMainFramesBarIsEdited) {
+  platform::ui::Application app("NvxLastDocumentsTest");
+  app.SetMainWnd(owned.release());
+  CNvxLastDocuments list(ini(), 2);
+  list.AddDocument("doc.tesk");
+  int position = 1;
+  ASSERT_EQ(0, list.CreateLastDocItem(&position, frame->GetMenu()));
+  list.ModifyMenu(module, 0u, nullptr);
+  EXPECT_EQ((QStringList{"&1  doc.tesk"}), shown(1));
+  EXPECT_TRUE(barEntryEnabled(1));
+  list.RemoveAllDocuments();
+  list.ModifyMenu(module, nullptr);
+  EXPECT_FALSE(barEntryEnabled(1)) << "no documents grey the popup";
+}
+
+TEST_F(LastDocumentsWindowTest, AWindowWithoutAMenuTreeChangesNothing) {
+  CNvxLastDocuments list(ini(), 2);
+  list.AddDocument("doc.tesk");
+  QWidget alone;
+  CWnd aloneWnd;
+  ASSERT_TRUE(aloneWnd.SubclassWindow(platform::ui::windowHandle(&alone)));
+  platform::ui::MainFrame plain(129, false);
+  plain.ShowMenuBar({platform::ui::menuPopup("File", {platform::ui::menuCommand(26013, "r1")})}, {});
+  auto* plainChild = new QWidget(&plain);
+  CWnd plainWnd;
+  ASSERT_TRUE(plainWnd.SubclassWindow(platform::ui::windowHandle(plainChild)));
+  int path[] = {0, -1};
+  for (CWnd* window : {&aloneWnd, &plainWnd, static_cast<CWnd*>(nullptr)}) {
+    EXPECT_EQ(static_cast<UINT>(-1), list.CreateLastDocMenu(module, path, window, TRUE));
+    list.ModifyMenu(module, window);
+  }
+  CString prompt;
+  EXPECT_FALSE(list.GetMenuPrompt(26013, prompt));
+  ASSERT_EQ(1, plain.menuBar()->actions().size());
+  EXPECT_EQ(QStringList{"r1"}, [&] {
+    QStringList texts;
+    for (QAction* action : plain.menuBar()->actions().at(0)->menu()->actions()) texts << action->text();
+    return texts;
+  }()) << "a bar without a menu tree is left alone";
 }
 
 }  // namespace

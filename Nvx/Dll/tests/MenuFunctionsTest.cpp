@@ -1,5 +1,7 @@
 #include "Nvx/Dll/NvxMenuPopUp.h"
+#include "Nvx/Dll/NvxMenuUpdate.h"
 #include "Nvx/Dll/NvxMessages.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/MenuResource.h"
 
 #include <QMenu>
@@ -233,6 +235,53 @@ TEST(MenuPopUpTest, CommandUpdateRecordsWhatHandlersSet) {
   EXPECT_FALSE(update.enabled);
   EXPECT_EQ(2, update.m_nCheck);
   EXPECT_TRUE(update.m_bRadioSet);
+}
+
+// One popup, one command target; what the pass leaves in each item's state.
+TEST(MenuUpdateTest, UpdateFunctionsSetStatesAndCommandsWithoutHandlersAreGreyed) {
+  enum : UINT { kOff = 100, kHandled = 101, kNobody = 102, kSystem = 0xF060, kChecked = 103, kRemoves = 104, kAfter = 105, kInner = 106 };
+  CMenu popup, sub;
+  popup.CreatePopupMenu();
+  sub.CreatePopupMenu();
+  sub.AppendMenu(MF_STRING, kInner, "inner");
+  popup.AppendMenu(MF_STRING, kOff, "off");
+  popup.AppendMenu(MF_STRING | MF_GRAYED, kHandled, "handled");
+  popup.AppendMenu(MF_STRING, kNobody, "nobody");
+  popup.AppendMenu(MF_STRING, kSystem, "close");
+  popup.AppendMenu(MF_SEPARATOR);
+  popup.AppendMenu(MF_POPUP, reinterpret_cast<std::uintptr_t>(sub.Detach()), "sub");
+  popup.AppendMenu(MF_STRING, kChecked, "checked");
+  popup.AppendMenu(MF_STRING, kRemoves, "removes");
+  popup.AppendMenu(MF_STRING, kAfter, "after");
+  ui::CommandTarget target;
+  target.OnUpdateCommand(kOff, [](ui::CmdUI& cmd) { cmd.Enable(false); });
+  target.OnCommand(kHandled, [] {});
+  target.OnUpdateCommand(kInner, [](ui::CmdUI& cmd) { cmd.Enable(false); });
+  target.OnUpdateCommand(kChecked, [](ui::CmdUI& cmd) {
+    cmd.SetCheck(1);
+    cmd.SetText(QString::fromUtf8("已选"));
+  });
+  int removals = 0;
+  target.OnUpdateCommand(kRemoves, [&popup, &removals](ui::CmdUI&) {
+    ++removals;
+    popup.RemoveMenu(kRemoves, MF_BYCOMMAND);
+  });
+  NvxUpdateMenuCommands(popup, target);
+  const struct {
+    UINT id;
+    UINT state;  // MF_GRAYED and MF_CHECKED bits
+  } expected[] = {
+      {kOff, MF_GRAYED}, {kHandled, 0}, {kNobody, MF_GRAYED}, {kSystem, 0}, {kChecked, MF_CHECKED}, {kAfter, MF_GRAYED},
+  };
+  for (const auto& e : expected)
+    EXPECT_EQ(e.state, popup.GetMenuState(e.id, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED)) << e.id;
+  EXPECT_EQ(0u, popup.GetMenuState(5, MF_BYPOSITION) & MF_GRAYED) << "a submenu entry keeps its state";
+  EXPECT_EQ(0u, popup.GetSubMenu(5)->GetMenuState(kInner, MF_BYCOMMAND) & MF_GRAYED) << "its items are not passed";
+  std::string text;
+  popup.GetMenuString(kChecked, text, MF_BYCOMMAND);
+  EXPECT_EQ(platform::text::toGbk(QString::fromUtf8("已选")), text);
+  EXPECT_EQ(1, removals);
+  EXPECT_EQ(8, popup.GetMenuItemCount());
 }
 
 }  // namespace

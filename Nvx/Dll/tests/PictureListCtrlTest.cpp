@@ -3,7 +3,9 @@
 #include "Nvx/Dll/NvxPictureListLayout.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MenuResource.h"
+#include "platform/ui/MfcNames.h"
 
+#include <QAction>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -279,6 +281,42 @@ TEST(NvxPictureListCtrl, ARightClickOnEmptySpaceWithoutABackgroundMenuShowsNothi
   ASSERT_EQ(1u, f.hostWnd.posted.size());
   EXPECT_EQ(static_cast<UINT>(WM_COMMAND), f.hostWnd.posted[0].message);
   EXPECT_EQ(33001u, f.hostWnd.posted[0].wParam);
+  f.list.GetOpenMenu()->close();
+}
+
+TEST(NvxPictureListCtrl, AMenuItOwnsIsUpdatedByItsOwnCommandsBeforeItShows) {
+  PictureListFixture f;
+  f.list.AddRealItem(f.Item("A"));
+  f.list.DisplayRealItems();
+  f.list.SetWndForCommands(&f.list);
+  platform::ui::registerMenu(27902, {platform::ui::menuPopup("Background", {platform::ui::menuCommand(33011, "Refresh"),
+                                                                             platform::ui::menuCommand(33012, "Sort"),
+                                                                             platform::ui::menuCommand(33013, "Unknown")})});
+  f.list.SetMenuBk(nullptr, 27902, 0);
+  bool canRefresh = false;
+  int sorts = 0;
+  f.list.OnUpdateCommand(33011, [&canRefresh](CCmdUI& ui) { ui.Enable(canRefresh); });
+  f.list.OnCommand(33012, [&sorts] { ++sorts; });
+  const int below = f.list.GetRealItem(0)->ItemRect().bottom + 5;
+  const auto rightClick = [&] {
+    f.Send(WM_RBUTTONDOWN, 5, below, MK_RBUTTON);
+    f.Send(WM_RBUTTONUP, 5, below);
+  };
+  const auto enabled = [&f] {
+    std::vector<bool> states;
+    for (QAction* action : f.list.GetOpenMenu()->actions()) states.push_back(action->isEnabled());
+    return states;
+  };
+  rightClick();
+  ASSERT_NE(nullptr, f.list.GetOpenMenu());
+  EXPECT_EQ((std::vector<bool>{false, true, false}), enabled());
+  canRefresh = true;
+  rightClick();
+  EXPECT_EQ((std::vector<bool>{true, true, false}), enabled()) << "updated again at every showing";
+  f.list.GetOpenMenu()->actions()[1]->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(1, sorts) << "the chosen command runs the control's handler";
+  EXPECT_TRUE(f.hostWnd.posted.empty());
   f.list.GetOpenMenu()->close();
 }
 

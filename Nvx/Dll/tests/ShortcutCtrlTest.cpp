@@ -3,14 +3,18 @@
 #include "Nvx/Dll/NvxShortcutCtrl.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxShortcutLayout.h"
+#include "Nvx/Dll/dialogs/NvxDialogMetrics.h"
 #include "platform/ui/Dialog.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -166,12 +170,23 @@ TEST_F(ShortcutFixture, WithFeedbackAReleaseOutsideTheButtonActivatesNothing) {
   EXPECT_EQ(1u, ctrl.GetActiveBarIndex());
 }
 
-TEST_F(ShortcutFixture, ABarsMenuOpensOnlyOverItsButton) {
+TEST_F(ShortcutFixture, ABarsMenuOpensOnlyOverItsButtonAndCommandsItsWindow) {
   ctrl.AddBar("A", TRUE, FALSE);
   ctrl.AddBar("B", TRUE, FALSE);
-  QMenu menu;
-  menu.addAction(QStringLiteral("Rename"));
-  ctrl.GetBar(1)->SetMenu(&menu);
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, 812, "Rename");
+  ctrl.GetBar(1)->SetMenu(&menu, -1);
+  QStringList shown;
+  platform::ui::setMenuTracker([&shown](QMenu& popup, const QPoint&) -> QAction* {
+    for (QAction* action : popup.actions()) shown << action->text();
+    return popup.actions().value(0);
+  });
+  std::vector<WPARAM> commands;
+  platform::ui::setMessageHandler(ctrl.GetBarWnd(1)->GetSafeHwnd(), WM_COMMAND, [&commands](WPARAM w, LPARAM) -> LRESULT {
+    commands.push_back(w);
+    return 0;
+  });
   const auto contextMenuAt = [this](CPoint client) {
     const QPoint screen = ctrl.widget()->mapToGlobal(QPoint(client.x, client.y));
     platform::ui::SendMessage(ctrl.GetSafeHwnd(), 0x007B, reinterpret_cast<WPARAM>(ctrl.GetSafeHwnd()),
@@ -179,11 +194,60 @@ TEST_F(ShortcutFixture, ABarsMenuOpensOnlyOverItsButton) {
   };
   const CRect first = ctrl.GetBar(0)->GetButtonRect();
   contextMenuAt(CPoint(first.left + 3, first.top + 3));
-  EXPECT_FALSE(menu.isVisible());
+  EXPECT_TRUE(shown.isEmpty());
   const CRect second = ctrl.GetBar(1)->GetButtonRect();
   contextMenuAt(CPoint(second.left + 3, second.top + 3));
-  EXPECT_TRUE(menu.isVisible());
-  menu.close();
+  platform::ui::setMenuTracker({});
+  EXPECT_EQ(QStringList{"Rename"}, shown);
+  EXPECT_EQ(std::vector<WPARAM>{812}, commands) << "the chosen command goes to the bar's window";
+}
+
+TEST(NvxShortcutCtrlBar, AMenuOrOneOfItsSubmenusIsKept) {
+  CMenu menu, sub;
+  menu.CreatePopupMenu();
+  sub.CreatePopupMenu();
+  sub.AppendMenu(MF_STRING, 1, "x");
+  const HMENU subHandle = sub.GetSafeHmenu();
+  menu.AppendMenu(MF_STRING, 2, "y");
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<std::uintptr_t>(sub.Detach()), "sub");
+  const struct {
+    CMenu* menu;
+    int submenu;
+    HMENU kept;
+  } cases[] = {
+      {&menu, -1, menu.GetSafeHmenu()},
+      {&menu, 1, subHandle},
+      {&menu, 0, nullptr},  // a command, no submenu
+      {&menu, 5, nullptr},
+      {nullptr, -1, nullptr},
+  };
+  for (const auto& c : cases) {
+    CNvxShortcutCtrlBar bar;
+    bar.SetMenu(reinterpret_cast<HMENU>(&bar));  // something to replace
+    bar.SetMenu(c.menu, c.submenu);
+    EXPECT_EQ(c.kept, bar.GetMenu()) << c.submenu;
+  }
+}
+
+TEST(NvxShortcutCtrlFonts, LabelsUseTheLibrarysDialogFont) {
+  const QFont* dialogFont = CNvxDialogMetrics::Font();
+  ASSERT_NE(nullptr, dialogFont);
+  const QFont saved = QApplication::font();
+  QFont large = saved;
+  large.setPointSize(dialogFont->pointSize() + 13);
+  QApplication::setFont(large);
+  QWidget host;
+  CWnd hostWnd;
+  hostWnd.SubclassWindow(platform::ui::windowHandle(&host));
+  CNvxShortcutCtrl ctrl;
+  ctrl.Create(&hostWnd, 5, CRect(0, 0, 200, 300), WS_VISIBLE);
+  QApplication::setFont(saved);
+  EXPECT_EQ(dialogFont->pointSize(), ctrl.GetInactiveFont().pointSize());
+  EXPECT_EQ(dialogFont->pointSize(), ctrl.GetActiveFont().pointSize());
+  EXPECT_EQ(QStringLiteral("MS Shell Dlg"), ctrl.GetInactiveFont().family());
+  EXPECT_EQ(QFont::Bold, ctrl.GetActiveFont().weight());
+  ctrl.DestroyWindow();
+  hostWnd.UnsubclassWindow();
 }
 
 TEST_F(ShortcutFixture, AWindowThatIsNoLiveWindowMakesNoBar) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -206,5 +207,47 @@ TEST_F(TabCtrlTest, LabelsThatDoNotFitAreShortenedInTheStrip) {
   strip.GetTabInfo(1, last);
   EXPECT_EQ(120 - 5 - 2, last.m_rect.right) << "the tabs end at the available length";
 }
+
+// Whether the strip paints through the drawing object follows the class-wide default at
+// construction and the setter afterwards; either way the window shows what Render paints.
+struct QuickDrawCase {
+  const char* name;
+  int classDefault;
+  int setAfterCreation;  // -1: left as it is
+  bool installed;
+};
+
+class TabStripQuickDrawTest : public TabCtrlTest, public testing::WithParamInterface<QuickDrawCase> {};
+
+TEST_P(TabStripQuickDrawTest, TheDrawingObjectFollowsTheFlagAndPaintsTheStrip) {
+  const QuickDrawCase& c = GetParam();
+  const int saved = CNvxTabCtrl::QuickDrawDefault();
+  CNvxTabCtrl::QuickDrawDefault(c.classDefault);
+  auto quick = std::make_unique<CNvxTabCtrl>();
+  CNvxTabCtrl::QuickDrawDefault(saved);
+  ASSERT_TRUE(quick->Create(WS_VISIBLE | 0x20, CRect(0, 0, 300, 60), &parentWnd, 53));
+  if (c.setAfterCreation >= 0) quick->QuickDraw(c.setAfterCreation);
+  EXPECT_EQ(c.installed, quick->QuickDraw() != FALSE);
+  EXPECT_EQ(c.installed ? static_cast<const CWnd*>(quick.get()) : nullptr, quick->GetDrawingObject().GetWindow());
+  for (const char* label : {"Alpha", "Beta", "Gamma"}) quick->AddTab(label);
+  quick->ActivateTab(1);
+  quick->EnableTab(2, FALSE);
+  parent.show();
+  const QImage shown = quick->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage painted = quick->Render();
+  ASSERT_EQ(painted.size(), shown.size());
+  int differing = 0;
+  for (int y = 0; y < painted.height(); ++y)
+    for (int x = 0; x < painted.width(); ++x)
+      if (painted.pixel(x, y) != shown.pixel(x, y)) ++differing;
+  EXPECT_EQ(0, differing) << "the window shows the strip as it paints";
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, TabStripQuickDrawTest,
+                         testing::Values(QuickDrawCase{"DefaultOn", TRUE, -1, true},
+                                         QuickDrawCase{"DefaultOff", FALSE, -1, false},
+                                         QuickDrawCase{"SwitchedOff", TRUE, FALSE, false},
+                                         QuickDrawCase{"SwitchedOn", FALSE, TRUE, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
