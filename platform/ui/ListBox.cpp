@@ -57,7 +57,7 @@ class ListWidget : public QListWidget {
   void notifyParent(UINT code) {
     HWND self = ui::windowHandle(this);
     const WPARAM wParam = MAKEWPARAM(static_cast<unsigned>(ui::GetDlgCtrlID(self)), code);
-    if (ui::SendMessage(self, OCM_COMMAND, wParam, reinterpret_cast<LPARAM>(self)) != 0) return;
+    if (ui::SendMessage(self, kListBoxReflectedCommand, wParam, reinterpret_cast<LPARAM>(self)) != 0) return;
     if (HWND parent = ui::GetParent(self)) ui::SendMessage(parent, WM_COMMAND, wParam, reinterpret_cast<LPARAM>(self));
   }
 

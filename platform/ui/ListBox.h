@@ -52,6 +52,8 @@ enum : UINT {
 };
 enum : int { LB_OKAY = 0, LB_ERR = -1, LB_ERRSPACE = -2 };
 enum : UINT { LBN_SELCHANGE = 1, CLBN_CHKCHANGE = 40 };
+// The reflected WM_COMMAND a list box receives first.
+inline constexpr UINT kListBoxReflectedCommand = OCM__BASE + WM_COMMAND;
 enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
 
 class CListBox : public CWnd {

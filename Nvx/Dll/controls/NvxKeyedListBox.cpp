@@ -12,7 +12,10 @@
 
 namespace {
 const char kInlineSample[] = "AaBbCc_GgJjXZQ";
-}
+// WM_GETDLGCODE and its answer asking for Tab.
+constexpr UINT kGetDlgCode = 0x0087;
+constexpr LRESULT kWantTab = 0x0002;
+}  // namespace
 
 template <class TListBox>
 BOOL CNvxKeyedListBox<TListBox>::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -275,7 +278,7 @@ template <class TListBox>
 LRESULT CNvxKeyedListBox<TListBox>::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case LB_SETCURSEL: return OnMsgSetCurSel(wParam, lParam);
-    case OCM_COMMAND:
+    case kListBoxReflectedCommand:
       if (HIWORD(wParam) == LBN_SELCHANGE) return OnMsgSelChange();
       break;
     case WM_ENABLE: {
@@ -287,9 +290,9 @@ LRESULT CNvxKeyedListBox<TListBox>::WindowProc(UINT message, WPARAM wParam, LPAR
       CNvxNotifyEmptyChanged notify(this);
       return TListBox::WindowProc(message, wParam, lParam);
     }
-    case WM_GETDLGCODE: {
+    case kGetDlgCode: {
       const LRESULT code = TListBox::WindowProc(message, wParam, lParam);
-      return IsInline() ? code | DLGC_WANTTAB : code;
+      return IsInline() ? code | kWantTab : code;
     }
     case WM_RBUTTONDOWN: {
       const CPoint point(static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))),

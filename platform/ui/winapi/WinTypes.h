@@ -147,9 +147,7 @@ using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 enum : UINT { ODT_LISTBOX = 2, ODT_COMBOBOX = 3, ODA_SELECT = 2, ODA_FOCUS = 4, ODS_COMBOBOXEDIT = 0x1000 };
 // A control's own copy of a notification or owner-draw request sent to its parent
 // (reflection): the request's number plus OCM__BASE.
-enum : UINT { OCM__BASE = 0x2000, OCM_COMMAND = 0x2111, OCM_DRAWITEM = 0x202B, OCM_MEASUREITEM = 0x202C };
-enum : UINT { WM_GETFONT = 0x0031, WM_GETDLGCODE = 0x0087 };
-enum : UINT { DLGC_WANTTAB = 0x0002 };
+enum : UINT { OCM__BASE = 0x2000, OCM_DRAWITEM = 0x202B, OCM_MEASUREITEM = 0x202C };
 
 // The fixed file information of a version resource (thirteen 32-bit words).
 struct VS_FIXEDFILEINFO {
