@@ -104,9 +104,9 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
     draw.CtlID = static_cast<UINT>(ui::GetDlgCtrlID(ui::windowHandle(list_)));
     draw.itemID = static_cast<UINT>(index.row());
     draw.itemAction = ODA_DRAWENTIRE;
-    draw.itemState = (option.state & QStyle::State_Selected ? ODS_SELECTED : 0) |
-                     (option.state & QStyle::State_HasFocus ? ODS_FOCUS : 0) |
-                     (option.state & QStyle::State_Enabled ? 0 : ODS_DISABLED);
+    draw.itemState = (option.state & QStyle::State_Selected ? UINT{ODS_SELECTED} : 0u) |
+                     (option.state & QStyle::State_HasFocus ? UINT{ODS_FOCUS} : 0u) |
+                     (option.state & QStyle::State_Enabled ? 0u : UINT{ODS_DISABLED});
     draw.hwndItem = ui::windowHandle(list_);
     draw.hDC = ui::dcOfPainter(painter);
     draw.rcItem = RECT{option.rect.left(), option.rect.top(), option.rect.right() + 1, option.rect.bottom() + 1};
@@ -201,7 +201,7 @@ void installHandlers(ListWidget* list) {
   });
   ui::setMessageHandler(hwnd, LB_GETITEMDATA, [list](WPARAM w, LPARAM) -> LRESULT {
     QListWidgetItem* item = list->item(static_cast<int>(w));
-    return item ? static_cast<LRESULT>(item->data(kDataRole).toLongLong()) : LB_ERR;
+    return item ? static_cast<LRESULT>(item->data(kDataRole).toLongLong()) : LRESULT{LB_ERR};
   });
   ui::setMessageHandler(hwnd, LB_SETITEMDATA, [list](WPARAM w, LPARAM l) -> LRESULT {
     QListWidgetItem* item = list->item(static_cast<int>(w));
@@ -211,7 +211,7 @@ void installHandlers(ListWidget* list) {
   });
   ui::setMessageHandler(hwnd, LB_GETTEXTLEN, [list](WPARAM w, LPARAM) -> LRESULT {
     QListWidgetItem* item = list->item(static_cast<int>(w));
-    return item ? static_cast<LRESULT>(textOf(item).size()) : LB_ERR;
+    return item ? static_cast<LRESULT>(textOf(item).size()) : LRESULT{LB_ERR};
   });
   // lParam: a std::string that receives the text.
   ui::setMessageHandler(hwnd, LB_GETTEXT, [list](WPARAM w, LPARAM l) -> LRESULT {

@@ -53,7 +53,7 @@ enum : UINT {
 enum : int { LB_OKAY = 0, LB_ERR = -1, LB_ERRSPACE = -2 };
 enum : UINT { LBN_SELCHANGE = 1, CLBN_CHKCHANGE = 40 };
 // The reflected WM_COMMAND a list box receives first.
-inline constexpr UINT kListBoxReflectedCommand = OCM__BASE + WM_COMMAND;
+inline constexpr UINT kListBoxReflectedCommand = static_cast<UINT>(OCM__BASE) + static_cast<UINT>(WM_COMMAND);
 enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
 
 class CListBox : public CWnd {

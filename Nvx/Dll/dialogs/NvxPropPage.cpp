@@ -3,7 +3,6 @@
 #include "Nvx/Dll/NvxClockTimer.h"
 #include "Nvx/Dll/NvxHelpApp.h"
 #include "Nvx/Dll/NvxMessages.h"
-#include "Nvx/Dll/NvxStringIds.h"
 #include "Nvx/Dll/dialogs/NvxPropSheet.h"
 #include "Nvx/Dll/dialogs/NvxPropSheetCV.h"
 #include "platform/ui/Window.h"
@@ -15,14 +14,6 @@ IMPLEMENT_DYNCREATE(CNvxPropPage, CObject)
 IMPLEMENT_DYNCREATE(CNvxPropPageCV, CNvxPropPage)
 
 namespace ui = platform::ui;
-
-CString NvxFieldMustNotBeEmptyText() {
-  CString text;
-  NvxSetResourceHandle(NvxGetNvxResourceHandle());
-  NvxLoadString(NvxGetNvxResourceHandle(), IDS_NVX_FIELD_MUST_NOT_BE_EMPTY, text);
-  NvxRestoreResourceHandle();
-  return text;
-}
 
 CNvxPropPage::CNvxPropPage(UINT templateId, UINT captionId)
     : CPropertyPage(templateId, captionId), CNvxDialogExtensions(static_cast<CPropertyPage*>(this)),

@@ -17,6 +17,7 @@
 
 #include "Nvx/Dll/NvxInputControlContainer.h"
 #include "Nvx/Dll/dialogs/NvxDialog.h"
+#include "Nvx/Dll/dialogs/NvxDialogCV.h"
 #include "Nvx/Dll/dialogs/NvxDialogExtensions.h"
 #include "Nvx/Dll/dialogs/NvxDialogParts.h"
 #include "platform/ui/PropertyPage.h"
@@ -116,6 +117,3 @@ class NVX_API CNvxPropPageCV : public CNvxPropPage, public CNvxInputControlConta
 
   BOOL m_bContainerHooked = FALSE;
 };
-
-// "Field must not be empty", from the library's own strings.
-NVX_API CString NvxFieldMustNotBeEmptyText();

@@ -37,7 +37,11 @@ inline HINSTANCE emptyModule() { return platform::ui::resourceModule("NvxDialogN
 class RequiredField : public CWnd, public CNvxInputControl {
  public:
   BOOL Attach(UINT id, CNvxTemplateDialog& dialog) {
-    if (!SubclassDlgItem(id, dialog.DialogWnd())) return FALSE;
+    return AttachWindow(platform::ui::GetDlgItem(dialog.DialogWnd()->GetSafeHwnd(), static_cast<int>(id)));
+  }
+  // Any edit window, for pages made without templates.
+  BOOL AttachWindow(HWND window) {
+    if (!SubclassWindow(window)) return FALSE;
     HookControl();
     wasEmpty_ = ValidateEmpty();
     QObject::connect(edit(), &QLineEdit::textChanged, edit(), [this] {

@@ -1,8 +1,7 @@
 // CNvxPropSheet and CNvxPropSheetCV with validating pages: OK follows the required fields
 // of every shown page, the disabled OK explains itself, removed buttons leave their places
 // to the others, the sheet's own Apply, wizard Finish and F1 on a page.
-#include "Nvx/Dll/NvxHelpApp.h"
-#include "Nvx/Dll/NvxInputControl.h"
+#include "DialogHostFixture.h"
 #include "Nvx/Dll/dialogs/NvxHiddenPages.h"
 #include "Nvx/Dll/dialogs/NvxPropPage.h"
 #include "Nvx/Dll/dialogs/NvxPropSheetCV.h"
@@ -26,43 +25,14 @@ namespace {
 
 namespace ui = platform::ui;
 
-// A field that must not be empty and refuses "bad" with "bad value"; it reports changes of
-// its empty state as the user types.
-class Field : public CWnd, public CNvxInputControl {
+// A required field on a new edit of parent.
+class Field : public nvxtest::RequiredField {
  public:
   Field(QWidget* parent, int id, const QString& text) {
     auto* edit = new QLineEdit(text, parent);
     ui::SetDlgCtrlID(ui::windowHandle(edit), id);
-    SubclassWindow(ui::windowHandle(edit));
-    HookControl();
-    wasEmpty_ = ValidateEmpty();
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [this] {
-      const int empty = ValidateEmpty();
-      if (empty != wasEmpty_) OnEmptyChanged();
-      wasEmpty_ = empty;
-    });
+    AttachWindow(ui::windowHandle(edit));
   }
-  QLineEdit* edit() const { return qobject_cast<QLineEdit*>(widget()); }
-  int IsEmpty() override { return edit()->text().isEmpty() ? 1 : 0; }
-  int SetReadOnlyMode(int readOnly) override { return CNvxInputControl::SetReadOnlyMode(readOnly); }
-  eState OnValidate(CString* message) override {
-    if (IsEmpty()) return eStateEmpty;
-    if (edit()->text() != "bad") return eStateValid;
-    if (message) *message = "bad value";
-    return eStateInvalid;
-  }
-  CWnd* GetWnd() override { return this; }
-
- private:
-  int wasEmpty_ = 0;
-};
-
-class RecordingHelpPort : public INvxHelpPort {
- public:
-  RecordingHelpPort() { NvxSetHelpPort(this); }
-  ~RecordingHelpPort() { NvxSetHelpPort(nullptr); }
-  void WinHelp(DWORD data, UINT command) override { requests.emplace_back(data, command); }
-  std::vector<std::pair<DWORD, UINT>> requests;
 };
 
 // A validating page with one required field (id 1001) that logs its applies.
@@ -289,7 +259,7 @@ TEST_F(PropSheetTest, WizardFinishFollowsTheVerdict) {
 }
 
 TEST_F(PropSheetTest, F1OnAPageAsksForItsHelpIdPlusTheResourceBase) {
-  RecordingHelpPort help;
+  nvxtest::RecordingHelpPort help;
   CNvxPropSheetCV sheet;
   sheet.AddPage(&first);
   runShown(sheet, [&] {
