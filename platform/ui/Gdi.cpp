@@ -52,6 +52,7 @@ COLORREF GetSysColor(int index) {
     case COLOR_3DDKSHADOW: return colorRefOf(palette.color(QPalette::Shadow));
     case COLOR_3DLIGHT: return colorRefOf(palette.color(QPalette::Midlight));
     case COLOR_HIGHLIGHT: return colorRefOf(palette.color(QPalette::Highlight));
+    case COLOR_HIGHLIGHTTEXT: return colorRefOf(palette.color(QPalette::HighlightedText));
     default: return 0;
   }
 }
@@ -70,6 +71,11 @@ int GetSystemMetrics(int index) {
     case SM_CXSIZE: return 18;
     case SM_CXFRAME:
     case SM_CYFRAME: return 4;
+    case SM_CYFULLSCREEN: return screen ? screen->availableGeometry().height() : area.height();
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return 16;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
     default: return 0;
   }
 }

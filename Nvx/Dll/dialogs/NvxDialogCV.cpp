@@ -12,15 +12,15 @@ namespace {
 
 constexpr UINT kApplyNow = 0x3021;  // ID_APPLY_NOW
 
-CString fieldMustNotBeEmpty() {
+}  // namespace
+
+CString NvxFieldMustNotBeEmptyText() {
   CString text;
   NvxSetResourceHandle(NvxGetNvxResourceHandle());
   NvxLoadString(NvxGetNvxResourceHandle(), IDS_NVX_FIELD_MUST_NOT_BE_EMPTY, text);
   NvxRestoreResourceHandle();
   return text;
 }
-
-}  // namespace
 
 CNvxDialogCV::CNvxDialogCV() : CNvxDialog(), CNvxInputControlContainer(DialogWnd()) {}
 
@@ -155,7 +155,7 @@ BOOL CNvxDialogCV::OnEnableOkButton(BOOL quiet) {
     unsigned long errorId = 0;
     if (!quiet)
       if (CWnd* empty = GetFirstEmptyDlgItem(errorId)) {
-        ShowTextAt(empty->GetSafeHwnd(), fieldMustNotBeEmpty());
+        ShowTextAt(empty->GetSafeHwnd(), NvxFieldMustNotBeEmptyText());
         if (QWidget* widget = empty->widget()) widget->setFocus(Qt::OtherFocusReason);
       }
     return FALSE;
@@ -170,7 +170,7 @@ void CNvxDialogCV::OnDisabledOkButtonClicked(UINT) {
                             ? platform::ui::SendMessage(current, WM_NVX_INPUT_CONTROL_VALIDATE,
                                                         reinterpret_cast<WPARAM>(&text), 0)
                             : 0;
-  if (state == 1) text = fieldMustNotBeEmpty();
+  if (state == 1) text = NvxFieldMustNotBeEmptyText();
   if (state != 0) ShowTextAt(current, text);
   else OnEnableOkButton(FALSE);
 }

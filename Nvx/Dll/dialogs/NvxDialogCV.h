@@ -62,3 +62,6 @@ class NVX_API CNvxDialogCV : public CNvxDialog, public CNvxInputControlContainer
   // The dialog's validating parent when it is embedded in one; null otherwise.
   CNvxDialogCV* ParentDialogCV() const;
 };
+
+// "Field must not be empty", from the library's own strings.
+NVX_API CString NvxFieldMustNotBeEmptyText();

@@ -154,11 +154,14 @@ enum : int {
   COLOR_3DSHADOW = COLOR_BTNSHADOW,
   COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT,
   COLOR_HIGHLIGHT = 13,
+  COLOR_HIGHLIGHTTEXT = 14,
 };
 
 // System metrics.
 enum : int { SM_CXSCREEN = 0, SM_CYSCREEN = 1 };
 enum : int { SM_CYCAPTION = 4, SM_CXDLGFRAME = 7, SM_CYDLGFRAME = 8, SM_CXSIZE = 30, SM_CXFRAME = 32, SM_CYFRAME = 33 };
+// The usable screen height (without the task bar), the scroll bar and border thicknesses.
+enum : int { SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CYFULLSCREEN = 17 };
 
 // Palettes: the library passes them through; every DC here is a true-colour one.
 struct HPALETTE__;

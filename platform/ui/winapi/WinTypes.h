@@ -143,6 +143,11 @@ struct DRAWITEMSTRUCT {
   std::uintptr_t itemData = 0;
 };
 using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+// Owner-draw kinds, actions and states of list and combo boxes.
+enum : UINT { ODT_LISTBOX = 2, ODT_COMBOBOX = 3, ODA_SELECT = 2, ODA_FOCUS = 4, ODS_COMBOBOXEDIT = 0x1000 };
+// A control's own copy of a notification or owner-draw request sent to its parent
+// (reflection): the request's number plus OCM__BASE.
+enum : UINT { OCM__BASE = 0x2000, OCM_DRAWITEM = 0x202B, OCM_MEASUREITEM = 0x202C };
 
 // The fixed file information of a version resource (thirteen 32-bit words).
 struct VS_FIXEDFILEINFO {

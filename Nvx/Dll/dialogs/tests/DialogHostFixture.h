@@ -38,8 +38,10 @@ inline HINSTANCE emptyModule() { return platform::ui::resourceModule("NvxDialogN
 class RequiredField : public CWnd, public CNvxInputControl {
  public:
   BOOL Attach(UINT id, CNvxTemplateDialog& dialog) { return Attach(dialog.GetDlgItem(static_cast<int>(id))); }
-  BOOL Attach(QWidget* lineEdit) {
-    if (!lineEdit || !SubclassWindow(platform::ui::windowHandle(lineEdit))) return FALSE;
+  BOOL Attach(QWidget* lineEdit) { return lineEdit ? AttachWindow(platform::ui::windowHandle(lineEdit)) : FALSE; }
+  // Any edit window, for pages made without templates.
+  BOOL AttachWindow(HWND window) {
+    if (!window || !SubclassWindow(window)) return FALSE;
     HookControl();
     wasEmpty_ = ValidateEmpty();
     QObject::connect(edit(), &QLineEdit::textChanged, edit(), [this] {

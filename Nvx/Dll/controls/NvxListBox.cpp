@@ -1,0 +1,3 @@
+#include "Nvx/Dll/controls/NvxListBox.h"
+
+IMPLEMENT_DYNCREATE(CNvxListBox, CListBox)
