@@ -1,5 +1,6 @@
 #include "Nvx/Dll/NvxMessageBoxDialog.h"
 
+#include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxMessageBoxLayout.h"
 #include "Nvx/Dll/dialogs/NvxDialogMetrics.h"
 #include "Nvx/Dll/dialogs/NvxDlgTemplateWidgets.h"
@@ -225,7 +226,7 @@ bool CNvxMessageBoxDialog::OnInitDialog() {
   SizeDialog(std::max(textRow, row), height);
   RightArrangePushButtons();
   setWindowTitle(platform::text::fromGbk(m_strCaption));
-  if (m_nIcon != -1) OnMessageBeep(static_cast<UINT>(m_nIcon));
+  if (m_nIcon != -1) NvxMessageBeep(static_cast<UINT>(m_nIcon));
   const int id = ReturnValueToButtonID(m_nDefaultAnswer);
   if (id != -1 && std::find(m_buttons.begin(), m_buttons.end(), static_cast<UINT>(id)) != m_buttons.end()) {
     if (auto* button = qobject_cast<QPushButton*>(Item(static_cast<UINT>(id)))) {
@@ -241,8 +242,6 @@ bool CNvxMessageBoxDialog::OnInitDialog() {
 void CNvxMessageBoxDialog::OnOK() {}
 
 void CNvxMessageBoxDialog::OnCancel() { EndDialog(m_nCancelResult); }
-
-void CNvxMessageBoxDialog::OnMessageBeep(UINT) { QApplication::beep(); }
 
 void CNvxMessageBoxDialog::OnDoNotPromptInFuture(bool checked) { m_bDoNotPromptUser = checked ? TRUE : FALSE; }
 

@@ -43,8 +43,6 @@ class NVX_API CNvxMessageBoxDialog : public platform::ui::Dialog {
   void OnOK() override;
   void OnCancel() override;
   void paintEvent(QPaintEvent* event) override;
-  // The sound of an icon (MB_ICON value).
-  virtual void OnMessageBeep(UINT icon);
 
   void HideButtonsCheckCancelID();
   void SetOrDestroyIcon();

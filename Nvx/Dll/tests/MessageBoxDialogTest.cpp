@@ -1,5 +1,6 @@
 // The message box dialog on the library templates, and the message box's answers through
 // the process-wide table (each test its own keys).
+#include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxMessageBox.h"
 #include "Nvx/Dll/NvxMessageBoxDialog.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
@@ -102,20 +103,23 @@ TEST_F(NvxMessageBoxDialogTest, ButtonsAndEscapeFollowTheType) {
     BOOL offerCheckBox;
     std::vector<QString> buttons;
     int escape;
+    std::vector<UINT> beeps;
   };
   const Case cases[] = {
-      {0x4 | kToAll, TRUE, {"si", "Yes All", "no", "No All"}, 7},
-      {0x0, TRUE, {"OK"}, 1},
-      {0x1 | 0x4000, FALSE, {"OK", "Cancella"}, 2},
-      {0x2 | 0x30, TRUE, {"Abort", "Riprova", "Ignora"}, 3},
-      {0x3 | kToAll, TRUE, {"si", "Yes All", "no", "No All", "Cancella"}, 2},
-      {0x5, TRUE, {"Riprova", "Cancella"}, 2},
-      {0x6, TRUE, {"Cancella", "Try again", "Continue"}, 2},
+      {0x4 | kToAll, TRUE, {"si", "Yes All", "no", "No All"}, 7, {}},
+      {0x0, TRUE, {"OK"}, 1, {}},
+      {0x1 | 0x4000, FALSE, {"OK", "Cancella"}, 2, {}},
+      {0x2 | 0x30, TRUE, {"Abort", "Riprova", "Ignora"}, 3, {0x30}},
+      {0x3 | kToAll | 0x20, TRUE, {"si", "Yes All", "no", "No All", "Cancella"}, 2, {0x20}},
+      {0x5, TRUE, {"Riprova", "Cancella"}, 2, {}},
+      {0x6 | 0x10, TRUE, {"Cancella", "Try again", "Continue"}, 2, {0x10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type));
+    CNvxBeepRecorder beeps;
     CNvxMessageBoxDialog dialog(nullptr, "Sovrascrivere il file?", "Mirel", c.type, 1, c.offerCheckBox);
     ASSERT_TRUE(dialog.Create(dialog.TemplateId()));
+    EXPECT_EQ(c.beeps, beeps.Types());
     EXPECT_EQ(c.buttons, buttonTexts(dialog));
     EXPECT_EQ(nullptr, dialog.GetDlgItem(IDC_NVX_MB_HELP));
     EXPECT_EQ(c.offerCheckBox != FALSE, dialog.GetDlgItem(IDC_NVX_MB_DONOTPROMPT) != nullptr);
