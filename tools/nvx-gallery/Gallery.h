@@ -36,5 +36,7 @@ std::unique_ptr<Page> makeDlgToolBarPage();
 std::unique_ptr<Page> makeHeaderCtrlSortPage();
 std::unique_ptr<Page> makePictureListPage();
 std::unique_ptr<Page> makeShortcutCtrlPage();
+std::unique_ptr<Page> makeMessageBoxPage();
+std::unique_ptr<Page> makeMapViewPage();
 
 }  // namespace gallery

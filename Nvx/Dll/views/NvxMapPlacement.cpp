@@ -2,6 +2,7 @@
 
 #include "Nvx/Dll/NvxCompare.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -16,6 +17,19 @@ bool axisParallel(const CNvxPointD c[4]) {
 }
 
 }  // namespace
+
+BOOL NvxTurnImage(const CNvxDib& image, float rotation, COLORREF background, CNvxDib& turned, CNvxPointD corners[4]) {
+  // The turn and its corners agree in the picture's coordinates for bitmaps stored bottom
+  // line first: a top-down image is restored that way first.
+  if (!image.IsTopDown()) return turned.CopyFromDibStretch(&image, rotation, 1.0f, TRUE, TRUE, background, corners);
+  const int w = image.GetWidth(), h = image.GetHeight();
+  CNvxDib bottomUp;
+  if (!bottomUp.Create(w, h)) return FALSE;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(bottomUp.GetCrBits() + static_cast<std::size_t>(h - 1 - y) * w,
+                image.GetCrBits() + static_cast<std::size_t>(y) * w, static_cast<std::size_t>(w) * 4);
+  return turned.CopyFromDibStretch(&bottomUp, rotation, 1.0f, TRUE, TRUE, background, corners);
+}
 
 BOOL NvxPlaceMapByCorners(const CNvxDib& image, const CNvxPointD corners[4], BOOL yUpwards, COLORREF background,
                           NVX_MAP_PLACEMENT& placement) {
@@ -34,7 +48,7 @@ BOOL NvxPlaceMapByCorners(const CNvxDib& image, const CNvxPointD corners[4], BOO
   if (!t1.Determine(cornersOf(imageRect), world, FALSE, yUpwards, FALSE, FALSE)) return FALSE;
   result.rotation = static_cast<float>(yUpwards ? t1.rotation : -t1.rotation);
   CNvxPointD turned[4];
-  if (!result.dib.CopyFromDibStretch(&image, result.rotation, 1.0f, TRUE, TRUE, background, turned)) return FALSE;
+  if (!NvxTurnImage(image, result.rotation, background, result.dib, turned)) return FALSE;
   result.dibRect = CNvxRectD(0, 0, result.dib.GetWidth(), result.dib.GetHeight());
   if (result.dibRect.IsEmpty()) return FALSE;
   NVXTRF2D t2;

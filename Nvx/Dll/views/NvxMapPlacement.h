@@ -26,6 +26,12 @@ struct NVX_API NVX_MAP_PLACEMENT {
 NVX_API BOOL NvxPlaceMapByCorners(const CNvxDib& image, const CNvxPointD corners[4], BOOL yUpwards,
                                   COLORREF background, NVX_MAP_PLACEMENT& placement);
 
+// The image turned by rotation at scale 1 into a bitmap that holds all of it, uncovered parts
+// in the background colour; corners: where the image's corners (top-left, top-right,
+// bottom-left, bottom-right) now lie, in picture coordinates (MP runs down the bitmap).
+NVX_API BOOL NvxTurnImage(const CNvxDib& image, float rotation, COLORREF background, CNvxDib& turned,
+                          CNvxPointD corners[4]);
+
 // LP -> MP: the map extent onto the bitmap rectangle fitted to its aspect ratio.
 NVX_API BOOL NvxDetermineTrfMap(const CNvxRectD& dibRect, const CNvxRectD& mapExt, NVXTRF2D& trfMap);
 

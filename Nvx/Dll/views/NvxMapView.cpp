@@ -178,7 +178,7 @@ BOOL CNvxMapView::ReloadImage() {
   CNvxDib shown;
   if (m_fRotation != 0) {
     CNvxPointD corners[4];
-    if (!shown.CopyFromDibStretch(&loaded, m_fRotation, 1.0f, TRUE, TRUE, m_crBackground, corners)) return FALSE;
+    if (!NvxTurnImage(loaded, m_fRotation, m_crBackground, shown, corners)) return FALSE;
   } else if (!shown.Create(&loaded)) {
     return FALSE;
   }

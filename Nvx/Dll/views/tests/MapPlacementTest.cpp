@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 
 namespace {
@@ -139,6 +141,41 @@ TEST(NvxMapPlacementTest, BlendOutsideZeroToOneIsIgnored) {
     if (c.accepted) {
       EXPECT_EQ(c.alpha, alpha) << c.blend;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The turned picture and the reported corners agree, however the image stores its rows.
+TEST(NvxMapPlacementTest, TheTurnedPictureLiesWhereItsCornersSay) {
+  for (const bool topDown : {true, false}) {
+    SCOPED_TRACE(topDown ? "top line first" : "bottom line first");
+    CNvxDib loaded;
+    ASSERT_TRUE(loaded.Create(200, topDown ? -100 : 100));
+    loaded.Fill(RGB(255, 255, 255));
+    // A red 10 x 10 patch in the picture's top-left corner.
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) loaded.GetCrBits()[(topDown ? y : 99 - y) * 200 + x] = CNvxDib::ToPixel(RGB(255, 0, 0));
+    CNvxPointD corners[4];
+    const double a = kPi / 6;
+    const CNvxPointD plain[4] = {{0, 100}, {200, 100}, {0, 0}, {200, 0}};
+    for (int i = 0; i < 4; ++i)
+      corners[i] = {plain[i].x * std::cos(a) - plain[i].y * std::sin(a), plain[i].x * std::sin(a) + plain[i].y * std::cos(a)};
+    NVX_MAP_PLACEMENT placement;
+    ASSERT_TRUE(NvxPlaceMapByCorners(loaded, corners, TRUE, RGB(0, 0, 255), placement));
+    const QImage picture = placement.dib.picture();
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if ((picture.pixel(x, y) & 0xFFFFFFu) == 0xFF0000u) sx += x, sy += y, ++n;
+    ASSERT_GT(n, 50);
+    CNvxPointD patch{5, 5};
+    ASSERT_TRUE(placement.trfImg.Forward(patch));
+    EXPECT_NEAR(patch.x, sx / n, 1.5);
+    EXPECT_NEAR(patch.y, sy / n, 1.5);
   }
 }
 
