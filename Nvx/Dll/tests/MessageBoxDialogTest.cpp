@@ -5,7 +5,7 @@
 #include "Nvx/Dll/NvxMessageBoxDialog.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/dialogs/NvxDialogMetrics.h"
-#include "Nvx/Dll/tests/CommandOutput.h"
+#include "Nvx/Dll/tests/MessageBoxProfileFixture.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -86,16 +86,7 @@ class Answer : public QObject {
   bool shown_ = false;
 };
 
-class NvxMessageBoxDialogTest : public ::testing::Test {
- protected:
-  void SetUp() override { NvxSetProfilePath(profile()); }
-  void TearDown() override { NvxSetProfilePath(""); }
-  std::string profile() const { return scratch.file("Nvx220.INI"); }
-  std::string crudini(const std::string& section, const std::string& key) const {
-    return commandOutput("crudini --get '" + profile() + "' '" + section + "' '" + key + "' 2>&1");
-  }
-  testsupport::TempDir scratch;
-};
+using NvxMessageBoxDialogTest = MessageBoxProfileFixture;
 
 TEST_F(NvxMessageBoxDialogTest, ButtonsAndEscapeFollowTheType) {
   struct Case {

@@ -1,6 +1,6 @@
 #include "Nvx/Dll/NvxMessageBoxTable.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
-#include "Nvx/Dll/tests/CommandOutput.h"
+#include "Nvx/Dll/tests/MessageBoxProfileFixture.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,17 +20,7 @@ NVX_PERSISTENT_MSG record(UINT type, int answer) {
   return msg;
 }
 
-class NvxMessageBoxTableTest : public ::testing::Test {
- protected:
-  void SetUp() override { NvxSetProfilePath(profile()); }
-  void TearDown() override { NvxSetProfilePath(""); }
-  std::string profile() const { return scratch.file("Nvx220.INI"); }
-  // What crudini, a reader of our own choosing, finds in the profile.
-  std::string crudini(const std::string& section, const std::string& key) const {
-    return commandOutput("crudini --get '" + profile() + "' '" + section + "' '" + key + "' 2>&1");
-  }
-  testsupport::TempDir scratch;
-};
+using NvxMessageBoxTableTest = MessageBoxProfileFixture;
 
 TEST_F(NvxMessageBoxTableTest, RecordsWithoutAPositiveAnswerAreRefused) {
   CNvxMessageBoxSettingsLookupTable table;

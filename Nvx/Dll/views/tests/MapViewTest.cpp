@@ -134,3 +134,26 @@ TEST_F(NvxMapViewTest, ImagePointsOnThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NvxMapViewTest, ANewBackgroundReloadsAndTurnsTheImageAgain) {
+  auto v = view(400, 400);
+  ASSERT_TRUE(v->SetMap(picture(200, 100, Qt::black).c_str()));
+  v->SetColorBackground(RGB(255, 255, 255), FALSE);
+  CNvxPointD turned[4];
+  const CNvxPointD plain[4] = {{0, 100}, {200, 100}, {0, 0}, {200, 0}};
+  for (int i = 0; i < 4; ++i)
+    turned[i] = {plain[i].x * std::cos(kPi / 6) - plain[i].y * std::sin(kPi / 6),
+                 plain[i].x * std::sin(kPi / 6) + plain[i].y * std::cos(kPi / 6)};
+  ASSERT_TRUE(v->SetMapExt(turned, TRUE, TRUE));
+  const CNvxRectD dibRect = v->GetDibRect(), extent = v->GetMapExt();
+  EXPECT_EQ(QColor(255, 255, 255), rgbAt(v->GetMapDib().picture(), 0, 0));  // uncovered corner
+  v->SetColorBackground(RGB(255, 0, 0), FALSE);
+  EXPECT_EQ(QColor(255, 0, 0), rgbAt(v->GetMapDib().picture(), 0, 0));
+  EXPECT_EQ(QColor(0, 0, 0), rgbAt(v->GetMapDib().picture(), 111, 93));  // the middle stays the image
+  EXPECT_TRUE(v->GetDibRect().IsEqual(dibRect));
+  EXPECT_TRUE(v->GetMapExt().IsEqual(extent));
+}
+
+}  // namespace
