@@ -5,7 +5,9 @@ namespace gallery {
 const std::vector<PageEntry>& pages() {
   static const std::vector<PageEntry> table = {
       {"CNvxButtonOwnerDraw", &makeButtonOwnerDrawPage},
+      {"CNvxGeoView", &makeMapViewPage},
       {"CNvxHeaderCtrlSort", &makeHeaderCtrlSortPage},
+      {"CNvxMessageBoxDialog", &makeMessageBoxPage},
       {"CNvxPictureListCtrl", &makePictureListPage},
       {"CNvxShortcutCtrl", &makeShortcutCtrlPage},
       {"CNvxSizeGripper", &makeSizeGripperPage},
