@@ -1,0 +1,91 @@
+#pragma once
+// A dialog-like host for the edit tests: a window of class TestDlg holding the edit under
+// test (id 1001) and a second edit (id 1002) to move the focus to, the library profile in
+// a temporary folder, and every beep recorded.
+
+#include "Nvx/Dll/NvxBeep.h"
+#include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/controls/NvxEdit.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/Window.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class TestDlg : public CWnd {
+  DECLARE_DYNAMIC(TestDlg)
+};
+
+// Test access to the protected parts of an edit class.
+template <typename Edit>
+class Exposed : public Edit {
+ public:
+  using Edit::Edit;
+  using Edit::CreateEditButton;
+  using Edit::InternalValidate;
+};
+
+template <typename Edit>
+class EditFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(400, 200);
+    dialog.SubclassWindow(platform::ui::windowHandle(&window));
+  }
+
+  void TearDown() override { NvxSetProfilePath(""); }
+
+  // Makes the edit under test (after the caller set its attributes) and shows the host.
+  void make(DWORD style = WS_CHILD | WS_VISIBLE) {
+    ASSERT_TRUE(edit.Create(style, RECT{10, 10, 160, 34}, &dialog, 1001));
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, RECT{10, 60, 160, 84}, &dialog, 1002));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    focusEdit();
+  }
+
+  QLineEdit* line() const { return edit.LineEdit(); }
+  void focusEdit() {
+    line()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+  }
+  void leave() {
+    other.LineEdit()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+  }
+  // Each character as a key press with its text (QTest's key clicks know ASCII only).
+  void type(const char* text) {
+    const QString all = QString::fromUtf8(text);
+    for (qsizetype i = 0; i < all.size();) {
+      const qsizetype width = all[i].isHighSurrogate() ? 2 : 1;
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, all.mid(i, width));
+      QApplication::sendEvent(line(), &press);
+      i += width;
+    }
+  }
+  void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(line(), k, modifiers); }
+  QString shown() const { return line()->text(); }
+  void setClipboard(const char* text) { QGuiApplication::clipboard()->setText(QString::fromUtf8(text)); }
+  std::string profile() const { return dir.path() + "/Nvx220.INI"; }
+
+  // The library profile in the temporary folder before any edit takes its path.
+  struct ProfileInFolder {
+    explicit ProfileInFolder(const testsupport::TempDir& dir) { NvxSetProfilePath(dir.path() + "/Nvx220.INI"); }
+  };
+
+  testsupport::TempDir dir;
+  ProfileInFolder profileInFolder{dir};
+  CNvxBeepRecorder beeps;
+  QWidget window;
+  TestDlg dialog;
+  Exposed<Edit> edit;
+  Exposed<Edit> other;
+};
