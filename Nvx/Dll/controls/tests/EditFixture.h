@@ -7,11 +7,14 @@
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/controls/NvxEdit.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
