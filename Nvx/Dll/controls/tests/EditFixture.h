@@ -5,7 +5,7 @@
 
 #include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
-#include "Nvx/Dll/controls/NvxEdit.h"
+#include "Nvx/Dll/controls/NvxEditCompanions.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
@@ -15,6 +15,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -34,6 +36,7 @@ class Exposed : public Edit {
   using Edit::Edit;
   using Edit::CreateEditButton;
   using Edit::InternalValidate;
+  using Edit::CreateSpinButton;
 };
 
 template <typename Edit>
