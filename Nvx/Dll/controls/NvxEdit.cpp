@@ -82,10 +82,11 @@ BOOL CNvxEdit::Create(DWORD style, const RECT& rect, QWidget* parent, UINT id) {
   return TRUE;
 }
 
-BOOL CNvxEdit::SubclassDlgItem(UINT id, CWnd* parent) {
-  if (!parent || !qobject_cast<QLineEdit*>(ui::widgetFromHandle(ui::GetDlgItem(parent->GetSafeHwnd(), static_cast<int>(id)))))
-    return FALSE;
-  if (!CWnd::SubclassDlgItem(id, parent)) return FALSE;
+BOOL CNvxEdit::SubclassDlgItem(UINT id, CWnd* parent) { return SubclassDlgItem(id, parent ? parent->widget() : nullptr); }
+
+BOOL CNvxEdit::SubclassDlgItem(UINT id, QWidget* parent) {
+  const HWND item = parent ? ui::GetDlgItem(ui::windowHandle(parent), static_cast<int>(id)) : nullptr;
+  if (!qobject_cast<QLineEdit*>(ui::widgetFromHandle(item)) || !CWnd::SubclassWindow(item)) return FALSE;
   BindWindow();
   InitializeEdit();
   return TRUE;
@@ -145,8 +146,11 @@ void CNvxEdit::InitializeEdit() {
     m_pCurrentUndoRedoItem = new CNvxEditUndoRedoItem;
   }
   if (m_strLastItemsSection.empty()) {
+    // The parent's class: the dialog object itself, else the object tied to its window.
+    const CObject* parentObject = dynamic_cast<const CObject*>(parent);
+    if (!parentObject) parentObject = parentWnd;
     CString section;
-    if (parentWnd) section = CString(parentWnd->GetRuntimeClass()->m_lpszClassName) + "::";
+    if (parentObject) section = CString(parentObject->GetRuntimeClass()->m_lpszClassName) + "::";
     section += CString(GetRuntimeClass()->m_lpszClassName) + "::" + std::to_string(GetDlgCtrlID());
     m_strLastItemsSection = section;
   }
@@ -194,6 +198,10 @@ int CNvxEdit::SetupInlineRect(CRect& item, CRect& edit, HFONT font, unsigned lon
 }
 
 int CNvxEdit::CreateInline(unsigned long style, const CRect& rect, CWnd* parent, unsigned int id, HFONT font) {
+  return CreateInline(style, rect, parent ? parent->widget() : nullptr, id, font);
+}
+
+int CNvxEdit::CreateInline(unsigned long style, const CRect& rect, QWidget* parent, unsigned int id, HFONT font) {
   if (HasWindow()) DestroyWindow();
   if (!Create(style | WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, rect, parent, id)) return FALSE;
   if (QFont* qfont = reinterpret_cast<QFont*>(font)) LineEdit()->setFont(*qfont);

@@ -90,6 +90,7 @@ class NVX_API CNvxEdit : public CWnd, public CNvxInputControl {
   virtual BOOL Create(DWORD style, const RECT& rect, QWidget* parent, UINT id);
   // The item's text is not taken as the value.
   virtual BOOL SubclassDlgItem(UINT id, CWnd* parent);
+  BOOL SubclassDlgItem(UINT id, QWidget* parent);
   // The window's text becomes the value.
   virtual BOOL SubclassWindow(HWND hwnd);
   HWND UnsubclassWindow();
@@ -177,6 +178,7 @@ class NVX_API CNvxEdit : public CWnd, public CNvxInputControl {
   int ResetAttributes() override;
   int SetupInlineRect(CRect& item, CRect& edit, HFONT font, unsigned long flags) override;
   int CreateInline(unsigned long style, const CRect& rect, CWnd* parent, unsigned int id, HFONT font) override;
+  int CreateInline(unsigned long style, const CRect& rect, QWidget* parent, unsigned int id, HFONT font);
   void UnhookControl() override;
   CString GetRawString() override { return m_strRawString; }
   int IsEmpty() override;

@@ -6,6 +6,8 @@
 #include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/controls/NvxEditCompanions.h"
+#include "Nvx/Dll/dialogs/NvxDialogCV.h"
+#include "NvxEditFixtures.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
@@ -25,9 +27,22 @@
 
 #include <memory>
 
-class TestDlg : public CWnd {
-  DECLARE_DYNAMIC(TestDlg)
+// The validating dialog the edits live in (template 500 of EditFixtures.rc).
+class TestDlg : public CNvxDialogCV {
+  DECLARE_DYNCREATE(TestDlg)
+
+ public:
+  TestDlg() : CNvxDialogCV(500u, nullptr) { AutoDelete(FALSE); }
 };
+
+inline HINSTANCE editFixtureModule() {
+  static HINSTANCE module = [] {
+    HINSTANCE m = platform::ui::resourceModule("NvxEditFixtures");
+    NvxEditFixtures(m);
+    return m;
+  }();
+  return module;
+}
 
 // Test access to the protected parts of an edit class.
 template <typename Edit>
@@ -43,16 +58,16 @@ template <typename Edit>
 class EditFixture : public testing::Test {
  protected:
   void SetUp() override {
-    window.resize(400, 200);
-    dialog.SubclassWindow(platform::ui::windowHandle(&window));
+    ASSERT_TRUE(dialog.Create(editFixtureModule(), nullptr));
+    dialog.resize(400, 200);
   }
 
   void TearDown() override { NvxSetProfilePath(""); }
 
   // Makes the edit under test (after the caller set its attributes) and shows the host.
   void make(DWORD style = WS_CHILD | WS_VISIBLE) {
-    ASSERT_TRUE(edit.Create(style, RECT{10, 10, 160, 34}, &dialog, 1001));
-    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, RECT{10, 60, 160, 84}, &dialog, 1002));
+    ASSERT_TRUE(edit.Create(style, RECT{10, 10, 160, 34}, &window, 1001));
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, RECT{10, 60, 160, 84}, &window, 1002));
     window.show();
     QApplication::setActiveWindow(&window);
     focusEdit();
@@ -90,8 +105,8 @@ class EditFixture : public testing::Test {
   testsupport::TempDir dir;
   ProfileInFolder profileInFolder{dir};
   CNvxBeepRecorder beeps;
-  QWidget window;
   TestDlg dialog;
+  QWidget& window = dialog;
   Exposed<Edit> edit;
   Exposed<Edit> other;
 };

@@ -96,15 +96,16 @@ TEST_F(EditFloatingTest, AReadOnlyEditIgnoresSpinAndArrowsAndDisablesItsButton) 
 
 TEST_F(EditFloatingTest, ASecondButtonCreateKeepsOneButton) {
   make();
+  const qsizetype before = window.findChildren<QPushButton*>().size();
   ASSERT_TRUE(edit.CreateEditButton("..."));
   ASSERT_TRUE(edit.CreateEditButton("..."));
-  EXPECT_EQ(1, window.findChildren<QPushButton*>().size());
+  EXPECT_EQ(before + 1, window.findChildren<QPushButton*>().size());
 }
 
 TEST_F(EditFloatingTest, AnInlineButtonFitsItsCaptionInsideTheEditsWidth) {
   window.show();
   const QFont font = window.font();
-  ASSERT_TRUE(edit.CreateInline(0, CRect(20, 5, 140, 25), &dialog, 1001, nullptr));
+  ASSERT_TRUE(edit.CreateInline(0, CRect(20, 5, 140, 25), &window, 1001, nullptr));
   ASSERT_TRUE(edit.CreateEditButton("..."));
   const QFontMetrics metrics(line()->font());
   const int expected = std::max(metrics.horizontalAdvance("...") + 12, metrics.height());
@@ -132,7 +133,7 @@ class NoButtonEdit : public CNvxEditFloating {
 TEST_F(EditFloatingTest, AButtonThatCannotBeMadeGivesTheWidthBack) {
   make();
   NoButtonEdit failing;
-  ASSERT_TRUE(failing.Create(WS_CHILD | WS_VISIBLE, RECT{10, 100, 160, 124}, &dialog, 1004));
+  ASSERT_TRUE(failing.Create(WS_CHILD | WS_VISIBLE, RECT{10, 100, 160, 124}, &window, 1004));
   EXPECT_FALSE(failing.CreateEditButton("..."));
   EXPECT_EQ(nullptr, failing.EditButton());
   EXPECT_EQ(150, failing.LineEdit()->width());

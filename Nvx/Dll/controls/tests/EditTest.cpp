@@ -4,7 +4,7 @@
 #include "Nvx/Dll/controls/NvxEditString.h"
 #include "Nvx/Dll/controls/tests/EditFixture.h"
 
-IMPLEMENT_DYNAMIC(TestDlg, CWnd)
+IMPLEMENT_DYNCREATE(TestDlg, CNvxDialogCV)
 
 namespace {
 
@@ -174,7 +174,7 @@ TEST_F(EditStringTest, SubclassingADialogItemIgnoresItsTextAndAWindowKeepsIt) {
   auto* item = new QLineEdit("given", &window);
   platform::ui::SetDlgCtrlID(platform::ui::windowHandle(item), 1003);
   CNvxEditString fromItem;
-  ASSERT_TRUE(fromItem.SubclassDlgItem(1003, &dialog));
+  ASSERT_TRUE(fromItem.SubclassDlgItem(1003, &window));
   EXPECT_EQ("", fromItem.GetRawString());
   fromItem.UnsubclassWindow();
   CNvxEditString fromWindow;
