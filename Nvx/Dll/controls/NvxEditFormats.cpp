@@ -33,6 +33,16 @@ bool lengthFits(const CString& length, NvxEditFormatKind kind) {
   return false;
 }
 
+// Width and precision stay below 1000, so a format cannot ask for a huge text.
+constexpr std::size_t kMaxDigits = 3;
+
+// Skips the digits at i and answers how many there were.
+std::size_t digitsAt(const CString& format, std::size_t& i) {
+  const std::size_t start = i;
+  while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) ++i;
+  return i - start;
+}
+
 // The one conversion of the format, when it has exactly one of the kind and nothing else.
 bool findConversion(const CString& format, NvxEditFormatKind kind, Conversion& found) {
   int count = 0;
@@ -45,10 +55,10 @@ bool findConversion(const CString& format, NvxEditFormatKind kind, Conversion& f
     Conversion c;
     c.start = i++;
     while (i < format.size() && std::strchr("-+ #0", format[i])) ++i;
-    while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) ++i;
+    if (digitsAt(format, i) > kMaxDigits) return false;
     if (i < format.size() && format[i] == '.') {
       ++i;
-      while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) ++i;
+      if (digitsAt(format, i) > kMaxDigits) return false;
     }
     while (i < format.size() && (format[i] == 'h' || format[i] == 'l')) c.length += format[i++];
     if (i >= format.size()) return false;

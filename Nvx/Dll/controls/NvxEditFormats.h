@@ -1,7 +1,8 @@
 #pragma once
 // The printf formats of the edits and their messages, as plain functions. A caller's
 // format is taken only with exactly one conversion of the edit's kind ("%%" aside, no '*'
-// widths, no %n), so a value can never meet a conversion that reads another argument.
+// widths, no %n, width and precision below 1000), so a value can never meet a conversion
+// that reads another argument, nor ask for a huge text.
 // Numbers go through platform/text's Windows-rule formatter ("%e" prints 1.100000e+000).
 // Message texts of the string table are never used as formats: their placeholders are
 // replaced as text, so a '%' in a translation stays a '%'.

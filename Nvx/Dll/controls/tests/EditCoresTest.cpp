@@ -85,6 +85,9 @@ const FormatCase kFormats[] = {
     {"100%% %s", NvxEditFormatKind::Text, true},
     {"%-10s", NvxEditFormatKind::Text, true},
     {"%*s", NvxEditFormatKind::Text, false},
+    {"%999s", NvxEditFormatKind::Text, true},
+    {"%1000s", NvxEditFormatKind::Text, false},  // no huge texts
+    {"%.1000f", NvxEditFormatKind::Floating, false},
     {"%.1f m", NvxEditFormatKind::Floating, true},
     {"%e", NvxEditFormatKind::Floating, true},
     {"%lf", NvxEditFormatKind::Floating, true},

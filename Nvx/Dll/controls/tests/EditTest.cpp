@@ -3,6 +3,7 @@
 
 #include "Nvx/Dll/controls/NvxEditString.h"
 #include "Nvx/Dll/controls/tests/EditFixture.h"
+#include "platform/ui/Gdi.h"
 
 IMPLEMENT_DYNCREATE(TestDlg, CNvxDialogCV)
 
@@ -181,6 +182,24 @@ TEST_F(EditStringTest, SubclassingADialogItemIgnoresItsTextAndAWindowKeepsIt) {
   ASSERT_TRUE(fromWindow.SubclassWindow(platform::ui::windowHandle(item)));
   EXPECT_EQ("given", fromWindow.GetRawString());
   EXPECT_FALSE(fromWindow.ResetAttributes()) << "not while it has a window";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditStringTest, ATextColourAloneTakesTheWindowColourOfThatMomentAsItsBackground) {
+  make();
+  const QColor red(200, 0, 0);
+  edit.SetColorText(RGB(200, 0, 0));
+  EXPECT_EQ(platform::ui::GetSysColor(COLOR_WINDOW), edit.GetColorBk());
+  EXPECT_EQ(0xFFFFFFFFu, edit.GetColorBkReadOnly()) << "the read-only state has no colour of its own";
+  EXPECT_EQ(red, line()->palette().color(QPalette::Text));
+  edit.SetReadOnlyMode(TRUE);
+  EXPECT_NE(red, line()->palette().color(QPalette::Text)) << "read-only uses its own (unset) colours";
+  edit.SetColorTextReadOnly(RGB(0, 0, 200));
+  EXPECT_EQ(platform::ui::GetSysColor(COLOR_BTNFACE), edit.GetColorBkReadOnly());
+  EXPECT_EQ(QColor(0, 0, 200), line()->palette().color(QPalette::Text));
 }
 
 }  // namespace
