@@ -1,0 +1,3 @@
+#include "Nvx/Dll/controls/NvxEditUndoRedoItem.h"
+
+IMPLEMENT_DYNCREATE(CNvxEditUndoRedoItem, CObject)
