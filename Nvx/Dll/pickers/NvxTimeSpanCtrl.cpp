@@ -218,6 +218,28 @@ int CNvxTimeSpanCtrl::SetRange(double minDays, double maxDays) {
   return SetRange(CTimeSpan(static_cast<int64_t>(low)), CTimeSpan(static_cast<int64_t>(high)));
 }
 
+int CNvxTimeSpanCtrl::SetRange(const CNvxTimeSpan& min, const CNvxTimeSpan& max) {
+  const double low = std::round(static_cast<double>(min) * 86400.0);
+  const double high = std::round(static_cast<double>(max) * 86400.0);
+  if (!(low >= 0.0) || !(high <= kMaxSeconds) || low > high) return FALSE;
+  return SetRange(CTimeSpan(static_cast<int64_t>(low)), CTimeSpan(static_cast<int64_t>(high)));
+}
+
+int CNvxTimeSpanCtrl::SetRange(const COleDateTimeSpan& min, const COleDateTimeSpan& max) {
+  if (min.GetStatus() != COleDateTimeSpan::valid || max.GetStatus() != COleDateTimeSpan::valid) return FALSE;
+  return SetRange(CTimeSpan(min.GetRoundedSeconds()), CTimeSpan(max.GetRoundedSeconds()));
+}
+
+void CNvxTimeSpanCtrl::GetRange(CNvxTimeSpan& min, CNvxTimeSpan& max) const {
+  min = CNvxTimeSpan(m_lMin);
+  max = CNvxTimeSpan(m_lMax);
+}
+
+void CNvxTimeSpanCtrl::GetRange(COleDateTimeSpan& min, COleDateTimeSpan& max) const {
+  min = COleDateTimeSpan(m_lMin / 86400.0);
+  max = COleDateTimeSpan(m_lMax / 86400.0);
+}
+
 void CNvxTimeSpanCtrl::GetRange(CTimeSpan& min, CTimeSpan& max) const {
   min = CTimeSpan(m_lMin);
   max = CTimeSpan(m_lMax);
