@@ -1,6 +1,7 @@
 #include "Nvx/Dll/pickers/NvxDateTimeCtrl.h"
 
 #include "Nvx/Dll/NvxCompare.h"
+#include "Nvx/Dll/pickers/NvxPickerParts.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QApplication>
@@ -316,8 +317,7 @@ int CNvxDateTimeCtrl::SetEmptyAllowed(int allowed) {
 }
 
 int CNvxDateTimeCtrl::SetReadOnlyMode(int readOnly) {
-  CNvxInputControl::SetReadOnlyMode(readOnly);
-  if (QWidget* w = widget(); w && w->isEnabled() == (readOnly != 0)) w->setEnabled(readOnly == 0);
+  NvxPickerSetReadOnly(*this, *this, readOnly);
   return TRUE;
 }
 
@@ -472,11 +472,7 @@ int CNvxDateTimeCtrl::SetupInlineRect(CRect& rect, CRect& result, HFONT font, un
   }
   const long scrollBar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   width += scrollBar + 4 + (GetEmptyAllowed() ? scrollBar : 0);
-  const long textHeight = metrics.height();
-  rect.top -= static_cast<int>(GetInlineMoveUp(rect.Height(), textHeight + 4));
-  rect.bottom = rect.top + static_cast<int>(textHeight + 6);
-  if (rect.Width() < width) rect.right = rect.left + static_cast<int>(width);
-  result = rect;
+  NvxPickerInlineRect(*this, rect, result, width, metrics.height());
   return TRUE;
 }
 
@@ -495,7 +491,7 @@ int CNvxDateTimeCtrl::CreateInline(unsigned long style, const CRect& rect, CWnd*
 LRESULT CNvxDateTimeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_ENABLE) {
     const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
-    if ((GetReadOnlyMode() != 0) == (wParam != 0)) CNvxInputControl::SetReadOnlyMode(wParam ? 0 : 1);
+    NvxPickerFollowEnable(*this, wParam);
     return result;
   }
   if (message == WM_SHOWWINDOW) {

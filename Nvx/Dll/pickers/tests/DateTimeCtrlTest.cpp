@@ -3,30 +3,16 @@
 
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/pickers/NvxDateTimeCtrl.h"
+#include "Nvx/Dll/tests/TimeTestSupport.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <memory>
 
 namespace {
-
-class ZoneSetting {
- public:
-  explicit ZoneSetting(const std::string& zone) : env_(std::make_unique<testsupport::ScopedEnv>("TZ", zone)) {
-    ::tzset();
-  }
-  ~ZoneSetting() {
-    env_.reset();
-    ::tzset();
-  }
-
- private:
-  std::unique_ptr<testsupport::ScopedEnv> env_;
-};
 
 class Host : public CWnd {
  public:

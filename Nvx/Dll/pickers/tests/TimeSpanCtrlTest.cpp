@@ -36,6 +36,9 @@ TEST(TimeSpanCtrl, OneSecondBelowADayIsShownAndADayIsRefused) {
   EXPECT_FALSE(ctrl.IsEmpty());
   EXPECT_FALSE(ctrl.SetEmptyAllowed(TRUE));
   EXPECT_FALSE(ctrl.IsEmpty());
+  ctrl.SetReadOnlyMode(TRUE);
+  EXPECT_FALSE(ctrl.widget()->isEnabled());
+  EXPECT_FALSE(ctrl.ResetAttributes());
 }
 
 TEST(TimeSpanCtrl, TypesGiveTheirDisplayAndOutputFormats) {
