@@ -11,6 +11,7 @@ const std::vector<PageEntry>& pages() {
       {"CNvxSizeGripper", &makeSizeGripperPage},
       {"CNvxSubclassWnd", &makeSubclassWndPage},
       {"CNvxWinThread", &makeWinThreadPage},
+      {"CNvxDialogCV", &makeDialogCVPage},
       {"CNvxDialogMetrics", &makeDialogMetricsPage},
       {"CNvxDlgToolBar", &makeDlgToolBarPage},
   };

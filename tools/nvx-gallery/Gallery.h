@@ -31,6 +31,7 @@ std::unique_ptr<Page> makeSizeGripperPage();
 std::unique_ptr<Page> makeButtonOwnerDrawPage();
 std::unique_ptr<Page> makeSubclassWndPage();
 std::unique_ptr<Page> makeWinThreadPage();
+std::unique_ptr<Page> makeDialogCVPage();
 std::unique_ptr<Page> makeDialogMetricsPage();
 std::unique_ptr<Page> makeDlgToolBarPage();
 std::unique_ptr<Page> makeHeaderCtrlSortPage();

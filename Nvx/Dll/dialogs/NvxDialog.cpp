@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMoveEvent>
 
@@ -208,19 +209,20 @@ void CNvxDialog::moveEvent(QMoveEvent* event) {
   CNvxTemplateDialog::moveEvent(event);
 }
 
-BOOL CNvxDialog::TranslateInheritedAccelerator(WPARAM key) {
+BOOL CNvxDialog::TranslateInheritedAccelerator(const QKeyEvent& key) {
   if (!m_bUseInheritedAccelerators || !m_pAccelInherited) return FALSE;
-  int combination = static_cast<int>(key);
-  if (platform::ui::isKeyDown(VK_CONTROL)) combination |= Qt::ControlModifier;
-  if (platform::ui::isKeyDown(VK_SHIFT)) combination |= Qt::ShiftModifier;
-  if (platform::ui::isKeyDown(VK_MENU)) combination |= Qt::AltModifier;
-  const QKeySequence pressed(combination);
+  const QKeySequence pressed(key.keyCombination());
   for (QAction* action : m_pAccelInherited->findChildren<QAction*>())
     if (action->isEnabled() && action->shortcuts().contains(pressed)) {
       action->trigger();
       return TRUE;
     }
   return FALSE;
+}
+
+void CNvxDialog::keyPressEvent(QKeyEvent* event) {
+  if (TranslateInheritedAccelerator(*event)) return event->accept();
+  CNvxTemplateDialog::keyPressEvent(event);
 }
 
 LRESULT CNvxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -248,7 +250,6 @@ LRESULT CNvxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         info.iCtrlId = info.hItemHandle ? platform::ui::GetDlgCtrlID(info.hItemHandle) : 0;
         return OnHelpInfo(&info);
       }
-      if (TranslateInheritedAccelerator(wParam)) return 0;
       return Default();
     }
     case WM_DESTROY: {

@@ -95,6 +95,8 @@ class NVX_API CNvxDialog : public CNvxTemplateDialog,
   void done(int result) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void moveEvent(QMoveEvent* event) override;
+  // Keys the dialog's controls leave: the main frame's shortcuts first when inherited.
+  void keyPressEvent(QKeyEvent* event) override;
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnHelpInfo(const HELPINFO* info);
   virtual void OnNcLButtonDown(UINT hitTest, CPoint point);
@@ -111,7 +113,7 @@ class NVX_API CNvxDialog : public CNvxTemplateDialog,
  private:
   int DoModal() override { return -1; }
   BOOL CreateModeless(HINSTANCE module, QWidget* parent);
-  BOOL TranslateInheritedAccelerator(WPARAM key);
+  BOOL TranslateInheritedAccelerator(const QKeyEvent& key);
 
   UINT m_nTemplateId = 0;
   CString m_strTemplateName;

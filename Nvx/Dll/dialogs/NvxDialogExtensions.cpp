@@ -165,7 +165,7 @@ BOOL CNvxDialogExtensions::InitChildDialogs(BOOL moveToPlaceholder) {
   platform::ui::DestroyWindow(platform::ui::windowHandle(placeholder));
   bool hostHasDefault = false;
   for (QPushButton* button : m_pHostWnd->findChildren<QPushButton*>())
-    hostHasDefault = hostHasDefault || (button->isDefault() && !button->isHidden());
+    hostHasDefault = hostHasDefault || (button->isDefault() && button->isVisibleTo(m_pHostWnd));
   for (CHILD_DIALOG_ITEM& item : m_vecChildDialogs) {
     if (!CreateCheckedIndirect(item.hInstance, item.nIDTemplate, item.pDialog, area, TRUE)) continue;
     item.rcInitial = CRect(0, 0, item.pDialog->width(), item.pDialog->height());

@@ -9,9 +9,8 @@
 //   clock timer, NvxClockTimer.h);
 // - proportional moving and sizing of registered controls when the host is resized;
 // - the chain of OK-button verdicts between nested dialogs;
-// - free control ids of the host.
-// Popup menus opened by a dialog get their commands' update handlers from the host's
-// command routing (platform/ui CommandTarget), not from here.
+// - free control ids of the host;
+// - command-UI updates of the popup menus a dialog opens (InitMenuPopupFix).
 
 #include "Nvx/Dll/NvxDocument.h"
 #include "Nvx/Dll/NvxPtrSmart.h"
@@ -21,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class CMenu;
 class CNvxDlgToolBar;
 class QWidget;
 
@@ -114,6 +114,11 @@ class NVX_API CNvxDialogExtensions {
   // The size change ArrangeItems applies: the new size, but not below the minimum, less the
   // initial size.
   static CSize ArrangeDelta(CSize newSize, CSize initialSize, CSize minimumSize);
+
+  // Before a popup opens: runs the update handlers of window (a CommandTarget) for each
+  // item (a sub-menu under its first item's id; items without handler disabled below
+  // 0xF000); nothing for the system menu.
+  static void InitMenuPopupFix(QWidget* window, CMenu* popup, UINT index, BOOL systemMenu);
 
   CNvxWndToolTip& Tooltip() { return m_tooltip; }
   const std::vector<ARRANGE_ITEM>& ArrangedItems() const { return m_vecArrangeItems; }

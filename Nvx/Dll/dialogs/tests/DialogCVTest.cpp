@@ -9,6 +9,7 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -144,6 +145,59 @@ TEST_F(DialogCVTest, AVisibleChildWithAnEmptyFieldDisablesOk) {
   EXPECT_FALSE(host.ok()->isEnabled());
   ASSERT_TRUE(host.SwitchChildDialog(1, FALSE));
   EXPECT_TRUE(host.ok()->isEnabled());
+}
+
+// A validating form view inside a dialog: its own container over one required field.
+class FormPart : public QWidget, public INvxDialogFormView {
+ public:
+  explicit FormPart(QWidget* parent) : QWidget(parent), edit(new QLineEdit(this)) {
+    wnd.SubclassWindow(ui::windowHandle(this));
+    field.Attach(edit);
+    container.Hook();
+  }
+  BOOL OnEnableOkButton(BOOL) override { return TRUE; }
+  CNvxInputControlContainer* GetFormViewContainer() override { return &container; }
+
+  struct Container : CNvxInputControlContainer {
+    explicit Container(CWnd* host) : CNvxInputControlContainer(host) {}
+    void Hook() {
+      HookContainer();
+      HookAllDlgCtrls();
+    }
+  };
+  CWnd wnd;
+  QLineEdit* edit;
+  RequiredField field;
+  Container container{&wnd};
+};
+
+class FormDialog : public FieldsDialog {
+ public:
+  FormDialog() : FieldsDialog(kStationTemplate, {{1301, "S1"}}) {}
+  bool OnInitDialog() override {
+    FieldsDialog::OnInitDialog();
+    form = new FormPart(this);
+    return true;
+  }
+  FormPart* form = nullptr;
+};
+
+TEST_F(DialogCVTest, ARequiredFieldOfAFormViewBlocksOk) {
+  FormDialog dialog;
+  open(dialog);
+  ASSERT_NE(nullptr, dialog.form);
+  unsigned long errorId = 0;
+  ASSERT_NE(nullptr, dialog.GetFirstEmptyDlgItem(errorId));
+  EXPECT_EQ(dialog.form->field.GetSafeHwnd(), dialog.GetFirstEmptyDlgItem(errorId)->GetSafeHwnd());
+  EXPECT_FALSE(dialog.ok()->isEnabled());
+  dialog.form->edit->setText("H2");
+  EXPECT_EQ(nullptr, dialog.GetFirstEmptyDlgItem(errorId));
+  CString message;
+  dialog.form->edit->setText("bad");
+  CWnd* invalid = dialog.ValidateAllDlgCtrls(0, IDOK, errorId, message);
+  ASSERT_NE(nullptr, invalid);
+  EXPECT_EQ(dialog.form->field.GetSafeHwnd(), invalid->GetSafeHwnd());
+  EXPECT_EQ("bad value", message);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "Nvx/Dll/NvxClockTimer.h"
 #include "Nvx/Dll/dialogs/NvxDialog.h"
 #include "platform/process/Clock.h"
+#include "platform/ui/CommandTarget.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/Window.h"
 
@@ -306,6 +308,58 @@ TEST(DialogExtensions, FreeControlIdsSkipThoseInUse) {
   auto* extra = new QWidget(&host);
   ui::SetDlgCtrlID(ui::windowHandle(extra), 1000);
   EXPECT_EQ(1005u, host.GetNextFreeDlgItemID()) << "1001 to 1004 are the template's";
+}
+
+// A dialog that answers command updates.
+class CommandDialog : public HostDialog, public platform::ui::CommandTarget {};
+
+bool grayed(const CMenu& menu, int position) { return menu.GetMenuState(position, MF_BYPOSITION) & MF_GRAYED; }
+bool checked(const CMenu& menu, int position) { return menu.GetMenuState(position, MF_BYPOSITION) & MF_CHECKED; }
+
+TEST(DialogExtensions, APopupMenuGetsTheDialogsCommandUpdates) {
+  CommandDialog dialog;
+  CMenu popup;
+  ASSERT_TRUE(popup.CreatePopupMenu());
+  popup.AppendMenu(MF_STRING, 100, "Measure");         // 0: update disables and checks
+  popup.AppendMenu(MF_SEPARATOR);                      // 1
+  popup.AppendMenu(MF_STRING, 101, "Level");           // 2: no handler at all: grayed
+  popup.AppendMenu(MF_STRING, 102, "Stake out");       // 3: a command handler only: enabled
+  popup.AppendMenu(MF_STRING, 0xF060, "Close");        // 4: a system command: enabled
+  CMenu sub;
+  ASSERT_TRUE(sub.CreatePopupMenu());
+  sub.AppendMenu(MF_STRING, 200, "Export");
+  popup.AppendMenu(MF_POPUP, reinterpret_cast<std::uintptr_t>(sub.Detach()), "Files");  // 5: as item 200
+  popup.AppendMenu(MF_STRING, 103, "Remove me");       // 6: its update removes it
+  popup.AppendMenu(MF_STRING, 104, "After");           // 7, then 6: no handler: grayed
+  dialog.OnUpdateCommand(100, [](platform::ui::CmdUI& ui) {
+    ui.Enable(false);
+    ui.SetCheck(1);
+  });
+  static_cast<platform::ui::CommandTarget&>(dialog).OnCommand(102, [] {});
+  dialog.OnUpdateCommand(200, [](platform::ui::CmdUI& ui) { ui.Enable(false); });
+  dialog.OnUpdateCommand(103, [&](platform::ui::CmdUI&) { popup.DeleteMenu(6, MF_BYPOSITION); });
+  CNvxDialogExtensions::InitMenuPopupFix(&dialog, &popup, 0, FALSE);
+  ASSERT_EQ(7, popup.GetMenuItemCount());
+  EXPECT_TRUE(grayed(popup, 0));
+  EXPECT_TRUE(checked(popup, 0));
+  EXPECT_TRUE(grayed(popup, 2));
+  EXPECT_FALSE(grayed(popup, 3));
+  EXPECT_FALSE(grayed(popup, 4));
+  EXPECT_TRUE(grayed(popup, 5)) << "the sub-menu follows its first item";
+  EXPECT_EQ(104u, popup.GetMenuItemID(6));
+  EXPECT_TRUE(grayed(popup, 6)) << "the item after a removed one is still updated";
+}
+
+TEST(DialogExtensions, TheSystemMenuAndWindowsWithoutUpdatesAreLeftAlone) {
+  CommandDialog dialog;
+  HostDialog plain;
+  CMenu popup;
+  ASSERT_TRUE(popup.CreatePopupMenu());
+  popup.AppendMenu(MF_STRING, 101, "Level");
+  CNvxDialogExtensions::InitMenuPopupFix(&dialog, &popup, 0, TRUE);
+  EXPECT_FALSE(grayed(popup, 0));
+  CNvxDialogExtensions::InitMenuPopupFix(&plain, &popup, 0, FALSE);
+  EXPECT_FALSE(grayed(popup, 0));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Nvx/Dll/dialogs/NvxTemplateDialog.h"
 #include "NvxDialogHostFixtures.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/Window.h"
 
 #include <QLineEdit>
 
@@ -36,8 +37,9 @@ inline HINSTANCE emptyModule() { return platform::ui::resourceModule("NvxDialogN
 // A field that must not be empty and refuses the text "bad" with "bad value".
 class RequiredField : public CWnd, public CNvxInputControl {
  public:
-  BOOL Attach(UINT id, CNvxTemplateDialog& dialog) {
-    if (!SubclassDlgItem(id, dialog.DialogWnd())) return FALSE;
+  BOOL Attach(UINT id, CNvxTemplateDialog& dialog) { return Attach(dialog.GetDlgItem(static_cast<int>(id))); }
+  BOOL Attach(QWidget* lineEdit) {
+    if (!lineEdit || !SubclassWindow(platform::ui::windowHandle(lineEdit))) return FALSE;
     HookControl();
     wasEmpty_ = ValidateEmpty();
     QObject::connect(edit(), &QLineEdit::textChanged, edit(), [this] {

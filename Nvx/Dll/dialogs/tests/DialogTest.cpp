@@ -4,9 +4,12 @@
 #include "Nvx/Dll/dialogs/NvxDialog.h"
 
 #include "DialogHostFixture.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/Window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
@@ -65,6 +68,40 @@ TEST(NvxDialog, AModuleWithoutTheTemplateGivesMinusOneAndLeavesTheParentEnabled)
   ProbeDialog noTemplate(0, &parent);
   EXPECT_EQ(-1, noTemplate.DoModal(dialogHostModule()));
 }
+
+// A module whose template 413 is the real one cut to length bytes.
+HINSTANCE truncatedModule(std::size_t length) {
+  HINSTANCE module = ui::resourceModule("NvxDialogTruncated" + std::to_string(length));
+  const std::vector<std::uint8_t>* whole = dialogHostModule()->findResource(ui::ResourceType::Dialog, kStationTemplate);
+  module->addResource(ui::ResourceType::Dialog, kStationTemplate,
+                      std::vector<std::uint8_t>(whole->begin(), whole->begin() + static_cast<std::ptrdiff_t>(length)));
+  module->addResource(ui::ResourceType::Dialog, kChildTemplate,
+                      std::vector<std::uint8_t>(whole->begin(), whole->begin() + static_cast<std::ptrdiff_t>(length)));
+  return module;
+}
+
+class TruncatedTemplate : public testing::TestWithParam<std::size_t> {};
+
+// Every cut of the template is refused: no window, no read past the bytes (ASan).
+TEST_P(TruncatedTemplate, IsRefusedForModalModelessAndEmbeddedDialogs) {
+  const std::vector<std::uint8_t>* whole = dialogHostModule()->findResource(ui::ResourceType::Dialog, kStationTemplate);
+  ASSERT_LT(GetParam(), whole->size());
+  HINSTANCE module = truncatedModule(GetParam());
+  ProbeDialog modal(kStationTemplate);
+  EXPECT_EQ(-1, modal.DoModal(module));
+  ProbeDialog modeless(kStationTemplate);
+  modeless.AutoDelete(FALSE);
+  EXPECT_FALSE(modeless.Create(module, nullptr));
+  EXPECT_FALSE(modeless.IsDialogWindow());
+  ProbeDialog host(kHostTemplate);
+  host.AutoDelete(FALSE);
+  host.ExchangeChildDialogId(kPlaceholder, TRUE);
+  host.AddChildDialog(module, kChildTemplate, TRUE);
+  ASSERT_TRUE(host.Create(dialogHostModule(), nullptr));
+  EXPECT_FALSE(host.ChildDialog(0, FALSE)->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TruncatedTemplate, testing::Values(0u, 1u, 3u, 17u, 18u, 25u, 40u, 60u, 100u, 150u));
 
 TEST(NvxDialog, EndDialogInOnInitDialogSkipsTheModalLoop) {
   ProbeDialog dialog(kStationTemplate);
@@ -227,5 +264,60 @@ TEST(NvxDialog, AnEmbeddedDialogsOkRequestReEvaluatesItsParent) {
   EXPECT_TRUE(host.HelpState());
   EXPECT_FALSE(child->HelpState());
 }
+
+// A form view inside a dialog, with a verdict on OK.
+class VerdictView : public QWidget, public INvxDialogFormView {
+ public:
+  explicit VerdictView(QWidget* parent) : QWidget(parent) {}
+  BOOL OnEnableOkButton(BOOL quiet) override {
+    quietAsked.push_back(quiet);
+    return verdict;
+  }
+  BOOL verdict = TRUE;
+  std::vector<BOOL> quietAsked;
+};
+
+TEST(NvxDialog, AFormViewsVerdictDecidesOk) {
+  ProbeDialog dialog(kStationTemplate);
+  dialog.AutoDelete(FALSE);
+  ASSERT_TRUE(dialog.Create(dialogHostModule(), nullptr));
+  auto* first = new VerdictView(&dialog);
+  auto* second = new VerdictView(&dialog);
+  second->verdict = FALSE;
+  EXPECT_FALSE(dialog.EnableOkButton());
+  EXPECT_FALSE(dialog.GetDlgItem(ui::IDOK)->isEnabled());
+  EXPECT_EQ(std::vector<BOOL>{TRUE}, first->quietAsked) << "asked quietly, in window order";
+  EXPECT_EQ(std::vector<BOOL>{TRUE}, second->quietAsked);
+  second->verdict = TRUE;
+  EXPECT_TRUE(dialog.EnableOkButton());
+  EXPECT_TRUE(dialog.GetDlgItem(ui::IDOK)->isEnabled());
+  first->verdict = FALSE;
+  EXPECT_FALSE(dialog.OnEnableOkButton(FALSE));
+  EXPECT_EQ(2u, second->quietAsked.size()) << "the first FALSE ends the asking";
+}
+
+class InheritedAccelerators : public testing::TestWithParam<BOOL> {};
+
+// A shortcut of the main frame works inside the dialog only when the dialog asks for it.
+TEST_P(InheritedAccelerators, RunTheMainFramesCommandOnlyWhenAskedFor) {
+  platform::ui::Application program("NvxDialogHost");
+  platform::ui::MainFrame frame(0, false);
+  program.SetMainWnd(&frame);
+  auto* refresh = new QAction(QStringLiteral("Refresh"), &frame);
+  refresh->setShortcut(QKeySequence(Qt::Key_F5));
+  frame.addAction(refresh);
+  int triggered = 0;
+  QObject::connect(refresh, &QAction::triggered, [&] { ++triggered; });
+  ProbeDialog dialog(kStationTemplate);
+  dialog.AutoDelete(FALSE);
+  dialog.UseInheritedAccelerators(GetParam());
+  ASSERT_TRUE(dialog.Create(dialogHostModule(), nullptr));
+  QWidget* field = dialog.GetDlgItem(1301);
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_F5);
+  EXPECT_EQ(GetParam() ? 1 : 0, triggered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InheritedAccelerators, testing::Values(TRUE, FALSE));
 
 }  // namespace
