@@ -1,6 +1,7 @@
 #include "Nvx/Dll/pickers/NvxDateTimeCtrl.h"
 
 #include "Nvx/Dll/NvxCompare.h"
+#include "Nvx/Dll/pickers/NvxPickerParts.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QApplication>
@@ -215,6 +216,9 @@ int CNvxDateTimeCtrl::SetTime(const CTime* value) {
 
 int CNvxDateTimeCtrl::SetSystemTime(const SYSTEMTIME* value) {
   if (!value) return SetNvxTime(nullptr);
+  if (value->wYear < 1601 || value->wMonth < 1 || value->wMonth > 12 || value->wDay < 1 || value->wDay > 31 ||
+      value->wHour > 23 || value->wMinute > 59 || value->wSecond > 59)
+    return FALSE;
   CNvxTime time(value->wYear, value->wMonth, value->wDay, value->wHour, value->wMinute, value->wSecond);
   return SetNvxTime(&time);
 }
@@ -237,19 +241,6 @@ int CNvxDateTimeCtrl::GetTime(CTime& value) {
   return TRUE;
 }
 
-int CNvxDateTimeCtrl::GetSystemTime(SYSTEMTIME& value) {
-  std::tm f{};
-  if (m_bEmpty || !m_value.GetLocalTm(f)) return FALSE;
-  value = SYSTEMTIME{};
-  value.wYear = static_cast<WORD>(f.tm_year + 1900);
-  value.wMonth = static_cast<WORD>(f.tm_mon + 1);
-  value.wDayOfWeek = static_cast<WORD>(f.tm_wday);
-  value.wDay = static_cast<WORD>(f.tm_mday);
-  value.wHour = static_cast<WORD>(f.tm_hour);
-  value.wMinute = static_cast<WORD>(f.tm_min);
-  value.wSecond = static_cast<WORD>(f.tm_sec);
-  return TRUE;
-}
 
 int CNvxDateTimeCtrl::SetDouble(double mjd) {
   if (NvxIsEqual(mjd, 0.0)) return SetNvxTime(nullptr);
@@ -326,8 +317,7 @@ int CNvxDateTimeCtrl::SetEmptyAllowed(int allowed) {
 }
 
 int CNvxDateTimeCtrl::SetReadOnlyMode(int readOnly) {
-  CNvxInputControl::SetReadOnlyMode(readOnly);
-  if (QWidget* w = widget(); w && w->isEnabled() == (readOnly != 0)) w->setEnabled(readOnly == 0);
+  NvxPickerSetReadOnly(*this, *this, readOnly);
   return TRUE;
 }
 
@@ -383,6 +373,58 @@ void CNvxDateTimeCtrl::GetRange(CNvxTime& min, CNvxTime& max) const {
   max = m_pMax ? *m_pMax : physicalMax;
 }
 
+namespace {
+
+CNvxTime TimeOfSystemTime(const SYSTEMTIME& value) {
+  return CNvxTime(value.wYear, value.wMonth, value.wDay, value.wHour, value.wMinute, value.wSecond);
+}
+
+SYSTEMTIME SystemTimeOf(const CNvxTime& value) {
+  SYSTEMTIME fields{};
+  std::tm f{};
+  if (!value.GetLocalTm(f)) return fields;
+  fields.wYear = static_cast<WORD>(f.tm_year + 1900);
+  fields.wMonth = static_cast<WORD>(f.tm_mon + 1);
+  fields.wDayOfWeek = static_cast<WORD>(f.tm_wday);
+  fields.wDay = static_cast<WORD>(f.tm_mday);
+  fields.wHour = static_cast<WORD>(f.tm_hour);
+  fields.wMinute = static_cast<WORD>(f.tm_min);
+  fields.wSecond = static_cast<WORD>(f.tm_sec);
+  return fields;
+}
+
+}  // namespace
+
+int CNvxDateTimeCtrl::SetRange(const SYSTEMTIME* min, const SYSTEMTIME* max) {
+  const CNvxTime low = min ? TimeOfSystemTime(*min) : CNvxTime(int64_t{0});
+  const CNvxTime high = max ? TimeOfSystemTime(*max) : CNvxTime(int64_t{0});
+  return SetRange(min ? &low : nullptr, max ? &high : nullptr);
+}
+
+int CNvxDateTimeCtrl::SetRange(const CTime* min, const CTime* max) {
+  const CNvxTime low = min ? CNvxTime(*min) : CNvxTime(int64_t{0});
+  const CNvxTime high = max ? CNvxTime(*max) : CNvxTime(int64_t{0});
+  return SetRange(min ? &low : nullptr, max ? &high : nullptr);
+}
+
+void CNvxDateTimeCtrl::GetRange(SYSTEMTIME& min, SYSTEMTIME& max) const {
+  CNvxTime low(int64_t{0});
+  CNvxTime high(int64_t{0});
+  GetRange(low, high);
+  min = SystemTimeOf(low);
+  max = SystemTimeOf(high);
+}
+
+void CNvxDateTimeCtrl::GetRange(CTime& min, CTime& max) const {
+  CNvxTime physicalMin(int64_t{0});
+  CNvxTime physicalMax(int64_t{0});
+  CNvxTimeHelper::GetPhysicalRange(physicalMin, physicalMax);
+  if (m_pMin && (*m_pMin < physicalMin || *m_pMin > physicalMax)) return;
+  min = (m_pMin ? *m_pMin : physicalMin).GetTime();
+  if (m_pMax && (*m_pMax < physicalMin || *m_pMax > physicalMax)) return;
+  max = (m_pMax ? *m_pMax : physicalMax).GetTime();
+}
+
 void CNvxDateTimeCtrl::GetRange(double& minMjd, double& maxMjd) const {
   CNvxTime min(int64_t{0});
   CNvxTime max(int64_t{0});
@@ -430,11 +472,7 @@ int CNvxDateTimeCtrl::SetupInlineRect(CRect& rect, CRect& result, HFONT font, un
   }
   const long scrollBar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   width += scrollBar + 4 + (GetEmptyAllowed() ? scrollBar : 0);
-  const long textHeight = metrics.height();
-  rect.top -= static_cast<int>(GetInlineMoveUp(rect.Height(), textHeight + 4));
-  rect.bottom = rect.top + static_cast<int>(textHeight + 6);
-  if (rect.Width() < width) rect.right = rect.left + static_cast<int>(width);
-  result = rect;
+  NvxPickerInlineRect(*this, rect, result, width, metrics.height());
   return TRUE;
 }
 
@@ -453,7 +491,7 @@ int CNvxDateTimeCtrl::CreateInline(unsigned long style, const CRect& rect, CWnd*
 LRESULT CNvxDateTimeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_ENABLE) {
     const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
-    if ((GetReadOnlyMode() != 0) == (wParam != 0)) CNvxInputControl::SetReadOnlyMode(wParam ? 0 : 1);
+    NvxPickerFollowEnable(*this, wParam);
     return result;
   }
   if (message == WM_SHOWWINDOW) {
@@ -461,4 +499,11 @@ LRESULT CNvxDateTimeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CWnd::WindowProc(message, wParam, lParam);
   }
   return CWnd::WindowProc(message, wParam, lParam);
+}
+
+int CNvxDateTimeCtrl::GetSystemTime(SYSTEMTIME& value) {
+  std::tm f{};
+  if (m_bEmpty || !m_value.GetLocalTm(f)) return FALSE;
+  value = SystemTimeOf(m_value);
+  return TRUE;
 }

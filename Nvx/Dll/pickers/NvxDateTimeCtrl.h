@@ -60,7 +60,12 @@ class NVX_API CNvxDateTimeCtrl : public CWnd, public CNvxInputControl {
   virtual int SetRange(const CNvxTime* min, const CNvxTime* max);
   // UTC MJDs, 0 for no bound.
   virtual int SetRange(double minMjd, double maxMjd);
+  virtual int SetRange(const SYSTEMTIME* min, const SYSTEMTIME* max);
+  virtual int SetRange(const CTime* min, const CTime* max);
   virtual void GetRange(CNvxTime& min, CNvxTime& max) const;
+  virtual void GetRange(SYSTEMTIME& min, SYSTEMTIME& max) const;
+  // A stored bound outside the calendar-time range leaves that output and the next one.
+  virtual void GetRange(CTime& min, CTime& max) const;
   virtual void GetRange(double& minMjd, double& maxMjd) const;
   virtual void OnDateTimeChanged(UINT id);
   virtual void UpdateInternalValueFromCtrl();
@@ -82,6 +87,11 @@ class NVX_API CNvxDateTimeCtrl : public CWnd, public CNvxInputControl {
   int SetReadOnlyMode(int readOnly) override;
   eState OnValidate(CString* message) override;
   CWnd* GetWnd() override { return this; }
+
+  CNvxDateTimeCtrl& operator=(const CTime& value) { SetTime(&value); return *this; }
+  CNvxDateTimeCtrl& operator=(const SYSTEMTIME& value) { SetSystemTime(&value); return *this; }
+  CNvxDateTimeCtrl& operator=(const CNvxTime& value) { SetNvxTime(&value); return *this; }
+  CNvxDateTimeCtrl& operator=(double mjd) { SetDouble(mjd); return *this; }
 
   // The picker's display format now (Qt syntax), for tests and galleries.
   QString DisplayFormat() const;

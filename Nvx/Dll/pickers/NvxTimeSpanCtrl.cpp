@@ -1,6 +1,7 @@
 #include "Nvx/Dll/pickers/NvxTimeSpanCtrl.h"
 
 #include "Nvx/Dll/pickers/NvxDateTimeCtrl.h"
+#include "Nvx/Dll/pickers/NvxPickerParts.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QApplication>
@@ -218,6 +219,28 @@ int CNvxTimeSpanCtrl::SetRange(double minDays, double maxDays) {
   return SetRange(CTimeSpan(static_cast<int64_t>(low)), CTimeSpan(static_cast<int64_t>(high)));
 }
 
+int CNvxTimeSpanCtrl::SetRange(const CNvxTimeSpan& min, const CNvxTimeSpan& max) {
+  const double low = std::round(static_cast<double>(min) * 86400.0);
+  const double high = std::round(static_cast<double>(max) * 86400.0);
+  if (!(low >= 0.0) || !(high <= kMaxSeconds) || low > high) return FALSE;
+  return SetRange(CTimeSpan(static_cast<int64_t>(low)), CTimeSpan(static_cast<int64_t>(high)));
+}
+
+int CNvxTimeSpanCtrl::SetRange(const COleDateTimeSpan& min, const COleDateTimeSpan& max) {
+  if (min.GetStatus() != COleDateTimeSpan::valid || max.GetStatus() != COleDateTimeSpan::valid) return FALSE;
+  return SetRange(CTimeSpan(min.GetRoundedSeconds()), CTimeSpan(max.GetRoundedSeconds()));
+}
+
+void CNvxTimeSpanCtrl::GetRange(CNvxTimeSpan& min, CNvxTimeSpan& max) const {
+  min = CNvxTimeSpan(m_lMin);
+  max = CNvxTimeSpan(m_lMax);
+}
+
+void CNvxTimeSpanCtrl::GetRange(COleDateTimeSpan& min, COleDateTimeSpan& max) const {
+  min = COleDateTimeSpan(m_lMin / 86400.0);
+  max = COleDateTimeSpan(m_lMax / 86400.0);
+}
+
 void CNvxTimeSpanCtrl::GetRange(CTimeSpan& min, CTimeSpan& max) const {
   min = CTimeSpan(m_lMin);
   max = CTimeSpan(m_lMax);
@@ -248,8 +271,7 @@ CNvxInputControl::eState CNvxTimeSpanCtrl::OnValidate(CString* message) {
 }
 
 int CNvxTimeSpanCtrl::SetReadOnlyMode(int readOnly) {
-  CNvxInputControl::SetReadOnlyMode(readOnly);
-  if (QWidget* w = widget(); w && w->isEnabled() == (readOnly != 0)) w->setEnabled(readOnly == 0);
+  NvxPickerSetReadOnly(*this, *this, readOnly);
   return TRUE;
 }
 
@@ -276,11 +298,7 @@ int CNvxTimeSpanCtrl::SetupInlineRect(CRect& rect, CRect& result, HFONT font, un
                                                        : CString(" 00:00 ");
   const long width = metrics.horizontalAdvance(platform::text::fromGbk(sample)) +
                      QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
-  const long textHeight = metrics.height();
-  rect.top -= static_cast<int>(GetInlineMoveUp(rect.Height(), textHeight + 4));
-  rect.bottom = rect.top + static_cast<int>(textHeight + 6);
-  if (rect.Width() < width) rect.right = rect.left + static_cast<int>(width);
-  result = rect;
+  NvxPickerInlineRect(*this, rect, result, width, metrics.height());
   return TRUE;
 }
 
@@ -297,7 +315,7 @@ int CNvxTimeSpanCtrl::CreateInline(unsigned long style, const CRect& rect, CWnd*
 LRESULT CNvxTimeSpanCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_ENABLE) {
     const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
-    if ((GetReadOnlyMode() != 0) == (wParam != 0)) CNvxInputControl::SetReadOnlyMode(wParam ? 0 : 1);
+    NvxPickerFollowEnable(*this, wParam);
     return result;
   }
   return CWnd::WindowProc(message, wParam, lParam);

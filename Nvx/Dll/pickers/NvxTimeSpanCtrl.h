@@ -38,6 +38,10 @@ class NVX_API CNvxTimeSpanCtrl : public CWnd, public CNvxInputControl {
   virtual int SetRange(double minDays, double maxDays);
   // Seconds, 0 for the physical bound.
   virtual int SetRange(long minSeconds, long maxSeconds);
+  virtual int SetRange(const CNvxTimeSpan& min, const CNvxTimeSpan& max);
+  virtual int SetRange(const COleDateTimeSpan& min, const COleDateTimeSpan& max);
+  virtual void GetRange(CNvxTimeSpan& min, CNvxTimeSpan& max) const;
+  virtual void GetRange(COleDateTimeSpan& min, COleDateTimeSpan& max) const;
   virtual void GetRange(CTimeSpan& min, CTimeSpan& max) const;
   virtual void GetRange(double& minDays, double& maxDays) const;
   virtual void GetRange(long& minSeconds, long& maxSeconds) const;
@@ -73,6 +77,23 @@ class NVX_API CNvxTimeSpanCtrl : public CWnd, public CNvxInputControl {
   int SetReadOnlyMode(int readOnly) override;
   eState OnValidate(CString* message) override;
   CWnd* GetWnd() override { return this; }
+
+  operator double() { return GetDouble(); }
+  operator long() { return GetLong(); }
+  operator unsigned long() { return GetUlong(); }
+  operator int() { return GetInt(); }
+  operator unsigned int() { return GetUint(); }
+  operator CTimeSpan() { return GetTimeSpan(); }
+  operator COleDateTimeSpan() { return GetOleDateTimeSpan(); }
+  operator CNvxTimeSpan() { return GetNvxTimeSpan(); }
+  CNvxTimeSpanCtrl& operator=(long seconds) { SetLong(seconds); return *this; }
+  CNvxTimeSpanCtrl& operator=(unsigned long seconds) { SetUlong(seconds); return *this; }
+  CNvxTimeSpanCtrl& operator=(int seconds) { SetInt(seconds); return *this; }
+  CNvxTimeSpanCtrl& operator=(unsigned int seconds) { SetUint(seconds); return *this; }
+  CNvxTimeSpanCtrl& operator=(double days) { SetDouble(days); return *this; }
+  CNvxTimeSpanCtrl& operator=(const CTimeSpan& span) { SetTimeSpan(span); return *this; }
+  CNvxTimeSpanCtrl& operator=(const COleDateTimeSpan& span) { SetOleDateTimeSpan(span); return *this; }
+  CNvxTimeSpanCtrl& operator=(const CNvxTimeSpan& span) { SetNvxTimeSpan(span); return *this; }
 
   QString DisplayFormat() const;
 

@@ -252,4 +252,29 @@ TEST_F(ComboBoxTest, InlineComboWantsTabAndTakesTheRectangle) {
   EXPECT_EQ(platform::ui::SendMessage(combo_.m_hWnd, WM_GETDLGCODE) & DLGC_WANTTAB, 0);
 }
 
+TEST(ComboBoxSubclassing, AComboMadeElsewhereAnswersTheFrameworkMessages) {
+  struct Case {
+    const char* name;
+    bool editable;
+    DWORD kind;
+  } cases[] = {{"list", false, CBS_DROPDOWNLIST}, {"editable", true, CBS_DROPDOWN}};
+  for (const Case& c : cases) {
+    RecordingParent parent;
+    auto* made = new QComboBox(parent.widget());
+    made->setEditable(c.editable);
+    made->addItem("from the template");
+    platform::ui::SetDlgCtrlID(platform::ui::windowHandle(made), 42);
+    CountingCombo combo;
+    ASSERT_TRUE(combo.SubclassDlgItem(42, &parent)) << c.name;
+    EXPECT_EQ(combo.GetStyle() & 0x3u, c.kind) << c.name;
+    EXPECT_EQ(combo.GetLong(), -1) << c.name;
+    EXPECT_EQ(combo.AddString(5, "five"), 1) << c.name;
+    EXPECT_TRUE(combo.SetLong(5)) << c.name;
+    EXPECT_EQ(made->currentText(), "five") << c.name;
+    EXPECT_EQ(combo.GetString(), "five") << c.name;
+    combo.UnsubclassWindow();
+  }
+}
+
 }  // namespace
+

@@ -8,6 +8,7 @@
 #include "Nvx/Dll/dialogs/NvxInlineControlContainer.h"
 #include "Nvx/Dll/pickers/NvxDateTimeCtrl.h"
 #include "Nvx/Dll/pickers/NvxTimeSpanCtrl.h"
+#include "Nvx/Dll/tests/InputControlFixtures.h"
 #include "tools/testsupport/TestSupport.h"
 #include "platform/text/qt/QtText.h"
 
@@ -50,35 +51,21 @@ class Owner : public CWnd {
   std::unique_ptr<QWidget> widget_;
 };
 
-// A validated line edit made in the popup: invalid while it holds "bad".
-class InlineEdit : public CWnd, public CNvxInputControl {
+// The fixtures' validated line edit made in the popup (invalid while it holds "bad"),
+// placed over the cell 120 pixels wide.
+class InlineEdit : public TestEdit {
  public:
-  InlineEdit(CWnd* popup, int id, const char* text) : edit_(new QLineEdit(QString::fromUtf8(text), popup->widget())) {
-    platform::ui::SetDlgCtrlID(platform::ui::windowHandle(edit_), id);
-    edit_->setFocusPolicy(Qt::StrongFocus);
-    edit_->show();
-    SubclassWindow(platform::ui::windowHandle(edit_));
+  InlineEdit(CWnd* popup, int id, const char* text) : TestEdit(popup->widget(), id) {
+    edit()->setText(QString::fromUtf8(text));
+    edit()->setFocusPolicy(Qt::StrongFocus);
+    edit()->show();
     HookControl();
   }
-  QLineEdit* edit() const { return edit_; }
   int SetupInlineRect(CRect& container, CRect& control, HFONT, unsigned long) override {
     container.right = container.left + 120;
     control = container;
     return 1;
   }
-  int IsEmpty() override { return edit_->text().isEmpty() ? 1 : 0; }
-  int SetReadOnlyMode(int readOnly) override { return CNvxInputControl::SetReadOnlyMode(readOnly); }
-  eState OnValidate(CString* message) override {
-    if (edit_->text() == "bad") {
-      if (message) *message = "bad value";
-      return eStateInvalid;
-    }
-    return eStateValid;
-  }
-  CWnd* GetWnd() override { return this; }
-
- private:
-  QLineEdit* edit_;
 };
 
 void Settle() {

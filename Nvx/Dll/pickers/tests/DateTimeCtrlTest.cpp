@@ -3,30 +3,16 @@
 
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/pickers/NvxDateTimeCtrl.h"
+#include "Nvx/Dll/tests/TimeTestSupport.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <memory>
 
 namespace {
-
-class ZoneSetting {
- public:
-  explicit ZoneSetting(const std::string& zone) : env_(std::make_unique<testsupport::ScopedEnv>("TZ", zone)) {
-    ::tzset();
-  }
-  ~ZoneSetting() {
-    env_.reset();
-    ::tzset();
-  }
-
- private:
-  std::unique_ptr<testsupport::ScopedEnv> env_;
-};
 
 class Host : public CWnd {
  public:
@@ -202,6 +188,40 @@ TEST_F(DateTimeCtrlTest, UtcMjdsRoundTripUnderEveryZone) {
     EXPECT_NEAR(min, summer, 1e-9) << zone;
     EXPECT_NEAR(max, winter, 1e-9) << zone;
   }
+}
+
+TEST_F(DateTimeCtrlTest, CalendarTimeBoundsOnlyForCTimeOutputs) {
+  CNvxDateTimeCtrl ctrl;
+  ASSERT_TRUE(ctrl.Create(WS_CHILD, RECT{0, 0, 200, 24}, &host_, 1));
+  SYSTEMTIME early{};
+  early.wYear = 1800;
+  early.wMonth = 3;
+  early.wDay = 4;
+  SYSTEMTIME later{};
+  later.wYear = 2005;
+  later.wMonth = 6;
+  later.wDay = 7;
+  ASSERT_TRUE(ctrl.SetRange(&early, &later));
+  CTime min(12345);
+  CTime max(67890);
+  ctrl.GetRange(min, max);
+  EXPECT_EQ(min.GetTime(), 12345);  // 1800 is outside the calendar time: both stay
+  EXPECT_EQ(max.GetTime(), 67890);
+  SYSTEMTIME low{};
+  SYSTEMTIME high{};
+  ctrl.GetRange(low, high);
+  EXPECT_EQ(low.wYear, 1800);
+  EXPECT_EQ(high.wDay, 7);
+  const CTime from(2004, 1, 1, 0, 0, 0);
+  ASSERT_TRUE(ctrl.SetRange(&from, static_cast<const CTime*>(nullptr)));
+  ctrl.GetRange(min, max);
+  EXPECT_EQ(min.GetTime(), from.GetTime());
+  EXPECT_EQ(max.GetYear(), 2030);  // no maximum: the calendar-time bound
+  SYSTEMTIME bad{};
+  bad.wYear = 2005;
+  bad.wMonth = 13;
+  bad.wDay = 1;
+  EXPECT_FALSE(ctrl.SetSystemTime(&bad));
 }
 
 TEST_F(DateTimeCtrlTest, SettingsOnlyBeforeTheWindowExists) {

@@ -36,6 +36,9 @@ TEST(TimeSpanCtrl, OneSecondBelowADayIsShownAndADayIsRefused) {
   EXPECT_FALSE(ctrl.IsEmpty());
   EXPECT_FALSE(ctrl.SetEmptyAllowed(TRUE));
   EXPECT_FALSE(ctrl.IsEmpty());
+  ctrl.SetReadOnlyMode(TRUE);
+  EXPECT_FALSE(ctrl.widget()->isEnabled());
+  EXPECT_FALSE(ctrl.ResetAttributes());
 }
 
 TEST(TimeSpanCtrl, TypesGiveTheirDisplayAndOutputFormats) {
@@ -104,4 +107,30 @@ TEST(TimeSpanCtrl, ForwardedRangeKeepsThePickerInside) {
   EXPECT_EQ(ctrl.GetLong(), 3600);
 }
 
+TEST(TimeSpanCtrl, RangeFormsOfSpansAgree) {
+  Host host;
+  CNvxTimeSpanCtrl ctrl;
+  ASSERT_TRUE(ctrl.Create(WS_CHILD, RECT{0, 0, 120, 24}, &host, 1));
+  EXPECT_FALSE(ctrl.SetRange(CTimeSpan(10), CTimeSpan(5)));
+  EXPECT_FALSE(ctrl.SetRange(CTimeSpan(0), CTimeSpan(86400)));
+  EXPECT_FALSE(ctrl.SetRange(COleDateTimeSpan(0.0), COleDateTimeSpan(1.0)));
+  EXPECT_FALSE(ctrl.SetRange(CNvxTimeSpan(-1L), CNvxTimeSpan(10L)));
+  ASSERT_TRUE(ctrl.SetRange(CNvxTimeSpan(60L), CNvxTimeSpan(0, 1, 0, 0)));
+  COleDateTimeSpan min;
+  COleDateTimeSpan max;
+  ctrl.GetRange(min, max);
+  EXPECT_EQ(min.GetRoundedSeconds(), 60);
+  EXPECT_EQ(max.GetRoundedSeconds(), 3600);
+  ASSERT_TRUE(ctrl.SetRange(COleDateTimeSpan(0, 0, 2, 0), COleDateTimeSpan(0, 0, 30, 0)));
+  CTimeSpan low;
+  CTimeSpan high;
+  ctrl.GetRange(low, high);
+  EXPECT_EQ(low.GetTimeSpan(), 120);
+  EXPECT_EQ(high.GetTimeSpan(), 1800);
+  ctrl = CTimeSpan(0, 0, 40, 0);
+  EXPECT_EQ(static_cast<long>(ctrl), 2400);
+  EXPECT_EQ(ctrl.OnValidate(nullptr), CNvxInputControl::eStateInvalid);
+}
+
 }  // namespace
+
