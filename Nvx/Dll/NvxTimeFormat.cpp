@@ -84,6 +84,18 @@ void CNvxTime::DefaultSettings(eTimeFormat format) {
   StaticCurrentTimeFormatString() = kTimeFormats[wanted];
 }
 
+unsigned int CNvxTime::SaveTimeFormat(unsigned int index) {
+  const unsigned int old = CurrentTimeFormatIndex();
+  const unsigned int chosen = validIndex(index) ? index : 0;
+  CNvxProfileEntries::WriteNvxProfileInt(CNvxProfileEntries::TimeSection(), CNvxProfileEntries::TimeEntryFormatNumber(),
+                                         static_cast<int>(chosen));
+  CNvxProfileEntries::WriteNvxProfileString(CNvxProfileEntries::TimeSection(),
+                                            CNvxProfileEntries::TimeEntryFormatString(), kTimeFormats[chosen]);
+  StaticCurrentTimeFormat() = chosen;
+  StaticCurrentTimeFormatString() = kTimeFormats[chosen];
+  return old;
+}
+
 int CNvxTime::DateOrder() const {
   const CString format = CurrentTimeFormat();
   const size_t day = format.find("%d");

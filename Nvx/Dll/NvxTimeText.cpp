@@ -138,6 +138,12 @@ CString CNvxTime::Format(eTimeFormat format, int round) const {
   return Format(index < eTimeFormatCount ? TimeFormatText(index) : CurrentTimeFormat(), round);
 }
 
+CString CNvxTime::Format(HINSTANCE module, UINT formatId, int round) const {
+  CString format;
+  NvxLoadString(module, formatId, format);
+  return Format(format, round & ~CNvxTimeHelper::eRoundDropCodes);
+}
+
 CString CNvxTime::FormatDate(int round) const { return CNvxTimeHelper::FormatDate(*this, roundFlag(round)); }
 
 CString CNvxTime::FormatTime(int round) const { return CNvxTimeHelper::FormatTime(*this, roundFlag(round)); }
