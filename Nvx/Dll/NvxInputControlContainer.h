@@ -128,6 +128,8 @@ class NVX_API CNvxInputControlContainer {
   // Validation of a confirming command (IDOK, Apply, Next, Finish): 1 when a control was
   // invalid, shown and focused, and the command must be swallowed.
   int ValidateCommand(UINT id);
+  // Sets the empty-fields flag without reporting the change (a host that recomputed it).
+  void SetHasEmptyFields(int hasEmptyFields) { m_bHasEmptyFields = hasEmptyFields; }
 
   int m_bSkipCommandValidation = 0;
   int m_bEmptyTrackingSuspended = 0;

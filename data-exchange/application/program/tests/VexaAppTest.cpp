@@ -8,11 +8,10 @@
 #include "platform/process/Launch.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/ui/MessageBoxType.h"
+#include "tools/testsupport/SecondStart.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <QProcess>
 
 namespace {
 
@@ -75,20 +74,11 @@ TEST_F(VexaAppTest, ASecondStartRaisesTheFirstAndEnds) {
   testsupport::PtyPair pty;
   registerPort(pty.slavePath(), "COM3");
   assign("COM3", "");
-  const QString program = QStringLiteral(TERRAK_BINARY_DIR "/suite/Vexa");
-  QProcess first;
-  first.start(program, {});
-  ASSERT_TRUE(first.waitForStarted());
   const std::string ini = registry_.windowsDir() + "/Vexa.INI";
-  ASSERT_TRUE(pumpUntil([&] { return !platform::profile::getString(ini, "SingleInstance", "ThreadId", "").empty(); }));
+  testsupport::expectASecondStartToEndBesideTheFirst(QStringLiteral(TERRAK_BINARY_DIR "/suite/Vexa"), [&] {
+    return !platform::profile::getString(ini, "SingleInstance", "ThreadId", "").empty();
+  });
   EXPECT_EQ(platform::profile::getString(ini, "SingleInstance", "MutexName", ""), "Vexa Class");
-  QProcess second;
-  second.start(program, {});
-  ASSERT_TRUE(second.waitForFinished(20000)) << "the second start ends by itself";
-  EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_EQ(first.state(), QProcess::Running) << "the first keeps running";
-  first.kill();
-  first.waitForFinished();
 }
 
 }  // namespace

@@ -5,8 +5,7 @@
 
 #include "software-upload/application/program/Placement.h"
 #include "platform/profile/PrivateProfile.h"
-
-#include <QProcess>
+#include "tools/testsupport/SecondStart.h"
 
 #include <filesystem>
 
@@ -91,23 +90,13 @@ TEST_F(Startup, RecoveryModeAsksOnlyForTheSwitchAlone) {
 
 TEST_F(Startup, ASecondStartRaisesTheFirstAndEnds) {
   assign("");
-  const QString program = QStringLiteral(TERRAK_BINARY_DIR "/suite/Fenlo");
-  QProcess first;
-  first.start(program, {});
-  ASSERT_TRUE(first.waitForStarted());
   const std::string ini = windowsFile("Fenlo.INI");
-  ASSERT_TRUE(fenlo::testing::pumpUntil(
-      [&] { return !platform::profile::getString(ini, "SingleInstance", "ThreadId", "").empty(); }));
+  testsupport::expectASecondStartToEndBesideTheFirst(QStringLiteral(TERRAK_BINARY_DIR "/suite/Fenlo"), [&] {
+    return !platform::profile::getString(ini, "SingleInstance", "ThreadId", "").empty() &&
+           std::filesystem::exists(windowsFile("Fenlo"));
+  });
   // The program's own file (named "Fenlo" too) is never taken for its profile file.
-  ASSERT_TRUE(fenlo::testing::pumpUntil([&] { return std::filesystem::exists(windowsFile("Fenlo")); }));
   EXPECT_EQ(platform::profile::getString(windowsFile("Fenlo"), "Settings", "Right", ""), "640");
-  QProcess second;
-  second.start(program, {});
-  ASSERT_TRUE(second.waitForFinished(20000)) << "the second start ends by itself";
-  EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_EQ(first.state(), QProcess::Running) << "the first keeps running";
-  first.kill();
-  first.waitForFinished();
 }
 
 TEST(CheckPlacement, AStoredRectangleMustLieWellInsideTheWorkArea) {

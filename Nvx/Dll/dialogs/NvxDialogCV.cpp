@@ -1,0 +1,204 @@
+#include "Nvx/Dll/dialogs/NvxDialogCV.h"
+
+#include "Nvx/Dll/NvxMessages.h"
+#include "Nvx/Dll/NvxStringIds.h"
+#include "platform/ui/Window.h"
+
+#include <QWidget>
+
+IMPLEMENT_DYNCREATE(CNvxDialogCV, CNvxDialog)
+
+namespace {
+
+constexpr UINT kApplyNow = 0x3021;  // ID_APPLY_NOW
+
+CString fieldMustNotBeEmpty() {
+  CString text;
+  NvxSetResourceHandle(NvxGetNvxResourceHandle());
+  NvxLoadString(NvxGetNvxResourceHandle(), IDS_NVX_FIELD_MUST_NOT_BE_EMPTY, text);
+  NvxRestoreResourceHandle();
+  return text;
+}
+
+}  // namespace
+
+CNvxDialogCV::CNvxDialogCV() : CNvxDialog(), CNvxInputControlContainer(DialogWnd()) {}
+
+CNvxDialogCV::CNvxDialogCV(UINT templateId, QWidget* parent)
+    : CNvxDialog(templateId, parent), CNvxInputControlContainer(DialogWnd()) {}
+
+CNvxDialogCV::CNvxDialogCV(const CString& templateName, QWidget* parent)
+    : CNvxDialog(templateName, parent), CNvxInputControlContainer(DialogWnd()) {}
+
+CNvxDialogCV::~CNvxDialogCV() { UnhookAllDlgCtrls(); }
+
+bool CNvxDialogCV::OnInitDialog() {
+  CNvxDialog::OnInitDialog();
+  if (m_bContainerHooked) UnhookAllDlgCtrls();
+  else m_bContainerHooked = TRUE;
+  HookContainer();
+  return true;
+}
+
+void CNvxDialogCV::OnPostInitDialog() {
+  if (m_bHookAllDlgCtrls) HookAllDlgCtrls(nullptr);
+  unsigned long errorId = 0;
+  SetHasEmptyFields(GetFirstEmptyDlgItem(errorId) ? 1 : 0);
+  EnableOkButton();
+}
+
+CNvxDialogCV* CNvxDialogCV::GetSafeCurrentChildNvxDialogCV() const {
+  if (m_nExchangeId == static_cast<UINT>(-1)) return nullptr;
+  return dynamic_cast<CNvxDialogCV*>(CurrentChildDialog());
+}
+
+std::vector<CNvxInputControlContainer*> CNvxDialogCV::FormViewContainers() const {
+  std::vector<CNvxInputControlContainer*> containers;
+  for (QObject* object : children()) {
+    auto* child = qobject_cast<QWidget*>(object);
+    if (!child || child->isWindow()) continue;
+    if (INvxDialogFormView* view = NvxDialogFormViewOf(child))
+      if (CNvxInputControlContainer* container = view->GetFormViewContainer()) containers.push_back(container);
+  }
+  return containers;
+}
+
+CNvxDialogCV* CNvxDialogCV::ParentDialogCV() const {
+  if (!IsChildDialog()) return nullptr;
+  for (QWidget* parent = parentWidget(); parent; parent = parent->isWindow() ? nullptr : parent->parentWidget())
+    if (auto* dialog = dynamic_cast<CNvxDialogCV*>(parent)) return dialog;
+  return nullptr;
+}
+
+CWnd* CNvxDialogCV::ValidateAllDlgCtrls(int mode, int command, unsigned long& errorId, CString& message) {
+  if (CWnd* invalid = CNvxInputControlContainer::ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
+  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV())
+    if (CWnd* invalid = child->ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
+  for (CNvxInputControlContainer* container : FormViewContainers())
+    if (CWnd* invalid = container->ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
+  return nullptr;
+}
+
+CWnd* CNvxDialogCV::GetFirstEmptyDlgItem(unsigned long& errorId) {
+  if (CWnd* empty = CNvxInputControlContainer::GetFirstEmptyDlgItem(errorId)) return empty;
+  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV())
+    if (CWnd* empty = child->GetFirstEmptyDlgItem(errorId)) return empty;
+  for (CNvxInputControlContainer* container : FormViewContainers())
+    if (CWnd* empty = container->GetFirstEmptyDlgItem(errorId)) return empty;
+  return nullptr;
+}
+
+int CNvxDialogCV::FocusIsBlocked() {
+  if (CNvxInputControlContainer::FocusIsBlocked()) return 1;
+  if (!IsDialogWindow()) return 0;
+  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV(); child && child->FocusIsBlocked()) return 1;
+  for (CNvxInputControlContainer* container : FormViewContainers())
+    if (container->FocusIsBlocked()) return 1;
+  return 0;
+}
+
+int CNvxDialogCV::OnDlgItemGainFocus(HWND control) {
+  if (!CNvxInputControlContainer::OnDlgItemGainFocus(control)) return 0;
+  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV(); child && !child->OnDlgItemGainFocus(control)) return 0;
+  for (CNvxInputControlContainer* container : FormViewContainers())
+    if (!container->OnDlgItemGainFocus(control)) return 0;
+  return 1;
+}
+
+BOOL CNvxDialogCV::SwitchChildDialog(UINT number, BOOL byId) {
+  if (!CNvxDialog::SwitchChildDialog(number, byId)) return FALSE;
+  unsigned long errorId = 0;
+  CWnd* empty = GetFirstEmptyDlgItem(errorId);
+  if ((empty ? 1 : 0) != HasEmptyFields()) {
+    if (empty) OnDlgCtrlEmptyChanged(static_cast<UINT>(empty->GetDlgCtrlID()), TRUE);
+    else OnDlgCtrlEmptyChanged(0, FALSE);
+  }
+  return TRUE;
+}
+
+void CNvxDialogCV::OnDlgCtrlEmptyChanged(UINT id, int emptyInvalid) {
+  if (!emptyInvalid && HasEmptyFields()) {
+    // The container searches its own controls only; a field of the visible child dialog
+    // or of a form view still counts.
+    unsigned long errorId = 0;
+    const int stillEmpty = GetFirstEmptyDlgItem(errorId) ? 1 : 0;
+    if (!stillEmpty) CNvxInputControlContainer::OnDlgCtrlEmptyChanged(id, emptyInvalid);
+  } else {
+    CNvxInputControlContainer::OnDlgCtrlEmptyChanged(id, emptyInvalid);
+  }
+  if (IsChildDialog() && parentWidget())
+    platform::ui::SendMessage(platform::ui::windowHandle(parentWidget()), WM_NVX_INPUT_CONTROL_EMPTY_CHANGED, id,
+                              emptyInvalid);
+}
+
+void CNvxDialogCV::OnEmptyFieldsChanged(int) { EnableOkButton(); }
+
+CNvxInputControlContainer* CNvxDialogCV::GetActiveContainer() {
+  if (CNvxDialogCV* parent = ParentDialogCV()) return parent->GetActiveContainer();
+  return CNvxInputControlContainer::GetActiveContainer();
+}
+
+void CNvxDialogCV::SetActiveContainer(CNvxInputControlContainer* container) {
+  if (CNvxDialogCV* parent = ParentDialogCV()) return parent->SetActiveContainer(container);
+  CNvxInputControlContainer::SetActiveContainer(container);
+}
+
+void CNvxDialogCV::ShowTextAt(HWND window, const CString& text) {
+  QWidget* widget = platform::ui::widgetFromHandle(window);
+  if (!widget) return;
+  const QPoint corner = widget->mapToGlobal(QPoint(0, widget->height()));
+  ShowToolTipLeftTop(text, corner.x(), corner.y(), kValidationTextMs);
+}
+
+BOOL CNvxDialogCV::OnEnableOkButton(BOOL quiet) {
+  if (HasEmptyFields()) {
+    unsigned long errorId = 0;
+    if (!quiet)
+      if (CWnd* empty = GetFirstEmptyDlgItem(errorId)) {
+        ShowTextAt(empty->GetSafeHwnd(), fieldMustNotBeEmpty());
+        if (QWidget* widget = empty->widget()) widget->setFocus(Qt::OtherFocusReason);
+      }
+    return FALSE;
+  }
+  return OnChildDialogEnableOk(quiet);
+}
+
+void CNvxDialogCV::OnDisabledOkButtonClicked(UINT) {
+  CString text;
+  HWND current = GetWndTopmostFocus();
+  const LRESULT state = current && platform::ui::IsWindow(current)
+                            ? platform::ui::SendMessage(current, WM_NVX_INPUT_CONTROL_VALIDATE,
+                                                        reinterpret_cast<WPARAM>(&text), 0)
+                            : 0;
+  if (state == 1) text = fieldMustNotBeEmpty();
+  if (state != 0) ShowTextAt(current, text);
+  else OnEnableOkButton(FALSE);
+}
+
+void CNvxDialogCV::OnLButtonDown(UINT, CPoint point) {
+  // The child under the point, disabled ones included, invisible ones not.
+  for (QObject* object : children()) {
+    auto* child = qobject_cast<QWidget*>(object);
+    if (!child || child->isWindow() || !child->isVisible() || !child->geometry().contains(point.x, point.y)) continue;
+    const int id = platform::ui::GetDlgCtrlID(platform::ui::windowHandle(child));
+    if (!child->isEnabled() && (id == IDOK || static_cast<UINT>(id) == kApplyNow))
+      OnDisabledOkButtonClicked(static_cast<UINT>(id));
+    return;
+  }
+}
+
+void CNvxDialogCV::OnShowValidationText(HWND window, UINT, unsigned long, CString* message) {
+  if (message && !message->empty()) ShowTextAt(window, *message);
+}
+
+void CNvxDialogCV::OnHideValidationText() { HideTooltip(); }
+
+LRESULT CNvxDialogCV::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN) {
+    const LRESULT result = CNvxDialog::WindowProc(message, wParam, lParam);
+    OnLButtonDown(static_cast<UINT>(wParam), CPoint(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+                                                    static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)))));
+    return result;
+  }
+  return CNvxDialog::WindowProc(message, wParam, lParam);
+}

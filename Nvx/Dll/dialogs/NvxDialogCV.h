@@ -1,0 +1,64 @@
+#pragma once
+// CNvxDialogCV: a dialog whose fields are validated input controls: a CNvxDialog that is
+// also a CNvxInputControlContainer (the container watches the dialog's window).
+// - After initialisation every input control is hooked (m_bHookAllDlgCtrls), the empty
+//   state is computed and OK and Apply are enabled or disabled by it.
+// - While a field that must not be empty is empty, OK and Apply stay disabled; a click on
+//   the disabled button shows why (the current control's own text, or "Field must not be
+//   empty" at the first empty field) and moves the focus there.
+// - Validation texts show in the mix-in's tooltip at the lower-left corner of the field
+//   for 3000 ms (timer 1 hides them).
+// - The checks reach the visible child dialog (a CNvxDialogCV) and validating form views.
+// - An embedded validating dialog reports its empty-state changes to its parent and
+//   shares the parent's active container.
+
+#include "Nvx/Dll/NvxInputControlContainer.h"
+#include "Nvx/Dll/dialogs/NvxDialog.h"
+
+class NVX_API CNvxDialogCV : public CNvxDialog, public CNvxInputControlContainer {
+  DECLARE_DYNCREATE(CNvxDialogCV)
+
+ public:
+  CNvxDialogCV();
+  CNvxDialogCV(UINT templateId, QWidget* parent);
+  CNvxDialogCV(const CString& templateName, QWidget* parent);
+  ~CNvxDialogCV() override;
+  CNvxDialogCV(const CNvxDialogCV&) = delete;
+  CNvxDialogCV& operator=(const CNvxDialogCV&) = delete;
+
+  static constexpr UINT kValidationTextMs = 3000;
+
+  void OnPostInitDialog() override;
+  BOOL OnEnableOkButton(BOOL quiet) override;
+  virtual void OnDisabledOkButtonClicked(UINT buttonId);
+  BOOL SwitchChildDialog(UINT number, BOOL byId = FALSE) override;
+
+  int FocusIsBlocked() override;
+  CWnd* ValidateAllDlgCtrls(int mode, int command, unsigned long& errorId, CString& message) override;
+  CWnd* GetFirstEmptyDlgItem(unsigned long& errorId) override;
+  void OnDlgCtrlEmptyChanged(UINT id, int emptyInvalid) override;
+  int OnDlgItemGainFocus(HWND control) override;
+  void OnShowValidationText(HWND window, UINT id, unsigned long errorId, CString* message) override;
+  void OnHideValidationText() override;
+  void OnEmptyFieldsChanged(int hasEmptyFields) override;
+  CNvxInputControlContainer* GetActiveContainer() override;
+  void SetActiveContainer(CNvxInputControlContainer* container) override;
+
+ protected:
+  bool OnInitDialog() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  virtual void OnLButtonDown(UINT flags, CPoint point);
+  // The visible child dialog when it validates too; null otherwise.
+  CNvxDialogCV* GetSafeCurrentChildNvxDialogCV() const;
+  // The validating form views among the dialog's direct children, in window order.
+  std::vector<CNvxInputControlContainer*> FormViewContainers() const;
+  // The text at the lower-left corner of window for 3000 ms.
+  void ShowTextAt(HWND window, const CString& text);
+
+  BOOL m_bHookAllDlgCtrls = TRUE;
+  BOOL m_bContainerHooked = FALSE;
+
+ private:
+  // The dialog's validating parent when it is embedded in one; null otherwise.
+  CNvxDialogCV* ParentDialogCV() const;
+};
