@@ -76,12 +76,7 @@ void CNvxTime::DefaultSettings(eTimeFormat format) {
     LoadCurrentTimeFormat();
     return;
   }
-  CNvxProfileEntries::WriteNvxProfileInt(CNvxProfileEntries::TimeSection(), CNvxProfileEntries::TimeEntryFormatNumber(),
-                                         static_cast<int>(wanted));
-  CNvxProfileEntries::WriteNvxProfileString(CNvxProfileEntries::TimeSection(),
-                                            CNvxProfileEntries::TimeEntryFormatString(), kTimeFormats[wanted]);
-  StaticCurrentTimeFormat() = wanted;
-  StaticCurrentTimeFormatString() = kTimeFormats[wanted];
+  SaveTimeFormat(wanted);
 }
 
 unsigned int CNvxTime::SaveTimeFormat(unsigned int index) {

@@ -93,6 +93,12 @@ class NVX_API CNvxTimeHelper : public CObject {
   static CString Format(const CNvxTime& value, eRoundFlag round);
   static CString FormatDate(const CNvxTime& value, eRoundFlag round);
   static CString FormatTime(const CNvxTime& value, eRoundFlag round);
+  // The OLE date's fields (no time zone: "%z" is +0000); "" for a null date, "Invalid
+  // DateTime" for an invalid one.
+  static CString Format(const COleDateTime& value, const CString& format, eRoundFlag round);
+  static CString Format(const COleDateTime& value, eRoundFlag round);
+  static CString FormatDate(const COleDateTime& value, eRoundFlag round);
+  static CString FormatTime(const COleDateTime& value, eRoundFlag round);
   // The date part (before " %H", else " %#I") or time part (after it) of a format.
   static CString DatePartOf(const CString& format);
   static CString TimePartOf(const CString& format);
@@ -112,6 +118,10 @@ class NVX_API CNvxTimeHelper : public CObject {
   static void Mjd2Ymd(const double& mjd, long& year, long& month, long& day, long& hour, long& minute,
                       long& second, double& fracSecond);
   static void GetPhysicalRange(eRangeType range, double& minMjd, double& maxMjd);
+  // The first step of the month arithmetic: the target year and month of n months from
+  // year-month, the day kept up to 28 (baseDay) and the days above it (excess).
+  static void MonthTarget(long year, long month, long day, long n, long& targetYear, long& targetMonth,
+                          long& baseDay, long& excess);
 
   // The OLE date's forms (NvxTimeHelperOle.cpp). Fields of a date that is not valid read as
   // -1. SetMjd keeps whole seconds and the OLE range; Round changes only minutes (1) and

@@ -28,23 +28,14 @@ long long secondsOf(const COleDateTime& value) { return std::llround(value.Linea
 COleDateTime ofSeconds(long long seconds) { return COleDateTime::FromLinear(static_cast<double>(seconds) / 86400.0); }
 
 void rangeOf(CNvxTimeHelper::eRangeType range, COleDateTime& min, COleDateTime& max) {
-  switch (range) {
-    case CNvxTimeHelper::eOleDateTime:
-      min = COleDateTime(100, 1, 1, 0, 0, 0);
-      max = COleDateTime(9999, 12, 31, 0, 0, 0);
-      break;
-    case CNvxTimeHelper::eDateTimeCtrl:
-      min = COleDateTime(1601, 1, 1, 0, 0, 0);
-      max = COleDateTime(9999, 12, 31, 0, 0, 0);
-      break;
-    default:
-      min = COleDateTime(1970, 1, 2, 0, 0, 0);
-      max = COleDateTime(2030, 1, 18, 23, 59, 59);
-      break;
-  }
+  double minMjd = 0.0;
+  double maxMjd = 0.0;
+  CNvxTimeHelper::GetPhysicalRange(range, minMjd, maxMjd);
+  CNvxTimeHelper::SetMjd(minMjd, min);
+  CNvxTimeHelper::SetMjd(maxMjd, max);
 }
 
-// Adds (sign 1) or takes away (-1) whole seconds within the range; false when it would leave it.
+// Moves value by whole seconds (either sign) within the range; false when it would leave it.
 bool moveSeconds(COleDateTime& value, long long seconds, CNvxTimeHelper::eRangeType range) {
   if (value.GetStatus() != COleDateTime::valid) return false;
   COleDateTime min;
@@ -144,17 +135,8 @@ int CNvxTimeHelper::AddMonths(COleDateTime& value, int n, eRangeType range) {
   if (n == 0) return 1;
   const Fields f = fieldsOf(value);
   if (f.year < 0) return 0;
-  long year = f.year + n / 12;
-  long month = f.month + n % 12;
-  const long excess = f.day < 29 ? 0 : f.day - 28;
-  const long baseDay = f.day - excess;
-  if (month > 12) {
-    year += 1;
-    month -= 12;
-  } else if (month < 1) {
-    year -= 1;
-    month += 12;
-  }
+  long year = 0, month = 0, baseDay = 0, excess = 0;
+  MonthTarget(f.year, f.month, f.day, n, year, month, baseDay, excess);
   COleDateTime min;
   COleDateTime max;
   rangeOf(range, min, max);

@@ -2,6 +2,8 @@
 // AM/PM whatever the process locale; "%#x" drops the leading zero of a number), the
 // formatting members, and ScanTime.
 
+#include "Components/Basics/AutomationDate.h"
+#include "Nvx/Dll/NvxOleDateTime.h"
 #include "Nvx/Dll/NvxTime.h"
 #include "Nvx/Dll/NvxTimeHelper.h"
 #include "Nvx/Dll/NvxTimeSpan.h"
@@ -124,6 +126,51 @@ CString CNvxTimeHelper::FormatDate(const CNvxTime& value, eRoundFlag round) {
 }
 
 CString CNvxTimeHelper::FormatTime(const CNvxTime& value, eRoundFlag round) {
+  return Format(value, TimePartOf(CNvxTime::CurrentTimeFormat()), round);
+}
+
+namespace {
+
+constexpr const char* kInvalidDateTime = "Invalid DateTime";
+
+std::tm tmOf(const SYSTEMTIME& f) {
+  std::tm t{};
+  t.tm_year = f.wYear - 1900;
+  t.tm_mon = f.wMonth - 1;
+  t.tm_mday = f.wDay;
+  t.tm_hour = f.wHour;
+  t.tm_min = f.wMinute;
+  t.tm_sec = f.wSecond;
+  t.tm_wday = basics::weekdayOf(f.wYear, f.wMonth, f.wDay);
+  t.tm_yday = static_cast<int>(basics::daysFromCivil(f.wYear, f.wMonth, f.wDay) - basics::daysFromCivil(f.wYear, 1, 1));
+  t.tm_isdst = 0;
+  return t;
+}
+
+}  // namespace
+
+CString CNvxTimeHelper::Format(const COleDateTime& value, const CString& format, eRoundFlag round) {
+  if (format.empty() || value.GetStatus() == COleDateTime::null) return {};
+  COleDateTime copy(value);
+  Round(copy, round);
+  SYSTEMTIME fields;
+  if (!copy.GetAsSystemTime(fields)) return kInvalidDateTime;
+  bool removed = false;
+  const CString used = (round & eRoundDropCodes) ? reducedFormat(format, round & 0x7F, removed) : format;
+  CString text = formatFields(tmOf(fields), used);
+  if (removed && !text.empty() && text.back() == ':') text.pop_back();
+  return text;
+}
+
+CString CNvxTimeHelper::Format(const COleDateTime& value, eRoundFlag round) {
+  return Format(value, CNvxTime::CurrentTimeFormat(), round);
+}
+
+CString CNvxTimeHelper::FormatDate(const COleDateTime& value, eRoundFlag round) {
+  return Format(value, DatePartOf(CNvxTime::CurrentTimeFormat()), round);
+}
+
+CString CNvxTimeHelper::FormatTime(const COleDateTime& value, eRoundFlag round) {
   return Format(value, TimePartOf(CNvxTime::CurrentTimeFormat()), round);
 }
 

@@ -187,4 +187,30 @@ TEST(NvxOleDateTimeTest, PhysicalRangesOfTheThreeTypes) {
   }
 }
 
+TEST(NvxOleDateTimeTest, FormattingUsesTheFieldsInTheCLocale) {
+  struct Case {
+    COleDateTime value;
+    const char* format;
+    int round;
+    const char* text;
+  };
+  COleDateTime invalid(99, 1, 1, 0, 0, 0);
+  COleDateTime null;
+  null.SetStatus(COleDateTime::null);
+  const Case cases[] = {
+      {{2003, 12, 31, 13, 45, 7}, "%m/%d/%Y %H:%M:%S", 0, "12/31/2003 13:45:07"},
+      {{2003, 12, 31, 13, 45, 7}, "%#d-%b-%Y %#I:%M:%S %p", 0, "31-Dec-2003 1:45:07 PM"},
+      {{2003, 12, 31, 13, 45, 7}, "%a %j %z", 0, "Wed 365 +0000"},
+      {{2003, 12, 31, 13, 45, 7}, "%m/%d/%Y %H:%M:%S", 0x81, "12/31/2003 13:45"},
+      {{2003, 12, 31, 13, 45, 7}, "%m/%d/%Y %H:%M:%S", 0x82, "12/31/2003 14:"},
+      {{2003, 12, 31, 13, 45, 7}, "%m/%d/%Y %H:%M:%S", 1, "12/31/2003 13:45:00"},
+      {{1899, 12, 29, 6, 0, 0}, "%Y-%m-%d %H:%M %a", 0, "1899-12-29 06:00 Fri"},
+      {{2003, 12, 31, 13, 45, 7}, "", 0, ""},
+      {invalid, "%Y", 0, "Invalid DateTime"},
+      {null, "%Y", 0, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Helper::Format(c.value, c.format, static_cast<Helper::eRoundFlag>(c.round)), c.text) << c.format;
+}
+
 }  // namespace
