@@ -133,20 +133,6 @@ namespace {
 
 constexpr const char* kInvalidDateTime = "Invalid DateTime";
 
-std::tm tmOf(const SYSTEMTIME& f) {
-  std::tm t{};
-  t.tm_year = f.wYear - 1900;
-  t.tm_mon = f.wMonth - 1;
-  t.tm_mday = f.wDay;
-  t.tm_hour = f.wHour;
-  t.tm_min = f.wMinute;
-  t.tm_sec = f.wSecond;
-  t.tm_wday = basics::weekdayOf(f.wYear, f.wMonth, f.wDay);
-  t.tm_yday = static_cast<int>(basics::daysFromCivil(f.wYear, f.wMonth, f.wDay) - basics::daysFromCivil(f.wYear, 1, 1));
-  t.tm_isdst = 0;
-  return t;
-}
-
 }  // namespace
 
 CString CNvxTimeHelper::Format(const COleDateTime& value, const CString& format, eRoundFlag round) {
@@ -157,7 +143,7 @@ CString CNvxTimeHelper::Format(const COleDateTime& value, const CString& format,
   if (!copy.GetAsSystemTime(fields)) return kInvalidDateTime;
   bool removed = false;
   const CString used = (round & eRoundDropCodes) ? reducedFormat(format, round & 0x7F, removed) : format;
-  CString text = formatFields(tmOf(fields), used);
+  CString text = formatFields(basics::brokenDownOf(fields), used);
   if (removed && !text.empty() && text.back() == ':') text.pop_back();
   return text;
 }
