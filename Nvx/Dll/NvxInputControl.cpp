@@ -1,6 +1,7 @@
 #include "Nvx/Dll/NvxInputControl.h"
 
 #include "Nvx/Dll/NvxMessages.h"
+#include "Nvx/Dll/dialogs/NvxInlineControlContainer.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Window.h"
 
@@ -193,6 +194,7 @@ long CNvxInputControl::GetInlineMoveUp(long available, long needed) {
   return available < needed ? (needed - available + 1) / 2 : 0;
 }
 
-// The in-place editing popup is built with the dialogs; until then no container of the
-// control is one, and there is nothing to mark.
-void CNvxInputControl::SetInlineControlContainerDialogBoxPending(int) {}
+// Marks the in-place editing popup the control sits in (nothing for other containers).
+void CNvxInputControl::SetInlineControlContainerDialogBoxPending(int pending) {
+  NvxSetInlineDialogBoxPending(GetContainerHwnd(), pending);
+}

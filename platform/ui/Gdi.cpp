@@ -38,6 +38,7 @@ COLORREF GetSysColor(int index) {
   switch (index) {
     case COLOR_WINDOW: return colorRefOf(palette.color(QPalette::Base));
     case COLOR_WINDOWTEXT: return colorRefOf(palette.color(QPalette::Text));
+    case COLOR_WINDOWFRAME: return colorRefOf(palette.color(QPalette::WindowText));
     case COLOR_BTNFACE: return colorRefOf(palette.color(QPalette::Button));
     case COLOR_BTNSHADOW: return colorRefOf(palette.color(QPalette::Dark));
     case COLOR_BTNHIGHLIGHT: return colorRefOf(palette.color(QPalette::Light));

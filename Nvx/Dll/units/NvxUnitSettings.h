@@ -70,6 +70,14 @@ class NVX_API CNvxUnitSettingsAngle : public CNvxUnitSettings {
   // numbers ended by a value of 0 or less.
   static void DefaultSettings(long unit, const int* excluded);
 
+  // Fills the combo with the angle units not excluded and selects the stored choice, or
+  // the fallback unit (12 for latitudes and longitudes, else 14, else the first allowed).
+  void InitializeUnitAngleComboBox(CUnitAngleComboBox& combo, const int* excluded);
+  unsigned int GetCurrentSelection(const CUnitAngleComboBox& combo) const;
+  // Makes the selection the default object's unit and stores it; when the unit changed,
+  // WM_NVX_UNIT_CHANGED_ANGLE (old, new) reaches every window below notify.
+  void SaveCurrentSelection(const CUnitAngleComboBox& combo, CWnd* notify);
+
   const CString& ProfileSection() const { return m_strProfileSection; }
   int FallbackUnit() const { return m_nFallbackUnit; }
 
@@ -111,6 +119,9 @@ class NVX_API CNvxUnitSettingsDistance : public CNvxUnitSettings {
 
   static CNvxUnitSettingsDistance& Default();
   static void DefaultSettings(long unit);
+  void InitializeUnitDistanceComboBox(CUnitDistanceComboBox& combo);
+  unsigned int GetCurrentSelection(const CUnitDistanceComboBox& combo) const;
+  void SaveCurrentSelection(const CUnitDistanceComboBox& combo, CWnd* notify);
 
  private:
   static CNvxUnitSettingsDistance& StaticUnitSettingsDistance();

@@ -136,6 +136,7 @@ enum : int { RGN_ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 
 // System colour indices (GetSysColor).
 enum : int {
   COLOR_WINDOW = 5,
+  COLOR_WINDOWFRAME = 6,
   COLOR_WINDOWTEXT = 8,
   COLOR_BTNFACE = 15,
   COLOR_BTNSHADOW = 16,

@@ -1,0 +1,95 @@
+#pragma once
+// CComboBox: the framework's combo box on a QComboBox. Its CB_ messages are the widget's
+// own handling (so a subclassing object sees them first and passes them on), whether the
+// object made the window (Create) or subclassed a combo box made elsewhere (a dialog
+// template): SubclassWindow and SubclassDlgItem install them too. Entries carry an item
+// datum (LPARAM); texts are GBK. The user's choice of an entry sends CBN_SELCHANGE and
+// typing CBN_EDITCHANGE: first reflected to the combo itself as OCM_COMMAND, then, unless
+// that answers non-zero, as WM_COMMAND to the parent window. A selection made by a
+// program sends nothing, as on Windows.
+
+#include "platform/ui/Wnd.h"
+
+#include <string>
+
+enum : DWORD {
+  CBS_SIMPLE = 0x0001,
+  CBS_DROPDOWN = 0x0002,
+  CBS_DROPDOWNLIST = 0x0003,
+  CBS_OWNERDRAWFIXED = 0x0010,
+  CBS_OWNERDRAWVARIABLE = 0x0020,
+  CBS_AUTOHSCROLL = 0x0040,
+  CBS_SORT = 0x0100,
+};
+
+enum : UINT {
+  CB_GETEDITSEL = 0x0140,
+  CB_SETEDITSEL = 0x0142,
+  CB_ADDSTRING = 0x0143,
+  CB_DELETESTRING = 0x0144,
+  CB_GETCOUNT = 0x0146,
+  CB_GETCURSEL = 0x0147,
+  CB_GETLBTEXTLEN = 0x0149,
+  CB_INSERTSTRING = 0x014A,
+  CB_RESETCONTENT = 0x014B,
+  CB_SETCURSEL = 0x014E,
+  CB_SHOWDROPDOWN = 0x014F,
+  CB_GETITEMDATA = 0x0150,
+  CB_SETITEMDATA = 0x0151,
+  CB_GETDROPPEDSTATE = 0x0157,
+  CB_FINDSTRINGEXACT = 0x0158,
+  // Reflected notifications reach the control as OCM_COMMAND.
+  OCM_COMMAND = 0x2000 + 0x0111,
+};
+
+enum : int { CB_ERR = -1, CB_ERRSPACE = -2 };
+enum : WORD { CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_EDITCHANGE = 5 };
+
+class CComboBox : public CWnd {
+  DECLARE_DYNAMIC(CComboBox)
+
+ public:
+  // A combo of the style (CBS_ kinds, WS_VISIBLE) at rect in parent; WM_CREATE is sent
+  // through the object's procedure once the window exists.
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  BOOL SubclassWindow(HWND hwnd);
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
+
+  // The window's style: the creation style, or for a combo made elsewhere CBS_DROPDOWN
+  // (editable) or CBS_DROPDOWNLIST; WS_DISABLED while disabled.
+  DWORD GetStyle() const;
+  // Puts the CB_ handling on a QComboBox's window (idempotent); false for other windows.
+  static bool InstallComboBoxMessages(HWND hwnd, DWORD style);
+
+  int AddString(const std::string& text) { return Send(CB_ADDSTRING, 0, text.c_str()); }
+  int InsertString(int index, const std::string& text) { return Send(CB_INSERTSTRING, index, text.c_str()); }
+  int DeleteString(int index) { return Send(CB_DELETESTRING, index, nullptr); }
+  void ResetContent() { SendMessage(CB_RESETCONTENT); }
+  int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
+  int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
+  int SetCurSel(int index) { return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index))); }
+  LPARAM GetItemData(int index) const { return SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(index)); }
+  int SetItemData(int index, LPARAM data) {
+    return static_cast<int>(SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), data));
+  }
+  // The entry's text; CB_ERR for a bad index (text then empty).
+  int GetLBText(int index, std::string& text) const;
+  int FindStringExact(int start, const std::string& text) const {
+    return static_cast<int>(SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(start),
+                                        reinterpret_cast<LPARAM>(text.c_str())));
+  }
+  DWORD GetEditSel() const { return static_cast<DWORD>(SendMessage(CB_GETEDITSEL)); }
+  BOOL SetEditSel(int start, int end) {
+    return static_cast<BOOL>(SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(static_cast<unsigned>(start), static_cast<unsigned>(end))));
+  }
+  void ShowDropDown(BOOL show = TRUE) { SendMessage(CB_SHOWDROPDOWN, static_cast<WPARAM>(show)); }
+  BOOL GetDroppedState() const { return static_cast<BOOL>(SendMessage(CB_GETDROPPEDSTATE)); }
+  // The window text (GBK): the edit field's, or the selected entry's for a drop-down list.
+  std::string GetWindowText() const;
+  void SetWindowText(const std::string& text);
+
+ private:
+  int Send(UINT message, int index, const char* text) {
+    return static_cast<int>(SendMessage(message, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
+  }
+};
