@@ -106,4 +106,18 @@ SYSTEMTIME localFieldsOf(std::chrono::system_clock::time_point instant) {
   return fieldsOf(broken, static_cast<int>((ms - seconds).count()));
 }
 
+std::tm brokenDownOf(const SYSTEMTIME& t) {
+  std::tm broken{};
+  broken.tm_year = t.wYear - 1900;
+  broken.tm_mon = t.wMonth - 1;
+  broken.tm_mday = t.wDay;
+  broken.tm_hour = t.wHour;
+  broken.tm_min = t.wMinute;
+  broken.tm_sec = t.wSecond;
+  broken.tm_wday = weekdayOf(t.wYear, t.wMonth, t.wDay);
+  broken.tm_yday = static_cast<int>(daysFromCivil(t.wYear, t.wMonth, t.wDay) - daysFromCivil(t.wYear, 1, 1));
+  broken.tm_isdst = 0;
+  return broken;
+}
+
 }  // namespace basics

@@ -6,6 +6,7 @@
 #include "Components/Basics/WinTypes.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace basics {
 
@@ -23,5 +24,9 @@ bool systemTimeOfAutomationDate(double date, SYSTEMTIME& time);
 // Calendar fields of an instant: UTC, or local time after the TZ rules of the process.
 SYSTEMTIME utcFieldsOf(std::chrono::system_clock::time_point instant);
 SYSTEMTIME localFieldsOf(std::chrono::system_clock::time_point instant);
+
+// The fields as a broken-down time for strftime (weekday and day of year filled, no
+// daylight saving).
+std::tm brokenDownOf(const SYSTEMTIME& fields);
 
 }  // namespace basics

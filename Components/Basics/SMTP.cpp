@@ -1,11 +1,12 @@
 #include "Components/Basics/SMTP.h"
 
 #include "Components/Basics/SmtpTexts.h"
+#include "platform/process/Clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <netdb.h>
@@ -29,10 +30,8 @@ int expectedCode(int index) {
   }
 }
 
-int waitMs(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
+// Silence is waited out in slices on the process's clock, so a test clock ends the wait at once.
+constexpr std::uint64_t kReplySliceMs = 10;
 
 // A reply is complete when its last line is "ddd " (or "ddd" alone) followed by CR LF.
 bool replyComplete(const std::string& reply) {
@@ -73,13 +72,15 @@ void CSMTP::Close() {
   socket_ = -1;
 }
 
-bool CSMTP::OpenConnection(const CString& host) {
+bool CSMTP::OpenConnection(const CString& host) { return OpenConnection(host, g_port.load()); }
+
+bool CSMTP::OpenConnection(const CString& host, std::uint16_t port) {
   Close();
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (host.empty() || ::getaddrinfo(host.c_str(), std::to_string(g_port.load()).c_str(), &hints, &found) != 0) {
+  if (host.empty() || ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
     error_ = kSmtpCannotConnect;
     return false;
   }
@@ -108,12 +109,19 @@ bool CSMTP::Send(const std::string& bytes) {
 
 bool CSMTP::ReadReply(std::string& reply) {
   reply.clear();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_replyTimeoutMs.load());
+  platform::process::Clock& clock = platform::process::clock();
+  const std::uint64_t deadline = clock.tickMs() + g_replyTimeoutMs.load();
   while (socket_ >= 0 && !replyComplete(reply)) {
     pollfd p{socket_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, waitMs(deadline));
+    const int ready = ::poll(&p, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
+    if (ready < 0) break;
+    if (ready == 0) {
+      const std::uint64_t now = clock.tickMs();
+      if (now >= deadline) break;
+      clock.sleepMs(static_cast<std::uint32_t>(std::min(kReplySliceMs, deadline - now)));
+      continue;
+    }
     char buffer[1024];
     const ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
     if (n < 0 && errno == EINTR) continue;

@@ -51,9 +51,12 @@ class CSMTP {
   CString GetError(CString reply);
   // Opens the connection; "Server cannot be connected" on failure.
   bool OpenConnection(const CString& host);
+  // The same to a given port (clients that keep their own port setting).
+  bool OpenConnection(const CString& host, std::uint16_t port);
   bool Send(const std::string& bytes);
   // One whole reply (every line of a multi-line reply); false, with the error text, when none
-  // came in time or it grew beyond any reply's size.
+  // came in time (the reply time-out runs on platform/process's clock) or it grew beyond any
+  // reply's size.
   bool ReadReply(std::string& reply);
   // False (with the error text) when text holds CR or LF.
   bool SingleLine(const CString& text, const char* what);

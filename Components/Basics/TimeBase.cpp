@@ -24,21 +24,6 @@ DateTimeFields fieldsOf(const mjd::time& t) {
   return f;
 }
 
-std::tm brokenDownOf(const SYSTEMTIME& t) {
-  std::tm broken{};
-  broken.tm_year = t.wYear - 1900;
-  broken.tm_mon = t.wMonth - 1;
-  broken.tm_mday = t.wDay;
-  broken.tm_hour = t.wHour;
-  broken.tm_min = t.wMinute;
-  broken.tm_sec = t.wSecond;
-  broken.tm_wday = basics::weekdayOf(t.wYear, t.wMonth, t.wDay);
-  broken.tm_yday = static_cast<int>(basics::daysFromCivil(t.wYear, t.wMonth, t.wDay) -
-                                    basics::daysFromCivil(t.wYear, 1, 1));
-  broken.tm_isdst = 0;
-  return broken;
-}
-
 std::string formatBrokenDown(const std::tm& broken, const char* format, locale_t locale) {
   if (!format || !*format) return {};
   for (std::size_t size = 256; size <= 65536; size *= 4) {
@@ -138,7 +123,7 @@ CString CTimeBase::Format(const char* format) const {
       !basics::systemTimeOfAutomationDate(date, split)) {
     return kInvalidDateTime;
   }
-  return formatBrokenDown(brokenDownOf(split), format, classicLocale());
+  return formatBrokenDown(basics::brokenDownOf(split), format, classicLocale());
 }
 
 CString CTimeBase::FormatRegional() const {
@@ -146,7 +131,7 @@ CString CTimeBase::FormatRegional() const {
   double date = 0.0;
   // A date the platform cannot format leaves both parts empty.
   if (!fitsSystemTime(f) || !basics::automationDateOf(wholeSecondsOf(f), date)) return " ";
-  const std::tm broken = brokenDownOf(wholeSecondsOf(f));
+  const std::tm broken = basics::brokenDownOf(wholeSecondsOf(f));
   return formatBrokenDown(broken, "%x", userLocale()) + " " + formatBrokenDown(broken, "%X", userLocale());
 }
 

@@ -100,6 +100,10 @@ class NVX_API CNvxTime : public CObject {
   static unsigned int CurrentTimeFormatIndex();
   static void DefaultSettings(eTimeFormat format);
   static void LoadCurrentTimeFormat();
+  // Makes index current (anything outside 0..31 is 0) and writes it and its text to the
+  // INI; answers the index current before. The store step of the format combo box's
+  // SaveCurrentSelection, which adds the change message.
+  static unsigned int SaveTimeFormat(unsigned int index);
   // 1 when "%m" comes before "%d" or there is no "%d", else 0.
   int DateOrder() const;
   // The character before the year code; the third one when the year starts; else a blank.
@@ -109,6 +113,9 @@ class NVX_API CNvxTime : public CObject {
   CString Format(int round) const;
   CString Format(const CString& format, int round) const;
   CString Format(eTimeFormat format, int round) const;
+  // The format is the string formatId of module (loaded with module as the resource
+  // module); the value is rounded with round, no code is dropped.
+  CString Format(HINSTANCE module, UINT formatId, int round) const;
   CString FormatDate(int round) const;
   CString FormatTime(int round) const;
   // UTC = local - zone: the value of Mjd() - zone / 24 in the format.

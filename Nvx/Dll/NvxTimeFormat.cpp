@@ -76,12 +76,19 @@ void CNvxTime::DefaultSettings(eTimeFormat format) {
     LoadCurrentTimeFormat();
     return;
   }
+  SaveTimeFormat(wanted);
+}
+
+unsigned int CNvxTime::SaveTimeFormat(unsigned int index) {
+  const unsigned int old = CurrentTimeFormatIndex();
+  const unsigned int chosen = validIndex(index) ? index : 0;
   CNvxProfileEntries::WriteNvxProfileInt(CNvxProfileEntries::TimeSection(), CNvxProfileEntries::TimeEntryFormatNumber(),
-                                         static_cast<int>(wanted));
+                                         static_cast<int>(chosen));
   CNvxProfileEntries::WriteNvxProfileString(CNvxProfileEntries::TimeSection(),
-                                            CNvxProfileEntries::TimeEntryFormatString(), kTimeFormats[wanted]);
-  StaticCurrentTimeFormat() = wanted;
-  StaticCurrentTimeFormatString() = kTimeFormats[wanted];
+                                            CNvxProfileEntries::TimeEntryFormatString(), kTimeFormats[chosen]);
+  StaticCurrentTimeFormat() = chosen;
+  StaticCurrentTimeFormatString() = kTimeFormats[chosen];
+  return old;
 }
 
 int CNvxTime::DateOrder() const {

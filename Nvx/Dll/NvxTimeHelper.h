@@ -9,6 +9,7 @@
 
 class CNvxTime;
 class CNvxTimeSpan;
+class COleDateTime;
 
 class NVX_API CNvxTimeHelper : public CObject {
   DECLARE_DYNAMIC(CNvxTimeHelper)
@@ -92,6 +93,12 @@ class NVX_API CNvxTimeHelper : public CObject {
   static CString Format(const CNvxTime& value, eRoundFlag round);
   static CString FormatDate(const CNvxTime& value, eRoundFlag round);
   static CString FormatTime(const CNvxTime& value, eRoundFlag round);
+  // The OLE date's fields (no time zone: "%z" is +0000); "" for a null date, "Invalid
+  // DateTime" for an invalid one.
+  static CString Format(const COleDateTime& value, const CString& format, eRoundFlag round);
+  static CString Format(const COleDateTime& value, eRoundFlag round);
+  static CString FormatDate(const COleDateTime& value, eRoundFlag round);
+  static CString FormatTime(const COleDateTime& value, eRoundFlag round);
   // The date part (before " %H", else " %#I") or time part (after it) of a format.
   static CString DatePartOf(const CString& format);
   static CString TimePartOf(const CString& format);
@@ -111,6 +118,34 @@ class NVX_API CNvxTimeHelper : public CObject {
   static void Mjd2Ymd(const double& mjd, long& year, long& month, long& day, long& hour, long& minute,
                       long& second, double& fracSecond);
   static void GetPhysicalRange(eRangeType range, double& minMjd, double& maxMjd);
+  // The first step of the month arithmetic: the target year and month of n months from
+  // year-month, the day kept up to 28 (baseDay) and the days above it (excess).
+  static void MonthTarget(long year, long month, long day, long n, long& targetYear, long& targetMonth,
+                          long& baseDay, long& excess);
+
+  // The OLE date's forms (NvxTimeHelperOle.cpp). Fields of a date that is not valid read as
+  // -1. SetMjd keeps whole seconds and the OLE range; Round changes only minutes (1) and
+  // hours (2) inside the OLE range; spans and calendar units keep the range of the type.
+  static double GetMjd(const COleDateTime& value);
+  static void SetMjd(double mjd, COleDateTime& value);
+  static int DatePartLess(const COleDateTime& a, const COleDateTime& b);
+  static int DatePartEqual(const COleDateTime& a, const COleDateTime& b);
+  static int DatePartGreater(const COleDateTime& a, const COleDateTime& b);
+  static int TimePartLess(const COleDateTime& a, const COleDateTime& b);
+  static int TimePartEqual(const COleDateTime& a, const COleDateTime& b);
+  static int TimePartGreater(const COleDateTime& a, const COleDateTime& b);
+  static double Round(COleDateTime& value, eRoundFlag flag);
+  static int AddTimeSpan(COleDateTime& value, const COleDateTimeSpan& span, eRangeType range);
+  static int SubtractTimeSpan(COleDateTime& value, const COleDateTimeSpan& span, eRangeType range);
+  static int AddSeconds(COleDateTime& value, int n, eRangeType range);
+  static int AddMinutes(COleDateTime& value, int n, eRangeType range);
+  static int AddHours(COleDateTime& value, int n, eRangeType range);
+  static int AddDays(COleDateTime& value, int n, eRangeType range);
+  static int AddWeeks(COleDateTime& value, int n, eRangeType range);
+  static int AddMonths(COleDateTime& value, int n, eRangeType range);
+  static int AddYears(COleDateTime& value, int n, eRangeType range);
+  static void GetPhysicalRange(eRangeType range, COleDateTime& min, COleDateTime& max);
+  static void GetPhysicalRange(eRangeType range, SYSTEMTIME& min, SYSTEMTIME& max);
 
   // GPS - UTC in days in force at mjd (from 00:00 of a row's day); 0.0 before the first row.
   static double GetLeapSeconds(const double& mjd);

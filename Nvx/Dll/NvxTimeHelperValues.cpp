@@ -234,17 +234,8 @@ bool addMonths(CTime& value, long n, const CTime& min, const CTime& max) {
   if (n == 0) return true;
   const Fields f = fieldsOf(value);
   if (f.year < 0) return false;
-  long year = f.year + n / 12;
-  long month = f.month + n % 12;
-  const long excess = f.day < 29 ? 0 : f.day - 28;
-  const long baseDay = f.day - excess;
-  if (month > 12) {
-    year += 1;
-    month -= 12;
-  } else if (month < 1) {
-    year -= 1;
-    month += 12;
-  }
+  long year = 0, month = 0, baseDay = 0, excess = 0;
+  CNvxTimeHelper::MonthTarget(f.year, f.month, f.day, n, year, month, baseDay, excess);
   const Fields lo = fieldsOf(min), hi = fieldsOf(max);
   const long wanted = (year * 100 + month) * 100 + baseDay;
   if (wanted < dateKey(lo) || wanted > dateKey(hi)) return false;
@@ -259,6 +250,21 @@ bool addMonths(CTime& value, long n, const CTime& min, const CTime& max) {
 }
 
 }  // namespace
+
+void CNvxTimeHelper::MonthTarget(long year, long month, long day, long n, long& targetYear, long& targetMonth,
+                                 long& baseDay, long& excess) {
+  targetYear = year + n / 12;
+  targetMonth = month + n % 12;
+  excess = day < 29 ? 0 : day - 28;
+  baseDay = day - excess;
+  if (targetMonth > 12) {
+    targetYear += 1;
+    targetMonth -= 12;
+  } else if (targetMonth < 1) {
+    targetYear -= 1;
+    targetMonth += 12;
+  }
+}
 
 int CNvxTimeHelper::AddMonths(CTime& value, int n) { return addMonths(value, n, MinCTime(), MaxCTime()); }
 

@@ -2,6 +2,8 @@
 // AM/PM whatever the process locale; "%#x" drops the leading zero of a number), the
 // formatting members, and ScanTime.
 
+#include "Components/Basics/AutomationDate.h"
+#include "Nvx/Dll/NvxOleDateTime.h"
 #include "Nvx/Dll/NvxTime.h"
 #include "Nvx/Dll/NvxTimeHelper.h"
 #include "Nvx/Dll/NvxTimeSpan.h"
@@ -127,6 +129,37 @@ CString CNvxTimeHelper::FormatTime(const CNvxTime& value, eRoundFlag round) {
   return Format(value, TimePartOf(CNvxTime::CurrentTimeFormat()), round);
 }
 
+namespace {
+
+constexpr const char* kInvalidDateTime = "Invalid DateTime";
+
+}  // namespace
+
+CString CNvxTimeHelper::Format(const COleDateTime& value, const CString& format, eRoundFlag round) {
+  if (format.empty() || value.GetStatus() == COleDateTime::null) return {};
+  COleDateTime copy(value);
+  Round(copy, round);
+  SYSTEMTIME fields;
+  if (!copy.GetAsSystemTime(fields)) return kInvalidDateTime;
+  bool removed = false;
+  const CString used = (round & eRoundDropCodes) ? reducedFormat(format, round & 0x7F, removed) : format;
+  CString text = formatFields(basics::brokenDownOf(fields), used);
+  if (removed && !text.empty() && text.back() == ':') text.pop_back();
+  return text;
+}
+
+CString CNvxTimeHelper::Format(const COleDateTime& value, eRoundFlag round) {
+  return Format(value, CNvxTime::CurrentTimeFormat(), round);
+}
+
+CString CNvxTimeHelper::FormatDate(const COleDateTime& value, eRoundFlag round) {
+  return Format(value, DatePartOf(CNvxTime::CurrentTimeFormat()), round);
+}
+
+CString CNvxTimeHelper::FormatTime(const COleDateTime& value, eRoundFlag round) {
+  return Format(value, TimePartOf(CNvxTime::CurrentTimeFormat()), round);
+}
+
 CString CNvxTime::Format(int round) const { return CNvxTimeHelper::Format(*this, roundFlag(round)); }
 
 CString CNvxTime::Format(const CString& format, int round) const {
@@ -136,6 +169,12 @@ CString CNvxTime::Format(const CString& format, int round) const {
 CString CNvxTime::Format(eTimeFormat format, int round) const {
   const unsigned int index = static_cast<unsigned int>(format);
   return Format(index < eTimeFormatCount ? TimeFormatText(index) : CurrentTimeFormat(), round);
+}
+
+CString CNvxTime::Format(HINSTANCE module, UINT formatId, int round) const {
+  CString format;
+  NvxLoadString(module, formatId, format);
+  return Format(format, round & ~CNvxTimeHelper::eRoundDropCodes);
 }
 
 CString CNvxTime::FormatDate(int round) const { return CNvxTimeHelper::FormatDate(*this, roundFlag(round)); }
