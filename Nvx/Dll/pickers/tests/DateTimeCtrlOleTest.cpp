@@ -4,6 +4,7 @@
 #include "Nvx/Dll/NvxOleDateTime.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/pickers/NvxDateTimeCtrl.h"
+#include "Nvx/Dll/pickers/tests/PickerHost.h"
 #include "Nvx/Dll/tests/TimeTestSupport.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -15,14 +16,7 @@
 
 namespace {
 
-class Host : public CWnd {
- public:
-  Host() : widget_(std::make_unique<QWidget>()) { SubclassWindow(platform::ui::windowHandle(widget_.get())); }
-  ~Host() override { UnsubclassWindow(); }
-
- private:
-  std::unique_ptr<QWidget> widget_;
-};
+using Host = PickerHost;
 
 class DateTimeCtrlOleTest : public ::testing::Test {
  protected:
