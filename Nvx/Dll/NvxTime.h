@@ -10,6 +10,8 @@
 #include "Nvx/Dll/NvxTimeTypes.h"
 #include "platform/ui/winapi/RuntimeClass.h"
 
+class CWnd;
+
 class NVX_API CNvxTime : public CObject {
   DECLARE_DYNAMIC(CNvxTime)
 
@@ -104,6 +106,14 @@ class NVX_API CNvxTime : public CObject {
   // INI; answers the index current before. The store step of the format combo box's
   // SaveCurrentSelection, which adds the change message.
   static unsigned int SaveTimeFormat(unsigned int index);
+  // The format combo box (NvxTimeFormatComboBox.h): filled with the current time in the 32
+  // formats and the current one selected; its selection (0..31, else 0); saving it, with
+  // WM_NVX_FORMAT_CHANGED_TIME (old, new index) to every window below pWndNotify when the
+  // format changed.
+  class CTimeFormatComboBox;
+  void InitializeTimeFormatComboBox(CTimeFormatComboBox& combo) const;
+  unsigned int GetCurrentSelection(const CTimeFormatComboBox& combo) const;
+  void SaveCurrentSelection(const CTimeFormatComboBox& combo, CWnd* pWndNotify) const;
   // 1 when "%m" comes before "%d" or there is no "%d", else 0.
   int DateOrder() const;
   // The character before the year code; the third one when the year starts; else a blank.

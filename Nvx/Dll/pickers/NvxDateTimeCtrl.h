@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class COleDateTime;
 class QDateTimeEdit;
 
 enum : DWORD { DTS_UPDOWN = 0x0001, DTS_SHOWNONE = 0x0002, DTS_LONGDATEFORMAT = 0x0004, DTS_TIMEFORMAT = 0x0009 };
@@ -42,6 +43,10 @@ class NVX_API CNvxDateTimeCtrl : public CWnd, public CNvxInputControl {
 
   virtual int GetTime(CTime& value);
   virtual int SetTime(const CTime* value);
+  // An OLE date is local calendar fields: a null one means "none"; an invalid one, or one
+  // outside the physical range of the range type, is refused.
+  virtual int GetOleDateTime(COleDateTime& value);
+  virtual int SetOleDateTime(const COleDateTime* value);
   virtual int GetSystemTime(SYSTEMTIME& value);
   virtual int SetSystemTime(const SYSTEMTIME* value);
   virtual int GetNvxTime(CNvxTime& value);
@@ -61,9 +66,13 @@ class NVX_API CNvxDateTimeCtrl : public CWnd, public CNvxInputControl {
   // UTC MJDs, 0 for no bound.
   virtual int SetRange(double minMjd, double maxMjd);
   virtual int SetRange(const SYSTEMTIME* min, const SYSTEMTIME* max);
+  // A null or invalid OLE date means no bound.
+  virtual int SetRange(const COleDateTime* min, const COleDateTime* max);
   virtual int SetRange(const CTime* min, const CTime* max);
   virtual void GetRange(CNvxTime& min, CNvxTime& max) const;
   virtual void GetRange(SYSTEMTIME& min, SYSTEMTIME& max) const;
+  // A missing bound is the bound of the OLE date range (100-01-01, 9999-12-31).
+  virtual void GetRange(COleDateTime& min, COleDateTime& max) const;
   // A stored bound outside the calendar-time range leaves that output and the next one.
   virtual void GetRange(CTime& min, CTime& max) const;
   virtual void GetRange(double& minMjd, double& maxMjd) const;
@@ -89,6 +98,7 @@ class NVX_API CNvxDateTimeCtrl : public CWnd, public CNvxInputControl {
   CWnd* GetWnd() override { return this; }
 
   CNvxDateTimeCtrl& operator=(const CTime& value) { SetTime(&value); return *this; }
+  CNvxDateTimeCtrl& operator=(const COleDateTime& value) { SetOleDateTime(&value); return *this; }
   CNvxDateTimeCtrl& operator=(const SYSTEMTIME& value) { SetSystemTime(&value); return *this; }
   CNvxDateTimeCtrl& operator=(const CNvxTime& value) { SetNvxTime(&value); return *this; }
   CNvxDateTimeCtrl& operator=(double mjd) { SetDouble(mjd); return *this; }

@@ -3,6 +3,7 @@
 
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/pickers/NvxDateTimeCtrl.h"
+#include "Nvx/Dll/pickers/tests/PickerHost.h"
 #include "Nvx/Dll/tests/TimeTestSupport.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -14,15 +15,7 @@
 
 namespace {
 
-class Host : public CWnd {
- public:
-  Host() : widget_(std::make_unique<QWidget>()) { SubclassWindow(platform::ui::windowHandle(widget_.get())); }
-  ~Host() override { UnsubclassWindow(); }
-  QWidget* top() const { return widget_.get(); }
-
- private:
-  std::unique_ptr<QWidget> widget_;
-};
+using Host = PickerHost;
 
 class DateTimeCtrlTest : public ::testing::Test {
  protected:

@@ -2,6 +2,7 @@
 // window, the range and its text.
 
 #include "Nvx/Dll/pickers/NvxTimeSpanCtrl.h"
+#include "Nvx/Dll/pickers/tests/PickerHost.h"
 
 #include <QWidget>
 
@@ -11,14 +12,7 @@
 
 namespace {
 
-class Host : public CWnd {
- public:
-  Host() : widget_(std::make_unique<QWidget>()) { SubclassWindow(platform::ui::windowHandle(widget_.get())); }
-  ~Host() override { UnsubclassWindow(); }
-
- private:
-  std::unique_ptr<QWidget> widget_;
-};
+using Host = PickerHost;
 
 TEST(TimeSpanCtrl, OneSecondBelowADayIsShownAndADayIsRefused) {
   Host host;
