@@ -102,37 +102,24 @@ BOOL CNvxEdit::CanSelectAll() const { return ControlOrChildHasFocus() && !m_strR
 
 // ---- Commands
 
-BOOL CNvxEdit::Undo() {
-  if (!ControlOrChildHasFocus()) return FALSE;
-  if (!CanUndo()) {
-    Beep();
-    return FALSE;
-  }
-  auto* now = new CNvxEditUndoRedoItem;
-  FillUndoRedoItemWithCurrent(now);
-  auto* earlier = static_cast<CNvxEditUndoRedoItem*>(m_undoRedo.Undo(now));
-  CString text = earlier->m_strText;
-  TrimString(text, TRUE);
-  InternalSetWindowTextNoTrimNoUndoRedo(text);
-  if (earlier->HasSelection()) SetSel(earlier->m_nSelStart, earlier->m_nSelEnd);
-  delete earlier;
-  return TRUE;
-}
+BOOL CNvxEdit::Undo() { return StepUndoRedo(true); }
 
-BOOL CNvxEdit::Redo() {
+BOOL CNvxEdit::Redo() { return StepUndoRedo(false); }
+
+BOOL CNvxEdit::StepUndoRedo(bool undo) {
   if (!ControlOrChildHasFocus()) return FALSE;
-  if (!CanRedo()) {
+  if (!(undo ? CanUndo() : CanRedo())) {
     Beep();
     return FALSE;
   }
   auto* now = new CNvxEditUndoRedoItem;
   FillUndoRedoItemWithCurrent(now);
-  auto* later = static_cast<CNvxEditUndoRedoItem*>(m_undoRedo.Redo(now));
-  CString text = later->m_strText;
+  auto* other = static_cast<CNvxEditUndoRedoItem*>(undo ? m_undoRedo.Undo(now) : m_undoRedo.Redo(now));
+  CString text = other->m_strText;
   TrimString(text, TRUE);
   InternalSetWindowTextNoTrimNoUndoRedo(text);
-  if (later->HasSelection()) SetSel(later->m_nSelStart, later->m_nSelEnd);
-  delete later;
+  if (other->HasSelection()) SetSel(other->m_nSelStart, other->m_nSelEnd);
+  delete other;
   return TRUE;
 }
 
