@@ -304,6 +304,8 @@ class NVX_API CNvxEdit : public CWnd, public CNvxInputControl {
   bool OnKeyDown(QKeyEvent* key);
   // One step back (undo) or forward through the history: a beep when there is none.
   BOOL StepUndoRedo(bool undo);
+  // Delete (forward) or Backspace: the selection, else one character; a beep when nothing can go.
+  BOOL RemoveSelectionOrCharacter(bool forward);
   void OnChar(const QString& text);
   void OnSetFocus();
   void OnKillFocus();

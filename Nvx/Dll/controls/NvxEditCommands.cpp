@@ -176,29 +176,13 @@ BOOL CNvxEdit::Paste() {
   return TRUE;
 }
 
-BOOL CNvxEdit::Delete() {
-  if (!ControlOrChildHasFocus()) return FALSE;
-  if (!CanDelete()) {
-    Beep();
-    return FALSE;
-  }
-  int start = 0, end = 0;
-  GetSel(start, end);
-  if (start != end) {
-    LineEdit()->del();
-    return TRUE;
-  }
-  QString raw = platform::text::fromGbk(m_strRawString);
-  if (start >= raw.size()) return FALSE;
-  raw.remove(start, 1);
-  SetWindowText(platform::text::toGbk(raw));
-  SetSel(start, start);
-  return TRUE;
-}
+BOOL CNvxEdit::Delete() { return RemoveSelectionOrCharacter(true); }
 
-BOOL CNvxEdit::Backspace() {
+BOOL CNvxEdit::Backspace() { return RemoveSelectionOrCharacter(false); }
+
+BOOL CNvxEdit::RemoveSelectionOrCharacter(bool forward) {
   if (!ControlOrChildHasFocus()) return FALSE;
-  if (!CanBackspace()) {
+  if (!(forward ? CanDelete() : CanBackspace())) {
     Beep();
     return FALSE;
   }
@@ -209,10 +193,11 @@ BOOL CNvxEdit::Backspace() {
     return TRUE;
   }
   QString raw = platform::text::fromGbk(m_strRawString);
-  if (start <= 0 || start > raw.size()) return FALSE;
-  raw.remove(start - 1, 1);
+  const int at = forward ? start : start - 1;
+  if (at < 0 || at >= raw.size()) return FALSE;
+  raw.remove(at, 1);
   SetWindowText(platform::text::toGbk(raw));
-  SetSel(start - 1, start - 1);
+  SetSel(at, at);
   return TRUE;
 }
 
