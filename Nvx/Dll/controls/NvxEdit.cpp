@@ -204,7 +204,7 @@ int CNvxEdit::CreateInline(unsigned long style, const CRect& rect, CWnd* parent,
 int CNvxEdit::CreateInline(unsigned long style, const CRect& rect, QWidget* parent, unsigned int id, HFONT font) {
   if (HasWindow()) DestroyWindow();
   if (!Create(style | WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, rect, parent, id)) return FALSE;
-  if (QFont* qfont = reinterpret_cast<QFont*>(font)) LineEdit()->setFont(*qfont);
+  if (font) LineEdit()->setFont(font->font);
   IsInline(TRUE);
   return TRUE;
 }

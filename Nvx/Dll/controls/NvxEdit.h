@@ -242,6 +242,20 @@ class NVX_API CNvxEdit : public CWnd, public CNvxInputControl {
   int CharCount(const CString& text) const;
   BOOL HasWindow() const { return LineEdit() != nullptr; }
 
+  // Steps of the number edits (NvxEditNumberSteps.cpp).
+  // Shows the raw string, made `valueText` first when the edit holds a value and `refresh`.
+  void ShowNumberText(BOOL refresh, const CString& valueText);
+  // Outside editing: the raw string follows `shown` (the value's text), shown and recorded.
+  void FollowNumberText(const CString& shown);
+  // After the program set the value: not empty, not the user's, shown, no undo history.
+  void ShowProgramNumber();
+  // No value: the raw string and the window empty, not the user's.
+  void EmptyNumberText();
+  // A position in the display text `shown` as one in the raw string.
+  BOOL NumberDisplayToInputPos(const CString& shown, int& pos) const;
+  // The text to check: typed text that is no number stays as typed while editing.
+  CString NumberTextToValidate(BOOL focused, BOOL valueFit, const CString& inputText) const;
+
   HINSTANCE m_hMenuInstance;
   UINT m_nMenuID = kEditMenuId;
   COLORREF m_crText = 0xFFFFFFFF, m_crTextReadOnly = 0xFFFFFFFF, m_crTextDisabled = 0xFFFFFFFF;
@@ -288,6 +302,10 @@ class NVX_API CNvxEdit : public CWnd, public CNvxInputControl {
   // The Qt events the edit handles itself; true when it took the event.
   bool HandleEvent(QObject* watched, QEvent* event);
   bool OnKeyDown(QKeyEvent* key);
+  // One step back (undo) or forward through the history: a beep when there is none.
+  BOOL StepUndoRedo(bool undo);
+  // Delete (forward) or Backspace: the selection, else one character; a beep when nothing can go.
+  BOOL RemoveSelectionOrCharacter(bool forward);
   void OnChar(const QString& text);
   void OnSetFocus();
   void OnKillFocus();

@@ -102,37 +102,24 @@ BOOL CNvxEdit::CanSelectAll() const { return ControlOrChildHasFocus() && !m_strR
 
 // ---- Commands
 
-BOOL CNvxEdit::Undo() {
-  if (!ControlOrChildHasFocus()) return FALSE;
-  if (!CanUndo()) {
-    Beep();
-    return FALSE;
-  }
-  auto* now = new CNvxEditUndoRedoItem;
-  FillUndoRedoItemWithCurrent(now);
-  auto* earlier = static_cast<CNvxEditUndoRedoItem*>(m_undoRedo.Undo(now));
-  CString text = earlier->m_strText;
-  TrimString(text, TRUE);
-  InternalSetWindowTextNoTrimNoUndoRedo(text);
-  if (earlier->HasSelection()) SetSel(earlier->m_nSelStart, earlier->m_nSelEnd);
-  delete earlier;
-  return TRUE;
-}
+BOOL CNvxEdit::Undo() { return StepUndoRedo(true); }
 
-BOOL CNvxEdit::Redo() {
+BOOL CNvxEdit::Redo() { return StepUndoRedo(false); }
+
+BOOL CNvxEdit::StepUndoRedo(bool undo) {
   if (!ControlOrChildHasFocus()) return FALSE;
-  if (!CanRedo()) {
+  if (!(undo ? CanUndo() : CanRedo())) {
     Beep();
     return FALSE;
   }
   auto* now = new CNvxEditUndoRedoItem;
   FillUndoRedoItemWithCurrent(now);
-  auto* later = static_cast<CNvxEditUndoRedoItem*>(m_undoRedo.Redo(now));
-  CString text = later->m_strText;
+  auto* other = static_cast<CNvxEditUndoRedoItem*>(undo ? m_undoRedo.Undo(now) : m_undoRedo.Redo(now));
+  CString text = other->m_strText;
   TrimString(text, TRUE);
   InternalSetWindowTextNoTrimNoUndoRedo(text);
-  if (later->HasSelection()) SetSel(later->m_nSelStart, later->m_nSelEnd);
-  delete later;
+  if (other->HasSelection()) SetSel(other->m_nSelStart, other->m_nSelEnd);
+  delete other;
   return TRUE;
 }
 
@@ -189,29 +176,13 @@ BOOL CNvxEdit::Paste() {
   return TRUE;
 }
 
-BOOL CNvxEdit::Delete() {
-  if (!ControlOrChildHasFocus()) return FALSE;
-  if (!CanDelete()) {
-    Beep();
-    return FALSE;
-  }
-  int start = 0, end = 0;
-  GetSel(start, end);
-  if (start != end) {
-    LineEdit()->del();
-    return TRUE;
-  }
-  QString raw = platform::text::fromGbk(m_strRawString);
-  if (start >= raw.size()) return FALSE;
-  raw.remove(start, 1);
-  SetWindowText(platform::text::toGbk(raw));
-  SetSel(start, start);
-  return TRUE;
-}
+BOOL CNvxEdit::Delete() { return RemoveSelectionOrCharacter(true); }
 
-BOOL CNvxEdit::Backspace() {
+BOOL CNvxEdit::Backspace() { return RemoveSelectionOrCharacter(false); }
+
+BOOL CNvxEdit::RemoveSelectionOrCharacter(bool forward) {
   if (!ControlOrChildHasFocus()) return FALSE;
-  if (!CanBackspace()) {
+  if (!(forward ? CanDelete() : CanBackspace())) {
     Beep();
     return FALSE;
   }
@@ -222,10 +193,11 @@ BOOL CNvxEdit::Backspace() {
     return TRUE;
   }
   QString raw = platform::text::fromGbk(m_strRawString);
-  if (start <= 0 || start > raw.size()) return FALSE;
-  raw.remove(start - 1, 1);
+  const int at = forward ? start : start - 1;
+  if (at < 0 || at >= raw.size()) return FALSE;
+  raw.remove(at, 1);
   SetWindowText(platform::text::toGbk(raw));
-  SetSel(start - 1, start - 1);
+  SetSel(at, at);
   return TRUE;
 }
 

@@ -151,19 +151,11 @@ CString CNvxEditFloating::ValueText(const CString& format) const {
 }
 
 void CNvxEditFloating::ShowDisplayValue() {
-  CNvxNotifyEmptyChanged notify(this);
-  if (!m_bEmpty) m_strRawString = ValueText(m_strDisplayFormat.empty() ? m_strInputFormat : m_strDisplayFormat);
-  CNvxIgnoreEditChange ignore(this);
-  SetWindowText(m_strRawString);
+  ShowNumberText(TRUE, ValueText(m_strDisplayFormat.empty() ? m_strInputFormat : m_strDisplayFormat));
 }
 
-void CNvxEditFloating::ShowInputValue() {
-  CNvxNotifyEmptyChanged notify(this);
-  // Typed text that is no number stays as typed, for the user to mend.
-  if (!m_bEmpty && m_bValueFit) m_strRawString = ValueText(m_strInputFormat);
-  CNvxIgnoreEditChange ignore(this);
-  SetWindowText(m_strRawString);
-}
+// Typed text that is no number stays as typed, for the user to mend.
+void CNvxEditFloating::ShowInputValue() { ShowNumberText(m_bValueFit, ValueText(m_strInputFormat)); }
 
 void CNvxEditFloating::OnEditChanged(UINT id) {
   CNvxEdit::OnEditChanged(id);
@@ -177,15 +169,7 @@ double CNvxEditFloating::InternalGetDouble() {
   if (ControlOrChildHasFocus()) return m_dValue;
   if (!m_bValueFit) return m_dValue;
   const CString format = m_strDisplayFormat.empty() ? m_strInputFormat : m_strDisplayFormat;
-  const CString shown = m_bEmpty ? CString() : ValueText(format);
-  if (shown != m_strRawString) {
-    CNvxNotifyEmptyChanged notify(this);
-    m_strRawString = shown;
-    if (HasWindow()) {
-      ShowValue();
-      FillUndoRedoItemWithCurrent(m_pCurrentUndoRedoItem);
-    }
-  }
+  FollowNumberText(m_bEmpty ? CString() : ValueText(format));
   return m_dValue;
 }
 
@@ -193,11 +177,7 @@ void CNvxEditFloating::InternalSetDouble(double value) {
   CNvxNotifyEmptyChanged notify(this);
   m_dValue = value;
   m_bValueFit = std::isfinite(value);
-  m_bEmpty = FALSE;
-  SetChangedByUser(FALSE);
-  ShowValue();
-  FillUndoRedoItemWithCurrent(m_pCurrentUndoRedoItem);
-  m_undoRedo.Empty();
+  ShowProgramNumber();
 }
 
 int CNvxEditFloating::SetDouble(double value) {
@@ -212,22 +192,13 @@ int CNvxEditFloating::SetFloat(float value) {
 
 void CNvxEditFloating::Empty() {
   CNvxNotifyEmptyChanged notify(this);
-  SetChangedByUser(FALSE);
   m_dValue = 0.0;
   m_bValueFit = TRUE;
-  m_bEmpty = TRUE;
-  m_strRawString.clear();
-  CNvxIgnoreEditChange ignore(this);
-  SetWindowText(CString());
+  EmptyNumberText();
 }
 
 BOOL CNvxEditFloating::ConvertDisplayToInputPos(int& pos) {
-  if (m_strRawString.empty()) return FALSE;
-  const CString shown = NvxEditFormatDouble(m_strDisplayFormat, m_dValue);
-  const std::size_t at = shown.find(m_strRawString[0]);
-  if (at == CString::npos) return FALSE;
-  pos = std::max(0, pos - static_cast<int>(at));
-  return TRUE;
+  return NumberDisplayToInputPos(NvxEditFormatDouble(m_strDisplayFormat, m_dValue), pos);
 }
 
 void CNvxEditFloating::OnSpinDeltapos(BOOL up, int delta) {
@@ -248,15 +219,9 @@ void CNvxEditFloating::OnSpinDeltapos(BOOL up, int delta) {
 }
 
 CNvxInputControl::eState CNvxEditFloating::OnValidate(CString* message) {
-  CString text;
-  double value = 0.0;
-  if (ControlOrChildHasFocus()) {
-    text = m_bEmpty ? CString() : (m_bValueFit ? ValueText(m_strInputFormat) : WindowText());
-    value = m_dValue;
-  } else {
-    value = InternalGetDouble();
-    text = WindowText();
-  }
+  const BOOL focused = ControlOrChildHasFocus();
+  const double value = focused ? m_dValue : InternalGetDouble();
+  const CString text = NumberTextToValidate(focused, m_bValueFit, ValueText(m_strInputFormat));
   const eState state = CNvxEdit::InternalValidate(text, message);
   if (state != eStateValid) return state;
   return InternalValidate(value, message);

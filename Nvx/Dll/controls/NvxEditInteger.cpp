@@ -138,18 +138,10 @@ CString CNvxEditInteger::ValueText(const CString& format) const {
 }
 
 void CNvxEditInteger::ShowDisplayValue() {
-  CNvxNotifyEmptyChanged notify(this);
-  if (!m_bEmpty) m_strRawString = ValueText(m_strDisplayFormat.empty() ? m_strInputFormat : m_strDisplayFormat);
-  CNvxIgnoreEditChange ignore(this);
-  SetWindowText(m_strRawString);
+  ShowNumberText(TRUE, ValueText(m_strDisplayFormat.empty() ? m_strInputFormat : m_strDisplayFormat));
 }
 
-void CNvxEditInteger::ShowInputValue() {
-  CNvxNotifyEmptyChanged notify(this);
-  if (!m_bEmpty && m_bValueFit) m_strRawString = ValueText(m_strInputFormat);
-  CNvxIgnoreEditChange ignore(this);
-  SetWindowText(m_strRawString);
-}
+void CNvxEditInteger::ShowInputValue() { ShowNumberText(m_bValueFit, ValueText(m_strInputFormat)); }
 
 void CNvxEditInteger::OnEditChanged(UINT id) {
   CNvxEdit::OnEditChanged(id);
@@ -163,15 +155,7 @@ void CNvxEditInteger::OnEditChanged(UINT id) {
 std::uint32_t CNvxEditInteger::InternalGetLong() {
   if (ControlOrChildHasFocus() || !m_bValueFit) return m_lValue;
   const CString format = m_strDisplayFormat.empty() ? m_strInputFormat : m_strDisplayFormat;
-  const CString shown = m_bEmpty ? CString() : ValueText(format);
-  if (shown != m_strRawString) {
-    CNvxNotifyEmptyChanged notify(this);
-    m_strRawString = shown;
-    if (HasWindow()) {
-      ShowValue();
-      FillUndoRedoItemWithCurrent(m_pCurrentUndoRedoItem);
-    }
-  }
+  FollowNumberText(m_bEmpty ? CString() : ValueText(format));
   return m_lValue;
 }
 
@@ -180,11 +164,7 @@ void CNvxEditInteger::InternalSetLong(std::uint32_t value, BOOL negativeZero) {
   m_lValue = value;
   m_bNegativeZero = negativeZero;
   m_bValueFit = TRUE;
-  m_bEmpty = FALSE;
-  SetChangedByUser(FALSE);
-  ShowValue();
-  FillUndoRedoItemWithCurrent(m_pCurrentUndoRedoItem);
-  m_undoRedo.Empty();
+  ShowProgramNumber();
 }
 
 int CNvxEditInteger::SetShort(short value) {
@@ -214,22 +194,13 @@ int CNvxEditInteger::SetUint(unsigned int value) {
 
 void CNvxEditInteger::Empty() {
   CNvxNotifyEmptyChanged notify(this);
-  SetChangedByUser(FALSE);
   m_lValue = 0;
   m_bValueFit = TRUE;
-  m_bEmpty = TRUE;
-  m_strRawString.clear();
-  CNvxIgnoreEditChange ignore(this);
-  SetWindowText(CString());
+  EmptyNumberText();
 }
 
 BOOL CNvxEditInteger::ConvertDisplayToInputPos(int& pos) {
-  if (m_strRawString.empty()) return FALSE;
-  const CString shown = ValueText(m_strDisplayFormat);
-  const std::size_t at = shown.find(m_strRawString[0]);
-  if (at == CString::npos) return FALSE;
-  pos = std::max(0, pos - static_cast<int>(at));
-  return TRUE;
+  return NumberDisplayToInputPos(ValueText(m_strDisplayFormat), pos);
 }
 
 void CNvxEditInteger::OnSpinDeltapos(BOOL up, int delta) {
@@ -248,15 +219,9 @@ void CNvxEditInteger::OnSpinDeltapos(BOOL up, int delta) {
 }
 
 CNvxInputControl::eState CNvxEditInteger::OnValidate(CString* message) {
-  CString text;
-  std::uint32_t value = 0;
-  if (ControlOrChildHasFocus()) {
-    text = m_bEmpty ? CString() : (m_bValueFit ? ValueText(m_strInputFormat) : WindowText());
-    value = m_lValue;
-  } else {
-    value = InternalGetLong();
-    text = WindowText();
-  }
+  const BOOL focused = ControlOrChildHasFocus();
+  const std::uint32_t value = focused ? m_lValue : InternalGetLong();
+  const CString text = NumberTextToValidate(focused, m_bValueFit, ValueText(m_strInputFormat));
   const eState state = CNvxEdit::InternalValidate(text, message);
   if (state != eStateValid) return state;
   return InternalValidate(value, message);

@@ -33,6 +33,8 @@ class TestDlg : public CNvxDialogCV {
 
  public:
   TestDlg() : CNvxDialogCV(500u, nullptr) { AutoDelete(FALSE); }
+  // Takes an edit made after the dialog opened into the dialog's validation.
+  using CNvxInputControlContainer::HookDlgCtrl;
 };
 
 inline HINSTANCE editFixtureModule() {

@@ -183,6 +183,23 @@ TEST_F(EditIntegerTest, TypedNumbersBeyondTheTypeOr32BitsAreReported) {
   EXPECT_EQ(-12, edit.GetLong());
 }
 
+TEST_F(EditIntegerTest, AnOutOfRangeValueKeepsTheFocusInTheDialogUntilMended) {
+  ASSERT_TRUE(edit.SetRange(0, 10));
+  make();
+  dialog.HookDlgCtrl(edit.GetSafeHwnd());
+  dialog.HookDlgCtrl(other.GetSafeHwnd());
+  focusEdit();
+  type("50");
+  QTest::mouseClick(other.LineEdit(), Qt::LeftButton);
+  EXPECT_EQ(line(), QApplication::focusWidget()) << "the other edit never keeps the focus";
+  EXPECT_TRUE(dialog.FocusIsBlocked());
+  key(Qt::Key_Backspace);
+  QTest::mouseClick(other.LineEdit(), Qt::LeftButton);
+  EXPECT_EQ(other.LineEdit(), QApplication::focusWidget());
+  EXPECT_FALSE(dialog.FocusIsBlocked());
+  EXPECT_EQ(5, edit.GetLong());
+}
+
 TEST_F(EditIntegerTest, ShortBoundsOutsideTheTypeAreRefused) {
   edit.SetType(CNvxEditInteger::eTypeShort);
   EXPECT_FALSE(edit.SetRange(-40000, 0));
