@@ -72,8 +72,9 @@ void CNvxTemplateDialog::BuildTemplate() {
     return;
   for (QObject* object : children())
     if (auto* child = qobject_cast<QWidget*>(object); child && !before.contains(object)) m_controls.emplace_back(child);
-  for (const auto& [id, widget] : made.all()) {
+  for (const auto& [controlId, widget] : made.all()) {
     if (!widget) continue;
+    const auto id = controlId;
     SetControl(id, widget);
     platform::ui::SetDlgCtrlID(platform::ui::windowHandle(widget), id);
     if (auto* button = qobject_cast<QPushButton*>(widget.data())) {
