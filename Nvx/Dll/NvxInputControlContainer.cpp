@@ -503,3 +503,11 @@ LRESULT CNvxInputControlContainer::CNvxSubclassDlgItem::WindowProc(UINT message,
   }
   return CNvxSubclassWnd::WindowProc(message, wParam, lParam);
 }
+
+void CNvxInputControlContainer::RecheckEmptyFields() {
+  unsigned long errorId = 0;
+  CWnd* empty = GetFirstEmptyDlgItem(errorId);
+  if ((empty ? 1 : 0) == HasEmptyFields()) return;
+  if (empty) OnDlgCtrlEmptyChanged(static_cast<UINT>(empty->GetDlgCtrlID()), TRUE);
+  else OnDlgCtrlEmptyChanged(0, FALSE);
+}

@@ -130,6 +130,9 @@ class NVX_API CNvxInputControlContainer {
   int ValidateCommand(UINT id);
   // Sets the empty-fields flag without reporting the change (a host that recomputed it).
   void SetHasEmptyFields(int hasEmptyFields) { m_bHasEmptyFields = hasEmptyFields; }
+  // Looks for an empty field again (after the fields on show changed, e.g. another child
+  // dialog) and reports a change of the empty state through OnDlgCtrlEmptyChanged.
+  void RecheckEmptyFields();
 
   int m_bSkipCommandValidation = 0;
   int m_bEmptyTrackingSuspended = 0;

@@ -106,9 +106,7 @@ CString& CNvxMailMessageMimeContainer::StaticBoundary() {
 
 CNvxMailMessageMimeContainer::CNvxMailMessageMimeContainer() : boundary_(StaticBoundary()) {}
 
-CNvxMailMessageMimeContainer::~CNvxMailMessageMimeContainer() {
-  for (auto& part : parts_) part.reset();
-}
+CNvxMailMessageMimeContainer::~CNvxMailMessageMimeContainer() = default;
 
 BOOL CNvxMailMessageMimeContainer::AddMimePart(CNvxMailMessageMimePart* part) {
   if (!part) return FALSE;

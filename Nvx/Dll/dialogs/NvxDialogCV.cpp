@@ -107,12 +107,7 @@ int CNvxDialogCV::OnDlgItemGainFocus(HWND control) {
 
 BOOL CNvxDialogCV::SwitchChildDialog(UINT number, BOOL byId) {
   if (!CNvxDialog::SwitchChildDialog(number, byId)) return FALSE;
-  unsigned long errorId = 0;
-  CWnd* empty = GetFirstEmptyDlgItem(errorId);
-  if ((empty ? 1 : 0) != HasEmptyFields()) {
-    if (empty) OnDlgCtrlEmptyChanged(static_cast<UINT>(empty->GetDlgCtrlID()), TRUE);
-    else OnDlgCtrlEmptyChanged(0, FALSE);
-  }
+  RecheckEmptyFields();
   return TRUE;
 }
 

@@ -173,12 +173,7 @@ BOOL CNvxPropPageCV::OnEnableOkButton(BOOL quiet) {
 
 BOOL CNvxPropPageCV::SwitchChildDialog(UINT number, BOOL byId) {
   if (!CNvxPropPage::SwitchChildDialog(number, byId)) return FALSE;
-  unsigned long errorId = 0;
-  CWnd* empty = GetFirstEmptyDlgItem(errorId);
-  if ((empty ? 1 : 0) != HasEmptyFields()) {
-    if (empty) OnDlgCtrlEmptyChanged(static_cast<UINT>(empty->GetDlgCtrlID()), TRUE);
-    else OnDlgCtrlEmptyChanged(0, FALSE);
-  }
+  RecheckEmptyFields();
   return TRUE;
 }
 

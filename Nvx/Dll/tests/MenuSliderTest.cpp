@@ -57,7 +57,9 @@ TEST(MenuSliderTest, ShrinkingBarsFromTheSelectedSlideOnAreHighlighted) {
     EXPECT_EQ(i >= 5 ? kHighlight : kInactive, pixel(image, 15, 4 * i + 1)) << "slide " << i;
     EXPECT_EQ(kMenu, pixel(image, 15, 4 * i + 3)) << "the bottom line stays menu colour, slide " << i;
     const int left = 16 * i / 16;
-    if (left > 0) EXPECT_EQ(kMenu, pixel(image, left - 1, 4 * i + 1)) << "slide " << i;
+    if (left > 0) {
+      EXPECT_EQ(kMenu, pixel(image, left - 1, 4 * i + 1)) << "slide " << i;
+    }
   }
   EXPECT_EQ(kInactive, pixel(image, 0, 1)) << "slide 0 at full width";
   EXPECT_EQ(CRect(0, 0, 16, 64), slider.GetLayout()) << "learnt from the first and last slide";

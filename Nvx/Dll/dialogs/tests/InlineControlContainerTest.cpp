@@ -143,7 +143,7 @@ TEST_F(InlinePopupTest, TabOnTheFirstOfTwoMovesToTheSecond) {
   QApplication::setActiveWindow(&popup_);
   first_->edit()->setFocus();
   Settle();
-  if (QApplication::focusWidget() != first_->edit()) GTEST_SKIP() << "no keyboard focus on this display";
+  ASSERT_EQ(QApplication::focusWidget(), first_->edit()) << "the first control has the keyboard focus";
   EXPECT_EQ(popup_.OnNextDlgCtl(0), 1);
   EXPECT_EQ(QApplication::focusWidget(), second_->edit());
   Settle();
