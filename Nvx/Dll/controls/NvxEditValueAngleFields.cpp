@@ -49,6 +49,18 @@ void FocusNeighbour(QWidget* from, bool next) {
   }
 }
 
+// A field rectangle ends 2 pixels after its digits for an edit that draws its text up to
+// its border; a line edit keeps a margin of that width inside its own border, so the field
+// ends with the digits and leaves the next unit symbol of the mask in sight, and starts 2
+// pixels early over the blank before its digits so no edge of the mask's digits shows.
+void FitToLineEdits(CRect (&rects)[4]) {
+  for (CRect& rect : rects) {
+    if (rect.IsRectEmpty()) continue;
+    rect.right -= 2;
+    if (rect.left > 1) rect.left -= 2;
+  }
+}
+
 }  // namespace
 
 // The hook of one field: the field's focus is remembered by the angle edit; the hemisphere
@@ -218,6 +230,7 @@ BOOL CNvxEditValueAngle::CreateAdditionalEditFields(int unit) {
   GetClientRect(&client);
   CRect rects[4];
   if (!GetChildRect(client, rects[0], rects[1], rects[2], rects[3])) return FALSE;
+  FitToLineEdits(rects);
   const DWORD style = WS_CHILD | WS_TABSTOP | ES_RIGHT;
 
   m_pEditDegrees = new CNvxEditInteger(CNvxEditInteger::eTypeLong, TRUE);
@@ -313,6 +326,7 @@ void CNvxEditValueAngle::LayoutFields() {
   if (!NvxAngleChildRects(m_eSignType, static_cast<int>(Unit()), [this](int p) { return MaskWidthUpTo(p); }, client,
                           rects[0], rects[1], rects[2], rects[3]))
     return;
+  FitToLineEdits(rects);
   CNvxEdit* fields[4] = {m_pEditDegrees, m_pEditMinutes, m_pEditSeconds, m_pEditHemisphere};
   for (int i = 0; i < 4; ++i)
     if (fields[i]) fields[i]->MoveWindow(rects[i].left, rects[i].top, rects[i].Width(), rects[i].Height());
