@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <filesystem>
 
@@ -65,4 +68,15 @@ bool NvxIsPlainItemName(const std::string& name) {
 bool NvxRenameNoReplace(const std::string& fromNative, const std::string& toNative) {
   if (fromNative.empty() || toNative.empty()) return false;
   return ::renameat2(AT_FDCWD, fromNative.c_str(), AT_FDCWD, toNative.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+std::optional<std::string> NvxMakeNewFolder(const std::string& native, const std::string& baseName) {
+  constexpr int kMaxNewFolderNumber = 10000;
+  if (native.empty() || !NvxIsPlainItemName(baseName)) return std::nullopt;
+  for (int number = 1; number <= kMaxNewFolderNumber; ++number) {
+    const std::string candidate = number == 1 ? baseName : baseName + " (" + std::to_string(number) + ")";
+    if (::mkdir((native + "/" + candidate).c_str(), 0777) == 0) return candidate;
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
 }

@@ -32,3 +32,7 @@ NVX_API bool NvxIsPlainItemName(const std::string& name);
 // Renames from to to (native paths); an existing to is never replaced (renameat2 with
 // RENAME_NOREPLACE), also when it appears between a test and the move.
 NVX_API bool NvxRenameNoReplace(const std::string& fromNative, const std::string& toNative);
+// Makes a new folder in the folder native named baseName, or "baseName (2)", "(3)" ... when
+// taken (mkdir decides, so a name taken between a test and the making is never lost); the
+// name made, nullopt when none could be.
+NVX_API std::optional<std::string> NvxMakeNewFolder(const std::string& native, const std::string& baseName);

@@ -10,10 +10,7 @@
 
 #include <QString>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -25,7 +22,6 @@ namespace {
 constexpr UINT kNewFolderNameId = 26005;
 constexpr UINT kDeleteQuestionId = 26900;
 constexpr int kDriveImage[] = {18, 21, 19, 17, 15};  // fixed, removable, network, CD-ROM, RAM disk
-constexpr int kMaxNewFolderNumber = 10000;
 
 std::string driveRoot(UINT nDrive) { return std::string(1, static_cast<char>('A' + nDrive)) + ":\\"; }
 
@@ -365,17 +361,7 @@ BOOL CNvxDriveView::NewFolderInDriveViewItem(HTREEITEM hItem) {
   }
   const std::string path = GetPathFromItem(hItem);
   const std::string native = nativeOf(path);
-  std::string name;
-  // mkdir decides: a name someone takes between a test and the making cannot be lost.
-  for (int number = 1; number <= kMaxNewFolderNumber; ++number) {
-    const std::string candidate =
-        number == 1 ? m_strNewFolderName : m_strNewFolderName + " (" + std::to_string(number) + ")";
-    if (::mkdir((native + "/" + candidate).c_str(), 0777) == 0) {
-      name = candidate;
-      break;
-    }
-    if (errno != EEXIST) break;
-  }
+  const std::string name = NvxMakeNewFolder(native, m_strNewFolderName).value_or(std::string());
   if (name.empty()) {
     Beep();
     return FALSE;
