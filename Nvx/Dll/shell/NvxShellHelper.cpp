@@ -122,7 +122,7 @@ std::vector<std::string> GetItemVerbs(const std::string& path, bool bFolder) {
 
 std::vector<std::string> GetBackgroundVerbs(const std::string& folderPath) {
   if (IsVirtualPath(folderPath) || folderPath.empty()) return {};
-  return {"newfolder", "paste"};
+  return {"newfolder"};
 }
 
 UINT QueryContextMenu(const std::vector<std::string>& verbs, CMenu& popup, UINT index, UINT first, UINT last) {
