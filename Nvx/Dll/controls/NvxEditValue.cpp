@@ -2,6 +2,7 @@
 
 #include "Nvx/Dll/NvxStrings.h"
 #include "Nvx/Dll/controls/NvxEditFormats.h"
+#include "Nvx/Dll/controls/NvxEditSpinStep.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/ControlMap.h"
 
@@ -82,17 +83,32 @@ CString CNvxEditValue::DisplayText(double value) const {
 }
 
 CNvxInputControl::eState CNvxEditValue::InternalValidate(double value, CString* message) {
-  if (message) message->clear();
-  if (GetEmptyAllowed() && IsEmpty()) return eStateValid;
-  if (m_bValueFit && m_dMin <= value && value <= m_dMax) return eStateValid;
-  if (message) {
-    CString text;
-    NvxLoadString(NvxGetNvxResourceHandle(), kRangeMessageId, text);
-    CString unit;
-    GetUnitAbbreviationText(unit);
-    *message = NvxEditRangeMessage(text, DisplayText(m_dMin) + " " + unit, DisplayText(m_dMax) + " " + unit);
-  }
+  const eState state = CNvxEditFloating::InternalValidate(value, message);
+  if (state != eStateInvalid || !message) return state;
+  // The floating edit's message again, each bound followed by the unit's abbreviation.
+  CString text;
+  NvxLoadString(NvxGetNvxResourceHandle(), kRangeMessageId, text);
+  CString unit;
+  GetUnitAbbreviationText(unit);
+  *message = NvxEditRangeMessage(text, DisplayText(m_dMin) + " " + unit, DisplayText(m_dMax) + " " + unit);
   return eStateInvalid;
+}
+
+void CNvxEditValue::SpinStandardValue(BOOL up, double step) {
+  CNvxNotifyEmptyChanged notify(this);
+  const double current = GetValue();
+  double minimum = 0.0, maximum = 0.0;
+  GetRange(minimum, maximum);
+  step = NvxEditFloatingStep(step, 0, minimum, maximum);
+  const NvxEditSpinOutcome<double> next =
+      NvxEditSpinDouble(up != 0, current, minimum, maximum, step, GetWrapRange() != 0, {});
+  if (!next.take) {
+    Beep();
+    return;
+  }
+  SetValue(next.value);
+  SelectAll();
+  SetChangedByUser(TRUE);
 }
 
 LRESULT CNvxEditValue::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -57,6 +57,10 @@ class NVX_API CNvxEditValue : public CNvxEditFloating {
   eState InternalValidate(double value, CString* message) override;
   using CNvxEditFloating::InternalValidate;
   CNvxValue* NvxValue() const { return m_pValue; }
+  // One spin step of step standard units from the shown value, divided while the range
+  // holds fewer than ten; taken, wrapped, clamped or refused with a beep as the floating
+  // edit's steps are.
+  void SpinStandardValue(BOOL up, double step);
   // A number in the display format (the input format when there is none).
   CString DisplayText(double value) const;
 

@@ -4,7 +4,6 @@
 #include "Nvx/Dll/NvxStrings.h"
 #include "Nvx/Dll/controls/NvxEditFormats.h"
 #include "Nvx/Dll/controls/NvxEditInteger.h"
-#include "Nvx/Dll/controls/NvxEditSpinStep.h"
 #include "Nvx/Dll/controls/NvxEditString.h"
 
 #include <QLineEdit>
@@ -388,21 +387,7 @@ void CNvxEditValueAngle::OnSpinDeltapos(BOOL up, int delta) {
   double step = std::fabs(static_cast<double>(delta));
   const double halfTurn = std::fabs(ConvertStdTo(kHalfTurn));
   while (halfTurn > 0.0 && step >= halfTurn) step /= 10.0;
-  step = std::fabs(ConvertToStd(step));
-  CNvxNotifyEmptyChanged notify(this);
-  const double current = GetValue();
-  double minimum = 0.0, maximum = 0.0;
-  GetRange(minimum, maximum);
-  step = NvxEditFloatingStep(step, 0, minimum, maximum);
-  const NvxEditSpinOutcome<double> next =
-      NvxEditSpinDouble(up != 0, current, minimum, maximum, step, GetWrapRange() != 0, {});
-  if (!next.take) {
-    Beep();
-    return;
-  }
-  SetValue(next.value);
-  SelectAll();
-  SetChangedByUser(TRUE);
+  SpinStandardValue(up, std::fabs(ConvertToStd(step)));
 }
 
 void CNvxEditValueAngle::DispatchSpinDeltapos(BOOL up, int delta) {

@@ -1,7 +1,6 @@
 #include "Nvx/Dll/controls/NvxEditValueDistance.h"
 
 #include "Nvx/Dll/NvxMessages.h"
-#include "Nvx/Dll/controls/NvxEditSpinStep.h"
 #include "Nvx/Dll/units/NvxUnits.h"
 
 #include <cstdlib>
@@ -47,19 +46,5 @@ LRESULT CNvxEditValueDistance::OnUnitChangedDistance(WPARAM oldUnit, LPARAM newU
 }
 
 void CNvxEditValueDistance::OnSpinDeltapos(BOOL up, int delta) {
-  double step = ConvertToStd(std::abs(static_cast<double>(delta)));
-  CNvxNotifyEmptyChanged notify(this);
-  const double current = GetValue();
-  double minimum = 0.0, maximum = 0.0;
-  GetRange(minimum, maximum);
-  step = NvxEditFloatingStep(step, 0, minimum, maximum);
-  const NvxEditSpinOutcome<double> next = NvxEditSpinDouble(up != 0, current, minimum, maximum, step,
-                                                            GetWrapRange() != 0, {});
-  if (!next.take) {
-    Beep();
-    return;
-  }
-  SetValue(next.value);
-  SelectAll();
-  SetChangedByUser(TRUE);
+  SpinStandardValue(up, ConvertToStd(std::abs(static_cast<double>(delta))));
 }

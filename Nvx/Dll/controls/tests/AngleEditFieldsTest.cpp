@@ -178,6 +178,31 @@ TEST_F(AngleEditFieldsTest, TypingInAFieldNotifiesTheDialogOnceAsTheAngleEdit) {
   EXPECT_NEAR(edit.GetValue(), 5.0 / 60.0 * kDegree, 1e-12);
 }
 
+TEST_F(AngleEditFieldsTest, TypingIntoEmptyFieldsPostsOneEmptyNotice) {
+  CNvxEditValueAngle edit;
+  ASSERT_TRUE(edit.SetUnit(12));
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, kPlace, &dialog, 1001));
+  show();
+  ASSERT_TRUE(edit.IsEmpty());
+  EXPECT_TRUE(edit.SecondsField()->GetEmptyAllowed());  // the compound decides
+  QLineEdit* seconds = edit.SecondsField()->LineEdit();
+  seconds->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  dialogCommands.emptyNotices.clear();
+  QTest::keyClick(seconds, Qt::Key_7);
+  QTest::keyClick(seconds, Qt::Key_5);
+  QApplication::processEvents();  // the notice is posted
+  EXPECT_FALSE(edit.IsEmpty());
+  ASSERT_EQ(dialogCommands.emptyNotices.size(), 1u);
+  EXPECT_EQ(dialogCommands.emptyNotices[0], (std::pair<WPARAM, LPARAM>{1001, 0}));
+  QTest::keyClick(seconds, Qt::Key_Backspace);
+  QTest::keyClick(seconds, Qt::Key_Backspace);
+  QApplication::processEvents();
+  EXPECT_TRUE(edit.IsEmpty());
+  ASSERT_EQ(dialogCommands.emptyNotices.size(), 2u);
+  EXPECT_EQ(dialogCommands.emptyNotices[1], (std::pair<WPARAM, LPARAM>{1001, 1}));
+}
+
 TEST_F(AngleEditFieldsTest, TheMaskStaysWhileFieldsExist) {
   CNvxEditValueAngle edit;
   ASSERT_TRUE(edit.SetUnit(12));

@@ -4,6 +4,7 @@
 // static (id 1003), the library profile in a temporary folder, beeps recorded, and the
 // default unit settings put back after each test.
 
+#include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/controls/tests/EditFixture.h"
 #include "Nvx/Dll/units/NvxUnitSettings.h"
 
@@ -12,14 +13,17 @@
 #include <utility>
 #include <vector>
 
-// A hook on the dialog's window recording the WM_COMMAND notices it gets.
+// A hook on the dialog's window recording the WM_COMMAND notices and the empty notices of
+// the input controls it gets.
 class DialogCommands : public CNvxSubclassWnd {
  public:
   std::vector<std::pair<WPARAM, LPARAM>> commands;
+  std::vector<std::pair<WPARAM, LPARAM>> emptyNotices;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_COMMAND) commands.emplace_back(wParam, lParam);
+    if (message != 0 && message == WM_NVX_INPUT_CONTROL_EMPTY_CHANGED) emptyNotices.emplace_back(wParam, lParam);
     return CNvxSubclassWnd::WindowProc(message, wParam, lParam);
   }
 };
