@@ -135,7 +135,8 @@ class CNvxEditValueAngle::CNvxSubclassChildEdit : public CNvxSubclassWnd {
 };
 
 // The angle edit's own line edit while it has fields: it passes the focus on to a field
-// and a click to the nearest field; it shows no context menu of its own.
+// and a click to the nearest field; it shows no context menu of its own; a new font lays
+// the fields out again.
 class CNvxEditValueAngle::FocusFilter : public QObject {
  public:
   explicit FocusFilter(CNvxEditValueAngle* angle) : m_pAngle(angle) {}
@@ -160,6 +161,9 @@ class CNvxEditValueAngle::FocusFilter : public QObject {
       case QEvent::ContextMenu:
         m_pAngle->SetChildEditFocus(eFocusCurrent);
         return true;
+      case QEvent::FontChange:  // the mask's widths changed
+        m_pAngle->LayoutFields();
+        return false;
       default: return false;
     }
   }
@@ -282,8 +286,7 @@ BOOL CNvxEditValueAngle::AddAdditionalEditFields(CNvxEdit* field, DWORD style) {
     field->SetEmptyAllowed(TRUE);
   }
   if (!field->Create(style, CRect(0, 0, 0, 0), this, static_cast<UINT>(Qv32GetNextFreeDlgItemID(m_hWnd)))) return FALSE;
-  field->LineEdit()->setFrame(false);
-  field->LineEdit()->setFont(LineEdit()->font());
+  field->LineEdit()->setFrame(false);  // the font is the angle edit's, and follows it
   auto* hook = new CNvxSubclassChildEdit(this, field);
   hook->HookWindow(field->GetSafeHwnd());
   m_vecChildHooks.push_back(hook);

@@ -238,6 +238,15 @@ TEST_F(AngleEditFieldsTest, TabMovesIntoThroughAndOutOfTheFields) {
   edit.LineEdit()->setFocus(Qt::OtherFocusReason);  // the program's focus goes on to a field
   QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), edit.DegreesField()->LineEdit());
+  // A click on the mask goes to the nearest field; a new font reaches the fields.
+  const QRect minutes = edit.MinutesField()->LineEdit()->geometry();
+  QTest::mouseClick(edit.LineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(minutes.right() + 3, minutes.center().y()));
+  EXPECT_EQ(QApplication::focusWidget(), edit.MinutesField()->LineEdit());
+  QFont bigger = edit.LineEdit()->font();
+  bigger.setPointSize(bigger.pointSize() + 4);
+  edit.LineEdit()->setFont(bigger);
+  EXPECT_EQ(edit.SecondsField()->LineEdit()->font().pointSize(), bigger.pointSize());
+  EXPECT_GT(edit.MinutesField()->LineEdit()->geometry().left(), minutes.left());
 }
 
 }  // namespace
