@@ -6,6 +6,7 @@ const std::vector<PageEntry>& pages() {
   static const std::vector<PageEntry> table = {
       {"CNvxButtonOwnerDraw", &makeButtonOwnerDrawPage},
       {"CNvxEditFloating", &makeEditFloatingPage},
+      {"CNvxEditLatitude", &makeEditLatitudePage},
       {"CNvxGeoView", &makeMapViewPage},
       {"CNvxHeaderCtrlSort", &makeHeaderCtrlSortPage},
       {"CNvxMessageBoxDialog", &makeMessageBoxPage},

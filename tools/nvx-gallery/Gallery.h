@@ -35,6 +35,7 @@ std::unique_ptr<Page> makeDialogCVPage();
 std::unique_ptr<Page> makeDialogMetricsPage();
 std::unique_ptr<Page> makeDlgToolBarPage();
 std::unique_ptr<Page> makeEditFloatingPage();
+std::unique_ptr<Page> makeEditLatitudePage();
 std::unique_ptr<Page> makeHeaderCtrlSortPage();
 std::unique_ptr<Page> makePictureListPage();
 std::unique_ptr<Page> makeShortcutCtrlPage();

@@ -4,10 +4,8 @@
 #include "Nvx/Dll/pickers/NvxPickerParts.h"
 #include "platform/text/qt/QtText.h"
 
-#include <QApplication>
 #include <QDateTimeEdit>
 #include <QFontMetrics>
-#include <QStyle>
 
 #include <cmath>
 
@@ -126,8 +124,23 @@ void CNvxDateTimeCtrl::InitializeDateTimeCtrl() {
   PickerSet(ShowsNone() ? nullptr : &now);
   UpdateInternalValueFromCtrl();
   ApplyFormat();
+  if (IsInline() && Picker() && !Picker()->calendarPopup() && !m_wndSpin.m_hWnd) {
+    m_bHasSpin = m_wndSpin.Create(CRect(), this, 0);
+    PlaceButtonWindows();
+  }
   HookControl();
   if (QWidget* w = widget(); w && !w->isEnabled()) SetReadOnlyMode(TRUE);
+}
+
+void CNvxDateTimeCtrl::PlaceButtonWindows() {
+  QWidget* w = widget();
+  if (!w || !IsInline()) return;
+  const int scrollBar = static_cast<int>(NvxPickerScrollBarWidth());
+  if (m_bHasSpin && m_wndSpin.m_hWnd) {
+    m_wndSpin.MoveWindow(w->width() - scrollBar, 0, scrollBar, w->height());
+  } else if (!m_bHasSpin && m_wndDown.m_hWnd) {
+    m_wndDown.MoveWindow(w->width() - (scrollBar + 4), 0, scrollBar + 4, w->height());
+  }
 }
 
 void CNvxDateTimeCtrl::ApplyRange() {
@@ -332,6 +345,7 @@ int CNvxDateTimeCtrl::ResetAttributes() {
   m_pMax.reset();
   m_bUseNvxTimeFormat = TRUE;
   m_bForwardRange = FALSE;
+  m_bHasSpin = FALSE;
   return TRUE;
 }
 
@@ -470,7 +484,7 @@ int CNvxDateTimeCtrl::SetupInlineRect(CRect& rect, CRect& result, HFONT font, un
                                                                : FormatByType(sample)) + "   ";
     width = std::max<long>(width, metrics.horizontalAdvance(platform::text::fromGbk(text)));
   }
-  const long scrollBar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const long scrollBar = NvxPickerScrollBarWidth();
   width += scrollBar + 4 + (GetEmptyAllowed() ? scrollBar : 0);
   NvxPickerInlineRect(*this, rect, result, width, metrics.height());
   return TRUE;
@@ -483,7 +497,10 @@ int CNvxDateTimeCtrl::CreateInline(unsigned long style, const CRect& rect, CWnd*
   if (m_eType == CNvxTimeHelper::eTime) style = (style | DTS_TIMEFORMAT) & ~DWORD{DTS_LONGDATEFORMAT};
   else style &= ~DWORD{DTS_TIMEFORMAT};
   IsInline(TRUE);
+  m_bHasSpin = FALSE;
   if (!Create(style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id)) return FALSE;
+  if (!m_wndDown.Create(CRect(), this, kDropDownId)) return FALSE;
+  PlaceButtonWindows();
   if (font) widget()->setFont(font->font);
   return TRUE;
 }
@@ -492,6 +509,19 @@ LRESULT CNvxDateTimeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   if (message == WM_ENABLE) {
     const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
     NvxPickerFollowEnable(*this, wParam);
+    return result;
+  }
+  if (message == WM_SIZE) {
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    PlaceButtonWindows();
+    return result;
+  }
+  if (message == WM_PAINT) {
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    if (QWidget* w = widget(); w && IsInline()) {
+      const QWidget* spin = m_bHasSpin ? m_wndSpin.widget() : nullptr;
+      NvxPaintPickerFlatLook(w, w->width(), w->height(), spin ? spin->width() : 0);
+    }
     return result;
   }
   if (message == WM_SHOWWINDOW) {

@@ -6,12 +6,17 @@
 // control keeps its own copy of the value (whole seconds) and of optional bounds and checks
 // them with the library's range texts.
 //
+// In place (CreateInline) the picker draws a flat look over its own buttons: a time picker
+// gets a spin window (CNvxDateTimeSpin) over its up and down buttons, the others a drop-down
+// window (CNvxDateTimeDown, id 0xFFFF) over the drop-down arrow; neither paints anything.
+//
 // Numbers are UTC Modified Julian Dates in every direction (SetDouble, GetDouble, the
 // double SetRange and GetRange), so what one gives out the other takes back.
 
 #include "Nvx/Dll/NvxInputControl.h"
 #include "Nvx/Dll/NvxTime.h"
 #include "Nvx/Dll/NvxTimeHelper.h"
+#include "Nvx/Dll/pickers/NvxPickerParts.h"
 
 #include <memory>
 
@@ -33,6 +38,16 @@ class NVX_API CNvxDateTimeCtrl : public CWnd, public CNvxInputControl {
  public:
   using eType = CNvxTimeHelper::eType;
   using eRangeType = CNvxTimeHelper::eRangeType;
+
+  class NVX_API CNvxDateTimeSpin : public CNvxPickerButtonWnd {
+   public:
+    CNvxDateTimeSpin() : CNvxPickerButtonWnd(eSpin) {}
+  };
+  class NVX_API CNvxDateTimeDown : public CNvxPickerButtonWnd {
+   public:
+    CNvxDateTimeDown() : CNvxPickerButtonWnd(eDropDown) {}
+  };
+  enum : UINT { kDropDownId = 0xFFFF };
 
   CNvxDateTimeCtrl() : CNvxDateTimeCtrl(CNvxTimeHelper::eDateTime, CNvxTimeHelper::eDateTimeCtrl) {}
   CNvxDateTimeCtrl(eType type, eRangeType rangeType);
@@ -105,6 +120,10 @@ class NVX_API CNvxDateTimeCtrl : public CWnd, public CNvxInputControl {
 
   // The picker's display format now (Qt syntax), for tests and galleries.
   QString DisplayFormat() const;
+  // The in-place child windows (no window unless the control is inline).
+  const CNvxDateTimeSpin& SpinWindow() const { return m_wndSpin; }
+  const CNvxDateTimeDown& DropDownWindow() const { return m_wndDown; }
+  int HasSpin() const { return m_bHasSpin; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -122,6 +141,8 @@ class NVX_API CNvxDateTimeCtrl : public CWnd, public CNvxInputControl {
   void ApplyRange();
   CString FormatByType(const CNvxTime& value) const;
   int Less(const CNvxTime& a, const CNvxTime& b) const;
+  // The spin window over the right edge; the drop-down window there when there is no spin.
+  void PlaceButtonWindows();
 
   eType m_eType;
   eRangeType m_eRangeType;
@@ -134,4 +155,7 @@ class NVX_API CNvxDateTimeCtrl : public CWnd, public CNvxInputControl {
   int m_bUseNvxTimeFormat = TRUE;
   DWORD m_dwStyle = 0;
   bool m_bUpdating = false;
+  int m_bHasSpin = FALSE;
+  CNvxDateTimeSpin m_wndSpin;
+  CNvxDateTimeDown m_wndDown;
 };

@@ -4,9 +4,7 @@
 #include "Nvx/Dll/pickers/NvxPickerParts.h"
 #include "platform/text/qt/QtText.h"
 
-#include <QApplication>
 #include <QFontMetrics>
-#include <QStyle>
 #include <QTimeEdit>
 
 #include <cmath>
@@ -89,6 +87,7 @@ void CNvxTimeSpanCtrl::InitializeTimeSpanCtrl() {
   }
   ApplyRange();
   ShowSeconds(m_lValue);
+  if (IsInline() && !m_wndSpin.m_hWnd && m_wndSpin.Create(CRect(), this, 0)) PlaceSpinWindow();
   HookControl();
   if (QWidget* w = widget(); w && !w->isEnabled()) SetReadOnlyMode(TRUE);
 }
@@ -297,7 +296,7 @@ int CNvxTimeSpanCtrl::SetupInlineRect(CRect& rect, CRect& result, HFONT font, un
                          : m_eType == eHMS             ? CString(" 00:00:00 ")
                                                        : CString(" 00:00 ");
   const long width = metrics.horizontalAdvance(platform::text::fromGbk(sample)) +
-                     QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+                     NvxPickerScrollBarWidth() + 4;
   NvxPickerInlineRect(*this, rect, result, width, metrics.height());
   return TRUE;
 }
@@ -312,7 +311,25 @@ int CNvxTimeSpanCtrl::CreateInline(unsigned long style, const CRect& rect, CWnd*
   return TRUE;
 }
 
+void CNvxTimeSpanCtrl::PlaceSpinWindow() {
+  QWidget* w = widget();
+  if (!w || !m_wndSpin.m_hWnd) return;
+  const int scrollBar = static_cast<int>(NvxPickerScrollBarWidth());
+  m_wndSpin.MoveWindow(w->width() - scrollBar, 0, scrollBar, w->height());
+}
+
 LRESULT CNvxTimeSpanCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE) {
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    PlaceSpinWindow();
+    return result;
+  }
+  if (message == WM_PAINT) {
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    const QWidget* spin = m_wndSpin.widget();
+    if (QWidget* w = widget(); w && IsInline() && spin) NvxPaintPickerFlatLook(w, w->width(), w->height(), spin->width());
+    return result;
+  }
   if (message == WM_ENABLE) {
     const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
     NvxPickerFollowEnable(*this, wParam);

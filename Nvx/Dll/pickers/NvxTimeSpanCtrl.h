@@ -3,10 +3,13 @@
 // picker (QTimeEdit) under the input-control validation; never empty. The display format
 // and the output text follow the span type (hours:minutes:seconds, hours:minutes,
 // minutes:seconds) unless the user of the class set its own before the window exists.
+// In place it gets a spin window (CNvxTimeSpanSpin) over its up and down buttons and draws
+// the flat look of the date/time control over them.
 
 #include "Nvx/Dll/NvxInputControl.h"
 #include "Nvx/Dll/NvxTimeSpan.h"
 #include "Nvx/Dll/NvxTimeSpanTypes.h"
+#include "Nvx/Dll/pickers/NvxPickerParts.h"
 
 class QTimeEdit;
 
@@ -16,6 +19,11 @@ class NVX_API CNvxTimeSpanCtrl : public CWnd, public CNvxInputControl {
  public:
   enum eType { eHMS = 0, eHM = 1, eMS = 2 };
   static constexpr long kMaxSeconds = 86399;
+
+  class NVX_API CNvxTimeSpanSpin : public CNvxPickerButtonWnd {
+   public:
+    CNvxTimeSpanSpin() : CNvxPickerButtonWnd(eSpin) {}
+  };
 
   explicit CNvxTimeSpanCtrl(eType type = eHMS);
   ~CNvxTimeSpanCtrl() override;
@@ -96,6 +104,8 @@ class NVX_API CNvxTimeSpanCtrl : public CWnd, public CNvxInputControl {
   CNvxTimeSpanCtrl& operator=(const CNvxTimeSpan& span) { SetNvxTimeSpan(span); return *this; }
 
   QString DisplayFormat() const;
+  // The in-place spin window (no window unless the control is inline).
+  const CNvxTimeSpanSpin& SpinWindow() const { return m_wndSpin; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -105,6 +115,7 @@ class NVX_API CNvxTimeSpanCtrl : public CWnd, public CNvxInputControl {
   QTimeEdit* Picker() const;
   int ShowSeconds(long seconds);
   void ApplyRange();
+  void PlaceSpinWindow();
 
   eType m_eType;
   long m_lValue = 0;
@@ -117,4 +128,5 @@ class NVX_API CNvxTimeSpanCtrl : public CWnd, public CNvxInputControl {
   CString m_strUserDisplayFormat;
   int m_bForwardRange = FALSE;
   bool m_bUpdating = false;
+  CNvxTimeSpanSpin m_wndSpin;
 };
