@@ -53,14 +53,7 @@ CNvxDialogCV* CNvxDialogCV::GetSafeCurrentChildNvxDialogCV() const {
 }
 
 std::vector<CNvxInputControlContainer*> CNvxDialogCV::FormViewContainers() const {
-  std::vector<CNvxInputControlContainer*> containers;
-  for (QObject* object : children()) {
-    auto* child = qobject_cast<QWidget*>(object);
-    if (!child || child->isWindow()) continue;
-    if (INvxDialogFormView* view = NvxDialogFormViewOf(child))
-      if (CNvxInputControlContainer* container = view->GetFormViewContainer()) containers.push_back(container);
-  }
-  return containers;
+  return NvxFormViewContainersOf(const_cast<CNvxDialogCV*>(this));
 }
 
 CNvxDialogCV* CNvxDialogCV::ParentDialogCV() const {

@@ -5,15 +5,24 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/dialogs/NvxPropSheet.h"
 #include "Nvx/Dll/dialogs/NvxPropSheetCV.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/winapi/InputState.h"
 
+#include <QKeyEvent>
 #include <QWidget>
 
 IMPLEMENT_DYNCREATE(CNvxPropPage, CObject)
 IMPLEMENT_DYNCREATE(CNvxPropPageCV, CNvxPropPage)
 
 namespace ui = platform::ui;
+
+namespace {
+
+constexpr WORD kSelectionChange = 1;
+constexpr WORD kEditChange = 5;
+
+}  // namespace
 
 CNvxPropPage::CNvxPropPage(UINT templateId, UINT captionId)
     : CPropertyPage(templateId, captionId), CNvxDialogExtensions(static_cast<CPropertyPage*>(this)),
@@ -45,6 +54,8 @@ BOOL CNvxPropPage::Modeless() const {
 
 bool CNvxPropPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
+  // The shortcuts of the program's main window, for UseInheritedAccelerators.
+  if (ui::Application* application = ui::Application::Instance()) m_pAccelInherited = application->GetMainWnd();
   if (m_wndPage.GetSafeHwnd()) m_wndPage.UnsubclassWindow();
   if (QWidget* area = TemplateArea()) m_wndPage.SubclassWindow(ui::windowHandle(area));
   CreateTooltip();
@@ -79,7 +90,32 @@ bool CNvxPropPage::OnApply() {
   return CPropertyPage::OnApply();
 }
 
-BOOL CNvxPropPage::OnEnableOkButton(BOOL quiet) { return OnChildDialogEnableOk(quiet); }
+BOOL CNvxPropPage::OnEnableOkButton(BOOL quiet) {
+  if (!OnChildDialogEnableOk(quiet)) return FALSE;
+  return NvxFormViewsEnableOk(TemplateArea(), quiet);
+}
+
+BOOL CNvxPropPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const WORD code = HIWORD(wParam);
+  const UINT id = LOWORD(wParam);
+  const BOOL handled = m_wndPage.PassOn(WM_COMMAND, wParam, lParam) != 0;
+  if ((code == kSelectionChange || code == kEditChange) && lParam) {
+    const std::string name = NvxControlClassName(reinterpret_cast<HWND>(lParam));
+    if (name == "ComboBox") {
+      if (code == kSelectionChange) OnComboBoxSelChange(id);
+      else OnComboBoxEditChange(id);
+    } else if (name == "ListBox" && code == kSelectionChange) {
+      OnListBoxSelChange(id);
+    }
+  }
+  return handled;
+}
+
+void CNvxPropPage::keyPressEvent(QKeyEvent* event) {
+  if (m_bUseInheritedAccelerators && NvxTranslateInheritedAccelerator(m_pAccelInherited, *event))
+    return event->accept();
+  CPropertyPage::keyPressEvent(event);
+}
 
 BOOL CNvxPropPage::OnHelpInfo(const HELPINFO* info) {
   CNvxPropSheet* sheet = GetSafeParentNvxPropSheet();
@@ -105,6 +141,7 @@ LRESULT CNvxPropPage::CPageWnd::WindowProc(UINT message, WPARAM wParam, LPARAM l
     return 0;
   }
   switch (message) {
+    case WM_COMMAND: return m_pPage->OnCommand(wParam, lParam);
     case WM_HELP: return m_pPage->OnHelpInfo(reinterpret_cast<const HELPINFO*>(lParam));
     case WM_KEYDOWN:
       if (wParam == VK_F1) {
@@ -141,6 +178,50 @@ bool CNvxPropPageCV::OnInitDialog() {
   else m_bContainerHooked = TRUE;
   HookContainer();
   return true;
+}
+
+CNvxDialogCV* CNvxPropPageCV::GetSafeCurrentChildNvxDialogCV() const {
+  if (m_nExchangeId == static_cast<UINT>(-1)) return nullptr;
+  return dynamic_cast<CNvxDialogCV*>(CurrentChildDialog());
+}
+
+std::vector<CNvxInputControlContainer*> CNvxPropPageCV::FormViewContainers() const {
+  return NvxFormViewContainersOf(TemplateArea());
+}
+
+CWnd* CNvxPropPageCV::ValidateAllDlgCtrls(int mode, int command, unsigned long& errorId, CString& message) {
+  if (CWnd* invalid = CNvxInputControlContainer::ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
+  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV())
+    if (CWnd* invalid = child->ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
+  for (CNvxInputControlContainer* container : FormViewContainers())
+    if (CWnd* invalid = container->ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
+  return nullptr;
+}
+
+CWnd* CNvxPropPageCV::GetFirstEmptyDlgItem(unsigned long& errorId) {
+  if (CWnd* empty = CNvxInputControlContainer::GetFirstEmptyDlgItem(errorId)) return empty;
+  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV())
+    if (CWnd* empty = child->GetFirstEmptyDlgItem(errorId)) return empty;
+  for (CNvxInputControlContainer* container : FormViewContainers())
+    if (CWnd* empty = container->GetFirstEmptyDlgItem(errorId)) return empty;
+  return nullptr;
+}
+
+int CNvxPropPageCV::FocusIsBlocked() {
+  if (!IsWindowCreated()) return 0;
+  if (CNvxInputControlContainer::FocusIsBlocked()) return 1;
+  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV(); child && child->FocusIsBlocked()) return 1;
+  for (CNvxInputControlContainer* container : FormViewContainers())
+    if (container->FocusIsBlocked()) return 1;
+  return 0;
+}
+
+int CNvxPropPageCV::OnDlgItemGainFocus(HWND control) {
+  if (!CNvxInputControlContainer::OnDlgItemGainFocus(control)) return 0;
+  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV(); child && !child->OnDlgItemGainFocus(control)) return 0;
+  for (CNvxInputControlContainer* container : FormViewContainers())
+    if (!container->OnDlgItemGainFocus(control)) return 0;
+  return 1;
 }
 
 void CNvxPropPageCV::RecomputeEmptyFields() {
