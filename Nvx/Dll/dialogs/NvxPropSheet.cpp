@@ -273,6 +273,13 @@ void CNvxPropSheet::accept() {
   CPropertySheet::accept();
 }
 
+void CNvxPropSheet::moveEvent(QMoveEvent* event) {
+  if (m_bInitialized)
+    for (int index = 0; index < GetPageCount(); ++index)
+      if (CNvxPropPage* page = LibraryPage(index)) page->HideTooltip();
+  CPropertySheet::moveEvent(event);
+}
+
 void CNvxPropSheet::keyPressEvent(QKeyEvent* event) {
   // Enter is OK also while OK is removed (then it applies).
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_bWizard) {

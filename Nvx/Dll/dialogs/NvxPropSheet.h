@@ -111,6 +111,8 @@ class NVX_API CNvxPropSheet : public CPropertySheet {
   virtual void OnNcLButtonDown(UINT hitTest);
   void ApplyContextHelpButton();
   void keyPressEvent(QKeyEvent* event) override;
+  // Once initialised, a move of the sheet hides the tooltips of the library pages.
+  void moveEvent(QMoveEvent* event) override;
   virtual void OnApplyClicked();
   // The removals asked for, carried out once the buttons have their places.
   void RemoveButtons();

@@ -81,6 +81,19 @@ TEST(PropSheetToolbar, TheSheetCarriesAToolbarUntilItIsDisabled) {
   EXPECT_EQ(sheet.GetToolbar(), nullptr);
 }
 
+TEST(PropSheetTooltips, MovingTheSheetHidesAPagesTooltip) {
+  FieldPage page("page", "", nullptr);
+  CNvxPropSheet sheet;
+  sheet.AddPage(&page);
+  runShown(sheet, [&] {
+    page.ShowTextAt(ui::windowHandle(page.edit()), "hint");
+    ASSERT_TRUE(page.Tooltip().IsTooltipVisible());
+    sheet.move(sheet.pos() + QPoint(40, 30));
+    QApplication::processEvents();
+    EXPECT_FALSE(page.Tooltip().IsTooltipVisible());
+  });
+}
+
 TEST(PropSheetIds, TheNextFreeIdSkipsTheSheetsOwnChildren) {
   CNvxPropSheet sheet;
   const UINT first = sheet.GetNextFreeDlgItemID();
