@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <vector>
 
-// A cursor loaded from a module.
+// A cursor loaded from a module: its picture and hot spot (a QCursor is made when the
+// cursor is used, so loading needs no display).
 struct HCURSOR__ {
-  QCursor cursor;
+  QImage picture;
+  QPoint hotSpot;
 };
 
 namespace platform::ui {
@@ -62,7 +64,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
     if (widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == s.shape) previous = handleOf(s.id);
     if (handleOf(s.id) == cursor) widget->setCursor(s.shape);
   }
-  if (cursor && !isStandard(cursor)) widget->setCursor(cursor->cursor);
+  if (cursor && !isStandard(cursor)) widget->setCursor(qtCursorOf(cursor));
   return previous;
 }
 
@@ -77,7 +79,7 @@ HCURSOR LoadCursor(HINSTANCE module, unsigned id) {
   if (picture.isNull()) return nullptr;
   const int hotX = std::min(word(6 + 4), picture.width() - 1);
   const int hotY = std::min(word(6 + 6), picture.height() - 1);
-  return new HCURSOR__{QCursor(QPixmap::fromImage(picture), hotX, hotY)};
+  return new HCURSOR__{picture, QPoint(hotX, hotY)};
 }
 
 bool DestroyCursor(HCURSOR cursor) {
@@ -87,7 +89,8 @@ bool DestroyCursor(HCURSOR cursor) {
 }
 
 QCursor qtCursorOf(HCURSOR cursor) {
-  if (cursor && !isStandard(cursor)) return cursor->cursor;
+  if (cursor && !isStandard(cursor))
+    return QCursor(QPixmap::fromImage(cursor->picture), cursor->hotSpot.x(), cursor->hotSpot.y());
   for (const Standard& s : kStandard)
     if (handleOf(s.id) == cursor) return QCursor(s.shape);
   return QCursor(Qt::ArrowCursor);
