@@ -16,8 +16,6 @@ IMPLEMENT_DYNCREATE(CNvxDialog, CObject)
 namespace {
 
 constexpr int kApplyNow = 0x3021;  // ID_APPLY_NOW
-constexpr WORD kSelectionChange = 1;
-constexpr WORD kEditChange = 5;
 
 }  // namespace
 
@@ -144,17 +142,13 @@ BOOL CNvxDialog::OnEnableOkButton(BOOL quiet) {
 }
 
 BOOL CNvxDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const WORD code = HIWORD(wParam);
   const UINT id = LOWORD(wParam);
   const BOOL handled = CNvxTemplateDialog::WindowProc(WM_COMMAND, wParam, lParam) != 0;
-  if ((code == kSelectionChange || code == kEditChange) && lParam) {
-    const std::string name = NvxControlClassName(reinterpret_cast<HWND>(lParam));
-    if (name == "ComboBox") {
-      if (code == kSelectionChange) OnComboBoxSelChange(id);
-      else OnComboBoxEditChange(id);
-    } else if (name == "ListBox" && code == kSelectionChange) {
-      OnListBoxSelChange(id);
-    }
+  switch (NvxChangeNotificationOf(wParam, lParam)) {
+    case NvxChangeNotification::ComboSelection: OnComboBoxSelChange(id); break;
+    case NvxChangeNotification::ComboEdit: OnComboBoxEditChange(id); break;
+    case NvxChangeNotification::ListSelection: OnListBoxSelChange(id); break;
+    case NvxChangeNotification::None: break;
   }
   return handled;
 }

@@ -60,6 +60,18 @@ std::string NvxControlClassName(HWND control) {
   return widget->metaObject()->className();
 }
 
+NvxChangeNotification NvxChangeNotificationOf(WPARAM wParam, LPARAM lParam) {
+  constexpr WORD kSelectionChange = 1;
+  constexpr WORD kEditChange = 5;
+  const WORD code = HIWORD(wParam);
+  if ((code != kSelectionChange && code != kEditChange) || !lParam) return NvxChangeNotification::None;
+  const std::string name = NvxControlClassName(reinterpret_cast<HWND>(lParam));
+  if (name == "ComboBox")
+    return code == kSelectionChange ? NvxChangeNotification::ComboSelection : NvxChangeNotification::ComboEdit;
+  if (name == "ListBox" && code == kSelectionChange) return NvxChangeNotification::ListSelection;
+  return NvxChangeNotification::None;
+}
+
 BOOL NvxTranslateInheritedAccelerator(QWidget* mainWindow, const QKeyEvent& key) {
   if (!mainWindow) return FALSE;
   const QKeySequence pressed(key.keyCombination());

@@ -51,6 +51,10 @@ NVX_API std::vector<CNvxInputControlContainer*> NvxFormViewContainersOf(QWidget*
 // The window class a control notifying its dialog has ("ComboBox", "ListBox", else the
 // widget's own class name); empty for no window.
 NVX_API std::string NvxControlClassName(HWND control);
+// The change notification a WM_COMMAND from a control brings a dialog or page: codes 1
+// and 5 of a combo box, code 1 of a list box; None for everything else.
+enum class NvxChangeNotification { None, ComboSelection, ComboEdit, ListSelection };
+NVX_API NvxChangeNotification NvxChangeNotificationOf(WPARAM wParam, LPARAM lParam);
 // Triggers the enabled action of mainWindow (the program's main frame) whose shortcut is
 // the key; FALSE when none has it or there is no main window.
 NVX_API BOOL NvxTranslateInheritedAccelerator(QWidget* mainWindow, const QKeyEvent& key);

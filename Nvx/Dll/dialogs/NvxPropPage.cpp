@@ -17,13 +17,6 @@ IMPLEMENT_DYNCREATE(CNvxPropPageCV, CNvxPropPage)
 
 namespace ui = platform::ui;
 
-namespace {
-
-constexpr WORD kSelectionChange = 1;
-constexpr WORD kEditChange = 5;
-
-}  // namespace
-
 CNvxPropPage::CNvxPropPage(UINT templateId, UINT captionId)
     : CPropertyPage(templateId, captionId), CNvxDialogExtensions(static_cast<CPropertyPage*>(this)),
       m_nIDHelp(templateId), m_wndPage(this) {}
@@ -96,17 +89,13 @@ BOOL CNvxPropPage::OnEnableOkButton(BOOL quiet) {
 }
 
 BOOL CNvxPropPage::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const WORD code = HIWORD(wParam);
   const UINT id = LOWORD(wParam);
   const BOOL handled = m_wndPage.PassOn(WM_COMMAND, wParam, lParam) != 0;
-  if ((code == kSelectionChange || code == kEditChange) && lParam) {
-    const std::string name = NvxControlClassName(reinterpret_cast<HWND>(lParam));
-    if (name == "ComboBox") {
-      if (code == kSelectionChange) OnComboBoxSelChange(id);
-      else OnComboBoxEditChange(id);
-    } else if (name == "ListBox" && code == kSelectionChange) {
-      OnListBoxSelChange(id);
-    }
+  switch (NvxChangeNotificationOf(wParam, lParam)) {
+    case NvxChangeNotification::ComboSelection: OnComboBoxSelChange(id); break;
+    case NvxChangeNotification::ComboEdit: OnComboBoxEditChange(id); break;
+    case NvxChangeNotification::ListSelection: OnListBoxSelChange(id); break;
+    case NvxChangeNotification::None: break;
   }
   return handled;
 }
@@ -185,43 +174,29 @@ CNvxDialogCV* CNvxPropPageCV::GetSafeCurrentChildNvxDialogCV() const {
   return dynamic_cast<CNvxDialogCV*>(CurrentChildDialog());
 }
 
-std::vector<CNvxInputControlContainer*> CNvxPropPageCV::FormViewContainers() const {
-  return NvxFormViewContainersOf(TemplateArea());
+std::vector<CNvxInputControlContainer*> CNvxPropPageCV::ChainedContainers() const {
+  return NvxChainedContainers(GetSafeCurrentChildNvxDialogCV(), TemplateArea());
 }
 
 CWnd* CNvxPropPageCV::ValidateAllDlgCtrls(int mode, int command, unsigned long& errorId, CString& message) {
   if (CWnd* invalid = CNvxInputControlContainer::ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
-  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV())
-    if (CWnd* invalid = child->ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
-  for (CNvxInputControlContainer* container : FormViewContainers())
-    if (CWnd* invalid = container->ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
-  return nullptr;
+  return NvxChainValidate(ChainedContainers(), mode, command, errorId, message);
 }
 
 CWnd* CNvxPropPageCV::GetFirstEmptyDlgItem(unsigned long& errorId) {
   if (CWnd* empty = CNvxInputControlContainer::GetFirstEmptyDlgItem(errorId)) return empty;
-  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV())
-    if (CWnd* empty = child->GetFirstEmptyDlgItem(errorId)) return empty;
-  for (CNvxInputControlContainer* container : FormViewContainers())
-    if (CWnd* empty = container->GetFirstEmptyDlgItem(errorId)) return empty;
-  return nullptr;
+  return NvxChainFirstEmpty(ChainedContainers(), errorId);
 }
 
 int CNvxPropPageCV::FocusIsBlocked() {
   if (!IsWindowCreated()) return 0;
   if (CNvxInputControlContainer::FocusIsBlocked()) return 1;
-  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV(); child && child->FocusIsBlocked()) return 1;
-  for (CNvxInputControlContainer* container : FormViewContainers())
-    if (container->FocusIsBlocked()) return 1;
-  return 0;
+  return NvxChainFocusBlocked(ChainedContainers());
 }
 
 int CNvxPropPageCV::OnDlgItemGainFocus(HWND control) {
   if (!CNvxInputControlContainer::OnDlgItemGainFocus(control)) return 0;
-  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV(); child && !child->OnDlgItemGainFocus(control)) return 0;
-  for (CNvxInputControlContainer* container : FormViewContainers())
-    if (!container->OnDlgItemGainFocus(control)) return 0;
-  return 1;
+  return NvxChainGainFocus(ChainedContainers(), control);
 }
 
 void CNvxPropPageCV::RecomputeEmptyFields() {

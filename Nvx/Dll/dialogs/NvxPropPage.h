@@ -147,6 +147,6 @@ class NVX_API CNvxPropPageCV : public CNvxPropPage, public CNvxInputControlConta
   BOOL m_bContainerHooked = FALSE;
 
  private:
-  // The containers of the validating form views on the page.
-  std::vector<CNvxInputControlContainer*> FormViewContainers() const;
+  // The visible validating child dialog, then the validating form views on the page.
+  std::vector<CNvxInputControlContainer*> ChainedContainers() const;
 };
