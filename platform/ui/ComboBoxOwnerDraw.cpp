@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLayout>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -137,6 +139,8 @@ class OwnerDrawWatcher : public QObject {
   // The control sets the list up, then the list's hooks may change its height.
   void opened() {
     QAbstractItemView* view = combo_->view();
+    // The popup's layout has placed the list before its height is read.
+    if (QLayout* layout = popup_->layout()) layout->activate();
     HWND list = handleOf(view);
     SendMessage(handleOf(combo_), WM_CTLCOLORLISTBOX, 0, reinterpret_cast<LPARAM>(list));
     WINDOWPOS pos;
@@ -156,12 +160,38 @@ class OwnerDrawWatcher : public QObject {
 
 // The drop-down list of an owner-drawn combo: one column as wide as the horizontal extent
 // (the list's width when there is none), so wider rows scroll.
+// Showing an entry scrolls the list up or down only, as a list box does.
+class ComboListView : public QTreeView {
+ public:
+  using QTreeView::QTreeView;
+  void scrollTo(const QModelIndex& index, ScrollHint hint) override {
+    const int across = horizontalScrollBar()->value();
+    QTreeView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(across);
+  }
+};
+
+// The list drops below the combo as a plain list (no scroll arrows, not laid over the
+// combo): its height is the control's to decide.
+class DroppedListStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == QStyle::SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
 QTreeView* makeListView(QComboBox* combo) {
-  auto* tree = new QTreeView(combo);
+  auto* style = new DroppedListStyle;
+  style->setParent(combo);
+  combo->setStyle(style);
+  auto* tree = new ComboListView(combo);
   tree->setHeaderHidden(true);
   tree->setRootIsDecorated(false);
   tree->setItemsExpandable(false);
   tree->setUniformRowHeights(true);
+  tree->setFrameShape(QFrame::NoFrame);
   tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   combo->setView(tree);
   return tree;
@@ -211,7 +241,12 @@ void installMeasures(QComboBox* combo) {
   });
   setMessageHandler(hwnd, CB_SETITEMHEIGHT, [combo](WPARAM index, LPARAM height) -> LRESULT {
     if (height <= 0 || height > 255 || static_cast<std::intptr_t>(index) < -1) return CB_ERR;
-    combo->setProperty(static_cast<std::intptr_t>(index) == -1 ? kFieldHeight : kItemHeight, static_cast<int>(height));
+    // The field's height may be set while the entries are measured: no layout then.
+    if (static_cast<std::intptr_t>(index) == -1) {
+      combo->setProperty(kFieldHeight, static_cast<int>(height));
+      return 0;
+    }
+    combo->setProperty(kItemHeight, static_cast<int>(height));
     combo->view()->doItemsLayout();
     return 0;
   });
