@@ -1,6 +1,7 @@
 // The owner-drawn combo boxes, photographed with their list dropped: the list (a window
 // of its own) is photographed while open and shown in the page under the combo.
 
+#include "Nvx/Dll/controls/NvxComboBoxGraphic.h"
 #include "Nvx/Dll/controls/NvxComboBoxMulti.h"
 #include "tools/nvx-gallery/Gallery.h"
 
@@ -56,7 +57,37 @@ class ComboBoxMultiPage : public Page {
   CNvxComboBoxMulti combo_;
 };
 
+// The colour, hatch, line-style and line-width combos side by side, each dropped.
+class ComboBoxGraphicPage : public Page {
+ public:
+  ComboBoxGraphicPage() : frame_(new QWidget) {
+    frame_->setWindowTitle(QStringLiteral("CNvxComboBoxColor, HatchStyle, LineStyle, LineWidth"));
+    frame_->resize(500, 260);
+    host_.SubclassWindow(platform::ui::windowHandle(frame_.get()));
+    CNvxComboBoxGraphic* combos[] = {&colour_, &hatch_, &line_, &width_};
+    for (int n = 0; n < 4; ++n)
+      combos[n]->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{8 + n * 122, 8, 122 + n * 122, 32}, &host_,
+                        static_cast<UINT>(100 + n));
+    colour_.SetColor(RGB(0, 128, 255));
+    hatch_.SetLong(4);
+    line_.SetLong(2);
+    width_.SetLong(150);
+    for (CNvxComboBoxGraphic* combo : combos) showDroppedList(*combo, frame_.get());
+  }
+  QWidget* window() override { return frame_.get(); }
+
+ private:
+  std::unique_ptr<QWidget> frame_;
+  CWnd host_;
+  CNvxComboBoxColor colour_;
+  CNvxComboBoxHatchStyle hatch_;
+  CNvxComboBoxLineStyle line_;
+  CNvxComboBoxLineWidth width_;
+};
+
 }  // namespace
+
+std::unique_ptr<Page> makeComboBoxGraphicPage() { return std::make_unique<ComboBoxGraphicPage>(); }
 
 std::unique_ptr<Page> makeComboBoxMultiPage() { return std::make_unique<ComboBoxMultiPage>(); }
 
