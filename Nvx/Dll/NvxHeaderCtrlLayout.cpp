@@ -78,7 +78,7 @@ NvxDropDownPlacement NvxPlaceHeaderDropDown(const NvxDropDownRequest& q) {
   const int width = std::max(q.item.right - q.item.left, q.widestEntry + 8);
   const int h = q.rowHeight;
   int right = q.item.left + width;
-  const int rows = std::min(q.entries, 10);
+  const int rows = std::min(q.entries, kNvxHeaderDropDownMaxRows);
   int bottom = top + (h - 2) * rows + (rows == 1 ? 1 : 0);
   if (width < 5 * h) right = q.item.left + 5 * h;
   --top;

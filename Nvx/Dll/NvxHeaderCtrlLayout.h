@@ -69,6 +69,9 @@ struct NvxDropDownPlacement {
   int width = 0;
   int height = 0;
 };
+// The most rows a column's drop-down list shows at once.
+inline constexpr int kNvxHeaderDropDownMaxRows = 10;
+
 // Under the item, at most 10 rows of (row height - 2) high (one more pixel for a single
 // entry), as wide as the widest entry plus 8 and at least five row heights, moved up by 1
 // and back onto the screen, following the horizontal scroll (x = 0 when scrolled off).

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QListWidget>
 #include <QMouseEvent>
 
@@ -173,6 +174,11 @@ LRESULT CNvxHeaderCtrl::OnDrawListBox(WPARAM column, LPARAM) {
   const NvxDropDownPlacement place = NvxPlaceHeaderDropDown(request);
   m_nOpenListBoxCol = c;
   list->setGeometry(place.left, place.top, place.width, place.height);
+  // The rows share the inside of the placed height, so every entry up to the row limit
+  // shows whole and no scroll bar comes for a short list.
+  const auto* frame = qobject_cast<const QFrame*>(list);
+  const int inside = place.height - 2 * (frame ? frame->frameWidth() : 0);
+  m_pListBox->SetItemHeight(0, static_cast<UINT>(std::max(1, inside / std::min(count, kNvxHeaderDropDownMaxRows))));
   list->show();
   list->raise();
   list->setFocus();

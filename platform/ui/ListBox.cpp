@@ -124,6 +124,20 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   ListWidget* list_;
 };
 
+// Rows of a plain list box: as high as LB_SETITEMHEIGHT asked, else as Qt lays them out.
+class ItemHeightDelegate : public QStyledItemDelegate {
+ public:
+  explicit ItemHeightDelegate(ListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QSize natural = QStyledItemDelegate::sizeHint(option, index);
+    return list_->itemHeight > 0 ? QSize(natural.width(), list_->itemHeight) : natural;
+  }
+
+ private:
+  ListWidget* list_;
+};
+
 ListWidget* listOf(HWND hwnd) { return dynamic_cast<ListWidget*>(ui::widgetFromHandle(hwnd)); }
 
 std::string textOf(const QListWidgetItem* item) {
@@ -243,7 +257,7 @@ void installHandlers(ListWidget* list) {
   });
   ui::setMessageHandler(hwnd, LB_GETITEMHEIGHT, [list](WPARAM, LPARAM) -> LRESULT {
     if (list->ownerDrawn()) return list->ownerItemHeight();
-    return list->fontMetrics().height();
+    return list->itemHeight > 0 ? list->itemHeight : list->fontMetrics().height();
   });
   ui::setMessageHandler(hwnd, LB_SETITEMHEIGHT, [list](WPARAM, LPARAM l) -> LRESULT {
     if (l <= 0 || l > 255) return LB_ERR;
@@ -277,7 +291,10 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 BOOL CListBox::createListWidget(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (!parent || !parent->widget() || m_hWnd) return FALSE;
   auto* list = new ListWidget(parent->widget(), style);
-  if (style & LBS_OWNERDRAWFIXED) list->setItemDelegate(new OwnerDrawDelegate(list));
+  if (style & LBS_OWNERDRAWFIXED)
+    list->setItemDelegate(new OwnerDrawDelegate(list));
+  else
+    list->setItemDelegate(new ItemHeightDelegate(list));
   if (style & WS_DISABLED) list->setEnabled(false);
   if (!(style & WS_VSCROLL)) list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   if (!(style & WS_HSCROLL)) list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -11,9 +11,11 @@
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,10 @@ TEST_F(HeaderListBox, RowsAreCappedAtTenAndOneEntryGetsAPixel) {
     ASSERT_TRUE(Open()) << c.entries;
     EXPECT_EQ(List()->height(), c.height) << c.entries;
     EXPECT_GE(List()->width(), 5 * row);
+    const int shown = std::min(c.entries, 10);
+    const QRect lastShown = List()->visualItemRect(List()->item(shown - 1));
+    EXPECT_LE(lastShown.bottom(), List()->viewport()->height() - 1) << c.entries << " entries: row " << shown << " cut off";
+    EXPECT_EQ(List()->verticalScrollBar()->isVisible(), c.entries > 10) << c.entries;
     header.SendMessage(WM_RBUTTONDOWN, 0, 0);
     EXPECT_FALSE(Open());
   }
