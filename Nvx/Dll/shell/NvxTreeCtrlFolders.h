@@ -113,6 +113,7 @@ class NVX_API CNvxTreeCtrlFolders : public QTreeView {
   HTREEITEM FindChild(HTREEITEM hParent, const std::string& label) const;
   // The item at a point of the tree's client area (its viewport); null for none.
   HTREEITEM HitTest(const QPoint& ptClient) const { return ItemAt(ptClient); }
+  void scrollToItem(HTREEITEM hItem) { scrollTo(ViewIndex(hItem)); }
 
   // Monitoring and refreshing.
   static BOOL DriveHasToBeMonitored(int nDriveType) { return nDriveType == DRIVE_FIXED || nDriveType == DRIVE_RAMDISK; }
