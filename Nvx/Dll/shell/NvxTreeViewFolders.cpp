@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
@@ -120,6 +121,14 @@ LRESULT CNvxTreeViewFolders::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
   }
   if (message == WM_ERASEBKGND) return TRUE;
   return CNvxView::WindowProc(message, wParam, lParam);
+}
+
+void CNvxTreeViewFolders::contextMenuEvent(QContextMenuEvent* event) {
+  if (m_bShowHeader && m_pHeader && m_pHeader->geometry().contains(event->pos())) {
+    m_pTree->ShowBkContextMenu(event->globalPos());
+    return;
+  }
+  CNvxView::contextMenuEvent(event);
 }
 
 void CNvxTreeViewFolders::OnPostSetFocus() {

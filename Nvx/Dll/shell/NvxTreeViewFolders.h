@@ -70,6 +70,8 @@ class NVX_API CNvxTreeViewFolders : public CNvxView {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPostSetFocus() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // On the caption header: the tree's background menu there.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void DestroyHeader();

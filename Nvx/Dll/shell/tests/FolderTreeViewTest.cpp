@@ -3,12 +3,14 @@
 
 #include "Nvx/Dll/shell/NvxTreeViewFolders.h"
 #include "platform/process/Clock.h"
+#include "platform/ui/Menu.h"
 
 #include <gtest/gtest.h>
 
 #include "FolderTreeFixture.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -118,6 +120,39 @@ TEST_F(FolderTreeViewTest, NearTheBottomEdgeTheTreeScrollsALineEveryThreeHundred
   clock.advanceMs(301);
   view.CheckAutoScroll(QPoint(50, 50));
   EXPECT_EQ(bar->value(), oneLine);
+}
+
+class MenuRecordingTree : public CNvxTreeCtrlFolders {
+ public:
+  using CNvxTreeCtrlFolders::CNvxTreeCtrlFolders;
+  int tracked = 0;
+  int entries = 0;
+
+ protected:
+  UINT TrackMenu(CMenu& popup, const QPoint&) override {
+    ++tracked;
+    entries = popup.GetMenuItemCount();
+    return 0;
+  }
+};
+
+TEST_F(FolderTreeFixture, ARightClickOnTheHeaderShowsTheSelectedFoldersBackgroundMenu) {
+  MenuRecordingTree* recording = nullptr;
+  CNvxTreeViewFolders folders(nullptr, [&](QWidget* parent) { return recording = new MenuRecordingTree(parent); });
+  folders.resize(300, 200);
+  folders.ShowHeader(TRUE, "Folders", 0);
+  ASSERT_NE(recording, nullptr);
+  ASSERT_TRUE(recording->DisplayFolders());
+  ASSERT_TRUE(recording->SetFolderPath("\\::{MyComputer}\\C:\\Data"));
+  const QPoint inHeader(20, folders.HeaderHeight() / 2);
+  QContextMenuEvent onHeader(QContextMenuEvent::Mouse, inHeader, folders.mapToGlobal(inHeader));
+  QApplication::sendEvent(&folders, &onHeader);
+  EXPECT_EQ(recording->tracked, 1);
+  EXPECT_EQ(recording->entries, 1) << "New Folder";
+  const QPoint below(20, folders.HeaderHeight() + 150);
+  QContextMenuEvent offHeader(QContextMenuEvent::Mouse, below, folders.mapToGlobal(below));
+  QApplication::sendEvent(&folders, &offHeader);
+  EXPECT_EQ(recording->tracked, 1);
 }
 
 }  // namespace
