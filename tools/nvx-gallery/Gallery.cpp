@@ -23,6 +23,8 @@ const std::vector<PageEntry>& pages() {
       {"CNvxDriveView", &makeDriveViewPage},
       {"CNvxFormView", &makeFormViewPage},
       {"CNvxTreeView", &makeTreeViewPage},
+      {"CNvxComboBoxFolder", &makeComboBoxFolderPage},
+      {"CNvxTreeViewFolders", &makeTreeViewFoldersPage},
   };
   return table;
 }

@@ -46,5 +46,7 @@ std::unique_ptr<Page> makeDriveViewPage();
 std::unique_ptr<Page> makeFormViewPage();
 std::unique_ptr<Page> makeMessageBoxPage();
 std::unique_ptr<Page> makeMapViewPage();
+std::unique_ptr<Page> makeTreeViewFoldersPage();
+std::unique_ptr<Page> makeComboBoxFolderPage();
 
 }  // namespace gallery

@@ -33,6 +33,9 @@ std::optional<std::vector<NvxFolderEntry>> NvxListFolderEntries(const std::strin
     if (error) break;
     NvxFolderEntry entry;
     entry.name = at->path().filename().string();
+    // A name holding a backslash would address another item in drive-letter form ("a\b"
+    // is "b" in "a"): it is left out, so nothing can act on the wrong item through it.
+    if (entry.name.find('\\') != std::string::npos) continue;
     entry.bFolder = typeOf(*at) == std::filesystem::file_type::directory;
     entry.bHidden = !entry.name.empty() && entry.name[0] == '.';
     if ((entry.bFolder || bNonFolders) && (!entry.bHidden || bHidden)) entries.push_back(std::move(entry));

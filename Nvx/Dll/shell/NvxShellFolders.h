@@ -18,7 +18,8 @@ struct NvxFolderEntry {
 
 // A real folder, not a link to one.
 NVX_API bool NvxIsRealFolder(const std::string& native);
-// The entries of a folder ("." and ".." never), unsorted; nullopt when it cannot be read.
+// The entries of a folder ("." and ".." never, nor names holding a backslash, which the
+// drive-letter form cannot address), unsorted; nullopt when it cannot be read.
 // Non-folders only with bNonFolders, hidden entries only with bHidden.
 NVX_API std::optional<std::vector<NvxFolderEntry>> NvxListFolderEntries(const std::string& native, bool bNonFolders,
                                                                         bool bHidden);

@@ -111,6 +111,9 @@ class NVX_API CNvxTreeCtrlFolders : public QTreeView {
   virtual BOOL Expand(HTREEITEM hItem, UINT nCode);
   BOOL IsExpanded(HTREEITEM hItem) const { return m_items.GetItemState(hItem, TVIS_EXPANDED) != 0; }
   HTREEITEM FindChild(HTREEITEM hParent, const std::string& label) const;
+  // The item at a point of the tree's client area (its viewport); null for none.
+  HTREEITEM HitTest(const QPoint& ptClient) const { return ItemAt(ptClient); }
+  void scrollToItem(HTREEITEM hItem) { scrollTo(ViewIndex(hItem)); }
 
   // Monitoring and refreshing.
   static BOOL DriveHasToBeMonitored(int nDriveType) { return nDriveType == DRIVE_FIXED || nDriveType == DRIVE_RAMDISK; }

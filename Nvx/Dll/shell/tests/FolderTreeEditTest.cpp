@@ -143,6 +143,14 @@ TEST_F(FolderTreeEditTest, APlainNameRenamesOnDiskAndInTheTree) {
   EXPECT_EQ(tree->GetFilePath(), "C:\\Data\\测量\\Deep");
 }
 
+// A folder named "Sub\Deep" would be "Deep" in "Sub" in drive-letter form: it is not listed,
+// so a delete can never reach the other folder through it.
+TEST_F(FolderTreeEditTest, ANameWithABackslashIsNotListed) {
+  std::filesystem::create_directories(dir.path() + "/home/Data/Sub\\Deep");
+  const HTREEITEM data = ShowData();
+  EXPECT_EQ(Labels(data), std::vector<std::string>{"Sub"});
+}
+
 TEST_F(FolderTreeEditTest, DrivesAndVirtualItemsAreNotRenamedOrDeleted) {
   ASSERT_TRUE(tree->DisplayFolders());
   for (HTREEITEM item : {Drive("C:"), tree->GetMyComputerItem()}) {

@@ -248,6 +248,16 @@ TEST_F(FolderTreeFixture, FoldersShareTheirIconsAndTheDesktopHasItsOwn) {
   EXPECT_EQ(icons.nSelected, -1);
 }
 
+TEST_F(FolderTreeFixture, LongNamesAreShownWhole) {
+  std::string name;
+  for (int i = 0; i < 84; ++i) name += "测";  // 252 bytes
+  std::filesystem::create_directories(dir.path() + "/home/Data/" + name);
+  ASSERT_TRUE(tree->DisplayFolders());
+  ASSERT_TRUE(tree->SetFolderPath("\\::{MyComputer}\\C:\\Data\\" + name));
+  EXPECT_EQ(tree->GetFolderDisplayName(), name);
+  EXPECT_EQ(tree->GetFilePath(), "C:\\Data\\" + name);
+}
+
 TEST_F(FolderTreeFixture, FilesShowWhenAskedAfterTheFolders) {
   std::ofstream(dir.path() + "/home/Data/a.tesk") << "1";
   std::ofstream(dir.path() + "/home/Data/.hidden") << "1";

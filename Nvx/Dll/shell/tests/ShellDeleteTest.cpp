@@ -146,6 +146,7 @@ TEST(FolderEntriesTest, HiddenAndNonFoldersOnlyWhenAsked) {
   std::filesystem::create_directories(dir.path() + "/f/.cache");
   std::ofstream(dir.path() + "/f/job.tesk") << "1";
   std::filesystem::create_directory_symlink(dir.path() + "/f/Sub", dir.path() + "/f/LinkToSub");
+  std::filesystem::create_directories(dir.path() + "/f/Sub\\Deep");
   auto names = [&](bool nonFolders, bool hidden) {
     std::vector<std::string> result;
     const auto entries = NvxListFolderEntries(dir.path() + "/f", nonFolders, hidden);

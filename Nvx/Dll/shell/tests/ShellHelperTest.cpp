@@ -8,6 +8,10 @@
 #include "platform/ui/Menu.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -88,6 +92,23 @@ TEST_F(ShellPathsTest, ResolveShortcutFollowsLinksOnly) {
   EXPECT_EQ(ResolveShortcut("C:\\Data\\job.tesk"), "");
   EXPECT_EQ(ResolveShortcut("C:\\dangling"), "");
   EXPECT_EQ(ResolveShortcut("C:\\missing"), "");
+}
+
+TEST_F(ShellPathsTest, CutAndCopyPutTheItemsFileUriOnTheClipboard) {
+  struct Case {
+    const char* verb;
+    const char* marker;
+  };
+  for (const Case& c : {Case{"copy", "copy\n"}, Case{"cut", "cut\n"}}) {
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(ProcessContextMenuCommand("C:\\Data", c.verb)) << c.verb;
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->urls().size(), 1);
+    EXPECT_EQ(data->urls().front().toLocalFile().toStdString(), dir.path() + "/c/Data");
+    EXPECT_TRUE(data->data("x-special/gnome-copied-files").startsWith(c.marker)) << c.verb;
+  }
+  EXPECT_FALSE(ProcessContextMenuCommand("Q:\\Data", "copy"));
 }
 
 TEST_F(ShellPathsTest, VirtualFoldersParseWithClassIds) {

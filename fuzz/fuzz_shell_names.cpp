@@ -1,0 +1,71 @@
+// Folder and file names on a medium as the shell name space reads them: every entry it
+// lists must address exactly itself in drive-letter form (no name may reach another item),
+// and the path helpers take every name.
+
+#include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "Nvx/Dll/shell/NvxShellHelper.h"
+#include "Nvx/Dll/shell/NvxShellNamespace.h"
+#include "fuzz/FuzzWorkspace.h"
+#include "platform/fs/DriveMap.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMaxNames = 16;
+
+std::vector<std::string> namesOf(std::string_view text) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= text.size() && names.size() < kMaxNames) {
+    const std::size_t end = text.find('\n', start);
+    names.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return names;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string folder = fuzz::workFolder() + "/medium";
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  std::filesystem::create_directories(folder, error);
+  platform::fs::ScopedDrive drive('C', folder);
+  for (const std::string& name : namesOf(fuzz::asText(data, size))) {
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos) continue;
+    const std::string native = folder + "/" + name;
+    if (name.size() % 2 == 0) {
+      ::mkdir(native.c_str(), 0700);
+    } else {
+      const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd >= 0) ::close(fd);
+    }
+    std::string folderPath;
+    NvxShellHelper::ConvertPathToFolderPath(("C:\\" + name).c_str(), folderPath);
+    NvxShellHelper::StringMatchesFilter(name, 1, 1, static_cast<int>(name.size()), name);
+  }
+  const std::optional<NvxShellItem> root = NvxShellItemOfPath("C:\\");
+  fuzz::require(root.has_value(), "a mapped drive root is an item");
+  const std::optional<std::vector<NvxShellItem>> items =
+      NvxShellEnumerate(*root, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
+  fuzz::require(items.has_value(), "the medium can be listed");
+  for (const NvxShellItem& item : *items) {
+    fuzz::require(NvxIsPlainItemName(item.strParseName), "a listed name stays in its folder");
+    fuzz::require(NvxShellNativePath(item) == folder + "/" + item.strParseName,
+                  "a listed item's path addresses exactly that item");
+    if (item.bFolder) {
+      const std::optional<NvxShellItem> again = NvxShellItemOfPath(item.strPath);
+      fuzz::require(again && again->strPath == item.strPath, "a listed folder is found again by its path");
+    }
+  }
+  return 0;
+}
