@@ -19,6 +19,7 @@ const std::vector<PageEntry>& pages() {
       {"CNvxDlgToolBar", &makeDlgToolBarPage},
       {"CNvxDriveView", &makeDriveViewPage},
       {"CNvxFormView", &makeFormViewPage},
+      {"CNvxFormViewCV", &makeFormViewCVPage},
       {"CNvxTreeView", &makeTreeViewPage},
   };
   return table;

@@ -18,17 +18,6 @@ IMPLEMENT_DYNCREATE(CNvxDialog, CObject)
 namespace {
 
 constexpr int kApplyNow = 0x3021;  // ID_APPLY_NOW
-constexpr WORD kSelectionChange = 1;
-constexpr WORD kEditChange = 5;
-
-std::string classNameOf(HWND window) {
-  QWidget* widget = platform::ui::widgetFromHandle(window);
-  if (!widget) return {};
-  // The window classes of the controls a template names.
-  if (widget->inherits("QComboBox")) return "ComboBox";
-  if (widget->inherits("QListWidget") || widget->inherits("QListView")) return "ListBox";
-  return widget->metaObject()->className();
-}
 
 }  // namespace
 
@@ -163,14 +152,11 @@ BOOL CNvxDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD code = HIWORD(wParam);
   const UINT id = LOWORD(wParam);
   const BOOL handled = CNvxTemplateDialog::WindowProc(WM_COMMAND, wParam, lParam) != 0;
-  if ((code == kSelectionChange || code == kEditChange) && lParam) {
-    const std::string name = classNameOf(reinterpret_cast<HWND>(lParam));
-    if (name == "ComboBox") {
-      if (code == kSelectionChange) OnComboBoxSelChange(id);
-      else OnComboBoxEditChange(id);
-    } else if (name == "ListBox" && code == kSelectionChange) {
-      OnListBoxSelChange(id);
-    }
+  switch (NvxChangeHookOf(code, reinterpret_cast<HWND>(lParam))) {
+    case NvxChangeHook::ComboBoxSelChange: OnComboBoxSelChange(id); break;
+    case NvxChangeHook::ComboBoxEditChange: OnComboBoxEditChange(id); break;
+    case NvxChangeHook::ListBoxSelChange: OnListBoxSelChange(id); break;
+    case NvxChangeHook::None: break;
   }
   return handled;
 }

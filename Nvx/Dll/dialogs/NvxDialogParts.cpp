@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 namespace {
 
 // The window itself, or the object tied to its handle.
@@ -15,7 +17,27 @@ Part* partOf(QWidget* window) {
   return dynamic_cast<Part*>(CWnd::FromHandlePermanent(platform::ui::windowHandle(window)));
 }
 
+// The window classes of the controls a template names.
+std::string windowClassOf(HWND window) {
+  QWidget* widget = platform::ui::widgetFromHandle(window);
+  if (!widget) return {};
+  if (widget->inherits("QComboBox")) return "ComboBox";
+  if (widget->inherits("QListWidget") || widget->inherits("QListView")) return "ListBox";
+  return widget->metaObject()->className();
+}
+
 }  // namespace
+
+NvxChangeHook NvxChangeHookOf(WORD code, HWND control) {
+  constexpr WORD kSelectionChange = 1;
+  constexpr WORD kEditChange = 5;
+  if ((code != kSelectionChange && code != kEditChange) || !control) return NvxChangeHook::None;
+  const std::string name = windowClassOf(control);
+  if (name == "ComboBox")
+    return code == kSelectionChange ? NvxChangeHook::ComboBoxSelChange : NvxChangeHook::ComboBoxEditChange;
+  if (name == "ListBox" && code == kSelectionChange) return NvxChangeHook::ListBoxSelChange;
+  return NvxChangeHook::None;
+}
 
 INvxDialogHost* NvxDialogHostOf(QWidget* window) { return partOf<INvxDialogHost>(window); }
 

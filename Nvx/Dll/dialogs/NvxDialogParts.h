@@ -37,3 +37,9 @@ class NVX_API INvxDialogFormView {
 NVX_API INvxDialogHost* NvxDialogHostOf(QWidget* window);
 // The form view behind a window, null when the window is none.
 NVX_API INvxDialogFormView* NvxDialogFormViewOf(QWidget* window);
+
+// The change hook a control's notification asks for, by the control's window class
+// (compared exactly): a combo box's selection change (code 1) or edit change (code 5), a
+// list box's selection change (code 1); None for other controls and codes.
+enum class NvxChangeHook { None, ComboBoxSelChange, ComboBoxEditChange, ListBoxSelChange };
+NVX_API NvxChangeHook NvxChangeHookOf(WORD code, HWND control);
