@@ -1,12 +1,19 @@
 #include "Nvx/Dll/views/NvxTreeView.h"
 
 #include "Nvx/Dll/NvxMessages.h"
+#include "Nvx/Dll/NvxSubclassWnd.h"
+#include "Nvx/Dll/controls/NvxEditString.h"
 #include "platform/process/Clock.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 IMPLEMENT_DYNCREATE(CNvxTreeView, CNvxView)
@@ -19,6 +26,60 @@ constexpr std::uint64_t kHoverMaxMs = 5000;
 
 }  // namespace
 
+// Remembers the line edit the tree opens for a label.
+class NvxTreeLabelDelegate : public QStyledItemDelegate {
+ public:
+  NvxTreeLabelDelegate(CNvxTreeView* view, QObject* parent) : QStyledItemDelegate(parent), view_(view) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    view_->m_pEditControl = qobject_cast<QLineEdit*>(editor);
+    return editor;
+  }
+
+ private:
+  CNvxTreeView* view_;
+};
+
+// Enter and Escape of the label edit. The label editor takes the edit's window, so the
+// edit's keys travel as messages and no Qt event filter (the tree's delegate) hears them.
+class NvxTreeLabelKeys : public CNvxSubclassWnd {
+ public:
+  explicit NvxTreeLabelKeys(CNvxTreeView* view) : view_(view) {}
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+      view_->FinishLabelEdit(wParam == VK_RETURN);
+      return 0;
+    }
+    return CNvxSubclassWnd::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  CNvxTreeView* view_;
+};
+
+// Context menus and the Delete and Insert keys of the tree.
+class NvxTreeEventFilter : public QObject {
+ public:
+  explicit NvxTreeEventFilter(CNvxTreeView* view) : view_(view) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ContextMenu) {
+      auto* menu = static_cast<QContextMenuEvent*>(event);
+      const QPoint at = menu->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : menu->globalPos();
+      view_->OnContextMenu(CPoint(at.x(), at.y()));
+      return true;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Delete && key != Qt::Key_Insert) return false;
+    return view_->OnTreeKeyDown(key == Qt::Key_Delete ? VK_DELETE : VK_INSERT) != FALSE;
+  }
+
+ private:
+  CNvxTreeView* view_;
+};
+
 CNvxTreeView::CNvxTreeView(QWidget* parent) : CNvxView(parent) {
   for (BOOL& flag : m_bSuppress) flag = TRUE;
   for (BOOL& flag : m_bSaved) flag = FALSE;
@@ -26,6 +87,16 @@ CNvxTreeView::CNvxTreeView(QWidget* parent) : CNvxView(parent) {
   m_pTree->setHeaderHidden(true);
   m_pTree->setModel(m_items.Model());
   m_pTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_pTree->setItemDelegate(new NvxTreeLabelDelegate(this, m_pTree));
+  m_pTreeFilter = std::make_unique<NvxTreeEventFilter>(this);
+  m_pTree->installEventFilter(m_pTreeFilter.get());
+  m_pTree->viewport()->installEventFilter(m_pTreeFilter.get());
+  m_items.labelGate = [this](HTREEITEM item, const std::string& text) {
+    // The editor closes before the end of the edit runs: its handler may rebuild the
+    // item's branch.
+    QMetaObject::invokeMethod(
+        m_pTree, [this, item, text] { EndLabelEdit(item, text); }, Qt::QueuedConnection);
+  };
   platform::ui::SetDlgCtrlID(platform::ui::windowHandle(m_pTree), kTreeId);
   m_items.checkGate = [this](HTREEITEM item, BOOL check) {
     if (m_items.GetCheck(item) == check) return TRUE;
@@ -44,6 +115,14 @@ CNvxTreeView::CNvxTreeView(QWidget* parent) : CNvxView(parent) {
 CNvxTreeView::~CNvxTreeView() {
   m_hHoverItem = nullptr;
   m_listeners.clear();
+  m_items.labelGate = nullptr;
+  m_pLabelKeys.reset();
+  if (m_pLabelEditor && m_pLabelEditor->GetSafeHwnd()) m_pLabelEditor->UnsubclassWindow();
+  m_pLabelEditor.reset();
+  if (m_pTreeFilter) {
+    m_pTree->removeEventFilter(m_pTreeFilter.get());
+    m_pTree->viewport()->removeEventFilter(m_pTreeFilter.get());
+  }
   delete m_pTree;
   m_pTree = nullptr;
 }
@@ -398,6 +477,76 @@ void CNvxTreeView::ContinueWindowUpdate(BOOL bErase) {
 }
 
 void CNvxTreeView::Beep() { QApplication::beep(); }
+
+// Labels -----------------------------------------------------------------------------------
+
+QLineEdit* CNvxTreeView::EditLabel(HTREEITEM hItem) {
+  const QModelIndex index = m_items.IndexOf(hItem);
+  if (!index.isValid() || !OnBeginLabelEdit(hItem)) return nullptr;
+  m_pEditControl = nullptr;
+  m_pTree->edit(index);
+  if (!m_pEditControl) return nullptr;
+  m_hEditItem = hItem;
+  SubclassEditControl();
+  return m_pEditControl;
+}
+
+void CNvxTreeView::SubclassEditControl() {
+  if (!m_pEditControl) return;
+  if (!m_pLabelEditor) {
+    m_pLabelEditor = std::make_unique<CNvxEditString>();
+    m_pLabelEditor->IsInline(TRUE);
+  }
+  if (m_pLabelEditor->GetSafeHwnd()) m_pLabelEditor->UnsubclassWindow();
+  const QString text = m_pEditControl->text();
+  const HWND window = platform::ui::windowHandle(m_pEditControl);
+  if (!m_pLabelEditor->SubclassWindow(window)) return;
+  if (!m_pLabelKeys) m_pLabelKeys = std::make_unique<NvxTreeLabelKeys>(this);
+  m_pLabelKeys->UnhookWindow();
+  m_pLabelKeys->HookWindow(window);
+  // A name GBK cannot hold stays as the tree wrote it: the editor would change it.
+  if (const std::optional<std::string> gbk = platform::text::toGbkStrict(text)) m_pLabelEditor->SetString(*gbk);
+}
+
+void CNvxTreeView::FinishLabelEdit(bool bCommit) {
+  QLineEdit* edit = m_pEditControl;
+  if (!edit) return;
+  QAbstractItemDelegate* delegate = m_pTree->itemDelegate();
+  if (bCommit) emit delegate->commitData(edit);
+  emit delegate->closeEditor(edit, bCommit ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
+}
+
+void CNvxTreeView::EndLabelEdit(HTREEITEM hItem, const std::string& text) {
+  if (m_hEditItem == hItem) m_hEditItem = nullptr;
+  if (!m_items.Exists(hItem)) return;
+  if (OnEndLabelEdit(hItem, text) && m_items.Exists(hItem)) m_items.SetItemText(hItem, text);
+}
+
+// Context menus ----------------------------------------------------------------------------
+
+void CNvxTreeView::OnContextMenu(CPoint pointScreen) {
+  if (pointScreen.x == -1 && pointScreen.y == -1) {
+    const HTREEITEM selected = m_items.GetSelectedItem();
+    if (!selected) {
+      OnItemBkContextMenu(CPoint(0, 0));
+      return;
+    }
+    const QRect text = m_pTree->visualRect(m_items.IndexOf(selected));
+    const int left = std::max(0, text.left());
+    const int bottom = text.top() + text.height();
+    const int y = text.top() + (bottom - text.top()) / 2;
+    OnItemContextMenu(selected, TVHT_ONITEMLABEL, CPoint(left + (bottom - y), y));
+    return;
+  }
+  const QPoint at = m_pTree->viewport()->mapFromGlobal(QPoint(pointScreen.x, pointScreen.y));
+  const HTREEITEM item = m_items.ItemOf(m_pTree->indexAt(at));
+  if (!item) {
+    OnItemBkContextMenu(CPoint(at.x(), at.y()));
+    return;
+  }
+  if (m_items.GetSelectedItem() != item && !SelectItem(item)) return;
+  OnItemContextMenu(item, TVHT_ONITEMLABEL, CPoint(at.x(), at.y()));
+}
 
 LRESULT CNvxTreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SIZE) {

@@ -7,12 +7,22 @@
 // program, passes one gate per kind (CheckItem..., DeleteItem, SelectItem, Expand), so a
 // hook's veto holds either way. A new tree view has all suppress flags set: it calls no
 // hook and sends nothing until the owner clears the flags it wants. Texts are UTF-8.
+// Labels are edited only by program (EditLabel, after OnBeginLabelEdit allowed it) in the
+// tree's line edit, which the view's label editor (a CNvxEditString) takes over; the end of
+// the edit reaches OnEndLabelEdit once the editor has closed. Context menus (mouse and
+// keyboard) and the Delete and Insert keys reach hooks.
 
 #include "Nvx/Dll/views/NvxTreeItems.h"
 #include "Nvx/Dll/views/NvxView.h"
 
+#include <QLineEdit>
+#include <QPointer>
+
+#include <memory>
 #include <vector>
 
+class CNvxEditString;
+class CNvxSubclassWnd;
 class QTreeView;
 
 class NVX_API CNvxTreeView : public CNvxView {
@@ -98,6 +108,18 @@ class NVX_API CNvxTreeView : public CNvxView {
   BOOL StopWindowUpdate() override;
   void ContinueWindowUpdate(BOOL bErase) override;
 
+  // TVM_EDITLABEL: opens the item's label editor when OnBeginLabelEdit allows; the tree's
+  // line edit, null when none opened.
+  QLineEdit* EditLabel(HTREEITEM hItem);
+  // The open label edit, null when none is open.
+  QLineEdit* GetEditControl() const { return m_pEditControl.data(); }
+  // The label editor (made at the first edit, kept for later ones), null before.
+  CNvxEditString* GetLabelEditor() const { return m_pLabelEditor.get(); }
+  // WM_CONTEXTMENU at a screen point, (-1, -1) from the keyboard: the item under the point
+  // (selected first) or the selected item, else the background; points passed to the hooks
+  // are in tree-client coordinates.
+  void OnContextMenu(CPoint pointScreen);
+
  protected:
   virtual BOOL OnDeleteItem(HTREEITEM) { return TRUE; }
   virtual BOOL OnSelectingItem(HTREEITEM, HTREEITEM, UINT) { return TRUE; }
@@ -119,6 +141,16 @@ class NVX_API CNvxTreeView : public CNvxView {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The default beep of failed folder operations (a seam for tests).
   virtual void Beep();
+  // TVN_BEGINLABELEDIT: FALSE keeps the editor closed.
+  virtual BOOL OnBeginLabelEdit(HTREEITEM) { return TRUE; }
+  // TVN_ENDLABELEDIT with the new text: TRUE puts it on the item (when it still exists).
+  virtual BOOL OnEndLabelEdit(HTREEITEM, const std::string&) { return TRUE; }
+  virtual void OnItemContextMenu(HTREEITEM hItem, UINT nFlags, CPoint point) {}
+  virtual void OnItemBkContextMenu(CPoint point) {}
+  // TVN_KEYDOWN of the tree for VK_DELETE and VK_INSERT: TRUE when the key was taken.
+  virtual BOOL OnTreeKeyDown(UINT nVKey) { return FALSE; }
+  // The label editor takes over the open line edit and gets the item's text.
+  void SubclassEditControl();
 
  private:
   // Sets one box when allowed; TRUE when it changed.
@@ -127,6 +159,12 @@ class NVX_API CNvxTreeView : public CNvxView {
   void SyncExpansion(HTREEITEM hItem, BOOL bExpanded);
   void OnTreeExpandedByUser(const QModelIndex& index, bool expanded);
   void OnTreeCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+  void EndLabelEdit(HTREEITEM hItem, const std::string& text);
+  // Enter (commit) or Escape in the label edit: the editor closes.
+  void FinishLabelEdit(bool bCommit);
+  friend class NvxTreeLabelDelegate;
+  friend class NvxTreeLabelKeys;
+  friend class NvxTreeEventFilter;
 
   CNvxTreeItems m_items;
   QTreeView* m_pTree = nullptr;
@@ -152,4 +190,9 @@ class NVX_API CNvxTreeView : public CNvxView {
   };
   std::vector<Listener> m_listeners;
   bool m_bSyncingTree = false;
+  std::unique_ptr<CNvxEditString> m_pLabelEditor;
+  std::unique_ptr<CNvxSubclassWnd> m_pLabelKeys;
+  QPointer<QLineEdit> m_pEditControl;
+  HTREEITEM m_hEditItem = nullptr;
+  std::unique_ptr<QObject> m_pTreeFilter;
 };

@@ -1,0 +1,161 @@
+// The tree view's label editing, context menus and keys, as a derived view sees them
+// through its hooks.
+
+#include "Nvx/Dll/controls/NvxEditString.h"
+#include "Nvx/Dll/views/NvxTreeView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A tree that writes down what its hooks hear and refuses the labels in `refused`.
+class HookTree : public CNvxTreeView {
+ public:
+  std::vector<std::string> heard;
+  std::set<std::string> noEdit;
+  std::set<std::string> refused;
+  using CNvxTreeView::OnContextMenu;
+
+ protected:
+  BOOL OnBeginLabelEdit(HTREEITEM item) override { return !noEdit.count(Items().GetItemText(item)); }
+  BOOL OnEndLabelEdit(HTREEITEM item, const std::string& text) override {
+    heard.push_back("END " + Items().GetItemText(item) + " -> " + text);
+    return !refused.count(text);
+  }
+  void OnItemContextMenu(HTREEITEM item, UINT flags, CPoint point) override {
+    heard.push_back("MENU " + Items().GetItemText(item) + " " + std::to_string(flags) + " " +
+                    std::to_string(point.x) + "," + std::to_string(point.y));
+  }
+  void OnItemBkContextMenu(CPoint point) override {
+    heard.push_back("BKMENU " + std::to_string(point.x) + "," + std::to_string(point.y));
+  }
+  BOOL OnTreeKeyDown(UINT key) override {
+    heard.push_back("KEY " + std::to_string(key));
+    return TRUE;
+  }
+};
+
+class TreeViewEditingTest : public ::testing::Test {
+ protected:
+  TreeViewEditingTest() {
+    root = tree.InsertExpandedNode("Rilievo", 1, TVI_ROOT);
+    points = tree.InsertEntry("Punti", 2, root);
+    codes = tree.InsertEntry("Codici", 3, root);
+    tree.SetSuppressAllNotifications(FALSE);
+    tree.resize(240, 200);
+    tree.GetTreeWidget()->setGeometry(0, 0, 240, 200);
+    tree.show();
+    QApplication::processEvents();
+    tree.SelectItem(nullptr);
+  }
+  // The end of the edit is posted; the closed editor goes with the deferred deletions.
+  static void settle() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  QPoint centreOf(HTREEITEM item) const {
+    return tree.GetTreeWidget()->visualRect(tree.Items().IndexOf(item)).center();
+  }
+  QPoint screenOf(QPoint viewportPoint) const { return tree.GetTreeWidget()->viewport()->mapToGlobal(viewportPoint); }
+
+  HookTree tree;
+  HTREEITEM root, points, codes;
+};
+
+TEST_F(TreeViewEditingTest, EnterEndsTheEditAfterTheEditorClosedAndTheTextLands) {
+  QLineEdit* edit = tree.EditLabel(points);
+  ASSERT_NE(nullptr, edit);
+  ASSERT_NE(nullptr, tree.GetLabelEditor());
+  EXPECT_TRUE(tree.GetLabelEditor()->IsInline());
+  EXPECT_EQ(platform::ui::windowHandle(edit), tree.GetLabelEditor()->GetSafeHwnd());
+  EXPECT_EQ("Punti", tree.GetLabelEditor()->GetString());
+  edit->setText("Stazioni");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_TRUE(tree.heard.empty()) << "the end of the edit waits for the editor to close";
+  settle();
+  EXPECT_EQ(std::vector<std::string>{"END Punti -> Stazioni"}, tree.heard);
+  EXPECT_EQ("Stazioni", tree.Items().GetItemText(points));
+}
+
+TEST_F(TreeViewEditingTest, ARefusedEndOrBeginKeepsTheLabel) {
+  tree.refused = {"Punti 2"};
+  QLineEdit* edit = tree.EditLabel(points);
+  ASSERT_NE(nullptr, edit);
+  edit->setText("Punti 2");
+  QTest::keyClick(edit, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(std::vector<std::string>{"END Punti -> Punti 2"}, tree.heard);
+  EXPECT_EQ("Punti", tree.Items().GetItemText(points));
+  tree.noEdit = {"Codici"};
+  EXPECT_EQ(nullptr, tree.EditLabel(codes));
+  EXPECT_EQ(nullptr, tree.GetEditControl());
+}
+
+TEST_F(TreeViewEditingTest, EscapeCancelsWithoutEndingHook) {
+  QLineEdit* edit = tree.EditLabel(codes);
+  ASSERT_NE(nullptr, edit);
+  edit->setText("Altro");
+  QTest::keyClick(edit, Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(nullptr, tree.GetEditControl()) << "the editor closed";
+  EXPECT_TRUE(tree.heard.empty());
+  EXPECT_EQ("Codici", tree.Items().GetItemText(codes));
+}
+
+TEST_F(TreeViewEditingTest, AnItemDeletedBeforeTheEndOfItsEditIsLeftAlone) {
+  QLineEdit* edit = tree.EditLabel(codes);
+  ASSERT_NE(nullptr, edit);
+  edit->setText("Altro");
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_TRUE(tree.DeleteItem(codes, FALSE));
+  settle();
+  EXPECT_TRUE(tree.heard.empty());
+}
+
+TEST_F(TreeViewEditingTest, AMouseMenuOnAnItemSelectsItFirstAndOnTheBackgroundGoesToTheBackground) {
+  const QPoint at = centreOf(codes);
+  tree.OnContextMenu(CPoint(screenOf(at).x(), screenOf(at).y()));
+  EXPECT_EQ(codes, tree.Items().GetSelectedItem());
+  const QPoint below(5, 190);
+  tree.OnContextMenu(CPoint(screenOf(below).x(), screenOf(below).y()));
+  EXPECT_EQ((std::vector<std::string>{"MENU Codici 4 " + std::to_string(at.x()) + "," + std::to_string(at.y()),
+                                      "BKMENU 5,190"}),
+            tree.heard);
+}
+
+TEST_F(TreeViewEditingTest, AKeyboardMenuPointsIntoTheSelectedLabelOrAtTheOrigin) {
+  tree.OnContextMenu(CPoint(-1, -1));
+  ASSERT_TRUE(tree.SelectItem(points));
+  tree.OnContextMenu(CPoint(-1, -1));
+  const QRect text = tree.GetTreeWidget()->visualRect(tree.Items().IndexOf(points));
+  const int bottom = text.top() + text.height();
+  const int y = text.top() + text.height() / 2;
+  const int x = std::max(0, text.left()) + (bottom - y);
+  EXPECT_EQ((std::vector<std::string>{"BKMENU 0,0", "MENU Punti 4 " + std::to_string(x) + "," + std::to_string(y)}),
+            tree.heard);
+}
+
+TEST_F(TreeViewEditingTest, TheMenuEventsOfTheTreeReachTheHooks) {
+  QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+  QApplication::sendEvent(tree.GetTreeWidget(), &keyboard);
+  EXPECT_EQ(std::vector<std::string>{"BKMENU 0,0"}, tree.heard);
+}
+
+TEST_F(TreeViewEditingTest, DeleteAndInsertReachTheKeyHookOtherKeysDoNot) {
+  tree.GetTreeWidget()->setFocus();
+  QTest::keyClick(tree.GetTreeWidget(), Qt::Key_Delete);
+  QTest::keyClick(tree.GetTreeWidget(), Qt::Key_Insert);
+  QTest::keyClick(tree.GetTreeWidget(), Qt::Key_A);
+  EXPECT_EQ((std::vector<std::string>{"KEY 46", "KEY 45"}), tree.heard);
+}
+
+}  // namespace
