@@ -1,5 +1,6 @@
 #include "Nvx/Dll/views/NvxTreeView.h"
 
+#include "Nvx/Dll/NvxHeaderCtrl.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxSubclassWnd.h"
 #include "Nvx/Dll/controls/NvxEditString.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +23,9 @@ IMPLEMENT_DYNCREATE(CNvxTreeView, CNvxView)
 namespace {
 
 constexpr int kTreeId = 1001;
+constexpr int kHeaderId = 1000;
+constexpr DWORD kHdsButtons = 0x0002;
+constexpr DWORD kWsDisabled = 0x08000000;
 constexpr std::uint64_t kHoverMinMs = 401;
 constexpr std::uint64_t kHoverMaxMs = 5000;
 
@@ -125,6 +130,8 @@ CNvxTreeView::~CNvxTreeView() {
   }
   delete m_pTree;
   m_pTree = nullptr;
+  m_pHeader.reset();
+  m_pViewWnd.reset();
 }
 
 void CNvxTreeView::ShowCheckboxes(BOOL bShow) {
@@ -461,7 +468,71 @@ BOOL CNvxTreeView::DoCutCopy(HTREEITEM hItem, BOOL bCut) {
 // Window -----------------------------------------------------------------------------------
 
 void CNvxTreeView::OnArrangeControls() {
-  if (m_pTree) m_pTree->setGeometry(0, 0, width(), height());
+  int top = 0;
+  if (m_bShowHeader && m_pHeader && m_pHeader->GetSafeHwnd()) {
+    if (QWidget* header = m_pHeader->headerView()) header->setGeometry(0, 0, width(), m_nHeaderHeight);
+    HDITEM item;
+    item.mask = HDI_WIDTH;
+    item.cxy = width();
+    m_pHeader->SetItem(0, &item);
+    top = m_nHeaderHeight;
+  }
+  if (m_pTree) m_pTree->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+// Header -----------------------------------------------------------------------------------
+
+void CNvxTreeView::CreateHeader(const QFont& font) {
+  if (m_nHeaderHeight == -1) m_nHeaderHeight = QFontMetrics(font).height() + 4;
+  if (!m_pViewWnd) {
+    m_pViewWnd = std::make_unique<CWnd>();
+    m_pViewWnd->SubclassWindow(platform::ui::windowHandle(this));
+  }
+  if (!m_pHeader) m_pHeader = std::make_unique<CNvxHeaderCtrl>(TRUE);
+  if (!m_pHeader->Create(WS_CHILD | WS_VISIBLE | kWsDisabled | kHdsButtons, CRect(0, 0, width(), m_nHeaderHeight),
+                         m_pViewWnd.get(), kHeaderId))
+    return;
+  if (QWidget* header = m_pHeader->headerView()) {
+    header->setFont(font);
+    header->setEnabled(false);
+  }
+  InsertHeaderItem();
+}
+
+void CNvxTreeView::InsertHeaderItem() {
+  HDITEM item;
+  item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
+  item.cxy = m_nHeaderHeight;
+  std::string text = m_strHeaderText;
+  item.pszText = text.data();
+  item.fmt = static_cast<int>(m_nHeaderFormat);
+  m_pHeader->InsertItem(0, &item);
+}
+
+void CNvxTreeView::ShowHeader(BOOL bShow, const CString& text, UINT fmt) {
+  m_bShowHeader = bShow ? TRUE : FALSE;
+  m_strHeaderText = text;
+  m_nHeaderFormat = fmt;
+  const bool exists = m_pHeader && m_pHeader->GetSafeHwnd();
+  if (!m_bShowHeader) {
+    if (exists) m_pHeader->DestroyWindow();
+    return;
+  }
+  if (!exists) {
+    CreateHeader(m_pTree->font());
+    OnArrangeControls();
+  } else {
+    HeaderText(text, fmt);
+  }
+}
+
+void CNvxTreeView::HeaderText(const CString& text, UINT fmt) {
+  m_strHeaderText = text;
+  if (fmt != static_cast<UINT>(-1)) m_nHeaderFormat = fmt;
+  if (!m_pHeader || !m_pHeader->GetSafeHwnd()) return;
+  m_pHeader->DeleteItem(0);
+  InsertHeaderItem();
+  OnArrangeControls();
 }
 
 BOOL CNvxTreeView::StopWindowUpdate() {

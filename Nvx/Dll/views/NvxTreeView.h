@@ -10,8 +10,10 @@
 // Labels are edited only by program (EditLabel, after OnBeginLabelEdit allowed it) in the
 // tree's line edit, which the view's label editor (a CNvxEditString) takes over; the end of
 // the edit reaches OnEndLabelEdit once the editor has closed. Context menus (mouse and
-// keyboard) and the Delete and Insert keys reach hooks.
+// keyboard) and the Delete and Insert keys reach hooks. An optional one-column header
+// (a CNvxHeaderCtrl, id 1000, disabled) sits above the tree with the tree's font.
 
+#include "Nvx/Dll/NvxString.h"
 #include "Nvx/Dll/views/NvxTreeItems.h"
 #include "Nvx/Dll/views/NvxView.h"
 
@@ -22,6 +24,7 @@
 #include <vector>
 
 class CNvxEditString;
+class CNvxHeaderCtrl;
 class CNvxSubclassWnd;
 class QTreeView;
 
@@ -108,6 +111,18 @@ class NVX_API CNvxTreeView : public CNvxView {
   BOOL StopWindowUpdate() override;
   void ContinueWindowUpdate(BOOL bErase) override;
 
+  BOOL ShowHeader() const { return m_bShowHeader; }
+  // Hiding destroys the header window (the tree stays until the next arrangement);
+  // showing makes it and arranges, or replaces its item when it exists.
+  void ShowHeader(BOOL bShow, const CString& text = CString(), UINT fmt = 0);
+  CString HeaderText() const { return m_strHeaderText; }
+  // Replaces the header item's text and, unless fmt is (UINT)-1, its format.
+  void HeaderText(const CString& text, UINT fmt = static_cast<UINT>(-1));
+  // The header control; its window exists only while the header is shown.
+  CNvxHeaderCtrl* GetHeaderCtrl() const { return m_pHeader.get(); }
+  // The header's height: the tree font's text height plus 4, -1 before the first header.
+  int GetHeaderHeight() const { return m_nHeaderHeight; }
+
   // TVM_EDITLABEL: opens the item's label editor when OnBeginLabelEdit allows; the tree's
   // line edit, null when none opened.
   QLineEdit* EditLabel(HTREEITEM hItem);
@@ -151,6 +166,8 @@ class NVX_API CNvxTreeView : public CNvxView {
   virtual BOOL OnTreeKeyDown(UINT nVKey) { return FALSE; }
   // The label editor takes over the open line edit and gets the item's text.
   void SubclassEditControl();
+  // Makes the header window with one item (text, format, the height as width).
+  virtual void CreateHeader(const QFont& font);
 
  private:
   // Sets one box when allowed; TRUE when it changed.
@@ -195,4 +212,12 @@ class NVX_API CNvxTreeView : public CNvxView {
   QPointer<QLineEdit> m_pEditControl;
   HTREEITEM m_hEditItem = nullptr;
   std::unique_ptr<QObject> m_pTreeFilter;
+  BOOL m_bShowHeader = FALSE;
+  CString m_strHeaderText;
+  UINT m_nHeaderFormat = 0;
+  int m_nHeaderHeight = -1;
+  std::unique_ptr<CNvxHeaderCtrl> m_pHeader;
+  // The view's window as the header's parent object (tied when the first header is made).
+  std::unique_ptr<CWnd> m_pViewWnd;
+  void InsertHeaderItem();
 };

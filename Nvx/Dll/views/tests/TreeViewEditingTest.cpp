@@ -1,11 +1,14 @@
 // The tree view's label editing, context menus and keys, as a derived view sees them
-// through its hooks.
+// through its hooks, and its header.
 
+#include "Nvx/Dll/NvxHeaderCtrl.h"
 #include "Nvx/Dll/controls/NvxEditString.h"
 #include "Nvx/Dll/views/NvxTreeView.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
@@ -156,6 +159,54 @@ TEST_F(TreeViewEditingTest, DeleteAndInsertReachTheKeyHookOtherKeysDoNot) {
   QTest::keyClick(tree.GetTreeWidget(), Qt::Key_Insert);
   QTest::keyClick(tree.GetTreeWidget(), Qt::Key_A);
   EXPECT_EQ((std::vector<std::string>{"KEY 46", "KEY 45"}), tree.heard);
+}
+
+// The header item's text and format, as the header answers them (the library's header
+// draws every item itself: its owner-draw bit is left out).
+std::pair<std::string, int> headerItem(CNvxHeaderCtrl& header) {
+  char text[64] = {};
+  HDITEM item;
+  item.mask = HDI_TEXT | HDI_FORMAT;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  EXPECT_TRUE(header.GetItem(0, &item));
+  return {text, item.fmt & ~HDF_OWNERDRAW};
+}
+
+TEST_F(TreeViewEditingTest, TheHeaderSitsAboveTheTreeWithTheTreesFontHeight) {
+  EXPECT_FALSE(tree.ShowHeader());
+  tree.ShowHeader(TRUE, "Cartelle", HDF_CENTER);
+  ASSERT_NE(nullptr, tree.GetHeaderCtrl());
+  ASSERT_NE(nullptr, tree.GetHeaderCtrl()->GetSafeHwnd());
+  const int height = QFontMetrics(tree.GetTreeWidget()->font()).height() + 4;
+  EXPECT_EQ(height, tree.GetHeaderHeight());
+  QWidget* header = tree.GetHeaderCtrl()->headerView();
+  EXPECT_EQ(QRect(0, 0, 240, height), header->geometry());
+  EXPECT_FALSE(header->isEnabled());
+  EXPECT_EQ(QRect(0, height, 240, 200 - height), tree.GetTreeWidget()->geometry());
+  EXPECT_EQ(1000, tree.GetHeaderCtrl()->GetDlgCtrlID());
+  EXPECT_EQ((std::pair<std::string, int>{"Cartelle", HDF_CENTER}), headerItem(*tree.GetHeaderCtrl()));
+  tree.resize(300, 220);
+  QApplication::processEvents();
+  RECT item{};
+  ASSERT_TRUE(tree.GetHeaderCtrl()->GetItemRect(0, &item));
+  EXPECT_EQ(300, item.right - item.left) << "the item spans the client width";
+}
+
+TEST_F(TreeViewEditingTest, HeaderTextKeepsTheFormatUnlessGivenAndHidingLeavesTheTree) {
+  tree.ShowHeader(TRUE, "Cartelle", HDF_RIGHT);
+  tree.HeaderText("Drives");
+  EXPECT_EQ((std::pair<std::string, int>{"Drives", HDF_RIGHT}), headerItem(*tree.GetHeaderCtrl()));
+  tree.HeaderText("Folders", HDF_LEFT);
+  EXPECT_EQ((std::pair<std::string, int>{"Folders", HDF_LEFT}), headerItem(*tree.GetHeaderCtrl()));
+  EXPECT_EQ(1, tree.GetHeaderCtrl()->GetItemCount());
+  const QRect below = tree.GetTreeWidget()->geometry();
+  tree.ShowHeader(FALSE);
+  EXPECT_EQ(nullptr, tree.GetHeaderCtrl()->GetSafeHwnd());
+  EXPECT_EQ(below, tree.GetTreeWidget()->geometry()) << "no arrangement until the next size change";
+  tree.resize(250, 200);
+  QApplication::processEvents();
+  EXPECT_EQ(QRect(0, 0, 250, 200), tree.GetTreeWidget()->geometry());
 }
 
 }  // namespace
