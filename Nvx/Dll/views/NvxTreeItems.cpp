@@ -40,6 +40,8 @@ class CNvxTreeItems::ItemModel : public QAbstractItemModel {
     if (!node) return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::fromStdString(node->text);
     if (role == Qt::CheckStateRole && m_items.m_showCheckboxes) return node->check ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::DecorationRole && m_items.decoration)
+      return m_items.decoration(m_items.GetItemImage(itemOfId(index.internalId())));
     return {};
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {

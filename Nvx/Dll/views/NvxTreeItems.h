@@ -71,6 +71,8 @@ class NVX_API CNvxTreeItems {
   std::function<BOOL(HTREEITEM, BOOL)> checkGate;
   // The end of a label edit in the view (the new text); the model itself changes nothing.
   std::function<void(HTREEITEM, const std::string&)> labelGate;
+  // The picture of an image index (from the view's image list); an invalid value for none.
+  std::function<QVariant(int)> decoration;
   // Images for items with I_IMAGECALLBACK.
   std::function<int(HTREEITEM)> imageCallback;
 

@@ -4,6 +4,7 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxSubclassWnd.h"
 #include "Nvx/Dll/controls/NvxEditString.h"
+#include "Nvx/Dll/views/NvxTreeImages.h"
 #include "platform/process/Clock.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Window.h"
@@ -12,6 +13,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QPixmap>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -478,6 +481,37 @@ void CNvxTreeView::OnArrangeControls() {
     top = m_nHeaderHeight;
   }
   if (m_pTree) m_pTree->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+// Images -----------------------------------------------------------------------------------
+
+void CNvxTreeView::OnInitialUpdate() {
+  CNvxView::OnInitialUpdate();
+  if (m_bCreateDefaultImageList) AddItemImagesDefault();
+}
+
+BOOL CNvxTreeView::AddItemImagesDefault() {
+  constexpr COLORREF kMask = 255;  // pure red
+  if (!NvxRegisterTreeDefaultImages()) return FALSE;
+  if (m_imageList.GetImageCount() > 0 || !m_imageList.Create(16, 16, ILC_COLOR24 | ILC_MASK, 22, 1)) return FALSE;
+  if (m_imageList.Add(kNvxTreeDefaultImageCount, NvxGetNvxResourceHandle(), NvxTreeDefaultImageIds(), kMask) < 0)
+    return FALSE;
+  m_bHasImageList = TRUE;
+  m_items.decoration = [this](int image) -> QVariant {
+    if (image < 0 || image >= m_imageList.GetImageCount()) return {};
+    return QIcon(QPixmap::fromImage(m_imageList.image(image)));
+  };
+  m_pTree->setIconSize(QSize(16, 16));
+  m_pTree->viewport()->update();
+  return TRUE;
+}
+
+void CNvxTreeView::DefaultItemImages(UINT nExpanded, UINT nCollapsed, UINT nEntry) {
+  if (!m_bHasImageList) return;
+  const UINT count = static_cast<UINT>(m_imageList.GetImageCount());
+  if (nExpanded < count) m_nImageExpanded = nExpanded;
+  if (nCollapsed < count) m_nImageCollapsed = nCollapsed;
+  if (nEntry < count) m_nImageEntry = nEntry;
 }
 
 // Header -----------------------------------------------------------------------------------

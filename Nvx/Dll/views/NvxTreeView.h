@@ -13,6 +13,7 @@
 // keyboard) and the Delete and Insert keys reach hooks. An optional one-column header
 // (a CNvxHeaderCtrl, id 1000, disabled) sits above the tree with the tree's font.
 
+#include "Nvx/Dll/NvxImageList.h"
 #include "Nvx/Dll/NvxString.h"
 #include "Nvx/Dll/views/NvxTreeItems.h"
 #include "Nvx/Dll/views/NvxView.h"
@@ -55,6 +56,13 @@ class NVX_API CNvxTreeView : public CNvxView {
   UINT DefaultItemImageExpanded() const { return m_nImageExpanded; }
   UINT DefaultItemImageCollapsed() const { return m_nImageCollapsed; }
   UINT DefaultItemImageEntry() const { return m_nImageEntry; }
+  // Each index is taken only while the tree has an image list holding it.
+  void DefaultItemImages(UINT nExpanded, UINT nCollapsed, UINT nEntry);
+  // Whether OnInitialUpdate builds the default image list (TRUE at start).
+  void SetCreateDefaultImageList(BOOL bCreate) { m_bCreateDefaultImageList = bCreate; }
+  // The tree's image list, null while it has none.
+  CNvxImageList* GetImageList() { return m_bHasImageList ? &m_imageList : nullptr; }
+  void OnInitialUpdate() override;
   BOOL GetCutAllowed() const { return m_bCutAllowed; }
   void SetCutAllowed(BOOL b) { m_bCutAllowed = b; }
   BOOL GetMoveAllowed() const { return m_bMoveAllowed; }
@@ -166,6 +174,9 @@ class NVX_API CNvxTreeView : public CNvxView {
   virtual BOOL OnTreeKeyDown(UINT nVKey) { return FALSE; }
   // The label editor takes over the open line edit and gets the item's text.
   void SubclassEditControl();
+  // The 22 default pictures (NvxTreeImages.h) as the tree's image list, pure red as mask;
+  // TRUE when the list was attached.
+  BOOL AddItemImagesDefault();
   // Makes the header window with one item (text, format, the height as width).
   virtual void CreateHeader(const QFont& font);
 
@@ -219,5 +230,8 @@ class NVX_API CNvxTreeView : public CNvxView {
   std::unique_ptr<CNvxHeaderCtrl> m_pHeader;
   // The view's window as the header's parent object (tied when the first header is made).
   std::unique_ptr<CWnd> m_pViewWnd;
+  CNvxImageList m_imageList;
+  BOOL m_bHasImageList = FALSE;
+  BOOL m_bCreateDefaultImageList = TRUE;
   void InsertHeaderItem();
 };

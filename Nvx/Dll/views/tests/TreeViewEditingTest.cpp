@@ -1,8 +1,10 @@
 // The tree view's label editing, context menus and keys, as a derived view sees them
-// through its hooks, and its header.
+// through its hooks, its header and its default images.
 
 #include "Nvx/Dll/NvxHeaderCtrl.h"
 #include "Nvx/Dll/controls/NvxEditString.h"
+#include "Nvx/Dll/views/NvxTreeImages.h"
+#include "platform/ui/winapi/ResourceModule.h"
 #include "Nvx/Dll/views/NvxTreeView.h"
 
 #include <QApplication>
@@ -208,5 +210,55 @@ TEST_F(TreeViewEditingTest, HeaderTextKeepsTheFormatUnlessGivenAndHidingLeavesTh
   QApplication::processEvents();
   EXPECT_EQ(QRect(0, 0, 250, 200), tree.GetTreeWidget()->geometry());
 }
+
+TEST(TreeViewImagesTest, TheInitialUpdateBuildsTheTwentyTwoDefaultPictures) {
+  CNvxTreeView tree;
+  EXPECT_EQ(nullptr, tree.GetImageList());
+  tree.OnInitialUpdate();
+  CNvxImageList* images = tree.GetImageList();
+  ASSERT_NE(nullptr, images);
+  ASSERT_EQ(22, images->GetImageCount());
+  for (UINT index = 0; index < kNvxTreeDefaultImageCount; ++index) {
+    EXPECT_NE(nullptr, NvxGetNvxResourceHandle()->findResource(platform::ui::ResourceType::Bitmap,
+                                                               NvxTreeDefaultImageIds()[index]));
+    EXPECT_EQ(QSize(16, 16), images->image(static_cast<int>(index)).size()) << index;
+  }
+  EXPECT_EQ(26221u, NvxTreeDefaultImageIds()[14]);
+  EXPECT_EQ(26223u, NvxTreeDefaultImageIds()[16]);
+  // Blank is all mask; the closed folder is yellow inside and clear in the corner.
+  const QImage blank = images->image(0);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) ASSERT_EQ(0, qAlpha(blank.pixel(x, y))) << x << "," << y;
+  const QImage folder = images->image(15);
+  EXPECT_EQ(0, qAlpha(folder.pixel(15, 0)));
+  EXPECT_EQ(qRgb(255, 220, 0), folder.pixel(7, 8) | 0xFF000000u);
+  const HTREEITEM item = tree.InsertCollapsedNode("Jobs", 0, TVI_ROOT, TVI_LAST, 15);
+  EXPECT_TRUE(tree.Items().Model()->data(tree.Items().IndexOf(item), Qt::DecorationRole).isValid());
+}
+
+struct DefaultImagesCase {
+  const char* name;
+  BOOL createList;
+  UINT expanded, collapsed, entry;
+};
+
+class TreeViewDefaultImagesTest : public ::testing::TestWithParam<DefaultImagesCase> {};
+
+TEST_P(TreeViewDefaultImagesTest, AnIndexIsTakenOnlyWhenTheListHoldsIt) {
+  const DefaultImagesCase& c = GetParam();
+  CNvxTreeView tree;
+  tree.SetCreateDefaultImageList(c.createList);
+  tree.OnInitialUpdate();
+  EXPECT_EQ(c.createList, tree.GetImageList() != nullptr);
+  tree.DefaultItemImages(3, 22, 5);
+  EXPECT_EQ(c.expanded, tree.DefaultItemImageExpanded());
+  EXPECT_EQ(c.collapsed, tree.DefaultItemImageCollapsed());
+  EXPECT_EQ(c.entry, tree.DefaultItemImageEntry());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, TreeViewDefaultImagesTest,
+                         ::testing::Values(DefaultImagesCase{"WithList", TRUE, 3, 15, 5},
+                                           DefaultImagesCase{"WithoutList", FALSE, 16, 15, 14}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
