@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPixmap>
@@ -78,6 +81,34 @@ class NvxTreeEventFilter : public QObject {
       view_->OnContextMenu(CPoint(at.x(), at.y()));
       return true;
     }
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDropEvent*>(event);
+      const QPoint at = view_->mapFrom(view_->GetTreeWidget()->viewport(), drag->position().toPoint());
+      const DWORD keys = (drag->modifiers() & Qt::ControlModifier) ? static_cast<DWORD>(MK_CONTROL) : 0u;
+      const DWORD effect = view_->OnDragOver(drag->mimeData(), keys, CPoint(at.x(), at.y()));
+      if (effect != DROPEFFECT_NONE) {
+        drag->setDropAction(effect == DROPEFFECT_COPY ? Qt::CopyAction : Qt::MoveAction);
+        drag->accept();
+      } else if (event->type() == QEvent::DragEnter) {
+        // An ignored enter would end the drag over the tree: the moves must still come.
+        drag->acceptProposedAction();
+      } else {
+        drag->ignore();
+      }
+      return true;
+    }
+    if (event->type() == QEvent::DragLeave) {
+      view_->HideDropHighlight();
+      return true;
+    }
+    if (event->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QPoint at = view_->mapFrom(view_->GetTreeWidget()->viewport(), drop->position().toPoint());
+      const DWORD effect = drop->dropAction() == Qt::CopyAction ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+      if (view_->OnDrop(drop->mimeData(), effect, CPoint(at.x(), at.y()))) drop->accept();
+      else drop->ignore();
+      return true;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Delete && key != Qt::Key_Insert) return false;
@@ -99,6 +130,7 @@ CNvxTreeView::CNvxTreeView(QWidget* parent) : CNvxView(parent) {
   m_pTreeFilter = std::make_unique<NvxTreeEventFilter>(this);
   m_pTree->installEventFilter(m_pTreeFilter.get());
   m_pTree->viewport()->installEventFilter(m_pTreeFilter.get());
+  m_pTree->viewport()->setAcceptDrops(true);
   m_items.labelGate = [this](HTREEITEM item, const std::string& text) {
     // The editor closes before the end of the edit runs: its handler may rebuild the
     // item's branch.
@@ -462,10 +494,96 @@ HTREEITEM CNvxTreeView::FindItem(HTREEITEM hParent, const std::string& text) con
 BOOL CNvxTreeView::DoCutCopy(HTREEITEM hItem, BOOL bCut) {
   m_hHoverItem = nullptr;
   m_nHoverStart = 0;
-  const std::string text = m_items.GetItemText(hItem);
-  if (!text.empty()) QApplication::clipboard()->setText(QString::fromStdString(text));
+  m_nAutoScrollTick = 0;
+  auto* data = new QMimeData;
+  CacheClipboardData(hItem, *data);
+  QApplication::clipboard()->setMimeData(data);
   if (!bCut) return TRUE;
   return DeleteItem(hItem, TRUE);
+}
+
+void CNvxTreeView::CacheClipboardData(HTREEITEM hItem, QMimeData& data) {
+  const std::string text = m_items.GetItemText(hItem);
+  if (!text.empty()) data.setText(QString::fromStdString(text));
+}
+
+// Drops ------------------------------------------------------------------------------------
+
+HTREEITEM CNvxTreeView::ItemAt(CPoint point) const { return m_items.ItemOf(m_pTree->indexAt(QPoint(point.x, point.y))); }
+
+void CNvxTreeView::ShowDropHighlight(HTREEITEM hItem) {
+  if (hItem == m_hDropHighlight) return;
+  HideDropHighlight();
+  if (!m_items.Exists(hItem)) return;
+  m_hDropHighlight = hItem;
+  m_items.SetItemState(hItem, TVIS_DROPHILITED, TVIS_DROPHILITED);
+}
+
+void CNvxTreeView::HideDropHighlight() {
+  if (!m_hDropHighlight) return;
+  if (m_items.Exists(m_hDropHighlight)) m_items.SetItemState(m_hDropHighlight, 0, TVIS_DROPHILITED);
+  m_hDropHighlight = nullptr;
+}
+
+BOOL CNvxTreeView::DoPaste(HTREEITEM hItem, const QMimeData* pData, const CPoint* pPoint, DWORD* pEffect) {
+  if (!pData) pData = QApplication::clipboard()->mimeData();
+  if (!pData) return FALSE;
+  return PasteClipboardData(hItem, pData, pPoint, pEffect);
+}
+
+DWORD CNvxTreeView::OnDragOver(const QMimeData* pData, DWORD nKeyState, CPoint point) {
+  const QPoint at = m_pTree->viewport()->mapFrom(this, QPoint(point.x, point.y));
+  const CPoint treePoint(at.x(), at.y());
+  const HTREEITEM item = ItemAt(treePoint);
+  if (!item) {
+    HideDropHighlight();
+    CheckAutoScroll(treePoint);
+    return DROPEFFECT_NONE;
+  }
+  const BOOL move = (nKeyState & MK_CONTROL) == 0;
+  const BOOL acceptable = DropDataObjectAcceptable(item, pData, move);
+  if (acceptable) ShowDropHighlight(item);
+  CheckAutoExpandOnDragOver(item);
+  CheckAutoScroll(treePoint);
+  if (!acceptable) return DROPEFFECT_NONE;
+  return move ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+}
+
+BOOL CNvxTreeView::OnDrop(const QMimeData* pData, DWORD dropEffect, CPoint point) {
+  const QPoint at = m_pTree->viewport()->mapFrom(this, QPoint(point.x, point.y));
+  CPoint treePoint(at.x(), at.y());
+  const HTREEITEM item = ItemAt(treePoint);
+  if (!item) return FALSE;
+  HideDropHighlight();
+  return DoPaste(item, pData, &treePoint, &dropEffect);
+}
+
+void CNvxTreeView::CheckAutoScroll(CPoint point) {
+  constexpr int kEdge = 10;
+  constexpr std::uint64_t kStepMs = 300;
+  constexpr std::uint64_t kStaleMs = 5000;
+  const std::uint64_t now = platform::process::clock().tickMs();
+  const QRect client = m_pTree->viewport()->rect();
+  if (!client.contains(point.x, point.y)) {
+    m_nAutoScrollTick = now;
+    return;
+  }
+  const bool left = point.x < kEdge + 1;
+  const bool right = point.x >= client.right() + 1 - kEdge;
+  const bool top = point.y < kEdge + 1;
+  const bool bottom = point.y >= client.bottom() + 1 - kEdge;
+  if (!left && !right && !top && !bottom) return;
+  std::uint64_t waited = now - m_nAutoScrollTick;
+  if (waited > kStaleMs) {
+    waited = 0;
+    m_nAutoScrollTick = now;
+  }
+  if (waited <= kStepMs) return;
+  m_nAutoScrollTick = now;
+  if (left) m_pTree->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  if (right) m_pTree->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  if (top) m_pTree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  if (bottom) m_pTree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
 }
 
 // Window -----------------------------------------------------------------------------------

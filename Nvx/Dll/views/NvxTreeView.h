@@ -27,6 +27,10 @@
 class CNvxEditString;
 class CNvxHeaderCtrl;
 class CNvxSubclassWnd;
+class QMimeData;
+
+// Drop effects of a drag over the tree.
+enum : DWORD { DROPEFFECT_NONE = 0, DROPEFFECT_COPY = 1, DROPEFFECT_MOVE = 2 };
 class QTreeView;
 
 class NVX_API CNvxTreeView : public CNvxView {
@@ -115,6 +119,18 @@ class NVX_API CNvxTreeView : public CNvxView {
   virtual void CheckAutoExpandOnDragOver(HTREEITEM hItem);
   // A cut removes the item; FALSE when its deletion was refused.
   virtual BOOL DoCutCopy(HTREEITEM hItem, BOOL bCut);
+  // Pastes data (the clipboard's when null) onto an item: PasteClipboardData.
+  BOOL DoPaste(HTREEITEM hItem, const QMimeData* pData, const CPoint* pPoint, DWORD* pEffect);
+  // A drag over the view at point (view client coordinates): an acceptable item gets the
+  // drop highlight and answers a move, or a copy with Ctrl (MK_CONTROL in nKeyState);
+  // elsewhere DROPEFFECT_NONE. Hovering expands, edges scroll.
+  DWORD OnDragOver(const QMimeData* pData, DWORD nKeyState, CPoint point);
+  // The drop: DoPaste on the item at point, FALSE elsewhere.
+  BOOL OnDrop(const QMimeData* pData, DWORD dropEffect, CPoint point);
+  // While dragging near an edge of the tree (10 pixels), one line of scrolling each time
+  // more than 300 ms went by since the last; point in tree-client coordinates.
+  void CheckAutoScroll(CPoint point);
+  HTREEITEM GetDropHighlightItem() const { return m_hDropHighlight; }
 
   BOOL StopWindowUpdate() override;
   void ContinueWindowUpdate(BOOL bErase) override;
@@ -172,6 +188,13 @@ class NVX_API CNvxTreeView : public CNvxView {
   virtual void OnItemBkContextMenu(CPoint point) {}
   // TVN_KEYDOWN of the tree for VK_DELETE and VK_INSERT: TRUE when the key was taken.
   virtual BOOL OnTreeKeyDown(UINT nVKey) { return FALSE; }
+  // Points of extension of the clipboard and of drops: what a copy puts into data, whether
+  // data may land on an item, and the paste itself (all refuse by default).
+  virtual void CacheClipboardData(HTREEITEM hItem, QMimeData& data);
+  virtual BOOL DropDataObjectAcceptable(HTREEITEM, const QMimeData*, BOOL) { return FALSE; }
+  virtual BOOL PasteClipboardData(HTREEITEM, const QMimeData*, const CPoint*, DWORD*) { return FALSE; }
+  void ShowDropHighlight(HTREEITEM hItem);
+  void HideDropHighlight();
   // The label editor takes over the open line edit and gets the item's text.
   void SubclassEditControl();
   // The 22 default pictures (NvxTreeImages.h) as the tree's image list, pure red as mask;
@@ -233,5 +256,9 @@ class NVX_API CNvxTreeView : public CNvxView {
   CNvxImageList m_imageList;
   BOOL m_bHasImageList = FALSE;
   BOOL m_bCreateDefaultImageList = TRUE;
+  HTREEITEM m_hDropHighlight = nullptr;
+  std::uint64_t m_nAutoScrollTick = 0;
+  // The item at a point of the tree's viewport, null for none.
+  HTREEITEM ItemAt(CPoint point) const;
   void InsertHeaderItem();
 };

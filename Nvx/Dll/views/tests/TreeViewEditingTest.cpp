@@ -1,13 +1,17 @@
 // The tree view's label editing, context menus and keys, as a derived view sees them
-// through its hooks, its header and its default images.
+// through its hooks, its header, its default images and drops.
 
 #include "Nvx/Dll/NvxHeaderCtrl.h"
 #include "Nvx/Dll/controls/NvxEditString.h"
 #include "Nvx/Dll/views/NvxTreeImages.h"
+#include "platform/process/Clock.h"
 #include "platform/ui/winapi/ResourceModule.h"
 #include "Nvx/Dll/views/NvxTreeView.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -260,5 +264,105 @@ INSTANTIATE_TEST_SUITE_P(Lists, TreeViewDefaultImagesTest,
                          ::testing::Values(DefaultImagesCase{"WithList", TRUE, 3, 15, 5},
                                            DefaultImagesCase{"WithoutList", FALSE, 16, 15, 14}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A tree that takes drops on the items named in `acceptable` and notes each paste.
+class DropTree : public CNvxTreeView {
+ public:
+  std::set<std::string> acceptable;
+  std::vector<std::string> pasted;
+
+ protected:
+  BOOL DropDataObjectAcceptable(HTREEITEM item, const QMimeData*, BOOL) override {
+    return acceptable.count(Items().GetItemText(item)) != 0;
+  }
+  BOOL PasteClipboardData(HTREEITEM item, const QMimeData* data, const CPoint*, DWORD* effect) override {
+    pasted.push_back(Items().GetItemText(item) + " <- " + data->text().toStdString() + " " +
+                     std::to_string(effect ? *effect : 99));
+    return TRUE;
+  }
+};
+
+class TreeViewDropTest : public ::testing::Test {
+ protected:
+  TreeViewDropTest() : guard(clock) {
+    root = tree.InsertExpandedNode("Rilievo", 1, TVI_ROOT);
+    points = tree.InsertEntry("Punti", 2, root);
+    codes = tree.InsertEntry("Codici", 3, root);
+    tree.acceptable = {"Punti"};
+    tree.resize(240, 200);
+    tree.GetTreeWidget()->setGeometry(0, 0, 240, 200);
+    tree.show();
+    QApplication::processEvents();
+    data.setText("P7");
+  }
+  // The centre of an item, and a point below the three items, in view client coordinates.
+  CPoint at(HTREEITEM item) const {
+    QTreeView* view = tree.GetTreeWidget();
+    const QPoint centre = view->viewport()->mapTo(&tree, view->visualRect(tree.Items().IndexOf(item)).center());
+    return CPoint(centre.x(), centre.y());
+  }
+  CPoint below() const {
+    QWidget* viewport = tree.GetTreeWidget()->viewport();
+    const QPoint point = viewport->mapTo(&tree, QPoint(200, viewport->height() - 5));
+    return CPoint(point.x(), point.y());
+  }
+
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock guard;
+  DropTree tree;
+  HTREEITEM root, points, codes;
+  QMimeData data;
+};
+
+TEST_F(TreeViewDropTest, AnAcceptableItemIsHighlightedAndOthersLeaveTheHighlight) {
+  EXPECT_EQ(DWORD{DROPEFFECT_MOVE}, tree.OnDragOver(&data, 0, at(points)));
+  EXPECT_EQ(points, tree.GetDropHighlightItem());
+  EXPECT_EQ(UINT{TVIS_DROPHILITED}, tree.Items().GetItemState(points, TVIS_DROPHILITED));
+  EXPECT_EQ(DWORD{DROPEFFECT_COPY}, tree.OnDragOver(&data, MK_CONTROL, at(points)));
+  EXPECT_EQ(DWORD{DROPEFFECT_NONE}, tree.OnDragOver(&data, 0, at(codes)));
+  EXPECT_EQ(points, tree.GetDropHighlightItem()) << "an item that refuses leaves the highlight";
+  EXPECT_EQ(DWORD{DROPEFFECT_NONE}, tree.OnDragOver(&data, 0, below()));
+  EXPECT_EQ(nullptr, tree.GetDropHighlightItem());
+  EXPECT_EQ(0u, tree.Items().GetItemState(points, TVIS_DROPHILITED));
+}
+
+TEST_F(TreeViewDropTest, ADropPastesOnTheItemUnderThePointOnly) {
+  tree.OnDragOver(&data, 0, at(points));
+  EXPECT_TRUE(tree.OnDrop(&data, DROPEFFECT_MOVE, at(points)));
+  EXPECT_EQ(nullptr, tree.GetDropHighlightItem());
+  EXPECT_FALSE(tree.OnDrop(&data, DROPEFFECT_MOVE, below()));
+  EXPECT_EQ(std::vector<std::string>{"Punti <- P7 2"}, tree.pasted);
+}
+
+TEST_F(TreeViewDropTest, APasteWithoutDataTakesTheClipboardACopyFilled) {
+  ASSERT_TRUE(tree.DoCutCopy(codes, FALSE));
+  DWORD effect = DROPEFFECT_COPY;
+  EXPECT_TRUE(tree.DoPaste(points, nullptr, nullptr, &effect));
+  EXPECT_EQ(std::vector<std::string>{"Punti <- Codici 1"}, tree.pasted);
+}
+
+TEST_F(TreeViewDropTest, AnEdgeScrollsOneLineOnlyAfterMoreThan300Ms) {
+  for (int row = 0; row < 40; ++row) tree.InsertEntry("Riga " + std::to_string(row), 10 + row, root);
+  QApplication::processEvents();
+  QScrollBar* bar = tree.GetTreeWidget()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  const int height = tree.GetTreeWidget()->viewport()->height();
+  const CPoint bottom(100, height - 3);
+  clock.advanceMs(10000);
+  tree.CheckAutoScroll(CPoint(100, height + 50));  // outside: the tick starts now
+  tree.CheckAutoScroll(bottom);
+  EXPECT_EQ(0, bar->value());
+  clock.advanceMs(300);
+  tree.CheckAutoScroll(bottom);
+  EXPECT_EQ(0, bar->value());
+  clock.advanceMs(1);
+  tree.CheckAutoScroll(bottom);
+  EXPECT_EQ(1, bar->value());
+  tree.CheckAutoScroll(bottom);
+  EXPECT_EQ(1, bar->value()) << "the next line waits again";
+  clock.advanceMs(301);
+  tree.CheckAutoScroll(CPoint(100, height / 2));
+  EXPECT_EQ(1, bar->value()) << "away from the edges nothing scrolls";
+}
 
 }  // namespace
