@@ -2,6 +2,7 @@
 
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxStringIds.h"
+#include "Nvx/Dll/dialogs/NvxDialogCV.h"
 #include "maker/qv32220/Qv32Windows.h"
 #include "platform/ui/Window.h"
 
@@ -502,6 +503,24 @@ LRESULT CNvxInputControlContainer::CNvxSubclassDlgItem::WindowProc(UINT message,
     }
   }
   return CNvxSubclassWnd::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CNvxInputControlContainer::ValidateFocusOwner(CString& text) const {
+  HWND current = m_hWndTopmostFocus;
+  if (!current || !platform::ui::IsWindow(current)) return 0;
+  const LRESULT state =
+      platform::ui::SendMessage(current, WM_NVX_INPUT_CONTROL_VALIDATE, reinterpret_cast<WPARAM>(&text), 0);
+  if (state == 1) text = NvxFieldMustNotBeEmptyText();
+  return state;
+}
+
+UINT CNvxInputControlContainer::DisabledConfirmButtonAt(QWidget* host, int x, int y) {
+  for (QWidget* child : directChildren(host)) {
+    if (!child->isVisible() || !child->geometry().contains(x, y)) continue;
+    const UINT id = static_cast<UINT>(platform::ui::GetDlgCtrlID(handleOf(child)));
+    return !child->isEnabled() && (id == IDOK || id == ID_APPLY_NOW) ? id : 0;
+  }
+  return 0;
 }
 
 void CNvxInputControlContainer::RecheckEmptyFields() {

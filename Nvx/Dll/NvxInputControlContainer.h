@@ -26,6 +26,7 @@
 #include <utility>
 
 class QObject;
+class QWidget;
 
 // Dialog identifiers of the standard buttons.
 enum : UINT { IDOK = 1, IDCANCEL = 2, ID_APPLY_NOW = 0x3021, ID_WIZBACK = 0x3023, ID_WIZNEXT = 0x3024,
@@ -117,6 +118,13 @@ class NVX_API CNvxInputControlContainer {
   static bool IsStandardButton(UINT id);
   // Push buttons other than the standard ones become push-like check boxes; 1 then.
   static int MakePushlikeIfNotStandardButton(HWND window);
+  // The verdict of the control that owns the focus (WM_NVX_INPUT_CONTROL_VALIDATE): 0 when it
+  // is valid or there is none; otherwise its answer, with text set to its explanation
+  // ("Field must not be empty" for an empty field, answer 1).
+  LRESULT ValidateFocusOwner(CString& text) const;
+  // The id of the disabled OK or Apply button at (x, y) of host (the child there, disabled
+  // ones found, invisible ones not); 0 when the child there is none of them.
+  static UINT DisabledConfirmButtonAt(QWidget* host, int x, int y);
 
  protected:
   void HookContainer();

@@ -22,6 +22,7 @@ const std::vector<PageEntry>& pages() {
       {"CNvxDlgToolBar", &makeDlgToolBarPage},
       {"CNvxDriveView", &makeDriveViewPage},
       {"CNvxFormView", &makeFormViewPage},
+      {"CNvxFormViewCV", &makeFormViewCVPage},
       {"CNvxTreeView", &makeTreeViewPage},
       {"CNvxComboBoxFolder", &makeComboBoxFolderPage},
       {"CNvxTreeViewFolders", &makeTreeViewFoldersPage},

@@ -44,6 +44,7 @@ std::unique_ptr<Page> makeShortcutCtrlPage();
 std::unique_ptr<Page> makeTreeViewPage();
 std::unique_ptr<Page> makeDriveViewPage();
 std::unique_ptr<Page> makeFormViewPage();
+std::unique_ptr<Page> makeFormViewCVPage();
 std::unique_ptr<Page> makeMessageBoxPage();
 std::unique_ptr<Page> makeMapViewPage();
 std::unique_ptr<Page> makeTreeViewFoldersPage();

@@ -8,12 +8,6 @@
 
 IMPLEMENT_DYNCREATE(CNvxDialogCV, CNvxDialog)
 
-namespace {
-
-constexpr UINT kApplyNow = 0x3021;  // ID_APPLY_NOW
-
-}  // namespace
-
 CString NvxFieldMustNotBeEmptyText() {
   CString text;
   NvxSetResourceHandle(NvxGetNvxResourceHandle());
@@ -171,26 +165,12 @@ BOOL CNvxDialogCV::OnEnableOkButton(BOOL quiet) {
 
 void CNvxDialogCV::OnDisabledOkButtonClicked(UINT) {
   CString text;
-  HWND current = GetWndTopmostFocus();
-  const LRESULT state = current && platform::ui::IsWindow(current)
-                            ? platform::ui::SendMessage(current, WM_NVX_INPUT_CONTROL_VALIDATE,
-                                                        reinterpret_cast<WPARAM>(&text), 0)
-                            : 0;
-  if (state == 1) text = NvxFieldMustNotBeEmptyText();
-  if (state != 0) ShowTextAt(current, text);
+  if (ValidateFocusOwner(text) != 0) ShowTextAt(GetWndTopmostFocus(), text);
   else OnEnableOkButton(FALSE);
 }
 
 void CNvxDialogCV::OnLButtonDown(UINT, CPoint point) {
-  // The child under the point, disabled ones included, invisible ones not.
-  for (QObject* object : children()) {
-    auto* child = qobject_cast<QWidget*>(object);
-    if (!child || child->isWindow() || !child->isVisible() || !child->geometry().contains(point.x, point.y)) continue;
-    const int id = platform::ui::GetDlgCtrlID(platform::ui::windowHandle(child));
-    if (!child->isEnabled() && (id == IDOK || static_cast<UINT>(id) == kApplyNow))
-      OnDisabledOkButtonClicked(static_cast<UINT>(id));
-    return;
-  }
+  if (const UINT id = DisabledConfirmButtonAt(this, point.x, point.y)) OnDisabledOkButtonClicked(id);
 }
 
 void CNvxDialogCV::OnShowValidationText(HWND window, UINT, unsigned long, CString* message) {

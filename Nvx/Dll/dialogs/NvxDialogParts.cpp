@@ -8,6 +8,8 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include <string>
+
 namespace {
 
 // The window itself, or the object tied to its handle.

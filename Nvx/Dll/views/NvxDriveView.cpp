@@ -1,14 +1,18 @@
 #include "Nvx/Dll/views/NvxDriveView.h"
 
+#include "Nvx/Dll/NvxMenuUpdate.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "platform/fs/DriveKinds.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuResource.h"
 #include "platform/ui/Window.h"
 
 #include <QString>
+#include <QTreeView>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +26,21 @@ namespace {
 constexpr UINT kNewFolderNameId = 26005;
 constexpr UINT kDeleteQuestionId = 26900;
 constexpr int kDriveImage[] = {18, 21, 19, 17, 15};  // fixed, removable, network, CD-ROM, RAM disk
+constexpr UINT kPopupMenuId = 26261;
+
+// The library's menu "DriveView Popup Item".
+void registerDriveViewMenu() {
+  static const bool registered = [] {
+    namespace ui = platform::ui;
+    ui::registerMenu(kPopupMenuId,
+                     {ui::menuPopup("DriveView Popup Item",
+                                    {ui::menuCommand(CNvxDriveView::ID_DRIVEVIEW_NEW_FOLDER, "New Folder..."),
+                                     ui::menuCommand(CNvxDriveView::ID_DRIVEVIEW_RENAME_FOLDER, "Rinomina..."),
+                                     ui::menuCommand(CNvxDriveView::ID_DRIVEVIEW_DELETE_FOLDER, "Elimina")})});
+    return true;
+  }();
+  (void)registered;
+}
 
 std::string driveRoot(UINT nDrive) { return std::string(1, static_cast<char>('A' + nDrive)) + ":\\"; }
 
@@ -61,6 +80,55 @@ CNvxDriveView::CNvxDriveView(long nShowFlags, QWidget* parent) : CNvxTreeView(pa
                   [this](CCmdUI& ui) { ui.Enable(NewFolderInDriveViewItemAllowed(Items().GetSelectedItem())); });
   OnUpdateCommand(ID_DRIVEVIEW_DELETE_FOLDER,
                   [this](CCmdUI& ui) { ui.Enable(DeleteDriveViewItemAllowed(Items().GetSelectedItem())); });
+  OnCommand(ID_DRIVEVIEW_RENAME_FOLDER, [this] {
+    const HTREEITEM selected = Items().GetSelectedItem();
+    if (selected && IsPathValid(GetPathFromItem(selected))) EditLabel(selected);
+  });
+  OnUpdateCommand(ID_DRIVEVIEW_RENAME_FOLDER,
+                  [this](CCmdUI& ui) { ui.Enable(RenameAllowed(Items().GetSelectedItem())); });
+  registerDriveViewMenu();
+}
+
+BOOL CNvxDriveView::RenameAllowed(HTREEITEM hItem) {
+  if (!hItem || m_bNoRename) return FALSE;
+  const std::string path = GetPathFromItem(hItem);
+  return path.size() > 3 && IsPathValid(path);
+}
+
+BOOL CNvxDriveView::OnBeginLabelEdit(HTREEITEM hItem) {
+  return !Items().GetItemText(hItem).empty() && RenameAllowed(hItem);
+}
+
+BOOL CNvxDriveView::OnEndLabelEdit(HTREEITEM hItem, const std::string& text) {
+  // A rename reads the parent's folders again: the tree shows the new name already, and a
+  // refused one keeps the old label.
+  RenameItem(hItem, text);
+  return FALSE;
+}
+
+BOOL CNvxDriveView::OnTreeKeyDown(UINT nVKey) {
+  const HTREEITEM selected = Items().GetSelectedItem();
+  if (nVKey == VK_DELETE) {
+    if (DeleteDriveViewItemAllowed(selected)) DeleteDriveViewItem(selected);
+    else Beep();
+  } else {
+    if (NewFolderInDriveViewItemAllowed(selected)) NewFolderInDriveViewItem(selected);
+    else Beep();
+  }
+  return TRUE;
+}
+
+void CNvxDriveView::OnItemContextMenu(HTREEITEM, UINT, CPoint point) {
+  CMenu menu;
+  if (!menu.LoadMenu(kPopupMenuId)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (!popup) return;
+  if (m_bNoRename) popup->DeleteMenu(ID_DRIVEVIEW_RENAME_FOLDER, MF_BYCOMMAND);
+  NvxUpdateMenuCommands(*popup, *this);
+  const QPoint screen = GetTreeWidget()->viewport()->mapToGlobal(QPoint(point.x, point.y));
+  const UINT id =
+      static_cast<UINT>(popup->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x(), screen.y(), nullptr));
+  if (id) OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
 }
 
 CNvxDriveView::~CNvxDriveView() { KillAllMonitoringThreads(); }
@@ -373,6 +441,8 @@ BOOL CNvxDriveView::NewFolderInDriveViewItem(HTREEITEM hItem) {
     Beep();
     return FALSE;
   }
+  // The user names the new folder at once.
+  EditLabel(Items().GetSelectedItem());
   return TRUE;
 }
 

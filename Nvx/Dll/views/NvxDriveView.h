@@ -6,7 +6,9 @@
 // posts WM_NVX_DRIVE_VIEW_CONTENT_CHANGED and the view brings the open part of the tree up
 // to date. Removable and CD-ROM media are known as changed by their serial. The user makes
 // ("Nuova Cartella", "Nuova Cartella (2)", ...), renames (never over an existing folder,
-// never to a name with a separator, "..", or NUL) and deletes (after a question) folders.
+// never to a name with a separator, "..", or NUL) and deletes (after a question) folders,
+// from the context menu (26261), the commands 56114-56116 and the Insert and Delete keys; a
+// new folder's label is opened for its name at once.
 // Failures beep. Paths are absolute throughout: the process's current folder is never
 // changed. Tree texts are the drive roots ("C:\") and native folder names.
 
@@ -48,6 +50,8 @@ class NVX_API CNvxDriveView : public CNvxTreeView {
   BOOL DeleteDriveViewItem(HTREEITEM hItem);
   // The end of a label edit: TRUE when the folder took the new name.
   BOOL RenameItem(HTREEITEM hItem, const std::string& newText);
+  // A folder (never a drive) whose path is valid, while renaming is allowed.
+  BOOL RenameAllowed(HTREEITEM hItem);
 
   HTREEITEM GetDriveNode(HTREEITEM hItem) const;
   BOOL IsDriveNode(HTREEITEM hItem) const { return Items().Exists(hItem) && !Items().GetParentItem(hItem); }
@@ -60,6 +64,13 @@ class NVX_API CNvxDriveView : public CNvxTreeView {
   BOOL OnExpandingItem(HTREEITEM hItem, BOOL bExpand) override;
   BOOL OnSelectingItem(HTREEITEM hNew, HTREEITEM hOld, UINT nAction) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnBeginLabelEdit(HTREEITEM hItem) override;
+  BOOL OnEndLabelEdit(HTREEITEM hItem, const std::string& text) override;
+  // Delete removes, Insert makes a folder in the selected one; otherwise the beep.
+  BOOL OnTreeKeyDown(UINT nVKey) override;
+  // Menu 26261 ("New Folder...", "Rinomina..." unless renaming is off, "Elimina"), its
+  // commands enabled by their update functions, carried out by this view.
+  void OnItemContextMenu(HTREEITEM hItem, UINT nFlags, CPoint point) override;
 
   BOOL InsertDriveNode(const std::string& root, UINT nDrive);
   void InsertDummyItem(HTREEITEM hItem);

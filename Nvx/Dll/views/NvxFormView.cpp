@@ -4,11 +4,19 @@
 #include "Nvx/Dll/views/NvxViewParents.h"
 #include "Nvx/Dll/views/NvxViewWindowHook.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
 IMPLEMENT_DYNAMIC(CNvxFormView, CObject)
 
 namespace {
 
 constexpr int kApplyId = 12321;
+constexpr WORD kButtonClicked = 0;
+constexpr WORD kSelectionChange = 1;
+constexpr WORD kEditChange = 5;
 
 }  // namespace
 
@@ -37,6 +45,7 @@ BOOL CNvxFormView::Create(HINSTANCE hInstance, DWORD dwStyle, const RECT& rect, 
   if (!NvxFixFormViewTemplate(copy, NvxIsDialogWindow(pParentWnd))) return FALSE;
   if (!CreateControls(reinterpret_cast<const DLGTEMPLATE*>(copy.data()), static_cast<DWORD>(copy.size()))) return FALSE;
   setParent(pParentWnd);
+  ConnectChangeNotifications();
   platform::ui::SetDlgCtrlID(platform::ui::windowHandle(this), static_cast<int>(nID));
   setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
   if (dwStyle & WS_VISIBLE) show();
@@ -64,6 +73,40 @@ BOOL CNvxFormView::EnableOkButton() {
   return state;
 }
 
+void CNvxFormView::ConnectChangeNotifications() {
+  const HWND form = platform::ui::windowHandle(this);
+  for (const auto& [id, control] : Controls().all()) {
+    if (!control) continue;
+    const HWND window = platform::ui::windowHandle(control);
+    auto notify = [form, id = id, window](WORD code) {
+      platform::ui::SendMessage(form, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), code),
+                                reinterpret_cast<LPARAM>(window));
+    };
+    if (auto* combo = qobject_cast<QComboBox*>(control.data())) {
+      QObject::connect(combo, &QComboBox::activated, this, [notify] { notify(kSelectionChange); });
+      if (QLineEdit* edit = combo->lineEdit())
+        QObject::connect(edit, &QLineEdit::textEdited, this, [notify] { notify(kEditChange); });
+    } else if (auto* list = qobject_cast<QListWidget*>(control.data())) {
+      QObject::connect(list, &QListWidget::currentRowChanged, this, [notify] { notify(kSelectionChange); });
+    } else if (auto* button = qobject_cast<QPushButton*>(control.data())) {
+      QObject::connect(button, &QPushButton::clicked, this, [notify] { notify(kButtonClicked); });
+    }
+  }
+}
+
+BOOL CNvxFormView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const WORD code = HIWORD(wParam);
+  const UINT id = LOWORD(wParam);
+  const BOOL handled = code == kButtonClicked ? OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) : FALSE;
+  switch (NvxChangeNotificationOf(wParam, lParam)) {
+    case NvxChangeNotification::ComboSelection: OnComboBoxSelChange(id); break;
+    case NvxChangeNotification::ComboEdit: OnComboBoxEditChange(id); break;
+    case NvxChangeNotification::ListSelection: OnListBoxSelChange(id); break;
+    case NvxChangeNotification::None: break;
+  }
+  return handled;
+}
+
 LRESULT CNvxFormView::Default() { return m_pHook->PassOn(); }
 
 LRESULT CNvxFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -72,5 +115,6 @@ LRESULT CNvxFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // No focus step here, unlike the plain view.
     return Default();
   }
+  if (message == WM_COMMAND) return OnCommand(wParam, lParam);
   return ProtocolWindowProc(message, wParam, lParam, [this] { return Default(); });
 }

@@ -4,7 +4,8 @@
 // style word (NvxFormTemplateStyle.h), its controls are made by the dialog framework's
 // builder, and the view runs the view protocol of CNvxView. OK (id 1) and Apply (id 12321)
 // of the form follow OnEnableOkButton; a form directly in a library dialog or page leaves
-// OK to it (the dialog asks the form views inside it).
+// OK to it (the dialog asks the form views inside it). The template's buttons, combo and
+// list boxes notify the form (WM_COMMAND), which dispatches clicks and calls change hooks.
 
 #include "Nvx/Dll/dialogs/NvxDialogParts.h"
 #include "Nvx/Dll/views/NvxFormViewBase.h"
@@ -46,11 +47,17 @@ class NVX_API CNvxFormView : public CFormView,
   BOOL EnableOkButton();
   // The view's verdict on OK (TRUE: OK may be enabled).
   BOOL OnEnableOkButton(BOOL) override { return TRUE; }
+  // A control's notification: the form's own command dispatch for commands and clicks,
+  // then the change hook of a combo or list box notification (NvxChangeNotificationOf).
+  virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
 
  protected:
   virtual void OnPostInitialUpdate() {}
   virtual void OnPostSetFocus() {}
   virtual void OnPostActivateView(BOOL, CView*) {}
+  virtual void OnComboBoxSelChange(UINT nID) {}
+  virtual void OnComboBoxEditChange(UINT nID) {}
+  virtual void OnListBoxSelChange(UINT nID) {}
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Default();
 
@@ -61,6 +68,10 @@ class NVX_API CNvxFormView : public CFormView,
   }
 
  private:
+  // The template's push buttons, combo and list boxes send their clicks and user changes
+  // to the form's window.
+  void ConnectChangeNotifications();
+
   HINSTANCE m_hInstance;
   std::unique_ptr<CNvxViewWindowHook> m_pHook;
 };

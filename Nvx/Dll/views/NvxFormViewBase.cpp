@@ -1,5 +1,6 @@
 #include "Nvx/Dll/views/NvxFormViewBase.h"
 
+#include "platform/ui/Window.h"
 #include "platform/ui/winapi/ResourceModule.h"
 
 CFormView::CFormView(UINT nIDTemplate, QWidget* parent) : platform::ui::View(parent), m_nIDTemplate(nIDTemplate) {}
@@ -8,7 +9,11 @@ CFormView::~CFormView() = default;
 
 BOOL CFormView::CreateControls(const DLGTEMPLATE* dialogTemplate, DWORD length) {
   m_controls.clear();
-  return NvxCreateDlgTemplateControls(dialogTemplate, length, this, m_controls, &m_form);
+  if (!NvxCreateDlgTemplateControls(dialogTemplate, length, this, m_controls, &m_form)) return FALSE;
+  // The controls answer their ids as windows too (GetDlgCtrlID), as a dialog's do.
+  for (const auto& [id, control] : m_controls.all())
+    if (control) platform::ui::SetDlgCtrlID(platform::ui::windowHandle(control), id);
+  return TRUE;
 }
 
 BOOL CFormView::CreateControlsFromResource() {

@@ -13,8 +13,8 @@ class NVX_API CFormView : public platform::ui::View {
   ~CFormView() override;
 
   UINT GetTemplateId() const { return m_nIDTemplate; }
-  // Makes the template's controls in the view; FALSE (and no control) for a damaged
-  // template.
+  // Makes the template's controls in the view, each with its id on its window; FALSE (and
+  // no control) for a damaged template.
   BOOL CreateControls(const DLGTEMPLATE* dialogTemplate, DWORD length);
   // Makes the controls of the template m_nIDTemplate of the current resource module.
   BOOL CreateControlsFromResource();

@@ -1,5 +1,7 @@
 #include "Nvx/Dll/views/NvxHtmlView.h"
 
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QUrl>
@@ -10,6 +12,20 @@ IMPLEMENT_DYNCREATE(CNvxHtmlView, CNvxView)
 
 CNvxHtmlView::CNvxHtmlView(QWidget* parent) : CNvxView(parent), m_pBrowser(new QTextBrowser(this)) {
   m_pBrowser->setOpenLinks(false);
+  OnCommand(platform::ui::ID_FILE_PRINT_PREVIEW, [this] { OnPrintPreview(); });
+}
+
+void CNvxHtmlView::OnPrintPreview() {
+  if (m_strPage.empty()) return;
+  ShowPrintPreview(*m_pBrowser->document());
+}
+
+void CNvxHtmlView::ShowPrintPreview(QTextDocument& document) {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog dialog(&printer, window());
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [&document](QPrinter* target) { document.print(target); });
+  dialog.exec();
 }
 
 void CNvxHtmlView::PlaceBrowser() {

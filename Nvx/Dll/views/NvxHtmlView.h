@@ -3,12 +3,14 @@
 // of CNvxView. ShowGraphic writes a picture page into the page cache (NvxHtmlPages.h) and
 // shows it, once the initial update is done. Commands go to the view, its document and only
 // then its route target. HideVScrollbar widens the browser by a scroll bar's width so its
-// vertical scroll bar lies outside the view.
+// vertical scroll bar lies outside the view. The print-preview command (57609) previews
+// the page shown; without a page it does nothing.
 
 #include "Nvx/Dll/views/NvxHtmlPages.h"
 #include "Nvx/Dll/views/NvxView.h"
 
 class QTextBrowser;
+class QTextDocument;
 
 class NVX_API CNvxHtmlView : public CNvxView {
   DECLARE_DYNCREATE(CNvxHtmlView)
@@ -26,11 +28,15 @@ class NVX_API CNvxHtmlView : public CNvxView {
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
   void OnInitialUpdate() override;
+  // The print-preview command: the page shown, previewed; nothing without a page.
+  void OnPrintPreview();
 
  protected:
   // The nearest ancestor that is a splitter view, by run-time class name, through every parent.
   QWidget* GetParentSplitter() const;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The preview window of a page (modal).
+  virtual void ShowPrintPreview(QTextDocument& document);
 
  private:
   void PlaceBrowser();

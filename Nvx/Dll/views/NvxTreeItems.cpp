@@ -40,10 +40,16 @@ class CNvxTreeItems::ItemModel : public QAbstractItemModel {
     if (!node) return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::fromStdString(node->text);
     if (role == Qt::CheckStateRole && m_items.m_showCheckboxes) return node->check ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::DecorationRole && m_items.decoration)
+      return m_items.decoration(m_items.GetItemImage(itemOfId(index.internalId())));
     return {};
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     const HTREEITEM item = itemOfId(index.internalId());
+    if (role == Qt::EditRole && m_items.find(item) && m_items.labelGate) {
+      m_items.labelGate(item, value.toString().toStdString());
+      return false;
+    }
     if (role != Qt::CheckStateRole || !m_items.find(item)) return false;
     const BOOL check = value.toInt() == Qt::Checked;
     if (m_items.checkGate) return m_items.checkGate(item, check);
@@ -51,7 +57,8 @@ class CNvxTreeItems::ItemModel : public QAbstractItemModel {
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     if (!index.isValid()) return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Editable: the view opens a label editor only by program (EditLabel).
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     if (m_items.m_showCheckboxes) flags |= Qt::ItemIsUserCheckable;
     return flags;
   }

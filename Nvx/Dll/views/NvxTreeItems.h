@@ -24,6 +24,7 @@ inline HTREEITEM const TVI_SORT = reinterpret_cast<HTREEITEM>(static_cast<std::i
 enum : UINT { TVIS_SELECTED = 0x0002, TVIS_CUT = 0x0004, TVIS_DROPHILITED = 0x0008, TVIS_EXPANDED = 0x0020 };
 enum : UINT { TVE_COLLAPSE = 0x0001, TVE_EXPAND = 0x0002, TVE_TOGGLE = 0x0003 };
 enum : int { I_IMAGECALLBACK = -1 };
+enum : UINT { TVHT_NOWHERE = 0x0001, TVHT_ONITEMLABEL = 0x0004 };
 
 class NVX_API CNvxTreeItems {
  public:
@@ -68,6 +69,10 @@ class NVX_API CNvxTreeItems {
   HTREEITEM ItemOf(const QModelIndex& index) const;
   // The model asks this before a user's check change lands; FALSE keeps the box.
   std::function<BOOL(HTREEITEM, BOOL)> checkGate;
+  // The end of a label edit in the view (the new text); the model itself changes nothing.
+  std::function<void(HTREEITEM, const std::string&)> labelGate;
+  // The picture of an image index (from the view's image list); an invalid value for none.
+  std::function<QVariant(int)> decoration;
   // Images for items with I_IMAGECALLBACK.
   std::function<int(HTREEITEM)> imageCallback;
 

@@ -1,12 +1,27 @@
 #include "Nvx/Dll/views/NvxTreeView.h"
 
+#include "Nvx/Dll/NvxHeaderCtrl.h"
 #include "Nvx/Dll/NvxMessages.h"
+#include "Nvx/Dll/NvxSubclassWnd.h"
+#include "Nvx/Dll/controls/NvxEditString.h"
+#include "Nvx/Dll/views/NvxTreeImages.h"
 #include "platform/process/Clock.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QPixmap>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 IMPLEMENT_DYNCREATE(CNvxTreeView, CNvxView)
@@ -14,10 +29,95 @@ IMPLEMENT_DYNCREATE(CNvxTreeView, CNvxView)
 namespace {
 
 constexpr int kTreeId = 1001;
+constexpr int kHeaderId = 1000;
+constexpr DWORD kHdsButtons = 0x0002;
+constexpr DWORD kWsDisabled = 0x08000000;
 constexpr std::uint64_t kHoverMinMs = 401;
 constexpr std::uint64_t kHoverMaxMs = 5000;
 
 }  // namespace
+
+// Remembers the line edit the tree opens for a label.
+class NvxTreeLabelDelegate : public QStyledItemDelegate {
+ public:
+  NvxTreeLabelDelegate(CNvxTreeView* view, QObject* parent) : QStyledItemDelegate(parent), view_(view) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    view_->m_pEditControl = qobject_cast<QLineEdit*>(editor);
+    return editor;
+  }
+
+ private:
+  CNvxTreeView* view_;
+};
+
+// Enter and Escape of the label edit. The label editor takes the edit's window, so the
+// edit's keys travel as messages and no Qt event filter (the tree's delegate) hears them.
+class NvxTreeLabelKeys : public CNvxSubclassWnd {
+ public:
+  explicit NvxTreeLabelKeys(CNvxTreeView* view) : view_(view) {}
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+      view_->FinishLabelEdit(wParam == VK_RETURN);
+      return 0;
+    }
+    return CNvxSubclassWnd::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  CNvxTreeView* view_;
+};
+
+// Context menus and the Delete and Insert keys of the tree.
+class NvxTreeEventFilter : public QObject {
+ public:
+  explicit NvxTreeEventFilter(CNvxTreeView* view) : view_(view) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ContextMenu) {
+      auto* menu = static_cast<QContextMenuEvent*>(event);
+      const QPoint at = menu->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : menu->globalPos();
+      view_->OnContextMenu(CPoint(at.x(), at.y()));
+      return true;
+    }
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDropEvent*>(event);
+      const QPoint at = view_->mapFrom(view_->GetTreeWidget()->viewport(), drag->position().toPoint());
+      const DWORD keys = (drag->modifiers() & Qt::ControlModifier) ? static_cast<DWORD>(MK_CONTROL) : 0u;
+      const DWORD effect = view_->OnDragOver(drag->mimeData(), keys, CPoint(at.x(), at.y()));
+      if (effect != DROPEFFECT_NONE) {
+        drag->setDropAction(effect == DROPEFFECT_COPY ? Qt::CopyAction : Qt::MoveAction);
+        drag->accept();
+      } else if (event->type() == QEvent::DragEnter) {
+        // An ignored enter would end the drag over the tree: the moves must still come.
+        drag->acceptProposedAction();
+      } else {
+        drag->ignore();
+      }
+      return true;
+    }
+    if (event->type() == QEvent::DragLeave) {
+      view_->HideDropHighlight();
+      return true;
+    }
+    if (event->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QPoint at = view_->mapFrom(view_->GetTreeWidget()->viewport(), drop->position().toPoint());
+      const DWORD effect = drop->dropAction() == Qt::CopyAction ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+      if (view_->OnDrop(drop->mimeData(), effect, CPoint(at.x(), at.y()))) drop->accept();
+      else drop->ignore();
+      return true;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Delete && key != Qt::Key_Insert) return false;
+    return view_->OnTreeKeyDown(key == Qt::Key_Delete ? VK_DELETE : VK_INSERT) != FALSE;
+  }
+
+ private:
+  CNvxTreeView* view_;
+};
 
 CNvxTreeView::CNvxTreeView(QWidget* parent) : CNvxView(parent) {
   for (BOOL& flag : m_bSuppress) flag = TRUE;
@@ -26,6 +126,17 @@ CNvxTreeView::CNvxTreeView(QWidget* parent) : CNvxView(parent) {
   m_pTree->setHeaderHidden(true);
   m_pTree->setModel(m_items.Model());
   m_pTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_pTree->setItemDelegate(new NvxTreeLabelDelegate(this, m_pTree));
+  m_pTreeFilter = std::make_unique<NvxTreeEventFilter>(this);
+  m_pTree->installEventFilter(m_pTreeFilter.get());
+  m_pTree->viewport()->installEventFilter(m_pTreeFilter.get());
+  m_pTree->viewport()->setAcceptDrops(true);
+  m_items.labelGate = [this](HTREEITEM item, const std::string& text) {
+    // The editor closes before the end of the edit runs: its handler may rebuild the
+    // item's branch.
+    QMetaObject::invokeMethod(
+        m_pTree, [this, item, text] { EndLabelEdit(item, text); }, Qt::QueuedConnection);
+  };
   platform::ui::SetDlgCtrlID(platform::ui::windowHandle(m_pTree), kTreeId);
   m_items.checkGate = [this](HTREEITEM item, BOOL check) {
     if (m_items.GetCheck(item) == check) return TRUE;
@@ -44,8 +155,18 @@ CNvxTreeView::CNvxTreeView(QWidget* parent) : CNvxView(parent) {
 CNvxTreeView::~CNvxTreeView() {
   m_hHoverItem = nullptr;
   m_listeners.clear();
+  m_items.labelGate = nullptr;
+  m_pLabelKeys.reset();
+  if (m_pLabelEditor && m_pLabelEditor->GetSafeHwnd()) m_pLabelEditor->UnsubclassWindow();
+  m_pLabelEditor.reset();
+  if (m_pTreeFilter) {
+    m_pTree->removeEventFilter(m_pTreeFilter.get());
+    m_pTree->viewport()->removeEventFilter(m_pTreeFilter.get());
+  }
   delete m_pTree;
   m_pTree = nullptr;
+  m_pHeader.reset();
+  m_pViewWnd.reset();
 }
 
 void CNvxTreeView::ShowCheckboxes(BOOL bShow) {
@@ -373,16 +494,197 @@ HTREEITEM CNvxTreeView::FindItem(HTREEITEM hParent, const std::string& text) con
 BOOL CNvxTreeView::DoCutCopy(HTREEITEM hItem, BOOL bCut) {
   m_hHoverItem = nullptr;
   m_nHoverStart = 0;
-  const std::string text = m_items.GetItemText(hItem);
-  if (!text.empty()) QApplication::clipboard()->setText(QString::fromStdString(text));
+  m_nAutoScrollTick = 0;
+  auto* data = new QMimeData;
+  CacheClipboardData(hItem, *data);
+  QApplication::clipboard()->setMimeData(data);
   if (!bCut) return TRUE;
   return DeleteItem(hItem, TRUE);
+}
+
+void CNvxTreeView::CacheClipboardData(HTREEITEM hItem, QMimeData& data) {
+  const std::string text = m_items.GetItemText(hItem);
+  if (!text.empty()) data.setText(QString::fromStdString(text));
+}
+
+// Drops ------------------------------------------------------------------------------------
+
+HTREEITEM CNvxTreeView::ItemAt(CPoint point) const { return m_items.ItemOf(m_pTree->indexAt(QPoint(point.x, point.y))); }
+
+void CNvxTreeView::ShowDropHighlight(HTREEITEM hItem) {
+  if (hItem == m_hDropHighlight) return;
+  HideDropHighlight();
+  if (!m_items.Exists(hItem)) return;
+  m_hDropHighlight = hItem;
+  m_items.SetItemState(hItem, TVIS_DROPHILITED, TVIS_DROPHILITED);
+}
+
+void CNvxTreeView::HideDropHighlight() {
+  if (!m_hDropHighlight) return;
+  if (m_items.Exists(m_hDropHighlight)) m_items.SetItemState(m_hDropHighlight, 0, TVIS_DROPHILITED);
+  m_hDropHighlight = nullptr;
+}
+
+BOOL CNvxTreeView::DoPaste(HTREEITEM hItem, const QMimeData* pData, const CPoint* pPoint, DWORD* pEffect) {
+  if (!pData) pData = QApplication::clipboard()->mimeData();
+  if (!pData) return FALSE;
+  return PasteClipboardData(hItem, pData, pPoint, pEffect);
+}
+
+DWORD CNvxTreeView::OnDragOver(const QMimeData* pData, DWORD nKeyState, CPoint point) {
+  const QPoint at = m_pTree->viewport()->mapFrom(this, QPoint(point.x, point.y));
+  const CPoint treePoint(at.x(), at.y());
+  const HTREEITEM item = ItemAt(treePoint);
+  if (!item) {
+    HideDropHighlight();
+    CheckAutoScroll(treePoint);
+    return DROPEFFECT_NONE;
+  }
+  const BOOL move = (nKeyState & MK_CONTROL) == 0;
+  const BOOL acceptable = DropDataObjectAcceptable(item, pData, move);
+  if (acceptable) ShowDropHighlight(item);
+  CheckAutoExpandOnDragOver(item);
+  CheckAutoScroll(treePoint);
+  if (!acceptable) return DROPEFFECT_NONE;
+  return move ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+}
+
+BOOL CNvxTreeView::OnDrop(const QMimeData* pData, DWORD dropEffect, CPoint point) {
+  const QPoint at = m_pTree->viewport()->mapFrom(this, QPoint(point.x, point.y));
+  CPoint treePoint(at.x(), at.y());
+  const HTREEITEM item = ItemAt(treePoint);
+  if (!item) return FALSE;
+  HideDropHighlight();
+  return DoPaste(item, pData, &treePoint, &dropEffect);
+}
+
+void CNvxTreeView::CheckAutoScroll(CPoint point) {
+  constexpr int kEdge = 10;
+  constexpr std::uint64_t kStepMs = 300;
+  constexpr std::uint64_t kStaleMs = 5000;
+  const std::uint64_t now = platform::process::clock().tickMs();
+  const QRect client = m_pTree->viewport()->rect();
+  if (!client.contains(point.x, point.y)) {
+    m_nAutoScrollTick = now;
+    return;
+  }
+  const bool left = point.x < kEdge + 1;
+  const bool right = point.x >= client.right() + 1 - kEdge;
+  const bool top = point.y < kEdge + 1;
+  const bool bottom = point.y >= client.bottom() + 1 - kEdge;
+  if (!left && !right && !top && !bottom) return;
+  std::uint64_t waited = now - m_nAutoScrollTick;
+  if (waited > kStaleMs) {
+    waited = 0;
+    m_nAutoScrollTick = now;
+  }
+  if (waited <= kStepMs) return;
+  m_nAutoScrollTick = now;
+  if (left) m_pTree->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  if (right) m_pTree->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  if (top) m_pTree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  if (bottom) m_pTree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
 }
 
 // Window -----------------------------------------------------------------------------------
 
 void CNvxTreeView::OnArrangeControls() {
-  if (m_pTree) m_pTree->setGeometry(0, 0, width(), height());
+  int top = 0;
+  if (m_bShowHeader && m_pHeader && m_pHeader->GetSafeHwnd()) {
+    if (QWidget* header = m_pHeader->headerView()) header->setGeometry(0, 0, width(), m_nHeaderHeight);
+    HDITEM item;
+    item.mask = HDI_WIDTH;
+    item.cxy = width();
+    m_pHeader->SetItem(0, &item);
+    top = m_nHeaderHeight;
+  }
+  if (m_pTree) m_pTree->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+// Images -----------------------------------------------------------------------------------
+
+void CNvxTreeView::OnInitialUpdate() {
+  CNvxView::OnInitialUpdate();
+  if (m_bCreateDefaultImageList) AddItemImagesDefault();
+}
+
+BOOL CNvxTreeView::AddItemImagesDefault() {
+  constexpr COLORREF kMask = 255;  // pure red
+  if (!NvxRegisterTreeDefaultImages()) return FALSE;
+  if (m_imageList.GetImageCount() > 0 || !m_imageList.Create(16, 16, ILC_COLOR24 | ILC_MASK, 22, 1)) return FALSE;
+  if (m_imageList.Add(kNvxTreeDefaultImageCount, NvxGetNvxResourceHandle(), NvxTreeDefaultImageIds(), kMask) < 0)
+    return FALSE;
+  m_bHasImageList = TRUE;
+  m_items.decoration = [this](int image) -> QVariant {
+    if (image < 0 || image >= m_imageList.GetImageCount()) return {};
+    return QIcon(QPixmap::fromImage(m_imageList.image(image)));
+  };
+  m_pTree->setIconSize(QSize(16, 16));
+  m_pTree->viewport()->update();
+  return TRUE;
+}
+
+void CNvxTreeView::DefaultItemImages(UINT nExpanded, UINT nCollapsed, UINT nEntry) {
+  if (!m_bHasImageList) return;
+  const UINT count = static_cast<UINT>(m_imageList.GetImageCount());
+  if (nExpanded < count) m_nImageExpanded = nExpanded;
+  if (nCollapsed < count) m_nImageCollapsed = nCollapsed;
+  if (nEntry < count) m_nImageEntry = nEntry;
+}
+
+// Header -----------------------------------------------------------------------------------
+
+void CNvxTreeView::CreateHeader(const QFont& font) {
+  if (m_nHeaderHeight == -1) m_nHeaderHeight = QFontMetrics(font).height() + 4;
+  if (!m_pViewWnd) {
+    m_pViewWnd = std::make_unique<CWnd>();
+    m_pViewWnd->SubclassWindow(platform::ui::windowHandle(this));
+  }
+  if (!m_pHeader) m_pHeader = std::make_unique<CNvxHeaderCtrl>(TRUE);
+  if (!m_pHeader->Create(WS_CHILD | WS_VISIBLE | kWsDisabled | kHdsButtons, CRect(0, 0, width(), m_nHeaderHeight),
+                         m_pViewWnd.get(), kHeaderId))
+    return;
+  if (QWidget* header = m_pHeader->headerView()) {
+    header->setFont(font);
+    header->setEnabled(false);
+  }
+  InsertHeaderItem();
+}
+
+void CNvxTreeView::InsertHeaderItem() {
+  HDITEM item;
+  item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
+  item.cxy = m_nHeaderHeight;
+  std::string text = m_strHeaderText;
+  item.pszText = text.data();
+  item.fmt = static_cast<int>(m_nHeaderFormat);
+  m_pHeader->InsertItem(0, &item);
+}
+
+void CNvxTreeView::ShowHeader(BOOL bShow, const CString& text, UINT fmt) {
+  m_bShowHeader = bShow ? TRUE : FALSE;
+  m_strHeaderText = text;
+  m_nHeaderFormat = fmt;
+  const bool exists = m_pHeader && m_pHeader->GetSafeHwnd();
+  if (!m_bShowHeader) {
+    if (exists) m_pHeader->DestroyWindow();
+    return;
+  }
+  if (!exists) {
+    CreateHeader(m_pTree->font());
+    OnArrangeControls();
+  } else {
+    HeaderText(text, fmt);
+  }
+}
+
+void CNvxTreeView::HeaderText(const CString& text, UINT fmt) {
+  m_strHeaderText = text;
+  if (fmt != static_cast<UINT>(-1)) m_nHeaderFormat = fmt;
+  if (!m_pHeader || !m_pHeader->GetSafeHwnd()) return;
+  m_pHeader->DeleteItem(0);
+  InsertHeaderItem();
+  OnArrangeControls();
 }
 
 BOOL CNvxTreeView::StopWindowUpdate() {
@@ -398,6 +700,76 @@ void CNvxTreeView::ContinueWindowUpdate(BOOL bErase) {
 }
 
 void CNvxTreeView::Beep() { QApplication::beep(); }
+
+// Labels -----------------------------------------------------------------------------------
+
+QLineEdit* CNvxTreeView::EditLabel(HTREEITEM hItem) {
+  const QModelIndex index = m_items.IndexOf(hItem);
+  if (!index.isValid() || !OnBeginLabelEdit(hItem)) return nullptr;
+  m_pEditControl = nullptr;
+  m_pTree->edit(index);
+  if (!m_pEditControl) return nullptr;
+  m_hEditItem = hItem;
+  SubclassEditControl();
+  return m_pEditControl;
+}
+
+void CNvxTreeView::SubclassEditControl() {
+  if (!m_pEditControl) return;
+  if (!m_pLabelEditor) {
+    m_pLabelEditor = std::make_unique<CNvxEditString>();
+    m_pLabelEditor->IsInline(TRUE);
+  }
+  if (m_pLabelEditor->GetSafeHwnd()) m_pLabelEditor->UnsubclassWindow();
+  const QString text = m_pEditControl->text();
+  const HWND window = platform::ui::windowHandle(m_pEditControl);
+  if (!m_pLabelEditor->SubclassWindow(window)) return;
+  if (!m_pLabelKeys) m_pLabelKeys = std::make_unique<NvxTreeLabelKeys>(this);
+  m_pLabelKeys->UnhookWindow();
+  m_pLabelKeys->HookWindow(window);
+  // A name GBK cannot hold stays as the tree wrote it: the editor would change it.
+  if (const std::optional<std::string> gbk = platform::text::toGbkStrict(text)) m_pLabelEditor->SetString(*gbk);
+}
+
+void CNvxTreeView::FinishLabelEdit(bool bCommit) {
+  QLineEdit* edit = m_pEditControl;
+  if (!edit) return;
+  QAbstractItemDelegate* delegate = m_pTree->itemDelegate();
+  if (bCommit) emit delegate->commitData(edit);
+  emit delegate->closeEditor(edit, bCommit ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
+}
+
+void CNvxTreeView::EndLabelEdit(HTREEITEM hItem, const std::string& text) {
+  if (m_hEditItem == hItem) m_hEditItem = nullptr;
+  if (!m_items.Exists(hItem)) return;
+  if (OnEndLabelEdit(hItem, text) && m_items.Exists(hItem)) m_items.SetItemText(hItem, text);
+}
+
+// Context menus ----------------------------------------------------------------------------
+
+void CNvxTreeView::OnContextMenu(CPoint pointScreen) {
+  if (pointScreen.x == -1 && pointScreen.y == -1) {
+    const HTREEITEM selected = m_items.GetSelectedItem();
+    if (!selected) {
+      OnItemBkContextMenu(CPoint(0, 0));
+      return;
+    }
+    const QRect text = m_pTree->visualRect(m_items.IndexOf(selected));
+    const int left = std::max(0, text.left());
+    const int bottom = text.top() + text.height();
+    const int y = text.top() + (bottom - text.top()) / 2;
+    OnItemContextMenu(selected, TVHT_ONITEMLABEL, CPoint(left + (bottom - y), y));
+    return;
+  }
+  const QPoint at = m_pTree->viewport()->mapFromGlobal(QPoint(pointScreen.x, pointScreen.y));
+  const HTREEITEM item = m_items.ItemOf(m_pTree->indexAt(at));
+  if (!item) {
+    OnItemBkContextMenu(CPoint(at.x(), at.y()));
+    return;
+  }
+  if (m_items.GetSelectedItem() != item && !SelectItem(item)) return;
+  OnItemContextMenu(item, TVHT_ONITEMLABEL, CPoint(at.x(), at.y()));
+}
 
 LRESULT CNvxTreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SIZE) {

@@ -7,12 +7,30 @@
 // program, passes one gate per kind (CheckItem..., DeleteItem, SelectItem, Expand), so a
 // hook's veto holds either way. A new tree view has all suppress flags set: it calls no
 // hook and sends nothing until the owner clears the flags it wants. Texts are UTF-8.
+// Labels are edited only by program (EditLabel, after OnBeginLabelEdit allowed it) in the
+// tree's line edit, which the view's label editor (a CNvxEditString) takes over; the end of
+// the edit reaches OnEndLabelEdit once the editor has closed. Context menus (mouse and
+// keyboard) and the Delete and Insert keys reach hooks. An optional one-column header
+// (a CNvxHeaderCtrl, id 1000, disabled) sits above the tree with the tree's font.
 
+#include "Nvx/Dll/NvxImageList.h"
+#include "Nvx/Dll/NvxString.h"
 #include "Nvx/Dll/views/NvxTreeItems.h"
 #include "Nvx/Dll/views/NvxView.h"
 
+#include <QLineEdit>
+#include <QPointer>
+
+#include <memory>
 #include <vector>
 
+class CNvxEditString;
+class CNvxHeaderCtrl;
+class CNvxSubclassWnd;
+class QMimeData;
+
+// Drop effects of a drag over the tree.
+enum : DWORD { DROPEFFECT_NONE = 0, DROPEFFECT_COPY = 1, DROPEFFECT_MOVE = 2 };
 class QTreeView;
 
 class NVX_API CNvxTreeView : public CNvxView {
@@ -42,6 +60,13 @@ class NVX_API CNvxTreeView : public CNvxView {
   UINT DefaultItemImageExpanded() const { return m_nImageExpanded; }
   UINT DefaultItemImageCollapsed() const { return m_nImageCollapsed; }
   UINT DefaultItemImageEntry() const { return m_nImageEntry; }
+  // Each index is taken only while the tree has an image list holding it.
+  void DefaultItemImages(UINT nExpanded, UINT nCollapsed, UINT nEntry);
+  // Whether OnInitialUpdate builds the default image list (TRUE at start).
+  void SetCreateDefaultImageList(BOOL bCreate) { m_bCreateDefaultImageList = bCreate; }
+  // The tree's image list, null while it has none.
+  CNvxImageList* GetImageList() { return m_bHasImageList ? &m_imageList : nullptr; }
+  void OnInitialUpdate() override;
   BOOL GetCutAllowed() const { return m_bCutAllowed; }
   void SetCutAllowed(BOOL b) { m_bCutAllowed = b; }
   BOOL GetMoveAllowed() const { return m_bMoveAllowed; }
@@ -94,9 +119,45 @@ class NVX_API CNvxTreeView : public CNvxView {
   virtual void CheckAutoExpandOnDragOver(HTREEITEM hItem);
   // A cut removes the item; FALSE when its deletion was refused.
   virtual BOOL DoCutCopy(HTREEITEM hItem, BOOL bCut);
+  // Pastes data (the clipboard's when null) onto an item: PasteClipboardData.
+  BOOL DoPaste(HTREEITEM hItem, const QMimeData* pData, const CPoint* pPoint, DWORD* pEffect);
+  // A drag over the view at point (view client coordinates): an acceptable item gets the
+  // drop highlight and answers a move, or a copy with Ctrl (MK_CONTROL in nKeyState);
+  // elsewhere DROPEFFECT_NONE. Hovering expands, edges scroll.
+  DWORD OnDragOver(const QMimeData* pData, DWORD nKeyState, CPoint point);
+  // The drop: DoPaste on the item at point, FALSE elsewhere.
+  BOOL OnDrop(const QMimeData* pData, DWORD dropEffect, CPoint point);
+  // While dragging near an edge of the tree (10 pixels), one line of scrolling each time
+  // more than 300 ms went by since the last; point in tree-client coordinates.
+  void CheckAutoScroll(CPoint point);
+  HTREEITEM GetDropHighlightItem() const { return m_hDropHighlight; }
 
   BOOL StopWindowUpdate() override;
   void ContinueWindowUpdate(BOOL bErase) override;
+
+  BOOL ShowHeader() const { return m_bShowHeader; }
+  // Hiding destroys the header window (the tree stays until the next arrangement);
+  // showing makes it and arranges, or replaces its item when it exists.
+  void ShowHeader(BOOL bShow, const CString& text = CString(), UINT fmt = 0);
+  CString HeaderText() const { return m_strHeaderText; }
+  // Replaces the header item's text and, unless fmt is (UINT)-1, its format.
+  void HeaderText(const CString& text, UINT fmt = static_cast<UINT>(-1));
+  // The header control; its window exists only while the header is shown.
+  CNvxHeaderCtrl* GetHeaderCtrl() const { return m_pHeader.get(); }
+  // The header's height: the tree font's text height plus 4, -1 before the first header.
+  int GetHeaderHeight() const { return m_nHeaderHeight; }
+
+  // TVM_EDITLABEL: opens the item's label editor when OnBeginLabelEdit allows; the tree's
+  // line edit, null when none opened.
+  QLineEdit* EditLabel(HTREEITEM hItem);
+  // The open label edit, null when none is open.
+  QLineEdit* GetEditControl() const { return m_pEditControl.data(); }
+  // The label editor (made at the first edit, kept for later ones), null before.
+  CNvxEditString* GetLabelEditor() const { return m_pLabelEditor.get(); }
+  // WM_CONTEXTMENU at a screen point, (-1, -1) from the keyboard: the item under the point
+  // (selected first) or the selected item, else the background; points passed to the hooks
+  // are in tree-client coordinates.
+  void OnContextMenu(CPoint pointScreen);
 
  protected:
   virtual BOOL OnDeleteItem(HTREEITEM) { return TRUE; }
@@ -119,6 +180,28 @@ class NVX_API CNvxTreeView : public CNvxView {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The default beep of failed folder operations (a seam for tests).
   virtual void Beep();
+  // TVN_BEGINLABELEDIT: FALSE keeps the editor closed.
+  virtual BOOL OnBeginLabelEdit(HTREEITEM) { return TRUE; }
+  // TVN_ENDLABELEDIT with the new text: TRUE puts it on the item (when it still exists).
+  virtual BOOL OnEndLabelEdit(HTREEITEM, const std::string&) { return TRUE; }
+  virtual void OnItemContextMenu(HTREEITEM hItem, UINT nFlags, CPoint point) {}
+  virtual void OnItemBkContextMenu(CPoint point) {}
+  // TVN_KEYDOWN of the tree for VK_DELETE and VK_INSERT: TRUE when the key was taken.
+  virtual BOOL OnTreeKeyDown(UINT nVKey) { return FALSE; }
+  // Points of extension of the clipboard and of drops: what a copy puts into data, whether
+  // data may land on an item, and the paste itself (all refuse by default).
+  virtual void CacheClipboardData(HTREEITEM hItem, QMimeData& data);
+  virtual BOOL DropDataObjectAcceptable(HTREEITEM, const QMimeData*, BOOL) { return FALSE; }
+  virtual BOOL PasteClipboardData(HTREEITEM, const QMimeData*, const CPoint*, DWORD*) { return FALSE; }
+  void ShowDropHighlight(HTREEITEM hItem);
+  void HideDropHighlight();
+  // The label editor takes over the open line edit and gets the item's text.
+  void SubclassEditControl();
+  // The 22 default pictures (NvxTreeImages.h) as the tree's image list, pure red as mask;
+  // TRUE when the list was attached.
+  BOOL AddItemImagesDefault();
+  // Makes the header window with one item (text, format, the height as width).
+  virtual void CreateHeader(const QFont& font);
 
  private:
   // Sets one box when allowed; TRUE when it changed.
@@ -127,6 +210,12 @@ class NVX_API CNvxTreeView : public CNvxView {
   void SyncExpansion(HTREEITEM hItem, BOOL bExpanded);
   void OnTreeExpandedByUser(const QModelIndex& index, bool expanded);
   void OnTreeCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+  void EndLabelEdit(HTREEITEM hItem, const std::string& text);
+  // Enter (commit) or Escape in the label edit: the editor closes.
+  void FinishLabelEdit(bool bCommit);
+  friend class NvxTreeLabelDelegate;
+  friend class NvxTreeLabelKeys;
+  friend class NvxTreeEventFilter;
 
   CNvxTreeItems m_items;
   QTreeView* m_pTree = nullptr;
@@ -152,4 +241,24 @@ class NVX_API CNvxTreeView : public CNvxView {
   };
   std::vector<Listener> m_listeners;
   bool m_bSyncingTree = false;
+  std::unique_ptr<CNvxEditString> m_pLabelEditor;
+  std::unique_ptr<CNvxSubclassWnd> m_pLabelKeys;
+  QPointer<QLineEdit> m_pEditControl;
+  HTREEITEM m_hEditItem = nullptr;
+  std::unique_ptr<QObject> m_pTreeFilter;
+  BOOL m_bShowHeader = FALSE;
+  CString m_strHeaderText;
+  UINT m_nHeaderFormat = 0;
+  int m_nHeaderHeight = -1;
+  std::unique_ptr<CNvxHeaderCtrl> m_pHeader;
+  // The view's window as the header's parent object (tied when the first header is made).
+  std::unique_ptr<CWnd> m_pViewWnd;
+  CNvxImageList m_imageList;
+  BOOL m_bHasImageList = FALSE;
+  BOOL m_bCreateDefaultImageList = TRUE;
+  HTREEITEM m_hDropHighlight = nullptr;
+  std::uint64_t m_nAutoScrollTick = 0;
+  // The item at a point of the tree's viewport, null for none.
+  HTREEITEM ItemAt(CPoint point) const;
+  void InsertHeaderItem();
 };

@@ -7,6 +7,7 @@
 #include "Nvx/Dll/views/NvxViewParents.h"
 #include "platform/process/Clock.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -342,6 +343,10 @@ LRESULT CNvxViewExtensions::ViewWindowProc(UINT message, WPARAM wParam, LPARAM l
       if (m_bWindowUpdateStopped) return 0;
       break;
     case WM_HELPHITTEST: return m_nHelpID ? m_nHelpID + 0x20000 : 0;
+    case WM_COMMANDHELP: return OnCommandHelp(lParam);
+    case WM_INITMENUPOPUP:
+      InitMenuPopupFix(m_pView, CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(lParam), HIWORD(lParam));
+      return 0;
     default: break;
   }
   handled = FALSE;

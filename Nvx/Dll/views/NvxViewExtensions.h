@@ -21,8 +21,10 @@
 #include <string>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 class CFormView;
+class CMenu;
 class CNvxNestedView;
 
 namespace platform::ui {
@@ -31,8 +33,8 @@ class ChildFrame;
 
 using CMDIChildWnd = QWidget;  // an MDI child frame window (QMdiSubWindow)
 
-// The framework's help messages.
-enum : UINT { WM_COMMANDHELP = 0x0365, WM_HELPHITTEST = 0x0366 };
+// The framework's help messages, and the menu's.
+enum : UINT { WM_COMMANDHELP = 0x0365, WM_HELPHITTEST = 0x0366, WM_INITMENUPOPUP = 0x0117 };
 
 // Command notification codes of OnCmdMsg.
 enum : int { CN_COMMAND = 0, CN_UPDATE_COMMAND_UI = -1 };
@@ -147,6 +149,21 @@ class NVX_API CNvxViewExtensions {
   void ArrangeItems(CSize sizeNew, const CSize& sizeDesign, const CSize& sizeMin);
   // The view's scroll position; (0, 0) for views that do not scroll.
   virtual CPoint GetViewScrollPosition() const { return CPoint(0, 0); }
+
+  // WM_COMMANDHELP: FALSE without a help id; otherwise the help of lParam (the help id +
+  // 0x20000 when 0) as HELP_CONTEXT, TRUE.
+  BOOL OnCommandHelp(LPARAM lParam);
+  // The command-UI pass over a popup menu of a window that is no frame (the dialogs' pass:
+  // one copy); nothing for the system menu.
+  static void InitMenuPopupFix(QWidget* pWnd, CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  // The name a print job of the view gets: its document's title, else its frame's caption,
+  // else empty; at most 31 characters.
+  static std::string PrintDocumentName(CView* pView);
+  // Prints a view, also one without a frame (a view in a dialog): on pPrinter when given,
+  // else after the print dialog on the application's printer. The application's main
+  // window is disabled while printing only when it exists and is enabled, and enabled
+  // again only then. FALSE when nothing was printed (cancelled or failed).
+  static BOOL OnFilePrint(CView* pView, QPrinter* pPrinter = nullptr);
 
  protected:
   virtual void OnSetViewDocument() {}

@@ -1,16 +1,21 @@
 // The drive view on a test's drive map and mount table: which drives show, new folders,
 // refused renames, deletion after a question, another process's folder, a changed medium,
-// and a current folder that never moves.
+// a current folder that never moves, and the keys, label edits and context menu.
 
 #include "Nvx/Dll/views/NvxDriveView.h"
 #include "platform/fs/DriveKinds.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/Menu.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QThread>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -266,5 +271,133 @@ TEST_F(DriveViewTest, AChangedMediumIsSeenBelowTheRoot) {
   EXPECT_FALSE(view.SelectItem(data));
   EXPECT_EQ(Texts(view, drive), (std::vector<std::string>{""}));
 }
+
+// The view shown, so that its tree can open label editors and place context menus.
+class DriveViewCommandsTest : public DriveViewTest {
+ protected:
+  DriveViewCommandsTest() {
+    view.resize(300, 300);
+    view.GetTreeWidget()->setGeometry(0, 0, 300, 300);
+    view.show();
+    QApplication::processEvents();
+  }
+  ~DriveViewCommandsTest() override { platform::ui::setMenuTracker(nullptr); }
+  // The end of a label edit is posted; the closed editor goes with the deferred deletions.
+  static void Settle() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  void Key(Qt::Key key) { QTest::keyClick(view.GetTreeWidget(), key); }
+  void TypeLabel(const QString& text) {
+    QLineEdit* edit = view.GetEditControl();
+    ASSERT_NE(nullptr, edit);
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    Settle();
+  }
+  BOOL Enabled(UINT id) {
+    CCmdUI ui(static_cast<int>(id));
+    view.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    return ui.enabled;
+  }
+};
+
+TEST_F(DriveViewCommandsTest, DeleteAndInsertBeepOnADriveAndActOnAFolder) {
+  ASSERT_TRUE(view.SelectItem(Root(view, "C:\\")));
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(view.beeps, 1);
+  EXPECT_TRUE(prompt.shown().empty());
+  view.SelectItem(nullptr);
+  Key(Qt::Key_Insert);
+  EXPECT_EQ(view.beeps, 2) << "no folder selected";
+
+  ASSERT_TRUE(view.ExpandPath("C:\\Jobs\\2026", TRUE));
+  Key(Qt::Key_Insert);
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/2026/Nuova Cartella"));
+  ASSERT_NE(nullptr, view.GetEditControl()) << "the new folder's label opens for its name";
+  EXPECT_EQ("Nuova Cartella", view.GetEditControl()->text());
+  QTest::keyClick(view.GetEditControl(), Qt::Key_Escape);
+  Settle();
+  EXPECT_EQ(view.GetPathFromItem(view.Items().GetSelectedItem()), "C:\\Jobs\\2026\\Nuova Cartella");
+  prompt.queue(platform::prompt::Answer::Yes);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(prompt.shown().size(), 1u);
+  EXPECT_FALSE(fs::exists(dir.path() + "/fixed/Jobs/2026/Nuova Cartella"));
+  EXPECT_EQ(view.beeps, 2);
+}
+
+TEST_F(DriveViewCommandsTest, ANewFolderIsNamedInItsLabel) {
+  ASSERT_TRUE(view.ExpandPath("C:\\Jobs", TRUE));
+  ASSERT_TRUE(view.NewFolderInDriveViewItem(view.Items().GetSelectedItem()));
+  TypeLabel(QStringLiteral("Rilievo 东"));
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/Rilievo 东"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/fixed/Jobs/Nuova Cartella"));
+  EXPECT_EQ(view.GetPathFromItem(view.Items().GetSelectedItem()), "C:\\Jobs\\Rilievo 东");
+  EXPECT_EQ(view.beeps, 0);
+}
+
+TEST_F(DriveViewCommandsTest, TheRenameCommandOpensTheLabelOfAFolderOnly) {
+  ASSERT_TRUE(view.SelectItem(Root(view, "C:\\")));
+  EXPECT_FALSE(Enabled(CNvxDriveView::ID_DRIVEVIEW_RENAME_FOLDER));
+  view.OnCmdMsg(CNvxDriveView::ID_DRIVEVIEW_RENAME_FOLDER, CN_COMMAND, nullptr, nullptr);
+  EXPECT_EQ(nullptr, view.GetEditControl()) << "a drive keeps its label";
+  ASSERT_TRUE(view.ExpandPath("C:\\Jobs\\2026", TRUE));
+  EXPECT_TRUE(Enabled(CNvxDriveView::ID_DRIVEVIEW_RENAME_FOLDER));
+  view.OnCmdMsg(CNvxDriveView::ID_DRIVEVIEW_RENAME_FOLDER, CN_COMMAND, nullptr, nullptr);
+  TypeLabel(QStringLiteral("2027"));
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/2027"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/fixed/Jobs/2026"));
+  view.OnCmdMsg(CNvxDriveView::ID_DRIVEVIEW_RENAME_FOLDER, CN_COMMAND, nullptr, nullptr);
+  TypeLabel(QStringLiteral("a/b"));
+  EXPECT_EQ(view.beeps, 1);
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/2027"));
+  EXPECT_EQ(view.GetPathFromItem(view.Items().GetSelectedItem()), "C:\\Jobs\\2027");
+}
+
+struct MenuCase {
+  const char* name;
+  BOOL noRename;
+  std::vector<std::string> entries;  // text and state of each entry
+};
+
+class DriveViewMenuTest : public DriveViewCommandsTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(DriveViewMenuTest, TheContextMenuOffersItsCommandsAndRunsTheChosenOne) {
+  CountingDriveView menuView(7);
+  menuView.SetNoRename(GetParam().noRename);
+  menuView.resize(300, 300);
+  menuView.GetTreeWidget()->setGeometry(0, 0, 300, 300);
+  menuView.InsertItems();
+  menuView.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(menuView.ExpandPath("C:\\Jobs\\2026", FALSE));
+  std::vector<std::string> entries;
+  platform::ui::setMenuTracker([&entries](QMenu& menu, const QPoint&) -> QAction* {
+    QAction* remove = nullptr;
+    for (QAction* action : menu.actions()) {
+      entries.push_back(action->text().toStdString() + (action->isEnabled() ? " on" : " off"));
+      if (action->text() == "Elimina") remove = action;
+    }
+    return remove;
+  });
+  HTREEITEM folder = nullptr;
+  for (HTREEITEM at = menuView.Items().GetRootItem(); at && !folder; at = menuView.Items().GetNextSiblingItem(at))
+    if (menuView.Items().GetItemText(at) == "C:\\")
+      if (HTREEITEM jobs = menuView.FindItem(at, "Jobs")) folder = menuView.FindItem(jobs, "2026");
+  ASSERT_NE(nullptr, folder);
+  const QPoint centre = menuView.GetTreeWidget()->visualRect(menuView.Items().IndexOf(folder)).center();
+  const QPoint screen = menuView.GetTreeWidget()->viewport()->mapToGlobal(centre);
+  prompt.queue(platform::prompt::Answer::Yes);
+  menuView.OnContextMenu(CPoint(screen.x(), screen.y()));
+  EXPECT_EQ(folder, menuView.Items().GetSelectedItem()) << "the folder under the mouse is selected first";
+  EXPECT_EQ(GetParam().entries, entries);
+  EXPECT_FALSE(fs::exists(dir.path() + "/fixed/Jobs/2026")) << "Elimina ran on the folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, DriveViewMenuTest,
+    ::testing::Values(MenuCase{"Rename", FALSE, {"New Folder... on", "Rinomina... on", "Elimina on"}},
+                      MenuCase{"NoRename", TRUE, {"New Folder... on", "Elimina on"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

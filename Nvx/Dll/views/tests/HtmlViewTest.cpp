@@ -169,4 +169,28 @@ TEST(HtmlViewTest, CommandsGoToTheDocumentBeforeTheRoute) {
   html.SetDocument(nullptr);
 }
 
+// Notes the pages it would preview instead of opening the modal preview.
+class PreviewProbe : public CNvxHtmlView {
+ public:
+  std::vector<std::string> previewed;
+
+ protected:
+  void ShowPrintPreview(QTextDocument& document) override {
+    EXPECT_EQ(&document, Browser()->document());
+    previewed.push_back(CurrentPage());
+  }
+};
+
+TEST_F(HtmlCacheTest, PrintPreviewShowsThePageAndNothingWithoutOne) {
+  PreviewProbe view;
+  EXPECT_TRUE(view.OnCmdMsg(0xE109, CN_COMMAND, nullptr, nullptr));
+  EXPECT_TRUE(view.previewed.empty()) << "no page: nothing happens";
+  view.OnInitialUpdate();
+  const DWORD white = RGB(255, 255, 255);
+  view.ShowEmpty(&white);
+  ASSERT_FALSE(view.CurrentPage().empty());
+  EXPECT_TRUE(view.OnCmdMsg(0xE109, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(std::vector<std::string>{view.CurrentPage()}, view.previewed);
+}
+
 }  // namespace

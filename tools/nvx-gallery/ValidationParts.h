@@ -1,0 +1,72 @@
+#pragma once
+// What the pages of the validating classes share: the module of the gallery's templates
+// (GalleryDialogs.rc), a template edit that must not be empty, and a picture of a window
+// together with its tooltip (the tooltip is a window of its own, so the picture draws both
+// where they stand on the screen).
+
+#include "Nvx/Dll/NvxInputControl.h"
+#include "NvxGalleryDialogs.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/Window.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QWidget>
+
+namespace gallery {
+
+inline HINSTANCE galleryDialogs() {
+  static HINSTANCE module = [] {
+    HINSTANCE m = platform::ui::resourceModule("NvxGalleryDialogs");
+    NvxGalleryDialogs(m);
+    return m;
+  }();
+  return module;
+}
+
+// A template edit that must not be empty.
+class RequiredText : public CWnd, public CNvxInputControl {
+ public:
+  explicit RequiredText(QWidget* edit) {
+    SubclassWindow(platform::ui::windowHandle(edit));
+    HookControl();
+  }
+  int IsEmpty() override { return text().isEmpty() ? 1 : 0; }
+  int SetReadOnlyMode(int readOnly) override { return CNvxInputControl::SetReadOnlyMode(readOnly); }
+  CString GetString() override { return platform::text::toGbk(text()); }
+  eState OnValidate(CString*) override { return IsEmpty() ? eStateEmpty : eStateValid; }
+  CWnd* GetWnd() override { return this; }
+
+ private:
+  QString text() const {
+    auto* edit = qobject_cast<QLineEdit*>(widget());
+    return edit ? edit->text() : QString();
+  }
+};
+
+class Snapshot : public QWidget {
+ public:
+  Snapshot(const QString& title, QWidget* window, QWidget* tooltip) : window_(window), tooltip_(tooltip) {
+    setWindowTitle(title);
+    QRect all(window_->geometry());
+    if (tooltip_ && tooltip_->isVisible()) all = all.united(tooltip_->geometry());
+    origin_ = all.topLeft();
+    resize(all.size());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    painter.drawPixmap(window_->geometry().topLeft() - origin_, window_->grab());
+    if (tooltip_ && tooltip_->isVisible())
+      painter.drawPixmap(tooltip_->geometry().topLeft() - origin_, tooltip_->grab());
+  }
+
+ private:
+  QWidget* window_;
+  QWidget* tooltip_;
+  QPoint origin_;
+};
+
+}  // namespace gallery
