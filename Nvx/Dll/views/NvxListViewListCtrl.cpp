@@ -1,5 +1,6 @@
 #include "Nvx/Dll/views/NvxListViewListCtrl.h"
 #include "Nvx/Dll/views/NvxListViewRows.h"
+#include "Nvx/Dll/views/NvxListViewTracker.h"
 
 #include "Nvx/Dll/NvxClockTimer.h"
 #include "Nvx/Dll/NvxMessages.h"
@@ -84,6 +85,7 @@ CNvxListViewListCtrl::CNvxListViewListCtrl() : CNvxListCtrlQuickDraw(TRUE), m_nD
 
 CNvxListViewListCtrl::~CNvxListViewListCtrl() {
   if (QWidget* view = treeView()) view->removeEventFilter(m_pKeyFilter.get());
+  delete m_pTracker;
   m_pOwnerView = nullptr;
 }
 
@@ -349,7 +351,7 @@ void CNvxListViewListCtrl::ClearShiftSelStart() { m_nShiftSelStart = -1; }
 
 void CNvxListViewListCtrl::CancelTracker() { SendMessage(WM_KEYDOWN, VK_ESCAPE, 1); }
 
-CNvxListViewTracker* CNvxListViewListCtrl::OnCreateTracker() { return nullptr; }
+CNvxListViewTracker* CNvxListViewListCtrl::OnCreateTracker() { return new CNvxListViewTracker; }
 
 LVHITTESTINFO CNvxListViewListCtrl::HitTestAt(CPoint point) const {
   LVHITTESTINFO hit;
@@ -383,7 +385,17 @@ void CNvxListViewListCtrl::OnLButtonDown(UINT flags, CPoint point) {
   const BOOL ctrl = (flags & MK_CONTROL) && !shift;
   const int row = hit.iItem;
   if (row < 0) {
-    // The rubber band is not built yet: a click on the background clears the selection.
+    if (v->MultilineSelection()) {
+      if (!m_pTracker) m_pTracker = OnCreateTracker();
+      if (m_pTracker) {
+        // The band runs until the button comes up (OnLButtonUp decides what it did).
+        m_pTracker->Initialize(v, shift, ctrl);
+        m_pTracker->Begin(POINT{point.x, point.y});
+        m_bTracking = TRUE;
+        NvxSetClockTimer(m_hWnd, kTrackerTimer, 25);
+        return;
+      }
+    }
     v->SelectAllItems(FALSE, TRUE, FALSE);
     return;
   }
@@ -445,7 +457,23 @@ void CNvxListViewListCtrl::OnRButtonDown(UINT flags, CPoint point) {
   }
 }
 
+void CNvxListViewListCtrl::EndTracking(BOOL cancelled) {
+  if (!m_bTracking) return;
+  m_bTracking = FALSE;
+  NvxKillClockTimer(m_hWnd, kTrackerTimer);
+  const BOOL dragged = m_pTracker && m_pTracker->Started();
+  if (m_pTracker) m_pTracker->Finish();
+  // A press on the background without a band clears the selection.
+  if (!dragged && !cancelled && m_pOwnerView) m_pOwnerView->SelectAllItems(FALSE, TRUE, FALSE);
+}
+
 void CNvxListViewListCtrl::OnLButtonUp(UINT flags, CPoint point) {
+  if (m_bTracking) {
+    EndTracking(FALSE);
+    m_bButtonDown = FALSE;
+    m_bSelectionDone = TRUE;
+    return;
+  }
   const LVHITTESTINFO hit = HitTestAt(point);
   CNvxListView* v = m_pOwnerView;
   if (v && v->OnItemLButtonUp(flags, point, hit)) {
@@ -485,6 +513,10 @@ void CNvxListViewListCtrl::OnRButtonUp(UINT flags, CPoint point) {
 void CNvxListViewListCtrl::OnMouseMove(UINT flags, CPoint point) {
   CNvxListView* v = m_pOwnerView;
   if (!v) return;
+  if (m_bTracking && m_pTracker) {
+    m_pTracker->Track(POINT{point.x, point.y});
+    return;
+  }
   if (!m_bMouseTracked) {
     m_bMouseTracked = TRUE;
     v->OnListCtrlMouseEnter(flags, point);
@@ -525,6 +557,8 @@ void CNvxListViewListCtrl::OnTimer(WPARAM id) {
     m_bSlowDblClkTimer = FALSE;
     SendMessage(WM_NVX_DBLCLK_SLOW, m_slowClick.flags,
                 MAKELPARAM(static_cast<unsigned>(m_slowClick.x), static_cast<unsigned>(m_slowClick.y)));
+  } else if (id == kTrackerTimer) {
+    if (m_bTracking && m_pTracker) m_pTracker->CheckScrolling();
   } else if (id == kIdleTimer) {
     NvxKillClockTimer(m_hWnd, kIdleTimer);
   }
@@ -533,6 +567,7 @@ void CNvxListViewListCtrl::OnTimer(WPARAM id) {
 void CNvxListViewListCtrl::OnKeyDown(UINT key) {
   CNvxListView* v = m_pOwnerView;
   if (!v) return;
+  if (key == VK_ESCAPE && m_bTracking) return EndTracking(TRUE);
   const bool ctrl = Qv32IsKeyDown(VK_CONTROL) != 0;
   const bool shift = Qv32IsKeyDown(VK_SHIFT) != 0;
   if (ctrl && key == 'A') {
@@ -672,7 +707,7 @@ LRESULT CNvxListViewListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam)); return 0;
     case WM_KEYUP: return 0;
     case WM_TIMER:
-      if (wParam == kSlowDblClkTimer || wParam == kIdleTimer) {
+      if (wParam == kSlowDblClkTimer || wParam == kIdleTimer || wParam == kTrackerTimer) {
         OnTimer(wParam);
         return 0;
       }

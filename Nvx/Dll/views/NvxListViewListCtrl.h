@@ -38,6 +38,8 @@ class NVX_API CNvxListViewListCtrl : public CNvxListCtrlQuickDraw {
   virtual BOOL EnsureVisible(int row, BOOL partialOK);
   virtual void ClearShiftSelStart();
   virtual void CancelTracker();
+  // The rubber band, null before the first background drag.
+  CNvxListViewTracker* Tracker() const { return m_pTracker; }
 
   // The list-control API over the model.
   int InsertColumn(int column, const CString& heading, int format = LVCFMT_LEFT, int width = -1);
@@ -92,6 +94,8 @@ class NVX_API CNvxListViewListCtrl : public CNvxListCtrlQuickDraw {
   LRESULT OnLButtonDblClkSlow(WPARAM wParam, LPARAM lParam);
   void OnTimer(WPARAM id);
   void OnKeyDown(UINT key);
+  // Ends a running band; a band that never moved clears the selection unless cancelled.
+  void EndTracking(BOOL cancelled);
 
   CNvxListView* m_pOwnerView = nullptr;
   int m_nDragMinDist = 2;
