@@ -8,6 +8,7 @@ const std::vector<PageEntry>& pages() {
       {"CNvxEditFloating", &makeEditFloatingPage},
       {"CNvxGeoView", &makeMapViewPage},
       {"CNvxHeaderCtrlSort", &makeHeaderCtrlSortPage},
+      {"CNvxListView", &makeListViewPage},
       {"CNvxMessageBoxDialog", &makeMessageBoxPage},
       {"CNvxPictureListCtrl", &makePictureListPage},
       {"CNvxShortcutCtrl", &makeShortcutCtrlPage},

@@ -239,10 +239,7 @@ void CNvxListView::UpdateStyleCheckboxes() {
 }
 void CNvxListView::UpdateStyleGridlines() {
   setExtended(*m_pListCtrl, LVS_EX_GRIDLINES, m_bShowGridlines);
-  if (auto* view = m_pListCtrl->treeView())
-    view->setStyleSheet(m_bShowGridlines ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); "
-                                                          "border-bottom: 1px solid palette(mid); }")
-                                         : QString());
+  if (QWidget* items = m_pListCtrl->widget()) items->update();
 }
 void CNvxListView::UpdateStyleMultilineSelection() {
   if (m_pListCtrl->m_hWnd)

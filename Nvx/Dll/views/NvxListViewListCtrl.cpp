@@ -16,7 +16,9 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScrollBar>
+#include <QPainter>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,6 +68,41 @@ class KeyForward : public QObject {
   CNvxListViewListCtrl* list_;
 };
 
+// Paints the row states the model keeps (Qt's own selection is off): selected rows in the
+// highlight colours, cut (disabled) rows greyed, the focused row framed, and grid lines.
+class RowStateDelegate : public QStyledItemDelegate {
+ public:
+  RowStateDelegate(const CNvxListViewListCtrl* list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem cell(option);
+    cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    const UINT state = list_->GetItemState(index.row(), LVIS_SELECTED | LVIS_CUT | LVIS_FOCUSED);
+    if (state & LVIS_SELECTED) {
+      painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+      cell.palette.setBrush(QPalette::Text, option.palette.brush(QPalette::HighlightedText));
+    } else if (state & LVIS_CUT) {
+      cell.palette.setBrush(QPalette::Text, option.palette.brush(QPalette::Disabled, QPalette::Text));
+    }
+    QStyledItemDelegate::paint(painter, cell, index);
+    if (list_->GetExtendedStyle() & LVS_EX_GRIDLINES) {
+      painter->save();
+      painter->setPen(option.palette.color(QPalette::Mid));
+      painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+      painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+      painter->restore();
+    }
+    if ((state & LVIS_FOCUSED) && index.column() == 0) {
+      painter->save();
+      painter->setPen(QPen(option.palette.color(QPalette::Text), 1, Qt::DotLine));
+      painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+      painter->restore();
+    }
+  }
+
+ private:
+  const CNvxListViewListCtrl* list_;
+};
+
 QStandardItemModel* modelOf(const CNvxListViewListCtrl& list) {
   platform::ui::ControlTreeView* view = list.treeView();
   return view ? view->itemModel() : nullptr;
@@ -99,6 +136,7 @@ void CNvxListViewListCtrl::InstallKeyFilter() {
   view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   view->setFocusPolicy(Qt::StrongFocus);
+  view->setItemDelegate(new RowStateDelegate(this, view));
 }
 
 int CNvxListViewListCtrl::InsertColumn(int column, const CString& heading, int format, int width) {
@@ -112,7 +150,6 @@ int CNvxListViewListCtrl::InsertColumn(int column, const CString& heading, int f
 }
 
 int CNvxListViewListCtrl::InsertItem(int row, const CString& text, std::uintptr_t data) {
-  InstallKeyFilter();
   const int index = CListCtrl::InsertItem(row, text);
   if (QStandardItem* cell = firstCell(*this, index)) {
     cell->setData(QVariant::fromValue<qulonglong>(data), kDataRole);
@@ -159,21 +196,8 @@ BOOL CNvxListViewListCtrl::SetItemState(int row, UINT state, UINT mask) {
   return TRUE;
 }
 
-void CNvxListViewListCtrl::PaintRowState(int row) {
-  QStandardItemModel* model = modelOf(*this);
-  platform::ui::ControlTreeView* view = treeView();
-  if (!model || !view) return;
-  const UINT state = GetItemState(row, LVIS_SELECTED | LVIS_CUT | LVIS_FOCUSED);
-  const QPalette palette = view->palette();
-  for (int column = 0; column < model->columnCount(); ++column) {
-    QStandardItem* cell = model->item(row, column);
-    if (!cell) continue;
-    cell->setData((state & LVIS_SELECTED) ? QVariant(palette.brush(QPalette::Highlight)) : QVariant(), Qt::BackgroundRole);
-    QVariant text;
-    if (state & LVIS_SELECTED) text = palette.brush(QPalette::HighlightedText);
-    else if (state & LVIS_CUT) text = palette.brush(QPalette::Disabled, QPalette::Text);
-    cell->setData(text, Qt::ForegroundRole);
-  }
+void CNvxListViewListCtrl::PaintRowState(int) {
+  if (QWidget* items = widget()) items->update();
 }
 
 BOOL CNvxListViewListCtrl::GetCheck(int row) const {
@@ -697,6 +721,11 @@ LRESULT CNvxListViewListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
   const UINT flags = static_cast<UINT>(wParam);
   if (message == WM_NVX_DBLCLK_SLOW) return OnLButtonDblClkSlow(wParam, lParam);
   switch (message) {
+    case WM_CREATE: {
+      const LRESULT answer = CNvxListCtrlQuickDraw::WindowProc(message, wParam, lParam);
+      if (answer == 0) InstallKeyFilter();
+      return answer;
+    }
     case WM_LBUTTONDOWN: OnLButtonDown(flags, point); return 0;
     case WM_RBUTTONDOWN: OnRButtonDown(flags, point); return 0;
     case WM_LBUTTONUP: OnLButtonUp(flags, point); return 0;
