@@ -1,6 +1,8 @@
 #include "Nvx/Dll/views/NvxListView.h"
 
+#include "Nvx/Dll/NvxImageList.h"
 #include "Nvx/Dll/NvxWaitCursor.h"
+#include "Nvx/Dll/views/NvxListViewImages.h"
 #include "Nvx/Dll/views/NvxListViewRows.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/ImageList.h"
@@ -78,6 +80,7 @@ CNvxListView::CNvxListView(const CRuntimeClass* pListCtrlClass, const CRuntimeCl
 CNvxListView::~CNvxListView() {
   m_pListCtrlClass = nullptr;
   m_pHeaderCtrlClass = nullptr;
+  if (m_bOwnItemImages) delete m_pItemImages;
   delete m_pHeaderCtrl;
   delete m_pListCtrl;
 }
@@ -376,12 +379,32 @@ BOOL CNvxListView::SetViewType(DWORD type) {
 // Images.
 
 void CNvxListView::SetItemImages(CImageList* images, UINT defaultImage) {
-  SmallIconsSetImageList(images);
+  if (images)
+    SmallIconsSetImageList(images);
+  else
+    SmallIconsUseDefault();
   DefaultItemImage(defaultImage);
   UpdateStyleSubItemImages(m_pItemImages != nullptr);
 }
+BOOL CNvxListView::SmallIconsUseDefault() {
+  if (m_bOwnItemImages) return TRUE;
+  auto* images = new CNvxImageList;
+  images->Create(16, 16, ILC_MASK | ILC_COLOR24, 22, 1);
+  images->Add(static_cast<UINT>(std::size(kNvxListViewDefaultImages)), NvxListViewDefaultImageModule(),
+              kNvxListViewDefaultImages, RGB(255, 0, 0));
+  SmallIconsSetImageList(images);
+  m_bOwnItemImages = TRUE;
+  return TRUE;
+}
+
 BOOL CNvxListView::SmallIconsSetImageList(CImageList* images) {
+  if (m_bOwnItemImages) {
+    m_pListCtrl->SetSmallImageList(nullptr);
+    delete m_pItemImages;
+    m_bOwnItemImages = FALSE;
+  }
   m_pItemImages = images;
+  m_pListCtrl->SetSmallImageList(images);
   m_nItemImageCount = images ? static_cast<UINT>(std::max(images->GetImageCount(), 0)) : 0;
   return TRUE;
 }
@@ -714,7 +737,16 @@ UINT CNvxListView::DeleteCheckedItems(BOOL notify) {
 
 void CNvxListView::HandleDelete() {
   if (!m_bDeleteAllowed) return;
-  if (m_eDisplayStyle == eDisplayNormal) DeleteSelectedItems(TRUE);
+  if (m_eDisplayStyle == eDisplayNormal) {
+    DeleteSelectedItems(TRUE);
+    return;
+  }
+  const long shown = GetPropertyViewItem();
+  if (shown < 0) return;
+  const UINT row = static_cast<UINT>(shown);
+  if (!DeleteItem(row, TRUE)) return;
+  // The same index again, or the new last row when the last one went (-1 when none is left).
+  ShowPropertyRow(row + 1 > GetItemCount() ? row - 1 : row);
 }
 
 // Columns.

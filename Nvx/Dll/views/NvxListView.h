@@ -77,6 +77,8 @@ class NVX_API CNvxListView : public CNvxView {
   void SetDeleteAllowed(BOOL allowed) { m_bDeleteAllowed = allowed; }
   BOOL GetItemImages() const { return m_pItemImages != nullptr; }
   eDisplayStyle GetDisplayStyle() const { return m_eDisplayStyle; }
+  // The row the property control shows, -1 without one.
+  long GetPropertyViewItem() const { return PropertyControlRow(); }
 
   BOOL ShowCheckboxes() const { return m_bShowCheckboxes; }
   BOOL ShowGridlines() const { return m_bShowGridlines; }
@@ -91,6 +93,7 @@ class NVX_API CNvxListView : public CNvxView {
   BOOL QuickDraw() const { return m_bQuickDraw; }
   BOOL OwnerDrawItems() const { return m_bOwnerDrawItems; }
   UINT DefaultItemImage() const { return m_nDefaultItemImage; }
+  UINT GetItemImageCount() const { return m_nItemImageCount; }
   CString StaticHeaderText() const { return m_bStaticHeader ? m_strStaticHeaderText : CString(); }
   CString InifileSection() const { return m_strInifileSection; }
   BOOL ShowScrollbarNever(int& vert) const;
@@ -203,6 +206,10 @@ class NVX_API CNvxListView : public CNvxView {
 
  protected:
   virtual void OnPostCreate();
+  // The property control's side of the property display (it shows one row as a sheet);
+  // without a property control no row is shown and showing one does nothing.
+  virtual long PropertyControlRow() const { return -1; }
+  virtual void ShowPropertyRow(UINT) {}
   virtual void OnSelectItemsBegin(UINT, UINT) {}
   virtual void OnSelectItem(UINT, BOOL) {}
   virtual void OnSelectItemInternal(UINT row, BOOL select, BOOL notify);
@@ -234,6 +241,7 @@ class NVX_API CNvxListView : public CNvxView {
   void UpdateStyleColSizingAllowed();
   void UpdateStyleDragDropColumns();
   void UpdateStyleSubItemImages(BOOL on);
+  BOOL SmallIconsUseDefault();
   BOOL SmallIconsSetImageList(CImageList* images);
 
   const CRuntimeClass* m_pListCtrlClass = nullptr;
@@ -281,6 +289,7 @@ class NVX_API CNvxListView : public CNvxView {
   QLabel* m_pStaticHeader = nullptr;
   int m_nStaticHeaderHeight = -1;
   CImageList* m_pItemImages = nullptr;
+  BOOL m_bOwnItemImages = FALSE;
   UINT m_nItemImageCount = 0;
   std::map<UINT, BOOL> m_mapShowItemImage;
   std::vector<SORT_STATE_SCREENCOL> m_vecSortState;

@@ -8,6 +8,7 @@
 #include "maker/qv32220/Qv32Windows.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/ItemViews.h"
 
 #include <QApplication>
@@ -223,8 +224,22 @@ BOOL CNvxListViewListCtrl::SetItemImage(int row, int column, int image) {
   QStandardItemModel* model = modelOf(*this);
   if (!model || row < 0 || row >= model->rowCount() || column < 0 || column >= model->columnCount()) return FALSE;
   if (!model->item(row, column)) model->setItem(row, column, new QStandardItem);
-  model->item(row, column)->setData(image, kImageRole);
+  QStandardItem* cell = model->item(row, column);
+  cell->setData(image, kImageRole);
+  const QImage picture = m_pSmallImages ? m_pSmallImages->image(image) : QImage();
+  cell->setData(picture.isNull() ? QVariant() : QVariant(QPixmap::fromImage(picture)), Qt::DecorationRole);
   return TRUE;
+}
+
+void CNvxListViewListCtrl::SetSmallImageList(CImageList* images) {
+  m_pSmallImages = images;
+  QStandardItemModel* model = modelOf(*this);
+  if (!model) return;
+  for (int row = 0; row < model->rowCount(); ++row)
+    for (int column = 0; column < model->columnCount(); ++column) {
+      const int image = GetItemImage(row, column);
+      if (image >= 0) SetItemImage(row, column, image);
+    }
 }
 
 int CNvxListViewListCtrl::GetNextItem(int row, UINT flags) const {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class CImageList;
 class CNvxListView;
 class CNvxListViewTracker;
 class QObject;
@@ -52,6 +53,9 @@ class NVX_API CNvxListViewListCtrl : public CNvxListCtrlQuickDraw {
   BOOL SetItemState(int row, UINT state, UINT mask);
   BOOL GetCheck(int row) const;
   BOOL SetCheck(int row, BOOL check);
+  // LVSIL_SMALL: the pictures of the cells' images (not owned; null: none shown).
+  void SetSmallImageList(CImageList* images);
+  CImageList* GetSmallImageList() const { return m_pSmallImages; }
   int GetItemImage(int row, int column) const;
   BOOL SetItemImage(int row, int column, int image);
   // LVM_GETNEXTITEM: the next row after row (-1: from the start) with the LVNI_ flags.
@@ -123,6 +127,7 @@ class NVX_API CNvxListViewListCtrl : public CNvxListCtrlQuickDraw {
   void PaintRowState(int row);
   void InstallKeyFilter();
   std::unique_ptr<QObject> m_pKeyFilter;
+  CImageList* m_pSmallImages = nullptr;
 };
 
 // The "DragMinDist" of the "windows" section of WIN.INI in the Windows folder, 2 without one.

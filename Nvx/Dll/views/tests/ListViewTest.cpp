@@ -3,13 +3,16 @@
 
 #include "Nvx/Dll/views/NvxListView.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/ImageList.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QHeaderView>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,6 +100,8 @@ struct FamilyCase {
   std::vector<std::string> log;
   std::set<UINT> selectedAfter;
 };
+
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.name; }
 
 class ListViewFamilyTest : public ListViewFixture, public ::testing::WithParamInterface<FamilyCase> {};
 
@@ -254,6 +259,100 @@ TEST_F(ListViewFixture, FittedWidthsAgreeAndCheckBoxesAddSixteen) {
   EXPECT_GE(fitted, static_cast<int>(plain + 16));
   EXPECT_EQ(1, view.GetColAlignment(1));
   EXPECT_EQ(-1, view.GetColAlignment(5));
+}
+
+}  // namespace
+
+namespace {
+
+// A view in property display whose property control is stood in for by the row it shows.
+class PropertyListView : public CNvxListView {
+ public:
+  PropertyListView() { m_eDisplayStyle = eDisplayItemProperties; }
+  long shown = -1;
+
+ protected:
+  long PropertyControlRow() const override { return shown; }
+  void ShowPropertyRow(UINT row) override { shown = static_cast<long>(static_cast<int>(row)); }
+};
+
+TEST(ListViewPropertyDisplayTest, DeleteShowsTheSameIndexOrTheNewLastRow) {
+  const struct {
+    const char* name;
+    UINT rows;
+    long shown, after;
+    UINT left;
+  } cases[] = {
+      {"middle row: same index", 3, 1, 1, 2},
+      {"last row: new last row", 3, 2, 1, 2},
+      {"only row: none", 1, 0, -1, 0},
+      {"no row shown: nothing deleted", 3, -1, -1, 3},
+  };
+  for (const auto& c : cases) {
+    PropertyListView view;
+    ASSERT_TRUE(view.Create("list", WS_CHILD, RECT{0, 0, 200, 100}, nullptr, 1));
+    view.GetListCtrl().InsertColumn(0, "Name", LVCFMT_LEFT, 80);
+    for (UINT row = 0; row < c.rows; ++row) view.InsertItem(row, "R" + std::to_string(row), 0, kNone);
+    view.SetDeleteAllowed(TRUE);
+    view.shown = c.shown;
+    QTest::keyClick(view.GetListCtrl().treeView(), Qt::Key_Delete);
+    EXPECT_EQ(c.after, view.shown) << c.name;
+    EXPECT_EQ(c.left, view.GetItemCount()) << c.name;
+  }
+}
+
+TEST(ListViewImagesTest, TheBuiltInListAndTheDefaultImage) {
+  CNvxListView view;
+  ASSERT_TRUE(view.Create("list", WS_CHILD, RECT{0, 0, 200, 100}, nullptr, 1));
+  view.GetListCtrl().InsertColumn(0, "Name", LVCFMT_LEFT, 80);
+  view.GetListCtrl().InsertColumn(1, "Code", LVCFMT_LEFT, 80);
+  EXPECT_FALSE(view.ShowItemImage(0));
+  view.ShowItemImage(1, TRUE);  // without images: nothing stored
+  view.SetItemImages(nullptr, 21);
+  ASSERT_TRUE(view.GetItemImages());
+  EXPECT_EQ(22u, view.GetItemImageCount());
+  EXPECT_EQ(21u, view.DefaultItemImage());
+  view.DefaultItemImage(22);
+  EXPECT_EQ(21u, view.DefaultItemImage());
+  view.ShowItemImage(0, FALSE);
+  EXPECT_TRUE(view.ShowItemImage(0));
+  EXPECT_FALSE(view.ShowItemImage(1));
+  view.ShowItemImage(1, TRUE);
+  EXPECT_TRUE(view.ShowItemImage(1));
+  ASSERT_TRUE(view.InsertItem(0, "P1", kNone, kNone));
+  ASSERT_TRUE(view.InsertItem(1, "P2", 4, kNone));
+  EXPECT_EQ(21u, view.GetItemImage(0, 0));
+  EXPECT_EQ(4u, view.GetItemImage(1, 0));
+  EXPECT_FALSE(view.SetItemImage(1, 0, 22));
+  EXPECT_TRUE(view.SetItemImage(1, 1, 3));
+  EXPECT_EQ(3u, view.GetItemImage(1, 1));
+  EXPECT_EQ(0u, view.GetListCtrl().GetItemData(0));
+  EXPECT_EQ(1u, view.GetListCtrl().GetItemData(1));
+  // Every built-in picture is 16 x 16 with its red corners transparent.
+  for (UINT image = 0; image < 22; ++image) {
+    const QImage picture = view.GetListCtrl().GetSmallImageList()->image(static_cast<int>(image));
+    ASSERT_EQ(QSize(16, 16), picture.size()) << image;
+    EXPECT_EQ(0, qAlpha(picture.pixel(0, 0))) << image;
+    EXPECT_NE(0, qAlpha(picture.pixel(8, 8))) << image;
+  }
+}
+
+TEST(ListViewCaptionTest, TheCaptionComesAndGoesWithoutMovingTheList) {
+  CNvxListView view;
+  view.StaticHeader(TRUE, "stations.tesk", 1);
+  ASSERT_TRUE(view.Create("list", WS_CHILD, RECT{0, 0, 200, 100}, nullptr, 1));
+  QWidget* items = view.GetListCtrl().treeView();
+  const int top = items->y();
+  EXPECT_GT(top, 0);
+  EXPECT_EQ("stations.tesk", view.StaticHeaderText());
+  view.StaticHeader(FALSE, "stations.tesk", static_cast<DWORD>(-1));
+  EXPECT_EQ("", view.StaticHeaderText());
+  EXPECT_EQ(top, items->y());
+  view.show();  // the next layout moves it up
+  view.resize(210, 100);
+  view.resize(200, 100);
+  QApplication::processEvents();
+  EXPECT_EQ(0, items->y());
 }
 
 }  // namespace
