@@ -12,6 +12,7 @@
 #include "platform/ui/ItemViews.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -35,11 +36,16 @@ constexpr UINT kVkAdd = 0x6B;
 constexpr int kCheckBoxWidth = 20;
 enum : int { kSbHorz = 0, kSbVert = 1 };
 
-// Keys go to the Qt view, not to its viewport (the control's window): they are sent on.
+// Keys go to the Qt view, not to its viewport (the control's window): they are sent on, and
+// so is the pointer leaving the viewport (WM_MOUSELEAVE), which the window layer does not send.
 class KeyForward : public QObject {
  public:
   explicit KeyForward(CNvxListViewListCtrl* list) : list_(list) {}
   bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Leave) {
+      list_->SendMessage(WM_MOUSELEAVE);
+      return false;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     const int key = virtualKeyOf(static_cast<QKeyEvent*>(event)->key());
     if (!key) return false;
@@ -122,7 +128,10 @@ int NvxDragMinDist() { return platform::profile::getInt("win.ini", "windows", "D
 CNvxListViewListCtrl::CNvxListViewListCtrl() : CNvxListCtrlQuickDraw(TRUE), m_nDragMinDist(NvxDragMinDist()) {}
 
 CNvxListViewListCtrl::~CNvxListViewListCtrl() {
-  if (QWidget* view = treeView()) view->removeEventFilter(m_pKeyFilter.get());
+  if (QAbstractItemView* view = treeView()) {
+    view->removeEventFilter(m_pKeyFilter.get());
+    view->viewport()->removeEventFilter(m_pKeyFilter.get());
+  }
   delete m_pTracker;
   m_pOwnerView = nullptr;
 }
@@ -132,6 +141,8 @@ void CNvxListViewListCtrl::InstallKeyFilter() {
   if (!view || m_pKeyFilter) return;
   m_pKeyFilter = std::make_unique<KeyForward>(this);
   view->installEventFilter(m_pKeyFilter.get());
+  view->viewport()->installEventFilter(m_pKeyFilter.get());
+  view->setMouseTracking(true);  // moves without a button reach the control too
   view->setSelectionMode(QAbstractItemView::NoSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -749,6 +760,12 @@ LRESULT CNvxListViewListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     case WM_RBUTTONDBLCLK: OnRButtonDblClk(flags, point); return 0;
     case WM_MOUSEMOVE: OnMouseMove(flags, point); return 0;
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam)); return 0;
+    case WM_MOUSELEAVE: {
+      m_bMouseTracked = FALSE;
+      const QPoint at = widget() ? widget()->mapFromGlobal(QCursor::pos()) : QPoint();
+      if (m_pOwnerView) m_pOwnerView->OnListCtrlMouseLeave(CPoint(at.x(), at.y()));
+      return 0;
+    }
     case WM_KEYUP: return 0;
     case WM_TIMER:
       if (wParam == kSlowDblClkTimer || wParam == kIdleTimer || wParam == kTrackerTimer) {

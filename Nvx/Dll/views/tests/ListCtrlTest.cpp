@@ -5,6 +5,7 @@
 #include "Nvx/Dll/NvxClockTimer.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/views/NvxListView.h"
+#include "Nvx/Dll/views/tests/ListViewTestSupport.h"
 #include "maker/qv32220/Qv32220.h"
 #include "maker/qv32220/Qv32Windows.h"
 #include "maker/qv32220/VersionInfo.h"
@@ -39,6 +40,10 @@ class ClickView : public CNvxListView {
     log.push_back(line);
     return TRUE;
   }
+  std::vector<std::string> pointer;
+  void OnListCtrlMouseEnter(UINT, CPoint) override { pointer.push_back("enter"); }
+  void OnListCtrlMouseMove(UINT, CPoint) override { pointer.push_back("move"); }
+  void OnListCtrlMouseLeave(CPoint) override { pointer.push_back("leave"); }
   BOOL OnItemLButtonDblClkSlow(UINT, CPoint, const LVHITTESTINFO& hit) override {
     log.push_back("slow hook " + std::to_string(hit.iItem));
     return FALSE;
@@ -83,11 +88,7 @@ class ListCtrlTest : public ::testing::Test {
   void click(int row, Qt::KeyboardModifiers modifiers = {}, int dx = 40) {
     QTest::mouseClick(viewport(), Qt::LeftButton, modifiers, at(row, 0, dx));
   }
-  std::set<UINT> selected() {
-    std::vector<UINT> rows;
-    view.GetSelectedItems(rows);
-    return {rows.begin(), rows.end()};
-  }
+  std::set<UINT> selected() const { return SelectedRows(view); }
 
   platform::process::ManualClock clock;
   platform::process::ScopedClock scoped{clock};
@@ -128,6 +129,15 @@ TEST_F(ListCtrlTest, ADragCarriesTheSelectionAndAnUnmovedReleaseSelectsOne) {
   click(3);
   EXPECT_EQ((std::set<UINT>{3}), selected());
   EXPECT_EQ(1u, view.log.size());
+}
+
+TEST_F(ListCtrlTest, ThePointerEntersMovesAndLeaves) {
+  QTest::mouseMove(viewport(), at(1));
+  QTest::mouseMove(viewport(), at(2));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(viewport(), &leave);
+  QTest::mouseMove(viewport(), at(3));
+  EXPECT_EQ((std::vector<std::string>{"enter", "move", "leave", "enter"}), view.pointer);
 }
 
 TEST_F(ListCtrlTest, CheckBoxClicksFollowTheSelectionAndSkipDisabledRows) {

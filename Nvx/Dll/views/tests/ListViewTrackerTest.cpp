@@ -4,6 +4,7 @@
 
 #include "Nvx/Dll/NvxClockTimer.h"
 #include "Nvx/Dll/views/NvxListView.h"
+#include "Nvx/Dll/views/tests/ListViewTestSupport.h"
 #include "Nvx/Dll/views/NvxListViewTracker.h"
 #include "platform/process/Clock.h"
 #include "platform/ui/winapi/InputState.h"
@@ -38,11 +39,7 @@ class TrackerFixture : public ::testing::Test {
     return QPoint(40, (bounds.top + bounds.bottom) / 2);
   }
   QWidget* viewport() { return view.GetListCtrl().treeView()->viewport(); }
-  std::set<UINT> selected() {
-    std::vector<UINT> rows;
-    view.GetSelectedItems(rows);
-    return {rows.begin(), rows.end()};
-  }
+  std::set<UINT> selected() const { return SelectedRows(view); }
 
   platform::process::ManualClock clock;
   platform::process::ScopedClock scoped{clock};
