@@ -11,6 +11,7 @@ const std::vector<PageEntry>& pages() {
       {"CNvxEditLatitude", &makeEditLatitudePage},
       {"CNvxGeoView", &makeMapViewPage},
       {"CNvxHeaderCtrlSort", &makeHeaderCtrlSortPage},
+      {"CNvxListView", &makeListViewPage},
       {"CNvxMessageBoxDialog", &makeMessageBoxPage},
       {"CNvxPictureListCtrl", &makePictureListPage},
       {"CNvxShortcutCtrl", &makeShortcutCtrlPage},

@@ -63,6 +63,9 @@ class NVX_API CNvxViewExtensions {
   virtual void SetHelpID(UINT nHelpID) { m_nHelpID = nHelpID; }
   virtual void DblClickSlowAllowed(BOOL bAllowed) { m_bDblClickSlowAllowed = bAllowed; }
   virtual BOOL DblClickSlowAllowed() const { return m_bDblClickSlowAllowed; }
+  // A first release has been seen in this view (a list control arms its own slow click on it).
+  BOOL DblClickSlowPending() const { return m_bDblClickSlowPending; }
+  void SetDblClickSlowPending(BOOL bPending) { m_bDblClickSlowPending = bPending; }
 
   // The view takes the place of the placeholder nIDItem of a form view or dialog.
   virtual BOOL ExchangeDlgItem(CFormView* pFormView, UINT nIDItem, BOOL bInitialUpdate, UINT nCmdShow,

@@ -1,0 +1,784 @@
+#include "Nvx/Dll/views/NvxListViewListCtrl.h"
+#include "Nvx/Dll/views/NvxListViewRows.h"
+#include "Nvx/Dll/views/NvxListViewTracker.h"
+
+#include "Nvx/Dll/NvxClockTimer.h"
+#include "Nvx/Dll/NvxMessages.h"
+#include "Nvx/Dll/views/NvxListView.h"
+#include "maker/qv32220/Qv32Windows.h"
+#include "platform/profile/PrivateProfile.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/ItemViews.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QScrollBar>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cstdlib>
+
+IMPLEMENT_DYNCREATE(CNvxListViewListCtrl, CNvxListCtrlQuickDraw)
+
+namespace {
+
+constexpr int kDataRole = Qt::UserRole + 20;
+constexpr int kStateRole = Qt::UserRole + 21;
+constexpr int kImageRole = Qt::UserRole + 22;
+constexpr UINT kVkAdd = 0x6B;
+constexpr int kCheckBoxWidth = 20;
+enum : int { kSbHorz = 0, kSbVert = 1 };
+
+// Keys go to the Qt view, not to its viewport (the control's window): they are sent on, and
+// so is the pointer leaving the viewport (WM_MOUSELEAVE), which the window layer does not send.
+class KeyForward : public QObject {
+ public:
+  explicit KeyForward(CNvxListViewListCtrl* list) : list_(list) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Leave) {
+      list_->SendMessage(WM_MOUSELEAVE);
+      return false;
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    const int key = virtualKeyOf(static_cast<QKeyEvent*>(event)->key());
+    if (!key) return false;
+    list_->SendMessage(event->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(key), 1);
+    return true;
+  }
+
+ private:
+  static int virtualKeyOf(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);
+    switch (qtKey) {
+      case Qt::Key_Space: return VK_SPACE;
+      case Qt::Key_Delete: return VK_DELETE;
+      case Qt::Key_Up: return VK_UP;
+      case Qt::Key_Down: return VK_DOWN;
+      case Qt::Key_Left: return VK_LEFT;
+      case Qt::Key_Right: return VK_RIGHT;
+      case Qt::Key_PageUp: return VK_PRIOR;
+      case Qt::Key_PageDown: return VK_NEXT;
+      case Qt::Key_Home: return VK_HOME;
+      case Qt::Key_End: return VK_END;
+      case Qt::Key_Escape: return VK_ESCAPE;
+      case Qt::Key_Plus: return static_cast<int>(kVkAdd);
+      default: return 0;
+    }
+  }
+  CNvxListViewListCtrl* list_;
+};
+
+// Paints the row states the model keeps (Qt's own selection is off): selected rows in the
+// highlight colours, cut (disabled) rows greyed, the focused row framed, and grid lines.
+class RowStateDelegate : public QStyledItemDelegate {
+ public:
+  RowStateDelegate(const CNvxListViewListCtrl* list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem cell(option);
+    cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    const UINT state = list_->GetItemState(index.row(), LVIS_SELECTED | LVIS_CUT | LVIS_FOCUSED);
+    if (state & LVIS_SELECTED) {
+      painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+      cell.palette.setBrush(QPalette::Text, option.palette.brush(QPalette::HighlightedText));
+    } else if (state & LVIS_CUT) {
+      cell.palette.setBrush(QPalette::Text, option.palette.brush(QPalette::Disabled, QPalette::Text));
+    }
+    QStyledItemDelegate::paint(painter, cell, index);
+    if (list_->GetExtendedStyle() & LVS_EX_GRIDLINES) {
+      painter->save();
+      painter->setPen(option.palette.color(QPalette::Mid));
+      painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+      painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+      painter->restore();
+    }
+    if ((state & LVIS_FOCUSED) && index.column() == 0) {
+      painter->save();
+      painter->setPen(QPen(option.palette.color(QPalette::Text), 1, Qt::DotLine));
+      painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+      painter->restore();
+    }
+  }
+
+ private:
+  const CNvxListViewListCtrl* list_;
+};
+
+QStandardItemModel* modelOf(const CNvxListViewListCtrl& list) {
+  platform::ui::ControlTreeView* view = list.treeView();
+  return view ? view->itemModel() : nullptr;
+}
+
+QStandardItem* firstCell(const CNvxListViewListCtrl& list, int row) {
+  QStandardItemModel* model = modelOf(list);
+  if (!model || row < 0 || row >= model->rowCount()) return nullptr;
+  return model->item(row, 0);
+}
+
+}  // namespace
+
+int NvxDragMinDist() { return platform::profile::getInt("win.ini", "windows", "DragMinDist", 2); }
+
+CNvxListViewListCtrl::CNvxListViewListCtrl() : CNvxListCtrlQuickDraw(TRUE), m_nDragMinDist(NvxDragMinDist()) {}
+
+CNvxListViewListCtrl::~CNvxListViewListCtrl() {
+  if (QAbstractItemView* view = treeView()) {
+    view->removeEventFilter(m_pKeyFilter.get());
+    view->viewport()->removeEventFilter(m_pKeyFilter.get());
+  }
+  delete m_pTracker;
+  m_pOwnerView = nullptr;
+}
+
+void CNvxListViewListCtrl::InstallKeyFilter() {
+  platform::ui::ControlTreeView* view = treeView();
+  if (!view || m_pKeyFilter) return;
+  m_pKeyFilter = std::make_unique<KeyForward>(this);
+  view->installEventFilter(m_pKeyFilter.get());
+  view->viewport()->installEventFilter(m_pKeyFilter.get());
+  view->setMouseTracking(true);  // moves without a button reach the control too
+  view->setSelectionMode(QAbstractItemView::NoSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  view->setFocusPolicy(Qt::StrongFocus);
+  view->setItemDelegate(new RowStateDelegate(this, view));
+}
+
+int CNvxListViewListCtrl::InsertColumn(int column, const CString& heading, int format, int width) {
+  const int index = CListCtrl::InsertColumn(column, heading, format, width);
+  if (index < 0) return index;
+  QStandardItemModel* model = modelOf(*this);
+  model->setHeaderData(index, Qt::Horizontal, format, platform::ui::HeaderFormatRole);
+  const Qt::Alignment align = (format & 3) == 1 ? Qt::AlignRight : (format & 3) == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+  model->setHeaderData(index, Qt::Horizontal, QVariant::fromValue(align | Qt::AlignVCenter), Qt::TextAlignmentRole);
+  return index;
+}
+
+int CNvxListViewListCtrl::InsertItem(int row, const CString& text, std::uintptr_t data) {
+  const int index = CListCtrl::InsertItem(row, text);
+  if (QStandardItem* cell = firstCell(*this, index)) {
+    cell->setData(QVariant::fromValue<qulonglong>(data), kDataRole);
+    cell->setData(0u, kStateRole);
+  }
+  return index;
+}
+
+BOOL CNvxListViewListCtrl::DeleteItem(int row) {
+  QStandardItemModel* model = modelOf(*this);
+  return model && row >= 0 && row < model->rowCount() && model->removeRow(row);
+}
+
+BOOL CNvxListViewListCtrl::DeleteAllItems() {
+  QStandardItemModel* model = modelOf(*this);
+  if (!model) return FALSE;
+  model->removeRows(0, model->rowCount());
+  return TRUE;
+}
+
+std::uintptr_t CNvxListViewListCtrl::GetItemData(int row) const {
+  const QStandardItem* cell = firstCell(*this, row);
+  return cell ? static_cast<std::uintptr_t>(cell->data(kDataRole).toULongLong()) : 0;
+}
+
+BOOL CNvxListViewListCtrl::SetItemData(int row, std::uintptr_t data) {
+  QStandardItem* cell = firstCell(*this, row);
+  if (!cell) return FALSE;
+  cell->setData(QVariant::fromValue<qulonglong>(data), kDataRole);
+  return TRUE;
+}
+
+UINT CNvxListViewListCtrl::GetItemState(int row, UINT mask) const {
+  const QStandardItem* cell = firstCell(*this, row);
+  return cell ? (cell->data(kStateRole).toUInt() & mask) : 0;
+}
+
+BOOL CNvxListViewListCtrl::SetItemState(int row, UINT state, UINT mask) {
+  QStandardItem* cell = firstCell(*this, row);
+  if (!cell) return FALSE;
+  const UINT old = cell->data(kStateRole).toUInt();
+  cell->setData((old & ~mask) | (state & mask), kStateRole);
+  PaintRowState(row);
+  return TRUE;
+}
+
+void CNvxListViewListCtrl::PaintRowState(int) {
+  if (QWidget* items = widget()) items->update();
+}
+
+BOOL CNvxListViewListCtrl::GetCheck(int row) const {
+  const QStandardItem* cell = firstCell(*this, row);
+  return cell && cell->checkState() == Qt::Checked;
+}
+
+BOOL CNvxListViewListCtrl::SetCheck(int row, BOOL check) {
+  QStandardItem* cell = firstCell(*this, row);
+  if (!cell || !(GetExtendedStyle() & LVS_EX_CHECKBOXES)) return FALSE;
+  cell->setCheckState(check ? Qt::Checked : Qt::Unchecked);
+  return TRUE;
+}
+
+int CNvxListViewListCtrl::GetItemImage(int row, int column) const {
+  QStandardItemModel* model = modelOf(*this);
+  if (!model || row < 0 || row >= model->rowCount() || column < 0 || column >= model->columnCount()) return -1;
+  const QVariant image = model->item(row, column) ? model->item(row, column)->data(kImageRole) : QVariant();
+  return image.isValid() ? image.toInt() : -1;
+}
+
+BOOL CNvxListViewListCtrl::SetItemImage(int row, int column, int image) {
+  QStandardItemModel* model = modelOf(*this);
+  if (!model || row < 0 || row >= model->rowCount() || column < 0 || column >= model->columnCount()) return FALSE;
+  if (!model->item(row, column)) model->setItem(row, column, new QStandardItem);
+  QStandardItem* cell = model->item(row, column);
+  cell->setData(image, kImageRole);
+  const QImage picture = m_pSmallImages ? m_pSmallImages->image(image) : QImage();
+  cell->setData(picture.isNull() ? QVariant() : QVariant(QPixmap::fromImage(picture)), Qt::DecorationRole);
+  return TRUE;
+}
+
+void CNvxListViewListCtrl::SetSmallImageList(CImageList* images) {
+  m_pSmallImages = images;
+  QStandardItemModel* model = modelOf(*this);
+  if (!model) return;
+  for (int row = 0; row < model->rowCount(); ++row)
+    for (int column = 0; column < model->columnCount(); ++column) {
+      const int image = GetItemImage(row, column);
+      if (image >= 0) SetItemImage(row, column, image);
+    }
+}
+
+int CNvxListViewListCtrl::GetNextItem(int row, UINT flags) const {
+  const int count = GetItemCount();
+  if (flags & (LVNI_ABOVE | LVNI_BELOW | LVNI_TOLEFT | LVNI_TORIGHT)) {
+    // One column of rows: above and below are the neighbours, nothing lies beside.
+    if (row < 0 || row >= count) return -1;
+    if (flags & LVNI_ABOVE) return row > 0 ? row - 1 : -1;
+    if (flags & LVNI_BELOW) return row + 1 < count ? row + 1 : -1;
+    return -1;
+  }
+  const UINT wanted = flags & (LVNI_SELECTED | LVNI_FOCUSED);
+  for (int next = std::max(row + 1, 0); next < count; ++next)
+    if ((GetItemState(next, wanted) & wanted) == wanted) return next;
+  return -1;
+}
+
+UINT CNvxListViewListCtrl::GetSelectedCount() const {
+  UINT count = 0;
+  for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED)) ++count;
+  return count;
+}
+
+int CNvxListViewListCtrl::FindItemByData(int start, std::uintptr_t data) const {
+  for (int row = std::max(start + 1, 0); row < GetItemCount(); ++row)
+    if (GetItemData(row) == data) return row;
+  return -1;
+}
+
+BOOL CNvxListViewListCtrl::ReorderRows(const std::vector<UINT>& order) {
+  QStandardItemModel* model = modelOf(*this);
+  if (!model || order.size() != static_cast<std::size_t>(model->rowCount())) return FALSE;
+  std::vector<QList<QStandardItem*>> rows;
+  for (int row = model->rowCount(); row-- > 0;) rows.insert(rows.begin(), model->takeRow(row));
+  for (UINT old : order) model->appendRow(rows[old]);
+  return TRUE;
+}
+
+int CNvxListViewListCtrl::SubItemHitTest(LVHITTESTINFO* info) const {
+  platform::ui::ControlTreeView* view = treeView();
+  if (!info) return -1;
+  info->iItem = -1;
+  info->iSubItem = -1;
+  info->flags = LVHT_NOWHERE;
+  if (!view) return -1;
+  view->doItemsLayout();
+  const QModelIndex cell = view->indexAt(QPoint(info->pt.x, info->pt.y));
+  if (!cell.isValid()) return -1;
+  info->iItem = cell.row();
+  info->iSubItem = cell.column();
+  const QRect rect = view->visualRect(cell);
+  const bool onCheck = cell.column() == 0 && (GetExtendedStyle() & LVS_EX_CHECKBOXES) && info->pt.x < rect.left() + kCheckBoxWidth;
+  info->flags = onCheck ? LVHT_ONITEMSTATEICON : LVHT_ONITEMLABEL;
+  return info->iItem;
+}
+
+BOOL CNvxListViewListCtrl::GetSubItemRect(int row, int column, int code, RECT& rect) const {
+  platform::ui::ControlTreeView* view = treeView();
+  QStandardItemModel* model = modelOf(*this);
+  if (!view || row < 0 || row >= model->rowCount() || column < 0 || column >= model->columnCount()) return FALSE;
+  view->doItemsLayout();
+  QRect cell = view->visualRect(model->index(row, column));
+  if (column == 0 && code == LVIR_BOUNDS) {
+    for (int c = 1; c < model->columnCount(); ++c)
+      if (!view->isColumnHidden(c)) cell = cell.united(view->visualRect(model->index(row, c)));
+  } else if (code == LVIR_ICON) {
+    cell.setWidth(GetItemImage(row, column) >= 0 || (column == 0 && (GetExtendedStyle() & LVS_EX_CHECKBOXES)) ? 16 : 0);
+  }
+  rect = RECT{cell.left(), cell.top(), cell.left() + cell.width(), cell.top() + cell.height()};
+  return TRUE;
+}
+
+int CNvxListViewListCtrl::GetColumnCount() const {
+  QStandardItemModel* model = modelOf(*this);
+  return model ? model->columnCount() : 0;
+}
+
+int CNvxListViewListCtrl::GetColumnWidth(int column) const {
+  platform::ui::ControlTreeView* view = treeView();
+  return view && column >= 0 && column < GetColumnCount() ? view->columnWidth(column) : 0;
+}
+
+BOOL CNvxListViewListCtrl::SetColumnWidth(int column, int width) {
+  platform::ui::ControlTreeView* view = treeView();
+  if (!view || column < 0 || column >= GetColumnCount()) return FALSE;
+  view->setColumnWidth(column, std::max(width, 0));
+  return TRUE;
+}
+
+int CNvxListViewListCtrl::GetColumnFormat(int column) const {
+  QStandardItemModel* model = modelOf(*this);
+  if (!model || column < 0 || column >= model->columnCount()) return -1;
+  return model->headerData(column, Qt::Horizontal, platform::ui::HeaderFormatRole).toInt();
+}
+
+int CNvxListViewListCtrl::GetColumnOrder(int column) const {
+  platform::ui::ControlTreeView* view = treeView();
+  return view && column >= 0 && column < GetColumnCount() ? view->header()->visualIndex(column) : -1;
+}
+
+BOOL CNvxListViewListCtrl::Scroll(int dx, int dy) {
+  platform::ui::ControlTreeView* view = treeView();
+  if (!view) return FALSE;
+  view->doItemsLayout();
+  const auto by = [](QScrollBar* bar, int delta) {
+    const long long target = static_cast<long long>(bar->value()) + delta;
+    bar->setValue(static_cast<int>(std::clamp<long long>(target, bar->minimum(), bar->maximum())));
+  };
+  by(view->horizontalScrollBar(), dx);
+  by(view->verticalScrollBar(), dy);
+  return TRUE;
+}
+
+int CNvxListViewListCtrl::GetScrollPos(int bar) const {
+  platform::ui::ControlTreeView* view = treeView();
+  if (!view) return 0;
+  return bar == kSbVert ? view->verticalScrollBar()->value() : view->horizontalScrollBar()->value();
+}
+
+int CNvxListViewListCtrl::GetRowHeight() const {
+  RECT first{}, second{};
+  if (!GetSubItemRect(0, 0, LVIR_BOUNDS, first) || !GetSubItemRect(1, 0, LVIR_BOUNDS, second)) return 0;
+  return second.top - first.top;
+}
+
+int CNvxListViewListCtrl::GetCountPerPage() const {
+  platform::ui::ControlTreeView* view = treeView();
+  RECT first{};
+  if (!view || !GetSubItemRect(0, 0, LVIR_BOUNDS, first) || first.bottom <= first.top) return 0;
+  return view->viewport()->height() / (first.bottom - first.top);
+}
+
+BOOL CNvxListViewListCtrl::EnsureVisible(int row, BOOL) {
+  platform::ui::ControlTreeView* view = treeView();
+  if (!view || row < 0 || row >= GetItemCount()) return FALSE;
+  const int horz = GetScrollPos(kSbHorz), vert = GetScrollPos(kSbVert);
+  view->scrollTo(modelOf(*this)->index(row, 0), QAbstractItemView::EnsureVisible);
+  if (!m_pOwnerView) return TRUE;
+  if (horz != GetScrollPos(kSbHorz)) m_pOwnerView->InvalidateHorzScrollPos();
+  if (!m_pOwnerView->GetSuppressScrollNotifications()) {
+    if (horz != GetScrollPos(kSbHorz)) m_pOwnerView->OnScrolledHorz();
+    if (vert != GetScrollPos(kSbVert)) m_pOwnerView->OnScrolledVert();
+  }
+  return TRUE;
+}
+
+void CNvxListViewListCtrl::ClearShiftSelStart() { m_nShiftSelStart = -1; }
+
+void CNvxListViewListCtrl::CancelTracker() { SendMessage(WM_KEYDOWN, VK_ESCAPE, 1); }
+
+CNvxListViewTracker* CNvxListViewListCtrl::OnCreateTracker() { return new CNvxListViewTracker; }
+
+LVHITTESTINFO CNvxListViewListCtrl::HitTestAt(CPoint point) const {
+  LVHITTESTINFO hit;
+  hit.pt = POINT{point.x, point.y};
+  SubItemHitTest(&hit);
+  if (hit.iItem < 0) hit.iItem = -1;
+  return hit;
+}
+
+BOOL CNvxListViewListCtrl::OnCheckBox(const LVHITTESTINFO& hit) const {
+  return hit.iItem >= 0 && m_pOwnerView && m_pOwnerView->ShowCheckboxes() && (hit.flags & LVHT_ONITEMSTATEICON) &&
+         !(hit.flags & (LVHT_ONITEMICON | LVHT_ONITEMLABEL));
+}
+
+void CNvxListViewListCtrl::OnLButtonDown(UINT flags, CPoint point) {
+  if (QWidget* view = treeView(); view && !view->hasFocus()) view->setFocus(Qt::MouseFocusReason);
+  const LVHITTESTINFO hit = HitTestAt(point);
+  m_ptButtonDown = POINT{point.x, point.y};
+  m_bButtonDown = TRUE;
+  m_bDragStarted = FALSE;
+  m_bTracking = FALSE;
+  m_bSelectionDone = TRUE;
+  m_nButtonDownRow = hit.iItem;
+  CNvxListView* v = m_pOwnerView;
+  if (!v) return;
+  if (v->OnItemLButtonDown(flags, point, hit)) {
+    m_bButtonDown = FALSE;
+    return;
+  }
+  const BOOL shift = (flags & MK_SHIFT) != 0;
+  const BOOL ctrl = (flags & MK_CONTROL) && !shift;
+  const int row = hit.iItem;
+  if (row < 0) {
+    if (v->MultilineSelection()) {
+      if (!m_pTracker) m_pTracker = OnCreateTracker();
+      if (m_pTracker) {
+        // The band runs until the button comes up (OnLButtonUp decides what it did).
+        m_pTracker->Initialize(v, shift, ctrl);
+        m_pTracker->Begin(POINT{point.x, point.y});
+        m_bTracking = TRUE;
+        NvxSetClockTimer(m_hWnd, kTrackerTimer, 25);
+        return;
+      }
+    }
+    v->SelectAllItems(FALSE, TRUE, FALSE);
+    return;
+  }
+  if (OnCheckBox(hit)) {
+    const BOOL checked = v->GetItemChecked(static_cast<UINT>(row));
+    if (v->GetItemSelected(static_cast<UINT>(row)))
+      v->CheckSelectedItems(!checked, TRUE);
+    else if (!v->GetItemDisabled(static_cast<UINT>(row)))
+      v->CheckItem(static_cast<UINT>(row), !checked, TRUE);
+    return;
+  }
+  if (v->MultilineSelection()) {
+    if (shift) {
+      const UINT anchor = v->GetFocusedItem();
+      if (anchor != static_cast<UINT>(-1)) {
+        v->SetItemSelection(anchor, static_cast<UINT>(row), TRUE);
+        v->FocusItem(static_cast<UINT>(row), TRUE);
+        m_nShiftSelStart = static_cast<int>(anchor);
+        return;
+      }
+    } else if (ctrl) {
+      v->SelectItem(static_cast<UINT>(row), !v->GetItemSelected(static_cast<UINT>(row)), TRUE, FALSE);
+      v->FocusItem(static_cast<UINT>(row), TRUE);
+      return;
+    }
+  }
+  if (v->GetItemSelected(static_cast<UINT>(row))) {
+    m_bSelectionDone = FALSE;
+    return;
+  }
+  v->SetItemSelection(static_cast<UINT>(row), TRUE);
+  v->FocusItem(static_cast<UINT>(row), TRUE);
+  m_nShiftSelStart = row;
+}
+
+void CNvxListViewListCtrl::OnRButtonDown(UINT flags, CPoint point) {
+  if (QWidget* view = treeView(); view && !view->hasFocus()) view->setFocus(Qt::MouseFocusReason);
+  const LVHITTESTINFO hit = HitTestAt(point);
+  m_bButtonDown = TRUE;
+  m_bSelectionDone = TRUE;
+  m_ptButtonDown = POINT{point.x, point.y};
+  m_bDragStarted = FALSE;
+  m_bTracking = FALSE;
+  m_nButtonDownRow = hit.iItem;
+  CNvxListView* v = m_pOwnerView;
+  if (!v) return;
+  if (v->OnItemRButtonDown(flags, point, hit)) {
+    m_bButtonDown = FALSE;
+    return;
+  }
+  if (hit.iItem < 0) {
+    if (v->DeselectOnRButtonBk()) v->SelectAllItems(FALSE, TRUE, FALSE);
+  } else if (!v->GetItemSelected(static_cast<UINT>(hit.iItem))) {
+    v->SetItemSelection(static_cast<UINT>(hit.iItem), TRUE);
+    v->FocusItem(static_cast<UINT>(hit.iItem), TRUE);
+    m_nShiftSelStart = hit.iItem;
+  } else {
+    m_bSelectionDone = FALSE;
+  }
+}
+
+void CNvxListViewListCtrl::EndTracking(BOOL cancelled) {
+  if (!m_bTracking) return;
+  m_bTracking = FALSE;
+  NvxKillClockTimer(m_hWnd, kTrackerTimer);
+  const BOOL dragged = m_pTracker && m_pTracker->Started();
+  if (m_pTracker) m_pTracker->Finish();
+  // A press on the background without a band clears the selection.
+  if (!dragged && !cancelled && m_pOwnerView) m_pOwnerView->SelectAllItems(FALSE, TRUE, FALSE);
+}
+
+void CNvxListViewListCtrl::OnLButtonUp(UINT flags, CPoint point) {
+  if (m_bTracking) {
+    EndTracking(FALSE);
+    m_bButtonDown = FALSE;
+    m_bSelectionDone = TRUE;
+    return;
+  }
+  const LVHITTESTINFO hit = HitTestAt(point);
+  CNvxListView* v = m_pOwnerView;
+  if (v && v->OnItemLButtonUp(flags, point, hit)) {
+    m_bButtonDown = FALSE;
+    return;
+  }
+  if (v && m_bButtonDown && !m_bDragStarted && !m_bTracking && !m_bSelectionDone) {
+    if (v->DblClickSlowAllowed() && v->DblClickSlowPending() && m_nLastUpRow != -1 && m_nLastUpRow == hit.iItem &&
+        (v->FullRowSelect() || m_nLastUpColumn == hit.iSubItem)) {
+      m_bSlowDblClkTimer = TRUE;
+      m_slowClick = SlowClick{flags, point.x, point.y};
+      NvxSetClockTimer(m_hWnd, kSlowDblClkTimer, static_cast<UINT>(QApplication::doubleClickInterval()));
+      return;
+    }
+    v->SetItemSelection(static_cast<UINT>(m_nButtonDownRow), TRUE);
+    v->FocusItem(static_cast<UINT>(m_nButtonDownRow), TRUE);
+    m_nShiftSelStart = m_nButtonDownRow;
+  }
+  if (v) v->SetDblClickSlowPending(TRUE);
+  m_nLastUpRow = hit.iItem;
+  m_nLastUpColumn = hit.iSubItem;
+  m_bButtonDown = FALSE;
+  m_bDragStarted = FALSE;
+  m_bTracking = FALSE;
+  m_bSelectionDone = TRUE;
+}
+
+void CNvxListViewListCtrl::OnRButtonUp(UINT flags, CPoint point) {
+  m_bButtonDown = FALSE;
+  m_bDragStarted = FALSE;
+  m_bTracking = FALSE;
+  m_bSelectionDone = TRUE;
+  const LVHITTESTINFO hit = HitTestAt(point);
+  if (m_pOwnerView) m_pOwnerView->OnItemRButtonUp(flags, point, hit);
+}
+
+void CNvxListViewListCtrl::OnMouseMove(UINT flags, CPoint point) {
+  CNvxListView* v = m_pOwnerView;
+  if (!v) return;
+  if (m_bTracking && m_pTracker) {
+    m_pTracker->Track(POINT{point.x, point.y});
+    return;
+  }
+  if (!m_bMouseTracked) {
+    m_bMouseTracked = TRUE;
+    v->OnListCtrlMouseEnter(flags, point);
+  } else {
+    v->OnListCtrlMouseMove(flags, point);
+  }
+  if (m_bButtonDown && !m_bDragStarted && !m_bTracking && m_nButtonDownRow >= 0 &&
+      (std::abs(point.x - m_ptButtonDown.x) > m_nDragMinDist || std::abs(point.y - m_ptButtonDown.y) > m_nDragMinDist)) {
+    m_bDragStarted = TRUE;
+    v->DoCutCopy(FALSE, TRUE);
+  }
+}
+
+void CNvxListViewListCtrl::OnLButtonDblClk(UINT flags, CPoint point) {
+  if (m_bSlowDblClkTimer) {
+    NvxKillClockTimer(m_hWnd, kSlowDblClkTimer);
+    m_bSlowDblClkTimer = FALSE;
+  }
+  if (m_pOwnerView) m_pOwnerView->OnItemLButtonDblClk(flags, point, HitTestAt(point));
+}
+
+void CNvxListViewListCtrl::OnRButtonDblClk(UINT flags, CPoint point) {
+  // Nothing of Qt's own handling is wanted: a check box is never toggled from here.
+  if (m_pOwnerView) m_pOwnerView->OnItemRButtonDblClk(flags, point, HitTestAt(point));
+}
+
+LRESULT CNvxListViewListCtrl::OnLButtonDblClkSlow(WPARAM wParam, LPARAM lParam) {
+  const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  const LVHITTESTINFO hit = HitTestAt(point);
+  CNvxListView* v = m_pOwnerView;
+  if (!v || v->OnItemLButtonDblClkSlow(static_cast<UINT>(wParam), point, hit) || OnCheckBox(hit)) return 0;
+  return platform::ui::SendMessage(platform::ui::windowHandle(v), WM_NVX_DBLCLK_SLOW, wParam, lParam);
+}
+
+void CNvxListViewListCtrl::OnTimer(WPARAM id) {
+  if (id == kSlowDblClkTimer) {
+    NvxKillClockTimer(m_hWnd, kSlowDblClkTimer);
+    m_bSlowDblClkTimer = FALSE;
+    SendMessage(WM_NVX_DBLCLK_SLOW, m_slowClick.flags,
+                MAKELPARAM(static_cast<unsigned>(m_slowClick.x), static_cast<unsigned>(m_slowClick.y)));
+  } else if (id == kTrackerTimer) {
+    if (m_bTracking && m_pTracker) m_pTracker->CheckScrolling();
+  } else if (id == kIdleTimer) {
+    NvxKillClockTimer(m_hWnd, kIdleTimer);
+  }
+}
+
+void CNvxListViewListCtrl::OnKeyDown(UINT key) {
+  CNvxListView* v = m_pOwnerView;
+  if (!v) return;
+  if (key == VK_ESCAPE && m_bTracking) return EndTracking(TRUE);
+  const bool ctrl = Qv32IsKeyDown(VK_CONTROL) != 0;
+  const bool shift = Qv32IsKeyDown(VK_SHIFT) != 0;
+  if (ctrl && key == 'A') {
+    if (v->MultilineSelection()) {
+      m_nShiftSelStart = -1;
+      v->SelectAllItems(TRUE, TRUE, FALSE);
+    }
+    return;
+  }
+  if (ctrl && key == kVkAdd) return v->AutoArrangeColumns(FALSE);
+  if (ctrl && key == 'X') return v->OnCmdEditCut();
+  if (ctrl && key == 'C') return v->OnCmdEditCopy();
+  if (ctrl && key == 'V') return v->OnCmdEditPaste();
+  if (ctrl && key == 'P') return v->OnCmdFilePrint();
+  if (key == VK_SPACE) {
+    const UINT focused = v->GetFocusedItem();
+    if (focused == static_cast<UINT>(-1)) {
+      if (GetItemCount() > 0) {
+        SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+        EnsureVisible(0, FALSE);
+      }
+    } else if (ctrl) {
+      v->SelectItem(focused, !v->GetItemSelected(focused), TRUE, FALSE);
+    } else if (shift && m_nShiftSelStart != -1 && m_nShiftSelStart < GetItemCount()) {
+      v->SetItemSelection(focused, static_cast<UINT>(m_nShiftSelStart), TRUE);
+    } else {
+      v->SetItemSelection(focused, TRUE);
+      m_nShiftSelStart = static_cast<int>(focused);
+    }
+    return;
+  }
+  if (key == VK_DELETE) {
+    if (v->GetDeleteAllowed()) v->HandleDelete();
+    return;
+  }
+  switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+      if (v->ScrollWithoutSelchange())
+        HandleScrollWithoutSelchange(key);
+      else
+        HandleNavigation(key);
+      v->UpdateListCtrlScrollbars();
+      return;
+    default: return;
+  }
+}
+
+void CNvxListViewListCtrl::HandleNavigation(UINT key) {
+  CNvxListView* v = m_pOwnerView;
+  const int count = GetItemCount();
+  if (!v || count == 0) return;
+  const UINT focused = v->GetFocusedItem();
+  if (focused == static_cast<UINT>(-1)) {
+    v->FocusItem(0, TRUE);
+    EnsureVisible(0, FALSE);
+    return;
+  }
+  const int r = static_cast<int>(focused);
+  RECT icon{};
+  if (!GetSubItemRect(r, 0, LVIR_ICON, icon)) return;
+  int target = -1;
+  switch (key) {
+    case VK_UP: target = GetNextItem(r, LVNI_ABOVE); break;
+    case VK_DOWN: target = GetNextItem(r, LVNI_BELOW); break;
+    case VK_LEFT: target = GetNextItem(r, LVNI_TOLEFT); break;
+    case VK_RIGHT: target = GetNextItem(r, LVNI_TORIGHT); break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = count - 1; break;
+    case VK_PRIOR:
+    case VK_NEXT: {
+      const int steps = GetCountPerPage() - 1;
+      if (steps < 1) return;
+      target = r;
+      for (int i = 0; i < steps; ++i) {
+        const int next = GetNextItem(target, key == VK_PRIOR ? LVNI_ABOVE : LVNI_BELOW);
+        RECT nextIcon{};
+        if (next < 0 || !GetSubItemRect(next, 0, LVIR_ICON, nextIcon) || nextIcon.left != icon.left) break;
+        target = next;
+      }
+      if (target == r) target = -1;
+      break;
+    }
+    default: return;
+  }
+  if (target < 0) return;
+  v->FocusItem(static_cast<UINT>(target), TRUE);
+  EnsureVisible(target, FALSE);
+  if (key == VK_LEFT || key == VK_RIGHT) v->InvalidateHorzScrollPos();
+  const bool ctrl = Qv32IsKeyDown(VK_CONTROL) != 0;
+  const bool shift = Qv32IsKeyDown(VK_SHIFT) != 0;
+  if (shift) {
+    if (m_nShiftSelStart == -1 || m_nShiftSelStart >= count) m_nShiftSelStart = r;
+    v->SetItemSelection(static_cast<UINT>(m_nShiftSelStart), static_cast<UINT>(target), TRUE);
+  } else if (!ctrl) {
+    v->SetItemSelection(static_cast<UINT>(target), TRUE);
+    m_nShiftSelStart = target;
+  }
+}
+
+void CNvxListViewListCtrl::HandleScrollWithoutSelchange(UINT key) {
+  CNvxListView* v = m_pOwnerView;
+  if (!v || GetItemCount() == 0) return;
+  if (key == VK_LEFT || key == VK_RIGHT) {
+    Scroll(key == VK_LEFT ? -10 : 10, 0);
+    v->InvalidateHorzScrollPos();
+    if (!v->GetSuppressScrollNotifications()) v->OnScrolledHorz();
+    return;
+  }
+  const int h = GetRowHeight();
+  if (h <= 0) return;
+  const int dy = NvxScrollKeyDistance(key, h, widget() ? widget()->height() : 0);
+  if (dy == 0) return;
+  Scroll(0, dy);
+  v->InvalidateHorzScrollPos();
+  if (!v->GetSuppressScrollNotifications()) v->OnScrolledVert();
+}
+
+LRESULT CNvxListViewListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  const UINT flags = static_cast<UINT>(wParam);
+  if (message == WM_NVX_DBLCLK_SLOW) return OnLButtonDblClkSlow(wParam, lParam);
+  switch (message) {
+    case WM_CREATE: {
+      const LRESULT answer = CNvxListCtrlQuickDraw::WindowProc(message, wParam, lParam);
+      if (answer == 0) InstallKeyFilter();
+      return answer;
+    }
+    case WM_LBUTTONDOWN: OnLButtonDown(flags, point); return 0;
+    case WM_RBUTTONDOWN: OnRButtonDown(flags, point); return 0;
+    case WM_LBUTTONUP: OnLButtonUp(flags, point); return 0;
+    case WM_RBUTTONUP: OnRButtonUp(flags, point); return 0;
+    case WM_LBUTTONDBLCLK: OnLButtonDblClk(flags, point); return 0;
+    case WM_RBUTTONDBLCLK: OnRButtonDblClk(flags, point); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(flags, point); return 0;
+    case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam)); return 0;
+    case WM_MOUSELEAVE: {
+      m_bMouseTracked = FALSE;
+      const QPoint at = widget() ? widget()->mapFromGlobal(QCursor::pos()) : QPoint();
+      if (m_pOwnerView) m_pOwnerView->OnListCtrlMouseLeave(CPoint(at.x(), at.y()));
+      return 0;
+    }
+    case WM_KEYUP: return 0;
+    case WM_TIMER:
+      if (wParam == kSlowDblClkTimer || wParam == kIdleTimer || wParam == kTrackerTimer) {
+        OnTimer(wParam);
+        return 0;
+      }
+      break;
+    case WM_SIZE: {
+      const LRESULT answer = CNvxListCtrlQuickDraw::WindowProc(message, wParam, lParam);
+      if (LOWORD(lParam) > 0 && HIWORD(lParam) > 0 && m_pOwnerView) m_pOwnerView->UpdateListCtrlScrollbars();
+      return answer;
+    }
+    default: break;
+  }
+  return CNvxListCtrlQuickDraw::WindowProc(message, wParam, lParam);
+}
