@@ -5,6 +5,7 @@
 #include "Nvx/Dll/views/NvxPaneWindow.h"
 #include "Nvx/Dll/views/NvxSplitterView.h"
 #include "Nvx/Dll/views/NvxSwitchedView.h"
+#include "Nvx/Dll/views/NvxTabbedView.h"
 #include "Nvx/Dll/views/NvxViewParents.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Window.h"
@@ -197,6 +198,11 @@ CNvxHtmlView* CNvxSplitterViewWnd::WindowContainsHtmlView(QWidget* pWnd) {
     return nullptr;
   }
   if (auto* switched = dynamic_cast<CNvxSwitchedView*>(pWnd)) return WindowContainsHtmlView(switched->GetSelectedWnd());
+  if (auto* tabbed = dynamic_cast<CNvxTabbedView*>(pWnd)) {
+    CNvxTabCtrl* tabs = tabbed->GetTabControl();
+    for (UINT tab = 0; tabs && tab < tabs->GetTabCount(); ++tab)
+      if (CNvxHtmlView* html = WindowContainsHtmlView(tabbed->GetTabWnd(tab))) return html;
+  }
   return nullptr;
 }
 

@@ -73,7 +73,7 @@ class NVX_API CNvxSplitterViewWnd : public QWidget, public CObject {
   BOOL PartOfDialog() const;
   BOOL PaneIsAlsoNestableView(UINT row, UINT col) const;
   // The first HTML view in the window, searching container views (splitter cells rows
-  // then columns, the switched view's selected member); null when there is none.
+  // then columns, the switched view's selected member, every tab); null when none.
   static CNvxHtmlView* WindowContainsHtmlView(QWidget* pWnd);
 
   // Pane activation: the owner's focus pane; none while a drag starts.
