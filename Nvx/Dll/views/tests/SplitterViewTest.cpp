@@ -3,7 +3,9 @@
 // splitters.
 
 #include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/views/NvxHtmlView.h"
 #include "Nvx/Dll/views/NvxSplitterView.h"
+#include "Nvx/Dll/views/NvxSwitchedView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/winapi/InputState.h"
 #include "tools/testsupport/TestSupport.h"
@@ -321,6 +323,36 @@ TEST_F(SplitterViewTest, ACommandReachesAPaneAndNestedSplittersDoNotRecurse) {
   EXPECT_EQ(1, lastPane->commandRuns);
   EXPECT_EQ(0, innerRight->commandRuns);
   EXPECT_FALSE(focusPane->RouteCmdMsg(0x8201, CN_COMMAND, nullptr, nullptr)) << "a pane's route ends";
+}
+
+// A switched view whose only member is an HTML view.
+class HtmlSwitched : public CNvxSwitchedView {
+  DECLARE_DYNCREATE(HtmlSwitched)
+
+ public:
+  HtmlSwitched() { AddView(RUNTIME_CLASS(CNvxHtmlView), FALSE); }
+};
+IMPLEMENT_DYNCREATE(HtmlSwitched, CNvxSwitchedView)
+
+TEST_F(SplitterViewTest, TheHtmlSearchDescendsIntoContainers) {
+  testsupport::ScopedEnv cache("XDG_CACHE_HOME", scratch.path());
+  CNvxSplitterView view;
+  ASSERT_TRUE(view.SetPanes(2, 1));
+  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(SplitterTestPane), 0));
+  ASSERT_TRUE(view.SetPane(1, 0, RUNTIME_CLASS(HtmlSwitched), 0));
+  ASSERT_TRUE(create(view));
+  auto* switched = dynamic_cast<HtmlSwitched*>(view.GetPane(1, 0));
+  ASSERT_NE(nullptr, switched);
+  auto* html = dynamic_cast<CNvxHtmlView*>(switched->GetSelectedWnd());
+  ASSERT_NE(nullptr, html);
+  EXPECT_EQ(html, CNvxSplitterViewWnd::WindowContainsHtmlView(&view));
+  EXPECT_EQ(nullptr, CNvxSplitterViewWnd::WindowContainsHtmlView(view.GetPane(0, 0)));
+  EXPECT_EQ(nullptr, CNvxSplitterViewWnd::WindowContainsHtmlView(nullptr));
+  EXPECT_TRUE(view.GetSplitterWnd()->PaneIsAlsoNestableView(1, 0));
+  EXPECT_FALSE(view.GetSplitterWnd()->PaneIsAlsoNestableView(0, 0));
+  EXPECT_EQ(-2, view.GetPane(1, 0)->geometry().left()) << "a container pane is grown by the border";
+  EXPECT_EQ(404, view.GetPane(1, 0)->geometry().width());
+  EXPECT_EQ(0, view.GetPane(0, 0)->geometry().left()) << "a plain pane gets its cell";
 }
 
 }  // namespace
