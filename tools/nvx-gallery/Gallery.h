@@ -43,5 +43,7 @@ std::unique_ptr<Page> makeDriveViewPage();
 std::unique_ptr<Page> makeFormViewPage();
 std::unique_ptr<Page> makeMessageBoxPage();
 std::unique_ptr<Page> makeMapViewPage();
+std::unique_ptr<Page> makeSplitterViewPage();
+std::unique_ptr<Page> makeSplitterViewCollapsedPage();
 
 }  // namespace gallery
