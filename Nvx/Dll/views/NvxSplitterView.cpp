@@ -200,6 +200,19 @@ void CNvxSplitterView::SetActivePane(UINT row, UINT col, QWidget* pWnd) {
   RefreshActiveView();
 }
 
+void CNvxSplitterView::ActivateNext(BOOL bPrevious) {
+  const UINT cells = m_nRows * m_nCols;
+  if (!m_pSplitterWnd || cells == 0) return;
+  const UINT focus = m_nFocusRow < m_nRows && m_nFocusCol < m_nCols ? m_nFocusRow * m_nCols + m_nFocusCol : 0;
+  for (UINT step = 1; step <= cells; ++step) {
+    const UINT cell = bPrevious ? (focus + cells - step) % cells : (focus + step) % cells;
+    if (GetPane(cell / m_nCols, cell % m_nCols)) {
+      SetActivePane(cell / m_nCols, cell % m_nCols, nullptr);
+      return;
+    }
+  }
+}
+
 // Persistence --------------------------------------------------------------------------
 
 void CNvxSplitterView::SaveSplitterPositions() {

@@ -47,6 +47,9 @@ class NVX_API CNvxSplitterView : public CNvxNestedView {
   virtual UINT GetRows() const { return m_nRows; }
   virtual UINT GetCols() const { return m_nCols; }
   virtual QWidget* GetPane(UINT row, UINT col) const;
+  // Makes the next (or previous) existing pane, rows then columns, wrapping around, the
+  // active one.
+  virtual void ActivateNext(BOOL bPrevious);
   virtual void SetActivePane(UINT row, UINT col, QWidget* pWnd);
   virtual QWidget* GetActivePane(UINT* pRow, UINT* pCol) { return GetFocusWnd(pRow, pCol); }
   virtual void PreRecalcLayout() {}

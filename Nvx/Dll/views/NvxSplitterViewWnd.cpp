@@ -3,6 +3,7 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/views/NvxHtmlView.h"
 #include "Nvx/Dll/views/NvxPaneWindow.h"
+#include "Nvx/Dll/views/NvxScrollView.h"
 #include "Nvx/Dll/views/NvxSplitterView.h"
 #include "Nvx/Dll/views/NvxSwitchedView.h"
 #include "Nvx/Dll/views/NvxTabbedView.h"
@@ -12,6 +13,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CNvxSplitterViewWnd, CObject)
 
@@ -244,6 +248,66 @@ void CNvxSplitterViewWnd::TrackColumnSize(int x, int col) {
   int size = x - left;
   if (size < m_cols[col].minimum) size = 0;
   m_cols[col].ideal = std::max(size, 0);
+}
+
+namespace {
+
+bool hasVerticalRange(const CNvxScrollView* view) { return view->GetTotalSize().cy > view->height(); }
+bool hasHorizontalRange(const CNvxScrollView* view) { return view->GetTotalSize().cx > view->width(); }
+
+// Scrolls (or, without doScroll, asks whether it would); true when the position changes.
+bool scrollViewBy(CNvxScrollView* view, CSize size, BOOL doScroll) {
+  const CPoint before = view->GetScrollPosition();
+  const CSize total = view->GetTotalSize();
+  const CPoint wanted(std::clamp(before.x + size.cx, 0, std::max(0, total.cx - view->width())),
+                      std::clamp(before.y + size.cy, 0, std::max(0, total.cy - view->height())));
+  if (doScroll) view->ScrollToPosition(wanted);
+  return !(wanted == before);
+}
+
+}  // namespace
+
+BOOL CNvxSplitterViewWnd::DoScrollBy(QWidget* pView, CSize sizeScroll, BOOL bDoScroll) {
+  int row = -1;
+  int col = -1;
+  auto* source = dynamic_cast<CNvxScrollView*>(pView);
+  if (!source || !IsChildPane(pView, &row, &col)) return FALSE;
+  const bool vertical = hasVerticalRange(source);
+  const bool horizontal = hasHorizontalRange(source);
+  bool scrolled = scrollViewBy(source, sizeScroll, bDoScroll);
+  if (vertical) {
+    for (int c = 0; c < static_cast<int>(GetColumnCount()); ++c)
+      if (auto* pane = dynamic_cast<CNvxScrollView*>(GetPane(row, c)); pane && c != col)
+        scrolled |= scrollViewBy(pane, CSize(0, sizeScroll.cy), bDoScroll);
+  }
+  if (horizontal) {
+    for (int r = 0; r < static_cast<int>(GetRowCount()); ++r)
+      if (auto* pane = dynamic_cast<CNvxScrollView*>(GetPane(r, col)); pane && r != row)
+        scrolled |= scrollViewBy(pane, CSize(sizeScroll.cx, 0), bDoScroll);
+  }
+  return scrolled;
+}
+
+BOOL CNvxSplitterViewWnd::OnMouseWheel(UINT, short zDelta, CPoint) {
+  bool scrolled = false;
+  const int notches = -zDelta / 120;
+  for (int row = 0; row < static_cast<int>(GetRowCount()); ++row) {
+    for (int col = 0; col < static_cast<int>(GetColumnCount()); ++col) {
+      auto* pane = dynamic_cast<CNvxScrollView*>(GetPane(row, col));
+      if (!pane) continue;
+      if (hasVerticalRange(pane)) scrolled |= scrollViewBy(pane, CSize(0, notches * 3 * std::max(1, pane->height() / 10)), TRUE);
+      else if (hasHorizontalRange(pane))
+        scrolled |= scrollViewBy(pane, CSize(notches * 3 * std::max(1, pane->width() / 10), 0), TRUE);
+    }
+  }
+  return scrolled;
+}
+
+void CNvxSplitterViewWnd::wheelEvent(QWheelEvent* event) {
+  const QPoint at = event->position().toPoint();
+  const short delta = static_cast<short>(std::clamp(event->angleDelta().y(), -32768, 32767));
+  if (OnMouseWheel(0, delta, CPoint(at.x(), at.y()))) event->accept();
+  else event->ignore();
 }
 
 LRESULT CNvxSplitterViewWnd::OnMsgPostActivateChildView(WPARAM wParam, LPARAM lParam) {

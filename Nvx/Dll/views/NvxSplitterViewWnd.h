@@ -85,6 +85,15 @@ class NVX_API CNvxSplitterViewWnd : public QWidget, public CObject {
   // its minimum).
   virtual void TrackRowSize(int y, int row);
   virtual void TrackColumnSize(int x, int col);
+  // Synchronized scrolling of scroll-view panes: the source pane scrolls by the size; when
+  // it has a vertical range (total height beyond its client) the other panes of its row
+  // scroll as far vertically, with a horizontal range those of its column horizontally.
+  // FALSE for a source that is no pane, or when nothing moved (would move, without
+  // bDoScroll).
+  virtual BOOL DoScrollBy(QWidget* pView, CSize sizeScroll, BOOL bDoScroll);
+  // Every scroll-view pane with a vertical (else a horizontal) range scrolls by three lines
+  // (a line is a tenth of the pane) per notch; FALSE when none could.
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
   // The pane that receives an activation message (the owner's SetFocusWnd), relayed.
   LRESULT OnMsgPostActivateChildView(WPARAM wParam, LPARAM lParam);
 
@@ -95,6 +104,7 @@ class NVX_API CNvxSplitterViewWnd : public QWidget, public CObject {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // The bar at the point: (true, index) for a column bar, (false, index) for a row bar.

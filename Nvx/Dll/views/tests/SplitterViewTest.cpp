@@ -4,6 +4,7 @@
 
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/views/NvxHtmlView.h"
+#include "Nvx/Dll/views/NvxScrollView.h"
 #include "Nvx/Dll/views/NvxSplitterView.h"
 #include "Nvx/Dll/views/NvxSwitchedView.h"
 #include "platform/ui/Window.h"
@@ -148,6 +149,15 @@ TEST_F(SplitterViewTest, PanesAreCreatedByOrderWithTiesInCallOrder) {
   EXPECT_EQ(view.GetPane(0, 0), view.GetActivePane(&row, &col));
   EXPECT_EQ(0u, row);
   EXPECT_EQ(0u, col);
+  const struct {
+    BOOL previous;
+    UINT col;
+  } steps[] = {{FALSE, 1}, {FALSE, 2}, {FALSE, 0}, {TRUE, 2}, {TRUE, 1}};
+  for (const auto& step : steps) {
+    view.ActivateNext(step.previous);
+    EXPECT_EQ(view.GetPane(0, step.col), view.GetActivePane(&row, &col)) << step.col;
+    EXPECT_EQ(step.col, col);
+  }
 }
 
 TEST_F(SplitterViewTest, TheSectionIsBuiltUpToTheFrameUnlessRegistered) {
@@ -353,6 +363,44 @@ TEST_F(SplitterViewTest, TheHtmlSearchDescendsIntoContainers) {
   EXPECT_EQ(-2, view.GetPane(1, 0)->geometry().left()) << "a container pane is grown by the border";
   EXPECT_EQ(404, view.GetPane(1, 0)->geometry().width());
   EXPECT_EQ(0, view.GetPane(0, 0)->geometry().left()) << "a plain pane gets its cell";
+}
+
+}  // namespace
+
+namespace {
+
+// A scroll view of 1000 x 1000 pixels.
+class ScrollingPane : public CNvxScrollView {
+  DECLARE_DYNCREATE(ScrollingPane)
+
+ public:
+  ScrollingPane() { SetScrollSizes(CSize(1000, 1000)); }
+};
+IMPLEMENT_DYNCREATE(ScrollingPane, CNvxScrollView)
+
+TEST_F(SplitterViewTest, PanesScrollAlongTheirRowAndColumn) {
+  CNvxSplitterView view;
+  ASSERT_TRUE(view.SetPanes(2, 2));
+  for (UINT cell = 0; cell < 4; ++cell) ASSERT_TRUE(view.SetPane(cell / 2, cell % 2, RUNTIME_CLASS(ScrollingPane), 0));
+  ASSERT_TRUE(create(view));
+  CNvxSplitterViewWnd* wnd = view.GetSplitterWnd();
+  auto position = [&view](UINT row, UINT col) {
+    return dynamic_cast<CNvxScrollView*>(view.GetPane(row, col))->GetScrollPosition();
+  };
+  EXPECT_TRUE(wnd->DoScrollBy(view.GetPane(0, 0), CSize(10, 20), FALSE)) << "it would scroll";
+  EXPECT_EQ(CPoint(0, 0), position(0, 0));
+  EXPECT_TRUE(wnd->DoScrollBy(view.GetPane(0, 0), CSize(10, 20), TRUE));
+  EXPECT_EQ(CPoint(10, 20), position(0, 0));
+  EXPECT_EQ(CPoint(0, 20), position(0, 1)) << "the row follows vertically";
+  EXPECT_EQ(CPoint(10, 0), position(1, 0)) << "the column follows horizontally";
+  EXPECT_EQ(CPoint(0, 0), position(1, 1));
+  EXPECT_FALSE(wnd->DoScrollBy(&parent, CSize(10, 20), TRUE)) << "no pane";
+
+  EXPECT_TRUE(wnd->OnMouseWheel(0, -120, CPoint(5, 5)));
+  EXPECT_GT(position(1, 1).y, 0);
+  EXPECT_EQ(0, position(1, 1).x);
+  for (UINT cell = 0; cell < 4; ++cell) dynamic_cast<CNvxScrollView*>(view.GetPane(cell / 2, cell % 2))->SetScrollSizes(CSize(0, 0));
+  EXPECT_FALSE(wnd->OnMouseWheel(0, -120, CPoint(5, 5))) << "no pane can scroll";
 }
 
 }  // namespace
