@@ -1,6 +1,7 @@
 #include "Nvx/Dll/views/NvxSwitchedView.h"
 
 #include "Nvx/Dll/NvxMessages.h"
+#include "Nvx/Dll/views/NvxContainerEdge.h"
 #include "Nvx/Dll/views/NvxPaneWindow.h"
 #include "Nvx/Dll/views/NvxViewParents.h"
 #include "platform/ui/Gdi.h"
@@ -229,18 +230,5 @@ void CNvxSwitchedView::paintEvent(QPaintEvent*) {
   if (selected && dynamic_cast<CNvxNestedView*>(selected)) return;
   QPainter painter(this);
   if (!selected) painter.fillRect(rect(), platform::ui::colorOf(platform::ui::GetSysColor(COLOR_WINDOW)));
-  // The sunken edge: shadow and dark shadow outside-in on the top and left, highlight and
-  // light on the bottom and right.
-  const int w = width();
-  const int h = height();
-  auto edge = [&painter](int inset, int w, int h, COLORREF topLeft, COLORREF bottomRight) {
-    painter.setPen(platform::ui::colorOf(topLeft));
-    painter.drawLine(inset, inset, w - 1 - inset, inset);
-    painter.drawLine(inset, inset, inset, h - 1 - inset);
-    painter.setPen(platform::ui::colorOf(bottomRight));
-    painter.drawLine(inset, h - 1 - inset, w - 1 - inset, h - 1 - inset);
-    painter.drawLine(w - 1 - inset, inset, w - 1 - inset, h - 1 - inset);
-  };
-  edge(0, w, h, platform::ui::GetSysColor(COLOR_BTNSHADOW), platform::ui::GetSysColor(COLOR_BTNHIGHLIGHT));
-  edge(1, w, h, platform::ui::GetSysColor(COLOR_3DDKSHADOW), platform::ui::GetSysColor(COLOR_3DLIGHT));
+  NvxDrawSunkenEdge(painter, CRect(0, 0, width(), height()));
 }

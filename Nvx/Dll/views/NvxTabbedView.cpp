@@ -3,6 +3,7 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/NvxWaitCursor.h"
+#include "Nvx/Dll/views/NvxContainerEdge.h"
 #include "Nvx/Dll/views/NvxFormViewBase.h"
 #include "Nvx/Dll/views/NvxPaneWindow.h"
 #include "Nvx/Dll/views/NvxViewParents.h"
@@ -290,26 +291,8 @@ void CNvxTabbedView::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(area.left, area.top, area.Width(), area.Height()),
                      platform::ui::colorOf(platform::ui::GetSysColor(COLOR_WINDOW)));
   const CRect r(area.left - 2, area.top - 2, area.right + 2, area.bottom + 2);
-  auto frame = [&painter, &r](int inset, COLORREF topLeft, COLORREF bottomRight) {
-    const int left = r.left + inset;
-    const int top = r.top + inset;
-    const int right = r.right - 1 - inset;
-    const int bottom = r.bottom - 1 - inset;
-    painter.setPen(platform::ui::colorOf(topLeft));
-    painter.drawLine(left, top, right, top);
-    painter.drawLine(left, top, left, bottom);
-    painter.setPen(platform::ui::colorOf(bottomRight));
-    painter.drawLine(left, bottom, right, bottom);
-    painter.drawLine(right, top, right, bottom);
-  };
-  if (edge) {
-    frame(0, platform::ui::GetSysColor(COLOR_BTNSHADOW), platform::ui::GetSysColor(COLOR_BTNHIGHLIGHT));
-    frame(1, platform::ui::GetSysColor(COLOR_3DDKSHADOW), platform::ui::GetSysColor(COLOR_3DLIGHT));
-  } else {
-    const COLORREF face = platform::ui::GetSysColor(COLOR_3DFACE);
-    frame(0, face, face);
-    frame(1, face, face);
-  }
+  if (edge) NvxDrawSunkenEdge(painter, r);
+  else NvxDrawDialogBkEdge(painter, r);
 }
 
 void CNvxTabbedView::OnSize() {

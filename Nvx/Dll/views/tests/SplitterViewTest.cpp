@@ -7,6 +7,7 @@
 #include "Nvx/Dll/views/NvxScrollView.h"
 #include "Nvx/Dll/views/NvxSplitterView.h"
 #include "Nvx/Dll/views/NvxSwitchedView.h"
+#include "Nvx/Dll/views/tests/ContainerTestViews.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/winapi/InputState.h"
 #include "tools/testsupport/TestSupport.h"
@@ -24,27 +25,6 @@
 
 namespace {
 
-std::vector<UINT>& creations() {
-  static std::vector<UINT> ids;
-  return ids;
-}
-
-// A pane that writes down the id it is created with and answers command 0x8200.
-class SplitterTestPane : public CNvxView {
-  DECLARE_DYNCREATE(SplitterTestPane)
-
- public:
-  int commandRuns = 0;
-  SplitterTestPane() {
-    OnCommand(0x8200, [this] { ++commandRuns; });
-  }
-  BOOL Create(const char* name, DWORD style, const RECT& rect, QWidget* parent, UINT id) override {
-    creations().push_back(id);
-    return CNvxView::Create(name, style, rect, parent, id);
-  }
-};
-IMPLEMENT_DYNCREATE(SplitterTestPane, CNvxView)
-
 // A splitter of two plain panes, made by class as the pane of another splitter.
 class InnerSplitter : public CNvxSplitterView {
   DECLARE_DYNCREATE(InnerSplitter)
@@ -52,8 +32,8 @@ class InnerSplitter : public CNvxSplitterView {
  public:
   InnerSplitter() {
     SetPanes(1, 2);
-    SetPane(0, 0, RUNTIME_CLASS(SplitterTestPane), 0);
-    SetPane(0, 1, RUNTIME_CLASS(SplitterTestPane), 0);
+    SetPane(0, 0, RUNTIME_CLASS(TestMemberView), 0);
+    SetPane(0, 1, RUNTIME_CLASS(TestMemberView), 0);
   }
 };
 IMPLEMENT_DYNCREATE(InnerSplitter, CNvxSplitterView)
@@ -78,7 +58,7 @@ class SplitterViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     NvxSetProfilePath(scratch.file("Nvx220.INI"));
-    creations().clear();
+    memberEvents().clear();
     platform::ui::releaseAllKeys();
   }
   void TearDown() override {
@@ -114,17 +94,17 @@ TEST_F(SplitterViewTest, SetUpIsRefusedForBadGridsAndAfterCreation) {
 
   CNvxSplitterView view;
   ASSERT_TRUE(view.SetPanes(1, 2));
-  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(SplitterTestPane), 0));
-  EXPECT_FALSE(view.SetPane(1, 0, RUNTIME_CLASS(SplitterTestPane), 0)) << "outside the grid";
+  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(TestMemberView), 0));
+  EXPECT_FALSE(view.SetPane(1, 0, RUNTIME_CLASS(TestMemberView), 0)) << "outside the grid";
   EXPECT_FALSE(view.SetPane(0, 1, RUNTIME_CLASS(CObject), 0)) << "no window class";
   EXPECT_FALSE(view.SetPane(0, 1, nullptr, 0));
   ASSERT_TRUE(view.SetPanes(1, 2)) << "a new grid forgets the panes";
-  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(SplitterTestPane), 0));
-  ASSERT_TRUE(view.SetPane(0, 1, RUNTIME_CLASS(SplitterTestPane), 0));
+  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(TestMemberView), 0));
+  ASSERT_TRUE(view.SetPane(0, 1, RUNTIME_CLASS(TestMemberView), 0));
   ASSERT_TRUE(create(view));
-  EXPECT_EQ(2u, creations().size());
+  EXPECT_EQ(2u, memberEvents().size());
   EXPECT_FALSE(view.SetPanes(2, 2));
-  EXPECT_FALSE(view.SetPane(0, 0, RUNTIME_CLASS(SplitterTestPane), 0));
+  EXPECT_FALSE(view.SetPane(0, 0, RUNTIME_CLASS(TestMemberView), 0));
   EXPECT_FALSE(view.SetInitialColWidth(0, 10, FALSE));
   EXPECT_FALSE(view.SetInitialRowHeight(0, 10, FALSE));
 }
@@ -132,11 +112,12 @@ TEST_F(SplitterViewTest, SetUpIsRefusedForBadGridsAndAfterCreation) {
 TEST_F(SplitterViewTest, PanesAreCreatedByOrderWithTiesInCallOrder) {
   CNvxSplitterView view;
   ASSERT_TRUE(view.SetPanes(1, 3));
-  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(SplitterTestPane), -1));
-  ASSERT_TRUE(view.SetPane(0, 1, RUNTIME_CLASS(SplitterTestPane), 0));
-  ASSERT_TRUE(view.SetPane(0, 2, RUNTIME_CLASS(SplitterTestPane), -5));
+  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(TestMemberView), -1));
+  ASSERT_TRUE(view.SetPane(0, 1, RUNTIME_CLASS(TestMemberView), 0));
+  ASSERT_TRUE(view.SetPane(0, 2, RUNTIME_CLASS(TestMemberView), -5));
   ASSERT_TRUE(create(view));
-  EXPECT_EQ((std::vector<UINT>{0xE903, 0xE901, 0xE902}), creations());
+  EXPECT_EQ((std::vector<std::string>{"create 59651", "create 59649", "create 59650"}), memberEvents())
+      << "0xE903, 0xE901, 0xE902";
   for (UINT col = 0; col < 3; ++col) {
     QWidget* pane = view.GetPane(0, col);
     ASSERT_NE(nullptr, pane);
@@ -195,8 +176,8 @@ TEST_F(SplitterViewTest, SizesRoundTripThroughTheIniFile) {
   {
     CNvxSplitterView view;
     ASSERT_TRUE(view.SetPanes(1, 2));
-    ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(SplitterTestPane), 0));
-    ASSERT_TRUE(view.SetPane(0, 1, RUNTIME_CLASS(SplitterTestPane), 0));
+    ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(TestMemberView), 0));
+    ASSERT_TRUE(view.SetPane(0, 1, RUNTIME_CLASS(TestMemberView), 0));
     ASSERT_TRUE(create(view));
     EXPECT_EQ(150, view.GetSplitterWnd()->ColumnIdeal(0));
     EXPECT_EQ(100, view.GetSplitterWnd()->ColumnIdeal(1)) << "a hand-edited item loads as 100";
@@ -214,8 +195,8 @@ TEST_F(SplitterViewTest, WithoutColumnSizesNothingIsRead) {
   crudiniSet("Test", "WidthOriginalCur", "77");
   crudiniSet("Test", "Collapsed", "1");
   CNvxSplitterView view(TRUE, TRUE, TRUE, 60, RUNTIME_CLASS(CNvxSplitterViewWnd));
-  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(SplitterTestPane), 0));
-  ASSERT_TRUE(view.SetPane(0, 1, RUNTIME_CLASS(SplitterTestPane), 0));
+  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(TestMemberView), 0));
+  ASSERT_TRUE(view.SetPane(0, 1, RUNTIME_CLASS(TestMemberView), 0));
   ASSERT_TRUE(create(view));
   EXPECT_EQ(0, view.GetSavedSidebarSize());
   EXPECT_FALSE(view.IsSidebarCollapsed());
@@ -226,8 +207,8 @@ class SidebarTest : public SplitterViewTest {
  protected:
   void SetUp() override {
     SplitterViewTest::SetUp();
-    ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(SplitterTestPane), 0));
-    ASSERT_TRUE(view.SetPane(0, 1, RUNTIME_CLASS(SplitterTestPane), 0));
+    ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(TestMemberView), 0));
+    ASSERT_TRUE(view.SetPane(0, 1, RUNTIME_CLASS(TestMemberView), 0));
     ASSERT_TRUE(view.SetInitialColWidth(0, 120, FALSE));
     ASSERT_TRUE(create(view, "Sidebar"));
     view.OnInitialUpdate();
@@ -311,28 +292,28 @@ TEST_F(SidebarTest, FocusingTheCollapsedSideBarOpensIt) {
 TEST_F(SplitterViewTest, ACommandReachesAPaneAndNestedSplittersDoNotRecurse) {
   CNvxSplitterView view;
   ASSERT_TRUE(view.SetPanes(1, 3));
-  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(SplitterTestPane), 0));
+  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(TestMemberView), 0));
   ASSERT_TRUE(view.SetPane(0, 1, RUNTIME_CLASS(InnerSplitter), 0));
-  ASSERT_TRUE(view.SetPane(0, 2, RUNTIME_CLASS(SplitterTestPane), 0));
+  ASSERT_TRUE(view.SetPane(0, 2, RUNTIME_CLASS(TestMemberView), 0));
   ASSERT_TRUE(create(view));
-  auto* focusPane = dynamic_cast<SplitterTestPane*>(view.GetPane(0, 0));
+  auto* focusPane = dynamic_cast<TestMemberView*>(view.GetPane(0, 0));
   auto* inner = dynamic_cast<InnerSplitter*>(view.GetPane(0, 1));
-  auto* lastPane = dynamic_cast<SplitterTestPane*>(view.GetPane(0, 2));
+  auto* lastPane = dynamic_cast<TestMemberView*>(view.GetPane(0, 2));
   ASSERT_NE(nullptr, focusPane);
   ASSERT_NE(nullptr, inner);
   ASSERT_NE(nullptr, lastPane);
-  auto* innerRight = dynamic_cast<SplitterTestPane*>(inner->GetPane(0, 1));
+  auto* innerRight = dynamic_cast<TestMemberView*>(inner->GetPane(0, 1));
   ASSERT_NE(nullptr, innerRight);
 
-  EXPECT_FALSE(view.HandleCmdMsg(0x8201, CN_COMMAND, nullptr, nullptr, nullptr)) << "nobody handles it";
-  EXPECT_TRUE(view.HandleCmdMsg(0x8200, CN_COMMAND, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(view.HandleCmdMsg(TestMemberView::kCommand + 1, CN_COMMAND, nullptr, nullptr, nullptr)) << "nobody handles it";
+  EXPECT_TRUE(view.HandleCmdMsg(TestMemberView::kCommand, CN_COMMAND, nullptr, nullptr, nullptr));
   EXPECT_EQ(0, focusPane->commandRuns) << "the focus pane is skipped";
   EXPECT_EQ(0, innerRight->commandRuns) << "the inner splitter refuses an id routed already";
   EXPECT_EQ(1, lastPane->commandRuns);
-  EXPECT_FALSE(view.HandleCmdMsg(0x8200, CN_COMMAND, nullptr, nullptr, lastPane)) << "the sender is skipped";
+  EXPECT_FALSE(view.HandleCmdMsg(TestMemberView::kCommand, CN_COMMAND, nullptr, nullptr, lastPane)) << "the sender is skipped";
   EXPECT_EQ(1, lastPane->commandRuns);
   EXPECT_EQ(0, innerRight->commandRuns);
-  EXPECT_FALSE(focusPane->RouteCmdMsg(0x8201, CN_COMMAND, nullptr, nullptr)) << "a pane's route ends";
+  EXPECT_FALSE(focusPane->RouteCmdMsg(TestMemberView::kCommand + 1, CN_COMMAND, nullptr, nullptr)) << "a pane's route ends";
 }
 
 // A switched view whose only member is an HTML view.
@@ -348,7 +329,7 @@ TEST_F(SplitterViewTest, TheHtmlSearchDescendsIntoContainers) {
   testsupport::ScopedEnv cache("XDG_CACHE_HOME", scratch.path());
   CNvxSplitterView view;
   ASSERT_TRUE(view.SetPanes(2, 1));
-  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(SplitterTestPane), 0));
+  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(TestMemberView), 0));
   ASSERT_TRUE(view.SetPane(1, 0, RUNTIME_CLASS(HtmlSwitched), 0));
   ASSERT_TRUE(create(view));
   auto* switched = dynamic_cast<HtmlSwitched*>(view.GetPane(1, 0));

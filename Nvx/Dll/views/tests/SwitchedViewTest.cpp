@@ -4,6 +4,7 @@
 
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/views/NvxSwitchedView.h"
+#include "Nvx/Dll/views/tests/ContainerTestViews.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Window.h"
 
@@ -17,55 +18,22 @@
 
 namespace {
 
-std::vector<std::string>& events() {
-  static std::vector<std::string> log;
-  return log;
-}
-
-// A member that writes down its initial update and answers command 0x8300.
-class SwitchedMember : public CNvxView {
-  DECLARE_DYNCREATE(SwitchedMember)
-
- public:
-  int commandRuns = 0;
-  SwitchedMember() {
-    OnCommand(0x8300, [this] { ++commandRuns; });
-  }
-  void OnInitialUpdate() override {
-    events().push_back("initial-update");
-    CNvxView::OnInitialUpdate();
-  }
-};
-IMPLEMENT_DYNCREATE(SwitchedMember, CNvxView)
-
-// A container member: it fills the switched view.
-class NestedMember : public CNvxNestedView {
-  DECLARE_DYNCREATE(NestedMember)
-
- public:
-  NestedMember() : CNvxNestedView(nullptr) { SetContainerWnd(this); }
-  BOOL Create(const char* name, DWORD style, const RECT& rect, QWidget* parent, UINT id) override {
-    return CNvxView::Create(name, style, rect, parent, id);
-  }
-};
-IMPLEMENT_DYNCREATE(NestedMember, CNvxNestedView)
-
 class SwitchedViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    events().clear();
+    memberEvents().clear();
     platform::ui::setMessageHandler(platform::ui::windowHandle(&listener), WM_NVX_SWITCHEDVIEW_MEMBER_CREATED,
                                     [](WPARAM w, LPARAM l) {
                                       EXPECT_NE(0u, w);
-                                      events().push_back("created " + std::to_string(l));
+                                      memberEvents().push_back("created " + std::to_string(l));
                                       return LRESULT{0};
                                     });
   }
   // Three members by class, the second on demand.
   void declareThree() {
-    ASSERT_EQ(0u, view.AddView(RUNTIME_CLASS(SwitchedMember), FALSE));
-    ASSERT_EQ(1u, view.AddView(RUNTIME_CLASS(SwitchedMember), TRUE));
-    ASSERT_EQ(2u, view.AddView(RUNTIME_CLASS(SwitchedMember), FALSE));
+    ASSERT_EQ(0u, view.AddView(RUNTIME_CLASS(TestMemberView), FALSE));
+    ASSERT_EQ(1u, view.AddView(RUNTIME_CLASS(TestMemberView), TRUE));
+    ASSERT_EQ(2u, view.AddView(RUNTIME_CLASS(TestMemberView), FALSE));
     view.AddNotificationWnd(platform::ui::windowHandle(&listener));
     view.AddNotificationWnd(platform::ui::windowHandle(&listener));
   }
@@ -79,16 +47,17 @@ class SwitchedViewTest : public ::testing::Test {
 TEST_F(SwitchedViewTest, AnOnDemandMemberIsMadeAtItsFirstSelection) {
   declareThree();
   ASSERT_TRUE(create());
-  EXPECT_EQ((std::vector<std::string>{"created 0", "created 2"}), events()) << "one announcement per window";
+  EXPECT_EQ((std::vector<std::string>{"create 4711", "created 0", "create 4711", "created 2"}), memberEvents())
+      << "one announcement per window, after it is made";
   EXPECT_TRUE(view.IsViewAvailable(0));
   EXPECT_FALSE(view.IsViewAvailable(1));
   EXPECT_EQ(0u, view.GetSelectedIndex());
-  EXPECT_EQ((UINT)-1, view.AddView(RUNTIME_CLASS(SwitchedMember), FALSE)) << "no class members after creation";
+  EXPECT_EQ((UINT)-1, view.AddView(RUNTIME_CLASS(TestMemberView), FALSE)) << "no class members after creation";
   view.OnInitialUpdate();
-  events().clear();
+  memberEvents().clear();
   QWidget* second = view.SelectView(1);
   ASSERT_NE(nullptr, second);
-  EXPECT_EQ((std::vector<std::string>{"created 1", "initial-update"}), events());
+  EXPECT_EQ((std::vector<std::string>{"create 4711", "created 1", "initial-update"}), memberEvents());
   EXPECT_EQ(0x1267, platform::ui::GetDlgCtrlID(platform::ui::windowHandle(second)));
   EXPECT_FALSE(second->isHidden());
   EXPECT_TRUE(view.GetView(0)->isHidden());
@@ -106,9 +75,9 @@ TEST_F(SwitchedViewTest, RemovingAMemberKeepsSelectionAndPendingCreationsOnTheir
   EXPECT_EQ(1u, view.GetSelectedIndex());
   EXPECT_EQ(third, view.GetSelectedWnd());
   EXPECT_EQ(1u, view.GetIndex(third));
-  events().clear();
+  memberEvents().clear();
   ASSERT_NE(nullptr, view.GetView(0)) << "the former second member, still on demand";
-  EXPECT_EQ((std::vector<std::string>{"created 0"}), events());
+  EXPECT_EQ((std::vector<std::string>{"create 4711", "created 0"}), memberEvents());
 
   view.RemoveView(1);
   EXPECT_EQ((UINT)-1, view.GetSelectedIndex()) << "the removed member was the selected one";
@@ -131,8 +100,8 @@ TEST_F(SwitchedViewTest, IndicesOutsideTheMembersAnswerNull) {
 }
 
 TEST_F(SwitchedViewTest, APlainMemberSitsInsideASunkenEdgeAContainerFills) {
-  ASSERT_EQ(0u, view.AddView(RUNTIME_CLASS(SwitchedMember), FALSE));
-  ASSERT_EQ(1u, view.AddView(RUNTIME_CLASS(NestedMember), FALSE));
+  ASSERT_EQ(0u, view.AddView(RUNTIME_CLASS(TestMemberView), FALSE));
+  ASSERT_EQ(1u, view.AddView(RUNTIME_CLASS(TestNestedMember), FALSE));
   ASSERT_TRUE(create());
   QWidget* plain = view.GetView(0);
   ASSERT_NE(nullptr, plain);
@@ -163,17 +132,17 @@ TEST_F(SwitchedViewTest, MembersGetTheDocumentWhenMadeAndCommandsOfTheSelectedOn
   view.SetViewDocument(doc);
   ASSERT_TRUE(create());
   EXPECT_EQ(doc.Get(), CNvxViewExtensions::GetWndViewDocument(view.GetView(0)).Get());
-  auto* second = dynamic_cast<SwitchedMember*>(view.SelectView(1));
+  auto* second = dynamic_cast<TestMemberView*>(view.SelectView(1));
   ASSERT_NE(nullptr, second);
   EXPECT_EQ(doc.Get(), CNvxViewExtensions::GetWndViewDocument(second).Get()) << "a member made later";
   view.UnsetViewDocument();
   EXPECT_EQ(nullptr, CNvxViewExtensions::GetWndViewDocument(second).Get());
 
-  EXPECT_TRUE(view.HandleCmdMsg(0x8300, CN_COMMAND, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(view.HandleCmdMsg(TestMemberView::kCommand, CN_COMMAND, nullptr, nullptr, nullptr));
   EXPECT_EQ(1, second->commandRuns);
-  EXPECT_FALSE(view.HandleCmdMsg(0x8300, CN_COMMAND, nullptr, nullptr, second)) << "not back to the sender";
+  EXPECT_FALSE(view.HandleCmdMsg(TestMemberView::kCommand, CN_COMMAND, nullptr, nullptr, second)) << "not back to the sender";
   EXPECT_EQ(1, second->commandRuns);
-  auto* first = dynamic_cast<SwitchedMember*>(view.GetView(0));
+  auto* first = dynamic_cast<TestMemberView*>(view.GetView(0));
   ASSERT_NE(nullptr, first);
   EXPECT_EQ(0, first->commandRuns) << "only the selected member";
 }

@@ -3,6 +3,7 @@
 
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/views/NvxTabbedView.h"
+#include "Nvx/Dll/views/tests/ContainerTestViews.h"
 #include "platform/ui/Window.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -14,31 +15,15 @@
 
 namespace {
 
-class TabMember : public CNvxView {
-  DECLARE_DYNCREATE(TabMember)
-};
-IMPLEMENT_DYNCREATE(TabMember, CNvxView)
-
-class TabNestedMember : public CNvxNestedView {
-  DECLARE_DYNCREATE(TabNestedMember)
-
- public:
-  TabNestedMember() : CNvxNestedView(nullptr) { SetContainerWnd(this); }
-  BOOL Create(const char* name, DWORD style, const RECT& rect, QWidget* parent, UINT id) override {
-    return CNvxView::Create(name, style, rect, parent, id);
-  }
-};
-IMPLEMENT_DYNCREATE(TabNestedMember, CNvxNestedView)
-
 // Declares (position 2, -1, 0) and may refuse to select or remove one tab.
 class DeclaringTabbedView : public CNvxTabbedView {
  public:
   UINT refuseSelect = 0xFFFFFFFF;
   UINT refuseRemove = 0xFFFFFFFF;
   DeclaringTabbedView() {
-    m_declaredTabs.emplace_back(RUNTIME_CLASS(TabMember), "two", -1, nullptr, 20, 21, nullptr, -1, 2, FALSE, 0);
-    m_declaredTabs.emplace_back(RUNTIME_CLASS(TabMember), "minus", -1, nullptr, 10, 11, nullptr, -1, -1, TRUE, 0);
-    m_declaredTabs.emplace_back(RUNTIME_CLASS(TabNestedMember), "zero", -1, nullptr, 0, 1, nullptr, -1, 0, FALSE, 0);
+    m_declaredTabs.emplace_back(RUNTIME_CLASS(TestMemberView), "two", -1, nullptr, 20, 21, nullptr, -1, 2, FALSE, 0);
+    m_declaredTabs.emplace_back(RUNTIME_CLASS(TestMemberView), "minus", -1, nullptr, 10, 11, nullptr, -1, -1, TRUE, 0);
+    m_declaredTabs.emplace_back(RUNTIME_CLASS(TestNestedMember), "zero", -1, nullptr, 0, 1, nullptr, -1, 0, FALSE, 0);
   }
 
  protected:
@@ -63,7 +48,7 @@ class TabbedViewTest : public ::testing::Test {
 };
 
 TEST_F(TabbedViewTest, DeclaredTabsLandByPositionWithTiesInDeclarationOrder) {
-  EXPECT_EQ((UINT)-1, view.AddTab(RUNTIME_CLASS(TabMember), "early", nullptr, FALSE, 0)) << "no window yet";
+  EXPECT_EQ((UINT)-1, view.AddTab(RUNTIME_CLASS(TestMemberView), "early", nullptr, FALSE, 0)) << "no window yet";
   ASSERT_TRUE(create());
   CNvxTabCtrl* tabs = view.GetTabControl();
   ASSERT_NE(nullptr, tabs);
@@ -75,7 +60,7 @@ TEST_F(TabbedViewTest, DeclaredTabsLandByPositionWithTiesInDeclarationOrder) {
     EXPECT_EQ(static_cast<int>(0xEB00 + tab), platform::ui::GetDlgCtrlID(platform::ui::windowHandle(view.GetTabWnd(tab))));
   }
   EXPECT_EQ(0xEA30, platform::ui::GetDlgCtrlID(tabs->GetSafeHwnd()));
-  EXPECT_EQ(3u, view.AddTab(RUNTIME_CLASS(TabMember), "three", nullptr, FALSE, 0));
+  EXPECT_EQ(3u, view.AddTab(RUNTIME_CLASS(TestMemberView), "three", nullptr, FALSE, 0));
   EXPECT_EQ("three", title(3));
 }
 
