@@ -4,9 +4,11 @@
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/views/NvxTabbedView.h"
 #include "Nvx/Dll/views/tests/ContainerTestViews.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/Window.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <QImage>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -132,6 +134,27 @@ TEST_F(TabbedViewTest, APlainTabSitsInsideTheEdgeAContainerFills) {
   CRect stripRect;
   view.GetTabCtrlRect(stripRect);
   EXPECT_EQ(CRect(0, 200 - strip, 300, 200), stripRect);
+}
+
+TEST_F(TabbedViewTest, TheTabAreaIsPaintedByWhatItHolds) {
+  class EmptyTabbedView : public CNvxTabbedView {};
+  EmptyTabbedView empty;
+  ASSERT_TRUE(empty.Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &parent, 4));
+  const QColor shadow = platform::ui::colorOf(platform::ui::GetSysColor(COLOR_BTNSHADOW));
+  const QColor window = platform::ui::colorOf(platform::ui::GetSysColor(COLOR_WINDOW));
+  QImage picture = empty.grab().toImage();
+  EXPECT_EQ(shadow.rgb(), QColor(picture.pixel(150, 0)).rgb()) << "a sunken edge without tabs";
+  EXPECT_EQ(window.rgb(), QColor(picture.pixel(150, 50)).rgb()) << "the window colour inside";
+
+  ASSERT_TRUE(create());
+  view.OnInitialUpdate();
+  const QColor face = platform::ui::colorOf(platform::ui::GetSysColor(COLOR_3DFACE));
+  view.GetTabWnd(0)->hide();  // the frame lies under the container tab's own window
+  picture = view.grab().toImage();
+  EXPECT_EQ(face.rgb(), QColor(picture.pixel(150, 1)).rgb()) << "a dialog-coloured frame around a container";
+  ASSERT_TRUE(view.GetTabControl()->ActivateTab(2));
+  picture = view.grab().toImage();
+  EXPECT_EQ(shadow.rgb(), QColor(picture.pixel(150, 0)).rgb()) << "a sunken edge around a plain view";
 }
 
 }  // namespace
