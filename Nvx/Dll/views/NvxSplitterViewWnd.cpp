@@ -9,6 +9,7 @@
 #include "Nvx/Dll/views/NvxTabbedView.h"
 #include "Nvx/Dll/views/NvxViewParents.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 #include <QMouseEvent>
@@ -312,7 +313,8 @@ void CNvxSplitterViewWnd::wheelEvent(QWheelEvent* event) {
 
 LRESULT CNvxSplitterViewWnd::OnMsgPostActivateChildView(WPARAM wParam, LPARAM lParam) {
   if (wParam && m_pOwner) {
-    auto* window = dynamic_cast<QWidget*>(reinterpret_cast<QObject*>(lParam));
+    // lParam is the activated view (a CView pointer).
+    QWidget* window = reinterpret_cast<CView*>(lParam);
     UINT row = 0;
     UINT col = 0;
     IsChildPane(window, &row, &col);

@@ -141,6 +141,23 @@ TEST_F(SplitterViewTest, PanesAreCreatedByOrderWithTiesInCallOrder) {
   }
 }
 
+TEST_F(SplitterViewTest, AnActivatedPaneBecomesTheFocusPane) {
+  CNvxSplitterView view;
+  ASSERT_TRUE(view.SetPanes(2, 1));
+  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(TestMemberView), 0));
+  ASSERT_TRUE(view.SetPane(1, 0, RUNTIME_CLASS(TestMemberView), 0));
+  ASSERT_TRUE(create(view));
+  auto* lower = dynamic_cast<TestMemberView*>(view.GetPane(1, 0));
+  ASSERT_NE(nullptr, lower);
+  lower->OnActivateView(TRUE, lower, nullptr);
+  QApplication::processEvents();
+  UINT row = 7;
+  UINT col = 7;
+  EXPECT_EQ(lower, view.GetActivePane(&row, &col));
+  EXPECT_EQ(1u, row);
+  EXPECT_EQ(0u, col);
+}
+
 TEST_F(SplitterViewTest, TheSectionIsBuiltUpToTheFrameUnlessRegistered) {
   QMdiSubWindow child;
   {
