@@ -5,6 +5,7 @@
 #include "Nvx/Dll/views/NvxTabbedView.h"
 #include "Nvx/Dll/views/tests/ContainerTestViews.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/Window.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -134,6 +135,24 @@ TEST_F(TabbedViewTest, APlainTabSitsInsideTheEdgeAContainerFills) {
   CRect stripRect;
   view.GetTabCtrlRect(stripRect);
   EXPECT_EQ(CRect(0, 200 - strip, 300, 200), stripRect);
+}
+
+TEST_F(TabbedViewTest, RemovingTheLastTabHandsTheFrameToTheTabbedView) {
+  platform::ui::MainFrame frame(0, false);
+  auto* tabbed = new DeclaringTabbedView;
+  ASSERT_TRUE(tabbed->Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &frame, 3));
+  tabbed->OnInitialUpdate();
+  CNvxTabCtrl* tabs = tabbed->GetTabControl();
+  ASSERT_TRUE(tabs->RemoveTab(2));
+  ASSERT_TRUE(tabs->RemoveTab(1));
+  auto* last = dynamic_cast<CView*>(tabbed->GetTabWnd(0));
+  ASSERT_NE(nullptr, last);
+  frame.SetActiveView(last);
+  ASSERT_EQ(last, frame.GetActiveView());
+  ASSERT_TRUE(tabs->RemoveTab(0));
+  EXPECT_EQ(tabbed, frame.GetActiveView());
+  EXPECT_EQ(nullptr, tabbed->GetWndFocus());
+  EXPECT_EQ(0u, tabs->GetTabCount());
 }
 
 TEST_F(TabbedViewTest, TheTabAreaIsPaintedByWhatItHolds) {
