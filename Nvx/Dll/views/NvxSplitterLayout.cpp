@@ -93,7 +93,7 @@ void NvxSplitterLayoutAxis(std::vector<NvxSplitterCell>& cells, int total, int g
   bool barBefore = false;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     NvxSplitterCell& cell = cells[i];
-    if (cell.ideal < cell.minimum) cell.ideal = 0;
+    if (cell.ideal < cell.minimum || cell.ideal < 0) cell.ideal = 0;
     bool barAfter = false;
     if (i + 1 == cells.size()) {
       cell.current = left;

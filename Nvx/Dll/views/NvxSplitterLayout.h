@@ -38,7 +38,7 @@ struct NvxSplitterCell {
   int minimum = 0;
   int current = 0;
 };
-// Lays one axis of total pixels out: an ideal below its minimum becomes 0, each cell but
+// Lays one axis of total pixels out: an ideal below its minimum (or below 0) becomes 0, each cell but
 // the last gets its ideal as long as it and a bar fit, the last takes the rest; a cell that
 // gets less than its minimum gives its room (and its bar) to the one before; a bar that
 // does not fit gives the rest to the cell before it.

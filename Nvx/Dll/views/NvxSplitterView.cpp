@@ -258,10 +258,11 @@ void CNvxSplitterView::LoadSplitterPositions() {
   if (rows.empty()) return;
   const std::vector<int> heights = NvxSplitterParseSizes(rows, m_nRows);
   for (UINT row = 0; row < m_nRows; ++row) SetInitialRowHeight(row, static_cast<UINT>(heights[row]), FALSE);
-  m_nSavedCur = static_cast<int>(
-      CNvxProfileEntries::ReadNvxProfileInt(m_strIniSection, CNvxProfileEntries::SplitterViewWidthOriginalCur(), 60));
-  m_nSavedMin = static_cast<int>(
-      CNvxProfileEntries::ReadNvxProfileInt(m_strIniSection, CNvxProfileEntries::SplitterViewWidthOriginalMin(), 0));
+  // Hand-edited sizes below 0 would lay panes out with negative extents.
+  m_nSavedCur = std::max(0, static_cast<int>(CNvxProfileEntries::ReadNvxProfileInt(
+                                m_strIniSection, CNvxProfileEntries::SplitterViewWidthOriginalCur(), 60)));
+  m_nSavedMin = std::max(0, static_cast<int>(CNvxProfileEntries::ReadNvxProfileInt(
+                                m_strIniSection, CNvxProfileEntries::SplitterViewWidthOriginalMin(), 0)));
   m_bCollapsed =
       CNvxProfileEntries::ReadNvxProfileInt(m_strIniSection, CNvxProfileEntries::SplitterViewCollapsed(), 0) != 0;
 }

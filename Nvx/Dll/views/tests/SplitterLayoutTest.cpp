@@ -73,6 +73,7 @@ TEST(NvxSplitterLayoutTest, AnAxisIsLaidOutByThePlatformRules) {
       {"an ideal wider than the axis is cut", {{900, 0}, {10, 0}}, 300, {300, 0}, {900, 10}},
       {"three cells", {{60, 0}, {60, 0}, {0, 0}}, 200, {60, 60, 66}, {60, 60, 0}},
       {"a negative total lays out nothing", {{10, 0}, {10, 0}}, -5, {0, 0}, {10, 10}},
+      {"a negative ideal counts as 0", {{-5, 0}, {10, 0}}, 100, {0, 93}, {0, 10}},
   };
   for (auto c : cases) {
     NvxSplitterLayoutAxis(c.cells, c.total, 7);

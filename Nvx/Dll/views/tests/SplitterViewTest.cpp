@@ -208,6 +208,22 @@ TEST_F(SplitterViewTest, SizesRoundTripThroughTheIniFile) {
   EXPECT_EQ("0\n", crudiniGet("Test", "Collapsed"));
 }
 
+TEST_F(SplitterViewTest, ANegativeSavedSideBarLoadsAsZero) {
+  crudiniSet("Test", "ColSize", "100;200;");
+  crudiniSet("Test", "RowSize", "300;");
+  crudiniSet("Test", "WidthOriginalCur", "-50");
+  crudiniSet("Test", "Collapsed", "1");
+  CNvxSplitterView view(TRUE, TRUE, TRUE, 60, RUNTIME_CLASS(CNvxSplitterViewWnd));
+  ASSERT_TRUE(view.SetPane(0, 0, RUNTIME_CLASS(TestMemberView), 0));
+  ASSERT_TRUE(view.SetPane(0, 1, RUNTIME_CLASS(TestMemberView), 0));
+  ASSERT_TRUE(create(view));
+  EXPECT_EQ(0, view.GetSavedSidebarSize());
+  EXPECT_TRUE(view.IsSidebarCollapsed());
+  view.SidebarviewExpand();
+  EXPECT_GE(view.GetPane(0, 0)->width(), 0);
+  EXPECT_GE(view.GetPane(0, 1)->width(), 0);
+}
+
 TEST_F(SplitterViewTest, WithoutColumnSizesNothingIsRead) {
   crudiniSet("Test", "WidthOriginalCur", "77");
   crudiniSet("Test", "Collapsed", "1");
