@@ -16,6 +16,8 @@ const std::vector<PageEntry>& pages() {
       {"CNvxPictureListCtrl", &makePictureListPage},
       {"CNvxShortcutCtrl", &makeShortcutCtrlPage},
       {"CNvxSizeGripper", &makeSizeGripperPage},
+      {"CNvxSplitterView", &makeSplitterViewPage},
+      {"CNvxSplitterViewCollapsed", &makeSplitterViewCollapsedPage},
       {"CNvxSubclassWnd", &makeSubclassWndPage},
       {"CNvxWinThread", &makeWinThreadPage},
       {"CNvxDialogCV", &makeDialogCVPage},

@@ -7,6 +7,8 @@
 
 #include "Nvx/Dll/views/NvxView.h"
 
+#include <QPointer>
+
 class NVX_API CNvxNestedView : public CNvxView {
   DECLARE_DYNAMIC(CNvxNestedView)
 
@@ -41,7 +43,7 @@ class NVX_API CNvxNestedView : public CNvxView {
   // The re-activation rule; FALSE when the frame's SetActiveView branch was taken.
   BOOL Reactivate(CView* view, QWidget* frame, bool onlyInsideFrame);
 
-  QWidget* m_pWndFocus = nullptr;
+  QPointer<QWidget> m_pWndFocus;
   BOOL m_bExchanging = FALSE;
   QWidget* m_pContainerWnd = nullptr;
 };
