@@ -227,11 +227,26 @@ BOOL CNvxDialogCustomFile::EnableOkButton() {
 }
 
 void CNvxDialogCustomFile::EnableOkBtnWindow(BOOL enable) {
+  m_bOkVerdict = enable;
+  ApplyOkState();
+}
+
+void CNvxDialogCustomFile::ApplyOkState() {
+  QPushButton* ok = FileDialogOkButton();
+  if (!ok) return;
+  // Qt's dialog enables OK by its own rules; a refusal of ours wins, and a name the dialog
+  // derived (an alias, a hidden extension) counts although the field shows another text.
+  const bool wanted = m_bOkVerdict && (m_bQtWantsOk || DerivedNameShown());
+  if (ok->isEnabled() == wanted) return;
+  m_bSettingOk = TRUE;
+  ok->setEnabled(wanted);
+  m_bSettingOk = FALSE;
+}
+
+void CNvxDialogCustomFile::WatchOkButton() {
   if (QPushButton* ok = FileDialogOkButton()) {
-    // Qt's dialog enables OK by its own rules; a refusal of ours wins, and a name the
-    // dialog derived (an alias, a hidden extension) counts although the field shows another.
-    if (!enable) ok->setEnabled(false);
-    else if (!ok->isEnabled() && DerivedNameShown()) ok->setEnabled(true);
+    ok->installEventFilter(this);
+    m_bQtWantsOk = ok->isEnabled();
   }
 }
 
@@ -331,6 +346,8 @@ void CNvxDialogCustomFile::BuildTemplate() {
   CancelButton()->hide();
   if (QPushButton* ok = FileDialogOkButton()) {
     SetControl(IDOK, ok);
+    m_pOkButtonObject = ok;
+    m_bQtWantsOk = ok->isEnabled();
     ok->installEventFilter(this);
   }
   if (QPushButton* cancel = FileDialogCancelButton()) SetControl(IDCANCEL, cancel);
@@ -363,6 +380,16 @@ bool CNvxDialogCustomFile::OnInitDialog() {
   return OnInitDialogCustomFile();
 }
 
+void CNvxDialogCustomFile::OnDestroy() {
+  for (UINT i = 0; i < GetChildDialogCount(); ++i) {
+    if (CDialog* child = ChildDialog(i, FALSE)) {
+      child->hide();
+      child->setParent(nullptr);
+    }
+  }
+  CDialog::OnDestroy();
+}
+
 BOOL CNvxDialogCustomFile::OnInitDialogCustomFile() {
   if (auto* types = m_pFileDialog ? m_pFileDialog->findChild<QComboBox*>(kFileTypeComboName) : nullptr)
     if (types->count() < 2) types->setEnabled(false);
@@ -385,10 +412,10 @@ BOOL CNvxDialogCustomFile::OnInitDialogCustomFile() {
 
 bool CNvxDialogCustomFile::eventFilter(QObject* watched, QEvent* event) {
   // Qt's dialog enables OK by its own rules; the library's verdict keeps it off.
-  if (event->type() == QEvent::EnabledChange && watched == FileDialogOkButton()) {
+  if (event->type() == QEvent::EnabledChange && IsFileDialogOkButton(watched) && !m_bSettingOk) {
     auto* ok = static_cast<QPushButton*>(watched);
-    if (!m_bOkVerdict && ok->isEnabled()) ok->setEnabled(false);
-    else if (m_bOkVerdict && !ok->isEnabled() && DerivedNameShown()) ok->setEnabled(true);
+    m_bQtWantsOk = ok->isEnabled();
+    ApplyOkState();
     if (!m_strOkText.empty() && ok->text() != text::fromGbk(m_strOkText)) ok->setText(text::fromGbk(m_strOkText));
   }
   return CDialog::eventFilter(watched, event);

@@ -106,6 +106,8 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   QLineEdit* FileNameEdit() const;
   QPushButton* FileDialogOkButton() const;
   QPushButton* FileDialogCancelButton() const;
+  // The area below the file dialog that holds the child dialogs.
+  QWidget* ChildArea() const { return m_pChildArea; }
 
   // Drive paths (GBK) and native paths.
   static CString DrivePathOf(const QString& nativePath);
@@ -134,11 +136,18 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
 
   void BuildTemplate() override;
   bool OnInitDialog() override;
+  // The child dialogs belong to the mix-in: they leave the window before it goes.
+  void OnDestroy() override;
   void EnableOkBtnWindow(BOOL enable);
   void EnableCancelBtnWindow(BOOL enable);
   // The text of the name field, GBK.
   CString FieldText() const;
   void SetFieldText(const CString& text);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool IsFileDialogOkButton(const QObject* object) const { return object && object == m_pOkButtonObject; }
+  // Puts the dialog's watch of the OK button in front of filters installed since (hooks of
+  // the window layer answer the button's events before later filters would see them).
+  void WatchOkButton();
 
  private:
   class EmbeddedFileDialog;
@@ -148,6 +157,7 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   void KeepCaptions();
   // The field shows another text than the name the dialog derived for it.
   bool DerivedNameShown() const;
+  void ApplyOkState();
   void OnFolderChanged(const QString& nativeFolder);
   void OnTypeChanged(int filterIndex);
   void OnSelectionChanged();
@@ -156,7 +166,6 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   void OnFileDialogFinished(bool accepted);
   void OnAliasesChanged();
   void ApplyViewStyle(int style);
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
   BOOL m_bOpen;
   DWORD m_dwFlags;
@@ -172,6 +181,8 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   BOOL m_bForcedOk = FALSE;
   BOOL m_bSettingField = FALSE;
   BOOL m_bOkVerdict = TRUE;
+  BOOL m_bQtWantsOk = TRUE;
+  BOOL m_bSettingOk = FALSE;
   CString m_strCallerFolder;
   CString m_strInitialFolder;
   CString m_strOkText;
@@ -188,6 +199,8 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   QPointer<QFileDialog> m_pFileDialog;
   CNvxCustomFileProxy* m_pProxy = nullptr;
   QPointer<QWidget> m_pChildArea;
+  // Compared only, never used: events may come while it is being destroyed.
+  const QObject* m_pOkButtonObject = nullptr;
 
   static CString s_strInitialDirectory;
 };
