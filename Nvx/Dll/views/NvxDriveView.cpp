@@ -2,6 +2,7 @@
 
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxPaths.h"
+#include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "platform/fs/DriveKinds.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
@@ -9,12 +10,7 @@
 
 #include <QString>
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -26,7 +22,6 @@ namespace {
 constexpr UINT kNewFolderNameId = 26005;
 constexpr UINT kDeleteQuestionId = 26900;
 constexpr int kDriveImage[] = {18, 21, 19, 17, 15};  // fixed, removable, network, CD-ROM, RAM disk
-constexpr int kMaxNewFolderNumber = 10000;
 
 std::string driveRoot(UINT nDrive) { return std::string(1, static_cast<char>('A' + nDrive)) + ":\\"; }
 
@@ -43,33 +38,6 @@ std::string joinPath(const std::string& parent, const std::string& name) {
 
 bool equalsNoCase(const std::string& a, const std::string& b) {
   return QString::compare(QString::fromStdString(a), QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
-// A real folder (a link to one does not count: the view follows no link).
-bool isRealFolder(const std::string& native) {
-  std::error_code error;
-  return std::filesystem::symlink_status(native, error).type() == std::filesystem::file_type::directory;
-}
-
-// The real folders in a folder, nullopt when it cannot be read.
-std::optional<std::vector<std::string>> listFolders(const std::string& native) {
-  std::error_code error;
-  std::filesystem::directory_iterator at(native, std::filesystem::directory_options::skip_permission_denied, error);
-  if (error) return std::nullopt;
-  std::vector<std::string> names;
-  for (std::filesystem::directory_iterator end; at != end; at.increment(error)) {
-    if (error) break;
-    std::error_code statusError;
-    if (at->symlink_status(statusError).type() == std::filesystem::file_type::directory)
-      names.push_back(at->path().filename().string());
-  }
-  return names;
-}
-
-// A name the user may give a folder: no separator, no NUL, not "." or "..".
-bool isPlainFolderName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 std::optional<platform::fs::Drive> driveOfPath(const std::string& path) {
@@ -142,13 +110,12 @@ BOOL CNvxDriveView::InsertDriveNode(const std::string& root, UINT nDrive) {
 void CNvxDriveView::InsertDummyItem(HTREEITEM hItem) { Items().InsertItem("", 0, 0, hItem, TVI_LAST); }
 
 BOOL CNvxDriveView::HasSubdirectory(const std::string& native) const {
-  const std::optional<std::vector<std::string>> folders = listFolders(native);
-  return folders && !folders->empty();
+  return NvxFolderHasSomethingToDisplay(native, false);
 }
 
 UINT CNvxDriveView::InsertSubdirectoryNodes(HTREEITEM hItem, const std::string& path) {
   const std::string native = nativeOf(path);
-  const std::optional<std::vector<std::string>> folders = native.empty() ? std::nullopt : listFolders(native);
+  const std::optional<std::vector<std::string>> folders = native.empty() ? std::nullopt : NvxListFolders(native);
   if (!folders) {
     if (IsDriveNode(hItem)) InsertDummyItem(hItem);
     return 0;
@@ -222,7 +189,7 @@ BOOL CNvxDriveView::IsPathValid(const std::string& path) {
   if (native.empty()) return FALSE;
   std::error_code error;
   if (path.size() == 3) return std::filesystem::is_directory(native, error);
-  return isRealFolder(native);
+  return NvxIsRealFolder(native);
 }
 
 // Tree events ------------------------------------------------------------------------------
@@ -353,12 +320,12 @@ void CNvxDriveView::RefreshDirectory(HTREEITEM hItem) {
   for (HTREEITEM child : Items().Children(hItem)) {
     const std::string name = Items().GetItemText(child);
     if (name.empty()) continue;
-    if (!isRealFolder(native + "/" + name))
+    if (!NvxIsRealFolder(native + "/" + name))
       DeleteItem(child, FALSE);
     else
       kept.insert(name);
   }
-  if (const std::optional<std::vector<std::string>> folders = listFolders(native)) {
+  if (const std::optional<std::vector<std::string>> folders = NvxListFolders(native)) {
     for (const std::string& name : *folders) {
       if (kept.count(name)) continue;
       const HTREEITEM child = Items().InsertItem(name, 0, I_IMAGECALLBACK, hItem, TVI_SORT);
@@ -394,17 +361,7 @@ BOOL CNvxDriveView::NewFolderInDriveViewItem(HTREEITEM hItem) {
   }
   const std::string path = GetPathFromItem(hItem);
   const std::string native = nativeOf(path);
-  std::string name;
-  // mkdir decides: a name someone takes between a test and the making cannot be lost.
-  for (int number = 1; number <= kMaxNewFolderNumber; ++number) {
-    const std::string candidate =
-        number == 1 ? m_strNewFolderName : m_strNewFolderName + " (" + std::to_string(number) + ")";
-    if (::mkdir((native + "/" + candidate).c_str(), 0777) == 0) {
-      name = candidate;
-      break;
-    }
-    if (errno != EEXIST) break;
-  }
+  const std::string name = NvxMakeNewFolder(native, m_strNewFolderName).value_or(std::string());
   if (name.empty()) {
     Beep();
     return FALSE;
@@ -459,7 +416,7 @@ BOOL CNvxDriveView::DeleteDriveViewItem(HTREEITEM hItem) {
 
 BOOL CNvxDriveView::RenameItem(HTREEITEM hItem, const std::string& newText) {
   const std::string path = GetPathFromItem(hItem);
-  if (m_bNoRename || !hItem || !isPlainFolderName(newText) || path.size() < 4 || !IsPathValid(path)) {
+  if (m_bNoRename || !hItem || !NvxIsPlainItemName(newText) || path.size() < 4 || !IsPathValid(path)) {
     Beep();
     return FALSE;
   }
@@ -467,9 +424,8 @@ BOOL CNvxDriveView::RenameItem(HTREEITEM hItem, const std::string& newText) {
   const std::string newPath = path.substr(0, slash + 1) + newText;
   const std::string from = nativeOf(path);
   const std::string to = nativeOf(newPath);
-  // RENAME_NOREPLACE: an existing folder (or file) of the new name is never replaced,
-  // also when it appears between a test and the move.
-  if (to.empty() || ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+  // An existing folder (or file) of the new name is never replaced.
+  if (!NvxRenameNoReplace(from, to)) {
     Beep();
     return FALSE;
   }

@@ -1,0 +1,82 @@
+#include "Nvx/Dll/shell/NvxShellFolders.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include <filesystem>
+
+namespace {
+
+std::filesystem::file_type typeOf(const std::filesystem::directory_entry& entry) {
+  std::error_code error;
+  return entry.symlink_status(error).type();
+}
+
+}  // namespace
+
+bool NvxIsRealFolder(const std::string& native) {
+  std::error_code error;
+  return !native.empty() && std::filesystem::symlink_status(native, error).type() == std::filesystem::file_type::directory;
+}
+
+std::optional<std::vector<NvxFolderEntry>> NvxListFolderEntries(const std::string& native, bool bNonFolders,
+                                                                bool bHidden) {
+  if (native.empty()) return std::nullopt;
+  std::error_code error;
+  std::filesystem::directory_iterator at(native, std::filesystem::directory_options::skip_permission_denied, error);
+  if (error) return std::nullopt;
+  std::vector<NvxFolderEntry> entries;
+  for (std::filesystem::directory_iterator end; at != end; at.increment(error)) {
+    if (error) break;
+    NvxFolderEntry entry;
+    entry.name = at->path().filename().string();
+    entry.bFolder = typeOf(*at) == std::filesystem::file_type::directory;
+    entry.bHidden = !entry.name.empty() && entry.name[0] == '.';
+    if ((entry.bFolder || bNonFolders) && (!entry.bHidden || bHidden)) entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::optional<std::vector<std::string>> NvxListFolders(const std::string& native) {
+  const std::optional<std::vector<NvxFolderEntry>> entries = NvxListFolderEntries(native, false, true);
+  if (!entries) return std::nullopt;
+  std::vector<std::string> names;
+  for (const NvxFolderEntry& entry : *entries) names.push_back(entry.name);
+  return names;
+}
+
+bool NvxFolderHasSomethingToDisplay(const std::string& native, bool bNonFoldersToo) {
+  if (native.empty()) return false;
+  std::error_code error;
+  std::filesystem::directory_iterator at(native, std::filesystem::directory_options::skip_permission_denied, error);
+  if (error) return false;
+  for (std::filesystem::directory_iterator end; at != end; at.increment(error)) {
+    if (error) return false;
+    if (bNonFoldersToo || typeOf(*at) == std::filesystem::file_type::directory) return true;
+  }
+  return false;
+}
+
+bool NvxIsPlainItemName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+bool NvxRenameNoReplace(const std::string& fromNative, const std::string& toNative) {
+  if (fromNative.empty() || toNative.empty()) return false;
+  return ::renameat2(AT_FDCWD, fromNative.c_str(), AT_FDCWD, toNative.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+std::optional<std::string> NvxMakeNewFolder(const std::string& native, const std::string& baseName) {
+  constexpr int kMaxNewFolderNumber = 10000;
+  if (native.empty() || !NvxIsPlainItemName(baseName)) return std::nullopt;
+  for (int number = 1; number <= kMaxNewFolderNumber; ++number) {
+    const std::string candidate = number == 1 ? baseName : baseName + " (" + std::to_string(number) + ")";
+    if (::mkdir((native + "/" + candidate).c_str(), 0777) == 0) return candidate;
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The folder primitives the drive view and the folder tree share: native folder listings
+// that follow no link (a link to a folder is not a folder here), the test whether a folder
+// has anything to show, the names a user may give an item, and a rename that never
+// replaces an existing name. Paths here are native; names are the bytes on disk (UTF-8).
+
+#include "Nvx/Dll/NvxResource.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct NvxFolderEntry {
+  std::string name;
+  bool bFolder = false;  // a real folder (a link to one is not)
+  bool bHidden = false;  // the name starts with a dot
+};
+
+// A real folder, not a link to one.
+NVX_API bool NvxIsRealFolder(const std::string& native);
+// The entries of a folder ("." and ".." never), unsorted; nullopt when it cannot be read.
+// Non-folders only with bNonFolders, hidden entries only with bHidden.
+NVX_API std::optional<std::vector<NvxFolderEntry>> NvxListFolderEntries(const std::string& native, bool bNonFolders,
+                                                                        bool bHidden);
+// The names of the real folders in a folder, hidden ones included.
+NVX_API std::optional<std::vector<std::string>> NvxListFolders(const std::string& native);
+// Whether the folder holds a folder (or, with bNonFoldersToo, anything); hidden entries
+// count like any other. FALSE when it cannot be read.
+NVX_API bool NvxFolderHasSomethingToDisplay(const std::string& native, bool bNonFoldersToo);
+// A name the user may give an item: not empty, no '/', '\' or NUL, not "." or "..".
+NVX_API bool NvxIsPlainItemName(const std::string& name);
+// Renames from to to (native paths); an existing to is never replaced (renameat2 with
+// RENAME_NOREPLACE), also when it appears between a test and the move.
+NVX_API bool NvxRenameNoReplace(const std::string& fromNative, const std::string& toNative);
+// Makes a new folder in the folder native named baseName, or "baseName (2)", "(3)" ... when
+// taken (mkdir decides, so a name taken between a test and the making is never lost); the
+// name made, nullopt when none could be.
+NVX_API std::optional<std::string> NvxMakeNewFolder(const std::string& native, const std::string& baseName);

@@ -1,0 +1,180 @@
+#include "Nvx/Dll/shell/NvxShellHelper.h"
+
+#include "Nvx/Dll/NvxMenuFunctions.h"
+#include "maker/qv32220/Qv32Paths.h"
+#include "platform/fs/DriveKinds.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/Wildcard.h"
+#include "platform/process/Launch.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/Codepage.h"
+#include "platform/ui/Menu.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QString>
+#include <QUrl>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+
+namespace NvxShellHelper {
+namespace {
+
+constexpr const char* kExplorerAdvancedKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced";
+constexpr const char* kClipboardVerbs[] = {"cut", "copy", "paste"};
+
+QString folded(const std::string& text) { return QString::fromStdString(text).toLower(); }
+
+bool isDrivePath(const std::string& path) {
+  return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && path[2] == '\\';
+}
+
+std::string drivePathOf(QStandardPaths::StandardLocation location) {
+  const QString native = QStandardPaths::writableLocation(location);
+  if (native.isEmpty()) return {};
+  return platform::fs::nativeToDrive(native.toStdString());
+}
+
+bool equalsNoCase(const std::string& a, const char* b) {
+  return QString::compare(QString::fromStdString(a), QString::fromLatin1(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+bool IsVirtualPath(const std::string& path) { return path.rfind("::{", 0) == 0; }
+
+std::string GetSpecialFolderPath(int csidl) {
+  switch (csidl) {
+    case CSIDL_DESKTOP: return drivePathOf(QStandardPaths::DesktopLocation);
+    case CSIDL_PERSONAL: return drivePathOf(QStandardPaths::DocumentsLocation);
+    case CSIDL_BITBUCKET: return kRecycleBinParseName;
+    case CSIDL_DRIVES: return kMyComputerParseName;
+    case CSIDL_NETWORK: return kMyNetworkPlacesParseName;
+    default: return {};
+  }
+}
+
+std::string GetSpecialFolderName(int csidl) {
+  switch (csidl) {
+    case CSIDL_DESKTOP: return "Desktop";
+    case CSIDL_PERSONAL: return "My Documents";
+    case CSIDL_BITBUCKET: return "Recycle Bin";
+    case CSIDL_DRIVES: return "My Computer";
+    case CSIDL_NETWORK: return "My Network Places";
+    default: return {};
+  }
+}
+
+BOOL ConvertPathToFolderPath(const char* path, std::string& folderPath) {
+  folderPath.clear();
+  if (!path || !*path || !isDrivePath(path)) return FALSE;
+  const std::optional<std::string> gbk = platform::text::utf8ToGbkStrict(path);
+  if (!gbk || !Qv32PathIsValid(gbk->c_str(), kQv32PathMustBeAbsolute, nullptr)) return FALSE;
+  if (platform::fs::driveToNative(path).empty()) return FALSE;
+  folderPath = std::string("\\") + kMyComputerParseName + "\\" + path;
+  return TRUE;
+}
+
+std::string ResolveShortcut(const std::string& shortcutFile) {
+  const std::string native = platform::fs::driveToNative(shortcutFile);
+  if (native.empty()) return {};
+  std::error_code error;
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(native, error))) return {};
+  const std::filesystem::path target = std::filesystem::canonical(native, error);
+  if (error) return {};
+  return platform::fs::nativeToDrive(target.string());
+}
+
+BOOL StringMatchesFilter(const std::string& pattern, int hasStar, int hasQuestion, int n, const std::string& name) {
+  const QString foldedName = folded(name);
+  if (!hasStar && !hasQuestion) return foldedName == folded(pattern);
+  const QString head = folded(pattern).left(std::max(n, 0));
+  return platform::fs::matchWildcard(head.toStdString(), foldedName.toStdString());
+}
+
+eDFF GetDriveFormFactor(int drive) {
+  if (drive < 1 || drive > 26) return eDffNone;
+  const std::optional<platform::fs::Drive> mapped = platform::fs::drive(static_cast<char>('A' + drive - 1));
+  if (!mapped) return eDffNone;
+  const std::optional<platform::fs::MountEntry> mount = platform::fs::mountOf(mapped->folder);
+  if (!mount) return eDffNone;
+  static const std::regex floppy("/dev/fd[0-9]+");
+  return std::regex_match(mount->device, floppy) ? eDff35Inch : eDffNone;
+}
+
+BOOL GetWindowExplorerShowHiddenFiles() {
+  const std::optional<std::uint32_t> hidden =
+      platform::registry::readDword(platform::registry::Hive::CurrentUser, kExplorerAdvancedKey, "Hidden");
+  return hidden && (*hidden & 1) ? TRUE : FALSE;
+}
+
+std::vector<std::string> GetItemVerbs(const std::string& path, bool bFolder) {
+  if (IsVirtualPath(path) || path.empty()) return {"open"};
+  std::vector<std::string> verbs{"open", "cut", "copy"};
+  if (bFolder) verbs.push_back("paste");
+  verbs.insert(verbs.end(), {"delete", "rename"});
+  return verbs;
+}
+
+std::vector<std::string> GetBackgroundVerbs(const std::string& folderPath) {
+  if (IsVirtualPath(folderPath) || folderPath.empty()) return {};
+  return {"newfolder"};
+}
+
+UINT QueryContextMenu(const std::vector<std::string>& verbs, CMenu& popup, UINT index, UINT first, UINT last) {
+  UINT added = 0;
+  for (const std::string& verb : verbs) {
+    const UINT id = first + added;
+    if (id > last) break;
+    const std::string text = verb == "newfolder" ? std::string("New Folder")
+                                                 : std::string(1, static_cast<char>(std::toupper(verb[0]))) + verb.substr(1);
+    if (!popup.InsertMenu(index + added, MF_BYPOSITION | MF_STRING, id, text.c_str())) break;
+    ++added;
+  }
+  return added;
+}
+
+std::string GetCommandVerb(const std::vector<std::string>& verbs, UINT offset) {
+  return offset < verbs.size() ? verbs[offset] : std::string();
+}
+
+void RemoveClipboardEntries(const std::vector<std::string>& verbs, UINT first, CMenu& popup) {
+  for (int position = popup.GetMenuItemCount() - 1; position >= 0; --position) {
+    const UINT id = popup.GetMenuItemID(position);
+    if (id == 0 || id == static_cast<UINT>(-1) || id < first) continue;
+    const std::string verb = GetCommandVerb(verbs, id - first);
+    if (std::any_of(std::begin(kClipboardVerbs), std::end(kClipboardVerbs),
+                    [&](const char* clip) { return equalsNoCase(verb, clip); }))
+      popup.DeleteMenu(static_cast<UINT>(position), MF_BYPOSITION);
+  }
+  NvxMenuCheckSeparators(&popup);
+}
+
+BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb) {
+  if (IsVirtualPath(path)) return FALSE;
+  const std::string native = platform::fs::driveToNative(path);
+  if (native.empty()) return FALSE;
+  if (verb == "open") {
+    const std::string opener = platform::process::findOnPath("xdg-open");
+    return !opener.empty() && platform::process::startDetached(opener, {native}) ? TRUE : FALSE;
+  }
+  if (verb == "cut" || verb == "copy") {
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(native))});
+    data->setData("x-special/gnome-copied-files",
+                  (QString::fromLatin1(verb == "cut" ? "cut\n" : "copy\n") +
+                   QUrl::fromLocalFile(QString::fromStdString(native)).toString(QUrl::FullyEncoded))
+                      .toUtf8());
+    QApplication::clipboard()->setMimeData(data);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL ProcessDefaultCommand(const std::string& path) { return ProcessContextMenuCommand(path, "open"); }
+
+}  // namespace NvxShellHelper

@@ -1,0 +1,77 @@
+#pragma once
+// NvxShellHelper: the free functions the folder tree, the folder content view and the
+// file-name dialogs share. The name space is the library's own: the Desktop and My
+// Documents are the XDG desktop and documents folders, My Computer the drive map's
+// letters, My Network Places the network drives, the Recycle Bin the freedesktop.org
+// trash. Virtual folders have parsing names beginning with "::{" ("::{MyComputer}");
+// every other path keeps the drive-letter form ("C:\Data"). Menus offer the library's own
+// verbs ("open", "cut", "copy", "paste", "delete", "rename", "newfolder") instead of the
+// shell's. No state is held.
+
+#include "Nvx/Dll/NvxResource.h"
+
+#include <string>
+#include <vector>
+
+class CMenu;
+
+namespace NvxShellHelper {
+
+// Drive form factor: 1 only on a floppy device.
+enum eDFF { eDffNone = 0, eDff35Inch = 1, eDff525Inch = 2, eDff8Inch = 3 };
+
+// Special folders (the CSIDL values the callers name).
+enum : int { CSIDL_DESKTOP = 0x0000, CSIDL_PERSONAL = 0x0005, CSIDL_BITBUCKET = 0x000A, CSIDL_DRIVES = 0x0011,
+             CSIDL_NETWORK = 0x0012 };
+
+inline constexpr const char* kDesktopParseName = "::{Desktop}";
+inline constexpr const char* kMyDocumentsParseName = "::{MyDocuments}";
+inline constexpr const char* kMyComputerParseName = "::{MyComputer}";
+inline constexpr const char* kMyNetworkPlacesParseName = "::{MyNetworkPlaces}";
+inline constexpr const char* kRecycleBinParseName = "::{RecycleBin}";
+
+// Whether the text names a virtual folder (begins with "::{").
+NVX_API bool IsVirtualPath(const std::string& path);
+// The parsing name of a special folder: the drive-letter path of the Desktop and My
+// Documents ("" when no drive holds them), "::{...}" of the virtual ones, "" for others.
+NVX_API std::string GetSpecialFolderPath(int csidl);
+// The display name of a special folder ("My Computer"), "" for others.
+NVX_API std::string GetSpecialFolderName(int csidl);
+
+// "\::{MyComputer}\" + path for a valid drive-letter path (removable drives allowed);
+// FALSE and an empty result otherwise.
+NVX_API BOOL ConvertPathToFolderPath(const char* path, std::string& folderPath);
+// The target of a symbolic link (the whole chain followed) in drive-letter form; "" for a
+// file that is no link, a dangling link, or a target no drive holds.
+NVX_API std::string ResolveShortcut(const std::string& shortcutFile);
+// Whether name matches the first n characters of pattern by the file finder's wildcard
+// rules (platform/fs), case folded. star and question say whether the pattern holds '*'
+// and '?'; with neither, the names are compared without regard to case.
+NVX_API BOOL StringMatchesFilter(const std::string& pattern, int hasStar, int hasQuestion, int n,
+                                 const std::string& name);
+// The form factor of drive 1 = A:; eDff35Inch when its mount's device is a floppy
+// ("/dev/fd<n>"), eDffNone otherwise.
+NVX_API eDFF GetDriveFormFactor(int drive);
+// Bit 0 of HKCU "Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced" "Hidden".
+NVX_API BOOL GetWindowExplorerShowHiddenFiles();
+
+// Context menus: the verbs an item (or a folder's background) offers, in menu order.
+NVX_API std::vector<std::string> GetItemVerbs(const std::string& path, bool bFolder);
+NVX_API std::vector<std::string> GetBackgroundVerbs(const std::string& folderPath);
+// Appends one entry per verb at position index with ids first, first + 1, ... (at most up
+// to last); the number added.
+NVX_API UINT QueryContextMenu(const std::vector<std::string>& verbs, CMenu& popup, UINT index, UINT first, UINT last);
+// The verb of command offset (id - first); "" when none.
+NVX_API std::string GetCommandVerb(const std::vector<std::string>& verbs, UINT offset);
+// Deletes the entries of "cut", "copy" and "paste" (ids above first), then tidies the
+// separators.
+NVX_API void RemoveClipboardEntries(const std::vector<std::string>& verbs, UINT first, CMenu& popup);
+// Runs a verb on an item: "open" starts the desktop's opener with the native path as its
+// argument, "cut" and "copy" put the item's file URI on the clipboard. FALSE for a verb
+// the caller must run itself ("rename", "delete", "newfolder", "paste"), a virtual or
+// unmapped path, or a failure.
+NVX_API BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb);
+// What a double click does: "open" on a file-system item; FALSE for virtual items.
+NVX_API BOOL ProcessDefaultCommand(const std::string& path);
+
+}  // namespace NvxShellHelper

@@ -1,0 +1,291 @@
+// CNvxTreeCtrlFolders: renaming in place, deleting, keys and context menus.
+
+#include "Nvx/Dll/shell/NvxTreeCtrlFolders.h"
+
+#include "Nvx/Dll/NvxBeep.h"
+#include "Nvx/Dll/NvxMessages.h"
+#include "Nvx/Dll/NvxWaitCursor.h"
+#include "Nvx/Dll/shell/NvxShellDelete.h"
+#include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "Nvx/Dll/shell/NvxShellHelper.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/text/Codepage.h"
+#include "platform/ui/Menu.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kFirstShellCommand = 1;
+constexpr UINT kLastShellCommand = 30000;
+constexpr UINT kNewFolderNameId = 26005;
+
+// The edit that goes on top of an item's label: Enter accepts, Escape cancels.
+class LabelEdit : public QLineEdit {
+ public:
+  explicit LabelEdit(CNvxTreeCtrlFolders* tree) : QLineEdit(tree->viewport()), m_tree(tree) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      m_tree->EndLabelEdit(TRUE);
+      return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+      m_tree->EndLabelEdit(FALSE);
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+
+ private:
+  CNvxTreeCtrlFolders* m_tree;
+};
+
+void dropVerb(std::vector<std::string>& verbs, const char* verb) {
+  verbs.erase(std::remove(verbs.begin(), verbs.end(), verb), verbs.end());
+}
+
+}  // namespace
+
+// Renaming ---------------------------------------------------------------------------------
+
+BOOL CNvxTreeCtrlFolders::EditLabel(HTREEITEM hItem) {
+  const ITEM_DATA* data = GetItemData(hItem);
+  const HTREEITEM parent = m_items.GetParentItem(hItem);
+  if (!m_bShowContextMenu || !data || !data->bCanRename || !GetItemData(parent) ||
+      m_items.GetItemText(hItem).empty())
+    return FALSE;
+  EndLabelEdit(FALSE);
+  scrollTo(ViewIndex(hItem));
+  auto* edit = new LabelEdit(this);
+  edit->setText(QString::fromStdString(m_items.GetItemText(hItem)));
+  edit->setGeometry(visualRect(ViewIndex(hItem)));
+  edit->selectAll();
+  edit->show();
+  edit->setFocus();
+  m_pLabelEdit = edit;
+  m_hEditItem = hItem;
+  return TRUE;
+}
+
+void CNvxTreeCtrlFolders::EndLabelEdit(BOOL bAccept) {
+  if (!m_pLabelEdit) return;
+  const std::string text = m_pLabelEdit->text().toStdString();
+  const HTREEITEM item = m_hEditItem;
+  m_pLabelEdit->hide();
+  m_pLabelEdit->deleteLater();
+  m_pLabelEdit = nullptr;
+  m_hEditItem = nullptr;
+  setFocus();
+  if (bAccept && !text.empty() && m_items.Exists(item) && text != m_items.GetItemText(item)) RenameItem(item, text);
+}
+
+BOOL CNvxTreeCtrlFolders::RenameItem(HTREEITEM hItem, const std::string& newText) {
+  const ITEM_DATA* data = GetItemData(hItem);
+  const ITEM_DATA* parent = GetItemData(m_items.GetParentItem(hItem));
+  // A name with a separator, "." or ".." would move the item out of its folder.
+  if (!data || !parent || !data->bCanRename || !NvxIsPlainItemName(newText) || parent->strPath.empty() ||
+      NvxShellHelper::IsVirtualPath(parent->strPath)) {
+    NvxMessageBeep();
+    return FALSE;
+  }
+  const ITEM_DATA parentData = *parent;
+  const std::string from = NvxShellNativePath(*data);
+  const std::string to = platform::fs::driveToNative(NvxShellJoin(parentData.strPath, newText));
+  if (from.empty() || to.empty() || !NvxRenameNoReplace(from, to)) {
+    NvxMessageBeep();
+    return FALSE;
+  }
+  ITEM_DATA renamed;
+  SetupItemData(&parentData, NvxShellFileSystemItem(parentData.strPath, newText), renamed);
+  m_records[hItem] = renamed;
+  m_items.SetItemText(hItem, renamed.strDisplayName);
+  // The records below still name the old path: they are read again at the next expansion.
+  if (!GetDummyEntry(hItem)) {
+    DeleteChildren(hItem);
+    if (ShallInsertDummyEntry(renamed)) InsertDummy(hItem);
+    SetExpandedState(hItem, FALSE);
+  }
+  return TRUE;
+}
+
+// Deleting and keys ------------------------------------------------------------------------
+
+BOOL CNvxTreeCtrlFolders::PerformShellDelete(HTREEITEM hItem, BOOL bAllowUndo) {
+  const ITEM_DATA* data = GetItemData(hItem);
+  if (!data || !GetItemData(m_items.GetParentItem(hItem))) return FALSE;
+  return NvxShellDeleteItem(data->strPath, bAllowUndo);
+}
+
+void CNvxTreeCtrlFolders::RefreshAfterChange(HTREEITEM hItem) {
+  const HTREEITEM folder = hItem == m_hRootItem ? m_hRootItem : m_items.GetParentItem(hItem);
+  if (!folder) return;
+  CNvxWaitCursor wait;
+  RefreshFolderRecursive(folder);
+  viewport()->update();
+}
+
+void CNvxTreeCtrlFolders::OnKey(int key, bool bShift) {
+  const HTREEITEM selected = m_items.GetSelectedItem();
+  const ITEM_DATA* data = GetItemData(selected);
+  if (key == Qt::Key_F5) {
+    RefreshNode(selected);
+    return;
+  }
+  if (!data) return;
+  if (key == Qt::Key_Delete) {
+    if (!data->bCanDelete) {
+      NvxMessageBeep();
+      return;
+    }
+    // The parent is refreshed at once, watched or not: the watcher sees folders only.
+    if (PerformShellDelete(selected, bShift ? FALSE : TRUE)) RefreshAfterChange(selected);
+  } else if (key == Qt::Key_F2) {
+    if (!data->bCanRename)
+      NvxMessageBeep();
+    else
+      EditLabel(selected);
+  }
+}
+
+void CNvxTreeCtrlFolders::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_Delete || key == Qt::Key_F2 || key == Qt::Key_F5) {
+    OnKey(key, (event->modifiers() & Qt::ShiftModifier) != 0);
+    return;
+  }
+  m_nPendingAction = TVC_BYKEYBOARD;
+  QTreeView::keyPressEvent(event);
+  m_nPendingAction = TVC_UNKNOWN;
+}
+
+void CNvxTreeCtrlFolders::mousePressEvent(QMouseEvent* event) {
+  const HTREEITEM hit = ItemAt(event->pos());
+  if (event->button() == Qt::RightButton) {
+    if (hit) SelectItem(hit, TVC_BYMOUSE);
+    return;
+  }
+  if (event->button() == Qt::LeftButton && hit && hit == m_items.GetSelectedItem())
+    Notify(WM_NVX_TREECTRL_LCLICKED_ON_SELECTED, 0);
+  m_nPendingAction = TVC_BYMOUSE;
+  QTreeView::mousePressEvent(event);
+  m_nPendingAction = TVC_UNKNOWN;
+}
+
+// Menus ------------------------------------------------------------------------------------
+
+UINT CNvxTreeCtrlFolders::RefreshCommandId() const { return WM_NVX_FOLDER_CONTENT_REFRESH; }
+
+BOOL CNvxTreeCtrlFolders::BuildFolderContextMenu(HTREEITEM hItem, CMenu& popup, std::vector<std::string>& verbs) {
+  ITEM_DATA* data = GetItemData(hItem);
+  verbs.clear();
+  if (!m_bShowContextMenu || !data || !popup.CreatePopupMenu()) return FALSE;
+  OnCustomizeFolderContextMenu(hItem, data, popup);
+  const UINT own = static_cast<UINT>(popup.GetMenuItemCount());
+  if (GetItemData(m_items.GetParentItem(hItem)) || hItem == m_hRootItem) {
+    verbs = NvxShellHelper::GetItemVerbs(data->strPath, data->bFolder);
+    if (!data->bCanDelete) dropVerb(verbs, "delete");
+    if (!data->bCanRename) dropVerb(verbs, "rename");
+    NvxShellHelper::QueryContextMenu(verbs, popup, own, kFirstShellCommand, kLastShellCommand);
+    NvxShellHelper::RemoveClipboardEntries(verbs, kFirstShellCommand, popup);
+  }
+  if (popup.GetMenuItemCount() > 0) popup.AppendMenu(MF_SEPARATOR);
+  popup.AppendMenu(MF_STRING, RefreshCommandId(), m_strRefresh.c_str());
+  return TRUE;
+}
+
+BOOL CNvxTreeCtrlFolders::BuildBkContextMenu(CMenu& popup, std::vector<std::string>& verbs) {
+  const HTREEITEM selected = m_items.GetSelectedItem();
+  ITEM_DATA* data = GetItemData(selected);
+  verbs.clear();
+  if (!m_bShowContextMenu || !data || !popup.CreatePopupMenu()) return FALSE;
+  OnCustomizeBkContextMenu(selected, data, popup);
+  const UINT own = static_cast<UINT>(popup.GetMenuItemCount());
+  if (data->bFileSystem) verbs = NvxShellHelper::GetBackgroundVerbs(data->strPath);
+  NvxShellHelper::QueryContextMenu(verbs, popup, own, kFirstShellCommand, kLastShellCommand);
+  return popup.GetMenuItemCount() > 0;
+}
+
+void CNvxTreeCtrlFolders::RunContextMenuCommand(HTREEITEM hItem, const std::vector<std::string>& verbs, UINT nCommand) {
+  if (nCommand == 0) return;
+  const HTREEITEM target = hItem ? hItem : m_items.GetSelectedItem();
+  ITEM_DATA* data = GetItemData(target);
+  if (nCommand == RefreshCommandId() && hItem) {
+    RefreshNode(m_items.GetSelectedItem());
+    return;
+  }
+  if (nCommand < kFirstShellCommand || nCommand > kLastShellCommand) {
+    OnContextMenuCommand(target, data, static_cast<int>(nCommand));
+    return;
+  }
+  if (!data) return;
+  const std::string verb = NvxShellHelper::GetCommandVerb(verbs, nCommand - kFirstShellCommand);
+  if (verb == "rename") {
+    EditLabel(target);
+  } else if (verb == "delete") {
+    if (PerformShellDelete(target, TRUE)) RefreshAfterChange(target);
+  } else if (verb == "newfolder") {
+    std::string name;
+    NvxLoadString(NvxGetNvxResourceHandle(), kNewFolderNameId, name);
+    if (!NvxMakeNewFolder(NvxShellNativePath(*data), platform::text::gbkToUtf8(name))) {
+      NvxMessageBeep();
+      return;
+    }
+    RefreshFolderRecursive(target);
+    Expand(target, TVE_EXPAND);
+  } else if (!verb.empty()) {
+    NvxShellHelper::ProcessContextMenuCommand(data->strPath, verb);
+  }
+}
+
+UINT CNvxTreeCtrlFolders::TrackMenu(CMenu& popup, const QPoint& ptScreen) {
+  return static_cast<UINT>(popup.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, ptScreen.x(), ptScreen.y(), nullptr));
+}
+
+void CNvxTreeCtrlFolders::OnFolderContextMenu(HTREEITEM hItem, const QPoint& ptClient) {
+  CMenu popup;
+  std::vector<std::string> verbs;
+  if (!BuildFolderContextMenu(hItem, popup, verbs)) return;
+  const UINT command = TrackMenu(popup, viewport()->mapToGlobal(ptClient));
+  RunContextMenuCommand(hItem, verbs, command);
+  popup.DestroyMenu();
+}
+
+void CNvxTreeCtrlFolders::OnBkContextMenu(const QPoint& ptClient) {
+  CMenu popup;
+  std::vector<std::string> verbs;
+  if (!BuildBkContextMenu(popup, verbs)) return;
+  const UINT command = TrackMenu(popup, viewport()->mapToGlobal(ptClient));
+  RunContextMenuCommand(nullptr, verbs, command);
+  popup.DestroyMenu();
+}
+
+void CNvxTreeCtrlFolders::ShowBkContextMenu(const QPoint& ptScreen) { OnBkContextMenu(viewport()->mapFromGlobal(ptScreen)); }
+
+void CNvxTreeCtrlFolders::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    const HTREEITEM selected = m_items.GetSelectedItem();
+    if (!selected) {
+      OnBkContextMenu(QPoint(0, 0));
+      return;
+    }
+    const QRect label = visualRect(ViewIndex(selected));
+    const int left = std::max(label.left(), 0);
+    const int height = label.height();
+    OnFolderContextMenu(selected, QPoint(left + (height - height / 2), label.top() + height / 2));
+    return;
+  }
+  const QPoint point = viewport()->mapFromGlobal(event->globalPos());
+  if (const HTREEITEM hit = ItemAt(point)) {
+    if (hit != m_items.GetSelectedItem()) SelectItem(hit, TVC_BYMOUSE);
+    OnFolderContextMenu(hit, point);
+    return;
+  }
+  OnBkContextMenu(point);
+}

@@ -1,0 +1,244 @@
+// The folder tree: watching another process's changes, refreshing, renaming in place,
+// deleting and the item menu.
+
+#include "Nvx/Dll/NvxBeep.h"
+#include "Nvx/Dll/NvxMessages.h"
+#include "Nvx/Dll/shell/NvxShellDelete.h"
+#include "platform/process/Launch.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/Menu.h"
+
+#include <gtest/gtest.h>
+
+#include "FolderTreeFixture.h"
+
+#include <QLineEdit>
+
+namespace {
+
+using platform::prompt::Answer;
+
+class FolderTreeEditTest : public FolderTreeFixture {
+ protected:
+  // Displays the tree and selects C:\Data expanded.
+  HTREEITEM ShowData() {
+    EXPECT_TRUE(tree->DisplayFolders());
+    EXPECT_TRUE(tree->SetFolderPath("\\::{MyComputer}\\C:\\Data"));
+    const HTREEITEM data = tree->Items().GetSelectedItem();
+    EXPECT_TRUE(tree->Expand(data, TVE_EXPAND));
+    return data;
+  }
+  void Run(const char* program, std::vector<std::string> args) {
+    const platform::process::LaunchResult result = platform::process::run(program, args);
+    ASSERT_TRUE(result.ok && result.exitCode == 0) << program << " " << result.error;
+  }
+  // Renames the selected item through F2 and the label editor.
+  void RenameSelectedTo(const std::string& text) {
+    tree->OnKey(Qt::Key_F2, false);
+    ASSERT_NE(tree->GetLabelEdit(), nullptr);
+    tree->GetLabelEdit()->setText(QString::fromStdString(text));
+    tree->EndLabelEdit(TRUE);
+  }
+  CNvxBeepRecorder beeps;
+  platform::prompt::ScriptedPrompt prompt;
+};
+
+TEST_F(FolderTreeEditTest, AnotherProcessesMkdirAppearsLastRmdirRemovesIt) {
+  const HTREEITEM data = ShowData();
+  ASSERT_TRUE(tree->IsWatching());
+  Run("/bin/mkdir", {dir.path() + "/home/Data/Aaa"});
+  ASSERT_TRUE(Until([&] { return Child(data, "Aaa") != nullptr; }));
+  EXPECT_EQ(Labels(data), (std::vector<std::string>{"Sub", "Aaa"}));
+  Run("/bin/rmdir", {dir.path() + "/home/Data/Aaa"});
+  ASSERT_TRUE(Until([&] { return Child(data, "Aaa") == nullptr; }));
+  EXPECT_EQ(Labels(data), std::vector<std::string>{"Sub"});
+}
+
+TEST_F(FolderTreeEditTest, AnotherProcessesRenameRemovesAndAdds) {
+  const HTREEITEM data = ShowData();
+  const HTREEITEM sub = Child(data, "Sub");
+  Run("/bin/mv", {dir.path() + "/home/Data/Sub", dir.path() + "/home/Data/Renamed"});
+  ASSERT_TRUE(Until([&] { return Child(data, "Renamed") != nullptr; }));
+  EXPECT_FALSE(tree->Items().Exists(sub));
+  EXPECT_EQ(Labels(data), std::vector<std::string>{"Renamed"});
+}
+
+TEST_F(FolderTreeEditTest, ALabelEditHoldsRefreshes) {
+  const HTREEITEM data = ShowData();
+  ASSERT_TRUE(tree->SelectItem(Child(data, "Sub")));
+  tree->OnKey(Qt::Key_F2, false);
+  ASSERT_NE(tree->GetLabelEdit(), nullptr);
+  std::filesystem::create_directories(dir.path() + "/home/Data/Zed");
+  tree->RefreshNode(data);
+  EXPECT_EQ(Child(data, "Zed"), nullptr);
+  tree->EndLabelEdit(FALSE);
+  tree->OnKey(Qt::Key_F5, false);
+  EXPECT_EQ(Child(data, "Zed"), nullptr) << "F5 refreshes the selected item, Sub";
+  tree->RefreshNode(data);
+  EXPECT_NE(Child(data, "Zed"), nullptr);
+}
+
+TEST_F(FolderTreeEditTest, RefreshOnANeverExpandedItemDoesNothing) {
+  ASSERT_TRUE(tree->DisplayFolders());
+  const HTREEITEM cDrive = Drive("C:");
+  const HTREEITEM dummy = tree->GetDummyEntry(cDrive);
+  ASSERT_NE(dummy, nullptr);
+  tree->RefreshNode(cDrive);
+  EXPECT_EQ(tree->GetDummyEntry(cDrive), dummy);
+}
+
+TEST_F(FolderTreeEditTest, ManyExpandedFoldersAreWatchedAndClosingJoins) {
+  for (int i = 0; i < 150; ++i) std::filesystem::create_directories(dir.path() + "/home/Many/f" + std::to_string(i) + "/sub");
+  ASSERT_TRUE(tree->DisplayFolders());
+  ASSERT_TRUE(tree->SetFolderPath("\\::{MyComputer}\\C:\\Many"));
+  const HTREEITEM many = tree->Items().GetSelectedItem();
+  ASSERT_TRUE(tree->Expand(many, TVE_EXPAND));
+  for (HTREEITEM child : tree->Items().Children(many)) ASSERT_TRUE(tree->Expand(child, TVE_EXPAND));
+  EXPECT_GE(tree->WatchedFolders().size(), 152u);
+  Run("/bin/mkdir", {dir.path() + "/home/Many/f149/late"});
+  const HTREEITEM last = Child(many, "f149");
+  ASSERT_TRUE(Until([&] { return Child(last, "late") != nullptr; }));
+  tree->HideFolders();
+  EXPECT_FALSE(tree->IsWatching());
+  EXPECT_EQ(tree->Items().GetCount(), 0u);
+}
+
+struct RenameCase {
+  const char* name;
+  const char* text;
+};
+
+class RefusedRenameTest : public FolderTreeEditTest, public ::testing::WithParamInterface<RenameCase> {};
+
+TEST_P(RefusedRenameTest, BeepsAndLeavesTheDiskAsItWas) {
+  std::filesystem::create_directories(dir.path() + "/home/Data/Taken");
+  const HTREEITEM data = ShowData();
+  const HTREEITEM sub = Child(data, "Sub");
+  ASSERT_TRUE(tree->SelectItem(sub));
+  RenameSelectedTo(GetParam().text);
+  EXPECT_EQ(beeps.Count(), 1);
+  EXPECT_TRUE(Exists("home/Data/Sub/Deep"));
+  EXPECT_TRUE(Exists("home/Data/Taken"));
+  EXPECT_FALSE(Exists("home/Data/a"));
+  EXPECT_EQ(tree->Items().GetItemText(sub), "Sub");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RefusedRenameTest,
+                         ::testing::Values(RenameCase{"Separator", "a/b"}, RenameCase{"Backslash", "a\\b"},
+                                           RenameCase{"Parent", ".."}, RenameCase{"ExistingName", "Taken"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FolderTreeEditTest, APlainNameRenamesOnDiskAndInTheTree) {
+  const HTREEITEM data = ShowData();
+  const HTREEITEM sub = Child(data, "Sub");
+  ASSERT_TRUE(tree->SelectItem(sub));
+  ASSERT_TRUE(tree->Expand(sub, TVE_EXPAND));
+  RenameSelectedTo("测量");
+  EXPECT_EQ(beeps.Count(), 0);
+  EXPECT_TRUE(Exists("home/Data/测量/Deep"));
+  EXPECT_EQ(tree->Items().GetItemText(sub), "测量");
+  EXPECT_EQ(tree->GetFilePath(), "C:\\Data\\测量");
+  ASSERT_TRUE(tree->Expand(sub, TVE_EXPAND));
+  ASSERT_TRUE(tree->SelectItem(Child(sub, "Deep")));
+  EXPECT_EQ(tree->GetFilePath(), "C:\\Data\\测量\\Deep");
+}
+
+TEST_F(FolderTreeEditTest, DrivesAndVirtualItemsAreNotRenamedOrDeleted) {
+  ASSERT_TRUE(tree->DisplayFolders());
+  for (HTREEITEM item : {Drive("C:"), tree->GetMyComputerItem()}) {
+    ASSERT_TRUE(tree->SelectItem(item));
+    tree->OnKey(Qt::Key_F2, false);
+    tree->OnKey(Qt::Key_Delete, true);
+    EXPECT_EQ(tree->GetLabelEdit(), nullptr);
+  }
+  EXPECT_EQ(beeps.Count(), 4);
+  EXPECT_TRUE(prompt.shown().empty());
+}
+
+TEST_F(FolderTreeEditTest, DeleteAsksThenTrashesTheFolder) {
+  const HTREEITEM data = ShowData();
+  ASSERT_TRUE(tree->SelectItem(Child(data, "Sub")));
+  prompt.queue(Answer::Yes);
+  tree->OnKey(Qt::Key_Delete, false);
+  EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_TRASH_QUESTION});
+  EXPECT_FALSE(Exists("home/Data/Sub"));
+  EXPECT_TRUE(Exists("data/Trash/files/Sub/Deep"));
+  EXPECT_TRUE(Exists("data/Trash/info/Sub.trashinfo"));
+  EXPECT_EQ(Child(data, "Sub"), nullptr);
+}
+
+TEST_F(FolderTreeEditTest, ShiftDeleteAsksThenRemovesTheFolder) {
+  const HTREEITEM data = ShowData();
+  ASSERT_TRUE(tree->SelectItem(Child(data, "Sub")));
+  prompt.queue(Answer::Yes);
+  tree->OnKey(Qt::Key_Delete, true);
+  EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_DELETE_QUESTION});
+  EXPECT_FALSE(Exists("home/Data/Sub"));
+  EXPECT_FALSE(Exists("data/Trash/files/Sub"));
+  EXPECT_EQ(Child(data, "Sub"), nullptr);
+}
+
+TEST_F(FolderTreeEditTest, NoKeepsEverything) {
+  const HTREEITEM data = ShowData();
+  const HTREEITEM sub = Child(data, "Sub");
+  ASSERT_TRUE(tree->SelectItem(sub));
+  for (bool shift : {false, true}) {
+    prompt.queue(Answer::No);
+    tree->OnKey(Qt::Key_Delete, shift);
+  }
+  EXPECT_EQ(prompt.shown().size(), 2u);
+  EXPECT_TRUE(Exists("home/Data/Sub/Deep"));
+  EXPECT_TRUE(tree->Items().Exists(sub));
+}
+
+TEST_F(FolderTreeEditTest, TheItemMenuHasNoClipboardEntriesAndEndsWithRefresh) {
+  const HTREEITEM data = ShowData();
+  CMenu popup;
+  std::vector<std::string> verbs;
+  ASSERT_TRUE(tree->BuildFolderContextMenu(Child(data, "Sub"), popup, verbs));
+  std::vector<std::string> texts;
+  for (int i = 0; i < popup.GetMenuItemCount(); ++i) {
+    std::string text;
+    popup.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+    texts.push_back(text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Open", "Delete", "Rename", "", "Refresh\tF6"}));
+  EXPECT_EQ(popup.GetMenuItemID(popup.GetMenuItemCount() - 1), tree->RefreshCommandId());
+  EXPECT_GT(tree->RefreshCommandId(), 30000u);
+}
+
+TEST_F(FolderTreeEditTest, TheMenuRenameEntryStartsTheLabelEditor) {
+  const HTREEITEM data = ShowData();
+  const HTREEITEM sub = Child(data, "Sub");
+  CMenu popup;
+  std::vector<std::string> verbs;
+  ASSERT_TRUE(tree->BuildFolderContextMenu(sub, popup, verbs));
+  const auto rename = std::find(verbs.begin(), verbs.end(), "rename");
+  ASSERT_NE(rename, verbs.end());
+  tree->RunContextMenuCommand(sub, verbs, static_cast<UINT>(rename - verbs.begin()) + 1);
+  EXPECT_NE(tree->GetLabelEdit(), nullptr);
+}
+
+TEST_F(FolderTreeEditTest, WithoutContextMenusThereIsNoMenuAndNoLabelEditor) {
+  tree->SetShowContextMenu(FALSE);
+  const HTREEITEM data = ShowData();
+  CMenu popup;
+  std::vector<std::string> verbs;
+  EXPECT_FALSE(tree->BuildFolderContextMenu(Child(data, "Sub"), popup, verbs));
+  ASSERT_TRUE(tree->SelectItem(Child(data, "Sub")));
+  tree->OnKey(Qt::Key_F2, false);
+  EXPECT_EQ(tree->GetLabelEdit(), nullptr);
+}
+
+TEST_F(FolderTreeEditTest, TheBackgroundMenuMakesANewFolder) {
+  const HTREEITEM data = ShowData();
+  CMenu popup;
+  std::vector<std::string> verbs;
+  ASSERT_TRUE(tree->BuildBkContextMenu(popup, verbs));
+  ASSERT_EQ(verbs, std::vector<std::string>{"newfolder"});
+  tree->RunContextMenuCommand(nullptr, verbs, 1);
+  EXPECT_TRUE(Exists("home/Data/Nuova Cartella"));
+  EXPECT_NE(Child(data, "Nuova Cartella"), nullptr);
+}
+
+}  // namespace

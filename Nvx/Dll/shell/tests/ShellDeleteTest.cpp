@@ -1,0 +1,165 @@
+// Deleting name-space items: asked first, exactly the item, to the freedesktop.org trash
+// or for good; refused paths are never asked about. Renames and names the user may give.
+
+#include "Nvx/Dll/shell/NvxShellDelete.h"
+#include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "Nvx/Dll/shell/NvxShellTrash.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using platform::prompt::Answer;
+
+class ShellDeleteTest : public ::testing::Test {
+ protected:
+  ShellDeleteTest() : dataHome("XDG_DATA_HOME", dir.path() + "/data"), drive('C', dir.path() + "/c") {
+    std::filesystem::create_directories(dir.path() + "/c/Old/inner");
+    std::ofstream(dir.path() + "/c/Old/inner/job.tesk") << "1";
+  }
+  bool exists(const std::string& relative) const {
+    std::error_code error;
+    return std::filesystem::symlink_status(dir.path() + "/" + relative, error).type() !=
+           std::filesystem::file_type::not_found;
+  }
+  testsupport::TempDir dir;
+  testsupport::ScopedEnv dataHome;
+  platform::fs::ScopedDrive drive;
+  platform::prompt::ScriptedPrompt prompt;
+};
+
+TEST_F(ShellDeleteTest, DeleteAsksThenTrashesWithARecord) {
+  prompt.queue(Answer::Yes);
+  ASSERT_TRUE(NvxShellDeleteItem("C:\\Old", TRUE));
+  EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_TRASH_QUESTION});
+  EXPECT_NE(prompt.shown().at(0).text.find("C:\\Old"), std::string::npos);
+  EXPECT_FALSE(exists("c/Old"));
+  EXPECT_TRUE(exists("data/Trash/files/Old/inner/job.tesk"));
+  std::ifstream info(dir.path() + "/data/Trash/info/Old.trashinfo");
+  std::string header, path, date;
+  std::getline(info, header);
+  std::getline(info, path);
+  std::getline(info, date);
+  EXPECT_EQ(header, "[Trash Info]");
+  EXPECT_EQ(path, "Path=" + dir.path() + "/c/Old");
+  EXPECT_EQ(date.rfind("DeletionDate=", 0), 0u);
+  EXPECT_EQ(NvxTrashedNames(), std::vector<std::string>{"Old"});
+}
+
+TEST_F(ShellDeleteTest, ASecondItemOfTheSameNameGetsItsOwnTrashName) {
+  prompt.queue(Answer::Yes);
+  ASSERT_TRUE(NvxShellDeleteItem("C:\\Old", TRUE));
+  std::filesystem::create_directories(dir.path() + "/c/Old");
+  prompt.queue(Answer::Yes);
+  ASSERT_TRUE(NvxShellDeleteItem("C:\\Old", TRUE));
+  EXPECT_TRUE(exists("data/Trash/files/Old/inner"));
+  EXPECT_TRUE(exists("data/Trash/files/Old.2"));
+  EXPECT_TRUE(exists("data/Trash/info/Old.2.trashinfo"));
+}
+
+TEST_F(ShellDeleteTest, ChineseNamesArePercentEncodedInTheRecord) {
+  std::filesystem::create_directories(dir.path() + "/c/测量");
+  prompt.queue(Answer::Yes);
+  ASSERT_TRUE(NvxShellDeleteItem("C:\\测量", TRUE));
+  std::ifstream info(dir.path() + "/data/Trash/info/测量.trashinfo");
+  std::string header, path;
+  std::getline(info, header);
+  std::getline(info, path);
+  EXPECT_EQ(path, "Path=" + dir.path() + "/c/%E6%B5%8B%E9%87%8F");
+}
+
+TEST_F(ShellDeleteTest, ShiftDeleteAsksThenRemovesForGood) {
+  prompt.queue(Answer::Yes);
+  ASSERT_TRUE(NvxShellDeleteItem("C:\\Old", FALSE));
+  EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_DELETE_QUESTION});
+  EXPECT_FALSE(exists("c/Old"));
+  EXPECT_FALSE(exists("data/Trash/files/Old"));
+}
+
+TEST_F(ShellDeleteTest, NoKeepsEverything) {
+  for (BOOL undo : {TRUE, FALSE}) {
+    prompt.queue(Answer::No);
+    EXPECT_FALSE(NvxShellDeleteItem("C:\\Old", undo));
+  }
+  EXPECT_TRUE(exists("c/Old/inner/job.tesk"));
+  EXPECT_FALSE(exists("data/Trash/files/Old"));
+}
+
+TEST_F(ShellDeleteTest, PermanentDeleteOfALinkKeepsItsTarget) {
+  std::filesystem::create_directory_symlink(dir.path() + "/c/Old", dir.path() + "/c/ToOld");
+  prompt.queue(Answer::Yes);
+  ASSERT_TRUE(NvxShellDeleteItem("C:\\ToOld", FALSE));
+  EXPECT_FALSE(exists("c/ToOld"));
+  EXPECT_TRUE(exists("c/Old/inner/job.tesk"));
+}
+
+TEST_F(ShellDeleteTest, RefusedPathsAreNeverAskedAbout) {
+  for (const char* path : {"", "::{RecycleBin}", "::{MyComputer}\\C:", "C:\\", "C:", "C:\\Old\\..", "C:\\Old\\.",
+                           "C:\\Missing", "Q:\\Old"}) {
+    EXPECT_FALSE(NvxShellCanDelete(path)) << path;
+    EXPECT_FALSE(NvxShellDeleteItem(path, FALSE)) << path;
+  }
+  EXPECT_TRUE(prompt.shown().empty());
+  EXPECT_TRUE(exists("c/Old/inner/job.tesk"));
+}
+
+struct NameCase {
+  const char* name;
+  const char* text;
+  bool plain;
+};
+
+class PlainNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PlainNameTest, NamesThatStayInTheirFolder) {
+  EXPECT_EQ(NvxIsPlainItemName(GetParam().text), GetParam().plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PlainNameTest,
+                         ::testing::Values(NameCase{"Plain", "Line 1", true}, NameCase{"Chinese", "测量", true},
+                                           NameCase{"Empty", "", false}, NameCase{"Slash", "a/b", false},
+                                           NameCase{"Backslash", "a\\b", false}, NameCase{"Dot", ".", false},
+                                           NameCase{"DotDot", "..", false}, NameCase{"Hidden", ".hidden", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlainNameNul, ANulIsRefused) { EXPECT_FALSE(NvxIsPlainItemName(std::string("a\0b", 3))); }
+
+TEST(RenameNoReplaceTest, AnExistingNameIsNeverReplaced) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.path() + "/a");
+  std::filesystem::create_directories(dir.path() + "/b/keep");
+  EXPECT_FALSE(NvxRenameNoReplace(dir.path() + "/a", dir.path() + "/b"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/b/keep"));
+  EXPECT_TRUE(NvxRenameNoReplace(dir.path() + "/a", dir.path() + "/c"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/c"));
+}
+
+TEST(FolderEntriesTest, HiddenAndNonFoldersOnlyWhenAsked) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.path() + "/f/Sub");
+  std::filesystem::create_directories(dir.path() + "/f/.cache");
+  std::ofstream(dir.path() + "/f/job.tesk") << "1";
+  std::filesystem::create_directory_symlink(dir.path() + "/f/Sub", dir.path() + "/f/LinkToSub");
+  auto names = [&](bool nonFolders, bool hidden) {
+    std::vector<std::string> result;
+    const auto entries = NvxListFolderEntries(dir.path() + "/f", nonFolders, hidden);
+    for (const NvxFolderEntry& entry : entries.value())
+      result.push_back(entry.name);
+    std::sort(result.begin(), result.end());
+    return result;
+  };
+  EXPECT_EQ(names(false, false), std::vector<std::string>{"Sub"});
+  EXPECT_EQ(names(false, true), (std::vector<std::string>{".cache", "Sub"}));
+  EXPECT_EQ(names(true, false), (std::vector<std::string>{"LinkToSub", "Sub", "job.tesk"}));
+  EXPECT_FALSE(NvxListFolderEntries(dir.path() + "/none", true, true));
+  EXPECT_TRUE(NvxFolderHasSomethingToDisplay(dir.path() + "/f", false));
+  EXPECT_FALSE(NvxFolderHasSomethingToDisplay(dir.path() + "/f/Sub", true));
+}
+
+}  // namespace
