@@ -3,6 +3,7 @@
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/dialogs/NvxCustomFileProxy.h"
+#include "Nvx/Dll/shell/NvxShellDelete.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/registry/Registry.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -367,6 +369,8 @@ void CNvxDialogCustomFile::BuildTemplate() {
         OnPostTypeChange();
     });
   }
+  for (const char* name : {kListViewName, kTreeViewName})
+    if (auto* view = fileDialog->findChild<QAbstractItemView*>(name)) view->installEventFilter(this);
   // The folder's own changes (the file model watches it) call for a new look at the list.
   QObject::connect(m_pProxy, &QAbstractItemModel::rowsInserted, this, [this] { m_bPostProcessingPending = m_bOpen; });
   QObject::connect(m_pProxy, &QAbstractItemModel::rowsRemoved, this, [this] { m_bPostProcessingPending = m_bOpen; });
@@ -418,7 +422,29 @@ bool CNvxDialogCustomFile::eventFilter(QObject* watched, QEvent* event) {
     ApplyOkState();
     if (!m_strOkText.empty() && ok->text() != text::fromGbk(m_strOkText)) ok->setText(text::fromGbk(m_strOkText));
   }
+  const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+  if (key && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && m_pFileDialog &&
+      (watched == m_pFileDialog->findChild<QAbstractItemView*>(kListViewName) ||
+       watched == m_pFileDialog->findChild<QAbstractItemView*>(kTreeViewName))) {
+    // Qt's own delete (a shortcut of the dialog) would remove the file for good: the key
+    // stays a key press of the list, which asks and trashes.
+    event->accept();
+    if (event->type() == QEvent::KeyPress) DeleteSelectedFiles();
+    return true;
+  }
   return CDialog::eventFilter(watched, event);
+}
+
+void CNvxDialogCustomFile::DeleteSelectedFiles() {
+  auto* list = m_pFileDialog ? m_pFileDialog->findChild<QListView*>(kListViewName) : nullptr;
+  if (!list || !list->selectionModel() || m_aliases.InUse()) return;
+  QStringList paths;
+  for (const QModelIndex& row : list->selectionModel()->selectedRows()) {
+    const QString path = m_pProxy->FilePathOf(row);
+    if (!path.isEmpty()) paths << path;
+  }
+  for (const QString& path : paths) NvxShellDeleteItem(DrivePathOf(path), TRUE);
 }
 
 void CNvxDialogCustomFile::OnFolderChanged(const QString& nativeFolder) {

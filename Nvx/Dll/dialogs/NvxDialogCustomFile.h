@@ -11,8 +11,9 @@
 // Cancel stores nothing; ForceOK ends the dialog with IDOK and stores like OK.
 //
 // Delete and rename of Qt's dialog remove files for good, where the user expects the trash:
-// the dialog is read-only (no delete, rename or new folder); in a folder with aliases the
-// context menu is refused too.
+// the dialog is read-only (no rename or new folder) and the Delete key asks and then moves
+// the selected files to the trash (the shell layer's delete); in a folder with aliases the
+// context menu and Delete are refused.
 
 #include "Nvx/Dll/NvxString.h"
 #include "Nvx/Dll/dialogs/NvxCustomFileNames.h"
@@ -166,6 +167,8 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   void OnFileDialogFinished(bool accepted);
   void OnAliasesChanged();
   void ApplyViewStyle(int style);
+  // The Delete key on the file list: ask, then trash; refused while aliases show.
+  void DeleteSelectedFiles();
 
   BOOL m_bOpen;
   DWORD m_dwFlags;

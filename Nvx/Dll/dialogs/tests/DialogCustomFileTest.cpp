@@ -5,6 +5,7 @@
 
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/Registry.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -220,6 +222,43 @@ TEST_F(DialogCustomFileTest, TypingAnAliasOrItsFileGivesTheFile) {
       EXPECT_EQ(dialog.GetPathName(), "C:\\points\\0002.dat") << c.typed;
       dialog.FileDialog()->reject();
     });
+  }
+}
+
+TEST_F(DialogCustomFileTest, DeleteKeyAsksThenTrashesExceptWhereAliasesShow) {
+  testsupport::TempDir dataHome;
+  testsupport::ScopedEnv trashHome("XDG_DATA_HOME", dataHome.path());
+  namespace prompt = platform::prompt;
+  struct Case {
+    bool aliases;
+    prompt::Answer answer;
+    std::size_t asked;
+    bool gone;
+  };
+  for (const Case& c : {Case{false, prompt::Answer::Yes, 1, true}, Case{false, prompt::Answer::No, 1, false},
+                        Case{true, prompt::Answer::Yes, 0, false}}) {
+    root.write("points/0001.dat", "x");
+    prompt::ScriptedPrompt answers;
+    answers.queue(c.answer);
+    std::unique_ptr<CNvxDialogCustomFile> dialog;
+    if (c.aliases) dialog = std::make_unique<StationDialog>();
+    else dialog = std::make_unique<CNvxDialogCustomFile>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+    dialog->SetInitialFolder("C:\\points\\");
+    const QString shown = c.aliases ? "Station 1" : "0001.dat";
+    runWith(*dialog, [&] {
+      auto* list = dialog->FileDialog()->findChild<QListView*>("listView");
+      ASSERT_TRUE(waitUntil([&] { return rowShowing(list, shown).isValid(); }));
+      list->selectionModel()->select(rowShowing(list, shown),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      QApplication::setActiveWindow(dialog.get());
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_Delete);
+      dialog->FileDialog()->reject();
+    });
+    EXPECT_EQ(answers.shown().size(), c.asked) << c.aliases;
+    EXPECT_EQ(!std::filesystem::exists(root.path() + "/points/0001.dat"), c.gone) << c.aliases;
+    EXPECT_EQ(std::filesystem::exists(dataHome.path() + "/Trash/files/0001.dat"), c.gone) << c.aliases;
+    std::filesystem::remove_all(dataHome.path() + "/Trash");
   }
 }
 
