@@ -52,8 +52,7 @@ std::optional<CString> firstMatch(const CString& pattern) {
 
 }  // namespace
 
-void NvxCustomFileAllExtensions(const CString& filter, std::vector<CString>& extensions) {
-  extensions.clear();
+std::vector<std::pair<CString, CString>> NvxCustomFileFilterEntries(const CString& filter) {
   std::vector<CString> fields;
   CString field;
   for (char c : filter) {
@@ -65,9 +64,17 @@ void NvxCustomFileAllExtensions(const CString& filter, std::vector<CString>& ext
     }
   }
   if (!field.empty()) fields.push_back(field);
+  std::vector<std::pair<CString, CString>> entries;
   for (std::size_t i = 1; i < fields.size(); i += 2) {
     if (fields[i - 1].empty() && fields[i].empty()) break;
-    const CString& pattern = fields[i];
+    entries.emplace_back(fields[i - 1], fields[i]);
+  }
+  return entries;
+}
+
+void NvxCustomFileAllExtensions(const CString& filter, std::vector<CString>& extensions) {
+  extensions.clear();
+  for (const auto& [description, pattern] : NvxCustomFileFilterEntries(filter)) {
     const CString rest = pattern.size() > 2 ? pattern.substr(2) : CString();
     extensions.push_back(rest.substr(0, rest.find(';')));
   }

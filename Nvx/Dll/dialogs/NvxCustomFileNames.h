@@ -11,11 +11,15 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The most files one dialog hands out.
 inline constexpr int kNvxCustomFileMaxFiles = 4096;
 
+// The entries of a filter given as description, pattern, description, pattern ...
+// separated by NUL (or '|') characters, up to the empty pair that ends it.
+NVX_API std::vector<std::pair<CString, CString>> NvxCustomFileFilterEntries(const CString& filter);
 // The first extension of every pattern of a filter given as description, pattern,
 // description, pattern ... separated by NUL (or '|') characters: the text after the
 // pattern's first two characters up to its first ';' ("*.txt;*.log" gives "txt").

@@ -50,23 +50,11 @@ const char kTreeViewName[] = "treeView";
 
 // "Texts|*.txt;*.log|" pairs as Qt's name filters: "Texts (*.txt *.log)".
 QStringList nameFiltersOf(const CString& filter) {
-  std::vector<CString> fields;
-  CString field;
-  for (char c : filter) {
-    if (c == '\0' || c == '|') {
-      fields.push_back(field);
-      field.clear();
-    } else {
-      field += c;
-    }
-  }
-  if (!field.empty()) fields.push_back(field);
   QStringList filters;
-  for (std::size_t i = 1; i < fields.size(); i += 2) {
-    if (fields[i - 1].empty() && fields[i].empty()) break;
-    QString patterns = text::fromGbk(fields[i]);
+  for (const auto& [description, pattern] : NvxCustomFileFilterEntries(filter)) {
+    QString patterns = text::fromGbk(pattern);
     patterns.replace(';', ' ');
-    filters << text::fromGbk(fields[i - 1]) + " (" + patterns + ")";
+    filters << text::fromGbk(description) + " (" + patterns + ")";
   }
   return filters;
 }

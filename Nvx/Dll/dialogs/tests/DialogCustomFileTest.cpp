@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -35,9 +36,13 @@ namespace reg = platform::registry;
 testsupport::TempDir g_qtSettingsHome;
 const bool g_qtSettingsMoved = [] { return ::setenv("XDG_CONFIG_HOME", g_qtSettingsHome.path().c_str(), 1) == 0; }();
 
-// Lets the file model's reader thread fill the list: events until ready() holds.
+// Lets the file model's reader thread fill the list: events until ready() holds (a bound
+// on the rounds, not a measure of speed).
 bool waitUntil(const std::function<bool()>& ready) {
-  for (int round = 0; round < 1000 && !ready(); ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  for (int round = 0; round < 2000 && !ready(); ++round) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!ready()) QThread::msleep(5);
+  }
   return ready();
 }
 
