@@ -1,0 +1,209 @@
+#pragma once
+// CNvxDialogCustomFile: the library's file-open and file-save dialog. Qt's own (non-native)
+// file dialog runs embedded in a library dialog, which adds: a child-dialog area below it
+// (the dialog mix-in's child dialogs), kept captions of OK and Cancel, up to 4096 chosen
+// files, the last folder and file type per class in the library profile ("InitialPath",
+// "FileType" 0-based, in the section of the run-time class name), the save dialog's default
+// extension, completion of names typed without the extension the shell hides (HKCU
+// "HideFileExt"; open dialogs only), aliases a derived class gives files (shown in the list
+// and the name field while the results name the files), column headers and sub-item texts
+// of its own, an automatic switch between the list and the details view, and ForceOK.
+// Cancel stores nothing; ForceOK ends the dialog with IDOK and stores like OK.
+//
+// Delete and rename of Qt's dialog remove files for good, where the user expects the trash:
+// the dialog is read-only (no rename or new folder) and the Delete key asks and then moves
+// the selected files to the trash (the shell layer's delete); in a folder with aliases the
+// context menu and Delete are refused.
+
+#include "Nvx/Dll/NvxString.h"
+#include "Nvx/Dll/dialogs/NvxCustomFileNames.h"
+#include "Nvx/Dll/dialogs/NvxDialogExtensions.h"
+#include "Nvx/Dll/dialogs/NvxDialogParts.h"
+#include "platform/ui/MfcNames.h"
+#include "platform/ui/winapi/RuntimeClass.h"
+
+#include <QFileDialog>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class CNvxCustomFileProxy;
+class QLineEdit;
+class QPushButton;
+
+// The flags of the dialog structure the dialog reads.
+enum : DWORD {
+  OFN_READONLY = 0x00000001,
+  OFN_OVERWRITEPROMPT = 0x00000002,
+  OFN_HIDEREADONLY = 0x00000004,
+  OFN_ALLOWMULTISELECT = 0x00000200,
+  OFN_PATHMUSTEXIST = 0x00000800,
+  OFN_FILEMUSTEXIST = 0x00001000,
+};
+
+class NVX_API CNvxDialogCustomFile : public CDialog,
+                                     public CObject,
+                                     public CNvxDialogExtensions,
+                                     public INvxDialogHost {
+  DECLARE_DYNAMIC(CNvxDialogCustomFile)
+
+ public:
+  // The placeholder of the child area.
+  enum : UINT { IDC_CHILD_AREA = 26520 };
+  enum eViewStyle { eDetails = 1, eList = 3 };
+
+  // filter: "description|pattern|description|pattern||" (or with NUL characters).
+  CNvxDialogCustomFile(BOOL openFileDialog, const char* defaultExtension = nullptr, const char* fileName = nullptr,
+                       DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* filter = nullptr,
+                       QWidget* parent = nullptr);
+  ~CNvxDialogCustomFile() override;
+  CNvxDialogCustomFile(const CNvxDialogCustomFile&) = delete;
+  CNvxDialogCustomFile& operator=(const CNvxDialogCustomFile&) = delete;
+
+  virtual operator CNvxDialogExtensions*() { return this; }
+  // IDOK or IDCANCEL.
+  int DoModal() override;
+  using CNvxDialogExtensions::ExchangeChildDialogId;
+  // (UINT)-1 selects the child area 26520.
+  void ExchangeChildDialogId(UINT placeholderId);
+  // The maximum number of files: 1 allows one, -1 or more than 4096 allow 4096.
+  virtual void AllowMultiSelect(int maximum);
+  int MaxFiles() const { return m_nMaxFiles; }
+  void UseAutomaticViewStyleSwitch(BOOL on);
+  void DetailViewAsDefault(BOOL on);
+  static void SetInitialDirectory(const CString& folder);
+  void SetOkButtonText(const CString& caption);
+  void SetCancelButtonText(const CString& caption);
+  // Ends the running dialog with IDOK and the current name.
+  void ForceOK();
+  // OK enabled by OnEnableOkButton(TRUE); the verdict.
+  BOOL EnableOkButton() override;
+  void SetHelpStateFromChild(BOOL) override {}
+
+  CString GetPathName() const;
+  CString GetFileName() const { return m_state.specification; }
+  CString GetFileTitle() const { return NvxCustomFileTitle(m_state.specification); }
+  CString GetFileExt() const { return NvxCustomFileExtension(m_state.specification); }
+  // 1 when there is a name, 0 otherwise.
+  int GetStartPosition() const { return m_state.specification.empty() ? 0 : 1; }
+  // The path of name position (1-based); position moves on, to 0 after the last.
+  CString GetNextPathName(int& position) const;
+
+  DWORD Flags() const { return m_dwFlags; }
+  // The 1-based filter entry.
+  int FilterIndex() const { return m_nFilterIndex; }
+  void SetFilterIndex(int index) { m_nFilterIndex = index; }
+  void SetInitialFolder(const CString& folder) { m_strCallerFolder = folder; }
+  const CString& InitialFolder() const { return m_strInitialFolder; }
+  const std::vector<CString>& FilterExtensions() const { return m_vecFilterExtensions; }
+  BOOL HideExtensions() const { return m_bHideExtensions; }
+  BOOL ShellSettingsKnown() const { return m_bShellSettingsKnown; }
+  int ViewStyle() const { return m_nViewStyle; }
+  const CString& ProfileSection() const { return m_strSection; }
+  const NvxCustomFileState& State() const { return m_state; }
+  const CNvxCustomFileAliases& Aliases() const { return m_aliases; }
+  QFileDialog* FileDialog() const { return m_pFileDialog; }
+  QLineEdit* FileNameEdit() const;
+  QPushButton* FileDialogOkButton() const;
+  QPushButton* FileDialogCancelButton() const;
+  // The area below the file dialog that holds the child dialogs.
+  QWidget* ChildArea() const { return m_pChildArea; }
+
+  // Drive paths (GBK) and native paths.
+  static CString DrivePathOf(const QString& nativePath);
+  static QString NativePathOf(const CString& drivePath);
+
+ protected:
+  friend class CNvxCustomFileProxy;
+
+  virtual BOOL OnInitDialogCustomFile();
+  virtual void OnPostInitDialog() {}
+  virtual BOOL LoadCustomProperties(const CString&) { return TRUE; }
+  virtual BOOL StoreCustomProperties(const CString&) { return TRUE; }
+  // Before the file dialog handles OK.
+  virtual void OnOkClicked();
+  virtual void OnEditChanged() { EnableOkButton(); }
+  virtual void OnStartBuildAliasFilename(const CString&) {}
+  virtual BOOL BuildAliasFilename(const CString&, const CString&, CString&, int&) { return TRUE; }
+  virtual BOOL OnModifyColumnHeader(int, CString&, int&) { return FALSE; }
+  virtual BOOL OnModifySubItemText(const CString&, const CString&, const CString&, int, const CString&, CString&) {
+    return FALSE;
+  }
+  virtual BOOL OnEnableOkButton(BOOL quiet) { return OnChildDialogEnableOk(quiet); }
+  virtual void OnPostTypeChange();
+  // The last check before the file dialog takes OK; FALSE keeps the dialog open.
+  virtual BOOL CanAcceptOk() { return TRUE; }
+
+  void BuildTemplate() override;
+  bool OnInitDialog() override;
+  // The child dialogs belong to the mix-in: they leave the window before it goes.
+  void OnDestroy() override;
+  void EnableOkBtnWindow(BOOL enable);
+  void EnableCancelBtnWindow(BOOL enable);
+  // The text of the name field, GBK.
+  CString FieldText() const;
+  void SetFieldText(const CString& text);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool IsFileDialogOkButton(const QObject* object) const { return object && object == m_pOkButtonObject; }
+  // Puts the dialog's watch of the OK button in front of filters installed since (hooks of
+  // the window layer answer the button's events before later filters would see them).
+  void WatchOkButton();
+
+ private:
+  class EmbeddedFileDialog;
+  void LoadPreviousPath();
+  BOOL StorePreviousPath();
+  void ReadShellSettings();
+  void KeepCaptions();
+  // The field shows another text than the name the dialog derived for it.
+  bool DerivedNameShown() const;
+  void ApplyOkState();
+  void OnFolderChanged(const QString& nativeFolder);
+  void OnTypeChanged(int filterIndex);
+  void OnSelectionChanged();
+  void OnFieldChanged(const QString& text);
+  void TakeFieldText(const QString& text);
+  void OnFileDialogFinished(bool accepted);
+  void OnAliasesChanged();
+  void ApplyViewStyle(int style);
+  // The Delete key on the file list: ask, then trash; refused while aliases show.
+  void DeleteSelectedFiles();
+
+  BOOL m_bOpen;
+  DWORD m_dwFlags;
+  CString m_strDefaultExtension;
+  CString m_strFileName;
+  CString m_strFilter;
+  BOOL m_bHideExtensions = TRUE;
+  BOOL m_bShellSettingsKnown = FALSE;
+  NvxCustomFileState m_state;
+  BOOL m_bAliasResolved = FALSE;
+  CString m_strLastFieldText;
+  BOOL m_bInitialised = FALSE;
+  BOOL m_bForcedOk = FALSE;
+  BOOL m_bSettingField = FALSE;
+  BOOL m_bOkVerdict = TRUE;
+  BOOL m_bQtWantsOk = TRUE;
+  BOOL m_bSettingOk = FALSE;
+  CString m_strCallerFolder;
+  CString m_strInitialFolder;
+  CString m_strOkText;
+  CString m_strCancelText;
+  int m_nMaxFiles = 1;
+  int m_nFilterIndex = 1;
+  std::vector<CString> m_vecFilterExtensions;
+  CNvxCustomFileAliases m_aliases;
+  BOOL m_bAutomaticViewSwitch = FALSE;
+  BOOL m_bDetailsAsDefault = FALSE;
+  int m_nViewStyle = eList;
+  CString m_strSection;
+  BOOL m_bPostProcessingPending = FALSE;
+  QPointer<QFileDialog> m_pFileDialog;
+  CNvxCustomFileProxy* m_pProxy = nullptr;
+  QPointer<QWidget> m_pChildArea;
+  // Compared only, never used: events may come while it is being destroyed.
+  const QObject* m_pOkButtonObject = nullptr;
+
+  static CString s_strInitialDirectory;
+};

@@ -1,0 +1,130 @@
+// CNvxDialogCustomFileCV: the name field must not be empty, a click on the disabled OK
+// explains why, more names than allowed are refused, and a validating child dialog with an
+// empty field keeps OK off.
+#include "Nvx/Dll/dialogs/NvxDialogCustomFileCV.h"
+
+#include "DialogHostFixture.h"
+#include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/dialogs/NvxDialogCV.h"
+#include "platform/fs/DriveMap.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using namespace nvxtest;
+
+// Qt's file dialog keeps its state in the user's QtProject settings: not these tests'.
+testsupport::TempDir g_qtSettingsHome;
+const bool g_qtSettingsMoved = [] { return ::setenv("XDG_CONFIG_HOME", g_qtSettingsHome.path().c_str(), 1) == 0; }();
+
+// A validating child dialog whose field 1101 must not be empty and starts empty.
+class EmptyFieldChild : public CNvxDialogCV {
+  DECLARE_DYNCREATE(EmptyFieldChild)
+ public:
+  EmptyFieldChild() { AutoDelete(FALSE); }
+  bool OnInitDialog() override {
+    CNvxDialogCV::OnInitDialog();
+    field.Attach(1101, *this);
+    return true;
+  }
+  RequiredField field;
+};
+IMPLEMENT_DYNCREATE(EmptyFieldChild, CNvxDialogCV)
+
+int runWith(CNvxDialogCustomFile& dialog, const std::function<void()>& script) {
+  QTimer::singleShot(0, [&] {
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+    script();
+    if (dialog.isVisible()) {
+      ADD_FAILURE() << "the script left the dialog open";
+      dialog.EndDialog(2);
+    }
+  });
+  return dialog.DoModal();
+}
+
+class DialogCustomFileCVTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(g_qtSettingsMoved);
+    NvxSetProfilePath(registry.windowsDir() + "/Nvx220.INI");
+    std::filesystem::create_directories(root.path() + "/points");
+    for (const char* file : {"points/1.dat", "points/2.dat", "points/3.dat", "points/4.dat"}) root.write(file, "x");
+  }
+  void TearDown() override { NvxSetProfilePath(""); }
+
+  testsupport::ScopedRegistry registry;
+  testsupport::TempDir root;
+  platform::fs::ScopedDrive drive{'C', root.path()};
+};
+
+TEST_F(DialogCustomFileCVTest, EmptyNameDisablesOkAndAClickExplainsIt) {
+  CNvxDialogCustomFileCV dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\points\\");
+  const int result = runWith(dialog, [&] {
+    QPushButton* ok = dialog.FileDialogOkButton();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(dialog.Tooltip().IsTooltipVisible());
+    EXPECT_EQ(" Field must not be empty ", dialog.Tooltip().DisplayText());
+    dialog.FileNameEdit()->setText("1.dat");
+    EXPECT_TRUE(ok->isEnabled());
+    ok->click();
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(dialog.GetPathName(), "C:\\points\\1.dat");
+}
+
+TEST_F(DialogCustomFileCVTest, MoreNamesThanAllowedAreRefused) {
+  struct Case {
+    const char* names;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"\"1.dat\" \"2.dat\" \"3.dat\" \"4.dat\"", false}, Case{"\"1.dat\" \"2.dat\" \"3.dat\"", true}}) {
+    CNvxDialogCustomFileCV dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+    dialog.AllowMultiSelect(3);
+    dialog.SetInitialFolder("C:\\points\\");
+    const int result = runWith(dialog, [&] {
+      dialog.FileNameEdit()->setText(c.names);
+      dialog.FileDialogOkButton()->click();
+      EXPECT_EQ(dialog.isVisible(), !c.accepted) << c.names;
+      if (!c.accepted) {
+        EXPECT_TRUE(dialog.Tooltip().IsTooltipVisible());
+        EXPECT_EQ(" Maximum number of selected files is 3 ", dialog.Tooltip().DisplayText());
+        dialog.FileDialog()->reject();
+      }
+    });
+    EXPECT_EQ(result, c.accepted ? 1 : 2) << c.names;
+  }
+}
+
+TEST_F(DialogCustomFileCVTest, ChildDialogWithAnEmptyFieldKeepsOkOff) {
+  CNvxDialogCustomFileCV dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.AddChildDialog(RUNTIME_CLASS(EmptyFieldChild), dialogHostModule(), kChildTemplate, TRUE);
+  dialog.SetInitialFolder("C:\\points\\");
+  runWith(dialog, [&] {
+    auto* child = dynamic_cast<EmptyFieldChild*>(dialog.CurrentChildDialog());
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->isVisible());
+    dialog.FileNameEdit()->setText("1.dat");
+    EXPECT_FALSE(dialog.FileDialogOkButton()->isEnabled()) << "the child's empty field keeps OK off";
+    child->field.edit()->setText("S1");
+    EXPECT_TRUE(dialog.FileDialogOkButton()->isEnabled());
+    dialog.FileDialog()->reject();
+  });
+}
+
+}  // namespace
