@@ -29,8 +29,6 @@ enum : DWORD {
   ES_PASSWORD = 0x0020,
   ES_AUTOHSCROLL = 0x0080,
   ES_READONLY = 0x0800,
-  WS_BORDER = 0x00800000,
-  WS_DISABLED = 0x08000000,
 };
 
 class NVX_API CNvxEdit : public CWnd, public CNvxInputControl {
