@@ -1,10 +1,14 @@
 #include "Nvx/Dll/NvxDlgItemExchange.h"
 
+#include "Nvx/Dll/views/NvxFormViewBase.h"
+#include "platform/ui/ControlMap.h"
 #include "platform/ui/Dialog.h"
 
-BOOL NvxExchangeDlgItem(platform::ui::Dialog* dialog, UINT id, const NvxDlgItemCreate& create) {
-  if (!dialog) return FALSE;
-  QWidget* item = dialog->GetDlgItem(static_cast<int>(id));
+namespace {
+
+// The exchange in the controls of a dialog or form.
+BOOL exchangeIn(platform::ui::ControlMap& controls, UINT id, const NvxDlgItemCreate& create) {
+  QWidget* item = controls.find(static_cast<int>(id));
   if (!item) return FALSE;
   QWidget* holder = item->parentWidget();
   if (!holder) return FALSE;
@@ -21,6 +25,16 @@ BOOL NvxExchangeDlgItem(platform::ui::Dialog* dialog, UINT id, const NvxDlgItemC
   CWnd* made = create(parent, CRect(where.left(), where.top(), where.right() + 1, where.bottom() + 1), tabStop);
   if (parent == &temporary) temporary.UnsubclassWindow();
   if (!made || !made->widget()) return FALSE;
-  dialog->Controls().add(static_cast<int>(id), made->widget());
+  controls.add(static_cast<int>(id), made->widget());
   return TRUE;
+}
+
+}  // namespace
+
+BOOL NvxExchangeDlgItem(platform::ui::Dialog* dialog, UINT id, const NvxDlgItemCreate& create) {
+  return dialog ? exchangeIn(dialog->Controls(), id, create) : FALSE;
+}
+
+BOOL NvxExchangeDlgItem(CFormView* form, UINT id, const NvxDlgItemCreate& create) {
+  return form ? exchangeIn(form->Controls(), id, create) : FALSE;
 }

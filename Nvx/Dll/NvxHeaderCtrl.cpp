@@ -148,8 +148,15 @@ void CNvxHeaderCtrl::ColSizingAllowed(BOOL allowed) {
   if (headerView()) headerView()->setSectionResizeMode(allowed ? QHeaderView::Interactive : QHeaderView::Fixed);
 }
 
-CWnd* CNvxHeaderCtrl::SetListBoxOwner(CWnd* owner) { return std::exchange(m_pListBoxOwner, owner); }
-HWND CNvxHeaderCtrl::SetListBoxNotify(HWND notify) { return std::exchange(m_hListBoxNotify, notify); }
+CWnd* CNvxHeaderCtrl::SetListBoxOwner(CWnd* owner) {
+  if (m_pListBox) m_pListBox->SetOwner(owner);
+  return std::exchange(m_pListBoxOwner, owner);
+}
+
+HWND CNvxHeaderCtrl::SetListBoxNotify(HWND notify) {
+  if (m_pListBox) m_pListBox->SetHwndNotify(notify);
+  return std::exchange(m_hListBoxNotify, notify);
+}
 
 void CNvxHeaderCtrl::Initialize() {
   CNvxHeaderCtrlQuickDraw::Initialize();
@@ -342,9 +349,4 @@ COLORREF CNvxHeaderCtrl::OnGetListBoxIconColorInterior(UINT column) {
   }
 }
 
-LRESULT CNvxHeaderCtrl::OnDrawListBox(WPARAM, LPARAM) { return 0; }
-
-void CNvxHeaderCtrl::CloseListBox() {
-  if (!m_bClosingByClick) m_nOpenListBoxCol = kNone;
-}
 

@@ -11,8 +11,10 @@
 #include "Nvx/Dll/NvxHeaderCtrlQuickDraw.h"
 #include "Nvx/Dll/NvxString.h"
 #include "Nvx/Dll/NvxWndToolTip.h"
+#include "Nvx/Dll/controls/NvxListBox.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,43 @@ class NVX_API CNvxHeaderCtrl : public CNvxHeaderCtrlQuickDraw {
 
   static constexpr UINT kTooltipTimer = 3712;
 
+  // The drop-down list box of a column: the notify window fills it
+  // (WM_NVX_HDR_LISTBOX_INITIALIZE) and hears the choice (..._ITEM_SELECTED: Enter or a
+  // release over an item) or the cancel (..._CANCELED: Escape or the focus lost). The
+  // selection follows the mouse; a release outside closes it without a choice.
+  class NVX_API CNvxHeaderCtrlListBox : public CNvxListBox {
+   public:
+    CNvxHeaderCtrlListBox(CNvxHeaderCtrl* header, CWnd* owner, HWND notify);
+    ~CNvxHeaderCtrlListBox() override;
+    CNvxHeaderCtrlListBox(const CNvxHeaderCtrlListBox&) = delete;
+    CNvxHeaderCtrlListBox& operator=(const CNvxHeaderCtrlListBox&) = delete;
+
+    void CloseListBox();
+    // The header's open column; -1 without a header.
+    UINT GetOpenListBoxCol() const;
+    CWnd* GetOwner() const { return m_pOwner; }
+    HWND GetHwndNotify() const { return m_hNotify; }
+    void SetOwner(CWnd* owner) { m_pOwner = owner; }
+    void SetHwndNotify(HWND notify) { m_hNotify = notify; }
+    // Makes the window (hidden until opened) as a child of parent; watches its mouse.
+    BOOL CreateDropDown(QWidget* parent);
+
+   protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+   private:
+    friend class CNvxHeaderCtrl;
+    void Notify(UINT message, LPARAM lParam);
+    void OnMouseMove(CPoint point);
+    void OnLButtonUp(CPoint point);
+
+    CWnd* m_pOwner;
+    HWND m_hNotify;
+    CNvxHeaderCtrl* m_pHeader;
+    BOOL m_bClosing = FALSE;
+    class QObject* m_pMouseWatch = nullptr;
+  };
+
   explicit CNvxHeaderCtrl(BOOL quickDraw = TRUE);
   ~CNvxHeaderCtrl() override;
   CNvxHeaderCtrl(const CNvxHeaderCtrl&) = delete;
@@ -63,8 +102,12 @@ class NVX_API CNvxHeaderCtrl : public CNvxHeaderCtrlQuickDraw {
   BOOL IgnoreRButtonClick() const { return m_bIgnoreRButtonClick; }
   void SortAllowed(BOOL allowed) { m_bSortAllowed = allowed; }
   void ColSizingAllowed(BOOL allowed);
-  // Stores the switch; disabling does not close an open list box.
-  void ListBoxEnabled(BOOL enabled) { m_bListBoxEnabled = enabled; }
+  // Stores the switch; enabling makes the list box object when there is none; disabling
+  // neither closes an open list box nor deletes it.
+  void ListBoxEnabled(BOOL enabled);
+  // Takes (and owns) the list box only when the header has none yet.
+  void SetListBox(CNvxHeaderCtrlListBox* listBox);
+  CNvxHeaderCtrlListBox* GetListBox() const { return m_pListBox.get(); }
   void ListBoxStatus(UINT column, eListBoxIconStatus status);
   void ColumnTooltips(BOOL show, BOOL forwardClicks);
   void SetInbuildIcon(UINT column, eInbuildIcon icon, eInbuildIconModifier modifier);
@@ -139,6 +182,7 @@ class NVX_API CNvxHeaderCtrl : public CNvxHeaderCtrlQuickDraw {
   BOOL m_bTracking = FALSE;
   BOOL m_bButtonDown = FALSE;
   UINT m_nHotIconCol = static_cast<UINT>(-1);
+  std::unique_ptr<CNvxHeaderCtrlListBox> m_pListBox;
   CNvxWndToolTip m_ToolTip;
   HCURSOR m_hArrowCursor;
   class QObject* m_pLeaveWatch = nullptr;

@@ -138,6 +138,15 @@ void CNvxHeaderCtrl::OnLButtonDown(UINT, CPoint point) {
     return;
   }
   if (ListBoxStatus(column) == eListBoxIconDisabled) return;
+  if (!m_pListBox) m_pListBox = std::make_unique<CNvxHeaderCtrlListBox>(this, m_pListBoxOwner, m_hListBoxNotify);
+  if (!m_pListBox->GetSafeHwnd()) {
+    CWnd* owner = m_pListBox->GetOwner();
+    QWidget* parent = owner ? owner->widget() : nullptr;
+    if (!parent && widget()) parent = widget()->parentWidget();
+    // The header's window is its view's viewport: the list box goes beside the view.
+    if (parent && parent->parentWidget() && headerView() && parent == headerView()) parent = parent->parentWidget();
+    m_pListBox->CreateDropDown(parent);
+  }
   platform::ui::PostMessage(GetSafeHwnd(), WM_NVX_HDR_LISTBOX_DRAW, column, 0);
 }
 

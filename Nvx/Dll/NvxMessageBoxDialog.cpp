@@ -3,7 +3,6 @@
 #include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxMessageBoxLayout.h"
 #include "Nvx/Dll/dialogs/NvxDialogMetrics.h"
-#include "Nvx/Dll/dialogs/NvxDlgTemplateWidgets.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QApplication>
@@ -11,7 +10,6 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -20,8 +18,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace {
+
+constexpr WORD kButtonClicked = 0;  // BN_CLICKED
 
 constexpr UINT kAllButtons[] = {IDC_NVX_MB_YES,      IDC_NVX_MB_YESALL,   IDC_NVX_MB_NO,     IDC_NVX_MB_NOALL,
                                 IDC_NVX_MB_HELP,     IDC_NVX_MB_CANCEL,   IDC_NVX_MB_RETRY,  IDC_NVX_MB_IGNORE,
@@ -70,7 +71,7 @@ UINT NvxMessageBoxIconResource(int icon) {
 
 CNvxMessageBoxDialog::CNvxMessageBoxDialog(QWidget* pParent, const CString& text, const CString& caption, UINT type,
                                            int nDefaultAnswer, BOOL bOfferCheckBox)
-    : platform::ui::Dialog(NvxMessageBoxForm(type).nTemplate, pParent),
+    : CNvxDialog(NvxMessageBoxForm(type).nTemplate, pParent),
       m_strText(text),
       m_strCaption(caption),
       m_nDefaultAnswer(nDefaultAnswer),
@@ -83,15 +84,14 @@ CNvxMessageBoxDialog::CNvxMessageBoxDialog(QWidget* pParent, const CString& text
   m_nTemplate = form.nTemplate;
   m_nMargin = CNvxDialogMetrics::Margin();
   m_nHalfMargin = m_nMargin / 2;
-  if (layout()) layout()->setContentsMargins(0, 0, 0, 0);
-  if (OkButton() && OkButton()->parentWidget()) OkButton()->parentWidget()->hide();
+  AutoDelete(FALSE);
 }
 
 CNvxMessageBoxDialog::~CNvxMessageBoxDialog() = default;
 
 int CNvxMessageBoxDialog::ShowMessageBox() {
   QPointer<QWidget> capture = QWidget::mouseGrabber();
-  const int result = DoModal();
+  const int result = DoModal(NvxGetNvxResourceHandle());
   if (capture) {
     capture->grabMouse();
   } else if (QWidget* grabber = QWidget::mouseGrabber()) {
@@ -100,26 +100,18 @@ int CNvxMessageBoxDialog::ShowMessageBox() {
   return result;
 }
 
-void CNvxMessageBoxDialog::BuildTemplate() {
-  HINSTANCE module = NvxGetNvxResourceHandle();
-  const std::vector<std::uint8_t>* bytes =
-      module ? module->findResource(platform::ui::ResourceType::Dialog, m_nTemplate) : nullptr;
-  NVX_DLG_FORM form;
-  if (!bytes || !NvxCreateDlgTemplateControls(reinterpret_cast<const DLGTEMPLATE*>(bytes->data()),
-                                              static_cast<DWORD>(bytes->size()), TemplateArea(), Controls(), &form))
-    return;
-  // The dialog sizes itself; the template's size is only where it starts.
-  TemplateArea()->setMinimumSize(0, 0);
-  setFont(form.font);
-  resize(form.size);
-  for (UINT id : kAllButtons) {
-    if (auto* button = qobject_cast<QPushButton*>(Item(id))) {
-      const int result = NvxMessageBoxResultOfButton(id);
-      connect(button, &QPushButton::clicked, this, [this, result] { EndDialog(result); });
-    }
+BOOL CNvxMessageBoxDialog::CreateModeless(QWidget* parent) {
+  return Create(NvxGetNvxResourceHandle(), parent);
+}
+
+BOOL CNvxMessageBoxDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (HIWORD(wParam) == kButtonClicked &&
+      std::find(std::begin(kAllButtons), std::end(kAllButtons), id) != std::end(kAllButtons)) {
+    EndDialog(NvxMessageBoxResultOfButton(id));
+    return TRUE;
   }
-  if (auto* check = qobject_cast<QCheckBox*>(Item(IDC_NVX_MB_DONOTPROMPT)))
-    connect(check, &QCheckBox::toggled, this, [this](bool checked) { OnDoNotPromptInFuture(checked); });
+  return CNvxDialog::OnCommand(wParam, lParam);
 }
 
 void CNvxMessageBoxDialog::RemoveItem(UINT id) {
@@ -216,8 +208,12 @@ void CNvxMessageBoxDialog::RightArrangePushButtons() {
 }
 
 bool CNvxMessageBoxDialog::OnInitDialog() {
-  platform::ui::Dialog::OnInitDialog();
+  CNvxDialog::OnInitDialog();
+  // The dialog sizes itself; the template's size is only where it starts.
+  setMinimumSize(0, 0);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  if (auto* check = qobject_cast<QCheckBox*>(Item(IDC_NVX_MB_DONOTPROMPT)))
+    connect(check, &QCheckBox::toggled, this, [this](bool checked) { OnDoNotPromptInFuture(checked); });
   HideButtonsCheckCancelID();
   SetOrDestroyIcon();
   const int row = CalcMinWidthButtonRow();
@@ -246,12 +242,10 @@ void CNvxMessageBoxDialog::OnCancel() { EndDialog(m_nCancelResult); }
 void CNvxMessageBoxDialog::OnDoNotPromptInFuture(bool checked) { m_bDoNotPromptUser = checked ? TRUE : FALSE; }
 
 void CNvxMessageBoxDialog::paintEvent(QPaintEvent* event) {
-  platform::ui::Dialog::paintEvent(event);
+  CNvxDialog::paintEvent(event);
   QPainter painter(this);
   painter.setFont(font());
   painter.setPen(palette().color(QPalette::WindowText));
-  const QRect target(TemplateArea() ? TemplateArea()->mapTo(this, m_textRect.topLeft()) : m_textRect.topLeft(),
-                     m_textRect.size());
-  painter.drawText(target, m_bWrapAnywhere ? Qt::TextWrapAnywhere : Qt::TextWordWrap,
+  painter.drawText(m_textRect, m_bWrapAnywhere ? Qt::TextWrapAnywhere : Qt::TextWordWrap,
                    platform::text::fromGbk(m_strText));
 }

@@ -6,17 +6,18 @@
 // the work area and arranges the buttons from the right. The layout arithmetic lives in
 // NvxMessageBoxLayout; this class measures and applies it.
 //
-// Its base is the framework dialog; the library's dialog class takes that place once it
-// exists (the dialog needs nothing of it beyond running a library template modally).
+// A CNvxDialog on the library's own templates: ShowMessageBox runs it modally from the
+// library module, the template's controls are direct children of the dialog and its
+// buttons arrive as WM_COMMAND. Never deleted by itself (no AutoDelete).
 
 #include "Nvx/Dll/NvxMessageBoxLayout.h"
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/NvxString.h"
-#include "platform/ui/Dialog.h"
+#include "Nvx/Dll/dialogs/NvxDialog.h"
 
 #include <vector>
 
-class NVX_API CNvxMessageBoxDialog : public platform::ui::Dialog {
+class NVX_API CNvxMessageBoxDialog : public CNvxDialog {
  public:
   CNvxMessageBoxDialog(QWidget* pParent, const CString& text, const CString& caption, UINT type,
                        int nDefaultAnswer, BOOL bOfferCheckBox);
@@ -26,6 +27,8 @@ class NVX_API CNvxMessageBoxDialog : public platform::ui::Dialog {
 
   // Runs the dialog modally; the window that held the mouse gets it back afterwards.
   int ShowMessageBox();
+  // Makes the dialog modeless from the library's template (for pictures of it).
+  BOOL CreateModeless(QWidget* parent = nullptr);
   BOOL GetDoNotPromptUser() const { return m_bDoNotPromptUser; }
 
   UINT TemplateId() const { return m_nTemplate; }
@@ -38,8 +41,9 @@ class NVX_API CNvxMessageBoxDialog : public platform::ui::Dialog {
   static int ReturnValueToButtonID(int result) { return NvxMessageBoxButtonId(result); }
 
  protected:
-  void BuildTemplate() override;
   bool OnInitDialog() override;
+  // A click on one of the box's buttons ends the dialog with its answer.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
   void OnCancel() override;
   void paintEvent(QPaintEvent* event) override;

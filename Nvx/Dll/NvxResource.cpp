@@ -47,6 +47,13 @@ void NvxLoadString(HINSTANCE module, UINT id, std::string& text) {
   NvxRestoreResourceHandle();
 }
 
+void NvxLoadStringUtf8(HINSTANCE module, UINT id, std::string& utf8) {
+  NvxSetResourceHandle(module);
+  std::string loaded;
+  if (platform::ui::AfxLoadString(id, loaded)) utf8 = loaded;
+  NvxRestoreResourceHandle();
+}
+
 DWORD NvxFormatSystemMessage(DWORD code, char* buffer, DWORD size) {
   if (!buffer || size == 0) return 0;
   std::string text;

@@ -22,6 +22,9 @@ NVX_API void NvxRestoreResourceHandle();
 // Switches to module, loads the string (sought along the loaded modules when module lacks
 // it), switches back. text keeps what it held when no module has the id. GBK text.
 NVX_API void NvxLoadString(HINSTANCE module, UINT id, std::string& text);
+// The same for a text that is shown only (UI text): kept as UTF-8, so characters GBK
+// lacks (the line-width fractions) survive.
+NVX_API void NvxLoadStringUtf8(HINSTANCE module, UINT id, std::string& utf8);
 // The system's text of an error code into buffer (size bytes, cut on a character
 // boundary, zero-terminated); the number of bytes written, 0 when the code has no text.
 // Network codes (2100-2999) take their text from the network table.

@@ -5,6 +5,7 @@
 #include "Nvx/Dll/NvxPictureListCtrl.h"
 #include "Nvx/Dll/NvxShortcutLayout.h"
 #include "Nvx/Dll/dialogs/NvxDialogMetrics.h"
+#include "Nvx/Dll/views/NvxFormViewBase.h"
 #include "platform/ui/Dialog.h"
 
 #include <QApplication>
@@ -64,15 +65,28 @@ BOOL CNvxShortcutCtrl::Create(CWnd* parent, UINT id, const CRect& rect, DWORD st
   return TRUE;
 }
 
+CWnd* CNvxShortcutCtrl::CreateInPlace(CWnd* parent, UINT id, const CRect& rect, bool tabStop, DWORD style) {
+  if (tabStop) style |= WS_TABSTOP;
+  if (!Create(parent, id, rect, style)) return nullptr;
+  if (tabStop) widget()->setFocusPolicy(Qt::StrongFocus);
+  return this;
+}
+
 BOOL CNvxShortcutCtrl::ExchangeDlgItem(platform::ui::Dialog* dialog, UINT id, DWORD style) {
   if (m_hWnd || !dialog) return FALSE;
   const BOOL made = NvxExchangeDlgItem(dialog, id, [&](CWnd* parent, const CRect& rect, bool tabStop) {
-    if (tabStop) style |= WS_TABSTOP;
-    if (!Create(parent, id, rect, style)) return static_cast<CWnd*>(nullptr);
-    if (tabStop) widget()->setFocusPolicy(Qt::StrongFocus);
-    return static_cast<CWnd*>(this);
+    return CreateInPlace(parent, id, rect, tabStop, style);
   });
   if (made) platform::ui::PostMessage(platform::ui::windowHandle(dialog), WM_NVX_VIEW_DLGITEM_EXCHANGED, 0, 0);
+  return made;
+}
+
+BOOL CNvxShortcutCtrl::ExchangeDlgItem(CFormView* form, UINT id, DWORD style) {
+  if (m_hWnd || !form) return FALSE;
+  const BOOL made = NvxExchangeDlgItem(form, id, [&](CWnd* parent, const CRect& rect, bool tabStop) {
+    return CreateInPlace(parent, id, rect, tabStop, style);
+  });
+  if (made) platform::ui::PostMessage(platform::ui::windowHandle(form), WM_NVX_VIEW_DLGITEM_EXCHANGED, 0, 0);
   return made;
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class CFormView;
+
 namespace platform::ui {
 class Dialog;
 }
@@ -25,7 +27,9 @@ class NVX_API CNvxShortcutCtrl : public CWnd {
   CNvxShortcutCtrl(const CNvxShortcutCtrl&) = delete;
   CNvxShortcutCtrl& operator=(const CNvxShortcutCtrl&) = delete;
 
-  // Replaces the dialog's item with that id and posts WM_NVX_VIEW_DLGITEM_EXCHANGED to it.
+  // Replaces the dialog's (form view's) item with that id and posts
+  // WM_NVX_VIEW_DLGITEM_EXCHANGED to it.
+  virtual BOOL ExchangeDlgItem(CFormView* form, UINT id, DWORD style);
   virtual BOOL ExchangeDlgItem(platform::ui::Dialog* dialog, UINT id, DWORD style);
   virtual BOOL Create(CWnd* parent, UINT id, const CRect& rect, DWORD style);
   // window: a live window object made on the heap; the control owns it from now on.
@@ -72,6 +76,8 @@ class NVX_API CNvxShortcutCtrl : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The control made in a placeholder's place (tabStop: the placeholder had a tab stop).
+  CWnd* CreateInPlace(CWnd* parent, UINT id, const CRect& rect, bool tabStop, DWORD style);
   CWnd* MakeBarWindow();
   void MeasureBar(CNvxShortcutCtrlBar* bar);
   void InvalidateAll();

@@ -1,6 +1,7 @@
 #include "platform/ui/ComboBox.h"
 
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/ComboBoxOwnerDraw.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -137,9 +138,18 @@ bool CComboBox::InstallComboBoxMessages(HWND hwnd, DWORD style) {
     if ((style & 0x3) == 0) style |= combo->isEditable() ? CBS_DROPDOWN : CBS_DROPDOWNLIST;
     combo->setProperty(kStyleProperty, static_cast<qulonglong>(style & ~kWsDisabled));
   }
-  if (combo->property(kInstalledProperty).toBool()) return true;
-  combo->setProperty(kInstalledProperty, true);
-  install(combo);
+  // A later install may add the owner-draw and sorting kinds (a subclassing control's).
+  const DWORD extras = style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE | CBS_SORT | CBS_HASSTRINGS);
+  const auto known = static_cast<DWORD>(combo->property(kStyleProperty).toULongLong());
+  combo->setProperty(kStyleProperty, static_cast<qulonglong>(known | extras));
+  if (!combo->property(kInstalledProperty).toBool()) {
+    combo->setProperty(kInstalledProperty, true);
+    install(combo);
+    platform::ui::combo::installMeasures(combo);
+  }
+  const DWORD now = known | extras;
+  if (now & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) platform::ui::combo::installOwnerDraw(combo, now);
+  if (now & CBS_SORT) platform::ui::combo::installSorting(combo);
   return true;
 }
 
@@ -196,4 +206,24 @@ void CComboBox::SetWindowText(const std::string& text) {
     const QSignalBlocker quiet(combo);
     combo->setEditText(platform::text::fromGbk(text));
   }
+}
+
+HWND CComboBox::GetListHwnd() const {
+  QComboBox* combo = comboOf(m_hWnd);
+  return combo ? platform::ui::windowHandle(combo->view()) : nullptr;
+}
+
+void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
+void CComboBox::MeasureItem(MEASUREITEMSTRUCT*) {}
+
+LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == OCM_DRAWITEM && lParam) {
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    return TRUE;
+  }
+  if (message == OCM_MEASUREITEM && lParam) {
+    MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+    return TRUE;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
 }

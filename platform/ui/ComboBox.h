@@ -8,8 +8,10 @@
 // that answers non-zero, as WM_COMMAND to the parent window. A selection made by a
 // program sends nothing, as on Windows.
 
+#include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
 
+#include <cstdint>
 #include <string>
 
 enum : DWORD {
@@ -20,6 +22,7 @@ enum : DWORD {
   CBS_OWNERDRAWVARIABLE = 0x0020,
   CBS_AUTOHSCROLL = 0x0040,
   CBS_SORT = 0x0100,
+  CBS_HASSTRINGS = 0x0200,
 };
 
 enum : UINT {
@@ -38,12 +41,64 @@ enum : UINT {
   CB_SETITEMDATA = 0x0151,
   CB_GETDROPPEDSTATE = 0x0157,
   CB_FINDSTRINGEXACT = 0x0158,
+  CB_GETDROPPEDCONTROLRECT = 0x0152,
+  CB_SETITEMHEIGHT = 0x0153,
+  CB_GETITEMHEIGHT = 0x0154,
+  CB_GETHORIZONTALEXTENT = 0x015D,
+  CB_SETHORIZONTALEXTENT = 0x015E,
   // Reflected notifications reach the control as OCM_COMMAND.
   OCM_COMMAND = 0x2000 + 0x0111,
 };
 
 enum : int { CB_ERR = -1, CB_ERRSPACE = -2 };
 enum : WORD { CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_EDITCHANGE = 5 };
+
+// Owner-drawn combos (CBS_OWNERDRAWFIXED, CBS_OWNERDRAWVARIABLE): every entry and, for a
+// drop-down list, the selection field are drawn by WM_DRAWITEM at the height WM_MEASUREITEM
+// gives (asked once for fixed heights, per entry for variable ones), sent to the combo and
+// by its own handling reflected to it as OCM_DRAWITEM / OCM_MEASUREITEM (DrawItem,
+// MeasureItem). The selection field's request carries ODS_COMBOBOXEDIT. An entry that goes
+// (CB_DELETESTRING, CB_RESETCONTENT) is announced by WM_DELETEITEM (CtlType ODT_LISTBOX: it
+// comes from the list part) before it goes. When the drop-down list opens the combo is sent
+// WM_CTLCOLORLISTBOX (lParam: the list's window), then the list WM_WINDOWPOSCHANGING with
+// its height, which the list's hooks may change; the list's horizontal scroll bar reports
+// its actions to the list as WM_HSCROLL (low word the SB_ code, high word the position)
+// before they take effect. With CBS_SORT, CB_ADDSTRING inserts in text order (ignoring
+// case).
+enum : UINT {
+  WM_WINDOWPOSCHANGING = 0x0046,
+  WM_MEASUREITEM = 0x002C,
+  WM_DELETEITEM = 0x002D,
+  WM_HSCROLL = 0x0114,
+  WM_CTLCOLORLISTBOX = 0x0134,
+};
+enum : UINT { SWP_NOSIZE = 0x0001 };
+enum : int {
+  SB_LINELEFT = 0,
+  SB_LINERIGHT = 1,
+  SB_PAGELEFT = 2,
+  SB_PAGERIGHT = 3,
+  SB_THUMBPOSITION = 4,
+  SB_THUMBTRACK = 5,
+  SB_LEFT = 6,
+  SB_RIGHT = 7,
+};
+struct WINDOWPOS {
+  HWND hwnd = nullptr;
+  HWND hwndInsertAfter = nullptr;
+  int x = 0;
+  int y = 0;
+  int cx = 0;
+  int cy = 0;
+  UINT flags = 0;
+};
+struct DELETEITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  HWND hwndItem = nullptr;
+  std::uintptr_t itemData = 0;
+};
 
 class CComboBox : public CWnd {
   DECLARE_DYNAMIC(CComboBox)
@@ -84,9 +139,29 @@ class CComboBox : public CWnd {
   }
   void ShowDropDown(BOOL show = TRUE) { SendMessage(CB_SHOWDROPDOWN, static_cast<WPARAM>(show)); }
   BOOL GetDroppedState() const { return static_cast<BOOL>(SendMessage(CB_GETDROPPEDSTATE)); }
+  // Screen rectangle of the combo with its list dropped (room for its visible rows).
+  void GetDroppedControlRect(RECT* rect) const { SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(rect)); }
+  // Index -1: the selection field.
+  int GetItemHeight(int index) const {
+    return static_cast<int>(SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(static_cast<std::intptr_t>(index))));
+  }
+  int SetItemHeight(int index, UINT height) {
+    return static_cast<int>(SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(static_cast<std::intptr_t>(index)), height));
+  }
+  void SetHorizontalExtent(UINT extent) { SendMessage(CB_SETHORIZONTALEXTENT, extent); }
+  UINT GetHorizontalExtent() const { return static_cast<UINT>(SendMessage(CB_GETHORIZONTALEXTENT)); }
+  // The list part's window (the drop-down list's view).
+  HWND GetListHwnd() const;
+
+  // Owner drawing (reflected OCM_DRAWITEM, OCM_MEASUREITEM).
+  virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
+  virtual void MeasureItem(MEASUREITEMSTRUCT* measureItem);
   // The window text (GBK): the edit field's, or the selected entry's for a drop-down list.
   std::string GetWindowText() const;
   void SetWindowText(const std::string& text);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   int Send(UINT message, int index, const char* text) {

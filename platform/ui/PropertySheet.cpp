@@ -58,6 +58,33 @@ void PropertySheet::AddPage(PropertyPage* page) {
   if (isVisible()) rebuildTabs();
 }
 
+void PropertySheet::RemovePage(int index) {
+  if (index < 0 || index >= GetPageCount()) return;
+  const bool wasActive = index == active_;
+  if (PropertyPage* page = pages_[index].page) {
+    page->destroyWindow();
+    page->sheet_ = nullptr;
+    stack_->removeWidget(page);
+    page->setParent(nullptr);
+  }
+  pages_.erase(pages_.begin() + index);
+  if (active_ > index) --active_;
+  if (!wasActive) {
+    rebuildTabs();
+    return;
+  }
+  active_ = -1;
+  int next = -1;
+  for (int i = index; i < GetPageCount() && next < 0; ++i)
+    if (!pages_[i].hidden && pages_[i].page) next = i;
+  for (int i = index - 1; i >= 0 && next < 0; --i)
+    if (!pages_[i].hidden && pages_[i].page) next = i;
+  rebuildTabs();
+  if (next >= 0) activate(next);
+}
+
+void PropertySheet::RemovePage(PropertyPage* page) { RemovePage(GetPageIndex(page)); }
+
 PropertyPage* PropertySheet::GetPage(int index) const {
   return index >= 0 && index < GetPageCount() ? pages_[index].page.data() : nullptr;
 }

@@ -31,6 +31,11 @@ class PropertySheet : public QDialog {
   ~PropertySheet() override;
 
   void AddPage(PropertyPage* page);
+  // Takes a page out of the sheet: its window is thrown away, the page object is left to
+  // its owner. When it was in front, the next shown page comes to the front, else the one
+  // before it. An index out of range changes nothing.
+  void RemovePage(int index);
+  void RemovePage(PropertyPage* page);
   int GetPageCount() const { return static_cast<int>(pages_.size()); }
   PropertyPage* GetPage(int index) const;
   int GetPageIndex(const PropertyPage* page) const;

@@ -5,6 +5,8 @@ namespace gallery {
 const std::vector<PageEntry>& pages() {
   static const std::vector<PageEntry> table = {
       {"CNvxButtonOwnerDraw", &makeButtonOwnerDrawPage},
+      {"CNvxComboBoxColor", &makeComboBoxGraphicPage},
+      {"CNvxComboBoxMulti", &makeComboBoxMultiPage},
       {"CNvxEditFloating", &makeEditFloatingPage},
       {"CNvxEditLatitude", &makeEditLatitudePage},
       {"CNvxGeoView", &makeMapViewPage},

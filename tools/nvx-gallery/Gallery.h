@@ -29,6 +29,8 @@ std::unique_ptr<Page> makePage(const std::string& className);
 
 std::unique_ptr<Page> makeSizeGripperPage();
 std::unique_ptr<Page> makeButtonOwnerDrawPage();
+std::unique_ptr<Page> makeComboBoxMultiPage();
+std::unique_ptr<Page> makeComboBoxGraphicPage();
 std::unique_ptr<Page> makeSubclassWndPage();
 std::unique_ptr<Page> makeWinThreadPage();
 std::unique_ptr<Page> makeDialogCVPage();

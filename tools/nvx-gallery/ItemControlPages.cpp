@@ -1,15 +1,31 @@
 // A quick-draw report list whose header is the sortable header: sorted by two columns,
-// with a shortened title and drop-down buttons.
+// with a shortened title, drop-down buttons and the drop-down list of the code column open.
 
 #include "Nvx/Dll/NvxHeaderCtrlSort.h"
 #include "Nvx/Dll/NvxListCtrlQuickDraw.h"
+#include "Nvx/Dll/NvxMessages.h"
 #include "tools/nvx-gallery/Gallery.h"
+
+#include <QApplication>
 
 #include <string>
 
 namespace gallery {
 
 namespace {
+
+// Fills a column's drop-down list with the codes.
+class CodeFiller : public CWnd {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NVX_HDR_LISTBOX_INITIALIZE) {
+      auto* list = reinterpret_cast<CNvxHeaderCtrl::CNvxHeaderCtrlListBox*>(wParam);
+      const char* codes[] = {"(all)", "BAUM", "MAST", "ZAUN"};
+      for (int n = 0; n < 4; ++n) list->AddString(n, codes[n]);
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
 
 class HeaderCtrlSortPage : public Page {
  public:
@@ -34,7 +50,18 @@ class HeaderCtrlSortPage : public Page {
     header_.ListBoxStatus(3, CNvxHeaderCtrl::eListBoxIconHollow);
     header_.ColumnTooltips(TRUE, TRUE);
     header_.SetSortColumns({CNvxHeaderCtrlSort::SORT_COL{1, TRUE}, CNvxHeaderCtrlSort::SORT_COL{2, FALSE}});
+    filler_.SubclassWindow(platform::ui::windowHandle(&fillerWindow_));
+    header_.SetListBoxNotify(filler_.m_hWnd);
+    frame_->show();
+    QApplication::processEvents();
+    header_.widget()->grab();
+    const RECT button = header_.ColumnRecords()[1].button;
+    header_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON,
+                        MAKELPARAM(static_cast<unsigned>((button.left + button.right) / 2),
+                                   static_cast<unsigned>((button.top + button.bottom) / 2)));
+    QApplication::processEvents();
   }
+  ~HeaderCtrlSortPage() override { filler_.UnsubclassWindow(); }
   QWidget* window() override { return frame_.get(); }
 
  private:
@@ -42,6 +69,8 @@ class HeaderCtrlSortPage : public Page {
   CWnd host_;
   CNvxListCtrlQuickDraw list_;
   CNvxHeaderCtrlSort header_;
+  QWidget fillerWindow_;
+  CodeFiller filler_;
 };
 
 }  // namespace

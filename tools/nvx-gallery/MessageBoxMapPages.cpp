@@ -23,7 +23,7 @@ class MessageBoxPage : public Page {
                 platform::text::toGbk(QStringLiteral("Il punto 1005 esiste già nel lavoro. Sovrascrivere le coordinate?")),
                 "Mirel",
                 0x4 | 0x20 | 0x10000000, 6, TRUE) {
-    dialog_.Create(dialog_.TemplateId());
+    dialog_.CreateModeless();
   }
   QWidget* window() override { return &dialog_; }
 

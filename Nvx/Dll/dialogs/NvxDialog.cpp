@@ -7,10 +7,8 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/winapi/InputState.h"
 
-#include <QAction>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMoveEvent>
 
 IMPLEMENT_DYNCREATE(CNvxDialog, CObject)
@@ -18,17 +16,6 @@ IMPLEMENT_DYNCREATE(CNvxDialog, CObject)
 namespace {
 
 constexpr int kApplyNow = 0x3021;  // ID_APPLY_NOW
-constexpr WORD kSelectionChange = 1;
-constexpr WORD kEditChange = 5;
-
-std::string classNameOf(HWND window) {
-  QWidget* widget = platform::ui::widgetFromHandle(window);
-  if (!widget) return {};
-  // The window classes of the controls a template names.
-  if (widget->inherits("QComboBox")) return "ComboBox";
-  if (widget->inherits("QListWidget") || widget->inherits("QListView")) return "ListBox";
-  return widget->metaObject()->className();
-}
 
 }  // namespace
 
@@ -151,26 +138,17 @@ BOOL CNvxDialog::EnableOkButton() {
 
 BOOL CNvxDialog::OnEnableOkButton(BOOL quiet) {
   if (!OnChildDialogEnableOk(quiet)) return FALSE;
-  for (QObject* object : children()) {
-    auto* child = qobject_cast<QWidget*>(object);
-    if (!child || child->isWindow()) continue;
-    if (INvxDialogFormView* view = NvxDialogFormViewOf(child); view && !view->OnEnableOkButton(quiet)) return FALSE;
-  }
-  return TRUE;
+  return NvxFormViewsEnableOk(this, quiet);
 }
 
 BOOL CNvxDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const WORD code = HIWORD(wParam);
   const UINT id = LOWORD(wParam);
   const BOOL handled = CNvxTemplateDialog::WindowProc(WM_COMMAND, wParam, lParam) != 0;
-  if ((code == kSelectionChange || code == kEditChange) && lParam) {
-    const std::string name = classNameOf(reinterpret_cast<HWND>(lParam));
-    if (name == "ComboBox") {
-      if (code == kSelectionChange) OnComboBoxSelChange(id);
-      else OnComboBoxEditChange(id);
-    } else if (name == "ListBox" && code == kSelectionChange) {
-      OnListBoxSelChange(id);
-    }
+  switch (NvxChangeNotificationOf(wParam, lParam)) {
+    case NvxChangeNotification::ComboSelection: OnComboBoxSelChange(id); break;
+    case NvxChangeNotification::ComboEdit: OnComboBoxEditChange(id); break;
+    case NvxChangeNotification::ListSelection: OnListBoxSelChange(id); break;
+    case NvxChangeNotification::None: break;
   }
   return handled;
 }
@@ -210,14 +188,8 @@ void CNvxDialog::moveEvent(QMoveEvent* event) {
 }
 
 BOOL CNvxDialog::TranslateInheritedAccelerator(const QKeyEvent& key) {
-  if (!m_bUseInheritedAccelerators || !m_pAccelInherited) return FALSE;
-  const QKeySequence pressed(key.keyCombination());
-  for (QAction* action : m_pAccelInherited->findChildren<QAction*>())
-    if (action->isEnabled() && action->shortcuts().contains(pressed)) {
-      action->trigger();
-      return TRUE;
-    }
-  return FALSE;
+  if (!m_bUseInheritedAccelerators) return FALSE;
+  return NvxTranslateInheritedAccelerator(m_pAccelInherited, key);
 }
 
 void CNvxDialog::keyPressEvent(QKeyEvent* event) {

@@ -52,15 +52,8 @@ CNvxDialogCV* CNvxDialogCV::GetSafeCurrentChildNvxDialogCV() const {
   return dynamic_cast<CNvxDialogCV*>(CurrentChildDialog());
 }
 
-std::vector<CNvxInputControlContainer*> CNvxDialogCV::FormViewContainers() const {
-  std::vector<CNvxInputControlContainer*> containers;
-  for (QObject* object : children()) {
-    auto* child = qobject_cast<QWidget*>(object);
-    if (!child || child->isWindow()) continue;
-    if (INvxDialogFormView* view = NvxDialogFormViewOf(child))
-      if (CNvxInputControlContainer* container = view->GetFormViewContainer()) containers.push_back(container);
-  }
-  return containers;
+std::vector<CNvxInputControlContainer*> CNvxDialogCV::ChainedContainers() const {
+  return NvxChainedContainers(GetSafeCurrentChildNvxDialogCV(), const_cast<CNvxDialogCV*>(this));
 }
 
 CNvxDialogCV* CNvxDialogCV::ParentDialogCV() const {
@@ -70,39 +63,57 @@ CNvxDialogCV* CNvxDialogCV::ParentDialogCV() const {
   return nullptr;
 }
 
-CWnd* CNvxDialogCV::ValidateAllDlgCtrls(int mode, int command, unsigned long& errorId, CString& message) {
-  if (CWnd* invalid = CNvxInputControlContainer::ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
-  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV())
-    if (CWnd* invalid = child->ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
-  for (CNvxInputControlContainer* container : FormViewContainers())
+std::vector<CNvxInputControlContainer*> NvxChainedContainers(CNvxDialogCV* child, QWidget* window) {
+  std::vector<CNvxInputControlContainer*> chain;
+  if (child) chain.push_back(child);
+  for (CNvxInputControlContainer* container : NvxFormViewContainersOf(window)) chain.push_back(container);
+  return chain;
+}
+
+CWnd* NvxChainValidate(const std::vector<CNvxInputControlContainer*>& chain, int mode, int command,
+                       unsigned long& errorId, CString& message) {
+  for (CNvxInputControlContainer* container : chain)
     if (CWnd* invalid = container->ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
   return nullptr;
 }
 
-CWnd* CNvxDialogCV::GetFirstEmptyDlgItem(unsigned long& errorId) {
-  if (CWnd* empty = CNvxInputControlContainer::GetFirstEmptyDlgItem(errorId)) return empty;
-  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV())
-    if (CWnd* empty = child->GetFirstEmptyDlgItem(errorId)) return empty;
-  for (CNvxInputControlContainer* container : FormViewContainers())
+CWnd* NvxChainFirstEmpty(const std::vector<CNvxInputControlContainer*>& chain, unsigned long& errorId) {
+  for (CNvxInputControlContainer* container : chain)
     if (CWnd* empty = container->GetFirstEmptyDlgItem(errorId)) return empty;
   return nullptr;
+}
+
+int NvxChainFocusBlocked(const std::vector<CNvxInputControlContainer*>& chain) {
+  for (CNvxInputControlContainer* container : chain)
+    if (container->FocusIsBlocked()) return 1;
+  return 0;
+}
+
+int NvxChainGainFocus(const std::vector<CNvxInputControlContainer*>& chain, HWND control) {
+  for (CNvxInputControlContainer* container : chain)
+    if (!container->OnDlgItemGainFocus(control)) return 0;
+  return 1;
+}
+
+CWnd* CNvxDialogCV::ValidateAllDlgCtrls(int mode, int command, unsigned long& errorId, CString& message) {
+  if (CWnd* invalid = CNvxInputControlContainer::ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
+  return NvxChainValidate(ChainedContainers(), mode, command, errorId, message);
+}
+
+CWnd* CNvxDialogCV::GetFirstEmptyDlgItem(unsigned long& errorId) {
+  if (CWnd* empty = CNvxInputControlContainer::GetFirstEmptyDlgItem(errorId)) return empty;
+  return NvxChainFirstEmpty(ChainedContainers(), errorId);
 }
 
 int CNvxDialogCV::FocusIsBlocked() {
   if (CNvxInputControlContainer::FocusIsBlocked()) return 1;
   if (!IsDialogWindow()) return 0;
-  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV(); child && child->FocusIsBlocked()) return 1;
-  for (CNvxInputControlContainer* container : FormViewContainers())
-    if (container->FocusIsBlocked()) return 1;
-  return 0;
+  return NvxChainFocusBlocked(ChainedContainers());
 }
 
 int CNvxDialogCV::OnDlgItemGainFocus(HWND control) {
   if (!CNvxInputControlContainer::OnDlgItemGainFocus(control)) return 0;
-  if (CNvxDialogCV* child = GetSafeCurrentChildNvxDialogCV(); child && !child->OnDlgItemGainFocus(control)) return 0;
-  for (CNvxInputControlContainer* container : FormViewContainers())
-    if (!container->OnDlgItemGainFocus(control)) return 0;
-  return 1;
+  return NvxChainGainFocus(ChainedContainers(), control);
 }
 
 BOOL CNvxDialogCV::SwitchChildDialog(UINT number, BOOL byId) {

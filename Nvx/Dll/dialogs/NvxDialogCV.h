@@ -15,6 +15,8 @@
 #include "Nvx/Dll/NvxInputControlContainer.h"
 #include "Nvx/Dll/dialogs/NvxDialog.h"
 
+#include <vector>
+
 class NVX_API CNvxDialogCV : public CNvxDialog, public CNvxInputControlContainer {
   DECLARE_DYNCREATE(CNvxDialogCV)
 
@@ -51,7 +53,8 @@ class NVX_API CNvxDialogCV : public CNvxDialog, public CNvxInputControlContainer
   // The visible child dialog when it validates too; null otherwise.
   CNvxDialogCV* GetSafeCurrentChildNvxDialogCV() const;
   // The validating form views among the dialog's direct children, in window order.
-  std::vector<CNvxInputControlContainer*> FormViewContainers() const;
+  // The visible validating child dialog, then the validating form views.
+  std::vector<CNvxInputControlContainer*> ChainedContainers() const;
   // The text at the lower-left corner of window for 3000 ms.
   void ShowTextAt(HWND window, const CString& text);
 
@@ -65,3 +68,14 @@ class NVX_API CNvxDialogCV : public CNvxDialog, public CNvxInputControlContainer
 
 // "Field must not be empty", from the library's own strings.
 NVX_API CString NvxFieldMustNotBeEmptyText();
+
+// The containers a validating dialog or page asks after its own: the visible validating
+// child dialog (may be null), then the validating form views among window's children.
+NVX_API std::vector<CNvxInputControlContainer*> NvxChainedContainers(CNvxDialogCV* child, QWidget* window);
+// The checks over such containers, in their order: the first invalid (empty) control,
+// whether one blocks the focus, whether all let a control gain the focus.
+NVX_API CWnd* NvxChainValidate(const std::vector<CNvxInputControlContainer*>& chain, int mode, int command,
+                               unsigned long& errorId, CString& message);
+NVX_API CWnd* NvxChainFirstEmpty(const std::vector<CNvxInputControlContainer*>& chain, unsigned long& errorId);
+NVX_API int NvxChainFocusBlocked(const std::vector<CNvxInputControlContainer*>& chain);
+NVX_API int NvxChainGainFocus(const std::vector<CNvxInputControlContainer*>& chain, HWND control);

@@ -6,7 +6,11 @@
 
 #include "Nvx/Dll/NvxResource.h"
 
+#include <string>
+#include <vector>
+
 class CNvxInputControlContainer;
+class QKeyEvent;
 class QWidget;
 
 // A dialog or page that embedded dialogs pass their OK and help requests up to.
@@ -37,3 +41,20 @@ class NVX_API INvxDialogFormView {
 NVX_API INvxDialogHost* NvxDialogHostOf(QWidget* window);
 // The form view behind a window, null when the window is none.
 NVX_API INvxDialogFormView* NvxDialogFormViewOf(QWidget* window);
+
+// The verdicts of the form views among window's direct children, in z-order: the first
+// FALSE, TRUE when all agree or there is none.
+NVX_API BOOL NvxFormViewsEnableOk(QWidget* window, BOOL quiet);
+// The input-control containers of the validating form views among window's direct
+// children, in z-order.
+NVX_API std::vector<CNvxInputControlContainer*> NvxFormViewContainersOf(QWidget* window);
+// The window class a control notifying its dialog has ("ComboBox", "ListBox", else the
+// widget's own class name); empty for no window.
+NVX_API std::string NvxControlClassName(HWND control);
+// The change notification a WM_COMMAND from a control brings a dialog or page: codes 1
+// and 5 of a combo box, code 1 of a list box; None for everything else.
+enum class NvxChangeNotification { None, ComboSelection, ComboEdit, ListSelection };
+NVX_API NvxChangeNotification NvxChangeNotificationOf(WPARAM wParam, LPARAM lParam);
+// Triggers the enabled action of mainWindow (the program's main frame) whose shortcut is
+// the key; FALSE when none has it or there is no main window.
+NVX_API BOOL NvxTranslateInheritedAccelerator(QWidget* mainWindow, const QKeyEvent& key);

@@ -5,9 +5,11 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/dialogs/NvxPropSheet.h"
 #include "Nvx/Dll/dialogs/NvxPropSheetCV.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/winapi/InputState.h"
 
+#include <QKeyEvent>
 #include <QWidget>
 
 IMPLEMENT_DYNCREATE(CNvxPropPage, CObject)
@@ -45,6 +47,8 @@ BOOL CNvxPropPage::Modeless() const {
 
 bool CNvxPropPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
+  // The shortcuts of the program's main window, for UseInheritedAccelerators.
+  if (ui::Application* application = ui::Application::Instance()) m_pAccelInherited = application->GetMainWnd();
   if (m_wndPage.GetSafeHwnd()) m_wndPage.UnsubclassWindow();
   if (QWidget* area = TemplateArea()) m_wndPage.SubclassWindow(ui::windowHandle(area));
   CreateTooltip();
@@ -79,7 +83,28 @@ bool CNvxPropPage::OnApply() {
   return CPropertyPage::OnApply();
 }
 
-BOOL CNvxPropPage::OnEnableOkButton(BOOL quiet) { return OnChildDialogEnableOk(quiet); }
+BOOL CNvxPropPage::OnEnableOkButton(BOOL quiet) {
+  if (!OnChildDialogEnableOk(quiet)) return FALSE;
+  return NvxFormViewsEnableOk(TemplateArea(), quiet);
+}
+
+BOOL CNvxPropPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const BOOL handled = m_wndPage.PassOn(WM_COMMAND, wParam, lParam) != 0;
+  switch (NvxChangeNotificationOf(wParam, lParam)) {
+    case NvxChangeNotification::ComboSelection: OnComboBoxSelChange(id); break;
+    case NvxChangeNotification::ComboEdit: OnComboBoxEditChange(id); break;
+    case NvxChangeNotification::ListSelection: OnListBoxSelChange(id); break;
+    case NvxChangeNotification::None: break;
+  }
+  return handled;
+}
+
+void CNvxPropPage::keyPressEvent(QKeyEvent* event) {
+  if (m_bUseInheritedAccelerators && NvxTranslateInheritedAccelerator(m_pAccelInherited, *event))
+    return event->accept();
+  CPropertyPage::keyPressEvent(event);
+}
 
 BOOL CNvxPropPage::OnHelpInfo(const HELPINFO* info) {
   CNvxPropSheet* sheet = GetSafeParentNvxPropSheet();
@@ -105,6 +130,7 @@ LRESULT CNvxPropPage::CPageWnd::WindowProc(UINT message, WPARAM wParam, LPARAM l
     return 0;
   }
   switch (message) {
+    case WM_COMMAND: return m_pPage->OnCommand(wParam, lParam);
     case WM_HELP: return m_pPage->OnHelpInfo(reinterpret_cast<const HELPINFO*>(lParam));
     case WM_KEYDOWN:
       if (wParam == VK_F1) {
@@ -141,6 +167,36 @@ bool CNvxPropPageCV::OnInitDialog() {
   else m_bContainerHooked = TRUE;
   HookContainer();
   return true;
+}
+
+CNvxDialogCV* CNvxPropPageCV::GetSafeCurrentChildNvxDialogCV() const {
+  if (m_nExchangeId == static_cast<UINT>(-1)) return nullptr;
+  return dynamic_cast<CNvxDialogCV*>(CurrentChildDialog());
+}
+
+std::vector<CNvxInputControlContainer*> CNvxPropPageCV::ChainedContainers() const {
+  return NvxChainedContainers(GetSafeCurrentChildNvxDialogCV(), TemplateArea());
+}
+
+CWnd* CNvxPropPageCV::ValidateAllDlgCtrls(int mode, int command, unsigned long& errorId, CString& message) {
+  if (CWnd* invalid = CNvxInputControlContainer::ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
+  return NvxChainValidate(ChainedContainers(), mode, command, errorId, message);
+}
+
+CWnd* CNvxPropPageCV::GetFirstEmptyDlgItem(unsigned long& errorId) {
+  if (CWnd* empty = CNvxInputControlContainer::GetFirstEmptyDlgItem(errorId)) return empty;
+  return NvxChainFirstEmpty(ChainedContainers(), errorId);
+}
+
+int CNvxPropPageCV::FocusIsBlocked() {
+  if (!IsWindowCreated()) return 0;
+  if (CNvxInputControlContainer::FocusIsBlocked()) return 1;
+  return NvxChainFocusBlocked(ChainedContainers());
+}
+
+int CNvxPropPageCV::OnDlgItemGainFocus(HWND control) {
+  if (!CNvxInputControlContainer::OnDlgItemGainFocus(control)) return 0;
+  return NvxChainGainFocus(ChainedContainers(), control);
 }
 
 void CNvxPropPageCV::RecomputeEmptyFields() {

@@ -8,12 +8,19 @@
 // - F1 asks the help app for the page's help id + 0x20000 (HELP_CONTEXT); after the
 //   caption's help button or with Shift, a control's context id as a popup.
 // - OnPostInitDialog runs once the sheet has finished making and showing the page.
+// - WM_COMMAND codes 1 and 5 from combo boxes and code 1 from list boxes reach
+//   OnComboBoxSelChange, OnComboBoxEditChange and OnListBoxSelChange.
+// - The verdict on OK includes the form views on the page.
+// - With UseInheritedAccelerators, the shortcuts of the application's main frame work on
+//   the page.
 //
 // CNvxPropPageCV: the validating page, also a CNvxInputControlContainer on the page's
 // window. It hooks the page's input controls, keeps the empty-fields state, refuses OK
 // while a required field is empty and, asked to explain (quiet FALSE), brings itself to
 // the front, focuses the field and shows "Field must not be empty" for 3000 ms. Empty
-// changes are reported to a validating sheet, which keeps one state for all pages.
+// changes are reported to a validating sheet, which keeps one state for all pages. Its
+// checks ask its own controls, then the visible validating child dialog, then the
+// validating form views on the page.
 
 #include "Nvx/Dll/NvxInputControlContainer.h"
 #include "Nvx/Dll/dialogs/NvxDialog.h"
@@ -21,6 +28,10 @@
 #include "Nvx/Dll/dialogs/NvxDialogExtensions.h"
 #include "Nvx/Dll/dialogs/NvxDialogParts.h"
 #include "platform/ui/PropertyPage.h"
+
+#include <QPointer>
+
+#include <vector>
 
 class CNvxPropSheet;
 class CNvxPropSheetCV;
@@ -51,6 +62,8 @@ class NVX_API CNvxPropPage : public CPropertyPage,
   CNvxPropSheet* GetSafeParentNvxPropSheet() const;
   CPropertySheet* GetSafeParentPropertySheet() const { return Sheet(); }
   BOOL InitDialogDone() const { return m_bInitDialogDone; }
+  BOOL UseInheritedAccelerators() const { return m_bUseInheritedAccelerators; }
+  void UseInheritedAccelerators(BOOL use) { m_bUseInheritedAccelerators = use; }
   DWORD GetHelpID() const { return m_nIDHelp; }
   void SetHelpID(DWORD helpId) { m_nIDHelp = helpId; }
   // The window of the page's controls (a new one each time the sheet runs).
@@ -67,6 +80,9 @@ class NVX_API CNvxPropPage : public CPropertyPage,
    public:
     explicit CPageWnd(CNvxPropPage* page) : m_pPage(page) {}
 
+    // The window's own handling of a message, without the page.
+    LRESULT PassOn(UINT message, WPARAM wParam, LPARAM lParam) { return CWnd::WindowProc(message, wParam, lParam); }
+
    protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -76,12 +92,18 @@ class NVX_API CNvxPropPage : public CPropertyPage,
 
   bool OnInitDialog() override;
   void OnDestroy() override;
+  // The window's handling first (its result is returned), then the change notifications.
+  virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  // Keys the page's controls leave: the main frame's shortcuts first when inherited.
+  void keyPressEvent(QKeyEvent* event) override;
   virtual BOOL OnHelpInfo(const HELPINFO* info);
   virtual void OnTimer(WPARAM id);
 
   BOOL m_bInitDialogDone = FALSE;
   BOOL m_bActive = FALSE;
+  BOOL m_bUseInheritedAccelerators = FALSE;
   DWORD m_nIDHelp = 0;
+  QPointer<QWidget> m_pAccelInherited;
   CPageWnd m_wndPage;
 };
 
@@ -98,6 +120,13 @@ class NVX_API CNvxPropPageCV : public CNvxPropPage, public CNvxInputControlConta
   BOOL OnEnableOkButton(BOOL quiet) override;
   BOOL SwitchChildDialog(UINT number, BOOL byId = FALSE) override;
   CNvxPropSheetCV* GetSafeParentNvxPropSheetCV() const;
+  // The visible child dialog when it is a validating one, else null.
+  CNvxDialogCV* GetSafeCurrentChildNvxDialogCV() const;
+
+  int FocusIsBlocked() override;
+  CWnd* ValidateAllDlgCtrls(int mode, int command, unsigned long& errorId, CString& message) override;
+  CWnd* GetFirstEmptyDlgItem(unsigned long& errorId) override;
+  int OnDlgItemGainFocus(HWND control) override;
 
   void OnDlgCtrlEmptyChanged(UINT id, int emptyInvalid) override;
   void OnShowValidationText(HWND window, UINT id, unsigned long errorId, CString* message) override;
@@ -116,4 +145,8 @@ class NVX_API CNvxPropPageCV : public CNvxPropPage, public CNvxInputControlConta
   bool OnInitDialog() override;
 
   BOOL m_bContainerHooked = FALSE;
+
+ private:
+  // The visible validating child dialog, then the validating form views on the page.
+  std::vector<CNvxInputControlContainer*> ChainedContainers() const;
 };

@@ -2,7 +2,10 @@
 
 #include "Nvx/Dll/NvxInputControlContainer.h"
 #include "Nvx/Dll/NvxMessages.h"
+#include "Nvx/Dll/dialogs/NvxDialog.h"
+#include "Nvx/Dll/dialogs/NvxDlgToolBar.h"
 #include "Nvx/Dll/dialogs/NvxPropPage.h"
+#include "maker/qv32220/Qv32Windows.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Window.h"
 
@@ -18,11 +21,77 @@ CNvxPropSheet::CNvxPropSheet(const CString& caption, QWidget* parent, int select
   m_wndSheet.SubclassWindow(ui::windowHandle(this));
 }
 
-CNvxPropSheet::~CNvxPropSheet() { m_wndSheet.UnsubclassWindow(); }
+CNvxPropSheet::~CNvxPropSheet() {
+  UnsetDialogDocument();
+  delete m_pToolbar;
+  m_pToolbar = nullptr;
+  m_wndSheet.UnsubclassWindow();
+}
 
 QPushButton* CNvxPropSheet::CancelButton() const { return qobject_cast<QPushButton*>(GetDlgItem(IDCANCEL)); }
 
-void CNvxPropSheet::AddPage(CPropertyPage* page) { CPropertySheet::AddPage(page); }
+void CNvxPropSheet::AddPage(CPropertyPage* page) {
+  CPropertySheet::AddPage(page);
+  if (m_pDialogDocument.IsEmpty()) return;
+  if (auto* library = dynamic_cast<CNvxPropPage*>(page)) library->SetDialogDocument(m_pDialogDocument);
+}
+
+void CNvxPropSheet::SetDialogDocument(const CNvxPtrSmart<CNvxDocument>& document) {
+  if (!m_pDialogDocument.IsEmpty() && m_pDialogDocument->Compare(document.Get())) return;
+  if (!m_pDialogDocument.IsEmpty()) UnsetDialogDocument();
+  m_pDialogDocument = document;
+  OnSetDialogDocument();
+}
+
+void CNvxPropSheet::UnsetDialogDocument() {
+  if (m_pDialogDocument.IsEmpty()) return;
+  m_pDialogDocument.Reset();
+  OnUnsetDialogDocument();
+}
+
+void CNvxPropSheet::OnSetDialogDocument() {
+  for (int index = 0; index < GetPageCount(); ++index)
+    if (CNvxPropPage* page = LibraryPage(index)) page->SetDialogDocument(m_pDialogDocument);
+}
+
+void CNvxPropSheet::OnUnsetDialogDocument() {
+  for (int index = 0; index < GetPageCount(); ++index)
+    if (CNvxPropPage* page = LibraryPage(index)) page->UnsetDialogDocument();
+}
+
+void CNvxPropSheet::EnableToolbar(BOOL enable) {
+  if (!enable) {
+    delete m_pToolbar;
+    m_pToolbar = nullptr;
+    return;
+  }
+  if (!m_pToolbar) m_pToolbar = new CNvxDlgToolBar(static_cast<CPropertySheet*>(this));
+}
+
+BOOL CNvxPropSheet::CreateToolbar(HINSTANCE module, UINT bitmapId, UINT controlId, DWORD style) {
+  EnableToolbar(TRUE);
+  if (!m_pToolbar) return FALSE;
+  return m_pToolbar->Create(module, bitmapId, controlId, 0, style);
+}
+
+UINT CNvxPropSheet::GetNextFreeDlgItemID() {
+  return static_cast<UINT>(Qv32GetNextFreeDlgItemID(ui::windowHandle(this)));
+}
+
+void CNvxPropSheet::RemoveContextHelpButton(BOOL remove) {
+  if (!m_bInitialized) m_bRemoveContextHelp = remove;
+}
+
+void CNvxPropSheet::ApplyContextHelpButton() {
+  setWindowFlag(Qt::WindowContextHelpButtonHint, !m_bRemoveContextHelp);
+}
+
+int CNvxPropSheet::OnCreate() {
+  ApplyContextHelpButton();
+  return CPropertySheet::OnCreate();
+}
+
+void CNvxPropSheet::OnNcLButtonDown(UINT hitTest) { m_bHelpState = hitTest == static_cast<UINT>(HTHELP); }
 
 CNvxPropPage* CNvxPropSheet::LibraryPage(int index) const { return dynamic_cast<CNvxPropPage*>(GetPage(index)); }
 
@@ -204,6 +273,13 @@ void CNvxPropSheet::accept() {
   CPropertySheet::accept();
 }
 
+void CNvxPropSheet::moveEvent(QMoveEvent* event) {
+  if (m_bInitialized)
+    for (int index = 0; index < GetPageCount(); ++index)
+      if (CNvxPropPage* page = LibraryPage(index)) page->HideTooltip();
+  CPropertySheet::moveEvent(event);
+}
+
 void CNvxPropSheet::keyPressEvent(QKeyEvent* event) {
   // Enter is OK also while OK is removed (then it applies).
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_bWizard) {
@@ -219,5 +295,6 @@ LRESULT CNvxPropSheet::CSheetWnd::WindowProc(UINT message, WPARAM wParam, LPARAM
     m_pSheet->OnPostInitDialog();
     return 0;
   }
+  if (message == WM_NCLBUTTONDOWN) m_pSheet->OnNcLButtonDown(static_cast<UINT>(wParam));
   return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -11,13 +11,21 @@
 // - HidePage takes a page's tab away and puts it back at its place (pages keep their
 //   index); every page window is made once while the sheet initialises.
 // - Wizard mode: Back, Next and Finish instead of OK, Cancel and Apply.
+// - The dialog document is handed to every library page (also to pages added later); the
+//   sheet can carry a dialog toolbar (CNvxDlgToolBar) beside its buttons.
+// - The caption's context-help button is there unless removed before the run; a click on
+//   it (WM_NCLBUTTONDOWN with HTHELP) makes the next help request of a page a popup of the
+//   control's context id.
 
+#include "Nvx/Dll/NvxDocument.h"
+#include "Nvx/Dll/NvxPtrSmart.h"
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/NvxString.h"
 #include "platform/ui/MfcNames.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/Wnd.h"
 
+class CNvxDlgToolBar;
 class CNvxPropPage;
 class QPushButton;
 
@@ -39,10 +47,25 @@ class NVX_API CNvxPropSheet : public CPropertySheet {
   virtual BOOL OnEnableOkButton(BOOL quiet);
   virtual void OnApplyButtonClicked() {}
   virtual void OnOkButtonClicked() {}
+  virtual CNvxPtrSmart<CNvxDocument> GetDialogDocument() const { return m_pDialogDocument; }
+  // Nothing for the document already set; otherwise the old one is unset first.
+  virtual void SetDialogDocument(const CNvxPtrSmart<CNvxDocument>& document);
+  virtual void UnsetDialogDocument();
+  // Enables the toolbar and makes it from the module's toolbar resource; FALSE when it
+  // cannot be made.
+  virtual BOOL CreateToolbar(HINSTANCE module, UINT bitmapId, UINT controlId, DWORD style = 0);
+  // Pass the document to (take it from) every library page.
+  virtual void OnSetDialogDocument();
+  virtual void OnUnsetDialogDocument();
+  // A control id no child window of the sheet uses.
+  virtual UINT GetNextFreeDlgItemID();
 
   void RemoveOKButton(BOOL remove);
   void RemoveCancelButton(BOOL remove);
   void RemoveApplyButton(BOOL remove);
+  // Also in wizard mode; only before the run.
+  void RemoveContextHelpButton(BOOL remove);
+  BOOL HasContextHelpButton() const { return !m_bRemoveContextHelp; }
   void RenameOKButton(const CString& text);
   void RenameCancelButton(const CString& text);
   void RenameApplyButton(const CString& text);
@@ -60,6 +83,10 @@ class NVX_API CNvxPropSheet : public CPropertySheet {
   void HelpState(BOOL state) { m_bHelpState = state; }
   BOOL HelpState() const { return m_bHelpState; }
   CWnd* SheetWnd() { return &m_wndSheet; }
+  // Makes the toolbar object (TRUE) when there is none, or deletes it (FALSE).
+  void EnableToolbar(BOOL enable);
+  BOOL IsToolbarEnabled() const { return m_pToolbar != nullptr; }
+  CNvxDlgToolBar* GetToolbar() const { return m_pToolbar; }
   QPushButton* CancelButton() const;
 
   int DoModal() override;
@@ -78,8 +105,14 @@ class NVX_API CNvxPropSheet : public CPropertySheet {
     CNvxPropSheet* m_pSheet;
   };
 
+  int OnCreate() override;
   bool OnInitDialog() override;
+  // A press in the caption: on its help button (HTHELP) the help state is set, else cleared.
+  virtual void OnNcLButtonDown(UINT hitTest);
+  void ApplyContextHelpButton();
   void keyPressEvent(QKeyEvent* event) override;
+  // Once initialised, a move of the sheet hides the tooltips of the library pages.
+  void moveEvent(QMoveEvent* event) override;
   virtual void OnApplyClicked();
   // The removals asked for, carried out once the buttons have their places.
   void RemoveButtons();
@@ -98,7 +131,10 @@ class NVX_API CNvxPropSheet : public CPropertySheet {
   BOOL m_bRemoveCancel = FALSE;
   BOOL m_bRemoveOK = FALSE;
   BOOL m_bHandleApply = TRUE;
+  BOOL m_bRemoveContextHelp = FALSE;
   BOOL m_bHelpState = FALSE;
+  CNvxPtrSmart<CNvxDocument> m_pDialogDocument;
+  CNvxDlgToolBar* m_pToolbar = nullptr;
   CSheetWnd m_wndSheet;
   QPushButton* m_pBack = nullptr;
   QPushButton* m_pNext = nullptr;

@@ -64,6 +64,13 @@ void CNvxPropSheetCV::AddPage(CPropertyPage* page) {
   ReevaluateEmptyFields();
 }
 
+void CNvxPropSheetCV::RemovePage(int page) {
+  CNvxPropSheet::RemovePage(page);
+  if (Initialized()) ReevaluateEmptyFields();
+}
+
+void CNvxPropSheetCV::RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
+
 BOOL CNvxPropSheetCV::HidePage(UINT page, BOOL hide) {
   if (!CNvxPropSheet::HidePage(page, hide)) return FALSE;
   ReevaluateEmptyFields();

@@ -20,6 +20,9 @@ class NVX_API CNvxPropSheetCV : public CNvxPropSheet, public CNvxInputControlCon
   ~CNvxPropSheetCV() override;
 
   void AddPage(CPropertyPage* page) override;
+  // The framework's removal, then the empty state is evaluated again.
+  void RemovePage(int page);
+  void RemovePage(CPropertyPage* page);
   BOOL HidePage(UINT page, BOOL hide) override;
   void OnPostInitDialog() override;
   BOOL OnEnableOkButton(BOOL quiet) override;

@@ -39,7 +39,7 @@ CString backslashed(CString key) {
 std::vector<QString> buttonTexts(const CNvxMessageBoxDialog& dialog) {
   std::vector<QPushButton*> buttons;
   for (QPushButton* b : dialog.findChildren<QPushButton*>())
-    if (b->isVisibleTo(const_cast<CNvxMessageBoxDialog*>(&dialog)) && b->parentWidget() == dialog.TemplateArea())
+    if (b->isVisibleTo(const_cast<CNvxMessageBoxDialog*>(&dialog)) && b->parentWidget() == &dialog)
       buttons.push_back(b);
   std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
   std::vector<QString> texts;
@@ -109,7 +109,7 @@ TEST_F(NvxMessageBoxDialogTest, ButtonsAndEscapeFollowTheType) {
     SCOPED_TRACE(std::to_string(c.type));
     CNvxBeepRecorder beeps;
     CNvxMessageBoxDialog dialog(nullptr, "Sovrascrivere il file?", "Mirel", c.type, 1, c.offerCheckBox);
-    ASSERT_TRUE(dialog.Create(dialog.TemplateId()));
+    ASSERT_TRUE(dialog.CreateModeless());
     EXPECT_EQ(c.beeps, beeps.Types());
     EXPECT_EQ(c.buttons, buttonTexts(dialog));
     EXPECT_EQ(nullptr, dialog.GetDlgItem(IDC_NVX_MB_HELP));
@@ -137,7 +137,7 @@ TEST_F(NvxMessageBoxDialogTest, LayoutKeepsButtonsRightTextCappedAndWindowInTheW
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CNvxMessageBoxDialog dialog(nullptr, c.text, "Kdr", 0x4 | kToAll, 6, TRUE);
-    ASSERT_TRUE(dialog.Create(dialog.TemplateId()));
+    ASSERT_TRUE(dialog.CreateModeless());
     EXPECT_EQ(c.wrapAnywhere, dialog.TextWrapsAnywhere());
     EXPECT_TRUE(work.contains(dialog.geometry())) << dialog.geometry().x() << "," << dialog.geometry().width();
     EXPECT_LE(dialog.TextRect().width(), work.width() * 3 / 4 + margin / 2);

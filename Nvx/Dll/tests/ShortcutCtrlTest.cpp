@@ -4,6 +4,7 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxShortcutLayout.h"
 #include "Nvx/Dll/dialogs/NvxDialogMetrics.h"
+#include "Nvx/Dll/views/NvxFormViewBase.h"
 #include "platform/ui/Dialog.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -301,26 +302,41 @@ TEST_F(ShortcutFixture, AShortcutBarWithPictureListsIsKeptAsAPicture) {
 
 namespace {
 
-TEST(NvxShortcutExchange, ThePlaceholderGoesAndTheDialogHearsOfIt) {
+// The window a placeholder is exchanged in: a dialog or a form view.
+enum class ExchangeHost { Dialog, Form };
+
+class NvxShortcutExchange : public testing::TestWithParam<ExchangeHost> {};
+
+TEST_P(NvxShortcutExchange, ThePlaceholderGoesAndTheHostHearsOfIt) {
   platform::ui::Dialog dialog;
-  auto* placeholder = new QWidget(dialog.TemplateArea());
+  CFormView form(0);
+  const bool inForm = GetParam() == ExchangeHost::Form;
+  QWidget* host = inForm ? static_cast<QWidget*>(&form) : &dialog;
+  platform::ui::ControlMap& controls = inForm ? form.Controls() : dialog.Controls();
+  auto* placeholder = new QWidget(inForm ? static_cast<QWidget*>(&form) : dialog.TemplateArea());
   placeholder->setGeometry(4, 4, 120, 200);
   placeholder->setFocusPolicy(Qt::StrongFocus);
-  dialog.Controls().add(1200, placeholder);
-  RecordingHost dialogWnd;
-  dialogWnd.SubclassWindow(platform::ui::windowHandle(&dialog));
+  controls.add(1200, placeholder);
+  RecordingHost hostWnd;
+  hostWnd.SubclassWindow(platform::ui::windowHandle(host));
+  auto exchange = [&](CNvxShortcutCtrl& ctrl, UINT id) {
+    return inForm ? ctrl.ExchangeDlgItem(&form, id, WS_VISIBLE) : ctrl.ExchangeDlgItem(&dialog, id, WS_VISIBLE);
+  };
   CNvxShortcutCtrl ctrl;
-  ASSERT_TRUE(ctrl.ExchangeDlgItem(&dialog, 1200, WS_VISIBLE));
-  EXPECT_EQ(ctrl.widget(), dialog.GetDlgItem(1200));
+  ASSERT_TRUE(exchange(ctrl, 1200));
+  EXPECT_EQ(ctrl.widget(), controls.find(1200));
+  EXPECT_EQ(ctrl.widget()->parentWidget(), inForm ? host : dialog.TemplateArea()) << "in the placeholder's place";
   EXPECT_EQ(QRect(4, 4, 120, 200), ctrl.widget()->geometry());
   EXPECT_TRUE(ctrl.widget()->focusPolicy() & Qt::TabFocus);
   QCoreApplication::processEvents();
-  ASSERT_EQ(1u, dialogWnd.posted.size());
-  EXPECT_EQ(WM_NVX_VIEW_DLGITEM_EXCHANGED, dialogWnd.posted[0].message);
+  ASSERT_EQ(1u, hostWnd.posted.size());
+  EXPECT_EQ(WM_NVX_VIEW_DLGITEM_EXCHANGED, hostWnd.posted[0].message);
   CNvxShortcutCtrl missing;
-  EXPECT_FALSE(missing.ExchangeDlgItem(&dialog, 1201, WS_VISIBLE));
+  EXPECT_FALSE(exchange(missing, 1201));
   ctrl.DestroyWindow();
-  dialogWnd.UnsubclassWindow();
+  hostWnd.UnsubclassWindow();
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, NvxShortcutExchange, testing::Values(ExchangeHost::Dialog, ExchangeHost::Form));
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Nvx/Dll/views/NvxZoomView.h"
 
+#include "platform/ui/Cursor.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -27,7 +29,10 @@ CNvxZoomView::CNvxZoomView(QWidget* parent) : CNvxView(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-CNvxZoomView::~CNvxZoomView() = default;
+CNvxZoomView::~CNvxZoomView() {
+  platform::ui::DestroyCursor(m_hZoomInCursor);
+  platform::ui::DestroyCursor(m_hZoomOutCursor);
+}
 
 CNvxRectD CNvxZoomView::ClientRectOfWindow() const {
   const int w = width() - (m_vBar->isVisibleTo(this) ? m_vBar->sizeHint().width() : 0);
@@ -99,7 +104,27 @@ BOOL CNvxZoomView::SetTotalExt(const CNvxRectD& rect) {
 void CNvxZoomView::SetZoomMode(enmZoomMode mode) {
   if (mode == m_zoomMode) return;
   m_zoomMode = mode;
-  setCursor(mode == ZoomModeIn || mode == ZoomModeOut ? Qt::CrossCursor : Qt::ArrowCursor);
+  OnSetCursor();
+}
+
+BOOL CNvxZoomView::SetZoomCursor(HINSTANCE module, UINT zoomInCursorId, UINT zoomOutCursorId) {
+  if (!module) return FALSE;
+  platform::ui::DestroyCursor(m_hZoomInCursor);
+  platform::ui::DestroyCursor(m_hZoomOutCursor);
+  m_hZoomInCursor = platform::ui::LoadCursor(module, zoomInCursorId);
+  m_hZoomOutCursor = platform::ui::LoadCursor(module, zoomOutCursorId);
+  // Qt asks for no cursor on every move: a tool in use shows its new cursor now.
+  OnSetCursor();
+  return m_hZoomInCursor && m_hZoomOutCursor;
+}
+
+void CNvxZoomView::OnSetCursor() {
+  if (m_zoomMode == ZoomModeIn || m_zoomMode == ZoomModeOut) {
+    if (HCURSOR tool = m_zoomMode == ZoomModeIn ? m_hZoomInCursor : m_hZoomOutCursor)
+      setCursor(platform::ui::qtCursorOf(tool));
+    return;
+  }
+  unsetCursor();
 }
 
 BOOL CNvxZoomView::SetClientFrameDP(int left, int top, int right, int bottom) {

@@ -67,7 +67,11 @@ class NVX_API CNvxZoomView : public CNvxView {
   virtual BOOL SetTotalExt(const CNvxRectD& rect);
   virtual BOOL SetScalePage(double scale) { return m_state.SetScalePage(scale); }
   virtual BOOL SetScaleLine(double scale) { return m_state.SetScaleLine(scale); }
+  // A new mode is stored and the cursor follows it at once.
   virtual void SetZoomMode(enmZoomMode mode);
+  // The tools' cursors from the module (the old ones destroyed); TRUE only when both load,
+  // FALSE without a module.
+  virtual BOOL SetZoomCursor(HINSTANCE module, UINT zoomInCursorId, UINT zoomOutCursorId);
   virtual BOOL SetClientFrameDP(int left, int top, int right, int bottom);
   virtual BOOL CenterOnPointLP(CNvxPointD point, BOOL allowOutside);
   virtual BOOL CenterOnPointDP(const CPoint& point, BOOL allowOutside);
@@ -105,6 +109,9 @@ class NVX_API CNvxZoomView : public CNvxView {
 
  protected:
   BOOL DetermineTrf2D() { return m_state.DetermineTrf2D(); }
+  // The cursor of the mode (what WM_SETCURSOR decides): a tool's loaded cursor; a tool
+  // without one keeps the cursor shown; the other modes the view's own.
+  virtual void OnSetCursor();
   void UpdateScrollBars();
 
   void resizeEvent(QResizeEvent* event) override;
@@ -137,6 +144,8 @@ class NVX_API CNvxZoomView : public CNvxView {
 
   State m_state{*this};
   enmZoomMode m_zoomMode = ZoomModeNormal;
+  HCURSOR m_hZoomInCursor = nullptr;
+  HCURSOR m_hZoomOutCursor = nullptr;
   QScrollBar* m_hBar = nullptr;
   QScrollBar* m_vBar = nullptr;
   QRubberBand* m_band = nullptr;

@@ -1,7 +1,7 @@
 // CNvxPropSheet and CNvxPropSheetCV with validating pages: OK follows the required fields
 // of every shown page, the disabled OK explains itself, removed buttons leave their places
 // to the others, the sheet's own Apply, wizard Finish and F1 on a page.
-#include "DialogHostFixture.h"
+#include "PropSheetFixture.h"
 #include "Nvx/Dll/dialogs/NvxHiddenPages.h"
 #include "Nvx/Dll/dialogs/NvxPropPage.h"
 #include "Nvx/Dll/dialogs/NvxPropSheetCV.h"
@@ -24,42 +24,9 @@
 namespace {
 
 namespace ui = platform::ui;
-
-// A required field on a new edit of parent.
-class Field : public nvxtest::RequiredField {
- public:
-  Field(QWidget* parent, int id, const QString& text) {
-    auto* edit = new QLineEdit(text, parent);
-    ui::SetDlgCtrlID(ui::windowHandle(edit), id);
-    AttachWindow(ui::windowHandle(edit));
-  }
-};
-
-// A validating page with one required field (id 1001) that logs its applies.
-class FieldPage : public CNvxPropPageCV {
- public:
-  FieldPage(const char* name, QString text, std::vector<std::string>* log)
-      : CNvxPropPageCV(300), name_(name), text_(std::move(text)), log_(log) {
-    SetCaption(name);
-  }
-  QLineEdit* edit() const { return field_ ? field_->edit() : nullptr; }
-  bool OnApply() override {
-    if (log_) log_->push_back(name_);
-    return CNvxPropPageCV::OnApply();
-  }
-
- protected:
-  void BuildTemplate() override {
-    field_ = std::make_unique<Field>(TemplateArea(), 1001, text_);
-    SetControl(1001, field_->edit());
-  }
-
- private:
-  std::string name_;
-  QString text_;
-  std::vector<std::string>* log_;
-  std::unique_ptr<Field> field_;
-};
+using nvxtest::clickDisabled;
+using nvxtest::FieldPage;
+using nvxtest::runShown;
 
 class LoggingSheet : public CNvxPropSheetCV {
  public:
@@ -69,22 +36,6 @@ class LoggingSheet : public CNvxPropSheetCV {
  private:
   std::vector<std::string>* log_;
 };
-
-// A press on a disabled button reaches the sheet under it.
-void clickDisabled(CNvxPropSheet& sheet, QWidget* button) {
-  ASSERT_FALSE(button->isEnabled());
-  QTest::mouseClick(&sheet, Qt::LeftButton, {}, button->mapTo(&sheet, button->rect().center()));
-}
-
-// Runs the sheet modally; body sees it shown and initialised, then the sheet is cancelled.
-void runShown(CNvxPropSheet& sheet, const std::function<void()>& body) {
-  QTimer::singleShot(0, &sheet, [&] {
-    QApplication::processEvents();
-    body();
-    sheet.reject();
-  });
-  sheet.DoModal();
-}
 
 class PropSheetTest : public testing::Test {
  protected:

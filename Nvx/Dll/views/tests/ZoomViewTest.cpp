@@ -1,7 +1,9 @@
 // The zoom view offscreen: the window measured, the mouse tools, keys, wheel and scroll bars
 // applied, the copy picture and one printed page with its bands.
 #include "Nvx/Dll/views/NvxZoomView.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Printing.h"
+#include "platform/ui/tests/CursorFileFixture.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QFile>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -148,6 +151,66 @@ TEST(NvxZoomViewTest, OnePrintedPageWithHeaderAndFooterBands) {
   EXPECT_EQ(header.right, footer.right);
   // Back on screen afterwards.
   EXPECT_TRUE(view.GetClientRectDP().IsEqual({0, 0, 400, 300}));
+}
+
+// Zoom cursors 300 (hot spot 5, 9) and 301 (hot spot 20, 3) of a test module.
+HINSTANCE zoomCursorModule() {
+  static HINSTANCE module = [] {
+    HINSTANCE m = platform::ui::resourceModule("ZoomCursorModule");
+    m->addResource(platform::ui::kCursorResource, 300, uitest::cursorFile(5, 9));
+    m->addResource(platform::ui::kCursorResource, 301, uitest::cursorFile(20, 3));
+    return m;
+  }();
+  return module;
+}
+
+TEST(NvxZoomViewTest, SetZoomCursorLoadsBothOrReportsFailure) {
+  auto view = viewOf(400, 400, {0, 400, 400, 0});
+  EXPECT_FALSE(view->SetZoomCursor(nullptr, 300, 301));
+  EXPECT_FALSE(view->SetZoomCursor(zoomCursorModule(), 300, 399)) << "the zoom-out cursor is missing";
+  EXPECT_TRUE(view->SetZoomCursor(zoomCursorModule(), 300, 301));
+}
+
+TEST(NvxZoomViewTest, TheToolsShowTheirCursorsAndLeavingAToolShowsTheViewsOwn) {
+  struct Step {
+    const char* what;
+    std::function<void(CNvxZoomView&)> act;
+    CNvxZoomView::enmZoomMode mode;
+    QPoint hotSpot;  // (-1, -1): the view's own cursor
+  };
+  const QPoint own(-1, -1);
+  const Step steps[] = {
+      {"zoom in", [](CNvxZoomView& v) { v.SetZoomMode(CNvxZoomView::ZoomModeIn); }, CNvxZoomView::ZoomModeIn, {5, 9}},
+      {"Escape", [](CNvxZoomView& v) { QTest::keyClick(&v, Qt::Key_Escape); }, CNvxZoomView::ZoomModeNormal, own},
+      {"zoom out", [](CNvxZoomView& v) { v.SetZoomMode(CNvxZoomView::ZoomModeOut); }, CNvxZoomView::ZoomModeOut,
+       {20, 3}},
+      {"right button",
+       [](CNvxZoomView& v) { QTest::mousePress(&v, Qt::RightButton, Qt::NoModifier, QPoint(10, 10)); },
+       CNvxZoomView::ZoomModeNormal, own},
+      {"off", [](CNvxZoomView& v) { v.SetZoomMode(CNvxZoomView::ZoomModeOff); }, CNvxZoomView::ZoomModeOff, own},
+  };
+  auto view = viewOf(400, 400, {0, 400, 400, 0});
+  ASSERT_TRUE(view->SetZoomCursor(zoomCursorModule(), 300, 301));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act(*view);
+    EXPECT_EQ(step.mode, view->GetZoomMode());
+    if (step.hotSpot == own) {
+      EXPECT_EQ(Qt::ArrowCursor, view->cursor().shape());
+      continue;
+    }
+    ASSERT_EQ(Qt::BitmapCursor, view->cursor().shape());
+    EXPECT_EQ(step.hotSpot, view->cursor().hotSpot());
+    EXPECT_EQ(QSize(32, 32), view->cursor().pixmap().size());
+  }
+}
+
+TEST(NvxZoomViewTest, AToolWithoutItsCursorKeepsTheCursorShown) {
+  auto view = viewOf(400, 400, {0, 400, 400, 0});
+  view->SetZoomMode(CNvxZoomView::ZoomModeIn);
+  EXPECT_EQ(Qt::ArrowCursor, view->cursor().shape()) << "no cursor loaded";
+  ASSERT_TRUE(view->SetZoomCursor(zoomCursorModule(), 300, 301));
+  EXPECT_EQ(QPoint(5, 9), view->cursor().hotSpot()) << "the tool in use shows its new cursor";
 }
 
 }  // namespace
