@@ -38,7 +38,7 @@ constexpr AttributeLetter kAttributeLetters[] = {
 
 std::string LibraryText(UINT id) {
   std::string text;
-  NvxLoadString(NvxGetNvxResourceHandle(), id, text);
+  NvxLoadStringUtf8(NvxGetNvxResourceHandle(), id, text);
   return text;
 }
 

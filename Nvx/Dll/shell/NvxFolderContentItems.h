@@ -3,7 +3,7 @@
 // entry, its shown size (kilobytes, megabytes or gigabytes), the column texts, the
 // compiled name filters, the drive filters of My Computer and the order of entries.
 // The view (CNvxFolderContentView) builds its records and list items from these; they
-// hold no window and no state, so each rule is tested by itself.
+// hold no window and no state, so each rule is tested by itself. Texts are UTF-8.
 
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
@@ -29,7 +29,7 @@ enum : std::uint32_t {
   kAttributeEncrypted = 0x4000
 };
 
-// One shown entry. Texts are GBK, paths in drive-letter form ("C:\Data\a.tesk").
+// One shown entry. Texts are UTF-8 (as the name space's), paths in drive-letter form ("C:\Data\a.tesk").
 struct ITEM_DATA {
   platform::fs::WIN32_FIND_DATAA findData;
   std::string strDisplayName;

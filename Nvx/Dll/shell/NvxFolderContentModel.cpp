@@ -19,13 +19,13 @@ QString ColumnText(const ITEM_DATA& item, int column) {
     case 0:
       return QString::fromStdString(item.strDisplayName);
     case 1:
-      return DisplaySize(item) ? platform::text::fromGbk(FormatSize(item.dSize, item.eMagnitude)) : QString();
+      return DisplaySize(item) ? QString::fromStdString(FormatSize(item.dSize, item.eMagnitude)) : QString();
     case 2:
-      return platform::text::fromGbk(item.strTypeName);
+      return QString::fromStdString(item.strTypeName);
     case 3:
-      return platform::text::fromGbk(GetStringModified(item));
+      return QString::fromStdString(GetStringModified(item));
     case 4:
-      return platform::text::fromGbk(GetStringAttributes(item.findData.dwFileAttributes));
+      return QString::fromStdString(GetStringAttributes(item.findData.dwFileAttributes));
     default:
       return {};
   }
@@ -36,7 +36,7 @@ QString ColumnText(const ITEM_DATA& item, int column) {
 std::string ColumnHeading(int column) {
   if (column < 0 || column >= kColumnCount) return "";
   std::string text;
-  NvxLoadString(NvxGetNvxResourceHandle(), kFirstHeadingId + static_cast<UINT>(column), text);
+  NvxLoadStringUtf8(NvxGetNvxResourceHandle(), kFirstHeadingId + static_cast<UINT>(column), text);
   return text;
 }
 
@@ -54,7 +54,7 @@ BOOL SortStateOf(const std::vector<int>& stored, int& column, BOOL& ascending) {
 }
 
 std::string GetStringModified(const ITEM_DATA& item) {
-  return CNvxTime(item.findData.ftLastWriteTime, -1).Format(0);
+  return platform::text::fromGbk(CNvxTime(item.findData.ftLastWriteTime, -1).Format(0)).toStdString();
 }
 
 CNvxFolderContentModel::CNvxFolderContentModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -111,7 +111,7 @@ QVariant CNvxFolderContentModel::data(const QModelIndex& index, int role) const 
 
 QVariant CNvxFolderContentModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return {};
-  if (role == Qt::DisplayRole) return platform::text::fromGbk(ColumnHeading(section));
+  if (role == Qt::DisplayRole) return QString::fromStdString(ColumnHeading(section));
   if (role == Qt::TextAlignmentRole)
     return section == 1 ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
   return {};

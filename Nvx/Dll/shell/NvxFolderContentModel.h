@@ -21,7 +21,7 @@ NVX_API std::vector<int> ColumnWidths(const std::vector<int>& stored);
 // The sort state of a stored list: used only when it holds exactly two values; FALSE
 // leaves column and ascending unchanged.
 NVX_API BOOL SortStateOf(const std::vector<int>& stored, int& column, BOOL& ascending);
-// The modified column: the last-write time by the library's current time format.
+// The modified column: the last-write time by the library's current time format (UTF-8).
 NVX_API std::string GetStringModified(const ITEM_DATA& item);
 
 // Rows are the view's records in the view's order; the record index is the row's

@@ -190,8 +190,7 @@ TEST(DriveOptionsTest, OnlyInMyComputer) {
   }
 }
 
-// The library's texts are GBK, which holds neither ½ nor ¼: the floppy sizes are written
-// with decimals so no question mark takes their place.
+// The column texts are UTF-8, so the floppy sizes keep their ½ and ¼.
 TEST(TypeNameTest, DrivesByKind) {
   const struct {
     UINT type;
@@ -199,8 +198,8 @@ TEST(TypeNameTest, DrivesByKind) {
     const char* text;
   } cases[] = {{0, 0, "Disk"},
                {1, 0, "Disk"},
-               {DRIVE_REMOVABLE, 1, "3.5-Inch Floppy Disk"},
-               {DRIVE_REMOVABLE, 2, "5.25-Inch Floppy Disk"},
+               {DRIVE_REMOVABLE, 1, "3½-Inch Floppy Disk"},
+               {DRIVE_REMOVABLE, 2, "5¼-Inch Floppy Disk"},
                {DRIVE_REMOVABLE, 3, "9-Inch Floppy Disk"},
                {DRIVE_REMOVABLE, 0, "Removable Disk"},
                {DRIVE_FIXED, 0, "Local Disk"},
