@@ -30,6 +30,12 @@ inline constexpr const char* kMyComputerParseName = "::{MyComputer}";
 inline constexpr const char* kMyNetworkPlacesParseName = "::{MyNetworkPlaces}";
 inline constexpr const char* kRecycleBinParseName = "::{RecycleBin}";
 
+// One file-name pattern: the part before the first dot ("*") and the part after it ("txt").
+struct FILTER {
+  std::string strName;
+  std::string strExt;
+};
+
 // Whether the text names a virtual folder (begins with "::{").
 NVX_API bool IsVirtualPath(const std::string& path);
 // The parsing name of a special folder: the drive-letter path of the Desktop and My
