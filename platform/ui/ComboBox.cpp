@@ -2,6 +2,7 @@
 
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/ComboBoxOwnerDraw.h"
+#include "platform/ui/OwnerDrawRequest.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -217,13 +218,6 @@ void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CComboBox::MeasureItem(MEASUREITEMSTRUCT*) {}
 
 LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == OCM_DRAWITEM && lParam) {
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    return TRUE;
-  }
-  if (message == OCM_MEASUREITEM && lParam) {
-    MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-    return TRUE;
-  }
+  if (platform::ui::answerOwnerDrawRequest(*this, message, lParam)) return TRUE;
   return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/OwnerDrawRequest.h"
 
 #include <QByteArray>
 #include <QKeyEvent>
@@ -381,14 +382,7 @@ void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CListBox::MeasureItem(MEASUREITEMSTRUCT*) {}
 
 LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == OCM_DRAWITEM && lParam) {
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    return TRUE;
-  }
-  if (message == OCM_MEASUREITEM && lParam) {
-    MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-    return TRUE;
-  }
+  if (platform::ui::answerOwnerDrawRequest(*this, message, lParam)) return TRUE;
   return CWnd::WindowProc(message, wParam, lParam);
 }
 

@@ -1,5 +1,6 @@
 #include "Nvx/Dll/shell/NvxTreeViewFolders.h"
 
+#include "Nvx/Dll/views/NvxEdgeScroll.h"
 #include "platform/process/Clock.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/Window.h"
@@ -11,16 +12,12 @@
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QStandardItemModel>
 
 namespace {
 
 constexpr std::uint64_t kExpandAfterMs = 400;
 constexpr std::uint64_t kExpandUntilMs = 5000;
-constexpr std::uint64_t kScrollEveryMs = 300;
-constexpr std::uint64_t kScrollResetMs = 5000;
-constexpr int kScrollEdge = 10;
 constexpr int kHeaderHeightWithoutFont = 20;
 const char* const kHeaderSample = "BlaBlagjZXQ";
 
@@ -224,28 +221,7 @@ void CNvxTreeViewFolders::CheckAutoExpandOnDragOver(HTREEITEM hItem) {
 }
 
 void CNvxTreeViewFolders::CheckAutoScroll(const QPoint& ptTree) {
-  const std::uint64_t now = tickNow();
-  const QRect client = m_pTree->viewport()->rect();
-  if (!client.contains(ptTree)) {
-    m_dwScrollTick = now;
-    return;
-  }
-  const bool left = ptTree.x() <= kScrollEdge;
-  const bool right = ptTree.x() >= client.width() - kScrollEdge;
-  const bool up = ptTree.y() <= kScrollEdge;
-  const bool down = ptTree.y() >= client.height() - kScrollEdge;
-  if (!left && !right && !up && !down) return;
-  std::uint64_t elapsed = now - m_dwScrollTick;
-  if (elapsed > kScrollResetMs) {
-    elapsed = 0;
-    m_dwScrollTick = now;
-  }
-  if (elapsed <= kScrollEveryMs) return;
-  m_dwScrollTick = now;
-  if (left) m_pTree->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-  if (right) m_pTree->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  if (up) m_pTree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-  if (down) m_pTree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  NvxScrollAtDragEdge(*m_pTree, ptTree, tickNow(), m_dwScrollTick);
 }
 
 bool CNvxTreeViewFolders::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxSubclassWnd.h"
 #include "Nvx/Dll/controls/NvxEditString.h"
+#include "Nvx/Dll/views/NvxEdgeScroll.h"
 #include "Nvx/Dll/views/NvxTreeImages.h"
 #include "platform/process/Clock.h"
 #include "platform/text/qt/QtText.h"
@@ -14,7 +15,6 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPixmap>
@@ -559,31 +559,7 @@ BOOL CNvxTreeView::OnDrop(const QMimeData* pData, DWORD dropEffect, CPoint point
 }
 
 void CNvxTreeView::CheckAutoScroll(CPoint point) {
-  constexpr int kEdge = 10;
-  constexpr std::uint64_t kStepMs = 300;
-  constexpr std::uint64_t kStaleMs = 5000;
-  const std::uint64_t now = platform::process::clock().tickMs();
-  const QRect client = m_pTree->viewport()->rect();
-  if (!client.contains(point.x, point.y)) {
-    m_nAutoScrollTick = now;
-    return;
-  }
-  const bool left = point.x < kEdge + 1;
-  const bool right = point.x >= client.right() + 1 - kEdge;
-  const bool top = point.y < kEdge + 1;
-  const bool bottom = point.y >= client.bottom() + 1 - kEdge;
-  if (!left && !right && !top && !bottom) return;
-  std::uint64_t waited = now - m_nAutoScrollTick;
-  if (waited > kStaleMs) {
-    waited = 0;
-    m_nAutoScrollTick = now;
-  }
-  if (waited <= kStepMs) return;
-  m_nAutoScrollTick = now;
-  if (left) m_pTree->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-  if (right) m_pTree->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  if (top) m_pTree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-  if (bottom) m_pTree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  NvxScrollAtDragEdge(*m_pTree, QPoint(point.x, point.y), platform::process::clock().tickMs(), m_nAutoScrollTick);
 }
 
 // Window -----------------------------------------------------------------------------------
