@@ -85,6 +85,9 @@ int CQCConversionState::Load(const std::string& bytes, IQrdRead& reader) {
                      in.measured(state.currentTrack) && counters(in, reader, state.readerCounters) &&
                      in.sized(state.produced) && in.done();
   if (!whole) {
+    // Loading adds to the counters a reader has, so they are emptied before the old ones
+    // go back: none of the refused state's counters may stay behind.
+    reader.ClearCounter();
     reader.Load(reinterpret_cast<const unsigned char*>(before.data()), before.size());
     return 0;
   }
