@@ -101,7 +101,7 @@ BOOL CNvxEditSwitched::SubclassDlgItem(eType type, UINT id, CWnd* parent) {
 }
 
 BOOL CNvxEditSwitched::SubclassDlgItem(UINT id, QWidget* parent) {
-  if (!m_pCurrentEdit) return FALSE;
+  if (!IsSupportedType(m_eSwitchType)) return FALSE;
   return SubclassDlgItem(m_eSwitchType, id, parent);
 }
 
@@ -120,7 +120,8 @@ BOOL CNvxEditSwitched::Create(eType type, DWORD style, const RECT& rect, CWnd* p
 }
 
 BOOL CNvxEditSwitched::Create(DWORD style, const RECT& rect, QWidget* parent, UINT id) {
-  if (ui::IsWindow(m_hWndCreated) || !m_pCurrentEdit || !parent) return FALSE;
+  // The type outlives DestroyWindow: its edit is made again.
+  if (ui::IsWindow(m_hWndCreated) || !IsSupportedType(m_eSwitchType) || !parent) return FALSE;
   // A plain line edit (it takes the parent's font, as Qt children do); the current edit
   // then drives it.
   auto* line = new QLineEdit(parent);
@@ -146,7 +147,7 @@ BOOL CNvxEditSwitched::Create(eType type, DWORD style, const RECT& rect, QWidget
 }
 
 int CNvxEditSwitched::CreateInline(unsigned long style, const CRect& rect, CWnd* parent, unsigned int id, HFONT font) {
-  if (!m_pCurrentEdit) return FALSE;
+  if (!IsSupportedType(m_eSwitchType)) return FALSE;
   if (CurrentHasWindow()) DestroyWindow();
   QWidget* parentWidget = parent ? parent->widget() : nullptr;
   if (!Create(static_cast<DWORD>(style) | WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, rect,
@@ -179,9 +180,13 @@ BOOL CNvxEditSwitched::Switch(eType type) {
 }
 
 BOOL CNvxEditSwitched::SubclassDlgItemIntern(UINT id, QWidget* parent, BOOL switching) {
-  const HWND item = parent ? ui::GetDlgItem(ui::windowHandle(parent), static_cast<int>(id)) : nullptr;
-  if (!item || !m_pCurrentEdit) return FALSE;
-  if (!m_pCurrentEdit->SubclassDlgItem(id, parent)) return FALSE;
+  if (!parent || !m_pCurrentEdit) return FALSE;
+  const HWND parentHandle = ui::windowHandle(parent);
+  // The window Create made is meant whatever id it has now (an in-place editor is made with
+  // id 0, which no lookup finds, and its popup gives it another).
+  const bool made = ui::IsWindow(m_hWndCreated) && ui::GetParent(m_hWndCreated) == parentHandle;
+  const HWND item = made ? m_hWndCreated : ui::GetDlgItem(parentHandle, static_cast<int>(id));
+  if (!item || !m_pCurrentEdit->SubclassWindow(item)) return FALSE;
   // The edit hooked itself while it initialised; the container hooks the window again.
   if (switching) m_pCurrentControl->OnHookDlgCtrl(item);
   m_nCtrlID = id;

@@ -159,8 +159,10 @@ TEST_F(EditSwitched, CreateMakesAWindowOnceAndDestroyWindowStartsAfresh) {
   EXPECT_EQ(edit.Validate(nullptr), CNvxInputControl::eStateInvalid);
   EXPECT_FALSE(edit.DestroyWindow());
 
-  ASSERT_TRUE(edit.Create(Switched::eSwitchLong, WS_CHILD | WS_VISIBLE, RECT{10, 50, 160, 74},
-                          static_cast<QWidget*>(&dialog), 1005));
+  // The type outlives the window: a plain Create makes its edit again.
+  EXPECT_EQ(edit.GetType(), Switched::eSwitchLong);
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, RECT{10, 50, 160, 74}, static_cast<QWidget*>(&dialog), 1005));
+  ASSERT_NE(edit.Field(Switched::eSwitchLong), nullptr);
   long minimum = 0, maximum = 0;
   edit.GetEditInteger().GetRange(minimum, maximum);
   EXPECT_NE(std::make_pair(minimum, maximum), std::make_pair(1L, 3L));
