@@ -25,6 +25,17 @@ namespace ui = platform::ui;
 constexpr UINT kLbSelectString = 0x018C;
 constexpr UINT kLbFindString = 0x018F;
 constexpr DWORD kLbsOwnerDrawVariable = 0x0020;
+constexpr DWORD kLbsMultipleSel = 0x0008;
+constexpr DWORD kLbsExtendedSel = 0x0800;
+
+bool isSelected(QListWidget* list, int item) {
+  QListWidgetItem* entry = list ? list->item(item) : nullptr;
+  return entry && entry->isSelected();
+}
+
+void setSelected(QListWidget* list, int item, bool selected) {
+  if (QListWidgetItem* entry = list ? list->item(item) : nullptr) entry->setSelected(selected);
+}
 
 COLORREF disabledGrey() { return RGB(128, 128, 128); }
 
@@ -112,6 +123,11 @@ const QImage& CNvxListBoxEdit::CheckStrip() {
 BOOL CNvxListBoxEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (m_bShowCheckboxes && !(style & kLbsOwnerDrawVariable)) style |= LBS_OWNERDRAWFIXED;
   if (!CListBox::Create(style, rect, parent, id)) return FALSE;
+  // The framework's list box selects one item; these list boxes may select several.
+  if (auto* list = qobject_cast<QListWidget*>(widget())) {
+    if (style & kLbsMultipleSel) list->setSelectionMode(QAbstractItemView::MultiSelection);
+    else if (style & kLbsExtendedSel) list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  }
   AfterWindowBound();
   return TRUE;
 }
@@ -207,10 +223,14 @@ void CNvxListBoxEdit::EnableCheckbox(int item, BOOL enable) {
 }
 
 void CNvxListBoxEdit::SetSelectionCheck(int check) {
-  const int selected = GetCurSel();
-  if (selected < 0 || !IsCheckboxEnabled(selected)) return;
-  SetCheck(selected, check);
-  InvalidateItem(selected);
+  auto* list = qobject_cast<QListWidget*>(widget());
+  if (!list) return;
+  for (QListWidgetItem* entry : list->selectedItems()) {
+    const int item = list->row(entry);
+    if (!IsCheckboxEnabled(item)) continue;
+    SetCheck(item, check);
+    InvalidateItem(item);
+  }
 }
 
 void CNvxListBoxEdit::InvalidateCheck(int item) {
@@ -380,6 +400,14 @@ BOOL CNvxListBoxEdit::OnLButtonDown(CPoint point) {
   if (!IsCheckboxEnabled(item)) return TRUE;
   if (NvxListBoxEditIsManualStyle(m_nCheckStyle) || !inCheck) return FALSE;
   Toggle(item);
+  const bool several = (GetStyle() & (kLbsMultipleSel | kLbsExtendedSel)) != 0;
+  auto* list = qobject_cast<QListWidget*>(widget());
+  if (several && isSelected(list, item)) {
+    // The selected items all take the new check; the click keeps the selection.
+    SetSelectionCheck(GetCheck(item));
+    NotifyCheckChange();
+    return TRUE;
+  }
   // The click then selects the item as any click does.
   NotifyCheckChange();
   return FALSE;
@@ -402,10 +430,27 @@ BOOL CNvxListBoxEdit::OnKeyDown(UINT key) {
     auto* list = qobject_cast<QListWidget*>(widget());
     const int caret = list ? list->currentRow() : -1;
     if (caret < 0 || NvxListBoxEditIsManualStyle(m_nCheckStyle)) return FALSE;
-    if (IsCheckboxEnabled(caret)) {
-      Toggle(caret);
-      NotifyCheckChange();
+    const DWORD style = GetStyle();
+    if (style & kLbsMultipleSel) {
+      if (IsCheckboxEnabled(caret)) {
+        const bool selected = isSelected(list, caret);
+        if (selected) {
+          Toggle(caret);
+          NotifyCheckChange();
+        }
+        setSelected(list, caret, !selected);
+      } else {
+        setSelected(list, caret, false);
+      }
+      return TRUE;
     }
+    if (!IsCheckboxEnabled(caret)) {
+      if (style & kLbsExtendedSel) setSelected(list, caret, false);
+      return TRUE;
+    }
+    Toggle(caret);
+    if (style & kLbsExtendedSel) SetSelectionCheck(GetCheck(caret));
+    NotifyCheckChange();
     return TRUE;
   }
   if (key == VK_INSERT) {

@@ -8,8 +8,9 @@
 // (NvxListBoxEditInline.cpp), and a small toolbar on top of the list box inserts, deletes
 // and moves items (NvxListBoxEditCommands.cpp, NvxListBoxEditToolbar).
 //
-// The list is single-selection (the framework's list box has no other kind here): Space
-// and clicks follow the rules of such lists.
+// With LBS_MULTIPLESEL (0x0008) or LBS_EXTENDEDSEL (0x0800) the list selects several items
+// (set on the list widget when Create makes it); a click on the box of a selected item and
+// Space then give every selected item the new check.
 
 #include "Nvx/Dll/NvxInputControl.h"
 #include "Nvx/Dll/controls/NvxEditSwitched.h"

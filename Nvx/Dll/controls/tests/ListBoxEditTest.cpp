@@ -310,6 +310,84 @@ TEST_F(ListBoxEdit, SpaceTogglesTheCaretItemOfASingleSelectionList) {
   EXPECT_EQ(parent.checkChanges(), 1);
 }
 
+struct SpaceCase {
+  const char* name;
+  DWORD style;
+  std::vector<int> selectedBefore;
+  BOOL enabled;
+  std::vector<int> checksAfter;
+  std::vector<int> selectedAfter;
+  int notices;
+};
+
+class ListBoxEditSpace : public ListBoxEdit, public testing::WithParamInterface<SpaceCase> {};
+
+// Space on the caret item 1 of three (a fourth, 3, unchecked and unselected).
+TEST_P(ListBoxEditSpace, SpaceFollowsTheSelectionKind) {
+  const SpaceCase& c = GetParam();
+  create(LBS_HASSTRINGS | c.style, TRUE, 3);
+  fill(4);
+  view()->setFocus();
+  view()->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+  view()->clearSelection();
+  for (int item : c.selectedBefore) view()->item(item)->setSelected(true);
+  list.EnableCheckbox(1, c.enabled);
+  QTest::keyClick(view(), Qt::Key_Space);
+  std::vector<int> checks, selected;
+  for (int item = 0; item < 4; ++item) {
+    checks.push_back(list.GetCheck(item));
+    if (view()->item(item)->isSelected()) selected.push_back(item);
+  }
+  EXPECT_EQ(checks, c.checksAfter);
+  EXPECT_EQ(selected, c.selectedAfter);
+  EXPECT_EQ(parent.checkChanges(), c.notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ListBoxEditSpace,
+    testing::Values(
+        SpaceCase{"SingleEnabled", 0, {1}, TRUE, {0, 1, 0, 0}, {1}, 1},
+        SpaceCase{"SingleDisabled", 0, {1}, FALSE, {0, 0, 0, 0}, {1}, 0},
+        SpaceCase{"MultipleSelectedTogglesAndDeselects", 0x0008, {1, 2}, TRUE, {0, 1, 0, 0}, {2}, 1},
+        SpaceCase{"MultipleUnselectedOnlySelects", 0x0008, {2}, TRUE, {0, 0, 0, 0}, {1, 2}, 0},
+        SpaceCase{"MultipleDisabledDeselects", 0x0008, {1}, FALSE, {0, 0, 0, 0}, {}, 0},
+        SpaceCase{"ExtendedChecksTheWholeSelection", 0x0800, {1, 2}, TRUE, {0, 1, 1, 0}, {1, 2}, 1},
+        SpaceCase{"ExtendedDisabledDeselects", 0x0800, {1, 2}, FALSE, {0, 0, 0, 0}, {2}, 0}),
+    [](const testing::TestParamInfo<SpaceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ListBoxEdit, AClickOnTheBoxOfASelectedItemChecksTheWholeSelectionAndKeepsIt) {
+  create(LBS_HASSTRINGS | 0x0800, TRUE, 3);
+  fill(4);
+  view()->item(0)->setSelected(true);
+  view()->item(2)->setSelected(true);
+  list.EnableCheckbox(3, FALSE);
+  view()->item(3)->setSelected(true);
+  click(2, 4);
+  EXPECT_EQ(list.GetCheck(0), 1);
+  EXPECT_EQ(list.GetCheck(2), 1);
+  EXPECT_EQ(list.GetCheck(3), 0) << "a disabled box keeps its check";
+  EXPECT_TRUE(view()->item(0)->isSelected());
+  EXPECT_TRUE(view()->item(2)->isSelected());
+  EXPECT_EQ(parent.checkChanges(), 1);
+}
+
+TEST_F(ListBoxEdit, WithoutCheckBoxesOwnerDrawnItemsAreNotDrawn) {
+  create(LBS_HASSTRINGS | LBS_OWNERDRAWFIXED, FALSE);
+  fill(3);
+  list.SetCurSel(1);
+  settle();
+  const QImage shot = view()->viewport()->grab().toImage();
+  CRect r;
+  list.GetItemRect(0, &r);
+  int dark = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) dark += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+  EXPECT_EQ(dark, 0);
+  list.SetCheck(0, 1);
+  EXPECT_EQ(list.GetCheck(0), 0);
+  EXPECT_EQ(list.GetItemData(0), 0);
+}
+
 // ---- editing ----
 
 TEST_F(ListBoxEdit, TypeOneOpensNoEditorEvenWhenAControlIsOffered) {
