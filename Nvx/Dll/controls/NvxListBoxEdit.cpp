@@ -1,5 +1,6 @@
 #include "Nvx/Dll/controls/NvxListBoxEdit.h"
 
+#include "Nvx/Dll/NvxCDCHelper.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/controls/NvxListBoxEditLayout.h"
 #include "Nvx/Dll/controls/NvxListBoxEditToolbar.h"
@@ -359,13 +360,7 @@ void CNvxListBoxEdit::DrawItem(LPDRAWITEMSTRUCT drawItem) {
     dc->SetBkColor(oldBack);
   }
   if ((drawItem->itemAction & ODA_FOCUS) || (drawItem->itemState & ODS_FOCUS))
-    if (QPainter* painter = dc->painter()) {
-      const RECT& r = drawItem->rcItem;
-      painter->save();
-      painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
-      painter->drawRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
-      painter->restore();
-    }
+    CNvxCDCHelper::DrawFocusFrame(dc, drawItem->rcItem);
 }
 
 void CNvxListBoxEdit::PreMeasureItem(MEASUREITEMSTRUCT* measureItem) {

@@ -428,6 +428,36 @@ TEST_F(ListBoxEdit, ADoubleClickOpensAOneLineEditRightOfTheCheckAndEnterWritesTh
   EXPECT_EQ(openEditor(), nullptr);
 }
 
+// Each built-in editor opens in the popup over the item and is its one control 4711.
+TEST_F(ListBoxEdit, EachEditTypeOpensItsEditorInThePopup) {
+  create();
+  fill(2);
+  const struct {
+    CNvxListBoxEdit::eEditType type;
+    const char* widgetClass;
+  } cases[] = {{CNvxListBoxEdit::eEditListBox, "QListWidget"},
+               {CNvxListBoxEdit::eEditString, "QLineEdit"},
+               {CNvxListBoxEdit::eEditDateTime, "QDateTimeEdit"},
+               {CNvxListBoxEdit::eEditTimeSpan, "QTimeEdit"},
+               {static_cast<CNvxListBoxEdit::eEditType>(9), "QTimeEdit"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.widgetClass);
+    list.EditItem(c.type, 1);
+    settle();
+    auto* popup = list.GetControlContainer();
+    ASSERT_TRUE(popup && popup->isVisible());
+    ASSERT_NE(list.CurrentControl(), nullptr);
+    CWnd* editor = list.CurrentControl()->GetWnd();
+    ASSERT_TRUE(editor && editor->widget());
+    EXPECT_EQ(editor->GetDlgCtrlID(), 4711);
+    EXPECT_TRUE(editor->widget()->inherits(c.widgetClass)) << editor->widget()->metaObject()->className();
+    EXPECT_EQ(list.EditedItem(), 1u);
+    cancel();
+    EXPECT_EQ(list.EditedItem(), static_cast<UINT>(-1));
+    EXPECT_EQ(list.GetCount(), 2);
+  }
+}
+
 TEST_F(ListBoxEdit, ARefusingListBoxKeepsThePopupOpen) {
   create();
   fill(2);
