@@ -7,6 +7,7 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/NvxWaitCursor.h"
+#include "platform/ui/Menu.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -81,6 +82,7 @@ CNvxReportView::CNvxReportView(const CRuntimeClass* pListCtrlClass, const CRunti
       m_lItemBkMenuShift(g_itemBkMenuShift),
       m_eColumnsDlgStyle(g_columnsDlgStyle) {
   m_dwListCtrlStyle |= LVS_OWNERDATA;
+  RegisterCommands();
 }
 
 CNvxReportView::~CNvxReportView() {
@@ -239,6 +241,29 @@ BOOL CNvxReportView::AddRealCols(HINSTANCE module, const UINT* labelIds, const U
   if (widths) w.assign(widths, widths + ids.size());
   if (hidden) h.assign(hidden, hidden + ids.size());
   return AddRealCols(module, ids, alignments ? &a : nullptr, widths ? &w : nullptr, hidden ? &h : nullptr);
+}
+
+BOOL CNvxReportView::AddRealColsFromMenu(HINSTANCE module, UINT nMenuId, const std::vector<UINT>* alignments,
+                                         const std::vector<UINT>* widths, const std::vector<int>* hidden) {
+  if (!module || nMenuId == 0) return FALSE;
+  CMenu menu;
+  NvxSetResourceHandle(module);
+  const BOOL loaded = menu.LoadMenu(nMenuId);
+  NvxRestoreResourceHandle();
+  if (!loaded) return FALSE;
+  std::vector<CString> labels;
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    std::string label;
+    menu.GetMenuString(static_cast<UINT>(i), label, MF_BYPOSITION);
+    if (const auto at = label.find("&&"); at != std::string::npos) label.erase(at, 1);
+    labels.push_back(label);
+  }
+  if (!AddRealCols(labels, alignments, widths, hidden)) return FALSE;
+  const CMenu* first = menu.GetSubMenu(0);
+  if (first && first->GetSubMenu(0))
+    for (UINT i = 0; i < m_vecRealCols.size(); ++i)
+      m_vecRealCols[i]->SetMenu(module, nMenuId, menu.GetSubMenu(static_cast<int>(i)) ? static_cast<int>(i) : 0);
+  return TRUE;
 }
 
 void CNvxReportView::AddRealCol(CNvxReportViewCol* pCol) {

@@ -286,6 +286,35 @@ class NVX_API CNvxReportView : public CNvxListView {
   virtual void OnHeaderEndTrack();
   virtual LRESULT OnMsgPostHdrEndDrag();
 
+  // Context menus: built from the column's menu resource, "%GLOBAL" filled with the
+  // standard entries of the flag words (Shift held: flags OR Shift flags).
+  virtual CNvxReportViewMenuPopUp* BuildHeaderContextMenu(UINT nRealCol, UINT nScreenCol);
+  virtual CNvxReportViewMenuPopUp* BuildRealItemContextMenu(UINT nRealItem, UINT nScreenItem, UINT nRealCol,
+                                                            UINT nScreenCol, UINT nHitFlags);
+  virtual CNvxReportViewMenuPopUp* BuildItemBkContextMenu();
+  virtual void InsertGlobalHeaderMenu(CMenu* menu, UINT position, BOOL shift, UINT nRealCol, UINT nScreenCol);
+  virtual void InsertGlobalItemMenu(CMenu* menu, UINT position, BOOL shift, UINT nRealItem, UINT nScreenItem,
+                                    UINT nRealCol, UINT nScreenCol);
+  virtual void InsertGlobalItemBkMenu(CMenu* menu, UINT position, BOOL shift);
+  static UINT InsertMenuSort(CMenu* menu, UINT position);
+  static UINT InsertMenuAutoArrange(CMenu* menu, UINT position);
+  static UINT InsertMenuSaveAs(CMenu* menu, UINT position);
+  static UINT InsertMenuPrint(CMenu* menu, UINT position);
+  static UINT InsertMenuDelete(CMenu* menu, UINT position);
+  static UINT InsertMenuFind(CMenu* menu, UINT position);
+  static UINT InsertMenuFindNP(CMenu* menu, UINT position);
+  static UINT InsertMenuCheck(CMenu* menu, UINT position);
+  UINT InsertMenuSelect(CMenu* menu, UINT position);
+  UINT InsertMenuViewHide(CMenu* menu, UINT position, UINT nRealCol, UINT nScreenCol);
+  virtual void ShowItemContextMenu(UINT nScreenItem, UINT nScreenCol, UINT nHitFlags, CPoint screenPoint);
+  virtual void ShowRealItemContextMenu(UINT nRealItem, UINT nRealCol, UINT nHitFlags, CPoint screenPoint);
+  virtual void ShowItemBkContextMenu(CPoint screenPoint);
+  // The real column a show (2024 + r) or hide (3024 + r) command names; for columns from
+  // 1000 on, whose numbers would overlap, the command the last menu gave them.
+  BOOL ColumnOfCommand(UINT nId, UINT& nRealCol, BOOL& bShow) const;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+  BOOL OnItemRButtonUp(UINT flags, CPoint point, const LVHITTESTINFO& hit) override;
+
   // Listeners.
   virtual void AddItemNotification(HWND hWnd, LONG mask);
   virtual void RemoveItemNotification(HWND hWnd, LONG mask);
@@ -344,6 +373,19 @@ class NVX_API CNvxReportView : public CNvxListView {
   virtual void OnHeaderClick(UINT nRealCol, UINT nScreenCol);
   void OnHeaderClick(UINT nScreenCol) override;
   virtual void OnSortOrderChanged();
+  virtual void OnModifyContextMenu(CNvxReportViewMenuPopUp*, UINT, UINT) {}
+  virtual void OnHeaderContextMenu(UINT nRealCol, UINT nScreenCol, CPoint point);
+  virtual void OnRealItemContextMenu(UINT nRealItem, UINT nScreenItem, UINT nRealCol, UINT nScreenCol, UINT nHitFlags,
+                                     CPoint point);
+  virtual void OnItemBkContextMenu(CPoint point);
+  // Runs a built menu at a point of the screen and deletes it.
+  virtual void RunContextMenu(CNvxReportViewMenuPopUp* menu, CPoint screenPoint);
+  CNvxReportViewMenuPopUp* BuildContextMenu(UINT nMenuRealCol, const char* popupName, UINT nRealItem, UINT nRealCol);
+  void FillGlobalEntries(CNvxReportViewMenuPopUp* menu, LONG flags, LONG shiftFlags, UINT nRealItem, UINT nRealCol,
+                         int kind);
+  void RegisterCommands();
+  void SortByContextColumn(BOOL bAscending);
+  void StoreAfterViewHide(BOOL bSortToo);
   void OnSelectItemInternal(UINT row, BOOL select, BOOL notify) override;
   void OnCheckItemInternal(UINT row, BOOL check, BOOL notify) override;
 
@@ -375,6 +417,7 @@ class NVX_API CNvxReportView : public CNvxListView {
   BOOL m_bSaving = FALSE;
   BOOL m_bHeaderResized = FALSE;
   BOOL m_bOwnColumnMove = FALSE;
+  std::map<UINT, std::pair<UINT, BOOL>> m_mapExtraColCommands;
   std::unique_ptr<QObject> m_pHeaderFilter;
   std::vector<UINT> m_vecScreenCols;
   std::vector<UINT> m_vecScreenItems;

@@ -161,5 +161,7 @@ void CNvxReportView::ConnectHeader() {
 
 LRESULT CNvxReportView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != 0 && message == WM_NVX_REPORTVIEW_POST_HDN_ENDDRAG) return OnMsgPostHdrEndDrag();
+  // A menu's choice (no control sends it): the command family and the column commands.
+  if (message == WM_COMMAND && lParam == 0 && OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr, nullptr)) return 0;
   return CNvxListView::WindowProc(message, wParam, lParam);
 }
