@@ -108,7 +108,7 @@ QVariant CNvxFolderContentModel::data(const QModelIndex& index, int role) const 
     case Qt::UserRole:
       return record;
     default:
-      return m_decoration ? m_decoration(record, role) : QVariant();
+      return m_decoration ? m_decoration(record, index.column(), role) : QVariant();
   }
 }
 

@@ -50,9 +50,10 @@ CNvxFolderContentView::CNvxFolderContentView(QWidget* parent, ListFactory factor
   m_pListCtrl->SetOwner(this);
   m_pListCtrl->hide();
   m_pModel = new NvxFolderContent::CNvxFolderContentModel(this);
-  m_pModel->SetDecoration([this](int record, int role) -> QVariant {
+  m_pModel->SetDecoration([this](int record, int column, int role) -> QVariant {
     if (record < 0 || record >= static_cast<int>(m_vecItems.size())) return {};
     if (role == Qt::DecorationRole) {
+      if (column != 0) return {};
       const int image = ImageOfRecord(record);
       return image >= 0 ? QVariant(m_images[static_cast<std::size_t>(image)]) : QVariant();
     }

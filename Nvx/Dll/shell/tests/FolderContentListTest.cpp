@@ -247,8 +247,10 @@ TEST_F(FolderContentListTest, ChangesDuringADeleteGiveOneRefreshAtItsEnd) {
   prompt.queue(Answer::Yes);
   Key(Qt::Key_Delete);
   EXPECT_EQ(view->fillings, 1);
-  // A later change is reported; a notice of the delete would have come before it.
-  Write("c/later.tesk", 1);
+  // A later change is reported; a notice of the delete would have come before it. The file
+  // moves in whole (one event), so the later change is one notice.
+  Write("later.tesk", 1);
+  std::filesystem::rename(dir.path() + "/later.tesk", dir.path() + "/c/later.tesk");
   ASSERT_TRUE(Until([&] { return view->fillings >= 2; }));
   EXPECT_EQ(view->fillings, 2);
 }

@@ -142,6 +142,9 @@ TEST_F(FolderContentViewTest, FilesOfOneKindShareOneCachedIcon) {
   EXPECT_GE(first, 2);
   EXPECT_EQ(view->ImageOfRecord(view->ScreenItemToReal(Row("second.tesk"))), first);
   EXPECT_NE(view->ImageOfRecord(view->ScreenItemToReal(Row("Jobs"))), first);
+  EXPECT_FALSE(view->GetModel().data(view->GetModel().index(Row("a.tesk"), 0), Qt::DecorationRole).isNull());
+  EXPECT_TRUE(view->GetModel().data(view->GetModel().index(Row("a.tesk"), 1), Qt::DecorationRole).isNull())
+      << "only the name column shows the icon";
   const int images = view->ImageCount();
   view->Refresh();
   EXPECT_EQ(view->ImageCount(), images) << "a refresh starts the images again";
