@@ -7,6 +7,7 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/NvxWaitCursor.h"
+#include "Nvx/Dll/views/NvxListViewPropCtrl.h"
 #include "platform/ui/Menu.h"
 
 #include <QAbstractItemView>
@@ -86,6 +87,8 @@ CNvxReportView::CNvxReportView(const CRuntimeClass* pListCtrlClass, const CRunti
 }
 
 CNvxReportView::~CNvxReportView() {
+  delete m_pPropCtrl;
+  m_pPropCtrl = nullptr;
   for (CNvxReportViewCol* col : m_vecRealCols) delete col;
   for (CNvxReportViewItem* item : m_vecRealItems) delete item;
   m_vecRealCols.clear();
