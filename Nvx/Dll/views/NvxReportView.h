@@ -249,6 +249,7 @@ class NVX_API CNvxReportView : public CNvxListView {
   virtual BOOL SelectRealItem(UINT nRealItem, BOOL bSelect, BOOL bNotify, BOOL bIncludeDisabled);
   virtual UINT SetRealItemSelection(const std::vector<UINT>& items, BOOL bNotify);
   virtual BOOL SetRealItemSelection(UINT nRealItem, BOOL bNotify);
+  using CNvxListView::InvertSelection;
   virtual UINT InvertSelection(BOOL bNotify);
   UINT CheckAllItems(BOOL bCheck, BOOL bNotify) override;
   virtual UINT CheckRealItems(const std::vector<UINT>& items, BOOL bCheck, BOOL bNotify);
@@ -349,6 +350,7 @@ class NVX_API CNvxReportView : public CNvxListView {
   void MoveColumn(UINT nScreenCol, UINT position);
   virtual void SendNotificationToNotifyItems(eNotifyItem kind, UINT message, LPARAM lParam);
   void UpdateScreenCols();
+  void SortStateWithoutColumn(UINT nRealCol, UINT nScreenCol);
   void SetListItemCount();
   void InvalidateScreenItem(UINT nScreenItem);
   void InvalidateList();
