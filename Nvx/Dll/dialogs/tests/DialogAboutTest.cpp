@@ -84,6 +84,7 @@ TEST_F(DialogAboutTest, ByDefaultOnlySystemInfoShowsInTheFirstSlot) {
   EXPECT_FALSE(about.shown(CNvxDialogAbout::IDC_VERSION_INFO));
   EXPECT_FALSE(about.shown(CNvxDialogAbout::IDC_SUPPORT));
   EXPECT_EQ(about.slot(0), about.at(CNvxDialogAbout::IDC_SYSTEM_INFO));
+  EXPECT_FALSE(about.shown(CNvxDialogAbout::IDC_APP_NAME)) << "the name is painted, its field only marks the place";
 }
 
 TEST_F(DialogAboutTest, AHiddenLargeFieldGivesItsAreaToTheOther) {
