@@ -1,8 +1,9 @@
 #include "Nvx/Dll/views/NvxVersionView.h"
 
 #include "Nvx/Dll/NvxWaitCursor.h"
-#include "platform/text/qt/QtText.h"
 #include "platform/ui/MenuResource.h"
+
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,15 @@ void registerColumnMenu() {
 
 }  // namespace
 
+BOOL CNvxVersionViewItem::OnGetItemText(UINT, UINT nRealCol, CString& text) {
+  return NvxVersionComponentText(m_component, nRealCol, text);
+}
+
+int CNvxVersionViewItem::OnCompareItem(const CNvxReportViewItem* pOther, UINT nRealCol) const {
+  const auto* other = dynamic_cast<const CNvxVersionViewItem*>(pOther);
+  return other ? NvxCompareVersionComponents(m_component, other->m_component, nRealCol) : 0;
+}
+
 CNvxVersionView::CNvxVersionView(CDialog* pDialog, UINT nID) : m_pDialog(pDialog) {
   m_nColWidths.fill(kDefaultWidth);
   registerColumnMenu();
@@ -38,53 +48,29 @@ CNvxVersionView::CNvxVersionView(CDialog* pDialog, UINT nID) : m_pDialog(pDialog
 
 void CNvxVersionView::OnInitialUpdate() {
   CNvxWaitCursor wait;
-  CNvxListView::OnInitialUpdate();
-  if (GetColumns() == 0) {
-    const std::vector<platform::ui::MenuItem>* columns = platform::ui::findMenu(IDR_COLUMNS);
-    for (std::size_t column = 0; columns && column < columns->size() && column < m_nColWidths.size(); ++column) {
-      const bool hidden = column > 0 && m_bColHidden[column];
-      GetListCtrl().InsertColumn(static_cast<int>(column), platform::text::toGbk((*columns)[column].text),
-                                 static_cast<int>(m_nColAlignments[column]),
-                                 hidden ? 0 : static_cast<int>(m_nColWidths[column]));
-    }
-  }
-  for (std::size_t index = GetItemCount(); index < m_vecComponents.size(); ++index) ShowComponent(index);
-}
-
-void CNvxVersionView::ShowComponent(std::size_t index) {
-  const NVX_VERSION_COMPONENT& component = m_vecComponents[index];
-  const UINT row = GetItemCount();
-  if (!InsertItem(row, component.strName, 0, static_cast<UINT>(index))) return;
-  for (UINT column = 1; column < NVX_VERSION_COMPONENT::eColumns; ++column) {
-    CString text;
-    NvxVersionComponentText(component, column, text);
-    SetItem(row, column, text, 0);
-  }
-  // A module that is not there shows greyed and cannot be selected.
-  if (component.strPath.empty()) SetItemDisabled(row, TRUE);
+  DisableRealItemsEnabled(TRUE);
+  CNvxReportView::OnInitialUpdate();
+  const std::vector<UINT> alignments(m_nColAlignments.begin(), m_nColAlignments.end());
+  const std::vector<UINT> widths(m_nColWidths.begin(), m_nColWidths.end());
+  const std::vector<int> hidden(m_bColHidden.begin(), m_bColHidden.end());
+  AddRealColsFromMenu(NvxGetNvxResourceHandle(), IDR_COLUMNS, &alignments, &widths, &hidden);
+  DisplayRealItems(TRUE);
 }
 
 BOOL CNvxVersionView::AddComponent(const char* pszName, BOOL bRemoveIfMissing) {
   NVX_VERSION_COMPONENT component = NvxReadVersionComponent(pszName ? pszName : "");
-  if (component.strPath.empty() && bRemoveIfMissing) return FALSE;
-  m_vecComponents.push_back(std::move(component));
-  if (!IsInitialUpdateDone()) return TRUE;
-  ShowComponent(m_vecComponents.size() - 1);
-  std::vector<SORT_STATE_SCREENCOL> keys;
-  GetSortState(keys);
-  if (!keys.empty()) SortList(keys);
+  const bool missing = component.strPath.empty();
+  if (missing && bRemoveIfMissing) return FALSE;
+  auto* item = new CNvxVersionViewItem(this, std::move(component));
+  // A module that is not there shows greyed and cannot be selected.
+  if (missing) item->DisableItem(TRUE, FALSE);
+  if (!IsInitialUpdateDone()) AddRealItem(item);
+  else AppendRealItem(item, TRUE);
   return TRUE;
 }
 
 const NVX_VERSION_COMPONENT* CNvxVersionView::ComponentOfRow(UINT row) const {
   if (row >= GetItemCount()) return nullptr;
-  const std::uintptr_t index = GetListCtrl().GetItemData(static_cast<int>(row));
-  return index < m_vecComponents.size() ? &m_vecComponents[index] : nullptr;
-}
-
-int CNvxVersionView::OnCompareItems(UINT row1, UINT row2, UINT column) {
-  const NVX_VERSION_COMPONENT* first = ComponentOfRow(row1);
-  const NVX_VERSION_COMPONENT* second = ComponentOfRow(row2);
-  if (!first || !second) return 0;
-  return NvxCompareVersionComponents(*first, *second, column);
+  const auto* item = dynamic_cast<const CNvxVersionViewItem*>(GetItem(row));
+  return item ? &item->Component() : nullptr;
 }

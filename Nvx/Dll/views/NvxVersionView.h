@@ -1,22 +1,35 @@
 #pragma once
-// CNvxVersionView: a ready-made list of software components with their version values,
-// for about and diagnostics dialogs: made over a placeholder control of a dialog, one row
-// per AddComponent, eight columns whose headings are the top-level entries of the library's
-// menu 26266 ("Nome", "Versione", "Special Build", "Path", "Internal Name", "Commento",
-// "Product Version", "Private Build"). A name that resolves to no file is listed disabled
-// with only its name, or left out when asked. Sorting by a column compares its texts.
-//
-// It stands on CNvxListView until the report view is in the library: rows are list rows
-// whose item data index the components; real items, listeners and stored columns follow
-// the report view.
+// CNvxVersionView: a ready-made report view of software components with their version
+// values, for about and diagnostics dialogs: made over a placeholder control of a dialog,
+// one real item per AddComponent, eight columns from the library's menu 26266 ("Nome",
+// "Versione", "Special Build", "Path", "Internal Name", "Commento", "Product Version",
+// "Private Build"; "Nome" holds the standard "%GLOBAL" menus). A name that resolves to no
+// file is listed disabled with only its name, or left out when asked. Sorting by a column
+// compares its texts.
 
-#include "Nvx/Dll/views/NvxListView.h"
+#include "Nvx/Dll/views/NvxReportView.h"
+#include "Nvx/Dll/views/NvxReportViewRecords.h"
 #include "Nvx/Dll/views/NvxVersionComponent.h"
 
 #include <array>
-#include <vector>
 
-class NVX_API CNvxVersionView : public CNvxListView {
+// One component.
+class NVX_API CNvxVersionViewItem : public CNvxReportViewItem {
+ public:
+  CNvxVersionViewItem(CNvxReportView* pOwner, NVX_VERSION_COMPONENT component)
+      : CNvxReportViewItem(pOwner), m_component(std::move(component)) {}
+
+  BOOL OnGetItemText(UINT nRealItem, UINT nRealCol, CString& text) override;
+  using CNvxReportViewItem::OnGetItemText;
+  int OnCompareItem(const CNvxReportViewItem* pOther, UINT nRealCol) const override;
+  virtual CString GetPath() const { return m_component.strPath; }
+  const NVX_VERSION_COMPONENT& Component() const { return m_component; }
+
+ private:
+  NVX_VERSION_COMPONENT m_component;
+};
+
+class NVX_API CNvxVersionView : public CNvxReportView {
  public:
   enum : UINT { IDR_COLUMNS = 26266 };
 
@@ -28,18 +41,12 @@ class NVX_API CNvxVersionView : public CNvxListView {
   virtual BOOL AddComponent(const char* pszName, BOOL bRemoveIfMissing);
   void OnInitialUpdate() override;
 
-  // The component of a row (in the order shown); null beyond the rows.
+  // The component shown in a screen row; null beyond the rows.
   const NVX_VERSION_COMPONENT* ComponentOfRow(UINT row) const;
 
- protected:
-  int OnCompareItems(UINT row1, UINT row2, UINT column) override;
-
  private:
-  void ShowComponent(std::size_t index);
-
   CDialog* m_pDialog;
   std::array<UINT, NVX_VERSION_COMPONENT::eColumns> m_nColAlignments{};
   std::array<UINT, NVX_VERSION_COMPONENT::eColumns> m_nColWidths{};
   std::array<int, NVX_VERSION_COMPONENT::eColumns> m_bColHidden{};
-  std::vector<NVX_VERSION_COMPONENT> m_vecComponents;
 };

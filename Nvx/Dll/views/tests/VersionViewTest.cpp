@@ -30,9 +30,13 @@ class VersionViewTest : public ::testing::Test {
     dialog.AutoDelete(FALSE);
     ASSERT_TRUE(dialog.Create(nvxtest::dialogHostModule(), nullptr));
   }
+  // The text a screen row shows in a column, as the view's item gives it.
   CString cell(CNvxVersionView& view, UINT row, UINT column) {
-    return view.GetListCtrl().GetItemText(static_cast<int>(row), static_cast<int>(column));
+    CString text;
+    if (CNvxReportViewItem* item = view.GetItem(row)) item->OnGetItemText(view.ScreenItemToReal(row), column, text);
+    return text;
   }
+  BOOL disabled(CNvxVersionView& view, UINT row) { return view.GetItem(row) && view.GetItem(row)->IsDisabled(); }
 
   testsupport::ScopedRegistry registry;
   testsupport::ScopedEnv libraryPath{"LD_LIBRARY_PATH", kProbeFolder};
@@ -102,6 +106,8 @@ TEST_F(VersionViewTest, ATestLibrarysFieldsFillItsRowUnderTheMenusHeadings) {
   CNvxVersionView* view = new CNvxVersionView(&dialog, nvxtest::kPlaceholder);
   ASSERT_TRUE(view->IsInitialUpdateDone());
   ASSERT_EQ(8u, view->GetColumns());
+  ASSERT_NE(nullptr, view->GetRealCol(7));
+  EXPECT_EQ(nullptr, view->GetRealCol(8));
   const char* headings[] = {"Nome", "Versione", "Special Build", "Path", "Internal Name", "Commento",
                             "Product Version", "Private Build"};
   QHeaderView* header = view->GetListCtrl().treeView()->header();
@@ -114,7 +120,9 @@ TEST_F(VersionViewTest, ATestLibrarysFieldsFillItsRowUnderTheMenusHeadings) {
   EXPECT_EQ("nvx220_version_probe", cell(*view, 0, 4));
   EXPECT_EQ(platform::fs::nativeToDrive(kProbe), cell(*view, 0, 3));
   EXPECT_NE("", cell(*view, 0, 1));
-  EXPECT_FALSE(view->GetItemDisabled(0));
+  EXPECT_FALSE(disabled(*view, 0));
+  EXPECT_EQ(platform::fs::nativeToDrive(kProbe),
+            dynamic_cast<CNvxVersionViewItem*>(view->GetItem(0))->GetPath());
 }
 
 TEST_F(VersionViewTest, AMissingNameGivesADisabledRowOrFalseWithRemoval) {
@@ -123,10 +131,11 @@ TEST_F(VersionViewTest, AMissingNameGivesADisabledRowOrFalseWithRemoval) {
   EXPECT_EQ(0u, view->GetItemCount());
   EXPECT_TRUE(view->AddComponent("nvx220-no-such-module.dll", FALSE));
   ASSERT_EQ(1u, view->GetItemCount());
-  EXPECT_TRUE(view->GetItemDisabled(0));
+  EXPECT_TRUE(disabled(*view, 0));
   EXPECT_EQ("nvx220-no-such-module.dll", cell(*view, 0, 0));
   for (UINT column = 1; column < 8; ++column) EXPECT_EQ("", cell(*view, 0, column)) << column;
-  EXPECT_FALSE(view->SelectItem(0, TRUE, FALSE, FALSE)) << "a disabled row cannot be selected";
+  view->GetItem(0)->SelectItem(TRUE, FALSE);
+  EXPECT_FALSE(view->GetItem(0)->IsSelected()) << "a disabled row cannot be selected";
 }
 
 TEST_F(VersionViewTest, ComponentsAddedBeforeTheInitialUpdateShowAfterItAndSortingComparesAColumnsTexts) {
@@ -142,10 +151,10 @@ TEST_F(VersionViewTest, ComponentsAddedBeforeTheInitialUpdateShowAfterItAndSorti
   ASSERT_TRUE(late->ExchangeDlgItem(&dialog, nvxtest::kPlaceholder, TRUE, 5, CNvxPtrSmart<CNvxDocument>()));
   ASSERT_EQ(2u, late->GetItemCount());
   EXPECT_EQ("zz-missing.dll", cell(*late, 0, 0));
-  late->SortList({{NVX_VERSION_COMPONENT::eName, TRUE}});
+  late->SortList(std::vector<CNvxReportView::SORT_STATE_REALCOL>{{NVX_VERSION_COMPONENT::eName, TRUE}});
   EXPECT_EQ(kProbeName, cell(*late, 0, 0));
   EXPECT_EQ("zz-missing.dll", cell(*late, 1, 0));
-  late->SortList({{NVX_VERSION_COMPONENT::eInternalName, FALSE}});
+  late->SortList(std::vector<CNvxReportView::SORT_STATE_REALCOL>{{NVX_VERSION_COMPONENT::eInternalName, FALSE}});
   EXPECT_EQ(kProbeName, cell(*late, 0, 0)) << "its internal name sorts after the empty one, descending first";
   // Appended while sorted: the new row takes its sorted place.
   ASSERT_TRUE(late->AddComponent("aa-missing.dll", FALSE));
