@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ class Page {
   virtual ~Page() = default;
   // The window to show or photograph; owned by the page.
   virtual QWidget* window() = 0;
+  // Runs show (which shows the window, photographs it when asked and returns): pages whose
+  // window runs a modal loop of its own call it from inside that loop, then end the loop.
+  virtual void whileShown(const std::function<void()>& show) { show(); }
 };
 
 struct PageEntry {
@@ -58,5 +62,8 @@ std::unique_ptr<Page> makeComboBoxFolderPage();
 std::unique_ptr<Page> makeFolderContentViewPage();
 std::unique_ptr<Page> makeSplitterViewPage();
 std::unique_ptr<Page> makeSplitterViewCollapsedPage();
+std::unique_ptr<Page> makeDialogAboutPage();
+std::unique_ptr<Page> makeDialogCustomFilePage();
+std::unique_ptr<Page> makeDialogProgressPage();
 
 }  // namespace gallery

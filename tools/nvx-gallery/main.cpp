@@ -40,12 +40,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nvx-gallery: no page shows %s (see --list)\n", argv[1]);
     return 2;
   }
-  page->window()->show();
-  if (!screenshot) return application.exec();
-  QApplication::processEvents();
-  if (!page->window()->grab().save(QString::fromLocal8Bit(argv[3]), "PNG")) {
-    std::fprintf(stderr, "nvx-gallery: cannot write %s\n", argv[3]);
-    return 1;
-  }
-  return 0;
+  int status = 0;
+  page->whileShown([&] {
+    page->window()->show();
+    if (!screenshot) {
+      status = application.exec();
+      return;
+    }
+    QApplication::processEvents();
+    if (!page->window()->grab().save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+      std::fprintf(stderr, "nvx-gallery: cannot write %s\n", argv[3]);
+      status = 1;
+    }
+  });
+  return status;
 }

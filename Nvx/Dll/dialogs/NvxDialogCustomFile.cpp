@@ -7,7 +7,10 @@
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/registry/Registry.h"
+#include "Nvx/Dll/NvxHelpApp.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/winapi/InputState.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QAbstractItemView>
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -35,6 +39,7 @@ using platform::ui::IDCANCEL;
 using platform::ui::IDOK;
 
 CString CNvxDialogCustomFile::s_strInitialDirectory;
+int CNvxDialogCustomFile::s_bShowCommDlgContextHelpDefault = 0;
 
 namespace {
 
@@ -102,9 +107,16 @@ CNvxDialogCustomFile::CNvxDialogCustomFile(BOOL openFileDialog, const char* defa
       m_dwFlags(flags),
       m_strDefaultExtension(defaultExtension ? defaultExtension : ""),
       m_strFileName(fileName ? fileName : ""),
-      m_strFilter(filter ? filter : "") {
+      m_strFilter(filter ? filter : ""),
+      m_bShowCommDlgContextHelp(s_bShowCommDlgContextHelpDefault) {
   m_nMaxFiles = (flags & OFN_ALLOWMULTISELECT) ? kNvxCustomFileMaxFiles : 1;
   ReadShellSettings();
+  m_wndHelp.SubclassWindow(platform::ui::windowHandle(this));
+  // F1 anywhere in the dialog asks for help, also where a control takes the key itself.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  help->setContext(Qt::WindowShortcut);
+  QObject::connect(help, &QShortcut::activated, this,
+                   [this] { platform::ui::SendMessage(GetSafeHwnd(), WM_KEYDOWN, VK_F1, 0); });
 }
 
 CNvxDialogCustomFile::~CNvxDialogCustomFile() = default;
@@ -396,6 +408,10 @@ BOOL CNvxDialogCustomFile::OnInitDialogCustomFile() {
         child->setParent(m_pChildArea), child->setGeometry(0, 0, m_pChildArea->width(), child->height());
   }
   KeepCaptions();
+  // The caption's help button (a change of window flags hides a shown window).
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+  if (shown) show();
   m_bInitialised = TRUE;
   QMetaObject::invokeMethod(
       this, [this] { OnPostInitDialog(); }, Qt::QueuedConnection);
@@ -583,4 +599,38 @@ void CNvxDialogCustomFile::OnPostTypeChange() {
   for (int row = 0; row < rows && !folders; ++row) folders = m_pProxy->IsFolder(m_pProxy->index(row, 0, root));
   const int wanted = folders ? eList : eDetails;
   if (wanted != m_nViewStyle) ApplyViewStyle(wanted);
+}
+
+BOOL CNvxDialogCustomFile::OnHelpInfo(const HELPINFO* info) {
+  if (platform::ui::isKeyDown(VK_SHIFT)) m_bHelpState = TRUE;
+  if (info && info->dwContextId && info->iContextType == HELPINFO_WINDOW && m_bHelpState)
+    NvxGetHelpApp().ShowHelp(static_cast<DWORD>(info->dwContextId), HELP_CONTEXTPOPUP);
+  else
+    NvxGetHelpApp().ShowHelp(m_nIDHelp + HID_BASE_RESOURCE, HELP_CONTEXT);
+  m_bHelpState = FALSE;
+  return TRUE;
+}
+
+LRESULT CNvxDialogCustomFile::CHelpWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_HELP:
+      // The file dialog's own help: the request goes on, out of help mode.
+      if (m_owner.m_bShowCommDlgContextHelp) {
+        m_owner.m_bHelpState = FALSE;
+        break;
+      }
+      return m_owner.OnHelpInfo(reinterpret_cast<const HELPINFO*>(lParam));
+    case WM_NCLBUTTONDOWN: m_owner.m_bHelpState = wParam == static_cast<WPARAM>(HTHELP); break;
+    case WM_KEYDOWN:
+      if (wParam == VK_F1) {
+        HELPINFO info;
+        QWidget* focus = m_owner.focusWidget();
+        info.hItemHandle = focus ? platform::ui::windowHandle(focus) : nullptr;
+        info.iCtrlId = info.hItemHandle ? platform::ui::GetDlgCtrlID(info.hItemHandle) : 0;
+        return WindowProc(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+      }
+      break;
+    default: break;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -14,9 +14,15 @@
 // the dialog is read-only (no rename or new folder) and the Delete key asks and then moves
 // the selected files to the trash (the shell layer's delete); in a folder with aliases the
 // context menu and Delete are refused.
+//
+// Context help: F1 (WM_HELP) shows the help id + 0x20000 (HELP_CONTEXT) through the library's
+// help app; after a click on the caption's help button (WM_NCLBUTTONDOWN on HTHELP) or with
+// Shift held, a control's context id shows as a popup. With ShowCommDlgContextHelp the
+// request is left to the file dialog's own help instead (Qt's file dialog has none).
 
 #include "Nvx/Dll/NvxString.h"
 #include "Nvx/Dll/dialogs/NvxCustomFileNames.h"
+#include "Nvx/Dll/dialogs/NvxDialog.h"
 #include "Nvx/Dll/dialogs/NvxDialogExtensions.h"
 #include "Nvx/Dll/dialogs/NvxDialogParts.h"
 #include "platform/ui/MfcNames.h"
@@ -80,6 +86,17 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   // OK enabled by OnEnableOkButton(TRUE); the verdict.
   BOOL EnableOkButton() override;
   void SetHelpStateFromChild(BOOL) override {}
+  // The file dialog's own context help instead of the library's; the default for dialogs
+  // constructed later (off at start).
+  void ShowCommDlgContextHelp(BOOL show) { m_bShowCommDlgContextHelp = show; }
+  int ShowCommDlgContextHelp() const { return m_bShowCommDlgContextHelp; }
+  static void ShowCommDlgContextHelpDefault(BOOL show) { s_bShowCommDlgContextHelpDefault = show; }
+  static int ShowCommDlgContextHelpDefault() { return s_bShowCommDlgContextHelpDefault; }
+  DWORD GetHelpID() const { return m_nIDHelp; }
+  void SetHelpID(DWORD helpId) { m_nIDHelp = helpId; }
+  BOOL HelpState() const { return m_bHelpState; }
+  // The dialog's window, as help requests and the caption's help button reach it.
+  HWND GetSafeHwnd() const { return m_wndHelp.GetSafeHwnd(); }
 
   CString GetPathName() const;
   CString GetFileName() const { return m_state.specification; }
@@ -134,6 +151,8 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   virtual void OnPostTypeChange();
   // The last check before the file dialog takes OK; FALSE keeps the dialog open.
   virtual BOOL CanAcceptOk() { return TRUE; }
+  // WM_HELP: the help id or, in help mode, the control's context id as a popup; TRUE.
+  virtual BOOL OnHelpInfo(const HELPINFO* info);
 
   void BuildTemplate() override;
   bool OnInitDialog() override;
@@ -152,6 +171,18 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
 
  private:
   class EmbeddedFileDialog;
+  // The dialog's window procedure for context help: WM_HELP and F1 go to OnHelpInfo (or on
+  // to the file dialog's own help), the caption's help button sets the help mode.
+  class CHelpWnd : public CWnd {
+   public:
+    explicit CHelpWnd(CNvxDialogCustomFile& owner) : m_owner(owner) {}
+
+   protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+   private:
+    CNvxDialogCustomFile& m_owner;
+  };
   void LoadPreviousPath();
   BOOL StorePreviousPath();
   void ReadShellSettings();
@@ -205,5 +236,11 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   // Compared only, never used: events may come while it is being destroyed.
   const QObject* m_pOkButtonObject = nullptr;
 
+  BOOL m_bShowCommDlgContextHelp;
+  BOOL m_bHelpState = FALSE;
+  DWORD m_nIDHelp = 0;
+  CHelpWnd m_wndHelp{*this};
+
   static CString s_strInitialDirectory;
+  static int s_bShowCommDlgContextHelpDefault;
 };

@@ -828,10 +828,16 @@ void CNvxListViewListCtrl::HandleScrollWithoutSelchange(UINT key) {
   if (!v->GetSuppressScrollNotifications()) v->OnScrolledVert();
 }
 
+LRESULT CNvxListViewListCtrl::OnNoSubitemImages(WPARAM column) {
+  CNvxListView* v = m_pOwnerView;
+  return v && !v->ShowItemImage(static_cast<UINT>(column)) ? TRUE : FALSE;
+}
+
 LRESULT CNvxListViewListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
   const UINT flags = static_cast<UINT>(wParam);
   if (message == WM_NVX_DBLCLK_SLOW) return OnLButtonDblClkSlow(wParam, lParam);
+  if (message == WM_NVX_LISTVIEW_NO_SUBITEM_IMAGES && message != 0) return OnNoSubitemImages(wParam);
   switch (message) {
     case WM_CREATE: {
       const LRESULT answer = CNvxListCtrlQuickDraw::WindowProc(message, wParam, lParam);

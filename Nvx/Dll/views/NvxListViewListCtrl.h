@@ -121,6 +121,9 @@ class NVX_API CNvxListViewListCtrl : public CNvxListCtrlQuickDraw {
   void OnLButtonDblClk(UINT flags, CPoint point);
   void OnRButtonDblClk(UINT flags, CPoint point);
   LRESULT OnLButtonDblClkSlow(WPARAM wParam, LPARAM lParam);
+  // WM_NVX_LISTVIEW_NO_SUBITEM_IMAGES (printing asks it): TRUE when the view shows no item
+  // images in that column.
+  LRESULT OnNoSubitemImages(WPARAM column);
   void OnTimer(WPARAM id);
   void OnKeyDown(UINT key);
   // Ends a running band; a band that never moved clears the selection unless cancelled.

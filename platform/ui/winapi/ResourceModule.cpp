@@ -38,6 +38,13 @@ const std::vector<std::uint8_t>* ResourceModule::findResource(ResourceType type,
   return at == resources_.end() ? nullptr : &at->second;
 }
 
+bool ResourceModule::firstResourceId(ResourceType type, unsigned& id) const {
+  auto at = resources_.lower_bound({type, 0u});
+  if (at == resources_.end() || at->first.first != type) return false;
+  id = at->first.second;
+  return true;
+}
+
 HINSTANCE resourceModule(std::string_view name, std::string_view fileName) {
   Modules& all = modules();
   std::lock_guard<std::mutex> guard(all.lock);

@@ -33,6 +33,9 @@ class ResourceModule {
   void addResource(ResourceType type, unsigned id, std::vector<std::uint8_t> bytes);
   // Null when the module holds no such resource.
   const std::vector<std::uint8_t>* findResource(ResourceType type, unsigned id) const;
+  // The lowest id among the module's resources of that type (its "first" one, as
+  // ExtractIcon's index 0 names the first icon); false when it holds none.
+  bool firstResourceId(ResourceType type, unsigned& id) const;
 
  private:
   std::string name_;

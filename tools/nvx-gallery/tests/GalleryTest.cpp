@@ -43,6 +43,12 @@ TEST(NvxGalleryTest, ListsItsClasses) {
   EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "CNvxWinThread"));
 }
 
+TEST(NvxGalleryTest, ListsTheStandardDialogs) {
+  const std::vector<std::string> names = listed();
+  for (const char* name : {"CNvxDialogAbout", "CNvxDialogCustomFile", "CNvxDialogProgress"})
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), name)) << name;
+}
+
 TEST(NvxGalleryTest, EveryPageIsPhotographedIntoAnArtefact) {
   for (const std::string& name : listed()) {
     const std::string png = std::string(TERRAK_ARTIFACT_DIR) + "/nvx-gallery-" + name + ".png";

@@ -4,6 +4,7 @@
 #include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
 
 #include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/dialogs/tests/DialogHostFixture.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/Registry.h"
@@ -369,6 +370,49 @@ TEST_F(DialogCustomFileTest, KeptCaptionsAndMultipleSelection) {
   EXPECT_EQ(position, 0);
   dialog.AllowMultiSelect(1);
   EXPECT_FALSE(dialog.Flags() & OFN_ALLOWMULTISELECT);
+}
+
+TEST_F(DialogCustomFileTest, ContextHelpShowsTheHelpIdOrInHelpModeThePopupUnlessTheFileDialogHelps) {
+  namespace ui = platform::ui;
+  using Request = std::pair<DWORD, UINT>;
+  struct Case {
+    const char* name;
+    BOOL fileDialogHelp;
+    std::vector<Request> expected;
+  };
+  const Case cases[] = {
+      {"the library's help", FALSE,
+       {{0x20000 + 77, HELP_CONTEXT}, {4711, HELP_CONTEXTPOPUP}, {0x20000 + 77, HELP_CONTEXT}}},
+      {"the file dialog's own help", TRUE, {}},
+  };
+  for (const Case& c : cases) {
+    nvxtest::RecordingHelpPort help;
+    CNvxDialogCustomFile::ShowCommDlgContextHelpDefault(c.fileDialogHelp);
+    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+    CNvxDialogCustomFile::ShowCommDlgContextHelpDefault(FALSE);
+    EXPECT_EQ(c.fileDialogHelp, dialog.ShowCommDlgContextHelp()) << c.name;
+    dialog.SetHelpID(77);
+    dialog.SetInitialFolder("C:\\points\\");
+    runWith(dialog, [&] {
+      QLineEdit* name = dialog.FileNameEdit();
+      ASSERT_NE(name, nullptr);
+      // F1 is the dialog window's key: the name field, which takes the key, keeps it too.
+      QApplication::setActiveWindow(&dialog);
+      name->setFocus();
+      QTest::keyClick(name, Qt::Key_F1);
+      // The caption's help button, then a request carrying a control's context id.
+      ui::SendMessage(dialog.GetSafeHwnd(), WM_NCLBUTTONDOWN, HTHELP, 0);
+      EXPECT_TRUE(dialog.HelpState()) << c.name;
+      HELPINFO info;
+      info.dwContextId = 4711;
+      ui::SendMessage(dialog.GetSafeHwnd(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+      EXPECT_FALSE(dialog.HelpState()) << c.name;
+      // Out of help mode the context id is no popup.
+      ui::SendMessage(dialog.GetSafeHwnd(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+      dialog.FileDialog()->reject();
+    });
+    EXPECT_EQ(c.expected, help.requests) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The list view's families on a view that writes down every hook, its sorting and its
 // column geometry.
 
+#include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/views/NvxListView.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/ImageList.h"
@@ -299,6 +300,25 @@ TEST(ListViewPropertyDisplayTest, DeleteShowsTheSameIndexOrTheNewLastRow) {
     EXPECT_EQ(c.after, view.shown) << c.name;
     EXPECT_EQ(c.left, view.GetItemCount()) << c.name;
   }
+}
+
+TEST(ListViewImagesTest, TheListControlTellsPrintingWhichColumnsShowNoImages) {
+  CNvxListView view;
+  ASSERT_TRUE(view.Create("list", WS_CHILD, RECT{0, 0, 200, 100}, nullptr, 1));
+  for (int column = 0; column < 3; ++column) view.GetListCtrl().InsertColumn(column, "C", LVCFMT_LEFT, 60);
+  const auto asked = [&](WPARAM column) {
+    return platform::ui::SendMessage(view.GetListCtrl().GetSafeHwnd(), WM_NVX_LISTVIEW_NO_SUBITEM_IMAGES, column, 0);
+  };
+  // Without item images no column shows one.
+  for (WPARAM column = 0; column < 3; ++column) EXPECT_EQ(TRUE, asked(column)) << column;
+  view.SetItemImages(nullptr, 0);
+  view.ShowItemImage(2, TRUE);
+  struct Case {
+    WPARAM column;
+    LRESULT none;
+  };
+  for (const Case& c : {Case{0, FALSE}, Case{1, TRUE}, Case{2, FALSE}, Case{7, TRUE}})
+    EXPECT_EQ(c.none, asked(c.column)) << c.column;
 }
 
 TEST(ListViewImagesTest, TheBuiltInListAndTheDefaultImage) {

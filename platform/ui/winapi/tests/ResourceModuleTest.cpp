@@ -42,4 +42,18 @@ TEST(ResourceModuleTest, ResourcesByTypeAndId) {
   EXPECT_EQ(nullptr, module->findResource(ResourceType::Toolbar, 8));
 }
 
+TEST(ResourceModuleTest, TheFirstResourceOfATypeIsItsLowestId) {
+  HINSTANCE module = resourceModule("WinapiFirstResources");
+  unsigned id = 99;
+  EXPECT_FALSE(module->firstResourceId(ResourceType::Icon, id));
+  EXPECT_EQ(99u, id);
+  module->addResource(ResourceType::Menu, 3, {1});
+  module->addResource(ResourceType::Icon, 40, {1});
+  module->addResource(ResourceType::Icon, 12, {1});
+  module->addResource(ResourceType::Toolbar, 5, {1});
+  ASSERT_TRUE(module->firstResourceId(ResourceType::Icon, id));
+  EXPECT_EQ(12u, id);
+  EXPECT_FALSE(module->firstResourceId(ResourceType::Bitmap, id));
+}
+
 }  // namespace

@@ -1,0 +1,147 @@
+// The pages of the standard dialogs: CNvxDialogAbout (the gallery's own version values and
+// icon, all three optional buttons), CNvxDialogProgress in style 2 (a child dialog above the
+// bar, the Abort button) and CNvxDialogCustomFile showing aliases ("Station n" for the
+// point files of a folder of its own), photographed inside its modal run.
+
+#include "Nvx/Dll/dialogs/NvxDialogAbout.h"
+#include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
+#include "Nvx/Dll/dialogs/NvxDialogProgress.h"
+#include "platform/process/Event.h"
+#include "tools/nvx-gallery/Gallery.h"
+#include "tools/nvx-gallery/ValidationParts.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+namespace gallery {
+
+namespace {
+
+// The gallery program as the module shown: its version section, and an icon added here.
+HINSTANCE galleryProgram() {
+  HINSTANCE module = platform::ui::resourceModule("NvxGalleryProgram", QCoreApplication::applicationFilePath().toStdString());
+  if (!module->findResource(platform::ui::ResourceType::Icon, 1)) {
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(230, 200, 40));
+    painter.drawRoundedRect(QRect(4, 6, 24, 18), 4, 4);
+    painter.setBrush(QColor(30, 30, 30));
+    painter.drawEllipse(QRect(11, 10, 10, 10));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    module->addResource(platform::ui::ResourceType::Icon, 1, {png.begin(), png.end()});
+  }
+  return module;
+}
+
+class DialogAboutPage : public Page {
+ public:
+  DialogAboutPage() : about_(galleryProgram()) {
+    about_.AutoDelete(FALSE);
+    about_.ShowVersionInfoButton(TRUE);
+    about_.ShowSupportButton(TRUE);
+    about_.Create(NvxGetNvxResourceHandle(), nullptr);
+  }
+  QWidget* window() override { return &about_; }
+
+ private:
+  CNvxDialogAbout about_;
+};
+
+class DialogProgressPage : public Page {
+ public:
+  DialogProgressPage() : abort_(true) {
+    progress_.ProgressStyle(CNvxDialogProgress::eMediumChild);
+    progress_.AddChildDialog(galleryDialogs(), 520, TRUE);
+    progress_.View(10, nullptr, CString("Reading from the instrument"), &abort_);
+    for (int step = 0; step < 4; ++step) progress_.StepIt();
+    progress_.Comment(CString("Point 0004 of 0010"));
+  }
+  ~DialogProgressPage() override { progress_.Destroy(); }
+  QWidget* window() override { return &progress_; }
+
+ private:
+  platform::process::Event abort_;
+  CNvxDialogProgress progress_;
+};
+
+// "Station n" for the point files 000n.dat.
+class StationDialog : public CNvxDialogCustomFile {
+ public:
+  StationDialog() : CNvxDialogCustomFile(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||") {}
+
+ protected:
+  BOOL BuildAliasFilename(const CString&, const CString& name, CString& alias, int&) override {
+    if (name.size() == 8 && name.substr(4) == ".dat") alias = "Station " + std::to_string(std::stoi(name.substr(0, 4)));
+    return TRUE;
+  }
+};
+
+class DialogCustomFilePage : public Page {
+ public:
+  DialogCustomFilePage() {
+    // Qt's file dialog keeps its state in the user's settings: the gallery's stay here.
+    qputenv("XDG_CONFIG_HOME", settings_.path().toLocal8Bit());
+    for (const char* name : {"0001.dat", "0002.dat", "0003.dat"}) {
+      QFile file(folder_.filePath(QString::fromLatin1(name)));
+      if (file.open(QIODevice::WriteOnly)) file.write("0\r\n");
+    }
+    dialog_ = std::make_unique<StationDialog>();
+    dialog_->SetInitialFolder(CNvxDialogCustomFile::DrivePathOf(folder_.path()) + "\\");
+  }
+  QWidget* window() override { return dialog_.get(); }
+  void whileShown(const std::function<void()>& show) override {
+    QTimer::singleShot(0, [this, show] {
+      // The file model reads the folder on a thread of its own: rounds of events until the
+      // aliases show (bounded, not a measure of time).
+      auto* list = dialog_->FileDialog() ? dialog_->FileDialog()->findChild<QListView*>("listView") : nullptr;
+      for (int round = 0; list && round < 400 && !showsStation(list); ++round) {
+        QCoreApplication::processEvents();
+        if (!showsStation(list)) QThread::msleep(5);
+      }
+      if (QLineEdit* name = dialog_->FileNameEdit()) name->clearFocus();
+      if (list && list->model()->rowCount(list->rootIndex()) > 0)
+        list->selectionModel()->select(list->model()->index(0, 0, list->rootIndex()),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      show();
+      dialog_->EndDialog(2);
+    });
+    dialog_->DoModal();
+  }
+
+ private:
+  static bool showsStation(QListView* list) {
+    QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
+      if (model->index(row, 0, list->rootIndex()).data().toString().startsWith(QLatin1String("Station"))) return true;
+    return false;
+  }
+
+  QTemporaryDir settings_;
+  QTemporaryDir folder_;
+  std::unique_ptr<StationDialog> dialog_;
+};
+
+}  // namespace
+
+std::unique_ptr<Page> makeDialogAboutPage() { return std::make_unique<DialogAboutPage>(); }
+std::unique_ptr<Page> makeDialogProgressPage() { return std::make_unique<DialogProgressPage>(); }
+std::unique_ptr<Page> makeDialogCustomFilePage() { return std::make_unique<DialogCustomFilePage>(); }
+
+}  // namespace gallery
