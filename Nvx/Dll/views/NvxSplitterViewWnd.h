@@ -91,6 +91,18 @@ class NVX_API CNvxSplitterViewWnd : public QWidget, public CObject {
   // FALSE for a source that is no pane, or when nothing moved (would move, without
   // bDoScroll).
   virtual BOOL DoScrollBy(QWidget* pView, CSize sizeScroll, BOOL bDoScroll);
+  // The same by scroll-bar code word (CNvxScrollView's codes, horizontal in the low byte,
+  // vertical in the high byte; thumb codes go to nPos): the source scrolls by the whole
+  // word, the other panes of its row by its vertical code, those of its column by its
+  // horizontal code.
+  virtual BOOL DoScroll(QWidget* pView, UINT nScrollCode, BOOL bDoScroll, UINT nPos = 0);
+  // The platform's WM_NOTIFY (wParam: the control id, lParam: its header), which the window
+  // layer does not name yet.
+  static constexpr UINT kNotifyMessage = 0x004E;
+  // A notification of a pane: with a frame above the splitter it is sent on to the frame,
+  // whose answer goes to *pResult (TRUE); without one (inside a dialog) it is not handled
+  // here (FALSE, *pResult untouched) and goes nowhere else.
+  virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   // Every scroll-view pane with a vertical (else a horizontal) range scrolls by three lines
   // (a line is a tenth of the pane) per notch; FALSE when none could.
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
