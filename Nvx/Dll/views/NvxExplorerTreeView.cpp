@@ -65,7 +65,10 @@ void CNvxExplorerTreeViewItem::HideItem(BOOL bHide, DWORD data, BOOL bHadDummy, 
 
 CNvxExplorerTreeView::CNvxExplorerTreeView() = default;
 
-CNvxExplorerTreeView::~CNvxExplorerTreeView() { RemoveAllRealItems(); }
+CNvxExplorerTreeView::~CNvxExplorerTreeView() {
+  CleanHeldTreeState();
+  RemoveAllRealItems();
+}
 
 CNvxExplorerView* CNvxExplorerTreeView::GetExplorerView() const {
   auto* splitter = dynamic_cast<CNvxSplitterViewWnd*>(parentWidget());
@@ -264,8 +267,260 @@ BOOL CNvxExplorerTreeView::OnSelectingRealItem(Item* pNew, HTREEITEM hNew, Item*
 }
 
 void CNvxExplorerTreeView::OnSelectItem(HTREEITEM hNew, long lParamNew, HTREEITEM hOld, long lParamOld, UINT nAction) {
+  CleanHeldTreeState();
   Item* pNew = GetRealItem(hNew);
   if (m_bAutoSwitchView) OnSwitchToConnectedView(pNew, hNew);
   OnSelectRealItem(pNew, hNew, GetRealItem(hOld), hOld, nAction);
   CNvxTreeView::OnSelectItem(hNew, lParamNew, hOld, lParamOld, nAction);
+}
+
+void CNvxExplorerTreeView::OnSwitchExpandCollapseImage(HTREEITEM hItem, BOOL bExpanded) {
+  Item* item = GetRealItem(hItem);
+  const UINT image = item ? item->OnGetItemImage(bExpanded ? Item::ImageExpanded : Item::ImageCollapsed, 0)
+                          : static_cast<UINT>(-1);
+  if (image == static_cast<UINT>(-1)) {
+    CNvxTreeView::OnSwitchExpandCollapseImage(hItem, bExpanded);
+    return;
+  }
+  Items().SetItemImage(hItem, static_cast<int>(image));
+}
+
+void CNvxExplorerTreeView::CleanupItems() {
+  SaveAllSuppressNotifications();
+  SetSuppressAllNotifications(TRUE);
+  while (HTREEITEM top = Items().GetChildItem(nullptr)) Items().DeleteItem(top);
+  CleanHeldTreeState();
+  RemoveAllRealItems();
+  RestoreAllSuppressNotifications();
+}
+
+// Placeholders ----------------------------------------------------------------------------
+
+BOOL CNvxExplorerTreeView::InsertDummyEntry(Item*, HTREEITEM hParent, long dummyType) {
+  if (!hParent || Items().ItemHasChildren(hParent)) return FALSE;
+  return CNvxTreeView::InsertEntry(kDummyText, dummyType, hParent, TVI_LAST, DefaultItemImageEntry()) != nullptr;
+}
+
+BOOL CNvxExplorerTreeView::DeleteDummyEntry(Item*, HTREEITEM hParent) {
+  long type = -1;
+  if (!DummyEntryFound(hParent, type)) return FALSE;
+  return DeleteItem(Items().GetChildItem(hParent), TRUE);
+}
+
+BOOL CNvxExplorerTreeView::DummyEntryFound(HTREEITEM hParent, long& dummyType) const {
+  dummyType = -1;
+  const HTREEITEM child = hParent ? Items().GetChildItem(hParent) : nullptr;
+  if (!child || Items().GetItemText(child) != kDummyText) return FALSE;
+  dummyType = Items().GetItemData(child);
+  return TRUE;
+}
+
+// Hiding and showing ----------------------------------------------------------------------
+
+UINT CNvxExplorerTreeView::HideRealChildItems(Item* pItem, BOOL bNotify) {
+  UINT count = 0;
+  std::vector<Item*> children;
+  for (const auto& item : m_realItems)
+    if (item->OwnerTreeViewItem() == pItem && !item->IsHidden()) children.push_back(item.get());
+  for (Item* child : children) count += HideRealItem(child, bNotify) ? 1u : 0u;
+  return count;
+}
+
+BOOL CNvxExplorerTreeView::HideRealItem(Item* pItem, BOOL bNotify) {
+  if (!pItem || pItem->IsHidden() || !pItem->GetTreeItem()) return FALSE;
+  const HTREEITEM h = pItem->GetTreeItem();
+  if (Items().ItemHasChildren(h)) {
+    for (const auto& item : m_realItems)
+      if (item->OwnerTreeViewItem() == pItem && !item->IsHidden()) item->m_bHiddenWithParent = TRUE;
+    HideRealChildItems(pItem, bNotify);
+  }
+  if (bNotify) OnHideRealItem(pItem, h);
+  long dummyType = -1;
+  const BOOL hadDummy = DummyEntryFound(h, dummyType);
+  pItem->HideItem(TRUE, static_cast<DWORD>(Items().GetItemData(h)), hadDummy, dummyType);
+  // Directly from the control: no hooks, no listener messages.
+  Items().DeleteItem(h);
+  return TRUE;
+}
+
+BOOL CNvxExplorerTreeView::ViewRealItem(Item* pItem, BOOL bNotify) {
+  if (!pItem || !pItem->IsHidden()) return FALSE;
+  Item* parent = pItem->OwnerTreeViewItem();
+  const HTREEITEM hParent = parent ? parent->GetTreeItem() : nullptr;
+  if (parent && !hParent) return FALSE;  // a parent still hidden: it brings its children back
+  HTREEITEM after = TVI_FIRST;
+  UINT best = 0;
+  bool found = false;
+  for (const auto& sibling : m_realItems) {
+    if (sibling.get() == pItem || sibling->IsHidden() || sibling->OwnerTreeViewItem() != parent) continue;
+    const UINT index = sibling->GetRealReportViewItemIndex();
+    if (index < pItem->GetRealReportViewItemIndex() && (!found || index > best)) {
+      best = index;
+      after = sibling->GetTreeItem();
+      found = true;
+    }
+  }
+  pItem->HideItem(FALSE, 0, FALSE, -1);
+  pItem->m_bHiddenWithParent = FALSE;
+  const long data = static_cast<long>(pItem->GetHeldItemData());
+  HTREEITEM h = nullptr;
+  if (pItem->IsNode()) {
+    const UINT image = pItem->OnGetItemImage(Item::ImageCollapsed, 0);
+    h = CNvxTreeView::InsertCollapsedNode(pItem->GetItemText(), data, hParent, after,
+                                          image == static_cast<UINT>(-1) ? DefaultItemImageCollapsed() : image);
+  } else {
+    const UINT image = pItem->OnGetItemImage(Item::ImageEntry, 0);
+    h = CNvxTreeView::InsertEntry(pItem->GetItemText(), data, hParent, after,
+                                  image == static_cast<UINT>(-1) ? DefaultItemImageEntry() : image);
+  }
+  pItem->SetTreeItem(h);
+  if (!h) {
+    pItem->HideItem(TRUE, static_cast<DWORD>(data), pItem->GetHeldItemHasDummy(), pItem->GetHeldItemDummyItemType());
+    return FALSE;
+  }
+  if (pItem->IsDisabled()) Items().SetItemState(h, TVIS_CUT, TVIS_CUT);
+  if (pItem->IsNode()) {
+    if (pItem->GetHeldItemHasDummy()) {
+      InsertDummyEntry(pItem, h, pItem->GetHeldItemDummyItemType());
+    } else {
+      std::vector<Item*> children;
+      for (const auto& item : m_realItems)
+        if (item->OwnerTreeViewItem() == pItem && item->IsHidden() && item->m_bHiddenWithParent)
+          children.push_back(item.get());
+      for (Item* child : children) ViewRealItem(child, bNotify);
+    }
+  }
+  if (bNotify) OnViewRealItem(pItem, h);
+  return TRUE;
+}
+
+// Texts and images ------------------------------------------------------------------------
+
+void CNvxExplorerTreeView::RefreshRealItemText(UINT index, BOOL b) {
+  if (Item* item = GetRealItem(index)) RefreshRealItemText(item, b);
+}
+
+void CNvxExplorerTreeView::RefreshRealItemText(Item* pItem, BOOL b) {
+  if (!pItem || !pItem->GetTreeItem()) return;
+  CString text;
+  if (!pItem->OnGetItemText(text, b)) text = "-";
+  Items().SetItemText(pItem->GetTreeItem(), text);
+}
+
+void CNvxExplorerTreeView::RefreshRealItemImage(UINT index, BOOL b) {
+  if (Item* item = GetRealItem(index)) RefreshRealItemImage(item, b);
+}
+
+void CNvxExplorerTreeView::RefreshRealItemImage(Item* pItem, BOOL b) {
+  if (!pItem || !pItem->GetTreeItem()) return;
+  const HTREEITEM h = pItem->GetTreeItem();
+  UINT image;
+  if (pItem->IsNode()) {
+    const bool expanded = IsExpanded(h);
+    image = pItem->OnGetItemImage(expanded ? Item::ImageExpanded : Item::ImageCollapsed, b);
+    if (image == static_cast<UINT>(-1)) image = expanded ? DefaultItemImageExpanded() : DefaultItemImageCollapsed();
+  } else {
+    image = pItem->OnGetItemImage(Item::ImageEntry, b);
+    if (image == static_cast<UINT>(-1)) image = DefaultItemImageEntry();
+  }
+  Items().SetItemImage(h, static_cast<int>(image));
+}
+
+// Held tree state -------------------------------------------------------------------------
+
+void CNvxExplorerTreeView::CleanHeldTreeState() {
+  m_hHeldAnchor = nullptr;
+  m_pHeldReportView = nullptr;
+  m_heldPath.clear();
+  m_pHeldExpanded.reset();
+}
+
+BOOL CNvxExplorerTreeView::CompareHeldRealItem(const Item* pHeld, const Item* pItem) const {
+  return pHeld && pItem && pHeld->GetConnectedTo() == pItem->GetConnectedTo() &&
+         pHeld->GetItemType() == pItem->GetItemType() && pHeld->IsNode() == pItem->IsNode() &&
+         pHeld->GetItemText() == pItem->GetItemText();
+}
+
+void CNvxExplorerTreeView::HoldTreeState(HTREEITEM hSelected, HTREEITEM hAnchor, CNvxReportView* pRv) {
+  CleanHeldTreeState();
+  if (!hAnchor) return;
+  m_hHeldAnchor = hAnchor;
+  m_pHeldReportView = pRv;
+  bool metAnchor = false;
+  for (HTREEITEM h = hSelected; h; h = Items().GetParentItem(h)) {
+    if (h == hAnchor) {
+      metAnchor = true;
+      break;
+    }
+    if (const Item* item = GetRealItem(h)) m_heldPath.emplace_back(CopyRealItem(item));
+  }
+  if (!metAnchor) {
+    CleanHeldTreeState();
+    return;
+  }
+  HTREEITEM top = hAnchor;
+  while (HTREEITEM parent = Items().GetParentItem(top)) top = parent;
+  const Item* topItem = GetRealItem(top);
+  if (!topItem || !IsExpanded(top) || !Items().ItemHasChildren(top)) return;
+  m_pHeldExpanded = std::make_unique<ITEM_EXPANDED>();
+  m_pHeldExpanded->item.reset(CopyRealItem(topItem));
+  HoldTreeStateExpandedRecursive(top, *m_pHeldExpanded);
+}
+
+void CNvxExplorerTreeView::HoldTreeStateExpandedRecursive(HTREEITEM hItem, ITEM_EXPANDED& held) {
+  for (HTREEITEM child = Items().GetChildItem(hItem); child; child = Items().GetNextSiblingItem(child)) {
+    const Item* item = GetRealItem(child);
+    if (!item || !IsExpanded(child) || !Items().ItemHasChildren(child)) continue;
+    auto node = std::make_unique<ITEM_EXPANDED>();
+    node->item.reset(CopyRealItem(item));
+    HoldTreeStateExpandedRecursive(child, *node);
+    held.children.push_back(std::move(node));
+  }
+}
+
+void CNvxExplorerTreeView::RestoreHeldTreeState(HTREEITEM hAnchor, CNvxReportView* pRv) {
+  if (!m_hHeldAnchor) return;
+  if (hAnchor != m_hHeldAnchor || pRv != m_pHeldReportView) {
+    CleanHeldTreeState();
+    return;
+  }
+  // Expanding may build rows and bring further notifications that discard the state: keep
+  // what is walked here.
+  std::unique_ptr<ITEM_EXPANDED> expanded = std::move(m_pHeldExpanded);
+  std::vector<std::unique_ptr<Item>> path = std::move(m_heldPath);
+  if (expanded) RestoreHeldTreeStateExpandedRecursive(nullptr, *expanded);
+  if (!m_hHeldAnchor) return;  // discarded meanwhile
+  Item* current = GetRealItem(hAnchor);
+  if (!current) {
+    CleanHeldTreeState();
+    return;
+  }
+  for (auto held = path.rbegin(); held != path.rend(); ++held) {
+    Item* match = nullptr;
+    for (const auto& item : m_realItems) {
+      if (item->IsHidden() || item->OwnerTreeViewItem() != current || !CompareHeldRealItem(held->get(), item.get())) continue;
+      match = item.get();
+      break;
+    }
+    if (!match) break;
+    current = match;
+  }
+  CleanHeldTreeState();
+  SelectItem(current->GetTreeItem());
+}
+
+void CNvxExplorerTreeView::RestoreHeldTreeStateExpandedRecursive(Item* pParent, const ITEM_EXPANDED& held) {
+  Item* match = nullptr;
+  for (const auto& item : m_realItems) {
+    if (item->IsHidden() || item->OwnerTreeViewItem() != pParent || !CompareHeldRealItem(held.item.get(), item.get())) continue;
+    match = item.get();
+    break;
+  }
+  if (!match || !match->GetTreeItem()) return;
+  const HTREEITEM h = match->GetTreeItem();
+  if (Items().ItemHasChildren(h) && !IsExpanded(h)) Expand(h, TVE_EXPAND);
+  for (const auto& child : held.children) {
+    if (!m_hHeldAnchor) return;
+    RestoreHeldTreeStateExpandedRecursive(match, *child);
+  }
 }

@@ -21,6 +21,7 @@ class CNvxDocument;
 class CNvxExplorerSwitchedView;
 class CNvxExplorerTreeView;
 class CNvxExplorerView;
+class CNvxReportView;
 
 class NVX_API CNvxExplorerTreeViewItem : public CObject {
   DECLARE_DYNAMIC(CNvxExplorerTreeViewItem)
@@ -116,6 +117,8 @@ class NVX_API CNvxExplorerTreeViewItem : public CObject {
   DWORD m_dwHeldData = 0;
   BOOL m_bHeldHasDummy = FALSE;
   long m_nHeldDummyType = -1;
+  // Hidden because its parent was hidden (and shown again with it), not on its own.
+  BOOL m_bHiddenWithParent = FALSE;
 };
 
 class NVX_API CNvxExplorerTreeView : public CNvxTreeView {
@@ -123,6 +126,14 @@ class NVX_API CNvxExplorerTreeView : public CNvxTreeView {
 
  public:
   using Item = CNvxExplorerTreeViewItem;
+  // A node of the held expanded tree: a copy of the real item of an expanded tree item and
+  // its expanded children.
+  struct ITEM_EXPANDED {
+    std::unique_ptr<Item> item;
+    std::vector<std::unique_ptr<ITEM_EXPANDED>> children;
+  };
+  // The text of the placeholder child that gives a node its expand button.
+  static constexpr const char* kDummyText = "__DUMMY__";
 
   CNvxExplorerTreeView();
   ~CNvxExplorerTreeView() override;
@@ -183,9 +194,44 @@ class NVX_API CNvxExplorerTreeView : public CNvxTreeView {
   // Every real item connected to the window releases its document, but the one kept.
   void ReleaseAllDocumentsForWnd(QWidget* pWnd, const Item* pKept);
 
+  // Hidden items keep their real item; their tree item is deleted without hooks and comes
+  // back with ViewRealItem after the visible sibling with the largest smaller row index. A
+  // node shown again brings back the children its hiding hid, not those hidden on their own.
+  virtual BOOL HideRealItem(Item* pItem, BOOL bNotify);
+  virtual UINT HideRealChildItems(Item* pItem, BOOL bNotify);
+  virtual BOOL ViewRealItem(Item* pItem, BOOL bNotify);
+  // The placeholder child "__DUMMY__" (item data: its type) under a node without children.
+  virtual BOOL InsertDummyEntry(Item* pItem, HTREEITEM hParent, long dummyType);
+  virtual BOOL DeleteDummyEntry(Item* pItem, HTREEITEM hParent);
+  virtual BOOL DummyEntryFound(HTREEITEM hParent, long& dummyType) const;
+  // The tree item's text and image from the real item ("-" and the default image when it
+  // gives none); the index forms ignore an index out of range.
+  virtual void RefreshRealItemText(UINT index, BOOL b);
+  virtual void RefreshRealItemText(Item* pItem, BOOL b);
+  virtual void RefreshRealItemImage(UINT index, BOOL b);
+  virtual void RefreshRealItemImage(Item* pItem, BOOL b);
+
+  // While rows are rebuilt below the anchor: the path from the selected item up to the
+  // anchor and the expanded tree from the anchor's top-level ancestor are held, by copies
+  // of the real items; restoring expands what was expanded and selects the deepest item of
+  // the path found again (equal kind, type, node flag and text).
+  virtual void HoldTreeState(HTREEITEM hSelected, HTREEITEM hAnchor, CNvxReportView* pRv);
+  virtual void RestoreHeldTreeState(HTREEITEM hAnchor, CNvxReportView* pRv);
+  virtual void CleanHeldTreeState();
+  virtual BOOL CompareHeldRealItem(const Item* pHeld, const Item* pItem) const;
+  virtual Item* CopyRealItem(const Item* pItem) const { return new Item(*pItem); }
+  BOOL HasHeldTreeState() const { return m_hHeldAnchor != nullptr; }
+
   void OnInitialUpdate() override;
 
  protected:
+  virtual void OnHideRealItem(Item*, HTREEITEM) {}
+  virtual void OnViewRealItem(Item*, HTREEITEM) {}
+  virtual void HoldTreeStateExpandedRecursive(HTREEITEM hItem, ITEM_EXPANDED& held);
+  virtual void RestoreHeldTreeStateExpandedRecursive(Item* pParent, const ITEM_EXPANDED& held);
+  void OnSwitchExpandCollapseImage(HTREEITEM hItem, BOOL bExpanded) override;
+  // Deletes every tree item and real item with the notifications off.
+  void CleanupItems();
   virtual void OnDeleteRealItem(Item*, HTREEITEM) {}
   virtual BOOL OnSelectingRealItem(Item* pNew, HTREEITEM hNew, Item* pOld, HTREEITEM hOld, UINT nAction);
   virtual void OnSelectRealItem(Item*, HTREEITEM, Item*, HTREEITEM, UINT) {}
@@ -204,6 +250,10 @@ class NVX_API CNvxExplorerTreeView : public CNvxTreeView {
   BOOL m_bAutoCallRvContextMenu = FALSE;
   BOOL m_bDeleteRvItemsAllowed = TRUE;
   BOOL m_bUpdatingDocument = FALSE;
+  HTREEITEM m_hHeldAnchor = nullptr;
+  CNvxReportView* m_pHeldReportView = nullptr;
+  std::vector<std::unique_ptr<Item>> m_heldPath;
+  std::unique_ptr<ITEM_EXPANDED> m_pHeldExpanded;
   std::map<HWND, HTREEITEM> m_connections;
   std::vector<std::unique_ptr<Item>> m_realItems;
 };

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using Item = CNvxExplorerTreeViewItem;
@@ -132,4 +135,129 @@ TEST(ExplorerTreeViewItemTest, OnlyTheFiveKindsAreTaken) {
   EXPECT_EQ(5, none.GetHeldItemDummyItemType());
 }
 
+
+// The texts of the children of a tree item, in order.
+std::vector<std::string> childTexts(const CNvxExplorerTreeView& tree, HTREEITEM parent) {
+  std::vector<std::string> texts;
+  for (HTREEITEM h = tree.Items().GetChildItem(parent); h; h = tree.Items().GetNextSiblingItem(h))
+    texts.push_back(tree.Items().GetItemText(h));
+  return texts;
+}
+
+TEST_F(ExplorerViewTest, AHeldTreeStateComesBackByText) {
+  struct Case {
+    const char* name;
+    const char* rebuiltEntry;
+    bool sameReportView;
+    const char* selected;
+    bool areaExpanded;
+  };
+  const Case cases[] = {
+      {"same texts", "A1.tesk", true, "A1.tesk", true},
+      {"a changed text selects the deepest matching ancestor", "A1-new.tesk", true, "Area 1", true},
+      {"another report view discards the state", "A1.tesk", false, "Jobs", false},
+  };
+  QWidget otherReportView;
+  for (const Case& c : cases) {
+    auto* jobs = new Item(tree, nullptr, "Jobs", 1);
+    const HTREEITEM hJobs = tree->InsertExpandedNode(jobs, FALSE, nullptr, TVI_LAST, 0);
+    auto* area1 = new Item(tree, jobs, "Area 1", 2);
+    const HTREEITEM hArea1 = tree->InsertCollapsedNode(area1, FALSE, hJobs, TVI_LAST, 0);
+    const HTREEITEM hA1 = tree->InsertEntry(new Item(tree, area1, "A1.tesk", 3), FALSE, hArea1, TVI_LAST, 0);
+    auto* area2 = new Item(tree, jobs, "Area 2", 2);
+    const HTREEITEM hArea2 = tree->InsertCollapsedNode(area2, FALSE, hJobs, TVI_LAST, 0);
+    tree->InsertEntry(new Item(tree, area2, "B2.tesk", 3), FALSE, hArea2, TVI_LAST, 0);
+    ASSERT_TRUE(tree->Expand(hArea1, TVE_EXPAND)) << c.name;
+    ASSERT_TRUE(tree->SelectItem(hA1)) << c.name;
+
+    // What a report view's cleanup does: the node selected, the state held, the rows gone.
+    ASSERT_TRUE(tree->SelectItem(hJobs)) << c.name;
+    tree->HoldTreeState(hA1, hJobs, nullptr);
+    ASSERT_TRUE(tree->HasHeldTreeState()) << c.name;
+    EXPECT_EQ(2u, tree->DeleteRealChildItems(jobs, TRUE)) << c.name;
+    // And its display end: the rows again, collapsed.
+    auto* newArea1 = new Item(tree, jobs, "Area 1", 2);
+    const HTREEITEM hNewArea1 = tree->InsertCollapsedNode(newArea1, FALSE, hJobs, TVI_LAST, 0);
+    tree->InsertEntry(new Item(tree, newArea1, c.rebuiltEntry, 3), FALSE, hNewArea1, TVI_LAST, 0);
+    auto* newArea2 = new Item(tree, jobs, "Area 2", 2);
+    const HTREEITEM hNewArea2 = tree->InsertCollapsedNode(newArea2, FALSE, hJobs, TVI_LAST, 0);
+    tree->InsertEntry(new Item(tree, newArea2, "B2.tesk", 3), FALSE, hNewArea2, TVI_LAST, 0);
+    tree->RestoreHeldTreeState(hJobs, c.sameReportView ? nullptr : reinterpret_cast<CNvxReportView*>(&otherReportView));
+
+    EXPECT_FALSE(tree->HasHeldTreeState()) << c.name;
+    EXPECT_EQ(c.areaExpanded, tree->IsExpanded(hNewArea1) != FALSE) << c.name;
+    EXPECT_FALSE(tree->IsExpanded(hNewArea2)) << c.name << ": it was collapsed";
+    EXPECT_EQ(c.selected, tree->Items().GetItemText(tree->Items().GetSelectedItem())) << c.name;
+    EXPECT_TRUE(tree->DeleteRealItem(jobs, TRUE)) << c.name;
+    EXPECT_EQ(0u, tree->GetRealItemCount()) << c.name;
+  }
+}
+
+TEST_F(ExplorerViewTest, AHiddenItemComesBackAfterItsVisibleSiblingWithTheLargestSmallerIndex) {
+  auto* jobs = new Item(tree, nullptr, "Jobs", 1);
+  const HTREEITEM hJobs = tree->InsertExpandedNode(jobs, FALSE, nullptr, TVI_LAST, 0);
+  std::vector<Item*> rows;
+  for (UINT i = 0; i < 4; ++i) {
+    rows.push_back(new Item(tree, jobs, "Row " + std::to_string(i), 3));
+    rows.back()->SetRealReportViewItemIndex(i);
+    tree->InsertEntry(rows.back(), FALSE, hJobs, TVI_LAST, static_cast<long>(100 + i));
+  }
+  ASSERT_TRUE(tree->HideRealItem(rows[1], TRUE));
+  ASSERT_TRUE(tree->HideRealItem(rows[2], TRUE));
+  EXPECT_EQ((std::vector<std::string>{"Row 0", "Row 3"}), childTexts(*tree, hJobs));
+  EXPECT_EQ(nullptr, rows[2]->GetTreeItem());
+  EXPECT_EQ(102u, rows[2]->GetHeldItemData());
+  ASSERT_TRUE(tree->ViewRealItem(rows[2], TRUE));
+  EXPECT_EQ((std::vector<std::string>{"Row 0", "Row 2", "Row 3"}), childTexts(*tree, hJobs));
+  EXPECT_EQ(102, tree->Items().GetItemData(rows[2]->GetTreeItem())) << "the held data comes back";
+  ASSERT_TRUE(tree->HideRealItem(rows[0], TRUE));
+  ASSERT_TRUE(tree->ViewRealItem(rows[1], TRUE));
+  EXPECT_EQ((std::vector<std::string>{"Row 1", "Row 2", "Row 3"}), childTexts(*tree, hJobs)) << "first when none is smaller";
+
+  ASSERT_TRUE(tree->HideRealItem(jobs, TRUE));
+  EXPECT_EQ(nullptr, tree->Items().GetChildItem(nullptr)) << "the node and its rows are hidden";
+  EXPECT_TRUE(rows[3]->IsHidden());
+  ASSERT_TRUE(tree->ViewRealItem(jobs, TRUE));
+  EXPECT_EQ((std::vector<std::string>{"Row 1", "Row 2", "Row 3"}), childTexts(*tree, jobs->GetTreeItem()))
+      << "a node brings back the rows it hid";
+}
+
+TEST_F(ExplorerViewTest, APlaceholderGivesANodeItsButtonUntilItHasChildren) {
+  auto* jobs = new Item(tree, nullptr, "Jobs", 1);
+  const HTREEITEM hJobs = tree->InsertCollapsedNode(jobs, FALSE, nullptr, TVI_LAST, 0);
+  long type = 7;
+  EXPECT_FALSE(tree->DummyEntryFound(hJobs, type));
+  EXPECT_EQ(-1, type);
+  ASSERT_TRUE(tree->InsertDummyEntry(jobs, hJobs, 5));
+  EXPECT_FALSE(tree->InsertDummyEntry(jobs, hJobs, 6)) << "only under a node without children";
+  EXPECT_TRUE(tree->DummyEntryFound(hJobs, type));
+  EXPECT_EQ(5, type);
+  EXPECT_EQ(nullptr, tree->GetRealItem(tree->Items().GetChildItem(hJobs))) << "the placeholder has no real item";
+  ASSERT_TRUE(tree->HideRealItem(jobs, TRUE));
+  EXPECT_TRUE(jobs->GetHeldItemHasDummy());
+  EXPECT_EQ(5, jobs->GetHeldItemDummyItemType());
+  ASSERT_TRUE(tree->ViewRealItem(jobs, TRUE));
+  EXPECT_TRUE(tree->DummyEntryFound(jobs->GetTreeItem(), type)) << "the placeholder comes back with its node";
+  EXPECT_EQ(5, type);
+  EXPECT_TRUE(tree->DeleteDummyEntry(jobs, jobs->GetTreeItem()));
+  EXPECT_FALSE(tree->DeleteDummyEntry(jobs, jobs->GetTreeItem()));
+  EXPECT_FALSE(tree->Items().ItemHasChildren(jobs->GetTreeItem()));
+}
+
+TEST_F(ExplorerViewTest, TextsComeFromTheRealItem) {
+  struct Dashed : Item {
+    using Item::Item;
+    BOOL OnGetItemText(CString&, int) override { return FALSE; }
+  };
+  auto* plain = new Item(tree, nullptr, "Jobs", 1);
+  auto* dashed = new Dashed(tree, nullptr, "never shown", 1);
+  const HTREEITEM hPlain = tree->InsertEntry(plain, FALSE, nullptr, TVI_LAST, 0);
+  const HTREEITEM hDashed = tree->InsertEntry(dashed, FALSE, nullptr, TVI_LAST, 0);
+  EXPECT_EQ("-", tree->Items().GetItemText(hDashed)) << "no text: a dash";
+  plain->SetItemText("Jobs 2026");
+  tree->RefreshRealItemText(0u, FALSE);
+  EXPECT_EQ("Jobs 2026", tree->Items().GetItemText(hPlain));
+  tree->RefreshRealItemText(99u, FALSE);
+  EXPECT_EQ("Jobs 2026", tree->Items().GetItemText(hPlain)) << "an index out of range changes nothing";
+}
 }  // namespace
