@@ -2,6 +2,8 @@
 
 #include "Nvx/Dll/views/NvxExplorerSwitchedView.h"
 #include "Nvx/Dll/views/NvxExplorerView.h"
+#include "Nvx/Dll/views/NvxReportView.h"
+#include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/views/NvxSplitterViewWnd.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Window.h"
@@ -247,7 +249,30 @@ void CNvxExplorerTreeView::OnInitialUpdate() {
   SetSuppress(SuppressSelected, FALSE);
   SetSuppress(SuppressExpanding, FALSE);
   SetSuppress(SuppressDeletion, FALSE);
-  if (CNvxExplorerSwitchedView* switched = GetSwitchedView()) switched->AddNotificationWnd(platform::ui::windowHandle(this));
+  OnSetupReportViewNotifications();
+  const HWND self = platform::ui::windowHandle(this);
+  platform::ui::setMessageHandler(self, WM_NVX_SWITCHEDVIEW_MEMBER_CREATED, [this](WPARAM wParam, LPARAM) -> LRESULT {
+    if (auto* rv = dynamic_cast<CNvxReportView*>(reinterpret_cast<QWidget*>(wParam))) SetupReportViewNotifications(rv);
+    return 0;
+  });
+  if (CNvxExplorerSwitchedView* switched = GetSwitchedView()) switched->AddNotificationWnd(self);
+}
+
+void CNvxExplorerTreeView::OnSetupReportViewNotifications() {
+  CNvxExplorerSwitchedView* switched = GetSwitchedView();
+  if (!switched) return;
+  for (UINT i = 0; i < switched->GetViewCount(); ++i)
+    if (switched->IsViewAvailable(i))
+      if (auto* rv = dynamic_cast<CNvxReportView*>(switched->GetView(i))) SetupReportViewNotifications(rv);
+}
+
+void CNvxExplorerTreeView::SetupReportViewNotifications(CNvxReportView* pRv) {
+  if (!pRv) return;
+  pRv->SetSuppressDeletionNotifications(FALSE);
+  pRv->SetSuppressHideNotifications(FALSE);
+  pRv->SetSuppressRefreshNotifications(FALSE);
+  pRv->SetSuppressDisableNotifications(FALSE);
+  pRv->AddItemNotification(platform::ui::windowHandle(this), kReportViewNotifications);
 }
 
 BOOL CNvxExplorerTreeView::OnDeleteItem(HTREEITEM hItem) {

@@ -222,6 +222,14 @@ class NVX_API CNvxExplorerTreeView : public CNvxTreeView {
   virtual Item* CopyRealItem(const Item* pItem) const { return new Item(*pItem); }
   BOOL HasHeldTreeState() const { return m_hHeldAnchor != nullptr; }
 
+  // The report-view notifications the tree hears (display, cleanup, refresh, append, hide,
+  // delete, disable: 0x13F); selection, check and sort order are not.
+  static constexpr LONG kReportViewNotifications = 0x13F;
+  // Every available report view of the switched view, and each one made later, reports to
+  // this tree: its deletion, hide, refresh and disable notifications are switched on.
+  virtual void OnSetupReportViewNotifications();
+  virtual void SetupReportViewNotifications(CNvxReportView* pRv);
+
   void OnInitialUpdate() override;
 
  protected:

@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 
 IMPLEMENT_DYNCREATE(CNvxSplitterViewWnd, CObject)
 
@@ -263,48 +264,41 @@ bool hasHorizontalRange(const CNvxScrollView* view) { return view->GetTotalSize(
 
 }  // namespace
 
-BOOL CNvxSplitterViewWnd::DoScrollBy(QWidget* pView, CSize sizeScroll, BOOL bDoScroll) {
+BOOL CNvxSplitterViewWnd::ScrollWithPeers(QWidget* pView, const std::function<bool(CNvxScrollView*, ScrollPart)>& scroll) {
   int row = -1;
   int col = -1;
   auto* source = dynamic_cast<CNvxScrollView*>(pView);
   if (!source || !IsChildPane(pView, &row, &col)) return FALSE;
   const bool vertical = hasVerticalRange(source);
   const bool horizontal = hasHorizontalRange(source);
-  bool scrolled = source->OnScrollBy(sizeScroll, bDoScroll) != FALSE;
+  bool scrolled = scroll(source, ScrollPart::both);
   if (vertical) {
     for (int c = 0; c < static_cast<int>(GetColumnCount()); ++c)
       if (auto* pane = dynamic_cast<CNvxScrollView*>(GetPane(row, c)); pane && c != col)
-        scrolled |= pane->OnScrollBy(CSize(0, sizeScroll.cy), bDoScroll) != FALSE;
+        scrolled |= scroll(pane, ScrollPart::vertical);
   }
   if (horizontal) {
     for (int r = 0; r < static_cast<int>(GetRowCount()); ++r)
       if (auto* pane = dynamic_cast<CNvxScrollView*>(GetPane(r, col)); pane && r != row)
-        scrolled |= pane->OnScrollBy(CSize(sizeScroll.cx, 0), bDoScroll) != FALSE;
+        scrolled |= scroll(pane, ScrollPart::horizontal);
   }
   return scrolled;
 }
 
+BOOL CNvxSplitterViewWnd::DoScrollBy(QWidget* pView, CSize sizeScroll, BOOL bDoScroll) {
+  return ScrollWithPeers(pView, [&](CNvxScrollView* pane, ScrollPart part) {
+    const CSize size(part == ScrollPart::vertical ? 0 : sizeScroll.cx, part == ScrollPart::horizontal ? 0 : sizeScroll.cy);
+    return pane->OnScrollBy(size, bDoScroll) != FALSE;
+  });
+}
+
 BOOL CNvxSplitterViewWnd::DoScroll(QWidget* pView, UINT nScrollCode, BOOL bDoScroll, UINT nPos) {
-  int row = -1;
-  int col = -1;
-  auto* source = dynamic_cast<CNvxScrollView*>(pView);
-  if (!source || !IsChildPane(pView, &row, &col)) return FALSE;
-  const bool vertical = hasVerticalRange(source);
-  const bool horizontal = hasHorizontalRange(source);
-  const UINT horizontalCode = nScrollCode & 0xFF;
-  const UINT verticalCode = (nScrollCode >> 8) & 0xFF;
-  bool scrolled = source->OnScroll(nScrollCode, nPos, bDoScroll) != FALSE;
-  if (vertical) {
-    for (int c = 0; c < static_cast<int>(GetColumnCount()); ++c)
-      if (auto* pane = dynamic_cast<CNvxScrollView*>(GetPane(row, c)); pane && c != col)
-        scrolled |= pane->OnScroll(CNvxScrollView::ScrollCode(CNvxScrollView::sbNone, verticalCode), nPos, bDoScroll) != FALSE;
-  }
-  if (horizontal) {
-    for (int r = 0; r < static_cast<int>(GetRowCount()); ++r)
-      if (auto* pane = dynamic_cast<CNvxScrollView*>(GetPane(r, col)); pane && r != row)
-        scrolled |= pane->OnScroll(CNvxScrollView::ScrollCode(horizontalCode, CNvxScrollView::sbNone), nPos, bDoScroll) != FALSE;
-  }
-  return scrolled;
+  using S = CNvxScrollView;
+  return ScrollWithPeers(pView, [&](CNvxScrollView* pane, ScrollPart part) {
+    const UINT horizontal = part == ScrollPart::vertical ? S::sbNone : (nScrollCode & 0xFF);
+    const UINT vertical = part == ScrollPart::horizontal ? S::sbNone : ((nScrollCode >> 8) & 0xFF);
+    return pane->OnScroll(S::ScrollCode(horizontal, vertical), nPos, bDoScroll) != FALSE;
+  });
 }
 
 BOOL CNvxSplitterViewWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

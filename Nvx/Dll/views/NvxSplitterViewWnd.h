@@ -11,9 +11,11 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class CDC;
+class CNvxScrollView;
 class CNvxSplitterView;
 class CNvxHtmlView;
 
@@ -119,6 +121,12 @@ class NVX_API CNvxSplitterViewWnd : public QWidget, public CObject {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // Which part of a request a pane follows: the source all of it, the panes of its row the
+  // vertical part, those of its column the horizontal part.
+  enum class ScrollPart { both, vertical, horizontal };
+  // The source pane and, when it has that range, its row and column scroll; FALSE for a
+  // source that is no scroll-view pane or when nothing scrolled.
+  BOOL ScrollWithPeers(QWidget* pView, const std::function<bool(CNvxScrollView*, ScrollPart)>& scroll);
   // The bar at the point: (true, index) for a column bar, (false, index) for a row bar.
   bool BarAt(const CPoint& point, bool& column, int& index) const;
   CRect CellRect(UINT row, UINT col) const;

@@ -5,6 +5,7 @@
 #include "Nvx/Dll/views/NvxExplorerSwitchedView.h"
 #include "Nvx/Dll/views/NvxExplorerTreeView.h"
 #include "Nvx/Dll/views/NvxExplorerView.h"
+#include "Nvx/Dll/views/NvxReportView.h"
 #include "platform/ui/Window.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -259,5 +260,43 @@ TEST_F(ExplorerViewTest, TextsComeFromTheRealItem) {
   EXPECT_EQ("Jobs 2026", tree->Items().GetItemText(hPlain));
   tree->RefreshRealItemText(99u, FALSE);
   EXPECT_EQ("Jobs 2026", tree->Items().GetItemText(hPlain)) << "an index out of range changes nothing";
+}
+
+// A switched view with a report view made with it (member 1) and one made on demand (2).
+class ReportSwitchedView : public CNvxExplorerSwitchedView {
+  DECLARE_DYNCREATE(ReportSwitchedView)
+
+ public:
+  ReportSwitchedView() {
+    AddView(RUNTIME_CLASS(CNvxReportView), FALSE);
+    AddView(RUNTIME_CLASS(CNvxReportView), TRUE);
+  }
+};
+IMPLEMENT_DYNCREATE(ReportSwitchedView, CNvxExplorerSwitchedView)
+
+TEST(ExplorerReportViewsTest, EveryReportViewOfTheSwitchedViewReportsToTheTree) {
+  testsupport::TempDir scratch;
+  NvxSetProfilePath(scratch.file("Nvx220.INI"));
+  QWidget parent;
+  CNvxExplorerView view(RUNTIME_CLASS(CNvxExplorerTreeView), RUNTIME_CLASS(ReportSwitchedView), 30, FALSE, 60);
+  ASSERT_TRUE(view.Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent, 59648));
+  view.OnInitialUpdate();
+  CNvxExplorerSwitchedView* switched = view.GetSwitchedView();
+  ASSERT_NE(nullptr, switched);
+  ASSERT_TRUE(switched->IsViewAvailable(1));
+  ASSERT_FALSE(switched->IsViewAvailable(2)) << "made on demand";
+  auto notificationsOn = [](CNvxReportView* rv) {
+    return !rv->GetSuppressDeletionNotifications() && !rv->GetSuppressHideNotifications() &&
+           !rv->GetSuppressRefreshNotifications() && !rv->GetSuppressDisableNotifications();
+  };
+  auto* made = dynamic_cast<CNvxReportView*>(switched->GetView(1));
+  ASSERT_NE(nullptr, made);
+  EXPECT_TRUE(notificationsOn(made)) << "a report view there at the tree's initial update";
+  auto* later = dynamic_cast<CNvxReportView*>(switched->SelectView(2));
+  ASSERT_NE(nullptr, later);
+  EXPECT_TRUE(notificationsOn(later)) << "a report view made later, announced to the tree";
+  CNvxReportView outside;
+  EXPECT_FALSE(notificationsOn(&outside)) << "a new report view keeps them off";
+  NvxSetProfilePath("");
 }
 }  // namespace

@@ -393,13 +393,22 @@ class ScrollingPane : public CNvxScrollView {
 };
 IMPLEMENT_DYNCREATE(ScrollingPane, CNvxScrollView)
 
-TEST_F(SplitterViewTest, PanesScrollAlongTheirRowAndColumn) {
+// A 2 x 2 grid of scrolling panes.
+class ScrollGridTest : public SplitterViewTest {
+ protected:
+  void SetUp() override {
+    SplitterViewTest::SetUp();
+    ASSERT_TRUE(view.SetPanes(2, 2));
+    for (UINT cell = 0; cell < 4; ++cell) ASSERT_TRUE(view.SetPane(cell / 2, cell % 2, RUNTIME_CLASS(ScrollingPane), 0));
+    ASSERT_TRUE(create(view));
+    wnd = view.GetSplitterWnd();
+  }
   CNvxSplitterView view;
-  ASSERT_TRUE(view.SetPanes(2, 2));
-  for (UINT cell = 0; cell < 4; ++cell) ASSERT_TRUE(view.SetPane(cell / 2, cell % 2, RUNTIME_CLASS(ScrollingPane), 0));
-  ASSERT_TRUE(create(view));
-  CNvxSplitterViewWnd* wnd = view.GetSplitterWnd();
-  auto position = [&view](UINT row, UINT col) {
+  CNvxSplitterViewWnd* wnd = nullptr;
+};
+
+TEST_F(ScrollGridTest, PanesScrollAlongTheirRowAndColumn) {
+  auto position = [this](UINT row, UINT col) {
     return dynamic_cast<CNvxScrollView*>(view.GetPane(row, col))->GetScrollPosition();
   };
   EXPECT_TRUE(wnd->DoScrollBy(view.GetPane(0, 0), CSize(10, 20), FALSE)) << "it would scroll";
@@ -432,13 +441,8 @@ struct CodeCase {
 constexpr int kPage = 500;  // one client width or height
 constexpr int kEnd = 1000;  // the total less the client
 
-TEST_F(SplitterViewTest, PanesScrollByCodeAlongTheirRowAndColumn) {
-  CNvxSplitterView view;
-  ASSERT_TRUE(view.SetPanes(2, 2));
-  for (UINT cell = 0; cell < 4; ++cell) ASSERT_TRUE(view.SetPane(cell / 2, cell % 2, RUNTIME_CLASS(ScrollingPane), 0));
-  ASSERT_TRUE(create(view));
-  CNvxSplitterViewWnd* wnd = view.GetSplitterWnd();
-  auto pane = [&view](UINT row, UINT col) { return dynamic_cast<CNvxScrollView*>(view.GetPane(row, col)); };
+TEST_F(ScrollGridTest, PanesScrollByCodeAlongTheirRowAndColumn) {
+  auto pane = [this](UINT row, UINT col) { return dynamic_cast<CNvxScrollView*>(view.GetPane(row, col)); };
   const int lineX = pane(0, 0)->width() / 10;
   const int lineY = pane(0, 0)->height() / 10;
   ASSERT_GT(lineX, 0);
