@@ -32,6 +32,56 @@ CNvxExplorerTreeViewItem::CNvxExplorerTreeViewItem(CNvxExplorerTreeView* pOwner,
       m_bDocumentStatic(bStatic),
       m_bDocumentSingle(bSingle) {}
 
+CNvxExplorerTreeViewItem::CNvxExplorerTreeViewItem(CNvxExplorerTreeView* pOwner, CNvxExplorerTreeViewItem* pParent,
+                                                   CNvxReportView* pRv, const CString& text, long type, BOOL bStatic,
+                                                   BOOL bSingle)
+    : m_nConnectedTo(ConnectedToReportView),
+      m_pOwner(pOwner),
+      m_pParent(pParent),
+      m_nItemType(type),
+      m_strText(text),
+      m_pConnectedWnd(pRv),
+      m_bReady(bStatic),
+      m_bDocumentStatic(bStatic),
+      m_bDocumentSingle(bSingle) {
+  if (bStatic && pRv) m_document = pRv->GetViewDocument();
+}
+
+CNvxExplorerTreeViewItem::CNvxExplorerTreeViewItem(CNvxExplorerTreeView* pOwner, CNvxExplorerTreeViewItem* pParent,
+                                                   UINT index, long type, eSelectRVIBehavior behavior)
+    : m_nConnectedTo(ConnectedToReportViewItem),
+      m_pOwner(pOwner),
+      m_pParent(pParent),
+      m_nItemType(type),
+      m_nRowIndex(index),
+      m_selectBehavior(behavior) {
+  if (const CNvxReportViewItem* row = OnGetRealReportViewItem()) m_bDisabled = row->IsDisabled();
+}
+
+CNvxReportView* CNvxExplorerTreeViewItem::GetConnectedReportView() const {
+  return dynamic_cast<CNvxReportView*>(m_pConnectedWnd.data());
+}
+
+CNvxReportView* CNvxExplorerTreeViewItem::OnGetParentReportView() const {
+  return m_pParent ? m_pParent->GetConnectedReportView() : nullptr;
+}
+
+CNvxReportViewItem* CNvxExplorerTreeViewItem::OnGetRealReportViewItem() const {
+  const CNvxReportView* rv = OnGetParentReportView();
+  return rv ? rv->GetRealItem(m_nRowIndex) : nullptr;
+}
+
+BOOL CNvxExplorerTreeViewItem::OnGetItemText(CString& text, int) {
+  if (m_nConnectedTo & ConnectedToReportViewItem) {
+    CNvxReportViewItem* row = OnGetRealReportViewItem();
+    CString rowText;
+    if (!row || !row->OnGetMainItemText(m_nRowIndex, rowText)) rowText = "-";
+    m_strText = rowText;
+  }
+  text = m_strText;
+  return TRUE;
+}
+
 CNvxExplorerTreeViewItem::~CNvxExplorerTreeViewItem() {
   m_pOwner = nullptr;
   m_pParent = nullptr;
@@ -142,8 +192,13 @@ HTREEITEM CNvxExplorerTreeView::InsertRealItem(Item* pItem, BOOL bHidden, HTREEI
   }
   pItem->IsNode(kind != 0);
   pItem->SetTreeItem(h);
-  if (bHidden) pItem->HideItem(TRUE, static_cast<DWORD>(lParam), FALSE, -1);
+  const bool reportNode = kind != 0 && (pItem->GetConnectedTo() & Item::ConnectedToReportView) != 0;
+  if (bHidden) pItem->HideItem(TRUE, static_cast<DWORD>(lParam), reportNode && !pItem->GetConnectedWndDocumentStatic(), -1);
   m_realItems.push_back(std::move(owned));
+  if (reportNode && !bHidden) {
+    if (pItem->GetConnectedWndDocumentStatic()) OnInsertReportViewItems(pItem, h);
+    else InsertDummyEntry(pItem, h, -1);
+  }
   return h;
 }
 
@@ -194,7 +249,13 @@ BOOL CNvxExplorerTreeView::SwitchToView(HTREEITEM hItem, QWidget* pWnd) {
 
 QWidget* CNvxExplorerTreeView::OnGetConnectedWnd(const Item* pItem) const {
   if (!pItem) return nullptr;
-  return pItem->GetConnectedTo() == Item::ConnectedToWnd ? pItem->GetConnectedWnd() : nullptr;
+  switch (pItem->GetConnectedTo()) {
+    case Item::ConnectedToWnd:
+    case Item::ConnectedToReportView:
+    case Item::ConnectedToReportViewItem | Item::ConnectedToReportView: return pItem->GetConnectedWnd();
+    case Item::ConnectedToReportViewItem: return pItem->OwnerTreeViewItem() ? pItem->OwnerTreeViewItem()->GetConnectedWnd() : nullptr;
+    default: return nullptr;
+  }
 }
 
 void CNvxExplorerTreeView::UpdateConnection(HTREEITEM hItem) {
@@ -251,6 +312,8 @@ void CNvxExplorerTreeView::OnInitialUpdate() {
   SetSuppress(SuppressDeletion, FALSE);
   OnSetupReportViewNotifications();
   const HWND self = platform::ui::windowHandle(this);
+  platform::ui::setMessageHandler(self, WM_NVX_REPORTVIEW_ITEM_DELETE,
+                                  [this](WPARAM wParam, LPARAM lParam) { return OnReportViewItemDelete(wParam, lParam); });
   platform::ui::setMessageHandler(self, WM_NVX_SWITCHEDVIEW_MEMBER_CREATED, [this](WPARAM wParam, LPARAM) -> LRESULT {
     if (auto* rv = dynamic_cast<CNvxReportView*>(reinterpret_cast<QWidget*>(wParam))) SetupReportViewNotifications(rv);
     return 0;
@@ -548,4 +611,86 @@ void CNvxExplorerTreeView::RestoreHeldTreeStateExpandedRecursive(Item* pParent, 
     if (!m_hHeldAnchor) return;
     RestoreHeldTreeStateExpandedRecursive(match, *child);
   }
+}
+
+// Report-view rows ------------------------------------------------------------------------
+
+UINT CNvxExplorerTreeView::OnInsertReportViewItems(Item* pNode, HTREEITEM hNode) {
+  CNvxReportView* rv = pNode ? pNode->GetConnectedReportView() : nullptr;
+  if (!rv) return 0;
+  UINT inserted = 0;
+  for (UINT index = 0; index < rv->GetRealItemCount(); ++index) {
+    CNvxReportViewItem* row = rv->GetRealItem(index);
+    if (!row || row->IsDeleted()) continue;
+    if (OnInsertReportViewItem(pNode, hNode, row, index, row->IsHidden())) ++inserted;
+  }
+  pNode->SetRealReportViewItemCount(rv->GetRealItemCount());
+  return inserted;
+}
+
+BOOL CNvxExplorerTreeView::OnInsertReportViewItem(Item* pNode, HTREEITEM hNode, CNvxReportViewItem*, UINT index,
+                                                  BOOL bHidden) {
+  InsertEntry(new Item(this, pNode, index, -1, Item::SelectRVIProperties), bHidden, hNode, TVI_LAST, 0);
+  return TRUE;
+}
+
+BOOL CNvxExplorerTreeView::OnExpandingItem(HTREEITEM hItem, BOOL bExpand) {
+  return OnExpandingRealItem(GetRealItem(hItem), hItem, bExpand);
+}
+
+BOOL CNvxExplorerTreeView::OnExpandingRealItem(Item* pItem, HTREEITEM hItem, BOOL bExpand) {
+  if (!bExpand) return TRUE;
+  if (!pItem) return FALSE;
+  UpdateConnection(hItem);
+  if (!(pItem->GetConnectedTo() & Item::ConnectedToReportView) || pItem->GetConnectedWndDocumentStatic()) return TRUE;
+  CNvxReportView* rv = pItem->GetConnectedReportView();
+  if (!rv) return TRUE;
+  UpdateDocumentOfConnectedView(pItem);
+  long dummyType = -1;
+  const BOOL hasDummy = DummyEntryFound(hItem, dummyType);
+  const BOOL sameCount = rv->GetRealItemCount() == pItem->GetRealReportViewItemCount();
+  if (sameCount && !hasDummy) return TRUE;
+  if (hasDummy) DeleteDummyEntry(pItem, hItem);
+  else DeleteRealChildItems(pItem, TRUE);
+  OnInsertReportViewItems(pItem, hItem);
+  pItem->SetConnectedWndIsReady(TRUE);
+  if (CNvxExplorerSwitchedView* switched = GetSwitchedView(); switched && switched->GetSelectedWnd() == rv)
+    SelectItem(hItem);
+  return TRUE;
+}
+
+CNvxExplorerTreeViewItem* CNvxExplorerTreeView::GetRealItemConnected(const Item* pParent, UINT index) const {
+  for (const auto& item : m_realItems)
+    if ((item->GetConnectedTo() & Item::ConnectedToReportViewItem) && item->OwnerTreeViewItem() == pParent &&
+        item->GetRealReportViewItemIndex() == index)
+      return item.get();
+  return nullptr;
+}
+
+CNvxExplorerTreeViewItem* CNvxExplorerTreeView::GetRealItemConnected(const CNvxReportView* pRv) const {
+  if (!pRv) return nullptr;
+  QWidget* window = const_cast<CNvxReportView*>(pRv);
+  Item* item = GetRealItemConnected(platform::ui::windowHandle(window));
+  if (item && item->GetConnectedTo() == Item::ConnectedToReportViewItem) item = item->OwnerTreeViewItem();
+  if (item && !(item->GetConnectedTo() & Item::ConnectedToReportView)) {
+    while (item && !(item->GetConnectedTo() == Item::ConnectedToReportView && item->GetConnectedWnd() == window))
+      item = item->OwnerTreeViewItem();
+  }
+  return item;
+}
+
+LRESULT CNvxExplorerTreeView::OnReportViewItemDelete(WPARAM wParam, LPARAM lParam) {
+  if (m_bDestroying) return 0;
+  Item* node = GetRealItemConnected(reinterpret_cast<const CNvxReportView*>(wParam));
+  long dummyType = -1;
+  if (!node || !node->GetTreeItem() || DummyEntryFound(node->GetTreeItem(), dummyType)) return 0;
+  if (Item* row = GetRealItemConnected(node, static_cast<UINT>(lParam))) DeleteRealItem(row, TRUE);
+  return 0;
+}
+
+LRESULT CNvxExplorerTreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Between WM_DESTROY and the end of the object report-view notifications are ignored.
+  if (message == WM_CREATE) m_bDestroying = FALSE;
+  if (message == WM_DESTROY) m_bDestroying = TRUE;
+  return CNvxTreeView::WindowProc(message, wParam, lParam);
 }

@@ -22,6 +22,7 @@ class CNvxExplorerSwitchedView;
 class CNvxExplorerTreeView;
 class CNvxExplorerView;
 class CNvxReportView;
+class CNvxReportViewItem;
 
 class NVX_API CNvxExplorerTreeViewItem : public CObject {
   DECLARE_DYNAMIC(CNvxExplorerTreeViewItem)
@@ -43,16 +44,24 @@ class NVX_API CNvxExplorerTreeViewItem : public CObject {
   // Connected to a window (to nothing when pWnd is null); ready and static as bStatic.
   CNvxExplorerTreeViewItem(CNvxExplorerTreeView* pOwner, CNvxExplorerTreeViewItem* pParent, QWidget* pWnd,
                            const CString& text, long type, BOOL bStatic, BOOL bSingle);
+  // Connected to a report view (its node: one child per row); with bStatic the document is
+  // the report view's current one.
+  CNvxExplorerTreeViewItem(CNvxExplorerTreeView* pOwner, CNvxExplorerTreeViewItem* pParent, CNvxReportView* pRv,
+                           const CString& text, long type, BOOL bStatic, BOOL bSingle);
+  // A row (real item index) of the parent's report view; disabled as the row is.
+  CNvxExplorerTreeViewItem(CNvxExplorerTreeView* pOwner, CNvxExplorerTreeViewItem* pParent, UINT index, long type,
+                           eSelectRVIBehavior behavior);
   CNvxExplorerTreeViewItem(const CNvxExplorerTreeViewItem&) = default;
   CNvxExplorerTreeViewItem& operator=(const CNvxExplorerTreeViewItem&) = default;
   ~CNvxExplorerTreeViewItem() override;
 
+  // The report view of the parent item, and this row of it; null when there is none.
+  virtual CNvxReportView* OnGetParentReportView() const;
+  virtual CNvxReportViewItem* OnGetRealReportViewItem() const;
   // (UINT)-1: the tree's default image.
   virtual UINT OnGetItemImage(eImage image, int) { return static_cast<UINT>(-1); }
-  virtual BOOL OnGetItemText(CString& text, int) {
-    text = m_strText;
-    return TRUE;
-  }
+  // A row's text is first taken again from the row's main text ("-" without one).
+  virtual BOOL OnGetItemText(CString& text, int);
   // A disabled item: window text when selected, grey text otherwise.
   virtual void OnGetItemColor(COLORREF& text, COLORREF& background, BOOL bSelected) const;
 
@@ -70,6 +79,7 @@ class NVX_API CNvxExplorerTreeViewItem : public CObject {
   const CString& GetItemText() const { return m_strText; }
   void SetItemText(const CString& text) { m_strText = text; }
   QWidget* GetConnectedWnd() const { return m_pConnectedWnd.data(); }
+  CNvxReportView* GetConnectedReportView() const;
   void SetConnectedWnd(QWidget* pWnd) { m_pConnectedWnd = pWnd; }
   BOOL GetConnectedWndIsReady() const { return m_bReady; }
   void SetConnectedWndIsReady(BOOL b) { m_bReady = b; }
@@ -229,6 +239,17 @@ class NVX_API CNvxExplorerTreeView : public CNvxTreeView {
   // this tree: its deletion, hide, refresh and disable notifications are switched on.
   virtual void OnSetupReportViewNotifications();
   virtual void SetupReportViewNotifications(CNvxReportView* pRv);
+  // One entry per row of the node's report view that is not deleted (hidden rows as hidden
+  // items); the node's row count becomes the report view's. Returns the rows inserted.
+  virtual UINT OnInsertReportViewItems(Item* pNode, HTREEITEM hNode);
+  virtual BOOL OnInsertReportViewItem(Item* pNode, HTREEITEM hNode, CNvxReportViewItem* pRow, UINT index, BOOL bHidden);
+  // Expanding a report-view node with a switchable document puts its document into the
+  // report view and builds its rows anew when the count changed or the placeholder stands.
+  virtual BOOL OnExpandingRealItem(Item* pItem, HTREEITEM hItem, BOOL bExpand);
+  // The first row item of the parent with that row index; the node that shows the report
+  // view (a row gives its node unless it has a report view of its own).
+  virtual Item* GetRealItemConnected(const Item* pParent, UINT index) const;
+  virtual Item* GetRealItemConnected(const CNvxReportView* pRv) const;
 
   void OnInitialUpdate() override;
 
@@ -245,6 +266,10 @@ class NVX_API CNvxExplorerTreeView : public CNvxTreeView {
   virtual void OnSelectRealItem(Item*, HTREEITEM, Item*, HTREEITEM, UINT) {}
   BOOL OnDeleteItem(HTREEITEM hItem) override;
   BOOL OnSelectingItem(HTREEITEM hNew, HTREEITEM hOld, UINT nAction) override;
+  BOOL OnExpandingItem(HTREEITEM hItem, BOOL bExpand) override;
+  // A row deleted in a report view leaves the tree (WM_NVX_REPORTVIEW_ITEM_DELETE).
+  LRESULT OnReportViewItemDelete(WPARAM wParam, LPARAM lParam);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnSelectItem(HTREEITEM hNew, long lParamNew, HTREEITEM hOld, long lParamOld, UINT nAction) override;
   void AddRealItem(Item* pItem) { m_realItems.emplace_back(pItem); }
   void RemoveRealItem(Item* pItem);
@@ -258,6 +283,7 @@ class NVX_API CNvxExplorerTreeView : public CNvxTreeView {
   BOOL m_bAutoCallRvContextMenu = FALSE;
   BOOL m_bDeleteRvItemsAllowed = TRUE;
   BOOL m_bUpdatingDocument = FALSE;
+  BOOL m_bDestroying = FALSE;
   HTREEITEM m_hHeldAnchor = nullptr;
   CNvxReportView* m_pHeldReportView = nullptr;
   std::vector<std::unique_ptr<Item>> m_heldPath;

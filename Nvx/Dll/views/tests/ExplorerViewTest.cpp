@@ -127,7 +127,7 @@ TEST(ExplorerTreeViewItemTest, OnlyTheFiveKindsAreTaken) {
     item.SetConnectedTo(c.kind);
     EXPECT_EQ(c.expected, item.GetConnectedTo()) << c.kind;
   }
-  Item none(nullptr, nullptr, nullptr, "nothing", 1, FALSE, FALSE);
+  Item none(nullptr, nullptr, static_cast<QWidget*>(nullptr), "nothing", 1, FALSE, FALSE);
   EXPECT_EQ(Item::ConnectedToNothing, none.GetConnectedTo()) << "a window item without a window";
   none.HideItem(TRUE, 42, TRUE, 5);
   EXPECT_TRUE(none.IsHidden());
@@ -297,6 +297,51 @@ TEST(ExplorerReportViewsTest, EveryReportViewOfTheSwitchedViewReportsToTheTree) 
   EXPECT_TRUE(notificationsOn(later)) << "a report view made later, announced to the tree";
   CNvxReportView outside;
   EXPECT_FALSE(notificationsOn(&outside)) << "a new report view keeps them off";
+  NvxSetProfilePath("");
+}
+
+// A row of a report view with its main text.
+class PointRow : public CNvxReportViewItem {
+ public:
+  PointRow(CNvxReportView* owner, const char* text, BOOL hidden) : CNvxReportViewItem(owner, hidden), text_(text) {}
+  BOOL OnGetMainItemText(UINT, CString& text) override {
+    text = text_;
+    return TRUE;
+  }
+
+ private:
+  CString text_;
+};
+
+TEST(ExplorerReportViewsTest, ANodeShowsItsRowsOnceExpandedAndLosesADeletedOne) {
+  testsupport::TempDir scratch;
+  NvxSetProfilePath(scratch.file("Nvx220.INI"));
+  QWidget parent;
+  CNvxExplorerView view(RUNTIME_CLASS(CNvxExplorerTreeView), RUNTIME_CLASS(ReportSwitchedView), 30, FALSE, 60);
+  ASSERT_TRUE(view.Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent, 59648));
+  view.OnInitialUpdate();
+  CNvxExplorerTreeView* tree = view.GetTreeView();
+  auto* rv = dynamic_cast<CNvxReportView*>(view.GetSwitchedView()->GetView(1));
+  ASSERT_NE(nullptr, rv);
+  rv->AppendRealItem(new PointRow(rv, "P1", FALSE), FALSE);
+  rv->AppendRealItem(new PointRow(rv, "P2", TRUE), FALSE);
+  rv->AppendRealItem(new PointRow(rv, "P3", FALSE), FALSE);
+
+  auto* points = new Item(tree, nullptr, rv, "Points", 1, FALSE, FALSE);
+  const HTREEITEM hPoints = tree->InsertCollapsedNode(points, FALSE, nullptr, TVI_LAST, 0);
+  ASSERT_NE(nullptr, hPoints);
+  EXPECT_EQ((std::vector<std::string>{"__DUMMY__"}), childTexts(*tree, hPoints)) << "a placeholder until expanded";
+  ASSERT_TRUE(tree->Expand(hPoints, TVE_EXPAND));
+  EXPECT_EQ((std::vector<std::string>{"P1", "P3"}), childTexts(*tree, hPoints)) << "rows became entries";
+  EXPECT_EQ(3u, points->GetRealReportViewItemCount());
+  Item* hidden = tree->GetRealItemConnected(points, 1);
+  ASSERT_NE(nullptr, hidden);
+  EXPECT_TRUE(hidden->IsHidden()) << "a hidden row is a hidden entry";
+  EXPECT_EQ(points, tree->GetRealItemConnected(rv));
+
+  ASSERT_TRUE(rv->DeleteRealItem(0, TRUE));
+  EXPECT_EQ((std::vector<std::string>{"P3"}), childTexts(*tree, hPoints)) << "a row deleted in the report view leaves the tree";
+  EXPECT_EQ(nullptr, tree->GetRealItemConnected(points, 0));
   NvxSetProfilePath("");
 }
 }  // namespace
