@@ -9,6 +9,7 @@
 // owner sets the tree's options through GetTreeCtrl and calls DisplayFolders.
 
 #include "Nvx/Dll/shell/NvxTreeCtrlFolders.h"
+#include "Nvx/Dll/views/NvxDropEffect.h"
 #include "Nvx/Dll/views/NvxView.h"
 
 #include <cstdint>
@@ -20,8 +21,6 @@ class QHeaderView;
 class QMimeData;
 class QStandardItemModel;
 
-// Drop effects.
-enum : DWORD { DROPEFFECT_NONE = 0, DROPEFFECT_COPY = 1, DROPEFFECT_MOVE = 2 };
 
 class NVX_API CNvxTreeViewFolders : public CNvxView {
  public:

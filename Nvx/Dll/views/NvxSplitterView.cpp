@@ -556,3 +556,16 @@ LRESULT CNvxSplitterView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     KeepCollapsed(static_cast<int>(LOWORD(lParam)), static_cast<int>(HIWORD(lParam)));
   return CNvxNestedView::WindowProc(message, wParam, lParam);
 }
+
+void CNvxSplitterView::OnInitialUpdate() {
+  CNvxNestedView::OnInitialUpdate();
+  for (UINT row = 0; row < m_nRows; ++row) {
+    for (UINT col = 0; col < m_nCols; ++col) {
+      QWidget* pane = GetPane(row, col);
+      if (!pane) continue;
+      const CNvxViewExtensions* extensions = CNvxViewExtensions::CastObjectSafe(pane);
+      if (extensions && extensions->IsInitialUpdateDone()) continue;
+      NvxSendInitialUpdate(pane);
+    }
+  }
+}

@@ -81,6 +81,9 @@ class NVX_API CNvxSplitterView : public CNvxNestedView {
   BOOL StopWindowUpdate() override;
   void ContinueWindowUpdate(BOOL bErase) override;
   BOOL HandleCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo, CView* pFrom) override;
+  // The view's initial update, then that of every pane (rows, then columns) that has not
+  // had its own: panes are no views of the document, so the frame's does not reach them.
+  void OnInitialUpdate() override;
 
   CNvxSplitterViewWnd* GetSplitterWnd() const { return m_pSplitterWnd; }
   const std::string& GetIniFileSection() const { return m_strIniSection; }

@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 
 IMPLEMENT_DYNCREATE(CNvxSplitterViewWnd, CObject)
 
@@ -35,6 +36,11 @@ BOOL CNvxSplitterViewWnd::CreateStatic(QWidget* pParent, UINT nRows, UINT nCols,
   platform::ui::SetDlgCtrlID(platform::ui::windowHandle(this), static_cast<int>(nID));
   platform::ui::setMessageHandler(platform::ui::windowHandle(this), WM_NVX_POST_ACTIVATECHILDVIEW,
                                   [this](WPARAM w, LPARAM l) { return OnMsgPostActivateChildView(w, l); });
+  platform::ui::setMessageHandler(platform::ui::windowHandle(this), kNotifyMessage, [this](WPARAM w, LPARAM l) {
+    LRESULT result = 0;
+    OnNotify(w, l, &result);
+    return result;
+  });
   m_bCreated = TRUE;
   if (pParent) setGeometry(0, 0, pParent->width(), pParent->height());
   setVisible((dwStyle & WS_VISIBLE) != 0);
@@ -256,37 +262,51 @@ namespace {
 bool hasVerticalRange(const CNvxScrollView* view) { return view->GetTotalSize().cy > view->height(); }
 bool hasHorizontalRange(const CNvxScrollView* view) { return view->GetTotalSize().cx > view->width(); }
 
-// Scrolls (or, without doScroll, asks whether it would); true when the position changes.
-bool scrollViewBy(CNvxScrollView* view, CSize size, BOOL doScroll) {
-  const CPoint before = view->GetScrollPosition();
-  const CSize total = view->GetTotalSize();
-  const CPoint wanted(std::clamp(before.x + size.cx, 0, std::max(0, total.cx - view->width())),
-                      std::clamp(before.y + size.cy, 0, std::max(0, total.cy - view->height())));
-  if (doScroll) view->ScrollToPosition(wanted);
-  return !(wanted == before);
-}
-
 }  // namespace
 
-BOOL CNvxSplitterViewWnd::DoScrollBy(QWidget* pView, CSize sizeScroll, BOOL bDoScroll) {
+BOOL CNvxSplitterViewWnd::ScrollWithPeers(QWidget* pView, const std::function<bool(CNvxScrollView*, ScrollPart)>& scroll) {
   int row = -1;
   int col = -1;
   auto* source = dynamic_cast<CNvxScrollView*>(pView);
   if (!source || !IsChildPane(pView, &row, &col)) return FALSE;
   const bool vertical = hasVerticalRange(source);
   const bool horizontal = hasHorizontalRange(source);
-  bool scrolled = scrollViewBy(source, sizeScroll, bDoScroll);
+  bool scrolled = scroll(source, ScrollPart::both);
   if (vertical) {
     for (int c = 0; c < static_cast<int>(GetColumnCount()); ++c)
       if (auto* pane = dynamic_cast<CNvxScrollView*>(GetPane(row, c)); pane && c != col)
-        scrolled |= scrollViewBy(pane, CSize(0, sizeScroll.cy), bDoScroll);
+        scrolled |= scroll(pane, ScrollPart::vertical);
   }
   if (horizontal) {
     for (int r = 0; r < static_cast<int>(GetRowCount()); ++r)
       if (auto* pane = dynamic_cast<CNvxScrollView*>(GetPane(r, col)); pane && r != row)
-        scrolled |= scrollViewBy(pane, CSize(sizeScroll.cx, 0), bDoScroll);
+        scrolled |= scroll(pane, ScrollPart::horizontal);
   }
   return scrolled;
+}
+
+BOOL CNvxSplitterViewWnd::DoScrollBy(QWidget* pView, CSize sizeScroll, BOOL bDoScroll) {
+  return ScrollWithPeers(pView, [&](CNvxScrollView* pane, ScrollPart part) {
+    const CSize size(part == ScrollPart::vertical ? 0 : sizeScroll.cx, part == ScrollPart::horizontal ? 0 : sizeScroll.cy);
+    return pane->OnScrollBy(size, bDoScroll) != FALSE;
+  });
+}
+
+BOOL CNvxSplitterViewWnd::DoScroll(QWidget* pView, UINT nScrollCode, BOOL bDoScroll, UINT nPos) {
+  using S = CNvxScrollView;
+  return ScrollWithPeers(pView, [&](CNvxScrollView* pane, ScrollPart part) {
+    const UINT horizontal = part == ScrollPart::vertical ? S::sbNone : (nScrollCode & 0xFF);
+    const UINT vertical = part == ScrollPart::horizontal ? S::sbNone : ((nScrollCode >> 8) & 0xFF);
+    return pane->OnScroll(S::ScrollCode(horizontal, vertical), nPos, bDoScroll) != FALSE;
+  });
+}
+
+BOOL CNvxSplitterViewWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  QWidget* frame = NvxGetParentFrame(this);
+  if (!frame) return FALSE;
+  const LRESULT answer = platform::ui::SendMessage(platform::ui::windowHandle(frame), kNotifyMessage, wParam, lParam);
+  if (pResult) *pResult = answer;
+  return TRUE;
 }
 
 BOOL CNvxSplitterViewWnd::OnMouseWheel(UINT, short zDelta, CPoint) {
@@ -296,9 +316,9 @@ BOOL CNvxSplitterViewWnd::OnMouseWheel(UINT, short zDelta, CPoint) {
     for (int col = 0; col < static_cast<int>(GetColumnCount()); ++col) {
       auto* pane = dynamic_cast<CNvxScrollView*>(GetPane(row, col));
       if (!pane) continue;
-      if (hasVerticalRange(pane)) scrolled |= scrollViewBy(pane, CSize(0, notches * 3 * std::max(1, pane->height() / 10)), TRUE);
+      if (hasVerticalRange(pane)) scrolled |= pane->OnScrollBy(CSize(0, notches * 3 * std::max(1, pane->height() / 10)), TRUE) != FALSE;
       else if (hasHorizontalRange(pane))
-        scrolled |= scrollViewBy(pane, CSize(notches * 3 * std::max(1, pane->width() / 10), 0), TRUE);
+        scrolled |= pane->OnScrollBy(CSize(notches * 3 * std::max(1, pane->width() / 10), 0), TRUE) != FALSE;
     }
   }
   return scrolled;

@@ -11,9 +11,11 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class CDC;
+class CNvxScrollView;
 class CNvxSplitterView;
 class CNvxHtmlView;
 
@@ -91,6 +93,18 @@ class NVX_API CNvxSplitterViewWnd : public QWidget, public CObject {
   // FALSE for a source that is no pane, or when nothing moved (would move, without
   // bDoScroll).
   virtual BOOL DoScrollBy(QWidget* pView, CSize sizeScroll, BOOL bDoScroll);
+  // The same by scroll-bar code word (CNvxScrollView's codes, horizontal in the low byte,
+  // vertical in the high byte; thumb codes go to nPos): the source scrolls by the whole
+  // word, the other panes of its row by its vertical code, those of its column by its
+  // horizontal code.
+  virtual BOOL DoScroll(QWidget* pView, UINT nScrollCode, BOOL bDoScroll, UINT nPos = 0);
+  // The platform's WM_NOTIFY (wParam: the control id, lParam: its header), which the window
+  // layer does not name yet.
+  static constexpr UINT kNotifyMessage = 0x004E;
+  // A notification of a pane: with a frame above the splitter it is sent on to the frame,
+  // whose answer goes to *pResult (TRUE); without one (inside a dialog) it is not handled
+  // here (FALSE, *pResult untouched) and goes nowhere else.
+  virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   // Every scroll-view pane with a vertical (else a horizontal) range scrolls by three lines
   // (a line is a tenth of the pane) per notch; FALSE when none could.
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
@@ -107,6 +121,12 @@ class NVX_API CNvxSplitterViewWnd : public QWidget, public CObject {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // Which part of a request a pane follows: the source all of it, the panes of its row the
+  // vertical part, those of its column the horizontal part.
+  enum class ScrollPart { both, vertical, horizontal };
+  // The source pane and, when it has that range, its row and column scroll; FALSE for a
+  // source that is no scroll-view pane or when nothing scrolled.
+  BOOL ScrollWithPeers(QWidget* pView, const std::function<bool(CNvxScrollView*, ScrollPart)>& scroll);
   // The bar at the point: (true, index) for a column bar, (false, index) for a row bar.
   bool BarAt(const CPoint& point, bool& column, int& index) const;
   CRect CellRect(UINT row, UINT col) const;

@@ -15,6 +15,7 @@
 
 #include "Nvx/Dll/NvxImageList.h"
 #include "Nvx/Dll/NvxString.h"
+#include "Nvx/Dll/views/NvxDropEffect.h"
 #include "Nvx/Dll/views/NvxTreeItems.h"
 #include "Nvx/Dll/views/NvxView.h"
 
@@ -29,8 +30,6 @@ class CNvxHeaderCtrl;
 class CNvxSubclassWnd;
 class QMimeData;
 
-// Drop effects of a drag over the tree.
-enum : DWORD { DROPEFFECT_NONE = 0, DROPEFFECT_COPY = 1, DROPEFFECT_MOVE = 2 };
 class QTreeView;
 
 class NVX_API CNvxTreeView : public CNvxView {

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Cursor.h"
 
-#include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,6 +27,15 @@ CNvxZoomView::CNvxZoomView(QWidget* parent) : CNvxView(parent) {
     connect(bar, &QScrollBar::actionTriggered, this, [this, horizontal](int action) { OnScrollAction(horizontal, action); });
   }
   setFocusPolicy(Qt::StrongFocus);
+  // The drop target is registered with the window.
+  setAcceptDrops(true);
+  using platform::ui::CmdUI;
+  OnCommand(platform::ui::ID_EDIT_CUT, [this] { OnEditCut(); });
+  OnUpdateCommand(platform::ui::ID_EDIT_CUT, [this](CmdUI& ui) { OnUpdateEditCut(&ui); });
+  OnCommand(platform::ui::ID_EDIT_COPY, [this] { OnEditCopy(); });
+  OnUpdateCommand(platform::ui::ID_EDIT_COPY, [this](CmdUI& ui) { OnUpdateEditCopy(&ui); });
+  OnCommand(platform::ui::ID_EDIT_PASTE, [this] { OnEditPaste(); });
+  OnUpdateCommand(platform::ui::ID_EDIT_PASTE, [this](CmdUI& ui) { OnUpdateEditPaste(&ui); });
 }
 
 CNvxZoomView::~CNvxZoomView() {
@@ -246,7 +255,20 @@ void CNvxZoomView::resizeEvent(QResizeEvent* event) {
   FollowClientSize();
 }
 
+namespace {
+
+CNvxZoomDragSource::eInput buttonInput(Qt::MouseButton button) {
+  return button == Qt::LeftButton || button == Qt::RightButton ? CNvxZoomDragSource::InputLeftOrRightButton
+                                                                : CNvxZoomDragSource::InputOtherButton;
+}
+
+}  // namespace
+
 void CNvxZoomView::mousePressEvent(QMouseEvent* event) {
+  if (FeedPendingDrag(buttonInput(event->button()), event->globalPosition().toPoint())) {
+    event->accept();
+    return;
+  }
   CNvxView::mousePressEvent(event);
   const QPoint at = event->position().toPoint();
   if (event->button() == Qt::LeftButton && m_zoomMode == ZoomModeIn) {
@@ -261,11 +283,19 @@ void CNvxZoomView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CNvxZoomView::mouseMoveEvent(QMouseEvent* event) {
+  if (FeedPendingDrag(CNvxZoomDragSource::InputMove, event->globalPosition().toPoint())) {
+    event->accept();
+    return;
+  }
   CNvxView::mouseMoveEvent(event);
   if (m_tracking && m_band) m_band->setGeometry(QRect(m_bandOrigin, event->position().toPoint()).normalized());
 }
 
 void CNvxZoomView::mouseReleaseEvent(QMouseEvent* event) {
+  if (FeedPendingDrag(buttonInput(event->button()), event->globalPosition().toPoint())) {
+    event->accept();
+    return;
+  }
   CNvxView::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton) return;
   const QPoint at = event->position().toPoint();
@@ -286,11 +316,20 @@ void CNvxZoomView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CNvxZoomView::wheelEvent(QWheelEvent* event) {
+  if (FeedPendingDrag(CNvxZoomDragSource::InputMove, event->globalPosition().toPoint())) {
+    event->accept();
+    return;
+  }
   if (m_zoomMode != ZoomModeOff) DoZoomInLP(m_state.GetZoomExt().Center(), event->angleDelta().y() > 0 ? 0.05 : -0.05);
   event->accept();
 }
 
 void CNvxZoomView::keyPressEvent(QKeyEvent* event) {
+  const auto keyInput = event->key() == Qt::Key_Escape ? CNvxZoomDragSource::InputEscape : CNvxZoomDragSource::InputOtherKey;
+  if (FeedPendingDrag(keyInput, QCursor::pos())) {
+    event->accept();
+    return;
+  }
   CNvxView::keyPressEvent(event);
   if (m_zoomMode == ZoomModeOff) return;
   CNvxPointD c = m_state.GetZoomExt().Center();
@@ -319,10 +358,6 @@ BOOL CNvxZoomView::GetBitmapFromClientRect(QImage& image) {
   return !image.isNull();
 }
 
-void CNvxZoomView::OnEditCopy() {
-  QImage image;
-  if (GetBitmapFromClientRect(image)) QGuiApplication::clipboard()->setImage(image);
-}
 
 bool CNvxZoomView::OnPreparePrinting(platform::ui::PrintInfo& info) {
   info.SetMinPage(1);

@@ -6,10 +6,13 @@
 // measures the window and applies them. Derived views draw in OnDraw with the conversions
 // and drawing operations below.
 
+#include "Nvx/Dll/views/NvxDropEffect.h"
 #include "Nvx/Dll/views/NvxView.h"
+#include "Nvx/Dll/views/NvxZoomDragSource.h"
 #include "Nvx/Dll/views/NvxZoomState.h"
 
 #include <QImage>
+#include <QMimeData>
 #include <memory>
 
 class QPainter;
@@ -21,6 +24,8 @@ class NVX_API CNvxZoomView : public CNvxView {
 
  public:
   enum enmZoomMode { ZoomModeOff = 0, ZoomModeNormal = 1, ZoomModeIn = 2, ZoomModeOut = 3 };
+  // The drag source that waits for the pointer to leave the start rectangle.
+  using COleDropSourceEx = CNvxZoomDragSource;
 
   explicit CNvxZoomView(QWidget* parent = nullptr);
   CNvxZoomView(const CNvxZoomView&) = delete;
@@ -94,8 +99,37 @@ class NVX_API CNvxZoomView : public CNvxView {
   // A picture of the client area from client point (2, 2), (width - 2) x (height - 2); FALSE
   // when the area is at most 2 pixels wide or high.
   BOOL GetBitmapFromClientRect(QImage& image);
-  // Edit Copy: the picture of the client area onto the clipboard.
+
+  // Clipboard and drag and drop. The data source and data object are QMimeData.
+  virtual BOOL CutAllowed() const { return FALSE; }
+  // A data source filled by CacheClipboardData (FALSE, nothing done, when it refuses).
+  // Without bDrag it goes to the clipboard (after a cut DeletedCuttedData runs), TRUE.
+  // With bDrag a drag with copy (and move when CutAllowed) is offered, FALSE: without a
+  // point at once; with a point (client coordinates) once the pointer leaves the rectangle
+  // of +-3 pixels around it, a left or right button or Escape before that cancelling it.
+  virtual BOOL DoCutCopy(BOOL bCut, BOOL bDrag, CPoint* pPoint);
+  virtual BOOL CacheClipboardData(QMimeData* pDataSource) { return FALSE; }
+  virtual void DeletedCuttedData() {}
+  // PasteClipboardData of the data object, or of the clipboard's data without one (FALSE
+  // when the clipboard has none).
+  virtual BOOL DoPaste(const QMimeData* pDataObject, CPoint* pPoint, DWORD* pDropEffect);
+  virtual BOOL PasteClipboardData(const QMimeData* pDataObject, CPoint* pPoint, DWORD* pDropEffect) { return FALSE; }
+  virtual BOOL DropDataObjectAcceptable(const QMimeData* pDataObject, BOOL bMove) { return FALSE; }
+  virtual BOOL PasteClipboardAcceptable() { return FALSE; }
+  // The drop target: DROPEFFECT_COPY when the data is acceptable, else DROPEFFECT_NONE; a
+  // drop pastes at the point (client coordinates).
+  virtual DWORD OnDragOver(const QMimeData* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual BOOL OnDrop(const QMimeData* pDataObject, DWORD dropEffect, CPoint point);
+  BOOL DragPending() const { return m_pendingDrag != nullptr; }
+
+  // Edit commands (ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE): cut, paste, and copy, which
+  // puts the view's data and a picture of the client area onto the clipboard together.
+  void OnEditCut() { DoCutCopy(TRUE, FALSE, nullptr); }
   void OnEditCopy();
+  void OnEditPaste() { DoPaste(nullptr, nullptr, nullptr); }
+  void OnUpdateEditCut(platform::ui::CmdUI* pCmdUI) const;
+  void OnUpdateEditCopy(platform::ui::CmdUI* pCmdUI) const;
+  void OnUpdateEditPaste(platform::ui::CmdUI* pCmdUI);
 
   QScrollBar* HorizontalScrollBar() const { return m_hBar; }
   QScrollBar* VerticalScrollBar() const { return m_vBar; }
@@ -120,8 +154,23 @@ class NVX_API CNvxZoomView : public CNvxView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  // Runs the drag of the data with the allowed effects (the drag owns the data).
+  virtual void ExecDrag(QMimeData* pData, DWORD allowedEffects);
 
  private:
+  // A drag waiting for the pointer to leave its start rectangle.
+  struct PendingDrag {
+    std::unique_ptr<QMimeData> data;
+    CNvxZoomDragSource source;
+    DWORD effects;
+    bool hadMouseTracking;
+  };
+  // Feeds a waiting drag; true when the input was the drag's (the view does not see it).
+  bool FeedPendingDrag(CNvxZoomDragSource::eInput input, const QPoint& globalPoint);
+
   class State;
   friend class State;
   void OnScrollAction(bool horizontal, int action);
@@ -153,4 +202,5 @@ class NVX_API CNvxZoomView : public CNvxView {
   bool m_tracking = false;
   bool m_printing = false;
   bool m_updatingBars = false;
+  std::unique_ptr<PendingDrag> m_pendingDrag;
 };

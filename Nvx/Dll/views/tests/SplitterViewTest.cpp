@@ -13,6 +13,7 @@
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 
@@ -392,13 +393,22 @@ class ScrollingPane : public CNvxScrollView {
 };
 IMPLEMENT_DYNCREATE(ScrollingPane, CNvxScrollView)
 
-TEST_F(SplitterViewTest, PanesScrollAlongTheirRowAndColumn) {
+// A 2 x 2 grid of scrolling panes.
+class ScrollGridTest : public SplitterViewTest {
+ protected:
+  void SetUp() override {
+    SplitterViewTest::SetUp();
+    ASSERT_TRUE(view.SetPanes(2, 2));
+    for (UINT cell = 0; cell < 4; ++cell) ASSERT_TRUE(view.SetPane(cell / 2, cell % 2, RUNTIME_CLASS(ScrollingPane), 0));
+    ASSERT_TRUE(create(view));
+    wnd = view.GetSplitterWnd();
+  }
   CNvxSplitterView view;
-  ASSERT_TRUE(view.SetPanes(2, 2));
-  for (UINT cell = 0; cell < 4; ++cell) ASSERT_TRUE(view.SetPane(cell / 2, cell % 2, RUNTIME_CLASS(ScrollingPane), 0));
-  ASSERT_TRUE(create(view));
-  CNvxSplitterViewWnd* wnd = view.GetSplitterWnd();
-  auto position = [&view](UINT row, UINT col) {
+  CNvxSplitterViewWnd* wnd = nullptr;
+};
+
+TEST_F(ScrollGridTest, PanesScrollAlongTheirRowAndColumn) {
+  auto position = [this](UINT row, UINT col) {
     return dynamic_cast<CNvxScrollView*>(view.GetPane(row, col))->GetScrollPosition();
   };
   EXPECT_TRUE(wnd->DoScrollBy(view.GetPane(0, 0), CSize(10, 20), FALSE)) << "it would scroll";
@@ -415,6 +425,115 @@ TEST_F(SplitterViewTest, PanesScrollAlongTheirRowAndColumn) {
   EXPECT_EQ(0, position(1, 1).x);
   for (UINT cell = 0; cell < 4; ++cell) dynamic_cast<CNvxScrollView*>(view.GetPane(cell / 2, cell % 2))->SetScrollSizes(CSize(0, 0));
   EXPECT_FALSE(wnd->OnMouseWheel(0, -120, CPoint(5, 5))) << "no pane can scroll";
+}
+
+
+// One request by scroll-bar code from pane (0, 0) of a 2 x 2 grid: where the source, its
+// row neighbour (0, 1), its column neighbour (1, 0) and the far pane (1, 1) end up.
+struct CodeCase {
+  const char* name;
+  UINT code;
+  UINT pos;
+  BOOL scrolled;
+  // Expected positions in lines (a tenth of the pane), or kPage / kEnd.
+  CPoint source, rowPeer, columnPeer;
+};
+constexpr int kPage = 500;  // one client width or height
+constexpr int kEnd = 1000;  // the total less the client
+
+TEST_F(ScrollGridTest, PanesScrollByCodeAlongTheirRowAndColumn) {
+  auto pane = [this](UINT row, UINT col) { return dynamic_cast<CNvxScrollView*>(view.GetPane(row, col)); };
+  const int lineX = pane(0, 0)->width() / 10;
+  const int lineY = pane(0, 0)->height() / 10;
+  ASSERT_GT(lineX, 0);
+  ASSERT_GT(lineY, 0);
+  const int endX = 1000 - pane(0, 0)->width();
+  const int endY = 1000 - pane(0, 0)->height();
+  auto axis = [](int units, int line, int page, int end) {
+    return units == kEnd ? end : units == kPage ? page : units * line;
+  };
+  auto expected = [&](CPoint units) {
+    return CPoint(axis(units.x, lineX, pane(0, 0)->width(), endX), axis(units.y, lineY, pane(0, 0)->height(), endY));
+  };
+  using S = CNvxScrollView;
+  const CodeCase cases[] = {
+      {"line down", S::ScrollCode(S::sbNone, S::sbLineDown), 0, TRUE, {0, 1}, {0, 1}, {0, 0}},
+      {"line right", S::ScrollCode(S::sbLineDown, S::sbNone), 0, TRUE, {1, 0}, {0, 0}, {1, 0}},
+      {"page down and right", S::ScrollCode(S::sbPageDown, S::sbPageDown), 0, TRUE, {kPage, kPage}, {0, kPage}, {kPage, 0}},
+      {"bottom", S::ScrollCode(S::sbNone, S::sbBottom), 0, TRUE, {0, kEnd}, {0, kEnd}, {0, 0}},
+      {"line up at the top", S::ScrollCode(S::sbLineUp, S::sbLineUp), 0, FALSE, {0, 0}, {0, 0}, {0, 0}},
+      {"end of scrolling", S::ScrollCode(S::sbEndScroll, S::sbEndScroll), 0, FALSE, {0, 0}, {0, 0}, {0, 0}},
+  };
+  for (const CodeCase& c : cases) {
+    for (UINT cell = 0; cell < 4; ++cell) pane(cell / 2, cell % 2)->ScrollToPosition(CPoint(0, 0));
+    EXPECT_EQ(c.scrolled, wnd->DoScroll(pane(0, 0), c.code, TRUE, c.pos)) << c.name;
+    EXPECT_EQ(expected(c.source), pane(0, 0)->GetScrollPosition()) << c.name;
+    EXPECT_EQ(expected(c.rowPeer), pane(0, 1)->GetScrollPosition()) << c.name;
+    EXPECT_EQ(expected(c.columnPeer), pane(1, 0)->GetScrollPosition()) << c.name;
+    EXPECT_EQ(CPoint(0, 0), pane(1, 1)->GetScrollPosition()) << c.name;
+  }
+
+  for (UINT cell = 0; cell < 4; ++cell) pane(cell / 2, cell % 2)->ScrollToPosition(CPoint(0, 0));
+  EXPECT_TRUE(wnd->DoScroll(pane(0, 0), S::ScrollCode(S::sbThumbTrack, S::sbThumbTrack), TRUE, 120));
+  EXPECT_EQ(CPoint(120, 120), pane(0, 0)->GetScrollPosition()) << "thumbs go to the position";
+  EXPECT_EQ(CPoint(0, 120), pane(0, 1)->GetScrollPosition());
+  EXPECT_EQ(CPoint(120, 0), pane(1, 0)->GetScrollPosition());
+
+  EXPECT_TRUE(wnd->DoScroll(pane(0, 0), S::ScrollCode(S::sbTop, S::sbTop), FALSE)) << "it would scroll";
+  EXPECT_EQ(CPoint(120, 120), pane(0, 0)->GetScrollPosition()) << "asking moves nothing";
+  EXPECT_FALSE(wnd->DoScroll(&parent, S::ScrollCode(S::sbTop, S::sbTop), TRUE)) << "no pane";
+
+  pane(0, 0)->ScrollToPosition(CPoint(0, 0));
+  pane(0, 1)->ScrollToPosition(CPoint(0, 0));
+  pane(0, 0)->SetScrollSizes(CSize(1000, 0));
+  EXPECT_FALSE(wnd->DoScroll(pane(0, 0), S::ScrollCode(S::sbNone, S::sbLineDown), TRUE));
+  EXPECT_EQ(CPoint(0, 0), pane(0, 1)->GetScrollPosition()) << "a source without a vertical range leads no row";
+
+  EXPECT_TRUE(pane(1, 1)->OnScrollBy(CSize(0x7FFFFFFF, -0x7FFFFFFF)));
+  EXPECT_EQ(CPoint(1000 - pane(1, 1)->width(), 0), pane(1, 1)->GetScrollPosition())
+      << "a huge request is clamped, not overflowed";
+}
+
+TEST_F(SplitterViewTest, NotificationsOfPanesGoToTheFrameOnly) {
+  struct Seen {
+    int calls = 0;
+    WPARAM w = 0;
+    LPARAM l = 0;
+  };
+  auto recorder = [](Seen& seen) {
+    return [&seen](WPARAM w, LPARAM l) -> LRESULT {
+      ++seen.calls;
+      seen.w = w;
+      seen.l = l;
+      return 42;
+    };
+  };
+  {
+    QMdiSubWindow frame;
+    Seen atFrame;
+    platform::ui::setMessageHandler(platform::ui::windowHandle(&frame), CNvxSplitterViewWnd::kNotifyMessage, recorder(atFrame));
+    CNvxSplitterView view;
+    ASSERT_TRUE(view.SetPanes(1, 2));
+    ASSERT_TRUE(view.Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &frame, 59648));
+    HWND splitter = platform::ui::windowHandle(view.GetSplitterWnd());
+    EXPECT_EQ(42, platform::ui::SendMessage(splitter, CNvxSplitterViewWnd::kNotifyMessage, 1001, 0x1234));
+    EXPECT_EQ(1, atFrame.calls);
+    EXPECT_EQ(1001u, atFrame.w);
+    EXPECT_EQ(0x1234, atFrame.l);
+  }
+  {
+    QDialog dialog;
+    Seen atDialog;
+    platform::ui::setMessageHandler(platform::ui::windowHandle(&dialog), CNvxSplitterViewWnd::kNotifyMessage, recorder(atDialog));
+    CNvxSplitterView view;
+    ASSERT_TRUE(view.SetPanes(1, 2));
+    ASSERT_TRUE(view.Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &dialog, 59648));
+    LRESULT result = 7;
+    EXPECT_FALSE(view.GetSplitterWnd()->OnNotify(1001, 0x1234, &result));
+    EXPECT_EQ(7, result) << "not handled: the result is left alone";
+    EXPECT_EQ(0, platform::ui::SendMessage(platform::ui::windowHandle(view.GetSplitterWnd()), CNvxSplitterViewWnd::kNotifyMessage, 1001, 0x1234));
+    EXPECT_EQ(0, atDialog.calls) << "no frame: nothing reaches the dialog";
+  }
 }
 
 }  // namespace
