@@ -116,7 +116,7 @@ TEST_F(FolderContentViewTest, MyComputerFollowsTheDriveOptions) {
     }
     EXPECT_EQ(c_shown, c.showsC);
     EXPECT_EQ(d_shown, c.showsD);
-    if (c.onlyDrives && c.bMyComputer) EXPECT_FALSE(other);
+    EXPECT_FALSE(other) << "My Computer shows drives only";
     view.reset();
   }
 }
