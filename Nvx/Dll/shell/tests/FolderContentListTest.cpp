@@ -287,7 +287,7 @@ TEST_F(FolderContentListTest, FolderSwitchesNeverRunTwoWatchersAndMyComputerRuns
   }
 }
 
-TEST_F(FolderContentListTest, RefreshDoesNothingWhileALabelIsEdited) {
+TEST_F(FolderContentListTest, F5RefreshesButNotWhileALabelIsEdited) {
   Make();
   Show("C:\\");
   Focus("a.tesk", true);
@@ -298,8 +298,8 @@ TEST_F(FolderContentListTest, RefreshDoesNothingWhileALabelIsEdited) {
   view->Refresh();
   EXPECT_EQ(view->fillings, fillings);
   view->GetListCtrl().EndLabelEdit(FALSE);
-  view->Refresh();
-  EXPECT_EQ(view->fillings, fillings + 1);
+  Key(Qt::Key_F5);
+  EXPECT_EQ(view->fillings, fillings + 1) << "F5 refreshes (the menu's text says F6)";
 }
 
 TEST_F(FolderContentListTest, ARefreshFromWithinARefreshDoesNothing) {

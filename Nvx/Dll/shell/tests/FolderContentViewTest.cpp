@@ -168,6 +168,9 @@ TEST_F(FolderContentViewTest, NotifyWindowsAreKeptOnceAndDroppedWhenDestroyed) {
   auto* other = new QWidget(&parent);
   view->AddItemNotification(platform::ui::windowHandle(other));
   EXPECT_EQ(view->NotifyWindowCount(), 2);
+  QWidget stranger;
+  view->RemoveItemNotification(platform::ui::windowHandle(&stranger));
+  EXPECT_EQ(view->NotifyWindowCount(), 2) << "an unknown window changes nothing";
   delete other;
   EXPECT_EQ(view->NotifyWindowCount(), 1);
   view->NotifyWindows(WM_NVX_FOLDER_CONTENT_SELECTIONCHANGED, 0, 0);
