@@ -7,6 +7,10 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 namespace {
 
 using FolderContentViewTest = FolderContentViewFixture;
@@ -148,6 +152,18 @@ TEST_F(FolderContentViewTest, FilesOfOneKindShareOneCachedIcon) {
   const int images = view->ImageCount();
   view->Refresh();
   EXPECT_EQ(view->ImageCount(), images) << "a refresh starts the images again";
+}
+
+TEST_F(FolderContentViewTest, AFifoAndAChineseNameAreListedWithoutBeingOpened) {
+  const std::string fifo = dir.path() + "/c/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Write("c/测量点.tesk", 5);
+  Make();
+  Show("C:\\");
+  const std::vector<std::string> names = Names();
+  EXPECT_NE(std::find(names.begin(), names.end(), "pipe"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "测量点.tesk"), names.end());
+  EXPECT_FALSE(view->GetModel().data(view->GetModel().index(Row("pipe"), 0), Qt::DecorationRole).isNull());
 }
 
 TEST_F(FolderContentViewTest, SettingAFolderWhileSelectedNotifiesEvenWhenTheNewOneIsEmpty) {
