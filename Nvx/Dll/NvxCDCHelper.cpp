@@ -4,6 +4,8 @@
 #include "Nvx/Dll/NvxPaperSizes.h"
 
 #include <QPageLayout>
+#include <QPainter>
+#include <QPen>
 #include <QPrinter>
 
 #include <algorithm>
@@ -23,6 +25,15 @@ CRect CNvxCDCHelper::SelectClipRect(CDC* dc, CRect rectangle) {
   }
   dc->SelectClipRect(&rectangle);
   return previous;
+}
+
+void CNvxCDCHelper::DrawFocusFrame(CDC* dc, const RECT& r) {
+  QPainter* painter = dc ? dc->painter() : nullptr;
+  if (!painter) return;
+  painter->save();
+  painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+  painter->drawRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
+  painter->restore();
 }
 
 void CNvxCDCHelper::DrawRubberBand(CDC* dc, CRect rectangle) {

@@ -26,6 +26,8 @@ class NVX_API CNvxCDCHelper : public CObject {
   static CRect SelectClipRect(CDC* dc, CRect rectangle);
   // Inverts a one-pixel frame with the halftone brush; twice removes it.
   static void DrawRubberBand(CDC* dc, CRect rectangle);
+  // The dotted focus frame just inside an item's rectangle (nothing without a painter).
+  static void DrawFocusFrame(CDC* dc, const RECT& rectangle);
   // Everything in the rectangle that is neither button face nor highlight becomes an
   // embossed grey image. Needs a DC whose pixels can be read.
   static void MakeDlgDisabled(CDC* dc, CRect rectangle);

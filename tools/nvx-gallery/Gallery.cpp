@@ -1,5 +1,8 @@
 #include "tools/nvx-gallery/Gallery.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace gallery {
 
 const std::vector<PageEntry>& pages() {
@@ -13,6 +16,7 @@ const std::vector<PageEntry>& pages() {
       {"CNvxHeaderCtrlSort", &makeHeaderCtrlSortPage},
       {"CNvxListView", &makeListViewPage},
       {"CNvxMessageBoxDialog", &makeMessageBoxPage},
+      {"CNvxReportView", &makeReportViewPage},
       {"CNvxPictureListCtrl", &makePictureListPage},
       {"CNvxShortcutCtrl", &makeShortcutCtrlPage},
       {"CNvxSizeGripper", &makeSizeGripperPage},
@@ -33,6 +37,22 @@ const std::vector<PageEntry>& pages() {
   };
   return table;
 }
+
+namespace {
+int g_rows = 0;
+}  // namespace
+
+int takeRowsOption(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--rows") != 0) continue;
+    g_rows = std::atoi(argv[i + 1]);
+    for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+    return argc - 2;
+  }
+  return argc;
+}
+
+int requestedRows(int fallback) { return g_rows > 0 ? g_rows : fallback; }
 
 std::unique_ptr<Page> makePage(const std::string& className) {
   for (const PageEntry& entry : pages())

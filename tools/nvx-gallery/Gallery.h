@@ -26,6 +26,10 @@ struct PageEntry {
 const std::vector<PageEntry>& pages();
 // Null when no page shows that class.
 std::unique_ptr<Page> makePage(const std::string& className);
+// Takes "--rows N" out of the arguments (the new argc); requestedRows() answers N, or
+// fallback when the option was not given or not a positive number.
+int takeRowsOption(int argc, char** argv);
+int requestedRows(int fallback);
 
 std::unique_ptr<Page> makeSizeGripperPage();
 std::unique_ptr<Page> makeButtonOwnerDrawPage();
@@ -40,6 +44,7 @@ std::unique_ptr<Page> makeEditFloatingPage();
 std::unique_ptr<Page> makeEditLatitudePage();
 std::unique_ptr<Page> makeHeaderCtrlSortPage();
 std::unique_ptr<Page> makeListViewPage();
+std::unique_ptr<Page> makeReportViewPage();
 std::unique_ptr<Page> makePictureListPage();
 std::unique_ptr<Page> makeShortcutCtrlPage();
 std::unique_ptr<Page> makeTreeViewPage();

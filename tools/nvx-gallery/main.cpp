@@ -24,6 +24,8 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // "--rows N" after the class: how many rows a page with a long list shows.
+  argc = gallery::takeRowsOption(argc, argv);
   const bool list = argc == 2 && std::strcmp(argv[1], "--list") == 0;
   const bool screenshot = argc == 4 && std::strcmp(argv[2], "--screenshot") == 0;
   if (!list && argc != 2 && !screenshot) return usage();

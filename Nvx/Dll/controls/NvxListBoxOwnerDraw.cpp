@@ -1,5 +1,6 @@
 #include "Nvx/Dll/controls/NvxListBoxOwnerDraw.h"
 
+#include "Nvx/Dll/NvxCDCHelper.h"
 #include "Nvx/Dll/controls/NvxListGeometry.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Gdi.h"
@@ -50,13 +51,7 @@ void CNvxListBoxOwnerDraw::DrawItem(LPDRAWITEMSTRUCT drawItem) {
   CDC* dc = CDC::FromHandle(drawItem->hDC);
   if (!dc) return;
   if (drawItem->itemAction == ODA_FOCUS) {
-    if (QPainter* painter = dc->painter()) {
-      const RECT& r = drawItem->rcItem;
-      painter->save();
-      painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
-      painter->drawRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
-      painter->restore();
-    }
+    CNvxCDCHelper::DrawFocusFrame(dc, drawItem->rcItem);
     return;
   }
   if (drawItem->itemAction != ODA_DRAWENTIRE && drawItem->itemAction != ODA_SELECT) return;

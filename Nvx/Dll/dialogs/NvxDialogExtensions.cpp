@@ -1,6 +1,7 @@
 #include "Nvx/Dll/dialogs/NvxDialogExtensions.h"
 
 #include "Nvx/Dll/NvxClockTimer.h"
+#include "Nvx/Dll/controls/NvxEditSwitched.h"
 #include "Nvx/Dll/dialogs/NvxDialog.h"
 #include "Nvx/Dll/dialogs/NvxDialogParts.h"
 #include "Nvx/Dll/dialogs/NvxDlgTemplate.h"
@@ -57,6 +58,8 @@ CNvxDialogExtensions::~CNvxDialogExtensions() {
   m_pDialogDocument.Reset();
   delete m_pToolbar;
   m_pToolbar = nullptr;
+  m_mapEdits.clear();
+  m_pEditNone.reset();
   m_vecArrangeItems.clear();
   m_pDialog = nullptr;
   m_pPage = nullptr;

@@ -10,18 +10,23 @@
 // - proportional moving and sizing of registered controls when the host is resized;
 // - the chain of OK-button verdicts between nested dialogs;
 // - free control ids of the host;
-// - command-UI updates of the popup menus a dialog opens (InitMenuPopupFix).
+// - command-UI updates of the popup menus a dialog opens (InitMenuPopupFix);
+// - switched edits (CNvxEditSwitched) attached to the host's edit controls by id, owned
+//   (NvxDialogEdits.cpp).
 
 #include "Nvx/Dll/NvxDocument.h"
 #include "Nvx/Dll/NvxPtrSmart.h"
 #include "Nvx/Dll/NvxWndToolTip.h"
 #include "platform/ui/MfcNames.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CMenu;
 class CNvxDlgToolBar;
+class CNvxEditSwitched;
 class QWidget;
 
 class NVX_API CNvxDialogExtensions {
@@ -46,6 +51,9 @@ class NVX_API CNvxDialogExtensions {
     CDialog* pDialog = nullptr;
     CRect rcInitial;
   };
+
+  // The kinds of AddEdit: the values of CNvxEditSwitched::eType.
+  enum eEditType : long { eEditNone = 0, eEditString = 1, eEditLong = 5, eEditDouble = 10 };
 
   explicit CNvxDialogExtensions(CDialog* host);
   explicit CNvxDialogExtensions(CPropertyPage* host);
@@ -81,6 +89,15 @@ class NVX_API CNvxDialogExtensions {
   virtual BOOL EnableParentDialogOkButton();
   // A control id no child of the host uses; 0 without host.
   virtual UINT GetNextFreeDlgItemID();
+
+  // A switched edit of the kind on the host's control id (read-only on request); the
+  // earlier edit when the id has one; null when the host has no such edit control.
+  CNvxEditSwitched* AddEdit(UINT id, eEditType kind, BOOL readOnly = FALSE);
+  // A long-integer (double) edit with that range.
+  CNvxEditSwitched* AddEdit(UINT id, long minimum, long maximum, BOOL readOnly = FALSE);
+  CNvxEditSwitched* AddEdit(UINT id, double minimum, double maximum, BOOL readOnly = FALSE);
+  // The edit of an id; for an id without one, this host's spare edit without a field.
+  CNvxEditSwitched& Edit(UINT id);
 
   // -1 when not found.
   UINT ChildDialogIndex(UINT number, BOOL byId) const;
@@ -164,6 +181,7 @@ class NVX_API CNvxDialogExtensions {
   CRect m_rcExchange;
   CNvxWndToolTip m_tooltip;
   CNvxDlgToolBar* m_pToolbar = nullptr;
+  std::map<UINT, std::unique_ptr<CNvxEditSwitched>> m_mapEdits;
   std::vector<ARRANGE_ITEM> m_vecArrangeItems;
   CDialog* m_pDialog = nullptr;
 
@@ -174,4 +192,6 @@ class NVX_API CNvxDialogExtensions {
 
   CPropertyPage* m_pPage = nullptr;
   QWidget* m_pHostWnd = nullptr;
+  // What Edit hands out for an id without edit.
+  std::unique_ptr<CNvxEditSwitched> m_pEditNone;
 };

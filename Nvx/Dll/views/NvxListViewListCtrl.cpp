@@ -178,10 +178,7 @@ void CNvxListViewListCtrl::InstallKeyFilter() {
 int CNvxListViewListCtrl::InsertColumn(int column, const CString& heading, int format, int width) {
   const int index = CListCtrl::InsertColumn(column, heading, format, width);
   if (index < 0) return index;
-  QStandardItemModel* model = modelOf(*this);
-  model->setHeaderData(index, Qt::Horizontal, format, platform::ui::HeaderFormatRole);
-  const Qt::Alignment align = (format & 3) == 1 ? Qt::AlignRight : (format & 3) == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-  model->setHeaderData(index, Qt::Horizontal, QVariant::fromValue(align | Qt::AlignVCenter), Qt::TextAlignmentRole);
+  SetColumnFormat(index, format);
   return index;
 }
 

@@ -7,6 +7,7 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/NvxWaitCursor.h"
+#include "Nvx/Dll/views/NvxListViewPropCtrl.h"
 #include "platform/ui/Menu.h"
 
 #include <QAbstractItemView>
@@ -86,6 +87,8 @@ CNvxReportView::CNvxReportView(const CRuntimeClass* pListCtrlClass, const CRunti
 }
 
 CNvxReportView::~CNvxReportView() {
+  delete m_pPropCtrl;
+  m_pPropCtrl = nullptr;
   for (CNvxReportViewCol* col : m_vecRealCols) delete col;
   for (CNvxReportViewItem* item : m_vecRealItems) delete item;
   m_vecRealCols.clear();
@@ -570,6 +573,15 @@ void CNvxReportView::OnHeaderClick(UINT nRealCol, UINT) {
 
 // Columns.
 
+void CNvxReportView::SortStateWithoutColumn(UINT nRealCol, UINT nScreenCol) {
+  // A key column leaving the screen leaves the items in their order, unsorted.
+  const bool isKey = std::any_of(m_vecRealSortState.begin(), m_vecRealSortState.end(),
+                                 [nRealCol](const SORT_STATE_REALCOL& key) { return key.nRealCol == nRealCol; });
+  if (isKey) SetUnsortedState();
+  for (NvxSortKey& key : m_vecSortState)
+    if (key.column != kNone && key.column > nScreenCol) --key.column;
+}
+
 BOOL CNvxReportView::HideRealColInternal(UINT nRealCol, BOOL bHide, BOOL bNotify) {
   CNvxReportViewCol* col = GetRealCol(nRealCol);
   if (!col || col->IsDeleted() || !col->IsHidden() == !bHide) return FALSE;
@@ -591,11 +603,7 @@ BOOL CNvxReportView::HideRealColInternal(UINT nRealCol, BOOL bHide, BOOL bNotify
       col->m_nWidth = m_pListCtrl->GetColumnWidth(static_cast<int>(s));
       m_pListCtrl->DeleteColumn(static_cast<int>(s));
     }
-    const bool isKey = std::any_of(m_vecRealSortState.begin(), m_vecRealSortState.end(),
-                                   [nRealCol](const SORT_STATE_REALCOL& key) { return key.nRealCol == nRealCol; });
-    if (isKey) SetUnsortedState();
-    for (NvxSortKey& key : m_vecSortState)
-      if (key.column != kNone && key.column > s) --key.column;
+    SortStateWithoutColumn(nRealCol, s);
   }
   RefreshHeaderSortedState();
   return TRUE;
@@ -639,11 +647,7 @@ BOOL CNvxReportView::DeleteRealCol(UINT nRealCol, BOOL bNotify) {
   if (!col->DeleteCol(bNotify)) return FALSE;
   if (shown) {
     if (m_pListCtrl->m_hWnd) m_pListCtrl->DeleteColumn(static_cast<int>(s));
-    const bool isKey = std::any_of(m_vecRealSortState.begin(), m_vecRealSortState.end(),
-                                   [nRealCol](const SORT_STATE_REALCOL& key) { return key.nRealCol == nRealCol; });
-    if (isKey) SetUnsortedState();
-    for (NvxSortKey& key : m_vecSortState)
-      if (key.column != kNone && key.column > s) --key.column;
+    SortStateWithoutColumn(nRealCol, s);
     UpdateScreenCols();
     RefreshHeaderSortedState();
   }

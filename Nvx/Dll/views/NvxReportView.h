@@ -15,6 +15,7 @@
 #include <vector>
 
 class CNvxReportViewMenuPopUp;
+class CNvxReportViewPropCtrl;
 class QObject;
 
 class NVX_API CNvxReportView : public CNvxListView {
@@ -248,6 +249,7 @@ class NVX_API CNvxReportView : public CNvxListView {
   virtual BOOL SelectRealItem(UINT nRealItem, BOOL bSelect, BOOL bNotify, BOOL bIncludeDisabled);
   virtual UINT SetRealItemSelection(const std::vector<UINT>& items, BOOL bNotify);
   virtual BOOL SetRealItemSelection(UINT nRealItem, BOOL bNotify);
+  using CNvxListView::InvertSelection;
   virtual UINT InvertSelection(BOOL bNotify);
   UINT CheckAllItems(BOOL bCheck, BOOL bNotify) override;
   virtual UINT CheckRealItems(const std::vector<UINT>& items, BOOL bCheck, BOOL bNotify);
@@ -315,6 +317,15 @@ class NVX_API CNvxReportView : public CNvxListView {
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
   BOOL OnItemRButtonUp(UINT flags, CPoint point, const LVHITTESTINFO& hit) override;
 
+  // Property display: one real item as a list of its columns (control id 1002).
+  CNvxReportViewPropCtrl* GetReportViewPropCtrl() const { return m_pPropCtrl; }
+  virtual void DisplayRealItemProperties(UINT nRealItem, const std::vector<UINT>* pRealCols);
+  virtual void DisplayNormal();
+  void HandleDelete() override;
+  // What the property control passes on: a value cell's menu, the background's menu.
+  void OnPropCtrlRealItemContextMenu(UINT nRealItem, UINT nRealCol, UINT nFlags, CPoint point);
+  void OnPropCtrlItemBkContextMenu(CPoint point);
+
   // Listeners.
   virtual void AddItemNotification(HWND hWnd, LONG mask);
   virtual void RemoveItemNotification(HWND hWnd, LONG mask);
@@ -330,12 +341,16 @@ class NVX_API CNvxReportView : public CNvxListView {
 
  protected:
   virtual BOOL HideRealColInternal(UINT nRealCol, BOOL bHide, BOOL bNotify);
+  long PropertyControlRow() const override;
+  void ShowPropertyRow(UINT row) override;
+  void OnArrangeControls(CRect& rect) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void ConnectHeader();
   // Moves a column by program (no end of a user's drag is posted).
   void MoveColumn(UINT nScreenCol, UINT position);
   virtual void SendNotificationToNotifyItems(eNotifyItem kind, UINT message, LPARAM lParam);
   void UpdateScreenCols();
+  void SortStateWithoutColumn(UINT nRealCol, UINT nScreenCol);
   void SetListItemCount();
   void InvalidateScreenItem(UINT nScreenItem);
   void InvalidateList();
@@ -423,4 +438,5 @@ class NVX_API CNvxReportView : public CNvxListView {
   std::vector<UINT> m_vecScreenItems;
   std::vector<CNvxReportViewCol*> m_vecRealCols;
   std::vector<CNvxReportViewItem*> m_vecRealItems;
+  CNvxReportViewPropCtrl* m_pPropCtrl = nullptr;
 };

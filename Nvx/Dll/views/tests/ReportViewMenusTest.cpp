@@ -13,8 +13,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 
-#include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -77,15 +75,6 @@ class MenuReportView : public TestReportView {
   }
   void RunContextMenu(CNvxReportViewMenuPopUp* menu, CPoint) override { shown = entries(menu); }
 };
-
-std::string crudiniGet(const std::string& file, const char* key) {
-  std::string output;
-  const std::string command = "crudini --get '" + file + "' CNvxReportView " + key + " 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  char buffer[256];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
-  return output;
-}
 
 class ReportMenusTest : public ::testing::Test {
  protected:
@@ -152,12 +141,12 @@ TEST_F(ReportMenusTest, SortAscendingTwiceWritesOnce) {
   view.OnHeaderContextMenu(1u, 1u, CPoint(5, 5));
   ASSERT_EQ(1u, view.GetContextRealCol());
   ASSERT_TRUE(view.OnCmdMsg(WM_NVX_REPORTVIEW_SORT_ASCENDING, CN_COMMAND, nullptr, nullptr));
-  EXPECT_EQ("1;1;\n", crudiniGet(registry.windowsDir() + "/Nvx220.INI", "SortState"));
+  EXPECT_EQ("1;1;\n", CrudiniGet(registry.windowsDir() + "/Nvx220.INI", "CNvxReportView", "SortState"));
   ASSERT_TRUE(CNvxProfileEntries::WriteNvxProfileString("CNvxReportView", "SortState", "0;0;"));
   view.OnCmdMsg(WM_NVX_REPORTVIEW_SORT_ASCENDING, CN_COMMAND, nullptr, nullptr);
-  EXPECT_EQ("0;0;\n", crudiniGet(registry.windowsDir() + "/Nvx220.INI", "SortState")) << "nothing changed, nothing written";
+  EXPECT_EQ("0;0;\n", CrudiniGet(registry.windowsDir() + "/Nvx220.INI", "CNvxReportView", "SortState")) << "nothing changed, nothing written";
   view.OnCmdMsg(WM_NVX_REPORTVIEW_SORT_DESCENDING, CN_COMMAND, nullptr, nullptr);
-  EXPECT_EQ("1;0;\n", crudiniGet(registry.windowsDir() + "/Nvx220.INI", "SortState"));
+  EXPECT_EQ("1;0;\n", CrudiniGet(registry.windowsDir() + "/Nvx220.INI", "CNvxReportView", "SortState"));
 }
 
 TEST_F(ReportMenusTest, ColumnThousandShowsAndHidesItselfNotColumnZero) {

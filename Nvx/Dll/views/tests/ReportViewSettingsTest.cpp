@@ -9,20 +9,8 @@
 #include <QMouseEvent>
 #include <QTreeView>
 
-#include <cstdio>
-#include <memory>
 
 namespace {
-
-std::string crudiniGet(const std::string& file, const std::string& section, const std::string& key) {
-  std::string output;
-  const std::string command = "crudini --get '" + file + "' '" + section + "' '" + key + "' 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return "<no crudini>";
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
-  return output;
-}
 
 QHeaderView* headerOf(CNvxReportView& view) { return view.GetListCtrl().treeView()->header(); }
 
@@ -36,18 +24,18 @@ TEST_F(ReportViewFixture, ColumnWidthsAreStoredAfterADividerDragAndAHide) {
   Fill({1, 2});
   headerOf(view)->resizeSection(2, 80);
   releaseMouseOn(headerOf(view));
-  EXPECT_EQ("120;80;80;\n", crudiniGet(IniPath(), "CNvxReportView", "ColWidth"));
+  EXPECT_EQ("120;80;80;\n", CrudiniGet(IniPath(), "CNvxReportView", "ColWidth"));
   platform::ui::SendMessage(platform::ui::windowHandle(&view), WM_COMMAND, CNvxReportView::kHideColFirst + 1, 0);
-  EXPECT_EQ("120;-1;80;\n", crudiniGet(IniPath(), "CNvxReportView", "ColWidth"));
+  EXPECT_EQ("120;-1;80;\n", CrudiniGet(IniPath(), "CNvxReportView", "ColWidth"));
 }
 
 TEST_F(ReportViewFixture, TheOrderIsStoredOnceTheHeaderDragIsOver) {
   AddColumns();
   Fill({1});
   headerOf(view)->moveSection(2, 0);
-  EXPECT_EQ("", crudiniGet(IniPath(), "CNvxReportView", "ColOrder")) << "stored only when the posted end arrives";
+  EXPECT_EQ("", CrudiniGet(IniPath(), "CNvxReportView", "ColOrder")) << "stored only when the posted end arrives";
   QApplication::processEvents();
-  EXPECT_EQ("1;2;0;\n", crudiniGet(IniPath(), "CNvxReportView", "ColOrder"));
+  EXPECT_EQ("1;2;0;\n", CrudiniGet(IniPath(), "CNvxReportView", "ColOrder"));
   EXPECT_EQ(0, view.GetRealCol(2)->GetOrder());
 }
 

@@ -10,6 +10,8 @@
 #include "tools/testsupport/TestSupport.h"
 
 #include <QWidget>
+#include <cstdio>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -89,6 +91,17 @@ class ReportViewFixture : public ::testing::Test {
   testsupport::ScopedRegistry registry;
   TestReportView view;
 };
+
+// What crudini reads from an INI file ("" when the key is missing).
+inline std::string CrudiniGet(const std::string& file, const std::string& section, const std::string& key) {
+  std::string output;
+  const std::string command = "crudini --get '" + file + "' '" + section + "' '" + key + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  if (!pipe) return "<no crudini>";
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
+  return output;
+}
 
 // Writes down every report-view item message as "NAME lParam" and checks wParam.
 class ReportListener {
