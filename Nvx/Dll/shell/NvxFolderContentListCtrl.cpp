@@ -2,7 +2,11 @@
 
 #include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxMessages.h"
+#include "Nvx/Dll/NvxSubclassWnd.h"
+#include "Nvx/Dll/controls/NvxEditString.h"
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/Window.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -13,31 +17,23 @@
 #include <QStackedLayout>
 #include <QTreeView>
 
-namespace {
-
-// The edit on top of a label: Enter accepts, Escape cancels, leaving it accepts.
-class LabelEdit : public QLineEdit {
+// Enter accepts and Escape cancels the label edit, before the text edit sees them.
+class CNvxFolderContentLabelKeys : public CNvxSubclassWnd {
  public:
-  LabelEdit(CNvxFolderContentListCtrl* list, QWidget* parent) : QLineEdit(parent), m_list(list) {}
+  explicit CNvxFolderContentLabelKeys(CNvxFolderContentListCtrl* list) : m_list(list) {}
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-      m_list->EndLabelEdit(TRUE);
-      return;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+      m_list->EndLabelEdit(wParam == VK_RETURN);
+      return 0;
     }
-    if (event->key() == Qt::Key_Escape) {
-      m_list->EndLabelEdit(FALSE);
-      return;
-    }
-    QLineEdit::keyPressEvent(event);
+    return CNvxSubclassWnd::WindowProc(message, wParam, lParam);
   }
 
  private:
   CNvxFolderContentListCtrl* m_list;
 };
-
-}  // namespace
 
 CNvxFolderContentListCtrl::CNvxFolderContentListCtrl(QWidget* parent) : QWidget(parent) {
   m_pStack = new QStackedLayout(this);
@@ -62,7 +58,10 @@ CNvxFolderContentListCtrl::CNvxFolderContentListCtrl(QWidget* parent) : QWidget(
   ApplyStyle();
 }
 
-CNvxFolderContentListCtrl::~CNvxFolderContentListCtrl() { m_pOwner = nullptr; }
+CNvxFolderContentListCtrl::~CNvxFolderContentListCtrl() {
+  m_pOwner = nullptr;
+  ReleaseLabelEditor();
+}
 
 void CNvxFolderContentListCtrl::SetModel(QAbstractItemModel* model) {
   m_pModel = model;
@@ -203,21 +202,44 @@ BOOL CNvxFolderContentListCtrl::EditLabel(int item) {
   QAbstractItemView* view = CurrentView();
   const QModelIndex index = m_pModel->index(item, 0);
   view->scrollTo(index);
-  auto* edit = new LabelEdit(this, view->viewport());
+  auto* edit = new QLineEdit(view->viewport());
   edit->setText(QString::fromStdString(m_pOwner->GetScreenItemData(item).strDisplayName));
   edit->setGeometry(view->visualRect(index));
+  m_pLabelEdit = edit;
+  m_nEditRecord = record;
+  SubclassEditControl();
   edit->selectAll();
   edit->show();
   edit->setFocus();
-  m_pLabelEdit = edit;
-  m_nEditRecord = record;
   return TRUE;
+}
+
+void CNvxFolderContentListCtrl::SubclassEditControl() {
+  if (!m_pLabelEdit) return;
+  if (!m_pEditLabel) {
+    m_pEditLabel = std::make_unique<CNvxEditString>();
+    m_pEditLabel->IsInline(TRUE);
+  }
+  ReleaseLabelEditor();
+  const QString text = m_pLabelEdit->text();
+  const HWND window = platform::ui::windowHandle(m_pLabelEdit);
+  if (!m_pEditLabel->SubclassWindow(window)) return;
+  if (!m_pLabelKeys) m_pLabelKeys = std::make_unique<CNvxFolderContentLabelKeys>(this);
+  m_pLabelKeys->HookWindow(window);
+  // A name GBK cannot hold stays as it was: the text edit would change it.
+  if (const std::optional<std::string> gbk = platform::text::toGbkStrict(text)) m_pEditLabel->SetString(*gbk);
+}
+
+void CNvxFolderContentListCtrl::ReleaseLabelEditor() {
+  if (m_pLabelKeys) m_pLabelKeys->UnhookWindow();
+  if (m_pEditLabel && m_pEditLabel->GetSafeHwnd()) m_pEditLabel->UnsubclassWindow();
 }
 
 void CNvxFolderContentListCtrl::EndLabelEdit(BOOL bAccept) {
   if (!m_pLabelEdit) return;
   const std::string text = m_pLabelEdit->text().toStdString();
   const int record = m_nEditRecord;
+  ReleaseLabelEditor();
   m_pLabelEdit->hide();
   m_pLabelEdit->deleteLater();
   m_pLabelEdit = nullptr;

@@ -12,14 +12,19 @@
 #include "Nvx/Dll/NvxResource.h"
 #include "platform/ui/ItemControls.h"
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+class CNvxEditString;
+class CNvxFolderContentLabelKeys;
 class CNvxFolderContentView;
 class QAbstractItemModel;
 class QAbstractItemView;
 class QItemSelection;
 class QItemSelectionModel;
-class QLineEdit;
 class QListView;
 class QStackedLayout;
 class QTreeView;
@@ -64,11 +69,15 @@ class NVX_API CNvxFolderContentListCtrl : public QWidget {
   void SelectAllItems(BOOL bSelect);
   BOOL IsSelectingAll() const { return m_bSelectingAll; }
 
-  // In-place label editing of an item whose record can be renamed.
+  // In-place label editing of an item whose record can be renamed, with the library's text
+  // edit (CNvxEditString, in-place) over the label's line edit.
   BOOL EditLabel(int item);
   // Ends the edit: with bAccept the text goes to the owner's rename.
   void EndLabelEdit(BOOL bAccept);
   QLineEdit* GetLabelEdit() const { return m_pLabelEdit; }
+  CNvxEditString* GetLabelEditor() const { return m_pEditLabel.get(); }
+  // Attaches the text edit to the current label editor.
+  void SubclassEditControl();
   BOOL IsEditing() const { return m_pLabelEdit != nullptr; }
 
   // A key of the list (Qt key code); TRUE when the list handled it.
@@ -83,6 +92,7 @@ class NVX_API CNvxFolderContentListCtrl : public QWidget {
   void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
   void ApplyStyle();
   void NotifySelection();
+  void ReleaseLabelEditor();
 
   CNvxFolderContentView* m_pOwner = nullptr;
   QAbstractItemModel* m_pModel = nullptr;
@@ -90,7 +100,9 @@ class NVX_API CNvxFolderContentListCtrl : public QWidget {
   QStackedLayout* m_pStack = nullptr;
   QListView* m_pIcons = nullptr;
   QTreeView* m_pDetails = nullptr;
-  QLineEdit* m_pLabelEdit = nullptr;
+  QPointer<QLineEdit> m_pLabelEdit;
+  std::unique_ptr<CNvxEditString> m_pEditLabel;
+  std::unique_ptr<CNvxFolderContentLabelKeys> m_pLabelKeys;
   int m_nEditRecord = -1;
   DWORD m_dwStyle = LVS_REPORT | LVS_SHOWSELALWAYS;
   BOOL m_bSelectingAll = FALSE;

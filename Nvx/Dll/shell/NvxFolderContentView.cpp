@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QFileIconProvider>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QPalette>
 #include <QStyle>
@@ -472,9 +471,11 @@ BOOL CNvxFolderContentView::GetIcons(int record, int& image) {
 BOOL CNvxFolderContentView::GetIconsWorkaround(int record, int& image) {
   image = -1;
   if (record < 0 || record >= static_cast<int>(m_vecItems.size())) return FALSE;
-  const std::string native = platform::fs::driveToNative(m_vecItems[static_cast<std::size_t>(record)].strPath);
-  if (native.empty()) return FALSE;
-  const QIcon icon = QFileIconProvider().icon(QFileInfo(QString::fromStdString(native)));
+  // By the entry's kind only: asking about the file itself could open it (a FIFO blocks).
+  const ITEM_DATA& data = m_vecItems[static_cast<std::size_t>(record)];
+  const QIcon icon = QFileIconProvider().icon(data.bDriveRoot ? QAbstractFileIconProvider::Drive
+                                              : data.bFolder  ? QAbstractFileIconProvider::Folder
+                                                              : QAbstractFileIconProvider::File);
   if (icon.isNull()) return FALSE;
   image = ImageCount();
   m_images.push_back(icon);

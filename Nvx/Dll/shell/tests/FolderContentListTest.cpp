@@ -1,6 +1,7 @@
 // The folder content view's list: keys, clicks, renaming in place, the entry and
 // background menus, deleting, and the watcher of the folder.
 
+#include "Nvx/Dll/controls/NvxEditString.h"
 #include "Nvx/Dll/shell/NvxFolderContentModel.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
 #include "Nvx/Dll/shell/NvxShellTrash.h"
@@ -138,7 +139,7 @@ TEST_F(FolderContentListTest, TheMenuKeyOpensTheBackgroundMenuAtTheTopLeft) {
   Make();
   Show("C:\\");
   Focus("a.tesk", true);
-  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5));
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
   QApplication::sendEvent(view->GetListCtrl().CurrentView(), &event);
   ASSERT_EQ(view->menus.size(), 1u);
   EXPECT_EQ(view->menus[0].texts.at(0), "Visualizza");
@@ -156,8 +157,19 @@ TEST_F(FolderContentListTest, TheEntryMenuHasNoClipboardVerbsAndRenameEditsInPla
   for (const char* verb : {"Cut", "Copy", "Paste"}) EXPECT_FALSE(Has(menu, verb)) << verb;
   EXPECT_TRUE(Has(menu, "Rename"));
   EXPECT_TRUE(Has(menu, "Delete"));
-  ASSERT_NE(view->GetListCtrl().GetLabelEdit(), nullptr);
-  EXPECT_EQ(view->GetListCtrl().GetLabelEdit()->text().toStdString(), "a.tesk");
+  QLineEdit* edit = view->GetListCtrl().GetLabelEdit();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text().toStdString(), "a.tesk");
+  ASSERT_NE(view->GetListCtrl().GetLabelEditor(), nullptr);
+  EXPECT_EQ(view->GetListCtrl().GetLabelEditor()->GetSafeHwnd(), platform::ui::windowHandle(edit))
+      << "the library's text edit edits the label";
+  edit->setText("b.tesk");
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(edit, &escape);
+  EXPECT_FALSE(view->GetListCtrl().IsEditing());
+  EXPECT_TRUE(Exists("c/a.tesk"));
+  EXPECT_FALSE(Exists("c/b.tesk"));
+  EXPECT_EQ(beeps.Count(), 0);
 }
 
 TEST_F(FolderContentListTest, DetailsFromTheBackgroundMenuSwitchesAfterTheMenuCloses) {
@@ -275,7 +287,7 @@ TEST_F(FolderContentListTest, FolderSwitchesNeverRunTwoWatchersAndMyComputerRuns
   }
 }
 
-TEST_F(FolderContentListTest, RefreshDoesNothingWhileALabelIsEdited) {
+TEST_F(FolderContentListTest, F5RefreshesButNotWhileALabelIsEdited) {
   Make();
   Show("C:\\");
   Focus("a.tesk", true);
@@ -286,8 +298,25 @@ TEST_F(FolderContentListTest, RefreshDoesNothingWhileALabelIsEdited) {
   view->Refresh();
   EXPECT_EQ(view->fillings, fillings);
   view->GetListCtrl().EndLabelEdit(FALSE);
+  Key(Qt::Key_F5);
+  EXPECT_EQ(view->fillings, fillings + 1) << "F5 refreshes (the menu's text says F6)";
+}
+
+TEST_F(FolderContentListTest, ARefreshFromWithinARefreshDoesNothing) {
+  Make();
+  Show("C:\\");
+  std::unique_ptr<TestFolderContentView> other = std::make_unique<TestFolderContentView>();
+  ASSERT_TRUE(other->Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &parent, 2));
+  other->OnInitialUpdate();
+  view->duringFilling = [&] {
+    view->Refresh();
+    other->Refresh();
+  };
+  view->fillings = 0;
   view->Refresh();
-  EXPECT_EQ(view->fillings, fillings + 1);
+  EXPECT_EQ(view->fillings, 1);
+  EXPECT_EQ(other->fillings, 0) << "the guard holds across views";
+  EXPECT_EQ(Names().size(), 5u);
 }
 
 }  // namespace

@@ -44,10 +44,13 @@ class TestFolderContentView : public CNvxFolderContentView {
   std::string choose;
   std::vector<RecordedMenu> menus;
   int fillings = 0;
+  // Runs inside each filling (a refresh from within a refresh).
+  std::function<void()> duringFilling;
 
  protected:
   void InsertItems() override {
     ++fillings;
+    if (duringFilling) duringFilling();
     CNvxFolderContentView::InsertItems();
   }
   UINT TrackMenu(CMenu& popup, const QPoint& ptScreen) override {

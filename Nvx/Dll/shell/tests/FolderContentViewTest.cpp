@@ -7,6 +7,10 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 namespace {
 
 using FolderContentViewTest = FolderContentViewFixture;
@@ -116,7 +120,7 @@ TEST_F(FolderContentViewTest, MyComputerFollowsTheDriveOptions) {
     }
     EXPECT_EQ(c_shown, c.showsC);
     EXPECT_EQ(d_shown, c.showsD);
-    if (c.onlyDrives && c.bMyComputer) EXPECT_FALSE(other);
+    EXPECT_FALSE(other) << "My Computer shows drives only";
     view.reset();
   }
 }
@@ -150,6 +154,18 @@ TEST_F(FolderContentViewTest, FilesOfOneKindShareOneCachedIcon) {
   EXPECT_EQ(view->ImageCount(), images) << "a refresh starts the images again";
 }
 
+TEST_F(FolderContentViewTest, AFifoAndAChineseNameAreListedWithoutBeingOpened) {
+  const std::string fifo = dir.path() + "/c/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Write("c/测量点.tesk", 5);
+  Make();
+  Show("C:\\");
+  const std::vector<std::string> names = Names();
+  EXPECT_NE(std::find(names.begin(), names.end(), "pipe"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "测量点.tesk"), names.end());
+  EXPECT_FALSE(view->GetModel().data(view->GetModel().index(Row("pipe"), 0), Qt::DecorationRole).isNull());
+}
+
 TEST_F(FolderContentViewTest, SettingAFolderWhileSelectedNotifiesEvenWhenTheNewOneIsEmpty) {
   std::filesystem::create_directories(dir.path() + "/c/Jobs");
   Make();
@@ -168,6 +184,9 @@ TEST_F(FolderContentViewTest, NotifyWindowsAreKeptOnceAndDroppedWhenDestroyed) {
   auto* other = new QWidget(&parent);
   view->AddItemNotification(platform::ui::windowHandle(other));
   EXPECT_EQ(view->NotifyWindowCount(), 2);
+  QWidget stranger;
+  view->RemoveItemNotification(platform::ui::windowHandle(&stranger));
+  EXPECT_EQ(view->NotifyWindowCount(), 2) << "an unknown window changes nothing";
   delete other;
   EXPECT_EQ(view->NotifyWindowCount(), 1);
   view->NotifyWindows(WM_NVX_FOLDER_CONTENT_SELECTIONCHANGED, 0, 0);
