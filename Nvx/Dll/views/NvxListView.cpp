@@ -78,6 +78,8 @@ CNvxListView::CNvxListView(const CRuntimeClass* pListCtrlClass, const CRuntimeCl
 }
 
 CNvxListView::~CNvxListView() {
+  m_pFindClass = nullptr;
+  delete m_pFind;
   m_pListCtrlClass = nullptr;
   m_pHeaderCtrlClass = nullptr;
   if (m_bOwnItemImages) delete m_pItemImages;
@@ -188,7 +190,12 @@ void CNvxListView::OnPostSetFocus() {
 }
 
 void CNvxListView::OnPostActivateView(BOOL activate, CView*) {
-  if (!activate) SetDblClickSlowPending(FALSE);
+  if (activate) {
+    RestoreFindDialog(TRUE);
+  } else {
+    HideFindDialog();
+    SetDblClickSlowPending(FALSE);
+  }
 }
 
 BOOL CNvxListView::StopWindowUpdate() {

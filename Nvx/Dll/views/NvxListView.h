@@ -10,6 +10,7 @@
 #include "Nvx/Dll/NvxHeaderCtrlSort.h"
 #include "Nvx/Dll/NvxString.h"
 #include "Nvx/Dll/views/NvxListViewColumns.h"
+#include "Nvx/Dll/views/NvxListViewFind.h"
 #include "Nvx/Dll/views/NvxListViewListCtrl.h"
 #include "Nvx/Dll/views/NvxListViewSort.h"
 #include "Nvx/Dll/views/NvxView.h"
@@ -204,6 +205,17 @@ class NVX_API CNvxListView : public CNvxView {
   virtual void HandleDelete();
   virtual void DrawItem(DRAWITEMSTRUCT*) {}
 
+  // Find: the matching hooks read the process's search criteria; the entry points make
+  // the find object (of m_pFindClass) on first use.
+  virtual BOOL ItemColumnMatches(UINT row, UINT column, const CString& search) const;
+  virtual UINT ItemMatches(UINT row, const CString& search) const;
+  virtual BOOL ItemStringMatches(BOOL matchWord, BOOL matchCase, const CString& search, const CString& text) const;
+  virtual void ShowFindDialog(UINT column);
+  virtual void HideFindDialog();
+  virtual void RestoreFindDialog(BOOL activate);
+  virtual void FindNext(BOOL next);
+  CNvxListViewFind* GetFind() const { return m_pFind; }
+
  protected:
   virtual void OnPostCreate();
   // The property control's side of the property display (it shows one row as a sheet);
@@ -296,8 +308,11 @@ class NVX_API CNvxListView : public CNvxView {
   UINT m_nNextItemData = 0;
   UINT m_nDefaultItemImage = 0;
   CString m_strInifileSection;
+  const CRuntimeClass* m_pFindClass = RUNTIME_CLASS(CNvxListViewFind);
+  CNvxListViewFind* m_pFind = nullptr;
 
  private:
+  CNvxListViewFind& Find();
   void ApplyStyles();
   int CountChanges(BOOL select, BOOL includeDisabled) const;
 };
