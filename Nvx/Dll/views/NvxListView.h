@@ -11,6 +11,7 @@
 #include "Nvx/Dll/NvxString.h"
 #include "Nvx/Dll/views/NvxListViewColumns.h"
 #include "Nvx/Dll/views/NvxListViewFind.h"
+#include "Nvx/Dll/views/NvxListViewSaveAsDlgCV.h"
 #include "Nvx/Dll/views/NvxListViewListCtrl.h"
 #include "Nvx/Dll/views/NvxListViewSort.h"
 #include "Nvx/Dll/views/NvxView.h"
@@ -216,6 +217,11 @@ class NVX_API CNvxListView : public CNvxView {
   virtual void FindNext(BOOL next);
   CNvxListViewFind* GetFind() const { return m_pFind; }
 
+  // Save-as: the dialog on a record of the view's rows, then the file on IDOK.
+  virtual void SaveAs(long fileTypes);
+  virtual void SaveAs(CNvxListViewSaveAsDlgCV::SAVE_AS_INFO* info);
+  void SetSaveAsDefaultFolder(const char* folder) { m_strSaveAsDefaultFolder = folder ? folder : ""; }
+
  protected:
   virtual void OnPostCreate();
   // The property control's side of the property display (it shows one row as a sheet);
@@ -310,6 +316,7 @@ class NVX_API CNvxListView : public CNvxView {
   CString m_strInifileSection;
   const CRuntimeClass* m_pFindClass = RUNTIME_CLASS(CNvxListViewFind);
   CNvxListViewFind* m_pFind = nullptr;
+  CString m_strSaveAsDefaultFolder;
 
  private:
   CNvxListViewFind& Find();
