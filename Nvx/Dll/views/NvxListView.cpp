@@ -79,7 +79,9 @@ CNvxListView::CNvxListView(const CRuntimeClass* pListCtrlClass, const CRuntimeCl
 
 CNvxListView::~CNvxListView() {
   m_pFindClass = nullptr;
+  m_pPrintingClass = nullptr;
   delete m_pFind;
+  delete m_pPrinting;
   m_pListCtrlClass = nullptr;
   m_pHeaderCtrlClass = nullptr;
   if (m_bOwnItemImages) delete m_pItemImages;

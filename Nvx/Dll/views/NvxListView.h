@@ -13,6 +13,7 @@
 #include "Nvx/Dll/views/NvxListViewFind.h"
 #include "Nvx/Dll/views/NvxListViewSaveAsDlgCV.h"
 #include "Nvx/Dll/views/NvxListViewListCtrl.h"
+#include "Nvx/Dll/views/NvxListViewPrinting.h"
 #include "Nvx/Dll/views/NvxListViewSort.h"
 #include "Nvx/Dll/views/NvxView.h"
 
@@ -202,7 +203,7 @@ class NVX_API CNvxListView : public CNvxView {
   virtual void OnCmdEditCut() {}
   virtual void OnCmdEditCopy() {}
   virtual void OnCmdEditPaste() {}
-  virtual void OnCmdFilePrint() {}
+  virtual void OnCmdFilePrint();
   virtual void HandleDelete();
   virtual void DrawItem(DRAWITEMSTRUCT*) {}
 
@@ -221,6 +222,25 @@ class NVX_API CNvxListView : public CNvxView {
   virtual void SaveAs(long fileTypes);
   virtual void SaveAs(CNvxListViewSaveAsDlgCV::SAVE_AS_INFO* info);
   void SetSaveAsDefaultFolder(const char* folder) { m_strSaveAsDefaultFolder = folder ? folder : ""; }
+
+  // Printing: the titles and footer of the printed pages, the fonts (empty: the printing
+  // object's "Arial"), the object of the running job (m_pPrintingClass).
+  virtual CString OnGetPrintTitle() { return CString(); }
+  virtual CString OnGetPrintTitle2() { return CString(); }
+  virtual CString OnGetPrintFooter() { return CString(); }
+  CString GetPrintingFontFaceNameDeco() const { return m_strPrintingFontFaceNameDeco; }
+  CString GetPrintingFontFaceNameData() const { return m_strPrintingFontFaceNameData; }
+  void SetPrintingFontFaceNameDeco(const CString& face) { m_strPrintingFontFaceNameDeco = face; }
+  void SetPrintingFontFaceNameData(const CString& face) { m_strPrintingFontFaceNameData = face; }
+  void SetPrintingFontDecoNonProp() { m_strPrintingFontFaceNameDeco = "Courier New"; }
+  void SetPrintingFontDataNonProp() { m_strPrintingFontFaceNameData = "Courier New"; }
+  BOOL IsPrinting() const { return m_bPrinting; }
+  CNvxListViewPrinting* GetPrinting() const { return m_pPrinting; }
+  bool OnPreparePrinting(platform::ui::PrintInfo& info) override;
+  void OnBeginPrinting(QPainter& painter, platform::ui::PrintInfo& info) override;
+  void OnPrepareDC(QPainter& painter, platform::ui::PrintInfo* info) override;
+  void OnPrint(QPainter& painter, platform::ui::PrintInfo& info) override;
+  void OnEndPrinting(QPainter& painter, platform::ui::PrintInfo& info) override;
 
  protected:
   virtual void OnPostCreate();
@@ -317,6 +337,11 @@ class NVX_API CNvxListView : public CNvxView {
   const CRuntimeClass* m_pFindClass = RUNTIME_CLASS(CNvxListViewFind);
   CNvxListViewFind* m_pFind = nullptr;
   CString m_strSaveAsDefaultFolder;
+  const CRuntimeClass* m_pPrintingClass = RUNTIME_CLASS(CNvxListViewPrinting);
+  CNvxListViewPrinting* m_pPrinting = nullptr;
+  BOOL m_bPrinting = FALSE;
+  CString m_strPrintingFontFaceNameDeco;
+  CString m_strPrintingFontFaceNameData;
 
  private:
   CNvxListViewFind& Find();
