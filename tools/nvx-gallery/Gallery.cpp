@@ -12,6 +12,7 @@ const std::vector<PageEntry>& pages() {
       {"CNvxGeoView", &makeMapViewPage},
       {"CNvxHeaderCtrlSort", &makeHeaderCtrlSortPage},
       {"CNvxListView", &makeListViewPage},
+      {"CNvxListViewFindDialog", &makeListViewFindPage},
       {"CNvxMessageBoxDialog", &makeMessageBoxPage},
       {"CNvxPictureListCtrl", &makePictureListPage},
       {"CNvxShortcutCtrl", &makeShortcutCtrlPage},

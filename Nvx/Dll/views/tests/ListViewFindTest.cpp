@@ -8,10 +8,12 @@
 #include "Nvx/Dll/views/tests/ListViewTestSupport.h"
 #include "Nvx/Dll/tests/CommandOutput.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -245,6 +247,29 @@ TEST_F(ListViewFindTest, AModelessDialogReadsTheStoredCriteriaWhenItsWindowIsMad
   click(CNvxListViewFindDialog::IDC_FIND_NEXT);
   EXPECT_EQ(2u, view.GetFocusedItem());
   EXPECT_TRUE(dialog().IsDialogWindow());  // modeless: still open
+}
+
+TEST_F(ListViewFindTest, AModalDialogClosesAfterOneActionWithResultOne) {
+  CNvxListViewFind* find = nullptr;
+  view.FindNext(TRUE);  // the first request makes the find object and opens the dialog
+  find = view.GetFind();
+  ASSERT_NE(find, nullptr);
+  find->FindDialog()->DestroyDialogWindow();
+  const bool ran = testsupport::whileModal<QDialog>(
+      [&](QDialog& window) {
+        auto* found = dynamic_cast<CNvxListViewFindDialog*>(&window);
+        ASSERT_NE(found, nullptr);
+        CNvxListViewFindDialog& modal = *found;
+        auto* edit = qobject_cast<QLineEdit*>(modal.GetDlgItem(CNvxListViewFindDialog::IDC_SEARCH));
+        ASSERT_NE(edit, nullptr);
+        edit->setText("Station");
+        QTest::mouseClick(qobject_cast<QPushButton*>(modal.GetDlgItem(CNvxListViewFindDialog::IDC_FIND_NEXT)),
+                          Qt::LeftButton);
+      },
+      [&] { find->ShowFindDialog(TRUE, 0); });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(2u, view.GetFocusedItem());
+  EXPECT_EQ((std::set<UINT>{2}), SelectedRows(view));
 }
 
 }  // namespace

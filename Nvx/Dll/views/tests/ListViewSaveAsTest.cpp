@@ -132,6 +132,15 @@ TEST_F(ListViewSaveAsTest, PythonsCsvReaderSeesTheSameNumberOfFieldsOnEveryLine)
   EXPECT_EQ("3 3 3 3\n", counts);
 }
 
+TEST_F(ListViewSaveAsTest, AChineseFileNameIsSavedUnderItsOwnName) {
+  // The record holds names as GBK; the file gets its UTF-8 name.
+  info.nFileType = kPrn;
+  info.strFileName = scratch.file("") + "\xB2\xE2\xC1\xBF.prn";  // 测量.prn
+  CNvxListViewSaveAsDlgCV dialog(&info);
+  ASSERT_TRUE(dialog.SaveData());
+  EXPECT_EQ(fileBytes(kGoldens + "all.prn"), fileBytes(scratch.file("\xE6\xB5\x8B\xE9\x87\x8F.prn")));
+}
+
 TEST_F(ListViewSaveAsTest, CheckedRowsAreTheRowsWithTheirCheckMark) {
   view.CheckItem(1, TRUE, FALSE);
   ASSERT_TRUE(save(kCsv, FALSE, 2, "checked.csv"));
@@ -151,12 +160,20 @@ TEST_F(ListViewSaveAsTest, TextGbkCannotHoldIsRefusedNamingRowAndColumnAndTheOld
 TEST_F(ListViewSaveAsTest, ATargetThatIsNoRegularFileIsRefusedWithAMessage) {
   const std::string folder = scratch.file("folder.csv");
   ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+  const std::string fifo = scratch.file("pipe.csv");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
   EXPECT_FALSE(save(kCsv, FALSE, 0, "folder.csv"));
   EXPECT_EQ(1u, prompt.shown().size());
+  EXPECT_FALSE(save(kCsv, FALSE, 0, "pipe.csv"));
+  EXPECT_EQ(2u, prompt.shown().size());
+  struct stat status {};
+  ASSERT_EQ(0, ::lstat(fifo.c_str(), &status));
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  prompt.clear();
   info.strFileName.clear();
   CNvxListViewSaveAsDlgCV nameless(&info);
   EXPECT_FALSE(nameless.SaveData());
-  EXPECT_EQ(1u, prompt.shown().size());  // no name: no message
+  EXPECT_TRUE(prompt.shown().empty());  // no name: no message
 }
 
 TEST_F(ListViewSaveAsTest, AWriteFailingPartWayLeavesTheOldFileByteForByte) {
