@@ -146,28 +146,27 @@ void CNvxListViewFind::CollectMatching(CSearchCrit& crit, std::vector<UINT>& row
 }
 
 void CNvxListViewFind::SelectAllMatching(CSearchCrit& crit, BOOL add) {
-  if (!m_pListView || !m_pFindDialog) return;
-  std::vector<UINT> rows;
-  CollectMatching(crit, rows);
-  if (rows.empty()) {
-    MessageBoxNotFound(TRUE);
-  } else {
+  MarkAllMatching(crit, [this, add](const std::vector<UINT>& rows) {
     if (!add) m_pListView->SelectAllItems(FALSE, TRUE, FALSE);
     m_pListView->SelectItems(rows, TRUE, TRUE, FALSE);
-    m_pListView->EnsureItemVisible(rows.front(), kNone);
-  }
-  crit.m_bRestart = TRUE;
+  });
 }
 
 void CNvxListViewFind::CheckAllMatching(CSearchCrit& crit, BOOL add) {
+  MarkAllMatching(crit, [this, add](const std::vector<UINT>& rows) {
+    if (!add) m_pListView->CheckAllItems(FALSE, TRUE);
+    m_pListView->CheckItems(rows, TRUE, TRUE);
+  });
+}
+
+void CNvxListViewFind::MarkAllMatching(CSearchCrit& crit, const std::function<void(const std::vector<UINT>&)>& mark) {
   if (!m_pListView || !m_pFindDialog) return;
   std::vector<UINT> rows;
   CollectMatching(crit, rows);
   if (rows.empty()) {
     MessageBoxNotFound(TRUE);
   } else {
-    if (!add) m_pListView->CheckAllItems(FALSE, TRUE);
-    m_pListView->CheckItems(rows, TRUE, TRUE);
+    mark(rows);
     m_pListView->EnsureItemVisible(rows.front(), kNone);
   }
   crit.m_bRestart = TRUE;

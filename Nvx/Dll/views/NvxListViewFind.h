@@ -10,6 +10,7 @@
 #include "Nvx/Dll/NvxString.h"
 #include "platform/ui/winapi/RuntimeClass.h"
 
+#include <functional>
 #include <vector>
 
 class CNvxListView;
@@ -75,4 +76,6 @@ class NVX_API CNvxListViewFind : public CObject {
  private:
   BOOL RowMatches(const CSearchCrit& crit, UINT row) const;
   void CollectMatching(CSearchCrit& crit, std::vector<UINT>& rows);
+  // Every matching row, marked by mark (selected or checked) and revealed; a message when none.
+  void MarkAllMatching(CSearchCrit& crit, const std::function<void(const std::vector<UINT>&)>& mark);
 };
