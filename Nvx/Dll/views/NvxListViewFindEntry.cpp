@@ -1,6 +1,7 @@
 // The list view's side of the find: its matching hooks and the entry points that hand
 // the search to its find object.
 
+#include "Nvx/Dll/views/NvxListCtrlTexts.h"
 #include "Nvx/Dll/views/NvxListView.h"
 #include "Nvx/Dll/views/NvxListViewFindMatch.h"
 
@@ -12,7 +13,7 @@ constexpr UINT kNone = static_cast<UINT>(-1);
 
 BOOL CNvxListView::ItemColumnMatches(UINT row, UINT column, const CString& search) const {
   const CNvxListViewFind::CSearchCrit& crit = CNvxListViewFind::SearchCrit();
-  const CString text = m_pListCtrl->GetItemText(static_cast<int>(row), static_cast<int>(column));
+  const CString text = NvxListCellText(*m_pListCtrl, static_cast<int>(row), static_cast<int>(column));
   return ItemStringMatches(crit.m_bMatchWord, crit.m_bMatchCase, search, text);
 }
 

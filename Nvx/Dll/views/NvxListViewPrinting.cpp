@@ -306,7 +306,7 @@ void CNvxListViewPrinting::OnPrintData(UINT, UINT colPage, int first, int last) 
       const int textX = column.nAlign == kTaLeft     ? x + m_nIndent + used
                         : column.nAlign == kTaCenter ? x + used + (column.nWidth - used) / 2
                                                      : x + column.nWidth - m_nIndent;
-      const CString cell = platform::text::gbkLeft(list->GetItemText(row, column.nCol), kCellLimit);
+      const CString cell = platform::text::gbkLeft(NvxListCellText(*list, row, column.nCol), kCellLimit);
       const CString shown = NvxAdjustString(&dc, column.nWidth - 2 * m_nIndent - used, cell);
       Text(m_fontData, textX, textY, column.nAlign, shown);
       x += column.nWidth;

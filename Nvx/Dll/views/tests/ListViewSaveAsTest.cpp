@@ -4,7 +4,9 @@
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/tests/CommandOutput.h"
 #include "Nvx/Dll/views/NvxListView.h"
+#include "Nvx/Dll/views/NvxReportViewSaveAsDlgCV.h"
 #include "Nvx/Dll/views/NvxSaveAsText.h"
+#include "Nvx/Dll/views/tests/ReportViewTestSupport.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/MessageBoxType.h"
 #include "tools/testsupport/TestSupport.h"
@@ -277,6 +279,43 @@ TEST_F(ListViewSaveAsTest, TheKeysReadBackOnlyWithTheirValues) {
   dialog.StoreCustomProperties("S");
   EXPECT_EQ("0\n", commandOutput("crudini --get '" + scratch.file("Nvx220.INI") + "' S IncludeHeader"));
   EXPECT_EQ("2\n", commandOutput("crudini --get '" + scratch.file("Nvx220.INI") + "' S SaveWhat"));
+}
+
+// A report view saves its screen rows in screen order; "Selected" and "Checked" are its real
+// items' states, and columns scrolled out of sight keep their texts.
+class ReportViewSaveAsTest : public ReportViewFixture {
+ protected:
+  void SetUp() override {
+    ReportViewFixture::SetUp();
+    AddColumns();
+    Fill({30, 10, 20});
+    view.SortList(std::vector<CNvxReportView::SORT_STATE_REALCOL>{{1, TRUE}});
+  }
+  std::string save(int what) {
+    CNvxListViewSaveAsDlgCV::SAVE_AS_INFO info;
+    info.pListCtrl = &view.GetListCtrl();
+    info.nFileType = kCsv;
+    info.nSaveWhat = what;
+    info.bIncludeHeader = TRUE;
+    info.strFileName = scratch.file("report.csv");
+    CNvxReportViewSaveAsDlgCV dialog(&info);
+    EXPECT_EQ(&view, static_cast<CNvxReportView*>(dialog.ReportView()));
+    EXPECT_TRUE(dialog.SaveData());
+    EXPECT_FALSE(view.IsSaving());
+    return fileBytes(scratch.file("report.csv"));
+  }
+  testsupport::TempDir scratch;
+};
+
+TEST_F(ReportViewSaveAsTest, RowsGoInScreenOrderAndTheChoiceFollowsTheRealItems) {
+  EXPECT_EQ("Name,Key,Tag\r\nn10,10,t10\r\nn20,20,t20\r\nn30,30,t30\r\n", save(0));
+  ASSERT_TRUE(view.SelectRealItem(0, TRUE, FALSE, FALSE));  // key 30, the last screen row
+  EXPECT_EQ("Name,Key,Tag\r\nn30,30,t30\r\n", save(1));
+  view.ShowCheckboxes(TRUE);
+  ASSERT_TRUE(view.CheckRealItem(2, TRUE, FALSE));  // key 20
+  EXPECT_EQ("Name,Key,Tag\r\nn20,20,t20\r\n", save(2));
+  view.GetListCtrl().Scroll(2000, 0);  // every column out of sight
+  EXPECT_EQ("Name,Key,Tag\r\nn20,20,t20\r\n", save(2));
 }
 
 }  // namespace
