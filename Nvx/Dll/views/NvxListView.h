@@ -23,6 +23,7 @@
 
 class CImageList;
 class QLabel;
+class QMimeData;
 
 class NVX_API CNvxListView : public CNvxView {
   DECLARE_DYNCREATE(CNvxListView)
@@ -203,9 +204,13 @@ class NVX_API CNvxListView : public CNvxView {
   virtual BOOL OnItemLButtonDblClk(UINT, CPoint, const LVHITTESTINFO&) { return FALSE; }
   virtual BOOL OnItemLButtonDblClkSlow(UINT, CPoint, const LVHITTESTINFO&) { return FALSE; }
   virtual BOOL OnItemRButtonDblClk(UINT, CPoint, const LVHITTESTINFO&) { return FALSE; }
-  virtual BOOL DoCutCopy(BOOL, BOOL) { return FALSE; }
-  virtual void OnCmdEditCut() {}
-  virtual void OnCmdEditCopy() {}
+  // Copy and cut of the selected rows as tab-separated text (a drag is not started here).
+  virtual BOOL DoCutCopy(BOOL cut, BOOL drag);
+  virtual void OnCmdEditCut();
+  virtual void OnCmdEditCopy();
+  virtual BOOL CacheClipboardData(QMimeData* data);
+  virtual UINT EstimateCacheSize(UINT current, UINT rows, UINT columns, UINT row, UINT column, UINT extra);
+  BOOL IsCachingClipboard() const { return m_bCachingClipboard; }
   virtual void OnCmdEditPaste() {}
   virtual void OnCmdFilePrint();
   virtual void HandleDelete();
@@ -344,6 +349,7 @@ class NVX_API CNvxListView : public CNvxView {
   const CRuntimeClass* m_pPrintingClass = RUNTIME_CLASS(CNvxListViewPrinting);
   CNvxListViewPrinting* m_pPrinting = nullptr;
   BOOL m_bPrinting = FALSE;
+  BOOL m_bCachingClipboard = FALSE;
   CString m_strPrintingFontFaceNameDeco;
   CString m_strPrintingFontFaceNameData;
 
