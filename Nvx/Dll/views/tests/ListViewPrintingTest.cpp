@@ -54,8 +54,9 @@ TEST(ListViewPrintLayoutTest, FramesDependOnTitlesAndFooterAndHoldWholeRows) {
     EXPECT_EQ(c.rowPages, page.nRowPages) << c.title2 << c.footer << " row " << c.rowHeight;
     EXPECT_GE(page.nRowsPerPage, 1u);
     EXPECT_LE(page.rcData.bottom, page.rcFooter.top - 20);
-    if (c.rowHeight * static_cast<int>(c.rowsPerPage) <= page.rcFooter.top - 20 - page.rcData.top)
+    if (c.rowHeight * static_cast<int>(c.rowsPerPage) <= page.rcFooter.top - 20 - page.rcData.top) {
       EXPECT_EQ(0, page.rcData.Height() % c.rowHeight);
+    }
   }
 }
 
