@@ -78,6 +78,10 @@ CNvxListView::CNvxListView(const CRuntimeClass* pListCtrlClass, const CRuntimeCl
 }
 
 CNvxListView::~CNvxListView() {
+  m_pFindClass = nullptr;
+  m_pPrintingClass = nullptr;
+  delete m_pFind;
+  delete m_pPrinting;
   m_pListCtrlClass = nullptr;
   m_pHeaderCtrlClass = nullptr;
   if (m_bOwnItemImages) delete m_pItemImages;
@@ -188,7 +192,12 @@ void CNvxListView::OnPostSetFocus() {
 }
 
 void CNvxListView::OnPostActivateView(BOOL activate, CView*) {
-  if (!activate) SetDblClickSlowPending(FALSE);
+  if (activate) {
+    RestoreFindDialog(TRUE);
+  } else {
+    HideFindDialog();
+    SetDblClickSlowPending(FALSE);
+  }
 }
 
 BOOL CNvxListView::StopWindowUpdate() {

@@ -10,7 +10,10 @@
 #include "Nvx/Dll/NvxHeaderCtrlSort.h"
 #include "Nvx/Dll/NvxString.h"
 #include "Nvx/Dll/views/NvxListViewColumns.h"
+#include "Nvx/Dll/views/NvxListViewFind.h"
+#include "Nvx/Dll/views/NvxListViewSaveAsDlgCV.h"
 #include "Nvx/Dll/views/NvxListViewListCtrl.h"
+#include "Nvx/Dll/views/NvxListViewPrinting.h"
 #include "Nvx/Dll/views/NvxListViewSort.h"
 #include "Nvx/Dll/views/NvxView.h"
 
@@ -20,6 +23,7 @@
 
 class CImageList;
 class QLabel;
+class QMimeData;
 
 class NVX_API CNvxListView : public CNvxView {
   DECLARE_DYNCREATE(CNvxListView)
@@ -200,13 +204,52 @@ class NVX_API CNvxListView : public CNvxView {
   virtual BOOL OnItemLButtonDblClk(UINT, CPoint, const LVHITTESTINFO&) { return FALSE; }
   virtual BOOL OnItemLButtonDblClkSlow(UINT, CPoint, const LVHITTESTINFO&) { return FALSE; }
   virtual BOOL OnItemRButtonDblClk(UINT, CPoint, const LVHITTESTINFO&) { return FALSE; }
-  virtual BOOL DoCutCopy(BOOL, BOOL) { return FALSE; }
-  virtual void OnCmdEditCut() {}
-  virtual void OnCmdEditCopy() {}
+  // Copy and cut of the selected rows as tab-separated text (a drag is not started here).
+  virtual BOOL DoCutCopy(BOOL cut, BOOL drag);
+  virtual void OnCmdEditCut();
+  virtual void OnCmdEditCopy();
+  virtual BOOL CacheClipboardData(QMimeData* data);
+  virtual UINT EstimateCacheSize(UINT current, UINT rows, UINT columns, UINT row, UINT column, UINT extra);
+  BOOL IsCachingClipboard() const { return m_bCachingClipboard; }
   virtual void OnCmdEditPaste() {}
-  virtual void OnCmdFilePrint() {}
+  virtual void OnCmdFilePrint();
   virtual void HandleDelete();
   virtual void DrawItem(DRAWITEMSTRUCT*) {}
+
+  // Find: the matching hooks read the process's search criteria; the entry points make
+  // the find object (of m_pFindClass) on first use.
+  virtual BOOL ItemColumnMatches(UINT row, UINT column, const CString& search) const;
+  virtual UINT ItemMatches(UINT row, const CString& search) const;
+  virtual BOOL ItemStringMatches(BOOL matchWord, BOOL matchCase, const CString& search, const CString& text) const;
+  virtual void ShowFindDialog(UINT column);
+  virtual void HideFindDialog();
+  virtual void RestoreFindDialog(BOOL activate);
+  virtual void FindNext(BOOL next);
+  CNvxListViewFind* GetFind() const { return m_pFind; }
+
+  // Save-as: the dialog on a record of the view's rows, then the file on IDOK.
+  virtual void SaveAs(long fileTypes);
+  virtual void SaveAs(CNvxListViewSaveAsDlgCV::SAVE_AS_INFO* info);
+  void SetSaveAsDefaultFolder(const char* folder) { m_strSaveAsDefaultFolder = folder ? folder : ""; }
+
+  // Printing: the titles and footer of the printed pages, the fonts (empty: the printing
+  // object's "Arial"), the object of the running job (m_pPrintingClass).
+  virtual CString OnGetPrintTitle() { return CString(); }
+  virtual CString OnGetPrintTitle2() { return CString(); }
+  virtual CString OnGetPrintFooter() { return CString(); }
+  CString GetPrintingFontFaceNameDeco() const { return m_strPrintingFontFaceNameDeco; }
+  CString GetPrintingFontFaceNameData() const { return m_strPrintingFontFaceNameData; }
+  void SetPrintingFontFaceNameDeco(const CString& face) { m_strPrintingFontFaceNameDeco = face; }
+  void SetPrintingFontFaceNameData(const CString& face) { m_strPrintingFontFaceNameData = face; }
+  void SetPrintingFontDecoNonProp() { m_strPrintingFontFaceNameDeco = "Courier New"; }
+  void SetPrintingFontDataNonProp() { m_strPrintingFontFaceNameData = "Courier New"; }
+  BOOL IsPrinting() const { return m_bPrinting; }
+  CNvxListViewPrinting* GetPrinting() const { return m_pPrinting; }
+  bool OnPreparePrinting(platform::ui::PrintInfo& info) override;
+  void OnBeginPrinting(QPainter& painter, platform::ui::PrintInfo& info) override;
+  void OnPrepareDC(QPainter& painter, platform::ui::PrintInfo* info) override;
+  void OnPrint(QPainter& painter, platform::ui::PrintInfo& info) override;
+  void OnEndPrinting(QPainter& painter, platform::ui::PrintInfo& info) override;
 
  protected:
   virtual void OnPostCreate();
@@ -300,8 +343,18 @@ class NVX_API CNvxListView : public CNvxView {
   UINT m_nNextItemData = 0;
   UINT m_nDefaultItemImage = 0;
   CString m_strInifileSection;
+  const CRuntimeClass* m_pFindClass = RUNTIME_CLASS(CNvxListViewFind);
+  CNvxListViewFind* m_pFind = nullptr;
+  CString m_strSaveAsDefaultFolder;
+  const CRuntimeClass* m_pPrintingClass = RUNTIME_CLASS(CNvxListViewPrinting);
+  CNvxListViewPrinting* m_pPrinting = nullptr;
+  BOOL m_bPrinting = FALSE;
+  BOOL m_bCachingClipboard = FALSE;
+  CString m_strPrintingFontFaceNameDeco;
+  CString m_strPrintingFontFaceNameData;
 
  private:
+  CNvxListViewFind& Find();
   void ApplyStyles();
   int CountChanges(BOOL select, BOOL includeDisabled) const;
 };

@@ -1,0 +1,222 @@
+#include "Nvx/Dll/views/NvxListViewSaveAsDlgCV.h"
+
+#include "Nvx/Dll/NvxListCtrlQuickDraw.h"
+#include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/NvxWaitCursor.h"
+#include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
+#include "Nvx/Dll/views/NvxListCtrlTexts.h"
+#include "Nvx/Dll/views/NvxListViewColumns.h"
+#include "Nvx/Dll/views/NvxListViewListCtrl.h"
+#include "Nvx/Dll/views/NvxSaveAsText.h"
+#include "platform/fs/AnsiPath.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/text/Codepage.h"
+#include "platform/text/Gbk.h"
+#include "platform/ui/MessageBoxType.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CNvxListViewSaveAsDlgCV, CObject)
+
+namespace {
+
+constexpr std::size_t kTitleLimit = 260;
+const char kIncludeHeader[] = "IncludeHeader";
+const char kSaveWhat[] = "SaveWhat";
+const char* const kDefaultExtensions[] = {"csv", "txt", "prn"};
+
+CNvxListViewSaveAsDlgCV::FileChooser& fileChooser() {
+  static CNvxListViewSaveAsDlgCV::FileChooser chooser;
+  return chooser;
+}
+
+// The library's file-save dialog with the file types offered (the select-filename dialog
+// with its child dialog takes its place once it exists).
+int runLibraryFileDialog(CNvxListViewSaveAsDlgCV& dialog) {
+  CString filter;
+  for (const CNvxListViewSaveAsDlgCV::FILE_TYPE& type : dialog.FileTypes())
+    filter += type.strDescription + "|" + type.strPattern + "|";
+  filter += "|";
+  const std::vector<CNvxListViewSaveAsDlgCV::FILE_TYPE>& types = dialog.FileTypes();
+  const CString extension = types.empty() ? CString() : types.front().strDefaultExtension;
+  CNvxListCtrlQuickDraw* list = dialog.ListCtrl();
+  CNvxDialogCustomFile file(FALSE, extension.c_str(), nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(),
+                            list ? list->itemView() : nullptr);
+  file.SetInitialFolder(dialog.InitialFolder());
+  if (dialog.FileTypeComboDisabled() && types.size() >= 3) file.SetFilterIndex(3);
+  const int result = file.DoModal();
+  if (result != platform::ui::IDOK) return result;
+  dialog.SaveAsInfo().strFileName = file.GetPathName();
+  const int index = file.FilterIndex() - 1;
+  if (index >= 0 && static_cast<std::size_t>(index) < types.size())
+    dialog.SaveAsInfo().nFileType = types[static_cast<std::size_t>(index)].nType;
+  return result;
+}
+
+CNvxListViewListCtrl* stateListOf(CNvxListCtrlQuickDraw* list) { return dynamic_cast<CNvxListViewListCtrl*>(list); }
+
+CString cellName(UINT row, const CString& title) {
+  return "row " + std::to_string(row + 1) + ", column \"" + platform::text::gbkToUtf8(title) + "\"";
+}
+
+}  // namespace
+
+CNvxListViewSaveAsDlgCV::CNvxListViewSaveAsDlgCV(SAVE_AS_INFO* info, HINSTANCE module, UINT childDialogId)
+    : m_pSaveAsInfo(info),
+      m_hResource(module ? module : NvxGetNvxResourceHandle()),
+      m_nIDChildDialog(childDialogId == static_cast<UINT>(-1) ? static_cast<UINT>(IDD_CHILD) : childDialogId) {
+  CString text;
+  NvxLoadString(m_hResource, m_nIDChildDialog, text);
+  const NvxSaveAsFileTypes types = NvxParseSaveAsFileTypes(text);
+  if (m_pSaveAsInfo && m_pSaveAsInfo->nFileType == 0) m_pSaveAsInfo->nFileType = 7;
+  const UINT mask = m_pSaveAsInfo ? m_pSaveAsInfo->nFileType : 7;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const UINT type = 1u << i;
+    if (!(mask & type)) continue;
+    m_vecFileTypes.push_back(
+        FILE_TYPE{types.descriptions[i], "*." + types.extensions[i], kDefaultExtensions[i], type});
+  }
+}
+
+CNvxListViewSaveAsDlgCV::~CNvxListViewSaveAsDlgCV() { m_pSaveAsInfo = nullptr; }
+
+void CNvxListViewSaveAsDlgCV::SetFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
+
+int CNvxListViewSaveAsDlgCV::DoModal() {
+  if (!m_pSaveAsInfo) return platform::ui::IDCANCEL;
+  const FileChooser& chooser = fileChooser();
+  return chooser ? chooser(*this) : runLibraryFileDialog(*this);
+}
+
+CNvxListViewSaveAsDlgCV::SAVE_WHAT_CHOICE CNvxListViewSaveAsDlgCV::SaveWhatChoice() {
+  SAVE_WHAT_CHOICE choice;
+  if (!m_pSaveAsInfo || !ListCtrl()) return choice;
+  const BOOL checked = GetItemsChecked();
+  const BOOL selected = GetItemsSelected();
+  choice.values.push_back(0);
+  if (selected) choice.values.push_back(1);
+  if (checked) choice.values.push_back(2);
+  int& saveWhat = m_pSaveAsInfo->nSaveWhat;
+  if ((saveWhat == 1 && !selected) || (saveWhat == 2 && !checked)) saveWhat = 0;
+  choice.chosen = saveWhat;
+  choice.disabled = m_pSaveAsInfo->bSaveWhatFixed || (!selected && !checked);
+  return choice;
+}
+
+BOOL CNvxListViewSaveAsDlgCV::GetItemsSelected() {
+  CNvxListViewListCtrl* list = stateListOf(ListCtrl());
+  return list && list->GetSelectedCount() > 0;
+}
+
+BOOL CNvxListViewSaveAsDlgCV::GetItemsChecked() {
+  CNvxListViewListCtrl* list = stateListOf(ListCtrl());
+  if (!list) return FALSE;
+  for (int row = 0; row < list->GetItemCount(); ++row)
+    if (list->GetCheck(row)) return TRUE;
+  return FALSE;
+}
+
+BOOL CNvxListViewSaveAsDlgCV::IsItemToSave(int row) {
+  CNvxListViewListCtrl* list = stateListOf(ListCtrl());
+  switch (m_pSaveAsInfo->nSaveWhat) {
+    case 1: return list && (list->GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+    case 2: return list && list->GetCheck(row);
+    default: return TRUE;
+  }
+}
+
+UINT CNvxListViewSaveAsDlgCV::GetColumns(std::vector<COL_ORDER>& columns) const {
+  columns.clear();
+  CNvxListCtrlQuickDraw* list = ListCtrl();
+  platform::ui::ControlTreeView* view = list ? list->treeView() : nullptr;
+  if (!view) return 0;
+  const int count = view->header()->count();
+  for (int column = 0; column < count; ++column)
+    columns.push_back(COL_ORDER{static_cast<UINT>(column), view->header()->visualIndex(column)});
+  std::stable_sort(columns.begin(), columns.end(),
+                   [](const COL_ORDER& a, const COL_ORDER& b) { return a.nOrder < b.nOrder; });
+  return static_cast<UINT>(columns.size());
+}
+
+BOOL CNvxListViewSaveAsDlgCV::GetHeaderData(const std::vector<COL_ORDER>& columns, CString& line, CString& problem) {
+  std::vector<CString> titles;
+  for (const COL_ORDER& column : columns) {
+    const std::optional<CString> title = NvxListColumnTitleStrict(*ListCtrl(), static_cast<int>(column.nCol));
+    if (!title) {
+      problem = "the title of column " + std::to_string(column.nCol + 1);
+      return FALSE;
+    }
+    titles.push_back(platform::text::gbkLeft(*title, kTitleLimit));
+  }
+  line = NvxSaveAsLine(titles, m_pSaveAsInfo->nFileType);
+  return TRUE;
+}
+
+BOOL CNvxListViewSaveAsDlgCV::GetItemData(const std::vector<COL_ORDER>& columns, UINT row, CString& line,
+                                          CString& problem) {
+  std::vector<CString> cells;
+  for (const COL_ORDER& column : columns) {
+    const std::optional<CString> cell =
+        NvxListCellTextStrict(*ListCtrl(), static_cast<int>(row), static_cast<int>(column.nCol));
+    if (!cell) {
+      problem = cellName(row, NvxListColumnTitle(*ListCtrl(), static_cast<int>(column.nCol)));
+      return FALSE;
+    }
+    cells.push_back(*cell);
+  }
+  line = NvxSaveAsLine(cells, m_pSaveAsInfo->nFileType);
+  return TRUE;
+}
+
+BOOL CNvxListViewSaveAsDlgCV::Refuse(const CString& problem) {
+  platform::prompt::show(problem, {}, platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+  return FALSE;
+}
+
+BOOL CNvxListViewSaveAsDlgCV::SaveData() {
+  CNvxWaitCursor wait;
+  if (!m_pSaveAsInfo || m_pSaveAsInfo->strFileName.empty() || !ListCtrl()) return FALSE;
+  const std::string path = platform::fs::nativeFromAnsi(m_pSaveAsInfo->strFileName);
+  if (path.empty())
+    return Refuse("Cannot save to " + platform::text::gbkToUtf8(m_pSaveAsInfo->strFileName) +
+                  ": the path names no folder that can be reached.");
+  std::vector<COL_ORDER> columns;
+  GetColumns(columns);
+  CString bytes;
+  CString line;
+  CString problem;
+  if (m_pSaveAsInfo->bIncludeHeader) {
+    if (!GetHeaderData(columns, line, problem))
+      return Refuse("Nothing was saved to " + path + ": " + problem + " holds a character the file cannot hold.");
+    bytes += line;
+  }
+  const int count = ListCtrl()->GetItemCount();
+  for (int row = 0; row < count; ++row) {
+    if (!IsItemToSave(row)) continue;
+    if (!GetItemData(columns, static_cast<UINT>(row), line, problem))
+      return Refuse("Nothing was saved to " + path + ": " + problem + " holds a character the file cannot hold.");
+    bytes += line;
+  }
+  const platform::fs::Result saved = platform::fs::atomicSave(path, bytes);
+  if (!saved) return Refuse(saved.error);
+  return TRUE;
+}
+
+BOOL CNvxListViewSaveAsDlgCV::LoadCustomProperties(const CString& section) {
+  const int header = static_cast<int>(CNvxProfileEntries::ReadNvxProfileInt(section, kIncludeHeader, -1));
+  if (header == 0 || header == 1) m_pSaveAsInfo->bIncludeHeader = header;
+  if (m_pSaveAsInfo->bPersistSaveWhat) {
+    const int what = static_cast<int>(CNvxProfileEntries::ReadNvxProfileInt(section, kSaveWhat, -1));
+    if (what >= 0 && what <= 2) m_pSaveAsInfo->nSaveWhat = what;
+  }
+  return TRUE;
+}
+
+BOOL CNvxListViewSaveAsDlgCV::StoreCustomProperties(const CString& section) {
+  CNvxProfileEntries::WriteNvxProfileInt(section, kIncludeHeader, m_pSaveAsInfo->bIncludeHeader ? 1 : 0);
+  if (m_pSaveAsInfo->bPersistSaveWhat) CNvxProfileEntries::WriteNvxProfileInt(section, kSaveWhat, m_pSaveAsInfo->nSaveWhat);
+  return TRUE;
+}
