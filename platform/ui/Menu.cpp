@@ -239,6 +239,18 @@ void fillMenu(QMenu& target, HMENU menu, MenuChoice* choice, QMenu* top) {
   flushRun();
 }
 
+// WM_MENUSELECT to owner whenever an entry of the menu or of its submenus is highlighted.
+void announceSelections(QMenu& menu, HWND owner, HMENU tracked) {
+  QObject::connect(&menu, &QMenu::hovered, &menu, [&menu, owner, tracked](QAction* action) {
+    const bool popup = action->menu() != nullptr;
+    const UINT item = popup ? static_cast<UINT>(menu.actions().indexOf(action)) : action->data().toUInt();
+    const UINT flags = (popup ? MF_POPUP : 0u) | (action->isEnabled() ? 0u : MF_GRAYED);
+    platform::ui::SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(item, flags), reinterpret_cast<LPARAM>(tracked));
+  });
+  for (QAction* action : menu.actions())
+    if (QMenu* sub = action->menu()) announceSelections(*sub, owner, tracked);
+}
+
 }  // namespace
 
 BOOL IsMenu(HMENU menu) { return menu && liveMenus().count(menu) != 0; }
@@ -410,7 +422,11 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT*) {
   if (!IsMenu(m_hMenu)) return FALSE;
   std::unique_ptr<QMenu> menu = platform::ui::renderMenu(m_hMenu);
   const QPoint point(x, y);
+  const HWND selectOwner = owner ? owner->m_hWnd : nullptr;
+  if (selectOwner) announceSelections(*menu, selectOwner, m_hMenu);
   QAction* chosen = tracker() ? tracker()(*menu, point) : menu->exec(point);
+  if (selectOwner && platform::ui::IsWindow(selectOwner))
+    platform::ui::SendMessage(selectOwner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   UINT id = 0;
   bool made = false;
   if (chosen && chosen->data().isValid()) {

@@ -39,6 +39,10 @@ enum : UINT {
 };
 // TrackPopupMenu flags.
 enum : UINT { TPM_LEFTALIGN = 0x0000, TPM_RIGHTBUTTON = 0x0002, TPM_NONOTIFY = 0x0080, TPM_RETURNCMD = 0x0100 };
+// Sent to the owner of a tracked menu as the highlight moves: wParam MAKEWPARAM(command id,
+// or a popup entry's position, and the entry's MF_ flags), lParam the tracked menu; the
+// flags 0xFFFF with lParam 0 when the menu closed.
+enum : UINT { WM_MENUSELECT = 0x011F };
 // Owner-drawn menu items, and the answers of GetMenuItemID and GetMenuState for no item.
 enum : UINT { ODT_MENU = 1, ODS_GRAYED = 0x02 };
 struct MEASUREITEMSTRUCT {
@@ -107,7 +111,7 @@ class CMenu : public CObject {
 
   // Shows the menu at the screen point for owner. With TPM_RETURNCMD the chosen command
   // id (0 for none); otherwise WM_COMMAND of the choice is sent to owner and the answer is
-  // TRUE when something was chosen.
+  // TRUE when something was chosen. The owner hears WM_MENUSELECT while the menu is open.
   BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT* exclude = nullptr);
 
   // Owner-drawn items of this menu are painted and measured here.

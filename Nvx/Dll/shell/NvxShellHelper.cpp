@@ -1,5 +1,7 @@
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 
+#include "Nvx/Dll/shell/NvxShellPaste.h"
+
 #include "Nvx/Dll/NvxMenuFunctions.h"
 #include "maker/qv32220/Qv32Paths.h"
 #include "platform/fs/DriveKinds.h"
@@ -122,7 +124,7 @@ std::vector<std::string> GetItemVerbs(const std::string& path, bool bFolder) {
 
 std::vector<std::string> GetBackgroundVerbs(const std::string& folderPath) {
   if (IsVirtualPath(folderPath) || folderPath.empty()) return {};
-  return {"newfolder"};
+  return {"paste", "newfolder"};
 }
 
 UINT QueryContextMenu(const std::vector<std::string>& verbs, CMenu& popup, UINT index, UINT first, UINT last) {
@@ -132,10 +134,27 @@ UINT QueryContextMenu(const std::vector<std::string>& verbs, CMenu& popup, UINT 
     if (id > last) break;
     const std::string text = verb == "newfolder" ? std::string("New Folder")
                                                  : std::string(1, static_cast<char>(std::toupper(verb[0]))) + verb.substr(1);
-    if (!popup.InsertMenu(index + added, MF_BYPOSITION | MF_STRING, id, text.c_str())) break;
+    // Paste is offered only while the clipboard holds files.
+    const bool nothingToPaste = verb == "paste" && !NvxClipboardHasFiles(QApplication::clipboard()->mimeData());
+    const UINT state = nothingToPaste ? UINT{MF_GRAYED} : 0u;
+    if (!popup.InsertMenu(index + added, MF_BYPOSITION | MF_STRING | state, id, text.c_str())) break;
     ++added;
   }
   return added;
+}
+
+std::string GetCommandHelpText(const std::string& verb) {
+  static const std::pair<const char*, const char*> kHelp[] = {
+      {"open", "Opens the item with the program the desktop chose for it."},
+      {"cut", "Puts the item on the clipboard, to be moved by the next paste."},
+      {"copy", "Puts the item on the clipboard, to be copied by the next paste."},
+      {"paste", "Puts the files on the clipboard into this folder."},
+      {"delete", "Moves the item to the Recycle Bin."},
+      {"rename", "Gives the item a new name."},
+      {"newfolder", "Makes a new folder in this folder."}};
+  for (const auto& [name, text] : kHelp)
+    if (verb == name) return text;
+  return {};
 }
 
 std::string GetCommandVerb(const std::vector<std::string>& verbs, UINT offset) {
@@ -171,6 +190,10 @@ BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb)
                       .toUtf8());
     QApplication::clipboard()->setMimeData(data);
     return TRUE;
+  }
+  if (verb == "paste") {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data ? NvxPasteFiles(*data, native) : FALSE;
   }
   return FALSE;
 }

@@ -65,17 +65,19 @@ NVX_API BOOL GetWindowExplorerShowHiddenFiles();
 NVX_API std::vector<std::string> GetItemVerbs(const std::string& path, bool bFolder);
 NVX_API std::vector<std::string> GetBackgroundVerbs(const std::string& folderPath);
 // Appends one entry per verb at position index with ids first, first + 1, ... (at most up
-// to last); the number added.
+// to last), "paste" grayed while the clipboard holds no files; the number added.
 NVX_API UINT QueryContextMenu(const std::vector<std::string>& verbs, CMenu& popup, UINT index, UINT first, UINT last);
+// The status-bar help text of a verb; "" for an unknown one.
+NVX_API std::string GetCommandHelpText(const std::string& verb);
 // The verb of command offset (id - first); "" when none.
 NVX_API std::string GetCommandVerb(const std::vector<std::string>& verbs, UINT offset);
 // Deletes the entries of "cut", "copy" and "paste" (ids above first), then tidies the
 // separators.
 NVX_API void RemoveClipboardEntries(const std::vector<std::string>& verbs, UINT first, CMenu& popup);
 // Runs a verb on an item: "open" starts the desktop's opener with the native path as its
-// argument, "cut" and "copy" put the item's file URI on the clipboard. FALSE for a verb
-// the caller must run itself ("rename", "delete", "newfolder", "paste"), a virtual or
-// unmapped path, or a failure.
+// argument, "cut" and "copy" put the item's file URI on the clipboard, "paste" puts the
+// clipboard's files into the folder (NvxShellPaste). FALSE for a verb the caller must run
+// itself ("rename", "delete", "newfolder"), a virtual or unmapped path, or a failure.
 NVX_API BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb);
 // What a double click does: "open" on a file-system item; FALSE for virtual items.
 NVX_API BOOL ProcessDefaultCommand(const std::string& path);

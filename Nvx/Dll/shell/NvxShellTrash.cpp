@@ -1,6 +1,7 @@
 #include "Nvx/Dll/shell/NvxShellTrash.h"
 
 #include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "platform/fs/DriveKinds.h"
 #include "platform/process/Clock.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -45,6 +47,30 @@ bool makeFolder(const std::string& folder) {
   return NvxIsRealFolder(folder);
 }
 
+// A folder of the user's own that is no link, made 0700 when missing.
+bool ownFolder(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat status{};
+  return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid();
+}
+
+// The device of the folder, or of its nearest existing ancestor.
+std::optional<dev_t> deviceOf(std::filesystem::path folder) {
+  for (;;) {
+    struct stat status{};
+    if (::stat(folder.c_str(), &status) == 0) return status.st_dev;
+    if (!folder.has_relative_path()) return std::nullopt;
+    folder = folder.parent_path();
+  }
+}
+
+// The recorded path: relative to base when the item lies below it.
+std::string recordedPath(const std::string& item, const std::string& base) {
+  if (base.empty()) return item;
+  const std::string prefix = base.back() == '/' ? base : base + "/";
+  return item.compare(0, prefix.size(), prefix) == 0 && item.size() > prefix.size() ? item.substr(prefix.size()) : item;
+}
+
 std::string candidateName(const std::string& base, int attempt) {
   return attempt == 0 ? base : base + "." + std::to_string(attempt + 1);
 }
@@ -58,20 +84,54 @@ std::string NvxTrashFolder() {
   return std::string(home ? home : "") + "/.local/share/Trash";
 }
 
+std::optional<std::string> NvxTopdirTrashFolder(const std::string& topdir) {
+  if (topdir.empty() || topdir.front() != '/') return std::nullopt;
+  const std::string root = topdir.back() == '/' ? topdir : topdir + "/";
+  const std::string uid = std::to_string(::getuid());
+  struct stat shared{};
+  const std::string sharedTrash = root + ".Trash";
+  if (::lstat(sharedTrash.c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX) &&
+      ownFolder(sharedTrash + "/" + uid))
+    return sharedTrash + "/" + uid;
+  const std::string own = root + ".Trash-" + uid;
+  if (ownFolder(own)) return own;
+  return std::nullopt;
+}
+
 std::optional<std::string> NvxMoveToTrash(const std::string& native) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(native, error);
   if (error || native.empty()) return std::nullopt;
   struct stat status{};
   if (::lstat(absolute.c_str(), &status) != 0) return std::nullopt;
-  const std::string trash = NvxTrashFolder();
+  const std::string home = NvxTrashFolder();
+  if (deviceOf(home) == status.st_dev) return NvxMoveToTrashIn(absolute.string(), home, std::string());
+  // Another file system: the trash at the top of the item's mount, which must hold it.
+  const std::filesystem::path folder = std::filesystem::canonical(absolute.parent_path(), error);
+  if (error) return std::nullopt;
+  const std::optional<platform::fs::MountEntry> mount = platform::fs::mountOf(folder.string());
+  struct stat top{};
+  if (!mount || ::stat(mount->mountPoint.c_str(), &top) != 0 || top.st_dev != status.st_dev) return std::nullopt;
+  const std::optional<std::string> trash = NvxTopdirTrashFolder(mount->mountPoint);
+  if (!trash) return std::nullopt;
+  return NvxMoveToTrashIn((folder / absolute.filename()).string(), *trash, mount->mountPoint);
+}
+
+std::optional<std::string> NvxMoveToTrashIn(const std::string& native, const std::string& trash,
+                                            const std::string& relativeTo) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(native, error);
+  if (error || native.empty()) return std::nullopt;
+  struct stat status{};
+  if (::lstat(absolute.c_str(), &status) != 0) return std::nullopt;
   const std::string files = trash + "/files";
   const std::string info = trash + "/info";
   if (!makeFolder(files) || !makeFolder(info)) return std::nullopt;
   const std::string base = absolute.filename().string();
   if (!NvxIsPlainItemName(base)) return std::nullopt;
+  const std::string path = recordedPath(absolute.lexically_normal().string(), relativeTo);
   const std::string record = "[Trash Info]\nPath=" +
-                             QUrl::toPercentEncoding(QByteArray::fromStdString(absolute.string()), "/").toStdString() +
+                             QUrl::toPercentEncoding(QByteArray::fromStdString(path), "/").toStdString() +
                              "\nDeletionDate=" + deletionDate() + "\n";
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     const std::string name = candidateName(base, attempt);

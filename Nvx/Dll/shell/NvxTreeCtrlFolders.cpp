@@ -271,6 +271,11 @@ UINT CNvxTreeCtrlFolders::ReplaceDummyWithContent(HTREEITEM hItem) {
 
 QModelIndex CNvxTreeCtrlFolders::ViewIndex(HTREEITEM hItem) const { return m_pProxy->mapFromSource(m_items.IndexOf(hItem)); }
 
+void CNvxTreeCtrlFolders::startDrag(Qt::DropActions) {
+  const QModelIndex current = currentIndex();
+  if (beginDrag && current.isValid()) beginDrag(m_items.ItemOf(m_pProxy->mapToSource(current)));
+}
+
 HTREEITEM CNvxTreeCtrlFolders::ItemAt(const QPoint& ptClient) const {
   const QModelIndex index = indexAt(ptClient);
   return index.isValid() ? m_items.ItemOf(m_pProxy->mapToSource(index)) : nullptr;

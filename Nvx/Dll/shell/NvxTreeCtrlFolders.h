@@ -22,6 +22,7 @@
 #include <QTreeView>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -113,6 +114,9 @@ class NVX_API CNvxTreeCtrlFolders : public QTreeView {
   HTREEITEM FindChild(HTREEITEM hParent, const std::string& label) const;
   // The item at a point of the tree's client area (its viewport); null for none.
   HTREEITEM HitTest(const QPoint& ptClient) const { return ItemAt(ptClient); }
+  // TVN_BEGINDRAG: called with the item the user starts dragging (the view that holds the
+  // tree sets it; no drag starts while it is empty).
+  std::function<void(HTREEITEM)> beginDrag;
   void scrollToItem(HTREEITEM hItem) { scrollTo(ViewIndex(hItem)); }
 
   // Monitoring and refreshing.
@@ -174,6 +178,9 @@ class NVX_API CNvxTreeCtrlFolders : public QTreeView {
   virtual void OnBkContextMenu(const QPoint& ptClient);
   // Tracks a popup and answers the chosen command (0: none); a seam for tests.
   virtual UINT TrackMenu(CMenu& popup, const QPoint& ptScreen);
+  // TrackMenu while the tree's window shows the highlighted verb's help text in the frame's
+  // status bar (WM_MENUSELECT).
+  UINT TrackMenuWithHelp(CMenu& popup, const std::vector<std::string>& verbs, const QPoint& ptScreen);
 
   virtual BOOL SetupItemData(const ITEM_DATA* parent, const NvxShellItem& item, ITEM_DATA& data);
   BOOL EnumerateFolder(const ITEM_DATA& folder, std::vector<ITEM_DATA>& entries);
@@ -187,6 +194,7 @@ class NVX_API CNvxTreeCtrlFolders : public QTreeView {
   void mousePressEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void startDrag(Qt::DropActions supportedActions) override;
 
  private:
   void SetFlag(DWORD flag, BOOL on) { m_dwEnumFlags = on ? (m_dwEnumFlags | flag) : (m_dwEnumFlags & ~flag); }

@@ -10,11 +10,18 @@
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/Wnd.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStatusBar>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -46,6 +53,43 @@ class LabelEdit : public QLineEdit {
  private:
   CNvxTreeCtrlFolders* m_tree;
 };
+
+// The tree's window procedure while one of its menus is open: the help text of the
+// highlighted entry of the name space goes to the frame's status bar, and goes again when
+// the menu closes.
+class MenuHelpHook : public CWnd {
+ public:
+  MenuHelpHook(const std::vector<std::string>& verbs, QMainWindow* frame) : m_verbs(verbs), m_frame(frame) {}
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_MENUSELECT || !m_frame) return CWnd::WindowProc(message, wParam, lParam);
+    const UINT id = LOWORD(wParam);
+    const UINT flags = HIWORD(wParam);
+    if (flags == 0xFFFF) {
+      m_frame->statusBar()->clearMessage();
+      return 0;
+    }
+    if ((flags & MF_POPUP) || id < kFirstShellCommand || id > kLastShellCommand)
+      return CWnd::WindowProc(message, wParam, lParam);
+    const std::string text =
+        NvxShellHelper::GetCommandHelpText(NvxShellHelper::GetCommandVerb(m_verbs, id - kFirstShellCommand));
+    m_frame->statusBar()->showMessage(QString::fromStdString(text));
+    return 0;
+  }
+
+ private:
+  const std::vector<std::string>& m_verbs;
+  QPointer<QMainWindow> m_frame;
+};
+
+// The frame whose status bar shows menu help: the application's main frame, else the
+// tree's own top-level window when that is a main window.
+QMainWindow* helpFrame(QWidget* tree) {
+  if (platform::ui::Application* application = platform::ui::Application::Instance())
+    if (platform::ui::MainFrame* frame = application->GetMainWnd()) return frame;
+  return qobject_cast<QMainWindow*>(tree->window());
+}
 
 void dropVerb(std::vector<std::string>& verbs, const char* verb) {
   verbs.erase(std::remove(verbs.begin(), verbs.end(), verb), verbs.end());
@@ -239,20 +283,34 @@ void CNvxTreeCtrlFolders::RunContextMenuCommand(HTREEITEM hItem, const std::vect
     }
     RefreshFolderRecursive(target);
     Expand(target, TVE_EXPAND);
+  } else if (verb == "paste") {
+    // What arrived shows at once, also where no watcher looks.
+    if (!NvxShellHelper::ProcessContextMenuCommand(data->strPath, verb)) NvxMessageBeep();
+    RefreshFolderRecursive(target);
   } else if (!verb.empty()) {
     NvxShellHelper::ProcessContextMenuCommand(data->strPath, verb);
   }
 }
 
 UINT CNvxTreeCtrlFolders::TrackMenu(CMenu& popup, const QPoint& ptScreen) {
-  return static_cast<UINT>(popup.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, ptScreen.x(), ptScreen.y(), nullptr));
+  // The owner is the tree's window (its menu hook while a menu is open).
+  CWnd* owner = CWnd::FromHandlePermanent(platform::ui::windowHandle(this));
+  return static_cast<UINT>(popup.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, ptScreen.x(), ptScreen.y(), owner));
+}
+
+UINT CNvxTreeCtrlFolders::TrackMenuWithHelp(CMenu& popup, const std::vector<std::string>& verbs, const QPoint& ptScreen) {
+  MenuHelpHook hook(verbs, helpFrame(this));
+  const bool hooked = hook.SubclassWindow(platform::ui::windowHandle(this));
+  const UINT command = TrackMenu(popup, ptScreen);
+  if (hooked) hook.UnsubclassWindow();
+  return command;
 }
 
 void CNvxTreeCtrlFolders::OnFolderContextMenu(HTREEITEM hItem, const QPoint& ptClient) {
   CMenu popup;
   std::vector<std::string> verbs;
   if (!BuildFolderContextMenu(hItem, popup, verbs)) return;
-  const UINT command = TrackMenu(popup, viewport()->mapToGlobal(ptClient));
+  const UINT command = TrackMenuWithHelp(popup, verbs, viewport()->mapToGlobal(ptClient));
   RunContextMenuCommand(hItem, verbs, command);
   popup.DestroyMenu();
 }
@@ -261,7 +319,7 @@ void CNvxTreeCtrlFolders::OnBkContextMenu(const QPoint& ptClient) {
   CMenu popup;
   std::vector<std::string> verbs;
   if (!BuildBkContextMenu(popup, verbs)) return;
-  const UINT command = TrackMenu(popup, viewport()->mapToGlobal(ptClient));
+  const UINT command = TrackMenuWithHelp(popup, verbs, viewport()->mapToGlobal(ptClient));
   RunContextMenuCommand(nullptr, verbs, command);
   popup.DestroyMenu();
 }

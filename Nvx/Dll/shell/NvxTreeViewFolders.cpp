@@ -12,7 +12,10 @@
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QStandardItemModel>
+
+#include <memory>
 
 namespace {
 
@@ -31,6 +34,8 @@ CNvxTreeViewFolders::CNvxTreeViewFolders(QWidget* parent, TreeFactory factory) :
   platform::ui::SetDlgCtrlID(platform::ui::windowHandle(m_pTree), kTreeId);
   m_pTree->viewport()->setAcceptDrops(true);
   m_pTree->viewport()->installEventFilter(this);
+  m_pTree->setDragEnabled(true);
+  m_pTree->beginDrag = [this](HTREEITEM hItem) { OnNtfyBeginDrag(hItem); };
   OnCommand(platform::ui::ID_EDIT_CUT, [this] { DoCutCopy(m_pTree->Items().GetSelectedItem(), TRUE); });
   OnCommand(platform::ui::ID_EDIT_COPY, [this] { DoCutCopy(m_pTree->Items().GetSelectedItem(), FALSE); });
   OnCommand(platform::ui::ID_EDIT_PASTE, [this] { DoPaste(m_pTree->Items().GetSelectedItem(), nullptr); });
@@ -45,6 +50,7 @@ CNvxTreeViewFolders::CNvxTreeViewFolders(QWidget* parent, TreeFactory factory) :
 
 CNvxTreeViewFolders::~CNvxTreeViewFolders() {
   m_pTree->viewport()->removeEventFilter(this);
+  m_pTree->beginDrag = nullptr;
   DestroyHeader();
   delete m_pTree;
   m_pTree = nullptr;
@@ -147,20 +153,33 @@ void CNvxTreeViewFolders::ContinueWindowUpdate(BOOL bErase) {
 
 // Clipboard --------------------------------------------------------------------------------
 
-BOOL CNvxTreeViewFolders::CacheClipboardData(HTREEITEM hItem) {
+BOOL CNvxTreeViewFolders::CacheClipboardData(HTREEITEM hItem, QMimeData& data) {
   const std::string label = m_pTree->Items().GetItemText(hItem);
   if (label.empty()) return FALSE;
-  QApplication::clipboard()->setText(QString::fromStdString(label));
+  data.setText(QString::fromStdString(label));
   return TRUE;
 }
 
-BOOL CNvxTreeViewFolders::DoCutCopy(HTREEITEM hItem, BOOL) {
+BOOL CNvxTreeViewFolders::DoCutCopy(HTREEITEM hItem, BOOL, BOOL bDrag) {
   m_dwDragOverStart = 0;
   m_dwScrollTick = 0;
   if (!m_pTree->Items().Exists(hItem)) return FALSE;
-  // Cut and copy put the same text on the clipboard; nothing marks the item as cut.
-  return CacheClipboardData(hItem);
+  // Cut and copy put the same data on the clipboard; nothing marks the item as cut.
+  auto data = std::make_unique<QMimeData>();
+  if (!CacheClipboardData(hItem, *data)) return FALSE;
+  if (!bDrag) {
+    QApplication::clipboard()->setMimeData(data.release());
+    return TRUE;
+  }
+  m_hDragSource = hItem;
+  DoDragDrop(data.release(), DROPEFFECT_COPY | DROPEFFECT_MOVE);
+  m_hDragSource = nullptr;
+  return TRUE;
 }
+
+void CNvxTreeViewFolders::OnNtfyBeginDrag(HTREEITEM hItem) { DoCutCopy(hItem, FALSE, TRUE); }
+
+DWORD CNvxTreeViewFolders::DoDragDrop(QMimeData* data, DWORD effects) { return NvxRunDrag(m_pTree, data, effects); }
 
 BOOL CNvxTreeViewFolders::DoPaste(HTREEITEM hItem, const QMimeData* data) {
   const QMimeData* source = data ? data : QApplication::clipboard()->mimeData();
@@ -190,7 +209,7 @@ DWORD CNvxTreeViewFolders::OnDragOver(const QMimeData* data, bool bCtrl, const Q
     return DROPEFFECT_NONE;
   }
   const BOOL move = !bCtrl;
-  if (!DropDataObjectAcceptable(item, data, move)) {
+  if (NvxTreeDropInsideSource(m_pTree->Items(), item, m_hDragSource) || !DropDataObjectAcceptable(item, data, move)) {
     CheckAutoExpandOnDragOver(item);
     CheckAutoScroll(ptTree);
     return DROPEFFECT_NONE;
@@ -205,6 +224,7 @@ BOOL CNvxTreeViewFolders::OnDrop(const QMimeData* data, const QPoint& ptTree) {
   const HTREEITEM item = m_pTree->HitTest(ptTree);
   if (!item) return FALSE;
   HideDropHighlight();
+  if (NvxTreeDropInsideSource(m_pTree->Items(), item, m_hDragSource)) return FALSE;
   return DoPaste(item, data);
 }
 

@@ -6,10 +6,12 @@
 // virtual operations that accept nothing here. While a drag hovers, a folder under the
 // pointer for more than 400 ms (and less than 5 s) expands, and the tree scrolls a line
 // every 300 ms while the pointer is within 10 pixels of an edge (the process clock). The
-// owner sets the tree's options through GetTreeCtrl and calls DisplayFolders.
+// owner sets the tree's options through GetTreeCtrl and calls DisplayFolders. An item the
+// user drags out of the tree carries its label in a modal drag offering copy and move; the
+// view takes no drop on the dragged item or below it.
 
 #include "Nvx/Dll/shell/NvxTreeCtrlFolders.h"
-#include "Nvx/Dll/views/NvxDropEffect.h"
+#include "Nvx/Dll/views/NvxTreeDrag.h"
 #include "Nvx/Dll/views/NvxView.h"
 
 #include <cstdint>
@@ -49,7 +51,12 @@ class NVX_API CNvxTreeViewFolders : public CNvxView {
   void ContinueWindowUpdate(BOOL bErase) override;
 
   virtual void OnArrangeControls();
-  virtual BOOL DoCutCopy(HTREEITEM hItem, BOOL bCut);
+  // The item's data (CacheClipboardData) on the clipboard, or with bDrag in a modal drag
+  // offering copy and move; nothing marks or removes the item. FALSE without data.
+  virtual BOOL DoCutCopy(HTREEITEM hItem, BOOL bCut, BOOL bDrag = FALSE);
+  // TVN_BEGINDRAG of the tree: DoCutCopy (item, FALSE, TRUE).
+  void OnNtfyBeginDrag(HTREEITEM hItem);
+  HTREEITEM GetDragSourceItem() const { return m_hDragSource; }
   virtual BOOL DoPaste(HTREEITEM hItem, const QMimeData* data);
   // The drag protocol (points in tree client coordinates): the effect allowed there.
   DWORD OnDragOver(const QMimeData* data, bool bCtrl, const QPoint& ptTree);
@@ -59,7 +66,10 @@ class NVX_API CNvxTreeViewFolders : public CNvxView {
   HTREEITEM DropHighlight() const { return m_hDropHighlight; }
 
  protected:
-  virtual BOOL CacheClipboardData(HTREEITEM hItem);
+  // The item's label as text; FALSE for an empty label.
+  virtual BOOL CacheClipboardData(HTREEITEM hItem, QMimeData& data);
+  // The modal drag of data (owned by the drag) offering effects; the effect it ended with.
+  virtual DWORD DoDragDrop(QMimeData* data, DWORD effects);
   virtual BOOL PasteClipboardData(HTREEITEM, const QMimeData*) { return FALSE; }
   virtual BOOL PasteClipboardAcceptable(HTREEITEM) { return FALSE; }
   virtual BOOL DropDataObjectAcceptable(HTREEITEM, const QMimeData*, BOOL /*bMove*/) { return FALSE; }
@@ -85,6 +95,7 @@ class NVX_API CNvxTreeViewFolders : public CNvxView {
   int m_nHeaderHeight = -1;
   HTREEITEM m_hDragOverItem = nullptr;
   HTREEITEM m_hDropHighlight = nullptr;
+  HTREEITEM m_hDragSource = nullptr;
   std::uint64_t m_dwDragOverStart = 0;
   std::uint64_t m_dwScrollTick = 0;
 };

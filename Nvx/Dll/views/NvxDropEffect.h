@@ -18,7 +18,8 @@ inline Qt::DropActions NvxDropActionsOf(DWORD effects) {
 inline DWORD NvxDropEffectOf(Qt::DropAction action) {
   switch (action) {
     case Qt::CopyAction: return DROPEFFECT_COPY;
-    case Qt::MoveAction: return DROPEFFECT_MOVE;
+    case Qt::MoveAction:
+    case Qt::TargetMoveAction: return DROPEFFECT_MOVE;
     default: return DROPEFFECT_NONE;
   }
 }

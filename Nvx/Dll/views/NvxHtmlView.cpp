@@ -1,12 +1,13 @@
 #include "Nvx/Dll/views/NvxHtmlView.h"
 
+#include "Nvx/Dll/views/NvxSplitterView.h"
+
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QUrl>
 
-#include <cstring>
 
 IMPLEMENT_DYNCREATE(CNvxHtmlView, CNvxView)
 
@@ -64,11 +65,9 @@ BOOL CNvxHtmlView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInf
   return RouteCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-QWidget* CNvxHtmlView::GetParentSplitter() const {
+CNvxSplitterView* CNvxHtmlView::GetParentSplitter() const {
   for (QWidget* at = parentWidget(); at; at = at->parentWidget())
-    if (auto* object = dynamic_cast<CObject*>(at);
-        object && std::strcmp(object->GetRuntimeClass()->m_lpszClassName, "CNvxSplitterView") == 0)
-      return at;
+    if (auto* splitter = dynamic_cast<CNvxSplitterView*>(at)) return splitter;
   return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "Nvx/Dll/views/NvxHtmlPages.h"
 #include "Nvx/Dll/views/NvxView.h"
 
+class CNvxSplitterView;
 class QTextBrowser;
 class QTextDocument;
 
@@ -32,8 +33,8 @@ class NVX_API CNvxHtmlView : public CNvxView {
   void OnPrintPreview();
 
  protected:
-  // The nearest ancestor that is a splitter view, by run-time class name, through every parent.
-  QWidget* GetParentSplitter() const;
+  // The nearest ancestor that is a splitter view (or derives from one), through every parent.
+  CNvxSplitterView* GetParentSplitter() const;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The preview window of a page (modal).
   virtual void ShowPrintPreview(QTextDocument& document);

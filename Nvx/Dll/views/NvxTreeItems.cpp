@@ -42,6 +42,8 @@ class CNvxTreeItems::ItemModel : public QAbstractItemModel {
     if (role == Qt::CheckStateRole && m_items.m_showCheckboxes) return node->check ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::DecorationRole && m_items.decoration)
       return m_items.decoration(m_items.GetItemImage(itemOfId(index.internalId())));
+    if ((role == Qt::ForegroundRole || role == Qt::BackgroundRole) && m_items.itemColor)
+      return m_items.itemColor(itemOfId(index.internalId()), role);
     return {};
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
@@ -58,7 +60,7 @@ class CNvxTreeItems::ItemModel : public QAbstractItemModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     if (!index.isValid()) return Qt::NoItemFlags;
     // Editable: the view opens a label editor only by program (EditLabel).
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
     if (m_items.m_showCheckboxes) flags |= Qt::ItemIsUserCheckable;
     return flags;
   }

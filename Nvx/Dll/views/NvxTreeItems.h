@@ -75,6 +75,9 @@ class NVX_API CNvxTreeItems {
   std::function<QVariant(int)> decoration;
   // Images for items with I_IMAGECALLBACK.
   std::function<int(HTREEITEM)> imageCallback;
+  // The text (Qt::ForegroundRole) or background (Qt::BackgroundRole) brush of an item; an
+  // invalid value draws the view's own.
+  std::function<QVariant(HTREEITEM, int)> itemColor;
 
  private:
   struct Node {

@@ -8,9 +8,11 @@
 #include "Nvx/Dll/views/NvxTreeImages.h"
 #include "platform/process/Clock.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -70,6 +72,19 @@ class NvxTreeLabelKeys : public CNvxSubclassWnd {
   CNvxTreeView* view_;
 };
 
+// The tree of the view: a drag the user starts from an item is the view's begin-drag.
+class NvxTreeWidget : public QTreeView {
+ public:
+  NvxTreeWidget(CNvxTreeView* view, const CNvxTreeItems& items) : QTreeView(view), view_(view), items_(items) {}
+
+ protected:
+  void startDrag(Qt::DropActions) override { view_->OnNtfyBeginDrag(items_.ItemOf(currentIndex())); }
+
+ private:
+  CNvxTreeView* view_;
+  const CNvxTreeItems& items_;
+};
+
 // Context menus and the Delete and Insert keys of the tree.
 class NvxTreeEventFilter : public QObject {
  public:
@@ -83,7 +98,7 @@ class NvxTreeEventFilter : public QObject {
     }
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
       auto* drag = static_cast<QDropEvent*>(event);
-      const QPoint at = view_->mapFrom(view_->GetTreeWidget()->viewport(), drag->position().toPoint());
+      const QPoint at = view_->GetTreeWidget()->viewport()->mapTo(view_, drag->position().toPoint());
       const DWORD keys = (drag->modifiers() & Qt::ControlModifier) ? static_cast<DWORD>(MK_CONTROL) : 0u;
       const DWORD effect = view_->OnDragOver(drag->mimeData(), keys, CPoint(at.x(), at.y()));
       if (effect != DROPEFFECT_NONE) {
@@ -103,7 +118,7 @@ class NvxTreeEventFilter : public QObject {
     }
     if (event->type() == QEvent::Drop) {
       auto* drop = static_cast<QDropEvent*>(event);
-      const QPoint at = view_->mapFrom(view_->GetTreeWidget()->viewport(), drop->position().toPoint());
+      const QPoint at = view_->GetTreeWidget()->viewport()->mapTo(view_, drop->position().toPoint());
       const DWORD effect = drop->dropAction() == Qt::CopyAction ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
       if (view_->OnDrop(drop->mimeData(), effect, CPoint(at.x(), at.y()))) drop->accept();
       else drop->ignore();
@@ -119,10 +134,14 @@ class NvxTreeEventFilter : public QObject {
   CNvxTreeView* view_;
 };
 
-CNvxTreeView::CNvxTreeView(QWidget* parent) : CNvxView(parent) {
+CNvxTreeView::CNvxTreeView(QWidget* parent) : CNvxView(parent), m_bQuickDraw(StaticQuickDraw()) {
   for (BOOL& flag : m_bSuppress) flag = TRUE;
   for (BOOL& flag : m_bSaved) flag = FALSE;
-  m_pTree = new QTreeView(this);
+  m_pHeader = std::make_unique<CNvxHeaderCtrl>(TRUE);
+  m_pHeader->SetQuickDraw(m_bQuickDraw);
+  m_pTree = new NvxTreeWidget(this, m_items);
+  m_pTree->setDragEnabled(true);
+  m_items.itemColor = [this](HTREEITEM item, int role) { return ItemColor(item, role); };
   m_pTree->setHeaderHidden(true);
   m_pTree->setModel(m_items.Model());
   m_pTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -156,6 +175,7 @@ CNvxTreeView::~CNvxTreeView() {
   m_hHoverItem = nullptr;
   m_listeners.clear();
   m_items.labelGate = nullptr;
+  m_items.itemColor = nullptr;
   m_pLabelKeys.reset();
   if (m_pLabelEditor && m_pLabelEditor->GetSafeHwnd()) m_pLabelEditor->UnsubclassWindow();
   m_pLabelEditor.reset();
@@ -491,15 +511,58 @@ HTREEITEM CNvxTreeView::FindItem(HTREEITEM hParent, const std::string& text) con
   return nullptr;
 }
 
-BOOL CNvxTreeView::DoCutCopy(HTREEITEM hItem, BOOL bCut) {
+BOOL CNvxTreeView::DoCutCopy(HTREEITEM hItem, BOOL bCut, BOOL bDragDrop) {
   m_hHoverItem = nullptr;
   m_nHoverStart = 0;
   m_nAutoScrollTick = 0;
   auto* data = new QMimeData;
   CacheClipboardData(hItem, *data);
-  QApplication::clipboard()->setMimeData(data);
-  if (!bCut) return TRUE;
+  if (!bDragDrop) {
+    QApplication::clipboard()->setMimeData(data);
+    return bCut ? DeleteItem(hItem, TRUE) : TRUE;
+  }
+  m_hDragSource = hItem;
+  const DWORD effect = DoDragDrop(data, NvxTreeDragEffects(m_bCutAllowed, m_bDeleteAllowed));
+  m_hDragSource = nullptr;
+  // A drop inside this tree may have rebuilt the branch: a vanished item is not removed.
+  if (!NvxTreeDragRemovesSource(effect, m_bCutAllowed, m_bDeleteAllowed) || !m_items.Exists(hItem)) return TRUE;
   return DeleteItem(hItem, TRUE);
+}
+
+void CNvxTreeView::OnNtfyBeginDrag(HTREEITEM hItem) {
+  if (m_items.Exists(hItem)) DoCutCopy(hItem, FALSE, TRUE);
+}
+
+DWORD CNvxTreeView::DoDragDrop(QMimeData* data, DWORD effects) { return NvxRunDrag(m_pTree, data, effects); }
+
+BOOL& CNvxTreeView::StaticQuickDraw() {
+  static BOOL quickDraw = TRUE;
+  return quickDraw;
+}
+
+void CNvxTreeView::QuickDraw(BOOL bQuickDraw) {
+  bQuickDraw = bQuickDraw ? TRUE : FALSE;
+  if (bQuickDraw == m_bQuickDraw) return;
+  m_bQuickDraw = bQuickDraw;
+  m_pHeader->SetQuickDraw(m_bQuickDraw);
+}
+
+void CNvxTreeView::CustomItemColors(BOOL bCustom) {
+  m_bCustomItemColors = bCustom ? TRUE : FALSE;
+  if (m_pTree) m_pTree->viewport()->update();
+}
+
+QVariant CNvxTreeView::ItemColor(HTREEITEM hItem, int role) const {
+  if (!m_bCustomItemColors || !m_pTree) return {};
+  const QPalette& palette = m_pTree->palette();
+  const COLORREF textDefault = platform::ui::colorRefOf(palette.color(QPalette::Text));
+  const COLORREF backDefault = platform::ui::colorRefOf(palette.color(QPalette::Base));
+  COLORREF text = textDefault;
+  COLORREF back = backDefault;
+  OnGetItemColor(hItem, text, back);
+  if (role == Qt::ForegroundRole && text != textDefault) return QBrush(platform::ui::colorOf(text));
+  if (role == Qt::BackgroundRole && back != backDefault) return QBrush(platform::ui::colorOf(back));
+  return {};
 }
 
 void CNvxTreeView::CacheClipboardData(HTREEITEM hItem, QMimeData& data) {
@@ -541,7 +604,8 @@ DWORD CNvxTreeView::OnDragOver(const QMimeData* pData, DWORD nKeyState, CPoint p
     return DROPEFFECT_NONE;
   }
   const BOOL move = (nKeyState & MK_CONTROL) == 0;
-  const BOOL acceptable = DropDataObjectAcceptable(item, pData, move);
+  const BOOL acceptable =
+      !NvxTreeDropInsideSource(m_items, item, m_hDragSource) && DropDataObjectAcceptable(item, pData, move);
   if (acceptable) ShowDropHighlight(item);
   CheckAutoExpandOnDragOver(item);
   CheckAutoScroll(treePoint);
@@ -555,6 +619,7 @@ BOOL CNvxTreeView::OnDrop(const QMimeData* pData, DWORD dropEffect, CPoint point
   const HTREEITEM item = ItemAt(treePoint);
   if (!item) return FALSE;
   HideDropHighlight();
+  if (NvxTreeDropInsideSource(m_items, item, m_hDragSource)) return FALSE;
   return DoPaste(item, pData, &treePoint, &dropEffect);
 }
 
@@ -616,7 +681,6 @@ void CNvxTreeView::CreateHeader(const QFont& font) {
     m_pViewWnd = std::make_unique<CWnd>();
     m_pViewWnd->SubclassWindow(platform::ui::windowHandle(this));
   }
-  if (!m_pHeader) m_pHeader = std::make_unique<CNvxHeaderCtrl>(TRUE);
   if (!m_pHeader->Create(WS_CHILD | WS_VISIBLE | kWsDisabled | kHdsButtons, CRect(0, 0, width(), m_nHeaderHeight),
                          m_pViewWnd.get(), kHeaderId))
     return;

@@ -11,11 +11,15 @@
 // tree's line edit, which the view's label editor (a CNvxEditString) takes over; the end of
 // the edit reaches OnEndLabelEdit once the editor has closed. Context menus (mouse and
 // keyboard) and the Delete and Insert keys reach hooks. An optional one-column header
-// (a CNvxHeaderCtrl, id 1000, disabled) sits above the tree with the tree's font.
+// (a CNvxHeaderCtrl, id 1000, disabled) sits above the tree with the tree's font. An item
+// dragged out of the tree carries CacheClipboardData's data in a modal drag; a move (offered
+// only where cut and delete are allowed) removes it afterwards, and the tree takes no drop
+// on the dragged item or below it. With custom item colours each item's text and background
+// come from OnGetItemColor.
 
 #include "Nvx/Dll/NvxImageList.h"
 #include "Nvx/Dll/NvxString.h"
-#include "Nvx/Dll/views/NvxDropEffect.h"
+#include "Nvx/Dll/views/NvxTreeDrag.h"
 #include "Nvx/Dll/views/NvxTreeItems.h"
 #include "Nvx/Dll/views/NvxView.h"
 
@@ -72,6 +76,16 @@ class NVX_API CNvxTreeView : public CNvxView {
   void SetMoveAllowed(BOOL b) { m_bMoveAllowed = b; }
   BOOL GetDeleteAllowed() const { return m_bDeleteAllowed; }
   void SetDeleteAllowed(BOOL b) { m_bDeleteAllowed = b; }
+  // Flicker-free drawing of the header (the tree, a Qt item view, always paints through
+  // its backing store); a new view takes the class-wide default (TRUE at start).
+  BOOL QuickDraw() const { return m_bQuickDraw; }
+  void QuickDraw(BOOL bQuickDraw);
+  static BOOL QuickDrawDefault() { return StaticQuickDraw(); }
+  static void QuickDrawDefault(BOOL bQuickDraw) { StaticQuickDraw() = bQuickDraw ? TRUE : FALSE; }
+  static BOOL& StaticQuickDraw();
+  // Whether OnGetItemColor gives the items' text and background colours (FALSE at start).
+  BOOL CustomItemColors() const { return m_bCustomItemColors; }
+  void CustomItemColors(BOOL bCustom);
 
   // Suppress flags, in the order deletion, selecting, selected, checking, checked,
   // expanding, expanded.
@@ -116,8 +130,14 @@ class NVX_API CNvxTreeView : public CNvxView {
   // Drag hover over an item: expands a collapsed node with children after 401 ms (and
   // before 5 s) over the same item.
   virtual void CheckAutoExpandOnDragOver(HTREEITEM hItem);
-  // A cut removes the item; FALSE when its deletion was refused.
-  virtual BOOL DoCutCopy(HTREEITEM hItem, BOOL bCut);
+  // Puts CacheClipboardData's data on the clipboard (a cut then removes the item) or, with
+  // bDragDrop, into a modal drag offering NvxTreeDragEffects; a move that ends it removes the
+  // item when cut and delete are allowed. FALSE when a removal was refused.
+  virtual BOOL DoCutCopy(HTREEITEM hItem, BOOL bCut, BOOL bDragDrop = FALSE);
+  // TVN_BEGINDRAG: the user drags hItem out of the tree (DoCutCopy with drag and drop).
+  void OnNtfyBeginDrag(HTREEITEM hItem);
+  // The item being dragged out of this tree, null when none.
+  HTREEITEM GetDragSourceItem() const { return m_hDragSource; }
   // Pastes data (the clipboard's when null) onto an item: PasteClipboardData.
   BOOL DoPaste(HTREEITEM hItem, const QMimeData* pData, const CPoint* pPoint, DWORD* pEffect);
   // A drag over the view at point (view client coordinates): an acceptable item gets the
@@ -141,7 +161,8 @@ class NVX_API CNvxTreeView : public CNvxView {
   CString HeaderText() const { return m_strHeaderText; }
   // Replaces the header item's text and, unless fmt is (UINT)-1, its format.
   void HeaderText(const CString& text, UINT fmt = static_cast<UINT>(-1));
-  // The header control; its window exists only while the header is shown.
+  // The header control (made with the view); its window exists only while the header is
+  // shown.
   CNvxHeaderCtrl* GetHeaderCtrl() const { return m_pHeader.get(); }
   // The header's height: the tree font's text height plus 4, -1 before the first header.
   int GetHeaderHeight() const { return m_nHeaderHeight; }
@@ -190,6 +211,11 @@ class NVX_API CNvxTreeView : public CNvxView {
   // Points of extension of the clipboard and of drops: what a copy puts into data, whether
   // data may land on an item, and the paste itself (all refuse by default).
   virtual void CacheClipboardData(HTREEITEM hItem, QMimeData& data);
+  // The modal drag of data (owned by the drag) offering effects; the effect it ended with.
+  virtual DWORD DoDragDrop(QMimeData* data, DWORD effects);
+  // The colours of an item while custom item colours are on; both start as the tree's text
+  // and background colours, and what the hook leaves unchanged is drawn as usual.
+  virtual void OnGetItemColor(HTREEITEM, COLORREF& /*clrText*/, COLORREF& /*clrTextBk*/) const {}
   virtual BOOL DropDataObjectAcceptable(HTREEITEM, const QMimeData*, BOOL) { return FALSE; }
   virtual BOOL PasteClipboardData(HTREEITEM, const QMimeData*, const CPoint*, DWORD*) { return FALSE; }
   void ShowDropHighlight(HTREEITEM hItem);
@@ -256,6 +282,11 @@ class NVX_API CNvxTreeView : public CNvxView {
   BOOL m_bHasImageList = FALSE;
   BOOL m_bCreateDefaultImageList = TRUE;
   HTREEITEM m_hDropHighlight = nullptr;
+  HTREEITEM m_hDragSource = nullptr;
+  BOOL m_bQuickDraw;
+  BOOL m_bCustomItemColors = FALSE;
+  // The custom colour of an item for a colour role, invalid for the tree's own.
+  QVariant ItemColor(HTREEITEM hItem, int role) const;
   std::uint64_t m_nAutoScrollTick = 0;
   // The item at a point of the tree's viewport, null for none.
   HTREEITEM ItemAt(CPoint point) const;

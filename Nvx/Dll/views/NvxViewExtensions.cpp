@@ -375,26 +375,28 @@ BOOL CNvxViewExtensions::ActivateInFrame(HWND hDesktopWnd) {
 
 // Tool tip -----------------------------------------------------------------------------
 
-void CNvxViewExtensions::ShowToolTipAt(int placement, const std::string& strText, int x, int y, UINT nElapse) {
-  switch (placement) {
-    case 0: m_wndToolTip.ShowLeftTop(strText, x, y); break;
-    case 1: m_wndToolTip.ShowCenteredCentered(strText, x, y); break;
-    default: m_wndToolTip.ShowRightBottom(strText, x, y); break;
-  }
+void CNvxViewExtensions::ShowToolTipAt(void (CNvxWndToolTip::*show)(const std::string&, int, int),
+                                       const std::string& strText, int x, int y, UINT nElapse) {
+  (m_wndToolTip.*show)(strText, x, y);
   NvxSetClockTimer(ViewHwnd(), kToolTipTimer, nElapse);
 }
 
-void CNvxViewExtensions::ShowToolTipLeftTop(const std::string& strText, int x, int y, UINT nElapse) {
-  ShowToolTipAt(0, strText, x, y, nElapse);
-}
+#define NVX_VIEW_SHOW_TOOLTIP(name, operation)                                                    \
+  void CNvxViewExtensions::name(const std::string& strText, int x, int y, UINT nElapse) { \
+    ShowToolTipAt(&CNvxWndToolTip::operation, strText, x, y, nElapse);                      \
+  }
 
-void CNvxViewExtensions::ShowToolTipCenteredCentered(const std::string& strText, int x, int y, UINT nElapse) {
-  ShowToolTipAt(1, strText, x, y, nElapse);
-}
+NVX_VIEW_SHOW_TOOLTIP(ShowToolTipLeftTop, ShowLeftTop)
+NVX_VIEW_SHOW_TOOLTIP(ShowToolTipLeftCentered, ShowLeftCentered)
+NVX_VIEW_SHOW_TOOLTIP(ShowToolTipLeftBottom, ShowLeftBottom)
+NVX_VIEW_SHOW_TOOLTIP(ShowToolTipCenteredTop, ShowCenteredTop)
+NVX_VIEW_SHOW_TOOLTIP(ShowToolTipCenteredCentered, ShowCenteredCentered)
+NVX_VIEW_SHOW_TOOLTIP(ShowToolTipCenteredBottom, ShowCenteredBottom)
+NVX_VIEW_SHOW_TOOLTIP(ShowToolTipRightTop, ShowRightTop)
+NVX_VIEW_SHOW_TOOLTIP(ShowToolTipRightCentered, ShowRightCentered)
+NVX_VIEW_SHOW_TOOLTIP(ShowToolTipRightBottom, ShowRightBottom)
 
-void CNvxViewExtensions::ShowToolTipRightBottom(const std::string& strText, int x, int y, UINT nElapse) {
-  ShowToolTipAt(2, strText, x, y, nElapse);
-}
+#undef NVX_VIEW_SHOW_TOOLTIP
 
 void CNvxViewExtensions::HideTooltip() {
   if (m_wndToolTip.GetSafeHwnd()) m_wndToolTip.Hide();

@@ -140,8 +140,16 @@ class NVX_API CNvxViewExtensions {
   // The full dispatch of the root view (own handlers, route, document).
   virtual BOOL DispatchCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
 
+  // The tip at the screen point, anchored by the corner or edge the name gives (LeftTop puts
+  // the tip's top-left corner at the point); timer 1 hides it after nElapse milliseconds.
   void ShowToolTipLeftTop(const std::string& strText, int x, int y, UINT nElapse);
+  void ShowToolTipLeftCentered(const std::string& strText, int x, int y, UINT nElapse);
+  void ShowToolTipLeftBottom(const std::string& strText, int x, int y, UINT nElapse);
+  void ShowToolTipCenteredTop(const std::string& strText, int x, int y, UINT nElapse);
   void ShowToolTipCenteredCentered(const std::string& strText, int x, int y, UINT nElapse);
+  void ShowToolTipCenteredBottom(const std::string& strText, int x, int y, UINT nElapse);
+  void ShowToolTipRightTop(const std::string& strText, int x, int y, UINT nElapse);
+  void ShowToolTipRightCentered(const std::string& strText, int x, int y, UINT nElapse);
   void ShowToolTipRightBottom(const std::string& strText, int x, int y, UINT nElapse);
   void HideTooltip();
   CNvxWndToolTip& ToolTip() { return m_wndToolTip; }
@@ -186,7 +194,8 @@ class NVX_API CNvxViewExtensions {
  private:
   BOOL ExchangeDlgItemInto(QWidget* pParent, UINT nIDItem, BOOL bInitialUpdate, UINT nCmdShow,
                            const CNvxPtrSmart<CNvxDocument>& doc);
-  void ShowToolTipAt(int placement, const std::string& strText, int x, int y, UINT nElapse);
+  void ShowToolTipAt(void (CNvxWndToolTip::*show)(const std::string&, int, int), const std::string& strText, int x,
+                     int y, UINT nElapse);
   LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, BOOL& handled);
 
   CNvxPtrSmart<CNvxDocument> m_pViewDocument;

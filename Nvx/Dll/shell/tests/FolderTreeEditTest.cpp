@@ -6,13 +6,24 @@
 #include "Nvx/Dll/shell/NvxShellDelete.h"
 #include "platform/process/Launch.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "Nvx/Dll/shell/NvxShellHelper.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/Menu.h"
 
 #include <gtest/gtest.h>
 
 #include "FolderTreeFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QStatusBar>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+
+#include <filesystem>
 
 namespace {
 
@@ -243,10 +254,62 @@ TEST_F(FolderTreeEditTest, TheBackgroundMenuMakesANewFolder) {
   CMenu popup;
   std::vector<std::string> verbs;
   ASSERT_TRUE(tree->BuildBkContextMenu(popup, verbs));
-  ASSERT_EQ(verbs, std::vector<std::string>{"newfolder"});
-  tree->RunContextMenuCommand(nullptr, verbs, 1);
+  ASSERT_EQ(verbs, (std::vector<std::string>{"paste", "newfolder"}));
+  tree->RunContextMenuCommand(nullptr, verbs, 2);
   EXPECT_TRUE(Exists("home/Data/Nuova Cartella"));
   EXPECT_NE(Child(data, "Nuova Cartella"), nullptr);
+}
+
+TEST_F(FolderTreeEditTest, TheBackgroundMenuPastesCopiedFolders) {
+  const HTREEITEM data = ShowData();
+  QApplication::clipboard()->clear();
+  CMenu empty;
+  std::vector<std::string> verbs;
+  ASSERT_TRUE(tree->BuildBkContextMenu(empty, verbs));
+  EXPECT_TRUE(empty.GetMenuState(0, MF_BYPOSITION) & MF_GRAYED) << "nothing to paste";
+  std::filesystem::create_directories(dir.path() + "/home/Survey/Day 1");
+  auto* files = new QMimeData;
+  files->setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.path() + "/home/Survey"))});
+  QApplication::clipboard()->setMimeData(files);
+  CMenu popup;
+  ASSERT_TRUE(tree->BuildBkContextMenu(popup, verbs));
+  EXPECT_FALSE(popup.GetMenuState(0, MF_BYPOSITION) & MF_GRAYED);
+  tree->RunContextMenuCommand(nullptr, verbs, 1);
+  EXPECT_TRUE(Exists("home/Data/Survey/Day 1"));
+  EXPECT_TRUE(Exists("home/Survey/Day 1")) << "a copy leaves the original";
+  EXPECT_NE(Child(data, "Survey"), nullptr);
+  EXPECT_EQ(beeps.Count(), 0);
+}
+
+// While the item menu is open, the highlighted verb's help text stands in the frame's
+// status bar; entries of the tree's own (Refresh) leave it; closing the menu clears it.
+TEST_F(FolderTreeEditTest, TheHighlightedVerbsHelpShowsInTheStatusBar) {
+  const HTREEITEM data = ShowData();
+  platform::ui::MainFrame frame(0, false);
+  frame.setCentralWidget(tree.get());
+  // The fixture owns the tree: it leaves the frame before the frame goes.
+  struct Detach {
+    QWidget* widget;
+    ~Detach() { widget->setParent(nullptr); }
+  } detach{tree.get()};
+  ASSERT_TRUE(tree->SelectItem(Child(data, "Sub")));
+  std::vector<std::string> shown;
+  platform::ui::setMenuTracker([&](QMenu& menu, const QPoint&) -> QAction* {
+    for (const char* entry : {"Open", "Rename", "Refresh"}) {
+      for (QAction* action : menu.actions())
+        if (action->text().startsWith(entry)) action->hover();
+      shown.push_back(frame.statusBar()->currentMessage().toStdString());
+    }
+    return nullptr;
+  });
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0));
+  QApplication::sendEvent(tree.get(), &event);
+  platform::ui::setMenuTracker({});
+  EXPECT_EQ(shown, (std::vector<std::string>{NvxShellHelper::GetCommandHelpText("open"),
+                                             NvxShellHelper::GetCommandHelpText("rename"),
+                                             NvxShellHelper::GetCommandHelpText("rename")}));
+  EXPECT_FALSE(shown.front().empty());
+  EXPECT_TRUE(frame.statusBar()->currentMessage().isEmpty()) << "closing the menu clears the text";
 }
 
 }  // namespace

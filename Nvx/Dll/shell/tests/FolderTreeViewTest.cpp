@@ -13,13 +13,36 @@
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QMimeData>
 #include <QScrollBar>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 class TestView : public CNvxTreeViewFolders {
  public:
   using CNvxTreeViewFolders::CreateHeader;
+  // The modal drag replaced: what it offered and carried, what happened "during" it and
+  // the effect it ended with.
+  std::vector<DWORD> offered;
+  std::vector<std::string> carried;
+  std::function<void()> during;
+  DWORD answer = DROPEFFECT_MOVE;
+
+ protected:
+  DWORD DoDragDrop(QMimeData* data, DWORD effects) override {
+    std::unique_ptr<QMimeData> owned(data);
+    offered.push_back(effects);
+    carried.push_back(data->text().toStdString());
+    if (during) during();
+    return answer;
+  }
+  BOOL DropDataObjectAcceptable(HTREEITEM, const QMimeData*, BOOL) override { return TRUE; }
 };
 
 class FolderTreeViewTest : public FolderTreeFixture {
@@ -148,11 +171,42 @@ TEST_F(FolderTreeFixture, ARightClickOnTheHeaderShowsTheSelectedFoldersBackgroun
   QContextMenuEvent onHeader(QContextMenuEvent::Mouse, inHeader, folders.mapToGlobal(inHeader));
   QApplication::sendEvent(&folders, &onHeader);
   EXPECT_EQ(recording->tracked, 1);
-  EXPECT_EQ(recording->entries, 1) << "New Folder";
+  EXPECT_EQ(recording->entries, 2) << "Paste and New Folder";
   const QPoint below(20, folders.HeaderHeight() + 150);
   QContextMenuEvent offHeader(QContextMenuEvent::Mouse, below, folders.mapToGlobal(below));
   QApplication::sendEvent(&folders, &offHeader);
   EXPECT_EQ(recording->tracked, 1);
+}
+
+
+// TVN_BEGINDRAG: the label goes into a drag offering copy and move; the item stays, and
+// while it is dragged neither it nor anything below it takes the drop.
+TEST_F(FolderTreeViewTest, ADraggedFolderCarriesItsLabelAndTakesNoDropOnItself) {
+  view.resize(300, 600);
+  CNvxTreeCtrlFolders& tree = view.GetTreeCtrl();
+  ASSERT_TRUE(tree.SetFolderPath("\\::{MyComputer}\\C:\\Data"));
+  const HTREEITEM data = tree.Items().GetSelectedItem();
+  ASSERT_TRUE(tree.Expand(data, TVE_EXPAND));
+  const HTREEITEM sub = tree.FindChild(data, "Sub");
+  ASSERT_NE(sub, nullptr);
+  QApplication::processEvents();
+  QMimeData dropped;
+  dropped.setText("Data");
+  auto pointOf = [&](HTREEITEM item) {
+    const auto* proxy = static_cast<const QIdentityProxyModel*>(tree.model());
+    return tree.visualRect(proxy->mapFromSource(tree.Items().IndexOf(item))).center();
+  };
+  std::vector<DWORD> effects;
+  view.during = [&] {
+    for (HTREEITEM target : {data, sub, tree.GetMyComputerItem()})
+      effects.push_back(view.OnDragOver(&dropped, false, pointOf(target)));
+  };
+  view.OnNtfyBeginDrag(data);
+  EXPECT_EQ(view.offered, std::vector<DWORD>{DROPEFFECT_COPY | DROPEFFECT_MOVE});
+  EXPECT_EQ(view.carried, std::vector<std::string>{"Data"});
+  EXPECT_EQ(effects, (std::vector<DWORD>{DROPEFFECT_NONE, DROPEFFECT_NONE, DROPEFFECT_MOVE}));
+  EXPECT_TRUE(tree.Items().Exists(data)) << "the folder view removes nothing after a move";
+  EXPECT_EQ(view.GetDragSourceItem(), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "Nvx/Dll/views/NvxHtmlPages.h"
 #include "Nvx/Dll/views/NvxHtmlView.h"
+#include "Nvx/Dll/views/NvxNestedView.h"
+#include "Nvx/Dll/views/NvxSplitterView.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QString>
@@ -14,6 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -192,5 +196,74 @@ TEST_F(HtmlCacheTest, PrintPreviewShowsThePageAndNothingWithoutOne) {
   EXPECT_TRUE(view.OnCmdMsg(0xE109, CN_COMMAND, nullptr, nullptr));
   EXPECT_EQ(std::vector<std::string>{view.CurrentPage()}, view.previewed);
 }
+
+// A splitter view of the application's own, with its own run-time class.
+class StationSplitter : public CNvxSplitterView {
+  DECLARE_DYNCREATE(StationSplitter)
+};
+IMPLEMENT_DYNCREATE(StationSplitter, CNvxSplitterView)
+
+class SplitterProbe : public CNvxHtmlView {
+ public:
+  using CNvxHtmlView::CNvxHtmlView;
+  using CNvxHtmlView::GetParentSplitter;
+};
+
+struct SplitterCase {
+  const char* name;
+  // Makes the windows above the view; the widget the view goes into, and the splitter
+  // the view must find (null for none).
+  std::function<std::pair<QWidget*, QWidget*>(std::vector<std::unique_ptr<QWidget>>&)> make;
+};
+
+class HtmlParentSplitter : public testing::TestWithParam<SplitterCase> {};
+
+// The search goes through every parent and takes splitter views and what derives from them.
+TEST_P(HtmlParentSplitter, FindsTheNearestSplitterView) {
+  std::vector<std::unique_ptr<QWidget>> windows;
+  const auto [holder, expected] = GetParam().make(windows);
+  SplitterProbe view(holder);
+  EXPECT_EQ(static_cast<QWidget*>(view.GetParentSplitter()), expected);
+  view.setParent(nullptr);
+}
+
+std::pair<QWidget*, QWidget*> Keep(std::vector<std::unique_ptr<QWidget>>& windows, QWidget* top, QWidget* holder,
+                                   QWidget* expected) {
+  windows.emplace_back(top);
+  return {holder, expected};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HtmlParentSplitter,
+    testing::Values(
+        SplitterCase{"NoParent", [](auto&) { return std::pair<QWidget*, QWidget*>{nullptr, nullptr}; }},
+        SplitterCase{"PlainWidgets",
+                     [](auto& w) {
+                       auto* top = new QWidget;
+                       return Keep(w, top, new QWidget(top), nullptr);
+                     }},
+        SplitterCase{"NestedViewIsNoSplitter",
+                     [](auto& w) {
+                       auto* nested = new CNvxNestedView(nullptr);
+                       return Keep(w, nested, nested, nullptr);
+                     }},
+        SplitterCase{"SplitterTwoLevelsUp",
+                     [](auto& w) {
+                       auto* splitter = new CNvxSplitterView;
+                       return Keep(w, splitter, new QWidget(new QWidget(splitter)), splitter);
+                     }},
+        SplitterCase{"DerivedSplitter",
+                     [](auto& w) {
+                       auto* splitter = new StationSplitter;
+                       return Keep(w, splitter, new QWidget(splitter), splitter);
+                     }},
+        SplitterCase{"NearestOfTwo",
+                     [](auto& w) {
+                       auto* outer = new CNvxSplitterView;
+                       auto* inner = new StationSplitter;
+                       inner->setParent(new QWidget(outer));
+                       return Keep(w, outer, new QWidget(inner), inner);
+                     }}),
+    [](const testing::TestParamInfo<SplitterCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -167,4 +167,48 @@ TEST(SlowDoubleClickTest, TheSecondReleaseIsNotPassedOn) {
   EXPECT_FALSE(NvxHasClockTimer(hwnd, 2));
 }
 
+using ShowTipOperation = void (CNvxViewExtensions::*)(const std::string&, int, int, UINT);
+
+struct TipCase {
+  ShowTipOperation show;
+  int horizontal, vertical;
+};
+
+class ViewTooltipPlacement : public ::testing::TestWithParam<TipCase> {
+ protected:
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock scoped{clock};
+};
+
+// Each of the nine operations anchors the tip by its own corner or edge; timer 1 hides it.
+TEST_P(ViewTooltipPlacement, AnchorsTheTipAndTimerOneHidesIt) {
+  RecordingView view;
+  view.OnInitialUpdate();  // makes the tip's window
+  (view.*GetParam().show)("Station 4", 300, 200, 700);
+  CNvxWndToolTip& tip = view.ToolTip();
+  ASSERT_TRUE(tip.IsTooltipVisible());
+  EXPECT_EQ(CNvxWndToolTip::AnchoredRect(GetParam().horizontal, GetParam().vertical, 300, 200, tip.TextSize()),
+            tip.ShownRect());
+  EXPECT_TRUE(NvxHasClockTimer(Hwnd(&view), 1));
+  clock.advanceMs(699);
+  NvxDeliverDueTimers();
+  EXPECT_TRUE(tip.IsTooltipVisible());
+  clock.advanceMs(1);
+  NvxDeliverDueTimers();
+  EXPECT_FALSE(tip.IsTooltipVisible());
+}
+
+using X = CNvxViewExtensions;
+using T = CNvxWndToolTip;
+INSTANTIATE_TEST_SUITE_P(Table, ViewTooltipPlacement,
+                         ::testing::Values(TipCase{&X::ShowToolTipLeftTop, T::Left, T::Top},
+                                           TipCase{&X::ShowToolTipLeftCentered, T::Left, T::Centered},
+                                           TipCase{&X::ShowToolTipLeftBottom, T::Left, T::Bottom},
+                                           TipCase{&X::ShowToolTipCenteredTop, T::Centered, T::Top},
+                                           TipCase{&X::ShowToolTipCenteredCentered, T::Centered, T::Centered},
+                                           TipCase{&X::ShowToolTipCenteredBottom, T::Centered, T::Bottom},
+                                           TipCase{&X::ShowToolTipRightTop, T::Right, T::Top},
+                                           TipCase{&X::ShowToolTipRightCentered, T::Right, T::Centered},
+                                           TipCase{&X::ShowToolTipRightBottom, T::Right, T::Bottom}));
+
 }  // namespace

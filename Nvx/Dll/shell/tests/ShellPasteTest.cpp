@@ -1,0 +1,143 @@
+// Pasting files from the clipboard into a folder: free names instead of replacing, cut
+// moves and empties the clipboard, refusals (into itself, FIFOs, other machines' URIs).
+
+#include "Nvx/Dll/shell/NvxShellPaste.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NameCase {
+  const char* name;
+  int n;
+  const char* expected;
+};
+
+class PasteNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PasteNames, TheNumberGoesBeforeTheExtension) {
+  EXPECT_EQ(NvxPasteCandidateName(GetParam().name, GetParam().n), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PasteNames,
+                         ::testing::Values(NameCase{"job.tesk", 1, "job.tesk"}, NameCase{"job.tesk", 2, "job (2).tesk"},
+                                           NameCase{"Old", 3, "Old (3)"}, NameCase{".hidden", 2, ".hidden (2)"},
+                                           NameCase{"a.b.crf", 2, "a.b (2).crf"}, NameCase{"测量.frt", 2, "测量 (2).frt"}));
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ShellPasteTest : public ::testing::Test {
+ protected:
+  ShellPasteTest() {
+    fs::create_directories(dir.path() + "/src/Survey/Day 1");
+    std::ofstream(dir.path() + "/src/Survey/Day 1/line.tesk") << "points";
+    std::ofstream(dir.path() + "/src/job.tesk") << "new";
+    fs::create_directories(dir.path() + "/dst");
+    std::ofstream(dir.path() + "/dst/job.tesk") << "old";
+  }
+  // Clipboard data naming the items (relative to the temporary folder), cut or copied.
+  QMimeData& Data(const std::vector<std::string>& items, bool cut = false) {
+    QList<QUrl> urls;
+    QByteArray list = cut ? "cut" : "copy";
+    for (const std::string& item : items) {
+      urls.push_back(QUrl::fromLocalFile(QString::fromStdString(dir.path() + "/" + item)));
+      list += "\n" + urls.back().toEncoded();
+    }
+    data.setUrls(urls);
+    data.setData("x-special/gnome-copied-files", list);
+    return data;
+  }
+  std::string P(const std::string& relative) const { return dir.path() + "/" + relative; }
+
+  testsupport::TempDir dir;
+  QMimeData data;
+};
+
+TEST_F(ShellPasteTest, ACopyNeverReplacesATakenName) {
+  ASSERT_TRUE(NvxPasteFiles(Data({"src/job.tesk", "src/Survey"}), P("dst")));
+  EXPECT_EQ(Read(P("dst/job.tesk")), "old");
+  EXPECT_EQ(Read(P("dst/job (2).tesk")), "new");
+  EXPECT_EQ(Read(P("dst/Survey/Day 1/line.tesk")), "points");
+  EXPECT_TRUE(fs::exists(P("src/job.tesk"))) << "a copy keeps the original";
+  ASSERT_TRUE(NvxPasteFiles(Data({"src/Survey"}), P("dst")));
+  EXPECT_TRUE(fs::exists(P("dst/Survey (2)/Day 1/line.tesk")));
+}
+
+TEST_F(ShellPasteTest, PastingIntoTheSameFolderMakesANumberedCopy) {
+  ASSERT_TRUE(NvxPasteFiles(Data({"src/job.tesk"}), P("src")));
+  EXPECT_EQ(Read(P("src/job (2).tesk")), "new");
+}
+
+TEST_F(ShellPasteTest, ACutMovesAndEmptiesTheClipboard) {
+  auto* clip = new QMimeData;
+  clip->setText("marker");
+  QApplication::clipboard()->setMimeData(clip);
+  ASSERT_TRUE(NvxPasteFiles(Data({"src/job.tesk", "src/Survey"}, true), P("dst")));
+  EXPECT_FALSE(fs::exists(P("src/job.tesk")));
+  EXPECT_FALSE(fs::exists(P("src/Survey")));
+  EXPECT_EQ(Read(P("dst/job (2).tesk")), "new");
+  EXPECT_EQ(Read(P("dst/job.tesk")), "old");
+  EXPECT_TRUE(fs::exists(P("dst/Survey/Day 1/line.tesk")));
+  const QMimeData* now = QApplication::clipboard()->mimeData();
+  EXPECT_TRUE(!now || !now->hasText());
+}
+
+TEST_F(ShellPasteTest, AFolderNeverGoesIntoItself) {
+  EXPECT_FALSE(NvxPasteFiles(Data({"src/Survey"}), P("src/Survey/Day 1")));
+  EXPECT_FALSE(NvxPasteFiles(Data({"src/Survey"}), P("src/Survey")));
+  EXPECT_FALSE(NvxPasteFiles(Data({"src/Survey"}, true), P("src/Survey/Day 1")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(P("src/Survey/Day 1")), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::exists(P("src/Survey/Day 1/line.tesk")));
+}
+
+TEST_F(ShellPasteTest, FifosAndOtherMachinesAreRefusedTheRestArrives) {
+  ASSERT_EQ(::mkfifo(P("src/pipe").c_str(), 0600), 0);
+  Data({"src/pipe", "src/job.tesk"});
+  QList<QUrl> urls = data.urls();
+  urls.push_back(QUrl("sftp://station/home/job.tesk"));
+  data.setUrls(urls);
+  EXPECT_FALSE(NvxPasteFiles(data, P("dst")));
+  EXPECT_FALSE(fs::exists(P("dst/pipe")));
+  EXPECT_EQ(Read(P("dst/job (2).tesk")), "new");
+}
+
+TEST_F(ShellPasteTest, ALinkIsCopiedAsALink) {
+  fs::create_directory_symlink(P("src/Survey"), P("src/Link"));
+  ASSERT_TRUE(NvxPasteFiles(Data({"src/Link"}), P("dst")));
+  EXPECT_TRUE(fs::is_symlink(P("dst/Link")));
+}
+
+TEST_F(ShellPasteTest, NoFilesOrNoFolderPastesNothing) {
+  QMimeData text;
+  text.setText(QString::fromStdString(P("src/job.tesk")));
+  EXPECT_FALSE(NvxClipboardHasFiles(&text));
+  EXPECT_FALSE(NvxClipboardHasFiles(nullptr));
+  EXPECT_FALSE(NvxPasteFiles(text, P("dst")));
+  EXPECT_FALSE(NvxPasteFiles(Data({"src/job.tesk"}), P("dst/missing")));
+  EXPECT_FALSE(NvxPasteFiles(Data({"src/job.tesk"}), P("dst/job.tesk")));
+  EXPECT_TRUE(NvxClipboardHasFiles(&data));
+  EXPECT_FALSE(NvxClipboardFilesCut(data));
+  EXPECT_TRUE(NvxClipboardFilesCut(Data({"src/job.tesk"}, true)));
+}
+
+}  // namespace
