@@ -81,3 +81,17 @@ CString NvxQuotedNamesText(const std::vector<CString>& names) {
   }
   return text;
 }
+
+CString NvxFillPlaceholders(const CString& text, const std::vector<CString>& values) {
+  CString out;
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (used < values.size() && (text.compare(i, 2, "%d") == 0 || text.compare(i, 2, "%s") == 0)) {
+      out += values[used++];
+      i += 2;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}

@@ -32,3 +32,6 @@ NVX_API CString NvxQuotedSelectionText(const std::vector<CString>& names);
 NVX_API CString NvxQuotedNamesText(const std::vector<CString>& names);
 // White space removed on both sides (GBK-safe: multi-byte characters are never blank).
 NVX_API CString NvxTrimBlank(const CString& text);
+// A message text with its "%d" and "%s" replaced, in order, by the values (as text; the
+// text is never used as a format); placeholders beyond the values stay as written.
+NVX_API CString NvxFillPlaceholders(const CString& text, const std::vector<CString>& values);
