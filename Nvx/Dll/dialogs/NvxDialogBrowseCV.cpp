@@ -139,7 +139,8 @@ bool CNvxDialogBrowseCV::OnInitDialog() {
     if (QWidget* label = GetDlgItem(IDC_NAME_LABEL)) label->setEnabled(false);
     if (QWidget* name = GetDlgItem(IDC_NAME)) name->setEnabled(false);
     m_editLocation.SetExistence(CNvxEditFilename::eExistenceMust);
-  } else if (m_eExistence == eExistenceMustNot) {
+  } else if (m_eExistence == eExistenceMustNot && !m_bShowName) {
+    // With a name row the result is a name inside the location, which may well exist.
     m_editLocation.SetExistence(CNvxEditFilename::eExistenceMustNot);
   } else {
     m_editLocation.SetExistence(CNvxEditFilename::eExistenceAny);

@@ -4,7 +4,9 @@
 // optional name field. The last chosen path is kept per dialog class ("InitialPath").
 // - A drive root keeps its separator: the folder of "C:\data" is "C:\", never the
 //   drive-relative "C:".
-// - The existence rule is checked at OK; the name field is blamed when it has text.
+// - The existence rule is checked at OK; the name field is blamed when it has text. The
+//   location field itself must not exist only while the name row is hidden (with a name
+//   row the result is a name inside an existing location).
 
 #include "Nvx/Dll/controls/NvxEditFilename.h"
 #include "Nvx/Dll/dialogs/NvxDialogCV.h"
