@@ -1,0 +1,326 @@
+// The file-name dialog on fixture folders, with a recording content list in place of the
+// folder content view: its texts, types, browsing commands, saved state and the
+// validation chain with its prompts and results.
+
+#include <gtest/gtest.h>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "FolderTreeFixture.h"
+#include "Nvx/Dll/NvxMessages.h"
+#include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "tools/testsupport/ModalScript.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+// A content list that records what the dialog tells it and reports the selection the
+// test sets.
+class RecordingContent : public QListWidget, public INvxSelectFilenameContent {
+ public:
+  QWidget* GetContentWidget() override { return this; }
+  void SetInifileSection(const CString& s) override { section = s; }
+  void AddItemNotification(HWND window) override { notify.push_back(window); }
+  void SetOptions(const NVX_SELECT_FILENAME_STYLES&, BOOL multiple) override { multipleSelection = multiple; }
+  void SetFolder(const CString& path, const CString&, BOOL, BOOL) override { folder = path; }
+  void SetFilter(const std::vector<NvxShellHelper::FILTER>& patterns) override { filter = patterns; }
+  void Refresh() override { ++refreshes; }
+  std::vector<ITEM> GetSelectedItems() override { return selected; }
+  void SelectItem(const CString& name) override { highlighted = name; }
+
+  void Select(std::vector<ITEM> items) {
+    selected = std::move(items);
+    for (HWND window : notify) platform::ui::SendMessage(window, WM_NVX_FOLDER_CONTENT_SELECTIONCHANGED, 0, 0);
+  }
+
+  CString section, folder, highlighted;
+  std::vector<HWND> notify;
+  BOOL multipleSelection = -1;
+  std::vector<NvxShellHelper::FILTER> filter{{"unset", "unset"}};
+  int refreshes = 0;
+  std::vector<ITEM> selected;
+};
+
+class SelectFilenameDialogTest : public FolderTreeFixture {
+ protected:
+  void SetUp() override {
+    NvxSetProfilePath(registry.windowsDir() + "/Nvx220.INI");
+    for (const char* file : {"Data/a.txt", "Data/b.txt", "Data/c.txt", "Data/d.txt", "Data/report.dat"})
+      std::ofstream(dir.path() + "/home/" + file) << "x";
+  }
+  void TearDown() override { NvxSetProfilePath(""); }
+
+  static std::string FolderPath(const char* path) {
+    std::string folder;
+    EXPECT_TRUE(NvxShellHelper::ConvertPathToFolderPath(path, folder));
+    return folder;
+  }
+  // A dialog whose content list is recorded into content.
+  std::unique_ptr<CNvxSelectFilenameDlgCV> Make(BOOL open, const char* folder = "C:\\Data") {
+    auto dialog = std::make_unique<CNvxSelectFilenameDlgCV>();
+    dialog->m_aStyles.bOpen = open;
+    if (folder) dialog->m_aStyles.strFolder = FolderPath(folder);
+    dialog->SetContentFactory([this](QWidget* parent) {
+      content = new RecordingContent;
+      content->setParent(parent);
+      return content;
+    });
+    return dialog;
+  }
+  int Run(CNvxSelectFilenameDlgCV& dialog, const std::function<void(CNvxSelectFilenameDlgCV&)>& script) {
+    int result = -1;
+    EXPECT_TRUE(testsupport::whileModal<QDialog>(
+        [&](QDialog& open) { script(dynamic_cast<CNvxSelectFilenameDlgCV&>(open)); },
+        [&] { result = dialog.DoModal(nullptr, static_cast<UINT>(-1)); }));
+    return result;
+  }
+  static QString Text(CNvxSelectFilenameDlgCV& dialog, int id) { return platform::ui::ControlMap::textOf(dialog.GetDlgItem(id)); }
+  static QLineEdit* NameField(CNvxSelectFilenameDlgCV& dialog) {
+    return qobject_cast<QLineEdit*>(dialog.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_FILENAME));
+  }
+  static QComboBox* TypeList(CNvxSelectFilenameDlgCV& dialog) {
+    return qobject_cast<QComboBox*>(dialog.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_TYPE));
+  }
+  static void Command(CNvxSelectFilenameDlgCV& dialog, UINT id) {
+    platform::ui::SendMessage(platform::ui::windowHandle(&dialog), WM_COMMAND, id, 0);
+  }
+  static CString LibraryText(UINT id) {
+    CString text;
+    NvxLoadString(NvxGetNvxResourceHandle(), id, text);
+    return text;
+  }
+  // Validates as OK does; the blamed control's id (0: accepted) and its text.
+  static int Validate(CNvxSelectFilenameDlgCV& dialog, CString& message) {
+    unsigned long error = 0;
+    CWnd* blamed = dialog.ValidateAllDlgCtrls(0, IDOK, error, message);
+    return blamed ? platform::ui::GetDlgCtrlID(blamed->GetSafeHwnd()) : 0;
+  }
+
+  testsupport::ScopedRegistry registry;
+  RecordingContent* content = nullptr;
+};
+
+using ITEM = INvxSelectFilenameContent::ITEM;
+
+TEST_F(SelectFilenameDialogTest, OpenAndSaveDialogTexts) {
+  auto open = Make(TRUE);
+  Run(*open, [&](CNvxSelectFilenameDlgCV& d) {
+    EXPECT_EQ(d.windowTitle(), "Apri");
+    EXPECT_EQ(Text(d, IDOK), "Apri");
+    EXPECT_EQ(Text(d, CNvxSelectFilenameDlgCV::IDC_LOOKIN_LABEL), "Look in:");
+    EXPECT_EQ(Text(d, CNvxSelectFilenameDlgCV::IDC_TYPE_LABEL), "Files of type:");
+    ASSERT_EQ(TypeList(d)->count(), 1);
+    EXPECT_EQ(TypeList(d)->itemText(0), "All Files (*.*)");
+    EXPECT_FALSE(TypeList(d)->isEnabled()) << "one type: the list is read-only";
+    EXPECT_EQ(content->multipleSelection, FALSE);
+    EXPECT_EQ(content->folder, "C:\\Data");
+    EXPECT_EQ(Text(d, CNvxSelectFilenameDlgCV::IDC_PATH), "C:\\Data");
+    EXPECT_EQ(content->section, "CNvxSelectFilenameDlgCV");
+    d.reject();
+  });
+  auto save = Make(FALSE);
+  Run(*save, [&](CNvxSelectFilenameDlgCV& d) {
+    EXPECT_EQ(d.windowTitle(), "Salva con nome");
+    EXPECT_EQ(Text(d, IDOK), "Salva");
+    EXPECT_EQ(Text(d, CNvxSelectFilenameDlgCV::IDC_LOOKIN_LABEL), "Save In:");
+    d.reject();
+  });
+}
+
+TEST_F(SelectFilenameDialogTest, BackAfterThreeFoldersShowsTheSecond) {
+  auto dialog = Make(TRUE, "C:\\Data");
+  Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    EXPECT_FALSE(d.IsCommandEnabled(CNvxSelectFilenameDlgCV::ID_GO_BACK));
+    ASSERT_TRUE(d.GetTree()->SetFolderPath(FolderPath("C:\\Data\\Sub")));
+    ASSERT_TRUE(d.GetTree()->SetFolderPath(FolderPath("C:\\Data\\Sub\\Deep")));
+    EXPECT_TRUE(d.IsCommandEnabled(CNvxSelectFilenameDlgCV::ID_GO_BACK));
+    Command(d, CNvxSelectFilenameDlgCV::ID_GO_BACK);
+    EXPECT_EQ(d.GetTree()->GetFilePath(), "C:\\Data\\Sub");
+    EXPECT_EQ(d.History(), (std::vector<CString>{FolderPath("C:\\Data"), FolderPath("C:\\Data\\Sub")}));
+    Command(d, CNvxSelectFilenameDlgCV::ID_GO_BACK);
+    EXPECT_EQ(d.GetTree()->GetFilePath(), "C:\\Data");
+    EXPECT_FALSE(d.IsCommandEnabled(CNvxSelectFilenameDlgCV::ID_GO_BACK));
+    d.reject();
+  });
+}
+
+TEST_F(SelectFilenameDialogTest, UpOneLevelSelectsTheParentAndMarksTheFolderLeft) {
+  auto dialog = Make(TRUE, "C:\\Data\\Sub");
+  Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    EXPECT_TRUE(d.IsCommandEnabled(CNvxSelectFilenameDlgCV::ID_UP_ONE_LEVEL));
+    Command(d, CNvxSelectFilenameDlgCV::ID_UP_ONE_LEVEL);
+    EXPECT_EQ(d.GetTree()->GetFilePath(), "C:\\Data");
+    EXPECT_EQ(content->highlighted, "Sub");
+    d.reject();
+  });
+}
+
+TEST_F(SelectFilenameDialogTest, NewFolderTwiceNumbersTheSecondAndIsOffInMyComputer) {
+  auto dialog = Make(FALSE, "C:\\Empty");
+  Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    EXPECT_TRUE(d.IsCommandEnabled(CNvxSelectFilenameDlgCV::ID_CREATE_FOLDER));
+    Command(d, CNvxSelectFilenameDlgCV::ID_CREATE_FOLDER);
+    Command(d, CNvxSelectFilenameDlgCV::ID_CREATE_FOLDER);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/home/Empty/Nuova Cartella"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/home/Empty/Nuova Cartella (2)"));
+    ASSERT_TRUE(d.GetTree()->SetFolderPath("\\::{MyComputer}"));
+    EXPECT_FALSE(d.IsCommandEnabled(CNvxSelectFilenameDlgCV::ID_CREATE_FOLDER));
+    d.reject();
+  });
+}
+
+TEST_F(SelectFilenameDialogTest, ListSelectionFillsTheFieldAndTooManyFilesAreRefused) {
+  auto dialog = Make(TRUE);
+  dialog->m_aStyles.wMaxFiles = 3;
+  Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    EXPECT_EQ(content->multipleSelection, TRUE);
+    content->Select({ITEM{FALSE, "a.txt", "a.txt"}});
+    EXPECT_EQ(NameField(d)->text(), "a.txt");
+    content->Select({ITEM{FALSE, "a.txt", "a.txt"}, ITEM{TRUE, "Sub", "Sub"}, ITEM{FALSE, "b.txt", "b.txt"},
+                     ITEM{FALSE, "c.txt", "c.txt"}, ITEM{FALSE, "d.txt", "d.txt"}});
+    EXPECT_EQ(NameField(d)->text(), "\"a.txt\" \"b.txt\" \"c.txt\" \"d.txt\" ");
+    CString message;
+    EXPECT_EQ(Validate(d, message), CNvxSelectFilenameDlgCV::IDC_FILENAME);
+    EXPECT_EQ(message, "Too many files (4) selected. 3 files are allowed.");
+    std::vector<CString> names;
+    EXPECT_EQ(d.GetFilenames(names), 0u);
+    content->Select({ITEM{FALSE, "a.txt", "a.txt"}, ITEM{FALSE, "b.txt", "b.txt"}});
+    EXPECT_EQ(Validate(d, message), 0);
+    EXPECT_EQ(d.GetFilenames(names), 2u);
+    EXPECT_EQ(names, (std::vector<CString>{"C:\\Data\\a.txt", "C:\\Data\\b.txt"}));
+    d.reject();
+  });
+  std::vector<CString> names;
+  EXPECT_EQ(dialog->GetFilenames(names), 0u) << "Cancel empties the results";
+  EXPECT_EQ(dialog->GetFilename(), "");
+}
+
+TEST_F(SelectFilenameDialogTest, TypedWildcardFiltersAndKeepsTheDialogOpen) {
+  auto dialog = Make(TRUE);
+  Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    NameField(d)->setText("*.txt");
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_EQ(content->filter.size(), 1u);
+    EXPECT_EQ(content->filter[0].strName, "*");
+    EXPECT_EQ(content->filter[0].strExt, "txt");
+    NameField(d)->setText("*.*");
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    EXPECT_TRUE(content->filter.empty());
+    EXPECT_EQ(d.GetCurrentFilter(), 0u);
+    d.reject();
+  });
+}
+
+TEST_F(SelectFilenameDialogTest, SaveValidationTable) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    const char* folder;
+    int blamed;
+    const char* message;
+    const char* result;
+  };
+  const std::string tooLong(261 - std::string("C:\\Data\\").size() + 1, 'x');
+  const Case cases[] = {
+      {"DefaultExtensionAdded", "report", "C:\\Data", 0, "", "C:\\Data\\report.txt"},
+      {"OwnExtensionKept", "report.dat", "C:\\Data", 0, "", "C:\\Data\\report.dat"},
+      {"MyComputerRefused", "report", "\\::{MyComputer}", CNvxSelectFilenameDlgCV::IDC_FOLDER,
+       "You cannot save in the folder you specified. Please choose another location.", ""},
+      {"SeparatorInName", "sub\\report", "C:\\Data", CNvxSelectFilenameDlgCV::IDC_FILENAME,
+       "Filename 'sub\\report' contains invalid characters.", ""},
+      {"UnclosedQuote", "\"report", "C:\\Data", CNvxSelectFilenameDlgCV::IDC_FILENAME, "Invalid Filename(s)", ""},
+  };
+  for (const Case& c : cases) {
+    auto dialog = Make(FALSE, nullptr);
+    dialog->m_aStyles.strFolder = c.folder[0] == '\\' ? CString(c.folder) : FolderPath(c.folder);
+    dialog->SetFilter("Text (*.txt)|*.txt||");
+    Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+      NameField(d)->setText(c.typed);
+      CString message;
+      EXPECT_EQ(Validate(d, message), c.blamed) << c.name;
+      EXPECT_EQ(message, c.message) << c.name;
+      EXPECT_EQ(d.GetFilename(), c.result) << c.name;
+      d.reject();
+    });
+  }
+  auto dialog = Make(FALSE);
+  Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    NameField(d)->setText(QString::fromStdString(tooLong));
+    CString message;
+    EXPECT_EQ(Validate(d, message), CNvxSelectFilenameDlgCV::IDC_FILENAME);
+    EXPECT_EQ(message, "Path + Filename exceeds maximum of 260 characters (" + tooLong + ").");
+    d.reject();
+  });
+}
+
+TEST_F(SelectFilenameDialogTest, ExistingNameAsksAndCancelKeepsTheDialog) {
+  platform::prompt::ScriptedPrompt prompt;
+  prompt.queue(platform::prompt::Answer::Cancel);
+  prompt.queue(platform::prompt::Answer::Ok);
+  auto dialog = Make(FALSE);
+  const int result = Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    NameField(d)->setText("report.dat");
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible()) << "Cancel in the prompt keeps the dialog";
+    ASSERT_EQ(prompt.shown().size(), 1u);
+    EXPECT_EQ(prompt.shown()[0].text, "'C:\\Data\\report.dat' already exists.\nDo you want to replace it?");
+    EXPECT_EQ(prompt.shown()[0].buttons, platform::prompt::Buttons::OkCancel);
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog->GetFilename(), "C:\\Data\\report.dat");
+  EXPECT_EQ(dialog->GetFilepath(), "C:\\Data");
+  EXPECT_EQ(CNvxProfileEntries::ReadNvxProfileString("CNvxSelectFilenameDlgCV", "Last Folder", ""),
+            FolderPath("C:\\Data"));
+}
+
+TEST_F(SelectFilenameDialogTest, DereferencedLinkGivesItsTarget) {
+  std::filesystem::create_symlink(dir.path() + "/home/Data/report.dat", dir.path() + "/home/Data/link.dat");
+  auto dialog = Make(TRUE);
+  dialog->m_aStyles.bDereferenceLinks = TRUE;
+  Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    NameField(d)->setText("link.dat");
+    CString message;
+    EXPECT_EQ(Validate(d, message), 0) << message;
+    EXPECT_EQ(d.GetFilename(), "C:\\Data\\report.dat");
+    d.reject();
+  });
+}
+
+TEST_F(SelectFilenameDialogTest, FileTypeIsKeptByItsText) {
+  const char* filter = "Jobs (*.frt)|*.frt|Codes (*.cde)|*.cde|Reports (*.crf)|*.crf||";
+  auto first = Make(TRUE);
+  first->SetFilter(filter);
+  Run(*first, [&](CNvxSelectFilenameDlgCV& d) {
+    NameField(d)->setText("typed");
+    TypeList(d)->setFocus();
+    QTest::keyClick(TypeList(d), Qt::Key_Down);
+    QTest::keyClick(TypeList(d), Qt::Key_Down);
+    EXPECT_EQ(d.GetCurrentFilter(), 2u);
+    EXPECT_EQ(NameField(d)->text(), "") << "another type empties the name";
+    ASSERT_EQ(content->filter.size(), 1u);
+    EXPECT_EQ(content->filter[0].strExt, "crf");
+    d.reject();
+  });
+  auto second = Make(TRUE);
+  second->SetFilter("Reports (*.crf)|*.crf|Jobs (*.frt)|*.frt||");
+  Run(*second, [&](CNvxSelectFilenameDlgCV& d) {
+    EXPECT_EQ(d.GetCurrentFilter(), 0u) << "found by its text, not its index";
+    EXPECT_EQ(TypeList(d)->currentText(), "Reports (*.crf)");
+    d.reject();
+  });
+}
+
+}  // namespace
