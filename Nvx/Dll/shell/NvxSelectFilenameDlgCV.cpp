@@ -279,7 +279,7 @@ bool CNvxSelectFilenameDlgCV::OnInitDialog() {
     height = std::max(height, static_cast<int>(rect.Height()));
   }
   SnapToLargestChildDialog(CRect(0, 0, width, height));
-  m_sizeWindowMin = CSize(frameGeometry().width(), frameGeometry().height());
+  m_sizeWindowMin = CSize(QWidget::width(), QWidget::height());
   InitializeArrangeControls();
   ReadState();
   OnStateChanged();
@@ -368,7 +368,9 @@ void CNvxSelectFilenameDlgCV::resizeEvent(QResizeEvent* event) {
 // ---- Saved state
 
 void CNvxSelectFilenameDlgCV::ReadState() {
-  const QRect r = frameGeometry();
+  // Sizes are the window's own (inside its frame): the frame is known only once the window
+  // is shown, so a frame size saved at the end would grow the window on every opening.
+  const QSize r = size();
   int w = static_cast<int>(CNvxProfileEntries::ReadNvxProfileInt(
       m_aStyles.strSection, CNvxProfileEntries::SelectFilenameEntryWindowWidth(), r.width()));
   int h = static_cast<int>(CNvxProfileEntries::ReadNvxProfileInt(
@@ -381,11 +383,8 @@ void CNvxSelectFilenameDlgCV::ReadState() {
     around = parentWidget()->window()->frameGeometry();
   else if (QScreen* screen = QApplication::primaryScreen())
     around = screen->geometry();
-  const int left = around.left() + (around.width() - w) / 2;
-  const int top = around.top() + (around.height() - h) / 2;
-  const QSize frame = frameGeometry().size() - geometry().size();
-  resize(w - frame.width(), h - frame.height());
-  move(left, top);
+  resize(w, h);
+  move(around.left() + (around.width() - w) / 2, around.top() + (around.height() - h) / 2);
 }
 
 void CNvxSelectFilenameDlgCV::WriteState() {
@@ -397,7 +396,7 @@ void CNvxSelectFilenameDlgCV::WriteState() {
 }
 
 void CNvxSelectFilenameDlgCV::OnDestroy() {
-  const QRect r = frameGeometry();
+  const QSize r = size();
   CNvxProfileEntries::WriteNvxProfileInt(m_aStyles.strSection, CNvxProfileEntries::SelectFilenameEntryWindowWidth(),
                                          r.width());
   CNvxProfileEntries::WriteNvxProfileInt(m_aStyles.strSection, CNvxProfileEntries::SelectFilenameEntryWindowHeight(),

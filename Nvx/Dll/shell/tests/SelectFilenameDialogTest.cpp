@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -319,6 +320,72 @@ TEST_F(SelectFilenameDialogTest, FileTypeIsKeptByItsText) {
   Run(*second, [&](CNvxSelectFilenameDlgCV& d) {
     EXPECT_EQ(d.GetCurrentFilter(), 0u) << "found by its text, not its index";
     EXPECT_EQ(TypeList(d)->currentText(), "Reports (*.crf)");
+    d.reject();
+  });
+}
+
+TEST_F(SelectFilenameDialogTest, SelectedFolderTurnsOkIntoOpenAndOkEntersIt) {
+  auto dialog = Make(FALSE);
+  Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    QApplication::setActiveWindow(&d);
+    content->setFocus();
+    content->Select({ITEM{TRUE, "Sub", "Sub"}});
+    EXPECT_EQ(Text(d, IDOK), "Apri");
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.GetTree()->GetFilePath(), "C:\\Data\\Sub");
+    NameField(d)->setFocus();
+    EXPECT_EQ(Text(d, IDOK), "Salva") << "the name field brings the normal text back";
+    d.reject();
+  });
+}
+
+TEST_F(SelectFilenameDialogTest, LargerSavedSizeReturnsCentredSmallerOneNot) {
+  QRect initial;
+  auto first = Make(TRUE);
+  Run(*first, [&](CNvxSelectFilenameDlgCV& d) {
+    initial = d.geometry();
+    d.reject();
+  });
+  const char* section = "CNvxSelectFilenameDlgCV";
+  EXPECT_EQ(static_cast<int>(CNvxProfileEntries::ReadNvxProfileInt(section, "Window Width", 0)), initial.width());
+  EXPECT_EQ(static_cast<int>(CNvxProfileEntries::ReadNvxProfileInt(section, "Window Height", 0)), initial.height());
+  struct Case {
+    int dw, dh;
+    bool grows;
+  };
+  for (const Case c : {Case{120, 80, true}, Case{-40, -30, false}, Case{60, -30, true}}) {
+    CNvxProfileEntries::WriteNvxProfileInt(section, "Window Width", initial.width() + c.dw);
+    CNvxProfileEntries::WriteNvxProfileInt(section, "Window Height", initial.height() + c.dh);
+    auto again = Make(TRUE);
+    Run(*again, [&](CNvxSelectFilenameDlgCV& d) {
+      EXPECT_EQ(d.width(), initial.width() + std::max(c.dw, 0)) << c.dw;
+      EXPECT_EQ(d.height(), initial.height() + std::max(c.dh, 0)) << c.dh;
+      const QRect screen = QApplication::primaryScreen()->geometry();
+      const bool centred = d.frameGeometry().left() == screen.left() + (screen.width() - d.width()) / 2 &&
+                           d.frameGeometry().top() == screen.top() + (screen.height() - d.height()) / 2;
+      EXPECT_EQ(centred, c.grows) << c.dw;
+      d.reject();
+    });
+  }
+}
+
+TEST_F(SelectFilenameDialogTest, WideChildDialogWidensTheDialogAndMovesOkRight) {
+  QRect dialogBefore, okBefore, pathBefore;
+  auto plain = Make(TRUE);
+  Run(*plain, [&](CNvxSelectFilenameDlgCV& d) {
+    dialogBefore = d.geometry();
+    okBefore = d.GetDlgItem(IDOK)->geometry();
+    pathBefore = d.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_PATH)->geometry();
+    d.reject();
+  });
+  auto dialog = Make(TRUE);
+  dialog->AddChildDialog(NvxGetNvxResourceHandle(), 26250, TRUE);  // 403 dialog units wide
+  Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    const int grown = d.geometry().width() - dialogBefore.width();
+    EXPECT_GT(grown, 0);
+    EXPECT_EQ(d.GetDlgItem(IDOK)->geometry().left(), okBefore.left() + grown);
+    EXPECT_EQ(d.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_PATH)->geometry().width(), pathBefore.width() + grown);
     d.reject();
   });
 }
