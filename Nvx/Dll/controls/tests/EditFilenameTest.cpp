@@ -1,10 +1,19 @@
 // The file-name edit: its cleaning of typed paths and its checks on fixture files (form,
 // removable drives, existence, program and library headers, bare names).
 
+#include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/controls/NvxEditFilename.h"
+#include "Nvx/Dll/dialogs/NvxDialogBrowseCV.h"
+#include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/ControlMap.h"
+#include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -19,7 +28,10 @@ class ExposedFilenameEdit : public CNvxEditFilename {
  public:
   using CNvxEditFilename::CNvxEditFilename;
   using CNvxEditFilename::InternalValidate;
+  using CNvxEditFilename::OnButtonClicked;
   using CNvxEditFilename::TrimString;
+  using CNvxEditFilename::SetWindowText;
+  using CNvxEditFilename::WindowText;
 };
 
 CString LibraryText(UINT id) {
@@ -188,6 +200,86 @@ TEST(EditFilenameBrowseTest, CaptionAndFilterByTypeAndExistence) {
   own.SetBrowseDlgFilter("Tesk (*.tesk)|*.tesk||");
   EXPECT_EQ(own.BrowseCaption(), "Tesk");
   EXPECT_EQ(own.BrowseFilter(), "Tesk (*.tesk)|*.tesk||");
+}
+
+// The browse button on fixture folders: T: holds Data with two point files.
+class EditFilenameBrowseDialogs : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir.path() + "/home/Data");
+    for (const char* file : {"a.tesk", "b.tesk"}) std::ofstream(dir.path() + "/home/Data/" + file) << "x";
+    NvxSetProfilePath(registry.windowsDir() + "/Nvx220.INI");
+    std::string folder;
+    ASSERT_TRUE(NvxShellHelper::ConvertPathToFolderPath("T:\\Data", folder));
+    CNvxProfileEntries::WriteNvxProfileString(kSection, "Last Folder", folder);
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, RECT{10, 10, 300, 34}, &host, 1001));
+    host.show();
+  }
+  void TearDown() override { NvxSetProfilePath(""); }
+
+  static constexpr const char* kSection = "CNvxEditFilename::CNvxSelectFilenameDlgCV";
+  testsupport::TempDir dir;
+  testsupport::ScopedEnv home{"HOME", dir.path() + "/home"};
+  testsupport::ScopedEnv configHome{"XDG_CONFIG_HOME", dir.path() + "/config"};
+  testsupport::ScopedEnv dataHome{"XDG_DATA_HOME", dir.path() + "/data"};
+  platform::fs::ScopedDrive drive{'T', dir.path() + "/home"};
+  testsupport::ScopedRegistry registry;
+  QWidget host;
+  ExposedFilenameEdit edit{E::eTypeFile, E::eExistenceAny, 3};
+};
+
+TEST_F(EditFilenameBrowseDialogs, TwoChosenFilesAreWrittenQuotedAndTheCurrentFolderStays) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  edit.SetWindowText("T:\\Data\\elsewhere\\x.tesk");
+  ASSERT_TRUE(testsupport::whileModal<QDialog>(
+      [](QDialog& open) {
+        auto& dialog = dynamic_cast<CNvxSelectFilenameDlgCV&>(open);
+        EXPECT_EQ(dialog.m_aStyles.strSection, kSection);
+        EXPECT_EQ(dialog.windowTitle(), "Select File");
+        EXPECT_EQ(platform::ui::ControlMap::textOf(dialog.GetDlgItem(IDOK)), "OK");
+        EXPECT_EQ(dialog.m_aStyles.wMaxFiles, 3);
+        EXPECT_TRUE(dialog.m_aStyles.bOpen);
+        EXPECT_EQ(dialog.GetTree()->GetFilePath(), "T:\\Data") << "the first folder is the saved one";
+        auto* name = qobject_cast<QLineEdit*>(dialog.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_FILENAME));
+        name->setText("\"a.tesk\" \"b.tesk\"");
+        QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
+      },
+      [&] { edit.OnButtonClicked(); }));
+  EXPECT_EQ(edit.WindowText(), "\"T:\\Data\\a.tesk\" \"T:\\Data\\b.tesk\"");
+  EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
+TEST_F(EditFilenameBrowseDialogs, NewFileEditOpensASaveDialogAndCancelKeepsTheText) {
+  edit.SetExistence(E::eExistenceMustNot);
+  edit.SetWindowText("T:\\Data\\keep.tesk");
+  ASSERT_TRUE(testsupport::whileModal<QDialog>(
+      [](QDialog& open) {
+        auto& dialog = dynamic_cast<CNvxSelectFilenameDlgCV&>(open);
+        EXPECT_FALSE(dialog.m_aStyles.bOpen);
+        EXPECT_TRUE(dialog.m_aStyles.bNoReadOnlyReturn);
+        EXPECT_EQ(dialog.windowTitle(), "Enter name for new File");
+        dialog.reject();
+      },
+      [&] { edit.OnButtonClicked(); }));
+  EXPECT_EQ(edit.WindowText(), "T:\\Data\\keep.tesk");
+}
+
+TEST_F(EditFilenameBrowseDialogs, DirectoryEditOpensChooseLocationAtItsText) {
+  edit.SetType(E::eTypeDirectory);
+  edit.SetExistence(E::eExistenceMust);
+  edit.SetWindowText("T:\\Data\\");
+  ASSERT_TRUE(testsupport::whileModal<QDialog>(
+      [](QDialog& open) {
+        auto* dialog = dynamic_cast<CNvxDialogBrowseCV*>(&open);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Scegliere la Directory");
+        EXPECT_FALSE(dialog->GetDlgItem(CNvxDialogBrowseCV::IDC_NAME)->isVisibleTo(dialog));
+        EXPECT_FALSE(dialog->GetDlgItem(CNvxDialogBrowseCV::IDC_LOCATION)->isVisibleTo(dialog));
+        EXPECT_EQ(dialog->GetInitialPath(), "T:\\Data");
+        QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
+      },
+      [&] { edit.OnButtonClicked(); }));
+  EXPECT_EQ(edit.WindowText(), "T:\\Data");
 }
 
 }  // namespace
