@@ -390,4 +390,28 @@ TEST_F(SelectFilenameDialogTest, WideChildDialogWidensTheDialogAndMovesOkRight) 
   });
 }
 
+TEST_F(SelectFilenameDialogTest, EmbeddedItHasNoOkCancelOrGripAndWideFields) {
+  auto host = Make(TRUE);
+  host->AddChildDialog(RUNTIME_CLASS(CNvxSelectFilenameDlgCV), NvxGetNvxResourceHandle(),
+                       CNvxSelectFilenameDlgCV::IDD_DEFAULT, TRUE);
+  Run(*host, [&](CNvxSelectFilenameDlgCV& d) {
+    auto* embedded = dynamic_cast<CNvxSelectFilenameDlgCV*>(d.ChildDialog(0, FALSE));
+    ASSERT_NE(embedded, nullptr);
+    EXPECT_EQ(embedded->GetDlgItem(IDOK), nullptr);
+    EXPECT_EQ(embedded->GetDlgItem(IDCANCEL), nullptr);
+    const int right = embedded->GetDlgItem(CNvxSelectFilenameDlgCV::IDC_PATH)->geometry().right();
+    EXPECT_EQ(embedded->GetDlgItem(CNvxSelectFilenameDlgCV::IDC_FILENAME)->geometry().right(), right);
+    EXPECT_EQ(embedded->GetDlgItem(CNvxSelectFilenameDlgCV::IDC_TYPE)->geometry().right(), right);
+    int grips = 0;
+    for (QWidget* child : embedded->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      grips += child->cursor().shape() == Qt::SizeFDiagCursor;
+    EXPECT_EQ(grips, 0);
+    int hostGrips = 0;
+    for (QWidget* child : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      hostGrips += child->cursor().shape() == Qt::SizeFDiagCursor;
+    EXPECT_EQ(hostGrips, 1) << "the top-level dialog has its grip";
+    d.reject();
+  });
+}
+
 }  // namespace
