@@ -96,34 +96,40 @@ bool TakePlaceOf(QWidget* placeholder, QWidget* widget) {
 
 }  // namespace
 
-CNvxSelectFilenameDlgCV::CNvxSelectFilenameDlgCV(CRuntimeClass* contentView, CRuntimeClass*)
+CNvxSelectFilenameDlgCV::CNvxSelectFilenameDlgCV(const CRuntimeClass* contentView, const CRuntimeClass* toolbar)
     : CNvxDialogCV(IDD_DEFAULT, nullptr), m_aStyles(m_aStylesDefault) {
-  Initialize(contentView);
+  Initialize(contentView, toolbar);
 }
 
-CNvxSelectFilenameDlgCV::CNvxSelectFilenameDlgCV(UINT templateId, QWidget* parent, CRuntimeClass* contentView,
-                                                 CRuntimeClass*)
+CNvxSelectFilenameDlgCV::CNvxSelectFilenameDlgCV(UINT templateId, QWidget* parent, const CRuntimeClass* contentView,
+                                                 const CRuntimeClass* toolbar)
     : CNvxDialogCV(templateId == static_cast<UINT>(-1) ? static_cast<UINT>(IDD_DEFAULT) : templateId, parent),
       m_aStyles(m_aStylesDefault) {
-  Initialize(contentView);
+  Initialize(contentView, toolbar);
 }
 
 CNvxSelectFilenameDlgCV::CNvxSelectFilenameDlgCV(const CString& templateName, QWidget* parent,
-                                                 CRuntimeClass* contentView, CRuntimeClass*)
+                                                 const CRuntimeClass* contentView, const CRuntimeClass* toolbar)
     : CNvxDialogCV(templateName, parent), m_aStyles(m_aStylesDefault) {
-  Initialize(contentView);
+  Initialize(contentView, toolbar);
 }
 
 CNvxSelectFilenameDlgCV::~CNvxSelectFilenameDlgCV() {
   m_pContentView = nullptr;
   delete m_pFolderWnd;
+  delete m_pToolbar;
 }
 
 void CNvxSelectFilenameDlgCV::SetDefaultContentFactory(ContentFactory factory) {
   DefaultContentFactory() = std::move(factory);
 }
 
-void CNvxSelectFilenameDlgCV::Initialize(CRuntimeClass* contentView) {
+void CNvxSelectFilenameDlgCV::Initialize(const CRuntimeClass* contentView, const CRuntimeClass* toolbar) {
+  if (!toolbar) toolbar = RUNTIME_CLASS(CNvxSelectFilenameToolbar);
+  CObject* made = toolbar->CreateObject();
+  m_pToolbar = dynamic_cast<CNvxSelectFilenameToolbar*>(made);
+  if (!m_pToolbar) delete made;
+  if (m_pToolbar) m_pToolbar->SetOwner(this);
   if (contentView) {
     m_contentFactory = [contentView](QWidget* parent) -> INvxSelectFilenameContent* {
       CObject* object = contentView->CreateObject();
@@ -219,6 +225,7 @@ bool CNvxSelectFilenameDlgCV::OnInitDialog() {
   TakePlaceOf(GetDlgItem(IDC_FOLDER), m_comboFolder);
   SetControl(IDC_FOLDER, m_comboFolder);
   m_pFolderWnd = new CHostHandle(m_comboFolder);
+  if (m_pToolbar) m_pToolbar->ExchangeDlgItem(static_cast<platform::ui::Dialog*>(this), IDC_TOOLBAR);
   if (m_pContentView && TakePlaceOf(GetDlgItem(IDC_CONTENT), m_pContentView->GetContentWidget()))
     SetControl(IDC_CONTENT, m_pContentView->GetContentWidget());
   m_editFilename.SubclassDlgItem(IDC_FILENAME, this);
@@ -284,6 +291,7 @@ bool CNvxSelectFilenameDlgCV::OnInitDialog() {
   ReadState();
   OnStateChanged();
   m_bBackEnabled = m_aHistory.size() > 1;
+  SyncToolbar();
   if (!embedded) {
     CHostHandle host(this);
     m_sizeGripper.Create(&host);
@@ -430,6 +438,11 @@ BOOL CNvxSelectFilenameDlgCV::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
 }
 
+void CNvxSelectFilenameDlgCV::SyncToolbar() {
+  if (!m_pToolbar) return;
+  for (UINT id : {ID_GO_BACK, ID_UP_ONE_LEVEL, ID_CREATE_FOLDER}) m_pToolbar->EnableButton(id, IsCommandEnabled(id));
+}
+
 BOOL CNvxSelectFilenameDlgCV::IsCommandEnabled(UINT id) const {
   switch (id) {
     case ID_GO_BACK: return m_bBackEnabled;
@@ -461,6 +474,7 @@ void CNvxSelectFilenameDlgCV::OnStateChanged() {
   m_bUpEnabled = !parts.empty();
   if (const CNvxTreeCtrlFolders::ITEM_DATA* item = tree->GetFolderItemData())
     m_bCreateFolderEnabled = m_aStyles.bShowContextMenu && !NvxShellHelper::IsVirtualPath(item->strPath);
+  SyncToolbar();
 }
 
 void CNvxSelectFilenameDlgCV::OnGoFolderBack() {
@@ -475,6 +489,7 @@ void CNvxSelectFilenameDlgCV::OnGoFolderBack() {
                      m_aHistory.end() - static_cast<std::ptrdiff_t>(appended));
   }
   m_bBackEnabled = m_aHistory.size() > 1;
+  SyncToolbar();
 }
 
 void CNvxSelectFilenameDlgCV::OnUpOneLevel() {

@@ -17,6 +17,7 @@
 #include "Nvx/Dll/dialogs/NvxDialogCV.h"
 #include "Nvx/Dll/shell/NvxComboBoxFolder.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameContent.h"
+#include "Nvx/Dll/shell/NvxSelectFilenameToolbar.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameStyles.h"
 
 #include <functional>
@@ -43,10 +44,10 @@ class NVX_API CNvxSelectFilenameDlgCV : public CNvxDialogCV {
   enum : UINT { ID_GO_BACK = 56122, ID_UP_ONE_LEVEL = 56123, ID_CREATE_FOLDER = 56124, ID_VIEW_MENU = 56125 };
   using ContentFactory = std::function<INvxSelectFilenameContent*(QWidget* parent)>;
 
-  explicit CNvxSelectFilenameDlgCV(CRuntimeClass* contentView = nullptr, CRuntimeClass* toolbar = nullptr);
-  CNvxSelectFilenameDlgCV(UINT templateId, QWidget* parent, CRuntimeClass* contentView, CRuntimeClass* toolbar);
-  CNvxSelectFilenameDlgCV(const CString& templateName, QWidget* parent, CRuntimeClass* contentView,
-                          CRuntimeClass* toolbar);
+  explicit CNvxSelectFilenameDlgCV(const CRuntimeClass* contentView = nullptr, const CRuntimeClass* toolbar = nullptr);
+  CNvxSelectFilenameDlgCV(UINT templateId, QWidget* parent, const CRuntimeClass* contentView, const CRuntimeClass* toolbar);
+  CNvxSelectFilenameDlgCV(const CString& templateName, QWidget* parent, const CRuntimeClass* contentView,
+                          const CRuntimeClass* toolbar);
   ~CNvxSelectFilenameDlgCV() override;
   CNvxSelectFilenameDlgCV(const CNvxSelectFilenameDlgCV&) = delete;
   CNvxSelectFilenameDlgCV& operator=(const CNvxSelectFilenameDlgCV&) = delete;
@@ -80,6 +81,7 @@ class NVX_API CNvxSelectFilenameDlgCV : public CNvxDialogCV {
   const std::vector<CString>& History() const { return m_aHistory; }
   CNvxTreeCtrlFolders* GetTree() { return m_comboFolder ? m_comboFolder->GetTreeCtrlFolders() : nullptr; }
   INvxSelectFilenameContent* GetContent() const { return m_pContentView; }
+  CNvxSelectFilenameToolbar* GetToolbar() const { return m_pToolbar; }
 
   NVX_SELECT_FILENAME_STYLES m_aStyles;
 
@@ -127,6 +129,7 @@ class NVX_API CNvxSelectFilenameDlgCV : public CNvxDialogCV {
   void OnViewMenu();
 
   ContentFactory m_contentFactory;
+  CNvxSelectFilenameToolbar* m_pToolbar = nullptr;
   INvxSelectFilenameContent* m_pContentView = nullptr;
   CSize m_sizeWindowMin{0, 0};
   CNvxComboBoxFolder* m_comboFolder = nullptr;
@@ -150,7 +153,9 @@ class NVX_API CNvxSelectFilenameDlgCV : public CNvxDialogCV {
   BOOL m_bCreateFolderEnabled = FALSE;
 
  private:
-  void Initialize(CRuntimeClass* contentView);
+  void Initialize(const CRuntimeClass* contentView, const CRuntimeClass* toolbar);
+  // The toolbar's buttons follow the enabled commands.
+  void SyncToolbar();
   void ClearResult();
   BOOL IsEmbedded() const { return IsChildDialog(); }
   void SetOkText(const CString& text);

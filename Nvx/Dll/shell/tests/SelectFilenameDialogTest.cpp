@@ -14,6 +14,7 @@
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/Dialog.h"
 #include "tools/testsupport/ModalScript.h"
 
 #include <QComboBox>
@@ -23,6 +24,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolBar>
+#include <QAction>
 
 namespace {
 
@@ -412,6 +415,42 @@ TEST_F(SelectFilenameDialogTest, EmbeddedItHasNoOkCancelOrGripAndWideFields) {
     EXPECT_EQ(hostGrips, 1) << "the top-level dialog has its grip";
     d.reject();
   });
+}
+
+TEST_F(SelectFilenameDialogTest, ToolbarTakesThePlaceholderCornerAndFollowsTheCommands) {
+  auto dialog = Make(TRUE, "C:\\Data");
+  Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    CNvxSelectFilenameToolbar* toolbar = d.GetToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    QToolBar* bar = toolbar->GetToolBarCtrl();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(d.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_TOOLBAR), bar);
+    EXPECT_EQ(bar->size(), bar->sizeHint()) << "its own size, not the placeholder's";
+    const std::vector<UINT> ids{56122, 56123, 56124, 56125};
+    const QStringList tips{"Go To Last Folder Visited", "Up One Level", "Create New Folder", "View Menu"};
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      ASSERT_NE(toolbar->ButtonOf(ids[i]), nullptr);
+      EXPECT_EQ(toolbar->ButtonOf(ids[i])->toolTip(), tips[static_cast<int>(i)]);
+    }
+    EXPECT_FALSE(toolbar->ButtonOf(56122)->isEnabled()) << "one folder visited";
+    EXPECT_TRUE(toolbar->ButtonOf(56123)->isEnabled());
+    EXPECT_FALSE(toolbar->Create(&d, 4711, QRect(0, 0, 10, 10))) << "a second toolbar is refused";
+    EXPECT_EQ(toolbar->GetToolBarCtrl(), bar);
+    toolbar->ButtonOf(56123)->trigger();
+    EXPECT_EQ(d.GetTree()->GetFilePath(), "C:\\");
+    EXPECT_TRUE(toolbar->ButtonOf(56122)->isEnabled());
+    toolbar->ButtonOf(56122)->trigger();
+    EXPECT_EQ(d.GetTree()->GetFilePath(), "C:\\Data");
+    d.reject();
+  });
+}
+
+TEST(SelectFilenameToolbarTest, NoDialogOrNoPlaceholderExchangesNothing) {
+  CNvxSelectFilenameToolbar toolbar;
+  EXPECT_FALSE(toolbar.ExchangeDlgItem(static_cast<platform::ui::Dialog*>(nullptr), 26601));
+  platform::ui::Dialog dialog;
+  EXPECT_FALSE(toolbar.ExchangeDlgItem(&dialog, 26601));
+  EXPECT_EQ(toolbar.GetToolBarCtrl(), nullptr);
 }
 
 }  // namespace
