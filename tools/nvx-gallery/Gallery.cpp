@@ -29,6 +29,8 @@ const std::vector<PageEntry>& pages() {
       {"CNvxTreeView", &makeTreeViewPage},
       {"CNvxComboBoxFolder", &makeComboBoxFolderPage},
       {"CNvxTreeViewFolders", &makeTreeViewFoldersPage},
+      {"CNvxDialogBrowseCV", &makeDialogBrowsePage},
+      {"CNvxSelectFilenameDlgCV", &makeSelectFilenameDlgPage},
   };
   return table;
 }

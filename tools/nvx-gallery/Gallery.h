@@ -52,5 +52,7 @@ std::unique_ptr<Page> makeTreeViewFoldersPage();
 std::unique_ptr<Page> makeComboBoxFolderPage();
 std::unique_ptr<Page> makeSplitterViewPage();
 std::unique_ptr<Page> makeSplitterViewCollapsedPage();
+std::unique_ptr<Page> makeSelectFilenameDlgPage();
+std::unique_ptr<Page> makeDialogBrowsePage();
 
 }  // namespace gallery

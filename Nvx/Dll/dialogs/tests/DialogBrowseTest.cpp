@@ -91,6 +91,7 @@ TEST_F(DialogBrowseTest, TheSelectedFolderFillsTheLocationAndOkStoresIt) {
   const int result = Run(dialog, [](CNvxDialogBrowseCV& open) {
     EXPECT_EQ(open.windowTitle(), "Choose Location");
     EXPECT_EQ(Field(open, CNvxDialogBrowseCV::IDC_LOCATION)->text(), "T:\\data\\jobs");
+    EXPECT_EQ(open.GetDriveView()->GetTreeWidget()->size(), open.GetDriveView()->size()) << "the tree fills its view";
     EXPECT_FALSE(open.GetDlgItem(CNvxDialogBrowseCV::IDC_NAME)->isEnabled()) << "must-exist disables the name";
     QTest::mouseClick(open.GetDlgItem(1), Qt::LeftButton);
   });
