@@ -28,6 +28,7 @@ const std::vector<PageEntry>& pages() {
       {"CNvxFormViewCV", &makeFormViewCVPage},
       {"CNvxTreeView", &makeTreeViewPage},
       {"CNvxComboBoxFolder", &makeComboBoxFolderPage},
+      {"CNvxFolderContentView", &makeFolderContentViewPage},
       {"CNvxTreeViewFolders", &makeTreeViewFoldersPage},
       {"CNvxDialogBrowseCV", &makeDialogBrowsePage},
       {"CNvxSelectFilenameDlgCV", &makeSelectFilenameDlgPage},

@@ -50,6 +50,7 @@ std::unique_ptr<Page> makeMessageBoxPage();
 std::unique_ptr<Page> makeMapViewPage();
 std::unique_ptr<Page> makeTreeViewFoldersPage();
 std::unique_ptr<Page> makeComboBoxFolderPage();
+std::unique_ptr<Page> makeFolderContentViewPage();
 std::unique_ptr<Page> makeSplitterViewPage();
 std::unique_ptr<Page> makeSplitterViewCollapsedPage();
 std::unique_ptr<Page> makeSelectFilenameDlgPage();

@@ -69,13 +69,16 @@ void CNvxFolderContentModel::SetItems(const std::vector<ITEM_DATA>* items) {
 
 void CNvxFolderContentModel::SortItems(int column, BOOL ascending) {
   if (!m_pItems) return;
+  SortItems([&](int a, int b) { return CompareForSort((*m_pItems)[a], (*m_pItems)[b], column, ascending); });
+}
+
+void CNvxFolderContentModel::SortItems(const std::function<int(int, int)>& compare) {
+  if (!m_pItems) return;
   emit layoutAboutToBeChanged();
   const QModelIndexList before = persistentIndexList();
   std::vector<int> records;
   for (const QModelIndex& index : before) records.push_back(RecordOfRow(index.row()));
-  std::stable_sort(m_rows.begin(), m_rows.end(), [&](int a, int b) {
-    return CompareForSort((*m_pItems)[a], (*m_pItems)[b], column, ascending) < 0;
-  });
+  std::stable_sort(m_rows.begin(), m_rows.end(), [&](int a, int b) { return compare(a, b) < 0; });
   for (int i = 0; i < before.size(); ++i) {
     const auto at = std::find(m_rows.begin(), m_rows.end(), records[i]);
     changePersistentIndex(before[i], index(static_cast<int>(at - m_rows.begin()), before[i].column()));
@@ -105,7 +108,7 @@ QVariant CNvxFolderContentModel::data(const QModelIndex& index, int role) const 
     case Qt::UserRole:
       return record;
     default:
-      return {};
+      return m_decoration ? m_decoration(record, index.column(), role) : QVariant();
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <vector>
 
 namespace NvxFolderContent {
@@ -34,6 +35,12 @@ class NVX_API CNvxFolderContentModel : public QAbstractTableModel {
   void SetItems(const std::vector<ITEM_DATA>* items);
   // Orders the rows by CompareForSort (a stable sort).
   void SortItems(int column, BOOL ascending);
+  // Orders the rows by compare(record a, record b) (negative: a first; a stable sort).
+  void SortItems(const std::function<int(int, int)>& compare);
+  // What a record's cell shows for the roles the records do not hold (icons, colours).
+  void SetDecoration(std::function<QVariant(int record, int column, int role)> decoration) {
+    m_decoration = std::move(decoration);
+  }
   // The record index of a row; -1 outside.
   int RecordOfRow(int row) const;
 
@@ -45,6 +52,7 @@ class NVX_API CNvxFolderContentModel : public QAbstractTableModel {
  private:
   const std::vector<ITEM_DATA>* m_pItems = nullptr;
   std::vector<int> m_rows;
+  std::function<QVariant(int, int, int)> m_decoration;
 };
 
 }  // namespace NvxFolderContent

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::uint32_t kWatchMask =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+// Written files are reported when closed: one notice per write, not one per block.
+constexpr std::uint32_t kContentMask = IN_ATTRIB | IN_CLOSE_WRITE;
 
 void closeFd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -26,10 +28,15 @@ bool NvxIsFolderNameChange(std::uint32_t mask) {
   return (mask & IN_ISDIR) && (mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO));
 }
 
+bool NvxIsFolderContentChange(std::uint32_t mask) {
+  return (mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_Q_OVERFLOW |
+                  kContentMask)) != 0;
+}
+
 CNvxFolderWatcher::~CNvxFolderWatcher() { Stop(); }
 
 BOOL CNvxFolderWatcher::AddWatchLocked(const std::string& folder) {
-  const int wd = ::inotify_add_watch(m_inotifyFd, folder.c_str(), kWatchMask);
+  const int wd = ::inotify_add_watch(m_inotifyFd, folder.c_str(), m_bFilesToo ? kWatchMask | kContentMask : kWatchMask);
   if (wd < 0) return FALSE;
   m_watches[wd] = folder;
   return TRUE;
@@ -102,7 +109,7 @@ void CNvxFolderWatcher::Run(int inotifyFd, int stopFd, HWND target, UINT message
       if (length <= 0) break;
       for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= length;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        if (NvxIsFolderNameChange(event->mask)) changed = true;
+        if (m_bFilesToo ? NvxIsFolderContentChange(event->mask) : NvxIsFolderNameChange(event->mask)) changed = true;
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
     }

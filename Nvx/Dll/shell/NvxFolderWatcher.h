@@ -5,7 +5,9 @@
 // The watches are armed before Start returns, so a change made after Start is never
 // missed. Every Start makes a fresh stop event (an eventfd), so a watcher started again
 // after Stop runs until it is stopped again; Stop signals the thread and joins it.
-// Folders may be added while the thread runs (the folders a view has read).
+// Folders may be added while the thread runs (the folders a view has read). A watcher
+// made with bFilesToo reports every change of a folder's contents instead: entries made,
+// removed or renamed, attributes changed, files written and closed.
 
 #include "Nvx/Dll/NvxResource.h"
 
@@ -20,10 +22,12 @@ struct inotify_event;
 
 // TRUE for an inotify event that changes the folder names of a watched folder.
 NVX_API bool NvxIsFolderNameChange(std::uint32_t mask);
+// TRUE for an inotify event that changes what a watched folder holds or shows.
+NVX_API bool NvxIsFolderContentChange(std::uint32_t mask);
 
 class NVX_API CNvxFolderWatcher {
  public:
-  CNvxFolderWatcher() = default;
+  explicit CNvxFolderWatcher(BOOL bFilesToo = FALSE) : m_bFilesToo(bFilesToo) {}
   // Stops and joins the thread.
   ~CNvxFolderWatcher();
   CNvxFolderWatcher(const CNvxFolderWatcher&) = delete;
@@ -43,6 +47,7 @@ class NVX_API CNvxFolderWatcher {
   void Run(int inotifyFd, int stopFd, HWND target, UINT message, WPARAM wParam);
   BOOL AddWatchLocked(const std::string& folder);
 
+  const BOOL m_bFilesToo;
   mutable std::mutex m_mutex;
   int m_inotifyFd = -1;
   int m_stopFd = -1;

@@ -72,3 +72,20 @@ BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo) {
   if (bAllowUndo) return NvxMoveToTrash(native) ? TRUE : FALSE;
   return removeForGood(native) ? TRUE : FALSE;
 }
+
+int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo) {
+  std::vector<std::string> deletable;
+  std::string names;
+  for (const std::string& path : paths) {
+    if (!NvxShellCanDelete(path)) continue;
+    deletable.push_back(path);
+    names += (names.empty() ? "" : "\n") + path;
+  }
+  if (deletable.empty() || !askToDelete(names, bAllowUndo)) return 0;
+  int gone = 0;
+  for (const std::string& path : deletable) {
+    const std::string native = platform::fs::driveToNative(path);
+    if (bAllowUndo ? NvxMoveToTrash(native).has_value() : removeForGood(native)) ++gone;
+  }
+  return gone;
+}

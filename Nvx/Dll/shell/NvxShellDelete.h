@@ -8,6 +8,7 @@
 #include "Nvx/Dll/NvxResource.h"
 
 #include <string>
+#include <vector>
 
 enum : UINT { IDS_NVX_SHELL_TRASH_QUESTION = 26910, IDS_NVX_SHELL_DELETE_QUESTION = 26911 };
 
@@ -15,3 +16,7 @@ enum : UINT { IDS_NVX_SHELL_TRASH_QUESTION = 26910, IDS_NVX_SHELL_DELETE_QUESTIO
 NVX_API bool NvxShellCanDelete(const std::string& path);
 // TRUE when the item was asked for, the user said Yes and it went.
 NVX_API BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo);
+// The same for several items, asked once (the question names them all, one a line);
+// paths that may not be deleted are left out and, when none is left, nothing is asked.
+// The number of items that went.
+NVX_API int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo);

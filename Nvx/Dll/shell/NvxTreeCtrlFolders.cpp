@@ -4,13 +4,13 @@
 #include "Nvx/Dll/NvxWaitCursor.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
+#include "Nvx/Dll/shell/NvxShellIcons.h"
 #include "platform/fs/DriveKinds.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/Window.h"
 
 #include <QIdentityProxyModel>
-#include <QMimeDatabase>
 #include <QString>
 
 #include <QLineEdit>
@@ -22,32 +22,6 @@ namespace {
 constexpr UINT kRefreshTextId = 26044;
 
 QString folded(const std::string& text) { return QString::fromStdString(text).toCaseFolded(); }
-
-struct IconNames {
-  std::string closed;
-  std::string open;
-};
-
-IconNames iconNamesOf(const CNvxTreeCtrlFolders::ITEM_DATA& item) {
-  if (item.bMyComputer) return {"computer", "computer"};
-  if (item.bMyNetworkPlaces) return {"network-workgroup", "network-workgroup"};
-  if (item.bRecycleBin) return {"user-trash", "user-trash"};
-  if (item.bMyDocuments) return {"folder-documents", "folder-open"};
-  if (item.bDriveRoot) {
-    switch (item.nDriveType) {
-      case DRIVE_REMOVABLE: return {"drive-removable-media", "drive-removable-media"};
-      case DRIVE_REMOTE: return {"folder-remote", "folder-remote"};
-      case DRIVE_CDROM: return {"media-optical", "media-optical"};
-      default: return {"drive-harddisk", "drive-harddisk"};
-    }
-  }
-  if (item.bFolder) return {"folder", "folder-open"};
-  // Files (".cpl" ones too: no code is loaded for an icon) by their type's icon.
-  const QMimeType type =
-      QMimeDatabase().mimeTypeForFile(QString::fromStdString(item.strParseName), QMimeDatabase::MatchExtension);
-  const std::string name = type.iconName().toStdString();
-  return {name, name};
-}
 
 // Shows the items' images from the tree's image list.
 class FolderIconModel : public QIdentityProxyModel {
@@ -494,7 +468,7 @@ BOOL CNvxTreeCtrlFolders::GetIcons(const ITEM_DATA& item, ICON_INDEX& icons) {
     icons.nNormal = m_nDesktopIcon;
     return TRUE;
   }
-  const IconNames names = iconNamesOf(item);
+  const NvxShellIconNames names = NvxShellIconNamesOf(item);
   if (names.closed.empty()) return FALSE;
   const auto cached = m_iconCache.find(names.closed);
   if (cached != m_iconCache.end()) {

@@ -184,6 +184,10 @@ class NVX_API CNvxListView : public CNvxView {
   virtual BOOL SetItem(UINT row, UINT column, const CString& text, UINT image);
   virtual UINT GetItemImage(UINT row, UINT column);
   virtual BOOL SetItemImage(UINT row, UINT column, UINT image);
+  // Owner data (LVS_OWNERDATA): the cell the list control asks for and the state bits of
+  // its callback mask; a view with owner data answers them from its own model.
+  virtual void OnGetDispInfo(NvxListDispInfo&) {}
+  virtual UINT GetCallbackItemState(UINT, UINT) const { return 0; }
   virtual void OnScrolledHorz() {}
   virtual void OnScrolledVert() {}
   virtual void OnListCtrlMouseEnter(UINT, CPoint) {}

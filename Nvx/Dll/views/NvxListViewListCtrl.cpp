@@ -80,6 +80,29 @@ class KeyForward : public QObject {
 class RowStateDelegate : public QStyledItemDelegate {
  public:
   RowStateDelegate(const CNvxListViewListCtrl* list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+  // Owner data: the cell's text and check box come from the owner view.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (sizing_) return;
+    NvxListDispInfo info;
+    info.mask = LVIF_TEXT | LVIF_STATE;
+    info.item = index.row();
+    info.subItem = index.column();
+    if (!list_->GetDispInfo(info)) return;
+    option->text = platform::text::fromGbk(info.text);
+    option->features |= QStyleOptionViewItem::HasDisplay;
+    if (index.column() == 0 && (info.state & LVIS_STATEIMAGEMASK)) {
+      option->features |= QStyleOptionViewItem::HasCheckIndicator;
+      option->checkState = (info.state & LVIS_STATEIMAGEMASK) == 0x2000 ? Qt::Checked : Qt::Unchecked;
+    }
+  }
+  // A row's size never asks the owner view for texts (rows are of one height).
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    sizing_ = true;
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    sizing_ = false;
+    return size;
+  }
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem cell(option);
     cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
@@ -108,6 +131,7 @@ class RowStateDelegate : public QStyledItemDelegate {
 
  private:
   const CNvxListViewListCtrl* list_;
+  mutable bool sizing_ = false;
 };
 
 QStandardItemModel* modelOf(const CNvxListViewListCtrl& list) {
@@ -161,6 +185,35 @@ int CNvxListViewListCtrl::InsertColumn(int column, const CString& heading, int f
   return index;
 }
 
+BOOL CNvxListViewListCtrl::DeleteColumn(int column) {
+  QStandardItemModel* model = modelOf(*this);
+  return model && column >= 0 && column < model->columnCount() && model->removeColumn(column);
+}
+
+BOOL CNvxListViewListCtrl::SetColumnText(int column, const CString& heading) {
+  QStandardItemModel* model = modelOf(*this);
+  if (!model || column < 0 || column >= model->columnCount()) return FALSE;
+  model->setHeaderData(column, Qt::Horizontal, platform::text::fromGbk(heading));
+  model->setHeaderData(column, Qt::Horizontal, QByteArray::fromStdString(heading), platform::ui::HeaderTitleRole);
+  return TRUE;
+}
+
+BOOL CNvxListViewListCtrl::SetColumnFormat(int column, int format) {
+  QStandardItemModel* model = modelOf(*this);
+  if (!model || column < 0 || column >= model->columnCount()) return FALSE;
+  model->setHeaderData(column, Qt::Horizontal, format, platform::ui::HeaderFormatRole);
+  const Qt::Alignment align = (format & 3) == 1 ? Qt::AlignRight : (format & 3) == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+  model->setHeaderData(column, Qt::Horizontal, QVariant::fromValue(align | Qt::AlignVCenter), Qt::TextAlignmentRole);
+  return TRUE;
+}
+
+BOOL CNvxListViewListCtrl::SetColumnOrder(int column, int order) {
+  platform::ui::ControlTreeView* view = treeView();
+  if (!view || column < 0 || column >= view->header()->count() || order < 0 || order >= view->header()->count()) return FALSE;
+  view->header()->moveSection(view->header()->visualIndex(column), order);
+  return TRUE;
+}
+
 int CNvxListViewListCtrl::InsertItem(int row, const CString& text, std::uintptr_t data) {
   const int index = CListCtrl::InsertItem(row, text);
   if (QStandardItem* cell = firstCell(*this, index)) {
@@ -196,7 +249,40 @@ BOOL CNvxListViewListCtrl::SetItemData(int row, std::uintptr_t data) {
 
 UINT CNvxListViewListCtrl::GetItemState(int row, UINT mask) const {
   const QStandardItem* cell = firstCell(*this, row);
-  return cell ? (cell->data(kStateRole).toUInt() & mask) : 0;
+  if (!cell) return 0;
+  const UINT asked = IsOwnerData() && m_pOwnerView ? (mask & m_nCallbackMask) : 0;
+  const UINT answered = asked ? m_pOwnerView->GetCallbackItemState(static_cast<UINT>(row), asked) & asked : 0;
+  return (cell->data(kStateRole).toUInt() & mask & ~asked) | answered;
+}
+
+BOOL CNvxListViewListCtrl::IsOwnerData() const { return (GetStyle() & LVS_OWNERDATA) != 0; }
+
+BOOL CNvxListViewListCtrl::GetDispInfo(NvxListDispInfo& info) const {
+  if (!m_pOwnerView || !IsOwnerData()) return FALSE;
+  m_pOwnerView->OnGetDispInfo(info);
+  return TRUE;
+}
+
+BOOL CNvxListViewListCtrl::SetItemCountEx(int count, DWORD flags) {
+  QStandardItemModel* model = modelOf(*this);
+  if (!model || count < 0) return FALSE;
+  const int now = model->rowCount();
+  if (count < now) {
+    model->removeRows(count, now - count);
+    // The scroll range follows at once (a shorter list cannot stay scrolled past its end).
+    if (platform::ui::ControlTreeView* view = treeView()) view->doItemsLayout();
+  }
+  if (count > now) {
+    model->insertRows(now, count - now);
+    for (int row = now; row < count; ++row) {
+      auto* cell = new QStandardItem;
+      cell->setData(0u, kStateRole);
+      model->setItem(row, 0, cell);
+    }
+  }
+  if (!(flags & LVSICF_NOINVALIDATEALL))
+    if (QWidget* items = widget()) items->update();
+  return TRUE;
 }
 
 BOOL CNvxListViewListCtrl::SetItemState(int row, UINT state, UINT mask) {
@@ -213,6 +299,9 @@ void CNvxListViewListCtrl::PaintRowState(int) {
 }
 
 BOOL CNvxListViewListCtrl::GetCheck(int row) const {
+  if (IsOwnerData() && m_pOwnerView && (m_nCallbackMask & LVIS_STATEIMAGEMASK))
+    return row >= 0 && row < GetItemCount() &&
+           (m_pOwnerView->GetCallbackItemState(static_cast<UINT>(row), LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) == 0x2000;
   const QStandardItem* cell = firstCell(*this, row);
   return cell && cell->checkState() == Qt::Checked;
 }

@@ -20,6 +20,18 @@ class CNvxListView;
 class CNvxListViewTracker;
 class QObject;
 
+// One cell asked of the owner view while the list holds owner data (LVN_GETDISPINFO):
+// mask says what is wanted (LVIF_TEXT, LVIF_IMAGE, LVIF_STATE), the answer fills the rest.
+struct NvxListDispInfo {
+  UINT mask = 0;
+  int item = -1;
+  int subItem = 0;
+  CString text;
+  int cchTextMax = 260;
+  int image = -1;
+  UINT state = 0;
+};
+
 class NVX_API CNvxListViewListCtrl : public CNvxListCtrlQuickDraw {
   DECLARE_DYNCREATE(CNvxListViewListCtrl)
 
@@ -45,6 +57,11 @@ class NVX_API CNvxListViewListCtrl : public CNvxListCtrlQuickDraw {
   // The list-control API over the model.
   int InsertColumn(int column, const CString& heading, int format = LVCFMT_LEFT, int width = -1);
   int InsertItem(int row, const CString& text, std::uintptr_t data);
+  BOOL DeleteColumn(int column);
+  // LVM_SETCOLUMN with LVCF_TEXT, LVCF_FMT or LVCF_ORDER.
+  BOOL SetColumnText(int column, const CString& heading);
+  BOOL SetColumnFormat(int column, int format);
+  BOOL SetColumnOrder(int column, int order);
   BOOL DeleteItem(int row);
   BOOL DeleteAllItems();
   std::uintptr_t GetItemData(int row) const;
@@ -81,6 +98,14 @@ class NVX_API CNvxListViewListCtrl : public CNvxListCtrlQuickDraw {
   int GetScrollPos(int bar) const;
   int GetCountPerPage() const;
   int GetRowHeight() const;
+  // Owner data: the row count alone (rows are empty; their cells come from the owner
+  // view), and the state bits the owner view answers (LVM_SETCALLBACKMASK).
+  BOOL SetItemCountEx(int count, DWORD flags);
+  void SetCallbackMask(UINT mask) { m_nCallbackMask = mask; }
+  UINT GetCallbackMask() const { return m_nCallbackMask; }
+  BOOL IsOwnerData() const;
+  // The cell the owner view answers; false without an owner view or owner data.
+  BOOL GetDispInfo(NvxListDispInfo& info) const;
 
  protected:
   virtual void HandleScrollWithoutSelchange(UINT key);
@@ -128,6 +153,7 @@ class NVX_API CNvxListViewListCtrl : public CNvxListCtrlQuickDraw {
   void InstallKeyFilter();
   std::unique_ptr<QObject> m_pKeyFilter;
   CImageList* m_pSmallImages = nullptr;
+  UINT m_nCallbackMask = 0;
 };
 
 // The "DragMinDist" of the "windows" section of WIN.INI in the Windows folder, 2 without one.

@@ -45,6 +45,26 @@ INSTANTIATE_TEST_SUITE_P(Masks, FolderNameChangeTest,
                                            MaskCase{"FolderOpened", IN_OPEN | IN_ISDIR, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class FolderContentChangeTest : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(FolderContentChangeTest, FilesCountToo) {
+  EXPECT_EQ(NvxIsFolderContentChange(GetParam().mask), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, FolderContentChangeTest,
+                         ::testing::Values(MaskCase{"FolderMade", IN_CREATE | IN_ISDIR, true},
+                                           MaskCase{"FileMade", IN_CREATE, true},
+                                           MaskCase{"FileRemoved", IN_DELETE, true},
+                                           MaskCase{"FileRenamed", IN_MOVED_TO, true},
+                                           MaskCase{"FileWrittenAndClosed", IN_CLOSE_WRITE, true},
+                                           MaskCase{"AttributesChanged", IN_ATTRIB, true},
+                                           MaskCase{"WatchedFolderRemoved", IN_DELETE_SELF, true},
+                                           MaskCase{"EventsLost", IN_Q_OVERFLOW, true},
+                                           MaskCase{"FileOpened", IN_OPEN, false},
+                                           MaskCase{"FileReadAndClosed", IN_CLOSE_NOWRITE, false},
+                                           MaskCase{"FileRead", IN_ACCESS, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class FolderWatcherTest : public ::testing::Test {
  protected:
   FolderWatcherTest() {
@@ -85,6 +105,14 @@ TEST_F(FolderWatcherTest, AFolderMadeInAWatchedFolderIsPosted) {
   std::filesystem::create_directory(dir.path() + "/数据/Nuova Cartella");
   ASSERT_TRUE(WaitForPost());
   EXPECT_EQ(lastWParam, 3u);
+}
+
+TEST_F(FolderWatcherTest, AContentWatcherPostsAWrittenFile) {
+  CNvxFolderWatcher watcher(TRUE);
+  ASSERT_TRUE(watcher.Start({Folder("jobs")}, hwnd, kChanged, 5));
+  std::ofstream(dir.path() + "/jobs/a.tesk") << "1";
+  ASSERT_TRUE(WaitForPost());
+  EXPECT_EQ(lastWParam, 5u);
 }
 
 TEST_F(FolderWatcherTest, AFolderAddedWhileRunningIsWatched) {

@@ -1,0 +1,330 @@
+#include "Nvx/Dll/shell/NvxFolderContentListCtrl.h"
+
+#include "Nvx/Dll/NvxBeep.h"
+#include "Nvx/Dll/NvxMessages.h"
+#include "Nvx/Dll/shell/NvxFolderContentView.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStackedLayout>
+#include <QTreeView>
+
+namespace {
+
+// The edit on top of a label: Enter accepts, Escape cancels, leaving it accepts.
+class LabelEdit : public QLineEdit {
+ public:
+  LabelEdit(CNvxFolderContentListCtrl* list, QWidget* parent) : QLineEdit(parent), m_list(list) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      m_list->EndLabelEdit(TRUE);
+      return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+      m_list->EndLabelEdit(FALSE);
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+
+ private:
+  CNvxFolderContentListCtrl* m_list;
+};
+
+}  // namespace
+
+CNvxFolderContentListCtrl::CNvxFolderContentListCtrl(QWidget* parent) : QWidget(parent) {
+  m_pStack = new QStackedLayout(this);
+  m_pStack->setContentsMargins(0, 0, 0, 0);
+  m_pIcons = new QListView(this);
+  m_pDetails = new QTreeView(this);
+  m_pDetails->setRootIsDecorated(false);
+  m_pDetails->setItemsExpandable(false);
+  m_pDetails->setUniformRowHeights(true);
+  m_pDetails->setAllColumnsShowFocus(true);
+  m_pDetails->header()->setStretchLastSection(false);
+  m_pDetails->header()->setSectionsClickable(true);
+  m_pDetails->header()->setSortIndicatorShown(true);
+  m_pDetails->header()->setSectionsMovable(false);
+  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_pIcons), static_cast<QAbstractItemView*>(m_pDetails)}) {
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    m_pStack->addWidget(view);
+  }
+  ApplyStyle();
+}
+
+CNvxFolderContentListCtrl::~CNvxFolderContentListCtrl() { m_pOwner = nullptr; }
+
+void CNvxFolderContentListCtrl::SetModel(QAbstractItemModel* model) {
+  m_pModel = model;
+  m_pDetails->setModel(model);
+  m_pIcons->setModel(model);
+  QItemSelectionModel* shared = m_pDetails->selectionModel();
+  QItemSelectionModel* own = m_pIcons->selectionModel();
+  m_pIcons->setSelectionModel(shared);
+  if (own && own != shared) own->deleteLater();
+  m_pSelection = shared;
+  connect(m_pSelection, &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            OnSelectionChanged(selected, deselected);
+          });
+  connect(m_pDetails->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    if (m_pOwner) m_pOwner->OnNtfyColumnClick(column);
+  });
+}
+
+BOOL CNvxFolderContentListCtrl::ModifyStyle(DWORD remove, DWORD add) {
+  m_dwStyle = (m_dwStyle & ~remove) | add;
+  ApplyStyle();
+  return TRUE;
+}
+
+void CNvxFolderContentListCtrl::ApplyStyle() {
+  const QAbstractItemView::SelectionMode mode =
+      (m_dwStyle & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection;
+  m_pDetails->setSelectionMode(mode);
+  m_pIcons->setSelectionMode(mode);
+  switch (m_dwStyle & LVS_TYPEMASK) {
+    case LVS_ICON:
+      m_pIcons->setViewMode(QListView::IconMode);
+      m_pIcons->setIconSize(QSize(32, 32));
+      m_pIcons->setMovement(QListView::Static);
+      break;
+    case LVS_SMALLICON:
+      m_pIcons->setViewMode(QListView::ListMode);
+      m_pIcons->setFlow(QListView::LeftToRight);
+      m_pIcons->setWrapping(true);
+      m_pIcons->setIconSize(QSize(16, 16));
+      break;
+    case LVS_LIST:
+      m_pIcons->setViewMode(QListView::ListMode);
+      m_pIcons->setFlow(QListView::TopToBottom);
+      m_pIcons->setWrapping(true);
+      m_pIcons->setIconSize(QSize(16, 16));
+      break;
+    default:
+      break;
+  }
+  m_pIcons->setResizeMode(QListView::Adjust);
+  QWidget* shown = (m_dwStyle & LVS_TYPEMASK) == LVS_REPORT ? static_cast<QWidget*>(m_pDetails) : m_pIcons;
+  const bool hadFocus = m_pStack->currentWidget() && m_pStack->currentWidget()->hasFocus();
+  m_pStack->setCurrentWidget(shown);
+  if (hadFocus) shown->setFocus();
+}
+
+QAbstractItemView* CNvxFolderContentListCtrl::CurrentView() const {
+  return (m_dwStyle & LVS_TYPEMASK) == LVS_REPORT ? static_cast<QAbstractItemView*>(m_pDetails) : m_pIcons;
+}
+
+int CNvxFolderContentListCtrl::GetItemCount() const { return m_pModel ? m_pModel->rowCount() : 0; }
+
+UINT CNvxFolderContentListCtrl::GetItemState(int item, UINT mask) const {
+  if (!m_pModel || !m_pSelection || item < 0 || item >= GetItemCount()) return 0;
+  UINT state = 0;
+  if (m_pSelection->isRowSelected(item, QModelIndex())) state |= LVIS_SELECTED;
+  if (m_pSelection->currentIndex().isValid() && m_pSelection->currentIndex().row() == item) state |= LVIS_FOCUSED;
+  return state & mask;
+}
+
+BOOL CNvxFolderContentListCtrl::SetItemState(int item, UINT state, UINT mask) {
+  if (!m_pModel || !m_pSelection || item < 0 || item >= GetItemCount()) return FALSE;
+  const QModelIndex index = m_pModel->index(item, 0);
+  if (mask & LVIS_FOCUSED) {
+    if (state & LVIS_FOCUSED)
+      m_pSelection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    else if (m_pSelection->currentIndex().row() == item)
+      m_pSelection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+  if (mask & LVIS_SELECTED) {
+    const auto flags = ((state & LVIS_SELECTED) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                       QItemSelectionModel::Rows;
+    m_pSelection->select(index, flags);
+  }
+  return TRUE;
+}
+
+int CNvxFolderContentListCtrl::GetNextItem(int start, UINT flags) const {
+  const UINT wanted = ((flags & LVNI_SELECTED) ? LVIS_SELECTED : 0) | ((flags & LVNI_FOCUSED) ? LVIS_FOCUSED : 0);
+  for (int item = start < 0 ? 0 : start + 1; item < GetItemCount(); ++item)
+    if (GetItemState(item, wanted) == wanted) return item;
+  return -1;
+}
+
+BOOL CNvxFolderContentListCtrl::EnsureVisible(int item) {
+  if (!m_pModel || item < 0 || item >= GetItemCount()) return FALSE;
+  CurrentView()->scrollTo(m_pModel->index(item, 0), QAbstractItemView::EnsureVisible);
+  return TRUE;
+}
+
+int CNvxFolderContentListCtrl::HitTest(const QPoint& ptClient) const {
+  const QModelIndex index = CurrentView()->indexAt(ptClient);
+  return index.isValid() ? index.row() : -1;
+}
+
+void CNvxFolderContentListCtrl::SelectAllItems(BOOL bSelect) {
+  if (!m_pModel || !m_pSelection) return;
+  m_bSelectingAll = TRUE;
+  int changed = 0;
+  for (int item = 0; item < GetItemCount(); ++item) {
+    const bool selected = GetItemState(item, LVIS_SELECTED) != 0;
+    if (selected == (bSelect != FALSE)) continue;
+    SetItemState(item, bSelect ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    ++changed;
+  }
+  m_bSelectingAll = FALSE;
+  if (changed > 0) NotifySelection();
+}
+
+void CNvxFolderContentListCtrl::OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  if (m_bSelectingAll || (selected.isEmpty() && deselected.isEmpty())) return;
+  NotifySelection();
+}
+
+void CNvxFolderContentListCtrl::NotifySelection() {
+  if (m_pOwner) m_pOwner->NotifySelectionChanged();
+}
+
+// Labels -----------------------------------------------------------------------------------
+
+BOOL CNvxFolderContentListCtrl::EditLabel(int item) {
+  if (!m_pOwner || !m_pModel || item < 0 || item >= GetItemCount() || !(m_dwStyle & kStyleEditLabels)) return FALSE;
+  const int record = m_pOwner->ScreenItemToReal(item);
+  if (record < 0 || !m_pOwner->GetScreenItemData(item).bCanRename) return FALSE;
+  EndLabelEdit(FALSE);
+  QAbstractItemView* view = CurrentView();
+  const QModelIndex index = m_pModel->index(item, 0);
+  view->scrollTo(index);
+  auto* edit = new LabelEdit(this, view->viewport());
+  edit->setText(QString::fromStdString(m_pOwner->GetScreenItemData(item).strDisplayName));
+  edit->setGeometry(view->visualRect(index));
+  edit->selectAll();
+  edit->show();
+  edit->setFocus();
+  m_pLabelEdit = edit;
+  m_nEditRecord = record;
+  return TRUE;
+}
+
+void CNvxFolderContentListCtrl::EndLabelEdit(BOOL bAccept) {
+  if (!m_pLabelEdit) return;
+  const std::string text = m_pLabelEdit->text().toStdString();
+  const int record = m_nEditRecord;
+  m_pLabelEdit->hide();
+  m_pLabelEdit->deleteLater();
+  m_pLabelEdit = nullptr;
+  m_nEditRecord = -1;
+  CurrentView()->setFocus();
+  // Cancelled, or no text: the old label stays and nothing is renamed.
+  if (!bAccept || text.empty() || !m_pOwner) return;
+  m_pOwner->RenameItem(record, text);
+}
+
+// Keys, clicks and menus -------------------------------------------------------------------
+
+BOOL CNvxFolderContentListCtrl::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  if (!m_pOwner) return FALSE;
+  switch (key) {
+    case Qt::Key_Delete:
+      m_pOwner->DeleteSelectedItems((modifiers & Qt::ShiftModifier) ? FALSE : TRUE);
+      return TRUE;
+    case Qt::Key_F2: {
+      const int focused = GetNextItem(-1, LVNI_FOCUSED);
+      if (focused < 0) return TRUE;
+      if (!m_pOwner->GetScreenItemData(focused).bCanRename || !EditLabel(focused)) NvxMessageBeep(kNvxSimpleBeep);
+      return TRUE;
+    }
+    case Qt::Key_F5:
+      m_pOwner->Refresh();
+      return TRUE;
+    case Qt::Key_Backspace:
+      m_pOwner->NotifyWindows(WM_COMMAND, CNvxFolderContentView::kUpOneLevelCommand, 0);
+      return TRUE;
+    case Qt::Key_A:
+      if (!(modifiers & Qt::ControlModifier)) return FALSE;
+      if (m_pOwner->GetMultilineSelection())
+        SelectAllItems(TRUE);
+      else
+        NvxMessageBeep(kNvxSimpleBeep);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void CNvxFolderContentListCtrl::OnContextMenu(const QPoint& ptScreen) {
+  if (!m_pOwner) return;
+  if (ptScreen == QPoint(-1, -1)) {
+    m_pOwner->OnBkContextMenu(CPoint(0, 0));
+    return;
+  }
+  QAbstractItemView* view = CurrentView();
+  const QPoint point = view->viewport()->mapFromGlobal(ptScreen);
+  const QModelIndex index = view->indexAt(point);
+  if (!index.isValid()) {
+    m_pOwner->OnBkContextMenu(CPoint(point.x(), point.y()));
+    return;
+  }
+  m_pOwner->OnEntryContextMenu(static_cast<UINT>(index.row()), static_cast<UINT>(index.column()), LVHT_ONITEMLABEL,
+                               CPoint(point.x(), point.y()));
+}
+
+bool CNvxFolderContentListCtrl::eventFilter(QObject* watched, QEvent* event) {
+  QAbstractItemView* view = CurrentView();
+  const bool onView = watched == view;
+  const bool onViewport = watched == view->viewport();
+  if (!onView && !onViewport) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      if (!onView) break;
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Menu) {
+        OnContextMenu(QPoint(-1, -1));
+        return true;
+      }
+      if (OnKeyDown(key->key(), key->modifiers())) return true;
+      break;
+    }
+    case QEvent::ContextMenu: {
+      auto* menu = static_cast<QContextMenuEvent*>(event);
+      OnContextMenu(menu->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : menu->globalPos());
+      return true;
+    }
+    case QEvent::MouseButtonPress: {
+      if (!onViewport) break;
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (!view->indexAt(mouse->pos()).isValid()) {
+        SelectAllItems(FALSE);
+        // Nothing more happens on empty space: the rubber band or a deselect would notify again.
+        view->setFocus(Qt::MouseFocusReason);
+        return true;
+      }
+      break;
+    }
+    case QEvent::MouseButtonDblClick: {
+      if (!onViewport || !m_pOwner) break;
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QModelIndex index = view->indexAt(mouse->pos());
+      if (!index.isValid()) break;
+      LVHITTESTINFO hit;
+      hit.pt.x = mouse->pos().x();
+      hit.pt.y = mouse->pos().y();
+      hit.flags = LVHT_ONITEMLABEL;
+      hit.iItem = index.row();
+      hit.iSubItem = index.column();
+      m_pOwner->OnItemLButtonDblClk(0, CPoint(hit.pt.x, hit.pt.y), hit);
+      return true;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,97 @@
+#pragma once
+// CNvxFolderContentListCtrl: the list inside the folder content view. It shows the view's
+// rows in one of the four list styles (a QListView for large icons, small icons and list,
+// a QTreeView for details; both share one model and one selection) and turns the user's
+// keys, clicks and label edits into calls on its owner view: Delete (Shift: for good),
+// F2 (rename in place), F5 (refresh), Backspace (Up One Level to the notify windows),
+// Ctrl+A (select all, a beep in single selection), context menus (the menu key opens the
+// background menu at the top left) and the default action of a double-clicked entry.
+// A selection change is told once per change, a select-all once for the whole operation.
+// "List index" is the row in the shown (sorted) order.
+
+#include "Nvx/Dll/NvxResource.h"
+#include "platform/ui/ItemControls.h"
+
+#include <QWidget>
+
+class CNvxFolderContentView;
+class QAbstractItemModel;
+class QAbstractItemView;
+class QItemSelection;
+class QItemSelectionModel;
+class QLineEdit;
+class QListView;
+class QStackedLayout;
+class QTreeView;
+
+class NVX_API CNvxFolderContentListCtrl : public QWidget {
+ public:
+  // The list style bit that lets labels be edited (LVS_EDITLABELS).
+  static constexpr DWORD kStyleEditLabels = 0x0200;
+
+  explicit CNvxFolderContentListCtrl(QWidget* parent = nullptr);
+  ~CNvxFolderContentListCtrl() override;
+  CNvxFolderContentListCtrl(const CNvxFolderContentListCtrl&) = delete;
+  CNvxFolderContentListCtrl& operator=(const CNvxFolderContentListCtrl&) = delete;
+
+  CNvxFolderContentView* GetOwner() const { return m_pOwner; }
+  void SetOwner(CNvxFolderContentView* owner) { m_pOwner = owner; }
+
+  // Both views show model; the selection is shared.
+  void SetModel(QAbstractItemModel* model);
+  QAbstractItemModel* GetModel() const { return m_pModel; }
+  // LVS_ICON / LVS_SMALLICON / LVS_LIST / LVS_REPORT in LVS_TYPEMASK, LVS_SINGLESEL,
+  // kStyleEditLabels, LVS_SHOWSELALWAYS.
+  DWORD GetStyle() const { return m_dwStyle; }
+  BOOL ModifyStyle(DWORD remove, DWORD add);
+  // The view of the current style, the details view and the icon/list view.
+  QAbstractItemView* CurrentView() const;
+  QTreeView* DetailsView() const { return m_pDetails; }
+  QListView* IconView() const { return m_pIcons; }
+
+  int GetItemCount() const;
+  // The first item after start (-1: from the top) with all the flags' states
+  // (LVNI_SELECTED, LVNI_FOCUSED; LVNI_ALL any); -1 for none.
+  int GetNextItem(int start, UINT flags) const;
+  UINT GetItemState(int item, UINT mask) const;
+  // LVIS_SELECTED and LVIS_FOCUSED of the mask take the state's bits.
+  BOOL SetItemState(int item, UINT state, UINT mask);
+  BOOL EnsureVisible(int item);
+  // The item at a point of the current view's viewport; -1 on empty space.
+  int HitTest(const QPoint& ptClient) const;
+
+  // Selects or deselects every item; one notice when anything changed.
+  void SelectAllItems(BOOL bSelect);
+  BOOL IsSelectingAll() const { return m_bSelectingAll; }
+
+  // In-place label editing of an item whose record can be renamed.
+  BOOL EditLabel(int item);
+  // Ends the edit: with bAccept the text goes to the owner's rename.
+  void EndLabelEdit(BOOL bAccept);
+  QLineEdit* GetLabelEdit() const { return m_pLabelEdit; }
+  BOOL IsEditing() const { return m_pLabelEdit != nullptr; }
+
+  // A key of the list (Qt key code); TRUE when the list handled it.
+  BOOL OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  // The context menu at a screen point; (-1, -1) asks from the keyboard.
+  void OnContextMenu(const QPoint& ptScreen);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+  void ApplyStyle();
+  void NotifySelection();
+
+  CNvxFolderContentView* m_pOwner = nullptr;
+  QAbstractItemModel* m_pModel = nullptr;
+  QItemSelectionModel* m_pSelection = nullptr;
+  QStackedLayout* m_pStack = nullptr;
+  QListView* m_pIcons = nullptr;
+  QTreeView* m_pDetails = nullptr;
+  QLineEdit* m_pLabelEdit = nullptr;
+  int m_nEditRecord = -1;
+  DWORD m_dwStyle = LVS_REPORT | LVS_SHOWSELALWAYS;
+  BOOL m_bSelectingAll = FALSE;
+};

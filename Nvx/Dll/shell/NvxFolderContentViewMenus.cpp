@@ -1,0 +1,219 @@
+// CNvxFolderContentView: the entry and background menus, the view-style submenu, the
+// default action of an entry, renaming in place and deleting.
+
+#include "Nvx/Dll/shell/NvxFolderContentView.h"
+
+#include "Nvx/Dll/NvxBeep.h"
+#include "Nvx/Dll/NvxMessages.h"
+#include "Nvx/Dll/shell/NvxShellDelete.h"
+#include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "Nvx/Dll/shell/NvxShellHelper.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/text/Codepage.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Window.h"
+
+#include <QAbstractItemView>
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kRefreshTextId = 26044;
+constexpr UINT kSelectTextId = 26185;
+constexpr UINT kFirstViewStyleTextId = 26193;  // "Large Icons", "Small Icons", "List", "Details"
+constexpr UINT kShowAsTextId = 26197;
+constexpr UINT kNewFolderNameId = 26005;
+
+void dropVerb(std::vector<std::string>& verbs, const char* verb) {
+  verbs.erase(std::remove(verbs.begin(), verbs.end(), verb), verbs.end());
+}
+
+bool isShellCommand(UINT command) {
+  return command >= CNvxFolderContentView::kFirstShellCommand && command <= CNvxFolderContentView::kLastShellCommand;
+}
+
+}  // namespace
+
+std::string CNvxFolderContentView::String(UINT id) {
+  std::string text;
+  NvxLoadString(NvxGetNvxResourceHandle(), id, text);
+  return text;
+}
+
+void CNvxFolderContentView::InsertShowAsMenu(CMenu& menu, UINT& pos) {
+  const UINT commands[] = {WM_NVX_FOLDER_CONTENT_SHOWAS_LARGEICONS, WM_NVX_FOLDER_CONTENT_SHOWAS_SMALLICONS,
+                           WM_NVX_FOLDER_CONTENT_SHOWAS_LIST, WM_NVX_FOLDER_CONTENT_SHOWAS_DETAILS};
+  const int current = GetViewType();
+  for (int type = eLargeIcons; type <= eDetails; ++type) {
+    const UINT flags = MF_BYPOSITION | MF_STRING | (type == current ? MF_CHECKED : MF_UNCHECKED);
+    menu.InsertMenu(pos++, flags, commands[type], String(kFirstViewStyleTextId + static_cast<UINT>(type)).c_str());
+  }
+}
+
+UINT CNvxFolderContentView::TrackMenu(CMenu& popup, const QPoint& ptScreen) {
+  return static_cast<UINT>(popup.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, ptScreen.x(), ptScreen.y(), nullptr));
+}
+
+void CNvxFolderContentView::OnEntryContextMenu(UINT item, UINT subitem, UINT, CPoint point) {
+  const int record = ScreenItemToReal(static_cast<int>(item));
+  if (!m_bShowContextMenu || record < 0) return;
+  ITEM_DATA& data = m_vecItems[static_cast<std::size_t>(record)];
+  std::vector<std::string> verbs = NvxShellHelper::GetItemVerbs(data.strPath, data.bFolder != FALSE);
+  if (!data.bCanDelete) dropVerb(verbs, "delete");
+  if (!data.bCanRename || !m_bShowContextMenu) dropVerb(verbs, "rename");
+  CMenu popup;
+  if (!popup.CreatePopupMenu()) return;
+  OnCustomizeEntryContextMenu(item, subitem, data, popup);
+  if (m_bAddSelectToContextMenu) {
+    popup.InsertMenu(0, MF_BYPOSITION | MF_STRING, WM_NVX_FOLDER_CONTENT_SELECT, String(kSelectTextId).c_str());
+    popup.InsertMenu(1, MF_BYPOSITION | MF_SEPARATOR);
+  }
+  NvxShellHelper::QueryContextMenu(verbs, popup, static_cast<UINT>(popup.GetMenuItemCount()), kFirstShellCommand,
+                                   kLastShellCommand);
+  NvxShellHelper::RemoveClipboardEntries(verbs, kFirstShellCommand, popup);
+  QAbstractItemView* view = m_pListCtrl->CurrentView();
+  const UINT command = TrackMenu(popup, view->viewport()->mapToGlobal(QPoint(point.x, point.y)));
+  popup.DestroyMenu();
+  if (command == 0) return;
+  if (isShellCommand(command)) {
+    const std::string verb = NvxShellHelper::GetCommandVerb(verbs, command - kFirstShellCommand);
+    if (verb == "rename") {
+      m_pListCtrl->EditLabel(static_cast<int>(item));
+    } else if (verb == "delete") {
+      DeletePaths({data.strPath}, TRUE);
+    } else if (!verb.empty() && NvxShellHelper::ProcessContextMenuCommand(data.strPath, verb) && !m_bMonitorFolder) {
+      Refresh();
+    }
+    return;
+  }
+  if (command == WM_NVX_FOLDER_CONTENT_SELECT) {
+    OnItemDefaultAction(record, static_cast<int>(item), data);
+    return;
+  }
+  OnContextMenuCommand(item, subitem, &data, static_cast<int>(command));
+}
+
+void CNvxFolderContentView::OnBkContextMenu(CPoint point) {
+  if (!m_bShowContextMenu) return;
+  CMenu menu;
+  CMenu showAs;
+  if (!menu.CreatePopupMenu() || !showAs.CreatePopupMenu()) return;
+  UINT pos = 0;
+  InsertShowAsMenu(showAs, pos);
+  menu.InsertMenu(0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<std::uintptr_t>(showAs.GetSafeHmenu()),
+                  String(kShowAsTextId).c_str());
+  showAs.Detach();  // the menu owns its submenu now
+  std::vector<std::string> verbs;
+  if (m_folder) {
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, WM_NVX_FOLDER_CONTENT_REFRESH, String(kRefreshTextId).c_str());
+    if (m_folder->bFileSystem) verbs = NvxShellHelper::GetBackgroundVerbs(m_folder->strPath);
+  }
+  OnCustomizeBkContextMenu(menu);
+  if (!verbs.empty()) {
+    menu.AppendMenu(MF_SEPARATOR);
+    NvxShellHelper::QueryContextMenu(verbs, menu, static_cast<UINT>(menu.GetMenuItemCount()), kFirstShellCommand,
+                                     kLastShellCommand);
+  }
+  QAbstractItemView* view = m_pListCtrl->CurrentView();
+  const UINT command = TrackMenu(menu, view->viewport()->mapToGlobal(QPoint(point.x, point.y)));
+  menu.DestroyMenu();
+  if (command == 0) return;
+  if (isShellCommand(command)) {
+    const std::string verb = NvxShellHelper::GetCommandVerb(verbs, command - kFirstShellCommand);
+    if (verb == "newfolder" && m_folder) {
+      const std::string name = platform::text::gbkToUtf8(String(kNewFolderNameId));
+      if (!NvxMakeNewFolder(platform::fs::driveToNative(m_folder->strPath), name)) {
+        NvxMessageBeep();
+        return;
+      }
+      if (!m_bMonitorFolder) Refresh();
+    } else if (!verb.empty() && m_folder && NvxShellHelper::ProcessContextMenuCommand(m_folder->strPath, verb) &&
+               !m_bMonitorFolder) {
+      Refresh();
+    }
+    return;
+  }
+  const UINT viewCommands[] = {WM_NVX_FOLDER_CONTENT_SHOWAS_LARGEICONS, WM_NVX_FOLDER_CONTENT_SHOWAS_SMALLICONS,
+                               WM_NVX_FOLDER_CONTENT_SHOWAS_LIST, WM_NVX_FOLDER_CONTENT_SHOWAS_DETAILS,
+                               WM_NVX_FOLDER_CONTENT_REFRESH};
+  if (std::find(std::begin(viewCommands), std::end(viewCommands), command) != std::end(viewCommands)) {
+    // Handled by the view's window once the menu has closed.
+    platform::ui::PostMessage(platform::ui::windowHandle(this), WM_COMMAND, command, 0);
+    return;
+  }
+  OnContextMenuCommand(static_cast<UINT>(-1), static_cast<UINT>(-1), nullptr, static_cast<int>(command));
+}
+
+// Default action, rename and delete ---------------------------------------------------------
+
+void CNvxFolderContentView::OnItemLButtonDblClk(UINT, CPoint, const LVHITTESTINFO& hit) {
+  const int record = ScreenItemToReal(hit.iItem);
+  if (record < 0) return;
+  OnItemDefaultAction(record, hit.iItem, m_vecItems[static_cast<std::size_t>(record)]);
+}
+
+void CNvxFolderContentView::OnItemDefaultAction(int record, int, const ITEM_DATA& data) {
+  if (!m_bAddSelectToContextMenu) {
+    NvxShellHelper::ProcessDefaultCommand(data.strPath);
+    return;
+  }
+  // The record may go while a window handles the notice: the name is a copy.
+  const std::string parseName = data.strParseName;
+  NotifyWindows(WM_NVX_FOLDER_CONTENT_ENTRY_SELECTED, static_cast<WPARAM>(record),
+                reinterpret_cast<LPARAM>(parseName.c_str()));
+}
+
+BOOL CNvxFolderContentView::RenameItem(int record, const std::string& newName) {
+  if (record < 0 || record >= static_cast<int>(m_vecItems.size()) || !m_folder) {
+    NvxMessageBeep();
+    return FALSE;
+  }
+  ITEM_DATA& data = m_vecItems[static_cast<std::size_t>(record)];
+  // A name with a separator, "." or ".." would move the entry out of its folder.
+  const std::string folderPath = m_folder->strPath;
+  if (!data.bCanRename || !NvxIsPlainItemName(newName) || folderPath.empty() ||
+      NvxShellHelper::IsVirtualPath(folderPath) || data.strPath.empty()) {
+    NvxMessageBeep();
+    return FALSE;
+  }
+  if (newName == data.strDisplayName) return TRUE;
+  const std::string from = platform::fs::driveToNative(data.strPath);
+  const std::string to = platform::fs::driveToNative(NvxShellJoin(folderPath, newName));
+  if (from.empty() || to.empty() || !NvxRenameNoReplace(from, to)) {
+    NvxMessageBeep();
+    return FALSE;
+  }
+  const NvxShellItem renamed = NvxShellFileSystemItem(folderPath, newName);
+  m_vecShellItems[static_cast<std::size_t>(record)] = renamed;
+  data.strDisplayName = renamed.strDisplayName;
+  data.strPath = renamed.strPath;
+  data.strParseName = renamed.strParseName;
+  m_pListCtrl->CurrentView()->viewport()->update();
+  return TRUE;
+}
+
+void CNvxFolderContentView::DeleteSelectedItems(BOOL bAllowUndo) {
+  std::vector<std::string> paths;
+  for (int item = m_pListCtrl->GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = m_pListCtrl->GetNextItem(item, LVNI_SELECTED)) {
+    const ITEM_DATA& data = GetScreenItemData(item);
+    if (data.bCanDelete && !data.strPath.empty() && !NvxShellHelper::IsVirtualPath(data.strPath))
+      paths.push_back(data.strPath);
+  }
+  DeletePaths(paths, bAllowUndo);
+}
+
+void CNvxFolderContentView::DeletePaths(const std::vector<std::string>& paths, BOOL bAllowUndo) {
+  if (paths.empty()) return;
+  m_bDeleting = TRUE;
+  // The changes of the delete itself are covered by the refresh at its end: a watcher
+  // started afterwards reports only what happens later.
+  const bool watched = m_watcher.IsRunning();
+  KillMonitoringThread();
+  NvxShellDeleteItems(paths, bAllowUndo);
+  m_bDeleting = FALSE;
+  if (watched) CreateMonitoringThread();
+  Refresh();
+}
