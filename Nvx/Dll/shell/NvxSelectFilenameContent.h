@@ -30,8 +30,9 @@ class NVX_API INvxSelectFilenameContent {
   // The options of the dialog (hidden files, drives, context menu, the Select entry) and
   // whether several entries may be selected.
   virtual void SetOptions(const NVX_SELECT_FILENAME_STYLES& styles, BOOL multipleSelection) = 0;
-  // Lists the folder of that file-system path ("" for a virtual one such as My Computer).
-  virtual void SetFolder(const CString& filePath, const CString& folderPath, BOOL myComputer, BOOL monitored) = 0;
+  // Lists the folder of that name-space path (a drive-letter path, or "::{MyComputer}" and
+  // the like); filePath is its file-system path ("" for a virtual folder).
+  virtual void SetFolder(const CString& filePath, const CString& parsePath, BOOL myComputer, BOOL monitored) = 0;
   virtual void SetFilter(const std::vector<NvxShellHelper::FILTER>& patterns) = 0;
   virtual void Refresh() = 0;
   virtual std::vector<ITEM> GetSelectedItems() = 0;

@@ -3,7 +3,9 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/shell/NvxSelectFilenameContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameNames.h"
+#include "Nvx/Dll/views/NvxView.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/qt/QtText.h"
@@ -43,8 +45,13 @@ enum : UINT {
   kTooManyFiles = 26279,
 };
 
+// The show command a view gets when it takes its placeholder's place (SW_SHOW).
+constexpr UINT kShowView = 5;
+
 CNvxSelectFilenameDlgCV::ContentFactory& DefaultContentFactory() {
-  static CNvxSelectFilenameDlgCV::ContentFactory factory;
+  static CNvxSelectFilenameDlgCV::ContentFactory factory = [](QWidget* parent) -> INvxSelectFilenameContent* {
+    return new CNvxSelectFilenameContentView(parent);
+  };
   return factory;
 }
 
@@ -226,8 +233,15 @@ bool CNvxSelectFilenameDlgCV::OnInitDialog() {
   SetControl(IDC_FOLDER, m_comboFolder);
   m_pFolderWnd = new CHostHandle(m_comboFolder);
   if (m_pToolbar) m_pToolbar->ExchangeDlgItem(static_cast<platform::ui::Dialog*>(this), IDC_TOOLBAR);
-  if (m_pContentView && TakePlaceOf(GetDlgItem(IDC_CONTENT), m_pContentView->GetContentWidget()))
-    SetControl(IDC_CONTENT, m_pContentView->GetContentWidget());
+  if (m_pContentView) {
+    QWidget* list = m_pContentView->GetContentWidget();
+    // A library view takes the frame's place with its initial update (it reads its stored
+    // columns and style then); another list simply takes the place.
+    if (auto* view = dynamic_cast<CNvxView*>(list))
+      view->ExchangeDlgItem(this, IDC_CONTENT, TRUE, kShowView, CNvxPtrSmart<CNvxDocument>());
+    else if (TakePlaceOf(GetDlgItem(IDC_CONTENT), list))
+      SetControl(IDC_CONTENT, list);
+  }
   m_editFilename.SubclassDlgItem(IDC_FILENAME, this);
   if (QWidget* types = GetDlgItem(IDC_TYPE)) m_comboType.SubclassWindow(platform::ui::windowHandle(types));
   m_comboType.SetEmptyAllowed(TRUE);
@@ -458,7 +472,8 @@ LRESULT CNvxSelectFilenameDlgCV::OnTreeCtrlFolderSelectionChanged() {
   const CString filePath = tree->GetFilePath();
   BOOL myComputer = FALSE, monitored = FALSE;
   tree->GetFolder(&myComputer, &monitored);
-  if (m_pContentView) m_pContentView->SetFolder(filePath, tree->GetFolderPath(), myComputer, monitored);
+  const CNvxTreeCtrlFolders::ITEM_DATA* item = tree->GetFolderItemData();
+  if (m_pContentView) m_pContentView->SetFolder(filePath, item ? item->strPath : CString(), myComputer, monitored);
   SetDlgItemText(IDC_PATH, Ui(filePath.empty() ? tree->GetFolderDisplayName() : filePath));
   m_aHistory.push_back(tree->GetFolderPath());
   m_bBackEnabled = m_aHistory.size() > 1;

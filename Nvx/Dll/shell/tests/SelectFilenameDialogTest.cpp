@@ -12,6 +12,7 @@
 #include "FolderTreeFixture.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/Dialog.h"
@@ -26,6 +27,8 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QAction>
+
+#include <algorithm>
 
 namespace {
 
@@ -451,6 +454,24 @@ TEST(SelectFilenameToolbarTest, NoDialogOrNoPlaceholderExchangesNothing) {
   platform::ui::Dialog dialog;
   EXPECT_FALSE(toolbar.ExchangeDlgItem(&dialog, 26601));
   EXPECT_EQ(toolbar.GetToolBarCtrl(), nullptr);
+}
+
+TEST_F(SelectFilenameDialogTest, FolderContentViewIsTheDefaultListFilteredByTheType) {
+  CNvxSelectFilenameDlgCV dialog;
+  dialog.m_aStyles.strFolder = FolderPath("C:\\Data");
+  dialog.SetFilter("Text (*.txt)|*.txt|All files (*.*)|*.*||");
+  Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    auto* view = dynamic_cast<CNvxFolderContentView*>(d.GetContent());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetInifileSection(), "CNvxSelectFilenameDlgCV");
+    EXPECT_FALSE(view->GetShowRecycleBin());
+    EXPECT_TRUE(view->GetAddSelectToContextMenu());
+    std::vector<std::string> names;
+    for (const CNvxFolderContentView::ITEM_DATA& item : view->Items()) names.push_back(item.strParseName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Sub", "a.txt", "b.txt", "c.txt", "d.txt"}));
+    d.reject();
+  });
 }
 
 }  // namespace
