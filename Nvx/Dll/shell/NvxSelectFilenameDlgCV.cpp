@@ -4,6 +4,7 @@
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameContentView.h"
+#include "platform/ui/Menu.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameNames.h"
 #include "Nvx/Dll/views/NvxView.h"
 #include "platform/fs/AnsiPath.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/MessageBoxType.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -541,7 +543,22 @@ void CNvxSelectFilenameDlgCV::OnCreateFolder() {
   if (!monitored && m_pContentView) m_pContentView->Refresh();
 }
 
-void CNvxSelectFilenameDlgCV::OnViewMenu() {}
+void CNvxSelectFilenameDlgCV::OnViewMenu() {
+  auto* view = dynamic_cast<CNvxFolderContentView*>(m_pContentView);
+  QToolBar* bar = m_pToolbar ? m_pToolbar->GetToolBarCtrl() : nullptr;
+  QAction* button = m_pToolbar ? m_pToolbar->ButtonOf(ID_VIEW_MENU) : nullptr;
+  if (!view || !bar || !button) return;
+  CMenu popup;
+  if (!popup.CreatePopupMenu()) return;
+  UINT position = 0;
+  view->InsertShowAsMenu(popup, position);
+  QWidget* buttonWidget = bar->widgetForAction(button);
+  const QPoint corner = buttonWidget ? buttonWidget->mapToGlobal(buttonWidget->rect().bottomLeft()) : QCursor::pos();
+  CNvxDialogExtensions::InitMenuPopupFix(this, &popup, 0, FALSE);
+  const UINT command = static_cast<UINT>(popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, corner.x(), corner.y(), nullptr));
+  if (static_cast<int>(command) > 0)
+    platform::ui::PostMessage(platform::ui::windowHandle(view), WM_COMMAND, command, 0);
+}
 
 void CNvxSelectFilenameDlgCV::OnComboBoxSelChange(UINT controlId) {
   if (controlId == IDC_TYPE) OnCmbTypeChanged();

@@ -16,6 +16,7 @@
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Menu.h"
 #include "tools/testsupport/ModalScript.h"
 
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
@@ -472,6 +474,31 @@ TEST_F(SelectFilenameDialogTest, FolderContentViewIsTheDefaultListFilteredByTheT
     EXPECT_EQ(names, (std::vector<std::string>{"Sub", "a.txt", "b.txt", "c.txt", "d.txt"}));
     d.reject();
   });
+}
+
+TEST_F(SelectFilenameDialogTest, ViewMenuChangesTheStyleOfTheList) {
+  CNvxSelectFilenameDlgCV dialog;
+  dialog.m_aStyles.strFolder = FolderPath("C:\\Data");
+  QStringList offered;
+  platform::ui::setMenuTracker([&](QMenu& menu, const QPoint&) -> QAction* {
+    QAction* chosen = nullptr;
+    for (QAction* action : menu.actions()) {
+      offered << action->text();
+      if (action->text().contains("List")) chosen = action;
+    }
+    return chosen;
+  });
+  Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    auto* view = dynamic_cast<CNvxFolderContentView*>(d.GetContent());
+    ASSERT_NE(view, nullptr);
+    view->SetViewType(CNvxFolderContentView::eDetails);
+    d.GetToolbar()->ButtonOf(CNvxSelectFilenameDlgCV::ID_VIEW_MENU)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(offered.size(), 4) << offered.join(", ").toStdString();
+    EXPECT_EQ(view->GetViewType(), CNvxFolderContentView::eList);
+    d.reject();
+  });
+  platform::ui::setMenuTracker({});
 }
 
 }  // namespace
