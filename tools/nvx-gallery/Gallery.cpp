@@ -38,6 +38,8 @@ const std::vector<PageEntry>& pages() {
       {"CNvxComboBoxFolder", &makeComboBoxFolderPage},
       {"CNvxFolderContentView", &makeFolderContentViewPage},
       {"CNvxTreeViewFolders", &makeTreeViewFoldersPage},
+      {"CNvxDialogBrowseCV", &makeDialogBrowsePage},
+      {"CNvxSelectFilenameDlgCV", &makeSelectFilenameDlgPage},
   };
   return table;
 }

@@ -66,5 +66,7 @@ std::unique_ptr<Page> makeSplitterViewCollapsedPage();
 std::unique_ptr<Page> makeDialogAboutPage();
 std::unique_ptr<Page> makeDialogCustomFilePage();
 std::unique_ptr<Page> makeDialogProgressPage();
+std::unique_ptr<Page> makeSelectFilenameDlgPage();
+std::unique_ptr<Page> makeDialogBrowsePage();
 
 }  // namespace gallery

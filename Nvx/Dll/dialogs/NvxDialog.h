@@ -89,6 +89,9 @@ class NVX_API CNvxDialog : public CNvxTemplateDialog,
   void SetHelpID(DWORD helpId) { m_nIDHelp = helpId; }
 
  protected:
+  // The template a later DoModal or Create uses (derived dialogs that take a template id
+  // at run time).
+  void SetTemplateId(UINT templateId) { m_nTemplateId = templateId; }
   bool OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;

@@ -1,0 +1,203 @@
+// "Choose Location": the result of a location and a name, the stored start folder, the
+// rows shown, the existence rule and the stored "InitialPath".
+
+#include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/dialogs/NvxDialogBrowseCV.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/text/qt/QtText.h"
+#include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+struct ResultCase {
+  const char* name;
+  const char* location;
+  const char* file;
+  const char* fullpath;
+  const char* directory;
+  const char* filename;
+};
+
+class BrowseResultTest : public testing::TestWithParam<ResultCase> {};
+
+TEST_P(BrowseResultTest, FullPathDirectoryAndName) {
+  const ResultCase& c = GetParam();
+  const NvxBrowseResult result = NvxBrowseResultOf(c.location, c.file, TRUE);
+  EXPECT_EQ(result.strFullpath, c.fullpath);
+  EXPECT_EQ(result.strDirectory, c.directory);
+  EXPECT_EQ(result.strFilename, c.filename);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locations, BrowseResultTest,
+    testing::Values(ResultCase{"SlashesAndName", "C:/data", "a.txt", "C:\\data\\a.txt", "C:\\data", "a.txt"},
+                    ResultCase{"FolderWithoutName", "C:\\data\\", "", "C:\\data", "C:\\", "data"},
+                    ResultCase{"DriveRootWithoutName", "C:\\", "", "C:\\", "C:\\", ""},
+                    ResultCase{"DriveRootWithName", "C:\\", "job.tesk", "C:\\job.tesk", "C:\\", "job.tesk"},
+                    ResultCase{"NestedFolder", "C:\\data\\jobs", "", "C:\\data\\jobs", "C:\\data", "jobs"},
+                    ResultCase{"NoSeparator", "data", "", "data", "data", ""}),
+    [](const testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
+
+class DialogBrowseTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    NvxSetProfilePath(registry.windowsDir() + "/Nvx220.INI");
+    std::filesystem::create_directories(root.path() + "/data/jobs");
+    root.write("job.tesk", "x");
+  }
+  void TearDown() override { NvxSetProfilePath(""); }
+
+  static QLineEdit* Field(QDialog& dialog, int id) {
+    return qobject_cast<QLineEdit*>(dynamic_cast<CNvxDialogBrowseCV&>(dialog).GetDlgItem(id));
+  }
+  static CString Stored() {
+    return CNvxProfileEntries::ReadNvxProfileString("CNvxDialogBrowseCV", CNvxDialogBrowseCV::EntryPath(), "unset");
+  }
+  // Runs the dialog modally with script acting on it; the dialog's result.
+  static int Run(CNvxDialogBrowseCV& dialog, const std::function<void(CNvxDialogBrowseCV&)>& script) {
+    int result = -1;
+    EXPECT_TRUE(testsupport::whileModal<QDialog>([&](QDialog& open) { script(dynamic_cast<CNvxDialogBrowseCV&>(open)); },
+                                                 [&] { result = dialog.DoModal(NvxGetNvxResourceHandle()); }));
+    return result;
+  }
+
+  testsupport::ScopedRegistry registry;
+  testsupport::TempDir root;
+  platform::fs::ScopedDrive drive{'T', root.path()};
+};
+
+TEST_F(DialogBrowseTest, StoredStartFolderFallsBackToItsNearestExistingParent) {
+  EXPECT_EQ(NvxBrowseNearestExisting("T:\\data\\jobs"), "T:\\data\\jobs\\");
+  EXPECT_EQ(NvxBrowseNearestExisting("T:\\data\\gone\\deeper"), "T:\\data\\");
+  EXPECT_EQ(NvxBrowseNearestExisting("T:\\gone"), "T:\\");
+  EXPECT_EQ(NvxBrowseNearestExisting("Q:\\gone"), "");
+  EXPECT_EQ(NvxBrowseNearestExisting(""), "");
+}
+
+TEST_F(DialogBrowseTest, TheSelectedFolderFillsTheLocationAndOkStoresIt) {
+  CNvxDialogBrowseCV dialog;
+  dialog.SetInitialPath("T:\\data\\jobs");
+  dialog.SetExistence(CNvxDialogBrowseCV::eExistenceMust);
+  const int result = Run(dialog, [](CNvxDialogBrowseCV& open) {
+    EXPECT_EQ(open.windowTitle(), "Choose Location");
+    EXPECT_EQ(Field(open, CNvxDialogBrowseCV::IDC_LOCATION)->text(), "T:\\data\\jobs");
+    EXPECT_EQ(open.GetDriveView()->GetTreeWidget()->size(), open.GetDriveView()->size()) << "the tree fills its view";
+    EXPECT_FALSE(open.GetDlgItem(CNvxDialogBrowseCV::IDC_NAME)->isEnabled()) << "must-exist disables the name";
+    QTest::mouseClick(open.GetDlgItem(1), Qt::LeftButton);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.GetFullpath(), "T:\\data\\jobs");
+  EXPECT_EQ(dialog.GetDirectory(), "T:\\data");
+  EXPECT_EQ(dialog.GetFilename(), "jobs");
+  EXPECT_EQ(Stored(), "T:\\data\\jobs");
+}
+
+TEST_F(DialogBrowseTest, ExistenceRulesBlameTheRightField) {
+  struct Case {
+    CNvxDialogBrowseCV::eExistence existence;
+    const char* location;
+    const char* name;
+    int blamed;  // 0: passes
+    UINT text;
+  };
+  const Case cases[] = {
+      {CNvxDialogBrowseCV::eExistenceMust, "T:\\absent", "", CNvxDialogBrowseCV::IDC_LOCATION, 26083},
+      {CNvxDialogBrowseCV::eExistenceMust, "T:\\data", "", 0, 0},
+      {CNvxDialogBrowseCV::eExistenceMustNot, "T:\\", "job.tesk", CNvxDialogBrowseCV::IDC_NAME, 26088},
+      {CNvxDialogBrowseCV::eExistenceMustNot, "T:\\data", "", CNvxDialogBrowseCV::IDC_LOCATION, 26088},
+      {CNvxDialogBrowseCV::eExistenceMustNot, "T:\\", "new.tesk", 0, 0},
+  };
+  for (const Case& c : cases) {
+    CNvxDialogBrowseCV dialog;
+    dialog.SetInitialPath("T:\\");
+    dialog.SetExistence(c.existence);
+    Run(dialog, [&](CNvxDialogBrowseCV& open) {
+      Field(open, CNvxDialogBrowseCV::IDC_LOCATION)->setText(c.location);
+      Field(open, CNvxDialogBrowseCV::IDC_NAME)->setText(c.name);
+      unsigned long error = 0;
+      CString message;
+      CWnd* blamed = open.ValidateAllDlgCtrls(0, IDOK, error, message);
+      const int id = blamed ? platform::ui::GetDlgCtrlID(blamed->GetSafeHwnd()) : 0;
+      EXPECT_EQ(id, c.blamed) << c.location << " " << c.name;
+      if (c.text) {
+        CString expected;
+        NvxLoadString(NvxGetNvxResourceHandle(), c.text, expected);
+        EXPECT_EQ(message, expected) << c.location << " " << c.name;
+      }
+      open.reject();
+    });
+  }
+}
+
+TEST_F(DialogBrowseTest, HiddenRowsMoveTheLocationRowAndTheTreeUp) {
+  struct Case {
+    BOOL showName;
+    BOOL showLocation;
+  };
+  for (const Case c : {Case{FALSE, TRUE}, Case{FALSE, FALSE}, Case{TRUE, FALSE}}) {
+    CNvxDialogBrowseCV reference;
+    QRect name, location, tree;
+    Run(reference, [&](CNvxDialogBrowseCV& open) {
+      name = open.GetDlgItem(CNvxDialogBrowseCV::IDC_NAME)->geometry();
+      location = open.GetDlgItem(CNvxDialogBrowseCV::IDC_LOCATION)->geometry();
+      tree = open.GetDriveView()->geometry();
+      open.reject();
+    });
+    const int row = location.top() - name.top();
+    ASSERT_GT(row, 0);
+    CNvxDialogBrowseCV dialog;
+    dialog.SetShowName(c.showName);
+    dialog.SetShowLocation(c.showLocation);
+    Run(dialog, [&](CNvxDialogBrowseCV& open) {
+      QWidget* locationField = open.GetDlgItem(CNvxDialogBrowseCV::IDC_LOCATION);
+      EXPECT_EQ(locationField->isVisibleTo(&open), c.showLocation != FALSE);
+      EXPECT_EQ(open.GetDlgItem(CNvxDialogBrowseCV::IDC_NAME)->isVisibleTo(&open), c.showName != FALSE);
+      const QRect view = open.GetDriveView()->geometry();
+      EXPECT_EQ(view.bottom(), tree.bottom());
+      if (!c.showName && !c.showLocation) {
+        EXPECT_EQ(view.top(), name.top());
+      } else {
+        EXPECT_EQ(view.top(), tree.top() - row);
+      }
+      if (!c.showName && c.showLocation) EXPECT_EQ(locationField->geometry(), QRect(location.left(), name.top(),
+                                                                                     location.width(), name.height()));
+      open.reject();
+    });
+  }
+}
+
+TEST_F(DialogBrowseTest, CancelKeepsTheStoredPathAndTheStoredPathOpensTheTree) {
+  CNvxProfileEntries::WriteNvxProfileString("CNvxDialogBrowseCV", CNvxDialogBrowseCV::EntryPath(), "T:\\data\\gone");
+  CNvxDialogBrowseCV dialog;
+  const int result = Run(dialog, [](CNvxDialogBrowseCV& open) {
+    EXPECT_EQ(Field(open, CNvxDialogBrowseCV::IDC_LOCATION)->text(), "T:\\data");
+    open.reject();
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(dialog.GetInitialPath(), "T:\\data\\");
+  EXPECT_EQ(Stored(), "T:\\data\\gone");
+}
+
+TEST_F(DialogBrowseTest, NoRenameIsTakenOnlyBeforeTheDriveViewExists) {
+  CNvxDialogBrowseCV dialog;
+  dialog.SetInitialPath("T:\\");
+  dialog.SetNoRename(TRUE);
+  Run(dialog, [](CNvxDialogBrowseCV& open) {
+    EXPECT_TRUE(open.GetDriveView()->GetNoRename());
+    open.SetNoRename(FALSE);
+    EXPECT_TRUE(open.GetNoRename());
+    open.reject();
+  });
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "Nvx/Dll/shell/NvxSelectFilenameNames.h"
+
+#include "Nvx/Dll/NvxPaths.h"
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+CString NvxTrimBlank(const CString& text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && isBlank(text[first])) ++first;
+  while (last > first && isBlank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+BOOL NvxRetrieveFilenames(const CString& text, std::vector<CString>& names) {
+  names.clear();
+  const CString trimmed = NvxTrimBlank(text);
+  if (trimmed.empty()) return FALSE;
+  if (trimmed.front() != '"') {
+    names.push_back(trimmed);
+    return TRUE;
+  }
+  if (trimmed.size() < 3 || trimmed.back() != '"') return FALSE;
+  bool open = false;
+  CString current;
+  for (const char c : trimmed) {
+    if (c == '"') {
+      if (open) {
+        CString name = NvxTrimBlank(current);
+        if (!name.empty()) names.push_back(name);
+        current.clear();
+      }
+      open = !open;
+    } else if (open) {
+      current += c;
+    }
+  }
+  return names.empty() ? FALSE : TRUE;
+}
+
+void NvxAddDefaultExtension(const CString& extension, int prefixLength, std::vector<CString>& names) {
+  const CString suffix = "." + extension;
+  for (CString& name : names) {
+    CString drive, directory, title, ext;
+    NvxSplitPath(name, drive, directory, title, ext);
+    if (!ext.empty()) continue;
+    if (static_cast<long long>(name.size()) + static_cast<long long>(suffix.size()) + prefixLength >
+        kNvxSelectFilenameMaxPath)
+      continue;
+    name += suffix;
+  }
+}
+
+CString NvxManualEnteredFilter(const CString& text) {
+  const CString trimmed = NvxTrimBlank(text);
+  if (trimmed.size() <= 2 || trimmed.compare(0, 2, "*.") != 0) return CString();
+  std::size_t first = 2;
+  while (first < trimmed.size() && isBlank(trimmed[first])) ++first;
+  return trimmed.substr(first);
+}
+
+CString NvxJoinFolderAndName(const CString& folder, const CString& name) {
+  if (!folder.empty() && folder.back() == '\\') return folder + name;
+  return folder + "\\" + name;
+}
+
+CString NvxQuotedSelectionText(const std::vector<CString>& names) {
+  CString text;
+  for (const CString& name : names) text += "\"" + name + "\" ";
+  return text;
+}
+
+CString NvxQuotedNamesText(const std::vector<CString>& names) {
+  CString text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i) text += " ";
+    text += "\"" + names[i] + "\"";
+  }
+  return text;
+}
+
+CString NvxFillPlaceholders(const CString& text, const std::vector<CString>& values) {
+  CString out;
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (used < values.size() && (text.compare(i, 2, "%d") == 0 || text.compare(i, 2, "%s") == 0)) {
+      out += values[used++];
+      i += 2;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
