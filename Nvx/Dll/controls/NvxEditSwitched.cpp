@@ -1,5 +1,6 @@
 #include "Nvx/Dll/controls/NvxEditSwitched.h"
 
+#include "Nvx/Dll/controls/NvxEditFilename.h"
 #include "Nvx/Dll/controls/NvxEditFloating.h"
 #include "Nvx/Dll/controls/NvxEditInteger.h"
 #include "Nvx/Dll/controls/NvxEditLatLon.h"
@@ -42,13 +43,13 @@ CNvxEditSwitched::~CNvxEditSwitched() {
 }
 
 BOOL CNvxEditSwitched::IsSupportedType(long type) {
-  // The file-name type waits for the file-name edit; it is refused like 0 until then.
-  return type >= eSwitchString && type <= eSwitchLongitude && type != eSwitchFilename;
+  return type >= eSwitchString && type <= eSwitchLongitude;
 }
 
 CNvxEdit* CNvxEditSwitched::NewField(eType type) {
   switch (type) {
     case eSwitchString: return new CNvxEditString;
+    case eSwitchFilename: return new CNvxEditFilename;
     case eSwitchShort: return new CNvxEditInteger(CNvxEditInteger::eTypeShort, FALSE);
     case eSwitchUshort: return new CNvxEditInteger(CNvxEditInteger::eTypeUshort);
     case eSwitchLong: return new CNvxEditInteger(CNvxEditInteger::eTypeLong);
@@ -269,6 +270,8 @@ CNvxEditValue& CNvxEditSwitched::GetEditValue() {
 }
 
 CNvxEditString& CNvxEditSwitched::GetEditString() { return static_cast<CNvxEditString&>(FieldMade(eSwitchString)); }
+
+CNvxEditFilename& CNvxEditSwitched::GetEditFilename() { return static_cast<CNvxEditFilename&>(FieldMade(eSwitchFilename)); }
 
 CNvxEditInteger& CNvxEditSwitched::GetEditInteger() {
   if (isIntegerType(m_eSwitchType) && m_pCurrentEdit) return static_cast<CNvxEditInteger&>(*m_pCurrentEdit);

@@ -1,6 +1,6 @@
 #pragma once
 // CNvxEditSwitched: one edit field whose value type is chosen, and changed, at run time
-// (text, one of six integer types, single or double precision, distance, angle, latitude,
+// (text, a file name, one of six integer types, single or double precision, distance, angle, latitude,
 // longitude). It is no window itself: it owns one validated edit per type, made on first
 // use and kept with its settings, attaches the edit of the current type to the field's
 // window and forwards every input-control request to it. Switching a bound field keeps
@@ -16,6 +16,7 @@
 #include <memory>
 
 class CNvxEdit;
+class CNvxEditFilename;
 class CNvxEditFloating;
 class CNvxEditInteger;
 class CNvxEditLatitude;
@@ -80,6 +81,7 @@ class NVX_API CNvxEditSwitched : public CObject, public CNvxInputControl {
   // The current value edit; when the current type is none of 11-14, the distance edit.
   virtual CNvxEditValue& GetEditValue();
   virtual CNvxEditString& GetEditString();
+  virtual CNvxEditFilename& GetEditFilename();
   // The current integer edit (types 3-8), else this object's spare of type long.
   virtual CNvxEditInteger& GetEditInteger();
   // The current floating edit (types 9, 10), else this object's spare of double precision.

@@ -3,6 +3,7 @@
 // container validates by the current type, and every getter hands out a real edit.
 #include "Nvx/Dll/controls/NvxEditSwitched.h"
 
+#include "Nvx/Dll/controls/NvxEditFilename.h"
 #include "Nvx/Dll/controls/NvxEditFloating.h"
 #include "Nvx/Dll/controls/NvxEditInteger.h"
 #include "Nvx/Dll/controls/NvxEditLatLon.h"
@@ -10,6 +11,8 @@
 #include "Nvx/Dll/controls/NvxEditValueAngle.h"
 #include "Nvx/Dll/controls/NvxEditValueDistance.h"
 #include "Nvx/Dll/controls/tests/ValueEditHost.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -90,7 +93,7 @@ TEST_F(EditSwitched, RefusedTypesChangeNothing) {
   Switched edit(Switched::eSwitchLong);
   ASSERT_TRUE(edit.SubclassDlgItem(1001, &dialog));
   edit.SetLong(12);
-  for (long type : {0L, 2L, 15L, -1L}) {
+  for (long type : {0L, 15L, -1L}) {
     SCOPED_TRACE(type);
     EXPECT_FALSE(edit.Switch(static_cast<Switched::eType>(type)));
     EXPECT_EQ(edit.GetType(), Switched::eSwitchLong);
@@ -139,6 +142,26 @@ TEST_F(EditSwitched, AnAngleEditLeavesNoChildFieldsBehind) {
   EXPECT_TRUE(line->findChildren<QLineEdit*>().isEmpty());
   edit = "levelling";
   EXPECT_EQ(line->text(), QString("levelling"));
+}
+
+TEST_F(EditSwitched, AFileNameEditBringsItsBrowseButtonAndTakesItAlongWhenLeft) {
+  Switched edit(Switched::eSwitchLong);
+  ASSERT_TRUE(edit.SubclassDlgItem(1001, &dialog));
+  const int fullWidth = line->width();
+  ASSERT_TRUE(edit.Switch(Switched::eSwitchFilename));
+  EXPECT_EQ(edit.GetType(), Switched::eSwitchFilename);
+  EXPECT_EQ(edit.GetEdit().GetSafeHwnd(), lineHandle());
+  EXPECT_EQ(&edit.GetEdit(), static_cast<CNvxEdit*>(&edit.GetEditFilename()));
+  ASSERT_NE(edit.GetEditFilename().EditButton(), nullptr);
+  const QPointer<QWidget> button = edit.GetEditFilename().EditButton()->widget();
+  ASSERT_FALSE(button.isNull());
+  EXPECT_LT(line->width(), fullWidth);
+
+  ASSERT_TRUE(edit.Switch(Switched::eSwitchLong));
+  EXPECT_EQ(edit.GetEditFilename().EditButton(), nullptr);
+  EXPECT_TRUE(button.isNull());
+  EXPECT_EQ(line->width(), fullWidth);
+  EXPECT_EQ(edit.GetEdit().GetSafeHwnd(), lineHandle());
 }
 
 TEST_F(EditSwitched, CreateMakesAWindowOnceAndDestroyWindowStartsAfresh) {
