@@ -5,6 +5,7 @@
 #include "Nvx/Dll/NvxSubclassWnd.h"
 #include "Nvx/Dll/controls/NvxEditString.h"
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
+#include "Nvx/Dll/views/NvxLabelEditKeys.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Window.h"
 
@@ -16,24 +17,6 @@
 #include <QMouseEvent>
 #include <QStackedLayout>
 #include <QTreeView>
-
-// Enter accepts and Escape cancels the label edit, before the text edit sees them.
-class CNvxFolderContentLabelKeys : public CNvxSubclassWnd {
- public:
-  explicit CNvxFolderContentLabelKeys(CNvxFolderContentListCtrl* list) : m_list(list) {}
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
-      m_list->EndLabelEdit(wParam == VK_RETURN);
-      return 0;
-    }
-    return CNvxSubclassWnd::WindowProc(message, wParam, lParam);
-  }
-
- private:
-  CNvxFolderContentListCtrl* m_list;
-};
 
 CNvxFolderContentListCtrl::CNvxFolderContentListCtrl(QWidget* parent) : QWidget(parent) {
   m_pStack = new QStackedLayout(this);
@@ -224,7 +207,7 @@ void CNvxFolderContentListCtrl::SubclassEditControl() {
   const QString text = m_pLabelEdit->text();
   const HWND window = platform::ui::windowHandle(m_pLabelEdit);
   if (!m_pEditLabel->SubclassWindow(window)) return;
-  if (!m_pLabelKeys) m_pLabelKeys = std::make_unique<CNvxFolderContentLabelKeys>(this);
+  if (!m_pLabelKeys) m_pLabelKeys = std::make_unique<CNvxLabelEditKeys>([this](bool bKeep) { EndLabelEdit(bKeep); });
   m_pLabelKeys->HookWindow(window);
   // A name GBK cannot hold stays as it was: the text edit would change it.
   if (const std::optional<std::string> gbk = platform::text::toGbkStrict(text)) m_pEditLabel->SetString(*gbk);

@@ -19,8 +19,8 @@
 #include <memory>
 
 class CNvxEditString;
-class CNvxFolderContentLabelKeys;
 class CNvxFolderContentView;
+class CNvxSubclassWnd;
 class QAbstractItemModel;
 class QAbstractItemView;
 class QItemSelection;
@@ -102,7 +102,7 @@ class NVX_API CNvxFolderContentListCtrl : public QWidget {
   QTreeView* m_pDetails = nullptr;
   QPointer<QLineEdit> m_pLabelEdit;
   std::unique_ptr<CNvxEditString> m_pEditLabel;
-  std::unique_ptr<CNvxFolderContentLabelKeys> m_pLabelKeys;
+  std::unique_ptr<CNvxSubclassWnd> m_pLabelKeys;
   int m_nEditRecord = -1;
   DWORD m_dwStyle = LVS_REPORT | LVS_SHOWSELALWAYS;
   BOOL m_bSelectingAll = FALSE;

@@ -824,13 +824,17 @@ void CNvxReportView::RefreshItem(UINT nScreenItem, BOOL bNotify) {
 }
 
 void CNvxReportView::RefreshAllItems(BOOL bNotify) {
-  const BOOL notify = bNotify && !m_bSuppressRefreshNotifications;
   const bool holding = std::any_of(m_vecScreenCols.begin(), m_vecScreenCols.end(),
                                    [this](UINT r) { return m_vecRealCols[r]->m_bHoldItemText; });
-  if (notify || holding)
+  RefreshScreenItems(bNotify, holding);
+}
+
+void CNvxReportView::RefreshScreenItems(BOOL bNotify, bool bHeldTexts) {
+  const BOOL notify = bNotify && !m_bSuppressRefreshNotifications;
+  if (notify || bHeldTexts)
     for (UINT real : std::vector<UINT>(m_vecScreenItems)) {
       if (notify) OnRefreshRealItem(real);
-      if (holding) InvalidateHeldTexts(m_vecRealItems[real]);
+      if (bHeldTexts) InvalidateHeldTexts(m_vecRealItems[real]);
     }
   if (m_eDisplayStyle == eDisplayItemProperties) {
     if (PropertyControlRow() >= 0) ShowPropertyRow(static_cast<UINT>(PropertyControlRow()));
@@ -842,18 +846,7 @@ void CNvxReportView::RefreshAllItems(BOOL bNotify) {
 void CNvxReportView::RefreshColItems(UINT nScreenCol, BOOL bNotify) {
   const CNvxReportViewCol* col = GetCol(nScreenCol);
   if (!col) return;
-  const BOOL notify = bNotify && !m_bSuppressRefreshNotifications;
-  const BOOL holding = col->m_bHoldItemText;
-  if (notify || holding)
-    for (UINT real : std::vector<UINT>(m_vecScreenItems)) {
-      if (notify) OnRefreshRealItem(real);
-      if (holding) InvalidateHeldTexts(m_vecRealItems[real]);
-    }
-  if (m_eDisplayStyle == eDisplayItemProperties) {
-    if (PropertyControlRow() >= 0) ShowPropertyRow(static_cast<UINT>(PropertyControlRow()));
-    return;
-  }
-  InvalidateList();
+  RefreshScreenItems(bNotify, col->m_bHoldItemText != FALSE);
 }
 
 void CNvxReportView::RefreshRealColItems(UINT nRealCol, BOOL bNotify) {

@@ -354,6 +354,9 @@ class NVX_API CNvxReportView : public CNvxListView {
   void SetListItemCount();
   void InvalidateScreenItem(UINT nScreenItem);
   void InvalidateList();
+  // Every shown item refreshed (told to the items when notifying), its held texts dropped
+  // when asked, then the list repainted.
+  void RefreshScreenItems(BOOL bNotify, bool bHeldTexts);
   void InvalidateHeldTexts(CNvxReportViewItem* pItem) const;
   void InvalidateHeldTextSlot(int slot) const;
   void InsertScreenItem(UINT position, UINT nRealItem);

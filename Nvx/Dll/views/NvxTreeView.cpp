@@ -3,6 +3,7 @@
 #include "Nvx/Dll/NvxHeaderCtrl.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxSubclassWnd.h"
+#include "Nvx/Dll/views/NvxLabelEditKeys.h"
 #include "Nvx/Dll/controls/NvxEditString.h"
 #include "Nvx/Dll/views/NvxEdgeScroll.h"
 #include "Nvx/Dll/views/NvxTreeImages.h"
@@ -47,25 +48,6 @@ class NvxTreeLabelDelegate : public QStyledItemDelegate {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     view_->m_pEditControl = qobject_cast<QLineEdit*>(editor);
     return editor;
-  }
-
- private:
-  CNvxTreeView* view_;
-};
-
-// Enter and Escape of the label edit. The label editor takes the edit's window, so the
-// edit's keys travel as messages and no Qt event filter (the tree's delegate) hears them.
-class NvxTreeLabelKeys : public CNvxSubclassWnd {
- public:
-  explicit NvxTreeLabelKeys(CNvxTreeView* view) : view_(view) {}
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
-      view_->FinishLabelEdit(wParam == VK_RETURN);
-      return 0;
-    }
-    return CNvxSubclassWnd::WindowProc(message, wParam, lParam);
   }
 
  private:
@@ -764,7 +746,7 @@ void CNvxTreeView::SubclassEditControl() {
   const QString text = m_pEditControl->text();
   const HWND window = platform::ui::windowHandle(m_pEditControl);
   if (!m_pLabelEditor->SubclassWindow(window)) return;
-  if (!m_pLabelKeys) m_pLabelKeys = std::make_unique<NvxTreeLabelKeys>(this);
+  if (!m_pLabelKeys) m_pLabelKeys = std::make_unique<CNvxLabelEditKeys>([this](bool bKeep) { FinishLabelEdit(bKeep); });
   m_pLabelKeys->UnhookWindow();
   m_pLabelKeys->HookWindow(window);
   // A name GBK cannot hold stays as the tree wrote it: the editor would change it.

@@ -239,7 +239,6 @@ class NVX_API CNvxTreeView : public CNvxView {
   // Enter (commit) or Escape in the label edit: the editor closes.
   void FinishLabelEdit(bool bCommit);
   friend class NvxTreeLabelDelegate;
-  friend class NvxTreeLabelKeys;
   friend class NvxTreeEventFilter;
 
   CNvxTreeItems m_items;
