@@ -326,6 +326,38 @@ BOOL CNvxReportView::LessBySortState(UINT a, UINT b) const {
   return m_vecRealSortState.front().bAscending ? a < b : a > b;
 }
 
+// The shown items in the order of the sort state. The sort works on each item's address next
+// to its real index, so a comparison reaches both items without a look-up in the real items.
+void CNvxReportView::SortScreenItems() {
+  if (m_vecRealSortState.empty()) {
+    std::sort(m_vecScreenItems.begin(), m_vecScreenItems.end());
+    return;
+  }
+  std::vector<UINT> columns;
+  for (const SORT_STATE_REALCOL& key : m_vecRealSortState) {
+    if (key.nRealCol == kNone) break;
+    columns.push_back(key.nRealCol);
+  }
+  std::vector<BOOL> ascending;
+  for (size_t k = 0; k < columns.size(); ++k) ascending.push_back(m_vecRealSortState[k].bAscending);
+  const BOOL firstAscending = m_vecRealSortState.front().bAscending;
+  struct Entry {
+    const CNvxReportViewItem* item;
+    UINT real;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(m_vecScreenItems.size());
+  for (UINT real : m_vecScreenItems) entries.push_back(Entry{m_vecRealItems[real], real});
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    for (size_t k = 0; k < columns.size(); ++k) {
+      const int c = a.item->OnCompareItem(b.item, columns[k]);
+      if (c != 0) return ascending[k] ? c < 0 : c > 0;
+    }
+    return firstAscending ? a.real < b.real : a.real > b.real;
+  });
+  for (size_t i = 0; i < entries.size(); ++i) m_vecScreenItems[i] = entries[i].real;
+}
+
 void CNvxReportView::SetListItemCount() {
   if (m_pListCtrl->m_hWnd) m_pListCtrl->SetItemCountEx(static_cast<int>(m_vecScreenItems.size()), LVSICF_NOINVALIDATEALL);
 }
@@ -548,7 +580,7 @@ void CNvxReportView::SortList(const std::vector<SORT_STATE_REALCOL>& state) {
   for (const SORT_STATE_REALCOL& key : state) m_vecSortState.push_back(NvxSortKey{RealColToScreen(key.nRealCol, FALSE), key.bAscending});
   RefreshHeaderSortedState();
   const UINT focused = GetFocusedRealItem();
-  std::sort(m_vecScreenItems.begin(), m_vecScreenItems.end(), [this](UINT a, UINT b) { return LessBySortState(a, b) != FALSE; });
+  SortScreenItems();
   InvalidateList();
   if (focused != kNone) FocusItem(RealItemToScreen(focused), TRUE);
   OnSortOrderChanged();

@@ -351,6 +351,7 @@ class NVX_API CNvxReportView : public CNvxListView {
   virtual void SendNotificationToNotifyItems(eNotifyItem kind, UINT message, LPARAM lParam);
   void UpdateScreenCols();
   void SortStateWithoutColumn(UINT nRealCol, UINT nScreenCol);
+  void SortScreenItems();
   void SetListItemCount();
   void InvalidateScreenItem(UINT nScreenItem);
   void InvalidateList();

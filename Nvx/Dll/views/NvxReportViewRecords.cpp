@@ -110,9 +110,6 @@ void CNvxReportViewItem::OnGetItemColor(UINT, UINT, UINT, UINT, COLORREF& text, 
 
 int CNvxReportViewItem::Compare(const char* first, const char* second) { return NvxCompare(first, second); }
 int CNvxReportViewItem::CompareIS(const char* first, const char* second) { return NvxCompareIS(first, second); }
-int CNvxReportViewItem::Compare(int first, int second) { return threeWay(first, second); }
-int CNvxReportViewItem::Compare(UINT first, UINT second) { return threeWay(first, second); }
-int CNvxReportViewItem::Compare(long first, long second) { return threeWay(first, second); }
 int CNvxReportViewItem::Compare(double first, double second) { return NvxCompare(first, second); }
 
 int CNvxReportViewItem::Compare(const CNvxTime& first, const CNvxTime& second) {

@@ -127,13 +127,14 @@ class NVX_API CNvxReportViewItem : public CObject {
   virtual CNvxPtrSmart<CNvxDocument> OnGetItemDocument(UINT) { return CNvxPtrSmart<CNvxDocument>(); }
 
   // Three-way comparisons for OnCompareItem: negative when first is smaller, 0 equal,
-  // positive larger ("Compare" of UINT serves DWORD too). The integer forms compare the values of their own type, never a
-  // difference that could wrap.
+  // positive larger ("Compare" of UINT serves DWORD too). The integer forms compare the
+  // values of their own type, never a difference that could wrap.
   static int Compare(const char* first, const char* second);
   static int CompareIS(const char* first, const char* second);
-  static int Compare(int first, int second);
-  static int Compare(UINT first, UINT second);
-  static int Compare(long first, long second);
+  // (The integer forms are inline: a sort calls them for every pair it compares.)
+  static int Compare(int first, int second) { return (first > second) - (first < second); }
+  static int Compare(UINT first, UINT second) { return (first > second) - (first < second); }
+  static int Compare(long first, long second) { return (first > second) - (first < second); }
   static int Compare(double first, double second);
   static int Compare(const CNvxTime& first, const CNvxTime& second);
   static int CompareDatePart(const CNvxTime& first, const CNvxTime& second);
