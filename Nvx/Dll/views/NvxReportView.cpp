@@ -800,7 +800,7 @@ void CNvxReportView::OnGetDispInfo(NvxListDispInfo& info) {
   if (info.mask & LVIF_TEXT) {
     info.text.clear();
     BOOL outside = FALSE;
-    if (!m_bSaving && !m_bAutoArranging) {
+    if (!m_bSaving && !m_bAutoArranging && !IsPrinting() && !IsCachingClipboard()) {
       if (!m_bHorzScrollPosValid) UpdateListCtrlScrollPosHorz();
       const int x = m_nHorzScrollPos + col->m_nLeft;
       outside = x > m_rcListCtrlClient.right || x + col->m_nWidth < m_rcListCtrlClient.left;

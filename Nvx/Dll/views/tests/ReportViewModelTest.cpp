@@ -1,10 +1,13 @@
 // The report view's model: real and screen maps, sorting with its tie-break, appending
-// into a sorted view, held texts, cells out of sight, refills at the same scroll position,
+// into a sorted view, held texts, cells out of sight (and copied), refills at the same scroll position,
 // the records' comparisons.
 
 #include "Nvx/Dll/views/tests/ReportViewTestSupport.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -110,6 +113,14 @@ TEST_F(ReportViewFixture, AColumnOutOfSightIsEmptyOnScreenButNotWhileSaving) {
   view.SetSaving(TRUE);
   EXPECT_EQ(CString("t3"), Cell(0, 2));
   view.SetSaving(FALSE);
+  EXPECT_EQ(CString(""), Cell(0, 2));
+
+  // A copy takes every cell of the row, in sight or not.
+  ASSERT_TRUE(view.SelectRealItem(0, TRUE, FALSE, FALSE));
+  view.OnCmdEditCopy();
+  const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(0u, copied.find("n3\t")) << copied;
+  EXPECT_NE(std::string::npos, copied.find("\tt3\r\n")) << copied;
 }
 
 TEST_F(ReportViewFixture, ARefillLandsAtTheSameScrollPosition) {
