@@ -6,7 +6,8 @@ The .res file is a sequence of entries, each a header (data size, header size, t
 name as ordinal or UTF-16 string, DWORD-aligned, then data version, memory flags, language,
 version, characteristics) followed by the data, DWORD-aligned. Entries of type 5 (dialog)
 with an ordinal name become `module->addResource(ResourceType::Dialog, id, bytes)`, entries
-of type 240 (DLGINIT blocks: the initial entries of the dialog's combo and list boxes)
+of type 240 (DLGINIT blocks: the initial entries of the dialog's combo and list boxes; LLVM's
+windres names that type "DLGINIT")
 `module->addResource(kDlgInitResource, id, bytes)`; the bytes are exactly as windres wrote
 them. A damaged file, or a dialog or init block named by a string, stops the build with the
 file name and the offset.
@@ -58,7 +59,8 @@ def dialogs_of(data, where, wanted=RT_DIALOG):
             raise ResError(f"{where}: entry at offset {offset} runs past the end of the file")
         type_id, pos = read_id(data, offset + 8, header_end, where)
         name_id, pos = read_id(data, pos, header_end, where)
-        if type_id == wanted:
+        # LLVM's windres keeps DLGINIT as a type named by its text.
+        if type_id == wanted or (wanted == RT_DLGINIT and isinstance(type_id, str) and type_id.upper() == "DLGINIT"):
             if not isinstance(name_id, int):
                 kind = "dialog" if wanted == RT_DIALOG else "dialog-init block"
                 raise ResError(f"{where}: {kind} '{name_id}' at offset {offset} needs a numeric id")
