@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,8 @@ struct InitCase {
   int control;
   std::vector<std::string> entries;
 };
+
+void PrintTo(const InitCase& c, std::ostream* out) { *out << c.name; }
 
 class FormInitDataTest : public ::testing::TestWithParam<InitCase> {};
 

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -328,6 +329,8 @@ struct DirectCase {
   bool filePrompt;
   const char* writtenFile;  // "" none
 };
+
+void PrintTo(const DirectCase& c, std::ostream* out) { *out << c.name; }
 
 class ViewPrintDirectTest : public ViewPrintJobTest, public ::testing::WithParamInterface<DirectCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct ReadCase {
   std::string error;  // a part of the error text
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
 class DlgInitReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(DlgInitReadTest, ReadsTheRecordsWithinTheData) {
@@ -52,7 +55,9 @@ TEST_P(DlgInitReadTest, ReadsTheRecordsWithinTheData) {
   EXPECT_EQ(c.ok, platform::ui::readDlgInit(c.data.data(), c.data.size(), entries, &error));
   EXPECT_EQ(c.entries, entries);
   EXPECT_NE(std::string::npos, error.find(c.error)) << error;
-  if (c.ok) EXPECT_EQ("", error);
+  if (c.ok) {
+    EXPECT_EQ("", error);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
