@@ -1,5 +1,7 @@
 #include "platform/ui/CommandTarget.h"
 
+#include "platform/ui/winapi/CurrentMessage.h"
+
 namespace platform::ui {
 
 void CommandTarget::OnCommandRange(int first, int last, std::function<void(int)> handler) {
@@ -9,7 +11,15 @@ void CommandTarget::OnCommandRange(int first, int last, std::function<void(int)>
 bool CommandTarget::RunCommand(int id) const {
   auto it = handlers_.find(id);
   if (it == handlers_.end()) return false;
-  it->second();
+  // A handler asks the current message which command it runs (print and print direct share
+  // one); a command that did not come as that WM_COMMAND gets it for its run.
+  const MSG& now = currentMessage();
+  if (now.message == WM_COMMAND && LOWORD(now.wParam) == static_cast<unsigned>(id)) {
+    it->second();
+  } else {
+    CurrentMessageScope scope(now.hwnd, WM_COMMAND, static_cast<WPARAM>(static_cast<unsigned>(id) & 0xFFFF), 0);
+    it->second();
+  }
   return true;
 }
 

@@ -39,6 +39,22 @@ std::string printFailed(const std::string& reason) {
   return strings::insertArgs("Printing failed: %1", {reason});
 }
 
+std::string printingCaption() { return "Printing"; }
+
+std::string printingDocument(const std::string& document) { return strings::insertArgs("Printing %1", {document}); }
+
+std::string printingOn(const std::string& printer, const std::string& port) {
+  return port.empty() ? strings::insertArgs("on %1", {printer}) : strings::insertArgs("on %1 on %2", {printer, port});
+}
+
+std::string printingPage(int page) { return strings::insertArgs("Page %1", {text::crtFormat("%d", page)}); }
+
+std::string printToFileCaption() { return "Print to File"; }
+
+std::string printToFileFilter() { return "PDF Files (*.pdf);;All Files (*)"; }
+
+std::string printToFileDefault() { return "Output.pdf"; }
+
 std::string untitled() { return "Untitled"; }
 
 }  // namespace platform::ui::texts

@@ -15,6 +15,13 @@ std::string cannotOpenDocument(const std::string& path, const std::string& reaso
 std::string cannotSaveDocument(const std::string& path, const std::string& reason);
 std::string saveChanges(const std::string& title);
 std::string printFailed(const std::string& reason);
+std::string printingCaption();                                     // the printing-status dialog
+std::string printingDocument(const std::string& document);
+std::string printingOn(const std::string& printer, const std::string& port);
+std::string printingPage(int page);
+std::string printToFileCaption();                                  // the print-to-file prompt
+std::string printToFileFilter();
+std::string printToFileDefault();
 std::string untitled();
 
 }  // namespace platform::ui::texts

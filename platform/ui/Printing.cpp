@@ -4,18 +4,23 @@
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PrintInfo.h"
+#include "platform/ui/PrintStatusDialog.h"
 #include "platform/ui/View.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
+#include <utility>
 
 namespace platform::ui {
 
-PrintResult printView(View& view, QPrinter& printer, bool preview) {
+PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDialog* status) {
   PrintResult result;
   PrintInfo info;
   info.m_pPrinter = &printer;
@@ -30,6 +35,10 @@ PrintResult printView(View& view, QPrinter& printer, bool preview) {
     first = std::max(first, printer.fromPage());
     last = std::min(last, printer.toPage());
   }
+  // Last page first only when the last page is known.
+  const bool descending = printer.pageOrder() == QPrinter::LastPageFirst && last != PrintInfo::kUnknownMaxPage;
+  if (descending) std::swap(first, last);
+  const int step = descending ? -1 : 1;
   QPainter painter;
   if (!painter.begin(&printer)) {
     result.ok = false;
@@ -41,12 +50,21 @@ PrintResult printView(View& view, QPrinter& printer, bool preview) {
   info.m_rectDraw = printer.pageLayout().paintRectPixels(printer.resolution());
   info.m_rectDraw.moveTo(0, 0);
   view.OnBeginPrinting(painter, info);
-  for (int page = first; page <= last; ++page) {
+  for (int page = first; descending ? page >= last : page <= last; page += step) {
+    if (status) {
+      QCoreApplication::processEvents();
+      if (status->cancelled()) {
+        result.aborted = true;
+        break;
+      }
+      status->setPage(page);
+    }
     info.m_nCurPage = page;
     view.OnPrepareDC(painter, &info);
     if (!info.m_bContinuePrinting) break;
     if (result.pages > 0 && !printer.newPage()) {
       result.ok = false;
+      result.aborted = true;
       result.error = "the printer refused page " + std::to_string(page);
       break;
     }
@@ -55,9 +73,31 @@ PrintResult printView(View& view, QPrinter& printer, bool preview) {
     painter.restore();
     ++result.pages;
   }
+  // Cancel pressed while the last page printed still aborts the job.
+  if (status && !result.aborted) {
+    QCoreApplication::processEvents();
+    result.aborted = status->cancelled();
+  }
+  // An engine that cannot abort (a PDF file) finishes the file; an aborted job leaves none.
+  const bool engineAborted = result.aborted && printer.abort();
   view.OnEndPrinting(painter, info);
   painter.end();
+  if (result.aborted && !engineAborted && !printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
   return result;
+}
+
+bool choosePrintFile(QPrinter& printer, QWidget* parent) {
+  if (printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty()) return true;
+  QFileDialog dialog(parent, QString::fromStdString(texts::printToFileCaption()));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QString::fromStdString(texts::printToFileFilter()));
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  dialog.selectFile(QString::fromStdString(texts::printToFileDefault()));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  printer.setOutputFileName(dialog.selectedFiles().front());
+  return true;
 }
 
 PrintResult printViewToPdf(View& view, const std::string& pdfPath) {

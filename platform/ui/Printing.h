@@ -1,7 +1,10 @@
 #pragma once
 // Printing a view as the framework did: OnPreparePrinting sets the page count, then for
 // each page OnPrepareDC (which may end the run) and OnPrint, between OnBeginPrinting and
-// OnEndPrinting. The same run feeds the printer, a PDF file and the print preview.
+// OnEndPrinting. The same run feeds the printer, a PDF file and the print preview. Pages go
+// from the first to the last asked for, clamped to the view's minimum and maximum page, last
+// page first when the printer asks for that order; a maximum of PrintInfo::kUnknownMaxPage
+// prints until OnPrepareDC ends the run.
 
 #include <string>
 
@@ -10,18 +13,26 @@ class QWidget;
 
 namespace platform::ui {
 
+class PrintStatusDialog;
 class View;
 
 struct PrintResult {
   bool ok = true;
   bool cancelled = false;  // OnPreparePrinting or the user declined; nothing was printed
+  bool aborted = false;    // Cancel in the status dialog or a refused page: the job was aborted
   int pages = 0;
   std::string error;       // names the printer or file and the reason
   explicit operator bool() const { return ok; }
 };
 
-// Prints the view on printer, which is set up already (printer, file, page range).
-PrintResult printView(View& view, QPrinter& printer, bool preview = false);
+// Prints the view on printer, which is set up already (printer, file, page range). With a
+// status dialog, each page is shown in it, and the thread's messages are pumped before each
+// page; Cancel there aborts the job (ok stays true: the user asked for it).
+PrintResult printView(View& view, QPrinter& printer, bool preview = false, PrintStatusDialog* status = nullptr);
+// The print-to-file prompt: a printer that writes a PDF file but has no file name yet asks
+// for one ("Output.pdf" offered). False when the user cancelled; true, and the printer
+// unchanged, for any other printer.
+bool choosePrintFile(QPrinter& printer, QWidget* parent);
 // Prints the view into a PDF file.
 PrintResult printViewToPdf(View& view, const std::string& pdfPath);
 // The printer the print dialog starts from, shared by the program's views as the

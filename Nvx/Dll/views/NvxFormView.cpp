@@ -1,5 +1,6 @@
 #include "Nvx/Dll/views/NvxFormView.h"
 
+#include "Nvx/Dll/dialogs/NvxDlgInit.h"
 #include "Nvx/Dll/views/NvxFormTemplateStyle.h"
 #include "Nvx/Dll/views/NvxViewParents.h"
 #include "Nvx/Dll/views/NvxViewWindowHook.h"
@@ -44,12 +45,19 @@ BOOL CNvxFormView::Create(HINSTANCE hInstance, DWORD dwStyle, const RECT& rect, 
   std::vector<std::uint8_t> copy = *bytes;
   if (!NvxFixFormViewTemplate(copy, NvxIsDialogWindow(pParentWnd))) return FALSE;
   if (!CreateControls(reinterpret_cast<const DLGTEMPLATE*>(copy.data()), static_cast<DWORD>(copy.size()))) return FALSE;
+  // The initial entries go in before the form listens to its controls: adding them is no
+  // user's change.
+  if (!ExecuteDlgInit(hInstance, GetTemplateId())) return FALSE;
   setParent(pParentWnd);
   ConnectChangeNotifications();
   platform::ui::SetDlgCtrlID(platform::ui::windowHandle(this), static_cast<int>(nID));
   setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
   if (dwStyle & WS_VISIBLE) show();
   return TRUE;
+}
+
+BOOL CNvxFormView::ExecuteDlgInit(HINSTANCE hInstance, UINT nIDResource) {
+  return NvxExecuteDlgInit(hInstance, nIDResource, Controls());
 }
 
 BOOL CNvxFormView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {

@@ -3,7 +3,8 @@
 // another one that happens to hold the same id); the template copy gets the form view's
 // style word (NvxFormTemplateStyle.h), its controls are made by the dialog framework's
 // builder, and the view runs the view protocol of CNvxView. OK (id 1) and Apply (id 12321)
-// of the form follow OnEnableOkButton; a form directly in a library dialog or page leaves
+// of the form follow OnEnableOkButton; the module's dialog-init data of the template's id
+// fills its combo and list boxes; a form directly in a library dialog or page leaves
 // OK to it (the dialog asks the form views inside it). The template's buttons, combo and
 // list boxes notify the form (WM_COMMAND), which dispatches clicks and calls change hooks.
 
@@ -60,6 +61,10 @@ class NVX_API CNvxFormView : public CFormView,
   virtual void OnListBoxSelChange(UINT nID) {}
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Default();
+  // Fills the form's combo and list boxes from the dialog-init data nIDResource of
+  // hInstance (NvxDlgInit.h). A module without such data is no error; FALSE only when the
+  // data is damaged.
+  BOOL ExecuteDlgInit(HINSTANCE hInstance, UINT nIDResource);
 
   void OnExtPostInitialUpdate() override { OnPostInitialUpdate(); }
   void OnExtPostSetFocus() override { OnPostSetFocus(); }

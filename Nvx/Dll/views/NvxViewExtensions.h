@@ -171,9 +171,12 @@ class NVX_API CNvxViewExtensions {
   // else empty; at most 31 characters.
   static std::string PrintDocumentName(CView* pView);
   // Prints a view, also one without a frame (a view in a dialog): on pPrinter when given,
-  // else after the print dialog on the application's printer. The application's main
-  // window is disabled while printing only when it exists and is enabled, and enabled
-  // again only then. FALSE when nothing was printed (cancelled or failed).
+  // else on the application's printer, after the print dialog unless the current command
+  // is print direct. A printer writing a PDF file without a name asks for the file first.
+  // The modeless printing-status dialog shows the document, printer and page; its Cancel
+  // aborts the job. The application's main window is disabled while printing only when it
+  // exists and is enabled, and enabled again only then. FALSE when nothing was printed
+  // (cancelled, aborted or failed; a failure is told).
   static BOOL OnFilePrint(CView* pView, QPrinter* pPrinter = nullptr);
 
  protected:

@@ -10,8 +10,10 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/PrintStatusDialog.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/View.h"
+#include "platform/ui/winapi/CurrentMessage.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -40,6 +42,12 @@ class MainWindowDisabled {
  private:
   QPointer<QWidget> m_window;
 };
+
+// Whether the command being run is print direct (the current message names it).
+bool isPrintDirectCommand() {
+  const MSG& now = platform::ui::currentMessage();
+  return now.message == WM_COMMAND && LOWORD(now.wParam) == platform::ui::ID_FILE_PRINT_DIRECT;
+}
 
 }  // namespace
 
@@ -74,18 +82,25 @@ std::string CNvxViewExtensions::PrintDocumentName(CView* pView) {
 BOOL CNvxViewExtensions::OnFilePrint(CView* pView, QPrinter* pPrinter) {
   if (!pView) return FALSE;
   QPrinter& printer = pPrinter ? *pPrinter : platform::ui::applicationPrinter();
-  if (!pPrinter) {
+  // Print direct: no print dialog, the application's printer as it stands.
+  if (!pPrinter && !isPrintDirectCommand()) {
     QPrintDialog dialog(&printer, pView->window());
     if (dialog.exec() != QDialog::Accepted) return FALSE;
   }
-  printer.setDocName(QString::fromStdString(PrintDocumentName(pView)));
+  if (!platform::ui::choosePrintFile(printer, pView->window())) return FALSE;
+  const QString document = QString::fromStdString(PrintDocumentName(pView));
+  printer.setDocName(document);
   platform::ui::PrintResult result;
   {
     MainWindowDisabled disabled;
-    result = platform::ui::printView(*pView, printer);
+    const bool toFile = !printer.outputFileName().isEmpty();
+    platform::ui::PrintStatusDialog status(document, toFile ? QStringLiteral("PDF") : printer.printerName(),
+                                           toFile ? printer.outputFileName() : QString());
+    status.show();
+    result = platform::ui::printView(*pView, printer, false, &status);
   }
   if (!result.ok)
     platform::prompt::show(platform::ui::texts::printFailed(result.error), "", platform::prompt::Buttons::Ok,
                            platform::prompt::Icon::Error);
-  return result.ok && !result.cancelled ? TRUE : FALSE;
+  return result.ok && !result.cancelled && !result.aborted ? TRUE : FALSE;
 }

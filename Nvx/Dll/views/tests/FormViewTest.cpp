@@ -1,4 +1,5 @@
-// Form views: the template's style word, the template module, OK and Apply.
+// Form views: the template's style word, the template module, OK and Apply, the initial
+// entries of combo and list boxes.
 
 #include "Nvx/Dll/dialogs/NvxDialog.h"
 #include "Nvx/Dll/views/NvxFormTemplateStyle.h"
@@ -8,10 +9,15 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Window.h"
 
+#include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -158,5 +164,73 @@ INSTANTIATE_TEST_SUITE_P(Positions, ScrollViewTest,
                                            ScrollCase{"PastTheEnd", {500, 500}, {200, 120}},
                                            ScrollCase{"Negative", {-5, -1}, {0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The entries of a combo or list box, in order.
+std::vector<std::string> entriesOf(QWidget* control) {
+  std::vector<std::string> entries;
+  if (auto* combo = qobject_cast<QComboBox*>(control))
+    for (int i = 0; i < combo->count(); ++i) entries.push_back(combo->itemText(i).toStdString());
+  if (auto* list = qobject_cast<QListWidget*>(control))
+    for (int i = 0; i < list->count(); ++i) entries.push_back(list->item(i)->text().toStdString());
+  return entries;
+}
+
+// Notes the change hooks, which the initial entries must not call.
+class InitForm : public CNvxFormView {
+ public:
+  using CNvxFormView::CNvxFormView;
+  std::vector<UINT> changes;
+
+ protected:
+  void OnComboBoxSelChange(UINT nID) override { changes.push_back(nID); }
+  void OnComboBoxEditChange(UINT nID) override { changes.push_back(nID); }
+  void OnListBoxSelChange(UINT nID) override { changes.push_back(nID); }
+};
+
+struct InitCase {
+  const char* name;
+  int control;
+  std::vector<std::string> entries;
+};
+
+void PrintTo(const InitCase& c, std::ostream* out) { *out << c.name; }
+
+class FormInitDataTest : public ::testing::TestWithParam<InitCase> {};
+
+TEST_P(FormInitDataTest, TheInitDataFillsTheCombosAndListsOfTheForm) {
+  const InitCase& c = GetParam();
+  QWidget parent;
+  InitForm form(Fixtures(), 404);
+  ASSERT_TRUE(form.Create(0, CRect(0, 0, 300, 200), &parent, 7));
+  ASSERT_NE(form.GetDlgItem(c.control), nullptr);
+  EXPECT_EQ(c.entries, entriesOf(form.GetDlgItem(c.control)));
+  EXPECT_EQ(std::vector<UINT>{}, form.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, FormInitDataTest,
+    ::testing::Values(InitCase{"DropDownListWithGbk", 1403, {"Prism", "棱镜"}},
+                      InitCase{"DropDown", 1404, {"Reflectorless"}},
+                      // Both add-string numbers reach the list; a combo's message does not.
+                      InitCase{"ListBox", 1405, {"360", "Mini"}},
+                      InitCase{"EditIsLeftAlone", 1401, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormViewTest, AFormWithoutInitDataHasEmptyCombos) {
+  QWidget parent;
+  CNvxFormView form(Fixtures(), 402);
+  ASSERT_TRUE(form.Create(0, CRect(0, 0, 300, 200), &parent, 7));
+  EXPECT_EQ(std::vector<std::string>{}, entriesOf(form.GetDlgItem(1403)));
+  EXPECT_EQ(std::vector<std::string>{}, entriesOf(form.GetDlgItem(1405)));
+}
+
+TEST(FormViewTest, DamagedInitDataEndsCreationWithNoEntryAdded) {
+  QWidget parent;
+  CNvxFormView form(Fixtures(), 405);
+  EXPECT_FALSE(form.Create(0, CRect(0, 0, 300, 200), &parent, 7));
+  EXPECT_NE(form.parentWidget(), &parent);
+  ASSERT_NE(form.GetDlgItem(1403), nullptr);
+  EXPECT_EQ(std::vector<std::string>{}, entriesOf(form.GetDlgItem(1403)));
+}
 
 }  // namespace

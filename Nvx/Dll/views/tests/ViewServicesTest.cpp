@@ -7,17 +7,28 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/PrintStatusDialog.h"
+#include "platform/ui/Printing.h"
+#include "platform/ui/winapi/CurrentMessage.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -198,6 +209,160 @@ INSTANTIATE_TEST_SUITE_P(
                       // 29 ASCII bytes, then a 3-byte character that would end at byte 32.
                       NameCase{"CutOnACharacter", "01234567890123456789012345678测量", nullptr,
                                "01234567890123456789012345678"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Answers the modal windows that come up while a print runs: the print-to-file prompt gets
+// fileName (or is cancelled when it is empty); any other (the print dialog) is noted and
+// cancelled.
+class ModalAnswers {
+ public:
+  explicit ModalAnswers(QString fileName) : m_fileName(std::move(fileName)) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    m_timer.start(0);
+  }
+  bool filePromptShown = false;
+  bool otherDialogShown = false;
+
+ private:
+  void answer() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      filePromptShown = true;
+      if (m_fileName.isEmpty()) {
+        files->reject();
+      } else {
+        files->selectFile(m_fileName);
+        static_cast<QDialog*>(files)->accept();  // public in QDialog
+      }
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      otherDialogShown = true;
+      dialog->reject();
+    }
+  }
+  QString m_fileName;
+  QTimer m_timer;
+};
+
+// Three pages; presses Cancel of the printing-status dialog on page cancelAt (0: never).
+class StatusPagesView : public CNvxView {
+ public:
+  explicit StatusPagesView(int cancelAt = 0) : m_cancelAt(cancelAt) {}
+  bool OnPreparePrinting(ui::PrintInfo& info) override {
+    info.SetMaxPage(3);
+    return true;
+  }
+  void OnBeginPrinting(QPainter&, ui::PrintInfo&) override { events += "begin;"; }
+  void OnPrint(QPainter& painter, ui::PrintInfo& info) override {
+    painter.drawText(100, 100, QStringLiteral("Stazione %1").arg(info.m_nCurPage));
+    events += "page" + std::to_string(info.m_nCurPage) + ";";
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* status = dynamic_cast<ui::PrintStatusDialog*>(window);
+      if (!status) continue;
+      statusPages.push_back(status->pageText().toStdString());
+      if (info.m_nCurPage == m_cancelAt) status->cancelButton()->click();
+    }
+  }
+  void OnEndPrinting(QPainter&, ui::PrintInfo&) override { events += "end;"; }
+  std::string events;
+  std::vector<std::string> statusPages;
+
+ private:
+  int m_cancelAt;
+};
+
+std::string runPdfTool(const char* tool, const QStringList& arguments) {
+  QProcess process;
+  process.start(QString::fromUtf8(tool), arguments);
+  process.waitForFinished();
+  return process.readAllStandardOutput().toStdString();
+}
+
+std::string pdfText(const std::string& pdf) {
+  return runPdfTool("/usr/bin/pdftotext", {QString::fromStdString(pdf), QStringLiteral("-")});
+}
+
+class ViewPrintJobTest : public ViewPrintTest {
+ protected:
+  ~ViewPrintJobTest() override {
+    // The application's printer is the process's: leave it as found.
+    ui::applicationPrinter().setOutputFileName(QString());
+  }
+};
+
+TEST_F(ViewPrintJobTest, TheStatusDialogShowsEachPageAndItsCancelAbortsTheJob) {
+  ui::MainFrame main(0, false);
+  app.SetMainWnd(&main);
+  StatusPagesView view(2);
+  const std::string pdf = files.path() + "/cancelled.pdf";
+  EXPECT_FALSE(CNvxViewExtensions::OnFilePrint(&view, &pdfPrinter("cancelled.pdf")));
+  EXPECT_EQ("begin;page1;page2;end;", view.events);
+  EXPECT_EQ((std::vector<std::string>{"Page 1", "Page 2"}), view.statusPages);
+  EXPECT_TRUE(prompt.shown().empty());  // a cancel is no failure
+  EXPECT_TRUE(main.isEnabled());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+  for (QWidget* window : QApplication::topLevelWidgets())
+    EXPECT_EQ(nullptr, dynamic_cast<ui::PrintStatusDialog*>(window));
+  app.SetMainWnd(nullptr);
+}
+
+TEST_F(ViewPrintJobTest, AJobNotCancelledPrintsEveryPage) {
+  StatusPagesView view;
+  ASSERT_TRUE(CNvxViewExtensions::OnFilePrint(&view, &pdfPrinter("whole.pdf")));
+  EXPECT_EQ("begin;page1;page2;page3;end;", view.events);
+  EXPECT_EQ((std::vector<std::string>{"Page 1", "Page 2", "Page 3"}), view.statusPages);
+  const std::string info = runPdfTool("/usr/bin/pdfinfo", {QString::fromStdString(files.path() + "/whole.pdf")});
+  const std::size_t pages = info.find("Pages:");
+  ASSERT_NE(std::string::npos, pages) << info;
+  EXPECT_EQ(3, std::atoi(info.c_str() + pages + 6)) << info;
+  const std::string text = pdfText(files.path() + "/whole.pdf");
+  for (const char* line : {"Stazione 1", "Stazione 2", "Stazione 3"})
+    EXPECT_NE(std::string::npos, text.find(line)) << text;
+}
+
+struct DirectCase {
+  const char* name;
+  WPARAM command;            // the current WM_COMMAND
+  const char* printerFile;   // the application printer's PDF file; "" a PDF printer without one
+  const char* promptAnswer;  // the print-to-file prompt's answer; "" cancels it
+  BOOL printed;
+  bool printDialog;
+  bool filePrompt;
+  const char* writtenFile;  // "" none
+};
+
+void PrintTo(const DirectCase& c, std::ostream* out) { *out << c.name; }
+
+class ViewPrintDirectTest : public ViewPrintJobTest, public ::testing::WithParamInterface<DirectCase> {};
+
+TEST_P(ViewPrintDirectTest, PrintDirectSkipsThePrintDialogAndAFileIsAskedForWhenUnnamed) {
+  const DirectCase& c = GetParam();
+  QPrinter& printer = ui::applicationPrinter();
+  printer.setOutputFileName(QString());
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  if (*c.printerFile) printer.setOutputFileName(QString::fromStdString(files.path() + "/" + c.printerFile));
+  ModalAnswers answers(*c.promptAnswer ? QString::fromStdString(files.path() + "/" + c.promptAnswer) : QString());
+  StatusPagesView view;
+  ui::CurrentMessageScope command(nullptr, WM_COMMAND, c.command, 0);
+  EXPECT_EQ(c.printed, CNvxViewExtensions::OnFilePrint(&view));
+  EXPECT_EQ(c.printDialog, answers.otherDialogShown);
+  EXPECT_EQ(c.filePrompt, answers.filePromptShown);
+  EXPECT_EQ(c.printed ? "begin;page1;page2;page3;end;" : "", view.events);
+  const QStringList written = QDir(QString::fromStdString(files.path())).entryList(QDir::Files);
+  EXPECT_EQ(*c.writtenFile ? QStringList{QString::fromUtf8(c.writtenFile)} : QStringList{}, written);
+  if (*c.writtenFile) {
+    EXPECT_NE(std::string::npos, pdfText(files.path() + "/" + c.writtenFile).find("Stazione 3"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ViewPrintDirectTest,
+    ::testing::Values(
+        DirectCase{"DirectToTheNamedFile", ui::ID_FILE_PRINT_DIRECT, "direct.pdf", "", TRUE, false, false,
+                   "direct.pdf"},
+        DirectCase{"DirectAsksForTheFile", ui::ID_FILE_PRINT_DIRECT, "", "asked.pdf", TRUE, false, true, "asked.pdf"},
+        DirectCase{"DirectFilePromptCancelled", ui::ID_FILE_PRINT_DIRECT, "", "", FALSE, false, true, ""},
+        // The print command shows the print dialog; cancelling it prints nothing.
+        DirectCase{"PrintShowsTheDialog", ui::ID_FILE_PRINT, "dialog.pdf", "", FALSE, true, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

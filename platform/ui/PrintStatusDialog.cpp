@@ -1,0 +1,40 @@
+#include "platform/ui/PrintStatusDialog.h"
+
+#include "platform/ui/FrameworkTexts.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform::ui {
+
+PrintStatusDialog::PrintStatusDialog(const QString& document, const QString& printer, const QString& port,
+                                     QWidget* parent)
+    : QDialog(parent), page_(new QLabel(this)), cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+  setWindowTitle(QString::fromStdString(texts::printingCaption()));
+  setModal(false);
+  auto* layout = new QVBoxLayout(this);
+  auto* documentLine = new QLabel(QString::fromStdString(texts::printingDocument(document.toStdString())), this);
+  documentLine->setTextFormat(Qt::PlainText);
+  auto* printerLine =
+      new QLabel(QString::fromStdString(texts::printingOn(printer.toStdString(), port.toStdString())), this);
+  printerLine->setTextFormat(Qt::PlainText);
+  page_->setTextFormat(Qt::PlainText);
+  layout->addWidget(documentLine);
+  layout->addWidget(printerLine);
+  layout->addWidget(page_);
+  layout->addWidget(cancel_, 0, Qt::AlignHCenter);
+  connect(cancel_, &QPushButton::clicked, this, &PrintStatusDialog::reject);
+}
+
+void PrintStatusDialog::setPage(int page) { page_->setText(QString::fromStdString(texts::printingPage(page))); }
+
+QString PrintStatusDialog::pageText() const { return page_->text(); }
+
+void PrintStatusDialog::reject() {
+  // The dialog stays up until the job ends; Cancel only marks the job.
+  cancelled_ = true;
+  cancel_->setEnabled(false);
+}
+
+}  // namespace platform::ui

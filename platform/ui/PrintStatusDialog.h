@@ -1,0 +1,32 @@
+#pragma once
+// The modeless printing-status dialog of a print job: the document, the printer and port,
+// the page being printed and Cancel. The print run pumps the thread's messages before each
+// page and aborts the job once Cancel was pressed (or the dialog was closed).
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace platform::ui {
+
+class PrintStatusDialog : public QDialog {
+ public:
+  // A top-level window: the main window it would belong to is disabled while printing.
+  PrintStatusDialog(const QString& document, const QString& printer, const QString& port, QWidget* parent = nullptr);
+
+  void setPage(int page);
+  QString pageText() const;
+  bool cancelled() const { return cancelled_; }
+  QPushButton* cancelButton() const { return cancel_; }
+  // Cancel (also Escape and closing the window): marks the job; the dialog stays until the
+  // job ends.
+  void reject() override;
+
+ private:
+  QLabel* page_;
+  QPushButton* cancel_;
+  bool cancelled_ = false;
+};
+
+}  // namespace platform::ui
