@@ -19,7 +19,7 @@ class QWidget;
 // The edit types of a cell: which editor it is edited with (every value above 5 is the
 // time-span picker).
 struct NvxInlineEditTypes {
-  enum eEditType {
+  enum eEditType : int {
     eEditTypeNone = 0,
     eEditTypeNoControl = 1,
     eEditTypeComboBox = 2,

@@ -153,13 +153,18 @@ LRESULT CNvxListViewEdit::OnDblClickSlow(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CNvxListViewEdit::OnMsgInputControlSaveValueInline(WPARAM wParam, LPARAM lParam) {
-  if (m_nEditItem == kNone) return 0;  // no edit open: a late save
+  if (m_nEditItem == kNone) {
+    // No edit open: a late save. A popup that Tab left open waits in vain for the next editor.
+    if ((wParam != 0 || lParam != 0) && m_Container.isVisible()) m_Container.EndDialog(IDCANCEL);
+    return 0;
+  }
   // The row may have moved or gone since the edit began: store only into the same row.
   int row = static_cast<int>(m_nEditItem);
   if (m_nEditItem >= GetItemCount() || m_pListCtrl->GetItemData(row) != m_nEditItemData)
     row = m_pListCtrl->FindItemByData(-1, m_nEditItemData);
   if (row < 0) {
     ForgetEditedCell();
+    if (m_Container.isVisible()) m_Container.EndDialog(IDCANCEL);
     return 0;
   }
   m_nEditItem = static_cast<UINT>(row);

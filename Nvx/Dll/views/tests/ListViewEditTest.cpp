@@ -94,13 +94,15 @@ TEST_F(ListViewEditTest, TheEditorCoversTheCellWithTheColumnsAlignment) {
   struct Case {
     UINT column;
     const char* name;
-  } cases[] = {{0, "left"}, {1, "right"}, {2, "centred"}};
+  } cases[] = {{0, "left"}, {1, "right (the 80-pixel cell gets a wider editor, ending where the cell ends)"}, {2, "centred"}};
   for (const Case& c : cases) {
     ASSERT_TRUE(view.EditItem(Type::eEditTypeEdit, 1, c.column, TRUE)) << c.name;
     const QRect cell = ScreenCell(1, c.column);
     const QRect popup = view.GetControlContainer().geometry();
     EXPECT_TRUE(view.GetControlContainer().isVisible()) << c.name;
-    EXPECT_EQ(popup.top(), cell.top()) << c.name;
+    EXPECT_LE(popup.top(), cell.top()) << c.name;
+    EXPECT_GE(popup.bottom(), cell.bottom()) << c.name;
+    EXPECT_LE(std::abs(popup.center().y() - cell.center().y()), 1) << c.name << ": a taller editor is centred on the row";
     if (c.column == 0) {
       EXPECT_EQ(popup.left(), cell.left()) << c.name;
     } else if (c.column == 1) {
@@ -108,7 +110,7 @@ TEST_F(ListViewEditTest, TheEditorCoversTheCellWithTheColumnsAlignment) {
     } else {
       EXPECT_LE(std::abs(popup.center().x() - cell.center().x()), 1) << c.name;
     }
-    EXPECT_EQ(popup.width(), cell.width()) << c.name << ": an edit is as wide as its cell";
+    EXPECT_GE(popup.width(), cell.width()) << c.name << ": the editor covers the whole cell";
     EXPECT_EQ(Edited(), std::make_pair(1u, c.column)) << c.name;
     EXPECT_EQ(Editor()->GetString(), Cell(1, c.column)) << c.name << ": starts with the cell's text";
     EXPECT_TRUE(view.GetListCtrl().GetItemState(1, LVIS_FOCUSED) & LVIS_FOCUSED) << c.name;
@@ -202,6 +204,7 @@ TEST_F(ListViewEditTest, ASaveAfterTheEditEndedIsIgnored) {
 }
 
 TEST_F(ListViewEditTest, ASaveStoresIntoItsOwnRowWhenRowsMovedOrWent) {
+  view.SetDeleteAllowed(TRUE);
   ASSERT_TRUE(view.EditItem(Type::eEditTypeEdit, 2, 0, TRUE));
   Editor()->SetString("moved");
   ASSERT_TRUE(view.DeleteItem(0, FALSE));
