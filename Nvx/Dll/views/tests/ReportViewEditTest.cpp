@@ -155,6 +155,26 @@ TEST_F(ReportViewEditTest, TabMovesByScreenOrderAndSkipsDisabledItems) {
   EXPECT_FALSE(view.EditRealItem(Type::eEditTypeEdit, 1, 1, 1, 1, TRUE)) << "a disabled item is never edited";
 }
 
+TEST_F(ReportViewEditTest, ASlowDoubleClickEditsTheRealCellUnderIt) {
+  view.SortList(std::vector<CNvxReportView::SORT_STATE_REALCOL>{{1, FALSE}});  // 30, 20, 10
+  view.DisableRealItemsEnabled(TRUE);
+  ASSERT_TRUE(view.DisableRealItem(0, TRUE, FALSE));
+  const auto click = [this](UINT row, UINT col) {
+    RECT cell{};
+    view.GetListCtrl().GetSubItemRect(static_cast<int>(row), static_cast<int>(col), LVIR_LABEL, cell);
+    platform::ui::SendMessage(ViewHwnd(), WM_NVX_DBLCLK_SLOW, 0,
+                              MAKELPARAM(static_cast<unsigned>(cell.left + 5), static_cast<unsigned>(cell.top + 3)));
+  };
+  click(0, 1);
+  EXPECT_EQ(view.GetEditedRealItem(), kNone) << "screen row 0 is real item 0, disabled";
+  click(1, 0);
+  EXPECT_EQ(view.GetEditedRealItem(), kNone) << "column 0 has type 0";
+  click(1, 2);
+  EXPECT_EQ(view.GetEditedRealItem(), 2u);
+  EXPECT_EQ(view.GetEditedRealCol(), 2u);
+  EXPECT_EQ(Editor()->GetString(), "t20");
+}
+
 TEST_F(ReportViewEditTest, ASaveAfterCleanupIsIgnored) {
   ASSERT_TRUE(view.EditRealItem(Type::eEditTypeEdit, 1, 1, 1, 1, TRUE));
   Editor()->SetString("99");
