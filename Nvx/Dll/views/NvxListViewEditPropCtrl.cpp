@@ -296,15 +296,16 @@ void CNvxReportViewEditPropCtrl::ForgetEditedCell() { m_nEditRow = m_nEditCol = 
 
 LRESULT CNvxReportViewEditPropCtrl::OnMsgInputControlSaveValueInline(WPARAM wParam, LPARAM lParam) {
   CNvxReportViewEdit* view = NvxReportViewEdit();
-  if (!view || m_nEditRow == kNone || view->IsCleanupPending() || m_nEditRealItem != m_nRealItem ||
-      !view->GetRealItem(m_nEditRealItem)) {
+  const CNvxReportViewItem* edited = view ? view->GetRealItem(m_nEditRealItem) : nullptr;
+  if (!view || m_nEditRow == kNone || view->IsCleanupPending() || m_nEditRealItem != m_nRealItem || !edited ||
+      !edited->IsVisible()) {
     ForgetEditedCell();
     if ((wParam != 0 || lParam != 0) && m_Container.isVisible()) m_Container.EndDialog(IDCANCEL);
     return 0;
   }
   const UINT realItem = m_nEditRealItem, row = m_nEditRow;
   view->OnControlSaveValue(realItem, m_nEditRealCol, m_pCurrentEditor, m_pCurrentObject);
-  if (view->IsCleanupPending() || !view->GetRealItem(realItem)) {
+  if (view->IsCleanupPending() || !view->GetRealItem(realItem) || !view->GetRealItem(realItem)->IsVisible()) {
     ForgetEditedCell();
     if (m_Container.isVisible()) m_Container.EndDialog(IDCANCEL);
     return 0;

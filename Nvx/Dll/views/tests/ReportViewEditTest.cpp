@@ -218,6 +218,21 @@ TEST_F(ReportViewEditTest, APropertyListEditsTheValueColumnOnly) {
   props->GetControlContainer().hide();
 }
 
+TEST_F(ReportViewEditTest, APropertyListStoresNothingIntoAnItemDeletedMeanwhile) {
+  view.SetDeleteAllowed(TRUE);
+  view.DisplayRealItemProperties(1, nullptr);
+  CNvxReportViewEditPropCtrl* props = view.GetReportViewEditPropCtrl();
+  ASSERT_NE(props, nullptr);
+  props->OnDblClick(1, 1);
+  ASSERT_EQ(props->GetEditedRow(), 1u);
+  Editor()->SetString("77");
+  ASSERT_TRUE(view.DeleteRealItem(1, FALSE));
+  Save(props->GetSafeHwnd(), 0, 0);
+  EXPECT_TRUE(view.stored.empty());
+  EXPECT_EQ(props->GetEditedRow(), kNone);
+  props->GetControlContainer().hide();
+}
+
 TEST_F(ReportViewEditTest, InThePropertyFormModifyEditsThereAndAnItemWithoutTextShowsADash) {
   view.AddRealItem(new KeyItem(&view, -1));
   view.DisplayRealItems(TRUE);
