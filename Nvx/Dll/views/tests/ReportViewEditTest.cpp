@@ -4,6 +4,7 @@
 
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/views/NvxListViewEdit.h"
 #include "Nvx/Dll/views/NvxListViewEditPropCtrl.h"
 #include "Nvx/Dll/views/NvxReportViewEdit.h"
 #include "Nvx/Dll/views/tests/ReportViewTestSupport.h"
@@ -81,6 +82,29 @@ class ReportViewEditTest : public ::testing::Test {
   testsupport::ScopedRegistry registry;
   EditReportView view;
 };
+
+TEST(EditingViewClasses, AreMadeByClassWithModifyInTheItemMenu) {
+  struct Case {
+    const CRuntimeClass* made;
+    const char* name;
+  } cases[] = {{RUNTIME_CLASS(CNvxListViewEdit), "CNvxListViewEdit"},
+               {RUNTIME_CLASS(CNvxReportViewEdit), "CNvxReportViewEdit"},
+               {RUNTIME_CLASS(CNvxListViewEditPropCtrl), "CNvxListViewEditPropCtrl"},
+               {RUNTIME_CLASS(CNvxReportViewEditPropCtrl), "CNvxReportViewEditPropCtrl"}};
+  for (const Case& c : cases) {
+    CObject* object = c.made->CreateObject();
+    ASSERT_NE(object, nullptr) << c.name;
+    EXPECT_STREQ(object->GetRuntimeClass()->m_lpszClassName, c.name);
+    if (auto* report = dynamic_cast<CNvxReportViewEdit*>(object)) {
+      EXPECT_EQ(report->ItemMenu() & CNvxReportViewEdit::kItemMenuModify, CNvxReportViewEdit::kItemMenuModify);
+      EXPECT_TRUE(report->GetEditAllowed());
+      EXPECT_TRUE(report->GetHandleTab());
+    }
+    if (auto* list = dynamic_cast<CNvxListViewEdit*>(object))
+      EXPECT_EQ(list->GetPropCtrlClass(), RUNTIME_CLASS(CNvxListViewEditPropCtrl));
+    delete object;
+  }
+}
 
 TEST_F(ReportViewEditTest, ModifyIsGreyedForTwoSelectedAndOtherRefusals) {
   struct Case {
