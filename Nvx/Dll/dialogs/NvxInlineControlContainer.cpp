@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QWidget>
 
@@ -190,6 +191,16 @@ void CNvxInlineControlContainer::OnActivate(UINT state, QWidget* other, BOOL) {
 }
 
 bool CNvxInlineControlContainer::event(QEvent* e) {
+  // Enter that the control leaves to its popup is the dialog's OK, as the dialog manager
+  // makes it of a dialog without a default button.
+  if (e->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(e);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier) &&
+        !m_bClosing) {
+      platform::ui::SendMessage(GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+      return true;
+    }
+  }
   const bool result = CNvxDialog::event(e);
   if (e->type() == QEvent::WindowDeactivate) {
     // The popup itself can still be named active while its deactivation is delivered.

@@ -443,4 +443,6 @@ class NVX_API CNvxReportView : public CNvxListView {
   std::vector<CNvxReportViewCol*> m_vecRealCols;
   std::vector<CNvxReportViewItem*> m_vecRealItems;
   CNvxReportViewPropCtrl* m_pPropCtrl = nullptr;
+  // The class of the property control made on first use (a CNvxReportViewPropCtrl; null: that class).
+  const CRuntimeClass* m_pRealPropCtrlClass = nullptr;
 };

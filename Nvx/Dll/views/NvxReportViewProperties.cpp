@@ -15,7 +15,10 @@ void CNvxReportView::DisplayRealItemProperties(UINT nRealItem, const std::vector
   const CNvxReportViewItem* item = GetRealItem(nRealItem);
   if (!m_pListCtrl->m_hWnd || !item || !item->IsVisible()) return;
   if (!m_pPropCtrl) {
-    m_pPropCtrl = new CNvxReportViewPropCtrl;
+    CObject* made = m_pRealPropCtrlClass ? m_pRealPropCtrlClass->CreateObject() : nullptr;
+    m_pPropCtrl = made ? dynamic_cast<CNvxReportViewPropCtrl*>(made) : new CNvxReportViewPropCtrl;
+    if (made && !m_pPropCtrl) delete made;
+    if (!m_pPropCtrl) return;
     if (!m_pPropCtrl->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, width(), height()}, this, CNvxListViewPropCtrl::kCtrlId)) {
       delete m_pPropCtrl;
       m_pPropCtrl = nullptr;

@@ -166,6 +166,15 @@ TEST_F(InlinePopupTest, TabWithAnInvalidValueStaysAndSavesNothing) {
   EXPECT_NE(platform::ui::GetDlgItem(popup_.GetSafeHwnd(), 4711), nullptr);
 }
 
+TEST_F(InlinePopupTest, EnterInTheControlSavesAndCloses) {
+  Open(TRUE, "ok");
+  QTest::keyClick(first_->edit(), Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(owner_.saves, (std::vector<std::pair<int, int>>{{0, 0}}));
+  EXPECT_TRUE(popup_.IsClosing());
+  EXPECT_FALSE(popup_.isVisible());
+}
+
 TEST_F(InlinePopupTest, DeactivationSavesAValidValue) {
   CNvxBeepRecorder beeps;
   Open(TRUE, "ok");
