@@ -957,9 +957,10 @@ LRESULT CNvxExplorerTreeView::OnReportViewItemRefresh(WPARAM wParam, LPARAM lPar
 LRESULT CNvxExplorerTreeView::OnReportViewItemAppend(WPARAM wParam, LPARAM lParam) {
   Item* node = NodeOfNotification(wParam);
   if (!node) return 0;
-  auto* rv = reinterpret_cast<CNvxReportView*>(wParam);
   node->SetRealReportViewItemCount(node->GetRealReportViewItemCount() + 1);
-  CNvxReportViewItem* row = rv->GetRealItem(static_cast<UINT>(lParam));
+  // The node's own report view (the one the sender was found to be).
+  CNvxReportView* rv = node->GetConnectedReportView();
+  CNvxReportViewItem* row = rv ? rv->GetRealItem(static_cast<UINT>(lParam)) : nullptr;
   if (!row) return 0;
   const HTREEITEM hNode = node->GetTreeItem();
   const ExpansionRefresh refresh = BeginExpansionRefresh(hNode, nullptr);

@@ -197,8 +197,11 @@ TEST_F(ExplorerRowsTest, RowChangesInTheReportViewReachTheTree) {
   EXPECT_EQ((std::vector<std::string>{"P1", "P2", "P3", "P4"}), childTexts(*tree, hPoints)) << "append";
   EXPECT_EQ(4u, points->GetRealReportViewItemCount());
 
+  ASSERT_TRUE(tree->SelectItem(rowItem(2)));
   ASSERT_TRUE(rv->HideRealItem(1, TRUE, TRUE));
   EXPECT_EQ((std::vector<std::string>{"P1", "P3", "P4"}), childTexts(*tree, hPoints)) << "hide";
+  EXPECT_EQ("P3", tree->Items().GetItemText(tree->Items().GetSelectedItem())) << "the selection stays";
+  EXPECT_TRUE(shownOpen(hPoints));
   ASSERT_NE(nullptr, tree->GetRealItemConnected(points, 1));
   EXPECT_TRUE(tree->GetRealItemConnected(points, 1)->IsHidden());
   ASSERT_TRUE(rv->HideRealItem(1, FALSE, TRUE));
