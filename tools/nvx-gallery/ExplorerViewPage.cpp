@@ -11,6 +11,7 @@
 #include <QTreeView>
 
 #include <cstdio>
+#include <vector>
 
 namespace gallery {
 
