@@ -23,6 +23,8 @@ const std::vector<PageEntry>& pages() {
       {"CNvxSizeGripper", &makeSizeGripperPage},
       {"CNvxSplitterView", &makeSplitterViewPage},
       {"CNvxSplitterViewCollapsed", &makeSplitterViewCollapsedPage},
+      {"CNvxExplorerView", &makeExplorerViewPage},
+      {"CNvxExplorerViewCollapsed", &makeExplorerViewCollapsedPage},
       {"CNvxSubclassWnd", &makeSubclassWndPage},
       {"CNvxWinThread", &makeWinThreadPage},
       {"CNvxDialogAbout", &makeDialogAboutPage},

@@ -63,6 +63,8 @@ std::unique_ptr<Page> makeComboBoxFolderPage();
 std::unique_ptr<Page> makeFolderContentViewPage();
 std::unique_ptr<Page> makeSplitterViewPage();
 std::unique_ptr<Page> makeSplitterViewCollapsedPage();
+std::unique_ptr<Page> makeExplorerViewPage();
+std::unique_ptr<Page> makeExplorerViewCollapsedPage();
 std::unique_ptr<Page> makeDialogAboutPage();
 std::unique_ptr<Page> makeDialogCustomFilePage();
 std::unique_ptr<Page> makeDialogProgressPage();

@@ -8,6 +8,8 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Window.h"
 
+#include <QTreeView>
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CNvxExplorerTreeViewItem, CObject)
@@ -56,6 +58,22 @@ CNvxExplorerTreeViewItem::CNvxExplorerTreeViewItem(CNvxExplorerTreeView* pOwner,
       m_nRowIndex(index),
       m_selectBehavior(behavior) {
   if (const CNvxReportViewItem* row = OnGetRealReportViewItem()) m_bDisabled = row->IsDisabled();
+}
+
+CNvxExplorerTreeViewItem::CNvxExplorerTreeViewItem(CNvxExplorerTreeView* pOwner, CNvxExplorerTreeViewItem* pParent,
+                                                   UINT index, CNvxReportView* pRv, long type, BOOL bStatic,
+                                                   BOOL bSingle)
+    : m_nConnectedTo(ConnectedToReportViewItem | ConnectedToReportView),
+      m_pOwner(pOwner),
+      m_pParent(pParent),
+      m_nItemType(type),
+      m_pConnectedWnd(pRv),
+      m_bReady(bStatic),
+      m_bDocumentStatic(bStatic),
+      m_bDocumentSingle(bSingle),
+      m_nRowIndex(index) {
+  if (const CNvxReportViewItem* row = OnGetRealReportViewItem()) m_bDisabled = row->IsDisabled();
+  if (bStatic && pRv) m_document = pRv->GetViewDocument();
 }
 
 CNvxReportView* CNvxExplorerTreeViewItem::GetConnectedReportView() const {
@@ -214,6 +232,14 @@ BOOL CNvxExplorerTreeView::DeleteRealItem(Item* pItem, BOOL bNotify) {
   if (!pItem) return FALSE;
   const HTREEITEM h = pItem->GetTreeItem();
   if (h && Items().ItemHasChildren(h)) DeleteRealChildItems(pItem, bNotify);
+  // A row whose node's window was shown for it: the window is the node's again.
+  if (h && (pItem->GetConnectedTo() & Item::ConnectedToReportViewItem) && pItem->OwnerTreeViewItem()) {
+    const Item* node = pItem->OwnerTreeViewItem();
+    if (QWidget* window = OnGetConnectedWnd(node)) {
+      const auto it = m_connections.find(platform::ui::windowHandle(window));
+      if (it != m_connections.end() && it->second == h) it->second = node->GetTreeItem();
+    }
+  }
   if (h && Items().Exists(h) && !CNvxTreeView::DeleteItem(h, bNotify)) return FALSE;
   RemoveRealItem(pItem);
   return TRUE;
@@ -306,6 +332,7 @@ void CNvxExplorerTreeView::OnInitialUpdate() {
   SetCutAllowed(FALSE);
   SetMoveAllowed(FALSE);
   SetDeleteAllowed(FALSE);
+  CustomItemColors(TRUE);
   SetSuppress(SuppressSelecting, FALSE);
   SetSuppress(SuppressSelected, FALSE);
   SetSuppress(SuppressExpanding, FALSE);
@@ -314,6 +341,25 @@ void CNvxExplorerTreeView::OnInitialUpdate() {
   const HWND self = platform::ui::windowHandle(this);
   platform::ui::setMessageHandler(self, WM_NVX_REPORTVIEW_ITEM_DELETE,
                                   [this](WPARAM wParam, LPARAM lParam) { return OnReportViewItemDelete(wParam, lParam); });
+  platform::ui::setMessageHandler(self, WM_NVX_REPORTVIEW_ITEM_CLEANUP,
+                                  [this](WPARAM wParam, LPARAM lParam) { return OnReportViewItemCleanup(wParam, lParam); });
+  platform::ui::setMessageHandler(self, WM_NVX_REPORTVIEW_ITEM_DISPLAY_END, [this](WPARAM wParam, LPARAM lParam) {
+    return OnReportViewItemDisplayEnd(wParam, lParam);
+  });
+  platform::ui::setMessageHandler(self, WM_NVX_REPORTVIEW_ITEM_REFRESH,
+                                  [this](WPARAM wParam, LPARAM lParam) { return OnReportViewItemRefresh(wParam, lParam); });
+  platform::ui::setMessageHandler(self, WM_NVX_REPORTVIEW_ITEM_APPEND,
+                                  [this](WPARAM wParam, LPARAM lParam) { return OnReportViewItemAppend(wParam, lParam); });
+  platform::ui::setMessageHandler(self, WM_NVX_REPORTVIEW_ITEM_HIDE,
+                                  [this](WPARAM wParam, LPARAM lParam) { return OnReportViewItemHide(wParam, lParam); });
+  platform::ui::setMessageHandler(self, WM_NVX_REPORTVIEW_ITEM_VIEW,
+                                  [this](WPARAM wParam, LPARAM lParam) { return OnReportViewItemView(wParam, lParam); });
+  platform::ui::setMessageHandler(self, WM_NVX_REPORTVIEW_ITEM_DISABLE, [this](WPARAM wParam, LPARAM lParam) {
+    return OnReportViewItemDisable(wParam, lParam, TRUE);
+  });
+  platform::ui::setMessageHandler(self, WM_NVX_REPORTVIEW_ITEM_ENABLE, [this](WPARAM wParam, LPARAM lParam) {
+    return OnReportViewItemDisable(wParam, lParam, FALSE);
+  });
   platform::ui::setMessageHandler(self, WM_NVX_SWITCHEDVIEW_MEMBER_CREATED, [this](WPARAM wParam, LPARAM) -> LRESULT {
     if (auto* rv = dynamic_cast<CNvxReportView*>(reinterpret_cast<QWidget*>(wParam))) SetupReportViewNotifications(rv);
     return 0;
@@ -349,8 +395,135 @@ BOOL CNvxExplorerTreeView::OnSelectingItem(HTREEITEM hNew, HTREEITEM hOld, UINT 
 
 BOOL CNvxExplorerTreeView::OnSelectingRealItem(Item* pNew, HTREEITEM hNew, Item*, HTREEITEM, UINT) {
   UpdateConnection(hNew);
-  if (pNew && pNew->GetConnectedTo() == Item::ConnectedToWnd && !pNew->GetConnectedWndDocumentStatic())
+  if (!pNew) return TRUE;
+  const long kind = pNew->GetConnectedTo();
+  // The node whose document the report view must show.
+  Item* node = nullptr;
+  if (kind & Item::ConnectedToReportViewItem) node = pNew->OwnerTreeViewItem();
+  else if (kind & Item::ConnectedToReportView) node = pNew;
+  if (node) {
+    if (!node->GetConnectedWndDocumentStatic() && UpdateDocumentOfConnectedView(node)) {
+      UpdateReportViewItemIndexForAllItems(node);
+      UpdateDisableStateForAllItems(node);
+    }
+  } else if (kind == Item::ConnectedToWnd && !pNew->GetConnectedWndDocumentStatic()) {
     UpdateDocumentOfConnectedView(pNew);
+  }
+  return TRUE;
+}
+
+void CNvxExplorerTreeView::UpdateReportViewItemIndexForAllItems(Item* pNode) {
+  if (!pNode) return;
+  CNvxReportView* rv = pNode->GetConnectedReportView();
+  std::vector<Item*> rows;
+  for (const auto& item : m_realItems)
+    if (item->OwnerTreeViewItem() == pNode && (item->GetConnectedTo() & Item::ConnectedToReportViewItem))
+      rows.push_back(item.get());
+  for (Item* row : rows) row->OnRestoreRealReportViewItemIndex(rv);
+}
+
+void CNvxExplorerTreeView::UpdateDisableStateForAllItems(Item* pNode) {
+  if (!pNode) return;
+  for (const auto& item : m_realItems) {
+    if (item->OwnerTreeViewItem() != pNode || !(item->GetConnectedTo() & Item::ConnectedToReportViewItem)) continue;
+    const CNvxReportViewItem* row = item->OnGetRealReportViewItem();
+    item->DisableItem(row && row->IsDisabled());
+    if (const HTREEITEM h = item->GetTreeItem())
+      Items().SetItemState(h, item->IsDisabled() ? static_cast<UINT>(TVIS_CUT) : 0u, TVIS_CUT);
+  }
+}
+
+void CNvxExplorerTreeView::OnSelectRealItem(Item* pNew, HTREEITEM, Item*, HTREEITEM, UINT) {
+  if (!pNew) return;
+  const long kind = pNew->GetConnectedTo();
+  if (kind & Item::ConnectedToReportView) {
+    if (CNvxReportView* rv = pNew->GetConnectedReportView()) rv->DisplayNormal();
+    return;
+  }
+  if (!(kind & Item::ConnectedToReportViewItem)) return;
+  CNvxReportView* rv = pNew->OnGetParentReportView();
+  if (!rv) return;
+  const UINT index = pNew->GetRealReportViewItemIndex();
+  const auto focusAndSelect = [rv, index]() {
+    rv->FocusRealItem(index, TRUE);
+    if (rv->GetRealItemDisabled(index)) rv->SelectAllItems(FALSE, TRUE, FALSE);
+    else rv->SetRealItemSelection(index, TRUE);
+  };
+  const long behavior = pNew->GetSelectRVIBehavior();
+  if (behavior & Item::SelectRVIDisplay) {
+    rv->DisplayNormal();
+    focusAndSelect();
+    rv->EnsureRealItemVisible(index, static_cast<UINT>(-1));
+  } else if (behavior & Item::SelectRVIProperties) {
+    // Drawing stops through the view protocol (the list view keeps its own forms inside).
+    CNvxViewExtensions* drawing = rv;
+    const BOOL wasStopped = drawing->StopWindowUpdate();
+    focusAndSelect();
+    rv->DisplayRealItemProperties(index, nullptr);
+    if (!wasStopped) drawing->ContinueWindowUpdate(FALSE);
+  }
+}
+
+BOOL CNvxExplorerTreeView::OnCheckingItem(HTREEITEM hItem, BOOL bCheck) {
+  Item* item = GetRealItem(hItem);
+  return item ? OnCheckingRealItem(item, hItem, bCheck) : TRUE;
+}
+
+void CNvxExplorerTreeView::OnCheckItem(HTREEITEM hItem, BOOL bCheck) {
+  if (Item* item = GetRealItem(hItem)) OnCheckRealItem(item, hItem, bCheck);
+  CNvxTreeView::OnCheckItem(hItem, bCheck);
+}
+
+void CNvxExplorerTreeView::OnExpandItem(HTREEITEM hItem, BOOL bExpanded) {
+  if (Item* item = GetRealItem(hItem)) OnExpandRealItem(item, hItem, bExpanded);
+  CNvxTreeView::OnExpandItem(hItem, bExpanded);
+}
+
+// Menus, colours, keys --------------------------------------------------------------------
+
+namespace {
+CPoint screenOf(QTreeView* tree, CPoint point) {
+  const QPoint at = tree->viewport()->mapToGlobal(QPoint(point.x, point.y));
+  return CPoint(at.x(), at.y());
+}
+}  // namespace
+
+void CNvxExplorerTreeView::OnItemContextMenu(HTREEITEM hItem, UINT nFlags, CPoint point) {
+  OnRealItemContextMenu(GetRealItem(hItem), hItem, nFlags, point);
+}
+
+void CNvxExplorerTreeView::OnRealItemContextMenu(Item* pItem, HTREEITEM, UINT, CPoint point) {
+  if (!m_bAutoCallRvContextMenu || !pItem) return;
+  const long kind = pItem->GetConnectedTo();
+  if (kind & Item::ConnectedToReportView) {
+    if (CNvxReportView* rv = pItem->GetConnectedReportView()) rv->ShowItemBkContextMenu(screenOf(GetTreeWidget(), point));
+  } else if (kind & Item::ConnectedToReportViewItem) {
+    if (CNvxReportView* rv = pItem->OnGetParentReportView())
+      rv->ShowRealItemContextMenu(pItem->GetRealReportViewItemIndex(), 0, 4, screenOf(GetTreeWidget(), point));
+  }
+}
+
+void CNvxExplorerTreeView::OnItemBkContextMenu(CPoint point) {
+  if (!m_bAutoCallRvContextMenu) return;
+  const Item* item = GetRealItem(Items().GetSelectedItem());
+  if (!item) return;
+  CNvxReportView* rv = nullptr;
+  if (item->GetConnectedTo() == Item::ConnectedToReportView) rv = item->GetConnectedReportView();
+  else if (item->GetConnectedTo() == Item::ConnectedToReportViewItem) rv = item->OnGetParentReportView();
+  if (rv) rv->ShowItemBkContextMenu(screenOf(GetTreeWidget(), point));
+}
+
+void CNvxExplorerTreeView::OnGetItemColor(HTREEITEM hItem, COLORREF& clrText, COLORREF& clrTextBk) const {
+  if (const Item* item = GetRealItem(hItem)) item->OnGetItemColor(clrText, clrTextBk, hItem == Items().GetSelectedItem());
+}
+
+BOOL CNvxExplorerTreeView::OnTreeKeyDown(UINT nVKey) {
+  if (nVKey != VK_DELETE) return FALSE;
+  if (!m_bDeleteRvItemsAllowed) return TRUE;
+  const Item* item = GetRealItem(Items().GetSelectedItem());
+  if (!item || item->GetConnectedTo() != Item::ConnectedToReportViewItem) return TRUE;
+  CNvxReportView* rv = item->OnGetParentReportView();
+  if (rv && rv->GetDeleteAllowed()) rv->DeleteRealItem(item->GetRealReportViewItemIndex(), TRUE);
   return TRUE;
 }
 
@@ -618,6 +791,7 @@ void CNvxExplorerTreeView::RestoreHeldTreeStateExpandedRecursive(Item* pParent, 
 UINT CNvxExplorerTreeView::OnInsertReportViewItems(Item* pNode, HTREEITEM hNode) {
   CNvxReportView* rv = pNode ? pNode->GetConnectedReportView() : nullptr;
   if (!rv) return 0;
+  const ExpansionRefresh refresh = BeginExpansionRefresh(hNode, nullptr);
   UINT inserted = 0;
   for (UINT index = 0; index < rv->GetRealItemCount(); ++index) {
     CNvxReportViewItem* row = rv->GetRealItem(index);
@@ -625,6 +799,8 @@ UINT CNvxExplorerTreeView::OnInsertReportViewItems(Item* pNode, HTREEITEM hNode)
     if (OnInsertReportViewItem(pNode, hNode, row, index, row->IsHidden())) ++inserted;
   }
   pNode->SetRealReportViewItemCount(rv->GetRealItemCount());
+  if (AutoExpandCollapseImage() && hNode && Items().Exists(hNode)) OnSwitchExpandCollapseImage(hNode, IsExpanded(hNode));
+  EndExpansionRefresh(refresh);
   return inserted;
 }
 
@@ -679,12 +855,165 @@ CNvxExplorerTreeViewItem* CNvxExplorerTreeView::GetRealItemConnected(const CNvxR
   return item;
 }
 
-LRESULT CNvxExplorerTreeView::OnReportViewItemDelete(WPARAM wParam, LPARAM lParam) {
-  if (m_bDestroying) return 0;
+// Expansion refresh -----------------------------------------------------------------------
+
+CNvxExplorerTreeView::ExpansionRefresh CNvxExplorerTreeView::BeginExpansionRefresh(HTREEITEM hItem,
+                                                                                   HTREEITEM hParent) const {
+  ExpansionRefresh refresh;
+  refresh.item = hItem;
+  if (hItem && !Items().Exists(hItem)) return refresh;
+  const HTREEITEM parent = hItem ? Items().GetParentItem(hItem) : hParent;
+  // The highest collapsed item on the path to the root; an item without a tree item (a
+  // hidden one) counts as collapsed.
+  HTREEITEM highest = nullptr;
+  if (!hItem || !IsExpanded(hItem)) highest = hItem ? hItem : parent;
+  bool itemIsHighest = highest != nullptr;
+  for (HTREEITEM h = parent; h; h = Items().GetParentItem(h)) {
+    if (IsExpanded(h)) continue;
+    highest = h;
+    itemIsHighest = false;
+  }
+  if (!highest) return refresh;
+  if (itemIsHighest) {
+    if (parent && IsExpanded(parent)) {
+      refresh.anchor = parent;
+      refresh.mode = ExpansionRefresh::ReExpand;
+    }
+  } else {
+    refresh.anchor = highest;
+    refresh.mode = ExpansionRefresh::ReCollapse;
+  }
+  return refresh;
+}
+
+void CNvxExplorerTreeView::EndExpansionRefresh(const ExpansionRefresh& refresh) {
+  if (refresh.mode == ExpansionRefresh::None || !Items().Exists(refresh.anchor)) return;
+  HTREEITEM temporary = nullptr;
+  if ((!refresh.item || !Items().Exists(refresh.item)) && !Items().ItemHasChildren(refresh.anchor))
+    temporary = CNvxTreeView::InsertEntry(kDummyText, -1, refresh.anchor, TVI_LAST, DefaultItemImageEntry());
+  const BOOL reCollapse = refresh.mode == ExpansionRefresh::ReCollapse;
+  SetExpandedQuietly(refresh.anchor, reCollapse);
+  SetExpandedQuietly(refresh.anchor, !reCollapse);
+  if (temporary) Items().DeleteItem(temporary);
+}
+
+void CNvxExplorerTreeView::SetExpandedQuietly(HTREEITEM hItem, BOOL bExpanded) {
+  // The state first: the tree widget's own signal then finds nothing to do.
+  Items().SetItemState(hItem, bExpanded ? static_cast<UINT>(TVIS_EXPANDED) : 0u, TVIS_EXPANDED);
+  const QModelIndex index = Items().IndexOf(hItem);
+  if (index.isValid()) GetTreeWidget()->setExpanded(index, bExpanded != FALSE);
+}
+
+// Report-view notifications ---------------------------------------------------------------
+
+CNvxExplorerTreeViewItem* CNvxExplorerTreeView::NodeOfNotification(WPARAM wParam) const {
+  if (m_bDestroying) return nullptr;
   Item* node = GetRealItemConnected(reinterpret_cast<const CNvxReportView*>(wParam));
   long dummyType = -1;
-  if (!node || !node->GetTreeItem() || DummyEntryFound(node->GetTreeItem(), dummyType)) return 0;
-  if (Item* row = GetRealItemConnected(node, static_cast<UINT>(lParam))) DeleteRealItem(row, TRUE);
+  if (!node || !node->GetTreeItem() || DummyEntryFound(node->GetTreeItem(), dummyType)) return nullptr;
+  return node;
+}
+
+LRESULT CNvxExplorerTreeView::OnReportViewItemCleanup(WPARAM wParam, LPARAM) {
+  if (m_bUpdatingDocument || !GetViewDocument()) return 0;
+  Item* node = NodeOfNotification(wParam);
+  if (!node) return 0;
+  const HTREEITEM hNode = node->GetTreeItem();
+  const BOOL wasStopped = StopWindowUpdate();
+  const HTREEITEM selected = Items().GetSelectedItem();
+  for (HTREEITEM h = selected ? Items().GetParentItem(selected) : nullptr; h; h = Items().GetParentItem(h)) {
+    if (h != hNode) continue;
+    SelectItem(hNode);
+    break;
+  }
+  HoldTreeState(selected, hNode, reinterpret_cast<CNvxReportView*>(wParam));
+  DeleteRealChildItems(node, TRUE);
+  if (!wasStopped) ContinueWindowUpdate(FALSE);
+  return 0;
+}
+
+LRESULT CNvxExplorerTreeView::OnReportViewItemDisplayEnd(WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0 || m_bUpdatingDocument || !GetViewDocument()) return 0;
+  Item* node = NodeOfNotification(wParam);
+  if (!node) return 0;
+  const HTREEITEM hNode = node->GetTreeItem();
+  const BOOL wasStopped = StopWindowUpdate();
+  OnInsertReportViewItems(node, hNode);
+  RestoreHeldTreeState(hNode, reinterpret_cast<CNvxReportView*>(wParam));
+  if (!wasStopped) ContinueWindowUpdate(FALSE);
+  return 0;
+}
+
+LRESULT CNvxExplorerTreeView::OnReportViewItemRefresh(WPARAM wParam, LPARAM lParam) {
+  if (!GetViewDocument()) return 0;
+  Item* node = NodeOfNotification(wParam);
+  Item* row = node ? GetRealItemConnected(node, static_cast<UINT>(lParam)) : nullptr;
+  if (!row) return 0;
+  if (row->IsHidden()) ViewRealItem(row, TRUE);
+  RefreshRealItemText(row, FALSE);
+  return 0;
+}
+
+LRESULT CNvxExplorerTreeView::OnReportViewItemAppend(WPARAM wParam, LPARAM lParam) {
+  Item* node = NodeOfNotification(wParam);
+  if (!node) return 0;
+  node->SetRealReportViewItemCount(node->GetRealReportViewItemCount() + 1);
+  // The node's own report view (the one the sender was found to be).
+  CNvxReportView* rv = node->GetConnectedReportView();
+  CNvxReportViewItem* row = rv ? rv->GetRealItem(static_cast<UINT>(lParam)) : nullptr;
+  if (!row) return 0;
+  const HTREEITEM hNode = node->GetTreeItem();
+  const ExpansionRefresh refresh = BeginExpansionRefresh(hNode, nullptr);
+  OnInsertReportViewItem(node, hNode, row, static_cast<UINT>(lParam), row->IsHidden());
+  if (AutoExpandCollapseImage()) OnSwitchExpandCollapseImage(hNode, IsExpanded(hNode));
+  EndExpansionRefresh(refresh);
+  return 0;
+}
+
+LRESULT CNvxExplorerTreeView::OnReportViewItemHide(WPARAM wParam, LPARAM lParam) {
+  Item* node = NodeOfNotification(wParam);
+  Item* row = node ? GetRealItemConnected(node, static_cast<UINT>(lParam)) : nullptr;
+  if (!row) return 0;
+  const HTREEITEM hNode = node->GetTreeItem();
+  const ExpansionRefresh refresh = BeginExpansionRefresh(row->GetTreeItem(), hNode);
+  HideRealItem(row, TRUE);
+  if (AutoExpandCollapseImage() && !Items().ItemHasChildren(hNode)) OnSwitchExpandCollapseImage(hNode, FALSE);
+  EndExpansionRefresh(refresh);
+  return 0;
+}
+
+LRESULT CNvxExplorerTreeView::OnReportViewItemView(WPARAM wParam, LPARAM lParam) {
+  Item* node = NodeOfNotification(wParam);
+  Item* row = node ? GetRealItemConnected(node, static_cast<UINT>(lParam)) : nullptr;
+  if (!row) return 0;
+  const HTREEITEM hNode = node->GetTreeItem();
+  const ExpansionRefresh refresh = BeginExpansionRefresh(row->GetTreeItem(), hNode);
+  ViewRealItem(row, TRUE);
+  if (AutoExpandCollapseImage()) OnSwitchExpandCollapseImage(hNode, IsExpanded(hNode));
+  EndExpansionRefresh(refresh);
+  return 0;
+}
+
+LRESULT CNvxExplorerTreeView::OnReportViewItemDelete(WPARAM wParam, LPARAM lParam) {
+  Item* node = NodeOfNotification(wParam);
+  Item* row = node ? GetRealItemConnected(node, static_cast<UINT>(lParam)) : nullptr;
+  if (!row) return 0;
+  const HTREEITEM hNode = node->GetTreeItem();
+  const ExpansionRefresh refresh = BeginExpansionRefresh(row->GetTreeItem(), hNode);
+  DeleteRealItem(row, TRUE);
+  if (AutoExpandCollapseImage() && Items().Exists(hNode) && !Items().ItemHasChildren(hNode))
+    OnSwitchExpandCollapseImage(hNode, FALSE);
+  EndExpansionRefresh(refresh);
+  return 0;
+}
+
+LRESULT CNvxExplorerTreeView::OnReportViewItemDisable(WPARAM wParam, LPARAM lParam, BOOL bDisable) {
+  Item* node = NodeOfNotification(wParam);
+  Item* row = node ? GetRealItemConnected(node, static_cast<UINT>(lParam)) : nullptr;
+  if (!row) return 0;
+  row->DisableItem(bDisable);
+  if (const HTREEITEM h = row->GetTreeItem())
+    Items().SetItemState(h, bDisable ? static_cast<UINT>(TVIS_CUT) : 0u, TVIS_CUT);
   return 0;
 }
 

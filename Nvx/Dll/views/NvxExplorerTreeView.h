@@ -51,6 +51,10 @@ class NVX_API CNvxExplorerTreeViewItem : public CObject {
   // A row (real item index) of the parent's report view; disabled as the row is.
   CNvxExplorerTreeViewItem(CNvxExplorerTreeView* pOwner, CNvxExplorerTreeViewItem* pParent, UINT index, long type,
                            eSelectRVIBehavior behavior);
+  // A row (real item index) of the parent's report view with a report view of its own;
+  // disabled as the row is; with bStatic the document is pRv's current one.
+  CNvxExplorerTreeViewItem(CNvxExplorerTreeView* pOwner, CNvxExplorerTreeViewItem* pParent, UINT index,
+                           CNvxReportView* pRv, long type, BOOL bStatic, BOOL bSingle);
   CNvxExplorerTreeViewItem(const CNvxExplorerTreeViewItem&) = default;
   CNvxExplorerTreeViewItem& operator=(const CNvxExplorerTreeViewItem&) = default;
   ~CNvxExplorerTreeViewItem() override;
@@ -64,6 +68,8 @@ class NVX_API CNvxExplorerTreeViewItem : public CObject {
   virtual BOOL OnGetItemText(CString& text, int);
   // A disabled item: window text when selected, grey text otherwise.
   virtual void OnGetItemColor(COLORREF& text, COLORREF& background, BOOL bSelected) const;
+  // Told for every row item of a node after the node's report view got a new document.
+  virtual void OnRestoreRealReportViewItemIndex(CNvxReportView*) {}
 
   long GetConnectedTo() const { return m_nConnectedTo; }
   // Only 1, 2, 4, 8 and 12 are taken.
@@ -253,6 +259,14 @@ class NVX_API CNvxExplorerTreeView : public CNvxTreeView {
 
   void OnInitialUpdate() override;
 
+  // The report view's menus for a tree item, with the report-view context menu switched
+  // on: a report-view node shows its view's background menu, a row its row's menu (the
+  // point in tree-client coordinates).
+  virtual void OnRealItemContextMenu(Item* pItem, HTREEITEM hItem, UINT nFlags, CPoint point);
+  virtual BOOL OnCheckingRealItem(Item*, HTREEITEM, BOOL) { return TRUE; }
+  virtual void OnCheckRealItem(Item*, HTREEITEM, BOOL) {}
+  virtual void OnExpandRealItem(Item*, HTREEITEM, BOOL) {}
+
  protected:
   virtual void OnHideRealItem(Item*, HTREEITEM) {}
   virtual void OnViewRealItem(Item*, HTREEITEM) {}
@@ -263,7 +277,31 @@ class NVX_API CNvxExplorerTreeView : public CNvxTreeView {
   void CleanupItems();
   virtual void OnDeleteRealItem(Item*, HTREEITEM) {}
   virtual BOOL OnSelectingRealItem(Item* pNew, HTREEITEM hNew, Item* pOld, HTREEITEM hOld, UINT nAction);
-  virtual void OnSelectRealItem(Item*, HTREEITEM, Item*, HTREEITEM, UINT) {}
+  // A report-view node puts its view back to the list; a row is focused and selected in
+  // its report view (shown in the list or as properties, after its select behaviour).
+  virtual void OnSelectRealItem(Item* pNew, HTREEITEM hNew, Item* pOld, HTREEITEM hOld, UINT nAction);
+  BOOL OnCheckingItem(HTREEITEM hItem, BOOL bCheck) override;
+  void OnCheckItem(HTREEITEM hItem, BOOL bCheck) override;
+  void OnExpandItem(HTREEITEM hItem, BOOL bExpanded) override;
+  void OnItemContextMenu(HTREEITEM hItem, UINT nFlags, CPoint point) override;
+  void OnItemBkContextMenu(CPoint point) override;
+  void OnGetItemColor(HTREEITEM hItem, COLORREF& clrText, COLORREF& clrTextBk) const override;
+  // Delete on a row deletes it in its report view when both the tree and the report view
+  // allow deleting; the tree item goes with the report view's deletion notification.
+  BOOL OnTreeKeyDown(UINT nVKey) override;
+  // After a node's report view got a new document: its row items are told, and take their
+  // disabled state (and cut mark) from their rows again.
+  void UpdateReportViewItemIndexForAllItems(Item* pNode);
+  void UpdateDisableStateForAllItems(Item* pNode);
+  // The report view's notifications (wParam the report view, lParam the row, the number of
+  // rows shown for the display end).
+  LRESULT OnReportViewItemCleanup(WPARAM wParam, LPARAM lParam);
+  LRESULT OnReportViewItemDisplayEnd(WPARAM wParam, LPARAM lParam);
+  LRESULT OnReportViewItemRefresh(WPARAM wParam, LPARAM lParam);
+  LRESULT OnReportViewItemAppend(WPARAM wParam, LPARAM lParam);
+  LRESULT OnReportViewItemHide(WPARAM wParam, LPARAM lParam);
+  LRESULT OnReportViewItemView(WPARAM wParam, LPARAM lParam);
+  LRESULT OnReportViewItemDisable(WPARAM wParam, LPARAM lParam, BOOL bDisable);
   BOOL OnDeleteItem(HTREEITEM hItem) override;
   BOOL OnSelectingItem(HTREEITEM hNew, HTREEITEM hOld, UINT nAction) override;
   BOOL OnExpandingItem(HTREEITEM hItem, BOOL bExpand) override;
@@ -278,6 +316,21 @@ class NVX_API CNvxExplorerTreeView : public CNvxTreeView {
  private:
   HTREEITEM InsertRealItem(Item* pItem, BOOL bHidden, HTREEITEM hParent, HTREEITEM hInsertAfter, long lParam,
                            UINT nImage, int kind);
+  // Around a change of the children below an item (or, for an item without a tree item,
+  // below hParent): the anchor whose expanded state is toggled back and forth afterwards,
+  // so that expand buttons and the expanded-once state follow the new children.
+  struct ExpansionRefresh {
+    HTREEITEM item = nullptr;
+    HTREEITEM anchor = nullptr;
+    enum { None, ReExpand, ReCollapse } mode = None;
+  };
+  ExpansionRefresh BeginExpansionRefresh(HTREEITEM hItem, HTREEITEM hParent) const;
+  void EndExpansionRefresh(const ExpansionRefresh& refresh);
+  // Sets the expanded state of an item without hooks or listener messages.
+  void SetExpandedQuietly(HTREEITEM hItem, BOOL bExpanded);
+  // The node that shows the report view and the tree item of its rows; null when it has
+  // none or its rows were never built (the placeholder stands).
+  Item* NodeOfNotification(WPARAM wParam) const;
 
   BOOL m_bAutoSwitchView = TRUE;
   BOOL m_bAutoCallRvContextMenu = FALSE;

@@ -1,5 +1,6 @@
 #include "tools/testsupport/TestSupport.h"
 
+#include <QColor>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -72,6 +73,37 @@ TEST(NvxGalleryTest, TheGripperSitsInTheLowerRightCornerOfItsPicture) {
   for (int y = image.height() - 12; y < image.height(); ++y)
     for (int x = image.width() - 12; x < image.width(); ++x) marked |= image.pixel(x, y) != background;
   EXPECT_TRUE(marked) << "the grip glyph is drawn in the corner";
+}
+
+// The leftmost column of the selected (highlighted) row of a picture, found from a column
+// at three eighths of the width; -1 when no row is highlighted there.
+int highlightStart(const QImage& image) {
+  const int probe = image.width() * 3 / 8;
+  for (int y = 0; y < image.height(); ++y) {
+    const QColor at = image.pixelColor(probe, y);
+    if (at.blue() < at.red() + 60) continue;
+    for (int x = 0; x < probe; ++x)
+      if (image.pixelColor(x, y) == at) return x;
+    return probe;
+  }
+  return -1;
+}
+
+TEST(NvxGalleryTest, TheExplorerShowsItsReportViewBesideTheTreeOrAloneWhenCollapsed) {
+  const struct {
+    const char* page;
+    bool treeShown;
+  } cases[] = {{"CNvxExplorerView", true}, {"CNvxExplorerViewCollapsed", false}};
+  for (const auto& c : cases) {
+    const std::string png = std::string(TERRAK_ARTIFACT_DIR) + "/nvx-gallery-" + c.page + ".png";
+    ASSERT_EQ(0, run(std::string(c.page) + " --screenshot " + png).status) << c.page;
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(png), "PNG")) << c.page;
+    const int start = highlightStart(image);
+    ASSERT_GE(start, 0) << c.page << ": the selected point is highlighted in the report view";
+    if (c.treeShown) EXPECT_GT(start, image.width() / 4) << c.page << ": the tree sits to the left of the list";
+    else EXPECT_LT(start, 20) << c.page << ": the list takes the whole width";
+  }
 }
 
 TEST(NvxGalleryTest, AWrongCommandLineIsRefused) {
