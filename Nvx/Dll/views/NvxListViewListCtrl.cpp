@@ -159,7 +159,8 @@ class RowStateDelegate : public QStyledItemDelegate {
       cell.palette.setBrush(QPalette::Text, option.palette.brush(QPalette::Disabled, QPalette::Text));
     }
     QStyledItemDelegate::paint(painter, cell, index);
-    if (list_->GetExtendedStyle() & LVS_EX_GRIDLINES) {
+    // Grid lines belong to the report; the icon styles show none.
+    if ((list_->GetExtendedStyle() & LVS_EX_GRIDLINES) && (list_->GetStyle() & LVS_TYPEMASK) == LVS_REPORT) {
       painter->save();
       painter->setPen(option.palette.color(QPalette::Mid));
       painter->drawLine(option.rect.topRight(), option.rect.bottomRight());

@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -267,10 +268,19 @@ TEST_F(ListViewStylesTest, ScrollBarActionsReachTheViewOnceTheyMoved) {
   horz->triggerAction(QAbstractSlider::SliderPageStepAdd);
   EXPECT_EQ(1, view.scrolledHorz);
   EXPECT_FALSE(view.HorzScrollPosValid());
+  // The wheel over the rows scrolls through the bar and reports it.
+  vert->setValue(0);
+  const int wheelBefore = view.scrolledVert;
+  QWidget* rows = list().treeView()->viewport();
+  QWheelEvent wheel(QPointF(40, 40), rows->mapToGlobal(QPointF(40, 40)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(rows, &wheel);
+  EXPECT_GT(list().GetScrollPos(1), 0);
+  EXPECT_EQ(wheelBefore + 1, view.scrolledVert);
   // Suppressed notifications stay silent.
   view.SetSuppressScrollNotifications(TRUE);
   vert->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  EXPECT_EQ(4, view.scrolledVert);
+  EXPECT_EQ(wheelBefore + 1, view.scrolledVert);
 }
 
 TEST_F(ListViewStylesTest, TheListStyleScrollsSidewaysOnItsOwnBar) {
