@@ -37,6 +37,7 @@ class StyleView : public CNvxListView {
   int scrolledHorz = 0;
   int scrolledVert = 0;
   std::vector<std::string> log;
+  int entries = 0;
   void OnScrolledHorz() override { ++scrolledHorz; }
   void OnScrolledVert() override { ++scrolledVert; }
   void OnListCtrlMouseEnter(UINT, CPoint) override { log.push_back("enter"); }
@@ -44,6 +45,8 @@ class StyleView : public CNvxListView {
 
  protected:
   void OnHdrListBoxInitialize(CNvxHeaderCtrl::CNvxHeaderCtrlListBox* box, UINT value) override {
+    if (box)
+      for (int n = 0; n < entries; ++n) box->AddString(n, "Wert " + std::to_string(n));
     log.push_back(std::string("initialize ") + (box ? "box " : "none ") + std::to_string(value));
   }
   void OnHdrListBoxCanceled(CNvxHeaderCtrl::CNvxHeaderCtrlListBox* box, UINT value) override {
@@ -344,6 +347,27 @@ TEST_F(ListViewStylesTest, TheHeadersListBoxMessagesReachTheHooks) {
   // No column list is open: the open column is -1.
   EXPECT_EQ(0, platform::ui::SendMessage(self, WM_NVX_HDR_LISTBOX_ITEM_SELECTED, boxParam, 2));
   EXPECT_EQ((std::vector<std::string>{"initialize box 1", "canceled box 1", "selected box -1 2"}), view.log);
+}
+
+TEST_F(ListViewStylesTest, TheHeadersColumnListBoxTalksToTheView) {
+  fill(3);
+  view.OnInitialUpdate();  // the header takes over the list's own header
+  CNvxHeaderCtrlSort& header = view.GetHeaderCtrl();
+  ASSERT_NE(nullptr, header.GetSafeHwnd());
+  header.ListBoxEnabled(TRUE);
+  CNvxHeaderCtrl::CNvxHeaderCtrlListBox* box = header.GetListBox();
+  ASSERT_NE(nullptr, box);
+  ASSERT_TRUE(box->CreateDropDown(list().widget()));
+  view.entries = 3;
+  platform::ui::SendMessage(header.GetSafeHwnd(), WM_NVX_HDR_LISTBOX_DRAW, 1, 0);
+  EXPECT_EQ(1u, header.GetOpenListBoxCol());
+  EXPECT_EQ(3, box->GetCount());
+  box->SetCurSel(2);
+  box->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  platform::ui::SendMessage(header.GetSafeHwnd(), WM_NVX_HDR_LISTBOX_DRAW, 0, 0);
+  box->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ((std::vector<std::string>{"initialize box 1", "selected box 1 2", "initialize box 0", "canceled box 0"}),
+            view.log);
 }
 
 TEST_F(ListViewStylesTest, AResizedColumnRepaintsListAndHeaderAtOnce) {
