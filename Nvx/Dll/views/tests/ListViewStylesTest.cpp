@@ -178,6 +178,30 @@ TEST_F(ListViewStylesTest, TheListStyleRunsInColumnsAndTheArrowKeysCrossThem) {
   EXPECT_EQ(static_cast<UINT>(perColumn - 1), view.GetFocusedItem());
 }
 
+TEST_F(ListViewStylesTest, AnEmptyListAnswersNoRowInEveryStyle) {
+  fill(0);
+  const DWORD styles[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
+  for (DWORD style : styles) {
+    ASSERT_TRUE(view.SetViewType(style));
+    EXPECT_EQ(-1, list().GetNextItem(0, LVNI_BELOW)) << style;
+    EXPECT_EQ(-1, list().GetNextItem(-1, LVNI_TORIGHT)) << style;
+    EXPECT_EQ(-1, list().FindNearestItem(-1, POINT{0, 0}, VK_NEXT)) << style;
+    RECT r{};
+    EXPECT_FALSE(list().GetSubItemRect(0, 0, LVIR_BOUNDS, r)) << style;
+    EXPECT_EQ(0, list().GetCountPerPage()) << style;
+    QTest::keyClick(list().treeView(), Qt::Key_Down);
+    QTest::keyClick(list().treeView(), Qt::Key_PageDown);
+    EXPECT_EQ(kNone, view.GetFocusedItem()) << style;
+    CNvxListViewTracker tracker;
+    tracker.Initialize(&view, FALSE, FALSE);
+    tracker.Begin(POINT{10, 10});
+    tracker.Track(POINT{400, 400});
+    tracker.CheckScrolling();
+    tracker.Finish();
+    EXPECT_TRUE(SelectedRows(view).empty()) << style;
+  }
+}
+
 TEST_F(ListViewStylesTest, ClicksOnIconsGoThroughTheListControl) {
   fill(8);
   ASSERT_TRUE(view.SetViewType(LVS_ICON));
