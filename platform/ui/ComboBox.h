@@ -70,6 +70,7 @@ enum : UINT {
   WM_MEASUREITEM = 0x002C,
   WM_DELETEITEM = 0x002D,
   WM_HSCROLL = 0x0114,
+  WM_VSCROLL = 0x0115,
   WM_CTLCOLORLISTBOX = 0x0134,
 };
 enum : UINT { SWP_NOSIZE = 0x0001 };
@@ -83,6 +84,8 @@ enum : int {
   SB_LEFT = 6,
   SB_RIGHT = 7,
 };
+// The vertical scroll bar's codes (WM_VSCROLL) and the end of a scroll-bar action.
+enum : int { SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8 };
 struct WINDOWPOS {
   HWND hwnd = nullptr;
   HWND hwndInsertAfter = nullptr;

@@ -15,6 +15,7 @@ const std::vector<PageEntry>& pages() {
       {"CNvxGeoView", &makeMapViewPage},
       {"CNvxHeaderCtrlSort", &makeHeaderCtrlSortPage},
       {"CNvxListView", &makeListViewPage},
+      {"CNvxListViewIcons", &makeListViewIconsPage},
       {"CNvxListViewFindDialog", &makeListViewFindPage},
       {"CNvxMessageBoxDialog", &makeMessageBoxPage},
       {"CNvxReportView", &makeReportViewPage},

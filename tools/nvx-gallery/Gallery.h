@@ -48,6 +48,7 @@ std::unique_ptr<Page> makeEditFloatingPage();
 std::unique_ptr<Page> makeEditLatitudePage();
 std::unique_ptr<Page> makeHeaderCtrlSortPage();
 std::unique_ptr<Page> makeListViewPage();
+std::unique_ptr<Page> makeListViewIconsPage();
 std::unique_ptr<Page> makeReportViewPage();
 std::unique_ptr<Page> makeListViewFindPage();
 std::unique_ptr<Page> makePictureListPage();

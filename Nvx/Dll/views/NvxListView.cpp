@@ -1,6 +1,7 @@
 #include "Nvx/Dll/views/NvxListView.h"
 
 #include "Nvx/Dll/NvxImageList.h"
+#include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxWaitCursor.h"
 #include "Nvx/Dll/views/NvxListViewImages.h"
 #include "Nvx/Dll/views/NvxListViewRows.h"
@@ -110,6 +111,9 @@ BOOL CNvxListView::CreateList() {
                    [this](int column) {
                      if (m_bSortAllowed && column >= 0) OnHeaderClick(static_cast<UINT>(column));
                    });
+  // A column of the view's own header changed its width: list and header repaint at once.
+  QObject::connect(static_cast<QHeaderView*>(m_pListCtrl->treeView()->header()), &QHeaderView::sectionResized, this,
+                   [this](int, int, int) { OnHdrItemChanged(); });
   return TRUE;
 }
 
@@ -182,6 +186,21 @@ LRESULT CNvxListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return answer;
   }
   if (message == WM_ERASEBKGND) return TRUE;
+  // The header's column list box: filled, cancelled, an entry chosen.
+  using ListBox = CNvxHeaderCtrl::CNvxHeaderCtrlListBox;
+  if (message != 0 && message == WM_NVX_HDR_LISTBOX_INITIALIZE) {
+    OnHdrListBoxInitialize(reinterpret_cast<ListBox*>(wParam), static_cast<UINT>(lParam));
+    return 0;
+  }
+  if (message != 0 && message == WM_NVX_HDR_LISTBOX_CANCELED) {
+    OnHdrListBoxCanceled(reinterpret_cast<ListBox*>(wParam), static_cast<UINT>(lParam));
+    return 0;
+  }
+  if (message != 0 && message == WM_NVX_HDR_LISTBOX_ITEM_SELECTED) {
+    auto* box = reinterpret_cast<ListBox*>(wParam);
+    OnHdrListBoxItemSelected(box, box ? box->GetOpenListBoxCol() : static_cast<UINT>(-1), static_cast<UINT>(lParam));
+    return 0;
+  }
   return CNvxView::WindowProc(message, wParam, lParam);
 }
 
@@ -214,14 +233,22 @@ void CNvxListView::ContinueWindowUpdate(BOOL erase) {
 }
 
 void CNvxListView::UpdateListCtrlScrollbars() {
-  auto* items = m_pListCtrl->itemView();
+  // The bars of the view that shows the rows; without either flag the list shows a bar
+  // while its rows need it. Never wins over always.
+  QAbstractItemView* items = m_pListCtrl->ShownView();
   if (!items) return;
-  const auto policy = [](BOOL never, BOOL always, Qt::ScrollBarPolicy current) {
-    return never ? Qt::ScrollBarAlwaysOff : always ? Qt::ScrollBarAlwaysOn : current;
+  const auto policy = [](BOOL never, BOOL always) {
+    return never ? Qt::ScrollBarAlwaysOff : always ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
   };
-  items->setHorizontalScrollBarPolicy(
-      policy(m_bShowScrollbarNeverHorz, m_bShowScrollbarAlwaysHorz, items->horizontalScrollBarPolicy()));
-  items->setVerticalScrollBarPolicy(policy(m_bShowScrollbarNeverVert, m_bShowScrollbarAlwaysVert, items->verticalScrollBarPolicy()));
+  const Qt::ScrollBarPolicy horz = policy(m_bShowScrollbarNeverHorz, m_bShowScrollbarAlwaysHorz);
+  const Qt::ScrollBarPolicy vert = policy(m_bShowScrollbarNeverVert, m_bShowScrollbarAlwaysVert);
+  if (items->horizontalScrollBarPolicy() != horz) items->setHorizontalScrollBarPolicy(horz);
+  if (items->verticalScrollBarPolicy() != vert) items->setVerticalScrollBarPolicy(vert);
+}
+
+void CNvxListView::OnHdrItemChanged() {
+  if (QWidget* items = m_pListCtrl->widget()) items->repaint();
+  if (auto* tree = m_pListCtrl->treeView()) tree->header()->viewport()->repaint();
 }
 
 void CNvxListView::UpdateListCtrlScrollPosHorz() {
@@ -382,7 +409,10 @@ DWORD CNvxListView::GetViewType() const { return m_pListCtrl->GetStyle() & LVS_T
 
 BOOL CNvxListView::SetViewType(DWORD type) {
   if (type > LVS_LIST) return FALSE;
-  return m_pListCtrl->ModifyStyle(LVS_TYPEMASK, type);
+  // The list control shows the style's own view (the report, or the icon view in its mode).
+  if (!m_pListCtrl->ModifyStyle(LVS_TYPEMASK, type)) return FALSE;
+  if (type != LVS_REPORT) m_pListCtrl->Arrange(LVA_DEFAULT);
+  return TRUE;
 }
 
 // Images.

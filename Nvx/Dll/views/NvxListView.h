@@ -270,6 +270,14 @@ class NVX_API CNvxListView : public CNvxView {
   virtual void OnCheckItemsEnd(UINT, UINT) {}
   virtual void OnHeaderClick(UINT column);
   virtual int OnCompareItems(UINT row1, UINT row2, UINT column);
+  // The header's column list box (the view is its notify window): filled (list box, the
+  // header's value), cancelled, an entry chosen (list box, its open column, the entry).
+  virtual void OnHdrListBoxInitialize(CNvxHeaderCtrl::CNvxHeaderCtrlListBox*, UINT) {}
+  virtual void OnHdrListBoxCanceled(CNvxHeaderCtrl::CNvxHeaderCtrlListBox*, UINT) {}
+  virtual void OnHdrListBoxItemSelected(CNvxHeaderCtrl::CNvxHeaderCtrlListBox*, UINT, UINT) {}
+  // A column of the view's header changed (HDN_ITEMCHANGED): the list control and the header
+  // repaint at once.
+  virtual void OnHdrItemChanged();
   virtual void OnArrangeControls(CRect& rect);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPostInitialUpdate() override;

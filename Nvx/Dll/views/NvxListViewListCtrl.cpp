@@ -16,11 +16,14 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListView>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include "platform/ui/ComboBox.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,6 +37,9 @@ constexpr int kStateRole = Qt::UserRole + 21;
 constexpr int kImageRole = Qt::UserRole + 22;
 constexpr UINT kVkAdd = 0x6B;
 constexpr int kCheckBoxWidth = 20;
+constexpr int kIconCellWidth = 80;
+constexpr int kIconCellHeight = 64;
+constexpr int kLineScroll = 10;
 enum : int { kSbHorz = 0, kSbVert = 1 };
 
 // Keys go to the Qt view, not to its viewport (the control's window): they are sent on, and
@@ -75,6 +81,45 @@ class KeyForward : public QObject {
   CNvxListViewListCtrl* list_;
 };
 
+// The icon view lies over the report's item area: what the pointer does there reaches the
+// control's window (the report's viewport) at the same point, so the control's own logic
+// (and nothing of Qt's selection) answers it there too.
+class IconForward : public QObject {
+ public:
+  explicit IconForward(CNvxListViewListCtrl* list) : list_(list) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    QWidget* target = list_->widget();
+    auto* from = qobject_cast<QWidget*>(watched);
+    if (!target || !from) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF global = from->mapToGlobal(mouse->position());
+        QMouseEvent copy(mouse->type(), target->mapFromGlobal(global), global, mouse->button(), mouse->buttons(),
+                         mouse->modifiers());
+        QApplication::sendEvent(target, &copy);
+        return true;
+      }
+      case QEvent::Leave: list_->SendMessage(WM_MOUSELEAVE); return false;
+      default: return false;
+    }
+  }
+
+ private:
+  CNvxListViewListCtrl* list_;
+};
+
+// The icon view of the icon, small-icon and list styles; its pending layout can be done at
+// once, so item rectangles are current without laying every item out again.
+class IconListView : public QListView {
+ public:
+  explicit IconListView(QWidget* parent) : QListView(parent) {}
+  void layoutNow() { executeDelayedItemsLayout(); }
+};
+
 // Paints the row states the model keeps (Qt's own selection is off): selected rows in the
 // highlight colours, cut (disabled) rows greyed, the focused row framed, and grid lines.
 class RowStateDelegate : public QStyledItemDelegate {
@@ -114,7 +159,8 @@ class RowStateDelegate : public QStyledItemDelegate {
       cell.palette.setBrush(QPalette::Text, option.palette.brush(QPalette::Disabled, QPalette::Text));
     }
     QStyledItemDelegate::paint(painter, cell, index);
-    if (list_->GetExtendedStyle() & LVS_EX_GRIDLINES) {
+    // Grid lines belong to the report; the icon styles show none.
+    if ((list_->GetExtendedStyle() & LVS_EX_GRIDLINES) && (list_->GetStyle() & LVS_TYPEMASK) == LVS_REPORT) {
       painter->save();
       painter->setPen(option.palette.color(QPalette::Mid));
       painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
@@ -155,6 +201,7 @@ CNvxListViewListCtrl::~CNvxListViewListCtrl() {
   if (QAbstractItemView* view = treeView()) {
     view->removeEventFilter(m_pKeyFilter.get());
     view->viewport()->removeEventFilter(m_pKeyFilter.get());
+    if (m_pIconView) m_pIconView->viewport()->removeEventFilter(m_pIconForward.get());
   }
   delete m_pTracker;
   m_pOwnerView = nullptr;
@@ -173,6 +220,138 @@ void CNvxListViewListCtrl::InstallKeyFilter() {
   view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   view->setFocusPolicy(Qt::StrongFocus);
   view->setItemDelegate(new RowStateDelegate(this, view));
+  WatchScrollBars(view);
+  CreateIconView();
+}
+
+void CNvxListViewListCtrl::CreateIconView() {
+  platform::ui::ControlTreeView* tree = treeView();
+  if (!tree || m_pIconView) return;
+  auto* icons = new IconListView(tree);
+  m_pIconView = icons;
+  icons->setModel(tree->model());
+  icons->setFrameShape(QFrame::NoFrame);
+  icons->setSelectionMode(QAbstractItemView::NoSelection);
+  icons->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  icons->setFocusPolicy(Qt::NoFocus);  // the keys stay with the report's view
+  icons->setMouseTracking(true);
+  icons->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  icons->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  icons->setItemDelegate(new RowStateDelegate(this, icons));
+  m_pIconForward = std::make_unique<IconForward>(this);
+  icons->viewport()->installEventFilter(m_pIconForward.get());
+  icons->hide();
+  WatchScrollBars(icons);
+}
+
+void CNvxListViewListCtrl::WatchScrollBars(QAbstractItemView* view) {
+  const auto watch = [this](QScrollBar* bar, BOOL vert) {
+    // Qt moves the bar right after announcing the action: a move that changes the value is
+    // reported once the value has changed, one that does not is not reported.
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this, bar](int) {
+      if (bar->sliderPosition() != bar->value()) m_pScrollBarPending = bar;
+    });
+    QObject::connect(bar, &QAbstractSlider::valueChanged, bar, [this, bar, vert](int) {
+      if (m_pScrollBarPending != bar) return;
+      m_pScrollBarPending = nullptr;
+      OnScrollBar(vert);
+    });
+  };
+  watch(view->horizontalScrollBar(), FALSE);
+  watch(view->verticalScrollBar(), TRUE);
+}
+
+QAbstractItemView* CNvxListViewListCtrl::ShownView() const {
+  if (m_pIconView && (GetStyle() & LVS_TYPEMASK) != LVS_REPORT) return m_pIconView;
+  return treeView();
+}
+
+void CNvxListViewListCtrl::PlaceIconView() {
+  platform::ui::ControlTreeView* tree = treeView();
+  if (!tree || !m_pIconView || m_pIconView->isHidden()) return;
+  m_pIconView->setGeometry(tree->viewport()->geometry());
+}
+
+void CNvxListViewListCtrl::ApplyViewType() {
+  platform::ui::ControlTreeView* tree = treeView();
+  if (!tree || !m_pIconView) return;
+  const DWORD type = GetStyle() & LVS_TYPEMASK;
+  if (type == LVS_REPORT) {
+    if (!m_pIconView->isHidden()) {
+      m_pIconView->hide();
+      tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      tree->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+  } else {
+    // The report keeps its place under the icon view, without its header and bars, so its
+    // viewport (the control's window) and the icon view cover the same area.
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree->doItemsLayout();
+    m_pIconView->setViewMode(type == LVS_ICON ? QListView::IconMode : QListView::ListMode);
+    m_pIconView->setMovement(QListView::Static);
+    m_pIconView->setFlow(type == LVS_LIST ? QListView::TopToBottom : QListView::LeftToRight);
+    m_pIconView->setWrapping(true);
+    m_pIconView->setResizeMode(QListView::Adjust);
+    m_pIconView->setIconSize(type == LVS_ICON ? QSize(32, 32) : QSize(16, 16));
+    m_pIconView->setGridSize(type == LVS_ICON ? QSize(kIconCellWidth, kIconCellHeight) : QSize());
+    m_pIconView->setSpacing(type == LVS_ICON ? 0 : 1);
+    m_pIconView->show();
+    m_pIconView->raise();
+    PlaceIconView();
+    Arrange(LVA_DEFAULT);
+  }
+  if (m_pOwnerView) m_pOwnerView->UpdateListCtrlScrollbars();
+}
+
+BOOL CNvxListViewListCtrl::Arrange(UINT) {
+  if (!ShownView()) return FALSE;
+  if (ShownView() == m_pIconView) m_pIconView->doItemsLayout();
+  return TRUE;
+}
+
+CRect CNvxListViewListCtrl::GetItemAreaRect() const {
+  QAbstractItemView* view = ShownView();
+  if (!view) return CRect();
+  return CRect(0, 0, view->viewport()->width(), view->viewport()->height());
+}
+
+void CNvxListViewListCtrl::OnScroll(BOOL vert, int code, int position) {
+  QAbstractItemView* view = ShownView();
+  if (!view) return;
+  QScrollBar* bar = vert ? view->verticalScrollBar() : view->horizontalScrollBar();
+  // A line: a row (in the icon styles, where rows share lines, an item's height).
+  int line = vert ? GetRowHeight() : kLineScroll;
+  RECT first{};
+  if (line <= 0 && GetSubItemRect(0, 0, LVIR_BOUNDS, first)) line = first.bottom - first.top;
+  line = std::max(line, 1);
+  const int page = vert ? std::max(view->viewport()->height() - line, line) : std::max(view->viewport()->width(), 1);
+  int delta = 0;
+  switch (code) {
+    case SB_LINEUP: delta = -line; break;
+    case SB_LINEDOWN: delta = line; break;
+    case SB_PAGEUP: delta = -page; break;
+    case SB_PAGEDOWN: delta = page; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: delta = position - bar->value(); break;
+    case SB_TOP: delta = bar->minimum() - bar->value(); break;
+    case SB_BOTTOM: delta = bar->maximum() - bar->value(); break;
+    default: break;
+  }
+  if (delta) Scroll(vert ? 0 : delta, vert ? delta : 0);
+  OnScrollBar(vert);
+}
+
+void CNvxListViewListCtrl::OnScrollBar(BOOL vert) {
+  CNvxListView* v = m_pOwnerView;
+  if (!v) return;
+  if (!vert) v->InvalidateHorzScrollPos();
+  v->UpdateListCtrlScrollbars();
+  if (v->GetSuppressScrollNotifications()) return;
+  if (vert)
+    v->OnScrolledVert();
+  else
+    v->OnScrolledHorz();
 }
 
 int CNvxListViewListCtrl::InsertColumn(int column, const CString& heading, int format, int width) {
@@ -293,6 +472,7 @@ BOOL CNvxListViewListCtrl::SetItemState(int row, UINT state, UINT mask) {
 
 void CNvxListViewListCtrl::PaintRowState(int) {
   if (QWidget* items = widget()) items->update();
+  if (m_pIconView && !m_pIconView->isHidden()) m_pIconView->viewport()->update();
 }
 
 BOOL CNvxListViewListCtrl::GetCheck(int row) const {
@@ -339,11 +519,66 @@ void CNvxListViewListCtrl::SetSmallImageList(CImageList* images) {
     }
 }
 
+namespace {
+
+// Lays the view's items out where a layout is pending (the report lays out all rows).
+void layOut(QAbstractItemView* view) {
+  if (auto* icons = dynamic_cast<IconListView*>(view))
+    icons->layoutNow();
+  else if (view)
+    view->doItemsLayout();
+}
+
+QRect itemRect(const QAbstractItemView* view, int row) { return view->visualRect(view->model()->index(row, 0)); }
+
+// How far a rectangle lies from another in a direction: (distance along it, offset across
+// it); false when it does not lie that way or shares no line (or column) with it.
+bool lies(const QRect& from, const QRect& r, UINT direction, std::pair<long long, long long>& distance) {
+  const bool acrossX = r.left() <= from.right() && r.right() >= from.left();
+  const bool acrossY = r.top() <= from.bottom() && r.bottom() >= from.top();
+  switch (direction) {
+    case LVNI_ABOVE:
+      if (r.bottom() >= from.top() || !acrossX) return false;
+      distance = {from.top() - r.bottom(), std::llabs(r.left() - from.left())};
+      return true;
+    case LVNI_BELOW:
+      if (r.top() <= from.bottom() || !acrossX) return false;
+      distance = {r.top() - from.bottom(), std::llabs(r.left() - from.left())};
+      return true;
+    case LVNI_TOLEFT:
+      if (r.right() >= from.left() || !acrossY) return false;
+      distance = {from.left() - r.right(), std::llabs(r.top() - from.top())};
+      return true;
+    case LVNI_TORIGHT:
+      if (r.left() <= from.right() || !acrossY) return false;
+      distance = {r.left() - from.right(), std::llabs(r.top() - from.top())};
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 int CNvxListViewListCtrl::GetNextItem(int row, UINT flags) const {
   const int count = GetItemCount();
   if (flags & (LVNI_ABOVE | LVNI_BELOW | LVNI_TOLEFT | LVNI_TORIGHT)) {
-    // One column of rows: above and below are the neighbours, nothing lies beside.
     if (row < 0 || row >= count) return -1;
+    QAbstractItemView* shown = ShownView();
+    if (shown && shown == m_pIconView) {
+      // The nearest row that way of the shown items, sharing a line or column with row.
+      layOut(shown);
+      const UINT direction = flags & (LVNI_ABOVE | LVNI_BELOW | LVNI_TOLEFT | LVNI_TORIGHT);
+      const QRect from = itemRect(shown, row);
+      int best = -1;
+      std::pair<long long, long long> bestDistance;
+      for (int other = 0; other < count; ++other) {
+        std::pair<long long, long long> distance;
+        if (other == row || !lies(from, itemRect(shown, other), direction, distance)) continue;
+        if (best < 0 || distance < bestDistance) best = other, bestDistance = distance;
+      }
+      return best;
+    }
+    // The report: one column of rows, above and below are the neighbours, nothing beside.
     if (flags & LVNI_ABOVE) return row > 0 ? row - 1 : -1;
     if (flags & LVNI_BELOW) return row + 1 < count ? row + 1 : -1;
     return -1;
@@ -352,6 +587,33 @@ int CNvxListViewListCtrl::GetNextItem(int row, UINT flags) const {
   for (int next = std::max(row + 1, 0); next < count; ++next)
     if ((GetItemState(next, wanted) & wanted) == wanted) return next;
   return -1;
+}
+
+int CNvxListViewListCtrl::FindNearestItem(int start, POINT point, UINT direction) const {
+  QAbstractItemView* shown = ShownView();
+  const int count = GetItemCount();
+  if (!shown || count <= 0) return -1;
+  layOut(shown);
+  int best = -1;
+  long long bestDistance = 0;
+  for (int row = 0; row < count; ++row) {
+    if (row == start) continue;
+    const QRect r = itemRect(shown, row);
+    if (!r.isValid()) continue;
+    bool that = false;
+    switch (direction) {
+      case VK_RIGHT: that = r.left() >= point.x && r.top() <= point.y && r.bottom() >= point.y; break;
+      case VK_LEFT: that = r.right() < point.x && r.top() <= point.y && r.bottom() >= point.y; break;
+      case VK_DOWN: that = r.top() > point.y; break;
+      case VK_UP: that = r.bottom() < point.y; break;
+      default: that = r.left() >= point.x && r.top() >= point.y; break;
+    }
+    if (!that) continue;
+    const long long dx = r.left() - point.x, dy = r.top() - point.y;
+    const long long distance = dx * dx + dy * dy;
+    if (best < 0 || distance < bestDistance) best = row, bestDistance = distance;
+  }
+  return best;
 }
 
 UINT CNvxListViewListCtrl::GetSelectedCount() const {
@@ -376,13 +638,13 @@ BOOL CNvxListViewListCtrl::ReorderRows(const std::vector<UINT>& order) {
 }
 
 int CNvxListViewListCtrl::SubItemHitTest(LVHITTESTINFO* info) const {
-  platform::ui::ControlTreeView* view = treeView();
+  QAbstractItemView* view = ShownView();
   if (!info) return -1;
   info->iItem = -1;
   info->iSubItem = -1;
   info->flags = LVHT_NOWHERE;
   if (!view) return -1;
-  view->doItemsLayout();
+  layOut(view);
   const QModelIndex cell = view->indexAt(QPoint(info->pt.x, info->pt.y));
   if (!cell.isValid()) return -1;
   info->iItem = cell.row();
@@ -397,6 +659,19 @@ BOOL CNvxListViewListCtrl::GetSubItemRect(int row, int column, int code, RECT& r
   platform::ui::ControlTreeView* view = treeView();
   QStandardItemModel* model = modelOf(*this);
   if (!view || row < 0 || row >= model->rowCount() || column < 0 || column >= model->columnCount()) return FALSE;
+  if (ShownView() == m_pIconView && m_pIconView) {
+    // Only the first column is shown; the icon lies left (list styles) or on top (icons).
+    if (column != 0) return FALSE;
+    layOut(m_pIconView);
+    QRect cell = itemRect(m_pIconView, row);
+    if (code == LVIR_ICON) {
+      const bool icon = (GetStyle() & LVS_TYPEMASK) == LVS_ICON;
+      const int size = icon ? 32 : (GetItemImage(row, 0) >= 0 || (GetExtendedStyle() & LVS_EX_CHECKBOXES) ? 16 : 0);
+      cell = QRect(icon ? cell.left() + (cell.width() - size) / 2 : cell.left(), cell.top(), size, std::min(size, cell.height()));
+    }
+    rect = RECT{cell.left(), cell.top(), cell.left() + cell.width(), cell.top() + cell.height()};
+    return TRUE;
+  }
   view->doItemsLayout();
   QRect cell = view->visualRect(model->index(row, column));
   if (column == 0 && code == LVIR_BOUNDS) {
@@ -438,9 +713,9 @@ int CNvxListViewListCtrl::GetColumnOrder(int column) const {
 }
 
 BOOL CNvxListViewListCtrl::Scroll(int dx, int dy) {
-  platform::ui::ControlTreeView* view = treeView();
+  QAbstractItemView* view = ShownView();
   if (!view) return FALSE;
-  view->doItemsLayout();
+  layOut(view);
   const auto by = [](QScrollBar* bar, int delta) {
     const long long target = static_cast<long long>(bar->value()) + delta;
     bar->setValue(static_cast<int>(std::clamp<long long>(target, bar->minimum(), bar->maximum())));
@@ -451,7 +726,7 @@ BOOL CNvxListViewListCtrl::Scroll(int dx, int dy) {
 }
 
 int CNvxListViewListCtrl::GetScrollPos(int bar) const {
-  platform::ui::ControlTreeView* view = treeView();
+  QAbstractItemView* view = ShownView();
   if (!view) return 0;
   return bar == kSbVert ? view->verticalScrollBar()->value() : view->horizontalScrollBar()->value();
 }
@@ -463,16 +738,20 @@ int CNvxListViewListCtrl::GetRowHeight() const {
 }
 
 int CNvxListViewListCtrl::GetCountPerPage() const {
-  platform::ui::ControlTreeView* view = treeView();
+  QAbstractItemView* view = ShownView();
   RECT first{};
   if (!view || !GetSubItemRect(0, 0, LVIR_BOUNDS, first) || first.bottom <= first.top) return 0;
-  return view->viewport()->height() / (first.bottom - first.top);
+  const int lines = view->viewport()->height() / (first.bottom - first.top);
+  if (view != m_pIconView || first.right <= first.left) return lines;
+  // The icon styles: every item the client area holds whole.
+  return lines * std::max(view->viewport()->width() / static_cast<int>(first.right - first.left), 1);
 }
 
 BOOL CNvxListViewListCtrl::EnsureVisible(int row, BOOL) {
-  platform::ui::ControlTreeView* view = treeView();
+  QAbstractItemView* view = ShownView();
   if (!view || row < 0 || row >= GetItemCount()) return FALSE;
   const int horz = GetScrollPos(kSbHorz), vert = GetScrollPos(kSbVert);
+  layOut(view);
   view->scrollTo(modelOf(*this)->index(row, 0), QAbstractItemView::EnsureVisible);
   if (!m_pOwnerView) return TRUE;
   if (horz != GetScrollPos(kSbHorz)) m_pOwnerView->InvalidateHorzScrollPos();
@@ -841,7 +1120,10 @@ LRESULT CNvxListViewListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
   switch (message) {
     case WM_CREATE: {
       const LRESULT answer = CNvxListCtrlQuickDraw::WindowProc(message, wParam, lParam);
-      if (answer == 0) InstallKeyFilter();
+      if (answer == 0) {
+        InstallKeyFilter();
+        ApplyViewType();
+      }
       return answer;
     }
     case WM_LBUTTONDOWN: OnLButtonDown(flags, point); return 0;
@@ -853,6 +1135,8 @@ LRESULT CNvxListViewListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     case WM_MOUSEMOVE: OnMouseMove(flags, point); return 0;
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam)); return 0;
     case WM_MOUSELEAVE: {
+      // Reported only after a move has been seen inside (the leave was asked for then).
+      if (!m_bMouseTracked) return 0;
       m_bMouseTracked = FALSE;
       const QPoint at = widget() ? widget()->mapFromGlobal(QCursor::pos()) : QPoint();
       if (m_pOwnerView) m_pOwnerView->OnListCtrlMouseLeave(CPoint(at.x(), at.y()));
@@ -865,7 +1149,17 @@ LRESULT CNvxListViewListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         return 0;
       }
       break;
+    case WM_STYLECHANGED: {
+      const LRESULT answer = CNvxListCtrlQuickDraw::WindowProc(message, wParam, lParam);
+      ApplyViewType();
+      return answer;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      OnScroll(message == WM_VSCROLL, static_cast<short>(LOWORD(wParam)), static_cast<short>(HIWORD(wParam)));
+      return 0;
     case WM_SIZE: {
+      PlaceIconView();
       const LRESULT answer = CNvxListCtrlQuickDraw::WindowProc(message, wParam, lParam);
       if (LOWORD(lParam) > 0 && HIWORD(lParam) > 0 && m_pOwnerView) m_pOwnerView->UpdateListCtrlScrollbars();
       return answer;

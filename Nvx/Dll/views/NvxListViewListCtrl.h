@@ -18,6 +18,8 @@
 class CImageList;
 class CNvxListView;
 class CNvxListViewTracker;
+class QAbstractItemView;
+class QListView;
 class QObject;
 
 // One cell asked of the owner view while the list holds owner data (LVN_GETDISPINFO):
@@ -75,8 +77,25 @@ class NVX_API CNvxListViewListCtrl : public CNvxListCtrlQuickDraw {
   CImageList* GetSmallImageList() const { return m_pSmallImages; }
   int GetItemImage(int row, int column) const;
   BOOL SetItemImage(int row, int column, int image);
-  // LVM_GETNEXTITEM: the next row after row (-1: from the start) with the LVNI_ flags.
+  // LVM_GETNEXTITEM: the next row after row (-1: from the start) with the LVNI_ flags; the
+  // directions (LVNI_ABOVE, LVNI_BELOW, LVNI_TOLEFT, LVNI_TORIGHT) look at the item
+  // rectangles of the shown view: the nearest row lying that way and overlapping row's line
+  // or column.
   int GetNextItem(int row, UINT flags) const;
+  // LVM_FINDITEM with LVFI_NEARESTXY: the row (other than start) nearest to point in the
+  // direction VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN (its item rectangle lies wholly that way
+  // of the point, on the point's line for left and right); any other direction takes the
+  // rows whose top-left corner lies right of and below the point. -1 when none.
+  int FindNearestItem(int start, POINT point, UINT direction) const;
+  // The view that shows the rows: the report (the tree view) or, in the icon, small-icon
+  // and list styles, the icon view over the same model, laid over the report's item area
+  // so both share the control's client coordinates.
+  QAbstractItemView* ShownView() const;
+  QListView* IconView() const { return m_pIconView; }
+  // LVM_ARRANGE: lays the icons out again (nothing in the report style).
+  BOOL Arrange(UINT code);
+  // The item area of the shown view (client coordinates, without its scroll bars).
+  CRect GetItemAreaRect() const;
   UINT GetSelectedCount() const;
   // LVM_FINDITEM with LVFI_PARAM: the first row after start with that item data, -1 none.
   int FindItemByData(int start, std::uintptr_t data) const;
@@ -128,6 +147,17 @@ class NVX_API CNvxListViewListCtrl : public CNvxListCtrlQuickDraw {
   void OnKeyDown(UINT key);
   // Ends a running band; a band that never moved clears the selection unless cancelled.
   void EndTracking(BOOL cancelled);
+  // WM_HSCROLL / WM_VSCROLL (the SB_ code in the low word of wParam, a thumb position in the
+  // high word): scrolls the shown view, then OnScrollBar.
+  void OnScroll(BOOL vert, int code, int position);
+  // What follows every scroll-bar action, sent or the user's own on a bar (a click on an
+  // arrow or the trough, a drag of the thumb, the wheel): a horizontal one invalidates the
+  // view's horizontal position; the view's scroll-bar policy again; OnScrolledHorz or
+  // OnScrolledVert unless the view suppresses scroll notifications.
+  void OnScrollBar(BOOL vert);
+  // Shows the view of the style's kind (report: the tree view with its header; icon,
+  // small icon, list: the icon view in the matching mode).
+  void ApplyViewType();
 
   CNvxListView* m_pOwnerView = nullptr;
   int m_nDragMinDist = 2;
@@ -154,7 +184,14 @@ class NVX_API CNvxListViewListCtrl : public CNvxListCtrlQuickDraw {
   BOOL OnCheckBox(const LVHITTESTINFO& hit) const;
   void PaintRowState(int row);
   void InstallKeyFilter();
+  void CreateIconView();
+  void WatchScrollBars(QAbstractItemView* view);
+  void PlaceIconView();
   std::unique_ptr<QObject> m_pKeyFilter;
+  std::unique_ptr<QObject> m_pIconForward;
+  QListView* m_pIconView = nullptr;
+  // A user action on a scroll bar that moves it: the notification follows its new value.
+  QObject* m_pScrollBarPending = nullptr;
   CImageList* m_pSmallImages = nullptr;
   UINT m_nCallbackMask = 0;
 };

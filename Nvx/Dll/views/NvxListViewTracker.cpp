@@ -1,8 +1,10 @@
 #include "Nvx/Dll/views/NvxListViewTracker.h"
 
 #include "Nvx/Dll/views/NvxListView.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/ItemViews.h"
 
+#include <QAbstractItemView>
 #include <QRubberBand>
 #include <QScrollBar>
 
@@ -10,9 +12,7 @@
 
 namespace {
 
-constexpr int kLineWidth = 10;
-
-// The band's walks over the list control: rows lie in one column, one below the other.
+// The band's walks over the list control's item rectangles in the shown view.
 class ListGeometry : public INvxListBandGeometry {
  public:
   explicit ListGeometry(const CNvxListViewListCtrl& list) : list_(list) {}
@@ -32,13 +32,7 @@ class ListGeometry : public INvxListBandGeometry {
     return list_.GetNextItem(row, flags);
   }
   int NearestRow(int start, POINT point, UINT direction) const override {
-    if (direction == VK_RIGHT) return -1;  // nothing lies beside a row
-    if (direction == VK_DOWN) return start + 1 < RowCount() ? start + 1 : -1;
-    for (int row = std::max(start + 1, 0); row < RowCount(); ++row) {
-      RECT bounds{};
-      if (RowBounds(row, bounds) && bounds.bottom > point.y) return row;
-    }
-    return -1;
+    return list_.FindNearestItem(start, point, direction);
   }
 
  private:
@@ -65,8 +59,9 @@ void CNvxListViewTracker::Initialize(CNvxListView* pView, BOOL bShift, BOOL bCtr
   if (!pView) return;
   CNvxListViewListCtrl& list = pView->GetListCtrl();
   m_nListStyle = list.GetStyle() & LVS_TYPEMASK;
-  // The header lies above the item window, so the whole client area holds items.
-  list.GetClientRect(&m_rcClient);
+  // The header lies above the item window, so the whole item area of the shown view holds
+  // items (without its scroll bars).
+  m_rcClient = list.GetItemAreaRect();
 }
 
 void CNvxListViewTracker::Begin(POINT start) {
@@ -111,9 +106,11 @@ void CNvxListViewTracker::DrawTrackerRect(const RECT& rect, BOOL finalErase) {
 void CNvxListViewTracker::DrawRubberBand(CRect rect) {
   rect.NormalizeRect();
   m_rectLast = rect;
-  QWidget* items = m_pListView ? m_pListView->GetListCtrl().widget() : nullptr;
-  if (!items) return;
+  QAbstractItemView* shown = m_pListView ? m_pListView->GetListCtrl().ShownView() : nullptr;
+  if (!shown) return;
+  QWidget* items = shown->viewport();
   if (!m_pBand) m_pBand = new QRubberBand(QRubberBand::Rectangle, items);
+  if (m_pBand->parentWidget() != items) m_pBand->setParent(items);
   m_pBand->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
   m_pBand->show();
 }
@@ -136,7 +133,7 @@ void CNvxListViewTracker::DoSelect() {
   for (UINT row : leaving) m_pListView->SelectItem(row, FALSE, TRUE, FALSE);
   // The view refuses disabled rows: they stay unselected inside the band.
   for (UINT row : under) m_pListView->SelectItem(row, TRUE, TRUE, FALSE);
-  if (QWidget* items = m_pListView->GetListCtrl().widget()) items->update();
+  if (QAbstractItemView* shown = m_pListView->GetListCtrl().ShownView()) shown->viewport()->update();
 }
 
 void CNvxListViewTracker::GetItemsToSelectReportStyle(std::vector<UINT>& rows) {
@@ -155,20 +152,23 @@ void CNvxListViewTracker::CheckScrolling() {
   CNvxListViewListCtrl& list = m_pListView->GetListCtrl();
   RECT before{};
   if (!list.GetSubItemRect(0, 0, LVIR_BOUNDS, before)) return;
-  platform::ui::ControlTreeView* items = list.treeView();
+  QAbstractItemView* items = list.ShownView();
   if (!items) return;
   const QScrollBar* horz = items->horizontalScrollBar();
   const QScrollBar* vert = items->verticalScrollBar();
   const POINT p = m_ptPointer;
-  int dx = 0, dy = 0;
-  if (p.x < m_rcClient.left && horz->value() > horz->minimum()) dx = -kLineWidth;
-  if (p.x > m_rcClient.right && horz->value() < horz->maximum()) dx = kLineWidth;
-  const int line = std::max(list.GetRowHeight(), 1);
-  if (p.y < m_rcClient.top && vert->value() > vert->minimum()) dy = -line;
-  if (p.y > m_rcClient.bottom && vert->value() < vert->maximum()) dy = line;
-  if (dx == 0 && dy == 0) return;
+  constexpr int kNoScroll = -1;
+  int horzCode = kNoScroll, vertCode = kNoScroll;
+  if (p.x < m_rcClient.left && horz->value() > horz->minimum()) horzCode = SB_LINELEFT;
+  if (p.x > m_rcClient.right && horz->value() < horz->maximum()) horzCode = SB_LINERIGHT;
+  if (p.y < m_rcClient.top && vert->value() > vert->minimum()) vertCode = SB_LINEUP;
+  if (p.y > m_rcClient.bottom && vert->value() < vert->maximum()) vertCode = SB_LINEDOWN;
+  if (horzCode == kNoScroll && vertCode == kNoScroll) return;
   ClearRubberBand();
-  list.Scroll(dx, dy);
+  // One line each way that applies, as the scroll bars' arrows would (the list tells the
+  // view it scrolled).
+  if (horzCode != kNoScroll) list.SendMessage(WM_HSCROLL, static_cast<WPARAM>(horzCode), 0);
+  if (vertCode != kNoScroll) list.SendMessage(WM_VSCROLL, static_cast<WPARAM>(vertCode), 0);
   RECT after{};
   list.GetSubItemRect(0, 0, LVIR_BOUNDS, after);
   m_rect.left -= before.left - after.left;

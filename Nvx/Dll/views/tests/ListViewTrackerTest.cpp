@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ class TrackerFixture : public ::testing::Test {
     RECT bounds{};
     EXPECT_TRUE(view.GetListCtrl().GetSubItemRect(row, 0, LVIR_BOUNDS, bounds));
     return QPoint(40, (bounds.top + bounds.bottom) / 2);
+  }
+  // The middle of a row's bounds in the style shown.
+  QPoint centre(int row) {
+    RECT bounds{};
+    EXPECT_TRUE(view.GetListCtrl().GetSubItemRect(row, 0, LVIR_BOUNDS, bounds));
+    return QPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
   }
   QWidget* viewport() { return view.GetListCtrl().treeView()->viewport(); }
   std::set<UINT> selected() const { return SelectedRows(view); }
@@ -83,20 +90,37 @@ TEST_F(TrackerFixture, TheBandSelectsThroughTheViewWithItsKeys) {
 
 TEST_F(TrackerFixture, EveryStyleWalkEnds) {
   fill(8);
+  // The report takes the row the band's lower edge cuts only near its bottom; the other
+  // styles take every row whose bounds (less 2 pixels a side) meet the band.
   const struct {
     DWORD style;
+    bool meeting;
     std::set<UINT> under;
-  } cases[] = {{LVS_REPORT, {2, 3}}, {LVS_LIST, {2, 3, 4}}, {LVS_ICON, {2, 3, 4}}, {LVS_SMALLICON, {2, 3, 4}}};
+  } cases[] = {{LVS_REPORT, false, {2, 3}}, {LVS_LIST, true, {}}, {LVS_ICON, true, {}}, {LVS_SMALLICON, true, {}}};
   for (const auto& c : cases) {
     ASSERT_TRUE(view.SetViewType(c.style));
     view.SelectAllItems(FALSE, FALSE, TRUE);
     CNvxListViewTracker tracker;
     tracker.Initialize(&view, FALSE, FALSE);
-    tracker.Begin(POINT{middle(2).x(), middle(2).y()});
-    tracker.Track(POINT{middle(4).x() + 20, middle(4).y()});
-    EXPECT_EQ(c.under, selected()) << c.style;
+    const QPoint from = centre(2) - QPoint(3, 3), to = centre(4) + QPoint(3, 3);
+    tracker.Begin(POINT{from.x(), from.y()});
+    tracker.Track(POINT{to.x(), to.y()});
+    std::set<UINT> expected = c.under;
+    if (c.meeting) {
+      const RECT band{std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::max(from.x(), to.x()),
+                      std::max(from.y(), to.y())};
+      for (UINT row = 0; row < 8; ++row) {
+        RECT b{};
+        ASSERT_TRUE(view.GetListCtrl().GetSubItemRect(static_cast<int>(row), 0, LVIR_BOUNDS, b));
+        if (std::max(b.left + 2, band.left) < std::min(b.right - 2, band.right) &&
+            std::max(b.top + 2, band.top) < std::min(b.bottom - 2, band.bottom))
+          expected.insert(row);
+      }
+      EXPECT_TRUE(expected.count(2) && expected.count(4)) << c.style;
+    }
+    EXPECT_EQ(expected, selected()) << c.style;
     tracker.Finish();
-    EXPECT_EQ(c.under, selected()) << c.style;
+    EXPECT_EQ(expected, selected()) << c.style;
   }
 }
 
