@@ -17,6 +17,7 @@ const std::vector<PageEntry>& pages() {
       {"CNvxListView", &makeListViewPage},
       {"CNvxListViewFindDialog", &makeListViewFindPage},
       {"CNvxMessageBoxDialog", &makeMessageBoxPage},
+      {"CNvxMessageBoxMngmtDialog", &makeMessageBoxMngmtPage},
       {"CNvxReportView", &makeReportViewPage},
       {"CNvxPictureListCtrl", &makePictureListPage},
       {"CNvxShortcutCtrl", &makeShortcutCtrlPage},
