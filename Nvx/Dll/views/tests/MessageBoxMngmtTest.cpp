@@ -266,6 +266,25 @@ TEST_F(MessageBoxMngmtTest, ANodeListsTheMessagesBelowItAndHidesTheLevelsItFixes
   }
 }
 
+TEST_F(MessageBoxMngmtTest, AChineseLevelWhoseLastByteIsABackslashStaysOneLevel) {
+  // "测量昞" in GBK: its last character's trail byte is 0x5C, the code of a backslash.
+  const CString chinese = "\xb2\xe2\xc1\xbf\x95\x5c";
+  const CString key = "Rilievo/" + chinese + "/Punti";
+  ASSERT_TRUE(CNvxMessageBox::AddMessage(key, "Punti doppi.", 0, FALSE, TRUE, 1, static_cast<UINT>(-1)));
+  ModelessDialog d(FALSE);
+  ASSERT_NE(nullptr, d.opened.tree);
+  const HTREEITEM node = treeItem(*d.opened.tree, {"Rilievo", chinese});
+  ASSERT_NE(nullptr, node);
+  EXPECT_EQ("Rilievo\\" + chinese, d.opened.tree->GetFullItemName(node));
+  EXPECT_EQ((std::vector<std::string>{"Punti"}), childTexts(*d.opened.tree, node));
+  ASSERT_TRUE(d.opened.tree->SelectItem(node));
+  Msgs& msgs = *d.opened.msgs;
+  ASSERT_EQ(1u, msgs.GetRealItemCount());
+  EXPECT_EQ(kPrefix + key + "/", dynamic_cast<const Msgs::CItem*>(msgs.GetRealItem(0))->GetFullKey());
+  EXPECT_EQ(chinese, cell(msgs, 0, 2));
+  EXPECT_EQ(CString("Punti"), cell(msgs, 0, 3));
+}
+
 TEST_F(MessageBoxMngmtTest, TheRowsShowTheirLevelsTextAndAnswerInWords) {
   ModelessDialog d(FALSE);
   ASSERT_NE(nullptr, d.opened.msgs);
