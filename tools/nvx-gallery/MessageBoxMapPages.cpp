@@ -111,7 +111,7 @@ class MessageBoxMngmtPage : public Page {
       CNvxMessageBox::AddMessage(box.key, box.text, box.type, box.suppressed, TRUE, box.answer, static_cast<UINT>(-1));
     CNvxMessageBox::SetSub1Text("Program");
     CNvxMessageBox::SetSub2Text("Group");
-    CNvxMessageBox::SetSub3Text("Message");
+    CNvxMessageBox::SetSub3Text("Case");
     dialog_.AutoDelete(FALSE);
     dialog_.CreateModeless(FALSE);
   }

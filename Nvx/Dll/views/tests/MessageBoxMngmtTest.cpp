@@ -14,10 +14,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -311,6 +313,19 @@ TEST_F(MessageBoxMngmtTest, TheRowsShowTheirLevelsTextAndAnswerInWords) {
   }
   EXPECT_EQ(CString("Show \"Do not prompt in future\""), msgs.GetRealCol(Msgs::ColCheckBox)->GetLabel());
   EXPECT_EQ(CString("Message"), msgs.GetRealCol(Msgs::ColMessage)->GetLabel());
+}
+
+TEST_F(MessageBoxMngmtTest, ArrangedColumnsAreAsWideAsTheirLongestText) {
+  ModelessDialog d(FALSE);
+  ASSERT_NE(nullptr, d.opened.msgs);
+  Msgs& msgs = *d.opened.msgs;
+  ASSERT_NE(nullptr, msgs.GetListCtrl().treeView());
+  const QFontMetrics metrics(msgs.GetListCtrl().treeView()->font());
+  int longest = 0;
+  for (const Registration& box : kBoxes) longest = std::max(longest, metrics.horizontalAdvance(QString::fromLatin1(box.text)));
+  const UINT screen = msgs.RealColToScreen(Msgs::ColMessage);
+  EXPECT_GE(msgs.GetListCtrl().GetColumnWidth(static_cast<int>(screen)), longest)
+      << "the rows' texts, not only the title, set the width";
 }
 
 TEST_F(MessageBoxMngmtTest, LevelCaptionsReplaceTheNumerals) {
