@@ -18,6 +18,7 @@ const std::vector<PageEntry>& pages() {
       {"CNvxListViewIcons", &makeListViewIconsPage},
       {"CNvxListViewFindDialog", &makeListViewFindPage},
       {"CNvxMessageBoxDialog", &makeMessageBoxPage},
+      {"CNvxMessageBoxMngmtDialog", &makeMessageBoxMngmtPage},
       {"CNvxReportView", &makeReportViewPage},
       {"CNvxPictureListCtrl", &makePictureListPage},
       {"CNvxShortcutCtrl", &makeShortcutCtrlPage},

@@ -58,6 +58,7 @@ std::unique_ptr<Page> makeDriveViewPage();
 std::unique_ptr<Page> makeFormViewPage();
 std::unique_ptr<Page> makeFormViewCVPage();
 std::unique_ptr<Page> makeMessageBoxPage();
+std::unique_ptr<Page> makeMessageBoxMngmtPage();
 std::unique_ptr<Page> makeMapViewPage();
 std::unique_ptr<Page> makeTreeViewFoldersPage();
 std::unique_ptr<Page> makeComboBoxFolderPage();

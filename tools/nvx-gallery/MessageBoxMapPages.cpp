@@ -1,8 +1,12 @@
 // The pages of the message box and the map view: a yes/no box with the buttons that answer
 // for all following cases, and a geo view showing a drawn plan placed in world coordinates,
-// turned by 30 degrees, zoomed to its middle.
+// turned by 30 degrees, zoomed to its middle; the message box management with the boxes of
+// a surveying program, two of them suppressed.
 
+#include "Nvx/Dll/NvxMessageBox.h"
 #include "Nvx/Dll/NvxMessageBoxDialog.h"
+#include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/views/NvxMessageBoxMngmtDialog.h"
 #include "Nvx/Dll/views/NvxMapView.h"
 #include "platform/text/qt/QtText.h"
 #include "tools/nvx-gallery/Gallery.h"
@@ -75,8 +79,57 @@ class MapViewPage : public Page {
   CNvxGeoView view_;
 };
 
+// The profile in a folder of its own while the page lives: the boxes read it when registered.
+class TemporaryProfile {
+ public:
+  TemporaryProfile() { NvxSetProfilePath(folder_.filePath(QStringLiteral("Nvx220.INI")).toStdString()); }
+  ~TemporaryProfile() { NvxSetProfilePath(""); }
+
+ private:
+  QTemporaryDir folder_;
+};
+
+class MessageBoxMngmtPage : public Page {
+ public:
+  MessageBoxMngmtPage() {
+    struct Box {
+      const char* key;
+      const char* text;
+      UINT type;
+      BOOL suppressed;
+      int answer;
+    };
+    const Box boxes[] = {
+        {"Survey/Import/Overwrite", "Point 1005 exists. Overwrite its coordinates?", 0x4, FALSE, 6},
+        {"Survey/Import/Duplicate", "Duplicate point numbers were renumbered.", 0x0, TRUE, 1},
+        {"Survey/Export/Old format", "The old format loses the codes. Continue?", 0x1, FALSE, 1},
+        {"Survey/Station/Level", "The instrument is not level.", 0x0, TRUE, 1},
+        {"Transfer/Serial/Baud rate", "The baud rate of the port was changed.", 0x0, FALSE, 1},
+        {"Transfer/Serial/No answer", "The instrument does not answer. Retry?", 0x5, FALSE, 4},
+    };
+    for (const Box& box : boxes)
+      CNvxMessageBox::AddMessage(box.key, box.text, box.type, box.suppressed, TRUE, box.answer, static_cast<UINT>(-1));
+    CNvxMessageBox::SetSub1Text("Program");
+    CNvxMessageBox::SetSub2Text("Group");
+    CNvxMessageBox::SetSub3Text("Case");
+    dialog_.AutoDelete(FALSE);
+    dialog_.CreateModeless(FALSE);
+  }
+  ~MessageBoxMngmtPage() override {
+    CNvxMessageBox::SetSub1Text("");
+    CNvxMessageBox::SetSub2Text("");
+    CNvxMessageBox::SetSub3Text("");
+  }
+  QWidget* window() override { return &dialog_; }
+
+ private:
+  TemporaryProfile profile_;
+  CNvxMessageBoxMngmtDialog dialog_;
+};
+
 }  // namespace
 
+std::unique_ptr<Page> makeMessageBoxMngmtPage() { return std::make_unique<MessageBoxMngmtPage>(); }
 std::unique_ptr<Page> makeMessageBoxPage() { return std::make_unique<MessageBoxPage>(); }
 std::unique_ptr<Page> makeMapViewPage() { return std::make_unique<MapViewPage>(); }
 

@@ -3,6 +3,7 @@
 #include "Nvx/Dll/NvxImageList.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxWaitCursor.h"
+#include "Nvx/Dll/views/NvxListCtrlTexts.h"
 #include "Nvx/Dll/views/NvxListViewImages.h"
 #include "Nvx/Dll/views/NvxListViewRows.h"
 #include "platform/text/qt/QtText.h"
@@ -813,7 +814,8 @@ UINT CNvxListView::GetColMaxWidth(UINT column) const {
   NvxColumnContent content;
   content.blank = metrics.horizontalAdvance(QLatin1Char(' '));
   for (UINT row = 0; row < GetItemCount(); ++row) {
-    const CString text = m_pListCtrl->GetItemText(static_cast<int>(row), static_cast<int>(column));
+    // A list with owner data (the report views) holds no texts: its view gives them.
+    const CString text = NvxListCellText(*m_pListCtrl, static_cast<int>(row), static_cast<int>(column));
     if (!text.empty()) content.textWidths.push_back(metrics.horizontalAdvance(platform::text::fromGbk(std::string(text))));
   }
   RECT icon{};
