@@ -18,6 +18,7 @@ const std::vector<PageEntry>& pages() {
       {"CNvxListViewFindDialog", &makeListViewFindPage},
       {"CNvxMessageBoxDialog", &makeMessageBoxPage},
       {"CNvxReportView", &makeReportViewPage},
+      {"CNvxReportViewColumnsDlg", &makeReportViewColumnsPage},
       {"CNvxPictureListCtrl", &makePictureListPage},
       {"CNvxShortcutCtrl", &makeShortcutCtrlPage},
       {"CNvxSizeGripper", &makeSizeGripperPage},
