@@ -117,6 +117,38 @@ TEST_F(ColumnsDlgTest, AHiddenColumnThatMayNotBeHiddenOrShownIsNotListed) {
   EXPECT_EQ((std::vector<std::string>{"Name:1:120", "Key:2:80", "Tag:3:60"}), Rows());
 }
 
+TEST_F(ColumnsDlgTest, ADeletedColumnIsNeitherListedNorTouchedByOk) {
+  ASSERT_TRUE(view.DeleteRealCol(1, TRUE));
+  Open();
+  EXPECT_EQ((std::vector<std::string>{"Name:1:120", "Tag:2:60", "-Extra:3:50"}), Rows());
+  EXPECT_EQ(3u, list->Row(2)->m_nRealCol) << "rows are the list's own items";
+  list->Show({2});
+  Click(platform::ui::IDOK);
+  EXPECT_EQ((std::vector<std::string>{"Name", "Tag", "Extra"}), HeaderLabels());
+  EXPECT_TRUE(view.GetRealCol(1)->IsDeleted());
+  EXPECT_EQ("120;-2;60;50;\n", CrudiniGet(IniPath(), "CNvxReportView", "ColWidth"));
+}
+
+TEST(ColumnsDlgEmptyTest, AViewWithoutColumnsGivesAnEmptyListAndOkChangesNothing) {
+  testsupport::ScopedRegistry registry;
+  NvxSetProfilePath("");
+  CNvxReportView empty;
+  ASSERT_TRUE(empty.Create("empty", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 1));
+  empty.OnInitialUpdate();
+  CNvxReportViewColumnsDlg dialog(nullptr, &empty, CNvxReportView::ColumnsDlgStyleNormal);
+  dialog.AutoDelete(FALSE);
+  ASSERT_TRUE(dialog.Create(NvxGetNvxResourceHandle(), nullptr));
+  ASSERT_NE(nullptr, dialog.ColumnList());
+  EXPECT_EQ(0u, dialog.ColumnList()->GetScreenItemCount());
+  for (UINT id : {CNvxReportViewColumnsDlg::IDC_MOVE_UP, CNvxReportViewColumnsDlg::IDC_MOVE_DOWN,
+                  CNvxReportViewColumnsDlg::IDC_SHOW, CNvxReportViewColumnsDlg::IDC_HIDE})
+    EXPECT_FALSE(dialog.ButtonWidget(id)->isEnabled()) << id;
+  platform::ui::SendMessage(dialog.GetSafeHwnd(), WM_COMMAND, CNvxReportViewColumnsDlg::IDC_RESET_ALL, 0);
+  platform::ui::SendMessage(dialog.GetSafeHwnd(), WM_COMMAND, platform::ui::IDOK, 0);
+  EXPECT_EQ(0u, empty.GetRealColumns());
+  NvxSetProfilePath("");
+}
+
 TEST_F(ColumnsDlgTest, TheFirstColumnCannotBeUncheckedAndBeeps) {
   Open();
   CNvxBeepRecorder beeps;
