@@ -8,6 +8,7 @@
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/views/NvxListView.h"
+#include "platform/prompt/ScriptedPrompt.h"
 #include "tools/testsupport/ModalScript.h"
 
 #include <QAbstractButton>
@@ -122,6 +123,38 @@ TEST_F(SaveAsWindowTest, WithoutSelectedOrCheckedRowsOnlyAllIsOfferedDisabled) {
     Ok(dialog);
   });
   EXPECT_EQ("P0,BAUM\r\nP1,MAST\r\nP2,BAUM\r\nP3,MAST\r\nP4,BAUM\r\n", fileBytes(dir.path() + "/home/Data/all.csv"));
+}
+
+TEST_F(SaveAsWindowTest, AChineseNameIsSavedUnderItsOwnName) {
+  view.SelectAllItems(FALSE, FALSE, TRUE);
+  Save(2L, [&](CNvxListViewSaveAsDlgCV& dialog) {
+    auto* field = qobject_cast<QLineEdit*>(dialog.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_FILENAME));
+    ASSERT_NE(nullptr, field);
+    field->setText(QString::fromUtf8("测量点"));
+    Ok(dialog);
+  });
+  EXPECT_EQ("P0\tBAUM\r\nP1\tMAST\r\nP2\tBAUM\r\nP3\tMAST\r\nP4\tBAUM\r\n",
+            fileBytes(dir.path() + "/home/Data/测量点.txt"));
+}
+
+TEST_F(SaveAsWindowTest, AnExistingFileIsReplacedOnlyAfterConfirmation) {
+  const std::string target = dir.path() + "/home/Data/old.csv";
+  std::ofstream(target, std::ios::binary) << "kept";
+  platform::prompt::ScriptedPrompt prompt;
+  prompt.queue(platform::prompt::Answer::Cancel);
+  Save(1L, [&](CNvxListViewSaveAsDlgCV& dialog) {
+    Name(dialog, "old.csv");
+    Ok(dialog);
+    EXPECT_TRUE(dialog.isVisible()) << "not confirmed: the dialog stays";
+  });
+  EXPECT_EQ(1u, prompt.shown().size());
+  EXPECT_EQ("kept", fileBytes(target));
+  prompt.queue(platform::prompt::Answer::Ok);
+  Save(1L, [&](CNvxListViewSaveAsDlgCV& dialog) {
+    Name(dialog, "old.csv");
+    Ok(dialog);
+  });
+  EXPECT_EQ("P0,BAUM\r\nP1,MAST\r\nP2,BAUM\r\nP3,MAST\r\nP4,BAUM\r\n", fileBytes(target)) << "\"ALL\" unless chosen";
 }
 
 TEST_F(SaveAsWindowTest, CancelWritesNothing) {
