@@ -20,6 +20,7 @@ const std::vector<PageEntry>& pages() {
       {"CNvxMessageBoxDialog", &makeMessageBoxPage},
       {"CNvxMessageBoxMngmtDialog", &makeMessageBoxMngmtPage},
       {"CNvxReportView", &makeReportViewPage},
+      {"CNvxReportViewColumnsDlg", &makeReportViewColumnsPage},
       {"CNvxPictureListCtrl", &makePictureListPage},
       {"CNvxShortcutCtrl", &makeShortcutCtrlPage},
       {"CNvxSizeGripper", &makeSizeGripperPage},

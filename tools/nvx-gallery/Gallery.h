@@ -51,6 +51,7 @@ std::unique_ptr<Page> makeListViewPage();
 std::unique_ptr<Page> makeListViewIconsPage();
 std::unique_ptr<Page> makeReportViewPage();
 std::unique_ptr<Page> makeListViewFindPage();
+std::unique_ptr<Page> makeReportViewColumnsPage();
 std::unique_ptr<Page> makePictureListPage();
 std::unique_ptr<Page> makeShortcutCtrlPage();
 std::unique_ptr<Page> makeTreeViewPage();

@@ -1,4 +1,5 @@
 #include "Nvx/Dll/views/NvxListView.h"
+#include "Nvx/Dll/views/NvxListViewPropCtrl.h"
 
 #include "Nvx/Dll/NvxImageList.h"
 #include "Nvx/Dll/NvxMessages.h"
@@ -80,6 +81,11 @@ CNvxListView::CNvxListView(const CRuntimeClass* pListCtrlClass, const CRuntimeCl
 }
 
 CNvxListView::~CNvxListView() {
+  // The property control's window goes with its hooks before the object.
+  if (m_pPropCtrl) m_pPropCtrl->DestroyWindow();
+  delete m_pPropCtrl;
+  m_pPropCtrl = nullptr;
+  m_pPropCtrlClass = nullptr;
   m_pFindClass = nullptr;
   m_pPrintingClass = nullptr;
   delete m_pFind;
@@ -169,6 +175,7 @@ void CNvxListView::OnArrangeControls(CRect& rect) {
     if (wasEmpty && m_eDisplayStyle == eDisplayNormal) m_pListCtrl->Scroll(-10000, -10000);
     m_pListCtrl->GetClientRect(&m_rcListCtrlClient);
   }
+  ArrangePropCtrl(rect);
 }
 
 LRESULT CNvxListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

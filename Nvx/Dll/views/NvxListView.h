@@ -22,6 +22,7 @@
 #include <vector>
 
 class CImageList;
+class CNvxListViewPropCtrl;
 class QLabel;
 class QMimeData;
 
@@ -83,6 +84,11 @@ class NVX_API CNvxListView : public CNvxView {
   eDisplayStyle GetDisplayStyle() const { return m_eDisplayStyle; }
   // The row the property control shows, -1 without one.
   long GetPropertyViewItem() const { return PropertyControlRow(); }
+  // Property display: one row shown as a list of its columns in the property control
+  // (control id 1002, made from m_pPropCtrlClass on first use), and back to the list.
+  virtual void DisplayItemProperties(UINT row);
+  virtual void DisplayNormal();
+  CNvxListViewPropCtrl* GetPropCtrl() const { return m_pPropCtrl; }
 
   BOOL ShowCheckboxes() const { return m_bShowCheckboxes; }
   BOOL ShowGridlines() const { return m_bShowGridlines; }
@@ -255,8 +261,13 @@ class NVX_API CNvxListView : public CNvxView {
   virtual void OnPostCreate();
   // The property control's side of the property display (it shows one row as a sheet);
   // without a property control no row is shown and showing one does nothing.
-  virtual long PropertyControlRow() const { return -1; }
-  virtual void ShowPropertyRow(UINT) {}
+  virtual long PropertyControlRow() const;
+  virtual void ShowPropertyRow(UINT row);
+  // Makes the property control when there is none yet (from m_pPropCtrlClass, null: the
+  // library's); FALSE when it cannot be made.
+  BOOL CreatePropCtrl();
+  // The property control over the rectangle in property display, shrunk to nothing otherwise.
+  void ArrangePropCtrl(const CRect& rect);
   virtual void OnSelectItemsBegin(UINT, UINT) {}
   virtual void OnSelectItem(UINT, BOOL) {}
   virtual void OnSelectItemInternal(UINT row, BOOL select, BOOL notify);
@@ -354,6 +365,8 @@ class NVX_API CNvxListView : public CNvxView {
   const CRuntimeClass* m_pFindClass = RUNTIME_CLASS(CNvxListViewFind);
   CNvxListViewFind* m_pFind = nullptr;
   CString m_strSaveAsDefaultFolder;
+  const CRuntimeClass* m_pPropCtrlClass = nullptr;
+  CNvxListViewPropCtrl* m_pPropCtrl = nullptr;
   const CRuntimeClass* m_pPrintingClass = RUNTIME_CLASS(CNvxListViewPrinting);
   CNvxListViewPrinting* m_pPrinting = nullptr;
   BOOL m_bPrinting = FALSE;

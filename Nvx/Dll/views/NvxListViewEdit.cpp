@@ -34,9 +34,9 @@ CNvxListViewEdit::CNvxListViewEdit()
     : CNvxListViewEdit(RUNTIME_CLASS(CNvxListViewListCtrl), RUNTIME_CLASS(CNvxHeaderCtrlSort)) {}
 
 CNvxListViewEdit::CNvxListViewEdit(const CRuntimeClass* pListCtrlClass, const CRuntimeClass* pHeaderCtrlClass)
-    : CNvxListView(pListCtrlClass, pHeaderCtrlClass), m_Container(this),
-      m_pEditPropCtrlClass(RUNTIME_CLASS(CNvxListViewEditPropCtrl)) {
+    : CNvxListView(pListCtrlClass, pHeaderCtrlClass), m_Container(this) {
   m_wndOwner.m_hWnd = platform::ui::windowHandle(this);
+  m_pPropCtrlClass = RUNTIME_CLASS(CNvxListViewEditPropCtrl);
 }
 
 CNvxListViewEdit::~CNvxListViewEdit() {

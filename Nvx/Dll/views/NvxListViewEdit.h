@@ -50,7 +50,7 @@ class NVX_API CNvxListViewEdit : public CNvxListView, public NvxInlineEditTypes 
   UINT GetEditedSubItem() const { return m_nEditSubItem; }
   CControlContainer& GetControlContainer() { return m_Container; }
   // The class of the property list that shows one row of this view (editing too).
-  const CRuntimeClass* GetPropCtrlClass() const { return m_pEditPropCtrlClass; }
+  const CRuntimeClass* GetPropCtrlClass() const { return m_pPropCtrlClass; }
 
   // Starts editing a cell; FALSE when the edit does not start.
   virtual BOOL EditItem(eEditType type, UINT nItem, UINT nSubItem, BOOL bHandleTab);
@@ -98,6 +98,5 @@ class NVX_API CNvxListViewEdit : public CNvxListView, public NvxInlineEditTypes 
   CNvxInlineEditors m_Editors;
   CNvxInputControl* m_pCurrentEditor = nullptr;
   CObject* m_pCurrentObject = nullptr;
-  const CRuntimeClass* m_pEditPropCtrlClass = nullptr;
   CWnd m_wndOwner;
 };

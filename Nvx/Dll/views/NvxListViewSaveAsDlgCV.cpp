@@ -3,7 +3,6 @@
 #include "Nvx/Dll/NvxListCtrlQuickDraw.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/NvxWaitCursor.h"
-#include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
 #include "Nvx/Dll/views/NvxListCtrlTexts.h"
 #include "Nvx/Dll/views/NvxListViewColumns.h"
 #include "Nvx/Dll/views/NvxListViewListCtrl.h"
@@ -14,12 +13,15 @@
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/Window.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
+#include <QResizeEvent>
 
 #include <algorithm>
 
-IMPLEMENT_DYNAMIC(CNvxListViewSaveAsDlgCV, CObject)
+IMPLEMENT_DYNAMIC(CNvxListViewSaveAsDlgCV, CNvxSelectFilenameDlgCV)
 
 namespace {
 
@@ -33,29 +35,6 @@ CNvxListViewSaveAsDlgCV::FileChooser& fileChooser() {
   return chooser;
 }
 
-// The library's file-save dialog with the file types offered (the select-filename dialog
-// with its child dialog takes its place once it exists).
-int runLibraryFileDialog(CNvxListViewSaveAsDlgCV& dialog) {
-  CString filter;
-  for (const CNvxListViewSaveAsDlgCV::FILE_TYPE& type : dialog.FileTypes())
-    filter += type.strDescription + "|" + type.strPattern + "|";
-  filter += "|";
-  const std::vector<CNvxListViewSaveAsDlgCV::FILE_TYPE>& types = dialog.FileTypes();
-  const CString extension = types.empty() ? CString() : types.front().strDefaultExtension;
-  CNvxListCtrlQuickDraw* list = dialog.ListCtrl();
-  CNvxDialogCustomFile file(FALSE, extension.c_str(), nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(),
-                            list ? list->itemView() : nullptr);
-  file.SetInitialFolder(dialog.InitialFolder());
-  if (dialog.FileTypeComboDisabled() && types.size() >= 3) file.SetFilterIndex(3);
-  const int result = file.DoModal();
-  if (result != platform::ui::IDOK) return result;
-  dialog.SaveAsInfo().strFileName = file.GetPathName();
-  const int index = file.FilterIndex() - 1;
-  if (index >= 0 && static_cast<std::size_t>(index) < types.size())
-    dialog.SaveAsInfo().nFileType = types[static_cast<std::size_t>(index)].nType;
-  return result;
-}
-
 CNvxListViewListCtrl* stateListOf(CNvxListCtrlQuickDraw* list) { return dynamic_cast<CNvxListViewListCtrl*>(list); }
 
 CString cellName(UINT row, const CString& title) {
@@ -65,9 +44,18 @@ CString cellName(UINT row, const CString& title) {
 }  // namespace
 
 CNvxListViewSaveAsDlgCV::CNvxListViewSaveAsDlgCV(SAVE_AS_INFO* info, HINSTANCE module, UINT childDialogId)
-    : m_pSaveAsInfo(info),
+    : CNvxSelectFilenameDlgCV(static_cast<UINT>(-1),
+                              info && info->pListCtrl ? info->pListCtrl->widget() : nullptr, nullptr, nullptr),
+      m_pSaveAsInfo(info),
       m_hResource(module ? module : NvxGetNvxResourceHandle()),
       m_nIDChildDialog(childDialogId == static_cast<UINT>(-1) ? static_cast<UINT>(IDD_CHILD) : childDialogId) {
+  // A save dialog that asks before replacing a file, with the child dialog below the types.
+  m_aStyles.bOpen = 0;
+  m_aStyles.bOverwritePrompt = 1;
+  m_aStyles.bFileMustExist = 0;
+  m_aStyles.wMaxFiles = 1;
+  m_aStyles.aFilters.clear();
+  AddChildDialog(m_hResource, m_nIDChildDialog, TRUE);
   CString text;
   NvxLoadString(m_hResource, m_nIDChildDialog, text);
   const NvxSaveAsFileTypes types = NvxParseSaveAsFileTypes(text);
@@ -78,17 +66,86 @@ CNvxListViewSaveAsDlgCV::CNvxListViewSaveAsDlgCV(SAVE_AS_INFO* info, HINSTANCE m
     if (!(mask & type)) continue;
     m_vecFileTypes.push_back(
         FILE_TYPE{types.descriptions[i], "*." + types.extensions[i], kDefaultExtensions[i], type});
+    // The filter's place in the base's list is its value in the file-type choice.
+    NVX_SELECT_FILENAME_FILTER filter;
+    filter.strDescription = types.descriptions[i];
+    filter.aPatterns.push_back(NvxShellHelper::FILTER{"*", types.extensions[i]});
+    filter.bShowPatterns = 0;
+    filter.strDefaultExt = kDefaultExtensions[i];
+    filter.nUserData = static_cast<int>(type);
+    m_aStyles.aFilters.push_back(filter);
   }
 }
 
 CNvxListViewSaveAsDlgCV::~CNvxListViewSaveAsDlgCV() { m_pSaveAsInfo = nullptr; }
+
+bool CNvxListViewSaveAsDlgCV::OnInitDialog() {
+  const bool answer = CNvxSelectFilenameDlgCV::OnInitDialog();
+  SetHelpID(IDD_CHILD);
+  CDialog* child = ChildDialog(0, FALSE);
+  if (m_pSaveAsInfo && ListCtrl() && child) {
+    const SAVE_WHAT_CHOICE choice = SaveWhatChoice();
+    const auto item = [child](UINT id) { return platform::ui::GetDlgItem(platform::ui::windowHandle(child), static_cast<int>(id)); };
+    if (HWND check = item(IDC_INCLUDE_HEADER)) m_chkIncludeHeader.SubclassWindow(check);
+    if (HWND label = item(IDC_SAVE_WHAT_LABEL)) m_stcSaveWhat.SubclassWindow(label);
+    if (HWND combo = item(IDC_SAVE_WHAT)) m_cmbSaveWhat.SubclassWindow(combo);
+    const UINT texts[] = {IDS_SAVE_ALL, IDS_SAVE_SELECTED, IDS_SAVE_CHECKED};
+    if (m_cmbSaveWhat.GetSafeHwnd()) {
+      m_cmbSaveWhat.ResetContent();
+      for (int value : choice.values)
+        m_cmbSaveWhat.AddString(value, NvxGetNvxResourceHandle(), texts[static_cast<std::size_t>(value)]);
+      m_cmbSaveWhat.SetLong(choice.chosen);
+      if (QWidget* combo = m_cmbSaveWhat.widget()) combo->setEnabled(!choice.disabled);
+    }
+    if (auto* check = qobject_cast<QAbstractButton*>(m_chkIncludeHeader.widget()))
+      check->setChecked(m_pSaveAsInfo->bIncludeHeader != FALSE);
+  }
+  if (m_bDisableFileTypeCombo) {
+    m_comboType.SetLong(2);
+    OnCmbTypeChanged();
+    m_comboType.SetReadOnlyMode(TRUE);
+  }
+  OnSize();
+  return answer;
+}
+
+void CNvxListViewSaveAsDlgCV::OnDestroy() {
+  CNvxSelectFilenameDlgCV::OnDestroy();
+  if (!m_pSaveAsInfo) return;
+  if (auto* check = qobject_cast<QAbstractButton*>(m_chkIncludeHeader.widget()))
+    m_pSaveAsInfo->bIncludeHeader = check->isChecked() ? TRUE : FALSE;
+  const int chosen = m_cmbSaveWhat.GetSafeHwnd() ? m_cmbSaveWhat.GetCurSel() : -1;
+  if (chosen >= 0) m_pSaveAsInfo->nSaveWhat = static_cast<int>(m_cmbSaveWhat.GetItemData(chosen));
+  const UINT filter = GetCurrentFilter();
+  if (filter < m_aStyles.aFilters.size()) m_pSaveAsInfo->nFileType = static_cast<UINT>(m_aStyles.aFilters[filter].nUserData);
+  m_pSaveAsInfo->strFileName = GetFilename();
+}
+
+void CNvxListViewSaveAsDlgCV::resizeEvent(QResizeEvent* event) {
+  CNvxSelectFilenameDlgCV::resizeEvent(event);
+  OnSize();
+}
+
+void CNvxListViewSaveAsDlgCV::OnSize() {
+  QWidget* choice = m_cmbSaveWhat.widget();
+  QWidget* label = m_stcSaveWhat.widget();
+  QWidget* types = m_comboType.widget();
+  if (!choice || !label || !types || !choice->parentWidget()) return;
+  // Right edges in this dialog's coordinates.
+  const int typesRight = types->mapTo(this, QPoint(types->width(), 0)).x();
+  const int choiceRight = choice->mapTo(this, QPoint(choice->width(), 0)).x();
+  const int shift = typesRight - choiceRight;
+  if (shift == 0) return;
+  choice->move(choice->x() + shift, choice->y());
+  label->move(label->x() + shift, label->y());
+}
 
 void CNvxListViewSaveAsDlgCV::SetFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
 
 int CNvxListViewSaveAsDlgCV::DoModal() {
   if (!m_pSaveAsInfo) return platform::ui::IDCANCEL;
   const FileChooser& chooser = fileChooser();
-  return chooser ? chooser(*this) : runLibraryFileDialog(*this);
+  return chooser ? chooser(*this) : CNvxSelectFilenameDlgCV::DoModal(nullptr, static_cast<UINT>(-1));
 }
 
 CNvxListViewSaveAsDlgCV::SAVE_WHAT_CHOICE CNvxListViewSaveAsDlgCV::SaveWhatChoice() {

@@ -5,13 +5,15 @@
 // GBK before anything is written, and the file is replaced whole (platform/fs's atomic
 // save): a failed save keeps the old file and says why.
 //
-// The window: the library's select-filename dialog with the child dialog 26239 ("Include
-// header", "Lines to save:") is not built yet. Until it is, DoModal runs the file chooser
-// port (by default the library's file-save dialog with the three file types) and the
-// choices of the child dialog are computed by SaveWhatChoice for whoever shows them.
+// The window is the library's select-filename dialog (template 26260, a save dialog that
+// asks before replacing a file) with the child dialog 26239 ("Include header", "Lines to
+// save:") and the three file types. A replaceable file chooser (SetFileChooser) can take
+// the window's place, for callers that run without one.
 
+#include "Nvx/Dll/NvxComboBox.h"
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/NvxString.h"
+#include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "platform/ui/winapi/RuntimeClass.h"
 
 #include <functional>
@@ -19,7 +21,7 @@
 
 class CNvxListCtrlQuickDraw;
 
-class NVX_API CNvxListViewSaveAsDlgCV : public CObject {
+class NVX_API CNvxListViewSaveAsDlgCV : public CNvxSelectFilenameDlgCV {
   DECLARE_DYNAMIC(CNvxListViewSaveAsDlgCV)
 
  public:
@@ -69,13 +71,16 @@ class NVX_API CNvxListViewSaveAsDlgCV : public CObject {
   CNvxListViewSaveAsDlgCV(const CNvxListViewSaveAsDlgCV&) = delete;
   CNvxListViewSaveAsDlgCV& operator=(const CNvxListViewSaveAsDlgCV&) = delete;
 
-  // Replaces the file chooser of every dialog (an empty one restores the library's).
+  // Replaces the window of every dialog by a file chooser (an empty one restores the window).
   static void SetFileChooser(FileChooser chooser);
-  virtual int DoModal();
+  int DoModal() override;
 
   void DisableFileTypeCombo(BOOL disable) { m_bDisableFileTypeCombo = disable; }
   BOOL FileTypeComboDisabled() const { return m_bDisableFileTypeCombo; }
-  void SetInitialFolder(const CString& folder) { m_strInitialFolder = folder; }
+  void SetInitialFolder(const CString& folder) {
+    m_strInitialFolder = folder;
+    m_aStyles.strFolder = folder;
+  }
   const CString& InitialFolder() const { return m_strInitialFolder; }
   const std::vector<FILE_TYPE>& FileTypes() const { return m_vecFileTypes; }
   SAVE_WHAT_CHOICE SaveWhatChoice();
@@ -88,6 +93,11 @@ class NVX_API CNvxListViewSaveAsDlgCV : public CObject {
   virtual BOOL StoreCustomProperties(const CString& section);
 
  protected:
+  bool OnInitDialog() override;
+  void OnDestroy() override;
+  void resizeEvent(QResizeEvent* event) override;
+  // Keeps "Lines to save:" right-aligned with the file-type list.
+  virtual void OnSize();
   virtual BOOL GetItemsSelected();
   virtual BOOL GetItemsChecked();
   // The header line and one data line; FALSE (and what is wrong in problem) when a text
@@ -100,6 +110,9 @@ class NVX_API CNvxListViewSaveAsDlgCV : public CObject {
   SAVE_AS_INFO* m_pSaveAsInfo = nullptr;
   HINSTANCE m_hResource = nullptr;
   UINT m_nIDChildDialog = IDD_CHILD;
+  CWnd m_chkIncludeHeader;
+  CNvxComboBox m_cmbSaveWhat;
+  CWnd m_stcSaveWhat;
   BOOL m_bDisableFileTypeCombo = FALSE;
   CString m_strInitialFolder;
   std::vector<FILE_TYPE> m_vecFileTypes;

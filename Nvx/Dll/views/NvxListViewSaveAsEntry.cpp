@@ -1,12 +1,14 @@
 // The list view's save-as entry points: a record of its rows, the dialog, the file.
 
 #include "Nvx/Dll/views/NvxListView.h"
+#include "Nvx/Dll/views/NvxListViewPropCtrl.h"
 #include "platform/ui/MessageBoxType.h"
 
 void CNvxListView::SaveAs(long fileTypes) {
   CNvxListViewSaveAsDlgCV::SAVE_AS_INFO info;
   info.pListCtrl = m_pListCtrl;
   if (m_eDisplayStyle == eDisplayItemProperties) {
+    info.pListCtrl = m_pPropCtrl;
     info.nSaveWhat = 0;
     info.bSaveWhatFixed = TRUE;
   }
@@ -19,6 +21,7 @@ void CNvxListView::SaveAs(CNvxListViewSaveAsDlgCV::SAVE_AS_INFO* info) {
   if (!info) {
     defaults.pListCtrl = m_pListCtrl;
     if (m_eDisplayStyle == eDisplayItemProperties) {
+      defaults.pListCtrl = m_pPropCtrl;
       defaults.nSaveWhat = 0;
       defaults.bSaveWhatFixed = TRUE;
     }

@@ -31,7 +31,7 @@ LONG g_autoRestore = 3;
 LONG g_headerMenu = 3, g_headerMenuShift = 0;
 LONG g_itemMenu = 0x7F, g_itemMenuShift = 0;
 LONG g_itemBkMenu = 0x3F, g_itemBkMenuShift = 0;
-CNvxReportView::eColumnsDlgStyle g_columnsDlgStyle = CNvxReportView::eColumnsDlgStyle1;
+CNvxReportView::eColumnsDlgStyle g_columnsDlgStyle = CNvxReportView::ColumnsDlgStyleNormal;
 }  // namespace
 
 BOOL CNvxReportView::SerializeColWidthAndHiddenDefault() { return g_serializeColWidthAndHidden; }
@@ -83,10 +83,14 @@ CNvxReportView::CNvxReportView(const CRuntimeClass* pListCtrlClass, const CRunti
       m_lItemBkMenuShift(g_itemBkMenuShift),
       m_eColumnsDlgStyle(g_columnsDlgStyle) {
   m_dwListCtrlStyle |= LVS_OWNERDATA;
+  m_pPropCtrlClass = RUNTIME_CLASS(CNvxReportViewPropCtrl);
   RegisterCommands();
 }
 
 CNvxReportView::~CNvxReportView() {
+  // The property control reads the items: it goes first, its window (with its hooks) before
+  // the object.
+  if (m_pPropCtrl) m_pPropCtrl->DestroyWindow();
   delete m_pPropCtrl;
   m_pPropCtrl = nullptr;
   for (CNvxReportViewCol* col : m_vecRealCols) delete col;

@@ -20,6 +20,9 @@ class QObject;
 
 class NVX_API CNvxReportView : public CNvxListView {
   DECLARE_DYNCREATE(CNvxReportView)
+  // The column chooser applies its rows in one pass (columns moved by program, drawing
+  // stopped).
+  friend class CNvxReportViewColumnsDlgReport;
 
  public:
   struct COMPLETE_ITEM {
@@ -46,7 +49,9 @@ class NVX_API CNvxReportView : public CNvxListView {
     NotifyItemSortOrder = 512,
     NotifyItemAll = 1023
   };
-  enum eColumnsDlgStyle { eColumnsDlgStyle0 = 0, eColumnsDlgStyle1 = 1 };
+  // The column chooser's buttons: all of them, or only the reset of everything (other
+  // values behave as the first).
+  enum eColumnsDlgStyle { ColumnsDlgStyleNormal = 1, ColumnsDlgStyleResetAllOnly = 2 };
 
   static constexpr UINT kViewColFirst = 2024;
   static constexpr UINT kHideColFirst = 3024;
@@ -317,10 +322,23 @@ class NVX_API CNvxReportView : public CNvxListView {
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
   BOOL OnItemRButtonUp(UINT flags, CPoint point, const LVHITTESTINFO& hit) override;
 
+  // The dialog commands: the column chooser, saving, finding.
+  virtual void OnCmdColumnsDlg();
+  virtual void OnCmdSaveAs();
+  virtual void OnCmdFind();
+  virtual void OnCmdFindNext();
+  virtual void OnCmdFindPrev();
+  // Saving: the report views' save-as dialog (the plain one in property display); the
+  // cells of columns out of sight are written too.
+  void SaveAs(long fileTypes) override;
+  void SaveAs(CNvxListViewSaveAsDlgCV::SAVE_AS_INFO* info) override;
+
   // Property display: one real item as a list of its columns (control id 1002).
-  CNvxReportViewPropCtrl* GetReportViewPropCtrl() const { return m_pPropCtrl; }
+  CNvxReportViewPropCtrl* GetReportViewPropCtrl() const;
+  // The list view's one-row display: a report view shows real items instead.
+  void DisplayItemProperties(UINT) override {}
   virtual void DisplayRealItemProperties(UINT nRealItem, const std::vector<UINT>* pRealCols);
-  virtual void DisplayNormal();
+  void DisplayNormal() override;
   void HandleDelete() override;
   // What the property control passes on: a value cell's menu, the background's menu.
   void OnPropCtrlRealItemContextMenu(UINT nRealItem, UINT nRealCol, UINT nFlags, CPoint point);
@@ -343,7 +361,6 @@ class NVX_API CNvxReportView : public CNvxListView {
   virtual BOOL HideRealColInternal(UINT nRealCol, BOOL bHide, BOOL bNotify);
   long PropertyControlRow() const override;
   void ShowPropertyRow(UINT row) override;
-  void OnArrangeControls(CRect& rect) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void ConnectHeader();
   // Moves a column by program (no end of a user's drag is posted).
@@ -403,6 +420,7 @@ class NVX_API CNvxReportView : public CNvxListView {
   void FillGlobalEntries(CNvxReportViewMenuPopUp* menu, LONG flags, LONG shiftFlags, UINT nRealItem, UINT nRealCol,
                          int kind);
   void RegisterCommands();
+  void RegisterDialogCommands();
   void SortByContextColumn(BOOL bAscending);
   void StoreAfterViewHide(BOOL bSortToo);
   void OnSelectItemInternal(UINT row, BOOL select, BOOL notify) override;
@@ -442,7 +460,4 @@ class NVX_API CNvxReportView : public CNvxListView {
   std::vector<UINT> m_vecScreenItems;
   std::vector<CNvxReportViewCol*> m_vecRealCols;
   std::vector<CNvxReportViewItem*> m_vecRealItems;
-  CNvxReportViewPropCtrl* m_pPropCtrl = nullptr;
-  // The class of the property control made on first use (a CNvxReportViewPropCtrl; null: that class).
-  const CRuntimeClass* m_pRealPropCtrlClass = nullptr;
 };

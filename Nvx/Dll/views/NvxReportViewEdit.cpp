@@ -44,7 +44,7 @@ CNvxReportViewEdit::CNvxReportViewEdit(const CRuntimeClass* pListCtrlClass, cons
     : CNvxReportView(pListCtrlClass, pHeaderCtrlClass), m_Container(this) {
   m_wndOwner.m_hWnd = platform::ui::windowHandle(this);
   m_lItemMenu |= kItemMenuModify;
-  m_pRealPropCtrlClass = RUNTIME_CLASS(CNvxReportViewEditPropCtrl);
+  m_pPropCtrlClass = RUNTIME_CLASS(CNvxReportViewEditPropCtrl);
   OnCommand(commandId(WM_NVX_REPORTVIEW_MODIFY), [this] { OnCmdModify(); });
   OnUpdateCommand(commandId(WM_NVX_REPORTVIEW_MODIFY), [this](CCmdUI& ui) { OnUpdateCmdModify(ui); });
 }

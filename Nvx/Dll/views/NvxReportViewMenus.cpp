@@ -402,6 +402,7 @@ BOOL CNvxReportView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerI
 }
 
 void CNvxReportView::RegisterCommands() {
+  RegisterDialogCommands();
   const auto id = [](UINT message) { return static_cast<int>(message); };
   OnCommand(id(WM_NVX_REPORTVIEW_AUTO_ARRANGE), [this] { AutoArrangeColumns(TRUE); });
   OnCommand(id(WM_NVX_REPORTVIEW_VIEW_ALL_COLS), [this] {

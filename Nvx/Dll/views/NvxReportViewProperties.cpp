@@ -14,20 +14,12 @@ constexpr UINT kNone = static_cast<UINT>(-1);
 void CNvxReportView::DisplayRealItemProperties(UINT nRealItem, const std::vector<UINT>* pRealCols) {
   const CNvxReportViewItem* item = GetRealItem(nRealItem);
   if (!m_pListCtrl->m_hWnd || !item || !item->IsVisible()) return;
-  if (!m_pPropCtrl) {
-    CObject* made = m_pRealPropCtrlClass ? m_pRealPropCtrlClass->CreateObject() : nullptr;
-    m_pPropCtrl = made ? dynamic_cast<CNvxReportViewPropCtrl*>(made) : new CNvxReportViewPropCtrl;
-    if (made && !m_pPropCtrl) delete made;
-    if (!m_pPropCtrl) return;
-    if (!m_pPropCtrl->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, width(), height()}, this, CNvxListViewPropCtrl::kCtrlId)) {
-      delete m_pPropCtrl;
-      m_pPropCtrl = nullptr;
-      return;
-    }
-  }
+  if (!CreatePropCtrl()) return;
+  CNvxReportViewPropCtrl* props = GetReportViewPropCtrl();
+  if (!props) return;
   std::vector<UINT> all(m_vecRealCols.size());
   std::iota(all.begin(), all.end(), 0u);
-  m_pPropCtrl->ShowRealItemProperties(this, nRealItem, pRealCols ? pRealCols : &all);
+  props->ShowRealItemProperties(this, nRealItem, pRealCols ? pRealCols : &all);
   if (m_eDisplayStyle != eDisplayItemProperties) {
     m_eDisplayStyle = eDisplayItemProperties;
     CRect client(0, 0, width(), height());
@@ -43,24 +35,19 @@ void CNvxReportView::DisplayNormal() {
   OnArrangeControls(client);
 }
 
-void CNvxReportView::OnArrangeControls(CRect& rect) {
-  CNvxListView::OnArrangeControls(rect);
-  if (!m_pPropCtrl || !m_pPropCtrl->treeView()) return;
-  QAbstractItemView* props = m_pPropCtrl->treeView();
-  if (m_eDisplayStyle == eDisplayItemProperties)
-    props->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
-  else
-    props->setGeometry(rect.left, rect.top, 0, 0);
+CNvxReportViewPropCtrl* CNvxReportView::GetReportViewPropCtrl() const {
+  return dynamic_cast<CNvxReportViewPropCtrl*>(m_pPropCtrl);
 }
 
 long CNvxReportView::PropertyControlRow() const {
-  if (!m_pPropCtrl || m_pPropCtrl->GetRealItem() == kNone) return -1;
-  const UINT screen = RealItemToScreen(m_pPropCtrl->GetRealItem());
+  const CNvxReportViewPropCtrl* props = GetReportViewPropCtrl();
+  if (!props || props->GetRealItem() == kNone) return -1;
+  const UINT screen = RealItemToScreen(props->GetRealItem());
   return screen == kNone ? -1 : static_cast<long>(screen);
 }
 
 void CNvxReportView::ShowPropertyRow(UINT row) {
-  if (m_pPropCtrl) m_pPropCtrl->SwitchRealItem(ScreenItemToReal(row));
+  if (CNvxReportViewPropCtrl* props = GetReportViewPropCtrl()) props->SwitchRealItem(ScreenItemToReal(row));
 }
 
 void CNvxReportView::HandleDelete() {
@@ -69,16 +56,17 @@ void CNvxReportView::HandleDelete() {
     DeleteSelectedItems(TRUE);
     return;
   }
-  if (!m_pPropCtrl) return;
-  const UINT real = m_pPropCtrl->GetRealItem();
+  CNvxReportViewPropCtrl* props = GetReportViewPropCtrl();
+  if (!props) return;
+  const UINT real = props->GetRealItem();
   const UINT screen = RealItemToScreen(real);
   if (real == kNone || !DeleteRealItem(real, TRUE) || m_eDisplayStyle != eDisplayItemProperties) return;
   // The item now at the deleted one's place, the one before when it was the last, or none.
   const UINT count = GetScreenItemCount();
   if (count == 0 || screen == kNone)
-    m_pPropCtrl->SwitchRealItem(count == 0 ? kNone : ScreenItemToReal(0));
+    props->SwitchRealItem(count == 0 ? kNone : ScreenItemToReal(0));
   else
-    m_pPropCtrl->SwitchRealItem(ScreenItemToReal(screen < count ? screen : count - 1));
+    props->SwitchRealItem(ScreenItemToReal(screen < count ? screen : count - 1));
 }
 
 void CNvxReportView::OnPropCtrlRealItemContextMenu(UINT nRealItem, UINT nRealCol, UINT nFlags, CPoint point) {

@@ -167,6 +167,17 @@ void CNvxReportView::ConnectHeader() {
 
 LRESULT CNvxReportView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != 0 && message == WM_NVX_REPORTVIEW_POST_HDN_ENDDRAG) return OnMsgPostHdrEndDrag();
+  // The find family as messages (sent from anywhere): as the commands; they answer 0.
+  if (message != 0 && (message == WM_NVX_REPORTVIEW_FIND || message == WM_NVX_REPORTVIEW_FIND_NEXT ||
+                       message == WM_NVX_REPORTVIEW_FIND_PREV)) {
+    if (message == WM_NVX_REPORTVIEW_FIND)
+      OnCmdFind();
+    else if (message == WM_NVX_REPORTVIEW_FIND_NEXT)
+      OnCmdFindNext();
+    else
+      OnCmdFindPrev();
+    return 0;
+  }
   // A menu's choice (no control sends it): the command family and the column commands.
   if (message == WM_COMMAND && lParam == 0 && OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr, nullptr)) return 0;
   return CNvxListView::WindowProc(message, wParam, lParam);

@@ -40,6 +40,8 @@ class NVX_API CNvxVersionView : public CNvxReportView {
   // FALSE only when the name resolves to no file and bRemoveIfMissing is set.
   virtual BOOL AddComponent(const char* pszName, BOOL bRemoveIfMissing);
   void OnInitialUpdate() override;
+  // Printed lists have no title.
+  CString OnGetPrintTitle() override { return CString(); }
 
   // The component shown in a screen row; null beyond the rows.
   const NVX_VERSION_COMPONENT* ComponentOfRow(UINT row) const;

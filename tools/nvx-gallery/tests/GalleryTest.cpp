@@ -50,6 +50,12 @@ TEST(NvxGalleryTest, ListsTheStandardDialogs) {
     EXPECT_NE(names.end(), std::find(names.begin(), names.end(), name)) << name;
 }
 
+TEST(NvxGalleryTest, ListsTheListViewsFindDialogAndColumnChooser) {
+  const std::vector<std::string> names = listed();
+  for (const char* name : {"CNvxListViewFindDialog", "CNvxReportViewColumnsDlg"})
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), name)) << name;
+}
+
 TEST(NvxGalleryTest, EveryPageIsPhotographedIntoAnArtefact) {
   for (const std::string& name : listed()) {
     const std::string png = std::string(TERRAK_ARTIFACT_DIR) + "/nvx-gallery-" + name + ".png";
