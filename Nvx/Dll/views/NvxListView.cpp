@@ -78,6 +78,8 @@ CNvxListView::CNvxListView(const CRuntimeClass* pListCtrlClass, const CRuntimeCl
 }
 
 CNvxListView::~CNvxListView() {
+  // The controls' windows go with their objects: nothing of theirs reaches the view then.
+  m_pInteraction.reset();
   m_pFindClass = nullptr;
   m_pPrintingClass = nullptr;
   delete m_pFind;

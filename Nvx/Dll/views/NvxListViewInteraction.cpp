@@ -35,6 +35,15 @@ class ListInteraction : public QObject {
  public:
   explicit ListInteraction(CNvxListView* view) : view_(view) {}
   bool eventFilter(QObject* object, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::ContextMenu:
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop: break;
+      default: return false;
+    }
     CNvxListViewListCtrl& list = view_->GetListCtrl();
     platform::ui::ControlTreeView* tree = list.treeView();
     if (!tree) return false;

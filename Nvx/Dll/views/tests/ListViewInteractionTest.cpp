@@ -188,22 +188,22 @@ TEST_F(ListViewInteractionTest, TheListPaintsTheColoursAndCellsTheHooksGive) {
     const QRect r = cell(row, column);
     return shot.pixelColor(r.right() - 3, r.top() + 2);
   };
-  EXPECT_NE(QColor(255, 0, 0), pixel(1, 1));
+  EXPECT_NE(QColor(255, 0, 0), pixel(1, 2));
   view.CustomItemColors(TRUE, FALSE);
-  EXPECT_EQ(QColor(255, 0, 0), pixel(1, 1));
+  EXPECT_EQ(QColor(255, 0, 0), pixel(1, 2));
   EXPECT_EQ(QColor(255, 0, 0), pixel(4, 0));
   // A selected row keeps the highlight.
   view.SetItemSelection(2, FALSE);
-  EXPECT_NE(QColor(255, 0, 0), pixel(2, 1));
+  EXPECT_NE(QColor(255, 0, 0), pixel(2, 2));
   view.OwnerDrawItems(TRUE);
-  EXPECT_EQ(QColor(0, 255, 0), pixel(1, 1));
+  EXPECT_EQ(QColor(0, 255, 0), pixel(1, 2));
   EXPECT_EQ(QColor(0, 255, 0), pixel(2, 0));
   // An owner draw that leaves the default painting on: the row's colours are gone (cells are
   // asked, per-cell colours are off), the list paints as usual.
   view.ownerDrawResult = CDRF_DODEFAULT;
   view.ownerDrawFill = QColor(0, 0, 0, 0);
-  EXPECT_NE(QColor(0, 255, 0), pixel(1, 1));
-  EXPECT_NE(QColor(255, 0, 0), pixel(1, 1));
+  EXPECT_NE(QColor(0, 255, 0), pixel(1, 2));
+  EXPECT_NE(QColor(255, 0, 0), pixel(1, 2));
 }
 
 TEST_F(ListViewInteractionTest, ShiftF10OnAFocusedRowThatIsNotSelectedAsksTheBackground) {

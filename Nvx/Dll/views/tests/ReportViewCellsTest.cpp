@@ -153,6 +153,18 @@ TEST_F(ReportCellsTest, MenusOfRowsAndHeaderReachTheRealLevel) {
   view.FocusItem(1, TRUE);
   QTest::keyClick(tree(), Qt::Key_F10, Qt::ShiftModifier);
   EXPECT_EQ((std::vector<std::string>{"bk 0,0"}), view.menus);
+  // While one item shows as properties, the request goes to the property control.
+  view.DisplayRealItemProperties(0, nullptr);
+  view.menus.clear();
+  view.OnContextMenu(items(), CPoint(-1, -1));
+  EXPECT_EQ((std::vector<std::string>{"bk 0,0"}), view.menus);
+  view.menus.clear();
+  CNvxReportViewPropCtrl* props = view.GetReportViewPropCtrl();
+  QTreeView* rows = props->treeView();
+  const QPoint value = rows->viewport()->mapToGlobal(rows->visualRect(rows->model()->index(2, 1)).center());
+  view.OnContextMenu(items(), CPoint(value.x(), value.y()));
+  ASSERT_EQ(1u, view.menus.size());
+  EXPECT_EQ(0u, view.menus[0].rfind("item 0 0 2 2 ", 0)) << view.menus[0];
 }
 
 class ReportPropCellsTest : public ReportCellsTest {
@@ -168,6 +180,12 @@ class ReportPropCellsTest : public ReportCellsTest {
   QPoint center(int row, int column) {
     QTreeView* t = props->treeView();
     return t->visualRect(t->model()->index(row, column)).center();
+  }
+  // Right of any text of the cell.
+  QPoint corner(int row, int column) {
+    QTreeView* t = props->treeView();
+    const QRect r = t->visualRect(t->model()->index(row, column));
+    return QPoint(r.right() - 2, r.top() + 2);
   }
   CNvxReportViewPropCtrl* props = nullptr;
 };
@@ -208,9 +226,9 @@ TEST_F(ReportPropCellsTest, ValueCellsTakeTheColoursAskedOncePerPaintOrPerCell) 
   asked.clear();
   const QImage shot = rows->grab().toImage();
   EXPECT_EQ((std::vector<std::string>{"color 1 1 -1 -1"}), asked) << "one pair for the whole value column";
-  const QPoint value = center(1, 1), title = center(1, 0);
-  EXPECT_EQ(QColor(255, 0, 0), shot.pixelColor(value.x() + 20, value.y()));
-  EXPECT_NE(QColor(255, 0, 0), shot.pixelColor(title.x() + 20, title.y())) << "the title column keeps its colours";
+  const QPoint value = corner(1, 1), title = corner(1, 0);
+  EXPECT_EQ(QColor(255, 0, 0), shot.pixelColor(value));
+  EXPECT_NE(QColor(255, 0, 0), shot.pixelColor(title)) << "the title column keeps its colours";
   view.CustomItemColors(TRUE, TRUE);
   asked.clear();
   rows->grab();
@@ -219,7 +237,7 @@ TEST_F(ReportPropCellsTest, ValueCellsTakeTheColoursAskedOncePerPaintOrPerCell) 
   asked.clear();
   const QImage plain = rows->grab().toImage();
   EXPECT_TRUE(asked.empty());
-  EXPECT_NE(QColor(255, 0, 0), plain.pixelColor(value.x() + 20, value.y()));
+  EXPECT_NE(QColor(255, 0, 0), plain.pixelColor(value));
 }
 
 }  // namespace
