@@ -145,7 +145,7 @@ void CNvxListView::OnContextMenu(QWidget* window, CPoint screenPoint) {
   QWidget* items = tree->viewport();
   QHeaderView* header = tree->header();
   const bool fromKeyboard = screenPoint.x == -1 && screenPoint.y == -1;
-  if (!fromKeyboard && header && header->isVisible()) {
+  if (!fromKeyboard && header && !header->isHidden()) {
     const QPoint inHeader = header->viewport()->mapFromGlobal(QPoint(screenPoint.x, screenPoint.y));
     if (header->viewport()->rect().contains(inHeader)) window = header;
   }
@@ -287,17 +287,22 @@ LRESULT CNvxListView::OnNtfyCustomDraw(NvxListCustomDraw& draw) {
 }
 
 LRESULT NvxListCustomDrawCell(CNvxListView& view, NvxListCustomDraw& draw) {
+  // The paint and the row stages see column 0; the record names the cell again at the end.
   const int column = draw.subItem;
-  draw.dwDrawStage = CDDS_PREPAINT;
   draw.subItem = 0;
+  draw.dwDrawStage = CDDS_PREPAINT;
   LRESULT result = view.OnNtfyCustomDraw(draw);
-  if (!(result & CDRF_NOTIFYITEMDRAW)) return result;
-  draw.dwDrawStage = CDDS_ITEMPREPAINT;
-  result = view.OnNtfyCustomDraw(draw);
-  if ((result & CDRF_SKIPDEFAULT) || !(result & CDRF_NOTIFYSUBITEMDRAW)) return result;
-  draw.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+  if (result & CDRF_NOTIFYITEMDRAW) {
+    draw.dwDrawStage = CDDS_ITEMPREPAINT;
+    result = view.OnNtfyCustomDraw(draw);
+    if (!(result & CDRF_SKIPDEFAULT) && (result & CDRF_NOTIFYSUBITEMDRAW)) {
+      draw.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+      draw.subItem = column;
+      result = view.OnNtfyCustomDraw(draw);
+    }
+  }
   draw.subItem = column;
-  return view.OnNtfyCustomDraw(draw);
+  return result;
 }
 
 // Paste, drag and drop ----------------------------------------------------------------------

@@ -328,6 +328,10 @@ TEST_F(ListViewInteractionTest, ADropOnTheListIsPastedAtItsPointWithItsEffect) {
   QMimeData data;
   data.setText("dropped");
   const QPoint at = cell(2, 1).center();
+  // The enter is taken even while the hook refuses: the moves must still come.
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ControlModifier);
+  QApplication::sendEvent(items(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
   QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ControlModifier);
   QApplication::sendEvent(items(), &over);
   EXPECT_FALSE(over.isAccepted()) << "the hook refuses";

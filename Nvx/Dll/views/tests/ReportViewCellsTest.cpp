@@ -16,7 +16,6 @@
 #include <QTreeView>
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
@@ -121,12 +120,13 @@ TEST_F(ReportCellsTest, CellToolTipsComeFromTheRealItem) {
 
 TEST_F(ReportCellsTest, CellsShowTheImagesOfTheirRealColumns) {
   CBitmap picture;
-  std::vector<std::uint32_t> bits(16 * 16, 0x00C08040u);
-  ASSERT_TRUE(picture.CreateBitmap(16, 16, 1, 32, bits.data()));
+  ASSERT_TRUE(picture.CreateBitmap(16, 16, 1, 32, nullptr));
+  picture.image()->fill(QColor(64, 128, 192));
   CImageList images;
   ASSERT_TRUE(images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1));
   ASSERT_EQ(0, images.Add(&picture, RGB(1, 2, 3)));
   const QColor drawn = images.image(0).pixelColor(8, 8);
+  ASSERT_EQ(QColor(64, 128, 192), drawn);
   const QImage before = items()->grab().toImage();
   EXPECT_FALSE(contains(before, cell(0, 1), drawn));
   view.SetItemImages(&images, 0);
