@@ -45,10 +45,10 @@ class ListInteraction : public QObject {
       default: return false;
     }
     CNvxListViewListCtrl& list = view_->GetListCtrl();
-    platform::ui::ControlTreeView* tree = list.treeView();
-    if (!tree) return false;
-    QWidget* items = tree->viewport();
-    QHeaderView* header = tree->header();
+    QAbstractItemView* view = list.itemView();
+    if (!view) return false;
+    QWidget* items = view->viewport();
+    QHeaderView* header = headerOf(list);
     const bool onHeader = header && object == header->viewport();
     switch (event->type()) {
       case QEvent::ContextMenu: {
@@ -110,13 +110,11 @@ class ListInteraction : public QObject {
 }  // namespace
 
 void CNvxListView::InstallInteraction() {
-  platform::ui::ControlTreeView* tree = m_pListCtrl->treeView();
-  if (!tree) return;
+  // The rows' view (the report list or the view of another style) and its window.
+  QAbstractItemView* view = m_pListCtrl->itemView();
+  if (!view) return;
   if (!m_pInteraction) {
     m_pInteraction = std::make_unique<ListInteraction>(this);
-    tree->installEventFilter(m_pInteraction.get());
-    tree->viewport()->installEventFilter(m_pInteraction.get());
-    tree->viewport()->setAcceptDrops(true);
     using platform::ui::CmdUI;
     OnCommand(platform::ui::ID_EDIT_CUT, [this] { OnCmdEditCut(); });
     OnUpdateCommand(platform::ui::ID_EDIT_CUT, [this](CmdUI& ui) { OnCmdUpdateEditCut(&ui); });
@@ -125,9 +123,13 @@ void CNvxListView::InstallInteraction() {
     OnCommand(platform::ui::ID_EDIT_PASTE, [this] { OnCmdEditPaste(); });
     OnUpdateCommand(platform::ui::ID_EDIT_PASTE, [this](CmdUI& ui) { OnCmdUpdateEditPaste(&ui); });
   }
-  // The header's window is subclassed at the initial update: the filter goes in front of
-  // its window procedure again, so a right button's release is seen here too.
-  if (QHeaderView* header = tree->header()) {
+  // Installing again puts the filter in front (once per object): a view made later gets
+  // it, and the header, whose window is subclassed at the initial update, sees a right
+  // button's release here before its window procedure does.
+  view->installEventFilter(m_pInteraction.get());
+  view->viewport()->installEventFilter(m_pInteraction.get());
+  view->viewport()->setAcceptDrops(true);
+  if (QHeaderView* header = headerOf(*m_pListCtrl)) {
     header->viewport()->removeEventFilter(m_pInteraction.get());
     header->viewport()->installEventFilter(m_pInteraction.get());
   }
@@ -140,16 +142,16 @@ void CNvxListView::OnContextMenu(QWidget* window, CPoint screenPoint) {
     if (CNvxListViewPropCtrl* props = PropertyControl()) props->OnContextMenu(screenPoint);
     return;
   }
-  platform::ui::ControlTreeView* tree = m_pListCtrl->treeView();
-  if (!tree) return;
-  QWidget* items = tree->viewport();
-  QHeaderView* header = tree->header();
+  QAbstractItemView* view = m_pListCtrl->itemView();
+  if (!view) return;
+  QWidget* items = view->viewport();
+  QHeaderView* header = headerOf(*m_pListCtrl);
   const bool fromKeyboard = screenPoint.x == -1 && screenPoint.y == -1;
   if (!fromKeyboard && header && !header->isHidden()) {
     const QPoint inHeader = header->viewport()->mapFromGlobal(QPoint(screenPoint.x, screenPoint.y));
     if (header->viewport()->rect().contains(inHeader)) window = header;
   }
-  if (window == items || window == tree) {
+  if (window == items || window == view) {
     if (fromKeyboard) {
       const UINT focused = GetFocusedItem();
       RECT label{};
@@ -210,10 +212,10 @@ void CNvxListView::OnListCtrlMouseLeave(CPoint point) {
 }
 
 void CNvxListView::OnShowItemToolTip(CPoint point) {
-  platform::ui::ControlTreeView* tree = m_pListCtrl->treeView();
+  QAbstractItemView* view = m_pListCtrl->itemView();
   // The rows' area: the list's client area less a pixel on every side (its header lies
   // outside the client area here).
-  const QRect area = tree ? tree->viewport()->rect().adjusted(1, 1, -1, -1) : QRect();
+  const QRect area = view ? view->viewport()->rect().adjusted(1, 1, -1, -1) : QRect();
   if (area.contains(point.x, point.y)) {
     LVHITTESTINFO hit;
     hit.pt = POINT{point.x, point.y};
@@ -228,8 +230,8 @@ void CNvxListView::OnShowItemToolTip(CPoint point) {
 void CNvxListView::OnShowItemToolTip(UINT row, UINT column) {
   CString text;
   RECT label{};
-  platform::ui::ControlTreeView* tree = m_pListCtrl->treeView();
-  if (!tree || !OnGetItemToolTip(row, column, text) || text.empty() ||
+  QAbstractItemView* view = m_pListCtrl->itemView();
+  if (!view || !OnGetItemToolTip(row, column, text) || text.empty() ||
       !m_pListCtrl->GetSubItemRect(static_cast<int>(row), static_cast<int>(column), LVIR_LABEL, label)) {
     if (m_wndItemToolTip.GetSafeHwnd()) m_wndItemToolTip.Hide();
     return;
@@ -242,7 +244,7 @@ void CNvxListView::OnShowItemToolTip(UINT row, UINT column) {
   const int y = label.top + (label.bottom - label.top) / 2;
   // The anchor is taken through the list's window, where the rectangle was measured (the
   // caption above the list would shift it otherwise).
-  QWidget* items = tree->viewport();
+  QWidget* items = view->viewport();
   switch (GetColAlignment(column)) {
     case LVCFMT_LEFT: {
       const QPoint at = items->mapToGlobal(QPoint(label.left, y));
