@@ -1,5 +1,6 @@
 // The list view's copy as other programs see it: the test runs on an X server of its own
-// (xvfb-run) and reads the clipboard back with xclip while it keeps serving it.
+// (xvfb-run) and reads the clipboard back with xclip while it keeps serving it; the
+// keyboard's context menu on that server.
 
 #include "Nvx/Dll/views/NvxListView.h"
 
@@ -8,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QProcess>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -31,6 +33,18 @@ std::string xclipOutput() {
   return xclip.readAllStandardOutput().toStdString();
 }
 
+// Writes down the menus the list asks for.
+class MenuListView : public CNvxListView {
+ public:
+  std::vector<std::string> menus;
+  void OnItemContextMenu(UINT row, UINT column, UINT, CPoint) override {
+    menus.push_back("item " + std::to_string(row) + " " + std::to_string(column));
+  }
+  void OnItemBkContextMenu(CPoint point) override {
+    menus.push_back("bk " + std::to_string(point.x) + "," + std::to_string(point.y));
+  }
+};
+
 class ListViewXClipTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,7 +60,7 @@ class ListViewXClipTest : public ::testing::Test {
     // On screen the code comes first.
     view.GetListCtrl().treeView()->header()->moveSection(1, 0);
   }
-  CNvxListView view;
+  MenuListView view;
 };
 
 TEST_F(ListViewXClipTest, RowsThreeAndOneReadBackInRowOrderWithCellsInScreenOrder) {
@@ -73,6 +87,16 @@ TEST_F(ListViewXClipTest, ACellOf600BytesGives510) {
   view.OnCmdEditCopy();
   // "a" and 254 characters make 509 bytes: the next would pass 510.
   EXPECT_EQ("\xE7\x82\xB9\ta" + utf8.substr(0, 254 * 3) + "\r\n", xclipOutput());
+}
+
+TEST_F(ListViewXClipTest, ShiftF10OnAFocusedRowThatIsNotSelectedReachesTheBackgroundAtTheOrigin) {
+  view.FocusItem(2, TRUE);
+  QTest::keyClick(view.GetListCtrl().treeView(), Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_EQ((std::vector<std::string>{"bk 0,0"}), view.menus);
+  view.SetItemSelection(2, FALSE);
+  view.FocusItem(2, TRUE);
+  QTest::keyClick(view.GetListCtrl().treeView(), Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_EQ((std::vector<std::string>{"bk 0,0", "item 2 0"}), view.menus);
 }
 
 }  // namespace
