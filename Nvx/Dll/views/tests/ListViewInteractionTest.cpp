@@ -4,6 +4,7 @@
 
 #include "Nvx/Dll/views/NvxListView.h"
 #include "Nvx/Dll/views/NvxDropEffect.h"
+#include "Nvx/Dll/views/NvxListViewPropCtrl.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QApplication>
@@ -427,6 +428,42 @@ TEST_F(ListViewInteractionTest, PressingOnARowAndMovingStartsTheDrag) {
   EXPECT_EQ(std::vector<DWORD>{DROPEFFECT_COPY}, view.dragOffers);
   EXPECT_EQ("P2\tc2\t\r\n", view.dragText);
   QTest::mouseRelease(items(), Qt::LeftButton, {}, start + QPoint(10, 0));
+}
+
+// A plain list view's property control: its rows are the view's columns, so a value cell's
+// tool tip and colours are the view's for (shown row, property row).
+TEST_F(ListViewInteractionTest, APropertyControlAsksTheViewForItsRowAndTheColumnOfEachPropertyRow) {
+  CNvxListViewPropCtrl props;
+  ASSERT_TRUE(props.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 300}, &view, CNvxListViewPropCtrl::kCtrlId));
+  props.ShowProperties(&view, 3);
+  ASSERT_EQ(3, props.GetItemCount());
+  QTreeView* rows = props.treeView();
+  rows->show();
+  const auto at = [&](int row, int column) {
+    const QPoint c = rows->visualRect(rows->model()->index(row, column)).center();
+    return CPoint(c.x(), c.y());
+  };
+  props.OnMouseMove(0, at(1, 1));
+  EXPECT_FALSE(props.GetToolTip().IsTooltipVisible()) << "tool tips are the view's choice";
+  view.ItemTooltips(TRUE, FALSE);
+  props.OnMouseMove(0, at(1, 1));
+  EXPECT_TRUE(props.GetToolTip().IsTooltipVisible());
+  EXPECT_EQ(CNvxWndToolTip::DisplayTextOf("tip 3,1"), props.GetToolTip().DisplayText());
+  props.OnMouseMove(0, at(2, 1));
+  EXPECT_FALSE(props.GetToolTip().IsTooltipVisible()) << "an empty text";
+  props.OnMouseMove(0, at(1, 1));
+  props.OnMouseMove(0, at(1, 0));
+  EXPECT_FALSE(props.GetToolTip().IsTooltipVisible()) << "the title column";
+  view.CustomItemColors(TRUE, TRUE);
+  view.calls.clear();
+  rows->viewport()->grab();
+  EXPECT_EQ((std::vector<std::string>{"color 3 0", "color 3 1", "color 3 2"}), view.calls);
+  view.CustomItemColors(TRUE, FALSE);
+  view.calls.clear();
+  const QImage shot = rows->viewport()->grab().toImage();
+  EXPECT_EQ((std::vector<std::string>{"color 3 -1"}), view.calls);
+  const QRect value = rows->visualRect(rows->model()->index(0, 1));
+  EXPECT_EQ(QColor(255, 0, 0), shot.pixelColor(value.right() - 2, value.top() + 2));
 }
 
 }  // namespace
