@@ -81,6 +81,8 @@ CNvxListView::CNvxListView(const CRuntimeClass* pListCtrlClass, const CRuntimeCl
 }
 
 CNvxListView::~CNvxListView() {
+  // The controls' windows go with their objects: nothing of theirs reaches the view then.
+  m_pInteraction.reset();
   // The property control's window goes with its hooks before the object.
   if (m_pPropCtrl) m_pPropCtrl->DestroyWindow();
   delete m_pPropCtrl;
@@ -102,6 +104,7 @@ BOOL CNvxListView::Create(const char* lpszWindowName, DWORD dwStyle, const RECT&
   if (!CreateList()) return FALSE;
   if (m_bStaticHeader && !m_pStaticHeader) CreateStaticHeader();
   ApplyStyles();
+  InstallInteraction();
   OnPostCreate();
   return TRUE;
 }
@@ -154,6 +157,7 @@ void CNvxListView::OnInitialUpdate() {
   CNvxView::OnInitialUpdate();
   if (m_strInifileSection.empty()) m_strInifileSection = GetRuntimeClass()->m_lpszClassName;
   if (m_pListCtrl->m_hWnd && !m_pHeaderCtrl->m_hWnd) m_pHeaderCtrl->SubclassWindow(m_pListCtrl->GetHeaderWindow());
+  InstallInteraction();
   if (m_pHeaderCtrl->m_hWnd) m_pHeaderCtrl->ColumnTooltips(m_bColumnTooltips, m_bColumnTooltipsRouteClicks);
   if (m_pListCtrl->m_hWnd) m_pListCtrl->GetClientRect(&m_rcListCtrlClient);
   m_bHorzScrollPosValid = FALSE;
@@ -398,6 +402,10 @@ void CNvxListView::OwnerDrawItems(BOOL ownerDraw) {
 void CNvxListView::ItemTooltips(BOOL show, BOOL routeClicks) {
   m_bItemTooltips = show;
   m_bItemTooltipsRouteClicks = routeClicks;
+  if (!show) {
+    HideTooltip();
+    if (m_wndItemToolTip.GetSafeHwnd()) m_wndItemToolTip.Hide();
+  }
 }
 BOOL CNvxListView::ItemTooltips(int* route) const {
   if (route) *route = m_bItemTooltipsRouteClicks;

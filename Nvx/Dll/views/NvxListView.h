@@ -9,7 +9,9 @@
 
 #include "Nvx/Dll/NvxHeaderCtrlSort.h"
 #include "Nvx/Dll/NvxString.h"
+#include "Nvx/Dll/NvxWndToolTip.h"
 #include "Nvx/Dll/views/NvxListViewColumns.h"
+#include "Nvx/Dll/views/NvxListViewCustomDraw.h"
 #include "Nvx/Dll/views/NvxListViewFind.h"
 #include "Nvx/Dll/views/NvxListViewSaveAsDlgCV.h"
 #include "Nvx/Dll/views/NvxListViewListCtrl.h"
@@ -25,6 +27,7 @@ class CImageList;
 class CNvxListViewPropCtrl;
 class QLabel;
 class QMimeData;
+class QObject;
 
 class NVX_API CNvxListView : public CNvxView {
   DECLARE_DYNCREATE(CNvxListView)
@@ -200,9 +203,32 @@ class NVX_API CNvxListView : public CNvxView {
   virtual UINT GetCallbackItemState(UINT, UINT) const { return 0; }
   virtual void OnScrolledHorz() {}
   virtual void OnScrolledVert() {}
-  virtual void OnListCtrlMouseEnter(UINT, CPoint) {}
-  virtual void OnListCtrlMouseMove(UINT, CPoint) {}
-  virtual void OnListCtrlMouseLeave(CPoint) {}
+  // The pointer over the list control (client points): cell tool tips while they are on.
+  virtual void OnListCtrlMouseEnter(UINT flags, CPoint point);
+  virtual void OnListCtrlMouseMove(UINT flags, CPoint point);
+  virtual void OnListCtrlMouseLeave(CPoint point);
+  // Cell tool tips: the cell under a client point of the list (none: hidden), one cell.
+  virtual void OnShowItemToolTip(CPoint point);
+  virtual void OnShowItemToolTip(UINT row, UINT column);
+  virtual BOOL OnGetItemToolTip(UINT, UINT, CString&) { return FALSE; }
+  CNvxWndToolTip& GetItemToolTip() { return m_wndItemToolTip; }
+  // Custom drawing: the list's draw stages (colours while custom colours are on, the owner
+  // draw hook while owner drawing is on); the hooks change the record's colours or draw
+  // the cell themselves (CDRF_SKIPDEFAULT in *result).
+  virtual LRESULT OnNtfyCustomDraw(NvxListCustomDraw& draw);
+  virtual void OnGetItemColor(UINT, UINT, COLORREF&, COLORREF&) {}
+  virtual void OnGetItemOwnerDraw(UINT, UINT, NvxListCustomDraw*, LRESULT*) {}
+  // Context menus: a request at a screen point ((-1, -1) from the keyboard) on the list
+  // control's window or the header's goes to the hooks below with client points.
+  virtual void OnContextMenu(QWidget* window, CPoint screenPoint);
+  // A right click on the header (NM_RCLICK) at a screen point.
+  virtual void OnNtfyHdrRClick(CPoint screenPoint);
+  virtual void OnHeaderRClick(UINT, CPoint) {}
+  virtual void OnHeaderBkRClick(CPoint) {}
+  virtual void OnHeaderContextMenu(UINT, CPoint) {}
+  virtual void OnHeaderBkContextMenu(CPoint) {}
+  virtual void OnItemContextMenu(UINT, UINT, UINT, CPoint) {}
+  virtual void OnItemBkContextMenu(CPoint) {}
   virtual BOOL OnItemLButtonDown(UINT, CPoint, const LVHITTESTINFO&) { return FALSE; }
   virtual BOOL OnItemRButtonDown(UINT, CPoint, const LVHITTESTINFO&) { return FALSE; }
   virtual BOOL OnItemLButtonUp(UINT, CPoint, const LVHITTESTINFO&) { return FALSE; }
@@ -210,14 +236,27 @@ class NVX_API CNvxListView : public CNvxView {
   virtual BOOL OnItemLButtonDblClk(UINT, CPoint, const LVHITTESTINFO&) { return FALSE; }
   virtual BOOL OnItemLButtonDblClkSlow(UINT, CPoint, const LVHITTESTINFO&) { return FALSE; }
   virtual BOOL OnItemRButtonDblClk(UINT, CPoint, const LVHITTESTINFO&) { return FALSE; }
-  // Copy and cut of the selected rows as tab-separated text (a drag is not started here).
+  // Copy, cut and drag of the selected rows as tab-separated text; paste and drop go to
+  // the paste hooks (none accepted by default).
   virtual BOOL DoCutCopy(BOOL cut, BOOL drag);
   virtual void OnCmdEditCut();
   virtual void OnCmdEditCopy();
   virtual BOOL CacheClipboardData(QMimeData* data);
   virtual UINT EstimateCacheSize(UINT current, UINT rows, UINT columns, UINT row, UINT column, UINT extra);
   BOOL IsCachingClipboard() const { return m_bCachingClipboard; }
-  virtual void OnCmdEditPaste() {}
+  virtual void OnCmdEditPaste();
+  virtual void OnCmdUpdateEditCut(platform::ui::CmdUI* pCmdUI);
+  virtual void OnCmdUpdateEditCopy(platform::ui::CmdUI* pCmdUI);
+  virtual void OnCmdUpdateEditPaste(platform::ui::CmdUI* pCmdUI);
+  virtual BOOL DoPaste(const QMimeData* data, CPoint* point, DWORD* effect);
+  virtual BOOL PasteClipboardData(const QMimeData*, CPoint*, DWORD*) { return FALSE; }
+  virtual BOOL DropDataObjectAcceptable(const QMimeData*, BOOL) { return FALSE; }
+  virtual BOOL PasteClipboardAcceptable() { return FALSE; }
+  // The drop target's side (key state with MK_CONTROL, client points of the view).
+  virtual DWORD OnDragOver(const QMimeData* data, DWORD keyState, CPoint point);
+  virtual BOOL OnDrop(const QMimeData* data, DWORD effect, CPoint point);
+  // Runs the modal drag of data (owned by the drag) offering effects; the effect chosen.
+  virtual DWORD RunDrag(QMimeData* data, DWORD effects);
   virtual void OnCmdFilePrint();
   virtual void HandleDelete();
   virtual void DrawItem(DRAWITEMSTRUCT*) {}
@@ -259,6 +298,9 @@ class NVX_API CNvxListView : public CNvxView {
 
  protected:
   virtual void OnPostCreate();
+  // The property control showing a row, null before the first (its context menus go there).
+  CNvxListViewPropCtrl* PropertyControl() const { return m_pPropCtrl; }
+  void InstallInteraction();
   // The property control's side of the property display (it shows one row as a sheet);
   // without a property control no row is shown and showing one does nothing.
   virtual long PropertyControlRow() const;
@@ -373,6 +415,8 @@ class NVX_API CNvxListView : public CNvxView {
   BOOL m_bCachingClipboard = FALSE;
   CString m_strPrintingFontFaceNameDeco;
   CString m_strPrintingFontFaceNameData;
+  CNvxWndToolTip m_wndItemToolTip;
+  std::unique_ptr<QObject> m_pInteraction;
 
  private:
   CNvxListViewFind& Find();

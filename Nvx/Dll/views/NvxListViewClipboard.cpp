@@ -4,6 +4,7 @@
 #include "Nvx/Dll/views/NvxListCtrlTexts.h"
 #include "Nvx/Dll/views/NvxListView.h"
 #include "Nvx/Dll/views/NvxListViewClipboardText.h"
+#include "Nvx/Dll/views/NvxDropEffect.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QClipboard>
@@ -35,14 +36,20 @@ UINT CNvxListView::EstimateCacheSize(UINT current, UINT rows, UINT columns, UINT
 }
 
 BOOL CNvxListView::DoCutCopy(BOOL cut, BOOL drag) {
-  if (!GetItemsSelected() || drag) return FALSE;
+  if (!GetItemsSelected()) return FALSE;
   auto* data = new QMimeData;
   if (!CacheClipboardData(data)) {
     delete data;
     return FALSE;
   }
-  QGuiApplication::clipboard()->setMimeData(data);
-  if (cut) DeleteSelectedItems(TRUE);
+  if (!drag) {
+    QGuiApplication::clipboard()->setMimeData(data);
+    if (cut) DeleteSelectedItems(TRUE);
+    return TRUE;
+  }
+  // A drag offers a move only where cutting is allowed; the rows go when it was one.
+  const DWORD effect = RunDrag(data, m_bCutAllowed ? DROPEFFECT_COPY | DROPEFFECT_MOVE : DROPEFFECT_COPY);
+  if ((effect & DROPEFFECT_MOVE) && m_bCutAllowed) DeleteSelectedItems(TRUE);
   return TRUE;
 }
 

@@ -15,6 +15,8 @@
 #include <QCursor>
 #include <QEvent>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
@@ -131,11 +133,23 @@ class RowStateDelegate : public QStyledItemDelegate {
     if (sizing_) return;
     NvxListDispInfo info;
     info.mask = LVIF_TEXT | LVIF_STATE;
+    CImageList* images = list_->GetSmallImageList();
+    CNvxListView* owner = list_->GetOwnerView();
+    if (images && owner && owner->ShowItemImage(static_cast<UINT>(index.column()))) info.mask |= LVIF_IMAGE;
     info.item = index.row();
     info.subItem = index.column();
     if (!list_->GetDispInfo(info)) return;
     option->text = platform::text::fromGbk(info.text);
     option->features |= QStyleOptionViewItem::HasDisplay;
+    // The cell's picture the owner view names.
+    if ((info.mask & LVIF_IMAGE) && info.image >= 0) {
+      const QImage picture = images->image(info.image);
+      if (!picture.isNull()) {
+        option->icon = QIcon(QPixmap::fromImage(picture));
+        option->decorationSize = picture.size();
+        option->features |= QStyleOptionViewItem::HasDecoration;
+      }
+    }
     if (index.column() == 0 && (info.state & LVIS_STATEIMAGEMASK)) {
       option->features |= QStyleOptionViewItem::HasCheckIndicator;
       option->checkState = (info.state & LVIS_STATEIMAGEMASK) == 0x2000 ? Qt::Checked : Qt::Unchecked;
@@ -158,7 +172,7 @@ class RowStateDelegate : public QStyledItemDelegate {
     } else if (state & LVIS_CUT) {
       cell.palette.setBrush(QPalette::Text, option.palette.brush(QPalette::Disabled, QPalette::Text));
     }
-    QStyledItemDelegate::paint(painter, cell, index);
+    if (!customDraw(painter, option, index, state, cell)) QStyledItemDelegate::paint(painter, cell, index);
     // Grid lines belong to the report; the icon styles show none.
     if ((list_->GetExtendedStyle() & LVS_EX_GRIDLINES) && (list_->GetStyle() & LVS_TYPEMASK) == LVS_REPORT) {
       painter->save();
@@ -176,6 +190,33 @@ class RowStateDelegate : public QStyledItemDelegate {
   }
 
  private:
+  static COLORREF colorRefOf(const QColor& color) {
+    return RGB(static_cast<unsigned>(color.red()), static_cast<unsigned>(color.green()), static_cast<unsigned>(color.blue()));
+  }
+  static QColor colorOf(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
+  // The owner view's custom-draw stages for this cell: the colours it asks for (a selected
+  // row keeps the highlight), or the cell drawn by its hook; true when the hook drew it.
+  bool customDraw(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index, UINT state,
+                  QStyleOptionViewItem& cell) const {
+    CNvxListView* owner = list_->GetOwnerView();
+    if (!owner || (!owner->CustomItemColors(nullptr) && !owner->OwnerDrawItems())) return false;
+    NvxListCustomDraw draw;
+    draw.item = static_cast<UINT>(index.row());
+    draw.subItem = index.column();
+    draw.itemState = state;
+    draw.rc = RECT{option.rect.left(), option.rect.top(), option.rect.right() + 1, option.rect.bottom() + 1};
+    draw.painter = painter;
+    const COLORREF text = colorRefOf(cell.palette.color(QPalette::Text));
+    const COLORREF back = colorRefOf(option.palette.color(QPalette::Base));
+    draw.clrText = text;
+    draw.clrTextBk = back;
+    if (NvxListCustomDrawCell(*owner, draw) & CDRF_SKIPDEFAULT) return true;
+    if (state & LVIS_SELECTED) return false;
+    if (draw.clrTextBk != back) painter->fillRect(option.rect, colorOf(draw.clrTextBk));
+    if (draw.clrText != text) cell.palette.setColor(QPalette::Text, colorOf(draw.clrText));
+    return false;
+  }
+
   const CNvxListViewListCtrl* list_;
   mutable bool sizing_ = false;
 };
@@ -922,7 +963,11 @@ void CNvxListViewListCtrl::OnRButtonUp(UINT flags, CPoint point) {
   m_bTracking = FALSE;
   m_bSelectionDone = TRUE;
   const LVHITTESTINFO hit = HitTestAt(point);
-  if (m_pOwnerView) m_pOwnerView->OnItemRButtonUp(flags, point, hit);
+  if (!m_pOwnerView || m_pOwnerView->OnItemRButtonUp(flags, point, hit)) return;
+  // Not taken by the view: the release asks for the context menu, at its screen point.
+  QWidget* items = widget();
+  const QPoint at = items ? items->mapToGlobal(QPoint(point.x, point.y)) : QPoint(point.x, point.y);
+  m_pOwnerView->OnContextMenu(items, CPoint(at.x(), at.y()));
 }
 
 void CNvxListViewListCtrl::OnMouseMove(UINT flags, CPoint point) {

@@ -6,7 +6,11 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/ItemViews.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -30,13 +34,41 @@ QStandardItemModel* modelOf(const CListCtrl& list) {
 }
 
 // Swallows single presses (clicks never select a property row), passes double clicks and
-// context menus to the control.
+// context menus to the control, and the pointer's moves and leaving; a paint of the rows
+// starts the control's custom drawing.
 class PropEvents : public QObject {
  public:
   explicit PropEvents(CNvxListViewPropCtrl* ctrl, const BOOL* blockL, const BOOL* blockR)
       : ctrl_(ctrl), blockL_(blockL), blockR_(blockR) {}
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* object, QEvent* event) override {
+    platform::ui::ControlTreeView* tree = ctrl_->treeView();
+    const bool onRows = tree && object == tree->viewport();
     switch (event->type()) {
+      case QEvent::Paint:
+        if (onRows) {
+          NvxListCustomDraw draw;
+          draw.dwDrawStage = CDDS_PREPAINT;
+          ctrl_->OnNtfyCustomDraw(draw);
+        }
+        return false;
+      case QEvent::MouseMove:
+        if (onRows) {
+          const auto* mouse = static_cast<QMouseEvent*>(event);
+          const QPoint at = mouse->position().toPoint();
+          UINT flags = 0;
+          if (mouse->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+          if (mouse->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+          if (mouse->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+          if (mouse->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+          ctrl_->OnMouseMove(flags, CPoint(at.x(), at.y()));
+        }
+        return false;
+      case QEvent::Leave:
+        if (onRows) {
+          const QPoint at = tree->viewport()->mapFromGlobal(QCursor::pos());
+          ctrl_->OnMouseLeave(CPoint(at.x(), at.y()));
+        }
+        return false;
       case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         return (mouse->button() == Qt::LeftButton && *blockL_) || (mouse->button() == Qt::RightButton && *blockR_);
@@ -66,6 +98,45 @@ class PropEvents : public QObject {
 };
 
 int textWidth(const QFontMetrics& metrics, const CString& text) { return metrics.horizontalAdvance(platform::text::fromGbk(text)); }
+
+COLORREF colorRefOf(const QColor& color) {
+  return RGB(static_cast<unsigned>(color.red()), static_cast<unsigned>(color.green()), static_cast<unsigned>(color.blue()));
+}
+QColor colorOf(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
+
+// Paints a value cell in the colours the control's custom drawing gives it.
+class PropCellDelegate : public QStyledItemDelegate {
+ public:
+  PropCellDelegate(CNvxListViewPropCtrl* ctrl, QObject* parent) : QStyledItemDelegate(parent), ctrl_(ctrl) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    NvxListCustomDraw draw;
+    draw.item = static_cast<UINT>(index.row());
+    draw.subItem = index.column();
+    draw.rc = RECT{option.rect.left(), option.rect.top(), option.rect.right() + 1, option.rect.bottom() + 1};
+    draw.painter = painter;
+    const COLORREF text = colorRefOf(cell.palette.color(QPalette::Text));
+    const COLORREF back = colorRefOf(cell.palette.color(QPalette::Base));
+    draw.clrText = text;
+    draw.clrTextBk = back;
+    draw.dwDrawStage = CDDS_ITEMPREPAINT;
+    if (ctrl_->OnNtfyCustomDraw(draw) & CDRF_NOTIFYSUBITEMDRAW) {
+      draw.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+      ctrl_->OnNtfyCustomDraw(draw);
+    }
+    if (draw.clrTextBk != back) cell.backgroundBrush = QBrush(colorOf(draw.clrTextBk));
+    if (draw.clrText != text) cell.palette.setColor(QPalette::Text, colorOf(draw.clrText));
+    QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+  }
+
+ private:
+  CNvxListViewPropCtrl* ctrl_;
+};
+
+CNvxListViewPropCtrl::ColorCache g_listValueColors;
+CNvxListViewPropCtrl::ColorCache g_reportValueColors;
 }  // namespace
 
 CNvxListViewPropCtrl::CNvxListViewPropCtrl() : CNvxListCtrlQuickDraw(TRUE) {
@@ -95,6 +166,13 @@ BOOL CNvxListViewPropCtrl::Create(DWORD style, const RECT& rect, QWidget* parent
   m_pEvents = std::make_unique<PropEvents>(this, &m_bBlockLButton, &m_bBlockRButton);
   view->viewport()->installEventFilter(m_pEvents.get());
   view->installEventFilter(m_pEvents.get());
+  view->viewport()->setMouseTracking(true);
+  view->setItemDelegate(new PropCellDelegate(this, view));
+  if (!m_toolTip.GetSafeHwnd()) {
+    m_toolTip.CreatePopUpNA(this);
+    m_toolTip.HideOnLeave(TRUE);
+    m_toolTip.HideOnClick(TRUE, FALSE);
+  }
   if (style & WS_VISIBLE) view->show();
   return TRUE;
 }
@@ -332,4 +410,120 @@ void CNvxReportViewPropCtrl::OnRealItemContextMenu(UINT, UINT nSubItem, UINT nRe
 
 void CNvxReportViewPropCtrl::OnItemBkContextMenu(CPoint point) {
   if (CNvxReportView* view = NvxReportView()) view->OnPropCtrlItemBkContextMenu(point);
+}
+
+// Pointer, tool tips and colours ------------------------------------------------------------
+
+void CNvxListViewPropCtrl::OnMouseMove(UINT nFlags, CPoint point) {
+  if (!m_bMouseTracking) {
+    m_bMouseTracking = TRUE;
+    OnPropCtrlMouseEnter(nFlags, point);
+    return;
+  }
+  OnPropCtrlMouseMove(nFlags, point);
+}
+
+void CNvxListViewPropCtrl::OnMouseLeave(CPoint point) {
+  m_bMouseTracking = FALSE;
+  OnPropCtrlMouseLeave(point);
+}
+
+void CNvxListViewPropCtrl::OnPropCtrlMouseEnter(UINT, CPoint point) {
+  if (m_pListView && m_pListView->ItemTooltips(nullptr)) OnShowItemToolTip(point);
+}
+
+void CNvxListViewPropCtrl::OnPropCtrlMouseMove(UINT nFlags, CPoint point) { OnPropCtrlMouseEnter(nFlags, point); }
+
+void CNvxListViewPropCtrl::OnPropCtrlMouseLeave(CPoint point) {
+  if (m_pListView && m_pListView->ItemTooltips(nullptr)) OnShowItemToolTip(point);
+}
+
+void CNvxListViewPropCtrl::OnShowItemToolTip(CPoint point) {
+  platform::ui::ControlTreeView* view = treeView();
+  // The rows' area: the client area less a pixel left, right and below, and one below its
+  // top (the header lies outside the client area here).
+  const QRect area = view ? view->viewport()->rect().adjusted(1, 1, -1, -1) : QRect();
+  if (area.contains(point.x, point.y)) {
+    const QModelIndex cell = view->indexAt(QPoint(point.x, point.y));
+    if (cell.isValid() && cell.column() != 0) {
+      OnShowItemToolTip(static_cast<UINT>(cell.row()), static_cast<UINT>(cell.column()), m_nItem, static_cast<UINT>(cell.row()));
+      return;
+    }
+  }
+  if (m_toolTip.GetSafeHwnd()) m_toolTip.Hide();
+}
+
+void CNvxListViewPropCtrl::OnShowItemToolTip(UINT nRow, UINT nSubItem, UINT nDataItem, UINT nDataCol) {
+  if (!m_pListView) return;
+  CString text;
+  const BOOL has = m_pListView->OnGetItemToolTip(nDataItem, nDataCol, text);
+  ShowCellToolTip(nRow, nSubItem, has, text);
+}
+
+void CNvxListViewPropCtrl::ShowCellToolTip(UINT nRow, UINT nSubItem, BOOL bHas, const CString& text) {
+  platform::ui::ControlTreeView* view = treeView();
+  QStandardItemModel* model = modelOf(*this);
+  if (!bHas || text.empty() || !view || !model || nRow >= static_cast<UINT>(model->rowCount()) ||
+      nSubItem >= static_cast<UINT>(model->columnCount())) {
+    if (m_toolTip.GetSafeHwnd()) m_toolTip.Hide();
+    return;
+  }
+  const QRect cell = view->visualRect(model->index(static_cast<int>(nRow), static_cast<int>(nSubItem)));
+  const QPoint at = view->viewport()->mapToGlobal(QPoint(cell.left(), cell.top() + cell.height() / 2));
+  m_toolTip.ShowLeftCentered(text, at.x(), at.y());
+}
+
+CNvxListViewPropCtrl::ColorCache& CNvxListViewPropCtrl::ValueColorCache() const { return g_listValueColors; }
+
+void CNvxListViewPropCtrl::OnGetValueColors(UINT nRow, COLORREF& text, COLORREF& back) {
+  if (m_pListView) m_pListView->OnGetItemColor(m_nItem, nRow, text, back);
+}
+
+LRESULT CNvxListViewPropCtrl::OnNtfyCustomDraw(NvxListCustomDraw& draw) {
+  int perCell = FALSE;
+  if (!m_pListView || !m_pListView->CustomItemColors(&perCell)) return CDRF_DODEFAULT;
+  ColorCache& cache = ValueColorCache();
+  switch (draw.dwDrawStage) {
+    case CDDS_PREPAINT:
+      cache.full = FALSE;
+      return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+      if (draw.subItem == 0) return CDRF_DODEFAULT;
+      if (perCell) {
+        OnGetValueColors(draw.item, draw.clrText, draw.clrTextBk);
+        return CDRF_DODEFAULT;
+      }
+      if (!cache.full) {
+        cache.text = draw.clrText;
+        cache.back = draw.clrTextBk;
+        OnGetValueColors(kNone, cache.text, cache.back);
+        cache.full = TRUE;
+      }
+      draw.clrText = cache.text;
+      draw.clrTextBk = cache.back;
+      return CDRF_DODEFAULT;
+    default: return CDRF_DODEFAULT;
+  }
+}
+
+CNvxListViewPropCtrl::ColorCache& CNvxReportViewPropCtrl::ValueColorCache() const { return g_reportValueColors; }
+
+void CNvxReportViewPropCtrl::OnGetValueColors(UINT nRow, COLORREF& text, COLORREF& back) {
+  CNvxReportView* view = NvxReportView();
+  if (!view) return;
+  view->OnPropCtrlRealItemColor(m_nRealItem, nRow == kNone ? kNone : ScreenItemToRealDataSourceCol(nRow), text, back);
+}
+
+void CNvxReportViewPropCtrl::OnShowItemToolTip(UINT nRow, UINT nSubItem, UINT, UINT) {
+  OnShowRealItemToolTip(nRow, nSubItem, m_nRealItem, ScreenItemToRealDataSourceCol(nRow));
+}
+
+void CNvxReportViewPropCtrl::OnShowRealItemToolTip(UINT nRow, UINT nSubItem, UINT nRealItem, UINT nRealCol) {
+  CNvxReportView* view = NvxReportView();
+  if (!view) return;
+  CString text;
+  const BOOL has = view->OnPropCtrlRealItemToolTip(nRealItem, nRealCol, text);
+  ShowCellToolTip(nRow, nSubItem, has, text);
+  if (QWidget* rows = treeView() ? treeView()->viewport() : nullptr) rows->repaint();
 }

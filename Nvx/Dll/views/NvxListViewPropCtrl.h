@@ -8,6 +8,8 @@
 
 #include "Nvx/Dll/NvxListCtrlQuickDraw.h"
 #include "Nvx/Dll/NvxString.h"
+#include "Nvx/Dll/NvxWndToolTip.h"
+#include "Nvx/Dll/views/NvxListViewCustomDraw.h"
 
 #include <memory>
 #include <vector>
@@ -21,6 +23,13 @@ class NVX_API CNvxListViewPropCtrl : public CNvxListCtrlQuickDraw {
 
  public:
   static constexpr UINT kCtrlId = 1002;
+
+  // The one pair of colours a paint gives the whole value column, kept per class.
+  struct ColorCache {
+    BOOL full = FALSE;
+    COLORREF text = 0;
+    COLORREF back = 0;
+  };
 
   CNvxListViewPropCtrl();
   ~CNvxListViewPropCtrl() override;
@@ -38,10 +47,24 @@ class NVX_API CNvxListViewPropCtrl : public CNvxListCtrlQuickDraw {
   virtual void OnHeaderBkContextMenu(CPoint) {}
   virtual void OnItemContextMenu(UINT, UINT, UINT, CPoint) {}
   virtual void OnItemBkContextMenu(CPoint) {}
+  // The pointer over the control (client points): the view's cell tool tips while they are on.
+  virtual void OnPropCtrlMouseEnter(UINT nFlags, CPoint point);
+  virtual void OnPropCtrlMouseMove(UINT nFlags, CPoint point);
+  virtual void OnPropCtrlMouseLeave(CPoint point);
+  // The tool tip of a value cell (nRow, nSubItem) showing the view's cell (nDataItem, nDataCol).
+  virtual void OnShowItemToolTip(UINT nRow, UINT nSubItem, UINT nDataItem, UINT nDataCol);
+  virtual void OnShowItemToolTip(CPoint point);
   virtual BOOL EnsureItemVisible(UINT nRow, UINT nCol);
   virtual BOOL EnsureColVisible(UINT nCol);
   // WM_CONTEXTMENU: point in screen coordinates, (-1, -1) from the keyboard.
   void OnContextMenu(CPoint point);
+  // NM_CUSTOMDRAW: the value column's colours from the view while its custom colours are on.
+  LRESULT OnNtfyCustomDraw(NvxListCustomDraw& draw);
+  // A pointer move or leave as the control's window reports it.
+  void OnMouseMove(UINT nFlags, CPoint point);
+  void OnMouseLeave(CPoint point);
+  CNvxWndToolTip& GetToolTip() { return m_toolTip; }
+  BOOL IsMouseTracking() const { return m_bMouseTracking; }
 
   UINT GetItem() const { return m_nItem; }
   void SetDataOrientation(int format) { m_nDataOrientation = format; }
@@ -56,6 +79,11 @@ class NVX_API CNvxListViewPropCtrl : public CNvxListCtrlQuickDraw {
  protected:
   int InsertColumn(int column, const CString& heading, int format, int width);
   void SetRowCut(int row);
+  // The colours of a value cell from the view: row (UINT)-1 for the whole value column.
+  virtual void OnGetValueColors(UINT nRow, COLORREF& text, COLORREF& back);
+  virtual ColorCache& ValueColorCache() const;
+  // Shows text at the value cell's left edge, vertically centred; hides it for an empty one.
+  void ShowCellToolTip(UINT nRow, UINT nSubItem, BOOL bHas, const CString& text);
 
   CString m_strColProperty;
   CString m_strColValue;
@@ -65,6 +93,8 @@ class NVX_API CNvxListViewPropCtrl : public CNvxListCtrlQuickDraw {
   BOOL m_bItemDisabled = FALSE;
   BOOL m_bBlockLButton = TRUE;
   BOOL m_bBlockRButton = TRUE;
+  BOOL m_bMouseTracking = FALSE;
+  CNvxWndToolTip m_toolTip;
   std::vector<UINT> m_vecRowStates;
 
  private:
@@ -84,10 +114,15 @@ class NVX_API CNvxReportViewPropCtrl : public CNvxListViewPropCtrl {
   virtual void OnRealItemContextMenu(UINT nRow, UINT nSubItem, UINT nRealItem, UINT nRealCol, UINT nFlags, CPoint point);
   void OnItemContextMenu(UINT nRow, UINT nSubItem, UINT nFlags, CPoint point) override;
   void OnItemBkContextMenu(CPoint point) override;
+  void OnShowItemToolTip(UINT nRow, UINT nSubItem, UINT nDataItem, UINT nDataCol) override;
+  using CNvxListViewPropCtrl::OnShowItemToolTip;
+  virtual void OnShowRealItemToolTip(UINT nRow, UINT nSubItem, UINT nRealItem, UINT nRealCol);
   UINT GetRealItem() const { return m_nRealItem; }
   const std::vector<UINT>& RealCols() const { return m_vecRealCols; }
 
  protected:
+  void OnGetValueColors(UINT nRow, COLORREF& text, COLORREF& back) override;
+  ColorCache& ValueColorCache() const override;
   CNvxReportView* NvxReportView() const;
   UINT RealDataSourceColToScreenItem(UINT nRealCol) const;
   UINT ScreenItemToRealDataSourceCol(UINT nRow) const;

@@ -320,7 +320,12 @@ class NVX_API CNvxReportView : public CNvxListView {
   // 1000 on, whose numbers would overlap, the command the last menu gave them.
   BOOL ColumnOfCommand(UINT nId, UINT& nRealCol, BOOL& bShow) const;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
-  BOOL OnItemRButtonUp(UINT flags, CPoint point, const LVHITTESTINFO& hit) override;
+  // The list view's screen-level hooks mapped to real items and columns.
+  void OnItemContextMenu(UINT nScreenItem, UINT nScreenCol, UINT nHitFlags, CPoint point) override;
+  void OnHeaderContextMenu(UINT nScreenCol, CPoint point) override;
+  void OnGetItemColor(UINT nScreenItem, UINT nScreenCol, COLORREF& text, COLORREF& background) override;
+  void OnGetItemOwnerDraw(UINT nScreenItem, UINT nScreenCol, NvxListCustomDraw* pDraw, LRESULT* pResult) override;
+  BOOL OnGetItemToolTip(UINT nScreenItem, UINT nScreenCol, CString& text) override;
 
   // The dialog commands: the column chooser, saving, finding.
   virtual void OnCmdColumnsDlg();
@@ -343,6 +348,9 @@ class NVX_API CNvxReportView : public CNvxListView {
   // What the property control passes on: a value cell's menu, the background's menu.
   void OnPropCtrlRealItemContextMenu(UINT nRealItem, UINT nRealCol, UINT nFlags, CPoint point);
   void OnPropCtrlItemBkContextMenu(CPoint point);
+  // A value cell's colours and tool tip asked by the property control.
+  void OnPropCtrlRealItemColor(UINT nRealItem, UINT nRealCol, COLORREF& text, COLORREF& background);
+  BOOL OnPropCtrlRealItemToolTip(UINT nRealItem, UINT nRealCol, CString& text);
 
   // Listeners.
   virtual void AddItemNotification(HWND hWnd, LONG mask);
@@ -406,6 +414,8 @@ class NVX_API CNvxReportView : public CNvxListView {
   virtual void OnGetRealItemColor(UINT nRealItem, UINT nScreenItem, UINT nRealCol, UINT nScreenCol, COLORREF& text,
                                   COLORREF& background);
   virtual BOOL OnGetRealItemToolTip(UINT nRealItem, UINT nRealCol, CString& text);
+  virtual void OnGetRealItemOwnerDraw(UINT nRealItem, UINT nScreenItem, UINT nRealCol, UINT nScreenCol, NvxListCustomDraw* pDraw,
+                                      LRESULT* pResult);
   virtual void OnHeaderClick(UINT nRealCol, UINT nScreenCol);
   void OnHeaderClick(UINT nScreenCol) override;
   virtual void OnSortOrderChanged();
@@ -413,7 +423,7 @@ class NVX_API CNvxReportView : public CNvxListView {
   virtual void OnHeaderContextMenu(UINT nRealCol, UINT nScreenCol, CPoint point);
   virtual void OnRealItemContextMenu(UINT nRealItem, UINT nScreenItem, UINT nRealCol, UINT nScreenCol, UINT nHitFlags,
                                      CPoint point);
-  virtual void OnItemBkContextMenu(CPoint point);
+  void OnItemBkContextMenu(CPoint point) override;
   // Runs a built menu at a point of the screen and deletes it.
   virtual void RunContextMenu(CNvxReportViewMenuPopUp* menu, CPoint screenPoint);
   CNvxReportViewMenuPopUp* BuildContextMenu(UINT nMenuRealCol, const char* popupName, UINT nRealItem, UINT nRealCol);

@@ -338,15 +338,12 @@ void CNvxReportView::ShowRealItemContextMenu(UINT nRealItem, UINT nRealCol, UINT
 
 void CNvxReportView::ShowItemBkContextMenu(CPoint screenPoint) { OnItemBkContextMenu(toListPoint(*m_pListCtrl, screenPoint)); }
 
-BOOL CNvxReportView::OnItemRButtonUp(UINT, CPoint point, const LVHITTESTINFO& hit) {
-  if (hit.iItem >= 0) {
-    const UINT screenCol = hit.iSubItem >= 0 ? static_cast<UINT>(hit.iSubItem) : 0;
-    OnRealItemContextMenu(ScreenItemToReal(static_cast<UINT>(hit.iItem)), static_cast<UINT>(hit.iItem),
-                          ScreenColToReal(screenCol), screenCol, hit.flags, point);
-  } else {
-    OnItemBkContextMenu(point);
-  }
-  return TRUE;
+void CNvxReportView::OnItemContextMenu(UINT nScreenItem, UINT nScreenCol, UINT nHitFlags, CPoint point) {
+  OnRealItemContextMenu(ScreenItemToReal(nScreenItem), nScreenItem, ScreenColToReal(nScreenCol), nScreenCol, nHitFlags, point);
+}
+
+void CNvxReportView::OnHeaderContextMenu(UINT nScreenCol, CPoint point) {
+  OnHeaderContextMenu(ScreenColToReal(nScreenCol), nScreenCol, point);
 }
 
 // Commands.

@@ -153,12 +153,6 @@ void CNvxReportView::ConnectHeader() {
   header->viewport()->installEventFilter(m_pHeaderFilter.get());
   QObject::connect(header, &QHeaderView::sectionResized, m_pHeaderFilter.get(), [this] { m_bHeaderResized = TRUE; });
   QObject::connect(header, &QHeaderView::sectionHandleDoubleClicked, m_pHeaderFilter.get(), [this] { OnHeaderEndTrack(); });
-  // A right click on a column opens its header menu.
-  header->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(header, &QHeaderView::customContextMenuRequested, m_pHeaderFilter.get(), [this, header](const QPoint& at) {
-    const int screen = header->logicalIndexAt(at);
-    if (screen >= 0) OnHeaderContextMenu(ScreenColToReal(static_cast<UINT>(screen)), static_cast<UINT>(screen), CPoint(at.x(), at.y()));
-  });
   // The new order exists only once the drag is over: the end is posted.
   QObject::connect(header, &QHeaderView::sectionMoved, m_pHeaderFilter.get(), [this] {
     if (!m_bAutoArranging && !m_bOwnColumnMove) platform::ui::PostMessage(platform::ui::windowHandle(this), WM_NVX_REPORTVIEW_POST_HDN_ENDDRAG, 0, 0);
