@@ -34,7 +34,6 @@ BOOL CNvxReportView::OnGetItemToolTip(UINT nScreenItem, UINT nScreenCol, CString
   return OnGetRealItemToolTip(realItem, realCol, text);
 }
 
-
 void CNvxReportView::OnPropCtrlRealItemColor(UINT nRealItem, UINT nRealCol, COLORREF& text, COLORREF& background) {
   OnGetRealItemColor(nRealItem, RealItemToScreen(nRealItem), nRealCol, nRealCol == kNone ? kNone : RealColToScreen(nRealCol, FALSE),
                      text, background);
