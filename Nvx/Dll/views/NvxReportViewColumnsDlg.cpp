@@ -4,6 +4,8 @@
 #include "Nvx/Dll/NvxCompare.h"
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/NvxWaitCursor.h"
+#include "Nvx/Dll/controls/NvxEditInteger.h"
+#include "Nvx/Dll/controls/NvxEditSwitched.h"
 #include "Nvx/Dll/views/NvxListViewListCtrl.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MenuResource.h"
@@ -95,10 +97,10 @@ int CNvxReportViewColumnsDlgReport::CItem::OnCompareItem(const CNvxReportViewIte
 
 // The column list.
 
-IMPLEMENT_DYNAMIC(CNvxReportViewColumnsDlgReport, CNvxReportView)
+IMPLEMENT_DYNAMIC(CNvxReportViewColumnsDlgReport, CNvxReportViewEdit)
 
 CNvxReportViewColumnsDlgReport::CNvxReportViewColumnsDlgReport(CNvxReportViewColumnsDlg* dialog, CNvxReportView* report)
-    : CNvxReportView(RUNTIME_CLASS(CNvxListViewListCtrl), RUNTIME_CLASS(CNvxHeaderCtrlSort)),
+    : CNvxReportViewEdit(RUNTIME_CLASS(CNvxListViewListCtrl), RUNTIME_CLASS(CNvxHeaderCtrlSort)),
       m_pDialog(dialog),
       m_pReportView(report) {
   registerColumnMenu();
@@ -113,6 +115,7 @@ CNvxReportViewColumnsDlgReport::CNvxReportViewColumnsDlgReport(CNvxReportViewCol
   AutoRestore(0);
   SetSuppressSelectionNotifications(FALSE);
   SetSuppressCheckNotifications(FALSE);
+  SetRealColEditType(kWidthColumn, eEditTypeEdit);
 }
 
 void CNvxReportViewColumnsDlgReport::OnInitialUpdate() {
@@ -238,6 +241,27 @@ void CNvxReportViewColumnsDlgReport::ResetAllToDefaultValues() {
   }
   SortByOrder();
   RefreshAllItems(TRUE);
+}
+
+CNvxInputControl* CNvxReportViewColumnsDlgReport::OnGetControl(eEditType& type, UINT, UINT nRealCol, CObject*& pObject,
+                                                               DWORD&) {
+  if (nRealCol != kWidthColumn) return nullptr;
+  type = eEditTypeEdit;
+  return GetEdit(CNvxEditSwitched::eSwitchUint, pObject);
+}
+
+void CNvxReportViewColumnsDlgReport::OnInitializeEdit(CNvxEditSwitched* pEdit, UINT nRealItem, UINT nRealCol) {
+  const CItem* item = Row(nRealItem);
+  if (!pEdit || !item || nRealCol != kWidthColumn) return;
+  CNvxEditInteger& edit = pEdit->GetEditInteger();
+  edit.SetRange(kWidthMin, kWidthMax);
+  edit.SetLong(item->m_nWidth);
+}
+
+void CNvxReportViewColumnsDlgReport::OnControlSaveValue(UINT nRealItem, UINT nRealCol, CNvxInputControl*, CObject* pObject) {
+  auto* edit = dynamic_cast<CNvxEditSwitched*>(pObject);
+  if (!edit || nRealCol != kWidthColumn) return;
+  StoreWidth(nRealItem, static_cast<int>(edit->GetEditInteger().GetLong()));
 }
 
 BOOL CNvxReportViewColumnsDlgReport::StoreWidth(UINT row, int width) {

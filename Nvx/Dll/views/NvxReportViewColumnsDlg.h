@@ -7,10 +7,10 @@
 // pass with the view's drawing stopped, and the settings the view keeps are stored.
 // - The first real column is always listed shown: unchecking it beeps.
 // - A hidden column that may not be shown or hidden is not listed.
-// - Widths are kept between 10 and 3000 pixels.
+// - Widths are edited in place in the width column and kept between 10 and 3000 pixels.
 
 #include "Nvx/Dll/dialogs/NvxDialog.h"
-#include "Nvx/Dll/views/NvxReportView.h"
+#include "Nvx/Dll/views/NvxReportViewEdit.h"
 
 #include <array>
 #include <vector>
@@ -18,7 +18,7 @@
 class CNvxReportViewColumnsDlg;
 
 // The list of the chooser: one row per listed real column, always sorted by order.
-class NVX_API CNvxReportViewColumnsDlgReport : public CNvxReportView {
+class NVX_API CNvxReportViewColumnsDlgReport : public CNvxReportViewEdit {
   DECLARE_DYNAMIC(CNvxReportViewColumnsDlgReport)
 
  public:
@@ -47,6 +47,7 @@ class NVX_API CNvxReportViewColumnsDlgReport : public CNvxReportView {
   };
 
   static constexpr UINT kMenuColumns = 26264;  // "Order", "Column", "Width"
+  static constexpr UINT kWidthColumn = 2;
   static constexpr int kWidthMin = 10;
   static constexpr int kWidthMax = 3000;
 
@@ -84,6 +85,11 @@ class NVX_API CNvxReportViewColumnsDlgReport : public CNvxReportView {
   void OnCheckRealItem(UINT nRealItem, UINT nScreenItem, BOOL bCheck) override;
   void OnCheckRealItemInternal(UINT nRealItem, UINT nScreenItem, BOOL bCheck, CNvxReportViewItem* pItem,
                                BOOL bNotify) override;
+  // The width column's editor: the switched edit as an unsigned integer from 10 to 3000.
+  CNvxInputControl* OnGetControl(eEditType& type, UINT nRealItem, UINT nRealCol, CObject*& pObject,
+                                 DWORD& dwStyle) override;
+  void OnInitializeEdit(CNvxEditSwitched* pEdit, UINT nRealItem, UINT nRealCol) override;
+  void OnControlSaveValue(UINT nRealItem, UINT nRealCol, CNvxInputControl* pControl, CObject* pObject) override;
 
   CNvxReportViewColumnsDlg* m_pDialog;
   CNvxReportView* m_pReportView;

@@ -103,7 +103,8 @@ BOOL CNvxReportViewEdit::EditRealItem(eEditType type, UINT nRealItem, UINT nItem
   const CNvxReportViewItem* real = GetRealItem(nRealItem);
   if (type == eEditTypeNone || !real || !real->IsVisible() || real->IsDisabled() || !GetRealCol(nRealCol)) return FALSE;
   if (m_eDisplayStyle == eDisplayItemProperties) {
-    if (!m_pPropCtrl || m_pPropCtrl->GetRealItem() != nRealItem) DisplayRealItemProperties(nRealItem, nullptr);
+    const CNvxReportViewPropCtrl* shown = GetReportViewPropCtrl();
+    if (!shown || shown->GetRealItem() != nRealItem) DisplayRealItemProperties(nRealItem, nullptr);
     CNvxReportViewEditPropCtrl* props = GetReportViewEditPropCtrl();
     return props ? props->EditRealItem(type, nRealItem, nRealCol, bHandleTab) : FALSE;
   }

@@ -202,6 +202,29 @@ TEST_F(ColumnsDlgTest, WidthsAreKeptBetweenTenAndThreeThousand) {
   }
 }
 
+TEST_F(ColumnsDlgTest, TheWidthColumnAloneIsEditedInPlaceWithinItsRange) {
+  Open();
+  using Type = CNvxReportViewEdit;
+  const UINT row = 1;  // "Key", 80 wide
+  const UINT screen = list->RealItemToScreen(row);
+  EXPECT_FALSE(list->EditRealItem(Type::eEditTypeEdit, row, screen, 0, 0, TRUE)) << "the order has no editor";
+  EXPECT_FALSE(list->EditRealItem(Type::eEditTypeEdit, row, screen, 1, 1, TRUE)) << "the label has no editor";
+  auto* edit = static_cast<CNvxInputControl*>(list->Editors().m_Edit);
+  const HWND to = platform::ui::windowHandle(list);
+  const struct {
+    const char* typed;
+    int width;
+  } cases[] = {{"150", 150}, {"5000", 150}, {"10", 10}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(list->EditRealItem(Type::eEditTypeEdit, row, screen, 2, 2, TRUE)) << c.typed;
+    EXPECT_EQ(list->Row(row)->m_nWidth, edit->GetLong()) << "the editor starts with the row's width";
+    edit->SetString(c.typed);
+    platform::ui::SendMessage(to, WM_NVX_INPUT_CONTROL_SAVE_VALUE_INLINE, 0, 0);
+    EXPECT_EQ(c.width, list->Row(row)->m_nWidth) << c.typed;
+  }
+  list->GetControlContainer().hide();
+}
+
 TEST_F(ColumnsDlgTest, OkAppliesOrderVisibilityAndWidthsAndStoresThem) {
   Open();
   list->SetRealItemSelection(2, TRUE);
