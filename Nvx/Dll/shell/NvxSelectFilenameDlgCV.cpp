@@ -4,6 +4,8 @@
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameContentView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/Menu.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameNames.h"
 #include "Nvx/Dll/views/NvxView.h"
@@ -187,6 +189,11 @@ bool CNvxSelectFilenameDlgCV::OnInitDialog() {
   InitializeStyles();
   CNvxDialogCV::OnInitDialog();
   const bool embedded = IsEmbedded();
+  // The program's main window lends the dialog its icon (the small icon of the title bar);
+  // without a main window, or one without an icon of its own, the dialog keeps its own.
+  if (platform::ui::Application* application = platform::ui::Application::Instance())
+    if (platform::ui::MainFrame* frame = application->GetMainWnd())
+      if (frame->testAttribute(Qt::WA_SetWindowIcon)) setWindowIcon(frame->windowIcon());
 
   if (m_contentFactory) m_pContentView = m_contentFactory(this);
   if (m_pContentView) m_pContentView->SetInifileSection(m_aStyles.strSection);
