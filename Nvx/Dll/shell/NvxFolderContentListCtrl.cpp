@@ -7,6 +7,7 @@
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/views/NvxLabelEditKeys.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/ItemViews.h"
 #include "platform/ui/Window.h"
 
 #include <QContextMenuEvent>
@@ -18,11 +19,30 @@
 #include <QStackedLayout>
 #include <QTreeView>
 
+#include <utility>
+
+namespace {
+
+// A view (or header) whose viewport hands its events to the view itself, so it still
+// paints and takes the mouse when a dialog hooks the viewport's window (a validating
+// dialog hooks every window of its controls).
+template <class View>
+class HookableView : public View {
+ public:
+  template <class... Args>
+  explicit HookableView(Args&&... args) : View(std::forward<Args>(args)...) {
+    this->setViewport(new platform::ui::ControlViewport(this, [this](QEvent* event) { return this->viewportEvent(event); }));
+  }
+};
+
+}  // namespace
+
 CNvxFolderContentListCtrl::CNvxFolderContentListCtrl(QWidget* parent) : QWidget(parent) {
   m_pStack = new QStackedLayout(this);
   m_pStack->setContentsMargins(0, 0, 0, 0);
-  m_pIcons = new QListView(this);
-  m_pDetails = new QTreeView(this);
+  m_pIcons = new HookableView<QListView>(this);
+  m_pDetails = new HookableView<QTreeView>(this);
+  m_pDetails->setHeader(new HookableView<QHeaderView>(Qt::Horizontal, m_pDetails));
   m_pDetails->setRootIsDecorated(false);
   m_pDetails->setItemsExpandable(false);
   m_pDetails->setUniformRowHeights(true);
