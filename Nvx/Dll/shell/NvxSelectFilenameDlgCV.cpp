@@ -207,8 +207,16 @@ bool CNvxSelectFilenameDlgCV::OnInitDialog() {
     QWidget* list = m_pContentView->GetContentWidget();
     // A library view takes the frame's place with its initial update (it reads its stored
     // columns and style then); another list simply takes the place.
-    if (auto* view = dynamic_cast<CNvxView*>(list))
+    if (auto* view = dynamic_cast<CNvxView*>(list)) {
+      // The view's window is made first (a folder content view makes its list there; id 0
+      // until the exchange gives it the frame's), then it takes the frame's place.
+      if (QWidget* frame = GetDlgItem(IDC_CONTENT)) {
+        const QRect rect = frame->geometry();
+        view->Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1),
+                     frame->parentWidget(), 0);
+      }
       view->ExchangeDlgItem(this, IDC_CONTENT, TRUE, kShowView, CNvxPtrSmart<CNvxDocument>());
+    }
     else if (TakePlaceOf(GetDlgItem(IDC_CONTENT), list))
       SetControl(IDC_CONTENT, list);
   }

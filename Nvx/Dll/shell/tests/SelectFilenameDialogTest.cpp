@@ -491,6 +491,10 @@ TEST_F(SelectFilenameDialogTest, FolderContentViewIsTheDefaultListFilteredByTheT
     for (const CNvxFolderContentView::ITEM_DATA& item : view->Items()) names.push_back(item.strParseName);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Sub", "a.txt", "b.txt", "c.txt", "d.txt"}));
+    // The view's window was made: its list is shown and fills the view.
+    EXPECT_TRUE(view->GetListCtrl().isVisible());
+    EXPECT_EQ(view->GetListCtrl().size(), view->size());
+    EXPECT_EQ(platform::ui::GetDlgCtrlID(platform::ui::windowHandle(view)), CNvxSelectFilenameDlgCV::IDC_CONTENT);
     d.reject();
   });
 }
