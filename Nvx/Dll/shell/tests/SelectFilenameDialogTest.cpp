@@ -12,6 +12,7 @@
 #include "FolderTreeFixture.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/shell/NvxFolderContentModel.h"
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -35,6 +36,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QAction>
+#include <QAbstractItemView>
 
 #include <algorithm>
 
@@ -598,6 +600,33 @@ TEST_F(SelectFilenameDialogTest, TheMainWindowsIconIsTheDialogsIcon) {
   }
   platform::registry::setProfileName(profileName);
   QCoreApplication::setApplicationName(applicationName);
+}
+
+// Once the dialog runs it hooks every window of its controls, the list's included: the list
+// still paints there and a double click on a folder still enters it.
+TEST_F(SelectFilenameDialogTest, TheHookedListStillTakesADoubleClickOnAFolder) {
+  CNvxSelectFilenameDlgCV dialog;
+  dialog.AutoDelete(FALSE);
+  dialog.m_aStyles.bOpen = TRUE;
+  dialog.m_aStyles.strFolder = FolderPath("C:\\Data");
+  ASSERT_TRUE(dialog.Create(nullptr, static_cast<QWidget*>(nullptr)));
+  dialog.show();
+  QApplication::processEvents();
+  auto* view = dynamic_cast<CNvxFolderContentView*>(dialog.GetContent());
+  ASSERT_NE(view, nullptr);
+  QAbstractItemView* list = view->GetListCtrl().CurrentView();
+  ASSERT_TRUE(platform::ui::GetWindowProc(platform::ui::windowHandle(list->viewport())) !=
+              &platform::ui::WidgetWindowProc)
+      << "the list's viewport is hooked";
+  int row = -1;
+  for (int item = 0; item < view->GetListCtrl().GetItemCount(); ++item)
+    if (view->GetScreenItemData(item).strParseName == "Sub") row = item;
+  ASSERT_GE(row, 0);
+  view->GetListCtrl().SetItemState(row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  const QPoint at = list->visualRect(view->GetModel().index(row, 0)).center();
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+  EXPECT_EQ(Text(dialog, CNvxSelectFilenameDlgCV::IDC_PATH), "C:\\Data\\Sub");
 }
 
 }  // namespace
