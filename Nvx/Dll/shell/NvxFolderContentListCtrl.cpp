@@ -7,6 +7,7 @@
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/views/NvxLabelEditKeys.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/ItemViews.h"
 #include "platform/ui/Window.h"
 
 #include <QContextMenuEvent>
@@ -18,11 +19,49 @@
 #include <QStackedLayout>
 #include <QTreeView>
 
+#include <utility>
+
+namespace {
+
+// A view (or header) whose viewport hands its events to the view itself, so it still
+// paints and takes the mouse when a dialog hooks the viewport's window (a validating
+// dialog hooks every window of its controls). A hooked window's events reach the widget
+// itself past every event filter: the watcher (the list control) sees them here too.
+template <class View>
+class HookableView : public View {
+ public:
+  template <class... Args>
+  explicit HookableView(QObject* watcher, Args&&... args) : View(std::forward<Args>(args)...), m_pWatcher(watcher) {
+    this->setViewport(new platform::ui::ControlViewport(this, [this](QEvent* event) {
+      if (m_pWatcher && this->isHooked(this->viewport()) && m_pWatcher->eventFilter(this->viewport(), event)) return true;
+      return this->viewportEvent(event);
+    }));
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (m_pWatcher && isHooked(this) && m_pWatcher->eventFilter(this, event)) return true;
+    return View::event(event);
+  }
+
+ private:
+  // Whether the window's procedure is replaced: only then do its events pass by the filters.
+  static bool isHooked(QWidget* widget) {
+    const HWND hwnd = platform::ui::windowHandle(widget);
+    return platform::ui::GetWindowProc(hwnd) != &platform::ui::WidgetWindowProc;
+  }
+
+  QObject* m_pWatcher;
+};
+
+}  // namespace
+
 CNvxFolderContentListCtrl::CNvxFolderContentListCtrl(QWidget* parent) : QWidget(parent) {
   m_pStack = new QStackedLayout(this);
   m_pStack->setContentsMargins(0, 0, 0, 0);
-  m_pIcons = new QListView(this);
-  m_pDetails = new QTreeView(this);
+  m_pIcons = new HookableView<QListView>(this, this);
+  m_pDetails = new HookableView<QTreeView>(this, this);
+  m_pDetails->setHeader(new HookableView<QHeaderView>(nullptr, Qt::Horizontal, m_pDetails));
   m_pDetails->setRootIsDecorated(false);
   m_pDetails->setItemsExpandable(false);
   m_pDetails->setUniformRowHeights(true);

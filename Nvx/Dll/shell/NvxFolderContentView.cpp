@@ -53,8 +53,8 @@ CNvxFolderContentView::CNvxFolderContentView(QWidget* parent, ListFactory factor
     if (record < 0 || record >= static_cast<int>(m_vecItems.size())) return {};
     if (role == Qt::DecorationRole) {
       if (column != 0) return {};
-      const int image = ImageOfRecord(record);
-      return image >= 0 ? QVariant(m_images[static_cast<std::size_t>(image)]) : QVariant();
+      const QIcon icon = IconOfRecord(record);
+      return icon.isNull() ? QVariant() : QVariant(icon);
     }
     // Hidden entries are drawn ghosted (the list's cut state).
     if (role == Qt::ForegroundRole && (m_vecItems[static_cast<std::size_t>(record)].findData.dwFileAttributes &
@@ -308,6 +308,9 @@ BOOL CNvxFolderContentView::InsertOneItem(int record) {
     GetIconsWorkaround(record, image);
   m_vecImageOfRecord.resize(m_vecItems.size(), -1);
   m_vecImageOfRecord[static_cast<std::size_t>(record)] = image;
+  m_vecOverlayOfRecord.resize(m_vecItems.size(), 0);
+  m_vecOverlayOfRecord[static_cast<std::size_t>(record)] =
+      m_vecItems[static_cast<std::size_t>(record)].bLink ? kLinkOverlayImage : 0;
   return TRUE;
 }
 
@@ -329,6 +332,8 @@ void CNvxFolderContentView::CleanupItems() {
   m_vecItems.clear();
   m_vecShellItems.clear();
   m_vecImageOfRecord.clear();
+  m_vecOverlayOfRecord.clear();
+  m_vecOverlaidImages.clear();
   m_images.clear();
   m_vecIconCache.clear();
   m_vecIconCache.shrink_to_fit();
@@ -364,6 +369,25 @@ int CNvxFolderContentView::ImageOfRecord(int record) const {
   if (record < 0 || record >= static_cast<int>(m_vecImageOfRecord.size())) return -1;
   const int image = m_vecImageOfRecord[static_cast<std::size_t>(record)];
   return image >= 0 && image < ImageCount() ? image : -1;
+}
+
+int CNvxFolderContentView::OverlayOfRecord(int record) const {
+  if (record < 0 || record >= static_cast<int>(m_vecOverlayOfRecord.size())) return 0;
+  const int overlay = m_vecOverlayOfRecord[static_cast<std::size_t>(record)];
+  return overlay > 0 && overlay < ImageCount() ? overlay : 0;
+}
+
+QIcon CNvxFolderContentView::IconOfRecord(int record) {
+  const int image = ImageOfRecord(record);
+  if (image < 0) return {};
+  const QIcon& icon = m_images[static_cast<std::size_t>(image)];
+  const int overlay = OverlayOfRecord(record);
+  if (overlay == 0) return icon;
+  // Only the link overlay is drawn over icons: one composed icon per image.
+  m_vecOverlaidImages.resize(m_images.size());
+  QIcon& overlaid = m_vecOverlaidImages[static_cast<std::size_t>(image)];
+  if (overlaid.isNull()) overlaid = NvxShellOverlaidIcon(icon, m_images[static_cast<std::size_t>(overlay)]);
+  return overlaid;
 }
 
 std::string CNvxFolderContentView::GetDisplayName(const ITEM_DATA& item) { return item.strDisplayName; }
@@ -444,9 +468,10 @@ void CNvxFolderContentView::SaveSortState() {
 
 void CNvxFolderContentView::CreateImageLists() {
   m_images.clear();
+  m_vecOverlaidImages.clear();
   m_vecIconCache.clear();
   m_images.push_back(style()->standardIcon(QStyle::SP_FileIcon));
-  m_images.push_back(style()->standardIcon(QStyle::SP_FileLinkIcon));
+  m_images.push_back(NvxShellLinkOverlay());
 }
 
 BOOL CNvxFolderContentView::GetIcons(int record, int& image) {

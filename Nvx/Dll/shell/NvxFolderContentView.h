@@ -26,6 +26,7 @@
 #include <vector>
 
 class CMenu;
+class QMainWindow;
 namespace NvxFolderContent {
 class CNvxFolderContentModel;
 }
@@ -132,7 +133,12 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   const std::vector<ITEM_DATA>& Items() const { return m_vecItems; }
   UINT GetColumns() const;
   // The images: index 0 the file icon, 1 the link overlay, then the cached icons.
+  static constexpr int kLinkOverlayImage = 1;
   int ImageCount() const { return static_cast<int>(m_images.size()); }
+  // The overlay image drawn over a record's icon: kLinkOverlayImage on a link, else 0 (none).
+  int OverlayOfRecord(int record) const;
+  // The icon shown for a record (its image with its overlay drawn over it); null when none.
+  QIcon IconOfRecord(int record);
   const std::vector<ICON_CACHE_ENTRY>& IconCache() const { return m_vecIconCache; }
   int ImageOfRecord(int record) const;
   BOOL IsMonitoring() const { return m_watcher.IsRunning(); }
@@ -175,7 +181,15 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   virtual void FreeItemData(int record);
   virtual void CleanupMemory();
   // Tracks a popup at a screen point and answers the chosen command (0: none); a seam for tests.
+  // The view's window owns the menu (it hears WM_MENUSELECT).
   virtual UINT TrackMenu(CMenu& popup, const QPoint& ptScreen);
+  // TrackMenu with HookWndProcForMenu in front of the view's window procedure while the
+  // menu is open (verbs: the verbs of the menu's commands from kFirstShellCommand on).
+  UINT TrackMenuWithHook(CMenu& popup, const std::vector<std::string>& verbs, const QPoint& ptScreen);
+  // The view's window procedure while one of its menus is open: a highlighted verb's help
+  // text goes to the frame's status bar and goes when the menu closes; the library's verb
+  // menus draw no entries themselves, so every other message goes on to the old procedure.
+  static LRESULT HookWndProcForMenu(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   // Icons: by the theme icon of the entry's kind (cached by name), else the file-type icon
   // of its native path, else none; applets get the file icon (no code is loaded).
@@ -211,6 +225,9 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   // The name-space item of each record (the record's identifier).
   std::vector<NvxShellItem> m_vecShellItems;
   std::vector<int> m_vecImageOfRecord;
+  std::vector<int> m_vecOverlayOfRecord;
+  // The images with the link overlay drawn over them, made when first shown.
+  std::vector<QIcon> m_vecOverlaidImages;
   DWORD m_dwEnumFlags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
   BOOL m_bShowMyNetworkPlaces = TRUE;
   BOOL m_bShowRecycleBin = TRUE;
@@ -230,4 +247,10 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   BOOL m_bWindowCreated = FALSE;
   BOOL m_bDestroyed = FALSE;
   static int s_nIconIndexDummy;
+  // The menu hook's state, set only while a menu of a folder content view is open (menus
+  // are modal for the one UI thread): the view's own procedure, the open menu's verbs and
+  // the frame that shows their help.
+  static WNDPROC s_pOldWndProc;
+  static const std::vector<std::string>* s_pIContext;
+  static QMainWindow* s_pFrameWnd;
 };

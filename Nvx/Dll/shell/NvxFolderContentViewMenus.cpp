@@ -8,6 +8,7 @@
 #include "Nvx/Dll/shell/NvxShellDelete.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
+#include "Nvx/Dll/shell/NvxShellMenuHelp.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/Menu.h"
@@ -28,6 +29,13 @@ constexpr UINT kNewFolderNameId = 26005;
 void dropVerb(std::vector<std::string>& verbs, const char* verb) {
   verbs.erase(std::remove(verbs.begin(), verbs.end(), verb), verbs.end());
 }
+
+// The view's window as a menu's owner: a CWnd that names the window and ties no object to it.
+class MenuOwner : public CWnd {
+ public:
+  explicit MenuOwner(HWND hWnd) { m_hWnd = hWnd; }
+  ~MenuOwner() override { m_hWnd = nullptr; }
+};
 
 bool isShellCommand(UINT command) {
   return command >= CNvxFolderContentView::kFirstShellCommand && command <= CNvxFolderContentView::kLastShellCommand;
@@ -51,8 +59,36 @@ void CNvxFolderContentView::InsertShowAsMenu(CMenu& menu, UINT& pos) {
   }
 }
 
+WNDPROC CNvxFolderContentView::s_pOldWndProc = nullptr;
+const std::vector<std::string>* CNvxFolderContentView::s_pIContext = nullptr;
+QMainWindow* CNvxFolderContentView::s_pFrameWnd = nullptr;
+
 UINT CNvxFolderContentView::TrackMenu(CMenu& popup, const QPoint& ptScreen) {
-  return static_cast<UINT>(popup.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, ptScreen.x(), ptScreen.y(), nullptr));
+  MenuOwner owner(platform::ui::windowHandle(this));
+  return static_cast<UINT>(popup.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, ptScreen.x(), ptScreen.y(), &owner));
+}
+
+UINT CNvxFolderContentView::TrackMenuWithHook(CMenu& popup, const std::vector<std::string>& verbs,
+                                              const QPoint& ptScreen) {
+  const HWND hWnd = platform::ui::windowHandle(this);
+  s_pIContext = &verbs;
+  s_pFrameWnd = NvxMenuHelpFrame(this);
+  s_pOldWndProc = platform::ui::SetWindowProc(hWnd, &CNvxFolderContentView::HookWndProcForMenu);
+  const UINT command = TrackMenu(popup, ptScreen);
+  // Only a hook still in front is taken out (a window destroyed meanwhile has none).
+  if (s_pOldWndProc && platform::ui::GetWindowProc(hWnd) == &CNvxFolderContentView::HookWndProcForMenu)
+    platform::ui::SetWindowProc(hWnd, s_pOldWndProc);
+  s_pOldWndProc = nullptr;
+  s_pIContext = nullptr;
+  s_pFrameWnd = nullptr;
+  return command;
+}
+
+LRESULT CNvxFolderContentView::HookWndProcForMenu(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MENUSELECT && s_pIContext &&
+      NvxShowVerbMenuHelp(s_pFrameWnd, *s_pIContext, kFirstShellCommand, kLastShellCommand, wParam))
+    return 0;
+  return platform::ui::CallWindowProc(s_pOldWndProc, hWnd, message, wParam, lParam);
 }
 
 void CNvxFolderContentView::OnEntryContextMenu(UINT item, UINT subitem, UINT, CPoint point) {
@@ -73,7 +109,7 @@ void CNvxFolderContentView::OnEntryContextMenu(UINT item, UINT subitem, UINT, CP
                                    kLastShellCommand);
   NvxShellHelper::RemoveClipboardEntries(verbs, kFirstShellCommand, popup);
   QAbstractItemView* view = m_pListCtrl->CurrentView();
-  const UINT command = TrackMenu(popup, view->viewport()->mapToGlobal(QPoint(point.x, point.y)));
+  const UINT command = TrackMenuWithHook(popup, verbs, view->viewport()->mapToGlobal(QPoint(point.x, point.y)));
   popup.DestroyMenu();
   if (command == 0) return;
   if (isShellCommand(command)) {
@@ -117,7 +153,7 @@ void CNvxFolderContentView::OnBkContextMenu(CPoint point) {
                                      kLastShellCommand);
   }
   QAbstractItemView* view = m_pListCtrl->CurrentView();
-  const UINT command = TrackMenu(menu, view->viewport()->mapToGlobal(QPoint(point.x, point.y)));
+  const UINT command = TrackMenuWithHook(menu, verbs, view->viewport()->mapToGlobal(QPoint(point.x, point.y)));
   menu.DestroyMenu();
   if (command == 0) return;
   if (isShellCommand(command)) {

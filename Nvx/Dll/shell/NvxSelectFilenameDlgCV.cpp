@@ -4,6 +4,8 @@
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameContentView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/Menu.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameNames.h"
 #include "Nvx/Dll/views/NvxView.h"
@@ -187,6 +189,11 @@ bool CNvxSelectFilenameDlgCV::OnInitDialog() {
   InitializeStyles();
   CNvxDialogCV::OnInitDialog();
   const bool embedded = IsEmbedded();
+  // The program's main window lends the dialog its icon (the small icon of the title bar);
+  // without a main window, or one without an icon of its own, the dialog keeps its own.
+  if (platform::ui::Application* application = platform::ui::Application::Instance())
+    if (platform::ui::MainFrame* frame = application->GetMainWnd())
+      if (frame->testAttribute(Qt::WA_SetWindowIcon)) setWindowIcon(frame->windowIcon());
 
   if (m_contentFactory) m_pContentView = m_contentFactory(this);
   if (m_pContentView) m_pContentView->SetInifileSection(m_aStyles.strSection);
@@ -200,8 +207,16 @@ bool CNvxSelectFilenameDlgCV::OnInitDialog() {
     QWidget* list = m_pContentView->GetContentWidget();
     // A library view takes the frame's place with its initial update (it reads its stored
     // columns and style then); another list simply takes the place.
-    if (auto* view = dynamic_cast<CNvxView*>(list))
+    if (auto* view = dynamic_cast<CNvxView*>(list)) {
+      // The view's window is made first (a folder content view makes its list there; id 0
+      // until the exchange gives it the frame's), then it takes the frame's place.
+      if (QWidget* frame = GetDlgItem(IDC_CONTENT)) {
+        const QRect rect = frame->geometry();
+        view->Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1),
+                     frame->parentWidget(), 0);
+      }
       view->ExchangeDlgItem(this, IDC_CONTENT, TRUE, kShowView, CNvxPtrSmart<CNvxDocument>());
+    }
     else if (TakePlaceOf(GetDlgItem(IDC_CONTENT), list))
       SetControl(IDC_CONTENT, list);
   }

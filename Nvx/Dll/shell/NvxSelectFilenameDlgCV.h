@@ -105,6 +105,9 @@ class NVX_API CNvxSelectFilenameDlgCV : public CNvxDialogCV {
   virtual CWnd* ValidateFilesAllowed(int, int, unsigned long&, CString& text);
   virtual CWnd* ValidateFilesMustExist(int, int, unsigned long&, CString& text);
   virtual CWnd* ValidateNoReadOnlyReturn(int, int, unsigned long&, CString& text);
+  // Whether an existing path counts as read-only for ValidateNoReadOnlyReturn: the user
+  // cannot write it (access W_OK).
+  virtual BOOL HasReadOnlyAttribute(const CString& path);
   virtual void ReadState();
   virtual void WriteState();
   virtual void SetFolderContentFilter(UINT index);

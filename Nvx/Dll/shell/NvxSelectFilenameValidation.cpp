@@ -34,11 +34,6 @@ bool AttributesReadable(const CString& path) {
   return !native.empty() && ::stat(native.c_str(), &st) == 0;
 }
 
-bool IsReadOnly(const CString& path) {
-  const std::string native = platform::fs::nativeFromAnsi(path);
-  return !native.empty() && ::access(native.c_str(), W_OK) != 0;
-}
-
 bool IsSymbolicLink(const CString& path) {
   const std::string native = platform::fs::nativeFromAnsi(path);
   struct stat st {};
@@ -130,13 +125,18 @@ CWnd* CNvxSelectFilenameDlgCV::ValidateFilesMustExist(int, int, unsigned long&, 
   return nullptr;
 }
 
+BOOL CNvxSelectFilenameDlgCV::HasReadOnlyAttribute(const CString& path) {
+  const std::string native = platform::fs::nativeFromAnsi(path);
+  return !native.empty() && ::access(native.c_str(), W_OK) != 0 ? TRUE : FALSE;
+}
+
 CWnd* CNvxSelectFilenameDlgCV::ValidateNoReadOnlyReturn(int, int, unsigned long&, CString& text) {
-  if (NvxPathExists(m_strFolder) && IsReadOnly(m_strFolder)) {
+  if (NvxPathExists(m_strFolder) && HasReadOnlyAttribute(m_strFolder)) {
     text = NvxFillPlaceholders(LibraryString(kFolderReadOnly), {m_strFolder});
     return m_pFolderWnd;
   }
   for (const CString& name : m_aFilenames)
-    if (AttributesReadable(name) && IsReadOnly(name)) return Fail(&m_editFilename, text, kFileReadOnly, {name});
+    if (AttributesReadable(name) && HasReadOnlyAttribute(name)) return Fail(&m_editFilename, text, kFileReadOnly, {name});
   return nullptr;
 }
 

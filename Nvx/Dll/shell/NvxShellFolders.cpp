@@ -22,6 +22,11 @@ bool NvxIsRealFolder(const std::string& native) {
   return !native.empty() && std::filesystem::symlink_status(native, error).type() == std::filesystem::file_type::directory;
 }
 
+bool NvxIsSymbolicLink(const std::string& native) {
+  std::error_code error;
+  return !native.empty() && std::filesystem::symlink_status(native, error).type() == std::filesystem::file_type::symlink;
+}
+
 std::optional<std::vector<NvxFolderEntry>> NvxListFolderEntries(const std::string& native, bool bNonFolders,
                                                                 bool bHidden) {
   if (native.empty()) return std::nullopt;
@@ -36,7 +41,9 @@ std::optional<std::vector<NvxFolderEntry>> NvxListFolderEntries(const std::strin
     // A name holding a backslash would address another item in drive-letter form ("a\b"
     // is "b" in "a"): it is left out, so nothing can act on the wrong item through it.
     if (entry.name.find('\\') != std::string::npos) continue;
-    entry.bFolder = typeOf(*at) == std::filesystem::file_type::directory;
+    const std::filesystem::file_type type = typeOf(*at);
+    entry.bFolder = type == std::filesystem::file_type::directory;
+    entry.bLink = type == std::filesystem::file_type::symlink;
     entry.bHidden = !entry.name.empty() && entry.name[0] == '.';
     if ((entry.bFolder || bNonFolders) && (!entry.bHidden || bHidden)) entries.push_back(std::move(entry));
   }

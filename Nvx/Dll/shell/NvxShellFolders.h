@@ -14,10 +14,13 @@ struct NvxFolderEntry {
   std::string name;
   bool bFolder = false;  // a real folder (a link to one is not)
   bool bHidden = false;  // the name starts with a dot
+  bool bLink = false;    // a symbolic link (to whatever, or dangling)
 };
 
 // A real folder, not a link to one.
 NVX_API bool NvxIsRealFolder(const std::string& native);
+// A symbolic link (the link itself, whatever it points to).
+NVX_API bool NvxIsSymbolicLink(const std::string& native);
 // The entries of a folder ("." and ".." never, nor names holding a backslash, which the
 // drive-letter form cannot address), unsorted; nullopt when it cannot be read.
 // Non-folders only with bNonFolders, hidden entries only with bHidden.

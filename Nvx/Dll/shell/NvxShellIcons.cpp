@@ -1,7 +1,44 @@
 #include "Nvx/Dll/shell/NvxShellIcons.h"
 
+#include <QIcon>
 #include <QMimeDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QString>
+
+#include <filesystem>
+
+namespace {
+
+constexpr int kIconSizes[] = {16, 32};
+
+QPixmap linkOverlayPixmap(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const int box = size / 2 - 1;
+  const QRectF frame(0.5, size - box - 0.5, box, box);
+  painter.setPen(QPen(Qt::black, 1.0));
+  painter.setBrush(Qt::white);
+  painter.drawRect(frame);
+  // The arrow: from the lower left up and round to the upper right, with its head there.
+  const qreal inset = box / 4.0;
+  const QPointF from(frame.left() + inset, frame.bottom() - inset / 2);
+  const QPointF to(frame.right() - inset, frame.top() + inset);
+  QPainterPath shaft(from);
+  shaft.quadTo(QPointF(from.x(), to.y()), to);
+  painter.setPen(QPen(Qt::black, size >= 32 ? 2.0 : 1.2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(shaft);
+  const qreal head = box / 3.0;
+  painter.setBrush(Qt::black);
+  painter.drawPolygon(QPolygonF({to + QPointF(-head, -head / 2), to + QPointF(0, 0), to + QPointF(-head, head / 2)}));
+  return pixmap;
+}
+
+}  // namespace
 
 NvxShellIconNames NvxShellIconNamesOf(const NvxShellItem& item) {
   if (item.bMyComputer) return {"computer", "computer"};
@@ -17,8 +54,33 @@ NvxShellIconNames NvxShellIconNamesOf(const NvxShellItem& item) {
     }
   }
   if (item.bFolder) return {"folder", "folder-open"};
+  if (item.bLink) {
+    std::error_code error;
+    const std::string native = NvxShellNativePath(item);
+    if (!native.empty() && std::filesystem::is_directory(native, error)) return {"folder", "folder-open"};
+  }
   const QMimeType type =
       QMimeDatabase().mimeTypeForFile(QString::fromStdString(item.strParseName), QMimeDatabase::MatchExtension);
   const std::string name = type.iconName().toStdString();
   return {name, name};
+}
+
+QIcon NvxShellLinkOverlay() {
+  QIcon overlay;
+  for (int size : kIconSizes) overlay.addPixmap(linkOverlayPixmap(size));
+  return overlay;
+}
+
+QIcon NvxShellOverlaidIcon(const QIcon& icon, const QIcon& overlay) {
+  QIcon composed;
+  for (int size : kIconSizes) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    icon.paint(&painter, QRect(0, 0, size, size));
+    overlay.paint(&painter, QRect(0, 0, size, size));
+    painter.end();
+    composed.addPixmap(pixmap);
+  }
+  return composed;
 }

@@ -76,6 +76,7 @@ NvxShellItem fileSystemItem(const std::string& parentPath, const NvxFolderEntry&
   item.strPath = NvxShellJoin(parentPath, entry.name);
   item.bFileSystem = item.bCanDelete = item.bCanRename = true;
   item.bFolder = entry.bFolder;
+  item.bLink = entry.bLink;
   item.nDriveType = nDriveType;
   return item;
 }
@@ -131,7 +132,9 @@ NvxShellItem NvxShellDesktop() {
 NvxShellItem NvxShellFileSystemItem(const std::string& parentPath, const std::string& name) {
   NvxFolderEntry entry;
   entry.name = name;
-  entry.bFolder = NvxIsRealFolder(platform::fs::driveToNative(NvxShellJoin(parentPath, name)));
+  const std::string native = platform::fs::driveToNative(NvxShellJoin(parentPath, name));
+  entry.bFolder = NvxIsRealFolder(native);
+  entry.bLink = NvxIsSymbolicLink(native);
   return fileSystemItem(parentPath, entry, NvxShellDriveType(parentPath));
 }
 

@@ -26,7 +26,7 @@ struct NvxShellItem {
   bool bDriveRoot = false;
   bool bFileSystem = false;
   bool bFolder = false;
-  bool bLink = false;
+  bool bLink = false;  // a symbolic link (the shortcuts of this system)
   bool bCanDelete = false;
   bool bCanRename = false;
   bool bRecycleBin = false;

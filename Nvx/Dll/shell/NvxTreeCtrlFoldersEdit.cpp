@@ -8,10 +8,9 @@
 #include "Nvx/Dll/shell/NvxShellDelete.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
+#include "Nvx/Dll/shell/NvxShellMenuHelp.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MainFrame.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Wnd.h"
@@ -21,7 +20,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
-#include <QStatusBar>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -54,42 +52,24 @@ class LabelEdit : public QLineEdit {
   CNvxTreeCtrlFolders* m_tree;
 };
 
-// The tree's window procedure while one of its menus is open: the help text of the
-// highlighted entry of the name space goes to the frame's status bar, and goes again when
-// the menu closes.
+// The tree's window procedure while one of its menus is open: the verbs' help goes to
+// the frame's status bar (NvxShowVerbMenuHelp).
 class MenuHelpHook : public CWnd {
  public:
   MenuHelpHook(const std::vector<std::string>& verbs, QMainWindow* frame) : m_verbs(verbs), m_frame(frame) {}
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message != WM_MENUSELECT || !m_frame) return CWnd::WindowProc(message, wParam, lParam);
-    const UINT id = LOWORD(wParam);
-    const UINT flags = HIWORD(wParam);
-    if (flags == 0xFFFF) {
-      m_frame->statusBar()->clearMessage();
+    if (message == WM_MENUSELECT &&
+        NvxShowVerbMenuHelp(m_frame, m_verbs, kFirstShellCommand, kLastShellCommand, wParam))
       return 0;
-    }
-    if ((flags & MF_POPUP) || id < kFirstShellCommand || id > kLastShellCommand)
-      return CWnd::WindowProc(message, wParam, lParam);
-    const std::string text =
-        NvxShellHelper::GetCommandHelpText(NvxShellHelper::GetCommandVerb(m_verbs, id - kFirstShellCommand));
-    m_frame->statusBar()->showMessage(QString::fromStdString(text));
-    return 0;
+    return CWnd::WindowProc(message, wParam, lParam);
   }
 
  private:
   const std::vector<std::string>& m_verbs;
   QPointer<QMainWindow> m_frame;
 };
-
-// The frame whose status bar shows menu help: the application's main frame, else the
-// tree's own top-level window when that is a main window.
-QMainWindow* helpFrame(QWidget* tree) {
-  if (platform::ui::Application* application = platform::ui::Application::Instance())
-    if (platform::ui::MainFrame* frame = application->GetMainWnd()) return frame;
-  return qobject_cast<QMainWindow*>(tree->window());
-}
 
 void dropVerb(std::vector<std::string>& verbs, const char* verb) {
   verbs.erase(std::remove(verbs.begin(), verbs.end(), verb), verbs.end());
@@ -299,7 +279,7 @@ UINT CNvxTreeCtrlFolders::TrackMenu(CMenu& popup, const QPoint& ptScreen) {
 }
 
 UINT CNvxTreeCtrlFolders::TrackMenuWithHelp(CMenu& popup, const std::vector<std::string>& verbs, const QPoint& ptScreen) {
-  MenuHelpHook hook(verbs, helpFrame(this));
+  MenuHelpHook hook(verbs, NvxMenuHelpFrame(this));
   const bool hooked = hook.SubclassWindow(platform::ui::windowHandle(this));
   const UINT command = TrackMenu(popup, ptScreen);
   if (hooked) hook.UnsubclassWindow();

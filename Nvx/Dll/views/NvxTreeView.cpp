@@ -10,6 +10,7 @@
 #include "platform/process/Clock.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/ItemViews.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -54,10 +55,15 @@ class NvxTreeLabelDelegate : public QStyledItemDelegate {
   CNvxTreeView* view_;
 };
 
-// The tree of the view: a drag the user starts from an item is the view's begin-drag.
+// The tree of the view: a drag the user starts from an item is the view's begin-drag. Its
+// viewport hands its events to the tree itself, so the tree still paints and takes the
+// mouse when a dialog hooks the viewport's window (a validating dialog hooks every window
+// of its controls).
 class NvxTreeWidget : public QTreeView {
  public:
-  NvxTreeWidget(CNvxTreeView* view, const CNvxTreeItems& items) : QTreeView(view), view_(view), items_(items) {}
+  NvxTreeWidget(CNvxTreeView* view, const CNvxTreeItems& items) : QTreeView(view), view_(view), items_(items) {
+    setViewport(new platform::ui::ControlViewport(this, [this](QEvent* event) { return viewportEvent(event); }));
+  }
 
  protected:
   void startDrag(Qt::DropActions) override { view_->OnNtfyBeginDrag(items_.ItemOf(currentIndex())); }

@@ -5,17 +5,22 @@
 #include "Nvx/Dll/dialogs/NvxDialogBrowseCV.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/Window.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QPixmap>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -100,6 +105,27 @@ TEST_F(DialogBrowseTest, TheSelectedFolderFillsTheLocationAndOkStoresIt) {
   EXPECT_EQ(dialog.GetDirectory(), "T:\\data");
   EXPECT_EQ(dialog.GetFilename(), "jobs");
   EXPECT_EQ(Stored(), "T:\\data\\jobs");
+}
+
+// The dialog hooks every window of its controls once it runs, the tree's viewport included:
+// the tree still paints its drives and folders there (it painted nothing before).
+TEST_F(DialogBrowseTest, TheTreePaintsItsFoldersInsideTheDialog) {
+  class ModelessBrowse : public CNvxDialogBrowseCV {
+   public:
+    ModelessBrowse() { AutoDelete(FALSE); }
+  } dialog;
+  dialog.SetInitialPath("T:\\data\\jobs");
+  ASSERT_TRUE(dialog.Create(NvxGetNvxResourceHandle(), static_cast<QWidget*>(nullptr)));
+  dialog.show();
+  QApplication::processEvents();
+  QWidget* viewport = dialog.GetDriveView()->GetTreeWidget()->viewport();
+  EXPECT_TRUE(platform::ui::GetWindowProc(platform::ui::windowHandle(viewport)) != &platform::ui::WidgetWindowProc)
+      << "the viewport's window is hooked";
+  const QImage picture = viewport->grab().toImage();
+  std::set<QRgb> colours;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
+  EXPECT_GT(colours.size(), 3u) << "labels, icons and the selection are drawn";
 }
 
 TEST_F(DialogBrowseTest, ExistenceRulesBlameTheRightField) {

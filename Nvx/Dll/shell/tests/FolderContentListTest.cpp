@@ -4,14 +4,19 @@
 #include "Nvx/Dll/controls/NvxEditString.h"
 #include "Nvx/Dll/shell/NvxFolderContentModel.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
+#include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "Nvx/Dll/shell/NvxShellTrash.h"
 #include "Nvx/Dll/shell/tests/FolderContentViewFixture.h"
+#include "platform/ui/MainFrame.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTreeView>
 
 #include <algorithm>
@@ -317,6 +322,86 @@ TEST_F(FolderContentListTest, ARefreshFromWithinARefreshDoesNothing) {
   EXPECT_EQ(view->fillings, 1);
   EXPECT_EQ(other->fillings, 0) << "the guard holds across views";
   EXPECT_EQ(Names().size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+// While a menu of the view is open, its window procedure is the menu hook: the highlighted
+// verb's help text stands in the frame's status bar, submenus and the view's own commands
+// leave it, and closing the menu clears it and puts the view's own procedure back.
+class FolderContentMenuHelpTest : public FolderContentListTest {
+ protected:
+  // Opens a menu through open(), highlighting the entries whose texts begin with those
+  // given, one after the other; what the status bar shows after each.
+  std::vector<std::string> Hover(const std::vector<const char*>& entries, const std::function<void()>& open) {
+    std::vector<std::string> shown;
+    const HWND hwnd = platform::ui::windowHandle(view.get());
+    const WNDPROC before = platform::ui::GetWindowProc(hwnd);
+    view->trackForReal = true;
+    platform::ui::setMenuTracker([&](QMenu& menu, const QPoint&) -> QAction* {
+      EXPECT_EQ(platform::ui::GetWindowProc(hwnd), &TestFolderContentView::HookWndProcForMenu);
+      for (const char* entry : entries) {
+        QAction* found = nullptr;
+        for (QAction* action : menu.actions())
+          if (!found && action->text().startsWith(QString::fromUtf8(entry))) found = action;
+        EXPECT_NE(found, nullptr) << entry;
+        if (found) found->hover();
+        shown.push_back(frame.statusBar()->currentMessage().toStdString());
+      }
+      return nullptr;
+    });
+    open();
+    platform::ui::setMenuTracker({});
+    view->trackForReal = false;
+    EXPECT_EQ(platform::ui::GetWindowProc(hwnd), before) << "the view's own procedure is back";
+    EXPECT_TRUE(frame.statusBar()->currentMessage().isEmpty()) << "closing the menu clears the text";
+    return shown;
+  }
+
+  platform::ui::MainFrame frame{0, false};
+};
+
+TEST_F(FolderContentMenuHelpTest, TheEntryMenusVerbsShowTheirHelpInTheFramesStatusBar) {
+  // The view lives in the fixture's window, which leaves the frame before the frame goes.
+  frame.setCentralWidget(&parent);
+  struct Detach {
+    QWidget* widget;
+    ~Detach() { widget->setParent(nullptr); }
+  } detach{&parent};
+  Make([](TestFolderContentView& v) { v.SetAddSelectToContextMenu(TRUE); });
+  Show("C:\\");
+  const std::vector<std::string> shown =
+      Hover({"Open", "Rename", "Select", "Delete"}, [&] { view->OnEntryContextMenu(Row("a.tesk"), 0, 0, CPoint(5, 5)); });
+  using NvxShellHelper::GetCommandHelpText;
+  EXPECT_EQ(shown, (std::vector<std::string>{GetCommandHelpText("open"), GetCommandHelpText("rename"),
+                                             GetCommandHelpText("rename"), GetCommandHelpText("delete")}))
+      << "the view's own Select leaves the text";
+  EXPECT_FALSE(shown.front().empty());
+}
+
+TEST_F(FolderContentMenuHelpTest, TheBackgroundMenusVerbsShowTheirHelpAndTheViewsEntriesLeaveIt) {
+  frame.setCentralWidget(&parent);
+  struct Detach {
+    QWidget* widget;
+    ~Detach() { widget->setParent(nullptr); }
+  } detach{&parent};
+  Make();
+  Show("C:\\");
+  const std::vector<std::string> shown =
+      Hover({"New Folder", "Visualizza", "Refresh"}, [&] { view->OnBkContextMenu(CPoint(0, 0)); });
+  const std::string help = NvxShellHelper::GetCommandHelpText("newfolder");
+  EXPECT_EQ(shown, (std::vector<std::string>{help, help, help}));
+  EXPECT_FALSE(help.empty());
+}
+
+TEST_F(FolderContentMenuHelpTest, WithoutAFrameTheMenuStillOpensAndTheProcedureComesBack) {
+  Make();
+  Show("C:\\");
+  // The fixture's window is no main window and no program runs: no text anywhere.
+  const std::vector<std::string> shown = Hover({"Open"}, [&] { view->OnEntryContextMenu(Row("a.tesk"), 0, 0, CPoint(5, 5)); });
+  EXPECT_EQ(shown, std::vector<std::string>{""});
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ class TestFolderContentView : public CNvxFolderContentView {
   int fillings = 0;
   // Runs inside each filling (a refresh from within a refresh).
   std::function<void()> duringFilling;
+  // Menus are tracked by the view itself (platform::ui's menu tracker answers them).
+  bool trackForReal = false;
+  using CNvxFolderContentView::HookWndProcForMenu;
 
  protected:
   void InsertItems() override {
@@ -54,6 +57,7 @@ class TestFolderContentView : public CNvxFolderContentView {
     CNvxFolderContentView::InsertItems();
   }
   UINT TrackMenu(CMenu& popup, const QPoint& ptScreen) override {
+    if (trackForReal) return CNvxFolderContentView::TrackMenu(popup, ptScreen);
     RecordedMenu recorded;
     recorded.ptScreen = ptScreen;
     UINT chosen = 0;

@@ -2,9 +2,13 @@
 // filters, My Computer's drive options, SelectItem, icons and the notify windows.
 
 #include "Nvx/Dll/shell/NvxFolderContentModel.h"
+#include "Nvx/Dll/shell/NvxShellIcons.h"
 #include "Nvx/Dll/shell/tests/FolderContentViewFixture.h"
 
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QTreeView>
 
 #include <sys/stat.h>
@@ -191,6 +195,61 @@ TEST_F(FolderContentViewTest, NotifyWindowsAreKeptOnceAndDroppedWhenDestroyed) {
   EXPECT_EQ(view->NotifyWindowCount(), 1);
   view->NotifyWindows(WM_NVX_FOLDER_CONTENT_SELECTIONCHANGED, 0, 0);
   EXPECT_EQ(selectionNotices, 1);
+}
+
+// Symbolic links are the shortcuts of this system: marked as links, typed "Shortcut", shown
+// without a size, with the icon of what they point to and the link overlay drawn over it.
+TEST_F(FolderContentViewTest, SymbolicLinksAreShortcutsWithTheLinkOverlayOnTheirIcon) {
+  std::filesystem::create_symlink("a.tesk", dir.path() + "/c/link.tesk");
+  std::filesystem::create_symlink("Jobs", dir.path() + "/c/JobsLink");
+  std::filesystem::create_symlink("nowhere.tesk", dir.path() + "/c/gone.tesk");
+  Make();
+  Show("C:\\");
+  const auto record = [&](const char* name) { return view->ScreenItemToReal(Row(name)); };
+  const auto data = [&](const char* name) { return view->Items().at(static_cast<std::size_t>(record(name))); };
+  for (const char* link : {"link.tesk", "JobsLink", "gone.tesk"}) {
+    EXPECT_TRUE(data(link).bLink) << link;
+    EXPECT_FALSE(data(link).bFolder) << link << ": a link to a folder is no folder";
+    EXPECT_EQ(view->GetStringTypeName(data(link)), "Shortcut") << link;
+    EXPECT_EQ(view->GetModel().data(view->GetModel().index(Row(link), 1), Qt::DisplayRole).toString(), "") << link;
+    EXPECT_EQ(view->OverlayOfRecord(record(link)), CNvxFolderContentView::kLinkOverlayImage) << link;
+  }
+  for (const char* plain : {"a.tesk", "Jobs"}) {
+    EXPECT_FALSE(data(plain).bLink) << plain;
+    EXPECT_EQ(view->OverlayOfRecord(record(plain)), 0) << plain;
+  }
+  EXPECT_EQ(view->ImageOfRecord(record("link.tesk")), view->ImageOfRecord(record("a.tesk")));
+  EXPECT_EQ(view->ImageOfRecord(record("JobsLink")), view->ImageOfRecord(record("Jobs"))) << "the folder's icon";
+
+  const auto picture = [&](const char* name) {
+    const QVariant icon = view->GetModel().data(view->GetModel().index(Row(name), 0), Qt::DecorationRole);
+    return icon.value<QIcon>().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  const QImage file = picture("a.tesk");
+  const QImage link = picture("link.tesk");
+  ASSERT_EQ(file.size(), QSize(32, 32));
+  ASSERT_EQ(link.size(), file.size());
+  EXPECT_NE(link, file) << "the overlay is drawn over the link's icon";
+  EXPECT_EQ(link.copy(16, 0, 16, 16), file.copy(16, 0, 16, 16)) << "the upper right stays the icon's own";
+  EXPECT_EQ(link.pixel(2, 18), qRgba(255, 255, 255, 255)) << "the overlay's box at the lower left";
+}
+
+TEST(ShellIconsTest, TheOverlayIsDrawnOverTheIconAtTheLowerLeftOnly) {
+  QPixmap red(32, 32);
+  red.fill(Qt::red);
+  const QIcon composed = NvxShellOverlaidIcon(QIcon(red), NvxShellLinkOverlay());
+  for (int size : {16, 32}) {
+    const QImage image = composed.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(size, size));
+    EXPECT_EQ(image.pixel(size - 2, 1), qRgba(255, 0, 0, 255)) << size;
+    EXPECT_EQ(image.pixel(size / 2 + 2, size / 2 - 2), qRgba(255, 0, 0, 255)) << size;
+    bool drawnOver = false;
+    for (int y = size / 2; y < size; ++y)
+      for (int x = 0; x < size / 2; ++x) drawnOver |= image.pixel(x, y) != qRgba(255, 0, 0, 255);
+    EXPECT_TRUE(drawnOver) << size;
+  }
+  const QImage large = composed.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(large.pixel(2, 18), qRgba(255, 255, 255, 255));
 }
 
 }  // namespace

@@ -12,23 +12,31 @@
 #include "FolderTreeFixture.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/shell/NvxFolderContentModel.h"
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/registry/AppProfile.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
 #include "tools/testsupport/ModalScript.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
 #include <QAction>
+#include <QAbstractItemView>
 
 #include <algorithm>
 
@@ -61,6 +69,18 @@ class RecordingContent : public QListWidget, public INvxSelectFilenameContent {
   std::vector<ITEM> selected;
 };
 
+// A dialog whose read-only paths are the test's: the tests run as root, whom access never
+// refuses a write.
+class ReadOnlyPathsDialog : public CNvxSelectFilenameDlgCV {
+ public:
+  std::vector<CString> readOnly;
+
+ protected:
+  BOOL HasReadOnlyAttribute(const CString& path) override {
+    return std::find(readOnly.begin(), readOnly.end(), path) != readOnly.end() ? TRUE : FALSE;
+  }
+};
+
 class SelectFilenameDialogTest : public FolderTreeFixture {
  protected:
   void SetUp() override {
@@ -75,9 +95,10 @@ class SelectFilenameDialogTest : public FolderTreeFixture {
     EXPECT_TRUE(NvxShellHelper::ConvertPathToFolderPath(path, folder));
     return folder;
   }
-  // A dialog whose content list is recorded into content.
-  std::unique_ptr<CNvxSelectFilenameDlgCV> Make(BOOL open, const char* folder = "C:\\Data") {
-    auto dialog = std::make_unique<CNvxSelectFilenameDlgCV>();
+  // A dialog (of class Dialog) whose content list is recorded into content.
+  template <class Dialog = CNvxSelectFilenameDlgCV>
+  std::unique_ptr<Dialog> Make(BOOL open, const char* folder = "C:\\Data") {
+    auto dialog = std::make_unique<Dialog>();
     dialog->m_aStyles.bOpen = open;
     if (folder) dialog->m_aStyles.strFolder = FolderPath(folder);
     dialog->SetContentFactory([this](QWidget* parent) {
@@ -472,6 +493,10 @@ TEST_F(SelectFilenameDialogTest, FolderContentViewIsTheDefaultListFilteredByTheT
     for (const CNvxFolderContentView::ITEM_DATA& item : view->Items()) names.push_back(item.strParseName);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Sub", "a.txt", "b.txt", "c.txt", "d.txt"}));
+    // The view's window was made: its list is shown and fills the view.
+    EXPECT_TRUE(view->GetListCtrl().isVisible());
+    EXPECT_EQ(view->GetListCtrl().size(), view->size());
+    EXPECT_EQ(platform::ui::GetDlgCtrlID(platform::ui::windowHandle(view)), CNvxSelectFilenameDlgCV::IDC_CONTENT);
     d.reject();
   });
 }
@@ -499,6 +524,109 @@ TEST_F(SelectFilenameDialogTest, ViewMenuChangesTheStyleOfTheList) {
     d.reject();
   });
   platform::ui::setMenuTracker({});
+}
+
+// With bNoReadOnlyReturn a read-only folder is refused at the folder combo (26274) and an
+// existing read-only file at the name field (26275), and the results are emptied; names
+// that do not exist pass, and without the option nothing is refused.
+TEST_F(SelectFilenameDialogTest, ReadOnlyFoldersAndFilesAreRefusedWhenAsked) {
+  struct Case {
+    const char* name;
+    BOOL open;
+    BOOL noReadOnlyReturn;
+    std::vector<CString> readOnly;
+    const char* typed;
+    int blamed;
+    const char* message;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"ReadOnlyFolder", TRUE, TRUE, {"C:\\Data"}, "a.txt", CNvxSelectFilenameDlgCV::IDC_FOLDER,
+       "Directory is read only, please choose another one (C:\\Data).", ""},
+      {"ReadOnlyFile", TRUE, TRUE, {"C:\\Data\\b.txt"}, "b.txt", CNvxSelectFilenameDlgCV::IDC_FILENAME,
+       "File is read only, please choose another one (C:\\Data\\b.txt).", ""},
+      {"OtherFileWritable", TRUE, TRUE, {"C:\\Data\\b.txt"}, "a.txt", 0, "", "C:\\Data\\a.txt"},
+      {"OptionOff", TRUE, FALSE, {"C:\\Data", "C:\\Data\\a.txt"}, "a.txt", 0, "", "C:\\Data\\a.txt"},
+      {"MissingNamePasses", FALSE, TRUE, {"C:\\Data\\new.dat"}, "new.dat", 0, "", "C:\\Data\\new.dat"},
+  };
+  for (const Case& c : cases) {
+    auto dialog = Make<ReadOnlyPathsDialog>(c.open);
+    dialog->m_aStyles.bNoReadOnlyReturn = c.noReadOnlyReturn;
+    dialog->readOnly = c.readOnly;
+    Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+      NameField(d)->setText(c.typed);
+      CString message;
+      EXPECT_EQ(Validate(d, message), c.blamed) << c.name;
+      EXPECT_EQ(message, c.message) << c.name;
+      EXPECT_EQ(d.GetFilename(), c.result) << c.name;
+      d.reject();
+    });
+  }
+}
+
+// The program's main window lends the dialog its icon; a main window without an icon of
+// its own leaves the dialog's.
+TEST_F(SelectFilenameDialogTest, TheMainWindowsIconIsTheDialogsIcon) {
+  // The program object names the profile and the application: both are put back after.
+  const std::string profileName = platform::registry::profileName();
+  const QString applicationName = QCoreApplication::applicationName();
+  QPixmap blue(32, 32);
+  blue.fill(Qt::blue);
+  const auto picture = [](const QIcon& icon) {
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  {
+    platform::ui::Application app("NvxSelectFilenameIconTest");
+    auto* frame = new platform::ui::MainFrame(0, false);
+    frame->setWindowIcon(QIcon(blue));
+    app.SetMainWnd(frame);
+    auto dialog = Make(TRUE);
+    Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+      EXPECT_TRUE(d.testAttribute(Qt::WA_SetWindowIcon));
+      const QImage shown = picture(d.windowIcon());
+      ASSERT_FALSE(shown.isNull());
+      EXPECT_EQ(shown.pixel(8, 8), qRgba(0, 0, 255, 255));
+      d.reject();
+    });
+  }
+  {
+    platform::ui::Application app("NvxSelectFilenameIconTest");
+    app.SetMainWnd(new platform::ui::MainFrame(0, false));
+    auto dialog = Make(TRUE);
+    Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+      EXPECT_FALSE(d.testAttribute(Qt::WA_SetWindowIcon)) << "no icon of the main window's own";
+      d.reject();
+    });
+  }
+  platform::registry::setProfileName(profileName);
+  QCoreApplication::setApplicationName(applicationName);
+}
+
+// Once the dialog runs it hooks every window of its controls, the list's included: the list
+// still paints there and a double click on a folder still enters it.
+TEST_F(SelectFilenameDialogTest, TheHookedListStillTakesADoubleClickOnAFolder) {
+  CNvxSelectFilenameDlgCV dialog;
+  dialog.AutoDelete(FALSE);
+  dialog.m_aStyles.bOpen = TRUE;
+  dialog.m_aStyles.strFolder = FolderPath("C:\\Data");
+  ASSERT_TRUE(dialog.Create(nullptr, static_cast<QWidget*>(nullptr)));
+  dialog.show();
+  QApplication::processEvents();
+  auto* view = dynamic_cast<CNvxFolderContentView*>(dialog.GetContent());
+  ASSERT_NE(view, nullptr);
+  QAbstractItemView* list = view->GetListCtrl().CurrentView();
+  ASSERT_TRUE(platform::ui::GetWindowProc(platform::ui::windowHandle(list->viewport())) !=
+              &platform::ui::WidgetWindowProc)
+      << "the list's viewport is hooked";
+  int row = -1;
+  for (int item = 0; item < view->GetListCtrl().GetItemCount(); ++item)
+    if (view->GetScreenItemData(item).strParseName == "Sub") row = item;
+  ASSERT_GE(row, 0);
+  view->GetListCtrl().SetItemState(row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  const QPoint at = list->visualRect(view->GetModel().index(row, 0)).center();
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+  EXPECT_EQ(Text(dialog, CNvxSelectFilenameDlgCV::IDC_PATH), "C:\\Data\\Sub");
 }
 
 }  // namespace
