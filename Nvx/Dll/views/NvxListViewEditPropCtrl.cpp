@@ -79,6 +79,12 @@ int CNvxListViewEditPropCtrl::CControlContainer::OnValidateEmptyDlgItem(HWND win
 CNvxListViewEditPropCtrl::CNvxListViewEditPropCtrl() : m_Container(this) {}
 CNvxListViewEditPropCtrl::~CNvxListViewEditPropCtrl() = default;
 
+BOOL CNvxListViewEditPropCtrl::DestroyWindow() {
+  m_Container.hide();
+  m_Container.setParent(nullptr);
+  return CNvxListViewPropCtrl::DestroyWindow();
+}
+
 CNvxListViewEdit* CNvxListViewEditPropCtrl::NvxListViewEdit() const { return dynamic_cast<CNvxListViewEdit*>(m_pListView); }
 
 void CNvxListViewEditPropCtrl::ShowProperties(CNvxListView* pView, UINT nItem) {
@@ -210,6 +216,12 @@ int CNvxReportViewEditPropCtrl::CControlContainer::OnValidateEmptyDlgItem(HWND w
 
 CNvxReportViewEditPropCtrl::CNvxReportViewEditPropCtrl() : m_Container(this) {}
 CNvxReportViewEditPropCtrl::~CNvxReportViewEditPropCtrl() = default;
+
+BOOL CNvxReportViewEditPropCtrl::DestroyWindow() {
+  m_Container.hide();
+  m_Container.setParent(nullptr);
+  return CNvxReportViewPropCtrl::DestroyWindow();
+}
 
 CNvxReportViewEdit* CNvxReportViewEditPropCtrl::NvxReportViewEdit() const {
   return dynamic_cast<CNvxReportViewEdit*>(m_pListView);

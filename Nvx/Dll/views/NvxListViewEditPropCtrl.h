@@ -32,6 +32,8 @@ class NVX_API CNvxListViewEditPropCtrl : public CNvxListViewPropCtrl, public Nvx
 
   CNvxListViewEditPropCtrl();
   ~CNvxListViewEditPropCtrl() override;
+  // The popup is a member of this object: it leaves the window's children before they go.
+  BOOL DestroyWindow() override;
 
   CNvxListViewEdit* NvxListViewEdit() const;
   void ShowProperties(CNvxListView* pView, UINT nItem) override;
@@ -79,6 +81,8 @@ class NVX_API CNvxReportViewEditPropCtrl : public CNvxReportViewPropCtrl, public
 
   CNvxReportViewEditPropCtrl();
   ~CNvxReportViewEditPropCtrl() override;
+  // The popup is a member of this object: it leaves the window's children before they go.
+  BOOL DestroyWindow() override;
 
   CNvxReportViewEdit* NvxReportViewEdit() const;
   void ShowRealItemProperties(CNvxReportView* pView, UINT nRealItem, const std::vector<UINT>* pRealCols) override;

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <fstream>
@@ -209,20 +210,23 @@ TEST_F(ColumnsDlgTest, TheWidthColumnAloneIsEditedInPlaceWithinItsRange) {
   const UINT screen = list->RealItemToScreen(row);
   EXPECT_FALSE(list->EditRealItem(Type::eEditTypeEdit, row, screen, 0, 0, TRUE)) << "the order has no editor";
   EXPECT_FALSE(list->EditRealItem(Type::eEditTypeEdit, row, screen, 1, 1, TRUE)) << "the label has no editor";
-  auto* edit = static_cast<CNvxInputControl*>(list->Editors().m_Edit);
-  const HWND to = platform::ui::windowHandle(list);
   const struct {
     const char* typed;
     int width;
-  } cases[] = {{"150", 150}, {"5000", 150}, {"10", 10}};
+  } cases[] = {{"150", 150}, {"5000", 150}, {"9", 150}, {"-20", 150}, {"12a", 150}, {"10", 10}};
   for (const auto& c : cases) {
     ASSERT_TRUE(list->EditRealItem(Type::eEditTypeEdit, row, screen, 2, 2, TRUE)) << c.typed;
-    EXPECT_EQ(list->Row(row)->m_nWidth, edit->GetLong()) << "the editor starts with the row's width";
+    CNvxInputControl* edit = list->CurrentEditor();
+    ASSERT_NE(nullptr, edit);
+    EXPECT_EQ(std::to_string(list->Row(row)->m_nWidth), std::string(edit->GetString())) << "starts with the width";
     edit->SetString(c.typed);
-    platform::ui::SendMessage(to, WM_NVX_INPUT_CONTROL_SAVE_VALUE_INLINE, 0, 0);
+    CWnd* window = edit->GetWnd();
+    ASSERT_NE(nullptr, window);
+    QTest::keyClick(window->widget(), Qt::Key_Return);
+    QApplication::processEvents();
     EXPECT_EQ(c.width, list->Row(row)->m_nWidth) << c.typed;
+    list->GetControlContainer().hide();
   }
-  list->GetControlContainer().hide();
 }
 
 TEST_F(ColumnsDlgTest, OkAppliesOrderVisibilityAndWidthsAndStoresThem) {
