@@ -4,6 +4,7 @@
 #include "Nvx/Dll/NvxCompare.h"
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/NvxWaitCursor.h"
+#include "Nvx/Dll/controls/NvxEditInteger.h"
 #include "Nvx/Dll/controls/NvxEditSwitched.h"
 #include "Nvx/Dll/views/NvxListViewListCtrl.h"
 #include "platform/text/qt/QtText.h"
@@ -246,23 +247,21 @@ CNvxInputControl* CNvxReportViewColumnsDlgReport::OnGetControl(eEditType& type, 
                                                                DWORD&) {
   if (nRealCol != kWidthColumn) return nullptr;
   type = eEditTypeEdit;
-  // The text edit: the switched edit's integer types show no text in the inline popup here;
-  // StoreWidth keeps the range.
-  return GetEdit(CNvxEditSwitched::eSwitchString, pObject);
+  return GetEdit(CNvxEditSwitched::eSwitchUint, pObject);
 }
 
 void CNvxReportViewColumnsDlgReport::OnInitializeEdit(CNvxEditSwitched* pEdit, UINT nRealItem, UINT nRealCol) {
   const CItem* item = Row(nRealItem);
   if (!pEdit || !item || nRealCol != kWidthColumn) return;
-  static_cast<CNvxInputControl*>(*pEdit)->SetString(CString(std::to_string(item->m_nWidth)));
+  CNvxEditInteger& edit = pEdit->GetEditInteger();
+  edit.SetRange(kWidthMin, kWidthMax);
+  edit.SetLong(item->m_nWidth);
 }
 
 void CNvxReportViewColumnsDlgReport::OnControlSaveValue(UINT nRealItem, UINT nRealCol, CNvxInputControl*, CObject* pObject) {
   auto* edit = dynamic_cast<CNvxEditSwitched*>(pObject);
   if (!edit || nRealCol != kWidthColumn) return;
-  const CString text = static_cast<CNvxInputControl*>(*edit)->GetString();
-  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return;
-  StoreWidth(nRealItem, std::stoi(std::string(text)));
+  StoreWidth(nRealItem, static_cast<int>(edit->GetEditInteger().GetLong()));
 }
 
 BOOL CNvxReportViewColumnsDlgReport::StoreWidth(UINT row, int width) {

@@ -85,7 +85,7 @@ class NVX_API CNvxReportViewColumnsDlgReport : public CNvxReportViewEdit {
   void OnCheckRealItem(UINT nRealItem, UINT nScreenItem, BOOL bCheck) override;
   void OnCheckRealItemInternal(UINT nRealItem, UINT nScreenItem, BOOL bCheck, CNvxReportViewItem* pItem,
                                BOOL bNotify) override;
-  // The width column's editor: digits only, stored when from 10 to 3000.
+  // The width column's editor: the switched edit as an unsigned integer from 10 to 3000.
   CNvxInputControl* OnGetControl(eEditType& type, UINT nRealItem, UINT nRealCol, CObject*& pObject,
                                  DWORD& dwStyle) override;
   void OnInitializeEdit(CNvxEditSwitched* pEdit, UINT nRealItem, UINT nRealCol) override;

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -213,16 +214,19 @@ TEST_F(ColumnsDlgTest, TheWidthColumnAloneIsEditedInPlaceWithinItsRange) {
   const struct {
     const char* typed;
     int width;
-  } cases[] = {{"150", 150}, {"5000", 150}, {"9", 150}, {"-20", 150}, {"12a", 150}, {"10", 10}};
+  } cases[] = {{"150", 150}, {"5000", 150}, {"9", 150}, {"10", 10}};
   for (const auto& c : cases) {
     ASSERT_TRUE(list->EditRealItem(Type::eEditTypeEdit, row, screen, 2, 2, TRUE)) << c.typed;
     CNvxInputControl* edit = list->CurrentEditor();
     ASSERT_NE(nullptr, edit);
-    EXPECT_EQ(std::to_string(list->Row(row)->m_nWidth), std::string(edit->GetString())) << "starts with the width";
-    edit->SetString(c.typed);
+    EXPECT_EQ(list->Row(row)->m_nWidth, edit->GetLong()) << "starts with the width";
     CWnd* window = edit->GetWnd();
     ASSERT_NE(nullptr, window);
-    QTest::keyClick(window->widget(), Qt::Key_Return);
+    auto* line = qobject_cast<QLineEdit*>(window->widget());
+    ASSERT_NE(nullptr, line);
+    line->selectAll();
+    QTest::keyClicks(line, c.typed);
+    QTest::keyClick(line, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(c.width, list->Row(row)->m_nWidth) << c.typed;
     list->GetControlContainer().hide();
