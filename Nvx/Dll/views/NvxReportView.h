@@ -335,7 +335,7 @@ class NVX_API CNvxReportView : public CNvxListView {
   virtual void OnCmdFindPrev();
   // Saving: the report views' save-as dialog (the plain one in property display); the
   // cells of columns out of sight are written too.
-  void SaveAs(long fileTypes) override;
+  using CNvxListView::SaveAs;
   void SaveAs(CNvxListViewSaveAsDlgCV::SAVE_AS_INFO* info) override;
 
   // Property display: one real item as a list of its columns (control id 1002).

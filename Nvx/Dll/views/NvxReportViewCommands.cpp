@@ -56,18 +56,6 @@ void CNvxReportView::OnCmdFindNext() { FindNext(TRUE); }
 
 void CNvxReportView::OnCmdFindPrev() { FindNext(FALSE); }
 
-void CNvxReportView::SaveAs(long fileTypes) {
-  CNvxListViewSaveAsDlgCV::SAVE_AS_INFO info;
-  info.pListCtrl = m_pListCtrl;
-  if (m_eDisplayStyle == eDisplayItemProperties) {
-    info.pListCtrl = m_pPropCtrl;
-    info.nSaveWhat = 0;
-    info.bSaveWhatFixed = TRUE;
-  }
-  info.nFileType = static_cast<UINT>(fileTypes);
-  SaveAs(&info);
-}
-
 void CNvxReportView::SaveAs(CNvxListViewSaveAsDlgCV::SAVE_AS_INFO* info) {
   CNvxListViewSaveAsDlgCV::SAVE_AS_INFO defaults;
   const bool properties = m_eDisplayStyle == eDisplayItemProperties;
