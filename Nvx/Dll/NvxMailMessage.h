@@ -20,7 +20,7 @@ struct MAIL_ADDRESS {
 
 class NVX_API CNvxMailMessage {
  public:
-  enum eRecipientTypes { RECIPIENT_TO = 0, RECIPIENT_CC = 1, RECIPIENT_BCC = 2 };
+  enum eRecipientTypes : int { RECIPIENT_TO = 0, RECIPIENT_CC = 1, RECIPIENT_BCC = 2 };
   using MAIL_ADDRESS = NvxMailHelper::MAIL_ADDRESS;
 
   CNvxMailMessage();

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-enum eNvxBooleanType { eNvxBooleanSiNo = 1, eNvxBooleanTrueFalse = 2, eNvxBooleanAbilitaDisabilita = 3 };
+enum eNvxBooleanType : int { eNvxBooleanSiNo = 1, eNvxBooleanTrueFalse = 2, eNvxBooleanAbilitaDisabilita = 3 };
 
 // The word of the library's string table (26013-26018), loaded once; "" for another type.
 // The pointer stays valid for the life of the process.

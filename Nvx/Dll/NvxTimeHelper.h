@@ -18,11 +18,11 @@ class NVX_API CNvxTimeHelper : public CObject {
   // 0 the OLE date (100-01-01 .. 9999-12-31 00:00), 1 the date/time picker (1601-01-01 ..
   // 9999-12-31 00:00), 2 and any other value the library's calendar time (1970-01-02 00:00 ..
   // 2030-01-18 23:59:59, local time).
-  enum eRangeType { eOleDateTime = 0, eDateTimeCtrl = 1, eCTime = 2 };
+  enum eRangeType : int { eOleDateTime = 0, eDateTimeCtrl = 1, eCTime = 2 };
 
   // 0 second, 1 minute, 2 hour, 3 milliseconds, 4 tenths, 5 hundredths, others nothing;
   // bit 0x80 is ignored by rounding (the formats drop the codes below the unit).
-  enum eRoundFlag {
+  enum eRoundFlag : int {
     eRoundSecond = 0,
     eRoundMinute = 1,
     eRoundHour = 2,

@@ -47,7 +47,7 @@ class NVX_API CNvxTimeSpanHelper : public CObject {
 
  public:
   // 0 second, 1 minute, 2 hour, 3 milliseconds, 4 tenths, 5 hundredths; others round nothing.
-  enum eRoundFlag {
+  enum eRoundFlag : int {
     eRoundSecond = 0,
     eRoundMinute = 1,
     eRoundHour = 2,
@@ -57,7 +57,7 @@ class NVX_API CNvxTimeSpanHelper : public CObject {
   };
   // 0 the OLE span (minimum 0, no upper bound), 1 the picker's 0 .. 23:59:59, 2 and any
   // other value 0 .. 2147483647 seconds.
-  enum eRangeType { eOleDateTimeSpan = 0, eDateTimeSpanCtrl = 1, eCTimeSpan = 2 };
+  enum eRangeType : int { eOleDateTimeSpan = 0, eDateTimeSpanCtrl = 1, eCTimeSpan = 2 };
 
   CNvxTimeSpanHelper() = default;
 

@@ -171,7 +171,8 @@ class ProjRecordStore::Table : public IProjRecordTable {
   std::vector<std::unique_ptr<Record>> entries_;
 };
 
-ProjRecordStore::ProjRecordStore(std::string databaseFile) : file_(std::move(databaseFile)) {}
+ProjRecordStore::ProjRecordStore(std::string databaseFile)
+    : file_(std::move(databaseFile)), defaultFile_(file_.empty()) {}
 
 ProjRecordStore::~ProjRecordStore() {
   tables_.clear();
@@ -180,7 +181,7 @@ ProjRecordStore::~ProjRecordStore() {
 
 int ProjRecordStore::OpenAccess(int, int) {
   if (db_ != nullptr) return 1;
-  if (file_.empty()) file_ = defaultDatabaseFile();
+  if (defaultFile_) file_ = defaultDatabaseFile();
   if (file_.empty()) return 0;
   if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                       nullptr) != SQLITE_OK ||

@@ -22,7 +22,8 @@ inline constexpr const char* kProjectFile = "Project.db";
 
 class ProjRecordStore : public IProjRecordStore {
  public:
-  // databaseFile empty: the project file under the office database's base folder.
+  // databaseFile empty: the project file under the office database's base folder, looked up
+  // again each time access opens (the office profile may name another folder meanwhile).
   explicit ProjRecordStore(std::string databaseFile = {});
   ~ProjRecordStore() override;
   ProjRecordStore(const ProjRecordStore&) = delete;
@@ -35,7 +36,7 @@ class ProjRecordStore : public IProjRecordStore {
   IProjRecord* FindRecord(const char* name, int kind) override;
   IProjRecord* CreateRecord(const char* name, int kind) override;
 
-  // The file in use (empty before the first open of the default one).
+  // The file in use (empty before the first open of the default one), or last used.
   const std::string& databaseFile() const { return file_; }
   sqlite3* connection() const { return db_; }
 
@@ -43,6 +44,7 @@ class ProjRecordStore : public IProjRecordStore {
   class Record;
   class Table;
   std::string file_;
+  bool defaultFile_;
   sqlite3* db_ = nullptr;
   std::map<int, std::unique_ptr<Table>> tables_;
 };

@@ -9,7 +9,7 @@ namespace tarn {
 namespace {
 
 // Quoted, with control bytes (the 0x01 between list items) as \xNN; GBK bytes stay.
-std::string quoted(const std::string& text) {
+std::string dumpQuoted(const std::string& text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     if (c < 0x20 || c == 0x7F) out += platform::text::crtFormat("\\x%02X", c);
@@ -35,22 +35,22 @@ bool dumpFile(const std::string& nativePath, std::string& out) {
   }
   out = platform::text::crtFormat("release %d.%d\n", db.release() / 256, db.release() % 256);
   for (const ListRow& list : db.lists()) {
-    out += "codelist " + quoted(list.name) + " author " + quoted(list.author) + " date " + date(list.date) +
+    out += "codelist " + dumpQuoted(list.name) + " author " + dumpQuoted(list.author) + " date " + date(list.date) +
            " template " + std::to_string(list.templateId) + "\n";
     for (auto layer = db.layerAfter(list.list, 0, nullptr); layer; layer = db.layerAfter(list.list, layer->seq, nullptr))
-      out += "  layer " + std::to_string(layer->id) + " " + quoted(layer->name) + "\n";
+      out += "  layer " + std::to_string(layer->id) + " " + dumpQuoted(layer->name) + "\n";
     for (auto code = db.codeAfter(list.list, 0, nullptr, nullptr); code;
          code = db.codeAfter(list.list, code->seq, nullptr, nullptr)) {
       out += "  code " + std::to_string(code->id) + " layer " + std::to_string(code->layerId) + " " +
-             quoted(code->code) + " " + quoted(code->name) + " type " + std::to_string(code->objectType);
+             dumpQuoted(code->code) + " " + dumpQuoted(code->name) + " type " + std::to_string(code->objectType);
       if (auto shortcut = db.shortcutAfter(list.list, 0, code->id))
         out += " shortcut " + std::to_string(shortcut->shortCut);
       out += "\n";
       for (auto a = db.attributeAfter(list.list, 0, &code->id, nullptr); a;
            a = db.attributeAfter(list.list, a->seq, &code->id, nullptr))
-        out += "    attribute " + std::to_string(a->id) + " " + quoted(a->name) + " type " +
+        out += "    attribute " + std::to_string(a->id) + " " + dumpQuoted(a->name) + " type " +
                std::to_string(a->valueType) + platform::text::crtFormat(" flags 0x%02X", a->flags) + " text " +
-               quoted(a->text) + " default " + platform::text::doubleToText(a->defaultValue) + "\n";
+               dumpQuoted(a->text) + " default " + platform::text::doubleToText(a->defaultValue) + "\n";
     }
   }
   if (!db.ok()) {

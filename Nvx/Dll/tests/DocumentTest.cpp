@@ -73,7 +73,7 @@ TEST(NvxPtrSmartTest, CopiesShareOneCountAndTheLastDeletes) {
     EXPECT_TRUE(third == nullptr);
     third = second;
     EXPECT_EQ(3, first.GetRefCount());
-    EXPECT_TRUE(first == raw);
+    EXPECT_TRUE(first == static_cast<const CNvxDocument*>(raw));
     EXPECT_TRUE(first == third);
     third = third;
     EXPECT_EQ(3, first.GetRefCount()) << "self-assignment keeps the count";

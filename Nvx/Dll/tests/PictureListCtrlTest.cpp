@@ -175,8 +175,8 @@ TEST(NvxPictureListCtrl, HitTestNamesPictureCaptionRowAndNothing) {
 }
 
 TEST(NvxPictureListCtrl, AClickPostsTheCommandAndAReleaseOutsideFiresNothing) {
+  int alive = 0;  // outlives the list, whose end deletes the item's data
   PictureListFixture f;
-  int alive = 0;
   auto* data = new CountedData(&alive);
   f.list.AddRealItem(new CNvxPictureListCtrlItem(&f.list, 0, "A", WM_USER + 5, data));
   f.list.AddRealItem(f.Item("B", 1, 0));

@@ -319,9 +319,10 @@ TEST_F(EngineOnGeneratedFile, EachInjectedGapIsOneTrackingPeriodBetweenTwoTracke
     const auto found = delivered.find(element.satellite);
     EXPECT_EQ(trackedEpochs, found == delivered.end() ? 0 : static_cast<long>(found->second.l1)) << +element.satellite;
   }
-  for (const auto& [satellite, d] : delivered) {
+  for (const auto& entry : delivered) {
+    const auto satellite = entry.first;
     const bool listed = std::any_of(tracking.begin(), tracking.end(), [&](const PQX_STATUS_SV& e) { return e.satellite == satellite; });
-    EXPECT_EQ(listed, d.l1 > 0) << satellite;
+    EXPECT_EQ(listed, entry.second.l1 > 0) << satellite;
   }
   EXPECT_LE(others, risesAndSets());
 }
