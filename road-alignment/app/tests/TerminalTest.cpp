@@ -137,7 +137,7 @@ TEST_F(TerminalTest, EachBadLineOfASendFileIsReportedAndTheRestIsLoaded) {
 TEST_F(TerminalTest, AHangUpShowsTheMessageNamingThePortAndClosesTheView) {
   SimulatedInstrument instrument(
       {{"personality", "road-alignment"},
-       {"sessions", json::array({json{{"download", {{"mark", "!"}, {"records", {json{{"text", "1+0,2"}, {"fault", "hangup"}}}}}}}})}},
+       {"sessions", json::array({json{{"download", {{"mark", "!"}, {"records", json::array({json{{"text", "1+0,2"}, {"fault", "hangup"}}})}}}}})}},
       "COM1");
   ASSERT_TRUE(instrument.started());
   openPort();

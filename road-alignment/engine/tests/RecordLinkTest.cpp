@@ -155,7 +155,7 @@ TEST_F(RecordLinkTest, AnEmptyUploadAnswersFinishAlone) {
 }
 
 TEST_F(RecordLinkTest, AHangUpEndsTheLinkNamingThePort) {
-  start(json::array({download("!", {json{{"text", "1+0,2"}, {"fault", "hangup"}}})}));
+  start(json::array({download("!", json::array({json{{"text", "1+0,2"}, {"fault", "hangup"}}}))}));
   receive("!");
   instrument_->nextSession();
   EXPECT_NE(events_.lost().find("COM1"), std::string::npos);
