@@ -114,6 +114,21 @@ function(terrak_add_gtest test_name target)
   endforeach()
 endfunction()
 
+# terrak_all_targets(RESULT): every target the build's folders declare (for the passes at
+# the end of the top-level CMakeLists.txt).
+function(terrak_all_targets result)
+  set(all)
+  set(pending ${PROJECT_SOURCE_DIR})
+  while(pending)
+    list(POP_FRONT pending directory)
+    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+    list(APPEND all ${targets})
+    list(APPEND pending ${subdirectories})
+  endwhile()
+  set(${result} ${all} PARENT_SCOPE)
+endfunction()
+
 include(TerrakStrings OPTIONAL)
 include(TerrakDialogs OPTIONAL)
 
