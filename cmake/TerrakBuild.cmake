@@ -5,17 +5,10 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE Debug CACHE STRING "Build type" FORCE)
 endif()
 
-# The compiler cache, shared between clones of the repository (CI builds a fresh clone):
-# paths below the source folder are hashed relative to it. It learns the headers a source
-# used from the compiler's dependency file rather than running the preprocessor first
-# (depend mode), which halves the cost of a miss. A precompiled header is hashed by the
-# checksum beside it (cmake/precompile-header), its macros and time stamps are not compared.
+# The compiler cache, shared between clones of the repository: cmake/compile-cached.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(TERRAK_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
-      CCACHE_DEPEND=1 CCACHE_PCH_EXTSUM=true
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      ${CCACHE_PROGRAM})
+  set(TERRAK_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/compile-cached ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${TERRAK_COMPILER_LAUNCHER})
   set(CMAKE_C_COMPILER_LAUNCHER ${TERRAK_COMPILER_LAUNCHER})
 endif()
