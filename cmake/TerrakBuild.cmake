@@ -5,10 +5,10 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE Debug CACHE STRING "Build type" FORCE)
 endif()
 
-# The compiler cache, shared between clones of the repository: cmake/compile-cached.
+# The compiler cache: cmake/compile-cached.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(TERRAK_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/compile-cached ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  set(TERRAK_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/compile-cached ${PROJECT_SOURCE_DIR})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${TERRAK_COMPILER_LAUNCHER})
   set(CMAKE_C_COMPILER_LAUNCHER ${TERRAK_COMPILER_LAUNCHER})
 endif()
