@@ -29,8 +29,8 @@ endif()
 
 # With clang, the sanitizer build also instruments every object for libFuzzer's coverage, so
 # that the fuzz targets of fuzz/ link the same libraries as the tests: one build serves the
-# tests and the fuzzers (scripts/test, scripts/fuzz). The instrumentation costs the tests
-# little; outside a fuzzer its hooks do nothing.
+# tests and the fuzzers (scripts/test, scripts/fuzz). Outside a fuzzer its hooks do nothing,
+# but they slow compute-heavy tests (the day-long compact RINEX round trip runs on its own).
 set(TERRAK_FUZZ OFF)
 if(TERRAK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   add_compile_options(-fsanitize=fuzzer-no-link)
@@ -135,7 +135,6 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TERRAK_SUITE_DIR})
 function(terrak_program name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TERRAK_SUITE_DIR})
-  set_property(GLOBAL APPEND PROPERTY TERRAK_PROGRAMS ${name})
   terrak_runnable(${name} ${name})
 endfunction()
 

@@ -79,8 +79,7 @@ function(_terrak_pch_host kind executable result)
   endif()
   # Compiled without the compiler cache, with a checksum beside it that the cache hashes
   # instead (cmake/precompile-header).
-  set_target_properties(${host} PROPERTIES CXX_COMPILER_LAUNCHER
-    "${PROJECT_SOURCE_DIR}/cmake/precompile-header;${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR}")
+  set_target_properties(${host} PROPERTIES CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/precompile-header)
   set(headers ${TERRAK_PCH_STD})
   if(kind MATCHES "test")
     list(APPEND headers ${TERRAK_PCH_TEST})
