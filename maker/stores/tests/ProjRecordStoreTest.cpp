@@ -208,5 +208,22 @@ TEST(ProjectDatabaseLibrary, KeepsItsRecordsUnderTheOfficeDatabaseFolder) {
   EXPECT_EQ(integrityOf(file), "ok");
 }
 
+// One process may see several office folders (the profile names another one, the tests of
+// one executable each bring their own): the default file is looked up at each open.
+TEST(ProjectDatabaseFile, FollowsTheOfficeFolderEachTimeAccessOpens) {
+  ProjRecordStore store;
+  {
+    testsupport::ScopedRegistry first;
+    ASSERT_EQ(store.OpenAccess(0, 0), 1);
+    EXPECT_EQ(store.databaseFile().rfind(first.windowsDir(), 0), 0u) << store.databaseFile();
+    store.CloseAccess();
+  }
+  testsupport::ScopedRegistry second;
+  ASSERT_EQ(store.OpenAccess(0, 0), 1) << "the first folder is gone";
+  EXPECT_EQ(store.databaseFile().rfind(second.windowsDir(), 0), 0u) << store.databaseFile();
+  store.CloseAccess();
+  EXPECT_EQ(integrityOf(store.databaseFile()), "ok");
+}
+
 }  // namespace
 }  // namespace stores
