@@ -145,6 +145,9 @@ void COstraA::ReceiveWorker(SerialWorkerContext c) {
     PortQuery(c.link, "SET/177/0", 0, false);
     break;
   }
+  // A cancel that came with the last line still keeps the old file: the user was told the
+  // receive stops.
+  if (end == FlowEnd::Complete && c.link.cancel->isSet()) end = FlowEnd::Cancelled;
   if (end == FlowEnd::Complete) {
     const platform::fs::Result committed = c.file->out->commit();
     if (!committed) {
