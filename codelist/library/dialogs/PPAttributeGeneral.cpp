@@ -113,6 +113,11 @@ void CDlgDefaultValueEdit::SetupEdit() {
     }
     if ((isNone && list.size() == 2) || list.empty()) {
       Lock(allowed, false);
+      // What may be typed stays inside the range already given.
+      if (list.size() == 2) {
+        NumericMask();
+        m_pEditDefault->SetValidRange(kdr::numberOf(list[0]), kdr::numberOf(list[1]));
+      }
       m_pEditDefault->setText(kdr::widgetText(defaultValue));
       return;
     }
@@ -165,6 +170,39 @@ void CDlgDefaultValueEdit::ReadEdit() {
     return;
   }
   sheet.SetCurrDefaultValue(text);
+}
+
+bool CDlgDefaultValueEdit::DefaultBounds(double& lower, double& upper) const {
+  const CPSAttribute& sheet = *m_pPSAttribute;
+  const kdr::AttributeTexts texts(sheet.GetCLObjectManager());
+  const std::string& type = sheet.GetCurrValueType();
+  if (type != texts.real && type != texts.integer) return false;
+  if (sheet.GetCurrValueRegion() == texts.range) {
+    CPSAttribute::StringArray list;
+    sheet.GetCurrValueList(list);
+    if (list.size() != 2) return false;
+    lower = kdr::numberOf(list[0]);
+    upper = kdr::numberOf(list[1]);
+    return true;
+  }
+  if (sheet.GetCurrValueRegion() != texts.none) return false;
+  const CKDRDefaultValues& values = sheet.GetCLObjectManager().GetDefVals();
+  lower = type == texts.real ? values.GetMinAttrValueReal() : static_cast<double>(values.GetMinAttrValueInt());
+  upper = type == texts.real ? values.GetMaxAttrValueReal() : static_cast<double>(values.GetMaxAttrValueInt());
+  return true;
+}
+
+bool CDlgDefaultValueEdit::RefuseDefaultOutsideRange() {
+  if (!m_pPSAttribute || !m_pEditDefault || m_pEditDefault->isReadOnly()) return false;
+  const kdr::AttributeTexts texts(m_pPSAttribute->GetCLObjectManager());
+  const std::string text = kdr::trimBlanks(kdr::engineText(m_pEditDefault->text()));
+  double lower = 0, upper = 0;
+  if (text.empty() || platform::text::equalsNoCase(text, texts.noneText) || !DefaultBounds(lower, upper)) return false;
+  NumericMask();
+  m_pEditDefault->SetValidRange(lower, upper);
+  if (m_pEditDefault->IsValid()) return false;
+  OnNcInvalidNumber(m_pEditDefault, nullptr);
+  return true;
 }
 
 void CDlgDefaultValueEdit::OnSetFocusDefault() {
@@ -449,6 +487,8 @@ bool CPPAttributeGeneral::OnKillActive() {
   if (m_pPSAttribute) {
     if (m_pPSAttribute->GetCurrValueRegion() == kdr::AttributeTexts(m_pPSAttribute->GetCLObjectManager()).choiceList)
       ReadDefaultValueCombo();
+    else if (m_dlgDefaultValueEdit.RefuseDefaultOutsideRange())
+      return false;
     else
       m_dlgDefaultValueEdit.ReadEdit();
   }

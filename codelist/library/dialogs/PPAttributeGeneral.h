@@ -25,6 +25,10 @@ class CDlgDefaultValueEdit : public CDialogEx {
   bool ApplyMask();
   void SetupEdit();
   void ReadEdit();
+  // A typed number that is incomplete or outside the range the sheet gives the default (the
+  // two bounds of a range, the template's limits of the value type for region None) is
+  // refused with the edit's range message and the focus goes back to it: true then.
+  bool RefuseDefaultOutsideRange();
   void OnSetFocusDefault();
   CPicEdit* Edit() const { return m_pEditDefault; }
 
@@ -39,6 +43,8 @@ class CDlgDefaultValueEdit : public CDialogEx {
     if (allowed) m_pEditDefault->ReadOnly(locked);
   }
   void NumericMask();
+  // The bounds the sheet gives a numeric default; false when it gives none.
+  bool DefaultBounds(double& lower, double& upper) const;
 
   CPicEdit* m_pEditDefault = nullptr;
   CPSAttribute* m_pPSAttribute = nullptr;

@@ -6,6 +6,7 @@
 #include "codelist/library/dialogs/PSAttribute.h"
 #include "codelist/library/model/tests/ModelFixture.h"
 #include "DialogRun.h"
+#include "platform/ui/FrameworkTexts.h"
 #include "tools/testsupport/CommaLocale.h"
 
 #include <QComboBox>
@@ -203,6 +204,62 @@ TEST_F(AttributeSheetTest, DefaultOutsideTheRangeBecomesNone) {
     EXPECT_EQ(inside.GeneralPage()->DefaultEdit().Edit()->text(), "7");
     inside.EndDialog(platform::ui::IDCANCEL);
   });
+}
+
+TEST_F(AttributeSheetTest, ADefaultTypedAfterTheRangeStaysInsideItOrIsRefusedWithTheRangeMessage) {
+  // The range is typed on the value page, then the default on the general page, then OK.
+  const struct {
+    const char* name;
+    bool real;
+    const char* from;
+    const char* to;
+    const char* typed;
+    const char* shown;    // what the edit holds after typing
+    const char* stored;   // nullptr: refused, the sheet stays open
+    std::string message;  // the refusal's text
+  } cases[] = {
+      {"above the range: its last key is refused", false, "1", "30", "45", "4", "4", ""},
+      {"inside", false, "1", "30", "30", "30", "30", ""},
+      {"below a range above ten", false, "10", "30", "5", "5", nullptr, platform::ui::texts::integerRange(10, 30)},
+      {"a sign alone", false, "-5", "5", "-", "-", nullptr, platform::ui::texts::integerRange(-5, 5)},
+      {"real above the range", true, "1.5", "2.5", "3", "", "", ""},
+      {"real inside", true, "1.5", "2.5", "2.25", "2.25", "2.25", ""},
+      {"real too small", true, "1.5", "2.5", "1", "1", nullptr, platform::ui::texts::realRange(1.5, 2.5)},
+  };
+  for (const auto& c : cases) {
+    store(c.real ? texts->real : texts->integer, texts->range, "", texts->noneText);
+    prompt_.clear();
+    CPSAttribute sheet(*manager, 1, nullptr);
+    const int result = kdrtest::runModal(sheet, [&] {
+      CDlgValueRange& range = sheet.ValuePage()->Range();
+      range.FromEdit()->setText(c.from);
+      range.ToEdit()->setText(c.to);
+      ASSERT_TRUE(sheet.SetActivePage(0));
+      CPicEdit* edit = sheet.GeneralPage()->DefaultEdit().Edit();
+      edit->setFocus();
+      edit->clear();
+      kdrtest::typeText(edit, QString::fromLatin1(c.typed));
+      EXPECT_EQ(edit->text(), c.shown) << c.name;
+      sheet.OkButton()->click();
+      if (c.stored == nullptr) {
+        EXPECT_TRUE(sheet.isVisible()) << c.name << ": the sheet stays open";
+        EXPECT_EQ(sheet.GetActivePage(), sheet.GeneralPage()) << c.name;
+        sheet.EndDialog(platform::ui::IDCANCEL);
+      }
+    });
+    const std::string none = texts->noneText;
+    if (c.stored == nullptr) {
+      EXPECT_EQ(result, platform::ui::IDCANCEL) << c.name;
+      ASSERT_EQ(prompt_.shown().size(), 1u) << c.name;
+      EXPECT_EQ(prompt_.shown()[0].text, c.message) << c.name;
+      EXPECT_EQ(manager->GetCurrentDefaultValue(), none) << c.name;
+    } else {
+      EXPECT_EQ(result, platform::ui::IDOK) << c.name;
+      EXPECT_TRUE(prompt_.shown().empty()) << c.name;
+      EXPECT_EQ(manager->GetCurrentDefaultValue(), *c.stored ? std::string(c.stored) : none) << c.name;
+      EXPECT_EQ(manager->GetCurrentValueList(), std::string(c.from) + kSep + c.to) << c.name;
+    }
+  }
 }
 
 TEST_F(AttributeSheetTest, ChoiceListDefaultNotAmongTheValuesBecomesNone) {
