@@ -5,6 +5,7 @@
 #include "coordinate-editor/program/MirelDoc.h"
 #include "coordinate-editor/program/MirelFrames.h"
 #include "coordinate-editor/program/MirelIds.h"
+#include "platform/grid/CellValidators.h"
 #include "platform/text/CrtFormat.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
@@ -199,8 +200,9 @@ void CMirelView::OnUpdate(platform::ui::View*, long hint, QObject*) {
     m_grid->SetMaxRows(m_nRows);
     for (long row = 1; row <= m_nRows; ++row) {
       const PointRecord& point = points[row - 1];
+      // Shown with the display decimals, as the number cells show every value they hold.
       auto coordinate = [this](bool present, double value) {
-        return present ? QString::fromStdString(platform::text::crtFormat("%f", value * m_dFactor)) : QString();
+        return present ? platform::grid::numberText(value * m_dFactor, m_unitSettings.decimals) : QString();
       };
       SetCellText(*m_grid, 1, row, fieldQString(point.pointNumber));
       SetCellText(*m_grid, 3, row, coordinate(hasY(point.state), point.y));

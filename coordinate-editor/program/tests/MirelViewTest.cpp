@@ -187,8 +187,7 @@ TEST_F(MirelTest, AFileInUsFeetIsShownInTheDisplayUnit) {
   view_->OnInitialUpdate();
   EXPECT_DOUBLE_EQ(view_->DisplayFactor(), 0.3048006096012192);
   double x = 0;
-  ASSERT_TRUE(view_->Grid().GetFloat(2, 1, x));
-  EXPECT_NEAR(x, 0.6096, 1e-4);
+  EXPECT_EQ(cell(2, 1), "0.610") << "2 US feet in metres, with the display's 3 decimals";
   EXPECT_EQ(view_->UnitPaneText(), "Meter");
   EXPECT_EQ(view_->ResolutionPaneText(), "0.001");
   // A typed value is stored in the file's unit.
@@ -202,6 +201,34 @@ TEST_F(MirelTest, AFileInUsFeetIsShownInTheDisplayUnit) {
   ASSERT_TRUE(view_->Grid().GetFloat(2, 1, x));
   EXPECT_NEAR(x, 10.0, 1e-5);
   screenshot("mirel-us-feet");
+}
+
+TEST_F(MirelTest, NumberCellsShowTheDisplayDecimalsFromTheFirstPaintAndAfterAnEdit) {
+  const struct {
+    std::uint8_t decimals;
+    const char* x;
+    const char* y;
+  } cases[] = {{0, "1235", "-7"},          {1, "1234.6", "-7.0"},         {2, "1234.57", "-7.00"},
+               {3, "1234.568", "-7.000"},  {4, "1234.5679", "-7.0000"},   {5, "1234.56789", "-7.00001"},
+               {6, "1234.567891", "-7.000010"}};
+  for (const auto& c : cases) {
+    document_ = std::make_unique<CMirelDoc>(nullptr);
+    document_->OnNewDocument();
+    document_->GetPoints() = {point("1", -7.00001, 1234.5678912, 0, mirel::kStatePosition)};
+    document_->SetUnitSettings(mirel::UnitSettings{c.decimals, mirel::kUnitMetre});
+    view_ = std::make_unique<AnsweredView>();
+    document_->AddView(view_.get());
+    view_->OnInitialUpdate();
+    EXPECT_EQ(cell(2, 1), c.x) << int(c.decimals) << " decimals, as loaded";
+    EXPECT_EQ(cell(3, 1), c.y) << int(c.decimals);
+    // An edit elsewhere in the row changes neither the text nor the stored precision.
+    type(5, 1, "KS");
+    EXPECT_EQ(cell(2, 1), c.x) << int(c.decimals) << " decimals, after an edit";
+    EXPECT_DOUBLE_EQ(document_->GetPoints()[0].x, 1234.5678912);
+    view_->OnUpdate(nullptr, 0, nullptr);
+    EXPECT_EQ(cell(2, 1), c.x) << int(c.decimals) << " decimals, filled again";
+  }
+  screenshot("mirel-decimals");
 }
 
 TEST_F(MirelTest, WritingBackSetsTheCoordinateStateFromTheFilledCells) {
