@@ -1,6 +1,7 @@
 // The content kind of a point file, from its first 1024 bytes.
 #include "coordinate-editor/points/FileAccess.h"
 #include "coordinate-editor/points/MirelPointFile.h"
+#include "maker/ivra015/IvraText.h"
 
 #include <algorithm>
 #include <array>
@@ -31,8 +32,9 @@ WordTest firstWordTest(std::string_view bytes, std::size_t start) {
     i = skipBlanks(bytes, i);
   }
   if (i >= bytes.size()) return WordTest::OutOfBytes;
-  std::size_t end = i;
-  while (end < bytes.size() && !isSpaceOrControl(static_cast<unsigned char>(bytes[end]))) ++end;
+  // The interchange library's rule: the word ends at a blank, or at the separator that the
+  // older header form puts right after it.
+  const std::size_t end = ivra::firstWordEnd(bytes, i);
   if (end >= bytes.size()) return WordTest::OutOfBytes;
   const std::string_view word = bytes.substr(i, end - i);
   return word == "HEADER" || word == "DATABASE" || word == "THEODOLITE" ? WordTest::Ivra : WordTest::Other;

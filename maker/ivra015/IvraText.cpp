@@ -310,6 +310,16 @@ bool parseHeader(std::string_view line, Header& header, std::string& error) {
 
 }  // namespace
 
+std::size_t firstWordEnd(std::string_view text, std::size_t begin) {
+  std::size_t end = begin;
+  while (end < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[end]);
+    if ((byte >= 1 && byte <= 32) || isAllowedDelimiter(text[end])) break;
+    ++end;
+  }
+  return end;
+}
+
 bool isAllowedDelimiter(char c) {
   if (c <= 0x20 || c >= 0x7F) return false;
   if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return false;

@@ -29,6 +29,11 @@ Header headerFromRecord(const unsigned char* record);
 // blank or character of a number or date).
 bool isAllowedDelimiter(char c);
 
+// Where the first word of text ends when it starts at begin: at a byte 1 to 32, at an
+// allowed delimiter (the older header form puts its separator right after the word), or at
+// the end of text. Readers know an interchange file by this word ("HEADER").
+std::size_t firstWordEnd(std::string_view text, std::size_t begin);
+
 struct Item {
   enum Kind { HeaderLine, BlockLine, RecordLine } kind = RecordLine;
   std::size_t line = 0;
