@@ -9,9 +9,12 @@
 #include "platform/registry/AppProfile.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -73,7 +76,15 @@ void CKDRListView::SetHeading(long col, unsigned stringId) {
   EnsureColumn(col);
   sheet_->SetCol(col);
   sheet_->SetRow(0);
-  sheet_->SetText(kdr::libraryText(stringId));
+  const QString heading = kdr::libraryText(stringId);
+  sheet_->SetText(heading);
+  // A column is at least as wide as its heading (widths count average characters of the
+  // grid's font; the heading's font may differ, and its margins take two more).
+  const int average = std::max(1, sheet_->fontMetrics().averageCharWidth());
+  const QFontMetrics headingFont(sheet_->horizontalHeader()->font());
+  const int pixels = headingFont.horizontalAdvance(heading) + 2 * headingFont.averageCharWidth();
+  const double needed = std::ceil(static_cast<double>(pixels) / average);
+  if (sheet_->GetColWidth(col) < needed) sheet_->SetColWidth(col, needed);
 }
 
 void CKDRListView::ApplyCounts() {

@@ -7,6 +7,7 @@
 #include "codelist/library/model/KdrConstants.h"
 #include "tools/testsupport/CommaLocale.h"
 
+#include <QHeaderView>
 #include <algorithm>
 
 namespace kdrtest {
@@ -51,6 +52,24 @@ class AttributePane : public ExplorerTest {
     return row;
   }
 };
+
+TEST_F(AttributePane, EveryListPaneShowsItsHeadingsWhole) {
+  showCode();
+  for (CKDRListView* pane : std::vector<CKDRListView*>{codelists, layers, codes, allCodes, attributes}) {
+    ASSERT_NE(pane, nullptr);
+    CKDRSpreadSheet& sheet = pane->Sheet();
+    const QFontMetrics font(sheet.horizontalHeader()->font());
+    int headings = 0;
+    for (int column = 0; column < sheet.columnCount(); ++column) {
+      const QTableWidgetItem* heading = sheet.horizontalHeaderItem(column);
+      if (heading == nullptr || heading->text().isEmpty() || sheet.isColumnHidden(column)) continue;
+      ++headings;
+      EXPECT_GE(sheet.columnWidth(column), font.horizontalAdvance(heading->text()))
+          << pane->metaObject()->className() << " \"" << heading->text().toStdString() << "\"";
+    }
+    EXPECT_GT(headings, 0) << pane->metaObject()->className();
+  }
+}
 
 TEST_F(AttributePane, BTypedUnderACopiesItsTypesWithoutBoundsAndItsDefaultCellStaysLocked) {
   shape("Z", CKDRDefaultValues::Integer, CKDRDefaultValues::Range, "1\x01" "9");

@@ -168,7 +168,9 @@ TEST_F(Saving, ColumnWidthsLiveUnderThePanesOwnKeys) {
   platform::registry::writeProfileInt("KDRSpreadSheetWidthes", "CodeShortCut", 25);
   platform::registry::writeProfileInt("KDRSpreadSheetWidthes", "AllCodeId", 21);
   build();
-  EXPECT_EQ(static_cast<int>(allCodes->Sheet().GetColWidth(3)), 7);
+  // Its own key's default (7), widened to show its heading, not the code pane's 25.
+  EXPECT_GE(allCodes->Sheet().GetColWidth(3), 7);
+  EXPECT_LT(allCodes->Sheet().GetColWidth(3), 25);
   EXPECT_EQ(static_cast<int>(codes->Sheet().GetColWidth(3)), 25);
   EXPECT_EQ(static_cast<int>(allCodes->Sheet().GetColWidth(2)), 21);
   allCodes->Sheet().SetColWidth(3, 11.7);
