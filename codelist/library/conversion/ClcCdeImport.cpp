@@ -50,6 +50,8 @@ int ClcImportCdeCodelist(const char* teskPath, const char* crfPath, const char*,
   if (!(flags & ClcCodelist)) return ClcWrongData;
   std::string text;
   if (!platform::fs::readFile(detail::nativePath(teskPath), text, kMaxTeskBytes)) return ClcFailed;
+  // Records without a single code make no code list: the target stays as it was.
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return ClcFailed;
   detail::NewCodelistFile target(detail::nativePath(crfPath));
   if (!target.open(5000)) return ClcFailed;
   int result = ClcOk;

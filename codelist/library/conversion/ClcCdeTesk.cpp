@@ -25,6 +25,8 @@ int ClcConvertFileTesk(const char* cdePath, const char* teskPath, const char*, i
   if (!(flags & ClcCodelist)) return ClcWrongData;
   std::string text;
   if (!platform::fs::readFile(detail::nativePath(cdePath), text, kMaxCdeBytes)) return ClcFailed;
+  // An empty file is no code list: nothing is written and the caller names the file.
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return ClcFailed;
   platform::fs::AtomicFile out(detail::nativePath(teskPath));
   if (!out.isOpen()) return ClcFailed;
   const std::vector<std::string_view> lines = detail::textLines(text);

@@ -51,6 +51,27 @@ TEST(CLConverter, ConvertChoosesByTheEndingWithoutRegardToCase) {
   EXPECT_FALSE(platform::fs::fileExists(dir.file("b.crf")));
 }
 
+TEST(CLConverter, AnOlderCodeListWithoutCodesIsRefusedNamingTheFile) {
+  const std::string header = "@new_lst_orig\nVersion 2\nInstrument TS-800\nCreated 2026-12-14\nCodes 0\nAttributes 0\n----\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"empty.cde", ""}, {"blank.cde", " \r\n\t\r\n"}, {"header-only.cde", header}};
+  for (const auto& c : cases) {
+    testsupport::TempDir dir;
+    const std::string source = dir.write(c.name, c.bytes);
+    dir.write("kept.crf", "old");
+    CCLConverter converter;
+    try {
+      converter.Convert(source, dir.file("kept.crf"));
+      ADD_FAILURE() << c.name << " converted as if it held a code list";
+    } catch (const CCLConverterException& e) {
+      EXPECT_NE(e.GetText().find(source), std::string::npos) << e.GetText();
+    }
+    EXPECT_EQ(dir.read("kept.crf"), "old") << c.name;
+  }
+}
+
 TEST(CLConverter, ListedErrorsKeepTheErrorFileAndNameIt) {
   testsupport::TempDir dir;
   std::string text = clctest::golden("sample-codelist.ivr");
