@@ -18,6 +18,26 @@ namespace ui = platform::ui;
 CKDRNeskDoc::CKDRNeskDoc() {
   // "New" does nothing while a code-list window is active.
   OnCommand(ui::ID_FILE_NEW, [] {});
+  // The document writes no file itself: saving and printing belong to the code-list pane
+  // that has the focus (or the tree), whose handlers store the list in its code-list file.
+  for (int id : {ui::ID_FILE_SAVE, ui::ID_FILE_SAVE_AS, ui::ID_FILE_PRINT, ui::ID_FILE_PAGE_SETUP}) {
+    OnCommand(id, [this, id] {
+      if (CChildFrame* frame = Frame()) frame->RouteFileCommand(id);
+    });
+    OnUpdateCommand(id, [this](ui::CmdUI& cmd) {
+      if (CChildFrame* frame = Frame())
+        frame->UpdateFileCommand(cmd);
+      else
+        cmd.Enable(false);
+    });
+  }
+}
+
+CChildFrame* CKDRNeskDoc::Frame() const {
+  CKDRExplorerView* view = ExplorerView();
+  for (QWidget* widget = view; widget != nullptr; widget = widget->parentWidget())
+    if (auto* frame = dynamic_cast<CChildFrame*>(widget)) return frame;
+  return nullptr;
 }
 
 bool CKDRNeskDoc::OnNewDocument() {

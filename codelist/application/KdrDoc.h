@@ -2,13 +2,15 @@
 // CKDRNeskDoc: one code-list window's document. It owns no code-list data: it carries the
 // file name and the title, and keeps how its explorer is to start (a new code list, or the
 // file opened) until the view exists; the view starts the explorer with it at its first
-// update. "New" is taken here and does nothing while a code-list window is active.
+// update. "New" is taken here and does nothing while a code-list window is active; save,
+// save as, print and page setup go to the window's focused code-list pane.
 
 #include "codelist/library/model/InitKDRExplorerView.h"
 #include "platform/ui/Document.h"
 
 #include <string>
 
+class CChildFrame;
 class CKDRExplorerView;
 class CKDRTreeView;
 
@@ -26,6 +28,8 @@ class CKDRNeskDoc : public platform::ui::Document {
   // The explorer view (the program's view among the explorer's panes), else null.
   CKDRExplorerView* ExplorerView() const;
   virtual CKDRTreeView* GetKDRTreeView() const;
+  // The child frame that shows the explorer, else null.
+  CChildFrame* Frame() const;
 
   // Starts the explorer of view as the last New or Open asked (an opened file is loaded),
   // before the explorer's first update. False when it does not start or the file does not

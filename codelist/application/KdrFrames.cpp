@@ -31,7 +31,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -68,6 +67,9 @@ struct Route {
   ListClass list;
   ListOp op;
 };
+
+// The file commands the focused pane takes.
+constexpr int kPaneFileCommands[] = {ui::ID_FILE_SAVE, ui::ID_FILE_SAVE_AS, ui::ID_FILE_PRINT, ui::ID_FILE_PAGE_SETUP};
 
 const Route kRoutes[] = {
     {kdrapp::ID_LAYER_ADD, &CKDRTreeView::OnAddLayer, ListClass::Layer, ListOp::Add},
@@ -110,8 +112,12 @@ CChildFrame::CChildFrame() {
   OnCommand(kdrapp::ID_EXPORT, [this] { OnExport(); });
   OnCommand(kdrapp::ID_CODELIST_DELETE, [this] { OnDeleteCodelist(); });
   OnCommand(ui::ID_FILE_CLOSE, [this] { CloseCodelistFrame(true); });
-  // Save is taken here and does nothing: the library's panes save their code lists.
-  OnCommand(ui::ID_FILE_SAVE, [] {});
+  // Saving and printing belong to the focused code-list pane (the document hands them here
+  // too): the library's panes store their code lists and print them.
+  for (int id : kPaneFileCommands) {
+    OnCommand(id, [this, id] { RouteFileCommand(id); });
+    OnUpdateCommand(id, [this](ui::CmdUI& cmd) { UpdateFileCommand(cmd); });
+  }
   OnCommand(ui::ID_FILE_OPEN, [] {
     const std::string path = kdrapp::AskCodelistToOpen(QApplication::activeWindow());
     if (path.empty()) return;
@@ -122,7 +128,7 @@ CChildFrame::CChildFrame() {
   // Every code-list command stays enabled while a code-list window is active.
   for (const Route& route : kRoutes) OnUpdateCommand(static_cast<int>(route.id), [](ui::CmdUI&) {});
   for (int id : {int(kdrapp::ID_CODELIST_DELETE), int(kdrapp::ID_DISPLAY_LAYER), int(kdrapp::ID_EXPORT),
-                 int(ui::ID_FILE_OPEN), int(ui::ID_FILE_CLOSE), int(ui::ID_FILE_SAVE)})
+                 int(ui::ID_FILE_OPEN), int(ui::ID_FILE_CLOSE)})
     OnUpdateCommand(id, [](ui::CmdUI&) {});
   OnUpdateCommand(kdrapp::ID_INDICATOR_TEMPLATE, [this](ui::CmdUI& cmd) {
     CCLObjectManager* manager = GetCLObjectManager();
@@ -177,6 +183,30 @@ void CChildFrame::RouteToPane(int id) {
   } catch (const CCLException&) {
   } catch (const CUserException&) {
   }
+}
+
+ui::View* CChildFrame::FilePane() const {
+  if (ui::View* pane = ActivePane()) return pane;
+  return FrameTreeView();
+}
+
+bool CChildFrame::RouteFileCommand(int id) {
+  ui::View* pane = FilePane();
+  if (pane == nullptr) return false;
+  ui::CmdUI state(id);
+  if (pane->RunUpdate(state) && !state.enabled) return false;
+  // The library reports its own errors; what is left over must not end the program.
+  try {
+    return pane->RunCommand(id);
+  } catch (const CCLException&) {
+  } catch (const CUserException&) {
+  }
+  return true;
+}
+
+void CChildFrame::UpdateFileCommand(ui::CmdUI& cmd) const {
+  ui::View* pane = FilePane();
+  if (pane == nullptr || (!pane->RunUpdate(cmd) && !pane->HasHandler(cmd.m_nID))) cmd.Enable(false);
 }
 
 void CChildFrame::OnExport() {
@@ -329,24 +359,25 @@ void CMainFrame::OnInitMenu() {
 }
 
 void CMainFrame::BuildToolBar() {
-  m_wndToolBar = addToolBar(QStringLiteral("toolbar"));
-  m_wndToolBar->setObjectName(QStringLiteral("toolbar128"));
-  m_wndToolBar->setIconSize(QSize(16, 16));
-  QStyle* style = QApplication::style();
-  const struct {
-    int id;
-    QStyle::StandardPixmap icon;
-  } buttons[] = {{ui::ID_FILE_NEW, QStyle::SP_FileIcon},       {ui::ID_FILE_OPEN, QStyle::SP_DialogOpenButton},
-                 {ui::ID_FILE_SAVE, QStyle::SP_DialogSaveButton}, {ui::ID_FILE_PRINT, QStyle::SP_ComputerIcon},
-                 {0, QStyle::SP_CustomBase},                    {ui::ID_APP_ABOUT, QStyle::SP_MessageBoxInformation}};
-  for (const auto& button : buttons) {
-    if (button.id == 0) {
-      m_wndToolBar->addSeparator();
-      continue;
-    }
-    QAction* action = AddCommand(nullptr, button.id, QString(), acceleratorOf(button.id));
-    if (action->icon().isNull()) action->setIcon(style->standardIcon(button.icon));
-    m_wndToolBar->addAction(action);
+  // The menus' commands come first, so that the buttons share their actions with the menus'
+  // texts and shortcuts.
+  for (unsigned menuId : {kdrapp::IDR_MAINFRAME, kdrapp::IDR_KDRTYPE})
+    if (const auto* items = ui::findMenu(menuId)) AddMenuCommands(*items);
+  m_wndToolBar = AddToolBarFromTable({{ui::ID_FILE_NEW, "新文件", QStyle::SP_FileIcon},
+                                      {ui::ID_FILE_OPEN, "打开...", QStyle::SP_DialogOpenButton},
+                                      {ui::ID_FILE_SAVE, "保存", QStyle::SP_DialogSaveButton},
+                                      {ui::ID_FILE_PRINT, "打印...", QStyle::SP_ComputerIcon},
+                                      {0, nullptr, QStyle::SP_CustomBase},
+                                      {ui::ID_APP_ABOUT, "说明...", QStyle::SP_MessageBoxInformation}},
+                                     acceleratorOf);
+}
+
+void CMainFrame::AddMenuCommands(const std::vector<ui::MenuItem>& items) {
+  for (const ui::MenuItem& entry : items) {
+    if (!entry.subItems.empty())
+      AddMenuCommands(entry.subItems);
+    else if (entry.id != 0 && !entry.text.isEmpty())
+      AddCommand(nullptr, entry.id, entry.text, acceleratorOf(entry.id));
   }
 }
 

@@ -31,6 +31,13 @@ class CChildFrame : public platform::ui::ChildFrame {
   // Runs a code-list command on the active pane: the tree's handler, or the list view's
   // whose class the command names; nothing when no pane matches.
   void RouteToPane(int id);
+  // The pane that takes the file commands (save, save as, print, page setup): the focused
+  // tree or list view, else the frame's tree.
+  platform::ui::View* FilePane() const;
+  // Runs a file command on that pane; false when it takes none.
+  bool RouteFileCommand(int id);
+  // The file command's state as that pane gives it; disabled without a pane that takes it.
+  void UpdateFileCommand(platform::ui::CmdUI& cmd) const;
   virtual CKDRTreeView* GetKDRTreeView() const;
   virtual CCLObjectManager* GetCLObjectManager() const;
   // The active pane's selection kind (1 to 10), -1 when nothing is selected or no tree or
@@ -88,6 +95,8 @@ class CMainFrame : public platform::ui::MainFrame {
   CChildFrame* ActiveChild() const;
   std::vector<platform::ui::MenuItem> MergedBar() const;
   void BuildToolBar();
+  // Makes the action of every command of items with the menu's text and shortcut.
+  void AddMenuCommands(const std::vector<platform::ui::MenuItem>& items);
   void BuildStatusBar();
   void UpdateTemplatePane();
 

@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -33,5 +36,46 @@ bool whileModal(const std::function<void(Window&)>& script, const std::function<
   start();
   return ran;
 }
+
+// Answers the modal windows that open while it lives, one script each in the order they
+// show; a window with no script left is closed with Cancel and counted as unexpected.
+class ModalScripts : public QObject {
+ public:
+  ModalScripts() {
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+    timer_.start(5);
+  }
+  void add(std::function<void(QWidget&)> script) { scripts_.push_back(std::move(script)); }
+  int shown() const { return shown_; }
+  int unexpected() const { return unexpected_; }
+  // The class names of the windows shown, in order (for a failing test's message).
+  const std::vector<std::string>& classes() const { return classes_; }
+  std::size_t pending() const { return scripts_.size(); }
+
+ private:
+  void poll() {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window || !window->isVisible() || window == last_) return;
+    last_ = window;
+    ++shown_;
+    classes_.emplace_back(window->metaObject()->className());
+    if (scripts_.empty()) {
+      ++unexpected_;
+      QMetaObject::invokeMethod(window, "reject");
+      return;
+    }
+    auto script = std::move(scripts_.front());
+    scripts_.pop_front();
+    script(*window);
+    if (!window->isVisible()) last_ = nullptr;
+  }
+
+  std::deque<std::function<void(QWidget&)>> scripts_;
+  QTimer timer_;
+  QWidget* last_ = nullptr;
+  int shown_ = 0;
+  int unexpected_ = 0;
+  std::vector<std::string> classes_;
+};
 
 }  // namespace testsupport

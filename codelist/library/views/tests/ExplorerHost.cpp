@@ -17,27 +17,6 @@ void WatchedTree::ActivateMenu(CPopUpMenu& menu, const QPoint&) {
   menus.push_back(ids);
 }
 
-ModalScripts::ModalScripts() {
-  QObject::connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
-  timer_.start(5);
-}
-
-void ModalScripts::poll() {
-  QWidget* dialog = QApplication::activeModalWidget();
-  if (!dialog || !dialog->isVisible() || dialog == last_) return;
-  last_ = dialog;
-  ++shown_;
-  if (scripts_.empty()) {
-    ++unexpected_;
-    QMetaObject::invokeMethod(dialog, "reject");
-    return;
-  }
-  auto script = std::move(scripts_.front());
-  scripts_.pop_front();
-  script(*dialog);
-  if (!dialog->isVisible()) last_ = nullptr;
-}
-
 ExplorerTest::~ExplorerTest() { window.reset(); }
 
 void ExplorerTest::start(bool singleView, bool openExisting) {

@@ -12,6 +12,7 @@
 #include "codelist/library/views/KDRExplorerView.h"
 #include "codelist/library/views/KDRLayerView.h"
 #include "codelist/library/views/KDRTreeView.h"
+#include "tools/testsupport/ModalScript.h"
 
 #include <QTimer>
 #include <deque>
@@ -38,23 +39,7 @@ class HostView : public CKDRExplorerView {
   CKDRTreeView* NewTreeView() const override { return new WatchedTree; }
 };
 
-// Answers the modal dialogs that open, one script each; a dialog with no script left is
-// closed with Cancel and counted.
-class ModalScripts : public QObject {
- public:
-  ModalScripts();
-  void add(std::function<void(QWidget&)> script) { scripts_.push_back(std::move(script)); }
-  int shown() const { return shown_; }
-  int unexpected() const { return unexpected_; }
-
- private:
-  void poll();
-  std::deque<std::function<void(QWidget&)>> scripts_;
-  QTimer timer_;
-  QWidget* last_ = nullptr;
-  int shown_ = 0;
-  int unexpected_ = 0;
-};
+using ModalScripts = testsupport::ModalScripts;
 
 class ExplorerTest : public StorageTest {
  protected:

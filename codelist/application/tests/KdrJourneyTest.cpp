@@ -1,0 +1,420 @@
+// The code-list program as a surveyor uses it, through its main window: a new code list
+// built with layers, codes and attributes of each value type through the "数据" menu and
+// the library's dialogs, stored with Ctrl+S, closed, opened again and compared; Save As
+// under a Chinese name; printed to PDF; the page setup opened. Every step goes through the
+// frame's actions and shortcuts, with the real dialogs answered as the user answers them.
+#include "StorageFixture.h"
+
+#include "codelist/application/KdrApp.h"
+#include "codelist/application/KdrDoc.h"
+#include "codelist/application/KdrFrames.h"
+#include "codelist/application/KdrIds.h"
+#include "codelist/application/KdrView.h"
+#include "codelist/library/dialogs/AttributeTexts.h"
+#include "codelist/library/dialogs/DialogTexts.h"
+#include "codelist/library/dialogs/DlgCode.h"
+#include "codelist/library/dialogs/DlgLayer.h"
+#include "codelist/library/dialogs/ListBoxEditorEx.h"
+#include "codelist/library/dialogs/PPAttributeGeneral.h"
+#include "codelist/library/dialogs/PPAttributeValue.h"
+#include "codelist/library/dialogs/PSAttribute.h"
+#include "codelist/library/dialogs/PSCodelist.h"
+#include "codelist/library/dialogs/PSPageSetup.h"
+#include "codelist/library/views/KDRTreeView.h"
+#include "maker/uxk002/CustomFileDialog.h"
+#include "platform/registry/AppProfile.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Printing.h"
+#include "tools/testsupport/ModalScript.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+namespace {
+
+namespace ui = platform::ui;
+using testsupport::ModalScripts;
+
+// An attribute as the sheet is given it: value type and region by their template texts.
+struct AttributeInput {
+  QString name;
+  CKDRDefaultValues::AttrValueType type;
+  CKDRDefaultValues::AttrValueRegion region;
+  std::vector<QString> values;  // the choice list, or the range's two bounds
+  QString defaultValue;         // typed, or chosen from the choice list
+};
+
+class KdrJourney : public kdrtest::StorageTest {
+ protected:
+  KdrJourney() {
+    platform::registry::setProfileName("Kdr");
+    platform::registry::setRegistryKey("");
+  }
+  ~KdrJourney() override { ui::applicationPrinter().setOutputFileName(QString()); }
+
+  CMainFrame& frame() { return *app_.MainFrame(); }
+  CKDRNeskView* explorer() {
+    auto* child = dynamic_cast<CChildFrame*>(frame().MDIGetActive());
+    if (child == nullptr) return nullptr;
+    for (ui::View* view : child->GetActiveView()->GetDocument()->Views())
+      if (auto* found = dynamic_cast<CKDRNeskView*>(view)) return found;
+    return nullptr;
+  }
+  CCLObjectManager& manager() { return explorer()->GetCLObjectManager(); }
+  QTreeWidget& treeControl() { return explorer()->GetKDRTreeView()->GetTreeCtrl(); }
+
+  // Lets the program run for a while (posted commands, the dialogs' scripts).
+  static void settle(int ms = 50) { QTest::qWait(ms); }
+
+  // Selects the tree item at the path of names and gives the tree the focus.
+  void select(const std::vector<QString>& path) {
+    QTreeWidget& control = treeControl();
+    QTreeWidgetItem* found = nullptr;
+    for (const QString& name : path) {
+      QTreeWidgetItem* next = nullptr;
+      const int count = found ? found->childCount() : control.topLevelItemCount();
+      for (int i = 0; i < count && !next; ++i) {
+        QTreeWidgetItem* candidate = found ? found->child(i) : control.topLevelItem(i);
+        if (candidate->text(0) == name) next = candidate;
+      }
+      ASSERT_NE(next, nullptr) << name.toStdString();
+      found = next;
+      found->setExpanded(true);
+    }
+    control.setCurrentItem(found);
+    QApplication::setActiveWindow(&frame());
+    explorer()->GetKDRTreeView()->setFocus();
+    settle(20);
+  }
+
+  // The frame's action for id, as its menus and tool bar carry it, triggered when enabled.
+  void trigger(int id) {
+    frame().UpdateCommandUi();
+    QAction* action = frame().CommandAction(id);
+    ASSERT_NE(action, nullptr) << id;
+    ASSERT_TRUE(action->isEnabled()) << id << " " << action->text().toStdString();
+    action->trigger();
+    settle();
+  }
+  // An entry of the "数据" menu as it opens for the selection.
+  void triggerDataMenu(int id) {
+    frame().OnInitMenu();
+    QMenu* data = nullptr;
+    for (QAction* entry : frame().menuBar()->actions())
+      if (entry->menu() != nullptr && entry->text() == QString::fromUtf8("数据")) data = entry->menu();
+    ASSERT_NE(data, nullptr) << "the merged 数据 popup";
+    emit data->aboutToShow();
+    std::vector<QAction*> entries;
+    std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+      for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr) collect(action->menu());
+        else if (action->data().toInt() == id) entries.push_back(action);
+      }
+    };
+    collect(data);
+    ASSERT_FALSE(entries.empty()) << "数据 offers " << id;
+    entries.front()->trigger();
+    settle();
+  }
+  // Ctrl and key on the widget with the focus, as typed.
+  void shortcut(Qt::Key key) {
+    QApplication::setActiveWindow(&frame());
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &frame();
+    QTest::keyClick(target, key, Qt::ControlModifier);
+    settle();
+  }
+
+  static std::function<void(QWidget&)> codelistSheet(const QString& name, const QString& author) {
+    return [name, author](QWidget& window) {
+      auto* sheet = dynamic_cast<CPSCodelist*>(&window);
+      ASSERT_NE(sheet, nullptr) << window.metaObject()->className();
+      CPPCodelistGeneral& page = sheet->GetPPCodelistGeneral();
+      qobject_cast<CPicEdit*>(page.GetDlgItem(CPPCodelistGeneral::IDC_NAME))->setText(name);
+      qobject_cast<CPicEdit*>(page.GetDlgItem(CPPCodelistGeneral::IDC_AUTHOR))->setText(author);
+      page.OnChangeName();
+      sheet->OkButton()->click();
+    };
+  }
+  static std::function<void(QWidget&)> nameDialog(int id, const QString& name, const QString& description = {}) {
+    return [id, name, description](QWidget& window) {
+      auto* dialog = dynamic_cast<CDialogEx*>(&window);
+      ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
+      dialog->PicEdit(id)->setText(name);
+      if (!description.isEmpty()) dialog->PicEdit(CDlgCode::IDC_DESCRIPTION)->setText(description);
+      dialog->OkButton()->click();
+    };
+  }
+  static std::function<void(QWidget&)> attributeSheet(const AttributeInput& input) {
+    return [input](QWidget& window) {
+      auto* sheet = dynamic_cast<CPSAttribute*>(&window);
+      ASSERT_NE(sheet, nullptr) << window.metaObject()->className();
+      const CCLObjectManager& m = sheet->GetCLObjectManager();
+      CPPAttributeGeneral& general = *sheet->GeneralPage();
+      qobject_cast<CPicEdit*>(general.GetDlgItem(CPPAttributeGeneral::IDC_NAME))->setText(input.name);
+      general.OnChangeName();
+      auto choose = [](QComboBox* box, const std::string& text) {
+        const int index = box->findText(kdr::widgetText(text));
+        ASSERT_GE(index, 0) << text;
+        box->setCurrentIndex(index);
+      };
+      choose(general.ValueTypeCombo(), m.GetValueType(input.type));
+      general.OnSelChangeValueType();
+      choose(general.ValueRegionCombo(), m.GetValueRegion(input.region));
+      general.OnSelChangeValueRegion();
+      if (input.region != CKDRDefaultValues::NoRegion) {
+        ASSERT_TRUE(sheet->SetActivePage(1));
+        CPPAttributeValue& values = *sheet->ValuePage();
+        if (input.region == CKDRDefaultValues::Range) {
+          values.Range().FromEdit()->setText(input.values[0]);
+          values.Range().ToEdit()->setText(input.values[1]);
+        } else {
+          for (const QString& value : input.values) values.Choicelist().Editor()->GetListBox()->addItem(value);
+        }
+        ASSERT_TRUE(sheet->SetActivePage(0));
+      }
+      if (input.region == CKDRDefaultValues::ChoiceList) {
+        choose(general.DefaultCombo().Combo(), kdr::engineText(input.defaultValue));
+      } else {
+        CPicEdit* edit = general.DefaultEdit().Edit();
+        edit->setFocus();
+        edit->clear();
+        edit->insert(input.defaultValue);
+      }
+      sheet->OkButton()->click();
+    };
+  }
+  static std::function<void(QWidget&)> saveFile(const std::string& path) {
+    return [path](QWidget& window) {
+      auto* dialog = dynamic_cast<QFileDialog*>(&window);
+      ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
+      dialog->selectFile(QString::fromStdString(path));
+      QMetaObject::invokeMethod(dialog, "accept");
+    };
+  }
+
+  // Everything the model holds of the current code list, in the program's text.
+  std::string contents() {
+    CCLObjectManager& m = manager();
+    m.SaveCurrentCLObject();
+    if (m.GetCountOfCodelist() == 0) return "no list";
+    m.SetCurrentCodelist(m.GetCodelist(0));
+    std::string text = "list " + kdrtest::utf8(m.GetCurrentCodelist()) + "\n";
+    for (unsigned l = 0; l < m.GetCountOfLayer(); ++l) {
+      m.SetCurrentLayer(m.GetLayer(l));
+      text += " layer " + kdrtest::utf8(m.GetCurrentLayer()) + "\n";
+      for (unsigned c = 0; c < m.GetCountOfCode(); ++c) {
+        m.SetCurrentCode(m.GetCode(c));
+        text += "  code " + kdrtest::utf8(m.GetCurrentCode()) + " " + kdrtest::utf8(m.GetCurrentCodeName()) + "\n";
+        for (unsigned a = 0; a < m.GetCountOfAttribute(); ++a) {
+          CCLObjectManager::StringArray row;
+          m.GetAttributeItem(a, row);
+          text += "   attribute";
+          for (std::string field : row) {
+            for (char& ch : field)
+              if (ch == '\x01') ch = '|';
+            text += " [" + kdrtest::utf8(field) + "]";
+          }
+          text += "\n";
+        }
+      }
+    }
+    m.RestoreCurrentCLObject();
+    return text;
+  }
+
+  // The program's PDF printer: the print dialog starts from it and prints into path.
+  static void printInto(const std::string& path) {
+    QPrinter& printer = ui::applicationPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+  }
+  static std::string pdfText(const std::string& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return "pdftotext failed";
+    return process.readAllStandardOutput().toStdString();
+  }
+
+  // The main window with its code-list windows tiled, as Window > Tile leaves them.
+  void shot(const std::string& name) {
+    frame().resize(1100, 720);
+    frame().CommandAction(ui::ID_WINDOW_TILE_HORZ)->trigger();
+    settle(50);
+    frame().grab().save(QString::fromStdString(testsupport::artifactPath(name)));
+  }
+
+  CKDRNeskApp app_;
+};
+
+TEST_F(KdrJourney, BuildSaveCloseReopenSaveAsPrintAndPageSetupThroughTheMainWindow) {
+  ModalScripts dialogs;
+  // Start-up without a file: a new window begins the library's code-list creation.
+  dialogs.add(codelistSheet(QStringLiteral("道路"), QStringLiteral("测量员")));
+  ASSERT_TRUE(app_.InitInstance({}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
+  QApplication::setActiveWindow(&frame());
+  settle(200);
+  ASSERT_EQ(dialogs.shown(), 1) << "the new window's code-list sheet";
+  ASSERT_NE(explorer(), nullptr);
+  ASSERT_EQ(manager().GetCountOfCodelist(), 1u);
+  ASSERT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "道路");
+
+  // Layers and codes through the "数据" menu of the selection.
+  select({QStringLiteral("道路")});
+  dialogs.add(nameDialog(CDlgLayer::IDC_LAYER_NAME, QStringLiteral("道路层")));
+  triggerDataMenu(kdrapp::ID_LAYER_ADD);
+  select({QStringLiteral("道路")});
+  dialogs.add(nameDialog(CDlgLayer::IDC_LAYER_NAME, QStringLiteral("L2")));
+  triggerDataMenu(kdrapp::ID_LAYER_ADD);
+  select({QStringLiteral("道路"), QStringLiteral("道路层")});
+  dialogs.add(nameDialog(CDlgCode::IDC_CODE_ID, QStringLiteral("1001"), QStringLiteral("中心线")));
+  triggerDataMenu(kdrapp::ID_CODE_ADD);
+  select({QStringLiteral("道路"), QStringLiteral("L2")});
+  dialogs.add(nameDialog(CDlgCode::IDC_CODE_ID, QStringLiteral("2001"), QStringLiteral("Kerb")));
+  triggerDataMenu(kdrapp::ID_CODE_ADD);
+
+  // Attributes of each value type and region on code 1001.
+  const AttributeInput attributes[] = {
+      {QStringLiteral("材料"), CKDRDefaultValues::Character, CKDRDefaultValues::NoRegion, {}, QStringLiteral("沥青")},
+      {QStringLiteral("Lanes"), CKDRDefaultValues::Integer, CKDRDefaultValues::Range, {"1", "30"}, QStringLiteral("12")},
+      {QStringLiteral("Width"), CKDRDefaultValues::Real, CKDRDefaultValues::ChoiceList, {"3.5", "7.25"}, "7.25"},
+      {QStringLiteral("Kind"), CKDRDefaultValues::Character, CKDRDefaultValues::ChoiceList, {"A", "B"}, "B"},
+      {QStringLiteral("Slope"), CKDRDefaultValues::Real, CKDRDefaultValues::NoRegion, {}, QStringLiteral("2.5")},
+  };
+  for (const AttributeInput& input : attributes) {
+    select({QStringLiteral("道路"), QStringLiteral("道路层"), QStringLiteral("1001")});
+    dialogs.add(attributeSheet(input));
+    triggerDataMenu(kdrapp::ID_ATTRIBUTE_ADD);
+  }
+  ASSERT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+  ASSERT_EQ(dialogs.pending(), 0u);
+  const std::string built = contents();
+  for (const char* expected : {"layer 道路层", "code 1001 中心线", "[材料]", "[沥青]", "[Lanes]", "[1|30] [12]",
+                               "[3.5|7.25] [7.25]", "[A|B] [B]", "[Slope]", "[2.5]", "code 2001 Kerb"})
+    EXPECT_NE(built.find(expected), std::string::npos) << expected << " in\n" << built;
+  shot("kdr-journey-built.png");
+
+  // Ctrl+S on the new code list asks where it goes, then stores it there.
+  const std::string path = nativeFile("道路.crf");
+  select({QStringLiteral("道路")});
+  dialogs.add(saveFile(path));
+  shortcut(Qt::Key_S);
+  ASSERT_TRUE(std::filesystem::exists(path)) << "Ctrl+S stored the list in its code-list file";
+  EXPECT_FALSE(manager().IsOneCodelistSaveable());
+  EXPECT_FALSE(frame().QueryCommand(ui::ID_FILE_SAVE).enabled) << "nothing left to save";
+
+  // A change, then Ctrl+S in the focused list pane stores it in the same file without a
+  // question.
+  select({QStringLiteral("道路"), QStringLiteral("L2")});
+  dialogs.add(nameDialog(CDlgCode::IDC_CODE_ID, QStringLiteral("2002"), QStringLiteral("边沟")));
+  triggerDataMenu(kdrapp::ID_CODE_ADD);
+  QApplication::setActiveWindow(&frame());
+  explorer()->GetRightPane()->setFocus();
+  settle(20);
+  ui::View* pane = dynamic_cast<CChildFrame*>(frame().MDIGetActive())->ActivePane();
+  ASSERT_NE(pane, nullptr) << "the focus is in the right pane";
+  ASSERT_STREQ(pane->metaObject()->className(), "CKDRCodeView");
+  EXPECT_TRUE(frame().QueryCommand(ui::ID_FILE_SAVE).enabled);
+  const int shownBefore = dialogs.shown();
+  shortcut(Qt::Key_S);
+  EXPECT_EQ(dialogs.shown(), shownBefore) << "a stored list is saved where it is";
+  EXPECT_FALSE(manager().IsOneCodelistSaveable());
+  const std::string saved = contents();
+  EXPECT_NE(saved.find("code 2002 边沟"), std::string::npos) << saved;
+
+  // Close the window (nothing to ask) and open the file again: the same list.
+  trigger(ui::ID_FILE_CLOSE);
+  settle(100);
+  ASSERT_EQ(frame().MDIGetActive(), nullptr) << "the window closed without a question";
+  dialogs.add(saveFile(path));
+  trigger(ui::ID_FILE_OPEN);
+  settle(700);
+  ASSERT_NE(explorer(), nullptr) << "the file opened in a window";
+  EXPECT_EQ(contents(), saved);
+  shot("kdr-journey-reopened.png");
+
+  // Save As under another Chinese name: a second file, the list renamed after it.
+  const std::string copy = nativeFile("道路副本.crf");
+  select({QStringLiteral("道路")});
+  dialogs.add(saveFile(copy));
+  trigger(ui::ID_FILE_SAVE_AS);
+  ASSERT_TRUE(std::filesystem::exists(copy));
+  EXPECT_TRUE(std::filesystem::exists(path)) << "the first file stays";
+  EXPECT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "道路副本");
+  EXPECT_EQ(platform::registry::getProfileString("CDlgSaveAsCodelist", "FolderName", ""), folder_.path() + "/代码表");
+
+  // Print the focused tree to PDF through the print dialog: the rows of the tree.
+  const std::string pdf = testsupport::artifactPath("kdr-journey-print.pdf");
+  std::filesystem::remove(pdf);
+  printInto(pdf);
+  select({QStringLiteral("道路副本")});
+  dialogs.add([](QWidget& window) {
+    EXPECT_NE(qobject_cast<QPrintDialog*>(&window), nullptr) << window.metaObject()->className();
+    QMetaObject::invokeMethod(&window, "accept");
+  });
+  trigger(ui::ID_FILE_PRINT);
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << "Print wrote the PDF";
+  const std::string printed = pdfText(pdf);
+  for (const char* row : {"道路副本", "道路层", "1001", "中心线", "Lanes", "1 ... 30", "L2", "2001", "2002"})
+    EXPECT_NE(printed.find(row), std::string::npos) << row << " in\n" << printed;
+
+  // Page Setup opens the library's sheet; Cancel leaves it.
+  std::string pageSetup;
+  dialogs.add([&](QWidget& window) {
+    pageSetup = window.metaObject()->className();
+    QMetaObject::invokeMethod(&window, "reject");
+  });
+  trigger(ui::ID_FILE_PAGE_SETUP);
+  EXPECT_EQ(pageSetup, "CPSPageSetup");
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+// Every entry of every menu of the bar has a text, without and with a code-list window.
+TEST_F(KdrJourney, EveryMenuEntryHasAText) {
+  ModalScripts dialogs;
+  dialogs.add([](QWidget& window) { QMetaObject::invokeMethod(&window, "reject"); });
+  ASSERT_TRUE(app_.InitInstance({}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
+  settle(200);
+  auto untitled = [this] {
+    std::vector<std::string> missing;
+    std::function<void(QMenu*, const std::string&)> walk = [&](QMenu* menu, const std::string& where) {
+      emit menu->aboutToShow();
+      for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        const std::string place = where + "/" + action->text().toStdString();
+        if (action->text().trimmed().isEmpty()) missing.push_back(where + "/#" + std::to_string(action->data().toInt()));
+        if (action->menu() != nullptr) walk(action->menu(), place);
+      }
+    };
+    for (QAction* entry : frame().menuBar()->actions())
+      if (entry->menu() != nullptr) walk(entry->menu(), entry->text().toStdString());
+    return missing;
+  };
+  const auto window = frame().MDIGetActive();
+  EXPECT_TRUE(untitled().empty()) << (window ? "with" : "without") << " a window: "
+                                  << testing::PrintToString(untitled());
+  if (window != nullptr) {
+    QApplication::setActiveWindow(&frame());
+    explorer()->GetKDRTreeView()->setFocus();
+    frame().OnInitMenu();
+    EXPECT_TRUE(untitled().empty()) << testing::PrintToString(untitled());
+    window->close();
+    settle(100);
+  }
+  frame().OnInitMenu();
+  EXPECT_TRUE(untitled().empty()) << "without a window: " << testing::PrintToString(untitled());
+}
+
+}  // namespace
