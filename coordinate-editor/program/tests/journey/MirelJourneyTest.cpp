@@ -1,0 +1,224 @@
+// The coordinate editor as a surveyor uses it, through its main window: a Tesk file opened
+// with File Open, a point edited in the grid by typing, the list saved with Save As, exported
+// to user ASCII through the export sheet, and imported back through the wizard into a window
+// of its own, whose points are compared with the edited ones. Every step goes through the
+// frame's actions and the real dialogs; the menus' entries all carry their texts.
+#include "coordinate-editor/program/tests/MirelFixture.h"
+
+#include "coordinate-editor/points/MirelPointFile.h"
+#include "coordinate-editor/points/PointRecord.h"
+#include "coordinate-editor/program/ColumnAssignMenu.h"
+#include "coordinate-editor/program/ExportAsciiSheet.h"
+#include "coordinate-editor/program/MirelApp.h"
+#include "coordinate-editor/program/MirelFrames.h"
+#include "coordinate-editor/program/PointCheck.h"
+#include "coordinate-editor/program/UserAsciiWizard.h"
+#include "maker/uxk002/CustomFileDialog.h"
+#include "platform/ui/DocTemplate.h"
+#include "tools/testsupport/ModalScript.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+namespace ui = platform::ui;
+using testsupport::ModalScripts;
+
+const orvik::CApplicationInfo kMirel{"/opt/suite/Mirel", "Terrak\\Gradia"};
+
+class MirelJourney : public MirelTest {
+ protected:
+  MirelJourney() { platform::registry::setRegistryKey(""); }
+
+  CMainFrame& frame() { return *app_.MainFrame(); }
+  CMirelView* activeView() { return dynamic_cast<CMirelView*>(frame().GetActiveView()); }
+  static void settle(int ms = 50) { QTest::qWait(ms); }
+
+  void trigger(int id) {
+    QApplication::setActiveWindow(&frame());
+    frame().UpdateCommandUi();
+    QAction* action = frame().CommandAction(id);
+    ASSERT_NE(action, nullptr) << id;
+    ASSERT_TRUE(action->isEnabled()) << id << " " << action->text().toStdString();
+    action->trigger();
+    settle();
+  }
+
+  // A file dialog answered as the user answers it: the filter chosen from its list (1-based,
+  // 0 leaves it), the file typed.
+  static std::function<void(QWidget&)> fileDialog(const std::string& path, int filter = 0) {
+    return [path, filter](QWidget& window) {
+      auto* dialog = dynamic_cast<QFileDialog*>(&window);
+      ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
+      if (filter > 0) {
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        ASSERT_LE(filter, types->count());
+        types->setCurrentIndex(filter - 1);
+        emit types->activated(filter - 1);
+        emit types->textActivated(types->itemText(filter - 1));
+      }
+      dialog->selectFile(QString::fromStdString(path));
+      QMetaObject::invokeMethod(dialog, "accept");
+    };
+  }
+
+  // Types text into the grid's cell as the user does: the cell made current, the keys, Enter.
+  void typeIntoCell(CMirelView& view, long col, long row, const QString& text) {
+    CSpreadSheet& grid = view.Grid();
+    QApplication::setActiveWindow(&frame());
+    grid.setFocus();
+    grid.setCurrentCell(static_cast<int>(row - 1), static_cast<int>(col - 1));
+    settle(10);
+    // The first key opens the cell's editor, which takes the keys after it.
+    for (const QChar c : text) {
+      QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &grid;
+      QTest::keyClicks(target, QString(c));
+    }
+    QWidget* editor = QApplication::focusWidget();
+    QTest::keyClick(editor != nullptr ? editor : &grid, Qt::Key_Return);
+    settle(20);
+  }
+
+  static QString cellText(CMirelView& view, long col, long row) {
+    view.Grid().SetCol(col);
+    view.Grid().SetRow(row);
+    return view.Grid().GetText();
+  }
+
+  static std::vector<std::string> describe(const std::vector<mirel::PointRecord>& points) {
+    std::vector<std::string> rows;
+    for (const mirel::PointRecord& p : points) {
+      if (mirel::IsAllZero(p)) continue;
+      std::string row = std::string(mirel::fieldText(p.pointNumber)) + " state " + std::to_string(p.state);
+      if (mirel::hasPosition(p.state)) row += " x " + std::to_string(p.x) + " y " + std::to_string(p.y);
+      if (mirel::hasHeight(p.state)) row += " h " + std::to_string(p.h);
+      row += " code " + std::string(mirel::fieldText(p.code));
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  // Every entry of the bar's menus without a text, as "menu/#id".
+  std::vector<std::string> untitledEntries() {
+    std::vector<std::string> missing;
+    std::function<void(QMenu*, const std::string&)> walk = [&](QMenu* menu, const std::string& where) {
+      emit menu->aboutToShow();
+      for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        if (action->text().trimmed().isEmpty()) missing.push_back(where + "/#" + std::to_string(action->data().toInt()));
+        if (action->menu() != nullptr) walk(action->menu(), where + "/" + action->text().toStdString());
+      }
+    };
+    for (QAction* entry : frame().menuBar()->actions())
+      if (entry->menu() != nullptr) walk(entry->menu(), entry->text().toStdString());
+    return missing;
+  }
+
+  void shot(const std::string& name) {
+    frame().resize(1100, 720);
+    frame().CommandAction(ui::ID_WINDOW_TILE_HORZ)->trigger();
+    settle(50);
+    frame().grab().save(QString::fromStdString(testsupport::artifactPath(name)));
+  }
+
+  testsupport::TempDir runtime_;
+  testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
+  testsupport::TempDir work_;
+  CMirelApp app_;
+};
+
+TEST_F(MirelJourney, OpenEditSaveExportToAsciiAndImportItBackThroughTheMainWindow) {
+  const std::string folder = work_.path() + "/测量";
+  std::filesystem::create_directories(folder);
+  const std::string source = folder + "/点.tesk";
+  std::filesystem::copy_file(TERRAK_TESTDATA_DIR "/codelist/points-metres.tesk", source);
+  ASSERT_TRUE(app_.InitInstance({}, kMirel));
+  EXPECT_TRUE(untitledEntries().empty()) << testing::PrintToString(untitledEntries());
+
+  // File Open on the Tesk file.
+  ModalScripts dialogs;
+  dialogs.add(fileDialog(source));
+  trigger(ui::ID_FILE_OPEN);
+  settle(100);
+  CMirelView* view = activeView();
+  ASSERT_NE(view, nullptr) << testing::PrintToString(dialogs.classes());
+  auto* document = dynamic_cast<CMirelDoc*>(view->GetDocument());
+  ASSERT_NE(document, nullptr);
+  ASSERT_GE(describe(document->GetPoints()).size(), 3u);
+  EXPECT_TRUE(untitledEntries().empty()) << testing::PrintToString(untitledEntries());
+  EXPECT_EQ(cellText(*view, 2, 1), "2000.250") << "X of the first point with the display's decimals";
+
+  // Edit: the first point's X and its code typed into the grid.
+  typeIntoCell(*view, 2, 1, QStringLiteral("1111.125"));
+  typeIntoCell(*view, 5, 1, QStringLiteral("PFAHL"));
+  EXPECT_DOUBLE_EQ(document->GetPoints()[0].x, 1111.125);
+  EXPECT_EQ(mirel::fieldText(document->GetPoints()[0].code), "PFAHL");
+  EXPECT_TRUE(view->IsChanged());
+  const std::vector<std::string> edited = describe(document->GetPoints());
+  shot("mirel-journey-edited.png");
+
+  // Save As a Tesk file of 16-character words under a Chinese name.
+  const std::string saved = folder + "/点编辑.tesk";
+  dialogs.add(fileDialog(saved, 2));
+  trigger(ui::ID_FILE_SAVE_AS);
+  ASSERT_TRUE(std::filesystem::exists(saved)) << testing::PrintToString(dialogs.classes());
+  EXPECT_FALSE(view->IsChanged());
+
+  // Export to user ASCII: Save As with the ASCII filter, then the export sheet.
+  const std::string ascii = folder + "/点.txt";
+  dialogs.add(fileDialog(ascii, 3));
+  dialogs.add([](QWidget& window) {
+    auto* sheet = dynamic_cast<CExpASCIIPropSheet*>(&window);
+    ASSERT_NE(sheet, nullptr) << window.metaObject()->className();
+    qobject_cast<QLineEdit*>(sheet->m_generalPage.GetDlgItem(mirel::IDC_EXPORT_HEAD_TEXT))->setText("工地 道路");
+    sheet->OkButton()->click();
+  });
+  trigger(ui::ID_FILE_SAVE_AS);
+  ASSERT_TRUE(std::filesystem::exists(ascii)) << testing::PrintToString(dialogs.classes());
+
+  // Import it back: File Open on the text file; the unknown format is read by the wizard.
+  prompt_.queue(platform::prompt::Answer::Yes);
+  dialogs.add(fileDialog(ascii));
+  dialogs.add([](QWidget& window) {
+    auto* sheet = dynamic_cast<CUserAsciiWizardSheet*>(&window);
+    ASSERT_NE(sheet, nullptr) << window.metaObject()->className();
+    auto next = [sheet] { qobject_cast<QPushButton*>(sheet->GetDlgItem(CPropertySheetEx::ID_WIZNEXT))->click(); };
+    sheet->m_page1.PicEdit(mirel::IDC_START_ROW)->setText(QStringLiteral("3"));  // head line and headings
+    sheet->m_page1.OnChangeStartRow();
+    next();
+    for (const auto& [id, on] : {std::pair{mirel::IDC_SEP_SEMICOLON, false}, std::pair{mirel::IDC_SEP_COMMA, false},
+                                 std::pair{mirel::IDC_SEP_TAB, true}})
+      qobject_cast<QCheckBox*>(sheet->m_page2.GetDlgItem(id))->setChecked(on);
+    next();
+    const int fields[] = {mirel::ID_ASSIGN_POINT_NUMBER, mirel::ID_ASSIGN_X, mirel::ID_ASSIGN_Y, mirel::ID_ASSIGN_H,
+                          mirel::ID_ASSIGN_CODE};
+    for (int column = 0; column < 5; ++column) sheet->m_page3.AssignColumn(column, fields[column]);
+    next();
+    qobject_cast<QPushButton*>(sheet->GetDlgItem(CPropertySheetEx::ID_WIZFINISH))->click();
+  });
+  trigger(ui::ID_FILE_OPEN);
+  settle(100);
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+  EXPECT_EQ(dialogs.pending(), 0u);
+  ASSERT_EQ(app_.DocTemplates().front()->Documents().size(), 2u);
+  auto* imported = dynamic_cast<CMirelDoc*>(activeView()->GetDocument());
+  ASSERT_NE(imported, nullptr);
+  ASSERT_NE(imported, document) << "the imported file has a window of its own";
+  EXPECT_EQ(describe(imported->GetPoints()), edited);
+  shot("mirel-journey-imported.png");
+}
+
+}  // namespace
