@@ -105,6 +105,8 @@ CKDRListView* listOf(ListClass list, ui::View* pane) {
 // --- child frame --------------------------------------------------------------------------
 
 CChildFrame::CChildFrame() {
+  // Before the framework's activation, the caption is refreshed.
+  connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { RefreshTitle(); });
   for (const Route& route : kRoutes) OnCommand(static_cast<int>(route.id), [this, id = route.id] { RouteToPane(id); });
   OnCommand(kdrapp::ID_DISPLAY_LAYER, [this] {
     if (CKDRTreeView* tree = FrameTreeView()) tree->OnDisplayLayer();
@@ -233,11 +235,26 @@ CCLObjectManager* CChildFrame::GetCLObjectManager() const {
 
 void CChildFrame::RefreshTitle() {
   QString caption = text(kdrapp::IDS_CODELIST_CAPTION);
-  CKDRTreeView* tree = GetKDRTreeView();
+  CKDRTreeView* tree = FrameTreeView();
   CCLObjectManager* manager = tree != nullptr ? tree->GetCLObjectManager() : nullptr;
   if (manager != nullptr)
     if (CDocument* document = manager->GetDocument()) caption += QStringLiteral(" - ") + document->GetTitle();
   setWindowTitle(caption);
+}
+
+void CChildFrame::showEvent(QShowEvent* event) {
+  ChildFrame::showEvent(event);
+  RefreshTitle();
+}
+
+void CChildFrame::hideEvent(QHideEvent* event) {
+  ChildFrame::hideEvent(event);
+  RefreshTitle();
+}
+
+void CChildFrame::focusInEvent(QFocusEvent* event) {
+  ChildFrame::focusInEvent(event);
+  RefreshTitle();
 }
 
 int CChildFrame::GetSelectedItemKind() const {

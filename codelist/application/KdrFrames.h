@@ -47,11 +47,17 @@ class CChildFrame : public platform::ui::ChildFrame {
   void CloseCodelistFrame(bool ask);
   // The caption: "代码块", with " - " and the title of the tree's code-list document.
   void RefreshTitle();
+  // The frame's caption is always RefreshTitle's.
+  void OnUpdateFrameTitle() override { RefreshTitle(); }
   // The program closes without saving: the frame goes without its question.
   void SetCloseWithoutAsking() { m_bCloseWithoutAsking = true; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Shown, hidden and focused, the frame refreshes its caption.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void OnDeleteCodelist();

@@ -211,4 +211,27 @@ TEST_F(KdrRoutingTest, ImportingAFileNotOpenOpensItWithoutAQuestion) {
   EXPECT_EQ(app_.DocTemplates().front()->Documents().size(), 2u);
 }
 
+TEST_F(KdrRoutingTest, EachWindowsCaptionNamesItsCodeListDocumentWhateverHasTheFocus) {
+  open();
+  auto m = newManager();
+  kdrtest::buildRoads(*m, false);
+  m->SetCurrentCodelist("Roads");
+  m->UpdateCurrentCodelist("Rivers");
+  saveCurrentInFolder(*m);
+  app_.MainFrame()->OpenImported(nativeFile("Rivers.crf"));
+  QApplication::processEvents();
+  auto* second = dynamic_cast<CChildFrame*>(app_.MainFrame()->MDIGetActive());
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, child_);
+  // Neither window's pane has the focus: the captions come from each frame's own tree.
+  app_.MainFrame()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(second->windowTitle(), QString::fromUtf8("代码块 - Rivers.crf"));
+  EXPECT_EQ(child_->windowTitle(), QString::fromUtf8("代码块 - Roads.crf"));
+  app_.MainFrame()->MdiArea()->setActiveSubWindow(child_);
+  QApplication::processEvents();
+  EXPECT_EQ(child_->windowTitle(), QString::fromUtf8("代码块 - Roads.crf"));
+  EXPECT_EQ(second->windowTitle(), QString::fromUtf8("代码块 - Rivers.crf"));
+}
+
 }  // namespace
