@@ -4,6 +4,7 @@
 // under a Chinese name; printed to PDF; the page setup opened. Every step goes through the
 // frame's actions and shortcuts, with the real dialogs answered as the user answers them.
 #include "StorageFixture.h"
+#include "TreePath.h"
 
 #include "codelist/application/KdrApp.h"
 #include "codelist/application/KdrDoc.h"
@@ -81,20 +82,7 @@ class KdrJourney : public kdrtest::StorageTest {
 
   // Selects the tree item at the path of names and gives the tree the focus.
   void select(const std::vector<QString>& path) {
-    QTreeWidget& control = treeControl();
-    QTreeWidgetItem* found = nullptr;
-    for (const QString& name : path) {
-      QTreeWidgetItem* next = nullptr;
-      const int count = found ? found->childCount() : control.topLevelItemCount();
-      for (int i = 0; i < count && !next; ++i) {
-        QTreeWidgetItem* candidate = found ? found->child(i) : control.topLevelItem(i);
-        if (candidate->text(0) == name) next = candidate;
-      }
-      ASSERT_NE(next, nullptr) << name.toStdString();
-      found = next;
-      found->setExpanded(true);
-    }
-    control.setCurrentItem(found);
+    ASSERT_NE(kdrtest::selectTreePath(treeControl(), path), nullptr) << path.back().toStdString();
     QApplication::setActiveWindow(&frame());
     explorer()->GetKDRTreeView()->setFocus();
     settle(20);

@@ -3,6 +3,7 @@
 // another class takes nothing); closing the window closes its document; importing a file
 // that is open asks whether to reload it.
 #include "StorageFixture.h"
+#include "TreePath.h"
 
 #include "codelist/application/KdrApp.h"
 #include "codelist/application/KdrDoc.h"
@@ -66,20 +67,8 @@ class KdrRoutingTest : public kdrtest::StorageTest {
   // Selects the tree item at the path of names and gives the focus to the tree or to the
   // right pane then shown.
   void select(const std::vector<QString>& path, bool rightPane) {
-    QTreeWidget& control = view_->GetKDRTreeView()->GetTreeCtrl();
-    QTreeWidgetItem* found = nullptr;
-    for (const QString& name : path) {
-      QTreeWidgetItem* next = nullptr;
-      const int count = found ? found->childCount() : control.topLevelItemCount();
-      for (int i = 0; i < count && !next; ++i) {
-        QTreeWidgetItem* candidate = found ? found->child(i) : control.topLevelItem(i);
-        if (candidate->text(0) == name) next = candidate;
-      }
-      ASSERT_NE(next, nullptr) << name.toStdString();
-      found = next;
-      found->setExpanded(true);
-    }
-    control.setCurrentItem(found);
+    ASSERT_NE(kdrtest::selectTreePath(view_->GetKDRTreeView()->GetTreeCtrl(), path), nullptr)
+        << path.back().toStdString();
     QApplication::setActiveWindow(app_.MainFrame());
     QApplication::processEvents();
     if (rightPane)
@@ -87,6 +76,15 @@ class KdrRoutingTest : public kdrtest::StorageTest {
     else
       view_->GetKDRTreeView()->setFocus();
     QApplication::processEvents();
+  }
+
+  // A second code-list file, Rivers.crf, beside Roads.crf.
+  void saveRivers() {
+    auto m = newManager();
+    kdrtest::buildRoads(*m, false);
+    m->SetCurrentCodelist("Roads");
+    m->UpdateCurrentCodelist("Rivers");
+    saveCurrentInFolder(*m);
   }
 
   CKDRNeskApp app_;
@@ -199,11 +197,7 @@ TEST_F(KdrRoutingTest, ImportingAnOpenFileAsksToReloadItAndYesReopensItWithoutTh
 
 TEST_F(KdrRoutingTest, ImportingAFileNotOpenOpensItWithoutAQuestion) {
   open();
-  auto m = newManager();
-  kdrtest::buildRoads(*m, false);
-  m->SetCurrentCodelist("Roads");
-  m->UpdateCurrentCodelist("Rivers");
-  saveCurrentInFolder(*m);
+  saveRivers();
   prompt_.clear();
   app_.MainFrame()->OpenImported(nativeFile("Rivers.crf"));
   QApplication::processEvents();
@@ -213,11 +207,7 @@ TEST_F(KdrRoutingTest, ImportingAFileNotOpenOpensItWithoutAQuestion) {
 
 TEST_F(KdrRoutingTest, EachWindowsCaptionNamesItsCodeListDocumentWhateverHasTheFocus) {
   open();
-  auto m = newManager();
-  kdrtest::buildRoads(*m, false);
-  m->SetCurrentCodelist("Roads");
-  m->UpdateCurrentCodelist("Rivers");
-  saveCurrentInFolder(*m);
+  saveRivers();
   app_.MainFrame()->OpenImported(nativeFile("Rivers.crf"));
   QApplication::processEvents();
   auto* second = dynamic_cast<CChildFrame*>(app_.MainFrame()->MDIGetActive());
