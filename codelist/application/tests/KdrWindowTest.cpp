@@ -14,14 +14,19 @@
 #include "codelist/library/views/KDRTreeView.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/Printing.h"
+#include "tools/testsupport/ModalScript.h"
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QPrinter>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -222,6 +227,52 @@ TEST_F(KdrRoutingTest, EachWindowsCaptionNamesItsCodeListDocumentWhateverHasTheF
   QApplication::processEvents();
   EXPECT_EQ(child_->windowTitle(), QString::fromUtf8("代码块 - Roads.crf"));
   EXPECT_EQ(second->windowTitle(), QString::fromUtf8("代码块 - Rivers.crf"));
+}
+
+// Print and Page Setup from the frame reach the pane that has the focus: the tree prints
+// the whole list, a list pane its rows; each opens the library's page setup.
+TEST_F(KdrRoutingTest, PrintAndPageSetupGoToTheFocusedPane) {
+  open();
+  struct Place {
+    std::vector<QString> path;
+    bool right;
+    const char* paneClass;
+    std::vector<std::string> printed, notPrinted;
+  } places[] = {{{"Roads", "L1"}, false, "CKDRTreeView", {"Roads", "L1", "L2", "1001", "2001", "X"}, {}},
+                {{"Roads"}, true, "CKDRLayerView", {"L1", "L2"}, {"1001", "2001"}},
+                {{"Roads", "L1", "1001"}, true, "CKDRAttributeView", {"X", "Y", "Z"}, {"2001"}}};
+  QPrinter& printer = platform::ui::applicationPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  for (const Place& place : places) {
+    select(place.path, place.right);
+    ASSERT_STREQ(child_->ActivePane()->metaObject()->className(), place.paneClass);
+    const std::string pdf = testsupport::artifactPath(std::string("kdr-print-") + place.paneClass + ".pdf");
+    std::filesystem::remove(pdf);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    testsupport::ModalScripts dialogs;
+    std::string pageSetup;
+    dialogs.add([](QWidget& window) { QMetaObject::invokeMethod(&window, "accept"); });
+    dialogs.add([&](QWidget& window) {
+      pageSetup = window.metaObject()->className();
+      QMetaObject::invokeMethod(&window, "reject");
+    });
+    for (int id : {int(platform::ui::ID_FILE_PRINT), int(platform::ui::ID_FILE_PAGE_SETUP)}) {
+      ASSERT_TRUE(app_.MainFrame()->QueryCommand(id).enabled) << place.paneClass << " " << id;
+      EXPECT_TRUE(app_.MainFrame()->ExecuteCommand(id)) << place.paneClass << " " << id;
+      QTest::qWait(30);
+    }
+    EXPECT_EQ(pageSetup, "CPSPageSetup") << place.paneClass;
+    EXPECT_EQ(dialogs.unexpected(), 0) << place.paneClass;
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000)) << pdf;
+    const std::string printed = text.readAllStandardOutput().toStdString();
+    for (const std::string& word : place.printed)
+      EXPECT_NE(printed.find(word), std::string::npos) << place.paneClass << " prints " << word << ":\n" << printed;
+    for (const std::string& word : place.notPrinted)
+      EXPECT_EQ(printed.find(word), std::string::npos) << place.paneClass << " prints " << word << ":\n" << printed;
+  }
+  printer.setOutputFileName(QString());
 }
 
 }  // namespace
