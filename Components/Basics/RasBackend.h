@@ -1,8 +1,6 @@
 #pragma once
-// What the dial-up classes need of a remote access service. The system's is pppd: the
-// devices are the modems and ISDN adapters of ModemLines.h, the entries the peers in
-// /etc/ppp/peers, dialling and hanging up "pon" and "poff" with the entry's name. Tests
-// install a fake.
+// What the dial-up classes need of a remote access service. The system's is pppd
+// (PppdBackend.h); tests install a fake or a pppd backend of their own.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +17,7 @@ inline constexpr std::uint32_t kRasInvalidHandle = 6;
 inline constexpr std::uint32_t kRasEntryNotFound = 623;
 inline constexpr std::uint32_t kRasPortNotAvailable = 633;
 inline constexpr std::uint32_t kRasNotInstalled = 711;
+inline constexpr std::uint32_t kRasPppTimeout = 718;
 inline constexpr std::uint32_t kRasDialFailed = 720;
 
 class IRasBackend {
@@ -30,7 +29,7 @@ class IRasBackend {
   virtual bool EnumEntries(std::vector<std::string>& entries) = 0;
   virtual std::uint32_t Dial(const std::string& entry, std::uint64_t& handle) = 0;
   virtual std::uint32_t HangUp(std::uint64_t handle) = 0;
-  // kRasInvalidHandle once the connection is gone.
+  // kRasOk while the connection's link is up; kRasInvalidHandle once it is gone.
   virtual std::uint32_t ConnectStatus(std::uint64_t handle) = 0;
   virtual std::string ErrorText(std::uint32_t result) = 0;
 };

@@ -17,6 +17,7 @@
 namespace {
 
 std::atomic<std::uint16_t> g_port{25};
+std::atomic<std::uint32_t> g_connectTimeoutMs{30000};
 std::atomic<std::uint32_t> g_replyTimeoutMs{60000};
 
 // The code each reply index expects; 0: the reply is read but not checked.
@@ -44,6 +45,7 @@ bool replyComplete(const std::string& reply) {
 }  // namespace
 
 void CSMTP::SetServerPort(std::uint16_t port) { g_port = port; }
+void CSMTP::SetConnectTimeoutMs(std::uint32_t ms) { g_connectTimeoutMs = ms; }
 void CSMTP::SetReplyTimeoutMs(std::uint32_t ms) { g_replyTimeoutMs = ms; }
 
 CSMTP::CSMTP() = default;
@@ -80,14 +82,14 @@ bool CSMTP::OpenConnection(const CString& host, std::uint16_t port) {
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (host.empty() || ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
+  if (host.empty() || host.find('\0') != CString::npos || ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
     error_ = kSmtpCannotConnect;
     return false;
   }
   for (addrinfo* a = found; a && socket_ < 0; a = a->ai_next) {
-    const int s = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    const int s = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
     if (s < 0) continue;
-    if (::connect(s, a->ai_addr, a->ai_addrlen) == 0) socket_ = s;
+    if (ConnectWithin(s, a->ai_addr, a->ai_addrlen)) socket_ = s;
     else ::close(s);
   }
   ::freeaddrinfo(found);
@@ -95,14 +97,44 @@ bool CSMTP::OpenConnection(const CString& host, std::uint16_t port) {
   return socket_ >= 0;
 }
 
+bool CSMTP::ConnectWithin(int s, const void* address, unsigned addressLength) {
+  if (::connect(s, static_cast<const sockaddr*>(address), addressLength) != 0 && errno != EINPROGRESS) return false;
+  platform::process::Clock& clock = platform::process::clock();
+  const std::uint64_t deadline = clock.tickMs() + g_connectTimeoutMs.load();
+  for (;;) {
+    pollfd p{s, POLLOUT, 0};
+    const int ready = ::poll(&p, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return false;
+    if (ready > 0) break;
+    const std::uint64_t now = clock.tickMs();
+    if (now >= deadline) return false;
+    clock.sleepMs(static_cast<std::uint32_t>(std::min(kReplySliceMs, deadline - now)));
+  }
+  int error = 0;
+  socklen_t length = sizeof error;
+  if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return false;
+  return true;
+}
+
 bool CSMTP::Send(const std::string& bytes) {
   if (socket_ < 0) return false;
+  platform::process::Clock& clock = platform::process::clock();
+  const std::uint64_t deadline = clock.tickMs() + g_replyTimeoutMs.load();
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = ::send(socket_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A server that takes nothing in is waited for as long as for a reply.
+      const std::uint64_t now = clock.tickMs();
+      if (now >= deadline) return false;
+      pollfd p{socket_, POLLOUT, 0};
+      if (::poll(&p, 1, 0) == 0) clock.sleepMs(static_cast<std::uint32_t>(std::min(kReplySliceMs, deadline - now)));
+      continue;
+    }
     if (n <= 0) return false;
-    sent += static_cast<std::size_t>(n);
+    sent += static_cast<std::uint32_t>(n);
   }
   return true;
 }
@@ -138,6 +170,10 @@ bool CSMTP::ReadReply(std::string& reply) {
 }
 
 bool CSMTP::SingleLine(const CString& text, const char* what) {
+  if (text.find('\0') != CString::npos) {
+    error_ = std::string(kSmtpNulIn) + what;
+    return false;
+  }
   if (text.find_first_of("\r\n") == CString::npos) return true;
   error_ = std::string(kSmtpLineBreakIn) + what;
   return false;

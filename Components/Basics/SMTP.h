@@ -5,9 +5,11 @@
 // explanation read with GetErrorMessage. CESMTP opens an extended conversation (EHLO) and
 // starts DIGEST-MD5, which this client does not complete.
 //
-// Body lines beginning with "." are sent with the dot doubled; sender, recipients,
-// subject and names holding CR or LF are refused before anything is sent; a reply that
-// does not come within the reply time-out fails the step. The connection is owned: the
+// Every line break of a body (CR LF, lone CR, lone LF) is sent as CR LF and body lines
+// beginning with "." with the dot doubled; host, sender, recipients, subject and names
+// holding CR, LF or NUL are refused before anything is sent; a connection that is not made
+// within the connect time-out, or a reply that does not come within the reply time-out,
+// fails the step. The connection is owned: the
 // object can be moved, never copied.
 
 #include "Components/Basics/WinTypes.h"
@@ -42,8 +44,10 @@ class CSMTP {
   int Disconnect();
   CString GetErrorMessage() const { return error_; }
 
-  // The server port (25) and the reply time-out (60 s): settings tests change.
+  // The server port (25), the connect time-out (30 s) and the reply time-out (60 s):
+  // settings tests change.
   static void SetServerPort(std::uint16_t port);
+  static void SetConnectTimeoutMs(std::uint32_t ms);
   static void SetReplyTimeoutMs(std::uint32_t ms);
 
  protected:
@@ -58,9 +62,11 @@ class CSMTP {
   // came in time (the reply time-out runs on platform/process's clock) or it grew beyond any
   // reply's size.
   bool ReadReply(std::string& reply);
-  // False (with the error text) when text holds CR or LF.
+  // False (with the error text) when text holds CR, LF or NUL.
   bool SingleLine(const CString& text, const char* what);
   void Close();
+  // Connects s to the address within the connect time-out (on platform/process's clock).
+  bool ConnectWithin(int s, const void* address, unsigned addressLength);
 
   CString error_;
   int nextTo_ = 0;

@@ -5,6 +5,7 @@
 #include "platform/text/CrtFormat.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -33,7 +34,11 @@ int CServiceControlMgr::Install(const char* displayName, std::uint32_t serviceTy
   service.startType = startType;
   service.errorControl = errorControl;
   service.binaryPath = binaryPath ? binaryPath : "";
-  service.dependencies = dependencies ? dependencies : "";
+  // The dependencies are a list of names, each ended by NUL, the list by a second NUL.
+  for (const char* name = dependencies; name && *name; name += std::strlen(name) + 1) {
+    service.dependencies += name;
+    service.dependencies += '\0';
+  }
   // Without both an account and a password the service runs as the system account.
   if (account && *account && password && *password) {
     service.account = account;

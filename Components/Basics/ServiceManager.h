@@ -18,11 +18,13 @@ inline constexpr std::uint32_t SERVICE_DISABLED = 4;
 
 // Windows error numbers the service control keeps.
 inline constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
+inline constexpr std::uint32_t ERROR_INVALID_PARAMETER = 87;
 inline constexpr std::uint32_t ERROR_IO_PENDING = 997;
 inline constexpr std::uint32_t ERROR_TIMEOUT = 1460;
 inline constexpr std::uint32_t ERROR_SERVICE_REQUEST_TIMEOUT = 1053;
 inline constexpr std::uint32_t ERROR_SERVICE_DATABASE_LOCKED = 1055;
 inline constexpr std::uint32_t ERROR_SERVICE_ALREADY_RUNNING = 1056;
+inline constexpr std::uint32_t ERROR_INVALID_SERVICE_ACCOUNT = 1057;
 inline constexpr std::uint32_t ERROR_SERVICE_DOES_NOT_EXIST = 1060;
 inline constexpr std::uint32_t ERROR_SERVICE_CANNOT_ACCEPT_CTRL = 1061;
 inline constexpr std::uint32_t ERROR_SERVICE_NOT_ACTIVE = 1062;

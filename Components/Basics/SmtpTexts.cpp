@@ -26,13 +26,14 @@ std::string SmtpBodyLines(const std::string& body) {
   std::string out;
   std::size_t start = 0;
   for (;;) {
-    const std::size_t lf = body.find('\n', start);
-    std::string line = body.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t end = body.find_first_of("\r\n", start);
+    const std::string line = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!line.empty() && line[0] == '.') out += '.';
     out += line + "\r\n";
-    if (lf == std::string::npos || lf + 1 == body.size()) break;
-    start = lf + 1;
+    if (end == std::string::npos) break;
+    const std::size_t next = end + (body.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    if (next == body.size()) break;
+    start = next;
   }
   return out;
 }

@@ -12,14 +12,16 @@ inline constexpr const char* kSmtpReplyTooLong = "The server's reply is too long
 // A reply is a few lines; a server that sends more without ending its reply is refused.
 inline constexpr std::size_t kSmtpMaxReplyBytes = 64 * 1024;
 inline constexpr const char* kSmtpLineBreakIn = "A line break is not allowed in ";
+inline constexpr const char* kSmtpNulIn = "A NUL character is not allowed in ";
 inline constexpr const char* kSmtpAuthUnsupported = "authentication unsupported";
 
 // The explanation of a reply by its own three-digit code; " No Error Number is matched
 // with " and the whole reply for a code without one.
 std::string SmtpExplain(const std::string& reply);
 
-// A body text as message lines: each line ended by CR LF (a lone LF ends a line too), a
-// line that begins with "." sent with the dot doubled.
+// A body text as message lines: every line break (CR LF, a lone CR, a lone LF) becomes
+// CR LF, so no line end of the body can read as the end of the data; a line that begins
+// with "." is sent with the dot doubled. A break at the very end adds no empty line.
 std::string SmtpBodyLines(const std::string& body);
 
 // RFC 4648 Base64; characters outside the alphabet ("=", line ends) are skipped, every

@@ -1,5 +1,9 @@
 #include "Components/Basics/ServiceManager.h"
 
+#include "Components/Basics/CommandWords.h"
+#include "Components/Basics/SystemdUnitText.h"
+#include "platform/text/Codepage.h"
+
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/FileLock.h"
 #include "platform/process/Launch.h"
@@ -9,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -31,6 +36,52 @@ bool validName(const std::string& name) {
   return true;
 }
 
+// The words of a service's command line, split by the Windows quoting rules; a line that
+// names an existing file as a whole is that program alone, as Windows would start it.
+std::vector<std::string> commandWords(const std::string& line) {
+  std::error_code error;
+  if (!line.empty() && line.front() != '"' && std::filesystem::is_regular_file(line, error)) return {line};
+  std::vector<basics::CommandPiece> pieces;
+  for (const char c : line) pieces.push_back({std::string(1, c), false});
+  return basics::splitCommandWords(pieces);
+}
+
+// The unit file of a service, or nullopt (with the error) for a definition that cannot be
+// written as single values: control characters, a relative program, an account that is
+// no user name, a dependency that is no service name, text that is not GBK.
+std::optional<std::string> unitFile(const ServiceDefinition& s, std::uint32_t& error) {
+  error = ERROR_INVALID_PARAMETER;
+  const std::optional<std::string> displayName = platform::text::gbkToUtf8Strict(s.displayName);
+  const std::optional<std::string> binaryPath = platform::text::gbkToUtf8Strict(s.binaryPath);
+  if (!displayName || !binaryPath) return std::nullopt;
+  const std::optional<std::string> description = basics::unitTextValue(*displayName);
+  const std::optional<std::string> command = basics::unitCommandLine(commandWords(*binaryPath));
+  if (!description || !command) return std::nullopt;
+  std::ostringstream unit;
+  unit << "[Unit]\nDescription=" << *description << "\n";
+  for (std::size_t at = 0; at < s.dependencies.size();) {
+    const std::size_t end = s.dependencies.find('\0', at);
+    const std::string dependency = s.dependencies.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (!dependency.empty()) {
+      if (!validName(dependency)) return std::nullopt;
+      unit << "After=" << unitName(dependency) << "\nRequires=" << unitName(dependency) << "\n";
+    }
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  unit << "\n[Service]\nType=simple\nExecStart=" << *command << "\n";
+  if (!s.account.empty()) {
+    if (!basics::unitUserName(s.account)) {
+      error = ERROR_INVALID_SERVICE_ACCOUNT;
+      return std::nullopt;
+    }
+    unit << "User=" << s.account << "\n";
+  }
+  unit << "\n[Install]\nWantedBy=multi-user.target\n";
+  error = 0;
+  return unit.str();
+}
+
 struct Systemctl {
   int exitCode = -1;
   std::string output;
@@ -51,19 +102,10 @@ class SystemdServiceManager : public IServiceManager {
     if (!validName(s.name)) return ERROR_SERVICE_DOES_NOT_EXIST;
     const std::string path = unitFolder() + "/" + unitName(s.name);
     if (std::filesystem::exists(path)) return ERROR_SERVICE_EXISTS;
-    std::ostringstream unit;
-    unit << "[Unit]\nDescription=" << s.displayName << "\n";
-    for (std::size_t at = 0; at < s.dependencies.size();) {
-      const std::size_t end = s.dependencies.find('\0', at);
-      const std::string dependency = s.dependencies.substr(at, end == std::string::npos ? std::string::npos : end - at);
-      if (!dependency.empty()) unit << "After=" << unitName(dependency) << "\nRequires=" << unitName(dependency) << "\n";
-      if (end == std::string::npos) break;
-      at = end + 1;
-    }
-    unit << "\n[Service]\nType=simple\nExecStart=" << s.binaryPath << "\n";
-    if (!s.account.empty()) unit << "User=" << s.account << "\n";
-    unit << "\n[Install]\nWantedBy=multi-user.target\n";
-    if (!platform::fs::atomicSave(path, unit.str())) return ERROR_ACCESS_DENIED;
+    std::uint32_t refused = 0;
+    const std::optional<std::string> unit = unitFile(s, refused);
+    if (!unit) return refused;
+    if (!platform::fs::atomicSave(path, *unit)) return ERROR_ACCESS_DENIED;
     systemctl({"daemon-reload"});
     if (s.startType == SERVICE_AUTO_START) return ChangeStartType(s.name, s.startType);
     return 0;

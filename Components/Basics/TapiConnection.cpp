@@ -4,12 +4,37 @@
 #include "platform/process/Clock.h"
 
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
 
 constexpr std::size_t kNumberLimit = 128;
 constexpr std::size_t kLineNameLimit = 256;
 constexpr std::uint32_t kPollMs = 50;
+// The silence a modem needs before and after "+++" to take it as the escape, and the time
+// it is given to answer a command.
+constexpr std::uint32_t kGuardMs = 1000;
+constexpr std::uint32_t kReplyMs = 2000;
+constexpr const char* kDialCharacters = "0123456789,;*#PTW!@";
+constexpr const char* kNoCarrier = "NO CARRIER";
+
+std::string shownCharacter(char c) {
+  switch (c) {
+    case '\r': return "CR";
+    case '\n': return "LF";
+    case '\0': return "NUL";
+    default: break;
+  }
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 0x20 || byte >= 0x7F) {
+    static const char* hex = "0123456789ABCDEF";
+    return std::string("0x") + hex[byte >> 4] + hex[byte & 0xF];
+  }
+  return std::string("'") + c + "'";
+}
+
+bool endsLine(char c) { return c == '\r' || c == '\n'; }
 
 struct ResultCode {
   const char* text;
@@ -67,8 +92,12 @@ CTapiConnection& CTapiConnection::operator=(CTapiConnection&& other) noexcept {
   lastErrorText_ = std::move(other.lastErrorText_);
   port_ = std::move(other.port_);
   connected_ = other.connected_;
+  callEnded_ = other.callEnded_;
+  dataMode_ = other.dataMode_;
+  received_ = std::move(other.received_);
+  scanned_ = other.scanned_;
   notes_ = std::move(other.notes_);
-  other.inCall_ = other.connected_ = false;
+  other.inCall_ = other.connected_ = other.dataMode_ = false;
   return *this;
 }
 
@@ -109,6 +138,10 @@ int CTapiConnection::DialCall(const char* lineName, const char* phoneNumber) {
   callEnded_ = false;
   if (phoneNumber) phoneNumber_ = std::string(phoneNumber).substr(0, kNumberLimit);
   if (lineName) lineName_ = std::string(lineName).substr(0, kLineNameLimit);
+  if (!AcceptPhoneNumber(phoneNumber_)) {
+    inCall_ = false;
+    return 0;
+  }
 
   lineId_ = 0xFFFFFFFF;
   for (std::size_t i = 0; i < lines_.size(); ++i)
@@ -141,6 +174,16 @@ int CTapiConnection::DialCall(const char* lineName, const char* phoneNumber) {
   }
   SetLastTapiConnectionError(0, "");
   return 1;
+}
+
+bool CTapiConnection::AcceptPhoneNumber(const std::string& number) {
+  const std::size_t bad = number.find_first_not_of(kDialCharacters);
+  if (bad == std::string::npos) return true;
+  const std::string text = "The phone number holds " + shownCharacter(number[bad]) + " at position " +
+                           std::to_string(bad + 1) + ", which is not a dial character (digits and " +
+                           std::string(kDialCharacters + 10) + ").";
+  SetLastTapiConnectionError(-1002, text.c_str());
+  return false;
 }
 
 int CTapiConnection::MakeTheCall() {
@@ -180,7 +223,13 @@ int CTapiConnection::WaitForReply(std::uint32_t seconds) {
           HandleLineCallState(code.state, code.mode);
           break;
         }
-      if (callEnded_ || connected_) return connected_ ? 0 : 3;
+      if (connected_) {
+        dataMode_ = true;
+        received_ = pending.substr(std::min(pending.find_first_not_of("\r\n"), pending.size()));
+        scanned_ = 0;
+        return 0;
+      }
+      if (callEnded_) return 3;
     }
     if (pending.size() > 4096) pending.erase(0, pending.size() - 64);
     if (!inCall_) return 1;
@@ -226,11 +275,72 @@ void CTapiConnection::HandleLineCallState(std::uint32_t state, std::uint32_t mod
 platform::serial::Port* CTapiConnection::GetCommHandle() { return connected_ ? port_.get() : nullptr; }
 
 int CTapiConnection::HangUpCall() {
+  if (port_ && port_->isOpen()) SendHangUp();
   if (port_) port_->close();
   port_.reset();
   connected_ = false;
+  dataMode_ = false;
   inCall_ = false;
   return 1;
 }
 
-int CTapiConnection::CheckAndProvideConnection() { return connected_ && port_ && port_->isOpen() ? 1 : 0; }
+void CTapiConnection::SendHangUp() {
+  platform::process::Clock& clock = platform::process::clock();
+  std::size_t written = 0;
+  if (dataMode_) {
+    clock.sleepMs(kGuardMs);
+    if (port_->write("+++", written)) AwaitModemReply(kGuardMs + kReplyMs);
+    dataMode_ = false;
+  }
+  if (port_->write("ATH\r", written)) AwaitModemReply(kReplyMs);
+}
+
+void CTapiConnection::AwaitModemReply(std::uint32_t ms) {
+  platform::process::Clock& clock = platform::process::clock();
+  const std::uint64_t started = clock.tickMs();
+  std::string reply;
+  for (;;) {
+    if (!port_->read(256, reply)) return;
+    for (const char* final : {"\nOK\r", "\nERROR\r", "\nNO CARRIER\r"})
+      if (("\n" + reply).find(final) != std::string::npos) return;
+    if (clock.tickMs() - started >= ms) return;
+    clock.sleepMs(kPollMs);
+  }
+}
+
+int CTapiConnection::CheckAndProvideConnection() {
+  if (!connected_ || !port_ || !port_->isOpen()) return 0;
+  const std::optional<bool> carrier = port_->carrier();
+  bool lost = carrier.has_value() && !*carrier;
+  std::string bytes;
+  if (!port_->read(4096, bytes)) lost = true;
+  received_ += bytes;
+  if (!lost && !carrier) {
+    // Without modem lines the carrier's loss shows only as the modem's result on a line of
+    // its own; what came before it is the call's data.
+    const std::size_t codeSize = std::strlen(kNoCarrier);
+    std::size_t pos = received_.find(kNoCarrier, scanned_ > codeSize + 2 ? scanned_ - codeSize - 2 : 0);
+    for (; pos != std::string::npos; pos = received_.find(kNoCarrier, pos + 1)) {
+      const std::size_t end = pos + codeSize;
+      if (end >= received_.size()) break;
+      if ((pos == 0 || endsLine(received_[pos - 1])) && endsLine(received_[end])) {
+        std::size_t lineStart = pos;
+        while (lineStart > 0 && endsLine(received_[lineStart - 1])) --lineStart;
+        received_.erase(lineStart);
+        lost = true;
+        break;
+      }
+    }
+    scanned_ = received_.size();
+  }
+  if (!lost) return 1;
+  HandleLineCallState(LINECALLSTATE_DISCONNECTED, LINEDISCONNECTMODE_NORMAL);
+  dataMode_ = false;
+  HangUpCall();
+  return 0;
+}
+
+std::string CTapiConnection::TakeReceivedData() {
+  scanned_ = 0;
+  return std::exchange(received_, {});
+}

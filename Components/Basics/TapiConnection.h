@@ -6,6 +6,13 @@
 // (CONNECT connected, BUSY busy, NO CARRIER, NO DIALTONE and NO ANSWER disconnected). The
 // last error or progress note is kept as a code and a text. The connection owns its port:
 // it can be moved, never copied, and closes the port once, at hang-up.
+//
+// A number holding anything but dial characters (digits and ",;*#PTW!@") is refused, naming
+// the character, before the line is opened: it could carry further AT commands. While
+// connected, CheckAndProvideConnection watches the line: the carrier (DCD) where the line
+// has modem lines, else the modem's NO CARRIER result on a line of its own; the bytes it
+// reads on the way are kept for TakeReceivedData. Hanging up a connected call leaves the
+// data mode with the escape sequence ("+++" between guard times) and sends ATH.
 
 #include "platform/serial/Port.h"
 
@@ -41,6 +48,9 @@ class CTapiConnection {
   platform::serial::Port* GetCommHandle();
   int HangUpCall();
   int CheckAndProvideConnection();
+  // The data bytes that CheckAndProvideConnection read from the line, oldest first; taking
+  // them empties the store.
+  std::string TakeReceivedData();
   void GetLastTapiConnectionError(std::uint32_t bufferSize, char* buffer, std::int32_t* code) const;
   // Every note and error set since construction, oldest first.
   const std::vector<std::string>& NoteHistory() const { return notes_; }
@@ -51,6 +61,12 @@ class CTapiConnection {
   // 0 connected, 1 aborted, 2 time-out, 3 failed.
   int WaitForReply(std::uint32_t seconds);
   void HandleLineCallState(std::uint32_t state, std::uint32_t mode);
+  // Whether the number is made of dial characters only; else notes which one is not.
+  bool AcceptPhoneNumber(const std::string& number);
+  // Sends the escape sequence between guard times when the modem is in data mode, then ATH.
+  void SendHangUp();
+  // Reads what the modem sends for up to ms, until a line starting with one of the texts.
+  void AwaitModemReply(std::uint32_t ms);
 
  private:
   struct Line {
@@ -69,5 +85,8 @@ class CTapiConnection {
   std::unique_ptr<platform::serial::Port> port_;
   bool connected_ = false;
   bool callEnded_ = false;
+  bool dataMode_ = false;
+  std::string received_;
+  std::size_t scanned_ = 0;
   std::vector<std::string> notes_;
 };

@@ -21,12 +21,15 @@ constexpr std::uint32_t kTypeLine = 1;
 
 // Tells why the header of path could not be read: a first line that is no full format
 // file's type line is 1203; anything else is the engine's own message for its code. Both
-// name the file and, once reading had begun, the line it stopped at.
+// name the file and, once reading had begun, the line it stopped at; a file that could not
+// be read at all is named with the platform's reason (not a regular file, too large, empty,
+// permission).
 void ShowHeaderFailure(const format::CDocFormat& document, const std::string& path) {
   const int code = document.LastEngineCode();
   const std::uint32_t line = document.LastLine();
   std::string where = "\n" + platform::text::utf8ToGbk(path);
   if (line > 0) where += ":" + std::to_string(line);
+  if (!document.LastFileError().empty()) where = "\n" + platform::text::utf8ToGbk(document.LastFileError());
   const bool typeError = code == kFrtInvalidFile && line == kTypeLine;
   const auto id = typeError ? kMsgFileInvalid : static_cast<unsigned short>(CUtility::kEngineMessageBase + code);
   CErrorMessage::Show(id, true, where);

@@ -444,7 +444,8 @@ void CDraloViewTree::OnPoolSave() {
   string->SetDescriptions({name, CUtility::LoadResString(kEditionText), "Dralo", date, m_pTemplate->GetName()});
   pool->Add(std::move(string));
   const int saved = pool->Save();
-  if (saved != kFrtOk) CErrorMessage::Show(CUtility::kEngineMessageBase + saved, true, "\n" + pool->GetLastError());
+  if (saved != kFrtOk)
+    CErrorMessage::Show(CUtility::kEngineMessageBase + saved, true, "\n" + platform::text::utf8ToGbk(pool->GetLastError()));
 }
 
 void CDraloViewTree::OnProperties() {

@@ -147,6 +147,8 @@ std::string CStringPoolDlg::BlockTypeName(int blockType, const std::string& temp
 bool CStringPoolDlg::OnInitDialog() {
   CDialogEx::OnInitDialog();
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  // Another editor may have written the pool since this one last looked.
+  if (m_pPool) m_pPool->Refresh();
   FillBoxes();
   FillList();
   m_pAction->setText(uiText(m_nMode == kLoad ? kLoadText : kSaveText));
@@ -351,7 +353,7 @@ void CStringPoolDlg::OnInfo() {
   changed[kDescription] = info.m_strDescription;
   changed[kDate] = info.m_strCreationDate;
   string->SetDescriptions(changed);
-  m_pPool->SetModified();
+  m_pPool->SetModified(texts[kName]);
 }
 
 void CStringPoolDlg::OnDelete() {

@@ -84,10 +84,20 @@ std::string FillTwo(std::string text, const std::string& first, const std::strin
   return text;
 }
 
-void ShowFileMessage(unsigned id, int code, std::uint32_t line, platform::prompt::Icon icon) {
+// The message's first "%s" is the engine's text, the second the line. Without a line (the
+// file could not be opened or written at all) the line part is left out; the reason the
+// platform gave, naming the file, follows on a line of its own.
+void ShowFileMessage(unsigned id, int code, std::uint32_t line, const std::string& fileError,
+                     platform::prompt::Icon icon) {
+  std::string text = CUtility::LoadResString(id);
+  if (line == 0) {
+    const std::size_t first = text.find("%s");
+    if (first != std::string::npos) text.erase(first + 2);
+  }
   platform::prompt::Message message;
-  message.text = platform::text::gbkToUtf8(FillTwo(CUtility::LoadResString(id), CUtility::GetEngineMessage(code),
-                                                   CUtility::IntToString(static_cast<long>(line), 0)));
+  message.text = platform::text::gbkToUtf8(
+      FillTwo(text, CUtility::GetEngineMessage(code), CUtility::IntToString(static_cast<long>(line), 0)));
+  if (!fileError.empty()) message.text += "\n" + fileError;
   message.icon = icon;
   message.stringId = id;
   platform::prompt::show(message);
@@ -106,6 +116,8 @@ CDocFormat::CDocFormat(const CDraloProfile& profile, const CFormatTemplateManage
 }
 
 CDocFormat::~CDocFormat() = default;
+
+const std::string& CDocFormat::LastFileError() const { return m_pFormat->ReadState().fileError; }
 
 int CDocFormat::SetFileHeader(const std::string& key, const std::string& value) {
   const Placeholder* placeholder = FindPlaceholder(key);
@@ -192,7 +204,8 @@ bool CDocFormat::Save(const std::string& path) {
   if (!name) {
     m_nLastEngineCode = kFrtInvalidName;
     m_nLastLine = 0;
-    ShowFileMessage(kMsgCannotSave, kFrtInvalidName, 0, platform::prompt::Icon::None);
+    ShowFileMessage(kMsgCannotSave, kFrtInvalidName, 0, path + ": the name cannot be written in code page 936",
+                    platform::prompt::Icon::None);
     return false;
   }
   SetFileHeader(keys::kPlaceholderName, *name);
@@ -201,7 +214,7 @@ bool CDocFormat::Save(const std::string& path) {
   m_nLastEngineCode = code;
   m_nLastLine = failedLine;
   if (code == kFrtOk) return true;
-  ShowFileMessage(kMsgCannotSave, code, failedLine, platform::prompt::Icon::None);
+  ShowFileMessage(kMsgCannotSave, code, failedLine, LastFileError(), platform::prompt::Icon::None);
   return false;
 }
 
@@ -234,7 +247,7 @@ int CDocFormat::LoadAndCheck(const std::string& path) {
     return 0;
   }
   if (code != kFrtOk) {
-    ShowFileMessage(kMsgCannotLoad, code, m_nLastLine, platform::prompt::Icon::Error);
+    ShowFileMessage(kMsgCannotLoad, code, m_nLastLine, LastFileError(), platform::prompt::Icon::Error);
     return 0;
   }
   if (m_pFormat->StringCount() > static_cast<std::size_t>(count)) {

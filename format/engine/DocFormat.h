@@ -59,6 +59,9 @@ class CDocFormat {
   // for a file that cannot be opened).
   int LastEngineCode() const { return m_nLastEngineCode; }
   std::uint32_t LastLine() const { return m_nLastLine; }
+  // Why the file itself could not be read or written, naming it (UTF-8); empty when the
+  // file was not the trouble.
+  const std::string& LastFileError() const;
 
   // string null: the string with blockId. 0 when there is none.
   int DescribeFormatString(int blockId, std::string& text, std::string& codes, std::string& applications,

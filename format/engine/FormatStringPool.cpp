@@ -5,12 +5,15 @@
 #include "format/engine/Utility.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Path.h"
+#include "platform/profile/LockedFile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
 
 #include <exception>
 #include <filesystem>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace format {
 
@@ -57,37 +60,95 @@ int CFormatStringPool::SetFileName(const char* name) {
   return kFrtOk;
 }
 
-int CFormatStringPool::Load() {
-  if (m_csFilePath.empty()) return kFrtOk;
+std::optional<CFormatStringPool::FileStamp> CFormatStringPool::StampNow() const {
+  struct stat st {};
+  if (::stat(platform::fs::toNative(m_csFilePath).c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                   static_cast<unsigned long long>(st.st_size),
+                   static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+bool CFormatStringPool::ReadFile(Entries& entries, std::optional<FileStamp>& stamp) {
+  entries.clear();
   const std::string path = platform::fs::toNative(m_csFilePath);
+  stamp = StampNow();
   // A file that is there but cannot be read is not an empty pool: saving over it would lose it.
-  if (!platform::fs::fileExists(path)) return kFrtOk;
+  if (!stamp) return true;
   std::string bytes;
   const platform::fs::Result read = platform::fs::readFile(path, bytes);
   if (!read) {
     m_csLastError = read.error;
-    return kFrtFileIncomplete;
+    return false;
   }
   PoolFileError error;
   const bool ok = ReadPoolFile(
-      bytes, [this](std::unique_ptr<FrtFormatString> string) { m_entries[FirstText(*string)] = std::move(string); },
+      bytes, [&entries](std::unique_ptr<FrtFormatString> string) { entries[FirstText(*string)] = std::move(string); },
       error);
-  if (ok) return kFrtOk;
+  if (ok) return true;
   m_csLastError = m_csFilePath + ": damaged at byte " + std::to_string(error.offset) + ": " + error.reason;
-  return kFrtFileIncomplete;
+  return false;
+}
+
+void CFormatStringPool::ApplyChanges(Entries& entries) const {
+  for (const std::string& key : m_changedKeys) {
+    const auto mine = m_entries.find(key);
+    if (mine == m_entries.end()) entries.erase(key);
+    else entries[key] = std::make_unique<FrtFormatString>(*mine->second);
+  }
+}
+
+int CFormatStringPool::Load() {
+  if (m_csFilePath.empty()) return kFrtOk;
+  Entries entries;
+  std::optional<FileStamp> stamp;
+  if (!ReadFile(entries, stamp)) {
+    // What was read before the damage stays, as it always did.
+    for (auto& [key, string] : entries) m_entries[key] = std::move(string);
+    return kFrtFileIncomplete;
+  }
+  m_entries = std::move(entries);
+  m_changedKeys.clear();
+  m_stamp = stamp;
+  return kFrtOk;
+}
+
+bool CFormatStringPool::Refresh() {
+  if (m_csFilePath.empty() || StampNow() == m_stamp) return false;
+  platform::profile::ProfileLock lock(platform::fs::toNative(m_csFilePath));
+  if (!lock.locked()) return false;
+  Entries entries;
+  std::optional<FileStamp> stamp;
+  if (!ReadFile(entries, stamp)) return false;
+  ApplyChanges(entries);
+  m_entries = std::move(entries);
+  m_stamp = stamp;
+  return true;
 }
 
 int CFormatStringPool::Save() {
   if (!m_bChanged || m_csFilePath.empty()) return kFrtOk;
-  auto position = m_entries.begin();
-  const std::string bytes = WritePoolFile(static_cast<std::uint32_t>(m_entries.size()), [&]() {
-    return position == m_entries.end() ? nullptr : (position++)->second.get();
+  const std::string path = platform::fs::toNative(m_csFilePath);
+  platform::profile::ProfileLock lock(path);
+  if (!lock.locked()) {
+    m_csLastError = lock.error();
+    return kFrtCannotSave;
+  }
+  Entries merged;
+  std::optional<FileStamp> stamp;
+  if (!ReadFile(merged, stamp)) return kFrtCannotSave;
+  ApplyChanges(merged);
+  auto position = merged.begin();
+  const std::string bytes = WritePoolFile(static_cast<std::uint32_t>(merged.size()), [&]() {
+    return position == merged.end() ? nullptr : (position++)->second.get();
   });
-  const platform::fs::Result saved = platform::fs::atomicSave(platform::fs::toNative(m_csFilePath), bytes);
+  const platform::fs::Result saved = platform::fs::atomicSave(path, bytes);
   if (!saved) {
     m_csLastError = saved.error;
     return kFrtCannotSave;
   }
+  m_entries = std::move(merged);
+  m_changedKeys.clear();
+  m_stamp = StampNow();
   m_bChanged = false;
   return kFrtOk;
 }
@@ -96,14 +157,21 @@ int CFormatStringPool::Add(std::unique_ptr<FrtFormatString> string) {
   if (!string) return kFrtNullArgument;
   const std::string key = FirstText(*string);
   m_entries[key] = std::move(string);
+  m_changedKeys.insert(key);
   m_bChanged = true;
   return kFrtOk;
 }
 
 int CFormatStringPool::Remove(const std::string& key) {
   if (m_entries.erase(key) == 0) return kFrtNotFound;
+  m_changedKeys.insert(key);
   m_bChanged = true;
   return kFrtOk;
+}
+
+void CFormatStringPool::SetModified(const std::string& key) {
+  if (m_entries.count(key)) m_changedKeys.insert(key);
+  m_bChanged = true;
 }
 
 int CFormatStringPool::Get(const std::string& key, FrtFormatString*& string) const {

@@ -4,10 +4,16 @@
 // text (the name) in byte order, in the file pool.dat. Texts 2 to 5 are description,
 // author, creation date and template name. Answers are engine codes: 1 success,
 // 3 not found, 13 null argument, 21 cannot write the file, 28 cannot read the file.
+//
+// Several editors share pool.dat. The pool remembers which names this editor added,
+// replaced or removed since it last wrote; Save takes the lock beside the file, reads the
+// file as it is now, applies only those changes and replaces the file in one step, so
+// another editor's changes stay. Refresh shows what another editor wrote meanwhile.
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "format/engine/FrtFormatString.h"
@@ -28,8 +34,13 @@ class CFormatStringPool {
   int SetFileName(const char* name);
   // No file is an empty pool. 28 for a file that cannot be read or is damaged.
   int Load();
-  // Replaces the file in one step; 21 leaves the old file as it was and the pool changed.
+  // Writes this editor's changes into the file as it is now (above); the pool then holds
+  // the file's strings. 21 leaves the old file as it was and the pool changed.
   int Save();
+  // When another editor changed the file since this one last read or wrote it: reads it
+  // again, keeping this editor's unsaved changes on top. True when the pool changed; 28
+  // (through GetLastError) is not reported here: a file that cannot be read keeps the pool.
+  bool Refresh();
 
   int Add(std::unique_ptr<FrtFormatString> string);
   int Remove(const std::string& key);
@@ -45,6 +56,8 @@ class CFormatStringPool {
   FrtFormatString* GetNext(void* ignored = nullptr);
   int GetCount() const { return static_cast<int>(m_entries.size()); }
   void SetModified() { m_bChanged = true; }
+  // The string of that name was changed in place (its descriptive texts).
+  void SetModified(const std::string& key);
 
   bool IsChanged() const { return m_bChanged; }
   const std::string& GetFilePath() const { return m_csFilePath; }
@@ -53,11 +66,26 @@ class CFormatStringPool {
 
  private:
   using Entries = std::map<std::string, std::unique_ptr<FrtFormatString>>;
+  struct FileStamp {
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  // The file's strings now; false with the error on a file that cannot be read or is
+  // damaged. A missing file has none.
+  bool ReadFile(Entries& entries, std::optional<FileStamp>& stamp);
+  std::optional<FileStamp> StampNow() const;
+  // This editor's changes applied to entries.
+  void ApplyChanges(Entries& entries) const;
   bool Matches(const FrtFormatString& string) const;
   FrtFormatString* FirstMatchFrom(Entries::iterator position);
 
   Entries m_entries;
   bool m_bChanged = false;
+  // Names this editor added, replaced or removed since it last wrote.
+  std::set<std::string> m_changedKeys;
+  // The file as this editor last read or wrote it.
+  std::optional<FileStamp> m_stamp;
   // Positions are kept as keys, so a removed entry is never referred to.
   std::optional<std::string> m_searchPosition;
   std::string m_csFilePath;

@@ -27,9 +27,19 @@ constexpr std::size_t kLargestFormatFile = std::size_t{16} << 20;
 
 // Only a regular file is read: a FIFO or a device is refused at once instead of blocking
 // the editor or being read for ever.
-int LoadFile(const char* path, std::string& bytes) {
-  if (!platform::fs::readFile(path, bytes, kLargestFormatFile)) return kFrtCannotOpen;
-  if (bytes.empty()) return kFrtFileEmpty;
+// Why the file could not be used goes into the read state, naming the file.
+int LoadFile(const char* path, std::string& bytes, FrtReadState& state) {
+  state.fileError.clear();
+  state.lineNumber = 0;
+  const platform::fs::Result read = platform::fs::readFile(path, bytes, kLargestFormatFile);
+  if (!read) {
+    state.fileError = read.error;
+    return kFrtCannotOpen;
+  }
+  if (bytes.empty()) {
+    state.fileError = std::string("cannot read ") + path + ": the file is empty";
+    return kFrtFileEmpty;
+  }
   return kFrtOk;
 }
 
@@ -138,7 +148,7 @@ void EchoBodyLine(std::string_view line) {
 int FrtFileReader::ReadHeader(FrtFormat* format, const char* path, bool keepTexts, bool fullFileRequired) {
   if (!format || !path) return kFrtNullArgument;
   std::string bytes;
-  int code = LoadFile(path, bytes);
+  int code = LoadFile(path, bytes, format->ReadState());
   if (code != kFrtOk) return code;
   auto lines = MakeLineReader(bytes);
   code = ReadHeaderLines(*format, lines, keepTexts, fullFileRequired);
@@ -151,7 +161,7 @@ int FrtFileReader::ReadFile(FrtFormat* format, const char* path, bool keepTexts,
                             bool echoLines) {
   if (!format || !path) return kFrtNullArgument;
   std::string bytes;
-  int code = LoadFile(path, bytes);
+  int code = LoadFile(path, bytes, format->ReadState());
   if (code != kFrtOk) return code;
   auto lines = MakeLineReader(bytes);
   if (format->HeaderRead()) {

@@ -208,6 +208,7 @@ int ShortFile(FrtFormat& format, Lines& lines) {
 int FrtFileWriter::WriteFile(FrtFormat* format, const char* path, int fileKind, std::uint32_t* failedLine) {
   if (failedLine) *failedLine = 0;
   if (!format || !path) return kFrtNullArgument;
+  format->ReadState().fileError.clear();
   if (fileKind != kFrtFullFile && fileKind != kFrtShortFile) return kFrtOutOfRange;
   Lines lines;
   const int code = fileKind == kFrtFullFile ? FullFile(*format, lines) : ShortFile(*format, lines);
@@ -219,6 +220,9 @@ int FrtFileWriter::WriteFile(FrtFormat* format, const char* path, int fileKind, 
     if (failedLine) *failedLine = lines.EndOfTextLine();
     return kFrtInvalidFile;
   }
-  if (!platform::fs::atomicSave(path, lines.Bytes())) return kFrtCannotSave;
+  if (const platform::fs::Result saved = platform::fs::atomicSave(path, lines.Bytes()); !saved) {
+    format->ReadState().fileError = saved.error;
+    return kFrtCannotSave;
+  }
   return kFrtOk;
 }

@@ -3,6 +3,7 @@
 // the line handled last, which is the line a read error is reported at.
 
 #include <cstdint>
+#include <string>
 
 class FrtFormat;
 
@@ -36,6 +37,9 @@ struct FrtReadState {
   std::uint16_t linesSeen = 0;  // FrtOnceLine bits
   std::uint8_t fileKind = kFrtFullFile;
   FrtFormat* format = nullptr;
+  // Why the file itself could not be read or written, naming it (not a regular file, too
+  // large, empty, permission); empty when the file was not the trouble.
+  std::string fileError;
 
   bool Seen(FrtOnceLine line) const { return (linesSeen & line) != 0; }
   void MarkSeen(FrtOnceLine line) { linesSeen |= line; }

@@ -164,6 +164,12 @@ Status Port::purge(unsigned what) {
   return {};
 }
 
+std::optional<bool> Port::carrier() const {
+  int bits = 0;
+  if (!isOpen() || ::ioctl(fd_, TIOCMGET, &bits) != 0) return std::nullopt;
+  return (bits & TIOCM_CAR) != 0;
+}
+
 void Port::close() {
   if (fd_ < 0) return;
   // The exclusive flag lives on the device, not the descriptor: a device that stays open

@@ -11,6 +11,7 @@
 #include "platform/serial/LineSettings.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ class Port {
   // Drops what waits in the input and/or output queue (Purge flags).
   Status purge(unsigned what);
   void close();
+  // Whether the line's data carrier (DCD) is present; nullopt where the line has no modem
+  // lines (a pseudo-terminal) or the port is not open.
+  std::optional<bool> carrier() const;
 
   bool isOpen() const { return fd_ >= 0; }
   const std::string& name() const { return name_; }

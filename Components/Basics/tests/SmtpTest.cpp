@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -21,13 +22,13 @@
 namespace {
 
 // A listening socket on 127.0.0.1 with a port of the system's choice.
-int listenLocal(std::uint16_t& port) {
+int listenLocal(std::uint16_t& port, int backlog = 4) {
   const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, 4) != 0 ||
+  if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, backlog) != 0 ||
       ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0)
     return -1;
   port = ntohs(address.sin_port);
@@ -203,6 +204,85 @@ TEST_F(SmtpTest, LineBreaksInCommandTextsAreRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(transcript.find("DATA"), std::string::npos);
 }
 
+TEST_F(SmtpTest, EveryLineBreakOfABodyGoesOutAsCrLfSoNoSecondMessageCanBeForged) {
+  MailServer server(dir_);
+  ASSERT_TRUE(server.started());
+  {
+    CSMTP mail;
+    ASSERT_EQ(mail.Connect("127.0.0.1", "surveyor"), 1) << mail.GetErrorMessage();
+    ASSERT_EQ(mail.Mail("surveyor@test"), 1) << mail.GetErrorMessage();
+    ASSERT_EQ(mail.SetTo("office@test"), 1) << mail.GetErrorMessage();
+    const CString body = "first\r.\rMAIL FROM:<forged@test>\rRCPT TO:<victim@test>\rDATA\rforged\r.\r"
+                         "second\n.\nthird\r\n.\r\nend";
+    EXPECT_EQ(mail.Data("Report", body), 1) << mail.GetErrorMessage();
+    EXPECT_EQ(mail.Disconnect(), 1) << mail.GetErrorMessage();
+  }
+  const std::string messages = server.messages();
+  EXPECT_EQ(messages,
+            "SUBJECT:Report\r\nfirst\r\n.\r\nMAIL FROM:<forged@test>\r\nRCPT TO:<victim@test>\r\nDATA\r\nforged\r\n.\r\n"
+            "second\r\n.\r\nthird\r\n.\r\nend\r\n<END>\n");
+  const std::string message = messages.substr(0, messages.find("<END>"));
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message[i] == '\r') EXPECT_EQ(message[i + 1], '\n') << "lone CR at " << i;
+    if (message[i] == '\n') EXPECT_EQ(message[i - 1], '\r') << "lone LF at " << i;
+  }
+}
+
+TEST_F(SmtpTest, NulInAnyCommandTextIsRefusedBeforeAnythingIsSent) {
+  MailServer server(dir_);
+  ASSERT_TRUE(server.started());
+  CSMTP mail;
+  EXPECT_EQ(mail.Connect("127.0.0.1", std::string("surveyor\0evil", 13)), 0);
+  EXPECT_EQ(mail.GetErrorMessage(), std::string(kSmtpNulIn) + "HELO");
+  CSMTP nulHost;
+  EXPECT_EQ(nulHost.Connect(std::string("127.0.0.1\0evil.example", 23), "surveyor"), 0);
+  EXPECT_EQ(nulHost.GetErrorMessage(), kSmtpCannotConnect);
+  ASSERT_EQ(mail.Connect("127.0.0.1", "surveyor"), 1) << mail.GetErrorMessage();
+  EXPECT_EQ(mail.Mail(std::string("a@test\0b@test", 13)), 0);
+  EXPECT_EQ(mail.GetErrorMessage(), std::string(kSmtpNulIn) + "MAIL FROM");
+  EXPECT_EQ(mail.Mail("surveyor@test"), 1);
+  EXPECT_EQ(mail.SetTo(std::string("office@test\0", 12)), 0);
+  EXPECT_EQ(mail.GetErrorMessage(), std::string(kSmtpNulIn) + "RCPT TO");
+  std::vector<CString> recipients = {"a@test", std::string("b@test\0c@test", 13)};
+  EXPECT_EQ(mail.SetTo(recipients), 0);
+  EXPECT_EQ(mail.Data(std::string("Sub\0ject", 8), "body"), 0);
+  EXPECT_EQ(mail.Disconnect(), 1);
+  const std::string transcript = server.transcript();
+  EXPECT_EQ(transcript.find('\0'), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("RCPT"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("DATA"), std::string::npos) << transcript;
+}
+
+TEST_F(SmtpTest, AConnectionThatIsNeverMadeEndsAfterTheConnectTimeOut) {
+  // A listener whose queue is full and that never accepts: the kernel drops further
+  // handshakes, so a connect to it waits for ever unless the client bounds it.
+  std::uint16_t port = 0;
+  const int full = listenLocal(port, 0);
+  ASSERT_GE(full, 0);
+  std::vector<int> queued;
+  for (int i = 0; i < 4; ++i) {
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    queued.push_back(s);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  CSMTP::SetServerPort(port);
+  CSMTP::SetConnectTimeoutMs(300);
+  const auto started = std::chrono::steady_clock::now();
+  CSMTP mail;
+  EXPECT_EQ(mail.Connect("127.0.0.1", "surveyor"), 0);
+  EXPECT_EQ(mail.GetErrorMessage(), kSmtpCannotConnect);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  CSMTP::SetConnectTimeoutMs(30000);
+  CSMTP::SetServerPort(25);
+  for (const int s : queued) ::close(s);
+  ::close(full);
+}
+
 TEST_F(SmtpTest, ASilentServerTimesOutAndNoServerCannotBeConnected) {
   std::uint16_t port = 0;
   const int silent = listenLocal(port);
@@ -250,7 +330,21 @@ TEST(SmtpTexts, RepliesAreExplainedByTheirOwnCode) {
 }
 
 TEST(SmtpTexts, BodyLinesAndBase64) {
-  EXPECT_EQ(SmtpBodyLines(".\n.x\r\nplain"), "..\r\n..x\r\nplain\r\n");
+  const struct {
+    std::string body;
+    std::string lines;
+  } bodies[] = {
+      {".\n.x\r\nplain", "..\r\n..x\r\nplain\r\n"},
+      {"a\rb", "a\r\nb\r\n"},
+      {"a\r.\rb", "a\r\n..\r\nb\r\n"},
+      {"a\r\rb", "a\r\n\r\nb\r\n"},
+      {"a\n\rb", "a\r\n\r\nb\r\n"},
+      {"a\r", "a\r\n"},
+      {"a\r\n", "a\r\n"},
+      {"a\n\n", "a\r\n\r\n"},
+      {"\r", "\r\n"},
+  };
+  for (const auto& b : bodies) EXPECT_EQ(SmtpBodyLines(b.body), b.lines) << testing::PrintToString(b.body);
   EXPECT_EQ(SmtpBodyLines(""), "\r\n");
   EXPECT_EQ(SmtpBase64Decode("cmVhbG09InRlc3Qi"), "realm=\"test\"");
   EXPECT_EQ(SmtpBase64Decode("YQ==\r\n"), "a");

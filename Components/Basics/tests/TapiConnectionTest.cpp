@@ -8,26 +8,44 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace {
 
 using platform::registry::Hive;
 
-// A modem on the master end of a pseudo-terminal: it answers the dial command with reply
-// (nothing when empty) and records what it received.
+// A scripted modem on the master end of a pseudo-terminal: it answers the dial command with
+// reply (nothing when empty), the escape "+++" and ATH with OK, and records what it received.
 class FakeModem {
  public:
   explicit FakeModem(std::string reply) : reply_(std::move(reply)) {
     platform::registry::writeString(Hive::LocalMachine, platform::serial::kSerialCommKey, pty_.slavePath(), "COM1");
     platform::registry::writeString(Hive::LocalMachine, kModemsKey, "Test Modem", "COM1");
     thread_ = std::thread([this] {
+      std::size_t answeredUpTo = 0;
       while (!stop_) {
-        received_ += pty_.readMaster(64, 50);
-        if (!answered_ && received_.find("ATDT") != std::string::npos && received_.find('\r') != std::string::npos) {
-          answered_ = true;
-          if (!reply_.empty()) pty_.writeMaster(reply_);
+        const std::string bytes = pty_.readMaster(64, 20);
+        std::lock_guard<std::mutex> lock(mutex_);
+        received_ += bytes;
+        for (;;) {
+          const std::size_t dial = received_.find("ATDT", answeredUpTo);
+          const std::size_t escape = received_.find("+++", answeredUpTo);
+          const std::size_t hangUp = received_.find("ATH\r", answeredUpTo);
+          const std::size_t next = std::min({dial, escape, hangUp});
+          if (next == std::string::npos) break;
+          if (next == dial) {
+            const std::size_t end = received_.find('\r', dial);
+            if (end == std::string::npos) break;
+            answeredUpTo = end + 1;
+            if (!reply_.empty()) pty_.writeMaster(reply_);
+          } else {
+            answeredUpTo = next + 3;
+            pty_.writeMaster("\r\nOK\r\n");
+          }
         }
       }
     });
@@ -37,13 +55,16 @@ class FakeModem {
     thread_.join();
   }
   testsupport::PtyPair& pty() { return pty_; }
-  std::string received() const { return received_; }
+  std::string received() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_;
+  }
 
  private:
   testsupport::PtyPair pty_;
   std::string reply_;
   std::atomic<bool> stop_{false};
-  bool answered_ = false;
+  mutable std::mutex mutex_;
   std::string received_;
   std::thread thread_;
 };
@@ -77,7 +98,84 @@ TEST(TapiConnection, ConnectHandsOutThePortAndHangUpClosesIt) {
   EXPECT_EQ(call.CheckAndProvideConnection(), 0);
   EXPECT_EQ(call.HangUpCall(), 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_NE(modem.received().find("DATA"), std::string::npos);
+  const std::string sent = modem.received();
+  const std::size_t data = sent.find("DATA");
+  ASSERT_NE(data, std::string::npos);
+  const std::size_t escape = sent.find("+++", data);
+  ASSERT_NE(escape, std::string::npos) << sent;
+  EXPECT_NE(sent.find("ATH\r", escape), std::string::npos) << sent;
+}
+
+TEST(TapiConnection, NoCarrierAfterConnectReadsAsNotConnectedWithinASecond) {
+  testsupport::ScopedRegistry registry;
+  FakeModem modem("\r\nCONNECT 9600\r\n");
+  CTapiConnection call;
+  ASSERT_EQ(call.DialCall("Test Modem", "0123456"), 1) << lastError(call);
+  modem.pty().writeMaster("payload NO CARRIER inside data\r\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(call.CheckAndProvideConnection(), 1) << "a text inside the data is no result code";
+
+  const auto dropped = std::chrono::steady_clock::now();
+  modem.pty().writeMaster("tail\r\nNO CARRIER\r\n");
+  int connected = 1;
+  while (connected && std::chrono::steady_clock::now() - dropped < std::chrono::seconds(1)) {
+    connected = call.CheckAndProvideConnection();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(connected, 0);
+  EXPECT_EQ(call.CheckAndProvideConnection(), 0);
+  EXPECT_EQ(call.GetCommHandle(), nullptr);
+  EXPECT_EQ(call.TakeReceivedData(), "payload NO CARRIER inside data\r\ntail");
+  const std::string sent = modem.received();
+  EXPECT_EQ(sent.find("+++"), std::string::npos) << "the modem is in command mode already";
+  EXPECT_NE(sent.find("ATH\r"), std::string::npos) << sent;
+}
+
+TEST(TapiConnection, ALineThatHangsUpAfterConnectReadsAsNotConnected) {
+  testsupport::ScopedRegistry registry;
+  FakeModem modem("\r\nCONNECT 9600\r\n");
+  CTapiConnection call;
+  ASSERT_EQ(call.DialCall("Test Modem", "0123456"), 1) << lastError(call);
+  const auto pulled = std::chrono::steady_clock::now();
+  modem.pty().closeMaster();
+  int connected = 1;
+  while (connected && std::chrono::steady_clock::now() - pulled < std::chrono::seconds(1)) {
+    connected = call.CheckAndProvideConnection();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(connected, 0);
+}
+
+TEST(TapiConnection, NumbersWithOtherThanDialCharactersAreRefusedBeforeAnythingIsSent) {
+  testsupport::ScopedRegistry registry;
+  FakeModem modem("\r\nCONNECT 9600\r\n");
+  const struct {
+    std::string number;
+    std::string named;
+  } cases[] = {
+      {"0123456\rAT&F&W0\rATS0=1", "CR at position 8"},
+      {"0123456\nATH", "LF at position 8"},
+      {"0123456;ATS0=1", "'A' at position 9"},
+      {"012\x1b" "5", "0x1B at position 4"},
+      {"0123 456", "' ' at position 5"},
+      {"0123\xA3\xB0", "0xA3 at position 5"},
+  };
+  for (const auto& c : cases) {
+    CTapiConnection call;
+    EXPECT_EQ(call.Create("Test Modem", nullptr), 1);
+    EXPECT_EQ(call.DialCall(nullptr, c.number.c_str()), 0) << c.named;
+    std::int32_t code = 0;
+    const std::string error = lastError(call, &code);
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    EXPECT_NE(error.find("not a dial character"), std::string::npos) << error;
+    EXPECT_EQ(code, -1002);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(modem.received(), "");
+
+  CTapiConnection call;
+  ASSERT_EQ(call.DialCall("Test Modem", "0,;*#PTW!@9"), 1) << lastError(call);
+  EXPECT_NE(modem.received().find("ATDT0,;*#PTW!@9\r"), std::string::npos);
 }
 
 TEST(TapiConnection, BusyAndUnknownLinesFailWithTheirTexts) {
@@ -106,8 +204,11 @@ TEST(TapiConnection, ASilentModemTimesOutAfterSixtySecondsOnTheClock) {
   CTapiConnection call;
   EXPECT_EQ(call.DialCall("Test Modem", "0123456"), 0);
   EXPECT_EQ(lastError(call), "While Dialing, Timeout Error.");
+  // sixty seconds of dialling, then the hang-up's bounded wait for the modem's answer to ATH
   EXPECT_GE(clock.tickMs(), 60000u);
-  EXPECT_LT(clock.tickMs(), 61000u);
+  EXPECT_LT(clock.tickMs(), 63000u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_NE(modem.received().find("ATH\r"), std::string::npos);
 }
 
 TEST(TapiConnection, NoModemsNoCall) {

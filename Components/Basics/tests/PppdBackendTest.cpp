@@ -1,0 +1,122 @@
+#include "Components/Basics/PppdBackend.h"
+#include "Components/Basics/RasDialup.h"
+
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include <csignal>
+
+#include <sys/stat.h>
+
+namespace {
+
+// A pppd of the test's own: the peer named in "call <peer>" decides what it does. "office"
+// comes up (its pid file names a link process and the loopback interface, which is up);
+// "silent" never ends; "detached" exits 0 at once like a pppd that detached before the link
+// was negotiated, its pid file naming an interface that does not exist; "refused" fails.
+// The link process removes the pid file when it gets SIGTERM, as pppd does.
+class PppdDialup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* peer : {"office", "silent", "detached", "refused"}) folder_.write(std::string("peers/") + peer, "");
+    const std::string run = folder_.path();
+    const std::string script = "#!/bin/sh\n"
+                               "echo \"$*\" >> '" + run + "/calls'\n"
+                               "pidfile='" + run + "/ppp-'\"$5\"'.pid'\n"
+                               "link() { (trap 'rm -f \"$pidfile\"; exit 0' TERM; while :; do sleep 0.05; done) &\n"
+                               "  printf '%s\\n%s\\n' $! \"$1\" > \"$pidfile\"; }\n"
+                               "case \"$2\" in\n"
+                               "  office) link lo; exit 0;;\n"
+                               "  silent) exec sleep 30;;\n"
+                               "  detached) link ppp97; exit 0;;\n"
+                               "  *) exit 8;;\n"
+                               "esac\n";
+    program_ = folder_.write("pppd", script);
+    ::chmod(program_.c_str(), 0755);
+    PppdSettings settings;
+    settings.program = program_;
+    settings.peersFolder = folder_.file("peers");
+    settings.runFolder = run;
+    settings.linkUpTimeoutMs = 800;
+    backend_ = MakePppdBackend(settings);
+    SetRasBackend(backend_.get());
+  }
+  void TearDown() override { SetRasBackend(nullptr); }
+
+  std::string pidFileOfOnlyLink() const {
+    const std::string calls = folder_.read("calls");
+    const std::size_t link = calls.find("linkname ");
+    if (link == std::string::npos) return "";
+    return folder_.file("ppp-" + calls.substr(link + 9, calls.find('\n', link) - link - 9) + ".pid");
+  }
+
+  static std::string lastError(const CRasServer& server) {
+    char text[1025];
+    server.GetLastRasError(text, 1024);
+    return text;
+  }
+
+  testsupport::TempDir folder_;
+  std::string program_;
+  std::unique_ptr<IRasBackend> backend_;
+};
+
+TEST_F(PppdDialup, ALinkThatComesUpIsConnectedUntilItIsHungUp) {
+  CRasServer server("office");
+  ASSERT_TRUE(server.ConnectRAS()) << lastError(server);
+  EXPECT_EQ(folder_.read("calls").rfind("call office updetach linkname terrak-", 0), 0u) << folder_.read("calls");
+  const std::string pidFile = pidFileOfOnlyLink();
+  struct stat st {};
+  ASSERT_EQ(::stat(pidFile.c_str(), &st), 0);
+  EXPECT_TRUE(server.DisconnectRAS());
+  bool gone = false;
+  for (int i = 0; i < 40 && !gone; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    gone = ::stat(pidFile.c_str(), &st) != 0;
+  }
+  EXPECT_TRUE(gone) << "the link process got SIGTERM and went";
+}
+
+TEST_F(PppdDialup, APeerThatNeverComesUpIsNotConnectedAfterTheTimeOut) {
+  for (const char* peer : {"silent", "detached"}) {
+    const auto started = std::chrono::steady_clock::now();
+    CRasServer server(peer);
+    EXPECT_FALSE(server.ConnectRAS()) << peer;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << peer;
+    EXPECT_NE(lastError(server).find("did not respond in a timely manner"), std::string::npos) << lastError(server);
+  }
+  struct stat st {};
+  EXPECT_NE(::stat(pidFileOfOnlyLink().c_str(), &st), 0);
+
+  CRasServer refused("refused");
+  EXPECT_FALSE(refused.ConnectRAS());
+  CRasServer unknown("elsewhere");
+  EXPECT_FALSE(unknown.ConnectRAS());
+  EXPECT_NE(lastError(unknown).find("phone book entry"), std::string::npos);
+}
+
+TEST_F(PppdDialup, ConnectStatusLooksAtTheLink) {
+  std::uint64_t handle = 0;
+  ASSERT_EQ(backend_->Dial("office", handle), kRasOk);
+  EXPECT_EQ(backend_->ConnectStatus(handle), kRasOk);
+  // The link drops: the test's own link process ends and takes its pid file along.
+  long linkPid = 0;
+  std::ifstream(pidFileOfOnlyLink()) >> linkPid;
+  ASSERT_GT(linkPid, 1);
+  ::kill(static_cast<pid_t>(linkPid), SIGTERM);
+  int status = kRasOk;
+  for (int i = 0; i < 40 && status == kRasOk; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    status = backend_->ConnectStatus(handle);
+  }
+  EXPECT_EQ(status, kRasInvalidHandle) << "pppd gone, link gone";
+  EXPECT_EQ(backend_->HangUp(handle), kRasOk);
+  EXPECT_EQ(backend_->ConnectStatus(handle), kRasInvalidHandle);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include "Components/Basics/ServiceControlMgr.h"
+#include "Components/Basics/ServiceManager.h"
+
+#include "platform/process/Clock.h"
+#include "platform/process/Launch.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include <sys/stat.h>
+
+namespace {
+
+// A unit file read as systemd reads it: sections, then key=value lines; ExecStart= split into
+// words by its quoting rules (double quotes with \\ and \" inside, "\;" a lone semicolon) with
+// "%%" turned back into '%' and, in the arguments, "$$" into '$'.
+struct ParsedUnit {
+  std::map<std::string, int> sections;             // name -> times seen
+  std::multimap<std::string, std::string> values;  // "Section.Key" -> value
+  bool wellFormed = true;
+};
+
+ParsedUnit parseUnit(const std::string& text) {
+  ParsedUnit unit;
+  std::istringstream lines(text);
+  std::string line, section;
+  while (std::getline(lines, line)) {
+    if (line.empty()) continue;
+    if (!line.empty() && line.back() == '\\') unit.wellFormed = false;  // would join the next line
+    if (line.front() == '[' && line.back() == ']') {
+      section = line.substr(1, line.size() - 2);
+      ++unit.sections[section];
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos || section.empty()) {
+      unit.wellFormed = false;
+      continue;
+    }
+    unit.values.emplace(section + "." + line.substr(0, equals), line.substr(equals + 1));
+  }
+  return unit;
+}
+
+std::string unspecified(const std::string& text, bool variables = false) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if ((text[i] == '%' || (variables && text[i] == '$')) && i + 1 < text.size() && text[i + 1] == text[i]) ++i;
+  }
+  return out;
+}
+
+std::vector<std::string> execWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i >= line.size()) break;
+    std::string word;
+    if (line.compare(i, 2, "\\;") == 0) {
+      word = ";";
+      i += 2;
+    } else if (line[i] == '"') {
+      for (++i; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        word += line[i];
+      }
+      ++i;
+    } else {
+      while (i < line.size() && line[i] != ' ') word += line[i++];
+    }
+    words.push_back(unspecified(word, !words.empty()));
+  }
+  return words;
+}
+
+class SystemdUnitFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.write("bin/systemctl", "#!/bin/sh\ncase \"$*\" in *LoadState*) echo loaded ;; esac\n");
+    ::chmod(dir_.file("bin/systemctl").c_str(), 0755);
+    ::mkdir(dir_.file("units").c_str(), 0755);
+    SetSystemdUnitFolder(dir_.file("units"));
+  }
+  void TearDown() override { SetSystemdUnitFolder("/etc/systemd/system"); }
+
+  std::string unitText(const std::string& name) {
+    struct stat st {};
+    return ::stat(dir_.file("units/" + name + ".service").c_str(), &st) == 0 ? dir_.read("units/" + name + ".service") : "";
+  }
+
+  testsupport::TempDir dir_;
+  testsupport::ScopedEnv path_{"PATH", dir_.file("bin") + ":/usr/bin:/bin"};
+  platform::process::ManualClock clock_;
+  platform::process::ScopedClock scoped_{clock_};
+};
+
+TEST_F(SystemdUnitFiles, HostileValuesAreRefusedAndNothingIsWritten) {
+  const struct {
+    const char* service;
+    std::string displayName;
+    std::string binaryPath;
+    std::string account;
+    std::string dependencies;
+    std::uint32_t error;
+  } cases[] = {
+      {"Newline", "Strivo\n[Service]\nExecStartPre=/bin/evil", "/opt/strivo/server", "", "", ERROR_INVALID_PARAMETER},
+      {"CarriageReturn", "Strivo\rExecStartPre=/bin/evil", "/opt/strivo/server", "", "", ERROR_INVALID_PARAMETER},
+      {"Continuation", "Strivo \\", "/opt/strivo/server", "", "", ERROR_INVALID_PARAMETER},
+      {"PathNewline", "Strivo", "/opt/strivo/server\nExecStartPre=/bin/evil", "", "", ERROR_INVALID_PARAMETER},
+      {"PathTab", "Strivo", "\"/opt/strivo/ser\tver\"", "", "", ERROR_INVALID_PARAMETER},
+      {"Relative", "Strivo", "server --now", "", "", ERROR_INVALID_PARAMETER},
+      {"Prefixed", "Strivo", "-/opt/strivo/server", "", "", ERROR_INVALID_PARAMETER},
+      {"NotGbk", "Strivo \x81", "/opt/strivo/server", "", "", ERROR_INVALID_PARAMETER},
+      {"AccountNewline", "Strivo", "/opt/strivo/server", "surveyor\nExecStartPre=/bin/evil", "", ERROR_INVALID_SERVICE_ACCOUNT},
+      {"AccountSpecifier", "Strivo", "/opt/strivo/server", "root%n", "", ERROR_INVALID_SERVICE_ACCOUNT},
+      {"AccountBlank", "Strivo", "/opt/strivo/server", "survey or", "", ERROR_INVALID_SERVICE_ACCOUNT},
+      {"AccountDomain", "Strivo", "/opt/strivo/server", "OFFICE\\surveyor", "", ERROR_INVALID_SERVICE_ACCOUNT},
+      {"Dependency", "Strivo", "/opt/strivo/server", "", std::string("a\nExecStartPre=/bin/evil\0", 25), ERROR_INVALID_PARAMETER},
+  };
+  for (const auto& c : cases) {
+    ServiceDefinition service;
+    service.name = c.service;
+    service.displayName = c.displayName;
+    service.binaryPath = c.binaryPath;
+    service.account = c.account;
+    service.dependencies = c.dependencies;
+    EXPECT_EQ(ServiceManager().Create(service), c.error) << c.service;
+    EXPECT_EQ(unitText(c.service), "") << c.service;
+  }
+}
+
+TEST_F(SystemdUnitFiles, SpacesPercentAndDollarComeOutAsSingleEscapedValues) {
+  const std::string program = dir_.write("opt/my tools 100% $HOME/server %n", "#!/bin/sh\nexit 0\n");
+  ::chmod(program.c_str(), 0755);
+  const struct {
+    const char* service;
+    std::string binaryPath;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"Quoted", "\"" + program + "\" -a \"b c\" ; ${HOME} 50%", {program, "-a", "b c", ";", "${HOME}", "50%"}},
+      {"Whole", program, {program}},
+      {"Backslashes", "\"" + program + "\" \"C:\\data\\\\\" 'single'", {program, "C:\\data\\", "'single'"}},
+  };
+  const std::string displayName = "Strivo 100% $HOME %n \xB2\xE2\xC1\xBF";  // GBK "测量"
+  for (const auto& c : cases) {
+    CServiceControlMgr manager(c.service);
+    ASSERT_EQ(manager.Install(displayName.c_str(), 0x10, SERVICE_DEMAND_START, 1, c.binaryPath.c_str(), "Alpha\0Beta\0",
+                              "surveyor", "secret"),
+              0)
+        << c.service;
+    const std::string text = unitText(c.service);
+    const ParsedUnit unit = parseUnit(text);
+    EXPECT_TRUE(unit.wellFormed) << text;
+    EXPECT_EQ(unit.sections, (std::map<std::string, int>{{"Install", 1}, {"Service", 1}, {"Unit", 1}})) << text;
+    EXPECT_EQ(unit.values.size(), 9u) << text;
+    ASSERT_EQ(unit.values.count("Service.ExecStart"), 1u) << text;
+    EXPECT_EQ(execWords(unit.values.find("Service.ExecStart")->second), c.words) << text;
+    EXPECT_EQ(unspecified(unit.values.find("Unit.Description")->second), "Strivo 100% $HOME %n 测量") << text;
+    EXPECT_EQ(unit.values.find("Service.User")->second, "surveyor");
+    EXPECT_EQ(unit.values.count("Unit.Requires"), 2u);
+
+    // systemd's own reading, where it is installed: the program path must come out whole
+    // (else "is not executable") and no line may be unknown or invalid.
+    const std::string analyze = platform::process::findOnPath("systemd-analyze");
+    if (analyze.empty()) continue;
+    const std::string alone = dir_.write(std::string("verify/") + c.service + ".service",
+                                         text.substr(0, text.find("After=")) + text.substr(text.find("\n[Service]")));
+    const platform::process::LaunchResult verify = platform::process::run(analyze, {"verify", "--man=no", alone}, true);
+    ASSERT_TRUE(verify) << verify.error;
+    EXPECT_EQ(verify.exitCode, 0) << verify.output;
+    for (const char* complaint : {"not executable", "Unknown", "nvalid", "ignoring", "Missing"})
+      EXPECT_EQ(verify.output.find(complaint), std::string::npos) << complaint << "\n" << verify.output;
+  }
+}
+
+}  // namespace

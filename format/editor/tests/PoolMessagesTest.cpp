@@ -1,0 +1,217 @@
+// The messages of the string pool window and of the pool commands, driven through the
+// window's own controls: overwriting a pooled name (3), loading a string of another block
+// type (19), a deletion that fails (4), saving an empty string (1110) and loading a string
+// whose variables the current template lacks (1149); and the window showing the pool as
+// another editor left it.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "DraloFixture.h"
+#include "format/editor/DraloCommands.h"
+#include "format/editor/DraloDoc.h"
+#include "format/editor/DraloEditControl.h"
+#include "format/editor/DraloViewEdit.h"
+#include "format/editor/DraloViewTree.h"
+#include "format/editor/MainFrame.h"
+#include "format/editor/StringPoolDlg.h"
+#include "format/editor/UTreeCtrl.h"
+#include "format/engine/FormatStringPool.h"
+#include "format/engine/FrtFormatString.h"
+
+namespace dralo::test {
+namespace {
+
+namespace prompt = platform::prompt;
+using D = CStringPoolDlg;
+
+constexpr int kMeasurements = 10;
+constexpr int kOutputRecord = 11010001;
+constexpr int kNotAPoolVariable = 9999;
+
+void Click(platform::ui::Dialog& dialog, int id) {
+  auto* button = qobject_cast<QPushButton*>(dialog.GetDlgItem(id));
+  ASSERT_NE(button, nullptr) << id;
+  ASSERT_TRUE(button->isEnabled()) << id;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QStringList Entries(platform::ui::Dialog& dialog) {
+  QStringList texts;
+  if (auto* list = qobject_cast<QListWidget*>(dialog.GetDlgItem(D::IDC_STRINGS)))
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  return texts;
+}
+
+// Picks an entry of a combo box as the user does.
+void Pick(platform::ui::Dialog& dialog, int id, int index) {
+  auto* box = qobject_cast<QComboBox*>(dialog.GetDlgItem(id));
+  ASSERT_NE(box, nullptr);
+  ASSERT_GE(index, 0);
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+std::unique_ptr<FrtFormatString> Pooled(const char* name, int blockType, const char* templateName, const char* text,
+                                        int variable = 0) {
+  auto string = std::make_unique<FrtFormatString>();
+  string->SetDescriptions({name, "", "Dralo", "Sunday, December 13, 2026", templateName});
+  string->SetKey({1, 1, static_cast<std::uint8_t>(blockType), 0});
+  string->SetText(text);
+  if (variable) string->AddVariable({static_cast<std::uint16_t>(variable), 0, 11, 0, 0});
+  return string;
+}
+
+class PoolMessagesTest : public DraloAppTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Start());
+    format::CFormatStringPool& pool = *app_->m_pStringPool;
+    pool.Add(Pooled("Existing", kMeasurements, "OstraD_Basic", "E"));
+    pool.Add(Pooled("Other type", kMeasurements + 2, "OstraD_Basic", "T"));
+    pool.Add(Pooled("Elsewhere", kMeasurements, "OstraB_Basic", "X%d", kNotAPoolVariable));
+    EXPECT_NE(app_->OpenDocumentFile(WriteFixtureFormat()), nullptr);
+    ASSERT_EQ(EditDocuments().size(), 1u);
+    document_ = EditDocuments().front();
+    ASSERT_EQ(document_->GetTreeView()->TreeCtrl()->SelectByData(kOutputRecord), 1);
+  }
+  QString EditorText() const { return document_->GetEditView()->Control().toPlainText(); }
+  const FrtFormatString* PoolString(const char* name) const {
+    FrtFormatString* string = nullptr;
+    return app_->m_pStringPool->Get(name, string) == 1 ? string : nullptr;
+  }
+
+  CDraloDoc* document_ = nullptr;
+};
+
+TEST_F(PoolMessagesTest, SavingUnderAPooledNameAsksBeforeOverwriting) {
+  const QString edited = EditorText();
+  ASSERT_FALSE(edited.isEmpty());
+  WithModal<D>(
+      [&](D& dialog) {
+        auto* name = qobject_cast<QLineEdit*>(dialog.GetDlgItem(D::IDC_NAME));
+        name->setText(QStringLiteral("Existing"));
+        emit name->textEdited(name->text());
+        prompt_.clear();
+        prompt_.queue(prompt::Answer::No);
+        Click(dialog, D::IDC_ACTION);
+        EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{3});
+        EXPECT_EQ(prompt_.shown().front().text, "此格式串的名称已存在，您要覆盖吗？");
+        EXPECT_TRUE(dialog.isVisible()) << "No keeps the window open";
+        prompt_.queue(prompt::Answer::Yes);
+        Click(dialog, D::IDC_ACTION);
+      },
+      [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_SAVE)); });
+  ASSERT_NE(PoolString("Existing"), nullptr);
+  EXPECT_NE(PoolString("Existing")->Text(), "E") << "Yes overwrote it";
+}
+
+TEST_F(PoolMessagesTest, AnEmptyStringIsNotPooled) {
+  ASSERT_TRUE(Frame().ExecuteCommand(ID_CLEAR_STRING));
+  ASSERT_TRUE(EditorText().isEmpty());
+  prompt_.clear();
+  // Should the command open the pool window, it is closed and the test fails.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      ADD_FAILURE() << "a window opened";
+      modal->close();
+    }
+  });
+  guard.start(0);
+  const int count = app_->m_pStringPool->GetCount();
+  ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_SAVE));
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1110});
+  EXPECT_EQ(prompt_.shown().front().text.rfind("空格式字串不能存入池中。", 0), 0u) << prompt_.shown().front().text;
+  EXPECT_EQ(prompt_.shown().front().icon, prompt::Icon::Warning);
+  EXPECT_EQ(app_->m_pStringPool->GetCount(), count);
+}
+
+TEST_F(PoolMessagesTest, LoadingAStringOfAnotherBlockTypeAsksFirst) {
+  prompt_.clear();
+  WithModal<D>(
+      [&](D& dialog) {
+        auto* types = qobject_cast<QComboBox*>(dialog.GetDlgItem(D::IDC_BLOCK_TYPES));
+        Pick(dialog, D::IDC_BLOCK_TYPES, types->findData(kMeasurements + 2));
+        EXPECT_EQ(Entries(dialog), QStringList{QStringLiteral("Other type")});
+        prompt_.queue(prompt::Answer::No);
+        Click(dialog, D::IDC_ACTION);
+        EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{19});
+        EXPECT_EQ(prompt_.shown().front().text, "选择的数据块类型不对应。如继续处理，可能会丢失数据。继续吗？");
+        EXPECT_TRUE(dialog.isVisible()) << "No keeps the window open";
+        prompt_.queue(prompt::Answer::Yes);
+        Click(dialog, D::IDC_ACTION);
+        prompt_.queue(prompt::Answer::Yes);  // replace the edited string
+      },
+      [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_LOAD)); });
+  EXPECT_EQ(EditorText(), QStringLiteral("T"));
+}
+
+TEST_F(PoolMessagesTest, AStringWhoseVariablesTheTemplateLacksIsNotLoaded) {
+  const QString before = EditorText();
+  prompt_.clear();
+  WithModal<D>(
+      [&](D& dialog) {
+        auto* templates = qobject_cast<QComboBox*>(dialog.GetDlgItem(D::IDC_TEMPLATES));
+        Pick(dialog, D::IDC_TEMPLATES, templates->findText(QStringLiteral("OstraB_Basic")));
+        EXPECT_EQ(Entries(dialog), QStringList{QStringLiteral("Elsewhere")});
+        Click(dialog, D::IDC_ACTION);
+        prompt_.queue(prompt::Answer::Yes);  // replace the edited string
+      },
+      [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_LOAD)); });
+  ASSERT_EQ(prompt_.shownIds(), (std::vector<unsigned>{1150, 1149}));
+  EXPECT_EQ(prompt_.shown().back().text.rfind("此格式字串作用于其他仪器.\n\n一些变量对当前选定的仪器无效。, \n 字串不能 加载。", 0), 0u)
+      << prompt_.shown().back().text;
+  EXPECT_EQ(prompt_.shown().back().icon, prompt::Icon::Error);
+  EXPECT_EQ(EditorText(), before) << "the editor is unchanged";
+}
+
+TEST_F(PoolMessagesTest, ADeletionThatFailsSaysSo) {
+  prompt_.clear();
+  WithModal<D>(
+      [&](D& dialog) {
+        ASSERT_TRUE(Entries(dialog).contains(QStringLiteral("Existing")));
+        auto* list = qobject_cast<QListWidget*>(dialog.GetDlgItem(D::IDC_STRINGS));
+        list->setCurrentItem(list->findItems(QStringLiteral("Existing"), Qt::MatchExactly).front());
+        // The string went from the pool while the window showed it.
+        ASSERT_EQ(app_->m_pStringPool->Remove("Existing"), 1);
+        prompt_.queue(prompt::Answer::Yes);  // really remove
+        Click(dialog, D::IDC_DELETE);
+        EXPECT_EQ(prompt_.shownIds(), (std::vector<unsigned>{16, 4}));
+        EXPECT_EQ(prompt_.shown().back().text, "从池中删除字串时出错。");
+        EXPECT_EQ(prompt_.shown().back().icon, prompt::Icon::Error);
+        EXPECT_TRUE(Entries(dialog).contains(QStringLiteral("Existing"))) << "the list is left as it was";
+        Click(dialog, D::IDC_CLOSE);
+      },
+      [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_LOAD)); });
+}
+
+TEST_F(PoolMessagesTest, ThePoolWindowShowsWhatAnotherEditorWrote) {
+  ASSERT_EQ(app_->m_pStringPool->Save(), 1);
+  {
+    format::CFormatStringPool other(app_->m_pStringPool->GetFilePath());
+    ASSERT_EQ(other.Load(), 1);
+    other.Add(Pooled("From the other editor", kMeasurements, "OstraD_Basic", "O"));
+    ASSERT_EQ(other.Remove("Existing"), 1);
+    ASSERT_EQ(other.Save(), 1);
+  }
+  WithModal<D>(
+      [&](D& dialog) {
+        EXPECT_EQ(Entries(dialog), QStringList{QStringLiteral("From the other editor")});
+        Click(dialog, D::IDC_CLOSE);
+      },
+      [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_LOAD)); });
+}
+
+}  // namespace
+}  // namespace dralo::test
