@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,11 @@ bool isRegularFile(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string waitedText(std::chrono::milliseconds bound) {
+  if (bound.count() % 1000 == 0) return std::to_string(bound.count() / 1000) + " s";
+  return std::to_string(bound.count()) + " ms";
+}
+
 }  // namespace
 
 void FileLock::fail(int err) {
@@ -53,7 +59,7 @@ void FileLock::fail(int err) {
   error_ = std::strerror(err);
 }
 
-FileLock::FileLock(const std::string& lockPath, unsigned mode) {
+FileLock::FileLock(const std::string& lockPath, unsigned mode, std::chrono::milliseconds bound) {
   fd_ = openLockFile(lockPath, mode);
   if (fd_ < 0) {
     fail(errno);
@@ -73,12 +79,24 @@ FileLock::FileLock(const std::string& lockPath, unsigned mode) {
     nested_ = true;
     return;
   }
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    fail(errno);
-    ::close(fd_);
-    fd_ = -1;
-    return;
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  auto pause = std::chrono::milliseconds(1);
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+      ::close(fd_);
+      fd_ = -1;
+      if (err != EWOULDBLOCK) {
+        fail(err);
+        return;
+      }
+      errno_ = ETIMEDOUT;
+      error_ = lockPath + " is held by another program (waited " + waitedText(bound) + ")";
+      return;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
   heldByThisThread.push_back(id);
 }

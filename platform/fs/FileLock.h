@@ -1,7 +1,8 @@
 #pragma once
 // An exclusive lock held on a lock file for the object's lifetime (flock, waiting until
-// the other holder lets go). Writers of files that several programs share take it around
-// their read-modify-write.
+// the other holder lets go, at most the bound given: a holder that hangs or is stopped
+// makes the lock fail with ETIMEDOUT rather than hold the caller for ever). Writers of
+// files that several programs share take it around their read-modify-write.
 //
 // The lock file is shared by every user: one that another user created (and this one may
 // not write) is opened for reading, which is all flock needs. A thread that already holds
@@ -9,21 +10,28 @@
 // the inner FileLock holds nothing and the outer one keeps the lock until it goes, so a
 // step made of several locked writes stays one step.
 
+#include <chrono>
 #include <string>
 
 namespace platform::fs {
 
 class FileLock {
  public:
-  // mode: the permission bits the lock file is created with.
-  explicit FileLock(const std::string& lockPath, unsigned mode = 0600);
+  // A read-modify-write of a shared file holds its lock for milliseconds.
+  static constexpr std::chrono::milliseconds kDefaultBound{30000};
+
+  // mode: the permission bits the lock file is created with; bound: how long another
+  // holder is waited for.
+  explicit FileLock(const std::string& lockPath, unsigned mode = 0600,
+                    std::chrono::milliseconds bound = kDefaultBound);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
   bool locked() const { return fd_ >= 0 || nested_; }
-  // Why the lock could not be taken (strerror text, or that the lock file is no regular
-  // file: a FIFO or device there is refused, never waited on), empty when locked.
+  // Why the lock could not be taken (strerror text, that the lock file is no regular
+  // file: a FIFO or device there is refused, never waited on, or that another holder kept
+  // it past the bound), empty when locked.
   const std::string& error() const { return error_; }
   // The errno of the failure, 0 when locked.
   int errorNumber() const { return errno_; }

@@ -7,6 +7,7 @@
 #include "platform/fs/TempFolder.h"
 #include "platform/process/NamedLock.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -99,7 +100,9 @@ HRESULT CRinexWrite::Start(const CString& temporaryFolder, const CString& target
   newBody_ = newBody;
   temporaryFolder_ = bodyFolderOf(temporaryFolder);
   const std::string lockPath = bodyLockPath(temporaryFolder_, baseName);
-  if (!lockPath.empty()) bodyLock_ = std::make_unique<platform::fs::FileLock>(lockPath);
+  // The lock is held for a whole conversion: another one of the same name waits for it to end.
+  constexpr std::chrono::minutes kOtherConversionBound{10};
+  if (!lockPath.empty()) bodyLock_ = std::make_unique<platform::fs::FileLock>(lockPath, 0600, kOtherConversionBound);
   if (!bodyLock_ || !bodyLock_->locked()) {
     error_ = rinex::libraryMessage(rinex::kMessageWriteFailed) + " (cannot lock the bodies of " + baseName +
              (bodyLock_ ? ": " + bodyLock_->error() : CString()) + ")";

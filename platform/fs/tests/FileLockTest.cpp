@@ -9,6 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +85,46 @@ TEST(FileLock, SomethingElseThanAFileAtTheLockPathIsRefusedWithoutWaiting) {
   struct stat st {};
   ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Another program's hold on the lock file: an open description of its own with flock.
+class HeldElsewhere {
+ public:
+  explicit HeldElsewhere(const std::string& lockPath) : fd_(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) throw std::runtime_error("cannot hold " + lockPath);
+  }
+  ~HeldElsewhere() { release(); }
+  void release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+TEST(FileLock, AHolderThatNeverLetsGoEndsTheWaitAtItsBoundNamingTheFile) {
+  testsupport::TempDir dir;
+  const std::string lockPath = dir.file(".pool.dat.lock");
+  HeldElsewhere holder(lockPath);
+  FileLock lock(lockPath, 0600, std::chrono::milliseconds(200));
+  EXPECT_FALSE(lock.locked());
+  EXPECT_EQ(lock.errorNumber(), ETIMEDOUT);
+  EXPECT_EQ(lock.error(), lockPath + " is held by another program (waited 200 ms)");
+}
+
+TEST(FileLock, AHolderThatLetsGoWithinTheBoundHandsTheLockOver) {
+  testsupport::TempDir dir;
+  const std::string lockPath = dir.file(".pool.dat.lock");
+  HeldElsewhere holder(lockPath);
+  std::thread releaser([&holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    holder.release();
+  });
+  FileLock lock(lockPath, 0600, std::chrono::seconds(60));
+  releaser.join();
+  EXPECT_TRUE(lock.locked()) << lock.error();
+  EXPECT_TRUE(testsupport::flockHeldElsewhere(lockPath));
 }
 
 }  // namespace
