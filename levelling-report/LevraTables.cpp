@@ -137,22 +137,33 @@ bool CLevraTables::ReadFirstRow(const QString& table, std::map<QString, QString>
   return true;
 }
 
-bool CLevraTables::ReadStations(std::vector<std::map<std::string, std::string>>& rows) {
+bool CLevraTables::ReadStations(std::vector<std::map<std::string, std::string>>& rows,
+                                const std::function<bool(std::size_t, std::size_t)>& rowRead) {
   rows.clear();
   const QString table = name(kObservationTable);
   QSqlQuery query(QSqlDatabase::database(connection_, false));
   query.setForwardOnly(true);
+  std::size_t count = 0;
+  if (rowRead) {
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table)) return fail(table, driverText(query.lastError()));
+    if (query.next()) count = query.value(0).toULongLong();
+  }
   if (!query.exec(QStringLiteral("SELECT * FROM ") + table)) return fail(table, driverText(query.lastError()));
+  const QSqlRecord record = query.record();
+  std::vector<std::string> fields;
+  for (int i = 0; i < record.count(); ++i) fields.push_back(record.fieldName(i).toStdString());
+  const int stationField = record.indexOf(QStringLiteral("sStation"));
   std::vector<std::pair<long long, std::map<std::string, std::string>>> numbered;
   while (query.next()) {
-    const QSqlRecord record = query.record();
     std::map<std::string, std::string> row;
-    for (int i = 0; i < record.count(); ++i)
-      row[record.fieldName(i).toStdString()] = record.value(i).toString().toStdString();
-    const long long station = record.value(QStringLiteral("sStation")).toString().toLongLong();
+    for (int i = 0; i < int(fields.size()); ++i) row.emplace(fields[std::size_t(i)], query.value(i).toString().toStdString());
+    const long long station = stationField < 0 ? 0 : query.value(stationField).toString().toLongLong();
     numbered.emplace_back(station, std::move(row));
+    if (rowRead && numbered.size() % 256 == 0 && !rowRead(numbered.size(), count))
+      return fail(table, QStringLiteral("cancelled"));
   }
   std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  rows.reserve(numbered.size());
   for (auto& entry : numbered) rows.push_back(std::move(entry.second));
   return true;
 }

@@ -7,6 +7,9 @@
 #include "platform/ui/MessageBoxType.h"
 
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -270,6 +273,39 @@ TEST_F(QuentaDlgDatabaseTest, AMissingTableIsNamedOnceAndNothingChanges) {
   EXPECT_EQ(rows("Info_tbl"), 1u);
   EXPECT_EQ(rows("Result_tbl"), 1u);
   EXPECT_EQ(levra.query(QStringLiteral("SELECT sStationStGo FROM Info_tbl")).at(0).at(0), QStringLiteral("P1"));
+}
+
+TEST_F(QuentaDlgDatabaseTest, CancelWhileARouteIsStoredLeavesTheTablesAsTheyWere) {
+  ASSERT_TRUE(levra.ok());
+  ASSERT_TRUE(levra.exec(QStringLiteral("INSERT INTO Info_tbl (sStationStGo) VALUES ('old')")));
+  std::string route = "@L1 - - - - - -\n";
+  for (int s = 0; s < 4000; ++s) {
+    const std::string a = "P" + std::to_string(s + 1), b = "P" + std::to_string(s + 2);
+    route += s % 2 == 0 ? a + " B 1.2 30 0 0 107\n" + b + " F 1.1 30 0 0 107\n" + b + " F 1.1 30 0 0 107\n" + a + " B 1.2 30 0 0 107\n"
+                        : b + " F 1.3 25 0 0 107\n" + a + " B 1.4 25 0 0 107\n" + a + " B 1.4 25 0 0 107\n" + b + " F 1.3 25 0 0 107\n";
+  }
+  testsupport::TempDir dir;
+  open(dir.write("long.mdt", route));
+  pick(0);
+  ASSERT_EQ(dialog.Order(), kSecondOrder);
+  // Cancel as soon as the progress shows.
+  bool cancelled = false;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QProgressDialog* progress : dialog.findChildren<QProgressDialog*>())
+      if (progress->isVisible() && !cancelled) {
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        cancelled = true;
+      }
+  });
+  watch.start();
+  dialog.OnGenerateReport();
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(dialog.reports.empty());
+  EXPECT_TRUE(prompt.shown().empty());
+  EXPECT_EQ(levra.query(QStringLiteral("SELECT sStationStGo FROM Info_tbl")), (std::vector<std::vector<QString>>{{"old"}}));
+  EXPECT_EQ(rows("Observation_tbl"), 0u);
 }
 
 }  // namespace
