@@ -290,11 +290,16 @@ TEST_F(QuentaDlgDatabaseTest, CancelWhileARouteIsStoredLeavesTheTablesAsTheyWere
   ASSERT_EQ(dialog.Order(), kSecondOrder);
   // Cancel as soon as the progress shows.
   bool cancelled = false;
+  bool stayedOpen = false;
   QTimer watch;
   watch.setInterval(10);
   QObject::connect(&watch, &QTimer::timeout, [&] {
     for (QProgressDialog* progress : dialog.findChildren<QProgressDialog*>())
       if (progress->isVisible() && !cancelled) {
+        // Closing the window, and any other input, waits until the work has ended.
+        dialog.close();
+        QTest::mouseClick(dialog.GetDlgItem(CQuentaDlg::kGenerateReport), Qt::LeftButton);
+        stayedOpen = dialog.isVisible();
         QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
         cancelled = true;
       }
@@ -302,6 +307,8 @@ TEST_F(QuentaDlgDatabaseTest, CancelWhileARouteIsStoredLeavesTheTablesAsTheyWere
   watch.start();
   dialog.OnGenerateReport();
   EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(dialog.isVisible());
   EXPECT_TRUE(dialog.reports.empty());
   EXPECT_TRUE(prompt.shown().empty());
   EXPECT_EQ(levra.query(QStringLiteral("SELECT sStationStGo FROM Info_tbl")), (std::vector<std::vector<QString>>{{"old"}}));

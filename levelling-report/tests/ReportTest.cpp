@@ -5,11 +5,13 @@
 #include "levelling-report/ReportViewer.h"
 #include "levelling-report/core/Levelling.h"
 #include "levelling-report/tests/LevraFixture.h"
+#include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 #include "platform/prompt/ScriptedPrompt.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -204,6 +206,14 @@ TEST_F(ReportTest, AStoppedOrFailedPdfLeavesTheOldFileAndNoScraps) {
   const PrintOutcome missing = printReportToPdf(pages, QString::fromStdString(dir.file("无此文件夹/a.pdf")), 1, 2);
   EXPECT_FALSE(missing.ok);
   EXPECT_TRUE(missing.error.contains(QString::fromUtf8("无此文件夹/a.pdf"))) << missing.error.toStdString();
+
+  // A FIFO (no regular file) is refused and stays.
+  const std::string fifo = testsupport::makeFifo(dir.file("管道.pdf"));
+  const PrintOutcome special = printReportToPdf(pages, QString::fromStdString(fifo), 1, 2);
+  EXPECT_FALSE(special.ok);
+  EXPECT_TRUE(special.error.contains(QString::fromUtf8("管道.pdf"))) << special.error.toStdString();
+  const QFileInfo stayed(QString::fromStdString(fifo));
+  EXPECT_TRUE(stayed.exists() && !stayed.isFile());
 
   const PrintOutcome two = printReportToPdf(pages, target, 2, 3);
   ASSERT_TRUE(two.ok) << two.error.toStdString();
