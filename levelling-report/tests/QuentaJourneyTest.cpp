@@ -194,6 +194,8 @@ TEST_F(QuentaJourney, OpenComputeReportPrintPageAndZoom) {
               const int pages = viewer.PageCount();
               ASSERT_GE(pages, 3);
               EXPECT_EQ(viewer.CurrentPage(), 1);
+              report.resize(1280, 800);
+              EXPECT_TRUE(report.grab().save(QString::fromStdString(testsupport::artifactPath("quenta-report-viewer.png"))));
 
               // Export through the tool bar: every page, the stations and the closing.
               EXPECT_TRUE(answerFileDialog(exported, [&] { clickCommand(viewer, CReportViewer::kExportPdf); }));
