@@ -48,6 +48,7 @@ CLevraTables::CLevraTables(const QString& dsn) : dsn_(dsn) {
 }
 
 CLevraTables::~CLevraTables() {
+  observationInsert_.reset();
   if (QSqlDatabase::contains(connection_)) {
     {
       QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -123,7 +124,16 @@ bool CLevraTables::WriteResult(const ResultValues& result) {
 }
 
 bool CLevraTables::WriteObservation(const StationTexts& station) {
-  return exec(name(kObservationTable), insertStatement(kObservationTable, kObservationColumns), texts(station));
+  const QString table = name(kObservationTable);
+  if (!observationInsert_) {
+    auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(connection_, false));
+    if (!query->prepare(insertStatement(kObservationTable, kObservationColumns))) return fail(table, driverText(query->lastError()));
+    observationInsert_ = std::move(query);
+  }
+  const std::vector<QVariant> values = texts(station);
+  for (std::size_t i = 0; i < values.size(); ++i) observationInsert_->bindValue(int(i), values[i]);
+  if (!observationInsert_->exec()) return fail(table, driverText(observationInsert_->lastError()));
+  return true;
 }
 
 bool CLevraTables::ReadFirstRow(const QString& table, std::map<QString, QString>& row) {

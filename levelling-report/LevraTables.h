@@ -11,9 +11,12 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
+
+class QSqlQuery;
 
 namespace quenta {
 
@@ -57,6 +60,8 @@ class CLevraTables {
   bool fail(const QString& table, const QString& driverText);
 
   QString connection_;
+  // The station insert, prepared once per connection: a long route writes many.
+  std::unique_ptr<QSqlQuery> observationInsert_;
   QString dsn_;
   QString error_;
   bool inTransaction_ = false;
