@@ -264,12 +264,17 @@ void CQuentaDlg::OnOpenData() {
 }
 
 void CQuentaDlg::OpenDataFile(const QString& path) {
+  const QString shown = m_strFile;
   m_strFile = path;
   m_nFilterIndex = 1;
   ShowValues();
   LevelFileResult read;
-  if (!runInBackground(this, quentaText(kReadingFile), [&](WorkProgress&) { read = readLevelFile(path.toStdString()); }))
+  if (!runInBackground(this, quentaText(kReadingFile), [&](WorkProgress&) { read = readLevelFile(path.toStdString()); })) {
+    // Cancelled: the routes shown are still those of the file named before.
+    m_strFile = shown;
+    ShowValues();
     return;
+  }
   if (!read.ok) {
     showFailure(QString::fromStdString(read.error));
     return;

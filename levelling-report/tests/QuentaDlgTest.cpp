@@ -275,39 +275,67 @@ TEST_F(QuentaDlgDatabaseTest, AMissingTableIsNamedOnceAndNothingChanges) {
   EXPECT_EQ(levra.query(QStringLiteral("SELECT sStationStGo FROM Info_tbl")).at(0).at(0), QStringLiteral("P1"));
 }
 
-TEST_F(QuentaDlgDatabaseTest, CancelWhileARouteIsStoredLeavesTheTablesAsTheyWere) {
-  ASSERT_TRUE(levra.ok());
-  ASSERT_TRUE(levra.exec(QStringLiteral("INSERT INTO Info_tbl (sStationStGo) VALUES ('old')")));
+// A second-order route of stations stations.
+std::string longRoute(int stations) {
   std::string route = "@L1 - - - - - -\n";
-  for (int s = 0; s < 4000; ++s) {
+  for (int s = 0; s < stations; ++s) {
     const std::string a = "P" + std::to_string(s + 1), b = "P" + std::to_string(s + 2);
     route += s % 2 == 0 ? a + " B 1.2 30 0 0 107\n" + b + " F 1.1 30 0 0 107\n" + b + " F 1.1 30 0 0 107\n" + a + " B 1.2 30 0 0 107\n"
                         : b + " F 1.3 25 0 0 107\n" + a + " B 1.4 25 0 0 107\n" + a + " B 1.4 25 0 0 107\n" + b + " F 1.3 25 0 0 107\n";
   }
-  testsupport::TempDir dir;
-  open(dir.write("long.mdt", route));
-  pick(0);
-  ASSERT_EQ(dialog.Order(), kSecondOrder);
-  // Cancel as soon as the progress shows.
+  return route;
+}
+
+// Presses Cancel in the first progress dialog of window that shows, after trying to close
+// the window and to press its report button.
+class CancelOnProgress {
+ public:
+  explicit CancelOnProgress(CQuentaDlg& window) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this, &window] {
+      for (QProgressDialog* progress : window.findChildren<QProgressDialog*>())
+        if (progress->isVisible() && !cancelled) {
+          // Closing the window, and any other input, waits until the work has ended.
+          window.close();
+          QTest::mouseClick(window.GetDlgItem(CQuentaDlg::kGenerateReport), Qt::LeftButton);
+          stayedOpen = window.isVisible();
+          QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+          cancelled = true;
+        }
+    });
+    timer_.start();
+  }
   bool cancelled = false;
   bool stayedOpen = false;
-  QTimer watch;
-  watch.setInterval(10);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    for (QProgressDialog* progress : dialog.findChildren<QProgressDialog*>())
-      if (progress->isVisible() && !cancelled) {
-        // Closing the window, and any other input, waits until the work has ended.
-        dialog.close();
-        QTest::mouseClick(dialog.GetDlgItem(CQuentaDlg::kGenerateReport), Qt::LeftButton);
-        stayedOpen = dialog.isVisible();
-        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
-        cancelled = true;
-      }
-  });
-  watch.start();
+
+ private:
+  QTimer timer_;
+};
+
+TEST_F(QuentaDlgTest, CancelWhileAFileIsReadKeepsTheFileShownBefore) {
+  testsupport::TempDir dir;
+  open(kSecondOrderFile);
+  CancelOnProgress cancel(dialog);
+  open(dir.write("long.mdt", longRoute(8000)));
+  EXPECT_TRUE(cancel.cancelled);
+  EXPECT_TRUE(cancel.stayedOpen);
+  EXPECT_EQ(text(CQuentaDlg::kFileEdit).toStdString(), kSecondOrderFile);
+  ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 1);
+  EXPECT_EQ(dialog.RouteList()->topLevelItem(0)->text(0), QStringLiteral("L01"));
+  EXPECT_TRUE(prompt.shown().empty());
+}
+
+TEST_F(QuentaDlgDatabaseTest, CancelWhileARouteIsStoredLeavesTheTablesAsTheyWere) {
+  ASSERT_TRUE(levra.ok());
+  ASSERT_TRUE(levra.exec(QStringLiteral("INSERT INTO Info_tbl (sStationStGo) VALUES ('old')")));
+  testsupport::TempDir dir;
+  open(dir.write("long.mdt", longRoute(4000)));
+  pick(0);
+  ASSERT_EQ(dialog.Order(), kSecondOrder);
+  CancelOnProgress cancel(dialog);
   dialog.OnGenerateReport();
-  EXPECT_TRUE(cancelled);
-  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(cancel.cancelled);
+  EXPECT_TRUE(cancel.stayedOpen);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_TRUE(dialog.reports.empty());
   EXPECT_TRUE(prompt.shown().empty());
