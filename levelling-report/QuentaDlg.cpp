@@ -382,10 +382,16 @@ void CQuentaDlg::OnDeleteRows() {
   m_bEditingRows = false;
 }
 
-std::vector<std::string> CQuentaDlg::dataRows() const {
+std::optional<std::vector<std::string>> CQuentaDlg::dataRows() {
+  // A long route's rows are gathered in pieces, the window's events served between them.
+  PumpedProgress progress(this, quentaText(kStoringRoute));
+  const int count = m_pDataList->topLevelItemCount();
   std::vector<std::string> rows;
-  for (int i = 0; i < m_pDataList->topLevelItemCount(); ++i)
+  rows.reserve(std::size_t(count));
+  for (int i = 0; i < count; ++i) {
+    if (i % 2048 == 0 && !progress.step(std::size_t(i), std::size_t(count))) return std::nullopt;
     rows.push_back(m_pDataList->topLevelItem(i)->data(0, kGbkRole).toByteArray().toStdString());
+  }
   return rows;
 }
 
@@ -406,7 +412,9 @@ void CQuentaDlg::OnGenerateReport() {
   }
   ShowValues();
   // Computing and storing a long route runs off the window's thread; Cancel writes nothing.
-  const std::vector<std::string> rows = dataRows();
+  const std::optional<std::vector<std::string>> gathered = dataRows();
+  if (!gathered) return;
+  const std::vector<std::string>& rows = *gathered;
   const InfoTexts info{m_sStationStGo, m_sStationEnGo, m_sStationStBack, m_sStationEnBack, m_sHourSt, m_sMinSt,
                        m_sHourEn,      m_sMinEn,       m_sYear,          m_sMonth,         m_sDay,    m_sWeather,
                        m_sImaging,     m_sTemperature, m_sCloud,         m_sWind,          m_sRoad,   m_sSunLocation};

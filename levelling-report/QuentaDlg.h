@@ -79,7 +79,8 @@ class CQuentaDlg : public platform::ui::Dialog {
   void selectOrder(int order);
   // Moves the members into the controls (the dialog's values shown).
   void ShowValues();
-  std::vector<std::string> dataRows() const;
+  // The data list's rows (GBK); none when the user cancelled gathering them.
+  std::optional<std::vector<std::string>> dataRows();
 
   QString m_strProgramFolder;
   QString m_strFile;

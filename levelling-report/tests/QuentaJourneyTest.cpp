@@ -331,7 +331,7 @@ TEST_F(QuentaJourney, AFiftyThousandStationRouteKeepsTheWindowAlive) {
   ASSERT_TRUE(watch);
   EXPECT_TRUE(watch->progressSeen);
   // Far below the half minute the window stood still while a route this long was worked.
-  EXPECT_LT(watch->longestPauseMs, 2000) << watch->ticks << " ticks";
+  EXPECT_LT(watch->longestPauseMs, 1000) << watch->ticks << " ticks";
   EXPECT_EQ(levra.query(QStringLiteral("SELECT COUNT(*) FROM Observation_tbl")).at(0).at(0), QString::number(kStations));
 }
 
