@@ -63,6 +63,7 @@ QTableWidget* makeTable(const Column* columns, int count) {
     table->setColumnWidth(i, columns[i].width);
   }
   table->verticalHeader()->hide();
+  table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -132,7 +133,7 @@ void CFixPtView::buildControls() {
     connect(static_cast<QPushButton*>(controls_.find(ids.add)), &QPushButton::clicked, this, [this, kind] { OnAdd(kind); });
     connect(static_cast<QPushButton*>(controls_.find(ids.remove)), &QPushButton::clicked, this,
             [this, kind] { OnDelete(kind); });
-    layout->addWidget(box);
+    layout->addWidget(box, 1);  // the tables take the width the "=>" button does not need
   };
   addGroup("交点数据", TableKind::IntersectionPoints, kIpColumns, 8);
   auto* compute = new QPushButton("=>");

@@ -233,6 +233,7 @@ TEST_F(AlignmentEditorTest, TheColumnsFitTheirContentsInTheDefaultWindow) {
     }
   }
   EXPECT_EQ(column(IDC_MP_LIST, 3).front(), "99999999.999");
+  EXPECT_TRUE(frame_->grab().save(QString::fromStdString(testsupport::artifactPath("halvo-alignment-editor.png"))));
 }
 
 }  // namespace
