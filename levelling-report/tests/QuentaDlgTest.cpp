@@ -286,22 +286,26 @@ std::string longRoute(int stations) {
   return route;
 }
 
-// Presses Cancel in the first progress dialog of window that shows, after trying to close
-// the window and to press its report button.
+// Cancels the first progress of window's work, after trying to close the window and to
+// press its report button: Cancel is pressed in the dialog once it shows; with whenShown
+// false a dialog not shown yet is told at once (work too short to show it still stops).
 class CancelOnProgress {
  public:
-  explicit CancelOnProgress(CQuentaDlg& window) {
+  CancelOnProgress(CQuentaDlg& window, bool whenShown) {
     timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this, &window] {
-      for (QProgressDialog* progress : window.findChildren<QProgressDialog*>())
-        if (progress->isVisible() && !cancelled) {
-          // Closing the window, and any other input, waits until the work has ended.
-          window.close();
-          QTest::mouseClick(window.GetDlgItem(CQuentaDlg::kGenerateReport), Qt::LeftButton);
-          stayedOpen = window.isVisible();
+    QObject::connect(&timer_, &QTimer::timeout, [this, &window, whenShown] {
+      for (QProgressDialog* progress : window.findChildren<QProgressDialog*>()) {
+        if (cancelled || (whenShown && !progress->isVisible())) continue;
+        // Closing the window, and any other input, waits until the work has ended.
+        window.close();
+        QTest::mouseClick(window.GetDlgItem(CQuentaDlg::kGenerateReport), Qt::LeftButton);
+        stayedOpen = window.isVisible();
+        if (progress->isVisible())
           QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
-          cancelled = true;
-        }
+        else
+          progress->cancel();
+        cancelled = true;
+      }
     });
     timer_.start();
   }
@@ -315,7 +319,7 @@ class CancelOnProgress {
 TEST_F(QuentaDlgTest, CancelWhileAFileIsReadKeepsTheFileShownBefore) {
   testsupport::TempDir dir;
   open(kSecondOrderFile);
-  CancelOnProgress cancel(dialog);
+  CancelOnProgress cancel(dialog, false);
   open(dir.write("long.mdt", longRoute(8000)));
   EXPECT_TRUE(cancel.cancelled);
   EXPECT_TRUE(cancel.stayedOpen);
@@ -332,7 +336,8 @@ TEST_F(QuentaDlgDatabaseTest, CancelWhileARouteIsStoredLeavesTheTablesAsTheyWere
   open(dir.write("long.mdt", longRoute(4000)));
   pick(0);
   ASSERT_EQ(dialog.Order(), kSecondOrder);
-  CancelOnProgress cancel(dialog);
+  // Shown only by the storing, which lasts seconds: gathering the rows takes less.
+  CancelOnProgress cancel(dialog, true);
   dialog.OnGenerateReport();
   EXPECT_TRUE(cancel.cancelled);
   EXPECT_TRUE(cancel.stayedOpen);
