@@ -201,6 +201,12 @@ TEST_F(AlignmentEditorTest, ABinaryFileGivesOneMessageNamingTheFileAndTheCount) 
   ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextBadIntersectionLines});
   EXPECT_NE(prompt_.shown()[0].text.find(ipt + "：75 行"), std::string::npos) << prompt_.shown()[0].text;
   EXPECT_EQ(table(IDC_IP_LIST)->rowCount(), 75);
+
+  prompt_.clear();
+  const std::string hln = dir_.write("图片.hln", bytes);
+  EXPECT_TRUE(answerFileDialog(hln, [&] { click(view_->GetDlgItem(IDC_MP_OPEN)); }));
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextBadMainPointLines});
+  EXPECT_NE(prompt_.shown()[0].text.find(hln + "：75 行"), std::string::npos) << prompt_.shown()[0].text;
 }
 
 TEST_F(AlignmentEditorTest, DuplicateIntersectionPointsAreRefusedNamingBothRows) {
