@@ -48,6 +48,7 @@ CLevraTables::CLevraTables(const QString& dsn) : dsn_(dsn) {
 }
 
 CLevraTables::~CLevraTables() {
+  observationInsert_.reset();
   if (QSqlDatabase::contains(connection_)) {
     {
       QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -123,7 +124,16 @@ bool CLevraTables::WriteResult(const ResultValues& result) {
 }
 
 bool CLevraTables::WriteObservation(const StationTexts& station) {
-  return exec(name(kObservationTable), insertStatement(kObservationTable, kObservationColumns), texts(station));
+  const QString table = name(kObservationTable);
+  if (!observationInsert_) {
+    auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(connection_, false));
+    if (!query->prepare(insertStatement(kObservationTable, kObservationColumns))) return fail(table, driverText(query->lastError()));
+    observationInsert_ = std::move(query);
+  }
+  const std::vector<QVariant> values = texts(station);
+  for (std::size_t i = 0; i < values.size(); ++i) observationInsert_->bindValue(int(i), values[i]);
+  if (!observationInsert_->exec()) return fail(table, driverText(observationInsert_->lastError()));
+  return true;
 }
 
 bool CLevraTables::ReadFirstRow(const QString& table, std::map<QString, QString>& row) {
@@ -137,22 +147,33 @@ bool CLevraTables::ReadFirstRow(const QString& table, std::map<QString, QString>
   return true;
 }
 
-bool CLevraTables::ReadStations(std::vector<std::map<std::string, std::string>>& rows) {
+bool CLevraTables::ReadStations(std::vector<std::map<std::string, std::string>>& rows,
+                                const std::function<bool(std::size_t, std::size_t)>& rowRead) {
   rows.clear();
   const QString table = name(kObservationTable);
   QSqlQuery query(QSqlDatabase::database(connection_, false));
   query.setForwardOnly(true);
+  std::size_t count = 0;
+  if (rowRead) {
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table)) return fail(table, driverText(query.lastError()));
+    if (query.next()) count = query.value(0).toULongLong();
+  }
   if (!query.exec(QStringLiteral("SELECT * FROM ") + table)) return fail(table, driverText(query.lastError()));
+  const QSqlRecord record = query.record();
+  std::vector<std::string> fields;
+  for (int i = 0; i < record.count(); ++i) fields.push_back(record.fieldName(i).toStdString());
+  const int stationField = record.indexOf(QStringLiteral("sStation"));
   std::vector<std::pair<long long, std::map<std::string, std::string>>> numbered;
   while (query.next()) {
-    const QSqlRecord record = query.record();
     std::map<std::string, std::string> row;
-    for (int i = 0; i < record.count(); ++i)
-      row[record.fieldName(i).toStdString()] = record.value(i).toString().toStdString();
-    const long long station = record.value(QStringLiteral("sStation")).toString().toLongLong();
+    for (int i = 0; i < int(fields.size()); ++i) row.emplace(fields[std::size_t(i)], query.value(i).toString().toStdString());
+    const long long station = stationField < 0 ? 0 : query.value(stationField).toString().toLongLong();
     numbered.emplace_back(station, std::move(row));
+    if (rowRead && numbered.size() % 256 == 0 && !rowRead(numbered.size(), count))
+      return fail(table, QStringLiteral("cancelled"));
   }
   std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  rows.reserve(numbered.size());
   for (auto& entry : numbered) rows.push_back(std::move(entry.second));
   return true;
 }

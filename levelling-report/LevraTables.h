@@ -10,9 +10,13 @@
 
 #include <QString>
 #include <array>
+#include <functional>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
+
+class QSqlQuery;
 
 namespace quenta {
 
@@ -42,9 +46,11 @@ class CLevraTables {
   void Rollback();
 
   // The first row of table (column name to text; empty when the table has none), or the
-  // station rows of Observation_tbl in station order.
+  // station rows of Observation_tbl in station order. rowRead, when given, hears the count
+  // of rows read so far and the table's row count; false from it stops the reading (false).
   bool ReadFirstRow(const QString& table, std::map<QString, QString>& row);
-  bool ReadStations(std::vector<std::map<std::string, std::string>>& rows);
+  bool ReadStations(std::vector<std::map<std::string, std::string>>& rows,
+                    const std::function<bool(std::size_t, std::size_t)>& rowRead = {});
 
   // The last failure: "<table>: <driver's text>" (UTF-8 in a QString).
   const QString& Error() const { return error_; }
@@ -54,6 +60,8 @@ class CLevraTables {
   bool fail(const QString& table, const QString& driverText);
 
   QString connection_;
+  // The station insert, prepared once per connection: a long route writes many.
+  std::unique_ptr<QSqlQuery> observationInsert_;
   QString dsn_;
   QString error_;
   bool inTransaction_ = false;

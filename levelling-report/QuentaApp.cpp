@@ -22,7 +22,7 @@ bool CQuentaApp::ClaimSingleInstance() {
 
 bool CQuentaApp::InitInstance() {
   if (!ClaimSingleInstance()) return false;
-  CQuentaDlg dialog;
+  CQuentaDlg dialog(nullptr, programFolder_);
   dialog.DoModal();
   return false;
 }

@@ -1,5 +1,6 @@
 #include "levelling-report/QuentaDlg.h"
 
+#include "levelling-report/BackgroundWork.h"
 #include "levelling-report/LevraTables.h"
 #include "levelling-report/QuentaTexts.h"
 #include "levelling-report/ReportDlg.h"
@@ -39,12 +40,42 @@ QTreeWidget* makeList(QWidget* parent, const QString& heading, int width) {
   list->setRootIsDecorated(false);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->header()->resizeSection(0, width);
+  list->setUniformRowHeights(true);
   return list;
+}
+
+// Writes the computed route in one transaction; the data source's error text, or empty when
+// stored or stopped (then nothing changed).
+QString storeRoute(const Levelling& levelling, const InfoTexts& info, int order, WorkProgress& progress) {
+  CLevraTables tables(QString::fromLatin1(kLevraDataSource.data(), qsizetype(kLevraDataSource.size())));
+  progress.setTotal(levelling.stations.size());
+  bool stored = tables.Open() && tables.Begin() && tables.ClearTables() && tables.WriteInfo(info);
+  if (stored && order == kSecondOrder) {
+    ResultValues result;
+    result.stationSt = info[0];
+    result.stationEn = info[1];
+    result.disGo = result.disBack = levelling.routeKm;
+    result.heightAvg = levelling.routeHeightMetres;
+    stored = tables.WriteResult(result);
+  }
+  for (std::size_t i = 0; stored && i < levelling.stations.size(); ++i) {
+    if (progress.stopRequested()) {
+      tables.Rollback();
+      return {};
+    }
+    stored = tables.WriteObservation(levelling.stations[i]);
+    progress.setDone(i + 1);
+  }
+  if (stored) stored = tables.Commit();
+  if (stored) return {};
+  tables.Rollback();
+  return tables.Error();
 }
 
 }  // namespace
 
-CQuentaDlg::CQuentaDlg(QWidget* parent) : platform::ui::Dialog(kTemplate, parent) {
+CQuentaDlg::CQuentaDlg(QWidget* parent, QString programFolder)
+    : platform::ui::Dialog(kTemplate, parent), m_strProgramFolder(std::move(programFolder)) {
   useQuentaStrings();
   setWindowTitle(quentaText(kCaption));
 }
@@ -233,10 +264,17 @@ void CQuentaDlg::OnOpenData() {
 }
 
 void CQuentaDlg::OpenDataFile(const QString& path) {
+  const QString shown = m_strFile;
   m_strFile = path;
   m_nFilterIndex = 1;
   ShowValues();
-  LevelFileResult read = readLevelFile(path.toStdString());
+  LevelFileResult read;
+  if (!runInBackground(this, quentaText(kReadingFile), [&](WorkProgress&) { read = readLevelFile(path.toStdString()); })) {
+    // Cancelled: the routes shown are still those of the file named before.
+    m_strFile = shown;
+    ShowValues();
+    return;
+  }
   if (!read.ok) {
     showFailure(QString::fromStdString(read.error));
     return;
@@ -257,14 +295,28 @@ void CQuentaDlg::OnRouteClick() {
   if (index < 0 || std::size_t(index) >= m_routes.size() || m_routes[index].lines.empty()) return;
 
   for (int id : {kSecondOrderButton, kThirdOrderButton, kFourthOrderButton}) GetDlgItem(id)->setEnabled(false);
-  const RoutePick pick = pickRoute(m_routes[index].lines);
-  m_bEditingRows = true;
-  for (const std::string& row : pick.rows) {
-    auto* item = new QTreeWidgetItem({platform::text::fromGbk(row)});
-    item->setData(0, kGbkRole, QByteArray::fromStdString(row));
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    m_pDataList->addTopLevelItem(item);
+  // A long route's rows are made off the window's thread and shown in one insertion.
+  RoutePick pick;
+  QList<QTreeWidgetItem*> items;
+  const bool picked = runInBackground(this, quentaText(kPickingRoute), [&](WorkProgress& progress) {
+    pick = pickRoute(m_routes[std::size_t(index)].lines);
+    progress.setTotal(pick.rows.size());
+    items.reserve(qsizetype(pick.rows.size()));
+    for (const std::string& row : pick.rows) {
+      if (progress.stopRequested()) return;
+      auto* item = new QTreeWidgetItem({platform::text::fromGbk(row)});
+      item->setData(0, kGbkRole, QByteArray::fromStdString(row));
+      item->setFlags(item->flags() | Qt::ItemIsEditable);
+      items.append(item);
+      progress.setDone(std::size_t(items.size()));
+    }
+  });
+  if (!picked) {
+    qDeleteAll(items);
+    return;
   }
+  m_bEditingRows = true;
+  m_pDataList->addTopLevelItems(items);
   m_bEditingRows = false;
   UpdateData(true);
   if (!pick.supported) {
@@ -330,10 +382,16 @@ void CQuentaDlg::OnDeleteRows() {
   m_bEditingRows = false;
 }
 
-std::vector<std::string> CQuentaDlg::dataRows() const {
+std::optional<std::vector<std::string>> CQuentaDlg::dataRows() {
+  // A long route's rows are gathered in pieces, the window's events served between them.
+  PumpedProgress progress(this, quentaText(kStoringRoute));
+  const int count = m_pDataList->topLevelItemCount();
   std::vector<std::string> rows;
-  for (int i = 0; i < m_pDataList->topLevelItemCount(); ++i)
+  rows.reserve(std::size_t(count));
+  for (int i = 0; i < count; ++i) {
+    if (i % 2048 == 0 && !progress.step(std::size_t(i), std::size_t(count))) return std::nullopt;
     rows.push_back(m_pDataList->topLevelItem(i)->data(0, kGbkRole).toByteArray().toStdString());
+  }
   return rows;
 }
 
@@ -352,41 +410,36 @@ void CQuentaDlg::OnGenerateReport() {
     showMessage(kNoTemplate);
     return;
   }
-  const Levelling levelling = computeLevelling(dataRows(), m_nOrder);
-  if (levelling.outcome != Levelling::Outcome::Computed) {
-    showMessage(kBadStations);
+  ShowValues();
+  // Computing and storing a long route runs off the window's thread; Cancel writes nothing.
+  const std::optional<std::vector<std::string>> gathered = dataRows();
+  if (!gathered) return;
+  const std::vector<std::string>& rows = *gathered;
+  const InfoTexts info{m_sStationStGo, m_sStationEnGo, m_sStationStBack, m_sStationEnBack, m_sHourSt, m_sMinSt,
+                       m_sHourEn,      m_sMinEn,       m_sYear,          m_sMonth,         m_sDay,    m_sWeather,
+                       m_sImaging,     m_sTemperature, m_sCloud,         m_sWind,          m_sRoad,   m_sSunLocation};
+  const int order = m_nOrder;
+  bool computed = false;
+  QString failure;
+  const bool finished = runInBackground(this, quentaText(kStoringRoute), [&](WorkProgress& progress) {
+    const Levelling levelling = computeLevelling(rows, order);
+    computed = levelling.outcome == Levelling::Outcome::Computed;
+    if (computed) failure = storeRoute(levelling, info, order, progress);
+  });
+  if (!computed) {
+    if (finished) showMessage(kBadStations);
     return;
   }
-  ShowValues();
-  if (!storeRoute(levelling)) return;
+  if (!finished) return;
+  if (!failure.isEmpty()) {
+    showFailure(failure);
+    return;
+  }
   ShowReport(m_nOrder);
 }
 
-bool CQuentaDlg::storeRoute(const Levelling& levelling) {
-  CLevraTables tables(QString::fromLatin1(kLevraDataSource.data(), qsizetype(kLevraDataSource.size())));
-  bool stored = tables.Open() && tables.Begin() && tables.ClearTables() &&
-                tables.WriteInfo({m_sStationStGo, m_sStationEnGo, m_sStationStBack, m_sStationEnBack, m_sHourSt,
-                                  m_sMinSt, m_sHourEn, m_sMinEn, m_sYear, m_sMonth, m_sDay, m_sWeather, m_sImaging,
-                                  m_sTemperature, m_sCloud, m_sWind, m_sRoad, m_sSunLocation});
-  if (stored && m_nOrder == kSecondOrder) {
-    ResultValues result;
-    result.stationSt = m_sStationStGo;
-    result.stationEn = m_sStationEnGo;
-    result.disGo = result.disBack = levelling.routeKm;
-    result.heightAvg = levelling.routeHeightMetres;
-    stored = tables.WriteResult(result);
-  }
-  for (std::size_t i = 0; stored && i < levelling.stations.size(); ++i) stored = tables.WriteObservation(levelling.stations[i]);
-  if (stored) stored = tables.Commit();
-  if (!stored) {
-    tables.Rollback();
-    showFailure(tables.Error());
-  }
-  return stored;
-}
-
 void CQuentaDlg::ShowReport(int order) {
-  CReportDlg report(this);
+  CReportDlg report(this, m_strProgramFolder);
   report.SetTemplateKind(order);
   report.DoModal();
 }

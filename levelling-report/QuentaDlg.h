@@ -32,7 +32,8 @@ class CQuentaDlg : public platform::ui::Dialog {
     kTemperature = 1022, kCloud = 1024, kRoad = 1025, kWind = 1026, kSunLocation = 1027, kRouteList = 1028,
   };
 
-  explicit CQuentaDlg(QWidget* parent = nullptr);
+  // programFolder: where the report templates lie (the executable's folder when empty).
+  explicit CQuentaDlg(QWidget* parent = nullptr, QString programFolder = {});
   ~CQuentaDlg() override;
 
   // Command 1002: asks for a file, then reads it.
@@ -78,9 +79,10 @@ class CQuentaDlg : public platform::ui::Dialog {
   void selectOrder(int order);
   // Moves the members into the controls (the dialog's values shown).
   void ShowValues();
-  bool storeRoute(const Levelling& levelling);
-  std::vector<std::string> dataRows() const;
+  // The data list's rows (GBK); none when the user cancelled gathering them.
+  std::optional<std::vector<std::string>> dataRows();
 
+  QString m_strProgramFolder;
   QString m_strFile;
   int m_nOrder = kNoOrder;
   std::string m_sStationStGo, m_sStationEnGo, m_sYear, m_sMonth, m_sDay, m_sStationStBack, m_sStationEnBack;

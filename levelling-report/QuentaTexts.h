@@ -20,6 +20,25 @@ enum StringId : unsigned {
   kRouteListHeading = 110,
   kOpenFilter = 111,
   kCaption = 112,
+  // Texts of our own: the progress of long work and the report viewer's commands.
+  kCancelWork = 120,
+  kReadingFile = 121,
+  kPickingRoute = 122,
+  kStoringRoute = 123,
+  kReadingReport = 124,
+  kPrinting = 125,
+  kPrintCommand = 130,
+  kExportPdfCommand = 131,
+  kFirstPageCommand = 132,
+  kPreviousPageCommand = 133,
+  kNextPageCommand = 134,
+  kLastPageCommand = 135,
+  kZoomInCommand = 136,
+  kZoomOutCommand = 137,
+  kPageOfPages = 138,
+  kPdfFilter = 139,
+  kPdfDefaultName = 140,
+  kPrintFailed = 141,
 };
 
 // Makes Quenta's table the current string module.

@@ -1,5 +1,6 @@
 #include "levelling-report/ReportDlg.h"
 
+#include "levelling-report/BackgroundWork.h"
 #include "levelling-report/LevraTables.h"
 #include "levelling-report/QuentaTexts.h"
 #include "levelling-report/ReportViewer.h"
@@ -106,10 +107,39 @@ std::unique_ptr<Report> CReportDlg::OpenReport(const QString& path) {
   }
   auto report = std::make_unique<Report>(layout.report);
 
-  CLevraTables tables(latin(kLevraDataSource));
+  // The data source is read off the window's thread: a long route has many stations.
+  enum class Stage { Info, Result, Stations, Done };
+  Stage reached = Stage::Info;
+  QString error;
   std::map<QString, QString> info;
-  if (!tables.Open() || !tables.ReadFirstRow(latin(kInfoTable), info)) {
-    showFailure(tables.Error());
+  std::map<QString, QString> result;
+  std::vector<std::map<std::string, std::string>> stations;
+  const bool second = kind_ == 0;
+  const bool finished = runInBackground(this, quentaText(kReadingReport), [&](WorkProgress& progress) {
+    CLevraTables tables(latin(kLevraDataSource));
+    if (!tables.Open() || !tables.ReadFirstRow(latin(kInfoTable), info)) {
+      error = tables.Error();
+      return;
+    }
+    reached = Stage::Result;
+    if (second && !tables.ReadFirstRow(latin(kResultTable), result)) {
+      error = tables.Error();
+      return;
+    }
+    reached = Stage::Stations;
+    if (!tables.ReadStations(stations, [&](std::size_t done, std::size_t total) {
+          progress.setTotal(total);
+          progress.setDone(done);
+          return !progress.stopRequested();
+        })) {
+      error = tables.Error();
+      return;
+    }
+    reached = Stage::Done;
+  });
+  if (!finished) return nullptr;
+  if (reached == Stage::Info) {
+    showFailure(error);
     return nullptr;
   }
   auto set = [&](const char* parameter, const std::string& value) {
@@ -125,9 +155,8 @@ std::unique_ptr<Report> CReportDlg::OpenReport(const QString& path) {
   if (kind_ == 0) {
     for (const auto& [parameter, column] : kSecondOrderHeader)
       if (!set(parameter, infoText(column))) return nullptr;
-    std::map<QString, QString> result;
-    if (!tables.ReadFirstRow(latin(kResultTable), result)) {
-      showFailure(tables.Error());
+    if (reached == Stage::Result) {
+      showFailure(error);
       return nullptr;
     }
     if (!set("sDis_Back", number(result, "dDis_Back", "%.2f km")) || !set("sDis_Go", number(result, "dDis_Go", "%.2f km")) ||
@@ -138,9 +167,8 @@ std::unique_ptr<Report> CReportDlg::OpenReport(const QString& path) {
       if (!set(parameter, infoText(parameter))) return nullptr;
   }
 
-  std::vector<std::map<std::string, std::string>> stations;
-  if (!tables.ReadStations(stations)) {
-    showFailure(tables.Error());
+  if (reached == Stage::Stations) {
+    showFailure(error);
     return nullptr;
   }
   for (auto& row : stations) report->addRow(std::move(row));

@@ -1,131 +1,221 @@
 #include "levelling-report/ReportRenderer.h"
 
 #include "levelling-report/core/ReportTemplate.h"
+#include "platform/fs/AtomicSave.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QPageLayout>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
+#include <cmath>
 
 namespace quenta {
 namespace {
 
+constexpr double kUnitsPerMm = ReportPages::kUnitsPerInch / 25.4;
+constexpr double kMarginMm = 10.0;
+
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-class PageWriter {
- public:
-  PageWriter(QPainter& painter, QPrinter& printer) : painter_(painter), printer_(printer) {
-    page_ = printer.pageLayout().paintRectPixels(printer.resolution());
-    page_.moveTo(0, 0);
-    dotsPerMm_ = printer.resolution() / 25.4;
-    y_ = page_.top();
-  }
-
-  double dotsPerMm() const { return dotsPerMm_; }
-  const QRectF& page() const { return page_; }
-
-  // Room for height below the current line, else a new page; true when a page began.
-  bool ensure(double height) {
-    if (y_ + height <= page_.bottom() || y_ == page_.top()) return false;
-    printer_.newPage();
-    y_ = page_.top();
-    return true;
-  }
-
-  void line(const QString& content, const QFont& font, Qt::Alignment alignment = Qt::AlignLeft) {
-    painter_.setFont(font);
-    const double height = QFontMetricsF(font, &printer_).height() * 1.4;
-    ensure(height);
-    painter_.drawText(QRectF(page_.left(), y_, page_.width(), height), alignment | Qt::AlignVCenter, content);
-    y_ += height;
-  }
-
-  double y() const { return y_; }
-  void advance(double height) { y_ += height; }
-
- private:
-  QPainter& painter_;
-  QPrinter& printer_;
-  QRectF page_;
-  double dotsPerMm_ = 1.0;
-  double y_ = 0.0;
-};
-
-void drawRow(QPainter& painter, const std::vector<double>& widths, double left, double top, double height,
-             const std::vector<QString>& cells) {
-  double x = left;
-  for (std::size_t i = 0; i < widths.size(); ++i) {
-    const QRectF cell(x, top, widths[i], height);
-    painter.drawRect(cell);
-    painter.drawText(cell, Qt::AlignCenter, cells[i]);
-    x += widths[i];
-  }
+// Fonts sized in layout units, so that a page looks alike on every device.
+QFont reportFont(double points, bool bold) {
+  QFont font(QStringLiteral("WenQuanYi Zen Hei"));
+  font.setPixelSize(static_cast<int>(std::lround(points / 72.0 * ReportPages::kUnitsPerInch)));
+  font.setBold(bold);
+  return font;
+}
+const QFont& titleFont() {
+  static const QFont font = reportFont(14, true);
+  return font;
+}
+const QFont& bodyFont() {
+  static const QFont font = reportFont(9, false);
+  return font;
 }
 
 }  // namespace
 
-void renderReport(const Report& report, QPrinter& printer) {
-  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                    QPageLayout::Millimeter));
-  QPainter painter;
-  if (!painter.begin(&printer)) return;
-  PageWriter writer(painter, printer);
+QPageLayout ReportPages::pageLayout() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
+}
+
+ReportPages::ReportPages(const Report& report) : report_(report) {
+  const QRectF paint = pageLayout().paintRect(QPageLayout::Millimeter);
+  paintSize_ = QSizeF(paint.width() * kUnitsPerMm, paint.height() * kUnitsPerMm);
   const ReportTemplate& layout = report.layout();
 
-  QFont titleFont(QStringLiteral("WenQuanYi Zen Hei"), 14, QFont::Bold);
-  QFont bodyFont(QStringLiteral("WenQuanYi Zen Hei"), 9);
-  if (!layout.title.empty()) writer.line(text(layout.title), titleFont, Qt::AlignHCenter);
-  for (const auto& header : layout.header) writer.line(text(report.fill(header)), bodyFont);
-  writer.advance(QFontMetricsF(bodyFont, &printer).height() * 0.5);
-
-  // Column widths in millimetres, narrowed together when they exceed the page.
-  std::vector<double> widths;
+  // Column widths, narrowed together when they exceed the page.
   double total = 0.0;
   for (const auto& column : layout.columns) {
-    widths.push_back(column.widthMm * writer.dotsPerMm());
-    total += widths.back();
+    columnWidths_.push_back(column.widthMm * kUnitsPerMm);
+    total += columnWidths_.back();
   }
-  if (total > writer.page().width())
-    for (double& width : widths) width *= writer.page().width() / total;
+  if (total > paintSize_.width())
+    for (double& width : columnWidths_) width *= paintSize_.width() / total;
 
-  painter.setFont(bodyFont);
-  const double rowHeight = QFontMetricsF(bodyFont, &printer).height() * 1.5;
-  std::vector<QString> headings;
-  for (const auto& column : layout.columns) headings.push_back(text(column.heading));
-  writer.ensure(2 * rowHeight);
-  drawRow(painter, widths, writer.page().left(), writer.y(), rowHeight, headings);
-  writer.advance(rowHeight);
-  for (const auto& row : report.rows()) {
-    if (writer.ensure(rowHeight)) {
-      drawRow(painter, widths, writer.page().left(), writer.y(), rowHeight, headings);
-      writer.advance(rowHeight);
-    }
-    std::vector<QString> cells;
-    for (const auto& column : layout.columns) {
-      const auto found = row.find(column.field);
-      cells.push_back(found == row.end() ? QString() : text(found->second));
-    }
-    drawRow(painter, widths, writer.page().left(), writer.y(), rowHeight, cells);
-    writer.advance(rowHeight);
+  const double bodyHeight = QFontMetricsF(bodyFont()).height();
+  const double lineHeight = bodyHeight * 1.4;
+  const double rowHeight = bodyHeight * 1.5;
+  double y = 0.0;
+  pages_.emplace_back();
+  // Room for height below the current line, else a new page; true when a page began.
+  auto ensure = [&](double height) {
+    if (y + height <= paintSize_.height() || y == 0.0) return false;
+    pages_.emplace_back();
+    y = 0.0;
+    return true;
+  };
+  auto place = [&](Item item) {
+    ensure(item.height);
+    item.top = y;
+    y += item.height;
+    pages_.back().push_back(std::move(item));
+  };
+  if (!layout.title.empty())
+    place({Item::Kind::Title, 0, QFontMetricsF(titleFont()).height() * 1.4, text(layout.title)});
+  for (const auto& header : layout.header) place({Item::Kind::Text, 0, lineHeight, text(report.fill(header))});
+  y += bodyHeight * 0.5;
+
+  ensure(2 * rowHeight);
+  place({Item::Kind::Heading, 0, rowHeight, {}});
+  for (std::size_t row = 0; row < report.rows().size(); ++row) {
+    if (ensure(rowHeight)) place({Item::Kind::Heading, 0, rowHeight, {}});
+    place({Item::Kind::Row, 0, rowHeight, {}, row});
   }
-  writer.advance(QFontMetricsF(bodyFont, &printer).height() * 0.5);
-  for (const auto& footer : layout.footer) writer.line(text(report.fill(footer)), bodyFont);
+  y += bodyHeight * 0.5;
+  for (const auto& footer : layout.footer) place({Item::Kind::Text, 0, lineHeight, text(report.fill(footer))});
+}
+
+void ReportPages::draw(QPainter& painter, int page) const {
+  if (page < 0 || page >= count()) return;
+  const ReportTemplate& layout = report_.layout();
+  painter.save();
+  painter.setPen(QPen(Qt::black, 0.2 * kUnitsPerMm));
+  auto drawCells = [&](const Item& item, auto cellText) {
+    painter.setFont(bodyFont());
+    double x = 0.0;
+    for (std::size_t i = 0; i < columnWidths_.size(); ++i) {
+      const QRectF cell(x, item.top, columnWidths_[i], item.height);
+      painter.drawRect(cell);
+      painter.drawText(cell, Qt::AlignCenter, cellText(i));
+      x += columnWidths_[i];
+    }
+  };
+  for (const Item& item : pages_[static_cast<std::size_t>(page)]) {
+    const QRectF line(0.0, item.top, paintSize_.width(), item.height);
+    switch (item.kind) {
+      case Item::Kind::Title:
+        painter.setFont(titleFont());
+        painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, item.text);
+        break;
+      case Item::Kind::Text:
+        painter.setFont(bodyFont());
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, item.text);
+        break;
+      case Item::Kind::Heading:
+        drawCells(item, [&](std::size_t i) { return text(layout.columns[i].heading); });
+        break;
+      case Item::Kind::Row: {
+        const auto& row = report_.rows()[item.row];
+        drawCells(item, [&](std::size_t i) {
+          const auto found = row.find(layout.columns[i].field);
+          return found == row.end() ? QString() : text(found->second);
+        });
+        break;
+      }
+    }
+  }
+  painter.restore();
+}
+
+QImage ReportPages::image(int page, double pixelsPerMm) const {
+  const QSizeF paper = pageLayout().fullRect(QPageLayout::Millimeter).size();
+  QImage sheet(static_cast<int>(std::lround(paper.width() * pixelsPerMm)),
+               static_cast<int>(std::lround(paper.height() * pixelsPerMm)), QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  QPainter painter(&sheet);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.translate(kMarginMm * pixelsPerMm, kMarginMm * pixelsPerMm);
+  painter.scale(pixelsPerMm / kUnitsPerMm, pixelsPerMm / kUnitsPerMm);
+  draw(painter, page);
+  return sheet;
+}
+
+PrintOutcome printReport(const ReportPages& pages, QPrinter& printer, int first, int last,
+                         const std::function<bool(int, int)>& progress) {
+  PrintOutcome outcome;
+  first = std::max(first, 1);
+  last = std::min(last, pages.count());
+  const int total = std::max(last - first + 1, 0);
+  printer.setPageLayout(ReportPages::pageLayout());
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    outcome.ok = false;
+    const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    outcome.error = target + QStringLiteral(": 无法开始打印");
+    return outcome;
+  }
+  const double scale = printer.resolution() / ReportPages::kUnitsPerInch;
+  for (int page = first; page <= last; ++page) {
+    if (progress && !progress(outcome.pages, total)) {
+      outcome.cancelled = true;
+      break;
+    }
+    if (outcome.pages > 0 && !printer.newPage()) {
+      outcome.ok = false;
+      outcome.error = printer.printerName() + QStringLiteral(": 第 %1 页无法打印").arg(page);
+      break;
+    }
+    painter.save();
+    painter.scale(scale, scale);
+    pages.draw(painter, page - 1);
+    painter.restore();
+    ++outcome.pages;
+  }
+  if (!outcome.ok || outcome.cancelled) printer.abort();
   painter.end();
+  return outcome;
+}
+
+PrintOutcome printReportToPdf(const ReportPages& pages, const QString& pdfPath, int first, int last,
+                              const std::function<bool(int, int)>& progress) {
+  PrintOutcome outcome;
+  platform::fs::ReplacementFile file(QFile::encodeName(pdfPath).toStdString());
+  if (!file.refusal().empty()) {
+    outcome.ok = false;
+    outcome.error = QString::fromStdString(file.refusal());
+    return outcome;
+  }
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(file.name())));
+    outcome = printReport(pages, printer, first, last, progress);
+  }
+  if (!outcome.ok || outcome.cancelled) {
+    if (!outcome.ok) outcome.error = pdfPath + QStringLiteral(": ") + outcome.error;
+    file.discard();
+    return outcome;
+  }
+  const auto committed = file.commit();
+  if (!committed) {
+    outcome.ok = false;
+    outcome.error = QString::fromStdString(committed.error);
+  }
+  return outcome;
 }
 
 bool renderReportToPdf(const Report& report, const QString& pdfPath, QString* error) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(pdfPath);
-  renderReport(report, printer);
-  if (!QFileInfo(pdfPath).isFile() || QFileInfo(pdfPath).size() == 0) {
-    if (error) *error = pdfPath + QStringLiteral(": the PDF file could not be written");
-    return false;
-  }
-  return true;
+  const ReportPages pages(report);
+  const PrintOutcome outcome = printReportToPdf(pages, pdfPath, 1, pages.count());
+  if (!outcome.ok && error) *error = outcome.error;
+  return outcome.ok;
 }
 
 }  // namespace quenta

@@ -1,19 +1,76 @@
 #pragma once
-// Drawing a report on printer pages: the title, the header lines with their parameter
-// values, the station table (its heading repeated on every page) and the footer lines.
-// The same drawing feeds the viewer's preview, a printer and a PDF file.
+// Drawing a report on pages: the title, the header lines with their parameter values, the
+// station table (its heading repeated on every page) and the footer lines. The report is laid
+// out once on A4 landscape paper in device-independent units; any page is then drawn alone,
+// on the viewer's screen image, a printer or a PDF file, so a route of any length is shown
+// page by page without drawing the others.
 
+#include <QPageLayout>
+#include <QSizeF>
 #include <QString>
+#include <functional>
+#include <vector>
 
+class QImage;
+class QPainter;
 class QPrinter;
 
 namespace quenta {
 
 class Report;
 
-// Sets the page (A4 landscape) and draws report on printer.
-void renderReport(const Report& report, QPrinter& printer);
-// Draws report into a PDF file; false with the reason when the file cannot be written.
+class ReportPages {
+ public:
+  // Layout units per inch: the units are those of a 1200 dpi printer.
+  static constexpr double kUnitsPerInch = 1200.0;
+
+  // report must outlive the pages.
+  explicit ReportPages(const Report& report);
+
+  int count() const { return static_cast<int>(pages_.size()); }
+  // A4 landscape with 10 mm margins.
+  static QPageLayout pageLayout();
+  // The printable area of a page, in layout units.
+  QSizeF paintSize() const { return paintSize_; }
+  // Draws page (from 0) with the painter's coordinates in layout units, the origin at the
+  // printable area's top left corner.
+  void draw(QPainter& painter, int page) const;
+  // Page (from 0) as a white sheet of the whole paper, pixelsPerMm pixels a millimetre.
+  QImage image(int page, double pixelsPerMm) const;
+
+ private:
+  struct Item {
+    enum class Kind { Title, Text, Heading, Row } kind;
+    double top = 0.0;
+    double height = 0.0;
+    QString text;      // Title and Text
+    std::size_t row = 0;  // Row
+  };
+  using Page = std::vector<Item>;
+
+  const Report& report_;
+  QSizeF paintSize_;
+  std::vector<double> columnWidths_;
+  std::vector<Page> pages_;
+};
+
+struct PrintOutcome {
+  bool ok = true;
+  bool cancelled = false;  // the progress answered stop; the job was abandoned
+  int pages = 0;
+  QString error;           // names the printer or file
+};
+
+// Prints the pages first to last (from 1, clamped to the report's) on printer, which is set
+// up already (printer or file). progress(done, total) is called before each page; false
+// from it abandons the job.
+PrintOutcome printReport(const ReportPages& pages, QPrinter& printer, int first, int last,
+                         const std::function<bool(int, int)>& progress = {});
+// Writes the pages first to last into a PDF file at pdfPath through a replacement file: an
+// old file stays as it was until the new one is complete, and nothing is left after a
+// failure or a stop.
+PrintOutcome printReportToPdf(const ReportPages& pages, const QString& pdfPath, int first, int last,
+                              const std::function<bool(int, int)>& progress = {});
 bool renderReportToPdf(const Report& report, const QString& pdfPath, QString* error = nullptr);
 
 }  // namespace quenta

@@ -1,40 +1,221 @@
 #include "levelling-report/ReportViewer.h"
 
+#include "levelling-report/BackgroundWork.h"
+#include "levelling-report/QuentaTexts.h"
 #include "levelling-report/ReportRenderer.h"
+#include "platform/strings/StringTable.h"
+#include "platform/ui/Printing.h"
 
-#include <QPrintPreviewWidget>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
 
 namespace quenta {
+namespace {
 
-CReportViewer::CReportViewer(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
-  layout_->setContentsMargins(0, 0, 0, 0);
+// Screen pixels a millimetre at 100 %.
+constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
+
+void showPrintFailure(const QString& error) {
+  showFailure(QString::fromStdString(
+      platform::strings::insertArgs(quentaText(kPrintFailed).toStdString(), {error.toStdString()})));
+}
+
+}  // namespace
+
+CReportViewer::CReportViewer(QWidget* parent)
+    : QWidget(parent), toolBar_(new QToolBar(this)), pageLabel_(new QLabel(this)), zoomLabel_(new QLabel(this)),
+      scroll_(new QScrollArea(this)), sheet_(new QLabel) {
+  struct Entry {
+    Command command;
+    unsigned text;
+    QKeySequence keys;
+    void (CReportViewer::*run)();
+  };
+  const Entry entries[] = {
+      {kPrint, kPrintCommand, QKeySequence::Print, &CReportViewer::OnPrint},
+      {kExportPdf, kExportPdfCommand, {}, &CReportViewer::OnExportPdf},
+      {kFirstPage, kFirstPageCommand, QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr},
+      {kPreviousPage, kPreviousPageCommand, QKeySequence(Qt::Key_PageUp), nullptr},
+      {kNextPage, kNextPageCommand, QKeySequence(Qt::Key_PageDown), nullptr},
+      {kLastPage, kLastPageCommand, QKeySequence(Qt::CTRL | Qt::Key_End), nullptr},
+      {kZoomIn, kZoomInCommand, QKeySequence::ZoomIn, nullptr},
+      {kZoomOut, kZoomOutCommand, QKeySequence::ZoomOut, nullptr},
+  };
+  for (const Entry& entry : entries) {
+    auto* action = new QAction(quentaText(entry.text), this);
+    if (!entry.keys.isEmpty()) action->setShortcut(entry.keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    actions_[entry.command] = action;
+    if (entry.run) connect(action, &QAction::triggered, this, [this, run = entry.run] { (this->*run)(); });
+  }
+  connect(actions_[kFirstPage], &QAction::triggered, this, [this] { ShowPage(1); });
+  connect(actions_[kPreviousPage], &QAction::triggered, this, [this] { ShowPage(CurrentPage() - 1); });
+  connect(actions_[kNextPage], &QAction::triggered, this, [this] { ShowPage(CurrentPage() + 1); });
+  connect(actions_[kLastPage], &QAction::triggered, this, [this] { ShowPage(PageCount()); });
+  connect(actions_[kZoomIn], &QAction::triggered, this, [this] { ZoomBy(1); });
+  connect(actions_[kZoomOut], &QAction::triggered, this, [this] { ZoomBy(-1); });
+
+  toolBar_->addAction(actions_[kPrint]);
+  toolBar_->addAction(actions_[kExportPdf]);
+  toolBar_->addSeparator();
+  for (Command command : {kFirstPage, kPreviousPage}) toolBar_->addAction(actions_[command]);
+  toolBar_->addWidget(pageLabel_);
+  for (Command command : {kNextPage, kLastPage}) toolBar_->addAction(actions_[command]);
+  toolBar_->addSeparator();
+  toolBar_->addAction(actions_[kZoomOut]);
+  toolBar_->addWidget(zoomLabel_);
+  toolBar_->addAction(actions_[kZoomIn]);
+
+  sheet_->setAlignment(Qt::AlignCenter);
+  scroll_->setWidget(sheet_);
+  scroll_->setWidgetResizable(true);
+  scroll_->setAlignment(Qt::AlignCenter);
+  scroll_->setBackgroundRole(QPalette::Dark);
+  scroll_->viewport()->installEventFilter(this);
+  sheet_->installEventFilter(this);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(toolBar_);
+  layout->addWidget(scroll_, 1);
+  updateCommands();
 }
 
 CReportViewer::~CReportViewer() = default;
 
+QWidget* CReportViewer::PageWidget() const { return sheet_; }
+
 void CReportViewer::SetReportSource(const Report* report) {
   report_ = report;
-  delete preview_;
-  preview_ = nullptr;
+  pages_.reset();
+  page_ = 0;
+  sheet_->clear();
+  updateCommands();
 }
 
 void CReportViewer::ViewReport() {
   if (!report_) return;
-  if (!preview_) {
-    preview_ = new QPrintPreviewWidget(this);
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, &CReportViewer::paint);
-    layout_->addWidget(preview_);
-  }
-  preview_->updatePreview();
-  preview_->setCurrentPage(1);
+  pages_ = std::make_unique<ReportPages>(*report_);
+  page_ = 0;
+  showCurrentPage();
 }
 
-int CReportViewer::PageCount() const { return preview_ && report_ ? preview_->pageCount() : 0; }
+int CReportViewer::PageCount() const { return pages_ ? pages_->count() : 0; }
 
-void CReportViewer::paint(QPrinter* printer) {
-  if (report_) renderReport(*report_, *printer);
+void CReportViewer::ShowPage(int page) {
+  if (!pages_) return;
+  page_ = std::clamp(page, 1, PageCount()) - 1;
+  showCurrentPage();
+}
+
+void CReportViewer::ZoomBy(int steps) {
+  const int next = std::clamp(static_cast<int>(zoom_) + steps, 0, static_cast<int>(kZoomSteps.size()) - 1);
+  if (static_cast<std::size_t>(next) == zoom_) return;
+  zoom_ = static_cast<std::size_t>(next);
+  showCurrentPage();
+}
+
+void CReportViewer::showCurrentPage() {
+  if (pages_) sheet_->setPixmap(QPixmap::fromImage(pages_->image(page_, kScreenPixelsPerMm * ZoomPercent() / 100.0)));
+  updateCommands();
+}
+
+void CReportViewer::updateCommands() {
+  const int count = PageCount();
+  const bool shown = count > 0;
+  actions_[kPrint]->setEnabled(shown);
+  actions_[kExportPdf]->setEnabled(shown);
+  actions_[kFirstPage]->setEnabled(shown && page_ > 0);
+  actions_[kPreviousPage]->setEnabled(shown && page_ > 0);
+  actions_[kNextPage]->setEnabled(shown && page_ + 1 < count);
+  actions_[kLastPage]->setEnabled(shown && page_ + 1 < count);
+  actions_[kZoomIn]->setEnabled(shown && zoom_ + 1 < kZoomSteps.size());
+  actions_[kZoomOut]->setEnabled(shown && zoom_ > 0);
+  pageLabel_->setText(shown ? QString::fromStdString(platform::strings::insertArgs(
+                                  quentaText(kPageOfPages).toStdString(),
+                                  {std::to_string(CurrentPage()), std::to_string(count)}))
+                            : QString());
+  zoomLabel_->setText(shown ? QStringLiteral("%1%").arg(ZoomPercent()) : QString());
+}
+
+void CReportViewer::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addAction(actions_[kPrint]);
+  menu.addAction(actions_[kExportPdf]);
+  menu.addSeparator();
+  for (Command command : {kFirstPage, kPreviousPage, kNextPage, kLastPage}) menu.addAction(actions_[command]);
+  menu.addSeparator();
+  menu.addAction(actions_[kZoomIn]);
+  menu.addAction(actions_[kZoomOut]);
+  menu.exec(event->globalPos());
+}
+
+bool CReportViewer::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->modifiers() & Qt::ControlModifier) {
+      const int delta = wheel->angleDelta().y();
+      if (delta != 0 && pages_) ZoomBy(delta > 0 ? 1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void CReportViewer::OnPrint() {
+  if (!pages_) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(ReportPages::pageLayout());
+  printer.setDocName(quentaText(kCaption));
+  QPrintDialog dialog(&printer, this);
+  dialog.setMinMax(1, PageCount());
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!platform::ui::choosePrintFile(printer, this)) return;
+  int first = 1;
+  int last = PageCount();
+  if (printer.printRange() == QPrinter::PageRange) {
+    first = printer.fromPage();
+    last = printer.toPage();
+  } else if (printer.printRange() == QPrinter::CurrentPage) {
+    first = last = CurrentPage();
+  }
+  PumpedProgress progress(this, quentaText(kPrinting));
+  const auto step = [&](int done, int total) { return progress.step(std::size_t(done), std::size_t(total)); };
+  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+  const PrintOutcome outcome =
+      toFile ? printReportToPdf(*pages_, printer.outputFileName(), first, last, step) : printReport(*pages_, printer, first, last, step);
+  if (!outcome.ok) showPrintFailure(outcome.error);
+}
+
+void CReportViewer::OnExportPdf() {
+  if (!pages_) return;
+  QFileDialog dialog(this, actions_[kExportPdf]->iconText());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(quentaText(kPdfFilter));
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  dialog.selectFile(quentaText(kPdfDefaultName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  PumpedProgress progress(this, quentaText(kPrinting));
+  const PrintOutcome outcome = printReportToPdf(*pages_, dialog.selectedFiles().front(), 1, PageCount(), [&](int done, int total) {
+    return progress.step(std::size_t(done), std::size_t(total));
+  });
+  if (!outcome.ok) showPrintFailure(outcome.error);
 }
 
 }  // namespace quenta

@@ -7,6 +7,9 @@
 #include "platform/ui/MessageBoxType.h"
 
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -270,6 +273,79 @@ TEST_F(QuentaDlgDatabaseTest, AMissingTableIsNamedOnceAndNothingChanges) {
   EXPECT_EQ(rows("Info_tbl"), 1u);
   EXPECT_EQ(rows("Result_tbl"), 1u);
   EXPECT_EQ(levra.query(QStringLiteral("SELECT sStationStGo FROM Info_tbl")).at(0).at(0), QStringLiteral("P1"));
+}
+
+// A second-order route of stations stations.
+std::string longRoute(int stations) {
+  std::string route = "@L1 - - - - - -\n";
+  for (int s = 0; s < stations; ++s) {
+    const std::string a = "P" + std::to_string(s + 1), b = "P" + std::to_string(s + 2);
+    route += s % 2 == 0 ? a + " B 1.2 30 0 0 107\n" + b + " F 1.1 30 0 0 107\n" + b + " F 1.1 30 0 0 107\n" + a + " B 1.2 30 0 0 107\n"
+                        : b + " F 1.3 25 0 0 107\n" + a + " B 1.4 25 0 0 107\n" + a + " B 1.4 25 0 0 107\n" + b + " F 1.3 25 0 0 107\n";
+  }
+  return route;
+}
+
+// Cancels the first progress of window's work, after trying to close the window and to
+// press its report button: Cancel is pressed in the dialog once it shows; with whenShown
+// false a dialog not shown yet is told at once (work too short to show it still stops).
+class CancelOnProgress {
+ public:
+  CancelOnProgress(CQuentaDlg& window, bool whenShown) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this, &window, whenShown] {
+      for (QProgressDialog* progress : window.findChildren<QProgressDialog*>()) {
+        if (cancelled || (whenShown && !progress->isVisible())) continue;
+        // Closing the window, and any other input, waits until the work has ended.
+        window.close();
+        QTest::mouseClick(window.GetDlgItem(CQuentaDlg::kGenerateReport), Qt::LeftButton);
+        stayedOpen = window.isVisible();
+        if (progress->isVisible())
+          QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        else
+          progress->cancel();
+        cancelled = true;
+      }
+    });
+    timer_.start();
+  }
+  bool cancelled = false;
+  bool stayedOpen = false;
+
+ private:
+  QTimer timer_;
+};
+
+TEST_F(QuentaDlgTest, CancelWhileAFileIsReadKeepsTheFileShownBefore) {
+  testsupport::TempDir dir;
+  open(kSecondOrderFile);
+  CancelOnProgress cancel(dialog, false);
+  open(dir.write("long.mdt", longRoute(8000)));
+  EXPECT_TRUE(cancel.cancelled);
+  EXPECT_TRUE(cancel.stayedOpen);
+  EXPECT_EQ(text(CQuentaDlg::kFileEdit).toStdString(), kSecondOrderFile);
+  ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 1);
+  EXPECT_EQ(dialog.RouteList()->topLevelItem(0)->text(0), QStringLiteral("L01"));
+  EXPECT_TRUE(prompt.shown().empty());
+}
+
+TEST_F(QuentaDlgDatabaseTest, CancelWhileARouteIsStoredLeavesTheTablesAsTheyWere) {
+  ASSERT_TRUE(levra.ok());
+  ASSERT_TRUE(levra.exec(QStringLiteral("INSERT INTO Info_tbl (sStationStGo) VALUES ('old')")));
+  testsupport::TempDir dir;
+  open(dir.write("long.mdt", longRoute(4000)));
+  pick(0);
+  ASSERT_EQ(dialog.Order(), kSecondOrder);
+  // Shown only by the storing, which lasts seconds: gathering the rows takes less.
+  CancelOnProgress cancel(dialog, true);
+  dialog.OnGenerateReport();
+  EXPECT_TRUE(cancel.cancelled);
+  EXPECT_TRUE(cancel.stayedOpen);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(dialog.reports.empty());
+  EXPECT_TRUE(prompt.shown().empty());
+  EXPECT_EQ(levra.query(QStringLiteral("SELECT sStationStGo FROM Info_tbl")), (std::vector<std::vector<QString>>{{"old"}}));
+  EXPECT_EQ(rows("Observation_tbl"), 0u);
 }
 
 }  // namespace

@@ -5,10 +5,14 @@
 #include "levelling-report/ReportViewer.h"
 #include "levelling-report/core/Levelling.h"
 #include "levelling-report/tests/LevraFixture.h"
+#include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 #include "platform/prompt/ScriptedPrompt.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -175,6 +179,49 @@ TEST_F(ReportTest, AnyFailureGivesReportNotMadeAndAnEmptyViewer) {
     EXPECT_EQ(shown[1].stringId, kReportNotMade);
     dialog.close();
   }
+}
+
+TEST_F(ReportTest, AStoppedOrFailedPdfLeavesTheOldFileAndNoScraps) {
+  ReportTemplate layout;
+  layout.table = "Observation_tbl";
+  layout.columns = {{20, "sStation", "测站"}};
+  layout.footer = {"完"};
+  Report report(layout);
+  for (int i = 1; i <= 200; ++i) report.addRow({{"sStation", std::to_string(i)}});
+  const ReportPages pages(report);
+  ASSERT_GE(pages.count(), 4);
+
+  const QString target = QString::fromStdString(dir.write("报表 旧.pdf", "old"));
+  int asked = 0;
+  const PrintOutcome stopped = printReportToPdf(pages, target, 1, pages.count(), [&](int done, int total) {
+    EXPECT_EQ(total, pages.count());
+    ++asked;
+    return done < 2;
+  });
+  EXPECT_TRUE(stopped.cancelled);
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(dir.read("报表 旧.pdf"), "old");
+  EXPECT_EQ(QDir(QString::fromStdString(dir.path())).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+  const PrintOutcome missing = printReportToPdf(pages, QString::fromStdString(dir.file("无此文件夹/a.pdf")), 1, 2);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_TRUE(missing.error.contains(QString::fromUtf8("无此文件夹/a.pdf"))) << missing.error.toStdString();
+
+  // A FIFO (no regular file) is refused and stays.
+  const std::string fifo = testsupport::makeFifo(dir.file("管道.pdf"));
+  const PrintOutcome special = printReportToPdf(pages, QString::fromStdString(fifo), 1, 2);
+  EXPECT_FALSE(special.ok);
+  EXPECT_TRUE(special.error.contains(QString::fromUtf8("管道.pdf"))) << special.error.toStdString();
+  const QFileInfo stayed(QString::fromStdString(fifo));
+  EXPECT_TRUE(stayed.exists() && !stayed.isFile());
+
+  const PrintOutcome two = printReportToPdf(pages, target, 2, 3);
+  ASSERT_TRUE(two.ok) << two.error.toStdString();
+  EXPECT_EQ(two.pages, 2);
+  const QString text = pdfText(target);
+  EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
+  EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b1\\b"))));
+  EXPECT_FALSE(text.contains(QString::fromUtf8("完")));
 }
 
 TEST_F(ReportTest, AnOrderWithoutTemplateSaysSo) {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace halvo {
 
@@ -62,6 +63,7 @@ QTableWidget* makeTable(const Column* columns, int count) {
     table->setColumnWidth(i, columns[i].width);
   }
   table->verticalHeader()->hide();
+  table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -131,7 +133,7 @@ void CFixPtView::buildControls() {
     connect(static_cast<QPushButton*>(controls_.find(ids.add)), &QPushButton::clicked, this, [this, kind] { OnAdd(kind); });
     connect(static_cast<QPushButton*>(controls_.find(ids.remove)), &QPushButton::clicked, this,
             [this, kind] { OnDelete(kind); });
-    layout->addWidget(box);
+    layout->addWidget(box, 1);  // the tables take the width the "=>" button does not need
   };
   addGroup("交点数据", TableKind::IntersectionPoints, kIpColumns, 8);
   auto* compute = new QPushButton("=>");
@@ -171,12 +173,21 @@ void CFixPtView::showTable(TableKind kind, int selected) {
     for (std::size_t c = 0; c < rows[r].size(); ++c)
       list->setItem(r, static_cast<int>(c) + 1, new QTableWidgetItem(platform::text::fromGbk(rows[r][c])));
   }
+  fitColumns(kind);
   if (selected >= 0 && selected < list->rowCount()) {
     list->selectRow(selected);
     list->setCurrentCell(selected, 0);
   } else {
     list->clearSelection();
   }
+}
+
+void CFixPtView::fitColumns(TableKind kind) {
+  QTableWidget* list = table(kind);
+  const Column* columns = kind == TableKind::IntersectionPoints ? kIpColumns : kMpColumns;
+  // Each column as wide as its widest text or its heading, never narrower than its set width.
+  list->resizeColumnsToContents();
+  for (int c = 0; c < list->columnCount(); ++c) list->setColumnWidth(c, std::max(list->columnWidth(c), columns[c].width));
 }
 
 int CFixPtView::selectedRow(TableKind kind) const {
@@ -227,9 +238,10 @@ void CFixPtView::OnOpen(TableKind kind) {
   }
   for (TableRow& row : file.rows) rowsOf(kind).push_back(std::move(row.cells));
   showTable(kind, rowsOf(kind).empty() ? -1 : static_cast<int>(rowsOf(kind).size()) - 1);
-  for (std::size_t i = 0; i < file.rejectedLines.size(); ++i)
-    halvoBox(ipt ? kTextBadIntersectionPoint : kTextBadMainPoint);
   platform::ui::ControlMap::setTextOf(fileField, QString::fromStdString(fileNameOf(path)));
+  // One message for the whole file, however many lines it refused.
+  if (!file.rejectedLines.empty())
+    halvoError(ipt ? kTextBadIntersectionLines : kTextBadMainPointLines, path, std::to_string(file.rejectedLines.size()));
   setChanged(kind, false);
 }
 
@@ -266,7 +278,15 @@ void CFixPtView::OnAdd(TableKind kind) {
   int lastRow = -1;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (rows[r][0] != cells[0]) continue;
-    if (halvoBox(kTextChainageExists, Buttons::YesNo, Icon::Question) != Answer::Yes) return;
+    if (halvoBox(kTextChainageExists, Buttons::YesNo, Icon::Question) != Answer::Yes) {
+      // No ends the command with the entries kept; rows changed by an earlier Yes are shown
+      // and count as changes, as they will be saved.
+      if (modified) {
+        showTable(kind, lastRow);
+        setChanged(kind, true);
+      }
+      return;
+    }
     rows[r] = cells;
     modified = true;
     lastRow = static_cast<int>(r);
@@ -312,7 +332,10 @@ void CFixPtView::OnCompute() {
   ip_ = std::move(sorted);
   showTable(TableKind::IntersectionPoints);
   if (run.failedRow != 0) {
-    halvoError(run.failure, std::to_string(run.failedRow));
+    if (run.earlierRow != 0)
+      halvoError(run.failure, std::to_string(run.earlierRow), std::to_string(run.failedRow));
+    else
+      halvoError(run.failure, std::to_string(run.failedRow));
     return;
   }
   platform::ui::ControlMap::setTextOf(controls_.find(IDC_MP_FILE), QString());

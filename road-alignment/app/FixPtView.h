@@ -39,6 +39,7 @@ class CFixPtView : public platform::ui::View {
   std::vector<RowCells>& rowsOf(TableKind kind) { return kind == TableKind::IntersectionPoints ? ip_ : mp_; }
   void setChanged(TableKind kind, bool changed);
   void showTable(TableKind kind, int selectedRow = -1);
+  void fitColumns(TableKind kind);
   // The entry fields as GBK texts; false when one holds a character GBK cannot store.
   bool readEntries(TableKind kind, RowCells& cells) const;
   void writeEntries(TableKind kind, const RowCells& cells);

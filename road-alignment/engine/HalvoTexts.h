@@ -38,6 +38,10 @@ enum HalvoTextId : unsigned {
   kTextPortOpenError = 61524,
   kTextError = 61525,
   kTextLinkLost = 61526,
+  kTextBadIntersectionLines = 61527,
+  kTextBadMainPointLines = 61528,
+  kTextDuplicatePoints = 61529,
+  kTextTransitionsTooLong = 61530,
 };
 
 // The text as GBK bytes (cells and files hold GBK).

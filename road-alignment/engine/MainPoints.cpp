@@ -111,6 +111,16 @@ IntersectionPoint intersectionPointOf(const RowCells& cells) {
   return p;
 }
 
+unsigned mainPointRefusal(const IntersectionPoint& point) {
+  const double r = std::fabs(point.radius);
+  if (r == 0.0) return 0;
+  const double delta = ParseDmsAngle(point.deflection);
+  if (delta == 0.0) return kTextZeroDeflection;
+  // The circular arc between the transitions is Δ·R − (L1 + L2) / 2 long.
+  if ((point.entryLength + point.exitLength) * 0.5 > std::fabs(delta) * r) return kTextTransitionsTooLong;
+  return 0;
+}
+
 std::optional<std::array<RowCells, 4>> ComputeMainPoints(const IntersectionPoint& point, double previousX,
                                                          double previousY) {
   const double s = point.radius >= 0.0 ? 1.0 : -1.0;
@@ -120,8 +130,8 @@ std::optional<std::array<RowCells, 4>> ComputeMainPoints(const IntersectionPoint
     const RowCells end = row(k, kTextStraight + 3, kInfiniteRadius, x, y);
     return std::array<RowCells, 4>{end, end, end, end};
   }
+  if (mainPointRefusal(point) != 0) return std::nullopt;
   const double delta = ParseDmsAngle(point.deflection);
-  if (delta == 0.0) return std::nullopt;
   const double l1 = point.entryLength, l2 = point.exitLength;
   const PlanePoint entry = l1 != 0.0 ? ClothoidOffsets(l1, r) : PlanePoint{};
   const PlanePoint exit = l2 != 0.0 ? ClothoidOffsets(l2, r) : PlanePoint{};
@@ -194,16 +204,24 @@ MainPointRun computeAllMainPoints(std::vector<RowCells>& intersectionPoints) {
   const RowCells& first = intersectionPoints.front();
   auto cell = [&](std::size_t i) { return i < first.size() ? first[i] : std::string(); };
   run.mainPoints.push_back({cell(0), halvoText(kTextStraight), kInfiniteRadius, cell(1), cell(2)});
+  auto fail = [&](std::size_t row, unsigned failure) {
+    run.mainPoints.clear();
+    run.failedRow = row;
+    run.failure = failure;
+    return run;
+  };
   for (std::size_t i = 1; i < intersectionPoints.size(); ++i) {
     const IntersectionPoint previous = intersectionPointOf(intersectionPoints[i - 1]);
     const IntersectionPoint point = intersectionPointOf(intersectionPoints[i]);
+    // Without a tangent between two points every direction would be made up.
+    if (point.x == previous.x && point.y == previous.y) {
+      run.earlierRow = i;
+      return fail(i + 1, kTextDuplicatePoints);
+    }
     const auto candidates = ComputeMainPoints(point, previous.x, previous.y);
     if (!candidates) {
-      run.mainPoints.clear();
-      run.failedRow = i + 1;
-      run.failure = point.radius != 0.0 && ParseDmsAngle(point.deflection) == 0.0 ? kTextZeroDeflection
-                                                                                   : kTextNotFinite;
-      return run;
+      const unsigned refusal = mainPointRefusal(point);
+      return fail(i + 1, refusal != 0 ? refusal : kTextNotFinite);
     }
     for (const RowCells& candidate : *candidates) AppendMainPoint(run.mainPoints, candidate);
   }

@@ -40,8 +40,9 @@ struct IntersectionPoint {
 IntersectionPoint intersectionPointOf(const RowCells& cells);
 
 // The four candidate rows (chainage, type name, radius, X, Y) in the order TS, SC, CS, ST,
-// or nothing when the point has a radius but no deflection (no tangent exists) or a result
-// is not finite.
+// or nothing when the point has a radius but no deflection (no tangent exists), when its
+// transition curves together turn more than the deflection (the circular arc would have a
+// negative length and the main points would run backwards), or when a result is not finite.
 std::optional<std::array<RowCells, 4>> ComputeMainPoints(const IntersectionPoint& point, double previousX,
                                                          double previousY);
 
@@ -51,11 +52,17 @@ void SortIntersectionPoints(std::vector<RowCells>& rows);
 // chainage does not advance beyond it.
 void AppendMainPoint(std::vector<RowCells>& mainPoints, const RowCells& candidate);
 
+// Why ComputeMainPoints gives nothing for a point (a text id), or 0 when it computes.
+unsigned mainPointRefusal(const IntersectionPoint& point);
+
 struct MainPointRun {
   std::vector<RowCells> mainPoints;
   // 0 when every point was computed; else the row (from 1, in sorted order) that stopped
-  // the run and the text id of the reason; mainPoints is then empty.
+  // the run and the text id of the reason; mainPoints is then empty. Two neighbours at the
+  // same place (no tangent between them) stop it at the second, with the first in
+  // earlierRow.
   std::size_t failedRow = 0;
+  std::size_t earlierRow = 0;
   unsigned failure = 0;
 };
 // The "=>" command on a table of at least two rows, which it sorts.

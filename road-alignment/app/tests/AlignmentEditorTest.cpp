@@ -8,6 +8,7 @@
 #include "platform/ui/ControlMap.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <filesystem>
 
@@ -88,7 +89,8 @@ TEST_F(AlignmentEditorTest, AddModifyAndDeleteIntersectionPoints) {
 TEST_F(AlignmentEditorTest, OpenReportsEachBadLineAndSaveWritesEveryField) {
   const std::string ipt = dir_.write("线路/交点.ipt", "0,4000,5000,0,0,0,0\r\n1,2,3\r\n,4100,5100,0,0,0,0\r\n1,2,3,4,5,6,7,8\r\n");
   EXPECT_TRUE(answerFileDialog(ipt, [&] { click(view_->GetDlgItem(IDC_IP_OPEN)); }));
-  EXPECT_EQ(prompt_.shownIds(), (std::vector<unsigned>{kTextBadIntersectionPoint, kTextBadIntersectionPoint}));
+  ASSERT_EQ(prompt_.shownIds(), (std::vector<unsigned>{kTextBadIntersectionLines}));
+  EXPECT_NE(prompt_.shown()[0].text.find("交点.ipt：2 行"), std::string::npos) << prompt_.shown()[0].text;
   EXPECT_EQ(text(IDC_IP_FILE), QString::fromUtf8("交点.ipt"));
   EXPECT_EQ(column(IDC_IP_LIST, 0), (QStringList{"1", "2", "3", "4"}));
   EXPECT_EQ(column(IDC_IP_LIST, 2), (QStringList{"4000", "", "4100", ""}));
@@ -156,6 +158,88 @@ TEST_F(AlignmentEditorTest, ASaveOnAFullDiskNamesTheFileAndLeavesNothing) {
   EXPECT_NE(prompt_.shown()[0].text.find("满盘.ipt"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(view_->HasUnsavedChanges());
+}
+
+TEST_F(AlignmentEditorTest, YesThenNoShowsWhatASaveWrites) {
+  const std::string ipt = dir_.write("两行同里程.ipt", "1000,5000,5000,10,300,0,0\r\n1000,5100,5100,20,400,0,0\r\n");
+  EXPECT_TRUE(answerFileDialog(ipt, [&] { click(view_->GetDlgItem(IDC_IP_OPEN)); }));
+  ASSERT_FALSE(view_->HasUnsavedChanges());
+  prompt_.queue(Answer::Yes);
+  prompt_.queue(Answer::No);
+  addPoint("1000", "6000", "6000", "30", "500", "40", "40");
+  EXPECT_EQ(prompt_.shownIds(), (std::vector<unsigned>{kTextChainageExists, kTextChainageExists}));
+  EXPECT_EQ(text(IDC_IP_X), "6000") << "No keeps the entered values";
+  EXPECT_TRUE(view_->HasUnsavedChanges());
+
+  const std::string saved = dir_.file("副本.ipt");
+  EXPECT_TRUE(answerFileDialog(saved, [&] { click(view_->GetDlgItem(IDC_IP_SAVE)); }));
+  QString screen;
+  for (int r = 0; r < table(IDC_IP_LIST)->rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 1; c <= 7; ++c) cells << table(IDC_IP_LIST)->item(r, c)->text();
+    screen += cells.join(',') + "\r\n";
+  }
+  EXPECT_EQ(screen.toStdString(), dir_.read("副本.ipt"));
+  EXPECT_EQ(dir_.read("副本.ipt"), "1000,6000,6000,30,500,40,40\r\n1000,5100,5100,20,400,0,0\r\n");
+}
+
+TEST_F(AlignmentEditorTest, ABinaryFileGivesOneMessageNamingTheFileAndTheCount) {
+  // 75 lines of bytes with neither a comma nor a line feed: none is a point.
+  std::string bytes;
+  unsigned seed = 92;
+  for (int line = 0; line < 75; ++line) {
+    for (int i = 0; i < 270; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      char c = static_cast<char>(seed >> 16);
+      if (c == '\n' || c == ',') c = 'x';
+      bytes += c;
+    }
+    bytes += '\n';
+  }
+  const std::string ipt = dir_.write("图片.ipt", bytes);
+  EXPECT_TRUE(answerFileDialog(ipt, [&] { click(view_->GetDlgItem(IDC_IP_OPEN)); }));
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextBadIntersectionLines});
+  EXPECT_NE(prompt_.shown()[0].text.find(ipt + "：75 行"), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_EQ(table(IDC_IP_LIST)->rowCount(), 75);
+
+  prompt_.clear();
+  const std::string hln = dir_.write("图片.hln", bytes);
+  EXPECT_TRUE(answerFileDialog(hln, [&] { click(view_->GetDlgItem(IDC_MP_OPEN)); }));
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextBadMainPointLines});
+  EXPECT_NE(prompt_.shown()[0].text.find(hln + "：75 行"), std::string::npos) << prompt_.shown()[0].text;
+}
+
+TEST_F(AlignmentEditorTest, DuplicateIntersectionPointsAreRefusedNamingBothRows) {
+  addPoint("0", "4000", "5000", "0", "0", "0", "0");
+  addPoint("1000", "5000", "5000", "30", "400", "20", "20");
+  addPoint("1200", "5000", "5000", "30", "400", "20", "20");
+  addPoint("2000", "6000", "6000", "0", "0", "0", "0");
+  click(view_->GetDlgItem(IDC_COMPUTE));
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextDuplicatePoints});
+  EXPECT_NE(prompt_.shown()[0].text.find("第 2 行与第 3 行"), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_TRUE(view_->rows(TableKind::MainPoints).empty());
+}
+
+TEST_F(AlignmentEditorTest, TheColumnsFitTheirContentsInTheDefaultWindow) {
+  addPoint("0", "4000", "5000", "0", "0", "0", "0");
+  addPoint("1000.000", "5000.000", "5000.000", "35.2418", "-500.000", "60.000", "60.000");
+  addPoint("2000", "6000", "6000", "0", "0", "0", "0");
+  click(view_->GetDlgItem(IDC_COMPUTE));
+  ASSERT_TRUE(prompt_.shownIds().empty());
+  frame_->show();
+  for (int id : {IDC_IP_LIST, IDC_MP_LIST}) {
+    QTableWidget* list = table(id);
+    for (int c = 0; c < list->columnCount(); ++c) {
+      SCOPED_TRACE(list->horizontalHeaderItem(c)->text().toStdString());
+      EXPECT_GE(list->columnWidth(c), list->horizontalHeader()->sectionSizeHint(c));
+      for (int r = 0; r < list->rowCount(); ++r) {
+        const QString cell = list->item(r, c)->text();
+        EXPECT_GE(list->columnWidth(c), list->fontMetrics().horizontalAdvance(cell)) << cell.toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(column(IDC_MP_LIST, 3).front(), "99999999.999");
+  EXPECT_TRUE(frame_->grab().save(QString::fromStdString(testsupport::artifactPath("halvo-alignment-editor.png"))));
 }
 
 }  // namespace

@@ -169,17 +169,102 @@ TEST(MainPoints, RadiusWithoutDeflectionIsRefusedNamingTheRow) {
   EXPECT_TRUE(run.mainPoints.empty());
 }
 
-TEST(MainPoints, EveryWrittenNumberIsFinite) {
-  // A transition far longer than the radius makes the series overflow.
+// The main points of two curves with unequal transitions, computed independently by
+// asymmetric_curves.py (numerical integration of the alignment's direction); its output is
+// asymmetric_curves.txt, from which these values are copied.
+TEST(MainPoints, AsymmetricCurvesAgreeWithAnIndependentIntegration) {
+  struct Expected {
+    double chainage, x, y;
+  };
+  const struct {
+    const char* name;
+    IntersectionPoint point;
+    double previousX, previousY;
+    std::array<Expected, 4> points;  // TS, SC, CS, ST
+  } cases[] = {
+      {"right",
+       {1234.567, 5000.0, 5600.0, "35.2418", 400.0, 80.0, 40.0},
+       4100.0,
+       5000.0,
+       {{{1067.5547, 4861.0374, 5507.3583},
+         {1147.5547, 4926.0568, 5553.9071},
+         {1334.7283, 5038.1277, 5701.6888},
+         {1374.7283, 5053.0195, 5738.8086}}}},
+      {"left",
+       {2500.0, 7300.0, 6200.0, "52.1030", -400.0, 30.0, 90.0},
+       6200.0,
+       6900.0,
+       {{{2288.1560, 7121.2754, 6313.7339},
+         {2318.1560, 7146.3804, 6297.3135},
+         {2622.4062, 7310.6767, 6049.9330},
+         {2712.4062, 7322.4209, 5960.7536}}}},
+  };
+  const char* names[] = {"TS", "SC", "CS", "ST"};
+  for (const auto& c : cases) {
+    const auto rows = ComputeMainPoints(c.point, c.previousX, c.previousY);
+    ASSERT_TRUE(rows) << c.name;
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(std::string(c.name) + " " + names[i]);
+      // Within a millimetre of the integration, and of the three decimals written.
+      EXPECT_NEAR(num((*rows)[i][0]), c.points[i].chainage, 0.001);
+      EXPECT_NEAR(num((*rows)[i][3]), c.points[i].x, 0.001);
+      EXPECT_NEAR(num((*rows)[i][4]), c.points[i].y, 0.001);
+    }
+  }
+}
+
+TEST(MainPoints, CoincidentNeighboursAreRefusedNamingBothRows) {
   std::vector<RowCells> points = {{"0", "4000", "5000", "0", "0", "0", "0"},
-                                  {"1000", "5000", "5000", "30", "0.001", "1e6", "0"}};
-  const MainPointRun run = computeAllMainPoints(points);
-  if (run.failedRow == 0) {
-    for (const RowCells& row : run.mainPoints)
-      for (const std::string& cell : row) EXPECT_EQ(cell.find('#'), std::string::npos) << cell;
-  } else {
-    EXPECT_EQ(run.failedRow, 2u);
-    EXPECT_EQ(run.failure, kTextNotFinite);
+                                  {"1000", "5000", "5000", "30", "400", "20", "20"},
+                                  {"1500", "5000.0", "5000", "0", "0", "0", "0"}};
+  MainPointRun run = computeAllMainPoints(points);
+  EXPECT_EQ(run.failure, kTextDuplicatePoints);
+  EXPECT_EQ(run.earlierRow, 2u);
+  EXPECT_EQ(run.failedRow, 3u);
+  EXPECT_TRUE(run.mainPoints.empty());
+
+  // The same place again later, with a point between, has tangents on both sides.
+  points[2] = {"1500", "6000", "6000", "0", "0", "0", "0"};
+  points.push_back({"2500", "4000", "5000", "0", "0", "0", "0"});
+  run = computeAllMainPoints(points);
+  EXPECT_EQ(run.failedRow, 0u);
+  EXPECT_EQ(run.mainPoints.size(), 7u);
+}
+
+// Hostile input is either refused, naming its row and the reason, or gives main points that
+// mean something: finite, with chainages that do not run backwards.
+TEST(MainPoints, HostileCurvesAreRefusedOrComeOutInOrder) {
+  const struct {
+    const char* what;
+    RowCells point;
+    unsigned refusal;  // 0: computed
+  } cases[] = {
+      {"transitions a million times the radius", {"1000", "5000", "5000", "30", "0.001", "1e6", "0"}, kTextTransitionsTooLong},
+      {"transitions longer than the curve turns", {"1000", "5000", "5000", "10", "100", "20", "20"}, kTextTransitionsTooLong},
+      {"transitions filling the whole curve", {"1000", "5000", "5000", "28.3853", "100", "50", "50"}, 0},
+      {"a radius whose tangent overflows", {"1000", "5000", "5000", "179.5959", "1e308", "0", "0"}, kTextNotFinite},
+      {"a radius without deflection", {"1000", "5000", "5000", "0", "400", "20", "20"}, kTextZeroDeflection},
+      {"a left curve with long unequal transitions", {"1000", "5000", "5000", "90", "-50", "70", "5"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<RowCells> points = {{"0", "4000", "5000", "0", "0", "0", "0"}, c.point,
+                                    {"3000", "6000", "7000", "0", "0", "0", "0"}};
+    const MainPointRun run = computeAllMainPoints(points);
+    if (c.refusal != 0) {
+      EXPECT_EQ(run.failedRow, 2u);
+      EXPECT_EQ(run.failure, c.refusal);
+      EXPECT_TRUE(run.mainPoints.empty());
+      continue;
+    }
+    ASSERT_EQ(run.failedRow, 0u) << run.failure;
+    ASSERT_GE(run.mainPoints.size(), 5u);
+    double last = -1e300;
+    for (const RowCells& row : run.mainPoints) {
+      for (std::size_t i : {0u, 3u, 4u}) EXPECT_TRUE(std::isfinite(num(row[i]))) << row[i];
+      EXPECT_GE(num(row[0]), last) << row[0];
+      last = num(row[0]);
+    }
   }
 }
 

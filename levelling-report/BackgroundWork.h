@@ -1,0 +1,56 @@
+#pragma once
+// Long work of the report command (reading a large level file, picking and computing a long
+// route, writing and reading the data source, printing hundreds of pages) with a progress
+// dialog whose Cancel asks the work to stop, while the window's thread keeps serving its
+// events (timers, painting). The user's input to every other window waits until the work
+// has ended, so no command starts half-way through another.
+
+#include <QString>
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+namespace quenta {
+
+// What the work tells the dialog, and what the dialog tells the work; any thread.
+class WorkProgress {
+ public:
+  void setTotal(std::size_t total) { total_ = total; }
+  void setDone(std::size_t done) { done_ = done; }
+  std::size_t total() const { return total_; }
+  std::size_t done() const { return done_; }
+  void requestStop() { stop_ = true; }
+  bool stopRequested() const { return stop_; }
+
+ private:
+  std::atomic<std::size_t> total_{0};
+  std::atomic<std::size_t> done_{0};
+  std::atomic<bool> stop_{false};
+};
+
+// Runs work on a worker thread while the window's thread serves its events and shows the
+// progress dialog labelled label (child of parent). Returns when work has returned: true,
+// or false when the user cancelled (work saw stopRequested()). work must not touch windows.
+bool runInBackground(QWidget* parent, const QString& label, const std::function<void(WorkProgress&)>& work);
+
+// Work that must stay on the window's thread (drawing pages) calls step() between its
+// pieces: the dialog shows the count and the thread's events are served. step() answers
+// false once the user cancelled.
+class PumpedProgress {
+ public:
+  PumpedProgress(QWidget* parent, const QString& label);
+  ~PumpedProgress();
+  PumpedProgress(const PumpedProgress&) = delete;
+  PumpedProgress& operator=(const PumpedProgress&) = delete;
+  bool step(std::size_t done, std::size_t total);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace quenta
