@@ -2,6 +2,7 @@
 // edges, the header markup at the top, the footer markup at the bottom, the cells between
 // them, page after page, under the job name.
 
+#include "platform/grid/NumberWidth.h"
 #include "platform/grid/PrintMarkup.h"
 #include "platform/grid/SheetCell.h"
 #include "platform/grid/SpreadSheet.h"
@@ -90,6 +91,15 @@ void CSpreadSheet::printSheet() {
   if (print_.rowHeaders && !cols_[0].hidden) columns.push_back(0);
   for (long c = 1; c <= columnCount(); ++c)
     if (!cols_[c].hidden) columns.push_back(c);
+  // A printed column is as wide as its stored width, and never narrower than its widest number.
+  std::vector<double> widths;
+  for (long c : columns) {
+    const qreal widest = c == 0 ? 0
+                                : widestNumber(c, [&](const platform::grid::CellFormat& format) {
+                                    return platform::grid::widestNumberWidth(format, cellMetrics);
+                                  });
+    widths.push_back(std::max({0.0, cols_[c].width * charWidth, widest > 0 ? widest + 4 : 0.0}));
+  }
   long lastRow = rowCount();
   if (print_.useDataMax) {
     while (lastRow > 0) {
@@ -125,8 +135,9 @@ void CSpreadSheet::printSheet() {
     auto drawRow = [&](long r) {
       double x = area.left();
       painter.setFont(base);
-      for (long c : columns) {
-        const double width = std::max(0.0, cols_[c].width * charWidth);
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const long c = columns[i];
+        const double width = widths[i];
         const QRectF cellRect(x, y, std::min(width, area.right() - x), rowHeight);
         if (cellRect.width() <= 0) break;
         if (print_.grid) painter.drawRect(cellRect);

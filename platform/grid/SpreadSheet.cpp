@@ -2,6 +2,7 @@
 
 #include "platform/grid/CellDelegate.h"
 #include "platform/grid/CellValidators.h"
+#include "platform/grid/NumberWidth.h"
 #include "platform/grid/SheetCell.h"
 #include "platform/text/Numbers.h"
 
@@ -9,7 +10,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 using platform::grid::CellFormat;
 
@@ -76,10 +79,7 @@ void CSpreadSheet::refreshCell(long col, long row) {
   if (f.type == platform::grid::TypeFloat || f.type == platform::grid::TypeInteger)
     if (f.hAlign == 0) h = Qt::AlignRight;
   cell->setTextAlignment(h | v);
-  QFont font = this->font();
-  if (!f.fontName.isEmpty()) font.setFamily(f.fontName);
-  if (f.fontSize > 0) font.setPointSizeF(f.fontSize);
-  cell->setFont(font);
+  cell->setFont(cellFont(f));
   if (f.type == platform::grid::TypePicture && !f.picture.isNull())
     cell->setData(Qt::DecorationRole, f.picture);
   else
@@ -107,6 +107,7 @@ void CSpreadSheet::SetMaxCols(long count) {
 void CSpreadSheet::SetMaxRows(long count) {
   count = std::max(0L, count);
   const long before = rowCount();
+  if (count < before) noteAllFormatsChanged();
   setRowCount(static_cast<int>(count));
   rows_.resize(count + 1);
   rowLabels_.resize(count + 1);
@@ -231,6 +232,7 @@ void CSpreadSheet::deleteRows(long first, long last) {
   }
   // The sheet keeps its row count: empty rows come in at the end.
   SetMaxRows(count);
+  noteAllFormatsChanged();
 }
 
 void CSpreadSheet::insertRowBefore(long row) {
@@ -242,6 +244,7 @@ void CSpreadSheet::insertRowBefore(long row) {
   applyRowHeight(row);
   // The row pushed past the end falls off, as the row count stays.
   setRowCount(static_cast<int>(count));
+  noteAllFormatsChanged();
   rows_.resize(count + 1);
   rowLabels_.resize(count + 1);
   refreshRowNumbers();
@@ -257,6 +260,7 @@ void CSpreadSheet::SetCellType(short type) {
   forEachAddressed([&](long c, long r) {
     cellAt(c, r)->format.type = type;
     refreshCell(c, r);
+    noteFormatChange(c);
   });
 }
 
@@ -299,6 +303,7 @@ QString CSpreadSheet::GetText() const {
     forEachAddressed([&](long c, long r) {                                   \
       cellAt(c, r)->format.field = value;                                    \
       refreshCell(c, r);                                                     \
+      noteFormatChange(c);                                                   \
     });                                                                      \
   }
 CELL_SETTER(SetTypeEditLen, long, editLen)
@@ -332,6 +337,7 @@ void CSpreadSheet::SetFontName(const QString& name) {
   forEachAddressed([&](long c, long r) {
     cellAt(c, r)->format.fontName = name;
     refreshCell(c, r);
+    noteFormatChange(c);
   });
 }
 
@@ -345,6 +351,7 @@ void CSpreadSheet::SetFontSize(float size) {
   forEachAddressed([&](long c, long r) {
     cellAt(c, r)->format.fontSize = size;
     refreshCell(c, r);
+    noteFormatChange(c);
   });
 }
 
@@ -377,6 +384,7 @@ void CSpreadSheet::applyFormatCopy() {
     if (pendingHAlign_ >= 0) format.hAlign = pendingHAlign_;
     if (pendingVAlign_ >= 0) format.vAlign = pendingVAlign_;
     refreshCell(c, r);
+    noteFormatChange(c);
   });
   pendingFormat_ = 0;
   pendingHAlign_ = pendingVAlign_ = -1;
@@ -405,12 +413,67 @@ void CSpreadSheet::SetFloat(long col, long row, double value) {
 
 // --- columns and rows ----------------------------------------------------------------------
 
+QFont CSpreadSheet::cellFont(const CellFormat& format) const {
+  QFont font = this->font();
+  if (!format.fontName.isEmpty()) font.setFamily(format.fontName);
+  if (format.fontSize > 0) font.setPointSizeF(format.fontSize);
+  return font;
+}
+
 void CSpreadSheet::applyColumnWidth(long col) {
-  const int pixels = std::max(0, static_cast<int>(cols_[col].width * fontMetrics().averageCharWidth() + 0.5));
+  int pixels = std::max(0, static_cast<int>(cols_[col].width * fontMetrics().averageCharWidth() + 0.5));
+  if (col > 0) pixels = std::max(pixels, cols_[col].numberPixels);
   if (col == 0)
     verticalHeader()->setFixedWidth(pixels);
   else
     setColumnWidth(static_cast<int>(col - 1), pixels);
+}
+
+void CSpreadSheet::noteFormatChange(long col) {
+  cols_[col].numberDirty = true;
+  if (numberFitPending_) return;
+  numberFitPending_ = true;
+  QMetaObject::invokeMethod(this, [this] { fitNumberColumns(); }, Qt::QueuedConnection);
+}
+
+void CSpreadSheet::noteAllFormatsChanged() {
+  for (long c = 1; c <= columnCount(); ++c) noteFormatChange(c);
+}
+
+qreal CSpreadSheet::widestNumber(long col, const std::function<qreal(const CellFormat&)>& width) const {
+  qreal widest = 0;
+  const CellFormat* measured = nullptr;
+  auto same = [](const CellFormat& a, const CellFormat& b) {
+    return a.type == b.type && a.floatMin == b.floatMin && a.floatMax == b.floatMax && a.decimals == b.decimals &&
+           a.intMin == b.intMin && a.intMax == b.intMax && a.fontName == b.fontName && a.fontSize == b.fontSize;
+  };
+  for (int r = 0; r < rowCount(); ++r) {
+    const auto* cell = static_cast<const Cell*>(item(r, static_cast<int>(col - 1)));
+    if (!cell || (cell->format.type != platform::grid::TypeFloat && cell->format.type != platform::grid::TypeInteger))
+      continue;
+    if (measured && same(*measured, cell->format)) continue;
+    measured = &cell->format;
+    widest = std::max(widest, width(cell->format));
+  }
+  return widest;
+}
+
+void CSpreadSheet::fitNumberColumns() {
+  numberFitPending_ = false;
+  // The style's text margin on either side of a cell's text, the grid line, and a pixel for
+  // rounding.
+  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+  for (long c = 1; c <= columnCount(); ++c) {
+    if (!cols_[c].numberDirty) continue;
+    cols_[c].numberDirty = false;
+    const qreal widest = widestNumber(c, [this](const CellFormat& format) {
+      return platform::grid::widestNumberWidth(format, QFontMetricsF(cellFont(format)));
+    });
+    const int pixels = widest > 0 ? static_cast<int>(std::ceil(widest)) + margins : 0;
+    if (pixels == cols_[c].numberPixels) continue;
+    cols_[c].numberPixels = pixels;
+    applyColumnWidth(c);
+  }
 }
 
 void CSpreadSheet::applyRowHeight(long row) {

@@ -22,6 +22,7 @@
 #include <QTableWidget>
 
 class QPainter;
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -245,9 +246,11 @@ class CSpreadSheet : public QTableWidget {
  private:
   friend class platform::grid::CellDelegate;
   struct ColumnInfo {
-    double width = 9.0;
+    double width = 9.0;  // average characters, as the caller stored it
     bool hidden = false;
     short setting = 0;
+    int numberPixels = 0;  // the widest text the column's number cells can show, with margins
+    bool numberDirty = false;
   };
   struct RowInfo {
     double height = 12.75;
@@ -272,6 +275,15 @@ class CSpreadSheet : public QTableWidget {
   void refreshCell(long col, long row);
   void refreshRowNumbers();
   void applyColumnWidth(long col);
+  // A cell format of col changed: its number width is measured again once the sheet's
+  // current batch of changes is done (formats change setting by setting, row by row).
+  void noteFormatChange(long col);
+  void noteAllFormatsChanged();
+  void fitNumberColumns();
+  // The widest text of col's number cells, each format measured by width once per run of
+  // equal formats.
+  qreal widestNumber(long col, const std::function<qreal(const platform::grid::CellFormat&)>& width) const;
+  QFont cellFont(const platform::grid::CellFormat& format) const;
   void applyRowHeight(long row);
   bool isEditable(long col, long row) const;
   void moveByEnterAction();
@@ -305,6 +317,7 @@ class CSpreadSheet : public QTableWidget {
   bool closing_ = false;
   bool reopen_ = false;
   bool redraw_ = true;
+  bool numberFitPending_ = false;
   bool overflow_ = false;
   short editCharSet_ = 1;
   bool multiLine_ = false;

@@ -21,6 +21,7 @@
 #include "codelist/library/dialogs/PSAttribute.h"
 #include "codelist/library/dialogs/PSCodelist.h"
 #include "codelist/library/dialogs/PSPageSetup.h"
+#include "codelist/library/views/KDRCodelistView.h"
 #include "codelist/library/views/KDRTreeView.h"
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/registry/AppProfile.h"
@@ -331,6 +332,11 @@ TEST_F(KdrJourney, BuildSaveCloseReopenSaveAsPrintAndPageSetupThroughTheMainWind
   settle(700);
   ASSERT_NE(explorer(), nullptr) << "the file opened in a window";
   EXPECT_EQ(contents(), saved);
+  // The opened list shows its row at once, before the tree's selection changes.
+  auto* lists = dynamic_cast<CKDRCodelistView*>(explorer()->GetRightPane());
+  ASSERT_NE(lists, nullptr) << "the code-list pane is shown";
+  EXPECT_EQ(lists->GetSheet().GetMaxRows(), 2) << "the list and the empty row";
+  EXPECT_EQ(kdrtest::utf8(lists->GetSheet().GetCellText(2, 1)), "道路");
   shot("kdr-journey-reopened.png");
 
   // Save As under another Chinese name: a second file, the list renamed after it.

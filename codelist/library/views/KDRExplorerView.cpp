@@ -88,6 +88,15 @@ void CKDRExplorerView::OnInitialUpdate() {
   Create();
   Wire();
   CExplorerView::OnInitialUpdate();
+  // Each pane lays out an empty grid in its own update, after the tree has filled the shown
+  // one: the shown pane is filled again, so the code lists already open show their rows.
+  if (CKDRFormView* shown = GetKDRFormView()) {
+    try {
+      shown->UpdateSpreadSheet();
+    } catch (const CCLObjectException&) {
+      // The pane shows what it could read.
+    }
+  }
 }
 
 bool CKDRExplorerView::TemplateCustomizing(const CKDRDefaultValues& defaults) {

@@ -5,6 +5,7 @@
 
 #include "coordinate-editor/program/PointCheck.h"
 #include "platform/profile/PrivateProfile.h"
+#include "tools/testsupport/ShownText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -208,19 +209,30 @@ TEST_F(MirelTest, NumberCellsShowTheDisplayDecimalsFromTheFirstPaintAndAfterAnEd
     std::uint8_t decimals;
     const char* x;
     const char* y;
-  } cases[] = {{0, "1235", "-7"},          {1, "1234.6", "-7.0"},         {2, "1234.57", "-7.00"},
-               {3, "1234.568", "-7.000"},  {4, "1234.5679", "-7.0000"},   {5, "1234.56789", "-7.00001"},
-               {6, "1234.567891", "-7.000010"}};
+    const char* large;  // the largest coordinate, shown whole
+  } cases[] = {{0, "1235", "-7", "-1000000000"},
+               {1, "1234.6", "-7.0", "-1000000000.0"},
+               {2, "1234.57", "-7.00", "-1000000000.00"},
+               {3, "1234.568", "-7.000", "-1000000000.000"},
+               {4, "1234.5679", "-7.0000", "-1000000000.0000"},
+               {5, "1234.56789", "-7.00001", "-999999999.99999"},
+               {6, "1234.567891", "-7.000010", "-999999999.999990"}};
   for (const auto& c : cases) {
     document_ = std::make_unique<CMirelDoc>(nullptr);
     document_->OnNewDocument();
-    document_->GetPoints() = {point("1", -7.00001, 1234.5678912, 0, mirel::kStatePosition)};
+    document_->GetPoints() = {point("1", -7.00001, 1234.5678912, 0, mirel::kStatePosition),
+                              point("2", 100000000, -999999999.99999, 0, mirel::kStatePosition)};
     document_->SetUnitSettings(mirel::UnitSettings{c.decimals, mirel::kUnitMetre});
     view_ = std::make_unique<AnsweredView>();
     document_->AddView(view_.get());
     view_->OnInitialUpdate();
     EXPECT_EQ(cell(2, 1), c.x) << int(c.decimals) << " decimals, as loaded";
     EXPECT_EQ(cell(3, 1), c.y) << int(c.decimals);
+    ASSERT_EQ(cell(2, 2), c.large) << int(c.decimals);
+    QApplication::processEvents();
+    const QStringList shown = testsupport::shownTexts(view_->Grid());
+    EXPECT_TRUE(shown.contains(c.large)) << int(c.decimals) << " decimals: " << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains(cell(3, 2))) << int(c.decimals) << " decimals: " << shown.join('|').toStdString();
     // An edit elsewhere in the row changes neither the text nor the stored precision.
     type(5, 1, "KS");
     EXPECT_EQ(cell(2, 1), c.x) << int(c.decimals) << " decimals, after an edit";

@@ -1,6 +1,8 @@
+#include "platform/grid/CellValidators.h"
 #include "platform/grid/PrintMarkup.h"
 #include "platform/grid/SpreadSheet.h"
 #include "tools/testsupport/TestSupport.h"
+#include "tools/testsupport/ShownText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,6 +32,7 @@ struct EditEvent {
 
 class SheetTest : public ::testing::Test {
  protected:
+  QPrinter printer{QPrinter::HighResolution};
   CSpreadSheet sheet;
   std::vector<EditEvent> edits;
 
@@ -86,6 +89,34 @@ class SheetTest : public ::testing::Test {
     editor->selectAll();
     typeInto(editor, keys);
     QTest::keyClick(editor, Qt::Key_Return);
+  }
+  // The sheet prints into the artefact name as PDF; its path.
+  std::string printInto(const std::string& name) {
+    const std::string pdf = testsupport::artifactPath(name);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    sheet.SetPrinter(&printer);
+    return pdf;
+  }
+  // The words of a PDF with their boxes (pdftotext's XHTML), kept as an artefact.
+  static std::string pdfWords(const std::string& pdf, const std::string& name) {
+    const std::string words = testsupport::artifactPath(name);
+    if (std::system(("pdftotext -bbox '" + pdf + "' '" + words + "'").c_str()) != 0) return "pdftotext failed";
+    std::string html;
+    FILE* f = std::fopen(words.c_str(), "rb");
+    if (f == nullptr) return "no words";
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) html.append(buffer, n);
+    std::fclose(f);
+    return html;
+  }
+  // A box edge ("xMin", "xMax") of the word in pdfWords' text; -1 when the word is missing.
+  static double wordEdge(const std::string& html, const std::string& word, const std::string& edge) {
+    const auto at = html.find(">" + word + "<");
+    if (at == std::string::npos) return -1;
+    const auto value = html.find(edge + "=\"", html.rfind("<word", at));
+    return value == std::string::npos ? -1 : std::stod(html.substr(value + edge.size() + 2));
   }
   void screenshot(const std::string& name) { sheet.grab().save(QString::fromStdString(testsupport::artifactPath(name))); }
 };
@@ -374,6 +405,107 @@ TEST_F(SheetTest, HeadingsRowNumbersWidthsAndRightClicks) {
   EXPECT_EQ(x, cell.center().x() * 1440L / sheet.logicalDpiX());
 }
 
+// A number column is never narrower than the widest number its cells can show: digits are
+// wider than the average character that the stored widths count.
+TEST_F(SheetTest, NumberColumnsShowTheirWidestNumberWhole) {
+  constexpr double limit = 999999999.99999;
+  sheet.resize(1400, 300);
+  sheet.SetMaxCols(3);
+  for (int decimals = 0; decimals <= 6; ++decimals) {
+    sheet.SetBlockMode(true);
+    sheet.SetCol(1);
+    sheet.SetCol2(2);
+    sheet.SetRow(1);
+    sheet.SetRow2(sheet.GetMaxRows());
+    sheet.SetCellType(TypeFloat);
+    sheet.SetTypeFloatMin(-limit);
+    sheet.SetTypeFloatMax(limit);
+    sheet.SetTypeFloatDecimalPlaces(static_cast<short>(decimals));
+    sheet.SetBlockMode(false);
+    sheet.SetColWidth(1, 15);
+    sheet.SetColWidth(2, 9);
+    sheet.SetColWidth(3, 15);
+    const QString widest[] = {numberText(-limit, decimals), numberText(limit, decimals),
+                              numberText(100000000, decimals), numberText(-888888888.888888, decimals)};
+    for (int i = 0; i < 4; ++i) {
+      put(1, i + 1, widest[i]);
+      put(2, i + 1, widest[i]);
+    }
+    put(3, 1, "Text");
+    QApplication::processEvents();
+    const QStringList shown = testsupport::shownTexts(sheet);
+    for (const QString& text : widest)
+      EXPECT_EQ(shown.count(text), 2) << decimals << " decimals: " << text.toStdString() << " shown whole in "
+                                      << shown.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(sheet.GetColWidth(1), 15) << "the stored width stays as stored";
+    EXPECT_DOUBLE_EQ(sheet.GetColWidth(2), 9);
+    EXPECT_EQ(sheet.columnWidth(2), qRound(15.0 * sheet.fontMetrics().averageCharWidth())) << "a text column";
+  }
+  screenshot("grid-widest-numbers.png");
+
+  // Narrower numbers give the column back its stored width; a wider stored width stands.
+  sheet.SetBlockMode(true);
+  sheet.SetCol(1);
+  sheet.SetCol2(2);
+  sheet.SetRow(1);
+  sheet.SetRow2(sheet.GetMaxRows());
+  sheet.SetTypeFloatMin(0);
+  sheet.SetTypeFloatMax(99);
+  sheet.SetTypeFloatDecimalPlaces(1);
+  sheet.SetBlockMode(false);
+  sheet.SetColWidth(2, 40);
+  QApplication::processEvents();
+  EXPECT_EQ(sheet.columnWidth(0), qRound(15.0 * sheet.fontMetrics().averageCharWidth()));
+  EXPECT_EQ(sheet.columnWidth(1), qRound(40.0 * sheet.fontMetrics().averageCharWidth()));
+  // Deleting the row of a column's only number cell narrows the column too.
+  sheet.SetColWidth(3, 5);
+  sheet.SetCol(3);
+  sheet.SetRow(2);
+  sheet.SetCellType(TypeInteger);
+  QApplication::processEvents();
+  EXPECT_GT(sheet.columnWidth(2), qRound(5.0 * sheet.fontMetrics().averageCharWidth())) << "-99999999 is wider";
+  sheet.SetRow(2);
+  sheet.SetRow2(2);
+  sheet.SetAction(ActionDeleteRow);
+  QApplication::processEvents();
+  EXPECT_EQ(sheet.columnWidth(2), qRound(5.0 * sheet.fontMetrics().averageCharWidth()));
+  // A hidden number column stays hidden when its numbers widen it.
+  sheet.SetCol(1);
+  sheet.SetColHidden(true);
+  sheet.SetRow(1);
+  sheet.SetTypeFloatMax(1e12);
+  QApplication::processEvents();
+  EXPECT_TRUE(sheet.isColumnHidden(0));
+  sheet.SetColHidden(false);
+  EXPECT_GT(sheet.columnWidth(0), qRound(15.0 * sheet.fontMetrics().averageCharWidth())) << "shown, it is wide";
+}
+
+// On paper too, a number column holds its widest number: it does not run into the next cell.
+TEST_F(SheetTest, PrintedNumberColumnsHoldTheirWidestNumber) {
+  sheet.SetCol(1);
+  sheet.SetRow(1);
+  sheet.SetCellType(TypeFloat);
+  sheet.SetTypeFloatMin(-999999999.99999);
+  sheet.SetTypeFloatMax(999999999.99999);
+  sheet.SetTypeFloatDecimalPlaces(6);
+  sheet.SetColWidth(1, 9);
+  // An empty narrow column keeps the next text a word of its own.
+  sheet.SetColWidth(2, 1);
+  put(1, 1, "-999999999.999990");
+  put(3, 1, "NEXT");
+  const std::string pdf = printInto("grid-print-numbers.pdf");
+  sheet.SetPrintGrid(false);
+  sheet.SetPrintRowHeaders(false);
+  sheet.SetAction(ActionPrint);
+  const std::string html = pdfWords(pdf, "grid-print-numbers.html");
+  const double numberEnd = wordEdge(html, "-999999999.999990", "xMax");
+  const double next = wordEdge(html, "NEXT", "xMin");
+  ASSERT_GT(numberEnd, 0) << html;
+  ASSERT_GT(next, 0) << html;
+  EXPECT_LT(numberEnd, next) << "the number ends before the next column's text";
+  EXPECT_DOUBLE_EQ(sheet.GetColWidth(1), 9);
+}
+
 TEST(PrintMarkup, CodesBecomeFontsLinesAndPageNumbers) {
   const QFont base("Sans", 9);
   const auto lines = parseMarkup(
@@ -392,11 +524,7 @@ TEST(PrintMarkup, CodesBecomeFontsLinesAndPageNumbers) {
 TEST_F(SheetTest, PrintsHeaderFooterAndCellsToPdf) {
   put(1, 1, "AlphaCell");
   put(1, 0, "Heading");
-  const std::string pdf = testsupport::artifactPath("grid-print.pdf");
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdf));
-  sheet.SetPrinter(&printer);
+  const std::string pdf = printInto("grid-print.pdf");
   sheet.SetPrintMarginLeft(1440);
   sheet.SetPrintMarginTop(1440);
   sheet.SetPrintHeader("/fn\"Arial\" /fz\"10\" /fb1/lTopLine/n");
@@ -405,17 +533,7 @@ TEST_F(SheetTest, PrintsHeaderFooterAndCellsToPdf) {
   sheet.SetAction(ActionPrint);
   EXPECT_EQ(sheet.GetPrintedPages(), 1);
   EXPECT_EQ(printer.docName(), "JobX");
-  const std::string words = testsupport::artifactPath("grid-print.html");
-  ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + words + "'").c_str()), 0);
-  std::string html;
-  {
-    FILE* f = std::fopen(words.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) html.append(buffer, n);
-    std::fclose(f);
-  }
+  const std::string html = pdfWords(pdf, "grid-print.html");
   EXPECT_NE(html.find(">TopLine<"), std::string::npos);
   EXPECT_NE(html.find(">AlphaCell<"), std::string::npos);
   EXPECT_NE(html.find(">Page<"), std::string::npos);
