@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "Components/OfficeDatabase/Orvik/DatabaseTask.h"
@@ -33,9 +34,13 @@ std::string extensionOf(const std::string& entry) {
 
 std::string stemOf(const std::string& entry) { return entry.substr(0, entry.rfind('.')); }
 
+// A file copied or moved onto itself (the same name, or another spelling of the same file)
+// stays as it is and counts as done. A move never deletes the target first: the rename
+// replaces it only once the source is in place.
 bool copyOrMove(int copy, const std::string& source, const std::string& target) {
+  std::error_code error;
+  if (std::filesystem::equivalent(source, target, error)) return true;
   if (copy) return CopyRegularFile(source, target, false);
-  ::unlink(target.c_str());
   return MoveFileOrCopy(source.c_str(), target.c_str());
 }
 
@@ -341,7 +346,8 @@ int CDbManagement::TransferDB(int copy, _DBIMPLINFO& info, const char* sourceFol
 }
 
 int CDbManagement::RenameDB(_DBIMPLINFO& info, const char* folder, const char* newName, const char* currentName) {
-  if (newName == currentName) return true;
+  const bool sameName = newName == currentName || (newName && currentName && std::strcmp(newName, currentName) == 0);
+  if (sameName) return true;
   return TransferDB(0, info, folder, folder, currentName, newName);
 }
 
