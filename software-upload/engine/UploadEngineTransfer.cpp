@@ -225,14 +225,15 @@ int CUploadEngine::DeleteOldProgram() {
     return kCleanUp;
   }
   savedTimeOut_ = saved;
-  COM_SetTimeOut(NO_TIME_OUT);
+  COM_SetTimeOut(longCallLimitSeconds(LongCall::DeleteProgram));
   const std::string step = text(kDeleteLabel) + name;
   BeginStep(StepKind::Delete, step.c_str(), 1);
   {
     WaitCursor wait;
-    lastReturnCode = LDR_DelPrgm(static_cast<short>(handle));
+    lastReturnCode = AwaitLongCall(LongCall::DeleteProgram, [handle] { return LDR_DelPrgm(static_cast<short>(handle)); });
     COM_SetTimeOut(savedTimeOut_);
   }
+  if (lastReturnCode == RC_WAIT_ABANDONED) return kCleanUp;
   if (lastReturnCode == RC_NO_SUCH_PROGRAM) lastReturnCode = 0;
   return ReportIfError("LDR_DelPrgm") != 0 ? kCleanUp : 4;
 }
@@ -283,6 +284,8 @@ int CUploadEngine::OfferReorganisation(int result) {
     WaitCursor wait;
     reorganised = ReorganizeMemory(1);
   }
+  // 8: a Cancel, or a time-out ReorganizeMemory has shown with its call's name.
+  if (reorganised == 8) return -1;
   if (reorganised != 0) return reorganised;
   return OpenObjectTransfer(false);
 }
@@ -503,15 +506,18 @@ int CUploadEngine::CloseTransfer() {
     return kCleanUp;
   }
   savedTimeOut_ = saved;
-  COM_SetTimeOut(NO_TIME_OUT);
+  COM_SetTimeOut(longCallLimitSeconds(LongCall::CloseTransfer));
   const std::string step = text(kInitialiseLabel) + " " + headerReader_->common().name;
   BeginStep(StepKind::Connect, step.c_str(), 1);
   {
     WaitCursor wait;
-    if (family_ == 0 || family_ == 1 || family_ == 4) lastReturnCode = LDR_CloseTransfer();
-    else if (family_ == 2 || family_ == 5) lastReturnCode = 0;
+    if (family_ == 0 || family_ == 1 || family_ == 4)
+      lastReturnCode = AwaitLongCall(LongCall::CloseTransfer, [] { return LDR_CloseTransfer(); });
+    else if (family_ == 2 || family_ == 5)
+      lastReturnCode = 0;
   }
   COM_SetTimeOut(savedTimeOut_);
+  if (lastReturnCode == RC_WAIT_ABANDONED) return kCleanUp;
   return ReportIfError("LDR_CloseTransfer") != 0 ? kCleanUp : 7;
 }
 
@@ -521,13 +527,13 @@ int CUploadEngine::CancelTransfer() {
   short saved = 0;
   if (const short got = COM_GetTimeOut(saved); got != RC_OK) return got;
   savedTimeOut_ = saved;
-  COM_SetTimeOut(NO_TIME_OUT);
+  COM_SetTimeOut(longCallLimitSeconds(LongCall::CancelTransfer));
   const std::string step = text(kDeleteLabel) + headerReader_->common().name;
   BeginStep(StepKind::Delete, step.c_str(), 1);
   short rc = 0;
   {
     WaitCursor wait;
-    rc = LDR_CancelTransfer();
+    rc = AwaitLongCall(LongCall::CancelTransfer, [] { return LDR_CancelTransfer(); });
   }
   COM_SetTimeOut(savedTimeOut_);
   return rc;
