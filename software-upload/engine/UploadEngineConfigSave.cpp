@@ -20,6 +20,7 @@ using namespace loadix107;
 namespace paths = instrument_paths;
 
 constexpr unsigned kConfigurationSaved = 61356;
+constexpr unsigned kConfigurationNotSaved = 61404;
 
 template <std::size_t N>
 std::string trimmedRight(const char (&field)[N]) {
@@ -56,12 +57,16 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
   }
   const short listed = FIL_EndList();
 
-  bool copied = true;
+  // Every copy that failed is named; what the PC held under its name stays.
+  std::string failures;
   std::vector<std::string> copies;
+  auto copyToPc = [&](const std::string& instrumentPath) {
+    if (CopyFileFromInstrument(instrumentPath, folder)) return true;
+    failures += pcCopyError() + "\n";
+    return false;
+  };
   for (const std::string& file : files) {
-    const std::string instrumentPath = std::string(paths::kConfigFolder) + "\\" + file;
-    copied = CopyFileFromInstrument(instrumentPath, folder) && copied;
-    copies.push_back(platform::fs::toNative(folder + file));
+    if (copyToPc(std::string(paths::kConfigFolder) + "\\" + file)) copies.push_back(platform::fs::toNative(folder + file));
   }
 
   std::string configurationName;
@@ -89,10 +94,18 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
 
   FIL_Delete(paths::kParametersForDownload);
   short saved = CNF_SaveParam(paths::kParametersForDownload);
-  if (saved == RC_OK && !CopyFileFromInstrument(paths::kParametersForDownload, folder)) saved = -1;
-  if (listed == RC_OK && saved == RC_OK && copied) showMessage(kConfigurationSaved);
+  if (saved == RC_OK && !copyToPc(paths::kParametersForDownload)) saved = -1;
   FIL_Delete(paths::kParametersForDownload);
   CloseProgressWindow();
+  if (!failures.empty()) {
+    platform::prompt::Message message;
+    message.text = textUtf8(kConfigurationNotSaved) + failures;
+    message.stringId = kConfigurationNotSaved;
+    message.icon = platform::prompt::Icon::Warning;
+    platform::prompt::show(message);
+  } else if (listed == RC_OK && saved == RC_OK) {
+    showMessage(kConfigurationSaved);
+  }
   Disconnect();
   return listed;
 }

@@ -147,8 +147,13 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
     pcPath += afterLastBackslash(instrumentPath);
   }
 
+  pcCopyError_.clear();
   FIL_HANDLE handle = 0;
-  if (FIL_Open(instrumentPath.c_str(), FIL_MODE_READ, 0, handle) != RC_OK) return false;
+  if (const short opened = FIL_Open(instrumentPath.c_str(), FIL_MODE_READ, 0, handle); opened != RC_OK) {
+    pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": the instrument cannot open it (code " +
+                   std::to_string(opened) + ")";
+    return false;
+  }
 
   BeginStep(StepKind::Download, instrumentPath.c_str(), barValue(size));
   OpenProgressWindow();
@@ -160,10 +165,13 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
     FIL_BUFFER block;
     const short read = FIL_Read(handle, FIL_BUFFER_SIZE, block, -1);
     if (read != RC_OK && read != RC_END_OF_FILE) {
+      pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": reading it from the instrument failed (code " +
+                     std::to_string(read) + ")";
       copied = false;
       break;
     }
-    if (!pc.write(std::string_view(block.data, block.count))) {
+    if (const platform::fs::Result wrote = pc.write(std::string_view(block.data, block.count)); !wrote) {
+      pcCopyError_ = wrote.error;
       copied = false;
       break;
     }
@@ -172,7 +180,11 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
     if (read == RC_END_OF_FILE || block.count != FIL_BUFFER_SIZE) break;
   }
   FIL_Close(handle);
-  return copied && pc.commit().ok;
+  if (!pc.isOpen() && pcCopyError_.empty()) pcCopyError_ = pc.error();
+  if (!copied) return false;
+  const platform::fs::Result committed = pc.commit();
+  if (!committed) pcCopyError_ = committed.error;
+  return committed.ok;
 }
 
 }  // namespace upload
