@@ -80,7 +80,7 @@ int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::st
   if (size == 0) return 1;
 
   OpenProgressWindow();
-  BeginStep(StepKind::Transfer, pcPath.c_str(), barValue(size));
+  BeginFileStep(StepKind::Transfer, pcPath, barValue(size));
 
   const char* device = target.rfind("A:", 0) == 0 ? "A:" : "C:";
   FIL_DEVINFO info;

@@ -177,7 +177,7 @@ int CUploadEngine::TransferSystemTokens(const CDlInfoObject& descriptor, CTextFi
     case 4: case 5: case 6: case 104: case 108: reader.Seek(descriptor.GetHeaderLength()); break;
     default: break;
   }
-  BeginStep(StepKind::Transfer, step.c_str(), barValue(length));
+  BeginFileStep(StepKind::Transfer, step, barValue(length));
   // Cancel stays off for the whole system transfer: a half-erased system cannot be left.
   EnableCancel(false);
   std::int64_t position = 0;
@@ -346,7 +346,7 @@ int CUploadEngine::LoadFirmware(const std::string& path) {
 int CUploadEngine::TransferFirmwareTokens(const std::string& path, CTextFileProbe& reader, std::int64_t length) {
   const std::string step = loadingText(path);
   OpenProgressWindow();
-  BeginStep(StepKind::Transfer, step.c_str(), barValue(length));
+  BeginFileStep(StepKind::Transfer, step, barValue(length));
   EnableCancel(false);
   reader.Rewind();
   const int applicationType = headerReader_->common().objectType;

@@ -114,7 +114,7 @@ int CUploadEngine::UploadSystemImage(CDlInfoList& descriptors, const CDlInfoObje
   if (descriptors.GetCount() > 1) showMessage(kOnlySystemSoftware);
   const unsigned duration = durationText(baudRate_);
   const std::string question =
-      textUtf8(kPowerWarning) + formatUtf8(duration, " ", platform::text::gbkToUtf8(questionFileName(image.GetFilePath())));
+      textUtf8(kPowerWarning) + formatUtf8(duration, " ", questionFileName(image.GetFilePath()));
   if (ask(question, Buttons::YesNo, Icon::Warning, duration) != Answer::Yes) {
     CloseUpload();
     return 8;

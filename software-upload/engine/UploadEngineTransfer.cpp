@@ -423,7 +423,7 @@ int CUploadEngine::SendBasicProgram(bool application) {
 
 int CUploadEngine::TransferBlocks() {
   const std::string step = loadingText(uploadPath_);
-  BeginStep(StepKind::Transfer, step.c_str(), static_cast<int>(std::min<std::uint32_t>(payloadSizeOf(*headerReader_), 0x7FFFFFFF)));
+  BeginFileStep(StepKind::Transfer, step, static_cast<int>(std::min<std::uint32_t>(payloadSizeOf(*headerReader_), 0x7FFFFFFF)));
   OpenProgressWindow();
   const int type = headerReader_->common().objectType;
   int result = 0;
@@ -451,7 +451,7 @@ int CUploadEngine::TransferBlocks() {
       if (fseeko(transferFile_, headerLength + skip, SEEK_SET) != 0) return endedEarly();
       struct stat st {};
       const std::int64_t length = fstat(fileno(transferFile_), &st) == 0 ? st.st_size : 0;
-      BeginStep(StepKind::Transfer, uploadPath_.c_str(), static_cast<int>(std::max<std::int64_t>(0, length - (headerLength + 40))));
+      BeginFileStep(StepKind::Transfer, uploadPath_, static_cast<int>(std::max<std::int64_t>(0, length - (headerLength + 40))));
       result = TransferLoaderLines() == 0 ? 0 : -1;
       break;
     }
@@ -544,7 +544,8 @@ int CUploadEngine::CopyOrReport(const std::string& pcPath, const std::string& ta
   if (CopyFileToInstrument(pcPath, target) == 1) return 0;
   CloseProgressWindow();
   platform::prompt::Message message;
-  message.text = textUtf8(kCopyFailed) + platform::text::gbkToUtf8(pcPath) + " -> " + platform::text::gbkToUtf8(target);
+  // The PC path is the file system's own (UTF-8); the instrument's target is engine text.
+  message.text = textUtf8(kCopyFailed) + pcPath + " -> " + platform::text::gbkToUtf8(target);
   message.stringId = kCopyFailed;
   message.icon = platform::prompt::Icon::Warning;
   platform::prompt::show(message);

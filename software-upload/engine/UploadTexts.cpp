@@ -40,7 +40,7 @@ std::string lowerFileName(const std::string& path) {
 }
 
 std::string loadingText(const std::string& path) {
-  return platform::text::utf8ToGbk("正在加载：") + " " + lowerFileName(path);
+  return "正在加载： " + lowerFileName(path);
 }
 
 std::string formatUtf8(unsigned id, const std::string& a1, const std::string& a2) {

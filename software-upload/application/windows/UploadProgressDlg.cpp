@@ -2,7 +2,6 @@
 
 #include "software-upload/engine/UploadTexts.h"
 #include "platform/process/Clock.h"
-#include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Window.h"
@@ -98,14 +97,14 @@ int CUploadProgressDlg::Percent(int position, int total) {
 }
 
 void CUploadProgressDlg::SetProgress(int total, const char* text) {
-  std::string item = text != nullptr ? std::string(text) : upload::text(kWaitText);
+  std::string item = text != nullptr ? std::string(text) : upload::textUtf8(kWaitText);
   const auto backslash = item.find_last_of('\\');
   if (backslash != std::string::npos && backslash > 0) item = item.substr(backslash + 1);
   itemText_ = item;
   if (bar_) bar_->setRange(0, 100);
   total_ = total;
   startTime_ = static_cast<std::uint32_t>(platform::process::clock().tickMs());
-  SetDlgItemText(IDC_ITEM_TEXT, platform::text::fromGbk(itemText_));
+  SetDlgItemText(IDC_ITEM_TEXT, QString::fromStdString(itemText_));
 }
 
 void CUploadProgressDlg::StepProgress(int position) {
@@ -119,7 +118,7 @@ void CUploadProgressDlg::StepProgress(int position) {
     SetDlgItemText(IDC_PERCENT, QString::number(percent) + QLatin1Char('%'));
     figure->show();
   }
-  SetDlgItemText(IDC_ITEM_TEXT, platform::text::fromGbk(itemText_));
+  SetDlgItemText(IDC_ITEM_TEXT, QString::fromStdString(itemText_));
 }
 
 void CUploadProgressDlg::ShowBarPanel(bool shown) {
@@ -143,7 +142,7 @@ void CUploadProgressDlg::ShowSecondPanel(bool shown) {
 void CUploadProgressDlg::ShowFilePanel(bool shown) {
   showControl(IDC_CONNECTING, shown);
   if (!shown) return;
-  SetDlgItemText(IDC_ITEM_TEXT, platform::text::fromGbk(itemText_));
+  SetDlgItemText(IDC_ITEM_TEXT, QString::fromStdString(itemText_));
   showControl(IDC_ITEM_TEXT, true);
   barMode_ = false;
 }

@@ -41,6 +41,8 @@ class CUploadProgressDlg : public CDialogEx {
   void SetBarMode() { barMode_ = true; }
   // A step starts: total is the end position; text (GBK, may be null: "请等待...") shows
   // its part after the last backslash.
+  // text: UTF-8 (a file's name as the file system holds it, or a decoded engine text); the
+  // part after its last backslash is shown; nullptr shows the wait text.
   void SetProgress(int total, const char* text);
   // Moves the bar while the bar panel shows: percent = position × 100 / (total + 1).
   void StepProgress(int position);

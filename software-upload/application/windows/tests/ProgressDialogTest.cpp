@@ -67,6 +67,8 @@ TEST(UploadProgressDlg, TheItemTextIsTheNameAfterTheLastBackslash) {
     QString shown;
   } cases[] = {{"C:\\APPS\\PROG1.APP", QStringLiteral("PROG1.APP")},
                {"\\PROG1.APP", QStringLiteral("\\PROG1.APP")},
+               // The text is UTF-8, never decoded as GBK.
+               {"配置文件\\测量.APP", QStringLiteral("测量.APP")},
                {nullptr, QStringLiteral("请等待...")}};
   for (const Case& c : cases) {
     dialog.SetProgress(1, c.text);
