@@ -152,6 +152,20 @@ TEST_F(UploadRun, AnUploadShowsItsStepsAndEndsWithTheSuccessMessage) {
   EXPECT_TRUE(std::filesystem::exists(TERRAK_ARTIFACT_DIR "/fenlo-progress-bar.png"));
 }
 
+// The program's own start-up gives every connection the settings' reader of the port's
+// configured instrument: this test installs none itself.
+TEST_F(UploadRun, TheStartUpInstallsTheReaderOfThePortsInstrument) {
+  upload::CUploadEngine::setPortInstrumentReader(nullptr);
+  startInstrument(familyOne());
+  assign("OstraF", "38400");
+  startApp();
+  ASSERT_TRUE(started_);
+  auto engine = fenlo::makeEngine(document().Link());
+  ASSERT_EQ(engine->Connect(), 0);
+  EXPECT_EQ(engine->configuredInstrument(), "OstraF");
+  engine->Disconnect();
+}
+
 TEST_F(UploadRun, ACancelMidBlockShowsTheNoticeAndLeavesNoPartialProgram) {
   startInstrument(familyOne());
   assign("OstraF", "38400");
