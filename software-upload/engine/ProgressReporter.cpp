@@ -1,5 +1,6 @@
 #include "software-upload/engine/ProgressReporter.h"
 
+#include "platform/fs/Path.h"
 #include "platform/text/Codepage.h"
 #include "software-upload/engine/UploadTexts.h"
 
@@ -12,10 +13,7 @@ constexpr unsigned kDownloadCaption = 61357;
 constexpr unsigned kReinitialiseCaption = 61309;
 
 // Searched in UTF-8, where a separator byte is always a character of its own.
-std::string fileNamePart(const std::string& path) {
-  const auto slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string fileNamePart(const std::string& path) { return platform::fs::fileName(path); }
 
 std::string textOr(unsigned id, const char* fallback) {
   std::string loaded = text(id);

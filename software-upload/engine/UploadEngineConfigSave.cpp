@@ -30,9 +30,7 @@ std::string trimmedRight(const char (&field)[N]) {
 }
 
 // A name read off the instrument becomes a PC file name only when it stays in the folder.
-bool isSafeFileName(const std::string& name) {
-  return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
-}
+bool isSafeFileName(const std::string& name) { return !name.empty() && platform::fs::staysInFolder(name); }
 
 std::string underscored(std::string name) {
   for (char& c : name)

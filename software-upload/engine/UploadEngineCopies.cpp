@@ -7,12 +7,14 @@
 #include "platform/fs/RegularFile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/GbkPath.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
 #include <cstring>
 #include <unistd.h>
 
@@ -28,16 +30,6 @@ constexpr std::uint32_t kSizeWhenUnlisted = 5000;
 // The bar counts in int; the instrument's devices hold far less than that.
 int barValue(std::uint64_t bytes) {
   return static_cast<int>(std::min<std::uint64_t>(bytes, std::numeric_limits<int>::max()));
-}
-
-std::string afterLastBackslash(const std::string& path) {
-  const auto cut = path.rfind('\\');
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-std::string afterLastSeparator(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 // Reads up to count bytes; fewer only at the end of the file or on an error (then -1).
@@ -93,8 +85,11 @@ int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::st
     const auto cut = target.rfind('\\');
     folder = cut == std::string::npos ? std::string() : target.substr(0, cut);
   } else {
+    // The PC file's name becomes the instrument's (GBK) name here, or the copy is refused.
+    const std::optional<std::string> name = platform::text::gbkFromPath(platform::fs::fileName(pcPath));
+    if (!name) return 0;
     folder = target;
-    path = target + "\\" + afterLastSeparator(pcPath);
+    path = target + "\\" + *name;
   }
 
   FIL_Delete(path.c_str());
@@ -144,7 +139,7 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
 
   std::string pcPath = pcTarget;
   if (!pcPath.empty() && (pcPath.back() == '\\' || pcPath.back() == '/')) {
-    pcPath += afterLastBackslash(instrumentPath);
+    pcPath += platform::fs::fileName(instrumentPath);
   }
 
   pcCopyError_.clear();

@@ -55,8 +55,8 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 // The name the duration question gives: after the last separator, or the whole path when the
 // only separator is its first character or there is none.
 std::string questionFileName(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  return cut == std::string::npos || cut == 0 ? path : path.substr(cut + 1);
+  std::string name = platform::fs::fileName(path);
+  return name.size() + 1 == path.size() ? path : name;
 }
 
 unsigned durationText(int baudRate) {

@@ -1,6 +1,7 @@
 #include "software-upload/engine/UploadTexts.h"
 
 #include "FenloStrings.h"
+#include "platform/fs/Path.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/Codepage.h"
@@ -32,8 +33,7 @@ void showFileReadError() {
 }
 
 std::string lowerFileName(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  std::string name = platform::fs::fileName(path);
   for (char& c : name)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return name;

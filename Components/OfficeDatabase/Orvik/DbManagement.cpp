@@ -15,6 +15,7 @@
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
 #include "platform/text/Gbk.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/Path.h"
 
 namespace orvik {
 
@@ -58,11 +59,7 @@ int CStoreDatabase::CloseCounted() {
   return 0;
 }
 
-bool CDbManagement::IsSafeName(const char* name) {
-  if (!name) return true;
-  const std::string text = name;
-  return text.find_first_of("/\\:") == std::string::npos && text.find("..") == std::string::npos;
-}
+bool CDbManagement::IsSafeName(const char* name) { return !name || platform::fs::staysInFolder(name); }
 
 const std::string* CDbManagement::GetDbdResource(_DBIMPLINFO& info) {
   if (m_pDictionary && !m_pDictionary->empty()) return m_pDictionary;
@@ -263,7 +260,7 @@ void CDbManagement::LoadInitialData(_DBIMPLINFO& info) {
     if (first == std::string::npos) continue;
     const std::string path = entry.substr(0, first);
     const std::string time = entry.substr(entry.rfind('>') + 1);
-    const std::string profileKey = stemOf(path.substr(path.rfind('/') + 1));
+    const std::string profileKey = stemOf(platform::fs::fileName(path));
     const std::size_t dot = profileKey.find('.');
     const std::string part = dot == std::string::npos ? std::string() : profileKey.substr(dot + 1);
     std::string bytes;

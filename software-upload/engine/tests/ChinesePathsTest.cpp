@@ -71,5 +71,20 @@ TEST_F(ChinesePaths, MessagesAndProgressTextsShowPathsLegibly) {
   }
 }
 
+// A PC file's name becomes the instrument's name in GBK at the copy, or the copy is refused.
+TEST_F(ChinesePaths, APcNameReachesTheInstrumentInGbk) {
+  start(json{{"version", {2, 20, 0}}});
+  auto e = engine(1);
+  const std::string chinese = pc.write("配置文件/参数.PAR", "P=1\r\n");
+  const std::string outsideGbk = pc.write("配置文件/\xF0\x9F\x98\x80.PAR", "P=1\r\n");
+  EXPECT_EQ(e->CopyFileToInstrument(chinese, "C:\\CONF"), 1);
+  EXPECT_EQ(e->CopyFileToInstrument(outsideGbk, "C:\\CONF"), 0);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(internal.path() + "/CONF"))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{platform::text::utf8ToGbk("参数.PAR")});
+  e->Disconnect();
+}
+
 }  // namespace
 }  // namespace upload::testing
