@@ -137,12 +137,18 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
   }
   FIL_EndList();
 
+  pcCopyError_.clear();
   std::string pcPath = pcTarget;
   if (!pcPath.empty() && (pcPath.back() == '\\' || pcPath.back() == '/')) {
-    pcPath += platform::fs::fileName(instrumentPath);
+    // The instrument's (GBK) name becomes the PC's name here, or the copy is refused.
+    const std::optional<std::filesystem::path> name = platform::text::pathFromGbk(platform::fs::fileName(instrumentPath));
+    if (!name) {
+      pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": its name is no GBK text";
+      return false;
+    }
+    pcPath += name->string();
   }
 
-  pcCopyError_.clear();
   FIL_HANDLE handle = 0;
   if (const short opened = FIL_Open(instrumentPath.c_str(), FIL_MODE_READ, 0, handle); opened != RC_OK) {
     pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": the instrument cannot open it (code " +
