@@ -11,6 +11,7 @@
 #include "platform/serial/PortName.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,6 +26,7 @@ struct Library {
   std::mutex mutex;
   bool initialised = false;
   int timeoutSeconds = 3;
+  std::function<bool()> abandon;
   std::unique_ptr<Session> session;
 };
 
@@ -133,6 +135,7 @@ short COM_OpenConnection(COM_PORT port, COM_BAUD_RATE& baudRate, short retries) 
   const short opened = session->open(platform::serial::comName(static_cast<unsigned>(port) + 1), baud, error);
   if (opened != kOk) return opened;
   session->setTimeoutSeconds(lib.timeoutSeconds);
+  session->setAbandonCheck(lib.abandon);
   std::string rest;
   const short status = session->exchange(kConnect, std::string(1, '\x01'), rest, 3 + retries);
   if (status != kOk) {
@@ -281,6 +284,13 @@ namespace lkr106 {
 
 short exchangeOnConnection(std::uint8_t type, const std::string& payload, std::string& rest) {
   return call(type, payload, rest);
+}
+
+void setAbandonCheck(std::function<bool()> check) {
+  Library& lib = library();
+  std::lock_guard<std::mutex> lock(lib.mutex);
+  lib.abandon = std::move(check);
+  if (lib.session) lib.session->setAbandonCheck(lib.abandon);
 }
 
 }  // namespace lkr106

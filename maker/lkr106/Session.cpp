@@ -1,7 +1,10 @@
 #include "maker/lkr106/Session.h"
 
+#include <algorithm>
+
 #include "maker/lkr106/Payload.h"
 #include "maker/lkr106/Statuses.h"
+#include "platform/process/Clock.h"
 
 namespace lkr106 {
 
@@ -11,6 +14,8 @@ namespace ps = platform::serial;
 
 // Bytes that make no frame end a reply once the line has been quiet this long.
 constexpr std::uint32_t kQuietGapMs = 100;
+// How often a waiting exchange asks its abandon check.
+constexpr std::uint32_t kAbandonSliceMs = 100;
 
 ps::Timeouts firstByteWithin(std::uint32_t ms) {
   ps::Timeouts t;
@@ -51,6 +56,25 @@ bool Session::drain() {
   }
 }
 
+Session::Attempt Session::awaitBytes(std::uint32_t waitMs, std::string& got) {
+  if (!abandon_) {
+    port_.setTimeouts(firstByteWithin(waitMs));
+    if (!port_.read(4096, got)) return Attempt::Broken;
+    return got.empty() ? Attempt::Silent : Attempt::Reply;
+  }
+  auto& clock = platform::process::clock();
+  const std::uint64_t start = clock.tickMs();
+  for (;;) {
+    if (abandon_()) return Attempt::Abandoned;
+    const std::uint64_t spent = clock.tickMs() - start;
+    if (spent >= waitMs) return Attempt::Silent;
+    const std::uint64_t left = waitMs - spent;
+    port_.setTimeouts(firstByteWithin(static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kAbandonSliceMs))));
+    if (!port_.read(4096, got)) return Attempt::Broken;
+    if (!got.empty()) return Attempt::Reply;
+  }
+}
+
 Session::Attempt Session::attempt(const std::string& request, std::uint8_t seq, std::uint8_t type, Frame& reply) {
   std::size_t written = 0;
   port_.setTimeouts(ps::Timeouts{});
@@ -59,10 +83,11 @@ Session::Attempt Session::attempt(const std::string& request, std::uint8_t seq, 
   const std::uint32_t firstWait = static_cast<std::uint32_t>(timeoutSeconds_) * 1000u;
   bool damaged = false;
   for (;;) {
-    port_.setTimeouts(firstByteWithin(decoder.holdsBytes() || damaged ? kQuietGapMs : firstWait));
+    const bool midReply = decoder.holdsBytes() || damaged;
     std::string got;
-    if (!port_.read(4096, got)) return Attempt::Broken;
-    if (got.empty()) return decoder.holdsBytes() || damaged ? Attempt::Damaged : Attempt::Silent;
+    const Attempt waited = awaitBytes(midReply ? kQuietGapMs : firstWait, got);
+    if (waited == Attempt::Broken || waited == Attempt::Abandoned) return waited;
+    if (got.empty()) return midReply ? Attempt::Damaged : Attempt::Silent;
     for (char c : got) {
       const DecodeEvent event = decoder.feed(c);
       if (event == DecodeEvent::Damaged) damaged = true;
@@ -90,6 +115,7 @@ short Session::exchange(std::uint8_t type, const std::string& payload, std::stri
       broken_ = true;
       return kLineBroken;
     }
+    if (a == Attempt::Abandoned) return kAbandoned;
     if (a == Attempt::Reply) {
       std::uint16_t status = 0;
       if (!getU16(reply.payload, 0, status)) return kWrongAnswer;

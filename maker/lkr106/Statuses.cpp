@@ -14,6 +14,7 @@ std::string statusText(short status) {
     case kLineBroken: return "The line to the instrument is broken (instrument switched off or cable pulled).";
     case kBadArgument: return "Wrong argument (a path over 255 characters, a count over 450 or no buffer).";
     case kWrongAnswer: return "The instrument's answer has the wrong form.";
+    case kAbandoned: return "The wait for the instrument's answer was abandoned.";
     case kNotFound: return "File or folder not found.";
     case kNotFolder: return "Not a folder.";
     case kEndOfFile: return "End of file.";

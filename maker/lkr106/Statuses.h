@@ -15,6 +15,7 @@ inline constexpr short kDamaged = 3905;
 inline constexpr short kLineBroken = 3906;
 inline constexpr short kBadArgument = 3907;
 inline constexpr short kWrongAnswer = 3908;
+inline constexpr short kAbandoned = 3909;
 inline constexpr short kNotFound = 3920;
 inline constexpr short kNotFolder = 3922;
 inline constexpr short kEndOfFile = 3924;

@@ -17,6 +17,7 @@ short codeOf(short status) {
     case lkr106::kNoReply:
     case lkr106::kDamaged: return 3105;
     case lkr106::kLineBroken: return 3109;
+    case lkr106::kAbandoned: return 3110;
     default: return status;
   }
 }

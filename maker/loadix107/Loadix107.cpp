@@ -63,6 +63,11 @@ short COM_OpenConnection(COM_PORT port, COM_BAUD_RATE& baudRate, short retries) 
 
 short COM_CloseConnection() { return codeOf(::COM_CloseConnection()); }
 
+short COM_SetAbandonCheck(std::function<bool()> check) {
+  lkr106::setAbandonCheck(std::move(check));
+  return RC_OK;
+}
+
 short COM_GetTimeOut(short& seconds) {
   std::lock_guard<std::mutex> lock(state().mutex);
   seconds = state().timeOut;

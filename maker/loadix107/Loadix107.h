@@ -7,6 +7,8 @@
 
 #include "maker/loadix107/Records.h"
 
+#include <functional>
+
 namespace loadix107 {
 
 inline constexpr short RC_OK = 0;
@@ -20,6 +22,7 @@ inline constexpr short RC_PORT_UNAVAILABLE = 3103;  // the port cannot be opened
 inline constexpr short RC_PORT_NOT_OPEN = 3104;     // no connection is open
 inline constexpr short RC_NO_INSTRUMENT = 3105;     // no answer, or only damaged answers
 inline constexpr short RC_LINE_BROKEN = 3109;       // the instrument vanished (hang-up)
+inline constexpr short RC_WAIT_ABANDONED = 3110;    // the caller's abandon check ended the wait
 inline constexpr short RC_END_OF_FILE = 3924;
 // A time-out of this value waits without limit.
 inline constexpr short NO_TIME_OUT = -1;
@@ -32,6 +35,10 @@ short COM_OpenConnection(COM_PORT port, COM_BAUD_RATE& baudRate, short retries);
 short COM_CloseConnection();
 short COM_GetTimeOut(short& seconds);
 short COM_SetTimeOut(short seconds);
+// While set, a call waiting for the instrument's answer asks check about every 100 ms and
+// ends with RC_WAIT_ABANDONED once it says true (a Cancel, or the caller's own limit); an
+// empty check removes it. Set from the thread that makes the calls; the check runs there.
+short COM_SetAbandonCheck(std::function<bool()> check);
 short COM_GetBaudRate(COM_BAUD_RATE& baudRate);
 short COM_SetBaudRate(COM_BAUD_RATE baudRate);
 short COM_Local();

@@ -47,6 +47,10 @@ std::string findNoCase(const std::string& folder, const std::string& name) {
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
+bool staysInFolder(std::string_view name) {
+  return name.find_first_of("/\\:") == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
 std::string toNative(std::string_view path) {
   std::string out(path);
   for (char& c : out) {

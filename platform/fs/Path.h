@@ -20,6 +20,9 @@ std::string directoryOf(std::string_view path);
 // Extension without the dot, "" when the file name has none.
 std::string extension(std::string_view path);
 std::string withoutExtension(std::string_view path);
+// Whether a name that outside input gives (an instrument's listing, a caller, a package) stays
+// a name inside its folder: no separator of either kind, no drive colon and no "..".
+bool staysInFolder(std::string_view name);
 
 // The existing path whose components match path without regard to case (each component
 // compared as Windows would), or path unchanged when there is no such file.

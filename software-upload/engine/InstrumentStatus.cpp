@@ -27,10 +27,29 @@ std::string fixedText(const char* bytes, std::size_t size) { return std::string(
 
 }  // namespace
 
-std::string FirmwareVersionText(int release, int version, int subversion) {
-  std::string text = "Version " + std::to_string(release) + "." + twoDigits(version);
+std::string VersionDigits(int release, int version, int subversion) {
+  std::string text = std::to_string(release) + "." + twoDigits(version);
   if (subversion != 0) text += "." + twoDigits(subversion);
   return text;
+}
+
+std::string FirmwareVersionText(int release, int version, int subversion) {
+  return "Version " + VersionDigits(release, version, subversion);
+}
+
+ScanraVersion ReadScanraVersion(bool switchRecognitionOn) {
+  ScanraVersion out;
+  CSV_DEVICE device;
+  if (CSV_GetDeviceConfig(device) != RC_OK || (device.deviceType & 0x800) == 0) return out;
+  out.present = true;
+  if (switchRecognitionOn) AUT_SetKrexStatus(1);
+  short r = 0, v = 0, s = 0;
+  if (Krexa_SQR_GetVersionNumber(r, v, s) != RC_OK) return out;
+  out.read = true;
+  out.release = r;
+  out.version = v;
+  out.subversion = s;
+  return out;
 }
 
 std::string SeriesText() {
@@ -55,12 +74,10 @@ std::string KrexVersionText() {
 }
 
 std::string ScanraVersionText() {
-  CSV_DEVICE device;
-  if (CSV_GetDeviceConfig(device) != RC_OK || (device.deviceType & 0x800) == 0) return "no Scanra loaded";
-  AUT_SetKrexStatus(1);
-  short r = 0, v = 0, s = 0;
-  if (Krexa_SQR_GetVersionNumber(r, v, s) != RC_OK) return "function will be integrated later";
-  return FirmwareVersionText(r, v, s);
+  const ScanraVersion scanra = ReadScanraVersion(true);
+  if (!scanra.present) return "no Scanra loaded";
+  if (!scanra.read) return kScanraNotReadable;
+  return FirmwareVersionText(scanra.release, scanra.version, scanra.subversion);
 }
 
 std::string EdmText(bool typeMode) {

@@ -9,8 +9,21 @@
 
 namespace upload {
 
-// "Version 2.05" or "Version 2.05.07" (the subversion only when not 0).
+// "2.05" or "2.05.07" (the subversion only when not 0).
+std::string VersionDigits(int release, int version, int subversion);
+// "Version 2.05" or "Version 2.05.07".
 std::string FirmwareVersionText(int release, int version, int subversion);
+
+// The target-search unit as the instrument reports it (needs an open connection).
+struct ScanraVersion {
+  bool present = false;  // the device has the unit (bit 0x800 of its type)
+  bool read = false;     // its firmware version could be read
+  int release = 0, version = 0, subversion = 0;
+};
+// switchRecognitionOn: target recognition is switched on before the version is asked for.
+ScanraVersion ReadScanraVersion(bool switchRecognitionOn);
+// What both the status sheet and the transfer command show when the version cannot be read.
+inline constexpr char kScanraNotReadable[] = "function will be integrated later";
 
 // The series by the device class ("OstraE", "OstraH", "unknown", …).
 std::string SeriesText();

@@ -1,5 +1,7 @@
 #include "software-upload/engine/ProgressReporter.h"
 
+#include "platform/fs/Path.h"
+#include "platform/text/Codepage.h"
 #include "software-upload/engine/UploadTexts.h"
 
 namespace upload {
@@ -10,11 +12,8 @@ constexpr unsigned kWaitText = 329;
 constexpr unsigned kDownloadCaption = 61357;
 constexpr unsigned kReinitialiseCaption = 61309;
 
-std::string fileNamePart(const char* text) {
-  const std::string path(text);
-  const auto slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+// Searched in UTF-8, where a separator byte is always a character of its own.
+std::string fileNamePart(const std::string& path) { return platform::fs::fileName(path); }
 
 std::string textOr(unsigned id, const char* fallback) {
   std::string loaded = text(id);
@@ -72,7 +71,13 @@ void CProgressReporter::CloseProgressWindow() {
 
 void CProgressReporter::BeginStep(StepKind kind, const char* text, int total) {
   if (!windowOpen_) return;
-  sink_->setProgress(total, text != nullptr ? fileNamePart(text) : upload::text(kWaitText));
+  sink_->setProgress(total, fileNamePart(platform::text::gbkToUtf8(text != nullptr ? text : upload::text(kWaitText))));
+  ShowStepKind(kind);
+}
+
+void CProgressReporter::BeginFileStep(StepKind kind, const std::string& shown, int total) {
+  if (!windowOpen_) return;
+  sink_->setProgress(total, fileNamePart(shown));
   ShowStepKind(kind);
 }
 

@@ -36,8 +36,12 @@ class CProgressReporter {
 
   void OpenProgressWindow();
   void CloseProgressWindow();
-  // text: a path whose file name part becomes the item text; nullptr shows "请等待...".
+  // text: engine text (GBK), such as an instrument path, whose part after the last separator
+  // becomes the item text; nullptr shows "请等待...".
   void BeginStep(StepKind kind, const char* text, int total);
+  // The same for a text that is no engine text: a PC path, or a step text made with a PC file's
+  // name (UTF-8, the file system's bytes), shown as it is, never decoded as GBK.
+  void BeginFileStep(StepKind kind, const std::string& shown, int total);
   void ShowStepKind(StepKind kind);
   void StepTo(int position);
   void EnableCancel(bool enabled);

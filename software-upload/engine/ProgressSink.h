@@ -15,7 +15,8 @@ class IProgressSink {
   // Creates the dialog's window (hidden panels are the reporter's business).
   virtual void openWindow() = 0;
   virtual void closeWindow() = 0;
-  // A step starts: the bar's total and the item text (GBK, a file name or a wait text).
+  // A step starts: the bar's total and the item text (UTF-8: a file's name as the file system
+  // holds it, or an engine text decoded once by the reporter).
   virtual void setProgress(int total, const std::string& itemText) = 0;
   virtual void stepProgress(int position) = 0;
   virtual void enableCancel(bool enabled) = 0;

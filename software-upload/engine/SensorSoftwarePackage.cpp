@@ -1,5 +1,6 @@
 #include "software-upload/engine/SensorSoftwarePackage.h"
 
+#include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/text/GbkPath.h"
 
@@ -52,8 +53,7 @@ class Descriptor {
 
 bool IsSafePackageEntry(const std::string& gbkName) {
   // "," too: the package's file list joins its names with it, so it cannot be part of one.
-  if (gbkName.find_first_of("/\\:>,") != std::string::npos) return false;
-  if (gbkName.find("..") != std::string::npos) return false;
+  if (gbkName.find_first_of(">,") != std::string::npos || !platform::fs::staysInFolder(gbkName)) return false;
   return gbkName.empty() || platform::text::pathFromGbk(gbkName).has_value();
 }
 

@@ -5,6 +5,7 @@
 // instrument build on them.
 
 #include "maker/loadix107/Records.h"
+#include "software-upload/engine/LongCalls.h"
 #include "software-upload/engine/ProgressReporter.h"
 #include "software-upload/engine/TextFileProbe.h"
 #include "software-upload/engine/UploadEntryKind.h"
@@ -66,6 +67,8 @@ class CUploadEngine : public CProgressReporter {
   // Copies an instrument file to the PC: pcTarget is a full path or a folder ending in a
   // separator. The PC file is replaced only by a whole copy; on failure the old one stays.
   bool CopyFileFromInstrument(const std::string& instrumentPath, const std::string& pcTarget);
+  // Why the last copy to the PC failed, naming the file (UTF-8); empty after a whole copy.
+  const std::string& pcCopyError() const { return pcCopyError_; }
   // The instrument file that a failed copy left behind and could not delete; empty when none.
   const std::string& incompleteInstrumentFile() const { return incompleteInstrumentFile_; }
 
@@ -168,7 +171,13 @@ class CUploadEngine : public CProgressReporter {
   int FindLanguageSlotOf(const std::string& language);
   int TransferSystemTokens(const CDlInfoObject& descriptor, CTextFileProbe& reader, std::int64_t length);
   int TransferFirmwareTokens(const std::string& path, CTextFileProbe& reader, std::int64_t length);
-  int SaveAndLiftTimeOut();
+  // Saves the time-out and sets the call's limit; 0, or the code of the call that failed (the
+  // saved time-out is back in force then).
+  int SaveAndLimitTimeOut(LongCall call);
+  // Runs a long call: it ends at the call's limit (RC_NO_INSTRUMENT, a time-out) or, while
+  // the engine runs, as soon as Cancel is pressed (RC_WAIT_ABANDONED); Cancel is enabled
+  // meanwhile.
+  short AwaitLongCall(LongCall call, const std::function<short()>& run);
   int UploadEntry(CUploadListEntry& entry, bool& restart, bool& powerAsked, bool applicationsPresent);
   int UploadConfiguration(CUploadListEntry& entry);
   int UploadParameterFile(CUploadListEntry& entry);
@@ -181,6 +190,7 @@ class CUploadEngine : public CProgressReporter {
   int deleteConnectedProgram(const std::string& name);
 
   std::string incompleteInstrumentFile_;
+  std::string pcCopyError_;
   // The path of the object TransferApplication loads, and its text record (state 2).
   std::string uploadPath_;
   loadix107::LDR_OBJ_TEXT_Fx_TYPE textRecord_{};

@@ -3,6 +3,7 @@
 
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/Path.h"
+#include "platform/text/GbkPath.h"
 #include "software-upload/engine/InstrumentPaths.h"
 #include "software-upload/engine/LoaderRecords.h"
 #include "software-upload/engine/UploadEngine.h"
@@ -10,6 +11,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace upload {
@@ -20,6 +23,7 @@ using namespace loadix107;
 namespace paths = instrument_paths;
 
 constexpr unsigned kConfigurationSaved = 61356;
+constexpr unsigned kConfigurationNotSaved = 61404;
 
 template <std::size_t N>
 std::string trimmedRight(const char (&field)[N]) {
@@ -29,9 +33,7 @@ std::string trimmedRight(const char (&field)[N]) {
 }
 
 // A name read off the instrument becomes a PC file name only when it stays in the folder.
-bool isSafeFileName(const std::string& name) {
-  return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
-}
+bool isSafeFileName(const std::string& name) { return !name.empty() && platform::fs::staysInFolder(name); }
 
 std::string underscored(std::string name) {
   for (char& c : name)
@@ -55,13 +57,24 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
     if (isSafeFileName(name)) files.push_back(name);
   }
   const short listed = FIL_EndList();
+  // The instrument's (GBK) names become PC names here, once.
+  auto pcPathOf = [&folder](const std::string& gbkName) -> std::optional<std::string> {
+    const std::optional<std::filesystem::path> name = platform::text::pathFromGbk(gbkName);
+    if (!name) return std::nullopt;
+    return platform::fs::toNative(folder) + name->string();
+  };
 
-  bool copied = true;
+  // Every copy that failed is named; what the PC held under its name stays.
+  std::string failures;
   std::vector<std::string> copies;
+  auto copyToPc = [&](const std::string& instrumentPath, const std::string& pcPath) {
+    if (CopyFileFromInstrument(instrumentPath, pcPath)) return true;
+    failures += pcCopyError() + "\n";
+    return false;
+  };
   for (const std::string& file : files) {
-    const std::string instrumentPath = std::string(paths::kConfigFolder) + "\\" + file;
-    copied = CopyFileFromInstrument(instrumentPath, folder) && copied;
-    copies.push_back(platform::fs::toNative(folder + file));
+    const std::optional<std::string> pcPath = pcPathOf(file);
+    if (pcPath && copyToPc(std::string(paths::kConfigFolder) + "\\" + file, *pcPath)) copies.push_back(*pcPath);
   }
 
   std::string configurationName;
@@ -73,8 +86,8 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
     std::fclose(file);
     if (read != kHeaderRead || header.kind() != HeaderKind::Application || header.fromIni()) continue;
     if (header.common().objectType == 107) {
-      const std::string name = underscored(header.common().name);
-      if (isSafeFileName(name)) configurationName = name;
+      const std::optional<std::filesystem::path> name = platform::text::pathFromGbk(underscored(header.common().name));
+      if (name && isSafeFileName(name->string())) configurationName = name->string();
     } else if (header.common().objectType == 100) {
       std::string suffix;
       GetLanguageSuffix(header.common().name, suffix);
@@ -82,17 +95,27 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
       const std::string stem = configurationName.empty() ? copyName.substr(0, copyName.rfind('.') + 1)
                                                          : configurationName + ".";
       const std::string renamed = platform::fs::join(platform::fs::directoryOf(copy), stem + suffix);
-      std::remove(renamed.c_str());
-      std::rename(copy.c_str(), renamed.c_str());
+      // A copy that already has its new name stays; the rename replaces an older file of that
+      // name only once the copy is in its place.
+      if (renamed != copy) std::rename(copy.c_str(), renamed.c_str());
     }
   }
 
   FIL_Delete(paths::kParametersForDownload);
   short saved = CNF_SaveParam(paths::kParametersForDownload);
-  if (saved == RC_OK && !CopyFileFromInstrument(paths::kParametersForDownload, folder)) saved = -1;
-  if (listed == RC_OK && saved == RC_OK && copied) showMessage(kConfigurationSaved);
+  if (saved == RC_OK && !copyToPc(paths::kParametersForDownload, *pcPathOf(platform::fs::fileName(paths::kParametersForDownload))))
+    saved = -1;
   FIL_Delete(paths::kParametersForDownload);
   CloseProgressWindow();
+  if (!failures.empty()) {
+    platform::prompt::Message message;
+    message.text = textUtf8(kConfigurationNotSaved) + failures;
+    message.stringId = kConfigurationNotSaved;
+    message.icon = platform::prompt::Icon::Warning;
+    platform::prompt::show(message);
+  } else if (listed == RC_OK && saved == RC_OK) {
+    showMessage(kConfigurationSaved);
+  }
   Disconnect();
   return listed;
 }

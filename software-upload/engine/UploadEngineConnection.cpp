@@ -4,9 +4,9 @@
 #include "platform/process/Clock.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
+#include "software-upload/engine/UploadUiPort.h"
 
 #include <cstring>
-#include <iostream>
 #include <utility>
 
 namespace upload {
@@ -50,6 +50,7 @@ void CUploadEngine::setPortInstrumentReader(PortInstrumentReader reader) {
 }
 
 int CUploadEngine::Connect() {
+  WaitCursor wait;
   COM_Init();
   COM_ShowDialogs(false);
   portIndex_ = portNumber_ - 1;
@@ -98,8 +99,6 @@ int CUploadEngine::Connect() {
     unsigned port = static_cast<unsigned>(portNumber_);
     read(port, configuredInstrument_);
   }
-  std::clog << "Fenlo: connected instrument \"" << instrumentName_ << "\", port set for \"" << configuredInstrument_
-            << "\"\n";
 
   short major = 0, minor = 0, build = 0;
   if (!recovery_ && CSV_GetSWVersion(major, minor, build) == RC_OK) {

@@ -7,12 +7,14 @@
 #include "platform/fs/RegularFile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/GbkPath.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
 #include <cstring>
 #include <unistd.h>
 
@@ -28,16 +30,6 @@ constexpr std::uint32_t kSizeWhenUnlisted = 5000;
 // The bar counts in int; the instrument's devices hold far less than that.
 int barValue(std::uint64_t bytes) {
   return static_cast<int>(std::min<std::uint64_t>(bytes, std::numeric_limits<int>::max()));
-}
-
-std::string afterLastBackslash(const std::string& path) {
-  const auto cut = path.rfind('\\');
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-std::string afterLastSeparator(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 // Reads up to count bytes; fewer only at the end of the file or on an error (then -1).
@@ -80,7 +72,7 @@ int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::st
   if (size == 0) return 1;
 
   OpenProgressWindow();
-  BeginStep(StepKind::Transfer, pcPath.c_str(), barValue(size));
+  BeginFileStep(StepKind::Transfer, pcPath, barValue(size));
 
   const char* device = target.rfind("A:", 0) == 0 ? "A:" : "C:";
   FIL_DEVINFO info;
@@ -93,8 +85,11 @@ int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::st
     const auto cut = target.rfind('\\');
     folder = cut == std::string::npos ? std::string() : target.substr(0, cut);
   } else {
+    // The PC file's name becomes the instrument's (GBK) name here, or the copy is refused.
+    const std::optional<std::string> name = platform::text::gbkFromPath(platform::fs::fileName(pcPath));
+    if (!name) return 0;
     folder = target;
-    path = target + "\\" + afterLastSeparator(pcPath);
+    path = target + "\\" + *name;
   }
 
   FIL_Delete(path.c_str());
@@ -142,13 +137,24 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
   }
   FIL_EndList();
 
+  pcCopyError_.clear();
   std::string pcPath = pcTarget;
   if (!pcPath.empty() && (pcPath.back() == '\\' || pcPath.back() == '/')) {
-    pcPath += afterLastBackslash(instrumentPath);
+    // The instrument's (GBK) name becomes the PC's name here, or the copy is refused.
+    const std::optional<std::filesystem::path> name = platform::text::pathFromGbk(platform::fs::fileName(instrumentPath));
+    if (!name) {
+      pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": its name is no GBK text";
+      return false;
+    }
+    pcPath += name->string();
   }
 
   FIL_HANDLE handle = 0;
-  if (FIL_Open(instrumentPath.c_str(), FIL_MODE_READ, 0, handle) != RC_OK) return false;
+  if (const short opened = FIL_Open(instrumentPath.c_str(), FIL_MODE_READ, 0, handle); opened != RC_OK) {
+    pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": the instrument cannot open it (code " +
+                   std::to_string(opened) + ")";
+    return false;
+  }
 
   BeginStep(StepKind::Download, instrumentPath.c_str(), barValue(size));
   OpenProgressWindow();
@@ -160,10 +166,13 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
     FIL_BUFFER block;
     const short read = FIL_Read(handle, FIL_BUFFER_SIZE, block, -1);
     if (read != RC_OK && read != RC_END_OF_FILE) {
+      pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": reading it from the instrument failed (code " +
+                     std::to_string(read) + ")";
       copied = false;
       break;
     }
-    if (!pc.write(std::string_view(block.data, block.count))) {
+    if (const platform::fs::Result wrote = pc.write(std::string_view(block.data, block.count)); !wrote) {
+      pcCopyError_ = wrote.error;
       copied = false;
       break;
     }
@@ -172,7 +181,11 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
     if (read == RC_END_OF_FILE || block.count != FIL_BUFFER_SIZE) break;
   }
   FIL_Close(handle);
-  return copied && pc.commit().ok;
+  if (!pc.isOpen() && pcCopyError_.empty()) pcCopyError_ = pc.error();
+  if (!copied) return false;
+  const platform::fs::Result committed = pc.commit();
+  if (!committed) pcCopyError_ = committed.error;
+  return committed.ok;
 }
 
 }  // namespace upload

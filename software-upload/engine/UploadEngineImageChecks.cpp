@@ -58,7 +58,7 @@ bool isSpecialClass(int deviceClass) { return deviceClass >= 6 && deviceClass <=
 }  // namespace
 
 int CUploadEngine::CheckSystemImageFile(const CDlInfoObject& descriptor) {
-  const std::string name = platform::text::gbkToUtf8(lowerFileName(descriptor.GetFilePath()));
+  const std::string name = lowerFileName(descriptor.GetFilePath());
   const int type = descriptor.GetObjectType();
   const int S = systemVersion_;
   const int V = descriptor.GetVersionNumber();
@@ -178,7 +178,7 @@ int CUploadEngine::CheckFirmwareVersions(const CUploadListEntry& entry) {
     short release = 0, version = 0, sub = 0;
     const short rc = EDM_GetSWVersion(release, version, sub);
     if (rc == 6) {
-      switch (ask(formatUtf8(kEdmTypeUnknown, platform::text::gbkToUtf8(lowerFileName(main->GetFilePath()))), Buttons::YesNoCancel,
+      switch (ask(formatUtf8(kEdmTypeUnknown, lowerFileName(main->GetFilePath())), Buttons::YesNoCancel,
                   Icon::Question, kEdmTypeUnknown)) {
         case Answer::Yes: return 0;
         case Answer::No: return 1;
@@ -192,13 +192,13 @@ int CUploadEngine::CheckFirmwareVersions(const CUploadListEntry& entry) {
     }
     if (release * 100 + version < 140) return refuse(kEdmTooOld);
     if (V < 229 || S > 228) {
-      refuse(kEdmNotice, platform::text::gbkToUtf8(lowerFileName(main->GetFilePath())));
+      refuse(kEdmNotice, lowerFileName(main->GetFilePath()));
       return 0;
     }
     return refuse(kSystemMismatch, textUtf8(kEdmWord));
   }
 
-  ask(textUtf8(kTheFile) + platform::text::gbkToUtf8(main->GetFilePath()) + textUtf8(kNotAnUploadFile), Buttons::Ok,
+  ask(textUtf8(kTheFile) + main->GetFilePath() + textUtf8(kNotAnUploadFile), Buttons::Ok,
       Icon::Warning, kTheFile);
   return 8;
 }

@@ -54,6 +54,9 @@ short sendToken(Unit unit, const std::string& token) {
 
 bool ignoresUnitFailures(int family) { return family == 2 || family == 5; }
 
+// The call got no answer: silence, a broken line or a wait the engine abandoned.
+bool unanswered(short rc) { return rc == RC_NO_INSTRUMENT || rc == RC_LINE_BROKEN || rc == RC_WAIT_ABANDONED; }
+
 }  // namespace
 
 int CUploadEngine::NextPass(int state) {
@@ -65,23 +68,6 @@ int CUploadEngine::EndLoader() {
   lastReturnCode = 8;
   CloseProgressWindow();
   return 8;
-}
-
-// Saves the time-out and lifts it; 0, or the code of the call that failed (the saved time-out
-// is back in force then).
-int CUploadEngine::SaveAndLiftTimeOut() {
-  short saved = 0;
-  std::int16_t rc = COM_GetTimeOut(saved);
-  FilterRecovery(rc);
-  if (rc != RC_OK) return rc;
-  savedTimeOut_ = saved;
-  rc = COM_SetTimeOut(NO_TIME_OUT);
-  FilterRecovery(rc);
-  if (rc != RC_OK) {
-    COM_SetTimeOut(savedTimeOut_);
-    return rc;
-  }
-  return 0;
 }
 
 int CUploadEngine::LoadSystemSoftware(const CDlInfoObject& descriptor) {
@@ -140,13 +126,13 @@ int CUploadEngine::LoadSystemSoftware(const CDlInfoObject& descriptor) {
         break;
       }
       case 9:
-        if (const int rc = SaveAndLiftTimeOut(); rc != 0) {
+        if (const int rc = SaveAndLimitTimeOut(LongCall::Erase); rc != 0) {
           lastReturnCode = rc;
           state = kEnd;
           break;
         }
-        lastReturnCode = SLDR_Erase();
-        ReportError("SLDR_Erase");
+        lastReturnCode = AwaitLongCall(LongCall::Erase, [] { return SLDR_Erase(); });
+        if (lastReturnCode != RC_WAIT_ABANDONED) ReportError("SLDR_Erase");
         COM_SetTimeOut(savedTimeOut_);
         state = lastReturnCode == 0 ? 5 : kEnd;
         break;
@@ -191,7 +177,7 @@ int CUploadEngine::TransferSystemTokens(const CDlInfoObject& descriptor, CTextFi
     case 4: case 5: case 6: case 104: case 108: reader.Seek(descriptor.GetHeaderLength()); break;
     default: break;
   }
-  BeginStep(StepKind::Transfer, step.c_str(), barValue(length));
+  BeginFileStep(StepKind::Transfer, step, barValue(length));
   // Cancel stays off for the whole system transfer: a half-erased system cannot be left.
   EnableCancel(false);
   std::int64_t position = 0;
@@ -280,7 +266,7 @@ int CUploadEngine::LoadFirmware(const std::string& path) {
         break;
       }
       case 9: {
-        if (const int rc = SaveAndLiftTimeOut(); rc != 0) {
+        if (const int rc = SaveAndLimitTimeOut(LongCall::Erase); rc != 0) {
           lastReturnCode = rc;
           state = kEnd;
           break;
@@ -288,7 +274,14 @@ int CUploadEngine::LoadFirmware(const std::string& path) {
         short rc = 1;
         switch (unitOf(type)) {
           case Unit::Edm:
-            rc = EDM_SLDR_Erase();
+            rc = AwaitLongCall(LongCall::Erase, [] { return EDM_SLDR_Erase(); });
+            if (rc == RC_WAIT_ABANDONED) break;
+            if (rc == RC_NO_INSTRUMENT && !ignoresUnitFailures(family_)) {
+              lastReturnCode = rc;
+              ReportError("EDM_SLDR_Erase");
+              COM_SetTimeOut(savedTimeOut_);
+              return EndLoader();
+            }
             if (rc != 0 && !ignoresUnitFailures(family_)) {
               showMessage(kFirmwareEraseFailed);
               lastReturnCode = rc;
@@ -298,7 +291,8 @@ int CUploadEngine::LoadFirmware(const std::string& path) {
             if (ignoresUnitFailures(family_)) rc = 0;
             break;
           case Unit::Krexa:
-            rc = Krexa_SLDR_Erase();
+            rc = AwaitLongCall(LongCall::Erase, [] { return Krexa_SLDR_Erase(); });
+            if (rc == RC_WAIT_ABANDONED) break;
             if (ignoresUnitFailures(family_)) rc = 0;
             if (rc != 0) {
               lastReturnCode = rc;
@@ -352,7 +346,7 @@ int CUploadEngine::LoadFirmware(const std::string& path) {
 int CUploadEngine::TransferFirmwareTokens(const std::string& path, CTextFileProbe& reader, std::int64_t length) {
   const std::string step = loadingText(path);
   OpenProgressWindow();
-  BeginStep(StepKind::Transfer, step.c_str(), barValue(length));
+  BeginFileStep(StepKind::Transfer, step, barValue(length));
   EnableCancel(false);
   reader.Rewind();
   const int applicationType = headerReader_->common().objectType;
@@ -419,16 +413,27 @@ int CUploadEngine::ReorganizeMemory(int mode) {
   }
   short saved = 0;
   COM_GetTimeOut(saved);
-  COM_SetTimeOut(NO_TIME_OUT);
+  COM_SetTimeOut(longCallLimitSeconds(LongCall::ReorganizeMemory));
   short rc = 0;
+  const char* operation = nullptr;
   if (family_ == 1 || family_ == 4 || systemVersion_ >= 219) {
-    rc = MEM_ReorganizeMemory();
-    if (rc != RC_LOW_POWER && rc != kReorganisationFailed) rc = 0;
+    operation = "MEM_ReorganizeMemory";
+    rc = AwaitLongCall(LongCall::ReorganizeMemory, [] { return MEM_ReorganizeMemory(); });
+    if (!unanswered(rc) && rc != RC_LOW_POWER && rc != kReorganisationFailed) rc = 0;
   } else {
-    rc = CTL_ReInitSystem(3);
+    operation = "CTL_ReInitSystem";
+    rc = AwaitLongCall(LongCall::ReorganizeMemory, [] { return CTL_ReInitSystem(3); });
     if (rc == kReinitialised) rc = 0;
   }
   COM_SetTimeOut(saved);
+  // An instrument that never answered, or a Cancel, is no reorganised memory: the time-out
+  // is reported here with the call's name, a Cancel ends quietly.
+  if (rc == RC_WAIT_ABANDONED) return 8;
+  if (unanswered(rc)) {
+    lastReturnCode = rc;
+    ReportError(operation);
+    return 8;
+  }
   return rc;
 }
 

@@ -55,12 +55,13 @@ int CUploadEngine::deleteConnectedProgram(const std::string& name) {
     return -1;
   }
   savedTimeOut_ = saved;
-  COM_SetTimeOut(NO_TIME_OUT);
+  COM_SetTimeOut(longCallLimitSeconds(LongCall::DeleteProgram));
   const std::string step = text(kDeleteText) + name;
   BeginStep(StepKind::Delete, step.c_str(), 1);
-  const short deleted = LDR_DelPrgm(handle);
+  const short deleted = AwaitLongCall(LongCall::DeleteProgram, [handle] { return LDR_DelPrgm(handle); });
   lastReturnCode = deleted;
   COM_SetTimeOut(savedTimeOut_);
+  if (deleted == RC_WAIT_ABANDONED) return 8;
   if (ReportIfError("LDR_DelPrgm") != 0) return 8;
   return deleted;
 }

@@ -55,8 +55,8 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 // The name the duration question gives: after the last separator, or the whole path when the
 // only separator is its first character or there is none.
 std::string questionFileName(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  return cut == std::string::npos || cut == 0 ? path : path.substr(cut + 1);
+  std::string name = platform::fs::fileName(path);
+  return name.size() + 1 == path.size() ? path : name;
 }
 
 unsigned durationText(int baudRate) {
@@ -114,7 +114,7 @@ int CUploadEngine::UploadSystemImage(CDlInfoList& descriptors, const CDlInfoObje
   if (descriptors.GetCount() > 1) showMessage(kOnlySystemSoftware);
   const unsigned duration = durationText(baudRate_);
   const std::string question =
-      textUtf8(kPowerWarning) + formatUtf8(duration, " ", platform::text::gbkToUtf8(questionFileName(image.GetFilePath())));
+      textUtf8(kPowerWarning) + formatUtf8(duration, " ", questionFileName(image.GetFilePath()));
   if (ask(question, Buttons::YesNo, Icon::Warning, duration) != Answer::Yes) {
     CloseUpload();
     return 8;

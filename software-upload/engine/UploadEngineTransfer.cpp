@@ -225,14 +225,15 @@ int CUploadEngine::DeleteOldProgram() {
     return kCleanUp;
   }
   savedTimeOut_ = saved;
-  COM_SetTimeOut(NO_TIME_OUT);
+  COM_SetTimeOut(longCallLimitSeconds(LongCall::DeleteProgram));
   const std::string step = text(kDeleteLabel) + name;
   BeginStep(StepKind::Delete, step.c_str(), 1);
   {
     WaitCursor wait;
-    lastReturnCode = LDR_DelPrgm(static_cast<short>(handle));
+    lastReturnCode = AwaitLongCall(LongCall::DeleteProgram, [handle] { return LDR_DelPrgm(static_cast<short>(handle)); });
     COM_SetTimeOut(savedTimeOut_);
   }
+  if (lastReturnCode == RC_WAIT_ABANDONED) return kCleanUp;
   if (lastReturnCode == RC_NO_SUCH_PROGRAM) lastReturnCode = 0;
   return ReportIfError("LDR_DelPrgm") != 0 ? kCleanUp : 4;
 }
@@ -283,6 +284,8 @@ int CUploadEngine::OfferReorganisation(int result) {
     WaitCursor wait;
     reorganised = ReorganizeMemory(1);
   }
+  // 8: a Cancel, or a time-out ReorganizeMemory has shown with its call's name.
+  if (reorganised == 8) return -1;
   if (reorganised != 0) return reorganised;
   return OpenObjectTransfer(false);
 }
@@ -420,7 +423,7 @@ int CUploadEngine::SendBasicProgram(bool application) {
 
 int CUploadEngine::TransferBlocks() {
   const std::string step = loadingText(uploadPath_);
-  BeginStep(StepKind::Transfer, step.c_str(), static_cast<int>(std::min<std::uint32_t>(payloadSizeOf(*headerReader_), 0x7FFFFFFF)));
+  BeginFileStep(StepKind::Transfer, step, static_cast<int>(std::min<std::uint32_t>(payloadSizeOf(*headerReader_), 0x7FFFFFFF)));
   OpenProgressWindow();
   const int type = headerReader_->common().objectType;
   int result = 0;
@@ -448,7 +451,7 @@ int CUploadEngine::TransferBlocks() {
       if (fseeko(transferFile_, headerLength + skip, SEEK_SET) != 0) return endedEarly();
       struct stat st {};
       const std::int64_t length = fstat(fileno(transferFile_), &st) == 0 ? st.st_size : 0;
-      BeginStep(StepKind::Transfer, uploadPath_.c_str(), static_cast<int>(std::max<std::int64_t>(0, length - (headerLength + 40))));
+      BeginFileStep(StepKind::Transfer, uploadPath_, static_cast<int>(std::max<std::int64_t>(0, length - (headerLength + 40))));
       result = TransferLoaderLines() == 0 ? 0 : -1;
       break;
     }
@@ -503,15 +506,18 @@ int CUploadEngine::CloseTransfer() {
     return kCleanUp;
   }
   savedTimeOut_ = saved;
-  COM_SetTimeOut(NO_TIME_OUT);
+  COM_SetTimeOut(longCallLimitSeconds(LongCall::CloseTransfer));
   const std::string step = text(kInitialiseLabel) + " " + headerReader_->common().name;
   BeginStep(StepKind::Connect, step.c_str(), 1);
   {
     WaitCursor wait;
-    if (family_ == 0 || family_ == 1 || family_ == 4) lastReturnCode = LDR_CloseTransfer();
-    else if (family_ == 2 || family_ == 5) lastReturnCode = 0;
+    if (family_ == 0 || family_ == 1 || family_ == 4)
+      lastReturnCode = AwaitLongCall(LongCall::CloseTransfer, [] { return LDR_CloseTransfer(); });
+    else if (family_ == 2 || family_ == 5)
+      lastReturnCode = 0;
   }
   COM_SetTimeOut(savedTimeOut_);
+  if (lastReturnCode == RC_WAIT_ABANDONED) return kCleanUp;
   return ReportIfError("LDR_CloseTransfer") != 0 ? kCleanUp : 7;
 }
 
@@ -521,13 +527,13 @@ int CUploadEngine::CancelTransfer() {
   short saved = 0;
   if (const short got = COM_GetTimeOut(saved); got != RC_OK) return got;
   savedTimeOut_ = saved;
-  COM_SetTimeOut(NO_TIME_OUT);
+  COM_SetTimeOut(longCallLimitSeconds(LongCall::CancelTransfer));
   const std::string step = text(kDeleteLabel) + headerReader_->common().name;
   BeginStep(StepKind::Delete, step.c_str(), 1);
   short rc = 0;
   {
     WaitCursor wait;
-    rc = LDR_CancelTransfer();
+    rc = AwaitLongCall(LongCall::CancelTransfer, [] { return LDR_CancelTransfer(); });
   }
   COM_SetTimeOut(savedTimeOut_);
   return rc;
@@ -538,7 +544,8 @@ int CUploadEngine::CopyOrReport(const std::string& pcPath, const std::string& ta
   if (CopyFileToInstrument(pcPath, target) == 1) return 0;
   CloseProgressWindow();
   platform::prompt::Message message;
-  message.text = textUtf8(kCopyFailed) + platform::text::gbkToUtf8(pcPath) + " -> " + platform::text::gbkToUtf8(target);
+  // The PC path is the file system's own (UTF-8); the instrument's target is engine text.
+  message.text = textUtf8(kCopyFailed) + pcPath + " -> " + platform::text::gbkToUtf8(target);
   message.stringId = kCopyFailed;
   message.icon = platform::prompt::Icon::Warning;
   platform::prompt::show(message);

@@ -1,6 +1,7 @@
 #include "software-upload/engine/UploadTexts.h"
 
 #include "FenloStrings.h"
+#include "platform/fs/Path.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/Codepage.h"
@@ -32,15 +33,14 @@ void showFileReadError() {
 }
 
 std::string lowerFileName(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  std::string name = platform::fs::fileName(path);
   for (char& c : name)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return name;
 }
 
 std::string loadingText(const std::string& path) {
-  return platform::text::utf8ToGbk("正在加载：") + " " + lowerFileName(path);
+  return "正在加载： " + lowerFileName(path);
 }
 
 std::string formatUtf8(unsigned id, const std::string& a1, const std::string& a2) {

@@ -17,7 +17,8 @@ void showMessage(unsigned id);
 void showFileReadError();
 // The file name of a path (after its last separator) in small letters, as the loaders show it.
 std::string lowerFileName(const std::string& path);
-// The step text of a transfer: "正在加载：", a blank and the file's lower-case name (GBK).
+// The step text of a transfer: "正在加载：", a blank and the file's lower-case name (UTF-8, the
+// name's own bytes; for CProgressReporter::BeginFileStep).
 std::string loadingText(const std::string& path);
 // The UTF-8 text of id with "%1" and "%2" replaced by a1 and a2 (UTF-8).
 std::string formatUtf8(unsigned id, const std::string& a1, const std::string& a2 = std::string());

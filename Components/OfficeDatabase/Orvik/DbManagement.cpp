@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "Components/OfficeDatabase/Orvik/DatabaseTask.h"
@@ -14,6 +15,7 @@
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
 #include "platform/text/Gbk.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/Path.h"
 
 namespace orvik {
 
@@ -33,9 +35,13 @@ std::string extensionOf(const std::string& entry) {
 
 std::string stemOf(const std::string& entry) { return entry.substr(0, entry.rfind('.')); }
 
+// A file copied or moved onto itself (the same name, or another spelling of the same file)
+// stays as it is and counts as done. A move never deletes the target first: the rename
+// replaces it only once the source is in place.
 bool copyOrMove(int copy, const std::string& source, const std::string& target) {
+  std::error_code error;
+  if (std::filesystem::equivalent(source, target, error)) return true;
   if (copy) return CopyRegularFile(source, target, false);
-  ::unlink(target.c_str());
   return MoveFileOrCopy(source.c_str(), target.c_str());
 }
 
@@ -53,11 +59,7 @@ int CStoreDatabase::CloseCounted() {
   return 0;
 }
 
-bool CDbManagement::IsSafeName(const char* name) {
-  if (!name) return true;
-  const std::string text = name;
-  return text.find_first_of("/\\:") == std::string::npos && text.find("..") == std::string::npos;
-}
+bool CDbManagement::IsSafeName(const char* name) { return !name || platform::fs::staysInFolder(name); }
 
 const std::string* CDbManagement::GetDbdResource(_DBIMPLINFO& info) {
   if (m_pDictionary && !m_pDictionary->empty()) return m_pDictionary;
@@ -258,7 +260,7 @@ void CDbManagement::LoadInitialData(_DBIMPLINFO& info) {
     if (first == std::string::npos) continue;
     const std::string path = entry.substr(0, first);
     const std::string time = entry.substr(entry.rfind('>') + 1);
-    const std::string profileKey = stemOf(path.substr(path.rfind('/') + 1));
+    const std::string profileKey = stemOf(platform::fs::fileName(path));
     const std::size_t dot = profileKey.find('.');
     const std::string part = dot == std::string::npos ? std::string() : profileKey.substr(dot + 1);
     std::string bytes;
@@ -341,7 +343,8 @@ int CDbManagement::TransferDB(int copy, _DBIMPLINFO& info, const char* sourceFol
 }
 
 int CDbManagement::RenameDB(_DBIMPLINFO& info, const char* folder, const char* newName, const char* currentName) {
-  if (newName == currentName) return true;
+  const bool sameName = newName == currentName || (newName && currentName && std::strcmp(newName, currentName) == 0);
+  if (sameName) return true;
   return TransferDB(0, info, folder, folder, currentName, newName);
 }
 

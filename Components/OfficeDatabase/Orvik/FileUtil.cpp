@@ -161,7 +161,16 @@ int MoveFileOrCopy(const char* source, const char* target) {
   if (::lstat(source, &st) != 0 || S_ISDIR(st.st_mode)) return false;
   if (::rename(source, target) == 0) return true;
   if (errno != EXDEV) return false;
-  if (!CopyRegularFile(source, target, false)) return false;
+  // Onto another device: the copy goes beside the target first and replaces it only when
+  // whole, so a failed copy (a full disk) leaves both files as they were.
+  const std::string folder = fs::path(target).parent_path().string();
+  const std::string copy = platform::fs::makeUniqueFile(folder.empty() ? "." : folder, ".move");
+  if (copy.empty()) return false;
+  if (!CopyRegularFile(source, copy, false) || ::chmod(copy.c_str(), st.st_mode & 07777) != 0 ||
+      ::rename(copy.c_str(), target) != 0) {
+    ::unlink(copy.c_str());
+    return false;
+  }
   ::unlink(source);
   return true;
 }

@@ -41,6 +41,8 @@ int MakePath(const char* path);
 int DeleteFolder(const char* folder);
 int CopyFolderFiles(const char* source, const char* target, int failIfExists);
 int MoveFolder(const char* source, const char* target, int failIfExists);
+// Renames source over target; onto another device the copy goes beside the target and
+// replaces it only when whole (a failure leaves both as they were).
 int MoveFileOrCopy(const char* source, const char* target);
 // TRUE when the folder is found, given with or without a trailing separator.
 int FindFolder(const char* path);

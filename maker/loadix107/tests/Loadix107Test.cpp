@@ -68,5 +68,24 @@ TEST_F(Loadix107Library, TheTimeOutCanBeLiftedAndIsReadBack) {
   EXPECT_EQ(seconds, NO_TIME_OUT);
 }
 
+// A silent instrument under a lifted time-out: the abandon check ends the wait at once with
+// 3110, without trying the request again; without a check the wait is the time-out's.
+TEST_F(Loadix107Library, TheAbandonCheckEndsAWaitForASilentInstrument) {
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock useClock(clock);
+  int asked = 0;
+  ASSERT_EQ(COM_SetAbandonCheck([&asked] { return ++asked > 3; }), RC_OK);
+  ASSERT_EQ(COM_SetTimeOut(NO_TIME_OUT), RC_OK);
+  const std::uint64_t begin = clock.tickMs();
+  COM_BAUD_RATE baud = COM_BAUD_9600;
+  EXPECT_EQ(COM_OpenConnection(2, baud, 5), RC_WAIT_ABANDONED);
+  EXPECT_EQ(asked, 4);
+  EXPECT_LT(clock.tickMs() - begin, 1000u);
+  COM_SetAbandonCheck({});
+  ASSERT_EQ(COM_SetTimeOut(1), RC_OK);
+  EXPECT_EQ(COM_OpenConnection(2, baud, 0), RC_NO_INSTRUMENT);
+  EXPECT_EQ(asked, 4);
+}
+
 }  // namespace
 }  // namespace loadix107

@@ -36,6 +36,12 @@ TEST(Path, TakesEitherSeparator) {
   EXPECT_FALSE(isSeparator(':'));
 }
 
+TEST(Path, ANameStaysInItsFolderWithoutSeparatorsDrivesOrDots) {
+  for (const char* name : {"CONFIG1.TLF", "配置.TLF", "a.b", ".hidden", ""}) EXPECT_TRUE(platform::fs::staysInFolder(name)) << name;
+  for (const char* name : {"../x", "..", "a..b", "a/b", "a\\b", "C:x", "/abs"})
+    EXPECT_FALSE(platform::fs::staysInFolder(name)) << name;
+}
+
 TEST(Path, JoinsWithOneSeparator) {
   EXPECT_EQ(join("a", "b"), "a/b");
   EXPECT_EQ(join("a/", "/b"), "a/b");

@@ -46,6 +46,7 @@ bool CFenloApp::InitInstance(const QStringList& arguments) {
   SetRegistryKey("Terrak\\Gradia");
   m_strPortInstrument = "NoInstrument";
   fenlo::InstallSerialLinkPorts();
+  fenlo::InstallPortInstrumentReader();
 
   platform::ui::DocTemplate::Factories factories;
   factories.document = [] { return new CFenloDoc; };

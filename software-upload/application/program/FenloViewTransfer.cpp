@@ -8,6 +8,7 @@
 #include "software-upload/application/document/FenloDoc.h"
 #include "software-upload/application/document/WorkerRun.h"
 #include "software-upload/application/program/FenloApp.h"
+#include "software-upload/engine/InstrumentStatus.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/FindFile.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr unsigned kAllUploaded = 61209;
 constexpr unsigned kNoScanra = 61366;
 constexpr std::uint32_t kPauseMs = 2000;
-constexpr std::uint32_t kScanraDevice = 0x800;
 constexpr std::size_t kSystemFirmware = 6;
 constexpr std::size_t kTargetSearch = 3;
 constexpr std::size_t kApplications = 4;
@@ -46,18 +46,10 @@ std::string firstTextFile(std::string folder) {
 }  // namespace
 
 std::string CFenloView::GetScanraVersion() {
-  loadix107::CSV_DEVICE device;
-  if (loadix107::CSV_GetDeviceConfig(device) != loadix107::RC_OK || (device.deviceType & kScanraDevice) == 0)
-    return "no";
-  short release = 0, version = 0, subversion = 0;
-  if (loadix107::Krexa_SQR_GetVersionNumber(release, version, subversion) != loadix107::RC_OK)
-    return "function will be integrated later";
-  char text[32];
-  if (subversion != 0)
-    std::snprintf(text, sizeof text, "%d.%02d.%02d", release, version, subversion);
-  else
-    std::snprintf(text, sizeof text, "%d.%02d", release, version);
-  return text;
+  const upload::ScanraVersion scanra = upload::ReadScanraVersion(false);
+  if (!scanra.present) return "no";
+  if (!scanra.read) return upload::kScanraNotReadable;
+  return upload::VersionDigits(scanra.release, scanra.version, scanra.subversion);
 }
 
 int CFenloView::RunWizardSlots(const WizardSelection& chosen, const std::string& instrument) {

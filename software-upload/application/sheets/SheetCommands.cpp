@@ -9,6 +9,11 @@
 
 namespace fenlo {
 
+void InstallPortInstrumentReader() {
+  upload::CUploadEngine::setPortInstrumentReader(
+      [](unsigned& port, std::string& instrumentClass) { CUlmIni::GetSelectedPortInstrument(port, instrumentClass); });
+}
+
 void InstallSerialLinkPorts() {
   upload::setSerialCheckReaders(
       {[](unsigned& port, std::string& instrumentClass) { CUlmIni::GetSelectedPortInstrument(port, instrumentClass); },

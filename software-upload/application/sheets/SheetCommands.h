@@ -2,7 +2,9 @@
 // The entry points the program's view calls: the transfer command of the older instrument
 // classes (OstraB/D, Levra) opens the transfer dialog, the view-system command opens the
 // status sheet; InstallSerialLinkPorts gives the engine's serial check the settings
-// library's readers and the wait dialog (once, at start-up).
+// library's readers and the wait dialog, InstallPortInstrumentReader gives every engine's
+// Connect the settings library's reader of the port's configured instrument (both once, at
+// start-up).
 
 #include "software-upload/application/sheets/CurrentFolder.h"
 #include "software-upload/application/document/EngineSession.h"
@@ -15,6 +17,7 @@ class QWidget;
 namespace fenlo {
 
 void InstallSerialLinkPorts();
+void InstallPortInstrumentReader();
 
 struct TransferChoice {
   bool transfer = false;  // ended with Transfer

@@ -8,7 +8,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTextOption>
+#include <QVBoxLayout>
 
 namespace fenlo {
 
@@ -25,6 +28,18 @@ QLabel* addLine(platform::ui::PropertyPage& page, QGridLayout* grid, const QStri
   page.Controls().add(fieldId, field);
   if (labelId != 0) page.Controls().add(labelId, labelWidget);
   return field;
+}
+
+// The list's tab stops, in dialog units (a quarter of the average character width).
+void setTabStops(QPlainTextEdit& box) {
+  const double unit = QFontMetrics(box.font()).averageCharWidth() / 4.0;
+  QTextOption option = box.document()->defaultTextOption();
+  QList<QTextOption::Tab> tabs;
+  for (int stop : {66, 67, 109, 140, 165}) tabs.append(QTextOption::Tab(stop * unit, QTextOption::LeftTab));
+  option.setTabs(tabs);
+  option.setWrapMode(QTextOption::NoWrap);
+  box.document()->setDefaultTextOption(option);
+  box.setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
 void setField(platform::ui::PropertyPage& page, int id, const std::string& gbk) {
@@ -113,17 +128,33 @@ CSoftwareStatusPage::CSoftwareStatusPage(const InstrumentLink& link) : PropertyP
 }
 
 void CSoftwareStatusPage::BuildTemplate() {
-  auto* grid = new QGridLayout(TemplateArea());
   QWidget* area = TemplateArea();
-  int column = 0;
-  for (const char* label : {"名称", "Art.No.", "版本", "语言"})
-    grid->addWidget(new QLabel(QString::fromUtf8(label), area), 0, column++);
+  auto* layout = new QVBoxLayout(area);
+  // Each program takes two lines, name and article number, then version and languages; the
+  // heads are the same two rows, in a box with the list's font, frame and tab stops, so each
+  // head stands exactly over its column.
+  auto* heads = new QPlainTextEdit(area);
   auto* list = new QPlainTextEdit(area);
-  list->setReadOnly(true);
-  list->setWordWrapMode(QTextOption::NoWrap);
-  // Tab stops at 66, 67, 109, 140 and 165 dialog units: one tab distance of about 66 units.
-  list->setTabStopDistance(QFontMetrics(list->font()).averageCharWidth() * 66 / 4.0);
-  grid->addWidget(list, 1, 0, 1, column);
+  for (QPlainTextEdit* box : {heads, list}) {
+    box->setReadOnly(true);
+    setTabStops(*box);
+    layout->addWidget(box);
+  }
+  heads->setPlainText(QStringLiteral("名称\t\tArt.No.\n版本\t\t语言"));
+  heads->setFocusPolicy(Qt::NoFocus);
+  heads->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  heads->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  heads->setBackgroundRole(QPalette::Window);
+  heads->viewport()->setBackgroundRole(QPalette::Window);
+  const QFontMetrics metrics(list->font());
+  const int frame = 2 * list->frameWidth() + 2 * static_cast<int>(list->document()->documentMargin());
+  heads->setFixedHeight(2 * metrics.lineSpacing() + frame + 2);
+  // Wide enough for a program's whole row of dashes without a scroll bar.
+  list->setMinimumWidth(metrics.horizontalAdvance(QString(kWideDashes, QLatin1Char('-'))) + frame +
+                        list->verticalScrollBar()->sizeHint().width() + metrics.averageCharWidth() * 2);
+  list->setMinimumHeight(8 * metrics.lineSpacing() + frame);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  layout->setStretch(1, 1);
   SetControl(kList, list);
 }
 
@@ -132,7 +163,7 @@ bool CSoftwareStatusPage::OnInitDialog() {
   upload::WaitCursor wait;
   upload::StatusConnection connection(link_.port, link_.baudRate, link_.family);
   if (!connection.connected()) return true;
-  const bool wide = GetDlgItem(kList)->width() > 350;
+  const bool wide = GetDlgItem(kList)->width() > kWideListPixels;
   SetDlgItemText(kList, platform::text::fromGbk(upload::ReadSoftwareList(link_.family, wide)));
   return true;
 }

@@ -51,6 +51,9 @@ class CSoftwareStatusPage : public platform::ui::PropertyPage {
  public:
   static constexpr unsigned kTemplate = 179;
   enum : int { kList = 1114 };
+  // A list wider than this takes rows of 77 dashes, else 74.
+  static constexpr int kWideListPixels = 350;
+  static constexpr int kWideDashes = 77;
   explicit CSoftwareStatusPage(const InstrumentLink& link);
 
  protected:

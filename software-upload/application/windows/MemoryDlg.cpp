@@ -163,7 +163,8 @@ void CMemoryDlg::OnApply() {
     });
   }
   if (reorganised != 0) {
-    ReportCode(*engine_, reorganised, "ReinitializeSystem");
+    // 8 was shown already (a refused connection, a time-out) or is a Cancel.
+    if (reorganised != 8) ReportCode(*engine_, reorganised, "ReinitializeSystem");
     return;
   }
   MemoryFigures figures;

@@ -2,7 +2,6 @@
 
 #include "software-upload/engine/UploadTexts.h"
 #include "platform/process/Clock.h"
-#include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Window.h"
@@ -23,10 +22,14 @@ QWidget* mainWindow() {
   return application != nullptr ? application->GetMainWnd() : nullptr;
 }
 
+constexpr int kPictureSize = 48;
+// The window holds a file name of this many average characters on one line.
+constexpr int kTextColumns = 44;
+
 QLabel* picture(QStyle::StandardPixmap which, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setAlignment(Qt::AlignCenter);
-  label->setPixmap(QApplication::style()->standardIcon(which).pixmap(32, 32));
+  label->setPixmap(QApplication::style()->standardIcon(which).pixmap(kPictureSize, kPictureSize));
   return label;
 }
 
@@ -55,20 +58,31 @@ void CUploadProgressDlg::BuildTemplate() {
   auto* layout = new QVBoxLayout(TemplateArea());
   auto* item = new QLabel(TemplateArea());
   item->setAlignment(Qt::AlignCenter);
+  item->setMinimumWidth(item->fontMetrics().averageCharWidth() * kTextColumns);
+  item->setFixedHeight(item->fontMetrics().height() + 4);
   layout->addWidget(item);
   SetControl(IDC_ITEM_TEXT, item);
+  panel_ = new QWidget(TemplateArea());
+  panel_->setFixedHeight(kPictureSize + 8);
+  auto* band = new QVBoxLayout(panel_);
+  band->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(panel_);
   // The pictures: erasing, working, connecting (the only one visible in the template).
-  QLabel* erasing = picture(QStyle::SP_TrashIcon, TemplateArea());
-  QLabel* working = picture(QStyle::SP_ComputerIcon, TemplateArea());
-  QLabel* connecting = picture(QStyle::SP_DriveNetIcon, TemplateArea());
+  QLabel* erasing = picture(QStyle::SP_TrashIcon, panel_);
+  QLabel* working = picture(QStyle::SP_ComputerIcon, panel_);
+  QLabel* connecting = picture(QStyle::SP_DriveNetIcon, panel_);
   erasing->hide();
   working->hide();
-  for (QLabel* label : {erasing, working, connecting}) layout->addWidget(label);
+  for (QLabel* label : {erasing, working, connecting}) band->addWidget(label, 0, Qt::AlignCenter);
   SetControl(IDC_ERASING, erasing);
   SetControl(IDC_WORKING, working);
   SetControl(IDC_CONNECTING, connecting);
   auto* percent = new QLabel(QStringLiteral(" % "), TemplateArea());
   percent->setAlignment(Qt::AlignRight);
+  // Kept in the layout while hidden: the window does not jump when the figure appears.
+  QSizePolicy keep = percent->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  percent->setSizePolicy(keep);
   percent->hide();
   layout->addWidget(percent);
   SetControl(IDC_PERCENT, percent);
@@ -79,12 +93,15 @@ void CUploadProgressDlg::BuildTemplate() {
 
 bool CUploadProgressDlg::OnInitDialog() {
   CDialogEx::OnInitDialog();
-  bar_ = new QProgressBar(TemplateArea());
+  bar_ = new QProgressBar(panel_);
   bar_->setTextVisible(false);
-  if (auto* layout = qobject_cast<QVBoxLayout*>(TemplateArea()->layout())) layout->insertWidget(1, bar_);
+  if (auto* band = qobject_cast<QVBoxLayout*>(panel_->layout())) band->insertWidget(0, bar_, 0, Qt::AlignVCenter);
   SetControl(IDC_PROGRESS, bar_);
   bar_->hide();
   showControl(IDC_PERCENT, false);
+  // Sized to its contents once, for every panel it will show.
+  adjustSize();
+  setFixedSize(sizeHint().expandedTo(size()));
   return true;
 }
 
@@ -98,14 +115,14 @@ int CUploadProgressDlg::Percent(int position, int total) {
 }
 
 void CUploadProgressDlg::SetProgress(int total, const char* text) {
-  std::string item = text != nullptr ? std::string(text) : upload::text(kWaitText);
+  std::string item = text != nullptr ? std::string(text) : upload::textUtf8(kWaitText);
   const auto backslash = item.find_last_of('\\');
   if (backslash != std::string::npos && backslash > 0) item = item.substr(backslash + 1);
   itemText_ = item;
   if (bar_) bar_->setRange(0, 100);
   total_ = total;
   startTime_ = static_cast<std::uint32_t>(platform::process::clock().tickMs());
-  SetDlgItemText(IDC_ITEM_TEXT, platform::text::fromGbk(itemText_));
+  SetDlgItemText(IDC_ITEM_TEXT, QString::fromStdString(itemText_));
 }
 
 void CUploadProgressDlg::StepProgress(int position) {
@@ -119,7 +136,7 @@ void CUploadProgressDlg::StepProgress(int position) {
     SetDlgItemText(IDC_PERCENT, QString::number(percent) + QLatin1Char('%'));
     figure->show();
   }
-  SetDlgItemText(IDC_ITEM_TEXT, platform::text::fromGbk(itemText_));
+  SetDlgItemText(IDC_ITEM_TEXT, QString::fromStdString(itemText_));
 }
 
 void CUploadProgressDlg::ShowBarPanel(bool shown) {
@@ -143,7 +160,7 @@ void CUploadProgressDlg::ShowSecondPanel(bool shown) {
 void CUploadProgressDlg::ShowFilePanel(bool shown) {
   showControl(IDC_CONNECTING, shown);
   if (!shown) return;
-  SetDlgItemText(IDC_ITEM_TEXT, platform::text::fromGbk(itemText_));
+  SetDlgItemText(IDC_ITEM_TEXT, QString::fromStdString(itemText_));
   showControl(IDC_ITEM_TEXT, true);
   barMode_ = false;
 }

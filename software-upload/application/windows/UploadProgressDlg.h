@@ -39,8 +39,8 @@ class CUploadProgressDlg : public CDialogEx {
   // The modeless window, under the application's main window.
   bool Create();
   void SetBarMode() { barMode_ = true; }
-  // A step starts: total is the end position; text (GBK, may be null: "请等待...") shows
-  // its part after the last backslash.
+  // A step starts: total is the end position; text: UTF-8 (a file's name as the file system holds it, or a decoded engine text); the
+  // part after its last backslash is shown; nullptr shows the wait text.
   void SetProgress(int total, const char* text);
   // Moves the bar while the bar panel shows: percent = position × 100 / (total + 1).
   void StepProgress(int position);
@@ -67,6 +67,9 @@ class CUploadProgressDlg : public CDialogEx {
 
   QPointer<QWidget> owner_;
   QPointer<QProgressBar> bar_;
+  // The band under the item text where the bar or one picture shows, centred, at one height
+  // whichever shows, so the window keeps its size from step to step.
+  QPointer<QWidget> panel_;
   int total_ = 1;
   bool barMode_ = false;
   std::string itemText_;

@@ -120,7 +120,7 @@ TEST_F(ProgressReporterTest, TransferShowsTheBarWithCancelAndTheNextConnectHides
             (std::vector<std::string>{
                 "progress 4096 APP1.app", "cancel on", "hide connecting", "hide erasing",
                 "show bar", "hide working", "update", "step 450",
-                "progress 0 \xC7\xEB\xB5\xC8\xB4\xFD...", "cancel off", "show connecting",
+                "progress 0 请等待...", "cancel off", "show connecting",
                 "hide erasing", "hide bar", "hide working", "update"}));
 }
 

@@ -8,7 +8,7 @@
 namespace upload::testing {
 
 void StepSink::setProgress(int, const std::string& itemText) {
-  calls.push_back("step " + platform::text::gbkToUtf8(itemText));
+  calls.push_back("step " + itemText);
 }
 
 bool StepSink::saw(const std::string& call) const {

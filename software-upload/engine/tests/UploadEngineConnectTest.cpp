@@ -1,6 +1,7 @@
 // Connecting to the simulator's upload personality on a pseudo-terminal registered as COM3.
 
 #include "software-upload/engine/UploadEngine.h"
+#include "software-upload/engine/UploadUiPort.h"
 
 #include "tools/instrument-simulator/testing/InstrumentPeer.h"
 #include "maker/loadix107/Loadix107.h"
@@ -208,6 +209,38 @@ TEST_F(UploadEngineConnect, WaitForRestartWaitsSeventeenSecondsForASilentOne) {
   EXPECT_EQ(clock.longSleeps, (std::vector<std::uint32_t>{5000, 12000}));
   EXPECT_GE(clock.tickMs() - start, 17000u);
   EXPECT_TRUE(libraryEnded());
+}
+
+}  // namespace
+}  // namespace upload
+
+namespace upload {
+namespace {
+
+// Records the wait cursor's turns.
+class CursorPort : public IUploadUiPort {
+ public:
+  CursorPort() { setUploadUiPort(this); }
+  ~CursorPort() override { setUploadUiPort(nullptr); }
+  bool runDeleteLanguageDialog() override { return false; }
+  bool runDeleteCharacterSetDialog() override { return false; }
+  void showDeletingNotice(bool) override {}
+  void waitCursor(bool on) override { turns += on ? '+' : '-'; }
+  std::string turns;
+};
+
+TEST_F(UploadEngineConnect, TheWaitCursorShowsWhileConnectingWhetherItWorksOrNot) {
+  CursorPort cursor;
+  CUploadEngine engine(1, false);
+  engine.SetUploadParameters(3, 19200, 1, "");
+  ASSERT_EQ(engine.Connect(), 0);
+  EXPECT_EQ(cursor.turns, "+-");
+  engine.Disconnect();
+  cursor.turns.clear();
+  CUploadEngine nowhere(1, false);
+  nowhere.SetUploadParameters(9, 19200, 1, "");
+  EXPECT_EQ(nowhere.Connect(), 8);
+  EXPECT_EQ(cursor.turns, "+-");
 }
 
 }  // namespace

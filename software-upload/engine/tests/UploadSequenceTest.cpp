@@ -3,9 +3,11 @@
 #include "SimulatedUpload.h"
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/text/Codepage.h"
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace upload::testing {
 namespace {
@@ -219,6 +221,36 @@ TEST_F(ConfigurationSave, ANameLeavingTheFolderIsNotTaken) {
   EXPECT_EQ(e->DownloadConfiguration(pc.path() + "/"), 0);
   EXPECT_TRUE(exists(pc.file("CONFIG1._en")));
   EXPECT_FALSE(exists(pc.path() + "/../EVIL._en"));
+}
+
+// A language file whose new name is the name it came with keeps it (it is not deleted as
+// the "old file" of its own name).
+TEST_F(ConfigurationSave, ACopyAlreadyCarryingItsNewNameStays) {
+  start(json{{"version", {2, 20, 0}}, {"parameters", "P=1"}});
+  onInstrument("CONFIG1._en", "MYCONF.LNG");
+  auto e = engine(1, false);
+  EXPECT_EQ(e->DownloadConfiguration(pc.path() + "/"), 0);
+  EXPECT_TRUE(exists(pc.file("CONFIG1._en")));
+  EXPECT_EQ(shownIds(), std::vector<unsigned>{61356});
+}
+
+// A configuration named in Chinese on the instrument (GBK) names its PC files legibly.
+TEST_F(ConfigurationSave, AChineseConfigurationNameBecomesAPcName) {
+  start(json{{"version", {2, 20, 0}}, {"parameters", "P=1"}});
+  std::ifstream in(fixture("CONFIG1.TLF"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string english("MY CONF\0", 8);
+  const std::string chinese = platform::text::utf8ToGbk("测量站") + std::string(2, '\0');
+  ASSERT_EQ(chinese.size(), english.size());
+  const std::size_t at = bytes.find(english);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, english.size(), chinese);
+  std::ofstream(internal.path() + "/CONF/CONFIG1.TLF", std::ios::binary) << bytes;
+  onInstrument("CONFIG1._1", "MYCONF.LNG");
+  auto e = engine(1, false);
+  EXPECT_EQ(e->DownloadConfiguration(pc.path() + "/"), 0);
+  EXPECT_TRUE(exists(pc.file("测量站._en")));
+  EXPECT_EQ(shownIds(), std::vector<unsigned>{61356});
 }
 
 TEST_F(ConfigurationSave, NoSuccessWhenTheParametersCannotBeSaved) {

@@ -1,7 +1,8 @@
 #pragma once
 // The simulator's upload personality (with its file service) played in this process on the
 // master end of a pseudo-terminal, so the upload library's calls reach a scripted instrument
-// and real folders. silent(): the instrument stops answering (the line stays up).
+// and real folders. silent(): the instrument stops answering (the line stays up); hangUp():
+// the line goes.
 
 #include "tools/instrument-simulator/UploadService.h"
 #include "tools/testsupport/TestSupport.h"
@@ -35,6 +36,8 @@ class InstrumentPeer {
   std::vector<std::string> transcript();
   int count(const std::string& call);
   void silent() { silent_ = true; }
+  // The cable is pulled: the PC's end of the line hangs up (safe while the PC reads).
+  void hangUp() { pty_.closeMaster(); }
   nlohmann::json state();
   // The ASCII set's state: "settings" holds what SET/n/v stored.
   nlohmann::json asciiState();

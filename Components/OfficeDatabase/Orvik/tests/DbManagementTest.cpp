@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -158,6 +160,62 @@ TEST_F(OrvikDbManagement, RenameCopyAndRemove) {
   CDbManagement third;
   EXPECT_FALSE(third.TransferDB(1, noIndex, folder.c_str(), env.data.file("None").c_str(), nullptr, "T"));
   EXPECT_FALSE(exists("None"));
+}
+
+// A rename or transfer whose target is its source, by name or through another spelling of the
+// same folder, keeps every file with its bytes and succeeds.
+TEST_F(OrvikDbManagement, ATargetThatIsItsSourceKeepsEveryFile) {
+  const std::string folder = env.data.file("Db");
+  fs::create_directories(env.data.file("Elsewhere"));
+  fs::create_directory_symlink(folder, env.data.file("Elsewhere/Link"));
+  const std::string sameByLink = env.data.file("Elsewhere/Link");
+  const std::string sameByDots = env.data.file("Elsewhere/../Db/.");
+  struct Case {
+    const char* what;
+    std::function<int(CDbManagement&, CDbManagement::_DBIMPLINFO&)> run;
+  };
+  const Case cases[] = {
+      {"rename to the same name in another string",
+       [&](CDbManagement& m, CDbManagement::_DBIMPLINFO& i) {
+         const std::string newName = "Site";
+         return m.RenameDB(i, folder.c_str(), newName.c_str(), "Site");
+       }},
+      {"move onto the same folder and name",
+       [&](CDbManagement& m, CDbManagement::_DBIMPLINFO& i) {
+         return m.TransferDB(0, i, folder.c_str(), folder.c_str(), "Site", "Site");
+       }},
+      {"copy onto the same folder and name",
+       [&](CDbManagement& m, CDbManagement::_DBIMPLINFO& i) {
+         return m.TransferDB(1, i, folder.c_str(), folder.c_str(), "Site", "Site");
+       }},
+      {"move into a link to the folder",
+       [&](CDbManagement& m, CDbManagement::_DBIMPLINFO& i) {
+         return m.TransferDB(0, i, folder.c_str(), sameByLink.c_str(), "Site", "Site");
+       }},
+      {"copy into the folder spelled with dots",
+       [&](CDbManagement& m, CDbManagement::_DBIMPLINFO& i) {
+         return m.TransferDB(1, i, folder.c_str(), sameByDots.c_str(), "Site", "Site");
+       }},
+      {"rename through the folder spelled with dots",
+       [&](CDbManagement& m, CDbManagement::_DBIMPLINFO& i) {
+         return m.RenameDB(i, sameByDots.c_str(), "Site", std::string("Site").c_str());
+       }},
+  };
+  CDbManagement::_DBIMPLINFO created = info(3, false);
+  ASSERT_TRUE(manager.CreateDB(created, folder.c_str(), "Site"));
+  const char* files[] = {"Db/Site3.dbd", "Db/Site.d01", "Db/Site.k01"};
+  std::map<std::string, std::string> before;
+  for (const char* file : files) before[file] = env.data.read(file);
+  for (const Case& c : cases) {
+    CStoreDatabase database;
+    CDbManagement m;
+    CDbManagement::_DBIMPLINFO i = test::makeInfo(&module, &database, 3, false);
+    EXPECT_TRUE(c.run(m, i)) << c.what;
+    for (const char* file : files) {
+      ASSERT_TRUE(fs::is_regular_file(env.data.file(file))) << c.what << ": " << file;
+      EXPECT_EQ(env.data.read(file), before[file]) << c.what << ": " << file;
+    }
+  }
 }
 
 TEST_F(OrvikDbManagement, ACopyOwnsItsFileTable) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "Components/OfficeDatabase/Orvik/FileUtil.h"
@@ -79,6 +82,43 @@ TEST(OrvikFiles, MoveAndCopy) {
   EXPECT_FALSE(CopyFolderFiles(dir.file("Src").c_str(), dir.file("Dst/deep").c_str(), true));
   EXPECT_TRUE(MoveFolder(dir.file("Src").c_str(), dir.file("Moved").c_str(), true));
   EXPECT_EQ(dir.read("Moved/a"), "A");
+}
+
+// A move onto another device copies beside the target and replaces it only when whole: a
+// full disk leaves the source and the old target as they were.
+TEST(OrvikFiles, AMoveOntoAnotherDeviceReplacesTheTargetOnlyWhenWhole) {
+  char shm[] = "/dev/shm/orvik-move-XXXXXX";
+  if (::mkdtemp(shm) == nullptr) GTEST_SKIP() << "no /dev/shm here";
+  const std::string other = shm;
+  testsupport::TempDir dir;
+  struct stat a {}, b {};
+  if (::stat(other.c_str(), &a) != 0 || ::stat(dir.path().c_str(), &b) != 0 || a.st_dev == b.st_dev) {
+    std::filesystem::remove_all(other);
+    GTEST_SKIP() << "/dev/shm and /tmp are one device here";
+  }
+  const std::string source = other + "/Site.d01";
+  const std::string bytes(64 * 1024, 'S');
+  {
+    std::FILE* f = std::fopen(source.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  ::chmod(source.c_str(), 0644);
+  const std::string target = dir.write("Db/Site.d01", "the old database");
+  {
+    testsupport::FileSizeLimit full(4096);
+    ASSERT_TRUE(full.ok());
+    EXPECT_FALSE(MoveFileOrCopy(source.c_str(), target.c_str()));
+  }
+  EXPECT_EQ(dir.read("Db/Site.d01"), "the old database");
+  EXPECT_EQ(std::filesystem::file_size(source), bytes.size());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("Db")), std::filesystem::directory_iterator()), 1);
+  EXPECT_TRUE(MoveFileOrCopy(source.c_str(), target.c_str()));
+  EXPECT_EQ(dir.read("Db/Site.d01"), bytes);
+  EXPECT_FALSE(std::filesystem::exists(source));
+  EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0644));
+  std::filesystem::remove_all(other);
 }
 
 TEST(OrvikFiles, InUseMeansAnotherHolderLocksTheFile) {

@@ -14,6 +14,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -150,6 +151,52 @@ TEST_F(UploadRun, AnUploadShowsItsStepsAndEndsWithTheSuccessMessage) {
   EXPECT_FALSE(view().IsBusy());
   EXPECT_TRUE(frame().QueryCommand(fenlo::ID_SAVE_CONFIGURATION).enabled);
   EXPECT_TRUE(std::filesystem::exists(TERRAK_ARTIFACT_DIR "/fenlo-progress-bar.png"));
+}
+
+// A silent instrument while the program is being closed on it: the progress dialog offers
+// Cancel during the wait, and pressing it ends the upload at once, quietly.
+TEST_F(UploadRun, CancelEndsTheWaitForASilentInstrument) {
+  json upload = familyOne();
+  upload["faults"] = {{{"call", "LDR_CloseTransfer"}, {"kind", "silence"}, {"times", 1000}}};
+  startInstrument(upload);
+  assign("OstraF", "38400");
+  startApp();
+  ASSERT_TRUE(started_);
+  bool pressed = false;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    CUploadProgressDlg* dialog = view().ProgressSink().Dialog();
+    if (pressed || dialog == nullptr || !dialog->CancelButton()->isEnabled()) return;
+    const auto lines = peer_->transcript();
+    if (std::find(lines.begin(), lines.end(), "FAULT: LDR_CloseTransfer silence") == lines.end()) return;
+    pressed = true;
+    QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+  });
+  watcher.start(5);
+  const std::uint64_t begin = clock_.tickMs();
+  startUpload();
+  watcher.stop();
+  EXPECT_TRUE(pressed);
+  EXPECT_LT(clock_.tickMs() - begin, 300'000u) << "ended before the close's limit";
+  const auto ids = prompt_.shownIds();
+  EXPECT_EQ(std::find(ids.begin(), ids.end(), 61209u), ids.end());
+  for (const auto& m : prompt_.shown()) EXPECT_NE(m.caption, "LDR_CloseTransfer") << m.text;
+  EXPECT_FALSE(fenlo::engineRunning());
+  EXPECT_FALSE(view().IsBusy());
+}
+
+// The program's own start-up gives every connection the settings' reader of the port's
+// configured instrument: this test installs none itself.
+TEST_F(UploadRun, TheStartUpInstallsTheReaderOfThePortsInstrument) {
+  upload::CUploadEngine::setPortInstrumentReader(nullptr);
+  startInstrument(familyOne());
+  assign("OstraF", "38400");
+  startApp();
+  ASSERT_TRUE(started_);
+  auto engine = fenlo::makeEngine(document().Link());
+  ASSERT_EQ(engine->Connect(), 0);
+  EXPECT_EQ(engine->configuredInstrument(), "OstraF");
+  engine->Disconnect();
 }
 
 TEST_F(UploadRun, ACancelMidBlockShowsTheNoticeAndLeavesNoPartialProgram) {

@@ -8,6 +8,8 @@
 #include "tools/testsupport/ModalScript.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 
 #include <map>
 #include <QPushButton>
@@ -34,11 +36,19 @@ json instrument(int deviceClass, json edmVersion, json version = {2, 20, 7}) {
                              {"build", 4}, {"identifier", 4000}}}}};
 }
 
+int xOf(const std::map<QString, int>& where, const char* text) {
+  const auto found = where.find(QString::fromUtf8(text));
+  return found == where.end() ? -1 : found->second;
+}
+
 // What the pages show, read once every page was shown.
 struct Shown {
   std::map<int, QString> general, environment;
   std::map<int, bool> environmentVisible;
   QString software;
+  // Where the heads and the list show a text (x in the page), by text; -1 when not shown.
+  std::map<QString, int> headX, listX;
+  bool listScrollsSideways = true;
   bool applyVisible = true, cancelVisible = true;
   QString okText;
   int result = -1;
@@ -67,6 +77,19 @@ class StatusSheetTest : public testing::SimulatedOlderInstrument {
           }
           s.SetActivePage(2);
           out.software = s.SoftwarePage().GetDlgItemText(CSoftwareStatusPage::kList);
+          auto* list = qobject_cast<QPlainTextEdit*>(s.SoftwarePage().GetDlgItem(CSoftwareStatusPage::kList));
+          for (QPlainTextEdit* box : s.SoftwarePage().findChildren<QPlainTextEdit*>()) {
+            auto& where = box == list ? out.listX : out.headX;
+            for (const QString& text : {QStringLiteral("Art.No."), QStringLiteral("版本"), QStringLiteral("语言"),
+                                        QStringLiteral("名称"), QStringLiteral("4000"), QStringLiteral("V 2")}) {
+              const int at = box->toPlainText().indexOf(text);
+              if (at < 0) continue;
+              QTextCursor cursor(box->document());
+              cursor.setPosition(at);
+              where[text] = box->mapTo(&s.SoftwarePage(), box->cursorRect(cursor).topLeft()).x();
+            }
+          }
+          out.listScrollsSideways = list->horizontalScrollBar()->isVisible();
           out.applyVisible = s.ApplyButton()->isVisibleTo(&s);
           out.cancelVisible = s.GetDlgItem(platform::ui::IDCANCEL)->isVisibleTo(&s);
           out.okText = s.OkButton()->text();
@@ -101,6 +124,14 @@ TEST_F(StatusSheetTest, FamilyZeroShowsEveryLine) {
   EXPECT_FALSE(s.environmentVisible.at(CEnvironmentStatusPage::kScanraLabel));
   EXPECT_TRUE(s.software.startsWith(QStringLiteral("APP1\t\t4000\nV 2.10\n"))) << s.software.toStdString();
   EXPECT_TRUE(s.software.contains(QString(74, '-')));
+  // Each head stands over its column: the article number under "Art.No.", the version under
+  // "版本", and "语言" at the stop where a program's languages follow its version; the dashes
+  // fit without a sideways scroll.
+  EXPECT_EQ(xOf(s.listX, "4000"), xOf(s.headX, "Art.No."));
+  EXPECT_EQ(xOf(s.listX, "V 2"), xOf(s.headX, "版本"));
+  EXPECT_EQ(xOf(s.headX, "语言"), xOf(s.headX, "Art.No."));
+  EXPECT_EQ(xOf(s.headX, "名称"), xOf(s.headX, "版本"));
+  EXPECT_FALSE(s.listScrollsSideways);
   EXPECT_EQ(s.result, platform::ui::IDOK);
   EXPECT_FALSE(s.applyVisible);
   EXPECT_FALSE(s.cancelVisible);

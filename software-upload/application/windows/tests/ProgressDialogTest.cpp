@@ -59,6 +59,34 @@ TEST(UploadProgressDlg, StepsShowTheFigureOnlyInBarMode) {
   EXPECT_EQ(label(dialog, CUploadProgressDlg::IDC_PERCENT), QStringLiteral("200%"));
 }
 
+// Sized once to its contents: a long file name fits on one line, the window keeps its size
+// whichever panel shows, and each picture stands in the middle of the window.
+TEST(UploadProgressDlg, OneSizeForEveryPanelWithThePicturesCentred) {
+  CUploadProgressDlg dialog(nullptr);
+  ASSERT_TRUE(dialog.Create());
+  const QSize size = dialog.size();
+  const QString longName = QStringLiteral("正在加载： abcdefghijklmnopqrstuvwxyz0123.bin");
+  EXPECT_GE(size.width(), dialog.fontMetrics().horizontalAdvance(longName));
+  dialog.SetProgress(9, longName.toUtf8().constData());
+  for (int id : {CUploadProgressDlg::IDC_CONNECTING, CUploadProgressDlg::IDC_ERASING, CUploadProgressDlg::IDC_WORKING}) {
+    dialog.ShowBarPanel(false);
+    dialog.ShowFilePanel(id == CUploadProgressDlg::IDC_CONNECTING);
+    dialog.ShowSecondPanel(id == CUploadProgressDlg::IDC_ERASING);
+    dialog.ShowThirdPanel(id == CUploadProgressDlg::IDC_WORKING);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.size(), size) << id;
+    QWidget* picture = dialog.GetDlgItem(id);
+    ASSERT_TRUE(picture->isVisible()) << id;
+    const QRect placed(picture->mapTo(&dialog, QPoint(0, 0)), picture->size());
+    EXPECT_NEAR(placed.center().x(), dialog.width() / 2, 3) << id;
+  }
+  dialog.ShowBarPanel(true);
+  dialog.StepProgress(5);
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.size(), size);
+  EXPECT_GE(dialog.Bar()->width(), size.width() / 2);
+}
+
 TEST(UploadProgressDlg, TheItemTextIsTheNameAfterTheLastBackslash) {
   CUploadProgressDlg dialog(nullptr);
   ASSERT_TRUE(dialog.Create());
@@ -67,6 +95,8 @@ TEST(UploadProgressDlg, TheItemTextIsTheNameAfterTheLastBackslash) {
     QString shown;
   } cases[] = {{"C:\\APPS\\PROG1.APP", QStringLiteral("PROG1.APP")},
                {"\\PROG1.APP", QStringLiteral("\\PROG1.APP")},
+               // The text is UTF-8, never decoded as GBK.
+               {"配置文件\\测量.APP", QStringLiteral("测量.APP")},
                {nullptr, QStringLiteral("请等待...")}};
   for (const Case& c : cases) {
     dialog.SetProgress(1, c.text);

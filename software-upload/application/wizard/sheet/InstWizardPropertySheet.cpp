@@ -55,12 +55,15 @@ void CInstWizardPropertySheet::BuildTemplate() {
   auto* buttons = new QHBoxLayout();
   back_ = new QPushButton(QStringLiteral("< 上一步"), TemplateArea());
   next_ = new QPushButton(QStringLiteral("下一步 >"), TemplateArea());
+  finish_ = new QPushButton(QStringLiteral("完成"), TemplateArea());
+  cancel_ = new QPushButton(QStringLiteral("取消"), TemplateArea());
   buttons->addStretch();
-  buttons->addWidget(back_);
-  buttons->addWidget(next_);
+  for (QPushButton* button : {back_, next_, finish_, cancel_}) buttons->addWidget(button);
+  buttons->insertSpacing(buttons->indexOf(cancel_), back_->fontMetrics().averageCharWidth());
   layout->addLayout(buttons);
-  OkButton()->setText(QStringLiteral("完成"));
-  CancelButton()->setText(QStringLiteral("取消"));
+  OkButton()->parentWidget()->hide();
+  connect(finish_, &QPushButton::clicked, this, [this] { accept(); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
   connect(back_, &QPushButton::clicked, this, [this] {
     if (CInstWizardPage* page = ActivePage(); page && back_->isEnabled()) page->OnWizardBack();
   });
@@ -109,6 +112,6 @@ void CInstWizardPropertySheet::SetWizardButtons(int flags) {
   next_->setVisible((flags & kFinish) == 0);
 }
 
-QPushButton* CInstWizardPropertySheet::FinishButton() const { return OkButton(); }
+QPushButton* CInstWizardPropertySheet::FinishButton() const { return finish_; }
 
 }  // namespace fenlo

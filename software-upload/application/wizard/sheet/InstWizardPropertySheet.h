@@ -62,6 +62,7 @@ class CInstWizardPropertySheet : public platform::ui::Dialog {
   QPushButton* BackButton() const { return back_; }
   QPushButton* NextButton() const { return next_; }
   QPushButton* FinishButton() const;
+  QPushButton* WizardCancelButton() const { return cancel_; }
 
  protected:
   void BuildTemplate() override;
@@ -79,6 +80,10 @@ class CInstWizardPropertySheet : public platform::ui::Dialog {
   QStackedWidget* stack_ = nullptr;
   QPushButton* back_ = nullptr;
   QPushButton* next_ = nullptr;
+  // Finish and Cancel share the row of Back and Next, as in every wizard; the dialog's own
+  // OK and Cancel box stays hidden.
+  QPushButton* finish_ = nullptr;
+  QPushButton* cancel_ = nullptr;
 };
 
 }  // namespace fenlo

@@ -4,6 +4,7 @@
 
 #include "WizardTestSupport.h"
 
+#include "platform/ui/MessageBoxType.h"
 #include "software-upload/application/wizard/sheet/SteeringPages.h"
 
 #include <algorithm>
@@ -169,6 +170,34 @@ TEST_F(WizardWalk, SystemFirmwareOfEachFamily) {
     EXPECT_EQ(flow.selected[wizard::kSystemFirmwareSlot], 1);
     EXPECT_EQ(flow.fileLists[wizard::kSystemFirmwareSlot], c.chosen);
   }
+}
+
+}  // namespace
+}  // namespace fenlo::wizardtest
+
+namespace fenlo::wizardtest {
+namespace {
+
+// Back, Next, Finish and Cancel stand on one row, as in every wizard; Cancel ends the run.
+TEST_F(WizardWalk, ItsFourButtonsStandOnOneRowAndCancelEndsTheRun) {
+  const int result = run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    QApplication::processEvents();
+    std::vector<int> rows;
+    for (QPushButton* button : {sheet.BackButton(), sheet.FinishButton(), sheet.WizardCancelButton()}) {
+      ASSERT_TRUE(button->isVisible());
+      rows.push_back(button->mapTo(&sheet, QPoint(0, 0)).y());
+    }
+    EXPECT_EQ(rows, std::vector<int>(rows.size(), rows.front()));
+    EXPECT_EQ(sheet.NextButton()->mapTo(&sheet, QPoint(0, 0)).y(), rows.front());
+    EXPECT_LT(sheet.BackButton()->x(), sheet.NextButton()->x());
+    EXPECT_LT(sheet.NextButton()->x(), sheet.FinishButton()->x());
+    EXPECT_LT(sheet.FinishButton()->x(), sheet.WizardCancelButton()->x());
+    EXPECT_FALSE(sheet.OkButton()->isVisible());
+    EXPECT_FALSE(sheet.CancelButton()->isVisible());
+    sheet.grab().save(QString::fromStdString(std::string(TERRAK_ARTIFACT_DIR) + "/fenlo-wizard.png"));
+    sheet.WizardCancelButton()->click();
+  });
+  EXPECT_EQ(result, platform::ui::IDCANCEL);
 }
 
 }  // namespace
