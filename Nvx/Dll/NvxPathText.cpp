@@ -12,15 +12,7 @@
 
 namespace {
 
-// The offset of the last character of path that is a separator of its own (never the trail
-// byte of a two-byte character), npos when none is.
-std::size_t lastSeparator(std::string_view path) {
-  std::size_t last = std::string_view::npos;
-  for (std::size_t pos = platform::text::gbkFindFirstOf(path, "\\/"); pos != std::string_view::npos;
-       pos = platform::text::gbkFindFirstOf(path, "\\/", pos + 1))
-    last = pos;
-  return last;
-}
+std::size_t lastSeparator(std::string_view path) { return platform::text::gbkFindLastOf(path, "\\/"); }
 
 bool endsWithBackslash(std::string_view path) {
   const std::size_t last = lastSeparator(path);
