@@ -6,8 +6,10 @@
 #include "maker/qv32220/Qv32220.h"
 #include "maker/qv32220/Qv32Paths.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/GbkPath.h"
 
 #include <cctype>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -137,3 +139,13 @@ int NvxPathIsValid(const CString& path, int flags, int* reason) {
 }
 
 int NvxFilenameIsValid(const CString& name) { return name.empty() ? 0 : Qv32FilenameIsValid(name.c_str()); }
+
+std::optional<CString> NvxGbkPathOfShellPath(std::string_view shellPath) {
+  return platform::text::gbkFromPath(std::filesystem::path(std::string(shellPath)));
+}
+
+std::optional<std::string> NvxShellPathOfGbkPath(std::string_view gbkPath) {
+  std::optional<std::filesystem::path> path = platform::text::pathFromGbk(gbkPath);
+  if (!path) return std::nullopt;
+  return path->native();
+}
