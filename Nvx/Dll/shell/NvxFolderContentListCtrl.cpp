@@ -225,10 +225,11 @@ BOOL CNvxFolderContentListCtrl::EditLabel(int item) {
   const QModelIndex index = m_pModel->index(item, 0);
   view->scrollTo(index);
   auto* edit = new QLineEdit(view->viewport());
-  edit->setText(QString::fromStdString(m_pOwner->GetScreenItemData(item).strDisplayName));
+  edit->setText(platform::text::fromFileName(m_pOwner->GetScreenItemData(item).strDisplayName));
   edit->setGeometry(view->visualRect(index));
   m_pLabelEdit = edit;
   m_nEditRecord = record;
+  m_strEditOriginal = edit->text();
   SubclassEditControl();
   edit->selectAll();
   edit->show();
@@ -259,7 +260,9 @@ void CNvxFolderContentListCtrl::ReleaseLabelEditor() {
 
 void CNvxFolderContentListCtrl::EndLabelEdit(BOOL bAccept) {
   if (!m_pLabelEdit) return;
-  const std::string text = m_pLabelEdit->text().toStdString();
+  const QString typed = m_pLabelEdit->text();
+  const std::string text = platform::text::toFileName(typed);
+  const bool unchanged = typed == m_strEditOriginal;
   const int record = m_nEditRecord;
   ReleaseLabelEditor();
   m_pLabelEdit->hide();
@@ -267,8 +270,8 @@ void CNvxFolderContentListCtrl::EndLabelEdit(BOOL bAccept) {
   m_pLabelEdit = nullptr;
   m_nEditRecord = -1;
   CurrentView()->setFocus();
-  // Cancelled, or no text: the old label stays and nothing is renamed.
-  if (!bAccept || text.empty() || !m_pOwner) return;
+  // Cancelled, no text or the label as it was: the old name stays and nothing is renamed.
+  if (!bAccept || text.empty() || unchanged || !m_pOwner) return;
   m_pOwner->RenameItem(record, text);
 }
 

@@ -228,6 +228,45 @@ TEST_F(FolderContentListTest, DeleteAsksAndTrashesShiftDeleteAsksAndRemoves) {
   }
 }
 
+// A file whose name is no UTF-8 keeps its bytes: F2 and Enter rename nothing, an edited
+// name keeps the bytes it did not touch, and the trash records the name it really had.
+TEST_F(FolderContentListTest, ANameThatIsNoUtf8KeepsItsBytesThroughEditRenameAndTrash) {
+  const std::string bad = "bad\xff\xfe";
+  Write("c/" + bad + ".txt", 7);
+  Make();
+  Show("C:\\");
+  Focus(bad + ".txt", true);
+  Key(Qt::Key_F2);
+  QLineEdit* edit = view->GetListCtrl().GetLabelEdit();
+  ASSERT_NE(edit, nullptr);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(edit, &enter);
+  EXPECT_FALSE(view->GetListCtrl().IsEditing());
+  EXPECT_EQ(beeps.Count(), 0);
+  EXPECT_TRUE(Exists("c/" + bad + ".txt")) << "F2 and Enter renamed nothing";
+
+  Focus(bad + ".txt", true);
+  Key(Qt::Key_F2);
+  edit = view->GetListCtrl().GetLabelEdit();
+  ASSERT_NE(edit, nullptr);
+  QString text = edit->text();
+  text.replace(".txt", ".tesk");
+  edit->setText(text);
+  QApplication::sendEvent(edit, &enter);
+  EXPECT_TRUE(Exists("c/" + bad + ".tesk")) << "the untouched bytes stay";
+  EXPECT_FALSE(Exists("c/" + bad + ".txt"));
+  EXPECT_NE(Row(bad + ".tesk"), -1);
+
+  view->GetListCtrl().SelectAllItems(FALSE);
+  Focus(bad + ".tesk", true);
+  prompt.queue(Answer::Yes);
+  Key(Qt::Key_Delete);
+  EXPECT_FALSE(Exists("c/" + bad + ".tesk"));
+  std::ifstream info(dir.path() + "/data/Trash/info/" + bad + ".tesk.trashinfo");
+  const std::string record((std::istreambuf_iterator<char>(info)), {});
+  EXPECT_NE(record.find("Path=" + dir.path() + "/c/bad%FF%FE.tesk\n"), std::string::npos) << record;
+}
+
 TEST_F(FolderContentListTest, DeletingVirtualEntriesDoesNothing) {
   Make();
   Show("");
