@@ -191,18 +191,21 @@ int CNvxFolderContentListCtrl::HitTest(const QPoint& ptClient) const {
   return index.isValid() ? index.row() : -1;
 }
 
+// One range for all rows: the selection model takes it in one step, whatever the count.
 void CNvxFolderContentListCtrl::SelectAllItems(BOOL bSelect) {
   if (!m_pModel || !m_pSelection) return;
+  const int count = GetItemCount();
+  if (count == 0) return;
+  const bool changes = bSelect ? m_pSelection->selectedRows(0).size() < count : m_pSelection->hasSelection();
+  if (!changes) return;
   m_bSelectingAll = TRUE;
-  int changed = 0;
-  for (int item = 0; item < GetItemCount(); ++item) {
-    const bool selected = GetItemState(item, LVIS_SELECTED) != 0;
-    if (selected == (bSelect != FALSE)) continue;
-    SetItemState(item, bSelect ? LVIS_SELECTED : 0, LVIS_SELECTED);
-    ++changed;
-  }
+  if (bSelect)
+    m_pSelection->select(QItemSelection(m_pModel->index(0, 0), m_pModel->index(count - 1, 0)),
+                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  else
+    m_pSelection->clearSelection();
   m_bSelectingAll = FALSE;
-  if (changed > 0) NotifySelection();
+  NotifySelection();
 }
 
 void CNvxFolderContentListCtrl::OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {

@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -81,6 +82,32 @@ TEST_F(FolderContentListTest, CtrlABeepsInSingleSelectionAndSelectsAllWithOneNot
   Key(Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(selectionNotices, 1) << "all were selected already";
   EXPECT_EQ(beeps.Count(), 1);
+}
+
+// Select all and deselect all are one step of the selection model each (one range), however
+// many rows: the cost grows with the rows, never with their square (timed in bench/nvx-shell).
+TEST_F(FolderContentListTest, SelectAllAndDeselectAllOfABigFolderAreOneRangeAndOneNotice) {
+  constexpr int kFiles = 3000;
+  std::filesystem::create_directories(dir.path() + "/c/big");
+  for (int n = 0; n < kFiles; ++n) std::ofstream(dir.path() + "/c/big/p" + std::to_string(n) + ".tesk");
+  Make();
+  Show("C:\\big");
+  ASSERT_EQ(view->GetListCtrl().GetItemCount(), kFiles);
+  view->SetMultilineSelection(TRUE);
+  selectionNotices = 0;
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(selectionNotices, 1);
+  QItemSelectionModel* selection = view->GetListCtrl().CurrentView()->selectionModel();
+  ASSERT_NE(selection, nullptr);
+  EXPECT_EQ(selection->selection().size(), 1) << "one range";
+  std::vector<CNvxFolderContentView::ITEM_DATA> selected;
+  view->GetSelectedItems(selected);
+  EXPECT_EQ(selected.size(), static_cast<std::size_t>(kFiles));
+  view->GetListCtrl().SelectAllItems(FALSE);
+  EXPECT_EQ(selectionNotices, 2);
+  EXPECT_FALSE(selection->hasSelection());
+  view->GetListCtrl().SelectAllItems(FALSE);
+  EXPECT_EQ(selectionNotices, 2) << "nothing was selected";
 }
 
 TEST_F(FolderContentListTest, AClickOnEmptySpaceDeselectsWithOneNotice) {
