@@ -13,7 +13,9 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QTimer>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -21,6 +23,9 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 
 namespace {
@@ -322,6 +327,60 @@ TEST_F(FolderContentListTest, AFileMadeByAnotherProcessAppearsUnasked) {
   }));
 }
 
+// A burst of writes into a watched folder of 5,000 entries: the notices are gathered, only
+// the rows of the written, made and removed names change (the folder is never read again
+// whole), and the window's thread stays free: a timer on it keeps firing throughout.
+TEST_F(FolderContentListTest, ABurstOfWritesUpdatesOnlyTheirRowsAndTheWindowKeepsResponding) {
+  constexpr int kEntries = 5000;
+  constexpr int kWrites = 100;
+  std::filesystem::create_directories(dir.path() + "/c/busy");
+  for (int n = 0; n < kEntries; ++n) std::ofstream(dir.path() + "/c/busy/p" + std::to_string(n) + ".tesk");
+  Make();
+  Show("C:\\busy", FALSE, TRUE);
+  ASSERT_TRUE(view->IsMonitoring());
+  ASSERT_EQ(view->GetListCtrl().GetItemCount(), kEntries);
+  const int fillings = view->fillings;
+
+  QTimer ticker;
+  int ticks = 0;
+  QElapsedTimer sinceTick;
+  qint64 longestGap = 0;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    ++ticks;
+    longestGap = std::max(longestGap, sinceTick.restart());
+  });
+  sinceTick.start();
+  ticker.start(10);
+  std::atomic<bool> written{false};
+  std::thread writer([&] {
+    for (int n = 0; n < kWrites; ++n) {
+      std::ofstream(dir.path() + "/c/busy/p" + std::to_string(n) + ".tesk", std::ios::app) << std::string(2048, 'x');
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::ofstream(dir.path() + "/c/busy/made.tesk") << "x";
+    std::filesystem::remove(dir.path() + "/c/busy/p4999.tesk");
+    written = true;
+  });
+  const auto size = [&](const std::string& name) -> long {
+    for (int item = 0; item < view->GetListCtrl().GetItemCount(); ++item)
+      if (view->GetScreenItemData(item).strDisplayName == name)
+        return static_cast<long>(view->GetScreenItemData(item).findData.nFileSizeLow);
+    return -1;
+  };
+  const bool settled = Until([&] {
+    return written && size("p0.tesk") == 2048 && size("p99.tesk") == 2048 && size("made.tesk") == 1 &&
+           size("p4999.tesk") == -1;
+  });
+  writer.join();
+  ticker.stop();
+  EXPECT_TRUE(settled) << "the rows follow the disk";
+  EXPECT_EQ(view->GetListCtrl().GetItemCount(), kEntries) << "one made, one removed";
+  EXPECT_EQ(size("p100.tesk"), 0) << "an untouched row";
+  EXPECT_EQ(view->fillings, fillings) << "the folder was never read again whole";
+  EXPECT_GT(ticks, 10);
+  EXPECT_LT(longestGap, 1000) << "the window's thread was never held for long";
+}
+
 TEST_F(FolderContentListTest, ChangesDuringADeleteGiveOneRefreshAtItsEnd) {
   Make();
   Show("C:\\", FALSE, TRUE);
@@ -330,12 +389,17 @@ TEST_F(FolderContentListTest, ChangesDuringADeleteGiveOneRefreshAtItsEnd) {
   prompt.queue(Answer::Yes);
   Key(Qt::Key_Delete);
   EXPECT_EQ(view->fillings, 1);
-  // A later change is reported; a notice of the delete would have come before it. The file
-  // moves in whole (one event), so the later change is one notice.
+  // A later change is reported, as its own row: the folder is not read again for it, nor
+  // for a notice of the delete.
   Write("later.tesk", 1);
   std::filesystem::rename(dir.path() + "/later.tesk", dir.path() + "/c/later.tesk");
-  ASSERT_TRUE(Until([&] { return view->fillings >= 2; }));
-  EXPECT_EQ(view->fillings, 2);
+  ASSERT_TRUE(Until([&] {
+    const std::vector<std::string> names = Names();
+    return std::find(names.begin(), names.end(), "later.tesk") != names.end();
+  }));
+  EXPECT_EQ(view->fillings, 1);
+  const std::vector<std::string> names = Names();
+  EXPECT_EQ(std::find(names.begin(), names.end(), "a.tesk"), names.end());
 }
 
 TEST_F(FolderContentListTest, FolderSwitchesNeverRunTwoWatchersAndMyComputerRunsNone) {
