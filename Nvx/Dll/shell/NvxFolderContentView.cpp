@@ -494,11 +494,8 @@ BOOL CNvxFolderContentView::GetIcons(int record, int& image) {
       image = entry.nImage;
       return TRUE;
     }
-  const ITEM_DATA& data = m_vecItems[static_cast<std::size_t>(record)];
-  const QIcon fallback =
-      style()->standardIcon(data.bFolder ? QStyle::SP_DirIcon : (data.bDriveRoot ? QStyle::SP_DriveHDIcon : QStyle::SP_FileIcon));
   image = ImageCount();
-  m_images.push_back(QIcon::fromTheme(QString::fromStdString(name), fallback));
+  m_images.push_back(NvxShellIcon(name));
   m_vecIconCache.push_back({name, 0, image});
   return TRUE;
 }

@@ -335,7 +335,11 @@ void CNvxSelectFilenameDlgCV::SnapToLargestChildDialog(const CRect& rect) {
     for (UINT id : {static_cast<UINT>(IDC_TOOLBAR), static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL)})
       if (QWidget* control = GetDlgItem(static_cast<int>(id))) control->move(control->x() + w, control->y());
   }
-  resize(width() + w, height() + dh);
+  // The template's size is the window's least size so far: a smaller child area (none at
+  // all, when there are no child dialogs) takes its room away.
+  const QSize target(width() + w, height() + dh);
+  setMinimumSize(minimumWidth() + w, std::max(0, minimumHeight() + dh));
+  resize(target);
   for (UINT i = 0; i < GetChildDialogCount(); ++i)
     if (CDialog* child = ChildDialog(i, FALSE)) child->setGeometry(area.left, area.top, rect.Width(), rect.Height());
 }

@@ -217,3 +217,24 @@ TEST_F(SelectFilenameChineseFolderTest, AFolderWhoseNameIsNoTextIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without child dialogs the child-dialog area takes no room: "Files of type" and Cancel
+// end near the bottom of the dialog, with the template's margin under them.
+TEST_F(SelectFilenameChineseFolderTest, WithoutChildDialogsNoBandIsLeftUnderTheFileTypes) {
+  CNvxSelectFilenameDlgCV dialog;
+  dialog.m_aStyles.strFolder = FolderPath("C:\\" + kSurveyUtf8);
+  Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    QWidget* types = d.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_TYPE);
+    QWidget* cancel = d.GetDlgItem(IDCANCEL);
+    ASSERT_NE(types, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    const int below = d.height() - std::max(types->geometry().bottom(), cancel->geometry().bottom());
+    EXPECT_LE(below, 16) << "pixels under the last row";
+    EXPECT_GE(below, 0);
+    d.reject();
+  });
+}
+
+}  // namespace
