@@ -11,6 +11,7 @@
 #include "Nvx/Dll/units/NvxUnitComboBoxes.h"
 #include "platform/text/qt/QtText.h"
 #include "tools/nvx-gallery/Gallery.h"
+#include "tools/nvx-gallery/LabelledText.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -21,17 +22,6 @@
 namespace gallery {
 
 namespace {
-
-// GBK text of a UTF-8 literal, as the library's controls take their texts.
-CString Gbk(const char* utf8) { return platform::text::toGbk(QString::fromUtf8(utf8)); }
-
-QLabel* Label(QWidget* parent, const char* utf8, int x, int y) {
-  auto* label = new QLabel(QString::fromUtf8(utf8), parent);
-  label->move(x, y);
-  label->adjustSize();
-  label->show();
-  return label;
-}
 
 // A frame that is a CWnd for the controls made in it.
 class Frame {

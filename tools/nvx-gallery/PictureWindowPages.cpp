@@ -8,6 +8,7 @@
 #include "Nvx/Dll/NvxWndToolTip.h"
 #include "platform/text/qt/QtText.h"
 #include "tools/nvx-gallery/Gallery.h"
+#include "tools/nvx-gallery/LabelledText.h"
 #include "tools/nvx-gallery/ValidationParts.h"
 
 #include <QImage>
@@ -20,16 +21,6 @@
 namespace gallery {
 
 namespace {
-
-CString Gbk(const char* utf8) { return platform::text::toGbk(QString::fromUtf8(utf8)); }
-
-QLabel* Label(QWidget* parent, const char* utf8, int x, int y) {
-  auto* label = new QLabel(QString::fromUtf8(utf8), parent);
-  label->move(x, y);
-  label->adjustSize();
-  label->show();
-  return label;
-}
 
 // 320 x 160 (rows counted from the bottom, as in a DIB): ground and sky, a half-transparent
 // band of haze between them, and a survey mark (a red square with a white cross) turned by
