@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "FolderTreeFixture.h"
+#include "SelectFilenameRun.h"
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
@@ -62,11 +63,7 @@ class SelectFilenameChineseFolderTest : public FolderTreeFixture {
     return folder;
   }
   int Run(CNvxSelectFilenameDlgCV& dialog, const std::function<void(CNvxSelectFilenameDlgCV&)>& script) {
-    int result = -1;
-    EXPECT_TRUE(testsupport::whileModal<QDialog>(
-        [&](QDialog& open) { script(dynamic_cast<CNvxSelectFilenameDlgCV&>(open)); },
-        [&] { result = dialog.DoModal(nullptr, static_cast<UINT>(-1)); }));
-    return result;
+    return RunSelectFilename(dialog, script);
   }
   static QAbstractItemView* List(CNvxSelectFilenameDlgCV& dialog) {
     auto* view = dynamic_cast<CNvxFolderContentView*>(dialog.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_CONTENT));
