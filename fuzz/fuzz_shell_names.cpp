@@ -1,7 +1,9 @@
 // Folder and file names on a medium as the shell name space reads them: every entry it
 // lists must address exactly itself in drive-letter form (no name may reach another item),
-// and the path helpers take every name.
+// the path helpers take every name, a name looked up alone is the listed entry, and a path
+// GBK can hold crosses to GBK and back unchanged.
 
+#include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "Nvx/Dll/shell/NvxShellNamespace.h"
@@ -62,6 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(NvxIsPlainItemName(item.strParseName), "a listed name stays in its folder");
     fuzz::require(NvxShellNativePath(item) == folder + "/" + item.strParseName,
                   "a listed item's path addresses exactly that item");
+    const std::optional<NvxShellItem> entry =
+        NvxShellFolderEntry(*root, item.strParseName, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
+    fuzz::require(entry && entry->strPath == item.strPath && entry->bFolder == item.bFolder,
+                  "a listed name looked up alone is the same entry");
+    if (const std::optional<CString> gbk = NvxGbkPathOfShellPath(item.strPath))
+      fuzz::require(NvxShellPathOfGbkPath(*gbk) == item.strPath, "a path GBK can hold comes back unchanged");
     if (item.bFolder) {
       const std::optional<NvxShellItem> again = NvxShellItemOfPath(item.strPath);
       fuzz::require(again && again->strPath == item.strPath, "a listed folder is found again by its path");

@@ -7,6 +7,7 @@
 
 #include "maker/qv32220/Qv32220.h"
 #include "platform/fs/AnsiPath.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/ShareLock.h"
 #include "platform/fs/Tree.h"
@@ -15,8 +16,10 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -55,6 +58,92 @@ bool deviceOf(std::filesystem::path path, dev_t& device) {
     path = path.parent_path();
   }
   return false;
+}
+
+// Whether two paths name one file (device and inode, links followed).
+bool isSameFile(const std::string& first, const std::string& second) {
+  struct stat a {};
+  struct stat b {};
+  return !first.empty() && !second.empty() && ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Why a folder copy from source to target must not start: the target is the source folder,
+// or lies inside it (by device and inode of every folder on the target's real path, so a
+// link, "." or ".." and a bind mount are seen through); nullptr when it may.
+const char* copyOntoItselfRefusal(const std::string& source, const std::string& target) {
+  struct stat from {};
+  if (source.empty() || target.empty() || ::stat(source.c_str(), &from) != 0) return nullptr;
+  std::error_code failed;
+  std::filesystem::path folder = std::filesystem::weakly_canonical(target, failed);
+  if (failed) folder = std::filesystem::path(target).lexically_normal();
+  for (;;) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0 && info.st_dev == from.st_dev && info.st_ino == from.st_ino)
+      return "a folder cannot be copied onto itself or into a folder inside it";
+    if (!folder.has_relative_path()) return nullptr;
+    folder = folder.parent_path();
+  }
+}
+
+void storeRefusal(const char* reason, const CString& target, DWORD* error, CString* message) {
+  NvxStoreError(platform::fs::kErrorInvalidParameter, error, message);
+  if (message) *message = ("Nothing copied to " + target + ": " + reason).substr(0, 259);
+}
+
+// One file into place: a new target is written where it goes (and removed again when the
+// copy fails); an existing one (without failIfExists) is replaced only once the whole copy
+// is on disk beside it, so a failed copy keeps it as it was.
+bool copyOneFile(const std::string& source, const std::string& destination, int failIfExists, DWORD* error,
+                 CString* message) {
+  const Qv32Handle in = Qv32FileOpen(source.c_str(), kQv32GenericRead, kQv32OpenExisting, 0x80, 0, nullptr, nullptr, 0);
+  struct stat info {};
+  if (in < 0 || ::fstat(static_cast<int>(in), &info) != 0) {
+    if (in >= 0) Qv32FileClose(in);
+    NvxStoreErrno(in < 0 ? ENOENT : errno, error, message);
+    return false;
+  }
+  struct stat existing {};
+  const bool replacing = !failIfExists && ::lstat(destination.c_str(), &existing) == 0;
+  std::optional<platform::fs::ReplacementFile> replacement;
+  if (replacing) {
+    replacement.emplace(destination);
+    if (!replacement->refusal().empty()) {
+      Qv32FileClose(in);
+      NvxStoreError(platform::fs::kErrorAccessDenied, error, message);
+      if (message) *message = replacement->refusal().substr(0, 259);
+      return false;
+    }
+  }
+  const std::string& written = replacing ? replacement->name() : destination;
+  const int out = ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, info.st_mode & 0777);
+  if (out < 0) {
+    const int openErrno = errno;
+    Qv32FileClose(in);
+    NvxStoreError(openErrno == EEXIST ? platform::fs::kErrorFileExists : platform::fs::windowsErrorFromErrno(openErrno),
+                  error, message);
+    return false;
+  }
+  bool ok = platform::fs::copyExactly(static_cast<int>(in), 0, out, static_cast<std::size_t>(info.st_size));
+  int copyErrno = ok ? 0 : errno;
+  Qv32FileClose(in);
+  if (::close(out) != 0 && ok) {
+    ok = false;
+    copyErrno = errno;
+  }
+  if (ok && replacing) {
+    if (const platform::fs::Result committed = replacement->commit(); !committed) {
+      NvxStoreErrno(errno ? errno : EIO, error, message);
+      if (message) *message = committed.error.substr(0, 259);
+      return false;
+    }
+  }
+  if (!ok) {
+    if (!replacing) ::unlink(destination.c_str());
+    NvxStoreErrno(copyErrno ? copyErrno : EIO, error, message);
+    return false;
+  }
+  return true;
 }
 
 // Copies the whole tree (links as links) to a target that must not exist, then removes the
@@ -106,38 +195,28 @@ int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error, C
   NvxEnsureTrailingBackslash(to);
   CString target = to;
   NvxRemoveTrailingBackslash(target);
+  const std::string sourceFolder = platform::fs::nativeFromAnsi(from);
+  if (const char* refusal = copyOntoItselfRefusal(sourceFolder, platform::fs::nativeFromAnsi(target))) {
+    storeRefusal(refusal, to, error, message);
+    return 0;
+  }
   // An existing target folder takes the files (the fail-if-exists flag then decides).
   if (!NvxDirectoryExist(target) && !NvxDirectoryCreate(target, error, message)) return 0;
   CNvxFileList list(from + "*.*", 0, 0, 1);
   if (!takeListError(list, error, message)) return 0;
-  for (const CString& name : list.AllFilenames()) {
-    const std::string source = platform::fs::nativeFromAnsi(from + name);
-    const std::string destination = platform::fs::nativeFromAnsi(to + name);
-    const Qv32Handle in = Qv32FileOpen(source.c_str(), kQv32GenericRead, kQv32OpenExisting, 0x80, 0, nullptr, nullptr, 0);
-    struct stat info {};
-    if (in < 0 || ::fstat(static_cast<int>(in), &info) != 0) {
-      if (in >= 0) Qv32FileClose(in);
-      NvxStoreErrno(in < 0 ? ENOENT : errno, error, message);
-      return 0;
-    }
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (failIfExists ? O_EXCL : O_TRUNC);
-    const int out = ::open(destination.c_str(), flags, info.st_mode & 0777);
-    if (out < 0) {
-      const int openErrno = errno;
-      Qv32FileClose(in);
-      NvxStoreError(openErrno == EEXIST ? platform::fs::kErrorFileExists : platform::fs::windowsErrorFromErrno(openErrno),
-                    error, message);
-      return 0;
-    }
-    bool ok = platform::fs::copyExactly(static_cast<int>(in), 0, out, static_cast<std::size_t>(info.st_size));
-    const int copyErrno = errno;
-    Qv32FileClose(in);
-    if (::close(out) != 0 && ok) ok = false;
-    if (!ok) {
-      NvxStoreErrno(copyErrno ? copyErrno : EIO, error, message);
+  const std::vector<CString> names = list.AllFilenames();
+  // Every pair is checked before the first file is written: a target file that is its
+  // source (a hard link, a link to it) would otherwise be emptied by the copy.
+  for (const CString& name : names) {
+    if (isSameFile(platform::fs::nativeFromAnsi(from + name), platform::fs::nativeFromAnsi(to + name))) {
+      storeRefusal("the target file is the source file", to + name, error, message);
       return 0;
     }
   }
+  for (const CString& name : names)
+    if (!copyOneFile(platform::fs::nativeFromAnsi(from + name), platform::fs::nativeFromAnsi(to + name), failIfExists,
+                     error, message))
+      return 0;
   return 1;
 }
 

@@ -16,16 +16,6 @@ IMPLEMENT_DYNAMIC(CNvxFileList, CObject)
 
 namespace {
 
-// The directory part of a path: up to and including its last backslash that is a character
-// of its own; npos when there is none.
-std::size_t lastBackslash(const CString& path) {
-  std::size_t last = CString::npos;
-  for (std::size_t pos = platform::text::gbkFindFirstOf(path, "\\"); pos != CString::npos;
-       pos = platform::text::gbkFindFirstOf(path, "\\", pos + 1))
-    last = pos;
-  return last;
-}
-
 bool isLinkedFolder(const CString& folder) {
   CString withoutBackslash = folder;
   if (!withoutBackslash.empty()) withoutBackslash.pop_back();
@@ -82,7 +72,7 @@ CNvxFileList::~CNvxFileList() {
 }
 
 int CNvxFileList::AddSearchPattern(const CString& pattern) {
-  if (lastBackslash(pattern) != CString::npos) return 0;
+  if (platform::text::gbkFindLastOf(pattern, "\\") != CString::npos) return 0;
   const bool listed = std::any_of(m_patterns.begin(), m_patterns.end(), [&](const CString& known) {
     return platform::text::equalsNoCase(known, pattern);
   });
@@ -114,7 +104,7 @@ void CNvxFileList::DoIt() {
     FindFiles(m_path, 1);
     return;
   }
-  const std::size_t backslash = lastBackslash(m_path);
+  const std::size_t backslash = platform::text::gbkFindLastOf(m_path, "\\");
   if (backslash == CString::npos || backslash == 0) return;
   m_patterns.insert(m_patterns.begin(), m_path.substr(backslash + 1));
   FindDirectories(m_path);
@@ -133,7 +123,7 @@ void CNvxFileList::DoIt() {
 
 void CNvxFileList::FindDirectories(const CString& path) {
   if (!m_work || stopped()) return;
-  const std::size_t backslash = lastBackslash(path);
+  const std::size_t backslash = platform::text::gbkFindLastOf(path, "\\");
   if (backslash == CString::npos) return;
   const CString directory = path.substr(0, backslash + 1);
   if (m_directories.empty()) m_directories.push_back(directory);
@@ -187,7 +177,7 @@ void CNvxFileList::announceSearchIn(const CString& directory) {
 
 void CNvxFileList::FindFiles(const CString& patternPath, int last) {
   if (!m_work || stopped()) return;
-  const std::size_t backslash = lastBackslash(patternPath);
+  const std::size_t backslash = platform::text::gbkFindLastOf(patternPath, "\\");
   if (backslash == CString::npos) return;
   const CString directory = patternPath.substr(0, backslash + 1);
   announceSearchIn(directory);

@@ -6,21 +6,15 @@
 #include "maker/qv32220/Qv32220.h"
 #include "maker/qv32220/Qv32Paths.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/GbkPath.h"
 
 #include <cctype>
+#include <filesystem>
 #include <string_view>
 
 namespace {
 
-// The offset of the last character of path that is a separator of its own (never the trail
-// byte of a two-byte character), npos when none is.
-std::size_t lastSeparator(std::string_view path) {
-  std::size_t last = std::string_view::npos;
-  for (std::size_t pos = platform::text::gbkFindFirstOf(path, "\\/"); pos != std::string_view::npos;
-       pos = platform::text::gbkFindFirstOf(path, "\\/", pos + 1))
-    last = pos;
-  return last;
-}
+std::size_t lastSeparator(std::string_view path) { return platform::text::gbkFindLastOf(path, "\\/"); }
 
 bool endsWithBackslash(std::string_view path) {
   const std::size_t last = lastSeparator(path);
@@ -145,3 +139,13 @@ int NvxPathIsValid(const CString& path, int flags, int* reason) {
 }
 
 int NvxFilenameIsValid(const CString& name) { return name.empty() ? 0 : Qv32FilenameIsValid(name.c_str()); }
+
+std::optional<CString> NvxGbkPathOfShellPath(std::string_view shellPath) {
+  return platform::text::gbkFromPath(std::filesystem::path(std::string(shellPath)));
+}
+
+std::optional<std::string> NvxShellPathOfGbkPath(std::string_view gbkPath) {
+  std::optional<std::filesystem::path> path = platform::text::pathFromGbk(gbkPath);
+  if (!path) return std::nullopt;
+  return path->native();
+}

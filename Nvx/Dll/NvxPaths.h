@@ -8,6 +8,9 @@
 #include "Nvx/Dll/NvxString.h"
 #include "platform/fs/FindFile.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using WIN32_FIND_DATAA = platform::fs::WIN32_FIND_DATAA;
@@ -19,6 +22,13 @@ inline constexpr DWORD GENERIC_READ = 0x80000000;
 inline constexpr DWORD GENERIC_WRITE = 0x40000000;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+
+// The one crossing between these GBK paths and the shell name space's paths (the folder
+// tree's, the drive view's and the content view's: the file system's bytes, UTF-8, with
+// drive letters, "C:\测量"). Empty when the other side cannot hold the text: GBK bytes
+// that are no character, a name that is no UTF-8 or holds a character GBK lacks.
+NVX_API std::optional<CString> NvxGbkPathOfShellPath(std::string_view shellPath);
+NVX_API std::optional<std::string> NvxShellPathOfGbkPath(std::string_view gbkPath);
 
 // Path text.
 NVX_API void NvxSplitPath(const CString& path, CString& drive, CString& directory, CString& title, CString& extension);
@@ -85,7 +95,9 @@ NVX_API UINT NvxFileCount(const CString& pattern, DWORD* error = nullptr, CStrin
 // that shares no writing (another process's lock).
 NVX_API int NvxFileInUse(const CString& pattern, DWORD* error = nullptr, CString* message = nullptr);
 // The files of from (no subfolders) into the new folder to; with failIfExists the first
-// existing target ends the copy (80), what was copied stays.
+// existing target ends the copy (80), what was copied stays. A target that is the source
+// folder or lies inside it, or a target file that is its source file (a hard link), is
+// refused before anything is written (87); an existing file is replaced only by a complete copy.
 NVX_API int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error = nullptr,
                              CString* message = nullptr);
 // Deletes the folder's files, then the folder; a subfolder left makes it fail (145).

@@ -1,5 +1,7 @@
 #include "Nvx/Dll/NvxTextFit.h"
 
+#include "platform/text/Gbk.h"
+
 #include <vector>
 
 namespace {
@@ -57,17 +59,23 @@ std::string NvxAdjustString(CDC* dc, int width, const std::string& text) {
   return {};
 }
 
+// Counted in characters and searched for backslashes that are characters of their own: a
+// GBK path is never cut inside a character, and 乗 (0x81 0x5C) is no separator.
 std::string NvxAdjustPathString(const std::string& path, CWnd* window, UINT width) {
-  if (path.size() < 4 || !window || !platform::ui::IsWindow(window->GetSafeHwnd())) return path;
+  using platform::text::gbkCharacterOffset;
+  using platform::text::gbkFindFirstOf;
+  if (gbkCharacterOffset(path, 3) >= path.size() || !window || !platform::ui::IsWindow(window->GetSafeHwnd()))
+    return path;
   CClientDC dc(window);
-  const std::string prefix = path.substr(0, 3) + " ...";
+  const std::string prefix = path.substr(0, gbkCharacterOffset(path, 3)) + " ...";
   std::string s = path;
   while (dc.GetTextExtent(s).cx > static_cast<int>(width)) {
-    if (s.size() > 4 && s[4] == '.') s.erase(0, 4);
-    const auto first = s.find('\\');
+    const std::size_t fifth = gbkCharacterOffset(s, 4);
+    if (fifth < s.size() && s[fifth] == '.') s.erase(0, fifth);
+    const std::size_t first = gbkFindFirstOf(s, "\\");
     if (first == std::string::npos) return prefix + s;
     s.erase(0, first + 1);
-    const auto next = s.find('\\');
+    const std::size_t next = gbkFindFirstOf(s, "\\");
     if (next == std::string::npos) return prefix + s;
     s.erase(0, next);
     s = prefix + s;

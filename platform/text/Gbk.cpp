@@ -6,18 +6,38 @@ namespace platform::text {
 
 bool isGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
+namespace {
+
+// The bytes of the character at pos: 2 for a lead byte with a valid trail byte, else 1.
+std::size_t characterWidth(std::string_view s, std::size_t pos) {
+  const auto byte = static_cast<unsigned char>(s[pos]);
+  const auto next = pos + 1 < s.size() ? static_cast<unsigned char>(s[pos + 1]) : 0;
+  return isGbkLeadByte(byte) && next >= 0x40 && next != 0x7F && next != 0xFF ? 2 : 1;
+}
+
+}  // namespace
+
 std::size_t gbkFindFirstOf(std::string_view s, std::string_view asciiSet, std::size_t pos) {
   while (pos < s.size()) {
-    const auto byte = static_cast<unsigned char>(s[pos]);
-    const auto next = pos + 1 < s.size() ? static_cast<unsigned char>(s[pos + 1]) : 0;
-    if (isGbkLeadByte(byte) && next >= 0x40 && next != 0x7F && next != 0xFF) {
-      pos += 2;
-      continue;
-    }
-    if (asciiSet.find(static_cast<char>(byte)) != std::string_view::npos) return pos;
-    ++pos;
+    const std::size_t width = characterWidth(s, pos);
+    if (width == 1 && asciiSet.find(s[pos]) != std::string_view::npos) return pos;
+    pos += width;
   }
   return std::string_view::npos;
+}
+
+std::size_t gbkFindLastOf(std::string_view s, std::string_view asciiSet) {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t pos = gbkFindFirstOf(s, asciiSet); pos != std::string_view::npos;
+       pos = gbkFindFirstOf(s, asciiSet, pos + 1))
+    last = pos;
+  return last;
+}
+
+std::size_t gbkCharacterOffset(std::string_view s, std::size_t n) {
+  std::size_t pos = 0;
+  for (; n > 0 && pos < s.size(); --n) pos += characterWidth(s, pos);
+  return std::min(pos, s.size());
 }
 
 std::size_t gbkCutLength(std::string_view s, std::size_t maxBytes) {

@@ -19,6 +19,15 @@ bool isGbkLeadByte(unsigned char byte);
 // so a line break after it is still found.
 std::size_t gbkFindFirstOf(std::string_view s, std::string_view asciiSet, std::size_t pos = 0);
 
+// The offset of the last byte of asciiSet that stands as a character of its own, by the
+// rule of gbkFindFirstOf (the last separator of a path: 乗 = 0x81 0x5C holds none); npos when
+// none does.
+std::size_t gbkFindLastOf(std::string_view s, std::string_view asciiSet);
+
+// The byte offset at which character number n (from 0) begins, by the rule of
+// gbkFindFirstOf; s.size() when s holds n characters or fewer.
+std::size_t gbkCharacterOffset(std::string_view s, std::size_t n);
+
 // The largest length <= maxBytes at which s can be cut without splitting a character.
 std::size_t gbkCutLength(std::string_view s, std::size_t maxBytes);
 

@@ -6,7 +6,14 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 #include <QLineEdit>
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
@@ -130,6 +137,56 @@ void install(QComboBox* combo) {
     QObject::connect(edit, &QLineEdit::textEdited, combo, [combo](const QString&) { notify(combo, CBN_EDITCHANGE); });
 }
 
+// A drop-down combo box made from a rectangle: as on Windows, the rectangle holds the field
+// and its dropped list. The window is the field, as high as its font asks (again after
+// every change of font or style); the rest of any height it is given sets the list's rows.
+class DropDownFieldHeight : public QObject {
+ public:
+  explicit DropDownFieldHeight(QComboBox* combo) : QObject(combo), combo_(combo) {}
+
+  void fit(int requestedHeight) {
+    if (fitting_) return;
+    fitting_ = true;
+    const int field = fieldHeight();
+    const int row = std::max(1, combo_->fontMetrics().height() + 2);
+    // A rectangle without room for one row leaves the list its usual length.
+    if (requestedHeight - field - 2 >= row) combo_->setMaxVisibleItems((requestedHeight - field - 2) / row);
+    if (combo_->height() != field) combo_->resize(combo_->width(), field);
+    fitting_ = false;
+  }
+
+  // The field's height for the font the combo has now, measured as its size hint is (which
+  // is still the old font's while the font change is delivered).
+  int fieldHeight() const {
+    combo_->ensurePolished();
+    QStyleOptionComboBox option;
+    option.initFrom(combo_);
+    option.editable = combo_->isEditable();
+    const QSize content(1, std::max(qCeil(QFontMetricsF(combo_->font()).height()), 14) + 2);
+    return std::max(1, combo_->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, combo_).height());
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == combo_) {
+      switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Resize:
+          fit(combo_->height());
+          break;
+        default:
+          break;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QComboBox* combo_;
+  bool fitting_ = false;
+};
+
 }  // namespace
 
 bool CComboBox::InstallComboBoxMessages(HWND hwnd, DWORD style) {
@@ -163,6 +220,12 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   combo->setEnabled((style & kWsDisabled) == 0);
   InstallComboBoxMessages(platform::ui::windowHandle(combo), kind == 0 ? (style | CBS_SIMPLE) : style);
   if (!attachNew(combo, style, rect, id)) return FALSE;
+  // A simple combo box shows its list always: its rectangle is all its own.
+  if (kind != 0 && kind != CBS_SIMPLE) {
+    auto* field = new DropDownFieldHeight(combo);
+    field->fit(rect.bottom - rect.top);
+    combo->installEventFilter(field);
+  }
   SendMessage(WM_CREATE);
   return m_hWnd != nullptr;
 }

@@ -45,6 +45,13 @@ const std::vector<PageEntry>& pages() {
       {"CNvxTreeViewFolders", &makeTreeViewFoldersPage},
       {"CNvxDialogBrowseCV", &makeDialogBrowsePage},
       {"CNvxSelectFilenameDlgCV", &makeSelectFilenameDlgPage},
+      {"CNvxTabCtrl", &makeTabCtrlPage},
+      {"CNvxDateTimeCtrl", &makePickersPage},
+      {"CUnitAngleComboBox", &makeUnitCombosPage},
+      {"CNvxDib", &makeDibPage},
+      {"CNvxWndSplash", &makeSplashPage},
+      {"CNvxWndToolTip", &makeToolTipPage},
+      {"CNvxMenuSlider", &makeMenuSliderPage},
   };
   return table;
 }

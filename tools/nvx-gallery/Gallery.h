@@ -73,5 +73,12 @@ std::unique_ptr<Page> makeDialogCustomFilePage();
 std::unique_ptr<Page> makeDialogProgressPage();
 std::unique_ptr<Page> makeSelectFilenameDlgPage();
 std::unique_ptr<Page> makeDialogBrowsePage();
+std::unique_ptr<Page> makeTabCtrlPage();
+std::unique_ptr<Page> makePickersPage();
+std::unique_ptr<Page> makeUnitCombosPage();
+std::unique_ptr<Page> makeDibPage();
+std::unique_ptr<Page> makeSplashPage();
+std::unique_ptr<Page> makeToolTipPage();
+std::unique_ptr<Page> makeMenuSliderPage();
 
 }  // namespace gallery

@@ -1,15 +1,14 @@
 #pragma once
 // What the pages of the validating classes share: the module of the gallery's templates
-// (GalleryDialogs.rc), a template edit that must not be empty, and a picture of a window
-// together with its tooltip (the tooltip is a window of its own, so the picture draws both
-// where they stand on the screen).
+// (GalleryDialogs.rc), a template edit that must not be empty (the library's text edit),
+// and a picture of a window together with its tooltip (the tooltip is a window of its own,
+// so the picture draws both where they stand on the screen).
 
-#include "Nvx/Dll/NvxInputControl.h"
+#include "Nvx/Dll/controls/NvxEditString.h"
 #include "NvxGalleryDialogs.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Window.h"
 
-#include <QLineEdit>
 #include <QPainter>
 #include <QWidget>
 
@@ -24,23 +23,13 @@ inline HINSTANCE galleryDialogs() {
   return module;
 }
 
-// A template edit that must not be empty.
-class RequiredText : public CWnd, public CNvxInputControl {
+// A template edit that must not be empty: the library's own text edit over it, which tells
+// its container when it becomes empty or filled.
+class RequiredText : public CNvxEditString {
  public:
   explicit RequiredText(QWidget* edit) {
     SubclassWindow(platform::ui::windowHandle(edit));
-    HookControl();
-  }
-  int IsEmpty() override { return text().isEmpty() ? 1 : 0; }
-  int SetReadOnlyMode(int readOnly) override { return CNvxInputControl::SetReadOnlyMode(readOnly); }
-  CString GetString() override { return platform::text::toGbk(text()); }
-  eState OnValidate(CString*) override { return IsEmpty() ? eStateEmpty : eStateValid; }
-  CWnd* GetWnd() override { return this; }
-
- private:
-  QString text() const {
-    auto* edit = qobject_cast<QLineEdit*>(widget());
-    return edit ? edit->text() : QString();
+    SetEmptyAllowed(FALSE);
   }
 };
 

@@ -5,6 +5,7 @@
 #include "Nvx/Dll/controls/NvxListBoxEditLayout.h"
 #include "Nvx/Dll/controls/NvxListBoxEditToolbar.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ItemControls.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/winapi/InputState.h"
 
@@ -28,6 +29,7 @@ constexpr UINT kLbFindString = 0x018F;
 constexpr DWORD kLbsOwnerDrawVariable = 0x0020;
 constexpr DWORD kLbsMultipleSel = 0x0008;
 constexpr DWORD kLbsExtendedSel = 0x0800;
+constexpr DWORD kLbsMultiColumn = 0x0200;
 
 bool isSelected(QListWidget* list, int item) {
   QListWidgetItem* entry = list ? list->item(item) : nullptr;
@@ -252,7 +254,8 @@ int CNvxListBoxEdit::CheckFromPoint(CPoint point, BOOL& inCheck) {
   inCheck = FALSE;
   const int count = GetCount();
   const int top = GetTopIndex();
-  if ((GetStyle() & LBS_OWNERDRAWFIXED) && count > 0) {
+  // Rows of one height are counted; other lists (multi-column, variable heights) are asked.
+  if ((GetStyle() & LBS_OWNERDRAWFIXED) && !(GetStyle() & kLbsMultiColumn) && count > 0) {
     const NvxListBoxEditHit hit =
         NvxListBoxEditHitFixed(point, GetItemHeight(0), count, top, m_nCheckWidth, m_bShowCheckboxes != FALSE);
     inCheck = hit.inCheck ? TRUE : FALSE;
@@ -369,6 +372,10 @@ void CNvxListBoxEdit::PreMeasureItem(MEASUREITEMSTRUCT* measureItem) {
   const int minimum = CalcMinimumItemHeight();
   copy.itemWidth = static_cast<UINT>(-1);
   copy.itemHeight = static_cast<UINT>(minimum);
+  if (GetStyle() & kLbsOwnerDrawVariable) {
+    const LRESULT data = DefWindowProc(LB_GETITEMDATA, static_cast<WPARAM>(copy.itemID), 0);
+    copy.itemData = data == LB_ERR ? 0 : static_cast<std::uintptr_t>(data);
+  }
   MeasureItem(&copy);
   measureItem->itemHeight = std::max<UINT>(copy.itemHeight, static_cast<UINT>(minimum));
   measureItem->itemWidth = copy.itemWidth;
@@ -524,6 +531,14 @@ LRESULT CNvxListBoxEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     case LB_FINDSTRINGEXACT:
       if (!(style & (LBS_HASSTRINGS | LBS_SORT))) return SearchItemData(wParam, lParam);
       break;
+    case WM_SETFONT: {
+      // The font the list box takes (wParam), then the item height that shows it whole.
+      const LRESULT result = CListBox::WindowProc(message, wParam, lParam);
+      if (QWidget* list = widget(); list && wParam) list->setFont(reinterpret_cast<HFONT>(wParam)->font);
+      UpdateItemHeight();
+      (void)result;
+      return 0;
+    }
     case LB_SETITEMHEIGHT: {
       const int minimum = CalcMinimumItemHeight();
       const int wanted = static_cast<int>(LOWORD(static_cast<std::uintptr_t>(lParam)));

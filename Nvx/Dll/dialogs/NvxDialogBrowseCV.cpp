@@ -75,8 +75,10 @@ CDriveViewDialogBrowse::CDriveViewDialogBrowse(CNvxDialogBrowseCV* dialog, long 
   SetSuppress(SuppressSelected, FALSE);
 }
 
+// The drive view's paths are the name space's; the dialog's fields and results are GBK. A
+// folder whose name GBK cannot hold empties the location, which then refuses OK.
 void CDriveViewDialogBrowse::OnSelectItem(HTREEITEM hNew, long, HTREEITEM, long, UINT) {
-  if (m_pDialog && hNew) m_pDialog->OnSelectItem(GetPathFromItem(hNew));
+  if (m_pDialog && hNew) m_pDialog->OnSelectItem(NvxGbkPathOfShellPath(GetPathFromItem(hNew)).value_or(CString()));
 }
 
 CNvxDialogBrowseCV::CNvxDialogBrowseCV()
@@ -155,7 +157,8 @@ bool CNvxDialogBrowseCV::OnInitDialog() {
   if (!m_strLocationLabel.empty())
     SetDlgItemText(IDC_LOCATION_LABEL, platform::text::fromGbk(m_strLocationLabel));
   ArrangeControls();
-  m_pDriveView->ExpandPath(m_strInitialPath, TRUE);
+  if (const std::optional<std::string> initial = NvxShellPathOfGbkPath(m_strInitialPath))
+    m_pDriveView->ExpandPath(*initial, TRUE);
   m_pDriveView->setFocus();
   return true;
 }

@@ -203,6 +203,7 @@ std::string FallbackTypeName(const ITEM_DATA& item) {
   if (item.bFolder)
     return LibraryText(item.bFileSystem && !BeginsVirtual(item.strPath) ? kFileFolderId : kSystemFolderId);
   if (item.bLink) return LibraryText(kShortcutId);
+  if (item.bFileSystem) return NvxShellHelper::GetFileTypeName(item.strParseName);
   return "";
 }
 

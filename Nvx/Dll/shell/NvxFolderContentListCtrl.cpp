@@ -191,18 +191,21 @@ int CNvxFolderContentListCtrl::HitTest(const QPoint& ptClient) const {
   return index.isValid() ? index.row() : -1;
 }
 
+// One range for all rows: the selection model takes it in one step, whatever the count.
 void CNvxFolderContentListCtrl::SelectAllItems(BOOL bSelect) {
   if (!m_pModel || !m_pSelection) return;
+  const int count = GetItemCount();
+  if (count == 0) return;
+  const bool changes = bSelect ? m_pSelection->selectedRows(0).size() < count : m_pSelection->hasSelection();
+  if (!changes) return;
   m_bSelectingAll = TRUE;
-  int changed = 0;
-  for (int item = 0; item < GetItemCount(); ++item) {
-    const bool selected = GetItemState(item, LVIS_SELECTED) != 0;
-    if (selected == (bSelect != FALSE)) continue;
-    SetItemState(item, bSelect ? LVIS_SELECTED : 0, LVIS_SELECTED);
-    ++changed;
-  }
+  if (bSelect)
+    m_pSelection->select(QItemSelection(m_pModel->index(0, 0), m_pModel->index(count - 1, 0)),
+                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  else
+    m_pSelection->clearSelection();
   m_bSelectingAll = FALSE;
-  if (changed > 0) NotifySelection();
+  NotifySelection();
 }
 
 void CNvxFolderContentListCtrl::OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
@@ -225,10 +228,11 @@ BOOL CNvxFolderContentListCtrl::EditLabel(int item) {
   const QModelIndex index = m_pModel->index(item, 0);
   view->scrollTo(index);
   auto* edit = new QLineEdit(view->viewport());
-  edit->setText(QString::fromStdString(m_pOwner->GetScreenItemData(item).strDisplayName));
+  edit->setText(platform::text::fromFileName(m_pOwner->GetScreenItemData(item).strDisplayName));
   edit->setGeometry(view->visualRect(index));
   m_pLabelEdit = edit;
   m_nEditRecord = record;
+  m_strEditOriginal = edit->text();
   SubclassEditControl();
   edit->selectAll();
   edit->show();
@@ -259,7 +263,9 @@ void CNvxFolderContentListCtrl::ReleaseLabelEditor() {
 
 void CNvxFolderContentListCtrl::EndLabelEdit(BOOL bAccept) {
   if (!m_pLabelEdit) return;
-  const std::string text = m_pLabelEdit->text().toStdString();
+  const QString typed = m_pLabelEdit->text();
+  const std::string text = platform::text::toFileName(typed);
+  const bool unchanged = typed == m_strEditOriginal;
   const int record = m_nEditRecord;
   ReleaseLabelEditor();
   m_pLabelEdit->hide();
@@ -267,8 +273,8 @@ void CNvxFolderContentListCtrl::EndLabelEdit(BOOL bAccept) {
   m_pLabelEdit = nullptr;
   m_nEditRecord = -1;
   CurrentView()->setFocus();
-  // Cancelled, or no text: the old label stays and nothing is renamed.
-  if (!bAccept || text.empty() || !m_pOwner) return;
+  // Cancelled, no text or the label as it was: the old name stays and nothing is renamed.
+  if (!bAccept || text.empty() || unchanged || !m_pOwner) return;
   m_pOwner->RenameItem(record, text);
 }
 

@@ -104,6 +104,7 @@ class NVX_API CNvxFolderContentListCtrl : public QWidget {
   std::unique_ptr<CNvxEditString> m_pEditLabel;
   std::unique_ptr<CNvxSubclassWnd> m_pLabelKeys;
   int m_nEditRecord = -1;
+  QString m_strEditOriginal;  // the label as the edit began
   DWORD m_dwStyle = LVS_REPORT | LVS_SHOWSELALWAYS;
   BOOL m_bSelectingAll = FALSE;
 };

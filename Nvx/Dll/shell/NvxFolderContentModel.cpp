@@ -86,6 +86,37 @@ void CNvxFolderContentModel::SortItems(const std::function<int(int, int)>& compa
   emit layoutChanged();
 }
 
+void CNvxFolderContentModel::RecordChanged(int record) {
+  const auto at = std::find(m_rows.begin(), m_rows.end(), record);
+  if (at == m_rows.end()) return;
+  const int row = static_cast<int>(at - m_rows.begin());
+  emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+}
+
+void CNvxFolderContentModel::RecordAppended() {
+  if (!m_pItems || m_rows.size() >= m_pItems->size()) return;
+  const int row = static_cast<int>(m_rows.size());
+  beginInsertRows(QModelIndex(), row, row);
+  m_rows.push_back(static_cast<int>(m_pItems->size()) - 1);
+  endInsertRows();
+}
+
+void CNvxFolderContentModel::BeginRemoveRecord(int record) {
+  const auto at = std::find(m_rows.begin(), m_rows.end(), record);
+  if (at == m_rows.end()) return;
+  const int row = static_cast<int>(at - m_rows.begin());
+  beginRemoveRows(QModelIndex(), row, row);
+}
+
+void CNvxFolderContentModel::EndRemoveRecord(int record) {
+  const auto at = std::find(m_rows.begin(), m_rows.end(), record);
+  if (at == m_rows.end()) return;
+  m_rows.erase(at);
+  for (int& other : m_rows)
+    if (other > record) --other;
+  endRemoveRows();
+}
+
 int CNvxFolderContentModel::RecordOfRow(int row) const {
   return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[row] : -1;
 }

@@ -43,6 +43,14 @@ class NVX_API CNvxFolderContentModel : public QAbstractTableModel {
   }
   // The record index of a row; -1 outside.
   int RecordOfRow(int row) const;
+  // One record's texts changed: its row is drawn again.
+  void RecordChanged(int record);
+  // A record was appended to the items: its row goes last.
+  void RecordAppended();
+  // The record is about to leave the items (the records behind it move up by one): Begin
+  // before it is erased, End after.
+  void BeginRemoveRecord(int record);
+  void EndRemoveRecord(int record);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

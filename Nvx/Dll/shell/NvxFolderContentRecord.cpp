@@ -15,7 +15,9 @@ BOOL FindDataOfNative(const std::string& nativePath, const std::string& name,
                       platform::fs::WIN32_FIND_DATAA& findData) {
   findData = platform::fs::WIN32_FIND_DATAA{};
   struct stat st {};
-  if (nativePath.empty() || ::stat(nativePath.c_str(), &st) != 0) return FALSE;
+  // A link that leads nowhere (dangling, or a loop) shows its own data.
+  if (nativePath.empty() || (::stat(nativePath.c_str(), &st) != 0 && ::lstat(nativePath.c_str(), &st) != 0))
+    return FALSE;
   const bool bDirectory = S_ISDIR(st.st_mode);
   findData.dwFileAttributes = AttributesOfEntry(nativePath, name, bDirectory);
   findData.ftLastWriteTime = platform::fs::fileTimeOf(st.st_mtime);

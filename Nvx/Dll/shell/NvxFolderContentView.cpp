@@ -21,6 +21,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CNvxFolderContentView, CNvxView)
 
@@ -29,6 +30,10 @@ int CNvxFolderContentView::s_nIconIndexDummy = 0;
 namespace {
 
 constexpr UINT kNoSortColumn = static_cast<UINT>(-1);
+// The watcher's notices of a burst of changes are taken together this long after the first.
+constexpr int kChangeGatherMs = 100;
+// More changed names than half the entries and these few read the folder again.
+constexpr std::size_t kChangedNamesRead = 64;
 // Guards Refresh against re-entry across all views (they live on one thread).
 bool s_bRefreshing = false;
 
@@ -63,6 +68,10 @@ CNvxFolderContentView::CNvxFolderContentView(QWidget* parent, ListFactory factor
     return {};
   });
   m_pListCtrl->SetModel(m_pModel);
+  m_pChangeTimer = new QTimer(this);
+  m_pChangeTimer->setSingleShot(true);
+  m_pChangeTimer->setInterval(kChangeGatherMs);
+  QObject::connect(m_pChangeTimer, &QTimer::timeout, this, [this] { ApplyFolderChanges(); });
 }
 
 CNvxFolderContentView::~CNvxFolderContentView() {
@@ -197,8 +206,9 @@ void CNvxFolderContentView::OnDestroy() {
 
 LRESULT CNvxFolderContentView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NVX_FOLDER_CONTENT_CHANGED) {
-    // A notice of an earlier watcher (another folder) is stale.
-    if (wParam == m_nWatchGeneration) Refresh();
+    // A notice of an earlier watcher (another folder) is stale; the rest of a burst of
+    // changes is gathered by the watcher meanwhile.
+    if (wParam == m_nWatchGeneration && !m_pChangeTimer->isActive()) m_pChangeTimer->start();
     return 0;
   }
   if (message == WM_COMMAND) {
@@ -484,11 +494,8 @@ BOOL CNvxFolderContentView::GetIcons(int record, int& image) {
       image = entry.nImage;
       return TRUE;
     }
-  const ITEM_DATA& data = m_vecItems[static_cast<std::size_t>(record)];
-  const QIcon fallback =
-      style()->standardIcon(data.bFolder ? QStyle::SP_DirIcon : (data.bDriveRoot ? QStyle::SP_DriveHDIcon : QStyle::SP_FileIcon));
   image = ImageCount();
-  m_images.push_back(QIcon::fromTheme(QString::fromStdString(name), fallback));
+  m_images.push_back(NvxShellIcon(name));
   m_vecIconCache.push_back({name, 0, image});
   return TRUE;
 }
@@ -553,4 +560,72 @@ void CNvxFolderContentView::CreateMonitoringThread() {
   m_watcher.Start({native}, platform::ui::windowHandle(this), WM_NVX_FOLDER_CONTENT_CHANGED, m_nWatchGeneration);
 }
 
-void CNvxFolderContentView::KillMonitoringThread() { m_watcher.Stop(); }
+void CNvxFolderContentView::KillMonitoringThread() {
+  m_watcher.Stop();
+  m_pChangeTimer->stop();
+}
+
+void CNvxFolderContentView::ApplyFolderChanges() {
+  if (!m_watcher.IsRunning()) return;
+  // A label being edited holds the changes back (its row must stay where it is).
+  if (m_pListCtrl->IsEditing() || m_bDeleting || s_bRefreshing) {
+    m_pChangeTimer->start();
+    return;
+  }
+  bool everything = false;
+  const std::vector<std::string> names = m_watcher.TakeChanges(everything);
+  const bool plainFolder = m_folder && m_folder->bFileSystem && !m_folder->bDesktop;
+  if (everything || !plainFolder || names.size() > m_vecItems.size() / 2 + kChangedNamesRead)
+    Refresh();
+  else if (!names.empty())
+    UpdateEntries(names);
+}
+
+void CNvxFolderContentView::UpdateEntries(const std::vector<std::string>& names) {
+  std::unordered_map<std::string, int> recordOfName;
+  for (int record = 0; record < static_cast<int>(m_vecItems.size()); ++record)
+    recordOfName.emplace(m_vecItems[static_cast<std::size_t>(record)].strParseName, record);
+  std::vector<int> removed;
+  bool appended = false;
+  for (const std::string& name : names) {
+    const auto known = recordOfName.find(name);
+    const std::optional<NvxShellItem> entry = NvxShellFolderEntry(*m_folder, name, m_dwEnumFlags);
+    ITEM_DATA data;
+    const bool shown = entry && SetupItemData(*entry, data) && NvxFolderContent::PassesFilters(m_vecFilters, data) &&
+                       OnEntryInserting(data);
+    if (known != recordOfName.end()) {
+      const int record = known->second;
+      if (!shown) {
+        removed.push_back(record);
+        continue;
+      }
+      m_vecItems[static_cast<std::size_t>(record)] = data;
+      m_vecShellItems[static_cast<std::size_t>(record)] = *entry;
+      InsertOneItem(record);
+      m_pModel->RecordChanged(record);
+    } else if (shown) {
+      m_vecItems.push_back(data);
+      m_vecShellItems.push_back(*entry);
+      const int record = static_cast<int>(m_vecItems.size()) - 1;
+      recordOfName.emplace(name, record);
+      InsertOneItem(record);
+      m_pModel->RecordAppended();
+      appended = true;
+    }
+  }
+  // From the back, so the records still to go keep their numbers.
+  std::sort(removed.rbegin(), removed.rend());
+  for (int record : removed) RemoveRecord(record);
+  if (appended && m_nSortColumn != kNoSortColumn) SortList();
+}
+
+void CNvxFolderContentView::RemoveRecord(int record) {
+  const auto at = static_cast<std::ptrdiff_t>(record);
+  m_pModel->BeginRemoveRecord(record);
+  m_vecItems.erase(m_vecItems.begin() + at);
+  m_vecShellItems.erase(m_vecShellItems.begin() + at);
+  if (record < static_cast<int>(m_vecImageOfRecord.size())) m_vecImageOfRecord.erase(m_vecImageOfRecord.begin() + at);
+  if (record < static_cast<int>(m_vecOverlayOfRecord.size()))
+    m_vecOverlayOfRecord.erase(m_vecOverlayOfRecord.begin() + at);
+  m_pModel->EndRemoveRecord(record);
+}

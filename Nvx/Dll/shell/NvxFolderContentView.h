@@ -19,6 +19,7 @@
 
 #include <QIcon>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -212,6 +213,12 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   static std::string String(UINT id);
   // Asks, deletes the paths and refreshes once; the watcher is stopped meanwhile.
   void DeletePaths(const std::vector<std::string>& paths, BOOL bAllowUndo);
+  // The watcher's gathered changes, a short while after the first notice of a burst: the
+  // rows of the changed names are brought up to date (added, redrawn, removed); a change of
+  // the folder itself, or a flood of names, reads the folder again.
+  void ApplyFolderChanges();
+  void UpdateEntries(const std::vector<std::string>& names);
+  void RemoveRecord(int record);
 
   CNvxFolderContentListCtrl* m_pListCtrl = nullptr;
   NvxFolderContent::CNvxFolderContentModel* m_pModel = nullptr;
@@ -243,6 +250,7 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   std::vector<ICON_CACHE_ENTRY> m_vecIconCache;
   CNvxFolderWatcher m_watcher{TRUE};
   WPARAM m_nWatchGeneration = 0;
+  QTimer* m_pChangeTimer = nullptr;
   std::vector<QPointer<QWidget>> m_vecNotifyWnds;
   BOOL m_bWindowCreated = FALSE;
   BOOL m_bDestroyed = FALSE;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +16,9 @@ constexpr std::uint32_t kWatchMask =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
 // Written files are reported when closed: one notice per write, not one per block.
 constexpr std::uint32_t kContentMask = IN_ATTRIB | IN_CLOSE_WRITE;
+
+// More changed names than this are read as a whole folder again.
+constexpr std::size_t kMaxChangedNames = 4096;
 
 void closeFd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -48,6 +52,9 @@ BOOL CNvxFolderWatcher::Start(const std::vector<std::string>& folders, HWND targ
   m_inotifyFd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (m_inotifyFd < 0) return FALSE;
   m_watches.clear();
+  m_changed.clear();
+  m_bEverything = false;
+  m_bNoticePending = false;
   bool any = false;
   for (const std::string& folder : folders) any = AddWatchLocked(folder) || any;
   // A fresh stop event for every start: a signalled one from the last Stop would end
@@ -60,6 +67,19 @@ BOOL CNvxFolderWatcher::Start(const std::vector<std::string>& folders, HWND targ
   }
   m_thread = std::thread(&CNvxFolderWatcher::Run, this, m_inotifyFd, m_stopFd, target, message, wParam);
   return TRUE;
+}
+
+void CNvxFolderWatcher::NoteChange(const inotify_event& event) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_bEverything) return;
+  const std::size_t length = event.len ? ::strnlen(event.name, event.len) : 0;
+  if ((event.mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_MOVE_SELF)) || length == 0 ||
+      m_changed.size() >= kMaxChangedNames) {
+    m_bEverything = true;
+    m_changed.clear();
+    return;
+  }
+  m_changed.insert(std::string(event.name, length));
 }
 
 BOOL CNvxFolderWatcher::AddFolder(const std::string& folder) {
@@ -75,6 +95,16 @@ std::vector<std::string> CNvxFolderWatcher::Folders() const {
   std::vector<std::string> folders;
   for (const auto& [wd, folder] : m_watches) folders.push_back(folder);
   return folders;
+}
+
+std::vector<std::string> CNvxFolderWatcher::TakeChanges(bool& everything) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  everything = m_bEverything;
+  std::vector<std::string> names(m_changed.begin(), m_changed.end());
+  m_changed.clear();
+  m_bEverything = false;
+  m_bNoticePending = false;
+  return names;
 }
 
 void CNvxFolderWatcher::Stop() {
@@ -109,10 +139,19 @@ void CNvxFolderWatcher::Run(int inotifyFd, int stopFd, HWND target, UINT message
       if (length <= 0) break;
       for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= length;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        if (m_bFilesToo ? NvxIsFolderContentChange(event->mask) : NvxIsFolderNameChange(event->mask)) changed = true;
+        if (m_bFilesToo ? NvxIsFolderContentChange(event->mask) : NvxIsFolderNameChange(event->mask)) {
+          changed = true;
+          if (m_bFilesToo) NoteChange(*event);
+        }
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
     }
-    if (changed) platform::ui::PostMessage(target, message, wParam, 0);
+    if (!changed) continue;
+    if (m_bFilesToo) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_bNoticePending) continue;
+      m_bNoticePending = true;
+    }
+    platform::ui::PostMessage(target, message, wParam, 0);
   }
 }

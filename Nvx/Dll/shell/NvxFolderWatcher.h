@@ -7,12 +7,15 @@
 // after Stop runs until it is stopped again; Stop signals the thread and joins it.
 // Folders may be added while the thread runs (the folders a view has read). A watcher
 // made with bFilesToo reports every change of a folder's contents instead: entries made,
-// removed or renamed, attributes changed, files written and closed.
+// removed or renamed, attributes changed, files written and closed; it gathers the names
+// that changed and posts one message until the window takes them (TakeChanges), so a burst
+// of writes is one notice.
 
 #include "Nvx/Dll/NvxResource.h"
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -40,17 +43,26 @@ class NVX_API CNvxFolderWatcher {
   BOOL AddFolder(const std::string& folder);
   // The folders watched now.
   std::vector<std::string> Folders() const;
+  // A content watcher's changes since the last call: the names of the entries that changed
+  // (made, removed, renamed, written) and whether the whole folder is to be read again (the
+  // folder itself changed, the kernel's queue overflowed, or too many names came). The next
+  // change after this call posts a new message.
+  std::vector<std::string> TakeChanges(bool& everything);
   void Stop();
   BOOL IsRunning() const { return m_thread.joinable(); }
 
  private:
   void Run(int inotifyFd, int stopFd, HWND target, UINT message, WPARAM wParam);
   BOOL AddWatchLocked(const std::string& folder);
+  void NoteChange(const inotify_event& event);
 
   const BOOL m_bFilesToo;
   mutable std::mutex m_mutex;
   int m_inotifyFd = -1;
   int m_stopFd = -1;
   std::map<int, std::string> m_watches;
+  std::set<std::string> m_changed;
+  bool m_bEverything = false;
+  bool m_bNoticePending = false;
   std::thread m_thread;
 };

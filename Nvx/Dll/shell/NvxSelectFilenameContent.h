@@ -3,12 +3,15 @@
 // patterns, the selection and the notices (WM_NVX_FOLDER_CONTENT_SELECTIONCHANGED and
 // WM_NVX_FOLDER_CONTENT_ENTRY_SELECTED sent to the windows registered with
 // AddItemNotification). The folder content view implements it; the dialog makes its list
-// through a factory, so a program or a test can give it another.
+// through a factory, so a program or a test can give it another. Its texts are the name
+// space's (UTF-8 paths and names, as the folder tree's); the dialog turns a name into GBK
+// only where it becomes a result.
 
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/NvxString.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameStyles.h"
 
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -18,8 +21,8 @@ class NVX_API INvxSelectFilenameContent {
   // One selected entry of the list.
   struct ITEM {
     BOOL bFolder = FALSE;
-    CString strParseName;    // in-folder parsing name; "::{" begins a virtual item
-    CString strDisplayName;  // the name shown
+    std::string strParseName;    // in-folder parsing name; "::{" begins a virtual item
+    std::string strDisplayName;  // the name shown
   };
 
   virtual ~INvxSelectFilenameContent() = default;
@@ -32,9 +35,10 @@ class NVX_API INvxSelectFilenameContent {
   virtual void SetOptions(const NVX_SELECT_FILENAME_STYLES& styles, BOOL multipleSelection) = 0;
   // Lists the folder of that name-space path (a drive-letter path, or "::{MyComputer}" and
   // the like); filePath is its file-system path ("" for a virtual folder).
-  virtual void SetFolder(const CString& filePath, const CString& parsePath, BOOL myComputer, BOOL monitored) = 0;
+  virtual void SetFolder(const std::string& filePath, const std::string& parsePath, BOOL myComputer,
+                         BOOL monitored) = 0;
   virtual void SetFilter(const std::vector<NvxShellHelper::FILTER>& patterns) = 0;
   virtual void Refresh() = 0;
   virtual std::vector<ITEM> GetSelectedItems() = 0;
-  virtual void SelectItem(const CString& name) = 0;
+  virtual void SelectItem(const std::string& name) = 0;
 };

@@ -1,9 +1,5 @@
 #include "Nvx/Dll/shell/NvxSelectFilenameContentView.h"
 
-#include "platform/text/qt/QtText.h"
-
-#include <QString>
-
 void CNvxSelectFilenameContentView::SetOptions(const NVX_SELECT_FILENAME_STYLES& styles, BOOL multipleSelection) {
   SetAddSelectToContextMenu(TRUE);
   SetShowRecycleBin(FALSE);
@@ -19,8 +15,8 @@ void CNvxSelectFilenameContentView::SetOptions(const NVX_SELECT_FILENAME_STYLES&
   SetMultilineSelection(multipleSelection);
 }
 
-void CNvxSelectFilenameContentView::SetFolder(const CString& filePath, const CString& parsePath, BOOL myComputer,
-                                              BOOL monitored) {
+void CNvxSelectFilenameContentView::SetFolder(const std::string& filePath, const std::string& parsePath,
+                                              BOOL myComputer, BOOL monitored) {
   CNvxFolderContentView::SetFolder(NvxShellItemOfPath(parsePath), filePath, myComputer, monitored);
 }
 
@@ -29,11 +25,8 @@ std::vector<INvxSelectFilenameContent::ITEM> CNvxSelectFilenameContentView::GetS
   CNvxFolderContentView::GetSelectedItems(records);
   std::vector<ITEM> items;
   for (const ITEM_DATA& record : records)
-    items.push_back({record.bFolder, platform::text::toGbk(QString::fromStdString(record.strParseName)),
-                     platform::text::toGbk(QString::fromStdString(GetDisplayName(record)))});
+    items.push_back({record.bFolder, record.strParseName, GetDisplayName(record)});
   return items;
 }
 
-void CNvxSelectFilenameContentView::SelectItem(const CString& name) {
-  CNvxFolderContentView::SelectItem(platform::text::fromGbk(name).toStdString().c_str());
-}
+void CNvxSelectFilenameContentView::SelectItem(const std::string& name) { CNvxFolderContentView::SelectItem(name.c_str()); }

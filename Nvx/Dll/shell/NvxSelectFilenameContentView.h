@@ -1,8 +1,7 @@
 #pragma once
 // CNvxSelectFilenameContentView: the folder content view as the file-name dialog's content
 // list: the dialog's options (the Select entry on, no Recycle Bin, only drives in My
-// Computer), folders by name-space path, and the selection as GBK names (the view's texts
-// are UTF-8).
+// Computer), folders by name-space path, and the selection in the view's own UTF-8 texts.
 
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameContent.h"
@@ -16,7 +15,7 @@ class NVX_API CNvxSelectFilenameContentView : public CNvxFolderContentView, publ
   void AddItemNotification(HWND window) override { CNvxFolderContentView::AddItemNotification(window); }
   void SetOptions(const NVX_SELECT_FILENAME_STYLES& styles, BOOL multipleSelection) override;
   using CNvxFolderContentView::SetFolder;
-  void SetFolder(const CString& filePath, const CString& parsePath, BOOL myComputer, BOOL monitored) override;
+  void SetFolder(const std::string& filePath, const std::string& parsePath, BOOL myComputer, BOOL monitored) override;
   void SetFilter(const std::vector<NvxShellHelper::FILTER>& patterns) override {
     CNvxFolderContentView::SetFilter(patterns);
   }
@@ -24,5 +23,5 @@ class NVX_API CNvxSelectFilenameContentView : public CNvxFolderContentView, publ
   using CNvxFolderContentView::GetSelectedItems;
   std::vector<ITEM> GetSelectedItems() override;
   using CNvxFolderContentView::SelectItem;
-  void SelectItem(const CString& name) override;
+  void SelectItem(const std::string& name) override;
 };

@@ -316,6 +316,7 @@ void CNvxSelectFilenameDlgCV::InitializeTreeCtrlFolders() {
   tree->SetShowDrivesCdrom(m_aStyles.bShowDrivesCdrom);
   tree->SetShowDrivesRamdisk(m_aStyles.bShowDrivesRamdisk);
   m_comboFolder->EnsureTreeCtrlWindowCreated();
+  // The options and the profile hold the folder in the tree's own form (a folder-tree path).
   if (!m_aStyles.strFolder.empty())
     tree->SetFolderPath(m_aStyles.strFolder);
   else if (HTREEITEM root = tree->GetRootItem())
@@ -334,7 +335,11 @@ void CNvxSelectFilenameDlgCV::SnapToLargestChildDialog(const CRect& rect) {
     for (UINT id : {static_cast<UINT>(IDC_TOOLBAR), static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL)})
       if (QWidget* control = GetDlgItem(static_cast<int>(id))) control->move(control->x() + w, control->y());
   }
-  resize(width() + w, height() + dh);
+  // The template's size is the window's least size so far: a smaller child area (none at
+  // all, when there are no child dialogs) takes its room away.
+  const QSize target(width() + w, height() + dh);
+  setMinimumSize(minimumWidth() + w, std::max(0, minimumHeight() + dh));
+  resize(target);
   for (UINT i = 0; i < GetChildDialogCount(); ++i)
     if (CDialog* child = ChildDialog(i, FALSE)) child->setGeometry(area.left, area.top, rect.Width(), rect.Height());
 }
@@ -447,12 +452,12 @@ BOOL CNvxSelectFilenameDlgCV::IsCommandEnabled(UINT id) const {
 LRESULT CNvxSelectFilenameDlgCV::OnTreeCtrlFolderSelectionChanged() {
   CNvxTreeCtrlFolders* tree = GetTree();
   if (!tree) return 0;
-  const CString filePath = tree->GetFilePath();
+  const std::string filePath = tree->GetFilePath();
   BOOL myComputer = FALSE, monitored = FALSE;
   tree->GetFolder(&myComputer, &monitored);
   const CNvxTreeCtrlFolders::ITEM_DATA* item = tree->GetFolderItemData();
-  if (m_pContentView) m_pContentView->SetFolder(filePath, item ? item->strPath : CString(), myComputer, monitored);
-  SetDlgItemText(IDC_PATH, Ui(filePath.empty() ? tree->GetFolderDisplayName() : filePath));
+  if (m_pContentView) m_pContentView->SetFolder(filePath, item ? item->strPath : std::string(), myComputer, monitored);
+  SetDlgItemText(IDC_PATH, QString::fromStdString(filePath.empty() ? tree->GetFolderDisplayName() : filePath));
   m_aHistory.push_back(tree->GetFolderPath());
   m_bBackEnabled = m_aHistory.size() > 1;
   OnStateChanged();
@@ -504,7 +509,12 @@ void CNvxSelectFilenameDlgCV::OnCreateFolder() {
   CNvxTreeCtrlFolders* tree = GetTree();
   const CNvxTreeCtrlFolders::ITEM_DATA* item = tree ? tree->GetFolderItemData() : nullptr;
   if (!item || item->strPath.empty() || NvxShellHelper::IsVirtualPath(item->strPath)) return;
-  CString base = item->strPath;
+  const std::optional<CString> folder = NvxGbkPathOfShellPath(item->strPath);
+  if (!folder) {
+    QApplication::beep();
+    return;
+  }
+  CString base = *folder;
   NvxEnsureTrailingBackslash(base);
   base += m_strNewFolderName;
   CString candidate = base;
@@ -564,12 +574,16 @@ LRESULT CNvxSelectFilenameDlgCV::OnFolderContentSelectionChanged(WPARAM, LPARAM)
   const auto isFile = [](const INvxSelectFilenameContent::ITEM& item) {
     return !item.bFolder && !NvxShellHelper::IsVirtualPath(item.strParseName);
   };
+  // A name GBK cannot hold can be no result: it never reaches the field.
   if (items.size() == 1) {
-    if (isFile(items.front())) m_editFilename.SetString(items.front().strDisplayName);
+    if (isFile(items.front()))
+      if (const std::optional<CString> name = NvxGbkPathOfShellPath(items.front().strDisplayName))
+        m_editFilename.SetString(*name);
   } else {
     std::vector<CString> names;
     for (const INvxSelectFilenameContent::ITEM& item : items)
-      if (isFile(item)) names.push_back(item.strDisplayName);
+      if (isFile(item))
+        if (const std::optional<CString> name = NvxGbkPathOfShellPath(item.strDisplayName)) names.push_back(*name);
     const CString text = NvxQuotedSelectionText(names);
     if (!text.empty()) m_editFilename.SetString(text);
   }

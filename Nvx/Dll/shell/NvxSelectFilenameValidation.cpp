@@ -62,7 +62,7 @@ CWnd* CNvxSelectFilenameDlgCV::ValidateAllDlgCtrls(int mode, int command, unsign
   if (m_bOpenFolder) return nullptr;
   if (!GetManualEnteredFilter().empty()) return nullptr;
   if (CWnd* failed = ValidateFolder(mode, command, errorId, message)) return failed;
-  m_strFolder = GetTree() ? GetTree()->GetFilePath() : CString();
+  m_strFolder = GetTree() ? NvxGbkPathOfShellPath(GetTree()->GetFilePath()).value_or(CString()) : CString();
   if (CWnd* failed = ValidateFilenames(mode, command, errorId, message)) {
     ClearResult();
     return failed;
@@ -95,9 +95,12 @@ CWnd* CNvxSelectFilenameDlgCV::ValidateAllDlgCtrls(int mode, int command, unsign
   return nullptr;
 }
 
+// A virtual folder has no path; a folder whose name GBK cannot hold has none the caller
+// could take.
 CWnd* CNvxSelectFilenameDlgCV::ValidateFolder(int, int, unsigned long&, CString& text) {
-  const CString path = GetTree() ? GetTree()->GetFilePath() : CString();
-  if (!path.empty()) return nullptr;
+  const std::optional<CString> path =
+      GetTree() ? NvxGbkPathOfShellPath(GetTree()->GetFilePath()) : std::optional<CString>();
+  if (path && !path->empty()) return nullptr;
   text = LibraryString(m_aStyles.bOpen ? kCannotOpen : kCannotSave);
   return m_pFolderWnd;
 }
@@ -153,9 +156,11 @@ void CNvxSelectFilenameDlgCV::DereferenceLinks(CString folder, std::vector<CStri
   NvxEnsureTrailingBackslash(folder);
   for (CString& name : names) {
     const CString full = folder + name;
-    CString target;
-    if (EndsWithLnk(name) || IsSymbolicLink(full)) target = NvxShellHelper::ResolveShortcut(full);
-    name = target.empty() ? full : target;
+    std::optional<CString> target;
+    if (EndsWithLnk(name) || IsSymbolicLink(full))
+      if (const std::optional<std::string> shortcut = NvxShellPathOfGbkPath(full))
+        target = NvxGbkPathOfShellPath(NvxShellHelper::ResolveShortcut(*shortcut));
+    name = target && !target->empty() ? *target : full;
   }
 }
 

@@ -15,7 +15,30 @@ std::filesystem::file_type typeOf(const std::filesystem::directory_entry& entry)
   return entry.symlink_status(error).type();
 }
 
+void describe(NvxFolderEntry& entry, std::filesystem::file_type type) {
+  entry.bFolder = type == std::filesystem::file_type::directory;
+  entry.bLink = type == std::filesystem::file_type::symlink;
+  entry.bHidden = !entry.name.empty() && entry.name[0] == '.';
+}
+
+bool listed(const NvxFolderEntry& entry, bool bNonFolders, bool bHidden) {
+  return (entry.bFolder || bNonFolders) && (!entry.bHidden || bHidden);
+}
+
 }  // namespace
+
+std::optional<NvxFolderEntry> NvxFolderEntryOf(const std::string& native, const std::string& name, bool bNonFolders,
+                                               bool bHidden) {
+  if (native.empty() || !NvxIsPlainItemName(name) || name.find('\\') != std::string::npos) return std::nullopt;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(native + "/" + name, error);
+  if (error || !std::filesystem::exists(status)) return std::nullopt;
+  NvxFolderEntry entry;
+  entry.name = name;
+  describe(entry, status.type());
+  if (!listed(entry, bNonFolders, bHidden)) return std::nullopt;
+  return entry;
+}
 
 bool NvxIsRealFolder(const std::string& native) {
   std::error_code error;
@@ -41,11 +64,8 @@ std::optional<std::vector<NvxFolderEntry>> NvxListFolderEntries(const std::strin
     // A name holding a backslash would address another item in drive-letter form ("a\b"
     // is "b" in "a"): it is left out, so nothing can act on the wrong item through it.
     if (entry.name.find('\\') != std::string::npos) continue;
-    const std::filesystem::file_type type = typeOf(*at);
-    entry.bFolder = type == std::filesystem::file_type::directory;
-    entry.bLink = type == std::filesystem::file_type::symlink;
-    entry.bHidden = !entry.name.empty() && entry.name[0] == '.';
-    if ((entry.bFolder || bNonFolders) && (!entry.bHidden || bHidden)) entries.push_back(std::move(entry));
+    describe(entry, typeOf(*at));
+    if (listed(entry, bNonFolders, bHidden)) entries.push_back(std::move(entry));
   }
   return entries;
 }

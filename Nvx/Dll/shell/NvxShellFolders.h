@@ -26,6 +26,10 @@ NVX_API bool NvxIsSymbolicLink(const std::string& native);
 // Non-folders only with bNonFolders, hidden entries only with bHidden.
 NVX_API std::optional<std::vector<NvxFolderEntry>> NvxListFolderEntries(const std::string& native, bool bNonFolders,
                                                                         bool bHidden);
+// The entry name of the folder native as NvxListFolderEntries would list it now; nullopt
+// when it would not (gone, hidden, a file in a folder-only listing, a name with a backslash).
+NVX_API std::optional<NvxFolderEntry> NvxFolderEntryOf(const std::string& native, const std::string& name,
+                                                       bool bNonFolders, bool bHidden);
 // The names of the real folders in a folder, hidden ones included.
 NVX_API std::optional<std::vector<std::string>> NvxListFolders(const std::string& native);
 // Whether the folder holds a folder (or, with bNonFoldersToo, anything); hidden entries

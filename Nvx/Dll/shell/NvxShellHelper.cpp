@@ -1,5 +1,7 @@
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 
+#include "platform/text/Gbk.h"
+
 #include "Nvx/Dll/shell/NvxShellPaste.h"
 
 #include "Nvx/Dll/NvxMenuFunctions.h"
@@ -79,6 +81,12 @@ BOOL ConvertPathToFolderPath(const char* path, std::string& folderPath) {
   if (platform::fs::driveToNative(path).empty()) return FALSE;
   folderPath = std::string("\\") + kMyComputerParseName + "\\" + path;
   return TRUE;
+}
+
+std::string GetFileTypeName(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return "File";
+  return platform::text::asciiUpper(name.substr(dot + 1)) + " File";
 }
 
 std::string ResolveShortcut(const std::string& shortcutFile) {

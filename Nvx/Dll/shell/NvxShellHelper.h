@@ -50,6 +50,9 @@ NVX_API BOOL ConvertPathToFolderPath(const char* path, std::string& folderPath);
 // The target of a symbolic link (the whole chain followed) in drive-letter form; "" for a
 // file that is no link, a dangling link, or a target no drive holds.
 NVX_API std::string ResolveShortcut(const std::string& shortcutFile);
+// The type name the shell gives a file of no registered type: its extension in capitals
+// and " File" ("job.tesk": "TESK File"), "File" for a name without one.
+NVX_API std::string GetFileTypeName(const std::string& name);
 // Whether name matches the first n characters of pattern by the file finder's wildcard
 // rules (platform/fs), case folded. star and question say whether the pattern holds '*'
 // and '?'; with neither, the names are compared without regard to case.

@@ -1,6 +1,8 @@
 #include "Nvx/Dll/shell/NvxShellIcons.h"
 
+#include <QApplication>
 #include <QIcon>
+#include <QStyle>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
@@ -63,6 +65,25 @@ NvxShellIconNames NvxShellIconNamesOf(const NvxShellItem& item) {
       QMimeDatabase().mimeTypeForFile(QString::fromStdString(item.strParseName), QMimeDatabase::MatchExtension);
   const std::string name = type.iconName().toStdString();
   return {name, name};
+}
+
+QIcon NvxShellIcon(const std::string& themeName) {
+  static const struct {
+    const char* name;
+    QStyle::StandardPixmap picture;
+  } kBuiltIn[] = {
+      {"computer", QStyle::SP_ComputerIcon},          {"network-workgroup", QStyle::SP_DriveNetIcon},
+      {"folder-remote", QStyle::SP_DriveNetIcon},     {"user-trash", QStyle::SP_TrashIcon},
+      {"user-desktop", QStyle::SP_DesktopIcon},       {"folder-open", QStyle::SP_DirOpenIcon},
+      {"folder-documents", QStyle::SP_DirIcon},       {"folder", QStyle::SP_DirIcon},
+      {"drive-removable-media", QStyle::SP_DriveFDIcon}, {"media-optical", QStyle::SP_DriveCDIcon},
+      {"drive-harddisk", QStyle::SP_DriveHDIcon},
+  };
+  QStyle::StandardPixmap picture = QStyle::SP_FileIcon;
+  for (const auto& known : kBuiltIn)
+    if (themeName == known.name) picture = known.picture;
+  const QIcon fallback = QApplication::style() ? QApplication::style()->standardIcon(picture) : QIcon();
+  return themeName.empty() ? fallback : QIcon::fromTheme(QString::fromStdString(themeName), fallback);
 }
 
 QIcon NvxShellLinkOverlay() {

@@ -18,6 +18,9 @@ struct NvxShellIconNames {
 
 // The freedesktop.org icon names of an item.
 NVX_API NvxShellIconNames NvxShellIconNamesOf(const NvxShellItem& item);
+// The theme's icon of that name; without an icon theme (or one that lacks it) the style's
+// built-in picture of the same kind (computer, drives, folders, trash, desktop, file).
+NVX_API QIcon NvxShellIcon(const std::string& themeName);
 // The link overlay at 16 and 32 pixels: a bent arrow in a white box at the lower left
 // corner, transparent elsewhere (drawn over an icon as it is).
 NVX_API QIcon NvxShellLinkOverlay();

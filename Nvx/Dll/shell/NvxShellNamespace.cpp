@@ -138,6 +138,15 @@ NvxShellItem NvxShellFileSystemItem(const std::string& parentPath, const std::st
   return fileSystemItem(parentPath, entry, NvxShellDriveType(parentPath));
 }
 
+std::optional<NvxShellItem> NvxShellFolderEntry(const NvxShellItem& folder, const std::string& name, DWORD flags) {
+  if (folder.strPath.empty() || IsVirtualPath(folder.strPath) || !NvxIsPlainItemName(name)) return std::nullopt;
+  const std::optional<NvxFolderEntry> entry = NvxFolderEntryOf(platform::fs::driveToNative(folder.strPath), name,
+                                                               (flags & SHCONTF_NONFOLDERS) != 0,
+                                                               (flags & SHCONTF_INCLUDEHIDDEN) != 0);
+  if (!entry) return std::nullopt;
+  return fileSystemItem(folder.strPath, *entry, NvxShellDriveType(folder.strPath));
+}
+
 std::optional<std::vector<NvxShellItem>> NvxShellEnumerate(const NvxShellItem& folder, DWORD flags) {
   if (folder.bDesktop) {
     std::vector<NvxShellItem> items;

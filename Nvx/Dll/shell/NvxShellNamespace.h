@@ -43,6 +43,11 @@ NVX_API NvxShellItem NvxShellDesktop();
 NVX_API std::optional<std::vector<NvxShellItem>> NvxShellEnumerate(const NvxShellItem& folder, DWORD flags);
 // The item a file-system child of parentPath named name is now (after a rename).
 NVX_API NvxShellItem NvxShellFileSystemItem(const std::string& parentPath, const std::string& name);
+// The entry name of a file-system folder as its enumeration with flags would list it now;
+// nullopt when it would not (gone, hidden, a folder-only listing's file, a name that is no
+// plain item name).
+NVX_API std::optional<NvxShellItem> NvxShellFolderEntry(const NvxShellItem& folder, const std::string& name,
+                                                        DWORD flags);
 // The drive type of a drive-letter path's drive; DRIVE_UNKNOWN for another path.
 NVX_API int NvxShellDriveType(const std::string& path);
 // The native folder of an item's path; "" for virtual items.

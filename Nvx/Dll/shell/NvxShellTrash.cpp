@@ -5,7 +5,7 @@
 #include "platform/process/Clock.h"
 
 #include <QByteArray>
-#include <QUrl>
+#include <QByteArray>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -130,8 +130,9 @@ std::optional<std::string> NvxMoveToTrashIn(const std::string& native, const std
   const std::string base = absolute.filename().string();
   if (!NvxIsPlainItemName(base)) return std::nullopt;
   const std::string path = recordedPath(absolute.lexically_normal().string(), relativeTo);
+  // The path's own bytes, percent-encoded: a name that is no UTF-8 is recorded as it is.
   const std::string record = "[Trash Info]\nPath=" +
-                             QUrl::toPercentEncoding(QByteArray::fromStdString(path), "/").toStdString() +
+                             QByteArray::fromStdString(path).toPercentEncoding("/").toStdString() +
                              "\nDeletionDate=" + deletionDate() + "\n";
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     const std::string name = candidateName(base, attempt);

@@ -50,7 +50,7 @@ CNvxTreeCtrlFolders::CNvxTreeCtrlFolders(QWidget* parent) : QTreeView(parent) {
   NvxLoadString(NvxGetNvxResourceHandle(), kRefreshTextId, text);
   m_strRefresh = platform::text::gbkToUtf8(text);
   m_images.emplace_back();  // image 0: blank, for dummies and items without an icon
-  m_nDesktopIcon = AddImage(QIcon::fromTheme("user-desktop"));
+  m_nDesktopIcon = AddImage(NvxShellIcon("user-desktop"));
   QObject::connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { OnUserExpanded(index, true); });
   QObject::connect(this, &QTreeView::collapsed, this,
                    [this](const QModelIndex& index) { OnUserExpanded(index, false); });
@@ -480,8 +480,8 @@ BOOL CNvxTreeCtrlFolders::GetIcons(const ITEM_DATA& item, ICON_INDEX& icons) {
     icons = cached->second;
     return TRUE;
   }
-  icons.nNormal = AddImage(QIcon::fromTheme(QString::fromStdString(names.closed)));
-  if (names.open != names.closed) icons.nSelected = AddImage(QIcon::fromTheme(QString::fromStdString(names.open)));
+  icons.nNormal = AddImage(NvxShellIcon(names.closed));
+  if (names.open != names.closed) icons.nSelected = AddImage(NvxShellIcon(names.open));
   m_iconCache[names.closed] = icons;
   return TRUE;
 }

@@ -11,6 +11,7 @@
 #include "Nvx/Dll/shell/NvxShellMenuHelp.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Wnd.h"
@@ -88,7 +89,7 @@ BOOL CNvxTreeCtrlFolders::EditLabel(HTREEITEM hItem) {
   EndLabelEdit(FALSE);
   scrollTo(ViewIndex(hItem));
   auto* edit = new LabelEdit(this);
-  edit->setText(QString::fromStdString(m_items.GetItemText(hItem)));
+  edit->setText(platform::text::fromFileName(m_items.GetItemText(hItem)));
   edit->setGeometry(visualRect(ViewIndex(hItem)));
   edit->selectAll();
   edit->show();
@@ -100,7 +101,8 @@ BOOL CNvxTreeCtrlFolders::EditLabel(HTREEITEM hItem) {
 
 void CNvxTreeCtrlFolders::EndLabelEdit(BOOL bAccept) {
   if (!m_pLabelEdit) return;
-  const std::string text = m_pLabelEdit->text().toStdString();
+  // The label's bytes come back as they were read; only a changed name renames.
+  const std::string text = platform::text::toFileName(m_pLabelEdit->text());
   const HTREEITEM item = m_hEditItem;
   m_pLabelEdit->hide();
   m_pLabelEdit->deleteLater();

@@ -10,7 +10,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +107,79 @@ TEST_F(NvxDirectoryOperationsTest, CopyTakesTheFilesOnlyAndStopsAtAnExistingTarg
   EXPECT_EQ("b", dir_.read("busy/b.tesk"));
   EXPECT_FALSE(NvxDirectoryCopy("T:\\missing", "T:\\copy2", 1, &error, &message));
   EXPECT_NE(0u, error);
+}
+
+// Every copy whose target is its source, or inside it, or whose target file is a source
+// file under another name: refused before anything is opened for writing, every byte kept.
+TEST_F(NvxDirectoryOperationsTest, ACopyOntoItselfIsRefusedAndKeepsEveryByte) {
+  struct Case {
+    const char* what;
+    CString target;
+  };
+  const Case cases[] = {
+      {"the folder itself", "T:\\src"},
+      {"the folder with a trailing backslash", "T:\\src\\"},
+      {"the folder as dir\\.", "T:\\src\\."},
+      {"the folder through ..", "T:\\src\\sub\\.."},
+      {"an existing subfolder", "T:\\src\\sub"},
+      {"a new subfolder", "T:\\src\\new"},
+      {"a new folder below a subfolder", "T:\\src\\sub\\new"},
+      {"a link to the folder", "T:\\linked"},
+      {"a folder whose files are hard links of the source files", "T:\\hard"},
+      {"a folder whose file links to a source file", "T:\\soft"},
+  };
+  const std::string big(300000, 'x');
+  dir_.write("src/a.tesk", "point 1\r\n");
+  dir_.write("src/" + kMeasureUtf8 + ".tesk", big);
+  dir_.write("src/sub/keep.tesk", "keep");
+  ASSERT_EQ(0, ::symlink(dir_.file("src").c_str(), dir_.file("linked").c_str()));
+  ASSERT_EQ(0, ::mkdir(dir_.file("hard").c_str(), 0700));
+  ASSERT_EQ(0, ::link(dir_.file("src/a.tesk").c_str(), dir_.file("hard/a.tesk").c_str()));
+  ASSERT_EQ(0, ::mkdir(dir_.file("soft").c_str(), 0700));
+  ASSERT_EQ(0, ::symlink(dir_.file("src/" + kMeasureUtf8 + ".tesk").c_str(),
+                         dir_.file("soft/" + kMeasureUtf8 + ".tesk").c_str()));
+  for (const Case& c : cases) {
+    for (int failIfExists : {0, 1}) {
+      SCOPED_TRACE(std::string(c.what) + (failIfExists ? ", fail if exists" : ", replacing"));
+      DWORD error = 0;
+      CString message;
+      EXPECT_FALSE(NvxDirectoryCopy("T:\\src", c.target, failIfExists, &error, &message));
+      EXPECT_EQ(87u, error);
+      EXPECT_NE(CString::npos, message.find("Nothing copied")) << message;
+      EXPECT_EQ("point 1\r\n", dir_.read("src/a.tesk"));
+      EXPECT_EQ(big, dir_.read("src/" + kMeasureUtf8 + ".tesk"));
+      EXPECT_EQ("keep", dir_.read("src/sub/keep.tesk"));
+      EXPECT_FALSE(std::filesystem::exists(dir_.file("src/new"))) << "no folder made";
+      EXPECT_FALSE(std::filesystem::exists(dir_.file("src/sub/new")));
+      EXPECT_FALSE(std::filesystem::exists(dir_.file("src/sub/a.tesk")));
+    }
+  }
+  DWORD error = 0;
+  EXPECT_TRUE(NvxDirectoryCopy("T:\\src", "T:\\srcCopy", 0, &error, nullptr)) << "a name that only begins alike is no subfolder";
+  EXPECT_EQ(big, dir_.read("srcCopy/" + kMeasureUtf8 + ".tesk"));
+}
+
+// A bind mount shows the source folder under another path on its device and inode.
+TEST_F(NvxDirectoryOperationsTest, ACopyIntoABindMountOfItsSourceIsRefused) {
+  dir_.write("src/a.tesk", "point 1\r\n");
+  ASSERT_EQ(0, ::mkdir(dir_.file("mnt").c_str(), 0700));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(dir_.file("src").c_str(), dir_.file("mnt").c_str(), nullptr, MS_BIND, nullptr) != 0)
+      ::_exit(3);
+    DWORD error = 0;
+    const int copied = NvxDirectoryCopy("T:\\src", "T:\\mnt", 0, &error, nullptr);
+    const bool kept = dir_.read("src/a.tesk") == "point 1\r\n";
+    ::_exit(copied == 0 && error == 87 && kept ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(3, WEXITSTATUS(status)) << "the test needs a private mount namespace (root)";
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  EXPECT_EQ("point 1\r\n", dir_.read("src/a.tesk"));
 }
 
 TEST_F(NvxDirectoryOperationsTest, RemoveDeletesTheFilesAndFailsOnASubfolder) {

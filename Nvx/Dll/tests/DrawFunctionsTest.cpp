@@ -2,6 +2,8 @@
 #include "Nvx/Dll/NvxTextFit.h"
 
 #include <QWidget>
+#include "platform/text/Gbk.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,6 +84,40 @@ TEST(NvxTextFit, PathsLoseTheirLeadingFoldersFirst) {
     EXPECT_EQ(c.expected, NvxAdjustPathString(path, &window, static_cast<UINT>(Extent(dc, c.fitting)))) << c.fitting;
   EXPECT_EQ("C:\\", NvxAdjustPathString("C:\\", &window, 1));
   EXPECT_EQ(path, NvxAdjustPathString(path, nullptr, 1));
+  window.UnsubclassWindow();
+}
+
+// GBK paths are counted in characters and cut only at backslashes that are characters of
+// their own: the prefix is whole, and the trail byte 0x5C of 乗 is no separator.
+TEST(NvxTextFit, GbkPathsAreCutAtWholeCharactersAndRealSeparators) {
+  QWidget widget;
+  CWnd window;
+  ASSERT_TRUE(window.SubclassWindow(platform::ui::windowHandle(&widget)));
+  CClientDC dc(&window);
+  const std::string chinese = "\xd6\xd0\xce\xc4";   // 中文
+  const std::string measure = "\xb2\xe2\xc1\xbf";   // 测量
+  const std::string jo = "\x81\x5c";               // 乗: its trail byte is a backslash
+  const struct {
+    std::string path;
+    std::string fitting;
+    std::string expected;
+  } cases[] = {
+      {chinese + "\\dir1\\dir2\\file.txt", chinese + "\\ ...\\file.txt", chinese + "\\ ...\\file.txt"},
+      {chinese + "\\dir1\\dir2\\file.txt", "C", chinese + "\\ ...file.txt"},
+      {"C:\\" + measure + "\\" + measure + "\\job.tesk", "C:\\ ...\\" + measure + "\\job.tesk",
+       "C:\\ ...\\" + measure + "\\job.tesk"},
+      {"C:\\" + measure + "\\" + measure + "\\job.tesk", "C:\\ ...\\job.tesk", "C:\\ ...\\job.tesk"},
+      {"C:\\a" + jo + "b\\c" + jo + "d\\job.tesk", "C:\\ ...\\c" + jo + "d\\job.tesk",
+       "C:\\ ...\\c" + jo + "d\\job.tesk"},
+      {"C:\\a" + jo + "b\\c" + jo + "d\\job.tesk", "C", "C:\\ ...job.tesk"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const std::string fitted = NvxAdjustPathString(c.path, &window, static_cast<UINT>(Extent(dc, c.fitting)));
+    EXPECT_EQ(c.expected, fitted);
+    EXPECT_EQ(platform::text::gbkCutLength(fitted, fitted.size()), fitted.size()) << "no half character";
+  }
+  EXPECT_EQ(chinese + "\\", NvxAdjustPathString(chinese + "\\", &window, 1)) << "three characters stay";
   window.UnsubclassWindow();
 }
 

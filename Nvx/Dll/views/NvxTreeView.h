@@ -92,7 +92,22 @@ class NVX_API CNvxTreeView : public CNvxView {
   enum eSuppress { SuppressDeletion, SuppressSelecting, SuppressSelected, SuppressChecking, SuppressChecked,
                    SuppressExpanding, SuppressExpanded, SuppressCount };
   virtual BOOL GetSuppressAllNotifications() const;
+  virtual BOOL GetSuppressDeletionNotifications() const { return GetSuppress(SuppressDeletion); }
+  virtual BOOL GetSuppressSelectingNotifications() const { return GetSuppress(SuppressSelecting); }
+  virtual BOOL GetSuppressSelectedNotifications() const { return GetSuppress(SuppressSelected); }
+  virtual BOOL GetSuppressCheckingNotifications() const { return GetSuppress(SuppressChecking); }
+  virtual BOOL GetSuppressCheckedNotifications() const { return GetSuppress(SuppressChecked); }
+  virtual BOOL GetSuppressExpandingNotifications() const { return GetSuppress(SuppressExpanding); }
+  virtual BOOL GetSuppressExpandedNotifications() const { return GetSuppress(SuppressExpanded); }
   virtual void SetSuppressAllNotifications(BOOL b);
+  virtual void SetSuppressDeletionNotifications(BOOL b) { SetSuppress(SuppressDeletion, b); }
+  virtual void SetSuppressSelectingNotifications(BOOL b) { SetSuppress(SuppressSelecting, b); }
+  virtual void SetSuppressSelectedNotifications(BOOL b) { SetSuppress(SuppressSelected, b); }
+  virtual void SetSuppressCheckingNotifications(BOOL b) { SetSuppress(SuppressChecking, b); }
+  virtual void SetSuppressCheckedNotifications(BOOL b) { SetSuppress(SuppressChecked, b); }
+  virtual void SetSuppressExpandingNotifications(BOOL b) { SetSuppress(SuppressExpanding, b); }
+  virtual void SetSuppressExpandedNotifications(BOOL b) { SetSuppress(SuppressExpanded, b); }
+  // The flag of one family by its number (the named pairs above are the class's interface).
   BOOL GetSuppress(eSuppress which) const { return m_bSuppress[which]; }
   void SetSuppress(eSuppress which, BOOL b) { m_bSuppress[which] = b; }
   virtual void SaveAllSuppressNotifications();

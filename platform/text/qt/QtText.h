@@ -14,4 +14,11 @@ std::string toGbk(const QString& text);
 // Empty when the text holds a character GBK cannot represent.
 std::optional<std::string> toGbkStrict(const QString& text);
 
+// A file name as the file system holds it (bytes, UTF-8 as a rule) shown and edited as
+// text: each byte that is no part of a UTF-8 character becomes U+DC80 + the byte (a lone
+// low surrogate, which no decoded name holds), so toFileName gives the same bytes back,
+// also after the user edited other parts of the name.
+QString fromFileName(std::string_view name);
+std::string toFileName(const QString& text);
+
 }  // namespace platform::text

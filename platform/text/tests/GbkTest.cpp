@@ -78,5 +78,26 @@ TEST(Gbk, FindsAsciiBytesThatAreCharactersOfTheirOwn) {
   for (const auto& c : cases) EXPECT_EQ(gbkFindFirstOf(c.text, c.set), c.found) << testing::PrintToString(c.text);
 }
 
+TEST(Gbk, FindsTheLastSeparatorAndCountsCharacters) {
+  constexpr auto npos = std::string_view::npos;
+  const struct {
+    std::string_view text;
+    std::size_t lastSeparator;
+    std::size_t fourthCharacter;
+  } cases[] = {
+      {"C:\\dir\\file.txt", 6, 3},
+      {"\xD6\xD0\xCE\xC4\\dir\\f", 8, 5},          // 中文\dir\f
+      {"C:\\a\x81\x5C", 2, 3},                    // 乗 ends the path: its 0x5C is a trail byte
+      {"\x81\x5C\x81\x5C\x81\x5C", npos, 6},      // 乗乗乗: three characters, no separator
+      {"a/b", 1, 3},
+      {"", npos, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    EXPECT_EQ(gbkFindLastOf(c.text, "\\/"), c.lastSeparator);
+    EXPECT_EQ(gbkCharacterOffset(c.text, 3), c.fourthCharacter);
+  }
+}
+
 }  // namespace
 }  // namespace platform::text

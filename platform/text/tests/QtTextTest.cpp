@@ -21,3 +21,29 @@ TEST(QtText, StrictConversionRefusesWhatGbkCannotHold) {
 
 }  // namespace
 }  // namespace platform::text
+
+// File names keep their bytes through text: valid UTF-8 decodes as itself, every other byte
+// comes back as it was, also after an edit of the text around it.
+TEST(QtText, FileNamesKeepTheirBytesThroughText) {
+  const std::string cases[] = {
+      "job.tesk",
+      "\xe6\xb5\x8b\xe9\x87\x8f.tesk",          // 测量.tesk
+      "bad\xff\xfe.txt",                        // bytes that are no UTF-8
+      "\xb2\xe2\xc1\xbf.tesk",                  // 测量 in GBK
+      "cut\xe6\xb5",                            // a character cut short
+      "\xc0\xaf overlong",                      // an overlong '/'
+      "\xed\xa0\x80 surrogate",                 // an encoded surrogate
+      "\xf0\x9f\x98\x80 emoji",                 // 😀, beyond the 16-bit range
+      "\xf4\x90\x80\x80 beyond",                // beyond U+10FFFF
+  };
+  for (const std::string& name : cases) {
+    SCOPED_TRACE(name);
+    const QString text = platform::text::fromFileName(name);
+    EXPECT_EQ(platform::text::toFileName(text), name);
+    EXPECT_EQ(platform::text::toFileName(text + ".old"), name + ".old");
+  }
+  EXPECT_EQ(platform::text::fromFileName("\xe6\xb5\x8b\xe9\x87\x8f"), QString::fromUtf8("\xe6\xb5\x8b\xe9\x87\x8f"));
+  EXPECT_EQ(platform::text::fromFileName("a\xff").size(), 2) << "one character per stray byte";
+  EXPECT_EQ(platform::text::toFileName(QString::fromUtf8("a\xef\xbf\xbd")), "a\xef\xbf\xbd")
+      << "a typed replacement character stays one";
+}

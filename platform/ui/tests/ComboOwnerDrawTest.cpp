@@ -157,7 +157,53 @@ TEST_F(ComboOwnerDrawTest, TheDroppedRectangleHoldsTheVisibleRows) {
   RECT dropped{};
   combo_.GetDroppedControlRect(&dropped);
   EXPECT_EQ(dropped.right - dropped.left, 160);
-  EXPECT_EQ(dropped.bottom - dropped.top, 24 + combo_.combo()->maxVisibleItems() * 21 + 2);
+  EXPECT_EQ(dropped.bottom - dropped.top, combo_.combo()->height() + combo_.combo()->maxVisibleItems() * 21 + 2);
+}
+
+// The creation rectangle of a drop-down combo box holds its field and its dropped list: the
+// window is the field, as high as its font asks; the rest of the height is the list's rows.
+// A simple combo box, whose list is always shown, keeps the whole rectangle.
+TEST(ComboBoxGeometry, TheFieldTakesTheFontsHeightAndTheListTheRest) {
+  struct Case {
+    const char* what;
+    DWORD kind;
+    bool field;
+  };
+  const Case cases[] = {{"drop-down", CBS_DROPDOWN, true},
+                        {"drop-down list", CBS_DROPDOWNLIST, true},
+                        {"owner-drawn drop-down list", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, true},
+                        {"simple", CBS_SIMPLE, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Host host;
+    host.widget()->show();
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(c.kind | WS_CHILD | WS_VISIBLE, RECT{10, 20, 170, 220}, &host, 7));
+    auto* widget = qobject_cast<QComboBox*>(combo.widget());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->geometry().topLeft(), QPoint(10, 20));
+    EXPECT_EQ(widget->width(), 160);
+    if (!c.field) {
+      EXPECT_EQ(widget->height(), 200);
+      continue;
+    }
+    const int field = widget->sizeHint().height();
+    ASSERT_GT(200 - field - 2, widget->fontMetrics().height() + 2) << "room for rows";
+    EXPECT_EQ(widget->height(), field);
+    EXPECT_LT(field, 60) << "a field, not the list";
+    const int row = widget->fontMetrics().height() + 2;
+    EXPECT_EQ(widget->maxVisibleItems(), (200 - field - 2) / row);
+
+    QFont larger = widget->font();
+    larger.setPointSizeF(larger.pointSizeF() * 3);
+    widget->setFont(larger);
+    EXPECT_EQ(widget->height(), widget->sizeHint().height()) << "the field follows its font";
+    EXPECT_GT(widget->height(), field);
+
+    combo.MoveWindow(10, 20, 160, 400);
+    EXPECT_EQ(widget->height(), widget->sizeHint().height()) << "a taller window gives a longer list";
+    EXPECT_EQ(widget->maxVisibleItems(), (400 - widget->height() - 2) / (widget->fontMetrics().height() + 2));
+  }
 }
 
 TEST_F(ComboOwnerDrawTest, OpeningColoursTheListAndLetsItsHookSetTheHeight) {

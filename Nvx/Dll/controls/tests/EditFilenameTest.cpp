@@ -4,13 +4,16 @@
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/controls/NvxEditFilename.h"
 #include "Nvx/Dll/dialogs/NvxDialogBrowseCV.h"
+#include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
+#include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/ControlMap.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -262,6 +265,50 @@ TEST_F(EditFilenameBrowseDialogs, NewFileEditOpensASaveDialogAndCancelKeepsTheTe
       },
       [&] { edit.OnButtonClicked(); }));
   EXPECT_EQ(edit.WindowText(), "T:\\Data\\keep.tesk");
+}
+
+// A Chinese folder through the file-name edit's own browse dialogs: the file clicked in the
+// real content list, and the folder the directory edit opens at, come back as the GBK
+// paths that name them.
+TEST_F(EditFilenameBrowseDialogs, AChineseFolderGivesBackTheClickedFileAndTheFolderAsGbk) {
+  const std::string surveyUtf8 = "\xe6\xb5\x8b\xe9\x87\x8f";  // 测量
+  const CString survey = "\xb2\xe2\xc1\xbf";
+  const std::string pointsUtf8 = "\xe7\x82\xb9\xe4\xbd\x8d.tesk";  // 点位.tesk
+  const CString points = "\xb5\xe3\xce\xbb.tesk";
+  std::filesystem::create_directories(dir.path() + "/home/" + surveyUtf8);
+  std::ofstream(dir.path() + "/home/" + surveyUtf8 + "/" + pointsUtf8) << "x";
+  std::string folder;
+  ASSERT_TRUE(NvxShellHelper::ConvertPathToFolderPath(("T:\\" + surveyUtf8).c_str(), folder));
+  CNvxProfileEntries::WriteNvxProfileString(kSection, "Last Folder", folder);
+  edit.SetMaxFiles(1);
+  ASSERT_TRUE(testsupport::whileModal<QDialog>(
+      [&](QDialog& open) {
+        auto& dialog = dynamic_cast<CNvxSelectFilenameDlgCV&>(open);
+        auto* view = dynamic_cast<CNvxFolderContentView*>(dialog.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_CONTENT));
+        ASSERT_NE(view, nullptr);
+        QAbstractItemView* list = view->GetListCtrl().CurrentView();
+        const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+                                                           QString::fromStdString(pointsUtf8), 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found.first()).center());
+        QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
+        if (dialog.isVisible()) dialog.reject();
+      },
+      [&] { edit.OnButtonClicked(); }));
+  EXPECT_EQ(edit.WindowText(), "T:\\" + survey + "\\" + points);
+
+  edit.SetType(E::eTypeDirectory);
+  edit.SetExistence(E::eExistenceMust);
+  edit.SetWindowText("T:\\" + survey);
+  ASSERT_TRUE(testsupport::whileModal<QDialog>(
+      [&](QDialog& open) {
+        auto* dialog = dynamic_cast<CNvxDialogBrowseCV*>(&open);
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
+        if (dialog->isVisible()) dialog->reject();
+      },
+      [&] { edit.OnButtonClicked(); }));
+  EXPECT_EQ(edit.WindowText(), "T:\\" + survey) << "the tree opened at the Chinese folder";
 }
 
 TEST_F(EditFilenameBrowseDialogs, DirectoryEditOpensChooseLocationAtItsText) {

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWidget>
+#include "platform/ui/Font.h"
+#include "platform/ui/ItemControls.h"
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -188,6 +190,23 @@ TEST_F(ListBoxEdit, AnItemNeverSetAnswersUncheckedAndEnabledUntilItsFirstCheck) 
   EXPECT_EQ(list.GetItemData(1), 0);
   list.SetCheck(7, 1);  // no such item
   EXPECT_EQ(list.GetCount(), 2);
+}
+
+// A new font (WM_SETFONT) gives a fixed-height list with texts the item height that shows
+// its text whole, never below the check box.
+TEST_F(ListBoxEdit, ANewFontUpdatesTheItemHeight) {
+  create(LBS_HASSTRINGS);
+  fill(3);
+  const int before = list.GetItemHeight(0);
+  EXPECT_GE(before, view()->fontMetrics().height());
+  LOGFONT log{};
+  log.lfHeight = -40;
+  CFont large;
+  ASSERT_TRUE(large.CreateFontIndirect(&log));
+  ui::SendMessage(list.GetSafeHwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(large.GetSafeHandle()), TRUE);
+  const int after = list.GetItemHeight(0);
+  EXPECT_GT(after, before);
+  EXPECT_EQ(after, std::max(view()->fontMetrics().height(), 12)) << "the text height (the check box needs 12)";
 }
 
 TEST_F(ListBoxEdit, AManualStyleIgnoresTheThirdStateAndAClickSelectsWithoutToggling) {

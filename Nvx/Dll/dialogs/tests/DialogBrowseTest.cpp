@@ -1,6 +1,7 @@
 // "Choose Location": the result of a location and a name, the stored start folder, the
 // rows shown, the existence rule and the stored "InitialPath".
 
+#include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/dialogs/NvxDialogBrowseCV.h"
 #include "platform/fs/DriveMap.h"
@@ -212,6 +213,52 @@ TEST_F(DialogBrowseTest, CancelKeepsTheStoredPathAndTheStoredPathOpensTheTree) {
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_EQ(dialog.GetInitialPath(), "T:\\data\\");
   EXPECT_EQ(Stored(), "T:\\data\\gone");
+}
+
+// The drive view's folders are the file system's names; the location field and the results
+// are GBK text that names the same folder. A folder whose name is no text leaves the
+// location empty, and OK is refused rather than answered with a wrong path.
+TEST_F(DialogBrowseTest, AChineseFolderChosenInTheTreeComesBackAsItsGbkPath) {
+  const std::string dataUtf8 = "\xe6\x95\xb0\xe6\x8d\xae";  // 数据
+  const CString data = "\xca\xfd\xbe\xdd";
+  const std::string jobsUtf8 = "\xe5\xb7\xa5\xe4\xbd\x9c";  // 工作
+  const CString jobs = "\xb9\xa4\xd7\xf7";
+  std::filesystem::create_directories(root.path() + "/" + dataUtf8 + "/" + jobsUtf8);
+  std::filesystem::create_directories(root.path() + "/" + dataUtf8 + "/bad\xff\xfe");
+  CNvxDialogBrowseCV dialog;
+  dialog.SetInitialPath("T:\\" + data);
+  dialog.SetExistence(CNvxDialogBrowseCV::eExistenceMust);
+  const int result = Run(dialog, [&](CNvxDialogBrowseCV& open) {
+    QLineEdit* location = Field(open, CNvxDialogBrowseCV::IDC_LOCATION);
+    EXPECT_EQ(location->text(), QString::fromStdString("T:\\" + dataUtf8));
+    QTreeView* tree = open.GetDriveView()->GetTreeWidget();
+    tree->setFocus();
+    // The first child of the opened folder: "bad..." sorts before the Chinese name.
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(location->text(), "") << "a name that is no text has no GBK path";
+    QTest::mouseClick(open.GetDlgItem(1), Qt::LeftButton);
+    EXPECT_TRUE(open.isVisible()) << "an empty location refuses OK";
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(location->text(), QString::fromStdString("T:\\" + dataUtf8 + "\\" + jobsUtf8));
+    QTest::mouseClick(open.GetDlgItem(1), Qt::LeftButton);
+    if (open.isVisible()) {
+      ADD_FAILURE() << "OK was refused";
+      open.reject();
+    }
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.GetFullpath(), "T:\\" + data + "\\" + jobs);
+  EXPECT_EQ(dialog.GetDirectory(), "T:\\" + data);
+  EXPECT_EQ(dialog.GetFilename(), jobs);
+  EXPECT_TRUE(NvxPathExists(dialog.GetFullpath()));
+  EXPECT_EQ(Stored(), "T:\\" + data + "\\" + jobs);
+  CNvxDialogBrowseCV again;
+  Run(again, [&](CNvxDialogBrowseCV& open) {
+    EXPECT_EQ(Field(open, CNvxDialogBrowseCV::IDC_LOCATION)->text(),
+              QString::fromStdString("T:\\" + dataUtf8 + "\\" + jobsUtf8))
+        << "the stored Chinese path opens the tree there";
+    open.reject();
+  });
 }
 
 TEST_F(DialogBrowseTest, NoRenameIsTakenOnlyBeforeTheDriveViewExists) {

@@ -219,7 +219,10 @@ TEST(TypeNameTest, FoldersLinksAndFiles) {
   EXPECT_EQ(FallbackTypeName(Folder("Data")), "File Folder");
   EXPECT_EQ(FallbackTypeName(virtualFolder), "System Folder");
   EXPECT_EQ(FallbackTypeName(link), "Shortcut");
-  EXPECT_EQ(FallbackTypeName(File("a.tesk")), "");
+  EXPECT_EQ(FallbackTypeName(File("a.tesk")), "TESK File") << "the shell's name of a type of its own";
+  EXPECT_EQ(FallbackTypeName(File("\xe6\xb5\x8b\xe9\x87\x8f.frt")), "FRT File");
+  EXPECT_EQ(FallbackTypeName(File("README")), "File");
+  EXPECT_EQ(FallbackTypeName(File(".profile")), "File");
   EXPECT_EQ(FallbackTypeName(Drive("C:\\", DRIVE_FIXED)), "Local Disk");
 }
 

@@ -13,6 +13,9 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QTimer>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -20,6 +23,9 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 
 namespace {
@@ -81,6 +87,32 @@ TEST_F(FolderContentListTest, CtrlABeepsInSingleSelectionAndSelectsAllWithOneNot
   Key(Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(selectionNotices, 1) << "all were selected already";
   EXPECT_EQ(beeps.Count(), 1);
+}
+
+// Select all and deselect all are one step of the selection model each (one range), however
+// many rows: the cost grows with the rows, never with their square (timed in bench/nvx-shell).
+TEST_F(FolderContentListTest, SelectAllAndDeselectAllOfABigFolderAreOneRangeAndOneNotice) {
+  constexpr int kFiles = 3000;
+  std::filesystem::create_directories(dir.path() + "/c/big");
+  for (int n = 0; n < kFiles; ++n) std::ofstream(dir.path() + "/c/big/p" + std::to_string(n) + ".tesk");
+  Make();
+  Show("C:\\big");
+  ASSERT_EQ(view->GetListCtrl().GetItemCount(), kFiles);
+  view->SetMultilineSelection(TRUE);
+  selectionNotices = 0;
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(selectionNotices, 1);
+  QItemSelectionModel* selection = view->GetListCtrl().CurrentView()->selectionModel();
+  ASSERT_NE(selection, nullptr);
+  EXPECT_EQ(selection->selection().size(), 1) << "one range";
+  std::vector<CNvxFolderContentView::ITEM_DATA> selected;
+  view->GetSelectedItems(selected);
+  EXPECT_EQ(selected.size(), static_cast<std::size_t>(kFiles));
+  view->GetListCtrl().SelectAllItems(FALSE);
+  EXPECT_EQ(selectionNotices, 2);
+  EXPECT_FALSE(selection->hasSelection());
+  view->GetListCtrl().SelectAllItems(FALSE);
+  EXPECT_EQ(selectionNotices, 2) << "nothing was selected";
 }
 
 TEST_F(FolderContentListTest, AClickOnEmptySpaceDeselectsWithOneNotice) {
@@ -228,6 +260,45 @@ TEST_F(FolderContentListTest, DeleteAsksAndTrashesShiftDeleteAsksAndRemoves) {
   }
 }
 
+// A file whose name is no UTF-8 keeps its bytes: F2 and Enter rename nothing, an edited
+// name keeps the bytes it did not touch, and the trash records the name it really had.
+TEST_F(FolderContentListTest, ANameThatIsNoUtf8KeepsItsBytesThroughEditRenameAndTrash) {
+  const std::string bad = "bad\xff\xfe";
+  Write("c/" + bad + ".txt", 7);
+  Make();
+  Show("C:\\");
+  Focus(bad + ".txt", true);
+  Key(Qt::Key_F2);
+  QLineEdit* edit = view->GetListCtrl().GetLabelEdit();
+  ASSERT_NE(edit, nullptr);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(edit, &enter);
+  EXPECT_FALSE(view->GetListCtrl().IsEditing());
+  EXPECT_EQ(beeps.Count(), 0);
+  EXPECT_TRUE(Exists("c/" + bad + ".txt")) << "F2 and Enter renamed nothing";
+
+  Focus(bad + ".txt", true);
+  Key(Qt::Key_F2);
+  edit = view->GetListCtrl().GetLabelEdit();
+  ASSERT_NE(edit, nullptr);
+  QString text = edit->text();
+  text.replace(".txt", ".tesk");
+  edit->setText(text);
+  QApplication::sendEvent(edit, &enter);
+  EXPECT_TRUE(Exists("c/" + bad + ".tesk")) << "the untouched bytes stay";
+  EXPECT_FALSE(Exists("c/" + bad + ".txt"));
+  EXPECT_NE(Row(bad + ".tesk"), -1);
+
+  view->GetListCtrl().SelectAllItems(FALSE);
+  Focus(bad + ".tesk", true);
+  prompt.queue(Answer::Yes);
+  Key(Qt::Key_Delete);
+  EXPECT_FALSE(Exists("c/" + bad + ".tesk"));
+  std::ifstream info(dir.path() + "/data/Trash/info/" + bad + ".tesk.trashinfo");
+  const std::string record((std::istreambuf_iterator<char>(info)), {});
+  EXPECT_NE(record.find("Path=" + dir.path() + "/c/bad%FF%FE.tesk\n"), std::string::npos) << record;
+}
+
 TEST_F(FolderContentListTest, DeletingVirtualEntriesDoesNothing) {
   Make();
   Show("");
@@ -256,6 +327,60 @@ TEST_F(FolderContentListTest, AFileMadeByAnotherProcessAppearsUnasked) {
   }));
 }
 
+// A burst of writes into a watched folder of 5,000 entries: the notices are gathered, only
+// the rows of the written, made and removed names change (the folder is never read again
+// whole), and the window's thread stays free: a timer on it keeps firing throughout.
+TEST_F(FolderContentListTest, ABurstOfWritesUpdatesOnlyTheirRowsAndTheWindowKeepsResponding) {
+  constexpr int kEntries = 5000;
+  constexpr int kWrites = 100;
+  std::filesystem::create_directories(dir.path() + "/c/busy");
+  for (int n = 0; n < kEntries; ++n) std::ofstream(dir.path() + "/c/busy/p" + std::to_string(n) + ".tesk");
+  Make();
+  Show("C:\\busy", FALSE, TRUE);
+  ASSERT_TRUE(view->IsMonitoring());
+  ASSERT_EQ(view->GetListCtrl().GetItemCount(), kEntries);
+  const int fillings = view->fillings;
+
+  QTimer ticker;
+  int ticks = 0;
+  QElapsedTimer sinceTick;
+  qint64 longestGap = 0;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    ++ticks;
+    longestGap = std::max(longestGap, sinceTick.restart());
+  });
+  sinceTick.start();
+  ticker.start(10);
+  std::atomic<bool> written{false};
+  std::thread writer([&] {
+    for (int n = 0; n < kWrites; ++n) {
+      std::ofstream(dir.path() + "/c/busy/p" + std::to_string(n) + ".tesk", std::ios::app) << std::string(2048, 'x');
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::ofstream(dir.path() + "/c/busy/made.tesk") << "x";
+    std::filesystem::remove(dir.path() + "/c/busy/p4999.tesk");
+    written = true;
+  });
+  const auto size = [&](const std::string& name) -> long {
+    for (int item = 0; item < view->GetListCtrl().GetItemCount(); ++item)
+      if (view->GetScreenItemData(item).strDisplayName == name)
+        return static_cast<long>(view->GetScreenItemData(item).findData.nFileSizeLow);
+    return -1;
+  };
+  const bool settled = Until([&] {
+    return written && size("p0.tesk") == 2048 && size("p99.tesk") == 2048 && size("made.tesk") == 1 &&
+           size("p4999.tesk") == -1;
+  });
+  writer.join();
+  ticker.stop();
+  EXPECT_TRUE(settled) << "the rows follow the disk";
+  EXPECT_EQ(view->GetListCtrl().GetItemCount(), kEntries) << "one made, one removed";
+  EXPECT_EQ(size("p100.tesk"), 0) << "an untouched row";
+  EXPECT_EQ(view->fillings, fillings) << "the folder was never read again whole";
+  EXPECT_GT(ticks, 10);
+  EXPECT_LT(longestGap, 1000) << "the window's thread was never held for long";
+}
+
 TEST_F(FolderContentListTest, ChangesDuringADeleteGiveOneRefreshAtItsEnd) {
   Make();
   Show("C:\\", FALSE, TRUE);
@@ -264,12 +389,17 @@ TEST_F(FolderContentListTest, ChangesDuringADeleteGiveOneRefreshAtItsEnd) {
   prompt.queue(Answer::Yes);
   Key(Qt::Key_Delete);
   EXPECT_EQ(view->fillings, 1);
-  // A later change is reported; a notice of the delete would have come before it. The file
-  // moves in whole (one event), so the later change is one notice.
+  // A later change is reported, as its own row: the folder is not read again for it, nor
+  // for a notice of the delete.
   Write("later.tesk", 1);
   std::filesystem::rename(dir.path() + "/later.tesk", dir.path() + "/c/later.tesk");
-  ASSERT_TRUE(Until([&] { return view->fillings >= 2; }));
-  EXPECT_EQ(view->fillings, 2);
+  ASSERT_TRUE(Until([&] {
+    const std::vector<std::string> names = Names();
+    return std::find(names.begin(), names.end(), "later.tesk") != names.end();
+  }));
+  EXPECT_EQ(view->fillings, 1);
+  const std::vector<std::string> names = Names();
+  EXPECT_EQ(std::find(names.begin(), names.end(), "a.tesk"), names.end());
 }
 
 TEST_F(FolderContentListTest, FolderSwitchesNeverRunTwoWatchersAndMyComputerRunsNone) {

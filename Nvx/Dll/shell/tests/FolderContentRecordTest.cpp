@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,23 @@ TEST_F(FolderContentRecordTest, FilesShowSizeAttributesAndKind) {
     EXPECT_NE(record.findData.ftLastWriteTime.dwHighDateTime, 0u);
   }
   EXPECT_EQ(records.at("Data").strTypeName, "File Folder");
+  EXPECT_EQ(records.at("a.tesk").strTypeName, "TESK File");
+  EXPECT_EQ(records.at("big.frt").strTypeName, "FRT File");
+}
+
+// A link that leads nowhere (a loop, or a dangling one) shows its own time, never the zero
+// time (01/01/1601).
+TEST_F(FolderContentRecordTest, ALinkThatLeadsNowhereShowsItsOwnTime) {
+  ASSERT_EQ(0, ::symlink("loop", (dir.path() + "/c/loop").c_str()));
+  ASSERT_EQ(0, ::symlink("gone.tesk", (dir.path() + "/c/dangling").c_str()));
+  const std::map<std::string, ITEM_DATA> records = Records({});
+  for (const char* name : {"loop", "dangling"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(records.count(name), 1u);
+    const ITEM_DATA& record = records.at(name);
+    EXPECT_NE(record.findData.ftLastWriteTime.dwHighDateTime, 0u);
+    EXPECT_EQ(record.strTypeName, "Shortcut");
+  }
 }
 
 TEST_F(FolderContentRecordTest, DriveRootShowsCapacityAndHidesByOptions) {

@@ -24,6 +24,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -152,6 +153,37 @@ TEST_F(FolderTreeEditTest, APlainNameRenamesOnDiskAndInTheTree) {
   ASSERT_TRUE(tree->Expand(sub, TVE_EXPAND));
   ASSERT_TRUE(tree->SelectItem(Child(sub, "Deep")));
   EXPECT_EQ(tree->GetFilePath(), "C:\\Data\\测量\\Deep");
+}
+
+// A folder whose name is no UTF-8 keeps its bytes: F2 and Enter rename nothing, an edited
+// name keeps the bytes it did not touch, and the trash records the name it really had.
+TEST_F(FolderTreeEditTest, ANameThatIsNoUtf8KeepsItsBytesThroughEditRenameAndTrash) {
+  const std::string bad = "bad\xff\xfe";
+  std::filesystem::create_directories(dir.path() + "/home/Data/" + bad + "/inner");
+  const HTREEITEM data = ShowData();
+  ASSERT_NE(Child(data, bad), nullptr);
+  ASSERT_TRUE(tree->SelectItem(Child(data, bad)));
+  tree->OnKey(Qt::Key_F2, false);
+  ASSERT_NE(tree->GetLabelEdit(), nullptr);
+  tree->EndLabelEdit(TRUE);
+  EXPECT_EQ(beeps.Count(), 0);
+  EXPECT_TRUE(Exists("home/Data/" + bad + "/inner")) << "F2 and Enter renamed nothing";
+  EXPECT_EQ(Labels(data), (std::vector<std::string>{bad, "Sub"}));
+
+  tree->OnKey(Qt::Key_F2, false);
+  ASSERT_NE(tree->GetLabelEdit(), nullptr);
+  tree->GetLabelEdit()->setText(tree->GetLabelEdit()->text() + "-old");
+  tree->EndLabelEdit(TRUE);
+  EXPECT_TRUE(Exists("home/Data/" + bad + "-old/inner")) << "the untouched bytes stay";
+  ASSERT_NE(Child(data, bad + "-old"), nullptr);
+
+  ASSERT_TRUE(tree->SelectItem(Child(data, bad + "-old")));
+  prompt.queue(Answer::Yes);
+  tree->OnKey(Qt::Key_Delete, false);
+  EXPECT_FALSE(Exists("home/Data/" + bad + "-old"));
+  std::ifstream info(dir.path() + "/data/Trash/info/" + bad + "-old.trashinfo");
+  const std::string record((std::istreambuf_iterator<char>(info)), {});
+  EXPECT_NE(record.find("Path=" + dir.path() + "/home/Data/bad%FF%FE-old\n"), std::string::npos) << record;
 }
 
 // A folder named "Sub\Deep" would be "Deep" in "Sub" in drive-letter form: it is not listed,

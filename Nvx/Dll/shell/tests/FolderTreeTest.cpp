@@ -5,6 +5,7 @@
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
+#include <QIcon>
 
 #include "FolderTreeFixture.h"
 
@@ -272,6 +273,42 @@ TEST_F(FolderTreeFixture, FilesShowWhenAskedAfterTheFolders) {
   ASSERT_TRUE(tree->SetFolderPath("\\::{MyComputer}\\C:\\Data"));
   ASSERT_TRUE(tree->Expand(tree->Items().GetSelectedItem(), TVE_EXPAND));
   EXPECT_EQ(Labels(tree->Items().GetSelectedItem()), (std::vector<std::string>{"Sub", ".hidden", "a.tesk"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Every item of the tree, drives and folders included, has a picture even where no icon
+// theme is installed: the style's built-in ones stand in.
+TEST_F(FolderTreeFixture, WithoutAnIconThemeEveryItemStillHasAnIcon) {
+  const QStringList paths = QIcon::themeSearchPaths();
+  const QString theme = QIcon::themeName();
+  const QString fallback = QIcon::fallbackThemeName();
+  QIcon::setThemeSearchPaths({QString::fromStdString(dir.path() + "/no-icons")});
+  QIcon::setThemeName("none");
+  QIcon::setFallbackThemeName("none");
+  ASSERT_TRUE(tree->DisplayFolders());
+  const HTREEITEM c = Drive("C:");
+  ASSERT_TRUE(tree->Expand(c, TVE_EXPAND));
+  std::vector<QModelIndex> pending{QModelIndex()};
+  int seen = 0;
+  while (!pending.empty()) {
+    const QModelIndex parent = pending.back();
+    pending.pop_back();
+    for (int row = 0; row < tree->model()->rowCount(parent); ++row) {
+      const QModelIndex index = tree->model()->index(row, 0, parent);
+      const QString label = index.data(Qt::DisplayRole).toString();
+      if (label.isEmpty() || label.startsWith("\\/")) continue;  // the dummy of an unread folder
+      ++seen;
+      EXPECT_FALSE(index.data(Qt::DecorationRole).value<QIcon>().isNull()) << label.toStdString();
+      pending.push_back(index);
+    }
+  }
+  EXPECT_GT(seen, 5);
+  QIcon::setThemeSearchPaths(paths);
+  QIcon::setThemeName(theme);
+  QIcon::setFallbackThemeName(fallback);
 }
 
 }  // namespace

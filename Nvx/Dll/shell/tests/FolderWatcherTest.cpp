@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -113,6 +114,37 @@ TEST_F(FolderWatcherTest, AContentWatcherPostsAWrittenFile) {
   std::ofstream(dir.path() + "/jobs/a.tesk") << "1";
   ASSERT_TRUE(WaitForPost());
   EXPECT_EQ(lastWParam, 5u);
+}
+
+// A content watcher posts once until its changes are taken, however many come, and gives
+// the changed names once each; a change of the folder itself asks for everything.
+TEST_F(FolderWatcherTest, AContentWatcherGathersABurstIntoOneNoticeWithItsNames) {
+  CNvxFolderWatcher watcher(TRUE);
+  const std::string folder = Folder("burst");
+  ASSERT_TRUE(watcher.Start({folder}, hwnd, kChanged, 7));
+  for (int n = 0; n < 50; ++n) std::ofstream(folder + "/p" + std::to_string(n % 5) + ".tesk", std::ios::app) << "x";
+  std::ofstream(folder + "/\xe6\xb5\x8b\xe9\x87\x8f.tesk") << "x";  // 测量.tesk
+  ASSERT_TRUE(WaitForPost());
+  for (int round = 0; round < 40; ++round) {
+    QApplication::processEvents();
+    QThread::msleep(5);
+  }
+  EXPECT_EQ(posts, 1) << "one notice until the changes are taken";
+  bool everything = true;
+  std::vector<std::string> names = watcher.TakeChanges(everything);
+  EXPECT_FALSE(everything);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"p0.tesk", "p1.tesk", "p2.tesk", "p3.tesk", "p4.tesk",
+                                             "\xe6\xb5\x8b\xe9\x87\x8f.tesk"}));
+  EXPECT_TRUE(watcher.TakeChanges(everything).empty());
+
+  std::filesystem::remove(folder + "/p0.tesk");
+  ASSERT_TRUE(WaitForPost()) << "a change after the taking posts again";
+  EXPECT_EQ(watcher.TakeChanges(everything), std::vector<std::string>{"p0.tesk"});
+  ::chmod(folder.c_str(), 0750);
+  ASSERT_TRUE(WaitForPost());
+  watcher.TakeChanges(everything);
+  EXPECT_TRUE(everything) << "the folder's own change";
 }
 
 TEST_F(FolderWatcherTest, AFolderAddedWhileRunningIsWatched) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "FolderTreeFixture.h"
+#include "SelectFilenameRun.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/shell/NvxFolderContentModel.h"
@@ -109,11 +110,7 @@ class SelectFilenameDialogTest : public FolderTreeFixture {
     return dialog;
   }
   int Run(CNvxSelectFilenameDlgCV& dialog, const std::function<void(CNvxSelectFilenameDlgCV&)>& script) {
-    int result = -1;
-    EXPECT_TRUE(testsupport::whileModal<QDialog>(
-        [&](QDialog& open) { script(dynamic_cast<CNvxSelectFilenameDlgCV&>(open)); },
-        [&] { result = dialog.DoModal(nullptr, static_cast<UINT>(-1)); }));
-    return result;
+    return RunSelectFilename(dialog, script);
   }
   static QString Text(CNvxSelectFilenameDlgCV& dialog, int id) { return platform::ui::ControlMap::textOf(dialog.GetDlgItem(id)); }
   static QLineEdit* NameField(CNvxSelectFilenameDlgCV& dialog) {

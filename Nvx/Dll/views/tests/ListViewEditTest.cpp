@@ -9,6 +9,8 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QImage>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -38,6 +40,12 @@ class RecordingEditView : public CNvxListViewEdit {
     CNvxListViewEdit::OnControlSaveValue(item, sub, control, object);
   }
   void OnCancelInline(UINT, UINT) override { ++cancels; }
+  void OnInitializeComboBox(CNvxComboBox* combo, UINT item, UINT sub) override {
+    if (!combo) return;
+    combo->AddString(1, "\xb2\xe2\xc1\xbf");  // 测量
+    combo->AddString(2, "r" + std::to_string(item) + "c" + std::to_string(sub));
+    combo->SetInt(2);
+  }
   BOOL OnValidateDlgItem(UINT, UINT, int, CNvxInputControl* control, CString* text) override {
     if (vetoBad && control && control->GetString() == "bad") {
       if (text) *text = "no";
@@ -258,6 +266,41 @@ TEST_F(ListViewEditTest, ASlowDoubleClickEditsTheCellUnderIt) {
     view.GetControlContainer().hide();
     Save(0, 0);  // ends an edit that started
   }
+}
+
+// The in-place combo box is its field, as high as its font asks, centred on the row; its list
+// drops below it. Its selected text is painted inside the field (it was drawn far below a
+// field made as high as the field and its list together).
+TEST_F(ListViewEditTest, TheInPlaceComboShowsItsTextInsideTheCell) {
+  view.SetColEditType(1, Type::eEditTypeComboBox);
+  ASSERT_TRUE(view.EditItem(Type::eEditTypeComboBox, 1, 1, TRUE));
+  Settle();
+  CWnd* window = view.Editors().m_ComboBox.GetWnd();
+  ASSERT_NE(window, nullptr);
+  auto* combo = qobject_cast<QComboBox*>(window->widget());
+  ASSERT_NE(combo, nullptr);
+  combo->hidePopup();
+  Settle();
+  const QRect cell = ScreenCell(1, 1);
+  const QRect field(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+  EXPECT_EQ(combo->currentText(), "r1c1");
+  EXPECT_LE(field.height(), cell.height() + 12) << "a field, not the field and its list";
+  EXPECT_LE(std::abs(field.center().y() - cell.center().y()), 2) << "centred on the row";
+  const QRect popup = view.GetControlContainer().geometry();
+  EXPECT_LE(popup.height(), field.height() + 4) << "the container holds the field only";
+  // The text's pixels: the dark ones inside the field's frame, in the upper and the lower half.
+  const QImage picture = combo->grab().toImage();
+  int top = picture.height(), bottom = -1;
+  for (int y = 3; y < picture.height() - 3; ++y)
+    for (int x = 4; x < picture.width() / 2; ++x)
+      if (qGray(picture.pixel(x, y)) < 100) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(bottom, 0) << "the selected text is painted in the field";
+  EXPECT_LT(top, picture.height() / 2 + 2);
+  EXPECT_GT(bottom, picture.height() / 2 - 2);
+  view.GetControlContainer().hide();
 }
 
 TEST_F(ListViewEditTest, EachTypeGetsItsEditor) {

@@ -221,8 +221,12 @@ TEST_F(SplitterViewTest, ANegativeSavedSideBarLoadsAsZero) {
   EXPECT_EQ(0, view.GetSavedSidebarSize());
   EXPECT_TRUE(view.IsSidebarCollapsed());
   view.SidebarviewExpand();
-  EXPECT_GE(view.GetPane(0, 0)->width(), 0);
-  EXPECT_GE(view.GetPane(0, 1)->width(), 0);
+  EXPECT_FALSE(view.IsSidebarCollapsed());
+  long current = -1, minimum = -1;
+  view.GetSidebarviewSize(current, minimum, TRUE);
+  EXPECT_EQ(current, 0) << "the side bar opens at the size it loaded, never a negative one";
+  EXPECT_EQ(view.GetPane(0, 0)->width(), 0);
+  EXPECT_GT(view.GetPane(0, 1)->width(), 300) << "the other pane takes the view's width";
 }
 
 TEST_F(SplitterViewTest, WithoutColumnSizesNothingIsRead) {

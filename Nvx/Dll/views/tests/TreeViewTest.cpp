@@ -237,6 +237,46 @@ TEST(TreeListenerTest, APartialMaskKeepsTheEntryAndTheFullMaskRemovesIt) {
   EXPECT_EQ(listener.heard.size(), 1u);
 }
 
+// Each named pair switches exactly its own family of notifications.
+TEST(TreeSuppressTest, EachNamedSwitchTurnsItsOwnFamily) {
+  using Getter = BOOL (CNvxTreeView::*)() const;
+  using Setter = void (CNvxTreeView::*)(BOOL);
+  const struct {
+    const char* family;
+    Getter get;
+    Setter set;
+    CNvxTreeView::eSuppress which;
+  } families[] = {
+      {"deletion", &CNvxTreeView::GetSuppressDeletionNotifications, &CNvxTreeView::SetSuppressDeletionNotifications,
+       CNvxTreeView::SuppressDeletion},
+      {"selecting", &CNvxTreeView::GetSuppressSelectingNotifications,
+       &CNvxTreeView::SetSuppressSelectingNotifications, CNvxTreeView::SuppressSelecting},
+      {"selected", &CNvxTreeView::GetSuppressSelectedNotifications, &CNvxTreeView::SetSuppressSelectedNotifications,
+       CNvxTreeView::SuppressSelected},
+      {"checking", &CNvxTreeView::GetSuppressCheckingNotifications, &CNvxTreeView::SetSuppressCheckingNotifications,
+       CNvxTreeView::SuppressChecking},
+      {"checked", &CNvxTreeView::GetSuppressCheckedNotifications, &CNvxTreeView::SetSuppressCheckedNotifications,
+       CNvxTreeView::SuppressChecked},
+      {"expanding", &CNvxTreeView::GetSuppressExpandingNotifications,
+       &CNvxTreeView::SetSuppressExpandingNotifications, CNvxTreeView::SuppressExpanding},
+      {"expanded", &CNvxTreeView::GetSuppressExpandedNotifications, &CNvxTreeView::SetSuppressExpandedNotifications,
+       CNvxTreeView::SuppressExpanded},
+  };
+  for (const auto& family : families) {
+    SCOPED_TRACE(family.family);
+    CNvxTreeView tree;
+    EXPECT_TRUE((tree.*family.get)()) << "suppressed in a new view";
+    (tree.*family.set)(FALSE);
+    EXPECT_FALSE((tree.*family.get)());
+    EXPECT_FALSE(tree.GetSuppress(family.which));
+    EXPECT_FALSE(tree.GetSuppressAllNotifications());
+    for (const auto& other : families)
+      if (other.which != family.which) EXPECT_TRUE((tree.*other.get)()) << other.family;
+    (tree.*family.set)(TRUE);
+    EXPECT_TRUE(tree.GetSuppressAllNotifications());
+  }
+}
+
 TEST(TreeSuppressTest, ASaveIsRestoredOnce) {
   CNvxTreeView tree;
   EXPECT_FALSE(tree.RestoreAllSuppressNotifications());

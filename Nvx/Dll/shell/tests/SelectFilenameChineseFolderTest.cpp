@@ -1,0 +1,237 @@
+// The file-name dialog with its real folder content view and folder tree on folders with
+// Chinese names (and a Chinese desktop folder): what the user clicks in the list is the
+// file the dialog hands back, as GBK text that names it.
+
+#include <gtest/gtest.h>
+#include <QTest>
+
+#include "FolderTreeFixture.h"
+#include "SelectFilenameRun.h"
+#include "Nvx/Dll/NvxPaths.h"
+#include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/shell/NvxFolderContentView.h"
+#include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
+#include "Nvx/Dll/shell/NvxShellHelper.h"
+#include "platform/fs/AnsiPath.h"
+#include "platform/registry/AppProfile.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/ControlMap.h"
+#include "tools/testsupport/ModalScript.h"
+
+#include <QAbstractItemView>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+const std::string kSurveyUtf8 = "\xe6\xb5\x8b\xe9\x87\x8f";      // 测量
+const CString kSurvey = "\xb2\xe2\xc1\xbf";
+const std::string kDesktopUtf8 = "\xe6\xa1\x8c\xe9\x9d\xa2";     // 桌面
+const CString kDesktop = "\xd7\xc0\xc3\xe6";
+const std::string kPointsUtf8 = "\xe7\x82\xb9\xe4\xbd\x8d.tesk";  // 点位.tesk
+const CString kPoints = "\xb5\xe3\xce\xbb.tesk";
+const std::string kSubUtf8 = "\xe5\xad\x90\xe7\x9b\xae\xe5\xbd\x95";  // 子目录
+const CString kSub = "\xd7\xd3\xc4\xbf\xc2\xbc";
+const std::string kReportUtf8 = "\xe6\x8a\xa5\xe5\x91\x8a";     // 报告
+const CString kReport = "\xb1\xa8\xb8\xe6";
+
+class SelectFilenameChineseFolderTest : public FolderTreeFixture {
+ protected:
+  void SetUp() override {
+    NvxSetProfilePath(registry.windowsDir() + "/Nvx220.INI");
+    // A Chinese desktop: the XDG desktop folder is ~/桌面.
+    std::filesystem::create_directories(dir.path() + "/config");
+    std::ofstream(dir.path() + "/config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/" << kDesktopUtf8 << "\"\n";
+    for (const std::string& file : {kSurveyUtf8 + "/job.tesk", kSurveyUtf8 + "/" + kPointsUtf8,
+                                    kSurveyUtf8 + "/" + kSubUtf8 + "/deep.tesk", kDesktopUtf8 + "/job.tesk",
+                                    kSurveyUtf8 + "/bad\xff\xfe/inside.tesk"}) {
+      std::filesystem::create_directories(std::filesystem::path(dir.path() + "/home/" + file).parent_path());
+      std::ofstream(dir.path() + "/home/" + file) << file;
+    }
+  }
+  void TearDown() override { NvxSetProfilePath(""); }
+
+  // The folder-tree path of a drive-letter path of the name space (UTF-8).
+  static std::string FolderPath(const std::string& path) {
+    std::string folder;
+    EXPECT_TRUE(NvxShellHelper::ConvertPathToFolderPath(path.c_str(), folder));
+    return folder;
+  }
+  int Run(CNvxSelectFilenameDlgCV& dialog, const std::function<void(CNvxSelectFilenameDlgCV&)>& script) {
+    return RunSelectFilename(dialog, script);
+  }
+  static QAbstractItemView* List(CNvxSelectFilenameDlgCV& dialog) {
+    auto* view = dynamic_cast<CNvxFolderContentView*>(dialog.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_CONTENT));
+    return view ? view->GetListCtrl().CurrentView() : nullptr;
+  }
+  // The entry's rectangle in the list as the user sees it; empty when it is not listed.
+  static QRect Entry(CNvxSelectFilenameDlgCV& dialog, const QString& name) {
+    QAbstractItemView* list = List(dialog);
+    if (!list) return {};
+    const QModelIndexList found =
+        list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    return found.isEmpty() ? QRect() : list->visualRect(found.first());
+  }
+  static void Click(CNvxSelectFilenameDlgCV& dialog, const QString& name) {
+    const QRect rect = Entry(dialog, name);
+    ASSERT_FALSE(rect.isEmpty()) << name.toStdString() << " is listed";
+    QTest::mouseClick(List(dialog)->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+  static void DoubleClick(CNvxSelectFilenameDlgCV& dialog, const QString& name) {
+    const QRect rect = Entry(dialog, name);
+    ASSERT_FALSE(rect.isEmpty()) << name.toStdString() << " is listed";
+    QWidget* viewport = List(dialog)->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rect.center());
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(rect.center()), QPointF(viewport->mapToGlobal(rect.center())),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &twice);
+  }
+  static QString PathLine(CNvxSelectFilenameDlgCV& dialog) {
+    return platform::ui::ControlMap::textOf(dialog.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_PATH));
+  }
+  static QLineEdit* NameField(CNvxSelectFilenameDlgCV& dialog) {
+    return qobject_cast<QLineEdit*>(dialog.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_FILENAME));
+  }
+
+  testsupport::ScopedRegistry registry;
+};
+
+TEST_F(SelectFilenameChineseFolderTest, ClickingAFileAndOkGivesThatFile) {
+  struct Case {
+    const char* what;
+    CString folder;  // the dialog's first folder; "" opens the Desktop
+    std::string shownFolder;
+    std::string file;
+    CString expectedFolder;
+    CString expectedFile;
+  };
+  const Case cases[] = {
+      {"a file in a Chinese folder", "C:\\" + kSurvey, "C:\\" + kSurveyUtf8, "job.tesk", "C:\\" + kSurvey,
+       "C:\\" + kSurvey + "\\job.tesk"},
+      {"a Chinese file in a Chinese folder", "C:\\" + kSurvey, "C:\\" + kSurveyUtf8, kPointsUtf8, "C:\\" + kSurvey,
+       "C:\\" + kSurvey + "\\" + kPoints},
+      {"a file on a Chinese desktop", "", "C:\\" + kDesktopUtf8, "job.tesk", "C:\\" + kDesktop,
+       "C:\\" + kDesktop + "\\job.tesk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CNvxSelectFilenameDlgCV dialog;
+    dialog.m_aStyles.bFileMustExist = TRUE;
+    if (!c.folder.empty()) dialog.m_aStyles.strFolder = FolderPath(c.shownFolder);
+    // Without a first folder and a last one the dialog opens at the Desktop.
+    CNvxProfileEntries::WriteNvxProfileString("CNvxSelectFilenameDlgCV", "Last Folder", "");
+    const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+      EXPECT_EQ(PathLine(d), QString::fromStdString(c.shownFolder));
+      Click(d, QString::fromStdString(c.file));
+      EXPECT_EQ(NameField(d)->text(), QString::fromStdString(c.file));
+      QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+      if (d.isVisible()) {
+        ADD_FAILURE() << "OK was refused";
+        d.reject();
+      }
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.GetFilepath(), c.expectedFolder);
+    EXPECT_EQ(dialog.GetFilename(), c.expectedFile);
+    std::string bytes;
+    EXPECT_TRUE(NvxReadWholeFile(dialog.GetFilename(), bytes, 1000)) << "the result names the file";
+    if (!c.folder.empty())
+      EXPECT_EQ(CNvxProfileEntries::ReadNvxProfileString("CNvxSelectFilenameDlgCV", "Last Folder", ""),
+                FolderPath(c.shownFolder))
+          << "the last folder is the tree's own path and opens the next dialog there";
+  }
+}
+
+TEST_F(SelectFilenameChineseFolderTest, ASavedChineseLastFolderOpensTheNextDialogThere) {
+  CNvxProfileEntries::WriteNvxProfileString("CNvxSelectFilenameDlgCV", "Last Folder",
+                                            FolderPath("C:\\" + kSurveyUtf8 + "\\" + kSubUtf8));
+  CNvxSelectFilenameDlgCV dialog;
+  Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    EXPECT_EQ(PathLine(d), QString::fromStdString("C:\\" + kSurveyUtf8 + "\\" + kSubUtf8));
+    EXPECT_FALSE(Entry(d, "deep.tesk").isEmpty());
+    d.reject();
+  });
+}
+
+TEST_F(SelectFilenameChineseFolderTest, ADoubleClickedChineseSubfolderOpensAndItsFileComesBack) {
+  CNvxSelectFilenameDlgCV dialog;
+  dialog.m_aStyles.strFolder = FolderPath("C:\\" + kSurveyUtf8);
+  const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    DoubleClick(d, QString::fromStdString(kSubUtf8));
+    EXPECT_EQ(PathLine(d), QString::fromStdString("C:\\" + kSurveyUtf8 + "\\" + kSubUtf8));
+    Click(d, "deep.tesk");
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    if (d.isVisible()) d.reject();
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.GetFilename(), "C:\\" + kSurvey + "\\" + kSub + "\\deep.tesk");
+}
+
+TEST_F(SelectFilenameChineseFolderTest, ATypedChineseNameIsSavedInTheChineseFolder) {
+  CNvxSelectFilenameDlgCV dialog;
+  dialog.m_aStyles.bOpen = FALSE;
+  dialog.m_aStyles.strFolder = FolderPath("C:\\" + kSurveyUtf8);
+  dialog.SetFilter("Text (*.txt)|*.txt||");
+  const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    NameField(d)->setText(QString::fromStdString(kReportUtf8));
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    if (d.isVisible()) d.reject();
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.GetFilename(), "C:\\" + kSurvey + "\\" + kReport + ".txt");
+  EXPECT_EQ(platform::fs::nativeFromAnsi(dialog.GetFilename()),
+            dir.path() + "/home/" + kSurveyUtf8 + "/" + kReportUtf8 + ".txt");
+}
+
+// A folder whose name is no UTF-8 (so no GBK either) has no path the caller could take: OK
+// is refused at the folder, never answered with another folder's name.
+TEST_F(SelectFilenameChineseFolderTest, AFolderWhoseNameIsNoTextIsRefused) {
+  CNvxSelectFilenameDlgCV dialog;
+  dialog.m_aStyles.strFolder = FolderPath("C:\\" + kSurveyUtf8);
+  const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    CNvxTreeCtrlFolders* folders = d.GetTree();
+    ASSERT_NE(folders, nullptr);
+    std::vector<std::string> parts;
+    folders->GetFolderPath(parts);
+    parts.push_back("bad\xff\xfe");
+    ASSERT_TRUE(folders->SetFolderPath(parts));
+    Click(d, "inside.tesk");
+    unsigned long error = 0;
+    CString message;
+    CWnd* blamed = d.ValidateAllDlgCtrls(0, IDOK, error, message);
+    ASSERT_NE(blamed, nullptr);
+    EXPECT_EQ(platform::ui::GetDlgCtrlID(blamed->GetSafeHwnd()), CNvxSelectFilenameDlgCV::IDC_FOLDER);
+    EXPECT_EQ(message, "You cannot open files in the folder you specified. Please choose another location.");
+    d.reject();
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(dialog.GetFilename(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Without child dialogs the child-dialog area takes no room: "Files of type" and Cancel
+// end near the bottom of the dialog, with the template's margin under them.
+TEST_F(SelectFilenameChineseFolderTest, WithoutChildDialogsNoBandIsLeftUnderTheFileTypes) {
+  CNvxSelectFilenameDlgCV dialog;
+  dialog.m_aStyles.strFolder = FolderPath("C:\\" + kSurveyUtf8);
+  Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    QWidget* types = d.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_TYPE);
+    QWidget* cancel = d.GetDlgItem(IDCANCEL);
+    ASSERT_NE(types, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    const int below = d.height() - std::max(types->geometry().bottom(), cancel->geometry().bottom());
+    EXPECT_LE(below, 16) << "pixels under the last row";
+    EXPECT_GE(below, 0);
+    d.reject();
+  });
+}
+
+}  // namespace

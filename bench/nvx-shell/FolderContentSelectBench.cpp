@@ -1,0 +1,85 @@
+// Ctrl+A and deselect-all in the folder content view on a folder of 100,000 files (and
+// smaller ones, to show the growth with the rows). The folder is made once in a private
+// temporary folder mapped as drive T: and removed at the end. Run: QT_QPA_PLATFORM=offscreen
+// build/release/bench/nvx-shell/folder_content_select_bench
+
+#include "Nvx/Dll/shell/NvxFolderContentView.h"
+#include "Nvx/Dll/shell/NvxShellNamespace.h"
+#include "platform/fs/DriveMap.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A folder of count empty files named p0.tesk, p1.tesk, ... below root.
+std::string MakeFolder(const std::string& root, int count) {
+  const std::string folder = root + "/f" + std::to_string(count);
+  if (std::filesystem::exists(folder)) return folder;
+  std::filesystem::create_directories(folder);
+  for (int n = 0; n < count; ++n) {
+    const int fd = ::open((folder + "/p" + std::to_string(n) + ".tesk").c_str(), O_WRONLY | O_CREAT, 0600);
+    if (fd >= 0) ::close(fd);
+  }
+  return folder;
+}
+
+std::string& Root() {
+  static std::string root;
+  return root;
+}
+
+void SelectAndDeselectAll(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  MakeFolder(Root(), count);
+  QWidget parent;
+  parent.resize(640, 480);
+  CNvxFolderContentView view;
+  view.Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent, 1);
+  view.OnInitialUpdate();
+  view.SetMultilineSelection(TRUE);
+  const auto folder = NvxShellItemOfPath("T:\\f" + std::to_string(count));
+  if (!folder) {
+    state.SkipWithError("the folder is not in the name space");
+    return;
+  }
+  view.SetFolder(*folder, folder->strPath, FALSE, FALSE);
+  if (view.GetListCtrl().GetItemCount() != count) {
+    state.SkipWithError("the folder was not listed whole");
+    return;
+  }
+  for (auto _ : state) {
+    view.GetListCtrl().SelectAllItems(TRUE);
+    view.GetListCtrl().SelectAllItems(FALSE);
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(SelectAndDeselectAll)->Arg(1000)->Arg(4000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication application(argc, argv);
+  char pattern[] = "/tmp/nvx-select-bench-XXXXXX";
+  if (!::mkdtemp(pattern)) return 1;
+  Root() = pattern;
+  {
+    platform::fs::ScopedDrive drive('T', Root());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(Root(), ignored);
+  return 0;
+}
