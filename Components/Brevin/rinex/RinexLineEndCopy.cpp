@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,15 @@ std::string nameOf(const std::string& source) {
 }
 
 }  // namespace
+
+std::string copyFolder(std::string* error) {
+  try {
+    return platform::fs::processTempFolder();
+  } catch (const std::exception& failure) {
+    if (error) *error = failure.what();
+    return {};
+  }
+}
 
 bool hasCrLfLineEnds(std::string_view text) {
   std::size_t lf = text.find('\n');
@@ -88,7 +98,12 @@ std::string lineEndCopy(const std::string& source, std::string* error) {
                                                                     static_cast<unsigned long long>(size),
                                                                     static_cast<long long>(info.st_mtim.tv_sec),
                                                                     static_cast<long>(info.st_mtim.tv_nsec))));
-  const std::string folder = platform::fs::processTempFolder() + "/rto-" + key;
+  const std::string temporary = copyFolder(error);
+  if (temporary.empty()) {
+    close(fd);
+    return {};
+  }
+  const std::string folder = temporary + "/rto-" + key;
   const std::string copy = folder + "/" + nameOf(source) + ".rto";
   struct stat existing {};
   if (stat(copy.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
