@@ -39,12 +39,40 @@ PackingResult folderStep(const std::string& path) {
   return ::mkdir(path.c_str(), 0777) == 0 ? kPackingDone : kPackingCannotWrite;
 }
 
+// What stands at path: 0 nothing (or a real folder when folderWanted), else why not.
+PackingResult existingStep(const std::string& path, bool folderWanted) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? kPackingDone : kPackingCannotWrite;
+  if (S_ISLNK(info.st_mode)) return kPackingLink;
+  if (folderWanted) return S_ISDIR(info.st_mode) ? kPackingDone : kPackingCannotWrite;
+  return S_ISDIR(info.st_mode) ? kPackingCannotWrite : kPackingDone;
+}
+
+std::string targetFolder(const std::string& folder) {
+  std::string path = platform::fs::toNative(folder);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
 }  // namespace
+
+PackingResult checkExtraction(const std::string& folder, const std::string& entryName, bool isFolder) {
+  std::string path = targetFolder(folder);
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t slash = entryName.find('/', at);
+    const bool last = slash == std::string::npos;
+    path += '/';
+    path += entryName.substr(at, last ? std::string::npos : slash - at);
+    if (last) return existingStep(path, isFolder);
+    if (const PackingResult step = existingStep(path, true); step != kPackingDone) return step;
+    at = slash + 1;
+  }
+}
 
 PackingResult prepareExtraction(const std::string& folder, const std::string& entryName, bool isFolder,
                                 std::string& path) {
-  path = platform::fs::toNative(folder);
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  path = targetFolder(folder);
   std::size_t at = 0;
   for (;;) {
     const std::size_t slash = entryName.find('/', at);
