@@ -3,6 +3,7 @@
 // versions the reader understands and those the file's header declares, and the version check.
 
 #include "Components/Brevin/raw/QrdScan.h"
+#include "Components/Brevin/raw/QrdTrackTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,9 @@ class CQrdReadBase : public CQrdScan, public IQrdRead {
   void SkipObservations() override { skipObservations_ = 1; }
   int IsReadCanceled() override { return readCanceled_; }
 
+  // The converter that takes the tracks of the conversion pass (null: nobody).
+  void SetTrackTarget(IQrdTrackTarget* target) { trackTarget_ = target; }
+
   // 1 when a record of type in the given version may be read.
   int CheckVersion(unsigned char type, unsigned char version) const;
 
@@ -52,6 +56,13 @@ class CQrdReadBase : public CQrdScan, public IQrdRead {
   // declared version (0 for an undeclared type, which is then entered) must pass the check.
   bool versionAccepted(std::uint8_t type);
   bool stopRequested() const { return readCanceled_ != 0 || scanCanceled_ != 0; }
+  // Conversion pass, a settings record that can start a track: the track it started in the
+  // scan (null when none), handed to the track target first.
+  CQrdTrack* RouteTrack(unsigned char type, unsigned long ordinal) {
+    CQrdTrack* track = tracks_.GetTrack(type, ordinal);
+    if (track && trackTarget_) trackTarget_->WriteTrack(track);
+    return track;
+  }
 
   int readCanceled_ = 0;
   int skipObservations_ = 0;
@@ -59,4 +70,5 @@ class CQrdReadBase : public CQrdScan, public IQrdRead {
   int countRecords_ = 0;
   std::set<std::uint16_t> supportedVersions_;
   std::map<std::uint8_t, std::uint8_t> declaredVersions_;
+  IQrdTrackTarget* trackTarget_ = nullptr;
 };
