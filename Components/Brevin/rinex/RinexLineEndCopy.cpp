@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <sys/stat.h>
@@ -46,7 +47,25 @@ bool hasCrLfLineEnds(std::string_view text) {
 }
 
 void CrLfConverter::convert(std::string_view piece, std::string& out) {
-  for (char c : piece) {
+  out.reserve(out.size() + piece.size() + piece.size() / 16 + 2);
+  std::size_t at = 0;
+  while (at < piece.size()) {
+    if (!pendingCr_) {
+      // A run without line ends is copied whole.
+      const auto find = [&](char c, std::size_t end) {
+        const void* found = std::memchr(piece.data() + at, c, end - at);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - piece.data()) : end;
+      };
+      std::size_t stop = lineFeedSeparates_ ? find('\n', piece.size()) : piece.size();
+      stop = find('\r', stop);
+      if (stop > at) {
+        out.append(piece.data() + at, stop - at);
+        atLineStart_ = false;
+        at = stop;
+        continue;
+      }
+    }
+    const char c = piece[at++];
     if (pendingCr_) {
       pendingCr_ = false;
       if (c == '\n') {
