@@ -54,35 +54,36 @@ std::string targetFolder(const std::string& folder) {
   return path;
 }
 
-}  // namespace
-
-PackingResult checkExtraction(const std::string& folder, const std::string& entryName, bool isFolder) {
-  std::string path = targetFolder(folder);
-  std::size_t at = 0;
-  for (;;) {
-    const std::size_t slash = entryName.find('/', at);
-    const bool last = slash == std::string::npos;
-    path += '/';
-    path += entryName.substr(at, last ? std::string::npos : slash - at);
-    if (last) return existingStep(path, isFolder);
-    if (const PackingResult step = existingStep(path, true); step != kPackingDone) return step;
-    at = slash + 1;
-  }
-}
-
-PackingResult prepareExtraction(const std::string& folder, const std::string& entryName, bool isFolder,
-                                std::string& path) {
+// Builds the entry's path below folder level by level, handing each parent level to step
+// first; the first refusal of step ends the walk.
+template <typename Step>
+PackingResult walkToEntry(const std::string& folder, const std::string& entryName, std::string& path, Step step) {
   path = targetFolder(folder);
   std::size_t at = 0;
   for (;;) {
     const std::size_t slash = entryName.find('/', at);
-    const bool last = slash == std::string::npos;
     path += '/';
-    path += entryName.substr(at, last ? std::string::npos : slash - at);
-    if (last) break;
-    if (const PackingResult step = folderStep(path); step != kPackingDone) return step;
+    path += entryName.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+    if (slash == std::string::npos) return kPackingDone;
+    if (const PackingResult result = step(path); result != kPackingDone) return result;
     at = slash + 1;
   }
+}
+
+}  // namespace
+
+PackingResult checkExtraction(const std::string& folder, const std::string& entryName, bool isFolder) {
+  std::string path;
+  const auto existingFolder = [](const std::string& level) { return existingStep(level, true); };
+  if (const PackingResult walked = walkToEntry(folder, entryName, path, existingFolder); walked != kPackingDone)
+    return walked;
+  return existingStep(path, isFolder);
+}
+
+PackingResult prepareExtraction(const std::string& folder, const std::string& entryName, bool isFolder,
+                                std::string& path) {
+  if (const PackingResult walked = walkToEntry(folder, entryName, path, folderStep); walked != kPackingDone)
+    return walked;
   if (isFolder) return folderStep(path);
   struct stat info {};
   if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return kPackingLink;

@@ -140,11 +140,6 @@ INSTANTIATE_TEST_SUITE_P(Generations, FourTrackConversion,
                          ::testing::Values(Source{qrdgen::Generation::Older, qrdgen::ObservationForm::Full},
                                            Source{qrdgen::Generation::Older, qrdgen::ObservationForm::Compact},
                                            Source{qrdgen::Generation::Newer, qrdgen::ObservationForm::Full}),
-                         [](const auto& info) {
-                           std::string name = info.param.name();
-                           for (char& c : name)
-                             if (c == ' ') c = '_';
-                           return name;
-                         });
+                         [](const auto& info) { return parameterName(info.param); });
 
 }  // namespace
