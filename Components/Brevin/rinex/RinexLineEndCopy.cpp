@@ -27,7 +27,7 @@ std::string nameOf(const std::string& source) {
 
 }  // namespace
 
-std::string copyFolder(std::string* error) {
+std::string processTemporaryFolder(std::string* error) {
   try {
     return platform::fs::processTempFolder();
   } catch (const std::exception& failure) {
@@ -117,7 +117,7 @@ std::string lineEndCopy(const std::string& source, std::string* error) {
                                                                     static_cast<unsigned long long>(size),
                                                                     static_cast<long long>(info.st_mtim.tv_sec),
                                                                     static_cast<long>(info.st_mtim.tv_nsec))));
-  const std::string temporary = copyFolder(error);
+  const std::string temporary = processTemporaryFolder(error);
   if (temporary.empty()) {
     close(fd);
     return {};

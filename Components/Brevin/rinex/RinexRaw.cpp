@@ -305,7 +305,7 @@ int CRinexRaw::Open(const std::string& path, int convert) {
   std::string converted;
   if (convert) {
     if (IsCnxFormatHeader(block)) {
-      const std::string temporary = copyFolder(nullptr);
+      const std::string temporary = processTemporaryFolder(nullptr);
       if (temporary.empty()) return setStatus(kCannotOpen);
       effective = temporary + "/" + (name.empty() ? std::string("TmpRnx") : name) + ".rco";
       if (!exists(effective)) return setStatus(kCannotOpen);
