@@ -169,7 +169,8 @@ void CQrd4Read::Source::close() {
   if (handle != -1) Qv32FileClose(handle);
   handle = -1;
   size = read = 0;
-  window = std::vector<unsigned char>();
+  window = nullptr;
+  capacity = 0;
 }
 
 int CQrd4Read::CreateMmFile() {
@@ -183,8 +184,14 @@ int CQrd4Read::CreateMmFile() {
     return status_;
   }
   source_.size = static_cast<std::uint32_t>(size);
-  source_.window.resize(std::min<std::size_t>(kWindowBytes, source_.size));
-  view_ = cursor_ = source_.window.data();
+  source_.capacity = std::min<std::size_t>(kWindowBytes, source_.size);
+  source_.window = buffer_.take(source_.capacity);
+  if (!source_.window) {
+    Close();
+    Status(StatusOpenFailed);
+    return status_;
+  }
+  view_ = cursor_ = source_.window;
   size_ = 0;
   if (!FillWindow()) {
     Close();
@@ -203,9 +210,9 @@ bool CQrd4Read::FillWindow() {
   const std::size_t ahead = static_cast<std::size_t>(view_ + size_ - cursor_);
   const std::uint32_t left = source_.size - source_.read;
   if (left == 0 || ahead >= kLongestRecord + kQrdFrameSize) return true;
-  unsigned char* front = source_.window.data();
+  unsigned char* front = source_.window;
   std::memmove(front, cursor_, ahead);
-  const std::size_t taken = std::min<std::size_t>(left, source_.window.size() - ahead);
+  const std::size_t taken = std::min<std::size_t>(left, source_.capacity - ahead);
   if (Qv32FileRead(source_.handle, front + ahead, static_cast<unsigned long>(taken), nullptr, nullptr, 0) == 0)
     return false;
   source_.read += static_cast<std::uint32_t>(taken);

@@ -98,7 +98,8 @@ class CQrd4Read : public CQrdReadBase {
     Qv32Handle handle = -1;
     std::uint32_t size = 0;  // the file's size
     std::uint32_t read = 0;  // bytes of the file taken into the window so far
-    std::vector<unsigned char> window;
+    unsigned char* window = nullptr;  // in the reader's buffer
+    std::size_t capacity = 0;
   };
   // Keeps every record that starts in the window whole in it: when fewer than the longest
   // record's bytes remain ahead of the cursor, they move to the window's front and the file
@@ -114,6 +115,7 @@ class CQrd4Read : public CQrdReadBase {
   CString datasetName_;
   CString fileName_;
   Source source_;
+  CQrdReadBuffer buffer_;
   const unsigned char* view_ = nullptr;
   const unsigned char* cursor_ = nullptr;
   std::uint32_t size_ = 0;

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <new>
 #include <set>
 
 class IQrdRead {
@@ -24,6 +26,27 @@ class IQrdRead {
   virtual int Load(const unsigned char* buffer, std::size_t length) = 0;
   virtual int Save(unsigned char* buffer) = 0;
   virtual unsigned long GetSize() = 0;
+};
+
+// The memory a reader reads its file into, kept for all its passes: fresh memory costs a page
+// fault for each of its pages on every pass. A copy of a reader starts without one.
+class CQrdReadBuffer {
+ public:
+  CQrdReadBuffer() = default;
+  CQrdReadBuffer(const CQrdReadBuffer&) {}
+  CQrdReadBuffer& operator=(const CQrdReadBuffer&) { return *this; }
+  // At least size bytes, their content undefined; null when the memory cannot be had.
+  unsigned char* take(std::size_t size) {
+    if (size > size_) {
+      bytes_.reset(new (std::nothrow) unsigned char[size]);
+      size_ = bytes_ ? size : 0;
+    }
+    return bytes_.get();
+  }
+
+ private:
+  std::unique_ptr<unsigned char[]> bytes_;
+  std::size_t size_ = 0;
 };
 
 class CQrdReadBase : public CQrdScan, public IQrdRead {
