@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -121,19 +121,20 @@ bool CFileHelper::DirectoryCreate(const char* path) {
   if (!path) return false;
   const std::string text = path;
   if (text.size() < 2 || text.size() >= kMaxPath) return false;
+  const std::string native = platform::fs::toNative(text);
   struct stat info {};
-  if (::stat(platform::fs::toNative(text).c_str(), &info) == 0) return true;
-  if (text.size() <= 3 && text.find(':') != std::string::npos) return true;
+  if (::stat(native.c_str(), &info) == 0) return true;
+  const bool drive = std::isalpha(static_cast<unsigned char>(native[0])) && native[1] == ':';
+  if (drive && native.find_first_not_of('/', 2) == std::string::npos) return true;
 
-  const std::size_t first = text.find_first_of("\\/");
-  if (first == std::string::npos) return false;
+  // Every level from the first, relative or absolute, parents first; a drive prefix and
+  // empty levels (the root, doubled separators) are no folders to make.
+  const std::size_t skipped = drive ? 2 : 0;
   int lastError = 0;
-  for (std::size_t at = first; at != std::string::npos;) {
-    const std::size_t next = text.find_first_of("\\/", at + 1);
-    const std::string prefix = text.substr(0, next == std::string::npos ? text.size() : next);
-    at = next;
-    if (prefix.size() <= first + 1) continue;  // an empty level (doubled separator)
-    lastError = ::mkdir(platform::fs::toNative(prefix).c_str(), 0777) == 0 ? 0 : errno;
+  for (std::size_t end = skipped; end <= native.size(); ++end) {
+    if (end < native.size() && native[end] != '/') continue;
+    if (end == skipped || native[end - 1] == '/') continue;
+    lastError = ::mkdir(native.substr(0, end).c_str(), 0777) == 0 ? 0 : errno;
   }
   return lastError == 0 || lastError == EEXIST;
 }

@@ -18,6 +18,8 @@ IUnknown* CompactRinexObject::create(IUnknown* outer, platform::com::ModuleLock&
 
 const platform::com::DispatchTable& CompactRinexObject::members() const { return rnx2CompactRnxMembers(); }
 
+ITypeInfo& CompactRinexObject::typeInformation() const { return rnx2CompactRnxTypeInfo(); }
+
 HRESULT CompactRinexObject::call(DISPID member, VARIANT* arguments, VARIANT* result) {
   return callRnx2CompactRnx(*this, member, arguments, result);
 }

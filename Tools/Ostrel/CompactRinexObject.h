@@ -23,6 +23,7 @@ class CompactRinexObject final : public ServerObject<IRnx2CompactRnx> {
 
  protected:
   const platform::com::DispatchTable& members() const override;
+  ITypeInfo& typeInformation() const override;
   HRESULT call(DISPID member, VARIANT* arguments, VARIANT* result) override;
 
  private:

@@ -4,7 +4,7 @@ namespace ostrel {
 
 HRESULT typeInfoCount(std::uint32_t* count) {
   if (count == nullptr) return E_POINTER;
-  *count = 0;
+  *count = 1;
   return S_OK;
 }
 

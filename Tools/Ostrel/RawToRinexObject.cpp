@@ -37,6 +37,8 @@ IUnknown* RawToRinexObject::createNewer(IUnknown* outer, platform::com::ModuleLo
 
 const platform::com::DispatchTable& RawToRinexObject::members() const { return qrd2RnxMembers(); }
 
+ITypeInfo& RawToRinexObject::typeInformation() const { return qrd2RnxTypeInfo(); }
+
 HRESULT RawToRinexObject::call(DISPID member, VARIANT* arguments, VARIANT* result) {
   return callQrd2Rnx(*this, member, arguments, result);
 }

@@ -46,6 +46,7 @@ class RawToRinexObject final : public ServerObject<IQrd2Rnx> {
 
  protected:
   const platform::com::DispatchTable& members() const override;
+  ITypeInfo& typeInformation() const override;
   HRESULT call(DISPID member, VARIANT* arguments, VARIANT* result) override;
 
  private:

@@ -1,13 +1,14 @@
 #pragma once
 // What every object of the server shares: aggregation and counting (AggregatableObject), its
 // interfaces in the order IUnknown, the dual interface, IDispatch (the same implementation)
-// and IObjectSafety, IDispatch served from the dual interface's member table, and the safety
+// and IObjectSafety, IDispatch served from the dual interface's member table and type information, and the safety
 // answers of ObjectSafetyAnswers.h.
 
 #include "Tools/Ostrel/DispatchAnswers.h"
 #include "Tools/Ostrel/ObjectSafetyAnswers.h"
 #include "platform/com/AggregatableObject.h"
 #include "platform/com/ObjectSafety.h"
+#include "platform/com/TypeInfo.h"
 
 namespace ostrel {
 
@@ -15,9 +16,8 @@ template <class Dual>
 class ServerObject : public platform::com::AggregatableObject<Dual, IObjectSafety> {
  public:
   HRESULT GetTypeInfoCount(std::uint32_t* count) override { return typeInfoCount(count); }
-  HRESULT GetTypeInfo(std::uint32_t, LCID, void** typeInfo) override {
-    if (typeInfo != nullptr) *typeInfo = nullptr;
-    return DISP_E_BADINDEX;
+  HRESULT GetTypeInfo(std::uint32_t index, LCID, void** typeInfo) override {
+    return platform::com::typeInfoAt(typeInformation(), index, typeInfo);
   }
   HRESULT GetIDsOfNames(const IID& iid, const OLECHAR* const* names, std::uint32_t count, LCID,
                         DISPID* ids) override {
@@ -40,8 +40,9 @@ class ServerObject : public platform::com::AggregatableObject<Dual, IObjectSafet
   ServerObject(IUnknown* outer, platform::com::ModuleLock& module, const IID& dualIid)
       : platform::com::AggregatableObject<Dual, IObjectSafety>(outer, module), dualIid_(dualIid) {}
 
-  // The dual interface's members, and a dispatched call of one of them.
+  // The dual interface's members with its type information, and a dispatched call of one of them.
   virtual const platform::com::DispatchTable& members() const = 0;
+  virtual ITypeInfo& typeInformation() const = 0;
   virtual HRESULT call(DISPID member, VARIANT* arguments, VARIANT* result) = 0;
 
   IUnknown* findInterface(const IID& iid) override {

@@ -1,7 +1,7 @@
 #pragma once
 // IDispatch: members reached by name and number (DISPID) with VARIANT arguments. Arguments
 // come in reverse order, as Windows passes them; a property is set with one named argument,
-// DISPID_PROPERTYPUT. No type information is offered.
+// DISPID_PROPERTYPUT. Type information: TypeInfo.h.
 
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
@@ -27,7 +27,7 @@ struct DISPPARAMS {
 
 class IDispatch : public IUnknown {
  public:
-  // 0: this layer gives no type information.
+  // How many type informations GetTypeInfo gives (0 or 1).
   virtual HRESULT GetTypeInfoCount(std::uint32_t* count) = 0;
   virtual HRESULT GetTypeInfo(std::uint32_t index, LCID locale, void** typeInfo) = 0;
   // The first name is the member's, the others name its parameters.

@@ -20,6 +20,11 @@ struct DispatchMember {
   MemberKind kind = MemberKind::Method;
   // The kinds of the arguments in their natural order (a put: the value; a get: its indexes).
   std::vector<VARTYPE> parameters;
+  // What the type information tells of the member: the kind a get gives, the parameters'
+  // names and the help string.
+  VARTYPE result = VT_EMPTY;
+  std::vector<const char*> parameterNames = {};
+  const char* help = "";
 };
 
 // Runs member id with arguments in their natural order, each of its declared kind; a get

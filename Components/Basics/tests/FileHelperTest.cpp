@@ -23,7 +23,7 @@ class FileHelper : public testing::Test {
   }
 };
 
-TEST_F(FileHelper, DirectoryCreateMakesEveryMissingLevelButTheFirst) {
+TEST_F(FileHelper, DirectoryCreateMakesEveryMissingLevel) {
   const std::string base = dir.path();
   std::string longName = base + "/";
   longName += std::string(259 - longName.size(), 'n');
@@ -38,8 +38,6 @@ TEST_F(FileHelper, DirectoryCreateMakesEveryMissingLevelButTheFirst) {
       {"C:\\", true, ""},
       {base + "\\x\\y\\", true, base + "/x/y"},
       {base + "/p/q", true, base + "/p/q"},
-      {"no-such-first-level\\sub", false, ""},
-      {"plainname", false, ""},
       {longName, true, longName},
       {tooLong, false, ""},
       {"x", false, ""},
@@ -53,6 +51,32 @@ TEST_F(FileHelper, DirectoryCreateMakesEveryMissingLevelButTheFirst) {
   }
   EXPECT_FALSE(CFileHelper::DirectoryCreate(nullptr));
   EXPECT_TRUE(CFileHelper::DirectoryCreate(dir.write("file.txt", "f").c_str()));
+  // A file in the way of a level: that level and the ones below it cannot be made.
+  EXPECT_FALSE(CFileHelper::DirectoryCreate((base + "/file.txt/sub").c_str()));
+}
+
+TEST_F(FileHelper, DirectoryCreateMakesRelativeFoldersFromTheirFirstLevel) {
+  struct WorkingFolder {
+    stdfs::path previous = stdfs::current_path();
+    explicit WorkingFolder(const stdfs::path& folder) { stdfs::current_path(folder); }
+    ~WorkingFolder() { stdfs::current_path(previous); }
+  } inTempDir(dir.path());
+  const struct {
+    const char* path;
+    const char* madeFolder;
+  } cases[] = {
+      {"zz/", "zz"},
+      {"yy/x", "yy/x"},
+      {"ww\\v\\", "ww/v"},
+      {"plainname", "plainname"},
+      {"./dotted/level", "dotted/level"},
+      {"yy//doubled", "yy/doubled"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_TRUE(CFileHelper::DirectoryCreate(c.path));
+    EXPECT_TRUE(stdfs::is_directory(stdfs::path(dir.path()) / c.madeFolder));
+  }
 }
 
 TEST_F(FileHelper, DeleteFilesByPatternAndAge) {

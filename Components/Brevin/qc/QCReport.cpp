@@ -13,6 +13,7 @@
 #include "platform/fs/Path.h"
 #include "platform/text/CrtFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -79,6 +80,8 @@ void CQrd2QCBase::LoadCommonRepData(const PQX_OBSERVATION_STAT& actual) {
   if (common_.observationInterval != 0.0)
     common_.expectedEpochs =
         static_cast<std::int32_t>(std::trunc((PeriodHours() * 3600.0 + 0.0001) / common_.observationInterval)) + 1;
+  // Epochs the period holds were expected: no share above 100 %, no negative missing count.
+  common_.expectedEpochs = std::max(common_.expectedEpochs, static_cast<std::int32_t>(actual.epochs));
 }
 
 int CQrd2QCBase::WriteQCFile(const CQrdTrack* track) {

@@ -20,17 +20,17 @@ CString trimmedRight(CString text) {
 
 }  // namespace
 
-CQrd2QC::CQrd2QC() { BindReader(&qrdReader_, &qrdReader_); }
+CQrd2QC::CQrd2QC() { BindReader(&qrdReader_); }
 
 CQrd2QC::CQrd2QC(const CQrd2QC& other) : CQrd2QCBase(other), IQrdReadSink(other), diagnostic_(other.diagnostic_) {
-  BindReader(&qrdReader_, &qrdReader_);
+  BindReader(&qrdReader_);
 }
 
 CQrd2QC& CQrd2QC::operator=(const CQrd2QC& other) {
   if (this == &other) return *this;
   CQrd2QCBase::operator=(other);
   diagnostic_ = other.diagnostic_;
-  BindReader(&qrdReader_, &qrdReader_);
+  BindReader(&qrdReader_);
   return *this;
 }
 
@@ -57,11 +57,6 @@ int CQrd2QC::OnReadSystemRecord(const NavraC::_ssSYSTEM& record) {
 int CQrd2QC::OnReadDiagnosticRecord(const NavraC::_DIAGNOSTIC& record) {
   diagnostic_.resize(kDiagnosticBytes);
   diagnostic_.put(0, record.data(), std::min(record.size(), kDiagnosticBytes));
-  return 0;
-}
-
-int CQrd2QC::OnReadDateTimeInitPosRecord(const NavraC::_DATE_TIME_INITPOS&, CQrdTrack* track) {
-  WriteTrack(track);
   return 0;
 }
 

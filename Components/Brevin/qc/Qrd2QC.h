@@ -24,7 +24,6 @@ class CQrd2QC : public CQrd2QCBase, public IQrdReadSink {
   int OnReadProjectRecord(const NavraC::_PROJECT& record) override;
   int OnReadSystemRecord(const NavraC::_ssSYSTEM& record) override;
   int OnReadDiagnosticRecord(const NavraC::_DIAGNOSTIC& record) override;
-  int OnReadDateTimeInitPosRecord(const NavraC::_DATE_TIME_INITPOS& record, CQrdTrack* track) override;
   int OnReadEphemerisRecord(const NavraC::_EPHEMERIS& record) override;
   int OnReadObsCompRecord(const NavraC::_OBSERVATION_COMP& record) override;
   int OnReadObsFullRecord(const NavraC::_OBSERVATION_FULL& record) override;

@@ -264,7 +264,7 @@ void CQrd2QCBase::ClearEphAlmanac() {
 
 bool CQrd2QCBase::BeginObservation(std::uint32_t week, std::uint32_t ms) {
   if (!IsValidRecord(week, ms, 1)) return false;
-  if (!periodOpen_ && !currentTrack_ && error_.empty()) WriteTrack(ScannedTrackAt(week, ms));
+  if (!periodOpen_ && !currentTrack_ && error_.empty()) WriteTrack(scanner_ ? scanner_->GetQrdTracks().TrackAt(week, ms) : nullptr);
   if (progressSink_) progress_.OnObservationRecord(progressSink_);
   lastObsWeek_ = week;
   lastObsMs_ = ms;
@@ -337,16 +337,4 @@ void CQrd2QCBase::TakeSystem(const CString& receiverText, const CString& siteNam
 
 bool CQrd2QCBase::IsNewEphemeris(std::uint8_t satellite, std::uint16_t week, std::uint32_t toe) {
   return ephemerisFilter_.Exists(satellite, week, toe) == 0;
-}
-
-const CQrdTrack* CQrd2QCBase::ScannedTrackAt(std::uint32_t week, std::uint32_t ms) const {
-  if (!scanner_) return nullptr;
-  CQrdTracks& tracks = scanner_->GetQrdTracks();
-  const CQrdTrack* found = nullptr;
-  for (std::size_t i = 0; i < tracks.GetCount(); ++i) {
-    const CQrdTrack& track = tracks.GetAt(i);
-    if (found && qctime::Before(week, ms, track.startWeek, track.startMilliseconds)) break;
-    found = &track;
-  }
-  return found;
 }

@@ -33,7 +33,7 @@ class IQCConverter {
   virtual HRESULT put_ExpectedLoggingRate(std::uint32_t ms) = 0;
 };
 
-class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter {
+class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter, public IQrdTrackTarget {
  public:
   CQrd2QCBase();
   // A copy shares the engine; the derived converter binds a reader of its own.
@@ -82,9 +82,10 @@ class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter {
   static unsigned long GetObservationSvStatSum(const PQX_OBSERVATION_SVSTAT& stat);
 
  protected:
-  // The settings record's track: the first of a call opens an engine period, one with changes
-  // closes the running report period (its report is written) and opens a new one.
-  void WriteTrack(const CQrdTrack* track);
+  // The settings record's track (the reader routes them): the first of a call opens an engine
+  // period, one with changes closes the running report period (its report is written) and
+  // opens a new one.
+  void WriteTrack(const CQrdTrack* track) override;
   // Whether the epoch lies in the time window; one at or after its end cancels the reading
   // when cancelWhenLater is set.
   int IsValidRecord(unsigned long week, unsigned long ms, int cancelWhenLater);
@@ -103,10 +104,11 @@ class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter {
   bool BeginObservation(std::uint32_t week, std::uint32_t ms);
   void AddEpoch(const PQX_EPOCH& epoch);
   // The derived converter's own reader, seen as reader and as scan (never shared by copies).
-  void BindReader(IQrdRead* reader, IQrdScan* scanner) {
+  void BindReader(CQrdReadBase* reader) {
     reader_ = reader;
-    scanner_ = scanner;
+    scanner_ = reader;
     currentTrack_ = nullptr;
+    reader->SetTrackTarget(this);
   }
   // The raw-file condition section: good and bad counts of the reader for the 16 record types
   // of the template's rows (0: no statistics).
@@ -175,7 +177,6 @@ class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter {
   HRESULT Fail(const CString& text);
   HRESULT PrepareFolder(const CString& targetFolder);
   void BuildObservationMask();
-  const CQrdTrack* ScannedTrackAt(std::uint32_t week, std::uint32_t ms) const;
   void Resume(Run& run);
   HRESULT ScanSources(Run& run);
   void WidenTimeWindow();

@@ -15,18 +15,18 @@ constexpr std::uint8_t kSingleFrequencyReceiver = 16;
 
 }  // namespace
 
-CQrd42QC::CQrd42QC() { BindReader(&qrdReader_, &qrdReader_); }
+CQrd42QC::CQrd42QC() { BindReader(&qrdReader_); }
 
 CQrd42QC::CQrd42QC(const CQrd42QC& other)
     : CQrd2QCBase(other), IQrd4ReadSink(other), diagnostic_(other.diagnostic_) {
-  BindReader(&qrdReader_, &qrdReader_);
+  BindReader(&qrdReader_);
 }
 
 CQrd42QC& CQrd42QC::operator=(const CQrd42QC& other) {
   if (this == &other) return *this;
   CQrd2QCBase::operator=(other);
   diagnostic_ = other.diagnostic_;
-  BindReader(&qrdReader_, &qrdReader_);
+  BindReader(&qrdReader_);
   return *this;
 }
 
@@ -55,31 +55,6 @@ int CQrd42QC::OnReadSystemRecord(const NavraG::_ssSYSTEM& record) {
 int CQrd42QC::OnReadDiagnosticRecord(const NavraG::_DIAGNOSTIC& record) {
   diagnostic_.resize(kDiagnosticBytes);
   diagnostic_.put(0, record.data(), std::min(record.size(), kDiagnosticBytes));
-  return 0;
-}
-
-int CQrd42QC::OnReadAntennaTypeRecord(const NavraG::_ANTENNA_TYPE&, CQrdTrack* track) {
-  WriteTrack(track);
-  return 0;
-}
-
-int CQrd42QC::OnReadAntennaHeightRecord(const NavraG::_ANTENNA_HEIGHT&, CQrdTrack* track) {
-  WriteTrack(track);
-  return 0;
-}
-
-int CQrd42QC::OnReadDateTimeInitPosRecord(const NavraG::_DATE_TIME_INITPOS&, CQrdTrack* track) {
-  WriteTrack(track);
-  return 0;
-}
-
-int CQrd42QC::OnReadPointRecord(const NavraG::_POINT&, CQrdTrack* track) {
-  WriteTrack(track);
-  return 0;
-}
-
-int CQrd42QC::OnReadLoggingRate(const NavraG::_LOGGING_RATE&, CQrdTrack* track) {
-  WriteTrack(track);
   return 0;
 }
 

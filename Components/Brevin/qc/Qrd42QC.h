@@ -26,14 +26,9 @@ class CQrd42QC : public CQrd2QCBase, public IQrd4ReadSink {
   int OnReadJobRecord(const NavraG::_JOB& record) override;
   int OnReadSystemRecord(const NavraG::_ssSYSTEM& record) override;
   int OnReadDiagnosticRecord(const NavraG::_DIAGNOSTIC& record) override;
-  int OnReadAntennaTypeRecord(const NavraG::_ANTENNA_TYPE& record, CQrdTrack* track) override;
-  int OnReadAntennaHeightRecord(const NavraG::_ANTENNA_HEIGHT& record, CQrdTrack* track) override;
-  int OnReadDateTimeInitPosRecord(const NavraG::_DATE_TIME_INITPOS& record, CQrdTrack* track) override;
-  int OnReadPointRecord(const NavraG::_POINT& record, CQrdTrack* track) override;
   int OnReadEphemerisRecord(const NavraG::_EPHEMERIS& record) override;
   int OnReadObservationRecord(const NavraG::_OBSERVATION& record) override;
   int OnReadAlmanacRecord(const NavraG::_ALMANAC& record) override;
-  int OnReadLoggingRate(const NavraG::_LOGGING_RATE& record, CQrdTrack* track) override;
 
  protected:
   void AlmanacQrd2Pqx(const NavraG::_ALMANAC& record, PQX_ALMANACHEPHEMERIS& almanac);

@@ -24,16 +24,16 @@ CString trimmedRight(CString text) {
 
 }  // namespace
 
-CQrd2Rinex::CQrd2Rinex() { BindReader(&qrdReader_, &qrdReader_); }
+CQrd2Rinex::CQrd2Rinex() { BindReader(&qrdReader_); }
 
 CQrd2Rinex::CQrd2Rinex(const CQrd2Rinex& other) : CQrd2RinexBase(other), IQrdReadSink(other) {
-  BindReader(&qrdReader_, &qrdReader_);
+  BindReader(&qrdReader_);
 }
 
 CQrd2Rinex& CQrd2Rinex::operator=(const CQrd2Rinex& other) {
   if (this == &other) return *this;
   CQrd2RinexBase::operator=(other);
-  BindReader(&qrdReader_, &qrdReader_);
+  BindReader(&qrdReader_);
   return *this;
 }
 
@@ -96,11 +96,6 @@ int CQrd2Rinex::OnReadSystemRecord(const NavraC::_ssSYSTEM& record) {
              platform::text::crtFormat("%ld.%2.2ld/%ld.%2.2ld", static_cast<long>(head.u8(14)),
                                        static_cast<long>(head.u8(15)), static_cast<long>(head.u8(16)),
                                        static_cast<long>(head.u8(17))));
-  return 0;
-}
-
-int CQrd2Rinex::OnReadDateTimeInitPosRecord(const NavraC::_DATE_TIME_INITPOS&, CQrdTrack* track) {
-  WriteTrack(track);
   return 0;
 }
 

@@ -21,7 +21,6 @@ class CQrd2Rinex : public CQrd2RinexBase, public IQrdReadSink {
 
   int OnReadProjectRecord(const NavraC::_PROJECT& record) override;
   int OnReadSystemRecord(const NavraC::_ssSYSTEM& record) override;
-  int OnReadDateTimeInitPosRecord(const NavraC::_DATE_TIME_INITPOS& record, CQrdTrack* track) override;
   int OnReadExternalSensorDataRecord(const NavraC::_EXT_SEN_DATA& record) override;
   int OnReadEphemerisRecord(const NavraC::_EPHEMERIS& record) override;
   int OnReadObsCompRecord(const NavraC::_OBSERVATION_COMP& record) override;

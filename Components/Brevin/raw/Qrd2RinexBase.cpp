@@ -187,11 +187,13 @@ void CQrd2RinexBase::SetEpochFlag(std::int32_t isStatic) {
 
 void CQrd2RinexBase::WriteTrack(const CQrdTrack* track) {
   if (!track) return;
-  if (!currentTrack_ || !firstEpochWritten_) {
+  if (!firstEpochWritten_) {
     currentTrack_ = track;
     return;
   }
-  if (track->changeFlags == 0) return;
+  // After the first epoch the main header's track is settled (NoteObservationTime): a later
+  // track is an event of its own, never the header's.
+  if (track == currentTrack_ || track->changeFlags == 0) return;
   CRinexHeader header;
   CGPSSite site;
   CObservationOptionalData optional;
@@ -241,6 +243,8 @@ void CQrd2RinexBase::NoteObservationTime(std::uint32_t week, std::uint32_t ms) {
   if (!firstEpochWritten_) {
     header_.put_FirstObserv(week, ms);
     firstEpochWritten_ = 1;
+    // Epochs before any settings record handed a track describe the scan's track of the epoch.
+    if (!currentTrack_ && scan_) currentTrack_ = scan_->GetQrdTracks().TrackAt(week, ms);
   }
   header_.put_LastObserv(week, ms);
 }

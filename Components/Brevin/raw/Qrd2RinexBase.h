@@ -22,7 +22,7 @@
 #include "Components/Brevin/rinex/RinexHeader.h"
 #include "Components/Brevin/rinex/RinexWrite.h"
 
-class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConverter {
+class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConverter, public IQrdTrackTarget {
  public:
   CQrd2RinexBase() = default;
   CQrd2RinexBase(const CQrd2RinexBase&) = default;
@@ -100,9 +100,10 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
   // between static and kinematic data (or the kinematic switch, once) becomes an event header
   // with its comment line; the epoch's own flag becomes 0.
   void SetEpochFlag(std::int32_t isStatic);
-  // A settings record started track: before the first epoch it becomes the current track (the
-  // latest wins); after it, a track with changes becomes an epoch-flag-4 header at its start.
-  void WriteTrack(const CQrdTrack* track);
+  // A settings record started track (the reader routes them): before the first epoch it becomes
+  // the current track (the latest wins); after it, a track with changes becomes an
+  // epoch-flag-4 header at its start and is never taken into the main header.
+  void WriteTrack(const CQrdTrack* track) override;
   // Hands an ephemeris to the navigation file when that is selected, the satellite is healthy
   // and the filter has not seen the ephemeris (in this run or, through the state, an earlier one).
   void WriteEphemeris(CQrdNavigationBase& ephemeris);
@@ -139,10 +140,11 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
   // The writer the records go to.
   virtual IRinexWrite& Writer() { return writer_; }
   // The derived converter's own reader, seen as reader and as scan (never shared by copies).
-  void BindReader(IQrdRead* reader, IQrdScan* scan) {
+  void BindReader(CQrdReadBase* reader) {
     reader_ = reader;
-    scan_ = scan;
+    scan_ = reader;
     currentTrack_ = nullptr;
+    reader->SetTrackTarget(this);
   }
   // Progress step of the sinks for each observation epoch they take.
   void StepProgress() { progress_.OnObservationRecord(progressSink_); }

@@ -18,7 +18,7 @@ std::int32_t lossOfLock(std::uint32_t flags) { return ((flags & 0x100) ? 4 : 0) 
 
 }  // namespace
 
-CQrd42Rinex::CQrd42Rinex() { BindReader(&qrdReader_, &qrdReader_); }
+CQrd42Rinex::CQrd42Rinex() { BindReader(&qrdReader_); }
 
 HRESULT CQrd42Rinex::Convert(const CString& targetFolder, IConvertedFiles* produced, const CString& tempFolder) {
   qrdReader_.Init();
@@ -26,13 +26,13 @@ HRESULT CQrd42Rinex::Convert(const CString& targetFolder, IConvertedFiles* produ
 }
 
 CQrd42Rinex::CQrd42Rinex(const CQrd42Rinex& other) : CQrd2RinexBase(other), IQrd4ReadSink(other) {
-  BindReader(&qrdReader_, &qrdReader_);
+  BindReader(&qrdReader_);
 }
 
 CQrd42Rinex& CQrd42Rinex::operator=(const CQrd42Rinex& other) {
   if (this == &other) return *this;
   CQrd2RinexBase::operator=(other);
-  BindReader(&qrdReader_, &qrdReader_);
+  BindReader(&qrdReader_);
   return *this;
 }
 
@@ -77,31 +77,6 @@ int CQrd42Rinex::OnReadSystemRecord(const NavraG::_ssSYSTEM& record) {
              platform::text::crtFormat("%ld.%2.2ld/%ld.%3.3ld", static_cast<long>(first >> 16),
                                        static_cast<long>(first & 0xFFFF), static_cast<long>(second >> 16),
                                        static_cast<long>(second & 0xFFFF)));
-  return 0;
-}
-
-int CQrd42Rinex::OnReadAntennaTypeRecord(const NavraG::_ANTENNA_TYPE&, CQrdTrack* track) {
-  WriteTrack(track);
-  return 0;
-}
-
-int CQrd42Rinex::OnReadAntennaHeightRecord(const NavraG::_ANTENNA_HEIGHT&, CQrdTrack* track) {
-  WriteTrack(track);
-  return 0;
-}
-
-int CQrd42Rinex::OnReadDateTimeInitPosRecord(const NavraG::_DATE_TIME_INITPOS&, CQrdTrack* track) {
-  WriteTrack(track);
-  return 0;
-}
-
-int CQrd42Rinex::OnReadPointRecord(const NavraG::_POINT&, CQrdTrack* track) {
-  WriteTrack(track);
-  return 0;
-}
-
-int CQrd42Rinex::OnReadLoggingRate(const NavraG::_LOGGING_RATE&, CQrdTrack* track) {
-  WriteTrack(track);
   return 0;
 }
 

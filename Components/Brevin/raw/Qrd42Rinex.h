@@ -23,15 +23,10 @@ class CQrd42Rinex : public CQrd2RinexBase, public IQrd4ReadSink {
 
   int OnReadJobRecord(const NavraG::_JOB& record) override;
   int OnReadSystemRecord(const NavraG::_ssSYSTEM& record) override;
-  int OnReadAntennaTypeRecord(const NavraG::_ANTENNA_TYPE& record, CQrdTrack* track) override;
-  int OnReadAntennaHeightRecord(const NavraG::_ANTENNA_HEIGHT& record, CQrdTrack* track) override;
-  int OnReadDateTimeInitPosRecord(const NavraG::_DATE_TIME_INITPOS& record, CQrdTrack* track) override;
-  int OnReadPointRecord(const NavraG::_POINT& record, CQrdTrack* track) override;
   int OnReadExternalSensorDataRecord(const NavraG::_EXT_SEN_DATA& record) override;
   int OnReadEphemerisRecord(const NavraG::_EPHEMERIS& record) override;
   int OnReadObservationRecord(const NavraG::_OBSERVATION& record) override;
   int OnReadIonoUTCRecord(const NavraG::_IONO_UTC& record) override;
-  int OnReadLoggingRate(const NavraG::_LOGGING_RATE& record, CQrdTrack* track) override;
   int OnReadEnd() override { return 0; }
 
   // Signal strength of a carrier-to-noise byte in 0.25 dB-Hz: 0 for 0, else 1 up to 25 dB-Hz

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -17,6 +18,10 @@ namespace {
 constexpr std::uint8_t kFirstNewerType = 101;
 constexpr std::uint8_t kLastNewerType = 142;
 constexpr std::uint8_t kSurveyType = 130;
+// The file is read through a window of this size, whatever its length: memory stays flat.
+constexpr std::size_t kWindowBytes = std::size_t{1} << 20;
+// A record with its checksum spans at most 65 537 bytes (a 16-bit length and the sync word).
+constexpr std::size_t kLongestRecord = 65537;
 
 bool newerRecordStart(const unsigned char* at) {
   return qrd::loadU16(at) == kQrdSync && at[4] >= kFirstNewerType && at[4] <= kLastNewerType;
@@ -158,28 +163,66 @@ int CQrd4Read::Open(const char* path) {
   return status_;
 }
 
+CQrd4Read::Source::~Source() { close(); }
+
+void CQrd4Read::Source::close() {
+  if (handle != -1) Qv32FileClose(handle);
+  handle = -1;
+  size = read = 0;
+  window = nullptr;
+  capacity = 0;
+}
+
 int CQrd4Read::CreateMmFile() {
   if (status_ != StatusValid) return status_;
-  mapping_.file = std::make_unique<CQv32MmFile>();
-  view_ = mapping_.file->Open(1, fileName_.c_str(), nullptr, nullptr, 0);
-  if (!view_) {
+  Close();
+  source_.handle = Qv32FileCreate(fileName_.c_str(), kQv32GenericRead, kQv32OpenExisting, 0x80, 0, nullptr, nullptr, 0);
+  const std::int32_t size = source_.handle == -1 ? -1 : Qv32FileSize(source_.handle, nullptr, nullptr, 0);
+  if (size <= 0) {
     Close();
     Status(StatusOpenFailed);
     return status_;
   }
-  const std::int32_t size = mapping_.file->Size(nullptr);
-  if (size <= 0 || static_cast<std::uint32_t>(size) < 2 || qrd::loadU16(view_) != kQrdSync) {
+  source_.size = static_cast<std::uint32_t>(size);
+  source_.capacity = std::min<std::size_t>(kWindowBytes, source_.size);
+  source_.window = buffer_.take(source_.capacity);
+  if (!source_.window) {
+    Close();
+    Status(StatusOpenFailed);
+    return status_;
+  }
+  view_ = cursor_ = source_.window;
+  size_ = 0;
+  if (!FillWindow()) {
+    Close();
+    Status(StatusOpenFailed);
+    return status_;
+  }
+  if (size_ < 2 || qrd::loadU16(view_) != kQrdSync) {
     Close();
     Status(StatusNotRaw);
     return status_;
   }
-  size_ = static_cast<std::uint32_t>(size);
-  cursor_ = view_;
   return 0;
 }
 
+bool CQrd4Read::FillWindow() {
+  const std::size_t ahead = static_cast<std::size_t>(view_ + size_ - cursor_);
+  const std::uint32_t left = source_.size - source_.read;
+  if (left == 0 || ahead >= kLongestRecord + kQrdFrameSize) return true;
+  unsigned char* front = source_.window;
+  std::memmove(front, cursor_, ahead);
+  const std::size_t taken = std::min<std::size_t>(left, source_.capacity - ahead);
+  if (Qv32FileRead(source_.handle, front + ahead, static_cast<unsigned long>(taken), nullptr, nullptr, 0) == 0)
+    return false;
+  source_.read += static_cast<std::uint32_t>(taken);
+  view_ = cursor_ = front;
+  size_ = static_cast<std::uint32_t>(ahead + taken);
+  return true;
+}
+
 int CQrd4Read::Close() {
-  mapping_.file.reset();
+  source_.close();
   view_ = cursor_ = nullptr;
   size_ = 0;
   return 0;
@@ -228,8 +271,14 @@ int CQrd4Read::ReadObsFile() {
   skipObservations_ = 0;
   scanCanceled_ = 0;
   int headerSeen = 0;
-  const unsigned char* end = view_ + size_ - kQrdFrameSize;
-  while (cursor_ < end && !stopRequested()) {
+  while (!stopRequested()) {
+    if (!FillWindow()) {
+      Status(StatusOpenFailed);
+      break;
+    }
+    // Before the file's last window the end lies a whole record ahead of the cursor.
+    const unsigned char* end = view_ + size_ - kQrdFrameSize;
+    if (cursor_ >= end) break;
     const std::size_t available = static_cast<std::size_t>(view_ + size_ - cursor_);
     const QrdFrame frame = QrdFrame::at(cursor_);
     if (OnReadNewRecord(cursor_, available)) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "maker/qv32220/Qv32220.h"
 
@@ -54,7 +55,10 @@ class CQrd4Read : public CQrdReadBase {
   const CString& Path() const { return path_; }
   const CString& DatasetName() const { return datasetName_; }
   const CString& Filename() const { return fileName_; }
-  std::size_t GetFilePosition() const { return static_cast<std::size_t>(cursor_ - view_); }
+  // The cursor's offset in the file (0 outside a pass).
+  std::size_t GetFilePosition() const {
+    return view_ ? source_.read - size_ + static_cast<std::size_t>(cursor_ - view_) : 0;
+  }
 
   // The dispatcher the loop calls with a record of which available bytes lie in memory.
   int OnReadNewRecord(const unsigned char* record, std::size_t available);
@@ -84,13 +88,23 @@ class CQrd4Read : public CQrdReadBase {
   int readGlonassClock(const unsigned char* r, std::uint16_t length);
   int readFixed(const unsigned char* r, std::uint16_t length);
 
-  // The mapping belongs to one reader and one pass: a copy starts without one.
-  struct Mapping {
-    Mapping() = default;
-    Mapping(const Mapping&) {}
-    Mapping& operator=(const Mapping&) { return *this; }
-    std::unique_ptr<CQv32MmFile> file;
+  // The file of one reader and one pass, read in windows: a copy starts without one.
+  struct Source {
+    Source() = default;
+    Source(const Source&) {}
+    Source& operator=(const Source&) { return *this; }
+    ~Source();
+    void close();
+    Qv32Handle handle = -1;
+    std::uint32_t size = 0;  // the file's size
+    std::uint32_t read = 0;  // bytes of the file taken into the window so far
+    unsigned char* window = nullptr;  // in the reader's buffer
+    std::size_t capacity = 0;
   };
+  // Keeps every record that starts in the window whole in it: when fewer than the longest
+  // record's bytes remain ahead of the cursor, they move to the window's front and the file
+  // fills the rest. False when the file cannot be read.
+  bool FillWindow();
 
   NavraG::_HEADER header_;
   std::uint32_t firmwareVersion_ = 0;
@@ -100,7 +114,8 @@ class CQrd4Read : public CQrdReadBase {
   CString path_;
   CString datasetName_;
   CString fileName_;
-  Mapping mapping_;
+  Source source_;
+  CQrdReadBuffer buffer_;
   const unsigned char* view_ = nullptr;
   const unsigned char* cursor_ = nullptr;
   std::uint32_t size_ = 0;

@@ -159,7 +159,7 @@ int CQrd4Read::readAntennaType(const unsigned char* r, std::uint16_t length) {
     data.horizontalOffset = antenna.head.f32(139);
     scanAntennaType(108, ordinal, data);
   } else {
-    CQrdTrack* track = tracks_.GetTrack(108, ordinal);
+    CQrdTrack* track = RouteTrack(108, ordinal);
     if (sink_) sink_->OnReadAntennaTypeRecord(antenna, track);
   }
   ++ordinals_[AntennaTypeCounter];
@@ -173,7 +173,7 @@ int CQrd4Read::readAntennaHeight(const unsigned char* r, std::uint16_t length) {
   if (!conversionPass_) {
     scanAntennaHeight(109, ordinal, record.f32(6), record.u8(10));
   } else {
-    CQrdTrack* track = tracks_.GetTrack(109, ordinal);
+    CQrdTrack* track = RouteTrack(109, ordinal);
     if (sink_) sink_->OnReadAntennaHeightRecord(record, track);
   }
   ++ordinals_[AntennaHeightCounter];
@@ -191,7 +191,7 @@ int CQrd4Read::readDateTime(const unsigned char* r, std::uint16_t length) {
     position.height = record.f64(28);
     scanDateTime(110, ordinal, record.u16(5), record.u32(7), position);
   } else {
-    CQrdTrack* track = tracks_.GetTrack(110, ordinal);
+    CQrdTrack* track = RouteTrack(110, ordinal);
     if (sink_) sink_->OnReadDateTimeInitPosRecord(record, track);
   }
   ++ordinals_[DateTimeCounter];
@@ -263,7 +263,7 @@ int CQrd4Read::readPoint(const unsigned char* r, std::uint16_t length) {
     }
     if (any && tracks_.SetPoint(key, data)) startTimeSet_ = 0;
   } else {
-    CQrdTrack* track = tracks_.GetTrack(113, ordinal);
+    CQrdTrack* track = RouteTrack(113, ordinal);
     if (sink_) sink_->OnReadPointRecord(point, track);
   }
   ++ordinals_[PointCounter];
@@ -277,7 +277,7 @@ int CQrd4Read::readLoggingRate(const unsigned char* r, std::uint16_t length) {
   if (!conversionPass_) {
     scanLoggingRate(128, ordinal, static_cast<long>(record.u32(6)));
   } else {
-    CQrdTrack* track = tracks_.GetTrack(128, ordinal);
+    CQrdTrack* track = RouteTrack(128, ordinal);
     if (sink_) sink_->OnReadLoggingRate(record, track);
   }
   ++ordinals_[LoggingRateCounter];

@@ -126,17 +126,18 @@ int CQrdRead::ReadObsFile(long handle, std::int32_t size) {
   skipObservations_ = 0;
   scanCanceled_ = 0;
   int headerSeen = 0;
-  std::vector<unsigned char> chunkBuffer;
+  // No chunk is larger than the first.
+  unsigned char* const chunkBuffer = chunk_.take(std::min(remaining, kQrdChunkSize));
+  if (!chunkBuffer) return 0;
   std::uint32_t fileOffset = 1;
 
   while (remaining > 0 && !stopRequested()) {
     readDeferredRecord();
     const std::uint32_t chunk = std::min(remaining, kQrdChunkSize);
-    if (chunkBuffer.size() < chunk) chunkBuffer.resize(chunk);
-    if (!Qv32FileRead(handle, chunkBuffer.data(), chunk, nullptr, nullptr, 0)) break;
+    if (!Qv32FileRead(handle, chunkBuffer, chunk, nullptr, nullptr, 0)) break;
     remaining -= chunk;
     fileOffset += chunk;
-    const unsigned char* data = chunkBuffer.data();
+    const unsigned char* data = chunkBuffer;
 
     std::size_t pos = 0;
     bool haveFrame = chunk >= kQrdFrameSize;

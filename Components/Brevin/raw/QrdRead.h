@@ -70,6 +70,7 @@ class CQrdRead : public CQrdReadBase {
   void scanObservationTypes(std::uint8_t type, const QrdImage& decoded);
 
   IQrdReadSink* sink_ = nullptr;
+  CQrdReadBuffer chunk_;
   int dateTimeSeen_ = 1;
   int deferredType_ = 0;
   bool readingDeferred_ = false;

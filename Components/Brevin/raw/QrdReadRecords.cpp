@@ -220,7 +220,7 @@ int CQrdRead::readAntennaType(const unsigned char* r, std::uint16_t length) {
     data.horizontalOffset = antenna.head.f32(53);
     scanAntennaType(8, ordinal, data);
   } else {
-    tracks_.GetTrack(8, ordinal);
+    RouteTrack(8, ordinal);
     if (sink_) sink_->OnReadAntennaTypeRecord(antenna);
   }
   ++ordinals_[AntennaTypeCounter];
@@ -234,7 +234,7 @@ int CQrdRead::readAntennaHeight(const unsigned char* r, std::uint16_t length) {
   if (!conversionPass_) {
     scanAntennaHeight(9, ordinal, record.f32(5), record.u8(9));
   } else {
-    tracks_.GetTrack(9, ordinal);
+    RouteTrack(9, ordinal);
     if (sink_) sink_->OnReadAntennaHeightRecord(record);
   }
   ++ordinals_[AntennaHeightCounter];
@@ -253,7 +253,7 @@ int CQrdRead::readDateTime(const unsigned char* r, std::uint16_t length) {
     position.height = record.f64(27);
     scanDateTime(10, ordinal, record.u16(5), record.u32(7), position);
   } else {
-    CQrdTrack* track = tracks_.GetTrack(10, ordinal);
+    CQrdTrack* track = RouteTrack(10, ordinal);
     if (sink_) sink_->OnReadDateTimeInitPosRecord(record, track);
   }
   ++ordinals_[DateTimeCounter];
@@ -307,7 +307,7 @@ int CQrdRead::readPoint(const unsigned char* r, std::uint16_t length) {
   if (!conversionPass_) {
     SetPointValues(point, temporary ? CQrdTrack::SourceTemporaryPoint : CQrdTrack::SourcePoint, ordinal);
   } else {
-    tracks_.GetTrack(r[4], ordinal);
+    RouteTrack(r[4], ordinal);
     if (sink_) sink_->OnReadPointRecord(point);
   }
   ++ordinals_[counter];
@@ -426,7 +426,7 @@ int CQrdRead::readLoggingRate(const unsigned char* r, std::uint16_t length) {
   if (!conversionPass_) {
     scanLoggingRate(28, ordinal, static_cast<long>(record.u32(5)));
   } else {
-    tracks_.GetTrack(28, ordinal);
+    RouteTrack(28, ordinal);
     if (sink_) sink_->OnReadLoggingRate(record);
   }
   ++ordinals_[LoggingRateCounter];

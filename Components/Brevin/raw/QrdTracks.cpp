@@ -176,3 +176,13 @@ CQrdTrack* CQrdTracks::GetCurrentTrack() {
     if (tracks_[i].changeFlags != 0) return &tracks_[i];
   return nullptr;
 }
+
+const CQrdTrack* CQrdTracks::TrackAt(std::uint32_t week, std::uint32_t ms) const {
+  const auto total = [](std::uint32_t w, std::uint32_t m) { return (static_cast<std::uint64_t>(w) << 32) | m; };
+  const CQrdTrack* found = nullptr;
+  for (const CQrdTrack& track : tracks_) {
+    if (found && total(week, ms) < total(track.startWeek, track.startMilliseconds)) break;
+    found = &track;
+  }
+  return found;
+}

@@ -6,6 +6,7 @@
 #include "Components/Brevin/raw/QrdTrack.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 
 class CQrdTracks {
@@ -36,6 +37,10 @@ class CQrdTracks {
   // on), else null with the position kept.
   CQrdTrack* GetTrack(unsigned char type, unsigned long ordinal);
   CQrdTrack* GetCurrentTrack();
+  // The scanned track an epoch belongs to: the last one starting at or before it (the first
+  // when the epoch lies before all); null for an empty list. Converters take it for epochs
+  // that come before any settings record handed them a track.
+  const CQrdTrack* TrackAt(std::uint32_t week, std::uint32_t ms) const;
   CQrdTrack& GetReferenceTrack() { return reference_; }
   void Assign(const CQrdTrack& reference) { reference_ = reference; }
 

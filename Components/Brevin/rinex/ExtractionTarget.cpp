@@ -39,22 +39,51 @@ PackingResult folderStep(const std::string& path) {
   return ::mkdir(path.c_str(), 0777) == 0 ? kPackingDone : kPackingCannotWrite;
 }
 
-}  // namespace
+// What stands at path: 0 nothing (or a real folder when folderWanted), else why not.
+PackingResult existingStep(const std::string& path, bool folderWanted) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? kPackingDone : kPackingCannotWrite;
+  if (S_ISLNK(info.st_mode)) return kPackingLink;
+  if (folderWanted) return S_ISDIR(info.st_mode) ? kPackingDone : kPackingCannotWrite;
+  return S_ISDIR(info.st_mode) ? kPackingCannotWrite : kPackingDone;
+}
 
-PackingResult prepareExtraction(const std::string& folder, const std::string& entryName, bool isFolder,
-                                std::string& path) {
-  path = platform::fs::toNative(folder);
+std::string targetFolder(const std::string& folder) {
+  std::string path = platform::fs::toNative(folder);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// Builds the entry's path below folder level by level, handing each parent level to step
+// first; the first refusal of step ends the walk.
+template <typename Step>
+PackingResult walkToEntry(const std::string& folder, const std::string& entryName, std::string& path, Step step) {
+  path = targetFolder(folder);
   std::size_t at = 0;
   for (;;) {
     const std::size_t slash = entryName.find('/', at);
-    const bool last = slash == std::string::npos;
     path += '/';
-    path += entryName.substr(at, last ? std::string::npos : slash - at);
-    if (last) break;
-    if (const PackingResult step = folderStep(path); step != kPackingDone) return step;
+    path += entryName.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+    if (slash == std::string::npos) return kPackingDone;
+    if (const PackingResult result = step(path); result != kPackingDone) return result;
     at = slash + 1;
   }
+}
+
+}  // namespace
+
+PackingResult checkExtraction(const std::string& folder, const std::string& entryName, bool isFolder) {
+  std::string path;
+  const auto existingFolder = [](const std::string& level) { return existingStep(level, true); };
+  if (const PackingResult walked = walkToEntry(folder, entryName, path, existingFolder); walked != kPackingDone)
+    return walked;
+  return existingStep(path, isFolder);
+}
+
+PackingResult prepareExtraction(const std::string& folder, const std::string& entryName, bool isFolder,
+                                std::string& path) {
+  if (const PackingResult walked = walkToEntry(folder, entryName, path, folderStep); walked != kPackingDone)
+    return walked;
   if (isFolder) return folderStep(path);
   struct stat info {};
   if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return kPackingLink;

@@ -14,6 +14,11 @@ namespace rinex {
 // Either separator is taken.
 std::string safeEntryName(std::string_view name);
 
+// Whether a safe entry name could be written below folder, changing nothing: every part of
+// its path that exists is a real folder (no link), and the entry itself is no link (and, for a
+// file, no folder). Checked for every entry before the first is written.
+PackingResult checkExtraction(const std::string& folder, const std::string& entryName, bool isFolder);
+
 // Creates the folders of a safe entry name below folder (none of them may be a link) and
 // gives the path to write; the file itself must not be a link either.
 PackingResult prepareExtraction(const std::string& folder, const std::string& entryName, bool isFolder,

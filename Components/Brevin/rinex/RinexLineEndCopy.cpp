@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <exception>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +27,15 @@ std::string nameOf(const std::string& source) {
 
 }  // namespace
 
+std::string processTemporaryFolder(std::string* error) {
+  try {
+    return platform::fs::processTempFolder();
+  } catch (const std::exception& failure) {
+    if (error) *error = failure.what();
+    return {};
+  }
+}
+
 bool hasCrLfLineEnds(std::string_view text) {
   std::size_t lf = text.find('\n');
   std::size_t cr = text.find('\r');
@@ -36,7 +47,25 @@ bool hasCrLfLineEnds(std::string_view text) {
 }
 
 void CrLfConverter::convert(std::string_view piece, std::string& out) {
-  for (char c : piece) {
+  out.reserve(out.size() + piece.size() + piece.size() / 16 + 2);
+  std::size_t at = 0;
+  while (at < piece.size()) {
+    if (!pendingCr_) {
+      // A run without line ends is copied whole.
+      const auto find = [&](char c, std::size_t end) {
+        const void* found = std::memchr(piece.data() + at, c, end - at);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - piece.data()) : end;
+      };
+      std::size_t stop = lineFeedSeparates_ ? find('\n', piece.size()) : piece.size();
+      stop = find('\r', stop);
+      if (stop > at) {
+        out.append(piece.data() + at, stop - at);
+        atLineStart_ = false;
+        at = stop;
+        continue;
+      }
+    }
+    const char c = piece[at++];
     if (pendingCr_) {
       pendingCr_ = false;
       if (c == '\n') {
@@ -88,7 +117,12 @@ std::string lineEndCopy(const std::string& source, std::string* error) {
                                                                     static_cast<unsigned long long>(size),
                                                                     static_cast<long long>(info.st_mtim.tv_sec),
                                                                     static_cast<long>(info.st_mtim.tv_nsec))));
-  const std::string folder = platform::fs::processTempFolder() + "/rto-" + key;
+  const std::string temporary = processTemporaryFolder(error);
+  if (temporary.empty()) {
+    close(fd);
+    return {};
+  }
+  const std::string folder = temporary + "/rto-" + key;
   const std::string copy = folder + "/" + nameOf(source) + ".rto";
   struct stat existing {};
   if (stat(copy.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {

@@ -7,7 +7,6 @@
 #include "maker/qv32220/Qv32220.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/RegularFile.h"
-#include "platform/fs/TempFolder.h"
 #include "platform/text/CrtFormat.h"
 
 #include <sys/stat.h>
@@ -306,7 +305,9 @@ int CRinexRaw::Open(const std::string& path, int convert) {
   std::string converted;
   if (convert) {
     if (IsCnxFormatHeader(block)) {
-      effective = platform::fs::processTempFolder() + "/" + (name.empty() ? std::string("TmpRnx") : name) + ".rco";
+      const std::string temporary = processTemporaryFolder(nullptr);
+      if (temporary.empty()) return setStatus(kCannotOpen);
+      effective = temporary + "/" + (name.empty() ? std::string("TmpRnx") : name) + ".rco";
       if (!exists(effective)) return setStatus(kCannotOpen);
       converted = effective;
     } else if (!hasCrLfLineEnds(block)) {

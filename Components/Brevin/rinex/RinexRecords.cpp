@@ -101,14 +101,18 @@ HRESULT CRinexWrite::WriteObservation(IObservation* epoch, IGPSSite* site) {
   epoch->get_EpochFlag(&flag);
   epoch->get_ChannelCount(&channels);
 
-  Line epochLine = epochTimeFields(rinex::calendarOfGpsTime(week, milliseconds));
+  // An epoch is built in buffers that keep their room from one epoch to the next: the data
+  // lines are written in place (every byte of them), so they need no clearing.
+  thread_local Line epochLine;
+  thread_local Line data;
+  epochLine.clear();
+  rinex::appendEpochTime(epochLine, rinex::calendarOfGpsTime(week, milliseconds));
   rinex::appendInteger3(epochLine, static_cast<long>(flag));
   rinex::appendInteger3(epochLine, static_cast<long>(channels));
   const char systemLetter = GetSatelliteSystem(site);
   const std::vector<ObservationType>& types = GetObservationTypes(site);
 
   const std::size_t linesSize = observationLinesSize(types.size());
-  Line data(static_cast<std::size_t>(std::max<std::int32_t>(channels, 0)) * linesSize, ' ');
   std::size_t used = 0;
   epoch->ResetChannelEnum();
   int listed = 0;
@@ -126,9 +130,8 @@ HRESULT CRinexWrite::WriteObservation(IObservation* epoch, IGPSSite* site) {
     if (data.size() - used < linesSize) data.resize(used + linesSize);
     used = static_cast<std::size_t>(writeObservationLines(data.data() + used, channel, types) - data.data());
   }
-  data.resize(used);
   epochLine += kLineEnd;
-  epochLine += data;
+  epochLine.append(data.data(), used);
   file->WriteBody(epochLine);
   return S_OK;
 }

@@ -1,6 +1,7 @@
 #include "Components/Brevin/rinex/RinexWrite.h"
 
 #include "Components/Brevin/rinex/LibraryMessages.h"
+#include "Components/Brevin/rinex/RinexLineEndCopy.h"
 #include "Components/Brevin/rinex/RinexWriteBlocksFile.h"
 
 #include "platform/fs/Path.h"
@@ -21,11 +22,12 @@ FileTypeFlag fileTypeFlagOf(int type) {
 
 // The folder of the body files when the caller names none: the user's kept temporary folder,
 // so a body kept for a later conversion outlives this process and is found there again; the
-// process's own folder only when that one cannot be had.
+// process's own folder only when that one cannot be had; empty when neither can.
 CString bodyFolderOf(const CString& temporaryFolder) {
   if (!temporaryFolder.empty()) return temporaryFolder;
-  const std::string kept = platform::fs::keptTempFolder();
-  return (kept.empty() ? platform::fs::processTempFolder() : kept) + "/";
+  std::string folder = platform::fs::keptTempFolder();
+  if (folder.empty()) folder = RinexRaw::processTemporaryFolder(nullptr);
+  return folder.empty() ? CString() : folder + "/";
 }
 
 // The lock a conversion holds on the bodies of its base name in its body folder. It lives
@@ -99,6 +101,12 @@ HRESULT CRinexWrite::Start(const CString& temporaryFolder, const CString& target
   fixedComments_ = fixedComments;
   newBody_ = newBody;
   temporaryFolder_ = bodyFolderOf(temporaryFolder);
+  if (temporaryFolder_.empty()) {
+    error_ = rinex::libraryMessage(rinex::kMessageWriteFailed) + " (no temporary folder for the bodies of " + baseName +
+             ")";
+    Cleanup();
+    return E_FAIL;
+  }
   const std::string lockPath = bodyLockPath(temporaryFolder_, baseName);
   // The lock is held for a whole conversion: another one of the same name waits for it to end.
   constexpr std::chrono::minutes kOtherConversionBound{10};

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +147,23 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
     planned.push_back({index, name, isFolder});
   }
   if (planned.empty()) return kPackingNothingToDo;
+  // A refused entry refuses the archive before anything is written.
+  for (const Planned& entry : planned) {
+    if (const PackingResult checked = checkExtraction(folder, entry.name, entry.folder); checked != kPackingDone) {
+      return checked;
+    }
+  }
+  // Nor may one entry need another's file as its folder.
+  std::set<std::string> files;
+  for (const Planned& entry : planned) {
+    if (!entry.folder) files.insert(entry.name);
+  }
+  for (const Planned& entry : planned) {
+    if (entry.folder && files.count(entry.name)) return kPackingCannotWrite;
+    for (std::size_t slash = entry.name.find('/'); slash != std::string::npos; slash = entry.name.find('/', slash + 1)) {
+      if (files.count(entry.name.substr(0, slash))) return kPackingCannotWrite;
+    }
+  }
   std::vector<char> buffer(std::size_t{1} << 16);
   for (const Planned& entry : planned) {
     std::string path;

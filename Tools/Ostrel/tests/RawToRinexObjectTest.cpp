@@ -325,7 +325,38 @@ TEST_F(SpiedObject, EveryMemberIsReachedByNameAndDispid) {
   EXPECT_EQ(object->Invoke(22, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
   std::uint32_t count = 7;
   EXPECT_EQ(object->GetTypeInfoCount(&count), S_OK);
-  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(count, 1u);
+  void* found = nullptr;
+  ASSERT_EQ(object->GetTypeInfo(0, 0, &found), S_OK);
+  auto* info = static_cast<ITypeInfo*>(found);
+  TYPEATTR* attributes = nullptr;
+  ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+  EXPECT_EQ(attributes->guid, IID_IQrd2Rnx);
+  EXPECT_EQ(attributes->cFuncs, 21);
+  EXPECT_EQ(attributes->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FNONEXTENSIBLE),
+            TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FNONEXTENSIBLE);
+  info->ReleaseTypeAttr(attributes);
+  for (std::uint32_t index = 0; index < 21; ++index) {
+    FUNCDESC* description = nullptr;
+    ASSERT_EQ(info->GetFuncDesc(index, &description), S_OK);
+    EXPECT_EQ(description->memid, static_cast<DISPID>(index + 1)) << "DISPID = position";
+    EXPECT_EQ(description->invkind, cases[index].flags == DISPATCH_METHOD        ? INVOKE_FUNC
+                                    : cases[index].flags == DISPATCH_PROPERTYPUT ? INVOKE_PROPERTYPUT
+                                                                                 : INVOKE_PROPERTYGET);
+    info->ReleaseFuncDesc(description);
+  }
+  BSTR help = nullptr;
+  ASSERT_EQ(info->GetDocumentation(DISPID_IQrd2Rnx_SetStartTime, nullptr, &help), S_OK);
+  EXPECT_EQ(std::u16string(platform::com::bstrView(help)), u"method SetStartTime : Convert epochs later then this");
+  SysFreeString(help);
+  BSTR names[3] = {};
+  std::uint32_t named = 0;
+  ASSERT_EQ(info->GetNames(DISPID_IQrd2Rnx_SetEndTime, names, 3, &named), S_OK);
+  ASSERT_EQ(named, 3u);
+  EXPECT_EQ(std::u16string(platform::com::bstrView(names[2])), u"GPSMsecs");
+  for (BSTR name : names) SysFreeString(name);
+  info->Release();
+  EXPECT_EQ(object->GetTypeInfo(1, 0, &found), DISP_E_BADINDEX);
   // The navigation comment of case 3 reached its collection, filed under 2.
   EXPECT_EQ(call(&IQrd2Rnx::Convert, dir.file("o")), E_FAIL);
   EXPECT_EQ(taken()[1], "Convert " + dir.file("o") + " list 0 temp '' comments -1: 0: 1: 2:navigation|navigation 3:");

@@ -16,6 +16,13 @@ const char* Source::name() const {
   return form == qrdgen::ObservationForm::Full ? "older full" : "older compact";
 }
 
+std::string parameterName(const Source& source) {
+  std::string name = source.name();
+  for (char& c : name)
+    if (c == ' ') c = '_';
+  return name;
+}
+
 qrdgen::Options stationOptions(const Source& source, int epochs, std::uint32_t startMs) {
   qrdgen::Options options = rawtest::options(source.generation);
   options.form = source.form;

@@ -24,6 +24,8 @@ struct Source {
   qrdgen::ObservationForm form = qrdgen::ObservationForm::Full;
   const char* name() const;
 };
+// The name as a test parameter's name ("older_full").
+std::string parameterName(const Source& source);
 
 // One track of epochs at 1 s on the station, from GPS week 2138 at startMs.
 qrdgen::Options stationOptions(const Source& source, int epochs, std::uint32_t startMs);

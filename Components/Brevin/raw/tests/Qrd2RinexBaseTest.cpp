@@ -292,6 +292,13 @@ TEST(Qrd2RinexBase, TracksBeforeAndAfterTheFirstEpoch) {
   const std::vector<EventHeader> expected = {{5, 6, 0, "", EpochHeaderFollows, 2138, 7000, -1},
                                              {0, 0, 1, "", EpochHeaderFollows, 2138, 9000, 15.0}};
   EXPECT_EQ(driver.recorder.headers, expected);
+
+  // A track that first arrives after epochs were written is their event, never the header's.
+  Driver late;
+  late.epochWritten();
+  late.WriteTrack(&antennaChange);
+  EXPECT_EQ(late.currentTrack(), nullptr);
+  EXPECT_EQ(late.recorder.headers, std::vector<EventHeader>{expected[0]});
 }
 
 QrdImage ephemeris(std::uint8_t prn, std::uint16_t health, std::uint16_t week, std::uint32_t toe) {

@@ -258,12 +258,7 @@ TEST_P(StationConversion, ValuesOfTheManifestAndFixesOnTheStation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, StationConversion, ::testing::ValuesIn(kSources),
-                         [](const auto& info) {
-                           std::string name = info.param.name();
-                           for (char& c : name)
-                             if (c == ' ') c = '_';
-                           return name;
-                         });
+                         [](const auto& info) { return parameterName(info.param); });
 
 }  // namespace
 

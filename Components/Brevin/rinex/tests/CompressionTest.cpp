@@ -240,6 +240,24 @@ TEST(Compression, UnpackingNeverWritesOutsideTheTargetFolder) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("elsewhere")));
   EXPECT_EQ(log.reports.size(), 2u);
 
+  // An archive refused for a later entry writes none of the earlier ones.
+  const struct {
+    const char* name;
+    std::vector<Entry> entries;
+  } refusedLate[] = {
+      {"link in the target", {{"first.txt", "fine"}, {"sub2/ok.txt", "fine"}, {"file", "x"}}},
+      {"link on the way", {{"first.txt", "fine"}, {"sub/evil", "x"}}},
+      {"file as a folder", {{"first.txt", "fine"}, {"a", "x"}, {"a/b", "y"}}},
+  };
+  for (const auto& c : refusedLate) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CCompression::CreateUnZip(zipWith(dir, "late.zip", c.entries), dir.file("target"), ""), E_FAIL);
+    EXPECT_FALSE(exists(dir.file("target/first.txt")));
+    EXPECT_FALSE(exists(dir.file("target/sub2")));
+    EXPECT_FALSE(exists(dir.file("target/a")));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("elsewhere")));
+  }
+
   // Damaged or missing archives, a FIFO.
   dir.write("broken.zip", "PK\x03\x04 not really");
   EXPECT_EQ(CCompression::CreateUnZip(dir.file("broken.zip"), dir.file("t2"), ""), E_FAIL);

@@ -45,6 +45,9 @@ TEST(RinexLineEndCopy, ConversionKeepsEveryByte) {
       {"CR only", false, {"a\rb\r"}, "a\r\nb\r\n"},
       {"long line not split", true, {longLine + "\n"}, longLine + "\r\n"},
       {"empty lines kept", true, {"a\n\n\nb\n"}, "a\r\n\r\n\r\nb\r\n"},
+      {"lone CR inside an LF line", true, {"a\rb\n"}, "a\rb\r\n"},
+      {"LF inside a CR line", false, {"a\nb\r"}, "a\nb\r\n"},
+      {"CR at a block end, text after it", true, {"a\r", "b\n"}, "a\rb\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -53,6 +56,26 @@ TEST(RinexLineEndCopy, ConversionKeepsEveryByte) {
     for (const auto& piece : c.pieces) converter.convert(piece, out);
     converter.finish(out);
     EXPECT_EQ(out, c.expected);
+  }
+}
+
+// Runs are copied whole: any division of a text into blocks converts as its single bytes do.
+TEST(RinexLineEndCopy, BlocksConvertAsSingleBytes) {
+  const std::string text = "G01 1.5\r\nx\ry\n\n\r\r\nlast\rz\n\r";
+  for (bool lineFeed : {true, false}) {
+    CrLfConverter bytewise(lineFeed);
+    std::string expected;
+    for (char c : text) bytewise.convert(std::string_view(&c, 1), expected);
+    bytewise.finish(expected);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+      SCOPED_TRACE(cut);
+      CrLfConverter converter(lineFeed);
+      std::string out;
+      converter.convert(std::string_view(text).substr(0, cut), out);
+      converter.convert(std::string_view(text).substr(cut), out);
+      converter.finish(out);
+      EXPECT_EQ(out, expected);
+    }
   }
 }
 
