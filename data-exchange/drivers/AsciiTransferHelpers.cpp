@@ -3,6 +3,7 @@
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/text/Codepage.h"
 
 #include <cctype>
 #include <cstdio>
@@ -39,6 +40,8 @@ std::string FolderOf(const std::string& path, int targetData) {
 }
 
 std::string Shown(const std::string& path) { return fileutil::ShortenPath(path, 45); }
+
+std::string ShownText(const std::string& engineText) { return platform::text::gbkToUtf8(engineText); }
 
 int WhatIsAt(const std::string& drivePath) {
   const std::string native = platform::fs::driveToNative(drivePath);
