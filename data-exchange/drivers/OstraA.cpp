@@ -4,11 +4,13 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/process/Clock.h"
 #include "platform/serial/PortName.h"
 #include "platform/text/TextLines.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace drivers {
 
@@ -100,6 +102,7 @@ LinkContext COstraA::OwnLink() {
   link.port = m_port.get();
   link.endMark = m_endMark;
   link.logDataLines = LogsDataLines();
+  link.cancel = listingCancel_;
   return link;
 }
 
@@ -112,7 +115,47 @@ LinkResult COstraA::Query(const std::string& command, std::uint32_t firstWaitMs,
   LinkResult r = PortQuery(OwnLink(), command, firstWaitMs, untimed);
   m_reply = r.line;
   lastQuery_ = r;
+  lastReplyTick_ = platform::process::clock().tickMs();
   return r;
+}
+
+int COstraA::RunListing(const std::string& command, const std::function<int()>& work) {
+  platform::process::Event cancel(true);
+  std::atomic<bool> finished{false};
+  int result = -1;
+  bool overdue = false;
+  listingCancel_ = &cancel;
+  m_listing = true;
+  const bool showInit = !windows_->initVisible();
+  if (showInit) ShowInit();
+  lastReplyTick_ = platform::process::clock().tickMs();
+  std::thread listing([&] {
+    result = work();
+    finished = true;
+  });
+  windows_->waitForListing(
+      [&] {
+        if (finished) return true;
+        if (!cancel.isSet() && platform::process::clock().tickMs() - lastReplyTick_ > kListingReplyBoundMs) {
+          overdue = true;
+          cancel.set();
+        }
+        return false;
+      },
+      cancel);
+  listing.join();
+  listingCancel_ = nullptr;
+  m_listing = false;
+  if (showInit) HideInit();
+  if (overdue) {
+    ShowErrorWithDetail(305, 304, 312,
+                        m_portPath + ": " + command + ": no complete reply within " +
+                            std::to_string(kListingReplyBoundMs / 1000) + " s");
+    return NotifyDone();
+  }
+  if (cancel.isSet() || result < 0) return NotifyDone();
+  if (result == 0) ShowErrorWithDetail(312, 305, 312, m_portPath + ": " + command + ": the reply could not be read");
+  return result;
 }
 
 int COstraA::SendLine(const std::string& text, std::uint32_t pauseMs) {
