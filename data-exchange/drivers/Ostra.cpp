@@ -83,7 +83,10 @@ void COstra::CancelTransfer() {
     // Every wait of a worker ends on cancel, so this wait ends.
     m_events->done.wait();
   }
+  const bool wasClosing = m_closing;
+  m_closing = true;
   HandleWorkerEnd();
+  m_closing = wasClosing;
 }
 
 void COstra::RequestCancel() {

@@ -150,6 +150,9 @@ class COstra {
   // Set while a listing runs off the window's thread: the driver is busy and its queued
   // jobs wait.
   std::atomic<bool> m_listing{false};
+  // Set while CancelTransfer runs (the driver closes, its window may be going): the end it
+  // runs lists without the window's events.
+  bool m_closing = false;
 
  private:
   std::deque<DriverJob> jobs_;

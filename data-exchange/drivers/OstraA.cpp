@@ -126,23 +126,25 @@ int COstraA::RunListing(const std::string& command, const std::function<int()>& 
   bool overdue = false;
   listingCancel_ = &cancel;
   m_listing = true;
-  const bool showInit = !windows_->initVisible();
+  // While the driver closes its window may be going: no dialog, no window events.
+  const bool quiet = m_closing;
+  const bool showInit = !quiet && !windows_->initVisible();
   if (showInit) ShowInit();
   lastReplyTick_ = platform::process::clock().tickMs();
   std::thread listing([&] {
     result = work();
     finished = true;
   });
-  windows_->waitForListing(
-      [&] {
-        if (finished) return true;
-        if (!cancel.isSet() && platform::process::clock().tickMs() - lastReplyTick_ > kListingReplyBoundMs) {
-          overdue = true;
-          cancel.set();
-        }
-        return false;
-      },
-      cancel);
+  const std::function<bool()> done = [&] {
+    if (finished) return true;
+    if (!cancel.isSet() && platform::process::clock().tickMs() - lastReplyTick_ > kListingReplyBoundMs) {
+      overdue = true;
+      cancel.set();
+    }
+    return false;
+  };
+  if (quiet) windows_->OstraEWindows::waitForListing(done, cancel);
+  else windows_->waitForListing(done, cancel);
   listing.join();
   listingCancel_ = nullptr;
   m_listing = false;
