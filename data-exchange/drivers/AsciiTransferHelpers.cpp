@@ -2,6 +2,7 @@
 
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
+#include "data-exchange/drivers/DriverPaths.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
 
@@ -69,7 +70,7 @@ int KeepForAppend(TransferFile& file, const std::string& target) {
     return 0;
   }
   if (!kept.empty() && !file.out->write(kept)) {
-    ShowErrorWithDetail(312, 308, 312, target + ": " + file.out->error());
+    ShowErrorWithDetail(312, 308, 312, FileErrorInDriveForm(target, file.out->error()));
     return 0;
   }
   return 1;

@@ -1,6 +1,7 @@
 #include "data-exchange/drivers/OstraA.h"
 
 #include "data-exchange/drivers/DriverBoxes.h"
+#include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/DriveMap.h"
@@ -190,7 +191,7 @@ int COstraA::OpenReceiveFile(const std::string& path) {
   const std::string native = platform::fs::driveToNative(path);
   auto out = native.empty() ? nullptr : std::make_unique<platform::fs::AtomicFile>(native);
   if (!out || !out->isOpen()) {
-    ShowErrorWithDetail(233, 234, 312, path + (out ? ": " + out->error() : std::string(": no such drive")));
+    ShowErrorWithDetail(233, 234, 312, out ? FileErrorInDriveForm(path, out->error()) : path + ": no such drive");
     return 0;
   }
   m_file = TransferFile{};
