@@ -44,24 +44,26 @@ std::optional<int> ProgramTransferDialogs::upload(const std::string& sourceLine,
                                                   const std::vector<drivers::ListedItem>& items, int current) {
   std::vector<drivers::CodeListEntry> entries;
   for (const drivers::ListedItem& item : items) entries.push_back({item.name, item.number, 0});
-  CDataUploadDlg dialog(parent_);
-  dialog.m_source = shownText(sourceLine);
-  dialog.m_target = shownText(targetLine);
-  dialog.m_label = shownText(prompt);
-  dialog.m_codeLists = &entries;
-  dialog.m_number = current;
-  if (dialog.DoModal() != platform::ui::IDOK || dialog.m_number < 0) return std::nullopt;
-  return dialog.m_number;
+  return chooseItem(sourceLine, targetLine, prompt, nullptr, &entries, current);
 }
 
 std::optional<int> ProgramTransferDialogs::uploadFormat(const std::string& sourceLine, const std::string& targetLine,
                                                         const std::string& prompt,
                                                         const std::vector<drivers::FormatEntry>& formats, int current) {
+  return chooseItem(sourceLine, targetLine, prompt, &formats, nullptr, current);
+}
+
+std::optional<int> ProgramTransferDialogs::chooseItem(const std::string& sourceLine, const std::string& targetLine,
+                                                      const std::string& prompt,
+                                                      const std::vector<drivers::FormatEntry>* formats,
+                                                      const std::vector<drivers::CodeListEntry>* codeLists,
+                                                      int current) {
   CDataUploadDlg dialog(parent_);
   dialog.m_source = shownText(sourceLine);
   dialog.m_target = shownText(targetLine);
   dialog.m_label = shownText(prompt);
-  dialog.m_formats = &formats;
+  dialog.m_formats = formats;
+  dialog.m_codeLists = codeLists;
   dialog.m_number = current;
   if (dialog.DoModal() != platform::ui::IDOK || dialog.m_number < 0) return std::nullopt;
   return dialog.m_number;

@@ -32,5 +32,10 @@ class ProgramTransferDialogs : public drivers::TransferDialogs {
                                                      int currentJob, int formatPreselection) override;
 
  private:
+  // CDataUploadDlg over the format slots (formats) or else the code lists.
+  std::optional<int> chooseItem(const std::string& sourceLine, const std::string& targetLine,
+                                const std::string& prompt, const std::vector<drivers::FormatEntry>* formats,
+                                const std::vector<drivers::CodeListEntry>* codeLists, int current);
+
   QPointer<QWidget> parent_;
 };
