@@ -121,15 +121,22 @@ LinkResult COstraA::Query(const std::string& command, std::uint32_t firstWaitMs,
 }
 
 int COstraA::RunListing(const std::string& command, const std::function<int()>& work) {
+  if (m_closing) {
+    // While the driver closes, its window may be going and nothing may wait on it (a box the
+    // link shows is asked of the window's thread): the listing runs here, untimed reads
+    // ending after their silences.
+    m_listing = true;
+    const int closingResult = work();
+    m_listing = false;
+    return closingResult < 0 ? NotifyDone() : closingResult;
+  }
   platform::process::Event cancel(true);
   std::atomic<bool> finished{false};
   int result = -1;
   bool overdue = false;
   listingCancel_ = &cancel;
   m_listing = true;
-  // While the driver closes its window may be going: no dialog, no window events.
-  const bool quiet = m_closing;
-  const bool showInit = !quiet && !windows_->initVisible();
+  const bool showInit = !windows_->initVisible();
   if (showInit) ShowInit();
   lastReplyTick_ = platform::process::clock().tickMs();
   std::thread listing([&] {
@@ -144,8 +151,7 @@ int COstraA::RunListing(const std::string& command, const std::function<int()>& 
     }
     return false;
   };
-  if (quiet) windows_->OstraEWindows::waitForListing(done, cancel);
-  else windows_->waitForListing(done, cancel);
+  windows_->waitForListing(done, cancel);
   listing.join();
   listingCancel_ = nullptr;
   m_listing = false;
