@@ -43,6 +43,10 @@ class Answers : public drivers::TransferDialogs, public drivers::AskerPort {
                             const std::vector<drivers::ListedItem>&, int current) override {
     return current;
   }
+  std::optional<int> uploadFormat(const std::string&, const std::string&, const std::string&,
+                                  const std::vector<drivers::FormatEntry>&, int current) override {
+    return current;
+  }
   std::optional<drivers::JobUpload> uploadWithFormat(const std::string&, const std::string&,
                                                      const std::vector<drivers::JobEntry>&,
                                                      const std::vector<drivers::FormatEntry>&, int job, int) override {

@@ -2,7 +2,9 @@
 
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
+#include "data-exchange/drivers/DriverPaths.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/text/Codepage.h"
 
 #include <cctype>
 #include <cstdio>
@@ -40,6 +42,8 @@ std::string FolderOf(const std::string& path, int targetData) {
 
 std::string Shown(const std::string& path) { return fileutil::ShortenPath(path, 45); }
 
+std::string ShownText(const std::string& engineText) { return platform::text::gbkToUtf8(engineText); }
+
 int WhatIsAt(const std::string& drivePath) {
   const std::string native = platform::fs::driveToNative(drivePath);
   if (native.empty()) return 0;
@@ -66,7 +70,7 @@ int KeepForAppend(TransferFile& file, const std::string& target) {
     return 0;
   }
   if (!kept.empty() && !file.out->write(kept)) {
-    ShowErrorWithDetail(312, 308, 312, target + ": " + file.out->error());
+    ShowErrorWithDetail(312, 308, 312, FileErrorInDriveForm(target, file.out->error()));
     return 0;
   }
   return 1;

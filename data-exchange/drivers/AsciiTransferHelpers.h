@@ -16,6 +16,9 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b);
 std::string FolderOf(const std::string& path, int targetData);
 // A path as the dialogs show it (at most about 45 characters).
 std::string Shown(const std::string& path);
+// The driver's own text (code page 936: instrument and job names, its string table) as the
+// dialogs show it (UTF-8).
+std::string ShownText(const std::string& engineText);
 // What stands at a drive-form path: 0 nothing, 1 a regular file, -1 anything else.
 int WhatIsAt(const std::string& drivePath);
 // Removes a regular file at a drive-form path (nothing else).

@@ -55,4 +55,41 @@ int MakeTempName(const std::string& path, int extensionId, std::string* out) {
   return MakeTempNameWithExt(path, text(extensionId), out);
 }
 
+std::string FileErrorInDriveForm(const std::string& drivePath, const std::string& error) {
+  const std::string native = platform::fs::driveToNative(drivePath);
+  const std::size_t slash = native.rfind('/');
+  if (native.empty() || slash == std::string::npos) return drivePath + ": " + error;
+  const std::string folder = native.substr(0, slash + 1);
+  const std::string sibling = folder + "." + native.substr(slash + 1) + ".";
+  std::string shown;
+  std::size_t at = 0;
+  for (std::size_t found = error.find(folder); found != std::string::npos; found = error.find(folder, at)) {
+    shown += error.substr(at, found - at);
+    std::size_t end = found + folder.size();
+    if (error.compare(found, sibling.size(), sibling) == 0) {
+      // The temporary file: its name ends at a blank, a ')' or a ':' before a blank.
+      end = found + sibling.size();
+      while (end < error.size() && error[end] != ' ' && error[end] != ')' &&
+             !(error[end] == ':' && (end + 1 == error.size() || error[end + 1] == ' ')))
+        ++end;
+    } else if (error.compare(found, native.size(), native) == 0) {
+      end = found + native.size();
+    } else {
+      shown += folder;
+      at = end;
+      continue;
+    }
+    shown += drivePath;
+    at = end;
+  }
+  shown += error.substr(at);
+  // "cannot write C:\x (saving C:\x)" names the file once.
+  for (const char* verb : {" (saving ", " (writing "}) {
+    const std::string twice = verb + drivePath + ")";
+    for (std::size_t p = shown.find(twice); p != std::string::npos; p = shown.find(twice)) shown.erase(p, twice.size());
+  }
+  if (shown.find(drivePath) == std::string::npos) shown = drivePath + ": " + shown;
+  return shown;
+}
+
 }  // namespace drivers

@@ -14,5 +14,9 @@ int PathTitle(const std::string& path, std::string* out);
 int MakeTempNameWithExt(const std::string& path, const std::string& extension, std::string* out);
 // The same with the extension taken from the string table (387 ".crf", 388 ".tmp", 392 ".tesk").
 int MakeTempName(const std::string& path, int extensionId, std::string* out);
+// A file error about the PC file at drivePath as the user sees it: the machine's own path of
+// the file, and of the temporary file beside it that stands for it until the end, become
+// drivePath ("C:\full\BIG.mdt: cannot write: No space left on device").
+std::string FileErrorInDriveForm(const std::string& drivePath, const std::string& error);
 
 }  // namespace drivers

@@ -44,13 +44,13 @@ int COstra::OnTransferDone(void*, int aborted) {
   return 0;
 }
 
-int COstra::IsBusy() { return m_busy; }
+int COstra::IsBusy() { return m_busy || m_listing ? 1 : 0; }
 void COstra::SetBusy(int busy) { m_busy = busy; }
 int COstra::IsAcceptedFile(const char*, int) { return 0; }
 int COstra::IsAcceptedFolder(const char*, int) { return 0; }
 
 int COstra::ProcessNextJob() {
-  if (jobs_.empty()) return 0;
+  if (jobs_.empty() || m_listing) return 0;
   if (workerActive_) return 1;
   const DriverJob job = jobs_.front();
   jobs_.pop_front();
@@ -83,7 +83,10 @@ void COstra::CancelTransfer() {
     // Every wait of a worker ends on cancel, so this wait ends.
     m_events->done.wait();
   }
+  const bool wasClosing = m_closing;
+  m_closing = true;
   HandleWorkerEnd();
+  m_closing = wasClosing;
 }
 
 void COstra::RequestCancel() {

@@ -104,6 +104,9 @@ class COstra {
 
   std::size_t pendingJobs() const { return jobs_.size(); }
   bool workerRunning() const { return workerActive_.load(); }
+  // A listing runs off the window's thread while the window waits (the outcome of the
+  // transfer before it may not be final yet).
+  bool listing() const { return m_listing.load(); }
   int lastAborted() const { return m_lastAborted.load(); }
   // The next transfer counts as failed until a worker ends it complete: a transfer that
   // ends before its worker starts (refused, timed out) is never taken for a complete one.
@@ -144,6 +147,12 @@ class COstra {
   std::atomic<int> m_lastAborted{0};
   int m_silentOverwrite = 0;
   int m_formatMode = 0;
+  // Set while a listing runs off the window's thread: the driver is busy and its queued
+  // jobs wait.
+  std::atomic<bool> m_listing{false};
+  // Set while CancelTransfer runs (the driver closes, its window may be going): the end it
+  // runs lists without the window's events.
+  bool m_closing = false;
 
  private:
   std::deque<DriverJob> jobs_;

@@ -1,14 +1,17 @@
 #include "data-exchange/drivers/OstraA.h"
 
 #include "data-exchange/drivers/DriverBoxes.h"
+#include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/process/Clock.h"
 #include "platform/serial/PortName.h"
 #include "platform/text/TextLines.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace drivers {
 
@@ -100,6 +103,7 @@ LinkContext COstraA::OwnLink() {
   link.port = m_port.get();
   link.endMark = m_endMark;
   link.logDataLines = LogsDataLines();
+  link.cancel = listingCancel_;
   return link;
 }
 
@@ -112,7 +116,55 @@ LinkResult COstraA::Query(const std::string& command, std::uint32_t firstWaitMs,
   LinkResult r = PortQuery(OwnLink(), command, firstWaitMs, untimed);
   m_reply = r.line;
   lastQuery_ = r;
+  lastReplyTick_ = platform::process::clock().tickMs();
   return r;
+}
+
+int COstraA::RunListing(const std::string& command, const std::function<int()>& work) {
+  if (m_closing) {
+    // While the driver closes, its window may be going and nothing may wait on it (a box the
+    // link shows is asked of the window's thread): the listing runs here, untimed reads
+    // ending after their silences.
+    m_listing = true;
+    const int closingResult = work();
+    m_listing = false;
+    return closingResult < 0 ? NotifyDone() : closingResult;
+  }
+  platform::process::Event cancel(true);
+  std::atomic<bool> finished{false};
+  int result = -1;
+  bool overdue = false;
+  listingCancel_ = &cancel;
+  m_listing = true;
+  const bool showInit = !windows_->initVisible();
+  if (showInit) ShowInit();
+  lastReplyTick_ = platform::process::clock().tickMs();
+  std::thread listing([&] {
+    result = work();
+    finished = true;
+  });
+  const std::function<bool()> done = [&] {
+    if (finished) return true;
+    if (!cancel.isSet() && platform::process::clock().tickMs() - lastReplyTick_ > kListingReplyBoundMs) {
+      overdue = true;
+      cancel.set();
+    }
+    return false;
+  };
+  windows_->waitForListing(done, cancel);
+  listing.join();
+  listingCancel_ = nullptr;
+  m_listing = false;
+  if (showInit) HideInit();
+  if (overdue) {
+    ShowErrorWithDetail(305, 304, 312,
+                        m_portPath + ": " + command + ": no complete reply within " +
+                            std::to_string(kListingReplyBoundMs / 1000) + " s");
+    return NotifyDone();
+  }
+  if (cancel.isSet() || result < 0) return NotifyDone();
+  if (result == 0) ShowErrorWithDetail(312, 305, 312, m_portPath + ": " + command + ": the reply could not be read");
+  return result;
 }
 
 int COstraA::SendLine(const std::string& text, std::uint32_t pauseMs) {
@@ -145,7 +197,7 @@ int COstraA::OpenReceiveFile(const std::string& path) {
   const std::string native = platform::fs::driveToNative(path);
   auto out = native.empty() ? nullptr : std::make_unique<platform::fs::AtomicFile>(native);
   if (!out || !out->isOpen()) {
-    ShowErrorWithDetail(233, 234, 312, path + (out ? ": " + out->error() : std::string(": no such drive")));
+    ShowErrorWithDetail(233, 234, 312, out ? FileErrorInDriveForm(path, out->error()) : path + ": no such drive");
     return 0;
   }
   m_file = TransferFile{};

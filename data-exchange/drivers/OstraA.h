@@ -13,6 +13,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/serial/LineSettings.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,7 +70,9 @@ class COstraA : public COstra {
   virtual int NotifyDone();
   virtual int IsUntimed() = 0;
 
-  // On the driver's own port; none passes a cancel event.
+  // The longest a listing waits for the instrument's next reply (RunListing).
+  static constexpr std::uint32_t kListingReplyBoundMs = 10000;
+  // On the driver's own port; only a listing passes a cancel event (RunListing).
   LinkResult Query(const std::string& command, std::uint32_t firstWaitMs, bool untimed);
   int SendLine(const std::string& text, std::uint32_t pauseMs);
   int Abort(int count);
@@ -101,6 +104,13 @@ class COstraA : public COstra {
   void ShowInit();
   void SetInitLine(int line, int textId);
   void HideInit();
+  // A listing's exchange, run off the window's thread while the window waits with the
+  // initiating-communication dialog and its Cancel (OstraEWindows::waitForListing). work
+  // uses Query and the line primitives only and answers 1 listed, 0 refused, -1 the link
+  // failed. A reply that does not come within kListingReplyBoundMs ends the wait with a box
+  // naming port and command; that, Cancel and a failed link end with NotifyDone (0). A
+  // refused listing (0) is named in a box too.
+  int RunListing(const std::string& command, const std::function<int()>& work);
 
   std::unique_ptr<OstraEWindows> defaultWindows_;
   OstraEWindows* windows_;
@@ -130,6 +140,8 @@ class COstraA : public COstra {
   void EndFlow(const SerialWorkerContext& context, FlowEnd end, unsigned activateMessage);
   FlowEnd lastFlowEnd_ = FlowEnd::Complete;
   std::atomic<int> flowEnd_{0};
+  platform::process::Event* listingCancel_ = nullptr;
+  std::atomic<std::uint64_t> lastReplyTick_{0};
 };
 
 // Settings text to line settings; false for a baud or end-mark text the link does not know.

@@ -2,6 +2,7 @@
 // flow on the host thread.
 
 #include "data-exchange/drivers/DriverBoxes.h"
+#include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraA.h"
 
@@ -110,7 +111,7 @@ void COstraA::ReceiveWorker(SerialWorkerContext c) {
       ++c.lineCount;
       if (!c.file->out->write(line + "\r\n")) {
         PortAbort(c.link, 1);
-        ShowErrorWithDetail(233, 234, 312, c.file->path + ": " + c.file->out->error());
+        ShowErrorWithDetail(233, 234, 312, FileErrorInDriveForm(c.file->path, c.file->out->error()));
         stored = false;
         break;
       }
@@ -122,7 +123,7 @@ void COstraA::ReceiveWorker(SerialWorkerContext c) {
     }
     if (!line.empty() && line.back() == '\x1A' && r.end == LinkEnd::Silence) {
       if (!c.file->out->write(line.substr(0, line.size() - 1) + "\r\n")) {
-        ShowErrorWithDetail(233, 234, 312, c.file->path + ": " + c.file->out->error());
+        ShowErrorWithDetail(233, 234, 312, FileErrorInDriveForm(c.file->path, c.file->out->error()));
         stored = false;
         break;
       }
@@ -151,7 +152,7 @@ void COstraA::ReceiveWorker(SerialWorkerContext c) {
   if (end == FlowEnd::Complete) {
     const platform::fs::Result committed = c.file->out->commit();
     if (!committed) {
-      ShowErrorWithDetail(233, 234, 312, committed.error);
+      ShowErrorWithDetail(233, 234, 312, FileErrorInDriveForm(c.file->path, committed.error));
       end = FlowEnd::Failed;
       stored = false;
     }

@@ -98,22 +98,25 @@ int COstraAnew::SelectFormat() {
 
 // ---------------------------------------------------------------------------------------
 
+// The exchange runs off the window's thread (RunListing); takeLine sees each listed line there.
 template <class TakeLine>
 int COstraAnew::List(const char* command, TakeLine takeLine) {
-  if (m_port) m_port->purge();
-  if (!Query(command, 100, true).ok()) return NotifyDone();
-  if (!m_reply.empty() && m_reply[0] == '?') {
-    if (!Query(command, 100, true).ok()) return NotifyDone();
-    if (!m_reply.empty() && m_reply[0] == '?') return 0;
-  }
-  std::string current = m_reply;
-  while (current.empty() || current[0] != '\x1A') {
-    if (!takeLine(current)) return 0;
-    if (!Query("?", 100, true).ok()) return NotifyDone();
-    if (m_reply == current) break;
-    current = m_reply;
-  }
-  return 1;
+  return RunListing(command, [this, command, &takeLine] {
+    if (m_port) m_port->purge();
+    if (!Query(command, 100, true).ok()) return -1;
+    if (!m_reply.empty() && m_reply[0] == '?') {
+      if (!Query(command, 100, true).ok()) return -1;
+      if (!m_reply.empty() && m_reply[0] == '?') return 0;
+    }
+    std::string current = m_reply;
+    while (current.empty() || current[0] != '\x1A') {
+      if (!takeLine(current)) return 0;
+      if (!Query("?", 100, true).ok()) return -1;
+      if (m_reply == current) break;
+      current = m_reply;
+    }
+    return 1;
+  });
 }
 
 // Each listing fills a new list and takes it only when complete: a failed listing leaves

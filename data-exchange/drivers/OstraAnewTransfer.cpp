@@ -148,7 +148,7 @@ int COstraAnew::PrepareCodeListReceive(std::string* target, int targetData, int 
   m_sourceText = text(338) + ": " + InstrumentNodeText() + "\\" + text(339) + "\\" + entry->name;
   if (m_formatMode == 0) {
     if (dialogs_ == nullptr) return 0;
-    const auto fileName = dialogs_->download(m_sourceText, Shown(folder), fileNameOf(entry->name));
+    const auto fileName = dialogs_->download(ShownText(m_sourceText), Shown(folder), fileNameOf(entry->name));
     if (!fileName) return 0;
     JoinPath(folder, *fileName, target);
   }
@@ -221,7 +221,8 @@ int COstraAnew::PrepareJobReceive(int partTextId, int number, std::string* targe
     m_sourceText = text(partTextId) + ": " + InstrumentNodeText() + "\\" + text(343) + "\\" + job->name;
     if (dialogs_ == nullptr) return 0;
     const auto choice =
-        dialogs_->downloadWithFormat(m_sourceText, Shown(folder), fileNameOf(job->name), partTextId, JobPartFormats(),
+        dialogs_->downloadWithFormat(ShownText(m_sourceText), Shown(folder), fileNameOf(job->name), partTextId,
+                                     JobPartFormats(),
                                      m_formatSlot);
     if (!choice) return 0;
     if (choice->formatSlot < 0) {
@@ -339,8 +340,8 @@ int COstraAnew::SendCodeList(const std::string& source, int number, int kind, in
   if (dialogs_ == nullptr) return 0;
   std::vector<ListedItem> items;
   for (const CodeListEntry& e : codeLists_) items.push_back({e.name, e.number});
-  const auto chosen = dialogs_->upload(text(338) + ": " + Shown(source), InstrumentNodeText() + "\\" + text(339),
-                                       text(410), items, number);
+  const auto chosen = dialogs_->upload(textUtf8(338) + ": " + Shown(source),
+                                       ShownText(InstrumentNodeText() + "\\" + text(339)), textUtf8(410), items, number);
   if (!chosen) return 0;
   number = *chosen;
   if (!PrepareCodeListSend(source, number)) return NotifyDone();
@@ -409,9 +410,9 @@ int COstraAnew::SendCoordinates(const std::string& source, int number, int kind,
   if (!CheckCanStart(source)) return 0;
   if (dialogs_ == nullptr) return 0;
   const int preselection = kind == 3 ? 101 : kind == 4 || kind == 5 ? 100 : m_formatSlot;
-  const auto choice = dialogs_->uploadWithFormat(text(344) + ": " + Shown(source),
-                                                 InstrumentNodeText() + "\\" + text(343), jobs_, formats_, number,
-                                                 preselection);
+  const auto choice = dialogs_->uploadWithFormat(textUtf8(344) + ": " + Shown(source),
+                                                 ShownText(InstrumentNodeText() + "\\" + text(343)), jobs_, formats_,
+                                                 number, preselection);
   if (!choice) return 0;
   if (choice->formatSlot < 0) {
     ShowErrorWithDetail(312, 315, 312, m_portPath + ": no output format was chosen");
@@ -426,10 +427,9 @@ int COstraAnew::SendCoordinates(const std::string& source, int number, int kind,
 
 int COstraAnew::ChooseFormatSlot(const std::string& source, int* number) {
   if (dialogs_ == nullptr) return 0;
-  std::vector<ListedItem> items;
-  for (const FormatEntry& f : formats_) items.push_back({f.name, f.number});
-  const auto chosen = dialogs_->upload(text(348) + ": " + Shown(source), InstrumentNodeText() + "\\" + text(341),
-                                       text(367), items, *number);
+  const auto chosen = dialogs_->uploadFormat(textUtf8(348) + ": " + Shown(source),
+                                             ShownText(InstrumentNodeText() + "\\" + text(341)), textUtf8(367),
+                                             formats_, *number);
   if (!chosen) return 0;
   *number = *chosen;
   return 1;

@@ -65,13 +65,16 @@ int COstraAold::SelectFormat() {
 
 int COstraAold::ListFormats() {
   std::vector<FormatEntry> listed;
-  platform::process::clock().sleepMs(1000);
-  for (int i = 0; i < 4; ++i) {
-    if (!Query("CONF/FORM/" + std::to_string(i), 100, false).ok()) return NotifyDone();
-    listed.push_back(FormatEntry{m_reply.empty() ? text(285) : m_reply, i, i < 2 ? 1 : 2, 1});
-  }
-  formats_ = std::move(listed);
-  return 1;
+  const int ok = RunListing("CONF/FORM", [this, &listed] {
+    platform::process::clock().sleepMs(1000);
+    for (int i = 0; i < 4; ++i) {
+      if (!Query("CONF/FORM/" + std::to_string(i), 100, false).ok()) return -1;
+      listed.push_back(FormatEntry{m_reply.empty() ? text(285) : m_reply, i, i < 2 ? 1 : 2, 1});
+    }
+    return 1;
+  });
+  if (ok) formats_ = std::move(listed);
+  return ok;
 }
 
 int COstraAold::InsertCodeListNode(TreeItem instrument) {

@@ -78,7 +78,7 @@ int COstraAold::ReceiveCodeList(const std::string& target, int targetData, int) 
   m_sourceText = InstrumentNodeText() + "\\" + text(338);
   const std::string folder = FolderOf(target, targetData);
   if (dialogs_ == nullptr) return 0;
-  const auto fileName = dialogs_->download(m_sourceText, Shown(folder), textUtf8(338));
+  const auto fileName = dialogs_->download(ShownText(m_sourceText), Shown(folder), textUtf8(338));
   if (!fileName) return 0;
   std::string path;
   JoinPath(folder, *fileName, &path);
@@ -128,7 +128,7 @@ int COstraAold::PrepareJobReceive(int partTextId, std::string* target, int targe
     return 1;
   }
   if (dialogs_ == nullptr) return 0;
-  const auto choice = dialogs_->downloadWithFormat(m_sourceText, Shown(folder), textUtf8(partTextId), partTextId,
+  const auto choice = dialogs_->downloadWithFormat(ShownText(m_sourceText), Shown(folder), textUtf8(partTextId), partTextId,
                                                    formats_, m_formatSlot);
   if (!choice) return 0;
   if (choice->formatSlot < 0) {
@@ -263,10 +263,9 @@ int COstraAold::SendFormat(const std::string& source, int number, int, int categ
     return 0;
   }
   if (dialogs_ == nullptr) return 0;
-  std::vector<ListedItem> items;
-  for (const FormatEntry& f : formats_) items.push_back({f.name, f.number});
-  const auto chosen = dialogs_->upload(text(348) + ": " + Shown(source), InstrumentNodeText() + "\\" + text(341),
-                                       text(367), items, number);
+  const auto chosen = dialogs_->uploadFormat(textUtf8(348) + ": " + Shown(source),
+                                             ShownText(InstrumentNodeText() + "\\" + text(341)), textUtf8(367),
+                                             formats_, number);
   if (!chosen) return 0;
   if (*chosen < 0) {
     ShowErrorWithDetail(312, 315, 312, m_portPath + ": no format slot was chosen");

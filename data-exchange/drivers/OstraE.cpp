@@ -9,6 +9,9 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/serial/PortName.h"
 
+#include <chrono>
+#include <thread>
+
 namespace drivers {
 
 namespace {
@@ -26,6 +29,9 @@ void OstraEWindows::showInit(int, int) { initShown_ = true; }
 void OstraEWindows::setInitLine(int, int) {}
 bool OstraEWindows::initVisible() { return initShown_; }
 void OstraEWindows::hideInit() { initShown_ = false; }
+void OstraEWindows::waitForListing(const std::function<bool()>& done, platform::process::Event&) {
+  while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
 void OstraEWindows::showProgress(int) {}
 void OstraEWindows::hideProgress() {}
 void OstraEWindows::showDelete(int) {}

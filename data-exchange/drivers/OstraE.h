@@ -11,8 +11,10 @@
 
 #include "data-exchange/drivers/Ostra.h"
 #include "maker/lkr106/Lkr106.h"
+#include "platform/process/Event.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,10 @@ class OstraEWindows {
   virtual void setInitLine(int line, int textId);
   virtual bool initVisible();
   virtual void hideInit();
+  // Waits until done() holds while a listing runs on another thread. The program keeps its
+  // window alive meanwhile, with the initiating-communication dialog up and its Cancel
+  // setting cancel; this default only waits.
+  virtual void waitForListing(const std::function<bool()>& done, platform::process::Event& cancel);
   virtual void showProgress(int captionId);
   virtual void hideProgress();
   virtual void showDelete(int messageId);

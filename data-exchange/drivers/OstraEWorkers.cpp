@@ -254,7 +254,7 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, std::uint32_t 
   platform::fs::AtomicFile out(native);
   if (!out.isOpen() || (append && !copyOldContent(native, out))) {
     FIL_Close(handle);
-    ShowErrorWithDetail(233, 234, 312, pcPath + ": " + out.error());
+    ShowErrorWithDetail(233, 234, 312, FileErrorInDriveForm(pcPath, out.error()));
     return Outcome::Skipped;
   }
   std::uint64_t total = 0;
@@ -274,7 +274,7 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, std::uint32_t 
     count = buffer.count;
     if (count > 0 && !out.write(std::string_view(buffer.data, count))) {
       FIL_Close(handle);
-      ShowErrorWithDetail(233, 234, 312, pcPath + ": " + out.error());
+      ShowErrorWithDetail(233, 234, 312, FileErrorInDriveForm(pcPath, out.error()));
       return Outcome::Skipped;
     }
     total += count;
@@ -282,7 +282,7 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, std::uint32_t 
   }
   FIL_Close(handle);
   if (const platform::fs::Result committed = out.commit(); !committed) {
-    ShowErrorWithDetail(233, 234, 312, committed.error);
+    ShowErrorWithDetail(233, 234, 312, FileErrorInDriveForm(pcPath, committed.error));
     return Outcome::Skipped;
   }
   if (info.moveFlag == 1) FIL_Delete(name.c_str());

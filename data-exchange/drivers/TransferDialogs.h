@@ -1,6 +1,11 @@
 #pragma once
 // The option dialogs of a transfer between PC and an instrument of the ASCII command sets,
 // one call each; nullopt is Cancel. The host puts its dialogs behind it, tests a script.
+//
+// What crosses: every text shown (sources, targets, prompts) and every PC folder and file
+// name is UTF-8, as PC paths are; the drivers turn their own instrument texts (code page
+// 936) into shown text before the call (ShownText). The lists are the drivers' own, their
+// names as the instrument sends them (code page 936): the dialogs decode those.
 
 #include "data-exchange/drivers/InstrumentLists.h"
 
@@ -37,10 +42,15 @@ class TransferDialogs {
                                                            const std::string& proposal, int partTextId,
                                                            const std::vector<FormatEntry>& formats,
                                                            int currentSlot) = 0;
-  // The upload dialog: the number of the chosen item.
+  // The upload dialog over the code lists: the number of the chosen one.
   virtual std::optional<int> upload(const std::string& sourceLine, const std::string& targetLine,
                                     const std::string& prompt, const std::vector<ListedItem>& items,
                                     int current) = 0;
+  // The upload dialog over the format slots: the number of the slot to replace (the
+  // standard formats 0 and 1 are never offered).
+  virtual std::optional<int> uploadFormat(const std::string& sourceLine, const std::string& targetLine,
+                                          const std::string& prompt, const std::vector<FormatEntry>& formats,
+                                          int current) = 0;
   // The format-upload dialog: job and format (preselection 100 Tesk, 101 interchange).
   virtual std::optional<JobUpload> uploadWithFormat(const std::string& sourceLine, const std::string& targetLine,
                                                     const std::vector<JobEntry>& jobs,

@@ -46,6 +46,8 @@ MainFrame::MainFrame(unsigned resourceId, bool mdi, QWidget* parent) : QMainWind
   idleUpdate_ = new QTimer(this);
   connect(idleUpdate_, &QTimer::timeout, this, [this] { UpdateCommandUi(); });
   idleUpdate_->start(kIdleUpdateMs);
+  // Clicks and focus changes anywhere in the program pass here first (see activateViewOf).
+  qApp->installEventFilter(this);
 }
 
 MainFrame::~MainFrame() {
@@ -69,6 +71,27 @@ View* MainFrame::GetActiveView() const {
 }
 
 void MainFrame::SetActiveView(View* view) { activeView_ = view; }
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::MouseButtonPress || type == QEvent::FocusIn) && watched->isWidgetType())
+    activateViewOf(static_cast<QWidget*>(watched));
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainFrame::activateViewOf(QWidget* widget) {
+  // A multiple-document frame's child frames keep their own views.
+  if (mdiArea_ != nullptr || widget->window() != this) return;
+  for (QWidget* w = widget; w != nullptr && w != this; w = w->parentWidget()) {
+    auto* view = qobject_cast<View*>(w);
+    if (view == nullptr) continue;
+    if (view != activeView_) {
+      SetActiveView(view);
+      UpdateCommandUi();
+    }
+    return;
+  }
+}
 
 Document* MainFrame::GetActiveDocument() const {
   View* view = GetActiveView();

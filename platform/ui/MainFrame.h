@@ -5,6 +5,9 @@
 // functions whenever a menu opens and while the program is idle. The lock-key indicators
 // (ID_INDICATOR_CAPS, _NUM, _SCRL) are enabled while their lock is on (KeyState.h).
 //
+// In a single-document frame the view that gets the focus, by mouse or keyboard, becomes
+// the active view, so commands act on the pane the user is in.
+//
 // A frame may carry the window class name of the program's single-instance guard; a
 // second start finds the window by that name.
 
@@ -99,8 +102,10 @@ class MainFrame : public QMainWindow, public CommandTarget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void activateViewOf(QWidget* widget);
   std::vector<const CommandTarget*> route() const;
   void rebuildRecentFiles();
   void fillMenuFromTree(QMenu* menu, CMenu* tree);

@@ -1,5 +1,50 @@
 #include "data-exchange/application/dialogs/DriverWindows.h"
 
+#include "platform/ui/MessageBoxType.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+// Swallows the user's input to every window but one while it lives.
+class InputOnlyFor : public QObject {
+ public:
+  explicit InputOnlyFor(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::ShortcutOverride: {
+        // A box that the listing shows meanwhile takes input too.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr) return false;
+        QWidget* window = widget->window();
+        return window != window_ && window != QApplication::activeModalWidget();
+      }
+      case QEvent::Shortcut:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QWidget* window_;
+};
+
+}  // namespace
+
 DriverWindows::DriverWindows(QWidget* mainWindow, bool level) : mainWindow_(mainWindow), level_(level) {}
 
 DriverWindows::~DriverWindows() = default;
@@ -20,6 +65,29 @@ bool DriverWindows::initVisible() { return init_ && init_->isVisible(); }
 
 void DriverWindows::hideInit() {
   if (init_) init_->Hide();
+}
+
+void DriverWindows::waitForListing(const std::function<bool()>& done, platform::process::Event& cancel) {
+  QAbstractButton* cancelButton = init_ ? qobject_cast<QAbstractButton*>(init_->GetDlgItem(platform::ui::IDCANCEL)) : nullptr;
+  QMetaObject::Connection pressed;
+  if (cancelButton != nullptr) {
+    cancelButton->setVisible(true);
+    pressed = QObject::connect(cancelButton, &QAbstractButton::clicked, [&cancel] { cancel.set(); });
+  }
+  {
+    InputOnlyFor gate(init_.get());
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (done()) loop.quit();
+    });
+    poll.start(10);
+    if (!done()) loop.exec();
+  }
+  if (cancelButton != nullptr) {
+    QObject::disconnect(pressed);
+    cancelButton->setVisible(false);
+  }
 }
 
 void DriverWindows::showProgress(int captionId) {

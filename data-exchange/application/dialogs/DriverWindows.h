@@ -1,6 +1,7 @@
 #pragma once
 // The drivers' windows as the program's dialogs: the initiating-communication box (the
-// protocol drivers, the level and the ASCII command-set drivers), the byte progress dialog
+// protocol drivers, the level and the ASCII command-set drivers; its Cancel ends a listing that
+// runs while the window waits), the byte progress dialog
 // of the driver's family and the delete dialog, each made on first use and kept. The host
 // hands the driver's messages for its dialogs to dispatch().
 
@@ -20,6 +21,9 @@ class DriverWindows : public drivers::OstraEWindows {
   void setInitLine(int line, int textId) override;
   bool initVisible() override;
   void hideInit() override;
+  // Runs the window's events until done() holds; only the initiating-communication dialog
+  // takes input meanwhile, and its Cancel sets cancel.
+  void waitForListing(const std::function<bool()>& done, platform::process::Event& cancel) override;
   void showProgress(int captionId) override;
   void hideProgress() override;
   void showDelete(int messageId) override;

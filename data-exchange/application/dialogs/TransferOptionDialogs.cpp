@@ -177,7 +177,9 @@ bool CDataFmtDnLoadDlg::OnInitDialog() {
   }
   bool selected = false;
   for (int i = 0; i < m_list->count(); ++i) selected = selected || m_list->GetItemData(i) == m_format;
-  if (!selected) m_list->setCurrentIndex(-1);
+  // A current slot that is not offered preselects the first offered format, so Enter takes
+  // a format the instrument can write rather than cancelling.
+  if (!selected) m_list->setCurrentIndex(m_list->count() > 0 ? 0 : -1);
   UpdateExtension();
   ApplyOkRule(*this, !m_fileName.isEmpty() && m_list->GetCurSel() >= 0);
   m_edit->setFocus();

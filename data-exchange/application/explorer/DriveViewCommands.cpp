@@ -151,6 +151,9 @@ void CDriveViewEx::OnDelete() {
 void CDriveViewEx::OnRefresh() {
   RefreshDevices(2, 1, 0);
   m_portRefresh.fill(0);
+  // Port nodes were made anew: the path bar follows the selection as it is now.
+  Node current = Tree()->currentItem();
+  ShowPath(current != nullptr ? GetItemPath(current) : std::string());
 }
 
 bool CDriveViewEx::OnBeginLabelEdit(Node node) {

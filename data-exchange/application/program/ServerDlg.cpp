@@ -229,6 +229,9 @@ void CServerDlg::WaitForTransfer(drivers::COstra* driver) {
   bool partStarted = driver->workerRunning();
   // Every pass runs the driver's queued jobs too, so a job's parts and a folder's files go on.
   connect(&poll, &QTimer::timeout, &loop, [&] {
+    // The refresh after a part lists the instrument while this loop still runs: the part's
+    // outcome is taken once the listing is over.
+    if (driver->listing()) return;
     if (m_cancelWhileWaiting) {
       driver->RequestCancel();
       if (!driver->workerRunning()) driver->SetBusy(0);

@@ -99,8 +99,14 @@ bool CVEXAApp::InitInstance(const QStringList& arguments) {
     m_commandLine.ParseParam(text.c_str(), flag, i + 1 == arguments.size());
   }
   if (!m_commandLine.CheckTarget()) {
-    platform::prompt::show(VexaUsageText(), drivers::textUtf8(57344), platform::prompt::Buttons::Ok,
-                           platform::prompt::Icon::None);
+    // Nothing was transferred: the calling program must not read success.
+    m_exitCode = -1;
+    if (!m_commandLine.TargetProblem().empty())
+      platform::prompt::show(m_commandLine.TargetProblem(), drivers::textUtf8(57344), platform::prompt::Buttons::Ok,
+                             platform::prompt::Icon::Error);
+    else
+      platform::prompt::show(VexaUsageText(), drivers::textUtf8(57344), platform::prompt::Buttons::Ok,
+                             platform::prompt::Icon::None);
     return false;
   }
   if (m_commandLine.GetMode() == CVEXACommandLineInfo::kNormal) {

@@ -25,7 +25,8 @@ class CVEXAApp : public platform::ui::Application {
   // False: the program ends at once with ExitInstance's code (a second start, the usage
   // text, or the dialog mode's end).
   bool InitInstance(const QStringList& arguments);
-  // Dialog mode: 0 after a complete transfer, -1 when the dialog was cancelled.
+  // Dialog mode: 0 after a complete transfer, -1 when the dialog was cancelled or the command
+  // line or its target could not be used.
   int ExitInstance() const { return m_exitCode; }
   // One idle pass: true while a driver job ran (the idle loop keeps calling).
   bool OnIdle();

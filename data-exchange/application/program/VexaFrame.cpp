@@ -166,9 +166,8 @@ void CVEXAFrame::CreateClient(platform::ui::Document* document, const std::funct
   m_right->SetPathLabel(m_rightPath);
   setCentralWidget(m_splitter);
   SetActiveView(m_left);
+  // The document template initialises both panes once the document is ready.
   m_right->SetFilter(FilterOf(m_filterText));
-  m_left->OnInitialUpdate();
-  m_right->OnInitialUpdate();
 }
 
 void CVEXAFrame::OnUpdateFrameTitle() { setWindowTitle(uiText(57344)); }

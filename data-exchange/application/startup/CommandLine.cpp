@@ -78,10 +78,10 @@ bool CVEXACommandLineInfo::CompleteFileName() {
   const bool linuxPath = name.find('/') != std::string::npos;
   if (linuxPath || name.find('\\') == std::string::npos) {
     const std::string folder = currentFolder();
-    if (folder.empty()) return false;
+    if (folder.empty()) return refuse(name, "the current folder cannot be read");
     if (name.empty()) {
       name = platform::fs::nativeToDrive(folder);
-      if (name.empty()) return false;
+      if (name.empty()) return refuse(folder, "no drive holds this folder");
       if (name.back() != '\\') name += '\\';
       m_strFileName = name;
       return true;
@@ -89,7 +89,7 @@ bool CVEXACommandLineInfo::CompleteFileName() {
     const bool folderGiven = name.back() == '/';
     const std::string native = withoutTrailingSlashes(name[0] == '/' ? name : folder + "/" + name);
     name = platform::fs::nativeToDrive(native);
-    if (name.empty()) return false;
+    if (name.empty()) return refuse(native, "no drive holds this path");
     if (folderGiven && name.back() != '\\') name += '\\';
     file = !linuxPath;  // a bare name is a file; a Linux path follows the rule below
   }
@@ -102,17 +102,30 @@ bool CVEXACommandLineInfo::CompleteFileName() {
   return !file || CheckFile();
 }
 
-bool CVEXACommandLineInfo::CheckFile() const {
+bool CVEXACommandLineInfo::refuse(const std::string& target, const std::string& reason) {
+  m_targetProblem = target + ": " + reason;
+  return false;
+}
+
+bool CVEXACommandLineInfo::CheckFile() {
   const std::string native = platform::fs::driveToNative(m_strFileName);
-  if (native.empty()) return false;
-  if (m_mode == kExport) return opensForUpdate(native);
+  if (native.empty()) return refuse(m_strFileName, "no such drive");
+  const std::filesystem::path path(native);
+  std::error_code error;
+  if (!std::filesystem::is_directory(path.parent_path(), error))
+    return refuse(m_strFileName, "the folder does not exist");
+  struct stat st {};
+  const bool exists = ::lstat(native.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return refuse(m_strFileName, "not a regular file");
+  if (m_mode == kExport) {
+    if (!exists) return refuse(m_strFileName, "the file does not exist");
+    return opensForUpdate(native) || refuse(m_strFileName, "the file cannot be read and written");
+  }
   // The import must be able to make the file: a temporary name of its own in the same
   // folder is made and removed, so an existing target is never emptied here.
-  struct stat st {};
-  if (::lstat(native.c_str(), &st) == 0 && !(S_ISREG(st.st_mode) && opensForUpdate(native))) return false;
-  const std::filesystem::path path(native);
+  if (exists && !opensForUpdate(native)) return refuse(m_strFileName, "the file cannot be written");
   const std::string probe = platform::fs::makeUniqueFile(path.parent_path().string(), ".vexa-check-");
-  if (probe.empty()) return false;
+  if (probe.empty()) return refuse(m_strFileName, "the folder cannot be written");
   std::remove(probe.c_str());
   return true;
 }

@@ -26,15 +26,19 @@ class CVEXACommandLineInfo {
   virtual int GetFormatMode() const { return m_formatMode; }
   virtual const char* GetFormatName() const { return m_formatName.c_str(); }
   virtual int GetDataKinds() const { return m_dataKinds; }
-  // Validates and completes the file name in dialog mode; false: the usage text is due.
+  // Validates and completes the file name in dialog mode; false: the usage text is due,
+  // or, when TargetProblem() is not empty, a box naming the target and what is wrong.
   virtual bool CheckTarget();
+  const std::string& TargetProblem() const { return m_targetProblem; }
 
   const std::string& FileName() const { return m_strFileName; }
   bool ParametersSeen() const { return m_parametersSeen; }
 
  private:
   bool CompleteFileName();
-  bool CheckFile() const;
+  bool CheckFile();
+  // Records what is wrong with target; false.
+  bool refuse(const std::string& target, const std::string& reason);
 
   int m_mode = kNormal;
   int m_formatMode = 0;
@@ -43,6 +47,7 @@ class CVEXACommandLineInfo {
   bool m_formatNameTooLong = false;
   std::string m_formatName;
   std::string m_strFileName;
+  std::string m_targetProblem;
 };
 
 // The usage text shown for an invalid command line (UTF-8).

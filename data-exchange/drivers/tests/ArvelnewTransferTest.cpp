@@ -162,11 +162,13 @@ TEST_F(ArvelnewTransfer, TheInitiatingDialogSaysDeletingDataForAMeasAndRecJobBut
   windows.initCalls.clear();
   prompt.queue(platform::prompt::Answer::Yes);
   ASSERT_EQ(driver.Delete(kInternal + "\\Jobs\\" + tree.text(measAndRec), measAndRec), 1);
-  EXPECT_EQ(windows.initCalls, (std::vector<std::string>{"show 327/329", "line 2/370", "hide"}));
+  // The refresh after the erase lists the jobs under the dialog again.
+  EXPECT_EQ(windows.initCalls,
+            (std::vector<std::string>{"show 327/329", "line 2/370", "hide", "show 327/329", "hide"}));
   windows.initCalls.clear();
   prompt.queue(platform::prompt::Answer::Yes);
   ASSERT_EQ(driver.Delete(kInternal + "\\Jobs", jobs), 1);
-  EXPECT_EQ(windows.initCalls, (std::vector<std::string>{"show 327/329", "hide"}))
+  EXPECT_EQ(windows.initCalls, (std::vector<std::string>{"show 327/329", "hide", "show 327/329", "hide"}))
       << "erasing the jobs folder leaves the second line as it was";
 }
 

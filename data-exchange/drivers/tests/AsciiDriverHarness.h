@@ -70,6 +70,13 @@ class ScriptedDialogs : public TransferDialogs {
     if (cancel) return std::nullopt;
     return number ? *number : current;
   }
+  std::optional<int> uploadFormat(const std::string& sourceLine, const std::string& targetLine,
+                                  const std::string& prompt, const std::vector<FormatEntry>&, int current) override {
+    calls.push_back("uploadFormat " + sourceLine + " | " + targetLine + " | " + prompt + " | " +
+                    std::to_string(current));
+    if (cancel) return std::nullopt;
+    return number ? *number : current;
+  }
   std::optional<JobUpload> uploadWithFormat(const std::string& sourceLine, const std::string& targetLine,
                                             const std::vector<JobEntry>&, const std::vector<FormatEntry>&,
                                             int currentJob, int preselection) override {

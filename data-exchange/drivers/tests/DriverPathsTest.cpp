@@ -1,7 +1,11 @@
 #include "data-exchange/drivers/DriverPaths.h"
 
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/TempFolder.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +60,34 @@ TEST(DriverPaths, TemporaryNamesKeepTheFileNameInThePrivateFolder) {
   std::string out;
   ASSERT_EQ(MakeTempName("C:\\codes\\list.cde", 387, &out), 1);
   EXPECT_EQ(out, prefix + "list.crf");
+}
+
+TEST(DriverPaths, FileErrorsNameTheFileAsTheUserSeesIt) {
+  testsupport::TempDir disk;
+  std::filesystem::create_directories(disk.path() + "/测量 数据");
+  platform::fs::ScopedDrive drive('C', disk.path());
+  const std::string folder = disk.path() + "/测量 数据/";
+  const struct {
+    std::string drivePath, error, shown;
+  } cases[] = {
+      {"C:\\测量 数据\\BIG.mdt",
+       "cannot write " + folder + ".BIG.mdt.28xSI4 (saving " + folder + "BIG.mdt): No space left on device",
+       "cannot write C:\\测量 数据\\BIG.mdt: No space left on device"},
+      {"C:\\测量 数据\\BIG.mdt", "cannot rename " + folder + ".BIG.mdt.28xSI4 to " + folder + "BIG.mdt: Input/output error",
+       "cannot rename C:\\测量 数据\\BIG.mdt to C:\\测量 数据\\BIG.mdt: Input/output error"},
+      {"C:\\测量 数据\\点.tesk", "cannot write " + folder + ".点.tesk.4242-7.part: Disk quota exceeded",
+       "cannot write C:\\测量 数据\\点.tesk: Disk quota exceeded"},
+      {"C:\\测量 数据\\BIG.mdt", "not open", "C:\\测量 数据\\BIG.mdt: not open"},
+      {"Q:\\BIG.mdt", "cannot write /elsewhere/BIG.mdt: No space left on device",
+       "Q:\\BIG.mdt: cannot write /elsewhere/BIG.mdt: No space left on device"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileErrorInDriveForm(c.drivePath, c.error), c.shown) << c.error;
+  // The save's own words for a folder that is not there.
+  platform::fs::AtomicFile missing(disk.path() + "/gone/BIG.mdt");
+  ASSERT_FALSE(missing.isOpen());
+  const std::string shown = FileErrorInDriveForm("C:\\gone\\BIG.mdt", missing.error());
+  EXPECT_EQ(shown.find(disk.path()), std::string::npos) << shown;
+  EXPECT_NE(shown.find("C:\\gone\\BIG.mdt"), std::string::npos) << shown;
 }
 
 }  // namespace

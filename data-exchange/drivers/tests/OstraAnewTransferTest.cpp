@@ -467,7 +467,10 @@ TEST_F(OstraAnewInitDialogTest, DeletesSayDeletingDataOnceAwake) {
     windows.initCalls.clear();
     prompt.queue(platform::prompt::Answer::Yes);
     ASSERT_EQ(driver.Delete(c.path, item), 1) << c.what;
-    EXPECT_EQ(windows.initCalls, (std::vector<std::string>{"show 327/329", "line 2/370", "hide"})) << c.what;
+    // The refresh after the erase lists the instrument under the dialog again.
+    EXPECT_EQ(windows.initCalls,
+              (std::vector<std::string>{"show 327/329", "line 2/370", "hide", "show 327/329", "hide"}))
+        << c.what;
     prompt.queue(platform::prompt::Answer::No);
     windows.initCalls.clear();
     ASSERT_EQ(driver.Delete(c.path, item), 1) << c.what;
@@ -491,8 +494,10 @@ TEST_F(OstraAnewInitDialogTest, ACodeListDatabaseIsConvertedUnderConvertingFile)
                             0),
             1);
   ASSERT_TRUE(finish(driver));
-  EXPECT_EQ(windows.initCalls, (std::vector<std::string>{"show 327/329", "line 1/411", "convert", "hide"}))
-      << "the dialog says so before the converter runs and is gone once the data flow starts";
+  EXPECT_EQ(windows.initCalls,
+            (std::vector<std::string>{"show 327/329", "line 1/411", "convert", "hide", "show 327/329", "hide"}))
+      << "the dialog says so before the converter runs and is gone once the data flow starts; the refresh "
+         "after the send lists the code lists under it again";
   EXPECT_EQ(converting.exports, std::vector<std::string>{"D:\\roads.crf"});
 }
 

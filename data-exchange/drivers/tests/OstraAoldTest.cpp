@@ -151,7 +151,9 @@ TEST_F(OstraAoldTest, TheInitiatingDialogSaysReadingDataThenDeletingData) {
   windows.initCalls.clear();
   prompt.queue(platform::prompt::Answer::Yes);
   ASSERT_EQ(driver.Delete("COM7: Vint600\\Fixpoints", kNoItem), 1);
-  EXPECT_EQ(windows.initCalls, (std::vector<std::string>{"show 327/329", "line 2/370", "hide"}));
+  // The refresh after the erase lists the formats under the dialog again.
+  EXPECT_EQ(windows.initCalls,
+            (std::vector<std::string>{"show 327/329", "line 2/370", "hide", "show 327/329", "hide"}));
 }
 
 TEST_F(OstraAoldTest, AFormatFileFillsItsSlotWithoutItsFirstLine) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The dialog mode's dialog answered as a test says.
@@ -58,15 +60,44 @@ TEST_F(VexaAppTest, DialogModeEndsWithTheDialogsAnswerAndRecordsTheProgramPath) 
   EXPECT_EQ(platform::profile::getString(ini, "SingleInstance", "MutexName", ""), "Vexa Class");
 }
 
-TEST_F(VexaAppTest, AnInvalidCommandLineShowsTheUsageText) {
-  for (const QStringList& arguments : {QStringList{"job.tesk"}, QStringList{"/expdlg", "missing.tesk"},
-                                       QStringList{"/impdlg", "/format:" + QString(300, 'x'), "x.tesk"}}) {
+TEST_F(VexaAppTest, AnInvalidCommandLineShowsTheUsageTextAndEndsWithoutSuccess) {
+  for (const QStringList& arguments :
+       {QStringList{"job.tesk"}, QStringList{"/impdlg", "/format:" + QString(300, 'x'), "x.tesk"}}) {
     AnsweredApp app;
     EXPECT_FALSE(app.InitInstance(arguments)) << arguments.join(' ').toStdString();
     EXPECT_EQ(app.dialogs, 0);
+    EXPECT_EQ(app.ExitInstance(), -1) << arguments.join(' ').toStdString();
     ASSERT_FALSE(prompt_.shown().empty());
     EXPECT_EQ(prompt_.shown().back().text.rfind("Invalid commandline argumentlist!", 0), 0u);
   }
+}
+
+TEST_F(VexaAppTest, ATargetThatCannotBeUsedIsNamedAndNothingIsTouched) {
+  const std::string pipe = cFolder_ + "/pipe.tesk";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    QStringList arguments;
+    std::string box;
+  } cases[] = {
+      {{"/impdlg", "/pnts", "/tesk", QString::fromStdString(cFolder_ + "/missing/job.tesk")},
+       "C:\\missing\\job.tesk: the folder does not exist"},
+      {{"/impdlg", "/pnts", "/tesk", QString::fromStdString(pipe)}, "C:\\pipe.tesk: not a regular file"},
+      {{"/expdlg", QString::fromStdString(pipe)}, "C:\\pipe.tesk: not a regular file"},
+      {{"/expdlg", QString::fromStdString(cFolder_ + "/absent.tesk")}, "C:\\absent.tesk: the file does not exist"},
+  };
+  for (const auto& c : cases) {
+    AnsweredApp app;
+    app.answer = platform::ui::IDOK;
+    EXPECT_FALSE(app.InitInstance(c.arguments)) << c.box;
+    EXPECT_EQ(app.dialogs, 0) << c.box << ": no transfer is offered";
+    EXPECT_NE(app.ExitInstance(), 0) << c.box << ": the caller must not read success";
+    ASSERT_FALSE(prompt_.shown().empty()) << c.box;
+    EXPECT_EQ(prompt_.shown().back().text, c.box);
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(cFolder_)) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"pipe.tesk"}) << "nothing made, nothing removed";
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST_F(VexaAppTest, ASecondStartRaisesTheFirstAndEnds) {

@@ -126,6 +126,8 @@ TEST_F(VexaTest, TheMainWindowShowsBothPanes) {
   CVEXAFrame frame(QStringLiteral("Vexa Class"));
   platform::ui::Document document;
   frame.CreateClient(&document, {});
+  // The document template initialises the views, as it does when the program starts.
+  for (platform::ui::View* view : document.Views()) view->OnInitialUpdate();
   frame.show();
   ASSERT_NE(frame.LeftPane(), nullptr);
   ASSERT_NE(frame.RightPane(), nullptr);

@@ -1,0 +1,250 @@
+// Vexa as a surveyor uses it: the program started as it starts (its document template makes
+// the frame and both panes) beside a simulated total station on a pseudo-terminal, worked
+// only by clicks, keys and the frame's own commands, with the real option dialogs answered as
+// a user answers them. The main window and each dialog with a Chinese target are kept as
+// screenshots.
+
+#include "VexaFixture.h"
+
+#include "AsciiDriverHarness.h"
+#include "data-exchange/application/dialogs/TransferOptionDialogs.h"
+#include "data-exchange/application/program/VexaApp.h"
+#include "data-exchange/application/program/VexaFrame.h"
+#include "platform/registry/AppProfile.h"
+#include "platform/ui/MessageBoxType.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+class VexaJourney : public VexaTest {
+ protected:
+  VexaJourney() : zFolder_(suite_.path() + "/z") {
+    std::filesystem::create_directories(zFolder_);
+    z_.emplace('Z', zFolder_);
+    std::filesystem::create_directories(cFolder_ + "/测量数据");
+    std::ofstream(cFolder_ + "/测量数据/点.tesk", std::ios::binary) << "110001+00000021 81..00+00001000 \r\n";
+    std::ofstream(cFolder_ + "/格式.frt", std::ios::binary) << "@frt_orig\r\nA\r\n";
+  }
+
+  void start() {
+    instrument_.emplace(drivers::testing::newerScenario(), "COM3");
+    ASSERT_TRUE(instrument_->started());
+    EnumerateComPorts(nullptr, true);
+    assign("COM3", "OstraB/D");
+    platform::registry::setProfileName("Vexa");
+    platform::registry::setRegistryKey("Terrak\\Gradia");
+    app_ = std::make_unique<CVEXAApp>();
+    ASSERT_TRUE(app_->InitInstance({}));
+    ASSERT_NE(app_->Frame(), nullptr);
+    frame_ = app_->Frame();
+  }
+  CVEXAView& left() { return *frame_->LeftPane(); }
+  CVEXAView& right() { return *frame_->RightPane(); }
+
+  // A click on the node's label, as the user clicks it.
+  static void click(CDriveViewEx& view, QTreeWidgetItem* node) {
+    QTreeWidget* tree = view.Tree();
+    tree->scrollToItem(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+  }
+  // Clicks the node and opens it with the Right key; returns its child whose text contains part.
+  static QTreeWidgetItem* open(CDriveViewEx& view, QTreeWidgetItem* node, const QString& part) {
+    click(view, node);
+    QTest::keyClick(view.Tree(), Qt::Key_Right);
+    for (int i = 0; node != nullptr && i < node->childCount(); ++i)
+      if (node->child(i)->text(0).contains(part)) return node->child(i);
+    return nullptr;
+  }
+  bool enabled(int id) {
+    frame_->UpdateCommandUi();
+    return frame_->CommandAction(id)->isEnabled();
+  }
+  // Runs the frame's command id while a user answers the first option dialog that comes up:
+  // act gets the dialog, then the dialog is confirmed (or cancelled). True when one came.
+  bool answerDialog(int id, const std::function<void(CDialogEx&)>& act, bool confirm, const std::string& shot) {
+    bool shown = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<CDialogEx*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || shown) return;
+      shown = true;
+      act(*dialog);
+      EXPECT_TRUE(dialog->grab().save(QString::fromStdString(testsupport::artifactPath(shot))));
+      qobject_cast<QPushButton*>(dialog->GetDlgItem(confirm ? platform::ui::IDOK : platform::ui::IDCANCEL))->click();
+    });
+    user.start(20);
+    frame_->CommandAction(id)->trigger();
+    pumpUntil([&] { return shown; });
+    return shown;
+  }
+  // The port's node ("COM3", then "COM3: " and the instrument once it is open).
+  QTreeWidgetItem* portNode() {
+    for (int i = 0; i < left().Tree()->topLevelItemCount(); ++i)
+      if (left().Tree()->topLevelItem(i)->text(0).startsWith(QStringLiteral("COM3")))
+        return left().Tree()->topLevelItem(i);
+    return nullptr;
+  }
+  // The port's sub-tree, opened by the user.
+  QTreeWidgetItem* openPort() {
+    if (portNode() == nullptr) return nullptr;
+    click(left(), portNode());
+    QTest::keyClick(left().Tree(), Qt::Key_Right);
+    pumpUntil([&] { return portNode() != nullptr && findBelow(portNode(), "JOB2") != nullptr; });
+    return portNode();
+  }
+
+  std::string zFolder_;
+  std::optional<platform::fs::ScopedDrive> z_;
+  std::optional<simulator::testing::SimulatedInstrument> instrument_;
+  testsupport::TempDir runtime_;
+  testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
+  testsupport::TempDir temp_;
+  testsupport::ScopedEnv tempEnv_{"TERRAK_TEMP_DIR", temp_.path()};
+  std::unique_ptr<CVEXAApp> app_;
+  CVEXAFrame* frame_ = nullptr;
+};
+
+TEST_F(VexaJourney, EachDriveOnceAndCommandsActOnThePaneTheUserIsIn) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  EXPECT_TRUE(frame_->grab().save(QString::fromStdString(testsupport::artifactPath("vexa-main-window-first-start.png"))));
+  frame_->resize(1100, 700);
+  QStringList drives;
+  for (int i = 0; i < right().Tree()->topLevelItemCount(); ++i) drives << right().Tree()->topLevelItem(i)->text(0);
+  EXPECT_EQ(drives.count("C:\\"), 1) << drives.join(", ").toStdString();
+  EXPECT_EQ(drives.count("Z:\\"), 1) << drives.join(", ").toStdString();
+
+  QTreeWidgetItem* port = openPort();
+  ASSERT_NE(port, nullptr);
+  QTreeWidgetItem* job = findBelow(port, "JOB2");
+  ASSERT_NE(job, nullptr) << texts(port).join(", ").toStdString();
+  QTreeWidgetItem* measurements = findBelow(job, "Measurement Data");
+  ASSERT_NE(measurements, nullptr);
+  QTreeWidgetItem* survey = open(right(), root(right(), "C:\\"), "测量数据");
+  ASSERT_NE(survey, nullptr);
+
+  // The instrument's measurements are selected on the left, then the user clicks a PC folder.
+  click(left(), measurements);
+  click(right(), survey);
+  EXPECT_EQ(right().Tree()->currentItem(), survey);
+  EXPECT_EQ(frame_->GetActiveView(), &right());
+  EXPECT_TRUE(enabled(ID_DELETE));
+  prompt_.queue(platform::prompt::Answer::No);
+  frame_->CommandAction(ID_DELETE)->trigger();
+  ASSERT_FALSE(prompt_.shown().empty()) << "Delete asks first";
+  const std::string question = prompt_.shown().back().text;
+  EXPECT_NE(question.find("测量数据"), std::string::npos) << question;
+  EXPECT_EQ(question.find("Measurement"), std::string::npos) << "never the instrument's data: " << question;
+  EXPECT_TRUE(std::filesystem::is_directory(cFolder_ + "/测量数据")) << "No keeps the folder";
+  instrument_->stop();
+  EXPECT_EQ(instrument_->transcript().find("ERASE"), std::string::npos) << "nothing was erased on the instrument";
+}
+
+TEST_F(VexaJourney, APcFileMayBeCopiedToAnInstrumentFolderOnlyFromThePaneItIsIn) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  QTreeWidgetItem* port = openPort();
+  QTreeWidgetItem* jobs = findBelow(port, "Jobs");
+  ASSERT_NE(jobs, nullptr);
+  QTreeWidgetItem* survey = open(right(), root(right(), "C:\\"), "测量数据");
+  ASSERT_NE(survey, nullptr);
+  QTreeWidgetItem* points = open(right(), survey, "点.tesk");
+  ASSERT_NE(points, nullptr);
+  click(left(), jobs);
+  click(right(), points);
+  EXPECT_TRUE(enabled(ID_COPY)) << "PC file -> instrument folder";
+  click(left(), jobs);
+  EXPECT_FALSE(enabled(ID_COPY)) << "an instrument folder cannot be copied onto a PC file";
+}
+
+TEST_F(VexaJourney, AJobPartArrivesInAChineseFolderUnderTheTypedChineseName) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  QTreeWidgetItem* port = openPort();
+  QTreeWidgetItem* measurements = findBelow(findBelow(port, "JOB2"), "Measurement Data");
+  ASSERT_NE(measurements, nullptr);
+  QTreeWidgetItem* survey = open(right(), root(right(), "C:\\"), "测量数据");
+  ASSERT_NE(survey, nullptr);
+  click(right(), survey);
+  click(left(), measurements);
+  ASSERT_TRUE(enabled(ID_COPY));
+  QString target;
+  const bool asked = answerDialog(
+      ID_COPY,
+      [&](CDialogEx& dialog) {
+        target = dialog.GetDlgItemText(1028);
+        auto* name = qobject_cast<QLineEdit*>(dialog.GetDlgItem(1030));
+        name->setFocus();
+        name->selectAll();
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("测试点.mdt"));
+        QApplication::sendEvent(name, &typed);
+      },
+      true, "vexa-journey-job-download-chinese.png");
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(target, QStringLiteral("C:\\测量数据"));
+  const std::string arrived = cFolder_ + "/测量数据/测试点.mdt";
+  EXPECT_TRUE(pumpUntil([&] { return readFile(arrived) == kJob2Measurements; })) << readFile(arrived);
+  EXPECT_TRUE(prompt_.shown().empty());
+}
+
+TEST_F(VexaJourney, AFormatFileForASlotOffersOnlyTheSlotsFromTwoOn) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  QTreeWidgetItem* port = openPort();
+  QTreeWidgetItem* slot = findBelow(findBelow(port, "Formats"), "Format File");
+  ASSERT_NE(slot, nullptr);
+  QTreeWidgetItem* format = open(right(), root(right(), "C:\\"), "格式.frt");
+  ASSERT_NE(format, nullptr);
+  click(left(), slot);
+  click(right(), format);
+  ASSERT_TRUE(enabled(ID_COPY));
+  QStringList offered;
+  QString source;
+  const bool asked = answerDialog(
+      ID_COPY,
+      [&](CDialogEx& dialog) {
+        source = dialog.GetDlgItemText(1026);
+        auto* list = qobject_cast<QComboBox*>(dialog.GetDlgItem(1032));
+        for (int i = 0; list != nullptr && i < list->count(); ++i) offered << list->itemText(i);
+      },
+      false, "vexa-journey-format-upload-chinese.png");
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(source.contains(QStringLiteral("C:\\格式.frt"))) << source.toStdString();
+  ASSERT_EQ(offered.size(), 3) << offered.join(", ").toStdString();
+  EXPECT_TRUE(offered[0].startsWith(QStringLiteral("Format File 1: MINE"))) << offered.join(", ").toStdString();
+  for (const QString& item : offered) {
+    EXPECT_FALSE(item.contains(QStringLiteral("STD"))) << "slot 0 is never offered";
+    EXPECT_FALSE(item.contains(QStringLiteral("TESK"))) << "slot 1 is never offered";
+  }
+}
+
+TEST_F(VexaJourney, AfterUpdateThePathBarShowsTheSelectionAsItIsNow) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  QTreeWidgetItem* job = findBelow(openPort(), "JOB2");
+  ASSERT_NE(job, nullptr);
+  click(left(), job);
+  QLabel* label = nullptr;
+  for (QLabel* candidate : frame_->findChildren<QLabel*>())
+    if (candidate->text().startsWith(QStringLiteral(" COM3")) && candidate->text().contains(QStringLiteral("JOB2")))
+      label = candidate;
+  ASSERT_NE(label, nullptr) << "the path bar shows the job";
+  ASSERT_TRUE(enabled(ID_REFRESH));
+  frame_->CommandAction(ID_REFRESH)->trigger();
+  QString shown;
+  for (QTreeWidgetItem* node = left().Tree()->currentItem(); node != nullptr; node = node->parent()) {
+    QString text = node->text(0);
+    if (!shown.isEmpty() && !text.endsWith('\\')) text += '\\';
+    shown = text + shown;
+  }
+  EXPECT_EQ(label->text(), QStringLiteral(" ") + shown) << "never the node that Update replaced";
+}
+
+}  // namespace
