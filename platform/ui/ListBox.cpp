@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -68,15 +69,17 @@ class ListWidget : public QListWidget {
     return itemHeight;
   }
 
-  // The height of one item of a variable-height list, asked of the control.
-  int measureItem(int row) {
+  // Gives the item its height, asked of the control (which may remove it meanwhile).
+  void measureItem(QListWidgetItem* measured) {
+    const QPersistentModelIndex where = indexFromItem(measured);
+    const int row = where.row();
     MEASUREITEMSTRUCT measure;
     measure.CtlType = ODT_LISTBOX;
     measure.CtlID = static_cast<UINT>(ui::GetDlgCtrlID(ui::windowHandle(this)));
     measure.itemID = static_cast<UINT>(row);
-    measure.itemData = static_cast<std::uintptr_t>(item(row)->data(kDataRole).toLongLong());
+    measure.itemData = static_cast<std::uintptr_t>(measured->data(kDataRole).toLongLong());
     ui::SendMessage(ui::windowHandle(this), OCM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
-    return std::clamp(static_cast<int>(measure.itemHeight), 1, 255);
+    if (where.isValid()) model()->setData(where, std::clamp(static_cast<int>(measure.itemHeight), 1, 255), kHeightRole);
   }
 
   // The row a new item with this data takes in a list sorted by CompareItem: after every
@@ -93,13 +96,16 @@ class ListWidget : public QListWidget {
     int high = count();
     while (low < high) {
       const int middle = low + (high - low) / 2;
+      // A hook may change the list while it is asked: the search ends inside what is left.
+      const QListWidgetItem* listed = item(middle);
+      if (!listed) break;
       compare.itemID2 = static_cast<UINT>(middle);
-      compare.itemData2 = static_cast<std::uintptr_t>(item(middle)->data(kDataRole).toLongLong());
+      compare.itemData2 = static_cast<std::uintptr_t>(listed->data(kDataRole).toLongLong());
       COMPAREITEMSTRUCT asked = compare;
       if (ui::SendMessage(self, OCM_COMPAREITEM, 0, reinterpret_cast<LPARAM>(&asked)) < 0) high = middle;
       else low = middle + 1;
     }
-    return low;
+    return std::min(low, count());
   }
 
   void notifyParent(UINT code) {
@@ -220,7 +226,7 @@ LRESULT insertItem(ListWidget* list, bool add, int index, LPARAM l) {
   ++list->quiet;
   list->insertItem(at, item);
   --list->quiet;
-  if (list->variableHeights()) item->setData(kHeightRole, list->measureItem(at));
+  if (list->variableHeights()) list->measureItem(item);
   return at;
 }
 

@@ -221,4 +221,40 @@ TEST(ListBoxLayout, InsertingIntoASortedListAndAddingWithoutACompareHookKeepTheG
   EXPECT_EQ(plain.GetItemData(2), 20);
 }
 
+// Hooks that change the list while they are asked: the list stays whole and nothing is
+// touched after it went.
+class MeddlingList : public CListBox {
+ public:
+  bool removeMeasured = false;
+  bool emptyWhileComparing = false;
+
+  void MeasureItem(MEASUREITEMSTRUCT* measure) override {
+    measure->itemHeight = 30;
+    if (removeMeasured) DeleteString(measure->itemID);
+  }
+  int CompareItem(LPCOMPAREITEMSTRUCT) override {
+    if (emptyWhileComparing) ResetContent();
+    return 1;
+  }
+};
+
+TEST(ListBoxLayout, AHookThatChangesTheListWhileAskedLeavesItWhole) {
+  Host host;
+  MeddlingList variable;
+  ASSERT_TRUE(variable.Create(DWORD{WS_CHILD} | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, RECT{0, 0, 200, 200}, &host, 10));
+  variable.AddString("kept");
+  variable.removeMeasured = true;
+  variable.AddString("removed while measured");
+  EXPECT_EQ(variable.GetCount(), 1);
+  EXPECT_EQ(variable.GetItemHeight(0), 30);
+
+  MeddlingList sorted;
+  ASSERT_TRUE(sorted.Create(DWORD{WS_CHILD} | LBS_SORT | LBS_OWNERDRAWFIXED, RECT{0, 0, 200, 200}, &host, 11));
+  for (LPARAM data : {1, 2, 3, 4}) sorted.SendMessage(LB_ADDSTRING, 0, data);
+  sorted.emptyWhileComparing = true;
+  EXPECT_EQ(sorted.SendMessage(LB_ADDSTRING, 0, 5), 0);
+  EXPECT_EQ(sorted.GetCount(), 1);
+  EXPECT_EQ(sorted.GetItemData(0), 5);
+}
+
 }  // namespace
