@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -23,19 +24,32 @@ namespace {
 
 namespace ui = platform::ui;
 
-enum Role : int { kTextRole = Qt::UserRole, kDataRole, kCheckRole, kEnabledRole };
+enum Role : int { kTextRole = Qt::UserRole, kDataRole, kCheckRole, kEnabledRole, kHeightRole };
 
 // The list widget of a list box with what a Windows list box keeps beside its items.
 class ListWidget : public QListWidget {
  public:
   ListWidget(QWidget* parent, DWORD style) : QListWidget(parent), style_(style) {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setUniformItemSizes(true);
+    setUniformItemSizes(!variableHeights());
+    if (multiColumn()) {
+      setFlow(QListView::TopToBottom);
+      setWrapping(true);
+      setResizeMode(QListView::Adjust);
+      // The view starts a new column when an item would reach its last pixel row; a column
+      // holds as many whole items as the window is high.
+      setViewportMargins(0, 0, 0, -1);
+    }
     viewport()->installEventFilter(this);
   }
 
   DWORD listStyle() const { return style_; }
-  bool ownerDrawn() const { return (style_ & LBS_OWNERDRAWFIXED) != 0; }
+  bool ownerDrawn() const { return (style_ & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+  bool variableHeights() const { return (style_ & LBS_OWNERDRAWVARIABLE) != 0; }
+  bool multiColumn() const { return (style_ & LBS_MULTICOLUMN) != 0; }
+  // Items are placed by CompareItem and carry no text: lParam of LB_ADDSTRING is their data.
+  bool sortedByCompare() const { return (style_ & LBS_SORT) && ownerDrawn() && !(style_ & LBS_HASSTRINGS); }
+  int columnWidth = kListBoxDefaultColumnWidth;
   bool checkList() const { return checkList_; }
   void setCheckList() { checkList_ = true; }
   // Changes made by requests, not by the user, are not reported.
@@ -53,6 +67,45 @@ class ListWidget : public QListWidget {
       itemHeight = std::max(1, static_cast<int>(measure.itemHeight));
     }
     return itemHeight;
+  }
+
+  // Gives the item its height, asked of the control (which may remove it meanwhile).
+  void measureItem(QListWidgetItem* measured) {
+    const QPersistentModelIndex where = indexFromItem(measured);
+    const int row = where.row();
+    MEASUREITEMSTRUCT measure;
+    measure.CtlType = ODT_LISTBOX;
+    measure.CtlID = static_cast<UINT>(ui::GetDlgCtrlID(ui::windowHandle(this)));
+    measure.itemID = static_cast<UINT>(row);
+    measure.itemData = static_cast<std::uintptr_t>(measured->data(kDataRole).toLongLong());
+    ui::SendMessage(ui::windowHandle(this), OCM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    if (where.isValid()) model()->setData(where, std::clamp(static_cast<int>(measure.itemHeight), 1, 255), kHeightRole);
+  }
+
+  // The row a new item with this data takes in a list sorted by CompareItem: after every
+  // item it does not precede (a binary search).
+  int sortedRow(std::uintptr_t data) {
+    HWND self = ui::windowHandle(this);
+    COMPAREITEMSTRUCT compare;
+    compare.CtlType = ODT_LISTBOX;
+    compare.CtlID = static_cast<UINT>(ui::GetDlgCtrlID(self));
+    compare.hwndItem = self;
+    compare.itemID1 = static_cast<UINT>(-1);
+    compare.itemData1 = data;
+    int low = 0;
+    int high = count();
+    while (low < high) {
+      const int middle = low + (high - low) / 2;
+      // A hook may change the list while it is asked: the search ends inside what is left.
+      const QListWidgetItem* listed = item(middle);
+      if (!listed) break;
+      compare.itemID2 = static_cast<UINT>(middle);
+      compare.itemData2 = static_cast<std::uintptr_t>(listed->data(kDataRole).toLongLong());
+      COMPAREITEMSTRUCT asked = compare;
+      if (ui::SendMessage(self, OCM_COMPAREITEM, 0, reinterpret_cast<LPARAM>(&asked)) < 0) high = middle;
+      else low = middle + 1;
+    }
+    return std::min(low, count());
   }
 
   void notifyParent(UINT code) {
@@ -118,7 +171,9 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), list_->ownerItemHeight()};
+    const int width = list_->multiColumn() ? list_->columnWidth : QStyledItemDelegate::sizeHint(option, index).width();
+    if (list_->variableHeights()) return {width, index.data(kHeightRole).toInt()};
+    return {width, list_->ownerItemHeight()};
   }
 
  private:
@@ -131,8 +186,10 @@ class ItemHeightDelegate : public QStyledItemDelegate {
   explicit ItemHeightDelegate(ListWidget* list) : QStyledItemDelegate(list), list_(list) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const QSize natural = QStyledItemDelegate::sizeHint(option, index);
-    return list_->itemHeight > 0 ? QSize(natural.width(), list_->itemHeight) : natural;
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (list_->itemHeight > 0) size.setHeight(list_->itemHeight);
+    if (list_->multiColumn()) size.setWidth(list_->columnWidth);
+    return size;
   }
 
  private:
@@ -153,18 +210,23 @@ bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
          });
 }
 
-LRESULT insertItem(ListWidget* list, int index, const char* text) {
+// LB_ADDSTRING (add) or LB_INSERTSTRING at index (-1 = the end).
+LRESULT insertItem(ListWidget* list, bool add, int index, LPARAM l) {
   if (index < -1 || index > list->count()) return LB_ERR;
+  const bool dataOnly = add && list->sortedByCompare();
+  const char* text = dataOnly ? nullptr : reinterpret_cast<const char*>(l);
   const std::string gbk = text ? text : "";
   auto* item = new QListWidgetItem(list->ownerDrawn() ? QString() : platform::text::fromGbk(gbk));
   item->setData(kTextRole, QByteArray(gbk.data(), static_cast<int>(gbk.size())));
-  item->setData(kDataRole, qlonglong{0});
+  item->setData(kDataRole, dataOnly ? static_cast<qlonglong>(l) : qlonglong{0});
   item->setData(kCheckRole, BST_UNCHECKED);
   item->setData(kEnabledRole, true);
-  const int at = index == -1 ? list->count() : index;
+  item->setData(kHeightRole, 0);
+  const int at = dataOnly ? list->sortedRow(static_cast<std::uintptr_t>(l)) : index == -1 ? list->count() : index;
   ++list->quiet;
   list->insertItem(at, item);
   --list->quiet;
+  if (list->variableHeights()) list->measureItem(item);
   return at;
 }
 
@@ -177,10 +239,10 @@ int currentSelection(const ListWidget* list) {
 void installHandlers(ListWidget* list) {
   HWND hwnd = ui::windowHandle(list);
   ui::setMessageHandler(hwnd, LB_ADDSTRING, [list](WPARAM, LPARAM l) {
-    return insertItem(list, -1, reinterpret_cast<const char*>(l));
+    return insertItem(list, true, -1, l);
   });
   ui::setMessageHandler(hwnd, LB_INSERTSTRING, [list](WPARAM w, LPARAM l) {
-    return insertItem(list, static_cast<int>(static_cast<std::intptr_t>(w)), reinterpret_cast<const char*>(l));
+    return insertItem(list, false, static_cast<int>(static_cast<std::intptr_t>(w)), l);
   });
   ui::setMessageHandler(hwnd, LB_DELETESTRING, [list](WPARAM w, LPARAM) -> LRESULT {
     if (w >= static_cast<WPARAM>(list->count())) return LB_ERR;
@@ -256,12 +318,22 @@ void installHandlers(ListWidget* list) {
     list->scrollToItem(item, QAbstractItemView::PositionAtTop);
     return LB_OKAY;
   });
-  ui::setMessageHandler(hwnd, LB_GETITEMHEIGHT, [list](WPARAM, LPARAM) -> LRESULT {
+  ui::setMessageHandler(hwnd, LB_GETITEMHEIGHT, [list](WPARAM w, LPARAM) -> LRESULT {
+    if (list->variableHeights()) {
+      QListWidgetItem* item = list->item(static_cast<int>(w));
+      return item ? static_cast<LRESULT>(item->data(kHeightRole).toInt()) : LRESULT{LB_ERR};
+    }
     if (list->ownerDrawn()) return list->ownerItemHeight();
     return list->itemHeight > 0 ? list->itemHeight : list->fontMetrics().height();
   });
-  ui::setMessageHandler(hwnd, LB_SETITEMHEIGHT, [list](WPARAM, LPARAM l) -> LRESULT {
+  ui::setMessageHandler(hwnd, LB_SETITEMHEIGHT, [list](WPARAM w, LPARAM l) -> LRESULT {
     if (l <= 0 || l > 255) return LB_ERR;
+    if (list->variableHeights()) {
+      QListWidgetItem* item = list->item(static_cast<int>(w));
+      if (!item) return LB_ERR;
+      item->setData(kHeightRole, static_cast<int>(l));
+      return LB_OKAY;
+    }
     list->itemHeight = static_cast<int>(l);
     list->doItemsLayout();
     return LB_OKAY;
@@ -273,6 +345,11 @@ void installHandlers(ListWidget* list) {
     const QRect r = list->visualItemRect(item);
     *reinterpret_cast<RECT*>(l) = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     return LB_OKAY;
+  });
+  ui::setMessageHandler(hwnd, LB_SETCOLUMNWIDTH, [list](WPARAM w, LPARAM) -> LRESULT {
+    list->columnWidth = std::max(1, static_cast<int>(std::min<WPARAM>(w, 0x7FFF)));
+    list->doItemsLayout();
+    return 0;
   });
   // wParam: the number of stops; lParam: the stops in dialog units.
   ui::setMessageHandler(hwnd, LB_SETTABSTOPS, [list](WPARAM w, LPARAM l) -> LRESULT {
@@ -292,7 +369,7 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 BOOL CListBox::createListWidget(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (!parent || !parent->widget() || m_hWnd) return FALSE;
   auto* list = new ListWidget(parent->widget(), style);
-  if (style & LBS_OWNERDRAWFIXED)
+  if (list->ownerDrawn())
     list->setItemDelegate(new OwnerDrawDelegate(list));
   else
     list->setItemDelegate(new ItemHeightDelegate(list));
@@ -378,11 +455,15 @@ BOOL CListBox::SetTabStops(int count, const int* stops) {
   return static_cast<BOOL>(SendMessage(LB_SETTABSTOPS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(stops)));
 }
 
+void CListBox::SetColumnWidth(int width) { SendMessage(LB_SETCOLUMNWIDTH, static_cast<WPARAM>(std::max(width, 0))); }
+
 void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CListBox::MeasureItem(MEASUREITEMSTRUCT*) {}
+int CListBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 
 LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (platform::ui::answerOwnerDrawRequest(*this, message, lParam)) return TRUE;
+  if (message == OCM_COMPAREITEM && lParam) return CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
   return CWnd::WindowProc(message, wParam, lParam);
 }
 

@@ -6,8 +6,20 @@
 // user makes is reported as LBN_SELCHANGE (with LBS_NOTIFY): first to the control itself
 // as OCM_COMMAND, and, unless that answers non-zero, to the parent as WM_COMMAND. With
 // LBS_OWNERDRAWFIXED the items are drawn by DrawItem (OCM_DRAWITEM) at the height
-// MeasureItem gives (OCM_MEASUREITEM, asked once). The texts are kept with LBS_HASSTRINGS
-// or not.
+// MeasureItem gives (OCM_MEASUREITEM, asked once); with LBS_OWNERDRAWVARIABLE each item
+// is measured when it is inserted (itemID and itemData its own) and keeps its own height
+// (LB_GETITEMHEIGHT / LB_SETITEMHEIGHT of that index). The texts are kept with
+// LBS_HASSTRINGS or not.
+//
+// LBS_MULTICOLUMN: the items run down a column as far as the window is high, then on in the
+// next column to the right; every column is as wide as LB_SETCOLUMNWIDTH set
+// (kListBoxDefaultColumnWidth until then).
+//
+// LBS_SORT with owner drawing and without LBS_HASSTRINGS: the lParam of LB_ADDSTRING is the
+// new item's data (such a list keeps no texts), and the item goes where CompareItem
+// (OCM_COMPAREITEM: itemID1 -1 and itemData1 the new item's data, against an item of the
+// list) places it: before the first item it precedes (answer < 0), after equal ones.
+// LB_INSERTSTRING inserts where it is told.
 //
 // CCheckListBox: an owner-drawn list box with a check box in front of every item. A click
 // on the check box or the space key toggles the current item (0 and 2 become 1, 1 becomes
@@ -16,14 +28,17 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
 
+#include <cstdint>
 #include <string>
 
 enum : DWORD {
   LBS_NOTIFY = 0x0001,
   LBS_SORT = 0x0002,
   LBS_OWNERDRAWFIXED = 0x0010,
+  LBS_OWNERDRAWVARIABLE = 0x0020,
   LBS_HASSTRINGS = 0x0040,
   LBS_USETABSTOPS = 0x0080,
+  LBS_MULTICOLUMN = 0x0200,
 };
 
 enum : UINT {
@@ -38,6 +53,7 @@ enum : UINT {
   LB_GETCOUNT = 0x018B,
   LB_GETTOPINDEX = 0x018E,
   LB_SETTABSTOPS = 0x0192,
+  LB_SETCOLUMNWIDTH = 0x0195,
   LB_SETTOPINDEX = 0x0197,
   LB_GETITEMRECT = 0x0198,
   LB_GETITEMDATA = 0x0199,
@@ -50,6 +66,20 @@ enum : int { LB_OKAY = 0, LB_ERR = -1, LB_ERRSPACE = -2 };
 enum : UINT { LBN_SELCHANGE = 1, CLBN_CHKCHANGE = 40 };
 // The reflected WM_COMMAND a list box receives first.
 inline constexpr UINT kListBoxReflectedCommand = static_cast<UINT>(OCM__BASE) + static_cast<UINT>(WM_COMMAND);
+inline constexpr int kListBoxDefaultColumnWidth = 150;
+// Where an item of a sorted owner-drawn list box goes (see above): reflected to the control.
+enum : UINT { WM_COMPAREITEM = 0x0039, OCM_COMPAREITEM = OCM__BASE + WM_COMPAREITEM };
+struct COMPAREITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  HWND hwndItem = nullptr;
+  UINT itemID1 = 0;
+  std::uintptr_t itemData1 = 0;
+  UINT itemID2 = 0;
+  std::uintptr_t itemData2 = 0;
+  DWORD dwLocaleId = 0;
+};
+using LPCOMPAREITEMSTRUCT = COMPAREITEMSTRUCT*;
 enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
 
 class CListBox : public CWnd {
@@ -82,9 +112,14 @@ class CListBox : public CWnd {
   int SetItemHeight(int index, UINT height);
   int GetItemRect(int index, RECT* rect) const;
   BOOL SetTabStops(int count, const int* stops);
+  // LB_SETCOLUMNWIDTH of a multi-column list box: the width of every column in pixels.
+  void SetColumnWidth(int width);
 
   virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
   virtual void MeasureItem(MEASUREITEMSTRUCT* measureItem);
+  // Negative when the first item goes before the second, 0 when equal, positive after;
+  // the default keeps the order of insertion (0).
+  virtual int CompareItem(LPCOMPAREITEMSTRUCT compareItem);
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -26,10 +26,8 @@ namespace ui = platform::ui;
 // List-box requests the framework's list box does not know.
 constexpr UINT kLbSelectString = 0x018C;
 constexpr UINT kLbFindString = 0x018F;
-constexpr DWORD kLbsOwnerDrawVariable = 0x0020;
 constexpr DWORD kLbsMultipleSel = 0x0008;
 constexpr DWORD kLbsExtendedSel = 0x0800;
-constexpr DWORD kLbsMultiColumn = 0x0200;
 
 bool isSelected(QListWidget* list, int item) {
   QListWidgetItem* entry = list ? list->item(item) : nullptr;
@@ -124,7 +122,7 @@ const QImage& CNvxListBoxEdit::CheckStrip() {
 }
 
 BOOL CNvxListBoxEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  if (m_bShowCheckboxes && !(style & kLbsOwnerDrawVariable)) style |= LBS_OWNERDRAWFIXED;
+  if (m_bShowCheckboxes && !(style & LBS_OWNERDRAWVARIABLE)) style |= LBS_OWNERDRAWFIXED;
   if (!CListBox::Create(style, rect, parent, id)) return FALSE;
   // The framework's list box selects one item; these list boxes may select several.
   if (auto* list = qobject_cast<QListWidget*>(widget())) {
@@ -255,7 +253,7 @@ int CNvxListBoxEdit::CheckFromPoint(CPoint point, BOOL& inCheck) {
   const int count = GetCount();
   const int top = GetTopIndex();
   // Rows of one height are counted; other lists (multi-column, variable heights) are asked.
-  if ((GetStyle() & LBS_OWNERDRAWFIXED) && !(GetStyle() & kLbsMultiColumn) && count > 0) {
+  if ((GetStyle() & LBS_OWNERDRAWFIXED) && !(GetStyle() & LBS_MULTICOLUMN) && count > 0) {
     const NvxListBoxEditHit hit =
         NvxListBoxEditHitFixed(point, GetItemHeight(0), count, top, m_nCheckWidth, m_bShowCheckboxes != FALSE);
     inCheck = hit.inCheck ? TRUE : FALSE;
@@ -285,6 +283,7 @@ BOOL CNvxListBoxEdit::SetText(int item, const CString& text) {
   const LRESULT at = DefWindowProc(LB_INSERTSTRING, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.c_str()));
   if (at == LB_ERR || at == LB_ERRSPACE) return FALSE;
   if (data != LB_ERR) DefWindowProc(LB_SETITEMDATA, static_cast<WPARAM>(at), data);
+  MeasureAgain(static_cast<int>(at));
   if (selection != LB_ERR) SetCurSel(selection);
   return TRUE;
 }
@@ -372,13 +371,32 @@ void CNvxListBoxEdit::PreMeasureItem(MEASUREITEMSTRUCT* measureItem) {
   const int minimum = CalcMinimumItemHeight();
   copy.itemWidth = static_cast<UINT>(-1);
   copy.itemHeight = static_cast<UINT>(minimum);
-  if (GetStyle() & kLbsOwnerDrawVariable) {
+  if (GetStyle() & LBS_OWNERDRAWVARIABLE) {
     const LRESULT data = DefWindowProc(LB_GETITEMDATA, static_cast<WPARAM>(copy.itemID), 0);
     copy.itemData = data == LB_ERR ? 0 : static_cast<std::uintptr_t>(data);
   }
   MeasureItem(&copy);
   measureItem->itemHeight = std::max<UINT>(copy.itemHeight, static_cast<UINT>(minimum));
   measureItem->itemWidth = copy.itemWidth;
+}
+
+void CNvxListBoxEdit::MeasureAgain(int item) {
+  if (!(GetStyle() & LBS_OWNERDRAWVARIABLE) || item < 0) return;
+  const LRESULT data = DefWindowProc(LB_GETITEMDATA, static_cast<WPARAM>(item), 0);
+  if (data == LB_ERR) return;
+  MEASUREITEMSTRUCT measure;
+  measure.CtlType = ODT_LISTBOX;
+  measure.CtlID = static_cast<UINT>(GetDlgCtrlID());
+  measure.itemID = static_cast<UINT>(item);
+  measure.itemData = static_cast<std::uintptr_t>(data);
+  SendMessage(OCM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+  if (measure.itemHeight > 0)
+    DefWindowProc(LB_SETITEMHEIGHT, static_cast<WPARAM>(item), std::min<LPARAM>(measure.itemHeight, 255));
+}
+
+int CNvxListBoxEdit::PreCompareItem(LPCOMPAREITEMSTRUCT compareItem) {
+  COMPAREITEMSTRUCT copy = *compareItem;
+  return CompareItem(&copy);
 }
 
 void CNvxListBoxEdit::Toggle(int item) {
@@ -489,6 +507,8 @@ LRESULT CNvxListBoxEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     case OCM_MEASUREITEM:
       if (lParam) PreMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
       return TRUE;
+    case OCM_COMPAREITEM:
+      return lParam ? PreCompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam)) : 0;
     case WM_KEYDOWN:
       if (OnKeyDown(static_cast<UINT>(wParam))) return 0;
       break;
@@ -511,12 +531,18 @@ LRESULT CNvxListBoxEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     case LB_ADDSTRING:
       if (m_bShowCheckboxes && !(style & LBS_HASSTRINGS)) {
         CNvxListBoxEditData* data = NewData();
-        const LRESULT at = DefWindowProc(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
+        // A sorted list takes the object as the item (and compares it); others get it after.
+        const bool sorted = (style & LBS_SORT) != 0;
+        const LRESULT at =
+            DefWindowProc(LB_ADDSTRING, 0, sorted ? reinterpret_cast<LPARAM>(data) : reinterpret_cast<LPARAM>(""));
         if (at == LB_ERR || at == LB_ERRSPACE) {
           delete data;
           return at;
         }
-        DefWindowProc(LB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(data));
+        if (!sorted) {
+          DefWindowProc(LB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(data));
+          MeasureAgain(static_cast<int>(at));
+        }
         return at;
       }
       break;

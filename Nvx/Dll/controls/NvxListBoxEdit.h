@@ -11,6 +11,11 @@
 // With LBS_MULTIPLESEL (0x0008) or LBS_EXTENDEDSEL (0x0800) the list selects several items
 // (set on the list widget when Create makes it); a click on the box of a selected item and
 // Space then give every selected item the new check.
+//
+// LBS_OWNERDRAWVARIABLE lists measure each item with its data object (measured again when an
+// item gets its object after being added, inserted, moved or retexted); LBS_MULTICOLUMN
+// lists are hit-tested by the items' rectangles; a sorted owner-drawn list without texts
+// places each new item by CompareItem (through PreCompareItem), handed the item's object.
 
 #include "Nvx/Dll/NvxInputControl.h"
 #include "Nvx/Dll/controls/NvxEditSwitched.h"
@@ -138,6 +143,8 @@ class NVX_API CNvxListBoxEdit : public CListBox {
 
   virtual void PreDrawItem(LPDRAWITEMSTRUCT drawItem);
   virtual void PreMeasureItem(MEASUREITEMSTRUCT* measureItem);
+  // CompareItem's answer for a copy of the request.
+  virtual int PreCompareItem(LPCOMPAREITEMSTRUCT compareItem);
   virtual CNvxInputControl* OnGetControl(eEditType& type, UINT item, CObject*& object);
   virtual void OnInitializeListBox(CNvxListBox*, UINT) {}
   virtual void OnInitializeEdit(CNvxEditSwitched* edit, UINT item);
@@ -187,6 +194,8 @@ class NVX_API CNvxListBoxEdit : public CListBox {
   void Toggle(int item);
   void NotifyCheckChange();
   void UpdateItemHeight();
+  // A variable-height item measured again now that it has its data.
+  void MeasureAgain(int item);
   void PlaceToolbar();
   void AfterWindowBound();
   void ReleaseWindowParts();

@@ -76,6 +76,7 @@ void CNvxListBoxEdit::OnInsert() {
     return;
   }
   DefWindowProc(LB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(data));
+  MeasureAgain(static_cast<int>(at));
   SetCurSel(static_cast<int>(at));
   if (m_bShowToolbar && m_pToolbar) OnEnableDisableTbButtons();
   OnManualInserted(static_cast<UINT>(at), text, data);
@@ -102,6 +103,7 @@ void CNvxListBoxEdit::MoveSelected(int to) {
   const LRESULT at = DefWindowProc(LB_INSERTSTRING, static_cast<WPARAM>(to), reinterpret_cast<LPARAM>(text.c_str()));
   if (at == LB_ERR || at == LB_ERRSPACE) return;
   DefWindowProc(LB_SETITEMDATA, static_cast<WPARAM>(at), data);
+  MeasureAgain(static_cast<int>(at));
   SetCurSel(static_cast<int>(at));
   if (m_bShowToolbar && m_pToolbar) OnEnableDisableTbButtons();
 }

@@ -23,6 +23,7 @@
 #include "platform/ui/ItemControls.h"
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -109,12 +110,59 @@ class Parent : public CWnd {
   }
 };
 
-// A list box whose say on the editor's value and whose choice of editor a test sets.
+// An item-data object with a key of its own: each new one has a key below the last.
+class ListBoxEditKeyedData : public CNvxListBoxEditData {
+  DECLARE_DYNCREATE(ListBoxEditKeyedData)
+
+ public:
+  static inline int next = 1000;
+  int key = next--;
+};
+
+// A list box whose say on the editor's value and whose choice of editor a test sets; its
+// items are as high as heightOf says (when set), and it orders items by their data (a host's
+// number, or the key of a keyed object).
 class TestListBox : public CNvxListBoxEdit {
  public:
+  explicit TestListBox(const CRuntimeClass* dataClass = RUNTIME_CLASS(CNvxListBoxEditData)) : CNvxListBoxEdit(dataClass) {}
+
   BOOL refuse = FALSE;
   BOOL keepTypeOne = FALSE;
+  std::function<UINT(const MEASUREITEMSTRUCT&)> heightOf;
+  std::vector<std::uintptr_t> measuredData;
+  int preCompares = 0;
+  std::vector<std::uintptr_t> comparedNew;
   using CNvxListBoxEdit::m_textEditor;
+
+  void MeasureItem(MEASUREITEMSTRUCT* measure) override {
+    measuredData.push_back(measure->itemData);
+    if (heightOf) measure->itemHeight = heightOf(*measure);
+  }
+  int CompareItem(LPCOMPAREITEMSTRUCT compare) override {
+    comparedNew.push_back(compare->itemData1);
+    const long long a = keyOf(compare->itemData1);
+    const long long b = keyOf(compare->itemData2);
+    compare->itemData2 = 0;  // PreCompareItem hands over a copy
+    return a < b ? -1 : a > b ? 1 : 0;
+  }
+
+ protected:
+  int PreCompareItem(LPCOMPAREITEMSTRUCT compare) override {
+    ++preCompares;
+    const std::uintptr_t second = compare->itemData2;
+    const int result = CNvxListBoxEdit::PreCompareItem(compare);
+    EXPECT_EQ(compare->itemData2, second);
+    return result;
+  }
+
+ private:
+  long long keyOf(std::uintptr_t data) const {
+    if (m_pKeyed) return reinterpret_cast<const ListBoxEditKeyedData*>(data)->key;
+    return static_cast<long long>(data);
+  }
+
+ public:
+  bool m_pKeyed = false;
 
  protected:
   BOOL OnValidateDlgItem(UINT, int, CNvxInputControl*, CString*) override { return !refuse; }
@@ -123,6 +171,12 @@ class TestListBox : public CNvxListBoxEdit {
     return CNvxListBoxEdit::OnGetControl(type, item, object);
   }
 };
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(ListBoxEditKeyedData, CNvxListBoxEditData)
+
+namespace {
 
 class ListBoxEdit : public testing::Test {
  protected:
@@ -666,6 +720,117 @@ TEST_F(ListBoxEditToolbar, ACheckListWithToolbarAndOpenEditorIsKeptAsAPicture) {
     for (int x = 0; x < 13 && !black; ++x) black = (shot.pixel(box.x() + x, box.y() + y) | 0xFF000000) == qRgb(0, 0, 0);
   EXPECT_TRUE(black);
   cancel();
+}
+
+// ---- variable heights, columns and sorted lists ----
+
+// Items measured with their data objects: a list without texts gets a height from the
+// object, never below the check box; a click on an item's box toggles that item only.
+TEST_F(ListBoxEdit, VariableHeightItemsAreMeasuredWithTheirObjectsAndHitByTheirRectangles) {
+  list.heightOf = [](const MEASUREITEMSTRUCT& m) -> UINT { return m.itemData == 0 ? 3 : 14 + 9 * m.itemID; };
+  create(LBS_OWNERDRAWVARIABLE, TRUE, 3);
+  for (int i = 0; i < 4; ++i) list.SendMessage(LB_ADDSTRING, 0, 0);
+  settle();
+  const int heights[] = {14, 23, 32, 41};
+  int top = 0;
+  for (int item = 0; item < 4; ++item) {
+    EXPECT_NE(list.GetItemData(item), 0) << item;
+    EXPECT_EQ(list.GetItemHeight(item), heights[item]) << item;
+    CRect r;
+    ASSERT_EQ(list.GetItemRect(item, &r), LB_OKAY);
+    EXPECT_EQ(r.top, top) << item;
+    EXPECT_EQ(r.Height(), heights[item]) << item;
+    top += heights[item];
+  }
+  std::vector<int> checked(4, 0);
+  for (int item : {3, 1, 2}) {
+    click(item, 4);
+    checked[static_cast<size_t>(item)] = 1;
+    for (int other = 0; other < 4; ++other)
+      EXPECT_EQ(list.GetCheck(other), checked[static_cast<size_t>(other)]) << "after a click on " << item << ": " << other;
+    EXPECT_EQ(list.GetCurSel(), item);
+  }
+  click(0, 40);
+  EXPECT_EQ(list.GetCheck(0), 0) << "a click right of the box selects only";
+  EXPECT_EQ(list.GetCurSel(), 0);
+
+  // Without its object an item is measured at the check box's least height.
+  list.heightOf = [](const MEASUREITEMSTRUCT&) -> UINT { return 3; };
+  list.SetText(1, "");
+  EXPECT_EQ(list.GetItemHeight(1), CNvxListBoxEdit::kCheckImageSize + 1);
+}
+
+// Texts in columns as wide as the column width and as many rows as the window holds: a click
+// on the box of an item in the second column checks that item, a click on its text selects.
+TEST_F(ListBoxEdit, MultiColumnItemsAreHitInTheirColumns) {
+  create(LBS_HASSTRINGS | LBS_MULTICOLUMN, TRUE, 3);
+  list.SetColumnWidth(90);
+  fill(40);
+  settle();
+  const int h = list.GetItemHeight(0);
+  ASSERT_GT(h, 0);
+  const int rows = list.widget()->height() / h;
+  ASSERT_GT(rows, 1);
+  ASSERT_LT(rows, 20);  // two columns of the forty items are checked
+  for (int item : {0, rows - 1, rows, rows + 1, 2 * rows - 1}) {
+    CRect r;
+    ASSERT_EQ(list.GetItemRect(item, &r), LB_OKAY);
+    EXPECT_EQ(r, CRect(90 * (item / rows), h * (item % rows), 90 * (item / rows) + 90, h * (item % rows) + h)) << item;
+  }
+  const int target = rows + 1;
+  click(target, 4);
+  for (int item = 0; item < 40; ++item) EXPECT_EQ(list.GetCheck(item), item == target ? 1 : 0) << item;
+  click(target + 1, 40);
+  EXPECT_EQ(list.GetCurSel(), target + 1);
+  EXPECT_EQ(list.GetCheck(target + 1), 0);
+}
+
+// A sorted owner-drawn list without texts places each new item (a host's object, owned by
+// the list from then on) by CompareItem, asked through PreCompareItem with a copy; equal
+// keys keep the order of their adding.
+TEST_F(ListBoxEdit, ASortedListPlacesItemsByTheCompareHook) {
+  list.m_pKeyed = true;
+  create(LBS_SORT | LBS_OWNERDRAWFIXED, FALSE);
+  std::vector<ListBoxEditKeyedData*> added;
+  for (int key : {50, 20, 90, 10, 70, 20}) {
+    auto* data = new ListBoxEditKeyedData;
+    data->key = key;
+    added.push_back(data);
+    ASSERT_GE(list.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(data)), 0);
+  }
+  const size_t order[] = {3, 1, 5, 0, 4, 2};
+  ASSERT_EQ(list.GetCount(), 6);
+  for (int item = 0; item < 6; ++item)
+    EXPECT_EQ(list.GetItemData(item), reinterpret_cast<std::intptr_t>(added[order[item]])) << item;
+  EXPECT_GT(list.preCompares, 0);
+  EXPECT_EQ(static_cast<size_t>(list.preCompares), list.comparedNew.size());
+}
+
+// With check boxes each new item's object is the item that is compared, and each keeps it.
+TEST_F(ListBoxEdit, ASortedCheckListComparesTheNewObjects) {
+  TestListBox keyed(RUNTIME_CLASS(ListBoxEditKeyedData));
+  keyed.m_pKeyed = true;
+  keyed.ShowCheckboxes(TRUE);
+  ASSERT_TRUE(keyed.Create(WS_CHILD | WS_VISIBLE | LBS_SORT, RECT{20, 20, 220, 200}, &parent, 102));
+  std::vector<std::intptr_t> added;
+  for (int i = 0; i < 4; ++i) {
+    keyed.comparedNew.clear();
+    const LRESULT at = keyed.SendMessage(LB_ADDSTRING, 0, 0);
+    ASSERT_GE(at, 0);
+    added.push_back(keyed.GetItemData(static_cast<int>(at)));
+    EXPECT_EQ(keyed.comparedNew.empty(), i == 0) << i;
+    for (std::uintptr_t data : keyed.comparedNew) {
+      EXPECT_EQ(static_cast<std::intptr_t>(data), added.back());
+      ASSERT_NE(data, 0u);
+      EXPECT_NE(dynamic_cast<ListBoxEditKeyedData*>(reinterpret_cast<CNvxListBoxEditData*>(data)), nullptr);
+    }
+  }
+  // Keys count down, so the items stand in the reverse order of their adding.
+  ASSERT_EQ(keyed.GetCount(), 4);
+  for (int item = 0; item < 4; ++item) EXPECT_EQ(keyed.GetItemData(item), added[static_cast<size_t>(3 - item)]) << item;
+  keyed.SetCheck(2, 1);
+  EXPECT_EQ(keyed.GetCheck(2), 1);
+  EXPECT_EQ(reinterpret_cast<ListBoxEditKeyedData*>(keyed.GetItemData(2))->m_nCheck, 1);
 }
 
 }  // namespace
