@@ -22,6 +22,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/StandardAccelerators.h"
+#include "platform/ui/ToolBarPictures.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -283,6 +284,7 @@ CMainFrame::CMainFrame(const QString& windowClass) : MainFrame(kdrapp::IDR_MAINF
   OnUpdateCommand(kdrapp::ID_INDICATOR_TEMPLATE, [](ui::CmdUI& cmd) { cmd.SetText(QString()); });
   addAction(AddCommand(nullptr, kdrapp::ID_DELETE_DOCUMENT, QString(), acceleratorOf(kdrapp::ID_DELETE_DOCUMENT)));
   BuildToolBar();
+  ui::ShowPictures(m_wndToolBar);
   BuildStatusBar();
   OnInitMenu();
   connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this] { OnInitMenu(); });
