@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -12,8 +13,9 @@ namespace platform::ui {
 
 namespace {
 
-// The icon theme scripts/bootstrap installs; the platform's own theme comes first.
-constexpr const char* kSuiteIconTheme = "Adwaita";
+// The full-colour pictures of the icon theme scripts/bootstrap installs, found by file
+// name: a theme lookup reads every folder of the theme and slows the first window down.
+constexpr const char* kThemePictures = "icons/Adwaita/48x48/legacy/%1.png";
 constexpr const char* kTipFollowsText = "terrakTipFollowsText";
 constexpr const char* kDerivedTip = "terrakDerivedTip";
 
@@ -56,15 +58,6 @@ const char* themeNameOf(int id) {
   }
 }
 
-void useSuiteIconTheme() {
-  static const bool done = [] {
-    if (QIcon::fallbackThemeName() != QLatin1String(kSuiteIconTheme))
-      QIcon::setFallbackThemeName(QLatin1String(kSuiteIconTheme));
-    return true;
-  }();
-  (void)done;
-}
-
 }  // namespace
 
 QString ToolTipOfCommandText(const QString& text) {
@@ -88,8 +81,9 @@ QString ToolTipOfCommandText(const QString& text) {
 }
 
 QIcon ThemePicture(const char* name, QStyle::StandardPixmap fallback) {
-  useSuiteIconTheme();
-  return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
+  const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                              QString::fromLatin1(kThemePictures).arg(QLatin1String(name)));
+  return file.isEmpty() ? QApplication::style()->standardIcon(fallback) : QIcon(file);
 }
 
 QIcon CommandPicture(int id, QStyle::StandardPixmap fallback) {

@@ -3,7 +3,8 @@
 // tool tip, without accelerator ("\tCtrl+T"), mnemonic ("(&N)", "&") or ellipsis, unless
 // the program gave the command a tip of its own. The
 // standard commands (new, open, save, print, cut, copy, paste, about, ...) take their
-// picture from the icon theme the suite installs, falling back to the style's built-in one;
+// picture from the icon theme the suite installs (by file, without a theme lookup), falling
+// back to the style's built-in one;
 // a button without any picture gets a built-in one, never none.
 
 #include <QIcon>
