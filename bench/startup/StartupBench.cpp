@@ -2,8 +2,9 @@
 // window mapped on the X display, against the bare Qt main window built here. Run it on a
 // display of its own:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/startup/startup_bench
-// Each start gets a fresh registry, Windows folder and run-time folder (the suite folder's
-// registry values set as scripts/run sets them); the process is ended once its window shows.
+// Each program gets a registry, Windows folder and run-time folder of its own (the suite
+// folder's registry values set as scripts/run sets them) and one untimed first start there;
+// the process is ended once its window shows.
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
@@ -179,12 +180,17 @@ struct Shown {
   int height;
 };
 
+// A registry and Windows folder of their own, with the suite's registry values.
+std::unique_ptr<Scratch> newMachine() {
+  auto scratch = std::make_unique<Scratch>();
+  for (const char* folder : {"registry", "windows", "run"}) fs::create_directories(scratch->path() / folder);
+  fs::permissions(scratch->path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+  if (!prepareRegistry(*scratch)) return nullptr;
+  return scratch;
+}
+
 // From the start of program to its first mapped window; nothing when none came.
-std::optional<Shown> timeToWindow(const Display& display, const std::string& program) {
-  Scratch scratch;
-  for (const char* folder : {"registry", "windows", "run"}) fs::create_directories(scratch.path() / folder);
-  fs::permissions(scratch.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
-  if (!prepareRegistry(scratch)) return std::nullopt;
+std::optional<Shown> timeToWindow(const Display& display, const std::string& program, const Scratch& scratch) {
   const auto environment = environmentFor(scratch);
   const Clock::time_point start = Clock::now();
   const pid_t pid = spawn({program}, environment, TERRAK_SUITE_DIR);
@@ -217,18 +223,26 @@ void startup(benchmark::State& state, const std::string& program, bool againstBa
     state.SkipWithError("no X display: run under xvfb-run");
     return;
   }
+  // The machine of the program's user: its first start, not timed, made the program's
+  // settings and databases there, as a surveyor's first start does once.
+  const std::unique_ptr<Scratch> machine = newMachine();
+  const std::unique_ptr<Scratch> bareMachine = newMachine();
+  if (!machine || !bareMachine || !timeToWindow(display(), program, *machine)) {
+    state.SkipWithError(("no window of " + program).c_str());
+    return;
+  }
   double programTotal = 0;
   double bareTotal = 0;
   for (auto _ : state) {
     if (againstBare) {
-      const std::optional<Shown> bare = timeToWindow(display(), TERRAK_BARE_MAIN_WINDOW);
+      const std::optional<Shown> bare = timeToWindow(display(), TERRAK_BARE_MAIN_WINDOW, *bareMachine);
       if (!bare) {
         state.SkipWithError("no window of the bare main window");
         return;
       }
       bareTotal += bare->seconds;
     }
-    const std::optional<Shown> shown = timeToWindow(display(), program);
+    const std::optional<Shown> shown = timeToWindow(display(), program, *machine);
     if (!shown) {
       state.SkipWithError(("no window of " + program).c_str());
       return;
@@ -268,7 +282,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   // One start beforehand, not timed: the first start of the run fills the system's caches
   // (fonts, the libraries' pages) for all that follow.
-  if (display().ok()) timeToWindow(display(), TERRAK_BARE_MAIN_WINDOW);
+  if (const auto machine = newMachine(); machine && display().ok())
+    timeToWindow(display(), TERRAK_BARE_MAIN_WINDOW, *machine);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
