@@ -1,9 +1,11 @@
 #include "launchers/LauncherApp.h"
 
+#include "launchers/LauncherArt.h"
 #include "launchers/LauncherDialog.h"
 #include "platform/process/NamedLock.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ProgramLook.h"
 #include "platform/ui/QtPromptPort.h"
 #include "platform/ui/WindowActivation.h"
 
@@ -43,6 +45,7 @@ bool CLauncherApp::claimByLock() {
 }
 
 bool CLauncherApp::InitInstance() {
+  platform::ui::SetProgramLook(launcherIcon(build_, kProgramIcon), build_.language);
   if (!ClaimSingleInstance()) return false;
   CLauncherDlg dialog(build_);
   dialog.exec();

@@ -20,7 +20,8 @@ const LauncherBuild& terrakBuild() {
           {1000, QStringLiteral("全站仪"), {14, 61, 85, 85}, 136, "Pelno"},
           {1001, QStringLiteral("GPS"), {103, 61, 85, 85}, 135, "Ravlo"},
           {1002, QStringLiteral("水准仪"), {192, 61, 85, 85}, 134, "Sendal"},
-      }};
+      },
+      platform::ui::ResourceLanguage::Chinese};
   return build;
 }
 
@@ -36,7 +37,8 @@ const LauncherBuild& sendalBuild() {
       {
           {1000, QStringLiteral("数据下载"), {27, 59, 80, 60}, 130, "Vexa"},
           {1001, QStringLiteral("格式转换"), {149, 59, 80, 60}, 131, "Quenta"},
-      }};
+      },
+      platform::ui::ResourceLanguage::Chinese};
   return build;
 }
 
@@ -56,7 +58,8 @@ const LauncherBuild& pelnoBuild() {
           {1003, QStringLiteral("Dralo"), {147, 74, 62, 40}, 133, "Dralo"},
           {1004, QStringLiteral("Fenlo"), {37, 131, 62, 40}, 130, "Fenlo"},
           {1005, QStringLiteral("Halvo"), {148, 131, 62, 40}, 129, "Halvo"},
-      }};
+      },
+      platform::ui::ResourceLanguage::English};
   return build;
 }
 

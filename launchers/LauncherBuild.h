@@ -7,6 +7,7 @@
 #include <QRgb>
 #include <QSize>
 #include <QString>
+#include "platform/ui/ProgramLook.h"
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct LauncherBuild {
   SingleInstanceRule rule;
   PictureKind pictures;
   std::vector<LauncherButton> buttons;
+  platform::ui::ResourceLanguage language;  // of its string table: Qt's dialogs follow it
 };
 
 // String ids each launcher's table holds.

@@ -3,6 +3,7 @@
 #include "levelling-report/QuentaDlg.h"
 #include "levelling-report/QuentaTexts.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ProgramLook.h"
 #include "platform/ui/QtPromptPort.h"
 #include "platform/ui/WindowActivation.h"
 
@@ -21,6 +22,7 @@ bool CQuentaApp::ClaimSingleInstance() {
 }
 
 bool CQuentaApp::InitInstance() {
+  platform::ui::SetProgramLook(platform::ui::ProgramIcon(QStringLiteral("Quenta")), platform::ui::ResourceLanguage::Chinese);
   if (!ClaimSingleInstance()) return false;
   CQuentaDlg dialog(nullptr, programFolder_);
   dialog.DoModal();

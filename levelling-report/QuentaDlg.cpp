@@ -190,9 +190,6 @@ void CQuentaDlg::BuildTemplate() {
 bool CQuentaDlg::OnInitDialog() {
   platform::ui::Dialog::OnInitDialog();
   setWindowTitle(quentaText(kCaption));
-  QPixmap icon(32, 32);
-  icon.fill(QColor(0, 96, 160));
-  setWindowIcon(QIcon(icon));
 
   const std::time_t now = std::chrono::system_clock::to_time_t(platform::process::clock().now());
   std::tm local{};

@@ -14,6 +14,7 @@
 #include "platform/strings/StringTable.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Printing.h"
+#include "platform/ui/ProgramLook.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ CKDRNeskApp* CKDRNeskApp::Get() { return dynamic_cast<CKDRNeskApp*>(Application:
 CMainFrame* CKDRNeskApp::MainFrame() const { return dynamic_cast<CMainFrame*>(GetMainWnd()); }
 
 bool CKDRNeskApp::InitInstance(const QStringList& arguments, const orvik::CApplicationInfo& application) {
+  platform::ui::SetProgramLook(platform::ui::ProgramIcon(QStringLiteral("Kdr")), platform::ui::ResourceLanguage::Chinese);
   // The guard comes before the registry key: its record goes to Kdr.INI.
   if (!office_startup::GuardAndSetLocale(m_instanceGuard, kdrapp::IDR_MAINFRAME)) return false;
   office_startup::SetSuiteProfile(*this);

@@ -19,6 +19,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/Printing.h"
+#include "platform/ui/ProgramLook.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ CMirelApp* CMirelApp::Get() { return dynamic_cast<CMirelApp*>(Application::Insta
 CMainFrame* CMirelApp::MainFrame() const { return dynamic_cast<CMainFrame*>(GetMainWnd()); }
 
 bool CMirelApp::InitInstance(const QStringList& arguments, const orvik::CApplicationInfo& application) {
+  platform::ui::SetProgramLook(platform::ui::ProgramIcon(QStringLiteral("Mirel")), platform::ui::ResourceLanguage::English);
   if (!office_startup::GuardAndSetLocale(m_instanceGuard, mirel::IDR_MAINFRAME)) return false;
   {
     CUxkInitialize initialize(this);

@@ -7,6 +7,7 @@
 
 #include "format/editor/MainFrame.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ToolBarPictures.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ CChildFrmFormatPreview::CChildFrmFormatPreview() {
     m_wndToolBar->addAction(close);
     m_wndToolBar->addSeparator();
     m_wndToolBar->addAction(print);
+    ui::ShowPictures(m_wndToolBar);
     frame->addToolBar(Qt::TopToolBarArea, m_wndToolBar);
   }
   connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {

@@ -36,6 +36,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/Printing.h"
+#include "platform/ui/ProgramLook.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ CDraloApp& CDraloApp::Get() { return *static_cast<CDraloApp*>(Application::Insta
 CMainFrame* CDraloApp::MainFrame() const { return qobject_cast<CMainFrame*>(GetMainWnd()); }
 
 bool CDraloApp::InitInstance(const QStringList& arguments) {
+  platform::ui::SetProgramLook(platform::ui::ProgramIcon(QStringLiteral("Dralo")), platform::ui::ResourceLanguage::Chinese);
   SetLocale();
   {
     CUxkInitialize initialize(this);

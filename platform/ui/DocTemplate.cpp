@@ -6,6 +6,7 @@
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WindowSizes.h"
 
 #include <QMdiArea>
 #include <algorithm>
@@ -100,6 +101,7 @@ Document* DocTemplate::openMultiple(const std::string& path, bool makeVisible) {
   View* view = factories_.view();
   raw->AddView(view);
   child->SetView(view, this);
+  SetFirstDocumentSize(child, frame_->MdiArea());
   frame_->MdiArea()->addSubWindow(child);
   view->OnInitialUpdate();
   if (makeVisible) {

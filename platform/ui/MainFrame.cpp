@@ -6,7 +6,9 @@
 #include "platform/ui/KeyState.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/RecentFileList.h"
+#include "platform/ui/ToolBarPictures.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WindowSizes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -28,6 +31,7 @@ constexpr int kIdleUpdateMs = 250;
 
 MainFrame::MainFrame(unsigned resourceId, bool mdi, QWidget* parent) : QMainWindow(parent), resourceId_(resourceId) {
   setAttribute(Qt::WA_DeleteOnClose, false);
+  resize(UsableWindowSize(this));
   if (mdi) {
     mdiArea_ = new QMdiArea(this);
     setCentralWidget(mdiArea_);
@@ -135,20 +139,22 @@ bool MainFrame::ExecuteCommand(int id) {
 }
 
 QToolBar* MainFrame::AddToolBarFromTable(const std::vector<ToolBarButton>& buttons,
-                                         const std::function<QKeySequence(int)>& accelerator) {
+                                         const std::function<QKeySequence(int)>& accelerator, const QString& name) {
   QToolBar* bar = addToolBar(QStringLiteral("toolbar"));
-  bar->setObjectName(QStringLiteral("toolbar128"));
+  bar->setObjectName(name);
   bar->setIconSize(QSize(16, 16));
-  QStyle* style = QApplication::style();
   for (const ToolBarButton& button : buttons) {
     if (button.id == 0) {
       bar->addSeparator();
       continue;
     }
-    QAction* action = AddCommand(nullptr, button.id, QString::fromUtf8(button.text), accelerator(button.id));
-    if (action->icon().isNull()) action->setIcon(style->standardIcon(button.icon));
+    const QString text = QString::fromUtf8(button.text);
+    QAction* action = AddCommand(nullptr, button.id, text, accelerator ? accelerator(button.id) : QKeySequence());
+    if (action->icon().isNull())
+      action->setIcon(button.theme ? ThemePicture(button.theme, button.icon) : CommandPicture(button.id, button.icon));
     bar->addAction(action);
   }
+  ShowPictures(bar);
   return bar;
 }
 
@@ -160,6 +166,9 @@ QAction* MainFrame::AddCommand(QMenu* menu, int id, const QString& text, const Q
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
     actions_[id] = action;
+  } else if (action->text().isEmpty() && !text.isEmpty()) {
+    // A tool bar made the action without a text: the menu's text is its text.
+    action->setText(text);
   }
   if (menu) {
     menu->addAction(action);
@@ -266,6 +275,13 @@ void MainFrame::OnUpdateFrameTitle() {
     return;
   }
   setWindowTitle(document->GetTitle() + QStringLiteral(" - ") + app);
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_ || event->spontaneous()) return;
+  shown_ = true;
+  WidenForToolBars(this);
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {

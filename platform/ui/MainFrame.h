@@ -57,16 +57,20 @@ class MainFrame : public QMainWindow, public CommandTarget {
 
   // An action for command id in menu (nullptr: no menu), made once per id.
   QAction* AddCommand(QMenu* menu, int id, const QString& text, const QKeySequence& shortcut = {});
-  // One button of a tool bar table: id 0 is a separator; icon stands in where the command's
-  // action has none.
+  // One button of a tool bar table: id 0 is a separator; the icon theme's picture named
+  // theme (a standard command's when none is named), else icon, stands in where the
+  // command's action has none.
   struct ToolBarButton {
     int id;
     const char* text;  // UTF-8
     QStyle::StandardPixmap icon;
+    const char* theme = nullptr;
   };
-  // Adds the program's main tool bar ("toolbar128", 16-pixel icons) with the buttons' commands.
+  // Adds a tool bar (by default the program's main one, "toolbar128") of 16-pixel pictures
+  // with the buttons' commands, each command's text its tool tip (ToolBarPictures.h).
   QToolBar* AddToolBarFromTable(const std::vector<ToolBarButton>& buttons,
-                                const std::function<QKeySequence(int)>& accelerator);
+                                const std::function<QKeySequence(int)>& accelerator,
+                                const QString& name = QStringLiteral("toolbar128"));
   QAction* CommandAction(int id) const;
   // Runs the command along the route; false when no target handles it or it is disabled.
   bool ExecuteCommand(int id);
@@ -103,6 +107,8 @@ class MainFrame : public QMainWindow, public CommandTarget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The first show widens the frame so that every tool bar button is on view (WindowSizes.h).
+  void showEvent(QShowEvent* event) override;
 
  private:
   void activateViewOf(QWidget* widget);
@@ -121,6 +127,7 @@ class MainFrame : public QMainWindow, public CommandTarget {
   QAction* recentBefore_ = nullptr;
   std::vector<QAction*> recentActions_;
   HMENU__* menuTree_ = nullptr;  // the menu bar's tree (platform/ui/Menu.h)
+  bool shown_ = false;
 };
 
 }  // namespace platform::ui

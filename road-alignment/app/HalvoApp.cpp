@@ -1,6 +1,7 @@
 #include "road-alignment/app/HalvoApp.h"
 
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/ProgramLook.h"
 #include "road-alignment/app/AboutDlg.h"
 #include "road-alignment/app/HalvoDoc.h"
 #include "road-alignment/app/HalvoFrame.h"
@@ -22,6 +23,7 @@ CHalvoApp::CHalvoApp() : Application("Halvo") {
 CMainFrame* CHalvoApp::MainFrame() const { return qobject_cast<CMainFrame*>(GetMainWnd()); }
 
 bool CHalvoApp::InitInstance(const QStringList& arguments) {
+  platform::ui::SetProgramLook(platform::ui::ProgramIcon(QStringLiteral("Halvo")), platform::ui::ResourceLanguage::Chinese);
   StartupOptions options;
   options.registryKey = "Local AppWizard-Generated Applications";
   options.recentFileCount = 4;

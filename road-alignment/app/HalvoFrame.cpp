@@ -73,16 +73,17 @@ void CMainFrame::buildMenus() {
   QMenu* post = menuBar()->addMenu(text("后处理(&L)"));
   AddCommand(post, ID_POST_STAKEOUT, text("放样精度"));
   QMenu* view = menuBar()->addMenu(text("查看(&V)"));
-  QToolBar* tools = addToolBar(text("工具栏"));
-  tools->setObjectName("toolBar");
-  for (const auto& [id, name] : {std::pair{platform::ui::ID_FILE_NEW, "New"}, std::pair{platform::ui::ID_FILE_OPEN, "Open"},
-                                 std::pair{platform::ui::ID_FILE_SAVE, "Save"}, std::pair{platform::ui::ID_EDIT_CUT, "Cut"},
-                                 std::pair{platform::ui::ID_EDIT_COPY, "Copy"}, std::pair{platform::ui::ID_EDIT_PASTE, "Paste"},
-                                 std::pair{platform::ui::ID_FILE_PRINT, "Print"}, std::pair{platform::ui::ID_APP_ABOUT, "About"}}) {
-    QAction* action = AddCommand(nullptr, id, name);
-    action->setToolTip(name);
-    tools->addAction(action);
-  }
+  namespace ui = platform::ui;
+  QToolBar* tools = AddToolBarFromTable({{ui::ID_FILE_NEW, "New", QStyle::SP_FileIcon},
+                                         {ui::ID_FILE_OPEN, "Open", QStyle::SP_DialogOpenButton},
+                                         {ui::ID_FILE_SAVE, "Save", QStyle::SP_DialogSaveButton},
+                                         {ui::ID_EDIT_CUT, "Cut", QStyle::SP_TrashIcon},
+                                         {ui::ID_EDIT_COPY, "Copy", QStyle::SP_FileLinkIcon},
+                                         {ui::ID_EDIT_PASTE, "Paste", QStyle::SP_ArrowDown},
+                                         {ui::ID_FILE_PRINT, "Print", QStyle::SP_ComputerIcon},
+                                         {ui::ID_APP_ABOUT, "About", QStyle::SP_MessageBoxInformation}},
+                                        nullptr, QStringLiteral("toolBar"));
+  tools->setWindowTitle(text("工具栏"));
   OnCommand(platform::ui::ID_VIEW_TOOLBAR, [tools] { tools->setVisible(!tools->isVisible()); });
   OnUpdateCommand(platform::ui::ID_VIEW_TOOLBAR, [tools](platform::ui::CmdUI& ui) { ui.SetCheck(!tools->isHidden()); });
   AddCommand(view, platform::ui::ID_VIEW_TOOLBAR, text("工具栏(&T)"))->setCheckable(true);

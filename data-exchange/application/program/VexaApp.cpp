@@ -17,6 +17,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/ProgramLook.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ int CVEXAApp::RunServerDialog() {
 }
 
 bool CVEXAApp::InitInstance(const QStringList& arguments) {
+  platform::ui::SetProgramLook(platform::ui::ProgramIcon(QStringLiteral("Vexa")), platform::ui::ResourceLanguage::English);
   // The program's own texts are the current resources (the guard's title among them).
   drivers::textUtf8(kTitleId);
   platform::strings::setCurrentModule("Vexa");

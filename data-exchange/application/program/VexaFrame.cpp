@@ -81,7 +81,11 @@ void CVEXAFrame::SetCommandPrompts() {
   if (m_filter != nullptr) m_filter->setStatusTip(uiText(ID_FILE_FILTER));
 }
 
-CVEXAFrame::~CVEXAFrame() = default;
+CVEXAFrame::~CVEXAFrame() {
+  // The filter box losing the focus while the frame's widgets go must not reach this
+  // half-gone frame.
+  if (m_filter) m_filter->disconnect(this);
+}
 
 void CVEXAFrame::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -110,12 +114,13 @@ void CVEXAFrame::BuildMenus() {
 }
 
 void CVEXAFrame::BuildBars() {
-  m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+  m_toolBar = AddToolBarFromTable({{ID_MOVE, "Move", QStyle::SP_ArrowRight, "go-next"},
+                                   {ID_COPY, "Copy", QStyle::SP_FileLinkIcon, "edit-copy"},
+                                   {ID_DELETE, "Delete", QStyle::SP_TrashIcon, "edit-delete"},
+                                   {ID_REFRESH, "Update", QStyle::SP_BrowserReload, "view-refresh"}},
+                                  nullptr, QStringLiteral("Toolbar"));
+  m_toolBar->setWindowTitle(QStringLiteral("Toolbar"));
   m_toolBar->setMovable(false);
-  m_toolBar->addAction(AddCommand(nullptr, ID_MOVE, QStringLiteral("Move")));
-  m_toolBar->addAction(AddCommand(nullptr, ID_COPY, QStringLiteral("Copy")));
-  m_toolBar->addAction(AddCommand(nullptr, ID_DELETE, QStringLiteral("Delete")));
-  m_toolBar->addAction(AddCommand(nullptr, ID_REFRESH, QStringLiteral("Update")));
   auto* spacer = new QWidget(m_toolBar);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   m_toolBar->addWidget(spacer);

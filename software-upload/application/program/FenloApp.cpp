@@ -10,6 +10,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/strings/StringTable.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/ProgramLook.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ bool CFenloApp::IsRecoverySwitch(const QStringList& arguments) {
 }
 
 bool CFenloApp::InitInstance(const QStringList& arguments) {
+  platform::ui::SetProgramLook(platform::ui::ProgramIcon(QStringLiteral("Fenlo")), platform::ui::ResourceLanguage::Chinese);
   upload::text(kResourceId);  // the program's string table, registered
   platform::strings::setCurrentModule("Fenlo");
   if (!m_guard.Create(kResourceId)) return false;

@@ -75,11 +75,16 @@ void CMainFrame::buildMenus() {
 }
 
 void CMainFrame::buildToolBar() {
-  QToolBar* bar = addToolBar(QStringLiteral("工具条"));
-  bar->setObjectName(QStringLiteral("toolbar59392"));
-  for (int id : {int(ID_TRANSFER_FILES), int(ID_VIEW_SYSTEM), int(ID_DELETE_APPLICATION), int(ID_DELETE_LANGUAGE),
-                 int(ID_MEMORY), int(ID_OFFLINE_MODE), int(ID_PORT_SETTINGS), int(platform::ui::ID_APP_ABOUT)})
-    bar->addAction(CommandAction(id));
+  QToolBar* bar = AddToolBarFromTable({{ID_TRANSFER_FILES, "传输文件", QStyle::SP_ArrowDown, "document-send"},
+                                       {ID_VIEW_SYSTEM, "查看应用软件和系统", QStyle::SP_ComputerIcon},
+                                       {ID_DELETE_APPLICATION, "删除应用软件", QStyle::SP_TrashIcon, "edit-delete"},
+                                       {ID_DELETE_LANGUAGE, "删除系统语言", QStyle::SP_DialogDiscardButton},
+                                       {ID_MEMORY, "内存管理", QStyle::SP_DriveHDIcon},
+                                       {ID_OFFLINE_MODE, "离线模式", QStyle::SP_MediaPause, "media-playback-pause"},
+                                       {ID_PORT_SETTINGS, "端口设置", QStyle::SP_DriveNetIcon, "network-wired"},
+                                       {platform::ui::ID_APP_ABOUT, "说明", QStyle::SP_MessageBoxInformation}},
+                                      nullptr, QStringLiteral("toolbar59392"));
+  bar->setWindowTitle(QStringLiteral("工具条"));
   OnCommand(platform::ui::ID_VIEW_TOOLBAR, [bar] { bar->setVisible(!bar->isVisible()); });
   OnUpdateCommand(platform::ui::ID_VIEW_TOOLBAR, [bar](platform::ui::CmdUI& ui) { ui.SetCheck(bar->isVisible()); });
 }

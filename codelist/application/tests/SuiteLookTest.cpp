@@ -1,0 +1,50 @@
+// The program's look as a new user meets it: its own icon on the frame and the code-list
+// window, tool bar buttons with pictures, all on view, a frame of a usable size with a
+// document window that is more than a title strip, and Qt's file dialog in Chinese.
+#include "StorageFixture.h"
+
+#include "codelist/application/KdrApp.h"
+#include "codelist/application/KdrFrames.h"
+#include "platform/registry/AppProfile.h"
+#include "platform/ui/ProgramLook.h"
+#include "tools/testsupport/SuiteLook.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+class SuiteLook : public kdrtest::StorageTest {
+ protected:
+  SuiteLook() {
+    platform::registry::setProfileName("Kdr");
+    platform::registry::setRegistryKey("");
+  }
+  testsupport::ProgramLookScope look_;
+};
+
+TEST_F(SuiteLook, Kdr) {
+  auto m = newManager();
+  kdrtest::buildRoads(*m, false);
+  m->SetCurrentCodelist("Roads");
+  saveCurrentInFolder(*m);
+  CKDRNeskApp app;
+  ASSERT_TRUE(app.InitInstance({QString::fromStdString(nativeFile("Roads.crf"))}, {"/opt/suite/Kdr", "Terrak\\Gradia"}));
+  CMainFrame* frame = app.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  testsupport::keepScreenshot(frame, "Kdr");
+  testsupport::expectProgramIconResource("Kdr");
+  testsupport::expectWindowIcon(frame, platform::ui::ProgramIcon("Kdr"));
+  EXPECT_GT(testsupport::expectToolBarsShowPictures(frame), 0);
+  testsupport::expectUsableSize(frame);
+
+  ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 1);
+  QMdiSubWindow* document = frame->MdiArea()->subWindowList().front();
+  testsupport::keepScreenshot(document, "Kdr-document");
+  testsupport::expectWindowIcon(document, platform::ui::ProgramIcon("Kdr"));
+  testsupport::expectUsableSize(document, QSize(400, 300));
+  testsupport::expectFileDialogLanguage(frame, true);
+  frame->MdiArea()->closeAllSubWindows();
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "platform/ui/ToolBarPictures.h"
+
+#include "platform/ui/CommandTarget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QWidgetAction>
+
+namespace platform::ui {
+
+namespace {
+
+// The full-colour pictures of the icon theme scripts/bootstrap installs, found by file
+// name: a theme lookup reads every folder of the theme and slows the first window down.
+constexpr const char* kThemePictures = "icons/Adwaita/48x48/legacy/%1.png";
+constexpr const char* kTipFollowsText = "terrakTipFollowsText";
+constexpr const char* kDerivedTip = "terrakDerivedTip";
+
+// The tip Qt shows for an action without one of its own: the text without "..." and '&'.
+QString qtTipOf(QString text) {
+  text.remove(QStringLiteral("..."));
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text.at(i) == QLatin1Char('&')) text.remove(i, 1);
+  return text.trimmed();
+}
+
+bool followsText(const QAction* action) {
+  const QString tip = action->toolTip();
+  return tip.isEmpty() || tip == qtTipOf(action->text()) || tip == action->property(kDerivedTip).toString();
+}
+
+void deriveTip(QAction* action) {
+  const QString tip = ToolTipOfCommandText(action->text());
+  if (tip.isEmpty()) return;
+  action->setProperty(kDerivedTip, tip);
+  if (action->toolTip() != tip) action->setToolTip(tip);
+}
+
+const char* themeNameOf(int id) {
+  switch (id) {
+    case ID_FILE_NEW: return "document-new";
+    case ID_FILE_OPEN: return "document-open";
+    case ID_FILE_CLOSE: return "window-close";
+    case ID_FILE_SAVE: return "document-save";
+    case ID_FILE_SAVE_AS: return "document-save-as";
+    case ID_FILE_PRINT: return "document-print";
+    case ID_FILE_PRINT_PREVIEW: return "document-print-preview";
+    case ID_EDIT_CUT: return "edit-cut";
+    case ID_EDIT_COPY: return "edit-copy";
+    case ID_EDIT_PASTE: return "edit-paste";
+    case ID_EDIT_UNDO: return "edit-undo";
+    case ID_APP_ABOUT: return "help-about";
+    case ID_APP_EXIT: return "application-exit";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+QString ToolTipOfCommandText(const QString& text) {
+  QString tip = text.section(QLatin1Char('\t'), 0, 0);
+  static const QRegularExpression mnemonicInParentheses(QStringLiteral("\\(&.\\)"));
+  tip.remove(mnemonicInParentheses);
+  QString plain;
+  for (qsizetype i = 0; i < tip.size(); ++i) {
+    if (tip[i] == QLatin1Char('&')) {
+      if (i + 1 < tip.size()) plain += tip[++i];  // "&&" keeps one '&'
+      continue;
+    }
+    plain += tip[i];
+  }
+  plain = plain.trimmed();
+  while (plain.endsWith(QStringLiteral("...")) || plain.endsWith(QChar(0x2026))) {
+    plain.chop(plain.endsWith(QChar(0x2026)) ? 1 : 3);
+    plain = plain.trimmed();
+  }
+  return plain;
+}
+
+QIcon ThemePicture(const char* name, QStyle::StandardPixmap fallback) {
+  const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                              QString::fromLatin1(kThemePictures).arg(QLatin1String(name)));
+  return file.isEmpty() ? QApplication::style()->standardIcon(fallback) : QIcon(file);
+}
+
+QIcon CommandPicture(int id, QStyle::StandardPixmap fallback) {
+  const char* themeName = themeNameOf(id);
+  return themeName != nullptr ? ThemePicture(themeName, fallback) : QApplication::style()->standardIcon(fallback);
+}
+
+void ShowPictures(QToolBar* bar) {
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  for (QAction* action : bar->actions()) {
+    if (action->isSeparator() || qobject_cast<QWidgetAction*>(action)) continue;
+    const QVariant command = action->data();
+    if (action->icon().isNull())
+      action->setIcon(CommandPicture(command.isValid() ? command.toInt() : 0, QStyle::SP_FileDialogDetailedView));
+    // A tip of the program's own (from its string table) stays; the tip Qt makes of the
+    // text, or one made here, follows the text, also when a menu or an update function
+    // gives the text later.
+    if (followsText(action)) deriveTip(action);
+    if (!action->property(kTipFollowsText).toBool()) {
+      action->setProperty(kTipFollowsText, true);
+      QObject::connect(action, &QAction::changed, action, [action] {
+        if (followsText(action)) deriveTip(action);
+      });
+    }
+  }
+}
+
+}  // namespace platform::ui

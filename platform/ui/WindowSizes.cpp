@@ -1,0 +1,58 @@
+#include "platform/ui/WindowSizes.h"
+
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QToolBar>
+#include <algorithm>
+#include <map>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr QSize kUsableSize(800, 600);
+constexpr QSize kSmallestDocument(400, 300);
+
+QSize screenRoom(const QWidget* window) {
+  const QScreen* screen = window != nullptr ? window->screen() : nullptr;
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry().size() : kUsableSize;
+}
+
+}  // namespace
+
+QSize UsableWindowSize(const QWidget* window) { return kUsableSize.boundedTo(screenRoom(window)); }
+
+void WidenForToolBars(QMainWindow* window) {
+  // The bars of one row share its width; a break starts a new row.
+  std::map<Qt::ToolBarArea, std::vector<int>> rows;
+  for (QToolBar* bar : window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+    const Qt::ToolBarArea area = window->toolBarArea(bar);
+    if (bar->isHidden() || (area != Qt::TopToolBarArea && area != Qt::BottomToolBarArea)) continue;
+    std::vector<int>& widths = rows[area];
+    if (widths.empty() || window->toolBarBreak(bar)) widths.push_back(0);
+    widths.back() += bar->sizeHint().width();
+  }
+  int wanted = 0;
+  for (const auto& [area, widths] : rows) wanted = std::max(wanted, *std::max_element(widths.begin(), widths.end()));
+  const int frame = window->frameGeometry().width() - window->width();
+  const int room = screenRoom(window).width() - std::max(0, frame);
+  const int width = std::min(std::max(window->width(), wanted), room);
+  if (width > window->width()) window->resize(width, window->height());
+}
+
+void SetFirstDocumentSize(QMdiSubWindow* child, const QMdiArea* area) {
+  if (child->windowState() & Qt::WindowMaximized) return;
+  // Before the frame is first shown its area has no size of its own yet: the frame's size
+  // less its bars stands in for it.
+  QSize room = area->viewport()->size();
+  if (!area->isVisible() && area->window() != nullptr) room = area->window()->size() - QSize(8, 120);
+  QSize size(room.width() * 3 / 4, room.height() * 3 / 4);
+  size = size.expandedTo(kSmallestDocument).boundedTo(room).expandedTo(child->minimumSizeHint());
+  child->resize(size);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,26 @@
+#pragma once
+// The first size of the programs' windows: a main window opens at least 800 x 600 pixels
+// where the screen allows, and at least as wide as its tool bars, so that no button hides
+// behind the overflow mark; a new document window fills a good part of the frame's
+// document area instead of opening as a bare title strip.
+
+#include <QSize>
+
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+namespace platform::ui {
+
+// 800 x 600, or the room of window's screen where that is smaller.
+QSize UsableWindowSize(const QWidget* window);
+
+// Widens window (within its screen) to the width its top and bottom tool bars ask for.
+void WidenForToolBars(QMainWindow* window);
+
+// Gives a document window that is not maximised three quarters of the document area's room
+// (at least 400 x 300 where the area has it) before it is shown the first time.
+void SetFirstDocumentSize(QMdiSubWindow* child, const QMdiArea* area);
+
+}  // namespace platform::ui

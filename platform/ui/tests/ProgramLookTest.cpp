@@ -1,0 +1,124 @@
+// Tool bars with pictures and plain tips, first window sizes, and Qt's Chinese texts.
+#include "platform/ui/CommandTarget.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/ProgramLook.h"
+#include "platform/ui/ToolBarPictures.h"
+#include "platform/ui/WindowSizes.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTranslator>
+
+namespace {
+
+namespace ui = platform::ui;
+
+TEST(ToolBarPictures, TipsLoseAcceleratorMnemonicAndEllipsis) {
+  const struct {
+    const char* text;
+    const char* tip;
+  } cases[] = {
+      {"(&N)新文件\tStrg+N", "新文件"},
+      {"传输文件...\tCtrl+T", "传输文件"},
+      {"删除应用软件…", "删除应用软件"},
+      {"&Open...", "Open"},
+      {"Save &as", "Save as"},
+      {"Fish && Chips", "Fish & Chips"},
+      {"关于 Halvo(&A)...", "关于 Halvo"},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ui::ToolTipOfCommandText(QString::fromUtf8(c.text)), QString::fromUtf8(c.tip)) << c.text;
+}
+
+TEST(ToolBarPictures, EveryButtonShowsAPictureAndItsTextAsTip) {
+  ui::MainFrame frame(1, false);
+  // A command a menu made first, with its accelerator in the text, and one without any text yet.
+  frame.AddCommand(nullptr, 0x8001, QString::fromUtf8("传输文件...\tCtrl+T"));
+  frame.AddCommand(nullptr, ui::ID_FILE_OPEN, QString());
+  QToolBar* bar = frame.AddToolBarFromTable({{0x8001, "传输文件", QStyle::SP_ArrowDown},
+                                             {0, nullptr, QStyle::SP_CustomBase},
+                                             {ui::ID_FILE_OPEN, nullptr, QStyle::SP_DialogOpenButton},
+                                             {0x8002, "(&S)保存\tStrg+S", QStyle::SP_DialogSaveButton}},
+                                            nullptr, QStringLiteral("toolbar59392"));
+  EXPECT_EQ(bar->objectName(), "toolbar59392");
+  EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  EXPECT_EQ(frame.CommandAction(0x8001)->toolTip(), QString::fromUtf8("传输文件"));
+  EXPECT_EQ(frame.CommandAction(0x8002)->toolTip(), QString::fromUtf8("保存"));
+  // The menu made later gives the text, and with it the tip.
+  frame.AddCommand(nullptr, ui::ID_FILE_OPEN, QStringLiteral("&Open...\tCtrl+O"));
+  EXPECT_EQ(frame.CommandAction(ui::ID_FILE_OPEN)->text(), "&Open...\tCtrl+O");
+  EXPECT_EQ(frame.CommandAction(ui::ID_FILE_OPEN)->toolTip(), "Open");
+  // A text an update function gives later is the tip too.
+  frame.CommandAction(0x8002)->setText(QStringLiteral("Store\tCtrl+S"));
+  EXPECT_EQ(frame.CommandAction(0x8002)->toolTip(), "Store");
+  // A tip of the program's own (its string table's) stays, also when the text changes.
+  frame.CommandAction(0x8001)->setToolTip(QStringLiteral("Send files to the instrument"));
+  frame.CommandAction(0x8001)->setText(QStringLiteral("Transfer...\tCtrl+T"));
+  EXPECT_EQ(frame.CommandAction(0x8001)->toolTip(), "Send files to the instrument");
+  for (QAction* action : bar->actions())
+    if (!action->isSeparator()) EXPECT_FALSE(action->icon().pixmap(16, 16).isNull()) << action->toolTip().toStdString();
+  // A bar made elsewhere: a button without any picture gets a built-in one.
+  QToolBar other;
+  QAction* bare = other.addAction(QStringLiteral("&Print...\tCtrl+P"));
+  ui::ShowPictures(&other);
+  EXPECT_FALSE(bare->icon().pixmap(16, 16).isNull());
+  EXPECT_EQ(bare->toolTip(), "Print");
+}
+
+TEST(WindowSizes, AFrameOpensUsableAndWideEnoughForItsToolBars) {
+  ui::MainFrame frame(1, true);
+  EXPECT_EQ(frame.size(), ui::UsableWindowSize(&frame));
+  EXPECT_EQ(ui::UsableWindowSize(&frame), QSize(800, 600).boundedTo(frame.screen()->availableGeometry().size()));
+  // A row of bars wider than the first size: the first show widens the frame (within the screen).
+  frame.resize(300, 300);
+  std::vector<ui::MainFrame::ToolBarButton> buttons;
+  for (int id = 0x8100; id < 0x8100 + 14; ++id) buttons.push_back({id, "Tool", QStyle::SP_FileIcon});
+  QToolBar* bar = frame.AddToolBarFromTable(buttons, nullptr);
+  frame.show();
+  QApplication::processEvents();
+  EXPECT_GE(frame.width(), std::min(bar->sizeHint().width(), frame.screen()->availableGeometry().width()));
+  auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  EXPECT_TRUE(overflow == nullptr || !overflow->isVisible());
+
+  // A document window takes three quarters of the area, not a bare title strip.
+  auto* child = new QMdiSubWindow;
+  child->setWidget(new QWidget);
+  ui::SetFirstDocumentSize(child, frame.MdiArea());
+  frame.MdiArea()->addSubWindow(child);
+  child->show();
+  QApplication::processEvents();
+  const QSize room = frame.MdiArea()->viewport()->size();
+  EXPECT_GE(child->width(), std::min(400, room.width()));
+  EXPECT_GE(child->height(), std::min(300, room.height()));
+  EXPECT_LE(child->width(), room.width());
+  frame.close();
+}
+
+TEST(ProgramLook, AChineseProgramGetsQtsChineseButtonsAndItsIcon) {
+  const QIcon icon = ui::ProgramIcon(QStringLiteral("NoSuchProgram"));
+  ASSERT_FALSE(icon.pixmap(32, 32).isNull()) << "a program without an icon resource gets the built-in badge";
+  EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+  ui::SetProgramLook(icon, ui::ResourceLanguage::Chinese);
+  QWidget window;
+  EXPECT_EQ(window.windowIcon().pixmap(32, 32).toImage(), icon.pixmap(32, 32).toImage());
+  const QString cancel = QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text();
+  EXPECT_TRUE(cancel.contains(QString::fromUtf8("取消"))) << cancel.toStdString();
+  for (QTranslator* translator : qApp->findChildren<QTranslator*>(QString(), Qt::FindDirectChildrenOnly)) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+  }
+  QApplication::setWindowIcon(QIcon());
+  EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+}
+
+}  // namespace

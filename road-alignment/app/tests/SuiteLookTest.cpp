@@ -1,0 +1,32 @@
+// The program's look as a new user meets it: its own icon, tool bar buttons with pictures
+// and plain tips, all on view, a main window of a usable size, and Qt's file dialog in
+// Chinese.
+#include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/ProgramLook.h"
+#include "road-alignment/app/HalvoApp.h"
+#include "road-alignment/app/HalvoFrame.h"
+#include "tools/testsupport/SuiteLook.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SuiteLook, Halvo) {
+  testsupport::ScopedRegistry registry;
+  platform::prompt::ScriptedPrompt prompt;
+  testsupport::ProgramLookScope look;
+  halvo::CHalvoApp app;
+  ASSERT_TRUE(app.InitInstance({}));
+  halvo::CMainFrame* frame = app.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  testsupport::keepScreenshot(frame, "Halvo");
+  testsupport::expectProgramIconResource("Halvo");
+  testsupport::expectWindowIcon(frame, platform::ui::ProgramIcon("Halvo"));
+  EXPECT_EQ(testsupport::expectToolBarsShowPictures(frame), 8);
+  testsupport::expectUsableSize(frame);
+  testsupport::expectFileDialogLanguage(frame, true);
+  EXPECT_TRUE(prompt.shown().empty());
+}
+
+}  // namespace
