@@ -85,8 +85,12 @@ TEST_F(VexaMainWindowTest, AJobDroppedOnAPcFolderArrivesAsBothPartsWithTheLogOn)
 }
 
 TEST_F(VexaMainWindowTest, ClosingDuringATransferCancelsItAndEnds) {
-  // A slow line: the receive is still running when the user closes the program.
-  simulator::testing::SimulatedInstrument instrument(drivers::testing::newerScenario(), "COM3", 1200);
+  // The instrument falls silent after the first line: the receive is still running when the
+  // user closes the program, however slow the machine.
+  nlohmann::json scenario = drivers::testing::newerScenario();
+  scenario["faults"] =
+      nlohmann::json::array({{{"command", "JOB/RCV/COORDS/2"}, {"line", 2}, {"kind", "silence"}}});
+  simulator::testing::SimulatedInstrument instrument(scenario, "COM3");
   ASSERT_TRUE(instrument.started());
   EnumerateComPorts(nullptr, true);
   assign("COM3", "OstraB/D");
