@@ -292,7 +292,7 @@ void CQuentaDlg::OnRouteClick() {
   if (index < 0 || std::size_t(index) >= m_routes.size() || m_routes[index].lines.empty()) return;
 
   for (int id : {kSecondOrderButton, kThirdOrderButton, kFourthOrderButton}) GetDlgItem(id)->setEnabled(false);
-  // A long route's rows are made off the window's thread and shown in one insertion.
+  // A long route's rows are made off the window's thread and shown piece by piece.
   RoutePick pick;
   QList<QTreeWidgetItem*> items;
   const bool picked = runInBackground(this, quentaText(kPickingRoute), [&](WorkProgress& progress) {
@@ -312,9 +312,7 @@ void CQuentaDlg::OnRouteClick() {
     qDeleteAll(items);
     return;
   }
-  m_bEditingRows = true;
-  m_pDataList->addTopLevelItems(items);
-  m_bEditingRows = false;
+  if (!showRows(items)) return;
   UpdateData(true);
   if (!pick.supported) {
     showMessage(kFormatNotSupported);
@@ -324,6 +322,25 @@ void CQuentaDlg::OnRouteClick() {
   if (pick.end) m_sStationEnGo = *pick.end;
   ShowValues();
   if (pick.order) selectOrder(*pick.order);
+}
+
+bool CQuentaDlg::showRows(const QList<QTreeWidgetItem*>& items) {
+  // One insertion of a long route's rows held the window's thread for a quarter second and
+  // more: they go in by pieces, the window's events served between them.
+  constexpr qsizetype kRowsPerInsert = 4096;
+  PumpedProgress progress(this, quentaText(kPickingRoute));
+  m_bEditingRows = true;
+  for (qsizetype from = 0; from < items.size(); from += kRowsPerInsert) {
+    if (!progress.step(std::size_t(from), std::size_t(items.size()))) {
+      m_pDataList->clear();
+      qDeleteAll(items.begin() + from, items.end());
+      m_bEditingRows = false;
+      return false;
+    }
+    m_pDataList->addTopLevelItems(items.mid(from, kRowsPerInsert));
+  }
+  m_bEditingRows = false;
+  return true;
 }
 
 void CQuentaDlg::OnSecondOrder() { selectOrder(kSecondOrder); }

@@ -80,6 +80,8 @@ class CQuentaDlg : public platform::ui::Dialog {
   // Moves the members into the controls (the dialog's values shown).
   void ShowValues();
   // The data list's rows (GBK); none when the user cancelled gathering them.
+  // Puts the picked rows into the data list; false (and the list empty) when the user cancelled.
+  bool showRows(const QList<QTreeWidgetItem*>& items);
   std::optional<std::vector<std::string>> dataRows();
 
   QString m_strProgramFolder;
