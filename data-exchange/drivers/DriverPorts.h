@@ -75,7 +75,9 @@ class AskerPort {
   virtual std::optional<int> overwriteAppend(const std::string& question) = 0;
 };
 
-// The block-counting progress dialog and the initiating-communication dialog.
+// The block-counting progress dialog and the initiating-communication dialog. All texts are
+// shown texts (UTF-8): the instrument's side of a source or target converted from code page
+// 936 by the driver, the PC's side the path as it stands on the disk.
 class ProgressPort {
  public:
   virtual ~ProgressPort() = default;

@@ -20,6 +20,10 @@ namespace {
 // A file to send is a text file: it is read whole up to this size.
 constexpr std::size_t kLargestSendFile = std::size_t{64} << 20;
 
+// True on the thread that runs an exchange for the waiting window (RunListing): the driver's
+// windows are the window thread's, shown and hidden around the exchange.
+thread_local bool onExchangeThread = false;
+
 }  // namespace
 
 bool ParseSettings(const SETTINGS& settings, platform::serial::LineSettings& line, std::string& endMark) {
@@ -50,11 +54,16 @@ COstraA::COstraA(DriverHost host, OstraEWindows* windows)
       defaultWindows_(windows != nullptr ? nullptr : std::make_unique<OstraEWindows>()),
       windows_(windows != nullptr ? windows : defaultWindows_.get()) {}
 
-void COstraA::ShowInit() { windows_->showInit(327, 329); }
+void COstraA::ShowInit() {
+  if (!onExchangeThread) windows_->showInit(327, 329);
+}
 
-void COstraA::SetInitLine(int line, int textId) { windows_->setInitLine(line, textId); }
+void COstraA::SetInitLine(int line, int textId) {
+  if (!onExchangeThread) windows_->setInitLine(line, textId);
+}
 
 void COstraA::HideInit() {
+  if (onExchangeThread) return;
   windows_->hideInit();
   if (host_.progress) host_.progress->hideInitDialog();
 }
@@ -70,13 +79,23 @@ int COstraA::Open(const std::string& portName, SETTINGS& settings) {
   m_portNumber = static_cast<int>(platform::serial::comNumber(portName));
   if (!ParseSettings(settings, m_line, m_endMark)) return 0;
   if (!COstra::Open(portName, settings)) return 0;
-  if (!PrepareInstrument(1)) return 0;
-  const int identified = IdentifyInstrument();
-  if (!identified) {
-    HideInit();
-    ClosePort();
-  }
-  return identified;
+  // Waking and identifying wait seconds on the instrument: off the window's thread, bounded,
+  // with Cancel. A query left unanswered is named; other failures said what they were. The
+  // initiating-communication dialog stays up for what follows the opening.
+  ShowInit();
+  std::string unanswered;
+  const int identified = RunListing(std::string(), [this, &unanswered] {
+    if (PrepareInstrument(1) && IdentifyInstrument()) return 1;
+    const bool cancelled = listingCancel_ != nullptr && listingCancel_->isSet();
+    if (lastQuery_.end == LinkEnd::Silence && !cancelled) unanswered = queryCommand_;
+    return -1;
+  });
+  if (identified == 1) return 1;
+  if (!unanswered.empty())
+    ShowErrorWithDetail(305, 304, 312, m_portPath + ": " + unanswered + ": no reply from the instrument");
+  HideInit();
+  ClosePort();
+  return 0;
 }
 
 int COstraA::OpenPort() {
@@ -113,6 +132,7 @@ LinkResult COstraA::Query(const std::string& command, std::uint32_t firstWaitMs,
     r.end = LinkEnd::ReadFailed;
     return r;
   }
+  queryCommand_ = command;
   LinkResult r = PortQuery(OwnLink(), command, firstWaitMs, untimed);
   m_reply = r.line;
   lastQuery_ = r;
@@ -140,6 +160,7 @@ int COstraA::RunListing(const std::string& command, const std::function<int()>& 
   if (showInit) ShowInit();
   lastReplyTick_ = platform::process::clock().tickMs();
   std::thread listing([&] {
+    onExchangeThread = true;
     result = work();
     finished = true;
   });
@@ -158,7 +179,8 @@ int COstraA::RunListing(const std::string& command, const std::function<int()>& 
   if (showInit) HideInit();
   if (overdue) {
     ShowErrorWithDetail(305, 304, 312,
-                        m_portPath + ": " + command + ": no complete reply within " +
+                        m_portPath + ": " + (command.empty() ? queryCommand_ : command) +
+                            ": no complete reply within " +
                             std::to_string(kListingReplyBoundMs / 1000) + " s");
     return NotifyDone();
   }
@@ -186,7 +208,7 @@ int COstraA::IdentifyInstrument() {
 int COstraA::NotifyDone() {
   ClosePort();
   HideInit();
-  if (host_.progress) host_.progress->close();
+  if (host_.progress && !onExchangeThread) host_.progress->close();
   const int drive = m_driveIndex.exchange(-1);
   if (drive != -1) Post(WM_DRIVE_DONE, drive, 0, MessageTarget::MainFrame);
   if (m_events) m_events->done.set();

@@ -108,8 +108,9 @@ class COstraA : public COstra {
   // initiating-communication dialog and its Cancel (OstraEWindows::waitForListing). work
   // uses Query and the line primitives only and answers 1 listed, 0 refused, -1 the link
   // failed. A reply that does not come within kListingReplyBoundMs ends the wait with a box
-  // naming port and command; that, Cancel and a failed link end with NotifyDone (0). A
-  // refused listing (0) is named in a box too.
+  // naming port and command (empty: the query in flight); that, Cancel and a failed link end
+  // with NotifyDone (0). A refused listing (0) is named in a box too. Opening the port wakes
+  // and identifies the instrument the same way.
   int RunListing(const std::string& command, const std::function<int()>& work);
 
   std::unique_ptr<OstraEWindows> defaultWindows_;
@@ -132,6 +133,7 @@ class COstraA : public COstra {
   int m_mode = 0;
   TransferFile m_file;
   LinkResult lastQuery_;
+  std::string queryCommand_;  // the command of the last Query
 
  private:
   int StartFlow(bool receive);

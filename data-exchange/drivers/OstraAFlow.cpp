@@ -1,6 +1,7 @@
 // COstraA's data flows: starting a worker, the receive and send workers, and the end of a
 // flow on the host thread.
 
+#include "data-exchange/drivers/AsciiTransferHelpers.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
@@ -59,7 +60,10 @@ int COstraA::StartFlow(bool receive) {
     return 0;
   }
   if (host_.progress) {
-    host_.progress->show(textUtf8(receive ? 330 : 331), textUtf8(m_kindTextId), m_sourceText, m_targetText,
+    // The instrument's side is engine text, the PC's side a path that stays as it is.
+    const std::string source = receive ? ascii::ShownText(m_sourceText) : m_sourceText;
+    const std::string target = receive ? m_targetText : ascii::ShownText(m_targetText);
+    host_.progress->show(textUtf8(receive ? 330 : 331), textUtf8(m_kindTextId), source, target,
                          receive ? m_blockStart : 0);
     host_.progress->update(m_blockStart);
   }

@@ -1,8 +1,8 @@
 #pragma once
 // What the tests of the ASCII command-set drivers share: scripted dialogs and asker, a
-// converter that records what reaches it, and a fixture that runs a driver against
-// tools/instrument-simulator on a pseudo-terminal registered as COM7 with drive D: mapped
-// to a temporary folder.
+// recording progress port, a converter that records what reaches it, and a fixture that
+// runs a driver against tools/instrument-simulator on a pseudo-terminal registered as COM7
+// with drive D: mapped to a temporary folder.
 
 #include "data-exchange/drivers/CodeListConversion.h"
 #include "data-exchange/drivers/OstraA.h"
@@ -97,6 +97,19 @@ class ScriptedDialogs : public TransferDialogs {
   int formatSlot = 2;
   bool cancel = false;
   std::vector<std::string> calls;
+};
+
+// Keeps what the progress port was asked to show, in order.
+class RecordingProgress : public ProgressPort {
+ public:
+  void show(const std::string& caption, const std::string& kind, const std::string& source, const std::string& target,
+            int start) override {
+    events.push_back("show " + caption + " | " + kind + " | " + source + " | " + target + " | " + std::to_string(start));
+  }
+  void update(int count) override { events.push_back("update " + std::to_string(count)); }
+  void close() override { events.push_back("close"); }
+  void hideInitDialog() override { events.push_back("hide"); }
+  std::vector<std::string> events;
 };
 
 class ScriptedAsker : public AskerPort {

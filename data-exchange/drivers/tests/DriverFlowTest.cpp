@@ -5,6 +5,8 @@
 #include "data-exchange/drivers/CommLog.h"
 #include "data-exchange/drivers/OstraA.h"
 
+#include "AsciiDriverHarness.h"
+
 #include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -23,6 +25,7 @@ namespace {
 
 using nlohmann::json;
 using simulator::testing::SimulatedInstrument;
+using testing::RecordingProgress;
 
 class FlowDriver : public COstraA {
  public:
@@ -52,18 +55,6 @@ class FlowDriver : public COstraA {
     return StartSend();
   }
   int refreshes = 0;
-};
-
-class RecordingProgress : public ProgressPort {
- public:
-  void show(const std::string& caption, const std::string& kind, const std::string& source, const std::string& target,
-            int start) override {
-    events.push_back("show " + caption + " | " + kind + " | " + source + " | " + target + " | " + std::to_string(start));
-  }
-  void update(int count) override { events.push_back("update " + std::to_string(count)); }
-  void close() override { events.push_back("close"); }
-  void hideInitDialog() override { events.push_back("hide"); }
-  std::vector<std::string> events;
 };
 
 json scenario() {

@@ -1,6 +1,7 @@
-// A listing runs off the window's thread: while the instrument answers garbled or not at all,
-// the window's timers keep firing and only the initiating-communication box takes input;
-// the wait ends within its bound with a box naming port and command, or at once on Cancel.
+// A listing, and the wake and identification when a port opens, run off the window's thread:
+// while the instrument answers garbled or not at all, the window's timers keep firing and
+// only the initiating-communication box takes input; the wait ends within its bound with a
+// box naming port and command, or at once on Cancel.
 
 #include "data-exchange/application/dialogs/DriverWindows.h"
 
@@ -19,9 +20,9 @@ namespace {
 using namespace drivers;
 using namespace drivers::testing;
 
-nlohmann::json withFault(const char* kind) {
+nlohmann::json withFault(const char* kind, const char* command = "JOB/CONF/LIST") {
   nlohmann::json scenario = newerScenario();
-  scenario["faults"] = nlohmann::json::array({{{"command", "JOB/CONF/LIST"}, {"kind", kind}, {"times", 1}}});
+  scenario["faults"] = nlohmann::json::array({{{"command", command}, {"kind", kind}, {"times", 1}}});
   return scenario;
 }
 
@@ -33,6 +34,13 @@ class ListingWaitTest : public AsciiDriverTest {
     window_.show();
     QObject::connect(&ticker_, &QTimer::timeout, [this] { ++ticks_; });
     ticker_.start(50);
+  }
+  // Open on a fresh driver of the simulated instrument; its result and the seconds it took.
+  std::pair<int, double> opening(COstraAnew& driver) {
+    ticks_ = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int result = open(driver) ? 1 : 0;
+    return {result, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
   }
   // InsertTree on a fresh driver of the simulated instrument; its result and the seconds it took.
   std::pair<int, double> list(COstraAnew& driver) {
@@ -88,8 +96,10 @@ TEST_F(ListingWaitTest, CancelEndsTheWaitAtOnceWithoutABox) {
   COstraAnew driver(host, &dialogs, &windows_);
   windows_.setDriver(&driver);
   QTimer user;
-  user.setSingleShot(true);
   QObject::connect(&user, &QTimer::timeout, [&] {
+    // Once the port is open and the listing runs.
+    if (port == kNoItem || !driver.listing()) return;
+    user.stop();
     if (CInitComDlg* init = windows_.initDialog())
       qobject_cast<QPushButton*>(init->GetDlgItem(platform::ui::IDCANCEL))->click();
   });
@@ -98,6 +108,52 @@ TEST_F(ListingWaitTest, CancelEndsTheWaitAtOnceWithoutABox) {
   EXPECT_EQ(result, 0);
   EXPECT_LT(seconds, 5.0) << "Cancel, then one read time-out at most";
   EXPECT_FALSE(boxNames("no complete reply"));
+  EXPECT_FALSE(driver.portOpen());
+}
+
+TEST_F(ListingWaitTest, ASilentInstrumentAtOpeningEndsWithinTheBoundWhileTheWindowLives) {
+  const double bound = COstraA::kListingReplyBoundMs / 1000.0;
+  SimulatedInstrument instrument(withFault("silence", "CONF/182"), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs, &windows_);
+  windows_.setDriver(&driver);
+  bool cancelShown = false;
+  QTimer user;
+  user.setSingleShot(true);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    CInitComDlg* init = windows_.initDialog();
+    cancelShown = init != nullptr && init->isVisible() && init->GetDlgItem(platform::ui::IDCANCEL)->isVisible();
+    QTest::mouseClick(elsewhere_, Qt::LeftButton);
+  });
+  user.start(2500);
+  const auto [result, seconds] = opening(driver);
+  EXPECT_EQ(result, 0);
+  EXPECT_LT(seconds, bound + 6) << "the wake, the bound and one read time-out at most";
+  EXPECT_GT(ticks_, static_cast<int>(seconds * 1000 / 50 / 2)) << "the window's timer kept firing";
+  EXPECT_TRUE(cancelShown) << "the box with its Cancel is up meanwhile";
+  EXPECT_EQ(clicksElsewhere_, 0) << "the panes take no input meanwhile";
+  EXPECT_TRUE(boxNames("COM7: CONF/182")) << "port and the unanswered command are named";
+  EXPECT_FALSE(driver.listing());
+  EXPECT_FALSE(driver.portOpen());
+  EXPECT_FALSE(windows_.initVisible());
+}
+
+TEST_F(ListingWaitTest, CancelEndsTheOpeningWaitAtOnceWithoutABox) {
+  SimulatedInstrument instrument(withFault("silence", "CONF/182"), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs, &windows_);
+  windows_.setDriver(&driver);
+  QTimer user;
+  user.setSingleShot(true);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (CInitComDlg* init = windows_.initDialog())
+      qobject_cast<QPushButton*>(init->GetDlgItem(platform::ui::IDCANCEL))->click();
+  });
+  user.start(2500);
+  const auto [result, seconds] = opening(driver);
+  EXPECT_EQ(result, 0);
+  EXPECT_LT(seconds, 6.0) << "the wake, Cancel, then one read time-out at most";
+  EXPECT_TRUE(prompt.shown().empty());
   EXPECT_FALSE(driver.portOpen());
 }
 
