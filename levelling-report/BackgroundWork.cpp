@@ -1,9 +1,8 @@
 #include "levelling-report/BackgroundWork.h"
 
 #include "levelling-report/QuentaTexts.h"
+#include "platform/ui/UserInputHold.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -21,42 +20,11 @@ constexpr qint64 kShowAfterMs = 300;
 // The window's thread serves its events at least this often while pumped work runs.
 constexpr qint64 kPumpEveryMs = 15;
 
-// Swallows the user's input to every window but the progress dialog while work runs.
-class InputBlocker : public QObject {
- public:
-  explicit InputBlocker(QWidget* allowed) : allowed_(allowed) { qApp->installEventFilter(this); }
-  ~InputBlocker() override { qApp->removeEventFilter(this); }
-
-  bool eventFilter(QObject* target, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::Wheel:
-      case QEvent::ContextMenu:
-      case QEvent::Shortcut:
-      case QEvent::Close: {
-        auto* widget = qobject_cast<QWidget*>(target);
-        if (widget && (widget == allowed_ || allowed_->isAncestorOf(widget))) return false;
-        event->ignore();  // a close that is not accepted leaves the window open
-        return true;
-      }
-      default:
-        return false;
-    }
-  }
-
- private:
-  QWidget* allowed_;
-};
-
 // The progress dialog, shown once the work has lasted a while, and the input held back.
 class ProgressWindow {
  public:
   ProgressWindow(QWidget* parent, const QString& label)
-      : dialog(label, quentaText(kCancelWork), 0, 0, parent), blocker(&dialog) {
+      : dialog(label, quentaText(kCancelWork), 0, 0, parent), blocker(&dialog, platform::ui::UserInputHold::Close::Hold) {
     dialog.setWindowTitle(quentaText(kCaption));
     dialog.setMinimumDuration(INT_MAX);
     dialog.setAutoClose(false);
@@ -74,7 +42,7 @@ class ProgressWindow {
   }
 
   QProgressDialog dialog;
-  InputBlocker blocker;
+  platform::ui::UserInputHold blocker;
   QElapsedTimer clock;
   qint64 lastPump = 0;
 };

@@ -1,49 +1,11 @@
 #include "data-exchange/application/dialogs/DriverWindows.h"
 
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/UserInputHold.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
-
-namespace {
-
-// Swallows the user's input to every window but one while it lives.
-class InputOnlyFor : public QObject {
- public:
-  explicit InputOnlyFor(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::Wheel:
-      case QEvent::ContextMenu:
-      case QEvent::ShortcutOverride: {
-        // A box that the listing shows meanwhile takes input too.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr) return false;
-        QWidget* window = widget->window();
-        return window != window_ && window != QApplication::activeModalWidget();
-      }
-      case QEvent::Shortcut:
-        return true;
-      default:
-        return false;
-    }
-  }
-
- private:
-  QWidget* window_;
-};
-
-}  // namespace
 
 DriverWindows::DriverWindows(QWidget* mainWindow, bool level) : mainWindow_(mainWindow), level_(level) {}
 
@@ -75,7 +37,7 @@ void DriverWindows::waitForListing(const std::function<bool()>& done, platform::
     pressed = QObject::connect(cancelButton, &QAbstractButton::clicked, [&cancel] { cancel.set(); });
   }
   {
-    InputOnlyFor gate(init_.get());
+    platform::ui::UserInputHold gate(init_.get());
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {

@@ -1,0 +1,71 @@
+// Input held back while work runs with the window's thread serving events: only the allowed
+// window and a box opened meanwhile take clicks and keys; the window that was modal before
+// is held like any other, and its close is refused when the hold says so.
+
+#include "platform/ui/UserInputHold.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ui::UserInputHold;
+
+// A window with a button that counts its clicks and an edit that takes keys.
+struct CountingWindow {
+  explicit CountingWindow(bool modal = false) {
+    if (modal) window.setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(&window);
+    button = new QPushButton("按钮", &window);
+    edit = new QLineEdit(&window);
+    layout->addWidget(button);
+    layout->addWidget(edit);
+    QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+  bool takesInput() {
+    const int before = clicks;
+    QTest::mouseClick(button, Qt::LeftButton);
+    edit->clear();
+    QTest::keyClicks(edit, "a");
+    return clicks == before + 1 && edit->text() == "a";
+  }
+  QDialog window;
+  QPushButton* button = nullptr;
+  QLineEdit* edit = nullptr;
+  int clicks = 0;
+};
+
+TEST(UserInputHold, OnlyTheAllowedWindowAndABoxOpenedMeanwhileTakeInput) {
+  CountingWindow main(true);  // a program's modal main dialog
+  ASSERT_EQ(QApplication::activeModalWidget(), &main.window);
+  CountingWindow progress;
+  {
+    UserInputHold hold(&progress.window);
+    EXPECT_FALSE(main.takesInput()) << "the window modal before the hold is held";
+    EXPECT_TRUE(progress.takesInput());
+    CountingWindow box(true);
+    EXPECT_TRUE(box.takesInput()) << "a box of the work's own takes input";
+  }
+  EXPECT_TRUE(main.takesInput()) << "the hold ends with its object";
+}
+
+TEST(UserInputHold, CloseIsRefusedOnlyWhenHeld) {
+  for (UserInputHold::Close close : {UserInputHold::Close::Allow, UserInputHold::Close::Hold}) {
+    CountingWindow other;
+    CountingWindow progress;
+    UserInputHold hold(&progress.window, close);
+    other.window.close();
+    EXPECT_EQ(other.window.isVisible(), close == UserInputHold::Close::Hold);
+    progress.window.close();
+    EXPECT_FALSE(progress.window.isVisible()) << "the allowed window closes";
+  }
+}
+
+}  // namespace
