@@ -31,6 +31,7 @@ int ClcConvertFileTesk(const char* cdePath, const char* teskPath, const char*, i
   if (!out.isOpen()) return ClcFailed;
   const std::vector<std::string_view> lines = detail::textLines(text);
   int result = ClcOk;
+  bool anyRecord = false;
   std::size_t first = kHeaderLines;
   for (; first + kGroupLines <= lines.size(); first += kGroupLines) {
     std::size_t words = kGroupLines;
@@ -40,11 +41,14 @@ int ClcConvertFileTesk(const char* cdePath, const char* teskPath, const char*, i
     for (std::size_t i = 0; i < words; ++i)
       line += detail::codeWord(static_cast<unsigned>(i + 1), detail::wordValue(lines[first + i], true, cut));
     if (cut) result = ClcValuesCut;
+    if (!isBlank(line)) anyRecord = true;
     if (!out.write(line + "\r\n")) return ClcFailed;
   }
   // A group cut short by the end of the file is a truncated file; blank lines at the end are not.
   for (std::size_t i = first; i < lines.size(); ++i)
     if (!isBlank(lines[i])) return ClcFailed;
+  // A header without a single group (or a short one) is no code list either.
+  if (!anyRecord) return ClcFailed;
   return out.commit() ? result : ClcCloseFailed;
 }
 

@@ -2,6 +2,7 @@
 // for listed errors, and the name of a code list in an interchange file.
 
 #include "codelist/library/conversion/CLConverter.h"
+#include "codelist/library/conversion/ClcConverter.h"
 #include "codelist/library/conversion/tests/SampleCodelist.h"
 #include "codelist/library/model/CLException.h"
 #include "platform/fs/Path.h"
@@ -56,10 +57,19 @@ TEST(CLConverter, AnOlderCodeListWithoutCodesIsRefusedNamingTheFile) {
   const struct {
     const char* name;
     std::string bytes;
-  } cases[] = {{"empty.cde", ""}, {"blank.cde", " \r\n\t\r\n"}, {"header-only.cde", header}};
+  } cases[] = {{"empty.cde", ""},
+               {"blank.cde", " \r\n\t\r\n"},
+               {"header-only.cde", header},
+               {"short-header.cde", "@new_lst_orig\nVersion 2\nInstrument TS-800\n"}};
   for (const auto& c : cases) {
     testsupport::TempDir dir;
     const std::string source = dir.write(c.name, c.bytes);
+    // The conversion step alone refuses it too, and leaves its target alone.
+    dir.write("kept.tesk", "old");
+    EXPECT_EQ(clc::ClcConvertFileTesk(source.c_str(), dir.file("kept.tesk").c_str(), nullptr, clc::ClcCodelist),
+              clc::ClcFailed)
+        << c.name;
+    EXPECT_EQ(dir.read("kept.tesk"), "old") << c.name;
     dir.write("kept.crf", "old");
     CCLConverter converter;
     try {
