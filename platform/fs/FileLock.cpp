@@ -59,7 +59,8 @@ void FileLock::fail(int err) {
   error_ = std::strerror(err);
 }
 
-FileLock::FileLock(const std::string& lockPath, unsigned mode, std::chrono::milliseconds bound) {
+FileLock::FileLock(const std::string& lockPath, unsigned mode, std::chrono::milliseconds bound,
+                   const std::function<bool()>& cancelled) {
   fd_ = openLockFile(lockPath, mode);
   if (fd_ < 0) {
     fail(errno);
@@ -93,6 +94,13 @@ FileLock::FileLock(const std::string& lockPath, unsigned mode, std::chrono::mill
       }
       errno_ = ETIMEDOUT;
       error_ = lockPath + " is held by another program (waited " + waitedText(bound) + ")";
+      return;
+    }
+    if (cancelled && cancelled()) {
+      ::close(fd_);
+      fd_ = -1;
+      errno_ = ECANCELED;
+      error_ = "the wait for " + lockPath + " was cancelled";
       return;
     }
     std::this_thread::sleep_for(pause);

@@ -11,6 +11,7 @@
 // step made of several locked writes stays one step.
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace platform::fs {
@@ -21,9 +22,10 @@ class FileLock {
   static constexpr std::chrono::milliseconds kDefaultBound{30000};
 
   // mode: the permission bits the lock file is created with; bound: how long another
-  // holder is waited for.
+  // holder is waited for; cancelled (asked while waiting, from the waiting thread): true
+  // ends the wait at once, the lock not taken (ECANCELED).
   explicit FileLock(const std::string& lockPath, unsigned mode = 0600,
-                    std::chrono::milliseconds bound = kDefaultBound);
+                    std::chrono::milliseconds bound = kDefaultBound, const std::function<bool()>& cancelled = {});
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;

@@ -103,6 +103,7 @@ HRESULT CQrd2RinexBase::Convert(const CString& targetFolder, IConvertedFiles* pr
   CRinexCommentContainer fixedComments;
   fixedComments.SetComment(TargetObservation, &fixedComment);
   fixedComments.SetComment(TargetMeteo, &meteoComment);
+  writer_.SetCancelCheck([this] { return reader_ && reader_->IsReadCanceled() != 0; });
   if (Writer().Start(run.tempFolder, run.targetFolder, run.baseName, run.newFiles, comments_, &fixedComments) != S_OK) {
     CString detail;
     writer_.get_Error(detail);

@@ -108,9 +108,11 @@ HRESULT CRinexWrite::Start(const CString& temporaryFolder, const CString& target
     return E_FAIL;
   }
   const std::string lockPath = bodyLockPath(temporaryFolder_, baseName);
-  // The lock is held for a whole conversion: another one of the same name waits for it to end.
+  // The lock is held for a whole conversion: another one of the same name waits for it to
+  // end, or for its Cancel.
   constexpr std::chrono::minutes kOtherConversionBound{10};
-  if (!lockPath.empty()) bodyLock_ = std::make_unique<platform::fs::FileLock>(lockPath, 0600, kOtherConversionBound);
+  if (!lockPath.empty())
+    bodyLock_ = std::make_unique<platform::fs::FileLock>(lockPath, 0600, kOtherConversionBound, cancelled_);
   if (!bodyLock_ || !bodyLock_->locked()) {
     error_ = rinex::libraryMessage(rinex::kMessageWriteFailed) + " (cannot lock the bodies of " + baseName +
              (bodyLock_ ? ": " + bodyLock_->error() : CString()) + ")";

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ class CRinexWrite : public IRinexWrite {
 
   HRESULT Start(const CString& temporaryFolder, const CString& targetFolder, const CString& baseName, int newBody,
                 IRinexCommentContainer* comments, IRinexCommentContainer* fixedComments) override;
+  // What Start asks while it waits for another conversion of the same name: true gives up
+  // (the conversion's Cancel). A copy does not take it.
+  void SetCancelCheck(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
   HRESULT End(IConvertedFiles* producedFiles, int deleteBody) override;
   HRESULT IsExistingFile(const CString& temporaryFolder, const CString& targetFolder, const CString& baseName,
                          TargetFileType type, int* exists) override;
@@ -139,6 +143,7 @@ class CRinexWrite : public IRinexWrite {
   CString baseName_;
   CString temporaryFolder_;
   std::unique_ptr<platform::fs::FileLock> bodyLock_;
+  std::function<bool()> cancelled_;
   std::vector<ObservationType> observationTypes_;
   std::vector<std::int32_t> meteoTypes_;
   std::vector<std::int32_t> auxTypes_;

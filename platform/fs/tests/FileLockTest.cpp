@@ -127,5 +127,17 @@ TEST(FileLock, AHolderThatLetsGoWithinTheBoundHandsTheLockOver) {
   EXPECT_TRUE(testsupport::flockHeldElsewhere(lockPath));
 }
 
+TEST(FileLock, CancelEndsTheWaitForAHolderAtOnce) {
+  testsupport::TempDir dir;
+  const std::string lockPath = dir.file(".body.lock");
+  HeldElsewhere holder(lockPath);
+  int asked = 0;
+  FileLock lock(lockPath, 0600, std::chrono::hours(1), [&asked] { return ++asked == 3; });
+  EXPECT_FALSE(lock.locked());
+  EXPECT_EQ(lock.errorNumber(), ECANCELED);
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(lock.error(), "the wait for " + lockPath + " was cancelled");
+}
+
 }  // namespace
 }  // namespace platform::fs
