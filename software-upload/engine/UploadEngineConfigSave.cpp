@@ -3,6 +3,7 @@
 
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/Path.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
 #include "software-upload/engine/InstrumentPaths.h"
 #include "software-upload/engine/LoaderRecords.h"
@@ -73,8 +74,11 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
     return false;
   };
   for (const std::string& file : files) {
+    const std::string instrumentPath = std::string(paths::kConfigFolder) + "\\" + file;
     const std::optional<std::string> pcPath = pcPathOf(file);
-    if (pcPath && copyToPc(std::string(paths::kConfigFolder) + "\\" + file, *pcPath)) copies.push_back(*pcPath);
+    // A name the PC cannot take is a file not saved, never one quietly left behind.
+    if (!pcPath) failures += platform::text::gbkToUtf8(instrumentPath) + ": its name is no GBK text\n";
+    else if (copyToPc(instrumentPath, *pcPath)) copies.push_back(*pcPath);
   }
 
   std::string configurationName;

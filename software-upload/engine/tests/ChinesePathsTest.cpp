@@ -5,6 +5,7 @@
 
 #include "platform/text/Codepage.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace upload::testing {
@@ -84,6 +85,27 @@ TEST_F(ChinesePaths, APcNameReachesTheInstrumentInGbk) {
     names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{platform::text::utf8ToGbk("参数.PAR")});
   e->Disconnect();
+}
+
+// An instrument file whose name is no GBK text cannot be saved on the PC: the save names it
+// and claims no success, and the files beside it are still saved.
+TEST_F(ChinesePaths, AnInstrumentNameThatIsNoGbkIsReportedNotSkipped) {
+  std::filesystem::create_directories(internal.path() + "/CONF");
+  std::filesystem::copy_file(fixture("CONFIG1.TLF"), internal.path() + "/CONF/CONFIG1.TLF");
+  internal.write("CONF/CONFIG1.T\x81", "a name cut inside a character");
+  start(json{{"version", {2, 20, 0}}, {"parameters", "P=1"}});
+  auto e = engine(1, false);
+  const std::string folder = pc.file("配置文件");
+  std::filesystem::create_directories(folder);
+  e->DownloadConfiguration(folder + "/");
+  const std::vector<unsigned> ids = shownIds();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 61356u), 0) << "success claimed";
+  bool named = false;
+  for (const auto& m : prompt.shown())
+    named = named || (m.stringId == 61404 && m.text.find("CONFIG1.T") != std::string::npos &&
+                      m.text.find("no GBK text") != std::string::npos);
+  EXPECT_TRUE(named) << "the file left behind is not named";
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/CONFIG1.TLF"));
 }
 
 }  // namespace
