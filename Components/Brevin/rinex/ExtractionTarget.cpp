@@ -84,10 +84,7 @@ PackingResult prepareExtraction(const std::string& folder, const std::string& en
                                 std::string& path) {
   if (const PackingResult walked = walkToEntry(folder, entryName, path, folderStep); walked != kPackingDone)
     return walked;
-  if (isFolder) return folderStep(path);
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return kPackingLink;
-  return kPackingDone;
+  return isFolder ? folderStep(path) : existingStep(path, false);
 }
 
 }  // namespace rinex

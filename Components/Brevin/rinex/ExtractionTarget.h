@@ -20,7 +20,7 @@ std::string safeEntryName(std::string_view name);
 PackingResult checkExtraction(const std::string& folder, const std::string& entryName, bool isFolder);
 
 // Creates the folders of a safe entry name below folder (none of them may be a link) and
-// gives the path to write; the file itself must not be a link either.
+// gives the path to write; the file itself must be neither a link nor a folder.
 PackingResult prepareExtraction(const std::string& folder, const std::string& entryName, bool isFolder,
                                 std::string& path);
 
