@@ -4,6 +4,7 @@
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/ToolBarPictures.h"
 #include "platform/ui/WindowSizes.h"
+#include "tools/testsupport/SuiteLook.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTranslator>
 
 namespace {
 
@@ -108,16 +108,15 @@ TEST(ProgramLook, AChineseProgramGetsQtsChineseButtonsAndItsIcon) {
   const QIcon icon = ui::ProgramIcon(QStringLiteral("NoSuchProgram"));
   ASSERT_FALSE(icon.pixmap(32, 32).isNull()) << "a program without an icon resource gets the built-in badge";
   EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
-  ui::SetProgramLook(icon, ui::ResourceLanguage::Chinese);
-  QWidget window;
-  EXPECT_EQ(window.windowIcon().pixmap(32, 32).toImage(), icon.pixmap(32, 32).toImage());
-  const QString cancel = QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text();
-  EXPECT_TRUE(cancel.contains(QString::fromUtf8("取消"))) << cancel.toStdString();
-  for (QTranslator* translator : qApp->findChildren<QTranslator*>(QString(), Qt::FindDirectChildrenOnly)) {
-    QCoreApplication::removeTranslator(translator);
-    delete translator;
+  {
+    testsupport::ProgramLookScope look;
+    ui::SetProgramLook(icon, ui::ResourceLanguage::Chinese);
+    QWidget window;
+    EXPECT_EQ(window.windowIcon().pixmap(32, 32).toImage(), icon.pixmap(32, 32).toImage());
+    const QString cancel = QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text();
+    EXPECT_TRUE(cancel.contains(QString::fromUtf8("取消"))) << cancel.toStdString();
   }
-  QApplication::setWindowIcon(QIcon());
+  EXPECT_TRUE(QApplication::windowIcon().isNull());
   EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
 
