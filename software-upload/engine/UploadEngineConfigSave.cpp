@@ -10,6 +10,7 @@
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -101,7 +102,8 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
       const std::string renamed = platform::fs::join(platform::fs::directoryOf(copy), stem + suffix);
       // A copy that already has its new name stays; the rename replaces an older file of that
       // name only once the copy is in its place.
-      if (renamed != copy) std::rename(copy.c_str(), renamed.c_str());
+      if (renamed != copy && std::rename(copy.c_str(), renamed.c_str()) != 0)
+        failures += copy + ": cannot be renamed " + platform::fs::fileName(renamed) + ": " + std::strerror(errno) + "\n";
     }
   }
 
