@@ -50,8 +50,9 @@ MainFrame::MainFrame(unsigned resourceId, bool mdi, QWidget* parent) : QMainWind
   idleUpdate_ = new QTimer(this);
   connect(idleUpdate_, &QTimer::timeout, this, [this] { UpdateCommandUi(); });
   idleUpdate_->start(kIdleUpdateMs);
-  // Clicks and focus changes anywhere in the program pass here first (see activateViewOf).
-  qApp->installEventFilter(this);
+  // Clicks and focus changes anywhere in the program pass here first (see activateViewOf);
+  // a multiple-document frame's child frames keep their own views.
+  if (!mdi) qApp->installEventFilter(this);
 }
 
 MainFrame::~MainFrame() {
@@ -84,8 +85,7 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainFrame::activateViewOf(QWidget* widget) {
-  // A multiple-document frame's child frames keep their own views.
-  if (mdiArea_ != nullptr || widget->window() != this) return;
+  if (widget->window() != this) return;
   for (QWidget* w = widget; w != nullptr && w != this; w = w->parentWidget()) {
     auto* view = qobject_cast<View*>(w);
     if (view == nullptr) continue;

@@ -29,7 +29,7 @@ class UserInputHold : public QObject {
  private:
   bool reaches(const QWidget* widget) const;
 
-  QWidget* allowed_;
+  QPointer<QWidget> allowed_;  // may go while the hold lasts
   Close close_;
   // The modal window already up when the hold began: it is held like any other.
   QPointer<QWidget> modalBefore_;

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using platform::ui::UserInputHold;
@@ -66,6 +68,14 @@ TEST(UserInputHold, CloseIsRefusedOnlyWhenHeld) {
     progress.window.close();
     EXPECT_FALSE(progress.window.isVisible()) << "the allowed window closes";
   }
+}
+
+TEST(UserInputHold, TheAllowedWindowMayGoWhileTheHoldLasts) {
+  CountingWindow other;
+  auto progress = std::make_unique<CountingWindow>();
+  UserInputHold hold(&progress->window);
+  progress.reset();
+  EXPECT_FALSE(other.takesInput()) << "the hold still holds once its window is gone";
 }
 
 }  // namespace
