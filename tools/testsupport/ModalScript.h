@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -72,7 +73,8 @@ class ModalScripts : public QObject {
 
   std::deque<std::function<void(QWidget&)>> scripts_;
   QTimer timer_;
-  QWidget* last_ = nullptr;
+  // Guarded: a window that is gone never hides a new one made at the same address.
+  QPointer<QWidget> last_;
   int shown_ = 0;
   int unexpected_ = 0;
   std::vector<std::string> classes_;
