@@ -44,9 +44,9 @@ QTreeWidget* makeList(QWidget* parent, const QString& heading, int width) {
   return list;
 }
 
-// Writes the computed route in one transaction; the data source's error text, or empty when
-// stored or stopped (then nothing changed).
-QString storeRoute(const Levelling& levelling, const InfoTexts& info, int order, WorkProgress& progress) {
+// Writes the computed route in one transaction: empty when stored, the data source's error
+// text when it failed, nothing when stopped (then nothing changed).
+std::optional<QString> storeRoute(const Levelling& levelling, const InfoTexts& info, int order, WorkProgress& progress) {
   CLevraTables tables(QString::fromLatin1(kLevraDataSource.data(), qsizetype(kLevraDataSource.size())));
   progress.setTotal(levelling.stations.size());
   bool stored = tables.Open() && tables.Begin() && tables.ClearTables() && tables.WriteInfo(info);
@@ -61,13 +61,13 @@ QString storeRoute(const Levelling& levelling, const InfoTexts& info, int order,
   for (std::size_t i = 0; stored && i < levelling.stations.size(); ++i) {
     if (progress.stopRequested()) {
       tables.Rollback();
-      return {};
+      return std::nullopt;
     }
     stored = tables.WriteObservation(levelling.stations[i]);
     progress.setDone(i + 1);
   }
   if (stored) stored = tables.Commit();
-  if (stored) return {};
+  if (stored) return QString();
   tables.Rollback();
   return tables.Error();
 }
@@ -434,7 +434,7 @@ void CQuentaDlg::OnGenerateReport() {
                        m_sImaging,     m_sTemperature, m_sCloud,         m_sWind,          m_sRoad,   m_sSunLocation};
   const int order = m_nOrder;
   bool computed = false;
-  QString failure;
+  std::optional<QString> failure;
   const bool finished = runInBackground(this, quentaText(kStoringRoute), [&](WorkProgress& progress) {
     const Levelling levelling = computeLevelling(rows, order);
     computed = levelling.outcome == Levelling::Outcome::Computed;
@@ -444,9 +444,10 @@ void CQuentaDlg::OnGenerateReport() {
     if (finished) showMessage(kBadStations);
     return;
   }
-  if (!finished) return;
-  if (!failure.isEmpty()) {
-    showFailure(failure);
+  // A Cancel that came after the commit is too late: the route is stored and its report shown.
+  if (!failure) return;
+  if (!failure->isEmpty()) {
+    showFailure(*failure);
     return;
   }
   ShowReport(m_nOrder);
