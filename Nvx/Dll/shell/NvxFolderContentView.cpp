@@ -586,7 +586,8 @@ void CNvxFolderContentView::UpdateEntries(const std::vector<std::string>& names)
   for (int record = 0; record < static_cast<int>(m_vecItems.size()); ++record)
     recordOfName.emplace(m_vecItems[static_cast<std::size_t>(record)].strParseName, record);
   std::vector<int> removed;
-  bool appended = false;
+  // A changed entry (a file grown or rewritten) may belong elsewhere in a sorted list too.
+  bool placesChanged = false;
   for (const std::string& name : names) {
     const auto known = recordOfName.find(name);
     const std::optional<NvxShellItem> entry = NvxShellFolderEntry(*m_folder, name, m_dwEnumFlags);
@@ -603,6 +604,7 @@ void CNvxFolderContentView::UpdateEntries(const std::vector<std::string>& names)
       m_vecShellItems[static_cast<std::size_t>(record)] = *entry;
       InsertOneItem(record);
       m_pModel->RecordChanged(record);
+      placesChanged = true;
     } else if (shown) {
       m_vecItems.push_back(data);
       m_vecShellItems.push_back(*entry);
@@ -610,13 +612,13 @@ void CNvxFolderContentView::UpdateEntries(const std::vector<std::string>& names)
       recordOfName.emplace(name, record);
       InsertOneItem(record);
       m_pModel->RecordAppended();
-      appended = true;
+      placesChanged = true;
     }
   }
   // From the back, so the records still to go keep their numbers.
   std::sort(removed.rbegin(), removed.rend());
   for (int record : removed) RemoveRecord(record);
-  if (appended && m_nSortColumn != kNoSortColumn) SortList();
+  if (placesChanged) SortList();
 }
 
 void CNvxFolderContentView::RemoveRecord(int record) {

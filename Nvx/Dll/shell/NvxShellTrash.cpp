@@ -5,7 +5,6 @@
 #include "platform/process/Clock.h"
 
 #include <QByteArray>
-#include <QByteArray>
 
 #include <fcntl.h>
 #include <sys/stat.h>

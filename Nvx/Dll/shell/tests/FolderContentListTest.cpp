@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QElapsedTimer>
@@ -325,6 +326,22 @@ TEST_F(FolderContentListTest, AFileMadeByAnotherProcessAppearsUnasked) {
     const std::vector<std::string> names = Names();
     return std::find(names.begin(), names.end(), "new.tesk") != names.end();
   }));
+}
+
+// A watched list sorted by size moves a file that grew past another: a changed row takes its
+// place by the sort as a new one does.
+TEST_F(FolderContentListTest, AFileThatGrowsInAListSortedBySizeMovesToItsPlace) {
+  std::filesystem::create_directories(dir.path() + "/c/sized");
+  Write("c/sized/small.tesk", 1024);
+  Write("c/sized/large.tesk", 3 * 1024);
+  Make();
+  Show("C:\\sized", FALSE, TRUE);
+  ASSERT_TRUE(view->IsMonitoring());
+  emit view->GetListCtrl().DetailsView()->header()->sectionClicked(1);
+  ASSERT_EQ(Names(), (std::vector<std::string>{"small.tesk", "large.tesk"}));
+  std::ofstream(dir.path() + "/c/sized/small.tesk", std::ios::app) << std::string(4 * 1024, 'x');
+  EXPECT_TRUE(Until([&] { return Names() == std::vector<std::string>{"large.tesk", "small.tesk"}; }))
+      << Names().front();
 }
 
 // A burst of writes into a watched folder of 5,000 entries: the notices are gathered, only
