@@ -62,28 +62,8 @@ bool deviceOf(std::filesystem::path path, dev_t& device) {
 
 // Whether two paths name one file (device and inode, links followed).
 bool isSameFile(const std::string& first, const std::string& second) {
-  struct stat a {};
-  struct stat b {};
-  return !first.empty() && !second.empty() && ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
-         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Why a folder copy from source to target must not start: the target is the source folder,
-// or lies inside it (by device and inode of every folder on the target's real path, so a
-// link, "." or ".." and a bind mount are seen through); nullptr when it may.
-const char* copyOntoItselfRefusal(const std::string& source, const std::string& target) {
-  struct stat from {};
-  if (source.empty() || target.empty() || ::stat(source.c_str(), &from) != 0) return nullptr;
   std::error_code failed;
-  std::filesystem::path folder = std::filesystem::weakly_canonical(target, failed);
-  if (failed) folder = std::filesystem::path(target).lexically_normal();
-  for (;;) {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) == 0 && info.st_dev == from.st_dev && info.st_ino == from.st_ino)
-      return "a folder cannot be copied onto itself or into a folder inside it";
-    if (!folder.has_relative_path()) return nullptr;
-    folder = folder.parent_path();
-  }
+  return std::filesystem::equivalent(first, second, failed);
 }
 
 void storeRefusal(const char* reason, const CString& target, DWORD* error, CString* message) {
@@ -196,8 +176,8 @@ int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error, C
   CString target = to;
   NvxRemoveTrailingBackslash(target);
   const std::string sourceFolder = platform::fs::nativeFromAnsi(from);
-  if (const char* refusal = copyOntoItselfRefusal(sourceFolder, platform::fs::nativeFromAnsi(target))) {
-    storeRefusal(refusal, to, error, message);
+  if (platform::fs::isFolderOrInside(platform::fs::nativeFromAnsi(target), sourceFolder)) {
+    storeRefusal("a folder cannot be copied onto itself or into a folder inside it", to, error, message);
     return 0;
   }
   // An existing target folder takes the files (the fail-if-exists flag then decides).

@@ -106,17 +106,21 @@ Result copyEntry(const std::string& source, const std::string& destination) {
   return Result::success();
 }
 
-bool isSameOrBelow(const std::filesystem::path& inner, const std::filesystem::path& outer) {
-  auto o = outer.begin();
-  auto i = inner.begin();
-  for (; o != outer.end(); ++o, ++i) {
-    if (o->empty()) continue;  // a trailing separator
-    if (i == inner.end() || *i != *o) return false;
-  }
-  return true;
-}
-
 }  // namespace
+
+bool isFolderOrInside(const std::string& path, const std::string& folder) {
+  struct stat outer {};
+  if (path.empty() || folder.empty() || stat(folder.c_str(), &outer) != 0) return false;
+  std::error_code failed;
+  std::filesystem::path at = std::filesystem::weakly_canonical(path, failed);
+  if (failed) at = std::filesystem::path(path).lexically_normal();
+  for (;;) {
+    struct stat inner {};
+    if (stat(at.c_str(), &inner) == 0 && inner.st_dev == outer.st_dev && inner.st_ino == outer.st_ino) return true;
+    if (!at.has_relative_path()) return false;
+    at = at.parent_path();
+  }
+}
 
 Result copyRecursive(std::string_view source, std::string_view destination) {
   const std::string from(source);
@@ -124,12 +128,7 @@ Result copyRecursive(std::string_view source, std::string_view destination) {
   struct stat st {};
   if (lstat(from.c_str(), &st) != 0) return Result::failure("cannot copy " + from + ": " + reason());
   if (S_ISDIR(st.st_mode)) {
-    std::error_code ec;
-    const auto canonicalFrom = std::filesystem::canonical(from, ec);
-    if (ec) return Result::failure("cannot copy " + from + ": " + ec.message());
-    const auto canonicalTo = std::filesystem::weakly_canonical(to, ec);
-    if (ec) return Result::failure("cannot copy " + from + " to " + to + ": " + ec.message());
-    if (isSameOrBelow(canonicalTo, canonicalFrom)) {
+    if (isFolderOrInside(to, from)) {
       return Result::failure("cannot copy folder " + from + " into itself (" + to + ")");
     }
   }

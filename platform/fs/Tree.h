@@ -4,9 +4,15 @@
 
 #include "platform/fs/Result.h"
 
+#include <string>
 #include <string_view>
 
 namespace platform::fs {
+
+// Whether path is folder itself or lies inside it, judged by device and inode of each folder
+// on path's real path, so links, "." and "..", and bind mounts are seen through; false when
+// folder cannot be read.
+bool isFolderOrInside(const std::string& path, const std::string& folder);
 
 Result copyRecursive(std::string_view source, std::string_view destination);
 Result removeRecursive(std::string_view path);
