@@ -41,6 +41,15 @@ const std::string& processTempFolder() {
   return folder.path();
 }
 
+std::string tryProcessTempFolder(std::string* error) {
+  try {
+    return processTempFolder();
+  } catch (const std::exception& failure) {
+    if (error) *error = failure.what();
+    return {};
+  }
+}
+
 std::string keptTempFolder() {
   const char* configured = std::getenv("TERRAK_TEMP_DIR");
   std::string folder;

@@ -21,6 +21,9 @@ class TempFolder {
 };
 
 const std::string& processTempFolder();
+// The same for callers that take no exception: empty, with *error (when given) saying why,
+// when the folder cannot be made (TMPDIR missing, in the way or not writable).
+std::string tryProcessTempFolder(std::string* error);
 
 // Makes a new empty file "<folder>/<prefix>XXXXXX" (a name no other file has, readable and
 // writable by this user only) and answers its path; "" when it cannot be made, with errno

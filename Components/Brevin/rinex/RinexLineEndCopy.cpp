@@ -27,15 +27,6 @@ std::string nameOf(const std::string& source) {
 
 }  // namespace
 
-std::string processTemporaryFolder(std::string* error) {
-  try {
-    return platform::fs::processTempFolder();
-  } catch (const std::exception& failure) {
-    if (error) *error = failure.what();
-    return {};
-  }
-}
-
 bool hasCrLfLineEnds(std::string_view text) {
   std::size_t lf = text.find('\n');
   std::size_t cr = text.find('\r');
@@ -117,7 +108,7 @@ std::string lineEndCopy(const std::string& source, std::string* error) {
                                                                     static_cast<unsigned long long>(size),
                                                                     static_cast<long long>(info.st_mtim.tv_sec),
                                                                     static_cast<long>(info.st_mtim.tv_nsec))));
-  const std::string temporary = processTemporaryFolder(error);
+  const std::string temporary = platform::fs::tryProcessTempFolder(error);
   if (temporary.empty()) {
     close(fd);
     return {};

@@ -28,11 +28,6 @@ class CrLfConverter {
   bool atLineStart_ = true;
 };
 
-// The process's private temporary folder (the reader's copies live in it, and the writer's
-// bodies when no other folder serves); empty with *error set when it cannot be made (TMPDIR
-// names a missing folder, or one this process may not write to).
-std::string processTemporaryFolder(std::string* error);
-
 // The copy's path for `source` (its name with ".rto"; "TmpRnx.rto" for a path without a name),
 // made when missing. Empty with *error set when the source cannot be read as a regular file or
 // the copy (or the temporary folder) cannot be written.

@@ -7,6 +7,7 @@
 #include "maker/qv32220/Qv32220.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/RegularFile.h"
+#include "platform/fs/TempFolder.h"
 #include "platform/text/CrtFormat.h"
 
 #include <sys/stat.h>
@@ -305,7 +306,7 @@ int CRinexRaw::Open(const std::string& path, int convert) {
   std::string converted;
   if (convert) {
     if (IsCnxFormatHeader(block)) {
-      const std::string temporary = processTemporaryFolder(nullptr);
+      const std::string temporary = platform::fs::tryProcessTempFolder(nullptr);
       if (temporary.empty()) return setStatus(kCannotOpen);
       effective = temporary + "/" + (name.empty() ? std::string("TmpRnx") : name) + ".rco";
       if (!exists(effective)) return setStatus(kCannotOpen);

@@ -1,7 +1,6 @@
 #include "Components/Brevin/rinex/RinexWrite.h"
 
 #include "Components/Brevin/rinex/LibraryMessages.h"
-#include "Components/Brevin/rinex/RinexLineEndCopy.h"
 #include "Components/Brevin/rinex/RinexWriteBlocksFile.h"
 
 #include "platform/fs/Path.h"
@@ -22,11 +21,11 @@ FileTypeFlag fileTypeFlagOf(int type) {
 
 // The folder of the body files when the caller names none: the user's kept temporary folder,
 // so a body kept for a later conversion outlives this process and is found there again; the
-// process's own folder only when that one cannot be had; empty when neither can.
-CString bodyFolderOf(const CString& temporaryFolder) {
+// process's own folder only when that one cannot be had; empty, with *why, when neither can.
+CString bodyFolderOf(const CString& temporaryFolder, std::string* why) {
   if (!temporaryFolder.empty()) return temporaryFolder;
   std::string folder = platform::fs::keptTempFolder();
-  if (folder.empty()) folder = RinexRaw::processTemporaryFolder(nullptr);
+  if (folder.empty()) folder = platform::fs::tryProcessTempFolder(why);
   return folder.empty() ? CString() : folder + "/";
 }
 
@@ -100,10 +99,11 @@ HRESULT CRinexWrite::Start(const CString& temporaryFolder, const CString& target
   comments_ = comments;
   fixedComments_ = fixedComments;
   newBody_ = newBody;
-  temporaryFolder_ = bodyFolderOf(temporaryFolder);
+  std::string why;
+  temporaryFolder_ = bodyFolderOf(temporaryFolder, &why);
   if (temporaryFolder_.empty()) {
     error_ = rinex::libraryMessage(rinex::kMessageWriteFailed) + " (no temporary folder for the bodies of " + baseName +
-             ")";
+             (why.empty() ? CString() : ": " + why) + ")";
     Cleanup();
     return E_FAIL;
   }
@@ -151,7 +151,7 @@ HRESULT CRinexWrite::IsExistingFile(const CString& temporaryFolder, const CStrin
   CString targetName;
   CString bodyName;
   if (!GetFileName(targetFolder, baseName, type, false, targetName) ||
-      !GetFileName(bodyFolderOf(temporaryFolder), baseName, type, true, bodyName))
+      !GetFileName(bodyFolderOf(temporaryFolder, nullptr), baseName, type, true, bodyName))
     return E_INVALIDARG;
   if (!platform::fs::fileExists(platform::fs::toNative(targetName)) ||
       !platform::fs::fileExists(platform::fs::toNative(bodyName)))
