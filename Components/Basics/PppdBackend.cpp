@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include <dirent.h>
 #include <net/if.h>
@@ -109,27 +110,15 @@ class PppdBackend : public IRasBackend {
   }
 
   std::uint32_t HangUp(std::uint64_t handle) override {
-    std::string link;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      const auto found = links_.find(handle);
-      if (found == links_.end()) return kRasInvalidHandle;
-      link = found->second;
-      links_.erase(found);
-    }
-    stop(link);
+    const std::optional<std::string> link = linkOf(handle, Forget::Yes);
+    if (!link) return kRasInvalidHandle;
+    stop(*link);
     return kRasOk;
   }
 
   std::uint32_t ConnectStatus(std::uint64_t handle) override {
-    std::string link;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      const auto found = links_.find(handle);
-      if (found == links_.end()) return kRasInvalidHandle;
-      link = found->second;
-    }
-    return linkUp(link) ? kRasOk : kRasInvalidHandle;
+    const std::optional<std::string> link = linkOf(handle, Forget::No);
+    return link && linkUp(*link) ? kRasOk : kRasInvalidHandle;
   }
 
   std::string ErrorText(std::uint32_t result) override {
@@ -145,6 +134,18 @@ class PppdBackend : public IRasBackend {
   }
 
  private:
+  enum class Forget { No, Yes };
+
+  // The link name dialled for the handle, if it is one of ours; Forget::Yes drops the handle.
+  std::optional<std::string> linkOf(std::uint64_t handle, Forget forget) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = links_.find(handle);
+    if (found == links_.end()) return std::nullopt;
+    std::string link = found->second;
+    if (forget == Forget::Yes) links_.erase(found);
+    return link;
+  }
+
   std::string program() const {
     return settings_.program.empty() ? platform::process::findOnPath("pppd") : settings_.program;
   }

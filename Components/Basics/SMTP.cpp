@@ -134,7 +134,7 @@ bool CSMTP::Send(const std::string& bytes) {
       continue;
     }
     if (n <= 0) return false;
-    sent += static_cast<std::uint32_t>(n);
+    sent += static_cast<std::size_t>(n);
   }
   return true;
 }

@@ -48,11 +48,22 @@ class PppdDialup : public ::testing::Test {
   }
   void TearDown() override { SetRasBackend(nullptr); }
 
-  std::string pidFileOfOnlyLink() const {
+  // The pid file of the link the latest call named.
+  std::string pidFileOfLastLink() const {
     const std::string calls = folder_.read("calls");
-    const std::size_t link = calls.find("linkname ");
+    const std::size_t link = calls.rfind("linkname ");
     if (link == std::string::npos) return "";
     return folder_.file("ppp-" + calls.substr(link + 9, calls.find('\n', link) - link - 9) + ".pid");
+  }
+
+  // The link process removes its pid file once it took the SIGTERM.
+  static bool goneWithinTwoSeconds(const std::string& pidFile) {
+    struct stat st {};
+    for (int i = 0; i < 40; ++i) {
+      if (::stat(pidFile.c_str(), &st) != 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
   }
 
   static std::string lastError(const CRasServer& server) {
@@ -70,16 +81,11 @@ TEST_F(PppdDialup, ALinkThatComesUpIsConnectedUntilItIsHungUp) {
   CRasServer server("office");
   ASSERT_TRUE(server.ConnectRAS()) << lastError(server);
   EXPECT_EQ(folder_.read("calls").rfind("call office updetach linkname terrak-", 0), 0u) << folder_.read("calls");
-  const std::string pidFile = pidFileOfOnlyLink();
+  const std::string pidFile = pidFileOfLastLink();
   struct stat st {};
   ASSERT_EQ(::stat(pidFile.c_str(), &st), 0);
   EXPECT_TRUE(server.DisconnectRAS());
-  bool gone = false;
-  for (int i = 0; i < 40 && !gone; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    gone = ::stat(pidFile.c_str(), &st) != 0;
-  }
-  EXPECT_TRUE(gone) << "the link process got SIGTERM and went";
+  EXPECT_TRUE(goneWithinTwoSeconds(pidFile)) << "the link process got SIGTERM and went";
 }
 
 TEST_F(PppdDialup, APeerThatNeverComesUpIsNotConnectedAfterTheTimeOut) {
@@ -90,8 +96,10 @@ TEST_F(PppdDialup, APeerThatNeverComesUpIsNotConnectedAfterTheTimeOut) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << peer;
     EXPECT_NE(lastError(server).find("did not respond in a timely manner"), std::string::npos) << lastError(server);
   }
-  struct stat st {};
-  EXPECT_NE(::stat(pidFileOfOnlyLink().c_str(), &st), 0);
+  // The detached pppd's link never came up: its link process was ended, not left behind.
+  const std::string detachedPidFile = pidFileOfLastLink();
+  EXPECT_NE(folder_.read("calls").find("call detached "), std::string::npos);
+  EXPECT_TRUE(goneWithinTwoSeconds(detachedPidFile)) << detachedPidFile;
 
   CRasServer refused("refused");
   EXPECT_FALSE(refused.ConnectRAS());
@@ -106,7 +114,7 @@ TEST_F(PppdDialup, ConnectStatusLooksAtTheLink) {
   EXPECT_EQ(backend_->ConnectStatus(handle), kRasOk);
   // The link drops: the test's own link process ends and takes its pid file along.
   long linkPid = 0;
-  std::ifstream(pidFileOfOnlyLink()) >> linkPid;
+  std::ifstream(pidFileOfLastLink()) >> linkPid;
   ASSERT_GT(linkPid, 1);
   ::kill(static_cast<pid_t>(linkPid), SIGTERM);
   int status = kRasOk;
