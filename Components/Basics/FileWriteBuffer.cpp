@@ -48,7 +48,8 @@ int CFileWriteBuffer::Open(const CString& name, unsigned long bufferSize, int cr
   Close();
   buffer_.Free();
   if (name.empty()) return 0;
-  const std::string folder = platform::fs::directoryOf(name);
+  // The folder with its separator ("z/" for "z/file"), as the file's name holds it.
+  const std::string folder = name.substr(0, name.size() - platform::fs::fileName(name).size());
   if (!folder.empty() && !CFileHelper::DirectoryCreate(folder.c_str())) return 0;
 
   fileName_ = name;

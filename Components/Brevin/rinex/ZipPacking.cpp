@@ -8,6 +8,7 @@
 
 #include <zip.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -33,6 +34,13 @@ struct EntryCloser {
 
 void note(const ZipPackOptions& options, const std::string& line) {
   if (options.log) options.log(line);
+}
+
+// libzip takes a name without the UTF-8 flag that is no UTF-8 for code page 437 and gives
+// it converted unless asked for its bytes; such a name is in this machine's code page.
+EntryNameCoding entryNameCoding(zip_t* archive, zip_uint64_t index, const char* raw) {
+  const char* guessed = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+  return guessed && std::strcmp(guessed, raw) != 0 ? EntryNameCoding::CodePage : EntryNameCoding::Utf8;
 }
 
 bool isLink(zip_t* archive, zip_uint64_t index) {
@@ -135,11 +143,11 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
     const auto index = static_cast<zip_uint64_t>(i);
     const char* raw = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
     if (!raw) return kPackingCannotOpen;
-    const std::string name = safeEntryName(raw);
+    const EntryNameCoding coding = entryNameCoding(archive.get(), index, raw);
+    const std::string name = safeEntryName(raw, coding);
     if (name.empty()) return kPackingUnsafeName;
     if (isLink(archive.get(), index)) return kPackingLink;
-    const std::string_view given(raw);
-    const bool isFolder = !given.empty() && platform::fs::isSeparator(given.back());
+    const bool isFolder = isFolderEntryName(raw, coding);
     const std::string spec = pattern.empty() ? std::string("*.*") : pattern;
     if (!isFolder && !platform::fs::matchWildcard(spec, name) &&
         !platform::fs::matchWildcard(spec, platform::fs::fileName(name)))
