@@ -5,6 +5,7 @@
 #include "data-exchange/drivers/DriverPaths.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/ShownName.h"
 
 #include <cctype>
 #include <cstdio>
@@ -40,7 +41,7 @@ std::string FolderOf(const std::string& path, int targetData) {
   return slash > 0 && path[slash - 1] == ':' ? path.substr(0, slash + 1) : path.substr(0, slash);
 }
 
-std::string Shown(const std::string& path) { return fileutil::ShortenPath(path, 45); }
+std::string Shown(const std::string& path) { return platform::text::shownName(fileutil::ShortenPath(path, 45)); }
 
 std::string ShownText(const std::string& engineText) { return platform::text::gbkToUtf8(engineText); }
 

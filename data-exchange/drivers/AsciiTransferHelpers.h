@@ -14,7 +14,8 @@ bool StartsWith(const std::string& s, const std::string& head);
 bool EqualsIgnoringCase(const std::string& a, const std::string& b);
 // The folder a receive goes to: the target itself for a folder or drive node, else its folder.
 std::string FolderOf(const std::string& path, int targetData);
-// A path as the dialogs show it (at most about 45 characters).
+// A PC path as the dialogs show it (at most about 45 characters; a name that is no UTF-8
+// decoded as GBK). Paths are built from the bytes, never from this text.
 std::string Shown(const std::string& path);
 // The driver's own text (code page 936: instrument and job names, its string table) as the
 // dialogs show it (UTF-8).

@@ -8,6 +8,7 @@
 #include "data-exchange/drivers/OstraA.h"
 
 #include "platform/fs/DriveMap.h"
+#include "platform/text/ShownName.h"
 
 #include <cstdio>
 
@@ -60,9 +61,9 @@ int COstraA::StartFlow(bool receive) {
     return 0;
   }
   if (host_.progress) {
-    // The instrument's side is engine text, the PC's side a path that stays as it is.
-    const std::string source = receive ? ascii::ShownText(m_sourceText) : m_sourceText;
-    const std::string target = receive ? m_targetText : ascii::ShownText(m_targetText);
+    // The instrument's side is engine text, the PC's side a path of the disk's bytes.
+    const std::string source = receive ? ascii::ShownText(m_sourceText) : platform::text::shownName(m_sourceText);
+    const std::string target = receive ? platform::text::shownName(m_targetText) : ascii::ShownText(m_targetText);
     host_.progress->show(textUtf8(receive ? 330 : 331), textUtf8(m_kindTextId), source, target,
                          receive ? m_blockStart : 0);
     host_.progress->update(m_blockStart);
