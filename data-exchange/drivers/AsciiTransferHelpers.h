@@ -20,6 +20,10 @@ std::string Shown(const std::string& path);
 // The driver's own text (code page 936: instrument and job names, its string table) as the
 // dialogs show it (UTF-8).
 std::string ShownText(const std::string& engineText);
+// The box for a PC file whose format is not recognised (an empty file among them), sent to
+// the target node named targetName: the kind that target takes (a code list, a format file,
+// else a fixpoint file) and the file.
+void RefuseUnknownFile(const std::string& source, const std::string& targetName);
 // What stands at a drive-form path: 0 nothing, 1 a regular file, -1 anything else.
 int WhatIsAt(const std::string& drivePath);
 // Removes a regular file at a drive-form path (nothing else).

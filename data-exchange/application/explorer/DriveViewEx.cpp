@@ -409,6 +409,10 @@ void CDriveViewEx::ClearPortRefresh(int port) {
     m_portRefresh[static_cast<std::size_t>(port)] = 0;
 }
 
+void CDriveViewEx::RequestPortRefresh(int port) {
+  if (port > 0 && port < kPortFlags) m_portRefresh[static_cast<std::size_t>(port)] = 1;
+}
+
 // ---- listing ----
 
 bool CDriveViewEx::HasSubItems(const std::string& folder) const {

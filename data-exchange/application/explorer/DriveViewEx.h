@@ -139,6 +139,8 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   bool PortRefreshPending(int port) const;
   // Clears port n's refresh flag (0: every port's), so its expansion refreshes nothing.
   void ClearPortRefresh(int port);
+  // Sets port n's refresh flag again: its next expansion tries the port once more.
+  void RequestPortRefresh(int port);
 
   // The views of one document and the busy state of drives.
   CDriveViewEx* GetNextView() const;

@@ -236,10 +236,13 @@ void CVEXAFrame::OnDriverMessage(const drivers::DriverMessage& message) {
       raise();
       activateWindow();
       break;
-    case drivers::WM_TRANSFER_TIMEOUT:
-      platform::prompt::show(drivers::textUtf8(304), drivers::textUtf8(312), platform::prompt::Buttons::Ok,
-                             platform::prompt::Icon::Error);
+    case drivers::WM_TRANSFER_TIMEOUT: {
+      // The one box of a receive that stalled: it names the port and the command.
+      std::string text = drivers::textUtf8(304);
+      if (!message.item.source.empty()) text += "\n" + message.item.source;
+      platform::prompt::show(text, drivers::textUtf8(312), platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
       break;
+    }
     default:
       break;
   }

@@ -323,6 +323,10 @@ int CVEXAView::RefreshDevices(int type, int clear, int port) {
       if (handled[name] || (type == 3 && name != selected)) continue;
       if (InsertPortNode(name, type)) ++count;
     }
+    // A port whose instrument did not answer at its first expansion (one silent reply is
+    // enough) is tried again at its next expansion, not only at the next Update.
+    if (port >= 1 && !m_deferredOpen && !HasDriverEntry(ports.front()) && m_portStates[ports.front()] == 1)
+      RequestPortRefresh(port);
   }
   Tree()->viewport()->update();
   return count;

@@ -216,6 +216,20 @@ TEST_F(OstraAnewTransferTest, RefusedTargetsReturnFalseAndFreeTheDrive) {
     EXPECT_EQ(count(WM_DRIVE_BUSY), 1u);
     EXPECT_EQ(count(WM_DRIVE_DONE), 1u) << "the drive marked busy is freed";
   }
+  // An empty file is of no format: the box names the kind the target takes, and the file.
+  pc.write("empty.crf", "");
+  pc.write("empty.frt", "");
+  const Case empty[] = {
+      {"D:\\empty.crf", "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, 214},
+      {"D:\\empty.frt", "COM7: TC1700\\Formats\\Format File 1: MINE", 0x20441, 902},
+  };
+  for (const Case& c : empty) {
+    prompt.clear();
+    EXPECT_EQ(driver.Transfer(c.source, 0x87, c.target, c.targetData, kNoItem, 0), 0) << c.target;
+    ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{c.textId}) << c.target;
+    EXPECT_NE(prompt.shown().front().text.find(c.source), std::string::npos) << prompt.shown().front().text;
+    EXPECT_EQ(prompt.shown().front().text.find("fixpoint"), std::string::npos) << prompt.shown().front().text;
+  }
   instrument.stop();
   EXPECT_EQ(instrument.transcript().find("SND"), std::string::npos);
 }

@@ -71,6 +71,29 @@ TEST_F(VexaTest, UpdateAfterTheFirstExpansionKeepsOneNodePerPort) {
   EXPECT_NE(view.DriverOf("COM3"), nullptr);
 }
 
+TEST_F(VexaTest, AnInstrumentSilentOnceAtItsFirstExpansionIsTriedAgainAtTheNext) {
+  nlohmann::json scenario = drivers::testing::newerScenario();
+  scenario["faults"] = nlohmann::json::array({{{"command", "CODE/CONF/LIST"}, {"kind", "silence"}}});
+  simulator::testing::SimulatedInstrument instrument(scenario, "COM3");
+  ASSERT_TRUE(instrument.started());
+  EnumerateComPorts(nullptr, true);
+  assign("COM3", "OstraB/D");
+  View& view = addView<View>(DV_PORTS | DV_FILES);
+  QTreeWidgetItem* port = root(view, "COM3");
+  ASSERT_NE(port, nullptr);
+  port->setExpanded(true);
+  port = root(view, "COM3");
+  ASSERT_NE(port, nullptr);
+  ASSERT_EQ(texts(port), QStringList{"<device not detected>"}) << "the one listing went unanswered";
+  port->setExpanded(false);
+  port->setExpanded(true);
+  QTreeWidgetItem* open = nullptr;
+  for (int i = 0; i < view.Tree()->topLevelItemCount(); ++i)
+    if (view.Tree()->topLevelItem(i)->text(0).startsWith("COM3")) open = view.Tree()->topLevelItem(i);
+  EXPECT_NE(findBelow(open, "JOB2"), nullptr) << "the next expansion, not only Update, tries again";
+  EXPECT_NE(view.DriverOf("COM3"), nullptr);
+}
+
 TEST_F(VexaTest, APortThatIsGoneLosesItsNodeAtTheUpdate) {
   testsupport::PtyPair pty;
   registerPort(pty.slavePath(), "COM3");
