@@ -151,6 +151,8 @@ void CDriveViewEx::OnDelete() {
 }
 
 void CDriveViewEx::OnRefresh() {
+  // The nodes the path bar may name are rebuilt: while that runs it names none of them.
+  SetPathText(std::string());
   RefreshDevices(2, 1, 0);
   m_portRefresh.fill(0);
   // Port nodes were made anew: the path bar follows the selection as it is now.

@@ -212,6 +212,15 @@ TEST_F(ExplorerTest, ThePopUpMenuFollowsTheDisplayFlags) {
       menu->close();
     });
     k.view->OnRClick(pointOf(*k.view, root(*k.view, "C:\\")));
+    // Each entry has an access key of its own.
+    QString keys;
+    for (const QString& entry : entries) {
+      const qsizetype at = entry.indexOf(QLatin1Char('&'));
+      ASSERT_TRUE(at >= 0 && at + 1 < entry.size()) << entry.toStdString();
+      EXPECT_FALSE(keys.contains(entry[at + 1].toLower())) << entry.toStdString();
+      keys += entry[at + 1].toLower();
+    }
+    entries.replaceInStrings(QStringLiteral("&"), QString());
     EXPECT_TRUE(entries.contains(k.present)) << entries.join(",").toStdString();
     EXPECT_FALSE(entries.contains(k.absent)) << entries.join(",").toStdString();
   }

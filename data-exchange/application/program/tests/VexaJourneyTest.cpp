@@ -292,6 +292,28 @@ TEST_F(VexaJourney, AfterUpdateThePathBarShowsTheSelectionAsItIsNow) {
   EXPECT_EQ(label->text(), QStringLiteral(" ") + shown) << "never the node that Update replaced";
 }
 
+TEST_F(VexaJourney, WhileUpdateRunsThePathBarNeverShowsTheNodeItReplaces) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  QTreeWidgetItem* job = findBelow(openPort(), "JOB2");
+  ASSERT_NE(job, nullptr);
+  click(left(), job);
+  QLabel* label = nullptr;
+  for (QLabel* candidate : frame_->findChildren<QLabel*>())
+    if (candidate->text().contains(QStringLiteral("JOB2"))) label = candidate;
+  ASSERT_NE(label, nullptr) << "the path bar shows the job";
+  // What the path bar shows while Update lists the instrument again (the window's events go on).
+  QStringList seen;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] { seen << label->text(); });
+  watch.start(5);
+  ASSERT_TRUE(enabled(ID_REFRESH));
+  frame_->CommandAction(ID_REFRESH)->trigger();
+  watch.stop();
+  ASSERT_FALSE(seen.isEmpty()) << "the update ran with the window's events going";
+  for (const QString& text : seen) EXPECT_FALSE(text.contains(QStringLiteral("JOB2"))) << text.toStdString();
+}
+
 }  // namespace
 
 namespace {

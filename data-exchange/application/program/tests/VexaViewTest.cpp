@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <algorithm>
 #include <filesystem>
@@ -216,6 +218,29 @@ TEST_F(VexaTest, TheCommandsCarryTheirStatusPromptsAndTooltips) {
     EXPECT_EQ(action->toolTip(), c.tip);
   }
   EXPECT_EQ(frame.FilterBox()->statusTip(), "Change the file-filter setting");
+}
+
+// The letter after '&' in a menu text, lower-cased; none when the text has no access key.
+QChar accessKey(const QString& text) {
+  const qsizetype at = text.indexOf(QLatin1Char('&'));
+  return at >= 0 && at + 1 < text.size() && text[at + 1] != QLatin1Char('&') ? text[at + 1].toLower() : QChar();
+}
+
+TEST_F(VexaTest, EveryMenuEntryHasItsOwnAccessKey) {
+  CVEXAFrame frame(QStringLiteral("Vexa Class"));
+  QList<QList<QAction*>> menus{frame.menuBar()->actions()};
+  for (QAction* title : frame.menuBar()->actions())
+    if (title->menu() != nullptr) menus << title->menu()->actions();
+  for (const QList<QAction*>& entries : menus) {
+    QString keys;
+    for (QAction* entry : entries) {
+      if (entry->isSeparator()) continue;
+      const QChar key = accessKey(entry->text());
+      EXPECT_FALSE(key.isNull()) << entry->text().toStdString() << " has no access key";
+      EXPECT_FALSE(!key.isNull() && keys.contains(key)) << entry->text().toStdString() << " repeats its menu's key";
+      keys += key;
+    }
+  }
 }
 
 TEST(VexaFrameFilter, KeepsTheWholeExtension) {
