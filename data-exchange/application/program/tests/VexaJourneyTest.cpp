@@ -119,7 +119,7 @@ class VexaJourney : public VexaTest {
   }
   // Receives the measurements of JOB2 into the right pane's folder node under the typed name;
   // true when the dialog came and showed that folder as the target.
-  bool receiveInto(QTreeWidgetItem* folder, const QString& typed, const QString& shownFolder) {
+  bool receiveInto(QTreeWidgetItem* folder, const QString& typed, const QString& shownFolder, const std::string& shot) {
     QTreeWidgetItem* measurements = findBelow(findBelow(portNode(), "JOB2"), "Measurement Data");
     if (measurements == nullptr || folder == nullptr) return false;
     click(right(), folder);
@@ -137,13 +137,12 @@ class VexaJourney : public VexaTest {
           input.setCommitString(typed);
           QApplication::sendEvent(name, &input);
         },
-        true, "vexa-journey-receive-into-" + std::to_string(++receives_) + ".png");
+        true, shot);
     EXPECT_EQ(target, shownFolder);
     return asked && target == shownFolder;
   }
 
   std::string zFolder_;
-  int receives_ = 0;
   testsupport::TempDir card_;
   testsupport::TempDir internal_;
   std::optional<platform::fs::ScopedDrive> z_;
@@ -216,24 +215,8 @@ TEST_F(VexaJourney, AJobPartArrivesInAChineseFolderUnderTheTypedChineseName) {
   ASSERT_NE(measurements, nullptr);
   QTreeWidgetItem* survey = open(right(), root(right(), "C:\\"), "测量数据");
   ASSERT_NE(survey, nullptr);
-  click(right(), survey);
-  click(left(), measurements);
-  ASSERT_TRUE(enabled(ID_COPY));
-  QString target;
-  const bool asked = answerDialog(
-      ID_COPY,
-      [&](CDialogEx& dialog) {
-        target = dialog.GetDlgItemText(1028);
-        auto* name = qobject_cast<QLineEdit*>(dialog.GetDlgItem(1030));
-        name->setFocus();
-        name->selectAll();
-        QInputMethodEvent typed;
-        typed.setCommitString(QStringLiteral("测试点.mdt"));
-        QApplication::sendEvent(name, &typed);
-      },
-      true, "vexa-journey-job-download-chinese.png");
-  ASSERT_TRUE(asked);
-  EXPECT_EQ(target, QStringLiteral("C:\\测量数据"));
+  ASSERT_TRUE(receiveInto(survey, QStringLiteral("测试点.mdt"), QStringLiteral("C:\\测量数据"),
+                          "vexa-journey-job-download-chinese.png"));
   const std::string arrived = cFolder_ + "/测量数据/测试点.mdt";
   EXPECT_TRUE(pumpUntil([&] { return readFile(arrived) == kJob2Measurements; })) << readFile(arrived);
   EXPECT_TRUE(prompt_.shown().empty());
@@ -329,7 +312,8 @@ TEST_F(VexaJourney, AFolderNamedInGbkTakesADownloadBeforeAndAfterUpdate) {
   QTreeWidgetItem* folder = open(right(), root(right(), "C:\\"), QStringLiteral("测试"));
   ASSERT_NE(folder, nullptr) << "shown decoded as GBK";
   EXPECT_EQ(folder->text(0), QStringLiteral("测试"));
-  ASSERT_TRUE(receiveInto(folder, QStringLiteral("测量一.mdt"), QStringLiteral("C:\\测试")));
+  ASSERT_TRUE(receiveInto(folder, QStringLiteral("测量一.mdt"), QStringLiteral("C:\\测试"),
+                          "vexa-journey-download-into-gbk-folder.png"));
   const std::string first = cFolder_ + "/" + kGbkFolder + "/测量一.mdt";
   EXPECT_TRUE(pumpUntil([&] { return readFile(first) == kJob2Measurements; })) << readFile(first);
   EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
@@ -344,7 +328,8 @@ TEST_F(VexaJourney, AFolderNamedInGbkTakesADownloadBeforeAndAfterUpdate) {
   ASSERT_NE(folder, nullptr) << "after Update too";
   EXPECT_GT(folder->childCount(), 0) << "it keeps its expand button";
   ASSERT_NE(openPort(), nullptr);
-  ASSERT_TRUE(receiveInto(folder, QStringLiteral("测量二.mdt"), QStringLiteral("C:\\测试")));
+  ASSERT_TRUE(receiveInto(folder, QStringLiteral("测量二.mdt"), QStringLiteral("C:\\测试"),
+                          "vexa-journey-download-into-gbk-folder-after-update.png"));
   const std::string second = cFolder_ + "/" + kGbkFolder + "/测量二.mdt";
   EXPECT_TRUE(pumpUntil([&] { return readFile(second) == kJob2Measurements; })) << readFile(second);
   open(right(), folder, QString());
@@ -360,7 +345,8 @@ TEST_F(VexaJourney, AReceivedFileShowsInItsUnopenedFolderWithoutUpdate) {
   QTreeWidgetItem* folder = open(right(), root(right(), "C:\\"), QStringLiteral("只读"));
   ASSERT_NE(folder, nullptr);
   ASSERT_EQ(folder->childCount(), 0) << "an empty folder has no expand button";
-  ASSERT_TRUE(receiveInto(folder, QStringLiteral("JOB2.mdt"), QStringLiteral("C:\\只读")));
+  ASSERT_TRUE(receiveInto(folder, QStringLiteral("JOB2.mdt"), QStringLiteral("C:\\只读"),
+                          "vexa-journey-download-into-unopened-folder.png"));
   EXPECT_TRUE(pumpUntil([&] { return folder->childCount() > 0; })) << "the folder was looked at when the transfer ended";
   EXPECT_EQ(readFile(cFolder_ + "/只读/JOB2.mdt"), kJob2Measurements);
   open(right(), folder, QString());
