@@ -110,7 +110,7 @@ int CDriveViewEx::PopulateTree() {
 bool CDriveViewEx::InsertPortNode(const std::string& port, int) {
   // A port another program holds gets no node.
   if (!platform::serial::canOpen(port)) return false;
-  Node node = InsertNode(nullptr, port, QString::fromStdString(port), explorer::kImagePort);
+  Node node = InsertTextNode(nullptr, port, explorer::kImagePort);
   if ((m_flags & DV_PORTS_FIRST) != 0) {
     m_tree->takeTopLevelItem(m_tree->indexOfTopLevelItem(node));
     m_tree->insertTopLevelItem(0, node);
