@@ -10,9 +10,13 @@
 
 #include <vector>
 
+class QGroupBox;
+class QHBoxLayout;
 class QTableWidget;
 
 namespace halvo {
+
+class FittedColumns;
 
 class CFixPtView : public platform::ui::View {
   Q_OBJECT
@@ -39,7 +43,8 @@ class CFixPtView : public platform::ui::View {
   std::vector<RowCells>& rowsOf(TableKind kind) { return kind == TableKind::IntersectionPoints ? ip_ : mp_; }
   void setChanged(TableKind kind, bool changed);
   void showTable(TableKind kind, int selectedRow = -1);
-  void fitColumns(TableKind kind);
+  // The two tables share the form's width by what their columns need.
+  void shareWidth();
   // The entry fields as GBK texts; false when one holds a character GBK cannot store.
   bool readEntries(TableKind kind, RowCells& cells) const;
   void writeEntries(TableKind kind, const RowCells& cells);
@@ -47,6 +52,11 @@ class CFixPtView : public platform::ui::View {
   int selectedRow(TableKind kind) const;
 
   platform::ui::ControlMap controls_;
+  QHBoxLayout* layout_ = nullptr;
+  QGroupBox* ipBox_ = nullptr;
+  QGroupBox* mpBox_ = nullptr;
+  FittedColumns* ipColumns_ = nullptr;
+  FittedColumns* mpColumns_ = nullptr;
   std::vector<RowCells> ip_;
   std::vector<RowCells> mp_;
   bool ipChanged_ = false;
