@@ -10,6 +10,7 @@
 #include "road-alignment/engine/HalvoTexts.h"
 #include "road-alignment/engine/MainPoints.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -70,7 +71,33 @@ bool negative(const std::string& text) { return platform::text::crtAtof(text) < 
 
 }  // namespace
 
-CFixPtView::CFixPtView(QWidget* parent) : View(parent) { buildControls(); }
+CFixPtView::CFixPtView(QWidget* parent) : TablesView(parent) {
+  buildControls();
+  OnCommand(platform::ui::ID_FILE_OPEN, [this] { OnOpen(current_); });
+  OnCommand(platform::ui::ID_FILE_SAVE, [this] { OnSave(current_); });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!now) return;
+    if (ipBox_->isAncestorOf(now)) current_ = TableKind::IntersectionPoints;
+    else if (mpBox_->isAncestorOf(now)) current_ = TableKind::MainPoints;
+  });
+}
+
+std::vector<PrintedTable> CFixPtView::printedTables() const {
+  std::vector<PrintedTable> tables;
+  for (QGroupBox* box : {ipBox_, mpBox_}) {
+    const QTableWidget* list = box->findChild<QTableWidget*>();
+    PrintedTable table;
+    table.title = box->title();
+    for (int c = 0; c < list->columnCount(); ++c) table.headings << list->horizontalHeaderItem(c)->text();
+    for (int r = 0; r < list->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < list->columnCount(); ++c) cells << (list->item(r, c) ? list->item(r, c)->text() : QString());
+      table.rows.push_back(cells);
+    }
+    tables.push_back(std::move(table));
+  }
+  return tables;
+}
 
 void CFixPtView::buildControls() {
   layout_ = new QHBoxLayout(this);
@@ -230,6 +257,7 @@ void CFixPtView::clearEntries(TableKind kind) {
 }
 
 void CFixPtView::OnOpen(TableKind kind) {
+  current_ = kind;
   const bool ipt = kind == TableKind::IntersectionPoints;
   const std::string path = chooseFile(this, true, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter);
   if (path.empty()) return;
@@ -252,6 +280,7 @@ void CFixPtView::OnOpen(TableKind kind) {
 }
 
 void CFixPtView::OnSave(TableKind kind) {
+  current_ = kind;
   const bool ipt = kind == TableKind::IntersectionPoints;
   const std::string path = chooseFile(this, false, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter);
   if (path.empty()) return;
@@ -266,6 +295,7 @@ void CFixPtView::OnSave(TableKind kind) {
 }
 
 void CFixPtView::OnAdd(TableKind kind) {
+  current_ = kind;
   RowCells cells;
   bool complete = readEntries(kind, cells);
   if (complete && kind == TableKind::IntersectionPoints) {
@@ -309,6 +339,7 @@ void CFixPtView::OnAdd(TableKind kind) {
 }
 
 void CFixPtView::OnDelete(TableKind kind) {
+  current_ = kind;
   const int row = selectedRow(kind);
   if (row >= 0 && halvoBox(kTextConfirmDelete, Buttons::YesNo, Icon::Question) == Answer::Yes) {
     rowsOf(kind).erase(rowsOf(kind).begin() + row);
@@ -319,6 +350,7 @@ void CFixPtView::OnDelete(TableKind kind) {
 }
 
 void CFixPtView::OnRowClick(TableKind kind) {
+  current_ = kind;
   const int row = selectedRow(kind);
   if (row >= 0 && row < static_cast<int>(rowsOf(kind).size())) {
     writeEntries(kind, rowsOf(kind)[static_cast<std::size_t>(row)]);
@@ -330,6 +362,7 @@ void CFixPtView::OnRowClick(TableKind kind) {
 }
 
 void CFixPtView::OnCompute() {
+  current_ = TableKind::MainPoints;
   if (ip_.size() < 2) {
     halvoBox(kTextTooFewPoints);
     return;

@@ -2,10 +2,11 @@
 // CFixPtView: the alignment editor. Two tables side by side, intersection points (".ipt")
 // and main points (".hln"), each with its entry fields, open, save, add and delete; "=>"
 // computes the main points from the intersection points. The cells hold GBK texts exactly
-// as typed or read.
+// as typed or read. File Open and Save act on the table the user last worked in, as its own
+// buttons do; File Print prints both tables.
 
 #include "platform/ui/ControlMap.h"
-#include "platform/ui/View.h"
+#include "road-alignment/app/TablesView.h"
 #include "road-alignment/engine/AlignmentRecords.h"
 
 #include <vector>
@@ -18,7 +19,7 @@ namespace halvo {
 
 class FittedColumns;
 
-class CFixPtView : public platform::ui::View {
+class CFixPtView : public TablesView {
   Q_OBJECT
 
  public:
@@ -36,6 +37,11 @@ class CFixPtView : public platform::ui::View {
   void OnDelete(TableKind kind);
   void OnRowClick(TableKind kind);
   void OnCompute();
+  // The table the user last worked in (focus, a button of its own, or "=>" for the main points).
+  TableKind CurrentTable() const { return current_; }
+
+ protected:
+  std::vector<PrintedTable> printedTables() const override;
 
  private:
   void buildControls();
@@ -61,6 +67,7 @@ class CFixPtView : public platform::ui::View {
   std::vector<RowCells> mp_;
   bool ipChanged_ = false;
   bool mpChanged_ = false;
+  TableKind current_ = TableKind::IntersectionPoints;
 };
 
 }  // namespace halvo
