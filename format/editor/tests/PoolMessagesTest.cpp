@@ -19,10 +19,6 @@
 #include <algorithm>
 #include <memory>
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "DraloFixture.h"
 #include "format/editor/DraloCommands.h"
 #include "format/editor/DraloDoc.h"
@@ -34,7 +30,7 @@
 #include "format/editor/UTreeCtrl.h"
 #include "format/engine/FormatStringPool.h"
 #include "format/engine/FrtFormatString.h"
-#include "platform/profile/LockedFile.h"
+#include "format/engine/tests/PoolLockHolder.h"
 
 namespace dralo::test {
 namespace {
@@ -234,20 +230,8 @@ TEST_F(PoolMessagesTest, WithThePoolLockedElsewhereTheWindowOpensAtOnceAndSaysSo
     other.Add(Pooled("From the other editor", kMeasurements, "OstraD_Basic", "O"));
     ASSERT_EQ(other.Save(), 1);
   }
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    platform::profile::ProfileLock lock(path);
-    const char held = lock.locked() ? 'y' : 'n';
-    [[maybe_unused]] const ssize_t written = ::write(ready[1], &held, 1);
-    ::pause();
-    ::_exit(0);
-  }
-  char held = 0;
-  ASSERT_EQ(::read(ready[0], &held, 1), 1);
-  ASSERT_EQ(held, 'y');
+  format::test::PoolLockHolder holder(path);
+  ASSERT_TRUE(holder.holds());
 
   QElapsedTimer clock;
   qint64 last = 0;
@@ -277,10 +261,7 @@ TEST_F(PoolMessagesTest, WithThePoolLockedElsewhereTheWindowOpensAtOnceAndSaysSo
       },
       [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_LOAD)); });
   EXPECT_LT(longestPause, 5000) << "the window's thread waited for the lock";
-  ::kill(holder, SIGKILL);
-  ::waitpid(holder, nullptr, 0);
-  ::close(ready[0]);
-  ::close(ready[1]);
+  holder.release();
 
   prompt_.clear();
   WithModal<D>(

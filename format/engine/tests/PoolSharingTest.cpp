@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "format/engine/FormatStringPool.h"
-#include "platform/profile/LockedFile.h"
+#include "format/engine/tests/PoolLockHolder.h"
 #include "tools/testsupport/TestSupport.h"
 
 namespace format {
@@ -105,30 +105,15 @@ TEST(PoolSharing, ARefreshNeverWaitsForAnotherEditorsLock) {
     b.Add(Pooled("b1", "%s"));
     ASSERT_EQ(b.Save(), 1);
   }
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    platform::profile::ProfileLock lock(path);
-    const char held = lock.locked() ? 'y' : 'n';
-    [[maybe_unused]] const ssize_t written = ::write(ready[1], &held, 1);
-    ::pause();
-    ::_exit(0);
-  }
-  char held = 0;
-  ASSERT_EQ(::read(ready[0], &held, 1), 1);
-  ASSERT_EQ(held, 'y');
+  test::PoolLockHolder holder(path);
+  ASSERT_TRUE(holder.holds());
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(a.Refresh(), CFormatStringPool::RefreshResult::Unreadable);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << "it waited for the lock";
   EXPECT_NE(a.GetLastError().find("pool.dat"), std::string::npos) << a.GetLastError();
   EXPECT_NE(a.GetLastError().find("held by another program"), std::string::npos) << a.GetLastError();
   EXPECT_EQ(a.GetCount(), 1) << "the pool is kept as it was";
-  ::kill(holder, SIGKILL);
-  ::waitpid(holder, nullptr, 0);
-  ::close(ready[0]);
-  ::close(ready[1]);
+  holder.release();
   EXPECT_EQ(a.Refresh(), CFormatStringPool::RefreshResult::Changed);
   EXPECT_EQ(a.GetCount(), 2);
 }

@@ -1,5 +1,7 @@
 // Mail header texts as RFC 2047 words: ASCII stays, GBK becomes words a reader decodes one
-// by one (none longer than 75 characters, no character cut in two).
+// by one (none longer than 75 characters, no character cut in two). The long words were
+// made by a script of their own from the rule: 48 bytes at most per word, cut only between
+// characters.
 
 #include "platform/text/Codepage.h"
 #include "platform/text/MailHeaderWord.h"
@@ -7,59 +9,34 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace platform::text {
 namespace {
 
-// The bytes of every word, decoded and joined (Base64 only, as the words are written).
-std::string decoded(const std::string& words, std::vector<std::size_t>& lengths) {
-  auto value = [](char c) -> int {
-    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const std::size_t at = alphabet.find(c);
-    return at == std::string::npos ? -1 : static_cast<int>(at);
-  };
-  std::string out;
-  for (std::size_t start = 0; start < words.size();) {
-    const std::size_t end = words.find("?=", words.find("?B?", start) + 3);
-    lengths.push_back(end + 2 - start);
-    unsigned bits = 0;
-    int count = 0;
-    for (std::size_t i = words.find("?B?", start) + 3; i < end; ++i) {
-      const int v = value(words[i]);
-      if (v < 0) continue;
-      bits = (bits << 6) | static_cast<unsigned>(v);
-      count += 6;
-      if (count >= 8) {
-        count -= 8;
-        out += static_cast<char>((bits >> count) & 0xFF);
-      }
-    }
-    start = end + 2;
-    if (words.compare(start, 3, "\r\n ") == 0) start += 3;
-  }
-  return out;
-}
-
 TEST(MailHeaderWord, AsciiStaysAndGbkBecomesWholeWords) {
-  EXPECT_EQ(mailHeaderWord("Levelling of line 3"), "Levelling of line 3");
-  EXPECT_EQ(mailHeaderWord(utf8ToGbk("测量")), "=?GBK?B?suLBvw==?=");
-  EXPECT_EQ(mailHeaderWord("a\tb"), "=?GBK?B?YQli?=");
-
   const std::string subject = utf8ToGbk("测量报告：第三条线路已完成二等水准测量，请查收附件中的成果表与说明文字，谢谢！");
-  for (const std::string& text : {subject, "x" + subject}) {  // characters at odd and even offsets
-    const std::string words = mailHeaderWord(text);
-    std::vector<std::size_t> lengths;
-    EXPECT_EQ(decoded(words, lengths), text);
-    ASSERT_GT(lengths.size(), 1u) << words;
-    for (std::size_t length : lengths) EXPECT_LE(length, 75u) << words;
-    // Each word alone is whole GBK: it converts without a replacement character.
-    for (std::size_t start = 0, end; start < words.size(); start = end + 5) {
-      end = words.find("?=", start);
-      std::vector<std::size_t> one;
-      const std::string bytes = decoded(words.substr(start, end + 2 - start), one);
-      EXPECT_EQ(utf8ToGbk(gbkToUtf8(bytes)), bytes) << words.substr(start, end + 2 - start);
-      if (end + 2 >= words.size()) break;
+  const struct {
+    std::string text;
+    std::string words;
+  } cases[] = {
+      {"Levelling of line 3", "Levelling of line 3"},
+      {utf8ToGbk("测量"), "=?GBK?B?suLBvw==?="},
+      {"a\tb", "=?GBK?B?YQli?="},
+      {subject,
+       "=?GBK?B?suLBv7GouOajurXayP3M9c/fwrfS0c3qs8m2/rXIy67XvLLiwb+jrMfrsunK1bi9?=\r\n"
+       " =?GBK?B?vP7W0LXEs8m5+7Ht0+vLtcP3zsTX1qOs0LvQu6Oh?="},
+      // One byte before it: the 48th byte would be half a character, so the first word ends at 47.
+      {"x" + subject,
+       "=?GBK?B?eLLiwb+xqLjmo7q12sj9zPXP38K30tHN6rPJtv61yMuu17yy4sG/o6zH67LpytU=?=\r\n"
+       " =?GBK?B?uL28/tbQtcSzybn7se3T68u1w/fOxNfWo6zQu9C7o6E=?="},
+  };
+  for (const auto& c : cases) {
+    const std::string words = mailHeaderWord(c.text);
+    EXPECT_EQ(words, c.words);
+    for (std::size_t start = 0; start < words.size();) {
+      const std::size_t end = std::min(words.find("\r\n ", start), words.size());
+      EXPECT_LE(end - start, 75u) << words;
+      start = end + 3;
     }
   }
 }
