@@ -75,12 +75,15 @@ CFixPtView::CFixPtView(QWidget* parent) : TablesView(parent) {
   buildControls();
   OnCommand(platform::ui::ID_FILE_OPEN, [this] { OnOpen(current_); });
   OnCommand(platform::ui::ID_FILE_SAVE, [this] { OnSave(current_); });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (!now) return;
     if (ipBox_->isAncestorOf(now)) current_ = TableKind::IntersectionPoints;
     else if (mpBox_->isAncestorOf(now)) current_ = TableKind::MainPoints;
   });
 }
+
+// The focus moves while the boxes go: the watch ends first.
+CFixPtView::~CFixPtView() { disconnect(focusWatch_); }
 
 std::vector<PrintedTable> CFixPtView::printedTables() const {
   std::vector<PrintedTable> tables;

@@ -24,6 +24,7 @@ class CFixPtView : public TablesView {
 
  public:
   explicit CFixPtView(QWidget* parent = nullptr);
+  ~CFixPtView() override;
 
   void OnInitialUpdate() override;
   QWidget* GetDlgItem(int id) const { return controls_.find(id); }
@@ -68,6 +69,7 @@ class CFixPtView : public TablesView {
   bool ipChanged_ = false;
   bool mpChanged_ = false;
   TableKind current_ = TableKind::IntersectionPoints;
+  QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace halvo
