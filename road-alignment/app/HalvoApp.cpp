@@ -15,7 +15,7 @@ CHalvoApp::CHalvoApp() : Application("Halvo") {
     CAboutDlg about(GetMainWnd());
     about.DoModal();
   });
-  // Open and Print Setup go nowhere.
+  // Open and Print Setup go nowhere at the program's level: each view opens its own files.
   OnCommand(platform::ui::ID_FILE_OPEN, [] {});
   OnCommand(platform::ui::ID_FILE_PRINT_SETUP, [] {});
 }
