@@ -44,6 +44,9 @@ class CUploadEngine : public CProgressReporter {
   int WaitForRestart();
   // Closes the connection and ends the library; 7, the callers' next state.
   int Disconnect();
+  // Runs work (library calls of this engine) so that Cancel ends whichever call it waits in,
+  // as the upload's own calls do; work's result.
+  int RunCancellable(const std::function<int()>& work);
 
   // The program's handle on the instrument, -1 when the call fails.
   int GetApplicationHandle(const std::string& name);

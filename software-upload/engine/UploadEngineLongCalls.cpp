@@ -62,6 +62,11 @@ CUploadEngine::CleanUpScope::CleanUpScope(CUploadEngine& engine)
 
 CUploadEngine::CleanUpScope::~CleanUpScope() { engine_.waits_.cleanUpEndsAt = outerEnd_; }
 
+int CUploadEngine::RunCancellable(const std::function<int()>& work) {
+  WaitScope waits(*this);
+  return work();
+}
+
 bool CUploadEngine::AbandonWait() {
   const std::uint64_t now = platform::process::clock().tickMs();
   if (waits_.callLimitAt != 0 && now >= waits_.callLimitAt) {
