@@ -97,6 +97,20 @@ QString fromFileName(std::string_view name) {
   return text;
 }
 
+QString shownFileName(std::string_view name) {
+  char32_t point = 0;
+  bool utf8 = true;
+  for (std::size_t at = 0; at < name.size() && utf8;) {
+    const std::size_t length = utf8Character(name, at, point);
+    utf8 = length != 0;
+    at += length;
+  }
+  if (utf8) return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  if (const std::optional<std::string> decoded = gbkToUtf8Strict(name))
+    return QString::fromUtf8(decoded->data(), static_cast<qsizetype>(decoded->size()));
+  return fromFileName(name);
+}
+
 std::string toFileName(const QString& text) {
   std::string name;
   name.reserve(static_cast<std::size_t>(text.size()));

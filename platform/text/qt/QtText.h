@@ -20,5 +20,9 @@ std::optional<std::string> toGbkStrict(const QString& text);
 // also after the user edited other parts of the name.
 QString fromFileName(std::string_view name);
 std::string toFileName(const QString& text);
+// The same name as a tree or list shows it beside its bytes (which it keeps to build paths):
+// UTF-8 as itself, a name that is no UTF-8 decoded as GBK (a folder named on a Chinese
+// Windows), and one that is neither as fromFileName shows it.
+QString shownFileName(std::string_view name);
 
 }  // namespace platform::text

@@ -139,7 +139,7 @@ void CInstWizardDirectoryPage::OnInitDialog() {
   }
   {
     const QSignalBlocker block(edit_);
-    edit_->setText(QString::fromStdString(last));
+    edit_->setText(platform::text::shownFileName(last));
   }
   Scan();
   SaveLastDirectory();
@@ -167,7 +167,7 @@ void CInstWizardDirectoryPage::OnBrowse() {
   directory_ = dialog.GetPath();
   {
     const QSignalBlocker block(edit_);
-    edit_->setText(QString::fromStdString(directory_));
+    edit_->setText(platform::text::shownFileName(directory_));
   }
   lastScanned_ = directory_;
   if (!MakeCurrent(directory_)) {
@@ -179,8 +179,10 @@ void CInstWizardDirectoryPage::OnBrowse() {
 }
 
 void CInstWizardDirectoryPage::OnDirectoryChange() {
-  directory_ = edit_->text().toStdString();
-  if (directory_ == lastScanned_) return;
+  // The folder the edit shows stands for its bytes; a typed one is UTF-8.
+  const QString text = edit_->text();
+  if (text == platform::text::shownFileName(lastScanned_)) return;
+  directory_ = text.toStdString();
   lastScanned_ = directory_;
   if (!MakeCurrent(directory_)) {
     list_->clear();  // the components stay, without lines

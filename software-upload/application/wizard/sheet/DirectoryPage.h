@@ -89,7 +89,7 @@ class CInstWizardDirectoryPage : public CInstWizardPage {
   QComboBox* combo_ = nullptr;
   QPushButton* browse_ = nullptr;
   QSpinBox* spin_ = nullptr;
-  std::string directory_;        // UTF-8, as the edit shows it
+  std::string directory_;        // the folder's bytes (drive form); the edit shows them
   std::string language_;         // GBK, the combo's text
   std::string lastScanned_;
   wizard::ComponentList components_;
