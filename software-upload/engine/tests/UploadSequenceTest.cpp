@@ -65,6 +65,7 @@ TEST_F(UploadSequence, ARealisticPackageOnFamilyOneThenASystemImageAlone) {
             true);
   EXPECT_EQ(state["reinit"], json::array({3}));
   EXPECT_EQ(shownIds(), std::vector<unsigned>{61209});
+  EXPECT_EQ(prompt.shown().back().icon, platform::prompt::Icon::Information) << "a success is no warning";
 
   // The system image goes alone at 9600, after the question naming its file.
   prompt.clear();
