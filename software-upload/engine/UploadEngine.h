@@ -205,7 +205,8 @@ class CUploadEngine : public CProgressReporter {
     CUploadEngine* outer_;
   };
   // The calls that tidy up after a Cancel or after the instrument fell silent: together they
-  // wait at most kCleanUpLimitMs; after any other failure they wait as their calls do.
+  // wait at most kCleanUpLimitMs, and not at all once an earlier clean-up went unanswered;
+  // after any other failure they wait as their calls do.
   class CleanUpScope {
    public:
     explicit CleanUpScope(CUploadEngine& engine);

@@ -53,11 +53,12 @@ CUploadEngine::WaitScope::~WaitScope() {
 
 CUploadEngine::CleanUpScope::CleanUpScope(CUploadEngine& engine)
     : engine_(engine), waits_(engine), outerEnd_(engine.waits_.cleanUpEndsAt) {
-  const bool bounded = engine_.Cancelled() || unanswered(static_cast<short>(engine_.lastReturnCode));
-  if (bounded && outerEnd_ == 0) {
-    engine_.waits_.cleanUpEndsAt = platform::process::clock().tickMs() + kCleanUpLimitMs;
-    engine_.waits_.cleanUpCut = false;
-  }
+  if (outerEnd_ != 0) return;
+  const std::uint64_t now = platform::process::clock().tickMs();
+  // An instrument that did not answer one clean-up is not waited for in the next.
+  if (engine_.waits_.cleanUpCut) engine_.waits_.cleanUpEndsAt = now;
+  else if (engine_.Cancelled() || unanswered(static_cast<short>(engine_.lastReturnCode)))
+    engine_.waits_.cleanUpEndsAt = now + kCleanUpLimitMs;
 }
 
 CUploadEngine::CleanUpScope::~CleanUpScope() { engine_.waits_.cleanUpEndsAt = outerEnd_; }

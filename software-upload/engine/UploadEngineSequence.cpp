@@ -102,6 +102,7 @@ int CUploadEngine::BeginConnectedOperation() {
 
 void CUploadEngine::CloseUpload() {
   CloseProgressWindow();
+  CleanUpScope bounded(*this);
   Disconnect();
 }
 
@@ -198,7 +199,10 @@ int CUploadEngine::UploadFiles(bool reportSuccess) {
     COM_SwitchOnOstra(0);
     systemLoaderOpen_ = false;
   }
-  Disconnect();
+  {
+    CleanUpScope bounded(*this);
+    Disconnect();
+  }
   platform::process::clock().sleepMs(500);
   // After a Cancel nobody waits for the instrument to come back.
   if (restartDue && !Cancelled()) WaitForRestart();

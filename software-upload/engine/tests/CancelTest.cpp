@@ -102,5 +102,32 @@ TEST_F(Cancel, EndsAnySilentCallAndItsCleanUpWithinSecondsAndSaysSo) {
   }
 }
 
+// Without a Cancel, a line that falls silent after the first block ends the block at its
+// time-out (shown with the call's name) and the clean-up within seconds after it, not after
+// the cancel's own minute of retries.
+TEST_F(Cancel, ASilentLineWithoutCancelEndsAtTheTimeOutAndTheCleanUpWithinSeconds) {
+  json upload = instrument(1);
+  upload["faults"] = json::array({json{{"call", "LDR_Transfer_Fx"}, {"after", 1}, {"kind", "mute"}}});
+  start(upload);
+  auto e = engine(1, false, 19200, fileList({"survey.bin"}));
+  std::uint64_t silentAt = 0;
+  int result = 0;
+  {
+    SilenceWatcher watcher(*peer, "FAULT: LDR_Transfer_Fx mute", [&] { silentAt = clock.tickMs(); });
+    result = e->UploadFiles(true);
+    watcher.finished();
+    EXPECT_FALSE(watcher.pulled());
+  }
+  EXPECT_EQ(result, 8);
+  // One silent call: the document's 15 s before each of four tries; then at most the clean-up.
+  const std::uint64_t silentCall = 4u * 15'000u;
+  EXPECT_GE(clock.tickMs() - silentAt, silentCall);
+  EXPECT_LT(clock.tickMs() - silentAt, silentCall + CUploadEngine::kCleanUpLimitMs + 5000u);
+  const auto shownCaptions = captions();
+  EXPECT_NE(std::find(shownCaptions.begin(), shownCaptions.end(), "LDR_Transfer"), shownCaptions.end());
+  EXPECT_TRUE(shown(61208)) << "stopped, not cancelled";
+  EXPECT_FALSE(shown(kCancelled));
+}
+
 }  // namespace
 }  // namespace upload::testing
