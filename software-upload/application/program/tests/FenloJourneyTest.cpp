@@ -141,16 +141,6 @@ class FenloJourney : public FenloTest {
     app_.reset();
     peer_.reset();
   }
-  // The instrument on COM1 (a new one in place of the last).
-  void startInstrument(const json& upload) {
-    if (peer_)
-      platform::registry::deleteValue(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
-                                      peer_->slavePath());
-    peer_.reset();
-    peer_ = std::make_unique<simulator::testing::InstrumentPeer>(upload, json{{"internal", internal_.path()}});
-    ASSERT_TRUE(platform::registry::writeString(platform::registry::Hive::LocalMachine,
-                                                platform::serial::kSerialCommKey, peer_->slavePath(), "COM1"));
-  }
   // A shortcut of the main window, pressed.
   void press(Qt::Key key) {
     QApplication::setActiveWindow(&frame());
@@ -171,11 +161,6 @@ class FenloJourney : public FenloTest {
     ASSERT_TRUE(opened->actions().contains(target));
     QTest::mouseClick(opened, Qt::LeftButton, {}, opened->actionGeometry(target).center());
   }
-  bool hasProgram(const std::string& name) {
-    for (const json& p : peer_->state().value("programs", json::array()))
-      if (p.value("name", std::string()) == name) return true;
-    return false;
-  }
   // The wizard's applications page on the typed folder, its lines chosen, then Finish.
   static void loadApplications(CInstWizardPropertySheet& sheet) {
     click(sheet.ActivePage()->GetDlgItem(CInstWizardPageMain::kOtherSoftware));
@@ -194,10 +179,8 @@ class FenloJourney : public FenloTest {
 
   platform::process::ManualClock clock_;
   platform::process::ScopedClock useClock_;
-  testsupport::TempDir internal_;
   testsupport::TempDir pc_;
   platform::fs::ScopedDrive drive_;
-  std::unique_ptr<simulator::testing::InstrumentPeer> peer_;
 };
 
 TEST_F(FenloJourney, StatusWizardSystemLanguageAndApplicationsThenCancelOnASilentInstrument) {

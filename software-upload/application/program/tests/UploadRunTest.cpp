@@ -78,15 +78,6 @@ class UploadRun : public FenloTest {
     peer_.reset();
   }
 
-  void startInstrument(const json& upload) {
-    if (peer_)
-      platform::registry::deleteValue(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
-                                      peer_->slavePath());
-    peer_.reset();
-    peer_ = std::make_unique<simulator::testing::InstrumentPeer>(upload, json{{"internal", internal_.path()}});
-    ASSERT_TRUE(platform::registry::writeString(platform::registry::Hive::LocalMachine,
-                                                platform::serial::kSerialCommKey, peer_->slavePath(), "COM1"));
-  }
   // Records what the dialog showed and whether an instrument command was enabled meanwhile.
   void watchDialog() {
     view().ProgressSink().observer = [this](CUploadProgressDlg& dialog, const char* call) {
@@ -115,16 +106,9 @@ class UploadRun : public FenloTest {
     document().SetUploadSelection(kPackage);
     platform::ui::SendMessage(platform::ui::windowHandle(&view()), WM_START_UPLOAD);
   }
-  bool hasProgram(const std::string& name) {
-    for (const json& p : peer_->state().value("programs", json::array()))
-      if (p.value("name", std::string()) == name) return true;
-    return false;
-  }
 
   platform::process::ManualClock clock_;
   platform::process::ScopedClock useClock_;
-  testsupport::TempDir internal_;
-  std::unique_ptr<simulator::testing::InstrumentPeer> peer_;
   bool enabledDuringRun_ = false;
   bool shotTaken_ = false;
   std::vector<std::string> panelStates_;
