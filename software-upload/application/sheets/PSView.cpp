@@ -52,6 +52,8 @@ void CPSView::ReadInstrument() {
   upload::StatusReading reading(link_.port, link_.baudRate, link_.family);
   wait_ = std::make_unique<CWaitDialog>();
   wait_->Create();
+  // A window of the modal sheet's own, so the sheet's modality lets its Cancel be clicked.
+  wait_->setParent(this, wait_->windowFlags());
   wait_->Show(kInitialising, kPleaseWait, true);
   wait_->move(geometry().center() - wait_->rect().center());
   QObject::connect(wait_->CancelButton(), &QPushButton::clicked, wait_.get(), [&reading] { reading.Cancel(); });

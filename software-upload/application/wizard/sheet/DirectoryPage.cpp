@@ -2,6 +2,7 @@
 
 #include "platform/fs/DriveMap.h"
 #include "platform/ui/UserInputHold.h"
+#include "platform/ui/Window.h"
 #include "software-upload/application/document/WorkerRun.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
@@ -160,7 +161,9 @@ void CInstWizardDirectoryPage::Scan() {
   {
     upload::WaitCursor wait;
     CFileSearchWnd search;
-    search.Create(nullptr);
+    // Over the wizard, not the main window: the modal wizard would keep its Cancel from the
+    // user.
+    search.Create(platform::ui::windowHandle(window()));
     // The scan runs off the window's thread; the search window shows the file being read and
     // steps its bar, and its Cancel is the only input taken meanwhile.
     struct Shared {

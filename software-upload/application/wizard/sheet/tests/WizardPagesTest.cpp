@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
 
 #include <fstream>
@@ -213,8 +214,9 @@ TEST_F(WizardPages, TheOrderSpinMovesTheOneSelectedApplicationLine) {
 }
 
 // Thousands of language files beside one application: the window's thread serves its events
-// while the page scans (a timer keeps firing), the search window steps through the files,
-// and the page lists the application it found.
+// while the page scans (a timer keeps firing), the search window over the wizard steps
+// through the files, and the page lists the application it found; its Cancel, clicked, ends
+// a scan with nothing listed.
 TEST_F(WizardPages, AFolderOfThousandsOfFilesIsScannedOffTheWindowsThread) {
   const fs::path folder = fs::path(pc.path()) / "软件" / "大";
   fs::create_directories(folder);
@@ -234,13 +236,21 @@ TEST_F(WizardPages, AFolderOfThousandsOfFilesIsScannedOffTheWindowsThread) {
     CInstWizardDirectoryPage& page = directoryPage(sheet);
     int ticksWhileScanning = 0;
     int barMaximum = 0;
+    bool overTheWizard = false, cancel = false, cancelled = false;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
       if (!page.Scanning()) return;
       ++ticksWhileScanning;
-      for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* search = qobject_cast<CFileSearchWnd*>(window); search && search->SearchBar())
-          barMaximum = std::max(barMaximum, search->SearchBar()->maximum());
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* search = qobject_cast<CFileSearchWnd*>(window);
+        if (search == nullptr || !search->isVisible() || search->SearchBar() == nullptr) continue;
+        barMaximum = std::max(barMaximum, search->SearchBar()->maximum());
+        overTheWizard = search->parentWidget() == &sheet;
+        if (cancel && !cancelled) {
+          cancelled = true;
+          QTest::mouseClick(search->CancelButton(), Qt::LeftButton);
+        }
+      }
     });
     ticker.start(5);
     page.DirectoryEdit()->setText(QStringLiteral("W:\\软件\\大"));
@@ -248,6 +258,15 @@ TEST_F(WizardPages, AFolderOfThousandsOfFilesIsScannedOffTheWindowsThread) {
     EXPECT_GE(ticksWhileScanning, 2) << "the window's thread waited for the scan";
     EXPECT_EQ(barMaximum, kLanguageFiles + 2);
     EXPECT_EQ(lines(page.List()), QStringList{QStringLiteral("Ostra-Application SURVEY (SURVEY.PRG) V2.05")});
+    EXPECT_TRUE(overTheWizard);
+    // Once more, cancelled.
+    cancel = true;
+    ticker.start(5);
+    page.DirectoryEdit()->setText(QStringLiteral("W:\\nowhere"));  // not scanned
+    page.DirectoryEdit()->setText(QStringLiteral("W:\\软件\\大"));
+    ticker.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(lines(page.List()).isEmpty());
     sheet.reject();
   });
 }
