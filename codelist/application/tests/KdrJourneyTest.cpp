@@ -531,9 +531,9 @@ TEST_F(KdrJourney, OutputToIvraOntoTheOpenCodelistFileIsRefused) {
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
-// Save As is all or nothing: one that fails (the target is a FIFO) or is refused for its name
-// leaves name, caption and file as they were, says why, and the next Ctrl+S writes the
-// list's own file.
+// Save As is all or nothing: one that fails (the target is a FIFO) or is refused (for its
+// name, or because another window shows the file) leaves name, caption and file as they
+// were, says why, and the next Ctrl+S writes the list's own file.
 TEST_F(KdrJourney, AFailedAndARefusedSaveAsLeaveTheListAsItWasAndSaySo) {
   ModalScripts dialogs;
   const std::string file = nativeFile("道路.crf");
@@ -541,6 +541,20 @@ TEST_F(KdrJourney, AFailedAndARefusedSaveAsLeaveTheListAsItWasAndSaySo) {
   std::filesystem::create_directories(nativeFile("备份"));
   const std::string pipe = nativeFile("备份/管道.crf");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Another list, shown in a second window.
+  std::unique_ptr<CCLObjectManager> other = newManager();
+  other->AddCodelist(kdrtest::gbk("树木"));
+  other->SetCurrentCodelist(kdrtest::gbk("树木"));
+  other->AddLayer(kdrtest::gbk("树"));
+  saveCurrentInFolder(*other);
+  const std::string trees = nativeFile("树木.crf");
+  const std::string treesBytes = kdrtest::readBytes(trees);
+  QMdiSubWindow* first = frame().MDIGetActive();
+  frame().OpenCodelistFile(trees);
+  settle(700);
+  ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 2);
+  frame().MdiArea()->setActiveSubWindow(first);
+  settle();
   const std::string before = caption();
   ASSERT_NE(before.find("道路.crf"), std::string::npos) << before;
   const ui::Document* document = explorer()->GetDocument();
@@ -554,6 +568,7 @@ TEST_F(KdrJourney, AFailedAndARefusedSaveAsLeaveTheListAsItWasAndSaySo) {
       {"a FIFO", pipe, true, "Fail to save the file"},
       {"a name with ';'", nativeFile("a;b.crf"), false, "invalidation"},
       {"a name of 38 bytes", nativeFile("河流水系河流水系河流水系河流水系河流水.crf"), false, "invalidation"},
+      {"a file another window shows", trees, true, "it is not overwritten"},
   };
   for (const Case& c : cases) {
     select({QStringLiteral("道路")});
@@ -575,6 +590,7 @@ TEST_F(KdrJourney, AFailedAndARefusedSaveAsLeaveTheListAsItWasAndSaySo) {
   }
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
   EXPECT_FALSE(std::filesystem::exists(nativeFile("a;b.crf")));
+  EXPECT_EQ(kdrtest::readBytes(trees), treesBytes);
 
   addLayer(QStringLiteral("道路"), QStringLiteral("边沟"), dialogs);
   prompt_.clear();
