@@ -8,8 +8,8 @@
 // A document saves only to its own file or one the user chose in Save As: a file another
 // window of the program shows is refused, and before its own file is replaced after
 // another program changed it on disk (since it was opened or last saved), the user is
-// asked; a question nobody answers keeps the file. A save that fails or is refused leaves
-// path, title and file as they were.
+// asked and only Yes replaces it. A save that fails or is refused leaves path, title and
+// file as they were.
 
 #include "platform/fs/FileStamp.h"
 #include "platform/ui/CommandTarget.h"

@@ -179,7 +179,7 @@ class CCLObjectManager {
   // Saves the current code list to its own file (when it has none, or was renamed:
   // "<folder>/<name>.crf"). Before its own file is replaced after it changed on disk since it
   // was read or written, or before another file that exists is replaced, the user is asked;
-  // No (or nobody answering) throws a CCLObjectException without a text.
+  // any answer but Yes throws a CCLObjectException without a text.
   virtual void SaveCurrentCodelist();
   // Save As, all or nothing: the current code list takes name and goes to file (engine
   // text), or stays as it was (name, folder, file and title) when the name is refused or the

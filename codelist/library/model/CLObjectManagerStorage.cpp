@@ -51,7 +51,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 // Whether the user answers Yes to the question textId about path (engine text): may a save
-// replace it? A question nobody answers keeps the file.
+// replace it? Only Yes does.
 bool userLetsReplace(unsigned textId, const std::string& path) {
   platform::prompt::Message message;
   message.text = platform::text::gbkToUtf8(platform::strings::insertArgs(kdr::loadText(textId), {path}));
