@@ -22,7 +22,7 @@ CHalvoApp::CHalvoApp() : Application("Halvo") {
 
 CMainFrame* CHalvoApp::MainFrame() const { return qobject_cast<CMainFrame*>(GetMainWnd()); }
 
-bool CHalvoApp::InitInstance(const QStringList& arguments) {
+bool CHalvoApp::InitInstance(const std::vector<std::string>& arguments) {
   platform::ui::SetProgramLook(platform::ui::ProgramIcon(QStringLiteral("Halvo")), platform::ui::ResourceLanguage::Chinese);
   StartupOptions options;
   options.registryKey = "Local AppWizard-Generated Applications";

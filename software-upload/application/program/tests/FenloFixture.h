@@ -38,7 +38,7 @@ class FenloTest : public UlmIniTest {
              instrument + "\r\n");
     UlmIniAccess::reset();
   }
-  CFenloApp& startApp(const QStringList& arguments = {}) {
+  CFenloApp& startApp(const std::vector<std::string>& arguments = {}) {
     app_ = std::make_unique<CFenloApp>();
     started_ = app_->InitInstance(arguments);
     return *app_;
