@@ -60,6 +60,21 @@ TEST_F(VexaAppTest, DialogModeEndsWithTheDialogsAnswerAndRecordsTheProgramPath) 
   EXPECT_EQ(platform::profile::getString(ini, "SingleInstance", "MutexName", ""), "Vexa Class");
 }
 
+// A folder named on a Chinese Windows machine ("测试" in GBK bytes) reaches dialog mode from
+// the process's own argument vector with its bytes: the target is found, not refused as missing.
+TEST_F(VexaAppTest, AGbkNamedTargetFolderOnTheCommandLineKeepsItsBytes) {
+  const std::string gbkFolder = "\xb2\xe2\xca\xd4";
+  std::filesystem::create_directories(cFolder_ + "/" + gbkFolder);
+  const std::string target = cFolder_ + "/" + gbkFolder + "/job.tesk";
+  const char* const argv[] = {"Vexa", "/impdlg", "/pnts", "/tesk", target.c_str()};
+  AnsweredApp app;
+  app.answer = platform::ui::IDOK;
+  EXPECT_FALSE(app.InitInstance(platform::ui::Application::ArgumentsOf(5, argv)));
+  EXPECT_EQ(app.dialogs, 1) << (prompt_.shown().empty() ? std::string() : prompt_.shown().back().text);
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_EQ(app.CommandLine().FileName(), "C:\\" + gbkFolder + "\\job.tesk");
+}
+
 TEST_F(VexaAppTest, AnInvalidCommandLineShowsTheUsageTextAndEndsWithoutSuccess) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"job.tesk"}, std::vector<std::string>{"/impdlg", "/format:" + std::string(300, 'x'), "x.tesk"}}) {
