@@ -43,13 +43,13 @@ void UserKey(QWidget* widget, Qt::Key key) {
   Settle();
 }
 
-// The point of the viewport where a tree shows item (scanned: the view's own index of an item
-// is its business); an invalid point when the item is not in sight.
-template <class Tree, class Hit>
-QPoint PointOfItem(Tree& tree, HTREEITEM item, Hit hit) {
+// The middle of the label of item in a tree's viewport (found by the tree's own hit test);
+// an invalid point when the item is not in sight.
+template <class Hit>
+QPoint PointOfItem(QTreeView& tree, HTREEITEM item, Hit hit) {
   for (int y = 1; y < tree.viewport()->height(); y += 2)
     for (int x = 2; x < tree.viewport()->width(); x += 4)
-      if (hit(QPoint(x, y)) == item) return QPoint(x + 8, y + 2);
+      if (hit(QPoint(x, y)) == item) return tree.visualRect(tree.indexAt(QPoint(x, y))).center();
   return QPoint(-1, -1);
 }
 
@@ -194,6 +194,19 @@ TEST_F(NvxModalInput, AnInPlaceListTakesAClickOnItsItem) {
         EXPECT_EQ(combo->currentIndex(), 0) << "the click picked the first row";
         UserKey(combo, Qt::Key_Return);
         EXPECT_EQ(view.GetListCtrl().GetItemText(2, 1), "\xb2\xe2\xc1\xbf") << "Enter stored the choice";
+        // Keys in the dropped list: Up from the cell's own text to the first row, Return picks
+        // it and closes the list, Return stores it.
+        ASSERT_TRUE(view.EditItem(CNvxListViewEdit::eEditTypeComboBox, 0, 1, TRUE));
+        Settle();
+        combo = qobject_cast<QComboBox*>(view.Editors().m_ComboBox.GetWnd()->widget());
+        ASSERT_TRUE(combo && combo->view()->isVisible());
+        EXPECT_EQ(combo->currentIndex(), 1);
+        UserKey(combo->view(), Qt::Key_Up);
+        UserKey(combo->view(), Qt::Key_Return);
+        EXPECT_FALSE(combo->view()->isVisible()) << "Return closes the list";
+        EXPECT_EQ(combo->currentIndex(), 0);
+        UserKey(combo, Qt::Key_Return);
+        EXPECT_EQ(view.GetListCtrl().GetItemText(0, 1), "\xb2\xe2\xc1\xbf");
         view.GetControlContainer().hide();
         open.reject();
       },
