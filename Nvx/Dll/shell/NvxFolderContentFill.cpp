@@ -43,9 +43,11 @@ CNvxFolderContentFill::~CNvxFolderContentFill() {
   if (m_pProgress) m_pProgress->Destroy();
 }
 
+bool CNvxFolderContentFill::Serving() const { return m_pOwner && m_pOwner->isVisible(); }
+
 std::optional<std::vector<NvxShellItem>> CNvxFolderContentFill::Enumerate(const NvxShellItem& folder, DWORD flags) {
   m_strFolderPath = folder.strPath;
-  if (!ReadOnWorker(folder)) return NvxShellEnumerate(folder, flags);
+  if (!ReadOnWorker(folder) || !Serving()) return NvxShellEnumerate(folder, flags);
   auto reading = std::make_shared<Reading>();
   std::thread([reading, folder, flags] {
     std::optional<std::vector<NvxShellItem>> entries = NvxShellEnumerate(folder, flags);
@@ -71,6 +73,7 @@ bool CNvxFolderContentFill::Step(std::size_t done, std::size_t total) {
 }
 
 bool CNvxFolderContentFill::Pump(std::size_t done, std::size_t total) {
+  if (!Serving()) return !m_bAborted;
   if (!m_pProgress && platform::process::clock().tickMs() - m_nStartMs >= kShowAfterMs) OpenProgress(total);
   // Until the progress window opens, the user's input waits for the end of the filling.
   if (!m_pHold) m_pHold = std::make_unique<platform::ui::UserInputHold>(nullptr);

@@ -2,7 +2,9 @@
 // The filling of a folder content list, which for a large folder takes a while: the file
 // system is read on a worker thread, the records are made on the window's thread in pieces.
 // While it lasts the window's thread keeps serving its events (timers, painting) between
-// the pieces; the user's input reaches only the progress window, which opens once the
+// the pieces, once the list is shown (a list still being set up, in a dialog's
+// initialisation, fills at once: its window's events wait for it to show); the user's
+// input reaches only the progress window, which opens once the
 // filling has run for kShowAfterMs ("Reading folder", the folder's path, the entries made,
 // Abort). Abort ends the filling: the list keeps the entries made until then. A worker that
 // is still reading when Abort is pressed finishes alone, and what it read is dropped.
@@ -53,6 +55,8 @@ class NVX_API CNvxFolderContentFill {
   bool Shown() const { return m_bShown; }
 
  private:
+  // Whether the window's events are served (the list is shown).
+  bool Serving() const;
   // Serves the window's events and opens the progress window when it is time.
   bool Pump(std::size_t done, std::size_t total);
   void OpenProgress(std::size_t total);
