@@ -13,32 +13,55 @@
 
 namespace platform::fs {
 
-Result copyFile(std::string_view source, std::string_view target, const ReplaceRules& rules) {
+PreparedCopy::PreparedCopy(std::string_view source, std::string_view target, const ReplaceRules& rules) {
   int in = -1;
   std::uint64_t size = 0;
   if (Result opened = openRegularFile(source, in, size); !opened) {
     opened.code = errno;
-    return opened;
+    prepared_ = std::move(opened);
+    return;
   }
   struct stat from {};
   if (fstat(in, &from) != 0) {
     const int code = errno;
     close(in);
-    return Result::failure("cannot read " + std::string(source) + ": " + std::strerror(code), code);
+    prepared_ = Result::failure("cannot read " + std::string(source) + ": " + std::strerror(code), code);
+    return;
   }
   ReplaceRules withSource = rules;
   withSource.sources.add(from.st_dev, from.st_ino);
-  AtomicFile out(target, withSource);
-  if (!out.isOpen()) {
+  copy_ = std::make_unique<AtomicFile>(target, withSource);
+  if (!copy_->isOpen()) {
     close(in);
-    return Result::failure(out.error(), out.errorCode());
+    prepared_ = Result::failure(copy_->error(), copy_->errorCode());
+    copy_.reset();
+    return;
   }
-  out.setMode(from.st_mode);
-  const bool copied = copyExactly(in, 0, out.descriptor(), static_cast<std::size_t>(size));
+  copy_->setMode(from.st_mode);
+  const bool copied = copyExactly(in, 0, copy_->descriptor(), static_cast<std::size_t>(size));
   const int code = errno;
   close(in);
-  if (!copied) return Result::failure("cannot write " + std::string(target) + ": " + std::strerror(code), code);
-  return out.commit();
+  if (!copied) {
+    prepared_ = Result::failure("cannot write " + std::string(target) + ": " + std::strerror(code), code);
+    copy_.reset();
+  }
+}
+
+PreparedCopy::~PreparedCopy() = default;
+PreparedCopy::PreparedCopy(PreparedCopy&&) noexcept = default;
+PreparedCopy& PreparedCopy::operator=(PreparedCopy&&) noexcept = default;
+
+Result PreparedCopy::commit() {
+  if (!prepared_) return prepared_;
+  if (!copy_) return Result::failure("cannot write a copy twice", EINVAL);
+  Result committed = copy_->commit();
+  copy_.reset();
+  return committed;
+}
+
+Result copyFile(std::string_view source, std::string_view target, const ReplaceRules& rules) {
+  PreparedCopy copy(source, target, rules);
+  return copy.commit();
 }
 
 }  // namespace platform::fs

@@ -9,10 +9,32 @@
 #include "platform/fs/ReplaceRules.h"
 #include "platform/fs/Result.h"
 
+#include <memory>
 #include <string_view>
 
 namespace platform::fs {
 
+class AtomicFile;
+
 Result copyFile(std::string_view source, std::string_view target, const ReplaceRules& rules = {});
+
+// The same copy made whole beside its target first and put in place by commit(), for files
+// that belong together (a database's dictionary and data files): each replaces its target
+// only once all of them are whole. Destroyed without commit(), the copy is removed.
+class PreparedCopy {
+ public:
+  PreparedCopy(std::string_view source, std::string_view target, const ReplaceRules& rules = {});
+  ~PreparedCopy();
+  PreparedCopy(PreparedCopy&&) noexcept;
+  PreparedCopy& operator=(PreparedCopy&&) noexcept;
+
+  // The outcome of the copy beside the target.
+  const Result& prepared() const { return prepared_; }
+  Result commit();
+
+ private:
+  std::unique_ptr<AtomicFile> copy_;
+  Result prepared_;
+};
 
 }  // namespace platform::fs
