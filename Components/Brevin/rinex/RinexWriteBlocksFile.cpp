@@ -11,8 +11,9 @@
 #include <cstring>
 #include <iterator>
 
-CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& bodyName, int newBody)
-    : targetName_(targetName), bodyName_(bodyName), target_(targetName) {
+CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& bodyName, int newBody,
+                                      const platform::fs::SourceFiles& sources)
+    : targetName_(targetName), bodyName_(bodyName), target_(targetName, platform::fs::intoFolder(sources)) {
   if (target_.refusal().empty())
     openPart(kHeaderPart, target_.name(), 1);
   else

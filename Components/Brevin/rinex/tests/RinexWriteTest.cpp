@@ -452,6 +452,25 @@ TEST_F(RinexWriteTest, AFailedWriteKeepsTheOldTargetAndFailsOnlyItsConversion) {
   EXPECT_EQ(count, 1) << "a second End finds no target file";
 }
 
+// A link at a target name (to a file outside the target folder) is replaced by the converted
+// file; the file it names stays as it was.
+TEST_F(RinexWriteTest, ALinkAtATargetNameIsReplacedNeverWrittenThrough) {
+  std::filesystem::create_directories(target());
+  const std::string victim = dir_.write("victim.txt", "keep");
+  std::filesystem::create_symlink("../victim.txt", targetFile('n'));
+  CRinexWrite writer;
+  start(writer);
+  CRinexHeader header = makeHeader();
+  FixedEphemeris ephemeris;
+  ASSERT_EQ(writer.WriteNavigation(&ephemeris), S_OK);
+  ASSERT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
+  CConvertedFiles produced;
+  EXPECT_EQ(writer.End(&produced, 1), S_OK);
+  EXPECT_EQ(readBytes(victim), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(targetFile('n')));
+  EXPECT_NE(readBytes(targetFile('n')).find("RINEX VERSION / TYPE"), std::string::npos);
+}
+
 TEST_F(RinexWriteTest, ATargetWhosePartsCannotBeOpenedIsNeitherReplacedNorListed) {
   enum Blocked { TargetFolder, BodyFolder, ReadOnlyTarget };
   const struct {
