@@ -45,10 +45,14 @@ struct FilePair {
   std::string to;
 };
 
-// The same file under two names (another spelling, a link, a bind mount).
+// The same file under two names (another spelling of its folder, a hard link, a bind mount).
+// A link at the target name is no spelling of the source: it would leave the copy sharing the
+// source's file, and is refused by the copy instead.
 bool sameFile(const FilePair& pair) {
   std::error_code error;
-  return std::filesystem::equivalent(pair.from, pair.to, error);
+  struct stat at {};
+  return std::filesystem::equivalent(pair.from, pair.to, error) &&
+         !(::lstat(pair.to.c_str(), &at) == 0 && S_ISLNK(at.st_mode));
 }
 
 void report(const std::string& failure) { ShowText(failure, 0, MessageIcon::Error); }
