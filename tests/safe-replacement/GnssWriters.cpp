@@ -1,7 +1,7 @@
 #include "tests/safe-replacement/Writer.h"
 
-#include "Components/Basics/EventLog.h"
 #include "Components/Basics/StreamToFileWriter.h"
+#include "Components/Basics/tests/RecordingEventLog.h"
 #include "Components/Brevin/raw/ConvertedFiles.h"
 #include "Components/Brevin/rinex/Compression.h"
 #include "Components/Brevin/rinex/Rinex2CRinex.h"
@@ -14,18 +14,6 @@
 
 namespace safereplacement {
 namespace {
-
-// The event-log lines a writer reports its failures in, while it runs.
-class EventLines : public IEventLogSink {
- public:
-  EventLines() { SetEventLogSink(this); }
-  ~EventLines() override { SetEventLogSink(nullptr); }
-  int Report(const std::string&, std::uint16_t, std::uint32_t, const std::string& message) override {
-    lines += message + "\n";
-    return 1;
-  }
-  std::string lines;
-};
 
 std::string bytesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -84,14 +72,16 @@ Outcome convertNavigation(const std::string& folder) {
 
 // The observation file streamed into folder/dst/delf0010.aux.
 Outcome stream(const std::string& folder) {
-  EventLines log;
+  RecordingEventLog log;
   CStreamToFileWriter writer;
   const std::string bytes = bytesOf(folder + "/src/delf0010.21o");
   bool ok = writer.Init((folder + "/dst/delf0010.aux").c_str()) == CStreamToFileWriter::kOk;
   ok = ok && writer.StreamWrite(reinterpret_cast<const unsigned char*>(bytes.data()),
                                 static_cast<unsigned int>(bytes.size()), true) == CStreamToFileWriter::kOk;
   ok = writer.Close() == CStreamToFileWriter::kOk && ok;
-  return {ok, log.lines};
+  std::string lines;
+  for (const std::string& report : log.reports) lines += report + "\n";
+  return {ok, lines};
 }
 
 }  // namespace
