@@ -1,5 +1,6 @@
 #include "platform/ui/Printing.h"
 
+#include "platform/fs/AtomicSave.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/FrameworkTexts.h"
@@ -15,7 +16,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace platform::ui {
@@ -39,11 +42,24 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   const bool descending = printer.pageOrder() == QPrinter::LastPageFirst && last != PrintInfo::kUnknownMaxPage;
   if (descending) std::swap(first, last);
   const int step = descending ? -1 : 1;
+  // A print to a file goes beside it (platform/fs's ReplacementFile) and replaces it only when
+  // whole: a cancelled or failed print keeps the old file. The printer keeps the name it had.
+  const QString outputFile = printer.outputFileName();
+  std::optional<fs::ReplacementFile> replacement;
+  if (!outputFile.isEmpty()) {
+    replacement.emplace(QFile::encodeName(outputFile).toStdString());
+    if (!replacement->refusal().empty()) {
+      result.ok = false;
+      result.error = replacement->refusal();
+      return result;
+    }
+    printer.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(replacement->name())));
+  }
+  const auto restoreName = qScopeGuard([&] { printer.setOutputFileName(outputFile); });
   QPainter painter;
   if (!painter.begin(&printer)) {
     result.ok = false;
-    std::string target = printer.outputFileName().isEmpty() ? printer.printerName().toStdString()
-                                                            : printer.outputFileName().toStdString();
+    std::string target = outputFile.isEmpty() ? printer.printerName().toStdString() : outputFile.toStdString();
     result.error = "cannot start printing on " + target;
     return result;
   }
@@ -78,11 +94,16 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
     QCoreApplication::processEvents();
     result.aborted = status->cancelled();
   }
-  // An engine that cannot abort (a PDF file) finishes the file; an aborted job leaves none.
-  const bool engineAborted = result.aborted && printer.abort();
+  // An engine that cannot abort (a PDF file) finishes its file; an aborted job puts none in place.
+  if (result.aborted) printer.abort();
   view.OnEndPrinting(painter, info);
   painter.end();
-  if (result.aborted && !engineAborted && !printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
+  if (replacement && result.ok && !result.aborted) {
+    if (const fs::Result committed = replacement->commit(); !committed) {
+      result.ok = false;
+      result.error = committed.error;
+    }
+  }
   return result;
 }
 

@@ -104,6 +104,9 @@ HRESULT CQrd2RinexBase::Convert(const CString& targetFolder, IConvertedFiles* pr
   fixedComments.SetComment(TargetObservation, &fixedComment);
   fixedComments.SetComment(TargetMeteo, &meteoComment);
   writer_.SetCancelCheck([this] { return reader_ && reader_->IsReadCanceled() != 0; });
+  platform::fs::SourceFiles read;
+  for (const auto& source : sources_) read.add(platform::fs::toNative(source.second));
+  writer_.SetSourceFiles(std::move(read));
   if (Writer().Start(run.tempFolder, run.targetFolder, run.baseName, run.newFiles, comments_, &fixedComments) != S_OK) {
     CString detail;
     writer_.get_Error(detail);

@@ -71,6 +71,14 @@ PackingResult writeZip(const std::string& archivePath, const std::vector<std::st
     note(options, archivePath + " is no regular file");
     return kPackingCannotWrite;
   }
+  // libzip writes the archive beside its name and renames it into place; it must not take
+  // the place of a file it packs.
+  platform::fs::SourceFiles packed;
+  for (const std::string& file : files) packed.add(platform::fs::toNative(file));
+  if (existed && ::stat(native.c_str(), &info) == 0 && packed.contains(info.st_dev, info.st_ino)) {
+    note(options, archivePath + " is a file being packed");
+    return kPackingCannotWrite;
+  }
   note(options, (existed ? "adding to " : "creating ") + archivePath);
   int error = 0;
   Archive archive(zip_open(native.c_str(), ZIP_CREATE, &error));
@@ -161,6 +169,16 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
       return checked;
     }
   }
+  // Nor may an entry take the archive's own place.
+  platform::fs::SourceFiles archiveFile{platform::fs::toNative(archivePath)};
+  std::string target = platform::fs::toNative(folder);
+  while (target.size() > 1 && target.back() == '/') target.pop_back();
+  for (const Planned& entry : planned) {
+    struct stat existing {};
+    if (!entry.folder && ::stat((target + "/" + entry.name).c_str(), &existing) == 0 &&
+        archiveFile.contains(existing.st_dev, existing.st_ino))
+      return kPackingCannotWrite;
+  }
   // Nor may one entry need another's file as its folder.
   std::set<std::string> files;
   for (const Planned& entry : planned) {
@@ -181,15 +199,15 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
     if (entry.folder) continue;
     std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive.get(), entry.index, 0));
     if (!file) return kPackingCannotRead;
-    platform::fs::AtomicFile target(path);
-    if (!target.isOpen()) return kPackingCannotWrite;
+    platform::fs::AtomicFile unpacked(path, platform::fs::intoFolder(archiveFile));
+    if (!unpacked.isOpen()) return kPackingCannotWrite;
     for (;;) {
       const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
       if (got < 0) return kPackingCannotRead;
       if (got == 0) break;
-      if (!target.write(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return kPackingCannotWrite;
+      if (!unpacked.write(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return kPackingCannotWrite;
     }
-    if (!target.commit()) return kPackingCannotWrite;
+    if (!unpacked.commit()) return kPackingCannotWrite;
   }
   return kPackingDone;
 }

@@ -393,6 +393,32 @@ TEST(Compression, SelfExtractorUnpacksUnderSh) {
   EXPECT_FALSE(exists(dir.file("out/x.run")));
 }
 
+// Packing onto its own source, or unpacking an entry that has the archive's name into the
+// archive's folder, would put the result in place of the file being read: refused, the file
+// kept byte for byte, also when the name reaches it through a link.
+TEST(Compression, PackingAndUnpackingNeverReplaceTheFileTheyRead) {
+  testsupport::TempDir dir;
+  const std::string observations = "observations\r\n";
+  const std::string a = dir.write("in/a.21o", observations);
+  const std::string c = dir.write("in/c.21o", observations);
+  ASSERT_EQ(::symlink("a.21o", dir.file("in/link.21o").c_str()), 0);
+  const std::string zipped = dir.file("in/x.zip");
+  ASSERT_EQ(CCompression::CreateZip(dir.write("other/x.zip", "an entry named as its archive"), zipped, 0, 0), S_OK);
+  const std::string gzipped = dir.write("in/y.gz", gzipNamed("y.gz", "an entry named as its archive"));
+  const std::string zipBytes = contents(zipped);
+  const std::string gzipBytes = contents(gzipped);
+  EXPECT_EQ(CCompression::CreateGZip(a, a, 0, 0), E_FAIL);
+  EXPECT_EQ(CCompression::CreateGZip(a, dir.file("in/link.21o"), 0, 0), E_FAIL);
+  EXPECT_EQ(CCompression::CreateExeZip(c, c, 0, "caption", 0), E_FAIL);
+  EXPECT_EQ(CCompression::CreateZip(zipped, zipped, 0, 0), E_FAIL);
+  EXPECT_EQ(CCompression::CreateUnZip(zipped, dir.file("in"), ""), E_FAIL);
+  EXPECT_EQ(CCompression::CreateGUnZip(gzipped, dir.file("in")), E_FAIL);
+  EXPECT_EQ(contents(a), observations);
+  EXPECT_EQ(contents(c), observations);
+  EXPECT_EQ(contents(zipped), zipBytes);
+  EXPECT_EQ(contents(gzipped), gzipBytes);
+}
+
 TEST(Compression, CopySourceToTarget) {
   struct Case {
     const char* name;
