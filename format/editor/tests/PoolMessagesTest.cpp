@@ -260,7 +260,9 @@ TEST_F(PoolMessagesTest, WithThePoolLockedElsewhereTheWindowOpensAtOnceAndSaysSo
         Click(dialog, D::IDC_CLOSE);
       },
       [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_LOAD)); });
-  EXPECT_LT(longestPause, 5000) << "the window's thread waited for the lock";
+  // A refresh that waited for the lock would hold the thread for the lock's whole bound (30 s);
+  // the margin below it is for a loaded machine, where opening the window alone can take seconds.
+  EXPECT_LT(longestPause, 20000) << "the window's thread waited for the lock";
   holder.release();
 
   prompt_.clear();

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QEventLoop>
 #include <QTimer>
 #include <QListView>
 #include <QMenu>
@@ -394,11 +395,19 @@ TEST_F(FolderContentListTest, ABurstOfWritesUpdatesOnlyTheirRowsAndTheWindowKeep
   };
   QElapsedTimer burst;
   burst.start();
-  const bool settled = Until([&] {
-    if (!written) return false;
+  // The event loop runs freely between looks; a look every quarter second keeps the test's own
+  // reading of 5,000 rows out of what the timer measures.
+  const auto done = [&] {
     look();
     return size("p0.tesk") == 2048 && size("p99.tesk") == 2048 && size("made.tesk") == 1 && size("p4999.tesk") == -1;
-  });
+  };
+  bool settled = false;
+  for (int round = 0; round < 240 && !settled; ++round) {
+    QEventLoop quarter;
+    QTimer::singleShot(250, &quarter, &QEventLoop::quit);
+    quarter.exec();
+    settled = written && done();
+  }
   writer.join();
   ticker.stop();
   const qint64 burstMs = burst.elapsed();
