@@ -239,7 +239,7 @@ TEST_F(PoolMessagesTest, WithThePoolLockedElsewhereTheWindowOpensAtOnceAndSaysSo
   WithModal<D>(
       [&](D& dialog) {
         ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1251});
-        const std::string& text = prompt_.shown().front().text;
+        const std::string text = prompt_.shown().front().text;
         EXPECT_EQ(text.rfind("不能加载字串池。", 0), 0u) << text;
         EXPECT_NE(text.find("pool.dat"), std::string::npos) << text;
         // The lock's own account of the wait: none, however busy the machine.
