@@ -103,6 +103,8 @@ class COstra {
   void HandleWorkerEnd();
 
   std::size_t pendingJobs() const { return jobs_.size(); }
+  // The job ProcessNextJob runs next; none when the queue is empty.
+  const DriverJob* nextJob() const { return jobs_.empty() ? nullptr : &jobs_.front(); }
   bool workerRunning() const { return workerActive_.load(); }
   // A listing runs off the window's thread while the window waits (the outcome of the
   // transfer before it may not be final yet).

@@ -28,6 +28,9 @@ struct TransferFile {
   std::string path;  // drive form, for messages
   std::unique_ptr<platform::fs::AtomicFile> out;
   std::vector<std::string> lines;
+  // The next flow goes on filling this replacement (the parts of one job copied into one
+  // file): a complete receive leaves it for that flow, uncommitted.
+  bool continued = false;
   bool open() const { return out != nullptr || !path.empty(); }
 };
 

@@ -158,7 +158,7 @@ void COstraA::ReceiveWorker(SerialWorkerContext c) {
   // A cancel that came with the last line still keeps the old file: the user was told the
   // receive stops.
   if (end == FlowEnd::Complete && c.link.cancel->isSet()) end = FlowEnd::Cancelled;
-  if (end == FlowEnd::Complete) {
+  if (end == FlowEnd::Complete && !c.file->continued) {
     const platform::fs::Result committed = c.file->out->commit();
     if (!committed) {
       ShowErrorWithDetail(233, 234, 312, FileErrorInDriveForm(c.file->path, committed.error));
@@ -226,7 +226,7 @@ int COstraA::OnTransferDone(void* context, int aborted) {
     }
     ClosePort();
   }
-  m_file.out.reset();
+  if (aborted || !m_file.continued) m_file.out.reset();
   COstra::OnTransferDone(context, aborted);
   return 1;
 }

@@ -274,7 +274,17 @@ int COstraAnew::ReceivePart(int partTextId, const std::string& target, int targe
   const bool namedFile = (targetData & TID_NAMED_FILE) != 0;
   const bool afterFixpoints = namedFile && partTextId == 363 && namedFixpointsTarget_ == path;
   namedFixpointsTarget_ = namedFile && partTextId == 368 ? path : std::string();
-  if (!OpenJobTarget(path, afterFixpoints)) return 0;
+  // A job copied into one named file replaces it once, when both parts are in: the
+  // measurements go on in the fixpoints' replacement, so a Cancel or a failure between or
+  // during the parts leaves the old file. (A move erases each part after it arrived, so
+  // each part is stored as it completes.)
+  const bool goOn = afterFixpoints && m_file.continued && m_file.out != nullptr;
+  const DriverJob* next = nextJob();
+  const bool measurementsFollow = namedFile && partTextId == 368 && m_moveFlag != 1 && next != nullptr &&
+                                  next->source == text(363) && next->target == target &&
+                                  next->targetData == targetData;
+  if (!goOn && !OpenJobTarget(path, afterFixpoints)) return 0;
+  m_file.continued = measurementsFollow;
   if (!SelectReceiveFormat(false)) {
     m_file.out.reset();
     return 0;

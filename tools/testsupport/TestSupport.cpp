@@ -74,22 +74,30 @@ ScopedRegistry::ScopedRegistry()
 }
 
 PtyPair::PtyPair() {
-  master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
     throw std::runtime_error("cannot open a pseudo-terminal: " + std::string(std::strerror(errno)));
   char name[128];
   if (::ptsname_r(master_, name, sizeof name) != 0) throw std::runtime_error("ptsname failed");
-  slavePath_ = name;
-  slaveKeeper_ = ::open(name, O_RDWR | O_NOCTTY);
+  slaveKeeper_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
   termios tio{};
   if (slaveKeeper_ >= 0 && ::tcgetattr(slaveKeeper_, &tio) == 0) {
     ::cfmakeraw(&tio);
     ::tcsetattr(slaveKeeper_, TCSANOW, &tio);
   }
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  slavePath_ = linkFolder_.file("pts" + std::filesystem::path(name).filename().string());
+  if (::symlink(name, slavePath_.c_str()) != 0) {
+    const std::string why = "cannot link " + slavePath_ + " to " + name + ": " + std::strerror(errno);
+    if (slaveKeeper_ >= 0) ::close(slaveKeeper_);
+    closeMaster();
+    throw std::runtime_error(why);
+  }
 }
 
 PtyPair::~PtyPair() {
+  // The name goes while the number is still this pair's.
+  ::unlink(slavePath_.c_str());
   if (slaveKeeper_ >= 0) ::close(slaveKeeper_);
   closeMaster();
 }

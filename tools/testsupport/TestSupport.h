@@ -55,7 +55,13 @@ class ScopedRegistry {
 };
 
 // A pseudo-terminal pair: the slave device plays the serial port the program opens,
-// the master is the instrument's end of the cable. The master is raw and non-blocking.
+// the master is the instrument's end of the cable. The master is raw and non-blocking;
+// neither end is inherited by programs the test starts.
+//
+// slavePath() is a link to the slave device (/dev/pts/N) in a folder of the pair's own,
+// removed first when the pair goes. The kernel gives a freed number to the next
+// pseudo-terminal opened anywhere on the machine: a COM registration of /dev/pts/N that
+// outlived the pair would name another test's line, while one of the link names no device.
 class PtyPair {
  public:
   PtyPair();
@@ -75,6 +81,7 @@ class PtyPair {
  private:
   std::atomic<int> master_{-1};
   int slaveKeeper_ = -1;  // keeps the slave side alive between opens
+  TempDir linkFolder_;
   std::string slavePath_;
 };
 

@@ -211,15 +211,18 @@ void CServerDlg::OnOK() {
     driver->SetBusy(0);
     return;
   }
-  WaitForTransfer(driver);
-  if (m_cancelWhileWaiting) {
-    EndDialog(platform::ui::IDCANCEL);
+  const bool everyPartRan = WaitForTransfer(driver);
+  // The answer says what happened to the file: a transfer that completed before a Cancel
+  // could stop it has replaced the file, and the caller must not read Cancel.
+  if (everyPartRan && !driver->IsBusy() && driver->lastAborted() == 0) {
+    EndDialog(platform::ui::IDOK);
     return;
   }
-  if (!driver->IsBusy() && driver->lastAborted() == 0) EndDialog(platform::ui::IDOK);
+  if (m_cancelWhileWaiting) EndDialog(platform::ui::IDCANCEL);
 }
 
-void CServerDlg::WaitForTransfer(drivers::COstra* driver) {
+bool CServerDlg::WaitForTransfer(drivers::COstra* driver) {
+  bool partsDropped = false;
   m_waiting = true;
   OkButton()->setEnabled(false);
   QEventLoop loop;
@@ -233,6 +236,7 @@ void CServerDlg::WaitForTransfer(drivers::COstra* driver) {
     // outcome is taken once the listing is over.
     if (driver->listing()) return;
     if (m_cancelWhileWaiting) {
+      if (driver->pendingJobs() > 0) partsDropped = true;
       driver->RequestCancel();
       if (!driver->workerRunning()) driver->SetBusy(0);
     }
@@ -252,6 +256,7 @@ void CServerDlg::WaitForTransfer(drivers::COstra* driver) {
   loop.exec();
   m_waiting = false;
   OnSelectionChanged();
+  return !partsDropped;
 }
 
 void CServerDlg::OnCancel() {

@@ -4,7 +4,8 @@
 // CVEXAViewServer: memory-card drives and serial ports, a port bound to its instrument's
 // driver only at its first expansion. Confirm lets that driver do one copy between the
 // chosen node and the command line's file and waits for it in an event loop that also runs
-// the driver's queued jobs; the dialog ends with OK only after a complete transfer.
+// the driver's queued jobs; the dialog ends with OK exactly when the transfer completed, also
+// when a Cancel came too late to stop it, and with Cancel when the Cancel stopped it.
 
 #include "data-exchange/application/program/VexaView.h"
 #include "maker/uxk002/DialogEx.h"
@@ -60,7 +61,9 @@ class CServerDlg : public CDialogEx {
 
  private:
   void OnPortSettings();
-  void WaitForTransfer(drivers::COstra* driver);
+  // Waits until no part of the transfer is left; false when a Cancel dropped parts not yet
+  // started.
+  bool WaitForTransfer(drivers::COstra* driver);
 
   const CVEXACommandLineInfo& m_commandLine;
   QPointer<CVEXAViewServer> m_view;

@@ -71,11 +71,14 @@ class DriverFlowTest : public ::testing::Test {
   void SetUp() override { commLog().start(true, logDir.path()); }
   void TearDown() override { commLog().stop(); }
 
-  // Opens a driver on the simulator; false when the instrument did not answer.
-  bool open(FlowDriver& driver) {
+  // Opens a driver on the simulator; a failure carries the boxes that say why.
+  ::testing::AssertionResult open(FlowDriver& driver) {
     SETTINGS settings;
     settings.baudRate = "38400";
-    return driver.Open("COM7", settings) == 1;
+    if (driver.Open("COM7", settings) == 1) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure() << "COM7 did not open:";
+    for (const auto& m : prompt.shown()) failure << "\n  " << m.text;
+    return failure;
   }
   // Waits (at most a minute) for the worker's end message and runs the end on this thread.
   bool finish(FlowDriver& driver) {

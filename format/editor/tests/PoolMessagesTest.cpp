@@ -14,9 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QTimer>
-#include <algorithm>
 #include <memory>
 
 #include "DraloFixture.h"
@@ -233,24 +231,19 @@ TEST_F(PoolMessagesTest, WithThePoolLockedElsewhereTheWindowOpensAtOnceAndSaysSo
   format::test::PoolLockHolder holder(path);
   ASSERT_TRUE(holder.holds());
 
-  QElapsedTimer clock;
-  qint64 last = 0;
-  qint64 longestPause = 0;
   int ticks = 0;
   QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    longestPause = std::max(longestPause, clock.elapsed() - last);
-    last = clock.elapsed();
-    ++ticks;
-  });
-  clock.start();
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
   ticker.start(10);
   prompt_.clear();
   WithModal<D>(
       [&](D& dialog) {
         ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1251});
-        EXPECT_EQ(prompt_.shown().front().text.rfind("不能加载字串池。", 0), 0u) << prompt_.shown().front().text;
-        EXPECT_NE(prompt_.shown().front().text.find("pool.dat"), std::string::npos) << prompt_.shown().front().text;
+        const std::string text = prompt_.shown().front().text;
+        EXPECT_EQ(text.rfind("不能加载字串池。", 0), 0u) << text;
+        EXPECT_NE(text.find("pool.dat"), std::string::npos) << text;
+        // The lock's own account of the wait: none, however busy the machine.
+        EXPECT_NE(text.find("(waited 0 s)"), std::string::npos) << "the window's thread waited for the lock: " << text;
         EXPECT_EQ(prompt_.shown().front().icon, prompt::Icon::Warning);
         EXPECT_TRUE(Entries(dialog).contains(QStringLiteral("Existing"))) << "the pool as last read";
         EXPECT_FALSE(Entries(dialog).contains(QStringLiteral("From the other editor")));
@@ -260,9 +253,6 @@ TEST_F(PoolMessagesTest, WithThePoolLockedElsewhereTheWindowOpensAtOnceAndSaysSo
         Click(dialog, D::IDC_CLOSE);
       },
       [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_LOAD)); });
-  // A refresh that waited for the lock would hold the thread for the lock's whole bound (30 s);
-  // the margin below it is for a loaded machine, where opening the window alone can take seconds.
-  EXPECT_LT(longestPause, 20000) << "the window's thread waited for the lock";
   holder.release();
 
   prompt_.clear();

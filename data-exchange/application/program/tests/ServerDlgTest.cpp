@@ -5,12 +5,14 @@
 #include "VexaFixture.h"
 
 #include "AsciiDriverHarness.h"
+#include "data-exchange/application/dialogs/ProgressDialogs.h"
 #include "data-exchange/application/program/ServerDlg.h"
 #include "data-exchange/application/startup/CommandLine.h"
 #include "platform/ui/MessageBoxType.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -19,6 +21,25 @@
 #include <optional>
 
 namespace {
+
+// Calls react for every event of type that reaches any object while it lives.
+class EventWatch : public QObject {
+ public:
+  EventWatch(QEvent::Type type, std::function<void(QObject*)> react) : type_(type), react_(std::move(react)) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  ~EventWatch() override { QApplication::instance()->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == type_) react_(watched);
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+  std::function<void(QObject*)> react_;
+};
 
 class ServerDlgTest : public VexaTest {
  protected:
@@ -120,30 +141,69 @@ TEST_F(ServerDlgTest, AFailedTransferKeepsTheDialogOpen) {
   EXPECT_NE(dialog.result(), platform::ui::IDOK);
 }
 
+// The instrument falls silent in one part of the job, so the transfer is still running when
+// the user cancels, however slow the machine: the dialog ends with Cancel, the worker is
+// stopped, and the old file is as it was, also when the first part had already arrived.
 TEST_F(ServerDlgTest, CancelDuringTheTransferStopsItAndKeepsTheOldFile) {
+  const struct {
+    const char* silentCommand;
+    bool secondPart;
+  } cases[] = {{"JOB/RCV/COORDS/2", false}, {"JOB/RCV/OBSERV/2", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.silentCommand);
+    nlohmann::json scenario = drivers::testing::newerScenario();
+    scenario["faults"] = nlohmann::json::array({{{"command", c.silentCommand}, {"line", 2}, {"kind", "silence"}}});
+    ASSERT_NO_FATAL_FAILURE(startInstrument(scenario));
+    std::ofstream(cFolder_ + "/job.tesk", std::ios::binary) << "old\r\n";
+    const CVEXACommandLineInfo info = importInfo(cFolder_ + "/job.tesk");
+    CServerDlg dialog(info);
+    ASSERT_TRUE(dialog.Create(CServerDlg::IDD));
+    ASSERT_NO_FATAL_FAILURE(selectJob(dialog));
+    CVEXAViewServer* view = dialog.View();
+    // The user cancels while the silent part runs: in the second part, no part is left to start.
+    bool cancelled = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      drivers::COstra* driver = view->DriverOf("COM3");
+      const bool inSilentPart =
+          driver != nullptr && driver->workerRunning() && (driver->pendingJobs() == 0) == c.secondPart;
+      if (dialog.Waiting() && inSilentPart && !cancelled) {
+        cancelled = true;
+        dialog.CancelButton()->click();
+      }
+    });
+    user.start(10);
+    dialog.ConfirmButton()->click();
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(dialog.result(), platform::ui::IDCANCEL);
+    EXPECT_FALSE(view->DriverOf("COM3")->workerRunning());
+    EXPECT_EQ(view->DriverOf("COM3")->pendingJobs(), 0u);
+    EXPECT_EQ(readFile(cFolder_ + "/job.tesk"), "old\r\n") << "a cancelled receive never replaces the target";
+  }
+}
+
+// A Cancel that comes once the whole job is in the file, before the dialog has seen the
+// transfer end, cannot undo it: the dialog ends with OK, as the file says.
+TEST_F(ServerDlgTest, ACancelTooLateForTheTransferEndsWithOkAndTheNewFile) {
   ASSERT_NO_FATAL_FAILURE(startInstrument());
   std::ofstream(cFolder_ + "/job.tesk", std::ios::binary) << "old\r\n";
   const CVEXACommandLineInfo info = importInfo(cFolder_ + "/job.tesk");
   CServerDlg dialog(info);
   ASSERT_TRUE(dialog.Create(CServerDlg::IDD));
   ASSERT_NO_FATAL_FAILURE(selectJob(dialog));
-  CVEXAViewServer* view = dialog.View();
-  // The user cancels (or closes the dialog) while the dialog waits for the transfer.
+  const std::string whole = std::string(kJob2Fixpoints) + kJob2Measurements;
+  // The user clicks Cancel as the progress window of the last part closes.
   bool cancelled = false;
-  QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    if (dialog.Waiting() && !cancelled) {
-      cancelled = true;
-      dialog.CancelButton()->click();
-    }
+  EventWatch progressClosed(QEvent::Hide, [&](QObject* watched) {
+    if (dynamic_cast<CProgressOstraA*>(watched) == nullptr || cancelled || !dialog.Waiting()) return;
+    if (readFile(cFolder_ + "/job.tesk") != whole) return;
+    cancelled = true;
+    dialog.CancelButton()->click();
   });
-  user.start(50);
   dialog.ConfirmButton()->click();
-  EXPECT_TRUE(cancelled);
-  EXPECT_EQ(dialog.result(), platform::ui::IDCANCEL);
-  EXPECT_FALSE(view->DriverOf("COM3")->workerRunning());
-  EXPECT_EQ(view->DriverOf("COM3")->pendingJobs(), 0u);
-  EXPECT_EQ(readFile(cFolder_ + "/job.tesk"), "old\r\n") << "a cancelled receive never replaces the target";
+  ASSERT_TRUE(cancelled) << "the last part's progress never closed while the dialog waited";
+  EXPECT_EQ(readFile(cFolder_ + "/job.tesk"), whole);
+  EXPECT_EQ(dialog.result(), platform::ui::IDOK) << "the file was replaced: the caller must not read Cancel";
 }
 
 }  // namespace
