@@ -120,6 +120,11 @@ int CMirelPointFile::Save() {
 }
 
 int CMirelPointFile::SaveAs() {
+  const std::optional<SaveTarget> target = ChooseSaveAsTarget();
+  return target ? SaveTo(*target) : 0;
+}
+
+std::optional<SaveTarget> CMirelPointFile::ChooseSaveAsTarget() {
   const Arrangement arrangement = arrangementOf(ReadLastUsedExtension());
   SaveAsRequest request;
   request.mode = arrangement.mode;
@@ -128,20 +133,25 @@ int CMirelPointFile::SaveAs() {
   request.defaultExtension = "*." + ReadLastUsedExtension();
   request.initialFolder = ReadLastUsedDirectory();
   request.title = pointMessageText(kMessageSaveAsTitle);
-  if (host_ == nullptr) return 0;
+  if (host_ == nullptr) return std::nullopt;
   const std::optional<SaveAsChoice> choice = host_->runSaveAsDialog(request);
-  if (!choice) return 0;
+  if (!choice) return std::nullopt;
 
   const int index = choice->filterIndex;
   const int kind = index >= 1 && index <= 3 ? arrangement.kinds[index - 1] : kKindTesk8;
   if (kind == kKindTesk8 && exceedsTesk8(m_points)) {
     showPointMessage(kMessageTesk8Scope);
-    return 0;
+    return std::nullopt;
   }
+  return SaveTarget{choice->path, kind};
+}
+
+int CMirelPointFile::SaveTo(const SaveTarget& target) {
+  if (target.path.empty()) return 0;
   // Name and kind change together, and only once the file is written.
-  if (!SaveAsFormat(choice->path, kind)) return 0;
-  m_szFileName = choice->path;
-  m_nKind = static_cast<std::uint8_t>(kind);
+  if (!SaveAsFormat(target.path, target.kind)) return 0;
+  m_szFileName = target.path;
+  m_nKind = static_cast<std::uint8_t>(target.kind);
   return 1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The point file of a coordinate-editor document: the points, the file they came from and
-// its kind, and the four operations the document calls (Open, Clear, Save, SaveAs). It
+// its kind, and the operations the document calls (Open, Clear, ChooseSaveAsTarget, SaveTo;
+// Save and SaveAs put the last two together for callers without a document). It
 // reads and writes Ivra files through the interchange library and Tesk files through the
 // Tesk reader and writer; user-ASCII files, the save-as dialog and the open kind chosen in
 // the program's open dialog come from the host (PointFileHost), which the program fills
@@ -45,6 +46,12 @@ struct SaveAsChoice {
   int filterIndex = 1;
 };
 
+// Where and how a save writes the points: the path and the kind of file (1 to 4).
+struct SaveTarget {
+  std::string path;
+  int kind = kKindTesk8;
+};
+
 class CMirelPointFile;
 
 // What the point file asks of the program around it; as a wait indicator it shows the wait
@@ -70,8 +77,16 @@ class CMirelPointFile : public PointFileContents {
 
   virtual int Open(const std::string& path);
   virtual int Clear();
+  // Writes the points to their own file in its kind.
   virtual int Save();
+  // ChooseSaveAsTarget, then SaveTo the file chosen.
   virtual int SaveAs();
+  // The save-as dialog: the file and the kind of its chosen filter; empty when the user
+  // cancelled or the points do not fit the kind (said here).
+  std::optional<SaveTarget> ChooseSaveAsTarget();
+  // Writes the points to target; only once they are written does the point file take the
+  // target's name and kind. The writer's result (0 for an empty path).
+  int SaveTo(const SaveTarget& target);
 
   // Writes the points to path in the format of kind and remembers folder and extension;
   // the writer's result. m_szFileName and m_nKind are not changed here.

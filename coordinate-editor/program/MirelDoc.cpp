@@ -36,12 +36,26 @@ bool CMirelDoc::OnOpenDocument(const std::string& path) {
 
 void CMirelDoc::DeleteContents() { m_pointFile.Clear(); }
 
-int CMirelDoc::SaveToFile() { return m_pointFile.Save(); }
+int CMirelDoc::SaveToFile() { return SaveThroughFramework({m_pointFile.m_szFileName, m_pointFile.m_nKind}); }
 
 int CMirelDoc::SaveToNewFile() {
-  if (!m_pointFile.SaveAs()) return 0;
-  SetPathName(m_pointFile.m_szFileName);
-  return 1;
+  const std::optional<mirel::SaveTarget> target = m_pointFile.ChooseSaveAsTarget();
+  return target ? SaveThroughFramework(*target) : 0;
+}
+
+int CMirelDoc::SaveThroughFramework(const mirel::SaveTarget& target) {
+  if (target.path.empty()) return 0;
+  m_saveKind = target.kind;
+  const bool saved = DoSave(target.path, true);
+  m_saveKind.reset();
+  return saved ? 1 : 0;
+}
+
+bool CMirelDoc::OnSaveDocument(const std::string& path) {
+  // The point file's writers say why a file was not written.
+  if (!m_pointFile.SaveTo({path, m_saveKind.value_or(m_pointFile.m_nKind)})) return false;
+  SetModifiedFlag(false);
+  return true;
 }
 
 CMirelView* CMirelDoc::ModifiedView() {

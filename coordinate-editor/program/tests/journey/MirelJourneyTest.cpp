@@ -25,11 +25,16 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,6 +78,43 @@ class MirelJourney : public MirelTest {
       dialog->selectFile(QString::fromStdString(path));
       QMetaObject::invokeMethod(dialog, "accept");
     };
+  }
+
+  // Save As through the point files' dialog onto a file that exists: the type chosen, the
+  // name typed, OK, and Yes in the dialog's question whether to replace the file.
+  static void saveAsOver(ModalScripts& dialogs, const std::string& path, int filter) {
+    dialogs.add([path, filter](QWidget& window) {
+      auto* dialog = dynamic_cast<QFileDialog*>(&window);
+      ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(types, nullptr);
+      types->setCurrentIndex(filter - 1);
+      emit types->activated(filter - 1);
+      emit types->textActivated(types->itemText(filter - 1));
+      dialog->selectFile(QString::fromStdString(path));
+      // Queued: the question comes while the dialog's own loop runs.
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    dialogs.add([](QWidget& window) {
+      auto* box = dynamic_cast<QMessageBox*>(&window);
+      ASSERT_NE(box, nullptr) << window.metaObject()->className();
+      QAbstractButton* yes = box->button(QMessageBox::Yes);
+      ASSERT_NE(yes, nullptr);
+      QTest::mouseClick(yes, Qt::LeftButton);
+    });
+  }
+
+  // File Open on path through the open dialog; the view it shows in.
+  CMirelView* openThroughDialog(ModalScripts& dialogs, const std::string& path) {
+    dialogs.add(fileDialog(path));
+    trigger(ui::ID_FILE_OPEN);
+    settle(100);
+    return activeView();
+  }
+
+  static std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   // Types text into the grid's cell as the user does: the cell made current, the keys, Enter.
@@ -224,6 +266,99 @@ TEST_F(MirelJourney, OpenEditSaveExportToAsciiAndImportItBackThroughTheMainWindo
   ASSERT_NE(imported, nullptr);
   EXPECT_EQ(describe(imported->GetPoints()), edited);
   shot("mirel-journey-imported.png");
+}
+
+// Another program (a second Mirel, a text editor) writes the file after it was saved here:
+// Save asks before it replaces that work; No keeps the other program's file and the edits
+// here, Yes replaces it.
+TEST_F(MirelJourney, SaveAsksBeforeItReplacesAFileAnotherProgramChanged) {
+  const std::string folder = work_.path() + "/测量";
+  std::filesystem::create_directories(folder);
+  const std::string source = folder + "/点.tesk";
+  std::filesystem::copy_file(TERRAK_TESTDATA_DIR "/codelist/points-metres.tesk", source);
+  ASSERT_TRUE(app_.InitInstance({}, kMirel));
+  ModalScripts dialogs;
+  CMirelView* view = openThroughDialog(dialogs, source);
+  ASSERT_NE(view, nullptr) << testing::PrintToString(dialogs.classes());
+  auto* document = dynamic_cast<CMirelDoc*>(view->GetDocument());
+  ASSERT_NE(document, nullptr);
+  const std::string saved = folder + "/点编辑.tesk";
+  dialogs.add(fileDialog(saved, 2));
+  trigger(ui::ID_FILE_SAVE_AS);
+  ASSERT_TRUE(std::filesystem::exists(saved)) << testing::PrintToString(dialogs.classes());
+
+  const std::string theirs = "written by another program\r\n";
+  { std::ofstream(saved, std::ios::binary | std::ios::trunc) << theirs; }
+  typeIntoCell(*view, 2, 1, QStringLiteral("1111.125"));
+  ASSERT_TRUE(view->IsChanged());
+  prompt_.clear();
+  prompt_.queue(platform::prompt::Answer::No);
+  trigger(ui::ID_FILE_SAVE);
+  ASSERT_EQ(prompt_.shown().size(), 1u) << "the user is asked";
+  EXPECT_NE(prompt_.shown()[0].text.find("点编辑.tesk"), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_NE(prompt_.shown()[0].text.find("changed on disk"), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_EQ(readAll(saved), theirs) << "No keeps the other program's file";
+  EXPECT_TRUE(view->IsChanged()) << "and the edits here";
+  EXPECT_EQ(document->GetPathName(), saved);
+
+  prompt_.clear();
+  prompt_.queue(platform::prompt::Answer::Yes);
+  trigger(ui::ID_FILE_SAVE);
+  EXPECT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_NE(readAll(saved), theirs) << "Yes replaces it";
+  EXPECT_FALSE(view->IsChanged());
+  // Saved here last: the next save asks nothing.
+  typeIntoCell(*view, 2, 1, QStringLiteral("1112.125"));
+  prompt_.clear();
+  trigger(ui::ID_FILE_SAVE);
+  EXPECT_TRUE(prompt_.shown().empty());
+  EXPECT_FALSE(view->IsChanged());
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+// Save As onto a file another window of the program shows (by its name, or through a link
+// to it), or onto a FIFO, is refused and said: that file, and this window's name, file and
+// edits stay.
+TEST_F(MirelJourney, SaveAsOntoAFileOpenInAnotherWindowIsRefusedAndSaid) {
+  const std::string folder = work_.path() + "/测量";
+  std::filesystem::create_directories(folder);
+  const std::string first = folder + "/一.tesk", second = folder + "/二.tesk", link = folder + "/链接.tesk";
+  std::filesystem::copy_file(TERRAK_TESTDATA_DIR "/codelist/points-metres.tesk", first);
+  std::filesystem::copy_file(TERRAK_TESTDATA_DIR "/codelist/points-metres.tesk", second);
+  std::filesystem::create_symlink(first, link);
+  const std::string fifo = folder + "/管道.tesk";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  { std::ofstream(first, std::ios::binary | std::ios::app) << "\r\n"; }
+  const std::string firstBytes = readAll(first), secondBytes = readAll(second);
+  ASSERT_TRUE(app_.InitInstance({}, kMirel));
+  ModalScripts dialogs;
+  ASSERT_NE(openThroughDialog(dialogs, first), nullptr) << testing::PrintToString(dialogs.classes());
+  CMirelView* view = openThroughDialog(dialogs, second);
+  ASSERT_NE(view, nullptr);
+  auto* document = dynamic_cast<CMirelDoc*>(view->GetDocument());
+  ASSERT_NE(document, nullptr);
+  ASSERT_EQ(document->GetPathName(), second);
+  typeIntoCell(*view, 2, 1, QStringLiteral("1111.125"));
+
+  const std::pair<std::string, std::string> refusals[] = {
+      {first, "open in another window"}, {link, "open in another window"}, {fifo, "could not be saved"}};
+  for (const auto& [target, said] : refusals) {
+    SCOPED_TRACE(target);
+    prompt_.clear();
+    saveAsOver(dialogs, target, 2);
+    trigger(ui::ID_FILE_SAVE_AS);
+    EXPECT_EQ(dialogs.pending(), 0u) << testing::PrintToString(dialogs.classes());
+    ASSERT_EQ(prompt_.shown().size(), 1u) << "the refusal is said";
+    EXPECT_NE(prompt_.shown()[0].text.find(said), std::string::npos) << prompt_.shown()[0].text;
+    EXPECT_EQ(readAll(first), firstBytes);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(document->GetPathName(), second);
+    EXPECT_EQ(document->GetFileName(), second);
+    EXPECT_EQ(readAll(second), secondBytes);
+    EXPECT_TRUE(view->IsChanged());
+  }
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
 }  // namespace
