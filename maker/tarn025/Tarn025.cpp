@@ -13,9 +13,11 @@
 #include <cmath>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <unistd.h>
 
 namespace tarn {
@@ -193,11 +195,14 @@ short TRN_SetWorkDB(const char* folder) {
   std::string native = platform::fs::driveToNative(folder);
   while (native.size() > 1 && native.back() == '/') native.pop_back();
   native = platform::fs::resolveNoCase(native);
-  if (native.empty() || !platform::fs::directoryExists(native)) {
+  std::error_code error;
+  // The files are never opened through a link; the folder may be reached through one.
+  const std::filesystem::path real = native.empty() ? std::filesystem::path() : std::filesystem::canonical(native, error);
+  if (native.empty() || error || !platform::fs::directoryExists(real.string())) {
     state().workFolder.clear();
     return TRN_NO_WORK_FOLDER;
   }
-  state().workFolder = native;
+  state().workFolder = real.string();
   return TRN_OK;
 }
 

@@ -154,6 +154,21 @@ void CCLDBInterface::PurgeMissingFiles() {
   }
 }
 
+void CCLDBInterface::ForgetOtherEntriesOfFile(const std::string& path, std::uint32_t keep) {
+  const std::string written = nativeOf(path);
+  if (written.empty()) return;
+  TableHold table = Table();
+  for (int i = 0; i < table->GetCount();) {
+    stores::ICodelistFile* entry = table->GetAt(i);
+    const std::string other = nativeOf(textOf(entry->GetData()->path));
+    std::error_code error;
+    if (entry->GetData()->codelistId != keep && !other.empty() && std::filesystem::equivalent(other, written, error))
+      entry->Delete();
+    else
+      ++i;
+  }
+}
+
 void CCLDBInterface::CreateOrFindCodelist(CCodelist& list, std::uint32_t& id, double& date, bool create) {
   // A list without a folder has no file: it is never written relative to the root.
   if (list.GetLocation().empty()) ThrowDBError(TRN_NO_WORK_FOLDER, "TRN_SetWorkDB");
@@ -238,6 +253,7 @@ void CCLDBInterface::CommitCodelist(CCodelist& list, const CCodelist* replaced) 
       }
     }
   }
+  ForgetOtherEntriesOfFile(pending->path, id);
   if (!projectDb_->AddCodelistFile(list.GetName().c_str(), pending->path.c_str(), id, list.GetDate()))
     throwTaskException(2);
   saveStep("registered");

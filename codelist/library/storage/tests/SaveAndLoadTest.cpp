@@ -240,6 +240,55 @@ TEST_F(Registered, ARenamedListReplacesAnExistingFileOfItsNewNameOnlyWhenTheUser
   EXPECT_NE(dump("Trees.crf").find("\"Tree\""), std::string::npos) << "the old file stays";
 }
 
+// A list saved over another list's file (Save As onto its name, or renamed after it, the
+// user saying Yes; the file named as it is or through a link to its folder) takes that
+// file's place in the table: the table holds one entry of the name, the list's own.
+struct TakeOverCase {
+  const char* name;
+  bool saveAs;          // Save As, else renamed and saved
+  bool throughLink;     // the file named through a link to its folder (Save As)
+};
+
+class TakeOver : public Registered, public testing::WithParamInterface<TakeOverCase> {};
+
+TEST_P(TakeOver, AListSavedOverAnotherListsFileLeavesOneEntryOfItsName) {
+  const TakeOverCase& c = GetParam();
+  auto writer = newManager();
+  saveThree(*this, *writer);
+  const std::string link = folder_.path() + "/链接";
+  fs::create_directory_symlink(nativeFile(""), link);
+  auto m = newManager();
+  ASSERT_TRUE(m->LoadSelectedCodelist(fileText("Trees.crf")));
+  m->SetCurrentCodelist("Trees");
+  clock_.advanceMs(86400000);  // one day later: a new creation date, so a new id
+  prompt_.clear();
+  try {
+    if (c.saveAs) {
+      m->SaveCurrentCodelistAs("Roads", c.throughLink ? gbk(link + "/Roads.crf") : fileText("Roads.crf"));
+    } else {
+      m->UpdateCurrentCodelist("Roads");
+      prompt_.queue(platform::prompt::Answer::Yes);
+      m->SaveCurrentCodelist();
+    }
+  } catch (const CCLObjectException& error) {
+    FAIL() << error.GetID() << " " << error.GetText();
+  }
+  EXPECT_NE(dump("Roads.crf").find("\"Tree\""), std::string::npos) << dump("Roads.crf");
+  EXPECT_EQ(names(), "Rivers;Trees;Roads;");
+  const int id = ::CLObjectManagerTestAccess::codelist(*m, m->GetCodelistIndex("Roads"))->GetID();
+  EXPECT_EQ(projectQuery("SELECT CodelistId FROM CodelistFile WHERE CAST(Name AS TEXT) = 'Roads'"),
+            std::to_string(static_cast<std::uint32_t>(id)) + ";");
+  auto reopened = newManager();
+  reopened->LoadAllCodelist(true);
+  EXPECT_EQ(reopened->GetCountOfCodelist(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TakeOver,
+                         testing::Values(TakeOverCase{"SaveAs", true, false},
+                                         TakeOverCase{"SaveAsThroughALinkToTheFolder", true, true},
+                                         TakeOverCase{"RenamedAndSaved", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Registered, ADeletedListIsRemovedWhenANewListOfItsNameIsSavedWhateverItsCase) {
   auto writer = newManager();
   saveThree(*this, *writer);
