@@ -5,12 +5,15 @@
 #include "codelist/application/KdrView.h"
 #include "codelist/library/views/KDRTreeView.h"
 #include "platform/fs/RegularFile.h"
-#include "platform/text/Codepage.h"
+#include "codelist/library/model/CodelistFilePath.h"
+#include "codelist/library/views/KDRFormView.h"
+#include "platform/text/ShownName.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandTarget.h"
 
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 #include <unistd.h>
 
 namespace ui = platform::ui;
@@ -80,8 +83,16 @@ CKDRTreeView* CKDRNeskDoc::GetKDRTreeView() const {
 }
 
 bool CKDRNeskDoc::StartExplorer(CKDRExplorerView& view) {
-  // The library's paths are in its code page.
-  const std::string path = platform::text::utf8ToGbk(m_strOpenPath);
+  // The library's paths are in its code page; the file keeps its bytes on disk.
+  std::string path;
+  if (m_bOpenExisting) {
+    const std::optional<std::string> engine = kdr::enginePathOf(m_strOpenPath);
+    if (!engine) {
+      kdr::refuseUnstorablePath(platform::text::shownName(m_strOpenPath));
+      return false;
+    }
+    path = *engine;
+  }
   std::vector<std::string> paths;
   if (m_bOpenExisting) paths.push_back(path);
   if (!view.InitializeView(CInitKDRExplorerView(m_bOpenExisting, true, paths))) return false;

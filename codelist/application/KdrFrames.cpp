@@ -17,7 +17,7 @@
 #include "codelist/library/views/KDRTreeView.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/process/Clock.h"
-#include "platform/text/Codepage.h"
+#include "codelist/library/model/CodelistFilePath.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
@@ -309,7 +309,7 @@ void CChildFrame::OnDeleteCodelist() {
   CloseCodelistFrame(false);
   // The library's path is in its code page, the recent files hold UTF-8.
   if (ui::Application* app = ui::Application::Instance(); app != nullptr && !path.empty())
-    kdrapp::RemoveFromRecentFileList(app->RecentFiles(), platform::text::gbkToUtf8(path));
+    kdrapp::RemoveFromRecentFileList(app->RecentFiles(), kdr::nativePathOf(path));
 }
 
 // --- main frame ---------------------------------------------------------------------------
@@ -431,7 +431,7 @@ std::string CMainFrame::ImportCodelist() {
   } catch (const CCLConverterException&) {
   }
   // The library's path is in its code page.
-  return platform::text::gbkToUtf8(dialog->GetImportedPath());
+  return kdr::nativePathOf(dialog->GetImportedPath());
 }
 
 void CMainFrame::OpenImported(const std::string& path) {

@@ -2,7 +2,7 @@
 
 #include "codelist/application/KdrDoc.h"
 #include "codelist/application/KdrFrames.h"
-#include "platform/text/Codepage.h"
+#include "codelist/library/model/CodelistFilePath.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Document.h"
 
@@ -31,7 +31,8 @@ void CKDRNeskView::OnInitialUpdate() {
 }
 
 void CKDRNeskView::AddToRecentFileList(const std::string& gbkPath) {
-  const std::string path = platform::text::gbkToUtf8(gbkPath);
+  const std::string path = kdr::nativePathOf(gbkPath);
+  if (path.empty()) return;
   if (platform::ui::Document* document = GetDocument()) {
     document->SetPathName(path);
     return;
@@ -41,5 +42,6 @@ void CKDRNeskView::AddToRecentFileList(const std::string& gbkPath) {
 
 bool CKDRNeskView::IsFileOpen(const std::string& gbkPath) const {
   const platform::ui::Application* app = platform::ui::Application::Instance();
-  return app != nullptr && app->FindOpenDocument(platform::text::gbkToUtf8(gbkPath)) != nullptr;
+  const std::string path = kdr::nativePathOf(gbkPath);
+  return app != nullptr && !path.empty() && app->FindOpenDocument(path) != nullptr;
 }

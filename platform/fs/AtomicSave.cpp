@@ -3,6 +3,7 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/ReplaceRules.h"
 #include "platform/fs/RegularFile.h"
+#include "platform/text/ShownName.h"
 
 #include <algorithm>
 #include <atomic>
@@ -111,12 +112,15 @@ Result putInPlace(const std::string& from, const std::string& given, const std::
 }
 
 // Unique within the process by the counter, between processes by the process id; the
-// leading dot keeps it out of listings of the finished files.
+// leading dot keeps it out of listings of the finished files. The name is UTF-8 also for a
+// target named in other bytes (text::shownName), so a writer that creates it through engine
+// text (GBK) creates it under these very bytes.
 std::string replacementNameFor(const std::string& target) {
   static std::atomic<unsigned> counter{0};
   const std::string name = fileName(target);
   const std::string folder = target.substr(0, target.size() - name.size());
-  return folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".part";
+  return folder + "." + text::shownName(name) + "." + std::to_string(getpid()) + "-" + std::to_string(++counter) +
+         ".part";
 }
 
 // The permission bits an old regular file at target has, else those of a new file.

@@ -3,12 +3,18 @@
 // without regard to ASCII case; here only the ASCII letters fold. Every byte of a UTF-8
 // character beyond ASCII is 0x80 or above, so no ASCII letter hides inside one — unlike GBK,
 // whose trail bytes can look like letters (Gbk.h keeps those rules for engine text).
+//
+// Names are compared as they read: a name that is no UTF-8 but GBK (copied from a Chinese
+// Windows machine) reads as its GBK characters, so "道路.crf" in GBK bytes is the same name
+// as "道路.crf" in UTF-8, as it was for the Windows programs that wrote it; bytes that are
+// neither compare as they are.
 
 #include <string>
 #include <string_view>
 
 namespace platform::text {
 
+// Whether two names read the same, ASCII letters without regard to case.
 bool fileNamesEqualNoCase(std::string_view a, std::string_view b);
 std::string fileNameLower(std::string_view name);
 

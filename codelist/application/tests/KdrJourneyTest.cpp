@@ -641,6 +641,60 @@ TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
   EXPECT_EQ(layersIn("道路.crf"), "道路层;我们的;第三;");
 }
 
+// A list whose file is named in UTF-8 or in GBK bytes (copied from a Chinese Windows
+// machine: no UTF-8), named on the command line: it opens, shows its name, and saves back
+// into that file by its bytes, the document keeping them; no other file appears.
+struct NamedFileCase {
+  const char* what;
+  std::string fileName;  // as the disk holds it
+};
+
+class KdrNamedFile : public KdrJourney, public testing::WithParamInterface<NamedFileCase> {};
+
+TEST_P(KdrNamedFile, OpensAndSavesBackByItsBytes) {
+  const NamedFileCase& c = GetParam();
+  {
+    std::unique_ptr<CCLObjectManager> writer = newManager();
+    writer->AddCodelist(kdrtest::gbk("河流"));
+    writer->SetCurrentCodelist(kdrtest::gbk("河流"));
+    writer->AddLayer(kdrtest::gbk("河道"));
+    writer->UpdateCurrentCodelistDBName(folderText());
+    writer->SaveCurrentCodelist();
+  }
+  const std::string file = nativeFile(c.fileName);
+  if (c.fileName != "河流.crf") std::filesystem::rename(nativeFile("河流.crf"), file);
+  ModalScripts dialogs;
+  ASSERT_TRUE(app_.InitInstance({file}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
+  QApplication::setActiveWindow(&frame());
+  settle(300);
+  ASSERT_NE(explorer(), nullptr) << shownTexts();
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  ASSERT_EQ(manager().GetCountOfCodelist(), 1u);
+  EXPECT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "河流");
+  auto* document = dynamic_cast<CKDRNeskDoc*>(explorer()->GetDocument());
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->GetPathName(), file);
+
+  addLayer(QStringLiteral("河流"), QStringLiteral("桥梁"), dialogs);
+  prompt_.clear();
+  shortcut(Qt::Key_S);
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  EXPECT_FALSE(manager().IsOneCodelistSaveable());
+  EXPECT_EQ(layersIn(c.fileName), "河道;桥梁;");
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(nativeFile("")))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{c.fileName});
+  EXPECT_EQ(document->GetPathName(), file);
+  EXPECT_TRUE(frame().IsDocumentOpen(file));
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KdrNamedFile,
+                         testing::Values(NamedFileCase{"ChineseUtf8", "河流.crf"},
+                                         NamedFileCase{"GbkBytes", "\xba\xd3\xc1\xf7.crf"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 // One window per file, however the file is named: the same path, another spelling, a link.
 TEST_F(KdrJourney, OpeningAnOpenFileBringsItsWindowForward) {
   ModalScripts dialogs;

@@ -5,6 +5,7 @@
 #include "platform/fs/Path.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/ShownName.h"
 
 namespace kdr {
 
@@ -40,7 +41,12 @@ std::string fileNameOfPath(const std::string& path) {
 
 std::string nativePathOf(const std::string& path) {
   const auto native = platform::text::pathFromGbk(path);
-  return native ? platform::fs::driveToNative(native->string()) : std::string();
+  // A folder or file on disk keeps its own bytes (a name in GBK bytes reads as its text).
+  return native ? platform::fs::resolveNoCase(platform::fs::driveToNative(native->string())) : std::string();
+}
+
+std::optional<std::string> enginePathOf(const std::string& nativePath) {
+  return platform::text::gbkFromPath(platform::text::shownName(nativePath));
 }
 
 bool fileExistsAtPath(const std::string& path) {

@@ -4,6 +4,7 @@
 // second byte is 0x5C is never taken for one.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace kdr {
@@ -20,8 +21,13 @@ std::size_t lastPathSeparator(const std::string& path);
 std::string folderOfPath(const std::string& path);
 std::string fileNameOfPath(const std::string& path);
 
-// The native form of a path held as engine text (drive letters mapped); "" when it has none.
+// The native form of a path held as engine text (drive letters mapped), with the bytes the
+// disk holds for each folder and file that exists (found as platform/fs resolveNoCase finds
+// them: a name in GBK bytes reads as its characters); "" when it has none.
 std::string nativePathOf(const std::string& path);
+// The engine text of a path from the disk or the window (bytes): each name as it reads
+// (platform/text shownName: one in GBK bytes decoded); none when GBK cannot hold it.
+std::optional<std::string> enginePathOf(const std::string& nativePath);
 // Whether a regular file lies at a path held as engine text.
 bool fileExistsAtPath(const std::string& path);
 

@@ -187,7 +187,7 @@ void CCLDBInterface::CreateOrFindCodelist(CCodelist& list, std::uint32_t& id, do
     pending->path = path;
     // A file that may not be replaced (read-only, or no regular file) is never written.
     if (!pending->file->refusal().empty()) ThrowDBError(TRN_CANNOT_WRITE, "TRN_Create");
-    const auto replacementName = platform::text::gbkFromPath(platform::fs::fileName(pending->file->name()));
+    const auto replacementName = kdr::enginePathOf(platform::fs::fileName(pending->file->name()));
     if (!replacementName || !putText(record.fileName, *replacementName)) ThrowDBError(TRN_BAD_RECORD, "TRN_Create");
   }
   if (const short status = TRN_SetWorkDB(nativeOf(list.GetLocation()).c_str())) ThrowDBError(status, "TRN_SetWorkDB");

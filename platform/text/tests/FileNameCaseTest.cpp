@@ -14,5 +14,27 @@ TEST(FileNameCase, FoldsEveryAsciiLetterOfAUtf8Name) {
   EXPECT_FALSE(fileNamesEqualNoCase("测A.ini", "测A.ini.bak"));
 }
 
+// A name copied from a Chinese Windows machine holds GBK bytes ("道路" is B5 C0 C2 B7, "河"
+// BA D3): it is the name its characters spell; bytes neither UTF-8 nor GBK match only
+// themselves.
+TEST(FileNameCase, AGbkNameReadsAsItsCharacters) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"\xb5\xc0\xc2\xb7.CRF", "道路.crf", true},
+      {"道路.crf", "\xb5\xc0\xc2\xb7.crf", true},
+      {"\xb5\xc0\xc2\xb7.crf", "\xb5\xc0\xc2\xb7.crf", true},
+      {"\xba\xd3.crf", "道路.crf", false},
+      {"\xba\xd3.crf", "河.crf", true},
+      {"\xff\xfe.crf", "\xff\xfe.crf", true},
+      {"\xff\xfe.crf", "\xff\xfe.CRF", false},
+      {"\xff\xfe.crf", "\xef\xbf\xbd.crf", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fileNamesEqualNoCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+}
+
 }  // namespace
 }  // namespace platform::text
