@@ -88,7 +88,7 @@ bool CKDRNeskDoc::StartExplorer(CKDRExplorerView& view) {
   if (m_bOpenExisting) {
     const std::optional<std::string> engine = kdr::enginePathOf(m_strOpenPath);
     if (!engine) {
-      kdr::refuseUnstorablePath(platform::text::shownName(m_strOpenPath));
+      kdr::refuseUnstorablePath(platform::text::shownName(m_strOpenPath), true);
       return false;
     }
     path = *engine;

@@ -641,12 +641,14 @@ TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
   EXPECT_EQ(layersIn("道路.crf"), "道路层;我们的;第三;");
 }
 
-// A list whose file is named in UTF-8 or in GBK bytes (copied from a Chinese Windows
-// machine: no UTF-8), named on the command line: it opens, shows its name, and saves back
-// into that file by its bytes, the document keeping them; no other file appears.
+// A list whose file or folder is named in UTF-8 or in GBK bytes (copied from a Chinese
+// Windows machine: no UTF-8), named on the command line: it opens, shows its name, and
+// saves back into that file by its bytes, the document keeping them; no other file
+// appears. A name that is neither UTF-8 nor GBK is refused and said, the file untouched.
 struct NamedFileCase {
   const char* what;
-  std::string fileName;  // as the disk holds it
+  std::string path;  // in the code-list folder, as the disk holds it
+  bool opens;
 };
 
 class KdrNamedFile : public KdrJourney, public testing::WithParamInterface<NamedFileCase> {};
@@ -661,12 +663,31 @@ TEST_P(KdrNamedFile, OpensAndSavesBackByItsBytes) {
     writer->UpdateCurrentCodelistDBName(folderText());
     writer->SaveCurrentCodelist();
   }
-  const std::string file = nativeFile(c.fileName);
-  if (c.fileName != "河流.crf") std::filesystem::rename(nativeFile("河流.crf"), file);
+  const std::string file = nativeFile(c.path);
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  if (c.path != "河流.crf") std::filesystem::rename(nativeFile("河流.crf"), file);
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  const std::string before = kdrtest::readBytes(file);
+  auto filesInFolder = [&] {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename().string());
+    return files;
+  };
+  const std::vector<std::string> onlyTheFile{std::filesystem::path(file).filename().string()};
   ModalScripts dialogs;
-  ASSERT_TRUE(app_.InitInstance({file}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
-  QApplication::setActiveWindow(&frame());
+  const bool started = app_.InitInstance({file}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"});
   settle(300);
+  if (!c.opens) {
+    EXPECT_EQ(started && explorer() != nullptr, false);
+    ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
+    EXPECT_NE(prompt_.shown()[0].text.find("open"), std::string::npos) << shownTexts();
+    EXPECT_NE(prompt_.shown()[0].text.find(".crf"), std::string::npos) << shownTexts();
+    EXPECT_EQ(kdrtest::readBytes(file), before);
+    EXPECT_EQ(filesInFolder(), onlyTheFile);
+    return;
+  }
+  ASSERT_TRUE(started);
+  QApplication::setActiveWindow(&frame());
   ASSERT_NE(explorer(), nullptr) << shownTexts();
   EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
   ASSERT_EQ(manager().GetCountOfCodelist(), 1u);
@@ -680,19 +701,18 @@ TEST_P(KdrNamedFile, OpensAndSavesBackByItsBytes) {
   shortcut(Qt::Key_S);
   EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
   EXPECT_FALSE(manager().IsOneCodelistSaveable());
-  EXPECT_EQ(layersIn(c.fileName), "河道;桥梁;");
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(nativeFile("")))
-    files.push_back(entry.path().filename().string());
-  EXPECT_EQ(files, std::vector<std::string>{c.fileName});
+  EXPECT_EQ(layersIn(c.path), "河道;桥梁;");
+  EXPECT_EQ(filesInFolder(), onlyTheFile);
   EXPECT_EQ(document->GetPathName(), file);
   EXPECT_TRUE(frame().IsDocumentOpen(file));
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KdrNamedFile,
-                         testing::Values(NamedFileCase{"ChineseUtf8", "河流.crf"},
-                                         NamedFileCase{"GbkBytes", "\xba\xd3\xc1\xf7.crf"}),
+                         testing::Values(NamedFileCase{"ChineseUtf8", "河流.crf", true},
+                                         NamedFileCase{"GbkBytes", "\xba\xd3\xc1\xf7.crf", true},
+                                         NamedFileCase{"InAFolderNamedInGbkBytes", "\xb2\xe2\xca\xd4/河流.crf", true},
+                                         NamedFileCase{"NeitherUtf8NorGbk", "\xff\xfe.crf", false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // One window per file, however the file is named: the same path, another spelling, a link.

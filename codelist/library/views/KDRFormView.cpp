@@ -48,10 +48,11 @@ std::string saveAsFolder(const std::string& path) {
   return path.substr(0, cut);
 }
 
-void refuseUnstorablePath(const std::string& path) {
-  platform::prompt::show(
-      platform::ui::texts::cannotSaveDocument(path, "the name holds characters code page 936 cannot store"), "",
-      platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+void refuseUnstorablePath(const std::string& path, bool opening) {
+  const std::string reason = "the name holds characters code page 936 cannot store";
+  platform::prompt::show(opening ? platform::ui::texts::cannotOpenDocument(path, reason)
+                                 : platform::ui::texts::cannotSaveDocument(path, reason),
+                         "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
 }
 
 int askDeleteItem(unsigned nounId, const std::string& name) {
