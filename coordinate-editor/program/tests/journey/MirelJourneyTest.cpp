@@ -62,9 +62,10 @@ class MirelJourney : public MirelTest {
   }
 
   // A file dialog answered as the user answers it: the filter chosen from its list (1-based,
-  // 0 leaves it), the file typed.
-  static std::function<void(QWidget&)> fileDialog(const std::string& path, int filter = 0) {
-    return [path, filter](QWidget& window) {
+  // 0 leaves it), the file typed. Queued, its OK comes once the script has returned, so a
+  // question the dialog asks (replace a file that exists?) comes while its own loop runs.
+  static std::function<void(QWidget&)> fileDialog(const std::string& path, int filter = 0, bool queued = false) {
+    return [path, filter, queued](QWidget& window) {
       auto* dialog = dynamic_cast<QFileDialog*>(&window);
       ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
       if (filter > 0) {
@@ -76,25 +77,14 @@ class MirelJourney : public MirelTest {
         emit types->textActivated(types->itemText(filter - 1));
       }
       dialog->selectFile(QString::fromStdString(path));
-      QMetaObject::invokeMethod(dialog, "accept");
+      QMetaObject::invokeMethod(dialog, "accept", queued ? Qt::QueuedConnection : Qt::DirectConnection);
     };
   }
 
   // Save As through the point files' dialog onto a file that exists: the type chosen, the
   // name typed, OK, and Yes in the dialog's question whether to replace the file.
   static void saveAsOver(ModalScripts& dialogs, const std::string& path, int filter) {
-    dialogs.add([path, filter](QWidget& window) {
-      auto* dialog = dynamic_cast<QFileDialog*>(&window);
-      ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
-      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-      ASSERT_NE(types, nullptr);
-      types->setCurrentIndex(filter - 1);
-      emit types->activated(filter - 1);
-      emit types->textActivated(types->itemText(filter - 1));
-      dialog->selectFile(QString::fromStdString(path));
-      // Queued: the question comes while the dialog's own loop runs.
-      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-    });
+    dialogs.add(fileDialog(path, filter, true));
     dialogs.add([](QWidget& window) {
       auto* box = dynamic_cast<QMessageBox*>(&window);
       ASSERT_NE(box, nullptr) << window.metaObject()->className();
