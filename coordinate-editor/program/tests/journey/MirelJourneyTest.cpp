@@ -94,6 +94,15 @@ class MirelJourney : public MirelTest {
     });
   }
 
+  // The sample point file copied into the Chinese folder under name; its path.
+  std::string samplePoints(const std::string& name) {
+    std::filesystem::create_directories(folder());
+    const std::string path = folder() + "/" + name;
+    std::filesystem::copy_file(TERRAK_TESTDATA_DIR "/codelist/points-metres.tesk", path);
+    return path;
+  }
+  std::string folder() const { return work_.path() + "/测量"; }
+
   // File Open on path through the open dialog; the view it shows in.
   CMirelView* openThroughDialog(ModalScripts& dialogs, const std::string& path) {
     dialogs.add(fileDialog(path));
@@ -173,10 +182,8 @@ class MirelJourney : public MirelTest {
 };
 
 TEST_F(MirelJourney, OpenEditSaveExportToAsciiAndImportItBackThroughTheMainWindow) {
-  const std::string folder = work_.path() + "/测量";
-  std::filesystem::create_directories(folder);
-  const std::string source = folder + "/点.tesk";
-  std::filesystem::copy_file(TERRAK_TESTDATA_DIR "/codelist/points-metres.tesk", source);
+  const std::string folder = this->folder();
+  const std::string source = samplePoints("点.tesk");
   ASSERT_TRUE(app_.InitInstance({}, kMirel));
   EXPECT_TRUE(untitledEntries().empty()) << testing::PrintToString(untitledEntries());
 
@@ -262,10 +269,8 @@ TEST_F(MirelJourney, OpenEditSaveExportToAsciiAndImportItBackThroughTheMainWindo
 // Save asks before it replaces that work; No keeps the other program's file and the edits
 // here, Yes replaces it.
 TEST_F(MirelJourney, SaveAsksBeforeItReplacesAFileAnotherProgramChanged) {
-  const std::string folder = work_.path() + "/测量";
-  std::filesystem::create_directories(folder);
-  const std::string source = folder + "/点.tesk";
-  std::filesystem::copy_file(TERRAK_TESTDATA_DIR "/codelist/points-metres.tesk", source);
+  const std::string folder = this->folder();
+  const std::string source = samplePoints("点.tesk");
   ASSERT_TRUE(app_.InitInstance({}, kMirel));
   ModalScripts dialogs;
   CMirelView* view = openThroughDialog(dialogs, source);
@@ -310,11 +315,8 @@ TEST_F(MirelJourney, SaveAsksBeforeItReplacesAFileAnotherProgramChanged) {
 // to it), or onto a FIFO, is refused and said: that file, and this window's name, file and
 // edits stay.
 TEST_F(MirelJourney, SaveAsOntoAFileOpenInAnotherWindowIsRefusedAndSaid) {
-  const std::string folder = work_.path() + "/测量";
-  std::filesystem::create_directories(folder);
-  const std::string first = folder + "/一.tesk", second = folder + "/二.tesk", link = folder + "/链接.tesk";
-  std::filesystem::copy_file(TERRAK_TESTDATA_DIR "/codelist/points-metres.tesk", first);
-  std::filesystem::copy_file(TERRAK_TESTDATA_DIR "/codelist/points-metres.tesk", second);
+  const std::string folder = this->folder();
+  const std::string first = samplePoints("一.tesk"), second = samplePoints("二.tesk"), link = folder + "/链接.tesk";
   std::filesystem::create_symlink(first, link);
   const std::string fifo = folder + "/管道.tesk";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
