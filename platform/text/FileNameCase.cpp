@@ -18,13 +18,24 @@ std::optional<std::string> readable(std::string_view name) {
   return gbkToUtf8Strict(name);
 }
 
+bool isAscii(std::string_view name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool equalFolded(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
 }  // namespace
 
 bool fileNamesEqualNoCase(std::string_view a, std::string_view b) {
+  // An ASCII name reads the same in every reading; one with other characters never equals it.
+  if (isAscii(a) || isAscii(b)) return equalFolded(a, b);
+  if (a == b) return true;
   const std::optional<std::string> readA = readable(a), readB = readable(b);
-  if (!readA || !readB) return a == b;
-  return std::equal(readA->begin(), readA->end(), readB->begin(), readB->end(),
-                    [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+  if (!readA || !readB) return equalFolded(a, b);
+  return equalFolded(*readA, *readB);
 }
 
 std::string fileNameLower(std::string_view name) {

@@ -7,7 +7,7 @@
 // Names are compared as they read: a name that is no UTF-8 but GBK (copied from a Chinese
 // Windows machine) reads as its GBK characters, so "道路.crf" in GBK bytes is the same name
 // as "道路.crf" in UTF-8, as it was for the Windows programs that wrote it; bytes that are
-// neither compare as they are.
+// neither compare as they are (ASCII letters folded).
 
 #include <string>
 #include <string_view>

@@ -15,8 +15,8 @@ TEST(FileNameCase, FoldsEveryAsciiLetterOfAUtf8Name) {
 }
 
 // A name copied from a Chinese Windows machine holds GBK bytes ("道路" is B5 C0 C2 B7, "河"
-// BA D3): it is the name its characters spell; bytes neither UTF-8 nor GBK match only
-// themselves.
+// BA D3): it is the name its characters spell; bytes neither UTF-8 nor GBK compare as
+// they are (ASCII letters folded), never with the replacement character shown for them.
 TEST(FileNameCase, AGbkNameReadsAsItsCharacters) {
   struct Case {
     const char* a;
@@ -30,7 +30,7 @@ TEST(FileNameCase, AGbkNameReadsAsItsCharacters) {
       {"\xba\xd3.crf", "道路.crf", false},
       {"\xba\xd3.crf", "河.crf", true},
       {"\xff\xfe.crf", "\xff\xfe.crf", true},
-      {"\xff\xfe.crf", "\xff\xfe.CRF", false},
+      {"\xff\xfe.crf", "\xff\xfe.CRF", true},
       {"\xff\xfe.crf", "\xef\xbf\xbd.crf", false},
   };
   for (const Case& c : cases) EXPECT_EQ(fileNamesEqualNoCase(c.a, c.b), c.equal) << c.a << " " << c.b;
