@@ -4,16 +4,20 @@
 #include "codelist/application/KdrIds.h"
 #include "codelist/application/KdrView.h"
 #include "codelist/library/views/KDRTreeView.h"
-#include "platform/fs/RegularFile.h"
 #include "codelist/library/model/CodelistFilePath.h"
 #include "codelist/library/views/KDRFormView.h"
+#include "platform/fs/RegularFile.h"
+#include "platform/prompt/Prompt.h"
 #include "platform/text/ShownName.h"
+#include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandTarget.h"
 
 #include <QPointer>
 #include <QTimer>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <unistd.h>
 
 namespace ui = platform::ui;
@@ -89,6 +93,16 @@ bool CKDRNeskDoc::StartExplorer(CKDRExplorerView& view) {
     const std::optional<std::string> engine = kdr::enginePathOf(m_strOpenPath);
     if (!engine) {
       kdr::refuseUnstorablePath(platform::text::shownName(m_strOpenPath), true);
+      return false;
+    }
+    // The library finds the file again by that text: it must find this one, not another of
+    // the same name in another encoding beside it.
+    std::error_code error;
+    if (!std::filesystem::equivalent(kdr::nativePathOf(*engine), m_strOpenPath, error)) {
+      platform::prompt::show(
+          ui::texts::cannotOpenDocument(platform::text::shownName(m_strOpenPath),
+                                        "another file in its folder has the same name in another encoding"),
+          "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
       return false;
     }
     path = *engine;

@@ -644,11 +644,13 @@ TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
 // A list whose file or folder is named in UTF-8 or in GBK bytes (copied from a Chinese
 // Windows machine: no UTF-8), named on the command line: it opens, shows its name, and
 // saves back into that file by its bytes, the document keeping them; no other file
-// appears. A name that is neither UTF-8 nor GBK is refused and said, the file untouched.
+// appears. A name that is neither UTF-8 nor GBK, or one beside a file of the same name in
+// UTF-8 (which the library would take for it), is refused and said, the files untouched.
 struct NamedFileCase {
   const char* what;
   std::string path;  // in the code-list folder, as the disk holds it
   bool opens;
+  std::string twin = {};  // another file of the folder, made beside it
 };
 
 class KdrNamedFile : public KdrJourney, public testing::WithParamInterface<NamedFileCase> {};
@@ -666,14 +668,18 @@ TEST_P(KdrNamedFile, OpensAndSavesBackByItsBytes) {
   const std::string file = nativeFile(c.path);
   std::filesystem::create_directories(std::filesystem::path(file).parent_path());
   if (c.path != "河流.crf") std::filesystem::rename(nativeFile("河流.crf"), file);
+  if (!c.twin.empty()) std::filesystem::copy_file(file, nativeFile(c.twin));
   const std::string folder = std::filesystem::path(file).parent_path().string();
   const std::string before = kdrtest::readBytes(file);
   auto filesInFolder = [&] {
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
     return files;
   };
-  const std::vector<std::string> onlyTheFile{std::filesystem::path(file).filename().string()};
+  std::vector<std::string> onlyTheFile{std::filesystem::path(file).filename().string()};
+  if (!c.twin.empty()) onlyTheFile.push_back(c.twin);
+  std::sort(onlyTheFile.begin(), onlyTheFile.end());
   ModalScripts dialogs;
   const bool started = app_.InitInstance({file}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"});
   settle(300);
@@ -712,7 +718,8 @@ INSTANTIATE_TEST_SUITE_P(Table, KdrNamedFile,
                          testing::Values(NamedFileCase{"ChineseUtf8", "河流.crf", true},
                                          NamedFileCase{"GbkBytes", "\xba\xd3\xc1\xf7.crf", true},
                                          NamedFileCase{"InAFolderNamedInGbkBytes", "\xb2\xe2\xca\xd4/河流.crf", true},
-                                         NamedFileCase{"NeitherUtf8NorGbk", "\xff\xfe.crf", false}),
+                                         NamedFileCase{"NeitherUtf8NorGbk", "\xff\xfe.crf", false},
+                                         NamedFileCase{"BesideItsNameInUtf8", "\xba\xd3\xc1\xf7.crf", false, "河流.crf"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // One window per file, however the file is named: the same path, another spelling, a link.
