@@ -290,5 +290,29 @@ TEST(ReplacementFile, ReplacesTheTargetOnlyOnCommit) {
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"obs.21o"});
 }
 
+// A writer that names the file it fills in engine text (GBK) finds the replacement of a
+// target named in GBK bytes (from a Chinese Windows machine) under the replacement's own
+// bytes: the replacement's name is UTF-8, and the target keeps its bytes.
+TEST(ReplacementFile, BesideATargetNamedInOtherBytesItsNameIsUtf8) {
+  testsupport::TempDir dir;
+  struct Case {
+    std::string target;
+    std::string shown;  // how the replacement's name spells the target's
+  };
+  const Case cases[] = {{"测量.21o", "测量.21o"}, {"\xb2\xe2\xc1\xbf.21o", "测量.21o"}, {"\xff.21o", "\xef\xbf\xbd.21o"}};
+  for (const Case& c : cases) {
+    const std::string target = dir.write(c.target, "old");
+    ReplacementFile replacement(target);
+    ASSERT_EQ(replacement.refusal(), "");
+    const std::string name = fileNameOf(replacement.name());
+    EXPECT_EQ(name.rfind("." + c.shown + ".", 0), 0u) << name;
+    dir.write(name, "whole");
+    ASSERT_TRUE(replacement.commit());
+    EXPECT_EQ(dir.read(c.target), "whole");
+    EXPECT_EQ(namesIn(dir.path()).count(name), 0u);
+  }
+  EXPECT_EQ(namesIn(dir.path()).size(), 3u);
+}
+
 }  // namespace
 }  // namespace platform::fs
