@@ -135,6 +135,29 @@ TEST(PoolSharing, ARefreshNeverWaitsForAnotherEditorsLock) {
   ::_exit(failures == 0 ? 0 : 2);
 }
 
+// A save that waits for another program's lock ends when its cancel check answers true:
+// the file stays as it was, the pool keeps its change, and a later save writes it.
+TEST(PoolSharing, ACancelledSaveKeepsTheChangeForTheNextSave) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("pool.dat");
+  CFormatStringPool pool(path);
+  pool.Add(Pooled("first", "1"));
+  ASSERT_EQ(pool.Save(), 1);
+  pool.Add(Pooled("second", "2"));
+  test::PoolLockHolder holder(path);
+  ASSERT_TRUE(holder.holds());
+  int asked = 0;
+  EXPECT_EQ(pool.Save([&] { return ++asked == 2; }), 21);
+  EXPECT_EQ(asked, 2);
+  EXPECT_NE(pool.GetLastError().find("pool.dat"), std::string::npos) << pool.GetLastError();
+  EXPECT_NE(pool.GetLastError().find("was cancelled"), std::string::npos) << pool.GetLastError();
+  EXPECT_TRUE(pool.IsChanged());
+  holder.release();
+  EXPECT_EQ(FileContent(path), (std::map<std::string, std::string>{{"first", "1"}}));
+  ASSERT_EQ(pool.Save(), 1) << pool.GetLastError();
+  EXPECT_EQ(FileContent(path), (std::map<std::string, std::string>{{"first", "1"}, {"second", "2"}}));
+}
+
 TEST(PoolSharing, TwoProcessesWritingAtOnceEndWithExactlyTheUnion) {
   testsupport::TempDir dir;
   const std::string path = dir.file("pool.dat");
