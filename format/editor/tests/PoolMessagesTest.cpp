@@ -19,7 +19,6 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -34,6 +33,7 @@
 #include "format/editor/UTreeCtrl.h"
 #include "format/engine/FormatStringPool.h"
 #include "format/engine/FrtFormatString.h"
+#include "format/engine/tests/PoolFileContent.h"
 #include "format/engine/tests/PoolLockHolder.h"
 
 namespace dralo::test {
@@ -316,17 +316,6 @@ void ClickCancel(QProgressDialog& waiting) {
   QTest::mouseClick(cancel, Qt::LeftButton);
 }
 
-std::map<std::string, std::string> PoolFileTexts(const std::string& path) {
-  format::CFormatStringPool pool(path);
-  EXPECT_EQ(pool.Load(), 1) << pool.GetLastError();
-  std::map<std::string, std::string> texts;
-  for (int i = 0; i < pool.GetCount(); ++i) {
-    const FrtFormatString* string = pool.GetNext();
-    texts[string->GetDescriptions()[0]] = string->Text();
-  }
-  return texts;
-}
-
 enum class WaitEnd { Cancel, LockReleased };
 
 class PoolSaveWaitTest : public PoolMessagesTest, public ::testing::WithParamInterface<WaitEnd> {};
@@ -368,14 +357,14 @@ TEST_P(PoolSaveWaitTest, TheSaveWaitsForAnotherProgramsLockWithACancel) {
     EXPECT_NE(text.find("pool.dat"), std::string::npos) << text;
     EXPECT_NE(text.find("was cancelled"), std::string::npos) << text;
     EXPECT_TRUE(app_->m_pStringPool->IsChanged());
-    EXPECT_EQ(PoolFileTexts(path).count("Waited for"), 0u);
+    EXPECT_EQ(format::test::PoolFileContent(path).count("Waited for"), 0u);
     holder.release();
     ASSERT_EQ(app_->m_pStringPool->Save(), 1) << app_->m_pStringPool->GetLastError();
   } else {
     EXPECT_TRUE(prompt_.shownIds().empty());
   }
   EXPECT_FALSE(app_->m_pStringPool->IsChanged());
-  EXPECT_EQ(PoolFileTexts(path).count("Waited for"), 1u);
+  EXPECT_EQ(format::test::PoolFileContent(path).count("Waited for"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(HowTheWaitEnds, PoolSaveWaitTest, ::testing::Values(WaitEnd::Cancel, WaitEnd::LockReleased),
@@ -398,7 +387,7 @@ TEST_F(PoolMessagesTest, AtTheEndTheSaveWaitsForAnotherProgramsLockWithACancel) 
   ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1139}) << "said once, not again as the pool goes";
   EXPECT_NE(prompt_.shown().front().text.find("pool.dat"), std::string::npos) << prompt_.shown().front().text;
   holder.release();
-  EXPECT_TRUE(PoolFileTexts(path).empty());
+  EXPECT_TRUE(format::test::PoolFileContent(path).empty());
 }
 
 }  // namespace
