@@ -1,17 +1,16 @@
 #pragma once
 // Long work of the report command (reading a large level file, picking and computing a long
-// route, writing and reading the data source, printing hundreds of pages) with a progress
-// dialog whose Cancel asks the work to stop, while the window's thread keeps serving its
-// events (timers, painting). The user's input to every other window waits until the work
-// has ended, so no command starts half-way through another.
+// route, writing and reading the data source) on a worker thread with a progress dialog
+// whose Cancel asks the work to stop, while the window's thread keeps serving its events
+// (timers, painting). The user's input to every other window waits until the work has
+// ended, so no command starts half-way through another. Work that must stay on the window's
+// thread (drawing pages) uses platform/ui's PumpedProgress.
 
 #include <QString>
 #include <atomic>
 #include <cstddef>
 #include <functional>
-#include <memory>
 
-class QProgressDialog;
 class QWidget;
 
 namespace quenta {
@@ -36,21 +35,5 @@ class WorkProgress {
 // progress dialog labelled label (child of parent). Returns when work has returned: true,
 // or false when the user cancelled (work saw stopRequested()). work must not touch windows.
 bool runInBackground(QWidget* parent, const QString& label, const std::function<void(WorkProgress&)>& work);
-
-// Work that must stay on the window's thread (drawing pages) calls step() between its
-// pieces: the dialog shows the count and the thread's events are served. step() answers
-// false once the user cancelled.
-class PumpedProgress {
- public:
-  PumpedProgress(QWidget* parent, const QString& label);
-  ~PumpedProgress();
-  PumpedProgress(const PumpedProgress&) = delete;
-  PumpedProgress& operator=(const PumpedProgress&) = delete;
-  bool step(std::size_t done, std::size_t total);
-
- private:
-  struct State;
-  std::unique_ptr<State> state_;
-};
 
 }  // namespace quenta

@@ -10,6 +10,7 @@
 #include "platform/text/CrtFormat.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/PumpedProgress.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -328,7 +329,7 @@ bool CQuentaDlg::showRows(const QList<QTreeWidgetItem*>& items) {
   // One insertion of a long route's rows held the window's thread for a quarter second and
   // more: they go in by pieces, the window's events served between them.
   constexpr qsizetype kRowsPerInsert = 4096;
-  PumpedProgress progress(this, quentaText(kPickingRoute));
+  platform::ui::PumpedProgress progress(this, quentaText(kCaption), quentaText(kPickingRoute), quentaText(kCancelWork));
   m_bEditingRows = true;
   for (qsizetype from = 0; from < items.size(); from += kRowsPerInsert) {
     if (!progress.step(std::size_t(from), std::size_t(items.size()))) {
@@ -398,7 +399,7 @@ void CQuentaDlg::OnDeleteRows() {
 
 std::optional<std::vector<std::string>> CQuentaDlg::dataRows() {
   // A long route's rows are gathered in pieces, the window's events served between them.
-  PumpedProgress progress(this, quentaText(kStoringRoute));
+  platform::ui::PumpedProgress progress(this, quentaText(kCaption), quentaText(kStoringRoute), quentaText(kCancelWork));
   const int count = m_pDataList->topLevelItemCount();
   std::vector<std::string> rows;
   rows.reserve(std::size_t(count));

@@ -1,10 +1,10 @@
 #include "levelling-report/ReportViewer.h"
 
-#include "levelling-report/BackgroundWork.h"
 #include "levelling-report/QuentaTexts.h"
 #include "levelling-report/ReportRenderer.h"
 #include "platform/strings/StringTable.h"
 #include "platform/ui/Printing.h"
+#include "platform/ui/PumpedProgress.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -193,7 +193,7 @@ void CReportViewer::OnPrint() {
   } else if (printer.printRange() == QPrinter::CurrentPage) {
     first = last = CurrentPage();
   }
-  PumpedProgress progress(this, quentaText(kPrinting));
+  platform::ui::PumpedProgress progress(this, quentaText(kCaption), quentaText(kPrinting), quentaText(kCancelWork));
   const auto step = [&](int done, int total) { return progress.step(std::size_t(done), std::size_t(total)); };
   const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
   const PrintOutcome outcome =
@@ -211,7 +211,7 @@ void CReportViewer::OnExportPdf() {
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
   dialog.selectFile(quentaText(kPdfDefaultName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  PumpedProgress progress(this, quentaText(kPrinting));
+  platform::ui::PumpedProgress progress(this, quentaText(kCaption), quentaText(kPrinting), quentaText(kCancelWork));
   const PrintOutcome outcome = printReportToPdf(*pages_, dialog.selectedFiles().front(), 1, PageCount(), [&](int done, int total) {
     return progress.step(std::size_t(done), std::size_t(total));
   });

@@ -37,6 +37,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/ProgramLook.h"
+#include "platform/ui/PumpedProgress.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ constexpr unsigned short kMsgPoolNotLoaded = 1251;
 constexpr unsigned kMsgComCtlVersion = 1252;
 constexpr int kRecentFiles = 6;
 constexpr int kPoolLoaded = 1;
+// The wait for another editor's lock on the pool: its label and its Cancel button (module DraloUi).
+constexpr unsigned kWaitingForPool = 30;
+constexpr unsigned kCancelWait = 31;
 
 std::string CurrentFolder() {
   std::error_code error;
@@ -157,6 +161,21 @@ void CDraloApp::LoadStringPool() {
   }
 }
 
+bool CDraloApp::SaveStringPool(QWidget* parent) {
+  if (!m_pStringPool) return true;
+  int saved = kFrtOk;
+  {
+    platform::ui::PumpedProgress wait(parent, QCoreApplication::applicationName(), dralo::uiText(kWaitingForPool),
+                                      dralo::uiText(kCancelWait));
+    saved = m_pStringPool->Save(wait.cancelCheck());
+  }
+  if (saved == kFrtOk) return true;
+  // The reason names a path (UTF-8); the message is engine text.
+  CErrorMessage::Show(CUtility::kEngineMessageBase + saved, true,
+                      "\n" + platform::text::utf8ToGbk(m_pStringPool->GetLastError()));
+  return false;
+}
+
 int CDraloApp::ExitInstance(int exitCode) {
   // Closed windows hand their documents over for deletion; they go before the models.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -167,6 +186,9 @@ int CDraloApp::ExitInstance(int exitCode) {
   m_pCurrentTemplate = nullptr;
   delete m_pProfile;
   m_pProfile = nullptr;
+  // The pool's changes are saved while a window can still show the wait; once the user was
+  // told they could not be, they are given up, so the pool's end does not wait again.
+  if (m_pStringPool && m_pStringPool->IsChanged() && !SaveStringPool(GetMainWnd())) m_pStringPool->ForgetChanges();
   delete m_pStringPool;
   m_pStringPool = nullptr;
   if (!m_szStartFolder.empty()) ChangeFolder(m_szStartFolder);

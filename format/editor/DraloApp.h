@@ -52,6 +52,11 @@ class CDraloApp : public platform::ui::Application {
   std::string GetProgramFolder() const;
   CDraloViewFormatPreview* OpenFormatPreview(const QString& title);
   CMainFrame* MainFrame() const;
+  // Saves the string pool's changes. Another editor's lock is waited for with the window's
+  // events served and, after a moment, a small window whose Cancel ends the wait (parent:
+  // the window it belongs to, if any). A failure or a Cancel is said (the pool could not be
+  // saved, and why) and answers false; the pool keeps its changes.
+  bool SaveStringPool(QWidget* parent);
 
   FrtEngine& Engine() { return *m_pEngine; }
 

@@ -443,9 +443,7 @@ void CDraloViewTree::OnPoolSave() {
   const std::string name = dialog.GetSelectedName();
   string->SetDescriptions({name, CUtility::LoadResString(kEditionText), "Dralo", date, m_pTemplate->GetName()});
   pool->Add(std::move(string));
-  const int saved = pool->Save();
-  if (saved != kFrtOk)
-    CErrorMessage::Show(CUtility::kEngineMessageBase + saved, true, "\n" + platform::text::utf8ToGbk(pool->GetLastError()));
+  CDraloApp::Get().SaveStringPool(this);
 }
 
 void CDraloViewTree::OnProperties() {

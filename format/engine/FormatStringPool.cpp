@@ -128,10 +128,10 @@ CFormatStringPool::RefreshResult CFormatStringPool::Refresh(std::chrono::millise
   return RefreshResult::Changed;
 }
 
-int CFormatStringPool::Save() {
+int CFormatStringPool::Save(const std::function<bool()>& cancelled) {
   if (!m_bChanged || m_csFilePath.empty()) return kFrtOk;
   const std::string path = platform::fs::toNative(m_csFilePath);
-  platform::profile::ProfileLock lock(path);
+  platform::profile::ProfileLock lock(path, platform::fs::FileLock::kDefaultBound, cancelled);
   if (!lock.locked()) {
     m_csLastError = lock.error();
     return kFrtCannotSave;
@@ -159,6 +159,11 @@ int CFormatStringPool::Save() {
   m_stamp = StampNow();
   m_bChanged = false;
   return kFrtOk;
+}
+
+void CFormatStringPool::ForgetChanges() {
+  m_changedKeys.clear();
+  m_bChanged = false;
 }
 
 int CFormatStringPool::Add(std::unique_ptr<FrtFormatString> string) {

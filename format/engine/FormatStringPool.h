@@ -12,6 +12,7 @@
 // never waits for another editor's lock, so a window that refreshes stays alive.
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,8 +39,12 @@ class CFormatStringPool {
   int Load();
   // Writes this editor's changes into the file as it is now (above); the pool then holds
   // the file's strings. 21 leaves the old file as it was and the pool changed: also when
-  // the pool would not fit the size a pool file may hold (PoolFile.h).
-  int Save();
+  // the pool would not fit the size a pool file may hold (PoolFile.h), and when cancelled
+  // (asked while another editor's lock is waited for) answers true.
+  int Save(const std::function<bool()>& cancelled = {});
+  // Gives up the changes not saved (after the user was told they could not be): the pool
+  // no longer counts as changed, so its end saves nothing.
+  void ForgetChanges();
   enum class RefreshResult { Unchanged, Changed, Unreadable };
   // When another editor changed the file since this one last read or wrote it: reads it
   // again under its lock, keeping this editor's unsaved changes on top. Another editor that

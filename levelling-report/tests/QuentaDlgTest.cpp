@@ -5,6 +5,7 @@
 #include "platform/process/Clock.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/PumpedProgress.h"
 
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -289,12 +290,15 @@ std::string longRoute(int stations) {
 // Cancels the first progress of window's work, after trying to close the window and to
 // press its report button: Cancel is pressed in the dialog once it shows; with whenShown
 // false a dialog not shown yet is told at once (work too short to show it still stops).
+// A progress shows once the work has lasted a moment on the suite's clock: with whenShown
+// the test's clock moves on by that much at each tick while the work lasts.
 class CancelOnProgress {
  public:
-  CancelOnProgress(CQuentaDlg& window, bool whenShown) {
+  CancelOnProgress(CQuentaDlg& window, bool whenShown, platform::process::ManualClock* clock = nullptr) {
     timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this, &window, whenShown] {
+    QObject::connect(&timer_, &QTimer::timeout, [this, &window, whenShown, clock] {
       for (QProgressDialog* progress : window.findChildren<QProgressDialog*>()) {
+        if (clock && !progress->isVisible()) clock->advanceMs(platform::ui::PumpedProgress::kShowAfterMs);
         if (cancelled || (whenShown && !progress->isVisible())) continue;
         // Closing the window, and any other input, waits until the work has ended.
         window.close();
@@ -336,8 +340,8 @@ TEST_F(QuentaDlgDatabaseTest, CancelWhileARouteIsStoredLeavesTheTablesAsTheyWere
   open(dir.write("long.mdt", longRoute(4000)));
   pick(0);
   ASSERT_EQ(dialog.Order(), kSecondOrder);
-  // Shown only by the storing, which lasts seconds: gathering the rows takes less.
-  CancelOnProgress cancel(dialog, true);
+  // Shown by the storing, which lasts seconds, or by the gathering of the rows before it.
+  CancelOnProgress cancel(dialog, true, &clock);
   dialog.OnGenerateReport();
   EXPECT_TRUE(cancel.cancelled);
   EXPECT_TRUE(cancel.stayedOpen);

@@ -42,8 +42,9 @@ fs::Result save(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-ProfileLock::ProfileLock(const std::string& file, std::chrono::milliseconds bound)
-    : path_(resolveProfilePath(file)), lock_(lockPathFor(path_), kLockFileMode, bound) {
+ProfileLock::ProfileLock(const std::string& file, std::chrono::milliseconds bound,
+                         const std::function<bool()>& cancelled)
+    : path_(resolveProfilePath(file)), lock_(lockPathFor(path_), kLockFileMode, bound, cancelled) {
   if (!lock_.locked()) error_ = lockFailure(path_, lock_);
 }
 

@@ -29,8 +29,10 @@ IniDocument loadForReading(const std::string& path);
 class ProfileLock {
  public:
   // file is resolved as the profile functions resolve it; bound: how long another holder is
-  // waited for (zero: not at all, for a reader that must not stop a window's thread).
-  explicit ProfileLock(const std::string& file, std::chrono::milliseconds bound = fs::FileLock::kDefaultBound);
+  // waited for (zero: not at all, for a reader that must not stop a window's thread);
+  // cancelled: asked while waiting, true ends the wait (FileLock.h), the lock not taken.
+  explicit ProfileLock(const std::string& file, std::chrono::milliseconds bound = fs::FileLock::kDefaultBound,
+                       const std::function<bool()>& cancelled = {});
   bool locked() const { return lock_.locked(); }
   // Why the lock could not be taken, naming the file; empty when locked.
   const std::string& error() const { return error_; }

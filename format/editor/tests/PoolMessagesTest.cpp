@@ -3,19 +3,24 @@
 // type (19), a deletion that fails (4), saving an empty string (1110) and loading a string
 // whose variables the current template lacks (1149); the window showing the pool as
 // another editor left it, and opening at once, saying the pool could not be read (1251),
-// while another program holds the pool's lock.
+// while another program holds the pool's lock; saving the pool, by its command and at the
+// end, while another program holds the lock: a wait with a Cancel (1139 when cancelled).
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "DraloFixture.h"
 #include "format/editor/DraloCommands.h"
@@ -28,6 +33,7 @@
 #include "format/editor/UTreeCtrl.h"
 #include "format/engine/FormatStringPool.h"
 #include "format/engine/FrtFormatString.h"
+#include "format/engine/tests/PoolFileContent.h"
 #include "format/engine/tests/PoolLockHolder.h"
 
 namespace dralo::test {
@@ -263,6 +269,125 @@ TEST_F(PoolMessagesTest, WithThePoolLockedElsewhereTheWindowOpensAtOnceAndSaysSo
       },
       [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_LOAD)); });
   EXPECT_TRUE(prompt_.shownIds().empty());
+}
+
+// Ends a save's wait for the pool's lock as a row says, once the waiting window has shown
+// and a timer on the window's thread has kept firing while it shows.
+class WaitingWindowWatch {
+ public:
+  explicit WaitingWindowWatch(std::function<void(QProgressDialog&)> end) {
+    QObject::connect(&ticker_, &QTimer::timeout, [this, end] {
+      ++ticks_;
+      QProgressDialog* waiting = nullptr;
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<QProgressDialog*>(window); progress && progress->isVisible()) waiting = progress;
+      if (!waiting || ended) return;
+      if (shownAtTick_ < 0) {
+        shownAtTick_ = ticks_;
+        label = waiting->labelText();
+        title = waiting->windowTitle();
+      }
+      if (ticks_ - shownAtTick_ < kTicksWhileShown) return;
+      ended = true;
+      sinceEnded.start();
+      end(*waiting);
+    });
+    ticker_.start(10);
+  }
+
+  static constexpr int kTicksWhileShown = 5;
+  bool ended = false;
+  QElapsedTimer sinceEnded;
+  QString label;
+  QString title;
+
+ private:
+  QTimer ticker_;
+  int ticks_ = 0;
+  int shownAtTick_ = -1;
+};
+
+// A Cancel that did nothing would leave the save waiting for the lock's whole bound (30 s).
+constexpr qint64 kEndsWithinMs = 5000;
+
+void ClickCancel(QProgressDialog& waiting) {
+  auto* cancel = waiting.findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+}
+
+enum class WaitEnd { Cancel, LockReleased };
+
+class PoolSaveWaitTest : public PoolMessagesTest, public ::testing::WithParamInterface<WaitEnd> {};
+
+// Another program holds the pool's lock when a string is pooled: the save waits with the
+// window's thread serving its events and, after a moment, a small window saying what it
+// waits for. Its Cancel ends the wait at once: the pool could not be saved, the message
+// names pool.dat, the pool keeps the string and a later save writes it. A lock let go
+// while the window shows ends the wait too, the string saved without a click.
+TEST_P(PoolSaveWaitTest, TheSaveWaitsForAnotherProgramsLockWithACancel) {
+  ASSERT_EQ(app_->m_pStringPool->Save(), 1);
+  const std::string path = app_->m_pStringPool->GetFilePath();
+  format::test::PoolLockHolder holder(path);
+  ASSERT_TRUE(holder.holds());
+  const WaitEnd end = GetParam();
+  WaitingWindowWatch watch([&](QProgressDialog& waiting) {
+    if (end == WaitEnd::Cancel) ClickCancel(waiting);
+    else holder.release();
+  });
+  prompt_.clear();
+  WithModal<D>(
+      [&](D& dialog) {
+        auto* name = qobject_cast<QLineEdit*>(dialog.GetDlgItem(D::IDC_NAME));
+        name->setText(QStringLiteral("Waited for"));
+        emit name->textEdited(name->text());
+        Click(dialog, D::IDC_ACTION);
+      },
+      [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_SAVE)); });
+  ASSERT_TRUE(watch.ended) << "no waiting window showed";
+  EXPECT_LT(watch.sinceEnded.elapsed(), kEndsWithinMs) << "the wait went on";
+  EXPECT_EQ(watch.label, QString::fromUtf8("正在等待其他程序释放字串池…"));
+  EXPECT_EQ(watch.title, QStringLiteral("Dralo"));
+  ASSERT_NE(PoolString("Waited for"), nullptr);
+
+  if (end == WaitEnd::Cancel) {
+    ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1139});
+    const std::string text = prompt_.shown().front().text;
+    EXPECT_EQ(text.rfind("不能保存格式文件！", 0), 0u) << text;
+    EXPECT_NE(text.find("pool.dat"), std::string::npos) << text;
+    EXPECT_NE(text.find("was cancelled"), std::string::npos) << text;
+    EXPECT_TRUE(app_->m_pStringPool->IsChanged());
+    EXPECT_EQ(format::test::PoolFileContent(path).count("Waited for"), 0u);
+    holder.release();
+    ASSERT_EQ(app_->m_pStringPool->Save(), 1) << app_->m_pStringPool->GetLastError();
+  } else {
+    EXPECT_TRUE(prompt_.shownIds().empty());
+  }
+  EXPECT_FALSE(app_->m_pStringPool->IsChanged());
+  EXPECT_EQ(format::test::PoolFileContent(path).count("Waited for"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(HowTheWaitEnds, PoolSaveWaitTest, ::testing::Values(WaitEnd::Cancel, WaitEnd::LockReleased),
+                         [](const auto& info) { return info.param == WaitEnd::Cancel ? "Cancel" : "LockReleased"; });
+
+// The program ends with pooled strings not saved while another program holds the lock: the
+// save at the end waits with the same window, its Cancel ends the program at once, saying
+// that the pool could not be saved, and the file stays as it was.
+TEST_F(PoolMessagesTest, AtTheEndTheSaveWaitsForAnotherProgramsLockWithACancel) {
+  const std::string path = app_->m_pStringPool->GetFilePath();
+  ASSERT_TRUE(app_->m_pStringPool->IsChanged());
+  format::test::PoolLockHolder holder(path);
+  ASSERT_TRUE(holder.holds());
+  WaitingWindowWatch watch(ClickCancel);
+  prompt_.clear();
+  Stop();
+  ASSERT_TRUE(watch.ended) << "no waiting window showed";
+  EXPECT_LT(watch.sinceEnded.elapsed(), kEndsWithinMs) << "the wait went on";
+  EXPECT_EQ(watch.label, QString::fromUtf8("正在等待其他程序释放字串池…"));
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1139}) << "said once, not again as the pool goes";
+  EXPECT_NE(prompt_.shown().front().text.find("pool.dat"), std::string::npos) << prompt_.shown().front().text;
+  holder.release();
+  EXPECT_TRUE(format::test::PoolFileContent(path).empty());
 }
 
 }  // namespace

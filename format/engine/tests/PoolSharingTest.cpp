@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "format/engine/FormatStringPool.h"
+#include "format/engine/tests/PoolFileContent.h"
 #include "format/engine/tests/PoolLockHolder.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -29,18 +30,6 @@ std::unique_ptr<FrtFormatString> Pooled(const std::string& name, const std::stri
   return string;
 }
 
-// Name -> text of every string in the file.
-std::map<std::string, std::string> FileContent(const std::string& path) {
-  CFormatStringPool pool(path);
-  EXPECT_EQ(pool.Load(), 1) << pool.GetLastError();
-  std::map<std::string, std::string> content;
-  for (int i = 0; i < pool.GetCount(); ++i) {
-    const FrtFormatString* string = pool.GetNext();
-    content[string->GetDescriptions()[0]] = string->Text();
-  }
-  return content;
-}
-
 TEST(PoolSharing, EditorsTakingTurnsKeepEachOthersChanges) {
   testsupport::TempDir dir;
   const std::string path = dir.file("pool.dat");
@@ -53,7 +42,7 @@ TEST(PoolSharing, EditorsTakingTurnsKeepEachOthersChanges) {
   EXPECT_EQ(a.Refresh(), CFormatStringPool::RefreshResult::Unchanged) << "nobody else wrote";
   b.Add(Pooled("b1", "%s"));
   ASSERT_EQ(b.Save(), 1) << b.GetLastError();
-  EXPECT_EQ(FileContent(path), (std::map<std::string, std::string>{{"a1", "%8.3lf"}, {"b1", "%s"}}));
+  EXPECT_EQ(test::PoolFileContent(path), (std::map<std::string, std::string>{{"a1", "%8.3lf"}, {"b1", "%s"}}));
   FrtFormatString* seen = nullptr;
   EXPECT_EQ(b.Get("a1", seen), 1) << "after saving, an editor shows the pool as it is";
 
@@ -83,7 +72,7 @@ TEST(PoolSharing, EditorsTakingTurnsKeepEachOthersChanges) {
   ASSERT_EQ(a.Save(), 1);
   ASSERT_EQ(b.Save(), 1);
 
-  EXPECT_EQ(FileContent(path), (std::map<std::string, std::string>{{"a2", "%d"}, {"b1", "%-12s"}}));
+  EXPECT_EQ(test::PoolFileContent(path), (std::map<std::string, std::string>{{"a2", "%d"}, {"b1", "%-12s"}}));
   CFormatStringPool check(path);
   ASSERT_EQ(check.Load(), 1);
   ASSERT_EQ(check.Get("a2", seen), 1);
@@ -135,6 +124,29 @@ TEST(PoolSharing, ARefreshNeverWaitsForAnotherEditorsLock) {
   ::_exit(failures == 0 ? 0 : 2);
 }
 
+// A save that waits for another program's lock ends when its cancel check answers true:
+// the file stays as it was, the pool keeps its change, and a later save writes it.
+TEST(PoolSharing, ACancelledSaveKeepsTheChangeForTheNextSave) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("pool.dat");
+  CFormatStringPool pool(path);
+  pool.Add(Pooled("first", "1"));
+  ASSERT_EQ(pool.Save(), 1);
+  pool.Add(Pooled("second", "2"));
+  test::PoolLockHolder holder(path);
+  ASSERT_TRUE(holder.holds());
+  int asked = 0;
+  EXPECT_EQ(pool.Save([&] { return ++asked == 2; }), 21);
+  EXPECT_EQ(asked, 2);
+  EXPECT_NE(pool.GetLastError().find("pool.dat"), std::string::npos) << pool.GetLastError();
+  EXPECT_NE(pool.GetLastError().find("was cancelled"), std::string::npos) << pool.GetLastError();
+  EXPECT_TRUE(pool.IsChanged());
+  holder.release();
+  EXPECT_EQ(test::PoolFileContent(path), (std::map<std::string, std::string>{{"first", "1"}}));
+  ASSERT_EQ(pool.Save(), 1) << pool.GetLastError();
+  EXPECT_EQ(test::PoolFileContent(path), (std::map<std::string, std::string>{{"first", "1"}, {"second", "2"}}));
+}
+
 TEST(PoolSharing, TwoProcessesWritingAtOnceEndWithExactlyTheUnion) {
   testsupport::TempDir dir;
   const std::string path = dir.file("pool.dat");
@@ -177,7 +189,7 @@ TEST(PoolSharing, TwoProcessesWritingAtOnceEndWithExactlyTheUnion) {
     expected["A-" + std::to_string(i)] = "A";
     expected["B-" + std::to_string(i)] = "B";
   }
-  EXPECT_EQ(FileContent(path), expected);
+  EXPECT_EQ(test::PoolFileContent(path), expected);
 }
 
 }  // namespace

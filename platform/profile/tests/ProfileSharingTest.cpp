@@ -15,8 +15,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace platform::profile {
 namespace {
@@ -87,6 +90,28 @@ TEST(ProfileLockTest, AChangeSpanningCallsHoldsTheFilesLockThroughout) {
   }
   EXPECT_FALSE(testsupport::flockHeldElsewhere(lockPath));
   EXPECT_EQ(getString(file, "Tools", "Path1", ""), "/opt/a");
+}
+
+// Another thread holds the file's lock: a waiter whose cancel check answers true stops
+// waiting at once, without the lock, and says that its wait was cancelled.
+TEST(ProfileLockTest, ACancelledWaitEndsWithoutTheLock) {
+  testsupport::TempDir dir;
+  const std::string file = dir.write("ulm.ini", "[Tools]\r\n");
+  std::promise<void> held, release;
+  std::thread holder([&] {
+    const ProfileLock lock(file);
+    held.set_value();
+    release.get_future().wait();
+  });
+  held.get_future().wait();
+  int asked = 0;
+  const ProfileLock waiter(file, std::chrono::hours(1), [&] { return ++asked == 3; });
+  release.set_value();
+  holder.join();
+  EXPECT_FALSE(waiter.locked());
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(waiter.error(), "cannot lock " + file + ": the wait for " + dir.file(".ulm.ini.lock") + " was cancelled");
+  EXPECT_TRUE(ProfileLock(file, std::chrono::milliseconds::zero()).locked()) << "nothing is left held";
 }
 
 // A shared file in a folder only root may change, writable for everybody, with the lock

@@ -1,0 +1,71 @@
+#include "platform/ui/PumpedProgress.h"
+
+#include "platform/process/Clock.h"
+#include "platform/ui/UserInputHold.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <algorithm>
+#include <climits>
+
+namespace platform::ui {
+namespace {
+
+// The window's thread serves its events at least this often (real time: serving is no
+// wait, and a test clock that stands still must not stop it).
+constexpr qint64 kPumpEveryMs = 15;
+
+}  // namespace
+
+struct PumpedProgress::State {
+  State(QWidget* parent, const QString& caption, const QString& label, const QString& cancel)
+      : dialog(label, cancel, 0, 0, parent), hold(&dialog, UserInputHold::Close::Hold),
+        started(process::clock().tickMs()) {
+    dialog.setWindowTitle(caption);
+    dialog.setMinimumDuration(INT_MAX);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    sincePump.start();
+  }
+
+  QProgressDialog dialog;
+  UserInputHold hold;
+  std::uint64_t started;
+  QElapsedTimer sincePump;
+};
+
+PumpedProgress::PumpedProgress(QWidget* parent, const QString& caption, const QString& label, const QString& cancel)
+    : state_(std::make_unique<State>(parent, caption, label, cancel)) {}
+
+PumpedProgress::~PumpedProgress() = default;
+
+bool PumpedProgress::update(std::size_t done, std::size_t total) {
+  QProgressDialog& dialog = state_->dialog;
+  if (!dialog.isVisible() && !dialog.wasCanceled() && process::clock().tickMs() - state_->started >= kShowAfterMs)
+    dialog.show();
+  const int maximum = static_cast<int>(std::min<std::size_t>(total, INT_MAX));
+  if (dialog.maximum() != maximum) dialog.setMaximum(maximum);
+  if (maximum > 0) dialog.setValue(static_cast<int>(std::min<std::size_t>(done, std::size_t(maximum))));
+  return !dialog.wasCanceled();
+}
+
+bool PumpedProgress::step(std::size_t done, std::size_t total) {
+  const bool going = update(done, total);
+  if (state_->sincePump.elapsed() >= kPumpEveryMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    state_->sincePump.restart();
+  }
+  return going && !cancelled();
+}
+
+std::function<bool()> PumpedProgress::cancelCheck() {
+  return [this] { return !step(0, 0); };
+}
+
+bool PumpedProgress::cancelled() const { return state_->dialog.wasCanceled(); }
+
+QProgressDialog& PumpedProgress::window() { return state_->dialog; }
+
+}  // namespace platform::ui

@@ -1,0 +1,83 @@
+// Work and waits that stay on the window's thread: the progress window shows only once the
+// work has lasted a moment on the suite's clock; while a wait asks its cancel check, the
+// window's timers keep firing, other windows take no clicks, and Cancel ends the wait.
+
+#include "platform/ui/PumpedProgress.h"
+
+#include "platform/process/Clock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using platform::ui::PumpedProgress;
+
+const QString kCaption = QStringLiteral("Dralo");
+const QString kLabel = QString::fromUtf8("正在等待…");
+const QString kCancel = QString::fromUtf8("取消");
+
+TEST(PumpedProgressTest, TheWindowShowsOnlyOnceTheWorkHasLastedAMomentOnTheSuitesClock) {
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock scoped(clock);
+  PumpedProgress progress(nullptr, kCaption, kLabel, kCancel);
+  QProgressDialog& window = progress.window();
+  EXPECT_TRUE(progress.step(1, 10));
+  clock.advanceMs(PumpedProgress::kShowAfterMs - 1);
+  EXPECT_TRUE(progress.step(2, 10));
+  EXPECT_FALSE(window.isVisible()) << "short work shows nothing";
+  clock.advanceMs(1);
+  EXPECT_TRUE(progress.step(3, 10));
+  ASSERT_TRUE(window.isVisible());
+  EXPECT_EQ(window.windowTitle(), kCaption);
+  EXPECT_EQ(window.labelText(), kLabel);
+  EXPECT_EQ(window.value(), 3);
+  EXPECT_EQ(window.maximum(), 10);
+  auto* cancel = window.findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->text(), kCancel);
+}
+
+// A wait as a lock's: it asks the cancel check between short pauses until it answers true.
+TEST(PumpedProgressTest, ABoundedWaitServesTheWindowsEventsAndEndsOnCancel) {
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock scoped(clock);
+  QPushButton other(QStringLiteral("other"));
+  int otherClicks = 0;
+  QObject::connect(&other, &QPushButton::clicked, [&] { ++otherClicks; });
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+
+  PumpedProgress progress(&other, kCaption, kLabel, kCancel);
+  clock.advanceMs(PumpedProgress::kShowAfterMs);
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (++ticks < 3 || !progress.window().isVisible()) return;
+    QTest::mouseClick(&other, Qt::LeftButton);
+    QTest::mouseClick(progress.window().findChild<QPushButton*>(), Qt::LeftButton);
+    ticker.stop();
+  });
+  ticker.start(10);
+  const std::function<bool()> cancelled = progress.cancelCheck();
+  QElapsedTimer guard;
+  guard.start();
+  while (!cancelled()) {
+    ASSERT_LT(guard.elapsed(), 10000) << "Cancel did not end the wait";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_GE(ticks, 3) << "the timer kept firing while the wait went on";
+  EXPECT_EQ(otherClicks, 0) << "other windows take no clicks meanwhile";
+  EXPECT_TRUE(progress.cancelled());
+  EXPECT_FALSE(progress.step(0, 0));
+}
+
+}  // namespace
