@@ -31,7 +31,8 @@ Document::~Document() {
 void Document::SetPathName(const std::string& path, bool addToRecentFiles) {
   path_ = path;
   diskStamp_ = fs::fileStamp(path);
-  SetTitle(text::fromFileName(std::filesystem::path(path).filename().string()));
+  // The title is shown text: a part of the name in other bytes than UTF-8 reads as GBK.
+  SetTitle(text::shownFileName(std::filesystem::path(path).filename().string()));
   if (addToRecentFiles)
     if (Application* app = Application::Instance()) app->AddToRecentFileList(path);
 }

@@ -701,6 +701,7 @@ TEST_P(KdrNamedFile, OpensAndSavesBackByItsBytes) {
   auto* document = dynamic_cast<CKDRNeskDoc*>(explorer()->GetDocument());
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(document->GetPathName(), file);
+  EXPECT_EQ(document->GetTitle().toStdString(), "河流.crf") << "the caption reads as the name";
 
   addLayer(QStringLiteral("河流"), QStringLiteral("桥梁"), dialogs);
   prompt_.clear();

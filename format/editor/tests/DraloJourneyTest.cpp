@@ -251,7 +251,7 @@ TEST_F(DraloJourney, AFormatNamedInGbkBytesOnTheCommandLineOpens) {
   ASSERT_EQ(EditDocuments().size(), 1u) << "the file opened";
   EXPECT_EQ(EditDocuments().front()->GetPathName(), path);
   EXPECT_TRUE(prompt_.shown().empty());
-  EXPECT_EQ(platform::text::toFileName(EditDocuments().front()->GetTitle()), "\xB2\xE2\xC1\xBF.frt");
+  EXPECT_EQ(EditDocuments().front()->GetTitle(), QStringLiteral("测量.frt")) << "the caption reads as the name";
 }
 
 }  // namespace
