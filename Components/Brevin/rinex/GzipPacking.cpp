@@ -144,12 +144,15 @@ PackingResult extractGzip(const std::string& gzipPath, const std::string& folder
     }
     any = true;
     if (!target && header.done == 1) {
-      std::string name = header.name && carried[0] != '\0' ? std::string(carried.data()) : nameWithoutSuffix(gzipPath);
-      if (name.empty()) {
+      const std::string given =
+          header.name && carried[0] != '\0' ? std::string(carried.data()) : nameWithoutSuffix(gzipPath);
+      if (given.empty()) {
         result = kPackingNoName;
         break;
       }
-      if (safeEntryName(name) != name || name.find('/') != std::string::npos) {
+      // Read as a zip entry's name without the UTF-8 flag, and a name of one file only.
+      const std::string name = safeFileName(given, entryNameCoding(given));
+      if (name.empty()) {
         result = kPackingUnsafeName;
         break;
       }

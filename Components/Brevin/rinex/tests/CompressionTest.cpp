@@ -300,19 +300,27 @@ TEST(Compression, EntryNamesAreReadInTheirCoding) {
   }
 }
 
-TEST(Compression, GzipNamesWithFoldersAreRefused) {
+TEST(Compression, GzipNamesAreOneFileNameInTheirCoding) {
+  // A name that is no UTF-8 is code page 936, where "乗" is 0x81 0x5C and "表" 0xB1 0xED: the
+  // file is unpacked under the name's UTF-8 text, and only a separator of its own is one.
   struct Case {
     const char* name;
     std::string carried;
     HRESULT result;
+    std::string unpacked;
   };
   const std::vector<Case> cases = {
-      {"plain name", "site0010.21o", S_OK},
-      {"climbing", "../evil", E_FAIL},
-      {"folder", "a/b", E_FAIL},
-      {"backslash", "a\\b", E_FAIL},
-      {"absolute", "/tmp/evil-terrak-gunzip", E_FAIL},
-      {"dot dot", "..", E_FAIL},
+      {"plain name", "site0010.21o", S_OK, "site0010.21o"},
+      {"code page, 0x5C inside a character", "\x81\x5C\xB1\xED.txt", S_OK, "乗表.txt"},
+      {"code page, ending in 0x5C", "\xB1\xED\x81\x5C", S_OK, "表乗"},
+      {"UTF-8", "乗表.txt", S_OK, "乗表.txt"},
+      {"code page, a separator of its own", "\xB1\xED\\\x81\x5C.txt", E_FAIL, ""},
+      {"climbing", "../evil", E_FAIL, ""},
+      {"folder", "a/b", E_FAIL, ""},
+      {"backslash", "a\\b", E_FAIL, ""},
+      {"absolute", "/tmp/evil-terrak-gunzip", E_FAIL, ""},
+      {"dot dot", "..", E_FAIL, ""},
+      {"dot and name", "./x", E_FAIL, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -321,7 +329,11 @@ TEST(Compression, GzipNamesWithFoldersAreRefused) {
     RecordingLog log;
     EXPECT_EQ(CCompression::CreateGUnZip(gz, dir.file("out")), c.result);
     if (c.result == S_OK) {
-      EXPECT_EQ(dir.read("out/" + c.carried), "content");
+      std::vector<std::string> unpacked;
+      for (const auto& entry : std::filesystem::directory_iterator(dir.file("out")))
+        unpacked.push_back(entry.path().filename().string());
+      EXPECT_EQ(unpacked, std::vector<std::string>{c.unpacked});
+      EXPECT_EQ(dir.read("out/" + c.unpacked), "content");
       EXPECT_TRUE(log.reports.empty());
     } else {
       EXPECT_TRUE(std::filesystem::is_empty(dir.file("out")));
