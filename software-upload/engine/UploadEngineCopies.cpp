@@ -151,7 +151,9 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
   std::string pcPath = pcTarget;
   if (platform::text::endsInNameSeparator(pcPath)) {
     // The instrument's (GBK) name becomes the PC's name here, or the copy is refused.
-    const std::optional<std::filesystem::path> name = platform::text::pathFromGbk(platform::fs::fileName(instrumentPath));
+    const std::size_t slash = platform::text::gbkFindLastOf(instrumentPath, "\\/:");
+    const std::optional<std::filesystem::path> name =
+        platform::text::pathFromGbk(slash == std::string::npos ? instrumentPath : instrumentPath.substr(slash + 1));
     if (!name) {
       pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": its name is no GBK text";
       return false;
