@@ -8,6 +8,7 @@
 #include "platform/process/WatchedChild.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/text/NameSeparators.h"
 
 #include <algorithm>
 #include <cctype>
@@ -71,7 +72,7 @@ void CCommandLineExecutor::AddVariableArgument(const CString& name, const CStrin
 }
 
 void CCommandLineExecutor::Init() {
-  const std::size_t slash = productPath_.find_last_of("/\\");
+  const std::size_t slash = platform::text::findLastNameSeparator(productPath_);
   const std::size_t nameStart = slash == CString::npos ? 0 : slash + 1;
   // A drive ("C:") belongs to the folder part.
   const std::size_t folderEnd = nameStart == 0 && productPath_.size() >= 2 && productPath_[1] == ':' ? 2 : nameStart;

@@ -4,6 +4,7 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/Tree.h"
 #include "platform/fs/Wildcard.h"
+#include "platform/text/NameSeparators.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,10 +30,8 @@ namespace {
 
 constexpr std::size_t kMaxPath = 260;
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
 std::string withTrailingSeparator(std::string path) {
-  if (path.empty() || !isSeparator(path.back())) path += '\\';
+  if (!platform::text::endsInNameSeparator(path)) path += '\\';
   return path;
 }
 
@@ -43,11 +42,17 @@ std::string comparableFolder(const std::string& path) {
   return text;
 }
 
+// A protected folder is the folder itself by its spelling, or by device and inode when it is
+// named through a link, "." or another path.
 bool isProtected(const std::string& folder, const std::vector<CString>* protectedFolders) {
   if (!protectedFolders) return false;
   const std::string wanted = comparableFolder(folder);
-  return std::any_of(protectedFolders->begin(), protectedFolders->end(),
-                     [&](const CString& p) { return comparableFolder(p) == wanted; });
+  const std::string native = platform::fs::toNative(folder);
+  return std::any_of(protectedFolders->begin(), protectedFolders->end(), [&](const CString& p) {
+    if (comparableFolder(p) == wanted) return true;
+    const std::string other = platform::fs::toNative(p);
+    return platform::fs::isFolderOrInside(native, other) && platform::fs::isFolderOrInside(other, native);
+  });
 }
 
 bool writtenBefore(const stdfs::path& entry, std::chrono::system_clock::time_point limit) {

@@ -1,6 +1,7 @@
 #include "Nvx/Dll/NvxMailMessage.h"
 
 #include "Nvx/Dll/NvxMailEncoding.h"
+#include "platform/text/Gbk.h"
 
 #include <algorithm>
 
@@ -64,7 +65,8 @@ CNvxMailMessage::MAIL_ADDRESS CNvxMailMessage::MailAddressFromString(const char*
 BOOL CNvxMailMessage::CheckMailAddress(MAIL_ADDRESS address) {
   if (address.address.empty()) return FALSE;
   if (address.address.find_first_of(kNotInMailbox) != CString::npos) return FALSE;
-  if (address.name.find_first_of(kNotInName) != CString::npos) return FALSE;
+  // The name is GBK: a trail byte that looks like '@' (丂 is 0x81 0x40) is none.
+  if (platform::text::gbkFindFirstOf(address.name, kNotInName) != CString::npos) return FALSE;
   return singleLine(address.address) && singleLine(address.name);
 }
 

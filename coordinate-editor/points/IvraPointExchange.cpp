@@ -8,6 +8,7 @@
 #include "platform/fs/TempFolder.h"
 #include "platform/process/Clock.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/text/NameSeparators.h"
 
 #include <chrono>
 #include <cstdio>
@@ -163,7 +164,7 @@ int unitCodeOf(int unit) {
 
 // The title of a path: after its last separator (either kind), before its last ".".
 std::string titleOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of("\\/");
+  const std::size_t slash = platform::text::findLastNameSeparator(path);
   std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::size_t dot = title.rfind('.');
   if (dot != std::string::npos) title.resize(dot);

@@ -1,6 +1,7 @@
 #include "coordinate-editor/points/LastUsedData.h"
 
 #include "platform/profile/PrivateProfile.h"
+#include "platform/text/NameSeparators.h"
 
 namespace mirel {
 namespace {
@@ -28,7 +29,7 @@ bool WriteLastUsedDirectory(const std::string& folder) {
 }
 
 std::string FolderOfPath(const std::string& path) {
-  const std::size_t separator = path.find_last_of("\\/");
+  const std::size_t separator = platform::text::findLastNameSeparator(path);
   if (separator == std::string::npos || separator == 0) return path;
   return path.substr(0, separator);
 }

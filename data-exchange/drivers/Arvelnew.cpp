@@ -3,6 +3,7 @@
 
 #include "data-exchange/drivers/Arvelnew.h"
 
+#include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/process/Clock.h"
@@ -214,7 +215,7 @@ int CArvelnew::RefreshCard(int afterOperation, int recurse) {
       folder = library;
       node = m_cardNode;
     } else {
-      const std::size_t slash = m_sourceText.find_last_of('\\');
+      const std::size_t slash = fileutil::PathFindLastSeparator(m_sourceText);
       folder = slash == std::string::npos ? m_sourceText : m_sourceText.substr(0, slash);
       if (m_tree != nullptr) node = m_tree->parent(m_transferItem);
       TreePathToCardPath(folder);

@@ -5,6 +5,7 @@
 #include "data-exchange/drivers/Arvelnew.h"
 
 #include "codelist/library/conversion/ClcConverter.h"
+#include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/AsciiTransferHelpers.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
@@ -24,16 +25,16 @@ constexpr char kMeasAndRec[] = "MEAS&REC";
 constexpr std::uint32_t kEraseWaitMs = 15000;
 
 std::string upToLastBackslash(const std::string& path) {
-  const std::size_t slash = path.find_last_of('\\');
+  const std::size_t slash = fileutil::PathFindLastSeparator(path);
   return slash == std::string::npos ? path : path.substr(0, slash);
 }
 
 }  // namespace
 
 bool CArvelnew::OnCard(const std::string& path) {
-  const std::size_t first = path.find('\\');
+  const std::size_t first = fileutil::PathFindSeparator(path);
   if (first == std::string::npos) return false;
-  const std::size_t second = path.find('\\', first + 1);
+  const std::size_t second = fileutil::PathFindSeparator(path, first + 1);
   const std::string component =
       path.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
   return component == text(287);

@@ -22,7 +22,7 @@ constexpr std::size_t kLargestKeptFile = std::size_t{64} << 20;
 }  // namespace
 
 std::string LastComponent(const std::string& path) {
-  const std::size_t slash = path.find_last_of('\\');
+  const std::size_t slash = fileutil::PathFindLastSeparator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -37,7 +37,7 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
 
 std::string FolderOf(const std::string& path, int targetData) {
   if (targetData & (TID_FOLDER | TID_ROOT)) return path;
-  const std::size_t slash = path.find_last_of('\\');
+  const std::size_t slash = fileutil::PathFindLastSeparator(path);
   if (slash == std::string::npos) return path;
   return slash > 0 && path[slash - 1] == ':' ? path.substr(0, slash + 1) : path.substr(0, slash);
 }

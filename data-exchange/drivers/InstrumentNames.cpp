@@ -18,9 +18,11 @@ namespace drivers {
 
 bool IsSafeEntryName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
+  // Engine text: 乗's second byte 0x5C is no separator.
+  if (platform::text::gbkFindFirstOf(name, "/\\:") != std::string::npos) return false;
   for (char c : name) {
     const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+    if (u < 0x20 || u == 0x7F) return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 // COstraA's data flows: starting a worker, the receive and send workers, and the end of a
 // flow on the host thread.
 
+#include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/AsciiTransferHelpers.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
@@ -235,7 +236,7 @@ namespace {
 
 bool componentStartsWith(const char* path, int id) {
   std::string p(path);
-  const std::size_t slash = p.find_last_of('\\');
+  const std::size_t slash = fileutil::PathFindLastSeparator(p);
   const std::string last = slash == std::string::npos ? p : p.substr(slash + 1);
   const std::string label = text(id);
   return last.compare(0, label.size(), label) == 0;

@@ -4,6 +4,7 @@
 
 #include "data-exchange/drivers/OstraAnew.h"
 
+#include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/AsciiTransferHelpers.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
@@ -118,7 +119,7 @@ int COstraAnew::Transfer(const std::string& source, int sourceData, const std::s
   m_driveIndex = DriveIndexOf(source);
   Post(WM_DRIVE_BUSY, m_driveIndex, 0, MessageTarget::MainFrame);
   m_finishText = m_moveFlag == 1 ? source : std::string();
-  const std::string name = target.find('\\') == std::string::npos ? std::string() : LastComponent(target);
+  const std::string name = fileutil::PathFindSeparator(target) == std::string::npos ? std::string() : LastComponent(target);
   const int number = static_cast<int>(static_cast<std::uint32_t>(targetData) >> 16);
   const bool pointTarget = name.empty() || StartsWith(name, text(368)) || StartsWith(name, text(342));
   int result = 0;

@@ -4,6 +4,7 @@
 #include "data-exchange/drivers/OstraE.h"
 
 #include "data-exchange/application/fileutil/IconCache.h"
+#include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "maker/lkr106/Statuses.h"
@@ -283,7 +284,7 @@ int COstraE::RefreshAfterOperation(int recurse) {
   std::string folder;
   if (m_sourceText.compare(0, 3, "COM") == 0) {
     if (m_moveFlag == 2) return 1;
-    const std::size_t slash = m_sourceText.find_last_of('\\');
+    const std::size_t slash = fileutil::PathFindLastSeparator(m_sourceText);
     folder = slash == std::string::npos ? m_sourceText : m_sourceText.substr(0, slash);
     if (folder == GetPortLabel()) {
       folder = m_sourceText;

@@ -1,6 +1,7 @@
 // COstraE on the UI thread: tree paths, the merge of an instrument folder into the tree,
 // rename, new folder, file information and the accepted targets.
 
+#include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/InstrumentNames.h"
@@ -49,9 +50,10 @@ namespace {
 // Splits a tree path into the medium's node text and the rest; false for no tree path.
 bool splitTreePath(const std::string& path, std::string& medium, std::string& rest) {
   if (path.size() < 3 || platform::text::asciiUpper(path.substr(0, 3)) != "COM") return false;
-  const std::size_t first = path.find('\\');
+  // Engine text: 乗's second byte 0x5C is no separator.
+  const std::size_t first = platform::text::gbkFindFirstOf(path, "\\");
   const std::string afterPort = first == std::string::npos ? std::string() : path.substr(first + 1);
-  const std::size_t second = afterPort.find('\\');
+  const std::size_t second = platform::text::gbkFindFirstOf(afterPort, "\\");
   medium = afterPort.substr(0, second);
   rest = second == std::string::npos ? std::string() : afterPort.substr(second + 1);
   return true;
@@ -173,7 +175,7 @@ int RefreshInstrumentFolder(COstra& driver, DriverTree& tree, OstraEWindows& win
 }
 
 int RenameOnInstrument(const std::string& oldLibrary, const std::string& newLibrary, bool isFolder) {
-  const std::size_t slash = newLibrary.find_last_of('\\');
+  const std::size_t slash = platform::text::gbkFindLastOf(newLibrary, "\\");
   if (FIL_SetCurrDir(upTo(newLibrary, slash).c_str()) != 0) return -1;
   const std::string newName = slash == std::string::npos ? newLibrary : newLibrary.substr(slash + 1);
   FIL_DSTAT entry;
@@ -224,7 +226,7 @@ int COstraE::CreateFolder(const std::string& path, TreeItem item) {
   if (!Connect(path)) return 0;
   m_moveFlag = 0;
   m_transferItem = item;
-  m_sourceText = upTo(path, path.find_last_of('\\'));
+  m_sourceText = upTo(path, fileutil::PathFindLastSeparator(path));
   const int r = MakeInstrumentDir(path) ? RefreshTree(1, 1) : 0;
   CloseConnection();
   return r;
@@ -251,7 +253,7 @@ void COstraE::ShowFileInfo(const std::string& path) {
 
   FileInfo info;
   info.date = FormatEntryDate(entry.date, entry.time);
-  const std::size_t slash = path.find_last_of('\\');
+  const std::size_t slash = fileutil::PathFindLastSeparator(path);
   if ((entry.attribute & FIL_ATTR_DIRECTORY) != 0) {
     info.location = path;
     info.type = textUtf8(356);
@@ -260,7 +262,7 @@ void COstraE::ShowFileInfo(const std::string& path) {
     info.location = upTo(path, slash);
     info.size = std::to_string(entry.size) + " " + textUtf8(354);
     const std::size_t dot = library.rfind('.');
-    const std::size_t libSlash = library.find_last_of('\\');
+    const std::size_t libSlash = platform::text::gbkFindLastOf(library, "\\");
     const bool hasExt = dot != std::string::npos && (libSlash == std::string::npos || dot > libSlash);
     const std::string ext = hasExt ? platform::text::asciiLower(library.substr(dot)) : std::string();
     info.format = textUtf8(314);
@@ -290,7 +292,7 @@ int COstraE::IsAcceptedFile(const char* path, int kinds) {
   if (path == nullptr) return 0;
   const std::string p = path;
   if (!endsWith(p, ".Tesk")) return 0;
-  const std::size_t slash = p.find_last_of('\\');
+  const std::size_t slash = fileutil::PathFindLastSeparator(p);
   if (slash == std::string::npos || slash == 0) return 0;
   const std::string folder = p.substr(0, slash);
   if (endsWith(folder, "Tesk") && (kinds & (kKindFixpoints | kKindMeasurements)) != 0) return 1;
@@ -301,8 +303,10 @@ int COstraE::IsAcceptedFile(const char* path, int kinds) {
 int COstraE::IsAcceptedFolder(const char* path, int kinds) {
   if (path == nullptr) return 0;
   const std::string p = path;
-  if (endsWith(p, "\\Tesk") && (kinds & (kKindFixpoints | kKindMeasurements)) != 0) return 1;
-  if (endsWith(p, "\\CODE") && (kinds & kKindCodeLists) != 0) return 1;
+  const std::size_t slash = fileutil::PathFindLastSeparator(p);
+  const std::string last = slash == std::string::npos ? std::string() : p.substr(slash + 1);
+  if (last == "Tesk" && (kinds & (kKindFixpoints | kKindMeasurements)) != 0) return 1;
+  if (last == "CODE" && (kinds & kKindCodeLists) != 0) return 1;
   return 0;
 }
 

@@ -27,12 +27,12 @@ bool endsWithNoCase(const std::string& s, const std::string& tail) {
 }
 
 std::string afterLastBackslash(const std::string& path) {
-  const std::size_t slash = path.find_last_of('\\');
+  const std::size_t slash = fileutil::PathFindLastSeparator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string upToLastBackslash(const std::string& path) {
-  const std::size_t slash = path.find_last_of('\\');
+  const std::size_t slash = fileutil::PathFindLastSeparator(path);
   return slash == std::string::npos ? path : path.substr(0, slash);
 }
 

@@ -103,7 +103,11 @@ int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& j
   if (!LomraFolderExists(LomraFolderOf(jobListFile))) return kJobListLocationMissing;
   const auto listPath = LomraNativePath(jobListFile);
   const auto folder = LomraNativePath(jobDatabaseFolder);
-  if (!listPath || !folder || !platform::fs::atomicSave(*listPath, "")) return kFileGenerationFailed;
+  if (!listPath || !folder) return kFileGenerationFailed;
+  // The list is written beside the old one and replaces it only when whole: a failure on
+  // the way (a database that cannot be read, a full disk) keeps the old list.
+  platform::fs::AtomicFile file(*listPath);
+  if (!file.isOpen()) return kFileGenerationFailed;
 
   std::string list;
   bool anyDatabase = false;
@@ -113,7 +117,7 @@ int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& j
     try {
       connection.Connect(*folder);
     } catch (const ODM::DbErrorC&) {
-      return kNoJobsFound;  // nothing to list: the file stays empty
+      return file.commit() ? kNoJobsFound : kFileGenerationFailed;  // nothing to list: an empty list
     }
     ODM::DbDatabaseInfoC info;
     for (bool more = connection.GetFirstDatabaseInfo(info); more; more = connection.GetNextDatabaseInfo(info)) {
@@ -133,8 +137,8 @@ int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& j
   } catch (const ODM::DbErrorC&) {
     return kConversionFailed;
   }
-  if (!anyDatabase) return kNoJobsFound;
-  return platform::fs::atomicSave(*listPath, list) ? kConversionOk : kConversionFailed;
+  if (!anyDatabase) return file.commit() ? kNoJobsFound : kFileGenerationFailed;
+  return file.write(list) && file.commit() ? kConversionOk : kConversionFailed;
 }
 
 }  // namespace lomra

@@ -33,10 +33,7 @@ bool LomraFolderExists(const std::string& text) {
 }
 
 std::string LomraFolderOf(const std::string& text) {
-  std::size_t last = std::string::npos;
-  for (std::size_t at = platform::text::gbkFindFirstOf(text, "\\/"); at != std::string::npos;
-       at = platform::text::gbkFindFirstOf(text, "\\/", at + 1))
-    last = at;
+  const std::size_t last = platform::text::gbkFindLastOf(text, "\\/");
   return last == std::string::npos ? std::string() : text.substr(0, last);
 }
 

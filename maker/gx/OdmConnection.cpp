@@ -2,6 +2,7 @@
 
 #include "maker/gx/Utl.h"
 #include "platform/fs/Path.h"
+#include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ void DbDatabaseC::Open(const std::string& databaseName, int access) {
   if (!connection_ || !connection_->IsConnected()) throw DbErrorC("database opened without a connection");
   if (access != 1) throw DbErrorC("only reading access is offered");
   const auto fileName = platform::text::pathFromGbk(databaseName);
-  if (databaseName.empty() || !fileName || databaseName.find_first_of("/\\") != std::string::npos ||
+  if (databaseName.empty() || !fileName || platform::text::gbkFindFirstOf(databaseName, "/\\") != std::string::npos ||
       databaseName == "." || databaseName == "..")
     throw DbErrorC("no database named \"" + databaseName + "\"");
   file_.openForReading(platform::fs::join(connection_->Folder(), fileName->string() + std::string(kExtension)));

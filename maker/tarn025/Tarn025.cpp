@@ -66,7 +66,7 @@ std::string fileOf(const _TRN_CODELIST& record, bool byFileNameOnly) {
   } else if (!name.empty()) {
     name += ".crf";
   }
-  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) return {};
+  if (name.empty() || name == "." || name == ".." || platform::text::gbkFindFirstOf(name, "/\\") != std::string::npos) return {};
   const std::optional<std::filesystem::path> asPath = platform::text::pathFromGbk(name);
   if (!asPath || state().workFolder.empty()) return {};
   return platform::fs::resolveNoCase(state().workFolder + "/" + asPath->string());

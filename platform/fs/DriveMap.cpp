@@ -1,6 +1,7 @@
 #include "platform/fs/DriveMap.h"
 
 #include "platform/fs/Path.h"
+#include "platform/text/NameSeparators.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -77,8 +78,6 @@ std::map<char, Drive> currentDrives() {
   return all;
 }
 
-bool isSep(char c) { return c == '\\' || c == '/'; }
-
 }  // namespace
 
 std::vector<Drive> drives() {
@@ -113,14 +112,14 @@ std::string driveToNative(std::string_view path) {
     part.clear();
     return true;
   };
-  for (std::size_t i = 2; i < path.size(); ++i) {
-    if (isSep(path[i])) {
-      if (!flush()) return {};
-    } else {
-      part += path[i];
-    }
+  // A part named in code page 936 may hold 0x5C as the second byte of a character.
+  for (std::size_t at = 2;;) {
+    const std::size_t separator = text::findNameSeparator(path, at);
+    part = std::string(path.substr(at, separator == std::string_view::npos ? std::string_view::npos : separator - at));
+    if (!flush()) return {};
+    if (separator == std::string_view::npos) break;
+    at = separator + 1;
   }
-  if (!flush()) return {};
   std::string out = d->folder;
   for (const std::string& p : parts) {
     if (out.back() != '/') out += '/';

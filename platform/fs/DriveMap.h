@@ -23,7 +23,7 @@ std::vector<Drive> drives();
 std::optional<Drive> drive(char letter);
 
 // "C:\a\b.txt" -> "<home>/a/b.txt"; "C:" and "C:\" -> the drive's folder. Either separator
-// is accepted. A path without a drive letter has its backslashes turned into slashes. An
+// is accepted, where it stands as one (platform/text NameSeparators: "C:\乗" names one part). A path without a drive letter has its backslashes turned into slashes. An
 // unmapped letter, or a ".." that would climb above the drive's folder, gives "".
 std::string driveToNative(std::string_view path);
 // The drive form of a native path under the mapped folder that holds it most closely:

@@ -4,6 +4,7 @@
 #include "platform/fs/ShortName.h"
 #include "platform/fs/Wildcard.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/NameSeparators.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -50,7 +51,11 @@ const CFileEntry* CFileFinder::GetAt(int index) const {
 }
 
 void CFileFinder::search() {
-  const std::size_t slash = pattern_.rfind('\\');
+  // The folder ends at the last backslash that stands as a character (never 乗's 0x5C).
+  std::size_t slash = std::string::npos;
+  for (std::size_t at = text::findNameSeparator(pattern_); at != std::string::npos;
+       at = text::findNameSeparator(pattern_, at + 1))
+    if (pattern_[at] == '\\') slash = at;
   if (slash == std::string::npos) return;
   const std::string folder = pattern_.substr(0, slash + 1);
   const std::string namePattern = pattern_.substr(slash + 1);

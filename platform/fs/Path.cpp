@@ -1,6 +1,7 @@
 #include "platform/fs/Path.h"
 
 #include "platform/text/FileNameCase.h"
+#include "platform/text/NameSeparators.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -9,7 +10,7 @@
 namespace platform::fs {
 namespace {
 
-std::size_t lastSeparator(std::string_view path) { return path.find_last_of("/\\"); }
+std::size_t lastSeparator(std::string_view path) { return text::findLastNameSeparator(path); }
 
 // Where the file-name part starts.
 std::size_t fileNameStart(std::string_view path) {
@@ -48,22 +49,17 @@ std::string findNoCase(const std::string& folder, const std::string& name) {
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 bool staysInFolder(std::string_view name) {
-  return name.find_first_of("/\\:") == std::string_view::npos && name.find("..") == std::string_view::npos;
+  return text::findNameSeparator(name) == std::string_view::npos && name.find(':') == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
 }
 
-std::string toNative(std::string_view path) {
-  std::string out(path);
-  for (char& c : out) {
-    if (c == '\\') c = '/';
-  }
-  return out;
-}
+std::string toNative(std::string_view path) { return text::withSlashSeparators(path); }
 
 std::string join(std::string_view a, std::string_view b) {
   if (a.empty()) return std::string(b);
   if (b.empty()) return std::string(a);
   std::size_t aEnd = a.size();
-  while (aEnd > 0 && isSeparator(a[aEnd - 1])) --aEnd;
+  while (aEnd > 0 && text::endsInNameSeparator(a.substr(0, aEnd))) --aEnd;
   std::size_t bStart = 0;
   while (bStart < b.size() && isSeparator(b[bStart])) ++bStart;
   std::string out(a.substr(0, aEnd));

@@ -1,7 +1,8 @@
 #pragma once
 // Paths as the suite's data carries them: either separator may appear ("\Global\ulm.ini",
 // "C:\data\job.tesk" from a profile, "/home/u/job.tesk" from a dialog). These helpers accept
-// both; toNative gives the form the file system takes.
+// both; toNative gives the form the file system takes. A separator is one by platform/text's
+// NameSeparators: in a part named in code page 936, 乗's second byte 0x5C is none.
 
 #include <string>
 #include <string_view>

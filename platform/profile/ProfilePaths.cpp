@@ -1,6 +1,7 @@
 #include "platform/profile/PrivateProfile.h"
 
 #include "platform/fs/Path.h"
+#include "platform/text/NameSeparators.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +24,7 @@ std::string windowsFolder() {
 }
 
 std::string resolveProfilePath(const std::string& file) {
-  const bool namesFolder = file.find_first_of("/\\") != std::string::npos;
+  const bool namesFolder = platform::text::findNameSeparator(file) != std::string::npos;
   const std::string path = namesFolder ? fs::toNative(file) : fs::join(windowsFolder(), file);
   // Windows found "MIREL.INI" when asked for "Mirel.INI"; so do we.
   return fs::resolveNoCase(path);

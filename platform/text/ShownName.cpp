@@ -1,11 +1,10 @@
 #include "platform/text/ShownName.h"
 
 #include "platform/text/Codepage.h"
+#include "platform/text/NameSeparators.h"
 
 namespace platform::text {
 namespace {
-
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool isUtf8(std::string_view part) { return utf8ToUtf16Strict(part).has_value(); }
 
@@ -33,13 +32,12 @@ std::string shownName(std::string_view name) {
   if (isUtf8(name)) return std::string(name);
   std::string out;
   std::size_t start = 0;
-  for (std::size_t i = 0; i <= name.size(); ++i) {
-    if (i < name.size() && !isSeparator(name[i])) continue;
-    out += shownPart(name.substr(start, i - start));
-    if (i < name.size()) out += name[i];
-    start = i + 1;
+  for (std::size_t at = findNameSeparator(name); at != std::string_view::npos; at = findNameSeparator(name, start)) {
+    out += shownPart(name.substr(start, at - start));
+    out += name[at];
+    start = at + 1;
   }
-  return out;
+  return out + shownPart(name.substr(start));
 }
 
 }  // namespace platform::text

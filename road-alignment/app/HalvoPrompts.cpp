@@ -2,6 +2,7 @@
 
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/strings/StringTable.h"
+#include "platform/text/NameSeparators.h"
 #include "platform/ui/MessageBoxType.h"
 #include "road-alignment/engine/HalvoTexts.h"
 
@@ -50,7 +51,7 @@ std::string chooseFile(QWidget* parent, bool open, const QString& defaultExtensi
 }
 
 std::string fileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t slash = platform::text::findLastNameSeparator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

@@ -7,7 +7,9 @@
 #include "platform/fs/RegularFile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/NameSeparators.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 
@@ -92,7 +94,7 @@ int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::st
   std::string folder;
   if (target.find('.', 1) != std::string::npos) {
     path = target;
-    const auto cut = target.rfind('\\');
+    const auto cut = platform::text::gbkFindLastOf(target, "\\");
     folder = cut == std::string::npos ? std::string() : target.substr(0, cut);
   } else {
     // The PC file's name becomes the instrument's (GBK) name here, or the copy is refused.
@@ -147,9 +149,11 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
 
   pcCopyError_.clear();
   std::string pcPath = pcTarget;
-  if (!pcPath.empty() && (pcPath.back() == '\\' || pcPath.back() == '/')) {
+  if (platform::text::endsInNameSeparator(pcPath)) {
     // The instrument's (GBK) name becomes the PC's name here, or the copy is refused.
-    const std::optional<std::filesystem::path> name = platform::text::pathFromGbk(platform::fs::fileName(instrumentPath));
+    const std::size_t slash = platform::text::gbkFindLastOf(instrumentPath, "\\/:");
+    const std::optional<std::filesystem::path> name =
+        platform::text::pathFromGbk(slash == std::string::npos ? instrumentPath : instrumentPath.substr(slash + 1));
     if (!name) {
       pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": its name is no GBK text";
       return false;

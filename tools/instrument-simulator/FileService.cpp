@@ -1,6 +1,7 @@
 #include "tools/instrument-simulator/FileService.h"
 
 #include "maker/lkr106/Statuses.h"
+#include "platform/text/Gbk.h"
 #include "tools/instrument-simulator/CallFaults.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Wildcard.h"
@@ -55,16 +56,12 @@ const char* callName(std::uint8_t type) {
 
 std::vector<std::string> split(const std::string& path) {
   std::vector<std::string> parts;
-  std::string part;
-  for (char c : path) {
-    if (c == '\\') {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
+  // The instrument's names are GBK: 乗's second byte 0x5C is no separator.
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(platform::text::gbkFindFirstOf(path, "\\", start), path.size());
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    start = end + 1;
   }
-  if (!part.empty()) parts.push_back(part);
   return parts;
 }
 
@@ -100,11 +97,10 @@ bool isInstrumentName(const std::string& name) {
   if (base.empty() || base.size() > 8) return false;
   if (ext.size() > 3 && upper(ext) != "TESK") return false;
   if (ext.find('.') != std::string::npos) return false;
-  for (char c : name) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || std::string_view(" \"*+,/:;<=>?[\\]|").find(c) != std::string_view::npos) return false;
-  }
-  return true;
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  // Names are GBK: a trail byte ("乗" is 0x81 0x5C) is none of these characters.
+  return platform::text::gbkFindFirstOf(name, " \"*+,/:;<=>?[\\]|") == std::string::npos;
 }
 
 FileService::FileService(const json& config) {
@@ -382,7 +378,7 @@ std::uint16_t FileService::startList(const std::string& pattern, std::string& re
   if (const std::uint16_t s = usable(current_.drive); s != lk::kOk && pattern.find(':') == std::string::npos) return s;
   if (platform::fs::hasWildcard(pattern)) {
     // A pattern may name its folder (C:\CONF\CONFIG1.*); without one it is the current folder's.
-    const std::size_t cut = pattern.find_last_of("\\:");
+    const std::size_t cut = platform::text::gbkFindLastOf(pattern, "\\:");
     if (cut == std::string::npos) {
       list_ = listing(current_, pattern);
     } else {

@@ -120,17 +120,33 @@ TEST_F(FileHelper, RecursiveDeleteSparesProtectedFoldersAndNeverFollowsLinks) {
   const std::string outside = dir.write("outside/precious.txt", "p");
   stdfs::create_directory_symlink(dir.file("outside"), data + "/link");
 
-  for (const std::string& spelling : {data + "/KEEP", data + "/keep/"}) {
-    SCOPED_TRACE(spelling);
-    std::vector<CString> keep{spelling};
+  // The protected folder as the caller spells it: in another case, with a separator at the end,
+  // through "." or a link to the folder above it (the same folder by device and inode); a
+  // Chinese one and one whose GBK name ends in 乗 (0x81 0x5C, no separator) by their bytes.
+  stdfs::create_directory_symlink(data, dir.file("alias"));
+  struct Kept {
+    std::string folder;
+    std::string spelling;
+  };
+  const std::string gbk = "\xB1\xED\x81\x5C";
+  for (const Kept& kept : {Kept{"keep", data + "/KEEP"}, Kept{"keep", data + "/keep/"}, Kept{"keep", data + "/./keep"},
+                           Kept{"keep", dir.file("alias") + "/keep"}, Kept{"测站", data + "/测站"},
+                           Kept{gbk, data + "/" + gbk}, Kept{gbk, dir.file("alias") + "\\" + gbk}}) {
+    SCOPED_TRACE(kept.spelling);
+    dir.write("data/" + kept.folder + "/k.txt", "k");
+    dir.write("data/drop/deep/d.txt", "d");
+    dir.write("data/top.txt", "t");
+    std::vector<CString> keep{kept.spelling};
     EXPECT_TRUE(CFileHelper::DeleteFiles(data.c_str(), nullptr, true, &keep));
-    EXPECT_TRUE(stdfs::exists(data + "/keep/k.txt"));
+    EXPECT_TRUE(stdfs::exists(data + "/" + kept.folder + "/k.txt"));
     EXPECT_FALSE(stdfs::exists(data + "/drop"));
     EXPECT_FALSE(stdfs::exists(data + "/top.txt"));
     EXPECT_FALSE(stdfs::is_symlink(data + "/link"));
     EXPECT_TRUE(stdfs::exists(outside));
     stdfs::create_directory_symlink(dir.file("outside"), data + "/link");
+    if (kept.folder != "keep") stdfs::remove_all(data + "/" + kept.folder);
   }
+  dir.write("data/keep/k.txt", "k");
 
   EXPECT_FALSE(CFileHelper::DirectoryDelete(data.c_str(), 1));
   EXPECT_TRUE(stdfs::exists(data + "/keep/k.txt"));

@@ -2,14 +2,19 @@
 
 #include "Components/Brevin/raw/Qrd4Read.h"
 #include "Components/Brevin/raw/QrdRead.h"
+#include "platform/text/NameSeparators.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 namespace {
 
 CString fileNameOf(const CString& path) {
-  const std::size_t slash = path.find_last_of("\\/:");
+  // ':' is never part of a character in UTF-8 or GBK; a separator is found by the disk's rule.
+  const std::size_t separator = platform::text::findLastNameSeparator(path);
+  const std::size_t colon = path.rfind(':');
+  const std::size_t slash = separator == CString::npos ? colon : colon == CString::npos ? separator : std::max(separator, colon);
   return slash == CString::npos ? path : path.substr(slash + 1);
 }
 

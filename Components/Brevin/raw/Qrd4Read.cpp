@@ -7,6 +7,7 @@
 #include "Components/Brevin/raw/QrdFrame.h"
 #include "Components/Brevin/raw/QrdLibraryText.h"
 #include "maker/qv32220/Qv32220.h"
+#include "platform/text/NameSeparators.h"
 
 #include <algorithm>
 #include <array>
@@ -156,7 +157,7 @@ int CQrd4Read::Open(const char* path) {
   }
   ReleaseContents();
   fileName_ = path;
-  const std::size_t slash = fileName_.find_last_of("\\/");
+  const std::size_t slash = platform::text::findLastNameSeparator(fileName_);
   path_ = slash == CString::npos ? CString() : fileName_.substr(0, slash + 1);
   datasetName_ = slash == CString::npos ? fileName_ : fileName_.substr(slash + 1);
   if (status_ == StatusValid || status_ == StatusInitial) status_ = StatusValid;

@@ -12,6 +12,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
+#include "platform/fs/ReplaceRules.h"
 #include "platform/text/CrtFormat.h"
 
 #include <cerrno>
@@ -209,7 +210,14 @@ int CCompression::CopySourceToTarget(const CString& source, const CString& targe
   const std::string folder = platform::fs::directoryOf(target);
   const CString destination = (folder.empty() ? std::string() : folder + "/") + platform::fs::fileName(source);
   if (destination == source) return 1;
-  if (!copyNew(platform::fs::toNative(source), platform::fs::toNative(destination))) return 0;
+  // The same file under another name (".", a link, a bind mount) is already in place.
+  const std::string nativeSource = platform::fs::toNative(source);
+  const std::string nativeDestination = platform::fs::toNative(destination);
+  struct stat standing {};
+  if (::stat(nativeDestination.c_str(), &standing) == 0 &&
+      platform::fs::SourceFiles{nativeSource}.contains(standing.st_dev, standing.st_ino))
+    return 1;
+  if (!copyNew(nativeSource, nativeDestination)) return 0;
   if (deleteSource) std::remove(platform::fs::toNative(source).c_str());
   return 1;
 }

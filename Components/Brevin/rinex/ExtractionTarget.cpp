@@ -1,6 +1,7 @@
 #include "Components/Brevin/rinex/ExtractionTarget.h"
 
 #include "platform/fs/Path.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 
@@ -32,6 +33,11 @@ std::string pathPart(std::string_view part, EntryNameCoding coding) {
 
 }  // namespace
 
+EntryNameCoding entryNameCoding(std::string_view name, bool flaggedUtf8) {
+  if (flaggedUtf8 || platform::text::utf8ToUtf16Strict(name)) return EntryNameCoding::Utf8;
+  return EntryNameCoding::CodePage;
+}
+
 std::string safeEntryName(std::string_view name, EntryNameCoding coding) {
   if (name.empty() || platform::fs::isSeparator(name.front())) return {};
   if (name.size() >= 2 && name[1] == ':') return {};
@@ -50,6 +56,11 @@ std::string safeEntryName(std::string_view name, EntryNameCoding coding) {
     at = end + 1;
   }
   return joined;
+}
+
+std::string safeFileName(std::string_view name, EntryNameCoding coding) {
+  if (nextSeparator(name, 0, coding) != name.size()) return {};
+  return safeEntryName(name, coding);
 }
 
 bool isFolderEntryName(std::string_view name, EntryNameCoding coding) {

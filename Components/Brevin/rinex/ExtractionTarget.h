@@ -15,11 +15,20 @@ namespace rinex {
 // byte of a character ("乗" is 0x81 0x5C) and is then no separator.
 enum class EntryNameCoding { Utf8, CodePage };
 
+// How an archive's name is read when the archive does not flag it as UTF-8 (a zip entry
+// without the flag, every gzip name): as UTF-8 when it is UTF-8 (plain ASCII included), else
+// in the code page.
+EntryNameCoding entryNameCoding(std::string_view name, bool flaggedUtf8 = false);
+
 // The entry name as relative path components joined by '/', or empty when it is unsafe.
 // Either separator is taken where it stands as a character of its own. The parts of a
 // code-page name become the UTF-8 path of their text; a part that is no code-page text keeps
 // its bytes, unless one of them is a backslash (a path would take it for a separator).
 std::string safeEntryName(std::string_view name, EntryNameCoding coding = EntryNameCoding::Utf8);
+
+// The name of a single file (a gzip file's own name) as safeEntryName reads it; empty when it
+// is unsafe or holds a separator, so names a folder too.
+std::string safeFileName(std::string_view name, EntryNameCoding coding);
 
 // Whether the name ends in a separator (a folder entry), read as safeEntryName reads it.
 bool isFolderEntryName(std::string_view name, EntryNameCoding coding);

@@ -1,6 +1,7 @@
 #include "Components/Brevin/rinex/GzipPacking.h"
 
 #include "Components/Brevin/rinex/ExtractionTarget.h"
+#include "Components/Brevin/rinex/ZipPacking.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
@@ -62,7 +63,9 @@ PackingResult writeGzip(const std::string& source, const std::string& gzipPath) 
   if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     return kPackingCannotWrite;
   }
-  std::string name = platform::fs::fileName(source);
+  // The name is written as a flat zip entry's is, the disk's bytes, which the readers of both
+  // take as UTF-8 or else code page 936 (entryNameCoding).
+  std::string name = zipEntryName(source, false);
   gz_header header{};
   header.name = reinterpret_cast<Bytef*>(name.data());
   header.os = 3;  // Unix
@@ -144,12 +147,15 @@ PackingResult extractGzip(const std::string& gzipPath, const std::string& folder
     }
     any = true;
     if (!target && header.done == 1) {
-      std::string name = header.name && carried[0] != '\0' ? std::string(carried.data()) : nameWithoutSuffix(gzipPath);
-      if (name.empty()) {
+      const std::string given =
+          header.name && carried[0] != '\0' ? std::string(carried.data()) : nameWithoutSuffix(gzipPath);
+      if (given.empty()) {
         result = kPackingNoName;
         break;
       }
-      if (safeEntryName(name) != name || name.find('/') != std::string::npos) {
+      // Read as a zip entry's name without the UTF-8 flag, and a name of one file only.
+      const std::string name = safeFileName(given, entryNameCoding(given));
+      if (name.empty()) {
         result = kPackingUnsafeName;
         break;
       }

@@ -4,6 +4,7 @@
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/text/NameSeparators.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace {
 constexpr std::size_t kBlock = 524288;
 
 std::string nameOf(const std::string& source) {
-  std::size_t slash = source.find_last_of("/\\");
+  const std::size_t slash = platform::text::findLastNameSeparator(source);
   std::string name = slash == std::string::npos ? source : source.substr(slash + 1);
   return name.empty() ? std::string("TmpRnx") : name;
 }

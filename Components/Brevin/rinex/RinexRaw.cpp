@@ -9,6 +9,7 @@
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/text/NameSeparators.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -293,7 +294,7 @@ int CRinexRaw::Open(const std::vector<std::string>& paths) {
 
 int CRinexRaw::Open(const std::string& path, int convert) {
   status_ = 0;
-  std::size_t slash = path.find_last_of("/\\");
+  const std::size_t slash = platform::text::findLastNameSeparator(path);
   std::string directory = slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   bool ok = false;

@@ -36,11 +36,11 @@ void note(const ZipPackOptions& options, const std::string& line) {
   if (options.log) options.log(line);
 }
 
-// libzip takes a name without the UTF-8 flag that is no UTF-8 for code page 437 and gives
-// it converted unless asked for its bytes; such a name is in this machine's code page.
-EntryNameCoding entryNameCoding(zip_t* archive, zip_uint64_t index, const char* raw) {
-  const char* guessed = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
-  return guessed && std::strcmp(guessed, raw) != 0 ? EntryNameCoding::CodePage : EntryNameCoding::Utf8;
+// Read strictly, libzip gives a name as it is only when it is flagged as UTF-8 (or plain
+// ASCII); any other it converts from code page 437.
+EntryNameCoding codingOfEntry(zip_t* archive, zip_uint64_t index, const char* raw) {
+  const char* strict = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
+  return entryNameCoding(raw, strict && std::strcmp(strict, raw) == 0);
 }
 
 bool isLink(zip_t* archive, zip_uint64_t index) {
@@ -151,7 +151,7 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
     const auto index = static_cast<zip_uint64_t>(i);
     const char* raw = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
     if (!raw) return kPackingCannotOpen;
-    const EntryNameCoding coding = entryNameCoding(archive.get(), index, raw);
+    const EntryNameCoding coding = codingOfEntry(archive.get(), index, raw);
     const std::string name = safeEntryName(raw, coding);
     if (name.empty()) return kPackingUnsafeName;
     if (isLink(archive.get(), index)) return kPackingLink;

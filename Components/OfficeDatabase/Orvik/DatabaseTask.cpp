@@ -9,9 +9,11 @@
 #include "Components/OfficeDatabase/Orvik/Hooks.h"
 #include "Components/OfficeDatabase/Orvik/Messages.h"
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
-#include "platform/text/Gbk.h"
 #include "platform/process/Clock.h"
 #include "platform/process/NamedLock.h"
+#include "platform/text/Codepage.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/NameSeparators.h"
 
 namespace orvik {
 
@@ -34,14 +36,19 @@ bool lockHeld(const char* name) {
 // whole name when it has none), at most 8 characters, cut at a later "." and with the
 // characters Windows names cannot carry turned into "_" (not when the name starts with it).
 std::string applicationNameOf(const std::string& modulePath) {
-  const std::size_t slash = modulePath.find_last_of("/\\");
+  const std::size_t slash = platform::text::findLastNameSeparator(modulePath);
   if (slash == std::string::npos) return {};
   std::string name = modulePath.substr(slash + 1);
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
   if (name.empty() || name.size() > kMaxApplicationName) return {};
   if (const std::size_t dot = name.find('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+  // A name that is no UTF-8 is GBK, whose trail bytes ("乗" is 0x81 0x5C) are none of these.
+  const bool utf8 = platform::text::utf8ToUtf16Strict(name).has_value();
+  const auto find = [&](char c) {
+    return utf8 ? name.find(c) : platform::text::gbkFindFirstOf(name, std::string_view(&c, 1));
+  };
   for (const char* c = kReplacedCharacters; *c; ++c) {
-    for (std::size_t at = name.find(*c); at != std::string::npos && at != 0; at = name.find(*c)) name[at] = '_';
+    for (std::size_t at = find(*c); at != std::string::npos && at != 0; at = find(*c)) name[at] = '_';
   }
   return name;
 }

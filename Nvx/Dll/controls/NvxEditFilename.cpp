@@ -6,6 +6,7 @@
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameNames.h"
 #include "maker/qv32220/Qv32Paths.h"
+#include "platform/text/Gbk.h"
 #include "platform/ui/MessageBoxType.h"
 
 IMPLEMENT_DYNCREATE(CNvxEditFilename, CNvxEditString)
@@ -103,7 +104,7 @@ BOOL CNvxEditFilename::TrimString(CString& text, BOOL trim) const {
     changed = TRUE;
   }
   if (trim && !m_bOnlyNamePart && !(m_nMaxFiles != 1 && text.find('"') != CString::npos) && !text.empty() &&
-      (text.back() == '\\' || text.back() == '/') && !IsRoot(text)) {
+      platform::text::gbkFindLastOf(text, "\\/") == text.size() - 1 && !IsRoot(text)) {
     text.pop_back();
     changed = TRUE;
   }

@@ -1,5 +1,6 @@
 #include "Nvx/Dll/dialogs/NvxCustomFileProxy.h"
 
+#include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
 #include "platform/text/qt/QtText.h"
 
@@ -17,7 +18,7 @@ void CNvxCustomFileProxy::SetFolder(const QString& nativeFolder) {
   m_decisions.clear();
   m_dialog.m_aliases.Clear();
   CString folder = CNvxDialogCustomFile::DrivePathOf(m_folder);
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  NvxEnsureTrailingBackslash(folder);
   m_dialog.OnStartBuildAliasFilename(folder);
   decideColumns();
   invalidate();

@@ -63,8 +63,9 @@ CString NvxManualEnteredFilter(const CString& text) {
 }
 
 CString NvxJoinFolderAndName(const CString& folder, const CString& name) {
-  if (!folder.empty() && folder.back() == '\\') return folder + name;
-  return folder + "\\" + name;
+  CString joined = folder.empty() ? CString("\\") : folder;
+  NvxEnsureTrailingBackslash(joined);
+  return joined + name;
 }
 
 CString NvxQuotedSelectionText(const std::vector<CString>& names) {

@@ -7,6 +7,7 @@
 #include "platform/fs/Tree.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/NameSeparators.h"
 
 #include <unistd.h>
 
@@ -16,7 +17,7 @@ namespace {
 
 bool isDriveRoot(const std::string& path) {
   std::string trimmed = path;
-  while (!trimmed.empty() && trimmed.back() == '\\') trimmed.pop_back();
+  while (platform::text::endsInNameSeparator(trimmed)) trimmed.pop_back();
   return trimmed.size() <= 2;
 }
 
@@ -24,7 +25,7 @@ bool isDriveRoot(const std::string& path) {
 bool hasDotPart(const std::string& path) {
   std::size_t start = 0;
   while (start <= path.size()) {
-    const std::size_t end = path.find_first_of("\\/", start);
+    const std::size_t end = platform::text::findNameSeparator(path, start);
     const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (part == "." || part == "..") return true;
     if (end == std::string::npos) break;

@@ -1,4 +1,5 @@
 #include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "platform/text/NameSeparators.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -29,7 +30,8 @@ bool listed(const NvxFolderEntry& entry, bool bNonFolders, bool bHidden) {
 
 std::optional<NvxFolderEntry> NvxFolderEntryOf(const std::string& native, const std::string& name, bool bNonFolders,
                                                bool bHidden) {
-  if (native.empty() || !NvxIsPlainItemName(name) || name.find('\\') != std::string::npos) return std::nullopt;
+  if (native.empty() || !NvxIsPlainItemName(name) || platform::text::findNameSeparator(name) != std::string::npos)
+    return std::nullopt;
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::symlink_status(native + "/" + name, error);
   if (error || !std::filesystem::exists(status)) return std::nullopt;
@@ -62,8 +64,9 @@ std::optional<std::vector<NvxFolderEntry>> NvxListFolderEntries(const std::strin
     NvxFolderEntry entry;
     entry.name = at->path().filename().string();
     // A name holding a backslash would address another item in drive-letter form ("a\b"
-    // is "b" in "a"): it is left out, so nothing can act on the wrong item through it.
-    if (entry.name.find('\\') != std::string::npos) continue;
+    // is "b" in "a"): it is left out, so nothing can act on the wrong item through it. The
+    // second byte of a GBK character (乗 is 0x81 0x5C) is no backslash.
+    if (platform::text::findNameSeparator(entry.name) != std::string::npos) continue;
     describe(entry, typeOf(*at));
     if (listed(entry, bNonFolders, bHidden)) entries.push_back(std::move(entry));
   }

@@ -5,6 +5,7 @@
 #include "Nvx/Dll/shell/NvxShellTrash.h"
 #include "platform/fs/DriveKinds.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/text/NameSeparators.h"
 
 #include <cctype>
 
@@ -104,7 +105,7 @@ std::vector<NvxShellItem> trashed() {
 }  // namespace
 
 std::string NvxShellJoin(const std::string& folder, const std::string& name) {
-  return !folder.empty() && folder.back() == '\\' ? folder + name : folder + "\\" + name;
+  return platform::text::endsInNameSeparator(folder) ? folder + name : folder + "\\" + name;
 }
 
 int NvxShellDriveType(const std::string& path) {
@@ -178,7 +179,7 @@ std::optional<NvxShellItem> NvxShellItemOfPath(const std::string& path) {
     if (!drive) return std::nullopt;
     return driveRoot(*drive);
   }
-  const std::size_t slash = path.find_last_of('\\');
+  const std::size_t slash = platform::text::findLastNameSeparator(path);
   if (slash == std::string::npos || slash + 1 >= path.size()) return std::nullopt;
   if (!NvxIsRealFolder(platform::fs::driveToNative(path))) return std::nullopt;
   return NvxShellFileSystemItem(path.substr(0, slash), path.substr(slash + 1));

@@ -8,6 +8,7 @@
 #include "platform/fs/DriveKinds.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/NameSeparators.h"
 #include "platform/ui/Window.h"
 
 #include <QIdentityProxyModel>
@@ -411,7 +412,7 @@ BOOL CNvxTreeCtrlFolders::SetFolderPath(const std::string& path) {
   std::vector<std::string> parts;
   std::size_t start = 0;
   while (start <= path.size()) {
-    const std::size_t end = path.find('\\', start);
+    const std::size_t end = platform::text::findNameSeparator(path, start);
     const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!part.empty()) parts.push_back(part);
     if (end == std::string::npos) break;

@@ -53,6 +53,10 @@ TEST(NvxMailAddressTest, AddRecipientAcceptsOnlyCleanSingleLineAddresses) {
       {"Zhang San zs@example.com", 0, FALSE},      // the space lands in the mailbox
       {"Zhang \"San\" <zs@example.com>", 0, FALSE},
       {"Zhang@Home <zs@example.com>", 0, FALSE},
+      // GBK names: "测量", and "丂" (0x81 0x40) whose second byte is no '@'.
+      {"\xB2\xE2\xC1\xBF <zs@example.com>", 0, TRUE},
+      {"\x81\x40 <zs@example.com>", 0, TRUE},
+      {"\xB2\xE2@ <zs@example.com>", 0, FALSE},
       {"zs@example.com", 3, FALSE},
       {"", 0, FALSE},
       {"zs@example.com\r\nRCPT TO:<x@y>", 0, FALSE},  // would start an SMTP command

@@ -7,6 +7,7 @@
 #include "platform/fs/DriveKinds.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/NameSeparators.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuResource.h"
 #include "platform/ui/Window.h"
@@ -52,7 +53,7 @@ std::optional<UINT> driveNumberOf(const std::string& path) {
 std::string nativeOf(const std::string& path) { return platform::fs::driveToNative(path); }
 
 std::string joinPath(const std::string& parent, const std::string& name) {
-  return !parent.empty() && parent.back() == '\\' ? parent + name : parent + "\\" + name;
+  return platform::text::endsInNameSeparator(parent) ? parent + name : parent + "\\" + name;
 }
 
 bool equalsNoCase(const std::string& a, const std::string& b) {
@@ -347,7 +348,7 @@ BOOL CNvxDriveView::ExpandPath(const std::string& path, BOOL bSelect) {
   if (!node) return FALSE;
   std::vector<std::string> parts;
   for (size_t start = 3; start < path.size();) {
-    const size_t end = path.find('\\', start);
+    const size_t end = platform::text::findNameSeparator(path, start);
     const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!part.empty()) parts.push_back(part);
     if (end == std::string::npos) break;
@@ -491,7 +492,7 @@ BOOL CNvxDriveView::RenameItem(HTREEITEM hItem, const std::string& newText) {
     Beep();
     return FALSE;
   }
-  const size_t slash = path.rfind('\\');
+  const size_t slash = platform::text::findLastNameSeparator(path);
   const std::string newPath = path.substr(0, slash + 1) + newText;
   const std::string from = nativeOf(path);
   const std::string to = nativeOf(newPath);

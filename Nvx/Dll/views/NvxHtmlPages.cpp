@@ -2,6 +2,7 @@
 
 #include "platform/fs/AtomicSave.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/NameSeparators.h"
 
 #include <sys/stat.h>
 
@@ -96,8 +97,9 @@ std::string NvxHtmlPageName(const std::string& strFile, BOOL bCenter, const DWOR
   if (name.empty()) {
     name = "CNvxHtmlView_Empty";
   } else {
+    name = platform::text::withSlashSeparators(name);
     for (char& c : name)
-      if (c == '\\' || c == '/' || c == ':') c = '_';
+      if (c == '/' || c == ':') c = '_';
     if (bCenter) name += "_Center";
   }
   name += (pColor ? NvxHtmlColor(*pColor) : std::string()) + ".htm";

@@ -7,6 +7,7 @@
 #include "platform/process/Launch.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/Gbk.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -61,7 +62,7 @@ CString valueOf(const CQv32FileVersionInfo& info, const char* name) {
 
 std::string NvxFindComponentFile(const CString& name) {
   if (name.empty()) return {};
-  if (name.find_first_of("\\/") != CString::npos) {
+  if (platform::text::gbkFindFirstOf(name, "\\/") != CString::npos) {
     const std::string native = platform::fs::nativeFromAnsi(name);
     return isRegularFile(native) ? native : std::string();
   }

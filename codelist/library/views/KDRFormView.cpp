@@ -9,6 +9,7 @@
 #include "maker/uxk002/PopUpMenu.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/registry/AppProfile.h"
+#include "platform/text/NameSeparators.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FrameworkTexts.h"
@@ -43,7 +44,7 @@ std::string& commandLinePrinter() {
 namespace kdr {
 
 std::string saveAsFolder(const std::string& path) {
-  const std::size_t cut = path.find_last_of("/\\");
+  const std::size_t cut = platform::text::findLastNameSeparator(path);
   if (cut == std::string::npos || cut == 0) return path;
   return path.substr(0, cut);
 }

@@ -157,6 +157,8 @@ TEST(LastUsedFolder, CutAtTheLastSeparatorOfEitherKind) {
   EXPECT_EQ(FolderOfPath("C:\\data/sub\\x.tesk"), "C:\\data/sub");
   EXPECT_EQ(FolderOfPath("pts.tesk"), "pts.tesk");
   EXPECT_EQ(FolderOfPath("\\pts.tesk"), "\\pts.tesk");
+  // GBK names ending in 乗 (0x81 0x5C, no separator), which are no UTF-8.
+  EXPECT_EQ(FolderOfPath("C:\\\xB1\xED\x81\x5C\\\x81\x5C.tesk"), "C:\\\xB1\xED\x81\x5C");
 }
 
 TEST_F(SaveFixture, SaveWritesTheKindItHasAndNothingForKindFive) {

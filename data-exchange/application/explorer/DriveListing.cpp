@@ -131,8 +131,7 @@ bool entryShown(const std::string& folder, const ListedEntry& entry, bool showFi
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder.back() == '\\') return folder + name;
-  return folder + "\\" + name;
+  return folder.empty() ? name : fileutil::PathWithBackslash(folder) + name;
 }
 
 }  // namespace explorer

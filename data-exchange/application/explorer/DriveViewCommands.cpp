@@ -6,13 +6,13 @@
 #include "data-exchange/application/explorer/DriveViewEx.h"
 #include "data-exchange/application/fileutil/FileState.h"
 #include "data-exchange/application/fileutil/FileTree.h"
+#include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "maker/uxk002/PopUpMenu.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/Prompt.h"
-#include "platform/text/Gbk.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QGuiApplication>
@@ -102,7 +102,7 @@ void CDriveViewEx::OnNewFolder() {
   if (fileutil::MakeFolderTree(candidate)) {
     RefreshChildren(node, path);
     ExpandItem(node, 2);
-    if (Node child = FindSibling(node->child(0), candidate.substr(candidate.find_last_of('\\') + 1))) {
+    if (Node child = FindSibling(node->child(0), fileutil::PathFileName(candidate))) {
       m_tree->setCurrentItem(child);
       m_tree->editItem(child);
     }
@@ -193,8 +193,8 @@ void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
   if (name && *name != NodeName(node)) {
     const std::string oldPath = GetItemPath(node);
     const bool pc = IsDrivePath(oldPath);
-    // An instrument path is GBK: a trail byte 0x5C is no separator.
-    const std::size_t slash = pc ? oldPath.find_last_of('\\') : platform::text::gbkFindLastOf(oldPath, "\\");
+    // Never 乗's second byte 0x5C, in a PC path or an instrument's (GBK).
+    const std::size_t slash = fileutil::PathFindLastSeparator(oldPath);
     if (IsPathAccepted(oldPath) && oldPath.size() > 3 && slash != std::string::npos) {
       const std::string newPath = oldPath.substr(0, slash + 1) + *name;
       if (pc) {

@@ -146,7 +146,7 @@ std::string CDriveViewEx::GetItemPath(Node node) const {
   std::string path;
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
     path += *it;
-    if (std::next(it) != names.rend() && (it->empty() || it->back() != '\\')) path += '\\';
+    if (std::next(it) != names.rend() && (it->empty() || !fileutil::PathEndsInSeparator(path))) path += '\\';
   }
   return path;
 }
@@ -155,7 +155,7 @@ std::string CDriveViewEx::GetPortName(const std::string& path) {
   std::string name = path;
   const std::size_t colon = name.find(':');
   if (colon != std::string::npos && colon != 0) name.resize(colon);
-  const std::size_t backslash = name.find('\\');
+  const std::size_t backslash = fileutil::PathFindSeparator(name);
   if (backslash != std::string::npos && backslash != 0) name.resize(backslash);
   return name.size() > 5 ? std::string() : name;
 }
@@ -378,7 +378,7 @@ bool CDriveViewEx::SelectPath(const std::string& path, bool select) {
   Node node = FindSibling(m_tree->topLevelItem(0), path.substr(0, 3));
   std::size_t at = 3;
   while (node != nullptr && at < path.size()) {
-    std::size_t end = path.find('\\', at);
+    std::size_t end = fileutil::PathFindSeparator(path, at);
     if (end == std::string::npos) end = path.size();
     const std::string part = path.substr(at, end - at);
     at = end + 1;

@@ -128,7 +128,7 @@ void CFileList::Fill() {
     ListFolder(pattern_, true);
     return;
   }
-  const std::size_t slash = pattern_.rfind('\\');
+  const std::size_t slash = PathFindLastSeparator(pattern_);
   if (slash == std::string::npos || slash == 0) return;
   const std::string filePattern = pattern_.substr(slash + 1);
   folders.clear();
@@ -157,7 +157,7 @@ void CFileList::CollectFolders(const std::string& folder) {
 
 void CFileList::ListFolder(const std::string& pattern, bool last) {
   if (stopped()) return;
-  const std::size_t slash = pattern.rfind('\\');
+  const std::size_t slash = PathFindLastSeparator(pattern);
   if (slash == std::string::npos) return;
   const std::string folder = pattern.substr(0, slash + 1);
   const std::string filePattern = pattern.substr(slash + 1);

@@ -104,7 +104,7 @@ bool FindFolder(const std::string& folder, CFindData& record) {
   record = CFindData{};
   record.attributes = kAttributeDirectory;
   std::string path = folder;
-  if (!path.empty() && path.back() == '\\') path.pop_back();
+  if (PathEndsInSeparator(path)) path.pop_back();
   std::string name = PathFileName(path);
   const std::string parent = PathFolder(path);
   if (path.empty()) return false;

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 namespace fileutil {
@@ -27,7 +26,7 @@ namespace pp = platform::prompt;
 namespace {
 
 std::string withoutTrailingBackslash(std::string path) {
-  while (path.size() > 3 && path.back() == '\\') path.pop_back();
+  while (path.size() > 3 && PathEndsInSeparator(path)) path.pop_back();
   return path;
 }
 
@@ -89,7 +88,7 @@ bool DeleteTree(const std::string& folder) {
 bool MakeFolderTree(const std::string& folder) {
   if (folder.size() < 2) return false;
   if (folder.size() <= 3 && folder.find(':') != std::string::npos) return true;
-  if (folder.find('\\') == std::string::npos) return false;
+  if (PathFindSeparator(folder) == std::string::npos) return false;
   const std::string native = platform::fs::driveToNative(withoutTrailingBackslash(folder));
   if (native.empty()) return false;
   // Only folders below the drive's own folder are made: a drive whose folder is gone (a
@@ -116,7 +115,7 @@ bool MakeFolderTree(const std::string& folder) {
 bool CopyOneFile(const NoMediumNotice& notice, const std::string& source, const std::string& targetIn, int mode,
                  bool memoryCard) {
   std::string target = targetIn;
-  if (!target.empty() && target.back() == '\\') target += PathFileName(source);
+  if (PathEndsInSeparator(target)) target += PathFileName(source);
   const std::string from = platform::fs::driveToNative(source);
   const std::string to = platform::fs::driveToNative(target);
   struct stat sourceStat {};
@@ -150,19 +149,15 @@ bool CopyOneFile(const NoMediumNotice& notice, const std::string& source, const 
 bool CopyTree(const NoMediumNotice& notice, const std::string& sourceIn, const std::string& targetIn, int mode,
               bool memoryCard) {
   const std::string source = withoutTrailingBackslash(sourceIn);
-  std::string target = targetIn;
-  if (target.empty() || target.back() != '\\') target += "\\";
-  target += PathFileName(source);
+  std::string target = PathWithBackslash(targetIn) + PathFileName(source);
   const std::string from = platform::fs::driveToNative(source);
   const std::string to = platform::fs::driveToNative(target);
   if (from.empty() || to.empty()) return false;
   struct stat st {};
   if (::lstat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  // Never into the source itself or below it.
-  std::error_code ec;
-  const std::string realFrom = std::filesystem::weakly_canonical(from, ec).string();
-  const std::string realTo = std::filesystem::weakly_canonical(to, ec).string();
-  if (realTo == realFrom || realTo.rfind(realFrom + "/", 0) == 0) return false;
+  // Never into the source itself or below it, by device and inode (a link or a bind mount
+  // may show the source under another name).
+  if (platform::fs::isFolderOrInside(to, from)) return false;
   MakeFolderTree(target);
 
   std::vector<std::string> names;

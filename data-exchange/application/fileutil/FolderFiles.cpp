@@ -17,15 +17,6 @@
 
 namespace fileutil {
 
-namespace {
-
-std::string withBackslash(std::string folder) {
-  if (folder.empty() || folder.back() != '\\') folder += "\\";
-  return folder;
-}
-
-}  // namespace
-
 bool FileExists(const char* pattern) {
   if (pattern == nullptr || *pattern == 0) return false;
   const std::string path = pattern;
@@ -53,7 +44,7 @@ bool FileExists(const char* pattern) {
 int CountFiles(const std::string& pattern) { return CFileList(pattern, false, false).GetCount(); }
 
 bool DeleteFolderFiles(const std::string& folder) {
-  const std::string f = withBackslash(folder);
+  const std::string f = PathWithBackslash(folder);
   CFileList list(f + "*.*", false, false);
   for (const std::string& path : list.paths) {
     const std::string native = platform::fs::driveToNative(path);
@@ -64,9 +55,9 @@ bool DeleteFolderFiles(const std::string& folder) {
 }
 
 bool CopyFolderFiles(const std::string& source, const std::string& target, bool failIfExists) {
-  const std::string to = withBackslash(target);
+  const std::string to = PathWithBackslash(target);
   if (!MakeFolderTree(to.substr(0, to.size() - 1))) return false;
-  CFileList list(withBackslash(source) + "*.*", false, false);
+  CFileList list(PathWithBackslash(source) + "*.*", false, false);
   for (std::size_t i = 0; i < list.paths.size(); ++i) {
     const std::string destination = to + list.names[i];
     const std::string native = platform::fs::driveToNative(destination);

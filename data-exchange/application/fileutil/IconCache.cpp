@@ -37,8 +37,7 @@ IconHandle GetDefaultIcon(IconSource& source, const std::string& extension) {
 
 int GetFileIconIndex(std::unique_ptr<IconCache>* cache, IconSource& source, ImageList& images,
                      const std::string& path, bool fromFile) {
-  const std::string upperPath = upper(path);
-  const std::string name = upperPath.find('\\') != std::string::npos ? PathFileName(upperPath) : upperPath;
+  const std::string name = upper(PathFindSeparator(path) != std::string::npos ? PathFileName(path) : path);
   if (MatchExtension(name, "EXE")) {
     const int cached = IconCacheFind(cache->get(), name);
     if (cached >= 0) return cached == 0 ? kProgramImage : cached;

@@ -3,6 +3,7 @@
 #include "data-exchange/application/program/PortSettingsSheet.h"
 
 #include "data-exchange/application/explorer/WaitCursor.h"
+#include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/application/startup/CommandLine.h"
 #include "data-exchange/application/startup/PortList.h"
 #include "data-exchange/drivers/DriverTexts.h"
@@ -97,7 +98,9 @@ drivers::TreeItemData CVEXAViewServer::GetSelectedItemData() const {
 
 bool CVEXAViewServer::CanImport(int) const {
   const std::string path = GetSelectedPath();
-  return path.find('\\', 1) != std::string::npos && FindDriver(path) != nullptr;
+  std::size_t separator = fileutil::PathFindSeparator(path);
+  if (separator == 0) separator = fileutil::PathFindSeparator(path, 1);
+  return separator != std::string::npos && FindDriver(path) != nullptr;
 }
 
 bool CVEXAViewServer::CanExport(int dataKinds) const {
@@ -190,7 +193,7 @@ void CServerDlg::OnOK() {
     source = m_selectedPath;
     sourceData = static_cast<int>(m_view->GetSelectedItemData());
     target = file;
-    targetData = static_cast<int>(!file.empty() && file.back() == '\\' ? kNamedFolder : kNamedFile);
+    targetData = static_cast<int>(fileutil::PathEndsInSeparator(file) ? kNamedFolder : kNamedFile);
   } else if (m_commandLine.GetMode() == CVEXACommandLineInfo::kExport) {
     source = file;
     sourceData = static_cast<int>(kNamedFile);

@@ -48,11 +48,6 @@ drivers::SETTINGS portSettings(const std::string& instrument) {
   return settings;
 }
 
-std::string withBackslash(std::string path) {
-  if (path.empty() || path.back() != '\\') path += '\\';
-  return path;
-}
-
 }  // namespace
 
 // The drivers' messages, handed from any thread to the view on the GUI thread.
@@ -351,7 +346,7 @@ int CVEXAView::DeleteDeviceItem(Node node) {
 
 void CVEXAView::CreateDeviceFolder(Node parent) {
   // An instrument path is engine text: the new folder's name too.
-  const std::string base = withBackslash(GetItemPath(parent)) + drivers::text(377);
+  const std::string base = fileutil::PathWithBackslash(GetItemPath(parent)) + drivers::text(377);
   drivers::COstra* driver = DriverOf(GetPortName(base));
   if (driver == nullptr) return;
   std::string name = base;

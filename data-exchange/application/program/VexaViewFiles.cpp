@@ -30,11 +30,6 @@
 
 namespace {
 
-std::string withBackslash(std::string path) {
-  if (path.empty() || path.back() != '\\') path += '\\';
-  return path;
-}
-
 QString uiText(int id) { return QString::fromStdString(drivers::textUtf8(id)); }
 
 // Extensions the view shows in its own viewer (any case): Tesk, IVR, CRD, TXT, MDT.
@@ -118,7 +113,7 @@ bool CVEXAView::StartFileCopy(const std::string& source, const std::string& targ
     const std::size_t dot = name.rfind('.');
     name = (dot == std::string::npos ? name : name.substr(0, dot)) + "." + fileutil::PathExtension(shortName);
   }
-  const std::string target = withBackslash(targetFolder) + name;
+  const std::string target = fileutil::PathWithBackslash(targetFolder) + name;
   const int flags = effect + (sendPath != source ? 4 : 0);
   ShowCopyBox(source, target, effect);
   const QPointer<CVEXAView> view(this);
@@ -134,7 +129,7 @@ bool CVEXAView::StartFileCopy(const std::string& source, const std::string& targ
 
 bool CVEXAView::StartFolderCopy(const std::string& source, const std::string& targetFolder, int effect) {
   if (CopyRunning()) return false;
-  const std::string target = withBackslash(targetFolder);
+  const std::string target = fileutil::PathWithBackslash(targetFolder);
   bool medium = false;
   const bool card = target.size() >= 3 && IsMemoryCardRoot(target.substr(0, 3), medium);
   ShowCopyBox(source, target, effect);

@@ -3,6 +3,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/NameSeparators.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,13 +77,13 @@ bool CVEXACommandLineInfo::CompleteFileName() {
   std::string name = m_strFileName;
   bool file = false;
   const bool linuxPath = name.find('/') != std::string::npos;
-  if (linuxPath || name.find('\\') == std::string::npos) {
+  if (linuxPath || platform::text::findNameSeparator(name) == std::string::npos) {
     const std::string folder = currentFolder();
     if (folder.empty()) return refuse(name, "the current folder cannot be read");
     if (name.empty()) {
       name = platform::fs::nativeToDrive(folder);
       if (name.empty()) return refuse(folder, "no drive holds this folder");
-      if (name.back() != '\\') name += '\\';
+      if (!platform::text::endsInNameSeparator(name)) name += '\\';
       m_strFileName = name;
       return true;
     }
@@ -90,13 +91,13 @@ bool CVEXACommandLineInfo::CompleteFileName() {
     const std::string native = withoutTrailingSlashes(name[0] == '/' ? name : folder + "/" + name);
     name = platform::fs::nativeToDrive(native);
     if (name.empty()) return refuse(native, "no drive holds this path");
-    if (folderGiven && name.back() != '\\') name += '\\';
+    if (folderGiven && !platform::text::endsInNameSeparator(name)) name += '\\';
     file = !linuxPath;  // a bare name is a file; a Linux path follows the rule below
   }
   if (!file) {
-    const std::size_t slash = name.rfind('\\');
+    const std::size_t slash = platform::text::findLastNameSeparator(name);
     file = name.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos;
-    if (!file && name.back() != '\\') name += '\\';
+    if (!file && !platform::text::endsInNameSeparator(name)) name += '\\';
   }
   m_strFileName = name;
   return !file || CheckFile();

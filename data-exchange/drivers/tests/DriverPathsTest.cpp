@@ -31,10 +31,21 @@ TEST(DriverPaths, JoinPath) {
 TEST(DriverPaths, PathTitle) {
   std::string out;
   EXPECT_EQ(PathTitle("", &out), 0);
-  ASSERT_EQ(PathTitle("D:\\a\\job.txt", &out), 1);
-  EXPECT_EQ(out, "job");
-  ASSERT_EQ(PathTitle("D:\\ver1.2\\job", &out), 1);
-  EXPECT_EQ(out, "job");
+  struct Case {
+    const char* path;
+    const char* title;
+  } cases[] = {
+      {"D:\\a\\job.txt", "job"},
+      {"D:\\ver1.2\\job", "job"},
+      {"D:\\测量\\作业.txt", "作业"},
+      // A name a program of code page 936 gave: 乗 (0x81 0x5C) holds no separator.
+      {"D:\\测量\\\x81\x5C.txt", "\x81\x5C"},
+      {"D:\\\x81\x5C\\\xB2\xE2.txt", "\xB2\xE2"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(PathTitle(c.path, &out), 1) << c.path;
+    EXPECT_EQ(out, c.title) << c.path;
+  }
 }
 
 TEST(DriverPaths, TemporaryNamesKeepTheFileNameInThePrivateFolder) {
@@ -50,6 +61,7 @@ TEST(DriverPaths, TemporaryNamesKeepTheFileNameInThePrivateFolder) {
       {"D:\\ver1.2\\job", ".tmp", prefix + "job.tmp"},
       {"D:\\a\\A.B.TXT", ".tesk", prefix + "A.B.tesk"},
       {"D:\\a\\..\\..\\x/../../etc/passwd", ".tmp", prefix + "passwd.tmp"},
+      {"D:\\测量\\\x81\x5C.txt", ".tmp", prefix + "\x81\x5C.tmp"},
   };
   for (const Case& c : cases) {
     std::string out;

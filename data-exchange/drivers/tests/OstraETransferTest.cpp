@@ -192,8 +192,11 @@ TEST(OstraEInstrumentNames, PcNamesAndInstrumentNamesCrossCodePage936) {
 }
 
 TEST(OstraEInstrumentNames, OnlySafeEntryNamesMayBecomePcNames) {
-  for (const char* bad : {"", ".", "..", "a\\b", "a/b", "C:X", "x\ry", "tab\tx"}) EXPECT_FALSE(IsSafeEntryName(bad)) << bad;
-  for (const char* good : {"JOB1.TESK", "...", "A~1.TXT", "作业.TXT"}) EXPECT_TRUE(IsSafeEntryName(good)) << good;
+  // Instrument names are GBK: 乗 (0x81 0x5C) holds no separator, a '\\' after a character does.
+  for (const char* bad : {"", ".", "..", "a\\b", "a/b", "C:X", "x\ry", "tab\tx", "\xB2\xE2\\b", "\x81\x5C:"})
+    EXPECT_FALSE(IsSafeEntryName(bad)) << bad;
+  for (const char* good : {"JOB1.TESK", "...", "A~1.TXT", "作业.TXT", "\x81\x5C.TXT", "\xB2\xE2\xC1\xBF.TXT"})
+    EXPECT_TRUE(IsSafeEntryName(good)) << good;
 }
 
 const char kTeskLine[] = "110001+00000001 81..00+00001000 \r\n";

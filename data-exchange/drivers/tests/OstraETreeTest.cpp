@@ -243,6 +243,10 @@ TEST(OstraEAccepted, FoldersAndFilesByKind) {
   EXPECT_EQ(driver.IsAcceptedFolder("COM1: OstraE\\Memory Card\\Tesk", kKindMeasurements), 1);
   EXPECT_EQ(driver.IsAcceptedFolder("COM1: OstraE\\Memory Card\\TESK", kKindFixpoints), 0);
   EXPECT_EQ(driver.IsAcceptedFolder("COM1: OstraE\\Memory Card\\Tesk", kKindCodeLists), 0);
+  // A folder whose GBK name ends in 乗 (0x81 0x5C) before "Tesk" is no Tesk folder; one below a
+  // Chinese folder is.
+  EXPECT_EQ(driver.IsAcceptedFolder("COM1: OstraE\\Memory Card\\\x81\x5CTesk", kKindFixpoints), 0);
+  EXPECT_EQ(driver.IsAcceptedFolder("COM1: OstraE\\Memory Card\\\xB2\xE2\\Tesk", kKindFixpoints), 1);
   EXPECT_EQ(driver.IsAcceptedFile("COM1: OstraE\\Memory Card\\Tesk\\A.Tesk", kKindFixpoints), 1);
   EXPECT_EQ(driver.IsAcceptedFile("COM1: OstraE\\Memory Card\\CODE\\A.Tesk", kKindCodeLists), 1);
   EXPECT_EQ(driver.IsAcceptedFile("A.Tesk", kKindFixpoints), 0);

@@ -3,6 +3,10 @@
 #include "format/export/tests/LomraProject.h"
 #include "format/export/tests/LomraTestConsole.h"
 #include "platform/text/Codepage.h"
+#include "tools/testsupport/SmallTmpfs.h"
+
+#include <cstdio>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +67,27 @@ TEST(LomraJobList, MissingFoldersGive7And9) {
   EXPECT_EQ(lomra::LomraWriteJobList("T:\\JDQ", "T:\\none\\JobList.txt"), 9);
   project.dir.write("DATA/folder.txt/.keep", "");
   EXPECT_EQ(lomra::LomraWriteJobList("T:\\JDQ", "T:\\DATA\\folder.txt"), 3);
+}
+
+TEST(LomraJobList, AListThatCannotBeWrittenWholeKeepsTheOldOne) {
+  LomraProject project;
+  JobSpec job;
+  job.name = platform::text::utf8ToGbk("南区");
+  job.description = std::string(3 * 4096, 'd');  // more than the pages the old list frees
+  project.addJob("job1", job);
+  testsupport::SmallTmpfs tmpfs(project.dir.file("FULL"), "size=16k");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
+  project.dir.write("FULL/JobList.txt", "old list\r\n");
+  // The rest of the file system taken by a file of the test's own.
+  FILE* filler = std::fopen(project.dir.file("FULL/filler").c_str(), "wb");
+  ASSERT_NE(filler, nullptr);
+  const std::string block(1024, 'x');
+  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+  }
+  std::fclose(filler);
+
+  EXPECT_EQ(lomra::LomraWriteJobList("T:\\JDQ", "T:\\FULL\\JobList.txt"), 1) << "conversion failed";
+  EXPECT_EQ(project.read("FULL/JobList.txt"), "old list\r\n");
 }
 
 }  // namespace

@@ -50,7 +50,18 @@ TEST(GxDatabase, RefusesAnUnknownStorageKindAMissingFolderAndAForeignName) {
   connection.Connect(dir.path());
   ODM::DbDatabaseC database;
   database.UseConnection(connection);
-  for (const char* name : {"", "..", "../x", "missing"}) EXPECT_THROW(database.Open(name, 1), ODM::DbErrorC) << name;
+  for (const char* name : {"", "..", "../x", "missing", "\xB2\xE2\\x", "\x81\x5C/x"})
+    EXPECT_THROW(database.Open(name, 1), ODM::DbErrorC) << name;
+  // Database names are GBK: the second byte of 乗 (0x81 0x5C) is no separator.
+  for (const char* file : {"测量", "乗", "测量乗"}) {
+    gx::fixtures::WriteJob(dir.path(), file, JobSpec{});
+    const std::string name = platform::text::utf8ToGbk(file);
+    connection.Connect(dir.path());
+    ODM::DbDatabaseC named;
+    named.UseConnection(connection);
+    EXPECT_NO_THROW(named.Open(name, 1)) << file;
+    named.Close();
+  }
 }
 
 TEST(GxDatabase, ReadsTheCoordinateSystemsSortedByName) {

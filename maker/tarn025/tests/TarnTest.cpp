@@ -3,6 +3,7 @@
 
 #include "maker/tarn025/Tarn025.h"
 #include "maker/tarn025/TarnDump.h"
+#include "platform/text/Codepage.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -314,6 +316,18 @@ TEST_F(Tarn, ControlFilesGiveTheirCodeListsAsDatabases) {
             "  code 1 layer 0 \"S\" \"\" type 1\n");
   _TRN_CODELIST unknown = listRecord("Third");
   EXPECT_EQ(TRN_ExtractCLstFromCtrlDB(&unknown), TRN_NOT_FOUND);
+}
+
+// Code-list names are GBK: a Chinese name, and one holding 乗 (0x81 0x5C) whose second byte is no
+// separator, name files in the work folder; a separator of its own names none.
+TEST_F(Tarn, CodeListNamesInCodePage936NameTheirFiles) {
+  for (const char* name : {"测量", "乗", "测量乗"}) {
+    _TRN_CODELIST record = listRecord(platform::text::utf8ToGbk(name));
+    ASSERT_EQ(TRN_Create(&record), TRN_OK) << name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file(std::string(name) + ".crf"))) << name;
+  }
+  _TRN_CODELIST outside = listRecord("\xB2\xE2\\x");
+  EXPECT_NE(TRN_Create(&outside), TRN_OK);
 }
 
 struct DateCase {

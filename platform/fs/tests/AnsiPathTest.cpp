@@ -17,6 +17,7 @@ TEST(AnsiPathTest, GbkWindowsPathsBecomeNativeUtf8Paths) {
   const Case cases[] = {
       {"T:\\\xb2\xe2\xc1\xbf\\job.tesk", dir.path() + "/\xe6\xb5\x8b\xe9\x87\x8f/job.tesk"},  // 测量
       {"T:/a/b.frt", dir.path() + "/a/b.frt"},
+      {"T:\\\x81\x5C\\\xb1\xed.txt", dir.path() + "/乗/表.txt"},
       {"T:", dir.path()},
       {"rel\\\xb2\xe2.cde", "rel/\xe6\xb5\x8b.cde"},
       {"/abs/x", "/abs/x"},

@@ -25,6 +25,10 @@ TEST(DriveMap, DriveLetterPathsBecomeFoldersOfTheMappedDrive) {
       {"D:\\", ""},
       {"D:\\a\\..\\b.txt", "/b.txt"},
       {"D:\\数据\\测量.tesk", "/数据/测量.tesk"},
+      // Folders a program of code page 936 named: "乗" is 0x81 0x5C, "表" 0xB1 0xED.
+      {"D:\\\x81\x5C\xB1\xED.txt", "/\x81\x5C\xB1\xED.txt"},
+      {"D:\\数据\\\x81\x5C\\表.txt", "/数据/\x81\x5C/表.txt"},
+      {"D:\\a\\\x81\x5C..\\x", "/a/\x81\x5C../x"},
       {"D:\\..\\etc\\passwd", nullptr},
       {"D:\\a\\..\\..\\x", nullptr},
   };

@@ -85,6 +85,18 @@ TEST_F(FileFinderTest, NamePatternSelectsFiles) {
   }
 }
 
+TEST(FileFinder, APatternNamedInCodePage936EndsAtItsLastSeparator) {
+  // "表" is 0xB1 0xED and "乗" 0x81 0x5C: its second byte is no separator.
+  testsupport::TempDir dir;
+  dir.write("\xB1\xED/\x81\x5C", "1");
+  dir.write("\xB1\xED/\x81\x5C\xB1\xED.txt", "2");
+  for (const std::string name : {"\x81\x5C", "\x81\x5C\xB1\xED.txt"}) {
+    const CFileFinder finder(dir.path() + "\\\xB1\xED\\" + name);
+    EXPECT_EQ(finder.GetFileNames(), std::vector<std::string>{name});
+    EXPECT_EQ(finder.GetFilePaths(), std::vector<std::string>{dir.path() + "\\\xB1\xED\\" + name});
+  }
+}
+
 TEST_F(FileFinderTest, PatternWithoutBackslashFindsNothing) {
   const std::string here = std::filesystem::current_path();
   ASSERT_EQ(chdir(dir_.path().c_str()), 0);

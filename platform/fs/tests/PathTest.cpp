@@ -24,6 +24,10 @@ TEST(Path, TakesEitherSeparator) {
       {"plain", "plain", "plain", "", "", "plain"},
       {"/root.txt", "/root.txt", "root.txt", "/", "txt", "/root"},
       {"dir/", "dir/", "", "dir", "", "dir/"},
+      // A part named in code page 936: "乗" is 0x81 0x5C, "表" 0xB1 0xED.
+      {"C:\\data\\\x81\x5C\xB1\xED.txt", "C:/data/\x81\x5C\xB1\xED.txt", "\x81\x5C\xB1\xED.txt", "C:\\data", "txt",
+       "C:\\data\\\x81\x5C\xB1\xED"},
+      {"C:\\\xB1\xED\\\x81\x5C", "C:/\xB1\xED/\x81\x5C", "\x81\x5C", "C:\\\xB1\xED", "", "C:\\\xB1\xED\\\x81\x5C"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(toNative(c.path), c.native) << c.path;
@@ -37,8 +41,9 @@ TEST(Path, TakesEitherSeparator) {
 }
 
 TEST(Path, ANameStaysInItsFolderWithoutSeparatorsDrivesOrDots) {
-  for (const char* name : {"CONFIG1.TLF", "配置.TLF", "a.b", ".hidden", ""}) EXPECT_TRUE(platform::fs::staysInFolder(name)) << name;
-  for (const char* name : {"../x", "..", "a..b", "a/b", "a\\b", "C:x", "/abs"})
+  for (const char* name : {"CONFIG1.TLF", "配置.TLF", "a.b", ".hidden", "", "\x81\x5C\xB1\xED.txt"})
+    EXPECT_TRUE(platform::fs::staysInFolder(name)) << name;
+  for (const char* name : {"../x", "..", "a..b", "a/b", "a\\b", "C:x", "/abs", "\xB1\xED\\\x81\x5C"})
     EXPECT_FALSE(platform::fs::staysInFolder(name)) << name;
 }
 
@@ -48,6 +53,7 @@ TEST(Path, JoinsWithOneSeparator) {
   EXPECT_EQ(join("a\\\\", "\\Global\\ulm.ini"), "a/Global\\ulm.ini");
   EXPECT_EQ(join("", "b"), "b");
   EXPECT_EQ(join("a", ""), "a");
+  EXPECT_EQ(join("C:\\\x81\x5C", "x"), "C:\\\x81\x5C/x");
 }
 
 TEST(Path, FindsFilesWithoutRegardToCase) {

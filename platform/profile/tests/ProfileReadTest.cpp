@@ -121,10 +121,14 @@ TEST(ProfileMissingFileTest, ReadsGiveDefaultsAndCreateNothing) {
 
 TEST(ProfilePathTest, BareNamesLiveInTheWindowsFolderAndCaseIsIgnored) {
   testsupport::ScopedRegistry registry;
-  EXPECT_EQ(resolveProfilePath("Mirel.INI"), registry.windowsDir() + "/Mirel.INI");
+  // A bare name, Chinese or one a program of code page 936 gave (乗 is 0x81 0x5C), names no folder.
+  for (const std::string name : {"Mirel.INI", "测量.INI", "\x81\x5C.INI", "\xB1\xED\x81\x5C.ini"})
+    EXPECT_EQ(resolveProfilePath(name), registry.windowsDir() + "/" + name) << name;
   testsupport::TempDir dir;
   const std::string real = dir.write("Global/ULM.INI", "[A]\r\nk=v\r\n");
   EXPECT_EQ(resolveProfilePath(dir.path() + "\\global\\ulm.ini"), real);
+  const std::string chinese = dir.write("测站/\x81\x5C/m.ini", "");
+  EXPECT_EQ(resolveProfilePath(dir.path() + "\\测站\\\x81\x5C\\m.ini"), chinese);
   EXPECT_EQ(getString(dir.path() + "/global/Ulm.ini", "a", "K", ""), "v");
 
   ASSERT_TRUE(writeString("Mirel.INI", "S", "k", "1"));

@@ -19,6 +19,9 @@ TEST(ShownName, EachPartUtf8AsItIsOrDecodedAsGbk) {
       {kGbk, kUtf8},
       {"C:\\" + kGbk + "\\" + kUtf8 + ".mdt", "C:\\" + kUtf8 + "\\" + kUtf8 + ".mdt"},
       {"/home/" + kGbk + "/a", "/home/" + kUtf8 + "/a"},
+      // "乗" is 0x81 0x5C in GBK: its second byte is no separator.
+      {"C:\\\x81\x5C\xB1\xED.txt", "C:\\乗表.txt"},
+      {"C:\\" + kUtf8 + "\\\x81\x5C\\\xB1\xED", "C:\\" + kUtf8 + "\\乗\\表"},
       // A part neither encoding holds: its other bytes show as U+FFFD, ASCII stays.
       {"C:\\bad\xFF.txt\\" + kGbk, "C:\\bad\xEF\xBF\xBD.txt\\" + kUtf8},
       // A GBK lead byte cut short is no character.

@@ -3,6 +3,7 @@
 
 #include "software-upload/application/document/FenloDoc.h"
 
+#include "platform/text/NameSeparators.h"
 #include "software-upload/application/document/SettingsFiles.h"
 #include "software-upload/application/document/WorkerRun.h"
 #include "maker/uxk002/BrowseDialog.h"
@@ -17,8 +18,7 @@ constexpr unsigned kBrowseFlags = 0x30;
 bool uploadsFamily(int family) { return family == 0 || family == 1 || family == 2 || family == 4; }
 
 std::string withTrailingSeparator(std::string path) {
-  const char last = path.back();
-  if (last == '\\' || last == '/') return path;
+  if (platform::text::endsInNameSeparator(path)) return path;
   // A drive form ("C:") takes the Windows separator, a native path its own.
   const bool driveForm = path.size() >= 2 && path[1] == ':';
   return path + (driveForm ? '\\' : '/');

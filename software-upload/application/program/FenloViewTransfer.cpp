@@ -5,6 +5,7 @@
 
 #include "software-upload/application/program/BusyScope.h"
 
+#include "platform/text/NameSeparators.h"
 #include "software-upload/application/document/FenloDoc.h"
 #include "software-upload/application/document/WorkerRun.h"
 #include "software-upload/application/program/FenloApp.h"
@@ -34,7 +35,7 @@ std::string selectionOf(const CFenloView::WizardSlot& slot) {
 
 // The first "PRTXT*.*" of folder as the directory search returns it; empty when none.
 std::string firstTextFile(std::string folder) {
-  if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) folder += '\\';
+  if (!platform::text::endsInNameSeparator(folder)) folder += '\\';
   const std::string pattern = folder + "PRTXT*.*";
   platform::fs::WIN32_FIND_DATAA found;
   platform::fs::FindHandle search = platform::fs::FindFirstFileA(pattern.c_str(), &found);

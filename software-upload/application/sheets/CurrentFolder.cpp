@@ -1,6 +1,7 @@
 #include "software-upload/application/sheets/CurrentFolder.h"
 
 #include "platform/fs/DriveMap.h"
+#include "platform/text/NameSeparators.h"
 
 #include <system_error>
 #include <utility>
@@ -44,7 +45,7 @@ std::string CFenloCurrentFolder::DisplayText() const {
   if (!folder) return std::string();
   std::string text = platform::fs::nativeToDrive(folder->string());
   if (text.empty()) text = folder->string();
-  while (text.size() > 1 && (text.back() == '\\' || text.back() == '/')) text.pop_back();
+  while (text.size() > 1 && platform::text::endsInNameSeparator(text)) text.pop_back();
   return text;
 }
 

@@ -1,5 +1,6 @@
 #include "software-upload/application/windows/UploadProgressDlg.h"
 
+#include "platform/text/NameSeparators.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "platform/process/Clock.h"
 #include "platform/ui/Application.h"
@@ -116,7 +117,7 @@ int CUploadProgressDlg::Percent(int position, int total) {
 
 void CUploadProgressDlg::SetProgress(int total, const char* text) {
   std::string item = text != nullptr ? std::string(text) : upload::textUtf8(kWaitText);
-  const auto backslash = item.find_last_of('\\');
+  const auto backslash = platform::text::findLastNameSeparator(item);
   if (backslash != std::string::npos && backslash > 0) item = item.substr(backslash + 1);
   itemText_ = item;
   if (bar_) bar_->setRange(0, 100);

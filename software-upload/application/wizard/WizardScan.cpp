@@ -1,6 +1,7 @@
 #include "software-upload/application/wizard/WizardScan.h"
 
 #include "platform/fs/FileFinder.h"
+#include "platform/text/NameSeparators.h"
 #include "software-upload/engine/DlInfoObject.h"
 
 #include <algorithm>
@@ -145,7 +146,7 @@ void LinkComponents(ComponentList& list, const std::string& match) {
 void ScanDirectory(int pageKind, std::string directory, ComponentList& list, const std::string& match,
                    bool applications, int family, const ScanProgress& progress) {
   list.clear();
-  if (!directory.empty() && (directory.back() == '\\' || directory.back() == '/') && directory.size() > 1) {
+  if (directory.size() > 1 && platform::text::endsInNameSeparator(directory)) {
     directory.pop_back();
   }
   if (directory.empty()) return;

@@ -120,6 +120,17 @@ TEST_F(UploadEngineCopy, CopyingBackLeavesExactlyTheInstrumentsBytes) {
   std::filesystem::create_directories(pc.path() + "/back");
   EXPECT_TRUE(engine.CopyFileFromInstrument("C:\\CONF\\PARAMDNL.PAR", pc.path() + "/back/"));
   EXPECT_EQ(readAll(pc.path() + "/back/PARAMDNL.PAR"), bytesOf(450));
+  // The instrument's GBK names, "测量" and "乗" (0x81 0x5C, no separator), become UTF-8 names in a
+  // Chinese folder; "涓乗" (0xE4 0xB8 0x81 0x5C) is searched as GBK though its first three bytes
+  // would be UTF-8.
+  std::filesystem::create_directories(pc.path() + "/测站");
+  for (const auto& [instrument, pcName] : {std::pair<std::string, std::string>{"\xB2\xE2\xC1\xBF.PAR", "测量.PAR"},
+                                           std::pair<std::string, std::string>{"\x81\x5C.PAR", "乗.PAR"},
+                                           std::pair<std::string, std::string>{"\xE4\xB8\x81\x5C.PAR", "涓乗.PAR"}}) {
+    std::ofstream(internal.path() + "/CONF/" + instrument, std::ios::binary) << bytesOf(450);
+    EXPECT_TRUE(engine.CopyFileFromInstrument("C:\\CONF\\" + instrument, pc.path() + "/测站/")) << pcName;
+    EXPECT_EQ(readAll(pc.path() + "/测站/" + pcName), bytesOf(450)) << pcName;
+  }
 }
 
 TEST_F(UploadEngineCopy, AFailedCopyBackLeavesTheOldFile) {

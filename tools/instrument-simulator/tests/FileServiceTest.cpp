@@ -48,9 +48,12 @@ class FileServiceTest : public ::testing::Test {
 };
 
 TEST(InstrumentNames, EightDotThreeAndTheTeskExtension) {
-  for (const char* good : {"A", "ABCDEFGH.TXT", "JOB1.TESK", "job1.tesk", "A~1.CRF", "X.C"})
+  // GBK names: "测量" (0xB2 0xE2 0xC1 0xBF), "乗" (0x81 0x5C, whose second byte is no backslash).
+  for (const char* good : {"A", "ABCDEFGH.TXT", "JOB1.TESK", "job1.tesk", "A~1.CRF", "X.C", "\xB2\xE2\xC1\xBF.TXT",
+                           "\x81\x5C.TXT", "\x81]\x81|.TXT"})
     EXPECT_TRUE(isInstrumentName(good)) << good;
-  for (const char* bad : {"", ".", "..", "ABCDEFGHI.TXT", "A.TEXT", "A B.TXT", "A.B.C", "A\\B", "A:B", "x\ry", ".TXT"})
+  for (const char* bad : {"", ".", "..", "ABCDEFGHI.TXT", "A.TEXT", "A B.TXT", "A.B.C", "A\\B", "A:B", "x\ry", ".TXT",
+                          "\xB2\xE2\\B"})
     EXPECT_FALSE(isInstrumentName(bad)) << bad;
 }
 
@@ -78,19 +81,26 @@ TEST_F(FileServiceTest, NamesAreEightDotThreeAndCompareWithoutCase) {
 }
 
 TEST_F(FileServiceTest, APatternMayNameItsFolder) {
-  std::filesystem::create_directories(internal.path() + "/CONF");
-  for (const char* name : {"CONFIG1.TLF", "CONFIG1._1", "CONFIG0.TLF"})
-    std::filesystem::copy_file(internal.write("x", "x"), internal.path() + "/CONF/" + name);
-  FileService service(config());
-  std::vector<std::string> names;
-  std::string rest;
-  for (std::uint16_t s = call(service, lk::kStartList, "C:\\CONF\\CONFIG1.*", &rest); s == 0;
-       s = call(service, lk::kNextList, "", &rest)) {
-    lk::WireEntry entry;
-    ASSERT_TRUE(lk::decodeEntry(rest, entry));
-    names.push_back(entry.base + "." + entry.extension);
+  // Folder names are GBK: "测量", and "乗" (0x81 0x5C) whose second byte is no separator.
+  for (const std::string folder : {"CONF", "\xB2\xE2\xC1\xBF", "\x81\x5C"}) {
+    SCOPED_TRACE(folder);
+    std::filesystem::create_directories(internal.path() + "/" + folder);
+    for (const char* name : {"CONFIG1.TLF", "CONFIG1._1", "CONFIG0.TLF"})
+      std::filesystem::copy_file(internal.write("x", "x"), internal.path() + "/" + folder + "/" + name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    FileService service(config());
+    std::vector<std::string> names;
+    std::string rest;
+    for (std::uint16_t s = call(service, lk::kStartList, "C:\\" + folder + "\\CONFIG1.*", &rest); s == 0;
+         s = call(service, lk::kNextList, "", &rest)) {
+      lk::WireEntry entry;
+      ASSERT_TRUE(lk::decodeEntry(rest, entry));
+      names.push_back(entry.base + "." + entry.extension);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"..", "...", "CONFIG1.TLF", "CONFIG1._1"}));
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"..", "...", "CONFIG1.TLF", "CONFIG1._1"}));
+  std::string rest;
+  FileService service(config());
   EXPECT_EQ(call(service, lk::kStartList, "C:\\NONE\\*.*", &rest), lk::kNotFound);
 }
 

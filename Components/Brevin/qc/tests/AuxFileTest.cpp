@@ -1,6 +1,6 @@
 #include "Components/Brevin/qc/AuxFileWriter.h"
 #include "Components/Brevin/qc/RTKAuxReader.h"
-#include "Components/Brevin/qc/tests/SmallTmpfs.h"
+#include "tools/testsupport/SmallTmpfs.h"
 
 #include "platform/fs/TempFolder.h"
 #include "platform/text/TextLines.h"
@@ -243,7 +243,7 @@ TEST_F(AuxFileTest, ACopiedReaderHasNoStream) {
 TEST_F(AuxFileTest, AWriterOnAFullFileSystemReportsTheFileAndTheReason) {
   // A link to /dev/full at the target name no longer stands for a full disk: the writer
   // replaces a link at its target name instead of writing through it.
-  SmallTmpfs tmpfs(dir.file("small"), "size=16k");
+  testsupport::SmallTmpfs tmpfs(dir.file("small"), "size=16k");
   if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
   for (const std::string& target : {dir.file("small/rover.aux")}) {
     CAuxFileWriter writer;

@@ -24,6 +24,8 @@ TEST(ConverterUtil, ApproximateStartTimeFromRawNames) {
   const NameCase cases[] = {
       {"abcd123a.m15", std::array<int, 5>{2000, 5, 2, 0, 15}},  // day 123 of 2000
       {"/data/站点/abcd123a.o15", std::array<int, 5>{2000, 5, 2, 0, 15}},
+      // A site named in code page 936 holding 乗 (0x81 0x5C): its second byte is no separator.
+      {"/data/\x81\x5C" "ab123a.o15", std::array<int, 5>{2000, 5, 2, 0, 15}},
       {"ABCD123A.M15", std::array<int, 5>{2000, 5, 2, 0, 15}},
       {"abcd123x.m59", std::array<int, 5>{2000, 5, 2, 23, 59}},
       {"abcd1230.m15", std::nullopt},  // hour character 0
@@ -50,6 +52,7 @@ TEST(ConverterUtil, ApproximateStartTimeFromRawNames) {
 TEST(ConverterUtil, StartTimeFromRinexNames) {
   const NameCase cases[] = {
       {"site123b.05o", std::array<int, 5>{2005, 5, 3, 1, 0}},
+      {"C:\\\xB1\xED\\\x81\x5Cte123b.05o", std::array<int, 5>{2005, 5, 3, 1, 0}},
       {"site123b.85o", std::array<int, 5>{1985, 5, 3, 1, 0}},
       {"site123B.05N", std::array<int, 5>{2005, 5, 3, 1, 0}},
       {"site1230.05o", std::array<int, 5>{2005, 5, 3, 0, 0}},  // daily files

@@ -182,17 +182,27 @@ TEST(Qrd4Layouts, SecondHeaderIsPassedOver) {
   const Bytes prelude = rawtest::newerPrelude();
   const std::size_t headerEnd = static_cast<std::size_t>(prelude[2] | (prelude[3] << 8)) + 2;
   const Bytes header(prelude.begin(), prelude.begin() + static_cast<std::ptrdiff_t>(headerEnd));
-  const std::string path = rawtest::save(dir, "two.m21", rawtest::concat({prelude, header, rawtest::newerObservation(2138, 9)}));
-  Capture sink;
-  CQrd4Read reader(&sink, 1);
-  ASSERT_EQ(reader.Read(path.c_str()), 1);
-  unsigned long good = 0, bad = 0;
-  ASSERT_EQ(reader.GetRecordStatistic(101, good, bad), 1);
-  EXPECT_EQ(good, 2u);
-  EXPECT_EQ(sink.observations.size(), 1u);
-  EXPECT_EQ(reader.Filename(), path);
-  EXPECT_EQ(reader.DatasetName(), "two.m21");
-  EXPECT_EQ(reader.Path(), dir.path() + "/");
+  // The file's folder and name by their bytes: a Chinese folder, a GBK folder ending in 乗
+  // (0x81 0x5C, no separator) and a GBK name holding it, which are no UTF-8.
+  struct Case {
+    std::string folder;
+    std::string name;
+  };
+  for (const Case& c : {Case{"", "two.m21"}, Case{"测站/", "two.m21"}, Case{"\xB1\xED\x81\x5C/", "\x81\x5C.m21"}}) {
+    SCOPED_TRACE(c.folder + c.name);
+    const std::string path =
+        rawtest::save(dir, c.folder + c.name, rawtest::concat({prelude, header, rawtest::newerObservation(2138, 9)}));
+    Capture sink;
+    CQrd4Read reader(&sink, 1);
+    ASSERT_EQ(reader.Read(path.c_str()), 1);
+    unsigned long good = 0, bad = 0;
+    ASSERT_EQ(reader.GetRecordStatistic(101, good, bad), 1);
+    EXPECT_EQ(good, 2u);
+    EXPECT_EQ(sink.observations.size(), 1u);
+    EXPECT_EQ(reader.Filename(), path);
+    EXPECT_EQ(reader.DatasetName(), c.name);
+    EXPECT_EQ(reader.Path(), dir.path() + "/" + c.folder);
+  }
 }
 
 TEST(Qrd4Layouts, WideTextsArriveInCodePage936) {

@@ -5,6 +5,7 @@
 #include "Components/Basics/TraceUtil.h"
 #include "Components/Brevin/raw/ConvertedFiles.h"
 #include "Components/Brevin/rinex/SelfExtractor.h"
+#include "Components/Brevin/rinex/ZipPacking.h"
 #include "Components/Brevin/rinex/tests/CompactRinexFiles.h"
 #include "Components/Brevin/rinex/tests/RinexTestFiles.h"
 
@@ -300,19 +301,27 @@ TEST(Compression, EntryNamesAreReadInTheirCoding) {
   }
 }
 
-TEST(Compression, GzipNamesWithFoldersAreRefused) {
+TEST(Compression, GzipNamesAreOneFileNameInTheirCoding) {
+  // A name that is no UTF-8 is code page 936, where "乗" is 0x81 0x5C and "表" 0xB1 0xED: the
+  // file is unpacked under the name's UTF-8 text, and only a separator of its own is one.
   struct Case {
     const char* name;
     std::string carried;
     HRESULT result;
+    std::string unpacked;
   };
   const std::vector<Case> cases = {
-      {"plain name", "site0010.21o", S_OK},
-      {"climbing", "../evil", E_FAIL},
-      {"folder", "a/b", E_FAIL},
-      {"backslash", "a\\b", E_FAIL},
-      {"absolute", "/tmp/evil-terrak-gunzip", E_FAIL},
-      {"dot dot", "..", E_FAIL},
+      {"plain name", "site0010.21o", S_OK, "site0010.21o"},
+      {"code page, 0x5C inside a character", "\x81\x5C\xB1\xED.txt", S_OK, "乗表.txt"},
+      {"code page, ending in 0x5C", "\xB1\xED\x81\x5C", S_OK, "表乗"},
+      {"UTF-8", "乗表.txt", S_OK, "乗表.txt"},
+      {"code page, a separator of its own", "\xB1\xED\\\x81\x5C.txt", E_FAIL, ""},
+      {"climbing", "../evil", E_FAIL, ""},
+      {"folder", "a/b", E_FAIL, ""},
+      {"backslash", "a\\b", E_FAIL, ""},
+      {"absolute", "/tmp/evil-terrak-gunzip", E_FAIL, ""},
+      {"dot dot", "..", E_FAIL, ""},
+      {"dot and name", "./x", E_FAIL, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -321,7 +330,11 @@ TEST(Compression, GzipNamesWithFoldersAreRefused) {
     RecordingLog log;
     EXPECT_EQ(CCompression::CreateGUnZip(gz, dir.file("out")), c.result);
     if (c.result == S_OK) {
-      EXPECT_EQ(dir.read("out/" + c.carried), "content");
+      std::vector<std::string> unpacked;
+      for (const auto& entry : std::filesystem::directory_iterator(dir.file("out")))
+        unpacked.push_back(entry.path().filename().string());
+      EXPECT_EQ(unpacked, std::vector<std::string>{c.unpacked});
+      EXPECT_EQ(dir.read("out/" + c.unpacked), "content");
       EXPECT_TRUE(log.reports.empty());
     } else {
       EXPECT_TRUE(std::filesystem::is_empty(dir.file("out")));
@@ -330,6 +343,54 @@ TEST(Compression, GzipNamesWithFoldersAreRefused) {
     }
   }
   EXPECT_FALSE(exists("/tmp/evil-terrak-gunzip"));
+}
+
+// The name a gzip file carries, as its bytes.
+std::string gzipCarriedName(const std::string& gz) {
+  const std::string packed = contents(gz);
+  z_stream stream{};
+  inflateInit2(&stream, 15 + 16);
+  std::vector<char> carried(1024, '\0');
+  gz_header header{};
+  header.name = reinterpret_cast<Bytef*>(carried.data());
+  header.name_max = static_cast<uInt>(carried.size() - 1);
+  inflateGetHeader(&stream, &header);
+  std::string out(4096, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  stream.avail_in = static_cast<uInt>(packed.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  inflate(&stream, Z_NO_FLUSH);
+  inflateEnd(&stream);
+  return header.done == 1 ? std::string(carried.data()) : std::string();
+}
+
+TEST(Compression, GzipCarriesTheFileNameAsTheDiskHoldsIt) {
+  // Written as a flat zip entry's name, the disk's bytes (UTF-8, or code page 936 where a
+  // program of that code page named the file, "乗" 0x81 0x5C, "表" 0xB1 0xED), and read back
+  // by the one rule of both.
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string carried;
+    std::string unpacked;
+  };
+  const std::vector<Case> cases = {
+      {"Chinese folder", "测站/site0010.21o", "site0010.21o", "site0010.21o"},
+      {"Chinese name", "测站/乗表.txt", "乗表.txt", "乗表.txt"},
+      {"code page, 0x5C inside a character", "\xB1\xED\x81\x5C/\x81\x5C\xB1\xED.txt", "\x81\x5C\xB1\xED.txt", "乗表.txt"},
+      {"code page, ending in 0x5C", "in/\xB1\xED\x81\x5C", "\xB1\xED\x81\x5C", "表乗"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const std::string source = dir.write(c.source, "content");
+    ASSERT_EQ(CCompression::CreateGZip(source, dir.file("gz/packed.gz"), 0, 0), S_OK);
+    EXPECT_EQ(gzipCarriedName(dir.file("gz/packed.gz")), c.carried);
+    EXPECT_EQ(rinex::zipEntryName(source, false), c.carried) << "the flat zip entry's name";
+    ASSERT_EQ(CCompression::CreateGUnZip(dir.file("gz/packed.gz"), dir.file("out")), S_OK);
+    EXPECT_EQ(dir.read("out/" + c.unpacked), "content");
+  }
 }
 
 TEST(Compression, CreateCRinexReplacesTheObservationEntry) {
@@ -434,6 +495,9 @@ TEST(Compression, CopySourceToTarget) {
       {"copied", "in/a.21o", "out/a.zip", false, false, 1, true, true},
       {"copied and deleted", "in/a.21o", "out/a.zip", true, false, 1, true, false},
       {"own folder", "in/a.21o", "in/a.zip", true, false, 1, false, true},
+      // The same file by device and inode under another name.
+      {"own folder through \".\"", "in/a.21o", "in/./a.zip", true, false, 1, false, true},
+      {"own folder through a link", "in/a.21o", "alias/a.zip", true, false, 1, false, true},
       {"destination exists", "in/a.21o", "out/a.zip", true, true, 0, false, true},
       {"target folder missing", "in/a.21o", "missing/a.zip", true, false, 0, false, true},
       {"source missing", "in/gone.21o", "out/a.zip", true, false, 0, false, false},
@@ -445,6 +509,7 @@ TEST(Compression, CopySourceToTarget) {
     testsupport::TempDir dir;
     dir.write("in/a.21o", "source");
     std::filesystem::create_directories(dir.file("out"));
+    std::filesystem::create_directory_symlink(dir.file("in"), dir.file("alias"));
     if (c.existing) dir.write("out/a.21o", "older");
     const std::string source = *c.source ? dir.file(c.source) : "";
     const std::string target = *c.target ? dir.file(c.target) : "";

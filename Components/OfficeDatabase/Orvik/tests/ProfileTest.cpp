@@ -71,7 +71,10 @@ TEST_F(OrvikAttach, ApplicationNameRules) {
   };
   const Case cases[] = {{"Fi rst.exe", "Fi_rst"}, {"~App.exe", "~App"},  {"Coordinates.exe", nullptr},
                         {"Orvik", "Orvik"},       {"a.b.exe", "a"},      {"A(1)+[2].exe", "A_1___2_"},
-                        {"A(1)+.exe", "A_1__"},   {".exe", nullptr},     {"Kdr.exe", "Kdr"}};
+                        {"A(1)+.exe", "A_1__"},   {".exe", nullptr},     {"Kdr.exe", "Kdr"},
+                        // Chinese, and GBK bytes: 乗 (0x81 0x5C) and 乕 (0x81 0x7C) hold no '\\' or '|'.
+                        {"测量.exe", "测量"},     {"\xB1\xED\x81\x5C.exe", "\xB1\xED\x81\x5C"},
+                        {"\x81\x7C[1].exe", "\x81\x7C_1_"}};
   for (const Case& c : cases) {
     CDatabaseTask task;
     const CApplicationInfo info = program(c.file);

@@ -163,7 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TrimCase{"DriveRootTypedWithSlash", "C:/", 1, FALSE, "C:\\"},
                     TrimCase{"BareNameKeepsSeparator", "data\\", 1, TRUE, "data\\"},
                     TrimCase{"QuotedNamesKeepSeparator", "\"C:\\a\" \"C:\\b\\\"", 3, FALSE, "\"C:\\a\" \"C:\\b\\\""},
-                    TrimCase{"ChineseFolder", "C:\\\xB2\xE2\xC1\xBF\\", 1, FALSE, "C:\\\xB2\xE2\xC1\xBF"}),
+                    TrimCase{"ChineseFolder", "C:\\\xB2\xE2\xC1\xBF\\", 1, FALSE, "C:\\\xB2\xE2\xC1\xBF"},
+                    // 乗 (0x81 0x5C) ends in no separator.
+                    TrimCase{"FolderEndingInACharactersSecondByte", "C:\\\xB1\xED\x81\x5C", 1, FALSE,
+                             "C:\\\xB1\xED\x81\x5C"},
+                    TrimCase{"SeparatorAfterACharactersSecondByte", "C:\\\x81\x5C\\", 1, FALSE, "C:\\\x81\x5C"}),
     [](const testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
 TEST(EditFilenameAttributesTest, OutOfRangeValuesAreIgnored) {

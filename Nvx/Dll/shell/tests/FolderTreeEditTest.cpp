@@ -14,6 +14,8 @@
 
 #include "FolderTreeFixture.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -187,11 +189,15 @@ TEST_F(FolderTreeEditTest, ANameThatIsNoUtf8KeepsItsBytesThroughEditRenameAndTra
 }
 
 // A folder named "Sub\Deep" would be "Deep" in "Sub" in drive-letter form: it is not listed,
-// so a delete can never reach the other folder through it.
+// so a delete can never reach the other folder through it. A name that a program of code page
+// 936 gave holds no backslash where 0x5C is the second byte of a character (乗 is 0x81 0x5C).
 TEST_F(FolderTreeEditTest, ANameWithABackslashIsNotListed) {
-  std::filesystem::create_directories(dir.path() + "/home/Data/Sub\\Deep");
+  for (const char* name : {"Sub\\Deep", "测站", "\x81\x5C", "\xB1\xED\x81\x5C" "bad\xff", "\xB1\xED\\Deep"})
+    std::filesystem::create_directories(dir.path() + "/home/Data/" + name);
   const HTREEITEM data = ShowData();
-  EXPECT_EQ(Labels(data), std::vector<std::string>{"Sub"});
+  std::vector<std::string> labels = Labels(data);
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (std::vector<std::string>{"Sub", "\x81\x5C", "\xB1\xED\x81\x5C" "bad\xff", "测站"}));
 }
 
 TEST_F(FolderTreeEditTest, DrivesAndVirtualItemsAreNotRenamedOrDeleted) {

@@ -135,12 +135,23 @@ class DriveViewTest : public DriveViewFixture, public ::testing::Test {
 };
 
 TEST_F(DriveViewTest, PathsOpenAndNameTheirNodes) {
+  // A Chinese folder, one whose GBK name ends in 乗 (0x81 0x5C, no separator) and one that is no
+  // UTF-8 open and rename below them by their bytes.
+  const std::vector<std::string> folders = {"测站", "\xB1\xED\x81\x5C", "bad\xff"};
+  for (const std::string& folder : folders) fs::create_directories(dir.path() + "/fixed/Jobs/" + folder + "/in");
   ASSERT_TRUE(view.ExpandPath("c:\\jobs\\2026", TRUE));
   const HTREEITEM selected = view.Items().GetSelectedItem();
   EXPECT_EQ(view.GetPathFromItem(selected), "C:\\Jobs\\2026");
   EXPECT_FALSE(view.ExpandPath("C:\\Jobs\\1999", TRUE));
   EXPECT_FALSE(view.ExpandPath("Q:\\", TRUE));
   EXPECT_FALSE(view.ExpandPath("C:", TRUE));
+  for (const std::string& folder : folders) {
+    const std::string path = "C:\\Jobs\\" + folder + "\\in";
+    ASSERT_TRUE(view.ExpandPath(path, TRUE)) << folder;
+    EXPECT_EQ(view.GetPathFromItem(view.Items().GetSelectedItem()), path);
+    ASSERT_TRUE(view.RenameItem(view.Items().GetSelectedItem(), "out")) << folder;
+    EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/" + folder + "/out")) << folder;
+  }
 }
 
 TEST_F(DriveViewTest, NewFoldersTakeTheNextNumber) {

@@ -69,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"Centred", "C:\\Pic\\a.bmp", TRUE, true, RGB(255, 255, 255), "C__Pic_a.bmp_Centerffffff.htm"},
                       NameCase{"TopLeft", "C:\\Pic\\a.bmp", FALSE, true, RGB(0x12, 0xAB, 0), "C__Pic_a.bmp12ab00.htm"},
                       NameCase{"NoColour", "/home/月/b.bmp", FALSE, false, 0, "_home_月_b.bmp.htm"},
-                      NameCase{"Empty", "", TRUE, false, 0, "CNvxHtmlView_Empty.htm"}),
+                      NameCase{"Empty", "", TRUE, false, 0, "CNvxHtmlView_Empty.htm"},
+                      // A GBK folder holding 乗 (0x81 0x5C): its second byte is no separator.
+                      NameCase{"CodePageName", "/home/\xB1\xED\x81\x5C/b.bmp", FALSE, false, 0,
+                               "_home_\xB1\xED\x81\x5C_b.bmp.htm"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HtmlPageNameTest, LongNamesKeepTheirEndAndStayApart) {

@@ -160,7 +160,9 @@ TEST_F(Saving, SaveAsFolderIsCutAtTheLastSeparatorOfEitherKind) {
   struct Case {
     std::string path, folder;
   } cases[] = {{"/home/u/a.crf", "/home/u"}, {"C:\\lists\\a.crf", "C:\\lists"}, {"\\a.crf", "\\a.crf"},
-               {"a.crf", "a.crf"}, {"C:\\x/y\\a.crf", "C:\\x/y"}};
+               {"a.crf", "a.crf"}, {"C:\\x/y\\a.crf", "C:\\x/y"}, {"C:\\测站\\a.crf", "C:\\测站"},
+               // GBK names ending in 乗 (0x81 0x5C, no separator), which are no UTF-8.
+               {"C:\\\xB1\xED\x81\x5C", "C:"}, {"/home/\xB1\xED\x81\x5C/\x81\x5C.crf", "/home/\xB1\xED\x81\x5C"}};
   for (const Case& c : cases) EXPECT_EQ(kdr::saveAsFolder(c.path), c.folder) << c.path;
 }
 

@@ -86,29 +86,37 @@ TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysNothing) {
 }
 
 TEST_F(ExplorerTest, ALabelEditOfAGbkNameRenamesOnlyWhenTheTextChanged) {
-  // "测试" as a program of code page 936 names a folder: GBK bytes, no UTF-8.
-  const std::string gbk = "\xB2\xE2\xCA\xD4";
-  makeFolder(cFile(gbk));
+  // Folders a program of code page 936 named: GBK bytes, no UTF-8. "乗" is 0x81 0x5C, whose
+  // second byte is no separator.
+  const struct {
+    std::string gbk;
+    QString shown;
+  } cases[] = {{"\xB2\xE2\xCA\xD4", QStringLiteral("测试")}, {"\x81\x5C", QStringLiteral("乗")}};
+  for (const auto& c : cases) makeFolder(cFile(c.gbk));
   auto& view = addView(kRightPane);
   show();
-  QTreeWidgetItem* c = root(view, "C:\\");
-  expand(c);
-  QTreeWidgetItem* folder = child(c, QStringLiteral("测试"));
-  ASSERT_NE(folder, nullptr);
+  QTreeWidgetItem* root_ = root(view, "C:\\");
+  expand(root_);
   auto* tree = static_cast<explorer::DriveTree*>(view.Tree());
-  view.Tree()->setCurrentItem(folder);
-  view.OnRename();
-  auto* editor = qobject_cast<QLineEdit*>(tree->indexWidget(tree->indexFromItem(folder)));
-  ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->text(), QStringLiteral("测试"));
-  tree->commitLabelEdit();
-  EXPECT_TRUE(fs::is_directory(cFile(gbk))) << "Enter on the unchanged label renames nothing";
-  view.OnRename();
-  finishLabelEdit(view, QStringLiteral("测试2"));
-  EXPECT_FALSE(fs::exists(cFile(gbk)));
-  EXPECT_TRUE(fs::is_directory(cFile("测试2"))) << "a typed name is written as the disk writes names";
-  EXPECT_EQ(view.GetItemPath(folder), "C:\\测试2");
-  EXPECT_EQ(folder->text(0), QStringLiteral("测试2"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown.toStdString());
+    QTreeWidgetItem* folder = child(root_, c.shown);
+    ASSERT_NE(folder, nullptr);
+    view.Tree()->setCurrentItem(folder);
+    view.OnRename();
+    auto* editor = qobject_cast<QLineEdit*>(tree->indexWidget(tree->indexFromItem(folder)));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), c.shown);
+    tree->commitLabelEdit();
+    EXPECT_TRUE(fs::is_directory(cFile(c.gbk))) << "Enter on the unchanged label renames nothing";
+    view.OnRename();
+    finishLabelEdit(view, c.shown + "2");
+    EXPECT_FALSE(fs::exists(cFile(c.gbk)));
+    const std::string renamed = (c.shown + "2").toStdString();
+    EXPECT_TRUE(fs::is_directory(cFile(renamed))) << "a typed name is written as the disk writes names";
+    EXPECT_EQ(view.GetItemPath(folder), "C:\\" + renamed);
+    EXPECT_EQ(folder->text(0), c.shown + "2");
+  }
   EXPECT_TRUE(prompt_.shown().empty());
 }
 

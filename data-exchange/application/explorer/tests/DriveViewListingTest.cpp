@@ -261,6 +261,23 @@ TEST_F(ExplorerTest, AFolderNamedInGbkIsShownDecodedAndReachedByItsBytesBeforeAn
   EXPECT_EQ(view.Tree()->currentItem(), child(child(c, kShownFolder), "inner"));
 }
 
+TEST_F(ExplorerTest, AFolderWhoseGbkNameEndsInTheByte0x5CKeepsItAndIsJoinedAndSelectedByItsBytes) {
+  // "表乗" in code page 936 is 0xB1 0xED 0x81 0x5C: its last byte is half of 乗, no separator.
+  const std::string biaoJo = "\xB1\xED\x81\x5C";
+  makeFolder(cFile(biaoJo + "/inner"));
+  dir_.write("c/" + biaoJo + "/点.tesk", "x");
+  auto& view = addView(kRightPane);
+  QTreeWidgetItem* c = root(view, "C:\\");
+  expand(c);
+  QTreeWidgetItem* folder = child(c, QStringLiteral("表乗"));
+  ASSERT_NE(folder, nullptr);
+  expand(folder);
+  EXPECT_EQ(texts(folder), (QStringList{"inner", "点.tesk"}));
+  EXPECT_EQ(view.GetItemPath(child(folder, "点.tesk")), "C:\\" + biaoJo + "\\点.tesk");
+  EXPECT_TRUE(view.SelectPath("C:\\" + biaoJo + "\\inner", true));
+  EXPECT_EQ(view.Tree()->currentItem(), child(folder, "inner"));
+}
+
 TEST_F(ExplorerTest, AFileWrittenIntoAnUnlistedFolderShowsWhenTheDriveIsDone) {
   makeFolder(cFile("只读"));
   auto& left = addView(kLeftPane | DV_FIXED);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -199,6 +201,48 @@ TEST_F(FileTreeTest, CopyTreeCopiesAndMovesButNeverIntoItselfNorThroughLinks) {
   EXPECT_TRUE(CopyTree({}, "D:\\jobs", "D:\\moved", 1, false));
   EXPECT_FALSE(exists(dir.path() + "/jobs"));
   EXPECT_EQ(dir.read("moved/jobs/sub/b.frt"), "2");
+}
+
+// A bind mount shows the source folder under another name: the copy would go into the source.
+// Run in a child of a mount namespace of its own.
+TEST_F(FileTreeTest, CopyTreeNeverCopiesIntoItsSourceThroughABindMount) {
+  dir.write("jobs/a.tesk", "1");
+  ::mkdir((dir.path() + "/mnt").c_str(), 0700);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount((dir.path() + "/jobs").c_str(), (dir.path() + "/mnt").c_str(), nullptr, MS_BIND, nullptr) != 0)
+      ::_exit(3);
+    platform::prompt::ScriptedPrompt quiet;
+    platform::prompt::setPort(&quiet);
+    const bool copied = CopyTree({}, "D:\\jobs", "D:\\mnt", 2, false);
+    ::_exit(!copied && !exists(dir.path() + "/jobs/jobs") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "no mount namespace of our own here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(exists(dir.path() + "/jobs/jobs"));
+  EXPECT_EQ(dir.read("jobs/a.tesk"), "1");
+}
+
+// Folders a program of code page 936 named: "表" is 0xB1 0xED, "乗" 0x81 0x5C, whose second
+// byte is no separator.
+TEST_F(FileTreeTest, FoldersNamedInCodePage936KeepEveryByteOfTheirNames) {
+  const std::string biaoJo = "\xB1\xED\x81\x5C";
+  const std::string jo = "\x81\x5C";
+  dir.write(biaoJo + "/a.tesk", "1");
+  EXPECT_TRUE(MakeFolderTree("D:\\" + jo + "\\\xB1\xED"));
+  EXPECT_TRUE(exists(dir.path() + "/" + jo + "/\xB1\xED"));
+  EXPECT_TRUE(CopyOneFile({}, "D:\\" + biaoJo + "\\a.tesk", "D:\\" + jo + "\\", 2, false));
+  EXPECT_EQ(dir.read(jo + "/a.tesk"), "1");
+  EXPECT_TRUE(CopyTree({}, "D:\\" + biaoJo, "D:\\" + jo, 2, false));
+  EXPECT_EQ(dir.read(jo + "/" + biaoJo + "/a.tesk"), "1");
+  EXPECT_TRUE(DeleteTree("D:\\" + biaoJo + "\\"));
+  EXPECT_FALSE(exists(dir.path() + "/" + biaoJo));
+  EXPECT_TRUE(prompt.shownIds().empty());
 }
 
 }  // namespace

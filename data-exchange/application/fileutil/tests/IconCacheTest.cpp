@@ -20,7 +20,8 @@ class FakeIcons : public IconSource {
     return it == programs.end() ? 0 : it->second;
   }
   std::map<std::string, IconHandle> registered{{"TXT", 41}};
-  std::map<std::string, IconHandle> programs{{"C:\\TOOLS\\VEXA.EXE", 77}};
+  // "乗" is 0x81 0x5C in code page 936, "表" 0xB1 0xED.
+  std::map<std::string, IconHandle> programs{{"C:\\TOOLS\\VEXA.EXE", 77}, {"C:\\TOOLS\\\x81\x5C.exe", 78}};
   int defaultAsked = 0, fileAsked = 0;
 };
 
@@ -52,10 +53,12 @@ TEST(IconCache, FallBacksAndCaching) {
       {"C:\\TOOLS\\OTHER.EXE", true, kProgramImage},   // cached as 0
       {"C:\\TOOLS\\VEXA.EXE", true, 10},
       {"C:\\TOOLS\\vexa.exe", true, 10},
+      {"C:\\TOOLS\\\x81\x5C.exe", true, 11},
+      {"C:\\TOOLS\\\xB1\xED\x81\x5C.exe", true, kProgramImage},  // a program of its own name
   };
   for (const Case& c : cases) EXPECT_EQ(GetFileIconIndex(&cache, icons, images, c.path, c.fromFile), c.image) << c.path;
-  EXPECT_EQ(images.added, (std::vector<IconHandle>{41, 77}));
-  EXPECT_EQ(icons.fileAsked, 2);
+  EXPECT_EQ(images.added, (std::vector<IconHandle>{41, 77, 78}));
+  EXPECT_EQ(icons.fileAsked, 4);
   // A four-letter extension has an empty key: PathExtension gives no part of it.
   EXPECT_EQ(IconCacheFind(cache.get(), ""), 0);
   EXPECT_EQ(IconCacheFind(cache.get(), "TXT"), 9);

@@ -19,6 +19,11 @@ TEST(PathNames, Parts) {
       {"ab", "", "", "ab"},
       {"C:\\测量\\作业.tesk", "作业.tesk", "C:\\测量\\", ""},
       {"C:\\x\\", "", "C:\\x\\", ""},
+      // Names in code page 936 on the disk and on the instrument: "乗" is 0x81 0x5C, "表" 0xB1 0xED.
+      {"C:\\\xB1\xED\\\x81\x5C\xB1\xED.txt", "\x81\x5C\xB1\xED.txt", "C:\\\xB1\xED\\", "txt"},
+      {"C:\\测量\\\xB1\xED\x81\x5C", "\xB1\xED\x81\x5C", "C:\\测量\\", ""},
+      {"COM3: OstraE\\JOBS\\\x81\x5C", "\x81\x5C", "COM3: OstraE\\JOBS\\", ""},
+      {"COM3: OstraE\\\x81\x5C\xB1\xED\\A", "A", "COM3: OstraE\\\x81\x5C\xB1\xED\\", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -51,6 +56,8 @@ TEST(PathNames, ShortenPath) {
       {"C:\\Data\\Jobs\\2004\\June\\survey.txt", 30, "C:\\Data\\Jobs\\...\\survey.txt"},
       {"C:\\Data\\Jobs\\2004\\June\\", 15, "C:\\...\\June\\"},
       {"C:\\Data\\a_very_long_file_name.tesk", 10, "\\...\\a_very_long_file_name.tesk"},
+      {"C:\\Data\\\xB1\xED\x81\x5C\\", 12, "C:\\...\\\xB1\xED\x81\x5C\\"},
+      {"C:\\\x81\x5C\x81\x5C\\abc\\survey.txt", 20, "C:\\...\\survey.txt"},
   };
   for (const Case& c : cases) EXPECT_EQ(ShortenPath(c.path, c.maximum), c.shown) << c.path << " " << c.maximum;
 }

@@ -70,6 +70,8 @@ TEST_F(VexaViewFilesTest, FileInformationNamesSizeFolderTypeAndFormat) {
   write("data/notes.xyz", std::string(1234, 'x'));
   write("v1.2/README", "plain");
   write("data/road.frt", "@frt_orig\r\nA\r\n");
+  // Named by a program of code page 936: "表乗" is 0xB1 0xED 0x81 0x5C, "乗" 0x81 0x5C.
+  write("\xB1\xED\x81\x5C/\x81\x5C.xyz", "x");
   struct Case {
     const char* path;
     const char* name;
@@ -83,6 +85,7 @@ TEST_F(VexaViewFilesTest, FileInformationNamesSizeFolderTypeAndFormat) {
       {"C:\\data\\road.frt", "road.frt", "14 Byte", "C:\\data\\", "Format File", "Format/Ascii"},
       // The dot of a folder's name is no extension of the file.
       {"C:\\v1.2\\README", "README", "5 Byte", "C:\\v1.2\\", "Unknown file type", "Unknown file format"},
+      {"C:\\\xB1\xED\x81\x5C\\\x81\x5C.xyz", "乗.xyz", "1 Byte", "C:\\表乗\\", "XYZ File", "Unknown file format"},
   };
   DesktopView& view = addView<DesktopView>(DV_FIXED | DV_FILES);
   for (const Case& c : cases) {

@@ -124,6 +124,14 @@ TEST_F(VexaTest, AFileCopyKeepsItsNameAndASecondCopyWaits) {
   std::ifstream copied(cFolder_ + "/目标/report.tesk", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, "11+0001\r\n") << "a PC copy keeps the whole extension";
+
+  // A folder a program of code page 936 named "表乗" ends in 0x5C, the second byte of 乗.
+  const std::string biaoJo = "\xB1\xED\x81\x5C";
+  std::filesystem::create_directories(cFolder_ + "/" + biaoJo);
+  ASSERT_TRUE(right.StartFileCopy("C:\\report.tesk", "C:\\" + biaoJo, DROP_COPY));
+  ASSERT_TRUE(pumpUntil([&] { return right.CopyDialog() == nullptr; }));
+  EXPECT_TRUE(std::filesystem::is_regular_file(cFolder_ + "/" + biaoJo + "/report.tesk"));
+  EXPECT_EQ(prompt_.shown().size(), 1u);
 }
 
 TEST_F(VexaTest, UpdateAndPortSettingsWaitWhileADriverIsBusy) {

@@ -75,6 +75,11 @@ TEST_F(VexaTarget, UsageCases) {
   const std::string gbk = "\xB2\xE2\xCA\xD4";
   std::filesystem::create_directory(dir_.file(gbk));
   dir_.write(gbk + "/job.tesk", "11+0001\r\n");
+  // "表乗" and "乗" in GBK: 乗 is 0x81 0x5C, its second byte no separator.
+  const std::string biaoJo = "\xB1\xED\x81\x5C";
+  const std::string joTesk = "\x81\x5C.tesk";
+  std::filesystem::create_directory(dir_.file(biaoJo));
+  dir_.write(joTesk, "11+0001\r\n");
   struct Case {
     std::vector<std::pair<std::string, bool>> params;
     bool ok;
@@ -94,6 +99,9 @@ TEST_F(VexaTarget, UsageCases) {
       {{{"impdlg", true}, {dir_.file(gbk) + "/", false}}, true, "D:\\\xB2\xE2\xCA\xD4\\"},
       {{{"impdlg", true}, {dir_.file(gbk + "/new.mdt"), false}}, true, "D:\\\xB2\xE2\xCA\xD4\\new.mdt"},
       {{{"expdlg", true}, {dir_.file(gbk + "/job.tesk"), false}}, true, "D:\\\xB2\xE2\xCA\xD4\\job.tesk"},
+      {{{"impdlg", true}, {dir_.file(biaoJo), false}}, true, "D:\\\xB1\xED\x81\x5C\\"},
+      {{{"impdlg", true}, {"D:\\" + biaoJo, false}}, true, "D:\\\xB1\xED\x81\x5C\\"},
+      {{{"expdlg", true}, {joTesk, false}}, true, "D:\\\x81\x5C.tesk"},
       {{{"impdlg", true}}, true, "D:\\"},
       {{{"impdlg", true}, {"format:" + std::string(251, 'x'), true}}, true, "D:\\"},
       {{{"impdlg", true}, {"format:" + std::string(252, 'x'), true}}, false, nullptr},

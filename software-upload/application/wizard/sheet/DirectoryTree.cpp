@@ -2,6 +2,7 @@
 
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/NameSeparators.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QStyle>
@@ -22,7 +23,7 @@ std::vector<std::string> splitAtBackslashes(const std::string& path) {
   std::vector<std::string> parts;
   std::size_t start = 0;
   while (start <= path.size()) {
-    const std::size_t end = std::min(path.find('\\', start), path.size());
+    const std::size_t end = std::min(platform::text::findNameSeparator(path, start), path.size());
     if (end > start) parts.push_back(path.substr(start, end - start));
     start = end + 1;
   }

@@ -145,6 +145,16 @@ TEST_F(SelectDirectoryDlgTest, AFolderWhoseNameIsNoUtf8KeepsItsBytes) {
   EXPECT_EQ(chosen, "Q:\\" + gbk + "\\" + gbk + "2");
   EXPECT_TRUE(fs::is_directory(platform::fs::driveToNative(chosen)));
   EXPECT_TRUE(prompt.shown().empty()) << prompt.shown()[0].caption << ": " << prompt.shown()[0].text;
+
+  // Started in a folder whose GBK name ends in 乗 (0x81 0x5C): its second byte is no separator.
+  const std::string ending = "\xB1\xED\x81\x5C";  // 表乗
+  fs::create_directories(root.path() + "/" + ending + "/in");
+  EXPECT_EQ(run(root.path() + "/" + ending + "/in", [](CSelectDirectoryDlg& d) {
+    EXPECT_EQ(chain(*d.Tree()), (QStringList{"Q:", QStringLiteral("表乗"), "in"}));
+    d.OkButton()->click();
+  }, &chosen), platform::ui::IDOK);
+  EXPECT_EQ(chosen, "Q:\\" + ending + "\\in");
+  EXPECT_TRUE(prompt.shown().empty());
 }
 
 TEST_F(SelectDirectoryDlgTest, ADriveWithoutEntriesIsNotReadyAndTheComboGoesBack) {

@@ -1,6 +1,8 @@
 #pragma once
 // A small tmpfs for the tests of full file systems, mounted in a mount namespace of the test
-// process alone so that no mount outlives the process; unmounted when the object goes.
+// process alone so that no mount outlives the process; unmounted when the object goes. Where
+// none can be made (no privilege, threads sharing the file-system context), mounted() is false
+// and why() says why: such a test is skipped.
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +11,8 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+
+namespace testsupport {
 
 class SmallTmpfs {
  public:
@@ -35,3 +39,5 @@ class SmallTmpfs {
   bool mounted_ = false;
   std::string why_;
 };
+
+}  // namespace testsupport
