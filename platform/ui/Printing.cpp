@@ -2,17 +2,19 @@
 
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/FrameworkTexts.h"
+#include "platform/ui/PdfFileDialog.h"
+#include "platform/ui/PrintDialog.h"
+#include "platform/ui/PrintFileTarget.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintStatusDialog.h"
+#include "platform/ui/UserInputHold.h"
 #include "platform/ui/View.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
@@ -39,12 +41,18 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   const bool descending = printer.pageOrder() == QPrinter::LastPageFirst && last != PrintInfo::kUnknownMaxPage;
   if (descending) std::swap(first, last);
   const int step = descending ? -1 : 1;
+  // Checked before anything opens the file: a FIFO would hold the window's thread.
+  PrintFileTarget file(printer);
+  if (!file.refusal().empty()) {
+    result.ok = false;
+    result.error = file.refusal();
+    return result;
+  }
   QPainter painter;
   if (!painter.begin(&printer)) {
     result.ok = false;
-    std::string target = printer.outputFileName().isEmpty() ? printer.printerName().toStdString()
-                                                            : printer.outputFileName().toStdString();
-    result.error = "cannot start printing on " + target;
+    const QString target = file.fileName().isEmpty() ? printer.printerName() : file.fileName();
+    result.error = texts::cannotStartPrinting(target.toStdString());
     return result;
   }
   info.m_rectDraw = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -65,7 +73,7 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
     if (result.pages > 0 && !printer.newPage()) {
       result.ok = false;
       result.aborted = true;
-      result.error = "the printer refused page " + std::to_string(page);
+      result.error = texts::printerRefusedPage(page);
       break;
     }
     painter.save();
@@ -78,25 +86,30 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
     QCoreApplication::processEvents();
     result.aborted = status->cancelled();
   }
-  // An engine that cannot abort (a PDF file) finishes the file; an aborted job leaves none.
-  const bool engineAborted = result.aborted && printer.abort();
+  if (result.aborted) printer.abort();
   view.OnEndPrinting(painter, info);
   painter.end();
-  if (result.aborted && !engineAborted && !printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
+  // An aborted job leaves the file as it was; a whole one replaces it.
+  if (result.aborted) {
+    file.discard();
+  } else if (const fs::Result committed = file.commit(); !committed) {
+    result.ok = false;
+    result.error = committed.error;
+  }
   return result;
+}
+
+QString askPrintFile(QWidget* parent) {
+  return choosePdfFile(parent, QString::fromStdString(texts::printToFileCaption()),
+                       QString::fromStdString(texts::printToFileFilter()),
+                       QString::fromStdString(texts::printToFileDefault()));
 }
 
 bool choosePrintFile(QPrinter& printer, QWidget* parent) {
   if (printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty()) return true;
-  QFileDialog dialog(parent, QString::fromStdString(texts::printToFileCaption()));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QString::fromStdString(texts::printToFileFilter()));
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  dialog.selectFile(QString::fromStdString(texts::printToFileDefault()));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  printer.setOutputFileName(dialog.selectedFiles().front());
+  const QString chosen = askPrintFile(parent);
+  if (chosen.isEmpty()) return false;
+  printer.setOutputFileName(chosen);
   return true;
 }
 
@@ -120,13 +133,22 @@ bool printSetup(QWidget* parent) {
 
 PrintResult printViewWithDialog(View& view, QWidget* parent) {
   QPrinter& printer = applicationPrinter();
-  QPrintDialog dialog(&printer, parent);
+  PrintDialog dialog(&printer, parent);
   if (dialog.exec() != QDialog::Accepted) {
     PrintResult cancelled;
     cancelled.cancelled = true;
     return cancelled;
   }
-  PrintResult result = printView(view, printer);
+  const bool toFile = !printer.outputFileName().isEmpty();
+  const QString document = view.GetDocument() ? view.GetDocument()->GetTitle() : view.windowTitle();
+  PrintResult result;
+  {
+    PrintStatusDialog status(document, toFile ? QStringLiteral("PDF") : printer.printerName(),
+                             toFile ? printer.outputFileName() : QString());
+    UserInputHold hold(&status, UserInputHold::Close::Hold);
+    status.show();
+    result = printView(view, printer, false, &status);
+  }
   if (!result.ok) prompt::show(texts::printFailed(result.error), "", prompt::Buttons::Ok, prompt::Icon::Error);
   return result;
 }

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrinter>
+#include <regex>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,20 @@ class SheetTest : public ::testing::Test {
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) html.append(buffer, n);
     std::fclose(f);
     return html;
+  }
+  // The text of a page of the PDF (0: every page) as pdftotext lays it out.
+  static std::string pdfPageText(const std::string& pdf, int page) {
+    std::string command = "pdftotext -layout ";
+    if (page > 0) command += "-f " + std::to_string(page) + " -l " + std::to_string(page) + " ";
+    command += "'" + pdf + "' -";
+    std::string text;
+    FILE* out = ::popen(command.c_str(), "r");
+    if (out == nullptr) return "pdftotext failed";
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
+    ::pclose(out);
+    return text;
   }
   // A box edge ("xMin", "xMax") of the word in pdfWords' text; -1 when the word is missing.
   static double wordEdge(const std::string& html, const std::string& word, const std::string& edge) {
@@ -504,6 +519,45 @@ TEST_F(SheetTest, PrintedNumberColumnsHoldTheirWidestNumber) {
   ASSERT_GT(next, 0) << html;
   EXPECT_LT(numberEnd, next) << "the number ends before the next column's text";
   EXPECT_DOUBLE_EQ(sheet.GetColWidth(1), 9);
+}
+
+// A sheet wider than the paper loses no column: those beyond the edge go on pages across,
+// each with the row numbers and the headings, a block of rows across first.
+TEST_F(SheetTest, EveryColumnIsPrintedOnPagesAcross) {
+  sheet.SetMaxCols(9);
+  sheet.SetMaxRows(3);
+  for (long c = 1; c <= 9; ++c) {
+    sheet.SetColWidth(c, 30);
+    put(c, 0, QStringLiteral("Head%1").arg(c));
+    for (long r = 1; r <= 3; ++r) put(c, r, QStringLiteral("C%1R%2").arg(c).arg(r));
+  }
+  const std::string pdf = printInto("grid-print-across.pdf");
+  sheet.SetPrintRowHeaders(true);
+  sheet.SetPrintColHeaders(true);
+  sheet.SetPrintFooter("/cPage /p");
+  sheet.SetAction(ActionPrint);
+  ASSERT_GT(sheet.GetPrintedPages(), 1) << "nine columns of 30 characters do not fit one page";
+  for (int page = 1; page <= sheet.GetPrintedPages(); ++page) {
+    const std::string text = pdfPageText(pdf, page);
+    EXPECT_NE(text.find("Page " + std::to_string(page)), std::string::npos) << text;
+    EXPECT_NE(text.find("Head"), std::string::npos) << "page " << page << " has its headings";
+    for (int r = 1; r <= 3; ++r)
+      EXPECT_TRUE(std::regex_search(text, std::regex("(^|\n) *" + std::to_string(r) + " +C[0-9]R" + std::to_string(r))))
+          << "page " << page << " numbers row " << r << "\n" << text;
+  }
+  const std::string all = pdfPageText(pdf, 0);
+  for (long c = 1; c <= 9; ++c) {
+    EXPECT_NE(all.find("Head" + std::to_string(c)), std::string::npos) << c;
+    for (long r = 1; r <= 3; ++r)
+      EXPECT_NE(all.find("C" + std::to_string(c) + "R" + std::to_string(r)), std::string::npos) << c << " " << r;
+  }
+  // Each column on exactly one page.
+  for (long c = 1; c <= 9; ++c) {
+    int pages = 0;
+    for (int page = 1; page <= sheet.GetPrintedPages(); ++page)
+      if (pdfPageText(pdf, page).find("Head" + std::to_string(c)) != std::string::npos) ++pages;
+    EXPECT_EQ(pages, 1) << "column " << c;
+  }
 }
 
 TEST(PrintMarkup, CodesBecomeFontsLinesAndPageNumbers) {
