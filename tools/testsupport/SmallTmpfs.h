@@ -1,6 +1,9 @@
 #pragma once
-// A small tmpfs for the tests of full file systems, mounted in a mount namespace of the test
-// process alone so that no mount outlives the process; unmounted when the object goes.
+// A small tmpfs of the test's own (a full file system, another device than the temporary
+// folder), mounted in a mount namespace of the test process alone so that no mount outlives
+// the process and no other process sees it; unmounted when the object goes. Where no mount
+// namespace can be made (no privilege), mounted() is false and why() says why: the test
+// skips what needs it.
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +12,8 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+
+namespace testsupport {
 
 class SmallTmpfs {
  public:
@@ -35,3 +40,5 @@ class SmallTmpfs {
   bool mounted_ = false;
   std::string why_;
 };
+
+}  // namespace testsupport

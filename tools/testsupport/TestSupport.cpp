@@ -129,6 +129,31 @@ std::string PtyPair::readMaster(std::size_t count, int timeoutMs) {
   return out;
 }
 
+namespace {
+
+// Removed after main returned (static objects go last), by the process that made it only: a
+// forked child that exits normally leaves it to its parent.
+class RuntimeFolder {
+ public:
+  RuntimeFolder() : path_(makeTempFolder()), owner_(::getpid()) {}
+  ~RuntimeFolder() {
+    std::error_code ec;
+    if (::getpid() == owner_) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  pid_t owner_;
+};
+
+}  // namespace
+
+void useOwnRuntimeFolder() {
+  static const RuntimeFolder runtime;
+  ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+}
+
 bool flockHeldElsewhere(const std::string& lockPath) {
   const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("cannot open " + lockPath + ": " + std::strerror(errno));

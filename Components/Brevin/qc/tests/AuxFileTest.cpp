@@ -1,6 +1,6 @@
 #include "Components/Brevin/qc/AuxFileWriter.h"
 #include "Components/Brevin/qc/RTKAuxReader.h"
-#include "Components/Brevin/qc/tests/SmallTmpfs.h"
+#include "tools/testsupport/SmallTmpfs.h"
 
 #include "platform/fs/TempFolder.h"
 #include "platform/text/TextLines.h"
@@ -242,7 +242,7 @@ TEST_F(AuxFileTest, ACopiedReaderHasNoStream) {
 
 TEST_F(AuxFileTest, AWriterOnAFullFileSystemReportsTheFileAndTheReason) {
   std::vector<std::string> targets;
-  SmallTmpfs tmpfs(dir.file("small"), "size=16k");
+  testsupport::SmallTmpfs tmpfs(dir.file("small"), "size=16k");
   if (tmpfs.mounted()) {
     targets.push_back(dir.file("small/rover.aux"));
   } else {

@@ -4,7 +4,7 @@
 
 #include "Components/Brevin/qc/tests/QCTestFiles.h"
 #include "Components/Brevin/raw/ConvertedFiles.h"
-#include "Components/Brevin/qc/tests/SmallTmpfs.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "platform/process/Clock.h"
 
 #include <gtest/gtest.h>
@@ -152,7 +152,7 @@ TEST_P(QCSeries, ViolationsAreGatheredAndValuesAtTheLimitsAreNot) {
   const double power = 0.3;
   const double l1Observations = kEpochs - 60;
 
-  SmallTmpfs tmpfs(dir.file("small"), "size=64k");
+  testsupport::SmallTmpfs tmpfs(dir.file("small"), "size=64k");
   if (!tmpfs.mounted()) std::cout << "no tmpfs of our own (" << tmpfs.why() << "): disk space not checked\n";
 
   CQCLimits limits;
@@ -220,7 +220,7 @@ TEST_P(QCSeries, ViolationsAreGatheredAndValuesAtTheLimitsAreNot) {
 }
 
 TEST_P(QCSeries, AReportThatCannotBeWrittenFailsAndKeepsThePreviousOne) {
-  SmallTmpfs tmpfs(dir.file("small"), "size=64k");
+  testsupport::SmallTmpfs tmpfs(dir.file("small"), "size=64k");
   if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
   const std::string source = sourceAt(1, qctest::publicFileOptions(GetParam()));
   auto converter = qctest::makeConverter(GetParam());
