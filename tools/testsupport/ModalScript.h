@@ -5,8 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -39,10 +48,14 @@ bool whileModal(const std::function<void(Window&)>& script, const std::function<
 }
 
 // Answers the modal windows that open while it lives, one script each in the order they
-// show; a window with no script left is closed with Cancel and counted as unexpected.
+// show; a window with no script left is closed with Cancel and counted as unexpected. The
+// windows already open when it was made (the dialog a test acts in) are not its own, also
+// when they are the active modal window again meanwhile.
 class ModalScripts : public QObject {
  public:
   ModalScripts() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible()) openBefore_.emplace_back(window);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
     timer_.start(5);
   }
@@ -57,6 +70,8 @@ class ModalScripts : public QObject {
   void poll() {
     QWidget* window = QApplication::activeModalWidget();
     if (!window || !window->isVisible() || window == last_) return;
+    for (const QPointer<QWidget>& before : openBefore_)
+      if (before == window) return;
     last_ = window;
     ++shown_;
     classes_.emplace_back(window->metaObject()->className());
@@ -72,6 +87,7 @@ class ModalScripts : public QObject {
   }
 
   std::deque<std::function<void(QWidget&)>> scripts_;
+  std::vector<QPointer<QWidget>> openBefore_;
   QTimer timer_;
   // Guarded: a window that is gone never hides a new one made at the same address.
   QPointer<QWidget> last_;
@@ -79,5 +95,42 @@ class ModalScripts : public QObject {
   int unexpected_ = 0;
   std::vector<std::string> classes_;
 };
+
+// Types name into the name field of Qt's own file dialog and presses Enter, as the user does:
+// typing ends what the dialog's list had selected (the proposed name, a name refused
+// before), which Qt would otherwise take first. With later, Enter comes once the running
+// script has returned, so that a box it opens (Qt's replace question) is the next script's.
+inline void typeFileName(QWidget& dialog, const QString& name, bool later = false) {
+  auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(field, nullptr) << "no file dialog: " << dialog.metaObject()->className();
+  for (QAbstractItemView* list : dialog.findChildren<QAbstractItemView*>())
+    if (list->selectionModel()) list->selectionModel()->clearSelection();
+  field->setText(name);
+  if (later)
+    QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
+  else
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// In Qt's print dialog: picks the "print to file" printer (the last one), expects no file
+// field (the program names the file in a dialog of its own) and presses Print.
+inline void printToAFile(QWidget& printDialog) {
+  auto* printers = printDialog.findChild<QComboBox*>(QStringLiteral("printers"));
+  ASSERT_NE(printers, nullptr) << "no print dialog: " << printDialog.metaObject()->className();
+  printers->setCurrentIndex(printers->count() - 1);
+  auto* field = printDialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_FALSE(field->isVisible() || field->isEnabled()) << "the print dialog offers a file field";
+  auto* buttons = printDialog.findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  buttons->button(QDialogButtonBox::Ok)->click();
+}
+
+// Answers Yes in Qt's question whether to replace an existing file.
+inline void replaceTheFile(QWidget& box) {
+  auto* question = qobject_cast<QMessageBox*>(&box);
+  ASSERT_NE(question, nullptr) << "no question: " << box.metaObject()->className();
+  question->button(QMessageBox::Yes)->click();
+}
 
 }  // namespace testsupport

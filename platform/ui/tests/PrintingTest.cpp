@@ -367,25 +367,6 @@ TEST(PrintToFileTarget, AnExistingFileIsKeptUntilTheNewPdfIsWhole) {
   }
 }
 
-// Answers Yes in the box Qt's file dialog asks whether to replace a file with.
-void pressDefaultButton(QWidget& window) {
-  auto* box = qobject_cast<QMessageBox*>(&window);
-  ASSERT_NE(box, nullptr) << window.metaObject()->className();
-  box->button(QMessageBox::Yes)->click();
-}
-
-// Types name into a file dialog's name field and presses Enter, as the user does. Posted,
-// Enter comes once the script has returned: a box it opens is the next script's.
-void typeFileName(QWidget& window, const QString& name, bool posted = false) {
-  auto* field = window.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  ASSERT_NE(field, nullptr);
-  field->setText(name);
-  if (posted)
-    QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
-  else
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
 TEST(PrintToFileTarget, ThePrintDialogNamesNoFileAndTheProgramsDialogAsksForIt) {
   testsupport::TempDir dir;
   const std::string fifo = testsupport::makeFifo(dir.file("pipe.pdf"));
@@ -395,28 +376,20 @@ TEST(PrintToFileTarget, ThePrintDialogNamesNoFileAndTheProgramsDialogAsksForIt) 
   PagedView view(2);
   testsupport::ModalScripts scripts;
   scripts.add([&](QWidget& window) {
-    auto* dialog = qobject_cast<QPrintDialog*>(&window);
-    ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
-    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-    ASSERT_NE(printers, nullptr);
-    printers->setCurrentIndex(printers->count() - 1);  // print to a file
-    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-    ASSERT_NE(field, nullptr);
-    EXPECT_FALSE(field->isVisible());
-    EXPECT_FALSE(field->isEnabled());
-    // Even a FIFO in the field is never opened: the dialog does not read the field.
-    field->setText(QString::fromStdString(fifo));
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    // Even a FIFO in the hidden file field is never opened: the dialog does not read it.
+    if (auto* field = window.findChild<QLineEdit*>(QStringLiteral("filename")))
+      field->setText(QString::fromStdString(fifo));
+    testsupport::printToAFile(window);
   });
   scripts.add([&](QWidget& window) {
     ASSERT_NE(qobject_cast<QFileDialog*>(&window), nullptr) << window.metaObject()->className();
-    typeFileName(window, QString::fromStdString(fifo));
+    testsupport::typeFileName(window, QString::fromStdString(fifo));
     EXPECT_TRUE(window.isVisible()) << "a FIFO is refused and the dialog stays";
     ASSERT_EQ(prompt.shown().size(), 1u);
     EXPECT_THAT(prompt.shown().front().text, ::testing::HasSubstr("FIFO"));
-    typeFileName(window, QString::fromStdString(target), true);
+    testsupport::typeFileName(window, QString::fromStdString(target), true);
   });
-  scripts.add(pressDefaultButton);  // replace the existing file
+  scripts.add(testsupport::replaceTheFile);
   const auto result = platform::ui::printViewWithDialog(view, nullptr);
   EXPECT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.pages, 2);
@@ -437,10 +410,10 @@ TEST(PdfFileDialog, AFolderTypedOpensItAndALostLastFolderFallsBackToTheDocuments
   testsupport::ModalScripts scripts;
   scripts.add([&](QWidget& window) {
     auto& dialog = dynamic_cast<QFileDialog&>(window);
-    typeFileName(window, QString::fromStdString(home.file("工程")));
+    testsupport::typeFileName(window, QString::fromStdString(home.file("工程")));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.directory().absolutePath().toStdString(), home.file("工程"));
-    typeFileName(window, QStringLiteral("a.pdf"));
+    testsupport::typeFileName(window, QStringLiteral("a.pdf"));
   });
   EXPECT_EQ(platform::ui::choosePdfFile(nullptr, QStringLiteral("PDF"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("x.pdf"))
                 .toStdString(),
