@@ -64,6 +64,10 @@ ScopedEnv::~ScopedEnv() {
     ::unsetenv(name_.c_str());
 }
 
+ScopedHome::ScopedHome() : home_("HOME", dir_.path()), config_("XDG_CONFIG_HOME", dir_.file(".config")) {
+  std::filesystem::create_directories(dir_.file("Documents"));
+}
+
 ScopedRegistry::ScopedRegistry()
     : registryDir_(dir_.path() + "/registry"),
       windowsDir_(dir_.path() + "/windows"),

@@ -39,6 +39,20 @@ class ScopedEnv {
   bool hadOld_;
 };
 
+// A home folder of the test's own while it lives: HOME and XDG_CONFIG_HOME point into a
+// temporary folder that holds an empty "Documents" (the user's documents folder).
+class ScopedHome {
+ public:
+  ScopedHome();
+  const std::string& path() const { return dir_.path(); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+
+ private:
+  TempDir dir_;
+  ScopedEnv home_;
+  ScopedEnv config_;
+};
+
 // Points TERRAK_REGISTRY_DIR and TERRAK_WINDOWS_DIR at empty temporary folders.
 class ScopedRegistry {
  public:

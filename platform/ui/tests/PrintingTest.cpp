@@ -402,10 +402,7 @@ TEST(PrintToFileTarget, ThePrintDialogNamesNoFileAndTheProgramsDialogAsksForIt) 
 }
 
 TEST(PdfFileDialog, AFolderTypedOpensItAndALostLastFolderFallsBackToTheDocuments) {
-  testsupport::TempDir home;
-  testsupport::ScopedEnv homeEnv("HOME", home.path());
-  testsupport::ScopedEnv configEnv("XDG_CONFIG_HOME", home.file(".config"));
-  std::filesystem::create_directories(home.file("Documents"));
+  testsupport::ScopedHome home;
   std::filesystem::create_directories(home.file("工程/报表"));
   testsupport::ModalScripts scripts;
   scripts.add([&](QWidget& window) {
