@@ -10,6 +10,8 @@
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/PdfFileDialog.h"
 #include "platform/ui/ProgramLook.h"
+#include "tools/testsupport/DialogSteps.h"
+#include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/SuiteLook.h"
 #include "tools/testsupport/TestSupport.h"

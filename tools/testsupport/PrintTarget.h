@@ -8,6 +8,7 @@
 // runs replaces the file only when whole: while the pages are printed (the window's events
 // served) the file holds its old bytes.
 
+#include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/SpecialFiles.h"
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Printing.h"
 #include "platform/ui/View.h"
 #include "platform/ui/winapi/CurrentMessage.h"
+#include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
