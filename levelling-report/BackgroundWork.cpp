@@ -44,7 +44,8 @@ class ProgressWindow {
   QProgressDialog dialog;
   platform::ui::UserInputHold blocker;
   QElapsedTimer clock;
-  qint64 lastPump = 0;
+  // The first step serves the window's events at once, however short the work.
+  qint64 lastPump = -kPumpEveryMs;
 };
 
 }  // namespace

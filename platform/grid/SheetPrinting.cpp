@@ -1,9 +1,10 @@
 // Printing a sheet on the printer given with SetPrinter: margins in twips from the paper's
 // edges, the header markup at the top, the footer markup at the bottom, the cells between
-// them, page after page, under the job name. Columns that do not fit the paper's width go
-// on further pages across, as spreadsheet programs print them: the pages of one block of
-// rows across first (each with the row numbers, when printed, and the headings), then the
-// next block. A PDF file is written as platform/ui's print run writes one.
+// them, page after page, under the job name. No column is lost at the paper's edge: a sheet
+// somewhat too wide is printed smaller to fit the width, a wider one goes on further pages
+// across as spreadsheet programs print it (the pages of one block of rows across first, each
+// with the row numbers, when printed, and the headings, then the next block). A PDF file is
+// written as platform/ui's print run writes one.
 
 #include "platform/grid/NumberWidth.h"
 #include "platform/grid/PrintMarkup.h"
@@ -143,10 +144,31 @@ void CSpreadSheet::printSheet() {
     return cell ? cell->text() : QString();
   };
 
-  // The row numbers, when printed, stand on every page across.
+  // Columns after the last one with something to print would only give empty pages.
+  auto holdsSomething = [&](long c) {
+    for (long r = print_.colHeaders ? 0 : 1; r <= lastRow; ++r) {
+      if (!textOf(c, r).isEmpty()) return true;
+      const platform::grid::CellFormat* format = r > 0 ? FormatAt(c, r) : nullptr;
+      if (format && format->type == platform::grid::TypePicture && !format->picture.isNull()) return true;
+    }
+    return false;
+  };
+  while (!columns.empty() && columns.back() != 0 && !holdsSomething(columns.back())) {
+    columns.pop_back();
+    widths.pop_back();
+  }
+
+  // A sheet a little wider than the paper is printed smaller, down to kSmallest of its size,
+  // as spreadsheet programs fit a sheet to the page's width; what is wider still goes on
+  // further pages across. The row numbers, when printed, stand on every page across.
+  constexpr double kSmallest = 0.5;
+  double total = 0;
+  for (double width : widths) total += width;
+  const double scale = total > area.width() ? std::max(kSmallest, area.width() / total) : 1.0;
   const bool rowNumbers = !columns.empty() && columns.front() == 0;
   const double numbersWidth = rowNumbers ? widths.front() : 0.0;
-  const auto across = pagesAcross(widths, rowNumbers ? 1 : 0, area.width() - numbersWidth);
+  const double room = area.width() / scale;
+  const auto across = pagesAcross(widths, rowNumbers ? 1 : 0, room - numbersWidth);
 
   long row = 1;
   int page = 0;
@@ -160,12 +182,15 @@ void CSpreadSheet::printSheet() {
       const double top = area.top() + drawLines(painter, header, area, base);
       const double footerHeight = linesHeight(footer, printer_, base);
       drawLines(painter, footer, QRectF(area.left(), area.bottom() - footerHeight, area.width(), footerHeight), base);
-      const double bottom = area.bottom() - footerHeight;
-
-      double y = top;
+      // The cells are drawn at the sheet's scale, from the area's left edge below the header.
+      const double bottom = (area.bottom() - footerHeight - top) / scale;
+      painter.save();
+      painter.translate(area.left(), top);
+      painter.scale(scale, scale);
+      double y = 0;
       auto drawCell = [&](double& x, std::size_t i, long r) {
         const long c = columns[i];
-        const QRectF cellRect(x, y, std::min(widths[i], area.right() - x), rowHeight);
+        const QRectF cellRect(x, y, std::min(widths[i], room - x), rowHeight);
         if (cellRect.width() <= 0) return;
         if (print_.grid) painter.drawRect(cellRect);
         drawPicture(painter, cellRect, c, r);
@@ -173,7 +198,7 @@ void CSpreadSheet::printSheet() {
         x += widths[i];
       };
       auto drawRow = [&](long r) {
-        double x = area.left();
+        double x = 0;
         painter.setFont(base);
         if (rowNumbers) drawCell(x, 0, r);
         for (std::size_t i : band) drawCell(x, i, r);
@@ -182,6 +207,7 @@ void CSpreadSheet::printSheet() {
       if (print_.colHeaders) drawRow(0);
       next = row;
       while (next <= lastRow && y + rowHeight <= bottom) drawRow(next++);
+      painter.restore();
     }
     // Done, or no room for one row.
     if (next > lastRow || next == row) break;

@@ -12,7 +12,7 @@ class QWidget;
 namespace platform::ui {
 
 // The chosen file, or an empty string when the user cancelled. filter as QFileDialog takes
-// it; suggestedName is offered in the start folder.
+// it; suggestedName is offered in the start folder (a whole path: in its own folder).
 QString choosePdfFile(QWidget* parent, const QString& caption, const QString& filter, const QString& suggestedName);
 
 // The folder the dialog starts in.

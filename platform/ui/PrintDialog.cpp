@@ -41,8 +41,9 @@ int PrintDialog::exec() {
   const QPrinter::OutputFormat formatBefore = target.outputFormat();
   const int result = QPrintDialog::exec();
   if (result != QDialog::Accepted || target.outputFormat() != QPrinter::PdfFormat) return result;
-  // The dialog put its own idea of a file name on the printer; the user names the file now.
-  const QString chosen = askPrintFile(parentWidget());
+  // The dialog put its own idea of a file name on the printer; the user names the file now,
+  // offered the one the printer had.
+  const QString chosen = askPrintFile(parentWidget(), fileBefore);
   if (chosen.isEmpty()) {
     target.setOutputFileName(fileBefore);
     target.setOutputFormat(formatBefore);

@@ -99,10 +99,10 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   return result;
 }
 
-QString askPrintFile(QWidget* parent) {
+QString askPrintFile(QWidget* parent, const QString& proposed) {
   return choosePdfFile(parent, QString::fromStdString(texts::printToFileCaption()),
                        QString::fromStdString(texts::printToFileFilter()),
-                       QString::fromStdString(texts::printToFileDefault()));
+                       proposed.isEmpty() ? QString::fromStdString(texts::printToFileDefault()) : proposed);
 }
 
 bool choosePrintFile(QPrinter& printer, QWidget* parent) {

@@ -33,8 +33,9 @@ struct PrintResult {
 // page; Cancel there aborts the job (ok stays true: the user asked for it).
 PrintResult printView(View& view, QPrinter& printer, bool preview = false, PrintStatusDialog* status = nullptr);
 // The print-to-file prompt: the program's own PDF save dialog (PdfFileDialog.h) with the
-// framework's caption and proposed name. The file chosen; empty when the user cancelled.
-QString askPrintFile(QWidget* parent);
+// framework's caption, offering proposed (a whole path: in its folder), else the framework's
+// name. The file chosen; empty when the user cancelled.
+QString askPrintFile(QWidget* parent, const QString& proposed = {});
 // A printer that writes a PDF file but has no file name yet asks for one (askPrintFile).
 // False when the user cancelled; true, and the printer unchanged, for any other printer.
 bool choosePrintFile(QPrinter& printer, QWidget* parent);

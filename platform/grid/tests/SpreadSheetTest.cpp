@@ -521,42 +521,56 @@ TEST_F(SheetTest, PrintedNumberColumnsHoldTheirWidestNumber) {
   EXPECT_DOUBLE_EQ(sheet.GetColWidth(1), 9);
 }
 
-// A sheet wider than the paper loses no column: those beyond the edge go on pages across,
-// each with the row numbers and the headings, a block of rows across first.
-TEST_F(SheetTest, EveryColumnIsPrintedOnPagesAcross) {
-  sheet.SetMaxCols(9);
-  sheet.SetMaxRows(3);
-  for (long c = 1; c <= 9; ++c) {
-    sheet.SetColWidth(c, 30);
-    put(c, 0, QStringLiteral("Head%1").arg(c));
-    for (long r = 1; r <= 3; ++r) put(c, r, QStringLiteral("C%1R%2").arg(c).arg(r));
-  }
-  const std::string pdf = printInto("grid-print-across.pdf");
-  sheet.SetPrintRowHeaders(true);
-  sheet.SetPrintColHeaders(true);
-  sheet.SetPrintFooter("/cPage /p");
-  sheet.SetAction(ActionPrint);
-  ASSERT_GT(sheet.GetPrintedPages(), 1) << "nine columns of 30 characters do not fit one page";
-  for (int page = 1; page <= sheet.GetPrintedPages(); ++page) {
-    const std::string text = pdfPageText(pdf, page);
-    EXPECT_NE(text.find("Page " + std::to_string(page)), std::string::npos) << text;
-    EXPECT_NE(text.find("Head"), std::string::npos) << "page " << page << " has its headings";
-    for (int r = 1; r <= 3; ++r)
-      EXPECT_TRUE(std::regex_search(text, std::regex("(^|\n) *" + std::to_string(r) + " +C[0-9]R" + std::to_string(r))))
-          << "page " << page << " numbers row " << r << "\n" << text;
-  }
-  const std::string all = pdfPageText(pdf, 0);
-  for (long c = 1; c <= 9; ++c) {
-    EXPECT_NE(all.find("Head" + std::to_string(c)), std::string::npos) << c;
-    for (long r = 1; r <= 3; ++r)
-      EXPECT_NE(all.find("C" + std::to_string(c) + "R" + std::to_string(r)), std::string::npos) << c << " " << r;
-  }
-  // Each column on exactly one page.
-  for (long c = 1; c <= 9; ++c) {
-    int pages = 0;
-    for (int page = 1; page <= sheet.GetPrintedPages(); ++page)
-      if (pdfPageText(pdf, page).find("Head" + std::to_string(c)) != std::string::npos) ++pages;
-    EXPECT_EQ(pages, 1) << "column " << c;
+// A sheet wider than the paper loses no column: a little too wide, it is fitted to the
+// width; much wider, the columns beyond go on pages across, each with the row numbers and
+// the headings, a block of rows across first. Empty columns at the right give no pages.
+TEST_F(SheetTest, EveryColumnIsPrinted) {
+  const struct {
+    const char* name;
+    long columns;
+    bool across;
+  } cases[] = {{"a little too wide", 5, false}, {"twice too wide and more", 12, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sheet.SetMaxCols(c.columns + 3);  // three empty columns at the right
+    sheet.SetMaxRows(3);
+    for (long col = 1; col <= c.columns + 3; ++col) {
+      sheet.SetColWidth(col, 30);
+      for (long r = 0; r <= 3; ++r) put(col, r, QString());
+    }
+    for (long col = 1; col <= c.columns; ++col) {
+      put(col, 0, QStringLiteral("Head%1").arg(col, 2, 10, QLatin1Char('0')));
+      for (long r = 1; r <= 3; ++r) put(col, r, QStringLiteral("C%1R%2").arg(col, 2, 10, QLatin1Char('0')).arg(r));
+    }
+    const std::string pdf = printInto("grid-print-wide.pdf");
+    sheet.SetPrintRowHeaders(true);
+    sheet.SetPrintColHeaders(true);
+    sheet.SetPrintFooter("/cPage /p");
+    sheet.SetAction(ActionPrint);
+    const int pages = sheet.GetPrintedPages();
+    EXPECT_EQ(pages > 1, c.across) << pages << " pages";
+    for (int page = 1; page <= pages; ++page) {
+      const std::string text = pdfPageText(pdf, page);
+      EXPECT_NE(text.find("Page " + std::to_string(page)), std::string::npos) << text;
+      EXPECT_NE(text.find("Head"), std::string::npos) << "page " << page << " has its headings";
+      for (int r = 1; r <= 3; ++r)
+        EXPECT_TRUE(std::regex_search(text, std::regex("(^|\\n) *" + std::to_string(r) + " +C[0-9]+R" + std::to_string(r))))
+            << "page " << page << " numbers row " << r << "\n" << text;
+    }
+    for (long col = 1; col <= c.columns; ++col) {
+      const std::string head = QStringLiteral("Head%1").arg(col, 2, 10, QLatin1Char('0')).toStdString();
+      int seen = 0;
+      for (int page = 1; page <= pages; ++page) {
+        const std::string text = pdfPageText(pdf, page);
+        if (text.find(head) == std::string::npos) continue;
+        ++seen;
+        for (long r = 1; r <= 3; ++r)
+          EXPECT_NE(text.find(QStringLiteral("C%1R%2").arg(col, 2, 10, QLatin1Char('0')).arg(r).toStdString()),
+                    std::string::npos)
+              << head << " row " << r;
+      }
+      EXPECT_EQ(seen, 1) << head << " is printed on one page";
+    }
   }
 }
 
