@@ -88,7 +88,8 @@ void CDataLogger::StartAddData(unsigned long bufferSize) {
   Clear();
   temporaryName_ = newTemporaryName();
   if (temporaryName_.empty()) return;
-  if (recorder_.Open(temporaryName_, bufferSize, 1, 0, nullptr)) recording_ = 1;
+  // The empty private file just made is written where it is (continued from its start).
+  if (recorder_.Open(temporaryName_, bufferSize, 0, 0, nullptr)) recording_ = 1;
 }
 
 void CDataLogger::StopAddData() {

@@ -120,7 +120,7 @@ int CFileHelper::GetHandle() const { return file_ ? file_->fd : Qmt::kInvalidTex
 bool CFileHelper::DirectoryCreate(const char* path) {
   if (!path) return false;
   const std::string text = path;
-  if (text.size() < 2 || text.size() >= kMaxPath) return false;
+  if (text.empty() || text.size() >= kMaxPath) return false;
   const std::string native = platform::fs::toNative(text);
   struct stat info {};
   if (::stat(native.c_str(), &info) == 0) return true;

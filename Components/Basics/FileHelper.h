@@ -34,9 +34,9 @@ class CFileHelper {
   // The descriptor, or Qmt::kInvalidTextFile.
   int GetHandle() const;
 
-  // True when the folder exists afterwards: every missing level is created, except the
-  // part before the first separator, which must exist. False for null, shorter than 2 or
-  // of 260 characters and more.
+  // True when the folder exists afterwards: it and every missing level above it are created
+  // (a relative path below the current folder; a one-character name is a folder like any
+  // other). False for null, empty or 260 characters and more, and when a level cannot be made.
   static bool DirectoryCreate(const char* path);
   // Unless onlyIfEmpty, deletes the folder's content first (links removed, never followed).
   // False, with nothing deleted, when path names no folder (a file, a link, nothing).

@@ -3,6 +3,7 @@
 #include "Components/Basics/EventLog.h"
 #include "Components/Basics/FileHelper.h"
 #include "Components/Basics/LittleEndian.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ShareLock.h"
@@ -36,6 +37,9 @@ CFileWriteBuffer::~CFileWriteBuffer() { Close(); }
 void CFileWriteBuffer::takeOver(CFileWriteBuffer& other) {
   fd_ = other.fd_;
   other.fd_ = -1;
+  replacement_ = std::move(other.replacement_);
+  oldFileLock_ = other.oldFileLock_;
+  other.oldFileLock_ = -1;
   buffer_ = other.buffer_;
   used_ = other.used_;
   other.used_ = 0;
@@ -48,26 +52,27 @@ int CFileWriteBuffer::Open(const CString& name, unsigned long bufferSize, int cr
   Close();
   buffer_.Free();
   if (name.empty()) return 0;
-  const std::string folder = platform::fs::directoryOf(name);
+  // The folder with its separator ("z/" for "z/file"), as the file's name holds it.
+  const std::string folder = name.substr(0, name.size() - platform::fs::fileName(name).size());
   if (!folder.empty() && !CFileHelper::DirectoryCreate(folder.c_str())) return 0;
 
   fileName_ = name;
   const std::string path = platform::fs::toNative(name);
   int fd = -1;
-  if (!createNew) fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  const bool anew = fd < 0;
-  if (anew) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return 0;
-  // The file is emptied only once the sharing of other opens allows this one: a refused
-  // open must leave a reader's file whole. A device has nothing to empty.
-  struct stat opened {};
-  const bool emptyIt = anew && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
-  if (!platform::fs::lockForSharing(fd, true, shareMode) || (emptyIt && ::ftruncate(fd, 0) != 0)) {
+  // Continued: written where it ends. A FIFO or socket would hold the writer for ever.
+  if (!createNew) fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  struct stat continued {};
+  if (fd >= 0 && (::fstat(fd, &continued) != 0 || S_ISFIFO(continued.st_mode) || S_ISSOCK(continued.st_mode) ||
+                  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+                  !platform::fs::lockForSharing(fd, true, shareMode))) {
     ::close(fd);
     return 0;
   }
+  if (fd < 0) fd = openAfresh(path, shareMode);
+  if (fd < 0) return 0;
   if (!buffer_.Allocate(bufferSize)) {
     ::close(fd);
+    finishReplacement(false);
     return 0;
   }
   fd_ = fd;
@@ -129,6 +134,64 @@ int CFileWriteBuffer::Close() {
   }
   fd_ = -1;
   used_ = 0;
+  if (!finishReplacement(ok != 0)) ok = 0;
+  return ok;
+}
+
+// A file made afresh: created where nothing stands at the name (a file this open makes, so
+// nothing is emptied), else beside what stands there, which keeps its bytes until Close.
+int CFileWriteBuffer::openAfresh(const std::string& path, unsigned long shareMode) {
+  struct stat existing {};
+  if (::lstat(path.c_str(), &existing) != 0) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 && !platform::fs::lockForSharing(fd, true, shareMode)) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+  auto replacement = std::make_unique<platform::fs::ReplacementFile>(path, platform::fs::intoFolder());
+  if (!replacement->refusal().empty()) {
+    CEventLog("CFileWriteBuffer", replacement->refusal().c_str(), 1, 1);
+    errno = replacement->refusalCode();
+    return -1;
+  }
+  // The old file's sharing holds as if it were emptied here: an open another open's sharing
+  // forbids is refused. A link is replaced, never opened.
+  const int old = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (old >= 0 && !platform::fs::lockForSharing(old, true, shareMode)) {
+    ::close(old);
+    return -1;
+  }
+  const int fd = ::open(replacement->name().c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0 || !platform::fs::lockForSharing(fd, true, shareMode)) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    if (old >= 0) ::close(old);
+    errno = error;
+    return -1;
+  }
+  replacement_ = std::move(replacement);
+  oldFileLock_ = old;
+  return fd;
+}
+
+// Puts a file made afresh in place of the old one when every byte was written; false when
+// that fails (the failure is reported).
+bool CFileWriteBuffer::finishReplacement(bool written) {
+  bool ok = true;
+  if (replacement_) {
+    if (written) {
+      if (const platform::fs::Result committed = replacement_->commit(); !committed) {
+        lastWriteError_ = committed.code;
+        CEventLog("CFileWriteBuffer", committed.error.c_str(), 1, 1);
+        ok = false;
+      }
+    }
+    replacement_.reset();
+  }
+  if (oldFileLock_ >= 0) ::close(oldFileLock_);
+  oldFileLock_ = -1;
   return ok;
 }
 

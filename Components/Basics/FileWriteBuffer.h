@@ -10,7 +10,10 @@
 #include "Components/Basics/MemoryBuffer.h"
 #include "Components/Basics/WinTypes.h"
 
+#include "platform/fs/AtomicSave.h"
+
 #include <cstdint>
+#include <memory>
 
 class CFileWriteBuffer {
  public:
@@ -31,6 +34,10 @@ class CFileWriteBuffer {
   // existing file's first 4 bytes (little-endian) are read into it, a new file starts with
   // them. The share mode holds while the file is open (platform/fs ShareLock): unless
   // others may write, an open another open's sharing forbids gives 0 and empties nothing.
+  // A file made afresh where something stands at the name is written beside it and takes
+  // its place at Close, when every byte was written (platform/fs's ReplacementFile): until
+  // then, and after a failed write, the old file stays as it was; a link at the name is
+  // replaced, never written through; a FIFO, device or folder there is refused.
   int Open(const CString& name, unsigned long bufferSize, int createNew, unsigned long shareMode,
            std::uint32_t* header);
   int Open(const char* const& name, unsigned long bufferSize, int createNew, unsigned long shareMode);
@@ -40,7 +47,8 @@ class CFileWriteBuffer {
   int WriteToBuffer(unsigned char* data, unsigned long n);
   // 1 when no bytes are left waiting.
   int FlushBuffer();
-  // Writes the waiting bytes and closes; 0 when bytes were lost (the file is closed anyway).
+  // Writes the waiting bytes and closes; 0 when bytes were lost (the file is closed anyway,
+  // and a file made afresh beside an old one leaves the old one in place).
   int Close();
   int IsOpen() const { return fd_ >= 0; }
   int GetFileName(CString& name) const;
@@ -61,9 +69,14 @@ class CFileWriteBuffer {
   void takeOver(CFileWriteBuffer& other);
   int WriteBufferToFile();
   bool writeAll(const unsigned char* data, unsigned long n);
+  int openAfresh(const std::string& path, unsigned long shareMode);
+  bool finishReplacement(bool written);
   void reportWriteFailure(int error);
 
   int fd_ = -1;
+  // A file made afresh beside the one at the name, and the share lock on that old one.
+  std::unique_ptr<platform::fs::ReplacementFile> replacement_;
+  int oldFileLock_ = -1;
   CMemoryBuffer buffer_;
   unsigned long used_ = 0;
   CString fileName_;

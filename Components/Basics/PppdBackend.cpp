@@ -2,6 +2,7 @@
 
 #include "Components/Basics/ModemLines.h"
 #include "platform/process/Clock.h"
+#include "platform/process/EndProcess.h"
 #include "platform/process/Launch.h"
 #include "platform/process/WatchedChild.h"
 
@@ -91,8 +92,8 @@ class PppdBackend : public IRasBackend {
     const auto timedOut = [&] { return clock.tickMs() - started >= settings_.linkUpTimeoutMs; };
     while (!child->ended() && !timedOut()) clock.sleepMs(kPollMs);
     if (!child->ended()) {
-      // Never came up: the pppd still negotiating is ended, and with it the attempt.
-      child->kill();
+      // Never came up: the pppd still dialling or negotiating is ended, and with it the attempt.
+      child->end(settings_.stopGraceMs);
       return kRasPppTimeout;
     }
     if (!WIFEXITED(child->status()) || WEXITSTATUS(child->status()) != 0) return kRasDialFailed;
@@ -167,14 +168,14 @@ class PppdBackend : public IRasBackend {
     return file.pid > 1 && ::kill(file.pid, 0) == 0 && interfaceUp(file.interface);
   }
 
-  // SIGTERM to the pppd of the link, through a pidfd taken while the pid file still names it,
-  // so that a stale file never signals another process that got the id.
+  // Ends the pppd of the link (EndProcess.h) through a pidfd taken while the pid file still
+  // names it, so that a stale file never signals another process that got the id.
   void stop(const std::string& link) const {
     const PidFile file = readPidFile(link);
     if (file.pid <= 1) return;
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, file.pid, 0));
     if (pidfd < 0) return;
-    if (readPidFile(link).pid == file.pid) ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0);
+    if (readPidFile(link).pid == file.pid) platform::process::endProcess(pidfd, settings_.stopGraceMs);
     ::close(pidfd);
   }
 

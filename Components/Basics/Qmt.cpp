@@ -114,8 +114,8 @@ bool WriteToLog(const char* fileName, const char* format, ...) {
   va_end(args);
   if (line.size() > kMaxLogText) line.resize(kMaxLogText);
 
-  const bool exists = platform::fs::fileExists(platform::fs::toNative(fileName));
-  const int file = OpenTextFile(fileName, true, !exists);
+  // A log is appended to; a missing one is made (nothing is ever emptied).
+  const int file = OpenTextFile(fileName, true, false);
   if (file == kInvalidTextFile) return false;
   const bool written = WriteToFile(file, line.c_str(), true, true);
   CloseTextFile(file, false);

@@ -245,7 +245,7 @@ int CSMTP::Data(const CString& subject, const CString& body) {
   if (!SingleLine(subject, "SUBJECT")) return 0;
   Send("DATA\r\n");
   if (!CheckResponse(7)) return 0;
-  Send("SUBJECT:" + subject + "\r\n" + SmtpBodyLines(body) + ".\r\n");
+  Send(SmtpHeader(subject) + SmtpBodyLines(body) + ".\r\n");
   return CheckResponse(5);
 }
 
@@ -253,7 +253,7 @@ int CSMTP::Data(const CString& subject, std::vector<CString>& lines) {
   if (!SingleLine(subject, "SUBJECT")) return 0;
   Send("DATA\r\n");
   if (!CheckResponse(7)) return 0;
-  std::string message = "SUBJECT:" + subject + "\r\n\r\n";
+  std::string message = SmtpHeader(subject);
   for (const CString& line : lines) message += SmtpBodyLines(line);
   Send(message + ".\r\n");
   return CheckResponse(5);

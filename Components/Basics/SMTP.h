@@ -5,8 +5,9 @@
 // explanation read with GetErrorMessage. CESMTP opens an extended conversation (EHLO) and
 // starts DIGEST-MD5, which this client does not complete.
 //
-// Every line break of a body (CR LF, lone CR, lone LF) is sent as CR LF and body lines
-// beginning with "." with the dot doubled; host, sender, recipients, subject and names
+// The header ends with an empty line in both forms of Data, and a subject that is not ASCII
+// goes out as RFC 2047 words in the GBK charset. Every line break of a body (CR LF, lone CR,
+// lone LF) is sent as CR LF and body lines beginning with "." with the dot doubled; host, sender, recipients, subject and names
 // holding CR, LF or NUL are refused before anything is sent; a connection that is not made
 // within the connect time-out, or a reply that does not come within the reply time-out,
 // fails the step. The connection is owned: the

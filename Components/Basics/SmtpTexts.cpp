@@ -1,5 +1,7 @@
 #include "Components/Basics/SmtpTexts.h"
 
+#include "platform/text/MailHeaderWord.h"
+
 #include <cstdlib>
 
 std::string SmtpExplain(const std::string& reply) {
@@ -20,6 +22,10 @@ std::string SmtpExplain(const std::string& reply) {
   for (const auto& t : kTexts)
     if (reply.compare(0, 3, t.code) == 0) return t.text;
   return " No Error Number is matched with " + reply;
+}
+
+std::string SmtpHeader(const std::string& subject) {
+  return "SUBJECT:" + platform::text::mailHeaderWord(subject) + "\r\n\r\n";
 }
 
 std::string SmtpBodyLines(const std::string& body) {

@@ -1,6 +1,6 @@
 #pragma once
 // The SMTP client's texts and the pure steps it is built from: explaining a reply by its
-// code, preparing body lines, Base64 decoding.
+// code, the message's header, preparing body lines, Base64 decoding.
 
 #include <cstddef>
 #include <string>
@@ -18,6 +18,11 @@ inline constexpr const char* kSmtpAuthUnsupported = "authentication unsupported"
 // The explanation of a reply by its own three-digit code; " No Error Number is matched
 // with " and the whole reply for a code without one.
 std::string SmtpExplain(const std::string& reply);
+
+// The message's header: the subject line ("SUBJECT:" and the subject, as RFC 2047 words in
+// the GBK charset when it is not ASCII) and the empty line that ends the header, so that no
+// body line is read as a header.
+std::string SmtpHeader(const std::string& subject);
 
 // A body text as message lines: every line break (CR LF, a lone CR, a lone LF) becomes
 // CR LF, so no line end of the body can read as the end of the data; a line that begins

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -96,6 +97,7 @@ CTapiConnection& CTapiConnection::operator=(CTapiConnection&& other) noexcept {
   dataMode_ = other.dataMode_;
   received_ = std::move(other.received_);
   scanned_ = other.scanned_;
+  atLineStart_ = other.atLineStart_;
   notes_ = std::move(other.notes_);
   other.inCall_ = other.connected_ = other.dataMode_ = false;
   return *this;
@@ -123,7 +125,7 @@ int CTapiConnection::Create(const char* lineName, const char* phoneNumber) {
   for (const ModemLine& line : ModemLines()) lines_.push_back({line.name, line.port});
   if (lines_.empty()) return 0;
   created_ = true;
-  if (phoneNumber) phoneNumber_ = std::string(phoneNumber).substr(0, kNumberLimit);
+  if (phoneNumber) phoneNumber_ = phoneNumber;
   if (lineName) lineName_ = std::string(lineName).substr(0, kLineNameLimit);
   SetLastTapiConnectionError(0, "");
   return 1;
@@ -136,7 +138,7 @@ int CTapiConnection::DialCall(const char* lineName, const char* phoneNumber) {
   inCall_ = true;
   connected_ = false;
   callEnded_ = false;
-  if (phoneNumber) phoneNumber_ = std::string(phoneNumber).substr(0, kNumberLimit);
+  if (phoneNumber) phoneNumber_ = phoneNumber;
   if (lineName) lineName_ = std::string(lineName).substr(0, kLineNameLimit);
   if (!AcceptPhoneNumber(phoneNumber_)) {
     inCall_ = false;
@@ -176,12 +178,22 @@ int CTapiConnection::DialCall(const char* lineName, const char* phoneNumber) {
   return 1;
 }
 
-bool CTapiConnection::AcceptPhoneNumber(const std::string& number) {
-  const std::size_t bad = number.find_first_not_of(kDialCharacters);
-  if (bad == std::string::npos) return true;
-  const std::string text = "The phone number holds " + shownCharacter(number[bad]) + " at position " +
-                           std::to_string(bad + 1) + ", which is not a dial character (digits and " +
-                           std::string(kDialCharacters + 10) + ").";
+bool CTapiConnection::AcceptPhoneNumber(std::string& number) {
+  std::string text;
+  if (number.empty()) {
+    text = "The phone number is empty: there is nothing to dial.";
+  } else if (number.size() > kNumberLimit) {
+    text = "The phone number has " + std::to_string(number.size()) + " characters, more than the " +
+           std::to_string(kNumberLimit) + " a number may have.";
+  } else {
+    // The pause, tone and wait characters are the modem's in either case.
+    for (char& c : number)
+      if (c == 'p' || c == 't' || c == 'w') c = static_cast<char>(c - 'a' + 'A');
+    const std::size_t bad = number.find_first_not_of(kDialCharacters);
+    if (bad == std::string::npos) return true;
+    text = "The phone number holds " + shownCharacter(number[bad]) + " at position " + std::to_string(bad + 1) +
+           ", which is not a dial character (digits and " + std::string(kDialCharacters + 10) + ").";
+  }
   SetLastTapiConnectionError(-1002, text.c_str());
   return false;
 }
@@ -227,6 +239,7 @@ int CTapiConnection::WaitForReply(std::uint32_t seconds) {
         dataMode_ = true;
         received_ = pending.substr(std::min(pending.find_first_not_of("\r\n"), pending.size()));
         scanned_ = 0;
+        atLineStart_ = true;
         return 0;
       }
       if (callEnded_) return 3;
@@ -323,7 +336,7 @@ int CTapiConnection::CheckAndProvideConnection() {
     for (; pos != std::string::npos; pos = received_.find(kNoCarrier, pos + 1)) {
       const std::size_t end = pos + codeSize;
       if (end >= received_.size()) break;
-      if ((pos == 0 || endsLine(received_[pos - 1])) && endsLine(received_[end])) {
+      if ((pos == 0 ? atLineStart_ : endsLine(received_[pos - 1])) && endsLine(received_[end])) {
         std::size_t lineStart = pos;
         while (lineStart > 0 && endsLine(received_[lineStart - 1])) --lineStart;
         received_.erase(lineStart);
@@ -340,7 +353,25 @@ int CTapiConnection::CheckAndProvideConnection() {
   return 0;
 }
 
+std::size_t CTapiConnection::PendingResultStart() const {
+  const std::size_t lastEnd = received_.find_last_of("\r\n");
+  const std::size_t lineStart = lastEnd == std::string::npos ? 0 : lastEnd + 1;
+  if (lineStart == 0 && !atLineStart_) return received_.size();
+  const std::string_view line = std::string_view(received_).substr(lineStart);
+  if (std::string_view(kNoCarrier).substr(0, line.size()) != line) return received_.size();
+  std::size_t start = lineStart;
+  while (start > 0 && endsLine(received_[start - 1])) --start;
+  return start;
+}
+
 std::string CTapiConnection::TakeReceivedData() {
+  // While the modem's NO CARRIER is watched for, a line that may still become it stays, with
+  // the line ends before it, until the next bytes tell (or the call ends).
+  const bool watched = connected_ && port_ && port_->isOpen() && !port_->carrier().has_value();
+  const std::size_t keep = watched ? PendingResultStart() : received_.size();
+  std::string taken = received_.substr(0, keep);
+  if (keep > 0) atLineStart_ = endsLine(received_[keep - 1]);
+  received_.erase(0, keep);
   scanned_ = 0;
-  return std::exchange(received_, {});
+  return taken;
 }

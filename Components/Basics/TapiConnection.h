@@ -7,8 +7,10 @@
 // last error or progress note is kept as a code and a text. The connection owns its port:
 // it can be moved, never copied, and closes the port once, at hang-up.
 //
-// A number holding anything but dial characters (digits and ",;*#PTW!@") is refused, naming
-// the character, before the line is opened: it could carry further AT commands. While
+// A number holding anything but dial characters (digits and ",;*#PTW!@", p, t and w taken as
+// their capitals) is refused, naming the character, before the line is opened: it could carry
+// further AT commands. So are an empty number and one of more than 128 characters, which
+// would dial nothing or another number. While
 // connected, CheckAndProvideConnection watches the line: the carrier (DCD) where the line
 // has modem lines, else the modem's NO CARRIER result on a line of its own; the bytes it
 // reads on the way are kept for TakeReceivedData. Hanging up a connected call leaves the
@@ -49,7 +51,9 @@ class CTapiConnection {
   int HangUpCall();
   int CheckAndProvideConnection();
   // The data bytes that CheckAndProvideConnection read from the line, oldest first; taking
-  // them empties the store.
+  // them empties the store, but for the end of what came: while the line's loss shows only
+  // as the modem's NO CARRIER, a last line that may still grow into it (with the line ends
+  // before it) waits for the next bytes, so a result split across two reads is still seen.
   std::string TakeReceivedData();
   void GetLastTapiConnectionError(std::uint32_t bufferSize, char* buffer, std::int32_t* code) const;
   // Every note and error set since construction, oldest first.
@@ -61,12 +65,16 @@ class CTapiConnection {
   // 0 connected, 1 aborted, 2 time-out, 3 failed.
   int WaitForReply(std::uint32_t seconds);
   void HandleLineCallState(std::uint32_t state, std::uint32_t mode);
-  // Whether the number is made of dial characters only; else notes which one is not.
-  bool AcceptPhoneNumber(const std::string& number);
+  // Whether the number can be dialled: 1 to 128 dial characters (p, t and w taken as their
+  // capitals, which it turns them into); else notes why not.
+  bool AcceptPhoneNumber(std::string& number);
   // Sends the escape sequence between guard times when the modem is in data mode, then ATH.
   void SendHangUp();
   // Reads what the modem sends for up to ms, until a line starting with one of the texts.
   void AwaitModemReply(std::uint32_t ms);
+  // Where the received bytes' last line, if it may still become NO CARRIER, begins (the line
+  // ends before it included); the size of the bytes when it cannot.
+  std::size_t PendingResultStart() const;
 
  private:
   struct Line {
@@ -88,5 +96,8 @@ class CTapiConnection {
   bool dataMode_ = false;
   std::string received_;
   std::size_t scanned_ = 0;
+  // Whether received_ begins a line: the data began after CONNECT, or what was taken ended
+  // with a line end.
+  bool atLineStart_ = true;
   std::vector<std::string> notes_;
 };

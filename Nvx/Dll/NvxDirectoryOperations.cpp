@@ -5,15 +5,19 @@
 #include "Nvx/Dll/NvxFileList.h"
 #include "Nvx/Dll/NvxPaths.h"
 
-#include "maker/qv32220/Qv32220.h"
 #include "platform/fs/AnsiPath.h"
-#include "platform/fs/AtomicSave.h"
+#include "platform/fs/CopyFile.h"
+#include "platform/fs/FileFinder.h"
+#include "platform/fs/RegularFile.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/ShareLock.h"
 #include "platform/fs/Tree.h"
 #include "platform/fs/WindowsError.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/GbkPath.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -60,70 +64,79 @@ bool deviceOf(std::filesystem::path path, dev_t& device) {
   return false;
 }
 
-// Whether two paths name one file (device and inode, links followed).
-bool isSameFile(const std::string& first, const std::string& second) {
-  std::error_code failed;
-  return std::filesystem::equivalent(first, second, failed);
-}
-
 void storeRefusal(const char* reason, const CString& target, DWORD* error, CString* message) {
   NvxStoreError(platform::fs::kErrorInvalidParameter, error, message);
-  if (message) *message = ("Nothing copied to " + target + ": " + reason).substr(0, 259);
+  if (message) *message = platform::text::gbkLeft("Nothing copied to " + target + ": " + reason, 259);
 }
 
-// One file into place: a new target is written where it goes (and removed again when the
-// copy fails); an existing one (without failIfExists) is replaced only once the whole copy
-// is on disk beside it, so a failed copy keeps it as it was.
-bool copyOneFile(const std::string& source, const std::string& destination, int failIfExists, DWORD* error,
-                 CString* message) {
-  const Qv32Handle in = Qv32FileOpen(source.c_str(), kQv32GenericRead, kQv32OpenExisting, 0x80, 0, nullptr, nullptr, 0);
-  struct stat info {};
-  if (in < 0 || ::fstat(static_cast<int>(in), &info) != 0) {
-    if (in >= 0) Qv32FileClose(in);
-    NvxStoreErrno(in < 0 ? ENOENT : errno, error, message);
-    return false;
+// A failure of the copy: its code and message, each path in it named as the caller named it.
+void storeFailure(DWORD code, std::string text, const std::vector<std::pair<std::string, CString>>& names,
+                  DWORD* error, CString* message) {
+  NvxStoreError(code, error, message);
+  if (!message) return;
+  for (const auto& [native, shown] : names)
+    for (std::size_t at = text.find(native); !native.empty() && at != std::string::npos; at = text.find(native, at + shown.size()))
+      text.replace(at, native.size(), shown);
+  *message = platform::text::gbkLeft(text, 259);
+}
+
+// A file name in a message of the library's code page: each character that GBK cannot hold,
+// and each byte that is no UTF-8, as \xNN.
+CString shownName(const std::string& name) {
+  CString shown;
+  for (std::size_t at = 0; at < name.size();) {
+    const unsigned char lead = static_cast<unsigned char>(name[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::optional<std::string> gbk = platform::text::gbkFromPath(name.substr(at, length));
+    if (gbk && at + length <= name.size()) {
+      shown += *gbk;
+      at += length;
+      continue;
+    }
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", lead);
+    shown += escaped;
+    ++at;
   }
-  struct stat existing {};
-  const bool replacing = !failIfExists && ::lstat(destination.c_str(), &existing) == 0;
-  std::optional<platform::fs::ReplacementFile> replacement;
-  if (replacing) {
-    replacement.emplace(destination);
-    if (!replacement->refusal().empty()) {
-      Qv32FileClose(in);
-      NvxStoreError(platform::fs::kErrorAccessDenied, error, message);
-      if (message) *message = replacement->refusal().substr(0, 259);
+  return shown;
+}
+
+// What the copy reads, looked at before anything is written: every file of the source folder
+// must have a GBK name (the caller's names are GBK; a name the listing could not give would be
+// left out silently) and be a regular file (a FIFO would hold the copy half way).
+bool checkSources(const CString& from, const std::string& sourceFolder, platform::fs::SourceFiles& sources, DWORD* error,
+                  CString* message) {
+  const platform::fs::CFileFinder files(sourceFolder + "\\*.*");
+  for (int i = 0; i < files.GetCount(); ++i) {
+    const std::string& name = files.GetAt(i)->findData.longName;
+    const std::optional<std::string> gbk = platform::text::gbkFromPath(name);
+    if (!gbk) {
+      NvxStoreError(platform::fs::kErrorInvalidName, error, message);
+      if (message) *message = platform::text::gbkLeft("cannot copy " + from + shownName(name) + ": its name is no GBK text", 259);
       return false;
     }
-  }
-  const std::string& written = replacing ? replacement->name() : destination;
-  const int out = ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, info.st_mode & 0777);
-  if (out < 0) {
-    const int openErrno = errno;
-    Qv32FileClose(in);
-    NvxStoreError(openErrno == EEXIST ? platform::fs::kErrorFileExists : platform::fs::windowsErrorFromErrno(openErrno),
-                  error, message);
-    return false;
-  }
-  bool ok = platform::fs::copyExactly(static_cast<int>(in), 0, out, static_cast<std::size_t>(info.st_size));
-  int copyErrno = ok ? 0 : errno;
-  Qv32FileClose(in);
-  if (::close(out) != 0 && ok) {
-    ok = false;
-    copyErrno = errno;
-  }
-  if (ok && replacing) {
-    if (const platform::fs::Result committed = replacement->commit(); !committed) {
-      NvxStoreErrno(errno ? errno : EIO, error, message);
-      if (message) *message = committed.error.substr(0, 259);
+    struct stat info {};
+    if (::stat((sourceFolder + "/" + name).c_str(), &info) != 0) continue;
+    if (!S_ISREG(info.st_mode)) {
+      NvxStoreError(platform::fs::kErrorInvalidParameter, error, message);
+      if (message)
+        *message = platform::text::gbkLeft("cannot copy " + from + *gbk + ": it is " +
+                                               platform::fs::describeFileType(info.st_mode) + ", not a regular file",
+                                           259);
       return false;
     }
-  }
-  if (!ok) {
-    if (!replacing) ::unlink(destination.c_str());
-    NvxStoreErrno(copyErrno ? copyErrno : EIO, error, message);
-    return false;
+    sources.add(info.st_dev, info.st_ino);
   }
   return true;
+}
+
+// Why a target file must not be written: it is a source file, or a link to one.
+const char* targetRefusal(const std::string& target, const platform::fs::SourceFiles& sources) {
+  struct stat at {};
+  struct stat named {};
+  if (::lstat(target.c_str(), &at) != 0 || ::stat(target.c_str(), &named) != 0) return nullptr;
+  if (!sources.contains(named.st_dev, named.st_ino)) return nullptr;
+  return S_ISLNK(at.st_mode) ? "it is a link to a file this operation reads" : "it is a file this operation reads";
 }
 
 // Copies the whole tree (links as links) to a target that must not exist, then removes the
@@ -175,28 +188,43 @@ int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error, C
   NvxEnsureTrailingBackslash(to);
   CString target = to;
   NvxRemoveTrailingBackslash(target);
-  const std::string sourceFolder = platform::fs::nativeFromAnsi(from);
+  CString source = from;
+  NvxRemoveTrailingBackslash(source);
+  const std::string sourceFolder = platform::fs::nativeFromAnsi(source);
   if (platform::fs::isFolderOrInside(platform::fs::nativeFromAnsi(target), sourceFolder)) {
     storeRefusal("a folder cannot be copied onto itself or into a folder inside it", to, error, message);
     return 0;
   }
-  // An existing target folder takes the files (the fail-if-exists flag then decides).
-  if (!NvxDirectoryExist(target) && !NvxDirectoryCreate(target, error, message)) return 0;
   CNvxFileList list(from + "*.*", 0, 0, 1);
   if (!takeListError(list, error, message)) return 0;
+  platform::fs::SourceFiles sources;
+  if (!checkSources(from, sourceFolder, sources, error, message)) return 0;
   const std::vector<CString> names = list.AllFilenames();
-  // Every pair is checked before the first file is written: a target file that is its
-  // source (a hard link, a link to it) would otherwise be emptied by the copy.
+  // Every target is checked before the first file is written: one that is a source file (a
+  // hard link, a link to it) is refused.
   for (const CString& name : names) {
-    if (isSameFile(platform::fs::nativeFromAnsi(from + name), platform::fs::nativeFromAnsi(to + name))) {
-      storeRefusal("the target file is the source file", to + name, error, message);
+    if (const char* refusal = targetRefusal(platform::fs::nativeFromAnsi(to + name), sources)) {
+      storeRefusal(refusal, to + name, error, message);
       return 0;
     }
   }
-  for (const CString& name : names)
-    if (!copyOneFile(platform::fs::nativeFromAnsi(from + name), platform::fs::nativeFromAnsi(to + name), failIfExists,
-                     error, message))
+  // An existing target folder takes the files (the fail-if-exists flag then decides).
+  if (!NvxDirectoryExist(target) && !NvxDirectoryCreate(target, error, message)) return 0;
+  // Each file is written beside its target and replaces it only when whole; a link at a
+  // target name is replaced, never written through.
+  const platform::fs::ReplaceRules rules = platform::fs::intoFolder(
+      sources, failIfExists ? platform::fs::ExistingTarget::Keep : platform::fs::ExistingTarget::Replace);
+  for (const CString& name : names) {
+    const std::string sourceFile = platform::fs::nativeFromAnsi(from + name);
+    const std::string targetFile = platform::fs::nativeFromAnsi(to + name);
+    const platform::fs::Result copied = platform::fs::copyFile(sourceFile, targetFile, rules);
+    if (!copied) {
+      const DWORD code = copied.code == EEXIST ? platform::fs::kErrorFileExists
+                                               : platform::fs::windowsErrorFromErrno(copied.code ? copied.code : EIO);
+      storeFailure(code, copied.error, {{sourceFile, from + name}, {targetFile, to + name}}, error, message);
       return 0;
+    }
+  }
   return 1;
 }
 

@@ -230,10 +230,11 @@ void CNvxInputControlContainer::HookDlgCtrlInternal(HWND control) {
 void CNvxInputControlContainer::HookAllChildWindowsOfDlgCtrlInternal(HWND parent, HWND control) {
   QWidget* parentWidget = widgetOf(parent);
   if (!parentWidget) return;
-  // A control's own popups (a combo box's list) are windows of the control too.
-  for (QObject* object : parentWidget->children()) {
-    auto* child = qobject_cast<QWidget*>(object);
-    if (!child) continue;
+  // A control's popups (a combo box's dropped list, a drop-down tree) are windows of their
+  // own, as Windows makes them: not hooked. Hooked, they paint and take input only as a
+  // plain widget would (their views' viewports and the combo list's key handling are the
+  // toolkit's filters), so a dropped list drew nothing and took no click.
+  for (QWidget* child : directChildren(parentWidget)) {
     HWND hwnd = handleOf(child);
     MakePushlikeIfNotStandardButton(hwnd);
     auto* item = new CNvxSubclassDlgItem(this);

@@ -1,7 +1,8 @@
 #pragma once
 // CNvxInputControlContainer: the mix-in of every window that validates the controls on it
 // (dialogs, pages, sheets, form views, the in-place popup). It hooks the host window and
-// every window of every control on it (a control's descendants count as the control),
+// every window of every control on it (a control's descendants count as the control; its
+// popups, windows of their own such as a combo box's dropped list, are not hooked),
 // remembers which control owns the focus, and while the control being left is invalid
 // stops the focus change, mouse activation or click into another control, puts the focus
 // back and keeps blocking until the control is valid. Cancel is never blocked. OK, Apply,

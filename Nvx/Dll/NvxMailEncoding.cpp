@@ -1,12 +1,11 @@
 #include "Nvx/Dll/NvxMailEncoding.h"
 
-#include "Nvx/Dll/NvxBase64.h"
+#include "platform/text/MailHeaderWord.h"
 
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 constexpr size_t kQpLineLength = 76;
-constexpr size_t kEncodedWordLength = 75;
 
 CString escaped(unsigned char byte) { return CString{'=', kHex[byte >> 4], kHex[byte & 15]}; }
 
@@ -33,26 +32,6 @@ CString qpLine(const CString& line) {
   return out;
 }
 
-bool isPrintableAscii(const CString& text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) return false;
-  return true;
-}
-
-// Length of the GBK character at i: two bytes for a lead byte followed by a trail byte.
-size_t gbkCharLength(const CString& text, size_t i) {
-  const unsigned char lead = static_cast<unsigned char>(text[i]);
-  if (lead >= 0x81 && lead <= 0xFE && i + 1 < text.size()) return 2;
-  return 1;
-}
-
-CString encodedWord(const CString& bytes, const CString& charset) {
-  CString copy = bytes;
-  return "=?" + charset + "?B?" +
-         NvxEncodeBase64(reinterpret_cast<unsigned char*>(copy.data()), static_cast<unsigned long>(copy.size()), 0) +
-         "?=";
-}
-
 }  // namespace
 
 CString NvxMailQuotedPrintable(const CString& text) {
@@ -72,21 +51,7 @@ CString NvxMailQuotedPrintable(const CString& text) {
 }
 
 CString NvxMailHeaderWord(const CString& text, const CString& charset) {
-  if (isPrintableAscii(text)) return text;
-  // Base64 of n bytes takes 4 * ceil(n / 3) characters; the frame "=?cs?B??=" the rest.
-  const size_t frame = charset.size() + 7;
-  const size_t maxBytes = (kEncodedWordLength - frame) / 4 * 3;
-  CString out;
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t end = i;
-    while (end < text.size() && end - i + gbkCharLength(text, end) <= maxBytes) end += gbkCharLength(text, end);
-    if (end == i) end = i + 1;
-    if (!out.empty()) out += "\r\n ";
-    out += encodedWord(text.substr(i, end - i), charset);
-    i = end;
-  }
-  return out;
+  return platform::text::mailHeaderWord(text, charset);
 }
 
 CString NvxMailPercentEncode(const CString& bytes) {

@@ -15,7 +15,7 @@ inline constexpr const char* kNvxMailCharset = "GBK";
 NVX_API CString NvxMailQuotedPrintable(const CString& text);
 // text unchanged when it is printable ASCII (space included); otherwise RFC 2047 "B" words
 // "=?charset?B?...?=" of at most 75 characters each, joined by CR LF and a blank, never
-// cutting a GBK character.
+// cutting a GBK character (platform/text's MailHeaderWord.h).
 NVX_API CString NvxMailHeaderWord(const CString& text, const CString& charset = kNvxMailCharset);
 // Every byte except the unreserved ones (letters, digits, "-._~") as "%XX" (upper case).
 NVX_API CString NvxMailPercentEncode(const CString& bytes);

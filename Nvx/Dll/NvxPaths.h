@@ -95,9 +95,12 @@ NVX_API UINT NvxFileCount(const CString& pattern, DWORD* error = nullptr, CStrin
 // that shares no writing (another process's lock).
 NVX_API int NvxFileInUse(const CString& pattern, DWORD* error = nullptr, CString* message = nullptr);
 // The files of from (no subfolders) into the new folder to; with failIfExists the first
-// existing target ends the copy (80), what was copied stays. A target that is the source
-// folder or lies inside it, or a target file that is its source file (a hard link), is
-// refused before anything is written (87); an existing file is replaced only by a complete copy.
+// existing target ends the copy (80), what was copied stays. Refused before anything is
+// written: a target that is the source folder or lies inside it, a target file that is any
+// source file (a hard link, a link to it) (87), a source file that is no regular file (87) or
+// whose name has no GBK form (123). An existing file is replaced only by a complete copy, a
+// link at a target name is replaced, never written through; a failure names the file and the
+// reason.
 NVX_API int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error = nullptr,
                              CString* message = nullptr);
 // Deletes the folder's files, then the folder; a subfolder left makes it fail (145).

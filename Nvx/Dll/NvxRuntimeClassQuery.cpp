@@ -2,6 +2,8 @@
 
 #include "Nvx/Dll/NvxErrorOutput.h"
 #include "platform/fs/AnsiPath.h"
+#include "platform/text/Codepage.h"
+#include "platform/text/Gbk.h"
 
 #include <dlfcn.h>
 #include <vector>
@@ -14,16 +16,19 @@ std::vector<void*>& loadedModules() {
   return modules;
 }
 
-void storeLoaderError(DWORD code, const char* loaderText, DWORD* error, CString* errorText) {
+// loaderText: GBK.
+void storeLoaderError(DWORD code, const CString& loaderText, DWORD* error, CString* errorText) {
   NvxStoreError(code, error, errorText);
-  if (errorText && errorText->empty() && loaderText) *errorText = CString(loaderText).substr(0, 259);
+  if (errorText && errorText->empty()) *errorText = platform::text::gbkLeft(loaderText, 259);
 }
 
 }  // namespace
 
 void* NvxLoadModule(const CString& module, CString* errorText) {
-  const bool hasSeparator = module.find_first_of("\\/") != CString::npos || (module.size() > 1 && module[1] == ':');
-  const std::string name = hasSeparator ? platform::fs::nativeFromAnsi(module) : module;
+  // The module's native name: a path through the drive map, a bare name (no separator that
+  // is a character of its own, so 乗 is a bare name) as its file-system bytes, which the
+  // loader searches for along the library path.
+  const std::string name = platform::fs::nativeFromAnsi(module);
   if (name.empty()) {
     if (errorText) *errorText = "no such module: " + module;
     return nullptr;
@@ -32,8 +37,9 @@ void* NvxLoadModule(const CString& module, CString* errorText) {
   // which outlives any dlclose.
   void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle && errorText) {
+    // The loader speaks of the native name; the caller's texts are GBK.
     const char* text = ::dlerror();
-    *errorText = text ? text : "";
+    *errorText = text ? platform::text::utf8ToGbk(text) : "";
   }
   return handle;
 }
@@ -45,7 +51,7 @@ const CRuntimeClass* NvxQueryRuntimeClass(CString const& module, CString const& 
   CString loaderText;
   void* handle = NvxLoadModule(module, &loaderText);
   if (!handle) {
-    storeLoaderError(kNvxErrorModuleNotFound, loaderText.c_str(), error, errorText);
+    storeLoaderError(kNvxErrorModuleNotFound, loaderText, error, errorText);
     return nullptr;
   }
   loadedModules().push_back(handle);
@@ -53,7 +59,8 @@ const CRuntimeClass* NvxQueryRuntimeClass(CString const& module, CString const& 
   const auto* exported =
       static_cast<const CRuntimeClass* const*>(::dlsym(handle, ("NvxRuntimeClass_" + className).c_str()));
   if (!exported || !*exported) {
-    storeLoaderError(kNvxErrorProcedureNotFound, ::dlerror(), error, errorText);
+    const char* text = ::dlerror();
+    storeLoaderError(kNvxErrorProcedureNotFound, text ? platform::text::utf8ToGbk(text) : CString(), error, errorText);
     return nullptr;
   }
   return *exported;

@@ -28,6 +28,6 @@ inline constexpr DWORD kNvxErrorProcedureNotFound = 127;
 NVX_API const CRuntimeClass* NvxQueryRuntimeClass(CString const& module, CString const& className, DWORD* error,
                                                  CString* errorText);
 
-// dlopen of an ANSI module name (internal): a name with a separator as its native path.
-// Null with the loader's text in errorText on failure.
+// dlopen of an ANSI module name (internal): a path through the drive map, a bare name as
+// its file-system bytes. Null with the loader's text (GBK) in errorText on failure.
 void* NvxLoadModule(const CString& module, CString* errorText);

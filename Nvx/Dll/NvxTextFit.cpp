@@ -2,6 +2,7 @@
 
 #include "platform/text/Gbk.h"
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -11,10 +12,10 @@ bool fits(CDC* dc, int width, const std::string& text) { return dc->GetTextExten
 // The byte lengths at which a GBK text can be cut: after every whole character.
 std::vector<std::size_t> characterEnds(const std::string& text) {
   std::vector<std::size_t> ends;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    i += (lead >= 0x81 && lead <= 0xFE && i + 1 < text.size()) ? 2 : 1;
-    ends.push_back(i);
+  const std::string_view rest(text);
+  for (std::size_t end = 0; end < text.size();) {
+    end += platform::text::gbkCharacterOffset(rest.substr(end), 1);
+    ends.push_back(end);
   }
   return ends;
 }

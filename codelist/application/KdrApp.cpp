@@ -36,7 +36,8 @@ CKDRNeskApp* CKDRNeskApp::Get() { return dynamic_cast<CKDRNeskApp*>(Application:
 
 CMainFrame* CKDRNeskApp::MainFrame() const { return dynamic_cast<CMainFrame*>(GetMainWnd()); }
 
-bool CKDRNeskApp::InitInstance(const QStringList& arguments, const orvik::CApplicationInfo& application) {
+bool CKDRNeskApp::InitInstance(const std::vector<std::string>& arguments,
+                               const orvik::CApplicationInfo& application) {
   platform::ui::SetProgramLook(platform::ui::ProgramIcon(QStringLiteral("Kdr")), platform::ui::ResourceLanguage::Chinese);
   // The guard comes before the registry key: its record goes to Kdr.INI.
   if (!office_startup::GuardAndSetLocale(m_instanceGuard, kdrapp::IDR_MAINFRAME)) return false;

@@ -8,9 +8,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleInstanceGuard.h"
 
-#include <QStringList>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CMainFrame;
 
@@ -22,7 +22,7 @@ class CKDRNeskApp : public platform::ui::Application {
   static CKDRNeskApp* Get();
 
   // False: the program ends. application names the program to the office database.
-  bool InitInstance(const QStringList& arguments,
+  bool InitInstance(const std::vector<std::string>& arguments,
                     const orvik::CApplicationInfo& application = orvik::CApplicationInfo::ThisProcess("Terrak\\Gradia"));
 
   virtual void RemoveFromRecentFileList(std::string path);

@@ -415,12 +415,7 @@ void CMainFrame::UpdateTemplatePane() {
 
 bool CMainFrame::IsDocumentOpen(const std::string& path) const {
   ui::Application* app = ui::Application::Instance();
-  if (app == nullptr) return false;
-  const QString wanted = QString::fromStdString(path);
-  for (const auto& docTemplate : app->DocTemplates())
-    for (ui::Document* document : docTemplate->Documents())
-      if (QString::fromStdString(document->GetPathName()).compare(wanted, Qt::CaseInsensitive) == 0) return true;
-  return false;
+  return app != nullptr && app->FindOpenDocument(path) != nullptr;
 }
 
 void CMainFrame::OnImport() {
@@ -453,18 +448,7 @@ void CMainFrame::OpenImported(const std::string& path) {
 }
 
 void CMainFrame::OpenCodelistFile(const std::string& path) {
-  // A file shown already: its window comes to the front.
-  const QString wanted = QString::fromStdString(path);
-  for (QMdiSubWindow* window : MdiArea()->subWindowList()) {
-    auto* child = dynamic_cast<CChildFrame*>(window);
-    ui::View* view = child != nullptr ? child->GetActiveView() : nullptr;
-    ui::Document* document = view != nullptr ? view->GetDocument() : nullptr;
-    if (document != nullptr &&
-        QString::fromStdString(document->GetPathName()).compare(wanted, Qt::CaseInsensitive) == 0) {
-      MdiArea()->setActiveSubWindow(child);
-      return;
-    }
-  }
+  // A file shown already: the framework brings its window to the front.
   if (ui::Application* app = ui::Application::Instance()) app->OpenDocumentFile(path);
 }
 

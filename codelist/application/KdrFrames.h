@@ -78,7 +78,8 @@ class CMainFrame : public platform::ui::MainFrame {
   // Rebuilds the menu bar: the program's menu, with a child frame the merged "数据" popup.
   void OnInitMenu();
   QString TemplatePane() const;
-  // Whether a document of path is open in some template.
+  // Whether a document of the file at path is open in some template (the same file, however
+  // the path is spelled).
   virtual bool IsDocumentOpen(const std::string& path) const;
   void OnFileOpen();
   // Opens a code-list file as a document, or brings the window already showing it to the

@@ -4,6 +4,7 @@
 #include "codelist/application/KdrFrames.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Document.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -30,6 +31,15 @@ void CKDRNeskView::OnInitialUpdate() {
 }
 
 void CKDRNeskView::AddToRecentFileList(const std::string& gbkPath) {
-  if (platform::ui::Application* app = platform::ui::Application::Instance())
-    app->RecentFiles().Add(platform::text::gbkToUtf8(gbkPath));
+  const std::string path = platform::text::gbkToUtf8(gbkPath);
+  if (platform::ui::Document* document = GetDocument()) {
+    document->SetPathName(path);
+    return;
+  }
+  if (platform::ui::Application* app = platform::ui::Application::Instance()) app->AddToRecentFileList(path);
+}
+
+bool CKDRNeskView::IsFileOpen(const std::string& gbkPath) const {
+  const platform::ui::Application* app = platform::ui::Application::Instance();
+  return app != nullptr && app->FindOpenDocument(platform::text::gbkToUtf8(gbkPath)) != nullptr;
 }

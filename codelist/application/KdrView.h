@@ -1,7 +1,8 @@
 #pragma once
 // CKDRNeskView: the code-list window's view, the library's explorer. At its first update it
 // starts the explorer as its document asks (a window whose code list does not load closes);
-// it draws nothing itself and hands the files the library reports to the recent-file list.
+// it draws nothing itself, makes the file the library saved its document's file (and a recent
+// file), and tells the library which files the program's windows show.
 
 #include "codelist/library/views/KDRExplorerView.h"
 
@@ -12,8 +13,11 @@ class CKDRNeskView : public CKDRExplorerView {
   CKDRNeskView();
 
   void OnInitialUpdate() override;
-  // gbkPath: the library's path, in its code page.
+  // gbkPath: the library's path, in its code page. The saved file becomes the document's:
+  // the window shows the file its code list was last written to.
   void AddToRecentFileList(const std::string& gbkPath) override;
+  // Whether a window of the program shows the file (Application::FindOpenDocument).
+  bool IsFileOpen(const std::string& gbkPath) const override;
   // Whether the explorer started at the first update.
   bool IsStarted() const { return m_bStarted; }
 

@@ -8,6 +8,6 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   platform::ui::QtPromptPort prompts;
   CKDRNeskApp kdr;
-  if (!kdr.InitInstance(QApplication::arguments().mid(1))) return 0;
+  if (!kdr.InitInstance(platform::ui::Application::ArgumentsOf(argc, argv))) return 0;
   return QApplication::exec();
 }

@@ -46,7 +46,8 @@ CMirelApp* CMirelApp::Get() { return dynamic_cast<CMirelApp*>(Application::Insta
 
 CMainFrame* CMirelApp::MainFrame() const { return dynamic_cast<CMainFrame*>(GetMainWnd()); }
 
-bool CMirelApp::InitInstance(const QStringList& arguments, const orvik::CApplicationInfo& application) {
+bool CMirelApp::InitInstance(const std::vector<std::string>& arguments,
+                             const orvik::CApplicationInfo& application) {
   platform::ui::SetProgramLook(platform::ui::ProgramIcon(QStringLiteral("Mirel")), platform::ui::ResourceLanguage::English);
   if (!office_startup::GuardAndSetLocale(m_instanceGuard, mirel::IDR_MAINFRAME)) return false;
   {

@@ -13,7 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleInstanceGuard.h"
 
-#include <QStringList>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -28,7 +28,7 @@ class CMirelApp : public platform::ui::Application, public mirel::PointFileHost,
   static CMirelApp* Get();
 
   // False: the program ends. application names the program to the office database.
-  bool InitInstance(const QStringList& arguments,
+  bool InitInstance(const std::vector<std::string>& arguments,
                     const orvik::CApplicationInfo& application = orvik::CApplicationInfo::ThisProcess("Terrak\\Gradia"));
 
   void OnFileOpen();

@@ -3,8 +3,10 @@
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
+#include "data-exchange/drivers/DriverTexts.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/ShownName.h"
 
 #include <cctype>
 #include <cstdio>
@@ -40,9 +42,19 @@ std::string FolderOf(const std::string& path, int targetData) {
   return slash > 0 && path[slash - 1] == ':' ? path.substr(0, slash + 1) : path.substr(0, slash);
 }
 
-std::string Shown(const std::string& path) { return fileutil::ShortenPath(path, 45); }
+std::string Shown(const std::string& path) { return platform::text::shownName(fileutil::ShortenPath(path, 45)); }
 
 std::string ShownText(const std::string& engineText) { return platform::text::gbkToUtf8(engineText); }
+
+void RefuseUnknownFile(const std::string& source, const std::string& targetName) {
+  int titleId = 221, textId = 222;
+  if (StartsWith(targetName, text(338))) {
+    titleId = 213, textId = 214;
+  } else if (StartsWith(targetName, text(340)) || StartsWith(targetName, text(341))) {
+    titleId = 217, textId = 902;
+  }
+  ShowErrorWithDetail(titleId, textId, 0, Shown(source));
+}
 
 int WhatIsAt(const std::string& drivePath) {
   const std::string native = platform::fs::driveToNative(drivePath);

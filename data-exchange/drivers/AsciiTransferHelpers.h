@@ -14,11 +14,16 @@ bool StartsWith(const std::string& s, const std::string& head);
 bool EqualsIgnoringCase(const std::string& a, const std::string& b);
 // The folder a receive goes to: the target itself for a folder or drive node, else its folder.
 std::string FolderOf(const std::string& path, int targetData);
-// A path as the dialogs show it (at most about 45 characters).
+// A PC path as the dialogs show it (at most about 45 characters; a name that is no UTF-8
+// decoded as GBK). Paths are built from the bytes, never from this text.
 std::string Shown(const std::string& path);
 // The driver's own text (code page 936: instrument and job names, its string table) as the
 // dialogs show it (UTF-8).
 std::string ShownText(const std::string& engineText);
+// The box for a PC file whose format is not recognised (an empty file among them), sent to
+// the target node named targetName: the kind that target takes (a code list, a format file,
+// else a fixpoint file) and the file.
+void RefuseUnknownFile(const std::string& source, const std::string& targetName);
 // What stands at a drive-form path: 0 nothing, 1 a regular file, -1 anything else.
 int WhatIsAt(const std::string& drivePath);
 // Removes a regular file at a drive-form path (nothing else).

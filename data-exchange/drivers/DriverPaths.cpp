@@ -3,6 +3,7 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/TempFolder.h"
+#include "platform/text/ShownName.h"
 
 namespace drivers {
 namespace {
@@ -58,7 +59,7 @@ int MakeTempName(const std::string& path, int extensionId, std::string* out) {
 std::string FileErrorInDriveForm(const std::string& drivePath, const std::string& error) {
   const std::string native = platform::fs::driveToNative(drivePath);
   const std::size_t slash = native.rfind('/');
-  if (native.empty() || slash == std::string::npos) return drivePath + ": " + error;
+  if (native.empty() || slash == std::string::npos) return platform::text::shownName(drivePath + ": " + error);
   const std::string folder = native.substr(0, slash + 1);
   const std::string sibling = folder + "." + native.substr(slash + 1) + ".";
   std::string shown;
@@ -89,7 +90,8 @@ std::string FileErrorInDriveForm(const std::string& drivePath, const std::string
     for (std::size_t p = shown.find(twice); p != std::string::npos; p = shown.find(twice)) shown.erase(p, twice.size());
   }
   if (shown.find(drivePath) == std::string::npos) shown = drivePath + ": " + shown;
-  return shown;
+  // A folder whose name is no UTF-8 is read as GBK.
+  return platform::text::shownName(shown);
 }
 
 }  // namespace drivers

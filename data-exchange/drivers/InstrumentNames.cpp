@@ -4,6 +4,8 @@
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/ShortName.h"
+#include "platform/text/Codepage.h"
+#include "platform/text/GbkPath.h"
 #include "platform/text/Gbk.h"
 
 #include <algorithm>
@@ -35,7 +37,36 @@ void RefuseEntryName(const std::string& name) {
       shown += c;
     }
   }
-  ShowErrorWithDetail(312, 900, 312, "\"" + shown + "\"");
+  ShowErrorWithDetail(312, 900, 312, "\"" + platform::text::gbkToUtf8(shown) + "\"");
+}
+
+std::optional<std::string> PcNameOf(const std::string& instrumentName) {
+  if (!IsSafeEntryName(instrumentName)) return std::nullopt;
+  const std::optional<std::filesystem::path> path = platform::text::pathFromGbk(instrumentName);
+  if (!path) return std::nullopt;
+  return path->string();
+}
+
+std::string InstrumentFormOf(const std::string& pcName) {
+  std::string gbk;
+  if (platform::text::utf8ToUtf16Strict(pcName)) {
+    gbk = platform::text::utf8ToGbk(pcName);  // '?' for a character GBK lacks
+  } else if (platform::text::gbkToUtf8Strict(pcName)) {
+    return pcName;  // written by a program of code page 936 already
+  } else {
+    gbk = pcName;
+    for (char& c : gbk)
+      if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  }
+  // A short name holds no '?': Windows writes '_' for what its code page lacks.
+  for (std::size_t i = 0; i < gbk.size(); ++i) {
+    if (platform::text::isGbkLeadByte(static_cast<unsigned char>(gbk[i])) && i + 1 < gbk.size()) {
+      ++i;
+    } else if (gbk[i] == '?') {
+      gbk[i] = '_';
+    }
+  }
+  return gbk;
 }
 
 namespace {
@@ -59,9 +90,12 @@ std::vector<std::string> folderNames(const std::string& nativeFolder) {
 
 }  // namespace
 
-std::string PcShortName(const std::string& nativeFolder, const std::string& name) {
+std::string PcShortName(const std::string& nativeFolder, const std::string& pcName) {
+  const std::string name = InstrumentFormOf(pcName);
   if (isOwnShortName(name)) return name;
-  const std::vector<std::string> names = folderNames(nativeFolder);
+  std::vector<std::string> names = folderNames(nativeFolder);
+  for (std::string& n : names) n = InstrumentFormOf(n);
+  std::sort(names.begin(), names.end());
   std::set<std::string> taken;
   for (const std::string& n : names)
     if (isOwnShortName(n)) taken.insert(platform::text::asciiUpper(n));
@@ -80,8 +114,9 @@ std::string MakeInstrumentFileName(const TransferInfo& info) {
     const std::string& name = info.targetName;
     if (name.size() <= 12) return name;
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return name.substr(0, 8);
-    return name.substr(0, std::min<std::size_t>(dot, 8)) + name.substr(dot);
+    // Cut at a character's end: a GBK name loses whole characters.
+    if (dot == std::string::npos) return platform::text::gbkLeft(name, 8);
+    return platform::text::gbkLeft(name.substr(0, dot), 8) + name.substr(dot);
   }
   const std::string native = platform::fs::driveToNative(info.source);
   if (native.empty()) return {};

@@ -4,6 +4,7 @@
 // an instrument entry as the file information shows it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace drivers {
@@ -15,11 +16,20 @@ struct TransferInfo;
 bool IsSafeEntryName(const std::string& name);
 // The box that refuses such a name, naming it.
 void RefuseEntryName(const std::string& name);
+// The PC name (UTF-8, as the disk holds names) of an instrument's entry name (code page
+// 936); none for a name that may not become a PC name or is no GBK.
+std::optional<std::string> PcNameOf(const std::string& instrumentName);
 
-// The short (8.3) name of the entry name in the native PC folder: a name that is 8.3
-// already is its own; another gets platform/fs's generated name, unique among the folder's
-// short names (the folder's 8.3 names first, then the others in byte order).
-std::string PcShortName(const std::string& nativeFolder, const std::string& name);
+// A PC name as the instrument's names are written, in code page 936: a UTF-8 name converted,
+// a name that is GBK already as it is; what GBK cannot hold becomes '_', as in the short
+// names Windows makes.
+std::string InstrumentFormOf(const std::string& pcName);
+
+// The short (8.3) name, in code page 936, of the entry pcName in the native PC folder: a
+// name whose GBK form is 8.3 already is that form; another gets platform/fs's generated
+// name, unique among the folder's short names (the folder's 8.3 names first, then the
+// others in byte order of their GBK forms).
+std::string PcShortName(const std::string& nativeFolder, const std::string& pcName);
 
 // The name a file gets on the instrument: targetName, cut to 8.3 form when longer than 12
 // characters; without one, the short name of the PC file `source` (empty when not found).

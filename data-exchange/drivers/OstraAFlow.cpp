@@ -89,6 +89,7 @@ void COstraA::ReceiveWorker(SerialWorkerContext c) {
   LinkResult r;
   std::string why;
   bool stored = true;
+  bool timedOut = false;
   while (true) {
     if (c.link.cancel->isSet()) {
       end = FlowEnd::Cancelled;
@@ -143,9 +144,13 @@ void COstraA::ReceiveWorker(SerialWorkerContext c) {
       break;
     }
     why = "no data line came (time-out)";
-    // Wake the instrument again; a cancel ends these too.
+    timedOut = true;
+    // Wake the instrument again; a cancel ends these too. The main window's one box about
+    // the time-out names port and command.
     PortQuery(c.link, "b", 100, false);
-    Post(WM_TRANSFER_TIMEOUT, 0, 0, MessageTarget::MainFrame);
+    if (host_.messages != nullptr)
+      host_.messages->post(DriverMessage{WM_TRANSFER_TIMEOUT, 0, 0, MessageTarget::MainFrame, m_portName,
+                                         ItemTexts{where(c), std::string(), 0}});
     PortQuery(c.link, "a", 3000, false);
     PortQuery(c.link, "SET/177/0", 0, false);
     break;
@@ -161,7 +166,7 @@ void COstraA::ReceiveWorker(SerialWorkerContext c) {
       stored = false;
     }
   }
-  if (end == FlowEnd::Failed && stored && !why.empty()) reportFailure(c, r, why);
+  if (end == FlowEnd::Failed && stored && !why.empty() && !timedOut) reportFailure(c, r, why);
   if (end == FlowEnd::Complete && !c.finishText.empty()) PortQuery(c.link, c.finishText, 100, c.untimed != 0);
   EndFlow(c, end, WM_TRANSFER_ACTIVATE);
 }

@@ -133,7 +133,7 @@ int COstraAnew::Transfer(const std::string& source, int sourceData, const std::s
     else ShowErrorWithName(207, 208, target, 0);
   } else {
     if (pointTarget) result = SendCoordinates(source, number, kind, category);
-    else ShowError(221, 222, 0);
+    else RefuseUnknownFile(source, name);
   }
   return result ? result : DriveDone();
 }

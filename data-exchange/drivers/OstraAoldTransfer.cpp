@@ -65,7 +65,7 @@ int COstraAold::Transfer(const std::string& source, int sourceData, const std::s
     if (name.empty() || name == text(368)) result = SendCoordinates(source, number, kind, category);
     else ShowErrorWithName(201, 202, target, 0);
   } else {
-    ShowError(221, 222, 0);
+    RefuseUnknownFile(source, name);
   }
   return result ? result : DriveDone();
 }

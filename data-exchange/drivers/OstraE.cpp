@@ -6,7 +6,9 @@
 #include "data-exchange/application/fileutil/IconCache.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
+#include "maker/lkr106/Statuses.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/Codepage.h"
 #include "platform/serial/PortName.h"
 
 #include <chrono>
@@ -48,6 +50,16 @@ bool OstraEWindows::locationWarning(int titleId, int questionId, const std::stri
 }
 
 void ShowProtocolError(int titleId, short status) { COM_ViewError(status, textUtf8(titleId).c_str()); }
+
+void ShowProtocolErrorOn(int titleId, short status, const std::string& libraryPath) {
+  platform::prompt::Message m;
+  m.text = lkr106::statusText(status) + "\n" + platform::text::gbkToUtf8(libraryPath);
+  m.caption = textUtf8(titleId);
+  m.icon = platform::prompt::Icon::Error;
+  m.buttons = platform::prompt::Buttons::Ok;
+  m.stringId = static_cast<unsigned>(static_cast<unsigned short>(status));
+  platform::prompt::show(m);
+}
 
 bool COstraE::libraryInitialised() { return g_libraryInitialised.load(); }
 bool COstraE::connectionOpen() { return g_connectionOpen.load(); }

@@ -195,6 +195,9 @@ class COstraEE : public COstraE {
 
 // The protocol drivers' message box for a library status: the title text as caption.
 void ShowProtocolError(int titleId, short status);
+// The same for a call about one item of the instrument: the library's text and the item's
+// library path (engine text, "A:\JOBS\JOB1.TSK"), so the box says what failed where.
+void ShowProtocolErrorOn(int titleId, short status, const std::string& libraryPath);
 
 std::string MakeEntryName(const FIL_DSTAT& entry);
 void InsertSortedEntry(std::vector<FIL_DSTAT>& list, const FIL_DSTAT& entry);

@@ -80,7 +80,7 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
     const std::string native = platform::fs::driveToNative(source);
     *sendName = PcShortName(platform::fs::directoryOf(native), platform::fs::fileName(native));
   } else {
-    *sendName = afterLastBackslash(source);
+    *sendName = InstrumentFormOf(afterLastBackslash(source));
   }
   int kind = clc::ClcKindUnknown, content = 0;
   if (classify(source, &kind, &content) != 0) {
@@ -241,7 +241,8 @@ int COstraEE::StartUpload(std::string source, int sourceData, std::string target
   }
   m_kindTextId = 338;
   windows().showProgress(336);
-  FillTransferInfo(source, afterLastBackslash(source), m_kindTextId, m_moveFlag);
+  // The instrument's names are GBK: a Chinese code list keeps its name there.
+  FillTransferInfo(source, InstrumentFormOf(afterLastBackslash(source)), m_kindTextId, m_moveFlag);
   return StartFileWorker(UploadThread, WM_SEND_ACTIVATE);
 }
 

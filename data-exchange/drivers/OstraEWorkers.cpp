@@ -13,6 +13,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
+#include "platform/text/Gbk.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +49,12 @@ bool endsTransfer(short status) {
 
 Outcome failed(short status) {
   ShowProtocolError(312, status);
+  return endsTransfer(status) ? Outcome::Stopped : Outcome::Skipped;
+}
+
+// A call about one item failed: the box names the item's library path too.
+Outcome failedOn(short status, const std::string& libraryPath) {
+  ShowProtocolErrorOn(312, status, libraryPath);
   return endsTransfer(status) ? Outcome::Stopped : Outcome::Skipped;
 }
 
@@ -111,12 +118,14 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath) {
   if (device.freeBytes < size) return noRoom(info);
   info.driver->PostItem(WM_TRANSFER_ITEM, static_cast<long long>(size), 0, MessageTarget::Progress, info);
   const std::string name = MakeInstrumentFileName(info);
+  const std::string item = join(libraryForm(info, info.targetFolder), name);
   FIL_HANDLE handle = 0;
   if (FIL_Open(name.c_str(), FIL_MODE_READ, 0, handle) == 0) {
     FIL_Close(handle);
     if (!AskYesNo(355, 0, 0)) return Outcome::Skipped;
   }
-  if (const short status = FIL_Open(name.c_str(), FIL_MODE_WRITE, 0, handle); status != 0) return failed(status);
+  if (const short status = FIL_Open(name.c_str(), FIL_MODE_WRITE, 0, handle); status != 0)
+    return failedOn(status, item);
   std::uint64_t total = 0;
   for (;;) {
     FIL_BUFFER buffer;
@@ -132,13 +141,13 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath) {
       FIL_Close(handle);
       FIL_Delete(name.c_str());
       if (status == 3928) return noRoom(info);
-      return failed(status);
+      return failedOn(status, item);
     }
     total += static_cast<std::uint64_t>(n);
     info.driver->PostItem(WM_TRANSFER_SENT, static_cast<long long>(total), static_cast<long long>(size),
                           MessageTarget::Progress, info);
   }
-  if (const short status = FIL_Close(handle); status != 0) return failed(status);
+  if (const short status = FIL_Close(handle); status != 0) return failedOn(status, item);
   return Outcome::Done;
 }
 
@@ -222,9 +231,10 @@ bool copyOldContent(const std::string& native, platform::fs::AtomicFile& out) {
   return ok;
 }
 
-Outcome DownloadFile(TransferInfo& info, const std::string& name, std::uint32_t size) {
-  const std::string pcName = info.targetName.empty() ? name : info.targetName;
-  const std::string pcPath = join(info.targetFolder, pcName);
+// name is the instrument's (GBK), pcName the PC's name for it (UTF-8).
+Outcome DownloadFile(TransferInfo& info, const std::string& name, const std::string& pcName, std::uint32_t size) {
+  const std::string item = libraryForm(info, info.source);
+  const std::string pcPath = join(info.targetFolder, info.targetName.empty() ? pcName : info.targetName);
   const std::string native = platform::fs::driveToNative(pcPath);
   info.driver->PostItem(WM_TRANSFER_ITEM, size, 0, MessageTarget::Progress, info);
   if (native.empty()) {
@@ -248,7 +258,8 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, std::uint32_t 
     }
   }
   FIL_HANDLE handle = 0;
-  if (const short status = FIL_Open(name.c_str(), FIL_MODE_READ, 0, handle); status != 0) return failed(status);
+  if (const short status = FIL_Open(name.c_str(), FIL_MODE_READ, 0, handle); status != 0)
+    return failedOn(status, item);
   // The PC file changes only when the whole file has arrived: until then it goes to a
   // replacement beside it that a cancel or a failure removes.
   platform::fs::AtomicFile out(native);
@@ -269,7 +280,7 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, std::uint32_t 
     status = FIL_Read(handle, FIL_BUFFER_SIZE, buffer, -1);
     if (status != 0 && status != 3924) {
       FIL_Close(handle);
-      return failed(status);
+      return failedOn(status, item);
     }
     count = buffer.count;
     if (count > 0 && !out.write(std::string_view(buffer.data, count))) {
@@ -290,7 +301,8 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, std::uint32_t 
 }
 
 struct InstrumentEntry {
-  std::string name;
+  std::string name;    // the instrument's (GBK)
+  std::string pcName;  // the PC's (UTF-8)
   std::uint32_t size = 0;
 };
 
@@ -314,11 +326,11 @@ Outcome ListInstrumentFolder(TransferInfo& info, std::vector<InstrumentEntry>& f
     const bool folder = (entry.attribute & FIL_ATTR_DIRECTORY) != 0;
     if (folder && (name == "." || name == "..")) {
       // the folder itself and its parent
-    } else if (!IsSafeEntryName(name)) {
+    } else if (const std::optional<std::string> pcName = PcNameOf(name); !pcName) {
       RefuseEntryName(name);
       outcome = Outcome::Skipped;
     } else {
-      (folder ? folders : files).push_back(InstrumentEntry{name, entry.size});
+      (folder ? folders : files).push_back(InstrumentEntry{name, *pcName, entry.size});
     }
     status = FIL_NextList(entry);
   }
@@ -336,12 +348,12 @@ Outcome DownloadEntries(TransferInfo& info, const std::vector<InstrumentEntry>& 
   Walk walk;
   for (const InstrumentEntry& f : files) {
     info.source = base + f.name;
-    walk.add(DownloadFile(info, f.name, f.size));
+    walk.add(DownloadFile(info, f.name, f.pcName, f.size));
     if (walk.ended()) break;
   }
   for (const InstrumentEntry& d : folders) {
     if (walk.ended()) break;
-    const std::string pcSub = join(keptTarget, d.name);
+    const std::string pcSub = join(keptTarget, d.pcName);
     if (!makePcFolder(pcSub) || !SetInstrumentDir(d.name, info.toLibraryPath)) {
       walk.add(Outcome::Skipped);
       continue;
@@ -468,16 +480,18 @@ bool DownloadThread(TransferInfo& info) {
     return true;
   }
   const std::string name = MakeEntryName(entry);
-  if (!IsSafeEntryName(name)) {
+  const std::optional<std::string> pcName = PcNameOf(name);
+  if (!pcName) {
     RefuseEntryName(name);
     return true;
   }
   if ((entry.attribute & FIL_ATTR_DIRECTORY) == 0) {
-    const std::size_t slash = info.source.find_last_of('\\');
+    // The tree path is engine text: a trail byte 0x5C is no separator.
+    const std::size_t slash = platform::text::gbkFindLastOf(info.source, "\\");
     SetInstrumentDir(slash == std::string::npos ? info.source : info.source.substr(0, slash), info.toLibraryPath);
-    outcome = DownloadFile(info, name, entry.size);
+    outcome = DownloadFile(info, name, *pcName, entry.size);
   } else {
-    const std::string pcSub = join(info.targetFolder, name);
+    const std::string pcSub = join(info.targetFolder, *pcName);
     if (makePcFolder(pcSub)) {
       info.targetFolder = pcSub;
       SetInstrumentDir(info.source, info.toLibraryPath);

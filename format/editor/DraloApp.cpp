@@ -73,7 +73,7 @@ CDraloApp& CDraloApp::Get() { return *static_cast<CDraloApp*>(Application::Insta
 
 CMainFrame* CDraloApp::MainFrame() const { return qobject_cast<CMainFrame*>(GetMainWnd()); }
 
-bool CDraloApp::InitInstance(const QStringList& arguments) {
+bool CDraloApp::InitInstance(const std::vector<std::string>& arguments) {
   platform::ui::SetProgramLook(platform::ui::ProgramIcon(QStringLiteral("Dralo")), platform::ui::ResourceLanguage::Chinese);
   SetLocale();
   {

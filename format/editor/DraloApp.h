@@ -3,9 +3,9 @@
 // templates and string pool, the one engine that formats samples, File New (bound to the
 // template "OstraD_Basic") and the export preview windows.
 
-#include <QStringList>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Application.h"
 
@@ -39,7 +39,7 @@ class CDraloApp : public platform::ui::Application {
   static CDraloApp& Get();
 
   // arguments: the command line without the program. false ends the program.
-  bool InitInstance(const QStringList& arguments);
+  bool InitInstance(const std::vector<std::string>& arguments);
   int ExitInstance(int exitCode = 0);
 
   void OnFileNew();

@@ -80,22 +80,9 @@ void CMainFrame::ShowMenu(unsigned menuId) {
   menuBar()->clear();
   for (const ui::MenuItem& entry : *items) {
     QMenu* menu = menuBar()->addMenu(entry.text);
-    FillMenu(menu, entry.subItems);
+    FillMenu(menu, entry.subItems, AcceleratorOf, dralo::ID_RECENT_FILES);
   }
   UpdateCommandUi();
-}
-
-void CMainFrame::FillMenu(QMenu* menu, const std::vector<ui::MenuItem>& items) {
-  for (const ui::MenuItem& entry : items) {
-    if (entry.separator()) {
-      menu->addSeparator();
-    } else if (!entry.subItems.empty()) {
-      FillMenu(menu->addMenu(entry.text), entry.subItems);
-    } else {
-      QAction* action = AddCommand(menu, entry.id, entry.text, AcceleratorOf(entry.id));
-      if (entry.id == dralo::ID_RECENT_FILES) SetRecentFileMenu(menu, action);
-    }
-  }
 }
 
 void CMainFrame::BuildToolBar() {

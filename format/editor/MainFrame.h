@@ -39,7 +39,6 @@ class CMainFrame : public platform::ui::MainFrame {
  private:
   CDraloDoc* ActiveEditDocument() const;
   void ShowMenu(unsigned menuId);
-  void FillMenu(QMenu* menu, const std::vector<platform::ui::MenuItem>& items);
   void BuildToolBar();
   void BuildStatusBar();
   // "CAP", "NUM" or "SCRL": what a lock-key pane shows while its lock is on.

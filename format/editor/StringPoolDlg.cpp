@@ -9,6 +9,7 @@
 
 #include "format/editor/DraloApp.h"
 #include "format/editor/DraloTexts.h"
+#include "format/engine/ErrorMessage.h"
 #include "format/engine/FTFormat.h"
 #include "format/engine/FormatStringPool.h"
 #include "format/engine/FormatTemplate.h"
@@ -33,6 +34,7 @@ constexpr unsigned kTipName = 13, kTipBlockType = 14, kTipTemplate = 15, kReally
 constexpr unsigned kOutputStrings = 17, kInputStrings = 18, kTypeMismatch = 19;
 constexpr unsigned kGeneralHeader = 526;
 constexpr unsigned kNoTemplate = 1112;
+constexpr unsigned short kPoolNotRead = 1251;
 
 prompt::Answer Ask(unsigned id, const QString& text, prompt::Buttons buttons, prompt::Icon icon) {
   prompt::Message message;
@@ -147,8 +149,11 @@ std::string CStringPoolDlg::BlockTypeName(int blockType, const std::string& temp
 bool CStringPoolDlg::OnInitDialog() {
   CDialogEx::OnInitDialog();
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  // Another editor may have written the pool since this one last looked.
-  if (m_pPool) m_pPool->Refresh();
+  // Another editor may have written the pool since this one last looked. One that holds the
+  // pool's lock is not waited for: the window opens at once with the pool as last read, and
+  // says that the pool could not be read.
+  if (m_pPool && m_pPool->Refresh() == format::CFormatStringPool::RefreshResult::Unreadable)
+    CErrorMessage::Show(kPoolNotRead, false, "\n" + platform::text::utf8ToGbk(m_pPool->GetLastError()));
   FillBoxes();
   FillList();
   m_pAction->setText(uiText(m_nMode == kLoad ? kLoadText : kSaveText));

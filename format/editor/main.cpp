@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   platform::ui::QtPromptPort prompts;
   CDraloApp dralo;
-  if (!dralo.InitInstance(QApplication::arguments().mid(1))) return dralo.ExitInstance(1);
+  if (!dralo.InitInstance(platform::ui::Application::ArgumentsOf(argc, argv))) return dralo.ExitInstance(1);
   const int exitCode = QApplication::exec();
   return dralo.ExitInstance(exitCode);
 }

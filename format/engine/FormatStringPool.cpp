@@ -75,7 +75,7 @@ bool CFormatStringPool::ReadFile(Entries& entries, std::optional<FileStamp>& sta
   // A file that is there but cannot be read is not an empty pool: saving over it would lose it.
   if (!stamp) return true;
   std::string bytes;
-  const platform::fs::Result read = platform::fs::readFile(path, bytes);
+  const platform::fs::Result read = platform::fs::readFile(path, bytes, kPoolFileLimit);
   if (!read) {
     m_csLastError = read.error;
     return false;
@@ -112,17 +112,20 @@ int CFormatStringPool::Load() {
   return kFrtOk;
 }
 
-bool CFormatStringPool::Refresh() {
-  if (m_csFilePath.empty() || StampNow() == m_stamp) return false;
-  platform::profile::ProfileLock lock(platform::fs::toNative(m_csFilePath));
-  if (!lock.locked()) return false;
+CFormatStringPool::RefreshResult CFormatStringPool::Refresh(std::chrono::milliseconds lockBound) {
+  if (m_csFilePath.empty() || StampNow() == m_stamp) return RefreshResult::Unchanged;
+  platform::profile::ProfileLock lock(platform::fs::toNative(m_csFilePath), lockBound);
+  if (!lock.locked()) {
+    m_csLastError = lock.error();
+    return RefreshResult::Unreadable;
+  }
   Entries entries;
   std::optional<FileStamp> stamp;
-  if (!ReadFile(entries, stamp)) return false;
+  if (!ReadFile(entries, stamp)) return RefreshResult::Unreadable;
   ApplyChanges(entries);
   m_entries = std::move(entries);
   m_stamp = stamp;
-  return true;
+  return RefreshResult::Changed;
 }
 
 int CFormatStringPool::Save() {
@@ -141,6 +144,11 @@ int CFormatStringPool::Save() {
   const std::string bytes = WritePoolFile(static_cast<std::uint32_t>(merged.size()), [&]() {
     return position == merged.end() ? nullptr : (position++)->second.get();
   });
+  if (bytes.size() > kPoolFileLimit) {
+    m_csLastError = m_csFilePath + ": the pool would take " + std::to_string(bytes.size()) + " bytes, more than the " +
+                    std::to_string(kPoolFileLimit) + " a pool file may hold; remove pooled strings before saving";
+    return kFrtCannotSave;
+  }
   const platform::fs::Result saved = platform::fs::atomicSave(path, bytes);
   if (!saved) {
     m_csLastError = saved.error;

@@ -8,8 +8,10 @@
 // Several editors share pool.dat. The pool remembers which names this editor added,
 // replaced or removed since it last wrote; Save takes the lock beside the file, reads the
 // file as it is now, applies only those changes and replaces the file in one step, so
-// another editor's changes stay. Refresh shows what another editor wrote meanwhile.
+// another editor's changes stay. Refresh shows what another editor wrote meanwhile; it
+// never waits for another editor's lock, so a window that refreshes stays alive.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,12 +37,15 @@ class CFormatStringPool {
   // No file is an empty pool. 28 for a file that cannot be read or is damaged.
   int Load();
   // Writes this editor's changes into the file as it is now (above); the pool then holds
-  // the file's strings. 21 leaves the old file as it was and the pool changed.
+  // the file's strings. 21 leaves the old file as it was and the pool changed: also when
+  // the pool would not fit the size a pool file may hold (PoolFile.h).
   int Save();
+  enum class RefreshResult { Unchanged, Changed, Unreadable };
   // When another editor changed the file since this one last read or wrote it: reads it
-  // again, keeping this editor's unsaved changes on top. True when the pool changed; 28
-  // (through GetLastError) is not reported here: a file that cannot be read keeps the pool.
-  bool Refresh();
+  // again under its lock, keeping this editor's unsaved changes on top. Another editor that
+  // holds the lock is waited for at most lockBound (by default not at all). Unreadable (the
+  // lock held, the file unreadable or damaged; why in GetLastError) keeps the pool as it was.
+  RefreshResult Refresh(std::chrono::milliseconds lockBound = std::chrono::milliseconds::zero());
 
   int Add(std::unique_ptr<FrtFormatString> string);
   int Remove(const std::string& key);
@@ -61,7 +66,7 @@ class CFormatStringPool {
 
   bool IsChanged() const { return m_bChanged; }
   const std::string& GetFilePath() const { return m_csFilePath; }
-  // What went wrong in the last failed Load or Save, naming the file.
+  // What went wrong in the last failed Load, Save or Refresh, naming the file.
   const std::string& GetLastError() const { return m_csLastError; }
 
  private:

@@ -15,6 +15,10 @@
 
 namespace format {
 
+// The most a pool file may hold. The reader refuses a larger file, and a save that would
+// write one is refused before anything is written, so a pool saved can always be read back.
+inline constexpr std::size_t kPoolFileLimit = std::size_t{16} << 20;
+
 struct PoolFileError {
   std::size_t offset = 0;  // where the damaged field starts
   std::string reason;

@@ -467,7 +467,8 @@ short TRN_ExtractCLstFromCtrlDB(_TRN_CODELIST* record) {
     if (from.open(folder + "/" + control, false) != Opened::Ok) continue;
     const std::optional<ListRow> list = findList(from.lists(), name);
     if (!list || !from.ok()) continue;
-    platform::fs::ReplacementFile target(folder + "/" + platform::fs::withoutExtension(control) + ".crf");
+    platform::fs::ReplacementFile target(folder + "/" + platform::fs::withoutExtension(control) + ".crf",
+                                         platform::fs::intoFolder({folder + "/" + control}));
     if (!target.refusal().empty()) return TRN_CANNOT_WRITE;
     Database into;
     if (into.create(target.name()) != Opened::Ok) return TRN_CANNOT_WRITE;

@@ -1,6 +1,7 @@
 #include "platform/fs/AtomicSave.h"
 
 #include "platform/fs/Path.h"
+#include "platform/fs/ReplaceRules.h"
 #include "platform/fs/RegularFile.h"
 
 #include <algorithm>
@@ -35,8 +36,10 @@ mode_t newFileMode() {
 }
 
 // Saving through a symbolic link updates the file it points at, as writing to it would;
-// renaming over the link would replace the link by a file.
-std::string saveTarget(const std::string& path) {
+// renaming over the link would replace the link by a file. An operation that writes into
+// a folder replaces the link instead.
+std::string saveTarget(const std::string& path, const ReplaceRules& rules) {
+  if (rules.link == LinkAtTarget::Replace) return path;
   struct stat st {};
   if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     char resolved[PATH_MAX];
@@ -51,13 +54,36 @@ std::string whatStandsAt(const std::string& given, const std::string& target, mo
   return subject + " is " + describeFileType(mode) + ", not a regular file";
 }
 
+// The failure of the call that just set errno.
+Result systemFailure(const char* verb, const std::string& given) {
+  const int code = errno;
+  return Result::failure(std::string("cannot ") + verb + " " + given + ": " + std::strerror(code), code);
+}
+
+Result refused(const char* verb, const std::string& given, const std::string& reason, int code = EINVAL) {
+  return Result::failure(std::string("cannot ") + verb + " " + given + ": " + reason, code);
+}
+
+// Why target (what saveTarget made of the name given) must not be replaced, or success.
 // Renaming over a device, FIFO or socket would put a regular file in its place (as root
-// even /dev/full), so only a regular file, a dangling link or nothing may stand at the
-// target of a save. target is what saveTarget made of the given name.
-std::string specialFileRefusal(const std::string& given, const std::string& target, const char* verb) {
-  struct stat st {};
-  if (lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return {};
-  return std::string("cannot ") + verb + " " + given + ": " + whatStandsAt(given, target, st.st_mode);
+// even /dev/full), so only a regular file, a link or nothing may stand there; a file the
+// operation reads is never a target, also not behind a link; a read-only file stays.
+Result replacementRefusal(const std::string& given, const std::string& target, const ReplaceRules& rules,
+                          const char* verb) {
+  struct stat at {};
+  if (lstat(target.c_str(), &at) != 0) return Result::success();
+  if (S_ISLNK(at.st_mode)) {
+    struct stat named {};
+    if (stat(target.c_str(), &named) == 0 && rules.sources.contains(named.st_dev, named.st_ino))
+      return refused(verb, given, "it is a link to a file this operation reads");
+  } else if (!S_ISREG(at.st_mode)) {
+    return refused(verb, given, whatStandsAt(given, target, at.st_mode), S_ISDIR(at.st_mode) ? EISDIR : EINVAL);
+  } else if (rules.sources.contains(at.st_dev, at.st_ino)) {
+    return refused(verb, given, "it is a file this operation reads");
+  }
+  if (rules.existing == ExistingTarget::Keep) return refused(verb, given, std::strerror(EEXIST), EEXIST);
+  if (S_ISREG(at.st_mode) && access(target.c_str(), W_OK) != 0) return systemFailure(verb, given);
+  return Result::success();
 }
 
 void syncFolderOf(const std::string& path) {
@@ -69,12 +95,19 @@ void syncFolderOf(const std::string& path) {
   close(fd);
 }
 
-// Why a file must not be replaced: a rename would get past a file the user made
-// read-only, which writing to it in place would not.
-std::string readOnlyRefusal(const std::string& path, const char* verb) {
-  if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
-    return std::string("cannot ") + verb + " " + path + ": " + reason();
-  return {};
+// Puts the whole new file in place: over an old target, or only where none stands.
+Result putInPlace(const std::string& from, const std::string& given, const std::string& target,
+                  const ReplaceRules& rules) {
+  if (rules.existing == ExistingTarget::Replace) {
+    if (rename(from.c_str(), target.c_str()) != 0) return systemFailure("replace", given);
+    return Result::success();
+  }
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return Result::success();
+  if (errno != EINVAL && errno != ENOSYS) return systemFailure("write", given);
+  // A file system without the exclusive rename: a hard link is made only where no name is.
+  if (link(from.c_str(), target.c_str()) != 0) return systemFailure("write", given);
+  unlink(from.c_str());
+  return Result::success();
 }
 
 // Unique within the process by the counter, between processes by the process id; the
@@ -86,25 +119,36 @@ std::string replacementNameFor(const std::string& target) {
   return folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".part";
 }
 
+// The permission bits an old regular file at target has, else those of a new file.
+mode_t modeFor(const std::string& target) {
+  struct stat old {};
+  if (lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+  return newFileMode();
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(std::string_view path, Durability durability)
-    : path_(saveTarget(std::string(path))), given_(path), durability_(durability) {
-  error_ = specialFileRefusal(given_, path_, "save");
-  if (error_.empty()) error_ = readOnlyRefusal(path_, "save");
-  if (!error_.empty()) return;
+AtomicFile::AtomicFile(std::string_view path, Durability durability) : AtomicFile(path, ReplaceRules{}, durability) {}
+
+AtomicFile::AtomicFile(std::string_view path, const ReplaceRules& rules, Durability durability)
+    : path_(saveTarget(std::string(path), rules)), given_(path), rules_(rules), durability_(durability) {
+  if (Result refusal = replacementRefusal(given_, path_, rules_, "write"); !refusal) {
+    error_ = std::move(refusal.error);
+    code_ = refusal.code;
+    return;
+  }
   std::string folder = directoryOf(path_);
   const std::string prefix = folder.empty() ? std::string() : folder + "/";
   std::string pattern = prefix + "." + fileName(path_) + ".XXXXXX";
   fd_ = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0) {
-    error_ = "cannot create a temporary file beside " + path_ + ": " + reason();
+    const Result failed = systemFailure("write", given_);
+    error_ = failed.error;
+    code_ = failed.code;
     return;
   }
   tempPath_ = pattern;
-  struct stat old {};
-  const mode_t mode = stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-  fchmod(fd_, mode);
+  fchmod(fd_, modeFor(path_));
 }
 
 AtomicFile::~AtomicFile() {
@@ -114,15 +158,25 @@ AtomicFile::~AtomicFile() {
   }
 }
 
+void AtomicFile::setMode(mode_t mode) {
+  if (fd_ >= 0) fchmod(fd_, mode & 07777);
+}
+
+Result AtomicFile::fail(std::string message, int code) {
+  error_ = std::move(message);
+  code_ = code;
+  return Result::failure(error_, code_);
+}
+
 Result AtomicFile::write(std::string_view bytes) {
-  if (fd_ < 0) return Result::failure(error_.empty() ? "cannot write " + path_ + ": not open" : error_);
-  if (!error_.empty()) return Result::failure(error_);
+  if (fd_ < 0) return Result::failure(error_.empty() ? "cannot write " + given_ + ": not open" : error_, code_);
+  if (!error_.empty()) return Result::failure(error_, code_);
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      error_ = "cannot write " + tempPath_ + " (saving " + path_ + "): " + reason();
-      return Result::failure(error_);
+      const Result failed = systemFailure("write", given_);
+      return fail(failed.error, failed.code);
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -131,66 +185,69 @@ Result AtomicFile::write(std::string_view bytes) {
 
 Result AtomicFile::commit() {
   if (fd_ < 0 || !error_.empty()) {
-    return Result::failure(error_.empty() ? "cannot save " + path_ + ": already saved" : error_);
+    return Result::failure(error_.empty() ? "cannot write " + given_ + ": already done" : error_, code_);
   }
   const int fd = fd_;
   fd_ = -1;
-  auto fail = [&](std::string message) {
-    error_ = std::move(message);
+  auto failAndRemove = [&](Result failed) {
     unlink(tempPath_.c_str());
-    return Result::failure(error_);
+    return fail(std::move(failed.error), failed.code);
   };
   if (durability_ == Durability::OnDisk && fsync(fd) != 0) {
-    std::string message = "cannot flush " + tempPath_ + " (saving " + path_ + "): " + reason();
+    Result failed = systemFailure("write", given_);
     close(fd);
-    return fail(std::move(message));
+    return failAndRemove(std::move(failed));
   }
-  if (close(fd) != 0) {
-    return fail("cannot close " + tempPath_ + " (saving " + path_ + "): " + reason());
-  }
+  if (close(fd) != 0) return failAndRemove(systemFailure("write", given_));
   // Something else may have been put at the target since the save began.
-  if (std::string refusal = specialFileRefusal(given_, path_, "save"); !refusal.empty()) {
-    return fail(std::move(refusal));
-  }
-  if (rename(tempPath_.c_str(), path_.c_str()) != 0) {
-    return fail("cannot rename " + tempPath_ + " to " + path_ + ": " + reason());
-  }
+  if (Result refusal = replacementRefusal(given_, path_, rules_, "write"); !refusal) return failAndRemove(refusal);
+  if (Result placed = putInPlace(tempPath_, given_, path_, rules_); !placed) return failAndRemove(placed);
   if (durability_ == Durability::OnDisk) syncFolderOf(path_);
   return Result::success();
 }
 
-Result atomicSave(std::string_view path, std::string_view bytes) {
-  AtomicFile file(path);
-  if (!file.isOpen()) return Result::failure(file.error());
+Result atomicSave(std::string_view path, std::string_view bytes, const ReplaceRules& rules) {
+  AtomicFile file(path, rules);
+  if (!file.isOpen()) return Result::failure(file.error(), file.errorCode());
   if (Result written = file.write(bytes); !written) return written;
   return file.commit();
 }
 
-ReplacementFile::ReplacementFile(std::string_view target) : target_(saveTarget(toNative(target))), given_(target) {
+ReplacementFile::ReplacementFile(std::string_view target, const ReplaceRules& rules)
+    : target_(saveTarget(toNative(target), rules)), given_(target), rules_(rules) {
   replacement_ = replacementNameFor(target_);
-  refusal_ = specialFileRefusal(given_, target_, "write");
-  if (refusal_.empty()) refusal_ = readOnlyRefusal(target_, "write");
+  const Result refusal = replacementRefusal(given_, target_, rules_, "write");
+  refusal_ = refusal.error;
+  refusalCode_ = refusal.code;
 }
 
 ReplacementFile::~ReplacementFile() { discard(); }
 
 Result ReplacementFile::commit() {
-  if (!pending_) return Result::failure("cannot replace " + target_ + ": already done");
-  auto fail = [&](std::string message) {
+  if (!pending_) return Result::failure("cannot replace " + given_ + ": already done", EINVAL);
+  auto fail = [&](Result failed) {
     discard();
-    return Result::failure(std::move(message));
+    return failed;
   };
-  if (std::string refusal = specialFileRefusal(given_, target_, "write"); !refusal.empty()) return fail(refusal);
-  const int fd = open(replacement_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail("cannot open " + replacement_ + ": " + reason());
-  const bool synced = fsync(fd) == 0;
-  const std::string syncFailure = synced ? std::string() : reason();
-  close(fd);
-  if (!synced) return fail("cannot flush " + replacement_ + " (writing " + target_ + "): " + syncFailure);
+  if (Result refusal = replacementRefusal(given_, target_, rules_, "write"); !refusal) return fail(refusal);
+  // The writer made the file: only a regular file of that name is put in place.
+  const int fd = open(replacement_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  struct stat made {};
+  if (fd < 0 || fstat(fd, &made) != 0 || !S_ISREG(made.st_mode)) {
+    Result failed = fd < 0 ? systemFailure("write", given_)
+                           : refused("write", given_, whatStandsAt(given_, replacement_, made.st_mode));
+    if (fd >= 0) close(fd);
+    return fail(std::move(failed));
+  }
+  if (fsync(fd) != 0) {
+    Result failed = systemFailure("write", given_);
+    close(fd);
+    return fail(std::move(failed));
+  }
   struct stat old {};
-  if (stat(target_.c_str(), &old) == 0) chmod(replacement_.c_str(), old.st_mode & 07777);
-  if (rename(replacement_.c_str(), target_.c_str()) != 0)
-    return fail("cannot rename " + replacement_ + " to " + target_ + ": " + reason());
+  if (lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+  close(fd);
+  if (Result placed = putInPlace(replacement_, given_, target_, rules_); !placed) return fail(placed);
   pending_ = false;
   syncFolderOf(target_);
   return Result::success();

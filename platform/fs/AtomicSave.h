@@ -1,19 +1,27 @@
 #pragma once
-// Saving a file the user could lose: the bytes go to a temporary file in the same
-// folder, are flushed to disk, and the temporary file is renamed over the old one.
-// On any failure the old file stays as it was and the message names the file.
-// A target that exists and is not a regular file (a device, FIFO, socket or folder, also
-// behind a symbolic link) is refused: a rename would put a file in its place.
+// Putting new data at a name: the one home of every writer of the suite. The bytes go to a
+// file beside the target, are flushed to disk, and that file is renamed over the target only
+// when whole. On any failure the old file stays byte for byte and the message names the file
+// and the reason ("cannot write /d/BIG.mdt: No space left on device").
+// Refused before anything is written (ReplaceRules.h says how the operation is met):
+// - a target that exists and is no regular file (a device, FIFO, socket or folder, also
+//   behind a symbolic link): a rename would put a file in its place;
+// - a target that is, by device and inode, a file the same operation reads;
+// - an existing target the user made read-only, which writing in place would not pass.
+// A symbolic link at the target name is followed (a user's document kept elsewhere) or,
+// for operations that write into a folder, replaced by the new file.
 
+#include "platform/fs/ReplaceRules.h"
 #include "platform/fs/Result.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace platform::fs {
 
-Result atomicSave(std::string_view path, std::string_view bytes);
+Result atomicSave(std::string_view path, std::string_view bytes, const ReplaceRules& rules = {});
 
 // For writers that produce their output piece by piece: write() as often as needed,
 // then commit(). Destroyed without commit(), it removes the temporary file.
@@ -23,41 +31,55 @@ class AtomicFile {
   // folder) is renamed into place whole but not flushed to disk first.
   enum class Durability { OnDisk, Scratch };
   explicit AtomicFile(std::string_view path, Durability durability = Durability::OnDisk);
+  AtomicFile(std::string_view path, const ReplaceRules& rules, Durability durability = Durability::OnDisk);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   bool isOpen() const { return fd_ >= 0; }
+  // The permission bits the file gets (else an old target's, or 0666 less the umask).
+  void setMode(mode_t mode);
   Result write(std::string_view bytes);
   Result commit();
   // The first failure met (open, write), if any.
   const std::string& error() const { return error_; }
+  // Its errno (EINVAL for a refusal), 0 when none.
+  int errorCode() const { return code_; }
+  // The descriptor of the new data, for writers that copy into it themselves (write() is
+  // the usual way); -1 when not open.
+  int descriptor() const { return fd_; }
 
  private:
+  Result fail(std::string message, int code);
+
   std::string path_;
   std::string given_;
   std::string tempPath_;
+  ReplaceRules rules_;
   int fd_ = -1;
   std::string error_;
+  int code_ = 0;
   Durability durability_;
 };
 
 // For writers that open and fill a file by its name themselves (buffered writers of other
-// libraries): name() is a hidden file beside the target, in the folder of the file a link
-// points to, so the final rename stays within one file system. commit() flushes it and
-// renames it over the target; destroyed without commit(), it is removed. Until then, and
-// after any failure, an old target stays as it was.
+// libraries): name() is a hidden file beside the target (beside the file a followed link
+// names, so the final rename stays within one file system) that the writer creates.
+// commit() flushes it and renames it over the target; destroyed without commit(), it is
+// removed. Until then, and after any failure, an old target stays as it was.
 class ReplacementFile {
  public:
-  explicit ReplacementFile(std::string_view target);
+  explicit ReplacementFile(std::string_view target, const ReplaceRules& rules = {});
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   const std::string& name() const { return replacement_; }
-  // Why the target must not be replaced (it exists and is read-only, or is no regular
-  // file); empty when it may.
+  // Why the target must not be replaced (it exists and is read-only, is no regular file or
+  // is a source); empty when it may.
   const std::string& refusal() const { return refusal_; }
+  // Its errno (EEXIST, EISDIR, EINVAL for the suite's own refusals), 0 when none.
+  int refusalCode() const { return refusalCode_; }
   Result commit();
   void discard();
 
@@ -65,7 +87,9 @@ class ReplacementFile {
   std::string target_;
   std::string given_;
   std::string replacement_;
+  ReplaceRules rules_;
   std::string refusal_;
+  int refusalCode_ = 0;
   bool pending_ = true;
 };
 

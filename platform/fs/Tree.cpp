@@ -1,5 +1,9 @@
 #include "platform/fs/Tree.h"
 
+#include "platform/fs/CopyFile.h"
+#include "platform/fs/ReplaceRules.h"
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -15,70 +19,53 @@ namespace {
 
 std::string reason() { return std::strerror(errno); }
 
-Result copyFile(const std::string& source, const std::string& destination, mode_t mode) {
-  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (in < 0) return Result::failure("cannot open " + source + ": " + reason());
-  struct stat from {};
-  struct stat to {};
-  // Truncating the destination would empty the source when both are one file.
-  if (fstat(in, &from) == 0 && stat(destination.c_str(), &to) == 0 && from.st_dev == to.st_dev &&
-      from.st_ino == to.st_ino) {
-    close(in);
-    return Result::failure("cannot copy " + source + " onto itself (" + destination + ")");
+// Every file below path (links not followed), for the copy to refuse them as targets.
+void addSourceFiles(const std::string& path, SourceFiles& sources) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return;
+  if (S_ISREG(st.st_mode)) sources.add(st.st_dev, st.st_ino);
+  if (!S_ISDIR(st.st_mode)) return;
+  DIR* dir = opendir(path.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
   }
-  const int out = open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
-  if (out < 0) {
-    Result failed = Result::failure("cannot create " + destination + ": " + reason());
-    close(in);
-    return failed;
-  }
-  Result result = Result::success();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(in, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      result = Result::failure("cannot read " + source + ": " + reason());
-      break;
-    }
-    std::size_t done = 0;
-    while (done < static_cast<std::size_t>(n)) {
-      const ssize_t w = write(out, buffer + done, static_cast<std::size_t>(n) - done);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        result = Result::failure("cannot write " + destination + ": " + reason());
-        break;
-      }
-      done += static_cast<std::size_t>(w);
-    }
-    if (!result) break;
-  }
-  close(in);
-  if (fchmod(out, mode) != 0 && result) result = Result::failure("cannot set the mode of " + destination + ": " + reason());
-  if (close(out) != 0 && result) result = Result::failure("cannot write " + destination + ": " + reason());
-  return result;
+  closedir(dir);
+  for (const std::string& name : names) addSourceFiles(path + "/" + name, sources);
 }
 
+// The link is made under a name of its own beside the destination and renamed over it, so
+// an old file there is replaced, never deleted first.
 Result copyLink(const std::string& source, const std::string& destination) {
   std::vector<char> target(4096);
   const ssize_t n = readlink(source.c_str(), target.data(), target.size());
   if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
-    return Result::failure("cannot read the link " + source + ": " + reason());
+    return Result::failure("cannot read the link " + source + ": " + reason(), errno);
   }
   struct stat existing {};
-  if (lstat(destination.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode)) unlink(destination.c_str());
-  if (symlink(std::string(target.data(), static_cast<std::size_t>(n)).c_str(), destination.c_str()) != 0) {
-    return Result::failure("cannot create the link " + destination + ": " + reason());
+  if (lstat(destination.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+    return Result::failure("cannot create the link " + destination + ": " + std::strerror(EISDIR), EISDIR);
+  }
+  static std::atomic<unsigned> counter{0};
+  const std::string name = destination.substr(destination.rfind('/') + 1);
+  const std::string beside = destination.substr(0, destination.size() - name.size()) + "." + name + "." +
+                             std::to_string(getpid()) + "-" + std::to_string(++counter) + ".link";
+  if (symlink(std::string(target.data(), static_cast<std::size_t>(n)).c_str(), beside.c_str()) != 0 ||
+      rename(beside.c_str(), destination.c_str()) != 0) {
+    const int code = errno;
+    unlink(beside.c_str());
+    return Result::failure("cannot create the link " + destination + ": " + std::strerror(code), code);
   }
   return Result::success();
 }
 
-Result copyEntry(const std::string& source, const std::string& destination) {
+Result copyEntry(const std::string& source, const std::string& destination, const ReplaceRules& rules) {
   struct stat st {};
   if (lstat(source.c_str(), &st) != 0) return Result::failure("cannot read " + source + ": " + reason());
   if (S_ISLNK(st.st_mode)) return copyLink(source, destination);
-  if (S_ISREG(st.st_mode)) return copyFile(source, destination, st.st_mode & 07777);
+  if (S_ISREG(st.st_mode)) return copyFile(source, destination, rules);
   if (!S_ISDIR(st.st_mode)) return Result::failure("cannot copy " + source + ": not a file, folder or link");
 
   struct stat existing {};
@@ -98,7 +85,7 @@ Result copyEntry(const std::string& source, const std::string& destination) {
   }
   closedir(dir);
   for (const std::string& name : names) {
-    if (Result r = copyEntry(source + "/" + name, destination + "/" + name); !r) return r;
+    if (Result r = copyEntry(source + "/" + name, destination + "/" + name, rules); !r) return r;
   }
   if (chmod(destination.c_str(), st.st_mode & 07777) != 0) {
     return Result::failure("cannot set the mode of " + destination + ": " + reason());
@@ -132,7 +119,9 @@ Result copyRecursive(std::string_view source, std::string_view destination) {
       return Result::failure("cannot copy folder " + from + " into itself (" + to + ")");
     }
   }
-  return copyEntry(from, to);
+  SourceFiles sources;
+  addSourceFiles(from, sources);
+  return copyEntry(from, to, intoFolder(sources));
 }
 
 Result removeRecursive(std::string_view path) {

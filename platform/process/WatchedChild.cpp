@@ -1,5 +1,6 @@
 #include "platform/process/WatchedChild.h"
 
+#include "platform/process/EndProcess.h"
 #include "platform/process/Launch.h"
 
 #include <fcntl.h>
@@ -104,6 +105,23 @@ void WatchedChild::kill() {
     ::syscall(SYS_pidfd_send_signal, pidfd_, SIGKILL, nullptr, 0);
   else
     ::kill(pid_, SIGKILL);  // not reaped yet, so the id is still this child's
+}
+
+bool WatchedChild::end(std::uint32_t graceMs) {
+  int pidfd = -1;
+  {
+    // A copy of the descriptor, which the watcher closes once it reaped the child.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ended_) return true;
+    if (pidfd_ >= 0) pidfd = ::fcntl(pidfd_, F_DUPFD_CLOEXEC, 0);
+  }
+  if (pidfd < 0) {
+    kill();
+    return false;
+  }
+  const bool byItself = endProcess(pidfd, graceMs);
+  ::close(pidfd);
+  return byItself;
 }
 
 }  // namespace platform::process

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,9 @@ class WatchedChild {
   int status() const;
   // SIGKILL while the child is not reaped yet; nothing afterwards.
   void kill();
+  // SIGTERM, up to graceMs for the child to end by itself, then SIGKILL (EndProcess.h);
+  // true when it ended without the SIGKILL.
+  bool end(std::uint32_t graceMs);
 
  private:
   WatchedChild(pid_t pid, int pidfd) : pid_(pid), pidfd_(pidfd) {}

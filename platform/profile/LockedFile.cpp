@@ -42,8 +42,8 @@ fs::Result save(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-ProfileLock::ProfileLock(const std::string& file)
-    : path_(resolveProfilePath(file)), lock_(lockPathFor(path_), kLockFileMode) {
+ProfileLock::ProfileLock(const std::string& file, std::chrono::milliseconds bound)
+    : path_(resolveProfilePath(file)), lock_(lockPathFor(path_), kLockFileMode, bound) {
   if (!lock_.locked()) error_ = lockFailure(path_, lock_);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/fs/FileLock.h"
 #include "platform/profile/IniDocument.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -27,8 +28,9 @@ IniDocument loadForReading(const std::string& path);
 // waiting; other threads and processes wait until it goes.
 class ProfileLock {
  public:
-  // file is resolved as the profile functions resolve it.
-  explicit ProfileLock(const std::string& file);
+  // file is resolved as the profile functions resolve it; bound: how long another holder is
+  // waited for (zero: not at all, for a reader that must not stop a window's thread).
+  explicit ProfileLock(const std::string& file, std::chrono::milliseconds bound = fs::FileLock::kDefaultBound);
   bool locked() const { return lock_.locked(); }
   // Why the lock could not be taken, naming the file; empty when locked.
   const std::string& error() const { return error_; }

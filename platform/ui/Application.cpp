@@ -6,10 +6,13 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/InputTracker.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/text/qt/QtText.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <clocale>
+#include <filesystem>
+#include <system_error>
 
 namespace platform::ui {
 
@@ -19,13 +22,20 @@ Application* g_instance = nullptr;
 
 }  // namespace
 
-bool Application::IsSwitch(const QString& argument) {
-  if (!argument.startsWith('/') && !argument.startsWith('-')) return false;
-  const std::string path = argument.toStdString();
-  if (fs::fileExists(path) || fs::directoryExists(path)) return false;
-  const qsizetype colon = argument.indexOf(':');
-  const QString name = argument.mid(1, colon < 0 ? -1 : colon - 1);
-  return !name.contains('/');
+std::vector<std::string> Application::ArgumentsOf(int argc, const char* const* argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
+}
+
+bool Application::IsSwitch(const std::string& argument) {
+  if (argument.empty() || (argument[0] != '/' && argument[0] != '-')) return false;
+  // The path as given, bytes and all (fs::fileExists would read a backslash as a separator).
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::path(argument), error)) return false;
+  const std::size_t colon = argument.find(':');
+  const std::string name = argument.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
+  return name.find('/') == std::string::npos;
 }
 
 Application::Application(const std::string& profileName) {
@@ -86,17 +96,17 @@ MainFrame* Application::GetMainWnd() const {
   return nullptr;
 }
 
-CommandLineInfo Application::ParseCommandLine(const QStringList& arguments) {
+CommandLineInfo Application::ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLineInfo info;
-  for (const QString& argument : arguments) {
+  for (const std::string& argument : arguments) {
     if (IsSwitch(argument)) {
-      std::string flag = argument.mid(1).toStdString();
+      const std::string flag = argument.substr(1);
       info.switches.push_back(flag);
-      if (argument.mid(1).compare("p", Qt::CaseInsensitive) == 0) info.m_nShellCommand = CommandLineInfo::FilePrint;
+      if (flag == "p" || flag == "P") info.m_nShellCommand = CommandLineInfo::FilePrint;
       continue;
     }
     if (info.m_strFileName.empty()) {
-      info.m_strFileName = argument.toStdString();
+      info.m_strFileName = argument;
       if (info.m_nShellCommand == CommandLineInfo::FileNew) info.m_nShellCommand = CommandLineInfo::FileOpen;
     }
   }
@@ -116,7 +126,17 @@ bool Application::ProcessShellCommand(const CommandLineInfo& info) {
 
 Document* Application::OpenDocumentFile(const std::string& path) {
   if (templates_.empty()) return nullptr;
+  if (Document* open = FindOpenDocument(path)) {
+    open->GetDocTemplate()->ActivateDocument(open);
+    return open;
+  }
   return templates_.front()->OpenDocumentFile(path);
+}
+
+Document* Application::FindOpenDocument(const std::string& path) const {
+  for (const auto& docTemplate : templates_)
+    if (Document* open = docTemplate->FindOpenDocument(path)) return open;
+  return nullptr;
 }
 
 void Application::AddToRecentFileList(const std::string& path) {
@@ -137,8 +157,12 @@ void Application::openRecentFile(int index) {
 void Application::onFileOpen() {
   if (templates_.empty()) return;
   QString filter = templates_.front()->FileDialogFilter();
-  QString path = QFileDialog::getOpenFileName(GetMainWnd(), QString(), QString(), filter);
-  if (!path.isEmpty()) OpenDocumentFile(path.toStdString());
+  QString chosen =
+      QFileDialog::getOpenFileName(GetMainWnd(), QString(), text::fromFileName(lastFileFolder_), filter);
+  if (chosen.isEmpty()) return;
+  const std::string path = text::toFileName(chosen);
+  lastFileFolder_ = std::filesystem::path(path).parent_path().string();
+  OpenDocumentFile(path);
 }
 
 bool Application::StandardStartup(StartupOptions options) {

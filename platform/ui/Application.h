@@ -8,7 +8,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,18 +46,31 @@ class Application : public QObject, public CommandTarget {
   // The MDI main frame, made by the program before the command line is processed.
   void SetMainWnd(MainFrame* frame);
   MainFrame* GetMainWnd() const;
+  // The program's arguments after its name, as the bytes it was given: a file name that is
+  // no UTF-8 (a GBK name copied from another machine) still names its file. Taken after the
+  // QApplication is made, which removes the options it handles from argv.
+  static std::vector<std::string> ArgumentsOf(int argc, const char* const* argv);
   // The first file name and the switches. An argument naming an existing file or folder
   // is a file name; otherwise one starting with '/' or '-' is a switch unless the part
   // before its first ':' holds a further '/' ("/format:/home/u/x.frt" is a switch,
   // "/home/u/x.frt" a file name). "/p" prints the file.
-  static CommandLineInfo ParseCommandLine(const QStringList& arguments);
+  static CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments);
   // Whether argument is a switch: on this system an absolute path starts with '/' as a
   // switch does; a path is told apart by existing, or by a further '/' in what would be
   // the switch's name.
-  static bool IsSwitch(const QString& argument);
+  static bool IsSwitch(const std::string& argument);
   bool ProcessShellCommand(const CommandLineInfo& info);
 
+  // Opens the file as a document of the first template; a file open already is not read
+  // again: its window comes to the front (DocTemplate::OpenDocumentFile).
   Document* OpenDocumentFile(const std::string& path);
+  // The open document of any template that shows the file at path (the same file: device
+  // and inode, whatever the spelling of the path or a link to it), else null.
+  Document* FindOpenDocument(const std::string& path) const;
+  // The folder of the file last chosen in the framework's open and save dialogs; empty
+  // until one was chosen (the dialogs then start in the working folder).
+  const std::string& LastFileFolder() const { return lastFileFolder_; }
+  void SetLastFileFolder(const std::string& folder) { lastFileFolder_ = folder; }
   void AddToRecentFileList(const std::string& path);
   RecentFileList& RecentFiles() { return recentFiles_; }
 
@@ -67,7 +79,7 @@ class Application : public QObject, public CommandTarget {
     int recentFileCount = 4;
     std::vector<std::unique_ptr<DocTemplate>> templates;
     std::function<MainFrame*()> mdiFrame;  // multiple-document programs only
-    QStringList arguments;                 // the command line without the program
+    std::vector<std::string> arguments;    // the command line without the program (ArgumentsOf)
   };
   // The whole standard start-up; false when the program should end.
   bool StandardStartup(StartupOptions options);
@@ -80,6 +92,7 @@ class Application : public QObject, public CommandTarget {
   QPointer<MainFrame> mainFrame_;
   RecentFileList recentFiles_;
   bool recentLoaded_ = false;
+  std::string lastFileFolder_;
 };
 
 }  // namespace platform::ui

@@ -222,6 +222,9 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (!attachNew(combo, style, rect, id)) return FALSE;
   // A simple combo box shows its list always: its rectangle is all its own.
   if (kind != 0 && kind != CBS_SIMPLE) {
+    // The list drops below the field with the rows the rectangle leaves, as on Windows (a
+    // style's menu-like popup would show every entry, wherever the selection puts it).
+    platform::ui::combo::dropListBelow(combo);
     auto* field = new DropDownFieldHeight(combo);
     field->fit(rect.bottom - rect.top);
     combo->installEventFilter(field);

@@ -182,10 +182,19 @@ class DroppedListStyle : public QProxyStyle {
   }
 };
 
-QTreeView* makeListView(QComboBox* combo) {
+}  // namespace
+
+void dropListBelow(QComboBox* combo) {
+  if (dynamic_cast<DroppedListStyle*>(combo->style())) return;
   auto* style = new DroppedListStyle;
   style->setParent(combo);
   combo->setStyle(style);
+}
+
+namespace {
+
+QTreeView* makeListView(QComboBox* combo) {
+  dropListBelow(combo);
   auto* tree = new ComboListView(combo);
   tree->setHeaderHidden(true);
   tree->setRootIsDecorated(false);

@@ -16,5 +16,8 @@ void installMeasures(QComboBox* combo);
 void installOwnerDraw(QComboBox* combo, DWORD style);
 // CB_ADDSTRING in text order.
 void installSorting(QComboBox* combo);
+// The dropped list is a plain list below the combo, of at most maxVisibleItems rows (not a
+// style's menu-like popup of every entry laid over the combo).
+void dropListBelow(QComboBox* combo);
 
 }  // namespace platform::ui::combo

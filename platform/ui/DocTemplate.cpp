@@ -9,6 +9,7 @@
 #include "platform/ui/WindowSizes.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <algorithm>
 
 namespace platform::ui {
@@ -41,7 +42,32 @@ std::string DocTemplate::WithDefaultExtension(const std::string& path) const {
 }
 
 Document* DocTemplate::OpenDocumentFile(const std::string& path, bool makeVisible) {
+  if (Document* open = path.empty() ? nullptr : FindOpenDocument(path)) {
+    ActivateDocument(open);
+    return open;
+  }
   return kind_ == Kind::Single ? openSingle(path, makeVisible) : openMultiple(path, makeVisible);
+}
+
+Document* DocTemplate::FindOpenDocument(const std::string& path) const {
+  for (Document* document : documents_)
+    if (document->ShowsFile(path)) return document;
+  return nullptr;
+}
+
+void DocTemplate::ActivateDocument(Document* document) const {
+  for (View* view : document->Views())
+    for (QWidget* widget = view; widget != nullptr; widget = widget->parentWidget())
+      if (auto* child = qobject_cast<QMdiSubWindow*>(widget); child != nullptr && child->mdiArea() != nullptr) {
+        if (child->isMinimized()) child->showNormal();
+        child->mdiArea()->setActiveSubWindow(child);
+        return;
+      }
+  if (frame_) {
+    frame_->show();
+    frame_->raise();
+    frame_->activateWindow();
+  }
 }
 
 void DocTemplate::setDefaultTitle(Document* document) const {

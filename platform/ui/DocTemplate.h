@@ -7,7 +7,8 @@
 // A single-document template has one document and shows it in the main frame, which it
 // makes on first use; opening a file asks to save the old one and reuses the document.
 // A multiple-document template makes a document, a child frame and a view for every
-// opened file, inside the main frame's MDI area.
+// opened file, inside the main frame's MDI area. A file is open in one document only:
+// opening it again brings its window forward.
 //
 // A new document is titled with the document name ("Noname"); a multiple-document
 // template adds its running number ("Noname1", "Noname2", ...), counted per template and
@@ -53,9 +54,14 @@ class DocTemplate {
   std::string WithDefaultExtension(const std::string& path) const;
 
   // Empty path: a new document. Null when the file could not be opened (the document
-  // said why) or the user kept the old one.
+  // said why) or the user kept the old one. A file a document of the template shows
+  // already is not read again: that document's window comes to the front.
   Document* OpenDocumentFile(const std::string& path, bool makeVisible = true);
   const std::vector<Document*>& Documents() const { return documents_; }
+  // The document of this template that shows the file at path (Document::ShowsFile), else null.
+  Document* FindOpenDocument(const std::string& path) const;
+  // Brings the window of one of the template's documents to the front.
+  void ActivateDocument(Document* document) const;
   // Called when the last view of a document of a multiple-document template went.
   void CloseDocument(Document* document);
   MainFrame* Frame() const { return frame_; }

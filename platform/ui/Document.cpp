@@ -1,14 +1,18 @@
 #include "platform/ui/Document.h"
 
-#include "platform/fs/Path.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/DocumentTexts.h"
 #include "platform/ui/FrameworkTexts.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/View.h"
 
 #include <QFileDialog>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace platform::ui {
 
@@ -26,9 +30,15 @@ Document::~Document() {
 
 void Document::SetPathName(const std::string& path, bool addToRecentFiles) {
   path_ = path;
-  SetTitle(QString::fromStdString(fs::fileName(path)));
+  diskStamp_ = fs::fileStamp(path);
+  SetTitle(text::fromFileName(std::filesystem::path(path).filename().string()));
   if (addToRecentFiles)
     if (Application* app = Application::Instance()) app->AddToRecentFileList(path);
+}
+
+bool Document::ShowsFile(const std::string& path) const {
+  std::error_code error;
+  return !path_.empty() && !path.empty() && std::filesystem::equivalent(path_, path, error);
 }
 
 void Document::SetTitle(const QString& title) {
@@ -92,15 +102,42 @@ bool Document::DoFileSave() { return DoSave(path_, true); }
 bool Document::DoSave(const std::string& path, bool replacePath) {
   std::string target = path;
   if (target.empty()) {
-    QString filter = template_ ? template_->FileDialogFilter() : QString();
-    QString chosen = QFileDialog::getSaveFileName(nullptr, QString(), title_, filter);
-    if (chosen.isEmpty()) return false;
-    target = chosen.toStdString();
-    if (template_) target = template_->WithDefaultExtension(target);
+    target = askSaveAsPath();
+    if (target.empty()) return false;
   }
+  if (!mayReplace(target)) return false;
   if (!OnSaveDocument(target)) return false;
   if (replacePath) SetPathName(target);
   return true;
+}
+
+std::string Document::askSaveAsPath() const {
+  Application* app = Application::Instance();
+  const std::filesystem::path own(path_);
+  const std::string folder = !path_.empty() ? own.parent_path().string() : app ? app->LastFileFolder() : std::string();
+  const QString name = path_.empty() ? title_ : text::fromFileName(own.filename().string());
+  const QString start = folder.empty() ? name : text::fromFileName(folder) + QLatin1Char('/') + name;
+  const QString filter = template_ ? template_->FileDialogFilter() : QString();
+  const QString chosen = QFileDialog::getSaveFileName(app ? app->GetMainWnd() : nullptr, QString(), start, filter);
+  if (chosen.isEmpty()) return {};
+  std::string target = text::toFileName(chosen);
+  if (template_) target = template_->WithDefaultExtension(target);
+  if (app) app->SetLastFileFolder(std::filesystem::path(target).parent_path().string());
+  return target;
+}
+
+bool Document::mayReplace(const std::string& target) const {
+  const std::string shown = text::fromFileName(target).toStdString();
+  if (!ShowsFile(target)) {
+    Application* app = Application::Instance();
+    if (app == nullptr || app->FindOpenDocument(target) == nullptr) return true;
+    prompt::show(texts::cannotSaveDocument(shown, texts::openInAnotherWindow()), "", prompt::Buttons::Ok,
+                 prompt::Icon::Error);
+    return false;
+  }
+  if (!fs::changedSince(path_, diskStamp_)) return true;
+  return prompt::show(texts::replaceChangedFile(shown), "", prompt::Buttons::YesNo, prompt::Icon::Warning) ==
+         prompt::Answer::Yes;
 }
 
 void Document::AddView(View* view) {

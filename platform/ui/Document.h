@@ -4,11 +4,19 @@
 // are the derived document's ReadFile and WriteFile; the framework shows their errors
 // and keeps a failed save from touching the file on disk (WriteFile is expected to write
 // through platform/fs atomic saves).
+//
+// A document saves only to its own file or one the user chose in Save As: a file another
+// window of the program shows is refused, and before its own file is replaced after
+// another program changed it on disk (since it was opened or last saved), the user is
+// asked and only Yes replaces it. A save that fails or is refused leaves path, title and
+// file as they were.
 
+#include "platform/fs/FileStamp.h"
 #include "platform/ui/CommandTarget.h"
 
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +33,11 @@ class Document : public QObject, public CommandTarget {
   ~Document() override;
 
   const std::string& GetPathName() const { return path_; }
+  // The file the document now holds; it notes what the file on disk is at this moment.
   virtual void SetPathName(const std::string& path, bool addToRecentFiles = true);
+  // Whether the document holds the file at path: the same device and inode, however the
+  // path is spelled or whether it goes through a link.
+  bool ShowsFile(const std::string& path) const;
   const QString& GetTitle() const { return title_; }
   virtual void SetTitle(const QString& title);
   bool IsModified() const { return modified_; }
@@ -40,7 +52,8 @@ class Document : public QObject, public CommandTarget {
   virtual bool SaveModified();
   // Save: to the document's path, or through Save As when it has none.
   bool DoFileSave();
-  // Save As: asks for a name when path is empty.
+  // Save As: asks for a name when path is empty; the dialog starts in the document's
+  // folder (a new document: the folder last used).
   bool DoSave(const std::string& path, bool replacePath = true);
 
   void AddView(View* view);
@@ -62,7 +75,12 @@ class Document : public QObject, public CommandTarget {
   virtual bool WriteFile(const std::string& path, std::string& error);
 
  private:
+  std::string askSaveAsPath() const;
+  // Whether a save may replace target (see the class comment); a refusal is said.
+  bool mayReplace(const std::string& target) const;
+
   std::string path_;
+  std::optional<fs::FileStamp> diskStamp_;  // the file on disk when last read or written
   QString title_;
   bool modified_ = false;
   std::vector<View*> views_;

@@ -15,6 +15,8 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
@@ -47,8 +49,11 @@ class ListWidget : public QListWidget {
   bool ownerDrawn() const { return (style_ & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
   bool variableHeights() const { return (style_ & LBS_OWNERDRAWVARIABLE) != 0; }
   bool multiColumn() const { return (style_ & LBS_MULTICOLUMN) != 0; }
-  // Items are placed by CompareItem and carry no text: lParam of LB_ADDSTRING is their data.
-  bool sortedByCompare() const { return (style_ & LBS_SORT) && ownerDrawn() && !(style_ & LBS_HASSTRINGS); }
+  // Owner-drawn items without texts: lParam of LB_ADDSTRING and LB_INSERTSTRING is their data.
+  bool dataOnly() const { return ownerDrawn() && !(style_ & LBS_HASSTRINGS); }
+  // LB_ADDSTRING places a new item by CompareItem (items without texts) or by its text.
+  bool sortedByCompare() const { return (style_ & LBS_SORT) && dataOnly(); }
+  bool sortedByText() const { return (style_ & LBS_SORT) && !dataOnly(); }
   int columnWidth = kListBoxDefaultColumnWidth;
   bool checkList() const { return checkList_; }
   void setCheckList() { checkList_ = true; }
@@ -57,25 +62,31 @@ class ListWidget : public QListWidget {
   int itemHeight = 0;
   std::vector<int> tabStops;
 
+  // The height of an item in the list's font: where measuring starts, and a plain list's rows.
+  int fontItemHeight() const { return std::max(1, fontMetrics().height()); }
+
   // The item height of an owner-drawn list box, asked of the control once.
   int ownerItemHeight() {
     if (itemHeight == 0) {
       MEASUREITEMSTRUCT measure;
       measure.CtlType = ODT_LISTBOX;
       measure.CtlID = static_cast<UINT>(ui::GetDlgCtrlID(ui::windowHandle(this)));
+      measure.itemHeight = static_cast<UINT>(fontItemHeight());
       ui::SendMessage(ui::windowHandle(this), OCM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
       itemHeight = std::max(1, static_cast<int>(measure.itemHeight));
     }
     return itemHeight;
   }
 
-  // Gives the item its height, asked of the control (which may remove it meanwhile).
+  // Gives the item its height, asked of the control (which may remove it meanwhile); a
+  // control that answers nothing leaves the font's height.
   void measureItem(QListWidgetItem* measured) {
     const QPersistentModelIndex where = indexFromItem(measured);
     const int row = where.row();
     MEASUREITEMSTRUCT measure;
     measure.CtlType = ODT_LISTBOX;
     measure.CtlID = static_cast<UINT>(ui::GetDlgCtrlID(ui::windowHandle(this)));
+    measure.itemHeight = static_cast<UINT>(fontItemHeight());
     measure.itemID = static_cast<UINT>(row);
     measure.itemData = static_cast<std::uintptr_t>(measured->data(kDataRole).toLongLong());
     ui::SendMessage(ui::windowHandle(this), OCM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
@@ -106,6 +117,21 @@ class ListWidget : public QListWidget {
       else low = middle + 1;
     }
     return std::min(low, count());
+  }
+
+  // The row a new item with this text takes in a list sorted by its texts: after every item
+  // whose text does not follow it, letters compared without case (a binary search).
+  int textRow(const QString& text) const {
+    int low = 0;
+    int high = count();
+    while (low < high) {
+      const int middle = low + (high - low) / 2;
+      const QByteArray listed = item(middle)->data(kTextRole).toByteArray();
+      const QString other = platform::text::fromGbk(std::string_view(listed.constData(), static_cast<size_t>(listed.size())));
+      if (text.compare(other, Qt::CaseInsensitive) < 0) high = middle;
+      else low = middle + 1;
+    }
+    return low;
   }
 
   void notifyParent(UINT code) {
@@ -213,21 +239,50 @@ bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
 // LB_ADDSTRING (add) or LB_INSERTSTRING at index (-1 = the end).
 LRESULT insertItem(ListWidget* list, bool add, int index, LPARAM l) {
   if (index < -1 || index > list->count()) return LB_ERR;
-  const bool dataOnly = add && list->sortedByCompare();
+  const bool dataOnly = list->dataOnly();
   const char* text = dataOnly ? nullptr : reinterpret_cast<const char*>(l);
   const std::string gbk = text ? text : "";
-  auto* item = new QListWidgetItem(list->ownerDrawn() ? QString() : platform::text::fromGbk(gbk));
+  const QString shown = platform::text::fromGbk(gbk);
+  auto* item = new QListWidgetItem(list->ownerDrawn() ? QString() : shown);
   item->setData(kTextRole, QByteArray(gbk.data(), static_cast<int>(gbk.size())));
   item->setData(kDataRole, dataOnly ? static_cast<qlonglong>(l) : qlonglong{0});
   item->setData(kCheckRole, BST_UNCHECKED);
   item->setData(kEnabledRole, true);
   item->setData(kHeightRole, 0);
-  const int at = dataOnly ? list->sortedRow(static_cast<std::uintptr_t>(l)) : index == -1 ? list->count() : index;
+  int at = index == -1 ? list->count() : index;
+  if (add && list->sortedByCompare()) at = list->sortedRow(static_cast<std::uintptr_t>(l));
+  else if (add && list->sortedByText()) at = list->textRow(shown);
   ++list->quiet;
   list->insertItem(at, item);
   --list->quiet;
   if (list->variableHeights()) list->measureItem(item);
   return at;
+}
+
+LPARAM dataOf(const QListWidgetItem* item) { return static_cast<LPARAM>(item->data(kDataRole).toLongLong()); }
+
+// The first item after start (-1: from the first) that matches, searching round to the
+// start; LB_ERR when none does.
+LRESULT findItem(const ListWidget* list, WPARAM w, const std::function<bool(const QListWidgetItem*)>& matches) {
+  const int count = list->count();
+  int start = static_cast<int>(static_cast<std::intptr_t>(w));
+  if (start < -1 || start >= count) start = -1;
+  for (int step = 1; step <= count; ++step) {
+    const int row = (start + step) % count;
+    if (matches(list->item(row))) return row;
+  }
+  return LB_ERR;
+}
+
+// LB_FINDSTRING: the first item whose text begins with the text given, ignoring case (ASCII
+// letters); an item without text whose data is lParam.
+LRESULT findPrefix(const ListWidget* list, WPARAM w, LPARAM l) {
+  if (list->dataOnly()) return findItem(list, w, [l](const QListWidgetItem* item) { return dataOf(item) == l; });
+  const std::string wanted = l ? reinterpret_cast<const char*>(l) : "";
+  return findItem(list, w, [&wanted](const QListWidgetItem* item) {
+    const std::string text = textOf(item);
+    return text.size() >= wanted.size() && equalIgnoringAsciiCase(text.substr(0, wanted.size()), wanted);
+  });
 }
 
 int currentSelection(const ListWidget* list) {
@@ -278,7 +333,7 @@ void installHandlers(ListWidget* list) {
   });
   ui::setMessageHandler(hwnd, LB_GETITEMDATA, [list](WPARAM w, LPARAM) -> LRESULT {
     QListWidgetItem* item = list->item(static_cast<int>(w));
-    return item ? static_cast<LRESULT>(item->data(kDataRole).toLongLong()) : LRESULT{LB_ERR};
+    return item ? dataOf(item) : LRESULT{LB_ERR};
   });
   ui::setMessageHandler(hwnd, LB_SETITEMDATA, [list](WPARAM w, LPARAM l) -> LRESULT {
     QListWidgetItem* item = list->item(static_cast<int>(w));
@@ -297,16 +352,22 @@ void installHandlers(ListWidget* list) {
     *reinterpret_cast<std::string*>(l) = textOf(item);
     return static_cast<LRESULT>(textOf(item).size());
   });
+  // Items without texts are found by their data (lParam), as they were added.
   ui::setMessageHandler(hwnd, LB_FINDSTRINGEXACT, [list](WPARAM w, LPARAM l) -> LRESULT {
-    const int count = list->count();
+    if (list->dataOnly()) return findItem(list, w, [l](const QListWidgetItem* item) { return dataOf(item) == l; });
     const std::string wanted = l ? reinterpret_cast<const char*>(l) : "";
-    int start = static_cast<int>(static_cast<std::intptr_t>(w));
-    if (start < -1 || start >= count) start = -1;
-    for (int step = 1; step <= count; ++step) {
-      const int row = (start + step) % count;
-      if (equalIgnoringAsciiCase(textOf(list->item(row)), wanted)) return row;
-    }
-    return LB_ERR;
+    return findItem(list, w, [&wanted](const QListWidgetItem* item) { return equalIgnoringAsciiCase(textOf(item), wanted); });
+  });
+  ui::setMessageHandler(hwnd, LB_FINDSTRING, [list](WPARAM w, LPARAM l) { return findPrefix(list, w, l); });
+  ui::setMessageHandler(hwnd, LB_SELECTSTRING, [list](WPARAM w, LPARAM l) -> LRESULT {
+    const LRESULT found = findPrefix(list, w, l);
+    if (found == LB_ERR) return LB_ERR;
+    ++list->quiet;
+    list->clearSelection();
+    list->setCurrentRow(static_cast<int>(found));
+    list->scrollToItem(list->item(static_cast<int>(found)));
+    --list->quiet;
+    return found;
   });
   ui::setMessageHandler(hwnd, LB_GETTOPINDEX, [list](WPARAM, LPARAM) -> LRESULT {
     const QModelIndex top = list->indexAt(QPoint(1, 1));
@@ -324,7 +385,7 @@ void installHandlers(ListWidget* list) {
       return item ? static_cast<LRESULT>(item->data(kHeightRole).toInt()) : LRESULT{LB_ERR};
     }
     if (list->ownerDrawn()) return list->ownerItemHeight();
-    return list->itemHeight > 0 ? list->itemHeight : list->fontMetrics().height();
+    return list->itemHeight > 0 ? list->itemHeight : list->fontItemHeight();
   });
   ui::setMessageHandler(hwnd, LB_SETITEMHEIGHT, [list](WPARAM w, LPARAM l) -> LRESULT {
     if (l <= 0 || l > 255) return LB_ERR;
@@ -559,6 +620,8 @@ LRESULT CCheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (message == OCM_MEASUREITEM && lParam) {
     auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    // A height MeasureItem leaves is the check list's own: the text's with a margin.
+    measure->itemHeight = 0;
     MeasureItem(measure);
     if (measure->itemHeight == 0)
       if (ListWidget* list = listOf(m_hWnd)) measure->itemHeight = static_cast<UINT>(list->fontMetrics().height() + 2);

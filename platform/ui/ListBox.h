@@ -8,18 +8,22 @@
 // LBS_OWNERDRAWFIXED the items are drawn by DrawItem (OCM_DRAWITEM) at the height
 // MeasureItem gives (OCM_MEASUREITEM, asked once); with LBS_OWNERDRAWVARIABLE each item
 // is measured when it is inserted (itemID and itemData its own) and keeps its own height
-// (LB_GETITEMHEIGHT / LB_SETITEMHEIGHT of that index). The texts are kept with
+// (LB_GETITEMHEIGHT / LB_SETITEMHEIGHT of that index). Measuring starts from the height of
+// the list's font, which stays when MeasureItem leaves it. The texts are kept with
 // LBS_HASSTRINGS or not.
 //
 // LBS_MULTICOLUMN: the items run down a column as far as the window is high, then on in the
 // next column to the right; every column is as wide as LB_SETCOLUMNWIDTH set
 // (kListBoxDefaultColumnWidth until then).
 //
-// LBS_SORT with owner drawing and without LBS_HASSTRINGS: the lParam of LB_ADDSTRING is the
-// new item's data (such a list keeps no texts), and the item goes where CompareItem
-// (OCM_COMPAREITEM: itemID1 -1 and itemData1 the new item's data, against an item of the
-// list) places it: before the first item it precedes (answer < 0), after equal ones.
-// LB_INSERTSTRING inserts where it is told.
+// Owner drawing without LBS_HASSTRINGS: the list keeps no texts; the lParam of LB_ADDSTRING
+// and LB_INSERTSTRING is the new item's data, and LB_FINDSTRING, LB_FINDSTRINGEXACT and
+// LB_SELECTSTRING look for an item with that data. With LBS_SORT the added item goes where
+// CompareItem (OCM_COMPAREITEM: itemID1 -1 and itemData1 the new item's data, against an
+// item of the list) places it: before the first item it precedes (answer < 0), after equal
+// ones. A sorted list with texts (a plain one, or owner-drawn with LBS_HASSTRINGS) adds in
+// text order, letters compared without case, after equal texts. LB_INSERTSTRING inserts
+// where it is told. LB_FINDSTRING finds the first text that begins with the one given.
 //
 // CCheckListBox: an owner-drawn list box with a check box in front of every item. A click
 // on the check box or the space key toggles the current item (0 and 2 become 1, 1 becomes
@@ -51,6 +55,8 @@ enum : UINT {
   LB_GETTEXT = 0x0189,
   LB_GETTEXTLEN = 0x018A,
   LB_GETCOUNT = 0x018B,
+  LB_SELECTSTRING = 0x018C,
+  LB_FINDSTRING = 0x018F,
   LB_GETTOPINDEX = 0x018E,
   LB_SETTABSTOPS = 0x0192,
   LB_SETCOLUMNWIDTH = 0x0195,

@@ -1,5 +1,6 @@
 #include "platform/ui/MainFrame.h"
 
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
@@ -192,9 +193,10 @@ void MainFrame::UpdateCommandUi() {
   }
 }
 
-void MainFrame::SetRecentFileMenu(QMenu* menu, QAction* before) {
+void MainFrame::SetRecentFileMenu(QMenu* menu, QAction* placeholder) {
   recentMenu_ = menu;
-  recentBefore_ = before;
+  recentBefore_ = placeholder;
+  if (placeholder != nullptr) placeholder->setEnabled(false);
   connect(menu, &QMenu::aboutToShow, this, &MainFrame::rebuildRecentFiles);
   rebuildRecentFiles();
 }
@@ -206,9 +208,11 @@ void MainFrame::FillMenu(QMenu* menu, const std::vector<MenuItem>& items,
       menu->addSeparator();
     } else if (!entry.subItems.empty()) {
       FillMenu(menu->addMenu(entry.text), entry.subItems, accelerator, recentFiles);
+    } else if (recentFiles != 0 && entry.id == recentFiles) {
+      // The entry only holds the place of the recent files: never a command of its own.
+      SetRecentFileMenu(menu, menu->addAction(entry.text));
     } else {
-      QAction* action = AddCommand(menu, entry.id, entry.text, accelerator ? accelerator(entry.id) : QKeySequence());
-      if (recentFiles != 0 && entry.id == recentFiles) SetRecentFileMenu(menu, action);
+      AddCommand(menu, entry.id, entry.text, accelerator ? accelerator(entry.id) : QKeySequence());
     }
   }
 }
@@ -250,13 +254,13 @@ void MainFrame::rebuildRecentFiles() {
   if (!app || !recentMenu_) return;
   const std::vector<std::string>& files = app->RecentFiles().Files();
   for (std::size_t i = 0; i < files.size(); ++i) {
-    auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])), this);
+    auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text::fromFileName(files[i])), this);
     int id = ID_FILE_MRU_FILE1 + static_cast<int>(i);
     connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
     recentMenu_->insertAction(recentBefore_, action);
     recentActions_.push_back(action);
   }
-  if (!files.empty()) recentActions_.push_back(recentMenu_->insertSeparator(recentBefore_));
+  if (recentBefore_ != nullptr) recentBefore_->setVisible(files.empty());
 }
 
 void MainFrame::SetWindowClassName(const QString& name) { setProperty(kWindowClassProperty, name); }

@@ -78,11 +78,12 @@ class MainFrame : public QMainWindow, public CommandTarget {
   CmdUI QueryCommand(int id) const;
   void UpdateCommandUi();
 
-  // The recent-file entries are put into menu before the action `before` (nullptr: at the end).
-  void SetRecentFileMenu(QMenu* menu, QAction* before = nullptr);
+  // The recent-file entries are put into menu in place of the disabled placeholder entry
+  // (nullptr: at the end), which shows only while the list is empty.
+  void SetRecentFileMenu(QMenu* menu, QAction* placeholder = nullptr);
   // Replaces the menu bar with items: a top entry with sub-items becomes a menu, one without
   // a plain command; commands get their shortcut from accelerator, and the entry with id
-  // recentFiles (when not 0) becomes the place of the recent-file list.
+  // recentFiles (when not 0) becomes the disabled placeholder the recent files replace.
   void ShowMenuBar(const std::vector<MenuItem>& items, const std::function<QKeySequence(int)>& accelerator,
                    int recentFiles = 0);
   // Adds items to menu as ShowMenuBar adds them to the bar's menus.

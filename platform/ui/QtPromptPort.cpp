@@ -1,5 +1,7 @@
 #include "platform/ui/QtPromptPort.h"
 
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/FrameworkTexts.h"
 
 #include <QApplication>
@@ -56,7 +58,11 @@ prompt::Reply QtPromptPort::ask(const prompt::Message& message) {
 }
 
 prompt::Reply QtPromptPort::askOnGuiThread(const prompt::Message& message) {
-  QMessageBox box(QApplication::activeWindow());
+  // Over the active window; with none (work of a worker thread), over the program's own.
+  QWidget* over = QApplication::activeWindow();
+  if (over == nullptr) over = QApplication::activeModalWidget();
+  if (over == nullptr && Application::Instance() != nullptr) over = Application::Instance()->GetMainWnd();
+  QMessageBox box(over);
   box.setIcon(qtIcon(message.icon));
   box.setWindowTitle(message.caption.empty() ? QCoreApplication::applicationName()
                                              : QString::fromStdString(message.caption));

@@ -1,5 +1,6 @@
 #include "road-alignment/app/FixPtView.h"
 
+#include "road-alignment/app/FittedColumns.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/qt/QtText.h"
 #include "road-alignment/app/HalvoIds.h"
@@ -9,6 +10,7 @@
 #include "road-alignment/engine/HalvoTexts.h"
 #include "road-alignment/engine/MainPoints.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,14 +30,9 @@ using platform::prompt::Icon;
 
 namespace {
 
-struct Column {
-  const char* heading;
-  int width;
-};
-
-const Column kIpColumns[] = {{"序号", 25}, {"里程", 60}, {"X坐标", 80}, {"Y坐标", 75},
-                             {"转角", 60}, {"半径", 60}, {"一缓", 60}, {"二缓", 60}};
-const Column kMpColumns[] = {{"序号", 25}, {"里程", 60}, {"线型", 60}, {"半径", 60}, {"X坐标", 80}, {"Y坐标", 75}};
+// The column headings (UTF-8).
+const char* const kIpColumns[] = {"序号", "里程", "X坐标", "Y坐标", "转角", "半径", "一缓", "二缓"};
+const char* const kMpColumns[] = {"序号", "里程", "线型", "半径", "X坐标", "Y坐标"};
 
 // The entry controls of each table, in cell order.
 const int kIpEntries[] = {IDC_IP_CHAINAGE, IDC_IP_X, IDC_IP_Y, IDC_IP_DEFLECTION, IDC_IP_RADIUS, IDC_IP_L1, IDC_IP_L2};
@@ -54,13 +51,12 @@ std::vector<int> entriesOf(TableKind kind) {
   return {std::begin(kMpEntries), std::end(kMpEntries)};
 }
 
-QTableWidget* makeTable(const Column* columns, int count) {
+QTableWidget* makeTable(const char* const* columns, int count) {
   auto* table = new QTableWidget(0, count);
   for (int i = 0; i < count; ++i) {
-    auto* heading = new QTableWidgetItem(QString::fromUtf8(columns[i].heading));
+    auto* heading = new QTableWidgetItem(QString::fromUtf8(columns[i]));
     heading->setTextAlignment(Qt::AlignCenter);
     table->setHorizontalHeaderItem(i, heading);
-    table->setColumnWidth(i, columns[i].width);
   }
   table->verticalHeader()->hide();
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
@@ -75,16 +71,49 @@ bool negative(const std::string& text) { return platform::text::crtAtof(text) < 
 
 }  // namespace
 
-CFixPtView::CFixPtView(QWidget* parent) : View(parent) { buildControls(); }
+CFixPtView::CFixPtView(QWidget* parent) : TablesView(parent) {
+  buildControls();
+  OnCommand(platform::ui::ID_FILE_OPEN, [this] { OnOpen(current_); });
+  OnCommand(platform::ui::ID_FILE_SAVE, [this] { OnSave(current_); });
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!now) return;
+    if (ipBox_->isAncestorOf(now)) current_ = TableKind::IntersectionPoints;
+    else if (mpBox_->isAncestorOf(now)) current_ = TableKind::MainPoints;
+  });
+}
+
+// The focus moves while the boxes go: the watch ends first.
+CFixPtView::~CFixPtView() { disconnect(focusWatch_); }
+
+std::vector<PrintedTable> CFixPtView::printedTables() const {
+  std::vector<PrintedTable> tables;
+  for (QGroupBox* box : {ipBox_, mpBox_}) {
+    const QTableWidget* list = box->findChild<QTableWidget*>();
+    PrintedTable table;
+    table.title = box->title();
+    for (int c = 0; c < list->columnCount(); ++c) table.headings << list->horizontalHeaderItem(c)->text();
+    for (int r = 0; r < list->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < list->columnCount(); ++c) cells << (list->item(r, c) ? list->item(r, c)->text() : QString());
+      table.rows.push_back(cells);
+    }
+    tables.push_back(std::move(table));
+  }
+  return tables;
+}
 
 void CFixPtView::buildControls() {
-  auto* layout = new QHBoxLayout(this);
-  auto addGroup = [&](const char* title, TableKind kind, const Column* columns, int columnCount) {
+  layout_ = new QHBoxLayout(this);
+  auto addGroup = [&](const char* title, TableKind kind, const char* const* columns, int columnCount) {
     const TableControls& ids = controlsOf(kind);
     auto* box = new QGroupBox(QString::fromUtf8(title));
+    (kind == TableKind::IntersectionPoints ? ipBox_ : mpBox_) = box;
+    // The boxes share the width by what their tables need (shareWidth), not by their fields.
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* grid = new QGridLayout(box);
     QTableWidget* list = makeTable(columns, columnCount);
     controls_.add(ids.list, list);
+    (kind == TableKind::IntersectionPoints ? ipColumns_ : mpColumns_) = new FittedColumns(list);
     grid->addWidget(list, 0, 0, 1, 4);
     connect(list, &QTableWidget::itemSelectionChanged, this, [this, kind] { OnRowClick(kind); });
     int row = 1;
@@ -102,13 +131,15 @@ void CFixPtView::buildControls() {
         radius->addItems({"-99999999.999", "99999999.999"});
         radius->setCurrentIndex(-1);
         radius->setEditText(QString());
+        // As wide as a number field, not as its longest entry: the tables need the width.
+        radius->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        radius->setMinimumContentsLength(8);
         entry = radius;
       } else {
         entry = new CNumberEdit;
       }
       controls_.add(id, entry);
-      const Column& column = columns[i + 1];
-      QString label = QString::fromUtf8(column.heading);
+      QString label = QString::fromUtf8(columns[i + 1]);
       if (label.endsWith(QString::fromUtf8("坐标"))) label = label.left(1);
       grid->addWidget(new QLabel(label), row, (i % 2) * 2);
       grid->addWidget(entry, row, (i % 2) * 2 + 1);
@@ -133,14 +164,17 @@ void CFixPtView::buildControls() {
     connect(static_cast<QPushButton*>(controls_.find(ids.add)), &QPushButton::clicked, this, [this, kind] { OnAdd(kind); });
     connect(static_cast<QPushButton*>(controls_.find(ids.remove)), &QPushButton::clicked, this,
             [this, kind] { OnDelete(kind); });
-    layout->addWidget(box, 1);  // the tables take the width the "=>" button does not need
+    layout_->addWidget(box, 1);
   };
   addGroup("交点数据", TableKind::IntersectionPoints, kIpColumns, 8);
   auto* compute = new QPushButton("=>");
+  // As narrow as its text: the tables take the rest.
+  compute->setFixedWidth(compute->fontMetrics().horizontalAdvance(QStringLiteral("=>")) * 2 + 8);
   controls_.add(IDC_COMPUTE, compute);
   connect(compute, &QPushButton::clicked, this, [this] { OnCompute(); });
-  layout->addWidget(compute);
+  layout_->addWidget(compute);
   addGroup("主点数据", TableKind::MainPoints, kMpColumns, 6);
+  shareWidth();
 }
 
 void CFixPtView::OnInitialUpdate() {
@@ -170,10 +204,15 @@ void CFixPtView::showTable(TableKind kind, int selected) {
   list->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     list->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
-    for (std::size_t c = 0; c < rows[r].size(); ++c)
-      list->setItem(r, static_cast<int>(c) + 1, new QTableWidgetItem(platform::text::fromGbk(rows[r][c])));
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      // A text cut to fit its column shows whole as the cell's tip.
+      auto* item = new QTableWidgetItem(platform::text::fromGbk(rows[r][c]));
+      item->setToolTip(item->text());
+      list->setItem(r, static_cast<int>(c) + 1, item);
+    }
   }
-  fitColumns(kind);
+  (kind == TableKind::IntersectionPoints ? ipColumns_ : mpColumns_)->refit();
+  shareWidth();
   if (selected >= 0 && selected < list->rowCount()) {
     list->selectRow(selected);
     list->setCurrentCell(selected, 0);
@@ -182,12 +221,9 @@ void CFixPtView::showTable(TableKind kind, int selected) {
   }
 }
 
-void CFixPtView::fitColumns(TableKind kind) {
-  QTableWidget* list = table(kind);
-  const Column* columns = kind == TableKind::IntersectionPoints ? kIpColumns : kMpColumns;
-  // Each column as wide as its widest text or its heading, never narrower than its set width.
-  list->resizeColumnsToContents();
-  for (int c = 0; c < list->columnCount(); ++c) list->setColumnWidth(c, std::max(list->columnWidth(c), columns[c].width));
+void CFixPtView::shareWidth() {
+  layout_->setStretchFactor(ipBox_, std::max(1, ipColumns_->neededWidth()));
+  layout_->setStretchFactor(mpBox_, std::max(1, mpColumns_->neededWidth()));
 }
 
 int CFixPtView::selectedRow(TableKind kind) const {
@@ -224,41 +260,45 @@ void CFixPtView::clearEntries(TableKind kind) {
 }
 
 void CFixPtView::OnOpen(TableKind kind) {
+  current_ = kind;
   const bool ipt = kind == TableKind::IntersectionPoints;
   const std::string path = chooseFile(this, true, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter);
   if (path.empty()) return;
-  QWidget* fileField = controls_.find(controlsOf(kind).file);
-  platform::ui::ControlMap::setTextOf(fileField, QString::fromStdString(path));
-  rowsOf(kind).clear();
+  // The file is read whole before anything is replaced: a file that cannot be read leaves
+  // the table, its unsaved rows and its file name as they were.
   TableFile file;
-  if (!readTableFile(kind, path, file)) {
-    showTable(kind);
-    platform::ui::ControlMap::setTextOf(fileField, QString());
+  if (const platform::fs::Result read = readTableFile(kind, path, file); !read) {
+    halvoError(kTextOpenFailed, path, read.error);
     return;
   }
-  for (TableRow& row : file.rows) rowsOf(kind).push_back(std::move(row.cells));
-  showTable(kind, rowsOf(kind).empty() ? -1 : static_cast<int>(rowsOf(kind).size()) - 1);
-  platform::ui::ControlMap::setTextOf(fileField, QString::fromStdString(fileNameOf(path)));
+  std::vector<RowCells>& rows = rowsOf(kind);
+  rows.clear();
+  for (TableRow& row : file.rows) rows.push_back(std::move(row.cells));
+  showTable(kind, rows.empty() ? -1 : static_cast<int>(rows.size()) - 1);
+  platform::ui::ControlMap::setTextOf(controls_.find(controlsOf(kind).file), QString::fromStdString(fileNameOf(path)));
+  setChanged(kind, false);
   // One message for the whole file, however many lines it refused.
   if (!file.rejectedLines.empty())
     halvoError(ipt ? kTextBadIntersectionLines : kTextBadMainPointLines, path, std::to_string(file.rejectedLines.size()));
-  setChanged(kind, false);
 }
 
 void CFixPtView::OnSave(TableKind kind) {
+  current_ = kind;
   const bool ipt = kind == TableKind::IntersectionPoints;
   const std::string path = chooseFile(this, false, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter);
   if (path.empty()) return;
-  platform::ui::ControlMap::setTextOf(controls_.find(controlsOf(kind).file), QString::fromStdString(fileNameOf(path)));
   const platform::fs::Result saved = saveTableFile(kind, path, rowsOf(kind));
   if (!saved) {
+    // The table still belongs to the file it had: the field keeps that name.
     halvoError(kTextSaveFailed, path, saved.error);
     return;
   }
+  platform::ui::ControlMap::setTextOf(controls_.find(controlsOf(kind).file), QString::fromStdString(fileNameOf(path)));
   setChanged(kind, false);
 }
 
 void CFixPtView::OnAdd(TableKind kind) {
+  current_ = kind;
   RowCells cells;
   bool complete = readEntries(kind, cells);
   if (complete && kind == TableKind::IntersectionPoints) {
@@ -302,6 +342,7 @@ void CFixPtView::OnAdd(TableKind kind) {
 }
 
 void CFixPtView::OnDelete(TableKind kind) {
+  current_ = kind;
   const int row = selectedRow(kind);
   if (row >= 0 && halvoBox(kTextConfirmDelete, Buttons::YesNo, Icon::Question) == Answer::Yes) {
     rowsOf(kind).erase(rowsOf(kind).begin() + row);
@@ -312,6 +353,7 @@ void CFixPtView::OnDelete(TableKind kind) {
 }
 
 void CFixPtView::OnRowClick(TableKind kind) {
+  current_ = kind;
   const int row = selectedRow(kind);
   if (row >= 0 && row < static_cast<int>(rowsOf(kind).size())) {
     writeEntries(kind, rowsOf(kind)[static_cast<std::size_t>(row)]);
@@ -323,6 +365,7 @@ void CFixPtView::OnRowClick(TableKind kind) {
 }
 
 void CFixPtView::OnCompute() {
+  current_ = TableKind::MainPoints;
   if (ip_.size() < 2) {
     halvoBox(kTextTooFewPoints);
     return;

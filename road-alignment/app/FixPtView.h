@@ -2,23 +2,29 @@
 // CFixPtView: the alignment editor. Two tables side by side, intersection points (".ipt")
 // and main points (".hln"), each with its entry fields, open, save, add and delete; "=>"
 // computes the main points from the intersection points. The cells hold GBK texts exactly
-// as typed or read.
+// as typed or read. File Open and Save act on the table the user last worked in, as its own
+// buttons do; File Print prints both tables.
 
 #include "platform/ui/ControlMap.h"
-#include "platform/ui/View.h"
+#include "road-alignment/app/TablesView.h"
 #include "road-alignment/engine/AlignmentRecords.h"
 
 #include <vector>
 
+class QGroupBox;
+class QHBoxLayout;
 class QTableWidget;
 
 namespace halvo {
 
-class CFixPtView : public platform::ui::View {
+class FittedColumns;
+
+class CFixPtView : public TablesView {
   Q_OBJECT
 
  public:
   explicit CFixPtView(QWidget* parent = nullptr);
+  ~CFixPtView() override;
 
   void OnInitialUpdate() override;
   QWidget* GetDlgItem(int id) const { return controls_.find(id); }
@@ -32,6 +38,11 @@ class CFixPtView : public platform::ui::View {
   void OnDelete(TableKind kind);
   void OnRowClick(TableKind kind);
   void OnCompute();
+  // The table the user last worked in (focus, a button of its own, or "=>" for the main points).
+  TableKind CurrentTable() const { return current_; }
+
+ protected:
+  std::vector<PrintedTable> printedTables() const override;
 
  private:
   void buildControls();
@@ -39,7 +50,8 @@ class CFixPtView : public platform::ui::View {
   std::vector<RowCells>& rowsOf(TableKind kind) { return kind == TableKind::IntersectionPoints ? ip_ : mp_; }
   void setChanged(TableKind kind, bool changed);
   void showTable(TableKind kind, int selectedRow = -1);
-  void fitColumns(TableKind kind);
+  // The two tables share the form's width by what their columns need.
+  void shareWidth();
   // The entry fields as GBK texts; false when one holds a character GBK cannot store.
   bool readEntries(TableKind kind, RowCells& cells) const;
   void writeEntries(TableKind kind, const RowCells& cells);
@@ -47,10 +59,17 @@ class CFixPtView : public platform::ui::View {
   int selectedRow(TableKind kind) const;
 
   platform::ui::ControlMap controls_;
+  QHBoxLayout* layout_ = nullptr;
+  QGroupBox* ipBox_ = nullptr;
+  QGroupBox* mpBox_ = nullptr;
+  FittedColumns* ipColumns_ = nullptr;
+  FittedColumns* mpColumns_ = nullptr;
   std::vector<RowCells> ip_;
   std::vector<RowCells> mp_;
   bool ipChanged_ = false;
   bool mpChanged_ = false;
+  TableKind current_ = TableKind::IntersectionPoints;
+  QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace halvo

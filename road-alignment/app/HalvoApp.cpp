@@ -15,14 +15,14 @@ CHalvoApp::CHalvoApp() : Application("Halvo") {
     CAboutDlg about(GetMainWnd());
     about.DoModal();
   });
-  // Open and Print Setup go nowhere.
+  // Open and Print Setup go nowhere at the program's level: each view opens its own files.
   OnCommand(platform::ui::ID_FILE_OPEN, [] {});
   OnCommand(platform::ui::ID_FILE_PRINT_SETUP, [] {});
 }
 
 CMainFrame* CHalvoApp::MainFrame() const { return qobject_cast<CMainFrame*>(GetMainWnd()); }
 
-bool CHalvoApp::InitInstance(const QStringList& arguments) {
+bool CHalvoApp::InitInstance(const std::vector<std::string>& arguments) {
   platform::ui::SetProgramLook(platform::ui::ProgramIcon(QStringLiteral("Halvo")), platform::ui::ResourceLanguage::Chinese);
   StartupOptions options;
   options.registryKey = "Local AppWizard-Generated Applications";

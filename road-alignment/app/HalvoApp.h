@@ -5,7 +5,7 @@
 
 #include "platform/ui/Application.h"
 
-#include <QStringList>
+#include <vector>
 
 namespace halvo {
 
@@ -16,7 +16,7 @@ class CHalvoApp : public platform::ui::Application {
 
  public:
   CHalvoApp();
-  bool InitInstance(const QStringList& arguments);
+  bool InitInstance(const std::vector<std::string>& arguments);
   CMainFrame* MainFrame() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/StandardAccelerators.h"
 #include "road-alignment/app/AboutDlg.h"
 #include "road-alignment/app/FixPtView.h"
 #include "road-alignment/app/HalvoIds.h"
@@ -51,6 +52,8 @@ CMainFrame::CMainFrame()
     move(screen->availableGeometry().center() - rect().center());
   OnCommand(ID_PRE_ALIGNMENT, [this] { ShowAlignmentEditor(); });
   OnCommand(ID_COMMUNICATION, [this] { ShowTerminal(); });
+  // File New starts the view shown afresh, as a switch to it does.
+  OnCommand(platform::ui::ID_FILE_NEW, [this] { alignmentEditor() ? ShowAlignmentEditor() : ShowTerminal(); });
   OnCommand(platform::ui::ID_APP_EXIT, [this] { close(); });
   buildMenus();
 }
@@ -74,15 +77,20 @@ void CMainFrame::buildMenus() {
   AddCommand(post, ID_POST_STAKEOUT, text("放样精度"));
   QMenu* view = menuBar()->addMenu(text("查看(&V)"));
   namespace ui = platform::ui;
-  QToolBar* tools = AddToolBarFromTable({{ui::ID_FILE_NEW, "New", QStyle::SP_FileIcon},
-                                         {ui::ID_FILE_OPEN, "Open", QStyle::SP_DialogOpenButton},
-                                         {ui::ID_FILE_SAVE, "Save", QStyle::SP_DialogSaveButton},
-                                         {ui::ID_EDIT_CUT, "Cut", QStyle::SP_TrashIcon},
-                                         {ui::ID_EDIT_COPY, "Copy", QStyle::SP_FileLinkIcon},
-                                         {ui::ID_EDIT_PASTE, "Paste", QStyle::SP_ArrowDown},
-                                         {ui::ID_FILE_PRINT, "Print", QStyle::SP_ComputerIcon},
-                                         {ui::ID_APP_ABOUT, "About", QStyle::SP_MessageBoxInformation}},
-                                        nullptr, QStringLiteral("toolBar"));
+  // The usual keys: Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+P and the editing keys.
+  const auto keys = [](int id) {
+    const QKeySequence file = ui::StandardFileAccelerator(id);
+    return file.isEmpty() ? ui::StandardEditAccelerator(id) : file;
+  };
+  QToolBar* tools = AddToolBarFromTable({{ui::ID_FILE_NEW, "新建", QStyle::SP_FileIcon},
+                                         {ui::ID_FILE_OPEN, "打开", QStyle::SP_DialogOpenButton},
+                                         {ui::ID_FILE_SAVE, "保存", QStyle::SP_DialogSaveButton},
+                                         {ui::ID_EDIT_CUT, "剪切", QStyle::SP_TrashIcon},
+                                         {ui::ID_EDIT_COPY, "复制", QStyle::SP_FileLinkIcon},
+                                         {ui::ID_EDIT_PASTE, "粘贴", QStyle::SP_ArrowDown},
+                                         {ui::ID_FILE_PRINT, "打印", QStyle::SP_ComputerIcon},
+                                         {ui::ID_APP_ABOUT, "关于", QStyle::SP_MessageBoxInformation}},
+                                        keys, QStringLiteral("toolBar"));
   tools->setWindowTitle(text("工具栏"));
   OnCommand(platform::ui::ID_VIEW_TOOLBAR, [tools] { tools->setVisible(!tools->isVisible()); });
   OnUpdateCommand(platform::ui::ID_VIEW_TOOLBAR, [tools](platform::ui::CmdUI& ui) { ui.SetCheck(!tools->isHidden()); });

@@ -52,9 +52,28 @@ unsigned filterOf(DataKind kind) {
 
 }  // namespace
 
-CHalvoView::CHalvoView(RecordLink& link, QWidget* parent) : View(parent), link_(link) { buildControls(); }
+CHalvoView::CHalvoView(RecordLink& link, QWidget* parent) : TablesView(parent), link_(link) {
+  buildControls();
+  addFileCommand(platform::ui::ID_FILE_OPEN, IDC_BROWSE, &CHalvoView::OnBrowse);
+  addFileCommand(platform::ui::ID_FILE_SAVE, IDC_SAVE_RECEIVED, &CHalvoView::OnSaveReceived);
+}
 
 CHalvoView::~CHalvoView() { link_.ClosePort(); }
+
+void CHalvoView::addFileCommand(int command, int button, void (CHalvoView::*run)()) {
+  OnCommand(command, [this, run] { (this->*run)(); });
+  OnUpdateCommand(command, [this, button](platform::ui::CmdUI& cmd) { cmd.Enable(controls_.find(button)->isEnabled()); });
+}
+
+std::vector<PrintedTable> CHalvoView::printedTables() const {
+  PrintedTable records;
+  if (const auto kind = selectedKind()) records.title = ui(kindTextId(*kind));
+  for (std::string record : receivedRecords()) {
+    while (!record.empty() && (record.back() == '\n' || record.back() == '\r')) record.pop_back();
+    records.rows.push_back({platform::text::fromGbk(record)});
+  }
+  return {std::move(records)};
+}
 
 void CHalvoView::buildControls() {
   auto* grid = new QGridLayout(this);

@@ -4,7 +4,7 @@
 // (right), loaded from a file and checked line by line.
 
 #include "platform/ui/ControlMap.h"
-#include "platform/ui/View.h"
+#include "road-alignment/app/TablesView.h"
 #include "road-alignment/engine/RecordLink.h"
 #include "road-alignment/engine/SendLines.h"
 
@@ -14,7 +14,7 @@
 
 namespace halvo {
 
-class CHalvoView : public platform::ui::View {
+class CHalvoView : public TablesView {
   Q_OBJECT
 
  public:
@@ -41,12 +41,19 @@ class CHalvoView : public platform::ui::View {
   void AppendReceivedLine(const std::string& record);
   void OnLinkLost(const std::string& error);
 
+ protected:
+  // File Print prints the received records.
+  std::vector<PrintedTable> printedTables() const override;
+
  private:
   void buildControls();
   void enable(std::initializer_list<int> ids, bool enabled);
   void fillKinds(std::initializer_list<DataKind> kinds);
   std::optional<DataKind> selectedKind() const;
   void showClosed();
+
+  // File Open and Save do what the view's "浏览..." and "保存" do, while those are enabled.
+  void addFileCommand(int command, int button, void (CHalvoView::*run)());
 
   RecordLink& link_;
   platform::ui::ControlMap controls_;

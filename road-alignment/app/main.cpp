@@ -8,6 +8,6 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   platform::ui::QtPromptPort prompts;
   halvo::CHalvoApp halvo;
-  if (!halvo.InitInstance(QApplication::arguments().mid(1))) return 1;
+  if (!halvo.InitInstance(platform::ui::Application::ArgumentsOf(argc, argv))) return 1;
   return QApplication::exec();
 }

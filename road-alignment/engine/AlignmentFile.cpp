@@ -5,10 +5,10 @@
 
 namespace halvo {
 
-bool readTableFile(TableKind kind, const std::string& path, TableFile& file) {
+platform::fs::Result readTableFile(TableKind kind, const std::string& path, TableFile& file) {
   file = {};
   std::string bytes;
-  if (!platform::fs::readFile(path, bytes)) return false;
+  if (platform::fs::Result read = platform::fs::readFile(path, bytes, kTableFileLimit); !read) return read;
   platform::text::LineReader reader(bytes);
   std::string_view line;
   while (reader.next(line)) {
@@ -21,7 +21,7 @@ bool readTableFile(TableKind kind, const std::string& path, TableFile& file) {
     }
     file.rows.push_back(std::move(row));
   }
-  return true;
+  return platform::fs::Result::success();
 }
 
 platform::fs::Result saveTableFile(TableKind kind, const std::string& path, const std::vector<RowCells>& rows) {

@@ -5,6 +5,7 @@
 #include "platform/fs/Result.h"
 #include "road-alignment/engine/AlignmentRecords.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,12 @@ struct TableFile {
   std::vector<std::size_t> rejectedLines;     // line numbers (from 1) of the invalid rows
 };
 
-// False when the file cannot be read (missing, no regular file, too large); the table is
-// then left empty.
-bool readTableFile(TableKind kind, const std::string& path, TableFile& file);
+// The most a table file may hold: some 80,000 rows, far beyond any alignment.
+inline constexpr std::size_t kTableFileLimit = std::size_t{4} << 20;
+
+// Fails, naming the file and the reason, when the file cannot be read (missing, no regular
+// file, unreadable, larger than kTableFileLimit); file is then left empty.
+platform::fs::Result readTableFile(TableKind kind, const std::string& path, TableFile& file);
 
 // Writes every row through a temporary file in the same folder; on failure the old file
 // stays as it was and the result names the file.

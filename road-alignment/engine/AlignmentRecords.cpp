@@ -1,5 +1,6 @@
 #include "road-alignment/engine/AlignmentRecords.h"
 
+#include "platform/text/Numbers.h"
 #include "road-alignment/engine/HalvoTexts.h"
 
 #include <algorithm>
@@ -21,17 +22,30 @@ std::string elementTypeCodeForName(std::string_view name) {
   return std::string(name);
 }
 
+namespace {
+
+constexpr std::size_t kElementTypeCell = 1;
+
+bool holdsNumber(TableKind kind, std::size_t cell) { return kind != TableKind::MainPoints || cell != kElementTypeCell; }
+
+bool isNumberCell(std::string_view cell) { return cell.empty() || platform::text::parseDouble(cell).has_value(); }
+
+}  // namespace
+
 bool parseTableLine(TableKind kind, std::string_view line, RowCells& cells) {
   if (static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) != fieldCount(kind) - 1) return false;
-  cells.clear();
+  RowCells read;
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = line.find(',', start);
-    cells.emplace_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    const std::string_view cell = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    if (holdsNumber(kind, read.size()) && !isNumberCell(cell)) return false;
+    read.emplace_back(cell);
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
-  if (kind == TableKind::MainPoints) cells[1] = elementTypeNameForCode(cells[1]);
+  if (kind == TableKind::MainPoints) read[kElementTypeCell] = elementTypeNameForCode(read[kElementTypeCell]);
+  cells = std::move(read);
   return true;
 }
 
@@ -42,7 +56,7 @@ std::string formatTableLine(TableKind kind, const RowCells& cells) {
   for (std::size_t i = 0; i < fieldCount(kind); ++i) {
     if (i) line += ',';
     if (i >= cells.size()) continue;
-    line += kind == TableKind::MainPoints && i == 1 ? elementTypeCodeForName(cells[i]) : cells[i];
+    line += kind == TableKind::MainPoints && i == kElementTypeCell ? elementTypeCodeForName(cells[i]) : cells[i];
   }
   while (!line.empty() && line.back() == '\n') line.pop_back();
   while (!line.empty() && line.back() == '\r') line.pop_back();

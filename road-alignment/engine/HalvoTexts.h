@@ -42,6 +42,8 @@ enum HalvoTextId : unsigned {
   kTextBadMainPointLines = 61528,
   kTextDuplicatePoints = 61529,
   kTextTransitionsTooLong = 61530,
+  kTextNegativeTransition = 61531,
+  kTextOpenFailed = 61532,
 };
 
 // The text as GBK bytes (cells and files hold GBK).

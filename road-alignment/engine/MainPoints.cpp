@@ -114,6 +114,7 @@ IntersectionPoint intersectionPointOf(const RowCells& cells) {
 unsigned mainPointRefusal(const IntersectionPoint& point) {
   const double r = std::fabs(point.radius);
   if (r == 0.0) return 0;
+  if (point.entryLength < 0.0 || point.exitLength < 0.0) return kTextNegativeTransition;
   const double delta = ParseDmsAngle(point.deflection);
   if (delta == 0.0) return kTextZeroDeflection;
   // The circular arc between the transitions is Δ·R − (L1 + L2) / 2 long.

@@ -40,8 +40,9 @@ struct IntersectionPoint {
 IntersectionPoint intersectionPointOf(const RowCells& cells);
 
 // The four candidate rows (chainage, type name, radius, X, Y) in the order TS, SC, CS, ST,
-// or nothing when the point has a radius but no deflection (no tangent exists), when its
-// transition curves together turn more than the deflection (the circular arc would have a
+// or nothing when the point has a radius but no deflection (no tangent exists), when a
+// transition curve has a negative length (its main points would lie behind the ones before
+// them), when its transition curves together turn more than the deflection (the circular arc would have a
 // negative length and the main points would run backwards), or when a result is not finite.
 std::optional<std::array<RowCells, 4>> ComputeMainPoints(const IntersectionPoint& point, double previousX,
                                                          double previousY);

@@ -162,66 +162,83 @@ EnvironmentStatus ReadEnvironmentStatus(int family) {
   return status;
 }
 
-std::string ReadSoftwareList(int family, bool wide) {
-  if (family != 0 && family != 1) return std::string();
-  std::string text;
+std::vector<ProgramStatus> ReadPrograms(int family) {
+  std::vector<ProgramStatus> programs;
+  if (family != 0 && family != 1) return programs;
   for (short slot = 0; slot < kProgramSlots; ++slot) {
-    std::string name;
-    unsigned articleNumber = 0;
-    int release = 0, version = 0, subversion = 0;
+    ProgramStatus p;
     if (family == 1) {
       LDR_OBJ_GEN_Fx_TYPE program;
       if (LDR_GetPrgmInfo_Fx(slot, program) != RC_OK) continue;
-      name = fixedText(program.name, sizeof program.name);
-      articleNumber = program.objectType;
-      release = program.versionMajor;
-      version = program.versionMinor;
-      subversion = program.versionBuild;
+      p.name = fixedText(program.name, sizeof program.name);
+      p.articleNumber = program.objectType;
+      p.release = program.versionMajor;
+      p.version = program.versionMinor;
+      p.subversion = program.versionBuild;
     } else {
       LDR_GEN_OBJ_TY program;
       if (LDR_GetPrgmInfo(slot, program) != RC_OK) continue;
-      name = fixedText(program.name, sizeof program.name);
-      articleNumber = program.identifier;
-      release = program.versionMajor;
-      version = program.versionMinor;
+      p.name = fixedText(program.name, sizeof program.name);
+      p.articleNumber = program.identifier;
+      p.release = program.versionMajor;
+      p.version = program.versionMinor;
     }
-    if (name.empty()) continue;  // an empty slot holds no program (as ListPrograms reads it)
-    text += name + "\t\t" + std::to_string(articleNumber) + "\r\n";
-    text += "V " + std::to_string(release) + "." + twoDigits(version);
-    if (family == 1) text += "." + twoDigits(subversion);
+    if (p.name.empty()) continue;  // an empty slot holds no program (as ListPrograms reads it)
     short handle = 0;
     LDR_LANGUAGES languages;
-    if (LDR_GetApplHandle(name.c_str(), handle) == RC_OK && LDR_GetLoadedLangToAppl(handle, languages) == RC_OK &&
-        languages.count > 0) {
-      text += "\t\t";
+    if (LDR_GetApplHandle(p.name.c_str(), handle) == RC_OK && LDR_GetLoadedLangToAppl(handle, languages) == RC_OK) {
       for (short i = 0; i < languages.count && i < 3; ++i) {
-        if (i > 0) text += "\r\n\t\t";
         std::string language = fixedText(languages.names[i], sizeof languages.names[i]);
         for (char& c : language) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        text += language;
+        p.languages.push_back(language);
       }
     }
+    programs.push_back(std::move(p));
+  }
+  return programs;
+}
+
+std::string SoftwareListText(const std::vector<ProgramStatus>& programs, int family, bool wide) {
+  std::string text;
+  for (const ProgramStatus& p : programs) {
+    text += p.name + "\t\t" + std::to_string(p.articleNumber) + "\r\n";
+    text += "V " + std::to_string(p.release) + "." + twoDigits(p.version);
+    if (family == 1) text += "." + twoDigits(p.subversion);
+    for (std::size_t i = 0; i < p.languages.size(); ++i) text += (i == 0 ? "\t\t" : "\r\n\t\t") + p.languages[i];
     text += "\r\n" + std::string(wide ? 77 : 74, '-') + "\r\n";
   }
   return text;
 }
 
-struct StatusConnection::Engine {
-  CUploadEngine engine;
-  explicit Engine(int family) : engine(family, false) {}
-};
-
-StatusConnection::StatusConnection(int port, int baudRate, int family) {
+StatusReading::StatusReading(int port, int baudRate, int family) : family_(family) {
   if (family != 0 && family != 1 && family != 4) return;
-  engine_ = new Engine(family);
-  engine_->engine.SetUploadParameters(port, baudRate, family, std::string());
-  connected_ = engine_->engine.Connect() == 0;
+  engine_ = std::make_unique<CUploadEngine>(family, false);
+  engine_->SetUploadParameters(port, baudRate, family, std::string());
 }
 
-StatusConnection::~StatusConnection() {
-  if (engine_ == nullptr) return;
-  engine_->engine.Disconnect();
-  delete engine_;
+StatusReading::~StatusReading() = default;
+
+StatusReport StatusReading::Read() {
+  StatusReport report;
+  report.family = family_;
+  if (!engine_) return report;
+  engine_->RunCancellable([&] {
+    if (engine_->Connect() != 0) return 8;
+    report.general = ReadGeneralStatus();
+    report.environment = ReadEnvironmentStatus(family_);
+    report.programs = ReadPrograms(family_);
+    engine_->Disconnect();
+    // A reading cut short by Cancel shows nothing of what it read.
+    report.connected = engine_->IsRunning();
+    return 0;
+  });
+  if (!report.connected) report = StatusReport();
+  report.family = family_;
+  return report;
+}
+
+void StatusReading::Cancel() {
+  if (engine_) engine_->Cancel();
 }
 
 }  // namespace upload

@@ -4,10 +4,14 @@
 // software, board size, system languages, firmware) and the software page (the loaded
 // programs). Texts are GBK as the instrument gives them; no windows here.
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace upload {
+
+class CUploadEngine;
 
 // "2.05" or "2.05.07" (the subversion only when not 0).
 std::string VersionDigits(int release, int version, int subversion);
@@ -53,26 +57,46 @@ struct EnvironmentStatus {
 };
 EnvironmentStatus ReadEnvironmentStatus(int family);
 
-// The software page's text: one block per program slot that could be read (families 0 and
-// 1; empty for the others). wide: the field is wider than 350 pixels (77 dashes, else 74).
-std::string ReadSoftwareList(int family, bool wide);
+// One program of the software page.
+struct ProgramStatus {
+  std::string name;
+  unsigned articleNumber = 0;
+  int release = 0, version = 0, subversion = 0;
+  std::vector<std::string> languages;  // in capitals, at most three
+};
+// The programs of every slot that could be read and holds one (families 0 and 1; none for
+// the others).
+std::vector<ProgramStatus> ReadPrograms(int family);
+// The software page's text: one block per program. wide: the field is wider than 350 pixels
+// (77 dashes, else 74).
+std::string SoftwareListText(const std::vector<ProgramStatus>& programs, int family, bool wide);
 
-// A status page's connection: an upload engine for the document's port, baud rate and
-// family, connected only for families 0, 1 and 4; Disconnect and the engine's end when the
-// object goes. connected() is false when the family has none or Connect failed (its own
-// messages were shown).
-class StatusConnection {
+// Everything the status sheet shows, read on one connection.
+struct StatusReport {
+  bool connected = false;  // false: the family has no connection, it failed or was cancelled
+  int family = 0;
+  GeneralStatus general;
+  EnvironmentStatus environment;
+  std::vector<ProgramStatus> programs;
+};
+
+// The status sheet's one connection: an upload engine for the document's port, baud rate
+// and family (families 0, 1 and 4 connect; the others read nothing). Read runs on a worker
+// thread; Cancel, from any thread, ends whichever wait it is in.
+class StatusReading {
  public:
-  StatusConnection(int port, int baudRate, int family);
-  ~StatusConnection();
-  StatusConnection(const StatusConnection&) = delete;
-  StatusConnection& operator=(const StatusConnection&) = delete;
-  bool connected() const { return connected_; }
+  StatusReading(int port, int baudRate, int family);
+  ~StatusReading();
+  StatusReading(const StatusReading&) = delete;
+  StatusReading& operator=(const StatusReading&) = delete;
+  // Connects, reads every page's data and disconnects; a failed connection has shown why
+  // (a cancelled one says nothing).
+  StatusReport Read();
+  void Cancel();
 
  private:
-  struct Engine;
-  Engine* engine_ = nullptr;
-  bool connected_ = false;
+  int family_;
+  std::unique_ptr<CUploadEngine> engine_;
 };
 
 }  // namespace upload

@@ -1,5 +1,6 @@
 #include "software-upload/engine/UploadEngine.h"
 
+#include "maker/loadix107/Loadix107.h"
 #include "platform/prompt/Prompt.h"
 #include "software-upload/engine/ReturnCodeTexts.h"
 
@@ -16,7 +17,14 @@ CUploadEngine::~CUploadEngine() {
 
 void CUploadEngine::ReportError(const std::string& caption) {
   if (lastReturnCode == 0) return;
-  platform::prompt::show(returnCodeMessage(lastReturnCode), caption, platform::prompt::Buttons::Ok,
+  std::int32_t code = lastReturnCode;
+  if (code == loadix107::RC_WAIT_ABANDONED) {
+    // A wait the user's Cancel ended is no failure; one the engine's own bound ended is a
+    // time-out.
+    if (Cancelled()) return;
+    code = loadix107::RC_NO_INSTRUMENT;
+  }
+  platform::prompt::show(returnCodeMessage(code), caption, platform::prompt::Buttons::Ok,
                          platform::prompt::Icon::Warning);
 }
 

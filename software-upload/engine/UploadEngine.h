@@ -24,6 +24,11 @@ using PortInstrumentReader = std::function<void(unsigned& port, std::string& ins
 
 class CUploadEngine : public CProgressReporter {
  public:
+  // What the clean-up after a Cancel, or after the instrument fell silent, waits for the
+  // instrument in all, whatever its calls' own limits: the user waits a few seconds, not a
+  // minute of retries on a line nobody answers.
+  static constexpr std::uint32_t kCleanUpLimitMs = 5000;
+
   // The program installs the settings library's reader; with none, Connect reads no class.
   static void setPortInstrumentReader(PortInstrumentReader reader);
 
@@ -39,6 +44,9 @@ class CUploadEngine : public CProgressReporter {
   int WaitForRestart();
   // Closes the connection and ends the library; 7, the callers' next state.
   int Disconnect();
+  // Runs work (library calls of this engine) so that Cancel ends whichever call it waits in,
+  // as the upload's own calls do; work's result.
+  int RunCancellable(const std::function<int()>& work);
 
   // The program's handle on the instrument, -1 when the call fails.
   int GetApplicationHandle(const std::string& name);
@@ -178,6 +186,45 @@ class CUploadEngine : public CProgressReporter {
   // the engine runs, as soon as Cancel is pressed (RC_WAIT_ABANDONED); Cancel is enabled
   // meanwhile.
   short AwaitLongCall(LongCall call, const std::function<short()>& run);
+
+  // The waits of an operation (UploadEngineLongCalls.cpp). While a WaitScope lives, every
+  // library call that waits for its answer asks AbandonWait about every 100 ms: a Cancel ends
+  // the wait at once, whichever call it is; a long call ends at its limit; a clean-up ends at
+  // its bound. Scopes nest, also those of a second engine inside the first.
+  class WaitScope {
+   public:
+    explicit WaitScope(CUploadEngine& engine);
+    ~WaitScope();
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+   private:
+    // The library asks engine's waits from now on (none: nothing).
+    static void checkWaitsOf(CUploadEngine* engine);
+    CUploadEngine& engine_;
+    CUploadEngine* outer_;
+  };
+  // The calls that tidy up after a Cancel or after the instrument fell silent: together they
+  // wait at most kCleanUpLimitMs, and not at all once an earlier clean-up went unanswered;
+  // after any other failure they wait as their calls do.
+  class CleanUpScope {
+   public:
+    explicit CleanUpScope(CUploadEngine& engine);
+    ~CleanUpScope();
+    CleanUpScope(const CleanUpScope&) = delete;
+    CleanUpScope& operator=(const CleanUpScope&) = delete;
+
+   private:
+    CUploadEngine& engine_;
+    WaitScope waits_;
+    std::uint64_t outerEnd_;
+  };
+  bool AbandonWait();
+  // The user pressed Cancel.
+  bool Cancelled() const { return !IsRunning(); }
+  // The end of an upload that was cancelled: the user is told so, and whether the instrument
+  // confirmed that the partly loaded data is gone.
+  void ReportCancelled();
   int UploadEntry(CUploadListEntry& entry, bool& restart, bool& powerAsked, bool applicationsPresent);
   int UploadConfiguration(CUploadListEntry& entry);
   int UploadParameterFile(CUploadListEntry& entry);
@@ -186,9 +233,21 @@ class CUploadEngine : public CProgressReporter {
   int CopyOrReport(const std::string& pcPath, const std::string& target);
   void CloseUpload();
 
+  // Closes and deletes a file a copy left incomplete on the instrument; one that stays is
+  // reported by its path.
+  void DropIncompleteInstrumentFile(loadix107::FIL_HANDLE handle, const std::string& path);
   void ReportIncompleteInstrumentFile(const std::string& path);
   int deleteConnectedProgram(const std::string& name);
 
+  struct Waits {
+    int depth = 0;
+    bool cancellable = false;       // the engine ran when the outermost scope began
+    std::uint64_t callLimitAt = 0;  // a long call's limit on the process clock; 0 none
+    bool callLimitPassed = false;
+    std::uint64_t cleanUpEndsAt = 0;  // the bound of a clean-up; 0 none
+    bool cleanUpCut = false;          // a clean-up call was ended at that bound
+  };
+  Waits waits_;
   std::string incompleteInstrumentFile_;
   std::string pcCopyError_;
   // The path of the object TransferApplication loads, and its text record (state 2).

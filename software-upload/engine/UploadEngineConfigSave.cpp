@@ -26,6 +26,7 @@ namespace paths = instrument_paths;
 
 constexpr unsigned kConfigurationSaved = 61356;
 constexpr unsigned kConfigurationNotSaved = 61404;
+constexpr unsigned kConfigurationPartlySaved = 61405;
 
 template <std::size_t N>
 std::string trimmedRight(const char (&field)[N]) {
@@ -46,6 +47,7 @@ std::string underscored(std::string name) {
 }  // namespace
 
 int CUploadEngine::DownloadConfiguration(const std::string& folder) {
+  WaitScope waits(*this);
   if (const int connected = BeginConnectedOperation(); connected != 0) return connected;
   FIL_MkDir(paths::kConfigFolder);
   FIL_SetCurrDir(paths::kConfigFolder);
@@ -109,18 +111,23 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
 
   FIL_Delete(paths::kParametersForDownload);
   short saved = CNF_SaveParam(paths::kParametersForDownload);
-  if (saved == RC_OK && !copyToPc(paths::kParametersForDownload, *pcPathOf(platform::fs::fileName(paths::kParametersForDownload))))
-    saved = -1;
+  bool parametersCopied = false;
+  if (saved == RC_OK) {
+    parametersCopied = copyToPc(paths::kParametersForDownload, *pcPathOf(platform::fs::fileName(paths::kParametersForDownload)));
+    if (!parametersCopied) saved = -1;
+  }
   FIL_Delete(paths::kParametersForDownload);
   CloseProgressWindow();
   if (!failures.empty()) {
     platform::prompt::Message message;
-    message.text = textUtf8(kConfigurationNotSaved) + failures;
-    message.stringId = kConfigurationNotSaved;
+    // The headline says what became of the PC's files: a copy that succeeded replaced one.
+    const unsigned headline = copies.empty() && !parametersCopied ? kConfigurationNotSaved : kConfigurationPartlySaved;
+    message.text = textUtf8(headline) + failures;
+    message.stringId = headline;
     message.icon = platform::prompt::Icon::Warning;
     platform::prompt::show(message);
   } else if (listed == RC_OK && saved == RC_OK) {
-    showMessage(kConfigurationSaved);
+    showSuccess(kConfigurationSaved);
   }
   Disconnect();
   return listed;

@@ -88,7 +88,8 @@ int CUploadEngine::Connect() {
   rc = named;
   FilterRecovery(rc);
   if (rc != RC_OK) {
-    showMessage(kInstrumentNotDetected);
+    // A name the user's Cancel did not let arrive is no undetected instrument.
+    if (!Cancelled()) showMessage(kInstrumentNotDetected);
     lastReturnCode = 8;
     endLibrary();
     return 8;

@@ -55,6 +55,16 @@ class PcFile {
 
 }  // namespace
 
+void CUploadEngine::DropIncompleteInstrumentFile(loadix107::FIL_HANDLE handle, const std::string& path) {
+  bool deleted = false;
+  {
+    CleanUpScope bounded(*this);
+    FIL_Close(handle);
+    deleted = FIL_Delete(path.c_str()) == RC_OK;
+  }
+  if (!deleted) ReportIncompleteInstrumentFile(path);
+}
+
 void CUploadEngine::ReportIncompleteInstrumentFile(const std::string& path) {
   incompleteInstrumentFile_ = path;
   platform::prompt::Message message;
@@ -111,8 +121,7 @@ int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::st
     if (got <= 0) break;
     block.count = static_cast<unsigned short>(got);
     if (FIL_Write(handle, block, -1) != RC_OK) {
-      FIL_Close(handle);
-      if (FIL_Delete(path.c_str()) != RC_OK) ReportIncompleteInstrumentFile(path);
+      DropIncompleteInstrumentFile(handle, path);
       return 0;
     }
     written += static_cast<std::uint64_t>(got);
@@ -121,8 +130,7 @@ int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::st
   }
   // A PC file that could not be read to its end is not on the instrument whole.
   if (written != size) {
-    FIL_Close(handle);
-    if (FIL_Delete(path.c_str()) != RC_OK) ReportIncompleteInstrumentFile(path);
+    DropIncompleteInstrumentFile(handle, path);
     return 0;
   }
   return FIL_Close(handle) == RC_OK ? 1 : 0;

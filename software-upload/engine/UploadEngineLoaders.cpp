@@ -71,6 +71,7 @@ int CUploadEngine::EndLoader() {
 }
 
 int CUploadEngine::LoadSystemSoftware(const CDlInfoObject& descriptor) {
+  WaitScope waits(*this);
   CTextFileProbe reader;
   reader.Open(descriptor.GetFilePath());
   std::int64_t length = 0;
@@ -204,6 +205,7 @@ int CUploadEngine::TransferSystemTokens(const CDlInfoObject& descriptor, CTextFi
 }
 
 int CUploadEngine::LoadFirmware(const std::string& path) {
+  WaitScope waits(*this);
   CTextFileProbe reader;
   std::int64_t length = 0;
   int type = -1;

@@ -102,6 +102,7 @@ int CUploadEngine::BeginConnectedOperation() {
 
 void CUploadEngine::CloseUpload() {
   CloseProgressWindow();
+  CleanUpScope bounded(*this);
   Disconnect();
 }
 
@@ -120,13 +121,17 @@ int CUploadEngine::UploadSystemImage(CDlInfoList& descriptors, const CDlInfoObje
     return 8;
   }
   const int rc = LoadSystemSoftware(image);
-  if (rc == 0) showMessage(calibrationNote ? kSystemLoadedCalibrate : kSystemLoaded);
-  if (rc == 8) showMessage(kStopped);
+  // The calibration note warns: the instrument will turn on its own.
+  if (rc == 0 && calibrationNote) showMessage(kSystemLoadedCalibrate);
+  if (rc == 0 && !calibrationNote) showSuccess(kSystemLoaded);
+  if (rc == 8 && !Cancelled()) showMessage(kStopped);
   CloseUpload();
+  if (Cancelled()) ReportCancelled();
   return rc;
 }
 
 int CUploadEngine::UploadFiles(bool reportSuccess) {
+  WaitScope waits(*this);
   if (const int connected = BeginConnectedOperation(); connected != 0) return connected;
   CDlInfoList descriptors;
   if (descriptors.ReadFileList(fileList_) != 0) {
@@ -170,7 +175,7 @@ int CUploadEngine::UploadFiles(bool reportSuccess) {
     if (rc == 0 && !refusalShown_ && restart) {
       platform::process::clock().sleepMs(500);
       CTL_ReInitSystem(3);
-      if (reportSuccess) showMessage(kAllUploaded);
+      if (reportSuccess) showSuccess(kAllUploaded);
     }
     if (rc != 0 && rc != 8 && rc != 24) {
       lastReturnCode = rc;
@@ -179,6 +184,7 @@ int CUploadEngine::UploadFiles(bool reportSuccess) {
   }
 
   if (family_ == 2 && systemLoaderOpen_) {
+    CleanUpScope bounded(*this);
     OpenProgressWindow();
     BeginStep(StepKind::Reinitialise, text(kReconnecting).c_str(), 1);
     SLDR_CloseTransfer();
@@ -186,16 +192,22 @@ int CUploadEngine::UploadFiles(bool reportSuccess) {
     systemLoaderOpen_ = false;
     restartDue = true;
   } else if (family_ == 5 && systemLoaderOpen_) {
+    CleanUpScope bounded(*this);
     SLDR_CloseTransfer();
     COM_SwitchOffOstra(0);
     waitSeconds(8);
     COM_SwitchOnOstra(0);
     systemLoaderOpen_ = false;
   }
-  Disconnect();
+  {
+    CleanUpScope bounded(*this);
+    Disconnect();
+  }
   platform::process::clock().sleepMs(500);
-  if (restartDue) WaitForRestart();
+  // After a Cancel nobody waits for the instrument to come back.
+  if (restartDue && !Cancelled()) WaitForRestart();
   CloseProgressWindow();
+  if (Cancelled()) ReportCancelled();
   return rc;
 }
 

@@ -61,6 +61,7 @@ int endedEarly() {
 // ---- the machine ----
 
 int CUploadEngine::TransferApplication(const std::string& path) {
+  WaitScope waits(*this);
   int state = 0;
   int previous = -1;
   for (;;) {
@@ -99,6 +100,7 @@ int CUploadEngine::CleanUpTransfer(int previousState, int endCode) {
     if (port != nullptr) port->showDeletingNotice(true);
     {
       WaitCursor wait;
+      CleanUpScope bounded(*this);
       CloseProgressWindow();
       lastReturnCode = CancelTransfer();
       if (port != nullptr) port->showDeletingNotice(false);
@@ -543,6 +545,8 @@ int CUploadEngine::CancelTransfer() {
 int CUploadEngine::CopyOrReport(const std::string& pcPath, const std::string& target) {
   if (CopyFileToInstrument(pcPath, target) == 1) return 0;
   CloseProgressWindow();
+  // A copy the user cancelled is no failure to report.
+  if (Cancelled()) return 8;
   platform::prompt::Message message;
   // The PC path is the file system's own (UTF-8); the instrument's target is engine text.
   message.text = textUtf8(kCopyFailed) + pcPath + " -> " + platform::text::gbkToUtf8(target);

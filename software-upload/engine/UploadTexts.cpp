@@ -18,14 +18,22 @@ std::string textUtf8(unsigned id) {
   return platform::strings::loadString("Fenlo", id);
 }
 
-void showMessage(unsigned id) {
+namespace {
+
+void showWith(unsigned id, platform::prompt::Icon icon) {
   platform::prompt::Message message;
   message.text = textUtf8(id);
   message.stringId = id;
   message.buttons = platform::prompt::Buttons::Ok;
-  message.icon = platform::prompt::Icon::Warning;
+  message.icon = icon;
   platform::prompt::show(message);
 }
+
+}  // namespace
+
+void showMessage(unsigned id) { showWith(id, platform::prompt::Icon::Warning); }
+
+void showSuccess(unsigned id) { showWith(id, platform::prompt::Icon::Information); }
 
 void showFileReadError() {
   ask("A file read error occurred during the transfer.", platform::prompt::Buttons::Ok,

@@ -13,6 +13,8 @@ std::string text(unsigned id);
 std::string textUtf8(unsigned id);
 // Shows the text of id in a message box with an OK button.
 void showMessage(unsigned id);
+// The same for a success: the box carries the information icon, not the warning.
+void showSuccess(unsigned id);
 // "A file read error occurred during the transfer." (the loaders' own text, not in the table).
 void showFileReadError();
 // The file name of a path (after its last separator) in small letters, as the loaders show it.

@@ -25,32 +25,16 @@ bool dataTarget(const std::string& what, DataTarget& target) {
   return true;
 }
 
+// The lines of a stored list, as bytes.
 std::vector<std::string> stringsOf(const json& value) {
   std::vector<std::string> out;
   if (value.is_array())
     for (const json& v : value)
-      if (v.is_string()) out.push_back(v.get<std::string>());
+      if (v.is_string() || v.is_object()) out.push_back(bytesOf(v));
   return out;
 }
 
 }  // namespace
-
-std::string visible(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\\') out += "\\\\";
-    else if (c < 0x20 || c >= 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
 
 Engine::Engine(json scenario) : state_(std::move(scenario)) {
   if (!state_.is_object()) state_ = json::object();
@@ -252,7 +236,7 @@ void Engine::command(const std::string& line, EngineOutput& out) {
     const char* list = line[0] == 'J' ? "jobs" : line[0] == 'C' ? "codeLists" : "formats";
     std::vector<std::string> entries;
     for (const json& it : state_[list]) {
-      std::string entry = it.value("name", std::string()) + "," + std::to_string(it.value("number", 0));
+      std::string entry = bytesOf(it.value("name", json(""))) + "," + std::to_string(it.value("number", 0));
       if (std::string(list) == "jobs")
         entry += "," + std::to_string(it.value("fixpoints", json::array()).size()) + "," +
                  std::to_string(it.value("measurements", json::array()).size());
@@ -297,7 +281,9 @@ void Engine::flowFromPc(const std::string& line, EngineOutput& out) {
     const std::size_t a = store.find('/'), b = store.rfind('/');
     const std::string list = store.substr(0, a);
     const int itemNumber = std::atoi(store.substr(a + 1, b - a - 1).c_str());
-    item(list.c_str(), itemNumber)[store.substr(b + 1)] = flow_.lines;
+    json lines = json::array();
+    for (const std::string& received : flow_.lines) lines.push_back(storedBytes(received));
+    item(list.c_str(), itemNumber)[store.substr(b + 1)] = std::move(lines);
     flow_ = Flow{};
     return reply("?", out);
   }

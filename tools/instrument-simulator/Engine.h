@@ -4,6 +4,8 @@
 // ERASE and SET change; faults from the scenario fire per command; every line both ways
 // goes to the transcript.
 
+#include "tools/instrument-simulator/StoredBytes.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -57,8 +59,5 @@ class Engine {
   Flow flow_;
   std::vector<std::string> transcript_;
 };
-
-// "\r" and the like made visible for the transcript.
-std::string visible(const std::string& bytes);
 
 }  // namespace simulator

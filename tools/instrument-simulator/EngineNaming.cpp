@@ -36,7 +36,7 @@ bool Engine::configOrNaming(const std::string& line, EngineOutput& out) {
   }
   if (std::regex_match(line, m, kConfForm)) {
     const json* format = findItem("formats", std::atoi(m[1].str().c_str()));
-    reply(format != nullptr ? format->value("name", std::string()) : std::string(), out);
+    reply(format != nullptr ? bytesOf(format->value("name", json(""))) : std::string(), out);
     return true;
   }
   if (std::regex_match(line, m, kNaming)) {
@@ -45,7 +45,7 @@ bool Engine::configOrNaming(const std::string& line, EngineOutput& out) {
       reply("@E127", out);
       return true;
     }
-    (*it)["name"] = gbkNames(state_) ? platform::text::gbkToUtf8(m[2].str()) : m[2].str();
+    (*it)["name"] = gbkNames(state_) ? json(platform::text::gbkToUtf8(m[2].str())) : storedBytes(m[2].str());
     reply("?", out);
     return true;
   }

@@ -29,6 +29,23 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
 
 int handleOf(const json& program) { return program.value("slot", 0) + 1; }
 
+// A system language's text module names no program: the file gives its handle (1000 to
+// 11 000, the thousands being the module's number), which the loader sends as the program
+// handle and as the preset handle alike.
+constexpr std::uint16_t kFirstSystemHandle = 1000;
+constexpr std::uint16_t kLastSystemHandle = 11000;
+
+bool isSystemTextHandle(std::uint16_t handle, std::uint16_t preset) {
+  return preset != 0 && handle == preset && handle >= kFirstSystemHandle && handle <= kLastSystemHandle;
+}
+
+// The number a text module has in its language slot.
+int textModuleNumber(const json& transfer) {
+  const int handle = transfer["programHandle"].get<int>();
+  if (transfer.value("system", false)) return handle / kFirstSystemHandle;
+  return handle + (transfer["application"].get<bool>() ? 5 : 11);
+}
+
 }  // namespace
 
 json* UploadInstrument::program(const std::string& name) {
@@ -131,9 +148,11 @@ std::uint16_t UploadInstrument::openTransfer(const std::string& payload) {
       if (!in.u16(handle) || !in.u8(slot) || !in.u16(preset) || !in.text(programName)) return kBadArgument;
       const bool known = std::any_of(s_["programs"].begin(), s_["programs"].end(),
                                      [handle](const json& p) { return handleOf(p) == handle; });
-      if (!known) return kProgramMissing;
+      const bool system = !known && isSystemTextHandle(handle, preset);
+      if (!known && !system) return kProgramMissing;
       if (language(slot) == nullptr) return kNoLanguage;
       t["programHandle"] = handle;
+      t["system"] = system;
       t["languageSlot"] = slot;
       t["programName"] = programName;
       break;
@@ -196,7 +215,7 @@ std::uint16_t UploadInstrument::closeTransfer() {
   s_.erase("transfer");
   switch (t["form"].get<int>()) {
     case lx::kTextForm: {
-      const int module = t["programHandle"].get<int>() + (t["application"].get<bool>() ? 5 : 11);
+      const int module = textModuleNumber(t);
       for (json& l : s_["languages"]) {
         if (l.value("slot", -1) != t["languageSlot"]) continue;
         if (!l.contains("modules")) l["modules"] = json::array();

@@ -21,6 +21,7 @@ UploadService::UploadService(const json& upload, const json& files) : files_(fil
 json UploadService::state() const {
   json s = instrument_.state();
   s["faults"] = faults_;
+  if (muted_) s["muted"] = true;
   s["fileService"] = files_.state();
   return s;
 }
@@ -63,7 +64,7 @@ EngineOutput UploadService::feed(const std::string& bytes) {
 }
 
 void UploadService::forward(const std::string& bytes, EngineOutput& out) {
-  if (bytes.empty()) return;
+  if (bytes.empty() || muted_) return;
   Routed routed = files_.feed(bytes);
   out.bytes += routed.out.bytes;
   out.hangUp = out.hangUp || routed.out.hangUp;
@@ -85,6 +86,7 @@ json UploadService::asciiState() const { return ascii_ ? ascii_->state() : json(
 std::string UploadService::handleFrame(const lk::Frame& request) {
   const std::string call = UploadInstrument::callName(request.type, request.payload);
   transcript_.push_back("PC: " + call + " #" + std::to_string(request.seq));
+  if (muted_) return {};
   if (haveLast_ && request.seq == lastSeq_ && request.type == lastType_) return lastReply_;
   std::string rest;
   std::uint16_t status = 0;
@@ -93,6 +95,10 @@ std::string UploadService::handleFrame(const lk::Frame& request) {
     const std::string kind = fault->value("kind", std::string("status"));
     transcript_.push_back("FAULT: " + call + " " + kind);
     if (kind == "silence") return {};
+    if (kind == "mute") {
+      muted_ = true;
+      return {};
+    }
     status = fault->value("status", kNotImplemented);
   } else {
     try {

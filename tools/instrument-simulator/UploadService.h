@@ -47,6 +47,8 @@ class UploadService {
   bool haveLast_ = false;
   std::uint8_t lastSeq_ = 0, lastType_ = 0;
   std::string lastReply_;
+  // A "mute" fault fired: from then on nothing is answered, the line stays up.
+  bool muted_ = false;
   std::vector<std::string> transcript_;
   std::unique_ptr<Engine> ascii_;
   std::size_t asciiLogged_ = 0;

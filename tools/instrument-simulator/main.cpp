@@ -277,7 +277,9 @@ int main(int argc, char** argv) {
   const std::string transcript = transcriptText(lines);
   bool ok = true;
   if (!transcriptPath.empty()) ok = static_cast<bool>(platform::fs::atomicSave(transcriptPath, transcript)) && ok;
-  ok = static_cast<bool>(platform::fs::atomicSave(stateOut.empty() ? scenarioPath : stateOut,
-                                                  state.dump(2) + "\n")) && ok;
+  // Received bytes are kept escaped (StoredBytes.h); should any other value hold bytes that
+  // are no UTF-8, it is written with U+FFFD rather than ending the simulator unwritten.
+  const std::string stateText = state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  ok = static_cast<bool>(platform::fs::atomicSave(stateOut.empty() ? scenarioPath : stateOut, stateText + "\n")) && ok;
   return ok ? 0 : 1;
 }

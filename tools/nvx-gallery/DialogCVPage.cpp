@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <QPixmap>
+
 #include <memory>
 
 namespace gallery {
@@ -39,13 +41,13 @@ class DialogCVPage : public Page {
     QApplication::processEvents();  // the post-init step: controls hooked, OK off
     const QPoint ok = dialog_.GetDlgItem(1)->geometry().center();
     platform::ui::SendMessage(dialog_.GetSafeHwnd(), WM_LBUTTONDOWN, 0, MAKELPARAM(ok.x(), ok.y()));
-    snapshot_ = std::make_unique<Snapshot>(QStringLiteral("CNvxDialogCV"), &dialog_, dialog_.Tooltip().widget());
   }
-  QWidget* window() override { return snapshot_.get(); }
+  // The dialog itself: typing into the empty field turns OK on.
+  QWidget* window() override { return &dialog_; }
+  QPixmap picture() override { return pictureWithTooltip(&dialog_, dialog_.Tooltip().widget()); }
 
  private:
   StationSetupDialog dialog_;
-  std::unique_ptr<Snapshot> snapshot_;
 };
 
 }  // namespace

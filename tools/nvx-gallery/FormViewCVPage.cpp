@@ -44,14 +44,14 @@ class FormViewCVPage : public Page {
     QApplication::processEvents();  // the post-initial update: fields hooked, OK off
     const QPoint ok = view_->GetDlgItem(1)->geometry().center();
     platform::ui::SendMessage(platform::ui::windowHandle(view_), WM_LBUTTONDOWN, 0, MAKELPARAM(ok.x(), ok.y()));
-    snapshot_ = std::make_unique<Snapshot>(QStringLiteral("CNvxFormViewCV"), frame_.get(), view_->ToolTip().widget());
   }
-  QWidget* window() override { return snapshot_.get(); }
+  // The frame itself: typing a height turns OK and Apply on.
+  QWidget* window() override { return frame_.get(); }
+  QPixmap picture() override { return pictureWithTooltip(frame_.get(), view_->ToolTip().widget()); }
 
  private:
   std::unique_ptr<QWidget> frame_;
   TargetForm* view_;
-  std::unique_ptr<Snapshot> snapshot_;
 };
 
 }  // namespace

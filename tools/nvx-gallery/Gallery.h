@@ -3,6 +3,7 @@
 // page builds a window that shows its class at work and owns whatever the window needs.
 // Later parts of the library add their pages to the table in Gallery.cpp.
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -15,8 +16,11 @@ namespace gallery {
 class Page {
  public:
   virtual ~Page() = default;
-  // The window to show or photograph; owned by the page.
+  // The window to show, live; owned by the page.
   virtual QWidget* window() = 0;
+  // The page's photograph: its window, and what a page draws beside it (a tooltip, a window
+  // of its own, where it stands on the screen).
+  virtual QPixmap picture() { return window()->grab(); }
   // Runs show (which shows the window, photographs it when asked and returns): pages whose
   // window runs a modal loop of its own call it from inside that loop, then end the loop.
   virtual void whileShown(const std::function<void()>& show) { show(); }

@@ -105,16 +105,15 @@ class ToolTipPage : public Page {
     tip_.CreatePopUp(&host_);
     const QPoint under = field->mapToGlobal(QPoint(0, field->height() + 2));
     tip_.ShowLeftTop(Gbk("点号 P100 已存在，请另选一个"), under.x(), under.y());
-    snapshot_ = std::make_unique<Snapshot>(QStringLiteral("CNvxWndToolTip"), frame_.get(), tip_.widget());
   }
   ~ToolTipPage() override { host_.UnsubclassWindow(); }
-  QWidget* window() override { return snapshot_.get(); }
+  QWidget* window() override { return frame_.get(); }
+  QPixmap picture() override { return pictureWithTooltip(frame_.get(), tip_.widget()); }
 
  private:
   std::unique_ptr<QWidget> frame_;
   CWnd host_;
   CNvxWndToolTip tip_;
-  std::unique_ptr<Snapshot> snapshot_;
 };
 
 // The slides of a menu slider as its menu draws them, the third one selected.

@@ -1,8 +1,8 @@
 #pragma once
 // What the pages of the validating classes share: the module of the gallery's templates
 // (GalleryDialogs.rc), a template edit that must not be empty (the library's text edit),
-// and a picture of a window together with its tooltip (the tooltip is a window of its own,
-// so the picture draws both where they stand on the screen).
+// and the photograph of a window together with its tooltip (the tooltip is a window of its
+// own, so the photograph draws both where they stand on the screen).
 
 #include "Nvx/Dll/controls/NvxEditString.h"
 #include "NvxGalleryDialogs.h"
@@ -10,6 +10,7 @@
 #include "platform/ui/Window.h"
 
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 namespace gallery {
@@ -33,29 +34,17 @@ class RequiredText : public CNvxEditString {
   }
 };
 
-class Snapshot : public QWidget {
- public:
-  Snapshot(const QString& title, QWidget* window, QWidget* tooltip) : window_(window), tooltip_(tooltip) {
-    setWindowTitle(title);
-    QRect all(window_->geometry());
-    if (tooltip_ && tooltip_->isVisible()) all = all.united(tooltip_->geometry());
-    origin_ = all.topLeft();
-    resize(all.size());
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    painter.drawPixmap(window_->geometry().topLeft() - origin_, window_->grab());
-    if (tooltip_ && tooltip_->isVisible())
-      painter.drawPixmap(tooltip_->geometry().topLeft() - origin_, tooltip_->grab());
-  }
-
- private:
-  QWidget* window_;
-  QWidget* tooltip_;
-  QPoint origin_;
-};
+// A window and its tooltip (a window of its own) drawn where they stand on the screen.
+inline QPixmap pictureWithTooltip(QWidget* window, QWidget* tooltip) {
+  const bool tip = tooltip && tooltip->isVisible();
+  QRect all(window->geometry());
+  if (tip) all = all.united(tooltip->geometry());
+  QPixmap picture(all.size());
+  picture.fill(window->palette().window().color());
+  QPainter painter(&picture);
+  painter.drawPixmap(window->geometry().topLeft() - all.topLeft(), window->grab());
+  if (tip) painter.drawPixmap(tooltip->geometry().topLeft() - all.topLeft(), tooltip->grab());
+  return picture;
+}
 
 }  // namespace gallery

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
       return;
     }
     QApplication::processEvents();
-    if (!page->window()->grab().save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+    if (!page->picture().save(QString::fromLocal8Bit(argv[3]), "PNG")) {
       std::fprintf(stderr, "nvx-gallery: cannot write %s\n", argv[3]);
       status = 1;
     }

@@ -1,11 +1,11 @@
 // qrdgen: writes a raw receiver file and its manifest (see README.md).
 
 #include "tools/qrdgen/Generator.h"
+#include "platform/fs/AtomicSave.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -79,17 +79,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qrdgen: %s\n", result.error.c_str());
     return 1;
   }
-  std::ofstream raw(out, std::ios::binary | std::ios::trunc);
-  raw.write(reinterpret_cast<const char*>(result.bytes.data()), static_cast<std::streamsize>(result.bytes.size()));
-  if (!raw.flush()) {
-    std::fprintf(stderr, "qrdgen: cannot write %s\n", out.c_str());
+  const std::string raw(reinterpret_cast<const char*>(result.bytes.data()), result.bytes.size());
+  if (const platform::fs::Result saved = platform::fs::atomicSave(out, raw); !saved) {
+    std::fprintf(stderr, "qrdgen: %s\n", saved.error.c_str());
     return 1;
   }
   if (!manifest.empty()) {
-    std::ofstream text(manifest, std::ios::trunc);
-    for (const std::string& line : result.manifest) text << line << '\n';
-    if (!text.flush()) {
-      std::fprintf(stderr, "qrdgen: cannot write %s\n", manifest.c_str());
+    std::string text;
+    for (const std::string& line : result.manifest) text += line + '\n';
+    if (const platform::fs::Result saved = platform::fs::atomicSave(manifest, text); !saved) {
+      std::fprintf(stderr, "qrdgen: %s\n", saved.error.c_str());
       return 1;
     }
   }

@@ -363,12 +363,40 @@ TEST_F(FullDevice, AJoinIntoAFullDeviceFailsAndLeavesTheSourceWhole) {
   files.GetFile(1)->WriteToBuffer(bytes(part), 20);
   EXPECT_EQ(files.Close(), 0);
   EXPECT_EQ(dir.read("part.txt"), part);
+}
 
+// A file made afresh over an old one takes its place only when every byte was written: a
+// full disk keeps the old file; a link at the name is replaced, never written through; a
+// FIFO there is refused at once.
+TEST_F(FileBuffers, AFileMadeAfreshReplacesTheOldOneOnlyWhenWhole) {
+  const std::string old = dir.write("数据/stream.bin", "old content");
+  const std::string big = bytesOf('s', 40000);
   CStreamToFileWriter stream;
-  ASSERT_EQ(stream.Init(full.c_str()), CStreamToFileWriter::kOk);
-  const unsigned char data[] = {1, 2, 3};
-  EXPECT_EQ(stream.StreamWrite(data, 3, true), CStreamToFileWriter::kWriteFailed);
-  EXPECT_EQ(stream.Close(), CStreamToFileWriter::kWriteFailed);
+  {
+    testsupport::FileSizeLimit full(16384);
+    ASSERT_TRUE(full.ok());
+    ASSERT_EQ(stream.Init(old.c_str()), CStreamToFileWriter::kOk);
+    EXPECT_EQ(stream.StreamWrite(reinterpret_cast<const unsigned char*>(big.data()), 40000, true),
+              CStreamToFileWriter::kWriteFailed);
+    EXPECT_EQ(stream.Close(), CStreamToFileWriter::kWriteFailed);
+  }
+  EXPECT_EQ(dir.read("数据/stream.bin"), "old content");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("数据")), std::filesystem::directory_iterator()), 1);
+
+  const std::string victim = dir.write("victim.bin", "keep");
+  std::filesystem::create_symlink(victim, dir.file("数据/linked.bin"));
+  CFileWriteBuffer writer;
+  ASSERT_EQ(writer.Open(dir.file("数据/linked.bin").c_str(), 16, 1, 0), 1);
+  std::string text = "new";
+  ASSERT_EQ(writer.WriteToBuffer(bytes(text), 3), 1);
+  ASSERT_EQ(writer.Close(), 1);
+  EXPECT_EQ(dir.read("victim.bin"), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.file("数据/linked.bin")));
+  EXPECT_EQ(dir.read("数据/linked.bin"), "new");
+
+  const std::string fifo = testsupport::makeFifo(dir.file("数据/pipe.bin"));
+  EXPECT_EQ(writer.Open(fifo.c_str(), 16, 1, 0), 0);
+  EXPECT_EQ(writer.Open(fifo.c_str(), 16, 0, 0), 0) << "nor continued";
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(FileHelper, DirectoryCreateMakesEveryMissingLevel) {
       {base + "/p/q", true, base + "/p/q"},
       {longName, true, longName},
       {tooLong, false, ""},
-      {"x", false, ""},
+      {"", false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -65,6 +65,8 @@ TEST_F(FileHelper, DirectoryCreateMakesRelativeFoldersFromTheirFirstLevel) {
     const char* path;
     const char* madeFolder;
   } cases[] = {
+      {"x", "x"},
+      {"7/", "7"},
       {"zz/", "zz"},
       {"yy/x", "yy/x"},
       {"ww\\v\\", "ww/v"},

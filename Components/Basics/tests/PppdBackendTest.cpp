@@ -18,12 +18,15 @@ namespace {
 // A pppd of the test's own: the peer named in "call <peer>" decides what it does. "office"
 // comes up (its pid file names a link process and the loopback interface, which is up);
 // "silent" never ends; "detached" exits 0 at once like a pppd that detached before the link
-// was negotiated, its pid file naming an interface that does not exist; "refused" fails.
-// The link process removes the pid file when it gets SIGTERM, as pppd does.
+// was negotiated, its pid file naming an interface that does not exist; "refused" fails;
+// "dialling" runs a connect script that keeps dialling (its pid in "chat.pid") and, as pppd
+// does, ends it on SIGTERM; "stubborn" ignores SIGTERM. The link process removes the pid
+// file when it gets SIGTERM, as pppd does.
 class PppdDialup : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* peer : {"office", "silent", "detached", "refused"}) folder_.write(std::string("peers/") + peer, "");
+    for (const char* peer : {"office", "silent", "detached", "refused", "dialling", "stubborn"})
+      folder_.write(std::string("peers/") + peer, "");
     const std::string run = folder_.path();
     const std::string script = "#!/bin/sh\n"
                                "echo \"$*\" >> '" + run + "/calls'\n"
@@ -34,6 +37,9 @@ class PppdDialup : public ::testing::Test {
                                "  office) link lo; exit 0;;\n"
                                "  silent) exec sleep 30;;\n"
                                "  detached) link ppp97; exit 0;;\n"
+                               "  dialling) sleep 60 & chat=$!; echo $chat > '" + run + "/chat.pid'\n"
+                               "    trap 'kill $chat; exit 5' TERM; while :; do sleep 0.05; done;;\n"
+                               "  stubborn) trap '' TERM; while :; do sleep 0.05; done;;\n"
                                "  *) exit 8;;\n"
                                "esac\n";
     program_ = folder_.write("pppd", script);
@@ -43,6 +49,7 @@ class PppdDialup : public ::testing::Test {
     settings.peersFolder = folder_.file("peers");
     settings.runFolder = run;
     settings.linkUpTimeoutMs = 800;
+    settings.stopGraceMs = 500;
     backend_ = MakePppdBackend(settings);
     SetRasBackend(backend_.get());
   }
@@ -106,6 +113,37 @@ TEST_F(PppdDialup, APeerThatNeverComesUpIsNotConnectedAfterTheTimeOut) {
   CRasServer unknown("elsewhere");
   EXPECT_FALSE(unknown.ConnectRAS());
   EXPECT_NE(lastError(unknown).find("phone book entry"), std::string::npos);
+}
+
+// A process that is gone or a zombie nobody has collected yet.
+bool gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const std::size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'Z';
+}
+
+// A dial that times out ends pppd with SIGTERM, so it ends its connect script and the modem
+// is free when the failure is reported; a pppd that ignores SIGTERM is killed after the grace.
+TEST_F(PppdDialup, ADialThatTimesOutEndsPppdAndItsConnectScript) {
+  CRasServer server("dialling");
+  EXPECT_FALSE(server.ConnectRAS());
+  EXPECT_NE(lastError(server).find("did not respond in a timely manner"), std::string::npos) << lastError(server);
+  long chat = 0;
+  std::ifstream(folder_.file("chat.pid")) >> chat;
+  ASSERT_GT(chat, 1);
+  bool ended = false;
+  for (int i = 0; i < 40 && !ended; ++i) {
+    ended = gone(static_cast<pid_t>(chat));
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(ended) << "the connect script " << chat << " still dials";
+
+  const auto started = std::chrono::steady_clock::now();
+  CRasServer stubborn("stubborn");
+  EXPECT_FALSE(stubborn.ConnectRAS());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "the grace is bounded";
 }
 
 TEST_F(PppdDialup, ConnectStatusLooksAtTheLink) {

@@ -1,6 +1,7 @@
 #include "Components/Basics/SMTP.h"
 #include "Components/Basics/SmtpTexts.h"
 
+#include "platform/text/Codepage.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,8 @@ int connectLocal(std::uint16_t port) {
 // conversation: "C: " before what the client sent, "S: " before what the server answered.
 class MailServer {
  public:
-  explicit MailServer(const testsupport::TempDir& dir) : store_(dir.file("messages.txt")) {
+  explicit MailServer(const testsupport::TempDir& dir)
+      : store_(dir.file("messages.txt")), readable_(dir.file("readable.txt")) {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
     pid_ = ::fork();
@@ -60,7 +62,7 @@ class MailServer {
       ::dup2(in[0], 0);
       ::dup2(out[1], 1);
       const std::string script = std::string(TERRAK_SOURCE_DIR) + "/Components/Basics/tests/smtp/smtp_test_server.py";
-      ::execl("/usr/bin/python3", "python3", script.c_str(), store_.c_str(), static_cast<char*>(nullptr));
+      ::execl("/usr/bin/python3", "python3", script.c_str(), store_.c_str(), readable_.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(in[0]);
@@ -89,12 +91,9 @@ class MailServer {
     if (proxy_.joinable()) proxy_.join();
     return transcript_;
   }
-  std::string messages() const {
-    std::ifstream in(store_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string messages() const { return contentOf(store_); }
+  // The messages as a mail reader shows them (UTF-8): "Subject: …", "Body: …", "<END>".
+  std::string readable() const { return contentOf(readable_); }
 
  private:
   void relay() {
@@ -124,7 +123,15 @@ class MailServer {
     if (server >= 0) ::close(server);
   }
 
+  static std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
   std::string store_;
+  std::string readable_;
   pid_t pid_ = -1;
   int stdin_ = -1;
   int listener_ = -1;
@@ -219,13 +226,42 @@ TEST_F(SmtpTest, EveryLineBreakOfABodyGoesOutAsCrLfSoNoSecondMessageCanBeForged)
   }
   const std::string messages = server.messages();
   EXPECT_EQ(messages,
-            "SUBJECT:Report\r\nfirst\r\n.\r\nMAIL FROM:<forged@test>\r\nRCPT TO:<victim@test>\r\nDATA\r\nforged\r\n.\r\n"
+            "SUBJECT:Report\r\n\r\nfirst\r\n.\r\nMAIL FROM:<forged@test>\r\nRCPT TO:<victim@test>\r\nDATA\r\nforged\r\n.\r\n"
             "second\r\n.\r\nthird\r\n.\r\nend\r\n<END>\n");
   const std::string message = messages.substr(0, messages.find("<END>"));
   for (std::size_t i = 0; i < message.size(); ++i) {
     if (message[i] == '\r') EXPECT_EQ(message[i + 1], '\n') << "lone CR at " << i;
     if (message[i] == '\n') EXPECT_EQ(message[i - 1], '\r') << "lone LF at " << i;
   }
+}
+
+// A reader sees a GBK subject as its Chinese text and every body line, the first included:
+// the header ends with an empty line, and a subject that is not ASCII goes out as RFC 2047
+// words in the GBK charset (several, for a long one), in both forms of Data.
+TEST_F(SmtpTest, AChineseSubjectAndTheFirstBodyLineReachTheReader) {
+  MailServer server(dir_);
+  ASSERT_TRUE(server.started());
+  const std::string shortSubject = "二等水准测量报告";
+  const std::string longSubject = "测量报告：第三条线路已完成二等水准测量，请查收附件中的成果表与说明文字，谢谢！";
+  {
+    CSMTP mail;
+    ASSERT_EQ(mail.Connect("127.0.0.1", "surveyor"), 1) << mail.GetErrorMessage();
+    ASSERT_EQ(mail.Mail("surveyor@test"), 1) << mail.GetErrorMessage();
+    ASSERT_EQ(mail.SetTo("office@test"), 1) << mail.GetErrorMessage();
+    EXPECT_EQ(mail.Data(platform::text::utf8ToGbk(shortSubject), "First line: levelling done.\r\nSecond line"), 1)
+        << mail.GetErrorMessage();
+    ASSERT_EQ(mail.Mail("surveyor@test"), 1) << mail.GetErrorMessage();
+    ASSERT_EQ(mail.SetTo("office@test"), 1) << mail.GetErrorMessage();
+    std::vector<CString> lines = {"Route: 3", "Closure: 2 mm"};
+    EXPECT_EQ(mail.Data(platform::text::utf8ToGbk(longSubject), lines), 1) << mail.GetErrorMessage();
+    EXPECT_EQ(mail.Disconnect(), 1) << mail.GetErrorMessage();
+  }
+  EXPECT_EQ(server.readable(), "Subject: " + shortSubject + "\nBody: First line: levelling done.\r\nSecond line\r\n<END>\n" +
+                                   "Subject: " + longSubject + "\nBody: Route: 3\r\nClosure: 2 mm\r\n<END>\n");
+  const std::string messages = server.messages();
+  EXPECT_EQ(messages.rfind("SUBJECT:=?GBK?B?", 0), 0u) << messages;
+  EXPECT_NE(messages.find("?=\r\n\r\nFirst line: levelling done.\r\n"), std::string::npos) << "the header's end";
+  for (const char c : messages) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "8-bit bytes in the header";
 }
 
 TEST_F(SmtpTest, NulInAnyCommandTextIsRefusedBeforeAnythingIsSent) {

@@ -146,19 +146,23 @@ TEST(TapiConnection, ALineThatHangsUpAfterConnectReadsAsNotConnected) {
   EXPECT_EQ(connected, 0);
 }
 
-TEST(TapiConnection, NumbersWithOtherThanDialCharactersAreRefusedBeforeAnythingIsSent) {
+TEST(TapiConnection, NumbersThatCannotBeDialledAreRefusedBeforeAnythingIsSent) {
   testsupport::ScopedRegistry registry;
   FakeModem modem("\r\nCONNECT 9600\r\n");
+  const std::string notDial = "not a dial character";
   const struct {
     std::string number;
     std::string named;
+    std::string reason;
   } cases[] = {
-      {"0123456\rAT&F&W0\rATS0=1", "CR at position 8"},
-      {"0123456\nATH", "LF at position 8"},
-      {"0123456;ATS0=1", "'A' at position 9"},
-      {"012\x1b" "5", "0x1B at position 4"},
-      {"0123 456", "' ' at position 5"},
-      {"0123\xA3\xB0", "0xA3 at position 5"},
+      {"0123456\rAT&F&W0\rATS0=1", "CR at position 8", notDial},
+      {"0123456\nATH", "LF at position 8", notDial},
+      {"0123456;ATS0=1", "'A' at position 9", notDial},
+      {"012\x1b" "5", "0x1B at position 4", notDial},
+      {"0123 456", "' ' at position 5", notDial},
+      {"0123\xA3\xB0", "0xA3 at position 5", notDial},
+      {"", "empty", "nothing to dial"},
+      {std::string(129, '7'), "129 characters", "more than the 128"},
   };
   for (const auto& c : cases) {
     CTapiConnection call;
@@ -167,15 +171,77 @@ TEST(TapiConnection, NumbersWithOtherThanDialCharactersAreRefusedBeforeAnythingI
     std::int32_t code = 0;
     const std::string error = lastError(call, &code);
     EXPECT_NE(error.find(c.named), std::string::npos) << error;
-    EXPECT_NE(error.find("not a dial character"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(code, -1002);
   }
+  // A number given when the line is made is checked when it is dialled.
+  CTapiConnection overlong;
+  EXPECT_EQ(overlong.Create("Test Modem", std::string(200, '5').c_str()), 1);
+  EXPECT_EQ(overlong.DialCall(nullptr, nullptr), 0);
+  EXPECT_NE(lastError(overlong).find("200 characters"), std::string::npos) << lastError(overlong);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(modem.received(), "");
 
-  CTapiConnection call;
-  ASSERT_EQ(call.DialCall("Test Modem", "0,;*#PTW!@9"), 1) << lastError(call);
-  EXPECT_NE(modem.received().find("ATDT0,;*#PTW!@9\r"), std::string::npos);
+  const struct {
+    std::string number;
+    std::string dialled;
+  } accepted[] = {
+      {"0,;*#PTW!@9", "ATDT0,;*#PTW!@9\r"},
+      {"0123p4t5w6", "ATDT0123P4T5W6\r"},  // pause, tone and wait in either case
+      {std::string(128, '8'), "ATDT" + std::string(128, '8') + "\r"},
+  };
+  for (const auto& a : accepted) {
+    CTapiConnection call;
+    ASSERT_EQ(call.DialCall("Test Modem", a.number.c_str()), 1) << lastError(call);
+    EXPECT_NE(modem.received().find(a.dialled), std::string::npos) << a.dialled;
+    platform::process::ManualClock clock;  // the hang-up's guard times
+    platform::process::ScopedClock scoped{clock};
+    call.HangUpCall();
+  }
+}
+
+// Bytes from the far end arrive in pieces, and the caller takes what came after each read.
+// A NO CARRIER split across two reads still ends the call; what stands before it, and only
+// that, is the call's data.
+TEST(TapiConnection, ANoCarrierSplitAcrossReadsWithTheDataTakenBetweenEndsTheCall) {
+  const struct {
+    const char* what;
+    std::vector<std::string> pieces;
+    std::string data;
+    bool connected;
+  } cases[] = {
+      {"split in the word", {"data one\r\nNO CARR", "IER\r\n"}, "data one", false},
+      {"split after the line end", {"data\r\n", "NO CARRIER\r\n"}, "data", false},
+      {"split before its line end", {"\r\nNO CARRIER", "\r\n"}, "", false},
+      {"a line end then data", {"abc\r\n", "def"}, "abc\r\ndef", true},
+      {"the words inside a line of data", {"xyz", "NO CARRIER\r\nmore"}, "xyzNO CARRIER\r\nmore", true},
+      {"a line that only begins like it", {"\r\nNO CA", "T\r\n"}, "\r\nNO CAT\r\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::ScopedRegistry registry;
+    FakeModem modem("\r\nCONNECT 9600\r\n");
+    CTapiConnection call;
+    ASSERT_EQ(call.DialCall("Test Modem", "0123456"), 1) << lastError(call);
+    // The hang-up's guard times pass on a test clock.
+    platform::process::ManualClock clock;
+    platform::process::ScopedClock scoped{clock};
+    std::string data;
+    int connected = 1;
+    for (const std::string& piece : c.pieces) {
+      modem.pty().writeMaster(piece);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      connected = call.CheckAndProvideConnection();
+      data += call.TakeReceivedData();
+    }
+    if (connected) {
+      // What is still held back comes with the next bytes, or once the call is over.
+      EXPECT_EQ(call.HangUpCall(), 1);
+      data += call.TakeReceivedData();
+    }
+    EXPECT_EQ(connected, c.connected ? 1 : 0);
+    EXPECT_EQ(data, c.data);
+  }
 }
 
 TEST(TapiConnection, BusyAndUnknownLinesFailWithTheirTexts) {

@@ -44,7 +44,8 @@ void CAuxFileWriter::MakeTemporaryFile() {
     RecordFailure(folder, errno);
     return;
   }
-  if (!temporary_.Open(temporaryName_, kTemporaryBufferSize, 1, 0, nullptr)) {
+  // The empty private file just made is written where it is (continued from its start).
+  if (!temporary_.Open(temporaryName_, kTemporaryBufferSize, 0, 0, nullptr)) {
     RecordFailure(temporaryName_, errno);
   }
 }

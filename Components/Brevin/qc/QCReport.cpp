@@ -80,7 +80,9 @@ void CQrd2QCBase::LoadCommonRepData(const PQX_OBSERVATION_STAT& actual) {
   if (common_.observationInterval != 0.0)
     common_.expectedEpochs =
         static_cast<std::int32_t>(std::trunc((PeriodHours() * 3600.0 + 0.0001) / common_.observationInterval)) + 1;
-  // Epochs the period holds were expected: no share above 100 %, no negative missing count.
+  // Epochs the period holds were expected: no epoch share above 100 %, no negative missing
+  // count. The share of observations above the cutoff is not bounded so: actual over expected
+  // observations above the cutoff may pass 100 % (at a session's start, say).
   common_.expectedEpochs = std::max(common_.expectedEpochs, static_cast<std::int32_t>(actual.epochs));
 }
 

@@ -34,6 +34,12 @@ CQrd2QC& CQrd2QC::operator=(const CQrd2QC& other) {
   return *this;
 }
 
+void CQrd2QC::RenewReader() {
+  qrdReader_ = CQrdRead(this, 1);
+  diagnostic_ = QrdImage(kDiagnosticBytes);
+  BindReader(&qrdReader_);
+}
+
 int CQrd2QC::OnReadProjectRecord(const NavraC::_PROJECT& record) {
   const CString text = record.text(103, 60);
   CString observer = observer_;

@@ -30,6 +30,8 @@ class CQrd2QC : public CQrd2QCBase, public IQrdReadSink {
   int OnReadAlmanacRecord(const NavraC::_ALMANAC& record) override;
 
  protected:
+  // A fresh reader and no diagnostic copy.
+  void RenewReader() override;
   void AlmanacQrd2Pqx(const NavraC::_ALMANAC& record, PQX_ALMANACHEPHEMERIS& almanac);
 
  private:

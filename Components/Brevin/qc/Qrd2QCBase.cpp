@@ -61,6 +61,8 @@ CQrd2QCBase& CQrd2QCBase::operator=(const CQrd2QCBase& other) {
   periodStartMs_ = other.periodStartMs_;
   observationMask_ = other.observationMask_;
   programVersion_ = other.programVersion_;
+  configuredAgency_ = other.configuredAgency_;
+  configuredObserver_ = other.configuredObserver_;
   agency_ = other.agency_;
   observer_ = other.observer_;
   receiverText_ = other.receiverText_;
@@ -103,8 +105,16 @@ HRESULT CQrd2QCBase::ConnectProgress(IProgressSink* sink) {
 
 HRESULT CQrd2QCBase::put_AntennaName(const CString&) { return E_NOTIMPL; }
 HRESULT CQrd2QCBase::put_AntennaSerialNumber(const CString&) { return E_NOTIMPL; }
-HRESULT CQrd2QCBase::put_AgencyName(const CString& text) { return storeText(agency_, text); }
-HRESULT CQrd2QCBase::put_Observer(const CString& text) { return storeText(observer_, text); }
+HRESULT CQrd2QCBase::put_AgencyName(const CString& text) {
+  const HRESULT stored = storeText(configuredAgency_, text);
+  if (stored == S_OK) agency_ = text;
+  return stored;
+}
+HRESULT CQrd2QCBase::put_Observer(const CString& text) {
+  const HRESULT stored = storeText(configuredObserver_, text);
+  if (stored == S_OK) observer_ = text;
+  return stored;
+}
 HRESULT CQrd2QCBase::put_RunBy(const CString&) { return E_NOTIMPL; }
 
 HRESULT CQrd2QCBase::put_ElevationCutoff(double degrees) {

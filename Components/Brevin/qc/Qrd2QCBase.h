@@ -110,6 +110,10 @@ class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter, p
     currentTrack_ = nullptr;
     reader->SetTrackTarget(this);
   }
+  // The derived converter's reader (and its sink's own values) as after construction, bound
+  // again (BindReader): every call scans and reads with a reader that remembers nothing of an
+  // earlier one.
+  virtual void RenewReader() = 0;
   // The raw-file condition section: good and bad counts of the reader for the 16 record types
   // of the template's rows (0: no statistics).
   int FillQrdCondition(const unsigned long (&types)[16], CString& text);
@@ -156,6 +160,10 @@ class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter, p
   // The end of this call's window is the last observation plus 1 ms (the caller set none).
   bool endFromData_ = false;
   CString programVersion_;
+  // The texts put_AgencyName and put_Observer gave; each call's agency and observer start
+  // from them and the raw data fills what they leave empty.
+  CString configuredAgency_;
+  CString configuredObserver_;
   CString agency_;
   CString observer_;
   CString receiverText_;
@@ -174,6 +182,11 @@ class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter, p
 
  private:
   struct Run;
+  // Without a state to resume, a second call converts the sources again to the same reports:
+  // the reader, the report path, the report period and its statistics, the ephemeris filter
+  // and lists, the texts from the raw data and the exceeded values begin as after construction
+  // (the settings stay). A state file resumes an earlier call from there (Resume).
+  void StartClean();
   HRESULT Fail(const CString& text);
   HRESULT PrepareFolder(const CString& targetFolder);
   void BuildObservationMask();

@@ -42,14 +42,10 @@ HRESULT CQrd2QCBase::Convert(const CString& targetFolder, IConvertedFiles* produ
   error_.clear();
   if (!engine_ || !reader_ || !scanner_) return E_UNEXPECTED;
   if (sources_.empty()) return Fail(rinex::libraryMessage(kNoSource));
+  StartClean();
   SetDefaultObservationType(1);
   if (const HRESULT folder = PrepareFolder(targetFolder); folder != S_OK) return folder;
   BuildObservationMask();
-  produced_.RemoveAll();
-  reportFailure_.clear();
-  currentTrack_ = nullptr;
-  sourcesDone_ = 0;
-  endFromData_ = false;
 
   // Every exit closes the engine period, and the caller's time window is the one the next
   // call starts from (this call widens only its unset bounds).
@@ -69,8 +65,6 @@ HRESULT CQrd2QCBase::Convert(const CString& targetFolder, IConvertedFiles* produ
   engine_->EndPeriod();
   periodOpen_ = 0;
 
-  scanner_->ClearScan();
-  reader_->ClearCounter();
   Run run;
   run.firstSource = sources_.begin();
   if (!statePath_.empty() && sources_.size() >= 2) {
@@ -98,6 +92,28 @@ HRESULT CQrd2QCBase::Convert(const CString& targetFolder, IConvertedFiles* produ
   if (produced) produced->Assign(&produced_);
   CheckDiskSpace();
   return error_.empty() ? S_OK : E_FAIL;
+}
+
+void CQrd2QCBase::StartClean() {
+  RenewReader();
+  currentTrack_ = nullptr;
+  restoredTrack_ = CQrdTrack();
+  progress_ = CConverterProgress();
+  reportPath_.clear();
+  lastObsWeek_ = lastObsMs_ = 0;
+  firstSourceOfPeriod_ = sourcesDone_ = 0;
+  periodStartWeek_ = periodStartMs_ = 0;
+  endFromData_ = false;
+  agency_ = configuredAgency_;
+  observer_ = configuredObserver_;
+  receiverText_.clear();
+  siteName_.clear();
+  common_.Clear();
+  exceeded_ = CQCLimits();
+  produced_.RemoveAll();
+  ClearEphAlmanac();
+  statistics_.Clear();
+  reportFailure_.clear();
 }
 
 HRESULT CQrd2QCBase::PrepareFolder(const CString& targetFolder) {

@@ -30,9 +30,10 @@ CQrd42QC& CQrd42QC::operator=(const CQrd42QC& other) {
   return *this;
 }
 
-HRESULT CQrd42QC::Convert(const CString& targetFolder, IConvertedFiles* produced, const CString& tempFolder) {
-  qrdReader_.Init();
-  return CQrd2QCBase::Convert(targetFolder, produced, tempFolder);
+void CQrd42QC::RenewReader() {
+  qrdReader_ = CQrd4Read(this, 1);
+  diagnostic_ = QrdImage(kDiagnosticBytes);
+  BindReader(&qrdReader_);
 }
 
 int CQrd42QC::OnReadJobRecord(const NavraG::_JOB& record) {

@@ -16,10 +16,6 @@ class CQrd42QC : public CQrd2QCBase, public IQrd4ReadSink {
   CQrd42QC& operator=(const CQrd42QC& other);
   ~CQrd42QC() override = default;
 
-  // The newer reader keeps the first failure of any pass until it is initialised again: each
-  // conversion starts it afresh, so that one failed call does not fail the next.
-  HRESULT Convert(const CString& targetFolder, IConvertedFiles* produced, const CString& tempFolder) override;
-
   int GetReportSensorCondition(CString& text) override;
   int GetReportQrdCondition(CString& text) override;
 
@@ -31,6 +27,8 @@ class CQrd42QC : public CQrd2QCBase, public IQrd4ReadSink {
   int OnReadAlmanacRecord(const NavraG::_ALMANAC& record) override;
 
  protected:
+  // A fresh reader and no diagnostic copy.
+  void RenewReader() override;
   void AlmanacQrd2Pqx(const NavraG::_ALMANAC& record, PQX_ALMANACHEPHEMERIS& almanac);
 
  private:

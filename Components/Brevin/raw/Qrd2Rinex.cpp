@@ -26,6 +26,11 @@ CString trimmedRight(CString text) {
 
 CQrd2Rinex::CQrd2Rinex() { BindReader(&qrdReader_); }
 
+void CQrd2Rinex::RenewReader() {
+  qrdReader_ = CQrdRead(this, 0);
+  BindReader(&qrdReader_);
+}
+
 CQrd2Rinex::CQrd2Rinex(const CQrd2Rinex& other) : CQrd2RinexBase(other), IQrdReadSink(other) {
   BindReader(&qrdReader_);
 }

@@ -18,6 +18,7 @@ class CQrd2Rinex : public CQrd2RinexBase, public IQrdReadSink {
   void SetFixedComment(CRinexComment& comment) override;
   // 1 for a wavelength indicator of 0, else 2 (also when no channel set one).
   void SetWaveLength() override;
+  void RenewReader() override;
 
   int OnReadProjectRecord(const NavraC::_PROJECT& record) override;
   int OnReadSystemRecord(const NavraC::_ssSYSTEM& record) override;

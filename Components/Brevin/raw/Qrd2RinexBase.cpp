@@ -24,7 +24,10 @@ CQrd2RinexBase::~CQrd2RinexBase() {
 }
 
 HRESULT CQrd2RinexBase::put_ProgramVersion(const CString& text) {
-  return setText(text, [&] { header_.put_ProgramVersion(text); });
+  return setText(text, [&] {
+    configuredHeader_.put_ProgramVersion(text);
+    header_.put_ProgramVersion(text);
+  });
 }
 
 HRESULT CQrd2RinexBase::put_Decimation(std::uint32_t ms) {
@@ -59,23 +62,38 @@ HRESULT CQrd2RinexBase::DeleteDecimatorPersistance() {
 }
 
 HRESULT CQrd2RinexBase::put_AntennaName(const CString& text) {
-  return setText(text, [&] { site_.put_AntennaType(text); });
+  return setText(text, [&] {
+    configuredSite_.put_AntennaType(text);
+    site_.put_AntennaType(text);
+  });
 }
 
 HRESULT CQrd2RinexBase::put_AntennaSerialNumber(const CString& text) {
-  return setText(text, [&] { site_.put_AntennaId(text); });
+  return setText(text, [&] {
+    configuredSite_.put_AntennaId(text);
+    site_.put_AntennaId(text);
+  });
 }
 
 HRESULT CQrd2RinexBase::put_AgencyName(const CString& text) {
-  return setText(text, [&] { header_.put_Agency(text); });
+  return setText(text, [&] {
+    configuredHeader_.put_Agency(text);
+    header_.put_Agency(text);
+  });
 }
 
 HRESULT CQrd2RinexBase::put_Observer(const CString& text) {
-  return setText(text, [&] { header_.put_Observer(text); });
+  return setText(text, [&] {
+    configuredHeader_.put_Observer(text);
+    header_.put_Observer(text);
+  });
 }
 
 HRESULT CQrd2RinexBase::put_RunBy(const CString& text) {
-  return setText(text, [&] { header_.put_RunBy(text); });
+  return setText(text, [&] {
+    configuredHeader_.put_RunBy(text);
+    header_.put_RunBy(text);
+  });
 }
 
 HRESULT CQrd2RinexBase::put_Comments(IRinexCommentContainer* comments) {
@@ -84,7 +102,7 @@ HRESULT CQrd2RinexBase::put_Comments(IRinexCommentContainer* comments) {
 }
 
 HRESULT CQrd2RinexBase::put_Kinematic(int kinematic) {
-  kinematic_ = kinematic;
+  kinematic_ = kinematicPending_ = kinematic;
   return S_OK;
 }
 
@@ -174,7 +192,7 @@ void CQrd2RinexBase::SetPoint(CRinexHeader& header, const CQrdTrack* track) cons
 }
 
 void CQrd2RinexBase::SetEpochFlag(std::int32_t isStatic) {
-  const CStaticStateTracker::Event event = staticState_.Next(isStatic, kinematic_);
+  const CStaticStateTracker::Event event = staticState_.Next(isStatic, kinematicPending_);
   if (event != CStaticStateTracker::None) {
     CRinexComment note;
     const bool toStatic = event == CStaticStateTracker::Static;

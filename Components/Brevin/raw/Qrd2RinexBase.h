@@ -71,6 +71,9 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
   // The slots after the shared ones.
   virtual void SetFixedComment(CRinexComment& comment) = 0;
   virtual void SetWaveLength() = 0;
+  // The derived converter's reader as after construction, bound again (BindReader): every
+  // conversion scans and reads with a reader that remembers nothing of an earlier one.
+  virtual void RenewReader() = 0;
 
   // The state file of append mode ("<folder><name>.M2R"); empty without append mode.
   const CString& StatePath() const { return statePath_; }
@@ -151,6 +154,10 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
 
   const CQrdTrack* currentTrack_ = nullptr;
   CRinexWrite writer_;
+  // The program, antenna, agency, observer and run-by texts the setters gave: the header and
+  // the site of every conversion start from these.
+  CRinexHeader configuredHeader_;
+  CGPSSite configuredSite_;
   // The reader of the conversion pass and its scan; owned by the derived converter.
   IQrdRead* reader_ = nullptr;
   IQrdScan* scan_ = nullptr;
@@ -171,6 +178,9 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
   RinexFileNameCreationType fileNameCreation_ = RinexFileNameAutomatic;
   RinexFileNameSiteCodeType fileNameSiteCode_ = RinexSiteCodeLower;
   int kinematic_ = 0;
+  // The kinematic switch of the conversion running: put_Kinematic's value at its start,
+  // cleared by the first epoch it forced.
+  int kinematicPending_ = 0;
   int signalStrength_ = 0;
   int firstEpochWritten_ = 0;
   int finalAppend_ = 0;
@@ -195,6 +205,11 @@ class CQrd2RinexBase : public CBrevin, public CQrdConverter, public IRinexConver
  private:
   struct Run;
   // Steps of Convert.
+  // Without a state to continue, a second conversion converts the sources again to the same
+  // files: the reader, the model objects and their counts, the ephemeris filter, the epoch
+  // state and the current track begin as after construction (the settings stay). A state
+  // file continues an earlier run from there (ContinueEarlierRun).
+  void StartClean();
   HRESULT PrepareFolders(Run& run);
   void ContinueEarlierRun(Run& run);
   HRESULT ScanSources(Run& run);

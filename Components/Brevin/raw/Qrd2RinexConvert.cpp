@@ -62,7 +62,7 @@ HRESULT CQrd2RinexBase::Fail(const CString& text) {
 
 HRESULT CQrd2RinexBase::Convert(const CString& targetFolder, IConvertedFiles* produced, const CString& tempFolder) {
   if (!reader_ || !scan_) return E_FAIL;
-  currentTrack_ = nullptr;
+  StartClean();
   error_.clear();
   warning_.clear();
   if (sources_.empty()) return Fail(rinex::libraryMessage(kNoSource));
@@ -104,6 +104,9 @@ HRESULT CQrd2RinexBase::Convert(const CString& targetFolder, IConvertedFiles* pr
   fixedComments.SetComment(TargetObservation, &fixedComment);
   fixedComments.SetComment(TargetMeteo, &meteoComment);
   writer_.SetCancelCheck([this] { return reader_ && reader_->IsReadCanceled() != 0; });
+  platform::fs::SourceFiles read;
+  for (const auto& source : sources_) read.add(platform::fs::toNative(source.second));
+  writer_.SetSourceFiles(std::move(read));
   if (Writer().Start(run.tempFolder, run.targetFolder, run.baseName, run.newFiles, comments_, &fixedComments) != S_OK) {
     CString detail;
     writer_.get_Error(detail);
@@ -157,6 +160,27 @@ HRESULT CQrd2RinexBase::Convert(const CString& targetFolder, IConvertedFiles* pr
   return S_OK;
 }
 
+void CQrd2RinexBase::StartClean() {
+  RenewReader();
+  currentTrack_ = nullptr;
+  restoredTrack_ = CQrdTrack();
+  header_ = configuredHeader_;
+  site_ = configuredSite_;
+  meteoSensor_ = CExtSensor();
+  auxSensor_ = CExtSensor();
+  epoch_ = CObservation();
+  observationData_ = CObservationOptionalData();
+  navigationData_ = CNavigationOptionalData();
+  ephemerides_.Clear();
+  staticState_ = CStaticStateTracker();
+  progress_ = CConverterProgress();
+  kinematicPending_ = kinematic_;
+  firstEpochWritten_ = 0;
+  l1WaveLengthFactor_ = l2WaveLengthFactor_ = -1;
+  meteoSensorText_.clear();
+  auxSensorText_.clear();
+}
+
 HRESULT CQrd2RinexBase::PrepareFolders(Run& run) {
   if (!run.tempFolder.empty()) {
     run.tempFolder = withSlash(run.tempFolder);
@@ -179,7 +203,7 @@ CRinexConversionState CQrd2RinexBase::CurrentState(std::uint32_t scanBits) {
   state.scanBits = scanBits;
   state.targetFileTypes = targetFileTypes_;
   state.decimation = decimation_;
-  state.kinematic = kinematic_;
+  state.kinematic = kinematicPending_;
   state.sources = sources_;
   state.signalStrength = signalStrength_;
   state.lastStatic = staticState_.lastStatic;

@@ -20,9 +20,9 @@ std::int32_t lossOfLock(std::uint32_t flags) { return ((flags & 0x100) ? 4 : 0) 
 
 CQrd42Rinex::CQrd42Rinex() { BindReader(&qrdReader_); }
 
-HRESULT CQrd42Rinex::Convert(const CString& targetFolder, IConvertedFiles* produced, const CString& tempFolder) {
-  qrdReader_.Init();
-  return CQrd2RinexBase::Convert(targetFolder, produced, tempFolder);
+void CQrd42Rinex::RenewReader() {
+  qrdReader_ = CQrd4Read(this, 0);
+  BindReader(&qrdReader_);
 }
 
 CQrd42Rinex::CQrd42Rinex(const CQrd42Rinex& other) : CQrd2RinexBase(other), IQrd4ReadSink(other) {

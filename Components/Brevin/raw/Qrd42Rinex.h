@@ -14,12 +14,11 @@ class CQrd42Rinex : public CQrd2RinexBase, public IQrd4ReadSink {
   CQrd42Rinex& operator=(const CQrd42Rinex& other);
   ~CQrd42Rinex() override = default;
 
-  // The reader keeps the first failure it met: each conversion starts it afresh.
-  HRESULT Convert(const CString& targetFolder, IConvertedFiles* produced, const CString& tempFolder) override;
-
   void SetFixedComment(CRinexComment& comment) override;
   // Both wavelength factors 1.
   void SetWaveLength() override;
+  // A fresh reader: it also forgets the first failure it met and the last epoch it accepted.
+  void RenewReader() override;
 
   int OnReadJobRecord(const NavraG::_JOB& record) override;
   int OnReadSystemRecord(const NavraG::_ssSYSTEM& record) override;

@@ -1,29 +1,61 @@
 #include "Components/Brevin/rinex/ExtractionTarget.h"
 
 #include "platform/fs/Path.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/GbkPath.h"
 
 #include <cerrno>
 #include <sys/stat.h>
 
 namespace rinex {
 
-std::string safeEntryName(std::string_view name) {
+namespace {
+
+constexpr std::string_view kSeparators = "/\\";
+
+// The first separator standing as a character at or after pos; the name's end when none does.
+std::size_t nextSeparator(std::string_view name, std::size_t pos, EntryNameCoding coding) {
+  const std::size_t at = coding == EntryNameCoding::CodePage ? platform::text::gbkFindFirstOf(name, kSeparators, pos)
+                                                             : name.find_first_of(kSeparators, pos);
+  return at == std::string_view::npos ? name.size() : at;
+}
+
+// The part as a path component: a code-page text as UTF-8, other bytes as they are; empty
+// when the component would hold a separator.
+std::string pathPart(std::string_view part, EntryNameCoding coding) {
+  std::string component(part);
+  if (coding == EntryNameCoding::CodePage) {
+    if (const auto path = platform::text::pathFromGbk(part)) component = path->native();
+  }
+  return component.find_first_of(kSeparators) == std::string::npos ? component : std::string();
+}
+
+}  // namespace
+
+std::string safeEntryName(std::string_view name, EntryNameCoding coding) {
   if (name.empty() || platform::fs::isSeparator(name.front())) return {};
   if (name.size() >= 2 && name[1] == ':') return {};
   std::string joined;
   std::size_t at = 0;
   while (at <= name.size()) {
-    std::size_t end = at;
-    while (end < name.size() && !platform::fs::isSeparator(name[end])) ++end;
+    const std::size_t end = nextSeparator(name, at, coding);
     const std::string_view part = name.substr(at, end - at);
     if (part == "..") return {};
     if (!part.empty() && part != ".") {
+      const std::string component = pathPart(part, coding);
+      if (component.empty()) return {};
       if (!joined.empty()) joined += '/';
-      joined += part;
+      joined += component;
     }
     at = end + 1;
   }
   return joined;
+}
+
+bool isFolderEntryName(std::string_view name, EntryNameCoding coding) {
+  if (name.empty()) return false;
+  if (coding == EntryNameCoding::CodePage) return platform::text::gbkFindLastOf(name, kSeparators) == name.size() - 1;
+  return platform::fs::isSeparator(name.back());
 }
 
 namespace {

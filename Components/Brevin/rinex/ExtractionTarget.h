@@ -10,9 +10,19 @@
 
 namespace rinex {
 
+// How an archive holds an entry's name: as UTF-8 (so flagged, or plain ASCII), or in the
+// code page of the machine that packed it, code page 936 here, where 0x5C may be the second
+// byte of a character ("乗" is 0x81 0x5C) and is then no separator.
+enum class EntryNameCoding { Utf8, CodePage };
+
 // The entry name as relative path components joined by '/', or empty when it is unsafe.
-// Either separator is taken.
-std::string safeEntryName(std::string_view name);
+// Either separator is taken where it stands as a character of its own. The parts of a
+// code-page name become the UTF-8 path of their text; a part that is no code-page text keeps
+// its bytes, unless one of them is a backslash (a path would take it for a separator).
+std::string safeEntryName(std::string_view name, EntryNameCoding coding = EntryNameCoding::Utf8);
+
+// Whether the name ends in a separator (a folder entry), read as safeEntryName reads it.
+bool isFolderEntryName(std::string_view name, EntryNameCoding coding);
 
 // Whether a safe entry name could be written below folder, changing nothing: every part of
 // its path that exists is a real folder (no link), and the entry itself is no link (and, for a

@@ -54,7 +54,9 @@ PackingResult writeGzip(const std::string& source, const std::string& gzipPath) 
   Input input;
   std::uint64_t size = 0;
   if (!platform::fs::openRegularFile(platform::fs::toNative(source), input.fd, size)) return kPackingCannotOpen;
-  platform::fs::AtomicFile target(platform::fs::toNative(gzipPath));
+  // The gzip file never takes the place of its source, nor is written through a link.
+  platform::fs::AtomicFile target(platform::fs::toNative(gzipPath),
+                                  platform::fs::intoFolder({platform::fs::toNative(source)}));
   if (!target.isOpen()) return kPackingCannotWrite;
   z_stream stream{};
   if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
@@ -154,7 +156,9 @@ PackingResult extractGzip(const std::string& gzipPath, const std::string& folder
       std::string path;
       result = prepareExtraction(folder, name, false, path);
       if (result != kPackingDone) break;
-      target = std::make_unique<platform::fs::AtomicFile>(path);
+      // An entry named as the gzip file itself never takes its place.
+      target = std::make_unique<platform::fs::AtomicFile>(
+          path, platform::fs::intoFolder({platform::fs::toNative(gzipPath)}));
       if (!target->isOpen()) {
         result = kPackingCannotWrite;
         break;

@@ -68,13 +68,15 @@ HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolde
     return E_FAIL;
   }
   const CString target = withSeparator(targetFolder) + targetName;
-  platform::fs::ReplacementFile replacement(platform::fs::toNative(target));
+  // Into a folder: a link at the target name is replaced, and the target is never the source.
+  platform::fs::ReplacementFile replacement(platform::fs::toNative(target),
+                                            platform::fs::intoFolder({platform::fs::toNative(source)}));
   if (!replacement.refusal().empty()) {
     setError(error, replacement.refusal());
     return E_FAIL;
   }
   Descriptor output;
-  output.fd = ::open(replacement.name().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  output.fd = ::open(replacement.name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (output.fd < 0) {
     setError(error, target + ": cannot be written: " + std::strerror(errno));
     return E_FAIL;

@@ -58,6 +58,7 @@ CRinexWrite::CRinexWrite(const CRinexWrite& other)
       targetFolder_(other.targetFolder_),
       baseName_(other.baseName_),
       temporaryFolder_(other.temporaryFolder_),
+      sources_(other.sources_),
       observationTypes_(other.observationTypes_),
       meteoTypes_(other.meteoTypes_),
       auxTypes_(other.auxTypes_),
@@ -76,6 +77,7 @@ CRinexWrite& CRinexWrite::operator=(const CRinexWrite& other) {
   targetFolder_ = other.targetFolder_;
   baseName_ = other.baseName_;
   temporaryFolder_ = other.temporaryFolder_;
+  sources_ = other.sources_;
   observationTypes_ = other.observationTypes_;
   meteoTypes_ = other.meteoTypes_;
   auxTypes_ = other.auxTypes_;
@@ -178,7 +180,7 @@ CRinexWrite::CBlocksFile* CRinexWrite::CreateTargetObs(TargetFileType type) {
   if (temporaryFolder_.empty() || !GetFileName(targetFolder_, baseName_, type, false, targetName) ||
       !GetFileName(temporaryFolder_, baseName_, type, true, bodyName))
     return nullptr;
-  targets_[type] = std::make_unique<CBlocksFile>(targetName, bodyName, newBody_);
+  targets_[type] = std::make_unique<CBlocksFile>(targetName, bodyName, newBody_, sources_);
   return targets_[type].get();
 }
 

@@ -23,6 +23,7 @@
 #include "Components/Brevin/rinex/StatusCodes.h"
 
 #include "platform/fs/FileLock.h"
+#include "platform/fs/ReplaceRules.h"
 
 #include <array>
 #include <cstdint>
@@ -70,6 +71,9 @@ class CRinexWrite : public IRinexWrite {
   // What Start asks while it waits for another conversion of the same name: true gives up
   // (the conversion's Cancel). A copy does not take it.
   void SetCancelCheck(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
+  // The files the conversion reads: a target that is one of them (by device and inode) is
+  // refused. A copy takes them.
+  void SetSourceFiles(platform::fs::SourceFiles sources) { sources_ = std::move(sources); }
   HRESULT End(IConvertedFiles* producedFiles, int deleteBody) override;
   HRESULT IsExistingFile(const CString& temporaryFolder, const CString& targetFolder, const CString& baseName,
                          TargetFileType type, int* exists) override;
@@ -144,6 +148,7 @@ class CRinexWrite : public IRinexWrite {
   CString temporaryFolder_;
   std::unique_ptr<platform::fs::FileLock> bodyLock_;
   std::function<bool()> cancelled_;
+  platform::fs::SourceFiles sources_;
   std::vector<ObservationType> observationTypes_;
   std::vector<std::int32_t> meteoTypes_;
   std::vector<std::int32_t> auxTypes_;

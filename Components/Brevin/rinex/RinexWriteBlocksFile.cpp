@@ -11,12 +11,19 @@
 #include <cstring>
 #include <iterator>
 
-CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& bodyName, int newBody)
-    : targetName_(targetName), bodyName_(bodyName), target_(targetName) {
+CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& bodyName, int newBody,
+                                      const platform::fs::SourceFiles& sources)
+    : targetName_(targetName), bodyName_(bodyName), target_(targetName, platform::fs::intoFolder(sources)) {
   if (target_.refusal().empty())
     openPart(kHeaderPart, target_.name(), 1);
   else
     fail(target_.refusal());
+  // A new body starts the conversion's own file in its private folder afresh: an earlier body
+  // there (a regular file, never what a link names) is given up, and the new one is written
+  // where it is, so that a full disk leaves its whole records for a later conversion.
+  struct stat earlier {};
+  const std::string body = platform::fs::toNative(bodyName_);
+  if (newBody != 0 && ::lstat(body.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) ::unlink(body.c_str());
   openPart(kBodyPart, bodyName_, newBody != 0 ? 1 : 0);
   if (CFileWriteBuffer* body = parts_.GetFile(index_[kBodyPart])) {
     recordEnds_.push_back(body->GetFileSize());

@@ -6,7 +6,9 @@
 //
 // File 0 is not the target itself but a replacement beside it that takes the target's name
 // only when header and body were written whole, so a failed write never leaves a truncated
-// or half-written target behind and an old target stays as it was.
+// or half-written target behind and an old target stays as it was. A link at the target's
+// name is replaced, never written through; a target that is a file the conversion reads is
+// refused.
 //
 // Each WriteBody is one whole record. After a failed write (a full disk) the body keeps no
 // later record and is cut back to the end of its last whole one, so a later conversion that
@@ -31,7 +33,7 @@ class CRinexWrite::CBlocksFile {
   // Opens both parts: the header part empty, the body empty when newBody is nonzero and
   // otherwise continued at its end. A part that cannot be opened keeps its role; the file
   // is then failed and every write to that part fails too.
-  CBlocksFile(const CString& targetName, const CString& bodyName, int newBody);
+  CBlocksFile(const CString& targetName, const CString& bodyName, int newBody, const platform::fs::SourceFiles& sources);
   // Closes as Close does.
   ~CBlocksFile();
   CBlocksFile(const CBlocksFile&) = delete;

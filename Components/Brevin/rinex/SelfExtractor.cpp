@@ -91,13 +91,15 @@ PackingResult writeSelfExtractor(const std::string& source, const std::string& p
       shiftedDirectory(bytes.substr(directoryStart), directoryStart, static_cast<std::uint32_t>(stub.size()));
   if (directory.empty()) return kPackingCannotRead;
   const std::string native = platform::fs::toNative(programPath);
-  platform::fs::AtomicFile program(native);
+  // The program never takes the place of its source, nor is written through a link.
+  platform::fs::AtomicFile program(native, platform::fs::intoFolder({platform::fs::toNative(source)}));
+  program.setMode(0755);
   if (!program.isOpen() || !program.write(stub) ||
       !program.write(std::string_view(bytes).substr(0, directoryStart)) || !program.write(directory) ||
       !program.commit()) {
     return kPackingCannotWrite;
   }
-  return ::chmod(native.c_str(), 0755) == 0 ? kPackingDone : kPackingCannotWrite;
+  return kPackingDone;
 }
 
 }  // namespace rinex

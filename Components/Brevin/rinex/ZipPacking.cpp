@@ -8,6 +8,7 @@
 
 #include <zip.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -33,6 +34,13 @@ struct EntryCloser {
 
 void note(const ZipPackOptions& options, const std::string& line) {
   if (options.log) options.log(line);
+}
+
+// libzip takes a name without the UTF-8 flag that is no UTF-8 for code page 437 and gives
+// it converted unless asked for its bytes; such a name is in this machine's code page.
+EntryNameCoding entryNameCoding(zip_t* archive, zip_uint64_t index, const char* raw) {
+  const char* guessed = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+  return guessed && std::strcmp(guessed, raw) != 0 ? EntryNameCoding::CodePage : EntryNameCoding::Utf8;
 }
 
 bool isLink(zip_t* archive, zip_uint64_t index) {
@@ -61,6 +69,14 @@ PackingResult writeZip(const std::string& archivePath, const std::vector<std::st
   struct stat info {};
   if (!existed && ::stat(native.c_str(), &info) == 0) {
     note(options, archivePath + " is no regular file");
+    return kPackingCannotWrite;
+  }
+  // libzip writes the archive beside its name and renames it into place; it must not take
+  // the place of a file it packs.
+  platform::fs::SourceFiles packed;
+  for (const std::string& file : files) packed.add(platform::fs::toNative(file));
+  if (existed && ::stat(native.c_str(), &info) == 0 && packed.contains(info.st_dev, info.st_ino)) {
+    note(options, archivePath + " is a file being packed");
     return kPackingCannotWrite;
   }
   note(options, (existed ? "adding to " : "creating ") + archivePath);
@@ -135,11 +151,11 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
     const auto index = static_cast<zip_uint64_t>(i);
     const char* raw = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
     if (!raw) return kPackingCannotOpen;
-    const std::string name = safeEntryName(raw);
+    const EntryNameCoding coding = entryNameCoding(archive.get(), index, raw);
+    const std::string name = safeEntryName(raw, coding);
     if (name.empty()) return kPackingUnsafeName;
     if (isLink(archive.get(), index)) return kPackingLink;
-    const std::string_view given(raw);
-    const bool isFolder = !given.empty() && platform::fs::isSeparator(given.back());
+    const bool isFolder = isFolderEntryName(raw, coding);
     const std::string spec = pattern.empty() ? std::string("*.*") : pattern;
     if (!isFolder && !platform::fs::matchWildcard(spec, name) &&
         !platform::fs::matchWildcard(spec, platform::fs::fileName(name)))
@@ -152,6 +168,16 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
     if (const PackingResult checked = checkExtraction(folder, entry.name, entry.folder); checked != kPackingDone) {
       return checked;
     }
+  }
+  // Nor may an entry take the archive's own place.
+  platform::fs::SourceFiles archiveFile{platform::fs::toNative(archivePath)};
+  std::string target = platform::fs::toNative(folder);
+  while (target.size() > 1 && target.back() == '/') target.pop_back();
+  for (const Planned& entry : planned) {
+    struct stat existing {};
+    if (!entry.folder && ::stat((target + "/" + entry.name).c_str(), &existing) == 0 &&
+        archiveFile.contains(existing.st_dev, existing.st_ino))
+      return kPackingCannotWrite;
   }
   // Nor may one entry need another's file as its folder.
   std::set<std::string> files;
@@ -173,15 +199,15 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
     if (entry.folder) continue;
     std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive.get(), entry.index, 0));
     if (!file) return kPackingCannotRead;
-    platform::fs::AtomicFile target(path);
-    if (!target.isOpen()) return kPackingCannotWrite;
+    platform::fs::AtomicFile unpacked(path, platform::fs::intoFolder(archiveFile));
+    if (!unpacked.isOpen()) return kPackingCannotWrite;
     for (;;) {
       const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
       if (got < 0) return kPackingCannotRead;
       if (got == 0) break;
-      if (!target.write(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return kPackingCannotWrite;
+      if (!unpacked.write(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return kPackingCannotWrite;
     }
-    if (!target.commit()) return kPackingCannotWrite;
+    if (!unpacked.commit()) return kPackingCannotWrite;
   }
   return kPackingDone;
 }

@@ -1,7 +1,10 @@
 #include "Components/OfficeDatabase/Orvik/DbManagement.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
 #include "platform/text/Gbk.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/CopyFile.h"
 #include "platform/fs/Path.h"
 
 namespace orvik {
@@ -35,14 +39,89 @@ std::string extensionOf(const std::string& entry) {
 
 std::string stemOf(const std::string& entry) { return entry.substr(0, entry.rfind('.')); }
 
-// A file copied or moved onto itself (the same name, or another spelling of the same file)
-// stays as it is and counts as done. A move never deletes the target first: the rename
-// replaces it only once the source is in place.
-bool copyOrMove(int copy, const std::string& source, const std::string& target) {
+// One file of a database and where a copy or move puts it.
+struct FilePair {
+  std::string from;
+  std::string to;
+};
+
+// The same file under two names (another spelling of its folder, a hard link, a bind mount).
+// A link at the target name is no spelling of the source: it would leave the copy sharing the
+// source's file, and is refused by the copy instead.
+bool sameFile(const FilePair& pair) {
   std::error_code error;
-  if (std::filesystem::equivalent(source, target, error)) return true;
-  if (copy) return CopyRegularFile(source, target, false);
-  return MoveFileOrCopy(source.c_str(), target.c_str());
+  struct stat at {};
+  return std::filesystem::equivalent(pair.from, pair.to, error) &&
+         !(::lstat(pair.to.c_str(), &at) == 0 && S_ISLNK(at.st_mode));
+}
+
+void report(const std::string& failure) { ShowText(failure, 0, MessageIcon::Error); }
+
+// A copy is made whole beside every target first, and only then takes their places: a copy
+// over an existing database that fails (a full disk) leaves it as it was.
+bool copyDatabase(const std::vector<FilePair>& files) {
+  platform::fs::SourceFiles sources;
+  for (const FilePair& pair : files) sources.add(pair.from);
+  std::vector<platform::fs::PreparedCopy> copies;
+  for (const FilePair& pair : files) {
+    copies.emplace_back(pair.from, pair.to, platform::fs::intoFolder(sources));
+    if (!copies.back().prepared()) {
+      report(copies.back().prepared().error);
+      return false;
+    }
+  }
+  for (platform::fs::PreparedCopy& copy : copies) {
+    if (const platform::fs::Result committed = copy.commit(); !committed) {
+      report(committed.error);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A move never replaces another database, and one that cannot finish puts back what it
+// moved: renamed files are renamed back, copies onto another device removed (their sources
+// are deleted only once every file is in place).
+bool moveDatabase(const std::vector<FilePair>& files) {
+  for (const FilePair& pair : files) {
+    struct stat st {};
+    if (::lstat(pair.to.c_str(), &st) == 0) {
+      report("cannot move " + pair.from + " to " + pair.to + ": another database has that name");
+      return false;
+    }
+  }
+  platform::fs::SourceFiles sources;
+  for (const FilePair& pair : files) sources.add(pair.from);
+  std::vector<std::pair<FilePair, bool>> moved;  // the file, and whether it was copied
+  auto putBack = [&] {
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+      if (it->second)
+        ::unlink(it->first.to.c_str());
+      else
+        ::renameat2(AT_FDCWD, it->first.to.c_str(), AT_FDCWD, it->first.from.c_str(), RENAME_NOREPLACE);
+    }
+  };
+  for (const FilePair& pair : files) {
+    if (::renameat2(AT_FDCWD, pair.from.c_str(), AT_FDCWD, pair.to.c_str(), RENAME_NOREPLACE) == 0) {
+      moved.emplace_back(pair, false);
+      continue;
+    }
+    platform::fs::Result failed = platform::fs::Result::failure(
+        "cannot move " + pair.from + " to " + pair.to + ": " + std::strerror(errno), errno);
+    if (failed.code == EXDEV) {
+      failed = platform::fs::copyFile(pair.from, pair.to, platform::fs::intoFolder(sources, platform::fs::ExistingTarget::Keep));
+      if (failed) {
+        moved.emplace_back(pair, true);
+        continue;
+      }
+    }
+    putBack();
+    report(failed.error);
+    return false;
+  }
+  for (const auto& [pair, copied] : moved)
+    if (copied) ::unlink(pair.from.c_str());
+  return true;
 }
 
 }  // namespace
@@ -332,14 +411,18 @@ int CDbManagement::TransferDB(int copy, _DBIMPLINFO& info, const char* sourceFol
     targetDictionary = target + stemOf(m_originalTable.front());
   }
   if (!MakePath(target.c_str())) return false;
-  bool ok = copyOrMove(copy, source + dictionary + ".dbd", targetDictionary + ".dbd");
-  for (std::size_t i = 0; ok && i < m_originalTable.size(); ++i) {
-    const std::string& entry = m_originalTable[i];
-    const std::string from = sourceName ? source + sourceName + extensionOf(entry) : source + entry;
-    const std::string to = targetName ? target + targetName + extensionOf(entry) : target + entry;
-    ok = copyOrMove(copy, from, to);
-  }
-  return ok;
+  // A file whose target is itself (the same name, or another spelling of the same file)
+  // stays as it is and counts as done.
+  std::vector<FilePair> files;
+  auto add = [&](FilePair pair) {
+    if (!sameFile(pair)) files.push_back(std::move(pair));
+  };
+  add({source + dictionary + ".dbd", targetDictionary + ".dbd"});
+  for (const std::string& entry : m_originalTable)
+    add({sourceName ? source + sourceName + extensionOf(entry) : source + entry,
+         targetName ? target + targetName + extensionOf(entry) : target + entry});
+  if (files.empty()) return true;
+  return copy ? copyDatabase(files) : moveDatabase(files);
 }
 
 int CDbManagement::RenameDB(_DBIMPLINFO& info, const char* folder, const char* newName, const char* currentName) {

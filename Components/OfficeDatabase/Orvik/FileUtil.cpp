@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/fs/CopyFile.h"
 #include "platform/fs/CreateFile.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/FileFinder.h"
@@ -43,14 +44,10 @@ bool isDirectory(const std::string& path) {
 
 }  // namespace
 
-bool CopyRegularFile(const std::string& source, const std::string& target, bool failIfExists) {
-  struct stat st {};
-  if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(target, error)) && !fs::is_regular_file(fs::symlink_status(target, error)))
-    return false;
-  const auto options = failIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
-  return fs::copy_file(source, target, options, error) && !error;
+platform::fs::Result CopyRegularFile(const std::string& source, const std::string& target, bool failIfExists) {
+  return platform::fs::copyFile(
+      source, target,
+      platform::fs::intoFolder({}, failIfExists ? platform::fs::ExistingTarget::Keep : platform::fs::ExistingTarget::Replace));
 }
 
 std::string WithSeparator(const std::string& folder) {
@@ -161,16 +158,9 @@ int MoveFileOrCopy(const char* source, const char* target) {
   if (::lstat(source, &st) != 0 || S_ISDIR(st.st_mode)) return false;
   if (::rename(source, target) == 0) return true;
   if (errno != EXDEV) return false;
-  // Onto another device: the copy goes beside the target first and replaces it only when
+  // Onto another device the copy goes beside the target first and replaces it only when
   // whole, so a failed copy (a full disk) leaves both files as they were.
-  const std::string folder = fs::path(target).parent_path().string();
-  const std::string copy = platform::fs::makeUniqueFile(folder.empty() ? "." : folder, ".move");
-  if (copy.empty()) return false;
-  if (!CopyRegularFile(source, copy, false) || ::chmod(copy.c_str(), st.st_mode & 07777) != 0 ||
-      ::rename(copy.c_str(), target) != 0) {
-    ::unlink(copy.c_str());
-    return false;
-  }
+  if (!CopyRegularFile(source, target, false)) return false;
   ::unlink(source);
   return true;
 }

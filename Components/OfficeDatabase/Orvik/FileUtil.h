@@ -5,6 +5,8 @@
 // descriptors (-1 is the invalid handle). Folder listings go through platform/fs's
 // CFileFinder and hold files only.
 
+#include "platform/fs/Result.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,8 +53,10 @@ const char* PrepareTempFolder();
 // A new, unique file in folder whose name starts with prefix (made with mkstemp); null on failure.
 const char* MakeTempFileName(const char* folder, const char* prefix);
 
-// Copies a regular file (a target that is no regular file is refused).
-bool CopyRegularFile(const std::string& source, const std::string& target, bool failIfExists);
+// Copies a regular file through platform/fs's copyFile: beside the target, in its place only
+// when whole; a target that is no regular file or is the source is refused, a link at its
+// name replaced. The result names the file and the reason of a failure.
+platform::fs::Result CopyRegularFile(const std::string& source, const std::string& target, bool failIfExists);
 // The files (names, in directory order) that match pattern.
 std::vector<std::string> ListFileNames(const std::string& pattern);
 // folder + "/" unless it ends with a separator already.

@@ -351,6 +351,13 @@ BOOL CNvxEdit::CharAllowed(const QString& character) const {
 
 void CNvxEdit::RemoveNotAllowedChars(CString& text) const {
   const QString in = fromGbk(text);
+  // With every character allowed, a text that GBK holds whole is kept whole: asking for each
+  // character alone made a long text (the names of thousands of files) a matter of seconds.
+  if (m_eAllowedChars == eAllowedAll && m_strNotAllowedChars.empty())
+    if (std::optional<std::string> whole = platform::text::toGbkStrict(in)) {
+      text = std::move(*whole);
+      return;
+    }
   QString kept;
   for (qsizetype i = 0; i < in.size();) {
     const qsizetype width = in[i].isHighSurrogate() && i + 1 < in.size() ? 2 : 1;

@@ -24,8 +24,6 @@ namespace {
 namespace ui = platform::ui;
 
 // List-box requests the framework's list box does not know.
-constexpr UINT kLbSelectString = 0x018C;
-constexpr UINT kLbFindString = 0x018F;
 constexpr DWORD kLbsMultipleSel = 0x0008;
 constexpr DWORD kLbsExtendedSel = 0x0800;
 
@@ -280,12 +278,22 @@ BOOL CNvxListBoxEdit::SetText(int item, const CString& text) {
   const LRESULT data = DefWindowProc(LB_GETITEMDATA, static_cast<WPARAM>(item), 0);
   const int selection = GetCurSel();
   if (DefWindowProc(LB_DELETESTRING, static_cast<WPARAM>(item), 0) == LB_ERR) return FALSE;
-  const LRESULT at = DefWindowProc(LB_INSERTSTRING, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.c_str()));
+  const LRESULT at = InsertItem(item, text, data == LB_ERR ? 0 : data);
   if (at == LB_ERR || at == LB_ERRSPACE) return FALSE;
-  if (data != LB_ERR) DefWindowProc(LB_SETITEMDATA, static_cast<WPARAM>(at), data);
-  MeasureAgain(static_cast<int>(at));
   if (selection != LB_ERR) SetCurSel(selection);
   return TRUE;
+}
+
+LRESULT CNvxListBoxEdit::InsertItem(int item, const CString& text, LPARAM data) {
+  // An owner-drawn list without LBS_HASSTRINGS keeps no texts: its items are their data.
+  const DWORD style = GetStyle();
+  const bool texts = (style & LBS_HASSTRINGS) || !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE));
+  const LRESULT at = DefWindowProc(LB_INSERTSTRING, static_cast<WPARAM>(item),
+                                   texts ? reinterpret_cast<LPARAM>(text.c_str()) : data);
+  if (at == LB_ERR || at == LB_ERRSPACE) return at;
+  DefWindowProc(LB_SETITEMDATA, static_cast<WPARAM>(at), data);
+  MeasureAgain(static_cast<int>(at));
+  return at;
 }
 
 void CNvxListBoxEdit::CleanupMemory() {
@@ -298,11 +306,11 @@ void CNvxListBoxEdit::CleanupMemory() {
 }
 
 int CNvxListBoxEdit::CalcMinimumItemHeight() {
-  const DWORD style = GetStyle();
-  const bool fixedWithStrings = (style & LBS_OWNERDRAWFIXED) && (style & LBS_HASSTRINGS);
-  if (fixedWithStrings)
+  // Every list with texts, of fixed or variable heights, shows its texts whole.
+  const bool withStrings = (GetStyle() & LBS_HASSTRINGS) != 0;
+  if (withStrings)
     if (QWidget* list = widget()) m_nTextHeight = list->fontMetrics().height();
-  return NvxListBoxEditMinimumItemHeight(m_nCheckHeight, m_nTextHeight, fixedWithStrings);
+  return NvxListBoxEditMinimumItemHeight(m_nCheckHeight, m_nTextHeight, withStrings);
 }
 
 void CNvxListBoxEdit::UpdateItemHeight() {
@@ -389,6 +397,8 @@ void CNvxListBoxEdit::MeasureAgain(int item) {
   measure.CtlID = static_cast<UINT>(GetDlgCtrlID());
   measure.itemID = static_cast<UINT>(item);
   measure.itemData = static_cast<std::uintptr_t>(data);
+  // Measuring starts from the height the item has.
+  measure.itemHeight = static_cast<UINT>(std::max(0, GetItemHeight(item)));
   SendMessage(OCM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
   if (measure.itemHeight > 0)
     DefWindowProc(LB_SETITEMHEIGHT, static_cast<WPARAM>(item), std::min<LPARAM>(measure.itemHeight, 255));
@@ -530,27 +540,18 @@ LRESULT CNvxListBoxEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       break;
     case LB_ADDSTRING:
       if (m_bShowCheckboxes && !(style & LBS_HASSTRINGS)) {
+        // The object is the item (a sorted list compares it).
         CNvxListBoxEditData* data = NewData();
-        // A sorted list takes the object as the item (and compares it); others get it after.
-        const bool sorted = (style & LBS_SORT) != 0;
-        const LRESULT at =
-            DefWindowProc(LB_ADDSTRING, 0, sorted ? reinterpret_cast<LPARAM>(data) : reinterpret_cast<LPARAM>(""));
-        if (at == LB_ERR || at == LB_ERRSPACE) {
-          delete data;
-          return at;
-        }
-        if (!sorted) {
-          DefWindowProc(LB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(data));
-          MeasureAgain(static_cast<int>(at));
-        }
+        const LRESULT at = DefWindowProc(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(data));
+        if (at == LB_ERR || at == LB_ERRSPACE) delete data;
         return at;
       }
       break;
-    case kLbFindString:
-    case kLbSelectString:
+    case LB_FINDSTRING:
+    case LB_SELECTSTRING:
       if (!(style & LBS_HASSTRINGS)) {
         const LRESULT found = SearchItemData(wParam, lParam);
-        if (message == kLbSelectString && found != LB_ERR) SetCurSel(static_cast<int>(found));
+        if (message == LB_SELECTSTRING && found != LB_ERR) SetCurSel(static_cast<int>(found));
         return found;
       }
       break;

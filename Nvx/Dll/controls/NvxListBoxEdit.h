@@ -196,6 +196,9 @@ class NVX_API CNvxListBoxEdit : public CListBox {
   void UpdateItemHeight();
   // A variable-height item measured again now that it has its data.
   void MeasureAgain(int item);
+  // Inserts an item at item with its text (a list without texts takes data as the item),
+  // gives it data and measures it again; the list box's answer.
+  LRESULT InsertItem(int item, const CString& text, LPARAM data);
   void PlaceToolbar();
   void AfterWindowBound();
   void ReleaseWindowParts();

@@ -70,13 +70,11 @@ void CNvxListBoxEdit::OnInsert() {
     delete data;
     return;
   }
-  const LRESULT at = DefWindowProc(LB_INSERTSTRING, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(text.c_str()));
+  const LRESULT at = InsertItem(position, text, reinterpret_cast<LPARAM>(data));
   if (at == LB_ERR || at == LB_ERRSPACE) {
     delete data;
     return;
   }
-  DefWindowProc(LB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(data));
-  MeasureAgain(static_cast<int>(at));
   SetCurSel(static_cast<int>(at));
   if (m_bShowToolbar && m_pToolbar) OnEnableDisableTbButtons();
   OnManualInserted(static_cast<UINT>(at), text, data);
@@ -100,10 +98,8 @@ void CNvxListBoxEdit::MoveSelected(int to) {
   std::string text;
   GetText(from, text);
   if (DefWindowProc(LB_DELETESTRING, static_cast<WPARAM>(from), 0) == LB_ERR) return;
-  const LRESULT at = DefWindowProc(LB_INSERTSTRING, static_cast<WPARAM>(to), reinterpret_cast<LPARAM>(text.c_str()));
+  const LRESULT at = InsertItem(to, text, data == LB_ERR ? 0 : data);
   if (at == LB_ERR || at == LB_ERRSPACE) return;
-  DefWindowProc(LB_SETITEMDATA, static_cast<WPARAM>(at), data);
-  MeasureAgain(static_cast<int>(at));
   SetCurSel(static_cast<int>(at));
   if (m_bShowToolbar && m_pToolbar) OnEnableDisableTbButtons();
 }

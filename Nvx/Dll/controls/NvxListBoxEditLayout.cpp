@@ -23,8 +23,8 @@ NvxListBoxEditHit NvxListBoxEditHitFixed(CPoint point, int itemHeight, int count
   return hit;
 }
 
-int NvxListBoxEditMinimumItemHeight(int checkHeight, int textHeight, bool fixedWithStrings) {
-  return fixedWithStrings ? std::max(checkHeight + 1, textHeight) : checkHeight + 1;
+int NvxListBoxEditMinimumItemHeight(int checkHeight, int textHeight, bool withStrings) {
+  return withStrings ? std::max(checkHeight + 1, textHeight) : checkHeight + 1;
 }
 
 CRect NvxListBoxEditToolbarRect(const CRect& listBox, int toolbarHeight, int buttonsRight) {

@@ -23,9 +23,9 @@ struct NvxListBoxEditHit {
 NVX_API NvxListBoxEditHit NvxListBoxEditHitFixed(CPoint point, int itemHeight, int count, int topIndex, int checkWidth,
                                                  bool showChecks);
 
-// The lowest item height: above the check image, and at least the text for owner-drawn
-// lists that keep their texts.
-NVX_API int NvxListBoxEditMinimumItemHeight(int checkHeight, int textHeight, bool fixedWithStrings);
+// The lowest item height: above the check image, and at least the text for lists that keep
+// their texts (of fixed or variable heights).
+NVX_API int NvxListBoxEditMinimumItemHeight(int checkHeight, int textHeight, bool withStrings);
 
 // The toolbar strip on the list box's top edge (the list box already shrunk by its height),
 // ending at the list box's right edge; buttonsRight is the largest right edge of the buttons.

@@ -2,11 +2,17 @@
 
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxStrings.h"
+#include "platform/text/Gbk.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
+// Separators are searched as characters of their own: 乗 (0x81 0x5C) holds none.
+constexpr std::string_view kSeparators = "\\/";
+
+// Only for the first byte of a text, which always starts a character.
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 CString withoutDot(const CString& extension) {
@@ -16,20 +22,17 @@ CString withoutDot(const CString& extension) {
 // "\data\sub\..\other\" -> "\data\other\"; ".." never climbs above the root.
 CString canonicalFolder(const CString& folder) {
   std::vector<CString> parts;
-  CString part;
-  const auto flush = [&] {
+  for (std::size_t start = 0; start <= folder.size();) {
+    const std::size_t separator = platform::text::gbkFindFirstOf(folder, kSeparators, start);
+    const std::size_t end = separator == CString::npos ? folder.size() : separator;
+    const CString part = folder.substr(start, end - start);
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!part.empty() && part != ".") {
       parts.push_back(part);
     }
-    part.clear();
-  };
-  for (char c : folder) {
-    if (isSeparator(c)) flush();
-    else part += c;
+    start = end + 1;
   }
-  flush();
   CString result = !folder.empty() && isSeparator(folder[0]) ? "\\" : "";
   for (const CString& p : parts) result += p + "\\";
   return result;
@@ -100,8 +103,8 @@ CString NvxCustomFileResolveFolder(const CString& stored) {
   NvxSplitPath(path, drive, folder, title, extension);
   while (!NvxPathExists(drive + folder) && !folder.empty()) {
     CString cut = folder;
-    if (isSeparator(cut.back())) cut.pop_back();
-    const std::size_t last = cut.find_last_of("\\/");
+    if (platform::text::gbkFindLastOf(cut, kSeparators) == cut.size() - 1) cut.pop_back();
+    const std::size_t last = platform::text::gbkFindLastOf(cut, kSeparators);
     folder = last == CString::npos || last == 0 ? CString() : cut.substr(0, last + 1);
   }
   path = drive + folder;
@@ -123,7 +126,7 @@ std::optional<CString> NvxCustomFileFolderToStore(const CString& path, BOOL mult
     NvxEnsureTrailingBackslash(folder);
     return folder;
   }
-  const std::size_t last = path.find_last_of("\\/");
+  const std::size_t last = platform::text::gbkFindLastOf(path, kSeparators);
   if (last == CString::npos) return std::nullopt;
   return path.substr(0, last + 1);
 }

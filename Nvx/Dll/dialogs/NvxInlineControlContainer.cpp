@@ -106,6 +106,11 @@ int CNvxInlineControlContainer::InitializeControl(const RECT& rect, CNvxInputCon
   if (!widget) return 0;
   placed.OffsetRect(-popup.left, -popup.top);
   widget->setGeometry(placed.left, placed.top, placed.Width(), placed.Height());
+  // A control that takes the height it needs (a combo box's field) is held whole.
+  if (widget->geometry().bottom() + 1 > height()) {
+    setFixedSize(width(), widget->geometry().bottom() + 1);
+    resize(width(), widget->geometry().bottom() + 1);
+  }
   if (fitToControl) {
     const QPoint corner = widget->mapToGlobal(QPoint(0, 0));
     setFixedSize(widget->width(), widget->height());

@@ -28,15 +28,17 @@ CNvxComboBoxFolder::CNvxComboBoxFolder(QWidget* parent, TreeFactory factory)
 
 CNvxComboBoxFolder::~CNvxComboBoxFolder() {
   UnhookParent();
-  delete m_pPopup;  // the popup owns the tree
+  delete m_pPopup;  // a child of the field; it owns the tree
   m_pPopup = nullptr;
   m_pTree = nullptr;
 }
 
 CNvxTreeCtrlFolders* CNvxComboBoxFolder::GetTreeCtrlFolders() {
   if (!m_pPopup) {
-    // A top-level borderless window; it is hidden, never destroyed, when it closes.
-    m_pPopup = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    // A borderless window of the field's own (so of its dialog's, which a modal run leaves
+    // open to it, as it blocks every window of others); hidden, never destroyed, when it
+    // closes.
+    m_pPopup = new QWidget(this, Qt::Tool | Qt::FramelessWindowHint);
     m_pPopup->resize(0, 0);
   }
   if (!m_pTree) {

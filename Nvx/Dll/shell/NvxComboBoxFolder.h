@@ -1,7 +1,8 @@
 #pragma once
 // CNvxComboBoxFolder: a field that looks like a drop-down combo box showing the icon and
 // name of a folder; its drop-down is a whole folder tree (context menus off) in a
-// borderless popup as wide as the field and a third of the screen high, below the field
+// borderless window of the field's own (so it takes the user's input while the field's
+// dialog runs modally) as wide as the field and a third of the screen high, below the field
 // or, when it would pass the screen's bottom, above it. A click on the field or Alt+Down
 // toggles the popup; a mouse choice in the tree, a click on the selected folder, Escape or
 // Enter close it; browsing with the arrow keys keeps it open. While it is open, a click

@@ -180,6 +180,19 @@ int CNvxFolderContentListCtrl::GetNextItem(int start, UINT flags) const {
   return -1;
 }
 
+std::vector<int> CNvxFolderContentListCtrl::GetSelectedRows() const {
+  std::vector<int> rows;
+  if (!m_pModel || !m_pSelection) return rows;
+  const int count = GetItemCount();
+  std::vector<char> selected(static_cast<std::size_t>(count), 0);
+  for (const QItemSelectionRange& range : m_pSelection->selection())
+    for (int row = std::max(range.top(), 0); row <= std::min(range.bottom(), count - 1); ++row)
+      selected[static_cast<std::size_t>(row)] = 1;
+  for (int row = 0; row < count; ++row)
+    if (selected[static_cast<std::size_t>(row)]) rows.push_back(row);
+  return rows;
+}
+
 BOOL CNvxFolderContentListCtrl::EnsureVisible(int item) {
   if (!m_pModel || item < 0 || item >= GetItemCount()) return FALSE;
   CurrentView()->scrollTo(m_pModel->index(item, 0), QAbstractItemView::EnsureVisible);

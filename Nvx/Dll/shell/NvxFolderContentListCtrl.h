@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class CNvxEditString;
 class CNvxFolderContentView;
@@ -58,6 +59,9 @@ class NVX_API CNvxFolderContentListCtrl : public QWidget {
   // The first item after start (-1: from the top) with all the flags' states
   // (LVNI_SELECTED, LVNI_FOCUSED; LVNI_ALL any); -1 for none.
   int GetNextItem(int start, UINT flags) const;
+  // The selected rows in list order, from the selection's ranges (a selection of every row
+  // of a large folder is one range, not a question to each row).
+  std::vector<int> GetSelectedRows() const;
   UINT GetItemState(int item, UINT mask) const;
   // LVIS_SELECTED and LVIS_FOCUSED of the mask take the state's bits.
   BOOL SetItemState(int item, UINT state, UINT mask);

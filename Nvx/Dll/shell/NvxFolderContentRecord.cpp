@@ -67,7 +67,10 @@ BOOL SetupItemData(const NvxShellItem& item, const RecordOptions& options, ITEM_
       !record.bNetwork)
     bShown = FALSE;
 
-  const std::string native = record.bFileSystem ? NvxShellNativePath(item) : std::string();
+  std::string native;
+  if (record.bFileSystem)
+    native = options.strNativeFolder.empty() || record.bDriveRoot ? NvxShellNativePath(item)
+                                                                  : options.strNativeFolder + "/" + item.strParseName;
   const BOOL bFound = FindDataOfNative(native, record.strParseName, record.findData);
   if (record.bDriveRoot) record.nDriveType = static_cast<UINT>(item.nDriveType);
   if (record.bFolder && !record.bDriveRoot && !NvxShellHelper::IsVirtualPath(record.strPath) &&

@@ -17,6 +17,9 @@ struct RecordOptions {
   BOOL bShowRecycleBin = TRUE;
   BOOL bShowMyNetworkPlaces = TRUE;
   DriveOptions drives;
+  // The native path of the file-system folder whose entries these are ("": each entry's own
+  // path goes through the drive map, a look at the mount table per entry).
+  std::string strNativeFolder;
 };
 
 // Fills record from item; FALSE when the options hide the entry (record is still filled).

@@ -7,6 +7,7 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/NvxWaitCursor.h"
+#include "Nvx/Dll/shell/NvxFolderContentFill.h"
 #include "Nvx/Dll/shell/NvxFolderContentModel.h"
 #include "Nvx/Dll/shell/NvxFolderContentRecord.h"
 #include "Nvx/Dll/shell/NvxShellIcons.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CNvxFolderContentView, CNvxView)
 
@@ -255,6 +257,11 @@ void CNvxFolderContentView::SetFolder(const std::optional<NvxShellItem>& folder,
   }
   m_folder = folder;
   m_strFolderPath = path;
+  // A plain file-system folder's entries are its children: their native paths are the
+  // folder's with their names.
+  m_strNativeFolder = m_folder && m_folder->bFileSystem && !m_folder->bDesktop && !m_folder->strPath.empty()
+                          ? NvxShellNativePath(*m_folder)
+                          : std::string();
   m_bFolderIsMyComputer = bFolderIsMyComputer;
   m_bMonitorFolder = bMonitor;
   if (m_folder && IsInitialUpdateDone()) InsertItems();
@@ -263,7 +270,7 @@ void CNvxFolderContentView::SetFolder(const std::optional<NvxShellItem>& folder,
 }
 
 void CNvxFolderContentView::Refresh() {
-  if (m_bDeleting || m_pListCtrl->IsEditing() || s_bRefreshing) return;
+  if (m_bDeleting || m_bFilling || m_pListCtrl->IsEditing() || s_bRefreshing) return;
   s_bRefreshing = true;
   {
     CNvxWaitCursor wait;
@@ -280,6 +287,7 @@ BOOL CNvxFolderContentView::SetupItemData(const NvxShellItem& item, ITEM_DATA& d
   options.bShowMyNetworkPlaces = m_bShowMyNetworkPlaces;
   options.drives = m_drives;
   options.drives.bFolderIsMyComputer = m_bFolderIsMyComputer;
+  options.strNativeFolder = m_strNativeFolder;
   return NvxFolderContent::SetupItemData(item, options, data);
 }
 
@@ -288,19 +296,33 @@ void CNvxFolderContentView::InsertItems() {
   UpdateStyleEditLabels();
   CreateImageLists();
   CNvxWaitCursor wait;
-  const auto entries = NvxShellEnumerate(*m_folder, m_dwEnumFlags);
+  // A large folder fills in pieces, the window's thread serving its events between them: a
+  // filling begun meanwhile (another folder, the list gone) takes the list over.
+  const unsigned generation = ++m_nFillGeneration;
+  const QPointer<CNvxView> alive(this);
+  const auto stillOurs = [&] { return alive && generation == m_nFillGeneration; };
+  CNvxFolderContentFill fill(this);
+  m_bFilling = TRUE;
+  const NvxShellItem folder = *m_folder;
+  const auto entries = fill.Enumerate(folder, m_dwEnumFlags);
+  if (!stillOurs()) return;
+  bool complete = true;
   if (entries) {
+    m_vecItems.reserve(entries->size());
+    m_vecShellItems.reserve(entries->size());
+    std::size_t done = 0;
     for (const NvxShellItem& entry : *entries) {
+      if (!fill.Step(++done, entries->size())) break;
+      if (!stillOurs()) return;
       ITEM_DATA data;
       if (!SetupItemData(entry, data)) continue;
       if (!NvxFolderContent::PassesFilters(m_vecFilters, data) || !OnEntryInserting(data)) continue;
-      m_vecItems.push_back(data);
+      m_vecItems.push_back(std::move(data));
       m_vecShellItems.push_back(entry);
+      if (complete) complete = InsertOneItem(static_cast<int>(m_vecItems.size()) - 1) != FALSE;
     }
   }
-  bool complete = true;
-  for (int record = 0; record < static_cast<int>(m_vecItems.size()) && complete; ++record)
-    complete = InsertOneItem(record) != FALSE;
+  m_bFilling = FALSE;
   m_pModel->SetItems(&m_vecItems);
   if (complete && m_nSortColumn != kNoSortColumn) {
     m_pListCtrl->DetailsView()->header()->setSortIndicator(static_cast<int>(m_nSortColumn),
@@ -422,9 +444,7 @@ BOOL CNvxFolderContentView::SelectItem(const char* name) {
 
 void CNvxFolderContentView::GetSelectedItems(std::vector<ITEM_DATA>& items) {
   items.clear();
-  for (int item = m_pListCtrl->GetNextItem(-1, LVNI_SELECTED); item >= 0;
-       item = m_pListCtrl->GetNextItem(item, LVNI_SELECTED))
-    items.push_back(GetScreenItemData(item));
+  for (int item : m_pListCtrl->GetSelectedRows()) items.push_back(GetScreenItemData(item));
 }
 
 CNvxFolderContentView::ITEM_DATA* CNvxFolderContentView::GetFocusedItem() {
@@ -568,7 +588,7 @@ void CNvxFolderContentView::KillMonitoringThread() {
 void CNvxFolderContentView::ApplyFolderChanges() {
   if (!m_watcher.IsRunning()) return;
   // A label being edited holds the changes back (its row must stay where it is).
-  if (m_pListCtrl->IsEditing() || m_bDeleting || s_bRefreshing) {
+  if (m_pListCtrl->IsEditing() || m_bDeleting || m_bFilling || s_bRefreshing) {
     m_pChangeTimer->start();
     return;
   }

@@ -8,7 +8,8 @@
 // library profile (section: the class name unless set), offers context menus of the
 // library's verbs, renames in place (never over an existing name), deletes (asked, to the
 // Recycle Bin, Shift for good) and can watch its folder for changes on a worker thread (a
-// change refreshes the list). Registered windows hear of selection changes, chosen
+// change refreshes the list). A large folder fills in pieces with a progress window and
+// Abort (NvxFolderContentFill). Registered windows hear of selection changes, chosen
 // entries and Backspace; a destroyed one is skipped. Texts are UTF-8.
 
 #include "Nvx/Dll/shell/NvxFolderContentItems.h"
@@ -228,6 +229,11 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   BOOL m_bFolderIsMyComputer = FALSE;
   BOOL m_bMonitorFolder = FALSE;
   BOOL m_bDeleting = FALSE;
+  // A filling is under way (its pieces serve the window's events); each filling's number.
+  BOOL m_bFilling = FALSE;
+  // The native path of the folder shown when it is a plain file-system folder, else "".
+  std::string m_strNativeFolder;
+  unsigned m_nFillGeneration = 0;
   std::vector<ITEM_DATA> m_vecItems;
   // The name-space item of each record (the record's identifier).
   std::vector<NvxShellItem> m_vecShellItems;

@@ -20,12 +20,15 @@ void CNvxSelectFilenameContentView::SetFolder(const std::string& filePath, const
   CNvxFolderContentView::SetFolder(NvxShellItemOfPath(parsePath), filePath, myComputer, monitored);
 }
 
+// Only what the dialog reads of each record (a record is large, and Ctrl+A selects them all).
 std::vector<INvxSelectFilenameContent::ITEM> CNvxSelectFilenameContentView::GetSelectedItems() {
-  std::vector<ITEM_DATA> records;
-  CNvxFolderContentView::GetSelectedItems(records);
+  const std::vector<int> rows = GetListCtrl().GetSelectedRows();
   std::vector<ITEM> items;
-  for (const ITEM_DATA& record : records)
+  items.reserve(rows.size());
+  for (int row : rows) {
+    const ITEM_DATA& record = GetScreenItemData(row);
     items.push_back({record.bFolder, record.strParseName, GetDisplayName(record)});
+  }
   return items;
 }
 

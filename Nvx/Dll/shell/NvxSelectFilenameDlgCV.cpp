@@ -574,19 +574,23 @@ LRESULT CNvxSelectFilenameDlgCV::OnFolderContentSelectionChanged(WPARAM, LPARAM)
   const auto isFile = [](const INvxSelectFilenameContent::ITEM& item) {
     return !item.bFolder && !NvxShellHelper::IsVirtualPath(item.strParseName);
   };
-  // A name GBK cannot hold can be no result: it never reaches the field.
-  if (items.size() == 1) {
-    if (isFile(items.front()))
-      if (const std::optional<CString> name = NvxGbkPathOfShellPath(items.front().strDisplayName))
-        m_editFilename.SetString(*name);
-  } else {
-    std::vector<CString> names;
-    for (const INvxSelectFilenameContent::ITEM& item : items)
-      if (isFile(item))
-        if (const std::optional<CString> name = NvxGbkPathOfShellPath(item.strDisplayName)) names.push_back(*name);
-    const CString text = NvxQuotedSelectionText(names);
-    if (!text.empty()) m_editFilename.SetString(text);
+  // The field holds the selected files or nothing: a name GBK cannot hold can be no result,
+  // and the field must not keep an earlier name while such a file is highlighted.
+  std::vector<CString> names;
+  bool nameless = false;
+  for (const INvxSelectFilenameContent::ITEM& item : items) {
+    if (!isFile(item)) continue;
+    if (const std::optional<CString> name = NvxGbkPathOfShellPath(item.strDisplayName))
+      names.push_back(*name);
+    else
+      nameless = true;
   }
+  if (nameless)
+    m_editFilename.Empty();
+  else if (names.size() == 1 && items.size() == 1)
+    m_editFilename.SetString(names.front());
+  else if (!names.empty())
+    m_editFilename.SetString(NvxQuotedSelectionText(names));
   OnStateChanged();
   return 0;
 }

@@ -2,6 +2,7 @@
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameNames.h"
 #include "platform/fs/AnsiPath.h"
+#include "platform/fs/RegularFile.h"
 #include "platform/prompt/Prompt.h"
 
 #include <sys/stat.h>
@@ -26,12 +27,22 @@ enum : UINT {
   kCreateFile = 26277,
   kReplaceFile = 26278,
   kTooManyFiles = 26279,
+  kNoFile = 26920,
 };
 
 bool AttributesReadable(const CString& path) {
   const std::string native = platform::fs::nativeFromAnsi(path);
   struct stat st {};
   return !native.empty() && ::stat(native.c_str(), &st) == 0;
+}
+
+// What stands at path when it is a FIFO, a device or a socket ("a FIFO"); null for a regular
+// file, a folder or nothing.
+const char* SpecialFileKind(const CString& path) {
+  const std::string native = platform::fs::nativeFromAnsi(path);
+  struct stat st {};
+  if (native.empty() || ::stat(native.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return nullptr;
+  return platform::fs::describeFileType(st.st_mode);
 }
 
 bool IsSymbolicLink(const CString& path) {
@@ -122,6 +133,9 @@ CWnd* CNvxSelectFilenameDlgCV::ValidateFilesAllowed(int, int, unsigned long&, CS
 }
 
 CWnd* CNvxSelectFilenameDlgCV::ValidateFilesMustExist(int, int, unsigned long&, CString& text) {
+  // A FIFO, a device or a socket is no file to open, and none to replace.
+  for (const CString& name : m_aFilenames)
+    if (const char* kind = SpecialFileKind(name)) return Fail(&m_editFilename, text, kNoFile, {name, kind});
   if (!m_aStyles.bOpen && !m_aStyles.bFileMustExist) return nullptr;
   for (const CString& name : m_aFilenames)
     if (!AttributesReadable(name)) return Fail(&m_editFilename, text, kMustExist, {name});

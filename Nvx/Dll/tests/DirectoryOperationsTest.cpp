@@ -3,12 +3,14 @@
 #include "platform/fs/DriveMap.h"
 #include "Nvx/Dll/tests/CommandOutput.h"
 #include "tools/testsupport/TestSupport.h"
+#include "tools/testsupport/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sched.h>
 #include <sys/file.h>
@@ -127,6 +129,7 @@ TEST_F(NvxDirectoryOperationsTest, ACopyOntoItselfIsRefusedAndKeepsEveryByte) {
       {"a link to the folder", "T:\\linked"},
       {"a folder whose files are hard links of the source files", "T:\\hard"},
       {"a folder whose file links to a source file", "T:\\soft"},
+      {"a folder whose file links to another source file", "T:\\cross"},
   };
   const std::string big(300000, 'x');
   dir_.write("src/a.tesk", "point 1\r\n");
@@ -138,6 +141,8 @@ TEST_F(NvxDirectoryOperationsTest, ACopyOntoItselfIsRefusedAndKeepsEveryByte) {
   ASSERT_EQ(0, ::mkdir(dir_.file("soft").c_str(), 0700));
   ASSERT_EQ(0, ::symlink(dir_.file("src/" + kMeasureUtf8 + ".tesk").c_str(),
                          dir_.file("soft/" + kMeasureUtf8 + ".tesk").c_str()));
+  ASSERT_EQ(0, ::mkdir(dir_.file("cross").c_str(), 0700));
+  ASSERT_EQ(0, ::symlink(("../src/" + kMeasureUtf8 + ".tesk").c_str(), dir_.file("cross/a.tesk").c_str()));
   for (const Case& c : cases) {
     for (int failIfExists : {0, 1}) {
       SCOPED_TRACE(std::string(c.what) + (failIfExists ? ", fail if exists" : ", replacing"));
@@ -157,6 +162,79 @@ TEST_F(NvxDirectoryOperationsTest, ACopyOntoItselfIsRefusedAndKeepsEveryByte) {
   DWORD error = 0;
   EXPECT_TRUE(NvxDirectoryCopy("T:\\src", "T:\\srcCopy", 0, &error, nullptr)) << "a name that only begins alike is no subfolder";
   EXPECT_EQ(big, dir_.read("srcCopy/" + kMeasureUtf8 + ".tesk"));
+}
+
+// A link at a target name to a file outside both folders is replaced by the copy; the file
+// it names stays as it was.
+TEST_F(NvxDirectoryOperationsTest, ALinkAtATargetNameIsReplacedNeverWrittenThrough) {
+  dir_.write("src/a.tesk", "AAA");
+  dir_.write("src/b.tesk", "BBB");
+  dir_.write("outside/victim.tesk", "keep");
+  ASSERT_EQ(0, ::mkdir(dir_.file("dst").c_str(), 0700));
+  ASSERT_EQ(0, ::symlink("../outside/victim.tesk", dir_.file("dst/a.tesk").c_str()));
+  DWORD error = 9;
+  CString message;
+  EXPECT_TRUE(NvxDirectoryCopy("T:\\src", "T:\\dst", 0, &error, &message)) << message;
+  EXPECT_EQ(0u, error);
+  EXPECT_EQ("keep", dir_.read("outside/victim.tesk"));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir_.file("dst/a.tesk")));
+  EXPECT_EQ("AAA", dir_.read("dst/a.tesk"));
+  EXPECT_EQ("BBB", dir_.read("dst/b.tesk"));
+}
+
+// What the copy cannot take is found before anything is written: a name that has no GBK form
+// (the library's names are GBK), a FIFO. The message names the file and says why.
+TEST_F(NvxDirectoryOperationsTest, ASourceTheCopyCannotTakeStopsItBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(testsupport::TempDir&)> make;
+    DWORD error;
+    CString named;
+    CString reason;
+  };
+  const Case cases[] = {
+      {"a name outside GBK", [](testsupport::TempDir& d) { d.write("src/\xF0\x9F\x98\x80.tesk", "x"); }, 123,
+       "T:\\src\\\\xF0\\x9F\\x98\\x80.tesk", "its name is no GBK text"},
+      {"a name that is no UTF-8", [](testsupport::TempDir& d) { d.write("src/\xB2\xE2.tesk", "x"); }, 123,
+       "T:\\src\\\\xB2\\xE2.tesk", "its name is no GBK text"},
+      {"a FIFO", [](testsupport::TempDir& d) { ::mkfifo(d.file("src/pipe.tesk").c_str(), 0600); }, 87,
+       "T:\\src\\pipe.tesk", "it is a FIFO, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    platform::fs::ScopedDrive drive('T', dir.path());
+    dir.write("src/a.tesk", "a");
+    dir.write("src/" + kMeasureUtf8 + ".tesk", "b");
+    dir.write("src/c.tesk", "c");
+    c.make(dir);
+    DWORD error = 0;
+    CString message;
+    EXPECT_FALSE(NvxDirectoryCopy("T:\\src", "T:\\copy", 0, &error, &message));
+    EXPECT_EQ(c.error, error);
+    EXPECT_EQ("cannot copy " + c.named + ": " + c.reason, message);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("copy"))) << "nothing made";
+  }
+}
+
+// A source file that cannot be read: the message names it and gives the system's reason.
+TEST_F(NvxDirectoryOperationsTest, AnUnreadableSourceIsNamedWithTheRealReason) {
+  dir_.write("src/a.tesk", "a");
+  dir_.write("src/locked.tesk", "secret");
+  std::string why;
+  ASSERT_TRUE(testsupport::handOverToUnprivileged(dir_.path(), &why)) << why;
+  ASSERT_EQ(0, ::chmod(dir_.file("src/locked.tesk").c_str(), 0));
+  const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&] {
+    platform::fs::ScopedDrive drive('T', dir_.path());
+    DWORD error = 0;
+    CString message;
+    if (NvxDirectoryCopy("T:\\src", "T:\\copy", 0, &error, &message)) return std::string("an unreadable file was copied");
+    const CString expected = "cannot open T:\\src\\locked.tesk: Permission denied";
+    if (message != expected || error != 5) return "error " + std::to_string(error) + ", message " + message;
+    return std::string();
+  });
+  if (!run.ran) GTEST_SKIP() << "no unprivileged user to run the copy as";
+  EXPECT_EQ("", run.failures);
 }
 
 // A bind mount shows the source folder under another path on its device and inode.

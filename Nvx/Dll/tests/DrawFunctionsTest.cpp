@@ -62,6 +62,10 @@ TEST(NvxTextFit, ChineseTextIsCutOnCharacterBoundaries) {
   const std::string two = text.substr(0, 4);
   EXPECT_EQ(4, NvxGetMaxStringLen(&dc, Extent(dc, two), text));
   EXPECT_EQ(two + "...", NvxAdjustString(&dc, Extent(dc, two + "..."), text));
+  // A lead byte without its trail byte is a character of its own, as every GBK walk takes it.
+  const std::string broken = "\x81" "123";
+  EXPECT_EQ(1, NvxGetMaxStringLen(&dc, Extent(dc, "\x81"), broken));
+  EXPECT_EQ(2, NvxGetMaxStringLen(&dc, Extent(dc, "\x81" "1"), broken));
 }
 
 TEST(NvxTextFit, PathsLoseTheirLeadingFoldersFirst) {

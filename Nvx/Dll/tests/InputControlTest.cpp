@@ -144,7 +144,9 @@ TEST_F(ContainerTest, ComboChildrenCountAsTheCombo) {
   hook();
   const HWND comboHwnd = ui::windowHandle(combo);
   EXPECT_EQ(comboHwnd, host.ControlOf(ui::windowHandle(combo->lineEdit())));
-  EXPECT_EQ(comboHwnd, host.ControlOf(ui::windowHandle(combo->view())));
+  // Its dropped list is a window of its own, as on Windows, and no window the container
+  // hooks (hooked, it painted nothing and took no click: NvxModalInput).
+  EXPECT_EQ(nullptr, host.ControlOf(ui::windowHandle(combo->view())));
   first->SetString("bad");
   QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
   EXPECT_EQ(first->edit(), QApplication::focusWidget());

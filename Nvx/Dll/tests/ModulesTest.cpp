@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,27 @@ TEST_F(NvxModulesTest, AMissingClassOrModuleAnswersNullWithTheLoadersError) {
   EXPECT_EQ(nullptr, NvxQueryRuntimeClass(dir_.file("Shapes.so"), "", nullptr, nullptr));
   EXPECT_EQ(nullptr, NvxQueryRuntimeClass(dir_.file("Shapes.so"), "cnvxtestshape", nullptr, nullptr))
       << "class names are case-sensitive";
+}
+
+// A bare module name is looked for along the library path by its file-system name, also
+// when its GBK bytes hold a 0x5C trail byte (乗) or are no UTF-8 (测量).
+TEST_F(NvxModulesTest, BareChineseModuleNamesAreFoundAlongTheLibraryPath) {
+  const struct {
+    const char* native;
+    const char* gbk;
+  } cases[] = {{"\u4E57.so", "\x81\x5C.so"}, {"\u6D4B\u91CF.so", "\xB2\xE2\xC1\xBF.so"}};
+  for (const auto& c : cases) {
+    std::filesystem::copy_file(dir_.file("Shapes.so"), dir_.file(c.native));
+    const std::string command =
+        "LD_LIBRARY_PATH='" + dir_.path() + "' " + CLASS_PROBE + " '" + c.gbk + "' CNvxTestShape 2>&1";
+    FILE* probe = ::popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, probe);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, probe)) output += buffer;
+    EXPECT_EQ(0, ::pclose(probe));
+    EXPECT_EQ("found\n", output) << c.native;
+  }
 }
 
 TEST_F(NvxModulesTest, RegistrationRunsOncePerNameAsWritten) {

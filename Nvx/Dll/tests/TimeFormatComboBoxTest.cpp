@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QImage>
 #include <QWidget>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -105,6 +108,36 @@ TEST_F(TimeFormatComboBoxTest, ItIsADropDownListOfThe32FormatsWithTheCurrentOneS
   const QImage shot = parent.top()->grab().toImage();
   EXPECT_FALSE(shot.isNull());
   EXPECT_TRUE(shot.save(QString::fromStdString(testsupport::artifactPath("nvx-time-format-combo.png"))));
+}
+
+// Made 340 x 200, the combo's field takes its font's height and its list the rest: the
+// dropped list shows the rows that fit there, right below the field, whichever format is
+// selected (a menu-like popup showed all 32, placed by the selection, far down the screen).
+TEST_F(TimeFormatComboBoxTest, TheDroppedListShowsTheRowsItsRectangleLeaves) {
+  CNvxTime::SaveTimeFormat(27);
+  NotifyTree parent;
+  parent.top()->resize(360, 240);
+  CNvxTime::CTimeFormatComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE, RECT{10, 10, 350, 210}, &parent, 7));
+  const CNvxTime value;
+  value.InitializeTimeFormatComboBox(combo);
+  parent.top()->show();
+  auto* box = qobject_cast<QComboBox*>(combo.widget());
+  ASSERT_NE(box, nullptr);
+  const int field = box->height();
+  EXPECT_LT(field, 40) << "the window is the field";
+  combo.ShowDropDown(TRUE);
+  QAbstractItemView* list = box->view();
+  ASSERT_TRUE(list->isVisible());
+  const int row = list->visualRect(list->model()->index(0, 0)).height();
+  ASSERT_GT(row, 0);
+  const int rows = list->viewport()->height() / row;
+  EXPECT_LE(rows, (200 - field) / row) << "no more rows than the rectangle leaves";
+  EXPECT_GE(rows, (200 - field) / row - 1);
+  const QRect dropped(list->window()->geometry());
+  const QPoint fieldBottom = box->mapToGlobal(QPoint(0, box->height()));
+  EXPECT_LE(std::abs(dropped.top() - fieldBottom.y()), 2) << "the list drops right below the field";
+  combo.ShowDropDown(FALSE);
 }
 
 TEST_F(TimeFormatComboBoxTest, ASelectionOutsideTheTableReadsAsTheFirstFormat) {

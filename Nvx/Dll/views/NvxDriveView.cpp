@@ -100,9 +100,10 @@ BOOL CNvxDriveView::OnBeginLabelEdit(HTREEITEM hItem) {
 }
 
 BOOL CNvxDriveView::OnEndLabelEdit(HTREEITEM hItem, const std::string& text) {
-  // A rename reads the parent's folders again: the tree shows the new name already, and a
-  // refused one keeps the old label.
-  RenameItem(hItem, text);
+  // The label as it was (its bytes, also when they are no UTF-8) renames nothing. A rename
+  // reads the parent's folders again: the tree shows the new name already, and a refused
+  // one keeps the old label.
+  if (text != Items().GetItemText(hItem)) RenameItem(hItem, text);
   return FALSE;
 }
 

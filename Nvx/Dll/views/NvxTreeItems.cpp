@@ -1,5 +1,7 @@
 #include "Nvx/Dll/views/NvxTreeItems.h"
 
+#include "platform/text/qt/QtText.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -38,7 +40,9 @@ class CNvxTreeItems::ItemModel : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role) const override {
     const Node* node = m_items.find(itemOfId(index.internalId()));
     if (!node) return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::fromStdString(node->text);
+    if (role == Qt::DisplayRole) return QString::fromStdString(node->text);
+    // The label's bytes ride through the editor: an untouched name comes back as it was.
+    if (role == Qt::EditRole) return platform::text::fromFileName(node->text);
     if (role == Qt::CheckStateRole && m_items.m_showCheckboxes) return node->check ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::DecorationRole && m_items.decoration)
       return m_items.decoration(m_items.GetItemImage(itemOfId(index.internalId())));
@@ -49,7 +53,7 @@ class CNvxTreeItems::ItemModel : public QAbstractItemModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     const HTREEITEM item = itemOfId(index.internalId());
     if (role == Qt::EditRole && m_items.find(item) && m_items.labelGate) {
-      m_items.labelGate(item, value.toString().toStdString());
+      m_items.labelGate(item, platform::text::toFileName(value.toString()));
       return false;
     }
     if (role != Qt::CheckStateRole || !m_items.find(item)) return false;

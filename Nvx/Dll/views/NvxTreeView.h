@@ -6,7 +6,9 @@
 // while a drag hovers (401 ms to 5 s on the process clock). Every change, by the user or by
 // program, passes one gate per kind (CheckItem..., DeleteItem, SelectItem, Expand), so a
 // hook's veto holds either way. A new tree view has all suppress flags set: it calls no
-// hook and sends nothing until the owner clears the flags it wants. Texts are UTF-8.
+// hook and sends nothing until the owner clears the flags it wants. Texts are UTF-8; a label
+// that is no UTF-8 (a file name's bytes) is edited through platform/text's file-name text and
+// comes back with its bytes.
 // Labels are edited only by program (EditLabel, after OnBeginLabelEdit allowed it) in the
 // tree's line edit, which the view's label editor (a CNvxEditString) takes over; the end of
 // the edit reaches OnEndLabelEdit once the editor has closed. Context menus (mouse and

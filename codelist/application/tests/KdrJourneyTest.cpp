@@ -27,6 +27,7 @@
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Printing.h"
+#include "platform/ui/tests/OpenFileSpellings.h"
 #include "tools/testsupport/ModalScript.h"
 
 #include <QAction>
@@ -36,6 +37,10 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QContextMenuEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -43,7 +48,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -192,6 +199,92 @@ class KdrJourney : public kdrtest::StorageTest {
       dialog->selectFile(QString::fromStdString(path));
       QMetaObject::invokeMethod(dialog, "accept");
     };
+  }
+
+  // A right click on the tree item at the path of names, and the entry of the pop-up menu
+  // chosen with the keys.
+  void chooseFromTreeMenu(const std::vector<QString>& path, const QString& entry) {
+    QTreeWidget& tree = treeControl();
+    QTreeWidgetItem* item = kdrtest::selectTreePath(tree, path);
+    ASSERT_NE(item, nullptr) << path.back().toStdString();
+    const QPoint at = tree.visualItemRect(item).center();
+    bool chosen = false;
+    QTimer pick;
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      pick.stop();
+      for (QAction* action : menu->actions())
+        if (action->text() == entry && action->isEnabled()) {
+          menu->setActiveAction(action);
+          QTest::keyClick(menu, Qt::Key_Return);
+          chosen = true;
+          return;
+        }
+      menu->close();
+    });
+    pick.start(5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree.viewport(), &click);
+    EXPECT_TRUE(chosen) << "the pop-up menu offers " << entry.toStdString();
+    settle();
+  }
+  // A file dialog given a file that exists: its accept, queued, opens the question whether to
+  // replace it once this script has returned.
+  static std::function<void(QWidget&)> saveFileOver(const std::string& path) {
+    return [path](QWidget& window) {
+      auto* dialog = dynamic_cast<QFileDialog*>(&window);
+      ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
+      dialog->selectFile(QString::fromStdString(path));
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+  }
+  // The box Qt's file dialog opens before it lets a file be replaced, answered Yes.
+  static std::function<void(QWidget&)> replaceYes() {
+    return [](QWidget& window) {
+      auto* box = qobject_cast<QMessageBox*>(&window);
+      ASSERT_NE(box, nullptr) << window.metaObject()->className();
+      QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    };
+  }
+  // Starts the program on a new code list named name with one layer, stored in file.
+  void startWithStoredList(ModalScripts& dialogs, const QString& name, const QString& layer, const std::string& file) {
+    dialogs.add(codelistSheet(name, QStringLiteral("测量员")));
+    ASSERT_TRUE(app_.InitInstance({}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
+    QApplication::setActiveWindow(&frame());
+    settle(200);
+    ASSERT_NE(explorer(), nullptr);
+    select({name});
+    dialogs.add(nameDialog(CDlgLayer::IDC_LAYER_NAME, layer));
+    triggerDataMenu(kdrapp::ID_LAYER_ADD);
+    select({name});
+    dialogs.add(saveFile(file));
+    shortcut(Qt::Key_S);
+    ASSERT_TRUE(std::filesystem::exists(file));
+  }
+  void addLayer(const QString& list, const QString& layer, ModalScripts& dialogs) {
+    select({list});
+    dialogs.add(nameDialog(CDlgLayer::IDC_LAYER_NAME, layer));
+    triggerDataMenu(kdrapp::ID_LAYER_ADD);
+  }
+  // The layers a code-list file holds, as tools/tarn-dump lists them (UTF-8).
+  std::string layersIn(const std::string& name) {
+    const std::string listing = kdrtest::utf8(dump(name));
+    std::string layers;
+    std::size_t at = 0;
+    while ((at = listing.find("  layer ", at)) != std::string::npos) {
+      const std::size_t end = listing.find('\n', at);
+      const std::size_t quote = listing.find('"', at);
+      layers += listing.substr(quote + 1, listing.rfind('"', end) - quote - 1) + ";";
+      at = end;
+    }
+    return layers;
+  }
+  std::string caption() { return frame().MDIGetActive() ? frame().MDIGetActive()->windowTitle().toStdString() : ""; }
+  std::string shownTexts() const {
+    std::string texts;
+    for (const auto& message : prompt_.shown()) texts += "[" + message.text + "]";
+    return texts;
   }
 
   // Everything the model holds of the current code list, in the program's text.
@@ -377,6 +470,201 @@ TEST_F(KdrJourney, BuildSaveCloseReopenSaveAsPrintAndPageSetupThroughTheMainWind
   });
   trigger(ui::ID_FILE_PAGE_SETUP);
   EXPECT_EQ(pageSetup, "CPSPageSetup");
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+// A list whose name is longer than an opened list keeps (its name cut to 8 bytes) is saved,
+// reopened, changed and saved again: only its own file is written, never the file its cut
+// name would make.
+TEST_F(KdrJourney, ALongNamedListSavedReopenedChangedAndSavedAgainWritesOnlyItsOwnFile) {
+  ModalScripts dialogs;
+  const std::string first = nativeFile("河流水系.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("河流水系"), QStringLiteral("河道"), first));
+  const std::string second = nativeFile("河流水系二期.crf");
+  select({QStringLiteral("河流水系")});
+  dialogs.add(saveFile(second));
+  trigger(ui::ID_FILE_SAVE_AS);
+  ASSERT_TRUE(std::filesystem::exists(second));
+  select({QStringLiteral("河流水系二期"), QStringLiteral("河道")});
+  dialogs.add(nameDialog(CDlgLayer::IDC_LAYER_NAME, QStringLiteral("桥梁")));
+  triggerDataMenu(kdrapp::ID_LAYER_PROPERTIES);
+  shortcut(Qt::Key_S);
+  const std::string firstBytes = kdrtest::readBytes(first);
+  EXPECT_EQ(layersIn("河流水系.crf"), "河道;");
+  EXPECT_EQ(layersIn("河流水系二期.crf"), "桥梁;");
+
+  trigger(ui::ID_FILE_CLOSE);
+  settle(100);
+  ASSERT_EQ(frame().MDIGetActive(), nullptr);
+  dialogs.add(saveFile(second));
+  trigger(ui::ID_FILE_OPEN);
+  settle(700);
+  ASSERT_NE(explorer(), nullptr);
+  ASSERT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "河流水系") << "an opened list's name is cut to 8 bytes";
+  addLayer(QStringLiteral("河流水系"), QStringLiteral("涵洞"), dialogs);
+  prompt_.clear();
+  shortcut(Qt::Key_S);
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  EXPECT_FALSE(manager().IsOneCodelistSaveable());
+  EXPECT_EQ(kdrtest::readBytes(first), firstBytes) << "the other list's file is untouched";
+  EXPECT_EQ(layersIn("河流水系.crf"), "河道;");
+  EXPECT_EQ(layersIn("河流水系二期.crf"), "桥梁;涵洞;");
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(nativeFile("")))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"河流水系.crf", "河流水系二期.crf"}));
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+// "(O)Output to Ivra…" onto the list's own code-list file would destroy it: refused, said.
+TEST_F(KdrJourney, OutputToIvraOntoTheOpenCodelistFileIsRefused) {
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  const std::string bytes = kdrtest::readBytes(file);
+  select({QStringLiteral("道路")});
+  prompt_.clear();
+  dialogs.add(saveFileOver(file));
+  dialogs.add(replaceYes());
+  chooseFromTreeMenu({QStringLiteral("道路")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
+  settle(100);
+  ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find("it is not overwritten"), std::string::npos) << shownTexts();
+  EXPECT_EQ(kdrtest::readBytes(file), bytes) << "the code-list file is as it was";
+  EXPECT_EQ(layersIn("道路.crf"), "道路层;");
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+// Save As is all or nothing: one that fails (the target is a FIFO) or is refused (for its
+// name, or because another window shows the file) leaves name, caption and file as they
+// were, says why, and the next Ctrl+S writes the list's own file.
+TEST_F(KdrJourney, AFailedAndARefusedSaveAsLeaveTheListAsItWasAndSaySo) {
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  std::filesystem::create_directories(nativeFile("备份"));
+  const std::string pipe = nativeFile("备份/管道.crf");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Another list, shown in a second window.
+  std::unique_ptr<CCLObjectManager> other = newManager();
+  other->AddCodelist(kdrtest::gbk("树木"));
+  other->SetCurrentCodelist(kdrtest::gbk("树木"));
+  other->AddLayer(kdrtest::gbk("树"));
+  saveCurrentInFolder(*other);
+  const std::string trees = nativeFile("树木.crf");
+  const std::string treesBytes = kdrtest::readBytes(trees);
+  QMdiSubWindow* first = frame().MDIGetActive();
+  frame().OpenCodelistFile(trees);
+  settle(700);
+  ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 2);
+  frame().MdiArea()->setActiveSubWindow(first);
+  settle();
+  const std::string before = caption();
+  ASSERT_NE(before.find("道路.crf"), std::string::npos) << before;
+  const ui::Document* document = explorer()->GetDocument();
+
+  struct Case {
+    const char* what;
+    std::string target;
+    bool confirmsReplacing;
+    const char* said;
+  } cases[] = {
+      {"a FIFO", pipe, true, "Fail to save the file"},
+      {"a name with ';'", nativeFile("a;b.crf"), false, "invalidation"},
+      {"a name of 38 bytes", nativeFile("河流水系河流水系河流水系河流水系河流水.crf"), false, "invalidation"},
+      {"a file another window shows", trees, true, "it is not overwritten"},
+  };
+  for (const Case& c : cases) {
+    select({QStringLiteral("道路")});
+    prompt_.clear();
+    if (c.confirmsReplacing) {
+      dialogs.add(saveFileOver(c.target));
+      dialogs.add(replaceYes());
+    } else {
+      dialogs.add(saveFile(c.target));
+    }
+    trigger(ui::ID_FILE_SAVE_AS);
+    settle(50);
+    ASSERT_EQ(prompt_.shown().size(), 1u) << c.what << ": " << shownTexts();
+    EXPECT_NE(prompt_.shown()[0].text.find(c.said), std::string::npos) << c.what << ": " << shownTexts();
+    EXPECT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "道路") << c.what;
+    EXPECT_EQ(caption(), before) << c.what;
+    EXPECT_EQ(document->GetPathName(), file) << c.what;
+    EXPECT_EQ(kdrtest::utf8(manager().GetCurrentCodelistFilePath()), file) << c.what;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_FALSE(std::filesystem::exists(nativeFile("a;b.crf")));
+  EXPECT_EQ(kdrtest::readBytes(trees), treesBytes);
+
+  addLayer(QStringLiteral("道路"), QStringLiteral("边沟"), dialogs);
+  prompt_.clear();
+  const int shownBefore = dialogs.shown();
+  shortcut(Qt::Key_S);
+  EXPECT_EQ(dialogs.shown(), shownBefore) << "Ctrl+S asks for no file";
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  EXPECT_EQ(layersIn("道路.crf"), "道路层;边沟;");
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+// Two programs on one list: what the other one saved is not replaced without a question.
+TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  // The other program opens the list, adds a layer and saves it.
+  std::unique_ptr<CCLObjectManager> other = newManager();
+  ASSERT_TRUE(other->LoadSelectedCodelist(fileText("道路.crf")));
+  other->SetCurrentCodelist(other->GetCodelist(0));
+  other->AddLayer(kdrtest::gbk("他们的"));
+  other->SaveCurrentCodelist();
+  ASSERT_EQ(layersIn("道路.crf"), "道路层;他们的;");
+
+  addLayer(QStringLiteral("道路"), QStringLiteral("我们的"), dialogs);
+  prompt_.clear();
+  prompt_.queue(platform::prompt::Answer::No);
+  shortcut(Qt::Key_S);
+  ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
+  EXPECT_EQ(prompt_.shown()[0].buttons, platform::prompt::Buttons::YesNo);
+  EXPECT_NE(prompt_.shown()[0].text.find("道路.crf"), std::string::npos) << shownTexts();
+  EXPECT_EQ(layersIn("道路.crf"), "道路层;他们的;") << "No keeps the other program's work";
+  EXPECT_TRUE(manager().IsOneCodelistSaveable()) << "the list is still to be saved";
+
+  prompt_.clear();
+  prompt_.queue(platform::prompt::Answer::Yes);
+  shortcut(Qt::Key_S);
+  EXPECT_EQ(prompt_.shown().size(), 1u) << shownTexts();
+  EXPECT_EQ(layersIn("道路.crf"), "道路层;我们的;");
+  EXPECT_FALSE(manager().IsOneCodelistSaveable());
+
+  // Its own save is no change by another program: the next save asks nothing.
+  addLayer(QStringLiteral("道路"), QStringLiteral("第三"), dialogs);
+  prompt_.clear();
+  shortcut(Qt::Key_S);
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  EXPECT_EQ(layersIn("道路.crf"), "道路层;我们的;第三;");
+}
+
+// One window per file, however the file is named: the same path, another spelling, a link.
+TEST_F(KdrJourney, OpeningAnOpenFileBringsItsWindowForward) {
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  QMdiSubWindow* first = frame().MDIGetActive();
+  // A second window on another list.
+  dialogs.add(codelistSheet(QStringLiteral("树木"), QStringLiteral("测量员")));
+  app_.DocTemplates().front()->OpenDocumentFile("");
+  settle(200);
+  ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 2);
+  for (const uitest::FileSpelling& spelling : uitest::openFileSpellings(file)) {
+    frame().MdiArea()->setActiveSubWindow(frame().MdiArea()->subWindowList().back());
+    frame().OpenCodelistFile(spelling.path);
+    settle(50);
+    EXPECT_EQ(frame().MdiArea()->subWindowList().size(), 2) << spelling.what;
+    EXPECT_EQ(frame().MDIGetActive(), first) << spelling.what << ": its window came forward";
+    EXPECT_TRUE(frame().IsDocumentOpen(spelling.path)) << spelling.what;
+  }
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 

@@ -143,7 +143,7 @@ TEST_F(KdrStartupTest, TheCodeListNamedOnTheCommandLineIsOpened) {
   const std::string file = roadsFile();
   ModalCloser closer;
   CKDRNeskApp app;
-  ASSERT_TRUE(app.InitInstance({QString::fromStdString(file)}, kKdr));
+  ASSERT_TRUE(app.InitInstance({file}, kKdr));
   ASSERT_EQ(documents(app).size(), 1u);
   EXPECT_EQ(documents(app)[0]->GetPathName(), file);
   CKDRNeskView* view = viewOf(documents(app)[0]);
@@ -160,7 +160,7 @@ TEST_F(KdrStartupTest, AFileThatIsNotACodeListLeavesNoWindow) {
   std::ofstream(file) << "not a code list";
   ModalCloser closer;
   CKDRNeskApp app;
-  app.InitInstance({QString::fromStdString(file)}, kKdr);
+  app.InitInstance({file}, kKdr);
   for (int i = 0; i < 50; ++i) QTest::qWait(10);
   ASSERT_NE(app.MainFrame(), nullptr);
   EXPECT_TRUE(app.MainFrame()->MdiArea()->subWindowList().isEmpty());

@@ -59,7 +59,7 @@ class KdrRoutingTest : public kdrtest::StorageTest {
     kdrtest::buildRoads(*m, false);
     m->SetCurrentCodelist("Roads");
     saveCurrentInFolder(*m);
-    ASSERT_TRUE(app_.InitInstance({QString::fromStdString(nativeFile("Roads.crf"))},
+    ASSERT_TRUE(app_.InitInstance({nativeFile("Roads.crf")},
                                   orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
     child_ = dynamic_cast<CChildFrame*>(app_.MainFrame()->MDIGetActive());
     ASSERT_NE(child_, nullptr);

@@ -29,7 +29,7 @@ TEST_F(SuiteLook, Kdr) {
   m->SetCurrentCodelist("Roads");
   saveCurrentInFolder(*m);
   CKDRNeskApp app;
-  ASSERT_TRUE(app.InitInstance({QString::fromStdString(nativeFile("Roads.crf"))}, {"/opt/suite/Kdr", "Terrak\\Gradia"}));
+  ASSERT_TRUE(app.InitInstance({nativeFile("Roads.crf")}, {"/opt/suite/Kdr", "Terrak\\Gradia"}));
   CMainFrame* frame = app.MainFrame();
   ASSERT_NE(frame, nullptr);
   testsupport::keepScreenshot(frame, "Kdr");

@@ -52,7 +52,7 @@ int ClcImportCdeCodelist(const char* teskPath, const char* crfPath, const char*,
   if (!platform::fs::readFile(detail::nativePath(teskPath), text, kMaxTeskBytes)) return ClcFailed;
   // Records without a single code make no code list: the target stays as it was.
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return ClcFailed;
-  detail::NewCodelistFile target(detail::nativePath(crfPath));
+  detail::NewCodelistFile target(detail::nativePath(crfPath), {detail::nativePath(teskPath)});
   if (!target.open(5000)) return ClcFailed;
   int result = ClcOk;
   std::vector<std::string> values;

@@ -27,7 +27,7 @@ int ClcConvertFileTesk(const char* cdePath, const char* teskPath, const char*, i
   if (!platform::fs::readFile(detail::nativePath(cdePath), text, kMaxCdeBytes)) return ClcFailed;
   // An empty file is no code list: nothing is written and the caller names the file.
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return ClcFailed;
-  platform::fs::AtomicFile out(detail::nativePath(teskPath));
+  platform::fs::AtomicFile out(detail::nativePath(teskPath), platform::fs::intoFolder({detail::nativePath(cdePath)}));
   if (!out.isOpen()) return ClcFailed;
   const std::vector<std::string_view> lines = detail::textLines(text);
   int result = ClcOk;

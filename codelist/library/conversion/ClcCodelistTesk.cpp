@@ -47,7 +47,7 @@ int ClcWriteCodelistTesk(const char* crfPath, const char* teskPath, const char*,
   if (!(flags & ClcCodelist)) return ClcWrongData;
   short handle = -1;
   if (!detail::openCodelistForReading(detail::nativePath(crfPath), handle)) return ClcFailed;
-  platform::fs::AtomicFile out(detail::nativePath(teskPath));
+  platform::fs::AtomicFile out(detail::nativePath(teskPath), platform::fs::intoFolder({detail::nativePath(crfPath)}));
   int result = ClcOk;
   _TRN_THEMCODE code{};
   short status = out.isOpen() ? TRN_Read(handle, &code, TRN_READ_FIRST) : short{TRN_CANNOT_WRITE};

@@ -166,7 +166,7 @@ int ClcAnalyseIvraFile(const char* ivrPath, const char* crfPath, const char* err
   const detail::AnalysisErrorFile errors(errorFile);
   if (!(flags & ClcCodelist)) return ClcWrongData;
   if (const int checked = detail::checkIvraFile(ivrPath, errors); checked != ClcOk) return checked;
-  detail::NewCodelistFile target(detail::nativePath(crfPath));
+  detail::NewCodelistFile target(detail::nativePath(crfPath), {detail::nativePath(ivrPath)});
   if (!target.open(0)) return ClcFailed;
   Import import;
   import.handle = target.handle();

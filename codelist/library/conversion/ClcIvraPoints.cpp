@@ -84,7 +84,7 @@ int ClcCheckIvraFile(const char* ivrPath, const char* teskPath, const char* erro
   const detail::AnalysisErrorFile errors(errorFile);
   if (!(flags & ClcPoints)) return ClcWrongData;
   if (const int checked = detail::checkIvraFile(ivrPath, errors); checked != ClcOk) return checked;
-  platform::fs::AtomicFile file(detail::nativePath(teskPath));
+  platform::fs::AtomicFile file(detail::nativePath(teskPath), platform::fs::intoFolder({detail::nativePath(ivrPath)}));
   if (!file.isOpen()) return ClcFailed;
   PointOutput points;
   points.file = &file;

@@ -60,7 +60,8 @@ bool openCodelistForReading(const std::string& crfNative, short& handle) {
   return opened == TRN_OK || opened == TRN_OLDER_RELEASE;
 }
 
-NewCodelistFile::NewCodelistFile(const std::string& crfNative) : replacement_(crfNative), target_(crfNative) {}
+NewCodelistFile::NewCodelistFile(const std::string& crfNative, const platform::fs::SourceFiles& sources)
+    : replacement_(crfNative, platform::fs::intoFolder(sources)), target_(crfNative) {}
 
 NewCodelistFile::~NewCodelistFile() {
   if (open_) TRN_Close(handle_);

@@ -37,7 +37,8 @@ bool openCodelistForReading(const std::string& crfNative, short& handle);
 
 class NewCodelistFile {
  public:
-  explicit NewCodelistFile(const std::string& crfNative);
+  // sources: the files the conversion reads, which the target must not be.
+  NewCodelistFile(const std::string& crfNative, const platform::fs::SourceFiles& sources);
   ~NewCodelistFile();
   NewCodelistFile(const NewCodelistFile&) = delete;
   NewCodelistFile& operator=(const NewCodelistFile&) = delete;

@@ -81,6 +81,8 @@ std::string composeTemplateMessage(int kind, const std::string& a, const std::st
 std::string CCLException::GetIDText() const { return std::to_string(id_); }
 
 int CCLException::ReportError() const {
+  // Without a text the user has had the word already (a question answered No).
+  if (text_.empty()) return static_cast<int>(platform::prompt::Answer::Ok);
   std::string caption = kdr::loadText(61278);
   if (caption.empty()) caption = kdr::STR_PRODUCT_NAME;
   platform::prompt::Message message;

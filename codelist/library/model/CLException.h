@@ -16,7 +16,8 @@ class CCLException {
   virtual std::string GetIDText() const;
   virtual const int& GetID() const { return id_; }
   virtual const std::string& GetText() const { return text_; }
-  // A message box (error icon, OK) with caption 61278; returns the answer.
+  // A message box (error icon, OK) with caption 61278; returns the answer. An exception
+  // without a text (the user was asked already and said No) shows nothing and answers OK.
   virtual int ReportError() const;
   virtual void SetText(const std::string& text) { text_ = text; }
 

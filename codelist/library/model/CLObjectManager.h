@@ -176,8 +176,22 @@ class CCLObjectManager {
   virtual void LoadCodelistFromDB(std::string& name, CCodelist& codelist, bool withContents);
   virtual std::string LoadCodelistNameInFile(const std::string& path, CCodelist* codelist);
   virtual void SaveAllChangedCodelist();
+  // Saves the current code list to its own file (when it has none, or was renamed:
+  // "<folder>/<name>.crf"). Before its own file is replaced after it changed on disk since it
+  // was read or written, or before another file that exists is replaced, the user is asked;
+  // any answer but Yes throws a CCLObjectException without a text.
   virtual void SaveCurrentCodelist();
+  // Save As, all or nothing: the current code list takes name and goes to file (engine
+  // text), or stays as it was (name, folder, file and title) when the name is refused or the
+  // save fails or is refused. A file another open list or window of the program holds is
+  // refused.
+  virtual void SaveCurrentCodelistAs(std::string name, std::string file);
+  // Refused (a CCLObjectException naming it) when the interchange file is a code-list file
+  // open in the program.
   virtual void SaveCurrentCodelistToIvra();
+  // Whether path (engine text) is the file of an open code list other than except, or one
+  // the program shows in another window (CKDRExplorerViewPort::IsFileOpen).
+  bool IsFileInUse(const std::string& path, const CCodelist* except) const;
   virtual void GetAllCodelistNamesAndLocations(StringArray& names, StringArray& locations);
   // The code-list name an interchange file holds; empty when it cannot be read. Defined by
   // the storage library, which links the converter.
@@ -238,7 +252,12 @@ class CCLObjectManager {
   void LoadLayerFromDB(CCodelist& codelist);
   void LoadCodeFromDB(CCodelist& codelist, CLayer& layer);
   void LoadAttributeFromDB(CCodelist& codelist, CCode& code);
-  void SaveCodelistToDB(CCodelist& codelist, bool replacesStoredFile);
+  // confirmed: the user chose target in Save As (and was asked there before a file is replaced).
+  void SaveCodelist(CCodelist& codelist, const std::string& target, bool confirmed);
+  // The explorer hears of the file a code list was saved to.
+  void ReportSaved(const std::string& file);
+  void SaveCodelistToDB(CCodelist& codelist, const std::string& path, bool confirmed);
+  void RefuseFileInUse(const std::string& path, const CCodelist* except) const;
   void SaveLayerToDB(CCodelist& codelist);
   void SaveCodeToDB(CCodelist& codelist, CLayer& layer);
   void SaveAttributeToDB(CCodelist& codelist, CCode& code);

@@ -159,7 +159,7 @@ std::string CCLObjectManager::GetCurrentCodelistDate() const {
 
 std::string CCLObjectManager::GetCurrentCodelistFilePath() {
   if (!IsValid(currentCodelist_) || currentCodelist_->GetLocation().empty()) return {};
-  return kdr::codelistFilePath(currentCodelist_->GetLocation(), currentCodelist_->GetName());
+  return currentCodelist_->GetFilePath();
 }
 
 bool CCLObjectManager::IsCurrentCodelistNew() {

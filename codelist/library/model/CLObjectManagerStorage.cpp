@@ -5,10 +5,16 @@
 
 #include "codelist/library/model/CodelistFilePath.h"
 #include "codelist/library/model/KdrConstants.h"
+#include "codelist/library/model/LibraryResources.h"
+#include "platform/fs/FileStamp.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/strings/StringTable.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -18,11 +24,41 @@ constexpr std::size_t kOpenedNameBytes = 8;
 // The database manager's status for a file that cannot be created or written.
 constexpr int kCannotWrite = 3332;
 
+// The string-table texts of the refusal and of the question before a changed file is replaced.
+constexpr unsigned IDS_FILE_IN_USE = 61483;
+constexpr unsigned IDS_REPLACE_CHANGED_FILE = 61484;
+constexpr unsigned IDS_COVER_FILE = 61464;
+constexpr unsigned IDS_KDR = 61278;
+
 std::string nativeOf(const std::string& path) { return kdr::nativePathOf(path); }
 bool fileExistsAt(const std::string& path) { return kdr::fileExistsAtPath(path); }
 
-std::string filePathOf(const CCodelist& codelist) {
-  return kdr::codelistFilePath(codelist.GetLocation(), codelist.GetName());
+std::string filePathOf(const CCodelist& codelist) { return codelist.GetFilePath(); }
+
+std::optional<platform::fs::FileStamp> stampOf(const std::string& path) {
+  const std::string native = nativeOf(path);
+  return native.empty() ? std::nullopt : platform::fs::fileStamp(native);
+}
+
+// Whether two paths (engine text) name one file: the same device and inode, however they are
+// spelled; paths of files that are not there are the same when they read the same.
+bool sameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (a == b) return true;
+  std::error_code error;
+  const std::string nativeA = nativeOf(a), nativeB = nativeOf(b);
+  return !nativeA.empty() && !nativeB.empty() && std::filesystem::equivalent(nativeA, nativeB, error);
+}
+
+// Whether the user answers Yes to the question textId about path (engine text): may a save
+// replace it? Only Yes does.
+bool userLetsReplace(unsigned textId, const std::string& path) {
+  platform::prompt::Message message;
+  message.text = platform::text::gbkToUtf8(platform::strings::insertArgs(kdr::loadText(textId), {path}));
+  message.caption = platform::text::gbkToUtf8(kdr::loadText(IDS_KDR));
+  message.icon = platform::prompt::Icon::Warning;
+  message.buttons = platform::prompt::Buttons::YesNo;
+  return platform::prompt::show(message) == platform::prompt::Answer::Yes;
 }
 
 // A replacement that cannot be written (read-only file or folder, locked) is told apart
@@ -301,7 +337,7 @@ void CCLObjectManager::SaveAllChangedCodelist() {
   for (CCodelist* codelist : lists) {
     if (!IsValid(codelist) || codelist->GetStateValue() != CCode::Changed) continue;
     try {
-      SaveCodelistToDB(*codelist, !codelist->IsNameChanged());
+      SaveCodelistToDB(*codelist, filePathOf(*codelist), false);
     } catch (const CCLObjectException&) {
       EndConnection();
       throw;
@@ -313,16 +349,57 @@ void CCLObjectManager::SaveAllChangedCodelist() {
 void CCLObjectManager::SaveCurrentCodelist() {
   CCodelist* codelist = currentCodelist_;
   if (!IsValid(codelist) || codelist->GetStateValue() == CCode::Stored) return;
+  const std::string target = filePathOf(*codelist);
+  SaveCodelist(*codelist, target, false);
+  ReportSaved(target);
+}
+
+void CCLObjectManager::SaveCurrentCodelistAs(std::string name, std::string file) {
+  CCodelist* codelist = currentCodelist_;
+  if (!IsValid(codelist)) ThrowCLObjectException(kCodelistKind, 150, {});
+  RefuseInvalidName(kCodelistKind, name);
+  const unsigned index = GetCodelistIndex(name);
+  if (index != kNotFound && GetCodelistObject(index) != codelist) ThrowCLObjectException(kCodelistKind, 140, name);
+  // All or nothing: a refused or failed save leaves name, folder, file and title as they were.
+  const std::string oldName = codelist->GetName();
+  const std::string oldLocation = codelist->GetLocation();
+  const std::string oldFile = codelist->GetFile();
+  const std::optional<platform::fs::FileStamp> oldStamp = codelist->GetFileStamp();
+  const int oldState = codelist->GetStateValue();
+  const bool oldNameChanged = codelist->IsNameChanged();
+  try {
+    codelist->SetName(name);
+    codelist->SetLocation(kdr::folderOfPath(file));
+    MarkChanged(codelist);
+    SaveCodelist(*codelist, file, true);
+  } catch (...) {
+    if (IsValid(codelist)) {
+      codelist->SetName(oldName);
+      codelist->SetLocation(oldLocation);
+      codelist->SetFile(oldFile, oldStamp);
+      codelist->SetState(oldState);
+      codelist->SetNameChanged(oldNameChanged ? 1 : 0);
+    }
+    throw;
+  }
+  SetDocumentTitle(name);
+  ReportSaved(file);
+}
+
+void CCLObjectManager::ReportSaved(const std::string& file) {
+  if (CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView()) view->AddToRecentFileList(file);
+}
+
+void CCLObjectManager::SaveCodelist(CCodelist& codelist, const std::string& target, bool confirmed) {
   AttachDatabase();
   if (!storage_) return;
   OpenStorage();
-  const bool changed = codelist->GetStateValue() == CCode::Changed;
   try {
-    SynchronizeCodelistWithDB(*codelist);
+    SynchronizeCodelistWithDB(codelist);
   } catch (const CCLDBException& error) {
     TreatException(error);
     EndConnection();
-    if (isUnwritable(error)) ThrowCLObjectException(0, 320, filePathOf(*codelist));
+    if (isUnwritable(error)) ThrowCLObjectException(0, 320, target);
     ThrowCLObjectException(kCodelistKind, 180, {});
   } catch (const orvik::CDatabaseTaskException& error) {
     TreatException(error);
@@ -330,25 +407,49 @@ void CCLObjectManager::SaveCurrentCodelist() {
     ThrowCLObjectException(kCodelistKind, 180, {});
   }
   try {
-    SaveCodelistToDB(*codelist, changed && !codelist->IsNameChanged());
+    SaveCodelistToDB(codelist, target, confirmed);
   } catch (const CCLObjectException&) {
     EndConnection();
     throw;
   }
   EndConnection();
-  if (CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView()) view->AddToRecentFileList(filePathOf(*codelist));
 }
 
-void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, bool replacesStoredFile) {
-  const std::string path = filePathOf(codelist);
+bool CCLObjectManager::IsFileInUse(const std::string& path, const CCodelist* except) const {
+  for (const CCodelist* open : codelists_.Items())
+    if (open != except && sameFile(open->GetFile(), path)) return true;
+  const CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView();
+  return view != nullptr && view->IsFileOpen(path);
+}
+
+void CCLObjectManager::RefuseFileInUse(const std::string& path, const CCodelist* except) const {
+  if (IsFileInUse(path, except))
+    ThrowCLObjectException(kCodelistKind, 300, platform::strings::insertArgs(kdr::loadText(IDS_FILE_IN_USE), {path}));
+}
+
+void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& path, bool confirmed) {
+  // A list saves only to its own file or to one the user chose; its own file is replaced
+  // only when nobody changed it since, or the user says so; another file that exists (a
+  // renamed list's new name) only when the user says so; a file the program shows in
+  // another list or window is never written.
+  const bool ownFile = sameFile(codelist.GetFile(), path);
+  if (!ownFile) RefuseFileInUse(path, &codelist);
+  const bool asked = ownFile ? platform::fs::changedSince(nativeOf(path), codelist.GetFileStamp())
+                             : !confirmed && fileExistsAt(path);
+  if (asked && !userLetsReplace(ownFile ? IDS_REPLACE_CHANGED_FILE : IDS_COVER_FILE, path))
+    ThrowCLObjectException(kCodelistKind, 300, {});
   // What the list was before: the old file, its entry and the list stay as they were
   // when the save fails.
   const int state = codelist.GetStateValue();
   const int id = codelist.GetID();
   const double date = codelist.GetDate();
   const bool nameChanged = codelist.IsNameChanged();
+  const std::string file = codelist.GetFile();
+  const std::optional<platform::fs::FileStamp> stamp = codelist.GetFileStamp();
+  // The stored list is superseded: its own file is written again, or (the name kept) it
+  // moves to another folder.
   std::unique_ptr<CCodelist> replaced;
-  if (replacesStoredFile)
+  if (state == CCode::Changed && (ownFile || !nameChanged))
     replaced = std::make_unique<CCodelist>(this, codelist.GetName(), id, state, date, codelist.GetAuthor(),
                                            codelist.GetLocation());
   auto restore = [&] {
@@ -356,11 +457,14 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, bool replacesStored
     codelist.SetID(id);
     codelist.SetDate(date);
     codelist.SetNameChanged(nameChanged ? 1 : 0);
+    codelist.SetFile(file, stamp);
   };
   auto failWith = [&](unsigned kind, unsigned errorId, const std::string& name) {
     restore();
     ThrowCLObjectException(kind, errorId, name);
   };
+  // The storage writes the list's file.
+  codelist.SetFile(path, std::nullopt);
   try {
     storage_->CreateCodelist(codelist);
     SaveLayerToDB(codelist);
@@ -376,6 +480,7 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, bool replacesStored
     restore();
     throw;
   }
+  codelist.SetFile(path, stampOf(path));
 }
 
 void CCLObjectManager::SaveLayerToDB(CCodelist& codelist) {
@@ -420,13 +525,9 @@ void CCLObjectManager::SaveAttributeToDB(CCodelist& codelist, CCode& code) {
 }
 
 bool CCLObjectManager::LivesInOpenCodelist(const CCodelist& record) const {
-  const std::string recordFile = nativeOf(filePathOf(record));
-  if (recordFile.empty()) return false;
   for (const CCodelist* open : codelists_.Items()) {
     if (open->GetStateValue() == CCode::New || open->GetLocation().empty()) continue;
-    std::error_code error;
-    const std::string openFile = nativeOf(filePathOf(*open));
-    if (!openFile.empty() && std::filesystem::equivalent(openFile, recordFile, error)) return true;
+    if (sameFile(filePathOf(*open), filePathOf(record))) return true;
   }
   return false;
 }
@@ -464,6 +565,8 @@ void CCLObjectManager::SynchronizeCodelistWithDB(CCodelist& codelist) {
 void CCLObjectManager::SaveCurrentCodelistToIvra() {
   if (!IsValid(currentCodelist_)) return;
   CCodelist* codelist = currentCodelist_;
+  // An export never overwrites a code-list file the program has open, the list's own included.
+  RefuseFileInUse(environment_.saveIvraPath, nullptr);
   AttachDatabase();
   if (!storage_) return;
   OpenStorage();

@@ -1,6 +1,7 @@
 #include "codelist/library/model/Codelist.h"
 
 #include "codelist/library/model/CLObjectManager.h"
+#include "codelist/library/model/CodelistFilePath.h"
 #include "codelist/library/model/TextRules.h"
 #include "maker/uxk002/TimeEx.h"
 #include "platform/text/Gbk.h"
@@ -44,6 +45,22 @@ CCodelist* CCodelist::Clone() const {
     }
   }
   return copy;
+}
+
+void CCodelist::SetLocation(const std::string& location) {
+  if (location == location_) return;
+  location_ = location;
+  file_.clear();
+  fileStamp_.reset();
+}
+
+std::string CCodelist::GetFilePath() const {
+  return file_.empty() ? kdr::codelistFilePath(location_, GetName()) : file_;
+}
+
+void CCodelist::SetFile(const std::string& file, const std::optional<platform::fs::FileStamp>& stamp) {
+  file_ = file;
+  fileStamp_ = stamp;
 }
 
 void CCodelist::SetChanged() {

@@ -1,10 +1,17 @@
 #pragma once
-// A code list: name (also its database file's base name), state, date (MJD), author,
-// location (the folder of its file), the rename flag, the template id and its layers.
+// A code list: name, state, date (MJD), author, location (the folder of its file), its
+// file, the rename flag, the template id and its layers.
+//
+// A list's file is the one it was read from or last written to; it keeps it when its name
+// is cut short on opening (the name is then no file name). A list that has none, that the
+// user renames (CCLObjectManager::UpdateCurrentCodelist) or that moves to another location
+// goes to "<location>/<name>.crf".
 
 #include "codelist/library/model/Layer.h"
+#include "platform/fs/FileStamp.h"
 
 #include <cstdint>
+#include <optional>
 
 class CCodelist : public CCLObject {
  public:
@@ -25,7 +32,14 @@ class CCodelist : public CCLObject {
   virtual void SetState(int state);
   virtual void SetDate(double date) { date_ = date; }
   virtual void SetAuthor(const std::string& author) { author_ = author; }
-  virtual void SetLocation(const std::string& location) { location_ = location; }
+  // A new location leaves the list's file behind.
+  virtual void SetLocation(const std::string& location);
+  // The file (engine text) the list is saved to: its own, else "<location>/<name>.crf".
+  std::string GetFilePath() const;
+  // Its own file: the one read or written last ("" for none), and what that file was then.
+  const std::string& GetFile() const { return file_; }
+  void SetFile(const std::string& file, const std::optional<platform::fs::FileStamp>& stamp);
+  const std::optional<platform::fs::FileStamp>& GetFileStamp() const { return fileStamp_; }
   virtual unsigned GetLayerCount() const { return layers_.Count(); }
   virtual CLayer* FindLayerOfCode(const std::string& codeText) const;
   virtual CLayer* GetLayer(unsigned index) const { return layers_.Get(index); }
@@ -50,6 +64,8 @@ class CCodelist : public CCLObject {
   double date_;
   std::string author_;
   std::string location_;
+  std::string file_;
+  std::optional<platform::fs::FileStamp> fileStamp_;
   std::uint8_t nameChanged_ = 0;
   OwnedList<CLayer> layers_;
   std::uint16_t templateID_ = 0;

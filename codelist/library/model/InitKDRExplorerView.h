@@ -25,6 +25,8 @@ class CKDRExplorerViewPort {
   virtual bool SetSpreadFlag(int flag) = 0;
   // The file of a code list just saved joins the program's recent files.
   virtual void AddToRecentFileList(const std::string& /*path*/) {}
+  // Whether the program shows the file at path (engine text) in one of its windows.
+  virtual bool IsFileOpen(const std::string& /*path*/) const { return false; }
 };
 
 class CInitKDRExplorerView {

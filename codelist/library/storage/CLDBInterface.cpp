@@ -12,6 +12,7 @@
 #include "maker/tarn025/Tarn025.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/FileStamp.h"
 #include "platform/fs/Path.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/Gbk.h"
@@ -44,7 +45,11 @@ bool fileExistsAt(const std::string& path) { return kdr::fileExistsAtPath(path);
 
 std::string folderOf(const std::string& path) { return kdr::folderOfPath(path); }
 std::string fileNameOf(const std::string& path) { return kdr::fileNameOfPath(path); }
-std::string codelistFilePath(const CCodelist& list) { return kdr::codelistFilePath(list.GetLocation(), list.GetName()); }
+std::string codelistFilePath(const CCodelist& list) { return list.GetFilePath(); }
+std::optional<platform::fs::FileStamp> stampOf(const std::string& path) {
+  const std::string native = nativeOf(path);
+  return native.empty() ? std::nullopt : platform::fs::fileStamp(native);
+}
 
 template <std::size_t N>
 bool putText(char (&field)[N], const std::string& text) {
@@ -286,6 +291,7 @@ void CCLDBInterface::ReadCodelist(unsigned index, CCodelist& list) {
   list.SetAuthor(textOf(record.author));
   list.SetDate(record.date);
   list.SetLocation(folderOf(path));
+  list.SetFile(path, stampOf(path));
   list.SetState(CCode::Stored);
   list.SetTemplateID(record.templateId);
   files_[codelistId] = path;
@@ -585,6 +591,7 @@ std::string CCLDBInterface::ReadCodelistFile(const std::string& path, CCodelist*
     list->SetAuthor(textOf(record.author));
     list->SetDate(record.date);
     list->SetLocation(folderOf(path));
+    list->SetFile(path, stampOf(path));
     list->SetTemplateID(record.templateId);
     const std::uint32_t id = MakeCodelistKey(name, path, record.date);
     list->SetID(static_cast<int>(id));

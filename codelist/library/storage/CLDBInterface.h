@@ -1,6 +1,7 @@
 #pragma once
 // CCLDBInterface: the code-list database storage. Each code list lives in its database
-// file "<location>/<name>.crf" (maker/tarn025); the project database's code-list file
+// file (CCodelist::GetFilePath: the one it was read from or is written to, else
+// "<location>/<name>.crf"; maker/tarn025); the project database's code-list file
 // table (maker/stores, reached through the office database) records which exist and
 // where. One object per connection: constructed (attaches the office database and gets
 // the project database), Open, reads and writes, Close, destroyed.

@@ -204,22 +204,17 @@ bool CKDRFormView::SaveCurrentAs(bool& cancelled, bool refreshPane) {
   }
   const std::string folder = kdr::saveAsFolder(path);
   platform::registry::writeProfileString(kdr::kSaveAsSection, kdr::kSaveAsFolderEntry, folder);
-  // Paths are UTF-8; the model's names and locations are engine text (GBK).
+  // Paths are UTF-8; the model's names and files are engine text (GBK).
   const std::optional<std::string> title =
       platform::text::toGbkStrict(QFileInfo(QString::fromStdString(path)).completeBaseName());
-  const std::optional<std::string> location = platform::text::toGbkStrict(QString::fromStdString(folder));
-  if (!title || !location) {
+  const std::optional<std::string> file = platform::text::toGbkStrict(QString::fromStdString(path));
+  if (!title || !file) {
     kdr::refuseUnstorablePath(path);
     return false;
   }
+  // The list takes the name and the file only when it is saved there; every refusal is said.
   try {
-    manager_->UpdateCurrentCodelist(*title);
-  } catch (const CCLObjectException&) {
-    return false;
-  }
-  manager_->UpdateCurrentCodelistDBName(*location);
-  try {
-    manager_->SaveCurrentCodelist();
+    manager_->SaveCurrentCodelistAs(*title, *file);
   } catch (const CCLObjectException& error) {
     error.ReportError();
     return false;

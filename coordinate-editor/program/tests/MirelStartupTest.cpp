@@ -7,8 +7,11 @@
 #include "coordinate-editor/program/MirelFrames.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/tests/OpenFileSpellings.h"
 #include "tools/testsupport/SecondStart.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 
 #include <deque>
@@ -43,11 +46,12 @@ class MirelStartupTest : public MirelTest {
   testsupport::TempDir runtime_;
   testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
 
-  std::string teskFile() {
-    const std::string path = runtime_.file("点.tesk");
+  std::string teskFile(const std::string& name = "点.tesk") {
+    const std::string path = runtime_.file(name);
     std::filesystem::copy_file(TERRAK_SOURCE_DIR "/coordinate-editor/points/tests/data/golden8.tesk", path);
     return path;
   }
+  static QMdiSubWindow* activeWindow(CMirelApp& app) { return app.MainFrame()->MdiArea()->activeSubWindow(); }
   static std::size_t documents(CMirelApp& app) { return app.DocTemplates().front()->Documents().size(); }
 };
 
@@ -70,7 +74,7 @@ TEST_F(MirelStartupTest, AProjectDatabaseThatDoesNotOpenEndsTheStartSilently) {
 TEST_F(MirelStartupTest, AFileOnTheCommandLineIsNotOpened) {
   const std::string file = teskFile();
   CMirelApp app;
-  ASSERT_TRUE(app.InitInstance({QString::fromStdString(file)}, kMirel));
+  ASSERT_TRUE(app.InitInstance({file}, kMirel));
   ASSERT_NE(app.MainFrame(), nullptr);
   EXPECT_EQ(documents(app), 0u);
   EXPECT_EQ(app.MainFrame()->ShownMenu(), 128u);
@@ -84,18 +88,18 @@ TEST_F(MirelStartupTest, AFileOnTheCommandLineIsNotOpened) {
 }
 
 TEST_F(MirelStartupTest, FileOpenSetsTheKindAndCarriesTheTemplateName) {
-  const std::string file = teskFile();
   ScriptedOpenApp app;
   ASSERT_TRUE(app.InitInstance({}, kMirel));
   EXPECT_EQ(app.GetOpenKind(), 5);
   const std::string name22 = "Baustelle_Nord_2026_01";
   ASSERT_EQ(name22.size(), 22u);
   struct Case {
+    std::string file;
     int filterIndex;
     int kind;
-  } cases[] = {{1, 2}, {2, 3}};
+  } cases[] = {{teskFile(), 1, 2}, {teskFile("点二.tesk"), 2, 3}};
   for (const Case& c : cases) {
-    app.answers = {CMirelApp::OpenChoice{file, c.filterIndex, name22}};
+    app.answers = {CMirelApp::OpenChoice{c.file, c.filterIndex, name22}};
     app.OnFileOpen();
     EXPECT_EQ(app.GetOpenKind(), c.kind);
     EXPECT_EQ(app.GetOpenTemplate(), name22);
@@ -119,6 +123,30 @@ TEST_F(MirelStartupTest, FileOpenSetsTheKindAndCarriesTheTemplateName) {
   EXPECT_TRUE(prompt_.shown().empty());
   QApplication::processEvents();
   EXPECT_EQ(documents(app), 0u);
+}
+
+// One window per file, however the file is named: the same path, another spelling, a link.
+TEST_F(MirelStartupTest, OpeningAnOpenFileBringsItsWindowForward) {
+  const std::string file = teskFile();
+  const std::string other = teskFile("点二.tesk");
+  ScriptedOpenApp app;
+  ASSERT_TRUE(app.InitInstance({}, kMirel));
+  app.answers = {CMirelApp::OpenChoice{file, 1, ""}};
+  app.OnFileOpen();
+  QMdiSubWindow* first = activeWindow(app);
+  ASSERT_NE(first, nullptr);
+  app.answers = {CMirelApp::OpenChoice{other, 1, ""}};
+  app.OnFileOpen();
+  ASSERT_EQ(documents(app), 2u);
+  for (const uitest::FileSpelling& spelling : uitest::openFileSpellings(file)) {
+    app.MainFrame()->MdiArea()->setActiveSubWindow(app.MainFrame()->MdiArea()->subWindowList().back());
+    app.answers = {CMirelApp::OpenChoice{spelling.path, 1, ""}};
+    app.OnFileOpen();
+    EXPECT_EQ(documents(app), 2u) << spelling.what;
+    EXPECT_EQ(activeWindow(app), first) << spelling.what << ": its window came forward";
+  }
+  EXPECT_TRUE(app.MainFrame()->close());
+  QApplication::processEvents();
 }
 
 TEST_F(MirelStartupTest, ASecondStartRaisesTheFirstAndEnds) {

@@ -4,6 +4,7 @@
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/Ostra.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
 
 #include <QCloseEvent>
@@ -26,7 +27,16 @@ bool tableText(int id, QString& out) {
   return true;
 }
 
-QString shortened(const std::string& path) { return QString::fromStdString(fileutil::ShortenPath(path, 45)); }
+// A path a driver shows: text it decoded already (UTF-8) or a PC path's bytes.
+QString shortened(const std::string& path) { return platform::text::shownFileName(fileutil::ShortenPath(path, 45)); }
+
+// A file-service item's path as it stands in the worker's record: a PC path of the disk's
+// bytes ("C:\..."), or a tree path of the instrument in engine text ("COM3: ...\JOBS").
+QString shortenedItem(const std::string& path) {
+  const std::string cut = fileutil::ShortenPath(path, 45);
+  const bool pc = path.size() >= 2 && path[1] == ':';
+  return pc ? platform::text::shownFileName(cut) : platform::text::fromGbk(cut);
+}
 
 QLabel* label(QGridLayout* grid, QWidget* area, const QString& text, int row, int column) {
   auto* l = new QLabel(text, area);
@@ -259,8 +269,8 @@ void CByteProgressDlg::OnTransferItem(long long size, const drivers::ItemTexts& 
     tableText(item.kindTextId, type);
   }
   SetDlgItemText(1008, type);
-  SetDlgItemText(1009, shortened(item.source));
-  SetDlgItemText(1010, shortened(item.targetFolder));
+  SetDlgItemText(1009, shortenedItem(item.source));
+  SetDlgItemText(1010, shortenedItem(item.targetFolder));
   SetProgress(static_cast<std::uint64_t>(size), 0);
 }
 
@@ -314,7 +324,8 @@ bool CDelete::Hide() {
   return true;
 }
 
-void CDelete::OnDeleteItem(const drivers::ItemTexts& item) { SetDlgItemText(1018, QString::fromStdString(item.source)); }
+// The instrument's item in engine text.
+void CDelete::OnDeleteItem(const drivers::ItemTexts& item) { SetDlgItemText(1018, platform::text::fromGbk(item.source)); }
 
 QString CDelete::fileText() const { return GetDlgItemText(1018); }
 

@@ -6,11 +6,14 @@
 #include "data-exchange/application/explorer/DriveViewEx.h"
 #include "data-exchange/application/fileutil/FileState.h"
 #include "data-exchange/application/fileutil/FileTree.h"
+#include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "maker/uxk002/PopUpMenu.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/qt/QtText.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -99,8 +102,7 @@ void CDriveViewEx::OnNewFolder() {
   if (fileutil::MakeFolderTree(candidate)) {
     RefreshChildren(node, path);
     ExpandItem(node, 2);
-    const QString name = QString::fromStdString(candidate.substr(candidate.find_last_of('\\') + 1));
-    if (Node child = FindSibling(node->child(0), name)) {
+    if (Node child = FindSibling(node->child(0), candidate.substr(candidate.find_last_of('\\') + 1))) {
       m_tree->setCurrentItem(child);
       m_tree->editItem(child);
     }
@@ -149,6 +151,8 @@ void CDriveViewEx::OnDelete() {
 }
 
 void CDriveViewEx::OnRefresh() {
+  // The nodes the path bar may name are rebuilt: while that runs it names none of them.
+  SetPathText(std::string());
   RefreshDevices(2, 1, 0);
   m_portRefresh.fill(0);
   // Port nodes were made anew: the path bar follows the selection as it is now.
@@ -157,7 +161,7 @@ void CDriveViewEx::OnRefresh() {
 }
 
 bool CDriveViewEx::OnBeginLabelEdit(Node node) {
-  if (node == nullptr || node->text(0).isEmpty()) return false;
+  if (node == nullptr || NodeName(node).empty()) return false;
   const std::string path = GetItemPath(node);
   if (path.size() <= 3 || (GetNodeData(node) & drivers::TID_CAN_RENAME) == 0) return false;
   // Only a PC drive is busy while a label is edited.
@@ -168,20 +172,38 @@ bool CDriveViewEx::OnBeginLabelEdit(Node node) {
   return true;
 }
 
+// The bytes an edited label names: a PC name as the disk holds names, an instrument's in
+// code page 936 (none when GBK cannot hold the text, after a box naming it).
+std::optional<std::string> CDriveViewEx::EditedName(Node node, const QString& text) const {
+  const std::string path = GetItemPath(node);
+  // The label as it was shown names what it named: an undecoded name keeps its bytes.
+  if (text == node->text(0)) return NodeName(node);
+  if (IsDrivePath(path)) return platform::text::toFileName(text);
+  std::optional<std::string> gbk = platform::text::toGbkStrict(text);
+  if (!gbk)
+    drivers::ShowErrorWithDetail(312, 315, 312,
+                                 GetPortName(path) + ": \"" + text.toStdString() + "\" cannot be written in code page 936");
+  return gbk;
+}
+
 void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
   explorer::WaitCursor wait;
-  if (text != nullptr && !text->isEmpty() && plainName(*text)) {
+  const std::optional<std::string> name =
+      text != nullptr && !text->isEmpty() && plainName(*text) ? EditedName(node, *text) : std::nullopt;
+  if (name && *name != NodeName(node)) {
     const std::string oldPath = GetItemPath(node);
-    const std::size_t slash = oldPath.find_last_of('\\');
+    const bool pc = IsDrivePath(oldPath);
+    // An instrument path is GBK: a trail byte 0x5C is no separator.
+    const std::size_t slash = pc ? oldPath.find_last_of('\\') : platform::text::gbkFindLastOf(oldPath, "\\");
     if (IsPathAccepted(oldPath) && oldPath.size() > 3 && slash != std::string::npos) {
-      const std::string newPath = oldPath.substr(0, slash + 1) + text->toStdString();
-      if (IsDrivePath(oldPath)) {
+      const std::string newPath = oldPath.substr(0, slash + 1) + *name;
+      if (pc) {
         bool medium = false;
         if (IsMemoryCardRoot(oldPath.substr(0, 3), medium) && !medium) {
           showMessage(317, Icon::Error);
           RefreshDrive(explorer::driveIndexOf(oldPath));
         } else if (IsPathAccepted(newPath) && !exists(newPath) && moveFile(oldPath, newPath)) {
-          node->setText(0, *text);
+          SetNodeName(node, *name, platform::text::shownFileName(*name));
         }
       } else {
         RenameDeviceItem(oldPath, newPath, node);

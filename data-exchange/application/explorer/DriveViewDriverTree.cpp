@@ -1,5 +1,5 @@
 // The drivers' tree interface of the drive explorer view: node handles for the drivers,
-// texts as engine text (GBK).
+// texts as engine text (GBK), kept as the nodes' names and shown decoded.
 #include "data-exchange/application/explorer/DriveViewEx.h"
 #include "data-exchange/application/explorer/DriveTree.h"
 #include "platform/text/qt/QtText.h"
@@ -26,7 +26,7 @@ CDriveViewEx::Node CDriveViewEx::NodeOf(drivers::TreeItem item) const {
 }
 
 drivers::TreeItem CDriveViewEx::insertItem(drivers::TreeItem parent, const std::string& text, int image) {
-  return HandleOf(InsertNode(NodeOf(parent), platform::text::fromGbk(text), image));
+  return HandleOf(InsertNode(NodeOf(parent), text, platform::text::fromGbk(text), image));
 }
 
 drivers::TreeItemData CDriveViewEx::itemData(drivers::TreeItem item) const { return GetNodeData(NodeOf(item)); }
@@ -34,7 +34,7 @@ drivers::TreeItemData CDriveViewEx::itemData(drivers::TreeItem item) const { ret
 void CDriveViewEx::setItemData(drivers::TreeItem item, drivers::TreeItemData value) { SetNodeData(NodeOf(item), value); }
 
 void CDriveViewEx::setItemText(drivers::TreeItem item, const std::string& text) {
-  if (Node node = NodeOf(item)) node->setText(0, platform::text::fromGbk(text));
+  SetNodeName(NodeOf(item), text, platform::text::fromGbk(text));
 }
 
 std::vector<drivers::TreeItem> CDriveViewEx::children(drivers::TreeItem item) const {
@@ -51,8 +51,7 @@ void CDriveViewEx::deleteItem(drivers::TreeItem item) { RemoveNode(NodeOf(item))
 void CDriveViewEx::collapse(drivers::TreeItem item) { m_tree->setExpandedQuietly(NodeOf(item), false); }
 
 std::string CDriveViewEx::itemText(drivers::TreeItem item) const {
-  Node node = NodeOf(item);
-  return node == nullptr ? std::string() : platform::text::toGbk(node->text(0));
+  return NodeName(NodeOf(item));
 }
 
 drivers::TreeItem CDriveViewEx::parent(drivers::TreeItem item) const {
@@ -63,7 +62,7 @@ drivers::TreeItem CDriveViewEx::parent(drivers::TreeItem item) const {
 drivers::TreeItem CDriveViewEx::insertItemAfter(drivers::TreeItem parent, drivers::TreeItem after, const std::string& text,
                                                 int image) {
   Node parentNode = NodeOf(parent);
-  Node node = InsertNode(parentNode, platform::text::fromGbk(text), image, NodeOf(after));
+  Node node = InsertNode(parentNode, text, platform::text::fromGbk(text), image, NodeOf(after));
   if (after == drivers::kNoItem && parentNode != nullptr) {
     parentNode->removeChild(node);
     parentNode->insertChild(0, node);

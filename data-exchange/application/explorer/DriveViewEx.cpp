@@ -9,7 +9,9 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/serial/Probe.h"
+#include "platform/text/FileNameCase.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/Document.h"
 
 #include <QApplication>
@@ -27,6 +29,7 @@ namespace {
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kHandleRole = Qt::UserRole + 2;
+constexpr int kNameRole = Qt::UserRole + 3;
 
 bool validDrive(int index) { return index >= 0 && index < CDriveViewEx::kDrives; }
 
@@ -69,9 +72,8 @@ int CDriveViewEx::RefreshDevices(int, int, int) {
   explorer::WaitCursor wait;
   for (const explorer::LogicalDrive& d : explorer::logicalDrives()) RefreshDrive(d.letter - 'A');
   for (const std::string& port : m_ports) {
-    const QString text = QString::fromStdString(port);
     for (int i = m_tree->topLevelItemCount() - 1; i >= 0; --i)
-      if (m_tree->topLevelItem(i)->text(0) == text) RemoveNode(m_tree->topLevelItem(i));
+      if (NodeName(m_tree->topLevelItem(i)) == port) RemoveNode(m_tree->topLevelItem(i));
   }
   int count = 0;
   if ((m_flags & DV_PORTS) != 0) {
@@ -101,22 +103,18 @@ int CDriveViewEx::PopulateTree() {
     for (std::size_t i = 0; i < m_ports.size(); ++i)
       if (InsertPortNode(m_ports[reverse ? m_ports.size() - 1 - i : i], 1)) ++count;
   }
-  SelectDrive(QStringLiteral("C:\\"));
+  SelectDrive("C:\\");
   return count;
 }
 
 bool CDriveViewEx::InsertPortNode(const std::string& port, int) {
   // A port another program holds gets no node.
   if (!platform::serial::canOpen(port)) return false;
-  Node node = new QTreeWidgetItem;
-  node->setText(0, QString::fromStdString(port));
-  node->setFlags(node->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
-  node->setData(0, kImageRole, explorer::kImagePort);
-  node->setIcon(0, explorer::ExplorerImages::shared().icon(explorer::kImagePort));
-  if ((m_flags & DV_PORTS_FIRST) != 0)
+  Node node = InsertTextNode(nullptr, port, explorer::kImagePort);
+  if ((m_flags & DV_PORTS_FIRST) != 0) {
+    m_tree->takeTopLevelItem(m_tree->indexOfTopLevelItem(node));
     m_tree->insertTopLevelItem(0, node);
-  else
-    m_tree->addTopLevelItem(node);
+  }
   SetNodeData(node, tid::kCdRom);
   AttachPortDevice(node);
   return true;
@@ -130,15 +128,27 @@ void CDriveViewEx::OnInitialUpdate() {
 
 // ---- nodes and paths ----
 
+std::string CDriveViewEx::NodeName(Node node) const {
+  if (node == nullptr) return {};
+  const QByteArray name = node->data(0, kNameRole).toByteArray();
+  return std::string(name.constData(), static_cast<std::size_t>(name.size()));
+}
+
+void CDriveViewEx::SetNodeName(Node node, const std::string& name, const QString& shown) {
+  if (node == nullptr) return;
+  node->setData(0, kNameRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+  node->setText(0, shown);
+}
+
 std::string CDriveViewEx::GetItemPath(Node node) const {
-  std::vector<QString> texts;
-  for (Node n = node; n != nullptr; n = n->parent()) texts.push_back(n->text(0));
-  QString path;
-  for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+  std::vector<std::string> names;
+  for (Node n = node; n != nullptr; n = n->parent()) names.push_back(NodeName(n));
+  std::string path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
     path += *it;
-    if (std::next(it) != texts.rend() && !it->endsWith(QLatin1Char('\\'))) path += QLatin1Char('\\');
+    if (std::next(it) != names.rend() && (it->empty() || it->back() != '\\')) path += '\\';
   }
-  return path.toStdString();
+  return path;
 }
 
 std::string CDriveViewEx::GetPortName(const std::string& path) {
@@ -171,16 +181,16 @@ int CDriveViewEx::DeleteChildren(Node node) {
   return count;
 }
 
-void CDriveViewEx::InsertDummyChild(Node node) { InsertNode(node, QString(), explorer::kImageClosedFolder); }
+void CDriveViewEx::InsertDummyChild(Node node) { InsertNode(node, std::string(), QString(), explorer::kImageClosedFolder); }
 
-CDriveViewEx::Node CDriveViewEx::FindSibling(Node first, const QString& text) const {
+CDriveViewEx::Node CDriveViewEx::FindSibling(Node first, const std::string& name) const {
   if (first == nullptr) return nullptr;
   Node parent = first->parent();
   const int count = parent != nullptr ? parent->childCount() : m_tree->topLevelItemCount();
   const int start = parent != nullptr ? parent->indexOfChild(first) : m_tree->indexOfTopLevelItem(first);
   for (int i = start; i >= 0 && i < count; ++i) {
     Node n = parent != nullptr ? parent->child(i) : m_tree->topLevelItem(i);
-    if (n->text(0).compare(text, Qt::CaseInsensitive) == 0) return n;
+    if (platform::text::fileNamesEqualNoCase(NodeName(n), name)) return n;
   }
   return nullptr;
 }
@@ -197,9 +207,10 @@ CDriveViewEx::Node CDriveViewEx::GetRootItem(Node node) const {
   return node;
 }
 
-CDriveViewEx::Node CDriveViewEx::InsertNode(Node parent, const QString& text, int image, Node after) {
+CDriveViewEx::Node CDriveViewEx::InsertNode(Node parent, const std::string& name, const QString& shown, int image,
+                                            Node after) {
   Node node = new QTreeWidgetItem;
-  node->setText(0, text);
+  SetNodeName(node, name, shown);
   node->setFlags(node->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
   node->setData(0, kImageRole, image);
   node->setData(0, kDataRole, 0u);
@@ -213,6 +224,14 @@ CDriveViewEx::Node CDriveViewEx::InsertNode(Node parent, const QString& text, in
     parent->insertChild(at, node);
   }
   return node;
+}
+
+CDriveViewEx::Node CDriveViewEx::InsertPcNode(Node parent, const std::string& name, int image, Node after) {
+  return InsertNode(parent, name, platform::text::shownFileName(name), image, after);
+}
+
+CDriveViewEx::Node CDriveViewEx::InsertTextNode(Node parent, const std::string& text, int image) {
+  return InsertNode(parent, text, QString::fromStdString(text), image);
 }
 
 void CDriveViewEx::UnregisterNode(Node node) {
@@ -240,7 +259,7 @@ void CDriveViewEx::UpdateFolderImage(Node node) {
 }
 
 void CDriveViewEx::ShowNoCard(Node root) {
-  Node node = InsertNode(root, QString::fromStdString(drivers::textUtf8(425)), explorer::kImageNoCard);
+  Node node = InsertTextNode(root, drivers::textUtf8(425), explorer::kImageNoCard);
   node->setFlags(node->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsDragEnabled));
   SetNodeData(root, tid::kCardDriveNoMedium);
 }
@@ -252,19 +271,19 @@ bool CDriveViewEx::InsertDrive(const std::string& root) {
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(root[0])));
   const int index = letter - 'A';
   if (!validDrive(index)) return false;
-  const QString text = QString::fromStdString(rootOf(letter));
+  const std::string text = rootOf(letter);
   switch (explorer::driveKind(letter)) {
     case explorer::DriveKind::Removable:
       if (!explorer::isMemoryCardLetter(letter)) {
         if ((m_flags & DV_REMOVABLE) == 0) return true;
-        Node node = InsertNode(nullptr, text, explorer::kImageDrive);
+        Node node = InsertPcNode(nullptr, text, explorer::kImageDrive);
         SetNodeData(node, tid::kDriveRoot);
         InsertDummyChild(node);
         m_volumeSerial[index] = -1;
         return true;
       }
       if ((m_flags & DV_MEMORY_CARDS) != 0) {
-        Node node = InsertNode(nullptr, text, explorer::kImageDrive);
+        Node node = InsertPcNode(nullptr, text, explorer::kImageDrive);
         SetNodeData(node, tid::kDriveRoot);
         if (explorer::mediumPresent(letter)) {
           InsertDummyChild(node);
@@ -278,7 +297,7 @@ bool CDriveViewEx::InsertDrive(const std::string& root) {
       return true;
     case explorer::DriveKind::Fixed:
       if ((m_flags & DV_FIXED) != 0) {
-        Node node = InsertNode(nullptr, text, explorer::kImageDrive);
+        Node node = InsertPcNode(nullptr, text, explorer::kImageDrive);
         SetNodeData(node, tid::kDriveRoot);
         AddExpandButton(node, rootOf(letter));
         StartWatch(index);
@@ -286,14 +305,14 @@ bool CDriveViewEx::InsertDrive(const std::string& root) {
       return true;
     case explorer::DriveKind::Remote:
       if ((m_flags & DV_REMOTE) != 0) {
-        Node node = InsertNode(nullptr, text, explorer::kImageRemote);
+        Node node = InsertPcNode(nullptr, text, explorer::kImageRemote);
         SetNodeData(node, tid::kDriveRoot);
         AddExpandButton(node, rootOf(letter));
       }
       return true;
     case explorer::DriveKind::CdRom:
       if ((m_flags & DV_REMOVABLE) != 0) {
-        Node node = InsertNode(nullptr, text, explorer::kImageCdRom);
+        Node node = InsertPcNode(nullptr, text, explorer::kImageCdRom);
         SetNodeData(node, tid::kCdRom);
         InsertDummyChild(node);
         m_volumeSerial[index] = -1;
@@ -302,7 +321,7 @@ bool CDriveViewEx::InsertDrive(const std::string& root) {
       return true;
     case explorer::DriveKind::RamDisk:
       if ((m_flags & DV_RAMDISK) != 0) {
-        Node node = InsertNode(nullptr, text, explorer::kImageClosedFolder);
+        Node node = InsertPcNode(nullptr, text, explorer::kImageClosedFolder);
         SetNodeData(node, tid::kDriveRoot);
         AddExpandButton(node, rootOf(letter));
         StartWatch(index);
@@ -314,9 +333,9 @@ bool CDriveViewEx::InsertDrive(const std::string& root) {
   return false;
 }
 
-void CDriveViewEx::SelectDrive(const QString& rootText) {
+void CDriveViewEx::SelectDrive(const std::string& root) {
   for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-    if (m_tree->topLevelItem(i)->text(0).compare(rootText, Qt::CaseInsensitive) == 0) {
+    if (platform::text::fileNamesEqualNoCase(NodeName(m_tree->topLevelItem(i)), root)) {
       m_tree->setCurrentItem(m_tree->topLevelItem(i));
       return;
     }
@@ -356,7 +375,7 @@ int CDriveViewEx::GetIconIndex(const std::string& name, bool fromFile) {
 
 bool CDriveViewEx::SelectPath(const std::string& path, bool select) {
   if (path.size() < 3) return false;
-  Node node = FindSibling(m_tree->topLevelItem(0), QString::fromStdString(path.substr(0, 3)));
+  Node node = FindSibling(m_tree->topLevelItem(0), path.substr(0, 3));
   std::size_t at = 3;
   while (node != nullptr && at < path.size()) {
     std::size_t end = path.find('\\', at);
@@ -365,7 +384,7 @@ bool CDriveViewEx::SelectPath(const std::string& path, bool select) {
     at = end + 1;
     if (part.empty()) continue;
     if (!node->isExpanded()) ExpandItem(node, 2);
-    node = FindSibling(node->child(0), QString::fromStdString(part));
+    node = FindSibling(node->child(0), part);
   }
   if (node == nullptr) return false;
   if (select) m_tree->setCurrentItem(node);
@@ -373,7 +392,10 @@ bool CDriveViewEx::SelectPath(const std::string& path, bool select) {
 }
 
 void CDriveViewEx::SetPathText(const std::string& path) {
-  if (m_pathLabel) m_pathLabel->setText(QStringLiteral(" ") + QString::fromStdString(path));
+  if (!m_pathLabel) return;
+  // A PC path is the disk's bytes, an instrument path engine text.
+  const QString shown = IsDrivePath(path) ? platform::text::shownFileName(path) : platform::text::fromGbk(path);
+  m_pathLabel->setText(QStringLiteral(" ") + shown);
 }
 
 bool CDriveViewEx::PortRefreshPending(int port) const {
@@ -385,6 +407,10 @@ void CDriveViewEx::ClearPortRefresh(int port) {
     m_portRefresh.fill(0);
   else if (port > 0 && port < kPortFlags)
     m_portRefresh[static_cast<std::size_t>(port)] = 0;
+}
+
+void CDriveViewEx::RequestPortRefresh(int port) {
+  if (port > 0 && port < kPortFlags) m_portRefresh[static_cast<std::size_t>(port)] = 1;
 }
 
 // ---- listing ----
@@ -413,7 +439,7 @@ namespace {
 TreeItemData folderData(const explorer::ListedEntry& entry, const std::string& parentPath, bool cardDrive) {
   if (entry.readOnly) return tid::kReadOnlyFolder;
   // The instruments' data folder sits directly on the card.
-  if (cardDrive && parentPath.size() <= 3 && QString::fromStdString(entry.name).compare(QStringLiteral("Tesk"), Qt::CaseInsensitive) == 0)
+  if (cardDrive && parentPath.size() <= 3 && platform::text::fileNamesEqualNoCase(entry.name, "Tesk"))
     return tid::kTeskFolder;
   return tid::kFolder;
 }
@@ -429,13 +455,13 @@ int CDriveViewEx::FillFolder(Node node, const std::string& path) {
   bool medium = false;
   const bool cardDrive = IsMemoryCardRoot(path.substr(0, 3), medium);
   for (const explorer::ListedEntry& entry : listing.folders) {
-    Node child = InsertNode(node, QString::fromStdString(entry.name), explorer::kImageCallback);
+    Node child = InsertPcNode(node, entry.name, explorer::kImageCallback);
     SetNodeData(child, folderData(entry, path, cardDrive));
     AddExpandButton(child, explorer::joinPath(path, entry.name));
   }
   for (const explorer::ListedEntry& entry : listing.files) {
     const int image = GetIconIndex(explorer::joinPath(path, entry.name), true);
-    Node child = InsertNode(node, QString::fromStdString(entry.name), image);
+    Node child = InsertPcNode(node, entry.name, image);
     SetNodeData(child, entry.readOnly ? tid::kReadOnlyFile : tid::kFile);
   }
   return static_cast<int>(listing.folders.size() + listing.files.size());
@@ -445,7 +471,7 @@ bool CDriveViewEx::IsMediumUnchanged(const std::string& path) {
   if (path.empty()) return true;
   const explorer::DriveKind kind = explorer::driveKind(path[0]);
   if (kind != explorer::DriveKind::Removable && kind != explorer::DriveKind::CdRom) return true;
-  Node root = FindSibling(m_tree->topLevelItem(0), QString::fromStdString(path.substr(0, 3)));
+  Node root = FindSibling(m_tree->topLevelItem(0), path.substr(0, 3));
   if (root == nullptr) return false;
   // The node being opened counts as closed still, as the tree control reports it then.
   if (!root->isExpanded() || root == m_expandingNode) return true;
@@ -596,7 +622,7 @@ void CDriveViewEx::RefreshDrive(int driveIndex) {
   if (!validDrive(driveIndex)) return;
   const char letter = static_cast<char>('A' + driveIndex);
   const std::string root = rootOf(letter);
-  Node node = FindSibling(m_tree->topLevelItem(0), QString::fromStdString(root));
+  Node node = FindSibling(m_tree->topLevelItem(0), root);
   if (node == nullptr) return;
   if (driveIndex < 2 && !node->isExpanded()) return;
   if (IsMediumUnchanged(root) && explorer::mediumPresent(letter)) {
@@ -625,7 +651,7 @@ void CDriveViewEx::RefreshChildren(Node node, const std::string& folder) {
   for (int i = node->childCount() - 1; i >= 0; --i) {
     Node child = node->child(i);
     explorer::ListedEntry entry;
-    entry.name = child->text(0).toStdString();
+    entry.name = NodeName(child);
     entry.folder = IsFolderItem(child);
     if (!entry.folder && (!files || !fileutil::MatchExtension(entry.name, m_filter))) {
       RemoveNode(child);
@@ -649,8 +675,8 @@ void CDriveViewEx::RefreshChildren(Node node, const std::string& folder) {
     if (known(entry.name)) continue;
     Node after = nullptr;
     for (int i = 0; i < node->childCount() && IsFolderItem(node->child(i)); ++i)
-      if (platform::text::compareNoCase(node->child(i)->text(0).toStdString(), entry.name) < 0) after = node->child(i);
-    Node child = InsertNode(node, QString::fromStdString(entry.name), explorer::kImageCallback, after);
+      if (platform::text::compareNoCase(NodeName(node->child(i)), entry.name) < 0) after = node->child(i);
+    Node child = InsertPcNode(node, entry.name, explorer::kImageCallback, after);
     if (after == nullptr) {
       // InsertNode appends without a predecessor; the first folder goes first.
       node->removeChild(child);
@@ -665,10 +691,10 @@ void CDriveViewEx::RefreshChildren(Node node, const std::string& folder) {
     Node after = nullptr;
     for (int i = 0; i < node->childCount(); ++i) {
       Node c = node->child(i);
-      if (IsFolderItem(c) || platform::text::compareNoCase(c->text(0).toStdString(), entry.name) < 0) after = c;
+      if (IsFolderItem(c) || platform::text::compareNoCase(NodeName(c), entry.name) < 0) after = c;
     }
     const int image = GetIconIndex(explorer::joinPath(folder, entry.name), true);
-    Node child = InsertNode(node, QString::fromStdString(entry.name), image, after);
+    Node child = InsertPcNode(node, entry.name, image, after);
     if (after == nullptr) {
       node->removeChild(child);
       node->insertChild(0, child);
@@ -685,7 +711,7 @@ void CDriveViewEx::RefreshChildren(Node node, const std::string& folder) {
   }
   for (int i = 0; i < node->childCount(); ++i) {
     Node child = node->child(i);
-    if (IsFolderItem(child)) RefreshChildren(child, explorer::joinPath(folder, child->text(0).toStdString()));
+    if (IsFolderItem(child)) RefreshChildren(child, explorer::joinPath(folder, NodeName(child)));
   }
 }
 
@@ -753,10 +779,10 @@ void CDriveViewEx::DriveDone(int driveIndex) {
   if (!validDrive(driveIndex)) return;
   int& state = m_driveBusy[static_cast<std::size_t>(driveIndex)];
   if (state == 0) return;
-  if (state == 2) {
-    RefreshDrive(driveIndex);
-    m_tree->viewport()->repaint();
-  }
+  // What the operation wrote is shown now, also where no watcher saw it (a folder never
+  // listed, such as an empty one, is watched by nobody).
+  RefreshDrive(driveIndex);
+  m_tree->viewport()->repaint();
   state = 0;
   if (CDriveViewEx* next = GetNextView(); next != nullptr && next != this) next->DriveDone(driveIndex);
 }

@@ -8,9 +8,13 @@
 // left to virtual operations that the data exchange view overrides; drivers reach the
 // tree through the drivers' tree interface (texts there are engine text, GBK).
 //
-// Paths are Windows-form UTF-8 ("C:\Data\Job.txt") and reach files through platform/fs's
-// drive map on absolute paths: no listing, refresh or command changes the process's
-// current directory, which transfer workers share.
+// Every node keeps its name's bytes beside the text it shows, and paths are built from the
+// bytes: a PC node's name is the file system's (UTF-8 as a rule; a name that is no UTF-8 is
+// shown decoded as GBK), a node below a serial port is named by its driver in engine text
+// (GBK). So a PC path is a Windows-form path of the disk's bytes ("C:\Data\Job.txt") and an
+// instrument path is GBK ("COM3: OstraE\Memory Card\JOBS"). PC paths reach files through
+// platform/fs's drive map on absolute paths: no listing, refresh or command changes the
+// process's current directory, which transfer workers share.
 
 #include "data-exchange/application/explorer/DriveWatcher.h"
 #include "data-exchange/drivers/DriverPorts.h"
@@ -22,6 +26,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -103,14 +108,17 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   bool IsRootItem(Node node) const;
   int DeleteChildren(Node node);
   void InsertDummyChild(Node node);
-  Node FindSibling(Node first, const QString& text) const;
+  // The first node from first on whose name equals name, ASCII letters in any case.
+  Node FindSibling(Node first, const std::string& name) const;
+  // The bytes a node is named by (its part of every path).
+  std::string NodeName(Node node) const;
   bool IsDescendant(Node node, Node other) const;
   Node GetRootItem(Node node) const;
   // mode 1 collapse, 2 expand, 3 toggle.
   void ExpandItem(Node node, int mode);
   bool InsertDrive(const std::string& root);
   void RefreshDrive(int driveIndex);
-  void SelectDrive(const QString& rootText);
+  void SelectDrive(const std::string& root);
   bool FindMemoryCard(bool& mediumPresent);
   bool IsMemoryCardRoot(const std::string& root, bool& mediumPresent) const;
   static bool IsMemoryCardDrive(const std::string& root);
@@ -131,10 +139,13 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   bool PortRefreshPending(int port) const;
   // Clears port n's refresh flag (0: every port's), so its expansion refreshes nothing.
   void ClearPortRefresh(int port);
+  // Sets port n's refresh flag again: its next expansion tries the port once more.
+  void RequestPortRefresh(int port);
 
   // The views of one document and the busy state of drives.
   CDriveViewEx* GetNextView() const;
   void MarkDriveBusy(int driveIndex);
+  // The end of an operation on a busy drive: the drive is refreshed in every view.
   void DriveDone(int driveIndex);
   int DriveBusyState(int driveIndex) const;
   bool WatcherStarted(int driveIndex) const;
@@ -191,7 +202,13 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   void StartWatch(int driveIndex);
   void StopWatchers();
   void OnDriveChanged(int driveIndex);
-  Node InsertNode(Node parent, const QString& text, int image, Node after = nullptr);
+  // A node named by name's bytes, showing shown.
+  Node InsertNode(Node parent, const std::string& name, const QString& shown, int image, Node after = nullptr);
+  // A PC entry's node: its name as the disk holds it, shown as a file name.
+  Node InsertPcNode(Node parent, const std::string& name, int image, Node after = nullptr);
+  // A node of the program's own text (UTF-8), such as "<no memory card plugged in>".
+  Node InsertTextNode(Node parent, const std::string& text, int image);
+  static void SetNodeName(Node node, const std::string& name, const QString& shown);
   void RemoveNode(Node node);
   void ShowNoCard(Node root);
 
@@ -201,6 +218,7 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   void OnItemExpanded(Node node);
   bool OnBeginLabelEdit(Node node);
   void OnEndLabelEdit(Node node, const QString* text);
+  std::optional<std::string> EditedName(Node node, const QString& text) const;
   void SetDragImageMode(int mode);
   void EndDrag();
   void TakeOverDrag(CDriveViewEx* source, Node dragged, int mode);

@@ -10,24 +10,24 @@ void registerExplorerMenus() {
   if (platform::ui::findMenu(IDR_POPUP_PORTS) != nullptr && platform::ui::findMenu(IDR_POPUP_FILES) != nullptr) return;
   platform::ui::registerMenu(IDR_POPUP_PORTS, {MenuItem{0, QStringLiteral("Popup"),
                                                         {
-                                                            {ID_RENAME, QStringLiteral("Rename..."), {}},
-                                                            {ID_COPY, QStringLiteral("Copy"), {}},
-                                                            {ID_MOVE, QStringLiteral("Move"), {}},
-                                                            {ID_DELETE, QStringLiteral("Delete"), {}},
-                                                            {ID_REFRESH, QStringLiteral("Update ..."), {}},
-                                                            {ID_NEW_FOLDER, QStringLiteral("New folder"), {}},
-                                                            {ID_PORT_SETTINGS, QStringLiteral("Port Settings"), {}},
+                                                            {ID_RENAME, QStringLiteral("&Rename..."), {}},
+                                                            {ID_COPY, QStringLiteral("&Copy"), {}},
+                                                            {ID_MOVE, QStringLiteral("&Move"), {}},
+                                                            {ID_DELETE, QStringLiteral("&Delete"), {}},
+                                                            {ID_REFRESH, QStringLiteral("&Update ..."), {}},
+                                                            {ID_NEW_FOLDER, QStringLiteral("&New folder"), {}},
+                                                            {ID_PORT_SETTINGS, QStringLiteral("&Port Settings"), {}},
                                                         }}});
   platform::ui::registerMenu(IDR_POPUP_FILES, {MenuItem{0, QStringLiteral("Popup"),
                                                         {
-                                                            {ID_RENAME, QStringLiteral("Rename..."), {}},
-                                                            {ID_COPY, QStringLiteral("Copy"), {}},
-                                                            {ID_MOVE, QStringLiteral("Move"), {}},
-                                                            {ID_DELETE, QStringLiteral("Delete"), {}},
-                                                            {ID_REFRESH, QStringLiteral("Update"), {}},
-                                                            {ID_NEW_FOLDER, QStringLiteral("New folder"), {}},
-                                                            {ID_FILE_INFO, QStringLiteral("File Info"), {}},
-                                                            {ID_VIEW_FILE, QStringLiteral("View"), {}},
+                                                            {ID_RENAME, QStringLiteral("&Rename..."), {}},
+                                                            {ID_COPY, QStringLiteral("&Copy"), {}},
+                                                            {ID_MOVE, QStringLiteral("&Move"), {}},
+                                                            {ID_DELETE, QStringLiteral("&Delete"), {}},
+                                                            {ID_REFRESH, QStringLiteral("&Update"), {}},
+                                                            {ID_NEW_FOLDER, QStringLiteral("&New folder"), {}},
+                                                            {ID_FILE_INFO, QStringLiteral("&File Info"), {}},
+                                                            {ID_VIEW_FILE, QStringLiteral("&View"), {}},
                                                         }}});
 }
 

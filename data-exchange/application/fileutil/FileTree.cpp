@@ -2,8 +2,9 @@
 
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverTexts.h"
+#include "platform/fs/CopyFile.h"
 #include "platform/fs/DriveMap.h"
-#include "platform/fs/RegularFile.h"
+#include "platform/fs/Path.h"
 #include "platform/fs/Tree.h"
 #include "platform/prompt/Prompt.h"
 
@@ -36,9 +37,11 @@ bool isDriveRoot(const std::string& native) {
   return false;
 }
 
-void errorBox(int textId, int captionId) {
+// The message of the string table, followed by what failed, on which file and why.
+void errorBox(int textId, int captionId, const std::string& detail) {
   pp::Message m;
   m.text = drivers::textUtf8(textId);
+  if (!detail.empty()) m.text += "\n\n" + detail;
   m.caption = drivers::textUtf8(captionId);
   m.icon = pp::Icon::Error;
   m.stringId = static_cast<unsigned>(textId);
@@ -55,38 +58,22 @@ pp::Answer askReplace(const std::string& target) {
   return pp::show(m);
 }
 
+// The file as the user named it in place of the machine's own path.
+std::string inDriveForm(std::string message, const std::string& native, const std::string& drivePath) {
+  for (std::size_t at = message.find(native); !native.empty() && at != std::string::npos;
+       at = message.find(native, at + drivePath.size()))
+    message.replace(at, native.size(), drivePath);
+  return message;
+}
+
+bool isFolder(const std::string& native) {
+  struct stat st {};
+  return ::stat(native.empty() ? "/" : native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 int driveIndex(const std::string& path) {
   if (path.empty()) return -1;
   return std::toupper(static_cast<unsigned char>(path[0])) - 'A';
-}
-
-// An existing target replaced after the user said Yes: only a regular file, never through
-// a link, and never the source itself.
-int openReplacement(const std::string& native, const struct stat& source) {
-  struct stat st {};
-  if (::lstat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  if (st.st_dev == source.st_dev && st.st_ino == source.st_ino) return -1;
-  return ::open(native.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool copyBytes(int from, int to) {
-  std::vector<char> buffer(10010);
-  while (true) {
-    const ssize_t got = ::read(from, buffer.data(), 10000);
-    if (got < 0) return false;
-    if (got == 0) return true;
-    if (!writeAll(to, buffer.data(), static_cast<std::size_t>(got))) return false;
-  }
 }
 
 }  // namespace
@@ -132,44 +119,32 @@ bool CopyOneFile(const NoMediumNotice& notice, const std::string& source, const 
   if (!target.empty() && target.back() == '\\') target += PathFileName(source);
   const std::string from = platform::fs::driveToNative(source);
   const std::string to = platform::fs::driveToNative(target);
-  if (from.empty()) return false;
-  int in = -1;
-  std::uint64_t size = 0;
-  if (!platform::fs::openRegularFile(from, in, size)) return false;
   struct stat sourceStat {};
-  ::fstat(in, &sourceStat);
-  bool ok = false;
-  bool deleteSource = false;
-  int out = to.empty() ? -1 : ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  const int createError = errno;
-  if (out < 0 && !to.empty() && createError == EEXIST) {
+  if (from.empty() || ::stat(from.c_str(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode)) return false;
+  struct stat existing {};
+  const bool exists = !to.empty() && ::lstat(to.c_str(), &existing) == 0;
+  if (exists) {
     const pp::Answer answer = askReplace(target);
-    if (answer == pp::Answer::No) {
-      ::close(in);
-      return true;
+    if (answer == pp::Answer::No) return true;
+    if (answer != pp::Answer::Yes) {
+      if ((mode & 4) != 0) ::unlink(from.c_str());
+      return false;
     }
-    if (answer == pp::Answer::Yes) {
-      out = openReplacement(to, sourceStat);
-      if (out < 0) errorBox(234, 312);
-    }
-  } else if (out < 0) {
-    errorBox(317, 312);
+  } else if (to.empty() || !isFolder(platform::fs::directoryOf(to))) {
+    errorBox(317, 312, {});
     if (notice) notice(driveIndex(target));
+    if ((mode & 4) != 0) ::unlink(from.c_str());
+    return false;
   }
-  if (out >= 0) {
-    const bool copied = copyBytes(in, out);
-    const bool closed = ::close(out) == 0;
-    if (copied && closed) {
-      ok = true;
-      deleteSource = mode == 1;
-    } else {
-      ::unlink(to.c_str());
-      errorBox(memoryCard ? 414 : 234, 312);
-    }
-  }
-  ::close(in);
-  if (deleteSource || (mode & 4) != 0) ::unlink(from.c_str());
-  return ok;
+  // Written beside the target and put in its place only when whole: a failed copy (a full
+  // disk) keeps an old target as it was. A link at the target name is replaced, never
+  // written through.
+  const platform::fs::Result copied = platform::fs::copyFile(
+      from, to,
+      platform::fs::intoFolder({}, exists ? platform::fs::ExistingTarget::Replace : platform::fs::ExistingTarget::Keep));
+  if (!copied) errorBox(memoryCard && copied.code != EINVAL ? 414 : 234, 312, inDriveForm(copied.error, to, target));
+  if ((copied && mode == 1) || (mode & 4) != 0) ::unlink(from.c_str());
+  return static_cast<bool>(copied);
 }
 
 bool CopyTree(const NoMediumNotice& notice, const std::string& sourceIn, const std::string& targetIn, int mode,

@@ -17,8 +17,9 @@ bool MakeFolderTree(const std::string& folder);
 using NoMediumNotice = std::function<void(int driveIndex)>;
 
 // Copies one file (mode 1 moves, 2 copies, + 4: the source is a temporary file deleted in
-// any case), asking before it replaces a target. A copy that fails part way (full disk)
-// removes the partial target and keeps the source.
+// any case), asking before it replaces a target. The copy takes the target's place only when
+// whole: one that fails part way (full disk) keeps an old target and the source, and its
+// message names the file and the reason. A link at the target name is replaced by the copy.
 bool CopyOneFile(const NoMediumNotice& notice, const std::string& source, const std::string& target, int mode,
                  bool memoryCard);
 // Copies (mode 1: moves) the folder with all it holds into the target folder.

@@ -46,7 +46,7 @@ CVEXAViewServer::CVEXAViewServer(QWidget* parent)
 
 int CVEXAViewServer::AttachPortDevice(Node node) {
   ShowNotDetected(node);
-  m_portStates[node->text(0).toStdString()] = 1;
+  m_portStates[NodeName(node)] = 1;
   return 0;
 }
 

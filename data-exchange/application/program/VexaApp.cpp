@@ -62,7 +62,7 @@ int CVEXAApp::RunServerDialog() {
   return dialog.DoModal();
 }
 
-bool CVEXAApp::InitInstance(const QStringList& arguments) {
+bool CVEXAApp::InitInstance(const std::vector<std::string>& arguments) {
   platform::ui::SetProgramLook(platform::ui::ProgramIcon(QStringLiteral("Vexa")), platform::ui::ResourceLanguage::English);
   // The program's own texts are the current resources (the guard's title among them).
   drivers::textUtf8(kTitleId);
@@ -94,10 +94,10 @@ bool CVEXAApp::InitInstance(const QStringList& arguments) {
   AddDocTemplate(std::make_unique<platform::ui::DocTemplate>(platform::ui::DocTemplate::Kind::Single, kTitleId,
                                                              QStringLiteral("Vexa\nVEXA"), std::move(factories)));
 
-  for (int i = 0; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     const bool flag = IsSwitch(argument);
-    const std::string text = (flag ? argument.mid(1) : argument).toStdString();
+    const std::string text = flag ? argument.substr(1) : argument;
     m_commandLine.ParseParam(text.c_str(), flag, i + 1 == arguments.size());
   }
   if (!m_commandLine.CheckTarget()) {

@@ -10,7 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleInstanceGuard.h"
 
-#include <QStringList>
+#include <vector>
 #include <QTimer>
 
 class CVEXAFrame;
@@ -24,7 +24,7 @@ class CVEXAApp : public platform::ui::Application {
 
   // False: the program ends at once with ExitInstance's code (a second start, the usage
   // text, or the dialog mode's end).
-  bool InitInstance(const QStringList& arguments);
+  bool InitInstance(const std::vector<std::string>& arguments);
   // Dialog mode: 0 after a complete transfer, -1 when the dialog was cancelled or the command
   // line or its target could not be used.
   int ExitInstance() const { return m_exitCode; }

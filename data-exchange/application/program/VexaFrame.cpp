@@ -89,26 +89,26 @@ CVEXAFrame::~CVEXAFrame() {
 
 void CVEXAFrame::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  AddCommand(file, ID_VIEW_FILE_MENU, QStringLiteral("View"));
+  AddCommand(file, ID_VIEW_FILE_MENU, QStringLiteral("&View"));
   file->addSeparator();
-  AddCommand(file, ID_COPY, QStringLiteral("Copy"));
-  AddCommand(file, ID_MOVE, QStringLiteral("Move"));
-  AddCommand(file, ID_DELETE, QStringLiteral("Delete"));
+  AddCommand(file, ID_COPY, QStringLiteral("&Copy"));
+  AddCommand(file, ID_MOVE, QStringLiteral("&Move"));
+  AddCommand(file, ID_DELETE, QStringLiteral("&Delete"));
   file->addSeparator();
-  AddCommand(file, ID_NEW_FOLDER, QStringLiteral("New folder"));
-  AddCommand(file, ID_RENAME, QStringLiteral("Rename"));
+  AddCommand(file, ID_NEW_FOLDER, QStringLiteral("&New folder"));
+  AddCommand(file, ID_RENAME, QStringLiteral("&Rename"));
   file->addSeparator();
-  AddCommand(file, platform::ui::ID_APP_EXIT, QStringLiteral("Quit"));
+  AddCommand(file, platform::ui::ID_APP_EXIT, QStringLiteral("&Quit"));
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-  AddCommand(view, ID_VIEW_TOOLBAR_BAR, QStringLiteral("Toolbar"))->setCheckable(true);
-  AddCommand(view, ID_VIEW_PATH_BAR, QStringLiteral("Path bar"))->setCheckable(true);
-  AddCommand(view, ID_VIEW_STATUS_BAR, QStringLiteral("Status Bar"))->setCheckable(true);
+  AddCommand(view, ID_VIEW_TOOLBAR_BAR, QStringLiteral("&Toolbar"))->setCheckable(true);
+  AddCommand(view, ID_VIEW_PATH_BAR, QStringLiteral("&Path bar"))->setCheckable(true);
+  AddCommand(view, ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"))->setCheckable(true);
   QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
-  AddCommand(options, ID_REFRESH, QStringLiteral("Update the instrument/file"), QKeySequence(Qt::Key_F5));
+  AddCommand(options, ID_REFRESH, QStringLiteral("&Update the instrument/file"), QKeySequence(Qt::Key_F5));
   options->addSeparator();
-  AddCommand(options, ID_PORT_SETTINGS, QStringLiteral("Port Settings ..."));
+  AddCommand(options, ID_PORT_SETTINGS, QStringLiteral("&Port Settings ..."));
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help Topics"));
-  AddCommand(help, platform::ui::ID_APP_ABOUT, QStringLiteral("About ..."));
+  AddCommand(help, platform::ui::ID_APP_ABOUT, QStringLiteral("&About ..."));
   AddCommand(nullptr, ID_OPEN_SELECTED, QString(), QKeySequence(Qt::Key_Return));
   AddCommand(nullptr, ID_NEXT_PANE, QString(), QKeySequence(Qt::Key_Tab));
 }
@@ -236,10 +236,13 @@ void CVEXAFrame::OnDriverMessage(const drivers::DriverMessage& message) {
       raise();
       activateWindow();
       break;
-    case drivers::WM_TRANSFER_TIMEOUT:
-      platform::prompt::show(drivers::textUtf8(304), drivers::textUtf8(312), platform::prompt::Buttons::Ok,
-                             platform::prompt::Icon::Error);
+    case drivers::WM_TRANSFER_TIMEOUT: {
+      // The one box of a receive that stalled: it names the port and the command.
+      std::string text = drivers::textUtf8(304);
+      if (!message.item.source.empty()) text += "\n" + message.item.source;
+      platform::prompt::show(text, drivers::textUtf8(312), platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
       break;
+    }
     default:
       break;
   }

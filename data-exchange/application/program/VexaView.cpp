@@ -12,6 +12,7 @@
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/serial/Probe.h"
+#include "platform/text/Gbk.h"
 #include "settings/UlmIni.h"
 
 #include <QPointer>
@@ -136,16 +137,16 @@ void CVEXAView::OnDriverMessage(const drivers::DriverMessage& message) {
 
 // ---- port nodes ----
 
-CDriveViewEx::Node CVEXAView::FindChildByText(Node first, const QString& text, int length) const {
+CDriveViewEx::Node CVEXAView::FindChildByText(Node first, const std::string& text, int length) const {
   if (first == nullptr) return nullptr;
   QTreeWidgetItem* parent = first->parent();
   const int count = parent != nullptr ? parent->childCount() : Tree()->topLevelItemCount();
   const int start = parent != nullptr ? parent->indexOfChild(first) : Tree()->indexOfTopLevelItem(first);
-  const QString wanted = (length > 0 ? text.left(length) : text).toUpper();
+  const auto head = [length](const std::string& s) { return length > 0 ? s.substr(0, static_cast<std::size_t>(length)) : s; };
+  const std::string wanted = platform::text::asciiUpper(head(text));
   for (int i = start; i < count; ++i) {
     Node node = parent != nullptr ? parent->child(i) : Tree()->topLevelItem(i);
-    const QString own = (length > 0 ? node->text(0).left(length) : node->text(0)).toUpper();
-    if (own == wanted) return node;
+    if (platform::text::asciiUpper(head(NodeName(node))) == wanted) return node;
   }
   return nullptr;
 }
@@ -153,13 +154,12 @@ CDriveViewEx::Node CVEXAView::FindChildByText(Node first, const QString& text, i
 CDriveViewEx::Node CVEXAView::FindPortNode(const std::string& port) const {
   // The port's node is labelled with the port's name, or once its instrument is open with
   // the name, ": " and the instrument ("COM3: TC1700"); "COM30" is no node of "COM3".
-  const QString name = QString::fromStdString(port);
-  const int length = static_cast<int>(name.size());
+  const int length = static_cast<int>(port.size());
   for (int i = 0; i < Tree()->topLevelItemCount(); ++i) {
-    Node node = FindChildByText(Tree()->topLevelItem(i), name, length);
+    Node node = FindChildByText(Tree()->topLevelItem(i), port, length);
     if (node == nullptr) return nullptr;
-    const QString text = node->text(0);
-    if (text.size() == length || text[length] == ':') return node;
+    const std::string name = NodeName(node);
+    if (name.size() == port.size() || name[port.size()] == ':') return node;
     i = Tree()->indexOfTopLevelItem(node);
   }
   return nullptr;
@@ -167,7 +167,7 @@ CDriveViewEx::Node CVEXAView::FindPortNode(const std::string& port) const {
 
 void CVEXAView::ShowNotDetected(Node node) {
   DeleteChildren(node);
-  InsertNode(node, QString::fromStdString(drivers::textUtf8(413)), explorer::kImageNoCard);
+  InsertTextNode(node, drivers::textUtf8(413), explorer::kImageNoCard);
   SetNodeData(node, kDetachedPortValue);
 }
 
@@ -198,13 +198,13 @@ std::unique_ptr<PortDriver> CVEXAView::OpenPortDriver(const std::string& port, N
 }
 
 int CVEXAView::AttachPortDevice(Node node) {
-  const std::string port = node->text(0).toStdString();
+  const std::string port = NodeName(node);
   bool noDriver = false;
   bool noInstrument = false;
   std::unique_ptr<PortDriver> entry = OpenPortDriver(port, node, !m_deferredOpen, &noDriver, &noInstrument);
   if (noInstrument) {
     DeleteChildren(node);
-    InsertNode(node, QString::fromStdString(drivers::textUtf8(285)), explorer::kImageNoCard);
+    InsertTextNode(node, drivers::textUtf8(285), explorer::kImageNoCard);
     SetNodeData(node, kDetachedPortValue);
     m_portStates[port] = 2;
     return 1;
@@ -232,7 +232,7 @@ bool CVEXAView::InsertPortNode(const std::string& port, int mode) {
   }
   Node node = FindPortNode(port);
   if (node == nullptr) {
-    node = InsertNode(nullptr, QString::fromStdString(port), explorer::kImagePort);
+    node = InsertTextNode(nullptr, port, explorer::kImagePort);
     node->setFlags(node->flags() | Qt::ItemIsDragEnabled);
     Tree()->sortItems(0, Qt::AscendingOrder);
     SetNodeData(node, kPortNodeValue);
@@ -266,7 +266,7 @@ int CVEXAView::PopulateTree() {
       }
     }
   }
-  SelectDrive(QStringLiteral("C:\\"));
+  SelectDrive("C:\\");
   return count;
 }
 
@@ -323,6 +323,10 @@ int CVEXAView::RefreshDevices(int type, int clear, int port) {
       if (handled[name] || (type == 3 && name != selected)) continue;
       if (InsertPortNode(name, type)) ++count;
     }
+    // A port whose instrument did not answer at its first expansion (one silent reply is
+    // enough) is tried again at its next expansion, not only at the next Update.
+    if (port >= 1 && !m_deferredOpen && !HasDriverEntry(ports.front()) && m_portStates[ports.front()] == 1)
+      RequestPortRefresh(port);
   }
   Tree()->viewport()->update();
   return count;
@@ -346,7 +350,8 @@ int CVEXAView::DeleteDeviceItem(Node node) {
 }
 
 void CVEXAView::CreateDeviceFolder(Node parent) {
-  const std::string base = withBackslash(GetItemPath(parent)) + drivers::textUtf8(377);
+  // An instrument path is engine text: the new folder's name too.
+  const std::string base = withBackslash(GetItemPath(parent)) + drivers::text(377);
   drivers::COstra* driver = DriverOf(GetPortName(base));
   if (driver == nullptr) return;
   std::string name = base;
@@ -355,9 +360,9 @@ void CVEXAView::CreateDeviceFolder(Node parent) {
     name = base + std::to_string(n);
     made = driver->CreateFolder(name, HandleOf(parent)) != 0;
   }
-  const QString text = QString::fromStdString(fileutil::PathFileName(name));
+  const std::string folder = fileutil::PathFileName(name);
   for (int i = 0; i < parent->childCount(); ++i) {
-    if (parent->child(i)->text(0).compare(text, Qt::CaseInsensitive) != 0) continue;
+    if (!platform::text::equalsNoCase(NodeName(parent->child(i)), folder)) continue;
     ExpandItem(parent, 2);
     Tree()->setCurrentItem(parent->child(i));
     Tree()->editItem(parent->child(i));

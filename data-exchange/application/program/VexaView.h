@@ -40,7 +40,9 @@ class CVEXAView : public CDriveViewEx {
   // One queued job of the first driver (in port-name order) that has one.
   bool ProcessPendingJobs();
   bool AnyDriverBusy() const;
-  Node FindChildByText(Node first, const QString& text, int length) const;
+  // The first node from first on whose name begins with text's first length bytes (all of
+  // it for 0), ASCII letters in any case.
+  Node FindChildByText(Node first, const std::string& text, int length) const;
 
   bool StartFileCopy(const std::string& source, const std::string& targetFolder, int effect);
   bool StartFolderCopy(const std::string& source, const std::string& targetFolder, int effect);

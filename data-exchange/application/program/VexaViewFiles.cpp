@@ -14,6 +14,8 @@
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
 
 #include <QDesktopServices>
@@ -39,7 +41,7 @@ QString uiText(int id) { return QString::fromStdString(drivers::textUtf8(id)); }
 bool opensInViewer(const std::string& path) {
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos) return false;
-  const QString extension = QString::fromStdString(path.substr(dot + 1)).toUpper();
+  const std::string extension = platform::text::asciiUpper(path.substr(dot + 1));
   return extension == "TESK" || extension == "IVR" || extension == "CRD" || extension == "TXT" || extension == "MDT";
 }
 
@@ -91,8 +93,8 @@ bool CVEXAView::CopyRunning() const {
 void CVEXAView::ShowCopyBox(const std::string& source, const std::string& target, int effect) {
   SetDragEnabled(false);
   m_copyDialog = std::make_unique<CCopyDialog>(m_mainWindow != nullptr ? m_mainWindow : window());
-  m_copyDialog->Create(uiText(effect == 1 ? 431 : 426), QString::fromStdString(fileutil::ShortenPath(source, 45)),
-                       QString::fromStdString(fileutil::ShortenPath(target, 45)));
+  m_copyDialog->Create(uiText(effect == 1 ? 431 : 426), platform::text::shownFileName(fileutil::ShortenPath(source, 45)),
+                       platform::text::shownFileName(fileutil::ShortenPath(target, 45)));
 }
 
 fileutil::NoMediumNotice CVEXAView::MediumNotice() {
@@ -198,9 +200,9 @@ void CVEXAView::OnFileInfo() {
   const std::time_t when = st.st_mtime;
   localtime_r(&when, &local);
   dialog.m_date = QString::asprintf("%4d-%2.2d-%2.2d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  dialog.m_name = QString::fromStdString(fileutil::PathFileName(path));
+  dialog.m_name = platform::text::shownFileName(fileutil::PathFileName(path));
   dialog.m_size = QString::number(static_cast<qulonglong>(st.st_size)) + " " + uiText(407);
-  dialog.m_path = QString::fromStdString(fileutil::PathFolder(path));
+  dialog.m_path = platform::text::shownFileName(fileutil::PathFolder(path));
   int kind = 0;
   int content = 0;
   if (drivers::programConverter().ClassifyFile(path, &kind, &content) == 0) {
@@ -232,7 +234,8 @@ void CVEXAView::OnFileInfo() {
         const std::size_t dot = name.rfind('.');
         dialog.m_type = dot == std::string::npos
                             ? uiText(423)
-                            : QString::fromStdString(name.substr(dot + 1)).toUpper() + " " + uiText(402);
+                            : platform::text::shownFileName(platform::text::asciiUpper(name.substr(dot + 1))) + " " +
+                                  uiText(402);
         dialog.m_format = uiText(314);
       }
     }
@@ -277,7 +280,9 @@ void CVEXAView::OnLButtonDblClk() {
 }
 
 bool CVEXAView::OpenWithDesktop(const std::string& nativePath) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(nativePath)));
+  // The path's bytes travel percent-encoded: a name that is no UTF-8 names the same file.
+  const QByteArray bytes(nativePath.data(), static_cast<qsizetype>(nativePath.size()));
+  return QDesktopServices::openUrl(QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/")));
 }
 
 void CVEXAView::OnOpenSelected() {

@@ -8,6 +8,6 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   platform::ui::QtPromptPort prompts;
   CVEXAApp vexa;
-  if (!vexa.InitInstance(QApplication::arguments().mid(1))) return vexa.ExitInstance();
+  if (!vexa.InitInstance(platform::ui::Application::ArgumentsOf(argc, argv))) return vexa.ExitInstance();
   return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/PrintFileTarget.h"
@@ -60,7 +61,7 @@ bool CViewer::ShowFile(const std::string& path) {
   path_ = path;
   std::string bytes;
   if (!readText(path, bytes, nullptr)) return false;
-  setWindowTitle(QString::fromStdString(path));
+  setWindowTitle(platform::text::shownFileName(path));
   text_->setPlainText(platform::text::fromGbk(bytes));
   show();
   return true;
@@ -75,7 +76,8 @@ int CViewer::PrintTo(QPrinter& printer) {
   std::string bytes;
   std::string error;
   if (!readText(path_, bytes, &error)) {
-    platform::prompt::show(error, drivers::textUtf8(312), platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+    platform::prompt::show(platform::text::shownName(error), drivers::textUtf8(312), platform::prompt::Buttons::Ok,
+                           platform::prompt::Icon::Error);
     return -1;
   }
   const std::vector<std::string> lines = viewer::printedLines(bytes);

@@ -216,10 +216,22 @@ class AsciiDriverTest : public ::testing::Test {
     for (const DriverMessage& m : messages) out.push_back(m.id);
     return out;
   }
+  // Whether a box names what: one of the driver's own, or the main window's time-out box,
+  // which shows the port and command its message carries.
   bool boxNames(const std::string& what) const {
     for (const auto& m : prompt.shown())
       if (m.text.find(what) != std::string::npos) return true;
+    for (const DriverMessage& m : messages)
+      if (m.id == WM_TRANSFER_TIMEOUT && m.item.source.find(what) != std::string::npos) return true;
     return false;
+  }
+  // The message boxes (no questions) the user meets: the driver's and the main window's
+  // time-out box.
+  std::size_t boxCount() const {
+    std::size_t n = 0;
+    for (const auto& m : prompt.shown()) n += m.buttons == platform::prompt::Buttons::Ok ? 1 : 0;
+    for (const DriverMessage& m : messages) n += m.id == WM_TRANSFER_TIMEOUT ? 1 : 0;
+    return n;
   }
   bool exists(const std::string& name) const { return std::ifstream(pc.file(name)).good(); }
 

@@ -82,6 +82,7 @@ class DriverFlowTest : public ::testing::Test {
     for (int i = 0; i < 6000; ++i) {
       for (const DriverMessage& m : queue.drain()) {
         messages.push_back(m.id);
+        received.push_back(m);
         if (m.id == WM_TRANSFER_ACTIVATE || m.id == WM_SEND_ACTIVATE) {
           driver.HandleWorkerEnd();
           return true;
@@ -103,6 +104,7 @@ class DriverFlowTest : public ::testing::Test {
   platform::prompt::ScriptedPrompt prompt;
   MessageQueue queue;
   std::vector<unsigned> messages;
+  std::vector<DriverMessage> received;
 };
 
 TEST_F(DriverFlowTest, ReceivesAJobPartByteExactAndErasesItForAMove) {
@@ -250,7 +252,17 @@ TEST_P(DriverFaultTest, EndsFailedNamingThePortWithoutTheFinishCommand) {
   EXPECT_FALSE(driver.portOpen());
   bool named = false;
   for (const auto& m : prompt.shown()) named = named || m.text.find("COM7") != std::string::npos;
+  // A stall is told once, by the main window's time-out box, which names port and command.
+  int timeouts = 0;
+  for (const DriverMessage& m : received)
+    if (m.id == WM_TRANSFER_TIMEOUT) {
+      ++timeouts;
+      EXPECT_NE(m.item.source.find("COM7"), std::string::npos) << m.item.source;
+      EXPECT_NE(m.item.source.find("JOB/RCV/OBSERV/1"), std::string::npos) << m.item.source;
+      named = true;
+    }
   EXPECT_TRUE(named) << "no box names the port";
+  if (timeouts > 0) EXPECT_TRUE(prompt.shown().empty()) << "one box for a stall: " << prompt.shown().front().text;
   EXPECT_FALSE(std::ifstream(pc.file("meas.tesk")).good()) << "a failed receive stores nothing";
   instrument.stop();
   EXPECT_EQ(instrument.transcript().find("PC: JOB/ERASE"), std::string::npos);

@@ -65,6 +65,7 @@ TEST_P(OstraAnewFaultTest, LeavesTheTargetAsItWasAndErasesNothing) {
   EXPECT_FALSE(driver.workerRunning());
   EXPECT_FALSE(driver.portOpen());
   EXPECT_TRUE(boxNames("COM7")) << "no box names the port";
+  EXPECT_EQ(boxCount(), 1u) << "one box for one fault";
   EXPECT_EQ(pc.read(name), old) << "the existing file is byte for byte as it was";
   EXPECT_TRUE(converter.imports.empty()) << "nothing imported";
   instrument.stop();

@@ -6,6 +6,7 @@
 
 #include "AsciiDriverHarness.h"
 #include "platform/text/Codepage.h"
+#include "tools/instrument-simulator/StoredBytes.h"
 
 #include <algorithm>
 
@@ -173,6 +174,51 @@ TEST_F(OstraAnewTransferTest, ATeskFixpointFileAndAnInterchangeCodeListArriveByt
       << t;
 }
 
+// A code list, a job and a format written in code page 936 (as the instrument reads them)
+// arrive byte for byte; the simulated instrument keeps and reports what it received.
+TEST_F(OstraAnewTransferTest, ChineseCodeListsJobsAndFormatsArriveByteForByte) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  // 道路 (road), 测试 (test), 点号 (point number) in GBK.
+  const std::vector<std::string> codes = {"IVRA CODE LIST", "CODE,100,\xB5\xC0\xC2\xB7"};
+  const std::vector<std::string> points = {"110001+\xB2\xE2\xCA\xD4" "0021 81..00+00001000 "};
+  const std::vector<std::string> fields = {"FIELD \xB5\xE3\xBA\xC5 1 16"};
+  pc.write("roads.ivr", codes[0] + "\r\n" + codes[1] + "\r\n");
+  pc.write("pts.tesk", points[0] + "\r\n");
+  pc.write("mine.frt", "@frt_orig\r\n" + fields[0] + "\r\n");
+  const struct {
+    const char* source;
+    const char* target;
+    int targetData;
+    int formatSlot;
+  } sends[] = {
+      {"D:\\roads.ivr", "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, 0},
+      {"D:\\pts.tesk", "COM7: TC1700\\Jobs\\Job 2: JOB2", 0x20441, 1},
+      {"D:\\mine.frt", "COM7: TC1700\\Formats\\Format File 2: ROAD", 0x30440, 0},
+  };
+  for (const auto& send : sends) {
+    dialogs.formatSlot = send.formatSlot;
+    ASSERT_EQ(driver.Transfer(send.source, 0x87, send.target, send.targetData, kNoItem, 0), 1) << send.source;
+    ASSERT_TRUE(finish(driver)) << send.source;
+  }
+  EXPECT_TRUE(prompt.shown().empty());
+  instrument.stop();
+  const json state = instrument.state();
+  ASSERT_TRUE(state.is_object()) << "the state was written";
+  const auto received = [](const json& lines) {
+    std::vector<std::string> out;
+    for (const json& line : lines) out.push_back(simulator::bytesOf(line));
+    return out;
+  };
+  EXPECT_EQ(received(state["codeLists"][0]["lines"]), codes);
+  EXPECT_EQ(received(state["jobs"][2]["fixpoints"]), points);
+  EXPECT_EQ(received(state["formats"][3]["lines"]), fields);
+  EXPECT_NE(instrument.transcript().find("PC: CODE,100,\\xB5\\xC0\\xC2\\xB7"), std::string::npos)
+      << "the transcript shows the bytes";
+}
+
 TEST_F(OstraAnewTransferTest, AFormatFileArrivesWithoutItsFirstLine) {
   SimulatedInstrument instrument(newerScenario(), "COM7");
   ASSERT_TRUE(instrument.started());
@@ -215,6 +261,20 @@ TEST_F(OstraAnewTransferTest, RefusedTargetsReturnFalseAndFreeTheDrive) {
     EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{c.textId}) << c.target;
     EXPECT_EQ(count(WM_DRIVE_BUSY), 1u);
     EXPECT_EQ(count(WM_DRIVE_DONE), 1u) << "the drive marked busy is freed";
+  }
+  // An empty file is of no format: the box names the kind the target takes, and the file.
+  pc.write("empty.crf", "");
+  pc.write("empty.frt", "");
+  const Case empty[] = {
+      {"D:\\empty.crf", "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, 214},
+      {"D:\\empty.frt", "COM7: TC1700\\Formats\\Format File 1: MINE", 0x20441, 902},
+  };
+  for (const Case& c : empty) {
+    prompt.clear();
+    EXPECT_EQ(driver.Transfer(c.source, 0x87, c.target, c.targetData, kNoItem, 0), 0) << c.target;
+    ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{c.textId}) << c.target;
+    EXPECT_NE(prompt.shown().front().text.find(c.source), std::string::npos) << prompt.shown().front().text;
+    EXPECT_EQ(prompt.shown().front().text.find("fixpoint"), std::string::npos) << prompt.shown().front().text;
   }
   instrument.stop();
   EXPECT_EQ(instrument.transcript().find("SND"), std::string::npos);

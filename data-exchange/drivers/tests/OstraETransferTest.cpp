@@ -131,17 +131,64 @@ TEST_F(OstraETransfer, LongNamesArriveAsTheShortNamesOfAFatImage) {
   EXPECT_EQ(card.read("LONG/LONGFI~2.TXT"), "xlongfilename2.txt");
 }
 
+TEST_F(OstraETransfer, ChineseNamesCrossAsCodePage936OnTheCardAndUtf8OnThePc) {
+  // The card holds only JOB1.TSK; the PC files have Chinese names.
+  card.write("JOBS/JOB1.TSK", "job one\r\n");
+  pc.write("UP/测量.txt", "short\r\n");             // 测量 is 4 bytes in GBK: an 8.3 name already
+  pc.write("UP/测量记录一.txt", "long\r\n");          // 10 bytes in GBK: a short name is made
+  start();
+  auto driver = openDriver();
+  const std::string jobs = kCard + "\\JOBS";
+  for (const char* name : {"D:\\UP\\测量.txt", "D:\\UP\\测量记录一.txt"})
+    ASSERT_EQ(upload(*driver, name, tid::kFile, jobs, tid::kCardFolder), 1) << name;
+  EXPECT_TRUE(prompt.shown().empty()) << shownTexts().front();
+  EXPECT_EQ(namesIn(card.file("JOBS")),
+            (std::set<std::string>{"JOB1.TSK", "\xB2\xE2\xC1\xBF.txt", "\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT"}));
+  EXPECT_EQ(card.read("JOBS/\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT"), "long\r\n");
+  EXPECT_EQ(card.read("JOBS/JOB1.TSK"), "job one\r\n");
+
+  // Back to the PC: the card's GBK names become the PC's UTF-8 names.
+  fs::create_directory(pc.file("BACK"));
+  ASSERT_EQ(download(*driver, jobs, tid::kCardFolder, "D:\\BACK"), 1);
+  EXPECT_TRUE(prompt.shown().empty()) << shownTexts().front();
+  EXPECT_EQ(namesIn(pc.file("BACK/JOBS")), (std::set<std::string>{"JOB1.TSK", "测量.txt", "测量记~1.TXT"}));
+  EXPECT_EQ(pc.read("BACK/JOBS/测量.txt"), "short\r\n");
+}
+
+TEST_F(OstraETransfer, AFailedWriteNamesTheFileOnTheInstrument) {
+  pc.write("测量记录一.txt", "data\r\n");
+  // The existence test is the first FIL_Open, the write the second.
+  start({{"faults", nlohmann::json::array({{{"call", "FIL_Open"}, {"after", 1}, {"kind", "status"}, {"status", 3930}}})}});
+  auto driver = openDriver();
+  ASSERT_EQ(upload(*driver, "D:\\测量记录一.txt", tid::kFile), 1);
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  const std::string text = prompt.shown().front().text;
+  EXPECT_NE(text.find("The name is no 8.3 name."), std::string::npos) << text;
+  EXPECT_NE(text.find("A:\\测量记~1.TXT"), std::string::npos) << "the box says which file: " << text;
+}
+
 TEST(OstraEInstrumentNames, ATargetNameLongerThan12IsCutTo83) {
   struct Case {
     const char* target;
     const char* onInstrument;
   };
+  // "测量记录一" in GBK: ten bytes, cut at a character's end.
   for (const Case& c : {Case{"ABCDEFGHIJKL.crf", "ABCDEFGH.crf"}, Case{"ABCDEFGHIJKLMN", "ABCDEFGH"},
-                        Case{"SHORT.crf", "SHORT.crf"}, Case{"ABCDEFGH.crf", "ABCDEFGH.crf"}}) {
+                        Case{"SHORT.crf", "SHORT.crf"}, Case{"ABCDEFGH.crf", "ABCDEFGH.crf"},
+                        Case{"A\xB2\xE2\xC1\xBF\xBC\xC7\xC2\xBC\xD2\xBB.crf", "A\xB2\xE2\xC1\xBF\xBC\xC7.crf"}}) {
     TransferInfo info;
     info.targetName = c.target;
     EXPECT_EQ(MakeInstrumentFileName(info), c.onInstrument) << c.target;
   }
+}
+
+TEST(OstraEInstrumentNames, PcNamesAndInstrumentNamesCrossCodePage936) {
+  EXPECT_EQ(InstrumentFormOf("测量.txt"), "\xB2\xE2\xC1\xBF.txt");
+  EXPECT_EQ(InstrumentFormOf("\xB2\xE2\xC1\xBF.txt"), "\xB2\xE2\xC1\xBF.txt") << "GBK on the disk stays";
+  EXPECT_EQ(InstrumentFormOf("a\xF0\x9F\x98\x80.txt"), "a_.txt") << "what GBK lacks is '_' as in short names";
+  EXPECT_EQ(PcNameOf("\xB2\xE2\xC1\xBF.TXT"), std::optional<std::string>("测量.TXT"));
+  EXPECT_EQ(PcNameOf("\xB2"), std::nullopt) << "no GBK";
+  EXPECT_EQ(PcNameOf("a\\b"), std::nullopt);
 }
 
 TEST(OstraEInstrumentNames, OnlySafeEntryNamesMayBecomePcNames) {

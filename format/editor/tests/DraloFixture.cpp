@@ -58,7 +58,7 @@ void DraloSuite::editTemplates(const std::string& from, const std::string& to) c
 
 DraloAppTest::~DraloAppTest() { Stop(); }
 
-bool DraloAppTest::Start(const QStringList& arguments) {
+bool DraloAppTest::Start(const std::vector<std::string>& arguments) {
   app_ = std::make_unique<CDraloApp>();
   return app_->InitInstance(arguments);
 }

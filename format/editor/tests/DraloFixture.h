@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "format/editor/DraloApp.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -82,7 +82,7 @@ class DraloAppTest : public ::testing::Test {
   explicit DraloAppTest(bool registerFolders = true) : suite_(registerFolders) {}
   ~DraloAppTest() override;
 
-  bool Start(const QStringList& arguments = {});
+  bool Start(const std::vector<std::string>& arguments = {});
   // Closes every window (answering No to save questions) and runs the shut-down.
   void Stop();
   CMainFrame& Frame() const;

@@ -162,7 +162,7 @@ TEST_F(EditorWindowTest, FileNameOnTheCommandLineOpensTheFormatInThreePanes) {
   const std::string path = WriteFixtureFormat();
   Stop();
   stopped_ = false;
-  ASSERT_TRUE(Start({QString::fromStdString(path)}));
+  ASSERT_TRUE(Start({path}));
   ASSERT_EQ(EditDocuments().size(), 1u) << ShownTexts();
   CDraloDoc* document = EditDocuments().front();
   EXPECT_EQ(document->GetTitle(), QStringLiteral("fixture.frt"));
@@ -181,7 +181,7 @@ TEST_F(EditorWindowTest, RelativeFileNameIsTakenFromTheCallersFolder) {
   WriteFixtureFormat("relative.frt");
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(suite_.file(""));
-  const bool started = Start({QStringLiteral("relative.frt")});
+  const bool started = Start({"relative.frt"});
   std::filesystem::current_path(before);
   ASSERT_TRUE(started);
   ASSERT_EQ(EditDocuments().size(), 1u) << ShownTexts();

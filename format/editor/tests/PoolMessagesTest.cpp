@@ -1,8 +1,9 @@
 // The messages of the string pool window and of the pool commands, driven through the
 // window's own controls: overwriting a pooled name (3), loading a string of another block
 // type (19), a deletion that fails (4), saving an empty string (1110) and loading a string
-// whose variables the current template lacks (1149); and the window showing the pool as
-// another editor left it.
+// whose variables the current template lacks (1149); the window showing the pool as
+// another editor left it, and opening at once, saying the pool could not be read (1251),
+// while another program holds the pool's lock.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "DraloFixture.h"
@@ -27,6 +30,7 @@
 #include "format/editor/UTreeCtrl.h"
 #include "format/engine/FormatStringPool.h"
 #include "format/engine/FrtFormatString.h"
+#include "format/engine/tests/PoolLockHolder.h"
 
 namespace dralo::test {
 namespace {
@@ -211,6 +215,64 @@ TEST_F(PoolMessagesTest, ThePoolWindowShowsWhatAnotherEditorWrote) {
         Click(dialog, D::IDC_CLOSE);
       },
       [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_LOAD)); });
+}
+
+// Another program holds the pool's lock (an editor stopped half-way through a save) after
+// another editor changed the pool: the window opens at once with the pool as this editor
+// last read it and says that the pool could not be read, while a timer on the window's
+// thread keeps firing; once the lock is free the window shows the pool as it is.
+TEST_F(PoolMessagesTest, WithThePoolLockedElsewhereTheWindowOpensAtOnceAndSaysSo) {
+  ASSERT_EQ(app_->m_pStringPool->Save(), 1);
+  const std::string path = app_->m_pStringPool->GetFilePath();
+  {
+    format::CFormatStringPool other(path);
+    ASSERT_EQ(other.Load(), 1);
+    other.Add(Pooled("From the other editor", kMeasurements, "OstraD_Basic", "O"));
+    ASSERT_EQ(other.Save(), 1);
+  }
+  format::test::PoolLockHolder holder(path);
+  ASSERT_TRUE(holder.holds());
+
+  QElapsedTimer clock;
+  qint64 last = 0;
+  qint64 longestPause = 0;
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    longestPause = std::max(longestPause, clock.elapsed() - last);
+    last = clock.elapsed();
+    ++ticks;
+  });
+  clock.start();
+  ticker.start(10);
+  prompt_.clear();
+  WithModal<D>(
+      [&](D& dialog) {
+        ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1251});
+        EXPECT_EQ(prompt_.shown().front().text.rfind("不能加载字串池。", 0), 0u) << prompt_.shown().front().text;
+        EXPECT_NE(prompt_.shown().front().text.find("pool.dat"), std::string::npos) << prompt_.shown().front().text;
+        EXPECT_EQ(prompt_.shown().front().icon, prompt::Icon::Warning);
+        EXPECT_TRUE(Entries(dialog).contains(QStringLiteral("Existing"))) << "the pool as last read";
+        EXPECT_FALSE(Entries(dialog).contains(QStringLiteral("From the other editor")));
+        const int before = ticks;
+        QTest::qWait(200);
+        EXPECT_GT(ticks, before) << "the timer on the window's thread keeps firing";
+        Click(dialog, D::IDC_CLOSE);
+      },
+      [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_LOAD)); });
+  // A refresh that waited for the lock would hold the thread for the lock's whole bound (30 s);
+  // the margin below it is for a loaded machine, where opening the window alone can take seconds.
+  EXPECT_LT(longestPause, 20000) << "the window's thread waited for the lock";
+  holder.release();
+
+  prompt_.clear();
+  WithModal<D>(
+      [&](D& dialog) {
+        EXPECT_TRUE(Entries(dialog).contains(QStringLiteral("From the other editor")));
+        Click(dialog, D::IDC_CLOSE);
+      },
+      [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_LOAD)); });
+  EXPECT_TRUE(prompt_.shownIds().empty());
 }
 
 }  // namespace

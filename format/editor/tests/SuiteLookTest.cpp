@@ -21,7 +21,7 @@ class SuiteLook : public DraloAppTest {
 
 TEST_F(SuiteLook, Dralo) {
   const std::string path = WriteFixtureFormat();
-  ASSERT_TRUE(Start({QString::fromStdString(path)}));
+  ASSERT_TRUE(Start({path}));
   CMainFrame& frame = Frame();
   ASSERT_EQ(frame.MdiArea()->subWindowList().size(), 1);
   testsupport::keepScreenshot(&frame, "Dralo");

@@ -147,6 +147,38 @@ TEST(FormatStringPool, FailedSaveAtExitIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(dir.read("pool.dat/keep"), "old");
 }
 
+// A pool that would grow past what a pool file may hold is refused before anything is
+// written (a file the reader refuses would stop every later save); fewer strings save again.
+TEST(FormatStringPool, ASaveBeyondTheReadersLimitIsRefusedBeforeAnythingIsWritten) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("pool.dat");
+  CFormatStringPool pool(path);
+  pool.Add(MakeString("kept", "", "T", {1, 1, 10, 0}, "%d", {}));
+  ASSERT_EQ(pool.Save(), 1);
+  const std::string before = dir.read("pool.dat");
+  // Each record of a 1927-byte text takes 2589 bytes: 6500 of them pass 16 MiB.
+  const std::string text(FrtFormatString::kMaxTextLength, 'x');
+  for (int i = 0; i < 6500; ++i) pool.Add(MakeString("s" + std::to_string(i), "", "T", {1, 1, 10, 0}, text, {}));
+  EXPECT_EQ(pool.Save(), 21);
+  EXPECT_NE(pool.GetLastError().find(path), std::string::npos) << pool.GetLastError();
+  EXPECT_NE(pool.GetLastError().find(std::to_string(kPoolFileLimit)), std::string::npos) << pool.GetLastError();
+  EXPECT_EQ(dir.read("pool.dat"), before) << "nothing was written";
+  EXPECT_TRUE(pool.IsChanged());
+
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(pool.Remove("s" + std::to_string(i)), 1);
+  ASSERT_EQ(pool.Save(), 1) << pool.GetLastError();
+  CFormatStringPool reread(path);
+  ASSERT_EQ(reread.Load(), 1) << reread.GetLastError();
+  EXPECT_EQ(reread.GetCount(), 6301);
+
+  // A file beyond the limit, whoever wrote it, is refused by the reader, naming the file.
+  std::string tooLarge = before;
+  tooLarge.resize(kPoolFileLimit + 1, '\0');
+  CFormatStringPool large(dir.write("large.dat", tooLarge));
+  EXPECT_EQ(large.Load(), 28);
+  EXPECT_NE(large.GetLastError().find("large.dat"), std::string::npos) << large.GetLastError();
+}
+
 TEST(FormatStringPool, AddReplacesAndRemoveDestroys) {
   CFormatStringPool pool("");
   EXPECT_EQ(pool.Add(nullptr), 13);

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "format/engine/FormatStringPool.h"
+#include "format/engine/tests/PoolLockHolder.h"
 #include "tools/testsupport/TestSupport.h"
 
 namespace format {
@@ -49,14 +50,14 @@ TEST(PoolSharing, EditorsTakingTurnsKeepEachOthersChanges) {
 
   a.Add(Pooled("a1", "%8.3lf"));
   ASSERT_EQ(a.Save(), 1);
-  EXPECT_FALSE(a.Refresh()) << "nobody else wrote";
+  EXPECT_EQ(a.Refresh(), CFormatStringPool::RefreshResult::Unchanged) << "nobody else wrote";
   b.Add(Pooled("b1", "%s"));
   ASSERT_EQ(b.Save(), 1) << b.GetLastError();
   EXPECT_EQ(FileContent(path), (std::map<std::string, std::string>{{"a1", "%8.3lf"}, {"b1", "%s"}}));
   FrtFormatString* seen = nullptr;
   EXPECT_EQ(b.Get("a1", seen), 1) << "after saving, an editor shows the pool as it is";
 
-  EXPECT_TRUE(a.Refresh());
+  EXPECT_EQ(a.Refresh(), CFormatStringPool::RefreshResult::Changed);
   EXPECT_EQ(a.Get("b1", seen), 1) << "an editor that finds the pool changed shows the current pool";
 
   ASSERT_EQ(b.Remove("a1"), 1);
@@ -77,7 +78,7 @@ TEST(PoolSharing, EditorsTakingTurnsKeepEachOthersChanges) {
   mine->SetDescriptions(texts);
   b.SetModified("a2");
   EXPECT_EQ(a.Remove("b2"), 3) << "not seen yet";
-  EXPECT_TRUE(a.Refresh());
+  EXPECT_EQ(a.Refresh(), CFormatStringPool::RefreshResult::Changed);
   ASSERT_EQ(a.Remove("b2"), 1);
   ASSERT_EQ(a.Save(), 1);
   ASSERT_EQ(b.Save(), 1);
@@ -87,6 +88,34 @@ TEST(PoolSharing, EditorsTakingTurnsKeepEachOthersChanges) {
   ASSERT_EQ(check.Load(), 1);
   ASSERT_EQ(check.Get("a2", seen), 1);
   EXPECT_EQ(seen->GetDescriptions()[1], "levelling");
+}
+
+// Another editor holds the pool's lock (a process stopped half-way through a save): a
+// refresh does not wait for it, says why it could not read the pool and keeps the pool as it
+// was; once the lock is free the refresh reads what the other editor wrote.
+TEST(PoolSharing, ARefreshNeverWaitsForAnotherEditorsLock) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("pool.dat");
+  CFormatStringPool a(path);
+  a.Add(Pooled("a1", "%d"));
+  ASSERT_EQ(a.Save(), 1);
+  {
+    CFormatStringPool b(path);
+    ASSERT_EQ(b.Load(), 1);
+    b.Add(Pooled("b1", "%s"));
+    ASSERT_EQ(b.Save(), 1);
+  }
+  test::PoolLockHolder holder(path);
+  ASSERT_TRUE(holder.holds());
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(a.Refresh(), CFormatStringPool::RefreshResult::Unreadable);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << "it waited for the lock";
+  EXPECT_NE(a.GetLastError().find("pool.dat"), std::string::npos) << a.GetLastError();
+  EXPECT_NE(a.GetLastError().find("held by another program"), std::string::npos) << a.GetLastError();
+  EXPECT_EQ(a.GetCount(), 1) << "the pool is kept as it was";
+  holder.release();
+  EXPECT_EQ(a.Refresh(), CFormatStringPool::RefreshResult::Changed);
+  EXPECT_EQ(a.GetCount(), 2);
 }
 
 // One editor process: adds "<who>-0".."<who>-39", saving after each; on the way deletes

@@ -1,6 +1,7 @@
 #include "platform/text/qt/QtText.h"
 
 #include "platform/text/Codepage.h"
+#include "platform/text/ShownName.h"
 
 namespace platform::text {
 
@@ -115,5 +116,7 @@ std::string toFileName(const QString& text) {
   }
   return name;
 }
+
+QString shownFileName(std::string_view name) { return QString::fromStdString(shownName(name)); }
 
 }  // namespace platform::text

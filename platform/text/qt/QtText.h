@@ -21,4 +21,8 @@ std::optional<std::string> toGbkStrict(const QString& text);
 QString fromFileName(std::string_view name);
 std::string toFileName(const QString& text);
 
+// A file name or path read from the disk as a tree or list shows it (ShownName.h: UTF-8 as
+// it is, a name that is no UTF-8 decoded as GBK). Only shown: the node keeps the bytes.
+QString shownFileName(std::string_view name);
+
 }  // namespace platform::text

@@ -47,3 +47,21 @@ TEST(QtText, FileNamesKeepTheirBytesThroughText) {
   EXPECT_EQ(platform::text::toFileName(QString::fromUtf8("a\xef\xbf\xbd")), "a\xef\xbf\xbd")
       << "a typed replacement character stays one";
 }
+
+// A name shown in a tree or list: UTF-8 as itself, other bytes as GBK where they are GBK.
+TEST(QtText, FileNamesShowAsUtf8ElseAsGbk) {
+  const struct {
+    std::string name;
+    QString shown;
+  } cases[] = {
+      {"job.tesk", QStringLiteral("job.tesk")},
+      {"\xe6\xb5\x8b\xe8\xaf\x95", QStringLiteral("测试")},     // UTF-8
+      {"\xb2\xe2\xca\xd4", QStringLiteral("测试")},              // the same in GBK
+      {"\xb2\xe2\xca\xd4.tesk", QStringLiteral("测试.tesk")},
+      {"bad\xff", QStringLiteral("bad\uFFFD")},               // neither: only shown, never a path
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::text::shownFileName(c.name), c.shown);
+  }
+}

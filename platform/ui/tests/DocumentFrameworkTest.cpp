@@ -1,10 +1,14 @@
+#include "OpenFileSpellings.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/MenuResource.h"
 #include "platform/ui/View.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -13,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -40,6 +45,11 @@ class NoteDocument : public Document {
   bool OnNewDocument() override { return !refuseNew_ && Document::OnNewDocument(); }
 
  protected:
+  bool WriteFile(const std::string& path, std::string& error) override {
+    const platform::fs::Result saved = platform::fs::atomicSave(path, text + "\n");
+    error = saved.error;
+    return static_cast<bool>(saved);
+  }
   bool ReadFile(const std::string& path, std::string& error) override {
     std::ifstream in(path);
     if (!in) {
@@ -66,6 +76,29 @@ class DocumentFrameworkTest : public ::testing::Test {
   testsupport::TempDir files;
   platform::prompt::ScriptedPrompt prompt;
   Application app{"NoteProbe"};
+
+  // A multiple-document program of notes started on the first file (none: a new note); the
+  // other files are opened in order.
+  MainFrame* startMultipleDocument(const std::vector<std::string>& paths, std::vector<MenuItem> menu = {}) {
+    Application::StartupOptions options;
+    options.mdiFrame = [menu] {
+      auto* frame = new MainFrame(128, true);
+      if (!menu.empty()) frame->ShowMenuBar(menu, {}, ID_FILE_MRU_FILE1);
+      return frame;
+    };
+    options.templates.push_back(std::make_unique<DocTemplate>(
+        DocTemplate::Kind::Multiple, 129, "\nNote\nNote\nNote files (*.note)\n.note",
+        DocTemplate::Factories{[] { return new NoteDocument; }, [] { return new NoteView; }, {}, {}}));
+    if (!paths.empty()) options.arguments = {paths.front()};
+    if (!app.StandardStartup(std::move(options))) return nullptr;
+    for (std::size_t i = 1; i < paths.size(); ++i)
+      if (!app.OpenDocumentFile(paths[i])) return nullptr;
+    return app.GetMainWnd();
+  }
+  static NoteDocument* noteOf(QMdiSubWindow* window) {
+    auto* frame = qobject_cast<ChildFrame*>(window);
+    return frame && frame->GetActiveView() ? static_cast<NoteDocument*>(frame->GetActiveView()->GetDocument()) : nullptr;
+  }
 
   void startSingleDocument() {
     Application::StartupOptions options;
@@ -141,7 +174,7 @@ TEST_F(DocumentFrameworkTest, EachDocumentOfAMultipleDocumentProgramHasItsFrame)
   options.templates.push_back(std::make_unique<DocTemplate>(
       DocTemplate::Kind::Multiple, 129, "\nNote\nNote\nNote files (*.note)\n.note",
       DocTemplate::Factories{[] { return new NoteDocument; }, [] { return new NoteView; }, {}, {}}));
-  options.arguments = {QString::fromStdString(a)};
+  options.arguments = {a};
   ASSERT_TRUE(app.StandardStartup(std::move(options)));
   MainFrame* frame = app.GetMainWnd();
   ASSERT_TRUE(frame && frame->IsMdi());
@@ -199,6 +232,112 @@ TEST_F(DocumentFrameworkTest, NewDocumentsOfAMultipleDocumentTemplateAreNumbered
   EXPECT_EQ(notes.Documents().front()->GetTitle(), "Noname1");
 }
 
+// A file is shown by one document: opening it again, however it is named, brings its window
+// to the front and reads nothing (the unsaved work stays).
+TEST_F(DocumentFrameworkTest, OpeningAnOpenFileBringsItsWindowForward) {
+  const std::string a = files.write("a.note", "alpha\n");
+  const std::string b = files.write("b.note", "beta\n");
+  MainFrame* frame = startMultipleDocument({a, b});
+  ASSERT_NE(frame, nullptr);
+  QMdiArea& area = *frame->MdiArea();
+  NoteDocument* first = noteOf(area.subWindowList()[0]);
+  ASSERT_NE(first, nullptr);
+  first->text = "alpha, changed";
+  first->SetModifiedFlag(true);
+  for (const uitest::FileSpelling& spelling : uitest::openFileSpellings(a)) {
+    area.setActiveSubWindow(area.subWindowList()[1]);
+    EXPECT_EQ(app.OpenDocumentFile(spelling.path), first) << spelling.what;
+    EXPECT_EQ(area.subWindowList().size(), 2) << spelling.what;
+    EXPECT_EQ(noteOf(area.activeSubWindow()), first) << spelling.what << ": its window came forward";
+    EXPECT_EQ(first->text, "alpha, changed") << spelling.what << ": nothing was read again";
+    EXPECT_EQ(app.FindOpenDocument(spelling.path), first) << spelling.what;
+  }
+  EXPECT_EQ(app.FindOpenDocument(files.write("c.note", "gamma\n")), nullptr);
+}
+
+// A document writes only its own file or one the user chose: a file another window shows is
+// refused, and its own file, changed on disk by another program since it was read, is
+// replaced only when the user says so.
+TEST_F(DocumentFrameworkTest, ASaveNeverOverwritesAnotherWindowsFileNorUnseenChangesUnasked) {
+  const std::string a = files.write("a.note", "alpha\n");
+  const std::string b = files.write("b.note", "beta\n");
+  MainFrame* frame = startMultipleDocument({a, b});
+  ASSERT_NE(frame, nullptr);
+  NoteDocument* first = noteOf(frame->MdiArea()->subWindowList()[0]);
+  NoteDocument* second = noteOf(frame->MdiArea()->subWindowList()[1]);
+  ASSERT_TRUE(first && second);
+
+  prompt.clear();
+  EXPECT_FALSE(second->DoSave(files.path() + "/./a.note"));
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_NE(prompt.shown()[0].text.find("open in another window"), std::string::npos) << prompt.shown()[0].text;
+  EXPECT_EQ(files.read("a.note"), "alpha\n");
+  EXPECT_EQ(second->GetPathName(), b) << "the refused Save As changed nothing";
+
+  // Unchanged on disk: saved without a question.
+  prompt.clear();
+  first->text = "alpha 2";
+  EXPECT_TRUE(first->DoFileSave());
+  EXPECT_TRUE(prompt.shown().empty());
+  // Another program writes the file: the save asks; No (or nobody answering) keeps it.
+  ASSERT_TRUE(platform::fs::atomicSave(a, "theirs\n"));
+  first->text = "alpha 3";
+  first->SetModifiedFlag(true);
+  prompt.queue(platform::prompt::Answer::No);
+  EXPECT_FALSE(first->DoFileSave());
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_EQ(prompt.shown()[0].buttons, platform::prompt::Buttons::YesNo);
+  EXPECT_NE(prompt.shown()[0].text.find(a), std::string::npos) << prompt.shown()[0].text;
+  EXPECT_EQ(files.read("a.note"), "theirs\n");
+  EXPECT_TRUE(first->IsModified());
+  prompt.queue(platform::prompt::Answer::Yes);
+  EXPECT_TRUE(first->DoFileSave());
+  EXPECT_EQ(files.read("a.note"), "alpha 3\n");
+  prompt.clear();
+  first->text = "alpha 4";
+  EXPECT_TRUE(first->DoFileSave()) << "its own save is no change by another program";
+  EXPECT_TRUE(prompt.shown().empty());
+}
+
+// The menu entry that holds the place of the recent files is no command: disabled while the
+// list is empty, gone once files take its place.
+TEST_F(DocumentFrameworkTest, TheRecentFilesTakeThePlaceOfADisabledPlaceholder) {
+  const std::string a = files.write("a.note", "alpha\n");
+  const std::string b = files.write("b.note", "beta\n");
+  const std::vector<MenuItem> menu = {
+      MenuItem{0, "File", {MenuItem{ID_FILE_OPEN, "Open", {}}, MenuItem{ID_FILE_MRU_FILE1, "Recent files", {}}}}};
+  MainFrame* frame = startMultipleDocument({}, menu);
+  ASSERT_NE(frame, nullptr);
+  QMenu* file = frame->menuBar()->actions().front()->menu();
+  ASSERT_NE(file, nullptr);
+  auto shown = [file] {
+    emit file->aboutToShow();
+    std::vector<std::pair<QString, bool>> entries;
+    for (QAction* action : file->actions())
+      if (action->isVisible()) entries.emplace_back(action->text(), action->isEnabled());
+    return entries;
+  };
+  using Entries = std::vector<std::pair<QString, bool>>;
+  EXPECT_EQ(shown(), (Entries{{"Open", true}, {"Recent files", false}}));
+
+  ASSERT_NE(app.OpenDocumentFile(a), nullptr);
+  ASSERT_NE(app.OpenDocumentFile(b), nullptr);
+  for (QMdiSubWindow* window : frame->MdiArea()->subWindowList()) window->close();
+  ASSERT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+  frame->UpdateCommandUi();
+  EXPECT_EQ(shown(), (Entries{{"Open", true},
+                              {"&1 " + QString::fromStdString(b), true},
+                              {"&2 " + QString::fromStdString(a), true}}));
+  // The placeholder, triggered all the same, opens nothing.
+  for (QAction* action : file->actions())
+    if (action->text() == "Recent files") action->trigger();
+  EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+  for (QAction* action : file->actions())
+    if (action->isVisible() && action->text().startsWith("&2")) action->trigger();
+  ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 1);
+  EXPECT_EQ(noteOf(frame->MdiArea()->subWindowList()[0])->text, "alpha");
+}
+
 TEST(RecentFileList, KeepsTheNewestDistinctFilesUpToItsSize) {
   testsupport::ScopedRegistry registry;
   platform::registry::setProfileName("RecentProbe");
@@ -216,11 +355,13 @@ TEST(RecentFileList, KeepsTheNewestDistinctFilesUpToItsSize) {
 
 TEST(CommandLine, TakesTheFirstNameAndTheSwitches) {
   testsupport::TempDir dir;
-  const QString existing = QString::fromStdString(dir.write("job.frt", "x"));
-  const QString folder = QString::fromStdString(dir.path());
-  const QString dashed = QString::fromStdString(dir.write("-dashed.frt", "x"));
+  const std::string existing = dir.write("job.frt", "x");
+  const std::string folder = dir.path();
+  const std::string dashed = dir.write("-dashed.frt", "x");
+  // A name that is no UTF-8 (GBK bytes from another machine) keeps its bytes.
+  const std::string gbkNamed = dir.write("\xB2\xE2\xC1\xBF.frt", "x");
   struct Case {
-    QStringList args;
+    std::vector<std::string> args;
     CommandLineInfo::ShellCommand command;
     std::string file;
     std::vector<std::string> switches;
@@ -232,23 +373,24 @@ TEST(CommandLine, TakesTheFirstNameAndTheSwitches) {
       {{"-impdlg", "C:\\data\\a.tesk", "extra"}, CommandLineInfo::FileOpen, "C:\\data\\a.tesk", {"impdlg"}},
       {{"/p", "page.frt"}, CommandLineInfo::FilePrint, "page.frt", {"p"}},
       // Absolute paths start like switches: existing ones and ones with a further '/' are files.
-      {{existing}, CommandLineInfo::FileOpen, existing.toStdString(), {}},
-      {{folder}, CommandLineInfo::FileOpen, folder.toStdString(), {}},
-      {{dashed}, CommandLineInfo::FileOpen, dashed.toStdString(), {}},
+      {{existing}, CommandLineInfo::FileOpen, existing, {}},
+      {{folder}, CommandLineInfo::FileOpen, folder, {}},
+      {{dashed}, CommandLineInfo::FileOpen, dashed, {}},
+      {{gbkNamed, "/p"}, CommandLineInfo::FilePrint, gbkNamed, {"p"}},
       {{"/impdlg", "/home/u/new.tesk"}, CommandLineInfo::FileOpen, "/home/u/new.tesk", {"impdlg"}},
       // A switch's value may hold a path: only the part before the first ':' is its name.
       {{"/format:/home/u/x.frt", "-pnts", existing},
        CommandLineInfo::FileOpen,
-       existing.toStdString(),
+       existing,
        {"format:/home/u/x.frt", "pnts"}},
       {{"/format:", "/FORMAT:a:b"}, CommandLineInfo::FileNew, "", {"format:", "FORMAT:a:b"}},
       {{"/home/u/x:y"}, CommandLineInfo::FileOpen, "/home/u/x:y", {}},
   };
   for (const Case& c : cases) {
     CommandLineInfo info = Application::ParseCommandLine(c.args);
-    EXPECT_EQ(info.m_nShellCommand, c.command) << c.args.join(' ').toStdString();
-    EXPECT_EQ(info.m_strFileName, c.file) << c.args.join(' ').toStdString();
-    EXPECT_EQ(info.switches, c.switches) << c.args.join(' ').toStdString();
+    EXPECT_EQ(info.m_nShellCommand, c.command) << testing::PrintToString(c.args);
+    EXPECT_EQ(info.m_strFileName, c.file) << testing::PrintToString(c.args);
+    EXPECT_EQ(info.switches, c.switches) << testing::PrintToString(c.args);
   }
 }
 

@@ -209,6 +209,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A print to an existing file replaces it only when whole: cancelled, the old file stays.
+TEST(PrintStatusCancel, ACancelledPrintKeepsTheOldFile) {
+  testsupport::TempDir dir;
+  const std::string old = dir.write("测量.pdf", "the old report");
+  for (int cancelAt : {1, 0}) {
+    CancellingView view(3, cancelAt);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(old));
+    platform::ui::PrintStatusDialog status(QStringLiteral("Rilievo"), QStringLiteral("PDF"), QString::fromStdString(old));
+    status.show();
+    view.status = &status;
+    const auto result = platform::ui::printView(view, printer, false, &status);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(printer.outputFileName(), QString::fromStdString(old));
+    if (cancelAt != 0) {
+      EXPECT_EQ(dir.read("测量.pdf"), "the old report");
+    } else {
+      EXPECT_EQ(dir.read("测量.pdf").rfind("%PDF", 0), 0u);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+  }
+}
+
 TEST(PrintStatus, ShowsTheDocumentAndThePrinterAsPlainText) {
   platform::ui::PrintStatusDialog status(QStringLiteral("<b>Rilievo</b>"), QStringLiteral("PDF"),
                                          QStringLiteral("/tmp/a.pdf"));

@@ -5,10 +5,13 @@
 #include "road-alignment/engine/HalvoTexts.h"
 
 #include "platform/text/Codepage.h"
+#include "tools/testsupport/SpecialFiles.h"
 #include "platform/ui/ControlMap.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <filesystem>
 
@@ -160,6 +163,29 @@ TEST_F(AlignmentEditorTest, ASaveOnAFullDiskNamesTheFileAndLeavesNothing) {
   EXPECT_TRUE(view_->HasUnsavedChanges());
 }
 
+TEST_F(AlignmentEditorTest, ARefusedSaveLeavesTheFileFieldWithTheNameItHad) {
+  const std::string ipt = dir_.write("线路.ipt", "0,4000,5000,0,0,0,0\r\n");
+  EXPECT_TRUE(answerFileDialog(ipt, [&] { click(view_->GetDlgItem(IDC_IP_OPEN)); }));
+  ASSERT_EQ(text(IDC_IP_FILE), QString::fromUtf8("线路.ipt"));
+  addPoint("1000", "5000", "5000", "30", "400", "20", "20");
+  const std::string fifo = testsupport::makeFifo(dir_.file("管道.ipt"));
+  // The dialog asks before a file that exists is replaced: Yes.
+  testsupport::ModalScripts dialogs;
+  dialogs.add([&](QWidget& window) {
+    auto& dialog = dynamic_cast<CCustomFileDialog&>(window);
+    dialog.selectFile(QString::fromStdString(fifo));
+    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+  });
+  dialogs.add([](QWidget& window) { dynamic_cast<QMessageBox&>(window).button(QMessageBox::Yes)->click(); });
+  click(view_->GetDlgItem(IDC_IP_SAVE));
+  EXPECT_EQ(dialogs.shown(), 2) << ::testing::PrintToString(dialogs.classes());
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextSaveFailed});
+  EXPECT_NE(prompt_.shown()[0].text.find("管道.ipt"), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_EQ(text(IDC_IP_FILE), QString::fromUtf8("线路.ipt"));
+  EXPECT_TRUE(view_->HasUnsavedChanges());
+  EXPECT_EQ(dir_.read("线路.ipt"), "0,4000,5000,0,0,0,0\r\n");
+}
+
 TEST_F(AlignmentEditorTest, YesThenNoShowsWhatASaveWrites) {
   const std::string ipt = dir_.write("两行同里程.ipt", "1000,5000,5000,10,300,0,0\r\n1000,5100,5100,20,400,0,0\r\n");
   EXPECT_TRUE(answerFileDialog(ipt, [&] { click(view_->GetDlgItem(IDC_IP_OPEN)); }));
@@ -220,22 +246,52 @@ TEST_F(AlignmentEditorTest, DuplicateIntersectionPointsAreRefusedNamingBothRows)
   EXPECT_TRUE(view_->rows(TableKind::MainPoints).empty());
 }
 
-TEST_F(AlignmentEditorTest, TheColumnsFitTheirContentsInTheDefaultWindow) {
-  addPoint("0", "4000", "5000", "0", "0", "0", "0");
-  addPoint("1000.000", "5000.000", "5000.000", "35.2418", "-500.000", "60.000", "60.000");
-  addPoint("2000", "6000", "6000", "0", "0", "0", "0");
-  click(view_->GetDlgItem(IDC_COMPUTE));
-  ASSERT_TRUE(prompt_.shownIds().empty());
+// At the frame's first size (850 x 650) neither table scrolls sideways: every heading is
+// whole, and so is every text where the frame has room for them all (round numbers as
+// typed, the main points computed from them); longer texts are cut to share the width and
+// show whole as their cell's tip.
+TEST_F(AlignmentEditorTest, TheColumnsFitTheFrameAtItsFirstSize) {
   frame_->show();
-  for (int id : {IDC_IP_LIST, IDC_MP_LIST}) {
-    QTableWidget* list = table(id);
-    for (int c = 0; c < list->columnCount(); ++c) {
-      SCOPED_TRACE(list->horizontalHeaderItem(c)->text().toStdString());
-      EXPECT_GE(list->columnWidth(c), list->horizontalHeader()->sectionSizeHint(c));
-      for (int r = 0; r < list->rowCount(); ++r) {
-        const QString cell = list->item(r, c)->text();
-        EXPECT_GE(list->columnWidth(c), list->fontMetrics().horizontalAdvance(cell)) << cell.toStdString();
+  ASSERT_EQ(frame_->size(), QSize(850, 650));
+  const struct {
+    const char* what;
+    std::vector<std::vector<const char*>> points;
+    bool textsWhole;
+  } cases[] = {
+      {"round numbers", {{"0", "4000", "5000", "0", "0", "0", "0"}, {"1000", "5000", "5000", "35.2418", "-500", "60", "60"},
+                         {"2000", "6000", "6000", "0", "0", "0", "0"}}, true},
+      {"grid coordinates with zone and millimetres",
+       {{"10000.000", "3456789.123", "38512345.678", "0", "0", "0", "0"},
+        {"11000.000", "3457789.123", "38512345.678", "35.2418", "-500.000", "60.000", "60.000"},
+        {"12000.000", "3458789.123", "38513345.678", "0", "0", "0", "0"}}, false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    if (view_->HasUnsavedChanges()) prompt_.queue(Answer::Yes);  // the previous case's tables go
+    ASSERT_TRUE(frame_->ShowAlignmentEditor());
+    prompt_.clear();
+    view_ = frame_->alignmentEditor();
+    for (const auto& p : test.points) addPoint(p[0], p[1], p[2], p[3], p[4], p[5], p[6]);
+    click(view_->GetDlgItem(IDC_COMPUTE));
+    ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{}) << prompt_.shown().front().text;
+    QCoreApplication::processEvents();
+    for (int id : {IDC_IP_LIST, IDC_MP_LIST}) {
+      QTableWidget* list = table(id);
+      ASSERT_GT(list->rowCount(), 1);
+      int sum = 0;
+      for (int c = 0; c < list->columnCount(); ++c) {
+        SCOPED_TRACE(list->horizontalHeaderItem(c)->text().toStdString());
+        sum += list->columnWidth(c);
+        EXPECT_GE(list->columnWidth(c), list->horizontalHeader()->sectionSizeHint(c));
+        for (int r = 0; r < list->rowCount(); ++r) {
+          const QTableWidgetItem* cell = list->item(r, c);
+          if (c > 0) EXPECT_EQ(cell->toolTip(), cell->text());
+          if (test.textsWhole)
+            EXPECT_GE(list->columnWidth(c), list->fontMetrics().horizontalAdvance(cell->text())) << cell->text().toStdString();
+        }
       }
+      EXPECT_LE(sum, list->viewport()->width()) << "the table scrolls sideways";
+      EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
     }
   }
   EXPECT_EQ(column(IDC_MP_LIST, 3).front(), "99999999.999");

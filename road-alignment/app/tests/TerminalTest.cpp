@@ -8,9 +8,11 @@
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
 #include "platform/ui/ControlMap.h"
+#include "platform/ui/Printing.h"
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QProcess>
 #include <QRadioButton>
 #include <filesystem>
 
@@ -89,6 +91,7 @@ TEST_F(TerminalTest, ReceivedRecordsAreSavedAsTheyArrivedAndASwitchClosesThePort
        {"sessions", json::array({json{{"download", {{"mark", "$"}, {"records", {"1000,0,99999999.999,3000,5000", "1100,1,500,3050,5080"}}}}}})}},
       "COM1");
   ASSERT_TRUE(instrument.started());
+  EXPECT_FALSE(frame_->QueryCommand(platform::ui::ID_FILE_SAVE).enabled) << "nothing to save while closed";
   openPort();
   ASSERT_TRUE(frame_->link().isOpen());
   EXPECT_TRUE(radio(IDC_RECEIVE)->isChecked());
@@ -106,6 +109,18 @@ TEST_F(TerminalTest, ReceivedRecordsAreSavedAsTheyArrivedAndASwitchClosesThePort
   std::filesystem::create_directories(dir_.file("接收"));
   EXPECT_TRUE(answerFileDialog(path, [&] { click(view()->GetDlgItem(IDC_SAVE_RECEIVED)); }));
   EXPECT_EQ(dir_.read("接收/平面定线.hln"), records[0] + records[1]);
+  // File Save does what 保存 does; File Print prints the records under their kind.
+  EXPECT_TRUE(answerFileDialog(dir_.file("接收/再存.hln"),
+                               [&] { EXPECT_TRUE(frame_->ExecuteCommand(platform::ui::ID_FILE_SAVE)); }));
+  EXPECT_EQ(dir_.read("接收/再存.hln"), records[0] + records[1]);
+  const std::string pdf = dir_.file("接收/记录.pdf");
+  ASSERT_TRUE(platform::ui::printViewToPdf(*view(), pdf));
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(60000));
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+  EXPECT_TRUE(printed.contains(QString::fromUtf8("平面定线"))) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QStringLiteral("1100,1,500,3050,5080"))) << printed.toStdString();
 
   EXPECT_TRUE(frame_->ShowAlignmentEditor());
   EXPECT_FALSE(frame_->link().isOpen());
@@ -119,6 +134,7 @@ TEST_F(TerminalTest, EachBadLineOfASendFileIsReportedAndTheRestIsLoaded) {
                                   pty.slavePath(), "COM1");
   openPort();
   ASSERT_TRUE(frame_->link().isOpen());
+  EXPECT_FALSE(frame_->QueryCommand(platform::ui::ID_FILE_OPEN).enabled) << "nothing to send while receiving";
   radio(IDC_SEND)->click();
   EXPECT_TRUE(view()->GetDlgItem(IDC_BROWSE)->isEnabled());
   const std::string file = dir_.write("定线.hln",
@@ -132,6 +148,13 @@ TEST_F(TerminalTest, EachBadLineOfASendFileIsReportedAndTheRestIsLoaded) {
   EXPECT_EQ(view()->sendLines(),
             (std::vector<std::string>{"1000,0,99999999.999,3000,5000", "1200,2,500,3100,5150"}));
   EXPECT_EQ(platform::ui::ControlMap::textOf(view()->GetDlgItem(IDC_SEND_FILE)), QString::fromUtf8("定线.hln"));
+
+  // File Open does what "浏览..." does.
+  prompt_.clear();
+  const std::string other = dir_.write("另一.hln", "1500,0,99999999.999,3300,5300\r\n");
+  EXPECT_TRUE(answerFileDialog(other, [&] { EXPECT_TRUE(frame_->ExecuteCommand(platform::ui::ID_FILE_OPEN)); }));
+  EXPECT_EQ(view()->sendLines(), std::vector<std::string>{"1500,0,99999999.999,3300,5300"});
+  EXPECT_TRUE(prompt_.shownIds().empty());
 }
 
 TEST_F(TerminalTest, AHangUpShowsTheMessageNamingThePortAndClosesTheView) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace halvo {
 namespace {
@@ -60,7 +61,7 @@ TEST(AlignmentFile, CellsAsReadWithTypeNamesAndRejectedLines) {
   EXPECT_TRUE(file.rejectedLines.empty());
 }
 
-TEST(AlignmentFile, CommaCountDecides) {
+TEST(AlignmentFile, CommaCountAndNumberCellsDecide) {
   const struct {
     TableKind kind;
     const char* line;
@@ -75,6 +76,15 @@ TEST(AlignmentFile, CommaCountDecides) {
       {TableKind::MainPoints, "1,0,3,4,5", true},
       {TableKind::MainPoints, "1,0,3,4,5,", false},
       {TableKind::MainPoints, "1,0,3,4", false},
+      // A line of another file that happens to hold the commas is no row.
+      {TableKind::IntersectionPoints, "Name,Street,City,Zip,Phone,Mail,Note", false},
+      {TableKind::IntersectionPoints, "\x89PNG\x1a\xff,\x01,2,3,4,5,6", false},
+      {TableKind::IntersectionPoints, "1,2,3,4,5,6,inf", false},
+      {TableKind::IntersectionPoints, "1,2,3,4,5,6,1e999", false},
+      {TableKind::IntersectionPoints, "1,2,3,4,5,6,7x", false},
+      {TableKind::IntersectionPoints, " 1350.5 ,-3200,+5300,35.2418,-5e2,60.,.5", true},
+      {TableKind::MainPoints, "1,0,3,4,y", false},
+      {TableKind::MainPoints, "1,\xb4\xed\xce\xf3,3,4,5", true},  // the element type is text
   };
   for (const auto& c : cases) {
     RowCells cells;
@@ -106,15 +116,28 @@ TEST(AlignmentFile, EmptyFirstCellSurvivesAndEmptyRowIsAnEmptyLine) {
   EXPECT_FALSE(file.rows[1].valid);
 }
 
-TEST(AlignmentFile, WhatCannotBeReadLeavesAnEmptyTable) {
+TEST(AlignmentFile, WhatCannotBeReadLeavesAnEmptyTableAndSaysWhy) {
   testsupport::TempDir dir;
-  TableFile file;
-  EXPECT_FALSE(readTableFile(TableKind::MainPoints, dir.file("missing.hln"), file));
-  EXPECT_TRUE(file.rows.empty());
-  EXPECT_FALSE(readTableFile(TableKind::MainPoints, dir.path(), file));
-  EXPECT_FALSE(readTableFile(TableKind::MainPoints, testsupport::makeFifo(dir.file("管道.hln")), file))
-      << "a FIFO is refused at once, never waited on";
-  EXPECT_TRUE(file.rows.empty());
+  const std::string tooLarge = dir.write("大.hln", "1000,0,99999999.999,3000,5000\r\n");
+  ASSERT_EQ(::truncate(tooLarge.c_str(), static_cast<off_t>(kTableFileLimit) + 1), 0);
+  const struct {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {dir.file("missing.hln"), "No such file"},
+      {dir.path(), "folder"},
+      {testsupport::makeFifo(dir.file("管道.hln")), "FIFO"},  // refused at once, never waited on
+      {tooLarge, "larger than"},
+  };
+  for (const auto& c : cases) {
+    TableFile file;
+    file.rows.resize(3);
+    const platform::fs::Result read = readTableFile(TableKind::MainPoints, c.path, file);
+    EXPECT_FALSE(read) << c.path;
+    EXPECT_NE(read.error.find(c.path), std::string::npos) << read.error;
+    EXPECT_NE(read.error.find(c.why), std::string::npos) << read.error;
+    EXPECT_TRUE(file.rows.empty()) << c.path;
+  }
 }
 
 TEST(AlignmentFile, SaveIntoAReadOnlyFolderNamesTheFileAndKeepsTheOldOne) {

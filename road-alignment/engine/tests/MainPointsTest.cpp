@@ -244,6 +244,9 @@ TEST(MainPoints, HostileCurvesAreRefusedOrComeOutInOrder) {
       {"transitions filling the whole curve", {"1000", "5000", "5000", "28.3853", "100", "50", "50"}, 0},
       {"a radius whose tangent overflows", {"1000", "5000", "5000", "179.5959", "1e308", "0", "0"}, kTextNotFinite},
       {"a radius without deflection", {"1000", "5000", "5000", "0", "400", "20", "20"}, kTextZeroDeflection},
+      {"a negative entry transition", {"1234.567", "5000", "5600", "35.2418", "400", "-80", "40"}, kTextNegativeTransition},
+      {"a negative exit transition", {"1234.567", "5000", "5600", "35.2418", "400", "40", "-0.001"}, kTextNegativeTransition},
+      {"negative transitions of a left curve", {"1234.567", "5000", "5600", "35.2418", "-400", "-60", "-60"}, kTextNegativeTransition},
       {"a left curve with long unequal transitions", {"1000", "5000", "5000", "90", "-50", "70", "5"}, 0},
   };
   for (const auto& c : cases) {

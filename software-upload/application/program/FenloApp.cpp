@@ -34,11 +34,11 @@ CFenloApp* CFenloApp::Instance() { return dynamic_cast<CFenloApp*>(Application::
 
 CMainFrame* CFenloApp::Frame() const { return qobject_cast<CMainFrame*>(GetMainWnd()); }
 
-bool CFenloApp::IsRecoverySwitch(const QStringList& arguments) {
-  return arguments.join(QLatin1Char(' ')).compare(QStringLiteral("/RECOVERY"), Qt::CaseInsensitive) == 0;
+bool CFenloApp::IsRecoverySwitch(const std::vector<std::string>& arguments) {
+  return arguments.size() == 1 && QString::fromStdString(arguments.front()).compare(QStringLiteral("/RECOVERY"), Qt::CaseInsensitive) == 0;
 }
 
-bool CFenloApp::InitInstance(const QStringList& arguments) {
+bool CFenloApp::InitInstance(const std::vector<std::string>& arguments) {
   platform::ui::SetProgramLook(platform::ui::ProgramIcon(QStringLiteral("Fenlo")), platform::ui::ResourceLanguage::Chinese);
   upload::text(kResourceId);  // the program's string table, registered
   platform::strings::setCurrentModule("Fenlo");

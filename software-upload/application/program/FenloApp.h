@@ -9,7 +9,7 @@
 #include "platform/ui/SingleInstanceGuard.h"
 #include "software-upload/application/sheets/CurrentFolder.h"
 
-#include <QStringList>
+#include <vector>
 #include <string>
 
 class CMainFrame;
@@ -22,14 +22,14 @@ class CFenloApp : public platform::ui::Application {
   ~CFenloApp() override;
 
   // False: the program ends (a second start, a failed shell command, recovery declined).
-  bool InitInstance(const QStringList& arguments);
+  bool InitInstance(const std::vector<std::string>& arguments);
   void OnAppAbout();
   CMainFrame* Frame() const;
   const platform::ui::CSingleInstanceGuard& Guard() const { return m_guard; }
 
   static CFenloApp* Instance();
   // Whether the command line (without the program) asks for recovery mode.
-  static bool IsRecoverySwitch(const QStringList& arguments);
+  static bool IsRecoverySwitch(const std::vector<std::string>& arguments);
 
   std::string m_strPortInstrument;
   bool m_bRecoveryMode = false;

@@ -91,7 +91,7 @@ int CFenloView::RunWizardSlots(const WizardSelection& chosen, const std::string&
     if (const int result = document->UploadToInstrument(false); result != 0) return result;
     platform::process::clock().sleepMs(kPauseMs);
   }
-  platform::prompt::showId(kAllUploaded);
+  upload::showSuccess(kAllUploaded);
   return 0;
 }
 

@@ -15,8 +15,9 @@ bool CFenloView::RunInstallWizard(const std::string& instrument, WizardSelection
   CFenloApp* app = CFenloApp::Instance();
   const CFenloDoc* document = GetDocument();
   if (app == nullptr || document == nullptr) return false;
+  // Over the main window, centred on it.
   fenlo::CInstWizardPropertySheet sheet(app->m_currentFolder, document->m_strProfileFile,
-                                        document->m_nInstrumentFamily);
+                                        document->m_nInstrumentFamily, window());
   sheet.SetFullWizard(instrument == "RemvoF" ? 0 : 1);
   sheet.SetInstrumentClass(instrument);
   sheet.AddWizardPages();
@@ -37,14 +38,14 @@ bool CFenloView::RunSensorTransferDialog(std::string& selection) {
   const HWND view = platform::ui::windowHandle(this);
   const fenlo::TransferChoice choice =
       fenlo::RunTransferDialog(app->m_currentFolder, document->m_strProfileFile, document->Link(),
-                               [view] { platform::ui::PostMessage(view, WM_START_UPLOAD); });
+                               [view] { platform::ui::PostMessage(view, WM_START_UPLOAD); }, window());
   if (!choice.transfer) return false;
   selection = choice.selection;
   return true;
 }
 
 void CFenloView::RunStatusSheet() {
-  if (const CFenloDoc* document = GetDocument()) fenlo::RunStatusSheet(document->Link(), this);
+  if (const CFenloDoc* document = GetDocument()) fenlo::RunStatusSheet(document->Link(), window());
 }
 
 void CFenloView::OnViewSystem() {

@@ -8,6 +8,6 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   platform::ui::QtPromptPort prompts;
   CFenloApp fenlo;
-  if (!fenlo.InitInstance(QApplication::arguments().mid(1))) return 0;
+  if (!fenlo.InitInstance(platform::ui::Application::ArgumentsOf(argc, argv))) return 0;
   return QApplication::exec();
 }

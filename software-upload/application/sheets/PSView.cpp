@@ -1,11 +1,22 @@
 #include "software-upload/application/sheets/PSView.h"
 
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/UserInputHold.h"
+#include "software-upload/application/document/WorkerRun.h"
+#include "software-upload/application/sheets/WaitDialog.h"
 #include "software-upload/engine/UploadTexts.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 namespace fenlo {
+
+namespace {
+
+constexpr unsigned kInitialising = 359;
+constexpr unsigned kPleaseWait = 329;
+
+}  // namespace
 
 unsigned CPSView::HelpContext(unsigned pageTemplate) {
   switch (pageTemplate) {
@@ -17,11 +28,7 @@ unsigned CPSView::HelpContext(unsigned pageTemplate) {
 }
 
 CPSView::CPSView(InstrumentLink link, QWidget* parent)
-    : PropertySheet(QString::fromStdString(upload::textUtf8(kCaption)), parent, 0),
-      link_(link),
-      general_(link_),
-      environment_(link_),
-      software_(link_) {
+    : PropertySheet(QString::fromStdString(upload::textUtf8(kCaption)), parent, 0), link_(link) {
   AddPage(&general_);
   AddPage(&environment_);
   AddPage(&software_);
@@ -34,7 +41,36 @@ bool CPSView::OnInitDialog() {
   PropertySheet::OnInitDialog();
   OkButton()->setText(QStringLiteral("Close"));
   if (QWidget* cancel = GetDlgItem(platform::ui::IDCANCEL)) cancel->hide();
+  // Every page's window now: the sheet takes the size of the largest, and keeps it.
+  for (int page = GetPageCount() - 1; page >= 0; --page) SetActivePage(page);
+  adjustSize();
+  QTimer::singleShot(0, this, [this] { ReadInstrument(); });
   return true;
+}
+
+void CPSView::ReadInstrument() {
+  upload::StatusReading reading(link_.port, link_.baudRate, link_.family);
+  wait_ = std::make_unique<CWaitDialog>();
+  wait_->Create();
+  // A window of the modal sheet's own, so the sheet's modality lets its Cancel be clicked.
+  wait_->setParent(this, wait_->windowFlags());
+  wait_->Show(kInitialising, kPleaseWait, true);
+  wait_->move(geometry().center() - wait_->rect().center());
+  QObject::connect(wait_->CancelButton(), &QPushButton::clicked, wait_.get(), [&reading] { reading.Cancel(); });
+  reading_ = true;
+  {
+    platform::ui::UserInputHold hold(wait_.get(), platform::ui::UserInputHold::Close::Hold);
+    runOnWorker([this, &reading] {
+      report_ = reading.Read();
+      return 0;
+    });
+  }
+  reading_ = false;
+  wait_.reset();
+  read_ = true;
+  general_.ShowReport(report_);
+  environment_.ShowReport(report_);
+  software_.ShowReport(report_);
 }
 
 }  // namespace fenlo

@@ -22,8 +22,8 @@ void InstallSerialLinkPorts() {
 }
 
 TransferChoice RunTransferDialog(CFenloCurrentFolder& folder, const std::string& profileFile,
-                                 const InstrumentLink& link, std::function<void()> startUpload) {
-  CTransferFileDialog dialog(folder, profileFile, link);
+                                 const InstrumentLink& link, std::function<void()> startUpload, QWidget* parent) {
+  CTransferFileDialog dialog(folder, profileFile, link, parent);
   dialog.SetStartUploadHandler(std::move(startUpload));
   TransferChoice choice;
   choice.transfer = dialog.DoModal() == platform::ui::IDOK;

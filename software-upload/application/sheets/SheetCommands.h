@@ -27,7 +27,8 @@ struct TransferChoice {
 // Runs the transfer dialog modally; startUpload (the view's WM_START_UPLOAD) runs queued
 // after Transfer, when the caller has stored the selection and the family in the document.
 TransferChoice RunTransferDialog(CFenloCurrentFolder& folder, const std::string& profileFile,
-                                 const InstrumentLink& link, std::function<void()> startUpload);
+                                 const InstrumentLink& link, std::function<void()> startUpload,
+                                 QWidget* parent = nullptr);
 
 // Runs the status sheet modally over parent.
 void RunStatusSheet(const InstrumentLink& link, QWidget* parent);

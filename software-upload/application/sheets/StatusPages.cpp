@@ -1,8 +1,6 @@
 #include "software-upload/application/sheets/StatusPages.h"
 
 #include "platform/text/qt/QtText.h"
-#include "software-upload/engine/InstrumentStatus.h"
-#include "software-upload/engine/UploadUiPort.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -12,6 +10,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace fenlo {
 
@@ -48,7 +48,18 @@ void setField(platform::ui::PropertyPage& page, int id, const std::string& gbk) 
 
 }  // namespace
 
-CGeneralStatusPage::CGeneralStatusPage(const InstrumentLink& link) : PropertyPage(kTemplate), link_(link) {
+void CStatusPage::ShowReport(const upload::StatusReport& report) {
+  report_ = &report;
+  if (IsWindowCreated() && report.connected) Fill(report);
+}
+
+bool CStatusPage::OnInitDialog() {
+  PropertyPage::OnInitDialog();
+  if (report_ != nullptr && report_->connected) Fill(*report_);
+  return true;
+}
+
+CGeneralStatusPage::CGeneralStatusPage() : CStatusPage(kTemplate) {
   SetCaption(QStringLiteral("常规"));
 }
 
@@ -61,19 +72,15 @@ void CGeneralStatusPage::BuildTemplate() {
   addLine(*this, grid, QStringLiteral("序列号："), unknown, kNumber, 0, TemplateArea());
 }
 
-bool CGeneralStatusPage::OnInitDialog() {
-  PropertyPage::OnInitDialog();
-  upload::StatusConnection connection(link_.port, link_.baudRate, link_.family);
-  if (!connection.connected()) return true;
-  const upload::GeneralStatus status = upload::ReadGeneralStatus();
+void CGeneralStatusPage::Fill(const upload::StatusReport& report) {
+  const upload::GeneralStatus& status = report.general;
   if (status.type) setField(*this, kType, *status.type);
   if (status.number) setField(*this, kNumber, *status.number);
   if (status.series) setField(*this, kSeries, *status.series);
   if (status.name) setField(*this, kName, *status.name);
-  return true;
 }
 
-CEnvironmentStatusPage::CEnvironmentStatusPage(const InstrumentLink& link) : PropertyPage(kTemplate), link_(link) {
+CEnvironmentStatusPage::CEnvironmentStatusPage() : CStatusPage(kTemplate) {
   SetCaption(QStringLiteral("运行环境"));
 }
 
@@ -99,12 +106,8 @@ void CEnvironmentStatusPage::hideLine(int field, int label) {
   GetDlgItem(label)->hide();
 }
 
-bool CEnvironmentStatusPage::OnInitDialog() {
-  PropertyPage::OnInitDialog();
-  upload::WaitCursor wait;
-  upload::StatusConnection connection(link_.port, link_.baudRate, link_.family);
-  if (!connection.connected()) return true;
-  const upload::EnvironmentStatus status = upload::ReadEnvironmentStatus(link_.family);
+void CEnvironmentStatusPage::Fill(const upload::StatusReport& report) {
+  const upload::EnvironmentStatus& status = report.environment;
   if (status.systemVersion) {
     setField(*this, kSystemVersion, *status.systemVersion);
     setField(*this, kSystemDate, status.systemDate.value_or(std::string()));
@@ -120,10 +123,9 @@ bool CEnvironmentStatusPage::OnInitDialog() {
   else hideLine(kScanra, kScanraLabel);
   if (status.edmTypeShown) setField(*this, kEdmType, status.edmType);
   else hideLine(kEdmType, kEdmTypeLabel);
-  return true;
 }
 
-CSoftwareStatusPage::CSoftwareStatusPage(const InstrumentLink& link) : PropertyPage(kTemplate), link_(link) {
+CSoftwareStatusPage::CSoftwareStatusPage() : CStatusPage(kTemplate) {
   SetCaption(QStringLiteral("软件"));
 }
 
@@ -158,14 +160,11 @@ void CSoftwareStatusPage::BuildTemplate() {
   SetControl(kList, list);
 }
 
-bool CSoftwareStatusPage::OnInitDialog() {
-  PropertyPage::OnInitDialog();
-  upload::WaitCursor wait;
-  upload::StatusConnection connection(link_.port, link_.baudRate, link_.family);
-  if (!connection.connected()) return true;
-  const bool wide = GetDlgItem(kList)->width() > kWideListPixels;
-  SetDlgItemText(kList, platform::text::fromGbk(upload::ReadSoftwareList(link_.family, wide)));
-  return true;
+void CSoftwareStatusPage::Fill(const upload::StatusReport& report) {
+  // The list is at least as wide as its minimum before the sheet has laid it out.
+  const QWidget* list = GetDlgItem(kList);
+  const bool wide = std::max(list->width(), list->minimumWidth()) > kWideListPixels;
+  SetDlgItemText(kList, platform::text::fromGbk(upload::SoftwareListText(report.programs, report.family, wide)));
 }
 
 }  // namespace fenlo

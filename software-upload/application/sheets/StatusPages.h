@@ -1,30 +1,46 @@
 #pragma once
-// The three pages of the instrument status sheet. Each reads the instrument when it is
-// first shown in a run of the sheet, through a connection of its own (families 0, 1 and 4;
-// the others keep the template texts), and shows what the engine's InstrumentStatus reads.
+// The three pages of the instrument status sheet. They show what the sheet read on its one
+// connection (the engine's InstrumentStatus.h); a page whose window is made after the
+// reading shows it then, one made before it shows it when the sheet hands it over. Without a
+// report (a family without a connection, a failed or cancelled reading) the pages keep the
+// template texts.
 
 #include "platform/ui/PropertyPage.h"
-#include "software-upload/application/document/EngineSession.h"
+#include "software-upload/engine/InstrumentStatus.h"
 
 namespace fenlo {
 
-class CGeneralStatusPage : public platform::ui::PropertyPage {
+// What the three pages share: the report they show, once there is one.
+class CStatusPage : public platform::ui::PropertyPage {
+  Q_OBJECT
+
+ public:
+  using PropertyPage::PropertyPage;
+  // The sheet's reading ended: the page shows report (the sheet keeps it).
+  void ShowReport(const upload::StatusReport& report);
+
+ protected:
+  bool OnInitDialog() override;
+  virtual void Fill(const upload::StatusReport& report) = 0;
+
+ private:
+  const upload::StatusReport* report_ = nullptr;
+};
+
+class CGeneralStatusPage : public CStatusPage {
   Q_OBJECT
 
  public:
   static constexpr unsigned kTemplate = 147;
   enum : int { kName = 1109, kSeries = 1110, kType = 1111, kNumber = 1112 };
-  explicit CGeneralStatusPage(const InstrumentLink& link);
+  CGeneralStatusPage();
 
  protected:
   void BuildTemplate() override;
-  bool OnInitDialog() override;
-
- private:
-  const InstrumentLink& link_;
+  void Fill(const upload::StatusReport& report) override;
 };
 
-class CEnvironmentStatusPage : public platform::ui::PropertyPage {
+class CEnvironmentStatusPage : public CStatusPage {
   Q_OBJECT
 
  public:
@@ -34,18 +50,17 @@ class CEnvironmentStatusPage : public platform::ui::PropertyPage {
     kLanguage3 = 1121, kKrex = 1122, kEdm = 1123, kEdmType = 1124, kScanra = 1211,
     kBoardLabel = 1170, kEdmTypeLabel = 1171, kScanraLabel = 1212,
   };
-  explicit CEnvironmentStatusPage(const InstrumentLink& link);
+  CEnvironmentStatusPage();
 
  protected:
   void BuildTemplate() override;
-  bool OnInitDialog() override;
+  void Fill(const upload::StatusReport& report) override;
 
  private:
   void hideLine(int field, int label);
-  const InstrumentLink& link_;
 };
 
-class CSoftwareStatusPage : public platform::ui::PropertyPage {
+class CSoftwareStatusPage : public CStatusPage {
   Q_OBJECT
 
  public:
@@ -54,14 +69,11 @@ class CSoftwareStatusPage : public platform::ui::PropertyPage {
   // A list wider than this takes rows of 77 dashes, else 74.
   static constexpr int kWideListPixels = 350;
   static constexpr int kWideDashes = 77;
-  explicit CSoftwareStatusPage(const InstrumentLink& link);
+  CSoftwareStatusPage();
 
  protected:
   void BuildTemplate() override;
-  bool OnInitDialog() override;
-
- private:
-  const InstrumentLink& link_;
+  void Fill(const upload::StatusReport& report) override;
 };
 
 }  // namespace fenlo

@@ -103,9 +103,17 @@ bool PageKeepsKind(int pageKind, bool applications, int kind) {
   return kind == pageKind;
 }
 
+namespace {
+
+// A component of these kinds is the same as a listed one only when it is the same file, and
+// a folder lists each file once: it never folds.
+bool foldsOnlyByFile(int kind) { return kind == 3 || kind == 4 || kind == 9; }
+
+}  // namespace
+
 void AddScannedComponent(ComponentList& list, CUploadComponent candidate, int pageKind, bool applications) {
   if (!candidate.valid) return;
-  if (candidate.kind != 0) {
+  if (candidate.kind != 0 && !foldsOnlyByFile(candidate.kind)) {
     for (CUploadComponent& listed : list) {
       if (candidate.IsSameComponent(listed)) {
         candidate.MergeInto(listed);
@@ -118,6 +126,7 @@ void AddScannedComponent(ComponentList& list, CUploadComponent candidate, int pa
 
 void LinkComponents(ComponentList& list, const std::string& match) {
   for (CUploadComponent& q : list) {
+    if (q.kind != 1 && q.kind != 4 && q.kind != 10) continue;  // only these take others
     for (const CUploadComponent& r : list) {
       if (&q == &r) continue;
       if (q.kind == 1 && r.kind == 8 && r.description == q.description) {
@@ -134,7 +143,7 @@ void LinkComponents(ComponentList& list, const std::string& match) {
 }
 
 void ScanDirectory(int pageKind, std::string directory, ComponentList& list, const std::string& match,
-                   bool applications, int family) {
+                   bool applications, int family, const ScanProgress& progress) {
   list.clear();
   if (!directory.empty() && (directory.back() == '\\' || directory.back() == '/') && directory.size() > 1) {
     directory.pop_back();
@@ -143,7 +152,12 @@ void ScanDirectory(int pageKind, std::string directory, ComponentList& list, con
   const platform::fs::CFileFinder finder(directory + "\\*.*");
   const std::vector<std::string>& names = finder.GetFileNames();
   const std::vector<std::string>& paths = finder.GetFilePaths();
-  for (std::size_t i = 0; i < names.size() && i < paths.size(); ++i) {
+  const std::size_t total = std::min(names.size(), paths.size());
+  for (std::size_t i = 0; i < total; ++i) {
+    if (progress && !progress(names[i], i, total)) {
+      list.clear();
+      return;
+    }
     if (names[i].find('>') != std::string::npos) continue;  // cannot be named in a file list
     upload::CDlInfoObject info;
     if (info.ReadFileHeader(paths[i]) != 0) continue;

@@ -7,7 +7,9 @@
 
 #include "software-upload/engine/UploadComponent.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,10 +57,15 @@ void AddScannedComponent(ComponentList& list, upload::CUploadComponent candidate
 // file, a configuration the system parts and objects whose description is matchText.
 void LinkComponents(ComponentList& list, const std::string& matchText);
 
+// Told before each file is read: its name, how many files were read before it, of how many.
+// False stops the scan, which then gives nothing.
+using ScanProgress = std::function<bool(const std::string& name, std::size_t done, std::size_t total)>;
+
 // Replaces list by the components of the folder's upload files of that instrument family
 // that the page shows. A folder that cannot be listed, and names holding ">" (the separator
-// of the file lists), give nothing.
+// of the file lists), give nothing. Needs no window: the wizard runs it off the window's
+// thread. A folder of many files takes time in proportion to them.
 void ScanDirectory(int pageKind, std::string directory, ComponentList& list, const std::string& matchText,
-                   bool applications, int instrumentFamily);
+                   bool applications, int instrumentFamily, const ScanProgress& progress = {});
 
 }  // namespace fenlo::wizard

@@ -88,7 +88,8 @@ TEST_F(ChinesePaths, APcNameReachesTheInstrumentInGbk) {
 }
 
 // An instrument file whose name is no GBK text cannot be saved on the PC: the save names it
-// and claims no success, and the files beside it are still saved.
+// and claims no success, and the files beside it are still saved; the headline says that
+// those replaced the PC's files (not that the PC's files stayed as they were).
 TEST_F(ChinesePaths, AnInstrumentNameThatIsNoGbkIsReportedNotSkipped) {
   std::filesystem::create_directories(internal.path() + "/CONF");
   std::filesystem::copy_file(fixture("CONFIG1.TLF"), internal.path() + "/CONF/CONFIG1.TLF");
@@ -102,7 +103,7 @@ TEST_F(ChinesePaths, AnInstrumentNameThatIsNoGbkIsReportedNotSkipped) {
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 61356u), 0) << "success claimed";
   bool named = false;
   for (const auto& m : prompt.shown())
-    named = named || (m.stringId == 61404 && m.text.find("CONFIG1.T") != std::string::npos &&
+    named = named || (m.stringId == 61405 && m.text.find("CONFIG1.T") != std::string::npos &&
                       m.text.find("no GBK text") != std::string::npos);
   EXPECT_TRUE(named) << "the file left behind is not named";
   EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/CONFIG1.TLF"));

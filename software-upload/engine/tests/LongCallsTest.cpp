@@ -6,9 +6,7 @@
 
 #include "software-upload/engine/LongCalls.h"
 
-#include <atomic>
 #include <chrono>
-#include <thread>
 
 namespace upload::testing {
 namespace {
@@ -22,37 +20,6 @@ json silentOn(const char* call) {
               {"memory", {{"flashKind", 1}, {"ramKind", 4}, {"info", {1000000, 0, 1000000, 0}}}},
               {"faults", {{{"call", call}, {"kind", "silence"}, {"times", 1000}}}}};
 }
-
-// Waits (real time) until the instrument has fallen silent on call, then acts; when the
-// engine is still waiting long after, the cable is pulled so that a faulty wait ends too.
-class SilenceWatcher {
- public:
-  SilenceWatcher(simulator::testing::InstrumentPeer& peer, std::string call, std::function<void()> act)
-      : thread_([this, &peer, call = std::move(call), act = std::move(act)] {
-          const std::string fault = "FAULT: " + call + " silence";
-          while (!done_.load()) {
-            const auto lines = peer.transcript();
-            if (std::find(lines.begin(), lines.end(), fault) != lines.end()) break;
-            std::this_thread::sleep_for(5ms);
-          }
-          if (done_.load()) return;
-          fired_.store(true);
-          act();
-          for (int waited = 0; waited < 2000 && !done_.load(); ++waited) std::this_thread::sleep_for(10ms);
-          if (!done_.load()) peer.hangUp();
-        }) {}
-  ~SilenceWatcher() {
-    done_.store(true);
-    thread_.join();
-  }
-  void finished() { done_.store(true); }
-  bool fired() const { return fired_.load(); }
-
- private:
-  std::atomic<bool> done_{false};
-  std::atomic<bool> fired_{false};
-  std::thread thread_;
-};
 
 struct Case {
   const char* call;
@@ -95,7 +62,7 @@ TEST_F(LongCalls, ASilentInstrumentEndsTheCallAtItsLimitWithItsName) {
     const std::uint64_t begin = clock.tickMs();
     int result = 0;
     {
-      SilenceWatcher watcher(*peer, c.call, [this, limitMs] { clock.advanceMs(limitMs); });
+      SilenceWatcher watcher(*peer, std::string("FAULT: ") + c.call + " silence", [this, limitMs] { clock.advanceMs(limitMs); });
       result = c.run(*e);
       watcher.finished();
       EXPECT_TRUE(watcher.fired()) << c.call;
@@ -126,7 +93,7 @@ TEST_F(LongCalls, CancelEndsTheWaitSoonerAndQuietly) {
     const auto realBegin = std::chrono::steady_clock::now();
     int result = 0;
     {
-      SilenceWatcher watcher(*peer, c.call, [&e] { e->Cancel(); });
+      SilenceWatcher watcher(*peer, std::string("FAULT: ") + c.call + " silence", [&e] { e->Cancel(); });
       result = c.run(*e);
       watcher.finished();
       EXPECT_TRUE(watcher.fired()) << c.call;

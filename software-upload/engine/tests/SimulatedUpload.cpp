@@ -3,9 +3,32 @@
 #include "platform/text/Codepage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace upload::testing {
+
+SilenceWatcher::SilenceWatcher(simulator::testing::InstrumentPeer& peer, std::string line, std::function<void()> act)
+    : thread_([this, &peer, line = std::move(line), act = std::move(act)] {
+        using namespace std::chrono_literals;
+        while (!done_.load()) {
+          const auto lines = peer.transcript();
+          if (std::find(lines.begin(), lines.end(), line) != lines.end()) break;
+          std::this_thread::sleep_for(5ms);
+        }
+        if (done_.load()) return;
+        fired_.store(true);
+        act();
+        for (int waited = 0; waited < 2000 && !done_.load(); ++waited) std::this_thread::sleep_for(10ms);
+        if (done_.load()) return;
+        pulled_.store(true);
+        peer.hangUp();
+      }) {}
+
+SilenceWatcher::~SilenceWatcher() {
+  done_.store(true);
+  thread_.join();
+}
 
 void StepSink::setProgress(int, const std::string& itemText) {
   calls.push_back("step " + itemText);

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's tests against the simulator's upload personality on a pseudo-terminal that is
 // registered as COM3, on the test clock: a progress sink that records what it is told, a
-// window port whose deletion dialogs delete on the simulator, and the generated upload files.
+// window port whose deletion dialogs delete on the simulator, the generated upload files, and
+// a watcher that acts once the instrument fell silent.
 
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadUiPort.h"
@@ -16,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace upload::testing {
@@ -63,6 +67,27 @@ class DeletingUiPort : public IUploadUiPort {
   int noticesShown = 0;
   int noticesHidden = 0;
   int cursorDepth = 0;
+};
+
+// Waits (real time) until the transcript holds line (such as "FAULT: LDR_Transfer_Fx mute"),
+// then acts; when the engine is still waiting 20 s after, the cable is pulled so that a wait
+// nothing ends fails its test instead of hanging it.
+class SilenceWatcher {
+ public:
+  SilenceWatcher(simulator::testing::InstrumentPeer& peer, std::string line, std::function<void()> act);
+  ~SilenceWatcher();
+  SilenceWatcher(const SilenceWatcher&) = delete;
+  SilenceWatcher& operator=(const SilenceWatcher&) = delete;
+  void finished() { done_.store(true); }
+  bool fired() const { return fired_.load(); }
+  // Whether the cable had to be pulled.
+  bool pulled() const { return pulled_.load(); }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::atomic<bool> fired_{false};
+  std::atomic<bool> pulled_{false};
+  std::thread thread_;
 };
 
 class SimulatedUpload : public ::testing::Test {

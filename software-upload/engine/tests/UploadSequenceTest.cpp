@@ -5,6 +5,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/text/Codepage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,6 +65,7 @@ TEST_F(UploadSequence, ARealisticPackageOnFamilyOneThenASystemImageAlone) {
             true);
   EXPECT_EQ(state["reinit"], json::array({3}));
   EXPECT_EQ(shownIds(), std::vector<unsigned>{61209});
+  EXPECT_EQ(prompt.shown().back().icon, platform::prompt::Icon::Information) << "a success is no warning";
 
   // The system image goes alone at 9600, after the question naming its file.
   prompt.clear();
@@ -161,6 +163,28 @@ TEST_F(UploadSequence, ASystemLanguageWithoutItsCharacterSetIsReportedAtTheEnd) 
   EXPECT_EQ(captions().back(), "TransferFileFromPc2Sensor");
   EXPECT_EQ(peer->count("LDR_OpenTransfer_TXT_Fx"), 0);
   EXPECT_FALSE(peer->state().contains("reinit"));
+}
+
+// A system language's text module names no program: the file's handle (2000) goes as the
+// program handle, the language gets a free slot and keeps module 2; loaded again, the old
+// module is deleted first and the slot still holds one.
+TEST_F(UploadSequence, ASystemLanguageIsLoadedIntoAFreeSlotAndAgainOverItsOldModule) {
+  json upload = familyOne();
+  upload["charSets"].push_back(json{{"id", 5}, {"name", "NORDIC"}});
+  start(upload);
+  for (int run = 0; run < 2; ++run) {
+    prompt.clear();
+    auto e = engine(1, false, 19200, fileList({"norsk.bin"}));
+    EXPECT_EQ(e->UploadFiles(true), 0) << run;
+    EXPECT_EQ(shownIds(), std::vector<unsigned>{61209}) << run;
+    const json state = peer->state();
+    ASSERT_EQ(state["languages"].size(), 2u) << state.dump();
+    EXPECT_EQ(state["languages"][1]["name"], "NORSK");
+    EXPECT_EQ(state["languages"][1]["modules"], json::array({2})) << state.dump();
+    const auto lines = peer->transcript();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "IN: TXT_DeleteTextModul 0"), run) << "old module deleted";
+    EXPECT_EQ(loaded("NORSK").value("bytes", 0), 100) << state.dump();
+  }
 }
 
 TEST_F(UploadSequence, AConfigNamedConfig0IsLoadedAsConfigurationOneWithoutSwitching) {

@@ -241,20 +241,11 @@ TEST_F(AuxFileTest, ACopiedReaderHasNoStream) {
 }
 
 TEST_F(AuxFileTest, AWriterOnAFullFileSystemReportsTheFileAndTheReason) {
-  std::vector<std::string> targets;
+  // A link to /dev/full at the target name no longer stands for a full disk: the writer
+  // replaces a link at its target name instead of writing through it.
   testsupport::SmallTmpfs tmpfs(dir.file("small"), "size=16k");
-  if (tmpfs.mounted()) {
-    targets.push_back(dir.file("small/rover.aux"));
-  } else {
-    std::cout << "no tmpfs of our own (" << tmpfs.why() << "): the full device alone shows the failure\n";
-  }
-  struct stat info {};
-  ASSERT_EQ(::stat("/dev/full", &info), 0);
-  ASSERT_TRUE(S_ISCHR(info.st_mode)) << "/dev/full must be the character device";
-  targets.push_back(dir.file("full.aux"));
-  std::filesystem::create_symlink("/dev/full", targets.back());
-
-  for (const std::string& target : targets) {
+  if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
+  for (const std::string& target : {dir.file("small/rover.aux")}) {
     CAuxFileWriter writer;
     ASSERT_EQ(writer.Init(target.c_str()), CStreamToFileWriter::kOk) << target;
     writer.PutMarkerNumber(1);

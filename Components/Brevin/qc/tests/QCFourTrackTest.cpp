@@ -1,6 +1,8 @@
 // A raw file of four tracks (the generator's plan: another point, another interval, another
 // antenna height) checked in either generation: one report per track, each with its own
-// point, its own epochs and nothing above 100 %.
+// point and its own epochs, all of them expected (the epoch shares stay at 100 %; the share
+// of "Actual Obs Above Cutoff" is actual over expected observations above the cutoff and may
+// pass 100 %, as the report defines it).
 
 #include "Components/Brevin/qc/tests/QCTestFiles.h"
 #include "Components/Brevin/raw/tests/RawTestFiles.h"

@@ -6,6 +6,7 @@
 #include "Components/Brevin/raw/Qrd2RinexBase.h"
 #include "Components/Brevin/raw/tests/RawTestFiles.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,21 @@ struct Conversion {
 };
 Conversion convert(CQrd2RinexBase& converter, const std::vector<std::string>& sources, const std::string& targetFolder,
             const std::string& tempFolder);
+
+// The process's current folder for the lifetime of the guard, so that sources and targets
+// are named relative to it and stored states do not depend on where the test runs.
+class ScopedCurrentFolder {
+ public:
+  explicit ScopedCurrentFolder(const std::string& folder) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~ScopedCurrentFolder() { std::filesystem::current_path(previous_); }
+  ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+  ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
 
 std::string readFile(const std::string& path);
 // Replaces the file's bytes, or appends to them.

@@ -133,7 +133,9 @@ TEST_P(FourTrackConversion, TheFirstTrackHeadsTheFileAndEachLaterTrackIsItsEvent
   EXPECT_EQ(labelled(file.events[0].lines, "APPROX POSITION XYZ"),
             platform::text::crtFormat("%-60s", positionText(moved.latitude, moved.longitude, moved.height).c_str()));
   EXPECT_EQ(labelled(file.events[1].lines, "INTERVAL").substr(0, 10), "     2.000");
-  EXPECT_NE(labelled(file.events[2].lines, "ANTENNA: DELTA H/E/N"), "");
+  // The fourth track's reading of 1.75 m plus the antenna's vertical offset of 0.0625 m.
+  EXPECT_EQ(labelled(file.events[2].lines, "ANTENNA: DELTA H/E/N"),
+            platform::text::crtFormat("%14.4f%14.4f%14.4f%18s", 1.8125, 0.0, 0.0, ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, FourTrackConversion,

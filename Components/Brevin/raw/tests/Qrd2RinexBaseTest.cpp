@@ -67,6 +67,7 @@ class Driver : public CQrd2RinexBase {
   HRESULT Convert(const CString&, IConvertedFiles*, const CString&) override { return S_OK; }
   void SetFixedComment(CRinexComment&) override {}
   void SetWaveLength() override {}
+  void RenewReader() override {}
   CRinexHeader& header() { return header_; }
   CGPSSite& site() { return site_; }
   unsigned long decimatorPeriod() const { return decimator_.GetDecimationPeriod(); }

@@ -24,19 +24,6 @@ constexpr std::uint32_t kFirstStartMs = 451800000;
 const Source kOlder{qrdgen::Generation::Older, qrdgen::ObservationForm::Full};
 const Source kNewer{qrdgen::Generation::Newer, qrdgen::ObservationForm::Full};
 
-// The process's current folder for the lifetime of the guard, so that sources are named
-// relative to it and the stored states do not depend on where the test runs.
-class ScopedCurrentFolder {
- public:
-  explicit ScopedCurrentFolder(const std::string& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
-  ~ScopedCurrentFolder() { fs::current_path(previous_); }
-  ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
-  ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
-
- private:
-  fs::path previous_;
-};
-
 // Sources 0 to 4 of one station, back to back: source 0 ends where source 1 begins.
 class AppendSeries : public ::testing::TestWithParam<Source> {
  protected:

@@ -290,6 +290,28 @@ TEST(RinexConversion, ExistingTargetsStopTheConversionWhenTheSinkSaysSo) {
   }
 }
 
+TEST(RinexConversion, OneCharacterTargetFoldersBelowTheCurrentFolder) {
+  for (const Source source : {kSources[0], kSources[2]}) {
+    for (const std::string folder : {"z", "7", "y/"}) {
+      SCOPED_TRACE(parameterName(source) + " " + folder);
+      testsupport::TempDir dir;
+      ScopedCurrentFolder here(dir.path());
+      rawtest::save(dir, source.generation == qrdgen::Generation::Newer ? "1.m00" : "1.o00",
+                    rawtest::generated(stationOptions(source, 30, kStartMs)).bytes);
+      auto converter = makeConverter(source.generation);
+      converter->put_TargetFileTypes(TargetFileObservation | TargetFileNavigation);
+      const Conversion run = convert(*converter, {sourcePath(dir, source.generation, 1)}, folder, "work");
+      ASSERT_EQ(run.result, S_OK) << run.error;
+      ASSERT_EQ(run.files.size(), 2u);
+      const std::string made = folder.substr(0, 1);
+      for (const std::string& file : run.files) {
+        EXPECT_EQ(std::filesystem::path(file).parent_path(), made) << file;
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir.file(file))) << file;
+      }
+    }
+  }
+}
+
 TEST(RinexConversion, FailuresNameTheirCause) {
   testsupport::TempDir dir;
   const std::string source = sourcePath(dir, qrdgen::Generation::Older, 1);

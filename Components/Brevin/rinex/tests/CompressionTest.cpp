@@ -17,6 +17,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -185,6 +186,8 @@ struct Entry {
   std::string name;
   std::string content;
   bool link = false;
+  // How the archive holds the name: ZIP_FL_ENC_CP437 stores its bytes without the UTF-8 flag.
+  zip_flags_t coding = ZIP_FL_ENC_GUESS;
 };
 std::string zipWith(const testsupport::TempDir& dir, const std::string& name, const std::vector<Entry>& entries) {
   const std::string path = dir.file(name);
@@ -192,7 +195,7 @@ std::string zipWith(const testsupport::TempDir& dir, const std::string& name, co
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   for (const Entry& entry : entries) {
     zip_source_t* source = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
-    const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_OVERWRITE);
+    const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_OVERWRITE | entry.coding);
     if (entry.link) zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                                      static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
   }
@@ -266,6 +269,35 @@ TEST(Compression, UnpackingNeverWritesOutsideTheTargetFolder) {
   EXPECT_EQ(CCompression::CreateUnZip(dir.file("fifo.zip"), dir.file("t2"), ""), E_FAIL);
   EXPECT_EQ(CCompression::CreateUnZip("", dir.file("t2"), ""), E_INVALIDARG);
   EXPECT_EQ(CCompression::CreateUnZip(dir.file("a.zip"), "", ""), E_INVALIDARG);
+}
+
+TEST(Compression, EntryNamesAreReadInTheirCoding) {
+  // In code page 936 "乗" is 0x81 0x5C and "表" 0xB1 0xED: a 0x5C after a lead byte is half of
+  // a character, never a separator.
+  struct Case {
+    const char* name;
+    Entry entry;
+    std::vector<std::string> unpacked;  // below the target folder, in path order
+  };
+  const Case cases[] = {
+      {"code page, 0x5C inside a character", {"\x81\x5C\xB1\xED.txt", "a", false, ZIP_FL_ENC_CP437}, {"乗表.txt"}},
+      {"code page, a separator of its own", {"\xB1\xED\\\x81\x5C.txt", "b", false, ZIP_FL_ENC_CP437},
+       {"表", "表/乗.txt"}},
+      {"code page, ending in 0x5C", {"\xB1\xED\x81\x5C", "c", false, ZIP_FL_ENC_CP437}, {"表乗"}},
+      {"code page, no text of it", {"caf\x82.txt", "d", false, ZIP_FL_ENC_CP437}, {"caf\x82.txt"}},
+      {"UTF-8", {"测站\\乗.txt", "e", false, ZIP_FL_ENC_UTF_8}, {"测站", "测站/乗.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    ASSERT_EQ(CCompression::CreateUnZip(zipWith(dir, "in.zip", {c.entry}), dir.file("target"), ""), S_OK);
+    std::vector<std::string> unpacked;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.file("target")))
+      unpacked.push_back(std::filesystem::relative(entry.path(), dir.file("target")).string());
+    std::sort(unpacked.begin(), unpacked.end());
+    EXPECT_EQ(unpacked, c.unpacked);
+    EXPECT_EQ(dir.read("target/" + c.unpacked.back()), c.entry.content);
+  }
 }
 
 TEST(Compression, GzipNamesWithFoldersAreRefused) {
@@ -359,6 +391,32 @@ TEST(Compression, SelfExtractorUnpacksUnderSh) {
   EXPECT_EQ(CCompression::CreateExeZip("", dir.file("out/x.run"), 0, "", 0), E_FAIL);
   EXPECT_EQ(CCompression::CreateExeZip(dir.file("in/missing.21o"), dir.file("out/x.run"), 0, "", 1), E_FAIL);
   EXPECT_FALSE(exists(dir.file("out/x.run")));
+}
+
+// Packing onto its own source, or unpacking an entry that has the archive's name into the
+// archive's folder, would put the result in place of the file being read: refused, the file
+// kept byte for byte, also when the name reaches it through a link.
+TEST(Compression, PackingAndUnpackingNeverReplaceTheFileTheyRead) {
+  testsupport::TempDir dir;
+  const std::string observations = "observations\r\n";
+  const std::string a = dir.write("in/a.21o", observations);
+  const std::string c = dir.write("in/c.21o", observations);
+  ASSERT_EQ(::symlink("a.21o", dir.file("in/link.21o").c_str()), 0);
+  const std::string zipped = dir.file("in/x.zip");
+  ASSERT_EQ(CCompression::CreateZip(dir.write("other/x.zip", "an entry named as its archive"), zipped, 0, 0), S_OK);
+  const std::string gzipped = dir.write("in/y.gz", gzipNamed("y.gz", "an entry named as its archive"));
+  const std::string zipBytes = contents(zipped);
+  const std::string gzipBytes = contents(gzipped);
+  EXPECT_EQ(CCompression::CreateGZip(a, a, 0, 0), E_FAIL);
+  EXPECT_EQ(CCompression::CreateGZip(a, dir.file("in/link.21o"), 0, 0), E_FAIL);
+  EXPECT_EQ(CCompression::CreateExeZip(c, c, 0, "caption", 0), E_FAIL);
+  EXPECT_EQ(CCompression::CreateZip(zipped, zipped, 0, 0), E_FAIL);
+  EXPECT_EQ(CCompression::CreateUnZip(zipped, dir.file("in"), ""), E_FAIL);
+  EXPECT_EQ(CCompression::CreateGUnZip(gzipped, dir.file("in")), E_FAIL);
+  EXPECT_EQ(contents(a), observations);
+  EXPECT_EQ(contents(c), observations);
+  EXPECT_EQ(contents(zipped), zipBytes);
+  EXPECT_EQ(contents(gzipped), gzipBytes);
 }
 
 TEST(Compression, CopySourceToTarget) {

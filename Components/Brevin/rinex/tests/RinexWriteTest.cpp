@@ -415,20 +415,22 @@ TEST_F(RinexWriteTest, AFailedWriteKeepsTheOldTargetAndFailsOnlyItsConversion) {
   std::filesystem::create_directories(temporary());
   std::filesystem::create_directories(target());
   { std::ofstream(targetFile('n')) << "old content"; }
-  // The body is a link to /dev/full, which is only ever written through, never replaced.
-  ASSERT_TRUE(testsupport::isCharacterDevice("/dev/full"));
-  std::filesystem::create_symlink("/dev/full", bodyFile('n'));
 
   CRinexWrite writer;
-  start(writer);
   CRinexHeader header = makeHeader();
-  for (int i = 0; i < 2000; ++i) {
-    FixedEphemeris ephemeris;
-    ASSERT_EQ(writer.WriteNavigation(&ephemeris), S_OK) << "write failures surface in End";
-  }
-  ASSERT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
   CConvertedFiles produced;
-  EXPECT_EQ(writer.End(&produced, 0), S_OK);
+  {
+    // A full disk: no file of the process may grow beyond 16 KiB, and the body grows beyond.
+    testsupport::FileSizeLimit full(16384);
+    ASSERT_TRUE(full.ok());
+    start(writer);
+    for (int i = 0; i < 2000; ++i) {
+      FixedEphemeris ephemeris;
+      ASSERT_EQ(writer.WriteNavigation(&ephemeris), S_OK) << "write failures surface in End";
+    }
+    ASSERT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
+    EXPECT_EQ(writer.End(&produced, 0), S_OK);
+  }
   CString error;
   writer.get_Error(error);
   EXPECT_EQ(error.rfind("Write file failed ( Access, Free Space ). (cannot write " + bodyFile('n') + ": ", 0), 0u)
@@ -437,7 +439,6 @@ TEST_F(RinexWriteTest, AFailedWriteKeepsTheOldTargetAndFailsOnlyItsConversion) {
   produced.get_Count(&count);
   EXPECT_EQ(count, 0) << "a target that could not be written is not reported";
   EXPECT_EQ(readBytes(targetFile('n')), "old content");
-  EXPECT_TRUE(testsupport::isCharacterDevice("/dev/full"));
 
   std::filesystem::remove(bodyFile('n'));
   start(writer);
@@ -450,6 +451,25 @@ TEST_F(RinexWriteTest, AFailedWriteKeepsTheOldTargetAndFailsOnlyItsConversion) {
   EXPECT_EQ(writer.End(&produced, 1), S_OK);
   produced.get_Count(&count);
   EXPECT_EQ(count, 1) << "a second End finds no target file";
+}
+
+// A link at a target name (to a file outside the target folder) is replaced by the converted
+// file; the file it names stays as it was.
+TEST_F(RinexWriteTest, ALinkAtATargetNameIsReplacedNeverWrittenThrough) {
+  std::filesystem::create_directories(target());
+  const std::string victim = dir_.write("victim.txt", "keep");
+  std::filesystem::create_symlink("../victim.txt", targetFile('n'));
+  CRinexWrite writer;
+  start(writer);
+  CRinexHeader header = makeHeader();
+  FixedEphemeris ephemeris;
+  ASSERT_EQ(writer.WriteNavigation(&ephemeris), S_OK);
+  ASSERT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
+  CConvertedFiles produced;
+  EXPECT_EQ(writer.End(&produced, 1), S_OK);
+  EXPECT_EQ(readBytes(victim), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(targetFile('n')));
+  EXPECT_NE(readBytes(targetFile('n')).find("RINEX VERSION / TYPE"), std::string::npos);
 }
 
 TEST_F(RinexWriteTest, ATargetWhosePartsCannotBeOpenedIsNeitherReplacedNorListed) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "Components/OfficeDatabase/Orvik/DatabaseTask.h"
 #include "Components/OfficeDatabase/Orvik/DbManagement.h"
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
@@ -216,6 +218,103 @@ TEST_F(OrvikDbManagement, ATargetThatIsItsSourceKeepsEveryFile) {
       EXPECT_EQ(env.data.read(file), before[file]) << c.what << ": " << file;
     }
   }
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> filesIn(const testsupport::TempDir& dir, const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir.file(folder)))
+    files[entry.path().filename().string()] = dir.read(folder + "/" + entry.path().filename().string());
+  return files;
+}
+
+class OrvikTransfer : public OrvikDbManagement {
+ protected:
+  // A database named name in folder, made by a manager of its own.
+  void create(const std::string& folder, const char* name) {
+    CStoreDatabase database;
+    CDbManagement m;
+    CDbManagement::_DBIMPLINFO i = test::makeInfo(&module, &database, 3, false);
+    ASSERT_TRUE(m.CreateDB(i, env.data.file(folder).c_str(), name)) << folder << "/" << name;
+  }
+  // Grows a data file of the database beyond a file-size limit of 100,000 bytes.
+  void grow(const std::string& file) {
+    ASSERT_TRUE(test::sqliteExec(env.data.file(file), "CREATE TABLE grown(x); INSERT INTO grown VALUES (zeroblob(150000));"));
+  }
+  std::string lastMessage() const {
+    const auto shown = env.prompt.shown();
+    return shown.empty() ? std::string() : shown.back().text;
+  }
+};
+
+// Site.d01 is larger than the disk lets a file grow: the copy over the existing database in
+// Copy fails, Copy keeps every file byte for byte, and the message names the file and why.
+TEST_F(OrvikTransfer, ACopyOverAnExistingDatabaseReplacesItOnlyWhenWhole) {
+  create("Db", "Site");
+  create("Copy", "Site");
+  grow("Db/Site.d01");
+  const auto before = filesIn(env.data, "Copy");
+  CDbManagement::_DBIMPLINFO i = info(3, false);
+  {
+    testsupport::FileSizeLimit full(100000);
+    ASSERT_TRUE(full.ok());
+    EXPECT_FALSE(manager.TransferDB(1, i, env.data.file("Db").c_str(), env.data.file("Copy").c_str(), "Site", "Site"));
+  }
+  EXPECT_EQ(filesIn(env.data, "Copy"), before);
+  EXPECT_NE(lastMessage().find("cannot write " + env.data.file("Copy/Site.d01") + ": File too large"), std::string::npos)
+      << lastMessage();
+  EXPECT_TRUE(manager.TransferDB(1, i, env.data.file("Db").c_str(), env.data.file("Copy").c_str(), "Site", "Site"));
+  EXPECT_EQ(filesIn(env.data, "Copy"), filesIn(env.data, "Db"));
+}
+
+// Renaming Site to Old, or moving Site onto the Site of another folder, would put it in place
+// of another database: refused, with a message that names it, and every file kept.
+TEST_F(OrvikTransfer, ARenameOrMoveOntoAnotherDatabaseIsRefused) {
+  create("Db", "Site");
+  create("Db", "Old");
+  create("Other", "Site");
+  grow("Db/Site.d01");
+  const auto db = filesIn(env.data, "Db");
+  const auto other = filesIn(env.data, "Other");
+  CDbManagement::_DBIMPLINFO renamed = info(3, false);
+  EXPECT_FALSE(manager.RenameDB(renamed, env.data.file("Db").c_str(), "Old", "Site"));
+  EXPECT_NE(lastMessage().find(env.data.file("Db/Old3.dbd") + ": another database has that name"), std::string::npos)
+      << lastMessage();
+  CStoreDatabase database;
+  CDbManagement m;
+  CDbManagement::_DBIMPLINFO moved = test::makeInfo(&module, &database, 3, false);
+  EXPECT_FALSE(m.TransferDB(0, moved, env.data.file("Db").c_str(), env.data.file("Other").c_str(), "Site", "Site"));
+  EXPECT_NE(lastMessage().find(env.data.file("Other/Site3.dbd") + ": another database has that name"), std::string::npos)
+      << lastMessage();
+  EXPECT_EQ(filesIn(env.data, "Db"), db);
+  EXPECT_EQ(filesIn(env.data, "Other"), other);
+}
+
+// A move onto another device whose disk cannot take Site.k01: the files already moved go
+// back, so the database stays whole where it was and nothing of it is left at the target.
+TEST_F(OrvikTransfer, AMoveThatCannotFinishPutsBackWhatItMoved) {
+  char shm[] = "/dev/shm/orvik-transfer-XXXXXX";
+  if (::mkdtemp(shm) == nullptr) GTEST_SKIP() << "no /dev/shm here";
+  const std::string target = shm;
+  struct stat a {}, b {};
+  if (::stat(target.c_str(), &a) != 0 || ::stat(env.data.path().c_str(), &b) != 0 || a.st_dev == b.st_dev) {
+    fs::remove_all(target);
+    GTEST_SKIP() << "/dev/shm and the temporary folder are one device here";
+  }
+  create("Db", "Site");
+  grow("Db/Site.k01");
+  const auto before = filesIn(env.data, "Db");
+  CDbManagement::_DBIMPLINFO i = info(3, false);
+  {
+    testsupport::FileSizeLimit full(100000);
+    ASSERT_TRUE(full.ok());
+    EXPECT_FALSE(manager.TransferDB(0, i, env.data.file("Db").c_str(), target.c_str(), "Site", "Site"));
+  }
+  const bool targetEmpty = fs::is_empty(target);
+  fs::remove_all(target);
+  EXPECT_EQ(filesIn(env.data, "Db"), before);
+  EXPECT_TRUE(targetEmpty);
+  EXPECT_NE(lastMessage().find(target + "/Site.k01: File too large"), std::string::npos) << lastMessage();
 }
 
 TEST_F(OrvikDbManagement, ACopyOwnsItsFileTable) {

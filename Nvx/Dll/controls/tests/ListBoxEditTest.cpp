@@ -23,6 +23,8 @@
 #include "platform/ui/ItemControls.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -758,6 +760,30 @@ TEST_F(ListBoxEdit, VariableHeightItemsAreMeasuredWithTheirObjectsAndHitByTheirR
   list.heightOf = [](const MEASUREITEMSTRUCT&) -> UINT { return 3; };
   list.SetText(1, "");
   EXPECT_EQ(list.GetItemHeight(1), CNvxListBoxEdit::kCheckImageSize + 1);
+}
+
+// A list of variable heights with texts: each row holds its text whole, and the text stands
+// in the middle of its row (it was drawn from the middle down, cut by the next row).
+TEST_F(ListBoxEdit, TextsOfVariableRowsStandWholeInTheirRows) {
+  create(LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, TRUE, 3);
+  fill(3);
+  settle();
+  const int font = view()->fontMetrics().height();
+  const QImage shot = view()->viewport()->grab().toImage();
+  for (int item = 0; item < 3; ++item) {
+    CRect r;
+    ASSERT_EQ(list.GetItemRect(item, &r), LB_OKAY);
+    EXPECT_GE(r.Height(), font) << item;
+    int top = r.bottom, bottom = -1;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left + CNvxListBoxEdit::kCheckImageSize + 4; x < r.right; ++x)
+        if (qGray(shot.pixel(x, y)) < 128) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(bottom, 0) << item << ": the text is drawn in its row";
+    EXPECT_LE(std::abs((top + bottom) / 2 - (r.top + r.bottom) / 2), 3) << item << ": in the middle of its row";
+  }
 }
 
 // Texts in columns as wide as the column width and as many rows as the window holds: a click

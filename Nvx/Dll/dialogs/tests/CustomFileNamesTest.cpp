@@ -61,6 +61,22 @@ TEST(CustomFileNamesTest, StoredFolderFallsBackToItsNearestExistingParent) {
   }
 }
 
+TEST(CustomFileNamesTest, ChineseStoredFoldersAreCutAtRealSeparators) {
+  testsupport::TempDir root;
+  std::filesystem::create_directories(root.path() + "/jobs/\u4E57");  // 乗
+  std::filesystem::create_directories(root.path() + "/work");
+  platform::fs::ScopedDrive t('T', root.path());
+  struct Case {
+    CString stored, expected;
+  };
+  for (const Case& c : {Case{"T:\\jobs\\\x81\x5C\\gone\\", "T:\\jobs\\\x81\x5C\\"},
+                        Case{"T:\\jobs\\\x81\x5C", "T:\\jobs\\\x81\x5C\\"},
+                        Case{"T:\\work\\\x81\x5C\\gone\\", "T:\\work\\"},
+                        Case{"T:\\work\\\x81\x5C", "T:\\work\\"}}) {
+    EXPECT_EQ(NvxCustomFileResolveFolder(c.stored), c.expected) << c.stored;
+  }
+}
+
 TEST(CustomFileNamesTest, StoredFileTypeSelectsTheFilterEntry) {
   struct Case {
     int stored, entries, caller, expected;
@@ -104,6 +120,9 @@ TEST(CustomFileNamesTest, TypedNamesMoveFolderAndSpecification) {
       {".\\deeper\\c", "C:", "\\data\\sub\\deeper\\", "c", ""},
       {"report", "C:", "\\data\\sub\\", "report", "crf"},
       {"report.tesk", "C:", "\\data\\sub\\", "report.tesk", "tesk"},
+      // 乗 (0x81 0x5C) holds no separator.
+      {"\\\x81\x5C\\a.tesk", "C:", "\\\x81\x5C\\", "a.tesk", "tesk"},
+      {"\x81\x5C\\..\\b.tesk", "C:", "\\data\\sub\\", "b.tesk", "tesk"},
   };
   for (const Case& c : cases) {
     NvxCustomFileState state{"C:", "\\data\\sub\\", "", "crf", ""};
@@ -181,7 +200,9 @@ TEST(CustomFileNamesTest, FolderToStoreOfAChosenPath) {
   };
   for (const Case& t : {Case{"C:\\data\\a.tesk", FALSE, CString("C:\\data\\")},
                         Case{"C:\\data\\sub", TRUE, CString("C:\\data\\sub\\")},
-                        Case{"C:\\data\\sub", FALSE, CString("C:\\data\\")}, Case{"a.tesk", FALSE, std::nullopt}}) {
+                        Case{"C:\\data\\sub", FALSE, CString("C:\\data\\")}, Case{"a.tesk", FALSE, std::nullopt},
+                        Case{"T:\\jobs\\a\x81\x5C.tesk", FALSE, CString("T:\\jobs\\")},
+                        Case{"\x81\x5C.tesk", FALSE, std::nullopt}}) {
     EXPECT_EQ(NvxCustomFileFolderToStore(t.path, t.multi), t.expected) << t.path;
   }
 }

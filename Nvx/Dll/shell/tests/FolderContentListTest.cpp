@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QEventLoop>
 #include <QTimer>
 #include <QListView>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <thread>
 #include <cstdlib>
 
@@ -378,23 +380,44 @@ TEST_F(FolderContentListTest, ABurstOfWritesUpdatesOnlyTheirRowsAndTheWindowKeep
     std::filesystem::remove(dir.path() + "/c/busy/p4999.tesk");
     written = true;
   });
-  const auto size = [&](const std::string& name) -> long {
+  // The rows' sizes, read in one pass per look: the test's own reading must not be what holds
+  // the window's thread.
+  std::map<std::string, long> sizes;
+  const auto look = [&] {
+    sizes.clear();
     for (int item = 0; item < view->GetListCtrl().GetItemCount(); ++item)
-      if (view->GetScreenItemData(item).strDisplayName == name)
-        return static_cast<long>(view->GetScreenItemData(item).findData.nFileSizeLow);
-    return -1;
+      sizes[view->GetScreenItemData(item).strDisplayName] =
+          static_cast<long>(view->GetScreenItemData(item).findData.nFileSizeLow);
   };
-  const bool settled = Until([&] {
-    return written && size("p0.tesk") == 2048 && size("p99.tesk") == 2048 && size("made.tesk") == 1 &&
-           size("p4999.tesk") == -1;
-  });
+  const auto size = [&](const std::string& name) -> long {
+    const auto found = sizes.find(name);
+    return found == sizes.end() ? -1 : found->second;
+  };
+  QElapsedTimer burst;
+  burst.start();
+  // The event loop runs freely between looks; a look every quarter second keeps the test's own
+  // reading of 5,000 rows out of what the timer measures.
+  const auto done = [&] {
+    look();
+    return size("p0.tesk") == 2048 && size("p99.tesk") == 2048 && size("made.tesk") == 1 && size("p4999.tesk") == -1;
+  };
+  bool settled = false;
+  for (int round = 0; round < 240 && !settled; ++round) {
+    QEventLoop quarter;
+    QTimer::singleShot(250, &quarter, &QEventLoop::quit);
+    quarter.exec();
+    settled = written && done();
+  }
   writer.join();
   ticker.stop();
+  const qint64 burstMs = burst.elapsed();
+  look();
   EXPECT_TRUE(settled) << "the rows follow the disk";
   EXPECT_EQ(view->GetListCtrl().GetItemCount(), kEntries) << "one made, one removed";
   EXPECT_EQ(size("p100.tesk"), 0) << "an untouched row";
   EXPECT_EQ(view->fillings, fillings) << "the folder was never read again whole";
-  EXPECT_GT(ticks, 10);
+  // A 10-ms timer on a free thread fires many times in every 100 ms, however long the burst.
+  EXPECT_GE(ticks * 100, burstMs) << ticks << " ticks in " << burstMs << " ms";
   EXPECT_LT(longestGap, 1000) << "the window's thread was never held for long";
 }
 

@@ -17,6 +17,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/ControlMap.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/SpecialFiles.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -207,6 +208,40 @@ TEST_F(SelectFilenameChineseFolderTest, AFolderWhoseNameIsNoTextIsRefused) {
     ASSERT_NE(blamed, nullptr);
     EXPECT_EQ(platform::ui::GetDlgCtrlID(blamed->GetSafeHwnd()), CNvxSelectFilenameDlgCV::IDC_FOLDER);
     EXPECT_EQ(message, "You cannot open files in the folder you specified. Please choose another location.");
+    d.reject();
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(dialog.GetFilename(), "");
+}
+
+// A file whose name GBK cannot hold, and files that are none (a FIFO, a socket): clicking
+// the unnamed one after another empties the field (it held the other's name, which Enter
+// then returned), and the open dialog refuses the others by what they are.
+TEST_F(SelectFilenameChineseFolderTest, ASelectionThatCannotBeAResultIsNeverReturned) {
+  const std::string folder = dir.path() + "/home/" + kSurveyUtf8;
+  testsupport::makeFifo(folder + "/fifo.tesk");
+  testsupport::makeSocketFile(folder + "/socket.tesk");
+  std::ofstream(folder + "/gbk\xd6\xd0.tesk") << "GBK bytes on disk";
+  CNvxSelectFilenameDlgCV dialog;
+  dialog.m_aStyles.strFolder = FolderPath("C:\\" + kSurveyUtf8);
+  const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    Click(d, "fifo.tesk");
+    EXPECT_EQ(NameField(d)->text(), "fifo.tesk");
+    Click(d, QString::fromStdString("gbk\xd6\xd0.tesk"));
+    EXPECT_EQ(NameField(d)->text(), "") << "the field holds no name but the highlighted file's";
+    QTest::keyClick(List(d), Qt::Key_Return);
+    ASSERT_TRUE(d.isVisible()) << "Enter returned nothing";
+    for (const char* special : {"fifo.tesk", "socket.tesk"}) {
+      Click(d, special);
+      unsigned long error = 0;
+      CString message;
+      CWnd* blamed = d.ValidateAllDlgCtrls(0, IDOK, error, message);
+      ASSERT_NE(blamed, nullptr) << special;
+      EXPECT_EQ(platform::ui::GetDlgCtrlID(blamed->GetSafeHwnd()), CNvxSelectFilenameDlgCV::IDC_FILENAME) << special;
+      EXPECT_NE(message.find(std::string(special) + "' is a "), CString::npos) << message;
+      QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+      ASSERT_TRUE(d.isVisible()) << special << " was taken for a file";
+    }
     d.reject();
   });
   EXPECT_EQ(result, IDCANCEL);

@@ -354,6 +354,20 @@ TEST_F(DriveViewCommandsTest, TheRenameCommandOpensTheLabelOfAFolderOnly) {
   EXPECT_EQ(view.GetPathFromItem(view.Items().GetSelectedItem()), "C:\\Jobs\\2027");
 }
 
+// A folder whose name is no UTF-8: the label shows it with its bytes; what the user types is
+// added to them (Enter on the untouched label renames nothing: NvxModalInput).
+TEST_F(DriveViewCommandsTest, AnEditedLabelThatIsNoUtf8KeepsItsUntouchedBytes) {
+  Folder("fixed/Jobs/dir\xff");
+  ASSERT_TRUE(view.ExpandPath("C:\\Jobs\\dir\xff", TRUE));
+  view.OnCmdMsg(CNvxDriveView::ID_DRIVEVIEW_RENAME_FOLDER, CN_COMMAND, nullptr, nullptr);
+  QLineEdit* edit = view.GetEditControl();
+  ASSERT_NE(nullptr, edit);
+  TypeLabel(edit->text() + QStringLiteral(" 东"));
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/dir\xff 东"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/fixed/Jobs/dir\xff"));
+  EXPECT_EQ(view.beeps, 0);
+}
+
 struct MenuCase {
   const char* name;
   BOOL noRename;

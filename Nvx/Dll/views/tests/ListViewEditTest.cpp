@@ -288,6 +288,7 @@ TEST_F(ListViewEditTest, TheInPlaceComboShowsItsTextInsideTheCell) {
   EXPECT_LE(std::abs(field.center().y() - cell.center().y()), 2) << "centred on the row";
   const QRect popup = view.GetControlContainer().geometry();
   EXPECT_LE(popup.height(), field.height() + 4) << "the container holds the field only";
+  EXPECT_TRUE(popup.contains(field)) << "and the whole field (its bottom line was cut)";
   // The text's pixels: the dark ones inside the field's frame, in the upper and the lower half.
   const QImage picture = combo->grab().toImage();
   int top = picture.height(), bottom = -1;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace clc;
@@ -21,6 +23,24 @@ TEST(CdeImport, OlderCodeListGivesTheGoldenTeskAndDatabase) {
   EXPECT_EQ(ClcImportCdeCodelist(tesk.c_str(), crf.c_str(), nullptr, ClcCodelist), ClcOk);
   EXPECT_EQ(clctest::dump(crf), clctest::golden("sample-cde.dump"));
   EXPECT_TRUE(clctest::sqliteIntact(crf));
+}
+
+// A conversion whose target is its source (the same file under another name, or a link to
+// it) is refused and keeps the source; a link to a file outside is replaced, never written.
+TEST(CdeImport, AConversionNeverReplacesItsSourceNorWritesThroughALink) {
+  testsupport::TempDir dir;
+  const std::string sample = clctest::golden("sample.cde");
+  const std::string cde = dir.write("旧.cde", sample);
+  ASSERT_EQ(::link(cde.c_str(), dir.file("same.tesk").c_str()), 0);
+  ASSERT_EQ(::symlink(cde.c_str(), dir.file("linked.tesk").c_str()), 0);
+  EXPECT_EQ(ClcConvertFileTesk(cde.c_str(), dir.file("same.tesk").c_str(), nullptr, ClcCodelist), ClcFailed);
+  EXPECT_EQ(ClcConvertFileTesk(cde.c_str(), dir.file("linked.tesk").c_str(), nullptr, ClcCodelist), ClcFailed);
+  EXPECT_EQ(dir.read("旧.cde"), sample);
+  const std::string victim = dir.write("outside/victim.tesk", "keep");
+  ASSERT_EQ(::symlink(victim.c_str(), dir.file("new.tesk").c_str()), 0);
+  EXPECT_EQ(ClcConvertFileTesk(cde.c_str(), dir.file("new.tesk").c_str(), nullptr, ClcCodelist), ClcValuesCut);
+  EXPECT_EQ(dir.read("outside/victim.tesk"), "keep");
+  EXPECT_EQ(dir.read("new.tesk"), clctest::golden("sample-cde.tesk"));
 }
 
 TEST(CdeImport, ZeroWordsKeepTheirSlotAndLeadingZerosGo) {

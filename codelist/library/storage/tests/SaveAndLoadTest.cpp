@@ -217,6 +217,29 @@ TEST_F(Registered, AChangedListIsRewrittenUnderANewIdAndARenamedOneKeepsItsOldEn
   EXPECT_EQ(names(), "Rivers;Trees;Roads;Forest;");
 }
 
+// A list saves to its own file or one the user confirms: renamed after a file that exists
+// (another program's list), it replaces that file only when the user says Yes.
+TEST_F(Registered, ARenamedListReplacesAnExistingFileOfItsNewNameOnlyWhenTheUserSaysSo) {
+  auto writer = newManager();
+  saveThree(*this, *writer);
+  auto m = newManager();
+  ASSERT_TRUE(m->LoadSelectedCodelist(fileText("Trees.crf")));
+  m->SetCurrentCodelist("Trees");
+  m->UpdateCurrentCodelist("Roads");
+  const std::string roads = kdrtest::readBytes(nativeFile("Roads.crf"));
+  prompt_.clear();
+  prompt_.queue(platform::prompt::Answer::No);
+  EXPECT_THROW(m->SaveCurrentCodelist(), CCLObjectException);
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_EQ(prompt_.shown()[0].text, "Cover the file: " + nativeFile("Roads.crf") + "?");
+  EXPECT_EQ(kdrtest::readBytes(nativeFile("Roads.crf")), roads);
+  EXPECT_TRUE(m->IsCurrentCodelistChanged());
+  prompt_.queue(platform::prompt::Answer::Yes);
+  m->SaveCurrentCodelist();
+  EXPECT_NE(dump("Roads.crf").find("\"Tree\""), std::string::npos) << dump("Roads.crf");
+  EXPECT_NE(dump("Trees.crf").find("\"Tree\""), std::string::npos) << "the old file stays";
+}
+
 TEST_F(Registered, ADeletedListIsRemovedWhenANewListOfItsNameIsSavedWhateverItsCase) {
   auto writer = newManager();
   saveThree(*this, *writer);

@@ -140,7 +140,7 @@ TEST_F(Saving, AFailedStoreShowsItsMessageAndKeepsThePane) {
   EXPECT_TRUE(std::filesystem::is_regular_file(folder() + "/One.crf"));
 }
 
-TEST_F(Saving, SaveAsWithATitleTheModelRefusesStoresNothingButKeepsTheFolder) {
+TEST_F(Saving, SaveAsWithATitleTheModelRefusesSaysSoStoresNothingButKeepsTheFolder) {
   build();
   show(*codelists);
   type(*codelists, 2, 1, "One");
@@ -148,7 +148,8 @@ TEST_F(Saving, SaveAsWithATitleTheModelRefusesStoresNothingButKeepsTheFolder) {
   dialogs.choose(folder() + "/a;b.crf");
   prompt_.clear();
   codelists->RunCommand(57604);
-  EXPECT_TRUE(prompt_.shown().empty());
+  ASSERT_EQ(prompt_.shown().size(), 1u) << "the refusal is said";
+  EXPECT_NE(prompt_.shown()[0].text.find("a;b"), std::string::npos) << prompt_.shown()[0].text;
   EXPECT_FALSE(std::filesystem::exists(folder() + "/a;b.crf"));
   EXPECT_EQ(savedFolder(), folder());
   manager->SetCurrentCodelist("One");

@@ -188,6 +188,12 @@ TEST_F(MirelJourney, OpenEditSaveExportToAsciiAndImportItBackThroughTheMainWindo
   });
   trigger(ui::ID_FILE_SAVE_AS);
   ASSERT_TRUE(std::filesystem::exists(ascii)) << testing::PrintToString(dialogs.classes());
+  // The window now shows the text file, which a second open would only bring forward: it
+  // closes (nothing to ask) before the file is imported back.
+  EXPECT_EQ(document->GetPathName(), ascii);
+  trigger(ui::ID_FILE_CLOSE);
+  settle(100);
+  ASSERT_TRUE(app_.DocTemplates().front()->Documents().empty());
 
   // Import it back: File Open on the text file; the unknown format is read by the wizard.
   prompt_.queue(platform::prompt::Answer::Yes);
@@ -213,10 +219,9 @@ TEST_F(MirelJourney, OpenEditSaveExportToAsciiAndImportItBackThroughTheMainWindo
   settle(100);
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
   EXPECT_EQ(dialogs.pending(), 0u);
-  ASSERT_EQ(app_.DocTemplates().front()->Documents().size(), 2u);
+  ASSERT_EQ(app_.DocTemplates().front()->Documents().size(), 1u);
   auto* imported = dynamic_cast<CMirelDoc*>(activeView()->GetDocument());
   ASSERT_NE(imported, nullptr);
-  ASSERT_NE(imported, document) << "the imported file has a window of its own";
   EXPECT_EQ(describe(imported->GetPoints()), edited);
   shot("mirel-journey-imported.png");
 }

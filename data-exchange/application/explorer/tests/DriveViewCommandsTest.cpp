@@ -85,6 +85,33 @@ TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysNothing) {
   EXPECT_EQ(dir_.read("c/c.txt"), "first");
 }
 
+TEST_F(ExplorerTest, ALabelEditOfAGbkNameRenamesOnlyWhenTheTextChanged) {
+  // "测试" as a program of code page 936 names a folder: GBK bytes, no UTF-8.
+  const std::string gbk = "\xB2\xE2\xCA\xD4";
+  makeFolder(cFile(gbk));
+  auto& view = addView(kRightPane);
+  show();
+  QTreeWidgetItem* c = root(view, "C:\\");
+  expand(c);
+  QTreeWidgetItem* folder = child(c, QStringLiteral("测试"));
+  ASSERT_NE(folder, nullptr);
+  auto* tree = static_cast<explorer::DriveTree*>(view.Tree());
+  view.Tree()->setCurrentItem(folder);
+  view.OnRename();
+  auto* editor = qobject_cast<QLineEdit*>(tree->indexWidget(tree->indexFromItem(folder)));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), QStringLiteral("测试"));
+  tree->commitLabelEdit();
+  EXPECT_TRUE(fs::is_directory(cFile(gbk))) << "Enter on the unchanged label renames nothing";
+  view.OnRename();
+  finishLabelEdit(view, QStringLiteral("测试2"));
+  EXPECT_FALSE(fs::exists(cFile(gbk)));
+  EXPECT_TRUE(fs::is_directory(cFile("测试2"))) << "a typed name is written as the disk writes names";
+  EXPECT_EQ(view.GetItemPath(folder), "C:\\测试2");
+  EXPECT_EQ(folder->text(0), QStringLiteral("测试2"));
+  EXPECT_TRUE(prompt_.shown().empty());
+}
+
 TEST_F(ExplorerTest, DriveRootsAndNodesWithoutTheRenameBitKeepTheirLabels) {
   dir_.write("c/ro.txt", "x");
   ::chmod(cFile("ro.txt").c_str(), 0444);
@@ -185,6 +212,15 @@ TEST_F(ExplorerTest, ThePopUpMenuFollowsTheDisplayFlags) {
       menu->close();
     });
     k.view->OnRClick(pointOf(*k.view, root(*k.view, "C:\\")));
+    // Each entry has an access key of its own.
+    QString keys;
+    for (const QString& entry : entries) {
+      const qsizetype at = entry.indexOf(QLatin1Char('&'));
+      ASSERT_TRUE(at >= 0 && at + 1 < entry.size()) << entry.toStdString();
+      EXPECT_FALSE(keys.contains(entry[at + 1].toLower())) << entry.toStdString();
+      keys += entry[at + 1].toLower();
+    }
+    entries.replaceInStrings(QStringLiteral("&"), QString());
     EXPECT_TRUE(entries.contains(k.present)) << entries.join(",").toStdString();
     EXPECT_FALSE(entries.contains(k.absent)) << entries.join(",").toStdString();
   }

@@ -223,3 +223,58 @@ TEST_F(ExplorerTest, ItemPathsJoinNodeTexts) {
   EXPECT_EQ(label.text(), QStringLiteral(" C:\\Data\\Job.txt"));
   EXPECT_FALSE(view.SelectPath("C:\\Data\\Missing.txt", true));
 }
+
+// "测试" as a program of code page 936 names a folder on the disk: GBK bytes, no UTF-8.
+namespace {
+const std::string kGbkFolder = "\xB2\xE2\xCA\xD4";
+const QString kShownFolder = QStringLiteral("测试");
+}  // namespace
+
+TEST_F(ExplorerTest, AFolderNamedInGbkIsShownDecodedAndReachedByItsBytesBeforeAndAfterUpdate) {
+  makeFolder(cFile(kGbkFolder + "/inner"));
+  dir_.write("c/" + kGbkFolder + "/点.tesk", "x");
+  makeFolder(cFile("测量"));
+  auto& view = addView(kRightPane);
+  QTreeWidgetItem* c = root(view, "C:\\");
+  expand(c);
+  ASSERT_EQ(texts(c), (QStringList{kShownFolder, "测量"})) << "sorted by the bytes, shown decoded";
+  QTreeWidgetItem* folder = child(c, kShownFolder);
+  ASSERT_NE(folder, nullptr);
+  ASSERT_EQ(folder->childCount(), 1) << "its expand button: the folder was looked into by its bytes";
+  expand(folder);
+  EXPECT_EQ(texts(folder), (QStringList{"inner", "点.tesk"}));
+  EXPECT_EQ(view.GetItemPath(child(folder, "点.tesk")), "C:\\" + kGbkFolder + "\\点.tesk");
+  QLabel label;
+  view.SetPathLabel(&label);
+  view.Tree()->setCurrentItem(child(folder, "点.tesk"));
+  EXPECT_EQ(label.text(), QStringLiteral(" C:\\测试\\点.tesk"));
+
+  view.OnRefresh();
+  ASSERT_EQ(child(c, kShownFolder), folder);
+  EXPECT_EQ(texts(folder), (QStringList{"inner", "点.tesk"})) << "the merge finds the entries it shows";
+  folder->setExpanded(false);
+  view.OnRefresh();
+  EXPECT_EQ(texts(folder), QStringList{""}) << "closed, it keeps its expand button";
+  expand(folder);
+  EXPECT_EQ(texts(folder), (QStringList{"inner", "点.tesk"}));
+  EXPECT_TRUE(view.SelectPath("C:\\" + kGbkFolder + "\\inner", true));
+  EXPECT_EQ(view.Tree()->currentItem(), child(child(c, kShownFolder), "inner"));
+}
+
+TEST_F(ExplorerTest, AFileWrittenIntoAnUnlistedFolderShowsWhenTheDriveIsDone) {
+  makeFolder(cFile("只读"));
+  auto& left = addView(kLeftPane | DV_FIXED);
+  auto& right = addView(kRightPane);
+  QTreeWidgetItem* c = root(right, "C:\\");
+  expand(c);
+  QTreeWidgetItem* folder = child(c, "只读");
+  ASSERT_NE(folder, nullptr);
+  ASSERT_EQ(folder->childCount(), 0) << "an empty folder has no expand button";
+  left.MarkDriveBusy(2);
+  dir_.write("c/只读/JOB2.crd", "x");
+  right.DriveDone(2);
+  EXPECT_EQ(right.DriveBusyState(2), 0);
+  ASSERT_EQ(folder->childCount(), 1) << "the folder was looked at again at the end";
+  expand(folder);
+  EXPECT_EQ(texts(folder), QStringList{"JOB2.crd"});
+}

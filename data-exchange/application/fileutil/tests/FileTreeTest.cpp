@@ -22,6 +22,16 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+bool isLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool isFifo(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
 class FileTreeTest : public ::testing::Test {
  protected:
   void SetUp() override { platform::prompt::setPort(&prompt); }
@@ -76,17 +86,68 @@ TEST_F(FileTreeTest, CopyOneFileAsksBeforeReplacing) {
   EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{355, 355, 355}));
 }
 
-TEST_F(FileTreeTest, CopyOneFileNeverReplacesALinkOrAFifo) {
+// What stands at the target name when the user answers Yes to replacing it: a link is
+// replaced by the copy (the file it names stays as it was); a FIFO and a hard link of the
+// source are refused with a message that names the file and says why.
+TEST_F(FileTreeTest, CopyOneFileReplacesALinkButNeverWritesThroughItNorIntoAFifoOrTheSource) {
   testsupport::TempDir outside;
   const std::string victim = outside.write("victim.txt", "keep");
   dir.write("src/a.tesk", "new");
+  dir.write("src/b.tesk", "bbb");
   ::mkdir((dir.path() + "/dst").c_str(), 0700);
   ASSERT_EQ(::symlink(victim.c_str(), (dir.path() + "/dst/a.tesk").c_str()), 0);
   prompt.queue(platform::prompt::Answer::Yes);
-  EXPECT_FALSE(CopyOneFile({}, "D:\\src\\a.tesk", "D:\\dst\\", 2, false));
+  EXPECT_TRUE(CopyOneFile({}, "D:\\src\\a.tesk", "D:\\dst\\", 2, false));
   EXPECT_EQ(outside.read("victim.txt"), "keep");
+  EXPECT_FALSE(isLink(dir.path() + "/dst/a.tesk"));
+  EXPECT_EQ(dir.read("dst/a.tesk"), "new");
+
+  ASSERT_EQ(::mkfifo((dir.path() + "/dst/b.tesk").c_str(), 0600), 0);
+  ASSERT_EQ(::link((dir.path() + "/src/b.tesk").c_str(), (dir.path() + "/src/hard.tesk").c_str()), 0);
+  const struct {
+    const char* source;
+    const char* target;
+    const char* reason;
+  } refusals[] = {
+      {"D:\\src\\b.tesk", "D:\\dst\\b.tesk", "it is a FIFO, not a regular file"},
+      {"D:\\src\\b.tesk", "D:\\src\\hard.tesk", "it is a file this operation reads"},
+  };
+  for (const auto& r : refusals) {
+    prompt.clear();
+    prompt.queue(platform::prompt::Answer::Yes);
+    EXPECT_FALSE(CopyOneFile({}, r.source, r.target, 2, false)) << r.target;
+    ASSERT_EQ(prompt.shownIds(), (std::vector<unsigned>{355, 234})) << r.target;
+    const std::string text = prompt.shown().back().text;
+    EXPECT_NE(text.find(std::string("cannot write ") + r.target + ": " + r.reason), std::string::npos) << text;
+  }
+  EXPECT_EQ(dir.read("src/b.tesk"), "bbb");
+  EXPECT_TRUE(isFifo(dir.path() + "/dst/b.tesk"));
   ASSERT_EQ(::mkfifo((dir.path() + "/src/pipe.tesk").c_str(), 0600), 0);
   EXPECT_FALSE(CopyOneFile({}, "D:\\src\\pipe.tesk", "D:\\dst\\", 2, false));
+}
+
+// A 28-byte BIG.mdt on a disk that holds no 200,000-byte file: answering Yes to replacing it
+// keeps it whole, and the message names the file and the real reason.
+TEST_F(FileTreeTest, ReplacingOnAFullDiskKeepsTheOldFileAndSaysWhichAndWhy) {
+  const std::string old(28, 'o');
+  dir.write("src/BIG.mdt", std::string(200000, 'z'));
+  dir.write("card/BIG.mdt", old);
+  for (bool memoryCard : {false, true}) {
+    prompt.clear();
+    prompt.queue(platform::prompt::Answer::Yes);
+    bool copied = true;
+    {
+      testsupport::FileSizeLimit full(65536);
+      ASSERT_TRUE(full.ok());
+      copied = CopyOneFile({}, "D:\\src\\BIG.mdt", "D:\\card\\", 1, memoryCard);
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(dir.read("card/BIG.mdt"), old);
+    EXPECT_EQ(dir.read("src/BIG.mdt").size(), 200000u) << "a failed move keeps its source";
+    ASSERT_EQ(prompt.shownIds(), (std::vector<unsigned>{355, memoryCard ? 414u : 234u}));
+    const std::string text = prompt.shown().back().text;
+    EXPECT_NE(text.find("cannot write D:\\card\\BIG.mdt: File too large"), std::string::npos) << text;
+  }
 }
 
 TEST_F(FileTreeTest, CopyOneFileWithoutMediumTellsTheDrive) {

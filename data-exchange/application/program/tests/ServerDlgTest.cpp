@@ -91,6 +91,22 @@ TEST_F(ServerDlgTest, ImportsAJobIntoOneFileAfterBindingAtTheFirstExpansion) {
   EXPECT_TRUE(prompt_.shown().empty());
 }
 
+TEST_F(ServerDlgTest, ImportsIntoAFolderWhoseNameIsNoUtf8) {
+  ASSERT_NO_FATAL_FAILURE(startInstrument());
+  // "测试" as a program of code page 936 names a folder: GBK bytes, no UTF-8.
+  const std::string folder = cFolder_ + "/\xB2\xE2\xCA\xD4";
+  std::filesystem::create_directories(folder);
+  const CVEXACommandLineInfo info = importInfo(folder + "/job.tesk");
+  EXPECT_EQ(info.FileName(), "C:\\\xB2\xE2\xCA\xD4\\job.tesk");
+  CServerDlg dialog(info);
+  ASSERT_TRUE(dialog.Create(CServerDlg::IDD));
+  ASSERT_NO_FATAL_FAILURE(selectJob(dialog));
+  dialog.ConfirmButton()->click();
+  EXPECT_EQ(dialog.result(), platform::ui::IDOK);
+  EXPECT_EQ(readFile(folder + "/job.tesk"), std::string(kJob2Fixpoints) + kJob2Measurements);
+  EXPECT_TRUE(prompt_.shown().empty());
+}
+
 TEST_F(ServerDlgTest, AFailedTransferKeepsTheDialogOpen) {
   ASSERT_NO_FATAL_FAILURE(startInstrument());
   const CVEXACommandLineInfo info = importInfo(cFolder_ + "/job.tesk");

@@ -44,7 +44,7 @@ TEST_F(VexaAppTest, DialogModeEndsWithTheDialogsAnswerAndRecordsTheProgramPath) 
   for (const Case& c : cases) {
     AnsweredApp app;
     app.answer = c.answer;
-    EXPECT_FALSE(app.InitInstance({"/impdlg", "-PNTS", "/Tesk", QString::fromStdString(cFolder_ + "/job.tesk")}));
+    EXPECT_FALSE(app.InitInstance({"/impdlg", "-PNTS", "/Tesk", cFolder_ + "/job.tesk"}));
     EXPECT_EQ(app.dialogs, 1);
     EXPECT_EQ(app.ExitInstance(), c.exitCode) << "Cancel ends the process with 255";
     EXPECT_EQ(app.CommandLine().FileName(), "C:\\job.tesk");
@@ -60,13 +60,28 @@ TEST_F(VexaAppTest, DialogModeEndsWithTheDialogsAnswerAndRecordsTheProgramPath) 
   EXPECT_EQ(platform::profile::getString(ini, "SingleInstance", "MutexName", ""), "Vexa Class");
 }
 
+// A folder named on a Chinese Windows machine ("测试" in GBK bytes) reaches dialog mode from
+// the process's own argument vector with its bytes: the target is found, not refused as missing.
+TEST_F(VexaAppTest, AGbkNamedTargetFolderOnTheCommandLineKeepsItsBytes) {
+  const std::string gbkFolder = "\xb2\xe2\xca\xd4";
+  std::filesystem::create_directories(cFolder_ + "/" + gbkFolder);
+  const std::string target = cFolder_ + "/" + gbkFolder + "/job.tesk";
+  const char* const argv[] = {"Vexa", "/impdlg", "/pnts", "/tesk", target.c_str()};
+  AnsweredApp app;
+  app.answer = platform::ui::IDOK;
+  EXPECT_FALSE(app.InitInstance(platform::ui::Application::ArgumentsOf(5, argv)));
+  EXPECT_EQ(app.dialogs, 1) << (prompt_.shown().empty() ? std::string() : prompt_.shown().back().text);
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_EQ(app.CommandLine().FileName(), "C:\\" + gbkFolder + "\\job.tesk");
+}
+
 TEST_F(VexaAppTest, AnInvalidCommandLineShowsTheUsageTextAndEndsWithoutSuccess) {
-  for (const QStringList& arguments :
-       {QStringList{"job.tesk"}, QStringList{"/impdlg", "/format:" + QString(300, 'x'), "x.tesk"}}) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"job.tesk"}, std::vector<std::string>{"/impdlg", "/format:" + std::string(300, 'x'), "x.tesk"}}) {
     AnsweredApp app;
-    EXPECT_FALSE(app.InitInstance(arguments)) << arguments.join(' ').toStdString();
+    EXPECT_FALSE(app.InitInstance(arguments)) << testing::PrintToString(arguments);
     EXPECT_EQ(app.dialogs, 0);
-    EXPECT_EQ(app.ExitInstance(), -1) << arguments.join(' ').toStdString();
+    EXPECT_EQ(app.ExitInstance(), -1) << testing::PrintToString(arguments);
     ASSERT_FALSE(prompt_.shown().empty());
     EXPECT_EQ(prompt_.shown().back().text.rfind("Invalid commandline argumentlist!", 0), 0u);
   }
@@ -76,14 +91,14 @@ TEST_F(VexaAppTest, ATargetThatCannotBeUsedIsNamedAndNothingIsTouched) {
   const std::string pipe = cFolder_ + "/pipe.tesk";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   const struct {
-    QStringList arguments;
+    std::vector<std::string> arguments;
     std::string box;
   } cases[] = {
-      {{"/impdlg", "/pnts", "/tesk", QString::fromStdString(cFolder_ + "/missing/job.tesk")},
+      {{"/impdlg", "/pnts", "/tesk", cFolder_ + "/missing/job.tesk"},
        "C:\\missing\\job.tesk: the folder does not exist"},
-      {{"/impdlg", "/pnts", "/tesk", QString::fromStdString(pipe)}, "C:\\pipe.tesk: not a regular file"},
-      {{"/expdlg", QString::fromStdString(pipe)}, "C:\\pipe.tesk: not a regular file"},
-      {{"/expdlg", QString::fromStdString(cFolder_ + "/absent.tesk")}, "C:\\absent.tesk: the file does not exist"},
+      {{"/impdlg", "/pnts", "/tesk", pipe}, "C:\\pipe.tesk: not a regular file"},
+      {{"/expdlg", pipe}, "C:\\pipe.tesk: not a regular file"},
+      {{"/expdlg", cFolder_ + "/absent.tesk"}, "C:\\absent.tesk: the file does not exist"},
   };
   for (const auto& c : cases) {
     AnsweredApp app;

@@ -38,6 +38,18 @@ class VexaJourney : public VexaTest {
     ASSERT_TRUE(instrument_->started());
     EnumerateComPorts(nullptr, true);
     assign("COM3", "OstraB/D");
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+  }
+  // A protocol-library instrument whose memory card is the folder card_.
+  void startRemote() {
+    instrument_.emplace(nlohmann::json{{"fileService", {{"card", card_.path()}, {"internal", internal_.path()}}}},
+                        "COM3");
+    ASSERT_TRUE(instrument_->started());
+    EnumerateComPorts(nullptr, true);
+    assignWithSettings("COM3", "OstraE", "38400");
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+  }
+  void startProgram() {
     platform::registry::setProfileName("Vexa");
     platform::registry::setRegistryKey("Terrak\\Gradia");
     app_ = std::make_unique<CVEXAApp>();
@@ -60,6 +72,12 @@ class VexaJourney : public VexaTest {
     QTest::keyClick(view.Tree(), Qt::Key_Right);
     for (int i = 0; node != nullptr && i < node->childCount(); ++i)
       if (node->child(i)->text(0).contains(part)) return node->child(i);
+    return nullptr;
+  }
+  // The child of node labelled text, opening nothing.
+  static QTreeWidgetItem* child(QTreeWidgetItem* node, const QString& text) {
+    for (int i = 0; node != nullptr && i < node->childCount(); ++i)
+      if (node->child(i)->text(0) == text) return node->child(i);
     return nullptr;
   }
   bool enabled(int id) {
@@ -92,15 +110,41 @@ class VexaJourney : public VexaTest {
     return nullptr;
   }
   // The port's sub-tree, opened by the user.
-  QTreeWidgetItem* openPort() {
+  QTreeWidgetItem* openPort(const QString& awaited = QStringLiteral("JOB2")) {
     if (portNode() == nullptr) return nullptr;
     click(left(), portNode());
     QTest::keyClick(left().Tree(), Qt::Key_Right);
-    pumpUntil([&] { return portNode() != nullptr && findBelow(portNode(), "JOB2") != nullptr; });
+    pumpUntil([&] { return portNode() != nullptr && findBelow(portNode(), awaited) != nullptr; });
     return portNode();
+  }
+  // Receives the measurements of JOB2 into the right pane's folder node under the typed name;
+  // true when the dialog came and showed that folder as the target.
+  bool receiveInto(QTreeWidgetItem* folder, const QString& typed, const QString& shownFolder, const std::string& shot) {
+    QTreeWidgetItem* measurements = findBelow(findBelow(portNode(), "JOB2"), "Measurement Data");
+    if (measurements == nullptr || folder == nullptr) return false;
+    click(right(), folder);
+    click(left(), measurements);
+    if (!enabled(ID_COPY)) return false;
+    QString target;
+    const bool asked = answerDialog(
+        ID_COPY,
+        [&](CDialogEx& dialog) {
+          target = dialog.GetDlgItemText(1028);
+          auto* name = qobject_cast<QLineEdit*>(dialog.GetDlgItem(1030));
+          name->setFocus();
+          name->selectAll();
+          QInputMethodEvent input;
+          input.setCommitString(typed);
+          QApplication::sendEvent(name, &input);
+        },
+        true, shot);
+    EXPECT_EQ(target, shownFolder);
+    return asked && target == shownFolder;
   }
 
   std::string zFolder_;
+  testsupport::TempDir card_;
+  testsupport::TempDir internal_;
   std::optional<platform::fs::ScopedDrive> z_;
   std::optional<simulator::testing::SimulatedInstrument> instrument_;
   testsupport::TempDir runtime_;
@@ -171,24 +215,8 @@ TEST_F(VexaJourney, AJobPartArrivesInAChineseFolderUnderTheTypedChineseName) {
   ASSERT_NE(measurements, nullptr);
   QTreeWidgetItem* survey = open(right(), root(right(), "C:\\"), "测量数据");
   ASSERT_NE(survey, nullptr);
-  click(right(), survey);
-  click(left(), measurements);
-  ASSERT_TRUE(enabled(ID_COPY));
-  QString target;
-  const bool asked = answerDialog(
-      ID_COPY,
-      [&](CDialogEx& dialog) {
-        target = dialog.GetDlgItemText(1028);
-        auto* name = qobject_cast<QLineEdit*>(dialog.GetDlgItem(1030));
-        name->setFocus();
-        name->selectAll();
-        QInputMethodEvent typed;
-        typed.setCommitString(QStringLiteral("测试点.mdt"));
-        QApplication::sendEvent(name, &typed);
-      },
-      true, "vexa-journey-job-download-chinese.png");
-  ASSERT_TRUE(asked);
-  EXPECT_EQ(target, QStringLiteral("C:\\测量数据"));
+  ASSERT_TRUE(receiveInto(survey, QStringLiteral("测试点.mdt"), QStringLiteral("C:\\测量数据"),
+                          "vexa-journey-job-download-chinese.png"));
   const std::string arrived = cFolder_ + "/测量数据/测试点.mdt";
   EXPECT_TRUE(pumpUntil([&] { return readFile(arrived) == kJob2Measurements; })) << readFile(arrived);
   EXPECT_TRUE(prompt_.shown().empty());
@@ -245,6 +273,113 @@ TEST_F(VexaJourney, AfterUpdateThePathBarShowsTheSelectionAsItIsNow) {
     shown = text + shown;
   }
   EXPECT_EQ(label->text(), QStringLiteral(" ") + shown) << "never the node that Update replaced";
+}
+
+TEST_F(VexaJourney, WhileUpdateRunsThePathBarNeverShowsTheNodeItReplaces) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  QTreeWidgetItem* job = findBelow(openPort(), "JOB2");
+  ASSERT_NE(job, nullptr);
+  click(left(), job);
+  QLabel* label = nullptr;
+  for (QLabel* candidate : frame_->findChildren<QLabel*>())
+    if (candidate->text().contains(QStringLiteral("JOB2"))) label = candidate;
+  ASSERT_NE(label, nullptr) << "the path bar shows the job";
+  // What the path bar shows while Update lists the instrument again (the window's events go on).
+  QStringList seen;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] { seen << label->text(); });
+  watch.start(5);
+  ASSERT_TRUE(enabled(ID_REFRESH));
+  frame_->CommandAction(ID_REFRESH)->trigger();
+  watch.stop();
+  ASSERT_FALSE(seen.isEmpty()) << "the update ran with the window's events going";
+  for (const QString& text : seen) EXPECT_FALSE(text.contains(QStringLiteral("JOB2"))) << text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// "测试" as a program of code page 936 names a folder: GBK bytes, no UTF-8.
+const std::string kGbkFolder = "\xB2\xE2\xCA\xD4";
+
+TEST_F(VexaJourney, AFolderNamedInGbkTakesADownloadBeforeAndAfterUpdate) {
+  std::filesystem::create_directories(cFolder_ + "/" + kGbkFolder);
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  ASSERT_NE(openPort(), nullptr);
+  QTreeWidgetItem* folder = open(right(), root(right(), "C:\\"), QStringLiteral("测试"));
+  ASSERT_NE(folder, nullptr) << "shown decoded as GBK";
+  EXPECT_EQ(folder->text(0), QStringLiteral("测试"));
+  ASSERT_TRUE(receiveInto(folder, QStringLiteral("测量一.mdt"), QStringLiteral("C:\\测试"),
+                          "vexa-journey-download-into-gbk-folder.png"));
+  const std::string first = cFolder_ + "/" + kGbkFolder + "/测量一.mdt";
+  EXPECT_TRUE(pumpUntil([&] { return readFile(first) == kJob2Measurements; })) << readFile(first);
+  EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
+
+  EXPECT_TRUE(pumpUntil([&] { return folder->childCount() > 0; })) << "the folder shows it has content";
+
+  // Update (F5) in the pane the folder is in, once no transfer runs.
+  click(right(), folder);
+  ASSERT_TRUE(pumpUntil([&] { return enabled(ID_REFRESH); }));
+  QTest::keyClick(right().Tree(), Qt::Key_F5);
+  folder = child(root(right(), "C:\\"), QStringLiteral("测试"));
+  ASSERT_NE(folder, nullptr) << "after Update too";
+  EXPECT_GT(folder->childCount(), 0) << "it keeps its expand button";
+  ASSERT_NE(openPort(), nullptr);
+  ASSERT_TRUE(receiveInto(folder, QStringLiteral("测量二.mdt"), QStringLiteral("C:\\测试"),
+                          "vexa-journey-download-into-gbk-folder-after-update.png"));
+  const std::string second = cFolder_ + "/" + kGbkFolder + "/测量二.mdt";
+  EXPECT_TRUE(pumpUntil([&] { return readFile(second) == kJob2Measurements; })) << readFile(second);
+  open(right(), folder, QString());
+  EXPECT_EQ(texts(folder), (QStringList{"测量一.mdt", "测量二.mdt"})) << "its files stay in the tree";
+  EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
+}
+
+TEST_F(VexaJourney, AReceivedFileShowsInItsUnopenedFolderWithoutUpdate) {
+  std::filesystem::create_directories(cFolder_ + "/只读");
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  ASSERT_NE(openPort(), nullptr);
+  QTreeWidgetItem* folder = open(right(), root(right(), "C:\\"), QStringLiteral("只读"));
+  ASSERT_NE(folder, nullptr);
+  ASSERT_EQ(folder->childCount(), 0) << "an empty folder has no expand button";
+  ASSERT_TRUE(receiveInto(folder, QStringLiteral("JOB2.mdt"), QStringLiteral("C:\\只读"),
+                          "vexa-journey-download-into-unopened-folder.png"));
+  EXPECT_TRUE(pumpUntil([&] { return folder->childCount() > 0; })) << "the folder was looked at when the transfer ended";
+  EXPECT_EQ(readFile(cFolder_ + "/只读/JOB2.mdt"), kJob2Measurements);
+  open(right(), folder, QString());
+  EXPECT_EQ(texts(folder), QStringList{"JOB2.mdt"});
+}
+
+TEST_F(VexaJourney, AChineseNamedFileGoesToTheCardUnderItsShortName) {
+  std::filesystem::create_directories(card_.path() + "/JOBS");
+  std::ofstream(card_.path() + "/JOBS/JOB1.TSK", std::ios::binary) << "job one\r\n";
+  std::ofstream(cFolder_ + "/测量数据/测量记录一.txt", std::ios::binary) << "第一行\r\n";
+  ASSERT_NO_FATAL_FAILURE(startRemote());
+  frame_->resize(1100, 700);
+  QTreeWidgetItem* port = openPort(QStringLiteral("JOB1.TSK"));
+  QTreeWidgetItem* jobs = findBelow(port, "JOBS");
+  ASSERT_NE(jobs, nullptr) << texts(port).join(", ").toStdString();
+  QTreeWidgetItem* survey = open(right(), root(right(), "C:\\"), QStringLiteral("测量数据"));
+  QTreeWidgetItem* file = open(right(), survey, QStringLiteral("测量记录一.txt"));
+  ASSERT_NE(file, nullptr);
+  click(left(), jobs);
+  click(right(), file);
+  ASSERT_TRUE(enabled(ID_COPY));
+  frame_->CommandAction(ID_COPY)->trigger();
+  // The card takes 8.3 names in code page 936: "测量记~1.TXT".
+  const std::string onCard = card_.path() + "/JOBS/\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT";
+  EXPECT_TRUE(pumpUntil([&] { return readFile(onCard) == "第一行\r\n"; })) << readFile(onCard);
+  EXPECT_TRUE(pumpUntil([&] { return findBelow(jobs, QStringLiteral("测量记~1.TXT")) != nullptr; }))
+      << texts(jobs).join(", ").toStdString();
+  EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
+  EXPECT_EQ(readFile(card_.path() + "/JOBS/JOB1.TSK"), "job one\r\n");
+  instrument_->stop();
+  const std::string t = instrument_->transcript();
+  EXPECT_NE(t.find("FIL_Open"), std::string::npos) << t;
+  EXPECT_EQ(t.find("FIL_Rename"), std::string::npos) << t;
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <algorithm>
 #include <filesystem>
@@ -68,6 +70,29 @@ TEST_F(VexaTest, UpdateAfterTheFirstExpansionKeepsOneNodePerPort) {
   for (int i = 0; i < view.Tree()->topLevelItemCount(); ++i)
     if (view.Tree()->topLevelItem(i)->text(0).startsWith("COM3")) portNodes << view.Tree()->topLevelItem(i)->text(0);
   ASSERT_EQ(portNodes.size(), 1) << portNodes.join(", ").toStdString();
+  EXPECT_NE(view.DriverOf("COM3"), nullptr);
+}
+
+TEST_F(VexaTest, AnInstrumentSilentOnceAtItsFirstExpansionIsTriedAgainAtTheNext) {
+  nlohmann::json scenario = drivers::testing::newerScenario();
+  scenario["faults"] = nlohmann::json::array({{{"command", "CODE/CONF/LIST"}, {"kind", "silence"}}});
+  simulator::testing::SimulatedInstrument instrument(scenario, "COM3");
+  ASSERT_TRUE(instrument.started());
+  EnumerateComPorts(nullptr, true);
+  assign("COM3", "OstraB/D");
+  View& view = addView<View>(DV_PORTS | DV_FILES);
+  QTreeWidgetItem* port = root(view, "COM3");
+  ASSERT_NE(port, nullptr);
+  port->setExpanded(true);
+  port = root(view, "COM3");
+  ASSERT_NE(port, nullptr);
+  ASSERT_EQ(texts(port), QStringList{"<device not detected>"}) << "the one listing went unanswered";
+  port->setExpanded(false);
+  port->setExpanded(true);
+  QTreeWidgetItem* open = nullptr;
+  for (int i = 0; i < view.Tree()->topLevelItemCount(); ++i)
+    if (view.Tree()->topLevelItem(i)->text(0).startsWith("COM3")) open = view.Tree()->topLevelItem(i);
+  EXPECT_NE(findBelow(open, "JOB2"), nullptr) << "the next expansion, not only Update, tries again";
   EXPECT_NE(view.DriverOf("COM3"), nullptr);
 }
 
@@ -193,6 +218,29 @@ TEST_F(VexaTest, TheCommandsCarryTheirStatusPromptsAndTooltips) {
     EXPECT_EQ(action->toolTip(), c.tip);
   }
   EXPECT_EQ(frame.FilterBox()->statusTip(), "Change the file-filter setting");
+}
+
+// The letter after '&' in a menu text, lower-cased; none when the text has no access key.
+QChar accessKey(const QString& text) {
+  const qsizetype at = text.indexOf(QLatin1Char('&'));
+  return at >= 0 && at + 1 < text.size() && text[at + 1] != QLatin1Char('&') ? text[at + 1].toLower() : QChar();
+}
+
+TEST_F(VexaTest, EveryMenuEntryHasItsOwnAccessKey) {
+  CVEXAFrame frame(QStringLiteral("Vexa Class"));
+  QList<QList<QAction*>> menus{frame.menuBar()->actions()};
+  for (QAction* title : frame.menuBar()->actions())
+    if (title->menu() != nullptr) menus << title->menu()->actions();
+  for (const QList<QAction*>& entries : menus) {
+    QString keys;
+    for (QAction* entry : entries) {
+      if (entry->isSeparator()) continue;
+      const QChar key = accessKey(entry->text());
+      EXPECT_FALSE(key.isNull()) << entry->text().toStdString() << " has no access key";
+      EXPECT_FALSE(!key.isNull() && keys.contains(key)) << entry->text().toStdString() << " repeats its menu's key";
+      keys += key;
+    }
+  }
 }
 
 TEST(VexaFrameFilter, KeepsTheWholeExtension) {

@@ -71,6 +71,10 @@ class VexaTarget : public ::testing::Test {
 TEST_F(VexaTarget, UsageCases) {
   dir_.write("there.tesk", "11+0001\r\n");
   std::filesystem::create_directory(dir_.file("数据"));
+  // A folder a program of code page 936 made: its name's bytes are GBK ("测试"), no UTF-8.
+  const std::string gbk = "\xB2\xE2\xCA\xD4";
+  std::filesystem::create_directory(dir_.file(gbk));
+  dir_.write(gbk + "/job.tesk", "11+0001\r\n");
   struct Case {
     std::vector<std::pair<std::string, bool>> params;
     bool ok;
@@ -87,6 +91,9 @@ TEST_F(VexaTarget, UsageCases) {
       {{{"impdlg", true}, {dir_.file("数据/作业.tesk"), false}}, true, "D:\\数据\\作业.tesk"},
       {{{"impdlg", true}, {dir_.file("数据"), false}}, true, "D:\\数据\\"},
       {{{"impdlg", true}, {dir_.file("gone/job.tesk"), false}}, false, nullptr},
+      {{{"impdlg", true}, {dir_.file(gbk) + "/", false}}, true, "D:\\\xB2\xE2\xCA\xD4\\"},
+      {{{"impdlg", true}, {dir_.file(gbk + "/new.mdt"), false}}, true, "D:\\\xB2\xE2\xCA\xD4\\new.mdt"},
+      {{{"expdlg", true}, {dir_.file(gbk + "/job.tesk"), false}}, true, "D:\\\xB2\xE2\xCA\xD4\\job.tesk"},
       {{{"impdlg", true}}, true, "D:\\"},
       {{{"impdlg", true}, {"format:" + std::string(251, 'x'), true}}, true, "D:\\"},
       {{{"impdlg", true}, {"format:" + std::string(252, 'x'), true}}, false, nullptr},

@@ -111,7 +111,7 @@ TEST_F(DocumentUploads, AnUploadRunsOnAWorkerAndCancelReachesIt) {
   EXPECT_EQ(document.UploadToInstrument(true), 8);
   EXPECT_TRUE(cancelled);
   EXPECT_NE(worker, gui) << "the engine ran on a worker thread";
-  EXPECT_EQ(shownIds(), std::vector<unsigned>{}) << "a cancelled upload says nothing more";
+  EXPECT_EQ(shownIds(), std::vector<unsigned>{61406}) << "a cancelled upload says that it was cancelled, nothing more";
   EXPECT_EQ(windows.noticesShown, 1);
 }
 

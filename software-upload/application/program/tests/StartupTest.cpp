@@ -61,24 +61,24 @@ TEST_F(Startup, RecoveryModeAsksOnlyForTheSwitchAlone) {
   assign("");
   const std::string marker = programFolder_.write("x.sul", "");
   struct Case {
-    QStringList arguments;
+    std::vector<std::string> arguments;
     bool asked;
     Answer answer;
     bool started;
     bool recovery;
   } cases[] = {{{"/recovery"}, true, Answer::Yes, true, true},
                {{"/Recovery"}, true, Answer::No, false, false},
-               {{"/RECOVERY", QString::fromStdString(marker)}, false, Answer::Yes, true, false},
+               {{"/RECOVERY", marker}, false, Answer::Yes, true, false},
                {{}, false, Answer::Yes, true, false}};
   for (const Case& c : cases) {
     prompt_.clear();
     if (c.asked) prompt_.queue(c.answer);
     startApp(c.arguments);
-    EXPECT_EQ(started_, c.started) << c.arguments.join(' ').toStdString();
-    EXPECT_EQ(app_->m_bRecoveryMode, c.recovery) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(started_, c.started) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(app_->m_bRecoveryMode, c.recovery) << testing::PrintToString(c.arguments);
     EXPECT_EQ(fenlo::recoveryMode(), c.recovery);
     const auto shown = prompt_.shown();
-    ASSERT_EQ(shown.size(), c.asked ? 1u : 0u) << c.arguments.join(' ').toStdString();
+    ASSERT_EQ(shown.size(), c.asked ? 1u : 0u) << testing::PrintToString(c.arguments);
     if (c.asked) {
       EXPECT_EQ(shown[0].text.rfind("Fenlo has been started in RECOVERY mode", 0), 0u);
       EXPECT_EQ(shown[0].buttons, platform::prompt::Buttons::YesNo);

@@ -10,12 +10,14 @@
 #include "platform/serial/PortMap.h"
 #include "platform/ui/Window.h"
 #include "software-upload/application/windows/DeletionDialog.h"
+#include "software-upload/engine/tests/SimulatedUpload.h"
 #include "tools/instrument-simulator/testing/InstrumentPeer.h"
 
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -76,15 +78,6 @@ class UploadRun : public FenloTest {
     peer_.reset();
   }
 
-  void startInstrument(const json& upload) {
-    if (peer_)
-      platform::registry::deleteValue(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
-                                      peer_->slavePath());
-    peer_.reset();
-    peer_ = std::make_unique<simulator::testing::InstrumentPeer>(upload, json{{"internal", internal_.path()}});
-    ASSERT_TRUE(platform::registry::writeString(platform::registry::Hive::LocalMachine,
-                                                platform::serial::kSerialCommKey, peer_->slavePath(), "COM1"));
-  }
   // Records what the dialog showed and whether an instrument command was enabled meanwhile.
   void watchDialog() {
     view().ProgressSink().observer = [this](CUploadProgressDlg& dialog, const char* call) {
@@ -113,16 +106,9 @@ class UploadRun : public FenloTest {
     document().SetUploadSelection(kPackage);
     platform::ui::SendMessage(platform::ui::windowHandle(&view()), WM_START_UPLOAD);
   }
-  bool hasProgram(const std::string& name) {
-    for (const json& p : peer_->state().value("programs", json::array()))
-      if (p.value("name", std::string()) == name) return true;
-    return false;
-  }
 
   platform::process::ManualClock clock_;
   platform::process::ScopedClock useClock_;
-  testsupport::TempDir internal_;
-  std::unique_ptr<simulator::testing::InstrumentPeer> peer_;
   bool enabledDuringRun_ = false;
   bool shotTaken_ = false;
   std::vector<std::string> panelStates_;
@@ -154,7 +140,9 @@ TEST_F(UploadRun, AnUploadShowsItsStepsAndEndsWithTheSuccessMessage) {
 }
 
 // A silent instrument while the program is being closed on it: the progress dialog offers
-// Cancel during the wait, and pressing it ends the upload at once, quietly.
+// Cancel during the wait, and pressing it ends the upload within seconds, saying that it was
+// cancelled. Bounded in real time: a Cancel that did nothing would leave the wait to the
+// cable pulled 20 s later, which fails the test instead of hanging it.
 TEST_F(UploadRun, CancelEndsTheWaitForASilentInstrument) {
   json upload = familyOne();
   upload["faults"] = {{{"call", "LDR_CloseTransfer"}, {"kind", "silence"}, {"times", 1000}}};
@@ -173,13 +161,23 @@ TEST_F(UploadRun, CancelEndsTheWaitForASilentInstrument) {
     QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
   });
   watcher.start(5);
-  const std::uint64_t begin = clock_.tickMs();
-  startUpload();
+  std::uint64_t silentAt = 0;
+  bool pulled = false;
+  const auto realBegin = std::chrono::steady_clock::now();
+  {
+    upload::testing::SilenceWatcher cable(*peer_, "FAULT: LDR_CloseTransfer silence",
+                                          [&] { silentAt = clock_.tickMs(); });
+    startUpload();
+    cable.finished();
+    pulled = cable.pulled();
+  }
   watcher.stop();
   EXPECT_TRUE(pressed);
-  EXPECT_LT(clock_.tickMs() - begin, 300'000u) << "ended before the close's limit";
+  EXPECT_FALSE(pulled) << "the upload went on waiting after Cancel";
+  EXPECT_LT(std::chrono::steady_clock::now() - realBegin, std::chrono::seconds(20));
+  EXPECT_LT(clock_.tickMs() - silentAt, upload::CUploadEngine::kCleanUpLimitMs + 3000u) << "ended within seconds";
   const auto ids = prompt_.shownIds();
-  EXPECT_EQ(std::find(ids.begin(), ids.end(), 61209u), ids.end());
+  EXPECT_EQ(ids, std::vector<unsigned>{61406});
   for (const auto& m : prompt_.shown()) EXPECT_NE(m.caption, "LDR_CloseTransfer") << m.text;
   EXPECT_FALSE(fenlo::engineRunning());
   EXPECT_FALSE(view().IsBusy());
@@ -212,7 +210,8 @@ TEST_F(UploadRun, ACancelMidBlockShowsTheNoticeAndLeavesNoPartialProgram) {
   EXPECT_TRUE(cancelling.pressed());
   EXPECT_GE(view().UiPort().NoticesShown(), 1) << "notice 174 while the instrument deletes the partial object";
   const auto ids = prompt_.shownIds();
-  EXPECT_EQ(std::find(ids.begin(), ids.end(), 61208u), ids.end()) << "a cancelled run says nothing more";
+  EXPECT_EQ(std::find(ids.begin(), ids.end(), 61208u), ids.end()) << "a cancelled run says it was cancelled, no more";
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 61406u), ids.end());
   EXPECT_EQ(std::find(ids.begin(), ids.end(), 61209u), ids.end());
   EXPECT_FALSE(hasProgram("SURVEY")) << peer_->state().dump();
   EXPECT_NE(peer_->state().value("cancelled", json::array()).dump().find("SURVEY"), std::string::npos)
@@ -241,6 +240,7 @@ TEST_F(UploadRun, TheWizardsKindsLoadInSlotOrderWithOneSuccessMessage) {
   EXPECT_FALSE(enabledDuringRun_) << "the wizard's uploads keep the view busy";
   EXPECT_FALSE(view().IsBusy());
   EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{61209});
+  EXPECT_EQ(prompt_.shown().back().icon, platform::prompt::Icon::Information) << "a success is no warning";
   EXPECT_EQ(peer_->state()["loaders"]["edm"]["tokens"], json::array({"S1", "AB12", "S2", "CD34"}));
   EXPECT_TRUE(std::filesystem::exists(internal_.path() + "/CONF/CONFIG1.TLF"));
   EXPECT_EQ(document().m_strUploadSelection, kFixtures + ">CONFIG1.TLF>MYCONF.LNG");

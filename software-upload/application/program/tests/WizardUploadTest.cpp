@@ -77,9 +77,7 @@ class WizardUpload : public FenloTest {
   }
 
   void startInstrument(const json& upload, const std::string& instrument = "OstraF") {
-    peer_ = std::make_unique<simulator::testing::InstrumentPeer>(upload, json{{"internal", internal_.path()}});
-    ASSERT_TRUE(platform::registry::writeString(platform::registry::Hive::LocalMachine,
-                                                platform::serial::kSerialCommKey, peer_->slavePath(), "COM1"));
+    FenloTest::startInstrument(upload);
     assign(instrument, "38400");
     startApp();
     ASSERT_TRUE(started_);
@@ -104,18 +102,11 @@ class WizardUpload : public FenloTest {
     }
     sheet.FinishButton()->click();
   }
-  bool hasProgram(const std::string& name) {
-    for (const json& p : peer_->state().value("programs", json::array()))
-      if (p.value("name", std::string()) == name) return true;
-    return false;
-  }
 
   PauseRecordingClock clock_;
   platform::process::ScopedClock useClock_;
-  testsupport::TempDir internal_;
   testsupport::TempDir pc_;
   platform::fs::ScopedDrive drive_;
-  std::unique_ptr<simulator::testing::InstrumentPeer> peer_;
 };
 
 TEST_F(WizardUpload, TheChosenKindsLoadInSlotOrderWithPausesAndOneSuccessMessage) {

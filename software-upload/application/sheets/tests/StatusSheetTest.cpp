@@ -5,12 +5,17 @@
 
 #include "platform/ui/MessageBoxType.h"
 #include "software-upload/application/sheets/PSView.h"
+#include "software-upload/application/sheets/WaitDialog.h"
+#include "software-upload/application/windows/tests/ModalDriver.h"
 #include "tools/testsupport/ModalScript.h"
 
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include <chrono>
 #include <map>
 #include <QPushButton>
 
@@ -52,6 +57,7 @@ struct Shown {
   bool applyVisible = true, cancelVisible = true;
   QString okText;
   int result = -1;
+  QSize size, sizeWithSoftware;
 };
 
 class StatusSheetTest : public testing::SimulatedOlderInstrument {
@@ -61,6 +67,8 @@ class StatusSheetTest : public testing::SimulatedOlderInstrument {
     CPSView sheet(InstrumentLink{3, 19200, family});
     EXPECT_TRUE(testsupport::whileModal<CPSView>(
         [&](CPSView& s) {
+          ASSERT_TRUE(testing::pumpUntil([&] { return s.Read(); }));
+          out.size = s.size();
           for (int id : {CGeneralStatusPage::kType, CGeneralStatusPage::kNumber, CGeneralStatusPage::kSeries,
                          CGeneralStatusPage::kName})
             out.general[id] = s.GeneralPage().GetDlgItemText(id);
@@ -76,6 +84,7 @@ class StatusSheetTest : public testing::SimulatedOlderInstrument {
             out.environmentVisible[id] = env.GetDlgItem(id)->isVisibleTo(&env);
           }
           s.SetActivePage(2);
+          out.sizeWithSoftware = s.size();
           out.software = s.SoftwarePage().GetDlgItemText(CSoftwareStatusPage::kList);
           auto* list = qobject_cast<QPlainTextEdit*>(s.SoftwarePage().GetDlgItem(CSoftwareStatusPage::kList));
           for (QPlainTextEdit* box : s.SoftwarePage().findChildren<QPlainTextEdit*>()) {
@@ -136,6 +145,9 @@ TEST_F(StatusSheetTest, FamilyZeroShowsEveryLine) {
   EXPECT_FALSE(s.applyVisible);
   EXPECT_FALSE(s.cancelVisible);
   EXPECT_EQ(s.okText, "Close");
+  // One connection for the whole sheet, and a size that fits every page from the start.
+  EXPECT_EQ(count("COM_OpenConnection"), 1);
+  EXPECT_EQ(s.size, s.sizeWithSoftware);
 }
 
 TEST_F(StatusSheetTest, UnknownClassShortFirmwareVersionAndEdmByItsVersion) {
@@ -187,6 +199,48 @@ TEST_F(StatusSheetTest, OtherFamiliesAndFailedConnectionsKeepTheTemplateTexts) {
   EXPECT_EQ(silent.general.at(CGeneralStatusPage::kSeries), "未知");
   EXPECT_EQ(silent.environment.at(CEnvironmentStatusPage::kSystemDate), "数据未知");
   EXPECT_EQ(silent.environment.at(CEnvironmentStatusPage::kEdm), "没装载");
+}
+
+// A silent instrument: the sheet is on screen and the window's thread serves its events
+// (a timer keeps firing) while the connection waits; the wait box's Cancel, the only window
+// that takes input meanwhile, ends the reading at once and quietly.
+TEST_F(StatusSheetTest, ASilentInstrumentKeepsTheWindowsThreadServingAndCancelEndsTheReading) {
+  writeSettings("OstraE");
+  startInstrument(instrument(6, {1, 43, 0}));
+  peer->silent();
+  CPSView sheet(InstrumentLink{3, 19200, 0});
+  int ticksWhileReading = 0;
+  bool closeHeld = false;
+  std::chrono::steady_clock::time_point cancelledAt{};
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (!sheet.Reading()) return;
+    ++ticksWhileReading;
+    if (ticksWhileReading == 2) {
+      QTest::keyClick(&sheet, Qt::Key_Escape);
+      closeHeld = sheet.isVisible();
+    }
+    if (ticksWhileReading == 3 && sheet.WaitBox() != nullptr) {
+      cancelledAt = std::chrono::steady_clock::now();
+      QTest::mouseClick(sheet.WaitBox()->CancelButton(), Qt::LeftButton);
+    }
+  });
+  ticker.start(5);
+  QString series;
+  std::chrono::steady_clock::duration cancelTook{};
+  EXPECT_TRUE(testsupport::whileModal<CPSView>(
+      [&](CPSView& s) {
+        ASSERT_TRUE(testing::pumpUntil([&] { return s.Read(); }));
+        cancelTook = std::chrono::steady_clock::now() - cancelledAt;
+        series = s.GeneralPage().GetDlgItemText(CGeneralStatusPage::kSeries);
+        s.OkButton()->click();
+      },
+      [&] { sheet.DoModal(); }));
+  EXPECT_GE(ticksWhileReading, 3) << "the window's thread waited for the instrument";
+  EXPECT_TRUE(closeHeld) << "Escape closed the sheet while it was reading";
+  EXPECT_LT(cancelTook, std::chrono::seconds(3));
+  EXPECT_EQ(series, QStringLiteral("未知"));
+  EXPECT_TRUE(prompt.shown().empty()) << prompt.shown()[0].text;
 }
 
 TEST(StatusSheet, HelpContextsByPage) {

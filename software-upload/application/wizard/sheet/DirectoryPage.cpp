@@ -1,6 +1,9 @@
 #include "software-upload/application/wizard/sheet/DirectoryPage.h"
 
 #include "platform/fs/DriveMap.h"
+#include "platform/ui/UserInputHold.h"
+#include "platform/ui/Window.h"
+#include "software-upload/application/document/WorkerRun.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
@@ -16,10 +19,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <mutex>
 
 namespace fenlo {
 
@@ -28,6 +36,9 @@ namespace {
 using wizard::LinePage;
 using wizard::WizardPage;
 using Sheet = CInstWizardPropertySheet;
+
+// How often the search window shows the scan's progress.
+constexpr int kSearchWindowRefreshMs = 30;
 
 const std::vector<DirectoryPageRow>& rows() {
   static const std::vector<DirectoryPageRow> kRows = {
@@ -139,7 +150,7 @@ void CInstWizardDirectoryPage::OnInitDialog() {
   }
   {
     const QSignalBlocker block(edit_);
-    edit_->setText(QString::fromStdString(last));
+    edit_->setText(platform::text::shownFileName(last));
   }
   Scan();
   SaveLastDirectory();
@@ -150,9 +161,48 @@ void CInstWizardDirectoryPage::Scan() {
   {
     upload::WaitCursor wait;
     CFileSearchWnd search;
-    search.Create(nullptr);
-    wizard::ScanDirectory(row_.scanKind, directory_, components_, std::string(), row_.applications,
-                          sheet_.Family());
+    // Over the wizard, not the main window: the modal wizard would keep its Cancel from the
+    // user.
+    search.Create(platform::ui::windowHandle(window()));
+    // The scan runs off the window's thread; the search window shows the file being read and
+    // steps its bar, and its Cancel is the only input taken meanwhile.
+    struct Shared {
+      std::mutex mutex;
+      std::string name;
+      std::size_t done = 0, total = 0;
+      std::atomic<bool> stop{false};
+    } shared;
+    search.CancelButton()->show();
+    QObject::connect(search.CancelButton(), &QPushButton::clicked, &search, [&shared] { shared.stop = true; });
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, &search, [&] {
+      std::lock_guard<std::mutex> lock(shared.mutex);
+      search.SetDlgItemText(CFileSearchWnd::IDC_FILE_NAME, platform::text::shownFileName(shared.name));
+      if (QProgressBar* bar = search.SearchBar()) {
+        bar->setRange(0, static_cast<int>(std::min<std::size_t>(shared.total, INT_MAX)));
+        bar->setValue(static_cast<int>(std::min<std::size_t>(shared.done, INT_MAX)));
+      }
+    });
+    shown.start(kSearchWindowRefreshMs);
+    wizard::ComponentList found;
+    const int family = sheet_.Family();
+    scanning_ = true;
+    {
+      platform::ui::UserInputHold hold(&search, platform::ui::UserInputHold::Close::Hold);
+      runOnWorker([&] {
+        wizard::ScanDirectory(row_.scanKind, directory_, found, std::string(), row_.applications, family,
+                              [&shared](const std::string& name, std::size_t done, std::size_t total) {
+                                std::lock_guard<std::mutex> lock(shared.mutex);
+                                shared.name = name;
+                                shared.done = done;
+                                shared.total = total;
+                                return !shared.stop.load();
+                              });
+        return 0;
+      });
+    }
+    scanning_ = false;
+    components_ = std::move(found);
     search.hide();
   }
   if (row_.hasCombo) FillLanguageCombo();
@@ -167,7 +217,7 @@ void CInstWizardDirectoryPage::OnBrowse() {
   directory_ = dialog.GetPath();
   {
     const QSignalBlocker block(edit_);
-    edit_->setText(QString::fromStdString(directory_));
+    edit_->setText(platform::text::shownFileName(directory_));
   }
   lastScanned_ = directory_;
   if (!MakeCurrent(directory_)) {
@@ -179,8 +229,10 @@ void CInstWizardDirectoryPage::OnBrowse() {
 }
 
 void CInstWizardDirectoryPage::OnDirectoryChange() {
-  directory_ = edit_->text().toStdString();
-  if (directory_ == lastScanned_) return;
+  // The folder the edit shows stands for its bytes; a typed one is UTF-8.
+  const QString text = edit_->text();
+  if (text == platform::text::shownFileName(lastScanned_)) return;
+  directory_ = text.toStdString();
   lastScanned_ = directory_;
   if (!MakeCurrent(directory_)) {
     list_->clear();  // the components stay, without lines

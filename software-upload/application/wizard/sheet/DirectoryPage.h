@@ -1,8 +1,9 @@
 #pragma once
 // The directory pages of the install wizard, one pattern for the seven: a folder (typed,
 // restored from the profile file or chosen with the directory dialog) is made Fenlo's
-// current folder and scanned, the page lists its lines (and, on three pages, the language
-// combo), and Next writes the page's slot with the files of the selected lines. What differs
+// current folder and scanned off the window's thread (the search window shows each file and
+// offers Cancel, which lists nothing), the page lists its lines (and, on three pages, the
+// language combo), and Next writes the page's slot with the files of the selected lines. What differs
 // per page is a row of data (kDirectoryPages): ids, texts, scan kind, profile section, slot,
 // how many lines may be selected and how Next collects.
 
@@ -66,6 +67,8 @@ class CInstWizardDirectoryPage : public CInstWizardPage {
   const wizard::ComponentList& Components() const { return components_; }
   // How many scans the page ran (each scan replaces the components).
   int ScanCount() const { return scans_; }
+  // A scan runs (off the window's thread, the search window up).
+  bool Scanning() const { return scanning_; }
 
  private:
   void OnDirectoryChange();
@@ -89,11 +92,12 @@ class CInstWizardDirectoryPage : public CInstWizardPage {
   QComboBox* combo_ = nullptr;
   QPushButton* browse_ = nullptr;
   QSpinBox* spin_ = nullptr;
-  std::string directory_;        // UTF-8, as the edit shows it
+  std::string directory_;        // the folder's bytes (drive form); the edit shows them
   std::string language_;         // GBK, the combo's text
   std::string lastScanned_;
   wizard::ComponentList components_;
   int scans_ = 0;
+  bool scanning_ = false;
 };
 
 }  // namespace fenlo

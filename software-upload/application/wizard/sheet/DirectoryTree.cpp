@@ -2,6 +2,7 @@
 
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/qt/QtText.h"
 
 #include <QStyle>
 
@@ -33,8 +34,25 @@ std::vector<std::string> splitAtBackslashes(const std::string& path) {
 CDirectoryTree::CDirectoryTree(CFenloCurrentFolder& folder, QWidget* parent) : QTreeWidget(parent), folder_(folder) {
   setHeaderHidden(true);
   setColumnCount(1);
+  // The double-click is the tree's own: Qt's toggle after it would collapse the folder it
+  // just listed, and the next double-click would list its subfolders again.
+  setExpandsOnDoubleClick(false);
   connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { OnDblClk(); });
 }
+
+QTreeWidgetItem* CDirectoryTree::AddItem(QTreeWidgetItem* parent, const std::string& name, bool open) {
+  auto* item = parent == nullptr ? new QTreeWidgetItem(this) : new QTreeWidgetItem(parent);
+  item->setText(0, platform::text::shownFileName(name));
+  item->setData(0, kNameRole, QByteArray::fromStdString(name));
+  SetImage(item, open);
+  return item;
+}
+
+std::string CDirectoryTree::ItemName(const QTreeWidgetItem* item) {
+  return item->data(0, kNameRole).toByteArray().toStdString();
+}
+
+QString CDirectoryTree::GetShownPath() const { return platform::text::shownFileName(path_); }
 
 void CDirectoryTree::SetImage(QTreeWidgetItem* item, bool open) {
   item->setData(0, kImageRole, open ? kOpen : kClosed);
@@ -57,9 +75,7 @@ bool CDirectoryTree::ShowCurrentDirectory() {
   clear();
   QTreeWidgetItem* last = nullptr;
   for (const std::string& part : splitAtBackslashes(current)) {
-    auto* item = last == nullptr ? new QTreeWidgetItem(this) : new QTreeWidgetItem(last);
-    item->setText(0, QString::fromStdString(part));
-    SetImage(item, true);
+    QTreeWidgetItem* item = AddItem(last, part, true);
     if (last != nullptr) last->setExpanded(true);
     last = item;
   }
@@ -76,30 +92,30 @@ void CDirectoryTree::FillSubfolders(const std::string& path, QTreeWidgetItem* it
   std::filesystem::directory_iterator it(native.empty() ? std::filesystem::path() : std::filesystem::path(native),
                                          error);
   if (native.empty() || error) {
-    platform::prompt::show("FindFirstFile() returned INVALID_HANDLE_VALUE", "DEBUG", Buttons::Ok, Icon::None);
+    // The folder keeps no children; the user is told which folder and why.
+    const std::string why = native.empty() ? std::string("no drive holds it") : error.message();
+    platform::prompt::show("The folders of " + platform::text::shownFileName(path).toStdString() +
+                               " cannot be listed: " + why,
+                           std::string(), Buttons::Ok, Icon::Warning);
     return;
   }
-  std::vector<QString> names;
+  std::vector<std::pair<QString, std::string>> names;
   for (std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
     std::error_code kind;
-    if (it->is_directory(kind)) names.push_back(QString::fromStdString(it->path().filename().string()));
+    if (!it->is_directory(kind)) continue;
+    const std::string name = it->path().filename().string();
+    names.emplace_back(platform::text::shownFileName(name), name);
   }
   std::sort(names.begin(), names.end(),
-            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-  for (const QString& name : names) {
-    auto* child = new QTreeWidgetItem(item);
-    child->setText(0, name);
-    SetImage(child, false);
-  }
+            [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+  for (const auto& [shown, name] : names) AddItem(item, name, false);
   item->setExpanded(true);
 }
 
 std::string CDirectoryTree::GetItemPath(const QTreeWidgetItem* item) {
   if (item == nullptr) return std::string();
-  std::string path = item->text(0).toStdString();
-  for (const QTreeWidgetItem* up = item->parent(); up != nullptr; up = up->parent()) {
-    path = up->text(0).toStdString() + "\\" + path;
-  }
+  std::string path = ItemName(item);
+  for (const QTreeWidgetItem* up = item->parent(); up != nullptr; up = up->parent()) path = ItemName(up) + "\\" + path;
   return path;
 }
 

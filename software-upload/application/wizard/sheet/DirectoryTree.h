@@ -3,8 +3,11 @@
 // folders from a drive's root down to the current folder as open folders and the current
 // folder's subfolders, sorted, as closed folders; a double-click makes a folder current
 // (an ancestor trims the chain, a closed subfolder opens and its siblings go) and tells
-// the dialog (directoryChanged, the window message WM_DIRECTORY_CHANGED, queued). Paths are
-// in drive form ("C:\PKG"); the drive's root item is "C:".
+// the dialog (directoryChanged, the window message WM_DIRECTORY_CHANGED, queued); Qt's own
+// expanding and collapsing on a double-click is off. Paths are in drive form ("C:\PKG"); the
+// drive's root item is "C:". Each item keeps its name's bytes as the file system holds them
+// (kNameRole), shows them as platform/text's shownFileName does (a name that is no UTF-8 as
+// GBK), and paths are built from the bytes.
 
 #include "software-upload/application/sheets/CurrentFolder.h"
 
@@ -21,6 +24,8 @@ class CDirectoryTree : public QTreeWidget {
   // The image of an item, kept in kImageRole: closed folder (selected), open folder (selected).
   enum Image { kClosed = 0, kClosedSelected = 1, kOpen = 2, kOpenSelected = 3 };
   static constexpr int kImageRole = Qt::UserRole + 1;
+  // The name's bytes (QByteArray).
+  static constexpr int kNameRole = Qt::UserRole + 2;
   // No drive chosen yet.
   static constexpr char kNoDrive = 'a';
 
@@ -29,19 +34,24 @@ class CDirectoryTree : public QTreeWidget {
   // Shows the chain down to Fenlo's current folder (after a drive was set: that drive's
   // root) and its subfolders; false after a message when the current folder cannot be read.
   bool ShowCurrentDirectory();
+  // The path's bytes, and the path as the tree shows it.
   const std::string& GetPath() const { return path_; }
+  QString GetShownPath() const;
   char GetDrive() const { return drive_; }
   void SetDrive(char letter) { drive_ = letter; }
   // A double-click on the current item.
   void OnDblClk();
-  // The item's path: its text preceded by each ancestor's text and a backslash.
+  // The item's path: its name preceded by each ancestor's name and a backslash (bytes).
   static std::string GetItemPath(const QTreeWidgetItem* item);
+  static std::string ItemName(const QTreeWidgetItem* item);
 
  signals:
   void directoryChanged();
 
  private:
   void FillSubfolders(const std::string& path, QTreeWidgetItem* item);
+  // A new item of name (bytes) under parent, or at the top without one.
+  QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const std::string& name, bool open);
   void SetImage(QTreeWidgetItem* item, bool open);
   void PathChanged(const QTreeWidgetItem* item);
 

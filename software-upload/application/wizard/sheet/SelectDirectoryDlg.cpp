@@ -34,7 +34,7 @@ void CSelectDirectoryDlg::BuildTemplate() {
   CancelButton()->setText(QStringLiteral("取消"));
   connect(drives_, &QComboBox::activated, this, &CSelectDirectoryDlg::OnDriveChange);
   connect(tree_, &CDirectoryTree::directoryChanged, this,
-          [this] { edit_->setText(QString::fromStdString(tree_->GetPath())); });
+          [this] { edit_->setText(tree_->GetShownPath()); });
 }
 
 bool CSelectDirectoryDlg::OnInitDialog() {
@@ -43,7 +43,7 @@ bool CSelectDirectoryDlg::OnInitDialog() {
   setWindowTitle(QStringLiteral("选择目录"));
   drives_->FillDrives(folder_.DisplayText());
   tree_->ShowCurrentDirectory();
-  edit_->setText(QString::fromStdString(tree_->GetPath()));
+  edit_->setText(tree_->GetShownPath());
   return true;
 }
 
@@ -51,16 +51,24 @@ void CSelectDirectoryDlg::OnDriveChange(int index) {
   if (drives_->IsDriveReady(index)) {
     tree_->SetDrive(static_cast<char>(drives_->itemText(index).front().toLatin1()));
     tree_->ShowCurrentDirectory();
-    edit_->setText(QString::fromStdString(tree_->GetPath()));
+    edit_->setText(tree_->GetShownPath());
   } else {
     drives_->SelectDrive(tree_->GetDrive());
   }
 }
 
+std::string CSelectDirectoryDlg::EditedPath() const {
+  // What the tree shows stands for its bytes; what the user typed after it is UTF-8.
+  const QString text = edit_->text();
+  const QString shown = tree_->GetShownPath();
+  if (text.startsWith(shown)) return tree_->GetPath() + text.mid(shown.size()).toStdString();
+  return text.toStdString();
+}
+
 void CSelectDirectoryDlg::OnOK() {
-  const std::string text = edit_->text().toStdString();
+  const std::string text = EditedPath();
   if (text.find('>') != std::string::npos) {
-    upload::ask(upload::formatUtf8(kFolderHoldsMark, text), platform::prompt::Buttons::Ok,
+    upload::ask(upload::formatUtf8(kFolderHoldsMark, edit_->text().toStdString()), platform::prompt::Buttons::Ok,
                 platform::prompt::Icon::Warning, kFolderHoldsMark);
     return;
   }

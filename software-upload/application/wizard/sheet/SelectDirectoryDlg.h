@@ -2,8 +2,10 @@
 // CSelectDirectoryDlg: the directory selection dialog of the install wizard (template 175,
 // "选择目录"): the drive combo, the folder tree and the edit that holds the chosen path. It
 // opens at Fenlo's current folder and changes it when the user switches drives. OK returns
-// the edit's text; a path holding ">" (the separator of the upload selection) is refused
-// with a message naming it and the dialog stays open.
+// the edit's text as a path: the part that is the tree's path as the tree shows it stands for
+// that path's bytes (a folder whose name is no UTF-8 shows as GBK), what was typed after it
+// is UTF-8; a path holding ">" (the separator of the upload selection) is refused with a
+// message naming it and the dialog stays open.
 
 #include "platform/ui/Dialog.h"
 #include "software-upload/application/sheets/CurrentFolder.h"
@@ -28,7 +30,7 @@ class CSelectDirectoryDlg : public platform::ui::Dialog {
   explicit CSelectDirectoryDlg(CFenloCurrentFolder& folder, QWidget* parent = nullptr);
   ~CSelectDirectoryDlg() override;
 
-  // The chosen path after OK (drive form as the tree shows it, or what the user typed).
+  // The chosen path after OK (drive form, the file system's bytes, or what the user typed).
   const std::string& GetPath() const { return path_; }
 
   CDirectoryTree* Tree() const { return tree_; }
@@ -43,6 +45,7 @@ class CSelectDirectoryDlg : public platform::ui::Dialog {
   void OnOK() override;
 
  private:
+  std::string EditedPath() const;
   CFenloCurrentFolder& folder_;
   std::string path_;
   CDirectoryTree* tree_ = nullptr;

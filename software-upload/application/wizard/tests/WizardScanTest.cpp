@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fenlo::wizard {
 namespace {
@@ -203,6 +205,27 @@ TEST(WizardScanTest, ScansAFolderOfOneFamily) {
   list.push_back(made(5, "E.BIN", "EDM", 1, 1));
   ScanDirectory(kEdmPage, dir.path() + "/missing", list, "", false, 1);
   EXPECT_TRUE(list.empty()) << "a folder that cannot be listed empties the list";
+}
+
+// The scan tells each file before it reads it; a stop lists nothing.
+TEST(WizardScanTest, TellsEachFileAndStopsWhenAsked) {
+  testsupport::TempDir dir;
+  dir.write("ROADS.TXT", textFile("ROADS"));
+  dir.write("AREA.TXT", textFile("AREA"));
+  dir.write("NOTES.BIN", "no upload file");
+  for (const std::size_t stopAt : {std::size_t(99), std::size_t(1)}) {
+    std::vector<std::string> told;
+    ComponentList list;
+    ScanDirectory(kApplicationsPage, dir.path(), list, "", true, 1,
+                  [&](const std::string& name, std::size_t done, std::size_t total) {
+                    EXPECT_EQ(done, told.size());
+                    EXPECT_EQ(total, 3u);
+                    told.push_back(name);
+                    return done < stopAt;
+                  });
+    EXPECT_EQ(told.size(), std::min<std::size_t>(3, stopAt + 1));
+    EXPECT_EQ(list.size(), stopAt == 99 ? 2u : 0u);
+  }
 }
 
 }  // namespace

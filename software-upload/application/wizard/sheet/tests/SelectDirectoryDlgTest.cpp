@@ -1,6 +1,7 @@
 // The directory selection dialog offscreen on a drive mapped to a temporary folder: the
-// chain from the root to the current folder, the subfolders sorted, double-clicks that trim
-// or extend the chain, drives that are not ready, and a typed path holding ">".
+// chain from the root to the current folder, the subfolders sorted, real double-clicks that
+// trim or extend the chain, a folder whose name is no UTF-8, drives that are not ready, and
+// a typed path holding ">".
 
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 
@@ -26,6 +28,15 @@ QStringList children(const QTreeWidgetItem* item) {
   QStringList names;
   for (int i = 0; i < item->childCount(); ++i) names << item->child(i)->text(0);
   return names;
+}
+
+// A real double-click on item, as the user gives it.
+void doubleClick(QTreeWidget& tree, QTreeWidgetItem* item) {
+  tree.scrollToItem(item);
+  const QPoint at = tree.visualItemRect(item).center();
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+  QApplication::processEvents();
 }
 
 // The texts of the chain from the root down to the current item.
@@ -82,32 +93,58 @@ TEST_F(SelectDirectoryDlgTest, DoubleClicksTrimAndExtendTheChain) {
     EXPECT_EQ(children(tree.currentItem()).size(), 2);
     EXPECT_EQ(d.PathEdit()->text(), QStringLiteral("Q:\\固件\\EDM"));
 
-    // The current folder again: nothing changes.
-    tree.OnDblClk();
-    QApplication::processEvents();
-    EXPECT_EQ(chain(tree), (QStringList{"Q:", "固件", "EDM"}));
-    EXPECT_EQ(children(tree.currentItem()).size(), 2);
+    // The current folder again, twice: nothing changes, it stays open.
+    for (int again = 0; again < 2; ++again) {
+      doubleClick(tree, tree.currentItem());
+      EXPECT_EQ(chain(tree), (QStringList{"Q:", "固件", "EDM"}));
+      EXPECT_EQ(children(tree.currentItem()).size(), 2);
+      EXPECT_TRUE(tree.currentItem()->isExpanded());
+    }
 
     // An ancestor: the deeper chain goes, the ancestor lists its subfolders.
     QTreeWidgetItem* firmware = tree.topLevelItem(0)->child(0);
-    tree.setCurrentItem(firmware);
-    tree.OnDblClk();
-    QApplication::processEvents();
+    doubleClick(tree, firmware);
     EXPECT_EQ(children(firmware), (QStringList{"EDM", "Krex"}));
     EXPECT_EQ(d.PathEdit()->text(), QStringLiteral("Q:\\固件"));
 
-    // A closed subfolder: it opens, its siblings go.
+    // A closed subfolder: it opens, its siblings go; once more lists nothing twice.
     QTreeWidgetItem* krex = firmware->child(1);
-    tree.setCurrentItem(krex);
-    tree.OnDblClk();
-    QApplication::processEvents();
+    doubleClick(tree, krex);
+    doubleClick(tree, krex);
     EXPECT_EQ(children(firmware), (QStringList{"Krex"}));
+    EXPECT_TRUE(children(krex).isEmpty());
     EXPECT_EQ(krex->data(0, CDirectoryTree::kImageRole).toInt(), CDirectoryTree::kOpen);
     EXPECT_EQ(d.PathEdit()->text(), QStringLiteral("Q:\\固件\\Krex"));
     d.OkButton()->click();
   }, &chosen);
   EXPECT_EQ(result, platform::ui::IDOK);
   EXPECT_EQ(chosen, "Q:\\固件\\Krex");
+}
+
+// A folder named on a Chinese Windows (GBK bytes, no UTF-8): shown as GBK, listed and entered
+// by a double-click without a box, and chosen as the path of its own bytes.
+TEST_F(SelectDirectoryDlgTest, AFolderWhoseNameIsNoUtf8KeepsItsBytes) {
+  const std::string gbk = "\xb2\xe2\xca\xd4";  // 测试
+  fs::create_directories(root.path() + "/" + gbk + "/" + gbk + "2");
+  std::string chosen;
+  const int result = run(root.path(), [&](CSelectDirectoryDlg& d) {
+    CDirectoryTree& tree = *d.Tree();
+    QTreeWidgetItem* test = nullptr;
+    for (int i = 0; i < tree.topLevelItem(0)->childCount(); ++i)
+      if (tree.topLevelItem(0)->child(i)->text(0) == QStringLiteral("测试")) test = tree.topLevelItem(0)->child(i);
+    ASSERT_NE(test, nullptr) << children(tree.topLevelItem(0)).join(',').toStdString();
+    doubleClick(tree, test);
+    doubleClick(tree, test);
+    EXPECT_EQ(children(test), QStringList{QStringLiteral("测试2")});
+    EXPECT_EQ(d.PathEdit()->text(), QStringLiteral("Q:\\测试"));
+    doubleClick(tree, test->child(0));
+    EXPECT_EQ(d.PathEdit()->text(), QStringLiteral("Q:\\测试\\测试2"));
+    d.OkButton()->click();
+  }, &chosen);
+  EXPECT_EQ(result, platform::ui::IDOK);
+  EXPECT_EQ(chosen, "Q:\\" + gbk + "\\" + gbk + "2");
+  EXPECT_TRUE(fs::is_directory(platform::fs::driveToNative(chosen)));
+  EXPECT_TRUE(prompt.shown().empty()) << prompt.shown()[0].caption << ": " << prompt.shown()[0].text;
 }
 
 TEST_F(SelectDirectoryDlgTest, ADriveWithoutEntriesIsNotReadyAndTheComboGoesBack) {

@@ -1,6 +1,7 @@
 // The install wizard's pages offscreen: Next twice on one configuration, RemvoF's two pages,
 // slot 6 and the software page, the summary without a slot, the browse button, the last
-// folder per page and class across runs, and typing a folder character by character.
+// folder per page and class across runs, typing a folder character by character, and a
+// folder of thousands of files scanned off the window's thread.
 
 #include "WizardTestSupport.h"
 
@@ -10,6 +11,14 @@
 #include "software-upload/application/wizard/sheet/DirectoryTree.h"
 #include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
 #include "software-upload/application/wizard/sheet/SteeringPages.h"
+#include "software-upload/application/windows/FileSearchWnd.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
 
 namespace fenlo::wizardtest {
 namespace {
@@ -200,6 +209,64 @@ TEST_F(WizardPages, TheOrderSpinMovesTheOneSelectedApplicationLine) {
     list->item(2)->setSelected(true);
     page.OnOrderSpin(1);  // the last line stays last
     EXPECT_EQ(lines(list), (QStringList{before[1], before[0], before[2]}));
+    sheet.reject();
+  });
+}
+
+// Thousands of language files beside one application: the window's thread serves its events
+// while the page scans (a timer keeps firing), the search window over the wizard steps
+// through the files, and the page lists the application it found; its Cancel, clicked, ends
+// a scan with nothing listed.
+TEST_F(WizardPages, AFolderOfThousandsOfFilesIsScannedOffTheWindowsThread) {
+  const fs::path folder = fs::path(pc.path()) / "软件" / "大";
+  fs::create_directories(folder);
+  const fs::path family = fs::path(pc.path()) / "软件" / "OstraF";
+  fs::copy_file(family / "SURVEY.PRG", folder / "SURVEY.PRG");
+  fs::copy_file(family / "SURVEY.ENG", folder / "SURVEY.ENG");
+  std::ifstream in(family / "SURVEY.ENG", std::ios::binary);
+  const std::string module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  constexpr int kLanguageFiles = 3000;
+  for (int i = 0; i < kLanguageFiles; ++i)
+    std::ofstream(folder / ("L" + std::to_string(i) + ".LNG"), std::ios::binary) << module;
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
+    next(sheet);
+    ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kApplications));
+    next(sheet);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    int ticksWhileScanning = 0;
+    int barMaximum = 0;
+    bool overTheWizard = false, cancel = false, cancelled = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      if (!page.Scanning()) return;
+      ++ticksWhileScanning;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* search = qobject_cast<CFileSearchWnd*>(window);
+        if (search == nullptr || !search->isVisible() || search->SearchBar() == nullptr) continue;
+        barMaximum = std::max(barMaximum, search->SearchBar()->maximum());
+        overTheWizard = search->parentWidget() == &sheet;
+        if (cancel && !cancelled) {
+          cancelled = true;
+          QTest::mouseClick(search->CancelButton(), Qt::LeftButton);
+        }
+      }
+    });
+    ticker.start(5);
+    page.DirectoryEdit()->setText(QStringLiteral("W:\\软件\\大"));
+    ticker.stop();
+    EXPECT_GE(ticksWhileScanning, 2) << "the window's thread waited for the scan";
+    EXPECT_EQ(barMaximum, kLanguageFiles + 2);
+    EXPECT_EQ(lines(page.List()), QStringList{QStringLiteral("Ostra-Application SURVEY (SURVEY.PRG) V2.05")});
+    EXPECT_TRUE(overTheWizard);
+    // Once more, cancelled.
+    cancel = true;
+    ticker.start(5);
+    page.DirectoryEdit()->setText(QStringLiteral("W:\\nowhere"));  // not scanned
+    page.DirectoryEdit()->setText(QStringLiteral("W:\\软件\\大"));
+    ticker.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(lines(page.List()).isEmpty());
     sheet.reject();
   });
 }

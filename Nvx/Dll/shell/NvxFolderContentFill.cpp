@@ -1,0 +1,107 @@
+#include "Nvx/Dll/shell/NvxFolderContentFill.h"
+
+#include "Nvx/Dll/NvxPaths.h"
+#include "Nvx/Dll/dialogs/NvxDialogProgress.h"
+#include "platform/process/Clock.h"
+#include "platform/process/Event.h"
+#include "platform/ui/UserInputHold.h"
+
+#include <QApplication>
+#include <QProgressBar>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr UINT kReadingFolder = 26921;
+// How long the window's thread waits for the worker between two rounds of its events.
+constexpr std::uint32_t kWaitMs = 20;
+
+// What the worker hands over; shared, so a worker left behind by Abort finds it alive.
+struct Reading {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  std::optional<std::vector<NvxShellItem>> entries;
+};
+
+// Only a file-system folder's listing is read on the worker: the name space's virtual folders
+// are few entries, and their names come from the library's strings.
+bool ReadOnWorker(const NvxShellItem& folder) {
+  return folder.bFileSystem && !folder.bDesktop && !folder.strPath.empty();
+}
+
+}  // namespace
+
+CNvxFolderContentFill::CNvxFolderContentFill(QWidget* owner)
+    : m_pOwner(owner), m_nStartMs(platform::process::clock().tickMs()) {}
+
+CNvxFolderContentFill::~CNvxFolderContentFill() {
+  m_pHold.reset();
+  if (m_pProgress) m_pProgress->Destroy();
+}
+
+bool CNvxFolderContentFill::Serving() const { return m_pOwner && m_pOwner->isVisible(); }
+
+std::optional<std::vector<NvxShellItem>> CNvxFolderContentFill::Enumerate(const NvxShellItem& folder, DWORD flags) {
+  m_strFolderPath = folder.strPath;
+  if (!ReadOnWorker(folder) || !Serving()) return NvxShellEnumerate(folder, flags);
+  auto reading = std::make_shared<Reading>();
+  std::thread([reading, folder, flags] {
+    std::optional<std::vector<NvxShellItem>> entries = NvxShellEnumerate(folder, flags);
+    const std::lock_guard<std::mutex> lock(reading->mutex);
+    reading->entries = std::move(entries);
+    reading->finished = true;
+    reading->done.notify_all();
+  }).detach();
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(reading->mutex);
+      if (platform::process::clock().waitFor(reading->done, lock, kWaitMs, [&] { return reading->finished; }))
+        return std::move(reading->entries);
+    }
+    if (!Pump(0, 0)) return std::vector<NvxShellItem>{};
+  }
+}
+
+bool CNvxFolderContentFill::Step(std::size_t done, std::size_t total) {
+  if (m_bAborted) return false;
+  if (done % kPiece != 0) return true;
+  return Pump(done, total);
+}
+
+bool CNvxFolderContentFill::Pump(std::size_t done, std::size_t total) {
+  if (!Serving()) return !m_bAborted;
+  if (!m_pProgress && platform::process::clock().tickMs() - m_nStartMs >= kShowAfterMs) OpenProgress(total);
+  // Until the progress window opens, the user's input waits for the end of the filling.
+  if (!m_pHold) m_pHold = std::make_unique<platform::ui::UserInputHold>(nullptr);
+  if (m_pProgress) {
+    if (QProgressBar* bar = m_pProgress->ProgressBar()) {
+      if (bar->maximum() != static_cast<int>(total)) bar->setRange(0, static_cast<int>(total));
+      bar->setValue(static_cast<int>(done));
+    }
+  }
+  QApplication::processEvents();
+  if (m_pAbortEvent && m_pAbortEvent->isSet()) m_bAborted = true;
+  return !m_bAborted;
+}
+
+void CNvxFolderContentFill::OpenProgress(std::size_t total) {
+  m_pAbortEvent = std::make_unique<platform::process::Event>(true);
+  m_pProgress = std::make_unique<CNvxDialogProgress>();
+  QWidget* window = m_pOwner ? m_pOwner->window() : nullptr;
+  CString caption;
+  NvxLoadString(NvxGetNvxResourceHandle(), kReadingFolder, caption);
+  if (!m_pProgress->View(static_cast<int>(total), window, caption, m_pAbortEvent.get(), window, FALSE)) {
+    m_pProgress.reset();
+    return;
+  }
+  // From now on the user's input reaches the progress window alone (its Abort); showing it
+  // serves the window's events already.
+  m_pHold = std::make_unique<platform::ui::UserInputHold>(m_pProgress.get());
+  m_pProgress->ShowWindow(TRUE);
+  if (const std::optional<CString> path = NvxGbkPathOfShellPath(m_strFolderPath)) m_pProgress->Comment(*path);
+  m_bShown = true;
+}

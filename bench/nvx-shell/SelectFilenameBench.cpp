@@ -1,0 +1,131 @@
+// The file-name dialog on a folder of 100,000 files (and smaller ones, to show the growth
+// with the files): opening the folder (listing it into the dialog's content list) and Ctrl+A
+// in a multi-select open dialog, which puts every selected name into the file-name field.
+// The folder is made once in a private temporary folder mapped as drive T: and removed at
+// the end. Run: QT_QPA_PLATFORM=offscreen build/release/bench/nvx-shell/select_filename_bench
+
+#include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/shell/NvxFolderContentView.h"
+#include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
+#include "Nvx/Dll/shell/NvxShellHelper.h"
+#include "platform/fs/DriveMap.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string& Root() {
+  static std::string root;
+  return root;
+}
+
+// A folder of count empty files named p0.tesk, p1.tesk, ... below the root; its folder path
+// in the dialog's tree.
+std::string MakeFolder(int count) {
+  const std::string folder = Root() + "/f" + std::to_string(count);
+  if (!std::filesystem::exists(folder)) {
+    std::filesystem::create_directories(folder);
+    for (int n = 0; n < count; ++n) {
+      const int fd = ::open((folder + "/p" + std::to_string(n) + ".tesk").c_str(), O_WRONLY | O_CREAT, 0600);
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  std::filesystem::create_directories(Root() + "/empty");
+  std::string path;
+  NvxShellHelper::ConvertPathToFolderPath(("T:\\f" + std::to_string(count)).c_str(), path);
+  return path;
+}
+
+std::string EmptyFolder() {
+  std::string path;
+  NvxShellHelper::ConvertPathToFolderPath("T:\\empty", path);
+  return path;
+}
+
+// A modeless open dialog for many files, its list holding the focus.
+class OpenDialog : public CNvxSelectFilenameDlgCV {
+ public:
+  explicit OpenDialog(const std::string& folder) {
+    AutoDelete(FALSE);
+    m_aStyles.bOpen = TRUE;
+    m_aStyles.wMaxFiles = 0xFFFF;
+    m_aStyles.strFolder = folder;
+  }
+  bool Open() {
+    if (!Create(nullptr, static_cast<QWidget*>(nullptr))) return false;
+    show();
+    QApplication::processEvents();
+    return View() != nullptr;
+  }
+  CNvxFolderContentView* View() { return dynamic_cast<CNvxFolderContentView*>(GetDlgItem(IDC_CONTENT)); }
+};
+
+void SelectAllInTheDialog(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  OpenDialog dialog(MakeFolder(count));
+  if (!dialog.Open() || dialog.View()->GetListCtrl().GetItemCount() != count) {
+    state.SkipWithError("the folder was not listed whole");
+    return;
+  }
+  dialog.View()->GetListCtrl().CurrentView()->setFocus();
+  auto* field = qobject_cast<QLineEdit*>(dialog.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_FILENAME));
+  for (auto _ : state) {
+    dialog.View()->GetListCtrl().SelectAllItems(TRUE);
+    benchmark::DoNotOptimize(field->text().size());
+    dialog.View()->GetListCtrl().SelectAllItems(FALSE);
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(SelectAllInTheDialog)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void OpenTheFolderInTheDialog(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string folder = MakeFolder(count);
+  OpenDialog dialog(EmptyFolder());
+  if (!dialog.Open()) {
+    state.SkipWithError("the dialog did not open");
+    return;
+  }
+  for (auto _ : state) {
+    dialog.GetTree()->SetFolderPath(folder);
+    if (dialog.View()->GetListCtrl().GetItemCount() != count) {
+      state.SkipWithError("the folder was not listed whole");
+      return;
+    }
+    state.PauseTiming();
+    dialog.GetTree()->SetFolderPath(EmptyFolder());
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(OpenTheFolderInTheDialog)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication application(argc, argv);
+  char pattern[] = "/tmp/nvx-select-filename-bench-XXXXXX";
+  if (!::mkdtemp(pattern)) return 1;
+  Root() = pattern;
+  NvxSetProfilePath(Root() + "/Nvx220.INI");
+  {
+    platform::fs::ScopedDrive drive('T', Root());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
+  NvxSetProfilePath("");
+  std::error_code ignored;
+  std::filesystem::remove_all(Root(), ignored);
+  return 0;
+}

@@ -1,0 +1,258 @@
+// The format editor as a surveyor uses it, through its main window: a format opened with
+// Ctrl+O, a string edited by typing, the same file opened again (one window), Save As under a
+// Chinese name through the real file dialog (which starts in the format's folder), the window
+// closed, the new file opened again and compared; a format named on the command line in bytes
+// that are no UTF-8. Every step goes through the frame's menus, keys and dialogs.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "DraloFixture.h"
+#include "format/editor/DraloDoc.h"
+#include "format/editor/DraloViewEdit.h"
+#include "format/editor/DraloViewTree.h"
+#include "format/editor/MainFrame.h"
+#include "format/editor/UTreeCtrl.h"
+#include "format/engine/DocFormat.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/tests/OpenFileSpellings.h"
+#include "tools/testsupport/ModalScript.h"
+
+namespace dralo::test {
+namespace {
+
+using testsupport::ModalScripts;
+constexpr int kFirstOutputString = 11010001;  // 输出格式字串 1 of the first output definition
+const char* const kFixtureString = "PT %12.3lf %-8.5s";
+
+class DraloJourney : public DraloAppTest {
+ protected:
+  static void settle(int ms = 30) { QTest::qWait(ms); }
+
+  // Ctrl and key on the widget with the focus, as typed.
+  void shortcut(Qt::Key key) {
+    QApplication::setActiveWindow(&Frame());
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &Frame();
+    QTest::keyClick(target, key, Qt::ControlModifier);
+    settle();
+  }
+  // The visible entries of a menu of the bar as it opens: text and whether enabled.
+  std::vector<std::pair<QString, bool>> menuEntries(const QString& title) {
+    std::vector<std::pair<QString, bool>> entries;
+    for (QAction* entry : Frame().menuBar()->actions()) {
+      if (entry->text() != title || entry->menu() == nullptr) continue;
+      emit entry->menu()->aboutToShow();
+      for (QAction* action : entry->menu()->actions())
+        if (action->isVisible() && !action->isSeparator()) entries.emplace_back(action->text(), action->isEnabled());
+    }
+    return entries;
+  }
+  // Triggers the entry of a menu of the bar, as clicked.
+  void clickMenu(const QString& title, const QString& text) {
+    for (QAction* entry : Frame().menuBar()->actions()) {
+      if (entry->text() != title || entry->menu() == nullptr) continue;
+      emit entry->menu()->aboutToShow();
+      for (QAction* action : entry->menu()->actions())
+        if (action->text() == text) {
+          ASSERT_TRUE(action->isEnabled()) << text.toStdString();
+          action->trigger();
+          settle();
+          return;
+        }
+    }
+    ADD_FAILURE() << "no entry " << text.toStdString() << " in " << title.toStdString();
+  }
+  // A path pasted with Ctrl+V, as a user enters one copied from elsewhere.
+  static void paste(QWidget* widget, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+  }
+  // A name typed key by key, each key giving its character (Chinese ones too).
+  static void type(QWidget* widget, const QString& text) {
+    for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+  // The file dialog, answered as the user does: the folder it starts in noted, a path pasted
+  // or a name typed into its name box, Return pressed.
+  static std::function<void(QWidget&)> fileDialog(const QString& typed, std::string* startedIn = nullptr) {
+    return [typed, startedIn](QWidget& window) {
+      auto* dialog = qobject_cast<QFileDialog*>(&window);
+      ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
+      if (startedIn != nullptr) *startedIn = platform::text::toFileName(dialog->directory().absolutePath());
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+      if (name == nullptr || list == nullptr) {
+        ADD_FAILURE() << "the file dialog has no name box or list";
+        dialog->reject();
+        return;
+      }
+      // The folder's listing fills in the background: the user acts once it has appeared.
+      EXPECT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) > 0; }, 5000));
+      QApplication::setActiveWindow(dialog);
+      name->setFocus();
+      name->selectAll();
+      QTest::keyClick(name, Qt::Key_Delete);
+      if (typed.isEmpty()) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+      } else {
+        if (typed.contains(QLatin1Char('/')))
+          paste(name, typed);
+        else
+          type(name, typed);
+        // The completion list the text opened closes first, as Escape closes it.
+        if (QCompleter* completer = name->completer(); completer && completer->popup()->isVisible())
+          QTest::keyClick(completer->popup(), Qt::Key_Escape);
+        QTest::keyClick(name, Qt::Key_Return);
+      }
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << "the dialog took no " << typed.toStdString();
+        dialog->reject();
+      }
+    };
+  }
+  // A click on the node of the format tree.
+  static void clickNode(CDraloViewTree& tree, int blockId) {
+    const CUTreeItem* node = tree.TreeCtrl()->FindByData(blockId);
+    ASSERT_NE(node, nullptr) << blockId;
+    QTreeWidget& widget = *tree.TreeWidget();
+    widget.scrollToItem(node->m_hItem);
+    QTest::mouseClick(widget.viewport(), Qt::LeftButton, {}, widget.visualItemRect(node->m_hItem).center());
+    settle();
+  }
+  CDraloDoc* activeDocument() {
+    QMdiSubWindow* window = Frame().MdiArea()->activeSubWindow();
+    for (CDraloDoc* document : EditDocuments())
+      for (platform::ui::View* view : document->Views())
+        if (window != nullptr && window->isAncestorOf(view)) return document;
+    return nullptr;
+  }
+  static std::string stringOf(CDraloDoc& document, int blockId) {
+    std::string text, codes, applications;
+    document.GetFormat()->DescribeFormatString(blockId, text, codes, applications, nullptr);
+    return text;
+  }
+  std::vector<QString> windowTitles() {
+    std::vector<QString> titles;
+    for (QMdiSubWindow* window : Frame().MdiArea()->subWindowList()) titles.push_back(window->windowTitle());
+    return titles;
+  }
+};
+
+TEST_F(DraloJourney, OpenEditOpenAgainSaveAsAChineseNameCloseReopenAndCompare) {
+  const std::string folder = suite_.file("数据");
+  const std::string path = WriteFixtureFormat("数据/fix.frt");
+  const std::string fixture = ReadBytes(path);
+  ASSERT_TRUE(Start());
+  QApplication::setActiveWindow(&Frame());
+  ModalScripts dialogs;
+
+  // Ctrl+O and the path typed into the open dialog.
+  dialogs.add(fileDialog(QString::fromStdString(path)));
+  shortcut(Qt::Key_O);
+  ASSERT_EQ(EditDocuments().size(), 1u) << "the format opened";
+  CDraloDoc& document = *EditDocuments().front();
+  EXPECT_EQ(document.GetPathName(), path);
+
+  // " UNSAVED" typed at the end of 输出格式字串 1; moving on stores it.
+  CDraloViewTree& tree = *document.GetTreeView();
+  clickNode(tree, kFirstOutputString);
+  CDraloEditControl& editor = document.GetEditView()->Control();
+  editor.setFocus();
+  QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(&editor, QStringLiteral(" UNSAVED"));
+  clickNode(tree, 3);
+  const std::string edited = std::string(kFixtureString) + " UNSAVED";
+  EXPECT_EQ(stringOf(document, kFirstOutputString), edited);
+  EXPECT_EQ(windowTitles(), std::vector<QString>{QStringLiteral("fix.frt*")});
+
+  // The same file opened again: its window, with the unsaved work, not a second one.
+  dialogs.add(fileDialog(QString::fromStdString(path)));
+  shortcut(Qt::Key_O);
+  EXPECT_EQ(EditDocuments().size(), 1u);
+  EXPECT_EQ(windowTitles(), std::vector<QString>{QStringLiteral("fix.frt*")});
+  EXPECT_EQ(activeDocument(), &document);
+  EXPECT_EQ(stringOf(document, kFirstOutputString), edited);
+  // The recent files stand in the File menu where "打开文档" held their place; that entry
+  // is no command of its own.
+  const auto entries = menuEntries(QStringLiteral("(&F)文件"));
+  const std::pair<QString, bool> recent{QStringLiteral("&1 ") + QString::fromStdString(path), true};
+  EXPECT_NE(std::find(entries.begin(), entries.end(), recent), entries.end());
+  for (const auto& [text, enabled] : entries) EXPECT_NE(text, QStringLiteral("打开文档"));
+
+  // Save As through the real dialog: it starts in the format's folder; a Chinese name typed.
+  std::string startedIn;
+  dialogs.add(fileDialog(QStringLiteral("测量格式二.frt"), &startedIn));
+  clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("另存为…"));
+  EXPECT_EQ(startedIn, folder) << "Save As starts in the document's folder";
+  const std::string copy = folder + "/测量格式二.frt";
+  ASSERT_TRUE(std::filesystem::exists(copy)) << "Save As wrote the new file";
+  EXPECT_EQ(ReadBytes(path), fixture) << "the opened file is left as it was";
+  EXPECT_EQ(document.GetPathName(), copy);
+  EXPECT_EQ(windowTitles(), std::vector<QString>{QStringLiteral("测量格式二.frt")});
+
+  // Closed (nothing to ask) and opened again from the new file: the edited string is there.
+  clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("(&C)关闭"));
+  ASSERT_TRUE(EditDocuments().empty());
+  dialogs.add(fileDialog(QString::fromStdString(copy)));
+  shortcut(Qt::Key_O);
+  ASSERT_EQ(EditDocuments().size(), 1u);
+  EXPECT_EQ(stringOf(*EditDocuments().front(), kFirstOutputString), edited);
+  EXPECT_EQ(windowTitles(), std::vector<QString>{QStringLiteral("测量格式二.frt")});
+
+  // A new format's Save As starts in the folder used last.
+  shortcut(Qt::Key_N);
+  ASSERT_EQ(EditDocuments().size(), 2u);
+  startedIn.clear();
+  dialogs.add(fileDialog(QString(), &startedIn));
+  clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("另存为…"));
+  EXPECT_EQ(startedIn, folder);
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+  EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// One window per file, however the file is named: the same path, another spelling, a link.
+TEST_F(DraloJourney, OpeningAnOpenFormatBringsItsWindowForward) {
+  const std::string path = WriteFixtureFormat("数据/fix.frt");
+  const std::string other = WriteFixtureFormat("数据/other.frt");
+  ASSERT_TRUE(Start({path}));
+  ASSERT_NE(app_->OpenDocumentFile(other), nullptr);
+  ASSERT_EQ(EditDocuments().size(), 2u);
+  CDraloDoc* first = EditDocuments().front();
+  first->SetModifiedFlag(true);
+  for (const uitest::FileSpelling& spelling : uitest::openFileSpellings(path)) {
+    Frame().MdiArea()->setActiveSubWindow(Frame().MdiArea()->subWindowList().back());
+    EXPECT_EQ(app_->OpenDocumentFile(spelling.path), first) << spelling.what;
+    EXPECT_EQ(EditDocuments().size(), 2u) << spelling.what;
+    EXPECT_EQ(activeDocument(), first) << spelling.what << ": its window came forward";
+    EXPECT_TRUE(first->IsModified()) << spelling.what << ": nothing was read again";
+  }
+}
+
+// A file named on the command line in bytes that are no UTF-8 (a GBK name copied from
+// another machine) opens: the arguments keep their bytes.
+TEST_F(DraloJourney, AFormatNamedInGbkBytesOnTheCommandLineOpens) {
+  const std::string path = WriteFixtureFormat("数据/\xB2\xE2\xC1\xBF.frt");  // 测量 in GBK
+  const char* argv[] = {"Dralo", path.c_str()};
+  ASSERT_TRUE(Start(platform::ui::Application::ArgumentsOf(2, argv)));
+  ASSERT_EQ(EditDocuments().size(), 1u) << "the file opened";
+  EXPECT_EQ(EditDocuments().front()->GetPathName(), path);
+  EXPECT_TRUE(prompt_.shown().empty());
+  EXPECT_EQ(platform::text::toFileName(EditDocuments().front()->GetTitle()), "\xB2\xE2\xC1\xBF.frt");
+}
+
+}  // namespace
+}  // namespace dralo::test

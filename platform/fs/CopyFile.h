@@ -1,0 +1,40 @@
+#pragma once
+// Copying one file through the replacement of AtomicSave.h, the one file copy of the suite.
+// Only a regular source is read (a FIFO never holds the copy, a device is refused, naming
+// the file); the source counts among the files the copy reads, so a target that is the
+// source under any name (a hard link, a link, a bind mount) is refused. The copy gets the
+// source's permission bits and takes the target's place only when whole: a failure (a
+// full disk) leaves an old target byte for byte and names the file and the reason.
+
+#include "platform/fs/ReplaceRules.h"
+#include "platform/fs/Result.h"
+
+#include <memory>
+#include <string_view>
+
+namespace platform::fs {
+
+class AtomicFile;
+
+Result copyFile(std::string_view source, std::string_view target, const ReplaceRules& rules = {});
+
+// The same copy made whole beside its target first and put in place by commit(), for files
+// that belong together (a database's dictionary and data files): each replaces its target
+// only once all of them are whole. Destroyed without commit(), the copy is removed.
+class PreparedCopy {
+ public:
+  PreparedCopy(std::string_view source, std::string_view target, const ReplaceRules& rules = {});
+  ~PreparedCopy();
+  PreparedCopy(PreparedCopy&&) noexcept;
+  PreparedCopy& operator=(PreparedCopy&&) noexcept;
+
+  // The outcome of the copy beside the target.
+  const Result& prepared() const { return prepared_; }
+  Result commit();
+
+ private:
+  std::unique_ptr<AtomicFile> copy_;
+  Result prepared_;
+};
+
+}  // namespace platform::fs

@@ -1,0 +1,362 @@
+// Halvo as a surveyor uses it, through the program's own frame: the alignment editor chosen
+// from the menu, an alignment opened with Ctrl+O, a point typed and added, the main points
+// computed with "=>", both tables saved (Ctrl+S and the tool bar), the editor started afresh
+// with New and the files opened again; the tables printed from the tool bar; files that
+// cannot be opened, rows that are no rows and transitions of negative length refused, each
+// naming what it refused, without the user's work being lost.
+
+#include "maker/uxk002/CustomFileDialog.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/CommandTarget.h"
+#include "road-alignment/app/FixPtView.h"
+#include "road-alignment/app/HalvoApp.h"
+#include "road-alignment/app/HalvoFrame.h"
+#include "road-alignment/app/HalvoIds.h"
+#include "road-alignment/engine/AlignmentFile.h"
+#include "road-alignment/engine/HalvoTexts.h"
+#include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/SpecialFiles.h"
+#include "tools/testsupport/TestSupport.h"
+#include "tools/testsupport/Unprivileged.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace halvo {
+namespace {
+
+namespace ui = platform::ui;
+using platform::prompt::Answer;
+using testsupport::ModalScripts;
+
+// A file dialog answered as the user answers it: the name typed, then 打开 or 保存.
+std::function<void(QWidget&)> fileDialog(const std::string& path) {
+  return [path](QWidget& window) {
+    auto* dialog = dynamic_cast<CCustomFileDialog*>(&window);
+    ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
+    dialog->selectFile(QString::fromStdString(path));
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+  };
+}
+
+QString pdfText(const QString& pdf) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  if (!process.waitForFinished(120000) || process.exitCode() != 0) return QStringLiteral("pdftotext failed");
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class HalvoJourney : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(app_.InitInstance({}));
+    ASSERT_NE(frame(), nullptr);
+    activate();
+  }
+
+  CMainFrame* frame() const { return app_.MainFrame(); }
+  CFixPtView* editor() const { return frame()->alignmentEditor(); }
+  QWidget* control(int id) const { return editor()->GetDlgItem(id); }
+  QTableWidget* table(int id) const { return static_cast<QTableWidget*>(control(id)); }
+  QString text(int id) const { return qobject_cast<QLineEdit*>(control(id))->text(); }
+
+  // The frame made the active window, as the user's click on it does once a dialog closed.
+  void activate() {
+    if (QApplication::activeWindow() == frame()) return;
+    QWidget* focus = frame()->focusWidget();
+    QApplication::setActiveWindow(frame());
+    frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame()));
+    if (focus) focus->setFocus();
+  }
+
+  // The entry of a menu of the bar, by the texts the user reads.
+  QAction* menuEntry(const QString& menu, const QString& entry) const {
+    for (QAction* top : frame()->menuBar()->actions()) {
+      if (!top->menu() || top->text() != menu) continue;
+      emit top->menu()->aboutToShow();
+      for (QAction* action : top->menu()->actions())
+        if (action->text() == entry) return action;
+    }
+    return nullptr;
+  }
+
+  QToolButton* toolButton(int id) const {
+    auto* bar = frame()->findChild<QToolBar*>(QStringLiteral("toolBar"));
+    return bar ? qobject_cast<QToolButton*>(bar->widgetForAction(frame()->CommandAction(id))) : nullptr;
+  }
+
+  void clickToolButton(int id) {
+    activate();
+    frame()->UpdateCommandUi();
+    QToolButton* button = toolButton(id);
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->isEnabled()) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  void key(int keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    activate();
+    frame()->UpdateCommandUi();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : frame();
+    QTest::keyClick(target, static_cast<Qt::Key>(keyCode), modifiers);
+  }
+
+  void click(int id) { QTest::mouseClick(control(id), Qt::LeftButton); }
+
+  // A click into a table: the table the user works in from now on.
+  void clickIntoTable(int id) {
+    activate();
+    QTest::mouseClick(table(id)->viewport(), Qt::LeftButton);
+  }
+
+  // The first message shown, for a failing check's report.
+  std::string firstShown() const { return prompt_.shown().empty() ? std::string() : prompt_.shown().front().text; }
+
+  // Types into an entry field as the user does: a click into it, its text selected, the keys.
+  void type(int id, const QString& keys) {
+    QWidget* field = control(id);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, keys);
+  }
+
+  void addPoint(const QStringList& cells) {
+    const int ids[] = {IDC_IP_CHAINAGE, IDC_IP_X, IDC_IP_Y, IDC_IP_DEFLECTION, IDC_IP_RADIUS, IDC_IP_L1, IDC_IP_L2};
+    for (int i = 0; i < 7; ++i) type(ids[i], cells[i]);
+    click(IDC_IP_ADD);
+  }
+
+  // Opens the alignment editor from 预处理 / 平面定线.
+  void showEditor() {
+    QAction* entry = menuEntry(QString::fromUtf8("预处理(&P)"), QString::fromUtf8("平面定线"));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+    ASSERT_NE(editor(), nullptr);
+  }
+
+  // Opens path into the intersection-point table with its own 打开 button.
+  void openPoints(const std::string& path) {
+    ModalScripts dialogs;
+    dialogs.add(fileDialog(path));
+    click(IDC_IP_OPEN);
+    EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+  }
+
+  testsupport::TempDir runtime_;
+  testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
+  testsupport::ScopedRegistry registry_;
+  testsupport::TempDir dir_;
+  platform::prompt::ScriptedPrompt prompt_;
+  CHalvoApp app_;
+};
+
+TEST_F(HalvoJourney, OpenAddComputeSaveReopenAndPrintThroughTheFrame) {
+  EXPECT_EQ(frame()->size(), QSize(850, 650));
+  // The tool bar's file commands carry Chinese tips.
+  const std::pair<int, const char*> tips[] = {{ui::ID_FILE_NEW, "新建"}, {ui::ID_FILE_OPEN, "打开"},
+                                              {ui::ID_FILE_SAVE, "保存"}, {ui::ID_FILE_PRINT, "打印"}};
+  for (const auto& [id, tip] : tips) {
+    ASSERT_NE(toolButton(id), nullptr) << id;
+    EXPECT_EQ(toolButton(id)->toolTip().left(2), QString::fromUtf8(tip)) << toolButton(id)->toolTip().toStdString();
+  }
+
+  const std::string ipt = dir_.write("线路/交点.ipt", "0,4000,5000,0,0,0,0\r\n2000,6000,6000,0,0,0,0\r\n");
+  showEditor();
+
+  // Ctrl+O in the intersection-point table opens an alignment into it.
+  clickIntoTable(IDC_IP_LIST);
+  {
+    ModalScripts dialogs;
+    dialogs.add(fileDialog(ipt));
+    key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+  }
+  ASSERT_EQ(editor()->rows(TableKind::IntersectionPoints).size(), 2u);
+  EXPECT_EQ(text(IDC_IP_FILE), QString::fromUtf8("交点.ipt"));
+
+  // A curve typed in, the main points computed.
+  addPoint({"1000", "5000", "5000", "35.2418", "-500", "60", "60"});
+  EXPECT_TRUE(prompt_.shownIds().empty()) << firstShown();
+  ASSERT_EQ(editor()->rows(TableKind::IntersectionPoints).size(), 3u);
+  click(IDC_COMPUTE);
+  ASSERT_TRUE(prompt_.shownIds().empty()) << firstShown();
+  const std::vector<RowCells> mainPoints = editor()->rows(TableKind::MainPoints);
+  ASSERT_EQ(mainPoints.size(), 6u);
+  const std::vector<RowCells> points = editor()->rows(TableKind::IntersectionPoints);
+  EXPECT_EQ(points[1][0], "1000") << "sorted by chainage";
+  for (int id : {IDC_IP_LIST, IDC_MP_LIST})
+    EXPECT_EQ(table(id)->horizontalScrollBar()->maximum(), 0) << "the table scrolls sideways";
+
+  // The tool bar's Save writes the table just computed; Ctrl+S in the other table writes that.
+  const std::string hln = dir_.file("线路/主点.hln");
+  {
+    ModalScripts dialogs;
+    dialogs.add(fileDialog(hln));
+    clickToolButton(ui::ID_FILE_SAVE);
+    ASSERT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+  }
+  EXPECT_EQ(text(IDC_MP_FILE), QString::fromUtf8("主点.hln"));
+  const std::string savedIpt = dir_.file("线路/交点二.ipt");
+  clickIntoTable(IDC_IP_LIST);
+  {
+    ModalScripts dialogs;
+    dialogs.add(fileDialog(savedIpt));
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+  }
+  EXPECT_FALSE(editor()->HasUnsavedChanges());
+  EXPECT_EQ(dir_.read("线路/交点二.ipt"),
+            "0,4000,5000,0,0,0,0\r\n1000,5000,5000,35.2418,-500,60,60\r\n2000,6000,6000,0,0,0,0\r\n");
+
+  // The tool bar's Print prints both tables as they are shown.
+  const QString pdf = QString::fromStdString(dir_.file("线路/打印.pdf"));
+  {
+    ModalScripts dialogs;
+    dialogs.add([&](QWidget& window) {
+      auto* print = dynamic_cast<QPrintDialog*>(&window);
+      ASSERT_NE(print, nullptr) << window.metaObject()->className();
+      auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
+      ASSERT_NE(printers, nullptr);
+      printers->setCurrentIndex(printers->count() - 1);  // print to a file
+      auto* name = print->findChild<QLineEdit*>(QStringLiteral("filename"));
+      ASSERT_NE(name, nullptr);
+      name->setText(pdf);
+      QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection);
+    });
+    clickToolButton(ui::ID_FILE_PRINT);
+    ASSERT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+  }
+  const QString printed = pdfText(pdf);
+  for (const char* expected : {"交点数据", "主点数据", "35.2418", "缓和曲线"})
+    EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QString::fromStdString(mainPoints[2][0]))) << printed.toStdString();
+
+  // New starts the editor afresh; the saved files come back as they were shown.
+  clickToolButton(ui::ID_FILE_NEW);
+  EXPECT_TRUE(prompt_.shownIds().empty()) << "nothing unsaved, nothing asked";
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_TRUE(editor()->rows(TableKind::IntersectionPoints).empty());
+  EXPECT_TRUE(editor()->rows(TableKind::MainPoints).empty());
+  clickIntoTable(IDC_MP_LIST);
+  {
+    ModalScripts dialogs;
+    dialogs.add(fileDialog(hln));
+    clickToolButton(ui::ID_FILE_OPEN);
+    ASSERT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+  }
+  EXPECT_EQ(editor()->rows(TableKind::MainPoints), mainPoints);
+  openPoints(savedIpt);
+  EXPECT_EQ(editor()->rows(TableKind::IntersectionPoints), points);
+  EXPECT_TRUE(prompt_.shownIds().empty()) << firstShown();
+  EXPECT_FALSE(editor()->HasUnsavedChanges());
+}
+
+// Files that cannot be opened: each is named with the reason, and the table, its unsaved
+// rows, its file name and its changed state stay as they were.
+TEST_F(HalvoJourney, AFailedOpenKeepsTheUnsavedRowsAndSaysWhy) {
+  showEditor();
+  openPoints(dir_.write("线路.ipt", "0,4000,5000,0,0,0,0\r\n"));
+  addPoint({"1000", "5000", "5000", "30", "400", "20", "20"});
+  ASSERT_TRUE(editor()->HasUnsavedChanges());
+  const std::vector<RowCells> unsaved = editor()->rows(TableKind::IntersectionPoints);
+  ASSERT_EQ(unsaved.size(), 2u);
+
+  const std::string tooLarge = dir_.write("大.ipt", "0,4000,5000,0,0,0,0\r\n");
+  ASSERT_EQ(::truncate(tooLarge.c_str(), static_cast<off_t>(kTableFileLimit) + 1), 0);
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {testsupport::makeFifo(dir_.file("管道.ipt")), "FIFO"},
+      {tooLarge, "larger than"},
+  };
+  const auto expectKept = [&](const std::string& path, const char* reason) {
+    ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextOpenFailed});
+    const std::string message = firstShown();
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_NE(message.find(reason), std::string::npos) << message;
+    EXPECT_EQ(editor()->rows(TableKind::IntersectionPoints), unsaved);
+    EXPECT_EQ(table(IDC_IP_LIST)->rowCount(), 2);
+    EXPECT_EQ(text(IDC_IP_FILE), QString::fromUtf8("线路.ipt"));
+    EXPECT_TRUE(editor()->HasUnsavedChanges());
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    prompt_.clear();
+    openPoints(c.path);
+    expectKept(c.path, c.reason);
+  }
+
+  // A file this user may not read (root reads everything: the check runs as another user).
+  const std::string locked = dir_.write("锁定.ipt", "0,1,2,0,0,0,0\r\n");
+  ASSERT_TRUE(testsupport::handOverToUnprivileged(dir_.path()));
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&] {
+    prompt_.clear();
+    ModalScripts dialogs;
+    dialogs.add(fileDialog(locked));
+    QTest::mouseClick(control(IDC_IP_OPEN), Qt::LeftButton);
+    std::string failures;
+    if (prompt_.shownIds() != std::vector<unsigned>{kTextOpenFailed}) return std::string("no message that it failed");
+    const std::string message = firstShown();
+    if (message.find(locked) == std::string::npos) failures += "the file is not named: " + message + "\n";
+    if (message.find("Permission denied") == std::string::npos) failures += "no reason: " + message + "\n";
+    if (editor()->rows(TableKind::IntersectionPoints) != unsaved) failures += "the unsaved rows went\n";
+    if (!editor()->HasUnsavedChanges()) failures += "the table no longer counts as changed\n";
+    if (text(IDC_IP_FILE) != QString::fromUtf8("线路.ipt")) failures += "the file name changed\n";
+    return failures;
+  });
+  if (!run.ran) GTEST_SKIP() << "no unprivileged user to read as";
+  EXPECT_EQ(run.failures, "");
+}
+
+// Rows that a file cannot hold and curves that cannot be computed are refused, naming what
+// they refuse; the columns keep to the frame.
+TEST_F(HalvoJourney, RowsThatAreNoRowsAndNegativeTransitionsAreRefused) {
+  showEditor();
+  const std::string garbage(900, 'Q');
+  const std::string ipt = dir_.write("线路/混合.ipt", "0,4000,5000,0,0,0,0\r\n" + garbage + ",a,b,c,d,e,f\r\n" +
+                                                        "1234.567,5000,5600,35.2418,400,-80,40\r\n" + "1,2,3\r\n" +
+                                                        "3000,6000,7000,0,0,0,0\r\n");
+  openPoints(ipt);
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextBadIntersectionLines});
+  EXPECT_NE(prompt_.shown().front().text.find(ipt + "：2 行"), std::string::npos) << firstShown();
+  ASSERT_EQ(table(IDC_IP_LIST)->rowCount(), 5);
+  EXPECT_EQ(table(IDC_IP_LIST)->item(1, 1)->text(), "") << "a refused line keeps only its number";
+  EXPECT_EQ(table(IDC_IP_LIST)->horizontalScrollBar()->maximum(), 0) << "the table scrolls sideways";
+
+  // The refused rows hold nothing: they go, the curve with a negative transition stays.
+  for (int row : {3, 1}) {
+    table(IDC_IP_LIST)->selectRow(row);
+    prompt_.queue(Answer::Yes);
+    click(IDC_IP_DELETE);
+  }
+  ASSERT_EQ(editor()->rows(TableKind::IntersectionPoints).size(), 3u);
+  prompt_.clear();
+  click(IDC_COMPUTE);
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextNegativeTransition});
+  EXPECT_NE(prompt_.shown().front().text.find("第 2 行"), std::string::npos) << firstShown();
+  EXPECT_TRUE(editor()->rows(TableKind::MainPoints).empty());
+}
+
+}  // namespace
+}  // namespace halvo

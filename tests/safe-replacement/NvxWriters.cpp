@@ -1,0 +1,7 @@
+#include "tests/safe-replacement/Writer.h"
+
+namespace safereplacement {
+
+std::vector<Writer> writersUnderTest() { return libraryWriters(); }
+
+}  // namespace safereplacement

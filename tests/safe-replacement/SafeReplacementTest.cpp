@@ -1,0 +1,166 @@
+// Every writer of the suite against what a hostile user leaves at its target name: an old file
+// on a full disk, a link to a file it reads, a link to a file outside, a FIFO, the file it
+// reads itself (a hard link, a bind mount). Nothing is lost, nothing outside changes, and a
+// writer that tells why names the file.
+
+#include "tests/safe-replacement/Writer.h"
+
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace safereplacement {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+std::string nameOf(const std::string& path) { return stdfs::path(path).filename().string(); }
+
+struct stat statusOf(const std::string& path) {
+  struct stat st {};
+  ::lstat(path.c_str(), &st);
+  return st;
+}
+
+enum class AtTarget { OldFileOnAFullDisk, LinkToTheSource, LinkToAFileOutside, Fifo, TheSourceItself };
+
+const char* describe(AtTarget at) {
+  switch (at) {
+    case AtTarget::OldFileOnAFullDisk: return "an old file on a full disk";
+    case AtTarget::LinkToTheSource: return "a link to the file it reads";
+    case AtTarget::LinkToAFileOutside: return "a link to a file outside";
+    case AtTarget::Fifo: return "a FIFO";
+    case AtTarget::TheSourceItself: return "the file it reads (a hard link)";
+  }
+  return "";
+}
+
+// A refusal keeps what stood at the target and, for a writer that tells why, names it.
+void expectRefusal(const Writer& writer, const Outcome& outcome, const std::string& target) {
+  EXPECT_FALSE(outcome.ok) << "not refused";
+  if (writer.tellsWhy) EXPECT_NE(outcome.message.find(nameOf(target)), std::string::npos) << outcome.message;
+}
+
+TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
+  for (const Writer& writer : writersUnderTest()) {
+    for (AtTarget at : {AtTarget::OldFileOnAFullDisk, AtTarget::LinkToTheSource, AtTarget::LinkToAFileOutside,
+                        AtTarget::Fifo, AtTarget::TheSourceItself}) {
+      SCOPED_TRACE(writer.name + ", at the target: " + describe(at));
+      testsupport::TempDir dir;
+      const Placement placed = writer.prepare(dir.path());
+      const std::string& target = placed.target;
+      if (placed.source.empty() && (at == AtTarget::LinkToTheSource || at == AtTarget::TheSourceItself)) continue;
+      const std::string outside = dir.write("outside/victim.txt", "keep");
+      switch (at) {
+        case AtTarget::OldFileOnAFullDisk:
+          if (writer.makeOld)
+            writer.makeOld(target);
+          else
+            std::ofstream(target, std::ios::binary) << "old content";
+          break;
+        case AtTarget::LinkToTheSource: ASSERT_EQ(::symlink(placed.source.c_str(), target.c_str()), 0); break;
+        case AtTarget::LinkToAFileOutside: ASSERT_EQ(::symlink(outside.c_str(), target.c_str()), 0); break;
+        case AtTarget::Fifo: ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0); break;
+        case AtTarget::TheSourceItself: ASSERT_EQ(::link(placed.source.c_str(), target.c_str()), 0); break;
+      }
+      const std::string source = placed.source.empty() ? std::string() : bytesOf(placed.source);
+      const struct stat before = statusOf(target);
+      const std::string old = S_ISREG(before.st_mode) ? bytesOf(target) : std::string();
+
+      Outcome outcome;
+      if (at == AtTarget::OldFileOnAFullDisk) {
+        testsupport::FileSizeLimit full(16384);
+        ASSERT_TRUE(full.ok());
+        outcome = writer.run(dir.path());
+      } else {
+        outcome = writer.run(dir.path());
+      }
+
+      if (!placed.source.empty()) EXPECT_EQ(bytesOf(placed.source), source) << "the file it reads changed";
+      EXPECT_EQ(bytesOf(outside), "keep") << "a file outside changed";
+      const struct stat after = statusOf(target);
+      switch (at) {
+        case AtTarget::OldFileOnAFullDisk:
+          expectRefusal(writer, outcome, target);
+          EXPECT_TRUE(bytesOf(target) == old) << "the old file was not kept";
+          break;
+        case AtTarget::LinkToAFileOutside:
+          if (outcome.ok) EXPECT_TRUE(S_ISREG(after.st_mode)) << "the link was not replaced";
+          else if (writer.tellsWhy) EXPECT_NE(outcome.message.find(nameOf(target)), std::string::npos) << outcome.message;
+          break;
+        case AtTarget::LinkToTheSource:
+        case AtTarget::Fifo:
+          expectRefusal(writer, outcome, target);
+          EXPECT_EQ(after.st_ino, before.st_ino) << "what stood at the target was replaced";
+          EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+          break;
+        case AtTarget::TheSourceItself:
+          // Refused, or (a database copied onto itself) left as it is.
+          if (!outcome.ok && writer.tellsWhy)
+            EXPECT_NE(outcome.message.find(nameOf(target)), std::string::npos) << outcome.message;
+          EXPECT_EQ(after.st_ino, before.st_ino) << "the source was replaced";
+          break;
+      }
+    }
+  }
+}
+
+// A bind mount shows the folder the writer reads under the name of the folder it writes: the
+// target is the source by device and inode alone. Run in a child of a mount namespace of its own.
+TEST(SafeReplacement, ABindMountThatMakesTheTargetTheSourceChangesNothing) {
+  std::vector<std::string> checked;
+  for (const Writer& writer : writersUnderTest()) {
+    testsupport::TempDir dir;
+    const Placement placed = writer.prepare(dir.path());
+    if (placed.source.empty() || nameOf(placed.source) != nameOf(placed.target)) continue;
+    checked.push_back(writer.name);
+    const std::string source = bytesOf(placed.source);
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(report[0]);
+      if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount((dir.path() + "/src").c_str(), (dir.path() + "/dst").c_str(), nullptr, MS_BIND, nullptr) != 0)
+        ::_exit(3);
+      writer.run(dir.path());
+      const std::string failure = bytesOf(placed.source) == source ? "" : writer.name + ": the source changed";
+      if (!failure.empty() && ::write(report[1], failure.data(), failure.size()) < 0) ::_exit(2);
+      ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string failure;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, static_cast<std::size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << writer.name;
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "no mount namespace of our own here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << writer.name;
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(bytesOf(placed.source), source) << writer.name;
+  }
+  EXPECT_FALSE(checked.empty()) << "no writer keeps the source's name";
+}
+
+}  // namespace
+}  // namespace safereplacement

@@ -1,0 +1,12 @@
+#include "tests/safe-replacement/Writer.h"
+
+namespace safereplacement {
+
+std::vector<Writer> writersUnderTest() {
+  std::vector<Writer> all;
+  for (auto family : {platformWriters, dataExchangeWriters, officeDatabaseWriters, gnssWriters})
+    for (Writer& writer : family()) all.push_back(std::move(writer));
+  return all;
+}
+
+}  // namespace safereplacement
