@@ -9,10 +9,7 @@ namespace platform::ui::texts {
 
 namespace {
 
-// The text in the program's language: its resources' language chooses.
-const char* in(const char* english, const char* chinese) {
-  return ProgramLanguage() == ResourceLanguage::Chinese ? chinese : english;
-}
+const char* in(const char* english, const char* chinese) { return InProgramLanguage(english, chinese); }
 
 }  // namespace
 

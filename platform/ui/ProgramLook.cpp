@@ -68,6 +68,10 @@ ResourceLanguage ProgramLanguage() { return programLanguage.load(); }
 
 void SetProgramLanguage(ResourceLanguage language) { programLanguage.store(language); }
 
+const char* InProgramLanguage(const char* english, const char* chinese) {
+  return ProgramLanguage() == ResourceLanguage::Chinese ? chinese : english;
+}
+
 void SetProgramLook(const QIcon& icon, ResourceLanguage language) {
   SetProgramLanguage(language);
   QApplication::setWindowIcon(icon);

@@ -1,5 +1,6 @@
 // Tool bars with pictures and plain tips, first window sizes, and Qt's Chinese texts.
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/DocumentTexts.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/PlatformReasons.h"
@@ -134,10 +135,20 @@ TEST(ProgramLook, TheFrameworksPromptsSpeakTheProgramsLanguage) {
       {"Please enter an integer.", "请输入一个整数。"},
       {"Please enter an integer between 1 and 20.", "请输入一个介于 1 和 20 之间的整数。"},
       {"Untitled", "无标题"},
+      {"/数据/a.frt was changed on disk since it was opened or last saved.\n"
+       "Replace it with this document and lose those changes?",
+       "/数据/a.frt 在打开或上次保存之后已在磁盘上被更改。\n是否用此文档替换它并放弃那些更改？"},
+      {"Cannot save /数据/a.frt:\nthe file is open in another window of this program\nThe file on disk is unchanged.",
+       "无法保存 /数据/a.frt：\n此文件已在本程序的另一个窗口中打开\n磁盘上的文件没有改变。"},
   };
   const auto shownTexts = [&] {
-    return std::vector<std::string>{texts::saveChanges("测量格式二.frt"), texts::parseReal(), texts::parseInteger(),
-                                    texts::integerRange(1, 20), texts::untitled()};
+    return std::vector<std::string>{texts::saveChanges("测量格式二.frt"),
+                                    texts::parseReal(),
+                                    texts::parseInteger(),
+                                    texts::integerRange(1, 20),
+                                    texts::untitled(),
+                                    texts::replaceChangedFile("/数据/a.frt"),
+                                    texts::cannotSaveDocument("/数据/a.frt", texts::openInAnotherWindow())};
   };
   const std::vector<std::string> english = shownTexts();
   std::vector<std::string> chinese;
