@@ -1,123 +1,181 @@
 #include "platform/ui/PlatformReasons.h"
 
 #include "platform/ui/ProgramLook.h"
+#include "platform/ui/SystemErrorTexts.h"
 
+#include <optional>
 #include <string_view>
 
 namespace platform::ui {
 
 namespace {
 
+// An English phrase and its Chinese; %1 and %2 stand for names and numbers, shown as they came.
 struct Phrase {
   std::string_view english;
   std::string_view chinese;
 };
 
-// How the messages open ("cannot <verb> <name>..."), longest first.
+// How messages open, before the ": " that leads to the reason; the more particular first.
 constexpr Phrase kOpenings[] = {
-    {"cannot create a temporary file beside ", "无法创建临时文件，位于 "},
-    {"cannot set the mode of ", "无法设置权限 "},
-    {"cannot read the link ", "无法读取链接 "},
-    {"cannot create the link ", "无法创建链接 "},
-    {"cannot create folder ", "无法创建文件夹 "},
-    {"cannot copy folder ", "无法复制文件夹 "},
-    {"cannot read folder ", "无法读取文件夹 "},
-    {"cannot replace ", "无法替换 "},
-    {"cannot rename ", "无法重命名 "},
-    {"cannot create ", "无法创建 "},
-    {"cannot remove ", "无法删除 "},
-    {"cannot flush ", "无法写入磁盘 "},
-    {"cannot close ", "无法关闭 "},
-    {"cannot write ", "无法写入 "},
-    {"cannot save ", "无法保存 "},
-    {"cannot read ", "无法读取 "},
-    {"cannot open ", "无法打开 "},
-    {"cannot copy ", "无法复制 "},
+    {"cannot create a temporary file beside %1", "无法在 %1 旁创建临时文件"},
+    {"cannot create a temporary folder %1", "无法创建临时文件夹 %1"},
+    {"cannot copy folder %1 to %2", "无法将文件夹 %1 复制到 %2"},
+    {"cannot rename %1 to %2", "无法将 %1 重命名为 %2"},
+    {"cannot move %1 to %2", "无法将 %1 移动到 %2"},
+    {"cannot set the mode of %1", "无法设置 %1 的权限"},
+    {"cannot read the link %1", "无法读取链接 %1"},
+    {"cannot create the link %1", "无法创建链接 %1"},
+    {"cannot create folder %1", "无法创建文件夹 %1"},
+    {"cannot copy folder %1", "无法复制文件夹 %1"},
+    {"cannot read folder %1", "无法读取文件夹 %1"},
+    {"cannot replace %1", "无法替换 %1"},
+    {"cannot rename %1", "无法重命名 %1"},
+    {"cannot create %1", "无法创建 %1"},
+    {"cannot remove %1", "无法删除 %1"},
+    {"cannot flush %1", "无法将 %1 写入磁盘"},
+    {"cannot close %1", "无法关闭 %1"},
+    {"cannot write %1", "无法写入 %1"},
+    {"cannot save %1", "无法保存 %1"},
+    {"cannot read %1", "无法读取 %1"},
+    {"cannot open %1", "无法打开 %1"},
+    {"cannot copy %1", "无法复制 %1"},
+    {"cannot move %1", "无法移动 %1"},
 };
 
-// What stands where a regular file was expected ("... is a FIFO, not a regular file").
-constexpr Phrase kKinds[] = {
-    {"a FIFO", "FIFO（命名管道）"},   {"a folder", "文件夹"}, {"a character device", "字符设备"},
-    {"a block device", "块设备"},      {"a socket", "套接字"}, {"of an unknown kind", "未知类型的文件"},
-};
-
-// The C library's texts of the errors a file operation meets.
-constexpr Phrase kErrors[] = {
-    {"No such file or directory", "没有那个文件或目录"},
-    {"Permission denied", "权限不够"},
-    {"Operation not permitted", "不允许的操作"},
-    {"No space left on device", "设备上没有空间"},
-    {"Disk quota exceeded", "超出磁盘限额"},
-    {"File too large", "文件过大"},
-    {"Read-only file system", "只读文件系统"},
-    {"Is a directory", "是一个目录"},
-    {"Not a directory", "不是目录"},
-    {"Directory not empty", "目录非空"},
-    {"File exists", "文件已存在"},
-    {"File name too long", "文件名过长"},
-    {"Too many levels of symbolic links", "符号链接的层数过多"},
-    {"Input/output error", "输入/输出错误"},
-    {"Device or resource busy", "设备或资源忙"},
-    {"Text file busy", "文本文件忙"},
-    {"Too many open files", "打开的文件过多"},
-    {"No such device or address", "没有那个设备或地址"},
-    {"Invalid cross-device link", "无效的跨设备链接"},
-    {"Resource temporarily unavailable", "资源暂时不可用"},
-    {"Interrupted system call", "系统调用被中断"},
-    {"Invalid argument", "无效的参数"},
+// Reasons, after an opening or alone.
+constexpr Phrase kReasons[] = {
+    {"it is a file this operation reads", "它是此操作读取的文件"},
+    {"it is a link to a file this operation reads", "它是指向此操作读取的文件的链接"},
     {"it is not a regular file", "它不是普通文件"},
+    {"%1 is not a regular file", "%1 不是普通文件"},
+    {"%1 is held by another program (waited %2 ms)", "%1 正被另一个程序占用（已等待 %2 毫秒）"},
+    {"%1 is held by another program (waited %2 s)", "%1 正被另一个程序占用（已等待 %2 秒）"},
+    {"the wait for %1 was cancelled", "对 %1 的等待已取消"},
+    {"larger than the %1 bytes such a file may hold", "大于此类文件最多可有的 %1 字节"},
+    {"no room for %1 bytes; the file is unchanged", "没有容纳 %1 字节的空间；文件没有改变"},
+    {"cannot open it", "无法打开它"},
+    {"cannot read its present content to keep it safe", "无法读取它现有的内容以保全它"},
+    {"writing in place failed; the old content was written back", "原地写入失败；原有内容已写回"},
+    {"writing in place failed and the old content could not be written back", "原地写入失败，原有内容也无法写回"},
+    {"not a file, folder or link", "不是文件、文件夹或链接"},
+    {"a file of that name exists", "已有同名的文件"},
+    {"cannot copy folder %1 into itself (%2)", "无法将文件夹 %1 复制到它自身之中（%2）"},
+    {"cannot write a copy twice", "无法将副本写入两次"},
+    {"another database has that name", "已有另一个数据库使用此名称"},
+    {"its name is no GBK text", "它的名称不是 GBK 文本"},
     {"not open", "未打开"},
     {"already saved", "已经保存过"},
     {"already done", "已经完成"},
 };
 
+// What stands where a regular file was expected ("<subject> is a FIFO, not a regular file").
+constexpr Phrase kKinds[] = {
+    {"a FIFO", "FIFO（命名管道）"},   {"a folder", "文件夹"}, {"a character device", "字符设备"},
+    {"a block device", "块设备"},      {"a socket", "套接字"}, {"of an unknown kind", "未知类型的文件"},
+};
 constexpr std::string_view kNotRegular = ", not a regular file";
-constexpr std::string_view kLargerThan = "larger than the ";
-constexpr std::string_view kBytesItMayHold = " bytes such a file may hold";
 
-bool endsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+using Names = std::string_view[2];
+
+// Whether text is the pattern with %1 and %2 filled by non-empty spans (each the shortest that
+// lets the rest match); the spans go to names.
+bool matches(std::string_view pattern, std::string_view text, Names& names) {
+  const std::size_t mark = pattern.find('%');
+  if (mark == std::string_view::npos) return pattern == text;
+  if (text.substr(0, mark) != pattern.substr(0, mark)) return false;
+  const std::string_view rest = pattern.substr(mark + 2);
+  for (std::size_t length = 1; mark + length <= text.size(); ++length) {
+    if (!matches(rest, text.substr(mark + length), names)) continue;
+    names[pattern[mark + 1] == '2' ? 1 : 0] = text.substr(mark, length);
+    return true;
+  }
+  return false;
 }
 
-std::string chineseReason(std::string_view reason) {
-  for (const Phrase& error : kErrors)
-    if (reason == error.english) return std::string(error.chinese);
-  if (endsWith(reason, kNotRegular)) {
-    // "<subject> is <kind>, not a regular file": the subject is "it" or the file a link named.
-    const std::string_view front = reason.substr(0, reason.size() - kNotRegular.size());
-    for (const Phrase& kind : kKinds) {
-      const std::string is = " is " + std::string(kind.english);
-      if (!endsWith(front, is)) continue;
-      const std::string_view subject = front.substr(0, front.size() - is.size());
-      return (subject == "it" ? std::string("它") : std::string(subject) + " ") + "是" + std::string(kind.chinese) +
-             "，不是普通文件";
+std::string filled(std::string_view pattern, const Names& names) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+      out += names[pattern[++i] == '2' ? 1 : 0];
+      continue;
     }
+    out += pattern[i];
   }
-  if (reason.substr(0, kLargerThan.size()) == kLargerThan && endsWith(reason, kBytesItMayHold)) {
-    const std::string_view bytes =
-        reason.substr(kLargerThan.size(), reason.size() - kLargerThan.size() - kBytesItMayHold.size());
-    return "大于此类文件最多可有的 " + std::string(bytes) + " 字节";
+  return out;
+}
+
+template <std::size_t N>
+std::optional<std::string> fromTable(const Phrase (&table)[N], std::string_view text) {
+  for (const Phrase& phrase : table) {
+    Names names{};
+    if (matches(phrase.english, text, names)) return filled(phrase.chinese, names);
   }
-  return std::string(reason);
+  return std::nullopt;
+}
+
+std::optional<std::string> kindInChinese(std::string_view reason) {
+  if (reason.size() < kNotRegular.size() || reason.substr(reason.size() - kNotRegular.size()) != kNotRegular)
+    return std::nullopt;
+  const std::string_view front = reason.substr(0, reason.size() - kNotRegular.size());
+  for (const Phrase& kind : kKinds) {
+    const std::string is = " is " + std::string(kind.english);
+    if (front.size() <= is.size() || front.substr(front.size() - is.size()) != is) continue;
+    const std::string_view subject = front.substr(0, front.size() - is.size());
+    return (subject == "it" ? std::string("它") : std::string(subject) + " ") + "是" + std::string(kind.chinese) +
+           "，不是普通文件";
+  }
+  return std::nullopt;
+}
+
+// A phrase of the tables in Chinese.
+std::optional<std::string> phraseInChinese(std::string_view reason) {
+  if (auto error = SystemErrorInChinese(reason)) return error;
+  if (auto phrase = fromTable(kReasons, reason)) return phrase;
+  return kindInChinese(reason);
+}
+
+// A reason in Chinese: a phrase, or "<what failed>: <why>" with a phrase before the ": ".
+std::optional<std::string> reasonInChinese(std::string_view reason) {
+  if (auto phrase = phraseInChinese(reason)) return phrase;
+  for (std::size_t colon = reason.find(": "); colon != std::string_view::npos; colon = reason.find(": ", colon + 1)) {
+    const auto what = phraseInChinese(reason.substr(0, colon));
+    if (!what) continue;
+    if (auto why = reasonInChinese(reason.substr(colon + 2))) return *what + "：" + *why;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::string shownReason(const std::string& message) {
   if (ProgramLanguage() != ResourceLanguage::Chinese) return message;
-  std::string_view rest = message;
-  std::string shown;
-  for (const Phrase& opening : kOpenings) {
-    if (rest.substr(0, opening.english.size()) != opening.english) continue;
-    shown = opening.chinese;
-    rest.remove_prefix(opening.english.size());
-    break;
+  const std::string_view text = message;
+  // "<opening>: <reason>" (names may hold ": ": the reason is what follows the first ": "
+  // that leads to a known one), a reason alone, or "<names>: <reason>".
+  std::optional<std::string> namesAndReason;
+  for (std::size_t colon = text.find(": "); colon != std::string_view::npos; colon = text.find(": ", colon + 1)) {
+    auto reason = reasonInChinese(text.substr(colon + 2));
+    if (!reason) continue;
+    if (auto opening = fromTable(kOpenings, text.substr(0, colon))) return *opening + "：" + *reason;
+    if (!namesAndReason) namesAndReason = std::string(text.substr(0, colon)) + "：" + *reason;
   }
-  // The reason follows the last ": " (names come before it); a message without one may be a
-  // reason alone.
-  const std::size_t colon = rest.rfind(": ");
-  if (colon == std::string_view::npos) return shown + chineseReason(rest);
-  return shown + std::string(rest.substr(0, colon)) + "：" + chineseReason(rest.substr(colon + 2));
+  if (auto whole = reasonInChinese(text)) return *whole;
+  if (namesAndReason) return *namesAndReason;
+  // A reason the tables do not know stays as it came, after the last ": ".
+  const std::size_t last = text.rfind(": ");
+  const std::string_view opening = last == std::string_view::npos ? text : text.substr(0, last);
+  std::string shown = fromTable(kOpenings, opening).value_or(std::string(opening));
+  if (last != std::string_view::npos) shown += "：" + std::string(text.substr(last + 2));
+  return shown;
+}
+
+std::vector<std::string> KnownReasonPhrases() {
+  std::vector<std::string> known = SystemErrorTextsKnown();
+  for (const Phrase& phrase : kOpenings) known.emplace_back(phrase.english);
+  for (const Phrase& phrase : kReasons) known.emplace_back(phrase.english);
+  for (const Phrase& kind : kKinds) known.push_back("%1 is " + std::string(kind.english) + std::string(kNotRegular));
+  return known;
 }
 
 }  // namespace platform::ui

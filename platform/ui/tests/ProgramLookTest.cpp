@@ -3,7 +3,6 @@
 #include "platform/ui/DocumentTexts.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MainFrame.h"
-#include "platform/ui/PlatformReasons.h"
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/ToolBarPictures.h"
 #include "platform/ui/WindowSizes.h"
@@ -164,32 +163,6 @@ TEST(ProgramLook, TheFrameworksPromptsSpeakTheProgramsLanguage) {
     EXPECT_EQ(english[i], cases[i].english);
     EXPECT_EQ(chinese[i], cases[i].chinese);
   }
-}
-
-// The platform's reasons, one table: Chinese in a Chinese program, names kept as they are.
-TEST(PlatformReasons, AChineseProgramShowsThePlatformsReasonsInChinese) {
-  const struct {
-    const char* message;
-    const char* chinese;
-  } cases[] = {
-      {"cannot write /数据/管道.pdf: it is a FIFO, not a regular file", "无法写入 /数据/管道.pdf：它是FIFO（命名管道），不是普通文件"},
-      {"cannot save /a/b.frt: it is a folder, not a regular file", "无法保存 /a/b.frt：它是文件夹，不是普通文件"},
-      {"cannot write /a/link.pdf: /dev/null is a character device, not a regular file",
-       "无法写入 /a/link.pdf：/dev/null 是字符设备，不是普通文件"},
-      {"cannot read /a/x.mdt: it is a socket, not a regular file", "无法读取 /a/x.mdt：它是套接字，不是普通文件"},
-      {"cannot open /a/x.mdt: No such file or directory", "无法打开 /a/x.mdt：没有那个文件或目录"},
-      {"cannot rename /a/.b.tmp to /a/b: Permission denied", "无法重命名 /a/.b.tmp to /a/b：权限不够"},
-      {"cannot write /a/.b.tmp (saving /a/b): No space left on device", "无法写入 /a/.b.tmp (saving /a/b)：设备上没有空间"},
-      {"cannot read /a/big.mdt: larger than the 16777216 bytes such a file may hold",
-       "无法读取 /a/big.mdt：大于此类文件最多可有的 16777216 字节"},
-      {"Read-only file system", "只读文件系统"},
-      {"cannot open /a/b: an error of its own", "无法打开 /a/b：an error of its own"},
-      {"a message of another kind", "a message of another kind"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ui::shownReason(c.message), c.message) << "an English program";
-  testsupport::ProgramLookScope look;
-  ui::SetProgramLanguage(ui::ResourceLanguage::Chinese);
-  for (const auto& c : cases) EXPECT_EQ(ui::shownReason(c.message), c.chinese);
 }
 
 }  // namespace

@@ -280,8 +280,8 @@ TEST_F(HalvoJourney, AFailedOpenKeepsTheUnsavedRowsAndSaysWhy) {
     std::string path;
     const char* reason;
   } cases[] = {
-      {testsupport::makeFifo(dir_.file("管道.ipt")), "FIFO"},
-      {tooLarge, "larger than"},
+      {testsupport::makeFifo(dir_.file("管道.ipt")), "它是FIFO（命名管道），不是普通文件"},
+      {tooLarge, "大于此类文件最多可有的"},
   };
   const auto expectKept = [&](const std::string& path, const char* reason) {
     ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextOpenFailed});
@@ -313,7 +313,7 @@ TEST_F(HalvoJourney, AFailedOpenKeepsTheUnsavedRowsAndSaysWhy) {
     if (prompt_.shownIds() != std::vector<unsigned>{kTextOpenFailed}) return std::string("no message that it failed");
     const std::string message = firstShown();
     if (message.find(locked) == std::string::npos) failures += "the file is not named: " + message + "\n";
-    if (message.find("Permission denied") == std::string::npos) failures += "no reason: " + message + "\n";
+    if (message.find("权限不够") == std::string::npos) failures += "no reason in Chinese: " + message + "\n";
     if (editor()->rows(TableKind::IntersectionPoints) != unsaved) failures += "the unsaved rows went\n";
     if (!editor()->HasUnsavedChanges()) failures += "the table no longer counts as changed\n";
     if (text(IDC_IP_FILE) != QString::fromUtf8("线路.ipt")) failures += "the file name changed\n";
