@@ -79,15 +79,23 @@ constexpr std::string_view kNotRegular = ", not a regular file";
 using Names = std::string_view[2];
 
 // Whether text is the pattern with %1 and %2 filled by non-empty spans (each the shortest that
-// lets the rest match); the spans go to names.
+// lets the rest match); the spans go to names. A name ends only where the words after it
+// stand, so a long text costs a look per place those words occur.
 bool matches(std::string_view pattern, std::string_view text, Names& names) {
   const std::size_t mark = pattern.find('%');
   if (mark == std::string_view::npos) return pattern == text;
   if (text.substr(0, mark) != pattern.substr(0, mark)) return false;
+  std::string_view& name = names[pattern[mark + 1] == '2' ? 1 : 0];
   const std::string_view rest = pattern.substr(mark + 2);
-  for (std::size_t length = 1; mark + length <= text.size(); ++length) {
-    if (!matches(rest, text.substr(mark + length), names)) continue;
-    names[pattern[mark + 1] == '2' ? 1 : 0] = text.substr(mark, length);
+  const std::string_view from = text.substr(mark);
+  if (rest.empty()) {
+    name = from;
+    return !from.empty();
+  }
+  const std::string_view words = rest.substr(0, rest.find('%'));
+  for (std::size_t end = from.find(words, 1); end != std::string_view::npos; end = from.find(words, end + 1)) {
+    if (!matches(rest, from.substr(end), names)) continue;
+    name = from.substr(0, end);
     return true;
   }
   return false;
@@ -146,11 +154,8 @@ std::optional<std::string> reasonInChinese(std::string_view reason) {
   return std::nullopt;
 }
 
-}  // namespace
-
-std::string shownReason(const std::string& message) {
-  if (ProgramLanguage() != ResourceLanguage::Chinese) return message;
-  const std::string_view text = message;
+// One line of a message.
+std::string lineInChinese(std::string_view text) {
   // "<opening>: <reason>" (names may hold ": ": the reason is what follows the first ": "
   // that leads to a known one), a reason alone, or "<names>: <reason>".
   std::optional<std::string> namesAndReason;
@@ -168,6 +173,21 @@ std::string shownReason(const std::string& message) {
   std::string shown = fromTable(kOpenings, opening).value_or(std::string(opening));
   if (last != std::string_view::npos) shown += "：" + std::string(text.substr(last + 2));
   return shown;
+}
+
+}  // namespace
+
+std::string shownReason(const std::string& message) {
+  if (ProgramLanguage() != ResourceLanguage::Chinese) return message;
+  // Names and reasons never span lines: a message of many lines (a list of refused files) is
+  // shown line by line.
+  std::string shown;
+  std::string_view rest = message;
+  for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+    shown += lineInChinese(rest.substr(0, end)) + "\n";
+    rest.remove_prefix(end + 1);
+  }
+  return shown + lineInChinese(rest);
 }
 
 std::vector<std::string> KnownReasonPhrases() {
