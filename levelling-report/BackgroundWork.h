@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -18,8 +19,14 @@ namespace quenta {
 // What the work tells the dialog, and what the dialog tells the work; any thread.
 class WorkProgress {
  public:
+  // Called on the work's thread each time the work reports a step done (set before the
+  // work starts): tests hold the work at a known step.
+  void watch(std::function<void(const WorkProgress&)> watcher) { watcher_ = std::move(watcher); }
   void setTotal(std::size_t total) { total_ = total; }
-  void setDone(std::size_t done) { done_ = done; }
+  void setDone(std::size_t done) {
+    done_ = done;
+    if (watcher_) watcher_(*this);
+  }
   std::size_t total() const { return total_; }
   std::size_t done() const { return done_; }
   void requestStop() { stop_ = true; }
@@ -29,6 +36,7 @@ class WorkProgress {
   std::atomic<std::size_t> total_{0};
   std::atomic<std::size_t> done_{0};
   std::atomic<bool> stop_{false};
+  std::function<void(const WorkProgress&)> watcher_;
 };
 
 // Runs work on a worker thread while the window's thread serves its events and shows the

@@ -267,7 +267,7 @@ void CQuentaDlg::OpenDataFile(const QString& path) {
   m_nFilterIndex = 1;
   ShowValues();
   LevelFileResult read;
-  if (!runInBackground(this, quentaText(kReadingFile), [&](WorkProgress&) { read = readLevelFile(path.toStdString()); })) {
+  if (!RunWork(quentaText(kReadingFile), [&](WorkProgress&) { read = readLevelFile(path.toStdString()); })) {
     // Cancelled: the routes shown are still those of the file named before.
     m_strFile = shown;
     ShowValues();
@@ -296,7 +296,7 @@ void CQuentaDlg::OnRouteClick() {
   // A long route's rows are made off the window's thread and shown piece by piece.
   RoutePick pick;
   QList<QTreeWidgetItem*> items;
-  const bool picked = runInBackground(this, quentaText(kPickingRoute), [&](WorkProgress& progress) {
+  const bool picked = RunWork(quentaText(kPickingRoute), [&](WorkProgress& progress) {
     pick = pickRoute(m_routes[std::size_t(index)].lines);
     progress.setTotal(pick.rows.size());
     items.reserve(qsizetype(pick.rows.size()));
@@ -436,7 +436,7 @@ void CQuentaDlg::OnGenerateReport() {
   const int order = m_nOrder;
   bool computed = false;
   std::optional<QString> failure;
-  const bool finished = runInBackground(this, quentaText(kStoringRoute), [&](WorkProgress& progress) {
+  const bool finished = RunWork(quentaText(kStoringRoute), [&](WorkProgress& progress) {
     const Levelling levelling = computeLevelling(rows, order);
     computed = levelling.outcome == Levelling::Outcome::Computed;
     if (computed) failure = storeRoute(levelling, info, order, progress);
@@ -452,6 +452,10 @@ void CQuentaDlg::OnGenerateReport() {
     return;
   }
   ShowReport(m_nOrder);
+}
+
+bool CQuentaDlg::RunWork(const QString& label, const std::function<void(WorkProgress&)>& work) {
+  return runInBackground(this, label, work);
 }
 
 void CQuentaDlg::ShowReport(int order) {

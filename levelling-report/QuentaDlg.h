@@ -9,6 +9,7 @@
 #include "platform/ui/Dialog.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace quenta {
+
+class WorkProgress;
 
 class CQuentaDlg : public platform::ui::Dialog {
   Q_OBJECT
@@ -70,6 +73,8 @@ class CQuentaDlg : public platform::ui::Dialog {
   virtual std::optional<QString> AskDataFile();
   // Opens the report dialog on the stored route.
   virtual void ShowReport(int order);
+  // Runs the dialog's long work off the window's thread with its progress (runInBackground).
+  virtual bool RunWork(const QString& label, const std::function<void(WorkProgress&)>& work);
 
  private:
   void onRowEdited(QTreeWidgetItem* item);

@@ -2,6 +2,7 @@
 
 #include "QuentaStrings.h"
 #include "platform/strings/StringTable.h"
+#include "platform/ui/PlatformReasons.h"
 
 namespace quenta {
 
@@ -21,7 +22,8 @@ platform::prompt::Answer showMessage(unsigned id, platform::prompt::Buttons butt
 }
 
 void showFailure(const QString& text) {
-  platform::prompt::show(text.toStdString(), "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Warning);
+  platform::prompt::show(platform::ui::shownReason(text.toStdString()), "", platform::prompt::Buttons::Ok,
+                         platform::prompt::Icon::Warning);
 }
 
 }  // namespace quenta

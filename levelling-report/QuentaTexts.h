@@ -47,7 +47,8 @@ QString quentaText(unsigned id);
 // A message of the string table.
 platform::prompt::Answer showMessage(unsigned id, platform::prompt::Buttons buttons = platform::prompt::Buttons::Ok,
                                      platform::prompt::Icon icon = platform::prompt::Icon::None);
-// A failure's own text (a driver's error, a file's reason).
+// A failure's own text (a driver's error, a file's reason), the platform's reasons in it in
+// Chinese.
 void showFailure(const QString& text);
 
 }  // namespace quenta

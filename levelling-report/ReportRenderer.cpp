@@ -1,9 +1,8 @@
 #include "levelling-report/ReportRenderer.h"
 
 #include "levelling-report/core/ReportTemplate.h"
-#include "platform/fs/AtomicSave.h"
+#include "platform/ui/PrintFileTarget.h"
 
-#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -154,10 +153,17 @@ PrintOutcome printReport(const ReportPages& pages, QPrinter& printer, int first,
   last = std::min(last, pages.count());
   const int total = std::max(last - first + 1, 0);
   printer.setPageLayout(ReportPages::pageLayout());
+  // Checked before anything opens the file: a FIFO would hold the window's thread.
+  platform::ui::PrintFileTarget file(printer);
+  const QString target = file.fileName().isEmpty() ? printer.printerName() : file.fileName();
+  if (!file.refusal().empty()) {
+    outcome.ok = false;
+    outcome.error = QString::fromStdString(file.refusal());
+    return outcome;
+  }
   QPainter painter;
   if (!painter.begin(&printer)) {
     outcome.ok = false;
-    const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
     outcome.error = target + QStringLiteral(": 无法开始打印");
     return outcome;
   }
@@ -169,7 +175,7 @@ PrintOutcome printReport(const ReportPages& pages, QPrinter& printer, int first,
     }
     if (outcome.pages > 0 && !printer.newPage()) {
       outcome.ok = false;
-      outcome.error = printer.printerName() + QStringLiteral(": 第 %1 页无法打印").arg(page);
+      outcome.error = target + QStringLiteral(": 第 %1 页无法打印").arg(page);
       break;
     }
     painter.save();
@@ -180,35 +186,21 @@ PrintOutcome printReport(const ReportPages& pages, QPrinter& printer, int first,
   }
   if (!outcome.ok || outcome.cancelled) printer.abort();
   painter.end();
+  // A stopped or failed job leaves an old file as it was; a whole one replaces it.
+  if (!outcome.ok || outcome.cancelled) return outcome;
+  if (const platform::fs::Result committed = file.commit(); !committed) {
+    outcome.ok = false;
+    outcome.error = QString::fromStdString(committed.error);
+  }
   return outcome;
 }
 
 PrintOutcome printReportToPdf(const ReportPages& pages, const QString& pdfPath, int first, int last,
                               const std::function<bool(int, int)>& progress) {
-  PrintOutcome outcome;
-  platform::fs::ReplacementFile file(QFile::encodeName(pdfPath).toStdString());
-  if (!file.refusal().empty()) {
-    outcome.ok = false;
-    outcome.error = QString::fromStdString(file.refusal());
-    return outcome;
-  }
-  {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(file.name())));
-    outcome = printReport(pages, printer, first, last, progress);
-  }
-  if (!outcome.ok || outcome.cancelled) {
-    if (!outcome.ok) outcome.error = pdfPath + QStringLiteral(": ") + outcome.error;
-    file.discard();
-    return outcome;
-  }
-  const auto committed = file.commit();
-  if (!committed) {
-    outcome.ok = false;
-    outcome.error = QString::fromStdString(committed.error);
-  }
-  return outcome;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdfPath);
+  return printReport(pages, printer, first, last, progress);
 }
 
 bool renderReportToPdf(const Report& report, const QString& pdfPath, QString* error) {

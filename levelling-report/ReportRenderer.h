@@ -63,12 +63,12 @@ struct PrintOutcome {
 
 // Prints the pages first to last (from 1, clamped to the report's) on printer, which is set
 // up already (printer or file). progress(done, total) is called before each page; false
-// from it abandons the job.
+// from it abandons the job. A PDF file is written beside the file named and replaces it
+// only when complete (platform/ui's PrintFileTarget): an old file stays as it was, and
+// nothing is left, after a failure or a stop; a FIFO or folder is refused unopened.
 PrintOutcome printReport(const ReportPages& pages, QPrinter& printer, int first, int last,
                          const std::function<bool(int, int)>& progress = {});
-// Writes the pages first to last into a PDF file at pdfPath through a replacement file: an
-// old file stays as it was until the new one is complete, and nothing is left after a
-// failure or a stop.
+// printReport into a PDF file at pdfPath.
 PrintOutcome printReportToPdf(const ReportPages& pages, const QString& pdfPath, int first, int last,
                               const std::function<bool(int, int)>& progress = {});
 bool renderReportToPdf(const Report& report, const QString& pdfPath, QString* error = nullptr);

@@ -3,15 +3,16 @@
 #include "levelling-report/QuentaTexts.h"
 #include "levelling-report/ReportRenderer.h"
 #include "platform/strings/StringTable.h"
-#include "platform/ui/Printing.h"
+#include "platform/ui/PdfFileDialog.h"
+#include "platform/ui/PlatformReasons.h"
+#include "platform/ui/PrintDialog.h"
 #include "platform/ui/PumpedProgress.h"
+#include "platform/ui/ToolBarPictures.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QToolBar>
@@ -26,8 +27,8 @@ namespace {
 constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
 
 void showPrintFailure(const QString& error) {
-  showFailure(QString::fromStdString(
-      platform::strings::insertArgs(quentaText(kPrintFailed).toStdString(), {error.toStdString()})));
+  showFailure(QString::fromStdString(platform::strings::insertArgs(
+      quentaText(kPrintFailed).toStdString(), {platform::ui::shownReason(error.toStdString())})));
 }
 
 }  // namespace
@@ -40,19 +41,21 @@ CReportViewer::CReportViewer(QWidget* parent)
     unsigned text;
     QKeySequence keys;
     void (CReportViewer::*run)();
+    const char* picture;  // the icon theme's name
+    QStyle::StandardPixmap fallback;
   };
   const Entry entries[] = {
-      {kPrint, kPrintCommand, QKeySequence::Print, &CReportViewer::OnPrint},
-      {kExportPdf, kExportPdfCommand, {}, &CReportViewer::OnExportPdf},
-      {kFirstPage, kFirstPageCommand, QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr},
-      {kPreviousPage, kPreviousPageCommand, QKeySequence(Qt::Key_PageUp), nullptr},
-      {kNextPage, kNextPageCommand, QKeySequence(Qt::Key_PageDown), nullptr},
-      {kLastPage, kLastPageCommand, QKeySequence(Qt::CTRL | Qt::Key_End), nullptr},
-      {kZoomIn, kZoomInCommand, QKeySequence::ZoomIn, nullptr},
-      {kZoomOut, kZoomOutCommand, QKeySequence::ZoomOut, nullptr},
+      {kPrint, kPrintCommand, QKeySequence::Print, &CReportViewer::OnPrint, "document-print", QStyle::SP_FileIcon},
+      {kExportPdf, kExportPdfCommand, {}, &CReportViewer::OnExportPdf, "document-save-as", QStyle::SP_DialogSaveButton},
+      {kFirstPage, kFirstPageCommand, QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr, "go-first", QStyle::SP_MediaSkipBackward},
+      {kPreviousPage, kPreviousPageCommand, QKeySequence(Qt::Key_PageUp), nullptr, "go-previous", QStyle::SP_ArrowBack},
+      {kNextPage, kNextPageCommand, QKeySequence(Qt::Key_PageDown), nullptr, "go-next", QStyle::SP_ArrowForward},
+      {kLastPage, kLastPageCommand, QKeySequence(Qt::CTRL | Qt::Key_End), nullptr, "go-last", QStyle::SP_MediaSkipForward},
+      {kZoomIn, kZoomInCommand, QKeySequence::ZoomIn, nullptr, "zoom-in", QStyle::SP_ArrowUp},
+      {kZoomOut, kZoomOutCommand, QKeySequence::ZoomOut, nullptr, "zoom-out", QStyle::SP_ArrowDown},
   };
   for (const Entry& entry : entries) {
-    auto* action = new QAction(quentaText(entry.text), this);
+    auto* action = new QAction(platform::ui::ThemePicture(entry.picture, entry.fallback), quentaText(entry.text), this);
     if (!entry.keys.isEmpty()) action->setShortcut(entry.keys);
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
@@ -76,6 +79,7 @@ CReportViewer::CReportViewer(QWidget* parent)
   toolBar_->addAction(actions_[kZoomOut]);
   toolBar_->addWidget(zoomLabel_);
   toolBar_->addAction(actions_[kZoomIn]);
+  platform::ui::ShowPictures(toolBar_);
 
   sheet_->setAlignment(Qt::AlignCenter);
   scroll_->setWidget(sheet_);
@@ -178,13 +182,13 @@ void CReportViewer::OnPrint() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(ReportPages::pageLayout());
   printer.setDocName(quentaText(kCaption));
-  QPrintDialog dialog(&printer, this);
+  // A file is asked for in the program's own save dialog, never in the print dialog.
+  platform::ui::PrintDialog dialog(&printer, this);
   dialog.setMinMax(1, PageCount());
   dialog.setOption(QAbstractPrintDialog::PrintPageRange);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
   dialog.setOption(QAbstractPrintDialog::PrintToFile);
   if (dialog.exec() != QDialog::Accepted) return;
-  if (!platform::ui::choosePrintFile(printer, this)) return;
   int first = 1;
   int last = PageCount();
   if (printer.printRange() == QPrinter::PageRange) {
@@ -194,25 +198,19 @@ void CReportViewer::OnPrint() {
     first = last = CurrentPage();
   }
   platform::ui::PumpedProgress progress(this, quentaText(kCaption), quentaText(kPrinting), quentaText(kCancelWork));
-  const auto step = [&](int done, int total) { return progress.step(std::size_t(done), std::size_t(total)); };
-  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-  const PrintOutcome outcome =
-      toFile ? printReportToPdf(*pages_, printer.outputFileName(), first, last, step) : printReport(*pages_, printer, first, last, step);
+  const PrintOutcome outcome = printReport(*pages_, printer, first, last, [&](int done, int total) {
+    return progress.step(std::size_t(done), std::size_t(total));
+  });
   if (!outcome.ok) showPrintFailure(outcome.error);
 }
 
 void CReportViewer::OnExportPdf() {
   if (!pages_) return;
-  QFileDialog dialog(this, actions_[kExportPdf]->iconText());
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(quentaText(kPdfFilter));
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  dialog.selectFile(quentaText(kPdfDefaultName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString file = platform::ui::choosePdfFile(this, actions_[kExportPdf]->iconText(), quentaText(kPdfFilter),
+                                                   quentaText(kPdfDefaultName));
+  if (file.isEmpty()) return;
   platform::ui::PumpedProgress progress(this, quentaText(kCaption), quentaText(kPrinting), quentaText(kCancelWork));
-  const PrintOutcome outcome = printReportToPdf(*pages_, dialog.selectedFiles().front(), 1, PageCount(), [&](int done, int total) {
+  const PrintOutcome outcome = printReportToPdf(*pages_, file, 1, PageCount(), [&](int done, int total) {
     return progress.step(std::size_t(done), std::size_t(total));
   });
   if (!outcome.ok) showPrintFailure(outcome.error);

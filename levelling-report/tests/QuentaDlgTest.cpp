@@ -1,3 +1,4 @@
+#include "levelling-report/BackgroundWork.h"
 #include "levelling-report/QuentaDlg.h"
 #include "levelling-report/QuentaTexts.h"
 #include "levelling-report/tests/LevraFixture.h"
@@ -16,6 +17,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace quenta {
 namespace {
 
@@ -24,15 +28,23 @@ using platform::prompt::Answer;
 const std::string kSecondOrderFile = TERRAK_TESTDATA_DIR "/levelling/second-order.mdt";
 const std::string kThirdFourthFile = TERRAK_TESTDATA_DIR "/levelling/third-fourth-order.mdt";
 
-// The main dialog with the file dialog and the report dialog replaced by records.
+// The main dialog with the file dialog and the report dialog replaced by records; its work
+// watched by watcher when one is set.
 class HarnessDlg : public CQuentaDlg {
  public:
   std::vector<int> reports;
   std::optional<QString> file;
+  std::function<void(const WorkProgress&)> watcher;
 
  protected:
   std::optional<QString> AskDataFile() override { return file; }
   void ShowReport(int order) override { reports.push_back(order); }
+  bool RunWork(const QString& label, const std::function<void(WorkProgress&)>& work) override {
+    return CQuentaDlg::RunWork(label, [&](WorkProgress& progress) {
+      progress.watch(watcher);
+      work(progress);
+    });
+  }
 };
 
 class QuentaDlgTest : public ::testing::Test {
@@ -340,7 +352,14 @@ TEST_F(QuentaDlgDatabaseTest, CancelWhileARouteIsStoredLeavesTheTablesAsTheyWere
   open(dir.write("long.mdt", longRoute(4000)));
   pick(0);
   ASSERT_EQ(dialog.Order(), kSecondOrder);
-  // Shown by the storing, which lasts seconds, or by the gathering of the rows before it.
+  // The storing holds after its first row until the user's Cancel reached it, however fast
+  // the build: Cancel is pressed in the progress dialog, which shows while the work lasts.
+  dialog.watcher = [](const WorkProgress& progress) {
+    if (progress.done() != 1) return;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!progress.stopRequested() && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  };
   CancelOnProgress cancel(dialog, true, &clock);
   dialog.OnGenerateReport();
   EXPECT_TRUE(cancel.cancelled);

@@ -209,27 +209,36 @@ TEST_F(QuentaJourney, OpenComputeReportPrintPageAndZoom) {
               EXPECT_TRUE(text.contains(QString::fromUtf8("往测距离 4.95 km   返测距离 4.95 km   高差 370.05165 m")))
                   << text.toStdString();
 
-              // Print with Ctrl+P to a PDF file, pages 2 to 3 only.
+              // Print with Ctrl+P to a PDF file, pages 2 to 3 only: the print dialog's file
+              // printer, then the file in the program's own dialog.
               activate(report);
-              const bool printedRan = whileModal<QPrintDialog>(
-                  [&](QPrintDialog& print) {
-                    auto* printers = print.findChild<QComboBox*>(QStringLiteral("printers"));
-                    ASSERT_NE(printers, nullptr);
-                    printers->setCurrentIndex(printers->count() - 1);  // print to a file
-                    auto* name = print.findChild<QLineEdit*>(QStringLiteral("filename"));
-                    ASSERT_NE(name, nullptr);
-                    name->setText(printed);
-                    auto* range = print.findChild<QRadioButton*>(QStringLiteral("printRange"));
-                    auto* from = print.findChild<QSpinBox*>(QStringLiteral("from"));
-                    auto* to = print.findChild<QSpinBox*>(QStringLiteral("to"));
-                    ASSERT_TRUE(range && from && to);
-                    range->setChecked(true);
-                    from->setValue(2);
-                    to->setValue(3);
-                    print.accept();
-                  },
-                  [&] { QTest::keyClick(&report, Qt::Key_P, Qt::ControlModifier); });
-              EXPECT_TRUE(printedRan);
+              {
+                testsupport::ModalScripts scripts;
+                scripts.add([&](QWidget& window) {
+                  auto* print = qobject_cast<QPrintDialog*>(&window);
+                  ASSERT_NE(print, nullptr) << window.metaObject()->className();
+                  auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
+                  ASSERT_NE(printers, nullptr);
+                  printers->setCurrentIndex(printers->count() - 1);  // print to a file
+                  auto* range = print->findChild<QRadioButton*>(QStringLiteral("printRange"));
+                  auto* from = print->findChild<QSpinBox*>(QStringLiteral("from"));
+                  auto* to = print->findChild<QSpinBox*>(QStringLiteral("to"));
+                  ASSERT_TRUE(range && from && to);
+                  range->setChecked(true);
+                  from->setValue(2);
+                  to->setValue(3);
+                  print->accept();
+                });
+                scripts.add([&](QWidget& window) {
+                  auto* file = qobject_cast<QFileDialog*>(&window);
+                  ASSERT_NE(file, nullptr) << window.metaObject()->className();
+                  file->selectFile(printed);
+                  static_cast<QDialog*>(file)->accept();
+                });
+                QTest::keyClick(&report, Qt::Key_P, Qt::ControlModifier);
+                EXPECT_EQ(scripts.pending(), 0u);
+                EXPECT_EQ(scripts.unexpected(), 0) << scripts.classes().back();
+              }
               EXPECT_EQ(pdfPages(printed), 2);
 
               // Pages forward and back: tool bar, keys and the context menu.

@@ -1,11 +1,16 @@
 // Printing a sheet on the printer given with SetPrinter: margins in twips from the paper's
 // edges, the header markup at the top, the footer markup at the bottom, the cells between
-// them, page after page, under the job name.
+// them, page after page, under the job name. No column is lost at the paper's edge: a sheet
+// somewhat too wide is printed smaller to fit the width, a wider one goes on further pages
+// across as spreadsheet programs print it (the pages of one block of rows across first, each
+// with the row numbers, when printed, and the headings, then the next block). A PDF file is
+// written as platform/ui's print run writes one.
 
 #include "platform/grid/NumberWidth.h"
 #include "platform/grid/PrintMarkup.h"
 #include "platform/grid/SheetCell.h"
 #include "platform/grid/SpreadSheet.h"
+#include "platform/ui/PrintFileTarget.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -49,6 +54,23 @@ double drawLines(QPainter& painter, const std::vector<MarkupLine>& lines, const 
   return y - area.top();
 }
 
+// The data columns (indices into the printed columns) that share each page across: as many
+// as fit room side by side, at least one.
+std::vector<std::vector<std::size_t>> pagesAcross(const std::vector<double>& widths, std::size_t first, double room) {
+  std::vector<std::vector<std::size_t>> pages;
+  double used = 0;
+  for (std::size_t i = first; i < widths.size(); ++i) {
+    if (pages.empty() || (used + widths[i] > room && !pages.back().empty())) {
+      pages.emplace_back();
+      used = 0;
+    }
+    pages.back().push_back(i);
+    used += widths[i];
+  }
+  if (pages.empty()) pages.emplace_back();
+  return pages;
+}
+
 double linesHeight(const std::vector<MarkupLine>& lines, QPaintDevice* device, const QFont& base) {
   double height = 0;
   for (const auto& line : lines) height += lineHeight(line, device, base);
@@ -73,6 +95,9 @@ void CSpreadSheet::printSheet() {
   if (!printer_) return;
   if (!print_.jobName.isEmpty()) printer_->setDocName(print_.jobName);
   printer_->setFullPage(true);
+  // Checked before anything opens the file: a FIFO would hold the window's thread.
+  platform::ui::PrintFileTarget file(*printer_);
+  if (!file.refusal().empty()) return;
   QPainter painter;
   if (!painter.begin(printer_)) return;
 
@@ -119,38 +144,76 @@ void CSpreadSheet::printSheet() {
     return cell ? cell->text() : QString();
   };
 
+  // Columns after the last one with something to print would only give empty pages.
+  auto holdsSomething = [&](long c) {
+    for (long r = print_.colHeaders ? 0 : 1; r <= lastRow; ++r) {
+      if (!textOf(c, r).isEmpty()) return true;
+      const platform::grid::CellFormat* format = r > 0 ? FormatAt(c, r) : nullptr;
+      if (format && format->type == platform::grid::TypePicture && !format->picture.isNull()) return true;
+    }
+    return false;
+  };
+  while (!columns.empty() && columns.back() != 0 && !holdsSomething(columns.back())) {
+    columns.pop_back();
+    widths.pop_back();
+  }
+
+  // A sheet a little wider than the paper is printed smaller, down to kSmallest of its size,
+  // as spreadsheet programs fit a sheet to the page's width; what is wider still goes on
+  // further pages across. The row numbers, when printed, stand on every page across.
+  constexpr double kSmallest = 0.5;
+  double total = 0;
+  for (double width : widths) total += width;
+  const double scale = total > area.width() ? std::max(kSmallest, area.width() / total) : 1.0;
+  const bool rowNumbers = !columns.empty() && columns.front() == 0;
+  const double numbersWidth = rowNumbers ? widths.front() : 0.0;
+  const double room = area.width() / scale;
+  const auto across = pagesAcross(widths, rowNumbers ? 1 : 0, room - numbersWidth);
+
   long row = 1;
   int page = 0;
-  do {
-    if (page > 0) printer_->newPage();
-    ++page;
-    const auto header = platform::grid::parseMarkup(print_.header, page, base);
-    const auto footer = platform::grid::parseMarkup(print_.footer, page, base);
-    const double top = area.top() + drawLines(painter, header, area, base);
-    const double footerHeight = linesHeight(footer, printer_, base);
-    drawLines(painter, footer, QRectF(area.left(), area.bottom() - footerHeight, area.width(), footerHeight), base);
-    const double bottom = area.bottom() - footerHeight;
-
-    double y = top;
-    auto drawRow = [&](long r) {
-      double x = area.left();
-      painter.setFont(base);
-      for (std::size_t i = 0; i < columns.size(); ++i) {
+  for (;;) {
+    long next = row;
+    for (const std::vector<std::size_t>& band : across) {
+      if (page > 0) printer_->newPage();
+      ++page;
+      const auto header = platform::grid::parseMarkup(print_.header, page, base);
+      const auto footer = platform::grid::parseMarkup(print_.footer, page, base);
+      const double top = area.top() + drawLines(painter, header, area, base);
+      const double footerHeight = linesHeight(footer, printer_, base);
+      drawLines(painter, footer, QRectF(area.left(), area.bottom() - footerHeight, area.width(), footerHeight), base);
+      // The cells are drawn at the sheet's scale, from the area's left edge below the header.
+      const double bottom = (area.bottom() - footerHeight - top) / scale;
+      painter.save();
+      painter.translate(area.left(), top);
+      painter.scale(scale, scale);
+      double y = 0;
+      auto drawCell = [&](double& x, std::size_t i, long r) {
         const long c = columns[i];
-        const double width = widths[i];
-        const QRectF cellRect(x, y, std::min(width, area.right() - x), rowHeight);
-        if (cellRect.width() <= 0) break;
+        const QRectF cellRect(x, y, std::min(widths[i], room - x), rowHeight);
+        if (cellRect.width() <= 0) return;
         if (print_.grid) painter.drawRect(cellRect);
         drawPicture(painter, cellRect, c, r);
         painter.drawText(cellRect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, textOf(c, r));
-        x += width;
-      }
-      y += rowHeight;
-    };
-    if (print_.colHeaders) drawRow(0);
-    while (row <= lastRow && y + rowHeight <= bottom) drawRow(row++);
-    if (row <= lastRow && y == top + (print_.colHeaders ? rowHeight : 0)) break;  // no room for one row
-  } while (row <= lastRow);
+        x += widths[i];
+      };
+      auto drawRow = [&](long r) {
+        double x = 0;
+        painter.setFont(base);
+        if (rowNumbers) drawCell(x, 0, r);
+        for (std::size_t i : band) drawCell(x, i, r);
+        y += rowHeight;
+      };
+      if (print_.colHeaders) drawRow(0);
+      next = row;
+      while (next <= lastRow && y + rowHeight <= bottom) drawRow(next++);
+      painter.restore();
+    }
+    // Done, or no room for one row.
+    if (next > lastRow || next == row) break;
+    row = next;
+  }
   painter.end();
+  if (!file.commit()) return;
   printedPages_ = page;
 }

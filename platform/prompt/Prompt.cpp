@@ -21,7 +21,7 @@ bool isAnswer(int value) { return value >= static_cast<int>(Answer::Ok) && value
 Answer answerOnStandardError(const Message& message) {
   const std::string caption = message.caption.empty() ? registry::profileName() : message.caption;
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.text.c_str());
-  return defaultAnswer(message.buttons);
+  return unansweredAnswer(message);
 }
 
 }  // namespace
@@ -29,6 +29,10 @@ Answer answerOnStandardError(const Message& message) {
 void setPort(PromptPort* p) { installedPort.store(p, std::memory_order_release); }
 
 PromptPort* port() { return installedPort.load(std::memory_order_acquire); }
+
+ScopedPort::ScopedPort(PromptPort* p) : previous_(port()) { setPort(p); }
+
+ScopedPort::~ScopedPort() { setPort(previous_); }
 
 Answer defaultAnswer(Buttons buttons) {
   switch (buttons) {
@@ -45,6 +49,24 @@ Answer defaultAnswer(Buttons buttons) {
   }
   return Answer::Ok;
 }
+
+Answer safeAnswer(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok:
+      return Answer::Ok;
+    case Buttons::YesNo:
+      return Answer::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
+    case Buttons::RetryCancel:
+      return Answer::Cancel;
+    case Buttons::AbortRetryIgnore:
+      return Answer::Abort;
+  }
+  return Answer::Ok;
+}
+
+Answer unansweredAnswer(const Message& message) { return message.unanswered.value_or(safeAnswer(message.buttons)); }
 
 bool isSilenced(const std::string& name) {
   return !name.empty() && isAnswer(registry::getProfileInt(kSilencedSection, name, 0));

@@ -1,13 +1,14 @@
 #pragma once
 // The user-prompt port: every message box of the suite goes through here, so engines need
 // no window and tests can answer. Programs install the Qt port (platform/ui); tests install
-// ScriptedPrompt; with none installed, messages go to standard error and the default
-// answer is taken.
+// ScriptedPrompt; with none installed, messages go to standard error and the safe answer
+// is taken: a question nobody can answer does nothing it would have to ask about.
 //
 // A message with a name can be silenced: once the user ticks "do not show again", the
 // answer given is kept in the program's profile (section "MessageBox", entry = name) and
 // returned from then on without asking, in this and every later process.
 
+#include <optional>
 #include <string>
 
 namespace platform::prompt {
@@ -23,6 +24,10 @@ struct Message {
   Buttons buttons = Buttons::Ok;
   unsigned stringId = 0; // the string-table id the text came from, 0 when none
   std::string name;      // non-empty: the user may silence this message
+  // The answer taken when nobody answers (no port, or the box closed without a button).
+  // Unset: the safe answer of the buttons. A question whose safe answer is Yes or OK (it
+  // destroys nothing and the work it belongs to expects to go on) says so here.
+  std::optional<Answer> unanswered;
 };
 
 struct Reply {
@@ -40,6 +45,18 @@ class PromptPort {
 void setPort(PromptPort* port);
 PromptPort* port();
 
+// Installs port (nullptr: nobody to ask) while it lives, then puts back the one before.
+class ScopedPort {
+ public:
+  explicit ScopedPort(PromptPort* port);
+  ~ScopedPort();
+  ScopedPort(const ScopedPort&) = delete;
+  ScopedPort& operator=(const ScopedPort&) = delete;
+
+ private:
+  PromptPort* previous_;
+};
+
 // Shows message (or answers from the silenced store) and returns the answer.
 Answer show(const Message& message);
 // Shortcuts as the call sites use them. text is UTF-8.
@@ -52,7 +69,13 @@ Answer showGbk(const std::string& gbkText, const std::string& gbkCaption, Button
 bool isSilenced(const std::string& name);
 void clearSilenced(const std::string& name);
 
-// The default answer for buttons when nobody is asked (Ok, Ok, Yes, Yes, Retry, Abort).
+// The default button's answer (the first button, the one Enter presses): Ok, Ok, Yes, Yes,
+// Retry, Abort. What a scripted user who presses Enter answers.
 Answer defaultAnswer(Buttons buttons);
+// The safe answer of buttons, the one that changes nothing: Ok, Cancel, No, Cancel, Cancel,
+// Abort.
+Answer safeAnswer(Buttons buttons);
+// What a message nobody answers gets: its own unanswered answer, else safeAnswer.
+Answer unansweredAnswer(const Message& message);
 
 }  // namespace platform::prompt

@@ -1,5 +1,6 @@
 #pragma once
-// The framework's messages about a document's file that other programs or windows hold. UTF-8.
+// The framework's messages about a document's file that other programs or windows hold, in
+// the program's language (ProgramLook.h), as FrameworkTexts.h's are. UTF-8.
 
 #include <string>
 

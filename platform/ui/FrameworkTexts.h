@@ -1,6 +1,8 @@
 #pragma once
 // The framework's own messages (those MFC kept in its resources), shown by data exchange,
-// document loading and saving and printing. UTF-8.
+// document loading and saving, printing and the message boxes, in the program's language
+// (ProgramLook.h: Chinese where the program's resources are Chinese, else English); the
+// reasons they carry are shown as PlatformReasons.h shows them. UTF-8.
 
 #include <string>
 
@@ -15,6 +17,8 @@ std::string cannotOpenDocument(const std::string& path, const std::string& reaso
 std::string cannotSaveDocument(const std::string& path, const std::string& reason);
 std::string saveChanges(const std::string& title);
 std::string printFailed(const std::string& reason);
+std::string cannotStartPrinting(const std::string& printerOrFile);
+std::string printerRefusedPage(int page);
 std::string printingCaption();                                     // the printing-status dialog
 std::string printingDocument(const std::string& document);
 std::string printingOn(const std::string& printer, const std::string& port);
@@ -23,5 +27,7 @@ std::string printToFileCaption();                                  // the print-
 std::string printToFileFilter();
 std::string printToFileDefault();
 std::string untitled();
+std::string cancel();                                              // the printing-status dialog's button
+std::string doNotShowAgain();                                      // a named message's check box
 
 }  // namespace platform::ui::texts

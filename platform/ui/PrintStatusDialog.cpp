@@ -10,7 +10,7 @@ namespace platform::ui {
 
 PrintStatusDialog::PrintStatusDialog(const QString& document, const QString& printer, const QString& port,
                                      QWidget* parent)
-    : QDialog(parent), page_(new QLabel(this)), cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+    : QDialog(parent), page_(new QLabel(this)), cancel_(new QPushButton(QString::fromStdString(texts::cancel()), this)) {
   setWindowTitle(QString::fromStdString(texts::printingCaption()));
   setModal(false);
   auto* layout = new QVBoxLayout(this);

@@ -1,24 +1,23 @@
 #include "platform/ui/Printing.h"
 
-#include "platform/fs/AtomicSave.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/FrameworkTexts.h"
+#include "platform/ui/PdfFileDialog.h"
+#include "platform/ui/PrintDialog.h"
+#include "platform/ui/PrintFileTarget.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintStatusDialog.h"
+#include "platform/ui/UserInputHold.h"
 #include "platform/ui/View.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QScopeGuard>
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 namespace platform::ui {
@@ -42,25 +41,18 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   const bool descending = printer.pageOrder() == QPrinter::LastPageFirst && last != PrintInfo::kUnknownMaxPage;
   if (descending) std::swap(first, last);
   const int step = descending ? -1 : 1;
-  // A print to a file goes beside it (platform/fs's ReplacementFile) and replaces it only when
-  // whole: a cancelled or failed print keeps the old file. The printer keeps the name it had.
-  const QString outputFile = printer.outputFileName();
-  std::optional<fs::ReplacementFile> replacement;
-  if (!outputFile.isEmpty()) {
-    replacement.emplace(QFile::encodeName(outputFile).toStdString());
-    if (!replacement->refusal().empty()) {
-      result.ok = false;
-      result.error = replacement->refusal();
-      return result;
-    }
-    printer.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(replacement->name())));
+  // Checked before anything opens the file: a FIFO would hold the window's thread.
+  PrintFileTarget file(printer);
+  if (!file.refusal().empty()) {
+    result.ok = false;
+    result.error = file.refusal();
+    return result;
   }
-  const auto restoreName = qScopeGuard([&] { printer.setOutputFileName(outputFile); });
   QPainter painter;
   if (!painter.begin(&printer)) {
     result.ok = false;
-    std::string target = outputFile.isEmpty() ? printer.printerName().toStdString() : outputFile.toStdString();
-    result.error = "cannot start printing on " + target;
+    const QString target = file.fileName().isEmpty() ? printer.printerName() : file.fileName();
+    result.error = texts::cannotStartPrinting(target.toStdString());
     return result;
   }
   info.m_rectDraw = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -81,7 +73,7 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
     if (result.pages > 0 && !printer.newPage()) {
       result.ok = false;
       result.aborted = true;
-      result.error = "the printer refused page " + std::to_string(page);
+      result.error = texts::printerRefusedPage(page);
       break;
     }
     painter.save();
@@ -94,30 +86,30 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
     QCoreApplication::processEvents();
     result.aborted = status->cancelled();
   }
-  // An engine that cannot abort (a PDF file) finishes its file; an aborted job puts none in place.
   if (result.aborted) printer.abort();
   view.OnEndPrinting(painter, info);
   painter.end();
-  if (replacement && result.ok && !result.aborted) {
-    if (const fs::Result committed = replacement->commit(); !committed) {
-      result.ok = false;
-      result.error = committed.error;
-    }
+  // An aborted job leaves the file as it was; a whole one replaces it.
+  if (result.aborted) {
+    file.discard();
+  } else if (const fs::Result committed = file.commit(); !committed) {
+    result.ok = false;
+    result.error = committed.error;
   }
   return result;
 }
 
+QString askPrintFile(QWidget* parent, const QString& proposed) {
+  return choosePdfFile(parent, QString::fromStdString(texts::printToFileCaption()),
+                       QString::fromStdString(texts::printToFileFilter()),
+                       proposed.isEmpty() ? QString::fromStdString(texts::printToFileDefault()) : proposed);
+}
+
 bool choosePrintFile(QPrinter& printer, QWidget* parent) {
   if (printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty()) return true;
-  QFileDialog dialog(parent, QString::fromStdString(texts::printToFileCaption()));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QString::fromStdString(texts::printToFileFilter()));
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  dialog.selectFile(QString::fromStdString(texts::printToFileDefault()));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  printer.setOutputFileName(dialog.selectedFiles().front());
+  const QString chosen = askPrintFile(parent);
+  if (chosen.isEmpty()) return false;
+  printer.setOutputFileName(chosen);
   return true;
 }
 
@@ -141,13 +133,22 @@ bool printSetup(QWidget* parent) {
 
 PrintResult printViewWithDialog(View& view, QWidget* parent) {
   QPrinter& printer = applicationPrinter();
-  QPrintDialog dialog(&printer, parent);
+  PrintDialog dialog(&printer, parent);
   if (dialog.exec() != QDialog::Accepted) {
     PrintResult cancelled;
     cancelled.cancelled = true;
     return cancelled;
   }
-  PrintResult result = printView(view, printer);
+  const bool toFile = !printer.outputFileName().isEmpty();
+  const QString document = view.GetDocument() ? view.GetDocument()->GetTitle() : view.windowTitle();
+  PrintResult result;
+  {
+    PrintStatusDialog status(document, toFile ? QStringLiteral("PDF") : printer.printerName(),
+                             toFile ? printer.outputFileName() : QString());
+    UserInputHold hold(&status, UserInputHold::Close::Hold);
+    status.show();
+    result = printView(view, printer, false, &status);
+  }
   if (!result.ok) prompt::show(texts::printFailed(result.error), "", prompt::Buttons::Ok, prompt::Icon::Error);
   return result;
 }

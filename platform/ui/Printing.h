@@ -4,8 +4,11 @@
 // OnEndPrinting. The same run feeds the printer, a PDF file and the print preview. Pages go
 // from the first to the last asked for, clamped to the view's minimum and maximum page, last
 // page first when the printer asks for that order; a maximum of PrintInfo::kUnknownMaxPage
-// prints until OnPrepareDC ends the run.
+// prints until OnPrepareDC ends the run. A PDF file is written beside the file named and
+// replaces it only when the job is complete (PrintFileTarget.h); a file that may not be
+// replaced (a FIFO, a device, a folder) is refused without being opened.
 
+#include <QString>
 #include <string>
 
 class QPrinter;
@@ -29,9 +32,12 @@ struct PrintResult {
 // status dialog, each page is shown in it, and the thread's messages are pumped before each
 // page; Cancel there aborts the job (ok stays true: the user asked for it).
 PrintResult printView(View& view, QPrinter& printer, bool preview = false, PrintStatusDialog* status = nullptr);
-// The print-to-file prompt: a printer that writes a PDF file but has no file name yet asks
-// for one ("Output.pdf" offered). False when the user cancelled; true, and the printer
-// unchanged, for any other printer.
+// The print-to-file prompt: the program's own PDF save dialog (PdfFileDialog.h) with the
+// framework's caption, offering proposed (a whole path: in its folder), else the framework's
+// name. The file chosen; empty when the user cancelled.
+QString askPrintFile(QWidget* parent, const QString& proposed = {});
+// A printer that writes a PDF file but has no file name yet asks for one (askPrintFile).
+// False when the user cancelled; true, and the printer unchanged, for any other printer.
 bool choosePrintFile(QPrinter& printer, QWidget* parent);
 // Prints the view into a PDF file.
 PrintResult printViewToPdf(View& view, const std::string& pdfPath);
@@ -41,7 +47,9 @@ QPrinter& applicationPrinter();
 // File Print Setup (ID_FILE_PRINT_SETUP): the page setup of the application's printer;
 // false when the user cancelled.
 bool printSetup(QWidget* parent);
-// The print dialog on the application's printer, then the print (ID_FILE_PRINT).
+// The print dialog (PrintDialog.h) on the application's printer, then the print with the
+// printing-status dialog, the other windows' input held meanwhile (ID_FILE_PRINT); a
+// failure is shown.
 PrintResult printViewWithDialog(View& view, QWidget* parent);
 // The print preview window (ID_FILE_PRINT_PREVIEW).
 void previewView(View& view, QWidget* parent);

@@ -7,12 +7,15 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTranslator>
+#include <atomic>
 
 namespace platform::ui {
 
 namespace {
 
 constexpr int kBadgeSizes[] = {16, 32, 48};
+
+std::atomic<ResourceLanguage> programLanguage{ResourceLanguage::English};
 
 QIcon initialBadge(const QString& program) {
   QIcon icon;
@@ -61,7 +64,16 @@ bool LoadQtChineseTranslations() {
   return true;
 }
 
+ResourceLanguage ProgramLanguage() { return programLanguage.load(); }
+
+void SetProgramLanguage(ResourceLanguage language) { programLanguage.store(language); }
+
+const char* InProgramLanguage(const char* english, const char* chinese) {
+  return ProgramLanguage() == ResourceLanguage::Chinese ? chinese : english;
+}
+
 void SetProgramLook(const QIcon& icon, ResourceLanguage language) {
+  SetProgramLanguage(language);
   QApplication::setWindowIcon(icon);
   if (language == ResourceLanguage::Chinese) LoadQtChineseTranslations();
 }

@@ -34,6 +34,8 @@ struct PumpedProgress::State {
   UserInputHold hold;
   std::uint64_t started;
   QElapsedTimer sincePump;
+  // The first step serves the window's events at once, however short the work.
+  bool servedOnce = false;
 };
 
 PumpedProgress::PumpedProgress(QWidget* parent, const QString& caption, const QString& label, const QString& cancel)
@@ -53,9 +55,10 @@ bool PumpedProgress::update(std::size_t done, std::size_t total) {
 
 bool PumpedProgress::step(std::size_t done, std::size_t total) {
   const bool going = update(done, total);
-  if (state_->sincePump.elapsed() >= kPumpEveryMs) {
+  if (!state_->servedOnce || state_->sincePump.elapsed() >= kPumpEveryMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     state_->sincePump.restart();
+    state_->servedOnce = true;
   }
   return going && !cancelled();
 }

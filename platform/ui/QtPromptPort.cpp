@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/FrameworkTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,14 +41,6 @@ std::vector<std::pair<QMessageBox::StandardButton, prompt::Answer>> buttonsFor(p
   }
 }
 
-// What closing the box without a button means: Cancel where there is one, else the
-// default answer of the buttons.
-prompt::Answer escapeAnswer(prompt::Buttons buttons) {
-  for (const auto& [button, answer] : buttonsFor(buttons))
-    if (answer == prompt::Answer::Cancel) return answer;
-  return buttons == prompt::Buttons::YesNo ? prompt::Answer::No : prompt::defaultAnswer(buttons);
-}
-
 }  // namespace
 
 QtPromptPort::QtPromptPort() : previous_(prompt::port()) { prompt::setPort(this); }
@@ -79,12 +72,13 @@ prompt::Reply QtPromptPort::askOnGuiThread(const prompt::Message& message) {
     answers.emplace_back(box.addButton(button), answer);
   QCheckBox* silence = nullptr;
   if (!message.name.empty()) {
-    silence = new QCheckBox(QStringLiteral("Do not show this message again"), &box);
+    silence = new QCheckBox(QString::fromStdString(texts::doNotShowAgain()), &box);
     box.setCheckBox(silence);
   }
   box.exec();
   prompt::Reply reply;
-  reply.answer = escapeAnswer(message.buttons);
+  // Closing the box without a button gives what nobody's answer gives.
+  reply.answer = prompt::unansweredAnswer(message);
   for (const auto& [button, answer] : answers)
     if (box.clickedButton() == button) reply.answer = answer;
   reply.silence = silence && silence->isChecked();

@@ -4,6 +4,7 @@
 #include "platform/strings/StringTable.h"
 #include "platform/text/NameSeparators.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/PlatformReasons.h"
 #include "road-alignment/engine/HalvoTexts.h"
 
 namespace halvo {
@@ -34,7 +35,7 @@ Answer halvoBox(unsigned textId, Buttons buttons, Icon icon, unsigned captionId)
 
 Answer halvoError(unsigned textId, const std::string& first, const std::string& second) {
   Message message;
-  message.text = platform::strings::insertArgs(text(textId), {first, second});
+  message.text = platform::strings::insertArgs(text(textId), {platform::ui::shownReason(first), platform::ui::shownReason(second)});
   message.caption = text(kTextError);
   message.icon = Icon::Error;
   message.stringId = textId;

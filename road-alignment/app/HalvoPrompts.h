@@ -13,7 +13,9 @@ namespace halvo {
 // A text of the string table in a box captioned captionId (default "温馨提示！").
 platform::prompt::Answer halvoBox(unsigned textId, platform::prompt::Buttons buttons = platform::prompt::Buttons::Ok,
                                   platform::prompt::Icon icon = platform::prompt::Icon::None, unsigned captionId = 0);
-// A text with %1 and %2 filled in, captioned "错误！".
+// A text with %1 and %2 filled in, captioned "错误！"; a reason of the platform among them
+// (platform/fs's, the serial line's) reads in the program's language, names and numbers as
+// they are.
 platform::prompt::Answer halvoError(unsigned textId, const std::string& first, const std::string& second = {});
 
 // The open or save file dialog ("*.ipt" as initial name, the framework filter of filterId);

@@ -39,10 +39,14 @@ bool whileModal(const std::function<void(Window&)>& script, const std::function<
 }
 
 // Answers the modal windows that open while it lives, one script each in the order they
-// show; a window with no script left is closed with Cancel and counted as unexpected.
+// show; a window with no script left is closed with Cancel and counted as unexpected. The
+// windows already open when it was made (the dialog a test acts in) are not its own, also
+// when they are the active modal window again meanwhile.
 class ModalScripts : public QObject {
  public:
   ModalScripts() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible()) openBefore_.emplace_back(window);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
     timer_.start(5);
   }
@@ -57,6 +61,8 @@ class ModalScripts : public QObject {
   void poll() {
     QWidget* window = QApplication::activeModalWidget();
     if (!window || !window->isVisible() || window == last_) return;
+    for (const QPointer<QWidget>& before : openBefore_)
+      if (before == window) return;
     last_ = window;
     ++shown_;
     classes_.emplace_back(window->metaObject()->className());
@@ -72,6 +78,7 @@ class ModalScripts : public QObject {
   }
 
   std::deque<std::function<void(QWidget&)>> scripts_;
+  std::vector<QPointer<QWidget>> openBefore_;
   QTimer timer_;
   // Guarded: a window that is gone never hides a new one made at the same address.
   QPointer<QWidget> last_;

@@ -1,8 +1,9 @@
 #pragma once
-// A small tmpfs for the tests of full file systems, mounted in a mount namespace of the test
-// process alone so that no mount outlives the process; unmounted when the object goes. Where
-// none can be made (no privilege, threads sharing the file-system context), mounted() is false
-// and why() says why: such a test is skipped.
+// A small tmpfs of the test's own (a full file system, another device than the temporary
+// folder), mounted in a mount namespace of the test process alone so that no mount outlives
+// the process and no other process sees it; unmounted when the object goes. Where none can be
+// made (no privilege, threads sharing the file-system context), mounted() is false and why()
+// says why: the test skips what needs it.
 
 #include <cerrno>
 #include <cstring>

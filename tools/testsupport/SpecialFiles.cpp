@@ -1,5 +1,7 @@
 #include "tools/testsupport/SpecialFiles.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -44,6 +46,42 @@ std::string makeSocketFile(const std::string& path) {
 bool isCharacterDevice(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+FifoRescue::FifoRescue(std::string path, std::chrono::milliseconds waitFor)
+    : path_(std::move(path)), waitFor_(waitFor), thread_([this] { run(); }) {}
+
+FifoRescue::~FifoRescue() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  stop_.notify_all();
+  thread_.join();
+}
+
+bool FifoRescue::rescued() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return rescued_;
+}
+
+void FifoRescue::run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (stop_.wait_for(lock, waitFor_, [this] { return stopping_; })) return;
+  rescued_ = true;
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  // Drained until the object goes, so that the writer let on never meets a closed pipe.
+  while (!stopping_) {
+    lock.unlock();
+    pollfd ready{fd, POLLIN, 0};
+    char buffer[4096];
+    // Without a writer the FIFO reads as ended at once: a pause keeps this from spinning.
+    if (::poll(&ready, 1, 50) > 0 && ::read(fd, buffer, sizeof buffer) <= 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    lock.lock();
+  }
+  ::close(fd);
 }
 
 }  // namespace testsupport

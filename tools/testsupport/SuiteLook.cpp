@@ -1,5 +1,7 @@
 #include "tools/testsupport/SuiteLook.h"
 
+#include "platform/ui/FrameworkTexts.h"
+#include "platform/ui/ProgramLook.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,7 @@ ProgramLookScope::~ProgramLookScope() {
     delete translator;
   }
   QApplication::setWindowIcon(QIcon());
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
 }
 
 std::string keepScreenshot(QWidget* window, const std::string& name) {
@@ -131,6 +134,14 @@ void expectFileDialogLanguage(QWidget* parent, bool chinese) {
       EXPECT_FALSE(hasChinese(button->text())) << "a standard button not in English: " << text;
   }
   dialog.close();
+  // The framework's own prompts, as the program shows them: the save question of a closing
+  // document and the number check of a dialog field.
+  for (const std::string& prompt : {platform::ui::texts::saveChanges("a.frt"), platform::ui::texts::parseReal()}) {
+    if (chinese)
+      EXPECT_TRUE(hasChinese(QString::fromStdString(prompt))) << "a framework prompt in English: " << prompt;
+    else
+      EXPECT_FALSE(hasChinese(QString::fromStdString(prompt))) << "a framework prompt not in English: " << prompt;
+  }
 }
 
 }  // namespace testsupport

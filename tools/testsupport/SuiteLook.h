@@ -2,8 +2,8 @@
 // The checks every program's look test makes of its windows, each failure added to the
 // running test: the window icon is the program's, every tool bar button shows a picture
 // with a plain tool tip and none hides behind the overflow mark, the window opens at a
-// usable size, and Qt's standard file dialog opened from the window speaks the program's
-// language. Screenshots go to the artefact folder ("suite-look/<name>.png").
+// usable size, and Qt's standard file dialog opened from the window and the framework's own
+// prompts speak the program's language. Screenshots go to the artefact folder ("suite-look/<name>.png").
 
 #include <QIcon>
 #include <QSize>
@@ -16,7 +16,8 @@ class QWidget;
 namespace testsupport {
 
 // Undoes what a program's start set for the whole process (application icon, Qt's
-// translations), so that later cases of the executable see plain Qt again.
+// translations, the framework's language), so that later cases of the executable see plain
+// Qt again.
 class ProgramLookScope {
  public:
   ProgramLookScope();
@@ -42,7 +43,8 @@ int expectToolBarsShowPictures(QMainWindow* window);
 void expectUsableSize(const QWidget* window, QSize minimum = QSize(800, 600));
 
 // Opens Qt's own (non-native) file dialog over parent and checks that the texts of its
-// buttons are Chinese (chinese) or plain English (not chinese).
+// buttons, and the framework's prompts the program shows (the save question, the number
+// check), are Chinese (chinese) or plain English (not chinese).
 void expectFileDialogLanguage(QWidget* parent, bool chinese);
 
 }  // namespace testsupport

@@ -1,6 +1,9 @@
+#include "tools/testsupport/TestSupport.h"
+
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv) {
+  testsupport::useOwnRuntimeFolder();
   ::testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -62,6 +63,10 @@ ScopedEnv::~ScopedEnv() {
     ::setenv(name_.c_str(), old_.c_str(), 1);
   else
     ::unsetenv(name_.c_str());
+}
+
+ScopedHome::ScopedHome() : home_("HOME", dir_.path()), config_("XDG_CONFIG_HOME", dir_.file(".config")) {
+  std::filesystem::create_directories(dir_.file("Documents"));
 }
 
 ScopedRegistry::ScopedRegistry()
@@ -135,6 +140,46 @@ std::string PtyPair::readMaster(std::size_t count, int timeoutMs) {
     if (n > 0) out.append(buf, static_cast<std::size_t>(n));
   }
   return out;
+}
+
+namespace {
+
+// The run-time folder: under $TMPDIR, or /tmp where a test made $TMPDIR unusable for the
+// process it starts (that child still needs its locks somewhere); empty when neither works.
+std::string makeRuntimeFolder() {
+  for (const char* base : {static_cast<const char*>(std::getenv("TMPDIR")), "/tmp"}) {
+    if (base == nullptr || *base == '\0') continue;
+    std::string pattern = std::string(base) + "/terrak-run-XXXXXX";
+    if (::mkdtemp(pattern.data())) return pattern;
+  }
+  return {};
+}
+
+// Removed after main returned (static objects go last), by the process that made it only: a
+// forked child that exits normally leaves it to its parent.
+class RuntimeFolder {
+ public:
+  RuntimeFolder() : path_(makeRuntimeFolder()), owner_(::getpid()) {}
+  ~RuntimeFolder() {
+    std::error_code ec;
+    if (!path_.empty() && ::getpid() == owner_) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  pid_t owner_;
+};
+
+}  // namespace
+
+void useOwnRuntimeFolder() {
+  static const RuntimeFolder runtime;
+  if (runtime.path().empty()) {
+    std::fprintf(stderr, "test support: no run-time folder of its own could be made: %s\n", std::strerror(errno));
+    return;
+  }
+  ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
 }
 
 bool flockHeldElsewhere(const std::string& lockPath) {

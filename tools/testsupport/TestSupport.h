@@ -39,6 +39,20 @@ class ScopedEnv {
   bool hadOld_;
 };
 
+// A home folder of the test's own while it lives: HOME and XDG_CONFIG_HOME point into a
+// temporary folder that holds an empty "Documents" (the user's documents folder).
+class ScopedHome {
+ public:
+  ScopedHome();
+  const std::string& path() const { return dir_.path(); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+
+ private:
+  TempDir dir_;
+  ScopedEnv home_;
+  ScopedEnv config_;
+};
+
 // Points TERRAK_REGISTRY_DIR and TERRAK_WINDOWS_DIR at empty temporary folders.
 class ScopedRegistry {
  public:
@@ -106,6 +120,12 @@ class FileSizeLimit {
 
 // Whether someone holds an flock on lockPath now: a fresh descriptor cannot take it.
 bool flockHeldElsewhere(const std::string& lockPath);
+
+// Gives the test process a run-time folder of its own (XDG_RUNTIME_DIR, where the suite's
+// named locks, single-instance guards and window registry live), removed when the process
+// ends, so that a program of the suite the same user runs meanwhile is never seen. The
+// test mains call it once, before any case runs.
+void useOwnRuntimeFolder();
 
 std::string testdataPath(const std::string& relative);
 // A folder for artefacts (screenshots, PDFs) under the build tree, created on demand.

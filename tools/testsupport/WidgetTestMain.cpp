@@ -1,6 +1,8 @@
 // Test main for widget tests: the offscreen platform unless the caller chose another,
 // one QApplication for the whole run, and the leak checker told which allocations Qt and
 // the libraries under it keep for the process's life (lsan-qt.supp).
+#include "tools/testsupport/TestSupport.h"
+
 #include <gmock/gmock.h>
 
 #include <QApplication>
@@ -13,6 +15,7 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
+  testsupport::useOwnRuntimeFolder();
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   ::testing::InitGoogleMock(&argc, argv);

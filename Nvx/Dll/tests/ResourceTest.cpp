@@ -2,6 +2,8 @@
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/NvxResource.h"
 #include "NvxTestHostStrings.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/ui/QtPromptPort.h"
 #include "platform/ui/winapi/Accelerators.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -27,6 +29,12 @@ TEST(NvxResourceTest, TheLibraryModuleIsSetAtLoad) {
   ASSERT_NE(nullptr, library);
   EXPECT_EQ("Nvx220", library->name());
   EXPECT_NE(std::string::npos, platform::ui::GetModuleFileName(library).find("Nvx220.so"));
+}
+
+// The test host made a QApplication and installed no port: the library's questions reach
+// the user in message boxes instead of taking answers nobody gave.
+TEST(UnansweredQuestion, AHostWithAnApplicationAsksThroughTheQtPromptPort) {
+  EXPECT_NE(nullptr, dynamic_cast<platform::ui::QtPromptPort*>(platform::prompt::port()));
 }
 
 TEST(NvxResourceTest, TheSwitchKeepsOneSlot) {

@@ -11,11 +11,11 @@
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/PrintStatusDialog.h"
+#include "platform/ui/PrintDialog.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/View.h"
 #include "platform/ui/winapi/CurrentMessage.h"
 
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
@@ -84,7 +84,7 @@ BOOL CNvxViewExtensions::OnFilePrint(CView* pView, QPrinter* pPrinter) {
   QPrinter& printer = pPrinter ? *pPrinter : platform::ui::applicationPrinter();
   // Print direct: no print dialog, the application's printer as it stands.
   if (!pPrinter && !isPrintDirectCommand()) {
-    QPrintDialog dialog(&printer, pView->window());
+    platform::ui::PrintDialog dialog(&printer, pView->window());
     if (dialog.exec() != QDialog::Accepted) return FALSE;
   }
   if (!platform::ui::choosePrintFile(printer, pView->window())) return FALSE;

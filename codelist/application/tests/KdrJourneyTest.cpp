@@ -451,6 +451,11 @@ TEST_F(KdrJourney, BuildSaveCloseReopenSaveAsPrintAndPageSetupThroughTheMainWind
     EXPECT_NE(qobject_cast<QPrintDialog*>(&window), nullptr) << window.metaObject()->className();
     QMetaObject::invokeMethod(&window, "accept");
   });
+  // The PDF file, offered in the program's own dialog, taken as it stands.
+  dialogs.add([](QWidget& window) {
+    EXPECT_NE(qobject_cast<QFileDialog*>(&window), nullptr) << window.metaObject()->className();
+    QMetaObject::invokeMethod(&window, "accept");
+  });
   trigger(ui::ID_FILE_PRINT);
   ASSERT_TRUE(std::filesystem::exists(pdf)) << "Print wrote the PDF";
   const std::string printed = pdfText(pdf);

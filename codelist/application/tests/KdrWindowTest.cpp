@@ -252,6 +252,8 @@ TEST_F(KdrRoutingTest, PrintAndPageSetupGoToTheFocusedPane) {
     testsupport::ModalScripts dialogs;
     std::string pageSetup;
     dialogs.add([](QWidget& window) { QMetaObject::invokeMethod(&window, "accept"); });
+    // The PDF file, offered in the program's own dialog, taken as it stands.
+    dialogs.add([](QWidget& window) { QMetaObject::invokeMethod(&window, "accept"); });
     dialogs.add([&](QWidget& window) {
       pageSetup = window.metaObject()->className();
       QMetaObject::invokeMethod(&window, "reject");

@@ -15,10 +15,10 @@
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/PrintDialog.h"
 #include "platform/ui/Printing.h"
 
 #include <QFileInfo>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -290,7 +290,7 @@ void CKDRFormView::OnFilePrint(int commandId) {
 }
 
 bool CKDRFormView::RunPrintDialog(QPrinter& printer) {
-  QPrintDialog dialog(&printer, this);
+  platform::ui::PrintDialog dialog(&printer, this);
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/PrintDialog.h"
+#include "platform/ui/PrintFileTarget.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -14,7 +16,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
@@ -83,6 +84,14 @@ int CViewer::PrintTo(QPrinter& printer) {
   printer.setDocName(QString::fromStdString(drivers::textUtf8(57344)));
   const auto pages = viewer::paginate(lines, LinesPerPage(printer));
   if (pages.empty()) return 0;
+  // A PDF file is written beside the file named and replaces it when whole; a FIFO or folder
+  // is refused before anything opens it.
+  platform::ui::PrintFileTarget file(printer);
+  if (!file.refusal().empty()) {
+    platform::prompt::show(file.refusal(), drivers::textUtf8(312), platform::prompt::Buttons::Ok,
+                           platform::prompt::Icon::Error);
+    return -1;
+  }
   QPainter painter(&printer);
   painter.setFont(printFont());
   painter.setBackgroundMode(Qt::OpaqueMode);
@@ -95,12 +104,17 @@ int CViewer::PrintTo(QPrinter& printer) {
                        QString::fromStdString(pages[p][i]));
   }
   painter.end();
+  if (const platform::fs::Result committed = file.commit(); !committed) {
+    platform::prompt::show(committed.error, drivers::textUtf8(312), platform::prompt::Buttons::Ok,
+                           platform::prompt::Icon::Error);
+    return -1;
+  }
   return static_cast<int>(pages.size());
 }
 
 void CViewer::OnPrint() {
   QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
+  platform::ui::PrintDialog dialog(&printer, this);
   if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
   activateWindow();
   text_->setFocus();

@@ -143,9 +143,9 @@ TEST_F(SettingsSheetTest, RefusedScaleKeepsThePageOpenWithTheFrameworksMessage) 
     const char* typed;
     const char* message;
   } const cases[] = {
-      {"1e16", "Please enter a number between -999999999999999 and 999999999999999."},
-      {"", "Please enter a number."},
-      {"abc", "Please enter a number."},
+      {"1e16", "请输入一个介于 -999999999999999 和 999999999999999 之间的数字。"},
+      {"", "请输入一个数字。"},
+      {"abc", "请输入一个数字。"},
   };
   ASSERT_TRUE(Start());
   CDraloDoc* document = OpenFixture();
@@ -381,7 +381,7 @@ TEST_F(SettingsSheetTest, OutputDefaultsGoToEveryDataTypeAndToTheProfileWithAppl
     ClickOk(sheet);
     EXPECT_TRUE(sheet.isVisible());
     ASSERT_EQ(prompt_.shown().size(), 1u);
-    EXPECT_EQ(prompt_.shown().front().text, "Please enter an integer.");
+    EXPECT_EQ(prompt_.shown().front().text, "请输入一个整数。");
     SetEditText(page, CDraloExportDefaultsPage::IDC_PRECISION, "3");
     SetEditText(page, CDraloExportDefaultsPage::IDC_WIDTH, "");
     ClickCheck(page, CDraloExportDefaultsPage::IDC_APPLY_TO_ALL);

@@ -70,8 +70,8 @@ TEST_F(VariableOptionsTest, WidthsBeyondTheStringLengthAreRefusedAndAValidChange
     const char* typed;
     const char* message;
   } const refusals[] = {
-      {"21", "Please enter an integer between 1 and 20."},
-      {"0", "Please enter an integer between 1 and 20."},
+      {"21", "请输入一个介于 1 和 20 之间的整数。"},
+      {"0", "请输入一个介于 1 和 20 之间的整数。"},
   };
   suite_.editTemplates("StrLength=30", "StrLength=20");
   ASSERT_TRUE(Start());

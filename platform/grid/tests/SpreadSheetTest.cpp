@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrinter>
+#include <regex>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,20 @@ class SheetTest : public ::testing::Test {
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) html.append(buffer, n);
     std::fclose(f);
     return html;
+  }
+  // The text of a page of the PDF (0: every page) as pdftotext lays it out.
+  static std::string pdfPageText(const std::string& pdf, int page) {
+    std::string command = "pdftotext -layout ";
+    if (page > 0) command += "-f " + std::to_string(page) + " -l " + std::to_string(page) + " ";
+    command += "'" + pdf + "' -";
+    std::string text;
+    FILE* out = ::popen(command.c_str(), "r");
+    if (out == nullptr) return "pdftotext failed";
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
+    ::pclose(out);
+    return text;
   }
   // A box edge ("xMin", "xMax") of the word in pdfWords' text; -1 when the word is missing.
   static double wordEdge(const std::string& html, const std::string& word, const std::string& edge) {
@@ -504,6 +519,59 @@ TEST_F(SheetTest, PrintedNumberColumnsHoldTheirWidestNumber) {
   ASSERT_GT(next, 0) << html;
   EXPECT_LT(numberEnd, next) << "the number ends before the next column's text";
   EXPECT_DOUBLE_EQ(sheet.GetColWidth(1), 9);
+}
+
+// A sheet wider than the paper loses no column: a little too wide, it is fitted to the
+// width; much wider, the columns beyond go on pages across, each with the row numbers and
+// the headings, a block of rows across first. Empty columns at the right give no pages.
+TEST_F(SheetTest, EveryColumnIsPrinted) {
+  const struct {
+    const char* name;
+    long columns;
+    bool across;
+  } cases[] = {{"a little too wide", 5, false}, {"twice too wide and more", 12, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sheet.SetMaxCols(c.columns + 3);  // three empty columns at the right
+    sheet.SetMaxRows(3);
+    for (long col = 1; col <= c.columns + 3; ++col) {
+      sheet.SetColWidth(col, 30);
+      for (long r = 0; r <= 3; ++r) put(col, r, QString());
+    }
+    for (long col = 1; col <= c.columns; ++col) {
+      put(col, 0, QStringLiteral("Head%1").arg(col, 2, 10, QLatin1Char('0')));
+      for (long r = 1; r <= 3; ++r) put(col, r, QStringLiteral("C%1R%2").arg(col, 2, 10, QLatin1Char('0')).arg(r));
+    }
+    const std::string pdf = printInto("grid-print-wide.pdf");
+    sheet.SetPrintRowHeaders(true);
+    sheet.SetPrintColHeaders(true);
+    sheet.SetPrintFooter("/cPage /p");
+    sheet.SetAction(ActionPrint);
+    const int pages = sheet.GetPrintedPages();
+    EXPECT_EQ(pages > 1, c.across) << pages << " pages";
+    for (int page = 1; page <= pages; ++page) {
+      const std::string text = pdfPageText(pdf, page);
+      EXPECT_NE(text.find("Page " + std::to_string(page)), std::string::npos) << text;
+      EXPECT_NE(text.find("Head"), std::string::npos) << "page " << page << " has its headings";
+      for (int r = 1; r <= 3; ++r)
+        EXPECT_TRUE(std::regex_search(text, std::regex("(^|\\n) *" + std::to_string(r) + " +C[0-9]+R" + std::to_string(r))))
+            << "page " << page << " numbers row " << r << "\n" << text;
+    }
+    for (long col = 1; col <= c.columns; ++col) {
+      const std::string head = QStringLiteral("Head%1").arg(col, 2, 10, QLatin1Char('0')).toStdString();
+      int seen = 0;
+      for (int page = 1; page <= pages; ++page) {
+        const std::string text = pdfPageText(pdf, page);
+        if (text.find(head) == std::string::npos) continue;
+        ++seen;
+        for (long r = 1; r <= 3; ++r)
+          EXPECT_NE(text.find(QStringLiteral("C%1R%2").arg(col, 2, 10, QLatin1Char('0')).arg(r).toStdString()),
+                    std::string::npos)
+              << head << " row " << r;
+      }
+      EXPECT_EQ(seen, 1) << head << " is printed on one page";
+    }
+  }
 }
 
 TEST(PrintMarkup, CodesBecomeFontsLinesAndPageNumbers) {

@@ -11,17 +11,41 @@
 namespace platform::prompt {
 namespace {
 
-TEST(PromptTest, DefaultAnswerPerButtons) {
-  const std::pair<Buttons, Answer> cases[] = {
-      {Buttons::Ok, Answer::Ok},       {Buttons::OkCancel, Answer::Ok},       {Buttons::YesNo, Answer::Yes},
-      {Buttons::YesNoCancel, Answer::Yes}, {Buttons::RetryCancel, Answer::Retry}, {Buttons::AbortRetryIgnore, Answer::Abort},
+// Enter presses the first button; nobody at all takes the answer that changes nothing.
+TEST(UnansweredQuestion, NobodyToAskTakesTheSafeAnswerAndEnterTheFirstButton) {
+  const struct {
+    Buttons buttons;
+    Answer enter;
+    Answer unanswered;
+  } cases[] = {
+      {Buttons::Ok, Answer::Ok, Answer::Ok},
+      {Buttons::OkCancel, Answer::Ok, Answer::Cancel},
+      {Buttons::YesNo, Answer::Yes, Answer::No},
+      {Buttons::YesNoCancel, Answer::Yes, Answer::Cancel},
+      {Buttons::RetryCancel, Answer::Retry, Answer::Cancel},
+      {Buttons::AbortRetryIgnore, Answer::Abort, Answer::Abort},
   };
-  for (const auto& [buttons, answer] : cases) {
-    EXPECT_EQ(defaultAnswer(buttons), answer);
-    // With no port installed, nobody is asked and the default is taken.
-    ASSERT_EQ(port(), nullptr);
-    EXPECT_EQ(show("unattended", "Test", buttons, Icon::Warning), answer);
+  ASSERT_EQ(port(), nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.buttons));
+    EXPECT_EQ(defaultAnswer(c.buttons), c.enter);
+    EXPECT_EQ(safeAnswer(c.buttons), c.unanswered);
+    EXPECT_EQ(show("unattended", "Test", c.buttons, Icon::Warning), c.unanswered);
+    {
+      ScriptedPrompt enter;
+      EXPECT_EQ(show("scripted", "Test", c.buttons, Icon::Warning), c.enter);
+    }
   }
+}
+
+TEST(UnansweredQuestion, AQuestionWhoseSafeAnswerIsYesSaysSo) {
+  ASSERT_EQ(port(), nullptr);
+  Message message;
+  message.text = "Keep the instrument's settings?";
+  message.buttons = Buttons::YesNo;
+  EXPECT_EQ(show(message), Answer::No);
+  message.unanswered = Answer::Yes;
+  EXPECT_EQ(show(message), Answer::Yes);
 }
 
 TEST(PromptTest, ScriptedPromptRecordsAnswersInTurnAndUninstallsItself) {

@@ -1,20 +1,36 @@
 #include "platform/process/Launch.h"
+#include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/PdfFileDialog.h"
 #include "platform/ui/PrintStatusDialog.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/View.h"
 #include "platform/ui/winapi/CurrentMessage.h"
+#include "tools/testsupport/DialogSteps.h"
+#include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QPainter>
+#include <QTest>
 #include <QTimer>
 #include <QPrinter>
 #include <gmock/gmock.h>
+
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -281,6 +297,152 @@ TEST(PrintToFile, ANamedFileIsNotAskedFor) {
   QApplication::processEvents();
   EXPECT_FALSE(asked);
   EXPECT_EQ("/tmp/named.pdf", printer.outputFileName().toStdString());
+}
+
+// A print to a file never opens what it may not replace, and replaces a file only with a
+// whole PDF.
+std::string readBytes(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+struct TargetCase {
+  const char* name;
+  enum class Kind { Fifo, Folder, LinkToAFifo } kind;
+  const char* reason;  // in the refusal
+};
+
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
+
+class PrintToFileTarget : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(PrintToFileTarget, ASpecialFileIsRefusedWithoutBeingOpened) {
+  using Kind = TargetCase::Kind;
+  const TargetCase& c = GetParam();
+  testsupport::TempDir dir;
+  const std::string target = dir.file("打印.pdf");
+  std::optional<testsupport::FifoRescue> rescue;
+  if (c.kind == Kind::Folder) {
+    std::filesystem::create_directory(target);
+  } else {
+    const std::string fifo = testsupport::makeFifo(c.kind == Kind::Fifo ? target : dir.file("pipe"));
+    if (c.kind == Kind::LinkToAFifo) std::filesystem::create_symlink(fifo, target);
+    rescue.emplace(fifo, std::chrono::seconds(10));
+  }
+  PagedView view(2);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(target));
+  const auto result = platform::ui::printView(view, printer);
+  EXPECT_FALSE(result.ok);
+  EXPECT_THAT(result.error, ::testing::HasSubstr(target));
+  EXPECT_THAT(result.error, ::testing::HasSubstr(c.reason));
+  EXPECT_EQ(view.events, "");
+  EXPECT_FALSE(rescue && rescue->rescued()) << "the print waited on the FIFO";
+  EXPECT_EQ(printer.outputFileName().toStdString(), target) << "the printer keeps the name it was given";
+  struct stat st {};
+  ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+  EXPECT_EQ(c.kind == Kind::Folder ? S_IFDIR : c.kind == Kind::Fifo ? S_IFIFO : S_IFLNK, st.st_mode & S_IFMT)
+      << "what stood there stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrintToFileTarget,
+                         ::testing::Values(TargetCase{"Fifo", TargetCase::Kind::Fifo, "FIFO"},
+                                           TargetCase{"Folder", TargetCase::Kind::Folder, "folder"},
+                                           TargetCase{"LinkToAFifo", TargetCase::Kind::LinkToAFifo, "FIFO"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Notes the target's content at every page of the run.
+class TargetWatchingView : public CancellingView {
+ public:
+  TargetWatchingView(std::string target, int cancelAt) : CancellingView(3, cancelAt), target_(std::move(target)) {}
+  void OnPrint(QPainter& painter, PrintInfo& info) override {
+    seen.push_back(readBytes(target_));
+    CancellingView::OnPrint(painter, info);
+  }
+  std::vector<std::string> seen;
+
+ private:
+  std::string target_;
+};
+
+TEST(PrintToFileTarget, AnExistingFileIsKeptUntilTheNewPdfIsWhole) {
+  for (const int cancelAt : {2, 0}) {
+    SCOPED_TRACE(cancelAt);
+    testsupport::TempDir dir;
+    const std::string target = dir.write("报表.pdf", "the old report");
+    TargetWatchingView view(target, cancelAt);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(target));
+    platform::ui::PrintStatusDialog status(QStringLiteral("报表"), QStringLiteral("PDF"), printer.outputFileName());
+    view.status = &status;
+    const auto result = platform::ui::printView(view, printer, false, &status);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.aborted, cancelAt != 0);
+    EXPECT_THAT(view.seen, ::testing::Each(std::string("the old report")));
+    EXPECT_EQ(QDir(QString::fromStdString(dir.path())).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1)
+        << "no replacement is left beside it";
+    if (cancelAt != 0) {
+      EXPECT_EQ(dir.read("报表.pdf"), "the old report");
+      continue;
+    }
+    EXPECT_EQ(dir.read("报表.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_THAT(runTool("/usr/bin/pdfinfo", {target}), ::testing::ContainsRegex("Pages: +3\n"));
+  }
+}
+
+TEST(PrintToFileTarget, ThePrintDialogNamesNoFileAndTheProgramsDialogAsksForIt) {
+  testsupport::TempDir dir;
+  const std::string fifo = testsupport::makeFifo(dir.file("pipe.pdf"));
+  testsupport::FifoRescue rescue(fifo, std::chrono::seconds(10));
+  const std::string target = dir.write("打印.pdf", "old");
+  platform::prompt::ScriptedPrompt prompt;
+  PagedView view(2);
+  testsupport::ModalScripts scripts;
+  scripts.add([&](QWidget& window) {
+    // Even a FIFO in the hidden file field is never opened: the dialog does not read it.
+    if (auto* field = window.findChild<QLineEdit*>(QStringLiteral("filename")))
+      field->setText(QString::fromStdString(fifo));
+    testsupport::printToAFile(window);
+  });
+  scripts.add([&](QWidget& window) {
+    ASSERT_NE(qobject_cast<QFileDialog*>(&window), nullptr) << window.metaObject()->className();
+    testsupport::typeFileName(window, QString::fromStdString(fifo));
+    EXPECT_TRUE(window.isVisible()) << "a FIFO is refused and the dialog stays";
+    ASSERT_EQ(prompt.shown().size(), 1u);
+    EXPECT_THAT(prompt.shown().front().text, ::testing::HasSubstr("FIFO"));
+    testsupport::typeFileName(window, QString::fromStdString(target), true);
+  });
+  scripts.add(testsupport::replaceTheFile);
+  const auto result = platform::ui::printViewWithDialog(view, nullptr);
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.pages, 2);
+  EXPECT_EQ(scripts.pending(), 0u);
+  EXPECT_EQ(scripts.unexpected(), 0);
+  EXPECT_FALSE(rescue.rescued()) << "something opened the FIFO";
+  EXPECT_THAT(runTool("/usr/bin/pdftotext", {target, "-"}), ::testing::HasSubstr("Page 2"));
+  EXPECT_EQ(platform::ui::pdfStartFolder().toStdString(), dir.path()) << "the next PDF starts where this one went";
+  platform::ui::applicationPrinter().setOutputFileName(QString());
+}
+
+TEST(PdfFileDialog, AFolderTypedOpensItAndALostLastFolderFallsBackToTheDocuments) {
+  testsupport::ScopedHome home;
+  std::filesystem::create_directories(home.file("工程/报表"));
+  testsupport::ModalScripts scripts;
+  scripts.add([&](QWidget& window) {
+    auto& dialog = dynamic_cast<QFileDialog&>(window);
+    testsupport::typeFileName(window, QString::fromStdString(home.file("工程")));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.directory().absolutePath().toStdString(), home.file("工程"));
+    testsupport::typeFileName(window, QStringLiteral("a.pdf"));
+  });
+  EXPECT_EQ(platform::ui::choosePdfFile(nullptr, QStringLiteral("PDF"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("x.pdf"))
+                .toStdString(),
+            home.file("工程/a.pdf"));
+  EXPECT_EQ(platform::ui::pdfStartFolder().toStdString(), home.file("工程"));
+  std::filesystem::remove_all(home.file("工程"));
+  EXPECT_EQ(platform::ui::pdfStartFolder().toStdString(), home.file("Documents"));
 }
 
 TEST(CommandCurrentMessage, AHandlerSeesItsCommandAsTheCurrentMessage) {

@@ -1,5 +1,7 @@
 // Tool bars with pictures and plain tips, first window sizes, and Qt's Chinese texts.
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/DocumentTexts.h"
+#include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/ToolBarPictures.h"
@@ -118,6 +120,49 @@ TEST(ProgramLook, AChineseProgramGetsQtsChineseButtonsAndItsIcon) {
   }
   EXPECT_TRUE(QApplication::windowIcon().isNull());
   EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+}
+
+// The framework's own prompts follow the program's language; an English program keeps them.
+TEST(ProgramLook, TheFrameworksPromptsSpeakTheProgramsLanguage) {
+  namespace texts = ui::texts;
+  const struct {
+    const char* english;
+    const char* chinese;
+  } cases[] = {
+      {"Save changes to 测量格式二.frt?", "是否保存对 测量格式二.frt 的更改？"},
+      {"Please enter a number.", "请输入一个数字。"},
+      {"Please enter an integer.", "请输入一个整数。"},
+      {"Please enter an integer between 1 and 20.", "请输入一个介于 1 和 20 之间的整数。"},
+      {"Untitled", "无标题"},
+      {"/数据/a.frt was changed on disk since it was opened or last saved.\n"
+       "Replace it with this document and lose those changes?",
+       "/数据/a.frt 在打开或上次保存之后已在磁盘上被更改。\n是否用此文档替换它并放弃那些更改？"},
+      {"Cannot save /数据/a.frt:\nthe file is open in another window of this program\nThe file on disk is unchanged.",
+       "无法保存 /数据/a.frt：\n此文件已在本程序的另一个窗口中打开\n磁盘上的文件没有改变。"},
+  };
+  const auto shownTexts = [&] {
+    return std::vector<std::string>{texts::saveChanges("测量格式二.frt"),
+                                    texts::parseReal(),
+                                    texts::parseInteger(),
+                                    texts::integerRange(1, 20),
+                                    texts::untitled(),
+                                    texts::replaceChangedFile("/数据/a.frt"),
+                                    texts::cannotSaveDocument("/数据/a.frt", texts::openInAnotherWindow())};
+  };
+  const std::vector<std::string> english = shownTexts();
+  std::vector<std::string> chinese;
+  {
+    testsupport::ProgramLookScope look;
+    ui::SetProgramLook(ui::ProgramIcon(QStringLiteral("NoSuchProgram")), ui::ResourceLanguage::Chinese);
+    EXPECT_EQ(ui::ProgramLanguage(), ui::ResourceLanguage::Chinese);
+    chinese = shownTexts();
+  }
+  EXPECT_EQ(ui::ProgramLanguage(), ui::ResourceLanguage::English) << "the look's scope puts the language back";
+  ASSERT_EQ(english.size(), std::size(cases));
+  for (std::size_t i = 0; i < english.size(); ++i) {
+    EXPECT_EQ(english[i], cases[i].english);
+    EXPECT_EQ(chinese[i], cases[i].chinese);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -60,6 +61,38 @@ TEST(QtPromptPort, AnswersWithTheButtonPressedAndTheSilenceTick) {
     EXPECT_EQ(reply.silence, c.silence);
     EXPECT_EQ(caption, "Codelist");
     EXPECT_EQ(hadCheckBox, !c.name.empty());
+  }
+}
+
+// A box closed without a button answers as nobody's answer does: No or Cancel, or the
+// question's own safe answer.
+TEST(QtPromptPort, ClosingTheBoxGivesTheSafeAnswer) {
+  const struct {
+    Buttons buttons;
+    std::optional<Answer> unanswered;
+    Answer answer;
+  } cases[] = {
+      {Buttons::YesNo, std::nullopt, Answer::No},
+      {Buttons::YesNoCancel, std::nullopt, Answer::Cancel},
+      {Buttons::OkCancel, std::nullopt, Answer::Cancel},
+      {Buttons::YesNo, Answer::Yes, Answer::Yes},
+  };
+  platform::ui::QtPromptPort qtPort;
+  for (const auto& c : cases) {
+    Message message;
+    message.text = "Replace the file?";
+    message.buttons = c.buttons;
+    message.unanswered = c.unanswered;
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+          closed = true;
+          box->done(0);  // as the window closes without a button
+        }
+    });
+    EXPECT_EQ(qtPort.ask(message).answer, c.answer);
+    EXPECT_TRUE(closed);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "road-alignment/app/HalvoIds.h"
 #include "road-alignment/engine/AlignmentFile.h"
 #include "road-alignment/engine/HalvoTexts.h"
+#include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -231,19 +231,13 @@ TEST_F(HalvoJourney, OpenAddComputeSaveReopenAndPrintThroughTheFrame) {
   const QString pdf = QString::fromStdString(dir_.file("线路/打印.pdf"));
   {
     ModalScripts dialogs;
-    dialogs.add([&](QWidget& window) {
-      auto* print = dynamic_cast<QPrintDialog*>(&window);
-      ASSERT_NE(print, nullptr) << window.metaObject()->className();
-      auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
-      ASSERT_NE(printers, nullptr);
-      printers->setCurrentIndex(printers->count() - 1);  // print to a file
-      auto* name = print->findChild<QLineEdit*>(QStringLiteral("filename"));
-      ASSERT_NE(name, nullptr);
-      name->setText(pdf);
-      QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection);
+    dialogs.add([](QWidget& window) {
+      ASSERT_NE(dynamic_cast<QPrintDialog*>(&window), nullptr) << window.metaObject()->className();
+      testsupport::printToAFile(window);
     });
+    dialogs.add([&](QWidget& window) { testsupport::typeFileName(window, pdf); });
     clickToolButton(ui::ID_FILE_PRINT);
-    ASSERT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+    ASSERT_EQ(dialogs.shown(), 2) << ::testing::PrintToString(dialogs.classes());
   }
   const QString printed = pdfText(pdf);
   for (const char* expected : {"交点数据", "主点数据", "35.2418", "缓和曲线"})
@@ -286,8 +280,8 @@ TEST_F(HalvoJourney, AFailedOpenKeepsTheUnsavedRowsAndSaysWhy) {
     std::string path;
     const char* reason;
   } cases[] = {
-      {testsupport::makeFifo(dir_.file("管道.ipt")), "FIFO"},
-      {tooLarge, "larger than"},
+      {testsupport::makeFifo(dir_.file("管道.ipt")), "它是FIFO（命名管道），不是普通文件"},
+      {tooLarge, "大于此类文件最多可有的"},
   };
   const auto expectKept = [&](const std::string& path, const char* reason) {
     ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextOpenFailed});
@@ -319,7 +313,7 @@ TEST_F(HalvoJourney, AFailedOpenKeepsTheUnsavedRowsAndSaysWhy) {
     if (prompt_.shownIds() != std::vector<unsigned>{kTextOpenFailed}) return std::string("no message that it failed");
     const std::string message = firstShown();
     if (message.find(locked) == std::string::npos) failures += "the file is not named: " + message + "\n";
-    if (message.find("Permission denied") == std::string::npos) failures += "no reason: " + message + "\n";
+    if (message.find("权限不够") == std::string::npos) failures += "no reason in Chinese: " + message + "\n";
     if (editor()->rows(TableKind::IntersectionPoints) != unsaved) failures += "the unsaved rows went\n";
     if (!editor()->HasUnsavedChanges()) failures += "the table no longer counts as changed\n";
     if (text(IDC_IP_FILE) != QString::fromUtf8("线路.ipt")) failures += "the file name changed\n";

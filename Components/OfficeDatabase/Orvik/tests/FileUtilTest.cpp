@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Components/OfficeDatabase/Orvik/FileUtil.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 
 namespace {
@@ -87,16 +88,11 @@ TEST(OrvikFiles, MoveAndCopy) {
 // A move onto another device copies beside the target and replaces it only when whole: a
 // full disk leaves the source and the old target as they were.
 TEST(OrvikFiles, AMoveOntoAnotherDeviceReplacesTheTargetOnlyWhenWhole) {
-  char shm[] = "/dev/shm/orvik-move-XXXXXX";
-  if (::mkdtemp(shm) == nullptr) GTEST_SKIP() << "no /dev/shm here";
-  const std::string other = shm;
   testsupport::TempDir dir;
-  struct stat a {}, b {};
-  if (::stat(other.c_str(), &a) != 0 || ::stat(dir.path().c_str(), &b) != 0 || a.st_dev == b.st_dev) {
-    std::filesystem::remove_all(other);
-    GTEST_SKIP() << "/dev/shm and /tmp are one device here";
-  }
-  const std::string source = other + "/Site.d01";
+  // The source on a tmpfs of the test's own, the target on the temporary folder's device.
+  testsupport::SmallTmpfs tmpfs(dir.file("other"), "size=1m");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
+  const std::string source = dir.file("other/Site.d01");
   const std::string bytes(64 * 1024, 'S');
   {
     std::FILE* f = std::fopen(source.c_str(), "wb");
@@ -106,6 +102,10 @@ TEST(OrvikFiles, AMoveOntoAnotherDeviceReplacesTheTargetOnlyWhenWhole) {
   }
   ::chmod(source.c_str(), 0644);
   const std::string target = dir.write("Db/Site.d01", "the old database");
+  struct stat a {}, b {};
+  ASSERT_EQ(::stat(source.c_str(), &a), 0);
+  ASSERT_EQ(::stat(target.c_str(), &b), 0);
+  ASSERT_NE(a.st_dev, b.st_dev);
   {
     testsupport::FileSizeLimit full(4096);
     ASSERT_TRUE(full.ok());
@@ -118,7 +118,6 @@ TEST(OrvikFiles, AMoveOntoAnotherDeviceReplacesTheTargetOnlyWhenWhole) {
   EXPECT_EQ(dir.read("Db/Site.d01"), bytes);
   EXPECT_FALSE(std::filesystem::exists(source));
   EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0644));
-  std::filesystem::remove_all(other);
 }
 
 TEST(OrvikFiles, InUseMeansAnotherHolderLocksTheFile) {

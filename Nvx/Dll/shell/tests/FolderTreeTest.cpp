@@ -279,15 +279,34 @@ TEST_F(FolderTreeFixture, FilesShowWhenAskedAfterTheFolders) {
 
 namespace {
 
+// The icon theme of the process, put back when the object goes, also when an assertion
+// ends the case early.
+class ScopedIconTheme {
+ public:
+  ScopedIconTheme(const QStringList& searchPaths, const QString& name)
+      : paths_(QIcon::themeSearchPaths()), theme_(QIcon::themeName()), fallback_(QIcon::fallbackThemeName()) {
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(name);
+    QIcon::setFallbackThemeName(name);
+  }
+  ~ScopedIconTheme() {
+    QIcon::setThemeSearchPaths(paths_);
+    QIcon::setThemeName(theme_);
+    QIcon::setFallbackThemeName(fallback_);
+  }
+  ScopedIconTheme(const ScopedIconTheme&) = delete;
+  ScopedIconTheme& operator=(const ScopedIconTheme&) = delete;
+
+ private:
+  QStringList paths_;
+  QString theme_;
+  QString fallback_;
+};
+
 // Every item of the tree, drives and folders included, has a picture even where no icon
 // theme is installed: the style's built-in ones stand in.
 TEST_F(FolderTreeFixture, WithoutAnIconThemeEveryItemStillHasAnIcon) {
-  const QStringList paths = QIcon::themeSearchPaths();
-  const QString theme = QIcon::themeName();
-  const QString fallback = QIcon::fallbackThemeName();
-  QIcon::setThemeSearchPaths({QString::fromStdString(dir.path() + "/no-icons")});
-  QIcon::setThemeName("none");
-  QIcon::setFallbackThemeName("none");
+  const ScopedIconTheme noTheme({QString::fromStdString(dir.path() + "/no-icons")}, QStringLiteral("none"));
   ASSERT_TRUE(tree->DisplayFolders());
   const HTREEITEM c = Drive("C:");
   ASSERT_TRUE(tree->Expand(c, TVE_EXPAND));
@@ -306,9 +325,6 @@ TEST_F(FolderTreeFixture, WithoutAnIconThemeEveryItemStillHasAnIcon) {
     }
   }
   EXPECT_GT(seen, 5);
-  QIcon::setThemeSearchPaths(paths);
-  QIcon::setThemeName(theme);
-  QIcon::setFallbackThemeName(fallback);
 }
 
 }  // namespace

@@ -260,6 +260,8 @@ TEST_F(SelectFilenameDialogTest, SaveValidationTable) {
     const char* result;
   };
   const std::string tooLong(261 - std::string("C:\\Data\\").size() + 1, 'x');
+  // The existing report.dat is replaced: the question is answered as Enter answers it.
+  platform::prompt::ScriptedPrompt prompt;
   const Case cases[] = {
       {"DefaultExtensionAdded", "report", "C:\\Data", 0, "", "C:\\Data\\report.txt"},
       {"OwnExtensionKept", "report.dat", "C:\\Data", 0, "", "C:\\Data\\report.dat"},
@@ -311,6 +313,24 @@ TEST_F(SelectFilenameDialogTest, ExistingNameAsksAndCancelKeepsTheDialog) {
   EXPECT_EQ(dialog->GetFilepath(), "C:\\Data");
   EXPECT_EQ(CNvxProfileEntries::ReadNvxProfileString("CNvxSelectFilenameDlgCV", "Last Folder", ""),
             FolderPath("C:\\Data"));
+}
+
+// Nobody to ask (a host without a prompt port): the replace question takes Cancel, so the
+// dialog never hands out the name of a file it would have had to ask about.
+class UnansweredQuestion : public SelectFilenameDialogTest {
+ protected:
+  platform::prompt::ScopedPort nobody{nullptr};
+};
+
+TEST_F(UnansweredQuestion, ASaveOverAnExistingFileNobodyAnswersKeepsTheDialogOpen) {
+  auto dialog = Make(FALSE);
+  const int result = Run(*dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    NameField(d)->setText("report.dat");
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible()) << "an unanswered replace question keeps the dialog";
+    d.reject();
+  });
+  EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(SelectFilenameDialogTest, DereferencedLinkGivesItsTarget) {

@@ -109,6 +109,20 @@ TEST_F(ShellDeleteTest, RefusedPathsAreNeverAskedAbout) {
   EXPECT_TRUE(exists("c/Old/inner/job.tesk"));
 }
 
+// Nobody to ask (a host without a prompt port): the delete questions take No.
+class UnansweredQuestion : public ShellDeleteTest {
+ protected:
+  platform::prompt::ScopedPort nobody{nullptr};
+};
+
+TEST_F(UnansweredQuestion, ADeleteNobodyAnswersKeepsTheFolder) {
+  EXPECT_FALSE(NvxShellDeleteItem("C:\\Old", FALSE)) << "Shift+Delete, for good";
+  EXPECT_EQ(NvxShellDeleteItems({"C:\\Old"}, TRUE), 0) << "Delete, to the trash";
+  EXPECT_TRUE(exists("c/Old/inner/job.tesk"));
+  EXPECT_FALSE(exists("data/Trash/files/Old"));
+  EXPECT_TRUE(prompt.shown().empty());
+}
+
 struct NameCase {
   const char* name;
   const char* text;

@@ -1,0 +1,201 @@
+#include "platform/ui/PlatformReasons.h"
+
+#include "platform/ui/ProgramLook.h"
+#include "platform/ui/SystemErrorTexts.h"
+
+#include <optional>
+#include <string_view>
+
+namespace platform::ui {
+
+namespace {
+
+// An English phrase and its Chinese; %1 and %2 stand for names and numbers, shown as they came.
+struct Phrase {
+  std::string_view english;
+  std::string_view chinese;
+};
+
+// How messages open, before the ": " that leads to the reason; the more particular first.
+constexpr Phrase kOpenings[] = {
+    {"cannot create a temporary file beside %1", "无法在 %1 旁创建临时文件"},
+    {"cannot create a temporary folder %1", "无法创建临时文件夹 %1"},
+    {"cannot copy folder %1 to %2", "无法将文件夹 %1 复制到 %2"},
+    {"cannot rename %1 to %2", "无法将 %1 重命名为 %2"},
+    {"cannot move %1 to %2", "无法将 %1 移动到 %2"},
+    {"cannot set the mode of %1", "无法设置 %1 的权限"},
+    {"cannot read the link %1", "无法读取链接 %1"},
+    {"cannot create the link %1", "无法创建链接 %1"},
+    {"cannot create folder %1", "无法创建文件夹 %1"},
+    {"cannot copy folder %1", "无法复制文件夹 %1"},
+    {"cannot read folder %1", "无法读取文件夹 %1"},
+    {"cannot replace %1", "无法替换 %1"},
+    {"cannot rename %1", "无法重命名 %1"},
+    {"cannot create %1", "无法创建 %1"},
+    {"cannot remove %1", "无法删除 %1"},
+    {"cannot flush %1", "无法将 %1 写入磁盘"},
+    {"cannot close %1", "无法关闭 %1"},
+    {"cannot write %1", "无法写入 %1"},
+    {"cannot save %1", "无法保存 %1"},
+    {"cannot read %1", "无法读取 %1"},
+    {"cannot open %1", "无法打开 %1"},
+    {"cannot copy %1", "无法复制 %1"},
+    {"cannot move %1", "无法移动 %1"},
+};
+
+// Reasons, after an opening or alone.
+constexpr Phrase kReasons[] = {
+    {"it is a file this operation reads", "它是此操作读取的文件"},
+    {"it is a link to a file this operation reads", "它是指向此操作读取的文件的链接"},
+    {"it is not a regular file", "它不是普通文件"},
+    {"%1 is not a regular file", "%1 不是普通文件"},
+    {"%1 is held by another program (waited %2 ms)", "%1 正被另一个程序占用（已等待 %2 毫秒）"},
+    {"%1 is held by another program (waited %2 s)", "%1 正被另一个程序占用（已等待 %2 秒）"},
+    {"the wait for %1 was cancelled", "对 %1 的等待已取消"},
+    {"larger than the %1 bytes such a file may hold", "大于此类文件最多可有的 %1 字节"},
+    {"no room for %1 bytes; the file is unchanged", "没有容纳 %1 字节的空间；文件没有改变"},
+    {"cannot open it", "无法打开它"},
+    {"cannot read its present content to keep it safe", "无法读取它现有的内容以保全它"},
+    {"writing in place failed; the old content was written back", "原地写入失败；原有内容已写回"},
+    {"writing in place failed and the old content could not be written back", "原地写入失败，原有内容也无法写回"},
+    {"not a file, folder or link", "不是文件、文件夹或链接"},
+    {"a file of that name exists", "已有同名的文件"},
+    {"cannot copy folder %1 into itself (%2)", "无法将文件夹 %1 复制到它自身之中（%2）"},
+    {"cannot write a copy twice", "无法将副本写入两次"},
+    {"another database has that name", "已有另一个数据库使用此名称"},
+    {"its name is no GBK text", "它的名称不是 GBK 文本"},
+    {"not open", "未打开"},
+    {"already saved", "已经保存过"},
+    {"already done", "已经完成"},
+};
+
+// What stands where a regular file was expected ("<subject> is a FIFO, not a regular file").
+constexpr Phrase kKinds[] = {
+    {"a FIFO", "FIFO（命名管道）"},   {"a folder", "文件夹"}, {"a character device", "字符设备"},
+    {"a block device", "块设备"},      {"a socket", "套接字"}, {"of an unknown kind", "未知类型的文件"},
+};
+constexpr std::string_view kNotRegular = ", not a regular file";
+
+using Names = std::string_view[2];
+
+// Whether text is the pattern with %1 and %2 filled by non-empty spans (each the shortest that
+// lets the rest match); the spans go to names. A name ends only where the words after it
+// stand, so a long text costs a look per place those words occur.
+bool matches(std::string_view pattern, std::string_view text, Names& names) {
+  const std::size_t mark = pattern.find('%');
+  if (mark == std::string_view::npos) return pattern == text;
+  if (text.substr(0, mark) != pattern.substr(0, mark)) return false;
+  std::string_view& name = names[pattern[mark + 1] == '2' ? 1 : 0];
+  const std::string_view rest = pattern.substr(mark + 2);
+  const std::string_view from = text.substr(mark);
+  if (rest.empty()) {
+    name = from;
+    return !from.empty();
+  }
+  const std::string_view words = rest.substr(0, rest.find('%'));
+  for (std::size_t end = from.find(words, 1); end != std::string_view::npos; end = from.find(words, end + 1)) {
+    if (!matches(rest, from.substr(end), names)) continue;
+    name = from.substr(0, end);
+    return true;
+  }
+  return false;
+}
+
+std::string filled(std::string_view pattern, const Names& names) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+      out += names[pattern[++i] == '2' ? 1 : 0];
+      continue;
+    }
+    out += pattern[i];
+  }
+  return out;
+}
+
+template <std::size_t N>
+std::optional<std::string> fromTable(const Phrase (&table)[N], std::string_view text) {
+  for (const Phrase& phrase : table) {
+    Names names{};
+    if (matches(phrase.english, text, names)) return filled(phrase.chinese, names);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> kindInChinese(std::string_view reason) {
+  if (reason.size() < kNotRegular.size() || reason.substr(reason.size() - kNotRegular.size()) != kNotRegular)
+    return std::nullopt;
+  const std::string_view front = reason.substr(0, reason.size() - kNotRegular.size());
+  for (const Phrase& kind : kKinds) {
+    const std::string is = " is " + std::string(kind.english);
+    if (front.size() <= is.size() || front.substr(front.size() - is.size()) != is) continue;
+    const std::string_view subject = front.substr(0, front.size() - is.size());
+    return (subject == "it" ? std::string("它") : std::string(subject) + " ") + "是" + std::string(kind.chinese) +
+           "，不是普通文件";
+  }
+  return std::nullopt;
+}
+
+// A phrase of the tables in Chinese.
+std::optional<std::string> phraseInChinese(std::string_view reason) {
+  if (auto error = SystemErrorInChinese(reason)) return error;
+  if (auto phrase = fromTable(kReasons, reason)) return phrase;
+  return kindInChinese(reason);
+}
+
+// A reason in Chinese: a phrase, or "<what failed>: <why>" with a phrase before the ": ".
+std::optional<std::string> reasonInChinese(std::string_view reason) {
+  if (auto phrase = phraseInChinese(reason)) return phrase;
+  for (std::size_t colon = reason.find(": "); colon != std::string_view::npos; colon = reason.find(": ", colon + 1)) {
+    const auto what = phraseInChinese(reason.substr(0, colon));
+    if (!what) continue;
+    if (auto why = reasonInChinese(reason.substr(colon + 2))) return *what + "：" + *why;
+  }
+  return std::nullopt;
+}
+
+// One line of a message.
+std::string lineInChinese(std::string_view text) {
+  // "<opening>: <reason>" (names may hold ": ": the reason is what follows the first ": "
+  // that leads to a known one), a reason alone, or "<names>: <reason>".
+  std::optional<std::string> namesAndReason;
+  for (std::size_t colon = text.find(": "); colon != std::string_view::npos; colon = text.find(": ", colon + 1)) {
+    auto reason = reasonInChinese(text.substr(colon + 2));
+    if (!reason) continue;
+    if (auto opening = fromTable(kOpenings, text.substr(0, colon))) return *opening + "：" + *reason;
+    if (!namesAndReason) namesAndReason = std::string(text.substr(0, colon)) + "：" + *reason;
+  }
+  if (auto whole = reasonInChinese(text)) return *whole;
+  if (namesAndReason) return *namesAndReason;
+  // A reason the tables do not know stays as it came, after the last ": ".
+  const std::size_t last = text.rfind(": ");
+  const std::string_view opening = last == std::string_view::npos ? text : text.substr(0, last);
+  std::string shown = fromTable(kOpenings, opening).value_or(std::string(opening));
+  if (last != std::string_view::npos) shown += "：" + std::string(text.substr(last + 2));
+  return shown;
+}
+
+}  // namespace
+
+std::string shownReason(const std::string& message) {
+  if (ProgramLanguage() != ResourceLanguage::Chinese) return message;
+  // Names and reasons never span lines: a message of many lines (a list of refused files) is
+  // shown line by line.
+  std::string shown;
+  std::string_view rest = message;
+  for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+    shown += lineInChinese(rest.substr(0, end)) + "\n";
+    rest.remove_prefix(end + 1);
+  }
+  return shown + lineInChinese(rest);
+}
+
+std::vector<std::string> KnownReasonPhrases() {
+  std::vector<std::string> known = SystemErrorTextsKnown();
+  for (const Phrase& phrase : kOpenings) known.emplace_back(phrase.english);
+  for (const Phrase& phrase : kReasons) known.emplace_back(phrase.english);
+  for (const Phrase& kind : kKinds) known.push_back("%1 is " + std::string(kind.english) + std::string(kNotRegular));
+  return known;
+}
+
+}  // namespace platform::ui

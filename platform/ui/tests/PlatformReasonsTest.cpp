@@ -1,0 +1,145 @@
+// The platform's reasons, one table: Chinese in a Chinese program, names kept as they are;
+// every phrase platform/fs writes and every system error text has its Chinese.
+#include "platform/fs/WindowsError.h"
+#include "platform/ui/PlatformReasons.h"
+#include "platform/ui/ProgramLook.h"
+#include "tools/testsupport/SuiteLook.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace ui = platform::ui;
+
+TEST(PlatformReasons, AChineseProgramShowsThePlatformsReasonsInChinese) {
+  const struct {
+    const char* message;
+    const char* chinese;
+  } cases[] = {
+      {"cannot write /数据/管道.pdf: it is a FIFO, not a regular file", "无法写入 /数据/管道.pdf：它是FIFO（命名管道），不是普通文件"},
+      {"cannot save /a/b.frt: it is a folder, not a regular file", "无法保存 /a/b.frt：它是文件夹，不是普通文件"},
+      {"cannot write /a/link.pdf: /dev/null is a character device, not a regular file",
+       "无法写入 /a/link.pdf：/dev/null 是字符设备，不是普通文件"},
+      {"cannot read /a/x.mdt: it is a socket, not a regular file", "无法读取 /a/x.mdt：它是套接字，不是普通文件"},
+      {"cannot write /数据/a.tesk: it is a file this operation reads", "无法写入 /数据/a.tesk：它是此操作读取的文件"},
+      {"cannot write /数据/b.tesk: it is a link to a file this operation reads",
+       "无法写入 /数据/b.tesk：它是指向此操作读取的文件的链接"},
+      {"cannot open /a/x.mdt: No such file or directory", "无法打开 /a/x.mdt：没有那个文件或目录"},
+      {"cannot create /a/x.mdt: File exists", "无法创建 /a/x.mdt：文件已存在"},
+      {"cannot read /a/b: c.txt: Permission denied", "无法读取 /a/b: c.txt：权限不够"},
+      {"cannot rename /a/.b.tmp to /a/b: Permission denied", "无法将 /a/.b.tmp 重命名为 /a/b：权限不够"},
+      {"cannot write /a/.b.tmp (saving /a/b): No space left on device", "无法写入 /a/.b.tmp (saving /a/b)：设备上没有空间"},
+      {"cannot read /a/big.mdt: larger than the 16777216 bytes such a file may hold",
+       "无法读取 /a/big.mdt：大于此类文件最多可有的 16777216 字节"},
+      {"cannot write /a/b.dat: cannot open it: Permission denied", "无法写入 /a/b.dat：无法打开它：权限不够"},
+      {"cannot write /a/b.dat: no room for 4096 bytes; the file is unchanged: No space left on device",
+       "无法写入 /a/b.dat：没有容纳 4096 字节的空间；文件没有改变：设备上没有空间"},
+      {"/tmp/r/terrak.lock is held by another program (waited 30 s)", "/tmp/r/terrak.lock 正被另一个程序占用（已等待 30 秒）"},
+      {"/tmp/r/terrak.lock is held by another program (waited 500 ms)",
+       "/tmp/r/terrak.lock 正被另一个程序占用（已等待 500 毫秒）"},
+      {"the wait for /tmp/r/terrak.lock was cancelled", "对 /tmp/r/terrak.lock 的等待已取消"},
+      {"cannot copy folder /a/工程 into itself (/a/工程/备份)", "无法将文件夹 /a/工程 复制到它自身之中（/a/工程/备份）"},
+      {"cannot copy folder /a/x to /b/x: a file of that name exists", "无法将文件夹 /a/x 复制到 /b/x：已有同名的文件"},
+      {"cannot move /d/Old3.dbd to /d/Db/Old3.dbd: another database has that name",
+       "无法将 /d/Old3.dbd 移动到 /d/Db/Old3.dbd：已有另一个数据库使用此名称"},
+      {"C:\\测量\\a.gsi: its name is no GBK text\nC:\\测量\\b.gsi: its name is no GBK text",
+       "C:\\测量\\a.gsi：它的名称不是 GBK 文本\nC:\\测量\\b.gsi：它的名称不是 GBK 文本"},
+      {"The system cannot find the file specified.", "系统找不到指定的文件。"},
+      {"Read-only file system", "只读文件系统"},
+      {"cannot open /a/b: an error of its own", "无法打开 /a/b：an error of its own"},
+      {"a message of another kind", "a message of another kind"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ui::shownReason(c.message), c.message) << "an English program";
+  testsupport::ProgramLookScope look;
+  ui::SetProgramLanguage(ui::ResourceLanguage::Chinese);
+  for (const auto& c : cases) EXPECT_EQ(ui::shownReason(c.message), c.chinese);
+}
+
+// The string literals of a C++ source, comments and character literals left out.
+std::vector<std::string> StringLiterals(const std::string& source) {
+  std::vector<std::string> literals;
+  for (std::size_t i = 0; i < source.size();) {
+    if (source.compare(i, 2, "//") == 0) {
+      i = source.find('\n', i);
+    } else if (source.compare(i, 2, "/*") == 0) {
+      i = source.find("*/", i);
+      if (i != std::string::npos) i += 2;
+    } else if (source[i] == '"' || source[i] == '\'') {
+      const char quote = source[i];
+      std::size_t end = i + 1;
+      while (end < source.size() && source[end] != quote) end += source[end] == '\\' ? 2 : 1;
+      if (quote == '"') literals.push_back(source.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      ++i;
+    }
+    if (i == std::string::npos) break;
+  }
+  return literals;
+}
+
+// A piece of a message: words with a space between (not a path, pattern or single word).
+bool IsPhrase(const std::string& literal) {
+  bool words = false;
+  for (std::size_t i = 0; i + 1 < literal.size(); ++i)
+    words = words || (std::isalpha(static_cast<unsigned char>(literal[i])) != 0 &&
+                      std::isalpha(static_cast<unsigned char>(literal[i + 1])) != 0);
+  return words && literal.find(' ') != std::string::npos;
+}
+
+std::string Trimmed(const std::string& phrase) {
+  const char* const edges = " :;,(";
+  const std::size_t first = phrase.find_first_not_of(edges);
+  return first == std::string::npos ? std::string() : phrase.substr(first, phrase.find_last_not_of(edges) - first + 1);
+}
+
+// A phrase added to platform/fs without its Chinese fails here.
+TEST(PlatformReasons, EveryPhrasePlatformFsWritesIsInTheTable) {
+  const std::vector<std::string> known = ui::KnownReasonPhrases();
+  const std::filesystem::path folder = std::filesystem::path(TERRAK_SOURCE_DIR) / "platform" / "fs";
+  std::size_t phrases = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".cpp") continue;
+    std::ifstream file(entry.path());
+    std::stringstream source;
+    source << file.rdbuf();
+    for (const std::string& literal : StringLiterals(source.str())) {
+      if (!IsPhrase(literal)) continue;
+      ++phrases;
+      const std::string phrase = Trimmed(literal);
+      bool found = false;
+      for (const std::string& english : known) found = found || english.find(phrase) != std::string::npos;
+      EXPECT_TRUE(found) << entry.path().filename().string() << ": \"" << literal << "\" has no Chinese";
+    }
+  }
+  EXPECT_GT(phrases, 0u) << "no phrases read from " << folder;
+}
+
+// Every error text the C library and the Windows layer write reads in Chinese.
+TEST(PlatformReasons, EverySystemErrorTextIsInTheTable) {
+  std::vector<std::string> texts;
+  for (int code = 1; code < 200; ++code) {
+    const std::string text = std::strerror(code);
+    if (text.rfind("Unknown error", 0) != 0) texts.push_back(text);
+  }
+  for (std::uint32_t code = 0; code < 3000; ++code)
+    for (const std::string& text : {platform::fs::windowsErrorText(code), platform::fs::windowsNetworkErrorText(code)})
+      if (!text.empty()) texts.push_back(text);
+  ASSERT_GT(texts.size(), 100u);
+  testsupport::ProgramLookScope look;
+  ui::SetProgramLanguage(ui::ResourceLanguage::Chinese);
+  for (const std::string& text : texts) {
+    EXPECT_NE(ui::shownReason(text), text) << "\"" << text << "\" has no Chinese";
+    EXPECT_NE(ui::shownReason("cannot write /a/b: " + text), "无法写入 /a/b：" + text);
+  }
+}
+
+}  // namespace
