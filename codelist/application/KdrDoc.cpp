@@ -9,6 +9,7 @@
 #include "platform/fs/RegularFile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/ShownName.h"
+#include "platform/ui/ProgramLook.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandTarget.h"
@@ -101,7 +102,9 @@ bool CKDRNeskDoc::StartExplorer(CKDRExplorerView& view) {
     if (!std::filesystem::equivalent(kdr::nativePathOf(*engine), m_strOpenPath, error)) {
       platform::prompt::show(
           ui::texts::cannotOpenDocument(platform::text::shownName(m_strOpenPath),
-                                        "another file in its folder has the same name in another encoding"),
+                                        platform::ui::InProgramLanguage(
+                                            "another file in its folder has the same name in another encoding",
+                                            "同一文件夹中另有一个同名而编码不同的文件")),
           "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
       return false;
     }

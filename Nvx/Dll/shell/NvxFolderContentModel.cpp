@@ -74,11 +74,14 @@ void CNvxFolderContentModel::SortItems(int column, BOOL ascending) {
 
 void CNvxFolderContentModel::SortItems(const std::function<int(int, int)>& compare) {
   if (!m_pItems) return;
+  const auto precedes = [&](int a, int b) { return compare(a, b) < 0; };
+  // Rows already in order (changes that moved no row) cost the view no new layout.
+  if (std::is_sorted(m_rows.begin(), m_rows.end(), precedes)) return;
   emit layoutAboutToBeChanged();
   const QModelIndexList before = persistentIndexList();
   std::vector<int> records;
   for (const QModelIndex& index : before) records.push_back(RecordOfRow(index.row()));
-  std::stable_sort(m_rows.begin(), m_rows.end(), [&](int a, int b) { return compare(a, b) < 0; });
+  std::stable_sort(m_rows.begin(), m_rows.end(), precedes);
   for (int i = 0; i < before.size(); ++i) {
     const auto at = std::find(m_rows.begin(), m_rows.end(), records[i]);
     changePersistentIndex(before[i], index(static_cast<int>(at - m_rows.begin()), before[i].column()));

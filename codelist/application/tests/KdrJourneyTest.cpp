@@ -691,7 +691,8 @@ TEST_P(KdrNamedFile, OpensAndSavesBackByItsBytes) {
   if (!c.opens) {
     EXPECT_EQ(started && explorer() != nullptr, false);
     ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
-    EXPECT_NE(prompt_.shown()[0].text.find("open"), std::string::npos) << shownTexts();
+    EXPECT_EQ(prompt_.shown()[0].text.rfind("无法打开", 0), 0u) << "the program's own language: " << shownTexts();
+    EXPECT_EQ(prompt_.shown()[0].text.find(" the "), std::string::npos) << "no English reason: " << shownTexts();
     EXPECT_NE(prompt_.shown()[0].text.find(".crf"), std::string::npos) << shownTexts();
     EXPECT_EQ(kdrtest::readBytes(file), before);
     EXPECT_EQ(filesInFolder(), onlyTheFile);

@@ -16,6 +16,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/PrintDialog.h"
+#include "platform/ui/ProgramLook.h"
 #include "platform/ui/Printing.h"
 
 #include <QFileInfo>
@@ -50,7 +51,8 @@ std::string saveAsFolder(const std::string& path) {
 }
 
 void refuseUnstorablePath(const std::string& path, bool opening) {
-  const std::string reason = "the name holds characters code page 936 cannot store";
+  const std::string reason = platform::ui::InProgramLanguage("the name holds characters code page 936 cannot store",
+                                                             "文件名中有代码页 936 无法保存的字符");
   platform::prompt::show(opening ? platform::ui::texts::cannotOpenDocument(path, reason)
                                  : platform::ui::texts::cannotSaveDocument(path, reason),
                          "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
