@@ -187,13 +187,24 @@ class AsciiDriverTest : public ::testing::Test {
     settings.dataBits = "8";
     return driver.Open("COM7", settings) == 1;
   }
-  // Opens the driver on COM7 with the recording converter and builds its sub-tree.
+  // Opens the driver on COM7 with the recording converter and builds its sub-tree; a failure
+  // says which step failed and carries the boxes that say why.
   template <class Driver>
-  bool ready(Driver& driver) {
+  ::testing::AssertionResult ready(Driver& driver) {
     driver.SetConverter(&converter);
-    if (!open(driver)) return false;
-    port = tree.insertItem(kNoItem, "COM7", -1);
-    return driver.InsertTree(&tree, port) == 1;
+    const char* failed = nullptr;
+    if (!open(driver)) {
+      failed = "COM7 did not open:";
+    } else {
+      port = tree.insertItem(kNoItem, "COM7", -1);
+      if (driver.InsertTree(&tree, port) != 1) failed = "COM7's tree was not built:";
+    }
+    if (failed == nullptr) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure() << failed;
+    for (const auto& m : prompt.shown()) failure << "\n  " << m.text;
+    for (const DriverMessage& m : queue.drain()) messages.push_back(m);
+    for (const DriverMessage& m : messages) failure << "\n  message " << m.id << " " << m.item.source;
+    return failure;
   }
   // Waits (at most a minute) for a worker's end message (a card delete's too) and runs the
   // end on this thread.
