@@ -30,8 +30,7 @@ bool listed(const NvxFolderEntry& entry, bool bNonFolders, bool bHidden) {
 
 std::optional<NvxFolderEntry> NvxFolderEntryOf(const std::string& native, const std::string& name, bool bNonFolders,
                                                bool bHidden) {
-  if (native.empty() || !NvxIsPlainItemName(name) || platform::text::findNameSeparator(name) != std::string::npos)
-    return std::nullopt;
+  if (native.empty() || !NvxIsPlainItemName(name)) return std::nullopt;
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::symlink_status(native + "/" + name, error);
   if (error || !std::filesystem::exists(status)) return std::nullopt;
@@ -94,8 +93,10 @@ bool NvxFolderHasSomethingToDisplay(const std::string& native, bool bNonFoldersT
 }
 
 bool NvxIsPlainItemName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+  if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos) return false;
+  // The second byte of a GBK character (乗 is 0x81 0x5C) is no backslash: the listing keeps
+  // such names, so a name it lists is plain.
+  return platform::text::findNameSeparator(name) == std::string::npos;
 }
 
 bool NvxRenameNoReplace(const std::string& fromNative, const std::string& toNative) {

@@ -139,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Names, PlainNameTest,
                          ::testing::Values(NameCase{"Plain", "Line 1", true}, NameCase{"Chinese", "测量", true},
                                            NameCase{"Empty", "", false}, NameCase{"Slash", "a/b", false},
                                            NameCase{"Backslash", "a\\b", false}, NameCase{"Dot", ".", false},
-                                           NameCase{"DotDot", "..", false}, NameCase{"Hidden", ".hidden", true}),
+                                           NameCase{"DotDot", "..", false}, NameCase{"Hidden", ".hidden", true},
+                                           NameCase{"GbkCharacterEndingIn0x5C", "\x81\\.tesk", true},
+                                           NameCase{"GbkThenABackslash", "\xb2\xe2\\b", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlainNameNul, ANulIsRefused) { EXPECT_FALSE(NvxIsPlainItemName(std::string("a\0b", 3))); }
