@@ -3,6 +3,7 @@
 #include "codelist/library/dialogs/DialogTexts.h"
 #include "codelist/library/dialogs/DlgSaveCodelistToIvra.h"
 #include "codelist/library/dialogs/PSCodelist.h"
+#include "codelist/library/model/CodelistFilePath.h"
 #include "codelist/library/model/LibraryResources.h"
 #include "codelist/library/model/TextRules.h"
 #include "codelist/library/views/KDRAllCodeView.h"
@@ -10,6 +11,7 @@
 #include "codelist/library/views/KDRLayerView.h"
 #include "codelist/library/views/KDRTreeView.h"
 #include "platform/process/LoginName.h"
+#include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
 
@@ -376,7 +378,7 @@ std::string CKDRCodelistView::AskIvraPath(const std::string& codelistName) {
   kdr::LibraryResources scope;
   CDlgSaveCodelistToIvra dialog(204, nullptr, codelistName, IDS_IVRA_FILTER, this);
   if (dialog.DoModal() != platform::ui::IDOK) return {};
-  return dialog.GetPathName().toStdString();
+  return platform::text::toFileName(dialog.GetPathName());
 }
 
 void CKDRCodelistView::OnExportCodelistToIvra() {
@@ -396,9 +398,9 @@ void CKDRCodelistView::OnExportCodelistToIvra() {
   const std::string path = AskIvraPath(manager->GetCurrentCodelist());
   if (path.empty()) return;
   // The model holds paths as engine text.
-  const std::optional<std::string> enginePath = platform::text::toGbkStrict(QString::fromStdString(path));
+  const std::optional<std::string> enginePath = kdr::enginePathOf(path);
   if (!enginePath) {
-    kdr::refuseUnstorablePath(path);
+    kdr::refuseUnstorablePath(platform::text::shownName(path));
     return;
   }
   manager->SetSaveIvraPath(*enginePath);

@@ -2,6 +2,7 @@
 
 #include "codelist/library/dialogs/DialogTexts.h"
 #include "codelist/library/dialogs/PSPageSetup.h"
+#include "codelist/library/model/CodelistFilePath.h"
 #include "codelist/library/model/LibraryResources.h"
 #include "codelist/library/views/KDRTreeView.h"
 #include "maker/uxk002/CustomFileDialog.h"
@@ -10,6 +11,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/text/NameSeparators.h"
+#include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FrameworkTexts.h"
@@ -19,8 +21,8 @@
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/Printing.h"
 
-#include <QFileInfo>
 #include <QPrinter>
+#include <filesystem>
 #include <QPrinterInfo>
 
 #include <cmath>
@@ -194,9 +196,9 @@ std::string CKDRFormView::AskSaveAsPath(const std::string& codelistName) {
                            CCustomFileDialog::OFN_HIDEREADONLY | CCustomFileDialog::OFN_OVERWRITEPROMPT,
                            QStringLiteral("Vendb files *.crf|*.crf||"), this);
   const std::string folder = platform::registry::getProfileString(kdr::kSaveAsSection, kdr::kSaveAsFolderEntry);
-  if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = QString::fromStdString(folder);
+  if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = platform::text::fromFileName(folder);
   if (dialog.DoModal() != platform::ui::IDOK) return {};
-  return dialog.GetPathName().toStdString();
+  return platform::text::toFileName(dialog.GetPathName());
 }
 
 bool CKDRFormView::SaveCurrentAs(bool& cancelled, bool refreshPane) {
@@ -208,12 +210,11 @@ bool CKDRFormView::SaveCurrentAs(bool& cancelled, bool refreshPane) {
   }
   const std::string folder = kdr::saveAsFolder(path);
   platform::registry::writeProfileString(kdr::kSaveAsSection, kdr::kSaveAsFolderEntry, folder);
-  // Paths are UTF-8; the model's names and files are engine text (GBK).
-  const std::optional<std::string> title =
-      platform::text::toGbkStrict(QFileInfo(QString::fromStdString(path)).completeBaseName());
-  const std::optional<std::string> file = platform::text::toGbkStrict(QString::fromStdString(path));
+  // Paths are the disk's bytes; the model's names and files are engine text (GBK).
+  const std::optional<std::string> title = kdr::enginePathOf(std::filesystem::path(path).stem().string());
+  const std::optional<std::string> file = kdr::enginePathOf(path);
   if (!title || !file) {
-    kdr::refuseUnstorablePath(path);
+    kdr::refuseUnstorablePath(platform::text::shownName(path));
     return false;
   }
   // The list takes the name and the file only when it is saved there; every refusal is said.

@@ -18,7 +18,7 @@ FileDialogScripts::FileDialogScripts() {
 
 void FileDialogScripts::choose(const std::string& path) {
   add([path](QFileDialog& dialog) {
-    dialog.selectFile(QString::fromStdString(path));
+    dialog.selectFile(platform::text::fromFileName(path));
     QMetaObject::invokeMethod(&dialog, "accept");
   });
 }

@@ -78,7 +78,7 @@ class FileDialogScripts : public QObject {
  public:
   FileDialogScripts();
   void add(std::function<void(QFileDialog&)> script) { scripts_.push_back(std::move(script)); }
-  // Chooses path (UTF-8) and accepts.
+  // Chooses path (the disk's bytes) and accepts.
   void choose(const std::string& path);
   void cancel();
   int shown() const { return shown_; }
