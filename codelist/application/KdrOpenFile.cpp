@@ -4,6 +4,7 @@
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/text/qt/QtText.h"
 
 namespace kdrapp {
 
@@ -11,9 +12,9 @@ std::string AskCodelistToOpen(QWidget* parent) {
   CCustomFileDialog dialog(0, true, nullptr, QStringLiteral("crf"), QString(), CCustomFileDialog::OFN_HIDEREADONLY,
                            QStringLiteral("Vendb files *.crf|*.crf||"), parent);
   const std::string folder = platform::registry::getProfileString(kdr::kSaveAsSection, kdr::kSaveAsFolderEntry, "");
-  if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = QString::fromStdString(folder);
+  if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = platform::text::fromFileName(folder);
   if (dialog.DoModal() != platform::ui::IDOK) return {};
-  const std::string path = dialog.GetPathName().toStdString();
+  const std::string path = platform::text::toFileName(dialog.GetPathName());
   platform::registry::writeProfileString(kdr::kSaveAsSection, kdr::kSaveAsFolderEntry, kdr::saveAsFolder(path));
   return path;
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/ProgramLook.h"
+#include "platform/text/qt/QtText.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ std::optional<CMirelApp::OpenChoice> CMirelApp::RunOpenDialog() {
                          text(mirel::IDS_OPEN_FILTER), nullptr);
   dialog.m_ofn.lpstrTitle = text(mirel::IDS_OPEN_TITLE);
   if (dialog.DoModal() != platform::ui::IDOK) return std::nullopt;
-  return OpenChoice{dialog.GetPathName().toStdString(), dialog.GetFilterIndex(), dialog.GetTemplateName()};
+  return OpenChoice{platform::text::toFileName(dialog.GetPathName()), dialog.GetFilterIndex(), dialog.GetTemplateName()};
 }
 
 void CMirelApp::OnFileOpen() {
@@ -107,9 +108,9 @@ std::optional<mirel::SaveAsChoice> CMirelApp::runSaveAsDialog(const mirel::SaveA
                        CCustomFileDialog::OFN_OVERWRITEPROMPT | CCustomFileDialog::OFN_HIDEREADONLY,
                        QString::fromStdString(request.filter), GetMainWnd(), request.mode);
   dialog.m_ofn.lpstrTitle = QString::fromStdString(request.title);
-  if (!request.initialFolder.empty()) dialog.m_ofn.lpstrInitialDir = QString::fromStdString(request.initialFolder);
+  if (!request.initialFolder.empty()) dialog.m_ofn.lpstrInitialDir = platform::text::fromFileName(request.initialFolder);
   if (dialog.DoModal() != platform::ui::IDOK) return std::nullopt;
-  return mirel::SaveAsChoice{dialog.GetPathName().toStdString(), dialog.GetFilterIndex()};
+  return mirel::SaveAsChoice{platform::text::toFileName(dialog.GetPathName()), dialog.GetFilterIndex()};
 }
 
 bool CMirelApp::importUserAscii(mirel::CMirelPointFile& file, const std::string& path) {

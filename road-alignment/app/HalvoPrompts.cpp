@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/PlatformReasons.h"
 #include "road-alignment/engine/HalvoTexts.h"
+#include "platform/text/qt/QtText.h"
 
 namespace halvo {
 
@@ -48,7 +49,7 @@ std::string chooseFile(QWidget* parent, bool open, const QString& defaultExtensi
                            CCustomFileDialog::OFN_HIDEREADONLY | CCustomFileDialog::OFN_OVERWRITEPROMPT,
                            QString::fromStdString(text(filterId)), parent);
   if (dialog.DoModal() != platform::ui::IDOK) return {};
-  return dialog.GetPathName().toStdString();
+  return platform::text::toFileName(dialog.GetPathName());
 }
 
 std::string fileNameOf(const std::string& path) {

@@ -74,7 +74,7 @@ void CDlgImportCodelist::ImportSelectedFile() {
     }
   }
   // The converter works on native paths; its message names the files as the user knows them.
-  const std::string nativeSource = GetPathName().toStdString();
+  const std::string nativeSource = platform::text::toFileName(GetPathName());
   try {
     CCLConverter().Convert(nativeSource, nativeOf(target).string());
   } catch (const CCLConverterException& failure) {
