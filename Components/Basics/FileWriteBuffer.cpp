@@ -150,7 +150,7 @@ int CFileWriteBuffer::openAfresh(const std::string& path, unsigned long shareMod
     }
     return fd;
   }
-  auto replacement = std::make_unique<platform::fs::ReplacementFile>(path, platform::fs::intoFolder());
+  auto replacement = std::make_unique<platform::fs::ReplacementFile>(path, platform::fs::intoFolder({}));
   if (!replacement->refusal().empty()) {
     CEventLog("CFileWriteBuffer", replacement->refusal().c_str(), 1, 1);
     errno = replacement->refusalCode();

@@ -129,7 +129,7 @@ bool CPersistDataFile::replaceWith(const std::uint8_t* image, std::size_t size) 
   // A device, FIFO or socket at the name is not a persist file and is never replaced.
   struct stat existing {};
   if (::stat(platform::fs::toNative(fileName_).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
-  platform::fs::ReplacementFile replacement(fileName_);
+  platform::fs::ReplacementFile replacement(fileName_, platform::fs::intoFolder({}));
   if (!replacement.refusal().empty()) return false;
   const int fd = ::open(replacement.name().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_DSYNC, 0644);
   if (fd < 0) return false;

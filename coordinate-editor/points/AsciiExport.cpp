@@ -71,7 +71,7 @@ int CMirelPointFile::ExportAscii(const std::string& path, UserAsciiPort& port) {
   }
   if (!settings.endText.empty()) platform::text::appendCrLfLine(out, settings.endText);
 
-  if (!platform::fs::atomicSave(path, out)) {
+  if (!platform::fs::atomicSave(path, out, platform::fs::userDocument({}))) {
     showPointMessage(kMessageFileCannotBeCreated);
     return 0;
   }

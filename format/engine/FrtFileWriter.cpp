@@ -220,7 +220,7 @@ int FrtFileWriter::WriteFile(FrtFormat* format, const char* path, int fileKind, 
     if (failedLine) *failedLine = lines.EndOfTextLine();
     return kFrtInvalidFile;
   }
-  if (const platform::fs::Result saved = platform::fs::atomicSave(path, lines.Bytes()); !saved) {
+  if (const platform::fs::Result saved = platform::fs::atomicSave(path, lines.Bytes(), platform::fs::userDocument({})); !saved) {
     format->ReadState().fileError = saved.error;
     return kFrtCannotSave;
   }

@@ -106,7 +106,7 @@ int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& j
   if (!listPath || !folder) return kFileGenerationFailed;
   // The list is written beside the old one and replaces it only when whole: a failure on
   // the way (a database that cannot be read, a full disk) keeps the old list.
-  platform::fs::AtomicFile file(*listPath);
+  platform::fs::AtomicFile file(*listPath, platform::fs::userDocument({}));
   if (!file.isOpen()) return kFileGenerationFailed;
 
   std::string list;

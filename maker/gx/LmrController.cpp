@@ -166,7 +166,7 @@ LMR_RcType ControllerC::Printf(const ODM::DbDatabaseC& database, const std::wstr
   } catch (const CVT::CvtErrorC&) {
     return kLmrConversion;
   }
-  return platform::fs::atomicSave(*outputPath, writer.text()) ? kLmrOk : kLmrOutputFile;
+  return platform::fs::atomicSave(*outputPath, writer.text(), platform::fs::userDocument({})) ? kLmrOk : kLmrOutputFile;
 }
 
 }  // namespace LMR

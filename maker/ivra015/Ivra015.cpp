@@ -67,7 +67,7 @@ short IVR_Analyse(const char* path, const char* errorFile, IVR_ANALYSE_CALLBACK 
   std::string listing;
   for (const ivra::LineError& error : found)
     listing += std::string(path) + ":" + std::to_string(error.line) + ": " + error.reason + "\r\n";
-  if (!platform::fs::atomicSave(native(errorFile), listing)) return IVR_CANNOT_WRITE;
+  if (!platform::fs::atomicSave(native(errorFile), listing, platform::fs::intoFolder({native(path)}))) return IVR_CANNOT_WRITE;
   if (!found.empty()) return found.front().line == 0 ? IVR_CANNOT_READ : IVR_ERRORS_LISTED;
   return stopped ? IVR_STOP : IVR_OK;
 }
@@ -78,7 +78,7 @@ short IVR_SetDataFile(const char* path) {
   file = DataFile{};
   file.use = DataFile::Writing;
   file.path = native(path);
-  return platform::fs::atomicSave(file.path, withHeader(file)) ? IVR_OK : IVR_CANNOT_WRITE;
+  return platform::fs::atomicSave(file.path, withHeader(file), platform::fs::userDocument({})) ? IVR_OK : IVR_CANNOT_WRITE;
 }
 
 short IVR_Write(short type, const void* record) {
@@ -100,7 +100,7 @@ short IVR_Write(short type, const void* record) {
       return IVR_BAD_RECORD;
     file.blocks += line + "\r\n";
   }
-  return platform::fs::atomicSave(file.path, withHeader(file)) ? IVR_OK : IVR_CANNOT_WRITE;
+  return platform::fs::atomicSave(file.path, withHeader(file), platform::fs::userDocument({})) ? IVR_OK : IVR_CANNOT_WRITE;
 }
 
 short IVR_CloseDataFile() {
@@ -183,6 +183,6 @@ short IVR_Build(const char* path, IVR_BUILD_CALLBACK callback) {
     if (body.size() > kMaxFileBytes) return IVR_CANNOT_WRITE;
   }
   header.decimals = decimalsSet();
-  return platform::fs::atomicSave(native(path), ivra::headerLine(header) + "\r\n" + body) ? IVR_OK
+  return platform::fs::atomicSave(native(path), ivra::headerLine(header) + "\r\n" + body, platform::fs::userDocument({})) ? IVR_OK
                                                                                             : IVR_CANNOT_WRITE;
 }

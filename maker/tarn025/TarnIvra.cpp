@@ -252,5 +252,6 @@ short TRI_WriteDBCodelistToIvra(short handle, const char* ivrPath, const char* d
     out += line + "\r\n";
     if (!writer.write(block)) return TRN_IVRA_FAILED;
   }
-  return platform::fs::atomicSave(platform::fs::driveToNative(ivrPath), out) ? TRN_OK : TRN_IVRA_FAILED;
+  return platform::fs::atomicSave(platform::fs::driveToNative(ivrPath), out,
+                                  platform::fs::userDocument({platform::fs::driveToNative(dataFile)})) ? TRN_OK : TRN_IVRA_FAILED;
 }

@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicSave.h"
 
+#include "platform/fs/OpenFiles.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ReplaceRules.h"
 #include "platform/fs/RegularFile.h"
@@ -40,7 +41,7 @@ mode_t newFileMode() {
 // renaming over the link would replace the link by a file. An operation that writes into
 // a folder replaces the link instead.
 std::string saveTarget(const std::string& path, const ReplaceRules& rules) {
-  if (rules.link == LinkAtTarget::Replace) return path;
+  if (rules.link() == LinkAtTarget::Replace) return path;
   struct stat st {};
   if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     char resolved[PATH_MAX];
@@ -65,24 +66,37 @@ Result refused(const char* verb, const std::string& given, const std::string& re
   return Result::failure(std::string("cannot ") + verb + " " + given + ": " + reason, code);
 }
 
+// Whether the operation reads the file: one of its sources or a file this program has open.
+bool isRead(const ReplaceRules& rules, const struct stat& file) {
+  return rules.sources().contains(file.st_dev, file.st_ino) || isOpenInThisProgram(file.st_dev, file.st_ino);
+}
+
 // Why target (what saveTarget made of the name given) must not be replaced, or success.
 // Renaming over a device, FIFO or socket would put a regular file in its place (as root
 // even /dev/full), so only a regular file, a link or nothing may stand there; a file the
-// operation reads is never a target, also not behind a link; a read-only file stays.
+// operation reads or the program has open is never a target, also not behind a link; a
+// file another program of the suite holds open stays; a read-only file stays.
 Result replacementRefusal(const std::string& given, const std::string& target, const ReplaceRules& rules,
                           const char* verb) {
   struct stat at {};
   if (lstat(target.c_str(), &at) != 0) return Result::success();
   if (S_ISLNK(at.st_mode)) {
     struct stat named {};
-    if (stat(target.c_str(), &named) == 0 && rules.sources.contains(named.st_dev, named.st_ino))
-      return refused(verb, given, "it is a link to a file this operation reads");
+    if (stat(target.c_str(), &named) == 0 && isRead(rules, named)) {
+      const bool open = !rules.sources().contains(named.st_dev, named.st_ino);
+      return refused(verb, given, open ? "it is a link to a file open in this program"
+                                       : "it is a link to a file this operation reads");
+    }
   } else if (!S_ISREG(at.st_mode)) {
     return refused(verb, given, whatStandsAt(given, target, at.st_mode), S_ISDIR(at.st_mode) ? EISDIR : EINVAL);
-  } else if (rules.sources.contains(at.st_dev, at.st_ino)) {
+  } else if (rules.sources().contains(at.st_dev, at.st_ino)) {
     return refused(verb, given, "it is a file this operation reads");
+  } else if (isOpenInThisProgram(at.st_dev, at.st_ino)) {
+    return refused(verb, given, "it is open in this program", EBUSY);
+  } else if (isOpenInAnotherProgram(at.st_dev, at.st_ino)) {
+    return refused(verb, given, "it is open in another program", EBUSY);
   }
-  if (rules.existing == ExistingTarget::Keep) return refused(verb, given, std::strerror(EEXIST), EEXIST);
+  if (rules.existing() == ExistingTarget::Keep) return refused(verb, given, std::strerror(EEXIST), EEXIST);
   if (S_ISREG(at.st_mode) && access(target.c_str(), W_OK) != 0) return systemFailure(verb, given);
   return Result::success();
 }
@@ -99,7 +113,7 @@ void syncFolderOf(const std::string& path) {
 // Puts the whole new file in place: over an old target, or only where none stands.
 Result putInPlace(const std::string& from, const std::string& given, const std::string& target,
                   const ReplaceRules& rules) {
-  if (rules.existing == ExistingTarget::Replace) {
+  if (rules.existing() == ExistingTarget::Replace) {
     if (rename(from.c_str(), target.c_str()) != 0) return systemFailure("replace", given);
     return Result::success();
   }
@@ -131,8 +145,6 @@ mode_t modeFor(const std::string& target) {
 }
 
 }  // namespace
-
-AtomicFile::AtomicFile(std::string_view path, Durability durability) : AtomicFile(path, ReplaceRules{}, durability) {}
 
 AtomicFile::AtomicFile(std::string_view path, const ReplaceRules& rules, Durability durability)
     : path_(saveTarget(std::string(path), rules)), given_(path), rules_(rules), durability_(durability) {
@@ -204,10 +216,16 @@ Result AtomicFile::commit() {
   }
   if (close(fd) != 0) return failAndRemove(systemFailure("write", given_));
   // Something else may have been put at the target since the save began.
-  if (Result refusal = replacementRefusal(given_, path_, rules_, "write"); !refusal) return failAndRemove(refusal);
+  if (Result refusal = replacementRefusal(given_, path_, rules_, "write"); !refusal)
+    return failAndRemove(refusal);
   if (Result placed = putInPlace(tempPath_, given_, path_, rules_); !placed) return failAndRemove(placed);
   if (durability_ == Durability::OnDisk) syncFolderOf(path_);
   return Result::success();
+}
+
+Result checkReplacement(std::string_view path, const ReplaceRules& rules) {
+  const std::string given(path);
+  return replacementRefusal(given, saveTarget(given, rules), rules, "write");
 }
 
 Result atomicSave(std::string_view path, std::string_view bytes, const ReplaceRules& rules) {
@@ -233,7 +251,8 @@ Result ReplacementFile::commit() {
     discard();
     return failed;
   };
-  if (Result refusal = replacementRefusal(given_, target_, rules_, "write"); !refusal) return fail(refusal);
+  if (Result refusal = replacementRefusal(given_, target_, rules_, "write"); !refusal)
+    return fail(refusal);
   // The writer made the file: only a regular file of that name is put in place.
   const int fd = open(replacement_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   struct stat made {};

@@ -6,10 +6,13 @@
 // Refused before anything is written (ReplaceRules.h says how the operation is met):
 // - a target that exists and is no regular file (a device, FIFO, socket or folder, also
 //   behind a symbolic link): a rename would put a file in its place;
-// - a target that is, by device and inode, a file the same operation reads;
+// - a target that is, by device and inode, a file the same operation reads or a file this
+//   program has open (OpenFiles.h);
+// - a target another program of the suite holds open (OpenFiles.h);
 // - an existing target the user made read-only, which writing in place would not pass.
-// A symbolic link at the target name is followed (a user's document kept elsewhere) or,
-// for operations that write into a folder, replaced by the new file.
+// A symbolic link at the target name is followed (userDocument: the user's file kept
+// elsewhere) or, for output into a folder (intoFolder), replaced by the new file. Every
+// writer names its rules: there is no default.
 
 #include "platform/fs/ReplaceRules.h"
 #include "platform/fs/Result.h"
@@ -21,7 +24,14 @@
 
 namespace platform::fs {
 
-Result atomicSave(std::string_view path, std::string_view bytes, const ReplaceRules& rules = {});
+Result atomicSave(std::string_view path, std::string_view bytes, const ReplaceRules& rules);
+
+// Why a replacement of path under rules would be refused now (what stands there, a file the
+// operation reads, a file open in this or another program, a read-only file), with the
+// message the replacement would give; success when it may go ahead. A writer that asks the
+// user before it replaces a file asks this first, so a file it must not replace gets no
+// question.
+Result checkReplacement(std::string_view path, const ReplaceRules& rules);
 
 // For writers that produce their output piece by piece: write() as often as needed,
 // then commit(). Destroyed without commit(), it removes the temporary file.
@@ -30,7 +40,6 @@ class AtomicFile {
   // Scratch: a file only this process uses while it runs (a copy in its private temporary
   // folder) is renamed into place whole but not flushed to disk first.
   enum class Durability { OnDisk, Scratch };
-  explicit AtomicFile(std::string_view path, Durability durability = Durability::OnDisk);
   AtomicFile(std::string_view path, const ReplaceRules& rules, Durability durability = Durability::OnDisk);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
@@ -69,7 +78,7 @@ class AtomicFile {
 // removed. Until then, and after any failure, an old target stays as it was.
 class ReplacementFile {
  public:
-  explicit ReplacementFile(std::string_view target, const ReplaceRules& rules = {});
+  ReplacementFile(std::string_view target, const ReplaceRules& rules);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;

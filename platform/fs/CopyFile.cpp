@@ -29,7 +29,7 @@ PreparedCopy::PreparedCopy(std::string_view source, std::string_view target, con
     return;
   }
   ReplaceRules withSource = rules;
-  withSource.sources.add(from.st_dev, from.st_ino);
+  withSource.addSource(from.st_dev, from.st_ino);
   copy_ = std::make_unique<AtomicFile>(target, withSource);
   if (!copy_->isOpen()) {
     close(in);

@@ -16,14 +16,14 @@ namespace platform::fs {
 
 class AtomicFile;
 
-Result copyFile(std::string_view source, std::string_view target, const ReplaceRules& rules = {});
+Result copyFile(std::string_view source, std::string_view target, const ReplaceRules& rules);
 
 // The same copy made whole beside its target first and put in place by commit(), for files
 // that belong together (a database's dictionary and data files): each replaces its target
 // only once all of them are whole. Destroyed without commit(), the copy is removed.
 class PreparedCopy {
  public:
-  PreparedCopy(std::string_view source, std::string_view target, const ReplaceRules& rules = {});
+  PreparedCopy(std::string_view source, std::string_view target, const ReplaceRules& rules);
   ~PreparedCopy();
   PreparedCopy(PreparedCopy&&) noexcept;
   PreparedCopy& operator=(PreparedCopy&&) noexcept;

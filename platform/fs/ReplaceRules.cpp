@@ -27,8 +27,16 @@ bool SourceFiles::contains(dev_t device, ino_t inode) const {
   return files_ && files_->count({device, inode}) > 0;
 }
 
+ReplaceRules userDocument(SourceFiles sources) {
+  return ReplaceRules(LinkAtTarget::UpdateNamedFile, ExistingTarget::Replace, std::move(sources));
+}
+
+ReplaceRules intoFolder(SourceFiles sources) {
+  return ReplaceRules(LinkAtTarget::Replace, ExistingTarget::Replace, std::move(sources));
+}
+
 ReplaceRules intoFolder(SourceFiles sources, ExistingTarget existing) {
-  return ReplaceRules{LinkAtTarget::Replace, existing, std::move(sources)};
+  return ReplaceRules(LinkAtTarget::Replace, existing, std::move(sources));
 }
 
 }  // namespace platform::fs

@@ -1,7 +1,9 @@
 #pragma once
 // What a replacement of a file (AtomicSave.h, CopyFile.h) must know about the operation
-// that makes it: the files the operation reads, which its targets must never be, and how a
-// symbolic link at a target name is met.
+// that makes it: whether it saves the user's document or writes output into a folder (how a
+// symbolic link at the target name is met), and the files the operation reads, which its
+// targets must never be. There is no default: every writer names its kind and its sources.
+// The files the program has open (OpenFiles.h) count among the sources of every writer.
 
 #include <memory>
 #include <set>
@@ -13,7 +15,8 @@ namespace platform::fs {
 
 // The files an operation reads, by device and inode: a target that is one of them (under
 // any name, through a link, a hard link or a bind mount) is refused before anything is
-// written. Copies share their set until one of them adds a file.
+// written. Copies share their set until one of them adds a file. `{}` says the operation
+// reads no file.
 class SourceFiles {
  public:
   SourceFiles() = default;
@@ -33,8 +36,9 @@ enum class LinkAtTarget {
   // A user's own document: saving through a link updates the file it names, where the user
   // may keep it on purpose.
   UpdateNamedFile,
-  // An operation that writes files into a folder (a folder copy, a conversion, an unpack):
-  // the link itself is replaced by the new file, so nothing outside the folder changes.
+  // An operation that writes files into a folder (a folder copy, a conversion, an unpack,
+  // a report, a state file): the link itself is replaced by the new file, so nothing
+  // outside the folder changes.
   Replace,
 };
 
@@ -45,13 +49,32 @@ enum class ExistingTarget {
   Keep,
 };
 
-struct ReplaceRules {
-  LinkAtTarget link = LinkAtTarget::UpdateNamedFile;
-  ExistingTarget existing = ExistingTarget::Replace;
-  SourceFiles sources;
+// Made only by userDocument and intoFolder.
+class ReplaceRules {
+ public:
+  LinkAtTarget link() const { return link_; }
+  ExistingTarget existing() const { return existing_; }
+  const SourceFiles& sources() const { return sources_; }
+  // One more file the operation reads (a copy's source, once open).
+  void addSource(dev_t device, ino_t inode) { sources_.add(device, inode); }
+
+ private:
+  ReplaceRules(LinkAtTarget link, ExistingTarget existing, SourceFiles sources)
+      : link_(link), existing_(existing), sources_(std::move(sources)) {}
+  friend ReplaceRules userDocument(SourceFiles sources);
+  friend ReplaceRules intoFolder(SourceFiles sources);
+  friend ReplaceRules intoFolder(SourceFiles sources, ExistingTarget existing);
+
+  LinkAtTarget link_;
+  ExistingTarget existing_;
+  SourceFiles sources_;
 };
 
-// The rules of an operation that writes into a folder and reads sources.
-ReplaceRules intoFolder(SourceFiles sources = {}, ExistingTarget existing = ExistingTarget::Replace);
+// Saving the user's document (Save, Save As, an export or print the user names): a link at
+// the name is the user's file kept elsewhere and is written through.
+ReplaceRules userDocument(SourceFiles sources);
+// Output into a folder: a link at the name is replaced, never written through.
+ReplaceRules intoFolder(SourceFiles sources);
+ReplaceRules intoFolder(SourceFiles sources, ExistingTarget existing);
 
 }  // namespace platform::fs

@@ -31,10 +31,11 @@ class PdfFileDialog : public QFileDialog {
       QFileDialog::accept();  // an empty name does nothing; a folder is opened
       return;
     }
-    // The same check the print makes before it writes: nothing is opened here either.
-    const fs::ReplacementFile target(QFile::encodeName(files.front()).toStdString());
-    if (!target.refusal().empty()) {
-      prompt::show(shownReason(target.refusal()), "", prompt::Buttons::Ok, prompt::Icon::Warning);
+    // The same check the print makes before it writes, before Qt asks to replace the file: a
+    // file open in this program or another is refused too. Nothing is opened here either.
+    const fs::Result refusal = fs::checkReplacement(QFile::encodeName(files.front()).toStdString(), fs::userDocument({}));
+    if (!refusal) {
+      prompt::show(shownReason(refusal.error), "", prompt::Buttons::Ok, prompt::Icon::Warning);
       // The refused file stays in the name field to be corrected, but no longer counts as
       // chosen in the list, where Qt would take it before any name typed next.
       for (QAbstractItemView* list : findChildren<QAbstractItemView*>())

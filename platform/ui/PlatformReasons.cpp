@@ -47,6 +47,9 @@ constexpr Phrase kOpenings[] = {
 constexpr Phrase kReasons[] = {
     {"it is a file this operation reads", "它是此操作读取的文件"},
     {"it is a link to a file this operation reads", "它是指向此操作读取的文件的链接"},
+    {"it is a link to a file open in this program", "它是指向本程序已打开的文件的链接"},
+    {"it is open in this program", "此文件已在本程序中打开"},
+    {"it is open in another program", "此文件已在另一个程序中打开"},
     {"it is not a regular file", "它不是普通文件"},
     {"%1 is not a regular file", "%1 不是普通文件"},
     {"%1 is held by another program (waited %2 ms)", "%1 正被另一个程序占用（已等待 %2 毫秒）"},

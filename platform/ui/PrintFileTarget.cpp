@@ -9,7 +9,7 @@ namespace platform::ui {
 
 PrintFileTarget::PrintFileTarget(QPrinter& printer) : printer_(printer), given_(printer.outputFileName()) {
   if (given_.isEmpty()) return;
-  replacement_ = std::make_unique<fs::ReplacementFile>(QFile::encodeName(given_).toStdString());
+  replacement_ = std::make_unique<fs::ReplacementFile>(QFile::encodeName(given_).toStdString(), fs::userDocument({}));
   refusal_ = replacement_->refusal();
   if (!refusal_.empty()) {
     replacement_.reset();

@@ -239,7 +239,7 @@ void CHalvoView::OnSaveReceived() {
   if (path.empty()) return;
   std::string bytes;
   for (const std::string& record : receivedRecords()) bytes += record;
-  const platform::fs::Result saved = platform::fs::atomicSave(path, bytes);
+  const platform::fs::Result saved = platform::fs::atomicSave(path, bytes, platform::fs::userDocument({}));
   if (!saved) halvoError(kTextSaveFailed, path, saved.error);
 }
 

@@ -171,7 +171,7 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
   BeginStep(StepKind::Download, instrumentPath.c_str(), barValue(size));
   OpenProgressWindow();
 
-  platform::fs::AtomicFile pc(platform::fs::driveToNative(pcPath));
+  platform::fs::AtomicFile pc(platform::fs::driveToNative(pcPath), platform::fs::intoFolder({}));
   std::uint64_t written = 0;
   bool copied = pc.isOpen();
   while (copied) {

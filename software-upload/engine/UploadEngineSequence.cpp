@@ -330,7 +330,7 @@ int CUploadEngine::UploadParameterFile(CUploadListEntry& entry) {
   const std::string temporary = platform::fs::join(platform::fs::processTempFolder(), paths::kParametersToLoad);
   if (!platform::fs::processTempFolder().empty() &&
       platform::fs::readFile(platform::fs::driveToNative(used), bytes).ok &&
-      platform::fs::atomicSave(temporary, bytes).ok) {
+      platform::fs::atomicSave(temporary, bytes, platform::fs::intoFolder({platform::fs::driveToNative(used)})).ok) {
     copy = temporary;
     used = temporary;
   }

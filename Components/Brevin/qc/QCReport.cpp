@@ -116,8 +116,12 @@ int CQrd2QCBase::WriteQCFile(const CQrdTrack* track) {
 
   const CString report = metaData + qcSummary + thresholds + qrdCondition + sensorCondition + satelliteInfo +
                          observationInfo + expectedAndActual + summary + trackingSummary + lossOfLock;
-  // The report is replaced whole: a failed write leaves the previous report as it was.
-  const platform::fs::Result saved = platform::fs::atomicSave(reportPath_, report);
+  // The report is replaced whole: a failed write leaves the previous report as it was. It is
+  // output into the target folder: a link at its name is replaced, and one to a raw file the
+  // conversion reads is refused.
+  platform::fs::SourceFiles sources;
+  for (const auto& source : sources_) sources.add(platform::fs::toNative(source.second));
+  const platform::fs::Result saved = platform::fs::atomicSave(reportPath_, report, platform::fs::intoFolder(sources));
   if (!saved) {
     reportFailure_ = rinex::libraryMessage(kWriteFailed) + " : " + saved.error;
     return 0;

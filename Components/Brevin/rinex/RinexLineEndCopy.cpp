@@ -126,7 +126,7 @@ std::string lineEndCopy(const std::string& source, std::string* error) {
     if (error) *error = "cannot make the folder " + folder;
     return {};
   }
-  platform::fs::AtomicFile out(copy, platform::fs::AtomicFile::Durability::Scratch);
+  platform::fs::AtomicFile out(copy, platform::fs::intoFolder({source}), platform::fs::AtomicFile::Durability::Scratch);
   std::vector<char> buffer(kBlock);
   std::string converted;
   bool first = true;

@@ -238,7 +238,7 @@ int CDbManagement::CreateDbDictionary(_DBIMPLINFO& info, const std::string& fold
   if (!dictionary) return false;
   m_strDatabaseName = dictionary;
   const std::string path = WithSeparator(folder) + dictionary;
-  if (!FileExists((path + ".dbd").c_str()) && !platform::fs::atomicSave(path + ".dbd", *bytes)) return false;
+  if (!FileExists((path + ".dbd").c_str()) && !platform::fs::atomicSave(path + ".dbd", *bytes, platform::fs::intoFolder({}))) return false;
   StoreTask* task = StoreTask::GetCurrTask();
   if (task && task->GetDb(path.c_str()))
     m_strRegisteredName = path;

@@ -87,9 +87,8 @@ TEST(ReplaceRules, ALinkAtATargetIsReplacedAndASourceNeverWritten) {
       dir.write("outside.txt", "keep");
       ::mkdir(dir.file("dst").c_str(), 0700);
       c.place(dir);
-      ReplaceRules rules;
-      rules.link = c.link;
-      rules.sources.add(dir.file("src/b.tesk"));
+      const SourceFiles sources{dir.file("src/b.tesk")};
+      const ReplaceRules rules = c.link == LinkAtTarget::Replace ? intoFolder(sources) : userDocument(sources);
 
       const Result written = writer.write(dir.file("dst/点.tesk"), rules);
       EXPECT_EQ(dir.read("src/b.tesk"), "BBB");
@@ -143,7 +142,7 @@ TEST(ReplaceRules, ATargetThatIsASourceThroughABindMountIsRefused) {
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount(dir.file("src").c_str(), dir.file("mnt").c_str(), nullptr, MS_BIND, nullptr) != 0)
       ::_exit(3);
-    const Result copied = copyFile(dir.file("src/a.21o"), dir.file("mnt/a.21o"), intoFolder());
+    const Result copied = copyFile(dir.file("src/a.21o"), dir.file("mnt/a.21o"), intoFolder({}));
     const Result saved = atomicSave(dir.file("mnt/a.21o"), "archive", intoFolder({dir.file("src/a.21o")}));
     ::_exit(!copied && !saved && dir.read("src/a.21o") == "source" ? 0 : 1);
   }
@@ -164,7 +163,7 @@ TEST(CopyFile, AFullDiskKeepsTheOldTargetAndNamesItAndTheReason) {
   {
     testsupport::FileSizeLimit full(65536);
     ASSERT_TRUE(full.ok());
-    copied = copyFile(source, target, intoFolder());
+    copied = copyFile(source, target, intoFolder({}));
   }
   ASSERT_FALSE(copied);
   EXPECT_EQ(copied.error, "cannot write " + target + ": File too large");
@@ -172,7 +171,7 @@ TEST(CopyFile, AFullDiskKeepsTheOldTargetAndNamesItAndTheReason) {
   EXPECT_EQ(dir.read("测量\xB2\xE2/BIG.mdt"), std::string(28, 'o'));
   EXPECT_EQ(dir.read("src/BIG.mdt"), big);
   testsupport::TempDir empty;
-  ASSERT_TRUE(copyFile(source, empty.file("BIG.mdt")));
+  ASSERT_TRUE(copyFile(source, empty.file("BIG.mdt"), intoFolder({})));
   EXPECT_EQ(empty.read("BIG.mdt"), big);
 }
 
@@ -180,11 +179,11 @@ TEST(CopyFile, ASourceThatIsNoRegularFileIsRefusedWithoutWaiting) {
   testsupport::TempDir dir;
   const std::string fifo = testsupport::makeFifo(dir.file("pipe.tesk"));
   const std::string target = dir.write("dst/pipe.tesk", "old");
-  const Result copied = copyFile(fifo, target);
+  const Result copied = copyFile(fifo, target, intoFolder({}));
   EXPECT_FALSE(copied);
   EXPECT_EQ(copied.error, "cannot read " + fifo + ": it is a FIFO, not a regular file");
   EXPECT_EQ(dir.read("dst/pipe.tesk"), "old");
-  const Result ontoItself = copyFile(target, target);
+  const Result ontoItself = copyFile(target, target, intoFolder({}));
   EXPECT_EQ(ontoItself.error, "cannot write " + target + ": it is a file this operation reads");
   EXPECT_EQ(dir.read("dst/pipe.tesk"), "old");
 }

@@ -46,7 +46,7 @@ class NoteDocument : public Document {
 
  protected:
   bool WriteFile(const std::string& path, std::string& error) override {
-    const platform::fs::Result saved = platform::fs::atomicSave(path, text + "\n");
+    const platform::fs::Result saved = platform::fs::atomicSave(path, text + "\n", platform::fs::userDocument({}));
     error = saved.error;
     return static_cast<bool>(saved);
   }
@@ -280,7 +280,7 @@ TEST_F(DocumentFrameworkTest, ASaveNeverOverwritesAnotherWindowsFileNorUnseenCha
   EXPECT_TRUE(first->DoFileSave());
   EXPECT_TRUE(prompt.shown().empty());
   // Another program writes the file: the save asks; No (or nobody answering) keeps it.
-  ASSERT_TRUE(platform::fs::atomicSave(a, "theirs\n"));
+  ASSERT_TRUE(platform::fs::atomicSave(a, "theirs\n", platform::fs::userDocument({})));
   first->text = "alpha 3";
   first->SetModifiedFlag(true);
   prompt.queue(platform::prompt::Answer::No);
