@@ -278,6 +278,8 @@ void CQuentaDlg::OpenDataFile(const QString& path) {
     return;
   }
   m_routes = std::move(read.routes);
+  m_dataFile.reset();
+  m_dataFile.emplace(path.toStdString());
   m_pDataList->clear();
   m_pRouteList->clear();
   for (const Route& route : m_routes) m_pRouteList->addTopLevelItem(new QTreeWidgetItem({platform::text::fromGbk(route.name)}));

@@ -6,6 +6,7 @@
 
 #include "levelling-report/core/LevelFile.h"
 #include "levelling-report/core/Levelling.h"
+#include "platform/fs/OpenFiles.h"
 #include "platform/ui/Dialog.h"
 
 #include <QString>
@@ -96,6 +97,9 @@ class CQuentaDlg : public platform::ui::Dialog {
   std::string m_sHourSt, m_sMinSt, m_sHourEn, m_sMinEn, m_sImaging, m_sTemperature, m_sWeather, m_sCloud;
   std::string m_sRoad, m_sWind, m_sSunLocation;
   RouteTable m_routes;
+  // The level data file read, held open while its routes are shown: no report or print of
+  // this program replaces it, nor does another program of the suite.
+  std::optional<platform::fs::OpenFile> m_dataFile;
   int m_nFilterIndex = 1;
 
   QTreeWidget* m_pDataList = nullptr;

@@ -31,6 +31,8 @@ Document::~Document() {
 void Document::SetPathName(const std::string& path, bool addToRecentFiles) {
   path_ = path;
   diskStamp_ = fs::fileStamp(path);
+  openFile_.reset();
+  if (!path.empty()) openFile_.emplace(path);
   // The title is shown text: a part of the name in other bytes than UTF-8 reads as GBK.
   SetTitle(text::shownFileName(std::filesystem::path(path).filename().string()));
   if (addToRecentFiles)
@@ -56,6 +58,7 @@ void Document::SetModifiedFlag(bool modified) {
 bool Document::OnNewDocument() {
   DeleteContents();
   path_.clear();
+  openFile_.reset();
   SetModifiedFlag(false);
   return true;
 }
@@ -83,6 +86,7 @@ bool Document::OnSaveDocument(const std::string& path) {
 }
 
 void Document::OnCloseDocument() {
+  openFile_.reset();
   DeleteContents();
   for (View* view : std::vector<View*>(views_)) view->CloseFrame();
 }
@@ -107,7 +111,12 @@ bool Document::DoSave(const std::string& path, bool replacePath) {
     if (target.empty()) return false;
   }
   if (!mayReplace(target)) return false;
-  if (!OnSaveDocument(target)) return false;
+  {
+    // The document's own file is the one open file its save may replace.
+    std::optional<fs::SavingOpenFile> saving;
+    if (ShowsFile(target)) saving.emplace(target);
+    if (!OnSaveDocument(target)) return false;
+  }
   if (replacePath) SetPathName(target);
   return true;
 }

@@ -10,8 +10,13 @@
 // another program changed it on disk (since it was opened or last saved), the user is
 // asked and only Yes replaces it. A save that fails or is refused leaves path, title and
 // file as they were.
+//
+// The document holds its file open (platform/fs OpenFile) from when it is read or saved until
+// it is closed: no writer of this program replaces it, and no other program of the suite
+// does; only the document's own save does.
 
 #include "platform/fs/FileStamp.h"
+#include "platform/fs/OpenFiles.h"
 #include "platform/ui/CommandTarget.h"
 
 #include <QObject>
@@ -81,6 +86,7 @@ class Document : public QObject, public CommandTarget {
 
   std::string path_;
   std::optional<fs::FileStamp> diskStamp_;  // the file on disk when last read or written
+  std::optional<fs::OpenFile> openFile_;      // the hold on the document's file
   QString title_;
   bool modified_ = false;
   std::vector<View*> views_;

@@ -24,6 +24,7 @@
 #include "codelist/library/views/KDRCodelistView.h"
 #include "codelist/library/views/KDRTreeView.h"
 #include "maker/uxk002/CustomFileDialog.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Printing.h"
@@ -534,6 +535,33 @@ TEST_F(KdrJourney, OutputToIvraOntoTheOpenCodelistFileIsRefused) {
   EXPECT_EQ(kdrtest::readBytes(file), bytes) << "the code-list file is as it was";
   EXPECT_EQ(layersIn("道路.crf"), "道路层;");
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+// "(O)Output to Ivra…" onto a code-list file another Kdr holds open would destroy that
+// program's list: refused, naming the file and saying why, and the file is as it was.
+TEST_F(KdrJourney, OutputToIvraOntoACodelistFileAnotherProgramHoldsOpenIsRefused) {
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  std::unique_ptr<CCLObjectManager> other = newManager();
+  other->AddCodelist(kdrtest::gbk("树木"));
+  other->SetCurrentCodelist(kdrtest::gbk("树木"));
+  other->AddLayer(kdrtest::gbk("树"));
+  saveCurrentInFolder(*other);
+  const std::string trees = nativeFile("树木.crf");
+  const std::string treesBytes = kdrtest::readBytes(trees);
+  const platform::fs::testing::HeldByAnotherProgram anotherKdr(trees);
+  ASSERT_TRUE(anotherKdr.holds());
+  select({QStringLiteral("道路")});
+  prompt_.clear();
+  dialogs.add(saveFileOver(trees));
+  dialogs.add(replaceYes());
+  chooseFromTreeMenu({QStringLiteral("道路")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
+  settle(100);
+  ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find(trees), std::string::npos) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find("open in another program"), std::string::npos) << shownTexts();
+  EXPECT_EQ(kdrtest::readBytes(trees), treesBytes) << "the other program's code-list file is as it was";
 }
 
 // Save As is all or nothing: one that fails (the target is a FIFO) or is refused (for its

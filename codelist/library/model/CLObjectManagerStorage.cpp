@@ -6,7 +6,9 @@
 #include "codelist/library/model/CodelistFilePath.h"
 #include "codelist/library/model/KdrConstants.h"
 #include "codelist/library/model/LibraryResources.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/FileStamp.h"
+#include "platform/fs/OpenFiles.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/Codepage.h"
@@ -463,7 +465,10 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& 
     restore();
     ThrowCLObjectException(kind, errorId, name);
   };
-  // The storage writes the list's file.
+  // The storage writes the list's file; its own file, which the program holds open, is the
+  // one open file it may replace.
+  std::optional<platform::fs::SavingOpenFile> saving;
+  if (ownFile) saving.emplace(nativeOf(path));
   codelist.SetFile(path, std::nullopt);
   try {
     storage_->CreateCodelist(codelist);
@@ -565,8 +570,13 @@ void CCLObjectManager::SynchronizeCodelistWithDB(CCodelist& codelist) {
 void CCLObjectManager::SaveCurrentCodelistToIvra() {
   if (!IsValid(currentCodelist_)) return;
   CCodelist* codelist = currentCodelist_;
-  // An export never overwrites a code-list file the program has open, the list's own included.
+  // An export never overwrites a code-list file the program has open, the list's own included,
+  // nor a file another program of the suite holds open or that may not be replaced otherwise.
   RefuseFileInUse(environment_.saveIvraPath, nullptr);
+  if (const platform::fs::Result refused =
+          platform::fs::checkReplacement(nativeOf(environment_.saveIvraPath), platform::fs::userDocument({}));
+      !refused)
+    ThrowCLObjectException(kCodelistKind, 300, refused.error);
   AttachDatabase();
   if (!storage_) return;
   OpenStorage();

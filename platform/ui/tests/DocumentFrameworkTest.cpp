@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -279,8 +280,10 @@ TEST_F(DocumentFrameworkTest, ASaveNeverOverwritesAnotherWindowsFileNorUnseenCha
   first->text = "alpha 2";
   EXPECT_TRUE(first->DoFileSave());
   EXPECT_TRUE(prompt.shown().empty());
-  // Another program writes the file: the save asks; No (or nobody answering) keeps it.
-  ASSERT_TRUE(platform::fs::atomicSave(a, "theirs\n", platform::fs::userDocument({})));
+  // Another program writes the file (beside it, then renamed over it): the save asks; No (or
+  // nobody answering) keeps it.
+  files.write("theirs.note", "theirs\n");
+  std::filesystem::rename(files.file("theirs.note"), a);
   first->text = "alpha 3";
   first->SetModifiedFlag(true);
   prompt.queue(platform::prompt::Answer::No);
@@ -297,6 +300,31 @@ TEST_F(DocumentFrameworkTest, ASaveNeverOverwritesAnotherWindowsFileNorUnseenCha
   first->text = "alpha 4";
   EXPECT_TRUE(first->DoFileSave()) << "its own save is no change by another program";
   EXPECT_TRUE(prompt.shown().empty());
+}
+
+// A document holds its file open: no other writer of the program replaces it (an export, a
+// print to a file), its own save does and holds the new file, and closing it lets go.
+TEST_F(DocumentFrameworkTest, ADocumentsFileIsReplacedOnlyByItsOwnSaveWhileItIsOpen) {
+  const std::string a = files.write("笔记.note", "alpha\n");
+  MainFrame* frame = startMultipleDocument({a});
+  ASSERT_NE(frame, nullptr);
+  NoteDocument* note = noteOf(frame->MdiArea()->subWindowList()[0]);
+  ASSERT_NE(note, nullptr);
+  for (const char* round : {"as opened", "after its own save"}) {
+    SCOPED_TRACE(round);
+    for (const auto& rules : {platform::fs::userDocument({}), platform::fs::intoFolder({})}) {
+      const platform::fs::Result exported = platform::fs::atomicSave(a, "export\n", rules);
+      EXPECT_FALSE(exported);
+      EXPECT_NE(exported.error.find(a), std::string::npos) << exported.error;
+      EXPECT_NE(exported.error.find("it is open in this program"), std::string::npos) << exported.error;
+    }
+    EXPECT_NE(files.read("笔记.note"), "export\n");
+    note->text = "alpha 2";
+    EXPECT_TRUE(note->DoFileSave());
+    EXPECT_EQ(files.read("笔记.note"), "alpha 2\n");
+  }
+  note->OnCloseDocument();
+  EXPECT_TRUE(platform::fs::atomicSave(a, "export\n", platform::fs::userDocument({})));
 }
 
 // The menu entry that holds the place of the recent files is no command: disabled while the

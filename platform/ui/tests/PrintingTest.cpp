@@ -1,3 +1,5 @@
+#include "platform/fs/OpenFiles.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/process/Launch.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/CommandTarget.h"
@@ -424,6 +426,50 @@ TEST(PrintToFileTarget, ThePrintDialogNamesNoFileAndTheProgramsDialogAsksForIt) 
   EXPECT_THAT(runTool("/usr/bin/pdftotext", {target, "-"}), ::testing::HasSubstr("Page 2"));
   EXPECT_EQ(platform::ui::pdfStartFolder().toStdString(), dir.path()) << "the next PDF starts where this one went";
   platform::ui::applicationPrinter().setOutputFileName(QString());
+}
+
+// A file open in this program (a document, a report's data file) or in another program of the
+// suite is no print target: the PDF dialog refuses it before Qt asks to replace it, and a
+// printer given its name writes nothing.
+TEST(PrintToFileTarget, AFileOpenInThisOrAnotherProgramIsRefusedBeforeAnyReplaceQuestion) {
+  for (const bool here : {true, false}) {
+    SCOPED_TRACE(here ? "open in this program" : "open in another program");
+    testsupport::TempDir dir;
+    const std::string target = dir.write("水准/r90.mdt", "field data");
+    std::optional<platform::fs::OpenFile> openHere;
+    std::optional<platform::fs::testing::HeldByAnotherProgram> openThere;
+    if (here)
+      openHere.emplace(target);
+    else
+      openThere.emplace(target);
+    const char* reason = here ? "open in this program" : "open in another program";
+    platform::prompt::ScriptedPrompt prompt;
+    testsupport::ModalScripts scripts;
+    scripts.add([&](QWidget& window) {
+      testsupport::typeFileName(window, QString::fromStdString(target));
+      EXPECT_TRUE(window.isVisible()) << "the open file is refused and the dialog stays";
+      ASSERT_EQ(prompt.shown().size(), 1u);
+      EXPECT_THAT(prompt.shown().front().text, ::testing::HasSubstr("r90.mdt"));
+      EXPECT_THAT(prompt.shown().front().text, ::testing::HasSubstr(reason));
+      testsupport::typeFileName(window, QString::fromStdString(dir.file("水准/报表.pdf")));
+    });
+    EXPECT_EQ(platform::ui::choosePdfFile(nullptr, QStringLiteral("PDF"), QStringLiteral("PDF (*.pdf)"),
+                                          QStringLiteral("报表.pdf"))
+                  .toStdString(),
+              dir.file("水准/报表.pdf"));
+    EXPECT_EQ(scripts.pending(), 0u);
+    EXPECT_EQ(scripts.unexpected(), 0) << "a question to replace the open file was asked";
+
+    PagedView view(2);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(target));
+    const auto result = platform::ui::printView(view, printer);
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, ::testing::HasSubstr(target));
+    EXPECT_THAT(result.error, ::testing::HasSubstr(reason));
+    EXPECT_EQ(dir.read("水准/r90.mdt"), "field data");
+  }
 }
 
 TEST(PdfFileDialog, AFolderTypedOpensItAndALostLastFolderFallsBackToTheDocuments) {
