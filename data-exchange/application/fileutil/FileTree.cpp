@@ -2,6 +2,7 @@
 
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverTexts.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/CopyFile.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
@@ -122,7 +123,19 @@ bool CopyOneFile(const NoMediumNotice& notice, const std::string& source, const 
   if (from.empty() || ::stat(from.c_str(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode)) return false;
   struct stat existing {};
   const bool exists = !to.empty() && ::lstat(to.c_str(), &existing) == 0;
+  // Written beside the target and put in its place only when whole: a failed copy (a full
+  // disk) keeps an old target as it was. A link at the target name is replaced, never
+  // written through.
+  const platform::fs::ReplaceRules rules =
+      platform::fs::intoFolder({from}, exists ? platform::fs::ExistingTarget::Replace : platform::fs::ExistingTarget::Keep);
   if (exists) {
+    // A target that may not be replaced (the source itself, a file open in a program) is
+    // refused before the user is asked to replace it.
+    if (const platform::fs::Result refused = platform::fs::checkReplacement(to, rules); !refused) {
+      errorBox(234, 312, inDriveForm(refused.error, to, target));
+      if ((mode & 4) != 0) ::unlink(from.c_str());
+      return false;
+    }
     const pp::Answer answer = askReplace(target);
     if (answer == pp::Answer::No) return true;
     if (answer != pp::Answer::Yes) {
@@ -135,12 +148,7 @@ bool CopyOneFile(const NoMediumNotice& notice, const std::string& source, const 
     if ((mode & 4) != 0) ::unlink(from.c_str());
     return false;
   }
-  // Written beside the target and put in its place only when whole: a failed copy (a full
-  // disk) keeps an old target as it was. A link at the target name is replaced, never
-  // written through.
-  const platform::fs::Result copied = platform::fs::copyFile(
-      from, to,
-      platform::fs::intoFolder({}, exists ? platform::fs::ExistingTarget::Replace : platform::fs::ExistingTarget::Keep));
+  const platform::fs::Result copied = platform::fs::copyFile(from, to, rules);
   if (!copied) errorBox(memoryCard && copied.code != EINVAL ? 414 : 234, 312, inDriveForm(copied.error, to, target));
   if ((copied && mode == 1) || (mode & 4) != 0) ::unlink(from.c_str());
   return static_cast<bool>(copied);

@@ -1,6 +1,7 @@
 #include "data-exchange/application/fileutil/FileTree.h"
 
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -88,9 +89,10 @@ TEST_F(FileTreeTest, CopyOneFileAsksBeforeReplacing) {
   EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{355, 355, 355}));
 }
 
-// What stands at the target name when the user answers Yes to replacing it: a link is
-// replaced by the copy (the file it names stays as it was); a FIFO and a hard link of the
-// source are refused with a message that names the file and says why.
+// What stands at the target name: a link is replaced by the copy once the user answers Yes
+// to replacing it (the file it names stays as it was); a FIFO, the source itself (under its
+// own name or a hard link) and a file another program of the suite holds open are refused
+// before any question, with a message that names the file and says why.
 TEST_F(FileTreeTest, CopyOneFileReplacesALinkButNeverWritesThroughItNorIntoAFifoOrTheSource) {
   testsupport::TempDir outside;
   const std::string victim = outside.write("victim.txt", "keep");
@@ -106,6 +108,9 @@ TEST_F(FileTreeTest, CopyOneFileReplacesALinkButNeverWritesThroughItNorIntoAFifo
 
   ASSERT_EQ(::mkfifo((dir.path() + "/dst/b.tesk").c_str(), 0600), 0);
   ASSERT_EQ(::link((dir.path() + "/src/b.tesk").c_str(), (dir.path() + "/src/hard.tesk").c_str()), 0);
+  const std::string held = dir.write("dst/held.tesk", "another program's");
+  const platform::fs::testing::HeldByAnotherProgram otherProgram(held);
+  ASSERT_TRUE(otherProgram.holds());
   const struct {
     const char* source;
     const char* target;
@@ -113,16 +118,18 @@ TEST_F(FileTreeTest, CopyOneFileReplacesALinkButNeverWritesThroughItNorIntoAFifo
   } refusals[] = {
       {"D:\\src\\b.tesk", "D:\\dst\\b.tesk", "it is a FIFO, not a regular file"},
       {"D:\\src\\b.tesk", "D:\\src\\hard.tesk", "it is a file this operation reads"},
+      {"D:\\src\\b.tesk", "D:\\src\\b.tesk", "it is a file this operation reads"},
+      {"D:\\src\\b.tesk", "D:\\dst\\held.tesk", "it is open in another program"},
   };
   for (const auto& r : refusals) {
     prompt.clear();
-    prompt.queue(platform::prompt::Answer::Yes);
     EXPECT_FALSE(CopyOneFile({}, r.source, r.target, 2, false)) << r.target;
-    ASSERT_EQ(prompt.shownIds(), (std::vector<unsigned>{355, 234})) << r.target;
+    ASSERT_EQ(prompt.shownIds(), (std::vector<unsigned>{234})) << r.target << ": refused without a question";
     const std::string text = prompt.shown().back().text;
     EXPECT_NE(text.find(std::string("cannot write ") + r.target + ": " + r.reason), std::string::npos) << text;
   }
   EXPECT_EQ(dir.read("src/b.tesk"), "bbb");
+  EXPECT_EQ(dir.read("dst/held.tesk"), "another program's");
   EXPECT_TRUE(isFifo(dir.path() + "/dst/b.tesk"));
   ASSERT_EQ(::mkfifo((dir.path() + "/src/pipe.tesk").c_str(), 0600), 0);
   EXPECT_FALSE(CopyOneFile({}, "D:\\src\\pipe.tesk", "D:\\dst\\", 2, false));
