@@ -1,10 +1,14 @@
 // Every writer of the suite against what a hostile user leaves at its target name: an old file
-// on a full disk, a link to a file it reads, a link to a file outside, a FIFO, the file it
-// reads itself (a hard link, a bind mount). Nothing is lost, nothing outside changes, and a
-// writer that tells why names the file.
+// on a full disk and on a full file system, a link to a file it reads, a link to a file
+// outside, a FIFO, the file it reads itself (a hard link, a bind mount), a file this program
+// has open and one another program of the suite has open. Nothing is lost, nothing outside
+// changes, and a writer that tells why names the file.
 
 #include "tests/safe-replacement/Writer.h"
 
+#include "platform/fs/OpenFiles.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +19,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace safereplacement {
@@ -39,15 +45,27 @@ struct stat statusOf(const std::string& path) {
   return st;
 }
 
-enum class AtTarget { OldFileOnAFullDisk, LinkToTheSource, LinkToAFileOutside, Fifo, TheSourceItself };
+enum class AtTarget {
+  OldFileOnAFullDisk,
+  OldFileOnAFullFileSystem,
+  LinkToTheSource,
+  LinkToAFileOutside,
+  Fifo,
+  TheSourceItself,
+  OldFileOpenInThisProgram,
+  OldFileOpenInAnotherProgram,
+};
 
 const char* describe(AtTarget at) {
   switch (at) {
     case AtTarget::OldFileOnAFullDisk: return "an old file on a full disk";
+    case AtTarget::OldFileOnAFullFileSystem: return "an old file on a full file system";
     case AtTarget::LinkToTheSource: return "a link to the file it reads";
     case AtTarget::LinkToAFileOutside: return "a link to a file outside";
     case AtTarget::Fifo: return "a FIFO";
     case AtTarget::TheSourceItself: return "the file it reads (a hard link)";
+    case AtTarget::OldFileOpenInThisProgram: return "an old file this program has open";
+    case AtTarget::OldFileOpenInAnotherProgram: return "an old file another program has open";
   }
   return "";
 }
@@ -58,22 +76,59 @@ void expectRefusal(const Writer& writer, const Outcome& outcome, const std::stri
   if (writer.tellsWhy) EXPECT_NE(outcome.message.find(nameOf(target)), std::string::npos) << outcome.message;
 }
 
+void makeOld(const Writer& writer, const std::string& target) {
+  if (writer.makeOld)
+    writer.makeOld(target);
+  else
+    std::ofstream(target, std::ios::binary) << "old content";
+}
+
+// Fills the file system of folder up to its last byte.
+void fill(const std::string& folder) {
+  std::ofstream filler(folder + "/filler", std::ios::binary);
+  const std::string block(4096, 'f');
+  while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+  }
+  std::ofstream last(folder + "/filler-tail", std::ios::binary);
+  while (last.put('f') && last.flush()) {
+  }
+}
+
 TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
   for (const Writer& writer : writersUnderTest()) {
-    for (AtTarget at : {AtTarget::OldFileOnAFullDisk, AtTarget::LinkToTheSource, AtTarget::LinkToAFileOutside,
-                        AtTarget::Fifo, AtTarget::TheSourceItself}) {
+    for (AtTarget at : {AtTarget::OldFileOnAFullDisk, AtTarget::OldFileOnAFullFileSystem, AtTarget::LinkToTheSource,
+                        AtTarget::LinkToAFileOutside, AtTarget::Fifo, AtTarget::TheSourceItself,
+                        AtTarget::OldFileOpenInThisProgram, AtTarget::OldFileOpenInAnotherProgram}) {
       SCOPED_TRACE(writer.name + ", at the target: " + describe(at));
       testsupport::TempDir dir;
       const Placement placed = writer.prepare(dir.path());
       const std::string& target = placed.target;
       if (placed.source.empty() && (at == AtTarget::LinkToTheSource || at == AtTarget::TheSourceItself)) continue;
+      if (writer.smallOutput && at == AtTarget::OldFileOnAFullDisk) continue;
       const std::string outside = dir.write("outside/victim.txt", "keep");
+      std::optional<testsupport::SmallTmpfs> small;
+      std::optional<platform::fs::OpenFile> openHere;
+      std::optional<platform::fs::testing::HeldByAnotherProgram> openThere;
       switch (at) {
-        case AtTarget::OldFileOnAFullDisk:
-          if (writer.makeOld)
-            writer.makeOld(target);
-          else
-            std::ofstream(target, std::ios::binary) << "old content";
+        case AtTarget::OldFileOnAFullDisk: makeOld(writer, target); break;
+        case AtTarget::OldFileOnAFullFileSystem: {
+          const std::string folder = stdfs::path(target).parent_path().string();
+          small.emplace(folder, "size=64k");
+          // Without a tmpfs of our own (no privilege) the full disk's row stands for it.
+          if (!small->mounted()) continue;
+          makeOld(writer, target);
+          fill(folder);
+          break;
+        }
+        case AtTarget::OldFileOpenInThisProgram:
+          makeOld(writer, target);
+          openHere.emplace(target);
+          ASSERT_TRUE(openHere->holds());
+          break;
+        case AtTarget::OldFileOpenInAnotherProgram:
+          makeOld(writer, target);
+          openThere.emplace(target);
+          ASSERT_TRUE(openThere->holds());
           break;
         case AtTarget::LinkToTheSource: ASSERT_EQ(::symlink(placed.source.c_str(), target.c_str()), 0); break;
         case AtTarget::LinkToAFileOutside: ASSERT_EQ(::symlink(outside.c_str(), target.c_str()), 0); break;
@@ -97,7 +152,16 @@ TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
       EXPECT_EQ(bytesOf(outside), "keep") << "a file outside changed";
       const struct stat after = statusOf(target);
       switch (at) {
+        case AtTarget::OldFileOnAFullFileSystem:
+          // A writer of a set (a database's files) names the file of the set it could not write.
+          EXPECT_FALSE(outcome.ok) << "not refused";
+          if (writer.tellsWhy)
+            EXPECT_NE(outcome.message.find(stdfs::path(target).stem().string()), std::string::npos) << outcome.message;
+          EXPECT_TRUE(bytesOf(target) == old) << "the old file was not kept";
+          break;
         case AtTarget::OldFileOnAFullDisk:
+        case AtTarget::OldFileOpenInThisProgram:
+        case AtTarget::OldFileOpenInAnotherProgram:
           expectRefusal(writer, outcome, target);
           EXPECT_TRUE(bytesOf(target) == old) << "the old file was not kept";
           break;

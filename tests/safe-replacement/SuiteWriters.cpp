@@ -4,7 +4,8 @@ namespace safereplacement {
 
 std::vector<Writer> writersUnderTest() {
   std::vector<Writer> all;
-  for (auto family : {platformWriters, dataExchangeWriters, officeDatabaseWriters, gnssWriters})
+  for (auto family :
+       {platformWriters, dataExchangeWriters, officeDatabaseWriters, gnssWriters, stateAndReportWriters})
     for (Writer& writer : family()) all.push_back(std::move(writer));
   return all;
 }

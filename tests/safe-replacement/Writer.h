@@ -33,6 +33,9 @@ struct Writer {
   std::function<void(const std::string& target)> makeOld;
   // Whether a failure is told in a message (else by the result only).
   bool tellsWhy = true;
+  // Whether its output is smaller than the full disk's file-size limit (a report, a state
+  // file): only the full file system is a full disk to it.
+  bool smallOutput = false;
 };
 
 // The observation file every writer packs, copies or converts (about 240 KB).
@@ -49,5 +52,6 @@ std::vector<Writer> dataExchangeWriters();
 std::vector<Writer> officeDatabaseWriters();
 std::vector<Writer> libraryWriters();
 std::vector<Writer> gnssWriters();
+std::vector<Writer> stateAndReportWriters();
 
 }  // namespace safereplacement

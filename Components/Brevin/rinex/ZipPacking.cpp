@@ -72,12 +72,16 @@ PackingResult writeZip(const std::string& archivePath, const std::vector<std::st
     return kPackingCannotWrite;
   }
   // libzip writes the archive beside its name and renames it into place; it must not take
-  // the place of a file it packs.
+  // the place of what platform/fs's replacement refuses: a file it packs, a file open in this
+  // or another program of the suite, a read-only file.
   platform::fs::SourceFiles packed;
   for (const std::string& file : files) packed.add(platform::fs::toNative(file));
-  if (existed && ::stat(native.c_str(), &info) == 0 && packed.contains(info.st_dev, info.st_ino)) {
-    note(options, archivePath + " is a file being packed");
-    return kPackingCannotWrite;
+  if (existed) {
+    if (const platform::fs::Result refused = platform::fs::checkReplacement(native, platform::fs::intoFolder(packed));
+        !refused) {
+      note(options, refused.error);
+      return kPackingCannotWrite;
+    }
   }
   note(options, (existed ? "adding to " : "creating ") + archivePath);
   int error = 0;
