@@ -4,6 +4,7 @@
 #include "platform/fs/CopyFile.h"
 #include "platform/fs/ReplaceRules.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "platform/fs/tests/ReplacementWriters.h"
 
 #include "tools/testsupport/TestSupport.h"
 
@@ -13,7 +14,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,36 +21,8 @@
 namespace platform::fs {
 namespace {
 
-// Every way of putting new data at a name, under the rules of either kind.
-struct Writer {
-  const char* what;
-  std::function<Result(const std::string& target, const ReplaceRules& rules)> write;
-};
-
-const Writer kWriters[] = {
-    {"atomicSave", [](const std::string& t, const ReplaceRules& r) { return atomicSave(t, "new", r); }},
-    {"AtomicFile",
-     [](const std::string& t, const ReplaceRules& r) {
-       AtomicFile file(t, r);
-       if (!file.isOpen()) return Result::failure(file.error(), file.errorCode());
-       if (Result written = file.write("new"); !written) return written;
-       return file.commit();
-     }},
-    {"ReplacementFile",
-     [](const std::string& t, const ReplaceRules& r) {
-       ReplacementFile file(t, r);
-       if (!file.refusal().empty()) return Result::failure(file.refusal(), file.refusalCode());
-       const int fd = ::open(file.name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-       if (fd < 0 || ::write(fd, "new", 3) != 3) return Result::failure("cannot make " + file.name(), errno);
-       ::close(fd);
-       return file.commit();
-     }},
-    {"copyFile",
-     [](const std::string& t, const ReplaceRules& r) {
-       testsupport::TempDir other;
-       return copyFile(other.write("from.tesk", "new"), t, r);
-     }},
-};
+using testing::kReplacementWriters;
+using Writer = testing::ReplacementWriter;
 
 struct Kind {
   const char* what;
@@ -70,7 +42,7 @@ void expectRefused(const Result& written, const std::string& target, const char*
 }
 
 TEST(OpenFiles, AFileThisProgramHoldsOpenIsReplacedByNoWriterUntilItIsClosed) {
-  for (const Writer& writer : kWriters) {
+  for (const Writer& writer : kReplacementWriters) {
     for (const Kind& kind : kKinds) {
       SCOPED_TRACE(std::string(writer.what) + ", " + kind.what);
       testsupport::TempDir dir;
@@ -87,7 +59,7 @@ TEST(OpenFiles, AFileThisProgramHoldsOpenIsReplacedByNoWriterUntilItIsClosed) {
 }
 
 TEST(OpenFiles, ALinkToAFileThisProgramHoldsOpenIsNeverWrittenThrough) {
-  for (const Writer& writer : kWriters) {
+  for (const Writer& writer : kReplacementWriters) {
     SCOPED_TRACE(writer.what);
     testsupport::TempDir dir;
     const std::string held = dir.write("r90.mdt", "field data");
@@ -106,7 +78,7 @@ TEST(OpenFiles, ALinkToAFileThisProgramHoldsOpenIsNeverWrittenThrough) {
 }
 
 TEST(OpenFiles, AFileAnotherProgramHoldsOpenIsRefusedNamingIt) {
-  for (const Writer& writer : kWriters) {
+  for (const Writer& writer : kReplacementWriters) {
     for (const Kind& kind : kKinds) {
       SCOPED_TRACE(std::string(writer.what) + ", " + kind.what);
       testsupport::TempDir dir;

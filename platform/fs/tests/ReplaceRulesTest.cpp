@@ -1,6 +1,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/CopyFile.h"
 #include "platform/fs/ReplaceRules.h"
+#include "platform/fs/tests/ReplacementWriters.h"
 
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
@@ -25,29 +26,8 @@ bool isLink(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// The three ways of putting new data at a name, each under the same rules.
-struct Writer {
-  const char* what;
-  std::function<Result(const std::string& target, const ReplaceRules& rules)> write;
-};
-
-const Writer kWriters[] = {
-    {"atomicSave", [](const std::string& t, const ReplaceRules& r) { return atomicSave(t, "new", r); }},
-    {"ReplacementFile",
-     [](const std::string& t, const ReplaceRules& r) {
-       ReplacementFile file(t, r);
-       if (!file.refusal().empty()) return Result::failure(file.refusal(), file.refusalCode());
-       const int fd = ::open(file.name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-       if (fd < 0 || ::write(fd, "new", 3) != 3) return Result::failure("cannot make " + file.name(), errno);
-       ::close(fd);
-       return file.commit();
-     }},
-    {"copyFile",
-     [](const std::string& t, const ReplaceRules& r) {
-       testsupport::TempDir other;
-       return copyFile(other.write("from.tesk", "new"), t, r);
-     }},
-};
+using testing::kReplacementWriters;
+using Writer = testing::ReplacementWriter;
 
 // A target name in a folder an operation writes, and what stands at it.
 struct Case {
@@ -79,7 +59,7 @@ const Case kCases[] = {
 };
 
 TEST(ReplaceRules, ALinkAtATargetIsReplacedAndASourceNeverWritten) {
-  for (const Writer& writer : kWriters) {
+  for (const Writer& writer : kReplacementWriters) {
     for (const Case& c : kCases) {
       SCOPED_TRACE(std::string(writer.what) + ": " + c.what);
       testsupport::TempDir dir;
@@ -108,7 +88,7 @@ TEST(ReplaceRules, ALinkAtATargetIsReplacedAndASourceNeverWritten) {
 }
 
 TEST(ReplaceRules, AKeptTargetFailsWithFileExistsAlsoWhenItAppearsMeanwhile) {
-  for (const Writer& writer : kWriters) {
+  for (const Writer& writer : kReplacementWriters) {
     SCOPED_TRACE(writer.what);
     testsupport::TempDir dir;
     const std::string target = dir.write("old.tesk", "old");
