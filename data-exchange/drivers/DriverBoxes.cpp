@@ -58,6 +58,8 @@ int AskYesNoWithName(int firstId, const std::string& name, int secondId, int cap
   return ask(body, captionId, static_cast<unsigned>(secondId != 0 ? secondId : firstId));
 }
 
+int AskReplaceFile(const std::string& shownPath) { return ask(shownPath + "\n\n" + textUtf8(355), 0, 355); }
+
 int ShowConversionError(int code) {
   switch (code) {
     case 1: ShowError(243, 244, 312); return 0;

@@ -12,6 +12,9 @@ void ShowErrorWithDetail(int titleId, int textId, int captionId, const std::stri
 void ShowErrorWithName(int titleId, int textId, const std::string& name, int captionId);
 int AskYesNo(int firstId, int secondId, int captionId);
 int AskYesNoWithName(int firstId, const std::string& name, int secondId, int captionId);
+// "File does already exist. Should it be replaced?" under the file it replaces (its shown
+// path, UTF-8), Yes and No, no caption.
+int AskReplaceFile(const std::string& shownPath);
 // The code-list converter's result codes as boxes. Returns TRUE when the program must end
 // (code 2, a fatal error); the host then runs its exit.
 int ShowConversionError(int code);

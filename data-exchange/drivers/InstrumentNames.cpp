@@ -111,6 +111,25 @@ std::string PcShortName(const std::string& nativeFolder, const std::string& pcNa
   return platform::fs::shortName83(name, isTaken);
 }
 
+std::string InstrumentShortName(const std::string& pcName, const std::vector<std::string>& folderNames) {
+  const std::string name = InstrumentFormOf(pcName);
+  if (isOwnShortName(name)) return name;
+  std::set<std::string> taken;
+  for (const std::string& n : folderNames) taken.insert(platform::text::asciiUpper(n));
+  return platform::fs::shortName83(name, [&taken](const std::string& candidate) { return taken.count(candidate) != 0; });
+}
+
+std::vector<std::string> CurrentInstrumentFolderNames() {
+  std::vector<std::string> names;
+  FIL_DSTAT entry;
+  for (short status = FIL_StartList("*.*", entry); status == 0; status = FIL_NextList(entry)) {
+    const std::string name = MakeEntryName(entry);
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  FIL_EndList();
+  return names;
+}
+
 std::string MakeInstrumentFileName(const TransferInfo& info) {
   if (!info.targetName.empty()) {
     const std::string& name = info.targetName;
@@ -127,7 +146,7 @@ std::string MakeInstrumentFileName(const TransferInfo& info) {
   const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
   if (FILE* f = std::fopen(native.c_str(), "rb")) {
     std::fclose(f);
-    return PcShortName(folder, name);
+    return InstrumentShortName(name, CurrentInstrumentFolderNames());
   }
   return {};
 }

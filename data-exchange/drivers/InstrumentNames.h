@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace drivers {
 
@@ -31,8 +32,18 @@ std::string InstrumentFormOf(const std::string& pcName);
 // others in byte order of their GBK forms).
 std::string PcShortName(const std::string& nativeFolder, const std::string& pcName);
 
+// The short (8.3) name, in code page 936, a PC file gets in an instrument folder holding
+// folderNames, made as Windows makes it in the folder it writes into: a name whose GBK form is
+// 8.3 already is that form; another gets platform/fs's generated name, free among the
+// folder's names. It depends on the instrument folder only, never on the file's PC
+// neighbours; the instrument keeps no long names, so a file sent again gets a free name too.
+std::string InstrumentShortName(const std::string& pcName, const std::vector<std::string>& folderNames);
+// The names of the entries of the instrument's current folder (code page 936).
+std::vector<std::string> CurrentInstrumentFolderNames();
+
 // The name a file gets on the instrument: targetName, cut to 8.3 form when longer than 12
-// characters; without one, the short name of the PC file `source` (empty when not found).
+// characters; without one, the short name of the PC file `source` in the instrument's current
+// folder (InstrumentShortName; empty when the PC file is not found).
 std::string MakeInstrumentFileName(const TransferInfo& info);
 
 // "yy-mm-dd hh:mm" and "a" or "p" on a 12-hour clock (00:05 is 12:05a, 12:30 is 12:30p).

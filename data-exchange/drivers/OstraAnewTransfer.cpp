@@ -178,7 +178,7 @@ int COstraAnew::ReceiveCodeList(const std::string& target, int targetData, int n
     return 0;
   }
   // The existing code list stays until the converter replaces it with a complete one.
-  if (existing > 0 && !m_silentOverwrite && !AskYesNo(355, 0, 0)) return 0;
+  if (existing > 0 && !m_silentOverwrite && !AskReplaceFile(path)) return 0;
   std::string temporary;
   if (!MakeTempName(path, 388, &temporary)) {
     ShowError(305, 309, 0);

@@ -89,7 +89,7 @@ int COstraAold::ReceiveCodeList(const std::string& target, int targetData, int) 
     return 0;
   }
   // The existing code list stays until the converter replaces it with a complete one.
-  if (existing > 0 && !AskYesNo(355, 0, 0)) return 0;
+  if (existing > 0 && !AskReplaceFile(path)) return 0;
   std::string temporary;
   if (!MakeTempName(path, 388, &temporary)) {
     ShowError(305, 309, 0);

@@ -200,7 +200,10 @@ int COstraE::StartUpload(std::string source, int sourceData, std::string target,
     return 0;
   }
   windows_->showProgress(336);
-  FillTransferInfo(source, afterLastBackslash(sendName), m_kindTextId, m_moveFlag);
+  // A file sent as it is gets its short name in the instrument folder it goes to
+  // (MakeInstrumentFileName); a converted one the name the conversion gives it.
+  const std::string targetName = source != m_sourceText ? afterLastBackslash(sendName) : std::string();
+  FillTransferInfo(source, targetName, m_kindTextId, m_moveFlag);
   return StartFileWorker(UploadThread, WM_SEND_ACTIVATE);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath) {
   FIL_HANDLE handle = 0;
   if (FIL_Open(name.c_str(), FIL_MODE_READ, 0, handle) == 0) {
     FIL_Close(handle);
-    if (!AskYesNo(355, 0, 0)) return Outcome::Skipped;
+    if (!AskReplaceFile(platform::text::gbkToUtf8(item))) return Outcome::Skipped;
   }
   if (const short status = FIL_Open(name.c_str(), FIL_MODE_WRITE, 0, handle); status != 0)
     return failedOn(status, item);
@@ -253,7 +254,7 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, const std::str
       const std::optional<int> choice = asker != nullptr ? asker->overwriteAppend(text(355)) : std::optional<int>();
       if (!choice) return Outcome::Skipped;
       append = *choice == 32773;
-    } else if (!AskYesNo(355, 0, 0)) {
+    } else if (!AskReplaceFile(pcPath)) {
       return Outcome::Skipped;
     }
   }

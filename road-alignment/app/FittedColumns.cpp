@@ -2,27 +2,39 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
 #include <numeric>
 
 namespace halvo {
 
+namespace {
+
+// The width a cell needs to draw its text whole: the text, the margin the style keeps on
+// either side of it, and the grid line.
+int cellWidthFor(const QTableWidget& table, const QString& text) {
+  const int margin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+  return table.fontMetrics().horizontalAdvance(text) + 2 * margin + (table.showGrid() ? 1 : 0);
+}
+
+}  // namespace
+
 FittedColumns::FittedColumns(QTableWidget* table) : QObject(table), table_(table), viewport_(table->viewport()) {
+  table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   viewport_->installEventFilter(this);
   refit();
 }
 
 void FittedColumns::refit() {
   const int count = table_->columnCount();
-  headings_.assign(static_cast<std::size_t>(count), 0);
   needs_.assign(static_cast<std::size_t>(count), 0);
   for (int c = 0; c < count; ++c) {
-    const auto i = static_cast<std::size_t>(c);
-    headings_[i] = table_->horizontalHeader()->sectionSizeHint(c);
-    // The view's own measure of a column's texts (public where the base declares it).
-    const QAbstractItemView* view = table_;
-    needs_[i] = std::max(headings_[i], table_->rowCount() > 0 ? view->sizeHintForColumn(c) : 0);
+    // Every row, not only those in sight: a text below the fold is shown whole too.
+    int need = table_->horizontalHeader()->sectionSizeHint(c);
+    for (int r = 0; r < table_->rowCount(); ++r)
+      if (const QTableWidgetItem* item = table_->item(r, c)) need = std::max(need, cellWidthFor(*table_, item->text()));
+    needs_[static_cast<std::size_t>(c)] = need;
   }
   fit();
 }
@@ -30,19 +42,13 @@ void FittedColumns::refit() {
 int FittedColumns::neededWidth() const { return std::accumulate(needs_.begin(), needs_.end(), 0); }
 
 void FittedColumns::fit() {
-  const int room = table_->viewport()->width();
+  const int room = viewport_->width();
   const int needed = neededWidth();
-  const int headings = std::accumulate(headings_.begin(), headings_.end(), 0);
-  const bool whole = needed <= room;
-  // Whole texts, the room left over shared in the same proportion; else whole headings, the
-  // room beyond them shared by what each column's texts need beyond its heading.
-  const int shared = std::max(0, room - (whole ? needed : headings));
-  const int weights = whole ? needed : needed - headings;
+  // The room beyond the needs is shared in their proportion; without any, each keeps its need.
+  const int extra = std::max(0, room - needed);
   for (std::size_t c = 0; c < needs_.size(); ++c) {
-    const int base = whole ? needs_[c] : headings_[c];
-    const int weight = whole ? needs_[c] : needs_[c] - headings_[c];
-    const int extra = weights > 0 ? static_cast<int>(static_cast<long long>(shared) * weight / weights) : 0;
-    table_->setColumnWidth(static_cast<int>(c), base + extra);
+    const int share = needed > 0 ? static_cast<int>(static_cast<long long>(extra) * needs_[c] / needed) : 0;
+    table_->setColumnWidth(static_cast<int>(c), needs_[c] + share);
   }
 }
 

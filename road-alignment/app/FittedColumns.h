@@ -1,9 +1,9 @@
 #pragma once
-// Columns that share their table's width, so that the table never scrolls sideways. When the
-// table has room, each column is as wide as its heading and its widest text (the room left
-// over is shared in the same proportion); when it has not, every heading stays whole and the
-// width beyond the headings is shared in proportion to what each column's texts need beyond
-// theirs. The columns are fitted again whenever the table's width changes.
+// Columns sized by what they show, so that no digit is ever cut: each column is at least as
+// wide as its heading and its widest text. Where the table has room to spare, the room left
+// over is shared in the same proportion; where the texts need more than the table's width,
+// the columns keep their need and the table scrolls sideways. The columns are fitted again
+// whenever the table's width changes.
 
 #include <QObject>
 #include <vector>
@@ -30,7 +30,6 @@ class FittedColumns : public QObject {
 
   QTableWidget* table_;
   QWidget* viewport_;
-  std::vector<int> headings_;
   std::vector<int> needs_;
 };
 

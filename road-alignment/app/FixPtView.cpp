@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -205,7 +206,7 @@ void CFixPtView::showTable(TableKind kind, int selected) {
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     list->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      // A text cut to fit its column shows whole as the cell's tip.
+      // A text wider than the table's share shows whole as the cell's tip too.
       auto* item = new QTableWidgetItem(platform::text::fromGbk(rows[r][c]));
       item->setToolTip(item->text());
       list->setItem(r, static_cast<int>(c) + 1, item);
@@ -222,8 +223,35 @@ void CFixPtView::showTable(TableKind kind, int selected) {
 }
 
 void CFixPtView::shareWidth() {
-  layout_->setStretchFactor(ipBox_, std::max(1, ipColumns_->neededWidth()));
-  layout_->setStretchFactor(mpBox_, std::max(1, mpColumns_->neededWidth()));
+  // Where both tables fit, each gets its need and the rest in the same proportion. Where they
+  // do not, the one that needs less keeps its need up to half the room and the other scrolls
+  // sideways: a very long number never squeezes the other table to a sliver. The intersection
+  // box is given its width; the main-point box takes the rest.
+  // What a box needs beyond its table's columns: its frame and margins, the table's frame and
+  // room for its upright scroll bar.
+  const auto chrome = [&](QGroupBox* box, TableKind kind) {
+    const QTableWidget* list = table(kind);
+    const QMargins frame = box->contentsMargins() + box->layout()->contentsMargins();
+    return frame.left() + frame.right() + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+  };
+  const int ip = ipColumns_->neededWidth() + chrome(ipBox_, TableKind::IntersectionPoints);
+  const int mp = mpColumns_->neededWidth() + chrome(mpBox_, TableKind::MainPoints);
+  const QMargins margins = layout_->contentsMargins();
+  const int room = std::max(2, width() - margins.left() - margins.right() - controls_.find(IDC_COMPUTE)->width() -
+                                   2 * std::max(0, layout_->spacing()));
+  const int half = room / 2;
+  int ipShare = half;
+  if (ip + mp <= room) ipShare = static_cast<int>(static_cast<long long>(room) * ip / (ip + mp));
+  else if (ip <= half) ipShare = ip;
+  else if (mp <= half) ipShare = room - mp;
+  ipBox_->setFixedWidth(std::max(1, ipShare));
+  // The tables show their new widths at once, not only after the next pass of events.
+  layout_->activate();
+}
+
+void CFixPtView::resizeEvent(QResizeEvent* event) {
+  TablesView::resizeEvent(event);
+  shareWidth();
 }
 
 int CFixPtView::selectedRow(TableKind kind) const {
@@ -231,14 +259,15 @@ int CFixPtView::selectedRow(TableKind kind) const {
   return items.isEmpty() ? -1 : items.front()->row();
 }
 
-bool CFixPtView::readEntries(TableKind kind, RowCells& cells) const {
+int CFixPtView::readEntries(TableKind kind, RowCells& cells) const {
   cells.clear();
-  for (int id : entriesOf(kind)) {
-    const std::optional<std::string> text = platform::text::toGbkStrict(platform::ui::ControlMap::textOf(controls_.find(id)));
-    if (!text) return false;
+  const std::vector<int> ids = entriesOf(kind);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const std::optional<std::string> text = platform::text::toGbkStrict(platform::ui::ControlMap::textOf(controls_.find(ids[i])));
+    if (!text || (holdsNumber(kind, i) && !isNumberCell(*text))) return static_cast<int>(i);
     cells.push_back(*text);
   }
-  return true;
+  return -1;
 }
 
 void CFixPtView::writeEntries(TableKind kind, const RowCells& cells) {
@@ -300,13 +329,21 @@ void CFixPtView::OnSave(TableKind kind) {
 void CFixPtView::OnAdd(TableKind kind) {
   current_ = kind;
   RowCells cells;
-  bool complete = readEntries(kind, cells);
-  if (complete && kind == TableKind::IntersectionPoints) {
+  // A field the table's file could not hold is named with its text; the focus goes to it.
+  if (const int refused = readEntries(kind, cells); refused >= 0) {
+    QWidget* field = controls_.find(entriesOf(kind)[static_cast<std::size_t>(refused)]);
+    const char* heading = (kind == TableKind::IntersectionPoints ? kIpColumns : kMpColumns)[refused + 1];
+    halvoError(kTextNotANumber, heading, platform::ui::ControlMap::textOf(field).toStdString());
+    field->setFocus();
+    return;
+  }
+  bool complete = true;
+  if (kind == TableKind::IntersectionPoints) {
     // chainage, X, Y, deflection, radius, L1, L2
     complete = !cells[2].empty() && !cells[1].empty() && !cells[3].empty() && !negative(cells[3]) &&
                !cells[4].empty() && !cells[5].empty() && !negative(cells[5]) && !cells[6].empty() &&
                !negative(cells[6]) && !cells[0].empty() && !negative(cells[0]);
-  } else if (complete) {
+  } else {
     for (const std::string& cell : cells) complete = complete && !cell.empty();
   }
   if (!complete) {

@@ -43,6 +43,7 @@ class CFixPtView : public TablesView {
 
  protected:
   std::vector<PrintedTable> printedTables() const override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void buildControls();
@@ -50,10 +51,12 @@ class CFixPtView : public TablesView {
   std::vector<RowCells>& rowsOf(TableKind kind) { return kind == TableKind::IntersectionPoints ? ip_ : mp_; }
   void setChanged(TableKind kind, bool changed);
   void showTable(TableKind kind, int selectedRow = -1);
-  // The two tables share the form's width by what their columns need.
+  // The two tables share the form's width by what their columns need (again on each resize).
   void shareWidth();
-  // The entry fields as GBK texts; false when one holds a character GBK cannot store.
-  bool readEntries(TableKind kind, RowCells& cells) const;
+  // The entry fields as GBK texts; the index of the first one the table's file could not
+  // hold (a character GBK lacks, or a number field holding no number by the reader's own
+  // rule), else -1.
+  int readEntries(TableKind kind, RowCells& cells) const;
   void writeEntries(TableKind kind, const RowCells& cells);
   void clearEntries(TableKind kind);
   int selectedRow(TableKind kind) const;

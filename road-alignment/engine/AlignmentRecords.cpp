@@ -26,11 +26,11 @@ namespace {
 
 constexpr std::size_t kElementTypeCell = 1;
 
+}  // namespace
+
 bool holdsNumber(TableKind kind, std::size_t cell) { return kind != TableKind::MainPoints || cell != kElementTypeCell; }
 
 bool isNumberCell(std::string_view cell) { return cell.empty() || platform::text::parseDouble(cell).has_value(); }
-
-}  // namespace
 
 bool parseTableLine(TableKind kind, std::string_view line, RowCells& cells) {
   if (static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) != fieldCount(kind) - 1) return false;

@@ -24,10 +24,15 @@ std::string elementTypeName(int code);        // "直线", "圆曲线", "缓和�
 std::string elementTypeNameForCode(std::string_view code);  // "错误" for anything else
 std::string elementTypeCodeForName(std::string_view name);  // the name itself when unknown
 
+// Whether cell i of a row (0 = chainage) holds a number: every cell but the element type.
+bool holdsNumber(TableKind kind, std::size_t cell);
+// The one rule for a number cell, of the reader and of the entry fields alike: empty, or one
+// finite number (blanks around it allowed).
+bool isNumberCell(std::string_view cell);
+
 // A file line split into cells; false when its comma count is not fieldCount - 1, or when a
-// cell that holds a number in the table (every cell but the element type) is neither empty
-// nor one finite number (blanks around it allowed): a line of another file that happens to
-// hold the commas is no row. The element type code of a `.hln` line comes back as its name.
+// cell that holds a number is no number cell: a line of another file that happens to hold the
+// commas is no row. The element type code of a `.hln` line comes back as its name.
 bool parseTableLine(TableKind kind, std::string_view line, RowCells& cells);
 // The line of a row as written to its file, without the line end: every cell, commas
 // between them, the type name back as its code; a row of empty cells is an empty line.

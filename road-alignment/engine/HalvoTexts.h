@@ -44,6 +44,7 @@ enum HalvoTextId : unsigned {
   kTextTransitionsTooLong = 61530,
   kTextNegativeTransition = 61531,
   kTextOpenFailed = 61532,
+  kTextNotANumber = 61533,
 };
 
 // The text as GBK bytes (cells and files hold GBK).

@@ -474,10 +474,9 @@ TEST_F(KdrJourney, BuildSaveCloseReopenSaveAsPrintAndPageSetupThroughTheMainWind
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
-// A list whose name is longer than an opened list keeps (its name cut to 8 bytes) is saved,
-// reopened, changed and saved again: only its own file is written, never the file its cut
-// name would make.
-TEST_F(KdrJourney, ALongNamedListSavedReopenedChangedAndSavedAgainWritesOnlyItsOwnFile) {
+// A list with a long name is saved, reopened, changed and saved again: it keeps the name its
+// file stores, and only its own file is written.
+TEST_F(KdrJourney, ALongNamedListSavedReopenedChangedAndSavedAgainKeepsItsNameAndItsFile) {
   ModalScripts dialogs;
   const std::string first = nativeFile("河流水系.crf");
   ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("河流水系"), QStringLiteral("河道"), first));
@@ -501,8 +500,8 @@ TEST_F(KdrJourney, ALongNamedListSavedReopenedChangedAndSavedAgainWritesOnlyItsO
   trigger(ui::ID_FILE_OPEN);
   settle(700);
   ASSERT_NE(explorer(), nullptr);
-  ASSERT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "河流水系") << "an opened list's name is cut to 8 bytes";
-  addLayer(QStringLiteral("河流水系"), QStringLiteral("涵洞"), dialogs);
+  ASSERT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "河流水系二期") << "the name the file stores";
+  addLayer(QStringLiteral("河流水系二期"), QStringLiteral("涵洞"), dialogs);
   prompt_.clear();
   shortcut(Qt::Key_S);
   EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
@@ -510,6 +509,8 @@ TEST_F(KdrJourney, ALongNamedListSavedReopenedChangedAndSavedAgainWritesOnlyItsO
   EXPECT_EQ(kdrtest::readBytes(first), firstBytes) << "the other list's file is untouched";
   EXPECT_EQ(layersIn("河流水系.crf"), "河道;");
   EXPECT_EQ(layersIn("河流水系二期.crf"), "桥梁;涵洞;");
+  EXPECT_NE(kdrtest::utf8(dump("河流水系二期.crf")).find("codelist \"河流水系二期\""), std::string::npos)
+      << kdrtest::utf8(dump("河流水系二期.crf"));
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(nativeFile("")))
     files.push_back(entry.path().filename().string());

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr unsigned kCodelistKind = 1;
-constexpr std::size_t kOpenedNameBytes = 8;
 // The database manager's status for a file that cannot be created or written.
 constexpr int kCannotWrite = 3332;
 
@@ -283,14 +282,8 @@ bool CCLObjectManager::LoadSelectedCodelist(std::string path) {
       ClearPreChoosenCLObject();
       ThrowCLObjectException(kCodelistKind, 160, path);
     }
-    // A name from a foreign file becomes a file name: at most 8 bytes, cut on a character
-    // boundary, and none of the characters a file name cannot hold.
-    std::string name = codelist->GetName();
-    if (name.size() > kOpenedNameBytes) {
-      name = platform::text::gbkLeft(name, kOpenedNameBytes);
-      MakeCodelistNameValid(name, false);
-      codelist->SetName(name);
-    }
+    // The list keeps the name its file stores (it keeps that file too, so the name need not
+    // make one); a name with a character no file name can hold is refused.
     if (platform::text::gbkFindFirstOf(codelist->GetName(), kdr::STR_INVALID_NAME_CHARS) != std::string::npos ||
         codelist->GetName().empty())
       ThrowCLObjectException(kCodelistKind, 101, path);

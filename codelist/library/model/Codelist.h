@@ -2,8 +2,8 @@
 // A code list: name, state, date (MJD), author, location (the folder of its file), its
 // file, the rename flag, the template id and its layers.
 //
-// A list's file is the one it was read from or last written to; it keeps it when its name
-// is cut short on opening (the name is then no file name). A list that has none, that the
+// A list's file is the one it was read from or last written to; it keeps it whatever name
+// the file stores (that name need not be the file's). A list that has none, that the
 // user renames (CCLObjectManager::UpdateCurrentCodelist) or that moves to another location
 // goes to "<location>/<name>.crf".
 

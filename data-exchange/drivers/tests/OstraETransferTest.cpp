@@ -155,6 +155,56 @@ TEST_F(OstraETransfer, ChineseNamesCrossAsCodePage936OnTheCardAndUtf8OnThePc) {
   EXPECT_EQ(pc.read("BACK/JOBS/测量.txt"), "short\r\n");
 }
 
+// A short name comes from the names in the card's folder, not from the PC file's neighbours:
+// two long names sent, one moved away on the PC, the other sent again. Were it to take the
+// other's card name, the Yes queued would replace that file.
+TEST_F(OstraETransfer, AShortNameComesFromTheCardFolderNotFromThePcNeighbours) {
+  card.write("JOBS/JOB1.TSK", "job one\r\n");
+  pc.write("UP/测量记录一.txt", "one\r\n");
+  pc.write("UP/测量记录二.txt", "two\r\n");
+  start();
+  auto driver = openDriver();
+  const std::string jobs = kCard + "\\JOBS";
+  for (const char* name : {"D:\\UP\\测量记录一.txt", "D:\\UP\\测量记录二.txt"})
+    ASSERT_EQ(upload(*driver, name, tid::kFile, jobs, tid::kCardFolder), 1) << name;
+  const std::string basis = "JOBS/\xB2\xE2\xC1\xBF\xBC\xC7";
+  EXPECT_EQ(card.read(basis + "~1.TXT"), "one\r\n");
+  EXPECT_EQ(card.read(basis + "~2.TXT"), "two\r\n");
+
+  fs::rename(pc.file("UP/测量记录二.txt"), pc.file("测量记录二.txt"));
+  pc.write("UP/测量记录一.txt", "one, again\r\n");
+  prompt.queue(platform::prompt::Answer::Yes);
+  ASSERT_EQ(upload(*driver, "D:\\UP\\测量记录一.txt", tid::kFile, jobs, tid::kCardFolder), 1);
+  EXPECT_TRUE(prompt.shown().empty()) << shownTexts().front();
+  EXPECT_EQ(card.read(basis + "~2.TXT"), "two\r\n") << "the other file keeps its bytes";
+  EXPECT_EQ(card.read(basis + "~1.TXT"), "one\r\n");
+  EXPECT_EQ(card.read(basis + "~3.TXT"), "one, again\r\n");
+}
+
+// The question before a file is replaced names it: on the card when sending, on the PC when
+// receiving. No keeps it.
+TEST_F(OstraETransfer, TheReplaceQuestionNamesTheFile) {
+  card.write("JOBS/\xB2\xE2\xC1\xBF.txt", "on the card\r\n");
+  card.write("JOBS/DATA.TXT", "card data\r\n");
+  pc.write("UP/测量.txt", "on the pc\r\n");
+  pc.write("UP/DATA.TXT", "pc data\r\n");
+  start();
+  auto driver = openDriver();
+  const std::string jobs = kCard + "\\JOBS";
+  prompt.queue(platform::prompt::Answer::No);
+  ASSERT_EQ(upload(*driver, "D:\\UP\\测量.txt", tid::kFile, jobs, tid::kCardFolder), 1);
+  ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{355});
+  EXPECT_EQ(prompt.shown().front().text, "A:\\JOBS\\测量.txt\n\nFile does already exist. Should it be replaced?");
+  EXPECT_EQ(card.read("JOBS/\xB2\xE2\xC1\xBF.txt"), "on the card\r\n");
+
+  prompt.clear();
+  prompt.queue(platform::prompt::Answer::No);
+  ASSERT_EQ(download(*driver, jobs + "\\DATA.TXT", tid::kCardFile, "D:\\UP"), 1);
+  ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{355});
+  EXPECT_EQ(prompt.shown().front().text, "D:\\UP\\DATA.TXT\n\nFile does already exist. Should it be replaced?");
+  EXPECT_EQ(pc.read("UP/DATA.TXT"), "pc data\r\n");
+}
+
 TEST_F(OstraETransfer, AFailedWriteNamesTheFileOnTheInstrument) {
   pc.write("测量记录一.txt", "data\r\n");
   // The existence test is the first FIL_Open, the write the second.

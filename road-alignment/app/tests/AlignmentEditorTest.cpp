@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <filesystem>
 
@@ -246,17 +247,17 @@ TEST_F(AlignmentEditorTest, DuplicateIntersectionPointsAreRefusedNamingBothRows)
   EXPECT_TRUE(view_->rows(TableKind::MainPoints).empty());
 }
 
-// At the frame's first size (850 x 650) neither table scrolls sideways: every heading is
-// whole, and so is every text where the frame has room for them all (round numbers as
-// typed, the main points computed from them); longer texts are cut to share the width and
-// show whole as their cell's tip.
+// At the frame's first size (850 x 650) every heading and every cell's text is whole: round
+// numbers fit side by side without scrolling; grid coordinates of seven and eight digits (and
+// the main points computed from them) keep every digit, the tables scrolling sideways where
+// they need more than their share.
 TEST_F(AlignmentEditorTest, TheColumnsFitTheFrameAtItsFirstSize) {
   frame_->show();
   ASSERT_EQ(frame_->size(), QSize(850, 650));
   const struct {
     const char* what;
     std::vector<std::vector<const char*>> points;
-    bool textsWhole;
+    bool fitsSideBySide;
   } cases[] = {
       {"round numbers", {{"0", "4000", "5000", "0", "0", "0", "0"}, {"1000", "5000", "5000", "35.2418", "-500", "60", "60"},
                          {"2000", "6000", "6000", "0", "0", "0", "0"}}, true},
@@ -278,6 +279,8 @@ TEST_F(AlignmentEditorTest, TheColumnsFitTheFrameAtItsFirstSize) {
     for (int id : {IDC_IP_LIST, IDC_MP_LIST}) {
       QTableWidget* list = table(id);
       ASSERT_GT(list->rowCount(), 1);
+      // The text and the margin the style keeps on either side of it, within the grid line.
+      const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
       int sum = 0;
       for (int c = 0; c < list->columnCount(); ++c) {
         SCOPED_TRACE(list->horizontalHeaderItem(c)->text().toStdString());
@@ -286,16 +289,51 @@ TEST_F(AlignmentEditorTest, TheColumnsFitTheFrameAtItsFirstSize) {
         for (int r = 0; r < list->rowCount(); ++r) {
           const QTableWidgetItem* cell = list->item(r, c);
           if (c > 0) EXPECT_EQ(cell->toolTip(), cell->text());
-          if (test.textsWhole)
-            EXPECT_GE(list->columnWidth(c), list->fontMetrics().horizontalAdvance(cell->text())) << cell->text().toStdString();
+          EXPECT_LT(list->fontMetrics().horizontalAdvance(cell->text()) + 2 * margin, list->columnWidth(c))
+              << cell->text().toStdString();
         }
       }
-      EXPECT_LE(sum, list->viewport()->width()) << "the table scrolls sideways";
-      EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+      if (test.fitsSideBySide) {
+        EXPECT_LE(sum, list->viewport()->width()) << "the table scrolls sideways";
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+      } else {
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), std::max(0, sum - list->viewport()->width()));
+      }
     }
   }
   EXPECT_EQ(column(IDC_MP_LIST, 3).front(), "99999999.999");
   EXPECT_TRUE(frame_->grab().save(QString::fromStdString(testsupport::artifactPath("halvo-alignment-editor.png"))));
+}
+
+// A number of hundreds of digits (one the reader takes) in either table leaves the other its
+// width: it keeps its headings whole without scrolling.
+TEST_F(AlignmentEditorTest, AVeryLongNumberSqueezesNeitherTable) {
+  frame_->show();
+  const std::string huge = "1" + std::string(300, '0');
+  const struct {
+    const char* what;
+    int opened, other;
+    std::string line;
+  } cases[] = {
+      {"in the intersection points", IDC_IP_OPEN, IDC_MP_LIST, "0," + huge + ",5000,0,0,0,0\r\n"},
+      {"in the main points", IDC_MP_OPEN, IDC_IP_LIST, "0,0," + huge + ",3100,5150\r\n"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    if (view_->HasUnsavedChanges()) prompt_.queue(Answer::Yes);
+    ASSERT_TRUE(frame_->ShowAlignmentEditor());
+    view_ = frame_->alignmentEditor();
+    prompt_.clear();
+    const std::string file = dir_.write(test.opened == IDC_IP_OPEN ? "长.ipt" : "长.hln", test.line);
+    EXPECT_TRUE(answerFileDialog(file, [&] { click(view_->GetDlgItem(test.opened)); }));
+    ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{}) << prompt_.shown().front().text;
+    QCoreApplication::processEvents();
+    QTableWidget* other = table(test.other);
+    int headings = 0;
+    for (int c = 0; c < other->columnCount(); ++c) headings += other->horizontalHeader()->sectionSizeHint(c);
+    EXPECT_GE(other->viewport()->width(), headings);
+    EXPECT_EQ(other->horizontalScrollBar()->maximum(), 0);
+  }
 }
 
 }  // namespace

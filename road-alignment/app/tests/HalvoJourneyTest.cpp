@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,12 +30,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,9 +134,11 @@ class HalvoJourney : public ::testing::Test {
   // The first message shown, for a failing check's report.
   std::string firstShown() const { return prompt_.shown().empty() ? std::string() : prompt_.shown().front().text; }
 
-  // Types into an entry field as the user does: a click into it, its text selected, the keys.
+  // Types into an entry field as the user does: a click into it, its text selected, the keys
+  // (into the edit of an editable list).
   void type(int id, const QString& keys) {
     QWidget* field = control(id);
+    if (auto* list = qobject_cast<QComboBox*>(field)) field = list->lineEdit();
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, keys);
@@ -142,6 +148,33 @@ class HalvoJourney : public ::testing::Test {
     const int ids[] = {IDC_IP_CHAINAGE, IDC_IP_X, IDC_IP_Y, IDC_IP_DEFLECTION, IDC_IP_RADIUS, IDC_IP_L1, IDC_IP_L2};
     for (int i = 0; i < 7; ++i) type(ids[i], cells[i]);
     click(IDC_IP_ADD);
+  }
+  // A main point: chainage, the type's position in its list, radius, X, Y.
+  void addMainPoint(const QStringList& cells, int type) {
+    const int ids[] = {IDC_MP_CHAINAGE, IDC_MP_RADIUS, IDC_MP_X, IDC_MP_Y};
+    const QStringList texts = {cells[0], cells[1], cells[2], cells[3]};
+    for (int i = 0; i < 4; ++i) this->type(ids[i], texts[i]);
+    qobject_cast<QComboBox*>(control(IDC_MP_TYPE))->setCurrentIndex(type);
+    click(IDC_MP_ADD);
+  }
+
+  // Saves or opens a table through its own button and the file dialog.
+  void throughButton(int button, const std::string& path) {
+    ModalScripts dialogs;
+    dialogs.add(fileDialog(path));
+    click(button);
+    EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+  }
+
+  // Every cell's text fits its column: the text and the margins the style draws beside it.
+  void expectEveryDigitShown(int id) {
+    QTableWidget* list = table(id);
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int r = 0; r < list->rowCount(); ++r)
+      for (int c = 0; c < list->columnCount(); ++c)
+        if (const QTableWidgetItem* cell = list->item(r, c))
+          EXPECT_LT(list->fontMetrics().horizontalAdvance(cell->text()) + 2 * margin, list->columnWidth(c))
+              << cell->text().toStdString() << " in column " << c;
   }
 
   // Opens the alignment editor from 预处理 / 平面定线.
@@ -350,6 +383,81 @@ TEST_F(HalvoJourney, RowsThatAreNoRowsAndNegativeTransitionsAreRefused) {
   ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextNegativeTransition});
   EXPECT_NE(prompt_.shown().front().text.find("第 2 行"), std::string::npos) << firstShown();
   EXPECT_TRUE(editor()->rows(TableKind::MainPoints).empty());
+}
+
+// What the fields take is what the files hold and read back: entries the reader would refuse
+// are refused at 添加 naming the field; the rows taken (grid coordinates of seven and eight
+// digits) are saved, opened again equal and shown with every digit, and saved again byte for
+// byte the same.
+TEST_F(HalvoJourney, WhatTheFieldsTakeIsSavedAndReadBackTheSame) {
+  frame()->show();
+  showEditor();
+  const QStringList goodPoint = {"10000.000", "3456789.123", "38512345.678", "35.2418", "-500", "60", "60"};
+  const struct {
+    int field;
+    const char* typed;
+    const char* heading;
+  } refused[] = {
+      {IDC_IP_X, "4000.5.5", "X坐标"}, {IDC_IP_Y, "-", "Y坐标"}, {IDC_IP_CHAINAGE, "5-", "里程"},
+      {IDC_IP_DEFLECTION, "1.2.3", "转角"}, {IDC_MP_RADIUS, "R500", "半径"},
+  };
+  const int ipFields[] = {IDC_IP_CHAINAGE, IDC_IP_X, IDC_IP_Y, IDC_IP_DEFLECTION, IDC_IP_RADIUS, IDC_IP_L1, IDC_IP_L2};
+  for (const auto& entry : refused) {
+    SCOPED_TRACE(entry.typed);
+    prompt_.clear();
+    if (entry.field == IDC_MP_RADIUS) {
+      addMainPoint({"100", entry.typed, "3100", "5150"}, 1);
+    } else {
+      QStringList cells = goodPoint;
+      for (int i = 0; i < 7; ++i)
+        if (ipFields[i] == entry.field) cells[i] = QString::fromUtf8(entry.typed);
+      addPoint(cells);
+    }
+    ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextNotANumber}) << firstShown();
+    EXPECT_NE(firstShown().find(entry.heading), std::string::npos) << firstShown();
+    EXPECT_NE(firstShown().find(std::string("“") + entry.typed + "”"), std::string::npos) << firstShown();
+    EXPECT_TRUE(editor()->rows(TableKind::IntersectionPoints).empty());
+    EXPECT_TRUE(editor()->rows(TableKind::MainPoints).empty());
+  }
+
+  prompt_.clear();
+  addPoint(goodPoint);
+  addPoint({"11000.000", "3457789.123", "38513345.678", "0", "0", "0", "0"});
+  addMainPoint({"100", "-500", "3456789.123", "38512345.678"}, 1);
+  addMainPoint({"200.5", "99999999.999", "3456889.123", "38512445.678"}, 0);
+  ASSERT_TRUE(prompt_.shownIds().empty()) << firstShown();
+  const std::vector<RowCells> points = editor()->rows(TableKind::IntersectionPoints);
+  const std::vector<RowCells> mainPoints = editor()->rows(TableKind::MainPoints);
+  ASSERT_EQ(points.size(), 2u);
+  ASSERT_EQ(mainPoints.size(), 2u);
+  expectEveryDigitShown(IDC_IP_LIST);
+  expectEveryDigitShown(IDC_MP_LIST);
+
+  std::filesystem::create_directories(dir_.file("线路"));
+  const std::string ipt = dir_.file("线路/交点.ipt");
+  const std::string hln = dir_.file("线路/主点.hln");
+  throughButton(IDC_IP_SAVE, ipt);
+  throughButton(IDC_MP_SAVE, hln);
+  EXPECT_EQ(dir_.read("线路/交点.ipt"),
+            "10000.000,3456789.123,38512345.678,35.2418,-500,60,60\r\n11000.000,3457789.123,38513345.678,0,0,0,0\r\n");
+  EXPECT_EQ(dir_.read("线路/主点.hln"), "100,1,-500,3456789.123,38512345.678\r\n200.5,0,99999999.999,3456889.123,38512445.678\r\n");
+
+  clickToolButton(ui::ID_FILE_NEW);
+  ASSERT_TRUE(editor()->rows(TableKind::IntersectionPoints).empty());
+  throughButton(IDC_IP_OPEN, ipt);
+  throughButton(IDC_MP_OPEN, hln);
+  EXPECT_TRUE(prompt_.shownIds().empty()) << firstShown();
+  EXPECT_EQ(editor()->rows(TableKind::IntersectionPoints), points);
+  EXPECT_EQ(editor()->rows(TableKind::MainPoints), mainPoints);
+  QCoreApplication::processEvents();
+  expectEveryDigitShown(IDC_IP_LIST);
+  expectEveryDigitShown(IDC_MP_LIST);
+
+  throughButton(IDC_IP_SAVE, dir_.file("线路/交点二.ipt"));
+  throughButton(IDC_MP_SAVE, dir_.file("线路/主点二.hln"));
+  EXPECT_EQ(dir_.read("线路/交点二.ipt"), dir_.read("线路/交点.ipt"));
+  EXPECT_EQ(dir_.read("线路/主点二.hln"), dir_.read("线路/主点.hln"));
+  EXPECT_TRUE(prompt_.shownIds().empty()) << firstShown();
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST_F(OpenFile, AControlFileOpensAsTheCodeListFileBesideIt) {
   EXPECT_EQ(layersAndCodes(*m, "Ctrl"), "L1: A;");
 }
 
-TEST_F(OpenFile, ALongNameIsCutToEightBytesOnACharacterBoundary) {
+// A list keeps the name its file stores, however long.
+TEST_F(OpenFile, ALongStoredNameIsKeptAsStored) {
   writeList(folder(), "Long.crf", "LONGNAME123", {}, {{"A", 0}});
   writeList(folder(), "Wide.crf", gbk("道路中线边界"), {}, {{"B", 0}});
   writeList(folder(), "Odd.crf", "abc" + gbk("道路中线"), {}, {{"C", 0}});
@@ -106,9 +107,9 @@ TEST_F(OpenFile, ALongNameIsCutToEightBytesOnACharacterBoundary) {
   ASSERT_TRUE(m->LoadSelectedCodelist(fileText("Long.crf")));
   ASSERT_TRUE(m->LoadSelectedCodelist(fileText("Wide.crf")));
   ASSERT_TRUE(m->LoadSelectedCodelist(fileText("Odd.crf")));
-  EXPECT_EQ(m->GetCodelist(0), "LONGNAME");
-  EXPECT_EQ(m->GetCodelist(1), gbk("道路中线"));
-  EXPECT_EQ(m->GetCodelist(2), "abc" + gbk("道路"));
+  EXPECT_EQ(m->GetCodelist(0), "LONGNAME123");
+  EXPECT_EQ(m->GetCodelist(1), gbk("道路中线边界"));
+  EXPECT_EQ(m->GetCodelist(2), "abc" + gbk("道路中线"));
 }
 
 struct BadFileCase {

@@ -11,6 +11,7 @@
 #include "data-exchange/application/program/VexaApp.h"
 #include "data-exchange/application/program/VexaFrame.h"
 #include "platform/registry/AppProfile.h"
+#include "platform/text/Codepage.h"
 #include "platform/ui/MessageBoxType.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -380,6 +381,64 @@ TEST_F(VexaJourney, AChineseNamedFileGoesToTheCardUnderItsShortName) {
   const std::string t = instrument_->transcript();
   EXPECT_NE(t.find("FIL_Open"), std::string::npos) << t;
   EXPECT_EQ(t.find("FIL_Rename"), std::string::npos) << t;
+}
+
+// Short names on the card come from the card's folder, not from the file's PC neighbours:
+// two Chinese-named files sent, one of them moved away on the PC, the other sent again: it
+// takes a name of its own and the card's other file keeps its bytes. A file the card holds
+// already is replaced only after a question that names it.
+TEST_F(VexaJourney, ChineseNamedFilesSentAgainKeepTheCardsOtherFiles) {
+  std::filesystem::create_directories(card_.path() + "/JOBS");
+  std::ofstream(card_.path() + "/JOBS/JOB1.TSK", std::ios::binary) << "job one\r\n";
+  const std::string pc = cFolder_ + "/测量数据/";
+  std::ofstream(pc + "测量记录一.txt", std::ios::binary) << "一的第一版\r\n";
+  std::ofstream(pc + "测量记录二.txt", std::ios::binary) << "二\r\n";
+  std::ofstream(pc + "测量.txt", std::ios::binary) << "短名第一版\r\n";
+  ASSERT_NO_FATAL_FAILURE(startRemote());
+  frame_->resize(1100, 700);
+  QTreeWidgetItem* jobs = findBelow(openPort(QStringLiteral("JOB1.TSK")), "JOBS");
+  ASSERT_NE(jobs, nullptr);
+  QTreeWidgetItem* survey = open(right(), root(right(), "C:\\"), QStringLiteral("测量数据"));
+  // Sends the PC file to JOBS and waits until the card's file (GBK name) holds bytes.
+  const auto send = [&](const QString& pcName, const std::string& cardName, const std::string& bytes) {
+    QTreeWidgetItem* file = open(right(), survey, pcName);
+    ASSERT_NE(file, nullptr) << pcName.toStdString();
+    click(left(), jobs);
+    click(right(), file);
+    ASSERT_TRUE(enabled(ID_COPY));
+    frame_->CommandAction(ID_COPY)->trigger();
+    const std::string onCard = card_.path() + "/JOBS/" + cardName;
+    EXPECT_TRUE(pumpUntil([&] { return readFile(onCard) == bytes; })) << pcName.toStdString() << ": " << readFile(onCard);
+    EXPECT_TRUE(pumpUntil([&] { return findBelow(jobs, QString::fromStdString(platform::text::gbkToUtf8(cardName))) != nullptr; }));
+  };
+  const std::string first = "\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT", second = "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT",
+                    third = "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT";
+  send(QStringLiteral("测量记录一.txt"), first, "一的第一版\r\n");
+  send(QStringLiteral("测量记录二.txt"), second, "二\r\n");
+  ASSERT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
+
+  std::filesystem::create_directories(cFolder_ + "/别处");
+  std::filesystem::rename(pc + "测量记录二.txt", cFolder_ + "/别处/测量记录二.txt");
+  std::ofstream(pc + "测量记录一.txt", std::ios::binary | std::ios::trunc) << "一的第二版\r\n";
+  prompt_.queue(platform::prompt::Answer::Yes);  // were anything replaced, the user would say Yes
+  send(QStringLiteral("测量记录一.txt"), third, "一的第二版\r\n");
+  EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
+  EXPECT_EQ(readFile(card_.path() + "/JOBS/" + second), "二\r\n") << "the other file's bytes";
+  EXPECT_EQ(readFile(card_.path() + "/JOBS/" + first), "一的第一版\r\n");
+
+  // "测量.txt" is an 8.3 name already: sent again, it replaces its card file after a question
+  // naming that file.
+  const std::string shortOne = "\xB2\xE2\xC1\xBF.txt";
+  send(QStringLiteral("测量.txt"), shortOne, "短名第一版\r\n");
+  std::ofstream(pc + "测量.txt", std::ios::binary | std::ios::trunc) << "短名第二版\r\n";
+  prompt_.clear();
+  prompt_.queue(platform::prompt::Answer::Yes);
+  send(QStringLiteral("测量.txt"), shortOne, "短名第二版\r\n");
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{355});
+  const std::string question = prompt_.shown().front().text;
+  EXPECT_NE(question.find("A:\\JOBS\\测量.txt"), std::string::npos) << question;
+  EXPECT_NE(question.find("File does already exist. Should it be replaced?"), std::string::npos) << question;
+  EXPECT_EQ(readFile(card_.path() + "/JOBS/JOB1.TSK"), "job one\r\n");
 }
 
 }  // namespace
