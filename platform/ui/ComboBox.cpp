@@ -21,6 +21,7 @@ namespace {
 
 const char* kStyleProperty = "terrakComboStyle";
 const char* kInstalledProperty = "terrakComboMessages";
+const char* kFieldProperty = "terrakComboDropDownField";
 constexpr DWORD kWsDisabled = 0x08000000;
 
 QComboBox* comboOf(HWND hwnd) { return qobject_cast<QComboBox*>(platform::ui::widgetFromHandle(hwnd)); }
@@ -187,6 +188,24 @@ class DropDownFieldHeight : public QObject {
   bool fitting_ = false;
 };
 
+// The list of a drop-down combo drops below the field with the rows requestedHeight leaves
+// (see DropDownFieldHeight), now and after every change of the combo's height.
+void dropBelowField(QComboBox* combo, int requestedHeight) {
+  platform::ui::combo::dropListBelow(combo);
+  auto* field = static_cast<DropDownFieldHeight*>(combo->property(kFieldProperty).value<QObject*>());
+  if (!field) {
+    field = new DropDownFieldHeight(combo);
+    combo->installEventFilter(field);
+    combo->setProperty(kFieldProperty, QVariant::fromValue<QObject*>(field));
+  }
+  field->fit(requestedHeight);
+}
+
+bool isDropDown(DWORD style) {
+  const DWORD kind = style & 0x3;
+  return kind == CBS_DROPDOWN || kind == CBS_DROPDOWNLIST;
+}
+
 }  // namespace
 
 bool CComboBox::InstallComboBoxMessages(HWND hwnd, DWORD style) {
@@ -208,6 +227,16 @@ bool CComboBox::InstallComboBoxMessages(HWND hwnd, DWORD style) {
   const DWORD now = known | extras;
   if (now & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) platform::ui::combo::installOwnerDraw(combo, now);
   if (now & CBS_SORT) platform::ui::combo::installSorting(combo);
+  // However the combo was made, its list drops below the field with the rows its height
+  // leaves (a combo already cut to its field keeps the list's usual length).
+  if (isDropDown(now)) dropBelowField(combo, combo->height());
+  return true;
+}
+
+bool CComboBox::DropListBelowField(HWND hwnd) {
+  QComboBox* combo = comboOf(hwnd);
+  if (!combo) return false;
+  dropBelowField(combo, combo->height());
   return true;
 }
 
@@ -220,15 +249,10 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   combo->setEnabled((style & kWsDisabled) == 0);
   InstallComboBoxMessages(platform::ui::windowHandle(combo), kind == 0 ? (style | CBS_SIMPLE) : style);
   if (!attachNew(combo, style, rect, id)) return FALSE;
-  // A simple combo box shows its list always: its rectangle is all its own.
-  if (kind != 0 && kind != CBS_SIMPLE) {
-    // The list drops below the field with the rows the rectangle leaves, as on Windows (a
-    // style's menu-like popup would show every entry, wherever the selection puts it).
-    platform::ui::combo::dropListBelow(combo);
-    auto* field = new DropDownFieldHeight(combo);
-    field->fit(rect.bottom - rect.top);
-    combo->installEventFilter(field);
-  }
+  // A simple combo box shows its list always: its rectangle is all its own. A drop-down's
+  // list drops below the field with the rows the rectangle leaves, as on Windows (a style's
+  // menu-like popup would show every entry, wherever the selection puts it).
+  if (isDropDown(kind)) dropBelowField(combo, rect.bottom - rect.top);
   SendMessage(WM_CREATE);
   return m_hWnd != nullptr;
 }

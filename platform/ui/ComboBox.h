@@ -116,8 +116,16 @@ class CComboBox : public CWnd {
   // The window's style: the creation style, or for a combo made elsewhere CBS_DROPDOWN
   // (editable) or CBS_DROPDOWNLIST; WS_DISABLED while disabled.
   DWORD GetStyle() const;
-  // Puts the CB_ handling on a QComboBox's window (idempotent); false for other windows.
+  // Puts the CB_ handling on a QComboBox's window (idempotent); false for other windows. A
+  // drop-down combo's window becomes its field: its list drops below it with the rows the
+  // combo's height leaves, now and whenever the window is given a new height (as Create's
+  // rectangle does).
   static bool InstallComboBoxMessages(HWND hwnd, DWORD style);
+  // A drop-down combo made elsewhere (a dialog template) at the height of its rectangle,
+  // which holds its field and its dropped list: the window becomes the field and its list
+  // drops below it with the rows the rest leaves, as InstallComboBoxMessages does (without
+  // the CB_ handling). False for other windows.
+  static bool DropListBelowField(HWND hwnd);
 
   int AddString(const std::string& text) { return Send(CB_ADDSTRING, 0, text.c_str()); }
   int InsertString(int index, const std::string& text) { return Send(CB_INSERTSTRING, index, text.c_str()); }

@@ -1,7 +1,7 @@
 // Pages of controls with Chinese texts, as a surveyor meets them: the tab strip of a job
 // ("测量", "坐标", "代码"), the date/time and time-span pickers, and the angle unit, distance
-// unit and time-format combos, each with a Chinese label and the drop-down list of one
-// combo open under it.
+// unit and time-format combos, each with a Chinese label (the photograph shows the angle
+// list open under its field).
 
 #include "Nvx/Dll/NvxTabCtrl.h"
 #include "Nvx/Dll/NvxTime.h"
@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 
 #include <memory>
 
@@ -82,7 +83,8 @@ class PickersPage : public Page {
   CNvxTimeSpanCtrl span_;
 };
 
-// The angle unit, distance unit and time-format combos; the angle list is shown dropped.
+// The angle unit, distance unit and time-format combos, live: a click on a field drops its
+// list. The photograph shows the angle list dropped under its field.
 class UnitCombosPage : public Page {
  public:
   UnitCombosPage() : frame_("CUnitAngleComboBox, CUnitDistanceComboBox, CTimeFormatComboBox", 460, 300), angle_(&angleSettings_) {
@@ -96,26 +98,26 @@ class UnitCombosPage : public Page {
     format_.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{110, 74, 450, 274}, frame_.host(), 102);
     const CNvxTime now;
     now.InitializeTimeFormatComboBox(format_);
-    ShowDropped(angle_, 110);
   }
   QWidget* window() override { return frame_.widget(); }
-
- private:
-  // The list is a window of its own: its picture goes under the combos.
-  void ShowDropped(CComboBox& combo, int y) {
-    auto* box = qobject_cast<QComboBox*>(combo.widget());
-    if (!box) return;
-    frame_.widget()->show();
-    combo.ShowDropDown(TRUE);
-    const QPixmap picture = box->view()->window()->grab();
-    combo.ShowDropDown(FALSE);
-    auto* label = new QLabel(frame_.widget());
-    label->setPixmap(picture);
-    label->move(box->x(), y);
-    label->resize(picture.size());
-    label->show();
+  // The window, and the angle list (a window of its own) dropped where it opens.
+  QPixmap picture() override {
+    QWidget* frame = frame_.widget();
+    auto* box = qobject_cast<QComboBox*>(angle_.widget());
+    if (!box) return frame->grab();
+    frame->show();
+    angle_.ShowDropDown(TRUE);
+    QWidget* list = box->view()->window();
+    const QPixmap dropped = list->grab();
+    const QPoint at = frame->mapFromGlobal(list->mapToGlobal(QPoint(0, 0)));
+    angle_.ShowDropDown(FALSE);
+    QPixmap picture = frame->grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(at, dropped);
+    return picture;
   }
 
+ private:
   Frame frame_;
   CNvxUnitSettingsAngle angleSettings_;
   CNvxUnitSettingsDistance distanceSettings_;

@@ -443,12 +443,12 @@ bool CNvxDialogCustomFile::eventFilter(QObject* watched, QEvent* event) {
 void CNvxDialogCustomFile::DeleteSelectedFiles() {
   auto* list = m_pFileDialog ? m_pFileDialog->findChild<QListView*>(kListViewName) : nullptr;
   if (!list || !list->selectionModel() || m_aliases.InUse()) return;
-  QStringList paths;
+  std::vector<std::string> paths;
   for (const QModelIndex& row : list->selectionModel()->selectedRows()) {
     const QString path = m_pProxy->FilePathOf(row);
-    if (!path.isEmpty()) paths << path;
+    if (!path.isEmpty()) paths.push_back(DrivePathOf(path));
   }
-  for (const QString& path : paths) NvxShellDeleteItem(DrivePathOf(path), TRUE);
+  NvxShellDeleteItems(paths, TRUE, this);
 }
 
 void CNvxDialogCustomFile::OnFolderChanged(const QString& nativeFolder) {

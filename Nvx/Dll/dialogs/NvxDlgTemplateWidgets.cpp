@@ -1,5 +1,8 @@
 #include "Nvx/Dll/dialogs/NvxDlgTemplateWidgets.h"
 
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Window.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -172,9 +175,16 @@ BOOL NvxCreateDlgTemplateControls(const DLGTEMPLATE* dialogTemplate, DWORD lengt
   for (const NVX_DLG_ITEM& item : layout.items) {
     QWidget* widget = widgetOf(item, area);
     QRect place = NvxMapDialogRect(QRect(item.x, item.y, item.cx, item.cy), units);
-    // A combo box's template height includes its dropped list; its window is the field.
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) place.setHeight(std::min(place.height(), combo->sizeHint().height()));
     widget->setGeometry(place);
+    // A combo box's template height includes its dropped list: a drop-down's window becomes
+    // its field and the rest of the height its list's rows; a simple one is cut to its field.
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+      const DWORD kind = item.style & 0x3;
+      if (kind == CBS_DROPDOWN || kind == CBS_DROPDOWNLIST)
+        CComboBox::DropListBelowField(platform::ui::windowHandle(combo));
+      else
+        combo->resize(combo->width(), std::min(place.height(), combo->sizeHint().height()));
+    }
     widget->setEnabled(!(item.style & kDisabled));
     if (!(item.style & kTabStop) && !qobject_cast<QPushButton*>(widget)) widget->setFocusPolicy(Qt::ClickFocus);
     widget->setVisible(item.style & kVisible);

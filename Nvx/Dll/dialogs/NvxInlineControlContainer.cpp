@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QWidget>
+#include <QWindow>
 
 #include <map>
 
@@ -25,6 +26,14 @@ std::map<HWND, CNvxInlineControlContainer*>& Popups() {
 }
 
 constexpr WORD kDoubleClick = 2;  // LBN_DBLCLK and CBN_DBLCLK
+
+// Whether widget is the popup or lies in it, also in a window of its own (a control's
+// dropped list).
+bool LiesIn(QWidget* widget, const QWidget* popup) {
+  for (QWidget* w = widget; w; w = w->parentWidget())
+    if (w == popup) return true;
+  return false;
+}
 
 bool IsToolTipWindow(QWidget* window) {
   for (QWidget* w = window; w; w = w->parentWidget())
@@ -101,6 +110,9 @@ int CNvxInlineControlContainer::InitializeControl(const RECT& rect, CNvxInputCon
   setFixedSize(popup.Width(), popup.Height());
   setGeometry(popup.left, popup.top, popup.Width(), popup.Height());
   show();
+  // The popup is the active window while it edits: the user's keys reach its control, also
+  // after a choice made with the mouse in the control's dropped list.
+  activateWindow();
   CWnd* window = control->GetWnd();
   QWidget* widget = window ? window->widget() : nullptr;
   if (!widget) return 0;
@@ -175,6 +187,7 @@ int CNvxInlineControlContainer::OnNextDlgCtl(int previous) {
 void CNvxInlineControlContainer::OnOK() {
   m_bClosing = 1;
   OnSaveValue(0, 0);
+  ReturnActivation();
   CNvxDialog::OnOK();
 }
 
@@ -182,7 +195,32 @@ void CNvxInlineControlContainer::OnCancel() {
   m_bClosing = 1;
   if (m_pOwner && m_pOwner->GetSafeHwnd())
     platform::ui::PostMessage(m_pOwner->GetSafeHwnd(), WM_NVX_INPUT_CONTROL_CANCEL_INLINE, 0, 0);
+  ReturnActivation();
   CNvxDialog::OnCancel();
+}
+
+void CNvxInlineControlContainer::ReturnActivation() {
+  if (!isActiveWindow() || !m_pOwner) return;
+  if (QWidget* owner = m_pOwner->widget(); owner && owner->isVisible()) owner->window()->activateWindow();
+}
+
+bool CNvxInlineControlContainer::eventFilter(QObject* watched, QEvent* e) {
+  // A dropped list of the control closes: its popup had the activation (a popup takes it
+  // even from the window it opens over), the popup takes it back.
+  if (e->type() == QEvent::Hide && isVisible() && !m_bClosing) {
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (window && window != this && window->isWindow() && LiesIn(window, this)) activateWindow();
+  }
+  // A click in another window ends the editing as losing the activation does: without a
+  // window manager (or with one that keeps the activation) no deactivation comes. A click
+  // while a dropped list is open only closes the list.
+  if (e->type() == QEvent::MouseButtonPress && isVisible() && !m_bClosing && !QApplication::activePopupWidget()) {
+    if (auto* window = qobject_cast<QWindow*>(watched)) {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window && !LiesIn(top, this) && !IsToolTipWindow(top)) OnActivate(0, top, FALSE);
+    }
+  }
+  return CNvxDialog::eventFilter(watched, e);
 }
 
 void CNvxInlineControlContainer::OnActivate(UINT state, QWidget* other, BOOL) {
@@ -206,6 +244,8 @@ bool CNvxInlineControlContainer::event(QEvent* e) {
       return true;
     }
   }
+  if (e->type() == QEvent::Show) qApp->installEventFilter(this);
+  if (e->type() == QEvent::Hide) qApp->removeEventFilter(this);
   const bool result = CNvxDialog::event(e);
   if (e->type() == QEvent::WindowDeactivate) {
     // The popup itself can still be named active while its deactivation is delivered.

@@ -5,9 +5,12 @@
 // of editing reaches the owner as posted registered messages: WM_NVX_INPUT_CONTROL_SAVE_
 // VALUE_INLINE (WPARAM 1 when left forward with Tab, LPARAM 1 when left backward) or
 // WM_NVX_INPUT_CONTROL_CANCEL_INLINE. With tab navigation Tab moves between the popup's
-// controls and leaves it at the ends (an invalid value keeps it open and shows why). Losing
-// the activation to another window saves a valid value and cancels an invalid one with a
-// beep, unless a dialog box of the control is pending.
+// controls and leaves it at the ends (an invalid value keeps it open and shows why). While it
+// edits the popup is the active window (the user's keys reach its control, also after a
+// choice in the control's dropped list); losing the activation to another window, or a
+// click outside the popup, saves a valid value and cancels an invalid one with a beep,
+// unless a dialog box of the control is pending. Its end gives the activation back to the
+// owner's window.
 
 #include "Nvx/Dll/NvxInputControl.h"
 #include "Nvx/Dll/NvxInputControlContainer.h"
@@ -55,10 +58,14 @@ class NVX_API CNvxInlineControlContainer : public CNvxDialog, public CNvxInputCo
   void OnCancel() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // The popup lost (state 0) or gained the activation; other: the window on the other side.
   virtual void OnActivate(UINT state, QWidget* other, BOOL minimized);
 
  private:
+  // The popup ends its editing: the activation goes back to the owner's window.
+  void ReturnActivation();
+
   CWnd* m_pOwner = nullptr;
   int m_bTabNavigation = 0;
   int m_bClosing = 0;

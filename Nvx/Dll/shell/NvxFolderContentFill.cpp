@@ -2,14 +2,18 @@
 
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/dialogs/NvxDialogProgress.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/process/Clock.h"
 #include "platform/process/Event.h"
+#include "platform/text/Gbk.h"
 #include "platform/ui/UserInputHold.h"
 
 #include <QApplication>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -33,7 +37,28 @@ bool ReadOnWorker(const NvxShellItem& folder) {
   return folder.bFileSystem && !folder.bDesktop && !folder.strPath.empty();
 }
 
+// The enumeration in name order, folders first (as the list sorts by name).
+std::optional<std::vector<NvxShellItem>> InNameOrder(std::optional<std::vector<NvxShellItem>> entries) {
+  if (entries)
+    std::stable_sort(entries->begin(), entries->end(), [](const NvxShellItem& a, const NvxShellItem& b) {
+      if (a.bFolder != b.bFolder) return a.bFolder;
+      return platform::text::compareNoCase(a.strDisplayName, b.strDisplayName) < 0;
+    });
+  return entries;
+}
+
 }  // namespace
+
+bool CNvxFolderContentFill::WaitsUntilShown(const QWidget* owner, const NvxShellItem& folder) {
+  if (!owner || owner->isVisible() || !ReadOnWorker(folder)) return false;
+  const std::string native = platform::fs::driveToNative(folder.strPath);
+  if (native.empty()) return false;
+  std::error_code error;
+  std::size_t count = 0;
+  for (std::filesystem::directory_iterator entry(native, error), end; !error && entry != end; entry.increment(error))
+    if (++count > kFillAtOnce) return true;
+  return false;
+}
 
 CNvxFolderContentFill::CNvxFolderContentFill(QWidget* owner)
     : m_pOwner(owner), m_nStartMs(platform::process::clock().tickMs()) {}
@@ -47,10 +72,10 @@ bool CNvxFolderContentFill::Serving() const { return m_pOwner && m_pOwner->isVis
 
 std::optional<std::vector<NvxShellItem>> CNvxFolderContentFill::Enumerate(const NvxShellItem& folder, DWORD flags) {
   m_strFolderPath = folder.strPath;
-  if (!ReadOnWorker(folder) || !Serving()) return NvxShellEnumerate(folder, flags);
+  if (!ReadOnWorker(folder) || !Serving()) return InNameOrder(NvxShellEnumerate(folder, flags));
   auto reading = std::make_shared<Reading>();
   std::thread([reading, folder, flags] {
-    std::optional<std::vector<NvxShellItem>> entries = NvxShellEnumerate(folder, flags);
+    std::optional<std::vector<NvxShellItem>> entries = InNameOrder(NvxShellEnumerate(folder, flags));
     const std::lock_guard<std::mutex> lock(reading->mutex);
     reading->entries = std::move(entries);
     reading->finished = true;

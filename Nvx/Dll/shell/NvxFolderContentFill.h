@@ -2,12 +2,14 @@
 // The filling of a folder content list, which for a large folder takes a while: the file
 // system is read on a worker thread, the records are made on the window's thread in pieces.
 // While it lasts the window's thread keeps serving its events (timers, painting) between
-// the pieces, once the list is shown (a list still being set up, in a dialog's
-// initialisation, fills at once: its window's events wait for it to show); the user's
-// input reaches only the progress window, which opens once the
-// filling has run for kShowAfterMs ("Reading folder", the folder's path, the entries made,
-// Abort). Abort ends the filling: the list keeps the entries made until then. A worker that
-// is still reading when Abort is pressed finishes alone, and what it read is dropped.
+// the pieces, once the list is shown. A list still being set up (in a dialog's
+// initialisation) fills at once when its folder is small; a large folder waits until the
+// list shows (WaitsUntilShown), so the window opens at once and fills afterwards. The
+// user's input reaches only the progress window, which opens once the filling has run for
+// kShowAfterMs ("Reading folder", the folder's path, the entries made, Abort). The entries
+// are made in name order (folders first), so Abort leaves the list with the first of them:
+// the entries made until then. A worker that is still reading when Abort is pressed
+// finishes alone, and what it read is dropped.
 
 #include "Nvx/Dll/shell/NvxShellNamespace.h"
 
@@ -43,9 +45,16 @@ class NVX_API CNvxFolderContentFill {
   CNvxFolderContentFill(const CNvxFolderContentFill&) = delete;
   CNvxFolderContentFill& operator=(const CNvxFolderContentFill&) = delete;
 
-  // The entries of folder (NvxShellEnumerate): a file-system folder is read on a worker
-  // thread while the window's thread serves its events; nullopt when it cannot be read, no
-  // entries when Abort was pressed.
+  // More entries than a list not yet shown makes at once (they take a moment).
+  static constexpr std::size_t kFillAtOnce = 2000;
+
+  // Whether owner, not shown yet, should wait until it shows before it fills from folder:
+  // a file-system folder of more than kFillAtOnce entries.
+  static bool WaitsUntilShown(const QWidget* owner, const NvxShellItem& folder);
+
+  // The entries of folder (NvxShellEnumerate) in name order, folders first: a file-system
+  // folder is read on a worker thread while the window's thread serves its events; nullopt
+  // when it cannot be read, no entries when Abort was pressed.
   std::optional<std::vector<NvxShellItem>> Enumerate(const NvxShellItem& folder, DWORD flags);
   // After entry done of total: every kPiece entries the window's events are served. False
   // once Abort was pressed.

@@ -12,11 +12,13 @@
 #include "Nvx/Dll/shell/NvxFolderContentRecord.h"
 #include "Nvx/Dll/shell/NvxShellIcons.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QFileIconProvider>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPalette>
 #include <QStyle>
 #include <QTreeView>
@@ -170,6 +172,44 @@ void CNvxFolderContentView::OnPostCreate() {
 void CNvxFolderContentView::OnArrangeControls(CRect& rc) {
   if (rc.right <= rc.left || rc.bottom <= rc.top || !m_bWindowCreated) return;
   m_pListCtrl->setGeometry(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+  if (m_pPartialNote && m_pPartialNote->isVisible()) PlacePartialNote();
+}
+
+void CNvxFolderContentView::showEvent(QShowEvent* event) {
+  CNvxView::showEvent(event);
+  if (!m_bFillPending) return;
+  QTimer::singleShot(0, this, [this] {
+    if (!m_bFillPending || !isVisible()) return;
+    m_bFillPending = FALSE;
+    InsertItems();
+  });
+}
+
+void CNvxFolderContentView::ShowPartialNote(bool show) {
+  if (!show) {
+    if (m_pPartialNote) m_pPartialNote->hide();
+    return;
+  }
+  if (!m_pPartialNote) {
+    m_pPartialNote = new QLabel(this);
+    m_pPartialNote->setText(platform::text::fromGbk(String(kPartialListText)));
+    m_pPartialNote->setAutoFillBackground(true);
+    m_pPartialNote->setBackgroundRole(QPalette::ToolTipBase);
+    m_pPartialNote->setForegroundRole(QPalette::ToolTipText);
+    m_pPartialNote->setMargin(2);
+  }
+  PlacePartialNote();
+  m_pPartialNote->show();
+  m_pPartialNote->raise();
+}
+
+void CNvxFolderContentView::PlacePartialNote() {
+  const int tall = m_pPartialNote->sizeHint().height();
+  m_pPartialNote->setGeometry(0, std::max(0, height() - tall), width(), tall);
+}
+
+BOOL CNvxFolderContentView::IsListPartial() const {
+  return m_pPartialNote && !m_pPartialNote->isHidden() ? TRUE : FALSE;
 }
 
 void CNvxFolderContentView::OnInitialUpdate() {
@@ -295,6 +335,11 @@ void CNvxFolderContentView::InsertItems() {
   if (!m_folder) return;
   UpdateStyleEditLabels();
   CreateImageLists();
+  ShowPartialNote(false);
+  // A large folder of a list not shown yet fills once the list shows: its window opens at
+  // once, and the filling serves its events.
+  m_bFillPending = CNvxFolderContentFill::WaitsUntilShown(this, *m_folder) ? TRUE : FALSE;
+  if (m_bFillPending) return;
   CNvxWaitCursor wait;
   // A large folder fills in pieces, the window's thread serving its events between them: a
   // filling begun meanwhile (another folder, the list gone) takes the list over.
@@ -324,6 +369,7 @@ void CNvxFolderContentView::InsertItems() {
   }
   m_bFilling = FALSE;
   m_pModel->SetItems(&m_vecItems);
+  if (fill.Aborted()) ShowPartialNote(true);
   if (complete && m_nSortColumn != kNoSortColumn) {
     m_pListCtrl->DetailsView()->header()->setSortIndicator(static_cast<int>(m_nSortColumn),
                                                            m_bSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
@@ -588,7 +634,7 @@ void CNvxFolderContentView::KillMonitoringThread() {
 void CNvxFolderContentView::ApplyFolderChanges() {
   if (!m_watcher.IsRunning()) return;
   // A label being edited holds the changes back (its row must stay where it is).
-  if (m_pListCtrl->IsEditing() || m_bDeleting || m_bFilling || s_bRefreshing) {
+  if (m_pListCtrl->IsEditing() || m_bDeleting || m_bFilling || m_bFillPending || s_bRefreshing) {
     m_pChangeTimer->start();
     return;
   }

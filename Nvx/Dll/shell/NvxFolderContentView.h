@@ -9,7 +9,8 @@
 // library's verbs, renames in place (never over an existing name), deletes (asked, to the
 // Recycle Bin, Shift for good) and can watch its folder for changes on a worker thread (a
 // change refreshes the list). A large folder fills in pieces with a progress window and
-// Abort (NvxFolderContentFill). Registered windows hear of selection changes, chosen
+// Abort (NvxFolderContentFill), once the list is shown; after Abort a note over the list's
+// foot says it holds only part of the folder (IsListPartial). Registered windows hear of selection changes, chosen
 // entries and Backspace; a destroyed one is skipped. Texts are UTF-8.
 
 #include "Nvx/Dll/shell/NvxFolderContentItems.h"
@@ -19,6 +20,7 @@
 #include "Nvx/Dll/views/NvxView.h"
 
 #include <QIcon>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
@@ -112,6 +114,10 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   const std::optional<NvxShellItem>& GetFolder() const { return m_folder; }
   // Reads the folder again; nothing while deleting, editing a label or refreshing.
   virtual void Refresh();
+  // Whether the last filling was aborted: the list holds the folder's first entries only.
+  BOOL IsListPartial() const;
+  // The note's text (26922).
+  static constexpr UINT kPartialListText = 26922;
 
   virtual void AddItemNotification(HWND hWnd);
   virtual void RemoveItemNotification(HWND hWnd);
@@ -202,6 +208,8 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   void KillMonitoringThread();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPostSetFocus() override;
+  // A filling that waits for the list to show starts now.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void OnDestroy();
@@ -218,6 +226,9 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   // rows of the changed names are brought up to date (added, redrawn, removed); a change of
   // the folder itself, or a flood of names, reads the folder again.
   void ApplyFolderChanges();
+  // The note over the list's foot that says the list holds only part of the folder.
+  void ShowPartialNote(bool show);
+  void PlacePartialNote();
   void UpdateEntries(const std::vector<std::string>& names);
   void RemoveRecord(int record);
 
@@ -231,6 +242,9 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   BOOL m_bDeleting = FALSE;
   // A filling is under way (its pieces serve the window's events); each filling's number.
   BOOL m_bFilling = FALSE;
+  // A large folder waits for the list to show before it fills.
+  BOOL m_bFillPending = FALSE;
+  QLabel* m_pPartialNote = nullptr;
   // The native path of the folder shown when it is a plain file-system folder, else "".
   std::string m_strNativeFolder;
   unsigned m_nFillGeneration = 0;

@@ -248,8 +248,9 @@ void CNvxFolderContentView::DeletePaths(const std::vector<std::string>& paths, B
   // started afterwards reports only what happens later.
   const bool watched = m_watcher.IsRunning();
   KillMonitoringThread();
-  NvxShellDeleteItems(paths, bAllowUndo);
+  const int gone = NvxShellDeleteItems(paths, bAllowUndo, window());
   m_bDeleting = FALSE;
   if (watched) CreateMonitoringThread();
-  Refresh();
+  // No, or nothing that went: the list is as it was.
+  if (gone > 0) Refresh();
 }

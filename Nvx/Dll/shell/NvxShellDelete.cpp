@@ -6,14 +6,28 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Tree.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/process/Clock.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/NameSeparators.h"
+#include "platform/ui/FrameworkTexts.h"
+#include "platform/ui/PumpedProgress.h"
+
+#include <QApplication>
+#include <QString>
 
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
+
+// How long the window's thread waits for the worker between two rounds of its events.
+constexpr std::uint32_t kWaitMs = 20;
 
 bool isDriveRoot(const std::string& path) {
   std::string trimmed = path;
@@ -34,13 +48,17 @@ bool hasDotPart(const std::string& path) {
   return false;
 }
 
-bool askToDelete(const std::string& path, BOOL bAllowUndo) {
-  const UINT id = bAllowUndo ? IDS_NVX_SHELL_TRASH_QUESTION : IDS_NVX_SHELL_DELETE_QUESTION;
-  std::string question;
-  NvxLoadString(NvxGetNvxResourceHandle(), id, question);
-  question = platform::text::gbkToUtf8(question);
+std::string libraryText(UINT id) {
+  std::string text;
+  NvxLoadString(NvxGetNvxResourceHandle(), id, text);
+  return platform::text::gbkToUtf8(text);
+}
+
+// The question of id with its "%s" replaced by what.
+bool askToDelete(UINT id, const std::string& what) {
+  std::string question = libraryText(id);
   const std::size_t at = question.find("%s");
-  if (at != std::string::npos) question.replace(at, 2, path);
+  if (at != std::string::npos) question.replace(at, 2, what);
   platform::prompt::Message message;
   message.text = question;
   message.buttons = platform::prompt::Buttons::YesNo;
@@ -49,11 +67,71 @@ bool askToDelete(const std::string& path, BOOL bAllowUndo) {
   return platform::prompt::show(message) == platform::prompt::Answer::Yes;
 }
 
+bool askToDelete(const std::string& path, BOOL bAllowUndo) {
+  return askToDelete(bAllowUndo ? IDS_NVX_SHELL_TRASH_QUESTION : IDS_NVX_SHELL_DELETE_QUESTION, path);
+}
+
+// 5000 as "5,000".
+std::string groupedCount(std::size_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+bool askToDeleteMany(std::size_t count, BOOL bAllowUndo) {
+  return askToDelete(bAllowUndo ? IDS_NVX_SHELL_TRASH_MANY_QUESTION : IDS_NVX_SHELL_DELETE_MANY_QUESTION,
+                     groupedCount(count));
+}
+
 // The whole folder with its subfolders (the library's NvxDirectoryRemove takes one level
 // only); a link inside is removed as a link.
 bool removeForGood(const std::string& native) {
   if (NvxIsRealFolder(native)) return static_cast<bool>(platform::fs::removeRecursive(native));
   return ::unlink(native.c_str()) == 0;
+}
+
+// What the worker and the window's thread share; shared, so it outlives either.
+struct Deleting {
+  std::mutex mutex;
+  std::condition_variable done;
+  std::atomic<std::size_t> gone{0};
+  std::atomic<std::size_t> handled{0};
+  std::atomic<bool> stop{false};
+  bool finished = false;
+};
+
+// Each item in turn on a worker thread until stop; the window's thread serves its events
+// and shows the progress meanwhile, and waits for the item in hand after Cancel.
+int DeleteOnWorker(const std::vector<std::string>& natives, BOOL bAllowUndo, QWidget* parent,
+                   const NvxShellDeleteWatch& watch) {
+  auto deleting = std::make_shared<Deleting>();
+  std::thread worker([deleting, natives, bAllowUndo, watch] {
+    for (const std::string& native : natives) {
+      if (deleting->stop) break;
+      if (bAllowUndo ? NvxMoveToTrash(native).has_value() : removeForGood(native)) ++deleting->gone;
+      ++deleting->handled;
+      if (watch) watch(deleting->handled);
+    }
+    const std::lock_guard<std::mutex> lock(deleting->mutex);
+    deleting->finished = true;
+    deleting->done.notify_all();
+  });
+  // A host without windows waits for the work alone.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    worker.join();
+    return static_cast<int>(deleting->gone);
+  }
+  const QString caption = QString::fromStdString(libraryText(IDS_NVX_SHELL_DELETING));
+  platform::ui::PumpedProgress progress(parent, caption, caption, QString::fromStdString(platform::ui::texts::cancel()));
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(deleting->mutex);
+      if (platform::process::clock().waitFor(deleting->done, lock, kWaitMs, [&] { return deleting->finished; })) break;
+    }
+    if (!progress.step(deleting->handled, natives.size())) deleting->stop = true;
+  }
+  worker.join();
+  return static_cast<int>(deleting->gone);
 }
 
 }  // namespace
@@ -74,19 +152,16 @@ BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo) {
   return removeForGood(native) ? TRUE : FALSE;
 }
 
-int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo) {
-  std::vector<std::string> deletable;
-  std::string names;
+int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, QWidget* parent,
+                        const NvxShellDeleteWatch& watch) {
+  std::vector<std::string> natives;
+  std::string only;
   for (const std::string& path : paths) {
     if (!NvxShellCanDelete(path)) continue;
-    deletable.push_back(path);
-    names += (names.empty() ? "" : "\n") + path;
+    natives.push_back(platform::fs::driveToNative(path));
+    only = path;
   }
-  if (deletable.empty() || !askToDelete(names, bAllowUndo)) return 0;
-  int gone = 0;
-  for (const std::string& path : deletable) {
-    const std::string native = platform::fs::driveToNative(path);
-    if (bAllowUndo ? NvxMoveToTrash(native).has_value() : removeForGood(native)) ++gone;
-  }
-  return gone;
+  if (natives.empty()) return 0;
+  if (!(natives.size() == 1 ? askToDelete(only, bAllowUndo) : askToDeleteMany(natives.size(), bAllowUndo))) return 0;
+  return DeleteOnWorker(natives, bAllowUndo, parent, watch);
 }

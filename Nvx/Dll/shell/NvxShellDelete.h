@@ -1,22 +1,40 @@
 #pragma once
 // Deleting a name-space item: the user is asked first (through platform/prompt, naming the
-// item), then exactly the given item goes, to the Recycle Bin or, when undo is not
+// item or counting the items), then exactly the given item goes, to the Recycle Bin or, when undo is not
 // wanted, for good (a folder with all it holds through platform/fs, anything else
 // unlinked: a link is removed, never what it points to). Empty, virtual ("::{") and drive-root paths, and paths
 // no drive holds, are refused without asking.
 
 #include "Nvx/Dll/NvxResource.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
-enum : UINT { IDS_NVX_SHELL_TRASH_QUESTION = 26910, IDS_NVX_SHELL_DELETE_QUESTION = 26911 };
+class QWidget;
+
+enum : UINT {
+  IDS_NVX_SHELL_TRASH_QUESTION = 26910,
+  IDS_NVX_SHELL_DELETE_QUESTION = 26911,
+  IDS_NVX_SHELL_TRASH_MANY_QUESTION = 26912,
+  IDS_NVX_SHELL_DELETE_MANY_QUESTION = 26913,
+  IDS_NVX_SHELL_DELETING = 26914,
+};
+
+// Called on the delete's worker thread after each item with the number of items done (tests
+// hold the work at a known item).
+using NvxShellDeleteWatch = std::function<void(std::size_t done)>;
 
 // Whether the path names an item that may be deleted at all.
 NVX_API bool NvxShellCanDelete(const std::string& path);
 // TRUE when the item was asked for, the user said Yes and it went.
 NVX_API BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo);
-// The same for several items, asked once (the question names them all, one a line);
-// paths that may not be deleted are left out and, when none is left, nothing is asked.
+// The same for several items, asked once: one item is named, more are counted ("these 5,000
+// items"), so the question stays small whatever the number. Paths that may not be deleted
+// are left out and, when none is left, nothing is asked. The items go on a worker thread
+// while the window's thread serves its events; a progress window over parent (after a
+// moment) counts them and its Cancel stops the work before the next item, the rest kept.
 // The number of items that went.
-NVX_API int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo);
+NVX_API int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, QWidget* parent = nullptr,
+                                const NvxShellDeleteWatch& watch = {});

@@ -5,6 +5,7 @@
 
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/dialogs/NvxDialogBrowseCV.h"
+#include "Nvx/Dll/dialogs/NvxInlineControlContainer.h"
 #include "Nvx/Dll/shell/NvxComboBoxFolder.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "Nvx/Dll/shell/tests/FolderTreeFixture.h"
@@ -37,9 +38,13 @@ void UserClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButt
   Settle();
 }
 
-// A key pressed in the window of widget (it reaches that window's focus).
-void UserKey(QWidget* widget, Qt::Key key) {
-  QTest::keyClick(widget->window()->windowHandle(), key);
+// A key pressed where the keyboard focus is: in the window of the application's focus
+// widget (the active window's, or an open popup's), which hands it to that widget.
+void UserKey(Qt::Key key) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr) << "some window has the keyboard focus";
+  ASSERT_NE(focus->window()->windowHandle(), nullptr);
+  QTest::keyClick(focus->window()->windowHandle(), key);
   Settle();
 }
 
@@ -144,7 +149,7 @@ TEST_F(NvxModalInput, EnterOnAnUnchangedLabelRenamesNothing) {
         Settle();
         QWidget* label = d.focusWidget();
         ASSERT_TRUE(label && tree->isAncestorOf(label)) << "the label is open for editing";
-        UserKey(label, Qt::Key_Return);
+        UserKey(Qt::Key_Return);
         Settle();
         d.reject();
       },
@@ -164,8 +169,24 @@ class ChoiceView : public CNvxListViewEdit {
   }
 };
 
+// Opens the in-place combo of the cell in column 1 of row and picks the first entry of its
+// dropped list with a click; the combo, null when it did not drop or the click picked nothing.
+QComboBox* PickFirstWithTheMouse(ChoiceView& view, UINT row) {
+  if (!view.EditItem(CNvxListViewEdit::eEditTypeComboBox, row, 1, TRUE)) return nullptr;
+  Settle();
+  auto* combo = qobject_cast<QComboBox*>(view.Editors().m_ComboBox.GetWnd()->widget());
+  if (!combo || !combo->view()->isVisible()) return nullptr;
+  QAbstractItemView* list = combo->view();
+  const QRect first = list->visualRect(list->model()->index(0, 0)).intersected(list->viewport()->rect());
+  if (first.isEmpty()) return nullptr;
+  UserClick(list->viewport(), first.center());
+  return !list->isVisible() && combo->currentIndex() == 0 ? combo : nullptr;
+}
+
 // The dropped list of an in-place combo over a cell of a list view in a modal dialog: a
-// click on its first row picks it, and Enter stores it into the cell.
+// click on its first row picks it, and the editing goes on under the user's keys and mouse:
+// Return stores the choice, Tab stores it and moves on to the next row's cell, a click
+// elsewhere in the dialog stores it and ends the editing.
 TEST_F(NvxModalInput, AnInPlaceListTakesAClickOnItsItem) {
   QDialog host;
   host.resize(420, 260);
@@ -174,40 +195,58 @@ TEST_F(NvxModalInput, AnInPlaceListTakesAClickOnItsItem) {
   view.OnInitialUpdate();
   view.GetListCtrl().InsertColumn(0, "Name", 0, 120);
   view.GetListCtrl().InsertColumn(1, "Code", 0, 120);
-  for (UINT row = 0; row < 3; ++row) {
+  for (UINT row = 0; row < 4; ++row) {
     ASSERT_TRUE(view.InsertItem(row, "r" + std::to_string(row) + "c0", 0, static_cast<UINT>(-1)));
     view.SetItem(row, 1, "r" + std::to_string(row) + "c1", static_cast<UINT>(-1));
   }
   view.SetColEditType(1, CNvxListViewEdit::eEditTypeComboBox);
+  const std::string measured = "\xb2\xe2\xc1\xbf";  // 测量
   bool ran = testsupport::whileModal<QDialog>(
       [&](QDialog& open) {
-        ASSERT_TRUE(view.EditItem(CNvxListViewEdit::eEditTypeComboBox, 2, 1, TRUE));
+        CNvxInlineControlContainer& popup = view.GetControlContainer();
+        ASSERT_NE(PickFirstWithTheMouse(view, 2), nullptr) << "a click picked the list's first row";
+        EXPECT_TRUE(popup.isActiveWindow()) << "the editing popup has the keys";
+        UserKey(Qt::Key_Return);
+        EXPECT_EQ(view.GetListCtrl().GetItemText(2, 1), measured) << "Return stored the choice";
+        EXPECT_FALSE(popup.isVisible()) << "and ended the editing";
+        EXPECT_TRUE(open.isActiveWindow()) << "the dialog has the keys again";
+
+        ASSERT_NE(PickFirstWithTheMouse(view, 0), nullptr);
+        UserKey(Qt::Key_Tab);
+        EXPECT_EQ(view.GetListCtrl().GetItemText(0, 1), measured) << "Tab stored the choice";
         Settle();
-        auto* combo = qobject_cast<QComboBox*>(view.Editors().m_ComboBox.GetWnd()->widget());
-        ASSERT_NE(combo, nullptr);
-        QAbstractItemView* list = combo->view();
-        ASSERT_TRUE(list->isVisible()) << "the list dropped";
-        const QRect first = list->visualRect(list->model()->index(0, 0)).intersected(list->viewport()->rect());
-        ASSERT_FALSE(first.isEmpty()) << "its first row is in sight";
-        UserClick(list->viewport(), first.center());
-        EXPECT_FALSE(list->isVisible()) << "a choice closes the list";
-        EXPECT_EQ(combo->currentIndex(), 0) << "the click picked the first row";
-        UserKey(combo, Qt::Key_Return);
-        EXPECT_EQ(view.GetListCtrl().GetItemText(2, 1), "\xb2\xe2\xc1\xbf") << "Enter stored the choice";
+        auto* next = qobject_cast<QComboBox*>(view.Editors().m_ComboBox.GetWnd()->widget());
+        ASSERT_TRUE(popup.isVisible() && next) << "and moved on to the next row";
+        RECT cell{};
+        ASSERT_TRUE(view.GetListCtrl().GetSubItemRect(1, 1, LVIR_LABEL, cell));
+        QAbstractItemView* rows = view.GetListCtrl().itemView();
+        const QPoint middle = rows->viewport()->mapToGlobal(QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        EXPECT_TRUE(popup.geometry().contains(middle)) << "over the next row's cell";
+        UserKey(Qt::Key_Escape);  // closes the next cell's list
+        UserKey(Qt::Key_Escape);  // and its editing
+        EXPECT_EQ(view.GetListCtrl().GetItemText(1, 1), "r1c1");
+
+        ASSERT_NE(PickFirstWithTheMouse(view, 3), nullptr);
+        ASSERT_TRUE(view.GetListCtrl().GetSubItemRect(0, 0, LVIR_LABEL, cell));
+        UserClick(rows->viewport(), QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        EXPECT_EQ(view.GetListCtrl().GetItemText(3, 1), measured) << "a click elsewhere stored the choice";
+        EXPECT_FALSE(popup.isVisible()) << "and ended the editing";
+
         // Keys in the dropped list: Up from the cell's own text to the first row, Return picks
         // it and closes the list, Return stores it.
+        view.SetItem(0, 1, "r0c1", static_cast<UINT>(-1));
         ASSERT_TRUE(view.EditItem(CNvxListViewEdit::eEditTypeComboBox, 0, 1, TRUE));
         Settle();
-        combo = qobject_cast<QComboBox*>(view.Editors().m_ComboBox.GetWnd()->widget());
+        auto* combo = qobject_cast<QComboBox*>(view.Editors().m_ComboBox.GetWnd()->widget());
         ASSERT_TRUE(combo && combo->view()->isVisible());
         EXPECT_EQ(combo->currentIndex(), 1);
-        UserKey(combo->view(), Qt::Key_Up);
-        UserKey(combo->view(), Qt::Key_Return);
+        UserKey(Qt::Key_Up);
+        UserKey(Qt::Key_Return);
         EXPECT_FALSE(combo->view()->isVisible()) << "Return closes the list";
         EXPECT_EQ(combo->currentIndex(), 0);
-        UserKey(combo, Qt::Key_Return);
-        EXPECT_EQ(view.GetListCtrl().GetItemText(0, 1), "\xb2\xe2\xc1\xbf");
-        view.GetControlContainer().hide();
+        UserKey(Qt::Key_Return);
+        EXPECT_EQ(view.GetListCtrl().GetItemText(0, 1), measured);
+        popup.hide();
         open.reject();
       },
       [&] { host.exec(); });

@@ -4,6 +4,7 @@
 #include "Nvx/Dll/dialogs/NvxDialogCV.h"
 #include "platform/ui/Window.h"
 
+#include <QRect>
 #include <QWidget>
 
 IMPLEMENT_DYNAMIC(CNvxFormViewCV, CNvxFormView)
@@ -67,11 +68,30 @@ void CNvxFormViewCV::SetActiveContainer(CNvxInputControlContainer* pContainer) {
   CNvxInputControlContainer::SetActiveContainer(pContainer);
 }
 
+bool CNvxFormViewCV::CoversConfirmButton(const CRect& shown) {
+  const QRect tip(shown.left, shown.top, shown.Width(), shown.Height());
+  for (QWidget* host : {static_cast<QWidget*>(this), static_cast<QWidget*>(ParentDialogCV())}) {
+    if (!host) continue;
+    for (const UINT id : {static_cast<UINT>(IDOK), static_cast<UINT>(ID_APPLY_NOW)}) {
+      QWidget* button = platform::ui::widgetFromHandle(
+          platform::ui::GetDlgItem(platform::ui::windowHandle(host), static_cast<int>(id)));
+      if (button && button->isVisible() && tip.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+        return true;
+    }
+  }
+  return false;
+}
+
 void CNvxFormViewCV::ShowTextAt(HWND window, const CString& text) {
   QWidget* widget = platform::ui::widgetFromHandle(window);
   if (!widget) return;
-  const QPoint corner = widget->mapToGlobal(QPoint(0, widget->height()));
-  ShowToolTipLeftTop(text, corner.x(), corner.y(), kValidationTextMs);
+  const QPoint below = widget->mapToGlobal(QPoint(0, widget->height()));
+  ShowToolTipLeftTop(text, below.x(), below.y(), kValidationTextMs);
+  // Under a field just above OK or Apply the text goes over the field instead, so the
+  // buttons stay in sight and take their clicks.
+  if (!CoversConfirmButton(ToolTip().ShownRect())) return;
+  const QPoint above = widget->mapToGlobal(QPoint(0, 0));
+  ShowToolTipLeftBottom(text, above.x(), above.y(), kValidationTextMs);
 }
 
 void CNvxFormViewCV::OnDisabledOkButtonClicked(UINT) {

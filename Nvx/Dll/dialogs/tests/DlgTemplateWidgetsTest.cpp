@@ -1,10 +1,14 @@
 #include "Nvx/Dll/dialogs/NvxDlgTemplateWidgets.h"
 
 #include "DialogFixtureModule.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -68,6 +73,43 @@ TEST(DlgTemplateWidgets, ExtendedTemplateFontAndCommonControls) {
   EXPECT_NE(nullptr, qobject_cast<QLabel*>(controls.find(1010)));
   EXPECT_NE(nullptr, qobject_cast<QLineEdit*>(controls.find(1011)));
   EXPECT_NE(nullptr, qobject_cast<QTreeWidget*>(controls.find(1012)));
+}
+
+// A drop-down list from a template, subclassed as host programs do, with more entries than
+// its rectangle has room for: its window is the field, and its list drops below the field
+// with the rows the rest of the rectangle leaves.
+TEST(DlgTemplateWidgets, ATemplateDropDownListShowsTheRowsOfItsRectangle) {
+  const auto& bytes = nvxtest::dialogFixture(304);
+  QWidget area;
+  platform::ui::ControlMap controls;
+  NVX_DLG_FORM form;
+  ASSERT_TRUE(NvxCreateDlgTemplateControls(asTemplate(bytes), static_cast<DWORD>(bytes.size()), &area, controls, &form));
+  auto* combo = qobject_cast<QComboBox*>(controls.find(1020));
+  ASSERT_NE(nullptr, combo);
+  const QRect rectangle = NvxMapDialogRect(QRect(7, 7, 120, 100), form.baseUnits);
+  EXPECT_EQ(rectangle.topLeft(), combo->pos());
+  EXPECT_LT(combo->height(), rectangle.height() / 3) << "the window is the field";
+  area.resize(form.size);
+  area.show();
+  CComboBox formats;
+  ASSERT_TRUE(formats.SubclassWindow(platform::ui::windowHandle(combo)));
+  for (int n = 0; n < 32; ++n) formats.AddString("format " + std::to_string(n));
+  formats.SetCurSel(20);
+  formats.ShowDropDown(TRUE);
+  QAbstractItemView* list = combo->view();
+  ASSERT_TRUE(list->isVisible());
+  const QRect dropped(list->window()->mapToGlobal(QPoint(0, 0)), list->window()->size());
+  const QRect field(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+  const QRect whole(area.mapToGlobal(rectangle.topLeft()), rectangle.size());
+  EXPECT_GE(dropped.top(), field.bottom()) << "the list drops below its field";
+  int rows = 0;
+  for (int row = 0; row < combo->count(); ++row)
+    if (list->viewport()->rect().intersects(list->visualRect(list->model()->index(row, 0)))) ++rows;
+  const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
+  EXPECT_GE(rows, (whole.bottom() - field.bottom()) / rowHeight - 1) << "the rows the rectangle leaves";
+  EXPECT_LE(dropped.bottom(), whole.bottom() + rowHeight) << "and no more";
+  formats.ShowDropDown(FALSE);
+  formats.UnsubclassWindow();
 }
 
 TEST(DlgTemplateWidgets, ADamagedTemplateMakesNoWidget) {

@@ -263,6 +263,22 @@ TEST_F(FolderContentListTest, DeleteAsksAndTrashesShiftDeleteAsksAndRemoves) {
   }
 }
 
+// No to the question deletes nothing and reads nothing again: a file made meanwhile behind
+// the list's back (no watcher) is not listed, the rows stay as they were.
+TEST_F(FolderContentListTest, NoToTheDeleteQuestionReadsTheFolderNoAgain) {
+  Make();
+  Show("C:\\");
+  const std::vector<std::string> before = Names();
+  Write("c/later.tesk", 3);
+  view->GetListCtrl().SelectAllItems(FALSE);
+  Focus("a.tesk", true);
+  prompt.queue(Answer::No);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_TRASH_QUESTION});
+  EXPECT_TRUE(Exists("c/a.tesk"));
+  EXPECT_EQ(Names(), before) << "the folder was not read again";
+}
+
 // A file whose name is no UTF-8 keeps its bytes: F2 and Enter rename nothing, an edited
 // name keeps the bytes it did not touch, and the trash records the name it really had.
 TEST_F(FolderContentListTest, ANameThatIsNoUtf8KeepsItsBytesThroughEditRenameAndTrash) {

@@ -13,6 +13,7 @@
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "platform/process/Clock.h"
+#include "platform/text/Gbk.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -22,8 +23,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +134,66 @@ TEST_F(SelectFilenameLargeFolderTest, AbortEndsTheFillingWithWhatWasRead) {
     EXPECT_EQ(Progress(), nullptr);
     ASSERT_TRUE(d.GetTree()->SetFolderPath(FolderPath("T:\\Empty"))) << "the dialog goes on";
     EXPECT_EQ(View(d)->GetListCtrl().GetItemCount(), 0);
+    d.reject();
+  });
+}
+
+// The file-name dialog opened on the big folder: the dialog shows before its list fills,
+// the filling serves the window's timer all along (the ticks see the progress grow in many
+// steps), and the list ends whole.
+TEST_F(SelectFilenameLargeFolderTest, ADialogOpenedOnTheFolderShowsAtOnceAndFillsAfterwards) {
+  CNvxSelectFilenameDlgCV dialog;
+  Prepare(dialog);
+  dialog.m_aStyles.strFolder = FolderPath("T:\\Big");
+  RunSelectFilename(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    EXPECT_EQ(View(d)->GetListCtrl().GetItemCount(), 0) << "the dialog shows before its folder fills";
+    std::set<int> progressSeen;
+    Ticker ticker(clock, [&] {
+      if (CNvxDialogProgress* progress = Progress(); progress && progress->ProgressBar())
+        progressSeen.insert(progress->ProgressBar()->value());
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return View(d)->GetListCtrl().GetItemCount() == kFiles && !Progress(); }, 600000));
+    ticker.timer.stop();
+    EXPECT_GT(progressSeen.size(), 20u) << "the timer fired all through the filling";
+    EXPECT_FALSE(View(d)->IsListPartial());
+    d.reject();
+  });
+}
+
+// Abort while the entries are being made: the list holds the folder's first entries in name
+// order, and says it holds only part of the folder.
+TEST_F(SelectFilenameLargeFolderTest, AbortLeavesTheFirstEntriesAndSaysTheListIsPartial) {
+  constexpr int kAbortAfter = 2000;
+  CNvxSelectFilenameDlgCV dialog;
+  Prepare(dialog);
+  dialog.m_aStyles.strFolder = FolderPath("T:\\Big");
+  RunSelectFilename(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    bool aborted = false;
+    Ticker ticker(clock, [&] {
+      CNvxDialogProgress* progress = Progress();
+      if (aborted || !progress || !progress->AbortButton() || !progress->ProgressBar()) return;
+      if (progress->ProgressBar()->value() < kAbortAfter) return;
+      aborted = true;
+      QTest::mouseClick(progress->AbortButton()->widget(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return aborted && !Progress(); }, 600000));
+    ticker.timer.stop();
+    ASSERT_TRUE(aborted) << "Abort was offered";
+    CNvxFolderContentView* view = View(d);
+    const int listed = view->GetListCtrl().GetItemCount();
+    EXPECT_GE(listed, kAbortAfter);
+    EXPECT_LT(listed, kFiles) << "the filling ended at Abort";
+    EXPECT_TRUE(view->IsListPartial()) << "the list says it holds part of the folder";
+    std::vector<std::string> names;
+    for (int n = 0; n < kFiles; ++n) names.push_back("p" + std::to_string(n) + ".tesk");
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return platform::text::compareNoCase(a, b) < 0; });
+    std::set<std::string> first(names.begin(), names.begin() + listed);
+    std::set<std::string> shown;
+    for (int row = 0; row < listed; ++row) shown.insert(view->GetScreenItemData(row).strDisplayName);
+    EXPECT_EQ(shown, first) << "the first entries in name order";
+    ASSERT_TRUE(d.GetTree()->SetFolderPath(FolderPath("T:\\Empty"))) << "the dialog goes on";
+    EXPECT_FALSE(view->IsListPartial());
     d.reject();
   });
 }

@@ -5,13 +5,28 @@
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellTrash.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/process/Clock.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/QtPromptPort.h"
+#include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 namespace {
 
@@ -107,6 +122,66 @@ TEST_F(ShellDeleteTest, RefusedPathsAreNeverAskedAbout) {
   }
   EXPECT_TRUE(prompt.shown().empty());
   EXPECT_TRUE(exists("c/Old/inner/job.tesk"));
+}
+
+// Many files at once: one question that counts them and fits the screen, then the work off
+// the window's thread, with a progress window whose Cancel stops it; the rest is kept.
+TEST_F(ShellDeleteTest, ManyFilesAreAskedAboutOnceAndCancelKeepsTheRest) {
+  constexpr int kFiles = 5000;
+  constexpr std::size_t kHeldAt = 100;
+  std::filesystem::create_directories(dir.path() + "/c/Many");
+  std::vector<std::string> paths;
+  for (int n = 0; n < kFiles; ++n) {
+    const std::string name = "p" + std::to_string(n) + ".tesk";
+    std::ofstream(dir.path() + "/c/Many/" + name);
+    paths.push_back("C:\\Many\\" + name);
+  }
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock useClock(clock);
+  platform::ui::QtPromptPort boxes;
+  testsupport::ModalScripts answers;
+  std::string question;
+  QRect box;
+  answers.add([&](QWidget& window) {
+    auto* message = qobject_cast<QMessageBox*>(&window);
+    ASSERT_NE(message, nullptr);
+    question = message->text().toStdString();
+    box = message->frameGeometry();
+    message->button(QMessageBox::Yes)->click();
+  });
+  // The worker waits at an item until Cancel was pressed (a bounded wait: no Cancel, no hold).
+  std::mutex mutex;
+  std::condition_variable pressed;
+  bool cancelled = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* progress = qobject_cast<QProgressDialog*>(window);
+      if (!progress || !progress->isVisible() || cancelled) continue;
+      QPushButton* cancel = progress->findChild<QPushButton*>();
+      ASSERT_NE(cancel, nullptr);
+      QTest::mouseClick(cancel, Qt::LeftButton);
+      const std::lock_guard<std::mutex> lock(mutex);
+      cancelled = true;
+      pressed.notify_all();
+    }
+  });
+  poll.start(5);
+  const int gone = NvxShellDeleteItems(paths, FALSE, nullptr, [&](std::size_t done) {
+    if (done != kHeldAt) return;
+    std::unique_lock<std::mutex> lock(mutex);
+    pressed.wait_for(lock, std::chrono::seconds(60), [&] { return cancelled; });
+  });
+  poll.stop();
+  EXPECT_EQ(answers.shown(), 1) << "one question";
+  EXPECT_NE(question.find("5,000"), std::string::npos) << question;
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(box)) << "the question fits the screen";
+  EXPECT_TRUE(cancelled) << "a progress window offered Cancel";
+  EXPECT_EQ(gone, static_cast<int>(kHeldAt)) << "Cancel stopped the work at the item in hand";
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/c/Many")) kept += entry.is_regular_file();
+  EXPECT_EQ(kept, kFiles - gone) << "the rest is kept";
 }
 
 // Nobody to ask (a host without a prompt port): the delete questions take No.

@@ -139,6 +139,23 @@ TEST_F(FormViewCVTest, AnInvalidCurrentControlShowsItsOwnTextAtItself) {
   EXPECT_EQ(lowerLeft(form.field(0).edit()), QPoint(form.tip().ShownRect().left, form.tip().ShownRect().top));
 }
 
+// A field just above OK and Apply: the text goes over the field, the buttons stay in sight.
+TEST_F(FormViewCVTest, TheTextUnderAFieldAboveOkLeavesOkAndApplyInSight) {
+  TargetForm form;
+  open(form, "T7", QString());
+  QWidget* empty = form.field(1).edit();
+  empty->move(empty->x(), form.ok()->y() - empty->height());
+  form.field(0).edit()->setFocus();
+  form.ClickAt(form.ok());
+  ASSERT_TRUE(form.tip().IsTooltipVisible());
+  const CRect shown = form.tip().ShownRect();
+  const QRect tip(shown.left, shown.top, shown.Width(), shown.Height());
+  for (QWidget* button : {form.ok(), form.apply()})
+    EXPECT_FALSE(tip.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+        << button->objectName().toStdString();
+  EXPECT_EQ(empty->mapToGlobal(QPoint(0, 0)), QPoint(shown.left, shown.bottom)) << "over the field's upper-left corner";
+}
+
 TEST_F(FormViewCVTest, ClicksElsewhereShowNothing) {
   TargetForm form;
   open(form, "T7", QString());
