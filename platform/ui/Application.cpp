@@ -1,11 +1,13 @@
 #include "platform/ui/Application.h"
 
 #include "platform/fs/Path.h"
+#include "platform/prompt/Reasons.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/InputTracker.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/PlatformReasons.h"
 #include "platform/ui/ProfileLockWait.h"
 #include "platform/text/qt/QtText.h"
 
@@ -46,6 +48,8 @@ Application::Application(const std::string& profileName) {
   g_instance = this;
   // Profile changes of this thread wait for another program through a window with Cancel.
   windowThreadLockWait.emplace(PumpedProfileLockWait());
+  // Engines show the platform's reasons as the program does.
+  prompt::setReasonTable(&shownReason);
   installInputTracker();
   registry::setProfileName(profileName);
   QCoreApplication::setApplicationName(QString::fromStdString(profileName));
