@@ -83,8 +83,10 @@ class PppdBackend : public IRasBackend {
     const std::uint64_t id = nextHandle_++;
     const std::string link = "terrak-" + std::to_string(::getpid()) + "-" + std::to_string(id);
     int error = 0;
-    const auto child =
-        platform::process::WatchedChild::start({pppd, "call", entry, "updetach", "linkname", link}, {}, error);
+    // pppd leads a process group of its own, which its connect script joins: ending the
+    // attempt ends both, even a pppd that ignores SIGTERM and must be killed.
+    const auto child = platform::process::WatchedChild::start({pppd, "call", entry, "updetach", "linkname", link}, {},
+                                                              error, platform::process::WatchedChild::Group::Own);
     if (!child) return kRasNotInstalled;
 
     platform::process::Clock& clock = platform::process::clock();

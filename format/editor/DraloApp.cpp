@@ -35,6 +35,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/PlatformReasons.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/PumpedProgress.h"
@@ -155,7 +156,8 @@ void CDraloApp::LoadStringPool() {
   }
   if (m_pStringPool->Load() != kPoolLoaded) {
     // The reason names a path (UTF-8); the message is engine text.
-    CErrorMessage::Show(kMsgPoolNotLoaded, false, "\n" + platform::text::utf8ToGbk(m_pStringPool->GetLastError()));
+    CErrorMessage::Show(kMsgPoolNotLoaded, false,
+                        "\n" + platform::text::utf8ToGbk(platform::ui::shownReason(m_pStringPool->GetLastError())));
     delete m_pStringPool;
     m_pStringPool = nullptr;
   }
@@ -172,7 +174,7 @@ bool CDraloApp::SaveStringPool(QWidget* parent) {
   if (saved == kFrtOk) return true;
   // The reason names a path (UTF-8); the message is engine text.
   CErrorMessage::Show(CUtility::kEngineMessageBase + saved, true,
-                      "\n" + platform::text::utf8ToGbk(m_pStringPool->GetLastError()));
+                      "\n" + platform::text::utf8ToGbk(platform::ui::shownReason(m_pStringPool->GetLastError())));
   return false;
 }
 

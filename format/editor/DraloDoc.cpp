@@ -1,5 +1,6 @@
 #include "format/editor/DraloDoc.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -12,27 +13,38 @@
 #include "format/engine/FrtEngine.h"
 #include "format/engine/Utility.h"
 #include "platform/text/Codepage.h"
+#include "platform/ui/PlatformReasons.h"
 
 namespace {
 
 constexpr unsigned short kMsgTemplateInvalid = 1202;
 constexpr unsigned short kMsgFileInvalid = 1203;
+constexpr unsigned short kMsgFileNotFound = 1122;
+constexpr unsigned short kMsgFileLoadError = 1146;
 constexpr std::uint32_t kTypeLine = 1;
 
-// Tells why the header of path could not be read: a first line that is no full format
-// file's type line is 1203; anything else is the engine's own message for its code. Both
-// name the file and, once reading had begun, the line it stopped at; a file that could not
-// be read at all is named with the platform's reason (not a regular file, too large, empty,
-// permission).
-void ShowHeaderFailure(const format::CDocFormat& document, const std::string& path) {
+// The headline for a header that could not be read: a file that is not there is not found;
+// an empty file, or one whose first line is no full format file's type line, is no format
+// file; any other file that could not be read at all (a folder, FIFO or device, one larger
+// than any format file, one this user may not read) could not be loaded; anything else is
+// the engine's own message for its code.
+unsigned short HeaderFailureMessage(const format::CDocFormat& document) {
   const int code = document.LastEngineCode();
+  if (code == kFrtCannotOpen) return document.LastFileErrorNumber() == ENOENT ? kMsgFileNotFound : kMsgFileLoadError;
+  if (code == kFrtFileEmpty || (code == kFrtInvalidFile && document.LastLine() == kTypeLine)) return kMsgFileInvalid;
+  return static_cast<unsigned short>(CUtility::kEngineMessageBase + code);
+}
+
+// Tells why the header of path could not be read, naming the file and, once reading had
+// begun, the line it stopped at; a file that could not be read at all is named with the
+// platform's reason, in the program's language.
+void ShowHeaderFailure(const format::CDocFormat& document, const std::string& path) {
   const std::uint32_t line = document.LastLine();
   std::string where = "\n" + platform::text::utf8ToGbk(path);
   if (line > 0) where += ":" + std::to_string(line);
-  if (!document.LastFileError().empty()) where = "\n" + platform::text::utf8ToGbk(document.LastFileError());
-  const bool typeError = code == kFrtInvalidFile && line == kTypeLine;
-  const auto id = typeError ? kMsgFileInvalid : static_cast<unsigned short>(CUtility::kEngineMessageBase + code);
-  CErrorMessage::Show(id, true, where);
+  if (!document.LastFileError().empty())
+    where = "\n" + platform::text::utf8ToGbk(platform::ui::shownReason(document.LastFileError()));
+  CErrorMessage::Show(HeaderFailureMessage(document), true, where);
 }
 
 }  // namespace

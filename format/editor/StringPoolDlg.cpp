@@ -22,6 +22,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/PlatformReasons.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ bool CStringPoolDlg::OnInitDialog() {
   // pool's lock is not waited for: the window opens at once with the pool as last read, and
   // says that the pool could not be read.
   if (m_pPool && m_pPool->Refresh() == format::CFormatStringPool::RefreshResult::Unreadable)
-    CErrorMessage::Show(kPoolNotRead, false, "\n" + platform::text::utf8ToGbk(m_pPool->GetLastError()));
+    CErrorMessage::Show(kPoolNotRead, false,
+                        "\n" + platform::text::utf8ToGbk(platform::ui::shownReason(m_pPool->GetLastError())));
   FillBoxes();
   FillList();
   m_pAction->setText(uiText(m_nMode == kLoad ? kLoadText : kSaveText));

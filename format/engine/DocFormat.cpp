@@ -17,6 +17,7 @@
 #include "platform/fs/Path.h"
 #include "platform/process/Clock.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/prompt/Reasons.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
 
@@ -97,7 +98,7 @@ void ShowFileMessage(unsigned id, int code, std::uint32_t line, const std::strin
   platform::prompt::Message message;
   message.text = platform::text::gbkToUtf8(
       FillTwo(text, CUtility::GetEngineMessage(code), CUtility::IntToString(static_cast<long>(line), 0)));
-  if (!fileError.empty()) message.text += "\n" + fileError;
+  if (!fileError.empty()) message.text += "\n" + platform::prompt::shownReason(fileError);
   message.icon = icon;
   message.stringId = id;
   platform::prompt::show(message);
@@ -118,6 +119,8 @@ CDocFormat::CDocFormat(const CDraloProfile& profile, const CFormatTemplateManage
 CDocFormat::~CDocFormat() = default;
 
 const std::string& CDocFormat::LastFileError() const { return m_pFormat->ReadState().fileError; }
+
+int CDocFormat::LastFileErrorNumber() const { return m_pFormat->ReadState().fileErrorNumber; }
 
 int CDocFormat::SetFileHeader(const std::string& key, const std::string& value) {
   const Placeholder* placeholder = FindPlaceholder(key);

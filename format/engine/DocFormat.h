@@ -62,6 +62,8 @@ class CDocFormat {
   // Why the file itself could not be read or written, naming it (UTF-8); empty when the
   // file was not the trouble.
   const std::string& LastFileError() const;
+  // The system's error number behind LastFileError (ENOENT: no such file), else 0.
+  int LastFileErrorNumber() const;
 
   // string null: the string with blockId. 0 when there is none.
   int DescribeFormatString(int blockId, std::string& text, std::string& codes, std::string& applications,

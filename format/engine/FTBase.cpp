@@ -6,6 +6,7 @@
 #include "format/engine/IniFile.h"
 #include "format/engine/Utility.h"
 #include "platform/profile/PrivateProfile.h"
+#include "platform/prompt/Reasons.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Numbers.h"
 
@@ -129,7 +130,7 @@ void CFTBase::WriteEntriesAtOnce(const std::function<void()>& writes) {
     return;
   }
   if (const auto written = platform::profile::writeStrings(m_csProfilePath, entries); !written)
-    AppendNote(platform::text::utf8ToGbk(written.error));
+    AppendNote(platform::text::utf8ToGbk(platform::prompt::shownReason(written.error)));
 }
 
 std::string CFTBase::GetListEntry(std::string& list) {

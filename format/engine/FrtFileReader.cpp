@@ -30,10 +30,12 @@ constexpr std::size_t kLargestFormatFile = std::size_t{16} << 20;
 // Why the file could not be used goes into the read state, naming the file.
 int LoadFile(const char* path, std::string& bytes, FrtReadState& state) {
   state.fileError.clear();
+  state.fileErrorNumber = 0;
   state.lineNumber = 0;
   const platform::fs::Result read = platform::fs::readFile(path, bytes, kLargestFormatFile);
   if (!read) {
     state.fileError = read.error;
+    state.fileErrorNumber = read.code;
     return kFrtCannotOpen;
   }
   if (bytes.empty()) {

@@ -209,6 +209,7 @@ int FrtFileWriter::WriteFile(FrtFormat* format, const char* path, int fileKind, 
   if (failedLine) *failedLine = 0;
   if (!format || !path) return kFrtNullArgument;
   format->ReadState().fileError.clear();
+  format->ReadState().fileErrorNumber = 0;
   if (fileKind != kFrtFullFile && fileKind != kFrtShortFile) return kFrtOutOfRange;
   Lines lines;
   const int code = fileKind == kFrtFullFile ? FullFile(*format, lines) : ShortFile(*format, lines);
@@ -222,6 +223,7 @@ int FrtFileWriter::WriteFile(FrtFormat* format, const char* path, int fileKind, 
   }
   if (const platform::fs::Result saved = platform::fs::atomicSave(path, lines.Bytes(), platform::fs::userDocument({})); !saved) {
     format->ReadState().fileError = saved.error;
+    format->ReadState().fileErrorNumber = saved.code;
     return kFrtCannotSave;
   }
   return kFrtOk;

@@ -40,6 +40,9 @@ struct FrtReadState {
   // Why the file itself could not be read or written, naming it (not a regular file, too
   // large, empty, permission); empty when the file was not the trouble.
   std::string fileError;
+  // The system's error number behind fileError (ENOENT: there is no such file); 0 when the
+  // suite refused the file itself or it was empty.
+  int fileErrorNumber = 0;
 
   bool Seen(FrtOnceLine line) const { return (linesSeen & line) != 0; }
   void MarkSeen(FrtOnceLine line) { linesSeen |= line; }

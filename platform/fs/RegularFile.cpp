@@ -37,7 +37,10 @@ Result openRegularFile(std::string_view path, int& fd, std::uint64_t& size) {
   if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notRegular(name, st.st_mode);
   // Non-blocking, so that a FIFO put there meanwhile opens at once and is then refused.
   const int opened = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (opened < 0) return Result::failure("cannot open " + name + ": " + std::strerror(errno));
+  if (opened < 0) {
+    const int err = errno;
+    return Result::failure("cannot open " + name + ": " + std::strerror(err), err);
+  }
   struct stat info {};
   if (::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
     Result refused = S_ISREG(info.st_mode) ? Result::failure("cannot read " + name + ": " + std::strerror(errno))

@@ -37,7 +37,7 @@ std::string resolveProgram(const std::string& program) {
 }  // namespace
 
 std::shared_ptr<WatchedChild> WatchedChild::start(const std::vector<std::string>& args, EndHandler onEnd,
-                                                  int& errorCode) {
+                                                  int& errorCode, Group group) {
   errorCode = 0;
   if (args.empty() || args[0].empty()) {
     errorCode = ENOENT;
@@ -56,15 +56,22 @@ std::shared_ptr<WatchedChild> WatchedChild::start(const std::vector<std::string>
   ::posix_spawn_file_actions_init(&actions);
   // Descriptors the caller left inheritable (ports, locks) stay with the caller.
   ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  posix_spawnattr_t attributes;
+  ::posix_spawnattr_init(&attributes);
+  if (group == Group::Own) {
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    ::posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t pid = 0;
-  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     errorCode = rc;
     return nullptr;
   }
   const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-  std::shared_ptr<WatchedChild> child(new WatchedChild(pid, pidfd));
+  std::shared_ptr<WatchedChild> child(new WatchedChild(pid, pidfd, group));
   watch(child, std::move(onEnd));
   return child;
 }
@@ -101,7 +108,10 @@ int WatchedChild::status() const {
 void WatchedChild::kill() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (ended_) return;
-  if (pidfd_ >= 0)
+  // Unreaped, the child still holds its id, and with it the group's.
+  if (group_ == Group::Own)
+    ::kill(-pid_, SIGKILL);
+  else if (pidfd_ >= 0)
     ::syscall(SYS_pidfd_send_signal, pidfd_, SIGKILL, nullptr, 0);
   else
     ::kill(pid_, SIGKILL);  // not reaped yet, so the id is still this child's
@@ -119,7 +129,7 @@ bool WatchedChild::end(std::uint32_t graceMs) {
     kill();
     return false;
   }
-  const bool byItself = endProcess(pidfd, graceMs);
+  const bool byItself = group_ == Group::Own ? endProcessGroup(pidfd, pid_, graceMs) : endProcess(pidfd, graceMs);
   ::close(pidfd);
   return byItself;
 }

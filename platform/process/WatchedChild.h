@@ -1,7 +1,9 @@
 #pragma once
 // A child process its starter watches: started from an argument vector without a shell,
 // held by a pidfd so that ending it can never hit another process that got its id, and
-// reaped by a watcher thread, which reports the end.
+// reaped by a watcher thread, which reports the end. A child that starts children of its own
+// that must not outlive it (pppd and its connect script) is started in a process group of its
+// own, and its end reaches the whole group.
 
 #include <sys/types.h>
 
@@ -18,11 +20,14 @@ class WatchedChild {
  public:
   // Called once on the watcher thread after the child ended and was reaped.
   using EndHandler = std::function<void()>;
+  // Group::Own: the child leads a new process group that its children join; Group::Caller: it
+  // stays in the caller's.
+  enum class Group { Caller, Own };
 
   // args[0] is the program: a name without a slash is looked for in the current folder,
   // then along PATH. nullptr on failure, with errorCode (an errno value) set.
   static std::shared_ptr<WatchedChild> start(const std::vector<std::string>& args, EndHandler onEnd,
-                                             int& errorCode);
+                                             int& errorCode, Group group = Group::Caller);
   ~WatchedChild();
   WatchedChild(const WatchedChild&) = delete;
   WatchedChild& operator=(const WatchedChild&) = delete;
@@ -31,17 +36,19 @@ class WatchedChild {
   bool ended() const;
   // The wait status once ended.
   int status() const;
-  // SIGKILL while the child is not reaped yet; nothing afterwards.
+  // SIGKILL while the child is not reaped yet (to its group, when it has its own); nothing
+  // afterwards.
   void kill();
-  // SIGTERM, up to graceMs for the child to end by itself, then SIGKILL (EndProcess.h);
-  // true when it ended without the SIGKILL.
+  // SIGTERM, up to graceMs for the child (and, with a group of its own, every process of the
+  // group) to end by itself, then SIGKILL (EndProcess.h); true when it ended without the SIGKILL.
   bool end(std::uint32_t graceMs);
 
  private:
-  WatchedChild(pid_t pid, int pidfd) : pid_(pid), pidfd_(pidfd) {}
+  WatchedChild(pid_t pid, int pidfd, Group group) : pid_(pid), group_(group), pidfd_(pidfd) {}
   static void watch(const std::shared_ptr<WatchedChild>& child, EndHandler onEnd);
 
   const pid_t pid_;
+  const Group group_;
   mutable std::mutex mutex_;
   int pidfd_;
   bool ended_ = false;

@@ -3,10 +3,12 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/InPlaceSave.h"
 #include "platform/fs/Path.h"
+#include "platform/profile/LockWait.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/FileNameCase.h"
 
 #include <cerrno>
+#include <optional>
 
 namespace platform::profile {
 
@@ -22,6 +24,24 @@ std::string lockPathFor(const std::string& path) {
   const std::string folder = fs::directoryOf(path);
   const std::string name = "." + text::fileNameLower(fs::nativeFileName(path)) + ".lock";
   return folder.empty() ? name : fs::join(folder, name);
+}
+
+// Takes the lock of path into lock: at once when nobody holds it; else a caller's own cancel
+// check, or none and no bound, waits as asked, and any other wait goes the way this thread
+// waits (LockWait.h).
+void takeLock(std::optional<fs::FileLock>& lock, const std::string& path, std::chrono::milliseconds bound,
+              const std::function<bool()>& cancelled) {
+  const LockWait& threadsWait = thisThreadsLockWait();
+  if (cancelled || bound.count() == 0 || !threadsWait) {
+    lock.emplace(lockPathFor(path), kLockFileMode, bound, cancelled);
+    return;
+  }
+  lock.emplace(lockPathFor(path), kLockFileMode, std::chrono::milliseconds::zero());
+  if (lock->locked() || lock->errorNumber() != ETIMEDOUT) return;
+  threadsWait(path, [&](const std::function<bool()>& check) {
+    lock.reset();
+    lock.emplace(lockPathFor(path), kLockFileMode, bound, check);
+  });
 }
 
 std::string lockFailure(const std::string& path, const fs::FileLock& lock) {
@@ -44,8 +64,9 @@ fs::Result save(const std::string& path, const std::string& text) {
 
 ProfileLock::ProfileLock(const std::string& file, std::chrono::milliseconds bound,
                          const std::function<bool()>& cancelled)
-    : path_(resolveProfilePath(file)), lock_(lockPathFor(path_), kLockFileMode, bound, cancelled) {
-  if (!lock_.locked()) error_ = lockFailure(path_, lock_);
+    : path_(resolveProfilePath(file)) {
+  takeLock(lock_, path_, bound, cancelled);
+  if (!lock_->locked()) error_ = lockFailure(path_, *lock_);
 }
 
 IniDocument loadForReading(const std::string& path) {
@@ -59,8 +80,9 @@ std::string editLocked(const std::string& requestedPath, const std::function<voi
   if (!folder.empty() && !fs::directoryExists(folder))
     return "cannot write " + requestedPath + ": the folder " + folder + " does not exist";
 
-  fs::FileLock lock(lockPathFor(requestedPath), kLockFileMode);
-  if (!lock.locked()) return lockFailure(requestedPath, lock);
+  std::optional<fs::FileLock> lock;
+  takeLock(lock, requestedPath, fs::FileLock::kDefaultBound, {});
+  if (!lock->locked()) return lockFailure(requestedPath, *lock);
 
   // Another program may have created the file, spelled differently, while we waited.
   const std::string path = fs::resolveNoCase(requestedPath);

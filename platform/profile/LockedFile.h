@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace platform::profile {
@@ -31,15 +32,17 @@ class ProfileLock {
   // file is resolved as the profile functions resolve it; bound: how long another holder is
   // waited for (zero: not at all, for a reader that must not stop a window's thread);
   // cancelled: asked while waiting, true ends the wait (FileLock.h), the lock not taken.
+  // Without a cancel check a wait goes the way this thread waits (LockWait.h), as every
+  // profile change does.
   explicit ProfileLock(const std::string& file, std::chrono::milliseconds bound = fs::FileLock::kDefaultBound,
                        const std::function<bool()>& cancelled = {});
-  bool locked() const { return lock_.locked(); }
+  bool locked() const { return lock_->locked(); }
   // Why the lock could not be taken, naming the file; empty when locked.
   const std::string& error() const { return error_; }
 
  private:
   std::string path_;
-  fs::FileLock lock_;
+  std::optional<fs::FileLock> lock_;
   std::string error_;
 };
 

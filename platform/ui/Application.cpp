@@ -1,17 +1,21 @@
 #include "platform/ui/Application.h"
 
 #include "platform/fs/Path.h"
+#include "platform/prompt/Reasons.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/InputTracker.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/PlatformReasons.h"
+#include "platform/ui/ProfileLockWait.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <clocale>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace platform::ui {
@@ -19,6 +23,8 @@ namespace platform::ui {
 namespace {
 
 Application* g_instance = nullptr;
+// How profile changes wait on the thread of the living application (ProfileLockWait.h).
+thread_local std::optional<profile::ScopedLockWait> windowThreadLockWait;
 
 }  // namespace
 
@@ -40,6 +46,10 @@ bool Application::IsSwitch(const std::string& argument) {
 
 Application::Application(const std::string& profileName) {
   g_instance = this;
+  // Profile changes of this thread wait for another program through a window with Cancel.
+  windowThreadLockWait.emplace(PumpedProfileLockWait());
+  // Engines show the platform's reasons as the program does.
+  prompt::setReasonTable(&shownReason);
   installInputTracker();
   registry::setProfileName(profileName);
   QCoreApplication::setApplicationName(QString::fromStdString(profileName));
@@ -59,7 +69,10 @@ Application::~Application() {
   if (recentLoaded_) recentFiles_.WriteList();
   // The main frame of a multiple-document program goes before the documents it shows.
   delete mainFrame_.data();
-  if (g_instance == this) g_instance = nullptr;
+  if (g_instance == this) {
+    g_instance = nullptr;
+    windowThreadLockWait.reset();
+  }
 }
 
 Application* Application::Instance() { return g_instance; }

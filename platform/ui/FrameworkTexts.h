@@ -27,7 +27,8 @@ std::string printToFileCaption();                                  // the print-
 std::string printToFileFilter();
 std::string printToFileDefault();
 std::string untitled();
-std::string cancel();                                              // the printing-status dialog's button
+std::string cancel();                                              // the Cancel of the framework's waits
+std::string waitingForProfile(const std::string& file);            // a profile another program holds
 std::string doNotShowAgain();                                      // a named message's check box
 
 }  // namespace platform::ui::texts

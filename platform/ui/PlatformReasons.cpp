@@ -42,6 +42,15 @@ constexpr Phrase kOpenings[] = {
     {"cannot open %1", "无法打开 %1"},
     {"cannot copy %1", "无法复制 %1"},
     {"cannot move %1", "无法移动 %1"},
+    {"cannot lock %1", "无法锁定 %1"},
+    {"cannot read the line settings of %1", "无法读取 %1 的线路设置"},
+    {"cannot set the line settings of %1", "无法设置 %1 的线路设置"},
+    {"cannot purge the queues", "无法清空收发队列"},
+    {"waiting for data failed", "等待数据失败"},
+    {"waiting to send failed", "等待发送失败"},
+    {"read failed", "读取失败"},
+    {"write failed", "写入失败"},
+    {"cannot be renamed %1", "无法重命名为 %1"},
 };
 
 // Reasons, after an opening or alone.
@@ -73,6 +82,22 @@ constexpr Phrase kReasons[] = {
     {"not open", "未打开"},
     {"already saved", "已经保存过"},
     {"already done", "已经完成"},
+    {"the file is empty", "文件是空的"},
+    {"the folder %1 does not exist", "文件夹 %1 不存在"},
+    {"its lock file %1 cannot be made (%2); whoever may write the folder must create it",
+     "无法建立它的锁文件 %1（%2）；须由可以写入该文件夹的人建立它"},
+    {"no drive holds it", "没有驱动器包含它"},
+    {"the instrument cannot open it (code %1)", "仪器无法打开它（代码 %1）"},
+    {"the line was hung up (peer gone or adapter unplugged) while reading", "读取时线路已挂断（对方已离开或适配器已拔出）"},
+    {"the line was hung up (peer gone or adapter unplugged) while writing", "写入时线路已挂断（对方已离开或适配器已拔出）"},
+    {"not a serial port name (COM1, COM2, ...)", "不是串口名称（COM1、COM2……）"},
+    {"no such serial port", "没有这个串口"},
+    {"the port is not open", "端口没有打开"},
+    {"%1 is not a serial device", "%1 不是串行设备"},
+    {"in use by another program", "正被另一个程序使用"},
+    {"baud rate %1 is not supported (300 to 115200)", "不支持波特率 %1（300 到 115200）"},
+    {"%1 data bits are not supported (5 to 8)", "不支持 %1 个数据位（5 到 8）"},
+    {"1.5 stop bits are not available here; 2 stop bits are used", "这里没有 1.5 个停止位；使用 2 个停止位"},
 };
 
 // What stands where a regular file was expected ("<subject> is a FIFO, not a regular file").
@@ -149,11 +174,13 @@ std::optional<std::string> phraseInChinese(std::string_view reason) {
   return kindInChinese(reason);
 }
 
-// A reason in Chinese: a phrase, or "<what failed>: <why>" with a phrase before the ": ".
+// A reason in Chinese: a phrase, or "<what failed>: <why>" with a phrase or an opening
+// before the ": " (a port's "COM1: read failed: <why>").
 std::optional<std::string> reasonInChinese(std::string_view reason) {
   if (auto phrase = phraseInChinese(reason)) return phrase;
   for (std::size_t colon = reason.find(": "); colon != std::string_view::npos; colon = reason.find(": ", colon + 1)) {
-    const auto what = phraseInChinese(reason.substr(0, colon));
+    auto what = phraseInChinese(reason.substr(0, colon));
+    if (!what) what = fromTable(kOpenings, reason.substr(0, colon));
     if (!what) continue;
     if (auto why = reasonInChinese(reason.substr(colon + 2))) return *what + "：" + *why;
   }

@@ -3,6 +3,7 @@
 
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/Path.h"
+#include "platform/prompt/Reasons.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
 #include "software-upload/engine/InstrumentPaths.h"
@@ -122,7 +123,7 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
     platform::prompt::Message message;
     // The headline says what became of the PC's files: a copy that succeeded replaced one.
     const unsigned headline = copies.empty() && !parametersCopied ? kConfigurationNotSaved : kConfigurationPartlySaved;
-    message.text = textUtf8(headline) + failures;
+    message.text = textUtf8(headline) + platform::prompt::shownReason(failures);
     message.stringId = headline;
     message.icon = platform::prompt::Icon::Warning;
     platform::prompt::show(message);

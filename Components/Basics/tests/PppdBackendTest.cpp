@@ -20,7 +20,8 @@ namespace {
 // "silent" never ends; "detached" exits 0 at once like a pppd that detached before the link
 // was negotiated, its pid file naming an interface that does not exist; "refused" fails;
 // "dialling" runs a connect script that keeps dialling (its pid in "chat.pid") and, as pppd
-// does, ends it on SIGTERM; "stubborn" ignores SIGTERM. The link process removes the pid
+// does, ends it on SIGTERM; "stubborn" ignores SIGTERM, and so does its connect script (their
+// pids in "pppd.pid" and "stubborn-chat.pid"). The link process removes the pid
 // file when it gets SIGTERM, as pppd does.
 class PppdDialup : public ::testing::Test {
  protected:
@@ -39,7 +40,9 @@ class PppdDialup : public ::testing::Test {
                                "  detached) link ppp97; exit 0;;\n"
                                "  dialling) sleep 60 & chat=$!; echo $chat > '" + run + "/chat.pid'\n"
                                "    trap 'kill $chat; exit 5' TERM; while :; do sleep 0.05; done;;\n"
-                               "  stubborn) trap '' TERM; while :; do sleep 0.05; done;;\n"
+                               "  stubborn) trap '' TERM; echo $$ > '" + run + "/pppd.pid'\n"
+                               "    (while :; do sleep 0.05; done) & echo $! > '" + run + "/stubborn-chat.pid'\n"
+                               "    while :; do sleep 0.05; done;;\n"
                                "  *) exit 8;;\n"
                                "esac\n";
     program_ = folder_.write("pppd", script);
@@ -124,26 +127,39 @@ bool gone(pid_t pid) {
   return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'Z';
 }
 
+// The process whose pid the file of the test's pppd holds has gone within two seconds.
+bool processGoneWithinTwoSeconds(const std::string& pidFile) {
+  long pid = 0;
+  std::ifstream(pidFile) >> pid;
+  if (pid <= 1) {
+    ADD_FAILURE() << "no pid in " << pidFile;
+    return false;
+  }
+  bool ended = false;
+  for (int i = 0; i < 40 && !ended; ++i) {
+    ended = gone(static_cast<pid_t>(pid));
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  // A failing run leaves nothing of the test's own behind.
+  if (!ended) ::kill(static_cast<pid_t>(pid), SIGKILL);
+  return ended;
+}
+
 // A dial that times out ends pppd with SIGTERM, so it ends its connect script and the modem
-// is free when the failure is reported; a pppd that ignores SIGTERM is killed after the grace.
+// is free when the failure is reported; a pppd that ignores SIGTERM is killed after the grace,
+// and its connect script with it.
 TEST_F(PppdDialup, ADialThatTimesOutEndsPppdAndItsConnectScript) {
   CRasServer server("dialling");
   EXPECT_FALSE(server.ConnectRAS());
   EXPECT_NE(lastError(server).find("did not respond in a timely manner"), std::string::npos) << lastError(server);
-  long chat = 0;
-  std::ifstream(folder_.file("chat.pid")) >> chat;
-  ASSERT_GT(chat, 1);
-  bool ended = false;
-  for (int i = 0; i < 40 && !ended; ++i) {
-    ended = gone(static_cast<pid_t>(chat));
-    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_TRUE(ended) << "the connect script " << chat << " still dials";
+  EXPECT_TRUE(processGoneWithinTwoSeconds(folder_.file("chat.pid"))) << "the connect script still dials";
 
   const auto started = std::chrono::steady_clock::now();
   CRasServer stubborn("stubborn");
   EXPECT_FALSE(stubborn.ConnectRAS());
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "the grace is bounded";
+  EXPECT_TRUE(processGoneWithinTwoSeconds(folder_.file("pppd.pid"))) << "pppd was killed";
+  EXPECT_TRUE(processGoneWithinTwoSeconds(folder_.file("stubborn-chat.pid"))) << "its connect script still holds the modem";
 }
 
 TEST_F(PppdDialup, ConnectStatusLooksAtTheLink) {

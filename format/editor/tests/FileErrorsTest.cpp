@@ -1,6 +1,7 @@
 // Opening and saving format files that are no ordinary files, or that this user may not
-// read or write: each message keeps its number, names the file and says why, and shows no
-// line number where no line was read.
+// read or write: each message's headline says what the trouble is (a special file is no
+// missing file), names the file and says why in the program's language, and shows no line
+// number where no line was read.
 
 #include <gtest/gtest.h>
 
@@ -82,12 +83,24 @@ class FileErrorsTest : public DraloAppTest {
     EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
     return path;
   }
+  std::string MakeFolder(const std::string& name) {
+    const std::string path = suite_.file(name);
+    EXPECT_EQ(::mkdir(path.c_str(), 0700), 0);
+    return path;
+  }
   std::string MakeDevice(const std::string& name) {
     const std::string path = suite_.file(name);
     EXPECT_EQ(::mknod(path.c_str(), S_IFCHR | 0600, ::makedev(1, 3)), 0) << "the test needs to make a device node";
     return path;
   }
 };
+
+// The headlines of a file that could not be read at all: one that is not there is not found,
+// an empty one is no format file, any other (a special file, a folder, one too large or not
+// readable for this user) could not be loaded. The reason below speaks the program's language.
+constexpr unsigned kNotFound = 1122;       // "文件没找到。"
+constexpr unsigned kLoadError = 1146;      // "文件加载错误。"
+constexpr unsigned kNoFormatFile = 1203;   // "无效的格式文件。\n版本或文件类型无效。"
 
 void ExpectNoLineNumber(const std::string& text) {
   EXPECT_EQ(text.find("(行:"), std::string::npos) << text;
@@ -108,11 +121,12 @@ TEST_F(FileErrorsTest, OpeningSpecialFilesNamesTheFileAndTheReason) {
     unsigned message;
     const char* reason;
   } cases[] = {
-      {MakeFifo("pipe.frt"), 1122, "a FIFO, not a regular file"},
-      {MakeDevice("device.frt"), 1122, "a character device, not a regular file"},
-      {sparse, 1122, "larger than"},
-      {suite_.write("empty.frt", ""), 1147, "the file is empty"},
-      {suite_.file("missing.frt"), 1122, "No such file"},
+      {MakeFifo("pipe.frt"), kLoadError, "它是FIFO（命名管道），不是普通文件"},
+      {MakeDevice("device.frt"), kLoadError, "它是字符设备，不是普通文件"},
+      {MakeFolder("folder.frt"), kLoadError, "它是文件夹，不是普通文件"},
+      {sparse, kLoadError, "大于此类文件最多可有的 16777216 字节"},
+      {suite_.write("empty.frt", ""), kNoFormatFile, "文件是空的"},
+      {suite_.file("missing.frt"), kNotFound, "没有那个文件或目录"},
   };
   for (const auto& c : cases) {
     const auto [id, text] = OnlyMessage([&] { EXPECT_EQ(app_->OpenDocumentFile(c.path), nullptr) << c.path; });
@@ -128,9 +142,9 @@ TEST_F(FileErrorsTest, OpeningSpecialFilesNamesTheFileAndTheReason) {
   ASSERT_EQ(::chmod(locked.c_str(), 0600), 0);
   ASSERT_EQ(::chmod(suite_.file("").c_str(), 0755), 0);
   const std::string answer = AsUnprivilegedUser([&] { app_->OpenDocumentFile(locked); });
-  EXPECT_EQ(answer.rfind("1122|", 0), 0u) << answer;
+  EXPECT_EQ(answer.rfind("1146|文件加载错误。", 0), 0u) << answer;
   EXPECT_NE(answer.find(locked), std::string::npos) << answer;
-  EXPECT_NE(answer.find("Permission denied"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("权限不够"), std::string::npos) << answer;
 }
 
 TEST_F(FileErrorsTest, SavingOntoSpecialFilesOrIntoAReadOnlyFolderNamesTheFileAndTheReason) {
@@ -141,8 +155,8 @@ TEST_F(FileErrorsTest, SavingOntoSpecialFilesOrIntoAReadOnlyFolderNamesTheFileAn
     std::string path;
     const char* reason;
   } cases[] = {
-      {MakeFifo("pipe.frt"), "FIFO"},
-      {MakeDevice("device.frt"), "character device"},
+      {MakeFifo("pipe.frt"), "它是FIFO（命名管道），不是普通文件"},
+      {MakeDevice("device.frt"), "它是字符设备，不是普通文件"},
   };
   for (const auto& c : cases) {
     const auto [id, text] = OnlyMessage([&] { EXPECT_FALSE(document->OnSaveDocument(c.path)); });
@@ -163,7 +177,7 @@ TEST_F(FileErrorsTest, SavingOntoSpecialFilesOrIntoAReadOnlyFolderNamesTheFileAn
   const std::string answer = AsUnprivilegedUser([&] { document->OnSaveDocument(target); });
   EXPECT_EQ(answer.rfind("1113|", 0), 0u) << answer;
   EXPECT_NE(answer.find(target), std::string::npos) << answer;
-  EXPECT_NE(answer.find("Permission denied"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("权限不够"), std::string::npos) << answer;
   ExpectNoLineNumber(answer);
   struct stat st {};
   EXPECT_NE(::stat(target.c_str(), &st), 0);

@@ -249,7 +249,8 @@ TEST_F(PoolMessagesTest, WithThePoolLockedElsewhereTheWindowOpensAtOnceAndSaysSo
         EXPECT_EQ(text.rfind("不能加载字串池。", 0), 0u) << text;
         EXPECT_NE(text.find("pool.dat"), std::string::npos) << text;
         // The lock's own account of the wait: none, however busy the machine.
-        EXPECT_NE(text.find("(waited 0 s)"), std::string::npos) << "the window's thread waited for the lock: " << text;
+        EXPECT_NE(text.find("正被另一个程序占用（已等待 0 秒）"), std::string::npos)
+            << "the window's thread waited for the lock: " << text;
         EXPECT_EQ(prompt_.shown().front().icon, prompt::Icon::Warning);
         EXPECT_TRUE(Entries(dialog).contains(QStringLiteral("Existing"))) << "the pool as last read";
         EXPECT_FALSE(Entries(dialog).contains(QStringLiteral("From the other editor")));
@@ -355,7 +356,7 @@ TEST_P(PoolSaveWaitTest, TheSaveWaitsForAnotherProgramsLockWithACancel) {
     const std::string text = prompt_.shown().front().text;
     EXPECT_EQ(text.rfind("不能保存格式文件！", 0), 0u) << text;
     EXPECT_NE(text.find("pool.dat"), std::string::npos) << text;
-    EXPECT_NE(text.find("was cancelled"), std::string::npos) << text;
+    EXPECT_NE(text.find("的等待已取消"), std::string::npos) << text;
     EXPECT_TRUE(app_->m_pStringPool->IsChanged());
     EXPECT_EQ(format::test::PoolFileContent(path).count("Waited for"), 0u);
     holder.release();

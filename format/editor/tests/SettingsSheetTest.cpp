@@ -8,9 +8,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -27,6 +29,7 @@
 #include "format/editor/FormatUnitsPage.h"
 #include "format/engine/DocFormat.h"
 #include "format/engine/DraloProfile.h"
+#include "format/engine/tests/PoolLockHolder.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/Codepage.h"
 
@@ -239,6 +242,45 @@ TEST_F(SettingsSheetTest, AProfileThatCannotBeWrittenKeepsItsKeysAndTheSheetSays
   // The format takes the value all the same.
   EXPECT_EQ(Header(*document, "&W"), "3.00000000");
   std::filesystem::remove(lock);
+}
+
+// Another program holds Dralo.ini's lock when 确定 writes the profile: the write waits with
+// the window's thread serving its events and, after a moment, a small window saying what it
+// waits for; its Cancel ends the wait at once, the sheet says why the profile was not written
+// and the file is unchanged.
+TEST_F(SettingsSheetTest, AProfileLockedElsewhereIsWaitedForWithACancelAndNothingIsWritten) {
+  ASSERT_TRUE(Start());
+  CDraloDoc* document = OpenFixture();
+  ASSERT_NE(document, nullptr);
+  const std::string before = ReadBytes(suite_.profilePath());
+  format::test::PoolLockHolder holder(suite_.profilePath());
+  ASSERT_TRUE(holder.holds());
+  QString label;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* waiting = qobject_cast<QProgressDialog*>(window);
+      if (waiting == nullptr || !waiting->isVisible() || !label.isEmpty()) continue;
+      label = waiting->labelText();
+      QTest::mouseClick(waiting->findChild<QPushButton*>(), Qt::LeftButton);
+    }
+  });
+  watch.start(10);
+  prompt_.clear();
+  WithSheet(*document, ID_FORMAT_SETTINGS, [](Sheet& sheet) {
+    auto& scales = *sheet.GetPage(0);
+    SetEditText(scales, CFormatScalesPage::IDC_ANGULAR, "3");
+    ClickCheck(scales, CFormatHeaderPage::IDC_APPLY_TO_ALL);
+    ClickOk(sheet);
+  });
+  watch.stop();
+  EXPECT_EQ(label.toStdString(), "正在等待另一个程序用完 " + suite_.profilePath() + "……");
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1104});
+  EXPECT_NE(prompt_.shown().front().text.find("无法锁定 " + suite_.profilePath() + "：对 "), std::string::npos)
+      << prompt_.shown().front().text;
+  EXPECT_NE(prompt_.shown().front().text.find("的等待已取消"), std::string::npos) << prompt_.shown().front().text;
+  holder.release();
+  EXPECT_EQ(ReadBytes(suite_.profilePath()), before);
 }
 
 TEST_F(SettingsSheetTest, UnitsPageOpensInInstrumentUnitsModeWhenAnyCodeIsUnknown) {

@@ -1,7 +1,9 @@
 #include "platform/process/Clock.h"
+#include "platform/process/HoldableClock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace platform::process {
@@ -47,6 +49,34 @@ TEST(ManualClockTest, WaitSeesAnotherThread) {
   lock.unlock();
   other.join();
   EXPECT_TRUE(seen);
+}
+
+// While the test holds the time-outs, another thread's sleeps and unsatisfied waits do not
+// move the clock until the test lets go; the test's own thread is never held.
+TEST(HoldableClockTest, HeldTimeOutsStandStillUntilReleased) {
+  HoldableClock manual;
+  manual.advanceMs(100);
+  EXPECT_EQ(manual.holdTimeOuts(), 100u);
+  manual.sleepMs(10);
+  EXPECT_EQ(manual.tickMs(), 110u) << "the thread that made the clock";
+  std::atomic<int> done{0};
+  std::thread worker([&] {
+    manual.sleepMs(1000);
+    ++done;
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::unique_lock<std::mutex> lock(mutex);
+    manual.waitFor(cv, lock, 1000, [] { return false; });
+    ++done;
+  });
+  // Not a measure of time: however long this thread is kept, the worker may not have moved on.
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_EQ(done.load(), 0);
+  EXPECT_EQ(manual.tickMs(), 110u);
+  manual.releaseTimeOuts();
+  worker.join();
+  EXPECT_EQ(done.load(), 2);
+  EXPECT_EQ(manual.tickMs(), 2110u);
 }
 
 TEST(ManualClockTest, SetNowAndAdvanceMoveTheRightQuantities) {

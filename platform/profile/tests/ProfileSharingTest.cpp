@@ -3,6 +3,7 @@
 // the file is writable for all but its folder is not (a system-wide installation).
 // Also names in GBK whose second byte is 0x5D, which is no bracket.
 
+#include "platform/profile/LockWait.h"
 #include "platform/profile/LockedFile.h"
 #include "platform/profile/PrivateProfile.h"
 
@@ -20,6 +21,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform::profile {
 namespace {
@@ -112,6 +114,45 @@ TEST(ProfileLockTest, ACancelledWaitEndsWithoutTheLock) {
   EXPECT_EQ(asked, 3);
   EXPECT_EQ(waiter.error(), "cannot lock " + file + ": the wait for " + dir.file(".ulm.ini.lock") + " was cancelled");
   EXPECT_TRUE(ProfileLock(file, std::chrono::milliseconds::zero()).locked()) << "nothing is left held";
+}
+
+// A thread that serves windows waits its own way: a write that finds the lock free never asks
+// it; one that finds it held runs through it, and its Cancel ends the write without a change.
+// Waits with a cancel check of their own, and other threads, are not its.
+TEST(ProfileLockTest, AThreadsOwnWaitRunsTheWritesThatFindTheLockHeld) {
+  testsupport::TempDir dir;
+  const std::string file = dir.write("ulm.ini", "[Tools]\r\nName1=a\r\n");
+  std::vector<std::string> waitedFor;
+  int asked = 0;
+  const ScopedLockWait window([&](const std::string& waited, const WaitForLock& wait) {
+    waitedFor.push_back(waited);
+    wait([&] { return ++asked == 3; });
+  });
+  ASSERT_TRUE(writeString(file, "Tools", "Name2", "b"));
+  EXPECT_TRUE(waitedFor.empty()) << "nobody held the lock";
+
+  std::promise<void> held, release;
+  std::thread holder([&] {
+    const ProfileLock lock(file);
+    held.set_value();
+    release.get_future().wait();
+  });
+  held.get_future().wait();
+  const WriteResult written = writeStrings(file, {{"Tools", "Name3", "c"}, {"Tools", "Name1", "z"}});
+  int ownAsked = 0;
+  const ProfileLock own(file, std::chrono::hours(1), [&] { return ++ownAsked == 2; });
+  std::string elsewhere;
+  std::thread([&] { elsewhere = ProfileLock(file, std::chrono::milliseconds(20)).error(); }).join();
+  release.set_value();
+  holder.join();
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(written.error, "cannot lock " + file + ": the wait for " + dir.file(".ulm.ini.lock") + " was cancelled");
+  EXPECT_EQ(waitedFor, std::vector<std::string>{file});
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(ownAsked, 2) << "a wait with its own cancel check";
+  EXPECT_NE(elsewhere.find("held by another program (waited 20 ms)"), std::string::npos) << elsewhere;
+  EXPECT_EQ(dir.read("ulm.ini"), "[Tools]\r\nName1=a\r\nName2=b\r\n") << "nothing of the cancelled write";
 }
 
 // A shared file in a folder only root may change, writable for everybody, with the lock

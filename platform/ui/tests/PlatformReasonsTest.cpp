@@ -1,5 +1,6 @@
 // The platform's reasons, one table: Chinese in a Chinese program, names kept as they are;
-// every phrase platform/fs writes and every system error text has its Chinese.
+// every phrase platform/fs, the serial ports and the profiles' locks write and every system
+// error text has its Chinese.
 #include "platform/fs/WindowsError.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/ui/ProgramLook.h"
@@ -24,10 +25,10 @@ TEST(PlatformReasons, AChineseProgramShowsThePlatformsReasonsInChinese) {
     const char* message;
     const char* chinese;
   } cases[] = {
-      {"cannot write /数据/管道.pdf: it is a FIFO, not a regular file", "无法写入 /数据/管道.pdf：它是FIFO（命名管道），不是普通文件"},
+      {"cannot write /数据/管道.prn: it is a FIFO, not a regular file", "无法写入 /数据/管道.prn：它是FIFO（命名管道），不是普通文件"},
       {"cannot save /a/b.frt: it is a folder, not a regular file", "无法保存 /a/b.frt：它是文件夹，不是普通文件"},
-      {"cannot write /a/link.pdf: /dev/null is a character device, not a regular file",
-       "无法写入 /a/link.pdf：/dev/null 是字符设备，不是普通文件"},
+      {"cannot write /a/link.prn: /dev/null is a character device, not a regular file",
+       "无法写入 /a/link.prn：/dev/null 是字符设备，不是普通文件"},
       {"cannot read /a/x.mdt: it is a socket, not a regular file", "无法读取 /a/x.mdt：它是套接字，不是普通文件"},
       {"cannot write /数据/a.tesk: it is a file this operation reads", "无法写入 /数据/a.tesk：它是此操作读取的文件"},
       {"cannot write /数据/b.tesk: it is a link to a file this operation reads",
@@ -52,8 +53,21 @@ TEST(PlatformReasons, AChineseProgramShowsThePlatformsReasonsInChinese) {
       {"cannot copy folder /a/x to /b/x: a file of that name exists", "无法将文件夹 /a/x 复制到 /b/x：已有同名的文件"},
       {"cannot move /d/Old3.dbd to /d/Db/Old3.dbd: another database has that name",
        "无法将 /d/Old3.dbd 移动到 /d/Db/Old3.dbd：已有另一个数据库使用此名称"},
-      {"C:\\测量\\a.gsi: its name is no GBK text\nC:\\测量\\b.gsi: its name is no GBK text",
-       "C:\\测量\\a.gsi：它的名称不是 GBK 文本\nC:\\测量\\b.gsi：它的名称不是 GBK 文本"},
+      {"C:\\测量\\a.frt: its name is no GBK text\nC:\\测量\\b.frt: its name is no GBK text",
+       "C:\\测量\\a.frt：它的名称不是 GBK 文本\nC:\\测量\\b.frt：它的名称不是 GBK 文本"},
+      {"COM1: the line was hung up (peer gone or adapter unplugged) while reading",
+       "COM1：读取时线路已挂断（对方已离开或适配器已拔出）"},
+      {"COM2: read failed: Input/output error", "COM2：读取失败：输入/输出错误"},
+      {"COM3: in use by another program", "COM3：正被另一个程序使用"},
+      {"COM4: cannot set the line settings of /dev/pts/4: Invalid argument", "COM4：无法设置 /dev/pts/4 的线路设置：无效的参数"},
+      {"cannot lock /数据/pool.dat: /数据/.pool.dat.lock is held by another program (waited 0 s)",
+       "无法锁定 /数据/pool.dat：/数据/.pool.dat.lock 正被另一个程序占用（已等待 0 秒）"},
+      {"cannot lock /a/Dralo.ini: the wait for /a/.dralo.ini.lock was cancelled",
+       "无法锁定 /a/Dralo.ini：对 /a/.dralo.ini.lock 的等待已取消"},
+      {"cannot lock /opt/ulm.ini: its lock file /opt/.ulm.ini.lock cannot be made (Permission denied); whoever may "
+       "write the folder must create it",
+       "无法锁定 /opt/ulm.ini：无法建立它的锁文件 /opt/.ulm.ini.lock（Permission denied）；须由可以写入该文件夹的人建立它"},
+      {"cannot read /数据/空.frt: the file is empty", "无法读取 /数据/空.frt：文件是空的"},
       {"The system cannot find the file specified.", "系统找不到指定的文件。"},
       {"Read-only file system", "只读文件系统"},
       {"cannot open /a/b: an error of its own", "无法打开 /a/b：an error of its own"},
@@ -103,14 +117,23 @@ std::string Trimmed(const std::string& phrase) {
   return first == std::string::npos ? std::string() : phrase.substr(first, phrase.find_last_not_of(edges) - first + 1);
 }
 
-// A phrase added to platform/fs without its Chinese fails here.
-TEST(PlatformReasons, EveryPhrasePlatformFsWritesIsInTheTable) {
+// The sources whose messages reach the user as reasons: platform/fs, the serial ports and the
+// profiles' locks.
+std::vector<std::filesystem::path> ReasonSources() {
+  const std::filesystem::path platform = std::filesystem::path(TERRAK_SOURCE_DIR) / "platform";
+  std::vector<std::filesystem::path> sources{platform / "profile" / "LockedFile.cpp"};
+  for (const char* folder : {"fs", "serial"})
+    for (const auto& entry : std::filesystem::directory_iterator(platform / folder))
+      if (entry.path().extension() == ".cpp") sources.push_back(entry.path());
+  return sources;
+}
+
+// A phrase added to those sources without its Chinese fails here.
+TEST(PlatformReasons, EveryPhraseThePlatformWritesIsInTheTable) {
   const std::vector<std::string> known = ui::KnownReasonPhrases();
-  const std::filesystem::path folder = std::filesystem::path(TERRAK_SOURCE_DIR) / "platform" / "fs";
   std::size_t phrases = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() != ".cpp") continue;
-    std::ifstream file(entry.path());
+  for (const std::filesystem::path& path : ReasonSources()) {
+    std::ifstream file(path);
     std::stringstream source;
     source << file.rdbuf();
     for (const std::string& literal : StringLiterals(source.str())) {
@@ -119,10 +142,11 @@ TEST(PlatformReasons, EveryPhrasePlatformFsWritesIsInTheTable) {
       const std::string phrase = Trimmed(literal);
       bool found = false;
       for (const std::string& english : known) found = found || english.find(phrase) != std::string::npos;
-      EXPECT_TRUE(found) << entry.path().filename().string() << ": \"" << literal << "\" has no Chinese";
+      EXPECT_TRUE(found) << path.parent_path().filename().string() << "/" << path.filename().string() << ": \""
+                         << literal << "\" has no Chinese";
     }
   }
-  EXPECT_GT(phrases, 0u) << "no phrases read from " << folder;
+  EXPECT_GT(phrases, 0u) << "no phrases read";
 }
 
 // Every error text the C library and the Windows layer write reads in Chinese.

@@ -7,6 +7,8 @@
 #include "software-upload/application/document/SettingsFiles.h"
 #include "software-upload/application/document/WorkerRun.h"
 #include "maker/uxk002/BrowseDialog.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/MessageBoxType.h"
 
 #include <filesystem>
@@ -51,7 +53,10 @@ bool CFenloDoc::ChooseConfigurationFolder(std::string& folder) {
   std::error_code error;
   std::string initial = std::filesystem::current_path(error).string();
   if (error) initial = fenlo::programFolder();
-  CBrowseDialog dialog(initial, nullptr, kBrowseFlags, QStringLiteral("Select directory"), nullptr);
+  // Over the main window, not where the screen puts a window without an owner.
+  platform::ui::Application* application = platform::ui::Application::Instance();
+  CBrowseDialog dialog(initial, nullptr, kBrowseFlags, QStringLiteral("Select directory"),
+                       application != nullptr ? application->GetMainWnd() : nullptr);
   if (dialog.DoModal() != platform::ui::IDOK) return false;
   folder = dialog.GetPath();
   return true;

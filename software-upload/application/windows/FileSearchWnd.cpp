@@ -40,6 +40,10 @@ bool CFileSearchWnd::OnInitDialog() {
   bar_->setTextVisible(false);
   TemplateArea()->layout()->addWidget(bar_);
   SetControl(IDC_SEARCH_BAR, bar_);
-  if (QWidget* parent = parentWidget()) move(parent->geometry().center() - rect().center());
+  // Centred on its owner at the size it shows with.
+  if (QWidget* owner = parentWidget()) {
+    adjustSize();
+    move(owner->window()->frameGeometry().center() - rect().center());
+  }
   return true;
 }

@@ -296,14 +296,10 @@ TEST_F(OrvikTransfer, ARenameOrMoveOntoAnotherDatabaseIsRefused) {
 // A move onto another device whose disk cannot take Site.k01: the files already moved go
 // back, so the database stays whole where it was and nothing of it is left at the target.
 TEST_F(OrvikTransfer, AMoveThatCannotFinishPutsBackWhatItMoved) {
-  char shm[] = "/dev/shm/orvik-transfer-XXXXXX";
-  if (::mkdtemp(shm) == nullptr) GTEST_SKIP() << "no /dev/shm here";
-  const std::string target = shm;
-  struct stat a {}, b {};
-  if (::stat(target.c_str(), &a) != 0 || ::stat(env.data.path().c_str(), &b) != 0 || a.st_dev == b.st_dev) {
-    fs::remove_all(target);
-    GTEST_SKIP() << "/dev/shm and the temporary folder are one device here";
-  }
+  testsupport::TempDir elsewhere;
+  const std::string target = elsewhere.file("Other");
+  testsupport::SmallTmpfs device(target, "size=16m");
+  if (!device.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << device.why();
   create("Db", "Site");
   grow("Db/Site.k01");
   const auto before = filesIn(env.data, "Db");
@@ -314,7 +310,6 @@ TEST_F(OrvikTransfer, AMoveThatCannotFinishPutsBackWhatItMoved) {
     EXPECT_FALSE(manager.TransferDB(0, i, env.data.file("Db").c_str(), target.c_str(), "Site", "Site"));
   }
   const bool targetEmpty = fs::is_empty(target);
-  fs::remove_all(target);
   EXPECT_EQ(filesIn(env.data, "Db"), before);
   EXPECT_TRUE(targetEmpty);
   EXPECT_NE(lastMessage().find(target + "/Site.k01: File too large"), std::string::npos) << lastMessage();

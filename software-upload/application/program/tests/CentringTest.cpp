@@ -1,6 +1,6 @@
-// Where Fenlo's windows open: the install wizard and a message box asked while no window is
-// active (an upload's box from its worker thread) stand centred on the main window, not on
-// the screen.
+// Where Fenlo's windows open: the install wizard, the folder dialog of 保存配置 and a message
+// box asked while no window is active (an upload's box from its worker thread) stand centred
+// on the main window, not on the screen.
 
 #include "FenloFixture.h"
 
@@ -11,6 +11,7 @@
 #include "tools/testsupport/ModalScript.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -43,6 +44,23 @@ TEST_F(Centring, TheWizardStandsOnTheMainWindow) {
         sheet.reject();
       },
       [&] { frame().CommandAction(fenlo::ID_TRANSFER_FILES)->trigger(); }));
+  EXPECT_TRUE(centred);
+}
+
+// 保存配置 asks for the folder the configuration goes to.
+TEST_F(Centring, TheConfigurationFolderDialogStandsOnTheMainWindow) {
+  frame().resize(900, 700);  // room for the dialog, whose centre then is the window's
+  bool centred = false;
+  EXPECT_TRUE(testsupport::whileModal<QFileDialog>(
+      [&](QFileDialog& dialog) {
+        centred = dialog.parentWidget() == &frame() && centredOn(dialog, frame());
+        dialog.reject();
+      },
+      [&] {
+        QAction* save = frame().CommandAction(fenlo::ID_SAVE_CONFIGURATION);
+        ASSERT_TRUE(save->isEnabled());
+        save->trigger();
+      }));
   EXPECT_TRUE(centred);
 }
 

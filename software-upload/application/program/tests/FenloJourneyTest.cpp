@@ -11,7 +11,7 @@
 #include "FenloFixture.h"
 
 #include "platform/fs/DriveMap.h"
-#include "platform/process/Clock.h"
+#include "platform/process/HoldableClock.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
 #include "software-upload/application/sheets/PSView.h"
@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 
@@ -177,7 +178,7 @@ class FenloJourney : public FenloTest {
   }
   static QString shot(const char* name) { return QString::fromStdString(std::string(TERRAK_ARTIFACT_DIR) + "/" + name); }
 
-  platform::process::ManualClock clock_;
+  platform::process::HoldableClock clock_;
   platform::process::ScopedClock useClock_;
   testsupport::TempDir pc_;
   platform::fs::ScopedDrive drive_;
@@ -294,27 +295,33 @@ TEST_F(FenloJourney, StatusWizardSystemLanguageAndApplicationsThenCancelOnASilen
     startInstrument(upload);
     prompt_.clear();
     const std::string faultLine = std::string("FAULT: LDR_Transfer_Fx ") + silence.kind;
+    // From the silence until Cancel is pressed the worker's time-outs stand still, however
+    // long a loaded machine takes to run this thread's timer (bounded in real time).
     bool pressed = false;
+    std::atomic<bool> silent{false};
     QTimer cancel;
     QObject::connect(&cancel, &QTimer::timeout, [&] {
       CUploadProgressDlg* dialog = view().ProgressDialog();
-      if (pressed || dialog == nullptr || !dialog->CancelButton()->isEnabled()) return;
-      const auto lines = peer_->transcript();
-      if (std::find(lines.begin(), lines.end(), faultLine) == lines.end()) return;
+      if (pressed || !silent.load() || dialog == nullptr || !dialog->CancelButton()->isEnabled()) return;
       pressed = true;
       QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+      clock_.releaseTimeOuts();
     });
     cancel.start(5);
     std::uint64_t silentAt = 0;
     bool pulled = false;
     const auto realBegin = std::chrono::steady_clock::now();
     {
-      upload::testing::SilenceWatcher cable(*peer_, faultLine, [&] { silentAt = clock_.tickMs(); });
+      upload::testing::SilenceWatcher cable(*peer_, faultLine, [&] {
+        silentAt = clock_.holdTimeOuts();
+        silent.store(true);
+      });
       EXPECT_TRUE(whileModal<CInstWizardPropertySheet>(loadApplications, [&] { press(Qt::Key_T); }));
       cable.finished();
       pulled = cable.pulled();
     }
     cancel.stop();
+    clock_.releaseTimeOuts();
     EXPECT_TRUE(pressed);
     EXPECT_FALSE(pulled) << "the upload went on waiting after Cancel";
     EXPECT_LT(std::chrono::steady_clock::now() - realBegin, std::chrono::seconds(20));

@@ -2,8 +2,11 @@
 
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/strings/StringTable.h"
 #include "platform/text/NameSeparators.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/PlatformReasons.h"
+#include "platform/ui/ProgramLook.h"
 
 #include <QStyle>
 
@@ -93,11 +96,14 @@ void CDirectoryTree::FillSubfolders(const std::string& path, QTreeWidgetItem* it
   std::filesystem::directory_iterator it(native.empty() ? std::filesystem::path() : std::filesystem::path(native),
                                          error);
   if (native.empty() || error) {
-    // The folder keeps no children; the user is told which folder and why.
+    // The folder keeps no children; the user is told which folder and why, in the program's
+    // language.
     const std::string why = native.empty() ? std::string("no drive holds it") : error.message();
-    platform::prompt::show("The folders of " + platform::text::shownFileName(path).toStdString() +
-                               " cannot be listed: " + why,
-                           std::string(), Buttons::Ok, Icon::Warning);
+    platform::prompt::show(
+        platform::strings::insertArgs(platform::ui::InProgramLanguage("The folders of %1 cannot be listed: %2",
+                                                                      "无法列出 %1 中的文件夹：%2"),
+                                      {platform::text::shownFileName(path).toStdString(), platform::ui::shownReason(why)}),
+        std::string(), Buttons::Ok, Icon::Warning);
     return;
   }
   std::vector<std::pair<QString, std::string>> names;

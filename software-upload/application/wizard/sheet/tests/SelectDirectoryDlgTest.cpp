@@ -6,10 +6,12 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/ProgramLook.h"
 #include "software-upload/application/wizard/sheet/DirectoryTree.h"
 #include "software-upload/application/wizard/sheet/DriveComboBox.h"
 #include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/SuiteLook.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -119,6 +121,21 @@ TEST_F(SelectDirectoryDlgTest, DoubleClicksTrimAndExtendTheChain) {
   }, &chosen);
   EXPECT_EQ(result, platform::ui::IDOK);
   EXPECT_EQ(chosen, "Q:\\固件\\Krex");
+}
+
+// A folder that went away while the dialog showed it cannot be listed: the message names it and
+// says why, in the program's language.
+TEST_F(SelectDirectoryDlgTest, AFolderThatCannotBeListedIsNamedWithTheReasonInTheProgramsLanguage) {
+  testsupport::ProgramLookScope look;
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
+  run(root.path(), [&](CSelectDirectoryDlg& d) {
+    CDirectoryTree& tree = *d.Tree();
+    fs::remove(root.path() + "/Alpha");
+    doubleClick(tree, tree.topLevelItem(0)->child(0));
+    ASSERT_EQ(prompt.shown().size(), 1u);
+    EXPECT_EQ(prompt.shown()[0].text, "无法列出 Q:\\Alpha 中的文件夹：没有那个文件或目录");
+    d.reject();
+  });
 }
 
 // A folder named on a Chinese Windows (GBK bytes, no UTF-8): shown as GBK, listed and entered

@@ -234,6 +234,7 @@ TEST_F(WizardPages, AFolderOfThousandsOfFilesIsScannedOffTheWindowsThread) {
     ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kApplications));
     next(sheet);
     CInstWizardDirectoryPage& page = directoryPage(sheet);
+    sheet.move(20, 20);  // away from the screen's centre
     int ticksWhileScanning = 0;
     int barMaximum = 0;
     bool overTheWizard = false, cancel = false, cancelled = false;
@@ -245,7 +246,9 @@ TEST_F(WizardPages, AFolderOfThousandsOfFilesIsScannedOffTheWindowsThread) {
         auto* search = qobject_cast<CFileSearchWnd*>(window);
         if (search == nullptr || !search->isVisible() || search->SearchBar() == nullptr) continue;
         barMaximum = std::max(barMaximum, search->SearchBar()->maximum());
-        overTheWizard = search->parentWidget() == &sheet;
+        // Owned by the wizard and standing on it, not where the screen puts a new window.
+        const QPoint off = search->frameGeometry().center() - sheet.frameGeometry().center();
+        overTheWizard = search->parentWidget() == &sheet && off.manhattanLength() < 40;
         if (cancel && !cancelled) {
           cancelled = true;
           QTest::mouseClick(search->CancelButton(), Qt::LeftButton);
