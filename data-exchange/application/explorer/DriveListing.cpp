@@ -120,16 +120,6 @@ bool hasSubItems(const std::string& folder, bool showFiles, const std::string& f
   return found;
 }
 
-bool entryShown(const std::string& folder, const ListedEntry& entry, bool showFiles, const std::string& filter) {
-  const std::string path = joinPath(folder, entry.name);
-  const std::string native = platform::fs::driveToNative(path);
-  if (native.empty()) return false;
-  ListedEntry found;
-  found.name = entry.name;
-  if (!classify(native, path, found) || found.folder != entry.folder) return false;
-  return found.folder || fileShown(found, showFiles, filter);
-}
-
 std::string joinPath(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : fileutil::PathWithBackslash(folder) + name;
 }

@@ -48,8 +48,6 @@ struct FolderListing {
 FolderListing listFolder(const std::string& folder, bool showFiles, const std::string& filter);
 // Whether listFolder would show anything; stops at the first entry.
 bool hasSubItems(const std::string& folder, bool showFiles, const std::string& filter);
-// Whether one entry of the folder is still there and shown: the merge refresh's look-up.
-bool entryShown(const std::string& folder, const ListedEntry& entry, bool showFiles, const std::string& filter);
 
 // "C:\Data" + "Job.txt" -> "C:\Data\Job.txt".
 std::string joinPath(const std::string& folder, const std::string& name);

@@ -28,6 +28,9 @@ DriveTree::DriveTree(CDriveViewEx& view) : QTreeWidget(&view), view_(view) {
   setHeaderHidden(true);
   setColumnCount(1);
   setRootIsDecorated(true);
+  // Every row is one icon and one line, as in a tree control: the tree lays out a folder of
+  // tens of thousands of entries without measuring each of them again after every change.
+  setUniformRowHeights(true);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragOnly);

@@ -151,10 +151,13 @@ void CDriveViewEx::OnDelete() {
 }
 
 void CDriveViewEx::OnRefresh() {
-  // The nodes the path bar may name are rebuilt: while that runs it names none of them.
+  // The nodes the path bar may name are rebuilt: while that runs it names none of them,
+  // whichever node becomes current on the way.
   SetPathText(std::string());
-  RefreshDevices(2, 1, 0);
   m_portRefresh.fill(0);
+  m_holdPathBar = true;
+  RefreshDevices(2, 1, 0);
+  m_holdPathBar = false;
   // Port nodes were made anew: the path bar follows the selection as it is now.
   Node current = Tree()->currentItem();
   ShowPath(current != nullptr ? GetItemPath(current) : std::string());

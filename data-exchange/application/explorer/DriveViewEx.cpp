@@ -5,6 +5,7 @@
 #include "data-exchange/application/explorer/WaitCursor.h"
 #include "data-exchange/application/explorer/ExplorerImages.h"
 #include "data-exchange/application/explorer/ExplorerMenus.h"
+#include "data-exchange/application/explorer/FolderLook.h"
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/fs/DriveMap.h"
@@ -17,9 +18,12 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
+#include <unordered_set>
 
 using drivers::TreeItemData;
 namespace tid = drivers::tid;
@@ -46,7 +50,11 @@ CDriveViewEx::CDriveViewEx(int flags, QWidget* parent) : View(parent), m_flags(f
   m_portRefresh.fill(1);
   m_volumeSerial.fill(-1);
   connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
-    if (current != nullptr) CheckItem(current);
+    if (m_holdPathBar) return;
+    if (current != nullptr)
+      CheckItem(current);
+    else
+      SetPathText(std::string());
   });
   RegisterCommands();
 }
@@ -423,13 +431,11 @@ void CDriveViewEx::AddExpandButton(Node node, const std::string& path) {
   if (HasSubItems(path)) InsertDummyChild(node);
 }
 
-void CDriveViewEx::UpdateExpandButton(Node node, const std::string& path) {
-  if (!IsDrivePath(path)) return;
-  const bool has = HasSubItems(path);
-  if (has && node->childCount() == 0) {
+void CDriveViewEx::UpdateExpandButton(Node node, bool hasSubItems) {
+  if (hasSubItems && node->childCount() == 0) {
     InsertDummyChild(node);
     m_tree->viewport()->update();
-  } else if (!has && node->childCount() > 0) {
+  } else if (!hasSubItems && node->childCount() > 0) {
     DeleteChildren(node);
   }
 }
@@ -618,16 +624,33 @@ void CDriveViewEx::CheckItem(Node node) {
   ShowPath(root);
 }
 
-void CDriveViewEx::RefreshDrive(int driveIndex) {
+void CDriveViewEx::RefreshDrive(int driveIndex) { RefreshDriveNodes(driveIndex, false); }
+
+void CDriveViewEx::RefreshDriveNodes(int driveIndex, bool offThread) {
   if (!validDrive(driveIndex)) return;
   const char letter = static_cast<char>('A' + driveIndex);
   const std::string root = rootOf(letter);
   Node node = FindSibling(m_tree->topLevelItem(0), root);
   if (node == nullptr) return;
   if (driveIndex < 2 && !node->isExpanded()) return;
+  const unsigned serial = ++m_driveLooks[static_cast<std::size_t>(driveIndex)];
   if (IsMediumUnchanged(root) && explorer::mediumPresent(letter)) {
     SetNodeData(node, tid::kDriveRoot);
-    RefreshChildren(node, root);
+    if (!offThread) {
+      RefreshChildren(node, root);
+      return;
+    }
+    auto request = std::make_shared<explorer::FolderLookRequest>(LookRequest());
+    CollectFolders(node, root, *request);
+    const QPointer<CDriveViewEx> view(this);
+    QThreadPool::globalInstance()->start([view, request, driveIndex, serial] {
+      auto look = std::make_shared<const explorer::FolderLook>(explorer::lookAtFolders(*request));
+      QMetaObject::invokeMethod(
+          qApp, [view, look, driveIndex, serial] {
+            if (view) view->ApplyDriveLook(driveIndex, serial, *look);
+          },
+          Qt::QueuedConnection);
+    });
     return;
   }
   m_tree->setExpandedQuietly(node, false);
@@ -640,67 +663,116 @@ void CDriveViewEx::RefreshDrive(int driveIndex) {
   UpdateFolderImage(node);
 }
 
-void CDriveViewEx::RefreshChildren(Node node, const std::string& folder) {
-  explorer::WaitCursor wait;
-  const bool files = (m_flags & DV_FILES) != 0;
+void CDriveViewEx::ApplyDriveLook(int driveIndex, unsigned serial, const explorer::FolderLook& look) {
+  if (serial != m_driveLooks[static_cast<std::size_t>(driveIndex)]) return;
+  const std::string root = rootOf(static_cast<char>('A' + driveIndex));
+  Node node = FindSibling(m_tree->topLevelItem(0), root);
+  if (node == nullptr) return;
+  RefreshChildren(node, root, look);
+  m_tree->viewport()->update();
+}
+
+explorer::FolderLookRequest CDriveViewEx::LookRequest() const {
+  explorer::FolderLookRequest request;
+  request.showFiles = (m_flags & DV_FILES) != 0;
+  request.filter = m_filter;
+  return request;
+}
+
+void CDriveViewEx::CollectFolders(Node node, const std::string& folder, explorer::FolderLookRequest& request) const {
   if (!node->isExpanded() || node->childCount() == 0) {
-    if (!IsRootItem(node)) UpdateExpandButton(node, folder);
+    if (!IsRootItem(node)) request.closed.push_back(folder);
     return;
   }
-  std::vector<std::string> remembered;
+  request.opened.push_back(folder);
+  for (int i = 0; i < node->childCount(); ++i) {
+    Node child = node->child(i);
+    if (IsFolderItem(child)) CollectFolders(child, explorer::joinPath(folder, NodeName(child)), request);
+  }
+}
+
+void CDriveViewEx::RefreshChildren(Node node, const std::string& folder) {
+  explorer::WaitCursor wait;
+  explorer::FolderLookRequest request = LookRequest();
+  CollectFolders(node, folder, request);
+  RefreshChildren(node, folder, explorer::lookAtFolders(request));
+}
+
+int CDriveViewEx::SortedPosition(Node parent, const std::string& name, bool folder) const {
+  // Folders come first, then files, each in name order.
+  int low = 0;
+  int high = parent->childCount();
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (IsFolderItem(parent->child(mid)))
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  const int folders = low;
+  low = folder ? 0 : folders;
+  high = folder ? folders : parent->childCount();
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (platform::text::compareNoCase(NodeName(parent->child(mid)), name) < 0)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
+}
+
+void CDriveViewEx::RefreshChildren(Node node, const std::string& folder, const explorer::FolderLook& look) {
+  if (!node->isExpanded() || node->childCount() == 0) {
+    if (IsRootItem(node)) return;
+    const auto known = look.hasSubItems.find(folder);
+    UpdateExpandButton(node, known != look.hasSubItems.end() ? known->second : HasSubItems(folder));
+    return;
+  }
+  const auto found = look.listings.find(folder);
+  // A node opened after the look listed its folder itself, later.
+  if (found == look.listings.end()) return;
+  const explorer::FolderListing& listing = found->second;
+  std::unordered_set<std::string> listedFolders;
+  std::unordered_set<std::string> listedFiles;
+  for (const explorer::ListedEntry& entry : listing.folders) listedFolders.insert(entry.name);
+  for (const explorer::ListedEntry& entry : listing.files) listedFiles.insert(entry.name);
+  // Nodes whose entry is gone (or no longer shown) go; the others stay as they are.
+  std::unordered_set<std::string> shownFolders;
+  std::unordered_set<std::string> shownFiles;
   for (int i = node->childCount() - 1; i >= 0; --i) {
     Node child = node->child(i);
-    explorer::ListedEntry entry;
-    entry.name = NodeName(child);
-    entry.folder = IsFolderItem(child);
-    if (!entry.folder && (!files || !fileutil::MatchExtension(entry.name, m_filter))) {
+    const std::string name = NodeName(child);
+    const bool isFolder = IsFolderItem(child);
+    if (name.empty() || (isFolder ? listedFolders : listedFiles).count(name) == 0) {
       RemoveNode(child);
       continue;
     }
-    if (entry.name.empty() || !explorer::entryShown(folder, entry, files, m_filter)) {
-      RemoveNode(child);
-      continue;
-    }
-    remembered.push_back(entry.name);
+    (isFolder ? shownFolders : shownFiles).insert(name);
   }
-  auto known = [&](const std::string& name) {
-    for (const std::string& r : remembered)
-      if (r == name) return true;
-    return false;
-  };
-  const explorer::FolderListing listing = explorer::listFolder(folder, files, m_filter);
+  // New entries are put in their places.
   bool medium = false;
   const bool cardDrive = IsMemoryCardRoot(folder.substr(0, 3), medium);
-  for (const explorer::ListedEntry& entry : listing.folders) {
-    if (known(entry.name)) continue;
-    Node after = nullptr;
-    for (int i = 0; i < node->childCount() && IsFolderItem(node->child(i)); ++i)
-      if (platform::text::compareNoCase(NodeName(node->child(i)), entry.name) < 0) after = node->child(i);
-    Node child = InsertPcNode(node, entry.name, explorer::kImageCallback, after);
-    if (after == nullptr) {
-      // InsertNode appends without a predecessor; the first folder goes first.
+  const auto insertAt = [&](const std::string& name, int image, bool isFolder) {
+    const int at = SortedPosition(node, name, isFolder);
+    Node child = InsertPcNode(node, name, image, at > 0 ? node->child(at - 1) : nullptr);
+    if (at == 0) {
+      // InsertNode appends without a predecessor; this one goes first.
       node->removeChild(child);
       node->insertChild(0, child);
     }
+    return child;
+  };
+  for (const explorer::ListedEntry& entry : listing.folders) {
+    if (shownFolders.count(entry.name) != 0) continue;
+    Node child = insertAt(entry.name, explorer::kImageCallback, true);
     SetNodeData(child, folderData(entry, folder, cardDrive));
     AddExpandButton(child, explorer::joinPath(folder, entry.name));
-    remembered.push_back(entry.name);
   }
   for (const explorer::ListedEntry& entry : listing.files) {
-    if (known(entry.name)) continue;
-    Node after = nullptr;
-    for (int i = 0; i < node->childCount(); ++i) {
-      Node c = node->child(i);
-      if (IsFolderItem(c) || platform::text::compareNoCase(NodeName(c), entry.name) < 0) after = c;
-    }
-    const int image = GetIconIndex(explorer::joinPath(folder, entry.name), true);
-    Node child = InsertPcNode(node, entry.name, image, after);
-    if (after == nullptr) {
-      node->removeChild(child);
-      node->insertChild(0, child);
-    }
+    if (shownFiles.count(entry.name) != 0) continue;
+    Node child = insertAt(entry.name, GetIconIndex(explorer::joinPath(folder, entry.name), true), false);
     SetNodeData(child, entry.readOnly ? tid::kReadOnlyFile : tid::kFile);
-    remembered.push_back(entry.name);
   }
   if (node->childCount() == 0) {
     InsertDummyChild(node);
@@ -711,7 +783,7 @@ void CDriveViewEx::RefreshChildren(Node node, const std::string& folder) {
   }
   for (int i = 0; i < node->childCount(); ++i) {
     Node child = node->child(i);
-    if (IsFolderItem(child)) RefreshChildren(child, explorer::joinPath(folder, NodeName(child)));
+    if (IsFolderItem(child)) RefreshChildren(child, explorer::joinPath(folder, NodeName(child)), look);
   }
 }
 
@@ -779,10 +851,9 @@ void CDriveViewEx::DriveDone(int driveIndex) {
   if (!validDrive(driveIndex)) return;
   int& state = m_driveBusy[static_cast<std::size_t>(driveIndex)];
   if (state == 0) return;
-  // What the operation wrote is shown now, also where no watcher saw it (a folder never
-  // listed, such as an empty one, is watched by nobody).
-  RefreshDrive(driveIndex);
-  m_tree->viewport()->repaint();
+  // What the operation wrote is shown, also where no watcher saw it (a folder never listed,
+  // such as an empty one, is watched by nobody); a big folder is read off the window's thread.
+  RefreshDriveNodes(driveIndex, true);
   state = 0;
   if (CDriveViewEx* next = GetNextView(); next != nullptr && next != this) next->DriveDone(driveIndex);
 }

@@ -38,6 +38,8 @@ class QKeyEvent;
 
 namespace explorer {
 class DriveTree;
+struct FolderLook;
+struct FolderLookRequest;
 }
 
 // Display flags.
@@ -117,6 +119,7 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   // mode 1 collapse, 2 expand, 3 toggle.
   void ExpandItem(Node node, int mode);
   bool InsertDrive(const std::string& root);
+  // Merges the drive's nodes with its folders as they are now, on the window's thread.
   void RefreshDrive(int driveIndex);
   void SelectDrive(const std::string& root);
   bool FindMemoryCard(bool& mediumPresent);
@@ -145,7 +148,8 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   // The views of one document and the busy state of drives.
   CDriveViewEx* GetNextView() const;
   void MarkDriveBusy(int driveIndex);
-  // The end of an operation on a busy drive: the drive is refreshed in every view.
+  // The end of an operation on a busy drive: the drive is refreshed in every view, its
+  // folders read off the window's thread and the nodes merged on it when that is done.
   void DriveDone(int driveIndex);
   int DriveBusyState(int driveIndex) const;
   bool WatcherStarted(int driveIndex) const;
@@ -195,7 +199,7 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
 
   int FillFolder(Node node, const std::string& path);
   void AddExpandButton(Node node, const std::string& path);
-  void UpdateExpandButton(Node node, const std::string& path);
+  void UpdateExpandButton(Node node, bool hasSubItems);
   bool IsMediumUnchanged(const std::string& path);
   void RefreshChildren(Node node, const std::string& folder);
   void CheckItem(Node node);
@@ -229,6 +233,15 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   void RegisterCommands();
   void UnregisterNode(Node node);
   void UpdateFolderImage(Node node);
+  // The drive's nodes merged with its folders, read here or off the window's thread.
+  void RefreshDriveNodes(int driveIndex, bool offThread);
+  explorer::FolderLookRequest LookRequest() const;
+  // The folders a merge of node's sub-tree reads: the open ones and the closed ones.
+  void CollectFolders(Node node, const std::string& folder, explorer::FolderLookRequest& request) const;
+  void RefreshChildren(Node node, const std::string& folder, const explorer::FolderLook& look);
+  void ApplyDriveLook(int driveIndex, unsigned serial, const explorer::FolderLook& look);
+  // Where a new entry goes among parent's folder or file children, in name order ignoring case.
+  int SortedPosition(Node parent, const std::string& name, bool folder) const;
 
   explorer::DriveTree* m_tree = nullptr;
   std::vector<std::string> m_ports;
@@ -242,7 +255,11 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   std::string m_filter = "*";
   QPointer<QLabel> m_pathLabel;
   std::array<int, kMaxWatchers> m_driveBusy{};
+  // Each drive's latest refresh: a look that ends after a newer one began is not applied.
+  std::array<unsigned, kDrives> m_driveLooks{};
   Node m_expandingNode = nullptr;
+  // While Update rebuilds the nodes, the path bar follows no node that becomes current.
+  bool m_holdPathBar = false;
   // Drag state.
   bool m_dragging = false;
   CDriveViewEx* m_sourceView = nullptr;

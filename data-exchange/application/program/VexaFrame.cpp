@@ -209,8 +209,8 @@ bool CVEXAFrame::RunPortSettingsSheet() { return ::RunPortSettingsSheet(); }
 
 void CVEXAFrame::OnPortSettings() {
   if (!RunPortSettingsSheet() || !m_left) return;
-  m_left->RefreshDevices(2, 1, 0);
   m_left->ClearPortRefresh(0);
+  m_left->RefreshDevices(2, 1, 0);
 }
 
 void CVEXAFrame::OnNextPane() {

@@ -11,6 +11,7 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/serial/PortName.h"
 #include "platform/serial/Probe.h"
 #include "platform/text/Gbk.h"
 #include "settings/UlmIni.h"
@@ -318,10 +319,12 @@ int CVEXAView::RefreshDevices(int type, int clear, int port) {
       if (handled[name] || (type == 3 && name != selected)) continue;
       if (InsertPortNode(name, type)) ++count;
     }
-    // A port whose instrument did not answer at its first expansion (one silent reply is
-    // enough) is tried again at its next expansion, not only at the next Update.
-    if (port >= 1 && !m_deferredOpen && !HasDriverEntry(ports.front()) && m_portStates[ports.front()] == 1)
-      RequestPortRefresh(port);
+    // A port whose instrument did not answer at its expansion or at Update (one silent reply
+    // is enough) is tried again at its next expansion, not only at the next Update.
+    if (!m_deferredOpen)
+      for (const std::string& name : ports)
+        if (!HasDriverEntry(name) && m_portStates[name] == 1)
+          RequestPortRefresh(static_cast<int>(platform::serial::comNumber(name)));
   }
   Tree()->viewport()->update();
   return count;

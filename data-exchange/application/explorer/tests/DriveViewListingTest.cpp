@@ -114,8 +114,32 @@ TEST_F(ExplorerTest, AFileMadeWhileTheDriveIsBusyAppearsOnceInBothPanesWhenItIsD
   left.DriveDone(2);
   EXPECT_EQ(left.DriveBusyState(2), 0);
   EXPECT_EQ(right.DriveBusyState(2), 0);
+  // The folders are read off the window's thread; the nodes follow once that is done.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return texts(leftC).count("new.txt") == 1 && texts(rightC).count("new.txt") == 1; },
+                              20000));
   EXPECT_EQ(texts(leftC).count("new.txt"), 1);
   EXPECT_EQ(texts(rightC).count("new.txt"), 1);
+}
+
+TEST_F(ExplorerTest, TheEndOfABusyDriveTouchesOnlyTheEntriesThatChanged) {
+  makeFolder(cFile("data/sub"));
+  for (const char* name : {"a.txt", "c.txt", "d.txt"}) dir_.write(std::string("c/data/") + name, "x");
+  auto& left = addView(kLeftPane | DV_FIXED);
+  auto& right = addView(kRightPane);
+  expand(root(right, "C:\\"));
+  QTreeWidgetItem* data = child(root(right, "C:\\"), "data");
+  expand(data);
+  ASSERT_EQ(texts(data), (QStringList{"sub", "a.txt", "c.txt", "d.txt"}));
+  QTreeWidgetItem* sub = child(data, "sub");
+  QTreeWidgetItem* kept = child(data, "c.txt");
+  left.MarkDriveBusy(2);
+  dir_.write("c/data/b.txt", "x");
+  std::filesystem::remove(cFile("data/d.txt"));
+  right.DriveDone(2);
+  const QStringList now{"sub", "a.txt", "b.txt", "c.txt"};
+  EXPECT_TRUE(QTest::qWaitFor([&] { return texts(data) == now; }, 20000)) << texts(data).join(", ").toStdString();
+  EXPECT_EQ(child(data, "sub"), sub) << "an unchanged entry keeps its node";
+  EXPECT_EQ(child(data, "c.txt"), kept);
 }
 
 TEST_F(ExplorerTest, UpdateMergesChangesAndKeepsSubFoldersExpanded) {
@@ -291,6 +315,7 @@ TEST_F(ExplorerTest, AFileWrittenIntoAnUnlistedFolderShowsWhenTheDriveIsDone) {
   dir_.write("c/只读/JOB2.crd", "x");
   right.DriveDone(2);
   EXPECT_EQ(right.DriveBusyState(2), 0);
+  QTest::qWaitFor([&] { return folder->childCount() == 1; }, 20000);
   ASSERT_EQ(folder->childCount(), 1) << "the folder was looked at again at the end";
   expand(folder);
   EXPECT_EQ(texts(folder), QStringList{"JOB2.crd"});

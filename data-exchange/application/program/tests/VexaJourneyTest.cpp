@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +52,17 @@ class VexaJourney : public VexaTest {
     ASSERT_TRUE(instrument_->started());
     EnumerateComPorts(nullptr, true);
     assignWithSettings("COM3", "OstraE", "38400");
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+  }
+  // Two simulated total stations, on COM3 and COM6; the second plays second.
+  void startTwo(const nlohmann::json& second) {
+    instrument_.emplace(drivers::testing::newerScenario(), "COM3");
+    ASSERT_TRUE(instrument_->started());
+    secondInstrument_.emplace(second, "COM6");
+    ASSERT_TRUE(secondInstrument_->started());
+    EnumerateComPorts(nullptr, true);
+    writeIni("[CURRENTSETTINGS_OstraB/D]\r\nBaudrate=38400\r\nParity=1\r\nDatabits=8\r\nEndmark=CRLF\r\nStopbits=1\r\n"
+             "[COM]\r\nPortname1=COM3\r\nCOM1=OstraB/D\r\nPortname2=COM6\r\nCOM2=OstraB/D\r\n");
     ASSERT_NO_FATAL_FAILURE(startProgram());
   }
   void startProgram() {
@@ -104,10 +119,11 @@ class VexaJourney : public VexaTest {
     return shown;
   }
   // The port's node ("COM3", then "COM3: " and the instrument once it is open).
-  QTreeWidgetItem* portNode() {
-    for (int i = 0; i < left().Tree()->topLevelItemCount(); ++i)
-      if (left().Tree()->topLevelItem(i)->text(0).startsWith(QStringLiteral("COM3")))
-        return left().Tree()->topLevelItem(i);
+  QTreeWidgetItem* portNode(const QString& port = QStringLiteral("COM3")) {
+    for (int i = 0; i < left().Tree()->topLevelItemCount(); ++i) {
+      const QString text = left().Tree()->topLevelItem(i)->text(0);
+      if (text == port || text.startsWith(port + QLatin1Char(':'))) return left().Tree()->topLevelItem(i);
+    }
     return nullptr;
   }
   // The port's sub-tree, opened by the user.
@@ -148,6 +164,7 @@ class VexaJourney : public VexaTest {
   testsupport::TempDir internal_;
   std::optional<platform::fs::ScopedDrive> z_;
   std::optional<simulator::testing::SimulatedInstrument> instrument_;
+  std::optional<simulator::testing::SimulatedInstrument> secondInstrument_;
   testsupport::TempDir runtime_;
   testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
   testsupport::TempDir temp_;
@@ -277,16 +294,18 @@ TEST_F(VexaJourney, AfterUpdateThePathBarShowsTheSelectionAsItIsNow) {
 }
 
 TEST_F(VexaJourney, WhileUpdateRunsThePathBarNeverShowsTheNodeItReplaces) {
-  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(startTwo(drivers::testing::newerScenario()));
   frame_->resize(1100, 700);
-  QTreeWidgetItem* job = findBelow(openPort(), "JOB2");
-  ASSERT_NE(job, nullptr);
-  click(left(), job);
+  ASSERT_NE(findBelow(openPort(), "JOB2"), nullptr);
+  ASSERT_NE(portNode(QStringLiteral("COM6")), nullptr);
+  click(left(), portNode());
   QLabel* label = nullptr;
   for (QLabel* candidate : frame_->findChildren<QLabel*>())
-    if (candidate->text().contains(QStringLiteral("JOB2"))) label = candidate;
-  ASSERT_NE(label, nullptr) << "the path bar shows the job";
-  // What the path bar shows while Update lists the instrument again (the window's events go on).
+    if (candidate->text().startsWith(QStringLiteral(" COM3"))) label = candidate;
+  ASSERT_NE(label, nullptr) << "the path bar shows the port";
+  // What the path bar shows while Update lists the instruments again (the window's events
+  // go on): the port nodes go one after the other, the selection moving on to the next one
+  // before that goes too.
   QStringList seen;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] { seen << label->text(); });
@@ -295,7 +314,37 @@ TEST_F(VexaJourney, WhileUpdateRunsThePathBarNeverShowsTheNodeItReplaces) {
   frame_->CommandAction(ID_REFRESH)->trigger();
   watch.stop();
   ASSERT_FALSE(seen.isEmpty()) << "the update ran with the window's events going";
-  for (const QString& text : seen) EXPECT_FALSE(text.contains(QStringLiteral("JOB2"))) << text.toStdString();
+  QStringList named;
+  for (const QString& text : seen)
+    if (!text.trimmed().isEmpty()) named << text;
+  named.removeDuplicates();
+  EXPECT_TRUE(named.isEmpty()) << "nodes that Update replaces:" << named.join(",").toStdString();
+  QTreeWidgetItem* current = left().Tree()->currentItem();
+  EXPECT_EQ(label->text(), QStringLiteral(" ") + (current != nullptr ? QString::fromStdString(left().GetItemPath(current)) : QString()))
+      << "afterwards the selection as it is now";
+}
+
+TEST_F(VexaJourney, AnInstrumentSilentOnceAtUpdateIsListedAtItsNextExpansion) {
+  nlohmann::json silentOnce = drivers::testing::newerScenario();
+  silentOnce["faults"] = nlohmann::json::array({{{"command", "JOB/CONF/LIST"}, {"kind", "silence"}, {"times", 1}}});
+  ASSERT_NO_FATAL_FAILURE(startTwo(silentOnce));
+  frame_->resize(1100, 700);
+  click(left(), portNode());
+  ASSERT_TRUE(enabled(ID_REFRESH));
+  // Update opens both instruments; the one on COM6 lets its job list go unanswered once.
+  frame_->CommandAction(ID_REFRESH)->trigger();
+  ASSERT_NE(findBelow(portNode(), "JOB2"), nullptr) << texts(portNode()).join(", ").toStdString();
+  QTreeWidgetItem* silent = portNode(QStringLiteral("COM6"));
+  ASSERT_NE(silent, nullptr);
+  ASSERT_EQ(texts(silent), QStringList{"<device not detected>"});
+  // The user opens it: it is asked again, and answers.
+  click(left(), silent);
+  QTest::keyClick(left().Tree(), Qt::Key_Right);
+  EXPECT_TRUE(pumpUntil([&] { return findBelow(portNode(QStringLiteral("COM6")), "JOB2") != nullptr; }))
+      << texts(portNode(QStringLiteral("COM6"))).join(", ").toStdString();
+  secondInstrument_->stop();
+  const std::string t = secondInstrument_->transcript();
+  EXPECT_NE(t.find("FAULT: silence"), std::string::npos) << t;
 }
 
 }  // namespace
@@ -352,6 +401,42 @@ TEST_F(VexaJourney, AReceivedFileShowsInItsUnopenedFolderWithoutUpdate) {
   EXPECT_EQ(readFile(cFolder_ + "/只读/JOB2.mdt"), kJob2Measurements);
   open(right(), folder, QString());
   EXPECT_EQ(texts(folder), QStringList{"JOB2.mdt"});
+}
+
+TEST_F(VexaJourney, ADownloadIntoAnOpenFolderOfTwentyThousandFilesLeavesTheWindowAnswering) {
+  const std::string big = cFolder_ + "/点库";
+  std::filesystem::create_directories(big);
+  for (int i = 0; i < 20000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/点%05d.tesk", i);
+    std::ofstream(big + name, std::ios::binary) << "11+0001\r\n";
+  }
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  ASSERT_NE(openPort(), nullptr);
+  QTreeWidgetItem* folder = open(right(), root(right(), "C:\\"), QStringLiteral("点库"));
+  ASSERT_NE(folder, nullptr);
+  open(right(), folder, QString());
+  ASSERT_EQ(folder->childCount(), 20000);
+
+  // The window's timer, and the longest wait between two of its ticks while the transfer
+  // runs and ends, until the folder shows the new file.
+  QElapsedTimer sinceTick;
+  qint64 longestGap = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+  ASSERT_TRUE(receiveInto(folder, QStringLiteral("点10000测量.mdt"), QStringLiteral("C:\\点库"),
+                          "vexa-journey-download-into-big-folder.png"));
+  sinceTick.start();
+  tick.start(20);
+  EXPECT_TRUE(pumpUntil([&] { return child(folder, QStringLiteral("点10000测量.mdt")) != nullptr; }, 120000))
+      << "the folder shows the new file";
+  tick.stop();
+  EXPECT_LE(longestGap, 1000) << "milliseconds without the window's timer";
+  EXPECT_EQ(readFile(big + "/点10000测量.mdt"), kJob2Measurements);
+  ASSERT_EQ(folder->childCount(), 20001) << "the other entries stay as they were";
+  EXPECT_EQ(folder->child(10001)->text(0), QStringLiteral("点10000测量.mdt")) << "in its place by name";
+  EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
 }
 
 TEST_F(VexaJourney, AChineseNamedFileGoesToTheCardUnderItsShortName) {
