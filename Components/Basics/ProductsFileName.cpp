@@ -3,6 +3,7 @@
 #include "platform/fs/Path.h"
 #include "platform/text/CrtFormat.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/NameSeparators.h"
 
 
 namespace {
@@ -24,10 +25,8 @@ PathParts splitPath(const std::string& path) {
     parts.drive = rest.substr(0, 2);
     rest = rest.substr(2);
   }
-  std::size_t nameStart = 0;
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (platform::fs::isSeparator(rest[i])) nameStart = i + 1;
-  }
+  const std::size_t lastSeparator = platform::text::findLastNameSeparator(rest);
+  const std::size_t nameStart = lastSeparator == std::string::npos ? 0 : lastSeparator + 1;
   parts.folder = rest.substr(0, nameStart);
   const std::string fileName = rest.substr(nameStart);
   const std::size_t dot = fileName.rfind('.');

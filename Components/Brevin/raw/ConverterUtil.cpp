@@ -3,6 +3,7 @@
 #include "Components/Brevin/raw/Qrd4Read.h"
 #include "Components/Brevin/raw/QrdRead.h"
 #include "platform/text/NameSeparators.h"
+#include "platform/text/Gbk.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,10 +19,6 @@ CString fileNameOf(const CString& path) {
   return slash == CString::npos ? path : path.substr(slash + 1);
 }
 
-CString lowered(CString text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 bool validClock(long day, int hour, long minutes) {
   return day >= 1 && day <= 366 && hour >= 0 && hour <= 23 && minutes >= 0 && minutes <= 59;
@@ -57,7 +54,7 @@ QrdType CConverterUtil::GetQrdTypeByFileName(const CString& path) {
 
 int CConverterUtil::GetApproximateQrdStartTime(const CString& path, CGPSTime& time) {
   if (path.empty()) return 0;
-  const CString name = fileNameOf(lowered(path));
+  const CString name = platform::text::asciiLower(fileNameOf(path));
   if (name.size() != 12 || name[8] != '.' || (name[9] != 'o' && name[9] != 'm')) return 0;
   char site[5] = {};
   long day = 0, minutes = 0;

@@ -14,6 +14,7 @@
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/ReplaceRules.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/text/NameSeparators.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -79,7 +80,7 @@ HRESULT zipOne(const CString& source, const CString& archive, int deleteSource, 
 }
 
 CString withSeparator(const CString& folder) {
-  return folder.empty() || platform::fs::isSeparator(folder.back()) ? folder : folder + "/";
+  return folder.empty() || platform::text::endsInNameSeparator(folder) ? folder : folder + "/";
 }
 
 // Copies without ever replacing a file: the destination is made new (O_EXCL) and removed

@@ -10,6 +10,7 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/process/Clock.h"
+#include "platform/text/NameSeparators.h"
 
 #include <cerrno>
 #include <cstring>
@@ -21,7 +22,7 @@ namespace {
 constexpr unsigned kFolderFailed = 1008;
 
 CString withSeparator(const CString& folder) {
-  return folder.empty() || platform::fs::isSeparator(folder.back()) ? folder : folder + "/";
+  return folder.empty() || platform::text::endsInNameSeparator(folder) ? folder : folder + "/";
 }
 
 // Closes a descriptor when it goes.

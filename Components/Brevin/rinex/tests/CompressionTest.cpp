@@ -1,4 +1,5 @@
 #include "Components/Brevin/rinex/Compression.h"
+#include "Components/Brevin/rinex/Rinex2CRinex.h"
 
 #include "Components/Basics/EventLog.h"
 #include "Components/Basics/REG.h"
@@ -488,6 +489,52 @@ TEST(Compression, CreateCRinexReplacesTheObservationEntry) {
   EXPECT_EQ(dir.read("copy/bad0010.21o"), "broken\n");
   bad.get_FileData(0, name, nullptr, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(name, broken);
+}
+
+// The compact file lands inside the folder it is given, whatever the folder's name: a name in
+// code page 936 bytes may end in 0x5C as the second byte of 乗, which is no separator. The
+// copy made when compression fails lands there too, and a source converted beside itself
+// stays in its own folder.
+TEST(Compression, CreateCRinexWritesIntoTheFolderItIsGiven) {
+  const struct {
+    const char* name;
+    const char* folder;
+  } cases[] = {
+      {"plain", "out"},
+      {"Chinese", "测站"},
+      {"code page, ending in 乗", "\xB2\xE2\x81\x5C"},
+      {"code page, 乗 inside", "d\xB2\xE2\x81\x5C/\x81\x5Cx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const std::string folder = dir.file(c.folder);
+    const std::string observations = dir.write("in/hand0010.21o", compacttest::handMadeFile({{compacttest::satellites(3)}}));
+    CConvertedFiles list = listOf({observations});
+    list.put_FileData(0, observations, FileTypeObservation, 0, 0, 0, 0);
+    ASSERT_EQ(CCompression::CreateCRinex(&list, folder, 0, "Brevin", 0), S_OK);
+    CString name;
+    list.get_FileData(0, name, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(name, folder + "/hand0010.21d");
+    EXPECT_TRUE(exists(folder + "/hand0010.21d"));
+    EXPECT_EQ(std::filesystem::path(folder).parent_path(), std::filesystem::path(dir.file(c.folder)).parent_path());
+    EXPECT_FALSE(exists(folder + "hand0010.21d")) << "beside the folder";
+
+    const std::string broken = dir.write(std::string(c.folder) + "/src/bad0010.21o", "broken\n");
+    CConvertedFiles bad;
+    bad.put_FileData(-1, broken, FileTypeObservation, 0, 0, 0, 0);
+    EXPECT_EQ(CCompression::CreateCRinex(&bad, folder, 0, "", 1), E_FAIL);
+    EXPECT_EQ(dir.read(std::string(c.folder) + "/bad0010.21o"), "broken\n");
+    EXPECT_FALSE(exists(folder + "bad0010.21o")) << "beside the folder";
+
+    const std::string beside = dir.write(std::string(c.folder) + "/self0010.21o",
+                                         compacttest::handMadeFile({{compacttest::satellites(2)}}));
+    CRinex2CRinex converter;
+    converter.AddSourceFile(beside);
+    ASSERT_EQ(converter.Convert("", nullptr, ""), S_OK);
+    EXPECT_TRUE(exists(folder + "/self0010.21d"));
+    EXPECT_FALSE(exists(folder + "self0010.21d")) << "beside the folder";
+  }
 }
 
 TEST(Compression, SelfExtractorUnpacksUnderSh) {

@@ -1,0 +1,110 @@
+// The name rules' patterns against planted lines: each crossing of its own is found by its
+// rule, the homes' ways and ASCII work are left alone.
+#include "tests/name-seams/NameSeamRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string rulesOf(const std::string& line) {
+  std::string names;
+  for (const nameseams::Finding& finding : nameseams::findingsOf("a/Planted.cpp", line))
+    names += (names.empty() ? "" : ",") + finding.rule;
+  return names;
+}
+
+TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
+  const struct {
+    const char* line;
+    const char* rule;
+  } cases[] = {
+      {R"(const auto slash = name.rfind('\\');)", "separator-byte"},
+      {R"(std::size_t at = path.find('\\', from);)", "separator-byte"},
+      {R"(const auto last = path.find_last_of("\\/");)", "separator-byte"},
+      {R"(const auto first = path.find_first_of("/\\");)", "separator-byte"},
+      {R"(const char* base = strrchr(p, '\\');)", "separator-byte"},
+      {R"(std::replace(text.begin(), text.end(), '\\', '/');)", "separator-byte"},
+      {R"(if (name[i] == '\\') slash = i;)", "separator-byte"},
+      {R"(while (!folder.empty() && folder.back() == '\\') folder.pop_back();)", "separator-byte"},
+      {R"(case '\\':)", "separator-byte"},
+      {R"(if (c == 0x5C) ++parts;)", "separator-byte"},
+      {R"(return folder.empty() || platform::fs::isSeparator(folder.back()) ? folder : folder + "/";)", "separator-byte"},
+      {R"(if (platform::fs::isSeparator(rest[i])) start = i + 1;)", "separator-byte"},
+      {R"(printer.setOutputFileName(QFile::decodeName(bytes));)", "path-as-text"},
+      {R"(label->setText(QString::fromStdString(path));)", "path-as-text"},
+      {R"(const QString shown = QString::fromUtf8(file.filename().string().c_str());)", "path-as-text"},
+      {R"(title = QString::fromLocal8Bit(folderName.c_str());)", "path-as-text"},
+      {R"(std::string where = "\n" + platform::text::utf8ToGbk(path);)", "path-as-text"},
+      {R"(const std::string folder = dialog.selectedFiles().front().toStdString();)", "path-as-text"},
+      {R"(const std::filesystem::path chosen(edit->text().toUtf8().constData());)", "path-as-text"},
+      {R"(const std::filesystem::path chosen{edit->text().toStdString()};)", "path-as-text"},
+      {R"(auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text::fromFileName(files[i])), this);)",
+       "path-as-text"},
+      {R"(const auto name = platform::text::gbkFromPath(platform::fs::fileName(path));)", "path-as-text"},
+      {R"(return equalIgnoringAsciiCase(textOf(item), wanted);)", "gbk-as-ascii"},
+      {R"(if (strcasecmp(a.c_str(), b.c_str()) == 0) return true;)", "gbk-as-ascii"},
+      {R"(if (_stricmp(name, wanted) == 0) return i;)", "gbk-as-ascii"},
+      {R"(same = std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));)",
+       "gbk-as-ascii"},
+      {R"(for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));)", "gbk-as-ascii"},
+      {R"(std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });)", "gbk-as-ascii"},
+      {R"(auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };)",
+       "gbk-as-ascii"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rulesOf(c.line), c.rule) << c.line;
+}
+
+TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
+  const char* const lines[] = {
+      R"(const std::size_t at = platform::text::findLastNameSeparator(name);)",
+      R"(const std::size_t slash = platform::text::gbkFindLastOf(path, "\\/");)",
+      R"(label->setText(platform::text::shownFileName(path));)",
+      R"(edit->setText(platform::text::fromFileName(folder));)",
+      R"(const std::string chosen = platform::text::toFileName(dialog.selectedFiles().front());)",
+      R"(std::string where = "\n" + platform::text::utf8ToGbk(platform::text::shownName(path));)",
+      R"(const auto name = platform::text::gbkFromDiskName(platform::fs::fileName(path));)",
+      R"(if (platform::text::equalsNoCase(text, wanted)) return i;)",
+      R"(const auto slash = url.rfind('/');)",
+      R"(out += "\\n";)",
+      R"(message = "cannot find '\\' in the key";)",
+      R"(// a comment may say find('\\') or strcasecmp(a, b) freely)",
+      R"(/* nor QString::fromStdString(path) here */)",
+      R"(layout->addWidget(new QLabel(QString::fromUtf8("Directory："), this));)",
+      R"(const bool absolute = !name.empty() && platform::fs::isSeparator(name.front());)",
+      R"(const bool rooted = platform::fs::isSeparator(name[0]);)",
+      R"(const int drive = std::toupper(static_cast<unsigned char>(path[0])) - 'A';)",
+      R"(const long big = 1'000'000;)",
+  };
+  for (const char* line : lines) EXPECT_EQ(rulesOf(line), "") << line;
+}
+
+TEST(NameSeamRules, ReadNoHome) {
+  EXPECT_TRUE(nameseams::findingsOf("platform/text/Gbk.cpp", "if (s[i] == '\\\\') return i;").empty());
+  EXPECT_EQ(nameseams::findingsOf("platform/fs/Path.cpp", "if (s[i] == '\\\\') return i;").size(), 1u);
+}
+
+TEST(NameSeamRules, ReadTheExceptionListByFileAndAnchor) {
+  std::vector<std::string> malformed;
+  const auto entries = nameseams::exceptionsOf(
+      "# a comment\n\n"
+      "platform/registry/HiveContent.cpp: rest.find('\\\\') -- registry key paths are ASCII\n"
+      "a/b.cpp no colon -- reason\n"
+      "a/b.cpp: anchor without reason\n",
+      malformed);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].file, "platform/registry/HiveContent.cpp");
+  EXPECT_EQ(entries[0].anchor, "rest.find('\\\\')");
+  EXPECT_EQ(entries[0].reason, "registry key paths are ASCII");
+  EXPECT_EQ(malformed.size(), 2u);
+  const auto findings =
+      nameseams::findingsOf("platform/registry/HiveContent.cpp", "  rest = rest.substr(0, rest.find('\\\\'));\n");
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].line, 1u);
+  EXPECT_TRUE(nameseams::excepts(entries[0], findings[0]));
+  EXPECT_FALSE(nameseams::excepts(entries[0], nameseams::Finding{"platform/registry/Other.cpp", 1, findings[0].text, "", ""}));
+}
+
+}  // namespace
