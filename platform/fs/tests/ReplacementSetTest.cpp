@@ -41,9 +41,9 @@ std::map<std::string, std::string> contentsOf(const std::string& folder) {
 // meteorological file new.
 struct ConversionSet {
   explicit ConversionSet(const testsupport::TempDir& dir, const std::string& folder = "t")
-      : obs(dir.file(folder + "/qg01001d00.21o"), intoFolder()),
-        nav(dir.file(folder + "/qg01001d00.21n"), intoFolder()),
-        met(dir.file(folder + "/qg01001d00.21m"), intoFolder()) {}
+      : obs(dir.file(folder + "/qg01001d00.21o"), intoFolder({})),
+        nav(dir.file(folder + "/qg01001d00.21n"), intoFolder({})),
+        met(dir.file(folder + "/qg01001d00.21m"), intoFolder({})) {}
   Result writeAll() {
     for (AtomicFile* file : {&obs, &met}) {
       if (Result written = file->write("new " + std::to_string(file == &obs)); !written) return written;
@@ -136,8 +136,8 @@ TEST(ReplacementSet, ARenameThatFailsPutsBackWhatWasReplaced) {
   ASSERT_TRUE(testsupport::handOverToUnprivileged(dir.path(), &why)) << why;
   const std::string locked = dir.file("locked");
   const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&] {
-    AtomicFile obs(dir.file("t/qg01001d00.21o"), intoFolder());
-    AtomicFile nav(dir.file("locked/qg01001d00.21n"), intoFolder());
+    AtomicFile obs(dir.file("t/qg01001d00.21o"), intoFolder({}));
+    AtomicFile nav(dir.file("locked/qg01001d00.21n"), intoFolder({}));
     if (!obs.write("new obs") || !nav.write("new nav")) return std::string("cannot write the set");
     if (chmod(locked.c_str(), 0555) != 0) return std::string("cannot lock the folder");
     ReplacementSet set;
