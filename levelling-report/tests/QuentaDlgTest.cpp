@@ -2,6 +2,7 @@
 #include "levelling-report/QuentaDlg.h"
 #include "levelling-report/QuentaTexts.h"
 #include "levelling-report/tests/LevraFixture.h"
+#include "platform/fs/AtomicSave.h"
 #include "tools/testsupport/TestSupport.h"
 #include "platform/process/Clock.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -141,6 +143,27 @@ TEST_F(QuentaDlgTest, PickingARouteShowsItsRowsAndRecognisesItsOrder) {
   EXPECT_EQ(dialog.Order(), kSecondOrder);
   EXPECT_TRUE(dialog.GetDlgItem(CQuentaDlg::kTemperature)->isEnabled());
   EXPECT_TRUE(prompt.shown().empty());
+}
+
+// The level data file read is held open while its routes are shown: a report's print or
+// Export PDF onto it (its own source) is refused, naming it; the next file read takes its place.
+TEST_F(QuentaDlgTest, TheLevelDataFileShownIsNoTargetOfAnyWriter) {
+  testsupport::TempDir dir;
+  const std::string data = dir.file("r90.mdt");
+  std::filesystem::copy_file(kThirdFourthFile, data);
+  const std::string bytes = dir.read("r90.mdt");
+  const std::string other = dir.file("r91.mdt");
+  std::filesystem::copy_file(kThirdFourthFile, other);
+  open(data);
+  ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 2);
+  const platform::fs::Result refused = platform::fs::checkReplacement(data, platform::fs::userDocument({}));
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.error.find(data + ": it is open in this program"), std::string::npos) << refused.error;
+  EXPECT_FALSE(platform::fs::atomicSave(data, "%PDF", platform::fs::userDocument({})));
+  EXPECT_EQ(dir.read("r90.mdt"), bytes);
+  open(other);
+  EXPECT_TRUE(platform::fs::checkReplacement(data, platform::fs::userDocument({})));
+  EXPECT_FALSE(platform::fs::checkReplacement(other, platform::fs::userDocument({})));
 }
 
 TEST_F(QuentaDlgTest, DeletedRowsComeBackWhenTheRouteIsPickedAgain) {

@@ -268,6 +268,17 @@ class KdrJourney : public kdrtest::StorageTest {
     dialogs.add(nameDialog(CDlgLayer::IDC_LAYER_NAME, layer));
     triggerDataMenu(kdrapp::ID_LAYER_ADD);
   }
+  // Another code list, 树木 with the layer 树, stored as 树木.crf in the code-list folder by a
+  // model of its own; its file.
+  std::string storeTreesList() {
+    std::unique_ptr<CCLObjectManager> other = newManager();
+    other->AddCodelist(kdrtest::gbk("树木"));
+    other->SetCurrentCodelist(kdrtest::gbk("树木"));
+    other->AddLayer(kdrtest::gbk("树"));
+    saveCurrentInFolder(*other);
+    return nativeFile("树木.crf");
+  }
+
   // The layers a code-list file holds, as tools/tarn-dump lists them (UTF-8).
   std::string layersIn(const std::string& name) {
     const std::string listing = kdrtest::utf8(dump(name));
@@ -544,12 +555,7 @@ TEST_F(KdrJourney, OutputToIvraOntoACodelistFileAnotherProgramHoldsOpenIsRefused
   ModalScripts dialogs;
   const std::string file = nativeFile("道路.crf");
   ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
-  std::unique_ptr<CCLObjectManager> other = newManager();
-  other->AddCodelist(kdrtest::gbk("树木"));
-  other->SetCurrentCodelist(kdrtest::gbk("树木"));
-  other->AddLayer(kdrtest::gbk("树"));
-  saveCurrentInFolder(*other);
-  const std::string trees = nativeFile("树木.crf");
+  const std::string trees = storeTreesList();
   const std::string treesBytes = kdrtest::readBytes(trees);
   const platform::fs::testing::HeldByAnotherProgram anotherKdr(trees);
   ASSERT_TRUE(anotherKdr.holds());
@@ -576,12 +582,7 @@ TEST_F(KdrJourney, AFailedAndARefusedSaveAsLeaveTheListAsItWasAndSaySo) {
   const std::string pipe = nativeFile("备份/管道.crf");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   // Another list, shown in a second window.
-  std::unique_ptr<CCLObjectManager> other = newManager();
-  other->AddCodelist(kdrtest::gbk("树木"));
-  other->SetCurrentCodelist(kdrtest::gbk("树木"));
-  other->AddLayer(kdrtest::gbk("树"));
-  saveCurrentInFolder(*other);
-  const std::string trees = nativeFile("树木.crf");
+  const std::string trees = storeTreesList();
   const std::string treesBytes = kdrtest::readBytes(trees);
   QMdiSubWindow* first = frame().MDIGetActive();
   frame().OpenCodelistFile(trees);

@@ -566,10 +566,15 @@ void CCLObjectManager::SaveCurrentCodelistToIvra() {
   // An export never overwrites a code-list file the program has open, the list's own included,
   // nor a file another program of the suite holds open or that may not be replaced otherwise.
   RefuseFileInUse(environment_.saveIvraPath, nullptr);
-  if (const platform::fs::Result refused =
-          platform::fs::checkReplacement(nativeOf(environment_.saveIvraPath), platform::fs::userDocument({}));
-      !refused)
-    ThrowCLObjectException(kCodelistKind, 300, refused.error);
+  const std::string native = nativeOf(environment_.saveIvraPath);
+  if (const platform::fs::Result refused = platform::fs::checkReplacement(native, platform::fs::userDocument({}));
+      !refused) {
+    // Told in engine text: the file by the name the model holds.
+    std::string text = refused.error;
+    if (const std::size_t at = text.find(native); at != std::string::npos)
+      text.replace(at, native.size(), environment_.saveIvraPath);
+    ThrowCLObjectException(kCodelistKind, 300, text);
+  }
   AttachDatabase();
   if (!storage_) return;
   OpenStorage();
