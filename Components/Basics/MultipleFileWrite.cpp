@@ -16,11 +16,13 @@ CFileWriteBuffer* CMultipleFileWrite::GetFile(long index) {
 
 int CMultipleFileWrite::Close() {
   int ok = 1;
+  closeError_ = 0;
   if (!files_.empty()) {
     CFileWriteBuffer& first = *files_.front();
     for (std::size_t i = 1; i < files_.size(); ++i)
       if (!first.Append(files_[i].get())) ok = 0;
     if (!first.Close()) ok = 0;
+    if (!ok) closeError_ = first.GetLastWriteError();
   }
   Clear();
   return ok;

@@ -22,8 +22,11 @@ class CMultipleFileWrite {
   // Appends every further file, in index order, to file 0 and closes it; the further files
   // stay on disk. 0 when a byte could not be joined. The set is empty afterwards.
   int Close();
+  // The errno of the write that failed the last Close, 0 when none did.
+  int GetCloseError() const { return closeError_; }
 
  private:
   void Clear();
   std::vector<std::shared_ptr<CFileWriteBuffer>> files_;
+  int closeError_ = 0;
 };

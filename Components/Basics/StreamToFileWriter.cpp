@@ -27,7 +27,7 @@ int CStreamToFileWriter::Open() {
   if (!buffer_) buffer_ = std::make_shared<CFileWriteBuffer>();
   std::string name = fileName_;
   std::replace(name.begin(), name.end(), '/', '\\');
-  const std::string folder = platform::fs::directoryOf(name);
+  const std::string folder = platform::fs::windowsDirectoryOf(name);
   if (!folder.empty() && !CFileHelper::DirectoryCreate(folder.c_str())) return kFolderFailed;
   return buffer_->Open(name, kStreamBufferSize, 1, kShareReadWrite, nullptr) ? kOk : kOpenFailed;
 }

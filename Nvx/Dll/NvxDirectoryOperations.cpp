@@ -37,8 +37,7 @@ bool takeListError(CNvxFileList& list, DWORD* error, CString* message) {
 // A file that cannot be opened for writing, or that another open holds without sharing
 // writing (pictured by its lock), or that is read-only (which the superuser could still open).
 // Only regular files are opened: a device or FIFO the pattern matches is never opened.
-bool fileInUse(const CString& path) {
-  const std::string native = platform::fs::nativeFromAnsi(path);
+bool fileInUse(const std::string& native) {
   struct stat before {};
   if (native.empty() || ::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return true;
   const int fd = ::open(native.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -101,14 +100,53 @@ CString shownName(const std::string& name) {
   return shown;
 }
 
+// A native folder path without a trailing slash (the root stays "/").
+std::string withoutTrailingSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// The files of a native folder that match a name pattern of the engine (GBK), as the disk
+// names them: a name holding a backslash stays one name, and a name GBK cannot hold is listed
+// too. Paths are built from the disk's bytes, never from engine text.
+struct NativeFiles {
+  std::string folder;
+  std::vector<std::string> names;
+  std::vector<std::string> danglingLinks;
+  std::string path(const std::string& name) const { return folder == "/" ? folder + name : folder + "/" + name; }
+};
+
+NativeFiles nativeFilesOf(const std::string& folder, const CString& namePattern) {
+  NativeFiles files;
+  files.folder = withoutTrailingSlash(folder);
+  const std::optional<std::filesystem::path> pattern = platform::text::pathFromGbk(namePattern);
+  if (files.folder.empty() || !pattern) return files;
+  const platform::fs::CFileFinder finder(files.folder + "\\" + pattern->string());
+  files.names = finder.GetFileNames();
+  files.danglingLinks = finder.GetDanglingLinks();
+  return files;
+}
+
+// The files an engine pattern ("T:\src\*.tesk") matches, listed as nativeFilesOf lists them.
+NativeFiles nativeFilesOf(const CString& pattern) {
+  const std::size_t separator = platform::text::gbkFindLastOf(pattern, "\\/");
+  if (separator == CString::npos) return {};
+  return nativeFilesOf(platform::fs::nativeFromAnsi(pattern.substr(0, separator + 1)), pattern.substr(separator + 1));
+}
+
 // What the copy reads, looked at before anything is written: every file of the source folder
 // must have a GBK name (the caller's names are GBK; a name the listing could not give would be
-// left out silently) and be a regular file (a FIFO would hold the copy half way).
-bool checkSources(const CString& from, const std::string& sourceFolder, platform::fs::SourceFiles& sources, DWORD* error,
+// left out silently), be a regular file (a FIFO would hold the copy half way) and be there (a
+// link that names nothing would be left out silently).
+bool checkSources(const CString& from, const NativeFiles& files, platform::fs::SourceFiles& sources, DWORD* error,
                   CString* message) {
-  const platform::fs::CFileFinder files(sourceFolder + "\\*.*");
-  for (int i = 0; i < files.GetCount(); ++i) {
-    const std::string& name = files.GetAt(i)->findData.longName;
+  for (const std::string& name : files.danglingLinks) {
+    NvxStoreError(platform::fs::kErrorFileNotFound, error, message);
+    if (message)
+      *message = platform::text::gbkLeft("cannot copy " + from + shownName(name) + ": it is a link to a file that does not exist", 259);
+    return false;
+  }
+  for (const std::string& name : files.names) {
     const std::optional<std::string> gbk = platform::text::gbkFromPath(name);
     if (!gbk) {
       NvxStoreError(platform::fs::kErrorInvalidName, error, message);
@@ -116,7 +154,7 @@ bool checkSources(const CString& from, const std::string& sourceFolder, platform
       return false;
     }
     struct stat info {};
-    if (::stat((sourceFolder + "/" + name).c_str(), &info) != 0) continue;
+    if (::stat(files.path(name).c_str(), &info) != 0) continue;
     if (!S_ISREG(info.st_mode)) {
       NvxStoreError(platform::fs::kErrorInvalidParameter, error, message);
       if (message)
@@ -169,16 +207,17 @@ int moveAcrossFileSystems(const std::string& source, const std::string& target, 
 UINT NvxFileCount(const CString& pattern, DWORD* error, CString* message) {
   NvxClearError(error, message);
   CNvxFileList list(pattern, 0, 0, 1);
-  takeListError(list, error, message);
-  return static_cast<UINT>(list.AllFullFilenames().size());
+  if (!takeListError(list, error, message)) return 0;
+  return static_cast<UINT>(nativeFilesOf(pattern).names.size());
 }
 
 int NvxFileInUse(const CString& pattern, DWORD* error, CString* message) {
   NvxClearError(error, message);
   CNvxFileList list(pattern, 0, 0, 1);
   if (!takeListError(list, error, message)) return 0;
-  for (const CString& file : list.AllFullFilenames())
-    if (fileInUse(file)) return 1;
+  const NativeFiles files = nativeFilesOf(pattern);
+  for (const std::string& name : files.names)
+    if (fileInUse(files.path(name))) return 1;
   return 0;
 }
 
@@ -191,37 +230,54 @@ int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error, C
   CString source = from;
   NvxRemoveTrailingBackslash(source);
   const std::string sourceFolder = platform::fs::nativeFromAnsi(source);
-  if (platform::fs::isFolderOrInside(platform::fs::nativeFromAnsi(target), sourceFolder)) {
+  const std::string targetFolder = platform::fs::nativeFromAnsi(target);
+  if (platform::fs::isFolderOrInside(targetFolder, sourceFolder)) {
     storeRefusal("a folder cannot be copied onto itself or into a folder inside it", to, error, message);
     return 0;
   }
   CNvxFileList list(from + "*.*", 0, 0, 1);
   if (!takeListError(list, error, message)) return 0;
+  const NativeFiles files = nativeFilesOf(sourceFolder, "*.*");
   platform::fs::SourceFiles sources;
-  if (!checkSources(from, sourceFolder, sources, error, message)) return 0;
-  const std::vector<CString> names = list.AllFilenames();
+  if (!checkSources(from, files, sources, error, message)) return 0;
+  const NativeFiles targets{withoutTrailingSlash(targetFolder), {}, {}};
   // Every target is checked before the first file is written: one that is a source file (a
   // hard link, a link to it) is refused.
-  for (const CString& name : names) {
-    if (const char* refusal = targetRefusal(platform::fs::nativeFromAnsi(to + name), sources)) {
-      storeRefusal(refusal, to + name, error, message);
+  for (const std::string& name : files.names) {
+    const CString shown = to + shownName(name);
+    if (const char* refusal = targetRefusal(targets.path(name), sources)) {
+      storeRefusal(refusal, shown, error, message);
       return 0;
     }
   }
-  // An existing target folder takes the files (the fail-if-exists flag then decides).
+  // An existing target folder takes the files (the fail-if-exists flag then decides); what
+  // else stands at its name is named.
+  struct stat standing {};
+  if (!targetFolder.empty() && ::stat(targetFolder.c_str(), &standing) == 0 && !S_ISDIR(standing.st_mode)) {
+    NvxStoreError(platform::fs::kErrorAlreadyExists, error, message);
+    if (message)
+      *message = platform::text::gbkLeft(
+          "cannot copy folder " + source + " to " + target + ": " +
+              (S_ISREG(standing.st_mode) ? std::string("a file of that name exists")
+                                         : std::string("it is ") + platform::fs::describeFileType(standing.st_mode) +
+                                               ", not a regular file"),
+          259);
+    return 0;
+  }
   if (!NvxDirectoryExist(target) && !NvxDirectoryCreate(target, error, message)) return 0;
   // Each file is written beside its target and replaces it only when whole; a link at a
   // target name is replaced, never written through.
   const platform::fs::ReplaceRules rules = platform::fs::intoFolder(
       sources, failIfExists ? platform::fs::ExistingTarget::Keep : platform::fs::ExistingTarget::Replace);
-  for (const CString& name : names) {
-    const std::string sourceFile = platform::fs::nativeFromAnsi(from + name);
-    const std::string targetFile = platform::fs::nativeFromAnsi(to + name);
+  for (const std::string& name : files.names) {
+    const std::string sourceFile = files.path(name);
+    const std::string targetFile = targets.path(name);
     const platform::fs::Result copied = platform::fs::copyFile(sourceFile, targetFile, rules);
     if (!copied) {
       const DWORD code = copied.code == EEXIST ? platform::fs::kErrorFileExists
                                                : platform::fs::windowsErrorFromErrno(copied.code ? copied.code : EIO);
-      storeFailure(code, copied.error, {{sourceFile, from + name}, {targetFile, to + name}}, error, message);
+      storeFailure(code, copied.error, {{sourceFile, from + shownName(name)}, {targetFile, to + shownName(name)}}, error,
+                   message);
       return 0;
     }
   }
@@ -236,16 +292,19 @@ int NvxDirectoryRemove(CString path, DWORD* error, CString* message) {
     takeListError(list, error, message);
     return 0;
   }
-  for (const CString& file : list.AllFullFilenames()) {
-    const std::string native = platform::fs::nativeFromAnsi(file);
-    if (native.empty() || ::unlink(native.c_str()) != 0) {
-      NvxStoreErrno(native.empty() ? EILSEQ : errno, error, message);
-      return 0;
-    }
-  }
   CString folder = path;
   NvxRemoveTrailingBackslash(folder);
   const std::string native = platform::fs::nativeFromAnsi(folder);
+  // The folder's files as the disk names them (a link that names nothing is a file too).
+  const NativeFiles files = nativeFilesOf(native, "*.*");
+  std::vector<std::string> names = files.names;
+  names.insert(names.end(), files.danglingLinks.begin(), files.danglingLinks.end());
+  for (const std::string& name : names) {
+    if (::unlink(files.path(name).c_str()) != 0) {
+      NvxStoreErrno(errno, error, message);
+      return 0;
+    }
+  }
   if (native.empty() || ::rmdir(native.c_str()) != 0) {
     const int removeErrno = native.empty() ? EILSEQ : errno;
     NvxStoreError(removeErrno == ENOTEMPTY || removeErrno == EEXIST ? platform::fs::kErrorDirNotEmpty

@@ -78,7 +78,7 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
   *sendPath = source;
   if (pcFileExists(source)) {
     const std::string native = platform::fs::driveToNative(source);
-    *sendName = PcShortName(platform::fs::directoryOf(native), platform::fs::fileName(native));
+    *sendName = PcShortName(platform::fs::directoryOf(native), platform::fs::nativeFileName(native));
   } else {
     *sendName = InstrumentFormOf(afterLastBackslash(source));
   }

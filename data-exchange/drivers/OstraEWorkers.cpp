@@ -439,7 +439,7 @@ bool UploadThread(TransferInfo& info) {
       return true;
     }
     if (S_ISDIR(st.st_mode)) {
-      const std::string name = PcShortName(platform::fs::directoryOf(native), platform::fs::fileName(native));
+      const std::string name = PcShortName(platform::fs::directoryOf(native), platform::fs::nativeFileName(native));
       MakeInstrumentDir(name, info.toLibraryPath);
       if (!SetInstrumentDir(name, info.toLibraryPath)) return true;
       info.targetFolder = join(info.targetFolder, name);

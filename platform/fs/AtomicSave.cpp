@@ -117,7 +117,7 @@ Result putInPlace(const std::string& from, const std::string& given, const std::
 // text (GBK) creates it under these very bytes.
 std::string replacementNameFor(const std::string& target) {
   static std::atomic<unsigned> counter{0};
-  const std::string name = fileName(target);
+  const std::string name = nativeFileName(target);
   const std::string folder = target.substr(0, target.size() - name.size());
   return folder + "." + text::shownName(name) + "." + std::to_string(getpid()) + "-" + std::to_string(++counter) +
          ".part";
@@ -143,7 +143,7 @@ AtomicFile::AtomicFile(std::string_view path, const ReplaceRules& rules, Durabil
   }
   std::string folder = directoryOf(path_);
   const std::string prefix = folder.empty() ? std::string() : folder + "/";
-  std::string pattern = prefix + "." + fileName(path_) + ".XXXXXX";
+  std::string pattern = prefix + "." + nativeFileName(path_) + ".XXXXXX";
   fd_ = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0) {
     const Result failed = systemFailure("write", given_);
@@ -187,14 +187,14 @@ Result AtomicFile::write(std::string_view bytes) {
   return Result::success();
 }
 
-Result AtomicFile::commit() {
+Result AtomicFile::finish() {
   if (fd_ < 0 || !error_.empty()) {
     return Result::failure(error_.empty() ? "cannot write " + given_ + ": already done" : error_, code_);
   }
   const int fd = fd_;
   fd_ = -1;
   auto failAndRemove = [&](Result failed) {
-    unlink(tempPath_.c_str());
+    discardFinished();
     return fail(std::move(failed.error), failed.code);
   };
   if (durability_ == Durability::OnDisk && fsync(fd) != 0) {
@@ -205,7 +205,17 @@ Result AtomicFile::commit() {
   if (close(fd) != 0) return failAndRemove(systemFailure("write", given_));
   // Something else may have been put at the target since the save began.
   if (Result refusal = replacementRefusal(given_, path_, rules_, "write"); !refusal) return failAndRemove(refusal);
-  if (Result placed = putInPlace(tempPath_, given_, path_, rules_); !placed) return failAndRemove(placed);
+  return Result::success();
+}
+
+void AtomicFile::discardFinished() { unlink(tempPath_.c_str()); }
+
+Result AtomicFile::commit() {
+  if (Result finished = finish(); !finished) return finished;
+  if (Result placed = putInPlace(tempPath_, given_, path_, rules_); !placed) {
+    discardFinished();
+    return fail(std::move(placed.error), placed.code);
+  }
   if (durability_ == Durability::OnDisk) syncFolderOf(path_);
   return Result::success();
 }
@@ -227,7 +237,7 @@ ReplacementFile::ReplacementFile(std::string_view target, const ReplaceRules& ru
 
 ReplacementFile::~ReplacementFile() { discard(); }
 
-Result ReplacementFile::commit() {
+Result ReplacementFile::finish() {
   if (!pending_) return Result::failure("cannot replace " + given_ + ": already done", EINVAL);
   auto fail = [&](Result failed) {
     discard();
@@ -251,7 +261,15 @@ Result ReplacementFile::commit() {
   struct stat old {};
   if (lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
   close(fd);
-  if (Result placed = putInPlace(replacement_, given_, target_, rules_); !placed) return fail(placed);
+  return Result::success();
+}
+
+Result ReplacementFile::commit() {
+  if (Result finished = finish(); !finished) return finished;
+  if (Result placed = putInPlace(replacement_, given_, target_, rules_); !placed) {
+    discard();
+    return placed;
+  }
   pending_ = false;
   syncFolderOf(target_);
   return Result::success();
@@ -261,6 +279,110 @@ void ReplacementFile::discard() {
   if (!pending_) return;
   pending_ = false;
   unlink(replacement_.c_str());
+}
+
+void ReplacementSet::add(AtomicFile& file) { members_.push_back({&file, nullptr}); }
+
+void ReplacementSet::add(ReplacementFile& file) { members_.push_back({nullptr, &file}); }
+
+namespace {
+
+// A member made whole beside its target, and what became of the target's old file.
+struct ReadyReplacement {
+  std::string from;
+  std::string given;
+  std::string target;
+  ReplaceRules rules;
+  bool durable = true;
+  // The old file at the target, kept under another name until the set is in place.
+  std::string kept;
+  bool oldMovedAside = false;
+  bool placed = false;
+};
+
+// A name beside target for its old file while the set is put in place.
+std::string keptNameFor(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  const std::string name = nativeFileName(target);
+  const std::string folder = target.substr(0, target.size() - name.size());
+  return folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".old";
+}
+
+// Keeps the old file at the target under another name: a second name for it (the target
+// keeps its file until the new one takes its place), or, where the file system has no hard
+// links, the file itself moved aside.
+Result keepOld(ReadyReplacement& member) {
+  struct stat at {};
+  if (lstat(member.target.c_str(), &at) != 0) return Result::success();
+  member.kept = keptNameFor(member.target);
+  if (link(member.target.c_str(), member.kept.c_str()) == 0) return Result::success();
+  if (rename(member.target.c_str(), member.kept.c_str()) == 0) {
+    member.oldMovedAside = true;
+    return Result::success();
+  }
+  member.kept.clear();
+  return systemFailure("replace", member.given);
+}
+
+// Puts each target back as it was before the set began: its old file again, or no file.
+void putBack(std::vector<ReadyReplacement>& members) {
+  for (auto member = members.rbegin(); member != members.rend(); ++member) {
+    if (member->placed || member->oldMovedAside) {
+      if (!member->kept.empty())
+        rename(member->kept.c_str(), member->target.c_str());
+      else
+        unlink(member->target.c_str());
+    } else if (!member->kept.empty()) {
+      unlink(member->kept.c_str());
+    }
+    if (!member->placed) unlink(member->from.c_str());
+  }
+}
+
+}  // namespace
+
+Result ReplacementSet::commit() {
+  std::vector<Member> members;
+  members.swap(members_);
+  std::vector<ReadyReplacement> ready;
+  Result failure = Result::success();
+  for (const Member& member : members) {
+    if (!failure) {
+      if (member.replacement) member.replacement->discard();
+      continue;
+    }
+    if (member.atomic) {
+      AtomicFile& file = *member.atomic;
+      failure = file.finish();
+      if (failure) {
+        ready.push_back({file.tempPath_, file.given_, file.path_, file.rules_,
+                         file.durability_ == AtomicFile::Durability::OnDisk});
+      }
+    } else {
+      ReplacementFile& file = *member.replacement;
+      failure = file.finish();
+      if (failure) ready.push_back({file.replacement_, file.given_, file.target_, file.rules_, true});
+      file.pending_ = false;
+    }
+  }
+  if (!failure) {
+    for (const ReadyReplacement& member : ready) unlink(member.from.c_str());
+    return failure;
+  }
+  for (ReadyReplacement& member : ready) {
+    Result placed = keepOld(member);
+    if (placed) placed = putInPlace(member.from, member.given, member.target, member.rules);
+    member.placed = static_cast<bool>(placed);
+    if (!placed) {
+      putBack(ready);
+      return placed;
+    }
+  }
+  for (const ReadyReplacement& member : ready) {
+    if (!member.kept.empty()) unlink(member.kept.c_str());
+    if (member.durable) syncFolderOf(member.target);
+  }
+  return Result::success();
 }
 
 Result readFile(std::string_view path, std::string& bytes, std::size_t maxBytes) {

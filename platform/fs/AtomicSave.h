@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform::fs {
 
@@ -50,7 +51,11 @@ class AtomicFile {
   int descriptor() const { return fd_; }
 
  private:
+  friend class ReplacementSet;
   Result fail(std::string message, int code);
+  // Makes the new data whole beside the target, ready to be put in place.
+  Result finish();
+  void discardFinished();
 
   std::string path_;
   std::string given_;
@@ -84,6 +89,10 @@ class ReplacementFile {
   void discard();
 
  private:
+  friend class ReplacementSet;
+  // Checks the file the writer made and makes it whole, ready to be put in place.
+  Result finish();
+
   std::string target_;
   std::string given_;
   std::string replacement_;
@@ -91,6 +100,27 @@ class ReplacementFile {
   std::string refusal_;
   int refusalCode_ = 0;
   bool pending_ = true;
+};
+
+// Files that belong together (the files of one conversion, the entries of one unpacked
+// archive): each is written whole beside its target as its writer does, then commit() puts
+// them all in place together. Every refusal is looked at before the first target is replaced;
+// a step that still fails puts back each target already replaced, so the old set stays as it
+// was and no new file is left. Members stay owned by the caller and must outlive commit();
+// after it none of them is pending (a member after a failed one goes when it is destroyed).
+class ReplacementSet {
+ public:
+  void add(AtomicFile& file);
+  void add(ReplacementFile& file);
+  Result commit();
+
+ private:
+  // One of the two kinds of member.
+  struct Member {
+    AtomicFile* atomic = nullptr;
+    ReplacementFile* replacement = nullptr;
+  };
+  std::vector<Member> members_;
 };
 
 // The cap a reader gets when its format names none: text settings files stay far below.

@@ -59,6 +59,10 @@ Result PreparedCopy::commit() {
   return committed;
 }
 
+void PreparedCopy::addTo(ReplacementSet& set) {
+  if (prepared_ && copy_) set.add(*copy_);
+}
+
 Result copyFile(std::string_view source, std::string_view target, const ReplaceRules& rules) {
   PreparedCopy copy(source, target, rules);
   return copy.commit();

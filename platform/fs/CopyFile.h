@@ -15,12 +15,14 @@
 namespace platform::fs {
 
 class AtomicFile;
+class ReplacementSet;
 
 Result copyFile(std::string_view source, std::string_view target, const ReplaceRules& rules = {});
 
-// The same copy made whole beside its target first and put in place by commit(), for files
-// that belong together (a database's dictionary and data files): each replaces its target
-// only once all of them are whole. Destroyed without commit(), the copy is removed.
+// The same copy made whole beside its target first and put in place by commit(), or with the
+// other files that belong with it (a database's dictionary and data files) by a ReplacementSet
+// (AtomicSave.h): all or none of them take their places. Destroyed without either, the copy
+// is removed.
 class PreparedCopy {
  public:
   PreparedCopy(std::string_view source, std::string_view target, const ReplaceRules& rules = {});
@@ -31,6 +33,9 @@ class PreparedCopy {
   // The outcome of the copy beside the target.
   const Result& prepared() const { return prepared_; }
   Result commit();
+  // Hands the copy to a set whose commit() puts it in place with the set's other files; a
+  // copy that failed to prepare is not added.
+  void addTo(ReplacementSet& set);
 
  private:
   std::unique_ptr<AtomicFile> copy_;

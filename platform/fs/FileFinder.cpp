@@ -7,6 +7,7 @@
 #include "platform/text/NameSeparators.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <memory>
@@ -69,8 +70,11 @@ void CFileFinder::search() {
     const std::string name = found->d_name;
     if (!matchWildcard(namePattern, name)) continue;
     struct stat st {};
-    // A link is listed as what it names; a link to a folder is a folder, a dangling one is skipped.
-    if (fstatat(dirFd, found->d_name, &st, 0) != 0) continue;
+    // A link is listed as what it names; a link to a folder is a folder, a dangling one is kept apart.
+    if (fstatat(dirFd, found->d_name, &st, 0) != 0) {
+      if (fstatat(dirFd, found->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) dangling_.push_back(name);
+      continue;
+    }
     if (S_ISDIR(st.st_mode) && listing_ == Listing::FilesOnly) continue;
     entries_.push_back({findDataOf(name, st), folder + name});
   }

@@ -2,7 +2,9 @@
 // CFileFinder: the files of one folder that match a Windows pattern ("folder\*.*"), found
 // while the finder is constructed, on the caller's thread, and handed out afterwards in the
 // order the directory search reported them. Folders (also "." and "..") are skipped;
-// hidden files (dot files) are listed like any other. The software loading program, the
+// hidden files (dot files) are listed like any other. A symbolic link is listed as what it
+// names; one that names nothing is no file and is kept apart (GetDanglingLinks), so that a
+// caller that must take every file can say so. The software loading program, the
 // coordinate editor and the office database library all use this one class.
 
 #include <cstdint>
@@ -43,6 +45,8 @@ class CFileFinder {
   int GetCount() const { return static_cast<int>(entries_.size()); }
   // nullptr when index is below 0 or not below the count.
   const CFileEntry* GetAt(int index) const;
+  // The names of the matching links that name nothing, in directory order.
+  const std::vector<std::string>& GetDanglingLinks() const { return dangling_; }
 
  private:
   void search();
@@ -52,6 +56,7 @@ class CFileFinder {
   std::vector<CFileEntry> entries_;
   std::vector<std::string> names_;
   std::vector<std::string> paths_;
+  std::vector<std::string> dangling_;
 };
 
 }  // namespace platform::fs

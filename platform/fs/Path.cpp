@@ -10,11 +10,21 @@
 namespace platform::fs {
 namespace {
 
-std::size_t lastSeparator(std::string_view path) { return text::findLastNameSeparator(path); }
+std::size_t lastWindowsSeparator(std::string_view path) { return text::findLastNameSeparator(path); }
+
+std::size_t lastNativeSeparator(std::string_view path) { return path.rfind('/'); }
+
+// The part before the separator at sep.
+std::string folderBefore(std::string_view path, std::size_t sep) {
+  if (sep == std::string_view::npos) return {};
+  // A file right under the root lives in the root, not in "".
+  if (sep == 0) return std::string(path.substr(0, 1));
+  return std::string(path.substr(0, sep));
+}
 
 // Where the file-name part starts.
 std::size_t fileNameStart(std::string_view path) {
-  const std::size_t sep = lastSeparator(path);
+  const std::size_t sep = lastWindowsSeparator(path);
   return sep == std::string_view::npos ? 0 : sep + 1;
 }
 
@@ -70,13 +80,14 @@ std::string join(std::string_view a, std::string_view b) {
 
 std::string fileName(std::string_view path) { return std::string(path.substr(fileNameStart(path))); }
 
-std::string directoryOf(std::string_view path) {
-  const std::size_t sep = lastSeparator(path);
-  if (sep == std::string_view::npos) return {};
-  // A file right under the root lives in the root, not in "".
-  if (sep == 0) return std::string(path.substr(0, 1));
-  return std::string(path.substr(0, sep));
+std::string windowsDirectoryOf(std::string_view path) { return folderBefore(path, lastWindowsSeparator(path)); }
+
+std::string nativeFileName(std::string_view path) {
+  const std::size_t sep = lastNativeSeparator(path);
+  return std::string(sep == std::string_view::npos ? path : path.substr(sep + 1));
 }
+
+std::string directoryOf(std::string_view path) { return folderBefore(path, lastNativeSeparator(path)); }
 
 std::string extension(std::string_view path) {
   const std::size_t dot = extensionDot(path);

@@ -16,7 +16,13 @@ std::string toNative(std::string_view path);
 std::string join(std::string_view a, std::string_view b);
 // The part after the last separator of either kind.
 std::string fileName(std::string_view path);
-// The part before the last separator of either kind ("" when there is none).
+// The part before the last separator of either kind ("" when there is none), for paths in the
+// Windows form the suite's data carries ("C:\data\job.tesk", "\Global\ulm.ini").
+std::string windowsDirectoryOf(std::string_view path);
+// Native paths, as the disk takes them: only '/' separates, and a backslash is a byte of a
+// name ("a\b.tesk" is one file). The part after the last '/', and the part before it ("" when
+// there is none).
+std::string nativeFileName(std::string_view path);
 std::string directoryOf(std::string_view path);
 // Extension without the dot, "" when the file name has none.
 std::string extension(std::string_view path);

@@ -20,7 +20,7 @@ constexpr unsigned kLockFileMode = 0666;
 // are one file to the programs sharing it.
 std::string lockPathFor(const std::string& path) {
   const std::string folder = fs::directoryOf(path);
-  const std::string name = "." + text::fileNameLower(fs::fileName(path)) + ".lock";
+  const std::string name = "." + text::fileNameLower(fs::nativeFileName(path)) + ".lock";
   return folder.empty() ? name : fs::join(folder, name);
 }
 

@@ -21,6 +21,7 @@ constexpr Phrase kOpenings[] = {
     {"cannot create a temporary file beside %1", "无法在 %1 旁创建临时文件"},
     {"cannot create a temporary folder %1", "无法创建临时文件夹 %1"},
     {"cannot copy folder %1 to %2", "无法将文件夹 %1 复制到 %2"},
+    {"cannot copy %1 into %2", "无法将 %1 复制到 %2 中"},
     {"cannot rename %1 to %2", "无法将 %1 重命名为 %2"},
     {"cannot move %1 to %2", "无法将 %1 移动到 %2"},
     {"cannot set the mode of %1", "无法设置 %1 的权限"},
@@ -47,6 +48,8 @@ constexpr Phrase kOpenings[] = {
 constexpr Phrase kReasons[] = {
     {"it is a file this operation reads", "它是此操作读取的文件"},
     {"it is a link to a file this operation reads", "它是指向此操作读取的文件的链接"},
+    {"it is a link to a file that does not exist", "它是指向不存在的文件的链接"},
+    {"it is a link to %1", "它是指向 %1 的链接"},
     {"it is not a regular file", "它不是普通文件"},
     {"%1 is not a regular file", "%1 不是普通文件"},
     {"%1 is held by another program (waited %2 ms)", "%1 正被另一个程序占用（已等待 %2 毫秒）"},

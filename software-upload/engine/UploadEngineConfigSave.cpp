@@ -98,7 +98,7 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
     } else if (header.common().objectType == 100) {
       std::string suffix;
       GetLanguageSuffix(header.common().name, suffix);
-      const std::string copyName = platform::fs::fileName(copy);
+      const std::string copyName = platform::fs::nativeFileName(copy);
       const std::string stem = configurationName.empty() ? copyName.substr(0, copyName.rfind('.') + 1)
                                                          : configurationName + ".";
       const std::string renamed = platform::fs::join(platform::fs::directoryOf(copy), stem + suffix);

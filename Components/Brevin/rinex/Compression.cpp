@@ -207,7 +207,7 @@ HRESULT CCompression::CreateGUnZip(const CString& gzipFile, const CString& targe
 
 int CCompression::CopySourceToTarget(const CString& source, const CString& target, int deleteSource) {
   if (source.empty() || target.empty()) return 0;
-  const std::string folder = platform::fs::directoryOf(target);
+  const std::string folder = platform::fs::windowsDirectoryOf(target);
   const CString destination = (folder.empty() ? std::string() : folder + "/") + platform::fs::fileName(source);
   if (destination == source) return 1;
   // The same file under another name (".", a link, a bind mount) is already in place.
@@ -234,7 +234,7 @@ int CCompression::CopySourceToTarget(IConvertedFiles* files, const CString& targ
 
 int CCompression::CreateDirectoryFromFile(const CString& path) {
   if (path.empty()) return 0;
-  const std::string folder = platform::fs::directoryOf(path);
+  const std::string folder = platform::fs::windowsDirectoryOf(path);
   if (folder.empty()) return 1;
   return rinex::makeTargetFolder(folder) ? 1 : 0;
 }

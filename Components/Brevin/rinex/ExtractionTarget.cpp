@@ -71,15 +71,16 @@ bool isFolderEntryName(std::string_view name, EntryNameCoding coding) {
 
 namespace {
 
-// 0: a folder (made now when missing); else why not.
-PackingResult folderStep(const std::string& path) {
+// 0: a folder (made now when missing, and then added to made); else why not.
+PackingResult folderStep(const std::string& path, std::vector<std::string>& made) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) == 0) {
     if (S_ISLNK(info.st_mode)) return kPackingLink;
     return S_ISDIR(info.st_mode) ? kPackingDone : kPackingCannotWrite;
   }
-  if (errno != ENOENT) return kPackingCannotWrite;
-  return ::mkdir(path.c_str(), 0777) == 0 ? kPackingDone : kPackingCannotWrite;
+  if (errno != ENOENT || ::mkdir(path.c_str(), 0777) != 0) return kPackingCannotWrite;
+  made.push_back(path);
+  return kPackingDone;
 }
 
 // What stands at path: 0 nothing (or a real folder when folderWanted), else why not.
@@ -124,10 +125,11 @@ PackingResult checkExtraction(const std::string& folder, const std::string& entr
 }
 
 PackingResult prepareExtraction(const std::string& folder, const std::string& entryName, bool isFolder,
-                                std::string& path) {
-  if (const PackingResult walked = walkToEntry(folder, entryName, path, folderStep); walked != kPackingDone)
+                                std::string& path, std::vector<std::string>& madeFolders) {
+  const auto makeFolder = [&madeFolders](const std::string& level) { return folderStep(level, madeFolders); };
+  if (const PackingResult walked = walkToEntry(folder, entryName, path, makeFolder); walked != kPackingDone)
     return walked;
-  return isFolder ? folderStep(path) : existingStep(path, false);
+  return isFolder ? makeFolder(path) : existingStep(path, false);
 }
 
 }  // namespace rinex

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rinex {
 
@@ -38,9 +39,10 @@ bool isFolderEntryName(std::string_view name, EntryNameCoding coding);
 // file, no folder). Checked for every entry before the first is written.
 PackingResult checkExtraction(const std::string& folder, const std::string& entryName, bool isFolder);
 
-// Creates the folders of a safe entry name below folder (none of them may be a link) and
-// gives the path to write; the file itself must be neither a link nor a folder.
+// Creates the folders of a safe entry name below folder (none of them may be a link), adding
+// each it makes to madeFolders, and gives the path to write; the file itself must be neither
+// a link nor a folder.
 PackingResult prepareExtraction(const std::string& folder, const std::string& entryName, bool isFolder,
-                                std::string& path);
+                                std::string& path, std::vector<std::string>& madeFolders);
 
 }  // namespace rinex

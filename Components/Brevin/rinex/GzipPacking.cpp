@@ -160,7 +160,8 @@ PackingResult extractGzip(const std::string& gzipPath, const std::string& folder
         break;
       }
       std::string path;
-      result = prepareExtraction(folder, name, false, path);
+      std::vector<std::string> noFolders;
+      result = prepareExtraction(folder, name, false, path, noFolders);
       if (result != kPackingDone) break;
       // An entry named as the gzip file itself never takes its place.
       target = std::make_unique<platform::fs::AtomicFile>(

@@ -13,6 +13,7 @@ enum PackingResult : long {
   kPackingLink = 5,           // an entry is a symbolic link, or a link stands in its way
   kPackingNoName = 6,         // a gzip file gives no usable name to unpack to
   kPackingNothingToDo = 7,    // no file given, or no entry matched
+  kPackingSameName = 8,       // two entries of an archive name the same file
 };
 
 }  // namespace rinex

@@ -116,7 +116,7 @@ HRESULT CRinex2CRinex::Convert(const CString& targetFolder, IConvertedFiles* pro
   if (source_.empty()) return E_FAIL;
   CString folder = targetFolder;
   if (folder.empty()) {
-    folder = platform::fs::directoryOf(source_);
+    folder = platform::fs::windowsDirectoryOf(source_);
     if (folder.empty()) folder = ".";
   }
   folder = withSeparator(folder);

@@ -125,8 +125,7 @@ HRESULT CRinexWrite::Start(const CString& temporaryFolder, const CString& target
 }
 
 HRESULT CRinexWrite::End(IConvertedFiles* producedFiles, int deleteBody) {
-  closeTargets(producedFiles, deleteBody != 0);
-  const CString failure = GetFileError();
+  const CString failure = closeTargets(producedFiles, deleteBody != 0);
   if (!failure.empty()) {
     if (!error_.empty()) error_ += ' ';
     error_ += failure;
@@ -205,18 +204,34 @@ CString CRinexWrite::GetFileError() const {
   return {};
 }
 
-void CRinexWrite::closeTargets(IConvertedFiles* producedFiles, bool deleteBody) {
-  for (int type = 0; type < kTargetTypes; ++type) {
-    CBlocksFile* target = targets_[type].get();
+CString CRinexWrite::closeTargets(IConvertedFiles* producedFiles, bool deleteBody) {
+  // The files of one conversion take their places together, or none does: a target that
+  // could not be written keeps the old set as it was, and nothing of it is reported. The
+  // bodies stay: they may be the only copy of the records, those of the earlier runs of a
+  // continued conversion included, whose state file is already gone.
+  platform::fs::ReplacementSet set;
+  bool whole = true;
+  for (const auto& target : targets_) {
     if (!target) continue;
-    const bool produced = target->Close();
-    // A target that could not be written keeps its old content and is not reported. Its
-    // body stays: it may be the only copy of the records, those of the earlier runs of a
-    // continued conversion included, whose state file is already gone.
-    if (!produced) continue;
+    if (target->Join())
+      set.add(target->Replacement());
+    else
+      whole = false;
+  }
+  CString failure = GetFileError();
+  if (whole) {
+    const platform::fs::Result placed = set.commit();
+    if (!placed) failure = rinex::libraryMessage(rinex::kMessageWriteFailed) + " (" + placed.error + ")";
+    whole = static_cast<bool>(placed);
+  }
+  for (int type = 0; type < kTargetTypes; ++type) {
+    const CBlocksFile* target = targets_[type].get();
+    if (!target || !whole) continue;
     if (producedFiles && deleteBody) std::remove(platform::fs::toNative(target->BodyName()).c_str());
     if (producedFiles) producedFiles->put_FileData(-1, target->TargetName(), fileTypeFlagOf(type), 0, 0, 0, 0);
   }
+  for (auto& target : targets_) target.reset();
+  return failure;
 }
 
 void CRinexWrite::Cleanup() {
@@ -227,7 +242,6 @@ void CRinexWrite::Cleanup() {
   baseName_.clear();
   temporaryFolder_.clear();
   closeTargets(nullptr, false);
-  for (auto& target : targets_) target.reset();
   bodyLock_.reset();
   observationTypes_.clear();
   meteoTypes_.clear();

@@ -108,7 +108,8 @@ class CRinexWrite : public IRinexWrite {
   static char GetFileTypeChar(TargetFileType type);
   CString GetFileError() const;
   void Cleanup();
-  void closeTargets(IConvertedFiles* producedFiles, bool deleteBody);
+  // Puts the conversion's files in place together; what failed, empty when nothing did.
+  CString closeTargets(IConvertedFiles* producedFiles, bool deleteBody);
 
   const std::vector<ObservationType>& GetObservationTypes(IGPSSite* site);
   const std::vector<std::int32_t>& GetTypes(TargetFileType type, IExtSensor* sensor);

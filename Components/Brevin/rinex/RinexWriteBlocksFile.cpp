@@ -31,7 +31,7 @@ CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& 
   }
 }
 
-CRinexWrite::CBlocksFile::~CBlocksFile() { Close(); }
+CRinexWrite::CBlocksFile::~CBlocksFile() { Join(); }
 
 void CRinexWrite::CBlocksFile::openPart(Part part, const CString& name, int createNew) {
   const unsigned long bufferSize = part == kHeaderPart ? kHeaderBufferSize : kBodyBufferSize;
@@ -99,27 +99,29 @@ void CRinexWrite::CBlocksFile::flush(Part part) {
     fail("cannot write " + nameOf(part) + ": " + std::strerror(file->GetLastWriteError()));
 }
 
-bool CRinexWrite::CBlocksFile::Close() {
-  if (closed_) return produced_;
+bool CRinexWrite::CBlocksFile::Join() {
+  if (closed_) return joined_;
   closed_ = true;
   // Flushing each part on its own first lets a failure name the file it hit.
   flush(kBodyPart);
   flush(kHeaderPart);
-  if (!parts_.Close()) fail("cannot copy " + bodyName_ + " into " + targetName_);
-  if (Failed()) cutBodyToWholeRecords();
-  if (!Failed()) {
-    const platform::fs::Result replaced = target_.commit();
-    if (!replaced) fail(replaced.error);
+  if (!parts_.Close()) {
+    const int error = parts_.GetCloseError();
+    fail("cannot copy " + bodyName_ + " into " + targetName_ + ": " +
+         (error != 0 ? std::strerror(error) : "the body cannot be read"));
   }
-  target_.discard();
-  produced_ = !Failed();
-  return produced_;
+  if (Failed()) {
+    cutBodyToWholeRecords();
+    target_.discard();
+  }
+  joined_ = !Failed();
+  return joined_;
 }
 
 void CRinexWrite::CBlocksFile::Abandon() {
   if (closed_) return;
   closed_ = true;
-  produced_ = false;
+  joined_ = false;
   // The header part closes first, so closing the set joins nothing into it.
   if (CFileWriteBuffer* header = parts_.GetFile(index_[kHeaderPart])) header->Close();
   if (CFileWriteBuffer* body = parts_.GetFile(index_[kBodyPart])) body->Close();

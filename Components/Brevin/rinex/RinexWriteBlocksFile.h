@@ -5,8 +5,9 @@
 // appends the body to the header part.
 //
 // File 0 is not the target itself but a replacement beside it that takes the target's name
-// only when header and body were written whole, so a failed write never leaves a truncated
-// or half-written target behind and an old target stays as it was. A link at the target's
+// only when header and body were written whole, together with the other files of the
+// conversion (a platform/fs ReplacementSet), so a failed write never leaves a truncated or
+// half-written target behind and an old target stays as it was. A link at the target's
 // name is replaced, never written through; a target that is a file the conversion reads is
 // refused.
 //
@@ -34,19 +35,21 @@ class CRinexWrite::CBlocksFile {
   // otherwise continued at its end. A part that cannot be opened keeps its role; the file
   // is then failed and every write to that part fails too.
   CBlocksFile(const CString& targetName, const CString& bodyName, int newBody, const platform::fs::SourceFiles& sources);
-  // Closes as Close does.
+  // Joins as Join does; a target not put in place keeps its old content.
   ~CBlocksFile();
   CBlocksFile(const CBlocksFile&) = delete;
   CBlocksFile& operator=(const CBlocksFile&) = delete;
 
   void WriteHeader(std::string_view bytes);
   void WriteBody(std::string_view bytes);
-  // Appends the body to the header part and closes both; true when the target now holds
-  // them. Later calls do nothing and repeat the answer.
-  bool Close();
+  // Appends the body to the header part and closes both; true when the replacement beside
+  // the target now holds them whole, ready to be put in place (Replacement()). Later calls do
+  // nothing and repeat the answer.
+  bool Join();
+  platform::fs::ReplacementFile& Replacement() { return target_; }
   // Gives the conversion up: the target keeps its old content, and the body goes back to what
   // it held when it was opened (a continued body) or is removed (a new one). Later calls do
-  // nothing; Close then answers false.
+  // nothing; Join then answers false.
   void Abandon();
   // Set by the first failure, never reset.
   bool Failed() const { return error_ != 0; }
@@ -81,6 +84,6 @@ class CRinexWrite::CBlocksFile {
   std::int64_t bodyStart_ = -1;
   bool bodyFailed_ = false;
   bool closed_ = false;
-  bool produced_ = false;
+  bool joined_ = false;
   std::string failureDetail_;
 };

@@ -2,6 +2,7 @@
 
 #include "Components/Brevin/rinex/ExtractionTarget.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/Wildcard.h"
@@ -9,10 +10,12 @@
 #include <zip.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 namespace rinex {
@@ -48,6 +51,56 @@ bool isLink(zip_t* archive, zip_uint64_t index) {
   zip_uint32_t attributes = 0;
   if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
   return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// An entry to unpack: its index and its safe name below the target folder.
+struct Planned {
+  zip_uint64_t index;
+  std::string name;
+  bool folder;
+};
+
+// Writes one entry into the file its replacement names.
+PackingResult unpackEntry(zip_t* archive, zip_uint64_t index, const std::string& into, std::vector<char>& buffer) {
+  std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive, index, 0));
+  if (!file) return kPackingCannotRead;
+  const int fd = ::open(into.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return kPackingCannotWrite;
+  PackingResult result = kPackingDone;
+  for (;;) {
+    const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
+    if (got < 0) result = kPackingCannotRead;
+    if (got <= 0) break;
+    if (!platform::fs::writeExactly(fd, buffer.data(), static_cast<std::size_t>(got))) {
+      result = kPackingCannotWrite;
+      break;
+    }
+  }
+  if (::close(fd) != 0 && result == kPackingDone) result = kPackingCannotWrite;
+  return result;
+}
+
+// Writes every planned entry beside its target and puts them all in place together; the
+// folders it makes are added to madeFolders.
+PackingResult unpackTogether(zip_t* archive, const std::vector<Planned>& planned, const std::string& folder,
+                             const platform::fs::SourceFiles& archiveFile, std::vector<std::string>& madeFolders) {
+  std::vector<char> buffer(std::size_t{1} << 16);
+  std::vector<std::unique_ptr<platform::fs::ReplacementFile>> replacements;
+  platform::fs::ReplacementSet set;
+  for (const Planned& entry : planned) {
+    std::string path;
+    const PackingResult ready = prepareExtraction(folder, entry.name, entry.folder, path, madeFolders);
+    if (ready != kPackingDone) return ready;
+    if (entry.folder) continue;
+    replacements.push_back(std::make_unique<platform::fs::ReplacementFile>(path, platform::fs::intoFolder(archiveFile)));
+    platform::fs::ReplacementFile& replacement = *replacements.back();
+    if (!replacement.refusal().empty()) return kPackingCannotWrite;
+    if (const PackingResult written = unpackEntry(archive, entry.index, replacement.name(), buffer);
+        written != kPackingDone)
+      return written;
+    set.add(replacement);
+  }
+  return set.commit() ? kPackingDone : kPackingCannotWrite;
 }
 
 }  // namespace
@@ -141,11 +194,6 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
     return kPackingCannotOpen;
   }
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  struct Planned {
-    zip_uint64_t index;
-    std::string name;
-    bool folder;
-  };
   std::vector<Planned> planned;
   for (zip_int64_t i = 0; i < count; ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
@@ -179,10 +227,11 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
         archiveFile.contains(existing.st_dev, existing.st_ino))
       return kPackingCannotWrite;
   }
-  // Nor may one entry need another's file as its folder.
+  // Nor may two entries name one file (one named in UTF-8, one in the code page, read as the
+  // same text), nor one entry need another's file as its folder.
   std::set<std::string> files;
   for (const Planned& entry : planned) {
-    if (!entry.folder) files.insert(entry.name);
+    if (!entry.folder && !files.insert(entry.name).second) return kPackingSameName;
   }
   for (const Planned& entry : planned) {
     if (entry.folder && files.count(entry.name)) return kPackingCannotWrite;
@@ -190,26 +239,14 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
       if (files.count(entry.name.substr(0, slash))) return kPackingCannotWrite;
     }
   }
-  std::vector<char> buffer(std::size_t{1} << 16);
-  for (const Planned& entry : planned) {
-    std::string path;
-    if (const PackingResult ready = prepareExtraction(folder, entry.name, entry.folder, path); ready != kPackingDone) {
-      return ready;
-    }
-    if (entry.folder) continue;
-    std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive.get(), entry.index, 0));
-    if (!file) return kPackingCannotRead;
-    platform::fs::AtomicFile unpacked(path, platform::fs::intoFolder(archiveFile));
-    if (!unpacked.isOpen()) return kPackingCannotWrite;
-    for (;;) {
-      const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
-      if (got < 0) return kPackingCannotRead;
-      if (got == 0) break;
-      if (!unpacked.write(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return kPackingCannotWrite;
-    }
-    if (!unpacked.commit()) return kPackingCannotWrite;
+  // Every entry is written whole beside its target first; all of them take their places
+  // together, or none does and the folders made for them go again.
+  std::vector<std::string> madeFolders;
+  const PackingResult unpacked = unpackTogether(archive.get(), planned, folder, archiveFile, madeFolders);
+  if (unpacked != kPackingDone) {
+    for (auto made = madeFolders.rbegin(); made != madeFolders.rend(); ++made) ::rmdir(made->c_str());
   }
-  return kPackingDone;
+  return unpacked;
 }
 
 }  // namespace rinex

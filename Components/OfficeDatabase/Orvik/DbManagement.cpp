@@ -20,6 +20,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/CopyFile.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/RegularFile.h"
 
 namespace orvik {
 
@@ -57,12 +58,13 @@ bool sameFile(const FilePair& pair) {
 
 void report(const std::string& failure) { ShowText(failure, 0, MessageIcon::Error); }
 
-// A copy is made whole beside every target first, and only then takes their places: a copy
-// over an existing database that fails (a full disk) leaves it as it was.
+// A copy is made whole beside every target first, and only then do all take their places
+// together: a copy over an existing database that fails (a full disk) leaves it as it was.
 bool copyDatabase(const std::vector<FilePair>& files) {
   platform::fs::SourceFiles sources;
   for (const FilePair& pair : files) sources.add(pair.from);
   std::vector<platform::fs::PreparedCopy> copies;
+  platform::fs::ReplacementSet set;
   for (const FilePair& pair : files) {
     copies.emplace_back(pair.from, pair.to, platform::fs::intoFolder(sources));
     if (!copies.back().prepared()) {
@@ -70,23 +72,54 @@ bool copyDatabase(const std::vector<FilePair>& files) {
       return false;
     }
   }
-  for (platform::fs::PreparedCopy& copy : copies) {
-    if (const platform::fs::Result committed = copy.commit(); !committed) {
-      report(committed.error);
-      return false;
-    }
+  for (platform::fs::PreparedCopy& copy : copies) copy.addTo(set);
+  if (const platform::fs::Result committed = set.commit(); !committed) {
+    report(committed.error);
+    return false;
   }
   return true;
 }
 
+// Why a move must not put a file at target: another database's file, or something else
+// standing there (named as what it is); empty when nothing stands there.
+std::string moveRefusal(const std::string& target) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0) return {};
+  if (S_ISREG(st.st_mode)) return "another database has that name";
+  if (S_ISLNK(st.st_mode)) {
+    std::error_code error;
+    const std::filesystem::path named = std::filesystem::read_symlink(target, error);
+    return "it is a link to " + (error ? std::string("a file it cannot read") : named.string());
+  }
+  return std::string("it is ") + platform::fs::describeFileType(st.st_mode) + ", not a regular file";
+}
+
+// A move that copied its files onto another device ends by deleting the sources. When one
+// cannot be deleted, the database is kept in one place only: the sources already deleted are
+// copied back and every copy at the target is removed. The reason, when the move failed.
+std::string deleteMovedSources(const std::vector<FilePair>& copied) {
+  for (std::size_t i = 0; i < copied.size(); ++i) {
+    if (::unlink(copied[i].from.c_str()) == 0) continue;
+    const std::string reason = std::strerror(errno);
+    bool restored = true;
+    for (std::size_t back = 0; back < i; ++back)
+      restored = platform::fs::copyFile(copied[back].to, copied[back].from,
+                                        platform::fs::intoFolder({copied[back].to}, platform::fs::ExistingTarget::Keep)) &&
+                 restored;
+    if (!restored) return reason + "; the database is in " + platform::fs::directoryOf(copied[i].to) + " alone";
+    for (const FilePair& pair : copied) ::unlink(pair.to.c_str());
+    return reason;
+  }
+  return {};
+}
+
 // A move never replaces another database, and one that cannot finish puts back what it
 // moved: renamed files are renamed back, copies onto another device removed (their sources
-// are deleted only once every file is in place).
+// are deleted only once every file is in place, and stay when one of them cannot go).
 bool moveDatabase(const std::vector<FilePair>& files) {
   for (const FilePair& pair : files) {
-    struct stat st {};
-    if (::lstat(pair.to.c_str(), &st) == 0) {
-      report("cannot move " + pair.from + " to " + pair.to + ": another database has that name");
+    if (const std::string refusal = moveRefusal(pair.to); !refusal.empty()) {
+      report("cannot move " + pair.from + " to " + pair.to + ": " + refusal);
       return false;
     }
   }
@@ -119,8 +152,15 @@ bool moveDatabase(const std::vector<FilePair>& files) {
     report(failed.error);
     return false;
   }
-  for (const auto& [pair, copied] : moved)
-    if (copied) ::unlink(pair.from.c_str());
+  std::vector<FilePair> copied;
+  for (const auto& [pair, wasCopied] : moved)
+    if (wasCopied) copied.push_back(pair);
+  if (const std::string failure = deleteMovedSources(copied); !failure.empty()) {
+    for (const auto& [pair, wasCopied] : moved)
+      if (!wasCopied) ::renameat2(AT_FDCWD, pair.to.c_str(), AT_FDCWD, pair.from.c_str(), RENAME_NOREPLACE);
+    report("cannot move " + copied.front().from + " to " + copied.front().to + ": " + failure);
+    return false;
+  }
   return true;
 }
 

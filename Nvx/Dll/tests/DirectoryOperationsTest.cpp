@@ -277,6 +277,79 @@ TEST_F(NvxDirectoryOperationsTest, RemoveDeletesTheFilesAndFailsOnASubfolder) {
   EXPECT_FALSE(std::filesystem::exists(dir_.file("full")));
 }
 
+// On this disk "a\b.tesk" is one file name, beside a subfolder "a" holding "b.tesk": every
+// folder operation takes the name as one name and never reaches into the subfolder.
+TEST_F(NvxDirectoryOperationsTest, ANameHoldingABackslashIsOneNameNeverASubfolderPath) {
+  const auto make = [this](const std::string& folder) {
+    dir_.write(folder + "/a\\b.tesk", "the name with a backslash");
+    dir_.write(folder + "/a/b.tesk", "the subfolder's file");
+  };
+  DWORD error = 9;
+  CString message;
+
+  make("count");
+  EXPECT_EQ(1u, NvxFileCount("T:\\count\\*.tesk", &error, &message));
+  EXPECT_EQ(0u, error);
+
+  make("copy");
+  EXPECT_TRUE(NvxDirectoryCopy("T:\\copy", "T:\\copied", 0, &error, &message)) << message;
+  EXPECT_EQ("the name with a backslash", dir_.read("copied/a\\b.tesk"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("copied/a"))) << "no subfolder is copied";
+
+  make("remove");
+  EXPECT_FALSE(NvxDirectoryRemove("T:\\remove", &error, &message));
+  EXPECT_EQ(145u, error) << "the subfolder stays, so the folder does";
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("remove/a\\b.tesk")));
+  EXPECT_EQ("the subfolder's file", dir_.read("remove/a/b.tesk"));
+
+  make("busy");
+  {
+    LockingProcess holder(dir_.file("busy/a\\b.tesk"), dir_.file("release-name"));
+    ASSERT_TRUE(holder.locked());
+    EXPECT_EQ(1, NvxFileInUse("T:\\busy\\*.tesk", &error, &message));
+  }
+  {
+    LockingProcess holder(dir_.file("busy/a/b.tesk"), dir_.file("release-subfolder"));
+    ASSERT_TRUE(holder.locked());
+    EXPECT_EQ(0, NvxFileInUse("T:\\busy\\*.tesk", &error, &message)) << "the subfolder's file is no file of the folder";
+  }
+}
+
+// Count and in-use never leave out a name the engine's text cannot hold: such a file is
+// counted, and when another program holds it, the folder is in use.
+TEST_F(NvxDirectoryOperationsTest, CountAndInUseTakeNamesGbkCannotHold) {
+  dir_.write("src/a.tesk", "a");
+  dir_.write("src/\xF0\x9F\x98\x80.tesk", "outside GBK");
+  dir_.write("src/\xB2\xE2.tesk", "no UTF-8");
+  DWORD error = 9;
+  CString message;
+  EXPECT_EQ(3u, NvxFileCount("T:\\src\\*.tesk", &error, &message));
+  for (const char* locked : {"src/\xF0\x9F\x98\x80.tesk", "src/\xB2\xE2.tesk"}) {
+    SCOPED_TRACE(locked);
+    LockingProcess holder(dir_.file(locked), dir_.file(std::string("release-") + std::to_string(locked[4] & 0xFF)));
+    ASSERT_TRUE(holder.locked());
+    EXPECT_EQ(1, NvxFileInUse("T:\\src\\*.tesk", &error, &message));
+  }
+}
+
+// What stands where the copy would go, and what the copy cannot take, is named.
+TEST_F(NvxDirectoryOperationsTest, ACopyNamesWhatStopsIt) {
+  dir_.write("src/a.tesk", "a");
+  dir_.write("file", "a file where the folder would go");
+  DWORD error = 0;
+  CString message;
+  EXPECT_FALSE(NvxDirectoryCopy("T:\\src", "T:\\file", 0, &error, &message));
+  EXPECT_EQ(183u, error);
+  EXPECT_EQ("cannot copy folder T:\\src to T:\\file: a file of that name exists", message);
+  EXPECT_EQ("a file where the folder would go", dir_.read("file"));
+
+  ASSERT_EQ(0, ::symlink("gone.tesk", dir_.file("src/dangling.tesk").c_str()));
+  EXPECT_FALSE(NvxDirectoryCopy("T:\\src", "T:\\copy", 0, &error, &message));
+  EXPECT_EQ(2u, error);
+  EXPECT_EQ("cannot copy T:\\src\\dangling.tesk: it is a link to a file that does not exist", message);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("copy"))) << "nothing made";
+}
+
 TEST_F(NvxDirectoryOperationsTest, MoveOnOneFileSystemRenamesAndNeverReplaces) {
   dir_.write("src/a.tesk", "a");
   dir_.write("taken/x", "x");

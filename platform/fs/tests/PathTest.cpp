@@ -32,12 +32,33 @@ TEST(Path, TakesEitherSeparator) {
   for (const Case& c : cases) {
     EXPECT_EQ(toNative(c.path), c.native) << c.path;
     EXPECT_EQ(fileName(c.path), c.name) << c.path;
-    EXPECT_EQ(directoryOf(c.path), c.folder) << c.path;
+    EXPECT_EQ(windowsDirectoryOf(c.path), c.folder) << c.path;
     EXPECT_EQ(extension(c.path), c.ext) << c.path;
     EXPECT_EQ(withoutExtension(c.path), c.stem) << c.path;
   }
   EXPECT_TRUE(isSeparator('\\'));
   EXPECT_FALSE(isSeparator(':'));
+}
+
+// On this disk "a\\b.tesk" is one file name: a native path splits only at '/'.
+TEST(Path, ANativePathKeepsEveryByteOfItsNames) {
+  struct Case {
+    std::string_view path;
+    const char* name;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/t/src/a\\b.tesk", "a\\b.tesk", "/t/src"},
+      {"/t/src/a/b.tesk", "b.tesk", "/t/src/a"},
+      {"a\\b.tesk", "a\\b.tesk", ""},
+      {"/t/\xB1\xED\\\x81\x5C", "\xB1\xED\\\x81\x5C", "/t"},
+      {"/root.txt", "root.txt", "/"},
+      {"dir/", "", "dir"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nativeFileName(c.path), c.name) << c.path;
+    EXPECT_EQ(directoryOf(c.path), c.folder) << c.path;
+  }
 }
 
 TEST(Path, ANameStaysInItsFolderWithoutSeparatorsDrivesOrDots) {

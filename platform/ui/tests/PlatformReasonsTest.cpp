@@ -47,6 +47,8 @@ TEST(PlatformReasons, AChineseProgramShowsThePlatformsReasonsInChinese) {
        "/tmp/r/terrak.lock 正被另一个程序占用（已等待 500 毫秒）"},
       {"the wait for /tmp/r/terrak.lock was cancelled", "对 /tmp/r/terrak.lock 的等待已取消"},
       {"cannot copy folder /a/工程 into itself (/a/工程/备份)", "无法将文件夹 /a/工程 复制到它自身之中（/a/工程/备份）"},
+      {"cannot copy /tmp/r/qg01001d00.21o.rtp into t/qg01001d00.21o: No space left on device",
+       "无法将 /tmp/r/qg01001d00.21o.rtp 复制到 t/qg01001d00.21o 中：设备上没有空间"},
       {"cannot copy folder /a/x to /b/x: a file of that name exists", "无法将文件夹 /a/x 复制到 /b/x：已有同名的文件"},
       {"cannot move /d/Old3.dbd to /d/Db/Old3.dbd: another database has that name",
        "无法将 /d/Old3.dbd 移动到 /d/Db/Old3.dbd：已有另一个数据库使用此名称"},

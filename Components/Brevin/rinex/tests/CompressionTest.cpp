@@ -11,6 +11,7 @@
 
 #include "platform/process/Launch.h"
 #include "tools/crinex-expand/CompactRinexExpand.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -272,32 +274,84 @@ TEST(Compression, UnpackingNeverWritesOutsideTheTargetFolder) {
   EXPECT_EQ(CCompression::CreateUnZip(dir.file("a.zip"), "", ""), E_INVALIDARG);
 }
 
+// An unpack is all or nothing: an entry that cannot be written (a FIFO at its name, a full
+// disk) keeps the folder as it was, the files written before it and the folders made for
+// them included.
+TEST(Compression, AnUnpackThatFailsPartWayLeavesTheFolderAsItWas) {
+  enum Blocked { FifoAtALaterEntry, FullDisk };
+  for (const Blocked blocked : {FifoAtALaterEntry, FullDisk}) {
+    SCOPED_TRACE(blocked == FullDisk ? "full disk" : "FIFO");
+    testsupport::TempDir dir;
+    testsupport::TempDir archives;
+    std::unique_ptr<testsupport::SmallTmpfs> disk;
+    if (blocked == FullDisk) {
+      disk = std::make_unique<testsupport::SmallTmpfs>(dir.file("target"), "size=64k");
+      if (!disk->mounted()) GTEST_SKIP() << "no tmpfs of our own: " << disk->why();
+    }
+    dir.write("target/qg01001d00.21o", "old observations");
+    std::vector<Entry> entries = {{"qg01001d00.21o", "new observations"}, {"站/qg01001d00.21n", "navigation"}};
+    if (blocked == FifoAtALaterEntry) {
+      ASSERT_EQ(::mkfifo(dir.file("target/qg01001d00.21m").c_str(), 0600), 0);
+      entries.push_back({"qg01001d00.21m", "meteo"});
+    } else {
+      entries.push_back({"qg01001d00.21m", std::string(256 * 1024, 'm')});
+    }
+    RecordingLog log;
+    EXPECT_EQ(CCompression::CreateUnZip(zipWith(archives, "set.zip", entries), dir.file("target"), ""), E_FAIL);
+    EXPECT_EQ(log.reports, std::vector<std::string>{"1/1 Brevin -> CCompression::CreateUnZip failed. iError=3"});
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.file("target")))
+      left.push_back(std::filesystem::relative(entry.path(), dir.file("target")).string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> old = {"qg01001d00.21o"};
+    if (blocked == FifoAtALaterEntry) old = {"qg01001d00.21m", "qg01001d00.21o"};
+    EXPECT_EQ(left, old);
+    EXPECT_EQ(dir.read("target/qg01001d00.21o"), "old observations");
+  }
+}
+
 TEST(Compression, EntryNamesAreReadInTheirCoding) {
-  // In code page 936 "乗" is 0x81 0x5C and "表" 0xB1 0xED: a 0x5C after a lead byte is half of
-  // a character, never a separator.
+  // In code page 936 "乗" is 0x81 0x5C, "表" 0xB1 0xED and "测" 0xB2 0xE2: a 0x5C after a lead
+  // byte is half of a character, never a separator.
   struct Case {
     const char* name;
-    Entry entry;
+    std::vector<Entry> entries;
     std::vector<std::string> unpacked;  // below the target folder, in path order
+    std::string content;                // of the last one unpacked
   };
   const Case cases[] = {
-      {"code page, 0x5C inside a character", {"\x81\x5C\xB1\xED.txt", "a", false, ZIP_FL_ENC_CP437}, {"乗表.txt"}},
-      {"code page, a separator of its own", {"\xB1\xED\\\x81\x5C.txt", "b", false, ZIP_FL_ENC_CP437},
-       {"表", "表/乗.txt"}},
-      {"code page, ending in 0x5C", {"\xB1\xED\x81\x5C", "c", false, ZIP_FL_ENC_CP437}, {"表乗"}},
-      {"code page, no text of it", {"caf\x82.txt", "d", false, ZIP_FL_ENC_CP437}, {"caf\x82.txt"}},
-      {"UTF-8", {"测站\\乗.txt", "e", false, ZIP_FL_ENC_UTF_8}, {"测站", "测站/乗.txt"}},
+      {"code page, 0x5C inside a character", {{"\x81\x5C\xB1\xED.txt", "a", false, ZIP_FL_ENC_CP437}}, {"乗表.txt"}, "a"},
+      {"code page, a separator of its own", {{"\xB1\xED\\\x81\x5C.txt", "b", false, ZIP_FL_ENC_CP437}},
+       {"表", "表/乗.txt"}, "b"},
+      {"code page, ending in 0x5C", {{"\xB1\xED\x81\x5C", "c", false, ZIP_FL_ENC_CP437}}, {"表乗"}, "c"},
+      {"code page, no text of it", {{"caf\x82.txt", "d", false, ZIP_FL_ENC_CP437}}, {"caf\x82.txt"}, "d"},
+      {"UTF-8", {{"测站\\乗.txt", "e", false, ZIP_FL_ENC_UTF_8}}, {"测站", "测站/乗.txt"}, "e"},
+      {"UTF-8 and code page naming one file",
+       {{"测.txt", "f", false, ZIP_FL_ENC_UTF_8}, {"\xB2\xE2.txt", "g", false, ZIP_FL_ENC_CP437}},
+       {},
+       ""},
+      {"one folder named in both codings, its files apart",
+       {{"测/a.txt", "h", false, ZIP_FL_ENC_UTF_8}, {"\xB2\xE2/b.txt", "i", false, ZIP_FL_ENC_CP437}},
+       {"测", "测/a.txt", "测/b.txt"},
+       "i"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::TempDir dir;
-    ASSERT_EQ(CCompression::CreateUnZip(zipWith(dir, "in.zip", {c.entry}), dir.file("target"), ""), S_OK);
+    RecordingLog log;
+    const HRESULT result = CCompression::CreateUnZip(zipWith(dir, "in.zip", c.entries), dir.file("target"), "");
     std::vector<std::string> unpacked;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.file("target")))
       unpacked.push_back(std::filesystem::relative(entry.path(), dir.file("target")).string());
     std::sort(unpacked.begin(), unpacked.end());
     EXPECT_EQ(unpacked, c.unpacked);
-    EXPECT_EQ(dir.read("target/" + c.unpacked.back()), c.entry.content);
+    if (c.unpacked.empty()) {
+      EXPECT_EQ(result, E_FAIL) << "two entries naming one file refuse the archive";
+      EXPECT_EQ(log.reports, std::vector<std::string>{"1/1 Brevin -> CCompression::CreateUnZip failed. iError=8"});
+    } else {
+      EXPECT_EQ(result, S_OK);
+      EXPECT_EQ(dir.read("target/" + c.unpacked.back()), c.content);
+    }
   }
 }
 

@@ -2,18 +2,21 @@
 #include "Components/Brevin/rinex/tests/RinexTestModel.h"
 
 #include "platform/process/Clock.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 #include "tools/testsupport/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -527,6 +530,64 @@ TEST_F(RinexWriteTest, ATargetWhosePartsCannotBeOpenedIsNeitherReplacedNorListed
       EXPECT_EQ(readBytes(targetFile('n')), "old content");
       EXPECT_EQ(namesIn(target()), std::vector<std::string>{"trka0010.21n"}) << "nothing is left beside it";
     }
+  }
+}
+
+// The files of one conversion take their places together or not at all: a failure at one
+// of them (a FIFO at its name, a full disk) keeps every old file and leaves nothing new.
+TEST_F(RinexWriteTest, AConversionsFilesTakeTheirPlacesTogetherOrNotAtAll) {
+  enum Blocked { FifoAtObservation, FullDisk };
+  const struct {
+    Blocked blocked;
+    std::string failure;
+  } cases[] = {
+      {FifoAtObservation, "cannot write " + targetFile('o') + ": it is a FIFO, not a regular file)"},
+      {FullDisk, "cannot copy " + bodyFile('n') + " into " + targetFile('n') + ": No space left on device)"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.failure);
+    const std::string folder = target();
+    std::unique_ptr<testsupport::SmallTmpfs> disk;
+    if (row.blocked == FullDisk) {
+      disk = std::make_unique<testsupport::SmallTmpfs>(folder, "size=64k");
+      if (!disk->mounted()) GTEST_SKIP() << "no tmpfs of our own: " << disk->why();
+    }
+    std::vector<std::string> old = {"trka0010.21m", "trka0010.21n"};
+    dir_.write("target/trka0010.21m", "old meteo");
+    dir_.write("target/trka0010.21n", "old navigation");
+    if (row.blocked == FifoAtObservation) {
+      ASSERT_EQ(::mkfifo((folder + "trka0010.21o").c_str(), 0600), 0);
+      old.insert(old.end(), "trka0010.21o");
+    }
+    std::sort(old.begin(), old.end());
+
+    CRinexWrite writer;
+    ASSERT_EQ(writer.Start(temporary(), folder, "trka0010.21", 1, nullptr, nullptr), S_OK);
+    writeObservationFile(writer);
+    writeMeteoFile(writer);
+    CRinexHeader header = makeHeader();
+    for (int i = 0; i < 2000; ++i) {
+      FixedEphemeris ephemeris;
+      ASSERT_EQ(writer.WriteNavigation(&ephemeris), S_OK);
+    }
+    ASSERT_EQ(writer.WriteNavigationHeader(&header, nullptr), S_OK);
+    CConvertedFiles produced;
+    EXPECT_EQ(writer.End(&produced, 1), S_OK);
+
+    CString error;
+    writer.get_Error(error);
+    EXPECT_EQ(error, "Write file failed ( Access, Free Space ). (" + row.failure);
+    std::int32_t count = -1;
+    produced.get_Count(&count);
+    EXPECT_EQ(count, 0) << "nothing of the set is reported";
+    EXPECT_EQ(namesIn(folder), old) << "nothing new is left beside the old set";
+    EXPECT_EQ(readBytes(folder + "trka0010.21m"), "old meteo");
+    EXPECT_EQ(readBytes(folder + "trka0010.21n"), "old navigation");
+    for (const char letter : {'o', 'm', 'n'})
+      EXPECT_TRUE(std::filesystem::exists(bodyFile(letter))) << "the bodies stay for a later conversion";
+    disk.reset();
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(temporary());
   }
 }
 

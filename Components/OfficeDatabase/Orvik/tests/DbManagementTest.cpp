@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstring>
 #include <map>
 #include <fstream>
 #include <optional>
 #include <string>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include "Components/OfficeDatabase/Orvik/DatabaseTask.h"
@@ -14,6 +16,7 @@
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
 #include "OrvikFixture.h"
 #include "platform/profile/PrivateProfile.h"
+#include "tools/testsupport/SmallTmpfs.h"
 
 namespace {
 
@@ -315,6 +318,57 @@ TEST_F(OrvikTransfer, AMoveThatCannotFinishPutsBackWhatItMoved) {
   EXPECT_EQ(filesIn(env.data, "Db"), before);
   EXPECT_TRUE(targetEmpty);
   EXPECT_NE(lastMessage().find(target + "/Site.k01: File too large"), std::string::npos) << lastMessage();
+}
+
+// What stands at a target name that is no database's file is named as what it is.
+TEST_F(OrvikTransfer, AMoveSaysWhatStandsAtTheTarget) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+       "it is a FIFO, not a regular file"},
+      {"a folder", [](const std::string& at) { fs::create_directories(at); }, "it is a folder, not a regular file"},
+      {"a link outside", [](const std::string& at) { fs::create_symlink("../Outside/victim.txt", at); },
+       "it is a link to ../Outside/victim.txt"},
+  };
+  create("Db", "Site");
+  const auto db = filesIn(env.data, "Db");
+  env.data.write("Outside/victim.txt", "keep");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(env.data.file("Other"));
+    fs::create_directories(env.data.file("Other"));
+    c.make(env.data.file("Other/Site3.dbd"));
+    CStoreDatabase database;
+    CDbManagement m;
+    CDbManagement::_DBIMPLINFO moved = test::makeInfo(&module, &database, 3, false);
+    EXPECT_FALSE(m.TransferDB(0, moved, env.data.file("Db").c_str(), env.data.file("Other").c_str(), "Site", "Site"));
+    EXPECT_NE(lastMessage().find(env.data.file("Other/Site3.dbd") + ": " + c.reason), std::string::npos)
+        << lastMessage();
+    EXPECT_EQ(filesIn(env.data, "Db"), db);
+    EXPECT_EQ(env.data.read("Outside/victim.txt"), "keep");
+  }
+}
+
+// A move onto another device whose sources cannot be deleted (a card mounted read-only):
+// the move fails and says why, and the database stays in one folder, whole.
+TEST_F(OrvikTransfer, AMoveWhoseSourcesCannotBeDeletedKeepsOneCopy) {
+  testsupport::SmallTmpfs card(env.data.file("Card"), "size=4m");
+  if (!card.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << card.why();
+  create("Card", "Site");
+  const auto before = filesIn(env.data, "Card");
+  ASSERT_EQ(::mount(nullptr, env.data.file("Card").c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                    nullptr),
+            0)
+      << std::strerror(errno);
+  CDbManagement::_DBIMPLINFO i = info(3, false);
+  EXPECT_FALSE(manager.TransferDB(0, i, env.data.file("Card").c_str(), env.data.file("Db").c_str(), "Site", "Site"));
+  EXPECT_NE(lastMessage().find(": Read-only file system"), std::string::npos) << lastMessage();
+  EXPECT_EQ(filesIn(env.data, "Card"), before);
+  EXPECT_TRUE(!fs::exists(env.data.file("Db")) || fs::is_empty(env.data.file("Db"))) << "no second copy";
 }
 
 TEST_F(OrvikDbManagement, ACopyOwnsItsFileTable) {
