@@ -3,6 +3,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/WindowsError.h"
+#include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 
 #include <cstring>
@@ -20,10 +21,14 @@ struct FindSearch {
 
 namespace {
 
+// A name GBK cannot hold, or whose GBK text holds a backslash (on this disk "a\b.tesk" is one
+// name; a Windows path built from it would reach into a subfolder "a"), is no name of this
+// search.
 bool fill(const CFileEntry& entry, WIN32_FIND_DATAA& data) {
   const FindData& found = entry.findData;
   const std::optional<std::string> name = text::gbkFromPath(found.longName);
-  if (!name || name->size() >= sizeof data.cFileName || found.shortName.size() >= sizeof data.cAlternateFileName)
+  if (!name || text::gbkFindFirstOf(*name, "\\") != std::string::npos || name->size() >= sizeof data.cFileName ||
+      found.shortName.size() >= sizeof data.cAlternateFileName)
     return false;
   data = WIN32_FIND_DATAA{};
   data.dwFileAttributes = found.attributes;

@@ -55,6 +55,15 @@ TEST_F(FileFinderTest, StarDotStarListsTheFilesOnlyInDirectoryOrder) {
   }
 }
 
+// A link that names nothing is no file, and is not lost either: it is kept apart.
+TEST_F(FileFinderTest, ALinkThatNamesNothingIsKeptApart) {
+  ASSERT_EQ(symlink("gone.app", dir_.file("dangling.app").c_str()), 0);
+  const CFileFinder finder(dir_.path() + "\\*.app");
+  EXPECT_EQ(finder.GetFileNames(), std::vector<std::string>{"a.app"});
+  EXPECT_EQ(finder.GetDanglingLinks(), std::vector<std::string>{"dangling.app"});
+  EXPECT_TRUE(CFileFinder(dir_.path() + "\\*.par").GetDanglingLinks().empty()) << "only links the pattern matches";
+}
+
 TEST_F(FileFinderTest, FindDataCarriesSizeAndHiddenAttribute) {
   const CFileFinder finder(dir_.path() + "\\*.*");
   for (int i = 0; i < finder.GetCount(); ++i) {

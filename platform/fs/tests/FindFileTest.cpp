@@ -53,6 +53,17 @@ TEST(FindFileTest, ListsFilesAndFoldersInGbkThroughTheDriveMap) {
   EXPECT_TRUE(FindClose(search));
 }
 
+// On this disk "a\b.tesk" is one file name; in a Windows path it would name "b.tesk" in the
+// subfolder "a". The search lists the subfolder, never the name that would reach into it.
+TEST(FindFileTest, ANameHoldingABackslashIsNoNameOfTheSearch) {
+  testsupport::TempDir dir;
+  dir.write("a\\b.tesk", "the name with a backslash");
+  dir.write("a/b.tesk", "the subfolder's file");
+  dir.write("表乗.tesk", "a name whose GBK text holds 0x5C inside 乗");
+  ScopedDrive drive('S', dir.path());
+  EXPECT_EQ((std::set<std::string>{".", "..", "a", "\xB1\xED\x81\x5C.tesk"}), listAll("S:\\*.*"));
+}
+
 TEST(FindFileTest, MissingFoldersAndNoMatchesSaySo) {
   testsupport::TempDir dir;
   WIN32_FIND_DATAA data;
