@@ -2,6 +2,7 @@
 
 #include "platform/fs/AtomicSave.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/PlatformReasons.h"
 
 #include <QAbstractItemView>
@@ -32,7 +33,7 @@ class PdfFileDialog : public QFileDialog {
       return;
     }
     // The same check the print makes before it writes: nothing is opened here either.
-    const fs::ReplacementFile target(QFile::encodeName(files.front()).toStdString());
+    const fs::ReplacementFile target(text::toFileName(files.front()));
     if (!target.refusal().empty()) {
       prompt::show(shownReason(target.refusal()), "", prompt::Buttons::Ok, prompt::Icon::Warning);
       // The refused file stays in the name field to be corrected, but no longer counts as
