@@ -12,6 +12,7 @@
 #include "format/engine/FrtEngine.h"
 #include "format/engine/Utility.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/ShownName.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ constexpr std::uint32_t kTypeLine = 1;
 void ShowHeaderFailure(const format::CDocFormat& document, const std::string& path) {
   const int code = document.LastEngineCode();
   const std::uint32_t line = document.LastLine();
-  std::string where = "\n" + platform::text::utf8ToGbk(path);
+  std::string where = "\n" + platform::text::utf8ToGbk(platform::text::shownName(path));
   if (line > 0) where += ":" + std::to_string(line);
-  if (!document.LastFileError().empty()) where = "\n" + platform::text::utf8ToGbk(document.LastFileError());
+  if (!document.LastFileError().empty()) where = "\n" + platform::text::utf8ToGbk(platform::text::shownName(document.LastFileError()));
   const bool typeError = code == kFrtInvalidFile && line == kTypeLine;
   const auto id = typeError ? kMsgFileInvalid : static_cast<unsigned short>(CUtility::kEngineMessageBase + code);
   CErrorMessage::Show(id, true, where);

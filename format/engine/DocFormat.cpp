@@ -19,6 +19,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/ShownName.h"
 
 namespace format {
 
@@ -97,7 +98,7 @@ void ShowFileMessage(unsigned id, int code, std::uint32_t line, const std::strin
   platform::prompt::Message message;
   message.text = platform::text::gbkToUtf8(
       FillTwo(text, CUtility::GetEngineMessage(code), CUtility::IntToString(static_cast<long>(line), 0)));
-  if (!fileError.empty()) message.text += "\n" + fileError;
+  if (!fileError.empty()) message.text += "\n" + platform::text::shownName(fileError);
   message.icon = icon;
   message.stringId = id;
   platform::prompt::show(message);
@@ -198,13 +199,14 @@ int CDocFormat::InitNew() {
 }
 
 bool CDocFormat::Save(const std::string& path) {
-  // The file's name is a path, the format's name engine text: a name GBK cannot hold is
-  // refused before anything is written.
-  const auto name = platform::text::gbkFromPath(platform::fs::withoutExtension(platform::fs::fileName(path)));
+  // The file's name is a path, the format's name engine text (a name in GBK bytes as it
+  // reads): a name GBK cannot hold is refused before anything is written.
+  const auto name = platform::text::gbkFromDiskName(platform::fs::withoutExtension(platform::fs::fileName(path)));
   if (!name) {
     m_nLastEngineCode = kFrtInvalidName;
     m_nLastLine = 0;
-    ShowFileMessage(kMsgCannotSave, kFrtInvalidName, 0, path + ": the name cannot be written in code page 936",
+    ShowFileMessage(kMsgCannotSave, kFrtInvalidName, 0,
+                    platform::text::shownName(path) + ": the name cannot be written in code page 936",
                     platform::prompt::Icon::None);
     return false;
   }
