@@ -16,10 +16,11 @@
 #include "Components/OfficeDatabase/Orvik/FileUtil.h"
 #include "Components/OfficeDatabase/Orvik/Messages.h"
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
-#include "platform/text/Gbk.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/CopyFile.h"
 #include "platform/fs/Path.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/ShownName.h"
 
 namespace orvik {
 
@@ -55,7 +56,7 @@ bool sameFile(const FilePair& pair) {
          !(::lstat(pair.to.c_str(), &at) == 0 && S_ISLNK(at.st_mode));
 }
 
-void report(const std::string& failure) { ShowText(failure, 0, MessageIcon::Error); }
+void report(const std::string& failure) { ShowText(platform::text::shownName(failure), 0, MessageIcon::Error); }
 
 // A copy is made whole beside every target first, and only then takes their places: a copy
 // over an existing database that fails (a full disk) leaves it as it was.
