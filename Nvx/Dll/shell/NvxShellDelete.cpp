@@ -8,6 +8,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/NameSeparators.h"
+#include "platform/text/ShownName.h"
 
 #include <unistd.h>
 
@@ -40,7 +41,7 @@ bool askToDelete(const std::string& path, BOOL bAllowUndo) {
   NvxLoadString(NvxGetNvxResourceHandle(), id, question);
   question = platform::text::gbkToUtf8(question);
   const std::size_t at = question.find("%s");
-  if (at != std::string::npos) question.replace(at, 2, path);
+  if (at != std::string::npos) question.replace(at, 2, platform::text::shownName(path));
   platform::prompt::Message message;
   message.text = question;
   message.buttons = platform::prompt::Buttons::YesNo;
