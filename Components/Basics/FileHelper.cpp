@@ -4,6 +4,7 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/Tree.h"
 #include "platform/fs/Wildcard.h"
+#include "platform/text/FileNameCase.h"
 #include "platform/text/NameSeparators.h"
 
 #include <sys/stat.h>
@@ -37,9 +38,7 @@ std::string withTrailingSeparator(std::string path) {
 
 // Folder names compared as Windows does: case ignored, either separator, one at the end.
 std::string comparableFolder(const std::string& path) {
-  std::string text = platform::fs::toNative(withTrailingSeparator(path));
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
+  return platform::text::fileNameLower(platform::fs::toNative(withTrailingSeparator(path)));
 }
 
 // A protected folder is the folder itself by its spelling, or by device and inode when it is

@@ -1,5 +1,6 @@
 #include "coordinate-editor/program/PointSorting.h"
 
+#include "platform/text/Gbk.h"
 #include "platform/text/Numbers.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ void textSort(std::vector<PointRecord>& points, int column, bool ascending) {
   std::vector<std::string> sorted;
   for (const PointRecord& point : points) sorted.push_back(keyText(point, column));
   std::stable_sort(sorted.begin(), sorted.end(), [ascending](const std::string& a, const std::string& b) {
-    const int order = strcasecmp(a.c_str(), b.c_str());
+    const int order = platform::text::compareNoCase(a, b);
     return ascending ? order < 0 : order > 0;
   });
   for (std::size_t i = 0; i < points.size(); ++i)

@@ -6,6 +6,7 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/Gbk.h"
 #include "platform/text/ShownName.h"
 
 #include <cctype>
@@ -29,10 +30,7 @@ std::string LastComponent(const std::string& path) {
 bool StartsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
+  return platform::text::equalsNoCase(a, b);
 }
 
 std::string FolderOf(const std::string& path, int targetData) {

@@ -16,6 +16,7 @@
 #include "platform/fs/OpenFiles.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/PlatformReasons.h"
+#include "platform/text/ShownName.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ unsigned short HeaderFailureMessage(const format::CDocFormat& document) {
 // platform's reason, in the program's language.
 void ShowHeaderFailure(const format::CDocFormat& document, const std::string& path) {
   const std::uint32_t line = document.LastLine();
-  std::string where = "\n" + platform::text::utf8ToGbk(path);
+  std::string where = "\n" + platform::text::utf8ToGbk(platform::text::shownName(path));
   if (line > 0) where += ":" + std::to_string(line);
   if (!document.LastFileError().empty())
     where = "\n" + platform::text::utf8ToGbk(platform::ui::shownReason(document.LastFileError()));

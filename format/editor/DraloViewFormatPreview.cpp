@@ -10,6 +10,7 @@
 
 #include "format/editor/DraloTexts.h"
 #include "platform/process/Clock.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/Printing.h"
 
@@ -97,7 +98,7 @@ void CDraloViewFormatPreview::PrintFooter(QPainter& painter) const {
   const QFontMetricsF metrics(font, painter.device());
   const double baseline = kFooterLine + metrics.ascent();
   QString document = dralo::uiText(24);
-  if (GetDocument()) document += QString::fromStdString(GetDocument()->GetPathName());
+  if (GetDocument()) document += platform::text::shownFileName(GetDocument()->GetPathName());
   painter.drawText(QPointF(0, baseline), document);
   const QString page = dralo::uiText(25) + QString::number(m_nCurrentPage);
   painter.drawText(QPointF(kPageNumberRight - metrics.horizontalAdvance(page), baseline), page);

@@ -20,6 +20,7 @@
 #include "platform/prompt/Reasons.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/ShownName.h"
 
 namespace format {
 
@@ -201,13 +202,14 @@ int CDocFormat::InitNew() {
 }
 
 bool CDocFormat::Save(const std::string& path) {
-  // The file's name is a path, the format's name engine text: a name GBK cannot hold is
-  // refused before anything is written.
-  const auto name = platform::text::gbkFromPath(platform::fs::withoutExtension(platform::fs::fileName(path)));
+  // The file's name is a path, the format's name engine text (a name in GBK bytes as it
+  // reads): a name GBK cannot hold is refused before anything is written.
+  const auto name = platform::text::gbkFromDiskName(platform::fs::withoutExtension(platform::fs::fileName(path)));
   if (!name) {
     m_nLastEngineCode = kFrtInvalidName;
     m_nLastLine = 0;
-    ShowFileMessage(kMsgCannotSave, kFrtInvalidName, 0, path + ": the name cannot be written in code page 936",
+    ShowFileMessage(kMsgCannotSave, kFrtInvalidName, 0,
+                    platform::text::shownName(path) + ": the name cannot be written in code page 936",
                     platform::prompt::Icon::None);
     return false;
   }

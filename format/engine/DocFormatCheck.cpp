@@ -15,6 +15,7 @@
 #include "platform/fs/Path.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/NameSeparators.h"
 
 #include <algorithm>
 
@@ -72,8 +73,8 @@ bool CDocFormatCheck::CheckNameAndUnits(const std::string& path) {
   // Paths from a dialog use slashes, paths from older documents backslashes.
   // The file name is a path and becomes the format's name (GBK) here; a file name GBK
   // cannot hold leaves the name the file stores.
-  if (std::any_of(path.begin(), path.end(), platform::fs::isSeparator)) {
-    const auto file = platform::text::gbkFromPath(platform::fs::withoutExtension(platform::fs::fileName(path)));
+  if (platform::text::findNameSeparator(path) != std::string::npos) {
+    const auto file = platform::text::gbkFromDiskName(platform::fs::withoutExtension(platform::fs::fileName(path)));
     if (file && name != platform::text::asciiUpper(*file))
       m_pDocument->SetFileHeader(keys::kPlaceholderName, platform::text::asciiUpper(*file));
   }

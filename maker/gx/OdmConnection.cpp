@@ -54,7 +54,7 @@ void DbConnectionC::ActivateStdQRDConnection() {
 bool DbConnectionC::readAt(std::size_t index, DbDatabaseInfoC& info) {
   for (cursor_ = index; cursor_ < names_.size(); ++cursor_) {
     const std::string& file = names_[cursor_];
-    const auto databaseName = platform::text::gbkFromPath(file.substr(0, file.size() - kExtension.size()));
+    const auto databaseName = platform::text::gbkFromDiskName(file.substr(0, file.size() - kExtension.size()));
     if (!databaseName) continue;
     gx::SqliteFile database;
     try {

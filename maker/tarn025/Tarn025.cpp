@@ -86,7 +86,7 @@ bool fillList(const ListRow& row, const std::string& path, _TRN_CODELIST& record
   _TRN_CODELIST filled{};
   filled.date = row.date;
   filled.templateId = static_cast<std::uint16_t>(row.templateId);
-  const std::string fileName = platform::text::gbkFromPath(platform::fs::fileName(path)).value_or("");
+  const std::string fileName = platform::text::gbkFromDiskName(platform::fs::fileName(path)).value_or("");
   if (!putText(filled.name, row.name) || !putText(filled.author, row.author) || !putText(filled.fileName, fileName))
     return false;
   record = filled;

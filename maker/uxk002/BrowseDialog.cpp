@@ -1,5 +1,6 @@
 #include "maker/uxk002/BrowseDialog.h"
 
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
 
 #include <QFileDialog>
@@ -9,8 +10,8 @@ CBrowseDialog::CBrowseDialog(const std::string& initialFolder, const char*, unsi
     : initialFolder_(initialFolder), title_(title), parent_(parent) {}
 
 int CBrowseDialog::DoModal() {
-  QString chosen = QFileDialog::getExistingDirectory(parent_, title_, QString::fromStdString(initialFolder_));
+  QString chosen = QFileDialog::getExistingDirectory(parent_, title_, platform::text::fromFileName(initialFolder_));
   if (chosen.isEmpty()) return platform::ui::IDCANCEL;
-  path_ = chosen.toStdString();
+  path_ = platform::text::toFileName(chosen);
   return platform::ui::IDOK;
 }

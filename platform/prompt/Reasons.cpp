@@ -1,5 +1,7 @@
 #include "platform/prompt/Reasons.h"
 
+#include "platform/text/ShownName.h"
+
 #include <atomic>
 
 namespace platform::prompt {
@@ -14,7 +16,8 @@ void setReasonTable(ReasonTable table) { installed.store(table); }
 
 std::string shownReason(const std::string& reason) {
   const ReasonTable table = installed.load();
-  return table ? table(reason) : reason;
+  // Without a table the names a reason holds still read as the user reads them.
+  return table ? table(reason) : text::shownName(reason);
 }
 
 }  // namespace platform::prompt

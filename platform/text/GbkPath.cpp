@@ -1,6 +1,7 @@
 #include "platform/text/GbkPath.h"
 
 #include "platform/text/Codepage.h"
+#include "platform/text/ShownName.h"
 
 namespace platform::text {
 
@@ -11,5 +12,7 @@ std::optional<std::filesystem::path> pathFromGbk(std::string_view gbk) {
 }
 
 std::optional<std::string> gbkFromPath(const std::filesystem::path& path) { return utf8ToGbkStrict(path.native()); }
+
+std::optional<std::string> gbkFromDiskName(std::string_view name) { return utf8ToGbkStrict(shownName(name)); }
 
 }  // namespace platform::text

@@ -15,5 +15,10 @@ namespace platform::text {
 std::optional<std::filesystem::path> pathFromGbk(std::string_view gbk);
 // Empty when the path is no valid UTF-8 or holds a character GBK cannot represent ("😀").
 std::optional<std::string> gbkFromPath(const std::filesystem::path& path);
+// A name or path read from the disk as engine text by how it reads (ShownName.h: a part in
+// GBK bytes as its characters), for a record or a message that carries the name as text.
+// Empty when a part is neither UTF-8 nor GBK, or holds a character GBK cannot represent.
+// The text names no file: the file is opened by the bytes the name came with.
+std::optional<std::string> gbkFromDiskName(std::string_view name);
 
 }  // namespace platform::text

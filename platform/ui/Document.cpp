@@ -1,12 +1,13 @@
 #include "platform/ui/Document.h"
 
 #include "platform/prompt/Prompt.h"
+#include "platform/text/ShownName.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/DocumentTexts.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MainFrame.h"
-#include "platform/text/qt/QtText.h"
 #include "platform/ui/View.h"
 
 #include <QFileDialog>
@@ -137,7 +138,7 @@ std::string Document::askSaveAsPath() const {
 }
 
 bool Document::mayReplace(const std::string& target) const {
-  const std::string shown = text::fromFileName(target).toStdString();
+  const std::string shown = text::shownName(target);
   if (!ShowsFile(target)) {
     Application* app = Application::Instance();
     if (app == nullptr || app->FindOpenDocument(target) == nullptr) return true;

@@ -2,6 +2,7 @@
 
 #include "platform/strings/StringTable.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/text/ShownName.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/ui/ProgramLook.h"
 
@@ -33,12 +34,12 @@ std::string tooManyCharacters(int maximum) {
 }
 
 std::string cannotOpenDocument(const std::string& path, const std::string& reason) {
-  return strings::insertArgs(in("Cannot open %1:\n%2", "无法打开 %1：\n%2"), {path, shownReason(reason)});
+  return strings::insertArgs(in("Cannot open %1:\n%2", "无法打开 %1：\n%2"), {text::shownName(path), shownReason(reason)});
 }
 
 std::string cannotSaveDocument(const std::string& path, const std::string& reason) {
   return strings::insertArgs(in("Cannot save %1:\n%2\nThe file on disk is unchanged.", "无法保存 %1：\n%2\n磁盘上的文件没有改变。"),
-                             {path, shownReason(reason)});
+                             {text::shownName(path), shownReason(reason)});
 }
 
 std::string saveChanges(const std::string& title) {

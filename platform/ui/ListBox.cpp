@@ -1,5 +1,6 @@
 #include "platform/ui/ListBox.h"
 
+#include "platform/text/Gbk.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/OwnerDrawRequest.h"
@@ -229,13 +230,6 @@ std::string textOf(const QListWidgetItem* item) {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
-
 // LB_ADDSTRING (add) or LB_INSERTSTRING at index (-1 = the end).
 LRESULT insertItem(ListWidget* list, bool add, int index, LPARAM l) {
   if (index < -1 || index > list->count()) return LB_ERR;
@@ -281,7 +275,7 @@ LRESULT findPrefix(const ListWidget* list, WPARAM w, LPARAM l) {
   const std::string wanted = l ? reinterpret_cast<const char*>(l) : "";
   return findItem(list, w, [&wanted](const QListWidgetItem* item) {
     const std::string text = textOf(item);
-    return text.size() >= wanted.size() && equalIgnoringAsciiCase(text.substr(0, wanted.size()), wanted);
+    return text.size() >= wanted.size() && platform::text::equalsNoCase(text.substr(0, wanted.size()), wanted);
   });
 }
 
@@ -356,7 +350,7 @@ void installHandlers(ListWidget* list) {
   ui::setMessageHandler(hwnd, LB_FINDSTRINGEXACT, [list](WPARAM w, LPARAM l) -> LRESULT {
     if (list->dataOnly()) return findItem(list, w, [l](const QListWidgetItem* item) { return dataOf(item) == l; });
     const std::string wanted = l ? reinterpret_cast<const char*>(l) : "";
-    return findItem(list, w, [&wanted](const QListWidgetItem* item) { return equalIgnoringAsciiCase(textOf(item), wanted); });
+    return findItem(list, w, [&wanted](const QListWidgetItem* item) { return platform::text::equalsNoCase(textOf(item), wanted); });
   });
   ui::setMessageHandler(hwnd, LB_FINDSTRING, [list](WPARAM w, LPARAM l) { return findPrefix(list, w, l); });
   ui::setMessageHandler(hwnd, LB_SELECTSTRING, [list](WPARAM w, LPARAM l) -> LRESULT {

@@ -254,7 +254,7 @@ void MainFrame::rebuildRecentFiles() {
   if (!app || !recentMenu_) return;
   const std::vector<std::string>& files = app->RecentFiles().Files();
   for (std::size_t i = 0; i < files.size(); ++i) {
-    auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text::fromFileName(files[i])), this);
+    auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text::shownFileName(files[i])), this);
     int id = ID_FILE_MRU_FILE1 + static_cast<int>(i);
     connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
     recentMenu_->insertAction(recentBefore_, action);

@@ -2,6 +2,7 @@
 
 #include "platform/fs/AtomicSave.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/PlatformReasons.h"
 
 #include <QAbstractItemView>
@@ -33,7 +34,7 @@ class PdfFileDialog : public QFileDialog {
     }
     // The same check the print makes before it writes, before Qt asks to replace the file: a
     // file open in this program or another is refused too. Nothing is opened here either.
-    const fs::Result refusal = fs::checkReplacement(QFile::encodeName(files.front()).toStdString(), fs::userDocument({}));
+    const fs::Result refusal = fs::checkReplacement(text::toFileName(files.front()), fs::userDocument({}));
     if (!refusal) {
       prompt::show(shownReason(refusal.error), "", prompt::Buttons::Ok, prompt::Icon::Warning);
       // The refused file stays in the name field to be corrected, but no longer counts as

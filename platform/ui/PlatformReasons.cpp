@@ -1,5 +1,6 @@
 #include "platform/ui/PlatformReasons.h"
 
+#include "platform/text/ShownName.h"
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/SystemErrorTexts.h"
 
@@ -210,7 +211,9 @@ std::string lineInChinese(std::string_view text) {
 
 }  // namespace
 
-std::string shownReason(const std::string& message) {
+std::string shownReason(const std::string& reason) {
+  // The names a reason holds are the disk's bytes: they read as the user reads them.
+  const std::string message = text::shownName(reason);
   if (ProgramLanguage() != ResourceLanguage::Chinese) return message;
   // Names and reasons never span lines: a message of many lines (a list of refused files) is
   // shown line by line.

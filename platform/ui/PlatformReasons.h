@@ -2,8 +2,9 @@
 // The platform's reasons as a program shows them: platform/fs and its neighbours write their
 // messages in English ("cannot write /a/b.frt: it is a FIFO, not a regular file", the C
 // library's error texts); a program whose resources are Chinese shows the opening verb and
-// the reason in Chinese, from one table, and the names in between as they were. English
-// programs show the message as it came. The system's error texts, in Chinese from
+// the reason in Chinese, from one table, and the names in between as they read (the disk's
+// bytes through platform/text shownName: a name in GBK bytes as its characters). English
+// programs show the message so too. The system's error texts, in Chinese from
 // SystemErrorTexts.h, are part of the table. UTF-8.
 
 #include <string>

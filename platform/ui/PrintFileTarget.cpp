@@ -1,6 +1,7 @@
 #include "platform/ui/PrintFileTarget.h"
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/text/qt/QtText.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -9,13 +10,13 @@ namespace platform::ui {
 
 PrintFileTarget::PrintFileTarget(QPrinter& printer) : printer_(printer), given_(printer.outputFileName()) {
   if (given_.isEmpty()) return;
-  replacement_ = std::make_unique<fs::ReplacementFile>(QFile::encodeName(given_).toStdString(), fs::userDocument({}));
+  replacement_ = std::make_unique<fs::ReplacementFile>(text::toFileName(given_), fs::userDocument({}));
   refusal_ = replacement_->refusal();
   if (!refusal_.empty()) {
     replacement_.reset();
     return;
   }
-  printer_.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(replacement_->name())));
+  printer_.setOutputFileName(text::fromFileName(replacement_->name()));
 }
 
 PrintFileTarget::~PrintFileTarget() {

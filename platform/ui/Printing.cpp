@@ -1,6 +1,7 @@
 #include "platform/ui/Printing.h"
 
 #include "platform/prompt/Prompt.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameworkTexts.h"
@@ -116,7 +117,7 @@ bool choosePrintFile(QPrinter& printer, QWidget* parent) {
 PrintResult printViewToPdf(View& view, const std::string& pdfPath) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdfPath));
+  printer.setOutputFileName(text::fromFileName(pdfPath));
   return printView(view, printer);
 }
 

@@ -1,8 +1,8 @@
 #include "road-alignment/app/FixPtView.h"
 
-#include "road-alignment/app/FittedColumns.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/qt/QtText.h"
+#include "road-alignment/app/FittedColumns.h"
 #include "road-alignment/app/HalvoIds.h"
 #include "road-alignment/app/HalvoPrompts.h"
 #include "road-alignment/app/NumberEdit.h"
@@ -304,7 +304,7 @@ void CFixPtView::OnOpen(TableKind kind) {
   rows.clear();
   for (TableRow& row : file.rows) rows.push_back(std::move(row.cells));
   showTable(kind, rows.empty() ? -1 : static_cast<int>(rows.size()) - 1);
-  platform::ui::ControlMap::setTextOf(controls_.find(controlsOf(kind).file), QString::fromStdString(fileNameOf(path)));
+  platform::ui::ControlMap::setTextOf(controls_.find(controlsOf(kind).file), platform::text::shownFileName(fileNameOf(path)));
   setChanged(kind, false);
   // One message for the whole file, however many lines it refused.
   if (!file.rejectedLines.empty())
@@ -322,7 +322,7 @@ void CFixPtView::OnSave(TableKind kind) {
     halvoError(kTextSaveFailed, path, saved.error);
     return;
   }
-  platform::ui::ControlMap::setTextOf(controls_.find(controlsOf(kind).file), QString::fromStdString(fileNameOf(path)));
+  platform::ui::ControlMap::setTextOf(controls_.find(controlsOf(kind).file), platform::text::shownFileName(fileNameOf(path)));
   setChanged(kind, false);
 }
 

@@ -4,9 +4,9 @@
 #include "platform/text/TextLines.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
+#include "road-alignment/app/CommSettingsDlg.h"
 #include "road-alignment/app/HalvoIds.h"
 #include "road-alignment/app/HalvoPrompts.h"
-#include "road-alignment/app/CommSettingsDlg.h"
 #include "road-alignment/engine/HalvoTexts.h"
 
 #include <QComboBox>
@@ -229,7 +229,7 @@ void CHalvoView::OnBrowse() {
       else halvoBox(kTextBadData);
     }
   }
-  platform::ui::ControlMap::setTextOf(controls_.find(IDC_SEND_FILE), QString::fromStdString(fileNameOf(path)));
+  platform::ui::ControlMap::setTextOf(controls_.find(IDC_SEND_FILE), platform::text::shownFileName(fileNameOf(path)));
 }
 
 void CHalvoView::OnSaveReceived() {

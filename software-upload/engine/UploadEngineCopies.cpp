@@ -98,7 +98,7 @@ int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::st
     folder = cut == std::string::npos ? std::string() : target.substr(0, cut);
   } else {
     // The PC file's name becomes the instrument's (GBK) name here, or the copy is refused.
-    const std::optional<std::string> name = platform::text::gbkFromPath(platform::fs::fileName(pcPath));
+    const std::optional<std::string> name = platform::text::gbkFromDiskName(platform::fs::fileName(pcPath));
     if (!name) return 0;
     folder = target;
     path = target + "\\" + *name;

@@ -5,6 +5,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/FileNameCase.h"
 
 namespace upload {
 
@@ -41,10 +42,7 @@ void showFileReadError() {
 }
 
 std::string lowerFileName(const std::string& path) {
-  std::string name = platform::fs::fileName(path);
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return name;
+  return platform::text::fileNameLower(platform::fs::fileName(path));
 }
 
 std::string loadingText(const std::string& path) {

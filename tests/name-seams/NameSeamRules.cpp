@@ -68,9 +68,10 @@ enum class Form { Code, Words };
 
 struct Pattern {
   Form form;
-  std::string_view trigger;  // a cheap test first: the pattern is tried only on lines holding it
+  std::string_view trigger;  // a cheap test first: tried only on lines holding one of its '|' parts
   std::regex regex;
   std::string_view unless = {};  // a line holding this is the home's way ("" for none)
+  std::string_view spare = {};   // a pattern whose matches are left out first (a first byte)
 };
 
 struct Rule {
@@ -84,6 +85,15 @@ constexpr std::string_view kPathWords =
     R"((\.(string|native|u8string|generic_string|filename|stem|parent_path)\s*\(\s*\)|\b\w*([pP]ath|[fF]older|[dD]irectory|[fF]ile[nN]ame|FileError|DisplayName)\w*))";
 // A backslash as a character literal or inside a string literal.
 constexpr std::string_view kBackslash = R"(('\\\\'|"([^"\\]|\\[^\\])*\\\\))";
+
+bool holdsAny(std::string_view text, std::string_view parts) {
+  for (std::size_t start = 0; start <= parts.size();) {
+    const std::size_t bar = std::min(parts.find('|', start), parts.size());
+    if (text.find(parts.substr(start, bar - start)) != std::string_view::npos) return true;
+    start = bar + 1;
+  }
+  return false;
+}
 
 std::regex re(const std::string& pattern) { return std::regex(pattern, std::regex::ECMAScript | std::regex::optimize); }
 
@@ -99,20 +109,22 @@ const std::vector<Rule>& rules() {
         {
             {Form::Code, "\\\\", re(R"(\b(r?find|find_(first|last)_(not_)?of)\s*\(\s*)" + backslash)},
             {Form::Code, "\\\\", re(R"(\b(strr?chr|memr?chr|strpbrk|strcspn|strspn)\s*\([^;]*)" + backslash)},
-            {Form::Code, "\\\\", re(R"(\b(find|find_if|count|replace|replace_copy|remove|split)\s*\([^;]*,\s*'\\\\'\s*[,)])")},
-            {Form::Code, "\\\\", re(R"([=!]=\s*'\\\\'|'\\\\'\s*[=!]=|\bcase\s*'\\\\'\s*:)")},
+            {Form::Code, "\\\\", re(R"(\b(find|count|replace|replace_copy|remove)\s*\([^,;]*,[^,;]*,\s*'\\\\'\s*[,)])")},
+            {Form::Code, "\\\\", re(R"([=!]=\s*'\\\\'|'\\\\'\s*[=!]=|\bcase\s*'\\\\'\s*:)"), "",
+             R"((\[\s*0\s*\]|\.front\s*\(\s*\))\s*[=!]=\s*'\\\\')"},
             {Form::Code, "0x5", re(R"([=!]=\s*0x5[cC]\b)")},
-            {Form::Words, "isSeparator", re(R"(\bisSeparator\s*\([^;]*(\.back\s*\(\s*\)|\[\s*[^0\s\]][^\]]*\]))")},
+            {Form::Words, "isSeparator", re(R"(\bfs::isSeparator\s*\([^;]*(\.back\s*\(\s*\)|\[\s*[^0\s\]][^\]]*\]))")},
+            {Form::Words, "isSeparator", re(R"(\b(any_of|none_of|all_of|find_if|find_if_not|count_if)\s*\([^;]*\bisSeparator\b)")},
         }});
     list.push_back(Rule{
         "path-as-text",
         "a path turned into text its own way: shown text through shownName/shownFileName, an edit's text "
         "through fromFileName/toFileName, engine text through gbkFromDiskName",
         {
-            {Form::Words, "Name", re(R"(\bQFile::(decodeName|encodeName)\s*\()")},
+            {Form::Words, "QFile::", re(R"(\bQFile::(decodeName|encodeName)\s*\()")},
             {Form::Words, "QString::from", re(R"(\bQString::(fromStdString|fromUtf8|fromLocal8Bit|fromLatin1)\s*\([^;]*)" + pathWords)},
-            {Form::Words, "Gbk", re(R"(\butf8ToGbk\w*\s*\([^;]*)" + pathWords), "shownName"},
-            {Form::Words, "()",
+            {Form::Words, "utf8ToGbk", re(R"(\butf8ToGbk\w*\s*\([^;]*)" + pathWords), "shownName"},
+            {Form::Words, ".to",
              re(R"((filesystem::path\s*\w*\s*[({]|\b\w*([pP]ath|[fF]older|[dD]irectory|[fF]ile[nN]ame)\w*\s*=[^=])[^;]*\.(toStdString|toUtf8|toLocal8Bit)\s*\(\s*\))"),
              "toFileName"},
             {Form::Words, "fromFileName",
@@ -126,10 +138,10 @@ const std::vector<Rule>& rules() {
         {
             {Form::Words, "cmp", re(R"(\b(strcasecmp|strncasecmp|_stricmp|_strnicmp|_mbsicmp|stricmp|strcmpi)\s*\()")},
             {Form::Words, "AsciiCase", re(R"(\bequalIgnoringAsciiCase\b)")},
-            {Form::Words, "to", re(R"(\b(tolower|toupper)\s*\([^;]*[!=]=[^;]*\b(tolower|toupper)\s*\()")},
-            {Form::Words, "to", re(R"(\bfor\s*\(\s*(auto|char|unsigned char)\s*&\s*\w+\s*:[^;]*\b(tolower|toupper)\s*\()")},
-            {Form::Words, "to", re(R"(\[\]\s*\(\s*(unsigned\s+)?char\s+\w+\s*\)\s*\{[^}]*\b(tolower|toupper)\s*\()")},
-            {Form::Code, "'", re(R"(-\s*'[Aa]'\s*\+\s*'[aA]')")},
+            {Form::Words, "tolower|toupper", re(R"(\b(tolower|toupper)\s*\([^;]*[!=]=[^;]*\b(tolower|toupper)\s*\()")},
+            {Form::Words, "tolower|toupper", re(R"(\bfor\s*\(\s*(auto|char|unsigned char)\s*&\s*\w+\s*:[^;]*\b(tolower|toupper)\s*\()")},
+            {Form::Words, "tolower|toupper", re(R"(\[\]\s*\(\s*(unsigned\s+)?char\s+\w+\s*\)\s*\{[^}]*\b(tolower|toupper)\s*\()")},
+            {Form::Code, "'A'|'a'", re(R"(-\s*'[Aa]'\s*\+\s*'[aA]')")},
         }});
     return list;
   }();
@@ -150,9 +162,9 @@ std::string_view lineAt(std::string_view text, std::size_t start) {
 }  // namespace
 
 bool isHome(std::string_view file) {
-  static constexpr std::array<std::string_view, 9> kHomes = {
+  static constexpr std::array<std::string_view, 10> kHomes = {
       "platform/text/ShownName.cpp", "platform/text/NameSeparators.cpp", "platform/text/Gbk.cpp",
-      "platform/text/Gbk.h",         "platform/text/GbkPath.cpp",        "platform/text/Codepage.cpp",
+      "platform/text/Gbk.h",         "platform/text/GbkPath.cpp", "platform/text/GbkPath.h",        "platform/text/Codepage.cpp",
       "platform/text/FileNameCase.cpp", "platform/text/qt/QtText.cpp",   "platform/text/qt/QtText.h",
   };
   for (std::string_view home : kHomes)
@@ -172,9 +184,14 @@ std::vector<Finding> findingsOf(std::string_view file, std::string_view source) 
       bool found = false;
       for (const Pattern& pattern : rule.patterns) {
         const std::string_view text = pattern.form == Form::Code ? code : words;
-        if (found || text.find(pattern.trigger) == std::string_view::npos) continue;
+        if (found || !holdsAny(text, pattern.trigger)) continue;
         if (!pattern.unless.empty() && code.find(pattern.unless) != std::string_view::npos) continue;
-        found = std::regex_search(text.begin(), text.end(), pattern.regex);
+        if (pattern.spare.empty()) {
+          found = std::regex_search(text.begin(), text.end(), pattern.regex);
+        } else {
+          const std::string rest = std::regex_replace(std::string(text), re(std::string(pattern.spare)), " ");
+          found = std::regex_search(rest, pattern.regex);
+        }
       }
       if (found)
         findings.push_back(Finding{std::string(file), number, trimmed(lineAt(source, start)), std::string(rule.name),

@@ -33,6 +33,7 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
       {R"(if (c == 0x5C) ++parts;)", "separator-byte"},
       {R"(return folder.empty() || platform::fs::isSeparator(folder.back()) ? folder : folder + "/";)", "separator-byte"},
       {R"(if (platform::fs::isSeparator(rest[i])) start = i + 1;)", "separator-byte"},
+      {R"(if (std::any_of(path.begin(), path.end(), platform::fs::isSeparator)) {)", "separator-byte"},
       {R"(printer.setOutputFileName(QFile::decodeName(bytes));)", "path-as-text"},
       {R"(label->setText(QString::fromStdString(path));)", "path-as-text"},
       {R"(const QString shown = QString::fromUtf8(file.filename().string().c_str());)", "path-as-text"},
@@ -77,6 +78,9 @@ TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
       R"(const bool rooted = platform::fs::isSeparator(name[0]);)",
       R"(const int drive = std::toupper(static_cast<unsigned char>(path[0])) - 'A';)",
       R"(const long big = 1'000'000;)",
+      R"(if (!name.empty() && (name[0] == '\\' || name[0] == '/')) name.erase(0, 1);)",
+      R"(std::replace(name.begin(), name.end(), '/', '\\');)",
+      R"(while (end < rest.size() && !isSeparator(rest[end])) ++end;)",
   };
   for (const char* line : lines) EXPECT_EQ(rulesOf(line), "") << line;
 }

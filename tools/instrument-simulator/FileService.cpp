@@ -1,10 +1,10 @@
 #include "tools/instrument-simulator/FileService.h"
 
 #include "maker/lkr106/Statuses.h"
-#include "platform/text/Gbk.h"
-#include "tools/instrument-simulator/CallFaults.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Wildcard.h"
+#include "platform/text/Gbk.h"
+#include "tools/instrument-simulator/CallFaults.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,10 +23,7 @@ namespace {
 constexpr std::size_t kMaxOpenFiles = 8;
 constexpr std::uint64_t kDefaultSize = std::uint64_t{8} << 20;
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string upper(const std::string& s) { return platform::text::asciiUpper(s); }
 
 bool sameName(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
 

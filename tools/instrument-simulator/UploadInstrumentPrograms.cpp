@@ -5,6 +5,7 @@
 #include "tools/instrument-simulator/UploadInstrument.h"
 
 #include "maker/loadix107/Requests.h"
+#include "platform/text/Gbk.h"
 #include "tools/instrument-simulator/UploadInstrumentCodes.h"
 
 #include <algorithm>
@@ -22,9 +23,7 @@ constexpr int kLastSlot = 50;
 constexpr int kLastSystemSlot = 15;
 
 bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+  return platform::text::equalsNoCase(a, b);
 }
 
 int handleOf(const json& program) { return program.value("slot", 0) + 1; }

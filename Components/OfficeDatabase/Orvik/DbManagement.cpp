@@ -16,11 +16,12 @@
 #include "Components/OfficeDatabase/Orvik/FileUtil.h"
 #include "Components/OfficeDatabase/Orvik/Messages.h"
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
-#include "platform/text/Gbk.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/CopyFile.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/ShownName.h"
 
 namespace orvik {
 
@@ -56,7 +57,7 @@ bool sameFile(const FilePair& pair) {
          !(::lstat(pair.to.c_str(), &at) == 0 && S_ISLNK(at.st_mode));
 }
 
-void report(const std::string& failure) { ShowText(failure, 0, MessageIcon::Error); }
+void report(const std::string& failure) { ShowText(platform::text::shownName(failure), 0, MessageIcon::Error); }
 
 // A copy is made whole beside every target first, and only then do all take their places
 // together: a copy over an existing database that fails (a full disk) leaves it as it was.

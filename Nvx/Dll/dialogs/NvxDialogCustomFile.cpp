@@ -1,5 +1,6 @@
 #include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
 
+#include "Nvx/Dll/NvxHelpApp.h"
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/dialogs/NvxCustomFileProxy.h"
@@ -7,11 +8,10 @@
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/registry/Registry.h"
-#include "Nvx/Dll/NvxHelpApp.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/winapi/InputState.h"
-#include "platform/text/qt/QtText.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -134,7 +134,7 @@ CString CNvxDialogCustomFile::DrivePathOf(const QString& nativePath) {
 }
 
 QString CNvxDialogCustomFile::NativePathOf(const CString& drivePath) {
-  return QString::fromStdString(platform::fs::nativeFromAnsi(drivePath));
+  return platform::text::fromFileName(platform::fs::nativeFromAnsi(drivePath));
 }
 
 void CNvxDialogCustomFile::SetInitialDirectory(const CString& folder) { s_strInitialDirectory = folder; }

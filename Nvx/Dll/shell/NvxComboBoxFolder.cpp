@@ -1,6 +1,7 @@
 #include "Nvx/Dll/shell/NvxComboBoxFolder.h"
 
 #include "Nvx/Dll/NvxMessages.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -160,7 +161,7 @@ void CNvxComboBoxFolder::paintEvent(QPaintEvent*) {
   QStyleOptionComboBox option;
   option.initFrom(this);
   option.editable = false;
-  option.currentText = QString::fromStdString(m_strFolderSelected);
+  option.currentText = platform::text::shownFileName(m_strFolderSelected);
   option.currentIcon = m_iconSelected;
   option.iconSize = QSize(16, 16);
   style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, this);

@@ -17,7 +17,7 @@ constexpr int kDefaultWidths[kColumnCount] = {250, 80, 120, 115, 60};
 QString ColumnText(const ITEM_DATA& item, int column) {
   switch (column) {
     case 0:
-      return QString::fromStdString(item.strDisplayName);
+      return platform::text::shownFileName(item.strDisplayName);
     case 1:
       return DisplaySize(item) ? QString::fromStdString(FormatSize(item.dSize, item.eMagnitude)) : QString();
     case 2:

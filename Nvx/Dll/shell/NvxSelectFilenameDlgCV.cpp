@@ -4,12 +4,12 @@
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameContentView.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MainFrame.h"
-#include "platform/ui/Menu.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameNames.h"
 #include "Nvx/Dll/views/NvxView.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBoxType.h"
 
 #include <QApplication>
@@ -457,7 +457,7 @@ LRESULT CNvxSelectFilenameDlgCV::OnTreeCtrlFolderSelectionChanged() {
   tree->GetFolder(&myComputer, &monitored);
   const CNvxTreeCtrlFolders::ITEM_DATA* item = tree->GetFolderItemData();
   if (m_pContentView) m_pContentView->SetFolder(filePath, item ? item->strPath : std::string(), myComputer, monitored);
-  SetDlgItemText(IDC_PATH, QString::fromStdString(filePath.empty() ? tree->GetFolderDisplayName() : filePath));
+  SetDlgItemText(IDC_PATH, platform::text::shownFileName(filePath.empty() ? tree->GetFolderDisplayName() : filePath));
   m_aHistory.push_back(tree->GetFolderPath());
   m_bBackEnabled = m_aHistory.size() > 1;
   OnStateChanged();

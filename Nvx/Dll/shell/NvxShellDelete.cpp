@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QString>
+#include "platform/text/ShownName.h"
 
 #include <unistd.h>
 
@@ -68,7 +69,7 @@ bool askToDelete(UINT id, const std::string& what) {
 }
 
 bool askToDelete(const std::string& path, BOOL bAllowUndo) {
-  return askToDelete(bAllowUndo ? IDS_NVX_SHELL_TRASH_QUESTION : IDS_NVX_SHELL_DELETE_QUESTION, path);
+  return askToDelete(bAllowUndo ? IDS_NVX_SHELL_TRASH_QUESTION : IDS_NVX_SHELL_DELETE_QUESTION, platform::text::shownName(path));
 }
 
 // 5000 as "5,000".

@@ -12,6 +12,7 @@
 #include "platform/process/Launch.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/GbkPath.h"
 #include "platform/ui/Menu.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ std::string GetSpecialFolderName(int csidl) {
 BOOL ConvertPathToFolderPath(const char* path, std::string& folderPath) {
   folderPath.clear();
   if (!path || !*path || !isDrivePath(path)) return FALSE;
-  const std::optional<std::string> gbk = platform::text::utf8ToGbkStrict(path);
+  const std::optional<std::string> gbk = platform::text::gbkFromDiskName(path);
   if (!gbk || !Qv32PathIsValid(gbk->c_str(), kQv32PathMustBeAbsolute, nullptr)) return FALSE;
   if (platform::fs::driveToNative(path).empty()) return FALSE;
   folderPath = std::string("\\") + kMyComputerParseName + "\\" + path;

@@ -8,6 +8,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/NameSeparators.h"
+#include "platform/text/ShownName.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuResource.h"
 #include "platform/ui/Window.h"
@@ -462,7 +463,7 @@ BOOL CNvxDriveView::DeleteDriveViewItem(HTREEITEM hItem) {
   NvxLoadString(NvxGetNvxResourceHandle(), kDeleteQuestionId, question);
   question = platform::text::gbkToUtf8(question);
   const size_t at = question.find("%s");
-  if (at != std::string::npos) question.replace(at, 2, path);
+  if (at != std::string::npos) question.replace(at, 2, platform::text::shownName(path));
   if (platform::prompt::show(question, {}, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question) !=
       platform::prompt::Answer::Yes)
     return FALSE;

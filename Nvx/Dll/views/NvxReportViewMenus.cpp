@@ -7,6 +7,7 @@
 #include "Nvx/Dll/views/NvxReportViewMenuPopUp.h"
 #include "Nvx/Dll/views/NvxReportViewSortMultipleDlg.h"
 #include "maker/qv32220/Qv32Windows.h"
+#include "platform/text/Gbk.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/Window.h"
 
@@ -39,10 +40,7 @@ const CString& text(UINT id) {
   return at->second;
 }
 
-CString upper(CString value) {
-  for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return value;
-}
+CString upper(const CString& value) { return platform::text::asciiUpper(value); }
 
 CString menuText(const CMenu& menu, UINT position) {
   std::string value;

@@ -40,7 +40,7 @@ class CNvxTreeItems::ItemModel : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role) const override {
     const Node* node = m_items.find(itemOfId(index.internalId()));
     if (!node) return {};
-    if (role == Qt::DisplayRole) return QString::fromStdString(node->text);
+    if (role == Qt::DisplayRole) return platform::text::shownFileName(node->text);
     // The label's bytes ride through the editor: an untouched name comes back as it was.
     if (role == Qt::EditRole) return platform::text::fromFileName(node->text);
     if (role == Qt::CheckStateRole && m_items.m_showCheckboxes) return node->check ? Qt::Checked : Qt::Unchecked;

@@ -50,7 +50,7 @@ std::vector<std::string_view> textLines(std::string_view text) {
 }
 
 bool openCodelistForReading(const std::string& crfNative, short& handle) {
-  const std::optional<std::string> fileName = platform::text::gbkFromPath(platform::fs::fileName(crfNative));
+  const std::optional<std::string> fileName = platform::text::gbkFromDiskName(platform::fs::fileName(crfNative));
   const std::string folder = platform::fs::directoryOf(crfNative);
   _TRN_CODELIST list{};
   if (!fileName || fileName->size() >= sizeof list.fileName) return false;
@@ -70,8 +70,8 @@ NewCodelistFile::~NewCodelistFile() {
 bool NewCodelistFile::open(int templateId) {
   if (!replacement_.refusal().empty()) return false;
   const std::optional<std::string> title =
-      platform::text::gbkFromPath(platform::fs::withoutExtension(platform::fs::fileName(target_)));
-  const std::optional<std::string> fileName = platform::text::gbkFromPath(platform::fs::fileName(replacement_.name()));
+      platform::text::gbkFromDiskName(platform::fs::withoutExtension(platform::fs::fileName(target_)));
+  const std::optional<std::string> fileName = platform::text::gbkFromDiskName(platform::fs::fileName(replacement_.name()));
   _TRN_CODELIST record{};
   if (!title || !fileName || title->empty() || title->size() >= sizeof record.name ||
       fileName->size() >= sizeof record.fileName)

@@ -23,7 +23,7 @@ void CCLObjectManager::UpdateEnvironment() {
   environment_.layerViewEnabled = defVals_.m_LayerOn.GetValue() != 0 ? 1 : 0;
   environment_.storageKind = 0;
   // The shared folder is a path; the model keeps engine text.
-  const auto folder = platform::text::gbkFromPath(UxkGetSharedPath(2));
+  const auto folder = platform::text::gbkFromDiskName(UxkGetSharedPath(2));
   environment_.databasePath = folder ? *folder : std::string();
 }
 

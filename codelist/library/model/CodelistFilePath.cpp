@@ -46,7 +46,7 @@ std::string nativePathOf(const std::string& path) {
 }
 
 std::optional<std::string> enginePathOf(const std::string& nativePath) {
-  return platform::text::gbkFromPath(platform::text::shownName(nativePath));
+  return platform::text::gbkFromDiskName(nativePath);
 }
 
 bool fileExistsAtPath(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/Gcvt.h"
+#include "platform/text/ShownName.h"
 
 #include <filesystem>
 #include <system_error>
@@ -73,8 +74,7 @@ std::vector<CKDRTemplateKey*> CKDRDefaultValues::keysInReadOrder() {
 
 std::string CKDRDefaultValues::pathText() const {
   if (iniFilePath_.empty()) return std::string("HKEY_LOCAL_MACHINE\\") + SHARED_KEY + "\\Path";
-  const auto gbk = platform::text::gbkFromPath(iniFilePath_);
-  return gbk ? *gbk : platform::text::utf8ToGbk(iniFilePath_);
+  return platform::text::utf8ToGbk(platform::text::shownName(iniFilePath_));
 }
 
 const std::string& CKDRDefaultValues::GetIniFilePath() const {

@@ -7,6 +7,7 @@
 #include "platform/fs/TempFolder.h"
 #include "platform/fs/Wildcard.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/NameSeparators.h"
 
 #include <cstdlib>
 #include <dirent.h>
@@ -86,9 +87,15 @@ bool SetTempEnvironment() {
 std::string MakeTempFileName(const std::string& folder, const std::string& prefix) {
   std::string native = folder.empty() ? platform::fs::processTempFolder() : platform::fs::driveToNative(folder);
   if (native.empty()) return {};
+  // The prefix without its separators (乗's second byte 0x5C is none).
   std::string safePrefix;
-  for (char c : prefix)
-    if (c != '/' && c != '\\') safePrefix += c;
+  std::size_t start = 0;
+  for (std::size_t at = platform::text::findNameSeparator(prefix); at != std::string::npos;
+       at = platform::text::findNameSeparator(prefix, at + 1)) {
+    safePrefix += prefix.substr(start, at - start);
+    start = at + 1;
+  }
+  safePrefix += prefix.substr(start);
   const std::string made = platform::fs::makeUniqueFile(native, safePrefix);
   if (made.empty()) return {};
   return platform::fs::nativeToDrive(made);

@@ -254,5 +254,59 @@ TEST_F(DraloJourney, AFormatNamedInGbkBytesOnTheCommandLineOpens) {
   EXPECT_EQ(EditDocuments().front()->GetTitle(), QStringLiteral("测量.frt")) << "the caption reads as the name";
 }
 
+// A format named in GBK bytes (a Chinese name, and 乗 whose second byte is 0x5C) is edited,
+// saved with Ctrl+S under those bytes, closed and reopened from the recent-file menu, which
+// shows the name as it reads; the bytes it holds are those of its twin named in UTF-8 and
+// edited alike (the format's name it carries is the same text), and no message was shown.
+TEST_F(DraloJourney, AFormatNamedInGbkBytesIsEditedSavedAndReopenedByItsBytes) {
+  const struct {
+    std::string gbk;
+    std::string utf8;
+  } names[] = {{"\xB2\xE2\xC1\xBF", "测量"}, {"\x81\x5C", "乗"}};
+  ASSERT_TRUE(Start());
+  QApplication::setActiveWindow(&Frame());
+  const std::string edited = std::string(kFixtureString) + " SAVED";
+  const auto editAndSave = [&](const std::string& path, const QString& caption) {
+    ASSERT_NE(app_->OpenDocumentFile(path), nullptr) << "the file opened";
+    CDraloDoc* document = activeDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetPathName(), path);
+    CDraloViewTree& tree = *document->GetTreeView();
+    clickNode(tree, kFirstOutputString);
+    CDraloEditControl& editor = document->GetEditView()->Control();
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&editor, QStringLiteral(" SAVED"));
+    clickNode(tree, 3);
+    EXPECT_EQ(windowTitles(), std::vector<QString>{caption + QLatin1Char('*')});
+    shortcut(Qt::Key_S);
+    EXPECT_FALSE(document->IsModified()) << "Ctrl+S saved it";
+    EXPECT_EQ(windowTitles(), std::vector<QString>{caption});
+    clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("(&C)关闭"));
+    ASSERT_TRUE(EditDocuments().empty());
+  };
+  for (const auto& name : names) {
+    SCOPED_TRACE(name.utf8);
+    const QString caption = QString::fromStdString(name.utf8) + QStringLiteral(".frt");
+    const std::string path = WriteFixtureFormat("数据/" + name.gbk + ".frt");
+    const std::string twin = WriteFixtureFormat("数据/" + name.utf8 + ".frt");
+    editAndSave(path, caption);
+    ASSERT_TRUE(std::filesystem::exists(path)) << "saved under its own bytes";
+    EXPECT_FALSE(std::filesystem::exists(suite_.file("数据/" + name.utf8 + ".frt.tmp")));
+
+    // Reopened from the recent-file menu, whose entry reads as the name.
+    clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("&1 ") + platform::text::shownFileName(path));
+    ASSERT_EQ(EditDocuments().size(), 1u) << "the recent entry opened it";
+    EXPECT_EQ(EditDocuments().front()->GetPathName(), path);
+    EXPECT_EQ(stringOf(*EditDocuments().front(), kFirstOutputString), edited);
+    EXPECT_EQ(windowTitles(), std::vector<QString>{caption});
+    clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("(&C)关闭"));
+
+    editAndSave(twin, caption);
+    EXPECT_EQ(ReadBytes(path), ReadBytes(twin)) << "the GBK-named file holds what its UTF-8-named twin holds";
+  }
+  EXPECT_TRUE(prompt_.shown().empty()) << (prompt_.shown().empty() ? std::string() : prompt_.shown().front().text);
+}
+
 }  // namespace
 }  // namespace dralo::test

@@ -154,14 +154,14 @@ TEST_F(DocumentFrameworkTest, OpeningFilesFillsTheRecentListInTheProfile) {
   EXPECT_EQ(platform::registry::readString(Hive::CurrentUser, key, "File1"), a);
   EXPECT_EQ(platform::registry::readString(Hive::CurrentUser, key, "File2"), b);
 
-  // A file that cannot be opened is reported by name, leaves an empty document and drops
-  // out of the recent list.
-  const std::string gone = files.file("gone.note");
+  // A file that cannot be opened is reported by name (a name in GBK bytes as it reads),
+  // leaves an empty document and drops out of the recent list.
+  const std::string gone = files.file("\xB2\xE2\x81\x5C.note");
   app.AddToRecentFileList(gone);
   prompt.clear();
   app.GetMainWnd()->ExecuteCommand(ID_FILE_MRU_FILE1);
   ASSERT_EQ(prompt.shown().size(), 1u);
-  EXPECT_NE(prompt.shown()[0].text.find(gone), std::string::npos);
+  EXPECT_NE(prompt.shown()[0].text.find(files.file("测乗.note")), std::string::npos) << prompt.shown()[0].text;
   EXPECT_EQ(static_cast<NoteDocument*>(app.GetMainWnd()->GetActiveDocument())->text, "");
   EXPECT_EQ(app.GetMainWnd()->GetActiveDocument()->GetTitle(), "Note");  // one document: no number
   EXPECT_EQ(app.RecentFiles().Files(), (std::vector<std::string>{a, b}));
@@ -328,10 +328,11 @@ TEST_F(DocumentFrameworkTest, ADocumentsFileIsReplacedOnlyByItsOwnSaveWhileItIsO
 }
 
 // The menu entry that holds the place of the recent files is no command: disabled while the
-// list is empty, gone once files take its place.
+// list is empty, gone once files take its place. A file named in GBK bytes (数据/测乗) reads
+// as its characters there and opens by its bytes.
 TEST_F(DocumentFrameworkTest, TheRecentFilesTakeThePlaceOfADisabledPlaceholder) {
   const std::string a = files.write("a.note", "alpha\n");
-  const std::string b = files.write("b.note", "beta\n");
+  const std::string b = files.write("\xCA\xFD\xBE\xDD/\xB2\xE2\x81\x5C.note", "beta\n");
   const std::vector<MenuItem> menu = {
       MenuItem{0, "File", {MenuItem{ID_FILE_OPEN, "Open", {}}, MenuItem{ID_FILE_MRU_FILE1, "Recent files", {}}}}};
   MainFrame* frame = startMultipleDocument({}, menu);
@@ -354,7 +355,7 @@ TEST_F(DocumentFrameworkTest, TheRecentFilesTakeThePlaceOfADisabledPlaceholder) 
   ASSERT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
   frame->UpdateCommandUi();
   EXPECT_EQ(shown(), (Entries{{"Open", true},
-                              {"&1 " + QString::fromStdString(b), true},
+                              {"&1 " + QString::fromStdString(files.file("数据/测乗.note")), true},
                               {"&2 " + QString::fromStdString(a), true}}));
   // The placeholder, triggered all the same, opens nothing.
   for (QAction* action : file->actions())
@@ -364,6 +365,11 @@ TEST_F(DocumentFrameworkTest, TheRecentFilesTakeThePlaceOfADisabledPlaceholder) 
     if (action->isVisible() && action->text().startsWith("&2")) action->trigger();
   ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 1);
   EXPECT_EQ(noteOf(frame->MdiArea()->subWindowList()[0])->text, "alpha");
+  for (QAction* action : file->actions())
+    if (action->isVisible() && action->text().startsWith("&2")) action->trigger();
+  ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 2);
+  EXPECT_EQ(noteOf(frame->MdiArea()->subWindowList()[1])->text, "beta");
+  EXPECT_EQ(frame->MdiArea()->subWindowList()[1]->windowTitle(), QStringLiteral("测乗.note"));
 }
 
 TEST(RecentFileList, KeepsTheNewestDistinctFilesUpToItsSize) {

@@ -91,6 +91,35 @@ TEST(ListBoxItems, SortedListsWithTextsAddInTextOrder) {
   }
 }
 
+// Texts are GBK: a search compares characters, and letters without case only where they are
+// characters of their own. 乤 (0x81 0x61) is no 丄 (0x81 0x41) with another case.
+TEST(ListBoxItems, ChineseTextsAreFoundByTheirCharacters) {
+  Host host;
+  CListBox list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 200}, &host, 9));
+  const char* const kZha = "\x81\x61";              // 乤
+  const char* const kShang = "\x81\x41";            // 丄
+  const char* const kShangDian = "\x81\x41\xB5\xE3";  // 丄点
+  const char* const kCeliang = "\xB2\xE2\xC1\xBF";    // 测量
+  for (const char* text : {kZha, kShangDian, kShang, kCeliang, "Alpha"}) list.AddString(text);
+  const auto find = [&list](UINT message, int after, const char* text) {
+    return static_cast<int>(list.SendMessage(message, static_cast<WPARAM>(after), reinterpret_cast<LPARAM>(text)));
+  };
+  const struct {
+    UINT message;
+    int after;
+    const char* text;
+    int row;
+  } cases[] = {
+      {LB_FINDSTRINGEXACT, -1, kShang, 2},  {LB_FINDSTRINGEXACT, -1, kZha, 0},
+      {LB_FINDSTRING, -1, kShang, 1},       {LB_FINDSTRING, 1, kShang, 2},
+      {LB_FINDSTRING, -1, "\xB2\xE2", 3},   {LB_FINDSTRINGEXACT, -1, "\xB2\xE2", LB_ERR},
+      {LB_FINDSTRINGEXACT, -1, "ALPHA", 4}, {LB_FINDSTRING, -1, "al", 4},
+      {LB_SELECTSTRING, -1, kShang, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(find(c.message, c.after, c.text), c.row) << c.message << " after " << c.after;
+}
+
 // A list that answers no height: its items are as high as its font, not a pixel.
 TEST(ListBoxItems, MeasuringStartsFromTheFontHeight) {
   for (DWORD style : {DWORD{LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS}, DWORD{LBS_OWNERDRAWFIXED | LBS_HASSTRINGS},

@@ -79,6 +79,15 @@ TEST(PlatformReasons, AChineseProgramShowsThePlatformsReasonsInChinese) {
   for (const auto& c : cases) EXPECT_EQ(ui::shownReason(c.message), c.chinese);
 }
 
+// A name the disk holds in GBK bytes reads as its characters in every program's reason.
+TEST(PlatformReasons, ANameInGbkBytesReadsAsItsCharacters) {
+  const std::string message = "cannot move /d/\xCA\xFD\xBE\xDD/Old3.dbd to /d/\xB2\xE2\x81\x5C/Old3.dbd: another database has that name";
+  EXPECT_EQ(ui::shownReason(message), "cannot move /d/数据/Old3.dbd to /d/测乗/Old3.dbd: another database has that name");
+  testsupport::ProgramLookScope look;
+  ui::SetProgramLanguage(ui::ResourceLanguage::Chinese);
+  EXPECT_EQ(ui::shownReason(message), "无法将 /d/数据/Old3.dbd 移动到 /d/测乗/Old3.dbd：已有另一个数据库使用此名称");
+}
+
 // The string literals of a C++ source, comments and character literals left out.
 std::vector<std::string> StringLiterals(const std::string& source) {
   std::vector<std::string> literals;

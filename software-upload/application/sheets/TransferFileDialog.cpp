@@ -4,12 +4,12 @@
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
-#include "software-upload/engine/UploadUiPort.h"
 #include "platform/ui/Window.h"
 #include "software-upload/application/windows/FileSearchWnd.h"
 #include "software-upload/engine/SerialInstrumentCheck.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
+#include "software-upload/engine/UploadUiPort.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -299,7 +299,7 @@ void CTransferFileDialog::DeletePackages() {
 void CTransferFileDialog::SaveLastFolder() {
   const std::string text = folder_.DisplayText();
   if (text.empty()) return;
-  const auto gbk = platform::text::gbkFromPath(text);
+  const auto gbk = platform::text::gbkFromDiskName(text);
   if (!gbk) return;
   platform::profile::writeString(profileFile_, kLastDirectorySection, kLastDirectoryKey, *gbk);
 }

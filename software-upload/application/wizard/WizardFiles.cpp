@@ -1,6 +1,7 @@
 #include "software-upload/application/wizard/WizardFiles.h"
 
 #include "platform/fs/Path.h"
+#include "platform/text/Gbk.h"
 #include "software-upload/engine/DlInfoObject.h"
 
 #include <algorithm>
@@ -14,11 +15,7 @@ using upload::CUploadComponent;
 
 const char kArabic[] = "ARABIC";
 
-std::string upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-  return text;
-}
+std::string upper(const std::string& text) { return platform::text::asciiUpper(text); }
 
 std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');

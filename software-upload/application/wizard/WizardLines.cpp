@@ -1,5 +1,6 @@
 #include "software-upload/application/wizard/WizardLines.h"
 
+#include "platform/text/Gbk.h"
 #include "software-upload/application/wizard/WizardFiles.h"
 
 #include <algorithm>
@@ -16,10 +17,7 @@ using upload::CUploadComponent;
 const char kCalliperClasses[] = "6, 7, 8";
 
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-         });
+  return text.size() >= prefix.size() && platform::text::equalsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string version(const CUploadComponent& c) { return VersionText(c.majorVersion, c.minorVersion); }

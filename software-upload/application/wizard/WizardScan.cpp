@@ -1,6 +1,7 @@
 #include "software-upload/application/wizard/WizardScan.h"
 
 #include "platform/fs/FileFinder.h"
+#include "platform/text/Gbk.h"
 #include "platform/text/NameSeparators.h"
 #include "software-upload/engine/DlInfoObject.h"
 
@@ -14,11 +15,6 @@ namespace {
 
 using upload::CUploadComponent;
 
-bool equalsNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
 
 bool isLanguagePartName(const std::string& name) {
   static const char* const kParts[] = {"System 1", "System 2", "System 3", "System 4",
@@ -53,7 +49,7 @@ std::optional<CUploadComponent> ClassifyUploadFile(const HeaderFields& h, const 
       if (h.name == "System 8") return assigned(8, file, h.info, major, minor, h.name);
       return assigned(9, file, h.info, major, minor, h.name);
     case 100:
-      if (equalsNoCase(h.name, "SYSTEM")) return assigned(h.identifier == 4000 ? 8 : 1, file, h.info, major, minor, h.name);
+      if (platform::text::equalsNoCase(h.name, "SYSTEM")) return assigned(h.identifier == 4000 ? 8 : 1, file, h.info, major, minor, h.name);
       return assigned(9, file, h.info, major, minor, h.name);
     case 1:
       return assigned(2, file, h.info, major, minor, "");

@@ -293,6 +293,17 @@ TEST_F(OrvikTransfer, ARenameOrMoveOntoAnotherDatabaseIsRefused) {
   EXPECT_EQ(filesIn(env.data, "Other"), other);
 }
 
+// The refusal names a folder held in GBK bytes (数据) by its characters.
+TEST_F(OrvikTransfer, ARefusalNamesAGbkFolderAsItReads) {
+  const std::string folder = "\xCA\xFD\xBE\xDD";
+  create(folder, "Site");
+  create(folder, "Old");
+  CDbManagement::_DBIMPLINFO renamed = info(3, false);
+  EXPECT_FALSE(manager.RenameDB(renamed, env.data.file(folder).c_str(), "Old", "Site"));
+  EXPECT_NE(lastMessage().find(env.data.file("数据/Old3.dbd") + ": another database has that name"), std::string::npos)
+      << lastMessage();
+}
+
 // A move onto another device whose disk cannot take Site.k01: the files already moved go
 // back, so the database stays whole where it was and nothing of it is left at the target.
 TEST_F(OrvikTransfer, AMoveThatCannotFinishPutsBackWhatItMoved) {

@@ -83,4 +83,18 @@ TEST(FolderContentModelTest, TextsAndSortedRows) {
   EXPECT_EQ(model.rowCount(), 0);
 }
 
+// A name the disk holds in GBK bytes (from a Chinese Windows machine) reads as its
+// characters, a folder's too; bytes neither encoding holds show as U+FFFD.
+TEST(FolderContentModelTest, NamesInGbkBytesReadAsTheirCharacters) {
+  const std::vector<ITEM_DATA> items = {Entry("gbk\xD6\xD0.tesk", false, 10, 0),
+                                        Entry("\xB2\xE2\x81\x5C", true, 0, kAttributeDirectory),
+                                        Entry("bad\xFF.tesk", false, 10, 0)};
+  CNvxFolderContentModel model;
+  model.SetItems(&items);
+  ASSERT_EQ(model.rowCount(), 3);
+  EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), QString::fromUtf8("gbk中.tesk"));
+  EXPECT_EQ(model.data(model.index(1, 0), Qt::DisplayRole).toString(), QString::fromUtf8("测乗"));
+  EXPECT_EQ(model.data(model.index(2, 0), Qt::DisplayRole).toString(), QString::fromUtf8("bad\uFFFD.tesk"));
+}
+
 }  // namespace

@@ -227,7 +227,7 @@ TEST_F(SelectFilenameChineseFolderTest, ASelectionThatCannotBeAResultIsNeverRetu
   const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
     Click(d, "fifo.tesk");
     EXPECT_EQ(NameField(d)->text(), "fifo.tesk");
-    Click(d, QString::fromStdString("gbk\xd6\xd0.tesk"));
+    Click(d, QStringLiteral("gbk中.tesk"));  // listed as it reads
     EXPECT_EQ(NameField(d)->text(), "") << "the field holds no name but the highlighted file's";
     QTest::keyClick(List(d), Qt::Key_Return);
     ASSERT_TRUE(d.isVisible()) << "Enter returned nothing";

@@ -89,6 +89,19 @@ TEST_F(ShellDeleteTest, ChineseNamesArePercentEncodedInTheRecord) {
   EXPECT_EQ(path, "Path=" + dir.path() + "/c/%E6%B5%8B%E9%87%8F");
 }
 
+// The question names a folder held in GBK bytes by its characters.
+TEST_F(ShellDeleteTest, TheQuestionNamesAGbkFolderAsItReads) {
+  std::filesystem::create_directories(dir.path() + "/c/gbk\xD6\xD0");
+  for (BOOL undo : {TRUE, FALSE}) {
+    prompt.clear();
+    prompt.queue(Answer::No);
+    EXPECT_FALSE(NvxShellDeleteItem("C:\\gbk\xD6\xD0", undo));
+    ASSERT_EQ(prompt.shown().size(), 1u);
+    EXPECT_NE(prompt.shown().at(0).text.find("C:\\gbk中"), std::string::npos) << prompt.shown().at(0).text;
+  }
+  EXPECT_TRUE(exists("c/gbk\xD6\xD0"));
+}
+
 TEST_F(ShellDeleteTest, ShiftDeleteAsksThenRemovesForGood) {
   prompt.queue(Answer::Yes);
   ASSERT_TRUE(NvxShellDeleteItem("C:\\Old", FALSE));

@@ -1,12 +1,13 @@
 #include "software-upload/application/wizard/sheet/DirectoryPage.h"
 
 #include "platform/fs/DriveMap.h"
-#include "platform/ui/UserInputHold.h"
-#include "platform/ui/Window.h"
-#include "software-upload/application/document/WorkerRun.h"
+#include "platform/fs/Path.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/UserInputHold.h"
+#include "platform/ui/Window.h"
+#include "software-upload/application/document/WorkerRun.h"
 #include "software-upload/application/windows/FileSearchWnd.h"
 #include "software-upload/application/wizard/WizardFiles.h"
 #include "software-upload/application/wizard/WizardLastFolder.h"
@@ -35,6 +36,15 @@ namespace {
 
 using wizard::LinePage;
 using wizard::WizardPage;
+
+// The folder in drive form as the disk holds it: each name found as it reads, so a folder
+// named in GBK bytes is found by its characters (typed, or kept in the profile as text).
+std::string diskFolderOf(const std::string& directory) {
+  const std::string native = platform::fs::resolveNoCase(platform::fs::driveToNative(directory));
+  const std::string drive = native.empty() ? std::string() : platform::fs::nativeToDrive(native);
+  return drive.empty() ? directory : drive;
+}
+
 using Sheet = CInstWizardPropertySheet;
 
 // How often the search window shows the scan's progress.
@@ -128,14 +138,15 @@ std::string CInstWizardDirectoryPage::ReadLastDirectory() const {
 }
 
 void CInstWizardDirectoryPage::SaveLastDirectory() {
-  const auto gbk = platform::text::gbkFromPath(directory_);
+  // A folder in GBK bytes is kept as its characters, and found by them again (MakeCurrent).
+  const auto gbk = platform::text::gbkFromDiskName(directory_);
   if (!gbk) return;  // a folder GBK cannot name is not kept
   wizard::SaveLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass(), *gbk);
 }
 
 bool CInstWizardDirectoryPage::MakeCurrent(const std::string& directory) {
   if (directory.empty()) return false;
-  const std::string native = platform::fs::driveToNative(directory);
+  const std::string native = platform::fs::driveToNative(diskFolderOf(directory));
   return !native.empty() && sheet_.Folder().Change(native);
 }
 
@@ -190,7 +201,7 @@ void CInstWizardDirectoryPage::Scan() {
     {
       platform::ui::UserInputHold hold(&search, platform::ui::UserInputHold::Close::Hold);
       runOnWorker([&] {
-        wizard::ScanDirectory(row_.scanKind, directory_, found, std::string(), row_.applications, family,
+        wizard::ScanDirectory(row_.scanKind, diskFolderOf(directory_), found, std::string(), row_.applications, family,
                               [&shared](const std::string& name, std::size_t done, std::size_t total) {
                                 std::lock_guard<std::mutex> lock(shared.mutex);
                                 shared.name = name;
@@ -232,7 +243,7 @@ void CInstWizardDirectoryPage::OnDirectoryChange() {
   // The folder the edit shows stands for its bytes; a typed one is UTF-8.
   const QString text = edit_->text();
   if (text == platform::text::shownFileName(lastScanned_)) return;
-  directory_ = text.toStdString();
+  directory_ = platform::text::toFileName(text);
   lastScanned_ = directory_;
   if (!MakeCurrent(directory_)) {
     list_->clear();  // the components stay, without lines

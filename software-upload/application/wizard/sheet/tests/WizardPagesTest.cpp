@@ -146,6 +146,29 @@ TEST_F(WizardPages, TheLastFolderPerPageAndClassComesBackInTheNextRun) {
   });
 }
 
+// A folder named in GBK bytes (测乗, whose second character ends in 0x5C), typed as its
+// characters: scanned, kept as its characters, and found again by them in the next run.
+TEST_F(WizardPages, AFolderNamedInGbkBytesComesBackInTheNextRun) {
+  fs::copy(fs::path(WIZARD_FOLDERS_DIR) / "OstraF", fs::path(pc.path()) / "软件" / "\xB2\xE2\x81\x5C",
+           fs::copy_options::recursive);
+  const std::string typed = "W:\\软件\\测乗";
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    choose(sheet, typed);
+    EXPECT_EQ(lines(directoryPage(sheet).List()), QStringList{"System Software (V2.30)"});
+    sheet.reject();
+  });
+  EXPECT_EQ(lastFolder("LAST_DIRECTORY_SYS_FIRMWAREOstraF"), typed);
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    EXPECT_EQ(page.DirectoryEdit()->text().toStdString(), typed);
+    EXPECT_EQ(page.ScanCount(), 1);
+    EXPECT_EQ(lines(page.List()), QStringList{"System Software (V2.30)"});
+    sheet.reject();
+  });
+}
+
 TEST_F(WizardPages, AStoredFolderThatIsGoneLeavesTheEditEmpty) {
   ASSERT_TRUE(platform::profile::writeString(profile, "LAST_DIRECTORY_SYS_FIRMWAREOstraF", "Path", "W:\\gone").ok);
   run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
