@@ -4,7 +4,7 @@
 // file"); a program shows them in its own language from one table (platform/ui
 // PlatformReasons.h). The program's window library installs that table here when the program
 // starts, so an engine, which has no window, puts a reason into its message as the program
-// shows it. Without a table a reason shows as it came. UTF-8.
+// shows it. Without a table a reason shows as it came, its names as they read. UTF-8.
 
 #include <string>
 
