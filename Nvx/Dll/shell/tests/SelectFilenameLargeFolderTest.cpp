@@ -152,7 +152,8 @@ TEST_F(SelectFilenameLargeFolderTest, ADialogOpenedOnTheFolderShowsAtOnceAndFill
       if (CNvxDialogProgress* progress = Progress(); progress && progress->ProgressBar())
         progressSeen.insert(progress->ProgressBar()->value());
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return View(d)->GetListCtrl().GetItemCount() == kFiles && !Progress(); }, 600000));
+    // A generous bound on the filling, not a speed test.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return View(d)->GetListCtrl().GetItemCount() == kFiles && !Progress(); }, 240000));
     ticker.timer.stop();
     EXPECT_GT(progressSeen.size(), 20u) << "the timer fired all through the filling";
     EXPECT_FALSE(View(d)->IsListPartial());
@@ -176,7 +177,7 @@ TEST_F(SelectFilenameLargeFolderTest, AbortLeavesTheFirstEntriesAndSaysTheListIs
       aborted = true;
       QTest::mouseClick(progress->AbortButton()->widget(), Qt::LeftButton);
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return aborted && !Progress(); }, 600000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return aborted && !Progress(); }, 240000));
     ticker.timer.stop();
     ASSERT_TRUE(aborted) << "Abort was offered";
     CNvxFolderContentView* view = View(d);
