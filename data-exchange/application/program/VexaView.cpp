@@ -322,9 +322,11 @@ int CVEXAView::RefreshDevices(int type, int clear, int port) {
     // A port whose instrument did not answer at its expansion or at Update (one silent reply
     // is enough) is tried again at its next expansion, not only at the next Update.
     if (!m_deferredOpen)
-      for (const std::string& name : ports)
-        if (!HasDriverEntry(name) && m_portStates[name] == 1)
+      for (const std::string& name : ports) {
+        const auto state = m_portStates.find(name);
+        if (!HasDriverEntry(name) && state != m_portStates.end() && state->second == 1)
           RequestPortRefresh(static_cast<int>(platform::serial::comNumber(name)));
+      }
   }
   Tree()->viewport()->update();
   return count;
