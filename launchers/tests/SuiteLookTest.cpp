@@ -32,6 +32,7 @@ void checkLook(const LauncherBuild& build, bool chinese) {
         for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
           EXPECT_TRUE(dialog.rect().contains(button->geometry())) << button->text().toStdString();
         testsupport::expectFileDialogLanguage(&dialog, chinese);
+        testsupport::expectFrameworkPromptsLanguage(chinese);
         dialog.reject();
       },
       [&] { app.InitInstance(); });

@@ -27,6 +27,7 @@ TEST(SuiteLook, Quenta) {
         testsupport::expectWindowIcon(&dialog, platform::ui::ProgramIcon("Quenta"));
         testsupport::expectUsableSize(&dialog, dialog.minimumSizeHint());
         testsupport::expectFileDialogLanguage(&dialog, true);
+        testsupport::expectFrameworkPromptsLanguage(true);
         dialog.close();
       },
       [&] { app.InitInstance(); });

@@ -134,14 +134,19 @@ void expectFileDialogLanguage(QWidget* parent, bool chinese) {
       EXPECT_FALSE(hasChinese(button->text())) << "a standard button not in English: " << text;
   }
   dialog.close();
-  // The framework's own prompts, as the program shows them: the save question of a closing
-  // document and the number check of a dialog field.
-  for (const std::string& prompt : {platform::ui::texts::saveChanges("a.frt"), platform::ui::texts::parseReal()}) {
-    if (chinese)
-      EXPECT_TRUE(hasChinese(QString::fromStdString(prompt))) << "a framework prompt in English: " << prompt;
-    else
-      EXPECT_FALSE(hasChinese(QString::fromStdString(prompt))) << "a framework prompt not in English: " << prompt;
-  }
+}
+
+void expectFrameworkPromptsLanguage(bool chinese) {
+  // The save question of a closing document and the number check of a dialog field.
+  for (const std::string& prompt : {platform::ui::texts::saveChanges("a.frt"), platform::ui::texts::parseReal()})
+    expectShownInLanguage(prompt, chinese);
+}
+
+void expectShownInLanguage(const std::string& shown, bool chinese) {
+  if (chinese)
+    EXPECT_TRUE(hasChinese(QString::fromStdString(shown))) << "a prompt in English: " << shown;
+  else
+    EXPECT_FALSE(hasChinese(QString::fromStdString(shown))) << "a prompt not in English: " << shown;
 }
 
 }  // namespace testsupport

@@ -2,8 +2,8 @@
 // The checks every program's look test makes of its windows, each failure added to the
 // running test: the window icon is the program's, every tool bar button shows a picture
 // with a plain tool tip and none hides behind the overflow mark, the window opens at a
-// usable size, and Qt's standard file dialog opened from the window and the framework's own
-// prompts speak the program's language. Screenshots go to the artefact folder ("suite-look/<name>.png").
+// usable size, and Qt's standard file dialog opened from the window and the prompts the
+// program shows speak the program's language. Screenshots go to the artefact folder ("suite-look/<name>.png").
 
 #include <QIcon>
 #include <QSize>
@@ -43,8 +43,12 @@ int expectToolBarsShowPictures(QMainWindow* window);
 void expectUsableSize(const QWidget* window, QSize minimum = QSize(800, 600));
 
 // Opens Qt's own (non-native) file dialog over parent and checks that the texts of its
-// buttons, and the framework's prompts the program shows (the save question, the number
-// check), are Chinese (chinese) or plain English (not chinese).
+// buttons are Chinese (chinese) or plain English (not chinese).
 void expectFileDialogLanguage(QWidget* parent, bool chinese);
+// The framework's prompts a program with documents and dialog fields shows (the save question,
+// the number check) are Chinese (chinese) or plain English.
+void expectFrameworkPromptsLanguage(bool chinese);
+// A prompt the program has shown, as the user read it, is Chinese (chinese) or plain English.
+void expectShownInLanguage(const std::string& shown, bool chinese);
 
 }  // namespace testsupport

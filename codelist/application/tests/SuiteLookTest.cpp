@@ -1,10 +1,13 @@
 // The program's look as a new user meets it: its own icon on the frame and the code-list
 // window, tool bar buttons with pictures, all on view, a frame of a usable size with a
-// document window that is more than a title strip, and Qt's file dialog in Chinese.
+// document window that is more than a title strip, and Qt's file dialog and the questions
+// Kdr asks in Chinese.
 #include "StorageFixture.h"
 
 #include "codelist/application/KdrApp.h"
 #include "codelist/application/KdrFrames.h"
+#include "codelist/application/KdrIds.h"
+#include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/ProgramLook.h"
 #include "tools/testsupport/SuiteLook.h"
@@ -44,6 +47,12 @@ TEST_F(SuiteLook, Kdr) {
   testsupport::expectWindowIcon(document, platform::ui::ProgramIcon("Kdr"));
   testsupport::expectUsableSize(document, QSize(400, 300));
   testsupport::expectFileDialogLanguage(frame, true);
+  // A question Kdr asks: deleting the code list, answered No.
+  platform::prompt::ScriptedPrompt prompt;
+  prompt.queue(platform::prompt::Answer::No);
+  ASSERT_TRUE(frame->ExecuteCommand(kdrapp::ID_CODELIST_DELETE));
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  testsupport::expectShownInLanguage(prompt.shown().front().text, true);
   frame->MdiArea()->closeAllSubWindows();
 }
 

@@ -55,6 +55,7 @@ TEST_F(SuiteLook, Mirel) {
   testsupport::expectWindowIcon(document, platform::ui::ProgramIcon("Mirel"));
   testsupport::expectUsableSize(document, QSize(400, 300));
   testsupport::expectFileDialogLanguage(frame, false);
+  testsupport::expectFrameworkPromptsLanguage(false);
   frame->MdiArea()->closeAllSubWindows();
 }
 

@@ -376,9 +376,9 @@ TEST_F(EditorWindowTest, OpenFailuresSayWhatIsWrongAndLeaveNoWindow) {
   std::string brokenBody = fixture;
   brokenBody.replace(brokenBody.find("\"FILE HEADER\""), 13, "\"FILE HEADER");
 
-  // Only a first line that is no full format file is a type error (1203); every other
-  // failure is the engine's own message (1118 + code), each naming the file and the line
-  // where reading stopped.
+  // A first line that is no full format file, or none at all, is a type error (1203); a
+  // file that is not there is not found (1122); every other failure is the engine's own
+  // message (1118 + code), each naming the file and the line where reading stopped.
   const struct {
     const char* file;
     std::string bytes;
@@ -388,7 +388,7 @@ TEST_F(EditorWindowTest, OpenFailuresSayWhatIsWrongAndLeaveNoWindow) {
       {"garbage.frt", "this is no format\r\n", 1203, "garbage.frt:1"},
       {"short.frt", "@frt_orig\r\n#WG\r\n", 1203, "short.frt:1"},
       {"missing.frt", "", 1122, "missing.frt"},
-      {"empty.frt", std::string(), 1147, "empty.frt"},
+      {"empty.frt", std::string(), 1203, "empty.frt"},
       {"truncated.frt", "@t:FRT\r\n@i:OstraD\r\n", 1133, "truncated.frt:2"},
       {"noversion.frt", "@t:FRT\r\n@i:OstraD\r\n@a:Dralo\r\n", 1137, "noversion.frt:3"},
       {"body.frt", brokenBody, 1114, "错误在行: 21"},

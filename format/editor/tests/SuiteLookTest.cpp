@@ -34,6 +34,7 @@ TEST_F(SuiteLook, Dralo) {
   testsupport::expectWindowIcon(document, platform::ui::ProgramIcon("Dralo"));
   testsupport::expectUsableSize(document, QSize(400, 300));
   testsupport::expectFileDialogLanguage(&frame, true);
+  testsupport::expectFrameworkPromptsLanguage(true);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ TEST(SuiteLook, Halvo) {
   EXPECT_EQ(testsupport::expectToolBarsShowPictures(frame), 8);
   testsupport::expectUsableSize(frame);
   testsupport::expectFileDialogLanguage(frame, true);
+  testsupport::expectFrameworkPromptsLanguage(true);
   EXPECT_TRUE(prompt.shown().empty());
 }
 

@@ -41,6 +41,7 @@ TEST_F(SuiteLook, Vexa) {
   EXPECT_EQ(testsupport::expectToolBarsShowPictures(frame), 4);
   testsupport::expectUsableSize(frame);
   testsupport::expectFileDialogLanguage(frame, false);
+  testsupport::expectFrameworkPromptsLanguage(false);
 }
 
 }  // namespace

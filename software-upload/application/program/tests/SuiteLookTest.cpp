@@ -29,6 +29,7 @@ TEST_F(SuiteLook, Fenlo) {
   EXPECT_EQ(bar->actions().front()->toolTip(), QString::fromUtf8("传输文件")) << "no \"Ctrl+T\" on the button";
   testsupport::expectUsableSize(&frame(), QSize(640, 480));
   testsupport::expectFileDialogLanguage(&frame(), true);
+  testsupport::expectFrameworkPromptsLanguage(true);
 }
 
 }  // namespace
