@@ -4,8 +4,13 @@
 #include "codelist/application/KdrIds.h"
 #include "codelist/library/model/CLException.h"
 #include "codelist/library/model/CLObjectManager.h"
+#include "codelist/library/model/CodelistFilePath.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/strings/StringTable.h"
+#include "platform/text/ShownName.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace kdrapp {
 namespace {
@@ -17,9 +22,31 @@ std::string text(unsigned id) {
   return found != nullptr ? found : "";
 }
 
+// Whether the project database holds the current code list at its file: only such a list
+// can be deleted (a code-list file copied from elsewhere is in no project).
+bool heldByProject(CCLObjectManager& manager) {
+  CCLObjectManager::StringArray names;
+  CCLObjectManager::StringArray locations;
+  manager.GetAllCodelistNamesAndLocations(names, locations);
+  const std::string name = manager.GetCurrentCodelist();
+  const std::string path = kdr::nativePathOf(manager.GetCurrentCodelistFilePath());
+  for (std::size_t i = 0; i < names.size() && i < locations.size(); ++i) {
+    std::error_code error;
+    if (names[i] == name && std::filesystem::equivalent(kdr::nativePathOf(locations[i]), path, error)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool DeleteCurrentCodelist(CCLObjectManager* manager, std::string& removedPath) {
+  if (manager != nullptr && !manager->GetCurrentCodelist().empty() && !manager->IsCurrentCodelistNew() &&
+      !heldByProject(*manager)) {
+    const std::string shown = platform::text::shownName(kdr::nativePathOf(manager->GetCurrentCodelistFilePath()));
+    prompt::show(platform::strings::insertArgs(text(IDS_NOT_IN_PROJECT), {shown}), text(IDS_DELETE_CAPTION),
+                 prompt::Buttons::Ok, prompt::Icon::Error);
+    return false;
+  }
   if (prompt::show(text(IDS_DELETE_QUESTION), text(IDS_DELETE_CAPTION), prompt::Buttons::YesNo,
                    prompt::Icon::Question) != prompt::Answer::Yes)
     return false;

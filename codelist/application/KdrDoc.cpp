@@ -24,8 +24,13 @@
 namespace ui = platform::ui;
 
 CKDRNeskDoc::CKDRNeskDoc() {
-  // "New" does nothing while a code-list window is active.
+  // "New" does nothing while a code-list window is active: it is disabled there.
   OnCommand(ui::ID_FILE_NEW, [] {});
+  OnUpdateCommand(ui::ID_FILE_NEW, [](ui::CmdUI& cmd) { cmd.Enable(false); });
+  // Closing is the window's: its one question covers all its panes, and its answer holds.
+  OnCommand(ui::ID_FILE_CLOSE, [this] {
+    if (CChildFrame* frame = Frame()) frame->CloseCodelistFrame(true);
+  });
   // The document writes no file itself: saving and printing belong to the code-list pane
   // that has the focus (or the tree), whose handlers store the list in its code-list file.
   for (int id : {ui::ID_FILE_SAVE, ui::ID_FILE_SAVE_AS, ui::ID_FILE_PRINT, ui::ID_FILE_PAGE_SETUP}) {
@@ -122,10 +127,16 @@ void CKDRNeskDoc::BeginNewCodelist(CKDRExplorerView& view) {
   CKDRTreeView* tree = view.GetKDRTreeView();
   if (tree == nullptr) return;
   // Posted: the creation's dialog comes once the window shows; a window closed meanwhile
-  // (hidden, its deletion pending) starts nothing.
+  // (hidden, its deletion pending) starts nothing. A creation cancelled leaves no list: the
+  // window that was opened for it goes again.
   QPointer<CKDRTreeView> target(tree);
   QTimer::singleShot(0, tree, [target] {
-    if (target && target->isVisible()) target->RunCommand(kdrapp::kCreateCodelistCommand);
+    if (!target || !target->isVisible()) return;
+    target->RunCommand(kdrapp::kCreateCodelistCommand);
+    if (!target || target->GetCLObjectManager() == nullptr || target->GetCLObjectManager()->GetCountOfCodelist() != 0)
+      return;
+    for (QWidget* widget = target; widget != nullptr; widget = widget->parentWidget())
+      if (auto* frame = dynamic_cast<CChildFrame*>(widget)) return frame->CloseCodelistFrame(false);
   });
 }
 

@@ -321,12 +321,8 @@ CMainFrame::CMainFrame(const QString& windowClass) : MainFrame(kdrapp::IDR_MAINF
   OnUpdateCommand(ui::ID_VIEW_TOOLBAR, [this](ui::CmdUI& cmd) { cmd.SetCheck(m_wndToolBar->isVisible()); });
   OnCommand(ui::ID_FILE_OPEN, [this] { OnFileOpen(); });
   OnCommand(kdrapp::ID_IMPORT, [this] { OnImport(); });
-  // With no child frame the main frame answers for the template pane: empty.
-  // Every code-list command stays enabled while a code-list window is active.
-  for (const Route& route : kRoutes) OnUpdateCommand(static_cast<int>(route.id), [](ui::CmdUI&) {});
-  for (int id : {int(kdrapp::ID_CODELIST_DELETE), int(kdrapp::ID_DISPLAY_LAYER), int(kdrapp::ID_EXPORT),
-                 int(ui::ID_FILE_OPEN), int(ui::ID_FILE_CLOSE), int(ui::ID_FILE_SAVE)})
-    OnUpdateCommand(id, [](ui::CmdUI&) {});
+  // With no child frame the main frame answers for the template pane: empty. The code-list
+  // and file commands of a window have no handler here: without a window they are disabled.
   OnUpdateCommand(kdrapp::ID_INDICATOR_TEMPLATE, [](ui::CmdUI& cmd) { cmd.SetText(QString()); });
   addAction(AddCommand(nullptr, kdrapp::ID_DELETE_DOCUMENT, QString(), acceleratorOf(kdrapp::ID_DELETE_DOCUMENT)));
   BuildToolBar();
@@ -344,7 +340,7 @@ CChildFrame* CMainFrame::ActiveChild() const { return dynamic_cast<CChildFrame*>
 
 std::vector<ui::MenuItem> CMainFrame::MergedBar() const {
   CChildFrame* child = ActiveChild();
-  const auto* registered = ui::findMenu(child != nullptr ? kdrapp::IDR_KDRTYPE : kdrapp::IDR_MAINFRAME);
+  const auto* registered = kdrapp::ProgramMenu(child != nullptr ? kdrapp::IDR_KDRTYPE : kdrapp::IDR_MAINFRAME);
   if (registered == nullptr) return {};
   std::vector<ui::MenuItem> bar = *registered;
   if (child != nullptr) {
@@ -379,7 +375,7 @@ void CMainFrame::BuildToolBar() {
   // The menus' commands come first, so that the buttons share their actions with the menus'
   // texts and shortcuts.
   for (unsigned menuId : {kdrapp::IDR_MAINFRAME, kdrapp::IDR_KDRTYPE})
-    if (const auto* items = ui::findMenu(menuId)) AddMenuCommands(*items);
+    if (const auto* items = kdrapp::ProgramMenu(menuId)) AddMenuCommands(*items);
   m_wndToolBar = AddToolBarFromTable({{ui::ID_FILE_NEW, "新文件", QStyle::SP_FileIcon},
                                       {ui::ID_FILE_OPEN, "打开...", QStyle::SP_DialogOpenButton},
                                       {ui::ID_FILE_SAVE, "保存", QStyle::SP_DialogSaveButton},

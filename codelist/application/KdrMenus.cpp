@@ -4,6 +4,7 @@
 #include "platform/ui/CommandTarget.h"
 
 #include <algorithm>
+#include <map>
 
 namespace kdrapp {
 namespace {
@@ -16,6 +17,15 @@ MenuItem popup(const char* text, std::vector<MenuItem> items) { return ui::menuP
 MenuItem separator() { return ui::menuSeparator(); }
 // A plain entry of the menu bar, replaced by the merge.
 MenuItem plainData() { return ui::menuCommand(0, "数据"); }
+
+// The program's menus: its own resources, apart from the menus the code-list library gives
+// under the same ids (its attribute menus are 134 and 136 too).
+std::map<unsigned, std::vector<MenuItem>>& programMenus() {
+  static std::map<unsigned, std::vector<MenuItem>> menus;
+  return menus;
+}
+
+void registerMenu(unsigned menuId, std::vector<MenuItem> items) { programMenus()[menuId] = std::move(items); }
 
 bool removeId(std::vector<MenuItem>& items, int id) {
   const auto before = items.size();
@@ -37,13 +47,13 @@ void removeFromFirstSubmenu(std::vector<MenuItem>& items, int id) {
 void RegisterMenus() {
   const MenuItem view = popup("查看", {item(ui::ID_VIEW_TOOLBAR, "(&T)工具栏"), item(ui::ID_VIEW_STATUS_BAR, "(&S)状态栏")});
   const MenuItem help = popup("帮助", {item(ui::ID_APP_ABOUT, "说明...")});
-  ui::registerMenu(IDR_MAINFRAME,
+  registerMenu(IDR_MAINFRAME,
                    {popup("(&F)文件", {item(ui::ID_FILE_NEW, "(&N)新文件\tCtrl+N"), item(ui::ID_FILE_OPEN, "(&O)打开...\tCtrl+O"),
                                        separator(), item(ui::ID_FILE_PRINT_SETUP, "打印设置..."),
                                        item(ui::ID_FILE_PAGE_SETUP, "页面设置..."), separator(),
                                        item(ui::ID_FILE_MRU_FILE1, "最近文件"), separator(), item(ui::ID_APP_EXIT, "(&X)退出")}),
                     view, plainData(), help});
-  ui::registerMenu(
+  registerMenu(
       IDR_KDRTYPE,
       {popup("(&F)文件", {item(ui::ID_FILE_NEW, "(&N)新文件\tCtrl+N"), item(ui::ID_FILE_OPEN, "(&O)打开...\tCtrl+O"),
                           item(ui::ID_FILE_CLOSE, "(&C)关闭"), item(ui::ID_FILE_SAVE, "(&S)保存\tCtrl+S"),
@@ -56,22 +66,27 @@ void RegisterMenus() {
        popup("(&W)窗口", {item(ui::ID_WINDOW_CASCADE, "(&C)层叠"), item(ui::ID_WINDOW_TILE_HORZ, "(&T)平铺"),
                           item(ui::ID_WINDOW_ARRANGE, "(&A)排列图标")}),
        help});
-  ui::registerMenu(IDR_CODELIST_LAYERS, {popup("(&N)新文件", {item(ID_LAYER_ADD, "新层...")}),
+  registerMenu(IDR_CODELIST_LAYERS, {popup("(&N)新文件", {item(ID_LAYER_ADD, "新层...")}),
                                          item(ID_CODELIST_DELETE, "删除"), separator(),
                                          item(ID_CODELIST_PROPERTIES, "属性..."), item(ID_DISPLAY_LAYER, "显示层")});
-  ui::registerMenu(IDR_CODELIST_NO_LAYERS, {popup("(&N)新文件", {item(ID_CODE_ADD, "新的代码...")}),
+  registerMenu(IDR_CODELIST_NO_LAYERS, {popup("(&N)新文件", {item(ID_CODE_ADD, "新的代码...")}),
                                             item(ID_CODELIST_DELETE, "删除"), separator(),
                                             item(ID_CODELIST_PROPERTIES, "属性..."), item(ID_DISPLAY_LAYER, "显示层")});
-  ui::registerMenu(IDR_CODE, {popup("(&N)新文件", {item(ID_CODE_ADD, "新的代码..."), item(ID_ATTRIBUTE_ADD, "新的属性...")}),
+  registerMenu(IDR_CODE, {popup("(&N)新文件", {item(ID_CODE_ADD, "新的代码..."), item(ID_ATTRIBUTE_ADD, "新的属性...")}),
                               item(ID_CODE_INSERT, "插入..."), item(ID_CODE_DELETE, "删除"), separator(),
                               item(ID_CODE_PROPERTIES, "属性..."), item(ID_DISPLAY_LAYER, "显示层")});
-  ui::registerMenu(IDR_LAYER, {popup("(&N)新文件", {item(ID_LAYER_ADD, "New &Layer..."), item(ID_CODE_ADD, "New &Code...")}),
+  registerMenu(IDR_LAYER, {popup("(&N)新文件", {item(ID_LAYER_ADD, "New &Layer..."), item(ID_CODE_ADD, "New &Code...")}),
                                item(ID_LAYER_INSERT, "插入..."), item(ID_LAYER_DELETE, "删除"), separator(),
                                item(ID_LAYER_PROPERTIES, "属性..."), item(ID_DISPLAY_LAYER, "显示层")});
-  ui::registerMenu(IDR_ATTRIBUTE, {item(ID_ATTRIBUTE_ADD, "(&N)新文件"), item(ID_ATTRIBUTE_INSERT, "插入..."),
+  registerMenu(IDR_ATTRIBUTE, {item(ID_ATTRIBUTE_ADD, "(&N)新文件"), item(ID_ATTRIBUTE_INSERT, "插入..."),
                                    item(ID_ATTRIBUTE_DELETE, "删除"), separator(),
                                    item(ID_ATTRIBUTE_PROPERTIES, "属性..."), item(ID_DISPLAY_LAYER, "显示层")});
-  ui::registerMenu(IDR_NOTHING_SELECTED, {item(ID_IMPORT, "导入..."), item(ID_EXPORT, "导出...")});
+  registerMenu(IDR_NOTHING_SELECTED, {item(ID_IMPORT, "导入..."), item(ID_EXPORT, "导出...")});
+}
+
+const std::vector<MenuItem>* ProgramMenu(unsigned menuId) {
+  auto it = programMenus().find(menuId);
+  return it == programMenus().end() ? nullptr : &it->second;
 }
 
 unsigned DataMenuOf(int kind) {
@@ -91,7 +106,7 @@ bool MergeDataPopup(std::vector<MenuItem>& bar, int kind, const std::optional<Ma
   while (mark < bar.size() && bar[mark].id != static_cast<int>(ID_MERGE_MARK)) ++mark;
   if (mark >= bar.size()) return false;
   const std::size_t position = mark - 1;
-  const std::vector<MenuItem>* loaded = ui::findMenu(menuId);
+  const std::vector<MenuItem>* loaded = ProgramMenu(menuId);
   if (loaded == nullptr) return false;
   std::vector<MenuItem> items = *loaded;
   if (manager) {

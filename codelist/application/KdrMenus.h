@@ -10,8 +10,11 @@
 
 namespace kdrapp {
 
-// Registers menus 128, 129, 130 to 134 and 136.
+// Registers the program's menus 128, 129, 130 to 134 and 136 among its own resources (the
+// libraries' menus of the same ids are others).
 void RegisterMenus();
+// The program's menu of that id; null when there is none.
+const std::vector<platform::ui::MenuItem>* ProgramMenu(unsigned menuId);
 
 // The popup menu id for a selection kind (1 to 10, -1 for nothing).
 unsigned DataMenuOf(int kind);

@@ -23,6 +23,17 @@ CChildFrame::CChildFrame() {
                   [](platform::ui::CmdUI& cmd) { cmd.SetText(QString::fromLatin1(kSolvarTerrak)); });
   OnCommand(dralo::ID_NEXT_PANE, [this] { FocusPane(1); });
   OnCommand(dralo::ID_PREV_PANE, [this] { FocusPane(-1); });
+  // Print is the active pane's: the sample's or the editor's, whichever has the focus (the
+  // editor's while the tree has it: the string the tree chose).
+  OnCommand(platform::ui::ID_FILE_PRINT, [this] {
+    if (platform::ui::View* pane = PrintPane()) pane->RunCommand(platform::ui::ID_FILE_PRINT);
+  });
+  OnUpdateCommand(platform::ui::ID_FILE_PRINT, [this](platform::ui::CmdUI& cmd) { cmd.Enable(PrintPane() != nullptr); });
+}
+
+platform::ui::View* CChildFrame::PrintPane() const {
+  if (m_pSample && m_pSample->isAncestorOf(focusWidget())) return m_pSample;
+  return m_pEdit;
 }
 
 void CChildFrame::OnUpdateFrameTitle() {

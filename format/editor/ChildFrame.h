@@ -1,7 +1,8 @@
 #pragma once
 // The window of an edit document: the format tree on the left (the main window's client
 // width / 3.5), the editor at the top right (half the main window's client height) and
-// the live sample below it. Opens maximised.
+// the live sample below it. Opens maximised. Print goes to the pane with the focus (the
+// sample or the editor; the editor while the tree has it).
 
 #include <QPointer>
 
@@ -34,6 +35,7 @@ class CChildFrame : public platform::ui::ChildFrame {
  private:
   void CreateClient(CDraloViewTree* tree);
   void FocusPane(int step);
+  platform::ui::View* PrintPane() const;
 
   QSplitter* m_wndSplitter = nullptr;
   QSplitter* m_wndSplitterRight = nullptr;

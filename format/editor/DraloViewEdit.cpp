@@ -20,6 +20,7 @@
 #include "format/engine/FTFormat.h"
 #include "format/engine/FrtFormatString.h"
 #include "format/engine/Utility.h"
+#include "platform/ui/Printing.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/qt/QtText.h"
@@ -65,6 +66,7 @@ CDraloViewEdit::CDraloViewEdit(QWidget* parent)
     });
   OnCommand(platform::ui::ID_EDIT_PASTE, [this] { OnEditPaste(); });
   OnCommand(platform::ui::ID_EDIT_UNDO, [this] { OnEditUndo(); });
+  platform::ui::addPrintCommands(*this);
 }
 
 CDraloViewEdit::~CDraloViewEdit() = default;

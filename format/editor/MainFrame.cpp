@@ -47,8 +47,12 @@ CMainFrame::CMainFrame() : MainFrame(dralo::IDR_MAINFRAME, true) {
   OnUpdateCommand(ui::ID_VIEW_TOOLBAR, [this](ui::CmdUI& cmd) { cmd.SetCheck(m_pToolBar->isVisible()); });
   OnUpdateCommand(dralo::ID_INDICATOR_TEMPLATE,
                   [](ui::CmdUI& cmd) { cmd.SetText(dralo::uiText(dralo::ID_INDICATOR_TEMPLATE)); });
-  for (int id : {static_cast<int>(dralo::ID_NEXT_PANE), static_cast<int>(dralo::ID_PREV_PANE),
-                 static_cast<int>(dralo::ID_HELP), static_cast<int>(dralo::ID_CONTEXT_HELP)}) {
+  // The keys of accelerator table 128 are the whole window's: also while the export preview
+  // hides the tool bar that carries New, Open and Save, and where no menu offers Print.
+  for (int id : {static_cast<int>(ui::ID_FILE_NEW), static_cast<int>(ui::ID_FILE_OPEN), static_cast<int>(ui::ID_FILE_SAVE),
+                 static_cast<int>(ui::ID_FILE_PRINT), static_cast<int>(dralo::ID_NEXT_PANE),
+                 static_cast<int>(dralo::ID_PREV_PANE), static_cast<int>(dralo::ID_HELP),
+                 static_cast<int>(dralo::ID_CONTEXT_HELP)}) {
     QAction* action = AddCommand(nullptr, id, QString(), AcceleratorOf(id));
     addAction(action);
   }

@@ -60,8 +60,9 @@ Application::Application(const std::string& profileName) {
   OnCommand(ID_FILE_OPEN, [this] { onFileOpen(); });
   OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](int id) { openRecentFile(id - ID_FILE_MRU_FILE1); });
   OnUpdateCommand(ID_FILE_MRU_FILE1, [this](CmdUI& ui) { ui.Enable(!recentFiles_.Files().empty()); });
+  // The main window closes: a multiple-document program's frame, or the single document's.
   OnCommand(ID_APP_EXIT, [this] {
-    if (mainFrame_) mainFrame_->close();
+    if (MainFrame* frame = GetMainWnd()) frame->close();
   });
 }
 

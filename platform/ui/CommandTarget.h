@@ -40,14 +40,30 @@ class CmdUI {
   bool hasText = false;
 };
 
+// Where a command's handler was given (the source file and line of its OnCommand), so that
+// a test can tell a program's own handler from a framework default.
+struct HandlerSite {
+  const char* file = nullptr;
+  int line = 0;
+};
+
+// Tests only: called with the command and its handler's site before a handler runs; while
+// it answers false the handler does not run (a walk of the menus that changes nothing).
+// Null (the default): handlers just run.
+using CommandObserver = std::function<bool(int id, const HandlerSite& site)>;
+void setCommandObserver(CommandObserver observer);
+
 class CommandTarget {
  public:
   virtual ~CommandTarget() = default;
 
   using Handler = std::function<void()>;
   using Updater = std::function<void(CmdUI&)>;
-  void OnCommand(int id, Handler handler) { handlers_[id] = std::move(handler); }
-  void OnCommandRange(int first, int last, std::function<void(int)> handler);
+  void OnCommand(int id, Handler handler, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    handlers_[id] = Entry{std::move(handler), HandlerSite{file, line}};
+  }
+  void OnCommandRange(int first, int last, std::function<void(int)> handler, const char* file = __builtin_FILE(),
+                      int line = __builtin_LINE());
   void OnUpdateCommand(int id, Updater updater) { updaters_[id] = std::move(updater); }
 
   // Runs the handler of id; false when this target has none.
@@ -57,7 +73,11 @@ class CommandTarget {
   bool RunUpdate(CmdUI& ui) const;
 
  private:
-  std::map<int, Handler> handlers_;
+  struct Entry {
+    Handler run;
+    HandlerSite site;
+  };
+  std::map<int, Entry> handlers_;
   std::map<int, Updater> updaters_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <mutex>
+#include <set>
+#include <string>
 
 namespace platform::ui {
 
@@ -12,16 +14,41 @@ std::mutex& menusMutex() {
   return mutex;
 }
 
-std::map<unsigned, std::vector<MenuItem>>& menus() {
-  static std::map<unsigned, std::vector<MenuItem>> registered;
+struct Registered {
+  std::vector<MenuItem> items;
+  std::string file;
+};
+
+std::map<unsigned, Registered>& menus() {
+  static std::map<unsigned, Registered> registered;
   return registered;
+}
+
+std::set<unsigned>& collisions() {
+  static std::set<unsigned> ids;
+  return ids;
+}
+
+bool sameItems(const std::vector<MenuItem>& a, const std::vector<MenuItem>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].id != b[i].id || a[i].text != b[i].text || !sameItems(a[i].subItems, b[i].subItems)) return false;
+  return true;
 }
 
 }  // namespace
 
-void registerMenu(unsigned menuId, std::vector<MenuItem> items) {
+void registerMenu(unsigned menuId, std::vector<MenuItem> items, const char* file) {
   std::lock_guard lock(menusMutex());
-  menus()[menuId] = std::move(items);
+  auto it = menus().find(menuId);
+  if (it != menus().end() && it->second.file != file && !sameItems(it->second.items, items))
+    collisions().insert(menuId);
+  menus()[menuId] = Registered{std::move(items), file};
+}
+
+std::vector<unsigned> menuIdCollisions() {
+  std::lock_guard lock(menusMutex());
+  return {collisions().begin(), collisions().end()};
 }
 
 MenuItem menuCommand(int id, const char* text) { return {id, QString::fromUtf8(text), {}}; }
@@ -33,7 +60,7 @@ MenuItem menuSeparator() { return {}; }
 const std::vector<MenuItem>* findMenu(unsigned menuId) {
   std::lock_guard lock(menusMutex());
   auto it = menus().find(menuId);
-  return it == menus().end() ? nullptr : &it->second;
+  return it == menus().end() ? nullptr : &it->second.items;
 }
 
 }  // namespace platform::ui

@@ -15,7 +15,11 @@ struct MenuItem {
   bool separator() const { return id == 0 && text.isEmpty() && subItems.empty(); }
 };
 
-void registerMenu(unsigned menuId, std::vector<MenuItem> items);
+// A menu given again from another source file replaces the first (the last one given is
+// found) and the id is kept as a collision: two modules meant different menus by one id.
+void registerMenu(unsigned menuId, std::vector<MenuItem> items, const char* file = __builtin_FILE());
+// The ids registered from more than one source file with different entries, in id order.
+std::vector<unsigned> menuIdCollisions();
 // Entries for menus written in code (texts UTF-8).
 MenuItem menuCommand(int id, const char* text);
 MenuItem menuPopup(const char* text, std::vector<MenuItem> items);

@@ -15,9 +15,8 @@ CHalvoApp::CHalvoApp() : Application("Halvo") {
     CAboutDlg about(GetMainWnd());
     about.DoModal();
   });
-  // Open and Print Setup go nowhere at the program's level: each view opens its own files.
-  OnCommand(platform::ui::ID_FILE_OPEN, [] {});
-  OnCommand(platform::ui::ID_FILE_PRINT_SETUP, [] {});
+  // Open and Print Setup go nowhere at the program's level (each view opens its own files):
+  // without a view that takes them they are disabled.
 }
 
 CMainFrame* CHalvoApp::MainFrame() const { return qobject_cast<CMainFrame*>(GetMainWnd()); }

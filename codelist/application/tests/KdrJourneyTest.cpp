@@ -22,6 +22,7 @@
 #include "codelist/library/dialogs/PSCodelist.h"
 #include "codelist/library/dialogs/PSPageSetup.h"
 #include "codelist/library/views/KDRCodelistView.h"
+#include "codelist/library/views/KDRFormView.h"
 #include "codelist/library/views/KDRTreeView.h"
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/tests/OpenFileSpellings.h"
+#include "tools/testsupport/CommandWalk.h"
 #include "tools/testsupport/ModalScript.h"
 
 #include <QAction>
@@ -815,6 +817,236 @@ TEST_F(KdrJourney, EveryMenuEntryHasAText) {
   }
   frame().OnInitMenu();
   EXPECT_TRUE(untitled().empty()) << "without a window: " << testing::PrintToString(untitled());
+}
+
+// The program's commands and the handlers they reach: its own frames and document, the
+// framework's only for the program object's standard commands and the window arrangement,
+// the code-list library's tree for the tree's pop-up menu.
+const testsupport::CommandTable& kdrCommands() {
+  static const testsupport::CommandTable table = [] {
+    testsupport::CommandTable rows = {
+        {ui::ID_FILE_NEW, "platform/ui/Application.cpp"},
+        {ui::ID_FILE_OPEN, "KdrFrames.cpp"},
+        {ui::ID_FILE_CLOSE, "KdrDoc.cpp"},
+        {ui::ID_FILE_SAVE, "KdrDoc.cpp"},
+        {ui::ID_FILE_SAVE_AS, "KdrDoc.cpp"},
+        {ui::ID_FILE_PRINT, "KdrDoc.cpp"},
+        {ui::ID_FILE_PAGE_SETUP, "KdrDoc.cpp"},
+        {ui::ID_FILE_PRINT_SETUP, "KdrApp.cpp"},
+        {ui::ID_APP_EXIT, "platform/ui/Application.cpp"},
+        {ui::ID_APP_ABOUT, "KdrApp.cpp"},
+        {ui::ID_EDIT_CUT, nullptr},
+        {ui::ID_EDIT_COPY, nullptr},
+        {ui::ID_EDIT_PASTE, nullptr},
+        {ui::ID_VIEW_TOOLBAR, "KdrFrames.cpp"},
+        {ui::ID_VIEW_STATUS_BAR, "platform/ui/MainFrame.cpp"},
+        {ui::ID_WINDOW_CASCADE, "platform/ui/MainFrame.cpp"},
+        {ui::ID_WINDOW_TILE_HORZ, "platform/ui/MainFrame.cpp"},
+        {ui::ID_WINDOW_ARRANGE, "platform/ui/MainFrame.cpp"},
+        {kdrapp::ID_DELETE_DOCUMENT, nullptr},
+        {kdrapp::ID_MERGE_MARK, nullptr},
+    };
+    for (int id : {kdrapp::ID_IMPORT, kdrapp::ID_EXPORT, kdrapp::ID_LAYER_ADD, kdrapp::ID_CODELIST_DELETE,
+                   kdrapp::ID_CODELIST_PROPERTIES, kdrapp::ID_CODE_ADD, kdrapp::ID_LAYER_DELETE,
+                   kdrapp::ID_LAYER_PROPERTIES, kdrapp::ID_CODE_DELETE, kdrapp::ID_CODE_PROPERTIES,
+                   kdrapp::ID_ATTRIBUTE_ADD, kdrapp::ID_ATTRIBUTE_DELETE, kdrapp::ID_ATTRIBUTE_PROPERTIES,
+                   kdrapp::ID_ATTRIBUTE_INSERT, kdrapp::ID_CODE_INSERT, kdrapp::ID_LAYER_INSERT,
+                   kdrapp::ID_DISPLAY_LAYER})
+      rows.push_back({id, "KdrFrames.cpp"});
+    for (int id : {kdr::ID_LAYER_ADD, kdr::ID_LAYER_DELETE, kdr::ID_LAYER_PROPERTIES, kdr::ID_CODELIST_ADD,
+                   kdr::ID_CODELIST_DELETE, kdr::ID_CODELIST_PROPERTIES, kdr::ID_CODE_INSERT, kdr::ID_LAYER_INSERT,
+                   kdr::ID_CODELIST_INSERT, kdr::ID_CODELIST_EXPORT_IVRA, kdr::ID_CODE_ADD, kdr::ID_CODE_DELETE,
+                   kdr::ID_CODE_PROPERTIES, kdr::ID_ATTRIBUTE_INSERT, kdr::ID_DISPLAY_LAYER, kdr::ID_CODELIST_IMPORT,
+                   kdr::ID_ATTRIBUTE_ADD, kdr::ID_ATTRIBUTE_PROPERTIES, kdr::ID_ATTRIBUTE_DELETE})
+      rows.push_back({id, "KDRTreeView.cpp"});
+    return rows;
+  }();
+  return table;
+}
+
+class KdrCommands : public KdrJourney {
+ protected:
+  // A stored list with a layer, a code and an attribute, opened as the program's argument.
+  void startWithFullList(const std::string& file) {
+    {
+      std::unique_ptr<CCLObjectManager> writer = newManager();
+      writer->AddCodelist(kdrtest::gbk("道路"));
+      writer->SetCurrentCodelist(kdrtest::gbk("道路"));
+      writer->AddLayer(kdrtest::gbk("道路层"));
+      writer->SetCurrentLayer(kdrtest::gbk("道路层"));
+      writer->AddCode("10", nullptr);
+      writer->SetCurrentCode("10");
+      writer->AddAttribute(kdrtest::gbk("宽度"));
+      writer->UpdateCurrentCodelistDBName(folderText());
+      writer->SaveCurrentCodelist();
+    }
+    ASSERT_TRUE(std::filesystem::exists(file));
+    ASSERT_TRUE(app_.InitInstance({file}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
+    QApplication::setActiveWindow(&frame());
+    settle(300);
+    ASSERT_NE(explorer(), nullptr);
+  }
+  // The tree item depth levels down the first children (0: none selected), given the focus.
+  void selectDepth(int depth) {
+    QTreeWidget& tree = treeControl();
+    QTreeWidgetItem* item = nullptr;
+    for (int level = 0; level < depth; ++level) {
+      if (item != nullptr) item->setExpanded(true);
+      QTreeWidgetItem* next = item == nullptr ? tree.topLevelItem(0) : item->child(0);
+      ASSERT_NE(next, nullptr) << "no item at depth " << level + 1;
+      item = next;
+    }
+    tree.setCurrentItem(item);
+    if (item == nullptr) tree.clearSelection();
+    QApplication::setActiveWindow(&frame());
+    explorer()->GetKDRTreeView()->setFocus();
+    settle(20);
+  }
+  void openTreeMenu() {
+    QTreeWidget& tree = treeControl();
+    QTreeWidgetItem* item = tree.currentItem();
+    const QPoint at = item != nullptr ? tree.visualItemRect(item).center() : QPoint(5, tree.viewport()->height() - 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree.viewport(), &click);
+  }
+};
+
+// Every entry of the menu bar, of the tree's pop-up menu and every shortcut, with each kind
+// of tree selection and without a window, reaches the handler the program's table names;
+// what cannot act is disabled, and the library's menus of the program's ids do not take
+// the program's place.
+TEST_F(KdrCommands, EveryMenuEntryPopUpEntryAndKeyReachesItsOwnHandler) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  struct State {
+    int depth;
+    testsupport::WalkState walk;
+  };
+  const std::set<int> always = {ui::ID_FILE_CLOSE, ui::ID_FILE_SAVE_AS, ui::ID_FILE_PRINT, ui::ID_FILE_OPEN};
+  auto with = [&always](std::set<int> ids) {
+    ids.insert(always.begin(), always.end());
+    return ids;
+  };
+  const State states[] = {
+      {0, {"a list window, nothing selected", with({kdrapp::ID_IMPORT, kdrapp::ID_EXPORT})}},
+      {1, {"the list selected", with({kdrapp::ID_LAYER_ADD, kdrapp::ID_CODELIST_DELETE, kdrapp::ID_CODELIST_PROPERTIES})}},
+      {2, {"a layer selected", with({kdrapp::ID_LAYER_ADD, kdrapp::ID_LAYER_DELETE, kdrapp::ID_LAYER_PROPERTIES})}},
+      {3, {"a code selected", with({kdrapp::ID_CODE_ADD, kdrapp::ID_CODE_DELETE, kdrapp::ID_CODE_PROPERTIES})}},
+      {4, {"an attribute selected",
+           with({kdrapp::ID_ATTRIBUTE_ADD, kdrapp::ID_ATTRIBUTE_DELETE, kdrapp::ID_ATTRIBUTE_PROPERTIES})}},
+  };
+  for (const State& state : states) {
+    ASSERT_NO_FATAL_FAILURE(selectDepth(state.depth));
+    EXPECT_FALSE(frame().QueryCommand(ui::ID_FILE_NEW).enabled) << "New does nothing with a window: " << state.walk.name;
+    testsupport::walkMenuBar(frame(), kdrCommands(), state.walk);
+    testsupport::walkShortcuts(frame(), kdrCommands(), state.walk);
+    if (state.depth > 0) testsupport::walkPopupMenu([this] { openTreeMenu(); }, kdrCommands(), {state.walk.name, {}});
+  }
+  testsupport::expectNoMenuIdCollisions();
+  frame().MDIGetActive()->close();
+  settle(100);
+  ASSERT_EQ(frame().MDIGetActive(), nullptr);
+  const testsupport::WalkState none{"no window", {ui::ID_FILE_NEW, ui::ID_FILE_OPEN, ui::ID_APP_EXIT}};
+  frame().OnInitMenu();
+  testsupport::walkMenuBar(frame(), kdrCommands(), none);
+  testsupport::walkShortcuts(frame(), kdrCommands(), none);
+}
+
+// File > 关闭 on a changed list asks once for the whole window and does as answered:
+// Cancel keeps window and file; Yes with "changed on disk" answered No keeps both too, the
+// other program's work in the file; No closes the window, the file as it was.
+TEST_F(KdrCommands, FileCloseAsksOnceAndDoesAsAnswered) {
+  using platform::prompt::Answer;
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  addLayer(QStringLiteral("道路"), QStringLiteral("我们的"), dialogs);
+  select({QStringLiteral("道路")});
+  QMdiSubWindow* window = frame().MDIGetActive();
+  const std::string saved = layersIn("道路.crf");
+
+  std::vector<std::string> asked = testsupport::questionsAsked({Answer::Cancel}, [this] { trigger(ui::ID_FILE_CLOSE); });
+  EXPECT_EQ(asked.size(), 1u) << testing::PrintToString(asked);
+  ASSERT_EQ(frame().MDIGetActive(), window) << "取消 keeps the window";
+  EXPECT_EQ(layersIn("道路.crf"), saved);
+
+  // Another program changes the file meanwhile.
+  {
+    std::unique_ptr<CCLObjectManager> other = newManager();
+    ASSERT_TRUE(other->LoadSelectedCodelist(fileText("道路.crf")));
+    other->SetCurrentCodelist(other->GetCodelist(0));
+    other->AddLayer(kdrtest::gbk("他们的"));
+    other->SaveCurrentCodelist();
+  }
+  const std::string theirs = layersIn("道路.crf");
+  select({QStringLiteral("道路")});
+  asked = testsupport::questionsAsked({Answer::Yes, Answer::No}, [this] { trigger(ui::ID_FILE_CLOSE); });
+  settle(100);
+  ASSERT_EQ(asked.size(), 2u) << "the save question, then the changed-on-disk one: " << testing::PrintToString(asked);
+  EXPECT_NE(asked[1].find("道路.crf"), std::string::npos) << asked[1];
+  ASSERT_EQ(frame().MDIGetActive(), window) << "the list is not saved: the window stays";
+  EXPECT_EQ(layersIn("道路.crf"), theirs) << "No keeps the other program's work";
+
+  select({QStringLiteral("道路")});
+  asked = testsupport::questionsAsked({Answer::No}, [this] { trigger(ui::ID_FILE_CLOSE); });
+  settle(200);
+  EXPECT_EQ(asked.size(), 1u) << testing::PrintToString(asked);
+  EXPECT_EQ(frame().MDIGetActive(), nullptr) << "否 closes the window";
+  EXPECT_EQ(layersIn("道路.crf"), theirs) << "and saves nothing";
+  settle(200);
+  EXPECT_EQ(frame().MDIGetActive(), nullptr) << "no question is left over the empty frame";
+  EXPECT_EQ(layersIn("道路.crf"), theirs);
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+// Import is reached from the 数据 menu with nothing selected: the library's import dialog.
+TEST_F(KdrCommands, ImportIsReachedFromTheDataMenu) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  ASSERT_NO_FATAL_FAILURE(selectDepth(0));
+  ModalScripts dialogs;
+  std::string shown;
+  dialogs.add([&shown](QWidget& window) {
+    shown = window.metaObject()->className();
+    QMetaObject::invokeMethod(&window, "reject");
+  });
+  triggerDataMenu(kdrapp::ID_IMPORT);
+  settle(100);
+  EXPECT_EQ(dialogs.shown(), 1) << testing::PrintToString(dialogs.classes());
+  EXPECT_EQ(shown, "CDlgImportCodelist");
+}
+
+// 数据 > 删除 on a list no project holds (a code-list file copied in) says so and keeps
+// window and file; on the project's own list it deletes it.
+TEST_F(KdrCommands, DeletingAListNoProjectHoldsSaysSoAndKeepsIt) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  frame().MDIGetActive()->close();
+  settle(100);
+  const std::string copy = nativeFile("复制.crf");
+  std::filesystem::copy_file(nativeFile("道路.crf"), copy);
+  const std::string bytes = kdrtest::readBytes(copy);
+  frame().OpenCodelistFile(copy);
+  settle(700);
+  ASSERT_NE(explorer(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(selectDepth(1));
+  QMdiSubWindow* window = frame().MDIGetActive();
+  const std::vector<std::string> asked =
+      testsupport::questionsAsked({platform::prompt::Answer::Yes}, [this] { triggerDataMenu(kdrapp::ID_CODELIST_DELETE); });
+  settle(100);
+  ASSERT_EQ(asked.size(), 1u) << testing::PrintToString(asked);
+  EXPECT_NE(asked[0].find("复制.crf"), std::string::npos) << asked[0];
+  EXPECT_NE(asked[0].find("没有被删除"), std::string::npos) << asked[0];
+  EXPECT_EQ(frame().MDIGetActive(), window) << "the window stays";
+  EXPECT_EQ(kdrtest::readBytes(copy), bytes);
+}
+
+// Cancelling the sheet of a new list leaves no empty window behind.
+TEST_F(KdrCommands, CancellingTheNewListSheetLeavesNoWindow) {
+  ModalScripts dialogs;
+  dialogs.add([](QWidget& window) { QMetaObject::invokeMethod(&window, "reject"); });
+  ASSERT_TRUE(app_.InitInstance({}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
+  settle(300);
+  EXPECT_EQ(dialogs.shown(), 1);
+  EXPECT_EQ(frame().MDIGetActive(), nullptr) << caption();
+  EXPECT_TRUE(frame().MdiArea()->subWindowList().empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // "AttrNameEditOn" on and off; the bar without a merge mark stays as it is.
 #include "codelist/application/KdrIds.h"
 #include "codelist/application/KdrMenus.h"
+#include "codelist/library/views/KDRTreeMenus.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,12 @@ std::string describe(const std::vector<MenuItem>& items) {
   return text;
 }
 
+// The library's menus are loaded too, after the program's as in the program (its first tree
+// loads them): some of them have the program's ids.
 std::vector<MenuItem> documentBar() {
   kdrapp::RegisterMenus();
-  return *platform::ui::findMenu(kdrapp::IDR_KDRTYPE);
+  kdr::registerTreeMenus();
+  return *kdrapp::ProgramMenu(kdrapp::IDR_KDRTYPE);
 }
 
 // The merged popup and its position's text.
@@ -97,7 +101,7 @@ TEST(KdrMenusTest, WithoutAnObjectManagerThePopupIsTheWholeMenu) {
 
 TEST(KdrMenusTest, TheBarWithoutADocumentHasNoMergeMark) {
   kdrapp::RegisterMenus();
-  std::vector<MenuItem> bar = *platform::ui::findMenu(kdrapp::IDR_MAINFRAME);
+  std::vector<MenuItem> bar = *kdrapp::ProgramMenu(kdrapp::IDR_MAINFRAME);
   const std::string before = describe(bar);
   EXPECT_FALSE(kdrapp::MergeDataPopup(bar, 3, kdrapp::ManagerState{}));
   EXPECT_EQ(describe(bar), before);

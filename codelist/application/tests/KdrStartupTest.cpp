@@ -130,11 +130,10 @@ TEST_F(KdrStartupTest, WithoutArgumentsANewWindowStartsTheCodeListCreation) {
   EXPECT_EQ(platform::profile::getString(registry_.windowsDir() + "/Kdr.INI", "SingleInstance", "MutexName", ""),
             "Kdr Class");
 
-  // "New" with the window active does nothing.
+  // The creation cancelled: the window opened for it goes again, with its document.
   QApplication::processEvents();
-  app.MainFrame()->MdiArea()->setActiveSubWindow(app.MainFrame()->MdiArea()->subWindowList().front());
-  EXPECT_TRUE(app.MainFrame()->ExecuteCommand(platform::ui::ID_FILE_NEW));
-  EXPECT_EQ(documents(app).size(), 1u);
+  EXPECT_TRUE(app.MainFrame()->MdiArea()->subWindowList().isEmpty());
+  EXPECT_TRUE(documents(app).empty());
   app.MainFrame()->MdiArea()->closeAllSubWindows();
   QApplication::processEvents();
 }

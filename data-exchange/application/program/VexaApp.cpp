@@ -67,8 +67,16 @@ bool CVEXAApp::InitInstance(const std::vector<std::string>& arguments) {
   // The program's own texts are the current resources (the guard's title among them).
   drivers::textUtf8(kTitleId);
   platform::strings::setCurrentModule("Vexa");
+  // The mode comes first: only the main window is single; a transfer another program asks
+  // for (/impdlg, /expdlg) runs beside it.
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const bool flag = IsSwitch(argument);
+    const std::string text = flag ? argument.substr(1) : argument;
+    m_commandLine.ParseParam(text.c_str(), flag, i + 1 == arguments.size());
+  }
   // The guard comes before the registry key: its record goes into Vexa's INI profile.
-  if (!m_guard.Create(kTitleId)) return false;
+  if (m_commandLine.GetMode() == CVEXACommandLineInfo::kNormal && !m_guard.Create(kTitleId)) return false;
   SetLocale();
   CUxkInitialize initialize(this);
   if (!initialize.IsComCtl32VersionValid()) {
@@ -94,12 +102,6 @@ bool CVEXAApp::InitInstance(const std::vector<std::string>& arguments) {
   AddDocTemplate(std::make_unique<platform::ui::DocTemplate>(platform::ui::DocTemplate::Kind::Single, kTitleId,
                                                              QStringLiteral("Vexa\nVEXA"), std::move(factories)));
 
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const bool flag = IsSwitch(argument);
-    const std::string text = flag ? argument.substr(1) : argument;
-    m_commandLine.ParseParam(text.c_str(), flag, i + 1 == arguments.size());
-  }
   if (!m_commandLine.CheckTarget()) {
     // Nothing was transferred: the calling program must not read success.
     m_exitCode = -1;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QTreeWidget>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -166,6 +167,13 @@ void CVEXAFrame::CreateClient(platform::ui::Document* document, const std::funct
     view->SetFrameMessages([this](const drivers::DriverMessage& message) { OnDriverMessage(message); });
     m_splitter->addWidget(view);
     document->AddView(view);
+    // Return and Tab are the panes' keys (open the selection, go to the other pane); in the
+    // filter box they stay the box's.
+    for (int id : {ID_OPEN_SELECTED, ID_NEXT_PANE}) {
+      QAction* key = CommandAction(id);
+      key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      view->Tree()->addAction(key);
+    }
   }
   m_left->SetPathLabel(m_leftPath);
   m_right->SetPathLabel(m_rightPath);

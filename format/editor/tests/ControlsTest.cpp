@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+#include "format/editor/DraloMenus.h"
 #include "format/editor/DraloFlagsReportView.h"
 #include "format/editor/U2ListBox.h"
 #include "format/editor/UTreeCtrl.h"
@@ -150,7 +151,8 @@ TEST(U2ListBoxTest, FillingAppendsAndMovingSortsIntoASortedBox) {
 }
 
 TEST(FlagsReportViewTest, FlagsAreRowsWithTicks) {
-  platform::ui::registerMenu(CDraloFlagsReportView::kColumnMenu, {{0, "", {{1, "Flag", {}}}}});
+  // The program's menus, its column menu among them.
+  dralo::registerMenus();
   CDraloFlagsReportView view;
   EXPECT_FALSE(view.Fill());  // nothing to show yet: tried again later
   view.AddFlag(nullptr, 1);

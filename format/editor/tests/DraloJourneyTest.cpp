@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -18,11 +19,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
+#include <set>
 
 #include "DraloFixture.h"
+#include "format/editor/DraloCommands.h"
 #include "format/editor/DraloDoc.h"
 #include "format/editor/DraloViewEdit.h"
 #include "format/editor/DraloViewTree.h"
@@ -31,7 +35,10 @@
 #include "format/engine/DocFormat.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/tests/OpenFileSpellings.h"
+#include "format/editor/DraloViewPre.h"
+#include "tools/testsupport/CommandWalk.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/PrintTarget.h"
 
 namespace dralo::test {
 namespace {
@@ -306,6 +313,115 @@ TEST_F(DraloJourney, AFormatNamedInGbkBytesIsEditedSavedAndReopenedByItsBytes) {
     EXPECT_EQ(ReadBytes(path), ReadBytes(twin)) << "the GBK-named file holds what its UTF-8-named twin holds";
   }
   EXPECT_TRUE(prompt_.shown().empty()) << (prompt_.shown().empty() ? std::string() : prompt_.shown().front().text);
+}
+
+// The program's commands and the handlers they reach: the program object's, the edit
+// document's and its tree's, the edit window's (its panes and its print, which goes to the
+// pane with the focus), the preview view's print and the framework's standard ones.
+const testsupport::CommandTable& draloCommands() {
+  namespace ui = platform::ui;
+  static const testsupport::CommandTable table = [] {
+    testsupport::CommandTable rows = {
+        {ui::ID_FILE_NEW, "DraloApp.cpp"},
+        {ui::ID_FILE_OPEN, "platform/ui/Application.cpp"},
+        {ui::ID_FILE_CLOSE, "platform/ui/Document.cpp"},
+        {ui::ID_FILE_SAVE, "DraloDoc.cpp"},
+        {ui::ID_FILE_SAVE_AS, "DraloDoc.cpp"},
+        {ui::ID_FILE_PRINT, "editor/ChildFrame.cpp|platform/ui/Printing.cpp"},
+        {ui::ID_FILE_PRINT_SETUP, "DraloApp.cpp"},
+        {ui::ID_APP_EXIT, "platform/ui/Application.cpp"},
+        {ui::ID_APP_ABOUT, "DraloApp.cpp"},
+        {ui::ID_VIEW_TOOLBAR, "editor/MainFrame.cpp"},
+        {ui::ID_VIEW_STATUS_BAR, "platform/ui/MainFrame.cpp"},
+        {ui::ID_WINDOW_NEW, "editor/MainFrame.cpp"},
+        {ui::ID_WINDOW_CASCADE, "platform/ui/MainFrame.cpp"},
+        {ui::ID_WINDOW_TILE_HORZ, "platform/ui/MainFrame.cpp"},
+        {ui::ID_WINDOW_ARRANGE, "platform/ui/MainFrame.cpp"},
+        {dralo::ID_NEXT_PANE, "editor/ChildFrame.cpp"},
+        {dralo::ID_PREV_PANE, "editor/ChildFrame.cpp"},
+        {dralo::ID_HELP, "DraloApp.cpp"},
+        {dralo::ID_CONTEXT_HELP, "DraloApp.cpp"},
+    };
+    for (int id : {dralo::ID_FORMAT_EXPORT_PREVIEW, dralo::ID_POOL_LOAD, dralo::ID_POOL_SAVE, dralo::ID_ASSIGN_APPLICATIONS, dralo::ID_VARIABLE_DEFAULTS,
+                   dralo::ID_FORMAT_SETTINGS, dralo::ID_CLEAR_STRING, dralo::ID_FORMAT_PROPERTIES})
+      rows.push_back({id, "DraloViewTree.cpp"});
+    return rows;
+  }();
+  return table;
+}
+
+// Every entry of the menu bar and of the tree's pop-up menu, and every key, reaches the
+// handler of the program's table: without a window, in an edit window with each of its
+// panes focused, and in the export preview.
+TEST_F(DraloJourney, EveryMenuEntryPopUpEntryAndKeyReachesItsOwnHandler) {
+  namespace ui = platform::ui;
+  ASSERT_TRUE(Start());
+  QApplication::setActiveWindow(&Frame());
+  const testsupport::WalkState none{"no window", {ui::ID_FILE_NEW, ui::ID_FILE_OPEN, ui::ID_APP_EXIT}};
+  testsupport::walkMenuBar(Frame(), draloCommands(), none);
+  testsupport::walkShortcuts(Frame(), draloCommands(), none);
+
+  ASSERT_NE(app_->OpenDocumentFile(WriteFixtureFormat()), nullptr);
+  Frame().show();
+  settle();
+  CDraloDoc& document = *EditDocuments().front();
+  CDraloViewTree& tree = *document.GetTreeView();
+  clickNode(tree, kFirstOutputString);
+  // Print is no entry of an edit window's menu: its key, Ctrl+P, prints the focused pane.
+  const std::set<int> editing = {ui::ID_FILE_SAVE, ui::ID_FILE_SAVE_AS, ui::ID_FILE_CLOSE};
+  struct Pane {
+    QWidget* focus;
+    const char* name;
+  } panes[] = {{tree.TreeWidget(), "the tree"},
+               {&document.GetEditView()->Control(), "the editor"},
+               {&document.GetSampleView()->TextControl(), "the sample"}};
+  for (const Pane& pane : panes) {
+    pane.focus->setFocus();
+    settle();
+    const testsupport::WalkState state{std::string("an edit window, ") + pane.name + " focused", editing};
+    testsupport::walkMenuBar(Frame(), draloCommands(), state);
+    testsupport::walkShortcuts(Frame(), draloCommands(), state);
+  }
+  testsupport::walkPopupMenu(
+      [&] {
+        QTreeWidget& widget = *tree.TreeWidget();
+        const QPoint at = widget.visualItemRect(widget.currentItem()).center();
+        QContextMenuEvent press(QContextMenuEvent::Mouse, at, widget.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(widget.viewport(), &press);
+      },
+      draloCommands(), {"the tree's pop-up menu", {dralo::ID_FORMAT_EXPORT_PREVIEW, dralo::ID_CLEAR_STRING}});
+
+  ASSERT_TRUE(Frame().ExecuteCommand(dralo::ID_FORMAT_EXPORT_PREVIEW));
+  settle();
+  const testsupport::WalkState preview{"the export preview", {ui::ID_FILE_CLOSE, ui::ID_FILE_PRINT, ui::ID_APP_EXIT}};
+  testsupport::walkMenuBar(Frame(), draloCommands(), preview);
+  testsupport::walkShortcuts(Frame(), draloCommands(), preview);
+  testsupport::expectNoMenuIdCollisions();
+}
+
+// Ctrl+P in an edit window prints the pane with the focus: the format string being edited,
+// to a file through the print dialog's "print to file" printer.
+TEST_F(DraloJourney, CtrlPInAnEditWindowPrintsTheEditedString) {
+  testsupport::PrintTargetRun print(testsupport::kPrintTargetCases[0], suite_.file("格式字串.pdf"));
+  ASSERT_TRUE(Start());
+  ASSERT_NE(app_->OpenDocumentFile(WriteFixtureFormat()), nullptr);
+  Frame().show();
+  settle();
+  CDraloDoc& document = *EditDocuments().front();
+  clickNode(*document.GetTreeView(), kFirstOutputString);
+  document.GetEditView()->Control().setFocus();
+  settle();
+  prompt_.clear();
+  QApplication::setActiveWindow(&Frame());
+  print.run([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier); });
+  std::string shown;
+  for (const auto& message : prompt_.shown()) shown += message.text + "\n";
+  print.expectOutcome(shown);
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(print.target()), QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  // The editor shows its marks for spaces and variables: the string's own text is there.
+  EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("PT")));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // cannot be opened, rows that are no rows and transitions of negative length refused, each
 // naming what it refused, without the user's work being lost.
 
+#include "tools/testsupport/CommandWalk.h"
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/CommandTarget.h"
@@ -461,4 +462,45 @@ TEST_F(HalvoJourney, WhatTheFieldsTakeIsSavedAndReadBackTheSame) {
 }
 
 }  // namespace
+// The program's commands and the handlers they reach: the frame's, the views' open and save,
+// the framework's print of the view and status bar, the program object's About; the tool
+// bar's editing buttons and the menu entries no Part handles stay disabled.
+const testsupport::CommandTable& halvoCommands() {
+  namespace ui = platform::ui;
+  static const testsupport::CommandTable table = {
+      {ui::ID_FILE_NEW, "HalvoFrame.cpp"},
+      {ui::ID_APP_EXIT, "HalvoFrame.cpp"},
+      {ID_PRE_ALIGNMENT, "HalvoFrame.cpp"},
+      {ID_COMMUNICATION, "HalvoFrame.cpp"},
+      {ui::ID_VIEW_TOOLBAR, "HalvoFrame.cpp"},
+      {ui::ID_VIEW_STATUS_BAR, "platform/ui/MainFrame.cpp"},
+      {ui::ID_APP_ABOUT, "HalvoApp.cpp"},
+      {ui::ID_FILE_OPEN, "HalvoView.cpp|FixPtView.cpp"},
+      {ui::ID_FILE_SAVE, "HalvoView.cpp|FixPtView.cpp"},
+      {ui::ID_FILE_PRINT, "platform/ui/Printing.cpp"},
+      {ui::ID_EDIT_CUT, nullptr},
+      {ui::ID_EDIT_COPY, nullptr},
+      {ui::ID_EDIT_PASTE, nullptr},
+      {ID_PRE_CONTROL_POINTS, nullptr},
+      {ID_POST_STAKEOUT, nullptr},
+  };
+  return table;
+}
+
+// Every entry of the menu bar and every key reaches the handler of the program's table, in
+// the terminal and in the alignment editor.
+TEST_F(HalvoJourney, EveryMenuEntryAndKeyReachesItsOwnHandler) {
+  namespace ui = platform::ui;
+  const testsupport::WalkState terminal{"the terminal", {ui::ID_APP_EXIT, ID_PRE_ALIGNMENT, ui::ID_APP_ABOUT}};
+  testsupport::walkMenuBar(*frame(), halvoCommands(), terminal);
+  testsupport::walkShortcuts(*frame(), halvoCommands(), terminal);
+  ASSERT_TRUE(frame()->ExecuteCommand(ID_PRE_ALIGNMENT));
+  ASSERT_NE(editor(), nullptr);
+  activate();
+  const testsupport::WalkState alignment{"the alignment editor", {ui::ID_APP_EXIT, ID_COMMUNICATION}};
+  testsupport::walkMenuBar(*frame(), halvoCommands(), alignment);
+  testsupport::walkShortcuts(*frame(), halvoCommands(), alignment);
+  testsupport::expectNoMenuIdCollisions();
+}
+
 }  // namespace halvo

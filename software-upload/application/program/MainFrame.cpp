@@ -71,7 +71,8 @@ void CMainFrame::buildMenus() {
   AddCommand(instrument, ID_PORT_SETTINGS, QStringLiteral("端口设置"));
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助"));
   AddCommand(help, platform::ui::ID_APP_ABOUT, QStringLiteral("说明..."));
-  AddCommand(nullptr, ID_HELP, QString(), QKeySequence(Qt::Key_F1));
+  // F1 is a key of the whole window.
+  addAction(AddCommand(nullptr, ID_HELP, QString(), QKeySequence(Qt::Key_F1)));
 }
 
 void CMainFrame::buildToolBar() {

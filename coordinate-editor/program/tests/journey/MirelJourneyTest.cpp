@@ -11,10 +11,12 @@
 #include "coordinate-editor/program/ExportAsciiSheet.h"
 #include "coordinate-editor/program/MirelApp.h"
 #include "coordinate-editor/program/MirelFrames.h"
+#include "coordinate-editor/program/MirelIds.h"
 #include "coordinate-editor/program/PointCheck.h"
 #include "coordinate-editor/program/UserAsciiWizard.h"
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/ui/DocTemplate.h"
+#include "tools/testsupport/CommandWalk.h"
 #include "tools/testsupport/ModalScript.h"
 
 #include <QAction>
@@ -350,6 +352,66 @@ TEST_F(MirelJourney, SaveAsOntoAFileOpenInAnotherWindowIsRefusedAndSaid) {
     EXPECT_EQ(readAll(second), secondBytes);
     EXPECT_TRUE(view->IsChanged());
   }
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+// The program's commands and the handlers they reach: its view's editing, saving and
+// printing, the program object's open, About and print setup, the frame's tool bar, the
+// framework's new, close, exit, status bar and window arrangement. Help, the pane keys and
+// Undo reach nothing and stay disabled.
+const testsupport::CommandTable& mirelCommands() {
+  static const testsupport::CommandTable table = [] {
+    testsupport::CommandTable rows = {
+        {ui::ID_FILE_NEW, "platform/ui/Application.cpp"},
+        {ui::ID_FILE_OPEN, "MirelApp.cpp"},
+        {ui::ID_FILE_CLOSE, "platform/ui/Document.cpp"},
+        {ui::ID_FILE_PRINT_PREVIEW, "platform/ui/Printing.cpp"},
+        {ui::ID_FILE_PRINT, "platform/ui/Printing.cpp"},
+        {ui::ID_FILE_PRINT_SETUP, "MirelApp.cpp"},
+        {ui::ID_APP_EXIT, "platform/ui/Application.cpp"},
+        {ui::ID_APP_ABOUT, "MirelApp.cpp"},
+        {ui::ID_VIEW_TOOLBAR, "MirelFrames.cpp"},
+        {ui::ID_VIEW_STATUS_BAR, "platform/ui/MainFrame.cpp"},
+        {ui::ID_WINDOW_CASCADE, "platform/ui/MainFrame.cpp"},
+        {ui::ID_WINDOW_TILE_HORZ, "platform/ui/MainFrame.cpp"},
+        {ui::ID_WINDOW_ARRANGE, "platform/ui/MainFrame.cpp"},
+        {mirel::ID_HELP, nullptr},
+        {mirel::ID_CONTEXT_HELP, nullptr},
+        {mirel::ID_NEXT_PANE, nullptr},
+        {mirel::ID_PREV_PANE, nullptr},
+        {mirel::ID_EDIT_UNDO, nullptr},
+    };
+    for (int id : {int(ui::ID_FILE_SAVE), int(ui::ID_FILE_SAVE_AS), int(ui::ID_EDIT_CUT), int(ui::ID_EDIT_COPY),
+                   int(ui::ID_EDIT_PASTE), int(mirel::ID_INSERT_ROW), int(mirel::ID_DELETE_ROWS),
+                   int(mirel::ID_CHECK_DATA), int(mirel::ID_SETTINGS), int(mirel::ID_COLUMNS)})
+      rows.push_back({id, "MirelView.cpp"});
+    return rows;
+  }();
+  return table;
+}
+
+// Every entry of the menu bar and every key reaches the handler of the program's table,
+// without a window and with a point file's window.
+TEST_F(MirelJourney, EveryMenuEntryAndKeyReachesItsOwnHandler) {
+  const std::string source = samplePoints("点.tesk");
+  ASSERT_TRUE(app_.InitInstance({}, kMirel));
+  QApplication::setActiveWindow(&frame());
+  const testsupport::WalkState none{"no window", {ui::ID_FILE_NEW, ui::ID_FILE_OPEN, ui::ID_APP_EXIT}};
+  testsupport::walkMenuBar(frame(), mirelCommands(), none);
+  testsupport::walkShortcuts(frame(), mirelCommands(), none);
+  ModalScripts dialogs;
+  dialogs.add(fileDialog(source));
+  trigger(ui::ID_FILE_OPEN);
+  settle(100);
+  ASSERT_NE(activeView(), nullptr);
+  activeView()->setFocus();
+  settle();
+  const testsupport::WalkState window{
+      "a point file's window",
+      {ui::ID_FILE_CLOSE, ui::ID_FILE_SAVE_AS, ui::ID_FILE_PRINT, mirel::ID_CHECK_DATA}};
+  testsupport::walkMenuBar(frame(), mirelCommands(), window);
+  testsupport::walkShortcuts(frame(), mirelCommands(), window);
+  testsupport::expectNoMenuIdCollisions();
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 

@@ -9,6 +9,9 @@
 #include "platform/profile/PrivateProfile.h"
 #include "platform/ui/MessageBoxType.h"
 #include "tools/testsupport/SecondStart.h"
+#include "data-exchange/drivers/DriverTexts.h"
+#include "platform/strings/StringTable.h"
+#include "platform/ui/SingleInstanceGuard.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +58,23 @@ TEST_F(VexaAppTest, DialogModeEndsWithTheDialogsAnswerAndRecordsTheProgramPath) 
   EXPECT_EQ(values.size(), 1u) << "the same program is recorded once";
   EXPECT_EQ(platform::registry::readString(platform::registry::Hive::LocalMachine, kVexaProgramKey, "Path1"),
             platform::process::executablePath());
-  // The guard's record went into the INI profile: it was written before the registry key.
+  // A transfer for another program takes no part of the main window's guard.
   const std::string ini = registry_.windowsDir() + "/Vexa.INI";
-  EXPECT_EQ(platform::profile::getString(ini, "SingleInstance", "MutexName", ""), "Vexa Class");
+  EXPECT_EQ(platform::profile::getString(ini, "SingleInstance", "MutexName", ""), "");
+}
+
+// A transfer another program asks for while a main window runs: its dialog shows and its
+// answer is the exit code; the running window is not asked to come forward.
+TEST_F(VexaAppTest, DialogModeRunsBesideARunningMainWindow) {
+  AnsweredApp app;
+  drivers::textUtf8(130);
+  platform::strings::setCurrentModule("Vexa");
+  platform::ui::CSingleInstanceGuard running;
+  ASSERT_TRUE(running.Create(130));
+  app.answer = platform::ui::IDOK;
+  EXPECT_FALSE(app.InitInstance({"/impdlg", "-PNTS", "/Tesk", cFolder_ + "/job.tesk"}));
+  EXPECT_EQ(app.dialogs, 1) << "the transfer's dialog shows";
+  EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 // A folder named on a Chinese Windows machine ("测试" in GBK bytes) reaches dialog mode from

@@ -9,10 +9,13 @@
 #include "AsciiDriverHarness.h"
 #include "data-exchange/application/dialogs/TransferOptionDialogs.h"
 #include "data-exchange/application/program/VexaApp.h"
+#include "data-exchange/application/explorer/DriveViewEx.h"
 #include "data-exchange/application/program/VexaFrame.h"
+#include "data-exchange/application/program/VexaView.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/MessageBoxType.h"
+#include "tools/testsupport/CommandWalk.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,8 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QContextMenuEvent>
+#include <QMenuBar>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -524,6 +529,86 @@ TEST_F(VexaJourney, ChineseNamedFilesSentAgainKeepTheCardsOtherFiles) {
   EXPECT_NE(question.find("A:\\JOBS\\测量.txt"), std::string::npos) << question;
   EXPECT_NE(question.find("File does already exist. Should it be replaced?"), std::string::npos) << question;
   EXPECT_EQ(readFile(card_.path() + "/JOBS/JOB1.TSK"), "job one\r\n");
+}
+
+// The program's commands and the handlers they reach: the panes' file commands, the frame's
+// bars and port settings, the program object's About and the framework's Quit.
+const testsupport::CommandTable& vexaCommands() {
+  static const testsupport::CommandTable table = {
+      {ID_VIEW_FILE_MENU, "VexaViewFiles.cpp"},
+      {ID_VIEW_FILE, "VexaViewFiles.cpp"},
+      {ID_FILE_INFO, "VexaViewFiles.cpp"},
+      {ID_COPY, "VexaViewFiles.cpp"},
+      {ID_MOVE, "VexaViewFiles.cpp"},
+      {ID_OPEN_SELECTED, "VexaViewFiles.cpp"},
+      {ID_DELETE, "DriveViewCommands.cpp"},
+      {ID_NEW_FOLDER, "DriveViewCommands.cpp"},
+      {ID_RENAME, "DriveViewCommands.cpp"},
+      {ID_REFRESH, "DriveViewCommands.cpp"},
+      {ID_PORT_SETTINGS, "VexaFrame.cpp"},
+      {ID_NEXT_PANE, "VexaFrame.cpp"},
+      {ID_VIEW_TOOLBAR_BAR, "VexaFrame.cpp"},
+      {ID_VIEW_PATH_BAR, "VexaFrame.cpp"},
+      {ID_VIEW_STATUS_BAR, "VexaFrame.cpp"},
+      {platform::ui::ID_APP_ABOUT, "VexaApp.cpp"},
+      {platform::ui::ID_APP_EXIT, "platform/ui/Application.cpp"},
+  };
+  return table;
+}
+
+// Every entry of the menu bar and of the panes' pop-up menus and every key reaches the
+// handler of the program's table, in the instrument's pane and in the PC's.
+TEST_F(VexaJourney, EveryMenuEntryPopUpEntryAndKeyReachesItsOwnHandler) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  QTreeWidgetItem* port = openPort();
+  ASSERT_NE(port, nullptr);
+  QTreeWidgetItem* measurements = findBelow(findBelow(port, "JOB2"), "Measurement Data");
+  ASSERT_NE(measurements, nullptr);
+  QTreeWidgetItem* survey = open(right(), root(right(), "C:\\"), "测量数据");
+  ASSERT_NE(survey, nullptr);
+  QTreeWidgetItem* file = child(survey, QStringLiteral("点.tesk"));
+  struct State {
+    CVEXAView* pane;
+    QTreeWidgetItem* node;
+    testsupport::WalkState walk;
+  } states[] = {
+      {&left(), port, {"the instrument's port", {platform::ui::ID_APP_EXIT, ID_REFRESH, ID_PORT_SETTINGS}}},
+      {&left(), measurements, {"the instrument's measurements", {platform::ui::ID_APP_EXIT, ID_REFRESH}}},
+      {&right(), survey, {"a PC folder", {platform::ui::ID_APP_EXIT, ID_REFRESH, ID_NEW_FOLDER, ID_DELETE}}},
+      {&right(), file, {"a PC file", {platform::ui::ID_APP_EXIT, ID_REFRESH, ID_DELETE}}},
+  };
+  for (State& state : states) {
+    if (state.node == nullptr) continue;
+    click(*state.pane, state.node);
+    testsupport::walkMenuBar(*frame_, vexaCommands(), state.walk);
+    testsupport::walkShortcuts(*frame_, vexaCommands(), state.walk);
+    testsupport::walkPopupMenu(
+        [&] {
+          QTreeWidget* tree = state.pane->Tree();
+          const QPoint at = tree->visualItemRect(state.node).center();
+          QContextMenuEvent press(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+          QApplication::sendEvent(tree->viewport(), &press);
+        },
+        vexaCommands(), {state.walk.name, {}});
+  }
+  testsupport::expectNoMenuIdCollisions();
+}
+
+// File > Quit ends the program: its window closes.
+TEST_F(VexaJourney, FileQuitClosesTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->show();
+  QAction* quit = nullptr;
+  for (QAction* entry : frame_->menuBar()->actions())
+    if (entry->menu() != nullptr && entry->text() == QStringLiteral("&File"))
+      for (QAction* action : entry->menu()->actions())
+        if (action->text() == QStringLiteral("&Quit")) quit = action;
+  ASSERT_NE(quit, nullptr);
+  frame_->UpdateCommandUi();
+  ASSERT_TRUE(quit->isEnabled());
+  quit->trigger();
+  pumpUntil([&] { return !frame_->isVisible(); });
+  EXPECT_FALSE(frame_->isVisible()) << "File > Quit closes the main window";
 }
 
 }  // namespace

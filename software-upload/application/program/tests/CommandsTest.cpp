@@ -7,6 +7,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
 #include "platform/ui/MessageBoxType.h"
+#include "tools/testsupport/CommandWalk.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -165,6 +166,47 @@ TEST_F(Commands, TheBrowseDialogGivesTheChosenFolder) {
   QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
   CBrowseDialog cancelled(pc.path(), nullptr, 0x30, QStringLiteral("Select directory"), nullptr);
   EXPECT_EQ(cancelled.DoModal(), platform::ui::IDCANCEL);
+}
+
+// The program's commands and the handlers they reach: the view's instrument commands, the
+// frame's Exit, help and tool bar, the program object's About.
+const testsupport::CommandTable& fenloCommands() {
+  static const testsupport::CommandTable table = {
+      {ID_TRANSFER_FILES, "FenloView.cpp"},
+      {ID_VIEW_SYSTEM, "FenloView.cpp"},
+      {ID_SAVE_CONFIGURATION, "FenloView.cpp"},
+      {ID_DELETE_APPLICATION, "FenloView.cpp"},
+      {ID_DELETE_LANGUAGE, "FenloView.cpp"},
+      {ID_MEMORY, "FenloView.cpp"},
+      {ID_OFFLINE_MODE, "FenloView.cpp"},
+      {ID_PORT_SETTINGS, "FenloView.cpp"},
+      {ID_HELP, "program/MainFrame.cpp"},
+      {platform::ui::ID_APP_EXIT, "program/MainFrame.cpp"},
+      {platform::ui::ID_VIEW_TOOLBAR, "program/MainFrame.cpp"},
+      {platform::ui::ID_VIEW_STATUS_BAR, "platform/ui/MainFrame.cpp"},
+      {platform::ui::ID_APP_ABOUT, "FenloApp.cpp"},
+  };
+  return table;
+}
+
+// Every entry of the menu bar and every key, for each instrument class of the port, reaches
+// the handler of the program's table and offers what the class allows.
+TEST_F(Commands, EveryMenuEntryAndKeyReachesItsOwnHandler) {
+  assign("");
+  startApp();
+  ASSERT_TRUE(started_);
+  frame().show();
+  for (const char* instrument : {"OstraE", "OstraF", "OstraB/D", "Vint600/800", "RemvoF", "Levra", ""}) {
+    assign(instrument, "38400");
+    view().OnInitialUpdate();
+    std::set<int> offered = enabledFor(view().Family());
+    offered.insert({platform::ui::ID_APP_EXIT, platform::ui::ID_APP_ABOUT});
+    const testsupport::WalkState state{std::string("port class \"") + instrument + "\"", offered};
+    testsupport::walkMenuBar(frame(), fenloCommands(), state);
+    testsupport::walkShortcuts(frame(), fenloCommands(), state);
+  }
+  testsupport::expectNoMenuIdCollisions();
+  EXPECT_TRUE(prompt_.shown().empty());
 }
 
 }  // namespace

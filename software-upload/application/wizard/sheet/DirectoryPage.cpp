@@ -231,12 +231,14 @@ void CInstWizardDirectoryPage::OnBrowse() {
     edit_->setText(platform::text::shownFileName(directory_));
   }
   lastScanned_ = directory_;
-  if (!MakeCurrent(directory_)) {
+  if (MakeCurrent(directory_)) {
+    Scan();
+    SaveLastDirectory();
+  } else {
     list_->clear();
-    return;
   }
-  Scan();
-  SaveLastDirectory();
+  // A new list (empty after a cancelled scan) has no line chosen.
+  sheet_.SetWizardButtons(ButtonsForSelection());
 }
 
 void CInstWizardDirectoryPage::OnDirectoryChange() {
@@ -245,12 +247,13 @@ void CInstWizardDirectoryPage::OnDirectoryChange() {
   if (text == platform::text::shownFileName(lastScanned_)) return;
   directory_ = platform::text::toFileName(text);
   lastScanned_ = directory_;
-  if (!MakeCurrent(directory_)) {
+  if (MakeCurrent(directory_)) {
+    Scan();
+    SaveLastDirectory();
+  } else {
     list_->clear();  // the components stay, without lines
-    return;
   }
-  Scan();
-  SaveLastDirectory();
+  sheet_.SetWizardButtons(ButtonsForSelection());
 }
 
 void CInstWizardDirectoryPage::FillLanguageCombo() {
@@ -306,14 +309,16 @@ int CInstWizardDirectoryPage::BackOnlyButtons() const {
   return Kind() == WizardPage::SystemFirmware && !sheet_.FullWizard() ? 0 : Sheet::kBack;
 }
 
+// Next while a line is chosen (the reduced wizard's first page offers it from the start).
+int CInstWizardDirectoryPage::ButtonsForSelection() const {
+  if (Kind() == WizardPage::SystemFirmware && !sheet_.FullWizard()) return Sheet::kNext;
+  const int back = BackOnlyButtons();
+  return HasCurrentLine() ? back | Sheet::kNext : back;
+}
+
 void CInstWizardDirectoryPage::OnSetActive() {
-  if (Kind() == WizardPage::SystemFirmware) {
-    sheet_.Flow().SystemFirmwareActivated();
-    const int buttons = sheet_.FullWizard() ? Sheet::kBack : Sheet::kNext;
-    sheet_.SetWizardButtons(HasCurrentLine() ? buttons | Sheet::kNext : buttons);
-    return;
-  }
-  sheet_.SetWizardButtons(HasCurrentLine() ? Sheet::kBack | Sheet::kNext : Sheet::kBack);
+  if (Kind() == WizardPage::SystemFirmware) sheet_.Flow().SystemFirmwareActivated();
+  sheet_.SetWizardButtons(ButtonsForSelection());
 }
 
 void CInstWizardDirectoryPage::OnWizardBack() { sheet_.SetActivePage(sheet_.Flow().Back(Kind())); }

@@ -85,6 +85,7 @@ class CInstWizardDirectoryPage : public CInstWizardPage {
   bool HasCurrentLine() const;
   std::vector<int> SelectedRows() const;
   int BackOnlyButtons() const;
+  int ButtonsForSelection() const;
 
   const DirectoryPageRow& row_;
   QLineEdit* edit_ = nullptr;

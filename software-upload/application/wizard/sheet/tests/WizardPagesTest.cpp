@@ -14,6 +14,7 @@
 #include "software-upload/application/windows/FileSearchWnd.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -239,7 +240,7 @@ TEST_F(WizardPages, TheOrderSpinMovesTheOneSelectedApplicationLine) {
 // Thousands of language files beside one application: the window's thread serves its events
 // while the page scans (a timer keeps firing), the search window over the wizard steps
 // through the files, and the page lists the application it found; its Cancel, clicked, ends
-// a scan with nothing listed.
+// a scan with nothing listed and nothing to go on with.
 TEST_F(WizardPages, AFolderOfThousandsOfFilesIsScannedOffTheWindowsThread) {
   const fs::path folder = fs::path(pc.path()) / "软件" / "大";
   fs::create_directories(folder);
@@ -285,7 +286,10 @@ TEST_F(WizardPages, AFolderOfThousandsOfFilesIsScannedOffTheWindowsThread) {
     EXPECT_EQ(barMaximum, kLanguageFiles + 2);
     EXPECT_EQ(lines(page.List()), QStringList{QStringLiteral("Ostra-Application SURVEY (SURVEY.PRG) V2.05")});
     EXPECT_TRUE(overTheWizard);
-    // Once more, cancelled.
+    QListWidget& found = *page.List();
+    QTest::mouseClick(found.viewport(), Qt::LeftButton, {}, found.visualItemRect(found.item(0)).center());
+    EXPECT_TRUE(sheet.NextButton()->isEnabled()) << "a line chosen";
+    // Once more, cancelled: nothing to choose, and no Next.
     cancel = true;
     ticker.start(5);
     page.DirectoryEdit()->setText(QStringLiteral("W:\\nowhere"));  // not scanned
@@ -293,6 +297,7 @@ TEST_F(WizardPages, AFolderOfThousandsOfFilesIsScannedOffTheWindowsThread) {
     ticker.stop();
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(lines(page.List()).isEmpty());
+    EXPECT_FALSE(sheet.NextButton()->isEnabled()) << "下一步 after a cancelled scan";
     sheet.reject();
   });
 }
