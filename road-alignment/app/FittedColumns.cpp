@@ -1,21 +1,24 @@
 #include "road-alignment/app/FittedColumns.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace halvo {
 
 namespace {
 
-// The width a cell needs to draw its text whole: the text, the margin the style keeps on
-// either side of it, and the grid line.
+// The width a cell needs to draw its text whole: the text as it is laid out (in fractions of
+// a pixel, rounded up), the margin the style keeps on either side of it, and the grid line.
 int cellWidthFor(const QTableWidget& table, const QString& text) {
   const int margin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
-  return table.fontMetrics().horizontalAdvance(text) + 2 * margin + (table.showGrid() ? 1 : 0);
+  const int advance = static_cast<int>(std::ceil(QFontMetricsF(table.font()).horizontalAdvance(text)));
+  return advance + 2 * margin + (table.showGrid() ? 1 : 0);
 }
 
 }  // namespace

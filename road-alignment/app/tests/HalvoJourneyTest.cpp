@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -167,14 +168,16 @@ class HalvoJourney : public ::testing::Test {
     EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
   }
 
-  // Every cell's text fits its column: the text and the margins the style draws beside it.
+  // Every cell's text fits its column: the text as it is laid out (in fractions of a pixel)
+  // and the margins the style keeps beside it, within the grid line; a wider one is drawn cut.
   void expectEveryDigitShown(int id) {
     QTableWidget* list = table(id);
     const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const QFontMetricsF metrics(list->font());
     for (int r = 0; r < list->rowCount(); ++r)
       for (int c = 0; c < list->columnCount(); ++c)
         if (const QTableWidgetItem* cell = list->item(r, c))
-          EXPECT_LT(list->fontMetrics().horizontalAdvance(cell->text()) + 2 * margin, list->columnWidth(c))
+          EXPECT_LE(metrics.horizontalAdvance(cell->text()) + 2 * margin, list->columnWidth(c) - 1)
               << cell->text().toStdString() << " in column " << c;
   }
 
