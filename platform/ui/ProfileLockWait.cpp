@@ -1,6 +1,6 @@
 #include "platform/ui/ProfileLockWait.h"
 
-#include "platform/text/qt/QtText.h"
+#include "platform/text/ShownName.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PumpedProgress.h"
 
@@ -10,8 +10,9 @@ namespace platform::ui {
 
 profile::LockWait PumpedProfileLockWait() {
   return [](const std::string& file, const profile::WaitForLock& wait) {
+    const std::string shown = text::shownName(file);
     PumpedProgress progress(QApplication::activeWindow(), QCoreApplication::applicationName(),
-                            QString::fromStdString(texts::waitingForProfile(text::shownFileName(file).toStdString())),
+                            QString::fromStdString(texts::waitingForProfile(shown)),
                             QString::fromStdString(texts::cancel()));
     wait(progress.cancelCheck());
   };

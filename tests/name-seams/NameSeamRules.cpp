@@ -70,7 +70,7 @@ struct Pattern {
   Form form;
   std::string_view trigger;  // a cheap test first: tried only on lines holding one of its '|' parts
   std::regex regex;
-  std::string_view unless = {};  // a line holding this is the home's way ("" for none)
+  std::string_view unless = {};  // a line holding one of its '|' parts is the home's way ("" for none)
   std::string_view spare = {};   // a pattern whose matches are left out first (a first byte)
 };
 
@@ -123,7 +123,7 @@ const std::vector<Rule>& rules() {
         {
             {Form::Words, "QFile::", re(R"(\bQFile::(decodeName|encodeName)\s*\()")},
             {Form::Words, "QString::from", re(R"(\bQString::(fromStdString|fromUtf8|fromLocal8Bit|fromLatin1)\s*\([^;]*)" + pathWords)},
-            {Form::Words, "utf8ToGbk", re(R"(\butf8ToGbk\w*\s*\([^;]*)" + pathWords), "shownName"},
+            {Form::Words, "utf8ToGbk", re(R"(\butf8ToGbk\w*\s*\([^;]*)" + pathWords), "shownName|shownReason"},
             {Form::Words, ".to",
              re(R"((filesystem::path\s*\w*\s*[({]|\b\w*([pP]ath|[fF]older|[dD]irectory|[fF]ile[nN]ame)\w*\s*=[^=])[^;]*\.(toStdString|toUtf8|toLocal8Bit)\s*\(\s*\))"),
              "toFileName"},
@@ -185,7 +185,7 @@ std::vector<Finding> findingsOf(std::string_view file, std::string_view source) 
       for (const Pattern& pattern : rule.patterns) {
         const std::string_view text = pattern.form == Form::Code ? code : words;
         if (found || !holdsAny(text, pattern.trigger)) continue;
-        if (!pattern.unless.empty() && code.find(pattern.unless) != std::string_view::npos) continue;
+        if (!pattern.unless.empty() && holdsAny(code, pattern.unless)) continue;
         if (pattern.spare.empty()) {
           found = std::regex_search(text.begin(), text.end(), pattern.regex);
         } else {
