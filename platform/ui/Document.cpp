@@ -4,6 +4,7 @@
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CheckedSaveDialog.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/DocumentTexts.h"
 #include "platform/ui/FrameworkTexts.h"
@@ -129,9 +130,14 @@ std::string Document::askSaveAsPath() const {
   const QString name = path_.empty() ? title_ : text::fromFileName(own.filename().string());
   const QString start = folder.empty() ? name : text::fromFileName(folder) + QLatin1Char('/') + name;
   const QString filter = template_ ? template_->FileDialogFilter() : QString();
-  const QString chosen = QFileDialog::getSaveFileName(app ? app->GetMainWnd() : nullptr, QString(), start, filter);
-  if (chosen.isEmpty()) return {};
-  std::string target = text::toFileName(chosen);
+  // A file open in this program or another is refused before any question to replace it;
+  // the document's own file is the one its save may replace.
+  CheckedSaveDialog dialog(
+      app ? app->GetMainWnd() : nullptr, QString(), start, filter,
+      [this](const std::string& chosen) { return template_ ? template_->WithDefaultExtension(chosen) : chosen; },
+      [this](const std::string& file) { return ShowsFile(file); });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  std::string target = text::toFileName(dialog.selectedFiles().front());
   if (template_) target = template_->WithDefaultExtension(target);
   if (app) app->SetLastFileFolder(std::filesystem::path(target).parent_path().string());
   return target;

@@ -1,5 +1,6 @@
 #include "OpenFileSpellings.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/registry/Registry.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/MenuResource.h"
 #include "platform/ui/View.h"
+#include "tools/testsupport/DialogSteps.h"
+#include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QAction>
@@ -325,6 +328,52 @@ TEST_F(DocumentFrameworkTest, ADocumentsFileIsReplacedOnlyByItsOwnSaveWhileItIsO
   }
   note->OnCloseDocument();
   EXPECT_TRUE(platform::fs::atomicSave(a, "export\n", platform::fs::userDocument({})));
+}
+
+// Save As refuses a file open in this program or in another program of the suite in its
+// dialog, with the reason, before any question to replace it, and the dialog stays for
+// another name; the document's own file is no such refusal.
+TEST_F(DocumentFrameworkTest, SaveAsRefusesAnOpenFileBeforeAnyReplaceQuestion) {
+  const std::string a = files.write("笔记.note", "alpha\n");
+  const std::string held = files.write("他处/测量.note", "held elsewhere\n");
+  MainFrame* frame = startMultipleDocument({a});
+  ASSERT_NE(frame, nullptr);
+  NoteDocument* note = noteOf(frame->MdiArea()->subWindowList()[0]);
+  ASSERT_NE(note, nullptr);
+  note->text = "alpha 2";
+  const platform::fs::testing::HeldByAnotherProgram openThere(held);
+  {
+    testsupport::ModalScripts scripts;
+    scripts.add([&](QWidget& window) {
+      testsupport::typeFileName(window, QString::fromStdString(held));
+      EXPECT_TRUE(window.isVisible()) << "the open file is refused and the dialog stays";
+      ASSERT_EQ(prompt.shown().size(), 1u);
+      EXPECT_NE(prompt.shown().front().text.find("测量.note"), std::string::npos) << prompt.shown().front().text;
+      EXPECT_NE(prompt.shown().front().text.find("open in another program"), std::string::npos)
+          << prompt.shown().front().text;
+      testsupport::typeFileName(window, QString::fromStdString(files.file("他处/新.note")));
+    });
+    prompt.clear();
+    EXPECT_TRUE(note->DoSave(""));
+    EXPECT_EQ(scripts.pending(), 0u);
+    EXPECT_EQ(scripts.unexpected(), 0) << "a question to replace the open file was asked";
+  }
+  EXPECT_EQ(files.read("他处/测量.note"), "held elsewhere\n");
+  EXPECT_EQ(files.read("他处/新.note"), "alpha 2\n");
+
+  // Its own file, chosen again: no refusal.
+  testsupport::ModalScripts again;
+  again.add([&](QWidget& window) {
+    testsupport::typeFileName(window, QString::fromStdString(files.file("他处/新.note")), true);
+  });
+  again.add(testsupport::replaceTheFile);
+  prompt.clear();
+  note->text = "alpha 3";
+  EXPECT_TRUE(note->DoSave(""));
+  EXPECT_EQ(files.read("他处/新.note"), "alpha 3\n");
+  EXPECT_EQ(again.pending(), 0u);
+  EXPECT_EQ(again.unexpected(), 0);
+  EXPECT_TRUE(prompt.shown().empty()) << prompt.shown().front().text;
 }
 
 // The menu entry that holds the place of the recent files is no command: disabled while the
