@@ -5,6 +5,8 @@
 
 #include "maker/qv32220/Qv32220.h"
 #include "maker/qv32220/Qv32Paths.h"
+#include "platform/fs/AnsiPath.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 
@@ -141,11 +143,22 @@ int NvxPathIsValid(const CString& path, int flags, int* reason) {
 int NvxFilenameIsValid(const CString& name) { return name.empty() ? 0 : Qv32FilenameIsValid(name.c_str()); }
 
 std::optional<CString> NvxGbkPathOfShellPath(std::string_view shellPath) {
-  return platform::text::gbkFromPath(std::filesystem::path(std::string(shellPath)));
+  std::optional<CString> gbk = platform::text::gbkFromDiskName(shellPath);
+  const bool drivePath = shellPath.size() >= 2 && shellPath[1] == ':';
+  if (gbk && drivePath && platform::fs::nativeFromAnsi(*gbk) != platform::fs::driveToNative(shellPath))
+    return std::nullopt;
+  return gbk;
 }
 
 std::optional<std::string> NvxShellPathOfGbkPath(std::string_view gbkPath) {
   std::optional<std::filesystem::path> path = platform::text::pathFromGbk(gbkPath);
   if (!path) return std::nullopt;
-  return path->native();
+  const bool drivePath = gbkPath.size() >= 2 && gbkPath[1] == ':';
+  if (!drivePath) return path->native();
+  // A part the disk holds in GBK bytes is spelt in those bytes.
+  const std::string native = platform::fs::nativeFromAnsi(gbkPath);
+  if (native.empty() || native == platform::fs::driveToNative(path->native())) return path->native();
+  std::string shellPath = platform::fs::nativeToDrive(native);
+  if (shellPath.empty()) return std::nullopt;
+  return shellPath;
 }

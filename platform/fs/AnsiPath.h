@@ -9,7 +9,10 @@ namespace platform::fs {
 
 // "C:\Data\测量.tesk" (GBK) -> "<home>/Data/测量.tesk" (UTF-8); a path without a drive letter
 // keeps its place with slashes for backslashes. "" for an empty path, text that is no GBK,
-// or a drive the map does not hold.
+// or a drive the map does not hold. A part is spelt in UTF-8 unless the disk holds it only in
+// the text's GBK bytes (a file or folder named by a program of code page 936): then the path
+// takes those bytes, so the text of a name read from the disk (GbkPath.h gbkFromDiskName)
+// leads back to that file. Where the disk holds both spellings, the UTF-8 one is the path.
 std::string nativeFromAnsi(std::string_view ansiPath);
 
 }  // namespace platform::fs

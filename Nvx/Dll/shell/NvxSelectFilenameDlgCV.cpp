@@ -6,6 +6,7 @@
 #include "Nvx/Dll/shell/NvxSelectFilenameContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameNames.h"
 #include "Nvx/Dll/views/NvxView.h"
+#include "platform/text/NameSeparators.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainFrame.h"
@@ -566,6 +567,22 @@ void CNvxSelectFilenameDlgCV::SetFolderContentFilter(UINT index) {
 
 // ---- Selection and the OK state
 
+namespace {
+
+// The GBK text of a listed file's name as it reads (a name in GBK bytes as its characters);
+// empty when GBK cannot hold it, or when the text in its folder would lead to another file
+// (a twin whose name is the same characters in UTF-8). A folder that cannot be named is
+// refused on its own.
+std::optional<CString> NameOfListedFile(const std::string& folder, const std::string& name) {
+  const std::optional<CString> text = NvxGbkPathOfShellPath(name);
+  if (!text || folder.empty() || !NvxGbkPathOfShellPath(folder)) return text;
+  if (!NvxGbkPathOfShellPath(platform::text::endsInNameSeparator(folder) ? folder + name : folder + '\\' + name))
+    return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
 LRESULT CNvxSelectFilenameDlgCV::OnFolderContentSelectionChanged(WPARAM, LPARAM) {
   if (!m_pContentView) return 0;
   const std::vector<INvxSelectFilenameContent::ITEM> items = m_pContentView->GetSelectedItems();
@@ -580,7 +597,8 @@ LRESULT CNvxSelectFilenameDlgCV::OnFolderContentSelectionChanged(WPARAM, LPARAM)
   bool nameless = false;
   for (const INvxSelectFilenameContent::ITEM& item : items) {
     if (!isFile(item)) continue;
-    if (const std::optional<CString> name = NvxGbkPathOfShellPath(item.strDisplayName))
+    if (const std::optional<CString> name = NameOfListedFile(GetTree() ? GetTree()->GetFilePath() : std::string(),
+                                                             item.strDisplayName))
       names.push_back(*name);
     else
       nameless = true;

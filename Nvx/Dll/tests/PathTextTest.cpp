@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -180,6 +181,33 @@ TEST(NvxPathTextTest, ChecksAndNamesOfTheBaseLibrary) {
   CString module;
   EXPECT_TRUE(NvxGetModulePath(NvxGetNvxResourceHandle(), module));
   EXPECT_FALSE(module.empty());
+}
+
+// Shell paths are the disk's bytes: a name in GBK bytes crosses as its characters and comes
+// back as those bytes; one whose characters also name a twin spelt in UTF-8 has no text that
+// would lead to it, so it crosses not at all.
+TEST(NvxPathTextTest, ShellPathsInGbkBytesCrossAsTheirCharactersAndComeBackAsTheirBytes) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive('T', dir.path());
+  dir.write("\xb2\xe2\x81\x5c/gbk\xd6\xd0.tesk", "GBK");       // 测乗/gbk中.tesk
+  dir.write("twin/\xd6\xd0.tesk", "GBK");                           // 中.tesk
+  dir.write("twin/\xe4\xb8\xad.tesk", "UTF-8");
+  struct Case {
+    const char* what;
+    std::string shell;
+    std::optional<CString> gbk;
+  };
+  const Case cases[] = {
+      {"a file in GBK bytes in a folder ending in 0x5C", "T:\\\xb2\xe2\x81\x5c\\gbk\xd6\xd0.tesk",
+       CString("T:\\\xb2\xe2\x81\x5c\\gbk\xd6\xd0.tesk")},
+      {"a UTF-8 name beside its GBK twin", "T:\\twin\\\xe4\xb8\xad.tesk", CString("T:\\twin\\\xd6\xd0.tesk")},
+      {"a GBK name beside its UTF-8 twin", "T:\\twin\\\xd6\xd0.tesk", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NvxGbkPathOfShellPath(c.shell), c.gbk);
+    if (c.gbk) EXPECT_EQ(NvxShellPathOfGbkPath(*c.gbk), c.shell);
+  }
 }
 
 }  // namespace

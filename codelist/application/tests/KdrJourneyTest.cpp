@@ -688,6 +688,7 @@ struct NamedFileCase {
   std::string path;  // in the code-list folder, as the disk holds it
   bool opens;
   std::string twin = {};  // another file of the folder, made beside it
+  std::string caption = "河流.crf";
 };
 
 class KdrNamedFile : public KdrJourney, public testing::WithParamInterface<NamedFileCase> {};
@@ -739,7 +740,7 @@ TEST_P(KdrNamedFile, OpensAndSavesBackByItsBytes) {
   auto* document = dynamic_cast<CKDRNeskDoc*>(explorer()->GetDocument());
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(document->GetPathName(), file);
-  EXPECT_EQ(document->GetTitle().toStdString(), "河流.crf") << "the caption reads as the name";
+  EXPECT_EQ(document->GetTitle().toStdString(), c.caption) << "the caption reads as the name";
 
   addLayer(QStringLiteral("河流"), QStringLiteral("桥梁"), dialogs);
   prompt_.clear();
@@ -757,6 +758,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KdrNamedFile,
                          testing::Values(NamedFileCase{"ChineseUtf8", "河流.crf", true},
                                          NamedFileCase{"GbkBytes", "\xba\xd3\xc1\xf7.crf", true},
                                          NamedFileCase{"InAFolderNamedInGbkBytes", "\xb2\xe2\xca\xd4/河流.crf", true},
+                                         NamedFileCase{"GbkBytesEndingIn0x5C", "\xba\xd3\x81\x5c.crf", true, {}, "河乗.crf"},
                                          NamedFileCase{"NeitherUtf8NorGbk", "\xff\xfe.crf", false},
                                          NamedFileCase{"BesideItsNameInUtf8", "\xba\xd3\xc1\xf7.crf", false, "河流.crf"}),
                          [](const auto& info) { return std::string(info.param.what); });

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 TEST(AnsiPathTest, GbkWindowsPathsBecomeNativeUtf8Paths) {
@@ -26,6 +29,41 @@ TEST(AnsiPathTest, GbkWindowsPathsBecomeNativeUtf8Paths) {
       {"Q:\\x", ""},     // no such drive
   };
   for (const Case& c : cases) EXPECT_EQ(c.native, platform::fs::nativeFromAnsi(c.ansi)) << c.ansi;
+}
+
+// Files and folders a program of code page 936 named hold GBK bytes on disk: the text of
+// such a name (its characters in GBK, as the engines hold it) leads to those bytes, and a
+// name held in UTF-8 is never taken for a GBK one, nor the other way round.
+TEST(AnsiPathTest, APartTheDiskHoldsOnlyInGbkBytesIsTakenByThoseBytes) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive('T', dir.path());
+  const std::string gbkFolder = "\xb2\xe2\x81\x5c";              // 测乗, as a Windows program names it
+  const std::string utf8Folder = "\xe6\xb5\x8b\xe4\xb9\x97";    // 测乗 in UTF-8
+  const std::string gbkFile = "gbk\xd6\xd0.tesk";                   // gbk中.tesk
+  const std::string utf8File = "gbk\xe4\xb8\xad.tesk";
+  std::filesystem::create_directories(dir.path() + "/" + gbkFolder);
+  std::ofstream(dir.path() + "/" + gbkFolder + "/" + gbkFile) << "GBK";
+  std::filesystem::create_directories(dir.path() + "/both");
+  std::ofstream(dir.path() + "/both/" + gbkFile) << "GBK";
+  std::ofstream(dir.path() + "/both/" + utf8File) << "UTF-8";
+  std::ofstream(dir.path() + "/" + utf8File) << "UTF-8";
+  struct Case {
+    const char* what;
+    std::string ansi;
+    std::string native;
+  };
+  const Case cases[] = {
+      {"a GBK file in a GBK folder ending in 0x5C", "T:\\" + gbkFolder + "\\" + gbkFile,
+       dir.path() + "/" + gbkFolder + "/" + gbkFile},
+      {"the folder itself, either separator", "T:/" + gbkFolder, dir.path() + "/" + gbkFolder},
+      {"a new file in the GBK folder is spelt in UTF-8", "T:\\" + gbkFolder + "\\\xd0\xc2.tesk",
+       dir.path() + "/" + gbkFolder + "/\xe6\x96\xb0.tesk"},
+      {"a name the disk holds in both spellings is the UTF-8 one", "T:\\both\\" + gbkFile,
+       dir.path() + "/both/" + utf8File},
+      {"a name held in UTF-8 only", "T:\\" + gbkFile, dir.path() + "/" + utf8File},
+      {"a relative path keeps its place", gbkFolder + "\\" + gbkFile, utf8Folder + "/" + utf8File},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::fs::nativeFromAnsi(c.ansi), c.native) << c.what;
 }
 
 }  // namespace

@@ -214,20 +214,71 @@ TEST_F(SelectFilenameChineseFolderTest, AFolderWhoseNameIsNoTextIsRefused) {
   EXPECT_EQ(dialog.GetFilename(), "");
 }
 
-// A file whose name GBK cannot hold, and files that are none (a FIFO, a socket): clicking
+// Files a program of code page 936 named hold GBK bytes on disk: clicking one puts its name
+// in the field as it reads, and OK gives the GBK text that opens that very file, also for a
+// name ending in 乗 (0x81 0x5C) and in a folder so named.
+TEST_F(SelectFilenameChineseFolderTest, AFileNamedInGbkBytesIsTheFileTheDialogGives) {
+  const std::string survey = dir.path() + "/home/" + kSurveyUtf8;
+  const std::string gbkFolder = "\xb2\xe2\x81\x5c";  // 测乗
+  std::filesystem::create_directories(survey + "/" + gbkFolder);
+  struct Case {
+    const char* what;
+    std::string folder;  // under the Chinese folder, in the disk's bytes
+    QString shownFolder;
+    std::string name;  // on disk, in GBK bytes
+    QString shown;
+    CString expected;
+  };
+  const Case cases[] = {
+      {"a GBK name", "", QStringLiteral("C:\\测量"), "gbk\xd6\xd0.tesk", QStringLiteral("gbk中.tesk"),
+       "C:\\" + kSurvey + "\\gbk\xd6\xd0.tesk"},
+      {"a GBK name ending in 0x5C", "", QStringLiteral("C:\\测量"), "\xb5\xe3\x81\x5c", QStringLiteral("点乗"),
+       "C:\\" + kSurvey + "\\\xb5\xe3\x81\x5c"},
+      {"a GBK name in a GBK folder ending in 0x5C", gbkFolder, QStringLiteral("C:\\测量\\测乗"), "\xb1\xed.tesk",
+       QStringLiteral("表.tesk"), "C:\\" + kSurvey + "\\" + gbkFolder + "\\\xb1\xed.tesk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string native = survey + (c.folder.empty() ? "" : "/" + c.folder) + "/" + c.name;
+    const std::string bytes = std::string("the file named ") + c.what;
+    std::ofstream(native) << bytes;
+    CNvxSelectFilenameDlgCV dialog;
+    dialog.m_aStyles.bFileMustExist = TRUE;
+    dialog.m_aStyles.strFolder =
+        FolderPath("C:\\" + kSurveyUtf8 + (c.folder.empty() ? "" : "\\" + c.folder));
+    const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+      EXPECT_EQ(PathLine(d), c.shownFolder);
+      Click(d, c.shown);
+      EXPECT_EQ(NameField(d)->text(), c.shown);
+      QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+      if (d.isVisible()) {
+        ADD_FAILURE() << "OK was refused";
+        d.reject();
+      }
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.GetFilename(), c.expected);
+    EXPECT_EQ(platform::fs::nativeFromAnsi(dialog.GetFilename()), native);
+    std::string read;
+    EXPECT_TRUE(NvxReadWholeFile(dialog.GetFilename(), read, 1000));
+    EXPECT_EQ(read, bytes) << "the result opens the GBK-named file";
+  }
+}
+
+// A file whose name is neither UTF-8 nor GBK, and files that are none (a FIFO, a socket): clicking
 // the unnamed one after another empties the field (it held the other's name, which Enter
 // then returned), and the open dialog refuses the others by what they are.
 TEST_F(SelectFilenameChineseFolderTest, ASelectionThatCannotBeAResultIsNeverReturned) {
   const std::string folder = dir.path() + "/home/" + kSurveyUtf8;
   testsupport::makeFifo(folder + "/fifo.tesk");
   testsupport::makeSocketFile(folder + "/socket.tesk");
-  std::ofstream(folder + "/gbk\xd6\xd0.tesk") << "GBK bytes on disk";
+  std::ofstream(folder + "/no\xff.tesk") << "neither UTF-8 nor GBK";
   CNvxSelectFilenameDlgCV dialog;
   dialog.m_aStyles.strFolder = FolderPath("C:\\" + kSurveyUtf8);
   const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
     Click(d, "fifo.tesk");
     EXPECT_EQ(NameField(d)->text(), "fifo.tesk");
-    Click(d, QStringLiteral("gbk中.tesk"));  // listed as it reads
+    Click(d, QStringLiteral("no\uFFFD.tesk"));  // listed as it reads
     EXPECT_EQ(NameField(d)->text(), "") << "the field holds no name but the highlighted file's";
     QTest::keyClick(List(d), Qt::Key_Return);
     ASSERT_TRUE(d.isVisible()) << "Enter returned nothing";
