@@ -30,7 +30,7 @@ void ChildFrame::OnUpdateFrameTitle() {
 void ChildFrame::closeEvent(QCloseEvent* event) {
   Document* document = view_ ? view_->GetDocument() : nullptr;
   bool lastView = document && document->Views().size() == 1;
-  if (lastView && !document->SaveModified()) {
+  if (lastView && !document->IsClosing() && !document->SaveModified()) {
     event->ignore();
     return;
   }

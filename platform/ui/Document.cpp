@@ -90,7 +90,9 @@ bool Document::OnSaveDocument(const std::string& path) {
 void Document::OnCloseDocument() {
   openFile_.reset();
   DeleteContents();
+  closing_ = true;
   for (View* view : std::vector<View*>(views_)) view->CloseFrame();
+  closing_ = false;
 }
 
 bool Document::SaveModified() {

@@ -51,7 +51,11 @@ class Document : public QObject, public CommandTarget {
   virtual bool OnNewDocument();
   virtual bool OnOpenDocument(const std::string& path);
   virtual bool OnSaveDocument(const std::string& path);
+  // Closes the document and the frames of its views; the frames do not ask again whether
+  // to save (whoever closes the document has asked).
   virtual void OnCloseDocument();
+  // Whether the document is closing its frames now: a frame closing then asks nothing.
+  bool IsClosing() const { return closing_; }
   virtual void DeleteContents() {}
   // Asks to save a changed document: false when the user cancelled or the save failed.
   virtual bool SaveModified();
@@ -89,6 +93,7 @@ class Document : public QObject, public CommandTarget {
   std::optional<fs::OpenFile> openFile_;      // the hold on the document's file
   QString title_;
   bool modified_ = false;
+  bool closing_ = false;
   std::vector<View*> views_;
   DocTemplate* template_ = nullptr;
 };

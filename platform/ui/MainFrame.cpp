@@ -295,7 +295,8 @@ void MainFrame::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
-  } else if (Document* document = GetActiveDocument(); document && !document->SaveModified()) {
+  } else if (Document* document = GetActiveDocument();
+             document && !document->IsClosing() && !document->SaveModified()) {
     event->ignore();
     return;
   }

@@ -399,6 +399,65 @@ TEST_F(DraloJourney, EveryMenuEntryPopUpEntryAndKeyReachesItsOwnHandler) {
   testsupport::expectNoMenuIdCollisions();
 }
 
+// A changed format closed by File > 关闭 or by the window's close box asks once whether to
+// save and does as answered: 取消 keeps the window and the file, 否 closes without saving,
+// 是 saves and closes.
+TEST_F(DraloJourney, ClosingAChangedFormatAsksOnceAndDoesAsAnswered) {
+  using platform::prompt::Answer;
+  enum class By { Menu, CloseBox };
+  const struct {
+    By by;
+    Answer answer;
+    bool windowStays;
+    bool saved;
+  } cases[] = {{By::Menu, Answer::Cancel, true, false},  {By::CloseBox, Answer::Cancel, true, false},
+               {By::Menu, Answer::No, false, false},     {By::CloseBox, Answer::No, false, false},
+               {By::Menu, Answer::Yes, false, true},     {By::CloseBox, Answer::Yes, false, true}};
+  ASSERT_TRUE(Start());
+  QApplication::setActiveWindow(&Frame());
+  const std::string edited = std::string(kFixtureString) + " CHANGED";
+  for (const auto& row : cases) {
+    SCOPED_TRACE(std::string(row.by == By::Menu ? "File > 关闭, " : "the close box, ") + "answer " +
+                 std::to_string(static_cast<int>(row.answer)));
+    const std::string path = WriteFixtureFormat("数据/改动.frt");
+    const std::string original = ReadBytes(path);
+    ASSERT_NE(app_->OpenDocumentFile(path), nullptr);
+    CDraloDoc* document = activeDocument();
+    ASSERT_NE(document, nullptr);
+    CDraloViewTree& tree = *document->GetTreeView();
+    clickNode(tree, kFirstOutputString);
+    CDraloEditControl& editor = document->GetEditView()->Control();
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&editor, QStringLiteral(" CHANGED"));
+    clickNode(tree, 3);
+    ASSERT_TRUE(document->IsModified());
+
+    const std::vector<std::string> asked = testsupport::questionsAsked({row.answer}, [&] {
+      if (row.by == By::Menu)
+        clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("(&C)关闭"));
+      else
+        Frame().MdiArea()->activeSubWindow()->close();
+      settle(100);
+    });
+    EXPECT_EQ(asked.size(), 1u) << testing::PrintToString(asked);
+    EXPECT_EQ(EditDocuments().size(), row.windowStays ? 1u : 0u);
+    EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), row.windowStays ? 1 : 0);
+    if (row.saved) {
+      ASSERT_NE(app_->OpenDocumentFile(path), nullptr);
+      EXPECT_EQ(stringOf(*EditDocuments().front(), kFirstOutputString), edited);
+    } else {
+      EXPECT_EQ(ReadBytes(path), original);
+    }
+    // The next case starts without a window.
+    if (!EditDocuments().empty()) {
+      EditDocuments().front()->SetModifiedFlag(false);
+      clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("(&C)关闭"));
+    }
+    ASSERT_TRUE(EditDocuments().empty());
+  }
+}
+
 // Ctrl+P in an edit window prints the pane with the focus: the format string being edited,
 // to a file through the print dialog's "print to file" printer.
 TEST_F(DraloJourney, CtrlPInAnEditWindowPrintsTheEditedString) {

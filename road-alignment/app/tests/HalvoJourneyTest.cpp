@@ -464,6 +464,59 @@ TEST_F(HalvoJourney, WhatTheFieldsTakeIsSavedAndReadBackTheSame) {
   EXPECT_TRUE(prompt_.shownIds().empty()) << firstShown();
 }
 
+// Every command that drops the alignment editor's unsaved rows (File > 新建, 通讯, File >
+// Exit and the main window's close box) asks once whether to discard them and does as
+// answered: No keeps the editor, its rows and the window; Yes goes on without them.
+TEST_F(HalvoJourney, DroppingUnsavedRowsAsksOnceAndDoesAsAnswered) {
+  using platform::prompt::Answer;
+  constexpr int kCloseBox = 0;
+  const struct {
+    int command;
+    const char* name;
+  } commands[] = {{platform::ui::ID_FILE_NEW, "File > 新建"},
+                  {ID_COMMUNICATION, "通讯"},
+                  {platform::ui::ID_APP_EXIT, "File > Exit"},
+                  {kCloseBox, "the close box"}};
+  for (const auto& command : commands)
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+      SCOPED_TRACE(std::string(command.name) + (answer == Answer::Yes ? ", Yes" : ", No"));
+      frame()->show();
+      activate();
+      showEditor();
+      addPoint({"0", "4000", "5000", "0", "0", "0", "0"});
+      ASSERT_TRUE(editor()->HasUnsavedChanges());
+      const std::vector<std::string> asked = testsupport::questionsAsked({answer}, [&] {
+        if (command.command == kCloseBox) {
+          frame()->close();
+        } else {
+          frame()->UpdateCommandUi();
+          QAction* action = frame()->CommandAction(command.command);
+          ASSERT_NE(action, nullptr);
+          ASSERT_TRUE(action->isEnabled());
+          action->trigger();
+        }
+        QCoreApplication::processEvents();
+      });
+      EXPECT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked);
+      const bool closes = command.command == kCloseBox || command.command == platform::ui::ID_APP_EXIT;
+      EXPECT_EQ(frame()->isVisible(), answer == Answer::No || !closes);
+      if (answer == Answer::No) {
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_EQ(editor()->rows(TableKind::IntersectionPoints).size(), 1u);
+      } else if (command.command == ID_COMMUNICATION) {
+        EXPECT_EQ(editor(), nullptr);
+      } else if (command.command == platform::ui::ID_FILE_NEW) {
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_TRUE(editor()->rows(TableKind::IntersectionPoints).empty());
+      }
+      // The next case starts from a fresh alignment editor.
+      if (editor() != nullptr && editor()->HasUnsavedChanges()) {
+        prompt_.queue(Answer::Yes);
+        ASSERT_TRUE(frame()->ShowTerminal());
+      }
+    }
+}
+
 }  // namespace
 // The program's commands and the handlers they reach: the frame's, the views' open and save,
 // the framework's print of the view and status bar, the program object's About; the tool

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidgetSelectionRange>
 #include <QTest>
 
 #include <filesystem>
@@ -355,6 +357,64 @@ TEST_F(MirelJourney, SaveAsOntoAFileOpenInAnotherWindowIsRefusedAndSaid) {
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
+// A changed point file closed by File > 关闭 or by the window's close box asks once whether
+// to save and does as answered: 取消 keeps the window and the file, 否 closes without saving,
+// 是 saves (a file not yet saved here through Save As, under the name the user gives) and
+// closes.
+TEST_F(MirelJourney, ClosingAChangedPointFileAsksOnceAndDoesAsAnswered) {
+  using platform::prompt::Answer;
+  enum class By { Menu, CloseBox };
+  const struct {
+    By by;
+    Answer answer;
+    bool windowStays;
+    bool saved;
+  } cases[] = {{By::Menu, Answer::Cancel, true, false}, {By::CloseBox, Answer::Cancel, true, false},
+               {By::Menu, Answer::No, false, false},    {By::CloseBox, Answer::No, false, false},
+               {By::CloseBox, Answer::Yes, false, true}};
+  ASSERT_TRUE(app_.InitInstance({}, kMirel));
+  const std::string source = samplePoints("点.tesk");
+  const std::string original = readAll(source);
+  const std::string copy = folder() + "/点存.tesk";
+  for (const auto& row : cases) {
+    SCOPED_TRACE(std::string(row.by == By::Menu ? "File > 关闭, " : "the close box, ") + "answer " +
+                 std::to_string(static_cast<int>(row.answer)));
+    std::filesystem::remove(copy);
+    ModalScripts dialogs;
+    CMirelView* view = openThroughDialog(dialogs, source);
+    ASSERT_NE(view, nullptr);
+    typeIntoCell(*view, 2, 1, QStringLiteral("1111.125"));
+    ASSERT_TRUE(view->IsChanged());
+    if (row.saved) dialogs.add(fileDialog(copy, 2));
+
+    const std::vector<std::string> asked = testsupport::questionsAsked({row.answer}, [&] {
+      if (row.by == By::Menu)
+        trigger(ui::ID_FILE_CLOSE);
+      else
+        frame().MDIGetActive()->close();
+      settle(100);
+    });
+    EXPECT_EQ(asked.size(), 1u) << testing::PrintToString(asked);
+    EXPECT_EQ(app_.DocTemplates().front()->Documents().size(), row.windowStays ? 1u : 0u);
+    EXPECT_EQ(frame().MDIGetActive() != nullptr, row.windowStays);
+    EXPECT_EQ(readAll(source), original);
+    EXPECT_EQ(std::filesystem::exists(copy), row.saved);
+    EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+    EXPECT_EQ(dialogs.pending(), 0u);
+    if (row.saved) {
+      CMirelView* reopened = openThroughDialog(dialogs, copy);
+      ASSERT_NE(reopened, nullptr);
+      EXPECT_DOUBLE_EQ(reopened->GetDocument()->GetPoints()[0].x, 1111.125);
+    }
+    // The next case starts without a window.
+    if (activeView() != nullptr) {
+      testsupport::questionsAsked({Answer::No}, [&] { trigger(ui::ID_FILE_CLOSE); });
+      settle(100);
+    }
+    ASSERT_EQ(frame().MDIGetActive(), nullptr);
+  }
+}
+
 // The program's commands and the handlers they reach: its view's editing, saving and
 // printing, the program object's open, About and print setup, the frame's tool bar, the
 // framework's new, close, exit, status bar and window arrangement. Help, the pane keys and
@@ -383,15 +443,17 @@ const testsupport::CommandTable& mirelCommands() {
     };
     for (int id : {int(ui::ID_FILE_SAVE), int(ui::ID_FILE_SAVE_AS), int(ui::ID_EDIT_CUT), int(ui::ID_EDIT_COPY),
                    int(ui::ID_EDIT_PASTE), int(mirel::ID_INSERT_ROW), int(mirel::ID_DELETE_ROWS),
-                   int(mirel::ID_CHECK_DATA), int(mirel::ID_SETTINGS), int(mirel::ID_COLUMNS)})
+                   int(mirel::ID_CHECK_DATA), int(mirel::ID_SETTINGS), int(mirel::ID_COLUMNS),
+                   int(mirel::ID_COLUMNS_CONTEXT)})
       rows.push_back({id, "MirelView.cpp"});
     return rows;
   }();
   return table;
 }
 
-// Every entry of the menu bar and every key reaches the handler of the program's table,
-// without a window and with a point file's window.
+// Every entry of the menu bar, of the grid's pop-up menu and every key reaches the handler
+// of the program's table, without a window and with a point file's window, with and without
+// rows selected.
 TEST_F(MirelJourney, EveryMenuEntryAndKeyReachesItsOwnHandler) {
   const std::string source = samplePoints("点.tesk");
   ASSERT_TRUE(app_.InitInstance({}, kMirel));
@@ -411,6 +473,19 @@ TEST_F(MirelJourney, EveryMenuEntryAndKeyReachesItsOwnHandler) {
       {ui::ID_FILE_CLOSE, ui::ID_FILE_SAVE_AS, ui::ID_FILE_PRINT, mirel::ID_CHECK_DATA}};
   testsupport::walkMenuBar(frame(), mirelCommands(), window);
   testsupport::walkShortcuts(frame(), mirelCommands(), window);
+  const auto openGridMenu = [this] {
+    CMirelView& view = *activeView();
+    const QPoint at = view.rect().center();
+    QContextMenuEvent press(QContextMenuEvent::Mouse, at, view.mapToGlobal(at));
+    QApplication::sendEvent(&view, &press);
+  };
+  testsupport::walkPopupMenu(openGridMenu, mirelCommands(),
+                             {"the grid's pop-up menu, nothing selected", {mirel::ID_INSERT_ROW, mirel::ID_COLUMNS_CONTEXT}});
+  CSpreadSheet& grid = activeView()->Grid();
+  grid.setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, grid.columnCount() - 1), true);
+  settle();
+  testsupport::walkPopupMenu(openGridMenu, mirelCommands(),
+                             {"the grid's pop-up menu, rows selected", {mirel::ID_DELETE_ROWS, ui::ID_EDIT_COPY}});
   testsupport::expectNoMenuIdCollisions();
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
