@@ -1,19 +1,21 @@
 #include "platform/profile/LockWait.h"
 
+#include "platform/process/InstalledHooks.h"
+
+#include <type_traits>
 #include <utility>
 
 namespace platform::profile {
 
-namespace {
+// The wait is kept in platform/process: one per thread for the whole process, whichever
+// module installs or reads it.
+static_assert(std::is_same_v<LockWait, process::hooks::ProfileLockWait>);
 
-thread_local LockWait installed;
+const LockWait& thisThreadsLockWait() { return process::hooks::profileLockWait(); }
 
-}  // namespace
+ScopedLockWait::ScopedLockWait(LockWait wait)
+    : before_(std::exchange(process::hooks::profileLockWait(), std::move(wait))) {}
 
-const LockWait& thisThreadsLockWait() { return installed; }
-
-ScopedLockWait::ScopedLockWait(LockWait wait) : before_(std::exchange(installed, std::move(wait))) {}
-
-ScopedLockWait::~ScopedLockWait() { installed = std::move(before_); }
+ScopedLockWait::~ScopedLockWait() { process::hooks::profileLockWait() = std::move(before_); }
 
 }  // namespace platform::profile

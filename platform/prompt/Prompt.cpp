@@ -1,5 +1,6 @@
 #include "platform/prompt/Prompt.h"
 
+#include "platform/process/InstalledHooks.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/Codepage.h"
@@ -10,8 +11,6 @@
 namespace platform::prompt {
 
 namespace {
-
-std::atomic<PromptPort*> installedPort{nullptr};
 
 constexpr const char* kSilencedSection = "MessageBox";
 
@@ -26,9 +25,11 @@ Answer answerOnStandardError(const Message& message) {
 
 }  // namespace
 
-void setPort(PromptPort* p) { installedPort.store(p, std::memory_order_release); }
+// The port is kept in platform/process: one for the whole process, whichever module installs
+// or asks through it.
+void setPort(PromptPort* p) { process::hooks::promptPort().store(p, std::memory_order_release); }
 
-PromptPort* port() { return installedPort.load(std::memory_order_acquire); }
+PromptPort* port() { return process::hooks::promptPort().load(std::memory_order_acquire); }
 
 ScopedPort::ScopedPort(PromptPort* p) : previous_(port()) { setPort(p); }
 

@@ -1,10 +1,11 @@
 // The program's look as a new user meets it: its own icon, tool bar buttons with pictures
-// and plain tips, all on view, a main window of a usable size, and Qt's file dialog in
-// Chinese.
+// and plain tips, all on view, a main window of a usable size, and Qt's file dialog and the
+// messages Halvo shows in Chinese.
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/ProgramLook.h"
 #include "road-alignment/app/HalvoApp.h"
 #include "road-alignment/app/HalvoFrame.h"
+#include "road-alignment/app/HalvoView.h"
 #include "tools/testsupport/SuiteLook.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -28,6 +29,11 @@ TEST(SuiteLook, Halvo) {
   testsupport::expectFileDialogLanguage(frame, true);
   testsupport::expectFrameworkPromptsLanguage(true);
   EXPECT_TRUE(prompt.shown().empty());
+  // A message Halvo shows: sending chosen before the serial port is open.
+  ASSERT_NE(frame->terminalView(), nullptr);
+  frame->terminalView()->OnSendDirection();
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  testsupport::expectShownInLanguage(prompt.shown().front().text, true);
 }
 
 }  // namespace
