@@ -2,6 +2,7 @@
 // configuration and its languages, and the parameters.
 
 #include "maker/loadix107/Loadix107.h"
+#include "platform/fs/CopyFile.h"
 #include "platform/fs/Path.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/text/Codepage.h"
@@ -11,9 +12,7 @@
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -103,10 +102,15 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
       const std::string stem = configurationName.empty() ? copyName.substr(0, copyName.rfind('.') + 1)
                                                          : configurationName + ".";
       const std::string renamed = platform::fs::join(platform::fs::directoryOf(copy), stem + suffix);
-      // A copy that already has its new name stays; the rename replaces an older file of that
-      // name only once the copy is in its place.
-      if (renamed != copy && std::rename(copy.c_str(), renamed.c_str()) != 0)
-        failures += copy + ": cannot be renamed " + platform::fs::fileName(renamed) + ": " + std::strerror(errno) + "\n";
+      // A copy that already has its new name stays; the new name replaces an older file of
+      // that name, as output into the folder (a link there replaced, a FIFO or a file open in
+      // a program refused), only once it is whole; then the copy under the old name goes.
+      if (renamed == copy) continue;
+      if (const platform::fs::Result moved = platform::fs::copyFile(copy, renamed, platform::fs::intoFolder({copy}));
+          !moved)
+        failures += copy + ": cannot be renamed " + platform::fs::fileName(renamed) + ": " + moved.error + "\n";
+      else
+        std::remove(copy.c_str());
     }
   }
 

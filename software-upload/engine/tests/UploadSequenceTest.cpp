@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace upload::testing {
 namespace {
@@ -245,6 +246,23 @@ TEST_F(ConfigurationSave, ANameLeavingTheFolderIsNotTaken) {
   EXPECT_EQ(e->DownloadConfiguration(pc.path() + "/"), 0);
   EXPECT_TRUE(exists(pc.file("CONFIG1._en")));
   EXPECT_FALSE(exists(pc.path() + "/../EVIL._en"));
+}
+
+// The language file's new name is output into the folder: a FIFO standing there is kept and
+// named, and the copy stays under the instrument's name rather than be lost.
+TEST_F(ConfigurationSave, ALanguageFilesNewNameThatMayNotBeReplacedIsKeptAndNamed) {
+  start(json{{"version", {2, 20, 0}}, {"parameters", "P=1"}});
+  onInstrument("CONFIG1.TLF", "CONFIG1.TLF");
+  onInstrument("CONFIG1._1", "MYCONF.LNG");
+  ASSERT_EQ(::mkfifo(pc.file("MY_CONF._en").c_str(), 0644), 0);
+  auto e = engine(1, false);
+  e->DownloadConfiguration(pc.path() + "/");
+  EXPECT_TRUE(std::filesystem::is_fifo(pc.file("MY_CONF._en")));
+  EXPECT_TRUE(exists(pc.file("CONFIG1._1"))) << "the copy is kept under the instrument's name";
+  ASSERT_TRUE(shown(61405));
+  bool named = false;
+  for (const auto& m : prompt.shown()) named = named || m.text.find("MY_CONF._en") != std::string::npos;
+  EXPECT_TRUE(named);
 }
 
 // A language file whose new name is the name it came with keeps it (it is not deleted as
