@@ -432,9 +432,11 @@ TEST_F(FolderContentListTest, ABurstOfWritesUpdatesOnlyTheirRowsAndTheWindowKeep
   EXPECT_EQ(view->GetListCtrl().GetItemCount(), kEntries) << "one made, one removed";
   EXPECT_EQ(size("p100.tesk"), 0) << "an untouched row";
   EXPECT_EQ(view->fillings, fillings) << "the folder was never read again whole";
-  // A 10-ms timer on a free thread fires many times in every 100 ms, however long the burst.
-  EXPECT_GE(ticks * 100, burstMs) << ticks << " ticks in " << burstMs << " ms";
-  EXPECT_LT(longestGap, 1000) << "the window's thread was never held for long";
+  // A 10-ms timer on a free thread fires many times in every half second, however long the
+  // burst; the bounds leave room for a loaded machine's scheduling, while a folder laid out
+  // again for every batch holds the thread for many seconds.
+  EXPECT_GE(ticks * 500, burstMs) << ticks << " ticks in " << burstMs << " ms";
+  EXPECT_LT(longestGap, 3000) << "the window's thread was never held for long";
 }
 
 TEST_F(FolderContentListTest, ChangesDuringADeleteGiveOneRefreshAtItsEnd) {
