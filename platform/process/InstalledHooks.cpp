@@ -12,8 +12,8 @@ std::atomic<ReasonTable>& reasonTable() {
   return installed;
 }
 
-ProfileLockWait& profileLockWait() {
-  thread_local ProfileLockWait installed;
+const ProfileLockWait*& profileLockWait() {
+  thread_local const ProfileLockWait* installed = nullptr;
   return installed;
 }
 

@@ -23,7 +23,9 @@ std::atomic<ReasonTable>& reasonTable();
 
 using ProfileWaitForLock = std::function<void(const std::function<bool()>& cancelled)>;
 using ProfileLockWait = std::function<void(const std::string& file, const ProfileWaitForLock& wait)>;
-// The calling thread's.
-ProfileLockWait& profileLockWait();
+// The calling thread's: the wait its innermost profile::ScopedLockWait owns, null when it has
+// none. A plain pointer, which nothing destroys at the thread's end: a ScopedLockWait the
+// thread keeps until then may go after it and still put back the one before.
+const ProfileLockWait*& profileLockWait();
 
 }  // namespace platform::process::hooks

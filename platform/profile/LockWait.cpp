@@ -11,11 +11,11 @@ namespace platform::profile {
 // module installs or reads it.
 static_assert(std::is_same_v<LockWait, process::hooks::ProfileLockWait>);
 
-const LockWait& thisThreadsLockWait() { return process::hooks::profileLockWait(); }
+const LockWait* thisThreadsLockWait() { return process::hooks::profileLockWait(); }
 
 ScopedLockWait::ScopedLockWait(LockWait wait)
-    : before_(std::exchange(process::hooks::profileLockWait(), std::move(wait))) {}
+    : wait_(std::move(wait)), before_(std::exchange(process::hooks::profileLockWait(), wait_ ? &wait_ : nullptr)) {}
 
-ScopedLockWait::~ScopedLockWait() { process::hooks::profileLockWait() = std::move(before_); }
+ScopedLockWait::~ScopedLockWait() { process::hooks::profileLockWait() = before_; }
 
 }  // namespace platform::profile

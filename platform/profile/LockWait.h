@@ -16,10 +16,11 @@ using WaitForLock = std::function<void(const std::function<bool()>& cancelled)>;
 // file: the profile file waited for (a path, UTF-8 or the disk's bytes).
 using LockWait = std::function<void(const std::string& file, const WaitForLock& wait)>;
 
-// The calling thread's wait; empty when it has none.
-const LockWait& thisThreadsLockWait();
+// The calling thread's wait; null when it has none.
+const LockWait* thisThreadsLockWait();
 
-// Installs wait for the calling thread while the object lives (the one before it after).
+// Installs wait for the calling thread while the object lives (the one before it after). A
+// thread may keep one until it ends (a thread_local): it goes with the thread in any order.
 class ScopedLockWait {
  public:
   explicit ScopedLockWait(LockWait wait);
@@ -28,7 +29,8 @@ class ScopedLockWait {
   ScopedLockWait& operator=(const ScopedLockWait&) = delete;
 
  private:
-  LockWait before_;
+  const LockWait wait_;
+  const LockWait* const before_;
 };
 
 }  // namespace platform::profile

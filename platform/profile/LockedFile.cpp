@@ -31,14 +31,14 @@ std::string lockPathFor(const std::string& path) {
 // waits (LockWait.h).
 void takeLock(std::optional<fs::FileLock>& lock, const std::string& path, std::chrono::milliseconds bound,
               const std::function<bool()>& cancelled) {
-  const LockWait& threadsWait = thisThreadsLockWait();
+  const LockWait* threadsWait = thisThreadsLockWait();
   if (cancelled || bound.count() == 0 || !threadsWait) {
     lock.emplace(lockPathFor(path), kLockFileMode, bound, cancelled);
     return;
   }
   lock.emplace(lockPathFor(path), kLockFileMode, std::chrono::milliseconds::zero());
   if (lock->locked() || lock->errorNumber() != ETIMEDOUT) return;
-  threadsWait(path, [&](const std::function<bool()>& check) {
+  (*threadsWait)(path, [&](const std::function<bool()>& check) {
     lock.reset();
     lock.emplace(lockPathFor(path), kLockFileMode, bound, check);
   });

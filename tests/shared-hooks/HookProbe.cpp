@@ -24,6 +24,6 @@ void hookProbeReason(const char* reason, char* shown, std::size_t size) {
 }
 
 // Whether the module sees a profile lock wait installed for the calling thread.
-bool hookProbeHasLockWait() { return static_cast<bool>(platform::profile::thisThreadsLockWait()); }
+bool hookProbeHasLockWait() { return platform::profile::thisThreadsLockWait() != nullptr; }
 
 }

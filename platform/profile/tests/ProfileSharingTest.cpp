@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -153,6 +154,20 @@ TEST(ProfileLockTest, AThreadsOwnWaitRunsTheWritesThatFindTheLockHeld) {
   EXPECT_EQ(ownAsked, 2) << "a wait with its own cancel check";
   EXPECT_NE(elsewhere.find("held by another program (waited 20 ms)"), std::string::npos) << elsewhere;
   EXPECT_EQ(dir.read("ulm.ini"), "[Tools]\r\nName1=a\r\nName2=b\r\n") << "nothing of the cancelled write";
+}
+
+// A wait a thread keeps for its whole life (as a program keeps one for its window's thread
+// until it ends) goes with the thread, whichever of the thread's objects goes first.
+TEST(ProfileLockTest, AWaitKeptForTheThreadsWholeLifeGoesWithTheThread) {
+  const std::string name(64, 'w');  // too long to be kept inside the callable's own storage
+  std::string waitedFor;
+  std::thread([&] {
+    thread_local std::optional<ScopedLockWait> untilTheThreadEnds;
+    untilTheThreadEnds.emplace([&waitedFor, name](const std::string& file, const WaitForLock&) { waitedFor = name + file; });
+    (*thisThreadsLockWait())("ulm.ini", {});
+  }).join();
+  EXPECT_EQ(waitedFor, name + "ulm.ini");
+  EXPECT_EQ(thisThreadsLockWait(), nullptr) << "another thread's wait";
 }
 
 // A shared file in a folder only root may change, writable for everybody, with the lock
