@@ -93,7 +93,7 @@ Result replacementRefusal(const std::string& given, const std::string& target, c
     return refused(verb, given, "it is a file this operation reads");
   } else if (isOpenInThisProgram(at.st_dev, at.st_ino)) {
     return refused(verb, given, "it is open in this program", EBUSY);
-  } else if (isOpenInAnotherProgram(at.st_dev, at.st_ino)) {
+  } else if (isOpenInAnotherProgram(target)) {
     return refused(verb, given, "it is open in another program", EBUSY);
   }
   if (rules.existing() == ExistingTarget::Keep) return refused(verb, given, std::strerror(EEXIST), EEXIST);

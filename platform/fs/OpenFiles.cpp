@@ -2,15 +2,16 @@
 
 #include "platform/fs/ShareLock.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -98,7 +99,36 @@ bool isOpenInThisProgram(dev_t device, ino_t inode) {
   return false;
 }
 
-bool isOpenInAnotherProgram(dev_t device, ino_t inode) {
+namespace {
+
+using Device = std::pair<unsigned, unsigned>;  // major, minor
+
+// The device of the file system the mount holds, as /proc/self/mountinfo gives it: a line
+// "36 25 0:42 / /home rw,relatime ...".
+std::optional<Device> fileSystemDeviceOfMount(std::uint64_t mountId) {
+  std::ifstream mounts("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(mounts, line)) {
+    std::istringstream fields(line);
+    std::uint64_t id = 0, parent = 0;
+    std::string device;
+    Device found;
+    if (fields >> id >> parent >> device && id == mountId &&
+        std::sscanf(device.c_str(), "%u:%u", &found.first, &found.second) == 2)
+      return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool isOpenInAnotherProgram(const std::string& path) {
+  struct statx file {};
+  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_MNT_ID, &file) != 0) return false;
+  // Locks name a file by its file system's device, which stat does not always give (a btrfs
+  // subvolume, an overlay over several file systems): that one is looked up when needed.
+  const Device statDevice{file.stx_dev_major, file.stx_dev_minor};
+  std::optional<std::optional<Device>> fileSystemDevice;
   // Each held lock is a line "1: FLOCK  ADVISORY  READ 4711 fe:00:123456 0 EOF"; a line
   // with "->" is an open waiting for a lock, which holds nothing yet.
   std::ifstream locks("/proc/locks");
@@ -106,13 +136,17 @@ bool isOpenInAnotherProgram(dev_t device, ino_t inode) {
   std::string line;
   while (std::getline(locks, line)) {
     std::istringstream fields(line);
-    std::string number, kind, mode, access, file;
+    std::string number, kind, mode, access, held;
     long pid = 0;
-    if (!(fields >> number >> kind) || kind == "->" || !(fields >> mode >> access >> pid >> file)) continue;
-    unsigned deviceMajor = 0, deviceMinor = 0;
+    if (!(fields >> number >> kind) || kind == "->" || !(fields >> mode >> access >> pid >> held)) continue;
+    Device device;
     unsigned long long node = 0;
-    if (std::sscanf(file.c_str(), "%x:%x:%llu", &deviceMajor, &deviceMinor, &node) != 3) continue;
-    if (pid != self && deviceMajor == major(device) && deviceMinor == minor(device) && node == inode) return true;
+    if (std::sscanf(held.c_str(), "%x:%x:%llu", &device.first, &device.second, &node) != 3) continue;
+    if (pid == self || node != file.stx_ino) continue;
+    if (device == statDevice) return true;
+    if (!fileSystemDevice && (file.stx_mask & STATX_MNT_ID) != 0)
+      fileSystemDevice = fileSystemDeviceOfMount(file.stx_mnt_id);
+    if (fileSystemDevice && *fileSystemDevice == device) return true;
   }
   return false;
 }

@@ -56,10 +56,10 @@ class SavingOpenFile {
 
 // Whether this program holds the file by device and inode (and is not saving it over itself).
 bool isOpenInThisProgram(dev_t device, ino_t inode);
-// Whether another process holds a lock on the file (device and inode): a document another
-// program of the suite has open, or an open of the Windows layers that forbids writing it.
-// Locks this process holds itself (its own opens, a writer's share lock on the file it
-// replaces) do not count.
-bool isOpenInAnotherProgram(dev_t device, ino_t inode);
+// Whether another process holds a lock on the file at path (a link itself, not followed): a
+// document another program of the suite has open, or an open of the Windows layers that
+// forbids writing it. Locks this process holds itself (its own opens, a writer's share lock
+// on the file it replaces) do not count.
+bool isOpenInAnotherProgram(const std::string& path);
 
 }  // namespace platform::fs

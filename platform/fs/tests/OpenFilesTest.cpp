@@ -6,14 +6,20 @@
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/fs/tests/ReplacementWriters.h"
 
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -106,6 +112,60 @@ TEST(OpenFiles, ALockThisProgramHoldsOnTheTargetIsNoOtherProgram) {
   EXPECT_TRUE(atomicSave(target, "new", intoFolder({})));
   ::close(fd);
   EXPECT_EQ(dir.read("CONFIG1.TLF"), "new");
+}
+
+// An overlay over two file systems of the test's own: stat names each file by a device of its
+// own, its locks name it by the overlay's (as on a btrfs subvolume). The lower file system
+// holds one file, name with bytes. Unmounted when it goes.
+class OverlayOverTwoFileSystems {
+ public:
+  OverlayOverTwoFileSystems(const testsupport::TempDir& dir, const std::string& name, const std::string& bytes)
+      : lower_(dir.file("lower"), "size=64k"), upper_(dir.file("upper"), "size=64k"), folder_(dir.file("overlay")) {
+    if (!lower_.mounted() || !upper_.mounted()) {
+      why_ = lower_.mounted() ? upper_.why() : lower_.why();
+      return;
+    }
+    dir.write("lower/data/" + name, bytes);
+    std::filesystem::create_directories(dir.file("upper/data"));
+    std::filesystem::create_directories(dir.file("upper/work"));
+    std::filesystem::create_directories(folder_);
+    const std::string options = "lowerdir=" + dir.file("lower/data") + ",upperdir=" + dir.file("upper/data") +
+                                ",workdir=" + dir.file("upper/work") + ",xino=off";
+    mounted_ = ::mount("overlay", folder_.c_str(), "overlay", 0, options.c_str()) == 0;
+    if (!mounted_) why_ = std::strerror(errno);
+  }
+  ~OverlayOverTwoFileSystems() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  OverlayOverTwoFileSystems(const OverlayOverTwoFileSystems&) = delete;
+  OverlayOverTwoFileSystems& operator=(const OverlayOverTwoFileSystems&) = delete;
+  bool mounted() const { return mounted_; }
+  const std::string& why() const { return why_; }
+  const std::string& folder() const { return folder_; }
+
+ private:
+  testsupport::SmallTmpfs lower_;
+  testsupport::SmallTmpfs upper_;
+  std::string folder_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+TEST(OpenFiles, AFileAnotherProgramHoldsIsFoundWhereStatNamesAnotherDeviceThanItsLocks) {
+  testsupport::TempDir dir;
+  const OverlayOverTwoFileSystems overlay(dir, "道路.crf", "code list");
+  if (!overlay.mounted()) GTEST_SKIP() << "no overlay of our own: " << overlay.why();
+  std::ofstream(overlay.folder() + "/r90.mdt", std::ios::binary) << "field data";
+  // One file from the lower file system, one made in the overlay (kept on the upper one).
+  for (const char* name : {"overlay/道路.crf", "overlay/r90.mdt"}) {
+    SCOPED_TRACE(name);
+    const std::string target = dir.file(name);
+    const std::string before = dir.read(name);
+    const testing::HeldByAnotherProgram other(target);
+    ASSERT_TRUE(other.holds());
+    expectRefused(atomicSave(target, "new", intoFolder({})), target, "it is open in another program");
+    EXPECT_EQ(dir.read(name), before);
+  }
 }
 
 TEST(OpenFiles, OnlyARegularFileIsHeld) {
