@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
@@ -120,6 +121,16 @@ std::optional<Device> fileSystemDeviceOfMount(std::uint64_t mountId) {
   return std::nullopt;
 }
 
+// This process as /proc numbers it: in a process namespace of its own beside the machine's
+// /proc (a sandbox) that is not what getpid() says.
+long thisProcessInProc() {
+  char number[32];
+  const ssize_t length = ::readlink("/proc/self", number, sizeof number - 1);
+  if (length <= 0) return static_cast<long>(::getpid());
+  number[length] = '\0';
+  return std::strtol(number, nullptr, 10);
+}
+
 }  // namespace
 
 bool isOpenInAnotherProgram(const std::string& path) {
@@ -132,7 +143,7 @@ bool isOpenInAnotherProgram(const std::string& path) {
   // Each held lock is a line "1: FLOCK  ADVISORY  READ 4711 fe:00:123456 0 EOF"; a line
   // with "->" is an open waiting for a lock, which holds nothing yet.
   std::ifstream locks("/proc/locks");
-  const long self = static_cast<long>(::getpid());
+  const long self = thisProcessInProc();
   std::string line;
   while (std::getline(locks, line)) {
     std::istringstream fields(line);

@@ -13,7 +13,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sched.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -166,6 +168,40 @@ TEST(OpenFiles, AFileAnotherProgramHoldsIsFoundWhereStatNamesAnotherDeviceThanIt
     expectRefused(atomicSave(target, "new", intoFolder({})), target, "it is open in another program");
     EXPECT_EQ(dir.read(name), before);
   }
+}
+
+// A program in a process namespace of its own that sees the machine's /proc (a sandbox) is
+// numbered there otherwise than getpid() says: the locks of its own holds are still its own.
+TEST(OpenFiles, AProgramInAProcessNamespaceOfItsOwnIsNoOtherProgramToItself) {
+  testsupport::TempDir dir;
+  const std::string target = dir.write("r90.mdt", "field data");
+  int answer[2];
+  ASSERT_EQ(::pipe(answer), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(answer[0]);
+    char seen = 'u';  // no process namespace of its own
+    if (::unshare(CLONE_NEWPID) == 0) {
+      const pid_t first = ::fork();
+      if (first == 0) {
+        const OpenFile hold(target);
+        char own = !hold.holds() ? 'n' : isOpenInAnotherProgram(target) ? 'o' : 'y';
+        ::_exit(::write(answer[1], &own, 1) == 1 ? 0 : 1);
+      }
+      int status = 0;
+      if (first > 0 && ::waitpid(first, &status, 0) == first) ::_exit(0);
+    }
+    ::_exit(::write(answer[1], &seen, 1) == 1 ? 0 : 1);
+  }
+  ::close(answer[1]);
+  char seen = 'x';
+  const bool answered = ::read(answer[0], &seen, 1) == 1;
+  ::close(answer[0]);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_TRUE(answered);
+  if (seen == 'u') GTEST_SKIP() << "no process namespace of our own";
+  EXPECT_EQ(seen, 'y') << (seen == 'o' ? "its own hold counted as another program's" : "the file was not held");
 }
 
 TEST(OpenFiles, OnlyARegularFileIsHeld) {
