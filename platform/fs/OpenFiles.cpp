@@ -1,5 +1,6 @@
 #include "platform/fs/OpenFiles.h"
 
+#include "platform/fs/RegularFile.h"
 #include "platform/fs/ShareLock.h"
 
 #include <cstdint>
@@ -48,10 +49,11 @@ OpenFile::~OpenFile() {
 }
 
 void OpenFile::take() {
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (!openRegularFile(path_, fd, size)) return;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
     ::close(fd);
     return;
   }

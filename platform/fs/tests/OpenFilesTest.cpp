@@ -13,8 +13,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -209,6 +211,22 @@ TEST(OpenFiles, OnlyARegularFileIsHeld) {
   EXPECT_FALSE(OpenFile(dir.path()).holds());
   EXPECT_FALSE(OpenFile(dir.file("missing.frt")).holds());
   EXPECT_TRUE(OpenFile(dir.write("fix.frt", "format")).holds());
+}
+
+// A document path may name a device (a serial line an instrument hangs on) or a FIFO: holding
+// it would open it, with an open's side effects (the line's modem lines), so it is not opened.
+TEST(OpenFiles, WhatIsNoRegularFileIsNotEvenOpened) {
+  testsupport::TempDir dir;
+  const std::string fifo = dir.file("r90.mdt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+  EXPECT_FALSE(OpenFile(fifo).holds());
+  alignas(inotify_event) char events[4096];
+  const ssize_t read = ::read(watch, events, sizeof events);
+  ::close(watch);
+  EXPECT_LE(read, 0) << "the FIFO was opened";
 }
 
 }  // namespace
