@@ -41,12 +41,16 @@ TEST(AnsiPathTest, APartTheDiskHoldsOnlyInGbkBytesIsTakenByThoseBytes) {
   const std::string utf8Folder = "\xe6\xb5\x8b\xe4\xb9\x97";    // 测乗 in UTF-8
   const std::string gbkFile = "gbk\xd6\xd0.tesk";                   // gbk中.tesk
   const std::string utf8File = "gbk\xe4\xb8\xad.tesk";
+  // Its GBK bytes up to the 0x5C inside 乗 also read as UTF-8 (E4 B9 81): no separator all the same.
+  const std::string gbkLikeUtf8Folder = "\xe4\xb9\x81\x5c";
   std::filesystem::create_directories(dir.path() + "/" + gbkFolder);
   std::ofstream(dir.path() + "/" + gbkFolder + "/" + gbkFile) << "GBK";
   std::filesystem::create_directories(dir.path() + "/both");
   std::ofstream(dir.path() + "/both/" + gbkFile) << "GBK";
   std::ofstream(dir.path() + "/both/" + utf8File) << "UTF-8";
   std::ofstream(dir.path() + "/" + utf8File) << "UTF-8";
+  std::filesystem::create_directories(dir.path() + "/" + gbkLikeUtf8Folder);
+  std::ofstream(dir.path() + "/" + gbkLikeUtf8Folder + "/" + gbkFile) << "GBK";
   struct Case {
     const char* what;
     std::string ansi;
@@ -61,6 +65,8 @@ TEST(AnsiPathTest, APartTheDiskHoldsOnlyInGbkBytesIsTakenByThoseBytes) {
       {"a name the disk holds in both spellings is the UTF-8 one", "T:\\both\\" + gbkFile,
        dir.path() + "/both/" + utf8File},
       {"a name held in UTF-8 only", "T:\\" + gbkFile, dir.path() + "/" + utf8File},
+      {"a GBK folder whose bytes before its 0x5C read as UTF-8", "T:\\" + gbkLikeUtf8Folder + "\\" + gbkFile,
+       dir.path() + "/" + gbkLikeUtf8Folder + "/" + gbkFile},
       {"a relative path keeps its place", gbkFolder + "\\" + gbkFile, utf8Folder + "/" + utf8File},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::fs::nativeFromAnsi(c.ansi), c.native) << c.what;
