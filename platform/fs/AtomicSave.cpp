@@ -299,9 +299,11 @@ void ReplacementFile::discard() {
   unlink(replacement_.c_str());
 }
 
-void ReplacementSet::add(AtomicFile& file) { members_.push_back({&file, nullptr}); }
+void ReplacementSet::add(AtomicFile& file) { members_.push_back({&file, nullptr, Result::success()}); }
 
-void ReplacementSet::add(ReplacementFile& file) { members_.push_back({nullptr, &file}); }
+void ReplacementSet::add(ReplacementFile& file) { members_.push_back({nullptr, &file, Result::success()}); }
+
+void ReplacementSet::add(Result failed) { members_.push_back({nullptr, nullptr, std::move(failed)}); }
 
 namespace {
 
@@ -369,7 +371,9 @@ Result ReplacementSet::commit() {
       if (member.replacement) member.replacement->discard();
       continue;
     }
-    if (member.atomic) {
+    if (!member.failed) {
+      failure = member.failed;
+    } else if (member.atomic) {
       AtomicFile& file = *member.atomic;
       failure = file.finish();
       if (failure) {

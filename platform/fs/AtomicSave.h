@@ -121,13 +121,17 @@ class ReplacementSet {
  public:
   void add(AtomicFile& file);
   void add(ReplacementFile& file);
+  // A member that could not be made (a copy whose source could not be read): commit() puts
+  // nothing in place and gives its failure.
+  void add(Result failed);
   Result commit();
 
  private:
-  // One of the two kinds of member.
+  // One of the two kinds of member, or the failure of one that could not be made.
   struct Member {
     AtomicFile* atomic = nullptr;
     ReplacementFile* replacement = nullptr;
+    Result failed;
   };
   std::vector<Member> members_;
 };

@@ -60,7 +60,12 @@ Result PreparedCopy::commit() {
 }
 
 void PreparedCopy::addTo(ReplacementSet& set) {
-  if (prepared_ && copy_) set.add(*copy_);
+  if (!prepared_)
+    set.add(prepared_);
+  else if (!copy_)
+    set.add(Result::failure("cannot write a copy twice", EINVAL));
+  else
+    set.add(*copy_);
 }
 
 Result copyFile(std::string_view source, std::string_view target, const ReplaceRules& rules) {

@@ -34,7 +34,8 @@ class PreparedCopy {
   const Result& prepared() const { return prepared_; }
   Result commit();
   // Hands the copy to a set whose commit() puts it in place with the set's other files; a
-  // copy that failed to prepare is not added.
+  // copy that failed to prepare (or was put in place already) makes the set fail with its
+  // failure, nothing of it put in place.
   void addTo(ReplacementSet& set);
 
  private:

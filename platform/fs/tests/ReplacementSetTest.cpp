@@ -1,5 +1,7 @@
 #include "platform/fs/AtomicSave.h"
 
+#include "platform/fs/CopyFile.h"
+
 #include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 #include "tools/testsupport/Unprivileged.h"
@@ -122,6 +124,26 @@ TEST(ReplacementSet, AFullFileSystemKeepsTheOldSet) {
     const Result committed = set.commit();
     EXPECT_FALSE(committed);
     EXPECT_NE(committed.error.find("qg01001d00.21m: No space left on device"), std::string::npos) << committed.error;
+  }
+  EXPECT_EQ(contentsOf(dir.file("t")), (std::map<std::string, std::string>{{"qg01001d00.21o", "old obs"}}));
+}
+
+// A copy of the set that could not be made (its source gone) is a member that failed: the set
+// puts nothing in place, as for any other member that failed.
+TEST(ReplacementSet, ACopyThatCouldNotBeMadeKeepsTheOldSet) {
+  testsupport::TempDir dir;
+  dir.write("t/qg01001d00.21o", "old obs");
+  {
+    AtomicFile obs(dir.file("t/qg01001d00.21o"), intoFolder({}));
+    ASSERT_TRUE(obs.write("new obs"));
+    PreparedCopy nav(dir.file("gone/qg01001d00.21n"), dir.file("t/qg01001d00.21n"), intoFolder({}));
+    ASSERT_FALSE(nav.prepared());
+    ReplacementSet set;
+    set.add(obs);
+    nav.addTo(set);
+    const Result committed = set.commit();
+    EXPECT_FALSE(committed);
+    EXPECT_NE(committed.error.find("gone/qg01001d00.21n"), std::string::npos) << committed.error;
   }
   EXPECT_EQ(contentsOf(dir.file("t")), (std::map<std::string, std::string>{{"qg01001d00.21o", "old obs"}}));
 }
