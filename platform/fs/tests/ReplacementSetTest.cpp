@@ -177,5 +177,35 @@ TEST(ReplacementSet, ARenameThatFailsPutsBackWhatWasReplaced) {
   EXPECT_EQ(dir.read("locked/qg01001d00.21n"), "old nav");
 }
 
+// Two members at one target (an archive that holds an entry twice), then a rename that fails:
+// the target gets back its file from before the set, not the first member's.
+TEST(ReplacementSet, ATargetTwoMembersReplacedGetsItsOldFileBack) {
+  testsupport::TempDir dir;
+  dir.write("t/qg01001d00.21o", "old obs");
+  dir.write("locked/qg01001d00.21n", "old nav");
+  std::string why;
+  ASSERT_TRUE(testsupport::handOverToUnprivileged(dir.path(), &why)) << why;
+  const std::string locked = dir.file("locked");
+  const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&] {
+    AtomicFile first(dir.file("t/qg01001d00.21o"), intoFolder({}));
+    AtomicFile second(dir.file("t/qg01001d00.21o"), intoFolder({}));
+    AtomicFile nav(dir.file("locked/qg01001d00.21n"), intoFolder({}));
+    if (!first.write("first obs") || !second.write("second obs") || !nav.write("new nav"))
+      return std::string("cannot write the set");
+    if (chmod(locked.c_str(), 0555) != 0) return std::string("cannot lock the folder");
+    ReplacementSet set;
+    set.add(first);
+    set.add(second);
+    set.add(nav);
+    const Result committed = set.commit();
+    chmod(locked.c_str(), 0755);
+    return committed ? std::string("the set was put in place through a folder nobody may write") : std::string();
+  });
+  if (!run.ran) GTEST_SKIP() << "no unprivileged user to run the set as";
+  EXPECT_EQ(run.failures, "");
+  EXPECT_EQ(contentsOf(dir.file("t")), (std::map<std::string, std::string>{{"qg01001d00.21o", "old obs"}}));
+  EXPECT_EQ(dir.read("locked/qg01001d00.21n"), "old nav");
+}
+
 }  // namespace
 }  // namespace platform::fs
