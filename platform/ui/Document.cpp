@@ -133,14 +133,13 @@ std::string Document::askSaveAsPath() const {
   const QString start = folder.empty() ? name : text::fromFileName(folder) + QLatin1Char('/') + name;
   const QString filter = template_ ? template_->FileDialogFilter() : QString();
   // A file open in this program or another is refused before any question to replace it;
-  // the document's own file is the one its save may replace.
-  CheckedSaveDialog dialog(
-      app ? app->GetMainWnd() : nullptr, QString(), start, filter,
-      [this](const std::string& chosen) { return template_ ? template_->WithDefaultExtension(chosen) : chosen; },
-      [this](const std::string& file) { return ShowsFile(file); });
+  // the document's own file is the one its save may replace. A name typed without the
+  // extension names the file with it, which the dialog checks and asks about.
+  CheckedSaveDialog dialog(app ? app->GetMainWnd() : nullptr, QString(), start, filter,
+                           [this](const std::string& file) { return ShowsFile(file); });
+  if (template_) dialog.setDefaultSuffix(template_->DefaultSuffix());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  std::string target = text::toFileName(dialog.selectedFiles().front());
-  if (template_) target = template_->WithDefaultExtension(target);
+  const std::string target = text::toFileName(dialog.selectedFiles().front());
   if (app) app->SetLastFileFolder(std::filesystem::path(target).parent_path().string());
   return target;
 }

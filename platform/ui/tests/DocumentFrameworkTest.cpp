@@ -376,6 +376,29 @@ TEST_F(DocumentFrameworkTest, SaveAsRefusesAnOpenFileBeforeAnyReplaceQuestion) {
   EXPECT_TRUE(prompt.shown().empty()) << prompt.shown().front().text;
 }
 
+// A name typed without the program's extension names the file with it: an existing file of
+// that name gets the question to replace it like any other, and only Yes replaces it.
+TEST_F(DocumentFrameworkTest, SaveAsAsksBeforeReplacingTheFileItsExtensionNames) {
+  const std::string a = files.write("笔记.note", "alpha\n");
+  files.write("他处/旧.note", "old\n");
+  MainFrame* frame = startMultipleDocument({a});
+  ASSERT_NE(frame, nullptr);
+  NoteDocument* note = noteOf(frame->MdiArea()->subWindowList()[0]);
+  ASSERT_NE(note, nullptr);
+  note->text = "alpha 2";
+  testsupport::ModalScripts scripts;
+  scripts.add([&](QWidget& window) {
+    testsupport::typeFileName(window, QString::fromStdString(files.file("他处/旧")), true);
+  });
+  scripts.add(testsupport::replaceTheFile);
+  EXPECT_TRUE(note->DoSave(""));
+  EXPECT_EQ(scripts.pending(), 0u) << "the file was replaced without a question";
+  EXPECT_EQ(scripts.unexpected(), 0);
+  EXPECT_EQ(files.read("他处/旧.note"), "alpha 2\n");
+  EXPECT_FALSE(std::filesystem::exists(files.file("他处/旧")));
+  EXPECT_EQ(note->GetPathName(), files.file("他处/旧.note"));
+}
+
 // The menu entry that holds the place of the recent files is no command: disabled while the
 // list is empty, gone once files take its place. A file named in GBK bytes (数据/测乗) reads
 // as its characters there and opens by its bytes.
