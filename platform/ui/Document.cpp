@@ -145,16 +145,16 @@ std::string Document::askSaveAsPath() const {
 }
 
 bool Document::mayReplace(const std::string& target) const {
-  const std::string shown = text::shownName(target);
   if (!ShowsFile(target)) {
     Application* app = Application::Instance();
     if (app == nullptr || app->FindOpenDocument(target) == nullptr) return true;
-    prompt::show(texts::cannotSaveDocument(shown, texts::openInAnotherWindow()), "", prompt::Buttons::Ok,
+    prompt::show(texts::cannotSaveDocument(target, texts::openInAnotherWindow()), "", prompt::Buttons::Ok,
                  prompt::Icon::Error);
     return false;
   }
   if (!fs::changedSince(path_, diskStamp_)) return true;
-  return prompt::show(texts::replaceChangedFile(shown), "", prompt::Buttons::YesNo, prompt::Icon::Warning) ==
+  return prompt::show(texts::replaceChangedFile(text::shownName(target)), "", prompt::Buttons::YesNo,
+                      prompt::Icon::Warning) ==
          prompt::Answer::Yes;
 }
 
