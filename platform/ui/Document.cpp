@@ -11,7 +11,6 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/View.h"
 
-#include <QFileDialog>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
