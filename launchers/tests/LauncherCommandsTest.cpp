@@ -86,11 +86,13 @@ TEST(LauncherCommands, EveryEntryOfTheSystemMenuDoesItsJob) {
         menu.setActiveAction(actions[i]);
         QTest::keyClick(&menu, Qt::Key_Return);
       }));
-      QTest::qWait(50);
-      answer.stop();
       const bool about = entries[i] == dialog.AboutMenuText();
-      const bool did = about ? shownBox == QString::fromUtf8(c.aboutCaption) : !dialog.isVisible() || dialog.isMinimized();
-      EXPECT_TRUE(did) << "the entry did nothing";
+      const auto did = [&] {
+        return about ? shownBox == QString::fromUtf8(c.aboutCaption) : !dialog.isVisible() || dialog.isMinimized();
+      };
+      // What the entry does may come a few turns of the event loop later on a loaded machine.
+      EXPECT_TRUE(QTest::qWaitFor(did, 5000)) << "the entry did nothing";
+      answer.stop();
       dialog.show();
     }
     EXPECT_TRUE(entries.contains(dialog.AboutMenuText()));

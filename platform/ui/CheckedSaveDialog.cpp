@@ -11,8 +11,8 @@
 namespace platform::ui {
 
 CheckedSaveDialog::CheckedSaveDialog(QWidget* parent, const QString& caption, const QString& start,
-                                     const QString& filter, FinalName finalName, IsOwnFile isOwnFile)
-    : QFileDialog(parent, caption, start, filter), finalName_(std::move(finalName)), isOwnFile_(std::move(isOwnFile)) {
+                                     const QString& filter, IsOwnFile isOwnFile)
+    : QFileDialog(parent, caption, start, filter), isOwnFile_(std::move(isOwnFile)) {
   setOption(QFileDialog::DontUseNativeDialog);
   setAcceptMode(QFileDialog::AcceptSave);
   setFileMode(QFileDialog::AnyFile);
@@ -24,8 +24,7 @@ void CheckedSaveDialog::accept() {
     QFileDialog::accept();  // an empty name does nothing; a folder is opened
     return;
   }
-  std::string target = text::toFileName(files.front());
-  if (finalName_) target = finalName_(target);
+  const std::string target = text::toFileName(files.front());
   if (!(isOwnFile_ && isOwnFile_(target))) {
     // The same check the save makes before it writes; nothing is opened here either.
     if (const fs::Result refusal = fs::checkReplacement(target, fs::userDocument({})); !refusal) {

@@ -13,19 +13,17 @@ namespace platform::ui {
 
 class CheckedSaveDialog : public QFileDialog {
  public:
-  // finalName: the file the save writes for a chosen name (a default extension added);
-  // isOwnFile: whether that file is the one open file this save may replace (a document's
-  // own, which its save replaces and holds again).
-  using FinalName = std::function<std::string(const std::string& chosen)>;
+  // isOwnFile: whether the chosen file (its default suffix added, as selectedFiles() gives
+  // it) is the one open file this save may replace (a document's own, which its save
+  // replaces and holds again).
   using IsOwnFile = std::function<bool(const std::string& file)>;
 
   CheckedSaveDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
-                    FinalName finalName = {}, IsOwnFile isOwnFile = {});
+                    IsOwnFile isOwnFile = {});
 
   void accept() override;
 
  private:
-  FinalName finalName_;
   IsOwnFile isOwnFile_;
 };
 

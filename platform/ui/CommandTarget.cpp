@@ -15,9 +15,8 @@ CommandObserver& installedObserver() {
 
 void setCommandObserver(CommandObserver observer) { installedObserver() = std::move(observer); }
 
-void CommandTarget::OnCommandRange(int first, int last, std::function<void(int)> handler, const char* file,
-                                   int line) {
-  for (int id = first; id <= last; ++id) handlers_[id] = Entry{[handler, id] { handler(id); }, HandlerSite{file, line}};
+void CommandTarget::OnCommandRange(int first, int last, std::function<void(int)> handler, const char* file) {
+  for (int id = first; id <= last; ++id) handlers_[id] = Entry{[handler, id] { handler(id); }, HandlerSite{file}};
 }
 
 bool CommandTarget::RunCommand(int id) const {

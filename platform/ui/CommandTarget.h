@@ -40,11 +40,10 @@ class CmdUI {
   bool hasText = false;
 };
 
-// Where a command's handler was given (the source file and line of its OnCommand), so that
-// a test can tell a program's own handler from a framework default.
+// Where a command's handler was given (the source file of its OnCommand), so that a test
+// can tell a program's own handler from a framework default.
 struct HandlerSite {
   const char* file = nullptr;
-  int line = 0;
 };
 
 // Tests only: called with the command and its handler's site before a handler runs; while
@@ -59,11 +58,10 @@ class CommandTarget {
 
   using Handler = std::function<void()>;
   using Updater = std::function<void(CmdUI&)>;
-  void OnCommand(int id, Handler handler, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    handlers_[id] = Entry{std::move(handler), HandlerSite{file, line}};
+  void OnCommand(int id, Handler handler, const char* file = __builtin_FILE()) {
+    handlers_[id] = Entry{std::move(handler), HandlerSite{file}};
   }
-  void OnCommandRange(int first, int last, std::function<void(int)> handler, const char* file = __builtin_FILE(),
-                      int line = __builtin_LINE());
+  void OnCommandRange(int first, int last, std::function<void(int)> handler, const char* file = __builtin_FILE());
   void OnUpdateCommand(int id, Updater updater) { updaters_[id] = std::move(updater); }
 
   // Runs the handler of id; false when this target has none.

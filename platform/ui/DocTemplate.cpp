@@ -1,6 +1,5 @@
 #include "platform/ui/DocTemplate.h"
 
-#include "platform/fs/Path.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameworkTexts.h"
@@ -35,10 +34,9 @@ QString DocTemplate::FileDialogFilter() const {
   return ext.isEmpty() ? name : name + " (*" + ext + ")";
 }
 
-std::string DocTemplate::WithDefaultExtension(const std::string& path) const {
-  std::string ext = GetDocString(filterExt).toStdString();
-  if (ext.empty() || !fs::extension(path).empty()) return path;
-  return ext[0] == '.' ? path + ext : path + "." + ext;
+QString DocTemplate::DefaultSuffix() const {
+  const QString ext = GetDocString(filterExt);
+  return ext.startsWith(QLatin1Char('.')) ? ext.mid(1) : ext;
 }
 
 Document* DocTemplate::OpenDocumentFile(const std::string& path, bool makeVisible) {

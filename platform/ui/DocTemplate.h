@@ -50,8 +50,9 @@ class DocTemplate {
   QString GetDocString(DocStringIndex index) const;
   // "Format files (*.frt)" as QFileDialog takes it; empty when the template names none.
   QString FileDialogFilter() const;
-  // path with the template's extension added when it has none.
-  std::string WithDefaultExtension(const std::string& path) const;
+  // The template's extension without its dot ("frt"), as QFileDialog adds it to a name typed
+  // without one (and asks before replacing the file so named); empty when it names none.
+  QString DefaultSuffix() const;
 
   // Empty path: a new document. Null when the file could not be opened (the document
   // said why) or the user kept the old one. A file a document of the template shows

@@ -11,7 +11,6 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/View.h"
 
-#include <QFileDialog>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -133,29 +132,28 @@ std::string Document::askSaveAsPath() const {
   const QString start = folder.empty() ? name : text::fromFileName(folder) + QLatin1Char('/') + name;
   const QString filter = template_ ? template_->FileDialogFilter() : QString();
   // A file open in this program or another is refused before any question to replace it;
-  // the document's own file is the one its save may replace.
-  CheckedSaveDialog dialog(
-      app ? app->GetMainWnd() : nullptr, QString(), start, filter,
-      [this](const std::string& chosen) { return template_ ? template_->WithDefaultExtension(chosen) : chosen; },
-      [this](const std::string& file) { return ShowsFile(file); });
+  // the document's own file is the one its save may replace. A name typed without the
+  // extension names the file with it, which the dialog checks and asks about.
+  CheckedSaveDialog dialog(app ? app->GetMainWnd() : nullptr, QString(), start, filter,
+                           [this](const std::string& file) { return ShowsFile(file); });
+  if (template_) dialog.setDefaultSuffix(template_->DefaultSuffix());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  std::string target = text::toFileName(dialog.selectedFiles().front());
-  if (template_) target = template_->WithDefaultExtension(target);
+  const std::string target = text::toFileName(dialog.selectedFiles().front());
   if (app) app->SetLastFileFolder(std::filesystem::path(target).parent_path().string());
   return target;
 }
 
 bool Document::mayReplace(const std::string& target) const {
-  const std::string shown = text::shownName(target);
   if (!ShowsFile(target)) {
     Application* app = Application::Instance();
     if (app == nullptr || app->FindOpenDocument(target) == nullptr) return true;
-    prompt::show(texts::cannotSaveDocument(shown, texts::openInAnotherWindow()), "", prompt::Buttons::Ok,
+    prompt::show(texts::cannotSaveDocument(target, texts::openInAnotherWindow()), "", prompt::Buttons::Ok,
                  prompt::Icon::Error);
     return false;
   }
   if (!fs::changedSince(path_, diskStamp_)) return true;
-  return prompt::show(texts::replaceChangedFile(shown), "", prompt::Buttons::YesNo, prompt::Icon::Warning) ==
+  return prompt::show(texts::replaceChangedFile(text::shownName(target)), "", prompt::Buttons::YesNo,
+                      prompt::Icon::Warning) ==
          prompt::Answer::Yes;
 }
 

@@ -3,8 +3,6 @@
 #include "platform/ui/CheckedSaveDialog.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 

@@ -376,6 +376,71 @@ TEST_F(DocumentFrameworkTest, SaveAsRefusesAnOpenFileBeforeAnyReplaceQuestion) {
   EXPECT_TRUE(prompt.shown().empty()) << prompt.shown().front().text;
 }
 
+// A name typed without the program's extension names the file with it: an existing file of
+// that name gets the question to replace it like any other, and only Yes replaces it.
+TEST_F(DocumentFrameworkTest, SaveAsAsksBeforeReplacingTheFileItsExtensionNames) {
+  const std::string a = files.write("笔记.note", "alpha\n");
+  files.write("他处/旧.note", "old\n");
+  MainFrame* frame = startMultipleDocument({a});
+  ASSERT_NE(frame, nullptr);
+  NoteDocument* note = noteOf(frame->MdiArea()->subWindowList()[0]);
+  ASSERT_NE(note, nullptr);
+  note->text = "alpha 2";
+  testsupport::ModalScripts scripts;
+  scripts.add([&](QWidget& window) {
+    testsupport::typeFileName(window, QString::fromStdString(files.file("他处/旧")), true);
+  });
+  scripts.add(testsupport::replaceTheFile);
+  EXPECT_TRUE(note->DoSave(""));
+  EXPECT_EQ(scripts.pending(), 0u) << "the file was replaced without a question";
+  EXPECT_EQ(scripts.unexpected(), 0);
+  EXPECT_EQ(files.read("他处/旧.note"), "alpha 2\n");
+  EXPECT_FALSE(std::filesystem::exists(files.file("他处/旧")));
+  EXPECT_EQ(note->GetPathName(), files.file("他处/旧.note"));
+}
+
+// File Close and File Exit on a changed document, in a multiple- and a single-document
+// program, ask once whether to save it and do as answered: Cancel keeps the window, No closes
+// it with the file as it was, and no question is left over.
+class DocumentClosing : public DocumentFrameworkTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {};
+
+TEST_P(DocumentClosing, AChangedDocumentAsksOnceAndDoesAsAnswered) {
+  const bool multiple = std::get<0>(GetParam());
+  const int command = std::get<1>(GetParam());
+  const std::string a = files.write("笔记.note", "alpha\n");
+  MainFrame* frame = nullptr;
+  if (multiple) {
+    frame = startMultipleDocument({a});
+  } else {
+    startSingleDocument();
+    ASSERT_NE(app.OpenDocumentFile(a), nullptr);
+    frame = app.GetMainWnd();
+  }
+  ASSERT_NE(frame, nullptr);
+  auto* note = static_cast<NoteDocument*>(multiple ? noteOf(frame->MdiArea()->subWindowList()[0])
+                                                   : frame->GetActiveDocument());
+  ASSERT_NE(note, nullptr);
+  note->text = "alpha 2";
+  note->SetModifiedFlag(true);
+  const auto windowShown = [&] {
+    return frame->isVisible() && (!multiple || !frame->MdiArea()->subWindowList().isEmpty());
+  };
+  for (const platform::prompt::Answer answer : {platform::prompt::Answer::Cancel, platform::prompt::Answer::No}) {
+    const bool keeps = answer == platform::prompt::Answer::Cancel;
+    SCOPED_TRACE(keeps ? "Cancel" : "No");
+    prompt.clear();
+    prompt.queue(answer);
+    frame->ExecuteCommand(command);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompt.shown().size(), 1u);
+    EXPECT_EQ(windowShown(), keeps);
+    EXPECT_EQ(files.read("笔记.note"), "alpha\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FileCloseAndExit, DocumentClosing,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(ID_FILE_CLOSE, ID_APP_EXIT)));
+
 // The menu entry that holds the place of the recent files is no command: disabled while the
 // list is empty, gone once files take its place. A file named in GBK bytes (数据/测乗) reads
 // as its characters there and opens by its bytes.

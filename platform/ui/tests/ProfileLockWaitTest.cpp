@@ -1,0 +1,73 @@
+// A profile change on the window's thread that finds another program holding the file's lock
+// waits through a progress window that names the file as it reads; its Cancel ends the wait and the
+// change is not made. The program object installs that wait for its thread while it lives.
+
+#include "platform/process/Clock.h"
+#include "platform/profile/LockWait.h"
+#include "platform/profile/LockedFile.h"
+#include "platform/profile/PrivateProfile.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/PumpedProgress.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+namespace {
+
+TEST(ProfileLockWait, AWriteOnTheWindowsThreadShowsTheWaitAndItsCancelEndsIt) {
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock scoped(clock);
+  testsupport::ScopedRegistry registry;
+  testsupport::TempDir dir;
+  // A folder named in GBK bytes (测乗), as a program of code page 936 makes it.
+  const std::string file = dir.write("\xB2\xE2\x81\x5C/ulm.ini", "[Tools]\r\nName1=a\r\n");
+  {
+    platform::ui::Application app("LockProbe");
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread holder([&] {
+      const platform::profile::ProfileLock lock(file);
+      held.set_value();
+      release.get_future().wait();
+    });
+    held.get_future().wait();
+    bool advanced = false;
+    QString label;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (!advanced) {
+        clock.advanceMs(platform::ui::PumpedProgress::kShowAfterMs);
+        advanced = true;
+        return;
+      }
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<QProgressDialog*>(window);
+        if (progress == nullptr || !progress->isVisible()) continue;
+        label = progress->labelText();
+        user.stop();
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        return;
+      }
+    });
+    user.start(10);
+    const platform::profile::WriteResult written = platform::profile::writeString(file, "Tools", "Name2", "b");
+    release.set_value();
+    holder.join();
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.error.find("was cancelled"), std::string::npos) << written.error;
+    EXPECT_NE(label.toStdString().find(dir.file("测乗/ulm.ini")), std::string::npos)
+        << "the wait names the file as it reads: " << label.toStdString();
+    EXPECT_EQ(dir.read("\xB2\xE2\x81\x5C/ulm.ini"), "[Tools]\r\nName1=a\r\n") << "nothing of the cancelled change";
+  }
+  EXPECT_FALSE(platform::profile::thisThreadsLockWait()) << "the program object's wait outlived it";
+}
+
+}  // namespace
