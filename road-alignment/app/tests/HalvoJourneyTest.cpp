@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -462,6 +463,38 @@ TEST_F(HalvoJourney, WhatTheFieldsTakeIsSavedAndReadBackTheSame) {
   EXPECT_EQ(dir_.read("线路/交点二.ipt"), dir_.read("线路/交点.ipt"));
   EXPECT_EQ(dir_.read("线路/主点二.hln"), dir_.read("线路/主点.hln"));
   EXPECT_TRUE(prompt_.shownIds().empty()) << firstShown();
+}
+
+// A radius pasted with the line break it was copied with: what 添加 takes is saved and read
+// back the same (a cell holding a line break would split its row in two on the disk).
+TEST_F(HalvoJourney, APastedRadiusIsSavedAndReadBackTheSame) {
+  frame()->show();
+  showEditor();
+  for (const char* pasted : {"-500\n", "-500\r\n", "\n-500"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(pasted)));
+    if (editor()->HasUnsavedChanges()) prompt_.queue(Answer::Yes);
+    clickToolButton(ui::ID_FILE_NEW);
+    prompt_.clear();
+    for (const auto& [id, text] : {std::pair{IDC_MP_CHAINAGE, "100"}, {IDC_MP_X, "3100"}, {IDC_MP_Y, "5150"}})
+      type(id, QString::fromUtf8(text));
+    QApplication::clipboard()->setText(QString::fromUtf8(pasted));
+    QWidget* radius = qobject_cast<QComboBox*>(control(IDC_MP_RADIUS))->lineEdit();
+    QTest::mouseClick(radius, Qt::LeftButton);
+    QTest::keyClick(radius, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(radius, Qt::Key_V, Qt::ControlModifier);
+    click(IDC_MP_ADD);
+    const std::vector<RowCells> taken = editor()->rows(TableKind::MainPoints);
+    if (taken.empty()) {
+      EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextNotANumber}) << firstShown();
+      continue;
+    }
+    const std::string hln = dir_.file("粘贴.hln");
+    throughButton(IDC_MP_SAVE, hln);
+    clickToolButton(ui::ID_FILE_NEW);
+    throughButton(IDC_MP_OPEN, hln);
+    EXPECT_TRUE(prompt_.shownIds().empty()) << firstShown();
+    EXPECT_EQ(editor()->rows(TableKind::MainPoints), taken);
+  }
 }
 
 // Every command that drops the alignment editor's unsaved rows (File > 新建, 通讯, File >
