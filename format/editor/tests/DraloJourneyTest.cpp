@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -481,6 +482,48 @@ TEST_F(DraloJourney, CtrlPInAnEditWindowPrintsTheEditedString) {
   ASSERT_TRUE(text.waitForFinished(30000));
   // The editor shows its marks for spaces and variables: the string's own text is there.
   EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("PT")));
+}
+
+// Ctrl+P prints the pane with the focus: the sample's text with the sample focused, the
+// edited string with the editor or the tree focused.
+TEST_F(DraloJourney, CtrlPPrintsThePaneWithTheFocus) {
+  ASSERT_TRUE(Start());
+  ASSERT_NE(app_->OpenDocumentFile(WriteFixtureFormat()), nullptr);
+  Frame().show();
+  settle();
+  CDraloDoc& document = *EditDocuments().front();
+  clickNode(*document.GetTreeView(), kFirstOutputString);
+  settle();
+  // A pane's text as the printout's text reads it: without its blanks and line ends.
+  const auto compact = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+  const QString edited = compact(document.GetEditView()->TextControl().toPlainText());
+  const QString sample = compact(document.GetSampleView()->TextControl().toPlainText());
+  ASSERT_FALSE(sample.isEmpty());
+  ASSERT_NE(edited, sample);
+  const struct {
+    QWidget* focus;
+    const char* name;
+    QString printed;
+  } panes[] = {{document.GetTreeView()->TreeWidget(), "the tree", edited},
+               {&document.GetEditView()->Control(), "the editor", edited},
+               {&document.GetSampleView()->TextControl(), "the sample", sample}};
+  int n = 0;
+  for (const auto& pane : panes) {
+    SCOPED_TRACE(pane.name);
+    testsupport::PrintTargetRun print(testsupport::kPrintTargetCases[0], suite_.file("窗格" + std::to_string(++n) + ".pdf"));
+    pane.focus->setFocus();
+    settle();
+    prompt_.clear();
+    QApplication::setActiveWindow(&Frame());
+    print.run([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier); });
+    std::string shown;
+    for (const auto& message : prompt_.shown()) shown += message.text + "\n";
+    print.expectOutcome(shown);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QString::fromStdString(print.target()), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_EQ(compact(QString::fromUtf8(text.readAllStandardOutput())).toStdString(), pane.printed.toStdString());
+  }
 }
 
 }  // namespace
