@@ -14,6 +14,7 @@
 #include "road-alignment/app/HalvoFrame.h"
 #include "road-alignment/app/HalvoIds.h"
 #include "road-alignment/engine/AlignmentFile.h"
+#include "road-alignment/app/tests/HalvoTestHost.h"
 #include "road-alignment/engine/HalvoTexts.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
@@ -25,7 +26,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,7 +33,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
@@ -167,19 +166,6 @@ class HalvoJourney : public ::testing::Test {
     dialogs.add(fileDialog(path));
     click(button);
     EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
-  }
-
-  // Every cell's text fits its column: the text as it is laid out (in fractions of a pixel)
-  // and the margins the style keeps beside it, within the grid line; a wider one is drawn cut.
-  void expectEveryDigitShown(int id) {
-    QTableWidget* list = table(id);
-    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-    const QFontMetricsF metrics(list->font());
-    for (int r = 0; r < list->rowCount(); ++r)
-      for (int c = 0; c < list->columnCount(); ++c)
-        if (const QTableWidgetItem* cell = list->item(r, c))
-          EXPECT_LE(metrics.horizontalAdvance(cell->text()) + 2 * margin, list->columnWidth(c) - 1)
-              << cell->text().toStdString() << " in column " << c;
   }
 
   // Opens the alignment editor from 预处理 / 平面定线.
@@ -435,8 +421,8 @@ TEST_F(HalvoJourney, WhatTheFieldsTakeIsSavedAndReadBackTheSame) {
   const std::vector<RowCells> mainPoints = editor()->rows(TableKind::MainPoints);
   ASSERT_EQ(points.size(), 2u);
   ASSERT_EQ(mainPoints.size(), 2u);
-  expectEveryDigitShown(IDC_IP_LIST);
-  expectEveryDigitShown(IDC_MP_LIST);
+  testing::expectEveryCellWhole(*table(IDC_IP_LIST));
+  testing::expectEveryCellWhole(*table(IDC_MP_LIST));
 
   std::filesystem::create_directories(dir_.file("线路"));
   const std::string ipt = dir_.file("线路/交点.ipt");
@@ -455,8 +441,8 @@ TEST_F(HalvoJourney, WhatTheFieldsTakeIsSavedAndReadBackTheSame) {
   EXPECT_EQ(editor()->rows(TableKind::IntersectionPoints), points);
   EXPECT_EQ(editor()->rows(TableKind::MainPoints), mainPoints);
   QCoreApplication::processEvents();
-  expectEveryDigitShown(IDC_IP_LIST);
-  expectEveryDigitShown(IDC_MP_LIST);
+  testing::expectEveryCellWhole(*table(IDC_IP_LIST));
+  testing::expectEveryCellWhole(*table(IDC_MP_LIST));
 
   throughButton(IDC_IP_SAVE, dir_.file("线路/交点二.ipt"));
   throughButton(IDC_MP_SAVE, dir_.file("线路/主点二.hln"));
