@@ -266,8 +266,10 @@ void CQuentaDlg::OpenDataFile(const QString& path) {
   m_strFile = path;
   m_nFilterIndex = 1;
   ShowValues();
+  // The name as the disk holds it, also one that is no UTF-8.
+  const std::string file = platform::text::toFileName(path);
   LevelFileResult read;
-  if (!RunWork(quentaText(kReadingFile), [&](WorkProgress&) { read = readLevelFile(path.toStdString()); })) {
+  if (!RunWork(quentaText(kReadingFile), [&](WorkProgress&) { read = readLevelFile(file); })) {
     // Cancelled: the routes shown are still those of the file named before.
     m_strFile = shown;
     ShowValues();
@@ -279,7 +281,7 @@ void CQuentaDlg::OpenDataFile(const QString& path) {
   }
   m_routes = std::move(read.routes);
   m_dataFile.reset();
-  m_dataFile.emplace(path.toStdString());
+  m_dataFile.emplace(file);
   m_pDataList->clear();
   m_pRouteList->clear();
   for (const Route& route : m_routes) m_pRouteList->addTopLevelItem(new QTreeWidgetItem({platform::text::fromGbk(route.name)}));

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "format/editor/DraloApp.h"
@@ -13,7 +12,6 @@
 #include "format/engine/FrtCodes.h"
 #include "format/engine/FrtEngine.h"
 #include "format/engine/Utility.h"
-#include "platform/fs/OpenFiles.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/text/ShownName.h"
@@ -113,10 +111,6 @@ bool CDraloDoc::OnOpenDocument(const std::string& path) {
 
 bool CDraloDoc::OnSaveDocument(const std::string& path) {
   if (!CommitAndCheck()) return false;
-  // The format's own file, which its window holds open, is the one open file its save may
-  // replace (also when the save is asked for here directly rather than through Save).
-  std::optional<platform::fs::SavingOpenFile> saving;
-  if (ShowsFile(path)) saving.emplace(path);
   if (!m_pFormat->Save(path)) return false;
   SetModifiedFlag(false);
   return true;

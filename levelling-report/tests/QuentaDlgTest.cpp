@@ -7,6 +7,7 @@
 #include "platform/process/Clock.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/PumpedProgress.h"
 
 #include <QLineEdit>
@@ -164,6 +165,22 @@ TEST_F(QuentaDlgTest, TheLevelDataFileShownIsNoTargetOfAnyWriter) {
   open(other);
   EXPECT_TRUE(platform::fs::checkReplacement(data, platform::fs::userDocument({})));
   EXPECT_FALSE(platform::fs::checkReplacement(other, platform::fs::userDocument({})));
+}
+
+// A level data file whose name is no UTF-8 (GBK bytes, one ending in 0x5C) is read and held
+// by its own bytes, as the file dialog hands its name over.
+TEST_F(QuentaDlgTest, ALevelDataFileNamedInGbkBytesIsReadAndHeldByItsBytes) {
+  testsupport::TempDir dir;
+  for (const std::string name : {"\xB2\xE2\xC1\xBF.mdt", "\x81\x5C.mdt"}) {
+    SCOPED_TRACE(name);
+    const std::string data = dir.file(name);
+    std::filesystem::copy_file(kThirdFourthFile, data);
+    prompt.clear();
+    dialog.OpenDataFile(platform::text::fromFileName(data));
+    EXPECT_TRUE(prompt.shown().empty()) << prompt.shown().front().text;
+    ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 2);
+    EXPECT_FALSE(platform::fs::checkReplacement(data, platform::fs::userDocument({})));
+  }
 }
 
 TEST_F(QuentaDlgTest, DeletedRowsComeBackWhenTheRouteIsPickedAgain) {

@@ -30,7 +30,10 @@ constexpr std::size_t kElementTypeCell = 1;
 
 bool holdsNumber(TableKind kind, std::size_t cell) { return kind != TableKind::MainPoints || cell != kElementTypeCell; }
 
-bool isNumberCell(std::string_view cell) { return cell.empty() || platform::text::parseDouble(cell).has_value(); }
+bool isNumberCell(std::string_view cell) {
+  // A line feed among the blanks would split the cell's row in two on the disk.
+  return cell.empty() || (cell.find('\n') == std::string_view::npos && platform::text::parseDouble(cell).has_value());
+}
 
 bool parseTableLine(TableKind kind, std::string_view line, RowCells& cells) {
   if (static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) != fieldCount(kind) - 1) return false;

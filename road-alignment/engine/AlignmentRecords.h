@@ -27,7 +27,7 @@ std::string elementTypeCodeForName(std::string_view name);  // the name itself w
 // Whether cell i of a row (0 = chainage) holds a number: every cell but the element type.
 bool holdsNumber(TableKind kind, std::size_t cell);
 // The one rule for a number cell, of the reader and of the entry fields alike: empty, or one
-// finite number (blanks around it allowed).
+// finite number (blanks around it allowed, but no line feed: the cell is part of one line).
 bool isNumberCell(std::string_view cell);
 
 // A file line split into cells; false when its comma count is not fieldCount - 1, or when a

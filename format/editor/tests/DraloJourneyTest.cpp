@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -151,6 +152,17 @@ class DraloJourney : public DraloAppTest {
     std::string text, codes, applications;
     document.GetFormat()->DescribeFormatString(blockId, text, codes, applications, nullptr);
     return text;
+  }
+  // The fixture format in its edit window, shown, its first output string chosen in the tree;
+  // null when it did not open.
+  CDraloDoc* OpenAtFirstOutputString() {
+    if (!Start() || app_->OpenDocumentFile(WriteFixtureFormat()) == nullptr) return nullptr;
+    Frame().show();
+    settle();
+    CDraloDoc* document = EditDocuments().front();
+    clickNode(*document->GetTreeView(), kFirstOutputString);
+    settle();
+    return document;
   }
   std::vector<QString> windowTitles() {
     std::vector<QString> titles;
@@ -458,29 +470,63 @@ TEST_F(DraloJourney, ClosingAChangedFormatAsksOnceAndDoesAsAnswered) {
   }
 }
 
+// Prints by Ctrl+P where the keyboard focus is, to target through the print dialog's "print to
+// file" printer; the printout's text as pdftotext reads it with options.
+QString printedByCtrlP(platform::prompt::ScriptedPrompt& prompt, QWidget& frame, const std::string& target,
+                       const QStringList& options) {
+  testsupport::PrintTargetRun print(testsupport::kPrintTargetCases[0], target);
+  prompt.clear();
+  QApplication::setActiveWindow(&frame);
+  print.run([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier); });
+  std::string shown;
+  for (const auto& message : prompt.shown()) shown += message.text + "\n";
+  print.expectOutcome(shown);
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), options + QStringList{QString::fromStdString(target), QStringLiteral("-")});
+  EXPECT_TRUE(text.waitForFinished(30000));
+  return QString::fromUtf8(text.readAllStandardOutput());
+}
+
 // Ctrl+P in an edit window prints the pane with the focus: the format string being edited,
 // to a file through the print dialog's "print to file" printer.
 TEST_F(DraloJourney, CtrlPInAnEditWindowPrintsTheEditedString) {
-  testsupport::PrintTargetRun print(testsupport::kPrintTargetCases[0], suite_.file("格式字串.pdf"));
-  ASSERT_TRUE(Start());
-  ASSERT_NE(app_->OpenDocumentFile(WriteFixtureFormat()), nullptr);
-  Frame().show();
-  settle();
-  CDraloDoc& document = *EditDocuments().front();
-  clickNode(*document.GetTreeView(), kFirstOutputString);
+  CDraloDoc* opened = OpenAtFirstOutputString();
+  ASSERT_NE(opened, nullptr);
+  CDraloDoc& document = *opened;
   document.GetEditView()->Control().setFocus();
   settle();
-  prompt_.clear();
-  QApplication::setActiveWindow(&Frame());
-  print.run([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier); });
-  std::string shown;
-  for (const auto& message : prompt_.shown()) shown += message.text + "\n";
-  print.expectOutcome(shown);
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(print.target()), QStringLiteral("-")});
-  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString printed = printedByCtrlP(prompt_, Frame(), suite_.file("格式字串.pdf"), {QStringLiteral("-layout")});
   // The editor shows its marks for spaces and variables: the string's own text is there.
-  EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("PT")));
+  EXPECT_TRUE(printed.contains(QStringLiteral("PT")));
+}
+
+// Ctrl+P prints the pane with the focus: the sample's text with the sample focused, the
+// edited string with the editor or the tree focused.
+TEST_F(DraloJourney, CtrlPPrintsThePaneWithTheFocus) {
+  CDraloDoc* opened = OpenAtFirstOutputString();
+  ASSERT_NE(opened, nullptr);
+  CDraloDoc& document = *opened;
+  // A pane's text as the printout's text reads it: without its blanks and line ends.
+  const auto compact = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))).toStdString(); };
+  const std::string edited = compact(document.GetEditView()->TextControl().toPlainText());
+  const std::string sample = compact(document.GetSampleView()->TextControl().toPlainText());
+  ASSERT_FALSE(sample.empty());
+  ASSERT_NE(edited, sample);
+  const struct {
+    QWidget* focus;
+    const char* name;
+    std::string printed;
+  } panes[] = {{document.GetTreeView()->TreeWidget(), "the tree", edited},
+               {&document.GetEditView()->Control(), "the editor", edited},
+               {&document.GetSampleView()->TextControl(), "the sample", sample}};
+  int n = 0;
+  for (const auto& pane : panes) {
+    SCOPED_TRACE(pane.name);
+    pane.focus->setFocus();
+    settle();
+    EXPECT_EQ(compact(printedByCtrlP(prompt_, Frame(), suite_.file("窗格" + std::to_string(++n) + ".pdf"), {})),
+              pane.printed);
+  }
 }
 
 }  // namespace

@@ -342,7 +342,7 @@ TEST_F(EditorTokenTest, MovingOnStoresTextAndCodesAndTheSavedFormatEqualsTheGold
   EXPECT_EQ(codes.size(), 18u);
 
   const std::string path = suite_.file("edit.frt");
-  ASSERT_TRUE(document->OnSaveDocument(path));
+  ASSERT_TRUE(document->DoSave(path, false));
   const std::string golden =
       ReadBytes(std::string(TERRAK_SOURCE_DIR) + "/format/editor/tests/data/edited.frt");
   EXPECT_EQ(ReadBytes(path), golden);

@@ -362,7 +362,7 @@ TEST_F(EditorWindowTest, SaveAsChineseNameKeepsItsGbkNameWhenOpenedAgain) {
   std::string name;
   documents.front()->GetFormat()->GetFileHeader("%N", name);
   EXPECT_EQ(name, gbkName);
-  ASSERT_TRUE(documents.front()->OnSaveDocument(path));
+  ASSERT_TRUE(documents.front()->DoSave(path, false));
   EXPECT_EQ(ReadFile(path), saved);
   EXPECT_TRUE(prompt_.shown().empty()) << ShownTexts();
 }

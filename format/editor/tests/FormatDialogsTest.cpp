@@ -216,7 +216,7 @@ TEST_F(FormatDialogsTest, PropertiesEditsSurviveCloseAndReopen) {
       [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_FORMAT_PROPERTIES)); });
   EXPECT_TRUE(document->IsModified());
   const std::string path = suite_.file(name);
-  ASSERT_TRUE(document->OnSaveDocument(path));
+  ASSERT_TRUE(document->DoSave(path, false));
   ASSERT_TRUE(Frame().ExecuteCommand(platform::ui::ID_FILE_CLOSE));
   ASSERT_TRUE(EditDocuments().empty());
 

@@ -116,7 +116,7 @@ TEST_F(VariableOptionsTest, WidthsBeyondTheStringLengthAreRefusedAndAValidChange
   ASSERT_TRUE(document->GetFormat()->DescribeFormatString(kMeasurementString, text, codes, applications, nullptr));
   EXPECT_EQ(text, "PT %15.4lf %-8.5s");
   const std::string path = suite_.file("variables.frt");
-  ASSERT_TRUE(document->OnSaveDocument(path));
+  ASSERT_TRUE(document->DoSave(path, false));
   EXPECT_EQ(ReadBytes(path),
             ReadBytes(std::string(TERRAK_SOURCE_DIR) + "/format/editor/tests/data/variable_options.frt"));
 }

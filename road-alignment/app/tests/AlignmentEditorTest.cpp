@@ -9,11 +9,9 @@
 #include "platform/ui/ControlMap.h"
 
 #include <QComboBox>
-#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTableWidget>
 #include <filesystem>
 
@@ -280,10 +278,7 @@ TEST_F(AlignmentEditorTest, TheColumnsFitTheFrameAtItsFirstSize) {
     for (int id : {IDC_IP_LIST, IDC_MP_LIST}) {
       QTableWidget* list = table(id);
       ASSERT_GT(list->rowCount(), 1);
-      // The text (as it is laid out, in fractions of a pixel) and the margin the style keeps
-      // on either side of it, within the grid line: a wider text is drawn cut ("…").
-      const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-      const QFontMetricsF metrics(list->font());
+      testing::expectEveryCellWhole(*list);
       int sum = 0;
       for (int c = 0; c < list->columnCount(); ++c) {
         SCOPED_TRACE(list->horizontalHeaderItem(c)->text().toStdString());
@@ -292,8 +287,6 @@ TEST_F(AlignmentEditorTest, TheColumnsFitTheFrameAtItsFirstSize) {
         for (int r = 0; r < list->rowCount(); ++r) {
           const QTableWidgetItem* cell = list->item(r, c);
           if (c > 0) EXPECT_EQ(cell->toolTip(), cell->text());
-          EXPECT_LE(metrics.horizontalAdvance(cell->text()) + 2 * margin, list->columnWidth(c) - 1)
-              << cell->text().toStdString();
         }
       }
       if (test.fitsSideBySide) {

@@ -14,6 +14,7 @@
 #include "road-alignment/app/HalvoFrame.h"
 #include "road-alignment/app/HalvoIds.h"
 #include "road-alignment/engine/AlignmentFile.h"
+#include "road-alignment/app/tests/HalvoTestHost.h"
 #include "road-alignment/engine/HalvoTexts.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
@@ -23,8 +24,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
-#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,7 +33,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
@@ -166,19 +166,6 @@ class HalvoJourney : public ::testing::Test {
     dialogs.add(fileDialog(path));
     click(button);
     EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
-  }
-
-  // Every cell's text fits its column: the text as it is laid out (in fractions of a pixel)
-  // and the margins the style keeps beside it, within the grid line; a wider one is drawn cut.
-  void expectEveryDigitShown(int id) {
-    QTableWidget* list = table(id);
-    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-    const QFontMetricsF metrics(list->font());
-    for (int r = 0; r < list->rowCount(); ++r)
-      for (int c = 0; c < list->columnCount(); ++c)
-        if (const QTableWidgetItem* cell = list->item(r, c))
-          EXPECT_LE(metrics.horizontalAdvance(cell->text()) + 2 * margin, list->columnWidth(c) - 1)
-              << cell->text().toStdString() << " in column " << c;
   }
 
   // Opens the alignment editor from 预处理 / 平面定线.
@@ -434,8 +421,8 @@ TEST_F(HalvoJourney, WhatTheFieldsTakeIsSavedAndReadBackTheSame) {
   const std::vector<RowCells> mainPoints = editor()->rows(TableKind::MainPoints);
   ASSERT_EQ(points.size(), 2u);
   ASSERT_EQ(mainPoints.size(), 2u);
-  expectEveryDigitShown(IDC_IP_LIST);
-  expectEveryDigitShown(IDC_MP_LIST);
+  testing::expectEveryCellWhole(*table(IDC_IP_LIST));
+  testing::expectEveryCellWhole(*table(IDC_MP_LIST));
 
   std::filesystem::create_directories(dir_.file("线路"));
   const std::string ipt = dir_.file("线路/交点.ipt");
@@ -454,14 +441,46 @@ TEST_F(HalvoJourney, WhatTheFieldsTakeIsSavedAndReadBackTheSame) {
   EXPECT_EQ(editor()->rows(TableKind::IntersectionPoints), points);
   EXPECT_EQ(editor()->rows(TableKind::MainPoints), mainPoints);
   QCoreApplication::processEvents();
-  expectEveryDigitShown(IDC_IP_LIST);
-  expectEveryDigitShown(IDC_MP_LIST);
+  testing::expectEveryCellWhole(*table(IDC_IP_LIST));
+  testing::expectEveryCellWhole(*table(IDC_MP_LIST));
 
   throughButton(IDC_IP_SAVE, dir_.file("线路/交点二.ipt"));
   throughButton(IDC_MP_SAVE, dir_.file("线路/主点二.hln"));
   EXPECT_EQ(dir_.read("线路/交点二.ipt"), dir_.read("线路/交点.ipt"));
   EXPECT_EQ(dir_.read("线路/主点二.hln"), dir_.read("线路/主点.hln"));
   EXPECT_TRUE(prompt_.shownIds().empty()) << firstShown();
+}
+
+// A radius pasted with the line break it was copied with: what 添加 takes is saved and read
+// back the same (a cell holding a line break would split its row in two on the disk).
+TEST_F(HalvoJourney, APastedRadiusIsSavedAndReadBackTheSame) {
+  frame()->show();
+  showEditor();
+  for (const char* pasted : {"-500\n", "-500\r\n", "\n-500"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(pasted)));
+    if (editor()->HasUnsavedChanges()) prompt_.queue(Answer::Yes);
+    clickToolButton(ui::ID_FILE_NEW);
+    prompt_.clear();
+    for (const auto& [id, text] : {std::pair{IDC_MP_CHAINAGE, "100"}, {IDC_MP_X, "3100"}, {IDC_MP_Y, "5150"}})
+      type(id, QString::fromUtf8(text));
+    QApplication::clipboard()->setText(QString::fromUtf8(pasted));
+    QWidget* radius = qobject_cast<QComboBox*>(control(IDC_MP_RADIUS))->lineEdit();
+    QTest::mouseClick(radius, Qt::LeftButton);
+    QTest::keyClick(radius, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(radius, Qt::Key_V, Qt::ControlModifier);
+    click(IDC_MP_ADD);
+    const std::vector<RowCells> taken = editor()->rows(TableKind::MainPoints);
+    if (taken.empty()) {
+      EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextNotANumber}) << firstShown();
+      continue;
+    }
+    const std::string hln = dir_.file("粘贴.hln");
+    throughButton(IDC_MP_SAVE, hln);
+    clickToolButton(ui::ID_FILE_NEW);
+    throughButton(IDC_MP_OPEN, hln);
+    EXPECT_TRUE(prompt_.shownIds().empty()) << firstShown();
+    EXPECT_EQ(editor()->rows(TableKind::MainPoints), taken);
+  }
 }
 
 // Every command that drops the alignment editor's unsaved rows (File > 新建, 通讯, File >

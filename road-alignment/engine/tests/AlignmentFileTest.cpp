@@ -82,6 +82,8 @@ TEST(AlignmentFile, CommaCountAndNumberCellsDecide) {
       {TableKind::IntersectionPoints, "1,2,3,4,5,6,inf", false},
       {TableKind::IntersectionPoints, "1,2,3,4,5,6,1e999", false},
       {TableKind::IntersectionPoints, "1,2,3,4,5,6,7x", false},
+      {TableKind::IntersectionPoints, "1,2,3,4,5,6,nan", false},
+      {TableKind::IntersectionPoints, "1,2,3,4,5,6,0x1", false},
       {TableKind::IntersectionPoints, " 1350.5 ,-3200,+5300,35.2418,-5e2,60.,.5", true},
       {TableKind::MainPoints, "1,0,3,4,y", false},
       {TableKind::MainPoints, "1,\xb4\xed\xce\xf3,3,4,5", true},  // the element type is text
@@ -93,6 +95,13 @@ TEST(AlignmentFile, CommaCountAndNumberCellsDecide) {
       EXPECT_EQ(cells.size(), fieldCount(c.kind));
     }
   }
+}
+
+// A number cell is part of one line: blanks around its number, but no line feed among them
+// (an entry field holding one would split its row in two on the disk).
+TEST(AlignmentFile, ANumberCellHoldsNoLineFeed) {
+  for (const char* cell : {"", " -500 ", "-500\t", "1e5", "+1", "1.", ".5"}) EXPECT_TRUE(isNumberCell(cell)) << cell;
+  for (const char* cell : {"-500\n", "\n-500", "-500\r\n", "1\n2"}) EXPECT_FALSE(isNumberCell(cell)) << cell;
 }
 
 TEST(AlignmentFile, TypeCodeFourShownAndSavedAsWrong) {
