@@ -9,6 +9,8 @@
 #include "platform/text/TextLines.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace lomra {
 namespace {
@@ -29,6 +31,17 @@ std::string description(std::string text) {
     if (c == '\n') c = ' ';
   if (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
+}
+
+// Every file below folder (the job databases' files), a link followed.
+platform::fs::SourceFiles filesBelow(const std::string& folder) {
+  platform::fs::SourceFiles files;
+  std::error_code error;
+  using std::filesystem::directory_options;
+  for (std::filesystem::recursive_directory_iterator it(folder, directory_options::skip_permission_denied, error), end;
+       !error && it != end; it.increment(error))
+    if (it->is_regular_file(error)) files.add(it->path().string());
+  return files;
 }
 
 }  // namespace
@@ -105,8 +118,9 @@ int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& j
   const auto folder = LomraNativePath(jobDatabaseFolder);
   if (!listPath || !folder) return kFileGenerationFailed;
   // The list is written beside the old one and replaces it only when whole: a failure on
-  // the way (a database that cannot be read, a full disk) keeps the old list.
-  platform::fs::AtomicFile file(*listPath, platform::fs::userDocument({}));
+  // the way (a database that cannot be read, a full disk) keeps the old list. The files of the
+  // job databases are read meanwhile: a list named as one of them is refused.
+  platform::fs::AtomicFile file(*listPath, platform::fs::userDocument(filesBelow(*folder)));
   if (!file.isOpen()) return kFileGenerationFailed;
 
   std::string list;

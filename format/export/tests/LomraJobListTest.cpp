@@ -5,7 +5,9 @@
 #include "platform/text/Codepage.h"
 #include "tools/testsupport/SmallTmpfs.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -88,6 +90,24 @@ TEST(LomraJobList, AListThatCannotBeWrittenWholeKeepsTheOldOne) {
 
   EXPECT_EQ(lomra::LomraWriteJobList("T:\\JDQ", "T:\\FULL\\JobList.txt"), 1) << "conversion failed";
   EXPECT_EQ(project.read("FULL/JobList.txt"), "old list\r\n");
+}
+
+// The job databases are read while the list is written: a list named as one of their files is
+// refused and the database kept.
+TEST(LomraJobList, AListNamedAsADatabaseFileKeepsTheDatabase) {
+  LomraProject project;
+  JobSpec job;
+  job.name = "North";
+  project.addJob("job1", job);
+  std::string database;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(project.dir.file("JDQ")))
+    if (entry.is_regular_file()) database = entry.path().lexically_relative(project.dir.path()).string();
+  ASSERT_FALSE(database.empty());
+  const std::string before = project.read(database);
+  std::string windowsName = "T:\\" + database;
+  std::replace(windowsName.begin(), windowsName.end(), '/', '\\');
+  EXPECT_EQ(lomra::LomraWriteJobList("T:\\JDQ", windowsName), 3) << "file generation failed: " << windowsName;
+  EXPECT_EQ(project.read(database), before);
 }
 
 }  // namespace
