@@ -66,6 +66,20 @@ class SelectFilenameChineseFolderTest : public FolderTreeFixture {
   int Run(CNvxSelectFilenameDlgCV& dialog, const std::function<void(CNvxSelectFilenameDlgCV&)>& script) {
     return RunSelectFilename(dialog, script);
   }
+  // Runs the dialog the way a user picks a file: the path line shows shownFolder, a click on
+  // the entry shown as shown puts that name in the field, and OK ends the dialog; the result.
+  int ClickAndOk(CNvxSelectFilenameDlgCV& dialog, const QString& shownFolder, const QString& shown) {
+    return Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+      EXPECT_EQ(PathLine(d), shownFolder);
+      Click(d, shown);
+      EXPECT_EQ(NameField(d)->text(), shown);
+      QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+      if (d.isVisible()) {
+        ADD_FAILURE() << "OK was refused";
+        d.reject();
+      }
+    });
+  }
   static QAbstractItemView* List(CNvxSelectFilenameDlgCV& dialog) {
     auto* view = dynamic_cast<CNvxFolderContentView*>(dialog.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_CONTENT));
     return view ? view->GetListCtrl().CurrentView() : nullptr;
@@ -126,16 +140,7 @@ TEST_F(SelectFilenameChineseFolderTest, ClickingAFileAndOkGivesThatFile) {
     if (!c.folder.empty()) dialog.m_aStyles.strFolder = FolderPath(c.shownFolder);
     // Without a first folder and a last one the dialog opens at the Desktop.
     CNvxProfileEntries::WriteNvxProfileString("CNvxSelectFilenameDlgCV", "Last Folder", "");
-    const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
-      EXPECT_EQ(PathLine(d), QString::fromStdString(c.shownFolder));
-      Click(d, QString::fromStdString(c.file));
-      EXPECT_EQ(NameField(d)->text(), QString::fromStdString(c.file));
-      QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
-      if (d.isVisible()) {
-        ADD_FAILURE() << "OK was refused";
-        d.reject();
-      }
-    });
+    const int result = ClickAndOk(dialog, QString::fromStdString(c.shownFolder), QString::fromStdString(c.file));
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.GetFilepath(), c.expectedFolder);
     EXPECT_EQ(dialog.GetFilename(), c.expectedFile);
@@ -246,16 +251,7 @@ TEST_F(SelectFilenameChineseFolderTest, AFileNamedInGbkBytesIsTheFileTheDialogGi
     dialog.m_aStyles.bFileMustExist = TRUE;
     dialog.m_aStyles.strFolder =
         FolderPath("C:\\" + kSurveyUtf8 + (c.folder.empty() ? "" : "\\" + c.folder));
-    const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
-      EXPECT_EQ(PathLine(d), c.shownFolder);
-      Click(d, c.shown);
-      EXPECT_EQ(NameField(d)->text(), c.shown);
-      QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
-      if (d.isVisible()) {
-        ADD_FAILURE() << "OK was refused";
-        d.reject();
-      }
-    });
+    const int result = ClickAndOk(dialog, c.shownFolder, c.shown);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.GetFilename(), c.expected);
     EXPECT_EQ(platform::fs::nativeFromAnsi(dialog.GetFilename()), native);
