@@ -261,6 +261,45 @@ TEST_F(SelectFilenameChineseFolderTest, AFileNamedInGbkBytesIsTheFileTheDialogGi
   }
 }
 
+// Two files that read "中.tesk": one in GBK bytes beside its twin spelt in UTF-8. The text of
+// the GBK one would open the twin, so clicking it leaves the field empty; the UTF-8 one is
+// taken, and OK gives the text that opens it.
+TEST_F(SelectFilenameChineseFolderTest, AGbkNameBesideItsUtf8TwinNeverGivesTheTwinsText) {
+  const std::string folder = dir.path() + "/home/" + kSurveyUtf8;
+  const std::string gbk = "\xd6\xd0.tesk";
+  const std::string utf8 = "\xe4\xb8\xad.tesk";
+  std::ofstream(folder + "/" + gbk) << "GBK";
+  std::ofstream(folder + "/" + utf8) << "UTF-8";
+  const auto clickOn = [](CNvxSelectFilenameDlgCV& d, const std::string& bytes) {
+    auto* view = dynamic_cast<CNvxFolderContentView*>(d.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_CONTENT));
+    ASSERT_NE(view, nullptr);
+    for (int row = 0; row < view->GetListCtrl().GetItemCount(); ++row) {
+      if (view->GetScreenItemData(row).strDisplayName != bytes) continue;
+      QAbstractItemView* list = List(d);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+      return;
+    }
+    ADD_FAILURE() << "not listed";
+  };
+  CNvxSelectFilenameDlgCV dialog;
+  dialog.m_aStyles.strFolder = FolderPath("C:\\" + kSurveyUtf8);
+  const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    clickOn(d, utf8);
+    EXPECT_EQ(NameField(d)->text(), QStringLiteral("中.tesk"));
+    clickOn(d, gbk);
+    EXPECT_EQ(NameField(d)->text(), "") << "no text names the GBK twin";
+    clickOn(d, utf8);
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    if (d.isVisible()) {
+      ADD_FAILURE() << "OK was refused";
+      d.reject();
+    }
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.GetFilename(), "C:\\" + kSurvey + "\\\xd6\xd0.tesk");
+  EXPECT_EQ(platform::fs::nativeFromAnsi(dialog.GetFilename()), folder + "/" + utf8);
+}
+
 // A file whose name is neither UTF-8 nor GBK, and files that are none (a FIFO, a socket): clicking
 // the unnamed one after another empties the field (it held the other's name, which Enter
 // then returned), and the open dialog refuses the others by what they are.
