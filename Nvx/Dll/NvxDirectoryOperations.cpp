@@ -1,8 +1,7 @@
-// Whole-folder operations over a synchronous file search list: counting, the in-use test,
-// copying, removing and moving a folder.
+// Whole-folder operations over one listing of the folder as the disk names its files:
+// counting, the in-use test, copying, removing and moving a folder.
 
 #include "Nvx/Dll/NvxErrorOutput.h"
-#include "Nvx/Dll/NvxFileList.h"
 #include "Nvx/Dll/NvxPaths.h"
 
 #include "platform/fs/AnsiPath.h"
@@ -26,13 +25,6 @@
 #include <vector>
 
 namespace {
-
-// The list's error, when it has one, into the outputs; true when there was none.
-bool takeListError(CNvxFileList& list, DWORD* error, CString* message) {
-  if (!list.Failed()) return true;
-  NvxStoreError(list.GetLastError(), error, message);
-  return false;
-}
 
 // A file that cannot be opened for writing, or that another open holds without sharing
 // writing (pictured by its lock), or that is read-only (which the superuser could still open).
@@ -106,21 +98,32 @@ std::string withoutTrailingSlash(std::string folder) {
   return folder;
 }
 
-// The files of a native folder that match a name pattern of the engine (GBK), as the disk
-// names them: a name holding a backslash stays one name, and a name GBK cannot hold is listed
-// too. Paths are built from the disk's bytes, never from engine text.
+// The files of a folder (engine text, GBK) that match a name pattern of the engine, as the
+// disk names them: a name holding a backslash stays one name, and a name GBK cannot hold is
+// listed too; a folder the disk holds in GBK bytes is found by its text. Paths are built from
+// the disk's bytes, never from engine text. error: why nothing could be listed, as the
+// directory search names it (text that is no GBK, a folder that is not there); 0 otherwise.
 struct NativeFiles {
   std::string folder;
   std::vector<std::string> names;
   std::vector<std::string> danglingLinks;
+  DWORD error = 0;
   std::string path(const std::string& name) const { return folder == "/" ? folder + name : folder + "/" + name; }
 };
 
-NativeFiles nativeFilesOf(const std::string& folder, const CString& namePattern) {
+NativeFiles nativeFilesOf(const CString& folder, const CString& namePattern) {
   NativeFiles files;
-  files.folder = withoutTrailingSlash(folder);
   const std::optional<std::filesystem::path> pattern = platform::text::pathFromGbk(namePattern);
-  if (files.folder.empty() || !pattern) return files;
+  if (!pattern || !platform::text::pathFromGbk(folder)) {
+    files.error = platform::fs::kErrorInvalidName;
+    return files;
+  }
+  files.folder = withoutTrailingSlash(platform::fs::nativeFromAnsi(folder));
+  struct stat info {};
+  if (files.folder.empty() || ::stat(files.folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    files.error = platform::fs::kErrorPathNotFound;
+    return files;
+  }
   const platform::fs::CFileFinder finder(files.folder + "\\" + pattern->string());
   files.names = finder.GetFileNames();
   files.danglingLinks = finder.GetDanglingLinks();
@@ -130,8 +133,19 @@ NativeFiles nativeFilesOf(const std::string& folder, const CString& namePattern)
 // The files an engine pattern ("T:\src\*.tesk") matches, listed as nativeFilesOf lists them.
 NativeFiles nativeFilesOf(const CString& pattern) {
   const std::size_t separator = platform::text::gbkFindLastOf(pattern, "\\/");
-  if (separator == CString::npos) return {};
-  return nativeFilesOf(platform::fs::nativeFromAnsi(pattern.substr(0, separator + 1)), pattern.substr(separator + 1));
+  if (separator == CString::npos) {
+    NativeFiles none;
+    none.error = platform::fs::kErrorPathNotFound;
+    return none;
+  }
+  return nativeFilesOf(pattern.substr(0, separator + 1), pattern.substr(separator + 1));
+}
+
+// The listing's error, when it has one, into the outputs; true when there was none.
+bool takeListingError(const NativeFiles& files, DWORD* error, CString* message) {
+  if (!files.error) return true;
+  NvxStoreError(files.error, error, message);
+  return false;
 }
 
 // What the copy reads, looked at before anything is written: every file of the source folder
@@ -206,16 +220,15 @@ int moveAcrossFileSystems(const std::string& source, const std::string& target, 
 
 UINT NvxFileCount(const CString& pattern, DWORD* error, CString* message) {
   NvxClearError(error, message);
-  CNvxFileList list(pattern, 0, 0, 1);
-  if (!takeListError(list, error, message)) return 0;
-  return static_cast<UINT>(nativeFilesOf(pattern).names.size());
+  const NativeFiles files = nativeFilesOf(pattern);
+  if (!takeListingError(files, error, message)) return 0;
+  return static_cast<UINT>(files.names.size());
 }
 
 int NvxFileInUse(const CString& pattern, DWORD* error, CString* message) {
   NvxClearError(error, message);
-  CNvxFileList list(pattern, 0, 0, 1);
-  if (!takeListError(list, error, message)) return 0;
   const NativeFiles files = nativeFilesOf(pattern);
+  if (!takeListingError(files, error, message)) return 0;
   for (const std::string& name : files.names)
     if (fileInUse(files.path(name))) return 1;
   return 0;
@@ -235,9 +248,8 @@ int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error, C
     storeRefusal("a folder cannot be copied onto itself or into a folder inside it", to, error, message);
     return 0;
   }
-  CNvxFileList list(from + "*.*", 0, 0, 1);
-  if (!takeListError(list, error, message)) return 0;
-  const NativeFiles files = nativeFilesOf(sourceFolder, "*.*");
+  const NativeFiles files = nativeFilesOf(from, "*.*");
+  if (!takeListingError(files, error, message)) return 0;
   platform::fs::SourceFiles sources;
   if (!checkSources(from, files, sources, error, message)) return 0;
   const NativeFiles targets{withoutTrailingSlash(targetFolder), {}, {}};
@@ -287,16 +299,15 @@ int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error, C
 int NvxDirectoryRemove(CString path, DWORD* error, CString* message) {
   NvxClearError(error, message);
   NvxEnsureTrailingBackslash(path);
-  CNvxFileList list(path + "*.*", 0, 0, 1);
-  if (list.Failed() && path.size() < 256) {
-    takeListError(list, error, message);
+  // The folder's files as the disk names them (a link that names nothing is a file too).
+  const NativeFiles files = nativeFilesOf(path, "*.*");
+  if (files.error && path.size() < 256) {
+    takeListingError(files, error, message);
     return 0;
   }
   CString folder = path;
   NvxRemoveTrailingBackslash(folder);
   const std::string native = platform::fs::nativeFromAnsi(folder);
-  // The folder's files as the disk names them (a link that names nothing is a file too).
-  const NativeFiles files = nativeFilesOf(native, "*.*");
   std::vector<std::string> names = files.names;
   names.insert(names.end(), files.danglingLinks.begin(), files.danglingLinks.end());
   for (const std::string& name : names) {

@@ -155,10 +155,10 @@ std::optional<std::string> NvxShellPathOfGbkPath(std::string_view gbkPath) {
   if (!path) return std::nullopt;
   const bool drivePath = gbkPath.size() >= 2 && gbkPath[1] == ':';
   if (!drivePath) return path->native();
-  // A part the disk holds in GBK bytes is spelt in those bytes.
+  // A part the disk holds in GBK bytes is spelt in those bytes, on the text's own drive.
   const std::string native = platform::fs::nativeFromAnsi(gbkPath);
   if (native.empty() || native == platform::fs::driveToNative(path->native())) return path->native();
-  std::string shellPath = platform::fs::nativeToDrive(native);
+  std::string shellPath = platform::fs::nativeToDrive(native, gbkPath[0]);
   if (shellPath.empty()) return std::nullopt;
   return shellPath;
 }

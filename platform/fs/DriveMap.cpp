@@ -128,21 +128,36 @@ std::string driveToNative(std::string_view path) {
   return out;
 }
 
+namespace {
+
+bool holds(const Drive& d, const std::string& native) {
+  const std::string& f = d.folder;
+  return native == f || (f == "/" ? native.rfind('/', 0) == 0 : native.rfind(f + "/", 0) == 0);
+}
+
+// The drive form of a native path the drive holds.
+std::string onDrive(const Drive& d, const std::string& native) {
+  std::string rest = native.substr(d.folder == "/" ? 1 : std::min(native.size(), d.folder.size() + 1));
+  for (char& c : rest)
+    if (c == '/') c = '\\';
+  return std::string(1, d.letter) + ":\\" + rest;
+}
+
+}  // namespace
+
 std::string nativeToDrive(std::string_view nativePath) {
   const std::string native = trimSlash(std::string(nativePath));
   const Drive* best = nullptr;
   auto all = currentDrives();
-  for (const auto& [letter, d] : all) {
-    const std::string& f = d.folder;
-    const bool under = native == f || (f == "/" ? native.rfind('/', 0) == 0
-                                                : native.rfind(f + "/", 0) == 0);
-    if (under && (!best || f.size() > best->folder.size())) best = &d;
-  }
-  if (!best) return {};
-  std::string rest = native.substr(best->folder == "/" ? 1 : std::min(native.size(), best->folder.size() + 1));
-  for (char& c : rest)
-    if (c == '/') c = '\\';
-  return std::string(1, best->letter) + ":\\" + rest;
+  for (const auto& [letter, d] : all)
+    if (holds(d, native) && (!best || d.folder.size() > best->folder.size())) best = &d;
+  return best ? onDrive(*best, native) : std::string();
+}
+
+std::string nativeToDrive(std::string_view nativePath, char letter) {
+  const std::string native = trimSlash(std::string(nativePath));
+  const std::optional<Drive> d = drive(letter);
+  return d && holds(*d, native) ? onDrive(*d, native) : std::string();
 }
 
 ScopedDrive::ScopedDrive(char letter, std::string folder, bool removable)

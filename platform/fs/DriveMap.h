@@ -29,6 +29,9 @@ std::string driveToNative(std::string_view path);
 // The drive form of a native path under the mapped folder that holds it most closely:
 // "<home>/a/b.txt" -> "C:\a\b.txt"; "" when no drive holds it.
 std::string nativeToDrive(std::string_view nativePath);
+// The drive form of a native path on the given drive, also where another drive's folder
+// holds it more closely ("Z:\home\u\a.txt" stays on Z:); "" when that drive does not hold it.
+std::string nativeToDrive(std::string_view nativePath, char letter);
 
 // A test's mapping of one letter, undone when the guard goes.
 class ScopedDrive {

@@ -445,8 +445,12 @@ void CNvxDialogCustomFile::DeleteSelectedFiles() {
   if (!list || !list->selectionModel() || m_aliases.InUse()) return;
   std::vector<std::string> paths;
   for (const QModelIndex& row : list->selectionModel()->selectedRows()) {
+    // The name space's path of the listed file is built from its own bytes: its GBK text
+    // would name a twin spelt in GBK bytes.
     const QString path = m_pProxy->FilePathOf(row);
-    if (!path.isEmpty()) paths.push_back(DrivePathOf(path));
+    const std::string shellPath =
+        path.isEmpty() ? std::string() : platform::fs::nativeToDrive(text::toFileName(QDir::cleanPath(path)));
+    if (!shellPath.empty()) paths.push_back(shellPath);
   }
   NvxShellDeleteItems(paths, TRUE, this);
 }

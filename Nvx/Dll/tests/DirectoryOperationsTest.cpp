@@ -315,6 +315,36 @@ TEST_F(NvxDirectoryOperationsTest, ANameHoldingABackslashIsOneNameNeverASubfolde
   }
 }
 
+// A folder a program of code page 936 named holds GBK bytes ("测乗" ends in 0x81 0x5C): its
+// text finds it for every folder operation.
+TEST_F(NvxDirectoryOperationsTest, AFolderNamedInGbkBytesIsFoundByItsText) {
+  const std::string gbk = "\xb2\xe2\x81\x5c";  // 测乗
+  const auto make = [&](const std::string& parent) {
+    dir_.write(parent + "/" + gbk + "/a.tesk", "a");
+    dir_.write(parent + "/" + gbk + "/" + kMeasureUtf8 + ".tesk", "b");
+  };
+  DWORD error = 9;
+  CString message;
+
+  make("count");
+  EXPECT_EQ(2u, NvxFileCount("T:\\count\\" + gbk + "\\*.tesk", &error, &message));
+  EXPECT_EQ(0u, error) << message;
+  {
+    LockingProcess holder(dir_.file("count/" + gbk + "/a.tesk"), dir_.file("release"));
+    ASSERT_TRUE(holder.locked());
+    EXPECT_EQ(1, NvxFileInUse("T:\\count\\" + gbk + "\\*.tesk", &error, &message));
+  }
+
+  make("copy");
+  EXPECT_TRUE(NvxDirectoryCopy("T:\\copy\\" + gbk, "T:\\copied", 0, &error, &message)) << message;
+  EXPECT_EQ("a", dir_.read("copied/a.tesk"));
+  EXPECT_EQ("b", dir_.read("copied/" + kMeasureUtf8 + ".tesk"));
+
+  make("remove");
+  EXPECT_TRUE(NvxDirectoryRemove("T:\\remove\\" + gbk, &error, &message)) << message;
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("remove/" + gbk)));
+}
+
 // Count and in-use never leave out a name the engine's text cannot hold: such a file is
 // counted, and when another program holds it, the folder is in use.
 TEST_F(NvxDirectoryOperationsTest, CountAndInUseTakeNamesGbkCannotHold) {

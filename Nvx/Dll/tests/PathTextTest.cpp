@@ -210,4 +210,17 @@ TEST(NvxPathTextTest, ShellPathsInGbkBytesCrossAsTheirCharactersAndComeBackAsThe
   }
 }
 
+// A path in GBK bytes on a drive whose folder holds another drive's folder (the root's Z:
+// holds the home's C:) comes back on the drive it was given on.
+TEST(NvxPathTextTest, AShellPathOfGbkBytesKeepsItsDrive) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive outer('T', dir.path());
+  platform::fs::ScopedDrive inner('U', dir.path() + "/inner");
+  dir.write("inner/\xb2\xe2\x81\x5c/a.tesk", "GBK");  // 测乗/a.tesk
+  for (const std::string path : {"T:\\inner\\\xb2\xe2\x81\x5c\\a.tesk", "U:\\\xb2\xe2\x81\x5c\\a.tesk"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(NvxShellPathOfGbkPath(path), path);
+  }
+}
+
 }  // namespace

@@ -467,7 +467,7 @@ BOOL CNvxDriveView::DeleteDriveViewItem(HTREEITEM hItem) {
   if (platform::prompt::show(question, {}, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question) !=
       platform::prompt::Answer::Yes)
     return FALSE;
-  const std::optional<std::string> gbk = platform::text::utf8ToGbkStrict(path);
+  const std::optional<CString> gbk = NvxGbkPathOfShellPath(path);
   const int removed = gbk ? NvxDirectoryRemove(*gbk) : 0;
   if (!removed) Beep();
   const std::optional<platform::fs::Drive> drive = driveOfPath(path);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using platform::fs::ScopedDrive;
@@ -57,6 +59,14 @@ TEST(DriveMap, NativePathsComeBackInTheClosestDrive) {
   EXPECT_EQ(nativeToDrive("/usr/share"), "Z:\\usr\\share");
   ASSERT_TRUE(platform::fs::drive('e'));
   EXPECT_TRUE(platform::fs::drive('E')->removable);
+  // On a drive of one's choice: the root's Z: keeps the path, a drive that does not hold it
+  // gives nothing.
+  std::string onRoot = "Z:" + dir.path() + "/Tesk/a.tesk";
+  std::replace(onRoot.begin(), onRoot.end(), '/', '\\');
+  EXPECT_EQ(nativeToDrive(dir.path() + "/Tesk/a.tesk", 'z'), onRoot);
+  EXPECT_EQ(nativeToDrive(dir.path() + "/Tesk/a.tesk", 'E'), "E:\\Tesk\\a.tesk");
+  EXPECT_EQ(nativeToDrive("/usr/share", 'E'), "");
+  EXPECT_EQ(nativeToDrive("/usr/share", 'Q'), "");
 }
 
 }  // namespace

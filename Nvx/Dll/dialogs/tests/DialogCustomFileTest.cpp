@@ -268,6 +268,35 @@ TEST_F(DialogCustomFileTest, DeleteKeyAsksThenTrashesExceptWhereAliasesShow) {
   }
 }
 
+// Delete in a Chinese folder trashes the very file the list shows: its path is the disk's,
+// never rebuilt from GBK text, which names the twin folder a code-page-936 program made.
+TEST_F(DialogCustomFileTest, DeleteKeyInAChineseFolderTrashesTheListedFileNotItsTwin) {
+  testsupport::TempDir dataHome;
+  testsupport::ScopedEnv trashHome("XDG_DATA_HOME", dataHome.path());
+  const std::string listed = "\xe6\xb5\x8b\xe9\x87\x8f/\xe7\x82\xb9.dat";  // 测量/点.dat
+  const std::string twin = "\xb2\xe2\xc1\xbf/\xb5\xe3.dat";                // the same in GBK bytes
+  root.write(listed, "listed");
+  root.write(twin, "twin");
+  platform::prompt::ScriptedPrompt answers;
+  answers.queue(platform::prompt::Answer::Yes);
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\\xb2\xe2\xc1\xbf\\");
+  runWith(dialog, [&] {
+    auto* list = dialog.FileDialog()->findChild<QListView*>("listView");
+    const QString shown = QString::fromUtf8("\xe7\x82\xb9.dat");
+    ASSERT_TRUE(waitUntil([&] { return rowShowing(list, shown).isValid(); }));
+    list->selectionModel()->select(rowShowing(list, shown), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QApplication::setActiveWindow(&dialog);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete);
+    dialog.FileDialog()->reject();
+  });
+  EXPECT_EQ(answers.shown().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(root.path() + "/" + listed)) << "the listed file went";
+  EXPECT_EQ(fileBytes(dataHome.path() + "/Trash/files/\xe7\x82\xb9.dat"), "listed");
+  EXPECT_EQ(fileBytes(root.path() + "/" + twin), "twin") << "its twin stays";
+}
+
 TEST_F(DialogCustomFileTest, ColumnZeroStaysWhenAllColumnsAreDropped) {
   StationDialog dialog;
   dialog.dropAllColumns = true;

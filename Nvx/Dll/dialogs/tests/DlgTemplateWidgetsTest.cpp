@@ -24,6 +24,18 @@ const DLGTEMPLATE* asTemplate(const std::vector<std::uint8_t>& bytes) {
   return reinterpret_cast<const DLGTEMPLATE*>(bytes.data());
 }
 
+// The widgets the builder makes from a fixture template, in an area of their own.
+struct BuiltTemplate {
+  QWidget area;
+  platform::ui::ControlMap controls;
+  NVX_DLG_FORM form;
+
+  bool build(int id) {
+    const auto& bytes = nvxtest::dialogFixture(id);
+    return NvxCreateDlgTemplateControls(asTemplate(bytes), static_cast<DWORD>(bytes.size()), &area, controls, &form);
+  }
+};
+
 TEST(DlgTemplateWidgets, DialogUnitsBecomePixelsByTheFontsBaseUnits) {
   const QSize units(7, 16);
   EXPECT_EQ(QRect(12, 14, 70, 28), NvxMapDialogRect(QRect(7, 7, 40, 14), units));
@@ -35,11 +47,9 @@ TEST(DlgTemplateWidgets, DialogUnitsBecomePixelsByTheFontsBaseUnits) {
 }
 
 TEST(DlgTemplateWidgets, ClassicTemplateControlsAreMadeAndRegistered) {
-  const auto& bytes = nvxtest::dialogFixture(300);
-  QWidget area;
-  platform::ui::ControlMap controls;
-  NVX_DLG_FORM form;
-  ASSERT_TRUE(NvxCreateDlgTemplateControls(asTemplate(bytes), static_cast<DWORD>(bytes.size()), &area, controls, &form));
+  BuiltTemplate built;
+  ASSERT_TRUE(built.build(300));
+  auto& [area, controls, form] = built;
   EXPECT_EQ("Template classic", form.caption);
   auto* label = qobject_cast<QLabel*>(controls.find(1000));
   ASSERT_NE(nullptr, label);
@@ -61,11 +71,9 @@ TEST(DlgTemplateWidgets, ClassicTemplateControlsAreMadeAndRegistered) {
 }
 
 TEST(DlgTemplateWidgets, ExtendedTemplateFontAndCommonControls) {
-  const auto& bytes = nvxtest::dialogFixture(301);
-  QWidget area;
-  platform::ui::ControlMap controls;
-  NVX_DLG_FORM form;
-  ASSERT_TRUE(NvxCreateDlgTemplateControls(asTemplate(bytes), static_cast<DWORD>(bytes.size()), &area, controls, &form));
+  BuiltTemplate built;
+  ASSERT_TRUE(built.build(301));
+  auto& [area, controls, form] = built;
   EXPECT_EQ(9, form.font.pointSize());
   EXPECT_TRUE(form.font.bold());
   EXPECT_TRUE(form.font.italic());
@@ -79,11 +87,9 @@ TEST(DlgTemplateWidgets, ExtendedTemplateFontAndCommonControls) {
 // its rectangle has room for: its window is the field, and its list drops below the field
 // with the rows the rest of the rectangle leaves.
 TEST(DlgTemplateWidgets, ATemplateDropDownListShowsTheRowsOfItsRectangle) {
-  const auto& bytes = nvxtest::dialogFixture(304);
-  QWidget area;
-  platform::ui::ControlMap controls;
-  NVX_DLG_FORM form;
-  ASSERT_TRUE(NvxCreateDlgTemplateControls(asTemplate(bytes), static_cast<DWORD>(bytes.size()), &area, controls, &form));
+  BuiltTemplate built;
+  ASSERT_TRUE(built.build(304));
+  auto& [area, controls, form] = built;
   auto* combo = qobject_cast<QComboBox*>(controls.find(1020));
   ASSERT_NE(nullptr, combo);
   const QRect rectangle = NvxMapDialogRect(QRect(7, 7, 120, 100), form.baseUnits);

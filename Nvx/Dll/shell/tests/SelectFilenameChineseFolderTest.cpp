@@ -66,6 +66,20 @@ class SelectFilenameChineseFolderTest : public FolderTreeFixture {
   int Run(CNvxSelectFilenameDlgCV& dialog, const std::function<void(CNvxSelectFilenameDlgCV&)>& script) {
     return RunSelectFilename(dialog, script);
   }
+  // Runs the dialog the way a user picks a file: the path line shows shownFolder, a click on
+  // the entry shown as shown puts that name in the field, and OK ends the dialog; the result.
+  int ClickAndOk(CNvxSelectFilenameDlgCV& dialog, const QString& shownFolder, const QString& shown) {
+    return Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+      EXPECT_EQ(PathLine(d), shownFolder);
+      Click(d, shown);
+      EXPECT_EQ(NameField(d)->text(), shown);
+      QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+      if (d.isVisible()) {
+        ADD_FAILURE() << "OK was refused";
+        d.reject();
+      }
+    });
+  }
   static QAbstractItemView* List(CNvxSelectFilenameDlgCV& dialog) {
     auto* view = dynamic_cast<CNvxFolderContentView*>(dialog.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_CONTENT));
     return view ? view->GetListCtrl().CurrentView() : nullptr;
@@ -126,16 +140,7 @@ TEST_F(SelectFilenameChineseFolderTest, ClickingAFileAndOkGivesThatFile) {
     if (!c.folder.empty()) dialog.m_aStyles.strFolder = FolderPath(c.shownFolder);
     // Without a first folder and a last one the dialog opens at the Desktop.
     CNvxProfileEntries::WriteNvxProfileString("CNvxSelectFilenameDlgCV", "Last Folder", "");
-    const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
-      EXPECT_EQ(PathLine(d), QString::fromStdString(c.shownFolder));
-      Click(d, QString::fromStdString(c.file));
-      EXPECT_EQ(NameField(d)->text(), QString::fromStdString(c.file));
-      QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
-      if (d.isVisible()) {
-        ADD_FAILURE() << "OK was refused";
-        d.reject();
-      }
-    });
+    const int result = ClickAndOk(dialog, QString::fromStdString(c.shownFolder), QString::fromStdString(c.file));
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.GetFilepath(), c.expectedFolder);
     EXPECT_EQ(dialog.GetFilename(), c.expectedFile);
@@ -246,16 +251,7 @@ TEST_F(SelectFilenameChineseFolderTest, AFileNamedInGbkBytesIsTheFileTheDialogGi
     dialog.m_aStyles.bFileMustExist = TRUE;
     dialog.m_aStyles.strFolder =
         FolderPath("C:\\" + kSurveyUtf8 + (c.folder.empty() ? "" : "\\" + c.folder));
-    const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
-      EXPECT_EQ(PathLine(d), c.shownFolder);
-      Click(d, c.shown);
-      EXPECT_EQ(NameField(d)->text(), c.shown);
-      QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
-      if (d.isVisible()) {
-        ADD_FAILURE() << "OK was refused";
-        d.reject();
-      }
-    });
+    const int result = ClickAndOk(dialog, c.shownFolder, c.shown);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.GetFilename(), c.expected);
     EXPECT_EQ(platform::fs::nativeFromAnsi(dialog.GetFilename()), native);
@@ -263,6 +259,45 @@ TEST_F(SelectFilenameChineseFolderTest, AFileNamedInGbkBytesIsTheFileTheDialogGi
     EXPECT_TRUE(NvxReadWholeFile(dialog.GetFilename(), read, 1000));
     EXPECT_EQ(read, bytes) << "the result opens the GBK-named file";
   }
+}
+
+// Two files that read "中.tesk": one in GBK bytes beside its twin spelt in UTF-8. The text of
+// the GBK one would open the twin, so clicking it leaves the field empty; the UTF-8 one is
+// taken, and OK gives the text that opens it.
+TEST_F(SelectFilenameChineseFolderTest, AGbkNameBesideItsUtf8TwinNeverGivesTheTwinsText) {
+  const std::string folder = dir.path() + "/home/" + kSurveyUtf8;
+  const std::string gbk = "\xd6\xd0.tesk";
+  const std::string utf8 = "\xe4\xb8\xad.tesk";
+  std::ofstream(folder + "/" + gbk) << "GBK";
+  std::ofstream(folder + "/" + utf8) << "UTF-8";
+  const auto clickOn = [](CNvxSelectFilenameDlgCV& d, const std::string& bytes) {
+    auto* view = dynamic_cast<CNvxFolderContentView*>(d.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_CONTENT));
+    ASSERT_NE(view, nullptr);
+    for (int row = 0; row < view->GetListCtrl().GetItemCount(); ++row) {
+      if (view->GetScreenItemData(row).strDisplayName != bytes) continue;
+      QAbstractItemView* list = List(d);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+      return;
+    }
+    ADD_FAILURE() << "not listed";
+  };
+  CNvxSelectFilenameDlgCV dialog;
+  dialog.m_aStyles.strFolder = FolderPath("C:\\" + kSurveyUtf8);
+  const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    clickOn(d, utf8);
+    EXPECT_EQ(NameField(d)->text(), QStringLiteral("中.tesk"));
+    clickOn(d, gbk);
+    EXPECT_EQ(NameField(d)->text(), "") << "no text names the GBK twin";
+    clickOn(d, utf8);
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    if (d.isVisible()) {
+      ADD_FAILURE() << "OK was refused";
+      d.reject();
+    }
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.GetFilename(), "C:\\" + kSurvey + "\\\xd6\xd0.tesk");
+  EXPECT_EQ(platform::fs::nativeFromAnsi(dialog.GetFilename()), folder + "/" + utf8);
 }
 
 // A file whose name is neither UTF-8 nor GBK, and files that are none (a FIFO, a socket): clicking
