@@ -166,7 +166,10 @@ LMR_RcType ControllerC::Printf(const ODM::DbDatabaseC& database, const std::wstr
   } catch (const CVT::CvtErrorC&) {
     return kLmrConversion;
   }
-  return platform::fs::atomicSave(*outputPath, writer.text(), platform::fs::userDocument({})) ? kLmrOk : kLmrOutputFile;
+  // The format file and the job's database are read: neither is ever the output.
+  return platform::fs::atomicSave(*outputPath, writer.text(), platform::fs::userDocument({*formatPath, database.File().path()}))
+             ? kLmrOk
+             : kLmrOutputFile;
 }
 
 }  // namespace LMR

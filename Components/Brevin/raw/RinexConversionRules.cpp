@@ -1,9 +1,9 @@
 #include "Components/Brevin/raw/RinexConversionRules.h"
 
-#include "platform/text/NameSeparators.h"
+#include "platform/text/Gbk.h"
 
 #include <cmath>
-#include <cstring>
+#include <string_view>
 #include <vector>
 
 std::uint32_t ScanObservationBits(const std::set<ObservationType>& types) {
@@ -55,17 +55,19 @@ bool ReducedAntennaHeight(const CQrdTrack::AntennaData& antenna, double& height)
 CString SafeFileNamePart(const CString& text) {
   CString out;
   out.reserve(text.size());
-  // A '\\' is one only where it stands as a character (乗's second byte 0x5C is none).
-  std::vector<bool> separator(text.size(), false);
-  for (std::size_t at = platform::text::findNameSeparator(text); at != std::string::npos;
-       at = platform::text::findNameSeparator(text, at + 1))
-    separator[at] = true;
+  // The text is the instrument's (GBK): a character a name cannot hold is one only where it
+  // stands as a character of its own (乗's second byte 0x5C is no backslash, 0x81 0x7C no '|').
+  constexpr std::string_view kNotInNames = "/\\:*?\"<>|";
+  std::vector<bool> refused(text.size(), false);
+  for (std::size_t at = platform::text::gbkFindFirstOf(text, kNotInNames); at != std::string::npos;
+       at = platform::text::gbkFindFirstOf(text, kNotInNames, at + 1))
+    refused[at] = true;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == '.' && i + 1 < text.size() && text[i + 1] == '.') {
       out += '_';
       ++i;
-    } else if (c < 0x20 || c == 0x7F || separator[i] || std::strchr(":*?\"<>|", c)) {
+    } else if (c < 0x20 || c == 0x7F || refused[i]) {
       out += '_';
     } else {
       out += static_cast<char>(c);

@@ -5,13 +5,14 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
+#include "platform/text/Gbk.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <cstring>
+#include <string_view>
 #include <strings.h>
 #include <unistd.h>
 #include <vector>
@@ -37,14 +38,18 @@ struct Input {
   }
 };
 
-// The name the unpacked file gets when the gzip file carries none.
+// The name the unpacked file gets when the gzip file carries none. The suffix must end the
+// name as characters: in a name of code-page bytes a '_' may be the trail byte of one.
 std::string nameWithoutSuffix(const std::string& gzipPath) {
   const std::string name = platform::fs::fileName(gzipPath);
-  for (const char* suffix : {".gz", ".z", "-gz", "_z"}) {
-    const std::size_t length = std::strlen(suffix);
-    if (name.size() > length && strcasecmp(name.c_str() + name.size() - length, suffix) == 0) {
-      return name.substr(0, name.size() - length);
-    }
+  const bool codePage = entryNameCoding(name) == EntryNameCoding::CodePage;
+  for (const std::string_view suffix : {".gz", ".z", "-gz", "_z"}) {
+    if (name.size() <= suffix.size()) continue;
+    const std::size_t start = name.size() - suffix.size();
+    if (strcasecmp(name.c_str() + start, suffix.data()) != 0) continue;
+    if (codePage && platform::text::gbkFindLastOf(std::string_view(name).substr(0, start + 1), suffix.substr(0, 1)) != start)
+      continue;
+    return name.substr(0, start);
   }
   return {};
 }

@@ -97,19 +97,25 @@ std::string moveRefusal(const std::string& target) {
 
 // A move that copied its files onto another device ends by deleting the sources. When one
 // cannot be deleted, the database is kept in one place only: the sources already deleted are
-// copied back and every copy at the target is removed. The reason, when the move failed.
-std::string deleteMovedSources(const std::vector<FilePair>& copied) {
+// copied back and every copy at the target is removed. The failure, naming the source that
+// could not go, when the move failed; alone is set when the database could not be put back
+// and is whole at the target only.
+std::string deleteMovedSources(const std::vector<FilePair>& copied, bool& alone) {
+  alone = false;
   for (std::size_t i = 0; i < copied.size(); ++i) {
     if (::unlink(copied[i].from.c_str()) == 0) continue;
-    const std::string reason = std::strerror(errno);
+    const std::string failure = "cannot move " + copied[i].from + " to " + copied[i].to + ": " + std::strerror(errno);
     bool restored = true;
     for (std::size_t back = 0; back < i; ++back)
       restored = platform::fs::copyFile(copied[back].to, copied[back].from,
                                         platform::fs::intoFolder({copied[back].to}, platform::fs::ExistingTarget::Keep)) &&
                  restored;
-    if (!restored) return reason + "; the database is in " + platform::fs::directoryOf(copied[i].to) + " alone";
+    if (!restored) {
+      alone = true;
+      return failure + "; the database is in " + platform::fs::directoryOf(copied[i].to) + " alone";
+    }
     for (const FilePair& pair : copied) ::unlink(pair.to.c_str());
-    return reason;
+    return failure;
   }
   return {};
 }
@@ -156,10 +162,11 @@ bool moveDatabase(const std::vector<FilePair>& files) {
   std::vector<FilePair> copied;
   for (const auto& [pair, wasCopied] : moved)
     if (wasCopied) copied.push_back(pair);
-  if (const std::string failure = deleteMovedSources(copied); !failure.empty()) {
+  bool alone = false;
+  if (const std::string failure = deleteMovedSources(copied, alone); !failure.empty()) {
     for (const auto& [pair, wasCopied] : moved)
-      if (!wasCopied) ::renameat2(AT_FDCWD, pair.to.c_str(), AT_FDCWD, pair.from.c_str(), RENAME_NOREPLACE);
-    report("cannot move " + copied.front().from + " to " + copied.front().to + ": " + failure);
+      if (!wasCopied && !alone) ::renameat2(AT_FDCWD, pair.to.c_str(), AT_FDCWD, pair.from.c_str(), RENAME_NOREPLACE);
+    report(failure);
     return false;
   }
   return true;

@@ -220,6 +220,18 @@ TEST(LomraConversion, AFailedConversionLeavesAnOldOutputAsItWas) {
   EXPECT_EQ(project.read("DATA/out.txt"), "previous\r\n");
 }
 
+// An output named as the format file it reads is refused: the format file stays.
+TEST(LomraConversion, AnOutputThatIsTheFormatFileIsRefused) {
+  LomraProject project;
+  project.addJob("s", sampleJob("Sample"));
+  const std::string format = project.read("CONVERT/points.frt");
+  lomra::Lomra converter;
+  EXPECT_NE(converter.ConvertJob("Sample", "T:\\CONVERT\\points.frt", "T:\\CONVERT\\points.frt", "T:\\JDQ", "", "", -1, -1,
+                                 0, 0),
+            0);
+  EXPECT_EQ(project.read("CONVERT/points.frt"), format);
+}
+
 }  // namespace
 
 namespace {

@@ -72,6 +72,7 @@ TEST(RinexConversionRules, SafeFileNameParts) {
       {"SITE", "SITE"},       {"../x", "__x"},   {"a/b\\c", "a_b_c"}, {"a\tb\x7F", "a_b_"},
       {"a:b*c?\"<>|", "a_b_c_____"}, {"站点.1", "站点.1"}, {"...", "_."}, {"", ""},
       {"\xB2\xE2\x81\x5C", "\xB2\xE2\x81\x5C"}, {"\xB2\xE2\x81\x5C\\x", "\xB2\xE2\x81\x5C_x"},
+      {"\x81\x7C|", "\x81\x7C_"},   {"\xE6\xB5\x8B\x5Cx", "\xE6\xB5\x8B\x5Cx"},
   };
   for (const auto& [text, safe] : cases) EXPECT_EQ(SafeFileNamePart(text), safe) << text;
 }

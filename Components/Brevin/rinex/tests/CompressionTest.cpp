@@ -186,6 +186,39 @@ std::string gzipNamed(const std::string& name, const std::string& content) {
   return out;
 }
 
+// A gzip file that carries no name unpacks to its own name without the gzip suffix, which must
+// end the name as characters: in code page 936 "\x81\x5F" is one character, its '_' no suffix.
+TEST(Compression, AGzipWithoutANameUnpacksToItsNameWithoutTheSuffix) {
+  const struct {
+    const char* name;
+    const char* gzip;
+    const char* unpacked;  // as the file system holds it; nullptr: no name to unpack to
+  } cases[] = {
+      {"plain", "site0010.21o.gz", "site0010.21o"},
+      {"UTF-8, '_' after a character", "测_z", "测"},
+      {"code page, '_' of its own", "\xB1\xED_Z", "表"},
+      {"code page, '_' a trail byte", "\xB1\xED\x81\x5Fz", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const std::string plain = dir.write("plain", "content");
+    ASSERT_EQ(tool("gzip", {"-n", plain}).exitCode, 0);
+    std::filesystem::create_directories(dir.file("in"));
+    std::filesystem::rename(plain + ".gz", dir.file("in/" + std::string(c.gzip)));
+    RecordingLog log;
+    const HRESULT result = CCompression::CreateGUnZip(dir.file("in/" + std::string(c.gzip)), dir.file("out"));
+    if (c.unpacked) {
+      ASSERT_EQ(result, S_OK);
+      EXPECT_EQ(dir.read("out/" + std::string(c.unpacked)), "content");
+    } else {
+      EXPECT_EQ(result, E_FAIL);
+      EXPECT_EQ(log.reports, std::vector<std::string>{"1/1 Brevin -> CCompression::CreateGUnZip failed. iError=6"});
+      EXPECT_TRUE(!exists(dir.file("out")) || std::filesystem::is_empty(dir.file("out")));
+    }
+  }
+}
+
 struct Entry {
   std::string name;
   std::string content;

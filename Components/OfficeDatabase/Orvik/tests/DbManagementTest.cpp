@@ -377,6 +377,29 @@ TEST_F(OrvikTransfer, AMoveWhoseSourcesCannotBeDeletedKeepsOneCopy) {
   EXPECT_TRUE(!fs::exists(env.data.file("Db")) || fs::is_empty(env.data.file("Db"))) << "no second copy";
 }
 
+// A move onto another device where a later source cannot be deleted once an earlier one was
+// (a file in use as a mount point): the earlier one comes back, the copies go, and the message
+// names the file that stayed.
+TEST_F(OrvikTransfer, AMoveWhoseLaterSourceCannotBeDeletedPutsBackTheEarlierOnes) {
+  testsupport::TempDir elsewhere;
+  const std::string target = elsewhere.file("Other");
+  testsupport::SmallTmpfs device(target, "size=16m");
+  if (!device.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << device.why();
+  create("Db", "Site");
+  const auto before = filesIn(env.data, "Db");
+  const std::string pinned = env.data.file("Db/Site.k01");
+  ASSERT_EQ(::mount(pinned.c_str(), pinned.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+  CDbManagement::_DBIMPLINFO i = info(3, false);
+  const bool moved = manager.TransferDB(0, i, env.data.file("Db").c_str(), target.c_str(), "Site", "Site");
+  ::umount2(pinned.c_str(), MNT_DETACH);
+  EXPECT_FALSE(moved);
+  EXPECT_NE(lastMessage().find("cannot move " + pinned + " to " + target + "/Site.k01: Device or resource busy"),
+            std::string::npos)
+      << lastMessage();
+  EXPECT_EQ(filesIn(env.data, "Db"), before);
+  EXPECT_TRUE(fs::is_empty(target));
+}
+
 TEST_F(OrvikDbManagement, ACopyOwnsItsFileTable) {
   CDbManagement::_DBIMPLINFO i = info(3, false);
   const std::string folder = env.data.file("Db");
