@@ -205,6 +205,20 @@ TEST_F(OstraETransfer, TheReplaceQuestionNamesTheFile) {
   EXPECT_EQ(pc.read("UP/DATA.TXT"), "pc data\r\n");
 }
 
+// Received into a PC folder named in GBK bytes, the question names the folder by its
+// characters, never by bytes that are no UTF-8.
+TEST_F(OstraETransfer, TheReplaceQuestionNamesAPcFolderOfGbkBytesByItsCharacters) {
+  card.write("JOBS/DATA.TXT", "card data\r\n");
+  pc.write("\xB2\xE2\xC1\xBF/DATA.TXT", "pc data\r\n");
+  start();
+  auto driver = openDriver();
+  prompt.queue(platform::prompt::Answer::No);
+  ASSERT_EQ(download(*driver, kCard + "\\JOBS\\DATA.TXT", tid::kCardFile, "D:\\\xB2\xE2\xC1\xBF"), 1);
+  ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{355});
+  EXPECT_EQ(prompt.shown().front().text, "D:\\测量\\DATA.TXT\n\nFile does already exist. Should it be replaced?");
+  EXPECT_EQ(pc.read("\xB2\xE2\xC1\xBF/DATA.TXT"), "pc data\r\n");
+}
+
 TEST_F(OstraETransfer, AFailedWriteNamesTheFileOnTheInstrument) {
   pc.write("测量记录一.txt", "data\r\n");
   // The existence test is the first FIL_Open, the write the second.
