@@ -246,6 +246,34 @@ TEST(OstraEInstrumentNames, ATargetNameLongerThan12IsCutTo83) {
   }
 }
 
+// The short name a PC file gets in an instrument folder: the first tail number free among
+// the folder's names, whatever their case; a name that is 8.3 already stays itself.
+TEST(OstraEInstrumentNames, AShortNameIsTheFirstFreeInTheInstrumentFolder) {
+  const std::vector<std::string> oneToNine = {"REPORT~1.TXT", "REPORT~2.TXT", "REPORT~3.TXT",
+                                              "REPORT~4.TXT", "REPORT~5.TXT", "REPORT~6.TXT",
+                                              "REPORT~7.TXT", "REPORT~8.TXT", "REPORT~9.TXT"};
+  const struct {
+    const char* what;
+    std::string pcName;
+    std::vector<std::string> folder;
+    std::string shortName;
+  } cases[] = {
+      {"an empty folder", "report.final.txt", {}, "REPORT~1.TXT"},
+      {"~1 taken in another case", "report.final.txt", {"report~1.txt"}, "REPORT~2.TXT"},
+      {"~1 to ~9 taken", "report.final.txt", oneToNine, "REPOR~10.TXT"},
+      {"8.3 already, its name taken in another case", "data.txt", {"DATA.TXT"}, "data.txt"},
+      {"a GBK name of 10 bytes", "测量记录一.txt", {"\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT"},
+       "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT"},
+      {"ending in 乗", "测量记录乗.txt", {}, "\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InstrumentShortName(c.pcName, c.folder), c.shortName) << c.what;
+  // Two files of one transfer: the second sees the first's name in the folder.
+  std::vector<std::string> folder;
+  folder.push_back(InstrumentShortName("测量记录一.txt", folder));
+  folder.push_back(InstrumentShortName("测量记录二.txt", folder));
+  EXPECT_EQ(folder, (std::vector<std::string>{"\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT", "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT"}));
+}
+
 TEST(OstraEInstrumentNames, PcNamesAndInstrumentNamesCrossCodePage936) {
   EXPECT_EQ(InstrumentFormOf("测量.txt"), "\xB2\xE2\xC1\xBF.txt");
   EXPECT_EQ(InstrumentFormOf("\xB2\xE2\xC1\xBF.txt"), "\xB2\xE2\xC1\xBF.txt") << "GBK on the disk stays";
