@@ -113,7 +113,6 @@ CChildFrame::CChildFrame() {
   });
   OnCommand(kdrapp::ID_EXPORT, [this] { OnExport(); });
   OnCommand(kdrapp::ID_CODELIST_DELETE, [this] { OnDeleteCodelist(); });
-  OnCommand(ui::ID_FILE_CLOSE, [this] { CloseCodelistFrame(true); });
   // Saving and printing belong to the focused code-list pane (the document hands them here
   // too): the library's panes store their code lists and print them.
   for (int id : kPaneFileCommands) {

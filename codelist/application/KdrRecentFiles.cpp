@@ -1,15 +1,16 @@
 #include "codelist/application/KdrRecentFiles.h"
-#include "platform/text/qt/QtText.h"
-
-#include <QString>
+#include "platform/text/FileNameCase.h"
+#include "platform/text/ShownName.h"
 
 namespace kdrapp {
 
 void RemoveFromRecentFileList(platform::ui::RecentFileList& list, const std::string& path) {
-  const QString wanted = platform::text::shownFileName(path);
+  // Paths are compared as they read (a folder in GBK bytes by its characters), only ASCII
+  // letters without regard to case.
+  const std::string wanted = platform::text::shownName(path);
   bool removed = false;
   for (int slot = 0; slot < static_cast<int>(list.Files().size()); ++slot)
-    if (platform::text::shownFileName(list.Files()[slot]).compare(wanted, Qt::CaseInsensitive) == 0) {
+    if (platform::text::fileNamesEqualNoCase(platform::text::shownName(list.Files()[slot]), wanted)) {
       list.Remove(slot);
       removed = true;
     }

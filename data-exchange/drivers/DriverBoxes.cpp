@@ -2,6 +2,7 @@
 
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/ShownName.h"
 
 namespace drivers {
 
@@ -58,7 +59,9 @@ int AskYesNoWithName(int firstId, const std::string& name, int secondId, int cap
   return ask(body, captionId, static_cast<unsigned>(secondId != 0 ? secondId : firstId));
 }
 
-int AskReplaceFile(const std::string& shownPath) { return ask(shownPath + "\n\n" + textUtf8(355), 0, 355); }
+int AskReplaceFile(const std::string& path) {
+  return ask(platform::text::shownName(path) + "\n\n" + textUtf8(355), 0, 355);
+}
 
 int ShowConversionError(int code) {
   switch (code) {

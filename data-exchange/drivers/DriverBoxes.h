@@ -12,9 +12,10 @@ void ShowErrorWithDetail(int titleId, int textId, int captionId, const std::stri
 void ShowErrorWithName(int titleId, int textId, const std::string& name, int captionId);
 int AskYesNo(int firstId, int secondId, int captionId);
 int AskYesNoWithName(int firstId, const std::string& name, int secondId, int captionId);
-// "File does already exist. Should it be replaced?" under the file it replaces (its shown
-// path, UTF-8), Yes and No, no caption.
-int AskReplaceFile(const std::string& shownPath);
+// "File does already exist. Should it be replaced?" under the file it replaces, Yes and No,
+// no caption. path is shown as the user reads it: a PC path of the disk's bytes (GBK folder
+// names included) or an instrument path already in UTF-8.
+int AskReplaceFile(const std::string& path);
 // The code-list converter's result codes as boxes. Returns TRUE when the program must end
 // (code 2, a fatal error); the host then runs its exit.
 int ShowConversionError(int code);

@@ -36,6 +36,16 @@ TEST_F(KdrFilesTest, ARecentEntryDifferingOnlyInCaseIsRemoved) {
   EXPECT_EQ(list.Files().size(), 2u);
 }
 
+// Paths compare as they read: a folder in GBK bytes is its characters; only ASCII letters
+// fold, so a name differing in the case of another letter is another file.
+TEST_F(KdrFilesTest, ARecentEntryIsFoundAsItReadsWithOnlyAsciiLettersFolded) {
+  platform::ui::RecentFileList list(4);
+  for (const char* path : {"/data/\xb5\xc0\xc2\xb7/Wege.crf", "/data/\xc3\x84rger.crf", "/data/Other.crf"}) list.Add(path);
+  kdrapp::RemoveFromRecentFileList(list, "/data/道路/WEGE.crf");
+  kdrapp::RemoveFromRecentFileList(list, "/data/\xc3\xa4rger.crf");
+  EXPECT_EQ(list.Files(), (std::vector<std::string>{"/data/Other.crf", "/data/\xc3\x84rger.crf"}));
+}
+
 TEST_F(KdrFilesTest, TheWalkGoesOnWithTheNextSlotAfterARemoval) {
   platform::ui::RecentFileList list(4);
   for (const char* path : {"/d/C.crf", "/d/b.crf", "/d/a.crf", "/d/A.CRF"}) list.Add(path);

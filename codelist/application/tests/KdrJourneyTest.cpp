@@ -281,6 +281,17 @@ class KdrJourney : public kdrtest::StorageTest {
     return nativeFile("树木.crf");
   }
 
+  // "(O)Output to Ivra…" of the list 道路 from the tree's pop-up menu, onto target, the
+  // replacement answered Yes; the prompts are cleared first.
+  void outputToIvraOver(ModalScripts& dialogs, const std::string& target) {
+    select({QStringLiteral("道路")});
+    prompt_.clear();
+    dialogs.add(saveFileOver(target));
+    dialogs.add(replaceYes());
+    chooseFromTreeMenu({QStringLiteral("道路")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
+    settle(100);
+  }
+
   // The layers a code-list file holds, as tools/tarn-dump lists them (UTF-8).
   std::string layersIn(const std::string& name) {
     const std::string listing = kdrtest::utf8(dump(name));
@@ -538,12 +549,7 @@ TEST_F(KdrJourney, OutputToIvraOntoTheOpenCodelistFileIsRefused) {
   const std::string file = nativeFile("道路.crf");
   ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
   const std::string bytes = kdrtest::readBytes(file);
-  select({QStringLiteral("道路")});
-  prompt_.clear();
-  dialogs.add(saveFileOver(file));
-  dialogs.add(replaceYes());
-  chooseFromTreeMenu({QStringLiteral("道路")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
-  settle(100);
+  outputToIvraOver(dialogs, file);
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
   EXPECT_NE(prompt_.shown()[0].text.find("it is not overwritten"), std::string::npos) << shownTexts();
   EXPECT_EQ(kdrtest::readBytes(file), bytes) << "the code-list file is as it was";
@@ -561,12 +567,7 @@ TEST_F(KdrJourney, OutputToIvraOntoACodelistFileAnotherProgramHoldsOpenIsRefused
   const std::string treesBytes = kdrtest::readBytes(trees);
   const platform::fs::testing::HeldByAnotherProgram anotherKdr(trees);
   ASSERT_TRUE(anotherKdr.holds());
-  select({QStringLiteral("道路")});
-  prompt_.clear();
-  dialogs.add(saveFileOver(trees));
-  dialogs.add(replaceYes());
-  chooseFromTreeMenu({QStringLiteral("道路")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
-  settle(100);
+  outputToIvraOver(dialogs, trees);
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
   EXPECT_NE(prompt_.shown()[0].text.find(trees), std::string::npos) << shownTexts();
   EXPECT_NE(prompt_.shown()[0].text.find("open in another program"), std::string::npos) << shownTexts();

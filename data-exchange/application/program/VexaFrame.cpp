@@ -216,9 +216,9 @@ bool CVEXAFrame::ApplyTypedFilter() {
 bool CVEXAFrame::RunPortSettingsSheet() { return ::RunPortSettingsSheet(); }
 
 void CVEXAFrame::OnPortSettings() {
+  // The ports are listed again as Update lists them (the path bar names no node meanwhile).
   if (!RunPortSettingsSheet() || !m_left) return;
-  m_left->ClearPortRefresh(0);
-  m_left->RefreshDevices(2, 1, 0);
+  m_left->OnRefresh();
 }
 
 void CVEXAFrame::OnNextPane() {

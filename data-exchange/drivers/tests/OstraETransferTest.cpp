@@ -205,6 +205,20 @@ TEST_F(OstraETransfer, TheReplaceQuestionNamesTheFile) {
   EXPECT_EQ(pc.read("UP/DATA.TXT"), "pc data\r\n");
 }
 
+// Received into a PC folder named in GBK bytes, the question names the folder by its
+// characters, never by bytes that are no UTF-8.
+TEST_F(OstraETransfer, TheReplaceQuestionNamesAPcFolderOfGbkBytesByItsCharacters) {
+  card.write("JOBS/DATA.TXT", "card data\r\n");
+  pc.write("\xB2\xE2\xC1\xBF/DATA.TXT", "pc data\r\n");
+  start();
+  auto driver = openDriver();
+  prompt.queue(platform::prompt::Answer::No);
+  ASSERT_EQ(download(*driver, kCard + "\\JOBS\\DATA.TXT", tid::kCardFile, "D:\\\xB2\xE2\xC1\xBF"), 1);
+  ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{355});
+  EXPECT_EQ(prompt.shown().front().text, "D:\\测量\\DATA.TXT\n\nFile does already exist. Should it be replaced?");
+  EXPECT_EQ(pc.read("\xB2\xE2\xC1\xBF/DATA.TXT"), "pc data\r\n");
+}
+
 TEST_F(OstraETransfer, AFailedWriteNamesTheFileOnTheInstrument) {
   pc.write("测量记录一.txt", "data\r\n");
   // The existence test is the first FIL_Open, the write the second.
@@ -230,6 +244,34 @@ TEST(OstraEInstrumentNames, ATargetNameLongerThan12IsCutTo83) {
     info.targetName = c.target;
     EXPECT_EQ(MakeInstrumentFileName(info), c.onInstrument) << c.target;
   }
+}
+
+// The short name a PC file gets in an instrument folder: the first tail number free among
+// the folder's names, whatever their case; a name that is 8.3 already stays itself.
+TEST(OstraEInstrumentNames, AShortNameIsTheFirstFreeInTheInstrumentFolder) {
+  const std::vector<std::string> oneToNine = {"REPORT~1.TXT", "REPORT~2.TXT", "REPORT~3.TXT",
+                                              "REPORT~4.TXT", "REPORT~5.TXT", "REPORT~6.TXT",
+                                              "REPORT~7.TXT", "REPORT~8.TXT", "REPORT~9.TXT"};
+  const struct {
+    const char* what;
+    std::string pcName;
+    std::vector<std::string> folder;
+    std::string shortName;
+  } cases[] = {
+      {"an empty folder", "report.final.txt", {}, "REPORT~1.TXT"},
+      {"~1 taken in another case", "report.final.txt", {"report~1.txt"}, "REPORT~2.TXT"},
+      {"~1 to ~9 taken", "report.final.txt", oneToNine, "REPOR~10.TXT"},
+      {"8.3 already, its name taken in another case", "data.txt", {"DATA.TXT"}, "data.txt"},
+      {"a GBK name of 10 bytes", "测量记录一.txt", {"\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT"},
+       "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT"},
+      {"ending in 乗", "测量记录乗.txt", {}, "\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InstrumentShortName(c.pcName, c.folder), c.shortName) << c.what;
+  // Two files of one transfer: the second sees the first's name in the folder.
+  std::vector<std::string> folder;
+  folder.push_back(InstrumentShortName("测量记录一.txt", folder));
+  folder.push_back(InstrumentShortName("测量记录二.txt", folder));
+  EXPECT_EQ(folder, (std::vector<std::string>{"\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT", "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT"}));
 }
 
 TEST(OstraEInstrumentNames, PcNamesAndInstrumentNamesCrossCodePage936) {

@@ -4,7 +4,9 @@
 #include "data-exchange/drivers/TreeItemData.h"
 
 #include <QLabel>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +121,32 @@ TEST_F(ExplorerTest, AFileMadeWhileTheDriveIsBusyAppearsOnceInBothPanesWhenItIsD
                               20000));
   EXPECT_EQ(texts(leftC).count("new.txt"), 1);
   EXPECT_EQ(texts(rightC).count("new.txt"), 1);
+}
+
+// A pane closed while its drive's folders are still being read is left alone when the reading
+// ends; the other pane shows what changed.
+TEST_F(ExplorerTest, APaneClosedWhileItsDriveIsReadIsLeftAlone) {
+  dir_.write("c/old.txt", "x");
+  auto& left = addView(kLeftPane | DV_FIXED);
+  auto* right = &addView(kRightPane);
+  QTreeWidgetItem* leftC = root(left, "C:\\");
+  expand(leftC);
+  expand(root(*right, "C:\\"));
+  left.MarkDriveBusy(2);
+  dir_.write("c/new.txt", "x");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return left.DriveBusyState(2) == 2; }, 5000));
+  // Every worker of the pool waits until the pane is gone, so the reading cannot end before.
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  QSemaphore release;
+  const int workers = pool.maxThreadCount();
+  for (int i = 0; i < workers; ++i) pool.start([&release] { release.tryAcquire(1, 30000); });
+  left.DriveDone(2);
+  document_.RemoveView(right);
+  delete right;
+  release.release(workers);
+  ASSERT_TRUE(pool.waitForDone(30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return texts(leftC).count("new.txt") == 1; }, 20000))
+      << texts(leftC).join(", ").toStdString();
 }
 
 TEST_F(ExplorerTest, TheEndOfABusyDriveTouchesOnlyTheEntriesThatChanged) {

@@ -298,35 +298,57 @@ TEST_F(VexaJourney, AfterUpdateThePathBarShowsTheSelectionAsItIsNow) {
   EXPECT_EQ(label->text(), QStringLiteral(" ") + shown) << "never the node that Update replaced";
 }
 
+// Update and Port Settings' OK both list the instruments again.
 TEST_F(VexaJourney, WhileUpdateRunsThePathBarNeverShowsTheNodeItReplaces) {
   ASSERT_NO_FATAL_FAILURE(startTwo(drivers::testing::newerScenario()));
   frame_->resize(1100, 700);
   ASSERT_NE(findBelow(openPort(), "JOB2"), nullptr);
   ASSERT_NE(portNode(QStringLiteral("COM6")), nullptr);
-  click(left(), portNode());
-  QLabel* label = nullptr;
-  for (QLabel* candidate : frame_->findChildren<QLabel*>())
-    if (candidate->text().startsWith(QStringLiteral(" COM3"))) label = candidate;
-  ASSERT_NE(label, nullptr) << "the path bar shows the port";
-  // What the path bar shows while Update lists the instruments again (the window's events
-  // go on): the port nodes go one after the other, the selection moving on to the next one
-  // before that goes too.
-  QStringList seen;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] { seen << label->text(); });
-  watch.start(5);
-  ASSERT_TRUE(enabled(ID_REFRESH));
-  frame_->CommandAction(ID_REFRESH)->trigger();
-  watch.stop();
-  ASSERT_FALSE(seen.isEmpty()) << "the update ran with the window's events going";
-  QStringList named;
-  for (const QString& text : seen)
-    if (!text.trimmed().isEmpty()) named << text;
-  named.removeDuplicates();
-  EXPECT_TRUE(named.isEmpty()) << "nodes that Update replaces:" << named.join(",").toStdString();
-  QTreeWidgetItem* current = left().Tree()->currentItem();
-  EXPECT_EQ(label->text(), QStringLiteral(" ") + (current != nullptr ? QString::fromStdString(left().GetItemPath(current)) : QString()))
-      << "afterwards the selection as it is now";
+  const struct {
+    const char* what;
+    bool sheet;  // the rebuild follows a sheet, while which the path bar is not watched
+    std::function<void()> run;
+  } rebuilds[] = {
+      {"Update", false,
+       [this] {
+         ASSERT_TRUE(enabled(ID_REFRESH));
+         frame_->CommandAction(ID_REFRESH)->trigger();
+       }},
+      {"Port Settings, OK", true,
+       [this] {
+         ASSERT_TRUE(enabled(ID_PORT_SETTINGS));
+         EXPECT_TRUE(answerPortSheet([this] { frame_->CommandAction(ID_PORT_SETTINGS)->trigger(); }, true));
+       }},
+  };
+  for (const auto& rebuild : rebuilds) {
+    SCOPED_TRACE(rebuild.what);
+    ASSERT_NE(portNode(), nullptr);
+    click(left(), portNode());
+    QLabel* label = nullptr;
+    for (QLabel* candidate : frame_->findChildren<QLabel*>())
+      if (candidate->text().startsWith(QStringLiteral(" COM3"))) label = candidate;
+    ASSERT_NE(label, nullptr) << "the path bar shows the port";
+    // What the path bar shows while the instruments are listed again (the window's events
+    // go on): the port nodes go one after the other, the selection moving on to the next one
+    // before that goes too.
+    QStringList seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (!rebuild.sheet || QApplication::activeModalWidget() == nullptr) seen << label->text();
+    });
+    watch.start(5);
+    rebuild.run();
+    watch.stop();
+    ASSERT_FALSE(seen.isEmpty()) << "the update ran with the window's events going";
+    QStringList named;
+    for (const QString& text : seen)
+      if (!text.trimmed().isEmpty()) named << text;
+    named.removeDuplicates();
+    EXPECT_TRUE(named.isEmpty()) << "nodes that Update replaces:" << named.join(",").toStdString();
+    QTreeWidgetItem* current = left().Tree()->currentItem();
+    EXPECT_EQ(label->text(), QStringLiteral(" ") + (current != nullptr ? QString::fromStdString(left().GetItemPath(current)) : QString()))
+        << "afterwards the selection as it is now";
+  }
 }
 
 TEST_F(VexaJourney, AnInstrumentSilentOnceAtUpdateIsListedAtItsNextExpansion) {
