@@ -149,7 +149,7 @@ int CArvelnew::InsertTree(DriverTree* tree, TreeItem portNode) {
     if (m_cardNode != kNoItem) RefreshCard(0, 1);
     CloseProtocol();
   }
-HideInit();
+  HideInit();
   return r;
 }
 

@@ -1,7 +1,7 @@
 // The program's look as a new user meets it: its own icon on the frame and the point-list
 // window, tool bar buttons with pictures, all on view, a frame of a usable size with a
-// document window that is more than a title strip, and Qt's file dialog in English, the
-// language of the program's resources.
+// document window that is more than a title strip, and Qt's file dialog and Mirel's own
+// messages in English, the language of the program's resources.
 #include "MirelFixture.h"
 
 #include "coordinate-editor/program/MirelApp.h"
@@ -57,6 +57,12 @@ TEST_F(SuiteLook, Mirel) {
   testsupport::expectFileDialogLanguage(frame, false);
   testsupport::expectFrameworkPromptsLanguage(false);
   frame->MdiArea()->closeAllSubWindows();
+  // A message Mirel shows: a point file that is not there.
+  const std::size_t shown = prompt_.shown().size();
+  app.file = runtime_.file("none.tesk");
+  app.OnFileOpen();
+  ASSERT_EQ(prompt_.shown().size(), shown + 1);
+  testsupport::expectShownInLanguage(prompt_.shown().back().text, false);
 }
 
 }  // namespace

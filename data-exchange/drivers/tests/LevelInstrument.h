@@ -28,10 +28,18 @@ class LevelDriverTest : public AsciiDriverTest {
     instrument = std::make_unique<SimulatedInstrument>(scenario, "COM7");
     ASSERT_TRUE(instrument->started());
   }
-  // Opens the level on COM7 and builds its sub-tree; the result of InsertTree.
+  // Opens the level on COM7 and builds its sub-tree; the result of InsertTree. A failed
+  // opening fails the test with the boxes that say why.
   int build(CArvelnew& driver) {
     driver.SetConverter(&converter);
-    if (!open(driver)) return -1;
+    if (!open(driver)) {
+      std::string why;
+      for (const auto& m : prompt.shown()) why += "\n  " + m.text;
+      const std::vector<std::string> t = lines();
+      for (std::size_t i = t.size() > 30 ? t.size() - 30 : 0; i < t.size(); ++i) why += "\n  | " + t[i];
+      ADD_FAILURE() << "COM7 did not open:" << why;
+      return -1;
+    }
     port = tree.insertItem(kNoItem, "COM7", -1);
     return driver.InsertTree(&tree, port);
   }

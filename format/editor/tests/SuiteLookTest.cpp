@@ -1,6 +1,6 @@
 // The program's look as a new user meets it: its own icon on the frame and the edit window,
 // tool bar buttons with pictures and plain tips, all on view, a frame of a usable size with
-// its edit window maximised in it, and Qt's file dialog in Chinese.
+// its edit window maximised in it, and Qt's file dialog and Dralo's own messages in Chinese.
 #include "DraloFixture.h"
 #include "format/editor/MainFrame.h"
 #include "platform/ui/ProgramLook.h"
@@ -35,6 +35,11 @@ TEST_F(SuiteLook, Dralo) {
   testsupport::expectUsableSize(document, QSize(400, 300));
   testsupport::expectFileDialogLanguage(&frame, true);
   testsupport::expectFrameworkPromptsLanguage(true);
+  // A message Dralo shows: a format file that is not there.
+  const std::size_t shown = prompt_.shown().size();
+  EXPECT_EQ(app_->OpenDocumentFile(suite_.file("none.frt")), nullptr);
+  ASSERT_EQ(prompt_.shown().size(), shown + 1);
+  testsupport::expectShownInLanguage(prompt_.shown().back().text, true);
 }
 
 }  // namespace
