@@ -44,6 +44,8 @@ void ShowErrorWithDetail(int titleId, int textId, int captionId, const std::stri
   box(body, captionId, static_cast<unsigned>(textId));
 }
 
+void ShowPcFileError(const std::string& detail) { ShowErrorWithDetail(903, 904, 312, detail); }
+
 void ShowErrorWithName(int titleId, int textId, const std::string& name, int captionId) {
   box(textUtf8(titleId) + "\n" + textUtf8(textId) + name + "!", captionId, static_cast<unsigned>(textId));
 }

@@ -10,6 +10,9 @@ namespace drivers {
 void ShowError(int titleId, int textId, int captionId);
 void ShowErrorWithDetail(int titleId, int textId, int captionId, const std::string& detail);
 void ShowErrorWithName(int titleId, int textId, const std::string& name, int captionId);
+// A file on the PC that could not be made, written or put in place: a file error (903, 904),
+// never a communication error, with detail naming the file and the cause.
+void ShowPcFileError(const std::string& detail);
 int AskYesNo(int firstId, int secondId, int captionId);
 int AskYesNoWithName(int firstId, const std::string& name, int secondId, int captionId);
 // "File does already exist. Should it be replaced?" under the file it replaces, Yes and No,

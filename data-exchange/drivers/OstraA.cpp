@@ -219,7 +219,7 @@ int COstraA::OpenReceiveFile(const std::string& path) {
   const std::string native = platform::fs::driveToNative(path);
   auto out = native.empty() ? nullptr : std::make_unique<platform::fs::AtomicFile>(native, platform::fs::intoFolder({}));
   if (!out || !out->isOpen()) {
-    ShowErrorWithDetail(233, 234, 312, out ? FileErrorInDriveForm(path, out->error()) : path + ": no such drive");
+    ShowPcFileError(out ? FileErrorInDriveForm(path, out->error()) : path + ": no such drive");
     return 0;
   }
   m_file = TransferFile{};

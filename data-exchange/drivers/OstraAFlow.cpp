@@ -117,7 +117,7 @@ void COstraA::ReceiveWorker(SerialWorkerContext c) {
       ++c.lineCount;
       if (!c.file->out->write(line + "\r\n")) {
         PortAbort(c.link, 1);
-        ShowErrorWithDetail(233, 234, 312, FileErrorInDriveForm(c.file->path, c.file->out->error()));
+        ShowPcFileError(FileErrorInDriveForm(c.file->path, c.file->out->error()));
         stored = false;
         break;
       }
@@ -129,7 +129,7 @@ void COstraA::ReceiveWorker(SerialWorkerContext c) {
     }
     if (!line.empty() && line.back() == '\x1A' && r.end == LinkEnd::Silence) {
       if (!c.file->out->write(line.substr(0, line.size() - 1) + "\r\n")) {
-        ShowErrorWithDetail(233, 234, 312, FileErrorInDriveForm(c.file->path, c.file->out->error()));
+        ShowPcFileError(FileErrorInDriveForm(c.file->path, c.file->out->error()));
         stored = false;
         break;
       }
@@ -162,7 +162,7 @@ void COstraA::ReceiveWorker(SerialWorkerContext c) {
   if (end == FlowEnd::Complete && !c.file->continued) {
     const platform::fs::Result committed = c.file->out->commit();
     if (!committed) {
-      ShowErrorWithDetail(233, 234, 312, FileErrorInDriveForm(c.file->path, committed.error));
+      ShowPcFileError(FileErrorInDriveForm(c.file->path, committed.error));
       end = FlowEnd::Failed;
       stored = false;
     }

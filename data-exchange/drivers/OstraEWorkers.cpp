@@ -266,7 +266,7 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, const std::str
   platform::fs::AtomicFile out(native, platform::fs::intoFolder({}));
   if (!out.isOpen() || (append && !copyOldContent(native, out))) {
     FIL_Close(handle);
-    ShowErrorWithDetail(233, 234, 312, FileErrorInDriveForm(pcPath, out.error()));
+    ShowPcFileError(FileErrorInDriveForm(pcPath, out.error()));
     return Outcome::Skipped;
   }
   std::uint64_t total = 0;
@@ -286,7 +286,7 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, const std::str
     count = buffer.count;
     if (count > 0 && !out.write(std::string_view(buffer.data, count))) {
       FIL_Close(handle);
-      ShowErrorWithDetail(233, 234, 312, FileErrorInDriveForm(pcPath, out.error()));
+      ShowPcFileError(FileErrorInDriveForm(pcPath, out.error()));
       return Outcome::Skipped;
     }
     total += count;
@@ -294,7 +294,7 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, const std::str
   }
   FIL_Close(handle);
   if (const platform::fs::Result committed = out.commit(); !committed) {
-    ShowErrorWithDetail(233, 234, 312, FileErrorInDriveForm(pcPath, committed.error));
+    ShowPcFileError(FileErrorInDriveForm(pcPath, committed.error));
     return Outcome::Skipped;
   }
   if (info.moveFlag == 1) FIL_Delete(name.c_str());

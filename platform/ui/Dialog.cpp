@@ -1,6 +1,7 @@
 #include "platform/ui/Dialog.h"
 
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/WindowSizes.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -72,6 +73,16 @@ bool Dialog::Create(unsigned templateId, QWidget* parent) {
 }
 
 void Dialog::EndDialog(int result) { done(result); }
+
+void Dialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  KeepInsideScreen(this);
+}
+
+void Dialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (isVisible()) KeepInsideScreen(this);
+}
 
 bool Dialog::UpdateData(bool saveAndValidate) {
   DataExchange dx(controls_, saveAndValidate);

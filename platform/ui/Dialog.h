@@ -6,7 +6,7 @@
 // (UpdateData(true)); a refused value keeps the dialog open.
 //
 // The OK (id 1) and Cancel (id 2) buttons sit below the template's controls; a dialog whose
-// template has none hides them.
+// template has none hides them. A dialog window never stands partly off its screen.
 
 #include "platform/ui/ControlMap.h"
 #include "platform/ui/DataExchange.h"
@@ -64,6 +64,9 @@ class Dialog : public QDialog {
   virtual void OnDestroy() {}
 
   void done(int result) override;
+  // A top-level dialog stays inside its screen when it is shown and when it grows.
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   bool makeWindow();

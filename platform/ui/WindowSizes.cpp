@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRect>
 #include <QScreen>
 #include <QToolBar>
 #include <algorithm>
@@ -53,6 +54,21 @@ void SetFirstDocumentSize(QMdiSubWindow* child, const QMdiArea* area) {
   QSize size(room.width() * 3 / 4, room.height() * 3 / 4);
   size = size.expandedTo(kSmallestDocument).boundedTo(room).expandedTo(child->minimumSizeHint());
   child->resize(size);
+}
+
+void KeepInsideScreen(QWidget* window) {
+  if (!window->isWindow() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+  const QRect frame = window->frameGeometry();
+  const QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (screen == nullptr) screen = window->screen();
+  if (screen == nullptr) return;
+  const QRect room = screen->availableGeometry();
+  const QPoint at(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
+                  std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+  if (at == frame.topLeft()) return;
+  const bool placed = window->testAttribute(Qt::WA_Moved);
+  window->move(at);
+  window->setAttribute(Qt::WA_Moved, placed);
 }
 
 }  // namespace platform::ui

@@ -2,7 +2,7 @@
 // The first size of the programs' windows: a main window opens at least 800 x 600 pixels
 // where the screen allows, and at least as wide as its tool bars, so that no button hides
 // behind the overflow mark; a new document window fills a good part of the frame's
-// document area instead of opening as a bare title strip.
+// document area instead of opening as a bare title strip. A dialog stays inside its screen.
 
 #include <QSize>
 
@@ -22,5 +22,10 @@ void WidenForToolBars(QMainWindow* window);
 // Gives a document window that is not maximised three quarters of the document area's room
 // (at least 400 x 300 where the area has it) before it is shown the first time.
 void SetFirstDocumentSize(QMdiSubWindow* child, const QMdiArea* area);
+
+// Moves a top-level window that is not maximised so that its frame lies inside the room of
+// its screen; one wider or taller than the room keeps its left or top edge in it. A window
+// Qt still centres at its next showing keeps that.
+void KeepInsideScreen(QWidget* window);
 
 }  // namespace platform::ui

@@ -55,7 +55,7 @@ class FlowFiles : public PlainLink {
   int openSend(const std::string& p) { return OpenSendFile(p); }
 };
 
-TEST(FlowFiles, AFifoOrAMissingDriveIsRefusedWithABoxNamingIt) {
+TEST(FlowFiles, AFifoOrAMissingDriveIsRefusedWithAFileErrorNamingIt) {
   testsupport::TempDir dir;
   platform::fs::ScopedDrive drive('D', dir.path());
   ASSERT_EQ(::mkfifo((dir.path() + "/管道.tesk").c_str(), 0600), 0);
@@ -71,6 +71,11 @@ TEST(FlowFiles, AFifoOrAMissingDriveIsRefusedWithABoxNamingIt) {
   EXPECT_NE(shown[1].text.find("管道.tesk"), std::string::npos) << shown[1].text;
   EXPECT_NE(shown[2].text.find("Q:\\x.tesk"), std::string::npos) << shown[2].text;
   EXPECT_NE(shown[3].text.find("Q:\\x.tesk"), std::string::npos) << shown[3].text;
+  // A receive's PC file that cannot be made is a file error, not a communication error.
+  for (const auto& box : {shown[1], shown[3]}) {
+    EXPECT_EQ(box.text.rfind("PC File Error:\nThe file on the PC could not be written.\n", 0), 0u) << box.text;
+    EXPECT_EQ(box.caption, "Error");
+  }
   struct stat st {};
   ASSERT_EQ(::lstat((dir.path() + "/管道.tesk").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));

@@ -1,5 +1,6 @@
 // Tool bars with pictures and plain tips, first window sizes, and Qt's Chinese texts.
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/DocumentTexts.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MainFrame.h"
@@ -13,9 +14,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -104,6 +107,24 @@ TEST(WindowSizes, AFrameOpensUsableAndWideEnoughForItsToolBars) {
   EXPECT_GE(child->height(), std::min(300, room.height()));
   EXPECT_LE(child->width(), room.width());
   frame.close();
+}
+
+// A dialog placed partly off its screen comes back inside it when shown, and one that grows
+// past the screen's edge while shown moves in; one larger than the screen keeps its left edge
+// on it.
+TEST(WindowSizes, ADialogStaysInsideItsScreenWhenShownAndWhenItGrows) {
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  ui::Dialog dialog;
+  dialog.resize(300, 200);
+  dialog.move(room.right() - 100, room.bottom() - 50);
+  ASSERT_TRUE(dialog.Create(0));
+  EXPECT_TRUE(room.contains(dialog.frameGeometry())) << "shown at " << dialog.frameGeometry().x() << ","
+                                                    << dialog.frameGeometry().y();
+  dialog.move(room.right() + 1 - dialog.frameGeometry().width(), room.top());
+  dialog.resize(dialog.width() + 200, dialog.height());
+  EXPECT_TRUE(room.contains(dialog.frameGeometry())) << "grown to " << dialog.frameGeometry().right();
+  dialog.resize(room.width() + 100, dialog.height());
+  EXPECT_EQ(dialog.frameGeometry().left(), room.left());
 }
 
 TEST(ProgramLook, AChineseProgramGetsQtsChineseButtonsAndItsIcon) {
