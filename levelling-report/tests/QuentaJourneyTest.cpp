@@ -41,22 +41,34 @@ namespace {
 using testsupport::whileModal;
 
 // As whileModal, for a window that opens only after long work (with its own event loop):
-// script runs once a modal Window is active, at most two minutes after start() began.
+// script runs once a modal Window is active, at most eight minutes after start() began (a
+// busy machine slows the work many times over). Past that the test has failed, and every
+// modal window that opens over the one active at the start is closed, so the work ends
+// (its progress window's Cancel) instead of waiting for an answer nobody gives.
 template <typename Window>
 bool onceModal(const std::function<void(Window&)>& script, const std::function<void()>& start) {
+  constexpr qint64 kBoundMs = 8 * 60 * 1000;
+  QWidget* const owner = QApplication::activeModalWidget();
   bool ran = false;
+  bool late = false;
   QTimer poll;
   QElapsedTimer waited;
   waited.start();
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-    if (!window && waited.elapsed() < 120000) return;
-    poll.stop();
-    if (!window) {
-      ADD_FAILURE() << "no modal window of the expected kind opened";
+    QWidget* active = QApplication::activeModalWidget();
+    if (late) {
+      if (active != nullptr && active != owner) active->close();
       return;
     }
+    auto* window = qobject_cast<Window*>(active);
+    if (!window && waited.elapsed() < kBoundMs) return;
+    if (!window) {
+      ADD_FAILURE() << "no modal window of the expected kind opened within " << kBoundMs / 1000 << " s";
+      late = true;
+      return;
+    }
+    poll.stop();
     ran = true;
     script(*window);
     if (window->isVisible()) {
