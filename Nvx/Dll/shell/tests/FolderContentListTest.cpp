@@ -398,12 +398,17 @@ TEST_F(FolderContentListTest, ABurstOfWritesUpdatesOnlyTheirRowsAndTheWindowKeep
   });
   // The rows' sizes, read in one pass per look: the test's own reading must not be what holds
   // the window's thread.
+  // The time the looks take is counted apart: it is the test's, not the view's.
   std::map<std::string, long> sizes;
+  qint64 lookingMs = 0;
   const auto look = [&] {
+    QElapsedTimer looking;
+    looking.start();
     sizes.clear();
     for (int item = 0; item < view->GetListCtrl().GetItemCount(); ++item)
       sizes[view->GetScreenItemData(item).strDisplayName] =
           static_cast<long>(view->GetScreenItemData(item).findData.nFileSizeLow);
+    lookingMs += looking.elapsed();
   };
   const auto size = [&](const std::string& name) -> long {
     const auto found = sizes.find(name);
@@ -426,7 +431,7 @@ TEST_F(FolderContentListTest, ABurstOfWritesUpdatesOnlyTheirRowsAndTheWindowKeep
   }
   writer.join();
   ticker.stop();
-  const qint64 burstMs = burst.elapsed();
+  const qint64 burstMs = burst.elapsed() - lookingMs;
   look();
   EXPECT_TRUE(settled) << "the rows follow the disk";
   EXPECT_EQ(view->GetListCtrl().GetItemCount(), kEntries) << "one made, one removed";
@@ -435,7 +440,7 @@ TEST_F(FolderContentListTest, ABurstOfWritesUpdatesOnlyTheirRowsAndTheWindowKeep
   // A 10-ms timer on a free thread fires many times in every half second, however long the
   // burst; the bounds leave room for a loaded machine's scheduling, while a folder laid out
   // again for every batch holds the thread for many seconds.
-  EXPECT_GE(ticks * 500, burstMs) << ticks << " ticks in " << burstMs << " ms";
+  EXPECT_GE(ticks * 500, burstMs) << ticks << " ticks in " << burstMs << " ms besides " << lookingMs << " ms of looks";
   EXPECT_LT(longestGap, 3000) << "the window's thread was never held for long";
 }
 

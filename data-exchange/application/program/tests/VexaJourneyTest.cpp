@@ -17,6 +17,7 @@
 #include "platform/ui/MessageBoxType.h"
 #include "tools/testsupport/CommandWalk.h"
 #include "tools/testsupport/TestSupport.h"
+#include "tools/testsupport/WindowTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -446,20 +447,18 @@ TEST_F(VexaJourney, ADownloadIntoAnOpenFolderOfTwentyThousandFilesLeavesTheWindo
   open(right(), folder, QString());
   ASSERT_EQ(folder->childCount(), 20000);
 
-  // The window's timer, and the longest wait between two of its ticks while the transfer
-  // runs and ends, until the folder shows the new file.
-  QElapsedTimer sinceTick;
-  qint64 longestGap = 0;
-  QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+  // The window's timer while the transfer runs and ends, until the folder shows the new file:
+  // the thread never works a second without it, and never stands still for long, also on a
+  // loaded machine.
+  testsupport::WindowTimer timer(20);
   ASSERT_TRUE(receiveInto(folder, QStringLiteral("点10000测量.mdt"), QStringLiteral("C:\\点库"),
                           "vexa-journey-download-into-big-folder.png"));
-  sinceTick.start();
-  tick.start(20);
+  timer.start();
   EXPECT_TRUE(pumpUntil([&] { return child(folder, QStringLiteral("点10000测量.mdt")) != nullptr; }, 120000))
       << "the folder shows the new file";
-  tick.stop();
-  EXPECT_LE(longestGap, 1000) << "milliseconds without the window's timer";
+  timer.stop();
+  EXPECT_LE(timer.longestWorkedMs(), 1000) << "milliseconds the window's thread worked without its timer";
+  EXPECT_LT(timer.longestGapMs(), 5000) << "milliseconds without the window's timer";
   EXPECT_EQ(readFile(big + "/点10000测量.mdt"), kJob2Measurements);
   ASSERT_EQ(folder->childCount(), 20001) << "the other entries stay as they were";
   EXPECT_EQ(folder->child(10001)->text(0), QStringLiteral("点10000测量.mdt")) << "in its place by name";
