@@ -13,6 +13,7 @@
 #include "platform/ui/PumpedProgress.h"
 
 #include <QApplication>
+#include <QProgressDialog>
 #include <QString>
 #include "platform/text/ShownName.h"
 
@@ -124,6 +125,9 @@ int DeleteOnWorker(const std::vector<std::string>& natives, BOOL bAllowUndo, QWi
   }
   const QString caption = QString::fromStdString(libraryText(IDS_NVX_SHELL_DELETING));
   platform::ui::PumpedProgress progress(parent, caption, caption, QString::fromStdString(platform::ui::texts::cancel()));
+  // Cancel reaches the worker at once: it stops before its next item, not once the events
+  // served with the press are through.
+  QObject::connect(&progress.window(), &QProgressDialog::canceled, [deleting] { deleting->stop = true; });
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(deleting->mutex);
