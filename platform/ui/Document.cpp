@@ -152,8 +152,7 @@ bool Document::mayReplace(const std::string& target) const {
     return false;
   }
   if (!fs::changedSince(path_, diskStamp_)) return true;
-  return prompt::show(texts::replaceChangedFile(text::shownName(target)), "", prompt::Buttons::YesNo,
-                      prompt::Icon::Warning) ==
+  return prompt::show(texts::replaceChangedFile(target), "", prompt::Buttons::YesNo, prompt::Icon::Warning) ==
          prompt::Answer::Yes;
 }
 

@@ -6,7 +6,8 @@
 
 namespace platform::ui::texts {
 
-// The question before a save replaces a file that changed on disk since it was read or written.
+// The question before a save replaces a file that changed on disk since it was read or written;
+// path as the disk names it, shown as it reads.
 std::string replaceChangedFile(const std::string& path);
 // Why a file is not saved over (a reason for cannotSaveDocument).
 std::string openInAnotherWindow();

@@ -271,4 +271,19 @@ std::vector<std::string> questionsAsked(const std::vector<platform::prompt::Answ
   return texts;
 }
 
+std::string ClosingCase::label() const {
+  return std::string(byMenu ? "File > 关闭, " : "the close box, ") + "answer " + std::to_string(static_cast<int>(answer));
+}
+
+std::vector<ClosingCase> closingCases(bool yesByMenu) {
+  using platform::prompt::Answer;
+  std::vector<ClosingCase> cases = {{true, Answer::Cancel, true, false},
+                                    {false, Answer::Cancel, true, false},
+                                    {true, Answer::No, false, false},
+                                    {false, Answer::No, false, false},
+                                    {false, Answer::Yes, false, true}};
+  if (yesByMenu) cases.push_back({true, Answer::Yes, false, true});
+  return cases;
+}
+
 }  // namespace testsupport

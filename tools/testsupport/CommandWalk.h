@@ -62,4 +62,17 @@ void expectNoMenuIdCollisions();
 std::vector<std::string> questionsAsked(const std::vector<platform::prompt::Answer>& answers,
                                         const std::function<void()>& trigger);
 
+// A changed document closed as a user closes it, by File > 关闭 or by its window's close
+// box, and the answer to the one question it asks: whether the window stays and whether the
+// document was saved.
+struct ClosingCase {
+  bool byMenu;
+  platform::prompt::Answer answer;
+  bool windowStays;
+  bool saved;
+  std::string label() const;
+};
+// 取消 and 否 both ways, 是 by the close box, and 是 by the menu too where yesByMenu.
+std::vector<ClosingCase> closingCases(bool yesByMenu);
+
 }  // namespace testsupport

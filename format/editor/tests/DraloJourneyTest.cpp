@@ -415,22 +415,11 @@ TEST_F(DraloJourney, EveryMenuEntryPopUpEntryAndKeyReachesItsOwnHandler) {
 // save and does as answered: 取消 keeps the window and the file, 否 closes without saving,
 // 是 saves and closes.
 TEST_F(DraloJourney, ClosingAChangedFormatAsksOnceAndDoesAsAnswered) {
-  using platform::prompt::Answer;
-  enum class By { Menu, CloseBox };
-  const struct {
-    By by;
-    Answer answer;
-    bool windowStays;
-    bool saved;
-  } cases[] = {{By::Menu, Answer::Cancel, true, false},  {By::CloseBox, Answer::Cancel, true, false},
-               {By::Menu, Answer::No, false, false},     {By::CloseBox, Answer::No, false, false},
-               {By::Menu, Answer::Yes, false, true},     {By::CloseBox, Answer::Yes, false, true}};
   ASSERT_TRUE(Start());
   QApplication::setActiveWindow(&Frame());
   const std::string edited = std::string(kFixtureString) + " CHANGED";
-  for (const auto& row : cases) {
-    SCOPED_TRACE(std::string(row.by == By::Menu ? "File > 关闭, " : "the close box, ") + "answer " +
-                 std::to_string(static_cast<int>(row.answer)));
+  for (const testsupport::ClosingCase& row : testsupport::closingCases(true)) {
+    SCOPED_TRACE(row.label());
     const std::string path = WriteFixtureFormat("数据/改动.frt");
     const std::string original = ReadBytes(path);
     ASSERT_NE(app_->OpenDocumentFile(path), nullptr);
@@ -446,7 +435,7 @@ TEST_F(DraloJourney, ClosingAChangedFormatAsksOnceAndDoesAsAnswered) {
     ASSERT_TRUE(document->IsModified());
 
     const std::vector<std::string> asked = testsupport::questionsAsked({row.answer}, [&] {
-      if (row.by == By::Menu)
+      if (row.byMenu)
         clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("(&C)关闭"));
       else
         Frame().MdiArea()->activeSubWindow()->close();

@@ -363,22 +363,13 @@ TEST_F(MirelJourney, SaveAsOntoAFileOpenInAnotherWindowIsRefusedAndSaid) {
 // closes.
 TEST_F(MirelJourney, ClosingAChangedPointFileAsksOnceAndDoesAsAnswered) {
   using platform::prompt::Answer;
-  enum class By { Menu, CloseBox };
-  const struct {
-    By by;
-    Answer answer;
-    bool windowStays;
-    bool saved;
-  } cases[] = {{By::Menu, Answer::Cancel, true, false}, {By::CloseBox, Answer::Cancel, true, false},
-               {By::Menu, Answer::No, false, false},    {By::CloseBox, Answer::No, false, false},
-               {By::CloseBox, Answer::Yes, false, true}};
   ASSERT_TRUE(app_.InitInstance({}, kMirel));
   const std::string source = samplePoints("点.tesk");
   const std::string original = readAll(source);
   const std::string copy = folder() + "/点存.tesk";
-  for (const auto& row : cases) {
-    SCOPED_TRACE(std::string(row.by == By::Menu ? "File > 关闭, " : "the close box, ") + "answer " +
-                 std::to_string(static_cast<int>(row.answer)));
+  // 是 by the menu would ask the same Save As as by the close box.
+  for (const testsupport::ClosingCase& row : testsupport::closingCases(false)) {
+    SCOPED_TRACE(row.label());
     std::filesystem::remove(copy);
     ModalScripts dialogs;
     CMirelView* view = openThroughDialog(dialogs, source);
@@ -388,7 +379,7 @@ TEST_F(MirelJourney, ClosingAChangedPointFileAsksOnceAndDoesAsAnswered) {
     if (row.saved) dialogs.add(fileDialog(copy, 2));
 
     const std::vector<std::string> asked = testsupport::questionsAsked({row.answer}, [&] {
-      if (row.by == By::Menu)
+      if (row.byMenu)
         trigger(ui::ID_FILE_CLOSE);
       else
         frame().MDIGetActive()->close();
