@@ -8,6 +8,7 @@
 #include "Nvx/Dll/shell/NvxShellTrash.h"
 #include "Nvx/Dll/shell/tests/FolderContentViewFixture.h"
 #include "platform/ui/MainFrame.h"
+#include "tools/testsupport/WindowTimer.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -376,16 +377,8 @@ TEST_F(FolderContentListTest, ABurstOfWritesUpdatesOnlyTheirRowsAndTheWindowKeep
   ASSERT_EQ(view->GetListCtrl().GetItemCount(), kEntries);
   const int fillings = view->fillings;
 
-  QTimer ticker;
-  int ticks = 0;
-  QElapsedTimer sinceTick;
-  qint64 longestGap = 0;
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    ++ticks;
-    longestGap = std::max(longestGap, sinceTick.restart());
-  });
-  sinceTick.start();
-  ticker.start(10);
+  testsupport::WindowTimer ticker(10);
+  ticker.start();
   std::atomic<bool> written{false};
   std::thread writer([&] {
     for (int n = 0; n < kWrites; ++n) {
@@ -440,8 +433,9 @@ TEST_F(FolderContentListTest, ABurstOfWritesUpdatesOnlyTheirRowsAndTheWindowKeep
   // A 10-ms timer on a free thread fires many times in every half second, however long the
   // burst; the bounds leave room for a loaded machine's scheduling, while a folder laid out
   // again for every batch holds the thread for many seconds.
-  EXPECT_GE(ticks * 500, burstMs) << ticks << " ticks in " << burstMs << " ms besides " << lookingMs << " ms of looks";
-  EXPECT_LT(longestGap, 3000) << "the window's thread was never held for long";
+  EXPECT_GE(ticker.ticks() * 500, burstMs) << ticker.ticks() << " ticks in " << burstMs << " ms besides " << lookingMs
+                                           << " ms of looks";
+  EXPECT_LT(ticker.longestGapMs(), 3000) << "the window's thread was never held for long";
 }
 
 TEST_F(FolderContentListTest, ChangesDuringADeleteGiveOneRefreshAtItsEnd) {
