@@ -414,12 +414,34 @@ bool CMainFrame::IsDocumentOpen(const std::string& path) const {
 }
 
 void CMainFrame::OnImport() {
-  const std::string path = ImportCodelist();
-  if (!path.empty()) OpenImported(path);
+  auto dialog = std::make_unique<CDlgImportCodelistWrapper>(this);
+  const std::string path = ImportCodelist(*dialog);
+  if (path.empty()) return;
+  OpenImported(path);
+  KeepWhileOpen(std::move(dialog), path);
 }
 
-std::string CMainFrame::ImportCodelist() {
-  CDlgImportCodelistWrapper dialog(this);
+void CMainFrame::KeepWhileOpen(std::unique_ptr<CDlgImportCodelistWrapper> dialog, const std::string& path) {
+  ui::Application* app = ui::Application::Instance();
+  ui::Document* document = app != nullptr ? app->FindOpenDocument(path) : nullptr;
+  if (document == nullptr) return;
+  // A reload closes the window and opens the file again: the check waits until that is done.
+  connect(document, &QObject::destroyed, this,
+          [this] { QTimer::singleShot(0, this, [this] { ReleaseUnusedImports(); }); });
+  m_importsInUse.push_back(std::move(dialog));
+}
+
+void CMainFrame::ReleaseUnusedImports() {
+  // The same file imported again while open is held by both dialogs until its window goes.
+  m_importsInUse.erase(std::remove_if(m_importsInUse.begin(), m_importsInUse.end(),
+                                      [this](const std::unique_ptr<CDlgImportCodelistWrapper>& import) {
+                                        const CDlgImportCodelistWrapper& dialog = *import;
+                                        return !IsDocumentOpen(kdr::nativePathOf(dialog->GetImportedPath()));
+                                      }),
+                       m_importsInUse.end());
+}
+
+std::string CMainFrame::ImportCodelist(CDlgImportCodelistWrapper& dialog) {
   if (dialog->DoModal() != ui::IDOK) return {};
   try {
     dialog->ImportSelectedFile();
