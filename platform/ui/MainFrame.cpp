@@ -30,6 +30,11 @@ namespace platform::ui {
 namespace {
 // Toolbar buttons follow their update functions this often while the program is idle.
 constexpr int kIdleUpdateMs = 250;
+
+bool shownInAMenu(const QAction& action) {
+  const QList<QObject*> shownIn = action.associatedObjects();
+  return std::any_of(shownIn.begin(), shownIn.end(), [](QObject* object) { return qobject_cast<QMenu*>(object); });
+}
 }  // namespace
 
 MainFrame::MainFrame(unsigned resourceId, bool mdi, QWidget* parent) : QMainWindow(parent), resourceId_(resourceId) {
@@ -214,12 +219,17 @@ void MainFrame::FillMenu(QMenu* menu, const std::vector<MenuItem>& items,
     } else if (recentFiles != 0 && entry.id == recentFiles) {
       // The entry only holds the place of the recent files: never a command of its own.
       SetRecentFileMenu(menu, menu->addAction(entry.text));
-    } else if (const QAction* shared = CommandAction(entry.id);
-               shared != nullptr && !shared->text().isEmpty() && shared->text() != entry.text) {
-      // The command stands elsewhere under another text: this menu keeps its own.
-      QAction* own = entryCommand(menu, static_cast<unsigned>(entry.id), entry.text);
-      connect(menu, &QMenu::aboutToShow, own, [this, own] { refreshEntry(own); });
-      menu->addAction(own);
+    } else if (QAction* shared = CommandAction(entry.id); shared != nullptr && shared->text() != entry.text) {
+      if (shownInAMenu(*shared)) {
+        // Another menu shows the command under another text: this menu keeps its own.
+        QAction* own = entryCommand(menu, static_cast<unsigned>(entry.id), entry.text);
+        connect(menu, &QMenu::aboutToShow, own, [this, own] { refreshEntry(own); });
+        menu->addAction(own);
+      } else {
+        // Only a tool bar or a key had the command: the menu's text is its text.
+        shared->setText(entry.text);
+        AddCommand(menu, entry.id, entry.text, accelerator ? accelerator(entry.id) : QKeySequence());
+      }
     } else {
       AddCommand(menu, entry.id, entry.text, accelerator ? accelerator(entry.id) : QKeySequence());
     }
