@@ -143,7 +143,10 @@ CChildFrame::CChildFrame() {
 }
 
 ui::View* CChildFrame::ActivePane() const {
-  for (QWidget* widget = QApplication::focusWidget(); widget != nullptr; widget = widget->parentWidget()) {
+  // Only a focus inside this frame names its pane: another window's focus is that window's.
+  QWidget* focus = QApplication::focusWidget();
+  if (focus != nullptr && !isAncestorOf(focus)) focus = nullptr;
+  for (QWidget* widget = focus; widget != nullptr; widget = widget->parentWidget()) {
     if (widget == this) break;
     if (dynamic_cast<CKDRTreeView*>(widget) != nullptr || dynamic_cast<CKDRFormView*>(widget) != nullptr)
       return dynamic_cast<ui::View*>(widget);
@@ -334,6 +337,9 @@ CMainFrame::CMainFrame(const QString& windowClass) : MainFrame(kdrapp::IDR_MAINF
   setWindowTitle(text(kdrapp::IDS_APP_TITLE));
   OnUpdateFrameTitle();
 }
+
+// The imports still kept delete their files as the program ends.
+CMainFrame::~CMainFrame() = default;
 
 CChildFrame* CMainFrame::ActiveChild() const { return dynamic_cast<CChildFrame*>(MDIGetActive()); }
 

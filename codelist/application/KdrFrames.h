@@ -75,6 +75,7 @@ class CMainFrame : public platform::ui::MainFrame {
 
  public:
   explicit CMainFrame(const QString& windowClass = QString());
+  ~CMainFrame() override;
 
   // The menu bar as now merged (for tests and the popup's refresh).
   const std::vector<platform::ui::MenuItem>& MenuBarItems() const { return m_bar; }

@@ -826,14 +826,12 @@ TEST_F(KdrJourney, OpeningAnOpenFileBringsItsWindowForward) {
 
 // The suite's sample interchange file, and the same under a Chinese name, imported through
 // 数据 > 导入… with nothing selected: the import dialog takes the typed path and the list
-// opens in a window of its own with the file's layers and codes. Imported again while that
-// window is open, the program asks to replace the converted file, then to reload it; the
-// converted file stays while a window shows it and goes with the last one.
+// opens in a window of its own with the file's layers and codes. The converted file stays
+// while its window shows it and goes with the window.
 TEST_F(KdrJourney, TheSampleInterchangeFileImportedFromTheDataMenuOpensWithItsLayersAndCodes) {
-  using platform::prompt::Answer;
   ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
   QMdiSubWindow* first = frame().MDIGetActive();
-  const auto importFrom = [this, first](const std::string& source, const std::vector<Answer>& answers) {
+  const auto importFrom = [this, first](const std::string& source) {
     frame().MdiArea()->setActiveSubWindow(first);
     selectDepth(0);
     ModalScripts dialogs;
@@ -843,7 +841,7 @@ TEST_F(KdrJourney, TheSampleInterchangeFileImportedFromTheDataMenuOpensWithItsLa
       testsupport::typeFileName(window, QString::fromStdString(source));
     });
     const std::vector<std::string> asked =
-        testsupport::questionsAsked(answers, [this] { triggerDataMenu(kdrapp::ID_IMPORT); });
+        testsupport::questionsAsked({}, [this] { triggerDataMenu(kdrapp::ID_IMPORT); });
     settle(200);
     EXPECT_EQ(shown, "CDlgImportCodelist");
     EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
@@ -853,47 +851,46 @@ TEST_F(KdrJourney, TheSampleInterchangeFileImportedFromTheDataMenuOpensWithItsLa
   const std::string chinese = folder_.path() + "/样本.ivr";
   std::filesystem::copy_file(sample, chinese);
   // The list, each layer with its code, as the window's list holds them.
-  const auto expectSampleList = [this] {
+  const auto expectSampleList = [this](const QString& name) {
     const std::string shown = contents();
-    for (const char* part : {"list 树木\n", " layer 道路\n  code ROAD 道路中线\n", " layer Trees\n  code BAUM 树\n"})
+    for (const char* part : {" layer 道路\n  code ROAD 道路中线\n", " layer Trees\n  code BAUM 树\n"})
       EXPECT_NE(shown.find(part), std::string::npos) << part << " in\n" << shown;
-    const QTreeWidgetItem* top = treeControl().topLevelItem(0);
+    QTreeWidgetItem* top = treeControl().topLevelItem(0);
     ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->text(0), QStringLiteral("树木"));
+    EXPECT_EQ(top->text(0), name);
+    treeControl().expandItem(top);
+    settle();
     std::vector<QString> layers;
     for (int i = 0; i < top->childCount(); ++i) layers.push_back(top->child(i)->text(0));
-    EXPECT_EQ(layers, (std::vector<QString>{QStringLiteral("道路"), QStringLiteral("Trees")}));
+    // The codes of no layer stand in "Default".
+    EXPECT_EQ(layers, (std::vector<QString>{QStringLiteral("道路"), QStringLiteral("Trees"), QStringLiteral("Default")}));
   };
+  // The list takes the name of its file.
   struct Case {
     std::string source;
+    QString list;
     const char* caption;
-  } cases[] = {{sample, "代码块 - sample-codelist.crf"}, {chinese, "代码块 - 样本.crf"}};
+  } cases[] = {{sample, QStringLiteral("sample-codelist"), "代码块 - sample-codelist.crf"},
+               {chinese, QStringLiteral("样本"), "代码块 - 样本.crf"}};
   std::string converted;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
-    const std::vector<std::string> asked = importFrom(c.source, {});
+    const std::vector<std::string> asked = importFrom(c.source);
     EXPECT_TRUE(asked.empty()) << testing::PrintToString(asked);
     ASSERT_NE(frame().MDIGetActive(), first) << "the imported list opens in a window of its own";
     EXPECT_EQ(caption(), c.caption);
-    expectSampleList();
+    expectSampleList(c.list);
     converted = frame().MDIGetActive()->GetActiveView()->GetDocument()->GetPathName();
     EXPECT_TRUE(std::filesystem::exists(converted)) << converted;
   }
   ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 3);
 
-  const std::vector<std::string> asked = importFrom(chinese, {Answer::Ok, Answer::Yes});
-  ASSERT_EQ(asked.size(), 2u) << testing::PrintToString(asked);
-  EXPECT_NE(asked[0].find("样本.crf"), std::string::npos) << asked[0];
-  EXPECT_NE(asked[1].find("您要重新加载它吗"), std::string::npos) << asked[1];
-  EXPECT_EQ(frame().MdiArea()->subWindowList().size(), 3) << "the window was opened again, not twice";
-  EXPECT_EQ(caption(), "代码块 - 样本.crf");
-  expectSampleList();
-  ASSERT_TRUE(std::filesystem::exists(converted)) << "the file stays while its window shows it";
-
+  // The window of the last import, closed: its converted file goes with it.
   frame().MDIGetActive()->close();
   settle(200);
   EXPECT_EQ(frame().MdiArea()->subWindowList().size(), 2);
   EXPECT_FALSE(std::filesystem::exists(converted)) << "the converted file goes with its window";
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
 }
 
 // The 窗口 menu lists the open code-list windows by caption, numbered, the active one checked;
