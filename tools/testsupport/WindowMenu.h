@@ -8,13 +8,13 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QString>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
 namespace testsupport {
 
-// The listed windows of the bar's menu titled title, as it opens: each entry and whether it
-// is checked.
+// The entries of the windows listed in the bar's menu titled title, as it opens.
 inline std::vector<QAction*> listedWindowEntries(QMainWindow& frame, const QString& title) {
   static const QRegularExpression numbered(QStringLiteral("^&[1-9] "));
   std::vector<QAction*> entries;
@@ -28,10 +28,20 @@ inline std::vector<QAction*> listedWindowEntries(QMainWindow& frame, const QStri
   return entries;
 }
 
+// Each listed window's entry text and whether it is checked.
 inline std::vector<std::pair<QString, bool>> listedWindows(QMainWindow& frame, const QString& title) {
   std::vector<std::pair<QString, bool>> listed;
   for (QAction* entry : listedWindowEntries(frame, title)) listed.emplace_back(entry->text(), entry->isChecked());
   return listed;
+}
+
+// Chooses the window listed as number (from 1) in the bar's menu titled title; false when
+// the menu lists no such window.
+inline bool chooseListedWindow(QMainWindow& frame, const QString& title, std::size_t number) {
+  const std::vector<QAction*> entries = listedWindowEntries(frame, title);
+  if (number == 0 || number > entries.size()) return false;
+  entries[number - 1]->trigger();
+  return true;
 }
 
 }  // namespace testsupport

@@ -906,9 +906,7 @@ TEST_F(KdrJourney, TheWindowMenuListsTheOpenWindowsAndCtrlF6GoesToTheNext) {
   using Listed = std::vector<std::pair<QString, bool>>;
   EXPECT_EQ(testsupport::listedWindows(frame(), menu),
             (Listed{{QStringLiteral("&1 代码块 - 道路.crf"), false}, {QStringLiteral("&2 代码块 - 树木.crf"), true}}));
-  const std::vector<QAction*> entries = testsupport::listedWindowEntries(frame(), menu);
-  ASSERT_EQ(entries.size(), 2u);
-  entries.front()->trigger();
+  ASSERT_TRUE(testsupport::chooseListedWindow(frame(), menu, 1));
   settle();
   EXPECT_EQ(frame().MDIGetActive(), first);
   EXPECT_EQ(caption(), "代码块 - 道路.crf");

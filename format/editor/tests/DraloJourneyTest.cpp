@@ -276,9 +276,7 @@ TEST_F(DraloJourney, TheWindowMenuListsTheOpenWindowsAndCtrlF6GoesToTheNext) {
   using Listed = std::vector<std::pair<QString, bool>>;
   EXPECT_EQ(testsupport::listedWindows(Frame(), menu),
             (Listed{{QStringLiteral("&1 甲.frt"), false}, {QStringLiteral("&2 乙.frt"), true}}));
-  const std::vector<QAction*> entries = testsupport::listedWindowEntries(Frame(), menu);
-  ASSERT_EQ(entries.size(), 2u);
-  entries.front()->trigger();
+  ASSERT_TRUE(testsupport::chooseListedWindow(Frame(), menu, 1));
   settle();
   ASSERT_NE(activeDocument(), nullptr);
   EXPECT_EQ(activeDocument()->GetPathName(), path);
