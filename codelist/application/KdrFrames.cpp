@@ -438,7 +438,7 @@ void CMainFrame::KeepWhileOpen(std::unique_ptr<CDlgImportCodelistWrapper> dialog
 }
 
 void CMainFrame::ReleaseUnusedImports() {
-  // The same file imported again while open is held by both dialogs until its window goes.
+  // A dialog goes, and deletes its file, once no window shows that file.
   m_importsInUse.erase(std::remove_if(m_importsInUse.begin(), m_importsInUse.end(),
                                       [this](const std::unique_ptr<CDlgImportCodelistWrapper>& import) {
                                         const CDlgImportCodelistWrapper& dialog = *import;
