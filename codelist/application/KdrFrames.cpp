@@ -143,7 +143,10 @@ CChildFrame::CChildFrame() {
 }
 
 ui::View* CChildFrame::ActivePane() const {
-  for (QWidget* widget = QApplication::focusWidget(); widget != nullptr; widget = widget->parentWidget()) {
+  // Only a focus inside this frame names its pane: another window's focus is that window's.
+  QWidget* focus = QApplication::focusWidget();
+  if (focus != nullptr && !isAncestorOf(focus)) focus = nullptr;
+  for (QWidget* widget = focus; widget != nullptr; widget = widget->parentWidget()) {
     if (widget == this) break;
     if (dynamic_cast<CKDRTreeView*>(widget) != nullptr || dynamic_cast<CKDRFormView*>(widget) != nullptr)
       return dynamic_cast<ui::View*>(widget);
@@ -335,6 +338,9 @@ CMainFrame::CMainFrame(const QString& windowClass) : MainFrame(kdrapp::IDR_MAINF
   OnUpdateFrameTitle();
 }
 
+// The imports still kept delete their files as the program ends.
+CMainFrame::~CMainFrame() = default;
+
 CChildFrame* CMainFrame::ActiveChild() const { return dynamic_cast<CChildFrame*>(MDIGetActive()); }
 
 std::vector<ui::MenuItem> CMainFrame::MergedBar() const {
@@ -414,12 +420,34 @@ bool CMainFrame::IsDocumentOpen(const std::string& path) const {
 }
 
 void CMainFrame::OnImport() {
-  const std::string path = ImportCodelist();
-  if (!path.empty()) OpenImported(path);
+  auto dialog = std::make_unique<CDlgImportCodelistWrapper>(this);
+  const std::string path = ImportCodelist(*dialog);
+  if (path.empty()) return;
+  OpenImported(path);
+  KeepWhileOpen(std::move(dialog), path);
 }
 
-std::string CMainFrame::ImportCodelist() {
-  CDlgImportCodelistWrapper dialog(this);
+void CMainFrame::KeepWhileOpen(std::unique_ptr<CDlgImportCodelistWrapper> dialog, const std::string& path) {
+  ui::Application* app = ui::Application::Instance();
+  ui::Document* document = app != nullptr ? app->FindOpenDocument(path) : nullptr;
+  if (document == nullptr) return;
+  // A reload closes the window and opens the file again: the check waits until that is done.
+  connect(document, &QObject::destroyed, this,
+          [this] { QTimer::singleShot(0, this, [this] { ReleaseUnusedImports(); }); });
+  m_importsInUse.push_back(std::move(dialog));
+}
+
+void CMainFrame::ReleaseUnusedImports() {
+  // A dialog goes, and deletes its file, once no window shows that file.
+  m_importsInUse.erase(std::remove_if(m_importsInUse.begin(), m_importsInUse.end(),
+                                      [this](const std::unique_ptr<CDlgImportCodelistWrapper>& import) {
+                                        const CDlgImportCodelistWrapper& dialog = *import;
+                                        return !IsDocumentOpen(kdr::nativePathOf(dialog->GetImportedPath()));
+                                      }),
+                       m_importsInUse.end());
+}
+
+std::string CMainFrame::ImportCodelist(CDlgImportCodelistWrapper& dialog) {
   if (dialog->DoModal() != ui::IDOK) return {};
   try {
     dialog->ImportSelectedFile();

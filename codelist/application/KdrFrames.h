@@ -10,9 +10,12 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/View.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class CCLObjectManager;
+class CDlgImportCodelistWrapper;
 class CKDRFormView;
 class CKDRTreeView;
 class QLabel;
@@ -72,6 +75,7 @@ class CMainFrame : public platform::ui::MainFrame {
 
  public:
   explicit CMainFrame(const QString& windowClass = QString());
+  ~CMainFrame() override;
 
   // The menu bar as now merged (for tests and the popup's refresh).
   const std::vector<platform::ui::MenuItem>& MenuBarItems() const { return m_bar; }
@@ -85,7 +89,9 @@ class CMainFrame : public platform::ui::MainFrame {
   // Opens a code-list file as a document, or brings the window already showing it to the
   // front.
   void OpenCodelistFile(const std::string& path);
-  // Import: the library's import dialog, then the imported file opened (below).
+  // Import: the library's import dialog, then the imported file opened (below). The dialog
+  // owns the file it imported and deletes it when it goes: it is kept while a window shows
+  // that file.
   void OnImport();
   // Opens an imported file; when it was open already, asks whether to reload it and on Yes
   // closes its window without the save question and opens it again. The path leaves the
@@ -96,7 +102,7 @@ class CMainFrame : public platform::ui::MainFrame {
   void closeEvent(QCloseEvent* event) override;
   // Runs the import dialog and converts the chosen file; the imported file (UTF-8), or
   // empty when cancelled or nothing was imported.
-  virtual std::string ImportCodelist();
+  virtual std::string ImportCodelist(CDlgImportCodelistWrapper& dialog);
 
  private:
   CChildFrame* ActiveChild() const;
@@ -106,8 +112,13 @@ class CMainFrame : public platform::ui::MainFrame {
   void AddMenuCommands(const std::vector<platform::ui::MenuItem>& items);
   void BuildStatusBar();
   void UpdateTemplatePane();
+  // Keeps the import's dialog, and with it its file, while a document of path is open.
+  void KeepWhileOpen(std::unique_ptr<CDlgImportCodelistWrapper> dialog, const std::string& path);
+  // Lets go the imports whose files no document has open any more.
+  void ReleaseUnusedImports();
 
   std::vector<platform::ui::MenuItem> m_bar;
   QToolBar* m_wndToolBar = nullptr;
   QLabel* m_templatePane = nullptr;
+  std::vector<std::unique_ptr<CDlgImportCodelistWrapper>> m_importsInUse;
 };

@@ -1,6 +1,5 @@
 #include "format/editor/ChildFrmFormatPreview.h"
 
-#include <QApplication>
 #include <QMdiArea>
 #include <QStyle>
 #include <QToolBar>
@@ -27,12 +26,11 @@ CChildFrmFormatPreview::CChildFrmFormatPreview() {
     m_wndToolBar = new QToolBar(QStringLiteral("toolbar134"), frame);
     m_wndToolBar->setObjectName(QStringLiteral("toolbar134"));
     m_wndToolBar->setIconSize(QSize(18, 16));
-    QStyle* style = QApplication::style();
     QAction* close = frame->AddCommand(nullptr, ui::ID_FILE_CLOSE, QStringLiteral("(&C)关闭"));
-    if (close->icon().isNull()) close->setIcon(style->standardIcon(QStyle::SP_DialogCloseButton));
+    if (close->icon().isNull()) close->setIcon(ui::CommandPicture(ui::ID_FILE_CLOSE, QStyle::SP_DialogCloseButton));
     QAction* print =
         frame->AddCommand(nullptr, ui::ID_FILE_PRINT, QStringLiteral("打印"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    if (print->icon().isNull()) print->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
+    if (print->icon().isNull()) print->setIcon(ui::CommandPicture(ui::ID_FILE_PRINT, QStyle::SP_ComputerIcon));
     m_wndToolBar->addAction(close);
     m_wndToolBar->addSeparator();
     m_wndToolBar->addAction(print);

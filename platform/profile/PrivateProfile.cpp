@@ -121,9 +121,15 @@ WriteResult writeInt(const std::string& file, const std::string& section, const 
 
 WriteResult writeStrings(const std::string& file, const std::vector<KeyValue>& entries) {
   for (const KeyValue& entry : entries)
-    if (auto refusal = check(file, entry.section, entry.key, &entry.value); !refusal) return refusal;
+    if (auto refusal = check(file, entry.section, entry.key, entry.value ? &*entry.value : nullptr); !refusal)
+      return refusal;
   return edit(file, [&](IniDocument& doc) {
-    for (const KeyValue& entry : entries) doc.setValue(entry.section, entry.key, entry.value);
+    for (const KeyValue& entry : entries) {
+      if (entry.value)
+        doc.setValue(entry.section, entry.key, *entry.value);
+      else
+        doc.removeKey(entry.section, entry.key);
+    }
   });
 }
 

@@ -16,6 +16,7 @@
 // Texts are bytes (GBK); nothing is converted. New lines are written with CR LF.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,11 +53,12 @@ WriteResult writeString(const std::string& file, const std::string& section, con
                         const std::string& value);
 WriteResult writeInt(const std::string& file, const std::string& section, const std::string& key, int value);
 // Several keys as one change: every name and value is checked first, then all are written
-// in one locked, atomic step. A refusal, or a failed save, writes none of them.
+// (a key without a value removed) in one locked, atomic step. A refusal, or a failed save,
+// writes none of them.
 struct KeyValue {
   std::string section;
   std::string key;
-  std::string value;
+  std::optional<std::string> value;
 };
 WriteResult writeStrings(const std::string& file, const std::vector<KeyValue>& entries);
 WriteResult deleteKey(const std::string& file, const std::string& section, const std::string& key);

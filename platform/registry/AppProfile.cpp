@@ -115,4 +115,12 @@ bool deleteProfileEntry(const std::string& section, const std::string& entry) {
   return deleteValue(Hive::CurrentUser, sectionKey(section), entry) || !readValue(Hive::CurrentUser, sectionKey(section), entry);
 }
 
+bool writeProfileStrings(const std::string& section,
+                         const std::vector<std::pair<std::string, std::optional<std::string>>>& entries) {
+  if (usesRegistry()) return writeStrings(Hive::CurrentUser, sectionKey(section), entries);
+  std::vector<profile::KeyValue> keys;
+  for (const auto& [entry, value] : entries) keys.push_back({section, entry, value});
+  return static_cast<bool>(profile::writeStrings(iniFile(), keys));
+}
+
 }  // namespace platform::registry

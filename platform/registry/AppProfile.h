@@ -4,9 +4,11 @@
 // before that (or without it), in the INI file "<profile name>.INI" in the Windows folder.
 // One per process; set at start-up by the program.
 
-#include <string>
-#include <vector>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::registry {
 
@@ -27,5 +29,9 @@ bool writeProfileBinary(const std::string& section, const std::string& entry,
                         const std::vector<std::uint8_t>& value);
 // Removes the entry (MFC: WriteProfileString with no value). True when it is gone.
 bool deleteProfileEntry(const std::string& section, const std::string& entry);
+// Several entries of a section as one change: each written, or removed when it has no
+// value, in one locked write; a write that fails or is cancelled changes none of them.
+bool writeProfileStrings(const std::string& section,
+                         const std::vector<std::pair<std::string, std::optional<std::string>>>& entries);
 
 }  // namespace platform::registry

@@ -33,6 +33,13 @@ bool change(Hive hive, const std::string& key, const std::function<bool(HiveCont
   return true;
 }
 
+// A value name stands between quotes on one line of the hive file.
+bool validName(Hive hive, const std::string& key, const std::string& name) {
+  if (name.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos) return true;
+  return failed(std::string("invalid value name \"") + name + "\" in " + hiveName(hive) + "\\" + key +
+                ": it holds a line break or a NUL byte");
+}
+
 }  // namespace
 
 std::string lastError() { return lastErrorText; }
@@ -96,13 +103,30 @@ std::optional<std::vector<std::uint8_t>> readBinary(Hive hive, const std::string
 }
 
 bool writeValue(Hive hive, const std::string& key, const std::string& name, const Value& value) {
-  // A value name stands between quotes on one line of the hive file.
-  if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
-    return failed(std::string("invalid value name \"") + name + "\" in " + hiveName(hive) + "\\" + key +
-                  ": it holds a line break or a NUL byte");
+  if (!validName(hive, key, name)) return false;
   return change(hive, key, [&](HiveContent& content, const std::string& path) {
     content.set(path, name, value);
     return true;
+  });
+}
+
+bool writeStrings(Hive hive, const std::string& key,
+                  const std::vector<std::pair<std::string, std::optional<std::string>>>& values) {
+  for (const auto& [name, text] : values)
+    if (!validName(hive, key, name)) return false;
+  return change(hive, key, [&](HiveContent& content, const std::string& path) {
+    bool changed = false;
+    for (const auto& [name, text] : values) {
+      if (text) {
+        Value value;
+        value.string = *text;
+        content.set(path, name, value);
+        changed = true;
+      } else {
+        changed = content.removeValue(path, name) || changed;
+      }
+    }
+    return changed;
   });
 }
 

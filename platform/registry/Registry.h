@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::registry {
@@ -49,6 +50,10 @@ bool writeDword(Hive hive, const std::string& key, const std::string& name, std:
 bool writeBinary(Hive hive, const std::string& key, const std::string& name,
                  const std::vector<std::uint8_t>& value);
 bool deleteValue(Hive hive, const std::string& key, const std::string& name);
+// Several string values of one key as one change: each name set to its text, or removed
+// when it has none, in one locked write; a failure writes none of them.
+bool writeStrings(Hive hive, const std::string& key,
+                  const std::vector<std::pair<std::string, std::optional<std::string>>>& values);
 
 // The reason of this thread's last failed write, naming the hive file.
 std::string lastError();

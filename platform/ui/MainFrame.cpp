@@ -23,11 +23,18 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace platform::ui {
 
 namespace {
 // Toolbar buttons follow their update functions this often while the program is idle.
 constexpr int kIdleUpdateMs = 250;
+
+bool shownInAMenu(const QAction& action) {
+  const QList<QObject*> shownIn = action.associatedObjects();
+  return std::any_of(shownIn.begin(), shownIn.end(), [](QObject* object) { return qobject_cast<QMenu*>(object); });
+}
 }  // namespace
 
 MainFrame::MainFrame(unsigned resourceId, bool mdi, QWidget* parent) : QMainWindow(parent), resourceId_(resourceId) {
@@ -41,6 +48,7 @@ MainFrame::MainFrame(unsigned resourceId, bool mdi, QWidget* parent) : QMainWind
     OnCommand(ID_WINDOW_TILE_HORZ, [this] { mdiArea_->tileSubWindows(); });
     OnCommand(ID_WINDOW_TILE_VERT, [this] { mdiArea_->tileSubWindows(); });
     OnCommand(ID_WINDOW_ARRANGE, [this] { mdiArea_->tileSubWindows(); });
+    addWindowSwitchKeys();
   }
   OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
   OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
@@ -211,10 +219,26 @@ void MainFrame::FillMenu(QMenu* menu, const std::vector<MenuItem>& items,
     } else if (recentFiles != 0 && entry.id == recentFiles) {
       // The entry only holds the place of the recent files: never a command of its own.
       SetRecentFileMenu(menu, menu->addAction(entry.text));
+    } else if (QAction* shared = CommandAction(entry.id); shared != nullptr && shared->text() != entry.text) {
+      if (shownInAMenu(*shared)) {
+        // Another menu shows the command under another text: this menu keeps its own.
+        QAction* own = entryCommand(menu, static_cast<unsigned>(entry.id), entry.text);
+        connect(menu, &QMenu::aboutToShow, own, [this, own] { refreshEntry(own); });
+        menu->addAction(own);
+      } else {
+        // Only a tool bar or a key had the command: the menu's text is its text.
+        shared->setText(entry.text);
+        AddCommand(menu, entry.id, entry.text, accelerator ? accelerator(entry.id) : QKeySequence());
+      }
     } else {
       AddCommand(menu, entry.id, entry.text, accelerator ? accelerator(entry.id) : QKeySequence());
     }
   }
+  const auto windowCommand = [](const MenuItem& entry) {
+    return entry.id >= ID_WINDOW_NEW && entry.id <= ID_WINDOW_TILE_VERT;
+  };
+  if (mdiArea_ && std::any_of(items.begin(), items.end(), windowCommand))
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { listWindowsIn(menu); });
 }
 
 void MainFrame::ShowMenuBar(const std::vector<MenuItem>& items, const std::function<QKeySequence(int)>& accelerator,

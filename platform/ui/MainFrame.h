@@ -86,7 +86,10 @@ class MainFrame : public QMainWindow, public CommandTarget {
   // recentFiles (when not 0) becomes the disabled placeholder the recent files replace.
   void ShowMenuBar(const std::vector<MenuItem>& items, const std::function<QKeySequence(int)>& accelerator,
                    int recentFiles = 0);
-  // Adds items to menu as ShowMenuBar adds them to the bar's menus.
+  // Adds items to menu as ShowMenuBar adds them to the bar's menus. An entry shows its own
+  // text: a command another menu shows under another text gets an entry of its own there.
+  // In a multiple-document frame the menu that holds the window commands (ID_WINDOW_NEW to
+  // ID_WINDOW_TILE_VERT) lists the open windows below them whenever it opens.
   void FillMenu(QMenu* menu, const std::vector<MenuItem>& items, const std::function<QKeySequence(int)>& accelerator,
                 int recentFiles = 0);
 
@@ -116,8 +119,14 @@ class MainFrame : public QMainWindow, public CommandTarget {
   std::vector<const CommandTarget*> route() const;
   void rebuildRecentFiles();
   void fillMenuFromTree(QMenu* menu, CMenu* tree);
-  QAction* treeCommand(QObject* parent, unsigned id, const QString& text);
-  void refreshTreeCommand(QAction* action) const;
+  // An entry of its own for command id: run along the route, its state from the update
+  // functions.
+  QAction* entryCommand(QObject* parent, unsigned id, const QString& text);
+  void refreshEntry(QAction* action) const;
+  // The window menu (MainFrameWindowMenu.cpp): the open windows listed in menu, and the keys
+  // that go from window to window.
+  void listWindowsIn(QMenu* menu);
+  void addWindowSwitchKeys();
 
   unsigned resourceId_;
   QMdiArea* mdiArea_ = nullptr;

@@ -53,7 +53,7 @@ bool MainFrame::DrawMenuBar() {
     } else if (state & MF_SEPARATOR) {
       menuBar()->addSeparator();
     } else {
-      QAction* action = treeCommand(menuBar(), tree->GetMenuItemID(position), text);
+      QAction* action = entryCommand(menuBar(), tree->GetMenuItemID(position), text);
       action->setObjectName(kTreeEntry);
       menuBar()->addAction(action);
     }
@@ -61,15 +61,15 @@ bool MainFrame::DrawMenuBar() {
   return true;
 }
 
-QAction* MainFrame::treeCommand(QObject* parent, unsigned id, const QString& text) {
+QAction* MainFrame::entryCommand(QObject* parent, unsigned id, const QString& text) {
   auto* action = new QAction(text, parent);
   action->setData(id);
   connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(static_cast<int>(id)); });
-  refreshTreeCommand(action);
+  refreshEntry(action);
   return action;
 }
 
-void MainFrame::refreshTreeCommand(QAction* action) const {
+void MainFrame::refreshEntry(QAction* action) const {
   const CmdUI ui = QueryCommand(action->data().toInt());
   action->setEnabled(ui.enabled);
   action->setCheckable(ui.checked != 0);
@@ -81,7 +81,7 @@ void MainFrame::fillMenuFromTree(QMenu* menu, CMenu* tree) {
   // The commands' states come from the update functions whenever the menu opens.
   connect(menu, &QMenu::aboutToShow, this, [this, menu] {
     for (QAction* action : menu->actions())
-      if (!action->menu() && !action->isSeparator()) refreshTreeCommand(action);
+      if (!action->menu() && !action->isSeparator()) refreshEntry(action);
   });
   for (int position = 0; position < tree->GetMenuItemCount(); ++position) {
     const UINT state = tree->GetMenuState(static_cast<UINT>(position), MF_BYPOSITION);
@@ -94,7 +94,7 @@ void MainFrame::fillMenuFromTree(QMenu* menu, CMenu* tree) {
       menu->addSeparator();
     } else {
       // An action per entry: a command may stand in two menus under two texts.
-      menu->addAction(treeCommand(menu, tree->GetMenuItemID(position), text));
+      menu->addAction(entryCommand(menu, tree->GetMenuItemID(position), text));
     }
   }
 }

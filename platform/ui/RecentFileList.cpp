@@ -18,14 +18,15 @@ void RecentFileList::ReadList() {
 }
 
 void RecentFileList::WriteList() const {
+  // One change for the whole list: one wait for a lock another program holds, and a write
+  // that fails or is cancelled leaves the old list whole.
+  std::vector<std::pair<std::string, std::optional<std::string>>> entries;
   for (int i = 0; i < size_; ++i) {
-    const std::string value = i < static_cast<int>(files_.size()) ? files_[i] : std::string();
-    const std::string entry = entryPrefix_ + std::to_string(i + 1);
-    if (value.empty())
-      registry::deleteProfileEntry(section_, entry);
-    else
-      registry::writeProfileString(section_, entry, value);
+    std::optional<std::string> value;
+    if (i < static_cast<int>(files_.size()) && !files_[i].empty()) value = files_[i];
+    entries.emplace_back(entryPrefix_ + std::to_string(i + 1), std::move(value));
   }
+  registry::writeProfileStrings(section_, entries);
 }
 
 void RecentFileList::Add(const std::string& path) {

@@ -12,7 +12,8 @@ class RecentFileList {
   explicit RecentFileList(int size = 4, std::string section = "Recent File List", std::string entryPrefix = "File");
 
   void ReadList();
-  // Writes every slot; the entries of empty slots are removed so no old name stays behind.
+  // Writes every slot in one change; the entries of empty slots are removed so no old name
+  // stays behind.
   void WriteList() const;
   // Puts path in front, dropping an older entry of the same path and the oldest beyond size.
   void Add(const std::string& path);

@@ -109,9 +109,50 @@ void checkEntry(QAction& action, int id, const CommandTable& table, const WalkSt
   expectReached(recorder, *row, describe(action, id), state);
 }
 
-void walkMenu(QMenu& menu, const CommandTable& table, const WalkState& state, std::set<int>& enabled) {
+// The entries whose texts a menu's resource gives: its commands and submenus, not its
+// separators, plain texts and the lists the frame adds (recent files, open windows).
+std::vector<QAction*> resourceEntries(QMenu& menu) {
+  std::vector<QAction*> entries;
+  for (QAction* action : menu.actions())
+    if (action->isVisible() && (action->menu() != nullptr || commandOf(*action))) entries.push_back(action);
+  return entries;
+}
+
+std::vector<const ui::MenuItem*> resourceEntries(const std::vector<ui::MenuItem>& items, int recentFiles) {
+  std::vector<const ui::MenuItem*> entries;
+  for (const ui::MenuItem& item : items)
+    if (!item.subItems.empty() || (item.id != 0 && item.id != recentFiles)) entries.push_back(&item);
+  return entries;
+}
+
+// Each entry of menu shows the text its resource gives it, in order, submenus too.
+void expectTexts(QMenu& menu, const std::vector<ui::MenuItem>& items, int recentFiles, const std::string& where,
+                 const WalkState& state) {
+  const std::vector<QAction*> shown = resourceEntries(menu);
+  const std::vector<const ui::MenuItem*> given = resourceEntries(items, recentFiles);
+  if (shown.size() != given.size()) {
+    ADD_FAILURE() << state.name << ": " << where << " shows " << shown.size() << " entries, its menu has "
+                  << given.size();
+    return;
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const std::string place = where + " > " + given[i]->text.toStdString();
+    if (shown[i]->text() != given[i]->text)
+      ADD_FAILURE() << state.name << ": " << place << " reads \"" << shown[i]->text().toStdString() << "\"";
+    if (shown[i]->menu() != nullptr) expectTexts(*shown[i]->menu(), given[i]->subItems, recentFiles, place, state);
+  }
+}
+
+// The resource of the bar's entry at position, as the bar is now; null without one.
+using BarEntry = std::function<std::optional<ui::MenuItem>()>;
+
+void walkMenu(QMenu& menu, const CommandTable& table, const WalkState& state, std::set<int>& enabled,
+              const BarEntry& resource = {}, int recentFiles = 0) {
   // Opened as the user opens it: the update functions and any rebuilding run first.
   emit menu.aboutToShow();
+  if (resource)
+    if (const std::optional<ui::MenuItem> item = resource())
+      expectTexts(menu, item->subItems, recentFiles, item->text.toStdString(), state);
   for (QAction* action : menu.actions()) {
     if (action->menu() != nullptr) {
       walkMenu(*action->menu(), table, state, enabled);
@@ -188,12 +229,31 @@ bool runPopup(const std::function<void()>& open, const std::vector<int>& path, s
 
 }  // namespace
 
-std::set<int> walkMenuBar(QMainWindow& frame, const CommandTable& table, const WalkState& state) {
+std::set<int> walkMenuBar(QMainWindow& frame, const CommandTable& table, const WalkState& state,
+                          const MenuTexts& texts) {
   std::set<int> enabled;
   QMenuBar* bar = frame.menuBar();
-  for (QAction* entry : bar->actions()) {
+  const QList<QAction*> entries = bar->actions();
+  if (texts.bar) {
+    const std::vector<ui::MenuItem> items = texts.bar();
+    if (static_cast<std::size_t>(entries.size()) != items.size())
+      ADD_FAILURE() << state.name << ": the menu bar shows " << entries.size() << " entries, its menu has "
+                    << items.size();
+    for (int i = 0; i < entries.size() && static_cast<std::size_t>(i) < items.size(); ++i)
+      if (entries[i]->text() != items[i].text)
+        ADD_FAILURE() << state.name << ": the menu bar's entry " << items[i].text.toStdString() << " reads \""
+                      << entries[i]->text().toStdString() << "\"";
+  }
+  for (int i = 0; i < entries.size(); ++i) {
+    QAction* entry = entries[i];
     if (entry->menu() != nullptr) {
-      walkMenu(*entry->menu(), table, state, enabled);
+      const BarEntry resource = [&texts, i]() -> std::optional<ui::MenuItem> {
+        if (!texts.bar) return std::nullopt;
+        const std::vector<ui::MenuItem> items = texts.bar();
+        if (static_cast<std::size_t>(i) >= items.size()) return std::nullopt;
+        return items[static_cast<std::size_t>(i)];
+      };
+      walkMenu(*entry->menu(), table, state, enabled, resource, texts.recentFiles);
       continue;
     }
     if (const std::optional<int> id = commandOf(*entry))

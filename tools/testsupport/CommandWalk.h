@@ -8,6 +8,8 @@
 // - every entry that carries a command is in the table;
 // - every enabled entry reaches the handler the table names (its source file), not a
 //   framework default and not nothing; an entry the table names no handler for is disabled;
+// - where the walk is given the menu bar's resource, every entry of the bar and of its menus
+//   shows the text of its own menu's entry (a command in several menus shows each one's);
 // - the commands the state must offer are enabled;
 // - every shortcut of the window, typed where the keyboard focus is, runs its own command
 //   (a key the focused widget takes for itself, as an edit field its Ctrl+C, is the widget's);
@@ -15,6 +17,7 @@
 // questionsAsked runs a closing, deleting or saving command with answers to its questions.
 
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/MenuResource.h"
 
 #include <QKeySequence>
 #include <functional>
@@ -43,9 +46,18 @@ struct WalkState {
   std::set<int> mustAct;
 };
 
+// The menu resource the bar shows, read as each menu opens (a program that merges or edits
+// its menus gives the bar as merged), and the id of the entry the recent files stand in for.
+struct MenuTexts {
+  std::function<std::vector<platform::ui::MenuItem>()> bar;
+  int recentFiles = 0;
+};
+
 // The menu bar of frame, each menu opened as the user opens it (its update functions and
-// its rebuilding run first). Returns the ids of the enabled entries.
-std::set<int> walkMenuBar(QMainWindow& frame, const CommandTable& table, const WalkState& state);
+// its rebuilding run first), its texts compared with texts where given. Returns the ids of
+// the enabled entries.
+std::set<int> walkMenuBar(QMainWindow& frame, const CommandTable& table, const WalkState& state,
+                          const MenuTexts& texts = {});
 
 // A pop-up menu that open shows (through CMenu::TrackPopupMenu or QMenu::exec), opened once
 // to read it and once more for each enabled entry, which is chosen. Returns the enabled ids.

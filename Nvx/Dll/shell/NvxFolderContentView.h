@@ -156,7 +156,7 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   BOOL Create(const char* lpszWindowName, DWORD dwStyle, const RECT& rect, QWidget* pParentWnd, UINT nID) override;
   void OnInitialUpdate() override;
 
-  // The list control's requests (Part of its protocol).
+  // The list control's requests (part of its protocol).
   virtual void OnEntryContextMenu(UINT item, UINT subitem, UINT flags, CPoint point);
   virtual void OnBkContextMenu(CPoint point);
   virtual void OnItemLButtonDblClk(UINT flags, CPoint point, const LVHITTESTINFO& hit);

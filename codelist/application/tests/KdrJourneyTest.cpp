@@ -31,7 +31,9 @@
 #include "platform/ui/Printing.h"
 #include "platform/ui/tests/OpenFileSpellings.h"
 #include "tools/testsupport/CommandWalk.h"
+#include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/WindowMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -264,6 +266,42 @@ class KdrJourney : public kdrtest::StorageTest {
     dialogs.add(saveFile(file));
     shortcut(Qt::Key_S);
     ASSERT_TRUE(std::filesystem::exists(file));
+  }
+  // A stored list with a layer, a code and an attribute, opened as the program's argument.
+  void startWithFullList(const std::string& file) {
+    {
+      std::unique_ptr<CCLObjectManager> writer = newManager();
+      writer->AddCodelist(kdrtest::gbk("道路"));
+      writer->SetCurrentCodelist(kdrtest::gbk("道路"));
+      writer->AddLayer(kdrtest::gbk("道路层"));
+      writer->SetCurrentLayer(kdrtest::gbk("道路层"));
+      writer->AddCode("10", nullptr);
+      writer->SetCurrentCode("10");
+      writer->AddAttribute(kdrtest::gbk("宽度"));
+      writer->UpdateCurrentCodelistDBName(folderText());
+      writer->SaveCurrentCodelist();
+    }
+    ASSERT_TRUE(std::filesystem::exists(file));
+    ASSERT_TRUE(app_.InitInstance({file}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
+    QApplication::setActiveWindow(&frame());
+    settle(300);
+    ASSERT_NE(explorer(), nullptr);
+  }
+  // The tree item depth levels down the first children (0: none selected), given the focus.
+  void selectDepth(int depth) {
+    QTreeWidget& tree = treeControl();
+    QTreeWidgetItem* item = nullptr;
+    for (int level = 0; level < depth; ++level) {
+      if (item != nullptr) item->setExpanded(true);
+      QTreeWidgetItem* next = item == nullptr ? tree.topLevelItem(0) : item->child(0);
+      ASSERT_NE(next, nullptr) << "no item at depth " << level + 1;
+      item = next;
+    }
+    tree.setCurrentItem(item);
+    if (item == nullptr) tree.clearSelection();
+    QApplication::setActiveWindow(&frame());
+    explorer()->GetKDRTreeView()->setFocus();
+    settle(20);
   }
   void addLayer(const QString& list, const QString& layer, ModalScripts& dialogs) {
     select({list});
@@ -786,6 +824,99 @@ TEST_F(KdrJourney, OpeningAnOpenFileBringsItsWindowForward) {
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
+// The suite's sample interchange file, and the same under a Chinese name, imported through
+// 数据 > 导入… with nothing selected: the import dialog takes the typed path and the list
+// opens in a window of its own with the file's layers and codes. The converted file stays
+// while its window shows it and goes with the window.
+TEST_F(KdrJourney, TheSampleInterchangeFileImportedFromTheDataMenuOpensWithItsLayersAndCodes) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  QMdiSubWindow* first = frame().MDIGetActive();
+  const auto importFrom = [this, first](const std::string& source) {
+    frame().MdiArea()->setActiveSubWindow(first);
+    selectDepth(0);
+    ModalScripts dialogs;
+    std::string shown;
+    dialogs.add([&shown, &source](QWidget& window) {
+      shown = window.metaObject()->className();
+      testsupport::typeFileName(window, QString::fromStdString(source));
+    });
+    const std::vector<std::string> asked =
+        testsupport::questionsAsked({}, [this] { triggerDataMenu(kdrapp::ID_IMPORT); });
+    settle(200);
+    EXPECT_EQ(shown, "CDlgImportCodelist");
+    EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+    return asked;
+  };
+  const std::string sample = testsupport::testdataPath("codelist/sample-codelist.ivr");
+  const std::string chinese = folder_.path() + "/样本.ivr";
+  std::filesystem::copy_file(sample, chinese);
+  // The list, each layer with its code, as the window's list holds them.
+  const auto expectSampleList = [this](const QString& name) {
+    const std::string shown = contents();
+    for (const char* part : {" layer 道路\n  code ROAD 道路中线\n", " layer Trees\n  code BAUM 树\n"})
+      EXPECT_NE(shown.find(part), std::string::npos) << part << " in\n" << shown;
+    QTreeWidgetItem* top = treeControl().topLevelItem(0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->text(0), name);
+    treeControl().expandItem(top);
+    settle();
+    std::vector<QString> layers;
+    for (int i = 0; i < top->childCount(); ++i) layers.push_back(top->child(i)->text(0));
+    // The codes of no layer stand in "Default".
+    EXPECT_EQ(layers, (std::vector<QString>{QStringLiteral("道路"), QStringLiteral("Trees"), QStringLiteral("Default")}));
+  };
+  // The list takes the name of its file.
+  struct Case {
+    std::string source;
+    QString list;
+    const char* caption;
+  } cases[] = {{sample, QStringLiteral("sample-codelist"), "代码块 - sample-codelist.crf"},
+               {chinese, QStringLiteral("样本"), "代码块 - 样本.crf"}};
+  std::string converted;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::vector<std::string> asked = importFrom(c.source);
+    EXPECT_TRUE(asked.empty()) << testing::PrintToString(asked);
+    ASSERT_NE(frame().MDIGetActive(), first) << "the imported list opens in a window of its own";
+    EXPECT_EQ(caption(), c.caption);
+    expectSampleList(c.list);
+    converted = frame().MDIGetActive()->GetActiveView()->GetDocument()->GetPathName();
+    EXPECT_TRUE(std::filesystem::exists(converted)) << converted;
+  }
+  ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 3);
+
+  // The window of the last import, closed: its converted file goes with it.
+  frame().MDIGetActive()->close();
+  settle(200);
+  EXPECT_EQ(frame().MdiArea()->subWindowList().size(), 2);
+  EXPECT_FALSE(std::filesystem::exists(converted)) << "the converted file goes with its window";
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+}
+
+// The 窗口 menu lists the open code-list windows by caption, numbered, the active one checked;
+// choosing one brings it forward, and Ctrl+F6 goes on to the next window.
+TEST_F(KdrJourney, TheWindowMenuListsTheOpenWindowsAndCtrlF6GoesToTheNext) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  QMdiSubWindow* first = frame().MDIGetActive();
+  frame().OpenCodelistFile(storeTreesList());
+  settle(300);
+  QMdiSubWindow* second = frame().MDIGetActive();
+  ASSERT_NE(second, first);
+  const QString menu = QStringLiteral("(&W)窗口");
+  using Listed = std::vector<std::pair<QString, bool>>;
+  EXPECT_EQ(testsupport::listedWindows(frame(), menu),
+            (Listed{{QStringLiteral("&1 代码块 - 道路.crf"), false}, {QStringLiteral("&2 代码块 - 树木.crf"), true}}));
+  ASSERT_TRUE(testsupport::chooseListedWindow(frame(), menu, 1));
+  settle();
+  EXPECT_EQ(frame().MDIGetActive(), first);
+  EXPECT_EQ(caption(), "代码块 - 道路.crf");
+  select({QStringLiteral("道路")});
+  shortcut(Qt::Key_F6);
+  EXPECT_EQ(frame().MDIGetActive(), second) << "Ctrl+F6";
+  EXPECT_EQ(testsupport::listedWindows(frame(), menu),
+            (Listed{{QStringLiteral("&1 代码块 - 道路.crf"), false}, {QStringLiteral("&2 代码块 - 树木.crf"), true}}));
+}
+
 // Every entry of every menu of the bar has a text, without and with a code-list window.
 TEST_F(KdrJourney, EveryMenuEntryHasAText) {
   ModalScripts dialogs;
@@ -869,41 +1000,9 @@ const testsupport::CommandTable& kdrCommands() {
 
 class KdrCommands : public KdrJourney {
  protected:
-  // A stored list with a layer, a code and an attribute, opened as the program's argument.
-  void startWithFullList(const std::string& file) {
-    {
-      std::unique_ptr<CCLObjectManager> writer = newManager();
-      writer->AddCodelist(kdrtest::gbk("道路"));
-      writer->SetCurrentCodelist(kdrtest::gbk("道路"));
-      writer->AddLayer(kdrtest::gbk("道路层"));
-      writer->SetCurrentLayer(kdrtest::gbk("道路层"));
-      writer->AddCode("10", nullptr);
-      writer->SetCurrentCode("10");
-      writer->AddAttribute(kdrtest::gbk("宽度"));
-      writer->UpdateCurrentCodelistDBName(folderText());
-      writer->SaveCurrentCodelist();
-    }
-    ASSERT_TRUE(std::filesystem::exists(file));
-    ASSERT_TRUE(app_.InitInstance({file}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
-    QApplication::setActiveWindow(&frame());
-    settle(300);
-    ASSERT_NE(explorer(), nullptr);
-  }
-  // The tree item depth levels down the first children (0: none selected), given the focus.
-  void selectDepth(int depth) {
-    QTreeWidget& tree = treeControl();
-    QTreeWidgetItem* item = nullptr;
-    for (int level = 0; level < depth; ++level) {
-      if (item != nullptr) item->setExpanded(true);
-      QTreeWidgetItem* next = item == nullptr ? tree.topLevelItem(0) : item->child(0);
-      ASSERT_NE(next, nullptr) << "no item at depth " << level + 1;
-      item = next;
-    }
-    tree.setCurrentItem(item);
-    if (item == nullptr) tree.clearSelection();
-    QApplication::setActiveWindow(&frame());
-    explorer()->GetKDRTreeView()->setFocus();
-    settle(20);
+  // The program's menus as the bar shows them now, the 数据 popup merged for the selection.
+  testsupport::MenuTexts menuTexts() {
+    return {[this] { return frame().MenuBarItems(); }, ui::ID_FILE_MRU_FILE1};
   }
   void openTreeMenu() {
     QTreeWidget& tree = treeControl();
@@ -940,7 +1039,7 @@ TEST_F(KdrCommands, EveryMenuEntryPopUpEntryAndKeyReachesItsOwnHandler) {
   for (const State& state : states) {
     ASSERT_NO_FATAL_FAILURE(selectDepth(state.depth));
     EXPECT_FALSE(frame().QueryCommand(ui::ID_FILE_NEW).enabled) << "New does nothing with a window: " << state.walk.name;
-    testsupport::walkMenuBar(frame(), kdrCommands(), state.walk);
+    testsupport::walkMenuBar(frame(), kdrCommands(), state.walk, menuTexts());
     testsupport::walkShortcuts(frame(), kdrCommands(), state.walk);
     if (state.depth > 0) testsupport::walkPopupMenu([this] { openTreeMenu(); }, kdrCommands(), {state.walk.name, {}});
   }
@@ -950,7 +1049,7 @@ TEST_F(KdrCommands, EveryMenuEntryPopUpEntryAndKeyReachesItsOwnHandler) {
   ASSERT_EQ(frame().MDIGetActive(), nullptr);
   const testsupport::WalkState none{"no window", {ui::ID_FILE_NEW, ui::ID_FILE_OPEN, ui::ID_APP_EXIT}};
   frame().OnInitMenu();
-  testsupport::walkMenuBar(frame(), kdrCommands(), none);
+  testsupport::walkMenuBar(frame(), kdrCommands(), none, menuTexts());
   testsupport::walkShortcuts(frame(), kdrCommands(), none);
 }
 
@@ -999,22 +1098,6 @@ TEST_F(KdrCommands, FileCloseAsksOnceAndDoesAsAnswered) {
   EXPECT_EQ(frame().MDIGetActive(), nullptr) << "no question is left over the empty frame";
   EXPECT_EQ(layersIn("道路.crf"), theirs);
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
-}
-
-// Import is reached from the 数据 menu with nothing selected: the library's import dialog.
-TEST_F(KdrCommands, ImportIsReachedFromTheDataMenu) {
-  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
-  ASSERT_NO_FATAL_FAILURE(selectDepth(0));
-  ModalScripts dialogs;
-  std::string shown;
-  dialogs.add([&shown](QWidget& window) {
-    shown = window.metaObject()->className();
-    QMetaObject::invokeMethod(&window, "reject");
-  });
-  triggerDataMenu(kdrapp::ID_IMPORT);
-  settle(100);
-  EXPECT_EQ(dialogs.shown(), 1) << testing::PrintToString(dialogs.classes());
-  EXPECT_EQ(shown, "CDlgImportCodelist");
 }
 
 // 数据 > 删除 on a list no project holds (a code-list file copied in) says so and keeps

@@ -40,6 +40,7 @@
 #include "tools/testsupport/CommandWalk.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/PrintTarget.h"
+#include "tools/testsupport/WindowMenu.h"
 
 namespace dralo::test {
 namespace {
@@ -261,6 +262,32 @@ TEST_F(DraloJourney, OpeningAnOpenFormatBringsItsWindowForward) {
   }
 }
 
+// The 窗口 menu lists the open formats by caption, numbered, the active one checked; choosing
+// one brings its window forward, and Ctrl+F6 goes on to the next window.
+TEST_F(DraloJourney, TheWindowMenuListsTheOpenWindowsAndCtrlF6GoesToTheNext) {
+  const std::string path = WriteFixtureFormat("数据/甲.frt");
+  const std::string other = WriteFixtureFormat("数据/乙.frt");
+  ASSERT_TRUE(Start({path}));
+  ASSERT_NE(app_->OpenDocumentFile(other), nullptr);
+  Frame().show();
+  settle();
+  QApplication::setActiveWindow(&Frame());
+  const QString menu = QStringLiteral("(&W)窗口");
+  using Listed = std::vector<std::pair<QString, bool>>;
+  EXPECT_EQ(testsupport::listedWindows(Frame(), menu),
+            (Listed{{QStringLiteral("&1 甲.frt"), false}, {QStringLiteral("&2 乙.frt"), true}}));
+  ASSERT_TRUE(testsupport::chooseListedWindow(Frame(), menu, 1));
+  settle();
+  ASSERT_NE(activeDocument(), nullptr);
+  EXPECT_EQ(activeDocument()->GetPathName(), path);
+  clickNode(*activeDocument()->GetTreeView(), kFirstOutputString);
+  shortcut(Qt::Key_F6);
+  ASSERT_NE(activeDocument(), nullptr);
+  EXPECT_EQ(activeDocument()->GetPathName(), other) << "Ctrl+F6";
+  EXPECT_EQ(testsupport::listedWindows(Frame(), menu),
+            (Listed{{QStringLiteral("&1 甲.frt"), false}, {QStringLiteral("&2 乙.frt"), true}}));
+}
+
 // A file named on the command line in bytes that are no UTF-8 (a GBK name copied from
 // another machine) opens: the arguments keep their bytes.
 TEST_F(DraloJourney, AFormatNamedInGbkBytesOnTheCommandLineOpens) {
@@ -368,9 +395,11 @@ const testsupport::CommandTable& draloCommands() {
 TEST_F(DraloJourney, EveryMenuEntryPopUpEntryAndKeyReachesItsOwnHandler) {
   namespace ui = platform::ui;
   ASSERT_TRUE(Start());
+  // Every entry shows the text of the menu the bar shows now.
+  const testsupport::MenuTexts texts{[this] { return *ui::findMenu(Frame().CurrentMenu()); }, dralo::ID_RECENT_FILES};
   QApplication::setActiveWindow(&Frame());
   const testsupport::WalkState none{"no window", {ui::ID_FILE_NEW, ui::ID_FILE_OPEN, ui::ID_APP_EXIT}};
-  testsupport::walkMenuBar(Frame(), draloCommands(), none);
+  testsupport::walkMenuBar(Frame(), draloCommands(), none, texts);
   testsupport::walkShortcuts(Frame(), draloCommands(), none);
 
   ASSERT_NE(app_->OpenDocumentFile(WriteFixtureFormat()), nullptr);
@@ -391,7 +420,7 @@ TEST_F(DraloJourney, EveryMenuEntryPopUpEntryAndKeyReachesItsOwnHandler) {
     pane.focus->setFocus();
     settle();
     const testsupport::WalkState state{std::string("an edit window, ") + pane.name + " focused", editing};
-    testsupport::walkMenuBar(Frame(), draloCommands(), state);
+    testsupport::walkMenuBar(Frame(), draloCommands(), state, texts);
     testsupport::walkShortcuts(Frame(), draloCommands(), state);
   }
   testsupport::walkPopupMenu(
@@ -406,7 +435,7 @@ TEST_F(DraloJourney, EveryMenuEntryPopUpEntryAndKeyReachesItsOwnHandler) {
   ASSERT_TRUE(Frame().ExecuteCommand(dralo::ID_FORMAT_EXPORT_PREVIEW));
   settle();
   const testsupport::WalkState preview{"the export preview", {ui::ID_FILE_CLOSE, ui::ID_FILE_PRINT, ui::ID_APP_EXIT}};
-  testsupport::walkMenuBar(Frame(), draloCommands(), preview);
+  testsupport::walkMenuBar(Frame(), draloCommands(), preview, texts);
   testsupport::walkShortcuts(Frame(), draloCommands(), preview);
   testsupport::expectNoMenuIdCollisions();
 }

@@ -9,6 +9,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
@@ -31,7 +34,11 @@
 #include "format/editor/UTreeCtrl.h"
 #include "format/engine/DocFormat.h"
 #include "format/engine/FormatTemplate.h"
+#include "format/engine/tests/PoolLockHolder.h"
+#include "platform/profile/PrivateProfile.h"
+#include "platform/registry/AppProfile.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/ToolBarPictures.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/DocTemplate.h"
@@ -155,6 +162,43 @@ TEST_F(EditorWindowTest, OpeningFilesLeavesTheProfileAlone) {
   ASSERT_NE(OpenFixture(), nullptr);
   Stop();
   EXPECT_EQ(suite_.readProfile(), shipped);
+}
+
+// Another program holds the lock of the program's profile while a format opens: the recent
+// files wait for it once, in one small window; its Cancel leaves the profile as it was, and
+// once the lock is free the whole list is written at the end, each file once.
+TEST_F(EditorWindowTest, TheRecentFilesWaitOnceForALockedProfileAndAreWrittenWhole) {
+  ASSERT_TRUE(Start());
+  const std::string first = WriteFixtureFormat("first.frt");
+  const std::string second = WriteFixtureFormat("second.frt");
+  ASSERT_NE(app_->OpenDocumentFile(first), nullptr);
+  const std::string profile = platform::profile::resolveProfilePath(platform::registry::profileName() + ".INI");
+  const std::string before = ReadFile(profile);
+  ASSERT_NE(before.find("first.frt"), std::string::npos) << before;
+  format::test::PoolLockHolder holder(profile);
+  ASSERT_TRUE(holder.holds());
+  std::vector<QString> waits;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* waiting = qobject_cast<QProgressDialog*>(window);
+      if (waiting == nullptr || !waiting->isVisible()) continue;
+      waits.push_back(waiting->labelText());
+      QTest::mouseClick(waiting->findChild<QPushButton*>(), Qt::LeftButton);
+    }
+  });
+  watch.start(10);
+  ASSERT_NE(app_->OpenDocumentFile(second), nullptr);
+  watch.stop();
+  ASSERT_EQ(waits.size(), 1u) << "one wait for the whole list";
+  EXPECT_EQ(waits.front().toStdString(), "正在等待另一个程序用完 " + profile + "……");
+  EXPECT_EQ(ReadFile(profile), before) << "a cancelled write changes nothing";
+  holder.release();
+  Stop();
+  std::vector<std::string> listed;
+  for (int i = 1; i <= 6; ++i)
+    listed.push_back(platform::profile::getString(profile, "Recent File List", "File" + std::to_string(i), ""));
+  EXPECT_EQ(listed, (std::vector<std::string>{second, first, "", "", "", ""}));
 }
 
 TEST_F(EditorWindowTest, FileNameOnTheCommandLineOpensTheFormatInThreePanes) {
@@ -429,6 +473,14 @@ TEST_F(EditorWindowTest, ExportPreviewMatchesTheGoldenTextAndSwapsTheToolbar) {
   EXPECT_TRUE(Frame().MainToolBar()->isHidden());
   EXPECT_FALSE(frame->ToolBar()->isHidden());
   EXPECT_EQ(Frame().CurrentMenu(), IDR_FORMAT_PREVIEW);
+  // Its Print button shows the printer of the suite's pictures.
+  QAction* print = nullptr;
+  for (QAction* action : frame->ToolBar()->actions())
+    if (action->data().toInt() == platform::ui::ID_FILE_PRINT) print = action;
+  ASSERT_NE(print, nullptr);
+  const QImage shown = print->icon().pixmap(16, 16).toImage();
+  EXPECT_EQ(shown, platform::ui::ThemePicture("document-print", QStyle::SP_CustomBase).pixmap(16, 16).toImage());
+  EXPECT_NE(shown, QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16).toImage());
 
   // Back in the edit window the main toolbar returns.
   Frame().MdiArea()->setActiveSubWindow(Frame().MdiArea()->subWindowList().front());

@@ -57,6 +57,9 @@ TEST(ProfileWriteTest, WritesChangeOnlyTheirLines) {
       {"several keys of several sections in one step", sample,
        [](auto& f) { return writeStrings(f, {{"Units", "Angle", "360"}, {"Ports", "COM1", "X"}, {"New", "k", "v"}}); },
        "; settings\r\n[Ports]\r\nCOM1=X\r\n\r\n[Units]\nAngle=360\n\r\n[New]\r\nk=v\r\n"},
+      {"keys written and a key without a value removed in one step", sample,
+       [](auto& f) { return writeStrings(f, {{"Ports", "COM2", "Y"}, {"Units", "angle", std::nullopt}}); },
+       "; settings\r\n[Ports]\r\nCOM1 = TPS1100\r\nCOM2=Y\r\n\r\n[Units]\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -64,5 +64,19 @@ TEST_F(AppProfileTest, WithARegistryKeyValuesLiveUnderTheProgramsKey) {
   EXPECT_EQ(getProfileInt("Settings", "LogFile", -1), -1);
 }
 
+// Several entries as one change, in the INI file and under the registry key alike: each
+// written, or removed where it has no value.
+TEST_F(AppProfileTest, SeveralEntriesAreWrittenAndRemovedInOneChange) {
+  for (const char* key : {"", "Terrak\\Gradia"}) {
+    SCOPED_TRACE(key);
+    setRegistryKey(key);
+    ASSERT_TRUE(writeProfileString("Recent File List", "File3", "/old/c"));
+    ASSERT_TRUE(writeProfileStrings("Recent File List", {{"File1", "/data/a"}, {"File2", "/data/b"}, {"File3", std::nullopt}}));
+    EXPECT_EQ(getProfileString("Recent File List", "File1"), "/data/a");
+    EXPECT_EQ(getProfileString("Recent File List", "File2"), "/data/b");
+    EXPECT_EQ(getProfileString("Recent File List", "File3", "none"), "none");
+  }
+}
+
 }  // namespace
 }  // namespace platform::registry

@@ -539,7 +539,7 @@ TEST_F(HalvoJourney, DroppingUnsavedRowsAsksOnceAndDoesAsAnswered) {
 }  // namespace
 // The program's commands and the handlers they reach: the frame's, the views' open and save,
 // the framework's print of the view and status bar, the program object's About; the tool
-// bar's editing buttons and the menu entries no Part handles stay disabled.
+// bar's editing buttons and the menu entries the program gives no handler stay disabled.
 const testsupport::CommandTable& halvoCommands() {
   namespace ui = platform::ui;
   static const testsupport::CommandTable table = {

@@ -84,4 +84,21 @@ TEST(CommandWalk, EachFaultOfTheProgramFailsTheWalk) {
   EXPECT_NONFATAL_FAILURE(testsupport::walkMenuBar(silent, kTable, {"probe", {}}), "reaches no handler");
 }
 
+// One command in two menus under two texts: each menu shows its own, and the walk given the
+// menus' resource passes; given a resource that reads otherwise, it fails naming the entry.
+TEST(CommandWalk, EachEntryShowsItsOwnMenusText) {
+  ProbeFrame frame(false);
+  const std::vector<ui::MenuItem> bar = {
+      ui::menuPopup("&Tools", {ui::menuCommand(kMeasure, "&Measure"), ui::menuCommand(kErase, "&Erase")}),
+      ui::menuPopup("&Survey", {ui::menuPopup("&New", {ui::menuCommand(kMeasure, "Measure &again...")})})};
+  frame.ShowMenuBar(bar, {});
+  const testsupport::WalkState state{"two menus", {kMeasure}};
+  testsupport::walkMenuBar(frame, kTable, state, {[&bar] { return bar; }});
+  std::vector<ui::MenuItem> other = bar;
+  other[0].subItems[0].text = QStringLiteral("Measure &again...");
+  EXPECT_NONFATAL_FAILURE(testsupport::walkMenuBar(frame, kTable, state, {[&other] { return other; }}),
+                          "&Tools > Measure &again... reads \"&Measure\"");
+  EXPECT_EQ(frame.runs, 0);
+}
+
 }  // namespace

@@ -65,7 +65,7 @@ void writeSampleCodelist(const std::string& folder, const std::string& file) {
   put(list.author, gbk("王工"));
   put(list.fileName, gbk(file));
   list.date = 61388.5;  // 2026-12-14 12:00:00
-  list.templateId = 7;
+  list.templateId = 2000;  // OstraD_基础, a template the suite ships
   ASSERT_EQ(TRN_Create(&list), TRN_OK);
   short handle = -1;
   ASSERT_EQ(TRN_Open(&list, &handle, TRN_MODE_EDIT), TRN_OK);

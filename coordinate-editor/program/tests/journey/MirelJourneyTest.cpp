@@ -449,8 +449,10 @@ TEST_F(MirelJourney, EveryMenuEntryAndKeyReachesItsOwnHandler) {
   const std::string source = samplePoints("点.tesk");
   ASSERT_TRUE(app_.InitInstance({}, kMirel));
   QApplication::setActiveWindow(&frame());
+  // Every entry shows the text of the menu the bar shows now.
+  const testsupport::MenuTexts texts{[this] { return *ui::findMenu(frame().ShownMenu()); }, ui::ID_FILE_MRU_FILE1};
   const testsupport::WalkState none{"no window", {ui::ID_FILE_NEW, ui::ID_FILE_OPEN, ui::ID_APP_EXIT}};
-  testsupport::walkMenuBar(frame(), mirelCommands(), none);
+  testsupport::walkMenuBar(frame(), mirelCommands(), none, texts);
   testsupport::walkShortcuts(frame(), mirelCommands(), none);
   ModalScripts dialogs;
   dialogs.add(fileDialog(source));
@@ -462,7 +464,7 @@ TEST_F(MirelJourney, EveryMenuEntryAndKeyReachesItsOwnHandler) {
   const testsupport::WalkState window{
       "a point file's window",
       {ui::ID_FILE_CLOSE, ui::ID_FILE_SAVE_AS, ui::ID_FILE_PRINT, mirel::ID_CHECK_DATA}};
-  testsupport::walkMenuBar(frame(), mirelCommands(), window);
+  testsupport::walkMenuBar(frame(), mirelCommands(), window, texts);
   testsupport::walkShortcuts(frame(), mirelCommands(), window);
   const auto openGridMenu = [this] {
     CMirelView& view = *activeView();
