@@ -232,34 +232,55 @@ FileWords fileWordsOf(const std::string& words) {
       R"(\b(auto|std::string|std::string_view|std::u8string|char\s*(const\s*)?\*)\s*&{0,2}\s*(\w+)\s*[={(]([^;]*))");
   static const std::regex fromPath(R"(\.(string|native|generic_string|u8string)\s*\(\s*\))");
   static const std::regex function(
-      R"((^|\n)[ \t]*((static|inline|constexpr)\s+)*[\w:<>]+(\s*[*&])?\s+(\w+)\s*\(([^()\n]*)\)\s*(const\s*)?\{\s*return\s+([^;\n]*);\s*\})");
+      R"([ \t]*((static|inline|constexpr)\s+)*[\w:<>]+(\s*[*&])?\s+(\w+)\s*\(([^()\n]*)\)\s*(const\s*)?\{\s*return\s+([^;\n]*);\s*\})");
   static const std::regex lambda(
       R"(\b(\w+)\s*=\s*\[[^\]\n]*\]\s*\(([^()\n]*)\)\s*(->\s*[\w:]+\s*)?\{\s*return\s+([^;\n]*);\s*\})");
   static const std::regex pathWord{std::string(kPathWords)};
-  FileWords found;
-  for (auto it = std::sregex_iterator(words.begin(), words.end(), declaredPath); it != std::sregex_iterator(); ++it)
-    if (!std::regex_match((*it)[4].str(), pathWord)) addOnce(found.pathVariables, (*it)[4]);
-  // Twice: text taken from a variable found on a later line.
-  for (int pass = 0; pass < 2; ++pass) {
-    const std::regex pathText(R"(()" + pathWordsWith(found.pathVariables) + R"()\s*(\.|->)\s*c_str\s*\(\s*\))");
-    for (auto it = std::sregex_iterator(words.begin(), words.end(), declaredText); it != std::sregex_iterator(); ++it) {
-      const std::string rest = (*it)[4];
-      if ((std::regex_search(rest, fromPath) || std::regex_search(rest, pathText)) &&
-          !std::regex_match((*it)[3].str(), pathWord))
-        addOnce(found.pathVariables, (*it)[3]);
-    }
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < words.size();) {
+    const std::size_t end = std::min(words.find('\n', start), words.size());
+    lines.push_back(words.substr(start, end - start));
+    start = end + 1;
   }
-  for (auto it = std::sregex_iterator(words.begin(), words.end(), function); it != std::sregex_iterator(); ++it)
-    if (returnsPathAsText((*it)[8], parameterNames((*it)[6]))) addOnce(found.wrappers, (*it)[5]);
-  for (auto it = std::sregex_iterator(words.begin(), words.end(), lambda); it != std::sregex_iterator(); ++it)
-    if (returnsPathAsText((*it)[4], parameterNames((*it)[2]))) addOnce(found.wrappers, (*it)[1]);
+  FileWords found;
+  for (const std::string& line : lines)
+    if (holdsAny(line, "::path"))
+      for (auto it = std::sregex_iterator(line.begin(), line.end(), declaredPath); it != std::sregex_iterator(); ++it)
+        if (!std::regex_match((*it)[4].str(), pathWord)) addOnce(found.pathVariables, (*it)[4]);
+  std::vector<const std::string*> taking;
+  for (const std::string& line : lines)
+    if (holdsAny(line, ".string(|.native(|.generic_string(|.u8string(|c_str(")) taking.push_back(&line);
+  // Twice: text taken from a variable found on a later line.
+  for (int pass = 0; pass < 2 && !taking.empty(); ++pass) {
+    const std::regex pathText(R"(()" + pathWordsWith(found.pathVariables) + R"()\s*(\.|->)\s*c_str\s*\(\s*\))");
+    for (const std::string* line : taking)
+      for (auto it = std::sregex_iterator(line->begin(), line->end(), declaredText); it != std::sregex_iterator(); ++it) {
+        const std::string rest = (*it)[4];
+        if ((std::regex_search(rest, fromPath) || std::regex_search(rest, pathText)) &&
+            !std::regex_match((*it)[3].str(), pathWord))
+          addOnce(found.pathVariables, (*it)[3]);
+      }
+  }
+  // A wrapper's body may stand on the lines after its signature.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!holdsAny(lines[i], "(")) continue;
+    std::string window = lines[i];
+    for (std::size_t next = i + 1; next < lines.size() && next <= i + 2; ++next) window += "\n" + lines[next];
+    if (!holdsAny(window, "return") || !holdsAny(window, "QString|QFile::|utf8ToGbk|gbkFromPath")) continue;
+    std::smatch match;
+    if (std::regex_search(window, match, function, std::regex_constants::match_continuous) &&
+        returnsPathAsText(match[7], parameterNames(match[5])))
+      addOnce(found.wrappers, match[4]);
+    if (std::regex_search(window, match, lambda) && match.position(0) < static_cast<long>(lines[i].size()) &&
+        returnsPathAsText(match[4], parameterNames(match[2])))
+      addOnce(found.wrappers, match[1]);
+  }
   return found;
 }
 
 // The rules as they read one file: the path words widened by its own path variables, and a
 // call of one of its wrappers with a path read as the crossing the wrapper makes.
 std::vector<Rule> rulesFor(const FileWords& words) {
-  if (words.pathVariables.empty() && words.wrappers.empty()) return rules();
   std::vector<Rule> own = rules();
   const std::string pathWords = pathWordsWith(words.pathVariables);
   own[1].patterns = pathAsTextPatterns(pathWords);
@@ -310,7 +331,10 @@ std::vector<Finding> findingsOf(std::string_view file, std::string_view source) 
   std::vector<Finding> findings;
   if (isHome(file)) return findings;
   const Forms forms = formsOf(source);
-  const std::vector<Rule> fileRules = rulesFor(fileWordsOf(forms.words));
+  const FileWords words = fileWordsOf(forms.words);
+  const bool ownWords = !words.pathVariables.empty() || !words.wrappers.empty();
+  const std::vector<Rule> own = ownWords ? rulesFor(words) : std::vector<Rule>();
+  const std::vector<Rule>& fileRules = ownWords ? own : rules();
   std::size_t number = 1;
   for (std::size_t start = 0; start <= source.size(); ++number) {
     const std::string_view code = lineAt(forms.code, start);
