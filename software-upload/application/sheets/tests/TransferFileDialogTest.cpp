@@ -240,7 +240,7 @@ TEST_F(TransferFileDialogTest, AFolderNamedInGbkBytesIsShownAsItReadsAndEnteredB
       folder,
       [](CTransferFileDialog& d) {
         QListWidget* folders = list(d, CTransferFileDialog::kFolderList);
-        EXPECT_EQ(lines(folders), (QStringList{"..", "软件包", "数据"}));
+        EXPECT_EQ(lines(folders), (QStringList{"..", "数据", "软件包"}));
         const auto found = folders->findItems(QStringLiteral("数据"), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
         const QPoint at = folders->visualItemRect(found.front()).center();
