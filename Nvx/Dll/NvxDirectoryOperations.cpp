@@ -117,8 +117,8 @@ std::string withoutTrailingSlash(std::string folder) {
 }
 
 // The files of a folder (engine text, GBK) that match a name pattern of the engine, as the
-// disk names them: a name holding a backslash stays one name, and names in GBK bytes and
-// names GBK cannot hold are listed too; a folder the disk holds in GBK bytes is found by its text. Paths are built from
+// disk names them: a name holding a backslash stays one name, and a name GBK cannot hold is
+// listed too; a folder the disk holds in GBK bytes is found by its text. Paths are built from
 // the disk's bytes, never from engine text. error: why nothing could be listed, as the
 // directory search names it (text that is no GBK, a folder that is not there); 0 otherwise.
 struct NativeFiles {

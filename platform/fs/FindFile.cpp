@@ -96,14 +96,15 @@ FindHandle FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data, std::uint
     setError(error, kErrorInvalidParameter);
     return kInvalidFindHandle;
   }
+  // The folder ends at the last separator that stands as a character (never 乗's 0x5C).
   const std::string_view text(pattern);
+  const std::size_t slash = text::gbkFindLastOf(text, "\\/");
   const std::optional<std::filesystem::path> namePattern =
-      text::pathFromGbk(text.substr(text::gbkFindLastOf(text, "\\/") + 1));
+      text::pathFromGbk(slash == std::string::npos ? text : text.substr(slash + 1));
   if (!namePattern || !text::pathFromGbk(text)) {
     setError(error, kErrorInvalidName);
     return kInvalidFindHandle;
   }
-  const std::size_t slash = text::gbkFindLastOf(text, "\\/");
   std::string folder = slash == std::string::npos ? std::string() : nativeFromAnsi(text.substr(0, slash + 1));
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   struct stat info {};
