@@ -160,6 +160,9 @@ constexpr std::string_view kGbkAsAsciiWhy =
     "GBK text compared or folded byte by byte as ASCII: a trail byte may be a letter (丄 is 0x81 0x41); "
     "compare with Gbk.h compareNoCase/equalsNoCase, fold with asciiLower/asciiUpper";
 
+// The rules in the order rules() holds them.
+enum RuleIndex : std::size_t { kSeparatorByte, kPathAsText, kGbkAsAscii };
+
 const std::vector<Rule>& rules() {
   static const std::vector<Rule> all = {
       Rule{"separator-byte", kSeparatorWhy, separatorPatterns()},
@@ -223,7 +226,7 @@ bool matchesAny(const std::string& text, const std::vector<Pattern>& patterns) {
 bool returnsPathAsText(const std::string& body, const std::vector<std::string>& parameters) {
   if (parameters.empty()) return false;
   return matchesAny(body, pathAsTextPatterns(R"(\b()" + joined(parameters) + R"()\b)")) &&
-         !matchesAny(body, rules()[1].patterns);
+         !matchesAny(body, rules()[kPathAsText].patterns);
 }
 
 FileWords fileWordsOf(const std::string& words) {
@@ -283,7 +286,7 @@ FileWords fileWordsOf(const std::string& words) {
 std::vector<Rule> rulesFor(const FileWords& words) {
   std::vector<Rule> own = rules();
   const std::string pathWords = pathWordsWith(words.pathVariables);
-  own[1].patterns = pathAsTextPatterns(pathWords);
+  own[kPathAsText].patterns = pathAsTextPatterns(pathWords);
   // A call's own arguments (up to two levels of parentheses inside), never text after it; a
   // wrapper's own definition is no call.
   const std::string arguments = R"((?:[^();]|\((?:[^();]|\([^();]*\))*\))*?)";
@@ -295,7 +298,7 @@ std::vector<Rule> rulesFor(const FileWords& words) {
     (std::regex_match(wrapper, pathWord) ? pathNamed : others).push_back(wrapper);
   const auto calls = [&](const std::vector<std::string>& wrappers, const std::string& argument) {
     const std::string names = "(" + joined(wrappers) + ")";
-    own[1].patterns.push_back({Form::Words, joined(wrappers), re(R"(\b)" + names + R"(\s*\()" + argument), "",
+    own[kPathAsText].patterns.push_back({Form::Words, joined(wrappers), re(R"(\b)" + names + R"(\s*\()" + argument), "",
                                R"(\b)" + names + R"(\s*\([^()]*\)\s*(const\s*)?(\{.*)?$)"});
   };
   if (!pathNamed.empty()) calls(pathNamed, "");
