@@ -14,12 +14,14 @@
 #include "platform/fs/WindowsError.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/ShownName.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -71,15 +73,18 @@ void storeFailure(DWORD code, std::string text, const std::vector<std::pair<std:
   *message = platform::text::gbkLeft(text, 259);
 }
 
-// A file name in a message of the library's code page: each character that GBK cannot hold,
-// and each byte that is no UTF-8, as \xNN.
-CString shownName(const std::string& name) {
+// A file name in a message of the library's code page, as it reads (a name in GBK bytes as its
+// characters); in a name GBK cannot hold, each character it cannot hold, and each byte that is
+// no character, as \xNN.
+CString messageName(const std::string& name) {
+  if (const std::optional<std::string> text = platform::text::gbkFromDiskName(name)) return *text;
   CString shown;
   for (std::size_t at = 0; at < name.size();) {
     const unsigned char lead = static_cast<unsigned char>(name[at]);
     const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    const std::optional<std::string> gbk = platform::text::gbkFromPath(name.substr(at, length));
-    if (gbk && at + length <= name.size()) {
+    const std::optional<std::string> gbk =
+        at + length <= name.size() ? platform::text::gbkFromDiskName(name.substr(at, length)) : std::nullopt;
+    if (gbk) {
       shown += *gbk;
       at += length;
       continue;
@@ -90,6 +95,19 @@ CString shownName(const std::string& name) {
     ++at;
   }
   return shown;
+}
+
+// The name of the folder's files whose text reads as another's: a name in GBK bytes beside
+// its UTF-8 twin, whose text leads to the twin. Empty when there is none.
+std::optional<std::string> nameReadingAsAnother(const std::vector<std::string>& names) {
+  std::set<std::string> utf8;
+  for (const std::string& name : names)
+    if (platform::text::shownName(name) == name) utf8.insert(name);
+  for (const std::string& name : names) {
+    const std::string reads = platform::text::shownName(name);
+    if (reads != name && utf8.count(reads)) return name;
+  }
+  return std::nullopt;
 }
 
 // A native folder path without a trailing slash (the root stays "/").
@@ -149,30 +167,34 @@ bool takeListingError(const NativeFiles& files, DWORD* error, CString* message) 
 }
 
 // What the copy reads, looked at before anything is written: every file of the source folder
-// must have a GBK name (the caller's names are GBK; a name the listing could not give would be
-// left out silently), be a regular file (a FIFO would hold the copy half way) and be there (a
-// link that names nothing would be left out silently).
+// is taken by its bytes, but a name whose text reads as another file's (a name in GBK bytes
+// beside its UTF-8 twin) is refused, as the caller, naming files by their text, cannot tell
+// the two apart; every file must be a regular file (a FIFO would hold the copy half way) and
+// be there (a link that names nothing would be left out silently).
 bool checkSources(const CString& from, const NativeFiles& files, platform::fs::SourceFiles& sources, DWORD* error,
                   CString* message) {
   for (const std::string& name : files.danglingLinks) {
     NvxStoreError(platform::fs::kErrorFileNotFound, error, message);
     if (message)
-      *message = platform::text::gbkLeft("cannot copy " + from + shownName(name) + ": it is a link to a file that does not exist", 259);
+      *message = platform::text::gbkLeft("cannot copy " + from + messageName(name) + ": it is a link to a file that does not exist", 259);
+    return false;
+  }
+  if (const std::optional<std::string> twin = nameReadingAsAnother(files.names)) {
+    NvxStoreError(platform::fs::kErrorInvalidName, error, message);
+    if (message)
+      *message = platform::text::gbkLeft("cannot copy " + from + messageName(*twin) +
+                                             ": its name is in GBK bytes and reads as the name of another file "
+                                             "of the folder, in UTF-8",
+                                         259);
     return false;
   }
   for (const std::string& name : files.names) {
-    const std::optional<std::string> gbk = platform::text::gbkFromPath(name);
-    if (!gbk) {
-      NvxStoreError(platform::fs::kErrorInvalidName, error, message);
-      if (message) *message = platform::text::gbkLeft("cannot copy " + from + shownName(name) + ": its name is no GBK text", 259);
-      return false;
-    }
     struct stat info {};
     if (::stat(files.path(name).c_str(), &info) != 0) continue;
     if (!S_ISREG(info.st_mode)) {
       NvxStoreError(platform::fs::kErrorInvalidParameter, error, message);
       if (message)
-        *message = platform::text::gbkLeft("cannot copy " + from + *gbk + ": it is " +
+        *message = platform::text::gbkLeft("cannot copy " + from + messageName(name) + ": it is " +
                                                platform::fs::describeFileType(info.st_mode) + ", not a regular file",
                                            259);
       return false;
@@ -256,7 +278,7 @@ int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error, C
   // Every target is checked before the first file is written: one that is a source file (a
   // hard link, a link to it) is refused.
   for (const std::string& name : files.names) {
-    const CString shown = to + shownName(name);
+    const CString shown = to + messageName(name);
     if (const char* refusal = targetRefusal(targets.path(name), sources)) {
       storeRefusal(refusal, shown, error, message);
       return 0;
@@ -288,7 +310,7 @@ int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error, C
     if (!copied) {
       const DWORD code = copied.code == EEXIST ? platform::fs::kErrorFileExists
                                                : platform::fs::windowsErrorFromErrno(copied.code ? copied.code : EIO);
-      storeFailure(code, copied.error, {{sourceFile, from + shownName(name)}, {targetFile, to + shownName(name)}}, error,
+      storeFailure(code, copied.error, {{sourceFile, from + messageName(name)}, {targetFile, to + messageName(name)}}, error,
                    message);
       return 0;
     }

@@ -181,9 +181,11 @@ void CNvxFileList::FindFiles(const CString& patternPath, int last) {
   if (backslash == CString::npos) return;
   const CString directory = patternPath.substr(0, backslash + 1);
   announceSearchIn(directory);
-  DWORD error = 0;
+  std::uint32_t error = 0;
   WIN32_FIND_DATAA* data = *m_work;
-  platform::fs::FindHandle search = NvxDirectoryFind(patternPath, data, &error);
+  // Every name, each opened by its bytes: the list takes what the disk holds.
+  platform::fs::FindHandle search =
+      platform::fs::FindFirstFileA(patternPath.c_str(), data, &error, platform::fs::FindNames::Every);
   if (search == platform::fs::kInvalidFindHandle) {
     if (error != platform::fs::kErrorFileNotFound && error != platform::fs::kErrorAccessDenied) {
       recordError(error, true);
@@ -195,6 +197,7 @@ void CNvxFileList::FindFiles(const CString& patternPath, int last) {
       if (!(data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         CNvxFindData entry(*m_work);
         entry.SetFullFilename(directory + data->cFileName);
+        entry.SetDiskPath(platform::fs::FindDiskPath(search));
         m_entries.push_back(entry);
       }
       if (stopped()) {
@@ -226,6 +229,7 @@ void CNvxFileList::FindFile(const CString& filePath, int addNames) {
   if (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
   CNvxFindData entry(*m_work);
   entry.SetFullFilename(filePath);
+  entry.SetDiskPath(platform::fs::nativeFromAnsi(filePath));
   m_entries.push_back(entry);
   if (addNames) appendNames(entry);
 }

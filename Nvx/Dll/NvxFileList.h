@@ -2,8 +2,12 @@
 // CNvxFileList: every file matching a path pattern ("folder\*.tesk"), in one folder or a
 // whole tree, found on the caller's thread (DoIt) or on a worker thread the list owns
 // (Search) that reports to a window by the WM_NVX_FILESEARCHTHREAD_ messages and to plain
-// callbacks. Each hit is a CNvxFindData: the directory-search record and the full path.
-// Folders reached through a symbolic link are not entered.
+// callbacks. Each hit is a CNvxFindData: the directory-search record, the full path and,
+// beside them, the path by the disk's bytes. Every file of a folder is listed: a name in GBK
+// bytes by its characters, a name no GBK text leads back to (one GBK cannot hold, one holding
+// a backslash, one in GBK bytes beside its UTF-8 twin) by its shown text with '?' for what
+// GBK cannot hold; open a hit by GetDiskPath. Folders reached through a symbolic link are
+// not entered.
 
 #include "Nvx/Dll/NvxPaths.h"
 #include "platform/ui/winapi/RuntimeClass.h"
@@ -28,12 +32,16 @@ class NVX_API CNvxFindData {
   operator const WIN32_FIND_DATAA*() const { return &m_data; }
   const CString& GetFullFilename() const { return m_fullFilename; }
   void SetFullFilename(const CString& name) { m_fullFilename = name; }
+  // The file's native path by the disk's bytes: what opens it, whatever its text reads.
+  const std::string& GetDiskPath() const { return m_diskPath; }
+  void SetDiskPath(const std::string& path) { m_diskPath = path; }
   // Before other in the owner's sort mode (a strict order; modes 1 and 3 descending).
   virtual int operator<(const CNvxFindData& other) const;
 
  private:
   WIN32_FIND_DATAA m_data;
   CString m_fullFilename;
+  std::string m_diskPath;
   CNvxFileList* m_owner = nullptr;
 };
 

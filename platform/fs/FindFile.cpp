@@ -1,10 +1,12 @@
 #include "platform/fs/FindFile.h"
 
-#include "platform/fs/DriveMap.h"
+#include "platform/fs/AnsiPath.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/WindowsError.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/ShownName.h"
 
 #include <cstring>
 #include <filesystem>
@@ -16,19 +18,41 @@ namespace platform::fs {
 
 struct FindSearch {
   std::unique_ptr<CFileFinder> finder;
+  std::string folder;  // native, without a trailing slash (the root stays "/")
+  FindNames names = FindNames::LeadingBack;
   int next = 0;
+  std::string diskName;
+  std::string pathOf(const std::string& name) const { return folder == "/" ? folder + name : folder + "/" + name; }
 };
 
 namespace {
 
-// A name GBK cannot hold, or whose GBK text holds a backslash (on this disk "a\b.tesk" is one
-// name; a Windows path built from it would reach into a subfolder "a"), is no name of this
-// search.
-bool fill(const CFileEntry& entry, WIN32_FIND_DATAA& data) {
+bool onDisk(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The name as engine text when that text opens it again: GBK holds it, it holds no backslash
+// (on this disk "a\b.tesk" is one name; a Windows path built from it would reach into a
+// subfolder "a"), and, in GBK bytes, no UTF-8 twin beside it takes its text.
+std::optional<std::string> textLeadingBack(const FindSearch& search, const std::string& name) {
+  std::optional<std::string> text = text::gbkFromDiskName(name);
+  if (!text || text::gbkFindFirstOf(*text, "\\") != std::string::npos) return std::nullopt;
+  const std::optional<std::filesystem::path> spelled = text::pathFromGbk(*text);
+  if (!spelled || (spelled->native() != name && onDisk(search.pathOf(spelled->native())))) return std::nullopt;
+  return text;
+}
+
+std::optional<std::string> nameText(const FindSearch& search, const std::string& name) {
+  std::optional<std::string> text = textLeadingBack(search, name);
+  if (!text && search.names == FindNames::Every) text = text::utf8ToGbk(text::shownName(name));
+  return text;
+}
+
+bool fill(const FindSearch& search, const CFileEntry& entry, WIN32_FIND_DATAA& data) {
   const FindData& found = entry.findData;
-  const std::optional<std::string> name = text::gbkFromPath(found.longName);
-  if (!name || text::gbkFindFirstOf(*name, "\\") != std::string::npos || name->size() >= sizeof data.cFileName ||
-      found.shortName.size() >= sizeof data.cAlternateFileName)
+  const std::optional<std::string> name = nameText(search, found.longName);
+  if (!name || name->size() >= sizeof data.cFileName || found.shortName.size() >= sizeof data.cAlternateFileName)
     return false;
   data = WIN32_FIND_DATAA{};
   data.dwFileAttributes = found.attributes;
@@ -46,7 +70,10 @@ bool fill(const CFileEntry& entry, WIN32_FIND_DATAA& data) {
 bool advance(FindSearch& search, WIN32_FIND_DATAA& data) {
   while (const CFileEntry* entry = search.finder->GetAt(search.next)) {
     ++search.next;
-    if (fill(*entry, data)) return true;
+    if (fill(search, *entry, data)) {
+      search.diskName = entry->findData.longName;
+      return true;
+    }
   }
   return false;
 }
@@ -64,28 +91,31 @@ FILETIME fileTimeOf(std::int64_t unixSeconds) {
   return FILETIME{static_cast<std::uint32_t>(ticks & 0xFFFFFFFFu), static_cast<std::uint32_t>(ticks >> 32)};
 }
 
-FindHandle FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data, std::uint32_t* error) {
+FindHandle FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data, std::uint32_t* error, FindNames names) {
   if (!pattern || !data) {
     setError(error, kErrorInvalidParameter);
     return kInvalidFindHandle;
   }
-  const std::optional<std::filesystem::path> utf8 = text::pathFromGbk(pattern);
-  if (!utf8) {
+  // The folder ends at the last separator that stands as a character (never 乗's 0x5C).
+  const std::string_view text(pattern);
+  const std::size_t slash = text::gbkFindLastOf(text, "\\/");
+  const std::optional<std::filesystem::path> namePattern =
+      text::pathFromGbk(slash == std::string::npos ? text : text.substr(slash + 1));
+  if (!namePattern || !text::pathFromGbk(text)) {
     setError(error, kErrorInvalidName);
     return kInvalidFindHandle;
   }
-  std::string text = utf8->string();
-  for (char& c : text)
-    if (c == '/') c = '\\';
-  const std::size_t slash = text.rfind('\\');
-  struct stat folder {};
-  const std::string nativeFolder = slash == std::string::npos ? std::string() : driveToNative(text.substr(0, slash + 1));
-  if (nativeFolder.empty() || ::stat(nativeFolder.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+  std::string folder = slash == std::string::npos ? std::string() : nativeFromAnsi(text.substr(0, slash + 1));
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  struct stat info {};
+  if (folder.empty() || ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     setError(error, kErrorPathNotFound);
     return kInvalidFindHandle;
   }
   auto search = std::make_unique<FindSearch>();
-  search->finder = std::make_unique<CFileFinder>(text, Listing::FilesAndFolders);
+  search->folder = folder;
+  search->names = names;
+  search->finder = std::make_unique<CFileFinder>(folder + "\\" + namePattern->native(), Listing::FilesAndFolders);
   if (!advance(*search, *data)) {
     setError(error, kErrorFileNotFound);
     return kInvalidFindHandle;
@@ -103,6 +133,8 @@ bool FindNextFileA(FindHandle search, WIN32_FIND_DATAA* data, std::uint32_t* err
   setError(error, kErrorNoMoreFiles);
   return false;
 }
+
+std::string FindDiskPath(FindHandle search) { return search ? search->pathOf(search->diskName) : std::string(); }
 
 bool FindClose(FindHandle search) {
   if (!search) return false;

@@ -14,11 +14,23 @@ bool isUtf8(std::string_view part) {
   return true;
 }
 
+// Whether the part's bytes from its start up to end could be GBK: no byte GBK never holds
+// (0x80, 0xFF) stands as a character. A part that cannot be GBK has no two-byte characters.
+bool readsAsGbk(std::string_view name, std::size_t partStart, std::size_t end) {
+  for (std::size_t at = partStart; at < end; ++at) {
+    const unsigned char byte = static_cast<unsigned char>(name[at]);
+    if (byte == 0x80 || byte == 0xFF) return false;
+    if (isGbkLeadByte(byte)) ++at;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::size_t findNameSeparator(std::string_view name, std::size_t partStart) {
   const std::size_t byte = name.find_first_of(kSeparators, partStart);
-  if (byte == std::string_view::npos || name[byte] == '/' || isUtf8(name.substr(partStart, byte - partStart)))
+  if (byte == std::string_view::npos || name[byte] == '/' || isUtf8(name.substr(partStart, byte - partStart)) ||
+      !readsAsGbk(name, partStart, byte))
     return byte;
   return gbkFindFirstOf(name, kSeparators, partStart);
 }

@@ -3,8 +3,8 @@
 // "/home/u/乗表.txt"). Each part between separators is UTF-8 as a rule, but a file or folder
 // that a program of code page 936 named holds GBK bytes, where 0x5C may be the second byte of
 // a character ("乗" is 0x81 0x5C). A part is UTF-8 when its bytes up to the first '\' or '/'
-// are; in any other part a '\' is a separator only where it stands as a character of its own
-// (Gbk.h). A '/' is always one: no character of either encoding holds 0x2F.
+// are; in any other part that could be GBK a '\' is a separator only where it stands as a
+// character of its own (Gbk.h); in a part holding a byte GBK never holds (0xFF) every '\' is one. A '/' is always one: no character of either encoding holds 0x2F.
 // Engine text, all GBK, is searched by Gbk.h alone.
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "tests/name-seams/NameSeamRules.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <regex>
@@ -68,10 +69,10 @@ enum class Form { Code, Words };
 
 struct Pattern {
   Form form;
-  std::string_view trigger;  // a cheap test first: tried only on lines holding one of its '|' parts
+  std::string trigger;       // a cheap test first: tried only on lines holding one of its '|' parts
   std::regex regex;
   std::string_view unless = {};  // a line holding one of its '|' parts is the home's way ("" for none)
-  std::string_view spare = {};   // a pattern whose matches are left out first (a first byte)
+  std::string spare = {};        // a pattern whose matches are left out first (a first byte, a definition)
 };
 
 struct Rule {
@@ -97,58 +98,212 @@ bool holdsAny(std::string_view text, std::string_view parts) {
 
 std::regex re(const std::string& pattern) { return std::regex(pattern, std::regex::ECMAScript | std::regex::optimize); }
 
+std::vector<Pattern> separatorPatterns() {
+  const std::string backslash(kBackslash);
+  // The backslash by its number (0x5C, 92, '\x5C'), and a cast to a character before it.
+  const std::string number = R"((0[xX]5[cC]\b|\b92\b(?!\.)|'\\x5[cC]'))";
+  const std::string cast = R"((\(\s*(unsigned\s+)?char\s*\)\s*|char\s*\(|static_cast<(unsigned\s+)?char>\s*\()?)";
+  return {
+      {Form::Code, "\\\\", re(R"(\b(r?find|find_(first|last)_(not_)?of)\s*\(\s*)" + backslash)},
+      {Form::Code, "\\\\", re(R"(\b(strr?chr|memr?chr|strpbrk|strcspn|strspn)\s*\([^;]*)" + backslash)},
+      {Form::Code, "\\\\", re(R"(\b(find|count|replace|replace_copy|remove)\s*\([^,;]*,[^,;]*,\s*'\\\\'\s*[,)])")},
+      {Form::Code, "\\\\", re(R"([=!]=\s*'\\\\'|'\\\\'\s*[=!]=|\bcase\s*'\\\\'\s*:)"), "",
+       R"((\[\s*0\s*\]|\.front\s*\(\s*\))\s*[=!]=\s*'\\\\')"},
+      {Form::Code, "\\\\", re(R"(\bends_with\s*\(\s*)" + backslash)},
+      {Form::Code, "\\\\", re(R"(\branges::(find|count|replace|remove)\s*\([^,;]*,\s*'\\\\')")},
+      {Form::Code, "\\\\", re(R"(\b(constexpr|const)\b[^;=(]*(=\s*|\{\s*)("(?=([^"\\]|\\.)*\\\\)(?=([^"\\]|\\.)*/)([^"\\]|\\.)*"|"\\\\"|'\\\\')\s*[;}])")},
+      // The backslash by its number: 0x5C or 92, compared, a case label, or searched for.
+      {Form::Code, "x5|X5|92", re(R"([=!]=\s*)" + number + "|" + number + R"(\s*[=!]=|\bcase\s+)" + number + R"(\s*:)")},
+      {Form::Code, "x5|X5|92",
+       re(R"(\b(strr?chr|memr?chr)\s*\([^;]*,\s*)" + cast + number + R"(\s*\)?\s*[,)]|\b(r?find|find_(first|last)_(not_)?of)\s*\(\s*)" +
+          cast + number)},
+      {Form::Words, "isSeparator", re(R"(\bfs::isSeparator\s*\([^;]*(\.back\s*\(\s*\)|\[\s*[^0\s\]][^\]]*\]))")},
+      {Form::Words, "isSeparator", re(R"(\b(any_of|none_of|all_of|find_if|find_if_not|count_if)\s*\([^;]*\bisSeparator\b)")},
+  };
+}
+
+// pathWords: what names a path in this file (kPathWords, and the file's own path variables).
+std::vector<Pattern> pathAsTextPatterns(const std::string& pathWords) {
+  return {
+      {Form::Words, "QFile::", re(R"(\bQFile::(decodeName|encodeName)\s*\()")},
+      {Form::Words, "QString::from", re(R"(\bQString::(fromStdString|fromUtf8|fromLocal8Bit|fromLatin1)\s*\([^;]*)" + pathWords)},
+      {Form::Words, "QString", re(R"(\bQString(\s+\w+)?\s*[({][^;]*)" + pathWords + R"([^;]*\.(c_str|data)\s*\(\s*\))"),
+       "shownName|shownReason"},
+      {Form::Words, "utf8ToGbk", re(R"(\butf8ToGbk\w*\s*\([^;]*)" + pathWords), "shownName|shownReason"},
+      {Form::Words, ".to",
+       re(R"((filesystem::path\s*\w*\s*[({]|\b\w*([pP]ath|[fF]older|[dD]irectory|[fF]ile[nN]ame)\w*\s*=[^=])[^;]*\.(toStdString|toUtf8|toLocal8Bit)\s*\(\s*\))"),
+       "toFileName"},
+      {Form::Words, "fromFileName",
+       re(R"((\bQAction\s*\(|\bsetWindowTitle\s*\(|\.arg\s*\(|\bQLabel\s*\(|\baddItem\s*\(|\bsetToolTip\s*\(|\bsetStatusTip\s*\()[^;]*\bfromFileName\s*\(|\bfromFileName\s*\([^;]*\)\s*\.(toStdString|toUtf8)\s*\(\s*\))")},
+      {Form::Words, "gbkFromPath", re(R"(\bgbkFromPath\s*\()")},
+  };
+}
+
+std::vector<Pattern> gbkAsAsciiPatterns() {
+  return {
+      {Form::Words, "cmp", re(R"(\b(strcasecmp|strncasecmp|_stricmp|_strnicmp|_mbsicmp|stricmp|strcmpi)\s*\()")},
+      {Form::Words, "AsciiCase", re(R"(\bequalIgnoringAsciiCase\b)")},
+      {Form::Words, "tolower|toupper", re(R"(\b(tolower|toupper)\s*\([^;]*[!=]=[^;]*\b(tolower|toupper)\s*\()")},
+      {Form::Words, "tolower|toupper", re(R"(\bfor\s*\(\s*(auto|char|unsigned char)\s*&\s*\w+\s*:[^;]*\b(tolower|toupper)\s*\()")},
+      {Form::Words, "tolower|toupper", re(R"(\[\]\s*\(\s*(unsigned\s+)?char\s+\w+\s*\)\s*\{[^}]*\b(tolower|toupper)\s*\()")},
+      {Form::Code, "'A'|'a'", re(R"(-\s*'[Aa]'\s*\+\s*'[aA]')")},
+  };
+}
+
+constexpr std::string_view kSeparatorWhy =
+    "a separator searched byte by byte: 0x5C may be the second byte of a GBK character (乗 is 0x81 0x5C); "
+    "search a name with NameSeparators.h, GBK text with Gbk.h gbkFindFirstOf/gbkFindLastOf";
+constexpr std::string_view kPathAsTextWhy =
+    "a path turned into text its own way: shown text through shownName/shownFileName, an edit's text "
+    "through fromFileName/toFileName, engine text through gbkFromDiskName";
+constexpr std::string_view kGbkAsAsciiWhy =
+    "GBK text compared or folded byte by byte as ASCII: a trail byte may be a letter (丄 is 0x81 0x41); "
+    "compare with Gbk.h compareNoCase/equalsNoCase, fold with asciiLower/asciiUpper";
+
+// The rules in the order rules() holds them.
+enum RuleIndex : std::size_t { kSeparatorByte, kPathAsText, kGbkAsAscii };
+
 const std::vector<Rule>& rules() {
-  static const std::vector<Rule> all = [] {
-    const std::string backslash(kBackslash);
-    const std::string pathWords(kPathWords);
-    std::vector<Rule> list;
-    list.push_back(Rule{
-        "separator-byte",
-        "a separator searched byte by byte: 0x5C may be the second byte of a GBK character (乗 is 0x81 0x5C); "
-        "search a name with NameSeparators.h, GBK text with Gbk.h gbkFindFirstOf/gbkFindLastOf",
-        {
-            {Form::Code, "\\\\", re(R"(\b(r?find|find_(first|last)_(not_)?of)\s*\(\s*)" + backslash)},
-            {Form::Code, "\\\\", re(R"(\b(strr?chr|memr?chr|strpbrk|strcspn|strspn)\s*\([^;]*)" + backslash)},
-            {Form::Code, "\\\\", re(R"(\b(find|count|replace|replace_copy|remove)\s*\([^,;]*,[^,;]*,\s*'\\\\'\s*[,)])")},
-            {Form::Code, "\\\\", re(R"([=!]=\s*'\\\\'|'\\\\'\s*[=!]=|\bcase\s*'\\\\'\s*:)"), "",
-             R"((\[\s*0\s*\]|\.front\s*\(\s*\))\s*[=!]=\s*'\\\\')"},
-            {Form::Code, "\\\\", re(R"(\bends_with\s*\(\s*)" + backslash)},
-            {Form::Code, "\\\\", re(R"(\branges::(find|count|replace|remove)\s*\([^,;]*,\s*'\\\\')")},
-            {Form::Code, "\\\\", re(R"(\b(constexpr|const)\b[^;=(]*(=\s*|\{\s*)("(?=([^"\\]|\\.)*\\\\)(?=([^"\\]|\\.)*/)([^"\\]|\\.)*"|"\\\\"|'\\\\')\s*[;}])")},
-            {Form::Code, "0x5", re(R"([=!]=\s*0x5[cC]\b)")},
-            {Form::Words, "isSeparator", re(R"(\bfs::isSeparator\s*\([^;]*(\.back\s*\(\s*\)|\[\s*[^0\s\]][^\]]*\]))")},
-            {Form::Words, "isSeparator", re(R"(\b(any_of|none_of|all_of|find_if|find_if_not|count_if)\s*\([^;]*\bisSeparator\b)")},
-        }});
-    list.push_back(Rule{
-        "path-as-text",
-        "a path turned into text its own way: shown text through shownName/shownFileName, an edit's text "
-        "through fromFileName/toFileName, engine text through gbkFromDiskName",
-        {
-            {Form::Words, "QFile::", re(R"(\bQFile::(decodeName|encodeName)\s*\()")},
-            {Form::Words, "QString::from", re(R"(\bQString::(fromStdString|fromUtf8|fromLocal8Bit|fromLatin1)\s*\([^;]*)" + pathWords)},
-            {Form::Words, "utf8ToGbk", re(R"(\butf8ToGbk\w*\s*\([^;]*)" + pathWords), "shownName|shownReason"},
-            {Form::Words, ".to",
-             re(R"((filesystem::path\s*\w*\s*[({]|\b\w*([pP]ath|[fF]older|[dD]irectory|[fF]ile[nN]ame)\w*\s*=[^=])[^;]*\.(toStdString|toUtf8|toLocal8Bit)\s*\(\s*\))"),
-             "toFileName"},
-            {Form::Words, "fromFileName",
-             re(R"((\bQAction\s*\(|\bsetWindowTitle\s*\(|\.arg\s*\(|\bQLabel\s*\(|\baddItem\s*\(|\bsetToolTip\s*\(|\bsetStatusTip\s*\()[^;]*\bfromFileName\s*\(|\bfromFileName\s*\([^;]*\)\s*\.(toStdString|toUtf8)\s*\(\s*\))")},
-            {Form::Words, "gbkFromPath", re(R"(\bgbkFromPath\s*\()")},
-        }});
-    list.push_back(Rule{
-        "gbk-as-ascii",
-        "GBK text compared or folded byte by byte as ASCII: a trail byte may be a letter (丄 is 0x81 0x41); "
-        "compare with Gbk.h compareNoCase/equalsNoCase, fold with asciiLower/asciiUpper",
-        {
-            {Form::Words, "cmp", re(R"(\b(strcasecmp|strncasecmp|_stricmp|_strnicmp|_mbsicmp|stricmp|strcmpi)\s*\()")},
-            {Form::Words, "AsciiCase", re(R"(\bequalIgnoringAsciiCase\b)")},
-            {Form::Words, "tolower|toupper", re(R"(\b(tolower|toupper)\s*\([^;]*[!=]=[^;]*\b(tolower|toupper)\s*\()")},
-            {Form::Words, "tolower|toupper", re(R"(\bfor\s*\(\s*(auto|char|unsigned char)\s*&\s*\w+\s*:[^;]*\b(tolower|toupper)\s*\()")},
-            {Form::Words, "tolower|toupper", re(R"(\[\]\s*\(\s*(unsigned\s+)?char\s+\w+\s*\)\s*\{[^}]*\b(tolower|toupper)\s*\()")},
-            {Form::Code, "'A'|'a'", re(R"(-\s*'[Aa]'\s*\+\s*'[aA]')")},
-        }});
-    return list;
-  }();
+  static const std::vector<Rule> all = {
+      Rule{"separator-byte", kSeparatorWhy, separatorPatterns()},
+      Rule{"path-as-text", kPathAsTextWhy, pathAsTextPatterns(std::string(kPathWords))},
+      Rule{"gbk-as-ascii", kGbkAsAsciiWhy, gbkAsAsciiPatterns()},
+  };
   return all;
+}
+
+// What a file tells of its own names beyond their spelling: variables that hold a path though
+// no path word names them (declared as a std::filesystem::path, or text taken from a path's
+// .string(), .native() or .c_str()), and one-line wrappers, functions and lambdas whose body
+// is one return of a path turned into text: a call of one with a path is that crossing too.
+struct FileWords {
+  std::vector<std::string> pathVariables;
+  std::vector<std::string> wrappers;
+};
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string all;
+  for (const std::string& name : names) all += (all.empty() ? "" : "|") + name;
+  return all;
+}
+
+void addOnce(std::vector<std::string>& names, const std::string& name) {
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+std::string pathWordsWith(const std::vector<std::string>& variables) {
+  if (variables.empty()) return std::string(kPathWords);
+  return "(" + std::string(kPathWords) + R"(|\b()" + joined(variables) + R"()\b))";
+}
+
+// The parameters' names of a parameter list ("const std::string& a, int b = 0").
+std::vector<std::string> parameterNames(const std::string& list) {
+  static const std::regex last(R"((\w+)\s*(\[\s*\])?\s*(=.*)?$)");
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string parameter = list.substr(start, comma - start);
+    std::smatch name;
+    if (std::regex_search(parameter, name, last) && parameter.find_first_not_of(" \t") != std::string::npos &&
+        name[1] != "void")
+      names.push_back(name[1]);
+    start = comma + 1;
+  }
+  return names;
+}
+
+bool matchesAny(const std::string& text, const std::vector<Pattern>& patterns) {
+  for (const Pattern& pattern : patterns)
+    if (holdsAny(text, pattern.trigger) && (pattern.unless.empty() || !holdsAny(text, pattern.unless)) &&
+        std::regex_search(text, pattern.regex))
+      return true;
+  return false;
+}
+
+// A body that turns a parameter into text as a path would be turned, where the rules do not
+// already read the body itself as a crossing (then the crossing is named at its one place).
+bool returnsPathAsText(const std::string& body, const std::vector<std::string>& parameters) {
+  if (parameters.empty()) return false;
+  return matchesAny(body, pathAsTextPatterns(R"(\b()" + joined(parameters) + R"()\b)")) &&
+         !matchesAny(body, rules()[kPathAsText].patterns);
+}
+
+FileWords fileWordsOf(const std::string& words) {
+  static const std::regex declaredPath(R"(\b(std::)?(filesystem|fs)::path\s*(const\s*)?[&*]{0,2}\s*(\w+)\s*[;,=({)\[])");
+  static const std::regex declaredText(
+      R"(\b(auto|std::string|std::string_view|std::u8string|char\s*(const\s*)?\*)\s*&{0,2}\s*(\w+)\s*[={(]([^;]*))");
+  static const std::regex fromPath(R"(\.(string|native|generic_string|u8string)\s*\(\s*\))");
+  static const std::regex function(
+      R"([ \t]*((static|inline|constexpr)\s+)*[\w:<>]+(\s*[*&])?\s+(\w+)\s*\(([^()\n]*)\)\s*(const\s*)?\{\s*return\s+([^;\n]*);\s*\})");
+  static const std::regex lambda(
+      R"(\b(\w+)\s*=\s*\[[^\]\n]*\]\s*\(([^()\n]*)\)\s*(->\s*[\w:]+\s*)?\{\s*return\s+([^;\n]*);\s*\})");
+  static const std::regex pathWord{std::string(kPathWords)};
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < words.size();) {
+    const std::size_t end = std::min(words.find('\n', start), words.size());
+    lines.push_back(words.substr(start, end - start));
+    start = end + 1;
+  }
+  FileWords found;
+  for (const std::string& line : lines)
+    if (holdsAny(line, "::path"))
+      for (auto it = std::sregex_iterator(line.begin(), line.end(), declaredPath); it != std::sregex_iterator(); ++it)
+        if (!std::regex_match((*it)[4].str(), pathWord)) addOnce(found.pathVariables, (*it)[4]);
+  std::vector<const std::string*> taking;
+  for (const std::string& line : lines)
+    if (holdsAny(line, ".string(|.native(|.generic_string(|.u8string(|c_str(")) taking.push_back(&line);
+  // Twice: text taken from a variable found on a later line.
+  for (int pass = 0; pass < 2 && !taking.empty(); ++pass) {
+    const std::regex pathText(R"(()" + pathWordsWith(found.pathVariables) + R"()\s*(\.|->)\s*c_str\s*\(\s*\))");
+    for (const std::string* line : taking)
+      for (auto it = std::sregex_iterator(line->begin(), line->end(), declaredText); it != std::sregex_iterator(); ++it) {
+        const std::string rest = (*it)[4];
+        if ((std::regex_search(rest, fromPath) || std::regex_search(rest, pathText)) &&
+            !std::regex_match((*it)[3].str(), pathWord))
+          addOnce(found.pathVariables, (*it)[3]);
+      }
+  }
+  // A wrapper's body may stand on the lines after its signature.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!holdsAny(lines[i], "(")) continue;
+    std::string window = lines[i];
+    for (std::size_t next = i + 1; next < lines.size() && next <= i + 2; ++next) window += "\n" + lines[next];
+    if (!holdsAny(window, "return") || !holdsAny(window, "QString|QFile::|utf8ToGbk|gbkFromPath")) continue;
+    std::smatch match;
+    if (std::regex_search(window, match, function, std::regex_constants::match_continuous) &&
+        returnsPathAsText(match[7], parameterNames(match[5])))
+      addOnce(found.wrappers, match[4]);
+    if (std::regex_search(window, match, lambda) && match.position(0) < static_cast<long>(lines[i].size()) &&
+        returnsPathAsText(match[4], parameterNames(match[2])))
+      addOnce(found.wrappers, match[1]);
+  }
+  return found;
+}
+
+// The rules as they read one file: the path words widened by its own path variables, and a
+// call of one of its wrappers with a path read as the crossing the wrapper makes.
+std::vector<Rule> rulesFor(const FileWords& words) {
+  std::vector<Rule> own = rules();
+  const std::string pathWords = pathWordsWith(words.pathVariables);
+  own[kPathAsText].patterns = pathAsTextPatterns(pathWords);
+  // A call's own arguments (up to two levels of parentheses inside), never text after it; a
+  // wrapper's own definition is no call.
+  const std::string arguments = R"((?:[^();]|\((?:[^();]|\([^();]*\))*\))*?)";
+  // A wrapper named as a path ("fromPath") takes paths whatever its argument is called.
+  static const std::regex pathWord{std::string(kPathWords)};
+  std::vector<std::string> pathNamed;
+  std::vector<std::string> others;
+  for (const std::string& wrapper : words.wrappers)
+    (std::regex_match(wrapper, pathWord) ? pathNamed : others).push_back(wrapper);
+  const auto calls = [&](const std::vector<std::string>& wrappers, const std::string& argument) {
+    const std::string names = "(" + joined(wrappers) + ")";
+    own[kPathAsText].patterns.push_back({Form::Words, joined(wrappers), re(R"(\b)" + names + R"(\s*\()" + argument), "",
+                               R"(\b)" + names + R"(\s*\([^()]*\)\s*(const\s*)?(\{.*)?$)"});
+  };
+  if (!pathNamed.empty()) calls(pathNamed, "");
+  if (!others.empty()) calls(others, arguments + pathWords);
+  return own;
 }
 
 std::string trimmed(std::string_view text) {
@@ -179,11 +334,15 @@ std::vector<Finding> findingsOf(std::string_view file, std::string_view source) 
   std::vector<Finding> findings;
   if (isHome(file)) return findings;
   const Forms forms = formsOf(source);
+  const FileWords words = fileWordsOf(forms.words);
+  const bool ownWords = !words.pathVariables.empty() || !words.wrappers.empty();
+  const std::vector<Rule> own = ownWords ? rulesFor(words) : std::vector<Rule>();
+  const std::vector<Rule>& fileRules = ownWords ? own : rules();
   std::size_t number = 1;
   for (std::size_t start = 0; start <= source.size(); ++number) {
     const std::string_view code = lineAt(forms.code, start);
     const std::string_view words = lineAt(forms.words, start);
-    for (const Rule& rule : rules()) {
+    for (const Rule& rule : fileRules) {
       bool found = false;
       for (const Pattern& pattern : rule.patterns) {
         const std::string_view text = pattern.form == Form::Code ? code : words;

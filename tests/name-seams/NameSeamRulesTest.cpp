@@ -39,6 +39,13 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
       {R"(constexpr char kBackslash = '\\';)", "separator-byte"},
       {R"(inline constexpr char kNotInNames[] = "?*;\\<>/|";)", "separator-byte"},
       {R"(if (c == 0x5C) ++parts;)", "separator-byte"},
+      {R"(if (c == 92) ++parts;)", "separator-byte"},
+      {R"(if (0x5c != name[i]) continue;)", "separator-byte"},
+      {R"(case 92:)", "separator-byte"},
+      {R"(const char* slash = strchr(p, 0x5C);)", "separator-byte"},
+      {R"(const char* last = std::strrchr(name.c_str(), 92);)", "separator-byte"},
+      {R"(const auto at = name.find(static_cast<char>(0x5C));)", "separator-byte"},
+      {R"(const auto at = name.rfind('\x5c');)", "separator-byte"},
       {R"(return folder.empty() || platform::fs::isSeparator(folder.back()) ? folder : folder + "/";)", "separator-byte"},
       {R"(if (platform::fs::isSeparator(rest[i])) start = i + 1;)", "separator-byte"},
       {R"(if (std::any_of(path.begin(), path.end(), platform::fs::isSeparator)) {)", "separator-byte"},
@@ -46,6 +53,8 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
       {R"(label->setText(QString::fromStdString(path));)", "path-as-text"},
       {R"(const QString shown = QString::fromUtf8(file.filename().string().c_str());)", "path-as-text"},
       {R"(title = QString::fromLocal8Bit(folderName.c_str());)", "path-as-text"},
+      {R"(label->setText(QString(path.c_str()));)", "path-as-text"},
+      {R"(const QString shown(file.filename().string().c_str());)", "path-as-text"},
       {R"(std::string where = "\n" + platform::text::utf8ToGbk(path);)", "path-as-text"},
       {R"(const std::string folder = dialog.selectedFiles().front().toStdString();)", "path-as-text"},
       {R"(const std::filesystem::path chosen(edit->text().toUtf8().constData());)", "path-as-text"},
@@ -94,8 +103,58 @@ TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
       R"(path[i] = '\\';)",
       R"(if (text.contains('\\') || text.contains('/')) {)",
       R"(while (end < rest.size() && !isSeparator(rest[end])) ++end;)",
+      R"(const int year = 1992;)",
+      R"(if (width == 920) return;)",
+      R"(label->setText(QString(platform::text::shownName(path).c_str()));)",
   };
   for (const char* line : lines) EXPECT_EQ(rulesOf(line), "") << line;
+}
+
+// "line:rule" of each finding of a planted source of several lines.
+std::string findingsOfSource(const std::string& source) {
+  std::string found;
+  for (const nameseams::Finding& finding : nameseams::findingsOf("a/Planted.cpp", source))
+    found += (found.empty() ? "" : ",") + std::to_string(finding.line) + ":" + finding.rule;
+  return found;
+}
+
+// A crossing behind a name of the file's own: a one-line wrapper called with a path, a
+// variable that holds a path though no path word names it.
+TEST(NameSeamRules, SeeThroughTheFilesOwnWrappersAndPathVariables) {
+  const struct {
+    const char* source;
+    const char* found;
+  } cases[] = {
+      {"QString fromPath(const std::string& utf8) { return QString::fromStdString(utf8); }\n"
+       "label->setText(fromPath(currentFolder_));\n"
+       "for (const std::string& name : subfolders(*folder)) list->addItem(fromPath(name));\n",
+       "2:path-as-text,3:path-as-text"},
+      {"QString shown(const std::string& utf8) { return QString::fromStdString(utf8); }\n"
+       "label->setText(shown(currentFolder_));\n"
+       "title->setText(shown(platform::text::gbkToUtf8(code)) + shown(fileName));\n"
+       "title->setText(shown(code), label(fileName));\n",
+       "2:path-as-text,3:path-as-text"},
+      {"static std::string engineText(const std::string& p) { return platform::text::utf8ToGbk(p); }\n"
+       "record.name = engineText(file.filename().string());\n",
+       "2:path-as-text"},
+      {"const auto shown = [](const std::string& name) { return QString::fromLatin1(name.c_str()); };\n"
+       "item->setText(shown(entry.path().filename().string()));\n",
+       "2:path-as-text"},
+      {"void show(const std::filesystem::path& where) {\n"
+       "  label->setText(QString::fromLatin1(where.c_str()));\n"
+       "}\n",
+       "2:path-as-text"},
+      {"const std::string text = chosen.native();\n"
+       "const char* bytes = text.c_str();\n"
+       "label->setText(QString::fromLatin1(bytes));\n",
+       "3:path-as-text"},
+      {"QString fromGbkText(const std::string& gbk) { return platform::text::fromGbk(gbk); }\n"
+       "label->setText(fromGbkText(folderName));\n"
+       "const std::string text = edit->text().toStdString();\n"
+       "label->setText(QString::fromStdString(text));\n",
+       ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(findingsOfSource(c.source), c.found) << c.source;
 }
 
 TEST(NameSeamRules, ReadNoHome) {

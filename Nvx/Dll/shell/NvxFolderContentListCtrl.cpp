@@ -241,7 +241,8 @@ BOOL CNvxFolderContentListCtrl::EditLabel(int item) {
   const QModelIndex index = m_pModel->index(item, 0);
   view->scrollTo(index);
   auto* edit = new QLineEdit(view->viewport());
-  edit->setText(platform::text::fromFileName(m_pOwner->GetScreenItemData(item).strDisplayName));
+  // The name as it reads: unchanged, it keeps its bytes (only a changed label renames).
+  edit->setText(platform::text::editedFileName(m_pOwner->GetScreenItemData(item).strDisplayName));
   edit->setGeometry(view->visualRect(index));
   m_pLabelEdit = edit;
   m_nEditRecord = record;

@@ -3,6 +3,7 @@
 #include "Nvx/Dll/shell/NvxFolderContentModel.h"
 
 #include "Nvx/Dll/NvxTime.h"
+#include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 
 #include <algorithm>
@@ -14,10 +15,19 @@ namespace {
 constexpr UINT kFirstHeadingId = 26175;
 constexpr int kDefaultWidths[kColumnCount] = {250, 80, 120, 115, 60};
 
-QString ColumnText(const ITEM_DATA& item, int column) {
+// A name in GBK bytes that reads as a UTF-8 name beside it: both rows would read alike.
+bool ReadsAsAnother(const ITEM_DATA& item, const std::vector<ITEM_DATA>& items) {
+  const std::string reads = platform::text::shownName(item.strDisplayName);
+  if (reads == item.strDisplayName) return false;
+  return std::any_of(items.begin(), items.end(), [&](const ITEM_DATA& other) { return other.strDisplayName == reads; });
+}
+
+QString ColumnText(const ITEM_DATA& item, int column, const std::vector<ITEM_DATA>& items) {
   switch (column) {
     case 0:
-      return platform::text::shownFileName(item.strDisplayName);
+      // The twin in GBK bytes is told apart from the UTF-8 name it reads as.
+      return ReadsAsAnother(item, items) ? platform::text::shownFileName(item.strDisplayName) + QStringLiteral(" (GBK)")
+                                         : platform::text::shownFileName(item.strDisplayName);
     case 1:
       return DisplaySize(item) ? QString::fromStdString(FormatSize(item.dSize, item.eMagnitude)) : QString();
     case 2:
@@ -136,7 +146,7 @@ QVariant CNvxFolderContentModel::data(const QModelIndex& index, int role) const 
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      return ColumnText((*m_pItems)[record], index.column());
+      return ColumnText((*m_pItems)[record], index.column(), *m_pItems);
     case Qt::TextAlignmentRole:
       return index.column() == 1 ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::UserRole:

@@ -89,7 +89,7 @@ BOOL CNvxTreeCtrlFolders::EditLabel(HTREEITEM hItem) {
   EndLabelEdit(FALSE);
   scrollTo(ViewIndex(hItem));
   auto* edit = new LabelEdit(this);
-  edit->setText(platform::text::fromFileName(m_items.GetItemText(hItem)));
+  edit->setText(platform::text::editedFileName(m_items.GetItemText(hItem)));
   edit->setGeometry(visualRect(ViewIndex(hItem)));
   edit->selectAll();
   edit->show();
@@ -101,15 +101,18 @@ BOOL CNvxTreeCtrlFolders::EditLabel(HTREEITEM hItem) {
 
 void CNvxTreeCtrlFolders::EndLabelEdit(BOOL bAccept) {
   if (!m_pLabelEdit) return;
-  // The label's bytes come back as they were read; only a changed name renames.
-  const std::string text = platform::text::toFileName(m_pLabelEdit->text());
+  // The label shows the name as it reads: unchanged, the name keeps its bytes and nothing is
+  // renamed.
+  const QString typed = m_pLabelEdit->text();
+  const std::string text = platform::text::toFileName(typed);
   const HTREEITEM item = m_hEditItem;
   m_pLabelEdit->hide();
   m_pLabelEdit->deleteLater();
   m_pLabelEdit = nullptr;
   m_hEditItem = nullptr;
   setFocus();
-  if (bAccept && !text.empty() && m_items.Exists(item) && text != m_items.GetItemText(item)) RenameItem(item, text);
+  if (bAccept && !text.empty() && m_items.Exists(item) && typed != platform::text::editedFileName(m_items.GetItemText(item)))
+    RenameItem(item, text);
 }
 
 BOOL CNvxTreeCtrlFolders::RenameItem(HTREEITEM hItem, const std::string& newText) {

@@ -1,3 +1,4 @@
+#include "Nvx/Dll/NvxFileList.h"
 #include "Nvx/Dll/NvxPaths.h"
 
 #include "platform/fs/DriveMap.h"
@@ -182,8 +183,9 @@ TEST_F(NvxDirectoryOperationsTest, ALinkAtATargetNameIsReplacedNeverWrittenThrou
   EXPECT_EQ("BBB", dir_.read("dst/b.tesk"));
 }
 
-// What the copy cannot take is found before anything is written: a name that has no GBK form
-// (the library's names are GBK), a FIFO. The message names the file and says why.
+// What the copy cannot take is found before anything is written: a name in GBK bytes beside
+// its UTF-8 twin (its text, all the caller names files by, leads to the twin), a FIFO. The
+// message names the file and says why.
 TEST_F(NvxDirectoryOperationsTest, ASourceTheCopyCannotTakeStopsItBeforeAnythingIsWritten) {
   struct Case {
     const char* what;
@@ -193,10 +195,10 @@ TEST_F(NvxDirectoryOperationsTest, ASourceTheCopyCannotTakeStopsItBeforeAnything
     CString reason;
   };
   const Case cases[] = {
-      {"a name outside GBK", [](testsupport::TempDir& d) { d.write("src/\xF0\x9F\x98\x80.tesk", "x"); }, 123,
-       "T:\\src\\\\xF0\\x9F\\x98\\x80.tesk", "its name is no GBK text"},
-      {"a name that is no UTF-8", [](testsupport::TempDir& d) { d.write("src/\xB2\xE2.tesk", "x"); }, 123,
-       "T:\\src\\\\xB2\\xE2.tesk", "its name is no GBK text"},
+      {"a name in GBK bytes beside its UTF-8 twin",
+       [](testsupport::TempDir& d) { d.write("src/" + std::string(kMeasure) + ".tesk", "x"); }, 123,
+       "T:\\src\\" + kMeasure + ".tesk",
+       "its name is in GBK bytes and reads as the name of another file of the folder, in UTF-8"},
       {"a FIFO", [](testsupport::TempDir& d) { ::mkfifo(d.file("src/pipe.tesk").c_str(), 0600); }, 87,
        "T:\\src\\pipe.tesk", "it is a FIFO, not a regular file"},
   };
@@ -345,9 +347,10 @@ TEST_F(NvxDirectoryOperationsTest, AFolderNamedInGbkBytesIsFoundByItsText) {
   EXPECT_FALSE(std::filesystem::exists(dir_.file("remove/" + gbk)));
 }
 
-// Count and in-use never leave out a name the engine's text cannot hold: such a file is
-// counted, and when another program holds it, the folder is in use.
-TEST_F(NvxDirectoryOperationsTest, CountAndInUseTakeNamesGbkCannotHold) {
+// Count and in-use never leave out a name the engine's text cannot give back: one GBK cannot
+// hold (😀), one in GBK bytes (测) whose text is no UTF-8 path. Such a file is counted, and
+// when another program holds it, the folder is in use.
+TEST_F(NvxDirectoryOperationsTest, CountAndInUseTakeEveryNameTheDiskHolds) {
   dir_.write("src/a.tesk", "a");
   dir_.write("src/\xF0\x9F\x98\x80.tesk", "outside GBK");
   dir_.write("src/\xB2\xE2.tesk", "no UTF-8");
@@ -359,6 +362,43 @@ TEST_F(NvxDirectoryOperationsTest, CountAndInUseTakeNamesGbkCannotHold) {
     LockingProcess holder(dir_.file(locked), dir_.file(std::string("release-") + std::to_string(locked[4] & 0xFF)));
     ASSERT_TRUE(holder.locked());
     EXPECT_EQ(1, NvxFileInUse("T:\\src\\*.tesk", &error, &message));
+  }
+}
+
+// Names as a Chinese Windows machine leaves them, in GBK bytes (测 B2 E2; 乗 81 5C, whose second
+// byte is a backslash), in a folder named in UTF-8 and in one named in GBK bytes: each is
+// listed by its text and its bytes, counted, and copied byte for byte; so is a name GBK cannot
+// hold.
+TEST_F(NvxDirectoryOperationsTest, NamesInGbkBytesAreListedCountedAndCopied) {
+  const struct {
+    const char* what;
+    std::string folder;
+    std::string name;
+    CString text;
+  } rows[] = {
+      {"测 in a UTF-8 folder", "src", "\xB2\xE2.tesk", "\xB2\xE2.tesk"},
+      {"乗 in a UTF-8 folder", "src", "\x81\x5C.tesk", "\x81\x5C.tesk"},
+      {"测 in the GBK folder 乗", "\x81\x5C", "\xB2\xE2.tesk", "\xB2\xE2.tesk"},
+      {"😀 in a UTF-8 folder", "src", "\xF0\x9F\x98\x80.tesk", "?.tesk"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    testsupport::TempDir dir;
+    platform::fs::ScopedDrive drive('T', dir.path());
+    const std::string file = dir.write(row.folder + "/" + row.name, row.what);
+    dir.write(row.folder + "/a.tesk", "a");
+    const CString folder = "T:\\" + row.folder;
+    CNvxFileList list(folder + "\\*.tesk", 0, 0, 1);
+    ASSERT_EQ(2u, list.Size());
+    const CNvxFindData* found = list[0]->GetDiskPath() == file ? list[0] : list[1];
+    EXPECT_EQ(file, found->GetDiskPath());
+    EXPECT_EQ(folder + "\\" + row.text, found->GetFullFilename());
+    DWORD error = 9;
+    CString message;
+    EXPECT_EQ(2u, NvxFileCount(folder + "\\*.tesk", &error, &message));
+    EXPECT_TRUE(NvxDirectoryCopy(folder, "T:\\copy", 0, &error, &message)) << message;
+    EXPECT_EQ(row.what, dir.read("copy/" + row.name));
+    EXPECT_EQ("a", dir.read("copy/a.tesk"));
   }
 }
 

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +73,27 @@ TEST_F(NvxFileListTest, OneFolderWithAndWithoutAPattern) {
   EXPECT_EQ(0u, missing.Size());
   EXPECT_TRUE(missing.Failed()) << "a missing folder is an error (3), not a silent miss";
   EXPECT_EQ(3u, missing.GetLastError());
+}
+
+// A folder as a Chinese Windows machine leaves it: every name the disk holds is a file of the
+// list, as the count counts it, each opened by its bytes whatever its text reads: a name in GBK
+// bytes as its characters, a backslash inside a name, a character GBK cannot hold as '?'.
+TEST(NvxFileListNames, EveryNameTheDiskHoldsIsListedByItsBytes) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive('U', dir.path());
+  const std::string pin = "\xF0\x9F\x93\x8D.tesk";  // 📍
+  std::set<std::string> files;
+  for (const std::string name : {"a.tesk", "a\\b.tesk", "\xB2\xE2.tesk", "\xF0\x9F\x93\x8D.tesk", "高程.tesk"})
+    files.insert(dir.write(name, name));
+  CNvxFileList list("U:\\*.tesk", 0, 0, 1);
+  EXPECT_EQ(5u, list.Size());
+  EXPECT_EQ(NvxFileCount("U:\\*.tesk", nullptr, nullptr), list.Size());
+  std::set<std::string> opened;
+  for (UINT i = 0; i < list.Size(); ++i) opened.insert(list[i]->GetDiskPath());
+  EXPECT_EQ(files, opened);
+  const std::vector<CString> texts = names(list);
+  EXPECT_EQ((std::set<CString>{"a.tesk", "a\\b.tesk", "\xB2\xE2.tesk", "?.tesk", "\xB8\xDF\xB3\xCC.tesk"}),
+            std::set<CString>(texts.begin(), texts.end()));
 }
 
 TEST_F(NvxFileListTest, RecursiveSearchListsEachFolderBeforeItsSubfoldersAndNeverFollowsLinks) {

@@ -64,6 +64,59 @@ TEST(FindFileTest, ANameHoldingABackslashIsNoNameOfTheSearch) {
   EXPECT_EQ((std::set<std::string>{".", "..", "a", "\xB1\xED\x81\x5C.tesk"}), listAll("S:\\*.*"));
 }
 
+// Each match of a search: its text and, by the disk's bytes, the path it opens.
+std::set<std::pair<std::string, std::string>> matches(const std::string& pattern, FindNames names) {
+  std::set<std::pair<std::string, std::string>> found;
+  WIN32_FIND_DATAA data;
+  FindHandle search = FindFirstFileA(pattern.c_str(), &data, nullptr, names);
+  if (search == kInvalidFindHandle) return found;
+  do found.emplace(data.cFileName, FindDiskPath(search));
+  while (FindNextFileA(search, &data));
+  FindClose(search);
+  return found;
+}
+
+// A folder as a Chinese Windows machine leaves it: names in GBK bytes (测 B2 E2, 乗 81 5C)
+// beside UTF-8 ones. A name in GBK bytes is given as its text, which leads back to it; the
+// names no text leads back to are given only to a caller that takes every name by its bytes.
+TEST(FindFileTest, NamesInGbkBytesAreGivenAsTheirTextAndEveryNameByItsBytes) {
+  testsupport::TempDir dir;
+  const std::string pin = "\xF0\x9F\x93\x8D.tesk";  // 📍
+  for (const std::string name : {"a.tesk", "a\\b.tesk", "\xB2\xE2.tesk", "\x81\x5C.tesk", "高程.tesk"})
+    dir.write(name, name);
+  dir.write(pin, "pin");
+  dir.write("\x81\x5C/\xB2\xE2.tesk", "in the GBK folder");
+  ScopedDrive drive('S', dir.path());
+  const std::string high = platform::text::utf8ToGbk("高程.tesk");
+  const auto at = [&](const std::string& name) { return dir.path() + "/" + name; };
+  const std::set<std::pair<std::string, std::string>> leadingBack = {
+      {"a.tesk", at("a.tesk")}, {"\xB2\xE2.tesk", at("\xB2\xE2.tesk")}, {"\x81\x5C.tesk", at("\x81\x5C.tesk")},
+      {high, at("高程.tesk")}};
+  EXPECT_EQ(leadingBack, matches("S:\\*.tesk", FindNames::LeadingBack));
+  std::set<std::pair<std::string, std::string>> every = leadingBack;
+  every.emplace("a\\b.tesk", at("a\\b.tesk"));
+  every.emplace("?.tesk", at(pin));
+  EXPECT_EQ(every, matches("S:\\*.tesk", FindNames::Every));
+  EXPECT_EQ((std::set<std::pair<std::string, std::string>>{{"\xB2\xE2.tesk", at("\x81\x5C/\xB2\xE2.tesk")}}),
+            matches("S:\\\x81\x5C\\*.tesk", FindNames::LeadingBack))
+      << "the GBK folder found by its text";
+}
+
+// 测量.tesk in GBK bytes beside its UTF-8 twin: its text names the twin, so the ANSI search
+// gives the text once, for the twin; every name by its bytes gives both.
+TEST(FindFileTest, ANameInGbkBytesBesideItsUtf8TwinIsNoNameOfTheAnsiSearch) {
+  testsupport::TempDir dir;
+  dir.write("\xB2\xE2\xC1\xBF.tesk", "GBK");
+  dir.write("测量.tesk", "UTF-8");
+  ScopedDrive drive('S', dir.path());
+  const std::string text = "\xB2\xE2\xC1\xBF.tesk";
+  EXPECT_EQ((std::set<std::pair<std::string, std::string>>{{text, dir.file("测量.tesk")}}),
+            matches("S:\\*.tesk", FindNames::LeadingBack));
+  EXPECT_EQ((std::set<std::pair<std::string, std::string>>{{text, dir.file("测量.tesk")},
+                                                           {text, dir.file("\xB2\xE2\xC1\xBF.tesk")}}),
+            matches("S:\\*.tesk", FindNames::Every));
+}
+
 TEST(FindFileTest, MissingFoldersAndNoMatchesSaySo) {
   testsupport::TempDir dir;
   WIN32_FIND_DATAA data;

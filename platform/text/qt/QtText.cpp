@@ -117,6 +117,12 @@ std::string toFileName(const QString& text) {
   return name;
 }
 
+QString editedFileName(std::string_view name) {
+  if (!utf8ToUtf16Strict(name))
+    if (const std::optional<std::string> characters = gbkToUtf8Strict(name)) return QString::fromStdString(*characters);
+  return fromFileName(name);
+}
+
 QString shownFileName(std::string_view name) { return QString::fromStdString(shownName(name)); }
 
 }  // namespace platform::text

@@ -21,6 +21,11 @@ std::optional<std::string> toGbkStrict(const QString& text);
 QString fromFileName(std::string_view name);
 std::string toFileName(const QString& text);
 
+// A file name as a label edits it for renaming: a name in GBK bytes (named by a program of
+// code page 936) as its characters, any other as fromFileName gives it. Unchanged, the caller
+// keeps the name's bytes; changed, toFileName gives the new name, in UTF-8 where it was GBK.
+QString editedFileName(std::string_view name);
+
 // A file name or path read from the disk as a tree or list shows it (ShownName.h: UTF-8 as
 // it is, a name that is no UTF-8 decoded as GBK). Only shown: the node keeps the bytes.
 QString shownFileName(std::string_view name);

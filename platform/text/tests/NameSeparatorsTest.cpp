@@ -31,6 +31,7 @@ TEST(NameSeparators, ASeparatorIsNeverHalfOfACharacter) {
       {"乗表\\测.txt", {6}, "乗表/测.txt"},
       // Bytes neither encoding holds: a '\' after them is a separator of its own.
       {"x\xFF\\y", {2}, "x\xFF/y"},
+      {"C:\\\xFF\xFE\\数据", {2, 5}, "C:/\xFF\xFE/数据"},
       {"", {}, ""},
       {"\\", {0}, "/"},
   };

@@ -65,3 +65,24 @@ TEST(QtText, FileNamesShowAsUtf8ElseAsGbk) {
     EXPECT_EQ(platform::text::shownFileName(c.name), c.shown);
   }
 }
+
+// A name in a rename label: GBK bytes as their characters (changed, the name is UTF-8), bytes
+// neither encoding holds as fromFileName keeps them, so an edit keeps what it did not touch.
+TEST(QtText, FileNamesEditAsTheyReadWhereGbkHoldsThem) {
+  const struct {
+    std::string name;
+    QString edited;
+    std::string renamed;  // after ".tesk" became ".txt"
+  } cases[] = {
+      {"job.tesk", QStringLiteral("job.tesk"), "job.txt"},
+      {"\xb2\xe2\xc1\xbf.tesk", QStringLiteral("测量.tesk"), "\xe6\xb5\x8b\xe9\x87\x8f.txt"},
+      {"\x81\x5c.tesk", QStringLiteral("乗.tesk"), "\xe4\xb9\x97.txt"},
+      {"bad\xff.tesk", platform::text::fromFileName("bad\xff.tesk"), "bad\xff.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString edited = platform::text::editedFileName(c.name);
+    EXPECT_EQ(edited, c.edited);
+    EXPECT_EQ(platform::text::toFileName(QString(edited).replace(QStringLiteral(".tesk"), QStringLiteral(".txt"))), c.renamed);
+  }
+}

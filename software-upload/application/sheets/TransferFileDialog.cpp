@@ -1,5 +1,6 @@
 #include "software-upload/application/sheets/TransferFileDialog.h"
 
+#include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/GbkPath.h"
@@ -29,21 +30,30 @@ namespace {
 
 constexpr unsigned kCaption = 61364;
 constexpr unsigned kFolderHoldsMark = 61402;
+// A folder list entry's name as the disk holds it (QByteArray).
+constexpr int kNameRole = Qt::UserRole;
 
-QString fromPath(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-// The folder's subfolders, sorted without regard to case.
+// The folder's subfolders by their bytes, sorted as they read without regard to case.
 std::vector<std::string> subfolders(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
+  std::vector<std::pair<QString, std::string>> names;
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code kind;
-    if (it->is_directory(kind)) names.push_back(it->path().filename().string());
+    if (!it->is_directory(kind)) continue;
+    const std::string name = it->path().filename().native();
+    names.emplace_back(platform::text::shownFileName(name), name);
   }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
-  });
-  return names;
+  std::sort(names.begin(), names.end(),
+            [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+  std::vector<std::string> sorted;
+  for (auto& [shown, name] : names) sorted.push_back(std::move(name));
+  return sorted;
+}
+
+// A folder list entry: the name as it reads, its bytes beside it.
+void addFolderEntry(QListWidget& list, const std::string& name) {
+  auto* item = new QListWidgetItem(platform::text::shownFileName(name), &list);
+  item->setData(kNameRole, QByteArray::fromStdString(name));
 }
 
 }  // namespace
@@ -55,10 +65,9 @@ CTransferFileDialog::CTransferFileDialog(CFenloCurrentFolder& folder, std::strin
   const std::string last =
       platform::profile::getString(profileFile_, kLastDirectorySection, kLastDirectoryKey, "None").substr(0, 254);
   if (last != "None") {
-    if (const auto path = platform::text::pathFromGbk(last)) {
-      const std::string native = platform::fs::driveToNative(path->string());
-      if (!native.empty()) folder_.Change(native);  // a folder that is gone is ignored
-    }
+    // A folder the disk holds in GBK bytes is found by its text; one that is gone is ignored.
+    const std::string native = platform::fs::nativeFromAnsi(last);
+    if (!native.empty()) folder_.Change(native);
   }
 }
 
@@ -104,7 +113,7 @@ void CTransferFileDialog::BuildTemplate() {
   connect(packageList_, &QListWidget::itemSelectionChanged, this, [this] { OnSelChangePackages(); });
   connect(packageList_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
   connect(folderList_, &QListWidget::itemActivated, this,
-          [this](QListWidgetItem* item) { OpenFolderEntry(item->text()); });
+          [this](QListWidgetItem* item) { OpenFolderEntry(item->data(kNameRole).toByteArray().toStdString()); });
   connect(driveList_, &QComboBox::activated, this, [this](int index) { ChooseDrive(driveList_->itemText(index)); });
 }
 
@@ -149,13 +158,13 @@ bool CTransferFileDialog::OnInitDialog() {
 }
 
 void CTransferFileDialog::FillFolderAndDriveLists() {
-  folderText_->setText(fromPath(currentFolder_));
+  folderText_->setText(platform::text::shownFileName(currentFolder_));
   folderList_->clear();
   driveList_->clear();
   const auto folder = folder_.Get();
   if (folder) {
-    if (folder->has_parent_path() && folder->parent_path() != *folder) folderList_->addItem(QStringLiteral(".."));
-    for (const std::string& name : subfolders(*folder)) folderList_->addItem(fromPath(name));
+    if (folder->has_parent_path() && folder->parent_path() != *folder) addFolderEntry(*folderList_, "..");
+    for (const std::string& name : subfolders(*folder)) addFolderEntry(*folderList_, name);
   }
   int current = -1;
   for (const platform::fs::Drive& drive : platform::fs::drives()) {
@@ -177,11 +186,11 @@ void CTransferFileDialog::ScanFolder() {
   std::vector<std::string> names;
   if (folder) {
     names = upload::SortedFileNames(*folder);
-    for (const std::string& name : names) fileList_->addItem(fromPath(name));
+    for (const std::string& name : names) fileList_->addItem(platform::text::shownFileName(name));
   }
   if (QProgressBar* bar = search.SearchBar()) bar->setRange(0, static_cast<int>(names.size()));
   const auto onFile = [&search](const std::string& name) {
-    search.SetDlgItemText(CFileSearchWnd::IDC_FILE_NAME, fromPath(name));
+    search.SetDlgItemText(CFileSearchWnd::IDC_FILE_NAME, platform::text::shownFileName(name));
     if (QProgressBar* bar = search.SearchBar()) bar->setValue(bar->value() + 1);
   };
   packages_ = folder ? upload::ScanSensorPackages(*folder, names, onFile) : upload::SensorPackages();
@@ -225,15 +234,14 @@ void CTransferFileDialog::OnSelChangePackages() {
     if (const auto* package = FindPackageByLine(platform::text::toGbk(packageList_->item(row)->text())))
       AddPackageFiles(*package);
   }
-  for (const std::string& name : uploadList_) uploadListBox_->addItem(fromPath(name));
+  for (const std::string& name : uploadList_) uploadListBox_->addItem(platform::text::shownFileName(name));
   EnableTransfer(true);
 }
 
-void CTransferFileDialog::OpenFolderEntry(const QString& name) {
+void CTransferFileDialog::OpenFolderEntry(const std::string& name) {
   const auto folder = folder_.Get();
   if (!folder) return;
-  const std::filesystem::path target =
-      name == QStringLiteral("..") ? folder->parent_path() : *folder / name.toStdString();
+  const std::filesystem::path target = name == ".." ? folder->parent_path() : *folder / name;
   if (folder_.Change(target)) OnFolderChanged();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // CTransferFileDialog: the sensor software transfer dialog of the older instrument classes
 // (OstraB/D, Levra), template 181 "传输" rebuilt by hand: the current folder, the folder
-// list and the drive list to walk the PC, the sorted package list of the folder's type-220
+// list (each entry shown as it reads, kept by its bytes) and the drive list to walk the PC, the sorted package list of the folder's type-220
 // packages (several lines may be selected), the hidden upload list of their files, Transfer
 // and Cancel. It checks the instrument on its serial link before it lists anything. The
 // result is the selection "folder>name>name"; after Transfer the start-upload handler runs
@@ -56,9 +56,9 @@ class CTransferFileDialog : public CDialogEx {
   // Runs, queued, after the dialog ended with Transfer.
   void SetStartUploadHandler(std::function<void()> handler) { startUpload_ = std::move(handler); }
 
-  // The folder list's entry for folder name (a subfolder, or ".." for the parent) was
-  // opened, as a double click opens it.
-  void OpenFolderEntry(const QString& name);
+  // The folder list's entry for folder name (a subfolder's name as the disk holds it, or ".."
+  // for the parent) was opened, as a double click opens it.
+  void OpenFolderEntry(const std::string& name);
   // A drive was chosen in the drive list ("C:").
   void ChooseDrive(const QString& drive);
   bool TransferEnabled() const;

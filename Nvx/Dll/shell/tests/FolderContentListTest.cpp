@@ -319,6 +319,42 @@ TEST_F(FolderContentListTest, ANameThatIsNoUtf8KeepsItsBytesThroughEditRenameAnd
   EXPECT_NE(record.find("Path=" + dir.path() + "/c/bad%FF%FE.tesk\n"), std::string::npos) << record;
 }
 
+// 测量.tesk in GBK bytes (a Chinese Windows machine named it) beside its UTF-8 twin: the two
+// rows are told apart, F2 shows the GBK one's name as characters, Enter renames nothing, and
+// an edited name is written in UTF-8.
+TEST_F(FolderContentListTest, ANameInGbkBytesIsRenamedByItsCharactersAndToldApartFromItsTwin) {
+  const std::string gbk = "\xB2\xE2\xC1\xBF.tesk";
+  Write("c/" + gbk, 5);
+  Write("c/测量.tesk", 6);
+  Make();
+  Show("C:\\");
+  const auto shown = [&](const std::string& name) {
+    return view->GetModel().data(view->GetModel().index(Row(name), 0), Qt::DisplayRole).toString();
+  };
+  EXPECT_EQ(shown(gbk), QStringLiteral("测量.tesk (GBK)"));
+  EXPECT_EQ(shown("测量.tesk"), QStringLiteral("测量.tesk"));
+
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  Focus(gbk, true);
+  Key(Qt::Key_F2);
+  QLineEdit* edit = view->GetListCtrl().GetLabelEdit();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text(), QStringLiteral("测量.tesk"));
+  QApplication::sendEvent(edit, &enter);
+  EXPECT_TRUE(Exists("c/" + gbk)) << "Enter on the label as it was renamed nothing";
+
+  Focus(gbk, true);
+  Key(Qt::Key_F2);
+  edit = view->GetListCtrl().GetLabelEdit();
+  ASSERT_NE(edit, nullptr);
+  edit->setText(QStringLiteral("测绘.tesk"));
+  QApplication::sendEvent(edit, &enter);
+  EXPECT_EQ(beeps.Count(), 0);
+  EXPECT_FALSE(Exists("c/" + gbk));
+  EXPECT_TRUE(Exists("c/测绘.tesk"));
+  EXPECT_TRUE(Exists("c/测量.tesk")) << "the twin stays";
+}
+
 TEST_F(FolderContentListTest, DeletingVirtualEntriesDoesNothing) {
   Make();
   Show("");

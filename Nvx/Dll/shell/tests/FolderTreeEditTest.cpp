@@ -188,6 +188,26 @@ TEST_F(FolderTreeEditTest, ANameThatIsNoUtf8KeepsItsBytesThroughEditRenameAndTra
   EXPECT_NE(record.find("Path=" + dir.path() + "/home/Data/bad%FF%FE-old\n"), std::string::npos) << record;
 }
 
+// A folder a program of code page 936 named (测量 in GBK bytes): the label shows its name as
+// characters, Enter on it as it was renames nothing, and an edited name is written in UTF-8.
+TEST_F(FolderTreeEditTest, ANameInGbkBytesIsRenamedByItsCharacters) {
+  const std::string gbk = "\xB2\xE2\xC1\xBF";
+  std::filesystem::create_directories(dir.path() + "/home/Data/" + gbk + "/inner");
+  const HTREEITEM data = ShowData();
+  ASSERT_NE(Child(data, gbk), nullptr);
+  ASSERT_TRUE(tree->SelectItem(Child(data, gbk)));
+  tree->OnKey(Qt::Key_F2, false);
+  ASSERT_NE(tree->GetLabelEdit(), nullptr);
+  EXPECT_EQ(tree->GetLabelEdit()->text(), QStringLiteral("测量"));
+  tree->EndLabelEdit(TRUE);
+  EXPECT_TRUE(Exists("home/Data/" + gbk + "/inner")) << "F2 and Enter renamed nothing";
+
+  RenameSelectedTo("测量-旧");
+  EXPECT_EQ(beeps.Count(), 0);
+  EXPECT_TRUE(Exists("home/Data/测量-旧/inner"));
+  EXPECT_FALSE(Exists("home/Data/" + gbk));
+}
+
 // A folder named "Sub\Deep" would be "Deep" in "Sub" in drive-letter form: it is not listed,
 // so a delete can never reach the other folder through it. A name that a program of code page
 // 936 gave holds no backslash where 0x5C is the second byte of a character (乗 is 0x81 0x5C).

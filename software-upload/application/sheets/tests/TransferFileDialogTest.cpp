@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -208,7 +209,7 @@ TEST_F(TransferFileDialogTest, WalkingFoldersAndDrivesRescans) {
         EXPECT_EQ(qobject_cast<QLabel*>(d.GetDlgItem(CTransferFileDialog::kFolderText))->text(), QStringLiteral("P:"));
         EXPECT_EQ(lines(list(d, CTransferFileDialog::kFolderList)),
                   (QStringList{"..", "empty", "软件包"}));
-        d.OpenFolderEntry(QStringLiteral("软件包"));
+        d.OpenFolderEntry("软件包");
         EXPECT_EQ(list(d, CTransferFileDialog::kPackageList)->count(), 5);
         select(d, "SECOND Version 1.10.0");
         EXPECT_TRUE(d.TransferEnabled());
@@ -223,6 +224,35 @@ TEST_F(TransferFileDialogTest, WalkingFoldersAndDrivesRescans) {
       &selection);
   // The drive's root: its letter and the colon, no backslash.
   EXPECT_EQ(selection, "P:>A.BIN>B.BIN");
+}
+
+// A folder a program of code page 936 named: its name's bytes are GBK (数据 is CA FD BE DD).
+// The folder list shows it by its characters, and a double-click on it enters it by its bytes.
+TEST_F(TransferFileDialogTest, AFolderNamedInGbkBytesIsShownAsItReadsAndEnteredByADoubleClick) {
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  const std::string gbk = "\xCA\xFD\xBE\xDD";
+  fs::create_directories(work.path() + "/" + gbk);
+  for (const char* file : {"SECOND.PKG", "A.BIN", "B.BIN"}) fs::copy(kPackages / file, work.path() + "/" + gbk + "/" + file);
+  CFenloCurrentFolder folder(work.path());
+  std::string selection;
+  run(
+      folder,
+      [](CTransferFileDialog& d) {
+        QListWidget* folders = list(d, CTransferFileDialog::kFolderList);
+        EXPECT_EQ(lines(folders), (QStringList{"..", "数据", "软件包"}));
+        const auto found = folders->findItems(QStringLiteral("数据"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        const QPoint at = folders->visualItemRect(found.front()).center();
+        QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(qobject_cast<QLabel*>(d.GetDlgItem(CTransferFileDialog::kFolderText))->text(), QStringLiteral("P:\\数据"));
+        EXPECT_EQ(lines(list(d, CTransferFileDialog::kPackageList)), QStringList{"SECOND Version 1.10.0"});
+        select(d, "SECOND Version 1.10.0");
+        d.accept();
+      },
+      &selection);
+  EXPECT_EQ(selection, "P:\\" + gbk + ">A.BIN>B.BIN");
 }
 
 TEST_F(TransferFileDialogTest, FolderWhoseNameHoldsTheSeparatorIsRefused) {
