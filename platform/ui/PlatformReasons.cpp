@@ -89,6 +89,8 @@ constexpr Phrase kReasons[] = {
      "无法建立它的锁文件 %1（%2）；须由可以写入该文件夹的人建立它"},
     {"no drive holds it", "没有驱动器包含它"},
     {"the instrument cannot open it (code %1)", "仪器无法打开它（代码 %1）"},
+    {"the instrument does not answer (code %1)", "仪器没有应答（代码 %1）"},
+    {"reading it from the instrument failed (code %1)", "从仪器读取它失败（代码 %1）"},
     {"the line was hung up (peer gone or adapter unplugged) while reading", "读取时线路已挂断（对方已离开或适配器已拔出）"},
     {"the line was hung up (peer gone or adapter unplugged) while writing", "写入时线路已挂断（对方已离开或适配器已拔出）"},
     {"not a serial port name (COM1, COM2, ...)", "不是串口名称（COM1、COM2……）"},
