@@ -194,6 +194,7 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
 
   if (Cancelled()) {
     ask(textUtf8(kSaveCancelled), platform::prompt::Buttons::Ok, platform::prompt::Icon::Information, kSaveCancelled);
+    CleanUpScope bounded(*this);
     Disconnect();
     return listed;
   }
@@ -223,6 +224,7 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
     ask(textUtf8(kConfigurationSaved) + namesGivenText(files, names), platform::prompt::Buttons::Ok,
         platform::prompt::Icon::Information, kConfigurationSaved);
   }
+  CleanUpScope bounded(*this);
   Disconnect();
   return listed;
 }

@@ -9,8 +9,6 @@
 #include "AsciiDriverHarness.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 
-#include <functional>
-#include <memory>
 
 namespace drivers {
 namespace {
@@ -48,38 +46,44 @@ const Receive kReceives[] = {
     {"newer series, code list", true, "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "old.crf"},
 };
 
-using HeldReceiveTarget = testing::AsciiDriverTest;
-
-TEST_F(HeldReceiveTarget, EveryReceiveRefusesAFileAnotherProgramHoldsBeforeAskingTheInstrument) {
-  for (const Receive& r : kReceives) {
-    SCOPED_TRACE(r.what);
+class HeldReceiveTarget : public testing::AsciiDriverTest {
+ protected:
+  // The receive r, by a driver of its series, into a file another program holds.
+  template <class Driver>
+  void refused(const Receive& r) {
     prompt.clear();
     asker.overwriteQuestions = 0;
     SimulatedInstrument instrument(r.newer ? testing::newerScenario() : olderScenario(), "COM7");
     ASSERT_TRUE(instrument.started());
-    std::unique_ptr<COstraA> driver;
-    if (r.newer) driver = std::make_unique<COstraAnew>(host, &dialogs);
-    else driver = std::make_unique<COstraAold>(host, &dialogs);
+    Driver driver(host, &dialogs);
     tree = MemoryTree();
-    ASSERT_TRUE(ready(*driver));
+    ASSERT_TRUE(ready(driver));
     const std::string old = pc.write(r.file, "the user's data\r\n");
     const platform::fs::testing::HeldByAnotherProgram held(old);
     ASSERT_TRUE(held.holds());
     dialogs.fileNames = {r.file};
 
-    EXPECT_EQ(driver->Transfer(r.source, r.sourceData, "D:\\", kDriveRoot, kNoItem, 0), 0);
+    EXPECT_EQ(driver.Transfer(r.source, r.sourceData, "D:\\", kDriveRoot, kNoItem, 0), 0);
 
-    EXPECT_EQ(dialogs.fileNames.size(), 0u) << "the download dialog was not asked";
-    ASSERT_EQ(prompt.shown().size(), 1u);
-    const std::string& box = prompt.shown()[0].text;
-    EXPECT_NE(box.find(std::string("D:\\") + r.file), std::string::npos) << box;
-    EXPECT_NE(box.find("open in another program"), std::string::npos) << box;
+    EXPECT_TRUE(dialogs.fileNames.empty()) << "the download dialog was not asked";
+    const auto shown = prompt.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find(std::string("D:\\") + r.file), std::string::npos) << shown[0].text;
+    EXPECT_NE(shown[0].text.find("open in another program"), std::string::npos) << shown[0].text;
     EXPECT_EQ(asker.overwriteQuestions, 0) << "asked to replace a file it must not replace";
     EXPECT_EQ(pc.read(r.file), "the user's data\r\n");
-    EXPECT_FALSE(driver->workerRunning());
+    EXPECT_FALSE(driver.workerRunning());
     instrument.stop();
     const std::string transcript = instrument.transcript();
     EXPECT_EQ(transcript.find("RCV"), std::string::npos) << transcript;
+  }
+};
+
+TEST_F(HeldReceiveTarget, EveryReceiveRefusesAFileAnotherProgramHoldsBeforeAskingTheInstrument) {
+  for (const Receive& r : kReceives) {
+    SCOPED_TRACE(r.what);
+    if (r.newer) refused<COstraAnew>(r);
+    else refused<COstraAold>(r);
   }
 }
 

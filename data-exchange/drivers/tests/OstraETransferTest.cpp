@@ -217,7 +217,7 @@ TEST_F(OstraETransfer, AFileAnotherProgramHoldsIsRefusedBeforeTheCardsFileIsRead
   auto driver = openDriver();
   ASSERT_EQ(download(*driver, kCard + "\\JOBS\\DATA.TXT", tid::kCardFile, "D:\\UP"), 1);
   ASSERT_EQ(prompt.shown().size(), 1u);
-  const std::string& box = prompt.shown()[0].text;
+  const std::string box = prompt.shown()[0].text;
   EXPECT_NE(box.find("D:\\UP\\DATA.TXT"), std::string::npos) << box;
   EXPECT_NE(box.find("open in another program"), std::string::npos) << box;
   EXPECT_EQ(pc.read("UP/DATA.TXT"), "pc data\r\n");

@@ -182,8 +182,9 @@ TEST_F(Cancel, ASilentInstrumentEndsTheConfigurationSave) {
     EXPECT_NE(lastStep, "step " + textUtf8(359));
     EXPECT_FALSE(e->IsProgressWindowOpen());
 
-    ASSERT_EQ(prompt.shown().size(), 1u);
-    const auto& said = prompt.shown()[0];
+    const auto shown = prompt.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    const auto& said = shown[0];
     if (row.cancel) {
       EXPECT_EQ(said.stringId, 61409u) << said.text;
     } else {
