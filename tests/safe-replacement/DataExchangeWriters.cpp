@@ -66,7 +66,7 @@ Outcome receiveMeasurements(const std::string& folder) {
   drivers::MemoryTree tree;
   drivers::COstraAold driver(drivers::DriverHost{&queue, &asker, nullptr}, &dialogs);
   driver.SetConverter(&converter);
-  SETTINGS settings;
+  drivers::SETTINGS settings;
   settings.baudRate = "38400";
   settings.dataBits = "8";
   if (driver.Open("COM7", settings) != 1) return {false, "COM7 did not open"};
@@ -100,7 +100,7 @@ Outcome downloadFromTheCard(const std::string& folder) {
   bool received = false;
   {
     drivers::COstraE driver(drivers::DriverHost{&queue, nullptr, nullptr}, &windows);
-    SETTINGS settings;
+    drivers::SETTINGS settings;
     settings.baudRate = "38400";
     if (driver.Open("COM7", settings) != 1) return {false, "COM7 did not open"};
     const drivers::TreeItem port = tree.insertItem(drivers::kNoItem, "COM7", 0);
@@ -123,20 +123,25 @@ Outcome downloadFromTheCard(const std::string& folder) {
 }  // namespace
 
 std::vector<Writer> dataExchangeWriters() {
-  Writer receive{"Vexa OstraA receive (job measurements)", measurementsFile, receiveMeasurements};
-  receive.wholeNew = [](const std::string&) { return std::string(kMeasurements); };
-  receive.smallOutput = true;
-  Writer download{"Vexa OstraE download (memory card file)", fileOnTheCard, downloadFromTheCard};
-  download.wholeNew = [](const std::string&) { return std::string(kOnTheCard); };
-  download.smallOutput = true;
+  // Small files: only the full file system is a full disk to them.
+  const Writer receive{.name = "Vexa OstraA receive (job measurements)",
+                       .prepare = measurementsFile,
+                       .run = receiveMeasurements,
+                       .smallOutput = true,
+                       .wholeNew = [](const std::string&) { return std::string(kMeasurements); }};
+  const Writer download{.name = "Vexa OstraE download (memory card file)",
+                        .prepare = fileOnTheCard,
+                        .run = downloadFromTheCard,
+                        .smallOutput = true,
+                        .wholeNew = [](const std::string&) { return std::string(kOnTheCard); }};
   return {
       // The PC copy of the data exchange program, the user answering Yes to replacing.
-      {"Vexa CopyOneFile",
-       [](const std::string& folder) {
+      {.name = "Vexa CopyOneFile",
+       .prepare = [](const std::string& folder) {
          std::filesystem::create_directories(folder + "/dst");
          return Placement{folder + "/dst/delf0010.21o", copyInto(observationFile(), folder + "/src", "delf0010.21o")};
        },
-       [](const std::string& folder) {
+       .run = [](const std::string& folder) {
          platform::fs::ScopedDrive drive('D', folder);
          platform::prompt::ScriptedPrompt prompt;
          prompt.queue(platform::prompt::Answer::Yes);

@@ -78,6 +78,7 @@ conversiontest::Conversion convertRaw(const std::string& folder, const std::stri
   platform::process::ManualClock clock(std::chrono::system_clock::time_point(std::chrono::seconds(1609556645)));
   platform::process::ScopedClock useClock(clock);
   auto converter = conversiontest::makeConverter(qrdgen::Generation::Older);
+  converter->put_TargetFileTypes(TargetFileObservation | TargetFileNavigation);
   return conversiontest::convert(*converter, {folder + "/src/1.o00"}, targetFolder, folder + "/work");
 }
 
@@ -132,12 +133,14 @@ std::vector<Writer> gnssWriters() {
     std::filesystem::remove(other);
   };
   zip.tellsWhy = false;
-  Writer converter{"Brevin RINEX conversion (raw file to observation file)", rawFileAndObservation, convertRawToRinex};
-  converter.wholeNew = [](const std::string& folder) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder + "/expected"))
-      if (entry.path().string().back() == 'o') return bytesOf(entry.path().string());
-    return std::string();
-  };
+  const Writer converter{.name = "Brevin RINEX conversion (raw file to observation file)",
+                         .prepare = rawFileAndObservation,
+                         .run = convertRawToRinex,
+                         .wholeNew = [](const std::string& folder) {
+                           for (const auto& entry : std::filesystem::directory_iterator(folder + "/expected"))
+                             if (entry.path().string().back() == 'o') return bytesOf(entry.path().string());
+                           return std::string();
+                         }};
   std::vector<Writer> writers = {
       converter,
       {"Brevin RINEX writer (navigation file)",

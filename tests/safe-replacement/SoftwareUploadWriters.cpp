@@ -76,14 +76,17 @@ std::string instrumentsConfiguration(const std::string&) { return kOnTheInstrume
 }  // namespace
 
 std::vector<Writer> softwareUploadWriters() {
-  Writer copy{"Fenlo copy back from the instrument", configurationOnTheInstrument, copyBack};
-  Writer save{"Fenlo configuration save", configurationOnTheInstrument, configurationSave};
-  for (Writer* writer : {&copy, &save}) {
-    // Its file is small: only the full file system is a full disk to it.
-    writer->smallOutput = true;
-    writer->wholeNew = instrumentsConfiguration;
-  }
-  return {copy, save};
+  // Small files: only the full file system is a full disk to them.
+  return {{.name = "Fenlo copy back from the instrument",
+           .prepare = configurationOnTheInstrument,
+           .run = copyBack,
+           .smallOutput = true,
+           .wholeNew = instrumentsConfiguration},
+          {.name = "Fenlo configuration save",
+           .prepare = configurationOnTheInstrument,
+           .run = configurationSave,
+           .smallOutput = true,
+           .wholeNew = instrumentsConfiguration}};
 }
 
 }  // namespace safereplacement
