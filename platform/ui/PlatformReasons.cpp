@@ -91,6 +91,7 @@ constexpr Phrase kReasons[] = {
     {"the instrument cannot open it (code %1)", "仪器无法打开它（代码 %1）"},
     {"the instrument does not answer (code %1)", "仪器没有应答（代码 %1）"},
     {"reading it from the instrument failed (code %1)", "从仪器读取它失败（代码 %1）"},
+    {"the instrument cannot save its parameters (code %1)", "仪器无法保存它的参数（代码 %1）"},
     {"the line was hung up (peer gone or adapter unplugged) while reading", "读取时线路已挂断（对方已离开或适配器已拔出）"},
     {"the line was hung up (peer gone or adapter unplugged) while writing", "写入时线路已挂断（对方已离开或适配器已拔出）"},
     {"not a serial port name (COM1, COM2, ...)", "不是串口名称（COM1、COM2……）"},
