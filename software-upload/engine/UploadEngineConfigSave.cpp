@@ -79,7 +79,7 @@ std::vector<ConfigurationFileName> namesOf(const std::vector<SavedFile>& files, 
   std::vector<ConfigurationFileName> names;
   std::string configurationName;
   for (const SavedFile& file : files) {
-    ConfigurationFileName name{file.pcName};
+    ConfigurationFileName name{file.pcName, false, {}};
     const std::optional<CUploadHeaderReader> header = applicationHeaderOf(file.bytes);
     if (header && header->common().objectType == 107) {
       const std::optional<std::filesystem::path> named =
@@ -107,6 +107,20 @@ std::string namesGivenText(const std::vector<SavedFile>& files, const std::vecto
     lines += "\n" + platform::text::shownName(files[i].pcName) + " → " + platform::text::shownName(names[i].given);
   }
   return lines.empty() ? lines : "\n" + textUtf8(kNamesGiven) + lines;
+}
+
+// Puts the files of the save into folder under their names, together or not at all.
+platform::fs::Result placeTogether(const std::string& folder, const std::vector<SavedFile>& files,
+                                   const std::vector<ConfigurationFileName>& names) {
+  platform::fs::ReplacementSet set;
+  std::vector<std::unique_ptr<platform::fs::AtomicFile>> written;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    written.push_back(std::make_unique<platform::fs::AtomicFile>(platform::fs::toNative(folder) + names[i].given,
+                                                                 platform::fs::intoFolder({})));
+    if (const platform::fs::Result wrote = written.back()->write(files[i].bytes); !wrote) set.add(wrote);
+    else set.add(*written.back());
+  }
+  return set.commit();
 }
 
 // The box of a save that failed (61404) or left out its parameters (61405); tail follows the reasons.
@@ -156,14 +170,17 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
   std::vector<SavedFile> files;
   for (const std::string& name : listedNames) {
     if (stopped()) break;
-    SavedFile file{std::string(paths::kConfigFolder) + "\\" + name};
+    SavedFile file{std::string(paths::kConfigFolder) + "\\" + name, {}, {}};
     // The instrument's (GBK) names become PC names here, once; a name the PC cannot take is a
     // file not saved, never one quietly left behind.
     const std::optional<std::filesystem::path> pcName = platform::text::pathFromGbk(name);
-    if (!pcName) failures += platform::text::gbkToUtf8(file.instrumentPath) + ": its name is no GBK text\n";
-    else if (file.pcName = pcName->string(); !ReadFileFromInstrument(file.instrumentPath, file.bytes))
-      failures += pcCopyError() + "\n";
-    else files.push_back(std::move(file));
+    if (!pcName) {
+      failures += platform::text::gbkToUtf8(file.instrumentPath) + ": its name is no GBK text\n";
+      continue;
+    }
+    file.pcName = pcName->string();
+    if (ReadFileFromInstrument(file.instrumentPath, file.bytes)) files.push_back(std::move(file));
+    else failures += pcCopyError() + "\n";
   }
 
   // The parameters are saved on the instrument and copied; when the instrument cannot save
@@ -171,19 +188,15 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
   std::optional<SavedFile> parameters;
   std::string parametersNotSaved;
   const std::string parametersName = platform::fs::fileName(paths::kParametersForDownload);
-  if (!stopped()) {
-    FIL_Delete(paths::kParametersForDownload);
-    const short saved = stopped() ? RC_WAIT_ABANDONED : CNF_SaveParam(paths::kParametersForDownload);
-    SavedFile read{paths::kParametersForDownload, parametersName};
-    if (stopsOn(saved, paths::kParametersForDownload)) {
-      // Said in failures.
-    } else if (saved != RC_OK) {
+  if (!stopped() && !stopsOn(FIL_Delete(paths::kParametersForDownload), paths::kParametersForDownload)) {
+    const short saved = CNF_SaveParam(paths::kParametersForDownload);
+    SavedFile read{paths::kParametersForDownload, parametersName, {}};
+    if (saved == RC_OK) {
+      if (ReadFileFromInstrument(read.instrumentPath, read.bytes)) parameters = std::move(read);
+      else failures += pcCopyError() + "\n";
+    } else if (!stopsOn(saved, paths::kParametersForDownload)) {
       parametersNotSaved =
           InstrumentFailure(paths::kParametersForDownload, "the instrument cannot save its parameters", saved);
-    } else if (!ReadFileFromInstrument(read.instrumentPath, read.bytes)) {
-      failures += pcCopyError() + "\n";
-    } else {
-      parameters = std::move(read);
     }
   }
   {
@@ -202,17 +215,11 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
   platform::fs::Result placed = platform::fs::Result::failure(failures);
   if (failures.empty()) {
     names = namesOf(files, parametersName);
-    platform::fs::ReplacementSet set;
-    std::vector<std::unique_ptr<platform::fs::AtomicFile>> written;
-    auto add = [&](const std::string& pcName, const std::string& bytes) {
-      written.push_back(std::make_unique<platform::fs::AtomicFile>(platform::fs::toNative(folder) + pcName,
-                                                                   platform::fs::intoFolder({})));
-      if (const platform::fs::Result wrote = written.back()->write(bytes); !wrote) set.add(wrote);
-      else set.add(*written.back());
-    };
-    for (std::size_t i = 0; i < files.size(); ++i) add(names[i].given, files[i].bytes);
-    if (parameters) add(parametersName, parameters->bytes);
-    placed = set.commit();
+    if (parameters) {
+      files.push_back(std::move(*parameters));
+      names.push_back({parametersName, false, parametersName});
+    }
+    placed = placeTogether(folder, files, names);
   }
   if (!placed) {
     std::string reasons = placed.error;
