@@ -2,6 +2,7 @@
 
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/prompt/Reasons.h"
 #include "platform/text/ShownName.h"
 
 namespace drivers {
@@ -44,7 +45,9 @@ void ShowErrorWithDetail(int titleId, int textId, int captionId, const std::stri
   box(body, captionId, static_cast<unsigned>(textId));
 }
 
-void ShowPcFileError(const std::string& detail) { ShowErrorWithDetail(903, 904, 312, detail); }
+void ShowPcFileError(const std::string& detail) {
+  ShowErrorWithDetail(903, 904, 312, platform::prompt::shownReason(detail));
+}
 
 void ShowErrorWithName(int titleId, int textId, const std::string& name, int captionId) {
   box(textUtf8(titleId) + "\n" + textUtf8(textId) + name + "!", captionId, static_cast<unsigned>(textId));

@@ -9,6 +9,7 @@
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
+#include "data-exchange/drivers/ReceiveTarget.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
@@ -177,6 +178,7 @@ int COstraAnew::ReceiveCodeList(const std::string& target, int targetData, int n
     ShowErrorWithDetail(312, 308, 312, path + ": not a regular file");
     return 0;
   }
+  if (!MayReceiveInto(path)) return 0;
   // The existing code list stays until the converter replaces it with a complete one.
   if (existing > 0 && !m_silentOverwrite && !AskReplaceFile(path)) return 0;
   std::string temporary;
@@ -248,6 +250,7 @@ int COstraAnew::OpenJobTarget(const std::string& target, bool afterFixpoints) {
     ShowErrorWithDetail(312, 308, 312, target + ": not a regular file");
     return 0;
   }
+  if (!MayReceiveInto(target)) return 0;
   int answer = kOverwrite;
   if (existing > 0 && afterFixpoints) {
     // The measurements of a job received into one named file follow its fixpoints.

@@ -9,6 +9,7 @@
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
+#include "data-exchange/drivers/ReceiveTarget.h"
 #include "platform/process/Clock.h"
 
 #include <functional>
@@ -88,6 +89,7 @@ int COstraAold::ReceiveCodeList(const std::string& target, int targetData, int) 
     ShowErrorWithDetail(312, 308, 312, path + ": not a regular file");
     return 0;
   }
+  if (!MayReceiveInto(path)) return 0;
   // The existing code list stays until the converter replaces it with a complete one.
   if (existing > 0 && !AskReplaceFile(path)) return 0;
   std::string temporary;
@@ -153,6 +155,7 @@ int COstraAold::ReceivePart(int partTextId, const std::string& target, int targe
       ShowErrorWithDetail(312, 308, 312, path + ": not a regular file");
       return 0;
     }
+    if (!MayReceiveInto(path)) return 0;
     if (existing == 0) break;
     if (host_.asker == nullptr) return 0;
     const std::optional<int> chosen = host_.asker->overwriteAppend(textUtf8(355));

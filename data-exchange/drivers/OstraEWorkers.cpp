@@ -7,6 +7,7 @@
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
+#include "data-exchange/drivers/ReceiveTarget.h"
 #include "data-exchange/drivers/InstrumentNames.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/AtomicSave.h"
@@ -242,6 +243,7 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, const std::str
     invalidDrive();
     return Outcome::Skipped;
   }
+  if (!MayReceiveInto(pcPath)) return Outcome::Skipped;
   bool append = false;
   struct stat st {};
   if (::lstat(native.c_str(), &st) == 0) {

@@ -12,4 +12,8 @@ enum class LongCall { DeleteProgram, CloseTransfer, CancelTransfer, Erase, Reorg
 // The limit of the call, in seconds (the library's time-out unit).
 short longCallLimitSeconds(LongCall call);
 
+// Whether a library call's code says the instrument gave no answer: silence, a hung-up line, or
+// a wait the engine ended (a Cancel, a limit). What follows such a call waits only briefly.
+bool isUnanswered(short rc);
+
 }  // namespace upload

@@ -75,6 +75,10 @@ class CUploadEngine : public CProgressReporter {
   // Copies an instrument file to the PC: pcTarget is a full path or a folder ending in a
   // separator. The PC file is replaced only by a whole copy; on failure the old one stays.
   bool CopyFileFromInstrument(const std::string& instrumentPath, const std::string& pcTarget);
+  // Reads an instrument file whole into bytes. Its download step begins before the first
+  // command, so Cancel is offered while any of them waits; false with pcCopyError() naming the
+  // file and why (no answer, cancelled, the instrument's code). Needs an open connection.
+  bool ReadFileFromInstrument(const std::string& instrumentPath, std::string& bytes);
   // Why the last copy to the PC failed, naming the file (UTF-8); empty after a whole copy.
   const std::string& pcCopyError() const { return pcCopyError_; }
   // The instrument file that a failed copy left behind and could not delete; empty when none.
@@ -220,6 +224,10 @@ class CUploadEngine : public CProgressReporter {
     std::uint64_t outerEnd_;
   };
   bool AbandonWait();
+  // Why a call on an instrument file failed (UTF-8, naming the file): cancelled, no answer (the
+  // code kept as the last return code, so the clean-up waits only briefly) or, doing, the
+  // instrument's code.
+  std::string InstrumentFailure(const std::string& instrumentPath, const std::string& doing, short rc);
   // The user pressed Cancel.
   bool Cancelled() const { return !IsRunning(); }
   // The end of an upload that was cancelled: the user is told so, and whether the instrument

@@ -28,6 +28,8 @@ using namespace loadix107;
 
 constexpr unsigned kIncompleteInstrumentFile = 61400;
 constexpr std::uint32_t kSizeWhenUnlisted = 5000;
+// A copy back is held in memory until it is put in place; the instrument's files are far smaller.
+constexpr std::size_t kLargestInstrumentFile = std::size_t{64} << 20;
 
 // The bar counts in int; the instrument's devices hold far less than that.
 int barValue(std::uint64_t bytes) {
@@ -138,16 +140,65 @@ int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::st
   return FIL_Close(handle) == RC_OK ? 1 : 0;
 }
 
-bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, const std::string& pcTarget) {
+std::string CUploadEngine::InstrumentFailure(const std::string& instrumentPath, const std::string& doing, short rc) {
+  const std::string file = platform::text::gbkToUtf8(instrumentPath);
+  if (rc == RC_WAIT_ABANDONED && Cancelled()) return file + ": cancelled";
+  if (isUnanswered(rc)) {
+    lastReturnCode = rc;
+    return file + ": the instrument does not answer (code " + std::to_string(rc) + ")";
+  }
+  return file + ": " + doing + " (code " + std::to_string(rc) + ")";
+}
+
+bool CUploadEngine::ReadFileFromInstrument(const std::string& instrumentPath, std::string& bytes) {
+  bytes.clear();
+  pcCopyError_.clear();
+  // The step begins before the first command, so that Cancel is offered while any of them waits.
+  BeginStep(StepKind::Download, instrumentPath.c_str(), barValue(kSizeWhenUnlisted));
+  OpenProgressWindow();
+
   std::uint32_t size = kSizeWhenUnlisted;
   FIL_DSTAT entry;
-  for (short listed = FIL_StartList(instrumentPath.c_str(), entry); listed == RC_OK;
-       listed = FIL_NextList(entry)) {
-    size = entry.size;
+  short listed = FIL_StartList(instrumentPath.c_str(), entry);
+  for (; listed == RC_OK; listed = FIL_NextList(entry)) size = entry.size;
+  if (isUnanswered(listed)) {
+    pcCopyError_ = InstrumentFailure(instrumentPath, "listing it failed", listed);
+    CleanUpScope bounded(*this);
+    FIL_EndList();
+    return false;
   }
   FIL_EndList();
+  BeginStep(StepKind::Download, instrumentPath.c_str(), barValue(size));
 
-  pcCopyError_.clear();
+  FIL_HANDLE handle = 0;
+  if (const short opened = FIL_Open(instrumentPath.c_str(), FIL_MODE_READ, 0, handle); opened != RC_OK) {
+    pcCopyError_ = InstrumentFailure(instrumentPath, "the instrument cannot open it", opened);
+    return false;
+  }
+  for (;;) {
+    FIL_BUFFER block;
+    const short read = FIL_Read(handle, FIL_BUFFER_SIZE, block, -1);
+    if (read != RC_OK && read != RC_END_OF_FILE) {
+      pcCopyError_ = InstrumentFailure(instrumentPath, "reading it from the instrument failed", read);
+      break;
+    }
+    if (bytes.size() + block.count > kLargestInstrumentFile) {
+      pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": larger than the " +
+                     std::to_string(kLargestInstrumentFile) + " bytes such a file may hold";
+      break;
+    }
+    bytes.append(block.data, block.count);
+    StepTo(barValue(bytes.size()));
+    if (read == RC_END_OF_FILE || block.count != FIL_BUFFER_SIZE) break;
+  }
+  {
+    CleanUpScope bounded(*this);
+    FIL_Close(handle);
+  }
+  return pcCopyError_.empty();
+}
+
+bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, const std::string& pcTarget) {
   std::string pcPath = pcTarget;
   if (platform::text::endsInNameSeparator(pcPath)) {
     // The instrument's (GBK) name becomes the PC's name here, or the copy is refused.
@@ -160,44 +211,12 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
     }
     pcPath += name->string();
   }
-
-  FIL_HANDLE handle = 0;
-  if (const short opened = FIL_Open(instrumentPath.c_str(), FIL_MODE_READ, 0, handle); opened != RC_OK) {
-    pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": the instrument cannot open it (code " +
-                   std::to_string(opened) + ")";
-    return false;
-  }
-
-  BeginStep(StepKind::Download, instrumentPath.c_str(), barValue(size));
-  OpenProgressWindow();
-
-  platform::fs::AtomicFile pc(platform::fs::driveToNative(pcPath), platform::fs::intoFolder({}));
-  std::uint64_t written = 0;
-  bool copied = pc.isOpen();
-  while (copied) {
-    FIL_BUFFER block;
-    const short read = FIL_Read(handle, FIL_BUFFER_SIZE, block, -1);
-    if (read != RC_OK && read != RC_END_OF_FILE) {
-      pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": reading it from the instrument failed (code " +
-                     std::to_string(read) + ")";
-      copied = false;
-      break;
-    }
-    if (const platform::fs::Result wrote = pc.write(std::string_view(block.data, block.count)); !wrote) {
-      pcCopyError_ = wrote.error;
-      copied = false;
-      break;
-    }
-    written += block.count;
-    StepTo(barValue(written));
-    if (read == RC_END_OF_FILE || block.count != FIL_BUFFER_SIZE) break;
-  }
-  FIL_Close(handle);
-  if (!pc.isOpen() && pcCopyError_.empty()) pcCopyError_ = pc.error();
-  if (!copied) return false;
-  const platform::fs::Result committed = pc.commit();
-  if (!committed) pcCopyError_ = committed.error;
-  return committed.ok;
+  std::string bytes;
+  if (!ReadFileFromInstrument(instrumentPath, bytes)) return false;
+  const platform::fs::Result saved =
+      platform::fs::atomicSave(platform::fs::driveToNative(pcPath), bytes, platform::fs::intoFolder({}));
+  if (!saved) pcCopyError_ = saved.error;
+  return saved.ok;
 }
 
 }  // namespace upload

@@ -54,9 +54,6 @@ short sendToken(Unit unit, const std::string& token) {
 
 bool ignoresUnitFailures(int family) { return family == 2 || family == 5; }
 
-// The call got no answer: silence, a broken line or a wait the engine abandoned.
-bool unanswered(short rc) { return rc == RC_NO_INSTRUMENT || rc == RC_LINE_BROKEN || rc == RC_WAIT_ABANDONED; }
-
 }  // namespace
 
 int CUploadEngine::NextPass(int state) {
@@ -421,7 +418,7 @@ int CUploadEngine::ReorganizeMemory(int mode) {
   if (family_ == 1 || family_ == 4 || systemVersion_ >= 219) {
     operation = "MEM_ReorganizeMemory";
     rc = AwaitLongCall(LongCall::ReorganizeMemory, [] { return MEM_ReorganizeMemory(); });
-    if (!unanswered(rc) && rc != RC_LOW_POWER && rc != kReorganisationFailed) rc = 0;
+    if (!isUnanswered(rc) && rc != RC_LOW_POWER && rc != kReorganisationFailed) rc = 0;
   } else {
     operation = "CTL_ReInitSystem";
     rc = AwaitLongCall(LongCall::ReorganizeMemory, [] { return CTL_ReInitSystem(3); });
@@ -431,7 +428,7 @@ int CUploadEngine::ReorganizeMemory(int mode) {
   // An instrument that never answered, or a Cancel, is no reorganised memory: the time-out
   // is reported here with the call's name, a Cancel ends quietly.
   if (rc == RC_WAIT_ABANDONED) return 8;
-  if (unanswered(rc)) {
+  if (isUnanswered(rc)) {
     lastReturnCode = rc;
     ReportError(operation);
     return 8;

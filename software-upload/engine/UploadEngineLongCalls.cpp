@@ -19,9 +19,9 @@ constexpr unsigned kCleanUpUnconfirmed = 61407;
 // The engine whose waits the library's abandon check asks; the innermost scope's.
 thread_local CUploadEngine* checkedEngine = nullptr;
 
-bool unanswered(short rc) { return rc == RC_NO_INSTRUMENT || rc == RC_LINE_BROKEN || rc == RC_WAIT_ABANDONED; }
-
 }  // namespace
+
+bool isUnanswered(short rc) { return rc == RC_NO_INSTRUMENT || rc == RC_LINE_BROKEN || rc == RC_WAIT_ABANDONED; }
 
 short longCallLimitSeconds(LongCall call) {
   switch (call) {
@@ -57,7 +57,7 @@ CUploadEngine::CleanUpScope::CleanUpScope(CUploadEngine& engine)
   const std::uint64_t now = platform::process::clock().tickMs();
   // An instrument that did not answer one clean-up is not waited for in the next.
   if (engine_.waits_.cleanUpCut) engine_.waits_.cleanUpEndsAt = now;
-  else if (engine_.Cancelled() || unanswered(static_cast<short>(engine_.lastReturnCode)))
+  else if (engine_.Cancelled() || isUnanswered(static_cast<short>(engine_.lastReturnCode)))
     engine_.waits_.cleanUpEndsAt = now + kCleanUpLimitMs;
 }
 

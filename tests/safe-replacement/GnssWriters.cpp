@@ -7,6 +7,8 @@
 #include "Components/Brevin/rinex/Rinex2CRinex.h"
 #include "Components/Brevin/rinex/RinexWrite.h"
 #include "Components/Brevin/rinex/tests/RinexTestModel.h"
+#include "Components/Brevin/raw/tests/ConversionTestFiles.h"
+#include "platform/process/Clock.h"
 
 #include <filesystem>
 #include <fstream>
@@ -70,6 +72,38 @@ Outcome convertNavigation(const std::string& folder) {
   return {error.empty(), error};
 }
 
+// A raw file of a station converted to RINEX by the converter, on a clock of its own so that
+// two runs write the same bytes: the observation file's name and bytes in targetFolder.
+conversiontest::Conversion convertRaw(const std::string& folder, const std::string& targetFolder) {
+  platform::process::ManualClock clock(std::chrono::system_clock::time_point(std::chrono::seconds(1609556645)));
+  platform::process::ScopedClock useClock(clock);
+  auto converter = conversiontest::makeConverter(qrdgen::Generation::Older);
+  converter->put_TargetFileTypes(TargetFileObservation | TargetFileNavigation);
+  return conversiontest::convert(*converter, {folder + "/src/1.o00"}, targetFolder, folder + "/work");
+}
+
+// The raw file in folder/src; the converter's observation file (its name and whole bytes, from
+// a first conversion elsewhere) in folder/dst.
+Placement rawFileAndObservation(const std::string& folder) {
+  std::filesystem::create_directories(folder + "/dst");
+  std::filesystem::create_directories(folder + "/src");
+  std::filesystem::create_directories(folder + "/work");
+  const qrdgen::Output raw = qrdgen::generate(conversiontest::stationOptions({}, 600, 0));
+  std::ofstream(folder + "/src/1.o00", std::ios::binary) << std::string(raw.bytes.begin(), raw.bytes.end());
+  const conversiontest::Conversion first = convertRaw(folder, folder + "/expected");
+  std::string observation;
+  for (const std::string& file : first.files)
+    if (file.back() == 'o') observation = std::filesystem::path(file).filename().string();
+  std::filesystem::remove_all(folder + "/work");
+  std::filesystem::create_directories(folder + "/work");
+  return {folder + "/dst/" + observation, folder + "/src/1.o00"};
+}
+
+Outcome convertRawToRinex(const std::string& folder) {
+  const conversiontest::Conversion run = convertRaw(folder, folder + "/dst");
+  return {run.result == S_OK, run.error};
+}
+
 // The observation file streamed into folder/dst/delf0010.aux.
 Outcome stream(const std::string& folder) {
   RecordingEventLog log;
@@ -99,7 +133,16 @@ std::vector<Writer> gnssWriters() {
     std::filesystem::remove(other);
   };
   zip.tellsWhy = false;
+  const Writer converter{.name = "Brevin RINEX conversion (raw file to observation file)",
+                         .prepare = rawFileAndObservation,
+                         .run = convertRawToRinex,
+                         .wholeNew = [](const std::string& folder) {
+                           for (const auto& entry : std::filesystem::directory_iterator(folder + "/expected"))
+                             if (entry.path().string().back() == 'o') return bytesOf(entry.path().string());
+                           return std::string();
+                         }};
   std::vector<Writer> writers = {
+      converter,
       {"Brevin RINEX writer (navigation file)",
        [](const std::string& folder) {
          std::filesystem::create_directories(folder + "/dst");

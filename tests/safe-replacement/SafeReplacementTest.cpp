@@ -166,8 +166,12 @@ TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
           EXPECT_TRUE(bytesOf(target) == old) << "the old file was not kept";
           break;
         case AtTarget::LinkToAFileOutside:
-          if (outcome.ok) EXPECT_TRUE(S_ISREG(after.st_mode)) << "the link was not replaced";
-          else if (writer.tellsWhy) EXPECT_NE(outcome.message.find(nameOf(target)), std::string::npos) << outcome.message;
+          if (outcome.ok) {
+            EXPECT_TRUE(S_ISREG(after.st_mode)) << "the link was not replaced";
+            if (writer.wholeNew) EXPECT_TRUE(bytesOf(target) == writer.wholeNew(dir.path())) << "the new file is not whole";
+          } else if (writer.tellsWhy) {
+            EXPECT_NE(outcome.message.find(nameOf(target)), std::string::npos) << outcome.message;
+          }
           break;
         case AtTarget::LinkToTheSource:
         case AtTarget::Fifo:

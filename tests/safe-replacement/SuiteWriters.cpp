@@ -5,7 +5,8 @@ namespace safereplacement {
 std::vector<Writer> writersUnderTest() {
   std::vector<Writer> all;
   for (auto family :
-       {platformWriters, dataExchangeWriters, officeDatabaseWriters, gnssWriters, stateAndReportWriters})
+       {platformWriters, dataExchangeWriters, officeDatabaseWriters, gnssWriters, stateAndReportWriters,
+        softwareUploadWriters})
     for (Writer& writer : family()) all.push_back(std::move(writer));
   return all;
 }

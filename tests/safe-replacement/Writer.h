@@ -36,6 +36,8 @@ struct Writer {
   // Whether its output is smaller than the full disk's file-size limit (a report, a state
   // file): only the full file system is a full disk to it.
   bool smallOutput = false;
+  // The whole file a success leaves at the target, read back to compare (none: not compared).
+  std::function<std::string(const std::string& folder)> wholeNew;
 };
 
 // The observation file every writer packs, copies or converts (about 240 KB).
@@ -53,5 +55,6 @@ std::vector<Writer> officeDatabaseWriters();
 std::vector<Writer> libraryWriters();
 std::vector<Writer> gnssWriters();
 std::vector<Writer> stateAndReportWriters();
+std::vector<Writer> softwareUploadWriters();
 
 }  // namespace safereplacement

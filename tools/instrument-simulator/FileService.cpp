@@ -165,6 +165,7 @@ std::optional<json> FileService::takeFault(std::uint8_t type) { return takeCallF
 std::string FileService::handleFrame(const lk::Frame& request, EngineOutput& out) {
   const std::string call = callName(request.type);
   log("PC: ", call + " #" + std::to_string(request.seq));
+  if (muted_) return {};
   const std::optional<json> fault = takeFault(request.type);
   const std::string kind = fault ? fault->value("kind", std::string()) : std::string();
   if (fault) log("FAULT: ", call + " " + kind);
@@ -173,6 +174,10 @@ std::string FileService::handleFrame(const lk::Frame& request, EngineOutput& out
     return {};
   }
   if (kind == "silence") return {};
+  if (kind == "mute") {
+    muted_ = true;
+    return {};
+  }
   if (kind == "pullCard") cardPresent_ = false;
   std::string reply;
   const bool repeat = haveLast_ && request.seq == lastSeq_ && request.type == lastType_;

@@ -93,6 +93,8 @@ class FileService {
   std::string cardFolder_, internalFolder_;
   std::uint64_t cardSize_ = 0, internalSize_ = 0;
   bool cardPresent_ = true;
+  // A "mute" fault fired: from then on no file call is answered, the line stays up.
+  bool muted_ = false;
   bool exclusive_ = false;
   bool connected_ = false;
   std::string name_;

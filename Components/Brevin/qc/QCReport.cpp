@@ -9,7 +9,6 @@
 #include "Components/Brevin/rinex/LibraryMessages.h"
 #include "maker/qv32220/Qv32220.h"
 
-#include "platform/fs/AtomicSave.h"
 #include "platform/fs/Path.h"
 #include "platform/text/CrtFormat.h"
 
@@ -17,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string_view>
 
 using qcreport::Fill;
 
@@ -116,17 +116,30 @@ int CQrd2QCBase::WriteQCFile(const CQrdTrack* track) {
 
   const CString report = metaData + qcSummary + thresholds + qrdCondition + sensorCondition + satelliteInfo +
                          observationInfo + expectedAndActual + summary + trackingSummary + lossOfLock;
-  // The report is replaced whole: a failed write leaves the previous report as it was. It is
-  // output into the target folder: a link at its name is replaced, and one to a raw file the
-  // conversion reads is refused.
-  platform::fs::SourceFiles sources;
-  for (const auto& source : sources_) sources.add(platform::fs::toNative(source.second));
-  const platform::fs::Result saved = platform::fs::atomicSave(reportPath_, report, platform::fs::intoFolder(sources));
-  if (!saved) {
-    reportFailure_ = rinex::libraryMessage(kWriteFailed) + " : " + saved.error;
-    return 0;
-  }
+  // The report waits for the conversion's end, where all its reports are put in place together.
+  reports_.Stage(reportPath_, report);
   return 1;
+}
+
+void CQrd2QCBase::PlaceReports() {
+  platform::fs::Result placed = platform::fs::Result::failure(error_);
+  if (error_.empty()) {
+    platform::fs::SourceFiles sources;
+    for (const auto& source : sources_) sources.add(platform::fs::toNative(source.second));
+    placed = reports_.Commit(sources);
+  }
+  reports_.Clear();
+  if (placed) return;
+  produced_.RemoveAll();
+  if (!error_.empty()) return;
+  // One line per report that could not be put in place, each naming its file.
+  std::string_view reasons = placed.error;
+  for (std::size_t end = reasons.find('\n');; end = reasons.find('\n')) {
+    if (!error_.empty()) error_ += "\n";
+    error_ += rinex::libraryMessage(kWriteFailed) + " : " + std::string(reasons.substr(0, end));
+    if (end == std::string_view::npos) break;
+    reasons.remove_prefix(end + 1);
+  }
 }
 
 CString CQrd2QCBase::InputFileList() const {

@@ -77,6 +77,7 @@ CQrd2QCBase& CQrd2QCBase::operator=(const CQrd2QCBase& other) {
   almanacs_ = other.almanacs_;
   statistics_ = other.statistics_;
   reportFailure_ = other.reportFailure_;
+  reports_ = other.reports_;
   return *this;
 }
 

@@ -9,6 +9,7 @@
 #include "Components/Brevin/qc/QCLimits.h"
 #include "Components/Brevin/qc/QCNavigationLists.h"
 #include "Components/Brevin/qc/QCReportCommonData.h"
+#include "Components/Brevin/qc/QCReportSet.h"
 #include "Components/Brevin/raw/Brevin.h"
 #include "Components/Brevin/raw/ConvertedFiles.h"
 #include "Components/Brevin/raw/ConverterProgress.h"
@@ -94,8 +95,12 @@ class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter, p
   void ResetPreviousData();
   int CalcAntennaHeight(const CQrdTrack* track, double& height);
   void ClearEphAlmanac();
-  // The report of the ending period (QCReport.cpp); 0 when none was written.
+  // The report of the ending period (QCReport.cpp), staged until the conversion ends; 0 when
+  // none was made.
   int WriteQCFile(const CQrdTrack* track);
+  // At the conversion's end: every staged report in place, or, after any failure, none (the
+  // old reports kept, none listed as produced, the error naming each refused report).
+  void PlaceReports();
 
   // The steps of an observation record both sinks share: the window, progress, the last
   // observation time, and the epoch to the engine. An epoch before any settings record handed
@@ -179,6 +184,7 @@ class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter, p
   QCAccumulatedStatistics statistics_;
   // The reason the last report could not be written (1013 with the file), empty when none failed.
   CString reportFailure_;
+  QCReportSet reports_;
 
  private:
   struct Run;

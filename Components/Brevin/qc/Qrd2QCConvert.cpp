@@ -87,6 +87,7 @@ HRESULT CQrd2QCBase::Convert(const CString& targetFolder, IConvertedFiles* produ
   const CQrdTrack* last = currentTrack_;
   CloseQC(currentTrack_);
   if (error_.empty() && !reportFailure_.empty()) error_ = reportFailure_;
+  PlaceReports();
   if (!statePath_.empty() && last && error_.empty()) WriteState();
 
   if (produced) produced->Assign(&produced_);
@@ -114,6 +115,7 @@ void CQrd2QCBase::StartClean() {
   ClearEphAlmanac();
   statistics_.Clear();
   reportFailure_.clear();
+  reports_.Clear();
 }
 
 HRESULT CQrd2QCBase::PrepareFolder(const CString& targetFolder) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 
 namespace drivers {
 namespace {
@@ -203,6 +204,25 @@ TEST_F(OstraETransfer, TheReplaceQuestionNamesTheFile) {
   ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{355});
   EXPECT_EQ(prompt.shown().front().text, "D:\\UP\\DATA.TXT\n\nFile does already exist. Should it be replaced?");
   EXPECT_EQ(pc.read("UP/DATA.TXT"), "pc data\r\n");
+}
+
+// A PC file another program holds is refused before the card's file is opened and before the
+// replace question, with the box that names it and why; it keeps its bytes.
+TEST_F(OstraETransfer, AFileAnotherProgramHoldsIsRefusedBeforeTheCardsFileIsRead) {
+  card.write("JOBS/DATA.TXT", "card data\r\n");
+  pc.write("UP/DATA.TXT", "pc data\r\n");
+  const platform::fs::testing::HeldByAnotherProgram held(pc.file("UP/DATA.TXT"));
+  ASSERT_TRUE(held.holds());
+  start();
+  auto driver = openDriver();
+  ASSERT_EQ(download(*driver, kCard + "\\JOBS\\DATA.TXT", tid::kCardFile, "D:\\UP"), 1);
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  const std::string box = prompt.shown()[0].text;
+  EXPECT_NE(box.find("D:\\UP\\DATA.TXT"), std::string::npos) << box;
+  EXPECT_NE(box.find("open in another program"), std::string::npos) << box;
+  EXPECT_EQ(pc.read("UP/DATA.TXT"), "pc data\r\n");
+  instrument->stop();
+  EXPECT_EQ(instrument->transcript().find("PC: FIL_Open"), std::string::npos) << instrument->transcript();
 }
 
 // Received into a PC folder named in GBK bytes, the question names the folder by its

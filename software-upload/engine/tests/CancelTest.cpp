@@ -10,6 +10,7 @@
 #include "software-upload/engine/UploadTexts.h"
 
 #include <chrono>
+#include <filesystem>
 
 namespace upload::testing {
 namespace {
@@ -127,6 +128,75 @@ TEST_F(Cancel, ASilentLineWithoutCancelEndsAtTheTimeOutAndTheCleanUpWithinSecond
   EXPECT_NE(std::find(shownCaptions.begin(), shownCaptions.end(), "LDR_Transfer"), shownCaptions.end());
   EXPECT_TRUE(shown(61208)) << "stopped, not cancelled";
   EXPECT_FALSE(shown(kCancelled));
+}
+
+// The configuration save on an instrument that falls silent: from its first command after the
+// connection on, the step offered is the download's with Cancel on, so a Cancel ends the save
+// within seconds; without a Cancel it ends after that one call's time-outs and says that the
+// instrument does not answer. Either way the PC's files stay as they were.
+TEST_F(Cancel, ASilentInstrumentEndsTheConfigurationSave) {
+  const struct {
+    const char* what;
+    const char* call;
+    int after;  // such calls answered first
+    bool cancel;
+  } rows[] = {
+      {"silent at the first command, Cancel", "FIL_MkDir", 0, true},
+      {"silent at a copy's listing, Cancel", "FIL_StartList", 1, true},
+      {"silent at a copy's listing, no Cancel", "FIL_StartList", 1, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    start(json{{"version", {2, 20, 0}}, {"parameters", "P=1"}},
+          json{{"faults", json::array({json{{"call", row.call}, {"after", row.after}, {"kind", "mute"}}})}});
+    std::filesystem::copy_file(fixture("CONFIG1.TLF"), internal.path() + "/CONF/CONFIG1.TLF",
+                               std::filesystem::copy_options::overwrite_existing);
+    pc.write("CONFIG1.TLF", "the PC's configuration");
+    prompt.clear();
+    sink.calls.clear();
+    auto e = engine(1, false);
+    std::uint64_t silentAt = 0;
+    const auto realBegin = std::chrono::steady_clock::now();
+    {
+      SilenceWatcher watcher(*peer, std::string("FAULT: ") + row.call + " mute", [&] {
+        silentAt = clock.tickMs();
+        if (row.cancel) e->Cancel();
+      });
+      e->DownloadConfiguration(pc.path() + "/");
+      watcher.finished();
+      EXPECT_TRUE(watcher.fired());
+      EXPECT_FALSE(watcher.pulled()) << "the save went on waiting";
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - realBegin, 20s);
+    // One silent call: the document's 15 s before each of four tries; a Cancel ends it at once.
+    const std::uint64_t silentCall = row.cancel ? 0u : 4u * 15'000u;
+    EXPECT_LT(clock.tickMs() - silentAt, silentCall + CUploadEngine::kCleanUpLimitMs + 3000u);
+
+    // What the dialog showed while the instrument was silent: no step came after it.
+    std::string lastStep, lastCancel;
+    for (const std::string& call : sink.calls) {
+      if (call.rfind("step ", 0) == 0) lastStep = call;
+      if (call.rfind("cancel ", 0) == 0) lastCancel = call;
+    }
+    EXPECT_EQ(lastCancel, "cancel on");
+    EXPECT_NE(lastStep, "step " + textUtf8(359));
+    EXPECT_FALSE(e->IsProgressWindowOpen());
+
+    const auto shown = prompt.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    const auto& said = shown[0];
+    if (row.cancel) {
+      EXPECT_EQ(said.stringId, 61409u) << said.text;
+    } else {
+      EXPECT_EQ(said.stringId, 61404u);
+      EXPECT_NE(said.text.find("does not answer"), std::string::npos) << said.text;
+      EXPECT_EQ(said.text.find("cannot open"), std::string::npos) << said.text;
+    }
+    EXPECT_EQ(pc.read("CONFIG1.TLF"), "the PC's configuration");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(pc.path())) ++entries;
+    EXPECT_EQ(entries, 1u) << "a file of the save was left on the PC";
+  }
 }
 
 }  // namespace

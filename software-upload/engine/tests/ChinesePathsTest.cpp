@@ -87,9 +87,8 @@ TEST_F(ChinesePaths, APcNameReachesTheInstrumentInGbk) {
   e->Disconnect();
 }
 
-// An instrument file whose name is no GBK text cannot be saved on the PC: the save names it
-// and claims no success, and the files beside it are still saved; the headline says that
-// those replaced the PC's files (not that the PC's files stayed as they were).
+// An instrument file whose name is no GBK text cannot be saved on the PC: the save, one set,
+// names it, claims no success and leaves the PC's files as they were.
 TEST_F(ChinesePaths, AnInstrumentNameThatIsNoGbkIsReportedNotSkipped) {
   std::filesystem::create_directories(internal.path() + "/CONF");
   std::filesystem::copy_file(fixture("CONFIG1.TLF"), internal.path() + "/CONF/CONFIG1.TLF");
@@ -98,15 +97,17 @@ TEST_F(ChinesePaths, AnInstrumentNameThatIsNoGbkIsReportedNotSkipped) {
   auto e = engine(1, false);
   const std::string folder = pc.file("配置文件");
   std::filesystem::create_directories(folder);
+  pc.write("配置文件/CONFIG1.TLF", "the PC's configuration");
   e->DownloadConfiguration(folder + "/");
   const std::vector<unsigned> ids = shownIds();
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 61356u), 0) << "success claimed";
   bool named = false;
   for (const auto& m : prompt.shown())
-    named = named || (m.stringId == 61405 && m.text.find("CONFIG1.T") != std::string::npos &&
+    named = named || (m.stringId == 61404 && m.text.find("CONFIG1.T") != std::string::npos &&
                       m.text.find("no GBK text") != std::string::npos);
   EXPECT_TRUE(named) << "the file left behind is not named";
-  EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/CONFIG1.TLF"));
+  EXPECT_EQ(pc.read("配置文件/CONFIG1.TLF"), "the PC's configuration");
+  EXPECT_FALSE(std::filesystem::exists(folder + "/PARAMDNL.PAR"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Saving the instrument's configuration into a PC folder is output into that folder: a link at
 // a file's name is replaced (never written through to a file outside), and a name the copy may
 // not replace (a FIFO, a file another program of the suite holds open) keeps what stands there
-// and is named in the box that says the configuration was saved in part.
+// and is named in the box that says the configuration was not saved (the save is one set).
 
 #include "SimulatedUpload.h"
 
@@ -30,10 +30,10 @@ class ConfigurationSaveTargets : public SimulatedUpload {
     prompt.clear();
     e->DownloadConfiguration(folder + "/");
   }
-  // The text of the box that says the configuration was saved in part, empty when none.
-  std::string partlySaved() const {
+  // The text of the box that says the configuration was not saved, empty when none.
+  std::string notSaved() const {
     for (const auto& m : prompt.shown())
-      if (m.stringId == 61405) return m.text;
+      if (m.stringId == 61404) return m.text;
     return {};
   }
 
@@ -74,7 +74,7 @@ TEST_F(ConfigurationSaveTargets, ANameThatMayNotBeReplacedIsNamedAndKept) {
       ASSERT_TRUE(held->holds());
     }
     saveConfiguration();
-    const std::string box = partlySaved();
+    const std::string box = notSaved();
     EXPECT_NE(box.find(target), std::string::npos) << box;
     EXPECT_NE(box.find(c.reason), std::string::npos) << box;
     if (held) EXPECT_EQ(pc.read("配置 保存/CONFIG1.TLF"), "the user's configuration");

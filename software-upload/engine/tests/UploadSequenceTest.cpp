@@ -213,6 +213,16 @@ class ConfigurationSave : public SimulatedUpload {
   void onInstrument(const std::string& name, const std::string& fixtureName) {
     std::filesystem::copy_file(fixture(fixtureName), internal.path() + "/CONF/" + name);
   }
+  // The fixture's language file with another language (GBK) in its header.
+  static std::string languageFileNamed(const std::string& language) {
+    std::ifstream in(fixture("MYCONF.LNG"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = bytes.find("ENGLISH");
+    std::string field = language;
+    field.resize(20, '\0');
+    if (at != std::string::npos) bytes.replace(at, field.size(), field);
+    return bytes;
+  }
 };
 
 TEST_F(ConfigurationSave, FilesAreNamedAfterTheConfigurationAndItsLanguage) {
@@ -249,20 +259,54 @@ TEST_F(ConfigurationSave, ANameLeavingTheFolderIsNotTaken) {
 }
 
 // The language file's new name is output into the folder: a FIFO standing there is kept and
-// named, and the copy stays under the instrument's name rather than be lost.
-TEST_F(ConfigurationSave, ALanguageFilesNewNameThatMayNotBeReplacedIsKeptAndNamed) {
+// named, and the save, one set, leaves every file of the PC as it was.
+TEST_F(ConfigurationSave, ALanguageFilesNewNameThatMayNotBeReplacedKeepsThePcsFiles) {
   start(json{{"version", {2, 20, 0}}, {"parameters", "P=1"}});
   onInstrument("CONFIG1.TLF", "CONFIG1.TLF");
   onInstrument("CONFIG1._1", "MYCONF.LNG");
+  pc.write("CONFIG1.TLF", "the PC's configuration");
   ASSERT_EQ(::mkfifo(pc.file("MY_CONF._en").c_str(), 0644), 0);
   auto e = engine(1, false);
   e->DownloadConfiguration(pc.path() + "/");
   EXPECT_TRUE(std::filesystem::is_fifo(pc.file("MY_CONF._en")));
-  EXPECT_TRUE(exists(pc.file("CONFIG1._1"))) << "the copy is kept under the instrument's name";
-  ASSERT_TRUE(shown(61405));
-  bool named = false;
-  for (const auto& m : prompt.shown()) named = named || m.text.find("MY_CONF._en") != std::string::npos;
-  EXPECT_TRUE(named);
+  EXPECT_EQ(pc.read("CONFIG1.TLF"), "the PC's configuration");
+  EXPECT_FALSE(exists(pc.file("CONFIG1._1")));
+  EXPECT_FALSE(exists(pc.file("PARAMDNL.PAR")));
+  ASSERT_EQ(shownIds(), std::vector<unsigned>{61404});
+  EXPECT_NE(prompt.shown()[0].text.find("MY_CONF._en"), std::string::npos) << prompt.shown()[0].text;
+}
+
+// Languages the suffix table lacks all get "_xx": no language file of a save replaces another
+// of the same save; each gets a name of its own, and the success says which names were given.
+TEST_F(ConfigurationSave, TwoLanguagesTheTableLacksGetDistinctNames) {
+  const struct {
+    const char* what;
+    std::string first, second;  // header names (GBK)
+  } cases[] = {
+      {"POLSKI and CESKY", "POLSKI", "CESKY"},
+      {"two Chinese languages", platform::text::utf8ToGbk("简体中文"), platform::text::utf8ToGbk("繁体中文")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(internal.path() + "/CONF");
+    std::filesystem::create_directories(internal.path() + "/CONF");
+    for (const auto& entry : std::filesystem::directory_iterator(pc.path())) std::filesystem::remove_all(entry);
+    prompt.clear();
+    start(json{{"version", {2, 20, 0}}, {"parameters", "P=1"}});
+    onInstrument("CONFIG1.TLF", "CONFIG1.TLF");
+    const std::string first = languageFileNamed(c.first);
+    const std::string second = languageFileNamed(c.second);
+    std::ofstream(internal.path() + "/CONF/CONFIG1._1", std::ios::binary) << first;
+    std::ofstream(internal.path() + "/CONF/CONFIG1._2", std::ios::binary) << second;
+    auto e = engine(1, false);
+    EXPECT_EQ(e->DownloadConfiguration(pc.path() + "/"), 0);
+    EXPECT_EQ(pc.read("MY_CONF._xx"), first);
+    EXPECT_EQ(pc.read("MY_CONF._xx2"), second);
+    EXPECT_FALSE(exists(pc.file("CONFIG1._1")));
+    EXPECT_FALSE(exists(pc.file("CONFIG1._2")));
+    ASSERT_EQ(shownIds(), std::vector<unsigned>{61356});
+    EXPECT_NE(prompt.shown()[0].text.find("CONFIG1._2 → MY_CONF._xx2"), std::string::npos) << prompt.shown()[0].text;
+  }
 }
 
 // A language file whose new name is the name it came with keeps it (it is not deleted as

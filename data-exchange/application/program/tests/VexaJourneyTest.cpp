@@ -12,6 +12,7 @@
 #include "data-exchange/application/explorer/DriveViewEx.h"
 #include "data-exchange/application/program/VexaFrame.h"
 #include "data-exchange/application/program/VexaView.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/MessageBoxType.h"
@@ -244,6 +245,38 @@ TEST_F(VexaJourney, AJobPartArrivesInAChineseFolderUnderTheTypedChineseName) {
   const std::string arrived = cFolder_ + "/测量数据/测试点.mdt";
   EXPECT_TRUE(pumpUntil([&] { return readFile(arrived) == kJob2Measurements; })) << readFile(arrived);
   EXPECT_TRUE(prompt_.shown().empty());
+}
+
+// Measurements received into a file another program holds are refused at the download
+// dialog's OK, with the box that names the file and why, before the instrument is asked for
+// them and before the replace question; the file keeps its bytes.
+TEST_F(VexaJourney, AJobPartForAFileAnotherProgramHoldsIsRefusedAtTheDialogsOk) {
+  std::filesystem::create_directories(cFolder_ + "/目标");
+  const std::string held = cFolder_ + "/目标/old.mdt";
+  std::ofstream(held, std::ios::binary) << "the user's data\r\n";
+  const platform::fs::testing::HeldByAnotherProgram other(held);
+  ASSERT_TRUE(other.holds());
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  ASSERT_NE(openPort(), nullptr);
+  QTreeWidgetItem* folder = open(right(), root(right(), "C:\\"), QStringLiteral("目标"));
+  ASSERT_NE(folder, nullptr);
+  ASSERT_TRUE(receiveInto(folder, QStringLiteral("old.mdt"), QStringLiteral("C:\\目标"),
+                          "vexa-journey-download-into-held-file.png"));
+  ASSERT_TRUE(pumpUntil([&] { return !prompt_.shown().empty(); }));
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  const std::string box = prompt_.shown()[0].text;
+  EXPECT_NE(box.find("C:\\目标\\old.mdt"), std::string::npos) << box;
+  EXPECT_TRUE(box.find("open in another program") != std::string::npos ||
+              box.find("另一个程序中打开") != std::string::npos)
+      << box;
+  drivers::COstra* driver = left().DriverOf("COM3");
+  ASSERT_NE(driver, nullptr);
+  EXPECT_TRUE(pumpUntil([&] { return !driver->workerRunning() && !driver->IsBusy(); }));
+  EXPECT_EQ(readFile(held), "the user's data\r\n");
+  instrument_->stop();
+  const std::string transcript = instrument_->transcript();
+  EXPECT_EQ(transcript.find("RCV"), std::string::npos) << transcript;
 }
 
 TEST_F(VexaJourney, AFormatFileForASlotOffersOnlyTheSlotsFromTwoOn) {
