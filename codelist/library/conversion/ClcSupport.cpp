@@ -13,10 +13,20 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace clc::detail {
 
 std::string nativePath(const char* path) { return platform::fs::driveToNative(path); }
+
+namespace {
+std::string lastFailure;
+}  // namespace
+
+bool noteFailure(std::string reason) {
+  lastFailure = std::move(reason);
+  return false;
+}
 
 std::string privateTempFile(const char* prefix) {
   const std::string& folder = platform::fs::processTempFolder();
@@ -68,7 +78,7 @@ NewCodelistFile::~NewCodelistFile() {
 }
 
 bool NewCodelistFile::open(int templateId) {
-  if (!replacement_.refusal().empty()) return false;
+  if (!replacement_.refusal().empty()) return noteFailure(replacement_.refusal());
   const std::optional<std::string> title =
       platform::text::gbkFromDiskName(platform::fs::withoutExtension(platform::fs::fileName(target_)));
   const std::optional<std::string> fileName = platform::text::gbkFromDiskName(platform::fs::fileName(replacement_.name()));
@@ -94,7 +104,14 @@ bool NewCodelistFile::finish() {
   open_ = false;
   TRN_SetSecurityLevel(handle_, 0);
   if (TRN_Close(handle_) != TRN_OK) return false;
-  return static_cast<bool>(replacement_.commit());
+  const platform::fs::Result placed = replacement_.commit();
+  return placed ? true : noteFailure(placed.error);
 }
 
 }  // namespace clc::detail
+
+namespace clc {
+
+std::string ClcTakeFailureReason() { return std::exchange(detail::lastFailure, std::string()); }
+
+}  // namespace clc
