@@ -71,7 +71,9 @@ bool openCodelistForReading(const std::string& crfNative, short& handle) {
 }
 
 NewCodelistFile::NewCodelistFile(const std::string& crfNative, const platform::fs::SourceFiles& sources)
-    : replacement_(crfNative, platform::fs::intoFolder(sources)), target_(crfNative) {}
+    : replacement_(crfNative, platform::fs::intoFolder(sources)), target_(crfNative) {
+  TRN_TakeSystemError();
+}
 
 NewCodelistFile::~NewCodelistFile() {
   if (open_) TRN_Close(handle_);
@@ -92,9 +94,15 @@ bool NewCodelistFile::open(int templateId) {
   record.date = ClcCurrentMjd();
   record.templateId = static_cast<std::uint16_t>(templateId);
   const std::string folder = platform::fs::directoryOf(replacement_.name());
-  if (TRN_SetWorkDB(folder.empty() ? "." : folder.c_str()) != TRN_OK || TRN_Create(&record) != TRN_OK) return false;
+  if (TRN_SetWorkDB(folder.empty() ? "." : folder.c_str()) != TRN_OK || TRN_Create(&record) != TRN_OK) {
+    noteWriteFailure();
+    return false;
+  }
   const short opened = TRN_Open(&record, &handle_, TRN_MODE_EDIT);
-  if (opened != TRN_OK && opened != TRN_OLDER_RELEASE) return false;
+  if (opened != TRN_OK && opened != TRN_OLDER_RELEASE) {
+    noteWriteFailure();
+    return false;
+  }
   open_ = true;
   return TRN_SetSecurityLevel(handle_, 2) == TRN_OK;
 }
@@ -103,9 +111,16 @@ bool NewCodelistFile::finish() {
   if (!open_) return false;
   open_ = false;
   TRN_SetSecurityLevel(handle_, 0);
-  if (TRN_Close(handle_) != TRN_OK) return false;
+  if (TRN_Close(handle_) != TRN_OK) {
+    noteWriteFailure();
+    return false;
+  }
   const platform::fs::Result placed = replacement_.commit();
   return placed ? true : noteFailure(placed.error);
+}
+
+void NewCodelistFile::noteWriteFailure() const {
+  if (const int code = TRN_TakeSystemError(); code != 0) noteFailure("cannot write " + target_ + ": " + std::strerror(code));
 }
 
 }  // namespace clc::detail

@@ -54,6 +54,8 @@ class NewCodelistFile {
   const std::string& title() const { return title_; }
   // Closes the database and renames it over the target; false when either fails.
   bool finish();
+  // After a failed write: keeps why, when the file system said it, for ClcTakeFailureReason.
+  void noteWriteFailure() const;
 
  private:
   platform::fs::ReplacementFile replacement_;
