@@ -30,6 +30,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -422,14 +423,17 @@ bool CMainFrame::IsDocumentOpen(const std::string& path) const {
 void CMainFrame::OnImport() {
   auto dialog = std::make_unique<CDlgImportCodelistWrapper>(this);
   const std::string path = ImportCodelist(*dialog);
-  if (path.empty()) return;
-  OpenImported(path);
-  KeepWhileOpen(std::move(dialog), path);
+  if (!path.empty()) OpenImported(path);
+  // Also a dialog whose file was not imported again, its reload declined: it names the file
+  // the window shows still.
+  KeepWhileOpen(std::move(dialog));
 }
 
-void CMainFrame::KeepWhileOpen(std::unique_ptr<CDlgImportCodelistWrapper> dialog, const std::string& path) {
+void CMainFrame::KeepWhileOpen(std::unique_ptr<CDlgImportCodelistWrapper> dialog) {
   ui::Application* app = ui::Application::Instance();
-  ui::Document* document = app != nullptr ? app->FindOpenDocument(path) : nullptr;
+  const CDlgImportCodelistWrapper& import = *dialog;
+  const std::string path = kdr::nativePathOf(import->GetImportedPath());
+  ui::Document* document = app != nullptr && !path.empty() ? app->FindOpenDocument(path) : nullptr;
   if (document == nullptr) return;
   // A reload closes the window and opens the file again: the check waits until that is done.
   connect(document, &QObject::destroyed, this,
@@ -449,25 +453,37 @@ void CMainFrame::ReleaseUnusedImports() {
 
 std::string CMainFrame::ImportCodelist(CDlgImportCodelistWrapper& dialog) {
   if (dialog->DoModal() != ui::IDOK) return {};
+  // The library's path is in its code page.
+  if (!CloseToReimport(kdr::nativePathOf(dialog->GetImportedPath()))) return {};
   try {
     dialog->ImportSelectedFile();
   } catch (const CCLConverterException&) {
   }
-  // The library's path is in its code page.
   return kdr::nativePathOf(dialog->GetImportedPath());
 }
 
-void CMainFrame::OpenImported(const std::string& path) {
+bool CMainFrame::CloseToReimport(const std::string& path) {
   ui::Application* app = ui::Application::Instance();
-  if (app == nullptr) return;
-  const bool wasOpen = IsDocumentOpen(path);
-  OpenCodelistFile(path);
-  if (wasOpen)
-    if (CChildFrame* child = ActiveChild(); child != nullptr && kdrapp::AskReloadImported(path)) {
+  QPointer<ui::Document> document = app != nullptr ? app->FindOpenDocument(path) : nullptr;
+  if (document == nullptr) return true;
+  if (!kdrapp::AskReloadImported(path)) {
+    OpenCodelistFile(path);
+    return false;
+  }
+  for (QMdiSubWindow* window : MdiArea()->subWindowList())
+    if (auto* child = dynamic_cast<CChildFrame*>(window);
+        child != nullptr && child->GetActiveView() != nullptr && child->GetActiveView()->GetDocument() == document)
       child->CloseCodelistFrame(false);
-      OpenCodelistFile(path);
-    }
-  if (auto* kdr = dynamic_cast<CKDRNeskApp*>(app)) kdr->RemoveFromRecentFileList(path);
+  // A closed document lets go of its file when it is deleted: now, before the file is
+  // converted again; the earlier import's dialog then goes with its file.
+  QCoreApplication::sendPostedEvents(document, QEvent::DeferredDelete);
+  ReleaseUnusedImports();
+  return document == nullptr;
+}
+
+void CMainFrame::OpenImported(const std::string& path) {
+  OpenCodelistFile(path);
+  if (auto* kdr = dynamic_cast<CKDRNeskApp*>(ui::Application::Instance())) kdr->RemoveFromRecentFileList(path);
 }
 
 void CMainFrame::OpenCodelistFile(const std::string& path) {

@@ -93,9 +93,11 @@ class CMainFrame : public platform::ui::MainFrame {
   // owns the file it imported and deletes it when it goes: it is kept while a window shows
   // that file.
   void OnImport();
-  // Opens an imported file; when it was open already, asks whether to reload it and on Yes
-  // closes its window without the save question and opens it again. The path leaves the
-  // recent files.
+  // A window that shows path holds its file, which an import cannot then replace: asks
+  // whether to reload the list and on Yes closes that window without the save question; on
+  // No brings it to the front. True when no window shows the file now.
+  bool CloseToReimport(const std::string& path);
+  // Opens an imported file; the path leaves the recent files.
   void OpenImported(const std::string& path);
 
  protected:
@@ -112,8 +114,8 @@ class CMainFrame : public platform::ui::MainFrame {
   void AddMenuCommands(const std::vector<platform::ui::MenuItem>& items);
   void BuildStatusBar();
   void UpdateTemplatePane();
-  // Keeps the import's dialog, and with it its file, while a document of path is open.
-  void KeepWhileOpen(std::unique_ptr<CDlgImportCodelistWrapper> dialog, const std::string& path);
+  // Keeps the import's dialog, and with it its file, while a document of that file is open.
+  void KeepWhileOpen(std::unique_ptr<CDlgImportCodelistWrapper> dialog);
   // Lets go the imports whose files no document has open any more.
   void ReleaseUnusedImports();
 

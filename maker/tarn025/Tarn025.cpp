@@ -485,6 +485,8 @@ short TRN_ExtractCLstFromCtrlDB(_TRN_CODELIST* record) {
   return TRN_NOT_FOUND;
 }
 
+int TRN_TakeSystemError() { return tarn::takeSystemError(); }
+
 short TRN_DTtoMJD(const _IVR_DATIME* dateTime, double* mjd) {
   if (!dateTime || !mjd) return TRN_MISSING_ARGUMENT;
   return dateTimeToMjd(*dateTime, *mjd) ? TRN_OK : TRN_BAD_DATE;

@@ -101,4 +101,7 @@ short TRN_GetVersion(short handle, short databaseType, _TRN_RELEASE* release);
 short TRN_GetTRNVersion(short databaseType, _TRN_RELEASE* release);
 short TRN_ExtractCLstFromCtrlDB(_TRN_CODELIST* record);
 short TRN_DTtoMJD(const _IVR_DATIME* dateTime, double* mjd);
+// The system's error number behind the last status that failed on a file (ENOSPC for a full
+// disk), 0 when the file system gave none; taking it clears it.
+int TRN_TakeSystemError();
 short TRI_WriteDBCodelistToIvra(short handle, const char* ivrPath, const char* dataFile);

@@ -16,6 +16,15 @@
 namespace tarn {
 namespace {
 
+int lastSystemError = 0;
+
+// Keeps the system's error behind a failed call on db (SQLite gives none for a full disk).
+void noteFailureOf(sqlite3* db) {
+  if (db == nullptr) return;
+  const int code = sqlite3_errcode(db) == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(db);
+  if (code != 0) lastSystemError = code;
+}
+
 constexpr int kApplicationId = 0x54524E32;  // "TRN2"
 
 constexpr const char* kSchema =
@@ -89,7 +98,7 @@ class Columns {
 // long as the use. A failed step or a value of the wrong type marks the database bad.
 class Statement : public Columns {
  public:
-  Statement(Database::Cache& cache, sqlite3* db, const char* sql, bool& ok) : Columns(nullptr, ok) {
+  Statement(Database::Cache& cache, sqlite3* db, const char* sql, bool& ok) : Columns(nullptr, ok), db_(db) {
     if (!db) {
       ok_ = false;
       return;
@@ -129,9 +138,15 @@ class Statement : public Columns {
     if (!stmt_) return false;
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) ok_ = false;
+    if (rc != SQLITE_DONE) {
+      ok_ = false;
+      noteFailureOf(db_);
+    }
     return false;
   }
+
+ private:
+  sqlite3* db_;
 };
 
 LayerRow layerOf(Columns& c) { return LayerRow{c.integer(0), c.small(1), c.blob(2)}; }
@@ -164,7 +179,10 @@ Database::~Database() { close(); }
 
 bool Database::exec(const char* sql) {
   stopWalks();
-  if (!db_ || sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) ok_ = false;
+  if (!db_ || sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    ok_ = false;
+    noteFailureOf(db_);
+  }
   return ok_;
 }
 
@@ -336,8 +354,11 @@ bool Database::walkTo(Walk& walk, const char* sql, std::int64_t list, std::int64
     return true;
   }
   walk.active = false;
+  if (rc != SQLITE_DONE) {
+    ok_ = false;
+    noteFailureOf(db_);
+  }
   sqlite3_reset(walk.stmt);
-  if (rc != SQLITE_DONE) ok_ = false;
   return false;
 }
 
@@ -563,5 +584,7 @@ bool Database::copyList(Database& from, const ListRow& list) {
     insert(1, *row);
   return ok_ && from.ok_;
 }
+
+int takeSystemError() { return std::exchange(lastSystemError, 0); }
 
 }  // namespace tarn

@@ -59,6 +59,10 @@ struct AttributeRow {
 
 enum class Opened { Ok, Missing, NotOurs, Failed };
 
+// The system's error number behind the last failed write or read of a database file (ENOSPC
+// for a full disk), 0 when none; taking it clears it.
+int takeSystemError();
+
 class Database {
  public:
   // Statements prepared on this file, by the address of their text (always a literal);

@@ -831,7 +831,8 @@ TEST_F(KdrJourney, OpeningAnOpenFileBringsItsWindowForward) {
 TEST_F(KdrJourney, TheSampleInterchangeFileImportedFromTheDataMenuOpensWithItsLayersAndCodes) {
   ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
   QMdiSubWindow* first = frame().MDIGetActive();
-  const auto importFrom = [this, first](const std::string& source) {
+  using platform::prompt::Answer;
+  const auto importFrom = [this, first](const std::string& source, const std::vector<Answer>& answers = {}) {
     frame().MdiArea()->setActiveSubWindow(first);
     selectDepth(0);
     ModalScripts dialogs;
@@ -841,7 +842,7 @@ TEST_F(KdrJourney, TheSampleInterchangeFileImportedFromTheDataMenuOpensWithItsLa
       testsupport::typeFileName(window, QString::fromStdString(source));
     });
     const std::vector<std::string> asked =
-        testsupport::questionsAsked({}, [this] { triggerDataMenu(kdrapp::ID_IMPORT); });
+        testsupport::questionsAsked(answers, [this] { triggerDataMenu(kdrapp::ID_IMPORT); });
     settle(200);
     EXPECT_EQ(shown, "CDlgImportCodelist");
     EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
@@ -884,6 +885,25 @@ TEST_F(KdrJourney, TheSampleInterchangeFileImportedFromTheDataMenuOpensWithItsLa
     EXPECT_TRUE(std::filesystem::exists(converted)) << converted;
   }
   ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 3);
+
+  // The sample imported again while its window shows it, and so holds its converted file: the
+  // import asks to reload the list. 否 brings that window to the front as it was; 是 closes
+  // it and the list imported anew opens in a window of its own.
+  auto* sampleWindow = dynamic_cast<platform::ui::ChildFrame*>(frame().MdiArea()->subWindowList().at(1));
+  ASSERT_NE(sampleWindow, nullptr);
+  const std::string sampleFile = sampleWindow->GetActiveView()->GetDocument()->GetPathName();
+  for (const Answer answer : {Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(answer == Answer::Yes ? "是" : "否");
+    const std::vector<std::string> asked = importFrom(sample, {answer});
+    EXPECT_EQ(asked, std::vector<std::string>{sampleFile + "\nT代码块已改变。\n您要重新加载它吗？"});
+    EXPECT_EQ(frame().MdiArea()->subWindowList().size(), 3);
+    EXPECT_EQ(frame().MDIGetActive() == sampleWindow, answer == Answer::No);
+    EXPECT_EQ(caption(), "代码块 - sample-codelist.crf");
+    expectSampleList(QStringLiteral("sample-codelist"));
+    EXPECT_TRUE(std::filesystem::exists(sampleFile));
+  }
+  converted = frame().MDIGetActive()->GetActiveView()->GetDocument()->GetPathName();
+  EXPECT_EQ(converted, sampleFile);
 
   // The window of the last import, closed: its converted file goes with it.
   frame().MDIGetActive()->close();

@@ -171,43 +171,42 @@ TEST_F(KdrRoutingTest, ClosingTheWindowClosesItsDocument) {
   EXPECT_FALSE(app_.MainFrame()->IsDocumentOpen(nativeFile("Roads.crf")));
 }
 
-TEST_F(KdrRoutingTest, ImportingAnOpenFileAsksToReloadItAndYesReopensItWithoutTheSaveQuestion) {
-  open();
+// An import of a file a window shows asks to reload it first; 是 closes that window without
+// the save question, 否 keeps it (the import then stops).
+TEST_F(KdrRoutingTest, ImportingAnOpenFileAsksToReloadItAndYesClosesItsWindowWithoutTheSaveQuestion) {
   const std::string path = nativeFile("Roads.crf");
-  app_.RecentFiles().Add(path);
+  struct Case {
+    platform::prompt::Answer answer;
+    bool closed;
+  } cases[] = {{platform::prompt::Answer::No, false}, {platform::prompt::Answer::Yes, true}};
+  open();
   auto& documents = app_.DocTemplates().front()->Documents();
-  platform::ui::Document* before = documents.front();
   // The window's code list has changed: closing it by hand would ask to save.
   view_->GetCLObjectManager().UpdateCurrentCodelistAuthor("Surveyor");
   ASSERT_TRUE(view_->GetCLObjectManager().IsOneCodelistSaveable());
-
-  struct Case {
-    platform::prompt::Answer answer;
-    bool reopened;
-  } cases[] = {{platform::prompt::Answer::No, false}, {platform::prompt::Answer::Yes, true}};
   for (const Case& c : cases) {
     prompt_.clear();
     prompt_.queue(c.answer);
-    app_.MainFrame()->OpenImported(path);
+    EXPECT_EQ(app_.MainFrame()->CloseToReimport(path), c.closed);
     QApplication::processEvents();
     ASSERT_EQ(prompt_.shown().size(), 1u) << "only the reload question";
     EXPECT_EQ(prompt_.shown()[0].text, path + "\nT代码块已改变。\n您要重新加载它吗？");
-    ASSERT_EQ(documents.size(), 1u);
-    EXPECT_EQ(documents.front() != before, c.reopened);
-    EXPECT_EQ(documents.front()->GetPathName(), path);
-    EXPECT_TRUE(app_.RecentFiles().Files().empty()) << "the imported file leaves the recent files";
-    app_.RecentFiles().Add(path);
+    EXPECT_EQ(documents.empty(), c.closed);
+    EXPECT_EQ(app_.MainFrame()->IsDocumentOpen(path), !c.closed);
   }
 }
 
-TEST_F(KdrRoutingTest, ImportingAFileNotOpenOpensItWithoutAQuestion) {
+TEST_F(KdrRoutingTest, AnImportedFileOpensWithoutAQuestionAndLeavesTheRecentFiles) {
   open();
   saveRivers();
   prompt_.clear();
+  app_.RecentFiles().Add(nativeFile("Rivers.crf"));
   app_.MainFrame()->OpenImported(nativeFile("Rivers.crf"));
   QApplication::processEvents();
   EXPECT_TRUE(prompt_.shown().empty());
   EXPECT_EQ(app_.DocTemplates().front()->Documents().size(), 2u);
+  const auto recent = app_.RecentFiles().Files();
+  EXPECT_EQ(std::count(recent.begin(), recent.end(), nativeFile("Rivers.crf")), 0) << "the imported file leaves the recent files";
 }
 
 TEST_F(KdrRoutingTest, EachWindowsCaptionNamesItsCodeListDocumentWhateverHasTheFocus) {

@@ -19,13 +19,15 @@ constexpr std::size_t kMaxBanner = 60;
 void removeErrorFile(const std::string& errorFile) { clc::detail::removeFile(clc::detail::nativePath(errorFile.c_str())); }
 
 // Result 0 removes the error file; 4 keeps it for the user and names it; others throw alone.
+// A failure carries the reason the converter took from the file system.
 void handleResult(int result, const std::string& source, const std::string& target, const std::string& errorFile) {
+  const std::string reason = clc::ClcTakeFailureReason();
   if (result == clc::ClcOk) {
     removeErrorFile(errorFile);
     return;
   }
   throw CCLConverterException(static_cast<unsigned>(result), source, target,
-                              result == clc::ClcIvraErrors ? errorFile : std::string());
+                              result == clc::ClcIvraErrors ? errorFile : std::string(), reason);
 }
 
 std::string ivraCodelistName;
@@ -62,18 +64,21 @@ void CCLConverter::Convert(const std::string& sourcePath, const std::string& crf
 }
 
 void CCLConverter::ExportCodelistToIvra(const std::string& crfPath, const std::string& ivrPath) {
+  clc::ClcTakeFailureReason();
   const std::string errorFile = crfPath + kErrorSuffix;
   handleResult(clc::ClcExportCodelistIvra(crfPath.c_str(), ivrPath.c_str(), errorFile.c_str(), clc::ClcCodelist),
                crfPath, ivrPath, errorFile);
 }
 
 void CCLConverter::ImportIvra(const std::string& ivrPath, const std::string& crfPath) {
+  clc::ClcTakeFailureReason();
   const std::string errorFile = ivrPath + kErrorSuffix;
   handleResult(clc::ClcAnalyseIvraFile(ivrPath.c_str(), crfPath.c_str(), errorFile.c_str(), clc::ClcCodelist),
                ivrPath, crfPath, errorFile);
 }
 
 void CCLConverter::ImportCde(const std::string& cdePath, const std::string& crfPath) {
+  clc::ClcTakeFailureReason();
   const std::string tesk = clc::detail::privateTempFile("Tesk");
   if (tesk.empty()) throw CCLConverterException(0, cdePath, crfPath, std::string());
   const std::string errorFile = cdePath + kErrorSuffix;

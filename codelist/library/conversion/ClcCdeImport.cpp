@@ -69,7 +69,10 @@ int ClcImportCdeCodelist(const char* teskPath, const char* crfPath, const char*,
     code.objectType = 4;
     const short added = TRN_Add(target.handle(), &code);
     if (added == TRN_EXISTS) continue;
-    if (added != TRN_OK) return ClcFailed;
+    if (added != TRN_OK) {
+      target.noteWriteFailure();
+      return ClcFailed;
+    }
     if (values.size() - 1 > kMaxInfo) result = ClcValuesCut;
     for (std::size_t slot = 1; slot < values.size() && slot <= kMaxInfo; ++slot) {
       const std::string value = slotValue(values[slot]);
@@ -84,7 +87,10 @@ int ClcImportCdeCodelist(const char* teskPath, const char* crfPath, const char*,
         attribute.defaultValue = 1.0;  // the record's mark of a default kept as text
       }
       const short status = TRN_Add(target.handle(), &attribute);
-      if (status != TRN_OK && status != TRN_EXISTS) return ClcFailed;
+      if (status != TRN_OK && status != TRN_EXISTS) {
+        target.noteWriteFailure();
+        return ClcFailed;
+      }
     }
   }
   return target.finish() ? result : ClcCloseFailed;

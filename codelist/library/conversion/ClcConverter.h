@@ -5,6 +5,8 @@
 // paths as callers hold them: a drive form ("C:\Data\list.crf") or a folder of this
 // machine. Every function returns one of the ClcResult values. Called from one thread.
 
+#include <string>
+
 namespace clc {
 
 enum ClcResult : int {
@@ -46,6 +48,11 @@ int ClcImportCdeCodelist(const char* teskPath, const char* crfPath, const char* 
 // The producer text every later interchange export writes into its header (at most 63
 // bytes are kept, never half a character); initially "Ivra Converter, Version 1.0".
 int ClcSetBanner(const char* text);
+// Why the last function that failed could not make its output, as the file system said it
+// ("cannot write /t/a.crf: it is open in this program"); empty when it gave no reason. The
+// reason is handed over once: taking it clears it.
+std::string ClcTakeFailureReason();
+
 // The current local time (from the process clock) as MJD, whole seconds.
 double ClcCurrentMjd();
 

@@ -174,7 +174,10 @@ int ClcAnalyseIvraFile(const char* ivrPath, const char* crfPath, const char* err
   current = &import;
   const short status = IVR_Analyse(ivrPath, errors.path(), importRecord, IVR_MODE_READ, nullptr, nullptr);
   current = nullptr;
-  if (status != IVR_OK) return ClcFailed;
+  if (status != IVR_OK) {
+    target.noteWriteFailure();
+    return ClcFailed;
+  }
   return target.finish() ? ClcOk : ClcFailed;
 }
 

@@ -13,10 +13,20 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace clc::detail {
 
 std::string nativePath(const char* path) { return platform::fs::driveToNative(path); }
+
+namespace {
+std::string lastFailure;
+}  // namespace
+
+bool noteFailure(std::string reason) {
+  lastFailure = std::move(reason);
+  return false;
+}
 
 std::string privateTempFile(const char* prefix) {
   const std::string& folder = platform::fs::processTempFolder();
@@ -61,14 +71,16 @@ bool openCodelistForReading(const std::string& crfNative, short& handle) {
 }
 
 NewCodelistFile::NewCodelistFile(const std::string& crfNative, const platform::fs::SourceFiles& sources)
-    : replacement_(crfNative, platform::fs::intoFolder(sources)), target_(crfNative) {}
+    : replacement_(crfNative, platform::fs::intoFolder(sources)), target_(crfNative) {
+  TRN_TakeSystemError();
+}
 
 NewCodelistFile::~NewCodelistFile() {
   if (open_) TRN_Close(handle_);
 }
 
 bool NewCodelistFile::open(int templateId) {
-  if (!replacement_.refusal().empty()) return false;
+  if (!replacement_.refusal().empty()) return noteFailure(replacement_.refusal());
   const std::optional<std::string> title =
       platform::text::gbkFromDiskName(platform::fs::withoutExtension(platform::fs::fileName(target_)));
   const std::optional<std::string> fileName = platform::text::gbkFromDiskName(platform::fs::fileName(replacement_.name()));
@@ -82,9 +94,15 @@ bool NewCodelistFile::open(int templateId) {
   record.date = ClcCurrentMjd();
   record.templateId = static_cast<std::uint16_t>(templateId);
   const std::string folder = platform::fs::directoryOf(replacement_.name());
-  if (TRN_SetWorkDB(folder.empty() ? "." : folder.c_str()) != TRN_OK || TRN_Create(&record) != TRN_OK) return false;
+  if (TRN_SetWorkDB(folder.empty() ? "." : folder.c_str()) != TRN_OK || TRN_Create(&record) != TRN_OK) {
+    noteWriteFailure();
+    return false;
+  }
   const short opened = TRN_Open(&record, &handle_, TRN_MODE_EDIT);
-  if (opened != TRN_OK && opened != TRN_OLDER_RELEASE) return false;
+  if (opened != TRN_OK && opened != TRN_OLDER_RELEASE) {
+    noteWriteFailure();
+    return false;
+  }
   open_ = true;
   return TRN_SetSecurityLevel(handle_, 2) == TRN_OK;
 }
@@ -93,8 +111,22 @@ bool NewCodelistFile::finish() {
   if (!open_) return false;
   open_ = false;
   TRN_SetSecurityLevel(handle_, 0);
-  if (TRN_Close(handle_) != TRN_OK) return false;
-  return static_cast<bool>(replacement_.commit());
+  if (TRN_Close(handle_) != TRN_OK) {
+    noteWriteFailure();
+    return false;
+  }
+  const platform::fs::Result placed = replacement_.commit();
+  return placed ? true : noteFailure(placed.error);
+}
+
+void NewCodelistFile::noteWriteFailure() const {
+  if (const int code = TRN_TakeSystemError(); code != 0) noteFailure("cannot write " + target_ + ": " + std::strerror(code));
 }
 
 }  // namespace clc::detail
+
+namespace clc {
+
+std::string ClcTakeFailureReason() { return std::exchange(detail::lastFailure, std::string()); }
+
+}  // namespace clc

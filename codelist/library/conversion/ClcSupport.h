@@ -14,6 +14,9 @@ namespace clc::detail {
 // A suite path (drive form or native) as the file system takes it.
 std::string nativePath(const char* path);
 
+// Keeps the reason of a failure for ClcTakeFailureReason; returns false, the failure.
+bool noteFailure(std::string reason);
+
 // A new empty file in the process's private temporary folder, its name starting with
 // prefix; empty when none can be made.
 std::string privateTempFile(const char* prefix);
@@ -51,6 +54,8 @@ class NewCodelistFile {
   const std::string& title() const { return title_; }
   // Closes the database and renames it over the target; false when either fails.
   bool finish();
+  // After a failed write: keeps why, when the file system said it, for ClcTakeFailureReason.
+  void noteWriteFailure() const;
 
  private:
   platform::fs::ReplacementFile replacement_;

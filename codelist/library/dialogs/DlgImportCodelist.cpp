@@ -80,7 +80,8 @@ void CDlgImportCodelist::ImportSelectedFile() {
   } catch (const CCLConverterException& failure) {
     targetFolder_.clear();
     const bool listed = failure.GetID() == 4;
-    CCLConverterException(static_cast<unsigned>(failure.GetID()), *source, target, listed ? *source + ".ERR" : "")
+    CCLConverterException(static_cast<unsigned>(failure.GetID()), *source, target, listed ? *source + ".ERR" : "",
+                          failure.GetReason())
         .ReportError();
     return;
   }

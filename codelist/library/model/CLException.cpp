@@ -3,6 +3,7 @@
 #include "codelist/library/model/KdrConstants.h"
 #include "codelist/library/model/LibraryResources.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/prompt/Reasons.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/Codepage.h"
 
@@ -97,9 +98,11 @@ CCLObjectException::CCLObjectException(unsigned objectKind, unsigned errorId, co
     : CCLException(static_cast<int>(errorId), composeObjectMessage(objectKind, errorId, name)) {}
 
 CCLConverterException::CCLConverterException(unsigned errorId, const std::string& source,
-                                             const std::string& target, const std::string& file)
-    : CCLException(static_cast<int>(errorId), insertArgs(kdr::loadText(61307), {source, target})) {
+                                             const std::string& target, const std::string& file,
+                                             const std::string& reason)
+    : CCLException(static_cast<int>(errorId), insertArgs(kdr::loadText(61307), {source, target})), reason_(reason) {
   if (!file.empty()) text_ += "\n" + insertArgs(kdr::loadText(61311), {file});
+  if (!reason.empty()) text_ += "\n" + platform::text::utf8ToGbk(platform::prompt::shownReason(reason));
 }
 
 CCLTemplateException::CCLTemplateException(int kind, const std::string& a, const std::string& b,

@@ -34,11 +34,18 @@ class CCLObjectException : public CCLException {
   CCLObjectException(unsigned objectKind, unsigned errorId, const std::string& name);
 };
 
+// A failed conversion of source into target; file: the error file that lists what was
+// wrong, reason: why the output could not be made, as the file system said it (shown on a
+// line of its own in the program's language).
 class CCLConverterException : public CCLException {
  public:
   CCLConverterException() = default;
   CCLConverterException(unsigned errorId, const std::string& source, const std::string& target,
-                        const std::string& file);
+                        const std::string& file, const std::string& reason = {});
+  const std::string& GetReason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
 // Errors of the template file KDR.tpl: kind 1 version, 2 and 3 header, 4 default attribute

@@ -5,7 +5,9 @@
 #include "codelist/library/conversion/ClcConverter.h"
 #include "codelist/library/conversion/tests/SampleCodelist.h"
 #include "codelist/library/model/CLException.h"
+#include "platform/fs/OpenFiles.h"
 #include "platform/fs/Path.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,32 @@ TEST(CLConverter, ConvertChoosesByTheEndingWithoutRegardToCase) {
   // A cut value in the older list stops before the database is built.
   EXPECT_FALSE(platform::fs::fileExists(dir.file("old.Cde.ERR")));
   EXPECT_FALSE(platform::fs::fileExists(dir.file("b.crf")));
+}
+
+// An import that cannot put its database in place says why, as the file system said it: a
+// target this program has open, a folder on a full file system.
+TEST(CLConverter, AnImportThatCannotWriteItsDatabaseSaysWhy) {
+  testsupport::TempDir dir;
+  const std::string source = dir.write("list.ivr", clctest::golden("sample-codelist.ivr"));
+  const std::string held = dir.write("held.crf", "old");
+  const platform::fs::OpenFile hold(held);
+  const testsupport::SmallTmpfs full(dir.file("full"), "size=16k");
+  if (!full.mounted()) GTEST_SKIP() << full.why();
+  const struct {
+    std::string target;
+    const char* reason;
+  } cases[] = {{held, "it is open in this program"}, {dir.file("full") + "/list.crf", "No space left on device"}};
+  for (const auto& c : cases) {
+    try {
+      CCLConverter().Convert(source, c.target);
+      ADD_FAILURE() << c.target << " written";
+    } catch (const CCLConverterException& e) {
+      EXPECT_NE(e.GetText().find(source), std::string::npos) << e.GetText();
+      EXPECT_NE(e.GetText().find(std::string("\n") + "cannot write " + c.target + ": " + c.reason), std::string::npos)
+          << e.GetText();
+    }
+  }
+  EXPECT_EQ(dir.read("held.crf"), "old");
 }
 
 TEST(CLConverter, AnOlderCodeListWithoutCodesIsRefusedNamingTheFile) {

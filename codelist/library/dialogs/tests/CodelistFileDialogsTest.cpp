@@ -2,6 +2,7 @@
 
 #include "codelist/library/dialogs/DlgCodelistType.h"
 #include "codelist/library/dialogs/DlgImportCodelist.h"
+#include "platform/fs/OpenFiles.h"
 #include "codelist/library/dialogs/DlgOpenCodelist.h"
 #include "codelist/library/dialogs/DlgSaveAsCodelist.h"
 #include "codelist/library/storage/tests/StorageFixture.h"
@@ -155,6 +156,16 @@ TEST_F(CodelistFileDialogs, ImportAsksBeforeCoveringAndTheDialogDeletesItsFileWh
     ASSERT_EQ(prompt_.shown().size(), 1u);
     EXPECT_NE(prompt_.shown()[0].text.find("样本.crf"), std::string::npos);
     EXPECT_EQ(second.GetImportedPath(), "");
+    EXPECT_EQ(fs::file_size(utf8(imported)), bytes);
+    // Covering it while this program has it open fails, and the message says why.
+    const platform::fs::OpenFile held(utf8(imported));
+    CDlgImportCodelist third(0, {}, nullptr);
+    prompt_.clear();
+    prompt_.queue(Answer::Ok);
+    importOnce(third);
+    ASSERT_EQ(prompt_.shown().size(), 2u);
+    EXPECT_NE(prompt_.shown()[1].text.find("it is open in this program"), std::string::npos) << prompt_.shown()[1].text;
+    EXPECT_EQ(third.GetImportedPath(), "");
     EXPECT_EQ(fs::file_size(utf8(imported)), bytes);
   }
   EXPECT_FALSE(kdr::fileExistsAtPath(imported));
