@@ -3,10 +3,12 @@
 
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/CopyFile.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/NameSeparators.h"
 #include "software-upload/engine/InstrumentPaths.h"
 #include "software-upload/engine/LoaderRecords.h"
 #include "software-upload/engine/UploadEngine.h"
@@ -37,6 +39,20 @@ std::string trimmedRight(const char (&field)[N]) {
 
 // A name read off the instrument becomes a PC file name only when it stays in the folder.
 bool isSafeFileName(const std::string& name) { return !name.empty() && platform::fs::staysInFolder(name); }
+
+// The failures' text with the PC folder's native form written as the program shows paths (its
+// drive form, "Z:\…"); the files named lie directly in the folder.
+std::string withShownFolder(std::string text, const std::string& nativeFolder) {
+  std::string folder = nativeFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string shown = platform::fs::nativeToDrive(folder);
+  if (shown.empty()) return text;
+  const std::string from = folder + "/";
+  const std::string to = platform::text::endsInNameSeparator(shown) ? shown : shown + "\\";
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
 
 std::string underscored(std::string name) {
   for (char& c : name)
@@ -127,7 +143,8 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
     platform::prompt::Message message;
     // The headline says what became of the PC's files: a copy that succeeded replaced one.
     const unsigned headline = copies.empty() && !parametersCopied ? kConfigurationNotSaved : kConfigurationPartlySaved;
-    message.text = textUtf8(headline) + platform::prompt::shownReason(failures);
+    message.text =
+        textUtf8(headline) + platform::prompt::shownReason(withShownFolder(failures, platform::fs::toNative(folder)));
     message.stringId = headline;
     message.icon = platform::prompt::Icon::Warning;
     platform::prompt::show(message);

@@ -6,6 +6,7 @@
 
 #include "ModalDriver.h"
 #include "DocumentOnInstrument.h"
+#include "software-upload/application/document/EngineSession.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -83,6 +84,50 @@ TEST_F(DeletionDialogs, NoProgramsEndsTheDialogBeforeItShows) {
   EXPECT_EQ(fenlo::testing::runModal(dialog, shownOnScreen), -1);
   EXPECT_FALSE(shownOnScreen);
   EXPECT_EQ(shownIds(), std::vector<unsigned>{61213});
+}
+
+// An instrument that does not answer: the failed connection is the one message, the dialog
+// ends before it shows, and no "no programs" box follows.
+TEST_F(DeletionDialogs, ASilentInstrumentShowsOnlyTheConnectionFailure) {
+  start(instrument());
+  peer->silent();
+  CDeleteProgramDlg dialog(nullptr, &document);
+  bool shownOnScreen = true;
+  EXPECT_EQ(fenlo::testing::runModal(dialog, shownOnScreen), -1);
+  EXPECT_FALSE(shownOnScreen);
+  EXPECT_EQ(shownIds().size(), 1u) << ::testing::PrintToString(shownIds());
+  EXPECT_FALSE(shown(61213));
+}
+
+// Cancel while the slots are read: the programs read before are offered, and the caption
+// says the list holds only part of them.
+TEST_F(DeletionDialogs, AProgramListCutShortByCancelSaysItIsPartial) {
+  json upload = instrument();
+  json programs = json::array();
+  for (int slot = 0; slot < 4; ++slot)
+    programs.push_back({{"slot", slot}, {"name", "P" + std::to_string(slot)}, {"type", 100}, {"major", 2},
+                        {"minor", 10}, {"build", 0}, {"identifier", 4000 + slot}});
+  upload["programs"] = programs;
+  upload["faults"] = json::array({json{{"call", "LDR_GetPrgmInfo_Fx"}, {"after", 2}, {"kind", "silence"}, {"times", 1000}}});
+  start(upload);
+  CDeleteProgramDlg dialog(nullptr, &document);
+  QStringList seen;
+  QString caption;
+  whenShown(dialog, [&] {
+    seen = entries(dialog.List());
+    caption = dialog.windowTitle();
+    dialog.reject();
+  });
+  {
+    SilenceWatcher watcher(*peer, "FAULT: LDR_GetPrgmInfo_Fx silence", [] { fenlo::cancelRunningEngine(); });
+    EXPECT_EQ(dialog.DoModal(), platform::ui::IDCANCEL);
+    watcher.finished();
+    EXPECT_TRUE(watcher.fired());
+    EXPECT_FALSE(watcher.pulled());
+  }
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("P0 V 2.10"), QStringLiteral("P1 V 2.10")}));
+  EXPECT_EQ(caption, QString::fromUtf8("删除程序（读取已取消，只列出了一部分）"));
+  EXPECT_FALSE(shown(61213));
 }
 
 TEST_F(DeletionDialogs, TheLanguageDialogOffersSlotsOneAndTwoOnly) {
