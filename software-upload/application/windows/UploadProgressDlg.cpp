@@ -91,11 +91,12 @@ void CUploadProgressDlg::BuildTemplate() {
   percent->hide();
   layout->addWidget(percent);
   SetControl(IDC_PERCENT, percent);
+  // 取消 stands alone in the middle of the window's foot (centring lays the buttons out
+  // afresh and shows them all, so OK is hidden after it).
+  if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
   OkButton()->hide();
   CancelButton()->setText(QStringLiteral("取消"));
   CancelButton()->setDefault(true);
-  // 取消 stands alone in the middle of the window's foot.
-  if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
 }
 
 bool CUploadProgressDlg::OnInitDialog() {

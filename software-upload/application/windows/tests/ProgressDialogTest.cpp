@@ -117,6 +117,7 @@ TEST(UploadProgressDlg, OpensWithThePlugsAndCableAndCancelInTheMiddle) {
   EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
   const QRect button(cancel->mapTo(&dialog, QPoint(0, 0)), cancel->size());
   EXPECT_NEAR(button.center().x(), dialog.width() / 2, 3);
+  EXPECT_FALSE(dialog.OkButton()->isVisible());
   EXPECT_GT(button.top(), connecting->mapTo(&dialog, QPoint(0, connecting->height())).y());
 }
 
