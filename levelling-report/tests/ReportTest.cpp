@@ -5,14 +5,13 @@
 #include "levelling-report/ReportViewer.h"
 #include "levelling-report/core/Levelling.h"
 #include "levelling-report/tests/LevraFixture.h"
-#include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 #include "platform/prompt/ScriptedPrompt.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QScreen>
 #include <QFile>
 #include <QFileInfo>
@@ -122,26 +121,28 @@ TEST_F(ReportTest, ThirdAndFourthOrderUseTheirTemplateWithoutTheResultTable) {
   EXPECT_TRUE(prompt.shown().empty());
 }
 
-// Opened as the report command opens it, the dialog takes the screen (maximised, or most of
-// it where it is kept at its own size), and the viewer most of the dialog.
-TEST_F(ReportTest, TheDialogOpensAtTheSizeOfTheScreen) {
+// The dialog opens maximised; restored (or where a window manager keeps a dialog at its own
+// size) it still takes most of the screen, the viewer most of the dialog.
+TEST_F(ReportTest, TheDialogTakesTheScreenMaximisedOrNot) {
   store(kSecondOrder, 0.0601, 0.12342);
   CReportDlg dialog(nullptr, kSuiteFolder);
   dialog.SetTemplateKind(kSecondOrder);
-  QSize opened;
-  QSize viewer;
-  EXPECT_TRUE(testsupport::whileModal<CReportDlg>(
-      [&](CReportDlg& shown) {
-        opened = shown.frameGeometry().size();
-        viewer = shown.Viewer()->size();
-        shown.OkButton()->click();
-      },
-      [&] { dialog.DoModal(); }));
+  ASSERT_TRUE(dialog.Create(CReportDlg::kTemplate));
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.isMaximized());
   const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
-  EXPECT_GE(opened.width(), screen.width() * 85 / 100) << opened.width() << " of " << screen.width();
-  EXPECT_GE(opened.height(), screen.height() * 85 / 100) << opened.height() << " of " << screen.height();
-  EXPECT_GE(viewer.width(), opened.width() * 3 / 4);
-  EXPECT_GE(viewer.height(), opened.height() * 2 / 3);
+  for (const bool maximised : {true, false}) {
+    SCOPED_TRACE(maximised ? "maximised" : "restored");
+    if (!maximised) dialog.showNormal();
+    QApplication::processEvents();
+    const QSize opened = dialog.frameGeometry().size();
+    const QSize viewer = dialog.Viewer()->size();
+    EXPECT_GE(opened.width(), screen.width() * 85 / 100) << opened.width() << " of " << screen.width();
+    EXPECT_GE(opened.height(), screen.height() * 85 / 100) << opened.height() << " of " << screen.height();
+    EXPECT_GE(viewer.width(), opened.width() * 3 / 4);
+    EXPECT_GE(viewer.height(), opened.height() * 2 / 3);
+  }
+  dialog.close();
 }
 
 TEST_F(ReportTest, TheDialogShowsTheReportInItsViewer) {
