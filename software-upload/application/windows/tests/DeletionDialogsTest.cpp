@@ -23,6 +23,14 @@ class DeletionDialogs : public DocumentOnInstrument {
   static json instrument() {
     return json{{"version", {2, 20, 0}}, {"limits", {2, 0, 0, 2, 99, 0}}, {"memory", {{"info", {3000, 0, 3000, 1000}}}}};
   }
+  // Programs "P0" … in slots 0 to count − 1, each version 2.10.
+  static json programsP(int count) {
+    json programs = json::array();
+    for (int slot = 0; slot < count; ++slot)
+      programs.push_back({{"slot", slot}, {"name", "P" + std::to_string(slot)}, {"type", 100}, {"major", 2},
+                          {"minor", 10}, {"build", 0}, {"identifier", 4000 + slot}});
+    return programs;
+  }
   static QStringList entries(const QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
@@ -65,11 +73,7 @@ TEST_F(DeletionDialogs, TheProgramDialogListsAndDeletesTheInstrumentsPrograms) {
 
 TEST_F(DeletionDialogs, EverySelectedProgramIsDeletedBeyondFifteen) {
   json upload = instrument();
-  json programs = json::array();
-  for (int slot = 0; slot < 17; ++slot)
-    programs.push_back({{"slot", slot}, {"name", "P" + std::to_string(slot)}, {"type", 100}, {"major", 2},
-                        {"minor", 10}, {"build", 0}, {"identifier", 4000 + slot}});
-  upload["programs"] = programs;
+  upload["programs"] = programsP(17);
   start(upload);
   CDeleteProgramDlg dialog(nullptr, &document);
   selectAllAndDelete(dialog);
@@ -103,12 +107,9 @@ TEST_F(DeletionDialogs, ASilentInstrumentShowsOnlyTheConnectionFailure) {
 // says the list holds only part of them.
 TEST_F(DeletionDialogs, AProgramListCutShortByCancelSaysItIsPartial) {
   json upload = instrument();
-  json programs = json::array();
-  for (int slot = 0; slot < 4; ++slot)
-    programs.push_back({{"slot", slot}, {"name", "P" + std::to_string(slot)}, {"type", 100}, {"major", 2},
-                        {"minor", 10}, {"build", 0}, {"identifier", 4000 + slot}});
-  upload["programs"] = programs;
-  upload["faults"] = json::array({json{{"call", "LDR_GetPrgmInfo_Fx"}, {"after", 2}, {"kind", "silence"}, {"times", 1000}}});
+  upload["programs"] = programsP(4);
+  upload["faults"] =
+      json::array({json{{"call", "LDR_GetPrgmInfo_Fx"}, {"after", 2}, {"kind", "silence"}, {"times", 1000}}});
   start(upload);
   CDeleteProgramDlg dialog(nullptr, &document);
   QStringList seen;
