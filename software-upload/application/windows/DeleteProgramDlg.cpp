@@ -31,7 +31,13 @@ bool CDeleteProgramDlg::OnInitDialog() {
   {
     auto engine = fenlo::makeEngine(link);
     fenlo::RunningEngine running(*engine);
-    listed = fenlo::runOnWorker([&] { return engine->ListPrograms(text); });
+    // The progress window's Cancel ends a reading that takes long (an instrument gone silent).
+    listed = fenlo::runOnWorker([&] {
+      engine->OpenProgressWindow();
+      const int result = engine->ListPrograms(text);
+      engine->CloseProgressWindow();
+      return result;
+    });
   }
   // A failed connection was shown by the engine; a reading the user cancelled that found
   // nothing needs no word either: only a whole reading without programs says so.

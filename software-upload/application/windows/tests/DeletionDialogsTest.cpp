@@ -103,8 +103,9 @@ TEST_F(DeletionDialogs, ASilentInstrumentShowsOnlyTheConnectionFailure) {
   EXPECT_FALSE(shown(61213));
 }
 
-// Cancel while the slots are read: the programs read before are offered, and the caption
-// says the list holds only part of them.
+// Cancel in the progress window while the slots are read (the view then stops the running
+// engine): the programs read before are offered, and the caption says the list holds only
+// part of them.
 TEST_F(DeletionDialogs, AProgramListCutShortByCancelSaysItIsPartial) {
   json upload = instrument();
   upload["programs"] = programsP(4);
@@ -128,6 +129,10 @@ TEST_F(DeletionDialogs, AProgramListCutShortByCancelSaysItIsPartial) {
   }
   EXPECT_EQ(seen, (QStringList{QStringLiteral("P0 V 2.10"), QStringLiteral("P1 V 2.10")}));
   EXPECT_EQ(caption, QString::fromUtf8("删除程序（读取已取消，只列出了一部分）"));
+  // The reading showed the progress window, whose Cancel the user presses.
+  EXPECT_TRUE(sink.saw("open"));
+  EXPECT_TRUE(sink.saw("cancel on"));
+  EXPECT_TRUE(sink.saw("close"));
   EXPECT_FALSE(shown(61213));
 }
 
