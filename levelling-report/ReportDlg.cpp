@@ -10,7 +10,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <array>
 
@@ -38,6 +40,9 @@ std::string number(const std::map<QString, QString>& row, const char* column, co
 }
 
 }  // namespace
+
+// The share of the screen the dialog takes where it is not maximised.
+constexpr double kShareOfScreen = 0.9;
 
 CReportDlg::CReportDlg(QWidget* parent, QString programFolder)
     : platform::ui::Dialog(kTemplate, parent),
@@ -77,6 +82,13 @@ void CReportDlg::BuildTemplate() {
 
 bool CReportDlg::OnInitDialog() {
   platform::ui::Dialog::OnInitDialog();
+  // Maximised; where a window manager keeps a dialog at its own size, that size is most of
+  // the screen, centred, not the viewer's least.
+  if (const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    resize(area.size() * kShareOfScreen);
+    move(area.center() - rect().center());
+  }
   setWindowState(windowState() | Qt::WindowMaximized);
   viewer_->SetReportSource(nullptr);
   report_ = OpenReport(TemplatePath());

@@ -320,6 +320,16 @@ int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error, C
 
 int NvxDirectoryRemove(CString path, DWORD* error, CString* message) {
   NvxClearError(error, message);
+  CString folder = path;
+  NvxRemoveTrailingBackslash(folder);
+  const std::string native = platform::fs::nativeFromAnsi(folder);
+  // A folder named by a link: the link is what goes, never the files of the folder behind it.
+  struct stat named {};
+  if (!native.empty() && ::lstat(native.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+    if (::unlink(native.c_str()) == 0) return 1;
+    NvxStoreErrno(errno, error, message);
+    return 0;
+  }
   NvxEnsureTrailingBackslash(path);
   // The folder's files as the disk names them (a link that names nothing is a file too).
   const NativeFiles files = nativeFilesOf(path, "*.*");
@@ -327,9 +337,6 @@ int NvxDirectoryRemove(CString path, DWORD* error, CString* message) {
     takeListingError(files, error, message);
     return 0;
   }
-  CString folder = path;
-  NvxRemoveTrailingBackslash(folder);
-  const std::string native = platform::fs::nativeFromAnsi(folder);
   std::vector<std::string> names = files.names;
   names.insert(names.end(), files.danglingLinks.begin(), files.danglingLinks.end());
   for (const std::string& name : names) {

@@ -9,7 +9,10 @@
 #include "tools/testsupport/TestSupport.h"
 #include "platform/prompt/ScriptedPrompt.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -116,6 +119,30 @@ TEST_F(ReportTest, ThirdAndFourthOrderUseTheirTemplateWithoutTheResultTable) {
     EXPECT_TRUE(pdfText(pdf).contains(QString::fromStdString(stations[1][14])));
   }
   EXPECT_TRUE(prompt.shown().empty());
+}
+
+// The dialog opens maximised; restored (or where a window manager keeps a dialog at its own
+// size) it still takes most of the screen, the viewer most of the dialog.
+TEST_F(ReportTest, TheDialogTakesTheScreenMaximisedOrNot) {
+  store(kSecondOrder, 0.0601, 0.12342);
+  CReportDlg dialog(nullptr, kSuiteFolder);
+  dialog.SetTemplateKind(kSecondOrder);
+  ASSERT_TRUE(dialog.Create(CReportDlg::kTemplate));
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.isMaximized());
+  const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+  for (const bool maximised : {true, false}) {
+    SCOPED_TRACE(maximised ? "maximised" : "restored");
+    if (!maximised) dialog.showNormal();
+    QApplication::processEvents();
+    const QSize opened = dialog.frameGeometry().size();
+    const QSize viewer = dialog.Viewer()->size();
+    EXPECT_GE(opened.width(), screen.width() * 85 / 100) << opened.width() << " of " << screen.width();
+    EXPECT_GE(opened.height(), screen.height() * 85 / 100) << opened.height() << " of " << screen.height();
+    EXPECT_GE(viewer.width(), opened.width() * 3 / 4);
+    EXPECT_GE(viewer.height(), opened.height() * 2 / 3);
+  }
+  dialog.close();
 }
 
 TEST_F(ReportTest, TheDialogShowsTheReportInItsViewer) {

@@ -111,8 +111,12 @@ CFixPtView* CMainFrame::alignmentEditor() const { return qobject_cast<CFixPtView
 
 bool CMainFrame::mayDropCurrentView() {
   CFixPtView* editor = alignmentEditor();
-  if (!editor || !editor->HasUnsavedChanges()) return true;
-  return halvoBox(kTextDiscardChanges, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question) ==
+  CHalvoView* terminal = terminalView();
+  unsigned question = 0;
+  if (editor && editor->HasUnsavedChanges()) question = kTextDiscardChanges;
+  else if (terminal && terminal->HasUnsavedRecords()) question = kTextDiscardReceived;
+  if (question == 0) return true;
+  return halvoBox(question, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question) ==
          platform::prompt::Answer::Yes;
 }
 

@@ -166,8 +166,16 @@ void CHalvoView::showClosed() {
   static_cast<QPushButton*>(controls_.find(IDC_OPEN_CLOSE))->setText(ui(kTextOpenPort));
   static_cast<QRadioButton*>(controls_.find(IDC_SEND))->setChecked(false);
   static_cast<QRadioButton*>(controls_.find(IDC_RECEIVE))->setChecked(false);
-  static_cast<QComboBox*>(controls_.find(IDC_KIND))->clear();
-  enable({IDC_SEND, IDC_RECEIVE, IDC_KIND, IDC_SEND_DATA, IDC_BROWSE, IDC_SAVE_RECEIVED}, false);
+  keepKindOfReceivedRecords();
+  enable({IDC_SEND, IDC_RECEIVE, IDC_KIND, IDC_SEND_DATA, IDC_BROWSE}, false);
+  enable({IDC_SAVE_RECEIVED}, selectedKind().has_value());
+}
+
+void CHalvoView::keepKindOfReceivedRecords() {
+  auto* list = static_cast<QComboBox*>(controls_.find(IDC_KIND));
+  const std::optional<DataKind> kind = selectedKind();
+  list->clear();
+  if (kind && !receivedRecords().empty()) fillKinds({*kind});
 }
 
 void CHalvoView::OnReceiveDirection() {
@@ -210,7 +218,15 @@ void CHalvoView::OnKindChange() {
 
 void CHalvoView::OnStartUpload() { link_.startUpload(sendLines()); }
 
-void CHalvoView::OnClear() { static_cast<QListWidget*>(controls_.find(IDC_RECEIVED))->clear(); }
+void CHalvoView::OnClear() {
+  static_cast<QListWidget*>(controls_.find(IDC_RECEIVED))->clear();
+  unsavedRecords_ = false;
+  if (!link_.isOpen()) showClosed();
+}
+
+bool CHalvoView::HasUnsavedRecords() const {
+  return unsavedRecords_ && static_cast<QListWidget*>(controls_.find(IDC_RECEIVED))->count() > 0;
+}
 
 void CHalvoView::OnBrowse() {
   const DataKind kind = selectedKind().value_or(DataKind::Alignment);
@@ -240,11 +256,16 @@ void CHalvoView::OnSaveReceived() {
   std::string bytes;
   for (const std::string& record : receivedRecords()) bytes += record;
   const platform::fs::Result saved = platform::fs::atomicSave(path, bytes, platform::fs::userDocument({}));
-  if (!saved) halvoError(kTextSaveFailed, path, saved.error);
+  if (!saved) {
+    halvoError(kTextSaveFailed, path, saved.error);
+    return;
+  }
+  unsavedRecords_ = false;
 }
 
 void CHalvoView::AppendReceivedLine(const std::string& record) {
   appendLine(static_cast<QListWidget*>(controls_.find(IDC_RECEIVED)), record);
+  unsavedRecords_ = true;
 }
 
 void CHalvoView::OnLinkLost(const std::string& error) {

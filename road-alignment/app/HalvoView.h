@@ -1,7 +1,8 @@
 #pragma once
 // CHalvoView: the terminal view. Opens and closes the record link, chooses the direction
 // and the kind of data, lists the records received (left) and holds the lines to send
-// (right), loaded from a file and checked line by line.
+// (right), loaded from a file and checked line by line. Received records stay savable as
+// their kind whatever becomes of the line, until they are saved or emptied.
 
 #include "platform/ui/ControlMap.h"
 #include "road-alignment/app/TablesView.h"
@@ -27,6 +28,8 @@ class CHalvoView : public TablesView {
   // The received records and the lines to send, as GBK bytes.
   std::vector<std::string> receivedRecords() const;
   std::vector<std::string> sendLines() const;
+  // Records received since they were last saved or emptied.
+  bool HasUnsavedRecords() const;
 
   void OnOpenClose();
   void OnSendDirection();
@@ -51,12 +54,15 @@ class CHalvoView : public TablesView {
   void fillKinds(std::initializer_list<DataKind> kinds);
   std::optional<DataKind> selectedKind() const;
   void showClosed();
+  // The kind list with the records' kind alone while records are held, else empty.
+  void keepKindOfReceivedRecords();
 
   // File Open and Save do what the view's "浏览..." and "保存" do, while those are enabled.
   void addFileCommand(int command, int button, void (CHalvoView::*run)());
 
   RecordLink& link_;
   platform::ui::ControlMap controls_;
+  bool unsavedRecords_ = false;
 };
 
 }  // namespace halvo

@@ -45,6 +45,7 @@ enum HalvoTextId : unsigned {
   kTextNegativeTransition = 61531,
   kTextOpenFailed = 61532,
   kTextNotANumber = 61533,
+  kTextDiscardReceived = 61540,
 };
 
 // The text as GBK bytes (cells and files hold GBK).

@@ -53,7 +53,11 @@ class CUploadEngine : public CProgressReporter {
   // Deletes one program (0 when it is not there; 8 after a reported failure; -1 when the
   // time-out cannot be read); with connect it opens and closes the connection itself.
   int DeleteProgram(const std::string& name, bool connect);
-  // Appends "name V major.minor|" per program on the instrument; connects and disconnects; 0.
+  // Appends "name V major.minor|" per program on the instrument; connects and disconnects.
+  // 0 with every slot read; 8 when the connection failed (shown); kListCutShort when Cancel
+  // ended the reading (text holds what was read before). Cancel ends its waits; an open
+  // progress window shows the slots read.
+  static constexpr int kListCutShort = 1;
   int ListPrograms(std::string& text);
   // The memory figures; needs an open connection.
   int GetMemoryStatus(std::uint32_t& used, std::uint32_t& free, std::uint32_t& largest);

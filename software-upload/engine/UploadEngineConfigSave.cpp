@@ -6,10 +6,12 @@
 
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/NameSeparators.h"
 #include "platform/text/ShownName.h"
 #include "software-upload/engine/ConfigurationFileNames.h"
 #include "software-upload/engine/InstrumentPaths.h"
@@ -123,10 +125,27 @@ platform::fs::Result placeTogether(const std::string& folder, const std::vector<
   return set.commit();
 }
 
-// The box of a save that failed (61404) or left out its parameters (61405); tail follows the reasons.
-void showFailure(unsigned headline, const std::string& reasons, const std::string& tail = std::string()) {
+// The failures' text with the PC folder's native form written as the program shows paths (its
+// drive form, "Z:\…"); the files named lie directly in the folder.
+std::string withShownFolder(std::string text, const std::string& nativeFolder) {
+  std::string folder = nativeFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string shown = platform::fs::nativeToDrive(folder);
+  if (shown.empty()) return text;
+  const std::string from = folder + "/";
+  const std::string to = platform::text::endsInNameSeparator(shown) ? shown : shown + "\\";
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// The box of a save into folder that failed (61404) or left out its parameters (61405); tail
+// follows the reasons.
+void showFailure(unsigned headline, const std::string& folder, const std::string& reasons,
+                 const std::string& tail = std::string()) {
   platform::prompt::Message message;
-  message.text = textUtf8(headline) + platform::prompt::shownReason(reasons) + tail;
+  message.text =
+      textUtf8(headline) + platform::prompt::shownReason(withShownFolder(reasons, platform::fs::toNative(folder))) + tail;
   message.stringId = headline;
   message.icon = platform::prompt::Icon::Warning;
   platform::prompt::show(message);
@@ -224,9 +243,9 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
   if (!placed) {
     std::string reasons = placed.error;
     while (!reasons.empty() && reasons.back() == '\n') reasons.pop_back();
-    showFailure(kConfigurationNotSaved, reasons);
+    showFailure(kConfigurationNotSaved, folder, reasons);
   } else if (!parametersNotSaved.empty()) {
-    showFailure(kConfigurationPartlySaved, parametersNotSaved, namesGivenText(files, names));
+    showFailure(kConfigurationPartlySaved, folder, parametersNotSaved, namesGivenText(files, names));
   } else if (listed == RC_OK) {
     ask(textUtf8(kConfigurationSaved) + namesGivenText(files, names), platform::prompt::Buttons::Ok,
         platform::prompt::Icon::Information, kConfigurationSaved);

@@ -67,22 +67,29 @@ int CUploadEngine::deleteConnectedProgram(const std::string& name) {
 }
 
 int CUploadEngine::ListPrograms(std::string& text) {
-  if (Connect() != 0) return 0;
+  WaitScope waits(*this);
+  if (const int connected = Connect(); connected != 0) return connected;
+  // With a progress window open, its bar counts the slots and its Cancel ends the reading.
+  const short lastSlot = family_ == 1 || family_ == 4 ? kLastSlotFx : family_ == 0 ? kLastSlotFamily0 : -1;
+  BeginStep(StepKind::Download, nullptr, lastSlot + 1);
   if (family_ == 1 || family_ == 4) {
-    for (short slot = 0; slot <= kLastSlotFx; ++slot) {
+    for (short slot = 0; slot <= kLastSlotFx && IsRunning(); ++slot) {
+      StepTo(slot);
       LDR_OBJ_GEN_Fx_TYPE program;
       if (LDR_GetPrgmInfo_Fx(slot, program) != RC_OK) continue;
       appendProgram(text, recordText(program.name), program.versionMajor, program.versionMinor);
     }
   } else if (family_ == 0) {
-    for (short slot = 0; slot <= kLastSlotFamily0; ++slot) {
+    for (short slot = 0; slot <= kLastSlotFamily0 && IsRunning(); ++slot) {
+      StepTo(slot);
       LDR_GEN_OBJ_TY program;
       if (LDR_GetPrgmInfo(slot, program) != RC_OK) continue;
       appendProgram(text, recordText(program.name), program.versionMajor, program.versionMinor);
     }
   }
+  const bool whole = IsRunning();
   Disconnect();
-  return 0;
+  return whole ? 0 : kListCutShort;
 }
 
 int CUploadEngine::GetMemoryStatus(std::uint32_t& used, std::uint32_t& free, std::uint32_t& largest) {

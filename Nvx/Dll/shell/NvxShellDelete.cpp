@@ -20,11 +20,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -56,13 +59,23 @@ std::string libraryText(UINT id) {
   return platform::text::gbkToUtf8(text);
 }
 
+// The library's text of id with its "%s" replaced by the values in order.
+std::string filledText(UINT id, std::initializer_list<std::string> values) {
+  std::string text = libraryText(id);
+  std::size_t from = 0;
+  for (const std::string& value : values) {
+    const std::size_t at = text.find("%s", from);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, value);
+    from = at + value.size();
+  }
+  return text;
+}
+
 // The question of id with its "%s" replaced by what.
 bool askToDelete(UINT id, const std::string& what) {
-  std::string question = libraryText(id);
-  const std::size_t at = question.find("%s");
-  if (at != std::string::npos) question.replace(at, 2, what);
   platform::prompt::Message message;
-  message.text = question;
+  message.text = filledText(id, {what});
   message.buttons = platform::prompt::Buttons::YesNo;
   message.icon = platform::prompt::Icon::Question;
   message.stringId = id;
@@ -85,11 +98,61 @@ bool askToDeleteMany(std::size_t count, BOOL bAllowUndo) {
                      groupedCount(count));
 }
 
+// Why an item was not deleted when no system error says it: no trash took it.
+constexpr int kNoTrash = -1;
+
 // The whole folder with its subfolders (the library's NvxDirectoryRemove takes one level
-// only); a link inside is removed as a link.
-bool removeForGood(const std::string& native) {
-  if (NvxIsRealFolder(native)) return static_cast<bool>(platform::fs::removeRecursive(native));
-  return ::unlink(native.c_str()) == 0;
+// only); a link inside is removed as a link. 0, or the errno of the failure.
+int removeForGood(const std::string& native) {
+  if (NvxIsRealFolder(native)) {
+    const platform::fs::Result removed = platform::fs::removeRecursive(native);
+    return removed ? 0 : (removed.code != 0 ? removed.code : EIO);
+  }
+  return ::unlink(native.c_str()) == 0 ? 0 : errno;
+}
+
+// 0 when the item went, else why not: an errno or kNoTrash.
+int deleteOne(const std::string& native, BOOL bAllowUndo) {
+  if (!bAllowUndo) return removeForGood(native);
+  errno = 0;
+  if (NvxMoveToTrash(native)) return 0;
+  return errno != 0 ? errno : kNoTrash;
+}
+
+// The items that were not deleted: the first few by their place in the list and why, the
+// rest counted, so that the message stays small whatever the number.
+constexpr std::size_t kNamedAtMost = 10;
+struct NotDeleted {
+  std::vector<std::pair<std::size_t, int>> named;
+  std::size_t count = 0;
+  void add(std::size_t index, int why) {
+    if (named.size() < kNamedAtMost) named.emplace_back(index, why);
+    ++count;
+  }
+};
+
+std::string reasonText(int why) { return why == kNoTrash ? libraryText(IDS_NVX_SHELL_NO_TRASH) : std::strerror(why); }
+
+// One message naming what was kept and why (the paths as the question named them).
+void reportNotDeleted(const std::vector<std::string>& paths, const NotDeleted& notDeleted) {
+  if (notDeleted.count == 0) return;
+  platform::prompt::Message message;
+  message.buttons = platform::prompt::Buttons::Ok;
+  message.icon = platform::prompt::Icon::Error;
+  if (notDeleted.count == 1) {
+    const auto& [index, why] = notDeleted.named.front();
+    message.stringId = IDS_NVX_SHELL_NOT_DELETED;
+    message.text = filledText(message.stringId, {platform::text::shownName(paths[index]), reasonText(why)});
+  } else {
+    message.stringId = IDS_NVX_SHELL_MANY_NOT_DELETED;
+    message.text = filledText(message.stringId, {groupedCount(notDeleted.count)});
+    for (const auto& [index, why] : notDeleted.named)
+      message.text += "\n\"" + platform::text::shownName(paths[index]) + "\": " + reasonText(why);
+    if (notDeleted.count > notDeleted.named.size())
+      message.text +=
+          "\n" + filledText(IDS_NVX_SHELL_MORE_NOT_DELETED, {groupedCount(notDeleted.count - notDeleted.named.size())});
+  }
+  platform::prompt::show(message);
 }
 
 // What the worker and the window's thread share; shared, so it outlives either.
@@ -100,17 +163,21 @@ struct Deleting {
   std::atomic<std::size_t> handled{0};
   std::atomic<bool> stop{false};
   bool finished = false;
+  // The worker's alone until it has finished.
+  NotDeleted notDeleted;
 };
 
 // Each item in turn on a worker thread until stop; the window's thread serves its events
-// and shows the progress meanwhile, and waits for the item in hand after Cancel.
-int DeleteOnWorker(const std::vector<std::string>& natives, BOOL bAllowUndo, QWidget* parent,
-                   const NvxShellDeleteWatch& watch) {
+// and shows the progress meanwhile, and waits for the item in hand after Cancel. What was
+// not deleted is named (by the paths asked about) once the work is over.
+int DeleteOnWorker(const std::vector<std::string>& paths, const std::vector<std::string>& natives, BOOL bAllowUndo,
+                   QWidget* parent, const NvxShellDeleteWatch& watch) {
   auto deleting = std::make_shared<Deleting>();
   std::thread worker([deleting, natives, bAllowUndo, watch] {
-    for (const std::string& native : natives) {
+    for (std::size_t index = 0; index < natives.size(); ++index) {
       if (deleting->stop) break;
-      if (bAllowUndo ? NvxMoveToTrash(native).has_value() : removeForGood(native)) ++deleting->gone;
+      if (const int why = deleteOne(natives[index], bAllowUndo); why == 0) ++deleting->gone;
+      else deleting->notDeleted.add(index, why);
       ++deleting->handled;
       if (watch) watch(deleting->handled);
     }
@@ -121,6 +188,7 @@ int DeleteOnWorker(const std::vector<std::string>& natives, BOOL bAllowUndo, QWi
   // A host without windows waits for the work alone.
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     worker.join();
+    reportNotDeleted(paths, deleting->notDeleted);
     return static_cast<int>(deleting->gone);
   }
   const QString caption = QString::fromStdString(libraryText(IDS_NVX_SHELL_DELETING));
@@ -136,6 +204,8 @@ int DeleteOnWorker(const std::vector<std::string>& natives, BOOL bAllowUndo, QWi
     if (!progress.step(deleting->handled, natives.size())) deleting->stop = true;
   }
   worker.join();
+  progress.window().hide();
+  reportNotDeleted(paths, deleting->notDeleted);
   return static_cast<int>(deleting->gone);
 }
 
@@ -152,21 +222,25 @@ bool NvxShellCanDelete(const std::string& path) {
 BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo) {
   if (!NvxShellCanDelete(path)) return FALSE;
   if (!askToDelete(path, bAllowUndo)) return FALSE;
-  const std::string native = platform::fs::driveToNative(path);
-  if (bAllowUndo) return NvxMoveToTrash(native) ? TRUE : FALSE;
-  return removeForGood(native) ? TRUE : FALSE;
+  const int why = deleteOne(platform::fs::driveToNative(path), bAllowUndo);
+  if (why == 0) return TRUE;
+  NotDeleted notDeleted;
+  notDeleted.add(0, why);
+  reportNotDeleted({path}, notDeleted);
+  return FALSE;
 }
 
 int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, QWidget* parent,
                         const NvxShellDeleteWatch& watch) {
+  std::vector<std::string> asked;
   std::vector<std::string> natives;
-  std::string only;
   for (const std::string& path : paths) {
     if (!NvxShellCanDelete(path)) continue;
+    asked.push_back(path);
     natives.push_back(platform::fs::driveToNative(path));
-    only = path;
   }
   if (natives.empty()) return 0;
-  if (!(natives.size() == 1 ? askToDelete(only, bAllowUndo) : askToDeleteMany(natives.size(), bAllowUndo))) return 0;
-  return DeleteOnWorker(natives, bAllowUndo, parent, watch);
+  if (!(natives.size() == 1 ? askToDelete(asked.front(), bAllowUndo) : askToDeleteMany(natives.size(), bAllowUndo)))
+    return 0;
+  return DeleteOnWorker(asked, natives, bAllowUndo, parent, watch);
 }

@@ -3,7 +3,8 @@
 // item or counting the items), then exactly the given item goes, to the Recycle Bin or, when undo is not
 // wanted, for good (a folder with all it holds through platform/fs, anything else
 // unlinked: a link is removed, never what it points to). Empty, virtual ("::{") and drive-root paths, and paths
-// no drive holds, are refused without asking.
+// no drive holds, are refused without asking. What could not be deleted is kept and named in one
+// message with the reason (the first few items named, the rest counted).
 
 #include "Nvx/Dll/NvxResource.h"
 
@@ -20,6 +21,10 @@ enum : UINT {
   IDS_NVX_SHELL_TRASH_MANY_QUESTION = 26912,
   IDS_NVX_SHELL_DELETE_MANY_QUESTION = 26913,
   IDS_NVX_SHELL_DELETING = 26914,
+  IDS_NVX_SHELL_NOT_DELETED = 26915,
+  IDS_NVX_SHELL_MANY_NOT_DELETED = 26916,
+  IDS_NVX_SHELL_MORE_NOT_DELETED = 26917,
+  IDS_NVX_SHELL_NO_TRASH = 26918,
 };
 
 // Called on the delete's worker thread after each item with the number of items done (tests

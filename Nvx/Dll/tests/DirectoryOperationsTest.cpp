@@ -279,6 +279,24 @@ TEST_F(NvxDirectoryOperationsTest, RemoveDeletesTheFilesAndFailsOnASubfolder) {
   EXPECT_FALSE(std::filesystem::exists(dir_.file("full")));
 }
 
+// A folder named by a link (with or without the closing backslash): the link is removed and
+// answers success; the folder behind it and its files stay.
+TEST_F(NvxDirectoryOperationsTest, RemoveThroughAFolderLinkRemovesTheLinkAndKeepsTheFilesBehindIt) {
+  for (const char* named : {"T:\\r\\lnk", "T:\\r\\lnk\\"}) {
+    SCOPED_TRACE(named);
+    dir_.write("real/x.tesk", "kept");
+    std::filesystem::create_directories(dir_.file("r"));
+    std::filesystem::create_directory_symlink(dir_.file("real"), dir_.file("r/lnk"));
+    DWORD error = 9;
+    CString message = "before";
+    EXPECT_TRUE(NvxDirectoryRemove(named, &error, &message)) << message;
+    EXPECT_EQ(0u, error);
+    EXPECT_TRUE(message.empty()) << message;
+    EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(dir_.file("r/lnk"))));
+    EXPECT_EQ("kept", dir_.read("real/x.tesk"));
+  }
+}
+
 // On this disk "a\b.tesk" is one file name, beside a subfolder "a" holding "b.tesk": every
 // folder operation takes the name as one name and never reaches into the subfolder.
 TEST_F(NvxDirectoryOperationsTest, ANameHoldingABackslashIsOneNameNeverASubfolderPath) {

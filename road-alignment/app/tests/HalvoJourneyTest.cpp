@@ -9,13 +9,16 @@
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/CommandTarget.h"
+#include "road-alignment/app/CommSettingsDlg.h"
 #include "road-alignment/app/FixPtView.h"
 #include "road-alignment/app/HalvoApp.h"
 #include "road-alignment/app/HalvoFrame.h"
 #include "road-alignment/app/HalvoIds.h"
+#include "road-alignment/app/HalvoView.h"
 #include "road-alignment/engine/AlignmentFile.h"
 #include "road-alignment/app/tests/HalvoTestHost.h"
 #include "road-alignment/engine/HalvoTexts.h"
+#include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/SpecialFiles.h"
@@ -27,6 +30,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -534,6 +538,78 @@ TEST_F(HalvoJourney, DroppingUnsavedRowsAsksOnceAndDoesAsAnswered) {
         ASSERT_TRUE(frame()->ShowTerminal());
       }
     }
+}
+
+// A line lost in the middle of a download: the records shown stay savable (保存 and the tool
+// bar's Save, with no port), leaving them by 文件 › 退出 or by a switch of view asks first and
+// No keeps them, and the tool bar's Save writes them whole; once saved, 退出 asks nothing.
+TEST_F(HalvoJourney, RecordsReceivedBeforeTheLineWasLostAreKeptAskedAboutAndSaved) {
+  constexpr int kRecords = 20000;
+  constexpr int kHangUpAt = 19450;
+  // A line fast enough that the download takes seconds, not the minutes of 38,400 baud.
+  constexpr unsigned kFastLine = 8'000'000;
+  nlohmann::json records = nlohmann::json::array();
+  for (int i = 0; i < kRecords; ++i) {
+    const std::string record = std::to_string(1000 + i) + ",0,10.5,3000,5000";
+    records.push_back(i == kHangUpAt ? nlohmann::json{{"text", record}, {"fault", "hangup"}} : nlohmann::json(record));
+  }
+  simulator::testing::SimulatedInstrument instrument(
+      {{"personality", "road-alignment"},
+       {"sessions", nlohmann::json::array({nlohmann::json{{"download", {{"mark", "!"}, {"records", records}}}}})}},
+      "COM1", kFastLine);
+  ASSERT_TRUE(instrument.started());
+  CHalvoView* terminal = frame()->terminalView();
+  ASSERT_NE(terminal, nullptr);
+  EXPECT_TRUE(testsupport::whileModal<CCommSettingsDlg>([](CCommSettingsDlg& dialog) { dialog.accept(); },
+                                                        [&] { QTest::mouseClick(terminal->GetDlgItem(IDC_OPEN_CLOSE), Qt::LeftButton); }));
+  ASSERT_TRUE(frame()->link().isOpen());
+  instrument.nextSession();
+  // A generous bound on the download, the window's events served meanwhile.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt_.shownIds().empty(); }, 300'000));
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextLinkLost});
+  prompt_.clear();
+  EXPECT_FALSE(frame()->link().isOpen());
+  auto* list = static_cast<QListWidget*>(terminal->GetDlgItem(IDC_RECEIVED));
+  // What the line delivered before it went (a hang-up may take the last bytes in flight).
+  const int received = list->count();
+  EXPECT_GT(received, 0);
+  EXPECT_LE(received, kHangUpAt);
+  EXPECT_TRUE(terminal->GetDlgItem(IDC_SAVE_RECEIVED)->isEnabled());
+
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } leaving[] = {{"文件 › 退出", [&] { menuEntry(QString::fromUtf8("文件(&F)"), QString::fromUtf8("退出(&X)"))->trigger(); }},
+                 {"预处理 › 平面定线", [&] { menuEntry(QString::fromUtf8("预处理(&P)"), QString::fromUtf8("平面定线"))->trigger(); }}};
+  for (const auto& way : leaving) {
+    SCOPED_TRACE(way.name);
+    const std::vector<std::string> asked = testsupport::questionsAsked({Answer::No}, [&] {
+      way.leave();
+      QCoreApplication::processEvents();
+    });
+    EXPECT_EQ(asked, std::vector<std::string>{"接收的记录尚未保存，是否放弃这些记录？"});
+    EXPECT_TRUE(frame()->isVisible());
+    ASSERT_EQ(frame()->terminalView(), terminal) << "the records' view stays";
+  }
+
+  std::string shown;
+  for (const std::string& record : terminal->receivedRecords()) shown += record;
+  const std::string path = dir_.file("放样结果.str");
+  ModalScripts dialogs;
+  dialogs.add(fileDialog(path));
+  clickToolButton(ui::ID_FILE_SAVE);
+  EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+  EXPECT_TRUE(prompt_.shownIds().empty()) << firstShown();
+  EXPECT_EQ(testsupport::questionsAsked({}, [&] { frame()->ExecuteCommand(ui::ID_APP_EXIT); }),
+            std::vector<std::string>{});
+  EXPECT_FALSE(frame()->isVisible());
+  const std::string saved = dir_.read("放样结果.str");
+  EXPECT_EQ(saved.size(), shown.size());
+  EXPECT_TRUE(saved == shown) << "the file holds the records shown, whole";
+  const std::string tail = ",0,10.5,3000,5000";
+  int counted = 0;
+  for (std::size_t at = saved.find(tail); at != std::string::npos; at = saved.find(tail, at + 1)) ++counted;
+  EXPECT_EQ(counted, received);
 }
 
 }  // namespace

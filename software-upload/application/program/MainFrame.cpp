@@ -3,6 +3,7 @@
 #include "software-upload/application/document/SettingsFiles.h"
 #include "software-upload/application/program/CommandRules.h"
 #include "software-upload/application/program/Placement.h"
+#include "software-upload/application/windows/HelpTopic.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandTarget.h"
@@ -21,11 +22,9 @@
 #include <QToolBar>
 
 #include <cstdlib>
-#include <iostream>
 
 namespace {
 
-constexpr unsigned kHelpTopicBase = 0x20000;
 constexpr unsigned kFrameResource = 2;
 
 std::string profileFile() {
@@ -42,8 +41,7 @@ CMainFrame::CMainFrame(const QString& windowClass) : MainFrame(kFrameResource, f
   buildMenus();
   buildToolBar();
   buildStatusBar();
-  // No help file exists: the help command names the topic it would open.
-  OnCommand(ID_HELP, [] { std::clog << "Fenlo help topic 0x" << std::hex << kHelpTopicBase + kFrameResource << std::dec << "\n"; });
+  OnCommand(ID_HELP, [] { showHelpTopic(kFrameResource); });
   RestorePlacement();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Window.h"
 #include "software-upload/application/windows/FileSearchWnd.h"
+#include "software-upload/application/windows/HelpTopic.h"
 #include "software-upload/engine/SerialInstrumentCheck.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
@@ -136,6 +138,10 @@ int CTransferFileDialog::DoModal() {
 bool CTransferFileDialog::OnInitDialog() {
   CDialogEx::OnInitDialog();
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  // F1: the dialog's own help topic.
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  help->setContext(Qt::WindowShortcut);
+  connect(help, &QShortcut::activated, this, [] { showHelpTopic(kTemplate); });
   closedWithTransfer_ = false;
   currentFolder_ = folder_.DisplayText();
   {

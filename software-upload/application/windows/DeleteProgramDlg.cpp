@@ -10,6 +10,7 @@ namespace {
 
 constexpr unsigned kNoPrograms = 61213;
 constexpr unsigned kDeleteText = 61241;
+constexpr unsigned kListCutShort = 61410;
 
 bool listsPrograms(int family) { return family == 0 || family == 1; }
 
@@ -26,16 +27,28 @@ bool CDeleteProgramDlg::OnInitDialog() {
   const fenlo::InstrumentLink link = Link();
   if (!listsPrograms(link.family)) return true;
   std::string text;
+  int listed = 0;
   {
     auto engine = fenlo::makeEngine(link);
     fenlo::RunningEngine running(*engine);
-    fenlo::runOnWorker([&] { return engine->ListPrograms(text); });
+    // The progress window's Cancel ends a reading that takes long (an instrument gone silent).
+    listed = fenlo::runOnWorker([&] {
+      engine->OpenProgressWindow();
+      const int result = engine->ListPrograms(text);
+      engine->CloseProgressWindow();
+      return result;
+    });
   }
+  // A failed connection was shown by the engine; a reading the user cancelled that found
+  // nothing needs no word either: only a whole reading without programs says so.
   if (text.empty()) {
-    platform::prompt::showId(kNoPrograms);
+    if (listed == 0)
+      platform::prompt::showId(kNoPrograms, platform::prompt::Buttons::Ok, platform::prompt::Icon::Warning);
     EndAtInit(-1);
     return true;
   }
+  if (listed == upload::CUploadEngine::kListCutShort)
+    setWindowTitle(windowTitle() + QString::fromStdString(upload::textUtf8(kListCutShort)));
   std::size_t start = 0;
   for (std::size_t end = text.find('|'); end != std::string::npos; start = end + 1, end = text.find('|', start))
     AddEntry(text.substr(start, end - start));

@@ -8,6 +8,8 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,14 +25,16 @@ QWidget* mainWindow() {
   return application != nullptr ? application->GetMainWnd() : nullptr;
 }
 
-constexpr int kPictureSize = 48;
+// The pictures are 32 × 32: the connecting and erasing ones are drawn for the program
+// (":/pictures/…"), the working one is the style's computer.
+constexpr int kPictureSize = 32;
 // The window holds a file name of this many average characters on one line.
 constexpr int kTextColumns = 44;
 
-QLabel* picture(QStyle::StandardPixmap which, QWidget* parent) {
+QLabel* picture(const QIcon& icon, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setAlignment(Qt::AlignCenter);
-  label->setPixmap(QApplication::style()->standardIcon(which).pixmap(kPictureSize, kPictureSize));
+  label->setPixmap(icon.pixmap(kPictureSize, kPictureSize));
   return label;
 }
 
@@ -69,9 +73,9 @@ void CUploadProgressDlg::BuildTemplate() {
   band->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panel_);
   // The pictures: erasing, working, connecting (the only one visible in the template).
-  QLabel* erasing = picture(QStyle::SP_TrashIcon, panel_);
-  QLabel* working = picture(QStyle::SP_ComputerIcon, panel_);
-  QLabel* connecting = picture(QStyle::SP_DriveNetIcon, panel_);
+  QLabel* erasing = picture(QIcon(QStringLiteral(":/pictures/erasing.svg")), panel_);
+  QLabel* working = picture(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon), panel_);
+  QLabel* connecting = picture(QIcon(QStringLiteral(":/pictures/connecting.svg")), panel_);
   erasing->hide();
   working->hide();
   for (QLabel* label : {erasing, working, connecting}) band->addWidget(label, 0, Qt::AlignCenter);
@@ -87,6 +91,9 @@ void CUploadProgressDlg::BuildTemplate() {
   percent->hide();
   layout->addWidget(percent);
   SetControl(IDC_PERCENT, percent);
+  // 取消 stands alone in the middle of the window's foot (centring lays the buttons out
+  // afresh and shows them all, so OK is hidden after it).
+  if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
   OkButton()->hide();
   CancelButton()->setText(QStringLiteral("取消"));
   CancelButton()->setDefault(true);

@@ -2,6 +2,7 @@
 // ignores permissions): the failure names the file and why, no success is claimed, and the
 // file the PC held stays as it was.
 
+#include "platform/fs/DriveMap.h"
 #include "SimulatedUpload.h"
 
 #include "platform/text/Codepage.h"
@@ -53,7 +54,9 @@ int saveAsNobody(const std::string& folder, const std::string& configuration) {
     for (const auto& m : prompt.shown()) {
       std::fprintf(stderr, "shown %u: %s\n", m.stringId, m.text.c_str());
       if (m.stringId == 61356) failed = failed ? failed : 1;
-      if (m.stringId == 61404 && m.text.find(folder + "/CONFIG1.TLF") != std::string::npos &&
+      // The file as the program shows paths: its drive form.
+      const std::string shownFile = platform::fs::nativeToDrive(folder + "/CONFIG1.TLF");
+      if (m.stringId == 61404 && m.text.find(shownFile) != std::string::npos &&
           m.text.find("Permission denied") != std::string::npos)
         named = true;
     }

@@ -5,6 +5,7 @@
 
 #include "SimulatedUpload.h"
 
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "tools/testsupport/SpecialFiles.h"
 
@@ -74,8 +75,12 @@ TEST_F(ConfigurationSaveTargets, ANameThatMayNotBeReplacedIsNamedAndKept) {
       ASSERT_TRUE(held->holds());
     }
     saveConfiguration();
+    // The path as the program shows paths: its drive form.
     const std::string box = notSaved();
-    EXPECT_NE(box.find(target), std::string::npos) << box;
+    const std::string shownTarget = platform::fs::nativeToDrive(target);
+    ASSERT_EQ(shownTarget.substr(1, 2), ":\\") << shownTarget;
+    EXPECT_NE(box.find(shownTarget), std::string::npos) << box;
+    EXPECT_EQ(box.find(folder), std::string::npos) << box;
     EXPECT_NE(box.find(c.reason), std::string::npos) << box;
     if (held) EXPECT_EQ(pc.read("配置 保存/CONFIG1.TLF"), "the user's configuration");
     else EXPECT_TRUE(std::filesystem::is_fifo(target));

@@ -8,6 +8,7 @@
 #include "Nvx/Dll/shell/NvxShellTrash.h"
 #include "Nvx/Dll/shell/tests/FolderContentViewFixture.h"
 #include "platform/ui/MainFrame.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/WindowTimer.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@
 #include <map>
 #include <thread>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -261,6 +263,49 @@ TEST_F(FolderContentListTest, DeleteAsksAndTrashesShiftDeleteAsksAndRemoves) {
     const std::vector<std::string> trashed = NvxTrashedNames();
     EXPECT_EQ(std::find(trashed.begin(), trashed.end(), c.name) != trashed.end(), c.trashed);
     for (const std::string& name : Names()) EXPECT_NE(name, c.name) << "the list was refreshed";
+  }
+}
+
+// A delete the trash cannot take (its volume is full) keeps the files, and one message names
+// them with the reason, for one file and for several; the list still shows them.
+TEST_F(FolderContentListTest, ADeleteTheTrashCannotTakeKeepsTheFilesAndNamesThemWithTheReason) {
+  const std::string volume = dir.path() + "/c/mnt";
+  testsupport::SmallTmpfs tmpfs(volume, "size=16k");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
+  std::ofstream(dir.path() + "/mounts", std::ios::app) << "tmpfs " << volume << " tmpfs rw 0 0\n";
+  Write("c/mnt/y.tesk", 100);
+  Write("c/mnt/z.tesk", 100);
+  {
+    std::ofstream filler(volume + "/filler", std::ios::binary);
+    const std::string block(1024, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  Make();
+  Show("C:\\mnt");
+  const std::string noSpace = std::strerror(ENOSPC);
+  const struct {
+    std::vector<std::string> names;
+    std::vector<unsigned> ids;
+  } cases[] = {
+      {{"y.tesk"}, {IDS_NVX_SHELL_TRASH_QUESTION, IDS_NVX_SHELL_NOT_DELETED}},
+      {{"y.tesk", "z.tesk"}, {IDS_NVX_SHELL_TRASH_MANY_QUESTION, IDS_NVX_SHELL_MANY_NOT_DELETED}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names.size());
+    prompt.clear();
+    view->GetListCtrl().SelectAllItems(FALSE);
+    for (const std::string& name : c.names) Focus(name, true);
+    prompt.queue(Answer::Yes);
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(prompt.shownIds(), c.ids);
+    const std::string said = prompt.shown().at(1).text;
+    for (const std::string& name : c.names) {
+      EXPECT_NE(said.find("C:\\mnt\\" + name), std::string::npos) << said;
+      EXPECT_TRUE(Exists("c/mnt/" + name));
+      EXPECT_NE(Row(name), -1);
+    }
+    EXPECT_NE(said.find(noSpace), std::string::npos) << said;
   }
 }
 

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <iostream>
+#include <sstream>
 #include <filesystem>
 
 namespace fenlo {
@@ -272,6 +274,25 @@ TEST_F(TransferFileDialogTest, FolderWhoseNameHoldsTheSeparatorIsRefused) {
     d.reject();
   });
   EXPECT_EQ(result, platform::ui::IDCANCEL);
+}
+
+// F1 in the dialog asks for its own help topic (0x20000 + 181), which the program names on
+// standard error as every help request of it (no help file exists).
+TEST_F(TransferFileDialogTest, F1NamesTheDialogsHelpTopic) {
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  CFenloCurrentFolder folder(work.path() + "/软件包");
+  std::ostringstream log;
+  std::streambuf* const standardError = std::clog.rdbuf(log.rdbuf());
+  run(folder, [](CTransferFileDialog& d) {
+    QApplication::setActiveWindow(&d);
+    QWidget* packages = d.GetDlgItem(CTransferFileDialog::kPackageList);
+    packages->setFocus();
+    QTest::keyClick(packages, Qt::Key_F1);
+    d.reject();
+  });
+  std::clog.rdbuf(standardError);
+  EXPECT_EQ(log.str(), "Fenlo help topic 0x200b5\n");
 }
 
 TEST_F(TransferFileDialogTest, EnterAndEscapeOnTheDriveListMoveTheFocus) {

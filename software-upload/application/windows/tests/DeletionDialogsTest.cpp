@@ -6,6 +6,7 @@
 
 #include "ModalDriver.h"
 #include "DocumentOnInstrument.h"
+#include "software-upload/application/document/EngineSession.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -21,6 +22,14 @@ class DeletionDialogs : public DocumentOnInstrument {
  protected:
   static json instrument() {
     return json{{"version", {2, 20, 0}}, {"limits", {2, 0, 0, 2, 99, 0}}, {"memory", {{"info", {3000, 0, 3000, 1000}}}}};
+  }
+  // Programs "P0" … in slots 0 to count − 1, each version 2.10.
+  static json programsP(int count) {
+    json programs = json::array();
+    for (int slot = 0; slot < count; ++slot)
+      programs.push_back({{"slot", slot}, {"name", "P" + std::to_string(slot)}, {"type", 100}, {"major", 2},
+                          {"minor", 10}, {"build", 0}, {"identifier", 4000 + slot}});
+    return programs;
   }
   static QStringList entries(const QListWidget* list) {
     QStringList out;
@@ -64,11 +73,7 @@ TEST_F(DeletionDialogs, TheProgramDialogListsAndDeletesTheInstrumentsPrograms) {
 
 TEST_F(DeletionDialogs, EverySelectedProgramIsDeletedBeyondFifteen) {
   json upload = instrument();
-  json programs = json::array();
-  for (int slot = 0; slot < 17; ++slot)
-    programs.push_back({{"slot", slot}, {"name", "P" + std::to_string(slot)}, {"type", 100}, {"major", 2},
-                        {"minor", 10}, {"build", 0}, {"identifier", 4000 + slot}});
-  upload["programs"] = programs;
+  upload["programs"] = programsP(17);
   start(upload);
   CDeleteProgramDlg dialog(nullptr, &document);
   selectAllAndDelete(dialog);
@@ -83,6 +88,52 @@ TEST_F(DeletionDialogs, NoProgramsEndsTheDialogBeforeItShows) {
   EXPECT_EQ(fenlo::testing::runModal(dialog, shownOnScreen), -1);
   EXPECT_FALSE(shownOnScreen);
   EXPECT_EQ(shownIds(), std::vector<unsigned>{61213});
+}
+
+// An instrument that does not answer: the failed connection is the one message, the dialog
+// ends before it shows, and no "no programs" box follows.
+TEST_F(DeletionDialogs, ASilentInstrumentShowsOnlyTheConnectionFailure) {
+  start(instrument());
+  peer->silent();
+  CDeleteProgramDlg dialog(nullptr, &document);
+  bool shownOnScreen = true;
+  EXPECT_EQ(fenlo::testing::runModal(dialog, shownOnScreen), -1);
+  EXPECT_FALSE(shownOnScreen);
+  EXPECT_EQ(shownIds().size(), 1u) << ::testing::PrintToString(shownIds());
+  EXPECT_FALSE(shown(61213));
+}
+
+// Cancel in the progress window while the slots are read (the view then stops the running
+// engine): the programs read before are offered, and the caption says the list holds only
+// part of them.
+TEST_F(DeletionDialogs, AProgramListCutShortByCancelSaysItIsPartial) {
+  json upload = instrument();
+  upload["programs"] = programsP(4);
+  upload["faults"] =
+      json::array({json{{"call", "LDR_GetPrgmInfo_Fx"}, {"after", 2}, {"kind", "silence"}, {"times", 1000}}});
+  start(upload);
+  CDeleteProgramDlg dialog(nullptr, &document);
+  QStringList seen;
+  QString caption;
+  whenShown(dialog, [&] {
+    seen = entries(dialog.List());
+    caption = dialog.windowTitle();
+    dialog.reject();
+  });
+  {
+    SilenceWatcher watcher(*peer, "FAULT: LDR_GetPrgmInfo_Fx silence", [] { fenlo::cancelRunningEngine(); });
+    EXPECT_EQ(dialog.DoModal(), platform::ui::IDCANCEL);
+    watcher.finished();
+    EXPECT_TRUE(watcher.fired());
+    EXPECT_FALSE(watcher.pulled());
+  }
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("P0 V 2.10"), QStringLiteral("P1 V 2.10")}));
+  EXPECT_EQ(caption, QString::fromUtf8("删除程序（读取已取消，只列出了一部分）"));
+  // The reading showed the progress window, whose Cancel the user presses.
+  EXPECT_TRUE(sink.saw("open"));
+  EXPECT_TRUE(sink.saw("cancel on"));
+  EXPECT_TRUE(sink.saw("close"));
+  EXPECT_FALSE(shown(61213));
 }
 
 TEST_F(DeletionDialogs, TheLanguageDialogOffersSlotsOneAndTwoOnly) {

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 
@@ -85,6 +88,37 @@ TEST(UploadProgressDlg, OneSizeForEveryPanelWithThePicturesCentred) {
   QApplication::processEvents();
   EXPECT_EQ(dialog.size(), size);
   EXPECT_GE(dialog.Bar()->width(), size.width() / 2);
+}
+
+// As it opens the window shows the program's own 32 × 32 picture of two plugs joined by a
+// cable, and 取消 alone in the middle of its foot, under the picture.
+TEST(UploadProgressDlg, OpensWithThePlugsAndCableAndCancelInTheMiddle) {
+  CUploadProgressDlg dialog(nullptr);
+  ASSERT_TRUE(dialog.Create());
+  dialog.show();
+  QApplication::processEvents();
+  const struct {
+    int id;
+    const char* drawing;
+  } pictures[] = {{CUploadProgressDlg::IDC_CONNECTING, ":/pictures/connecting.svg"},
+                  {CUploadProgressDlg::IDC_ERASING, ":/pictures/erasing.svg"}};
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.drawing);
+    const QPixmap shown = qobject_cast<QLabel*>(dialog.GetDlgItem(p.id))->pixmap();
+    EXPECT_EQ(shown.deviceIndependentSize().toSize(), QSize(32, 32));
+    const QImage drawn = QIcon(QString::fromLatin1(p.drawing)).pixmap(32, 32).toImage();
+    ASSERT_FALSE(drawn.isNull()) << "the drawing is among the program's resources";
+    EXPECT_EQ(shown.toImage().convertToFormat(drawn.format()), drawn);
+  }
+  QWidget* connecting = dialog.GetDlgItem(CUploadProgressDlg::IDC_CONNECTING);
+  EXPECT_TRUE(connecting->isVisible());
+  QPushButton* cancel = dialog.CancelButton();
+  ASSERT_TRUE(cancel->isVisible());
+  EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
+  const QRect button(cancel->mapTo(&dialog, QPoint(0, 0)), cancel->size());
+  EXPECT_NEAR(button.center().x(), dialog.width() / 2, 3);
+  EXPECT_FALSE(dialog.OkButton()->isVisible());
+  EXPECT_GT(button.top(), connecting->mapTo(&dialog, QPoint(0, connecting->height())).y());
 }
 
 TEST(UploadProgressDlg, TheItemTextIsTheNameAfterTheLastBackslash) {
