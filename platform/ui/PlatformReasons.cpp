@@ -81,6 +81,7 @@ constexpr Phrase kReasons[] = {
     {"another database has that name", "已有另一个数据库使用此名称"},
     {"its name is no GBK text", "它的名称不是 GBK 文本"},
     {"not open", "未打开"},
+    {"it changed while it was opened", "打开它时它被更改了"},
     {"already saved", "已经保存过"},
     {"already done", "已经完成"},
     {"the file is empty", "文件是空的"},

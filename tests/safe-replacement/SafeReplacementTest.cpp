@@ -83,17 +83,6 @@ void makeOld(const Writer& writer, const std::string& target) {
     std::ofstream(target, std::ios::binary) << "old content";
 }
 
-// Fills the file system of folder up to its last byte.
-void fill(const std::string& folder) {
-  std::ofstream filler(folder + "/filler", std::ios::binary);
-  const std::string block(4096, 'f');
-  while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
-  }
-  std::ofstream last(folder + "/filler-tail", std::ios::binary);
-  while (last.put('f') && last.flush()) {
-  }
-}
-
 TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
   for (const Writer& writer : writersUnderTest()) {
     for (AtTarget at : {AtTarget::OldFileOnAFullDisk, AtTarget::OldFileOnAFullFileSystem, AtTarget::LinkToTheSource,
@@ -117,7 +106,7 @@ TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
           // Without a tmpfs of our own (no privilege) the full disk's row stands for it.
           if (!small->mounted()) continue;
           makeOld(writer, target);
-          fill(folder);
+          small->fill();
           break;
         }
         case AtTarget::OldFileOpenInThisProgram:

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <sched.h>
@@ -33,6 +34,17 @@ class SmallTmpfs {
   SmallTmpfs(const SmallTmpfs&) = delete;
   SmallTmpfs& operator=(const SmallTmpfs&) = delete;
   bool mounted() const { return mounted_; }
+  // Fills the file system up to its last byte (files named filler*), so that the next byte
+  // written anywhere on it fails with ENOSPC.
+  void fill() const {
+    std::ofstream filler(folder_ + "/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
+    std::ofstream last(folder_ + "/filler-tail", std::ios::binary);
+    while (last.put('f') && last.flush()) {
+    }
+  }
   const std::string& why() const { return why_; }
 
  private:
