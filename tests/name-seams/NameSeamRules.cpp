@@ -78,6 +78,7 @@ struct Rule {
   std::string_view name;
   std::string_view why;
   std::vector<Pattern> patterns;
+  std::string_view home = {};  // the folder that is this rule's one place ("" for the shared homes)
 };
 
 // Names of things that hold a path or a name from the disk.
@@ -146,6 +147,17 @@ const std::vector<Rule>& rules() {
             {Form::Words, "tolower|toupper", re(R"(\[\]\s*\(\s*(unsigned\s+)?char\s+\w+\s*\)\s*\{[^}]*\b(tolower|toupper)\s*\()")},
             {Form::Code, "'A'|'a'", re(R"(-\s*'[Aa]'\s*\+\s*'[aA]')")},
         }});
+    list.push_back(Rule{
+        "append-open",
+        "a file opened for appending its own way: no link, held file or file the operation reads is refused; "
+        "append through platform/fs AppendFile.h (appendingTo with the operation's sources)",
+        {
+            {Form::Words, "O_APPEND", re(R"(\bO_APPEND\b)")},
+            {Form::Code, "open", re(R"(\b(_?w?fopen(64)?|fdopen|freopen|_wfsopen|_fsopen)\s*\([^;]*"a[bt+]{0,2}"\s*[,)])")},
+            {Form::Words, "::app", re(R"(\b(ios|ios_base|[iow]?fstream|ofstream)::app\b)")},
+            {Form::Words, "::Append", re(R"(\b(QIODevice|QFile|QFileDevice|QSaveFile)::Append\b)")},
+        },
+        "platform/fs/"});
     return list;
   }();
   return all;
@@ -184,6 +196,7 @@ std::vector<Finding> findingsOf(std::string_view file, std::string_view source) 
     const std::string_view code = lineAt(forms.code, start);
     const std::string_view words = lineAt(forms.words, start);
     for (const Rule& rule : rules()) {
+      if (!rule.home.empty() && file.substr(0, rule.home.size()) == rule.home) continue;
       bool found = false;
       for (const Pattern& pattern : rule.patterns) {
         const std::string_view text = pattern.form == Form::Code ? code : words;
