@@ -89,13 +89,13 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   }
   if (result.aborted) printer.abort();
   view.OnEndPrinting(painter, info);
-  painter.end();
   // An aborted job leaves the file as it was; a whole one replaces it.
   if (result.aborted) {
+    painter.end();
     file.discard();
-  } else if (const fs::Result committed = file.commit(); !committed) {
+  } else if (const fs::Result finished = file.finish(painter); !finished) {
     result.ok = false;
-    result.error = committed.error;
+    result.error = finished.error;
   }
   return result;
 }
