@@ -4,9 +4,11 @@
 #include "maker/rdm/Rdm.h"
 #include "platform/prompt/ScriptedPrompt.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace safereplacement {
 namespace {
@@ -21,8 +23,9 @@ class Dictionary : public orvik::IDbResourceModule {
   std::string bytes_ = rdm::makeDictionary({"X.d01", "X.k01"});
 };
 
-// A copy of the database Site (library 3, named, not fixed) from folder/src to folder/dst.
-Outcome copyDatabase(const std::string& folder) {
+// The database Site (library 3, named, not fixed) copied (copy 1) or moved (copy 0) from
+// folder/src to folder/dst.
+Outcome transferDatabase(int copy, const std::string& folder) {
   static const Dictionary dictionary;
   platform::prompt::ScriptedPrompt prompt;
   orvik::CStoreDatabase database;
@@ -34,24 +37,34 @@ Outcome copyDatabase(const std::string& folder) {
   info.pDatabase = &database;
   info.nLibraryIndex = 3;
   const bool copied =
-      manager.TransferDB(1, info, (folder + "/src").c_str(), (folder + "/dst").c_str(), "Site", "Site") != 0;
+      manager.TransferDB(copy, info, (folder + "/src").c_str(), (folder + "/dst").c_str(), "Site", "Site") != 0;
   const auto shown = prompt.shown();
   return {copied, shown.empty() ? std::string() : shown.back().text};
+}
+
+Placement siteDatabase(const std::string& folder) {
+  std::filesystem::create_directories(folder + "/dst");
+  const std::string data = copyInto(observationFile(), folder + "/src", "Site.d01");
+  std::ofstream(folder + "/src/Site3.dbd", std::ios::binary) << "dictionary";
+  std::ofstream(folder + "/src/Site.k01", std::ios::binary) << "keys";
+  return Placement{folder + "/dst/Site.d01", data};
 }
 
 }  // namespace
 
 std::vector<Writer> officeDatabaseWriters() {
+  Writer move{"Orvik TransferDB (move)", siteDatabase,
+              [](const std::string& folder) { return transferDatabase(0, folder); }};
+  move.movesItsSource = true;
+  move.whole = [](const std::string& target) {
+    std::ifstream moved(target, std::ios::binary);
+    std::ifstream original(observationFile(), std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(moved), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(original), std::istreambuf_iterator<char>());
+  };
   return {
-      {"Orvik TransferDB (copy)",
-       [](const std::string& folder) {
-         std::filesystem::create_directories(folder + "/dst");
-         const std::string data = copyInto(observationFile(), folder + "/src", "Site.d01");
-         std::ofstream(folder + "/src/Site3.dbd", std::ios::binary) << "dictionary";
-         std::ofstream(folder + "/src/Site.k01", std::ios::binary) << "keys";
-         return Placement{folder + "/dst/Site.d01", data};
-       },
-       copyDatabase},
+      {"Orvik TransferDB (copy)", siteDatabase, [](const std::string& folder) { return transferDatabase(1, folder); }},
+      std::move(move),
   };
 }
 

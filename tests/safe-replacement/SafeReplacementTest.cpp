@@ -83,6 +83,20 @@ void makeOld(const Writer& writer, const std::string& target) {
     std::ofstream(target, std::ios::binary) << "old content";
 }
 
+// A writer that says how its file reads back writes it whole onto a free name: the rows
+// below, where it is refused, prove something only of a writer that works.
+TEST(SafeReplacement, AWriterOntoAFreeNameWritesItsWholeFile) {
+  for (const Writer& writer : writersUnderTest()) {
+    if (!writer.whole) continue;
+    SCOPED_TRACE(writer.name);
+    testsupport::TempDir dir;
+    const Placement placed = writer.prepare(dir.path());
+    const Outcome outcome = writer.run(dir.path());
+    EXPECT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_TRUE(writer.whole(placed.target)) << "not its whole file";
+  }
+}
+
 TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
   for (const Writer& writer : writersUnderTest()) {
     for (AtTarget at : {AtTarget::OldFileOnAFullDisk, AtTarget::OldFileOnAFullFileSystem, AtTarget::LinkToTheSource,
@@ -137,8 +151,11 @@ TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
         outcome = writer.run(dir.path());
       }
 
-      if (!placed.source.empty()) EXPECT_EQ(bytesOf(placed.source), source) << "the file it reads changed";
-      EXPECT_EQ(bytesOf(outside), "keep") << "a file outside changed";
+      if (!placed.source.empty() && !(writer.movesItsSource && outcome.ok))
+        EXPECT_EQ(bytesOf(placed.source), source) << "the file it reads changed";
+      if (outcome.ok && writer.whole) EXPECT_TRUE(writer.whole(target)) << "a success left no whole file";
+      if (!(at == AtTarget::LinkToAFileOutside && writer.savesAUserDocument))
+        EXPECT_EQ(bytesOf(outside), "keep") << "a file outside changed";
       const struct stat after = statusOf(target);
       switch (at) {
         case AtTarget::OldFileOnAFullFileSystem:
@@ -155,7 +172,11 @@ TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
           EXPECT_TRUE(bytesOf(target) == old) << "the old file was not kept";
           break;
         case AtTarget::LinkToAFileOutside:
-          if (outcome.ok) EXPECT_TRUE(S_ISREG(after.st_mode)) << "the link was not replaced";
+          if (writer.savesAUserDocument) {
+            EXPECT_TRUE(outcome.ok) << outcome.message;
+            EXPECT_TRUE(S_ISLNK(after.st_mode)) << "the user's link was replaced";
+            if (writer.whole) EXPECT_TRUE(writer.whole(outside)) << "the file the link names is not whole";
+          } else if (outcome.ok) EXPECT_TRUE(S_ISREG(after.st_mode)) << "the link was not replaced";
           else if (writer.tellsWhy) EXPECT_NE(outcome.message.find(nameOf(target)), std::string::npos) << outcome.message;
           break;
         case AtTarget::LinkToTheSource:

@@ -5,7 +5,7 @@ namespace safereplacement {
 std::vector<Writer> writersUnderTest() {
   std::vector<Writer> all;
   for (auto family :
-       {platformWriters, dataExchangeWriters, officeDatabaseWriters, gnssWriters, stateAndReportWriters})
+       {platformWriters, dataExchangeWriters, officeDatabaseWriters, gnssWriters, stateAndReportWriters, formatWriters})
     for (Writer& writer : family()) all.push_back(std::move(writer));
   return all;
 }
