@@ -310,7 +310,7 @@ TEST_F(OrvikTransfer, AMoveThatCannotFinishPutsBackWhatItMoved) {
   testsupport::TempDir elsewhere;
   const std::string target = elsewhere.file("Other");
   testsupport::SmallTmpfs device(target, "size=16m");
-  if (!device.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << device.why();
+  ASSERT_TRUE(device.mounted()) << "no tmpfs of our own: " << device.why();
   create("Db", "Site");
   grow("Db/Site.k01");
   const auto before = filesIn(env.data, "Db");
@@ -363,7 +363,7 @@ TEST_F(OrvikTransfer, AMoveSaysWhatStandsAtTheTarget) {
 // the move fails and says why, and the database stays in one folder, whole.
 TEST_F(OrvikTransfer, AMoveWhoseSourcesCannotBeDeletedKeepsOneCopy) {
   testsupport::SmallTmpfs card(env.data.file("Card"), "size=4m");
-  if (!card.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << card.why();
+  ASSERT_TRUE(card.mounted()) << "no tmpfs of our own: " << card.why();
   create("Card", "Site");
   const auto before = filesIn(env.data, "Card");
   ASSERT_EQ(::mount(nullptr, env.data.file("Card").c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
@@ -384,7 +384,7 @@ TEST_F(OrvikTransfer, AMoveWhoseLaterSourceCannotBeDeletedPutsBackTheEarlierOnes
   testsupport::TempDir elsewhere;
   const std::string target = elsewhere.file("Other");
   testsupport::SmallTmpfs device(target, "size=16m");
-  if (!device.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << device.why();
+  ASSERT_TRUE(device.mounted()) << "no tmpfs of our own: " << device.why();
   create("Db", "Site");
   const auto before = filesIn(env.data, "Db");
   const std::string pinned = env.data.file("Db/Site.k01");
