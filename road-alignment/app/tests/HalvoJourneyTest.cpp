@@ -18,6 +18,7 @@
 #include "road-alignment/engine/HalvoTexts.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 #include "tools/testsupport/Unprivileged.h"
@@ -577,5 +578,20 @@ TEST_F(HalvoJourney, EveryMenuEntryAndKeyReachesItsOwnHandler) {
   testsupport::walkShortcuts(*frame(), halvoCommands(), alignment);
   testsupport::expectNoMenuIdCollisions();
 }
+
+// The tool bar's Print into a file, onto every kind of target a user meets (PrintTarget.h).
+class PrintToFileTarget : public HalvoJourney, public ::testing::WithParamInterface<testsupport::PrintTargetCase> {};
+
+TEST_P(PrintToFileTarget, TheTablesPrintOnlyIntoAFileItMayReplace) {
+  showEditor();
+  testsupport::PrintTargetRun print(GetParam(), dir_.file("线路 打印.pdf"));
+  print.run([&] { clickToolButton(ui::ID_FILE_PRINT); });
+  std::string shown;
+  for (const auto& message : prompt_.shown()) shown += message.text + "\n";
+  print.expectOutcome(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::kPrintTargetCases),
+                         testsupport::PrintTargetCaseName);
 
 }  // namespace halvo

@@ -18,6 +18,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "tools/testsupport/CommandWalk.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/PrintTarget.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -480,5 +481,26 @@ TEST_F(MirelJourney, EveryMenuEntryAndKeyReachesItsOwnHandler) {
   testsupport::expectNoMenuIdCollisions();
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
+
+// File Print into a file, onto every kind of target a user meets (PrintTarget.h).
+class PrintToFileTarget : public MirelJourney, public ::testing::WithParamInterface<testsupport::PrintTargetCase> {};
+
+TEST_P(PrintToFileTarget, ThePointListPrintsOnlyIntoAFileItMayReplace) {
+  const std::string source = samplePoints("点.tesk");
+  ASSERT_TRUE(app_.InitInstance({}, kMirel));
+  {
+    ModalScripts dialogs;
+    ASSERT_NE(openThroughDialog(dialogs, source), nullptr) << testing::PrintToString(dialogs.classes());
+  }
+  prompt_.clear();
+  testsupport::PrintTargetRun print(GetParam(), folder() + "/点 打印.pdf");
+  print.run([&] { trigger(ui::ID_FILE_PRINT); });
+  std::string shown;
+  for (const auto& message : prompt_.shown()) shown += message.text + "\n";
+  print.expectOutcome(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::kPrintTargetCases),
+                         testsupport::PrintTargetCaseName);
 
 }  // namespace
