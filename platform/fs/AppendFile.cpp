@@ -89,13 +89,21 @@ Result AppendFile::fail(Result failure) {
 
 Result AppendFile::write(std::string_view bytes) {
   if (fd_ < 0 || !status_) return status_ ? refused(given_, "not open") : status_;
-  if (!writeExactly(fd_, bytes.data(), bytes.size())) return fail(systemFailure(given_));
+  if (!writeExactly(fd_, bytes.data(), bytes.size())) {
+    const Result failed = systemFailure(given_);
+    takeBack();
+    return fail(failed);
+  }
   return Result::success();
 }
 
 Result AppendFile::commit() {
   if (fd_ < 0 || !status_) return status_ ? refused(given_, "not open") : status_;
-  if (::fsync(fd_) != 0) return fail(systemFailure(given_));
+  if (::fsync(fd_) != 0) {
+    const Result failed = systemFailure(given_);
+    takeBack();
+    return fail(failed);
+  }
   ::close(fd_);
   fd_ = -1;
   return Result::success();

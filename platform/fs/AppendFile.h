@@ -7,9 +7,9 @@
 // - a file the operation reads (by device and inode: any name, a hard link, a bind mount) or
 //   a file this program has open (OpenFiles.h);
 // - a file another program of the suite holds open.
-// Every append names the files it reads (AppendRules): there is no default. Bytes written
-// and not committed are taken back when the file is closed: a failed append leaves the file
-// at its old length, and the message names the file and the reason.
+// Every append names the files it reads (AppendRules): there is no default. A failed write
+// takes back what this append wrote, and so does closing without commit(): the file keeps
+// its old length, and the message names the file and the reason.
 
 #include "platform/fs/ReplaceRules.h"
 #include "platform/fs/Result.h"

@@ -47,8 +47,8 @@ TEST(AppendFile, AFullDiskLeavesTheOldLengthAndNamesTheFile) {
   }
   EXPECT_FALSE(written);
   EXPECT_NE(written.error.find("cannot write " + path + ": "), std::string::npos) << written.error;
-  EXPECT_FALSE(file.commit());
   EXPECT_EQ(dir.read("log.txt"), std::string(4000, 'o'));
+  EXPECT_FALSE(file.commit());
 }
 
 // What stands at the name is refused before anything is written, and keeps its bytes.
