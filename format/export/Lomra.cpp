@@ -217,9 +217,9 @@ int Lomra::convertOpenJob(const ODM::DbDatabaseC& database, const std::string& f
     failure_ = refusal.error;
     return kConversionFailed;
   }
-  if (controller.Printf(database, LomraWidePath(*format), LomraWidePath(*output), sortCriterion) != LMR::kLmrOk)
-    return kConversionFailed;
-  return kConversionOk;
+  const LMR::LMR_RcType written = controller.Printf(database, LomraWidePath(*format), LomraWidePath(*output), sortCriterion);
+  if (written == LMR::kLmrOutputFile) failure_ = controller.OutputError();
+  return written == LMR::kLmrOk ? kConversionOk : kConversionFailed;
 }
 
 }  // namespace lomra

@@ -10,6 +10,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DriveMap.h"
 #include "road-alignment/engine/AlignmentFile.h"
+#include "road-alignment/engine/AlignmentRecords.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <filesystem>
@@ -78,17 +79,19 @@ Placement formatAndJob(const std::string& folder) {
   return {folder + "/dst/points.frt", format};
 }
 
-// The export's lines, after what stood before when it appends.
-std::function<bool(const std::string&)> exported(bool afterOld) {
-  return [afterOld](const std::string& target) {
-    const std::string lines = "P2,116.410,39.910\r\nP1,116.400,39.900\r\nS1,116.390,39.890\r\n";
+// The export's lines (sorted by time); appended, they end the file.
+std::function<bool(const std::string&)> exported(bool appended) {
+  return [appended](const std::string& target) {
+    const std::string lines = "S1,116.390,39.890\r\nP2,116.410,39.910\r\nP1,116.400,39.900\r\n";
     const std::string bytes = bytesOf(target);
-    return afterOld ? bytes.size() > lines.size() && bytes.ends_with(lines) : bytes == lines;
+    return appended ? bytes.ends_with(lines) : bytes == lines;
   };
 }
 
-const std::vector<halvo::RowCells> kMainPoints = {{"0.000", "1", "0", "100.000", "200.000"},
-                                                  {"150.000", "2", "500", "250.000", "210.000"}};
+std::vector<halvo::RowCells> mainPoints() {
+  return {{"0.000", halvo::elementTypeName(0), "0", "100.000", "200.000"},
+          {"150.000", halvo::elementTypeName(1), "500", "250.000", "210.000"}};
+}
 
 }  // namespace
 
@@ -128,8 +131,12 @@ std::vector<Writer> formatWriters() {
   }
   {
     Writer writer{"Lomra /a 1", formatAndJob, [](const std::string& folder) { return exportJob(folder, 1); }};
+    // An old output that ends where a page of the file system ends: what is appended needs room.
+    writer.makeOld = [](const std::string& target) {
+      std::ofstream(target, std::ios::binary) << std::string(4094, 'o') << "\r\n";
+    };
     writer.smallOutput = true;
-    writer.whole = exported(false);
+    writer.whole = exported(true);
     writers.push_back(std::move(writer));
   }
   {
@@ -140,16 +147,17 @@ std::vector<Writer> formatWriters() {
                   },
                   [](const std::string& folder) {
                     const platform::fs::Result saved =
-                        halvo::saveTableFile(halvo::TableKind::MainPoints, folder + "/dst/road.hln", kMainPoints);
+                        halvo::saveTableFile(halvo::TableKind::MainPoints, folder + "/dst/road.hln", mainPoints());
                     return Outcome{saved.ok, saved.error};
                   }};
     writer.smallOutput = true;
     writer.whole = [](const std::string& target) {
       halvo::TableFile file;
-      if (!halvo::readTableFile(halvo::TableKind::MainPoints, target, file) || file.rows.size() != kMainPoints.size())
+      const std::vector<halvo::RowCells> rows = mainPoints();
+      if (!halvo::readTableFile(halvo::TableKind::MainPoints, target, file) || file.rows.size() != rows.size())
         return false;
-      for (std::size_t i = 0; i < kMainPoints.size(); ++i)
-        if (!file.rows[i].valid || file.rows[i].cells != kMainPoints[i]) return false;
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!file.rows[i].valid || file.rows[i].cells != rows[i]) return false;
       return true;
     };
     writer.savesAUserDocument = true;
