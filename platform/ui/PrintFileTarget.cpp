@@ -2,12 +2,14 @@
 
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/MemoryFile.h"
+#include "platform/fs/Path.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QPainter>
 #include <QPrinter>
 
 #include <cerrno>
+#include <cstring>
 
 namespace platform::ui {
 namespace {
@@ -19,7 +21,15 @@ fs::ReplaceRules printRules() { return fs::userDocument({}); }
 
 PrintFileTarget::PrintFileTarget(QPrinter& printer) : printer_(printer), given_(printer.outputFileName()) {
   if (given_.isEmpty()) return;
-  if (const fs::Result refusal = fs::checkReplacement(text::toFileName(given_), printRules()); !refusal) {
+  const std::string target = text::toFileName(given_);
+  // A folder that is not there fails the job before a page is drawn, as a file that may not
+  // be replaced does.
+  const std::string folder = fs::directoryOf(target);
+  if (!fs::directoryExists(folder.empty() ? std::string(".") : folder)) {
+    refusal_ = "cannot write " + target + ": " + std::strerror(ENOENT);
+    return;
+  }
+  if (const fs::Result refusal = fs::checkReplacement(target, printRules()); !refusal) {
     refusal_ = refusal.error;
     return;
   }
