@@ -54,6 +54,9 @@ bool printSetup(QWidget* parent);
 PrintResult printViewWithDialog(View& view, QWidget* parent);
 // The print preview window (ID_FILE_PRINT_PREVIEW).
 void previewView(View& view, QWidget* parent);
+// Tells the user why a print failed (the reason in the program's language); nothing when
+// error is empty.
+void showPrintFailure(const std::string& error);
 // Gives the view the standard print and preview commands.
 void addPrintCommands(View& view);
 

@@ -15,6 +15,7 @@
 
 #include "platform/fs/OpenFiles.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "platform/ui/ProgramLook.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/SmallTmpfs.h"
@@ -44,30 +45,32 @@ struct PrintTargetCase {
   enum class Stands { Nothing, Fifo, Folder, File, OpenHere, OpenElsewhere } before;  // when the name is typed
   enum class Appears { Nothing, Fifo, Folder } after;        // once the dialog took the name
   bool printed;
-  const char* reason;  // in what the user is shown (the program's language); "" nothing shown
+  const char* reason;         // in what a Chinese program shows; "" nothing shown
+  const char* englishReason;  // in what an English program shows
   bool onAFullFileSystem = false;  // the file's folder is a file system with no byte free
 };
 
 inline void PrintTo(const PrintTargetCase& c, std::ostream* out) { *out << c.name; }
 
-// The cases, with the reasons a Chinese program shows.
+// The cases, with the reasons a Chinese and an English program show.
 inline const PrintTargetCase kPrintTargetCases[] = {
-    {"ANewFile", PrintTargetCase::Stands::Nothing, PrintTargetCase::Appears::Nothing, true, ""},
-    {"AnExistingFile", PrintTargetCase::Stands::File, PrintTargetCase::Appears::Nothing, true, ""},
-    {"AFifo", PrintTargetCase::Stands::Fifo, PrintTargetCase::Appears::Nothing, false, "它是FIFO（命名管道），不是普通文件"},
-    {"AFolder", PrintTargetCase::Stands::Folder, PrintTargetCase::Appears::Nothing, false, ""},
+    {"ANewFile", PrintTargetCase::Stands::Nothing, PrintTargetCase::Appears::Nothing, true, "", ""},
+    {"AnExistingFile", PrintTargetCase::Stands::File, PrintTargetCase::Appears::Nothing, true, "", ""},
+    {"AFifo", PrintTargetCase::Stands::Fifo, PrintTargetCase::Appears::Nothing, false, "它是FIFO（命名管道），不是普通文件",
+     "it is a FIFO, not a regular file"},
+    {"AFolder", PrintTargetCase::Stands::Folder, PrintTargetCase::Appears::Nothing, false, "", ""},
     {"AFileOpenInThisProgram", PrintTargetCase::Stands::OpenHere, PrintTargetCase::Appears::Nothing, false,
-     "此文件已在本程序中打开"},
+     "此文件已在本程序中打开", "it is open in this program"},
     {"AFileOpenInAnotherProgram", PrintTargetCase::Stands::OpenElsewhere, PrintTargetCase::Appears::Nothing, false,
-     "此文件已在另一个程序中打开"},
+     "此文件已在另一个程序中打开", "it is open in another program"},
     {"AFifoAfterTheChoice", PrintTargetCase::Stands::Nothing, PrintTargetCase::Appears::Fifo, false,
-     "它是FIFO（命名管道），不是普通文件"},
+     "它是FIFO（命名管道），不是普通文件", "it is a FIFO, not a regular file"},
     {"AFolderAfterTheChoice", PrintTargetCase::Stands::Nothing, PrintTargetCase::Appears::Folder, false,
-     "它是文件夹，不是普通文件"},
+     "它是文件夹，不是普通文件", "it is a folder, not a regular file"},
     {"AnExistingFileOnAFullFileSystem", PrintTargetCase::Stands::File, PrintTargetCase::Appears::Nothing, false,
-     "设备上没有空间", true},
+     "设备上没有空间", "No space left on device", true},
     {"ANewFileOnAFullFileSystem", PrintTargetCase::Stands::Nothing, PrintTargetCase::Appears::Nothing, false,
-     "设备上没有空间", true},
+     "设备上没有空间", "No space left on device", true},
 };
 
 // The pages of a whole PDF file as pdfinfo (poppler) reads them; -1 when it reads none.
@@ -147,8 +150,11 @@ class PrintTargetRun {
   void expectOutcome(const std::string& shown) const {
     if (disk_ && !disk_->mounted()) return;
     EXPECT_FALSE(rescue_ && rescue_->rescued()) << "the window waited on the FIFO";
-    if (*case_.reason)
-      EXPECT_NE(shown.find(case_.reason), std::string::npos) << shown;
+    const char* reason = platform::ui::ProgramLanguage() == platform::ui::ResourceLanguage::Chinese
+                             ? case_.reason
+                             : case_.englishReason;
+    if (*reason)
+      EXPECT_NE(shown.find(reason), std::string::npos) << shown;
     else
       EXPECT_TRUE(shown.empty()) << shown;
     struct stat st {};

@@ -494,7 +494,12 @@ TEST_P(PrintToFileTarget, ThePointListPrintsOnlyIntoAFileItMayReplace) {
   }
   prompt_.clear();
   testsupport::PrintTargetRun print(GetParam(), folder() + "/点 打印.pdf");
-  print.run([&] { trigger(ui::ID_FILE_PRINT); });
+  // Triggered without the settling wait after it: the print's run is what is watched.
+  QApplication::setActiveWindow(&frame());
+  frame().UpdateCommandUi();
+  QAction* printCommand = frame().CommandAction(ui::ID_FILE_PRINT);
+  ASSERT_TRUE(printCommand && printCommand->isEnabled());
+  print.run([&] { printCommand->trigger(); });
   std::string shown;
   for (const auto& message : prompt_.shown()) shown += message.text + "\n";
   print.expectOutcome(shown);
