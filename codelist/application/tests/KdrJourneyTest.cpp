@@ -32,6 +32,7 @@
 #include "platform/ui/tests/OpenFileSpellings.h"
 #include "tools/testsupport/CommandWalk.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/PrintTarget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1051,5 +1052,42 @@ TEST_F(KdrCommands, CancellingTheNewListSheetLeavesNoWindow) {
   EXPECT_EQ(frame().MDIGetActive(), nullptr) << caption();
   EXPECT_TRUE(frame().MdiArea()->subWindowList().empty());
 }
+
+// Print of the focused tree into a file, onto every kind of target a user meets (PrintTarget.h).
+class PrintToFileTarget : public KdrJourney, public ::testing::WithParamInterface<testsupport::PrintTargetCase> {};
+
+TEST_P(PrintToFileTarget, TheFocusedTreePrintsOnlyIntoAFileItMayReplace) {
+  {
+    ModalScripts dialogs;
+    dialogs.add(codelistSheet(QStringLiteral("道路"), QStringLiteral("测量员")));
+    ASSERT_TRUE(app_.InitInstance({}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
+    QApplication::setActiveWindow(&frame());
+    settle(200);
+    ASSERT_EQ(dialogs.shown(), 1) << "the new window's code-list sheet";
+  }
+  select({QStringLiteral("道路")});
+  prompt_.clear();
+  testsupport::PrintTargetRun print(GetParam(), folder_.path() + "/代码表 打印.pdf");
+  // Triggered without the settling wait after it: the print's run is what is watched.
+  frame().UpdateCommandUi();
+  QAction* printCommand = frame().CommandAction(ui::ID_FILE_PRINT);
+  ASSERT_TRUE(printCommand && printCommand->isEnabled());
+  print.run([&] { printCommand->trigger(); });
+  std::string shown;
+  for (const auto& message : prompt_.shown()) shown += message.text + "\n";
+  print.expectOutcome(shown);
+}
+
+// The rows where nothing is printed: the sheet prints without serving the window's events,
+// which the rows that print watch for.
+std::vector<testsupport::PrintTargetCase> refusedTargets() {
+  std::vector<testsupport::PrintTargetCase> refused;
+  for (const testsupport::PrintTargetCase& target : testsupport::kPrintTargetCases)
+    if (!target.printed) refused.push_back(target);
+  return refused;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(refusedTargets()),
+                         testsupport::PrintTargetCaseName);
 
 }  // namespace
