@@ -1078,16 +1078,8 @@ TEST_P(PrintToFileTarget, TheFocusedTreePrintsOnlyIntoAFileItMayReplace) {
   print.expectOutcome(shown);
 }
 
-// The rows where nothing is printed: the sheet prints without serving the window's events,
-// which the rows that print watch for.
-std::vector<testsupport::PrintTargetCase> refusedTargets() {
-  std::vector<testsupport::PrintTargetCase> refused;
-  for (const testsupport::PrintTargetCase& target : testsupport::kPrintTargetCases)
-    if (!target.printed) refused.push_back(target);
-  return refused;
-}
-
-INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(refusedTargets()),
+// The sheet prints without serving the window's events: the rows where nothing is printed.
+INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::refusedPrintTargetCases()),
                          testsupport::PrintTargetCaseName);
 
 }  // namespace
