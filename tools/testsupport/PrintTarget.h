@@ -15,6 +15,7 @@
 
 #include "platform/fs/OpenFiles.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/ProgramLook.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
@@ -186,6 +187,13 @@ class PrintTargetRun {
     ASSERT_FALSE(whilePrinting_.empty()) << "the print serves the window's events while it runs";
     for (const std::string& seen : whilePrinting_)
       EXPECT_EQ(seen, case_.before == Stands::File ? kOldBytes : "") << "the file is replaced only when whole";
+  }
+
+  // The same, with what prompt showed.
+  void expectOutcome(const platform::prompt::ScriptedPrompt& prompt) const {
+    std::string shown;
+    for (const auto& message : prompt.shown()) shown += message.text + "\n";
+    expectOutcome(shown);
   }
 
   const std::string& target() const { return target_; }

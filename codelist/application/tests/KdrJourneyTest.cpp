@@ -364,17 +364,22 @@ class KdrJourney : public kdrtest::StorageTest {
     frame().grab().save(QString::fromStdString(testsupport::artifactPath(name)));
   }
 
+  // Start-up without a file: a new window begins the library's code-list creation, answered
+  // with the list 道路.
+  void startWithANewList(ModalScripts& dialogs) {
+    dialogs.add(codelistSheet(QStringLiteral("道路"), QStringLiteral("测量员")));
+    ASSERT_TRUE(app_.InitInstance({}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
+    QApplication::setActiveWindow(&frame());
+    settle(200);
+    ASSERT_EQ(dialogs.shown(), 1) << "the new window's code-list sheet";
+  }
+
   CKDRNeskApp app_;
 };
 
 TEST_F(KdrJourney, BuildSaveCloseReopenSaveAsPrintAndPageSetupThroughTheMainWindow) {
   ModalScripts dialogs;
-  // Start-up without a file: a new window begins the library's code-list creation.
-  dialogs.add(codelistSheet(QStringLiteral("道路"), QStringLiteral("测量员")));
-  ASSERT_TRUE(app_.InitInstance({}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
-  QApplication::setActiveWindow(&frame());
-  settle(200);
-  ASSERT_EQ(dialogs.shown(), 1) << "the new window's code-list sheet";
+  startWithANewList(dialogs);
   ASSERT_NE(explorer(), nullptr);
   ASSERT_EQ(manager().GetCountOfCodelist(), 1u);
   ASSERT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "道路");
@@ -1059,11 +1064,7 @@ class PrintToFileTarget : public KdrJourney, public ::testing::WithParamInterfac
 TEST_P(PrintToFileTarget, TheFocusedTreePrintsOnlyIntoAFileItMayReplace) {
   {
     ModalScripts dialogs;
-    dialogs.add(codelistSheet(QStringLiteral("道路"), QStringLiteral("测量员")));
-    ASSERT_TRUE(app_.InitInstance({}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
-    QApplication::setActiveWindow(&frame());
-    settle(200);
-    ASSERT_EQ(dialogs.shown(), 1) << "the new window's code-list sheet";
+    startWithANewList(dialogs);
   }
   select({QStringLiteral("道路")});
   prompt_.clear();
@@ -1073,9 +1074,7 @@ TEST_P(PrintToFileTarget, TheFocusedTreePrintsOnlyIntoAFileItMayReplace) {
   QAction* printCommand = frame().CommandAction(ui::ID_FILE_PRINT);
   ASSERT_TRUE(printCommand && printCommand->isEnabled());
   print.run([&] { printCommand->trigger(); });
-  std::string shown;
-  for (const auto& message : prompt_.shown()) shown += message.text + "\n";
-  print.expectOutcome(shown);
+  print.expectOutcome(prompt_);
 }
 
 // The sheet prints without serving the window's events: the rows where nothing is printed.

@@ -586,9 +586,7 @@ TEST_P(PrintToFileTarget, TheTablesPrintOnlyIntoAFileItMayReplace) {
   showEditor();
   testsupport::PrintTargetRun print(GetParam(), dir_.file("线路 打印.pdf"));
   print.run([&] { clickToolButton(ui::ID_FILE_PRINT); });
-  std::string shown;
-  for (const auto& message : prompt_.shown()) shown += message.text + "\n";
-  print.expectOutcome(shown);
+  print.expectOutcome(prompt_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::kPrintTargetCases),

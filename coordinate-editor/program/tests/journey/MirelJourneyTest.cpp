@@ -500,9 +500,7 @@ TEST_P(PrintToFileTarget, ThePointListPrintsOnlyIntoAFileItMayReplace) {
   QAction* printCommand = frame().CommandAction(ui::ID_FILE_PRINT);
   ASSERT_TRUE(printCommand && printCommand->isEnabled());
   print.run([&] { printCommand->trigger(); });
-  std::string shown;
-  for (const auto& message : prompt_.shown()) shown += message.text + "\n";
-  print.expectOutcome(shown);
+  print.expectOutcome(prompt_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::kPrintTargetCases),

@@ -135,9 +135,7 @@ TEST_P(PrintToFileTarget, TheViewedFileIsPrintedOnlyIntoAFileItMayReplace) {
   ASSERT_TRUE(view.ShowFile("C:\\点.txt"));
   testsupport::PrintTargetRun print(GetParam(), dir.file("查看 打印.pdf"));
   print.run([&] { view.OnPrint(); });
-  std::string shown;
-  for (const auto& message : prompt.shown()) shown += message.text + "\n";
-  print.expectOutcome(shown);
+  print.expectOutcome(prompt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::refusedPrintTargetCases()),
