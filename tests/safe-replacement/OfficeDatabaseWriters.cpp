@@ -50,22 +50,25 @@ Placement siteDatabase(const std::string& folder) {
   return Placement{folder + "/dst/Site.d01", data};
 }
 
+// The database's data file at target holds the observation file's bytes.
+bool holdsTheData(const std::string& target) {
+  std::ifstream placed(target, std::ios::binary);
+  std::ifstream original(observationFile(), std::ios::binary);
+  return std::equal(std::istreambuf_iterator<char>(placed), std::istreambuf_iterator<char>(),
+                    std::istreambuf_iterator<char>(original), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 std::vector<Writer> officeDatabaseWriters() {
+  Writer copy{"Orvik TransferDB (copy)", siteDatabase,
+              [](const std::string& folder) { return transferDatabase(1, folder); }};
+  copy.whole = holdsTheData;
   Writer move{"Orvik TransferDB (move)", siteDatabase,
               [](const std::string& folder) { return transferDatabase(0, folder); }};
   move.movesItsSource = true;
-  move.whole = [](const std::string& target) {
-    std::ifstream moved(target, std::ios::binary);
-    std::ifstream original(observationFile(), std::ios::binary);
-    return std::equal(std::istreambuf_iterator<char>(moved), std::istreambuf_iterator<char>(),
-                      std::istreambuf_iterator<char>(original), std::istreambuf_iterator<char>());
-  };
-  return {
-      {"Orvik TransferDB (copy)", siteDatabase, [](const std::string& folder) { return transferDatabase(1, folder); }},
-      std::move(move),
-  };
+  move.whole = holdsTheData;
+  return {std::move(copy), std::move(move)};
 }
 
 }  // namespace safereplacement
