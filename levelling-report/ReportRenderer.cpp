@@ -184,13 +184,15 @@ PrintOutcome printReport(const ReportPages& pages, QPrinter& printer, int first,
     painter.restore();
     ++outcome.pages;
   }
-  if (!outcome.ok || outcome.cancelled) printer.abort();
-  painter.end();
   // A stopped or failed job leaves an old file as it was; a whole one replaces it.
-  if (!outcome.ok || outcome.cancelled) return outcome;
-  if (const platform::fs::Result committed = file.commit(); !committed) {
+  if (!outcome.ok || outcome.cancelled) {
+    printer.abort();
+    painter.end();
+    return outcome;
+  }
+  if (const platform::fs::Result finished = file.finish(painter); !finished) {
     outcome.ok = false;
-    outcome.error = QString::fromStdString(committed.error);
+    outcome.error = QString::fromStdString(finished.error);
   }
   return outcome;
 }

@@ -3,6 +3,7 @@
 #include "Components/Basics/EventLog.h"
 #include "Components/Basics/FileHelper.h"
 #include "Components/Basics/LittleEndian.h"
+#include "platform/fs/AppendFile.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
@@ -59,14 +60,9 @@ int CFileWriteBuffer::Open(const CString& name, unsigned long bufferSize, int cr
   fileName_ = name;
   const std::string path = platform::fs::toNative(name);
   int fd = -1;
-  // Continued: written where it ends. A FIFO or socket would hold the writer for ever.
-  if (!createNew) fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  struct stat continued {};
-  if (fd >= 0 && (::fstat(fd, &continued) != 0 || S_ISFIFO(continued.st_mode) || S_ISSOCK(continued.st_mode) ||
-                  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
-                  !platform::fs::lockForSharing(fd, true, shareMode))) {
-    ::close(fd);
-    return 0;
+  if (!createNew) {
+    fd = openContinued(path, shareMode);
+    if (fd < 0 && errno != ENOENT) return 0;
   }
   if (fd < 0) fd = openAfresh(path, shareMode);
   if (fd < 0) return 0;
@@ -136,6 +132,26 @@ int CFileWriteBuffer::Close() {
   used_ = 0;
   if (!finishReplacement(ok != 0)) ok = 0;
   return ok;
+}
+
+// A file continued: written where it ends, through platform/fs's append, which refuses a
+// link at the name, what is no regular file, and a file another program of the suite holds.
+// -1 with errno ENOENT when no file stands at the name.
+int CFileWriteBuffer::openContinued(const std::string& path, unsigned long shareMode) {
+  platform::fs::AppendFile continued(path, platform::fs::appendingTo({}), platform::fs::AppendFile::Access::ReadWrite);
+  if (!continued.isOpen()) {
+    if (continued.status().code != ENOENT) CEventLog("CFileWriteBuffer", continued.status().error.c_str(), 1, 1);
+    errno = continued.status().code;
+    return -1;
+  }
+  const int fd = continued.release();
+  if (!platform::fs::lockForSharing(fd, true, shareMode)) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
 }
 
 // A file made afresh: created where nothing stands at the name (a file this open makes, so

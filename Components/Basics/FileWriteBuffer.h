@@ -30,7 +30,9 @@ class CFileWriteBuffer {
   virtual ~CFileWriteBuffer();
 
   // Opens name (its folder created when missing). createNew: made afresh; otherwise an
-  // existing file is continued at its end and a missing one created. With header: an
+  // existing file is continued at its end (platform/fs's append: a link at the name, a
+  // FIFO, device or folder, and a file another program of the suite holds are refused) and
+  // a missing one created. With header: an
   // existing file's first 4 bytes (little-endian) are read into it, a new file starts with
   // them. The share mode holds while the file is open (platform/fs ShareLock): unless
   // others may write, an open another open's sharing forbids gives 0 and empties nothing.
@@ -69,6 +71,7 @@ class CFileWriteBuffer {
   void takeOver(CFileWriteBuffer& other);
   int WriteBufferToFile();
   bool writeAll(const unsigned char* data, unsigned long n);
+  int openContinued(const std::string& path, unsigned long shareMode);
   int openAfresh(const std::string& path, unsigned long shareMode);
   bool finishReplacement(bool written);
   void reportWriteFailure(int error);

@@ -6,6 +6,8 @@
 #include "maker/gx/Gmp.h"
 #include "maker/gx/Lmr.h"
 #include "maker/gx/Utl.h"
+#include "platform/fs/AppendFile.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
 
@@ -133,6 +135,7 @@ int Lomra::ConvertJob(const std::string& jobName, const std::string& formatFile,
                       std::int16_t sorting, std::int16_t pointFilter, std::int16_t append,
                       std::int16_t setupMeasurements) {
   modelFileMissing_ = false;
+  failure_.clear();
   ODM::DbConnectionC connection;
   ODM::DbDatabaseC database;
   ODM::DbTransactionC transaction;
@@ -196,6 +199,9 @@ int Lomra::convertOpenJob(const ODM::DbDatabaseC& database, const std::string& f
   controller.SetExportSetupMeasOnlyInSetup(setupMeasurements == 1);
   const int sortCriterion = sorting == 1 ? 1 : 2;
 
+  // The format file and the job's database are read: neither is ever the output, nor is a
+  // file this or another program holds open.
+  const platform::fs::SourceFiles read{*format, database.File().path()};
   if (append == 1 && platform::fs::fileExists(*output)) {
     // A private folder of this run: two runs never share the temporary file, and it goes
     // with the folder on every way out.
@@ -204,11 +210,16 @@ int Lomra::convertOpenJob(const ODM::DbDatabaseC& database, const std::string& f
     if (controller.Printf(database, LomraWidePath(*format), LomraWidePath(temporaryFile), sortCriterion) !=
         LMR::kLmrOk)
       return kConversionFailed;
-    return LomraAppendFile(temporaryFile, *output);
+    return LomraAppendFile(temporaryFile, *output, platform::fs::appendingTo(read), failure_);
   }
-  if (controller.Printf(database, LomraWidePath(*format), LomraWidePath(*output), sortCriterion) != LMR::kLmrOk)
+  if (const platform::fs::Result refusal = platform::fs::checkReplacement(*output, platform::fs::userDocument(read));
+      !refusal) {
+    failure_ = refusal.error;
     return kConversionFailed;
-  return kConversionOk;
+  }
+  const LMR::LMR_RcType written = controller.Printf(database, LomraWidePath(*format), LomraWidePath(*output), sortCriterion);
+  if (written == LMR::kLmrOutputFile) failure_ = controller.OutputError();
+  return written == LMR::kLmrOk ? kConversionOk : kConversionFailed;
 }
 
 }  // namespace lomra

@@ -3,6 +3,7 @@
 
 #include "maker/gx/Cvt.h"
 #include "maker/gx/Odm.h"
+#include "platform/fs/AppendFile.h"
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,10 @@ class Lomra {
                          const std::string& rgcsFile, std::int16_t sorting, std::int16_t pointFilter,
                          std::int16_t append, std::int16_t setupMeasurements);
 
+  // Why the last ConvertJob could not write its output (a file it must not write, a full
+  // disk), naming the file, as platform/fs says it (UTF-8); empty when that was not the cause.
+  const std::string& Failure() const { return failure_; }
+
   int LomraCheckGeoidFile(const std::string& geoidFile);
   int LomraCheckRgcsFile(const std::string& rgcsFile);
   void LomraSetDefaultCoordSys();
@@ -35,6 +40,7 @@ class Lomra {
 
   CVT::TransformationSetC current_;
   bool modelFileMissing_ = false;
+  std::string failure_;
 };
 
 // 15 (kJobFound) with the job's database name, 4, 5 or 10. folder: a native path.
@@ -46,7 +52,10 @@ CVT::TransformationC LomraCopyTransformation(const ODM::DbTransformationC& trans
 
 // Adds every line of the temporary file, each ended by CR LF, to the end of the output
 // file (native paths) and removes the temporary file: 0, or 3 when either file cannot be
-// opened or written (the output file then keeps its old length).
-int LomraAppendFile(const std::string& temporaryFile, const std::string& outputFile);
+// opened or written (the output file then keeps its old length) or the output may not be
+// appended to (platform/fs AppendFile.h: a link, no regular file, a file the conversion
+// reads, a file this or another program holds), with the reason in failure.
+int LomraAppendFile(const std::string& temporaryFile, const std::string& outputFile,
+                    const platform::fs::AppendRules& rules, std::string& failure);
 
 }  // namespace lomra

@@ -15,6 +15,8 @@ struct LomraConsole {
 
   void print(std::string_view gbk) const;
   void printLine(std::string_view gbk) const;
+  // A line already in UTF-8: a file-system message, whose paths are the disk's names.
+  void printUtf8Line(std::string_view utf8) const { out << utf8 << '\n'; }
   void pause() const {
     out.flush();
     if (waitForKey) waitForKey();

@@ -43,8 +43,11 @@ int runConversion(const LomraOptions& o, const LomraConsole& console) {
     return fail(console, kRgcsFileNotFound);
   if (!LomraFolderExists(LomraFolderOf(o.outputFile))) return fail(console, kOutputLocationMissing);
   Lomra converter;
-  return finish(console, converter.ConvertJob(o.jobName, o.formatFile, o.outputFile, o.databaseLocation, o.geoidFile,
-                                              o.rgcsFile, o.sorting, o.pointFilter, o.append, o.setupMeasurements));
+  const int result = converter.ConvertJob(o.jobName, o.formatFile, o.outputFile, o.databaseLocation, o.geoidFile,
+                                          o.rgcsFile, o.sorting, o.pointFilter, o.append, o.setupMeasurements);
+  // The reason comes first: the code's line ends the output, as the callers read it.
+  if (result != kConversionOk && !converter.Failure().empty()) console.printUtf8Line(converter.Failure());
+  return finish(console, result);
 }
 
 int runBatch(LomraOptions o, const LomraConsole& console) {

@@ -70,9 +70,7 @@ TEST_P(PrintToFileTarget, TheReportPrintsOnlyIntoAFileItMayReplace) {
   ASSERT_GE(viewer.PageCount(), 5);
   testsupport::PrintTargetRun print(GetParam(), dir.file("报表 打印.pdf"));
   print.run([&] { clickPrint(); });
-  std::string shown;
-  for (const auto& message : prompt.shown()) shown += message.text + "\n";
-  print.expectOutcome(shown);
+  print.expectOutcome(prompt);
   if (GetParam().printed) EXPECT_EQ(pdfText(print.target()).count(QLatin1Char('\f')), viewer.PageCount());
 }
 

@@ -33,12 +33,15 @@ class ControllerC {
                     int sortCriterion);
 
   const CVT::TransformationSetC& CoordSys() const { return system_; }
+  // After kLmrOutputFile: why the output file could not be written, naming it.
+  const std::string& OutputError() const { return outputError_; }
 
  private:
   CVT::TransformationSetC system_;
   ODM::DbTechnicalPointFilterListC points_;
   ODM::DbFeatureFilterListC lines_;
   bool setupOnly_ = false;
+  std::string outputError_;
 };
 
 }  // namespace LMR

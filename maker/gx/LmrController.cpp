@@ -167,9 +167,10 @@ LMR_RcType ControllerC::Printf(const ODM::DbDatabaseC& database, const std::wstr
     return kLmrConversion;
   }
   // The format file and the job's database are read: neither is ever the output.
-  return platform::fs::atomicSave(*outputPath, writer.text(), platform::fs::userDocument({*formatPath, database.File().path()}))
-             ? kLmrOk
-             : kLmrOutputFile;
+  const platform::fs::Result saved = platform::fs::atomicSave(
+      *outputPath, writer.text(), platform::fs::userDocument({*formatPath, database.File().path()}));
+  outputError_ = saved.error;
+  return saved ? kLmrOk : kLmrOutputFile;
 }
 
 }  // namespace LMR

@@ -80,7 +80,10 @@ class AtomicFile {
 // libraries): name() is a hidden file beside the target (beside the file a followed link
 // names, so the final rename stays within one file system) that the writer creates.
 // commit() flushes it and renames it over the target; destroyed without commit(), it is
-// removed. Until then, and after any failure, an old target stays as it was.
+// removed. Until then, and after any failure, an old target stays as it was. commit() is the
+// writer's word that every byte reached the file: a writer whose library hides its write
+// errors (Qt's PDF and print engines) writes into a MemoryFile (MemoryFile.h) instead, and
+// its bytes go through atomicSave.
 class ReplacementFile {
  public:
   ReplacementFile(std::string_view target, const ReplaceRules& rules);

@@ -10,6 +10,7 @@
 #include "platform/grid/PrintMarkup.h"
 #include "platform/grid/SheetCell.h"
 #include "platform/grid/SpreadSheet.h"
+#include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PrintFileTarget.h"
 
 #include <QFontMetricsF>
@@ -92,14 +93,22 @@ void CSpreadSheet::drawPicture(QPainter& painter, const QRectF& cellRect, long c
 
 void CSpreadSheet::printSheet() {
   printedPages_ = 0;
+  printError_.clear();
   if (!printer_) return;
   if (!print_.jobName.isEmpty()) printer_->setDocName(print_.jobName);
   printer_->setFullPage(true);
   // Checked before anything opens the file: a FIFO would hold the window's thread.
   platform::ui::PrintFileTarget file(*printer_);
-  if (!file.refusal().empty()) return;
+  if (!file.refusal().empty()) {
+    printError_ = file.refusal();
+    return;
+  }
   QPainter painter;
-  if (!painter.begin(printer_)) return;
+  if (!painter.begin(printer_)) {
+    const QString target = file.fileName().isEmpty() ? printer_->printerName() : file.fileName();
+    printError_ = platform::ui::texts::cannotStartPrinting(target.toStdString());
+    return;
+  }
 
   const double dpiX = printer_->logicalDpiX(), dpiY = printer_->logicalDpiY();
   const QRectF paper = printer_->pageRect(QPrinter::DevicePixel);
@@ -213,7 +222,9 @@ void CSpreadSheet::printSheet() {
     if (next > lastRow || next == row) break;
     row = next;
   }
-  painter.end();
-  if (!file.commit()) return;
+  if (const platform::fs::Result finished = file.finish(painter); !finished) {
+    printError_ = finished.error;
+    return;
+  }
   printedPages_ = page;
 }

@@ -221,6 +221,9 @@ class CSpreadSheet : public QTableWidget {
   bool GetPrintUseDataMax() const { return print_.useDataMax; }
   // How many pages the last print made (0 before any, or without a printer).
   int GetPrintedPages() const { return printedPages_; }
+  // Why the last print made no file or no whole job (names the file or printer); empty when
+  // it printed.
+  const std::string& GetPrintError() const { return printError_; }
 
   // The cell's format (for the editors and for tests); null outside the sheet.
   const platform::grid::CellFormat* FormatAt(long col, long row) const;
@@ -333,5 +336,6 @@ class CSpreadSheet : public QTableWidget {
   PrintSettings print_;
   QPrinter* printer_ = nullptr;
   int printedPages_ = 0;
+  std::string printError_;
   platform::grid::CellDelegate* delegate_;
 };

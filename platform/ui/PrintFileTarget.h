@@ -1,9 +1,12 @@
 #pragma once
-// The file a print job writes: a printer that writes a PDF file writes it under a hidden name
-// beside the file it was given, and the finished file replaces that file only when the job
-// is complete (platform/fs's ReplacementFile); a file that may not be replaced (a FIFO, a
-// device, a folder, a read-only file, also behind a link) is refused before anything opens
-// it, so no print waits on a FIFO. A printer without a file is left as it is.
+// The file a print job writes. Qt's PDF and print engines keep their write errors to
+// themselves (a full disk leaves a cut file and a job that "succeeded"), so a printer that
+// writes a file writes it into memory (platform/fs MemoryFile), and once the job is whole its
+// bytes replace the file named through platform/fs's replacement, which reports a full disk
+// and keeps the old file. A file that may not be replaced (a FIFO, a device, a folder, a
+// read-only file, a file open in this or another program, also behind a link) is refused
+// before anything opens it, so no print waits on a FIFO. A printer without a file is left as
+// it is.
 
 #include "platform/fs/Result.h"
 
@@ -11,19 +14,20 @@
 #include <memory>
 #include <string>
 
+class QPainter;
 class QPrinter;
 
 namespace platform::fs {
-class ReplacementFile;
+class MemoryFile;
 }
 
 namespace platform::ui {
 
 class PrintFileTarget {
  public:
-  // Points printer at the hidden file (unless the file is refused).
+  // Points printer at the memory file (unless the file is refused).
   explicit PrintFileTarget(QPrinter& printer);
-  // The printer gets its file name back; a replacement not committed is removed.
+  // The printer gets its file name back; a job not committed leaves the file as it was.
   ~PrintFileTarget();
   PrintFileTarget(const PrintFileTarget&) = delete;
   PrintFileTarget& operator=(const PrintFileTarget&) = delete;
@@ -32,15 +36,16 @@ class PrintFileTarget {
   const QString& fileName() const { return given_; }
   // Why the printer's file must not be written; empty when it may (or there is none).
   const std::string& refusal() const { return refusal_; }
-  // Once the painter has ended the job: the finished file replaces the printer's file.
-  fs::Result commit();
-  // The job was abandoned: the printer's file stays as it was.
+  // Ends the painter's job; only when its engine says the job is whole do the bytes replace
+  // the printer's file. A failure names the file (or the printer) and the reason.
+  fs::Result finish(QPainter& painter);
+  // The job was abandoned or its engine failed: the printer's file stays as it was.
   void discard();
 
  private:
   QPrinter& printer_;
   QString given_;
-  std::unique_ptr<fs::ReplacementFile> replacement_;
+  std::unique_ptr<fs::MemoryFile> memory_;
   std::string refusal_;
 };
 

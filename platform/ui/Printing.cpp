@@ -89,13 +89,13 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   }
   if (result.aborted) printer.abort();
   view.OnEndPrinting(painter, info);
-  painter.end();
   // An aborted job leaves the file as it was; a whole one replaces it.
   if (result.aborted) {
+    painter.end();
     file.discard();
-  } else if (const fs::Result committed = file.commit(); !committed) {
+  } else if (const fs::Result finished = file.finish(painter); !finished) {
     result.ok = false;
-    result.error = committed.error;
+    result.error = finished.error;
   }
   return result;
 }
@@ -150,7 +150,7 @@ PrintResult printViewWithDialog(View& view, QWidget* parent) {
     status.show();
     result = printView(view, printer, false, &status);
   }
-  if (!result.ok) prompt::show(texts::printFailed(result.error), "", prompt::Buttons::Ok, prompt::Icon::Error);
+  if (!result.ok) showPrintFailure(result.error);
   return result;
 }
 
@@ -162,12 +162,16 @@ void previewView(View& view, QWidget* parent) {
   dialog.exec();
 }
 
+void showPrintFailure(const std::string& error) {
+  if (!error.empty()) prompt::show(texts::printFailed(error), "", prompt::Buttons::Ok, prompt::Icon::Error);
+}
+
 void addPrintCommands(View& view) {
   view.OnCommand(ID_FILE_PRINT, [&view] { printViewWithDialog(view, view.window()); });
   view.OnCommand(ID_FILE_PRINT_DIRECT, [&view] {
     QPrinter printer(QPrinter::HighResolution);
     PrintResult result = printView(view, printer);
-    if (!result.ok) prompt::show(texts::printFailed(result.error), "", prompt::Buttons::Ok, prompt::Icon::Error);
+    if (!result.ok) showPrintFailure(result.error);
   });
   view.OnCommand(ID_FILE_PRINT_PREVIEW, [&view] { previewView(view, view.window()); });
 }

@@ -4,8 +4,9 @@
 // OnEndPrinting. The same run feeds the printer, a PDF file and the print preview. Pages go
 // from the first to the last asked for, clamped to the view's minimum and maximum page, last
 // page first when the printer asks for that order; a maximum of PrintInfo::kUnknownMaxPage
-// prints until OnPrepareDC ends the run. A PDF file is written beside the file named and
-// replaces it only when the job is complete (PrintFileTarget.h); a file that may not be
+// prints until OnPrepareDC ends the run. A PDF file is written into memory and
+// replaces the file named only when the job is complete (PrintFileTarget.h), through the
+// replacement that reports a full disk; a file that may not be
 // replaced (a FIFO, a device, a folder) is refused without being opened.
 
 #include <QString>
@@ -53,6 +54,9 @@ bool printSetup(QWidget* parent);
 PrintResult printViewWithDialog(View& view, QWidget* parent);
 // The print preview window (ID_FILE_PRINT_PREVIEW).
 void previewView(View& view, QWidget* parent);
+// Tells the user why a print failed (the reason in the program's language); nothing when
+// error is empty.
+void showPrintFailure(const std::string& error);
 // Gives the view the standard print and preview commands.
 void addPrintCommands(View& view);
 

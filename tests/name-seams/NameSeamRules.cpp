@@ -79,6 +79,7 @@ struct Rule {
   std::string_view name;
   std::string_view why;
   std::vector<Pattern> patterns;
+  std::string_view home = {};  // the folder that is this rule's one place ("" for the shared homes)
 };
 
 // Names of things that hold a path or a name from the disk.
@@ -150,6 +151,15 @@ std::vector<Pattern> gbkAsAsciiPatterns() {
   };
 }
 
+std::vector<Pattern> appendOpenPatterns() {
+  return {
+      {Form::Words, "O_APPEND", re(R"(\bO_APPEND\b)")},
+      {Form::Code, "open", re(R"(\b(_?w?fopen(64)?|fdopen|freopen|_wfsopen|_fsopen)\s*\([^;]*"a[bt+]{0,2}"\s*[,)])")},
+      {Form::Words, "::app", re(R"(\b(ios|ios_base|[iow]?fstream|ofstream)::app\b)")},
+      {Form::Words, "::Append", re(R"(\b(QIODevice|QFile|QFileDevice|QSaveFile)::Append\b)")},
+  };
+}
+
 constexpr std::string_view kSeparatorWhy =
     "a separator searched byte by byte: 0x5C may be the second byte of a GBK character (乗 is 0x81 0x5C); "
     "search a name with NameSeparators.h, GBK text with Gbk.h gbkFindFirstOf/gbkFindLastOf";
@@ -160,6 +170,10 @@ constexpr std::string_view kGbkAsAsciiWhy =
     "GBK text compared or folded byte by byte as ASCII: a trail byte may be a letter (丄 is 0x81 0x41); "
     "compare with Gbk.h compareNoCase/equalsNoCase, fold with asciiLower/asciiUpper";
 
+constexpr std::string_view kAppendOpenWhy =
+    "a file opened for appending its own way: no link, held file or file the operation reads is refused; "
+    "append through platform/fs AppendFile.h (appendingTo with the operation's sources)";
+
 // The rules in the order rules() holds them.
 enum RuleIndex : std::size_t { kSeparatorByte, kPathAsText, kGbkAsAscii };
 
@@ -168,6 +182,7 @@ const std::vector<Rule>& rules() {
       Rule{"separator-byte", kSeparatorWhy, separatorPatterns()},
       Rule{"path-as-text", kPathAsTextWhy, pathAsTextPatterns(std::string(kPathWords))},
       Rule{"gbk-as-ascii", kGbkAsAsciiWhy, gbkAsAsciiPatterns()},
+      Rule{"append-open", kAppendOpenWhy, appendOpenPatterns(), "platform/fs/"},
   };
   return all;
 }
@@ -343,6 +358,7 @@ std::vector<Finding> findingsOf(std::string_view file, std::string_view source) 
     const std::string_view code = lineAt(forms.code, start);
     const std::string_view words = lineAt(forms.words, start);
     for (const Rule& rule : fileRules) {
+      if (!rule.home.empty() && file.substr(0, rule.home.size()) == rule.home) continue;
       bool found = false;
       for (const Pattern& pattern : rule.patterns) {
         const std::string_view text = pattern.form == Form::Code ? code : words;

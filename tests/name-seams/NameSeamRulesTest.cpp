@@ -71,6 +71,14 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
       {R"(std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });)", "gbk-as-ascii"},
       {R"(auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };)",
        "gbk-as-ascii"},
+      {R"(const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);)", "append-open"},
+      {R"(FILE* log = std::fopen(name.c_str(), "a");)", "append-open"},
+      {R"(FILE* log = fopen(name, "ab");)", "append-open"},
+      {R"(FILE* log = _wfopen(name, "a+b");)", "append-open"},
+      {R"(std::ofstream out(path, std::ios::binary | std::ios::app);)", "append-open"},
+      {R"(std::ofstream out(path, std::ios_base::app);)", "append-open"},
+      {R"(if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;)", "append-open"},
+      {R"(file.open(QFile::Append | QFile::Text);)", "append-open"},
   };
   for (const auto& c : cases) EXPECT_EQ(rulesOf(c.line), c.rule) << c.line;
 }
@@ -106,6 +114,12 @@ TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
       R"(const int year = 1992;)",
       R"(if (width == 920) return;)",
       R"(label->setText(QString(platform::text::shownName(path).c_str()));)",
+      R"(platform::fs::AppendFile output(outputFile, platform::fs::appendingTo(read));)",
+      R"(FILE* in = std::fopen(name.c_str(), "rb");)",
+      R"(std::ofstream out(path, std::ios::binary | std::ios::trunc);)",
+      R"(message = "cannot open with O_APPEND here";)",
+      R"(// opened with O_APPEND or std::ios::app in a comment)",
+      R"(const QString mode = QStringLiteral("Append");)",
   };
   for (const char* line : lines) EXPECT_EQ(rulesOf(line), "") << line;
 }
@@ -160,6 +174,13 @@ TEST(NameSeamRules, SeeThroughTheFilesOwnWrappersAndPathVariables) {
 TEST(NameSeamRules, ReadNoHome) {
   EXPECT_TRUE(nameseams::findingsOf("platform/text/Gbk.cpp", "if (s[i] == '\\\\') return i;").empty());
   EXPECT_EQ(nameseams::findingsOf("platform/fs/Path.cpp", "if (s[i] == '\\\\') return i;").size(), 1u);
+}
+
+TEST(NameSeamRules, AppendingIsReadEverywhereButInItsHome) {
+  const std::string line = "const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);";
+  EXPECT_TRUE(nameseams::findingsOf("platform/fs/AppendFile.cpp", line).empty());
+  EXPECT_EQ(nameseams::findingsOf("platform/fsx/Log.cpp", line).size(), 1u);
+  EXPECT_EQ(nameseams::findingsOf("format/export/LomraAppendFile.cpp", line).size(), 1u);
 }
 
 TEST(NameSeamRules, ReadTheExceptionListByFileAndAnchor) {

@@ -128,12 +128,12 @@ std::vector<Writer> dataExchangeWriters() {
                        .prepare = measurementsFile,
                        .run = receiveMeasurements,
                        .smallOutput = true,
-                       .wholeNew = [](const std::string&) { return std::string(kMeasurements); }};
+                       .whole = [](const std::string& target) { return bytesOf(target) == kMeasurements; }};
   const Writer download{.name = "Vexa OstraE download (memory card file)",
                         .prepare = fileOnTheCard,
                         .run = downloadFromTheCard,
                         .smallOutput = true,
-                        .wholeNew = [](const std::string&) { return std::string(kOnTheCard); }};
+                        .whole = [](const std::string& target) { return bytesOf(target) == kOnTheCard; }};
   return {
       // The PC copy of the data exchange program, the user answering Yes to replacing.
       {.name = "Vexa CopyOneFile",

@@ -17,12 +17,6 @@
 namespace safereplacement {
 namespace {
 
-std::string bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 // The observation file in folder/src, and the target name in folder/dst.
 std::function<Placement(const std::string&)> observationTo(const std::string& targetName) {
@@ -136,10 +130,11 @@ std::vector<Writer> gnssWriters() {
   const Writer converter{.name = "Brevin RINEX conversion (raw file to observation file)",
                          .prepare = rawFileAndObservation,
                          .run = convertRawToRinex,
-                         .wholeNew = [](const std::string& folder) {
-                           for (const auto& entry : std::filesystem::directory_iterator(folder + "/expected"))
-                             if (entry.path().string().back() == 'o') return bytesOf(entry.path().string());
-                           return std::string();
+                         // The target lies in folder/dst, the first conversion's files in folder/expected.
+                         .whole = [](const std::string& target) {
+                           const std::filesystem::path name = std::filesystem::path(target).filename();
+                           const std::filesystem::path folder = std::filesystem::path(target).parent_path().parent_path();
+                           return bytesOf(target) == bytesOf((folder / "expected" / name).string());
                          }};
   std::vector<Writer> writers = {
       converter,

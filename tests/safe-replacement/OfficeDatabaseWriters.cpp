@@ -4,9 +4,11 @@
 #include "maker/rdm/Rdm.h"
 #include "platform/prompt/ScriptedPrompt.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace safereplacement {
 namespace {
@@ -21,8 +23,9 @@ class Dictionary : public orvik::IDbResourceModule {
   std::string bytes_ = rdm::makeDictionary({"X.d01", "X.k01"});
 };
 
-// A copy of the database Site (library 3, named, not fixed) from folder/src to folder/dst.
-Outcome copyDatabase(const std::string& folder) {
+// The database Site (library 3, named, not fixed) copied (copy 1) or moved (copy 0) from
+// folder/src to folder/dst.
+Outcome transferDatabase(int copy, const std::string& folder) {
   static const Dictionary dictionary;
   platform::prompt::ScriptedPrompt prompt;
   orvik::CStoreDatabase database;
@@ -34,25 +37,38 @@ Outcome copyDatabase(const std::string& folder) {
   info.pDatabase = &database;
   info.nLibraryIndex = 3;
   const bool copied =
-      manager.TransferDB(1, info, (folder + "/src").c_str(), (folder + "/dst").c_str(), "Site", "Site") != 0;
+      manager.TransferDB(copy, info, (folder + "/src").c_str(), (folder + "/dst").c_str(), "Site", "Site") != 0;
   const auto shown = prompt.shown();
   return {copied, shown.empty() ? std::string() : shown.back().text};
+}
+
+Placement siteDatabase(const std::string& folder) {
+  std::filesystem::create_directories(folder + "/dst");
+  const std::string data = copyInto(observationFile(), folder + "/src", "Site.d01");
+  std::ofstream(folder + "/src/Site3.dbd", std::ios::binary) << "dictionary";
+  std::ofstream(folder + "/src/Site.k01", std::ios::binary) << "keys";
+  return Placement{folder + "/dst/Site.d01", data};
+}
+
+// The database's data file at target holds the observation file's bytes.
+bool holdsTheData(const std::string& target) {
+  std::ifstream placed(target, std::ios::binary);
+  std::ifstream original(observationFile(), std::ios::binary);
+  return std::equal(std::istreambuf_iterator<char>(placed), std::istreambuf_iterator<char>(),
+                    std::istreambuf_iterator<char>(original), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
 
 std::vector<Writer> officeDatabaseWriters() {
-  return {
-      {"Orvik TransferDB (copy)",
-       [](const std::string& folder) {
-         std::filesystem::create_directories(folder + "/dst");
-         const std::string data = copyInto(observationFile(), folder + "/src", "Site.d01");
-         std::ofstream(folder + "/src/Site3.dbd", std::ios::binary) << "dictionary";
-         std::ofstream(folder + "/src/Site.k01", std::ios::binary) << "keys";
-         return Placement{folder + "/dst/Site.d01", data};
-       },
-       copyDatabase},
-  };
+  Writer copy{"Orvik TransferDB (copy)", siteDatabase,
+              [](const std::string& folder) { return transferDatabase(1, folder); }};
+  copy.whole = holdsTheData;
+  Writer move{"Orvik TransferDB (move)", siteDatabase,
+              [](const std::string& folder) { return transferDatabase(0, folder); }};
+  move.movesItsSource = true;
+  move.whole = holdsTheData;
+  return {std::move(copy), std::move(move)};
 }
 
 }  // namespace safereplacement

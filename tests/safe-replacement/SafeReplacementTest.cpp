@@ -26,9 +26,6 @@
 #include <sstream>
 
 namespace safereplacement {
-namespace {
-
-namespace stdfs = std::filesystem;
 
 std::string bytesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -36,6 +33,10 @@ std::string bytesOf(const std::string& path) {
   all << in.rdbuf();
   return all.str();
 }
+
+namespace {
+
+namespace stdfs = std::filesystem;
 
 std::string nameOf(const std::string& path) { return stdfs::path(path).filename().string(); }
 
@@ -83,14 +84,17 @@ void makeOld(const Writer& writer, const std::string& target) {
     std::ofstream(target, std::ios::binary) << "old content";
 }
 
-// Fills the file system of folder up to its last byte.
-void fill(const std::string& folder) {
-  std::ofstream filler(folder + "/filler", std::ios::binary);
-  const std::string block(4096, 'f');
-  while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
-  }
-  std::ofstream last(folder + "/filler-tail", std::ios::binary);
-  while (last.put('f') && last.flush()) {
+// A writer that says how its file reads back writes it whole onto a free name: the rows
+// below, where it is refused, prove something only of a writer that works.
+TEST(SafeReplacement, AWriterOntoAFreeNameWritesItsWholeFile) {
+  for (const Writer& writer : writersUnderTest()) {
+    if (!writer.whole) continue;
+    SCOPED_TRACE(writer.name);
+    testsupport::TempDir dir;
+    const Placement placed = writer.prepare(dir.path());
+    const Outcome outcome = writer.run(dir.path());
+    EXPECT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_TRUE(writer.whole(placed.target)) << "not its whole file";
   }
 }
 
@@ -117,7 +121,7 @@ TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
           // Without a tmpfs of our own (no privilege) the full disk's row stands for it.
           if (!small->mounted()) continue;
           makeOld(writer, target);
-          fill(folder);
+          small->fill();
           break;
         }
         case AtTarget::OldFileOpenInThisProgram:
@@ -148,8 +152,11 @@ TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
         outcome = writer.run(dir.path());
       }
 
-      if (!placed.source.empty()) EXPECT_EQ(bytesOf(placed.source), source) << "the file it reads changed";
-      EXPECT_EQ(bytesOf(outside), "keep") << "a file outside changed";
+      if (!placed.source.empty() && !(writer.movesItsSource && outcome.ok))
+        EXPECT_EQ(bytesOf(placed.source), source) << "the file it reads changed";
+      if (outcome.ok && writer.whole) EXPECT_TRUE(writer.whole(target)) << "a success left no whole file";
+      if (!(at == AtTarget::LinkToAFileOutside && writer.savesAUserDocument))
+        EXPECT_EQ(bytesOf(outside), "keep") << "a file outside changed";
       const struct stat after = statusOf(target);
       switch (at) {
         case AtTarget::OldFileOnAFullFileSystem:
@@ -166,12 +173,12 @@ TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
           EXPECT_TRUE(bytesOf(target) == old) << "the old file was not kept";
           break;
         case AtTarget::LinkToAFileOutside:
-          if (outcome.ok) {
-            EXPECT_TRUE(S_ISREG(after.st_mode)) << "the link was not replaced";
-            if (writer.wholeNew) EXPECT_TRUE(bytesOf(target) == writer.wholeNew(dir.path())) << "the new file is not whole";
-          } else if (writer.tellsWhy) {
-            EXPECT_NE(outcome.message.find(nameOf(target)), std::string::npos) << outcome.message;
-          }
+          if (writer.savesAUserDocument) {
+            EXPECT_TRUE(outcome.ok) << outcome.message;
+            EXPECT_TRUE(S_ISLNK(after.st_mode)) << "the user's link was replaced";
+            if (writer.whole) EXPECT_TRUE(writer.whole(outside)) << "the file the link names is not whole";
+          } else if (outcome.ok) EXPECT_TRUE(S_ISREG(after.st_mode)) << "the link was not replaced";
+          else if (writer.tellsWhy) EXPECT_NE(outcome.message.find(nameOf(target)), std::string::npos) << outcome.message;
           break;
         case AtTarget::LinkToTheSource:
         case AtTarget::Fifo:

@@ -71,7 +71,7 @@ Outcome configurationSave(const std::string& folder) {
   return outcome;
 }
 
-std::string instrumentsConfiguration(const std::string&) { return kOnTheInstrument; }
+bool holdsTheInstrumentsConfiguration(const std::string& target) { return bytesOf(target) == kOnTheInstrument; }
 
 }  // namespace
 
@@ -81,12 +81,12 @@ std::vector<Writer> softwareUploadWriters() {
            .prepare = configurationOnTheInstrument,
            .run = copyBack,
            .smallOutput = true,
-           .wholeNew = instrumentsConfiguration},
+           .whole = holdsTheInstrumentsConfiguration},
           {.name = "Fenlo configuration save",
            .prepare = configurationOnTheInstrument,
            .run = configurationSave,
            .smallOutput = true,
-           .wholeNew = instrumentsConfiguration}};
+           .whole = holdsTheInstrumentsConfiguration}};
 }
 
 }  // namespace safereplacement

@@ -36,8 +36,15 @@ struct Writer {
   // Whether its output is smaller than the full disk's file-size limit (a report, a state
   // file): only the full file system is a full disk to it.
   bool smallOutput = false;
-  // The whole file a success leaves at the target, read back to compare (none: not compared).
-  std::function<std::string(const std::string& folder)> wholeNew;
+  // Whether the file at the target is the writer's whole new file, read back as its reader
+  // reads it. A writer that gives it is first run onto a free name, where it must write it,
+  // and wherever it reports success the file must be whole.
+  std::function<bool(const std::string& target)> whole;
+  // Whether it saves the user's document: a link at its name is the user's file kept
+  // elsewhere, written through (and whole), the link kept.
+  bool savesAUserDocument = false;
+  // A move: its source goes when it succeeds (and stays as it was when it fails).
+  bool movesItsSource = false;
 };
 
 // The observation file every writer packs, copies or converts (about 240 KB).
@@ -55,6 +62,10 @@ std::vector<Writer> officeDatabaseWriters();
 std::vector<Writer> libraryWriters();
 std::vector<Writer> gnssWriters();
 std::vector<Writer> stateAndReportWriters();
+// The bytes of the file at path (none where it cannot be read).
+std::string bytesOf(const std::string& path);
+
 std::vector<Writer> softwareUploadWriters();
+std::vector<Writer> formatWriters();
 
 }  // namespace safereplacement

@@ -4,6 +4,8 @@
 #include "Components/Basics/MemoryBuffer.h"
 #include "Components/Basics/MultipleFileWrite.h"
 #include "Components/Basics/StreamToFileWriter.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -14,6 +16,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -279,6 +282,25 @@ TEST_F(FileBuffers, ShareModesKeepConflictingOpensOut) {
   EXPECT_EQ(dir.read("comment.txt"), content);
 }
 
+// A file continued at its end is never reached through a link at its name, nor is a file
+// another program of the suite holds open written; the message names the file.
+TEST_F(FileBuffers, AContinuedFileIsNeverALinkNorAFileAnotherProgramHolds) {
+  CollectingSink sink;
+  const std::string victim = dir.write("victim.bin", "keep");
+  const std::string held = dir.write("数据/held.bin", "held");
+  std::filesystem::create_symlink(victim, dir.file("数据/linked.bin"));
+  const platform::fs::testing::HeldByAnotherProgram other(held);
+  ASSERT_TRUE(other.holds());
+  CFileWriteBuffer writer;
+  EXPECT_EQ(writer.Open(dir.file("数据/linked.bin").c_str(), 16, 0, 3), 0);
+  EXPECT_EQ(writer.Open(held.c_str(), 16, 0, 3), 0);
+  EXPECT_EQ(dir.read("victim.bin"), "keep");
+  EXPECT_EQ(dir.read("数据/held.bin"), "held");
+  ASSERT_EQ(sink.messages.size(), 2u);
+  EXPECT_NE(sink.messages[0].find("linked.bin: it is a link to "), std::string::npos) << sink.messages[0];
+  EXPECT_NE(sink.messages[1].find("held.bin: it is open in another program"), std::string::npos) << sink.messages[1];
+}
+
 TEST_F(FileBuffers, JoinedFilesFollowTheFirstInIndexOrder) {
   // B is larger than its buffer and C fills its buffer exactly: both must arrive whole.
   CMultipleFileWrite files;
@@ -322,22 +344,21 @@ TEST_F(FileBuffers, StreamWriterCreatesItsFoldersAndRefusesASecondInit) {
   EXPECT_FALSE(writer.IsInitialised());
 }
 
-class FullDevice : public FileBuffers {
+// A file on a file system of the test's own that is full to its last byte.
+class FullFileSystem : public FileBuffers {
  protected:
   void SetUp() override {
-    // Reached only through a link in the test's folder, and only written through.
-    if (!testsupport::isCharacterDevice("/dev/full")) GTEST_SKIP() << "/dev/full is no character device here";
-    full = dir.file("full.bin");
-    std::filesystem::create_symlink("/dev/full", full);
+    disk.emplace(dir.file("disk"), "size=16k");
+    if (!disk->mounted()) GTEST_SKIP() << "no tmpfs of our own: " << disk->why();
+    full = dir.write("disk/full.bin", "");
+    disk->fill();
   }
-  void TearDown() override {
-    if (!full.empty()) EXPECT_TRUE(testsupport::isCharacterDevice("/dev/full"));
-  }
+  std::optional<testsupport::SmallTmpfs> disk;
   std::string full;
   CollectingSink sink;
 };
 
-TEST_F(FullDevice, FailedWritesAreReportedAndKeepTheBytes) {
+TEST_F(FullFileSystem, FailedWritesAreReportedAndKeepTheBytes) {
   CFileWriteBuffer writer;
   ASSERT_EQ(writer.Open(full.c_str(), 8, 0, 0), 1);
   std::string text = "12345";
@@ -355,7 +376,7 @@ TEST_F(FullDevice, FailedWritesAreReportedAndKeepTheBytes) {
   EXPECT_NE(sink.messages.front().find("full.bin"), std::string::npos) << sink.messages.front();
 }
 
-TEST_F(FullDevice, AJoinIntoAFullDeviceFailsAndLeavesTheSourceWhole) {
+TEST_F(FullFileSystem, AJoinIntoAFullFileSystemFailsAndLeavesTheSourceWhole) {
   CMultipleFileWrite files;
   ASSERT_EQ(files.Add(full, 8, 0), 0);
   ASSERT_EQ(files.Add(dir.file("part.txt"), 8, 1), 1);

@@ -33,6 +33,7 @@
 #include "tools/testsupport/CommandWalk.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/WindowMenu.h"
 
 #include <QAction>
@@ -401,17 +402,22 @@ class KdrJourney : public kdrtest::StorageTest {
     frame().grab().save(QString::fromStdString(testsupport::artifactPath(name)));
   }
 
+  // Start-up without a file: a new window begins the library's code-list creation, answered
+  // with the list 道路.
+  void startWithANewList(ModalScripts& dialogs) {
+    dialogs.add(codelistSheet(QStringLiteral("道路"), QStringLiteral("测量员")));
+    ASSERT_TRUE(app_.InitInstance({}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
+    QApplication::setActiveWindow(&frame());
+    settle(200);
+    ASSERT_EQ(dialogs.shown(), 1) << "the new window's code-list sheet";
+  }
+
   CKDRNeskApp app_;
 };
 
 TEST_F(KdrJourney, BuildSaveCloseReopenSaveAsPrintAndPageSetupThroughTheMainWindow) {
   ModalScripts dialogs;
-  // Start-up without a file: a new window begins the library's code-list creation.
-  dialogs.add(codelistSheet(QStringLiteral("道路"), QStringLiteral("测量员")));
-  ASSERT_TRUE(app_.InitInstance({}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
-  QApplication::setActiveWindow(&frame());
-  settle(200);
-  ASSERT_EQ(dialogs.shown(), 1) << "the new window's code-list sheet";
+  startWithANewList(dialogs);
   ASSERT_NE(explorer(), nullptr);
   ASSERT_EQ(manager().GetCountOfCodelist(), 1u);
   ASSERT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "道路");
@@ -1154,5 +1160,28 @@ TEST_F(KdrCommands, CancellingTheNewListSheetLeavesNoWindow) {
   EXPECT_EQ(frame().MDIGetActive(), nullptr) << caption();
   EXPECT_TRUE(frame().MdiArea()->subWindowList().empty());
 }
+
+// Print of the focused tree into a file, onto every kind of target a user meets (PrintTarget.h).
+class PrintToFileTarget : public KdrJourney, public ::testing::WithParamInterface<testsupport::PrintTargetCase> {};
+
+TEST_P(PrintToFileTarget, TheFocusedTreePrintsOnlyIntoAFileItMayReplace) {
+  {
+    ModalScripts dialogs;
+    startWithANewList(dialogs);
+  }
+  select({QStringLiteral("道路")});
+  prompt_.clear();
+  testsupport::PrintTargetRun print(GetParam(), folder_.path() + "/代码表 打印.pdf");
+  // Triggered without the settling wait after it: the print's run is what is watched.
+  frame().UpdateCommandUi();
+  QAction* printCommand = frame().CommandAction(ui::ID_FILE_PRINT);
+  ASSERT_TRUE(printCommand && printCommand->isEnabled());
+  print.run([&] { printCommand->trigger(); });
+  print.expectOutcome(prompt_);
+}
+
+// The sheet prints without serving the window's events: the rows where nothing is printed.
+INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::refusedPrintTargetCases()),
+                         testsupport::PrintTargetCaseName);
 
 }  // namespace

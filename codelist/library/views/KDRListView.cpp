@@ -7,6 +7,7 @@
 #include "codelist/library/views/KDRTreeView.h"
 #include "maker/uxk002/PopUpMenu.h"
 #include "platform/registry/AppProfile.h"
+#include "platform/ui/Printing.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -96,6 +97,7 @@ void CKDRListView::ApplyCounts() {
 void CKDRListView::PrintSpreadSheet() {
   sheet_->SetPrintLayout();
   sheet_->Print();
+  platform::ui::showPrintFailure(sheet_->GetPrintError());
 }
 
 std::string CKDRListView::RowItem(long row) const { return kdr::trimBlanks(sheet_->GetCellText(2, row)); }

@@ -1,6 +1,7 @@
 #include "codelist/library/views/KDRPrintView.h"
 
 #include "codelist/library/model/KdrConstants.h"
+#include "platform/ui/Printing.h"
 
 #include <QVBoxLayout>
 
@@ -50,6 +51,7 @@ void CKDRPrintView::OnInitialUpdate() {
 void CKDRPrintView::PrintSpreadSheet() {
   m_Sheet.SetPrintLayout();
   m_Sheet.Print();
+  platform::ui::showPrintFailure(m_Sheet.GetPrintError());
 }
 
 bool CKDRPrintView::LineOn() const { return GetCLObjectManager()->GetCLPageSetup().IsLineOn() != 0; }

@@ -8,6 +8,7 @@
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/PrintDialog.h"
+#include "platform/ui/PlatformReasons.h"
 #include "platform/ui/PrintFileTarget.h"
 
 #include <QAction>
@@ -84,12 +85,12 @@ int CViewer::PrintTo(QPrinter& printer) {
   printer.setDocName(QString::fromStdString(drivers::textUtf8(57344)));
   const auto pages = viewer::paginate(lines, LinesPerPage(printer));
   if (pages.empty()) return 0;
-  // A PDF file is written beside the file named and replaces it when whole; a FIFO or folder
-  // is refused before anything opens it.
+  // A PDF file is written into memory and replaces the file named when whole; a FIFO or
+  // folder is refused before anything opens it.
   platform::ui::PrintFileTarget file(printer);
   if (!file.refusal().empty()) {
-    platform::prompt::show(file.refusal(), drivers::textUtf8(312), platform::prompt::Buttons::Ok,
-                           platform::prompt::Icon::Error);
+    platform::prompt::show(platform::ui::shownReason(file.refusal()), drivers::textUtf8(312),
+                           platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
     return -1;
   }
   QPainter painter(&printer);
@@ -103,10 +104,9 @@ int CViewer::PrintTo(QPrinter& printer) {
       painter.drawText(QPoint(viewer::kPrintOffset, viewer::kPrintOffset + static_cast<int>(i) * lineHeight + metrics.ascent()),
                        QString::fromStdString(pages[p][i]));
   }
-  painter.end();
-  if (const platform::fs::Result committed = file.commit(); !committed) {
-    platform::prompt::show(committed.error, drivers::textUtf8(312), platform::prompt::Buttons::Ok,
-                           platform::prompt::Icon::Error);
+  if (const platform::fs::Result finished = file.finish(painter); !finished) {
+    platform::prompt::show(platform::ui::shownReason(finished.error), drivers::textUtf8(312),
+                           platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
     return -1;
   }
   return static_cast<int>(pages.size());

@@ -496,9 +496,7 @@ QString printedByCtrlP(platform::prompt::ScriptedPrompt& prompt, QWidget& frame,
   prompt.clear();
   QApplication::setActiveWindow(&frame);
   print.run([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier); });
-  std::string shown;
-  for (const auto& message : prompt.shown()) shown += message.text + "\n";
-  print.expectOutcome(shown);
+  print.expectOutcome(prompt);
   QProcess text;
   text.start(QStringLiteral("pdftotext"), options + QStringList{QString::fromStdString(target), QStringLiteral("-")});
   EXPECT_TRUE(text.waitForFinished(30000));

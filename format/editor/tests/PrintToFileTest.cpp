@@ -38,9 +38,7 @@ TEST_P(PrintToFileTarget, TheExportPreviewPrintsOnlyIntoAFileItMayReplace) {
   QApplication::processEvents();
   prompt_.clear();
   print.run([&] { EXPECT_TRUE(Frame().ExecuteCommand(platform::ui::ID_FILE_PRINT)); });
-  std::string shown;
-  for (const auto& message : prompt_.shown()) shown += message.text + "\n";
-  print.expectOutcome(shown);
+  print.expectOutcome(prompt_);
   if (GetParam().printed) EXPECT_TRUE(PdfText(print.target()).contains(QStringLiteral("FILE HEADER")));
 }
 

@@ -2,9 +2,11 @@
 #include "format/export/LomraMain.h"
 #include "format/export/tests/LomraProject.h"
 #include "format/export/tests/LomraTestConsole.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/TextLines.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -230,6 +232,42 @@ TEST(LomraConversion, AnOutputThatIsTheFormatFileIsRefused) {
                                  0, 0),
             0);
   EXPECT_EQ(project.read("CONVERT/points.frt"), format);
+}
+
+// An output that is a file the conversion reads (its format file, the job's database) or one
+// another program holds (a level data file open in the levelling report) is refused in both
+// modes: the reason, naming the file, comes before the code's line, and the file keeps its bytes.
+TEST(LomraConversion, AnOutputItReadsOrAnotherProgramHoldsIsRefusedWithTheReasonInBothModes) {
+  const struct {
+    const char* name;
+    const char* output;
+    const char* reason;
+  } cases[] = {
+      {"its format file", "CONVERT/points.frt", "it is a file this operation reads"},
+      {"its job database", "JDQ/s.jdq", "it is a file this operation reads"},
+      {"a file another program holds", "DATA/level.dat", "it is open in another program"},
+  };
+  for (const auto& c : cases) {
+    for (const char* append : {"1", "0"}) {
+      SCOPED_TRACE(std::string(c.name) + ", /a " + append);
+      LomraProject project;
+      project.addJob("s", sampleJob("Sample"));
+      project.dir.write("DATA/level.dat", "levels\r\n");
+      const platform::fs::testing::HeldByAnotherProgram held(project.dir.file("DATA/level.dat"));
+      ASSERT_TRUE(held.holds());
+      const std::string before = project.read(c.output);
+      std::string output = std::string("T:\\") + c.output;
+      std::replace(output.begin(), output.end(), '/', '\\');
+      LomraTestConsole t;
+      const int code = lomra::LomraMain(
+          {"/j", "Sample", "/f", "T:\\CONVERT\\points.frt", "/o", output, "/p", "T:\\JDQ", "/a", append}, t.console);
+      const bool appending = std::string(append) == "1";
+      EXPECT_EQ(code, appending ? 3 : 1);
+      EXPECT_EQ(t.text(), "cannot write " + project.dir.file(c.output) + ": " + c.reason + "\n" +
+                              (appending ? "Error 3:  File generation failed" : "Error 1:  Conversion failed"));
+      EXPECT_EQ(project.read(c.output), before);
+    }
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 #include "tools/testsupport/Unprivileged.h"
@@ -653,5 +654,18 @@ TEST_F(HalvoJourney, EveryMenuEntryAndKeyReachesItsOwnHandler) {
   testsupport::walkShortcuts(*frame(), halvoCommands(), alignment);
   testsupport::expectNoMenuIdCollisions();
 }
+
+// The tool bar's Print into a file, onto every kind of target a user meets (PrintTarget.h).
+class PrintToFileTarget : public HalvoJourney, public ::testing::WithParamInterface<testsupport::PrintTargetCase> {};
+
+TEST_P(PrintToFileTarget, TheTablesPrintOnlyIntoAFileItMayReplace) {
+  showEditor();
+  testsupport::PrintTargetRun print(GetParam(), dir_.file("线路 打印.pdf"));
+  print.run([&] { clickToolButton(ui::ID_FILE_PRINT); });
+  print.expectOutcome(prompt_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::kPrintTargetCases),
+                         testsupport::PrintTargetCaseName);
 
 }  // namespace halvo

@@ -14,6 +14,7 @@
 #include "Components/OfficeDatabase/Orvik/DatabaseTask.h"
 #include "Components/OfficeDatabase/Orvik/DbManagement.h"
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
+#include "MoveFaults.h"
 #include "OrvikFixture.h"
 #include "platform/profile/PrivateProfile.h"
 #include "tools/testsupport/SmallTmpfs.h"
@@ -306,11 +307,13 @@ TEST_F(OrvikTransfer, ARefusalNamesAGbkFolderAsItReads) {
 
 // A move onto another device whose disk cannot take Site.k01: the files already moved go
 // back, so the database stays whole where it was and nothing of it is left at the target.
+// (Another device is a tmpfs of the test's own, else the renames fail as between two.)
 TEST_F(OrvikTransfer, AMoveThatCannotFinishPutsBackWhatItMoved) {
   testsupport::TempDir elsewhere;
   const std::string target = elsewhere.file("Other");
   testsupport::SmallTmpfs device(target, "size=16m");
-  if (!device.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << device.why();
+  std::optional<test::MoveFaults> faults;
+  if (!device.mounted()) faults.emplace(env.data.file("Db"), target);
   create("Db", "Site");
   grow("Db/Site.k01");
   const auto before = filesIn(env.data, "Db");
@@ -363,13 +366,18 @@ TEST_F(OrvikTransfer, AMoveSaysWhatStandsAtTheTarget) {
 // the move fails and says why, and the database stays in one folder, whole.
 TEST_F(OrvikTransfer, AMoveWhoseSourcesCannotBeDeletedKeepsOneCopy) {
   testsupport::SmallTmpfs card(env.data.file("Card"), "size=4m");
-  if (!card.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << card.why();
+  std::optional<test::MoveFaults> faults;
+  if (!card.mounted()) faults.emplace(env.data.file("Card"), env.data.file("Db"));
   create("Card", "Site");
   const auto before = filesIn(env.data, "Card");
-  ASSERT_EQ(::mount(nullptr, env.data.file("Card").c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
-                    nullptr),
-            0)
-      << std::strerror(errno);
+  if (faults) {
+    faults->failRemoving(env.data.file("Card"), EROFS);
+  } else {
+    ASSERT_EQ(::mount(nullptr, env.data.file("Card").c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                      nullptr),
+              0)
+        << std::strerror(errno);
+  }
   CDbManagement::_DBIMPLINFO i = info(3, false);
   EXPECT_FALSE(manager.TransferDB(0, i, env.data.file("Card").c_str(), env.data.file("Db").c_str(), "Site", "Site"));
   EXPECT_NE(lastMessage().find(": Read-only file system"), std::string::npos) << lastMessage();
@@ -384,14 +392,18 @@ TEST_F(OrvikTransfer, AMoveWhoseLaterSourceCannotBeDeletedPutsBackTheEarlierOnes
   testsupport::TempDir elsewhere;
   const std::string target = elsewhere.file("Other");
   testsupport::SmallTmpfs device(target, "size=16m");
-  if (!device.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << device.why();
+  std::optional<test::MoveFaults> faults;
+  if (!device.mounted()) faults.emplace(env.data.file("Db"), target);
   create("Db", "Site");
   const auto before = filesIn(env.data, "Db");
   const std::string pinned = env.data.file("Db/Site.k01");
-  ASSERT_EQ(::mount(pinned.c_str(), pinned.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+  if (faults)
+    faults->failRemoving(pinned, EBUSY);
+  else
+    ASSERT_EQ(::mount(pinned.c_str(), pinned.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
   CDbManagement::_DBIMPLINFO i = info(3, false);
   const bool moved = manager.TransferDB(0, i, env.data.file("Db").c_str(), target.c_str(), "Site", "Site");
-  ::umount2(pinned.c_str(), MNT_DETACH);
+  if (!faults) ::umount2(pinned.c_str(), MNT_DETACH);
   EXPECT_FALSE(moved);
   EXPECT_NE(lastMessage().find("cannot move " + pinned + " to " + target + "/Site.k01: Device or resource busy"),
             std::string::npos)

@@ -91,7 +91,7 @@ TEST(OrvikFiles, AMoveOntoAnotherDeviceReplacesTheTargetOnlyWhenWhole) {
   testsupport::TempDir dir;
   // The source on a tmpfs of the test's own, the target on the temporary folder's device.
   testsupport::SmallTmpfs tmpfs(dir.file("other"), "size=1m");
-  if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
+  ASSERT_TRUE(tmpfs.mounted()) << "no tmpfs of our own: " << tmpfs.why();
   const std::string source = dir.file("other/Site.d01");
   const std::string bytes(64 * 1024, 'S');
   {

@@ -18,6 +18,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "tools/testsupport/CommandWalk.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/PrintTarget.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -482,5 +483,29 @@ TEST_F(MirelJourney, EveryMenuEntryAndKeyReachesItsOwnHandler) {
   testsupport::expectNoMenuIdCollisions();
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
+
+// File Print into a file, onto every kind of target a user meets (PrintTarget.h).
+class PrintToFileTarget : public MirelJourney, public ::testing::WithParamInterface<testsupport::PrintTargetCase> {};
+
+TEST_P(PrintToFileTarget, ThePointListPrintsOnlyIntoAFileItMayReplace) {
+  const std::string source = samplePoints("点.tesk");
+  ASSERT_TRUE(app_.InitInstance({}, kMirel));
+  {
+    ModalScripts dialogs;
+    ASSERT_NE(openThroughDialog(dialogs, source), nullptr) << testing::PrintToString(dialogs.classes());
+  }
+  prompt_.clear();
+  testsupport::PrintTargetRun print(GetParam(), folder() + "/点 打印.pdf");
+  // Triggered without the settling wait after it: the print's run is what is watched.
+  QApplication::setActiveWindow(&frame());
+  frame().UpdateCommandUi();
+  QAction* printCommand = frame().CommandAction(ui::ID_FILE_PRINT);
+  ASSERT_TRUE(printCommand && printCommand->isEnabled());
+  print.run([&] { printCommand->trigger(); });
+  print.expectOutcome(prompt_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::kPrintTargetCases),
+                         testsupport::PrintTargetCaseName);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -120,3 +121,22 @@ TEST(Viewer, PrintingAFileThatWentAwaySaysSoAndPrintsNothing) {
   EXPECT_EQ(view.PrintTo(printer), -1);
   EXPECT_EQ(prompt.shown().size(), 1u);
 }
+
+// Print into a file through the print dialog, onto every target the viewer must not write (the
+// viewer prints without serving the window's events: the rows where nothing is printed).
+class PrintToFileTarget : public ::testing::TestWithParam<testsupport::PrintTargetCase> {};
+
+TEST_P(PrintToFileTarget, TheViewedFileIsPrintedOnlyIntoAFileItMayReplace) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive c('C', dir.path());
+  platform::prompt::ScriptedPrompt prompt;
+  dir.write("点.txt", "P1,100.000,200.000\r\n");
+  CViewer view;
+  ASSERT_TRUE(view.ShowFile("C:\\点.txt"));
+  testsupport::PrintTargetRun print(GetParam(), dir.file("查看 打印.pdf"));
+  print.run([&] { view.OnPrint(); });
+  print.expectOutcome(prompt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::refusedPrintTargetCases()),
+                         testsupport::PrintTargetCaseName);

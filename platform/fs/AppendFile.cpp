@@ -1,0 +1,118 @@
+#include "platform/fs/AppendFile.h"
+
+#include "platform/fs/Descriptor.h"
+#include "platform/fs/OpenFiles.h"
+#include "platform/fs/RegularFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::fs {
+namespace {
+
+Result refused(const std::string& given, const std::string& reason, int code = EINVAL) {
+  return Result::failure("cannot write " + given + ": " + reason, code);
+}
+
+Result systemFailure(const std::string& given) {
+  const int code = errno;
+  return refused(given, std::strerror(code), code);
+}
+
+std::string linkText(const std::string& path) {
+  char named[PATH_MAX];
+  const ssize_t n = ::readlink(path.c_str(), named, sizeof named);
+  return n > 0 ? std::string(named, static_cast<std::size_t>(n)) : std::string("?");
+}
+
+// Why the file standing at path (lstat's at) must not be appended to, or success.
+Result appendRefusal(const std::string& given, const struct stat& at, const AppendRules& rules) {
+  if (S_ISLNK(at.st_mode)) return refused(given, "it is a link to " + linkText(given));
+  if (!S_ISREG(at.st_mode))
+    return refused(given, std::string("it is ") + describeFileType(at.st_mode) + ", not a regular file",
+                   S_ISDIR(at.st_mode) ? EISDIR : EINVAL);
+  if (rules.sources().contains(at.st_dev, at.st_ino)) return refused(given, "it is a file this operation reads");
+  if (isOpenInThisProgram(at.st_dev, at.st_ino)) return refused(given, "it is open in this program", EBUSY);
+  if (isOpenInAnotherProgram(given)) return refused(given, "it is open in another program", EBUSY);
+  return Result::success();
+}
+
+}  // namespace
+
+AppendRules appendingTo(SourceFiles sources) { return AppendRules(std::move(sources)); }
+
+AppendFile::AppendFile(std::string_view path, const AppendRules& rules, Access access) : given_(path) {
+  struct stat at {};
+  if (::lstat(given_.c_str(), &at) != 0) {
+    status_ = systemFailure(given_);
+    return;
+  }
+  if (status_ = appendRefusal(given_, at, rules); !status_) return;
+  // Opened without waiting and without following a link, then checked to be the very file
+  // looked at: nothing put at the name meanwhile is written.
+  const int flags = (access == Access::ReadWrite ? O_RDWR : O_WRONLY | O_APPEND) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  const int fd = ::open(given_.c_str(), flags);
+  if (fd < 0) {
+    status_ = systemFailure(given_);
+    return;
+  }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || opened.st_dev != at.st_dev || opened.st_ino != at.st_ino ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ::lseek(fd, 0, SEEK_END) < 0) {
+    status_ = refused(given_, "it changed while it was opened", EAGAIN);
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+  oldSize_ = opened.st_size;
+}
+
+AppendFile::~AppendFile() {
+  if (fd_ < 0) return;
+  takeBack();
+  ::close(fd_);
+}
+
+void AppendFile::takeBack() {
+  const int truncated = ::ftruncate(fd_, oldSize_);
+  static_cast<void>(truncated);
+}
+
+Result AppendFile::fail(Result failure) {
+  status_ = failure;
+  return failure;
+}
+
+Result AppendFile::write(std::string_view bytes) {
+  if (fd_ < 0 || !status_) return status_ ? refused(given_, "not open") : status_;
+  if (!writeExactly(fd_, bytes.data(), bytes.size())) {
+    const Result failed = systemFailure(given_);
+    takeBack();
+    return fail(failed);
+  }
+  return Result::success();
+}
+
+Result AppendFile::commit() {
+  if (fd_ < 0 || !status_) return status_ ? refused(given_, "not open") : status_;
+  if (::fsync(fd_) != 0) {
+    const Result failed = systemFailure(given_);
+    takeBack();
+    return fail(failed);
+  }
+  ::close(fd_);
+  fd_ = -1;
+  return Result::success();
+}
+
+int AppendFile::release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+}  // namespace platform::fs

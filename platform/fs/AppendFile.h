@@ -1,0 +1,68 @@
+#pragma once
+// Adding bytes at the end of a file that exists: the other kind of write of the suite beside
+// the replacement (AtomicSave.h), with the same refusals, made before anything is written:
+// - no file at the name (ENOENT: the caller writes a new file through the replacement);
+// - a link at the name: an append never goes through one, so nothing outside the folder grows;
+// - what is no regular file (a device, FIFO, socket or folder);
+// - a file the operation reads (by device and inode: any name, a hard link, a bind mount) or
+//   a file this program has open (OpenFiles.h);
+// - a file another program of the suite holds open.
+// Every append names the files it reads (AppendRules): there is no default. A failed write
+// takes back what this append wrote, and so does closing without commit(): the file keeps
+// its old length, and the message names the file and the reason.
+
+#include "platform/fs/ReplaceRules.h"
+#include "platform/fs/Result.h"
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <utility>
+
+namespace platform::fs {
+
+// What an append knows of its operation: the files it reads. Made only by appendingTo.
+class AppendRules {
+ public:
+  const SourceFiles& sources() const { return sources_; }
+
+ private:
+  explicit AppendRules(SourceFiles sources) : sources_(std::move(sources)) {}
+  friend AppendRules appendingTo(SourceFiles sources);
+
+  SourceFiles sources_;
+};
+
+AppendRules appendingTo(SourceFiles sources);
+
+class AppendFile {
+ public:
+  // WriteOnly: every write lands at the end. ReadWrite: the descriptor starts at the end and
+  // its writer may read and move in it (a buffered file with a header).
+  enum class Access { WriteOnly, ReadWrite };
+  AppendFile(std::string_view path, const AppendRules& rules, Access access = Access::WriteOnly);
+  ~AppendFile();
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+
+  bool isOpen() const { return fd_ >= 0; }
+  // Why it is not open (ENOENT when no file stands at the name), or the first failed write.
+  const Result& status() const { return status_; }
+  Result write(std::string_view bytes);
+  // Flushes what was written to disk; a failure takes it back (the old length).
+  Result commit();
+  // Hands the open descriptor to a writer that writes through it itself; what it writes is
+  // its own to keep or take back. -1 when not open.
+  int release();
+
+ private:
+  Result fail(Result failure);
+  void takeBack();
+
+  std::string given_;
+  int fd_ = -1;
+  off_t oldSize_ = 0;
+  Result status_;
+};
+
+}  // namespace platform::fs

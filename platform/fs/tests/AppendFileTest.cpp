@@ -1,0 +1,119 @@
+#include "platform/fs/AppendFile.h"
+
+#include "platform/fs/OpenFiles.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
+
+namespace platform::fs {
+namespace {
+
+TEST(AppendFile, AddsAtTheEndOfTheFileAndKeepsWhatStoodBefore) {
+  testsupport::TempDir dir;
+  const std::string path = dir.write("log.txt", "one\r\n");
+  AppendFile file(path, appendingTo({}));
+  ASSERT_TRUE(file.isOpen()) << file.status().error;
+  ASSERT_TRUE(file.write("two\r\n"));
+  ASSERT_TRUE(file.commit());
+  EXPECT_EQ(dir.read("log.txt"), "one\r\ntwo\r\n");
+}
+
+TEST(AppendFile, WhatIsNotCommittedIsTakenBack) {
+  testsupport::TempDir dir;
+  const std::string path = dir.write("log.txt", "one\r\n");
+  {
+    AppendFile file(path, appendingTo({}));
+    ASSERT_TRUE(file.write("half a li"));
+  }
+  EXPECT_EQ(dir.read("log.txt"), "one\r\n");
+}
+
+TEST(AppendFile, AFullDiskLeavesTheOldLengthAndNamesTheFile) {
+  testsupport::TempDir dir;
+  const std::string path = dir.write("log.txt", std::string(4000, 'o'));
+  AppendFile file(path, appendingTo({}));
+  Result written;
+  {
+    testsupport::FileSizeLimit full(8192);
+    ASSERT_TRUE(full.ok());
+    written = file.write(std::string(10000, 'n'));
+  }
+  EXPECT_FALSE(written);
+  EXPECT_NE(written.error.find("cannot write " + path + ": "), std::string::npos) << written.error;
+  EXPECT_EQ(dir.read("log.txt"), std::string(4000, 'o'));
+  EXPECT_FALSE(file.commit());
+}
+
+// What stands at the name is refused before anything is written, and keeps its bytes.
+TEST(AppendFile, RefusesWhatItMustNotGrow) {
+  testsupport::TempDir dir;
+  const std::string source = dir.write("src/job.db", "database");
+  const std::string outside = dir.write("outside.txt", "keep");
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+    int code;
+  } cases[] = {
+      {"nothing", [](const std::string&) {}, "No such file or directory", ENOENT},
+      {"a link to a file outside", [&](const std::string& at) { ASSERT_EQ(::symlink(outside.c_str(), at.c_str()), 0); },
+       "it is a link to ", EINVAL},
+      {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+       "it is a FIFO, not a regular file", EINVAL},
+      {"a folder", [](const std::string& at) { ASSERT_EQ(::mkdir(at.c_str(), 0700), 0); },
+       "it is a folder, not a regular file", EISDIR},
+      {"the file it reads", [&](const std::string& at) { ASSERT_EQ(::link(source.c_str(), at.c_str()), 0); },
+       "it is a file this operation reads", EINVAL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string at = dir.file(std::string("out-") + std::to_string(&c - cases) + ".txt");
+    c.make(at);
+    AppendFile file(at, appendingTo({source}));
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.status().error.find("cannot write " + at + ": " + c.reason), 0u) << file.status().error;
+    EXPECT_EQ(file.status().code, c.code);
+    EXPECT_FALSE(file.write("x"));
+  }
+  EXPECT_EQ(dir.read("outside.txt"), "keep");
+  EXPECT_EQ(dir.read("src/job.db"), "database");
+}
+
+TEST(AppendFile, RefusesAFileThisOrAnotherProgramHolds) {
+  testsupport::TempDir dir;
+  const std::string here = dir.write("here.txt", "here");
+  const std::string there = dir.write("there.txt", "there");
+  const OpenFile openHere(here);
+  const testing::HeldByAnotherProgram openThere(there);
+  ASSERT_TRUE(openThere.holds());
+  AppendFile toHere(here, appendingTo({}));
+  AppendFile toThere(there, appendingTo({}));
+  EXPECT_EQ(toHere.status().error, "cannot write " + here + ": it is open in this program");
+  EXPECT_EQ(toThere.status().error, "cannot write " + there + ": it is open in another program");
+  EXPECT_EQ(dir.read("here.txt"), "here");
+  EXPECT_EQ(dir.read("there.txt"), "there");
+}
+
+TEST(AppendFile, AReadWriteDescriptorStartsAtTheEndAndIsHandedOver) {
+  testsupport::TempDir dir;
+  const std::string path = dir.write("data.bin", "HEAD");
+  AppendFile file(path, appendingTo({}), AppendFile::Access::ReadWrite);
+  const int fd = file.release();
+  ASSERT_GE(fd, 0);
+  EXPECT_FALSE(file.isOpen());
+  char head[4] = {};
+  EXPECT_EQ(::pread(fd, head, 4, 0), 4);
+  EXPECT_EQ(::write(fd, "tail", 4), 4);
+  ::close(fd);
+  EXPECT_EQ(dir.read("data.bin"), "HEADtail");
+}
+
+}  // namespace
+}  // namespace platform::fs
