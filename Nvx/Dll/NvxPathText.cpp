@@ -162,3 +162,16 @@ std::optional<std::string> NvxShellPathOfGbkPath(std::string_view gbkPath) {
   if (shellPath.empty()) return std::nullopt;
   return shellPath;
 }
+
+CNvxShellFolderNames::CNvxShellFolderNames(const std::string& shellFolder) {
+  const bool drivePath = shellFolder.size() >= 2 && shellFolder[1] == ':';
+  if (drivePath && NvxGbkPathOfShellPath(shellFolder)) m_strNative = platform::fs::driveToNative(shellFolder);
+}
+
+std::optional<CString> CNvxShellFolderNames::GbkNameOf(const std::string& name) const {
+  std::optional<CString> text = NvxGbkPathOfShellPath(name);
+  if (!text || m_strNative.empty()) return text;
+  const std::string listed = m_strNative.back() == '/' ? m_strNative + name : m_strNative + '/' + name;
+  if (platform::fs::nativeFromAnsiName(m_strNative, *text) != listed) return std::nullopt;
+  return text;
+}

@@ -141,13 +141,18 @@ int DeleteOnWorker(const std::vector<std::string>& natives, BOOL bAllowUndo, QWi
 
 }  // namespace
 
-bool NvxShellCanDelete(const std::string& path) {
+namespace {
+
+bool canDelete(const std::string& path, const std::string& native) {
   if (path.empty() || NvxShellHelper::IsVirtualPath(path) || isDriveRoot(path) || hasDotPart(path)) return false;
-  const std::string native = platform::fs::driveToNative(path);
   std::error_code error;
   return !native.empty() && std::filesystem::symlink_status(native, error).type() != std::filesystem::file_type::not_found &&
          !error;
 }
+
+}  // namespace
+
+bool NvxShellCanDelete(const std::string& path) { return canDelete(path, platform::fs::driveToNative(path)); }
 
 BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo) {
   if (!NvxShellCanDelete(path)) return FALSE;
@@ -161,9 +166,11 @@ int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, 
                         const NvxShellDeleteWatch& watch) {
   std::vector<std::string> natives;
   std::string only;
+  platform::fs::DriveFolders folders;
   for (const std::string& path : paths) {
-    if (!NvxShellCanDelete(path)) continue;
-    natives.push_back(platform::fs::driveToNative(path));
+    std::string native = folders.toNative(path);
+    if (!canDelete(path, native)) continue;
+    natives.push_back(std::move(native));
     only = path;
   }
   if (natives.empty()) return 0;

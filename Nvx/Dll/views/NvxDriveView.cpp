@@ -4,6 +4,7 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "Nvx/Dll/views/NvxSubfolderReading.h"
 #include "platform/fs/DriveKinds.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
@@ -186,18 +187,18 @@ BOOL CNvxDriveView::HasSubdirectory(const std::string& native) const {
 
 UINT CNvxDriveView::InsertSubdirectoryNodes(HTREEITEM hItem, const std::string& path) {
   const std::string native = nativeOf(path);
-  const std::optional<std::vector<std::string>> folders = native.empty() ? std::nullopt : NvxListFolders(native);
+  const std::optional<std::vector<NvxSubfolder>> folders = native.empty() ? std::nullopt : NvxReadSubfolders(this, native);
   if (!folders) {
     if (IsDriveNode(hItem)) InsertDummyItem(hItem);
     return 0;
   }
   WatchFolder(path);
   UINT inserted = 0;
-  for (const std::string& name : *folders) {
-    const HTREEITEM child = Items().InsertItem(name, 0, I_IMAGECALLBACK, hItem, TVI_SORT);
+  for (const NvxSubfolder& folder : *folders) {
+    const HTREEITEM child = Items().InsertItem(folder.name, 0, I_IMAGECALLBACK, hItem, TVI_LAST);
     if (!child) continue;
     ++inserted;
-    if (HasSubdirectory(native + "/" + name)) InsertDummyItem(child);
+    if (folder.bOpenable) InsertDummyItem(child);
   }
   return inserted;
 }

@@ -4,6 +4,8 @@
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/dialogs/NvxDialogBrowseCV.h"
+#include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "Nvx/Dll/views/NvxDriveView.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Window.h"
@@ -19,9 +21,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -274,3 +279,37 @@ TEST_F(DialogBrowseTest, NoRenameIsTakenOnlyBeforeTheDriveViewExists) {
 }
 
 }  // namespace
+
+// A folder of many subfolders: the tree lists them all in name order, those with a folder
+// inside offering to open; the window's thread read none of them (a worker did).
+TEST_F(DialogBrowseTest, ManySubfoldersAreReadOnAWorkerAndListedInOrder) {
+  constexpr int kFolders = 3000;
+  std::vector<std::string> names;
+  for (int n = kFolders - 1; n >= 0; --n) {
+    const std::string name = (n % 2 ? "d" : "D") + std::to_string(n);
+    std::filesystem::create_directories(root.path() + "/many/" + name + (n % 10 == 0 ? "/inner" : ""));
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return QString::compare(QString::fromStdString(a), QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+  });
+  CNvxDialogBrowseCV dialog;
+  dialog.SetInitialPath("T:\\many");
+  const NvxFolderReads before = NvxFolderReadsOnThisThread();
+  Run(dialog, [&](CNvxDialogBrowseCV& open) {
+    EXPECT_LT(NvxFolderReadsOnThisThread().entries - before.entries, static_cast<std::size_t>(kFolders))
+        << "the subfolders were not opened on the window's thread";
+    const CNvxTreeItems& items = open.GetDriveView()->Items();
+    const HTREEITEM many = items.GetSelectedItem();
+    ASSERT_NE(many, nullptr);
+    std::vector<std::string> shown;
+    std::size_t openable = 0;
+    for (HTREEITEM child : items.Children(many)) {
+      shown.push_back(items.GetItemText(child));
+      openable += items.ItemHasChildren(child) ? 1 : 0;
+    }
+    EXPECT_EQ(shown, names);
+    EXPECT_EQ(openable, static_cast<std::size_t>(kFolders / 10));
+    open.reject();
+  });
+}
