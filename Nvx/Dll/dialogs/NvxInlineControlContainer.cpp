@@ -84,7 +84,6 @@ int CNvxInlineControlContainer::InitializeContainer(CWnd* owner, int tabNavigati
     AutoDelete(FALSE);  // the owner keeps the popup for the next cell
     if (!Create(NvxGetNvxResourceHandle(), IDD_NVX_INLINE_CONTROL_CONTAINER, owner ? owner->widget() : nullptr))
       return 0;
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     // The background is the window colour.
     setAutoFillBackground(true);
     QPalette palette = this->palette();

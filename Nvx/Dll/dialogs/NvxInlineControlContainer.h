@@ -54,6 +54,10 @@ class NVX_API CNvxInlineControlContainer : public CNvxDialog, public CNvxInputCo
   int IsClosing() const { return m_bClosing; }
 
  protected:
+  // Made as a frameless tool window at once: set on the shown dialog window afterwards, the
+  // kind hid that window and made a new one in its place, which a window manager then often
+  // left unmapped.
+  Qt::WindowFlags TopLevelWindowKind() const override { return Qt::Tool | Qt::FramelessWindowHint; }
   void OnOK() override;
   void OnCancel() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
