@@ -65,30 +65,27 @@ class SystemMountTable : public MountTableSource {
   std::pair<dev_t, ino_t> namespace_{};
 };
 
+// A test's table: a small file, compared whole, since a file rewritten at once may keep its
+// size and time.
 class MountTableFile : public MountTableSource {
  public:
   explicit MountTableFile(std::string path) : path_(std::move(path)) {}
 
   bool changed() override {
-    struct stat now {};
-    if (::stat(path_.c_str(), &now) != 0) now = {};
-    const bool same = read_ && now.st_ino == seen_.st_ino && now.st_size == seen_.st_size &&
-                      now.st_mtim.tv_sec == seen_.st_mtim.tv_sec && now.st_mtim.tv_nsec == seen_.st_mtim.tv_nsec;
-    seen_ = now;
+    std::ifstream file(path_, std::ios::binary);
+    std::ostringstream now;
+    now << file.rdbuf();
+    const bool differs = !read_ || now.str() != table_;
+    table_ = now.str();
     read_ = true;
-    return !same;
+    return differs;
   }
 
-  std::string read() override {
-    std::ifstream file(path_, std::ios::binary);
-    std::ostringstream table;
-    table << file.rdbuf();
-    return table.str();
-  }
+  std::string read() override { return table_; }
 
  private:
   std::string path_;
-  struct stat seen_ {};
+  std::string table_;
   bool read_ = false;
 };
 

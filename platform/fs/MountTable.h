@@ -28,7 +28,7 @@ class MountTableSource {
 
 // The kernel's table of this process.
 std::unique_ptr<MountTableSource> systemMountTable();
-// A table in a file of that form, read again when the file's size, time or identity changed.
+// A table in a file of that form (a test's), read again when its bytes changed.
 std::unique_ptr<MountTableSource> mountTableFile(std::string path);
 
 // The mounts of the table, fields unescaped, in mount order.
