@@ -310,6 +310,18 @@ TEST_F(DialogBrowseTest, ManySubfoldersAreReadOnAWorkerAndListedInOrder) {
     }
     EXPECT_EQ(shown, names);
     EXPECT_EQ(openable, static_cast<std::size_t>(kFolders / 10));
+    // Another program's new subfolder comes in the same way: its neighbours are not opened on
+    // the window's thread either.
+    const NvxFolderReads beforeChange = NvxFolderReadsOnThisThread();
+    std::filesystem::create_directories(root.path() + "/many/Added/inner");
+    const auto added = [&] {
+      for (HTREEITEM child : items.Children(many))
+        if (items.GetItemText(child) == "Added") return items.ItemHasChildren(child) != FALSE;
+      return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(added, 20000)) << "the new folder shows, offering to open";
+    EXPECT_LT(NvxFolderReadsOnThisThread().entries - beforeChange.entries, static_cast<std::size_t>(kFolders))
+        << "the refresh did not open the subfolders on the window's thread";
     open.reject();
   });
 }
