@@ -187,7 +187,7 @@ BOOL CNvxDriveView::HasSubdirectory(const std::string& native) const {
 
 UINT CNvxDriveView::InsertSubdirectoryNodes(HTREEITEM hItem, const std::string& path) {
   const std::string native = nativeOf(path);
-  const std::optional<std::vector<NvxSubfolder>> folders = native.empty() ? std::nullopt : ReadSubfolders(native);
+  const std::optional<std::vector<NvxSubfolder>> folders = native.empty() ? std::nullopt : ReadSubfolders(path, native);
   if (!folders) {
     if (IsDriveNode(hItem)) InsertDummyItem(hItem);
     return 0;
@@ -203,9 +203,10 @@ UINT CNvxDriveView::InsertSubdirectoryNodes(HTREEITEM hItem, const std::string& 
   return inserted;
 }
 
-std::optional<std::vector<NvxSubfolder>> CNvxDriveView::ReadSubfolders(const std::string& native) {
+std::optional<std::vector<NvxSubfolder>> CNvxDriveView::ReadSubfolders(const std::string& path,
+                                                                        const std::string& native) {
   ++m_nReadingSubfolders;
-  std::optional<std::vector<NvxSubfolder>> folders = NvxReadSubfolders(this, native);
+  std::optional<std::vector<NvxSubfolder>> folders = NvxReadSubfolders(this, path, native);
   if (--m_nReadingSubfolders == 0) {
     for (UINT drive : m_deferredRefreshes)
       platform::ui::PostMessage(platform::ui::windowHandle(this), WM_NVX_DRIVE_VIEW_CONTENT_CHANGED, drive, 0);
@@ -407,7 +408,7 @@ void CNvxDriveView::RefreshDirectory(HTREEITEM hItem) {
   }
   // The folder is read once, on a worker: which subfolders it holds and which of them hold
   // folders; a folder that cannot be read keeps the subfolders still there.
-  const std::optional<std::vector<NvxSubfolder>> folders = ReadSubfolders(native);
+  const std::optional<std::vector<NvxSubfolder>> folders = ReadSubfolders(path, native);
   std::map<std::string, bool> openable;
   if (folders)
     for (const NvxSubfolder& folder : *folders) openable[folder.name] = folder.bOpenable;

@@ -82,7 +82,7 @@ class NVX_API CNvxDriveView : public CNvxTreeView {
   UINT InsertSubdirectoryNodes(HTREEITEM hItem, const std::string& path);
   // NvxReadSubfolders for this view: changes reported while it serves the window's events are
   // brought in after it, not in the middle of the tree's update.
-  std::optional<std::vector<NvxSubfolder>> ReadSubfolders(const std::string& native);
+  std::optional<std::vector<NvxSubfolder>> ReadSubfolders(const std::string& path, const std::string& native);
   BOOL HasSubdirectory(const std::string& path) const;
   HTREEITEM FindSiblingItem(HTREEITEM hFirst, const std::string& text) const;
 

@@ -1,14 +1,10 @@
 #include "Nvx/Dll/views/NvxSubfolderReading.h"
 
-#include "Nvx/Dll/NvxResource.h"
+#include "Nvx/Dll/shell/NvxFolderContentFill.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "platform/process/Clock.h"
-#include "platform/text/Codepage.h"
-#include "platform/ui/FrameworkTexts.h"
-#include "platform/ui/PumpedProgress.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -20,7 +16,6 @@
 
 namespace {
 
-constexpr UINT kReadingFolder = 26921;
 // How long the window's thread waits for the worker between two rounds of its events.
 constexpr std::uint32_t kWaitMs = 20;
 
@@ -77,34 +72,21 @@ void readOnWorker(const std::shared_ptr<Reading>& reading, const std::string& na
 
 }  // namespace
 
-std::optional<std::vector<NvxSubfolder>> NvxReadSubfolders(QWidget* parent, const std::string& native) {
+std::optional<std::vector<NvxSubfolder>> NvxReadSubfolders(QWidget* parent, const std::string& path,
+                                                          const std::string& native) {
   auto reading = std::make_shared<Reading>();
   std::thread([reading, native] { readOnWorker(reading, native); }).detach();
-  const auto finished = [&](std::unique_lock<std::mutex>& lock) {
-    return platform::process::clock().waitFor(reading->done, lock, kWaitMs, [&] { return reading->finished; });
-  };
-  // A tree not shown yet (a dialog being set up) serves no events: what it would serve
-  // belongs to the window that is still to open.
-  if (!parent || !parent->isVisible()) {
-    std::unique_lock<std::mutex> lock(reading->mutex);
-    while (!finished(lock)) {
-    }
-    return reading->folders;
-  }
-  std::string caption;
-  NvxLoadString(NvxGetNvxResourceHandle(), kReadingFolder, caption);
-  const QString shownCaption = QString::fromStdString(platform::text::gbkToUtf8(caption));
-  platform::ui::PumpedProgress progress(parent, shownCaption, shownCaption,
-                                        QString::fromStdString(platform::ui::texts::cancel()));
+  CNvxFolderContentFill fill(parent);
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(reading->mutex);
-      if (finished(lock)) return reading->folders;
+      if (platform::process::clock().waitFor(reading->done, lock, kWaitMs, [&] { return reading->finished; }))
+        return reading->folders;
     }
-    if (!progress.step(reading->lookedInto, reading->total)) break;
+    if (!fill.Serve(path, reading->lookedInto, reading->total)) break;
   }
-  // Cancelled: the worker stops before its next subfolder; the names it read, if any, all
-  // offer to open.
+  // Aborted: the worker stops before its next subfolder; the names it read, if any, all offer
+  // to open.
   reading->stop = true;
   const std::lock_guard<std::mutex> lock(reading->mutex);
   return reading->named ? reading->folders : std::nullopt;
