@@ -51,13 +51,10 @@ class NVX_API CNvxInlineControlContainer : public CNvxDialog, public CNvxInputCo
   CWnd* PopupWnd() { return DialogWnd(); }
   // The popup whose window is hwnd; null for any other window.
   static CNvxInlineControlContainer* FromHandle(HWND hwnd);
+  void setVisible(bool visible) override;
   int IsClosing() const { return m_bClosing; }
 
  protected:
-  // Made as a frameless tool window at once: set on the shown dialog window afterwards, the
-  // kind hid that window and made a new one in its place, which a window manager then often
-  // left unmapped.
-  Qt::WindowFlags TopLevelWindowKind() const override { return Qt::Tool | Qt::FramelessWindowHint; }
   void OnOK() override;
   void OnCancel() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -74,4 +71,5 @@ class NVX_API CNvxInlineControlContainer : public CNvxDialog, public CNvxInputCo
   int m_bTabNavigation = 0;
   int m_bClosing = 0;
   int m_bDialogBoxPending = 0;
+  bool m_bPlaced = false;  // over a cell once: shown from then on
 };

@@ -48,7 +48,7 @@ BOOL CNvxTemplateDialog::CreateFromTemplate(const std::vector<std::uint8_t>& byt
   m_dwTemplateStyle = layout.style;
   m_dwTemplateHelpId = layout.helpId;
   // A child window lives inside its parent; a top-level dialog is a window owned by it.
-  const Qt::WindowFlags kind = (m_dwTemplateStyle & kWsChild) && parent ? Qt::Widget : TopLevelWindowKind();
+  const Qt::WindowFlags kind = (m_dwTemplateStyle & kWsChild) && parent ? Qt::Widget : Qt::Dialog;
   if (parent) setParent(parent, kind);
   else setWindowFlags(kind);
   // A child window sits where its template says, not centred in its parent.

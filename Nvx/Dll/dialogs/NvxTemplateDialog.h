@@ -52,9 +52,6 @@ class NVX_API CNvxTemplateDialog : public CDialog {
   // OnCancel), everything else passed on.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Default();
-  // The kind of window a top-level template makes (a dialog); a derived class that is another
-  // kind says so here, so that its window is made once, as that kind.
-  virtual Qt::WindowFlags TopLevelWindowKind() const { return Qt::Dialog; }
   // Runs the template's creation: for derived classes that make the window themselves.
   BOOL CreateFromTemplate(const std::vector<std::uint8_t>& bytes, QWidget* parent, HINSTANCE module);
   void BuildTemplate() override;
