@@ -10,6 +10,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string_view>
@@ -161,4 +162,21 @@ std::optional<std::string> NvxShellPathOfGbkPath(std::string_view gbkPath) {
   std::string shellPath = platform::fs::nativeToDrive(native, gbkPath[0]);
   if (shellPath.empty()) return std::nullopt;
   return shellPath;
+}
+
+CNvxShellFolderNames::CNvxShellFolderNames(const std::string& shellFolder) {
+  const bool drivePath = shellFolder.size() >= 2 && shellFolder[1] == ':';
+  if (drivePath && NvxGbkPathOfShellPath(shellFolder)) m_strNative = platform::fs::driveToNative(shellFolder);
+}
+
+std::optional<CString> CNvxShellFolderNames::GbkNameOf(const std::string& name) const {
+  // An ASCII name is its own GBK text and leads to itself in any folder: nothing to convert or
+  // look up (a name such as "C:x" still goes the long way, as a drive path).
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii && !name.empty() && !(name.size() >= 2 && name[1] == ':')) return name;
+  std::optional<CString> text = NvxGbkPathOfShellPath(name);
+  if (!text || m_strNative.empty()) return text;
+  const std::string listed = m_strNative.back() == '/' ? m_strNative + name : m_strNative + '/' + name;
+  if (platform::fs::nativeFromAnsiName(m_strNative, *text) != listed) return std::nullopt;
+  return text;
 }

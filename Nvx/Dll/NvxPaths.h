@@ -32,6 +32,17 @@ inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 // (the same characters spelt in UTF-8 beside it).
 NVX_API std::optional<CString> NvxGbkPathOfShellPath(std::string_view shellPath);
 NVX_API std::optional<std::string> NvxShellPathOfGbkPath(std::string_view gbkPath);
+// The same crossing for the names of one shell folder, as a selection of many files takes
+// them: the folder is mapped and checked once. A name's text is empty where the text would
+// be refused for the name alone or, in a folder that crosses, for the folder's path with it.
+class NVX_API CNvxShellFolderNames {
+ public:
+  explicit CNvxShellFolderNames(const std::string& shellFolder);
+  std::optional<CString> GbkNameOf(const std::string& name) const;
+
+ private:
+  std::string m_strNative;  // the folder's own path where its names are checked in it, else ""
+};
 
 // Path text.
 NVX_API void NvxSplitPath(const CString& path, CString& drive, CString& directory, CString& title, CString& extension);

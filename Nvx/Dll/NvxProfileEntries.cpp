@@ -1,13 +1,19 @@
 #include "Nvx/Dll/NvxProfileEntries.h"
 
+#include "platform/profile/LockWait.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/text/Gbk.h"
+#include "platform/ui/ProfileLockWait.h"
+
+#include <QApplication>
+#include <QThread>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -64,6 +70,26 @@ std::vector<int> NvxParseIntList(const std::string& text) {
   return list;
 }
 
+namespace {
+
+// A change on the window's thread of a host that installed no wait of its own (a host that is
+// no platform/ui Application) waits for another program's lock as an Application's would:
+// serving the windows, with Cancel.
+class WaitOfItsOwnWhereNone {
+ public:
+  WaitOfItsOwnWhereNone() {
+    const QCoreApplication* host = QCoreApplication::instance();
+    if (!platform::profile::thisThreadsLockWait() && qobject_cast<const QApplication*>(host) &&
+        QThread::currentThread() == host->thread())
+      m_wait.emplace(platform::ui::PumpedProfileLockWait());
+  }
+
+ private:
+  std::optional<platform::profile::ScopedLockWait> m_wait;
+};
+
+}  // namespace
+
 UINT CNvxProfileEntries::ReadProfileInt(const std::string& file, const std::string& section,
                                         const std::string& entry, int defaultValue) {
   return static_cast<UINT>(platform::profile::getInt(file, section, entry, defaultValue));
@@ -71,6 +97,7 @@ UINT CNvxProfileEntries::ReadProfileInt(const std::string& file, const std::stri
 
 BOOL CNvxProfileEntries::WriteProfileInt(const std::string& file, const std::string& section,
                                          const std::string& entry, int value) {
+  const WaitOfItsOwnWhereNone wait;
   return platform::profile::writeInt(file, section, entry, value).ok;
 }
 
@@ -82,6 +109,7 @@ std::string CNvxProfileEntries::ReadProfileString(const std::string& file, const
 
 BOOL CNvxProfileEntries::WriteProfileString(const std::string& file, const std::string& section,
                                             const std::string& entry, const std::string& value) {
+  const WaitOfItsOwnWhereNone wait;
   return platform::profile::writeString(file, section, entry, value).ok;
 }
 

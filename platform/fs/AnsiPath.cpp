@@ -17,6 +17,15 @@ bool onDisk(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+// path + part below prefix (a folder with its trailing '/', or ""): the part's UTF-8 spelling
+// unless the disk holds it only in its GBK bytes. A part GBK spells alike needs no look.
+std::string partOnDisk(const std::string& prefix, const std::string& part) {
+  const std::string path = prefix + part;
+  const std::optional<std::string> gbk = text::gbkFromDiskName(part);
+  if (!gbk || *gbk == part || onDisk(path)) return path;
+  return onDisk(prefix + *gbk) ? prefix + *gbk : path;
+}
+
 }  // namespace
 
 std::string nativeFromAnsi(std::string_view ansiPath) {
@@ -35,15 +44,19 @@ std::string nativeFromAnsi(std::string_view ansiPath) {
   for (std::size_t at = 0;;) {
     const std::size_t slash = spelled.find('/', at);
     const std::string part = spelled.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
-    const std::string prefix = at == 0 ? std::string() : path + '/';
-    path = prefix + part;
-    if (!onDisk(path)) {
-      const std::optional<std::string> gbk = text::gbkFromDiskName(part);
-      if (gbk && *gbk != part && onDisk(prefix + *gbk)) path = prefix + *gbk;
-    }
+    path = partOnDisk(at == 0 ? std::string() : path + '/', part);
     if (slash == std::string::npos) return path;
     at = slash + 1;
   }
+}
+
+std::string nativeFromAnsiName(const std::string& nativeFolder, std::string_view ansiName) {
+  if (nativeFolder.empty() || ansiName.empty()) return {};
+  const std::optional<std::filesystem::path> utf8 = text::pathFromGbk(ansiName);
+  if (!utf8) return {};
+  const std::string part = utf8->string();
+  if (text::findNameSeparator(part) != std::string::npos) return {};
+  return partOnDisk(nativeFolder.back() == '/' ? nativeFolder : nativeFolder + '/', part);
 }
 
 }  // namespace platform::fs

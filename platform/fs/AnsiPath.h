@@ -14,5 +14,9 @@ namespace platform::fs {
 // takes those bytes, so the text of a name read from the disk (GbkPath.h gbkFromDiskName)
 // leads back to that file. Where the disk holds both spellings, the UTF-8 one is the path.
 std::string nativeFromAnsi(std::string_view ansiPath);
+// The native path of one GBK name inside a native folder, its part spelt by the same rule:
+// for the many names of one folder, whose path is mapped once. "" for text that is no GBK or
+// holds a separator.
+std::string nativeFromAnsiName(const std::string& nativeFolder, std::string_view ansiName);
 
 }  // namespace platform::fs

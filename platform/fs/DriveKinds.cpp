@@ -3,47 +3,25 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <set>
-#include <sstream>
 
 namespace platform::fs {
 namespace {
 
-struct Sources {
-  std::string mounts = "/proc/mounts";
-  std::string byUuid = "/dev/disk/by-uuid";
-};
-
-std::mutex& sourcesMutex() {
+std::mutex& byUuidMutex() {
   static std::mutex m;
   return m;
 }
 
-Sources& sources() {
-  static Sources s;
-  return s;
+std::string& byUuidFolder() {
+  static std::string folder = "/dev/disk/by-uuid";
+  return folder;
 }
 
-Sources currentSources() {
-  std::lock_guard<std::mutex> lock(sourcesMutex());
-  return sources();
-}
-
-// The mount table escapes blanks and the like as \ooo.
-std::string unescape(const std::string& field) {
-  std::string out;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size() && std::isdigit(static_cast<unsigned char>(field[i + 1])) &&
-        std::isdigit(static_cast<unsigned char>(field[i + 2])) && std::isdigit(static_cast<unsigned char>(field[i + 3]))) {
-      out += static_cast<char>(std::strtol(field.substr(i + 1, 3).c_str(), nullptr, 8));
-      i += 3;
-      continue;
-    }
-    out += field[i];
-  }
-  return out;
+std::string currentByUuidFolder() {
+  std::lock_guard<std::mutex> lock(byUuidMutex());
+  return byUuidFolder();
 }
 
 bool holds(const std::string& mountPoint, const std::string& folder) {
@@ -56,20 +34,10 @@ bool startsWith(const std::string& text, const char* prefix) { return text.rfind
 }  // namespace
 
 std::optional<MountEntry> mountOf(const std::string& folder) {
-  std::ifstream table(currentSources().mounts);
   std::optional<MountEntry> best;
-  std::string line;
-  // A bounded line: the table is the kernel's or a test's, never a user's file.
-  while (std::getline(table, line)) {
-    if (line.size() > 8192) continue;
-    std::istringstream fields(line);
-    MountEntry entry;
-    if (!(fields >> entry.device >> entry.mountPoint >> entry.fsType)) continue;
-    entry.device = unescape(entry.device);
-    entry.mountPoint = unescape(entry.mountPoint);
-    // A later mount over the same point hides the earlier one: >= keeps the last.
+  // A later mount over the same point hides the earlier one: >= keeps the last.
+  for (const MountEntry& entry : *mountEntries())
     if (holds(entry.mountPoint, folder) && (!best || entry.mountPoint.size() >= best->mountPoint.size())) best = entry;
-  }
   return best;
 }
 
@@ -105,7 +73,7 @@ std::optional<std::uint32_t> driveSerial(const Drive& drive) {
   if (!mount || mount->device.empty() || mount->device[0] != '/') return std::nullopt;
   const std::filesystem::path device = std::filesystem::path(mount->device).filename();
   std::error_code error;
-  for (std::filesystem::directory_iterator at(currentSources().byUuid, error), end; !error && at != end;
+  for (std::filesystem::directory_iterator at(currentByUuidFolder(), error), end; !error && at != end;
        at.increment(error)) {
     std::error_code linkError;
     const std::filesystem::path target = std::filesystem::read_symlink(at->path(), linkError);
@@ -114,14 +82,15 @@ std::optional<std::uint32_t> driveSerial(const Drive& drive) {
   return std::nullopt;
 }
 
-ScopedMountTable::ScopedMountTable(std::string mountsFile, std::string byUuidFolder) {
-  std::lock_guard<std::mutex> lock(sourcesMutex());
-  sources() = Sources{std::move(mountsFile), std::move(byUuidFolder)};
+ScopedMountTable::ScopedMountTable(std::string mountsFile, std::string byUuid)
+    : table_(mountTableFile(std::move(mountsFile))) {
+  std::lock_guard<std::mutex> lock(byUuidMutex());
+  byUuidFolder() = std::move(byUuid);
 }
 
 ScopedMountTable::~ScopedMountTable() {
-  std::lock_guard<std::mutex> lock(sourcesMutex());
-  sources() = Sources{};
+  std::lock_guard<std::mutex> lock(byUuidMutex());
+  byUuidFolder() = "/dev/disk/by-uuid";
 }
 
 }  // namespace platform::fs

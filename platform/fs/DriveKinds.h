@@ -9,6 +9,7 @@
 // by-uuid folder of their own (ScopedMountTable).
 
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/MountTable.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,12 +19,6 @@ namespace platform::fs {
 
 enum class DriveKind { Fixed, Removable, Network, CdRom, RamDisk };
 
-struct MountEntry {
-  std::string device;
-  std::string mountPoint;
-  std::string fsType;
-};
-
 // The mount that holds folder most closely; nullopt when the table names none.
 std::optional<MountEntry> mountOf(const std::string& folder);
 DriveKind driveKind(const Drive& drive);
@@ -32,13 +27,16 @@ std::optional<std::uint32_t> driveSerial(const Drive& drive);
 std::optional<std::uint32_t> serialFromUuid(const std::string& uuid);
 
 // A test's mount table (a file in /proc/mounts form) and by-uuid folder, undone when the
-// guard goes.
+// guard goes. The drive map takes its removable drives from that table too.
 class ScopedMountTable {
  public:
   ScopedMountTable(std::string mountsFile, std::string byUuidFolder);
   ~ScopedMountTable();
   ScopedMountTable(const ScopedMountTable&) = delete;
   ScopedMountTable& operator=(const ScopedMountTable&) = delete;
+
+ private:
+  ScopedMountTableSource table_;
 };
 
 }  // namespace platform::fs

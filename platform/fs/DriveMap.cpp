@@ -1,14 +1,13 @@
 #include "platform/fs/DriveMap.h"
 
+#include "platform/fs/MountTable.h"
 #include "platform/fs/Path.h"
 #include "platform/text/NameSeparators.h"
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 namespace platform::fs {
 namespace {
@@ -32,35 +31,8 @@ std::string homeFolder() {
   return trimSlash(home && *home ? home : "/root");
 }
 
-// /proc/mounts escapes blanks and the like as \ooo.
-std::string unescapeMount(const std::string& field) {
-  std::string out;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size()) {
-      const std::string oct = field.substr(i + 1, 3);
-      if (oct.size() == 3 && std::isdigit(static_cast<unsigned char>(oct[0]))) {
-        out += static_cast<char>(std::strtol(oct.c_str(), nullptr, 8));
-        i += 3;
-        continue;
-      }
-    }
-    out += field[i];
-  }
-  return out;
-}
-
-std::vector<std::string> removableMounts() {
-  std::vector<std::string> found;
-  std::ifstream mounts("/proc/mounts");
-  std::string line;
-  while (std::getline(mounts, line)) {
-    std::istringstream fields(line);
-    std::string device, mountPoint;
-    fields >> device >> mountPoint;
-    mountPoint = unescapeMount(mountPoint);
-    if (mountPoint.rfind("/media/", 0) == 0 || mountPoint.rfind("/run/media/", 0) == 0) found.push_back(mountPoint);
-  }
-  return found;
+bool onRemovableMedia(const std::string& mountPoint) {
+  return mountPoint.rfind("/media/", 0) == 0 || mountPoint.rfind("/run/media/", 0) == 0;
 }
 
 std::map<char, Drive> currentDrives() {
@@ -68,9 +40,10 @@ std::map<char, Drive> currentDrives() {
   all['C'] = Drive{'C', homeFolder(), false};
   all['Z'] = Drive{'Z', "/", false};
   char next = 'D';
-  for (const std::string& mount : removableMounts()) {
+  for (const MountEntry& mount : *mountEntries()) {
+    if (!onRemovableMedia(mount.mountPoint)) continue;
     if (next >= 'Z') break;
-    all[next] = Drive{next, trimSlash(mount), true};
+    all[next] = Drive{next, trimSlash(mount.mountPoint), true};
     ++next;
   }
   std::lock_guard<std::mutex> lock(overridesMutex());
@@ -126,6 +99,21 @@ std::string driveToNative(std::string_view path) {
     out += p;
   }
   return out;
+}
+
+std::string DriveFolders::toNative(std::string_view path) {
+  const std::size_t last = text::findLastNameSeparator(path);
+  const bool hasDrive = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+  const std::string_view leaf = last == std::string_view::npos ? path : path.substr(last + 1);
+  if (!hasDrive || last == std::string_view::npos || last < 2 || leaf == "." || leaf == "..") return driveToNative(path);
+  const std::string_view folder = path.substr(0, last);
+  if (!resolved_ || folder != folder_) {
+    folder_ = std::string(folder);
+    native_ = driveToNative(folder);
+    resolved_ = true;
+  }
+  if (native_.empty() || leaf.empty()) return native_;
+  return native_.back() == '/' ? native_ + std::string(leaf) : native_ + '/' + std::string(leaf);
 }
 
 namespace {

@@ -33,6 +33,18 @@ std::string nativeToDrive(std::string_view nativePath);
 // holds it more closely ("Z:\home\u\a.txt" stays on Z:); "" when that drive does not hold it.
 std::string nativeToDrive(std::string_view nativePath, char letter);
 
+// driveToNative for the many items of an operation, most of them in one folder: each run of
+// items in the same folder maps that folder once (the drive map and the folder's parts).
+class DriveFolders {
+ public:
+  std::string toNative(std::string_view path);
+
+ private:
+  std::string folder_;
+  std::string native_;
+  bool resolved_ = false;
+};
+
 // A test's mapping of one letter, undone when the guard goes.
 class ScopedDrive {
  public:

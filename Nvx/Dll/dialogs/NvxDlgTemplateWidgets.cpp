@@ -176,15 +176,10 @@ BOOL NvxCreateDlgTemplateControls(const DLGTEMPLATE* dialogTemplate, DWORD lengt
     QWidget* widget = widgetOf(item, area);
     QRect place = NvxMapDialogRect(QRect(item.x, item.y, item.cx, item.cy), units);
     widget->setGeometry(place);
-    // A combo box's template height includes its dropped list: a drop-down's window becomes
-    // its field and the rest of the height its list's rows; a simple one is cut to its field.
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-      const DWORD kind = item.style & 0x3;
-      if (kind == CBS_DROPDOWN || kind == CBS_DROPDOWNLIST)
-        CComboBox::DropListBelowField(platform::ui::windowHandle(combo));
-      else
-        combo->resize(combo->width(), std::min(place.height(), combo->sizeHint().height()));
-    }
+    // A combo box's template height includes its list: its window becomes its field and the
+    // rest of the height its list's rows, a simple one's too, so that no list leaves the
+    // rectangle for the controls below it.
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) CComboBox::DropListBelowField(platform::ui::windowHandle(combo));
     widget->setEnabled(!(item.style & kDisabled));
     if (!(item.style & kTabStop) && !qobject_cast<QPushButton*>(widget)) widget->setFocusPolicy(Qt::ClickFocus);
     widget->setVisible(item.style & kVisible);

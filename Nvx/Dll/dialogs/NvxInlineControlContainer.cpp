@@ -109,6 +109,7 @@ int CNvxInlineControlContainer::InitializeControl(const RECT& rect, CNvxInputCon
   // Exactly the cell's size: neither the template nor the control's own hints bound it.
   setFixedSize(popup.Width(), popup.Height());
   setGeometry(popup.left, popup.top, popup.Width(), popup.Height());
+  m_bPlaced = true;
   show();
   // The popup is the active window while it edits: the user's keys reach its control, also
   // after a choice made with the mouse in the control's dropped list.
@@ -136,6 +137,14 @@ int CNvxInlineControlContainer::InitializeControl(const RECT& rect, CNvxInputCon
   widget->setFocus(Qt::OtherFocusReason);
   if (qobject_cast<QComboBox*>(widget)) platform::ui::SendMessage(window->GetSafeHwnd(), CB_SHOWDROPDOWN, TRUE);
   return 1;
+}
+
+void CNvxInlineControlContainer::setVisible(bool visible) {
+  // The dialog's creation would show the popup where its template puts it, and making it a
+  // tool window then hides it at once: a window a window manager saw come and go so fast it
+  // often left unmapped when it came back. It shows once placed over its cell.
+  if (visible && !m_bPlaced) return;
+  CNvxDialog::setVisible(visible);
 }
 
 void CNvxInlineControlContainer::OnSaveValue(int next, int previous) {

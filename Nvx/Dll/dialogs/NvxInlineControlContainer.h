@@ -51,6 +51,7 @@ class NVX_API CNvxInlineControlContainer : public CNvxDialog, public CNvxInputCo
   CWnd* PopupWnd() { return DialogWnd(); }
   // The popup whose window is hwnd; null for any other window.
   static CNvxInlineControlContainer* FromHandle(HWND hwnd);
+  void setVisible(bool visible) override;
   int IsClosing() const { return m_bClosing; }
 
  protected:
@@ -70,4 +71,5 @@ class NVX_API CNvxInlineControlContainer : public CNvxDialog, public CNvxInputCo
   int m_bTabNavigation = 0;
   int m_bClosing = 0;
   int m_bDialogBoxPending = 0;
+  bool m_bPlaced = false;  // over a cell once: shown from then on
 };

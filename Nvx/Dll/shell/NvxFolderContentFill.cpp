@@ -91,6 +91,11 @@ std::optional<std::vector<NvxShellItem>> CNvxFolderContentFill::Enumerate(const 
   }
 }
 
+bool CNvxFolderContentFill::Serve(const std::string& folderPath, std::size_t done, std::size_t total) {
+  m_strFolderPath = folderPath;
+  return Pump(done, total);
+}
+
 bool CNvxFolderContentFill::Step(std::size_t done, std::size_t total) {
   if (m_bAborted) return false;
   if (done % kPiece != 0) return true;

@@ -59,6 +59,10 @@ class NVX_API CNvxFolderContentFill {
   // After entry done of total: every kPiece entries the window's events are served. False
   // once Abort was pressed.
   bool Step(std::size_t done, std::size_t total);
+  // One round of a wait for a worker that reads folderPath (a shell path), done of total (0
+  // of 0: a count not known yet): the window's events are served and the progress window
+  // opens when it is time. False once Abort was pressed.
+  bool Serve(const std::string& folderPath, std::size_t done, std::size_t total);
   bool Aborted() const { return m_bAborted; }
   // Whether the progress window was opened.
   bool Shown() const { return m_bShown; }

@@ -110,6 +110,7 @@ std::string FormatSize(double value, int magnitude) {
 }
 
 BOOL DisplaySize(const ITEM_DATA& item) {
+  if (item.bSpecialFile) return FALSE;
   if (!item.bControlPanelApplet && !item.bLink && !item.bFolder) return TRUE;
   return item.bDriveRoot && item.nDriveType != DRIVE_REMOVABLE && item.nDriveType != DRIVE_CDROM;
 }

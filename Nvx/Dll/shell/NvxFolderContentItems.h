@@ -49,6 +49,7 @@ struct ITEM_DATA {
   BOOL bMyDocuments = FALSE;
   BOOL bNetwork = FALSE;
   BOOL bControlPanelApplet = FALSE;
+  BOOL bSpecialFile = FALSE;  // a FIFO, socket or device: its kind shows, no size
   double dSize = 0.0;
   eSizeMagnitude eMagnitude = eKiloBytes;
 };

@@ -8,16 +8,31 @@
 #include <sys/statvfs.h>
 
 #include <cstring>
+#include <string>
 
 namespace NvxFolderContent {
 
+namespace {
+
+std::string SpecialKindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "FIFO";
+  if (S_ISSOCK(mode)) return "Socket";
+  if (S_ISCHR(mode)) return "Character Device";
+  if (S_ISBLK(mode)) return "Block Device";
+  return {};
+}
+
+}  // namespace
+
 BOOL FindDataOfNative(const std::string& nativePath, const std::string& name,
-                      platform::fs::WIN32_FIND_DATAA& findData) {
+                      platform::fs::WIN32_FIND_DATAA& findData, std::string* specialKind) {
   findData = platform::fs::WIN32_FIND_DATAA{};
+  if (specialKind) specialKind->clear();
   struct stat st {};
   // A link that leads nowhere (dangling, or a loop) shows its own data.
   if (nativePath.empty() || (::stat(nativePath.c_str(), &st) != 0 && ::lstat(nativePath.c_str(), &st) != 0))
     return FALSE;
+  if (specialKind) *specialKind = SpecialKindOf(st.st_mode);
   const bool bDirectory = S_ISDIR(st.st_mode);
   findData.dwFileAttributes = AttributesOfEntry(nativePath, name, bDirectory);
   findData.ftLastWriteTime = platform::fs::fileTimeOf(st.st_mtime);
@@ -71,7 +86,9 @@ BOOL SetupItemData(const NvxShellItem& item, const RecordOptions& options, ITEM_
   if (record.bFileSystem)
     native = options.strNativeFolder.empty() || record.bDriveRoot ? NvxShellNativePath(item)
                                                                   : options.strNativeFolder + "/" + item.strParseName;
-  const BOOL bFound = FindDataOfNative(native, record.strParseName, record.findData);
+  std::string specialKind;
+  const BOOL bFound = FindDataOfNative(native, record.strParseName, record.findData, &specialKind);
+  record.bSpecialFile = !specialKind.empty() && !record.bLink;
   if (record.bDriveRoot) record.nDriveType = static_cast<UINT>(item.nDriveType);
   if (record.bFolder && !record.bDriveRoot && !NvxShellHelper::IsVirtualPath(record.strPath) &&
       !(record.findData.dwFileAttributes & kAttributeDirectory))
@@ -91,7 +108,7 @@ BOOL SetupItemData(const NvxShellItem& item, const RecordOptions& options, ITEM_
   }
   SetSize(record, bytes);
   record.bControlPanelApplet = IsControlPanelApplet(record.strParseName);
-  record.strTypeName = FallbackTypeName(record);
+  record.strTypeName = record.bSpecialFile ? specialKind : FallbackTypeName(record);
   if (!PassesDriveOptions(options.drives, record)) bShown = FALSE;
   return bShown;
 }

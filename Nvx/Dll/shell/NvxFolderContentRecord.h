@@ -25,9 +25,11 @@ struct RecordOptions {
 // Fills record from item; FALSE when the options hide the entry (record is still filled).
 NVX_API BOOL SetupItemData(const NvxShellItem& item, const RecordOptions& options, ITEM_DATA& record);
 // The find data of a native path (stat, following links): size, last-write time and the
-// attribute bits of AttributesOfEntry; FALSE when the path cannot be read.
+// attribute bits of AttributesOfEntry; FALSE when the path cannot be read. specialKind, when
+// given, gets the kind of a FIFO, socket or device ("FIFO", "Socket", "Character Device",
+// "Block Device"), "" for anything else.
 NVX_API BOOL FindDataOfNative(const std::string& nativePath, const std::string& name,
-                              platform::fs::WIN32_FIND_DATAA& findData);
+                              platform::fs::WIN32_FIND_DATAA& findData, std::string* specialKind = nullptr);
 // The total bytes of the file system holding a native path (statvfs); 0 when unknown.
 NVX_API std::uint64_t DriveCapacity(const std::string& nativePath);
 

@@ -6,7 +6,6 @@
 #include "Nvx/Dll/shell/NvxSelectFilenameContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameNames.h"
 #include "Nvx/Dll/views/NvxView.h"
-#include "platform/text/NameSeparators.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainFrame.h"
@@ -567,22 +566,6 @@ void CNvxSelectFilenameDlgCV::SetFolderContentFilter(UINT index) {
 
 // ---- Selection and the OK state
 
-namespace {
-
-// The GBK text of a listed file's name as it reads (a name in GBK bytes as its characters);
-// empty when GBK cannot hold it, or when the text in its folder would lead to another file
-// (a twin whose name is the same characters in UTF-8). A folder that cannot be named is
-// refused on its own.
-std::optional<CString> NameOfListedFile(const std::string& folder, const std::string& name) {
-  const std::optional<CString> text = NvxGbkPathOfShellPath(name);
-  if (!text || folder.empty() || !NvxGbkPathOfShellPath(folder)) return text;
-  if (!NvxGbkPathOfShellPath(platform::text::endsInNameSeparator(folder) ? folder + name : folder + '\\' + name))
-    return std::nullopt;
-  return text;
-}
-
-}  // namespace
-
 LRESULT CNvxSelectFilenameDlgCV::OnFolderContentSelectionChanged(WPARAM, LPARAM) {
   if (!m_pContentView) return 0;
   const std::vector<INvxSelectFilenameContent::ITEM> items = m_pContentView->GetSelectedItems();
@@ -593,12 +576,14 @@ LRESULT CNvxSelectFilenameDlgCV::OnFolderContentSelectionChanged(WPARAM, LPARAM)
   };
   // The field holds the selected files or nothing: a name GBK cannot hold can be no result,
   // and the field must not keep an earlier name while such a file is highlighted.
+  // A name's text is refused where it would lead to another file (a twin whose name is the
+  // same characters in UTF-8); a folder that cannot be named is refused on its own.
+  const CNvxShellFolderNames folder(GetTree() ? GetTree()->GetFilePath() : std::string());
   std::vector<CString> names;
   bool nameless = false;
   for (const INvxSelectFilenameContent::ITEM& item : items) {
     if (!isFile(item)) continue;
-    if (const std::optional<CString> name = NameOfListedFile(GetTree() ? GetTree()->GetFilePath() : std::string(),
-                                                             item.strDisplayName))
+    if (const std::optional<CString> name = folder.GbkNameOf(item.strDisplayName))
       names.push_back(*name);
     else
       nameless = true;

@@ -9,13 +9,13 @@
 #include "platform/process/Clock.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/NameSeparators.h"
+#include "platform/text/ShownName.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PumpedProgress.h"
 
 #include <QApplication>
 #include <QProgressDialog>
 #include <QString>
-#include "platform/text/ShownName.h"
 
 #include <unistd.h>
 
@@ -211,13 +211,18 @@ int DeleteOnWorker(const std::vector<std::string>& paths, const std::vector<std:
 
 }  // namespace
 
-bool NvxShellCanDelete(const std::string& path) {
+namespace {
+
+bool canDelete(const std::string& path, const std::string& native) {
   if (path.empty() || NvxShellHelper::IsVirtualPath(path) || isDriveRoot(path) || hasDotPart(path)) return false;
-  const std::string native = platform::fs::driveToNative(path);
   std::error_code error;
   return !native.empty() && std::filesystem::symlink_status(native, error).type() != std::filesystem::file_type::not_found &&
          !error;
 }
+
+}  // namespace
+
+bool NvxShellCanDelete(const std::string& path) { return canDelete(path, platform::fs::driveToNative(path)); }
 
 BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo) {
   if (!NvxShellCanDelete(path)) return FALSE;
@@ -234,10 +239,12 @@ int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, 
                         const NvxShellDeleteWatch& watch) {
   std::vector<std::string> asked;
   std::vector<std::string> natives;
+  platform::fs::DriveFolders folders;
   for (const std::string& path : paths) {
-    if (!NvxShellCanDelete(path)) continue;
+    std::string native = folders.toNative(path);
+    if (!canDelete(path, native)) continue;
     asked.push_back(path);
-    natives.push_back(platform::fs::driveToNative(path));
+    natives.push_back(std::move(native));
   }
   if (natives.empty()) return 0;
   if (!(natives.size() == 1 ? askToDelete(asked.front(), bAllowUndo) : askToDeleteMany(natives.size(), bAllowUndo)))

@@ -6,6 +6,7 @@
 
 #include "Nvx/Dll/NvxResource.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +34,22 @@ NVX_API std::optional<NvxFolderEntry> NvxFolderEntryOf(const std::string& native
 // The names of the real folders in a folder, hidden ones included.
 NVX_API std::optional<std::vector<std::string>> NvxListFolders(const std::string& native);
 // Whether the folder holds a folder (or, with bNonFoldersToo, anything); hidden entries
-// count like any other. FALSE when it cannot be read.
+// count like any other. FALSE when it cannot be read. Entry types are the listing's: no
+// status call per entry (one only where the file system leaves a type unknown), and the
+// reading stops at the first folder.
 NVX_API bool NvxFolderHasSomethingToDisplay(const std::string& native, bool bNonFoldersToo);
+// The same, reading at most maxEntries entries: NotYet when they decide nothing, so that a
+// big folder of files can be left to a worker.
+enum class NvxFolderAnswer { Yes, No, NotYet };
+NVX_API NvxFolderAnswer NvxFolderHasSomethingToDisplayWithin(const std::string& native, bool bNonFoldersToo,
+                                                             std::size_t maxEntries);
+// What the listings and tests above have read on the calling thread so far: entries, and
+// status calls for entries of unknown type. The cost of an operation is the difference.
+struct NvxFolderReads {
+  std::size_t entries = 0;
+  std::size_t statusCalls = 0;
+};
+NVX_API NvxFolderReads NvxFolderReadsOnThisThread();
 // A name the user may give an item: not empty, no '/', '\' or NUL, not "." or "..".
 NVX_API bool NvxIsPlainItemName(const std::string& name);
 // Renames from to to (native paths); an existing to is never replaced (renameat2 with

@@ -193,10 +193,23 @@ BOOL CNvxTreeCtrlFolders::PathContainsSomethingToDisplay(const std::string& nati
 }
 
 BOOL CNvxTreeCtrlFolders::ShallInsertDummyEntry(const ITEM_DATA& data) {
+  // Until a worker has read a big folder, it offers to open.
+  return OpenableAnswer(data) != NvxFolderAnswer::No ? TRUE : FALSE;
+}
+
+NvxFolderAnswer CNvxTreeCtrlFolders::OpenableAnswer(const ITEM_DATA& data) {
+  // Enough entries to decide most folders at once, few enough to cost the window nothing.
+  constexpr std::size_t kEntriesReadHere = 4096;
   const bool hasFolderObject = data.bFileSystem || data.bMyComputer || data.bMyNetworkPlaces || data.bRecycleBin;
-  if (!data.bFolder || !hasFolderObject) return FALSE;
-  if (!data.bLocalDrive) return TRUE;
-  return PathContainsSomethingToDisplay(NvxShellNativePath(data), GetShowNonfoldersAlso());
+  if (!data.bFolder || !hasFolderObject) return NvxFolderAnswer::No;
+  if (!data.bLocalDrive) return NvxFolderAnswer::Yes;
+  const std::string native = NvxShellNativePath(data);
+  const NvxFolderAnswer answer = NvxFolderHasSomethingToDisplayWithin(native, GetShowNonfoldersAlso(), kEntriesReadHere);
+  if (answer != NvxFolderAnswer::NotYet) return answer;
+  m_bigFolderChecks.Start(native, GetShowNonfoldersAlso());
+  const std::optional<bool> last = m_bigFolderChecks.LastAnswer(native);
+  if (!last) return NvxFolderAnswer::NotYet;
+  return *last ? NvxFolderAnswer::Yes : NvxFolderAnswer::No;
 }
 
 HTREEITEM CNvxTreeCtrlFolders::GetDummyEntry(HTREEITEM hItem) const {

@@ -13,7 +13,9 @@
 // Registered windows hear of selection changes and clicks on the selected item.
 // Items have stable handles (a vanished one finds nothing); texts are UTF-8.
 
+#include "Nvx/Dll/shell/NvxFolderChecksOnWorker.h"
 #include "Nvx/Dll/shell/NvxFolderWatcher.h"
+#include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellNamespace.h"
 #include "Nvx/Dll/views/NvxTreeItems.h"
 
@@ -205,6 +207,11 @@ class NVX_API CNvxTreeCtrlFolders : public QTreeView {
   void SetExpandedState(HTREEITEM hItem, BOOL bExpanded);
   void WatchExpandedFolder(HTREEITEM hItem);
   void OnDirectoryChanged(WPARAM generation);
+  void RefreshMonitoredRoots();
+  // Whether a collapsed folder item offers to open: read on this thread up to a few thousand
+  // entries, past them on a worker (NotYet, or the worker's last answer meanwhile).
+  NvxFolderAnswer OpenableAnswer(const ITEM_DATA& data);
+  void OnOpenableAnswer(const std::string& native, bool bHasSomething);
   void OnUserExpanded(const QModelIndex& index, bool expanded);
   void Notify(UINT message, WPARAM wParam);
   void RefreshAfterChange(HTREEITEM hItem);
@@ -232,6 +239,10 @@ class NVX_API CNvxTreeCtrlFolders : public QTreeView {
   CNvxFolderWatcher m_watcher;
   std::vector<HTREEITEM> m_monitoredRoots;
   WPARAM m_generation = 1;
+  bool m_bRefreshPending = false;
+  CNvxFolderChecksOnWorker m_bigFolderChecks{this, [this](const std::string& native, bool bHasSomething) {
+                                               OnOpenableAnswer(native, bHasSomething);
+                                             }};
   std::vector<QPointer<QWidget>> m_notifyWindows;
   QLineEdit* m_pLabelEdit = nullptr;
   HTREEITEM m_hEditItem = nullptr;

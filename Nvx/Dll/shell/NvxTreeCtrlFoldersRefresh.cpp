@@ -6,6 +6,8 @@
 #include "Nvx/Dll/NvxWaitCursor.h"
 #include "platform/ui/Window.h"
 
+#include <QTimer>
+
 #include <set>
 
 void CNvxTreeCtrlFolders::CreateMonitoringThread(HTREEITEM hItem) {
@@ -51,7 +53,17 @@ BOOL CNvxTreeCtrlFolders::IsMonitored(HTREEITEM hItem) {
 }
 
 void CNvxTreeCtrlFolders::OnDirectoryChanged(WPARAM generation) {
-  if (generation != m_generation) return;
+  if (generation != m_generation || m_bRefreshPending) return;
+  // The changes of a burst, posted one after another, are brought in by one refresh after
+  // them all.
+  m_bRefreshPending = true;
+  QTimer::singleShot(0, this, [this] {
+    m_bRefreshPending = false;
+    RefreshMonitoredRoots();
+  });
+}
+
+void CNvxTreeCtrlFolders::RefreshMonitoredRoots() {
   const std::vector<HTREEITEM> roots = m_monitoredRoots;
   for (HTREEITEM root : roots)
     if (m_items.Exists(root)) RefreshNode(root);
@@ -89,8 +101,11 @@ void CNvxTreeCtrlFolders::RefreshFolderRecursive(HTREEITEM hItem) {
   }
   const ITEM_DATA* data = GetItemData(hItem);
   if (!data) return;
-  const bool shallHaveDummy = ShallInsertDummyEntry(*data);
   const bool hasDummy = GetDummyEntry(hItem) != nullptr;
+  const NvxFolderAnswer answer = OpenableAnswer(*data);
+  // A big folder a worker reads keeps its look until the worker answers.
+  if (answer == NvxFolderAnswer::NotYet && hasDummy) return;
+  const bool shallHaveDummy = answer != NvxFolderAnswer::No;
   if (!shallHaveDummy || !hasDummy) DeleteChildren(hItem);
   if (shallHaveDummy && !hasDummy) InsertDummy(hItem);
   SetExpandedState(hItem, FALSE);
@@ -123,4 +138,16 @@ void CNvxTreeCtrlFolders::RefreshFolder(HTREEITEM hItem) {
   m_bNoMonitoring = true;
   for (const ITEM_DATA& data : fresh) InsertShellFolder(data, hItem, eInsertCollapsed);
   m_bNoMonitoring = false;
+}
+
+void CNvxTreeCtrlFolders::OnOpenableAnswer(const std::string& native, bool bHasSomething) {
+  std::vector<HTREEITEM> items;
+  for (const auto& [item, data] : m_records)
+    if (!IsExpanded(item) && NvxShellNativePath(data) == native) items.push_back(item);
+  for (HTREEITEM item : items) {
+    const bool hasDummy = GetDummyEntry(item) != nullptr;
+    if (hasDummy && !bHasSomething) DeleteChildren(item);
+    if (!hasDummy && bHasSomething && !m_items.ItemHasChildren(item)) InsertDummy(item);
+  }
+  if (!items.empty()) viewport()->update();
 }

@@ -1,16 +1,27 @@
 #include "Nvx/Dll/NvxProfileEntries.h"
 
+#include "platform/process/Clock.h"
+#include "platform/profile/LockedFile.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/PumpedProgress.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
 #include <climits>
 #include <sys/stat.h>
 #include <cstdio>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -118,6 +129,42 @@ TEST_F(NvxProfileTest, AFailedWriteAnswersFalseAndChangesNothing) {
   EXPECT_FALSE(CNvxProfileEntries::WriteNvxProfileIntVector("S", "k", {1, 2}));
   EXPECT_EQ(4u, CNvxProfileEntries::ReadNvxProfileInt("S", "k", 4));
   EXPECT_EQ("x", scratch.read("x"));
+}
+
+// A host that is no platform/ui Application installed no wait: the library's change, finding
+// another program holding the file's lock, still serves the windows and shows its Cancel,
+// which ends the wait without the change.
+TEST_F(NvxProfileTest, AWriteThatWaitsInAPlainQtHostShowsItsOwnCancel) {
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock useClock(clock);
+  CNvxProfileEntries::WriteNvxProfileString("S", "k", "old");
+  std::promise<void> held;
+  std::promise<void> release;
+  std::thread holder([&] {
+    const platform::profile::ProfileLock lock(NvxGetProfilePath());
+    held.set_value();
+    release.get_future().wait();
+  });
+  held.get_future().wait();
+  bool cancelled = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    clock.advanceMs(platform::ui::PumpedProgress::kShowAfterMs);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* progress = qobject_cast<QProgressDialog*>(window);
+      if (progress == nullptr || !progress->isVisible() || cancelled) continue;
+      cancelled = true;
+      QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    }
+  });
+  user.start(10);
+  const BOOL written = CNvxProfileEntries::WriteNvxProfileString("S", "k", "new");
+  user.stop();
+  release.set_value();
+  holder.join();
+  EXPECT_TRUE(cancelled) << "the wait showed a Cancel";
+  EXPECT_FALSE(written);
+  EXPECT_EQ(CNvxProfileEntries::ReadNvxProfileString("S", "k", ""), "old") << "nothing of the cancelled change";
 }
 
 TEST_F(NvxProfileTest, TheHostProgramsProfileCarriesListsToo) {

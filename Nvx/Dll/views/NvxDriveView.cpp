@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -186,24 +187,39 @@ BOOL CNvxDriveView::HasSubdirectory(const std::string& native) const {
 
 UINT CNvxDriveView::InsertSubdirectoryNodes(HTREEITEM hItem, const std::string& path) {
   const std::string native = nativeOf(path);
-  const std::optional<std::vector<std::string>> folders = native.empty() ? std::nullopt : NvxListFolders(native);
+  const std::optional<std::vector<NvxSubfolder>> folders = native.empty() ? std::nullopt : ReadSubfolders(path, native);
   if (!folders) {
     if (IsDriveNode(hItem)) InsertDummyItem(hItem);
     return 0;
   }
   WatchFolder(path);
   UINT inserted = 0;
-  for (const std::string& name : *folders) {
-    const HTREEITEM child = Items().InsertItem(name, 0, I_IMAGECALLBACK, hItem, TVI_SORT);
+  for (const NvxSubfolder& folder : *folders) {
+    const HTREEITEM child = Items().InsertItem(folder.name, 0, I_IMAGECALLBACK, hItem, TVI_LAST);
     if (!child) continue;
     ++inserted;
-    if (HasSubdirectory(native + "/" + name)) InsertDummyItem(child);
+    if (folder.bOpenable) InsertDummyItem(child);
   }
   return inserted;
 }
 
+std::optional<std::vector<NvxSubfolder>> CNvxDriveView::ReadSubfolders(const std::string& path,
+                                                                        const std::string& native) {
+  ++m_nReadingSubfolders;
+  std::optional<std::vector<NvxSubfolder>> folders = NvxReadSubfolders(this, path, native);
+  if (--m_nReadingSubfolders == 0) {
+    for (UINT drive : m_deferredRefreshes)
+      platform::ui::PostMessage(platform::ui::windowHandle(this), WM_NVX_DRIVE_VIEW_CONTENT_CHANGED, drive, 0);
+    m_deferredRefreshes.clear();
+  }
+  return folders;
+}
+
 void CNvxDriveView::UpdateSubdirectoryDummyItem(HTREEITEM hItem, const std::string& path) {
-  const bool has = HasSubdirectory(nativeOf(path));
+  UpdateSubdirectoryDummyItem(hItem, HasSubdirectory(nativeOf(path)) != FALSE);
+}
+
+void CNvxDriveView::UpdateSubdirectoryDummyItem(HTREEITEM hItem, bool has) {
   if (has && !Items().ItemHasChildren(hItem)) {
     InsertDummyItem(hItem);
     update();
@@ -313,7 +329,10 @@ BOOL CNvxDriveView::OnSelectingItem(HTREEITEM hNew, HTREEITEM, UINT) {
 
 LRESULT CNvxDriveView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NVX_DRIVE_VIEW_CONTENT_CHANGED) {
-    RefreshDrive(static_cast<UINT>(wParam));
+    if (m_nReadingSubfolders > 0)
+      m_deferredRefreshes.insert(static_cast<UINT>(wParam));
+    else
+      RefreshDrive(static_cast<UINT>(wParam));
     return 0;
   }
   if (message == WM_DESTROY) KillAllMonitoringThreads();
@@ -387,20 +406,26 @@ void CNvxDriveView::RefreshDirectory(HTREEITEM hItem) {
     if (!IsDriveNode(hItem)) UpdateSubdirectoryDummyItem(hItem, path);
     return;
   }
+  // The folder is read once, on a worker: which subfolders it holds and which of them hold
+  // folders; a folder that cannot be read keeps the subfolders still there.
+  const std::optional<std::vector<NvxSubfolder>> folders = ReadSubfolders(path, native);
+  std::map<std::string, bool> openable;
+  if (folders)
+    for (const NvxSubfolder& folder : *folders) openable[folder.name] = folder.bOpenable;
   std::set<std::string> kept;
   for (HTREEITEM child : Items().Children(hItem)) {
     const std::string name = Items().GetItemText(child);
     if (name.empty()) continue;
-    if (!NvxIsRealFolder(native + "/" + name))
+    if (folders ? !openable.count(name) : !NvxIsRealFolder(native + "/" + name))
       DeleteItem(child, FALSE);
     else
       kept.insert(name);
   }
-  if (const std::optional<std::vector<std::string>> folders = NvxListFolders(native)) {
-    for (const std::string& name : *folders) {
-      if (kept.count(name)) continue;
-      const HTREEITEM child = Items().InsertItem(name, 0, I_IMAGECALLBACK, hItem, TVI_SORT);
-      if (child && HasSubdirectory(native + "/" + name)) InsertDummyItem(child);
+  if (folders) {
+    for (const NvxSubfolder& folder : *folders) {
+      if (kept.count(folder.name)) continue;
+      const HTREEITEM child = Items().InsertItem(folder.name, 0, I_IMAGECALLBACK, hItem, TVI_SORT);
+      if (child && folder.bOpenable) InsertDummyItem(child);
     }
   }
   std::set<std::string> visited;
@@ -410,8 +435,12 @@ void CNvxDriveView::RefreshDirectory(HTREEITEM hItem) {
       DeleteItem(child, FALSE);
       continue;
     }
-    if (name.empty()) continue;
-    if (native.size() + 1 + name.size() < 259) RefreshDirectory(child);
+    if (name.empty() || native.size() + 1 + name.size() >= 259) continue;
+    const auto known = openable.find(name);
+    if (!(IsExpanded(child) && Items().ItemHasChildren(child)) && known != openable.end())
+      UpdateSubdirectoryDummyItem(child, known->second);
+    else
+      RefreshDirectory(child);
   }
   if (m_bRenamePending && ExpandPath(m_strRenameTarget, TRUE)) {
     m_bRenamePending = FALSE;

@@ -13,10 +13,13 @@
 // changed. Tree texts are the drive roots ("C:\") and native folder names.
 
 #include "Nvx/Dll/shell/NvxFolderWatcher.h"
+#include "Nvx/Dll/views/NvxSubfolderReading.h"
 #include "Nvx/Dll/views/NvxTreeView.h"
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,7 +78,11 @@ class NVX_API CNvxDriveView : public CNvxTreeView {
   BOOL InsertDriveNode(const std::string& root, UINT nDrive);
   void InsertDummyItem(HTREEITEM hItem);
   void UpdateSubdirectoryDummyItem(HTREEITEM hItem, const std::string& path);
+  void UpdateSubdirectoryDummyItem(HTREEITEM hItem, bool bHasSubfolders);
   UINT InsertSubdirectoryNodes(HTREEITEM hItem, const std::string& path);
+  // NvxReadSubfolders for this view: changes reported while it serves the window's events are
+  // brought in after it, not in the middle of the tree's update.
+  std::optional<std::vector<NvxSubfolder>> ReadSubfolders(const std::string& path, const std::string& native);
   BOOL HasSubdirectory(const std::string& path) const;
   HTREEITEM FindSiblingItem(HTREEITEM hFirst, const std::string& text) const;
 
@@ -90,6 +97,8 @@ class NVX_API CNvxDriveView : public CNvxTreeView {
   BOOL m_bRenamePending = FALSE;
   std::string m_strRenameTarget;
   std::map<UINT, std::unique_ptr<CNvxFolderWatcher>> m_watchers;
+  int m_nReadingSubfolders = 0;
+  std::set<UINT> m_deferredRefreshes;
   // Serial last seen per drive number; -1 when no medium could be read.
   long long m_serials[26] = {};
 };

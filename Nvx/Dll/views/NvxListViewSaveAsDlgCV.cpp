@@ -135,9 +135,15 @@ void CNvxListViewSaveAsDlgCV::OnSize() {
   const int typesRight = types->mapTo(this, QPoint(types->width(), 0)).x();
   const int choiceRight = choice->mapTo(this, QPoint(choice->width(), 0)).x();
   const int shift = typesRight - choiceRight;
-  if (shift == 0) return;
-  choice->move(choice->x() + shift, choice->y());
-  label->move(label->x() + shift, label->y());
+  if (shift != 0) {
+    choice->move(choice->x() + shift, choice->y());
+    label->move(label->x() + shift, label->y());
+  }
+  // The list's field stands whole in its row, whose height the template gave for a smaller
+  // field: it moves up as far as it needs, and the row grows only where that is not enough.
+  QWidget* row = choice->parentWidget();
+  if (choice->geometry().bottom() >= row->height()) choice->move(choice->x(), std::max(0, row->height() - choice->height()));
+  if (choice->height() > row->height()) row->resize(row->width(), choice->height());
 }
 
 void CNvxListViewSaveAsDlgCV::SetFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }

@@ -4,7 +4,11 @@
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/dialogs/NvxDialogBrowseCV.h"
+#include "Nvx/Dll/dialogs/NvxDialogProgress.h"
+#include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "Nvx/Dll/views/NvxDriveView.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/process/Clock.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Window.h"
 #include "tools/testsupport/ModalScript.h"
@@ -14,14 +18,19 @@
 #include <QDialog>
 #include <QImage>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QTreeView>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -274,3 +283,87 @@ TEST_F(DialogBrowseTest, NoRenameIsTakenOnlyBeforeTheDriveViewExists) {
 }
 
 }  // namespace
+
+// A folder of many subfolders: the tree lists them all in name order, those with a folder
+// inside offering to open; the window's thread read none of them (a worker did).
+TEST_F(DialogBrowseTest, ManySubfoldersAreReadOnAWorkerAndListedInOrder) {
+  constexpr int kFolders = 3000;
+  std::vector<std::string> names;
+  for (int n = kFolders - 1; n >= 0; --n) {
+    const std::string name = (n % 2 ? "d" : "D") + std::to_string(n);
+    std::filesystem::create_directories(root.path() + "/many/" + name + (n % 10 == 0 ? "/inner" : ""));
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return QString::compare(QString::fromStdString(a), QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+  });
+  CNvxDialogBrowseCV dialog;
+  dialog.SetInitialPath("T:\\many");
+  const NvxFolderReads before = NvxFolderReadsOnThisThread();
+  Run(dialog, [&](CNvxDialogBrowseCV& open) {
+    EXPECT_LT(NvxFolderReadsOnThisThread().entries - before.entries, static_cast<std::size_t>(kFolders))
+        << "the subfolders were not opened on the window's thread";
+    const CNvxTreeItems& items = open.GetDriveView()->Items();
+    const HTREEITEM many = items.GetSelectedItem();
+    ASSERT_NE(many, nullptr);
+    std::vector<std::string> shown;
+    std::size_t openable = 0;
+    for (HTREEITEM child : items.Children(many)) {
+      shown.push_back(items.GetItemText(child));
+      openable += items.ItemHasChildren(child) ? 1 : 0;
+    }
+    EXPECT_EQ(shown, names);
+    EXPECT_EQ(openable, static_cast<std::size_t>(kFolders / 10));
+    // Another program's new subfolder comes in the same way: its neighbours are not opened on
+    // the window's thread either.
+    const NvxFolderReads beforeChange = NvxFolderReadsOnThisThread();
+    std::filesystem::create_directories(root.path() + "/many/Added/inner");
+    const auto added = [&] {
+      for (HTREEITEM child : items.Children(many))
+        if (items.GetItemText(child) == "Added") return items.ItemHasChildren(child) != FALSE;
+      return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(added, 20000)) << "the new folder shows, offering to open";
+    EXPECT_LT(NvxFolderReadsOnThisThread().entries - beforeChange.entries, static_cast<std::size_t>(kFolders))
+        << "the refresh did not open the subfolders on the window's thread";
+    open.reject();
+  });
+}
+
+// Opening a folder of very many subfolders in the shown tree: past a moment the progress of
+// the reading shows with Abort; Abort once the names are read leaves every subfolder listed,
+// each one not looked into yet offering to open.
+TEST_F(DialogBrowseTest, AbortWhileSubfoldersAreLookedIntoListsThemAll) {
+  constexpr int kFolders = 8000;
+  for (int n = 0; n < kFolders; ++n) std::filesystem::create_directories(root.path() + "/huge/d" + std::to_string(n));
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock useClock(clock);
+  CNvxDialogBrowseCV dialog;
+  dialog.SetInitialPath("T:\\data");
+  Run(dialog, [&](CNvxDialogBrowseCV& open) {
+    bool aborted = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      clock.advanceMs(100);
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* progress = dynamic_cast<CNvxDialogProgress*>(window);
+        if (aborted || !progress || !progress->isVisible() || !progress->AbortButton()) continue;
+        // Once the names are read: the bar counts the subfolders looked into.
+        if (!progress->ProgressBar() || progress->ProgressBar()->maximum() != kFolders) continue;
+        aborted = true;
+        QTest::mouseClick(progress->AbortButton()->widget(), Qt::LeftButton);
+      }
+    });
+    user.start(5);
+    EXPECT_TRUE(open.GetDriveView()->ExpandPath("T:\\huge", TRUE));
+    user.stop();
+    EXPECT_TRUE(aborted) << "the reading showed its progress with Abort";
+    const CNvxTreeItems& items = open.GetDriveView()->Items();
+    const HTREEITEM huge = items.GetSelectedItem();
+    ASSERT_NE(huge, nullptr);
+    const std::vector<HTREEITEM> children = items.Children(huge);
+    EXPECT_EQ(children.size(), static_cast<std::size_t>(kFolders)) << "every subfolder is listed";
+    EXPECT_TRUE(items.ItemHasChildren(children.back())) << "the last was not looked into: it offers to open";
+    open.reject();
+  });
+}

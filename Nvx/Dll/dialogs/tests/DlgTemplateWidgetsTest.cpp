@@ -83,25 +83,41 @@ TEST(DlgTemplateWidgets, ExtendedTemplateFontAndCommonControls) {
   EXPECT_NE(nullptr, qobject_cast<QTreeWidget*>(controls.find(1012)));
 }
 
-// A drop-down list from a template, subclassed as host programs do, with more entries than
-// its rectangle has room for: its window is the field, and its list drops below the field
-// with the rows the rest of the rectangle leaves.
-TEST(DlgTemplateWidgets, ATemplateDropDownListShowsTheRowsOfItsRectangle) {
+// A drop-down list (subclassed as host programs do) and a simple combo box (left as the
+// template made it) from a template, with more entries than the rectangle has room for: the
+// window is the field, and the list drops below the field with the rows the rest of the
+// rectangle leaves, over nothing else of the dialog.
+struct TemplateComboCase {
+  const char* name;
+  int templateId;
+  int heightInDialogUnits;  // of the combo's rectangle
+  bool subclassed;
+};
+
+class TemplateCombo : public testing::TestWithParam<TemplateComboCase> {};
+
+TEST_P(TemplateCombo, ShowsTheRowsOfItsRectangle) {
   BuiltTemplate built;
-  ASSERT_TRUE(built.build(304));
+  ASSERT_TRUE(built.build(GetParam().templateId));
   auto& [area, controls, form] = built;
   auto* combo = qobject_cast<QComboBox*>(controls.find(1020));
   ASSERT_NE(nullptr, combo);
-  const QRect rectangle = NvxMapDialogRect(QRect(7, 7, 120, 100), form.baseUnits);
+  const QRect rectangle = NvxMapDialogRect(QRect(7, 7, 120, GetParam().heightInDialogUnits), form.baseUnits);
   EXPECT_EQ(rectangle.topLeft(), combo->pos());
-  EXPECT_LT(combo->height(), rectangle.height() / 3) << "the window is the field";
+  EXPECT_LT(combo->height(), rectangle.height() / 2) << "the window is the field";
   area.resize(form.size);
   area.show();
   CComboBox formats;
-  ASSERT_TRUE(formats.SubclassWindow(platform::ui::windowHandle(combo)));
-  for (int n = 0; n < 32; ++n) formats.AddString("format " + std::to_string(n));
-  formats.SetCurSel(20);
-  formats.ShowDropDown(TRUE);
+  if (GetParam().subclassed) {
+    ASSERT_TRUE(formats.SubclassWindow(platform::ui::windowHandle(combo)));
+    for (int n = 0; n < 32; ++n) formats.AddString("format " + std::to_string(n));
+    formats.SetCurSel(20);
+    formats.ShowDropDown(TRUE);
+  } else {
+    for (int n = 0; n < 32; ++n) combo->addItem(QString("format %1").arg(n));
+    combo->setCurrentIndex(20);
+    combo->showPopup();
+  }
   QAbstractItemView* list = combo->view();
   ASSERT_TRUE(list->isVisible());
   const QRect dropped(list->window()->mapToGlobal(QPoint(0, 0)), list->window()->size());
@@ -114,9 +130,16 @@ TEST(DlgTemplateWidgets, ATemplateDropDownListShowsTheRowsOfItsRectangle) {
   const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
   EXPECT_GE(rows, (whole.bottom() - field.bottom()) / rowHeight - 1) << "the rows the rectangle leaves";
   EXPECT_LE(dropped.bottom(), whole.bottom() + rowHeight) << "and no more";
-  formats.ShowDropDown(FALSE);
-  formats.UnsubclassWindow();
+  combo->hidePopup();
+  if (GetParam().subclassed) formats.UnsubclassWindow();
 }
+
+INSTANTIATE_TEST_SUITE_P(DlgTemplateWidgets, TemplateCombo,
+                         testing::Values(TemplateComboCase{"DropDownList", 304, 100, true},
+                                         TemplateComboCase{"Simple", 305, 60, false}),
+                         [](const testing::TestParamInfo<TemplateComboCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(DlgTemplateWidgets, ADamagedTemplateMakesNoWidget) {
   const auto& bytes = nvxtest::dialogFixture(300);

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -74,6 +77,32 @@ TEST_F(FolderContentRecordTest, FilesShowSizeAttributesAndKind) {
   EXPECT_EQ(records.at("Data").strTypeName, "File Folder");
   EXPECT_EQ(records.at("a.tesk").strTypeName, "TESK File");
   EXPECT_EQ(records.at("big.frt").strTypeName, "FRT File");
+}
+
+// A FIFO and a socket show their kind and no size, never the type of their name's ending.
+TEST_F(FolderContentRecordTest, FifosAndSocketsShowTheirKindAndNoSize) {
+  ASSERT_EQ(0, ::mkfifo((dir.path() + "/c/pipe.tesk").c_str(), 0600));
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir.path() + "/c/talk.tesk";
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(0, ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address));
+  const std::map<std::string, ITEM_DATA> records = Records({});
+  ::close(listening);
+  const struct {
+    const char* name;
+    const char* kind;
+  } cases[] = {{"pipe.tesk", "FIFO"}, {"talk.tesk", "Socket"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(records.count(c.name), 1u);
+    const ITEM_DATA& record = records.at(c.name);
+    EXPECT_EQ(record.strTypeName, c.kind);
+    EXPECT_FALSE(DisplaySize(record)) << "no size";
+  }
 }
 
 // A link that leads nowhere (a loop, or a dangling one) shows its own time, never the zero

@@ -12,6 +12,7 @@
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
+#include "platform/fs/MountTable.h"
 #include "platform/process/Clock.h"
 #include "platform/text/Gbk.h"
 
@@ -108,7 +109,9 @@ TEST_F(SelectFilenameLargeFolderTest, TheFolderFillsWhileTheWindowsTimerKeepsFir
 
     QAbstractItemView* list = View(d)->GetListCtrl().CurrentView();
     list->setFocus();
+    const std::size_t readsBefore = platform::fs::mountTableReads();
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_LE(platform::fs::mountTableReads() - readsBefore, 1u) << "the mount table was read at most once for all the names";
     const QString names = qobject_cast<QLineEdit*>(d.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_FILENAME))->text();
     EXPECT_TRUE(names.startsWith("\"p")) << "the field names the selected files";
     EXPECT_GT(names.count('"'), 2000);

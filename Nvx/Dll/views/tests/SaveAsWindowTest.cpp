@@ -104,6 +104,7 @@ TEST_F(SaveAsWindowTest, TheChoicesBelowTheTypesGoIntoTheFile) {
     // "Lines to save:" keeps its right edge on the file-type list's.
     EXPECT_EQ(types->mapTo(&dialog, QPoint(types->width(), 0)).x(), what->mapTo(&dialog, QPoint(what->width(), 0)).x());
     EXPECT_LT(label->x(), what->x()) << "the label stays left of its list";
+    EXPECT_TRUE(what->parentWidget()->rect().contains(what->geometry())) << "the list's field stands whole in its row";
     header->setChecked(true);
     what->setCurrentIndex(1);
     Name(dialog, "points.csv");

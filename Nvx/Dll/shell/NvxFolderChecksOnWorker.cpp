@@ -1,0 +1,65 @@
+#include "Nvx/Dll/shell/NvxFolderChecksOnWorker.h"
+
+#include "Nvx/Dll/shell/NvxShellFolders.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <utility>
+
+// What the worker and the owner share; the worker keeps it alive past the owner.
+struct CNvxFolderChecksOnWorker::Shared {
+  std::mutex mutex;
+  bool ownerAlive = true;
+  bool working = false;
+  std::deque<std::pair<std::string, bool>> waiting;  // folder, non-folders too
+  std::set<std::string> asked;                        // waiting or being read
+};
+
+CNvxFolderChecksOnWorker::CNvxFolderChecksOnWorker(QObject* owner, Answer answer)
+    : m_pOwner(owner), m_answer(std::move(answer)), m_shared(std::make_shared<Shared>()) {}
+
+CNvxFolderChecksOnWorker::~CNvxFolderChecksOnWorker() {
+  const std::lock_guard<std::mutex> lock(m_shared->mutex);
+  m_shared->ownerAlive = false;
+  m_shared->waiting.clear();
+}
+
+void CNvxFolderChecksOnWorker::Start(const std::string& native, bool bNonFoldersToo) {
+  const std::lock_guard<std::mutex> lock(m_shared->mutex);
+  if (!m_shared->asked.insert(native).second) return;
+  m_shared->waiting.emplace_back(native, bNonFoldersToo);
+  if (m_shared->working) return;
+  // One worker at a time reads the folders in turn, however many are asked for.
+  m_shared->working = true;
+  std::thread([shared = m_shared, owner = m_pOwner, this] {
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    while (!shared->waiting.empty()) {
+      const auto [folder, nonFolders] = shared->waiting.front();
+      shared->waiting.pop_front();
+      lock.unlock();
+      const bool has = NvxFolderHasSomethingToDisplay(folder, nonFolders);
+      lock.lock();
+      shared->asked.erase(folder);
+      // Posted while the owner lives: an event posted to an object is dropped when it goes.
+      if (shared->ownerAlive)
+        QMetaObject::invokeMethod(owner, [this, folder = folder, has] { Answered(folder, has); }, Qt::QueuedConnection);
+    }
+    shared->working = false;
+  }).detach();
+}
+
+std::optional<bool> CNvxFolderChecksOnWorker::LastAnswer(const std::string& native) const {
+  const auto at = m_answers.find(native);
+  if (at == m_answers.end()) return std::nullopt;
+  return at->second;
+}
+
+void CNvxFolderChecksOnWorker::Answered(const std::string& native, bool bHasSomething) {
+  m_answers[native] = bHasSomething;
+  if (m_answer) m_answer(native, bHasSomething);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Whether folders too big to read on the window's thread have something to display: the
+// folders are read in turn by one worker thread (a folder asked for again while waiting or
+// being read is read once) and each answer is handed to the owner on the owner's thread,
+// never after the owner is gone. The answers are kept, so
+// an owner asked again before a new answer comes shows the last one.
+
+#include "Nvx/Dll/NvxResource.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QObject;
+
+class NVX_API CNvxFolderChecksOnWorker {
+ public:
+  using Answer = std::function<void(const std::string& native, bool bHasSomething)>;
+  CNvxFolderChecksOnWorker(QObject* owner, Answer answer);
+  ~CNvxFolderChecksOnWorker();
+  CNvxFolderChecksOnWorker(const CNvxFolderChecksOnWorker&) = delete;
+  CNvxFolderChecksOnWorker& operator=(const CNvxFolderChecksOnWorker&) = delete;
+
+  // Has the worker read the folder, unless it is waiting or being read already.
+  void Start(const std::string& native, bool bNonFoldersToo);
+  // The last answer for the folder, if any came.
+  std::optional<bool> LastAnswer(const std::string& native) const;
+
+ private:
+  struct Shared;
+  void Answered(const std::string& native, bool bHasSomething);
+
+  QObject* m_pOwner;
+  Answer m_answer;
+  std::shared_ptr<Shared> m_shared;
+  std::map<std::string, bool> m_answers;
+};

@@ -1,0 +1,152 @@
+// The class library's shell at scale, each on a private temporary folder mapped as drive T:
+// (made once, removed at the end):
+// - DeleteQuestion: the delete of 100,000 selected files up to its question (answered No);
+// - ChangeAboveTheOpenFolder: what one change event in a folder above the open one costs the
+//   file dialog's folder tree, opened on a folder of 100,000 files two levels down;
+// - ChooseLocation: "Choose Location" opened on a folder of 20,000 subfolders, from the call
+//   to its window shown.
+// Run: QT_QPA_PLATFORM=offscreen build/release/bench/nvx-shell/shell_scale_bench
+
+#include "Nvx/Dll/NvxResource.h"
+#include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/dialogs/NvxDialogBrowseCV.h"
+#include "Nvx/Dll/shell/NvxFolderContentView.h"
+#include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
+#include "Nvx/Dll/shell/NvxShellDelete.h"
+#include "Nvx/Dll/shell/NvxShellHelper.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/prompt/ScriptedPrompt.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string& Root() {
+  static std::string root;
+  return root;
+}
+
+// count empty files p0.tesk, p1.tesk, ... in folder (below the root), made once.
+void MakeFiles(const std::string& folder, int count) {
+  const std::string native = Root() + "/" + folder;
+  if (std::filesystem::exists(native)) return;
+  std::filesystem::create_directories(native);
+  for (int n = 0; n < count; ++n) {
+    const int fd = ::open((native + "/p" + std::to_string(n) + ".tesk").c_str(), O_WRONLY | O_CREAT, 0600);
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+// count subfolders d0, d1, ... in folder (below the root), made once.
+void MakeFolders(const std::string& folder, int count) {
+  const std::string native = Root() + "/" + folder;
+  if (std::filesystem::exists(native)) return;
+  std::filesystem::create_directories(native);
+  for (int n = 0; n < count; ++n) ::mkdir((native + "/d" + std::to_string(n)).c_str(), 0700);
+}
+
+std::string FolderPath(const std::string& path) {
+  std::string folder;
+  NvxShellHelper::ConvertPathToFolderPath(path.c_str(), folder);
+  return folder;
+}
+
+void DeleteQuestion(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string folder = "del" + std::to_string(count);
+  MakeFiles(folder, count);
+  std::vector<std::string> paths;
+  for (int n = 0; n < count; ++n) paths.push_back("T:\\" + folder + "\\p" + std::to_string(n) + ".tesk");
+  platform::prompt::ScriptedPrompt prompt;
+  for (auto _ : state) {
+    prompt.queue(platform::prompt::Answer::No);
+    if (NvxShellDeleteItems(paths, TRUE, nullptr) != 0 || prompt.shown().size() != 1) {
+      state.SkipWithError("the question was not asked once, or files went");
+      return;
+    }
+    prompt.clear();
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(DeleteQuestion)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// A modeless open dialog on a folder.
+class OpenDialog : public CNvxSelectFilenameDlgCV {
+ public:
+  explicit OpenDialog(const std::string& folder) {
+    AutoDelete(FALSE);
+    m_aStyles.bOpen = TRUE;
+    m_aStyles.strFolder = folder;
+  }
+  bool Open() {
+    if (!Create(nullptr, static_cast<QWidget*>(nullptr))) return false;
+    show();
+    QApplication::processEvents();
+    return GetTree() != nullptr;
+  }
+};
+
+void ChangeAboveTheOpenFolder(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string big = "top/mid/big" + std::to_string(count);
+  MakeFiles(big, count);
+  OpenDialog dialog(FolderPath("T:\\top\\mid\\big" + std::to_string(count)));
+  if (!dialog.Open()) {
+    state.SkipWithError("the dialog did not open");
+    return;
+  }
+  CNvxTreeCtrlFolders* tree = dialog.GetTree();
+  for (auto _ : state) tree->RefreshNode(tree->GetRootItem());
+  state.SetComplexityN(count);
+}
+BENCHMARK(ChangeAboveTheOpenFolder)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void ChooseLocation(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string folder = "many" + std::to_string(count);
+  MakeFolders(folder, count);
+  for (auto _ : state) {
+    CNvxDialogBrowseCV dialog;
+    dialog.SetInitialPath(("T:\\" + folder).c_str());
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, [&] {
+      if (dialog.isVisible()) dialog.reject();
+    });
+    shown.start(1);
+    dialog.DoModal(NvxGetNvxResourceHandle());
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(ChooseLocation)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication application(argc, argv);
+  char pattern[] = "/tmp/nvx-shell-scale-bench-XXXXXX";
+  if (!::mkdtemp(pattern)) return 1;
+  Root() = pattern;
+  NvxSetProfilePath(Root() + "/Nvx220.INI");
+  {
+    platform::fs::ScopedDrive drive('T', Root());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
+  NvxSetProfilePath("");
+  std::error_code ignored;
+  std::filesystem::remove_all(Root(), ignored);
+  return 0;
+}

@@ -1,0 +1,92 @@
+// The mount table is read once and again only when it changed, whichever drive call asks.
+#include "platform/fs/DriveKinds.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/MountTable.h"
+
+#include "tools/testsupport/SmallTmpfs.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using platform::fs::mountTableReads;
+
+// A table the test changes, saying so as the kernel would.
+struct FedTable : platform::fs::MountTableSource {
+  struct State {
+    std::string table;
+    bool changed = false;
+  };
+  explicit FedTable(std::shared_ptr<State> state) : state(std::move(state)) {}
+  bool changed() override { return std::exchange(state->changed, false); }
+  std::string read() override { return state->table; }
+  std::shared_ptr<State> state;
+};
+
+TEST(MountTable, ReadOnceForManyDriveCallsAndAgainAfterAChange) {
+  auto state = std::make_shared<FedTable::State>();
+  state->table = "/dev/sda1 / ext4 rw 0 0\n";
+  platform::fs::ScopedMountTableSource source(std::make_unique<FedTable>(state));
+  const std::size_t before = mountTableReads();
+  for (int n = 0; n < 1000; ++n) {
+    EXPECT_EQ(platform::fs::driveToNative("Z:\\tmp\\x" + std::to_string(n)), "/tmp/x" + std::to_string(n));
+    EXPECT_EQ(platform::fs::nativeToDrive("/tmp"), "Z:\\tmp");
+    EXPECT_EQ(platform::fs::mountOf("/tmp")->mountPoint, "/");
+  }
+  EXPECT_FALSE(platform::fs::drive('D'));
+  EXPECT_EQ(mountTableReads() - before, 1u);
+
+  state->table += "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n";
+  state->changed = true;
+  ASSERT_TRUE(platform::fs::drive('D'));
+  EXPECT_EQ(platform::fs::drive('D')->folder, "/media/usb stick");
+  EXPECT_EQ(platform::fs::driveToNative("D:\\job.tesk"), "/media/usb stick/job.tesk");
+  EXPECT_EQ(mountTableReads() - before, 2u);
+}
+
+// The kernel's own table: a mount made meanwhile is seen at the next call, and calls between
+// changes read nothing. Run in a child that moves into a mount namespace of its own.
+TEST(MountTable, TheSystemTableIsReadAgainOnlyAfterAMount) {
+  testsupport::TempDir dir;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const auto holds = [&](const std::string& folder) {
+      const auto entries = platform::fs::mountEntries();
+      return std::any_of(entries->begin(), entries->end(), [&](const auto& e) { return e.mountPoint == folder; });
+    };
+    int failures = 0;
+    const std::size_t first = mountTableReads();
+    for (int n = 0; n < 100; ++n) platform::fs::driveToNative("Z:\\tmp");
+    failures += mountTableReads() - first != 1;
+    testsupport::SmallTmpfs tmpfs(dir.path() + "/mounted", "size=16k");
+    if (!tmpfs.mounted()) ::_exit(77);
+    failures += !holds(dir.path() + "/mounted");
+    const std::string second = dir.path() + "/mounted/second";
+    std::filesystem::create_directories(second);
+    const std::size_t beforeSecond = mountTableReads();
+    if (::mount("tmpfs", second.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") != 0) ::_exit(77);
+    failures += !holds(second);
+    failures += mountTableReads() - beforeSecond != 1;
+    for (int n = 0; n < 100; ++n) failures += !holds(second);
+    failures += mountTableReads() - beforeSecond != 1;
+    ::umount2(second.c_str(), MNT_DETACH);
+    ::_exit(failures == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of the test's own can be made here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
