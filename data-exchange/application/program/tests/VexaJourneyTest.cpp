@@ -495,9 +495,9 @@ TEST_F(VexaJourney, AChineseNamedFileGoesToTheCardUnderItsShortName) {
 }
 
 // Short names on the card come from the card's folder, not from the file's PC neighbours:
-// two Chinese-named files sent, one of them moved away on the PC, the other sent again: it
-// takes a name of its own and the card's other file keeps its bytes. A file the card holds
-// already is replaced only after a question that names it.
+// two Chinese-named files sent, one of them moved away on the PC, the other changed and sent
+// again: it replaces its own earlier copy after a question naming that copy, and the card's
+// other file keeps its bytes.
 TEST_F(VexaJourney, ChineseNamedFilesSentAgainKeepTheCardsOtherFiles) {
   std::filesystem::create_directories(card_.path() + "/JOBS");
   std::ofstream(card_.path() + "/JOBS/JOB1.TSK", std::ios::binary) << "job one\r\n";
@@ -522,8 +522,7 @@ TEST_F(VexaJourney, ChineseNamedFilesSentAgainKeepTheCardsOtherFiles) {
     EXPECT_TRUE(pumpUntil([&] { return readFile(onCard) == bytes; })) << pcName.toStdString() << ": " << readFile(onCard);
     EXPECT_TRUE(pumpUntil([&] { return findBelow(jobs, QString::fromStdString(platform::text::gbkToUtf8(cardName))) != nullptr; }));
   };
-  const std::string first = "\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT", second = "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT",
-                    third = "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT";
+  const std::string first = "\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT", second = "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT";
   send(QStringLiteral("测量记录一.txt"), first, "一的第一版\r\n");
   send(QStringLiteral("测量记录二.txt"), second, "二\r\n");
   ASSERT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
@@ -531,11 +530,12 @@ TEST_F(VexaJourney, ChineseNamedFilesSentAgainKeepTheCardsOtherFiles) {
   std::filesystem::create_directories(cFolder_ + "/别处");
   std::filesystem::rename(pc + "测量记录二.txt", cFolder_ + "/别处/测量记录二.txt");
   std::ofstream(pc + "测量记录一.txt", std::ios::binary | std::ios::trunc) << "一的第二版\r\n";
-  prompt_.queue(platform::prompt::Answer::Yes);  // were anything replaced, the user would say Yes
-  send(QStringLiteral("测量记录一.txt"), third, "一的第二版\r\n");
-  EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
+  prompt_.queue(platform::prompt::Answer::Yes);
+  send(QStringLiteral("测量记录一.txt"), first, "一的第二版\r\n");
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{355});
+  EXPECT_NE(prompt_.shown().front().text.find("A:\\JOBS\\测量记~1.TXT\n"), std::string::npos) << prompt_.shown().front().text;
   EXPECT_EQ(readFile(card_.path() + "/JOBS/" + second), "二\r\n") << "the other file's bytes";
-  EXPECT_EQ(readFile(card_.path() + "/JOBS/" + first), "一的第一版\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(card_.path() + "/JOBS"), {}), 3) << "no copy of a new name";
 
   // "测量.txt" is an 8.3 name already: sent again, it replaces its card file after a question
   // naming that file.
