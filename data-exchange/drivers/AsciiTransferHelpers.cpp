@@ -99,8 +99,10 @@ int DropFormatHeader(TransferFile& file) {
 }
 
 void ReportCancelledReceive(const std::string& port, const std::string& command, const std::string& target) {
-  ShowErrorWithDetail(233, 234, 312,
-                      port + ", \"" + command + "\": the receive was cancelled; " + target + " is as it was");
+  // The user's own Cancel: no communication error.
+  ShowNotice(port + ", \"" + command + "\": the receive was cancelled; " + platform::text::shownName(target) +
+                 " is as it was",
+             330);
 }
 
 std::optional<int> AskPartTarget(TransferDialogs& dialogs, const std::string& source, std::string* target,

@@ -250,7 +250,7 @@ int COstraAnew::OpenJobTarget(const std::string& target, bool afterFixpoints) {
     answer = kAppend;
   } else if (existing > 0 && !m_silentOverwrite) {
     if (host_.asker == nullptr) return 0;
-    const std::optional<int> chosen = host_.asker->overwriteAppend(textUtf8(355));
+    const std::optional<int> chosen = host_.asker->overwriteAppend(ReplaceQuestionFor(target));
     if (!chosen) return 0;
     answer = *chosen;
   }

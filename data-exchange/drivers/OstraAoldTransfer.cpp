@@ -155,7 +155,7 @@ int COstraAold::ReceivePart(int partTextId, const std::string& target, int targe
     }
     if (existing == 0) break;
     if (host_.asker == nullptr) return 0;
-    const std::optional<int> chosen = host_.asker->overwriteAppend(textUtf8(355));
+    const std::optional<int> chosen = host_.asker->overwriteAppend(ReplaceQuestionFor(path));
     if (chosen) {
       answer = *chosen;
       break;

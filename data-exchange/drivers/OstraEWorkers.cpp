@@ -260,7 +260,7 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, const std::str
     };
     if ((info.kindTextId == 338 && endsWith(".CRF")) || endsWith(".Tesk") || endsWith(".CRD") || endsWith(".MDT")) {
       AskerPort* asker = info.driver->asker();
-      const std::optional<int> choice = asker != nullptr ? asker->overwriteAppend(text(355)) : std::optional<int>();
+      const std::optional<int> choice = asker != nullptr ? asker->overwriteAppend(ReplaceQuestionFor(pcPath)) : std::optional<int>();
       if (!choice) return Outcome::Skipped;
       append = *choice == 32773;
     } else if (!AskReplaceFile(pcPath)) {

@@ -146,6 +146,12 @@ void DriveTree::mousePressEvent(QMouseEvent* event) {
   labelDelay_.stop();
   doubleClicked_ = false;
   if (view_.IsDragging() && event->button() == Qt::RightButton) return;
+  // As in a Windows tree, a click beside the nodes keeps the selection: the pane commands act
+  // on shows its node highlighted.
+  if (!indexAt(event->position().toPoint()).isValid()) {
+    setFocus(Qt::MouseFocusReason);
+    return;
+  }
   QTreeWidget::mousePressEvent(event);
 }
 

@@ -4,7 +4,8 @@
 // starts and when it ends (the tree never takes the edited text itself), starts the view's
 // own drag instead of Qt's, and hands mouse and keys to the view while a drag runs.
 // A click on the selected node starts its label edit once the double-click time has passed
-// without a further click; an edit ends with a new label only when the user typed one.
+// without a further click; an edit ends with a new label only when the user typed one. A
+// click beside the nodes keeps the selection.
 
 #include <QPersistentModelIndex>
 #include <QTimer>

@@ -66,6 +66,12 @@ TEST_P(OstraAnewFaultTest, LeavesTheTargetAsItWasAndErasesNothing) {
   EXPECT_FALSE(driver.portOpen());
   EXPECT_TRUE(boxNames("COM7")) << "no box names the port";
   EXPECT_EQ(boxCount(), 1u) << "one box for one fault";
+  if (c.fault.is_null() && !prompt.shown().empty()) {
+    const platform::prompt::Message box = prompt.shown().back();
+    EXPECT_EQ(box.icon, platform::prompt::Icon::Information) << "the user's own Cancel is no error";
+    EXPECT_EQ(box.text.find("Communication Error"), std::string::npos) << box.text;
+    EXPECT_EQ(box.caption, "Receiving...");
+  }
   EXPECT_EQ(pc.read(name), old) << "the existing file is byte for byte as it was";
   EXPECT_TRUE(converter.imports.empty()) << "nothing imported";
   instrument.stop();

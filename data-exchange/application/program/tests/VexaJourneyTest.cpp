@@ -8,6 +8,8 @@
 
 #include "AsciiDriverHarness.h"
 #include "data-exchange/application/dialogs/TransferOptionDialogs.h"
+#include "data-exchange/application/explorer/DriveTree.h"
+#include "data-exchange/application/program/ServerDlg.h"
 #include "data-exchange/application/program/VexaApp.h"
 #include "data-exchange/application/explorer/DriveViewEx.h"
 #include "data-exchange/application/program/VexaFrame.h"
@@ -31,6 +33,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStyleHints>
 
 namespace {
 
@@ -550,6 +554,161 @@ TEST_F(VexaJourney, ChineseNamedFilesSentAgainKeepTheCardsOtherFiles) {
   EXPECT_NE(question.find("A:\\JOBS\\测量.txt"), std::string::npos) << question;
   EXPECT_NE(question.find("File does already exist. Should it be replaced?"), std::string::npos) << question;
   EXPECT_EQ(readFile(card_.path() + "/JOBS/JOB1.TSK"), "job one\r\n");
+}
+
+// The label editor of a PC folder, opened as on Windows by a second click on the selected
+// node once the double-click time has passed: Alt+F opens the File menu and renames nothing,
+// an edit closed without a typed name renames nothing, and a second click within the
+// double-click time is a double click, which opens no editor.
+TEST_F(VexaJourney, TheLabelEditorLeavesMenuKeysToTheMenuAndRenamesOnlyATypedName) {
+  std::filesystem::create_directories(cFolder_ + "/many");
+  std::filesystem::create_directories(cFolder_ + "/other");
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  frame_->show();
+  QApplication::setActiveWindow(frame_);
+  QTreeWidgetItem* drive = root(right(), "C:\\");
+  QTreeWidgetItem* many = open(right(), drive, QStringLiteral("many"));
+  ASSERT_NE(many, nullptr);
+  auto* tree = dynamic_cast<explorer::DriveTree*>(right().Tree());
+  ASSERT_NE(tree, nullptr);
+  QStyleHints* hints = QGuiApplication::styleHints();
+  const int keptInterval = hints->mouseDoubleClickInterval();
+
+  hints->setMouseDoubleClickInterval(60000);
+  click(right(), many);
+  click(right(), many);
+  EXPECT_TRUE(tree->labelEditPending()) << "the second click waits for the double-click time";
+  EXPECT_EQ(tree->editingItem(), nullptr);
+  const QPoint at = tree->visualItemRect(many).center();
+  // A second click within the double-click time: its press, the double click, its release.
+  QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_FALSE(tree->labelEditPending()) << "a double click opens no editor";
+  EXPECT_EQ(tree->editingItem(), nullptr);
+
+  hints->setMouseDoubleClickInterval(1);
+  many = child(drive, QStringLiteral("many"));
+  ASSERT_NE(many, nullptr);
+  click(right(), many);
+  click(right(), many);
+  ASSERT_TRUE(pumpUntil([&] { return tree->editingItem() != nullptr; })) << "the editor opens after the double-click time";
+  hints->setMouseDoubleClickInterval(keptInterval);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+  QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "Alt+F opens the File menu";
+  EXPECT_EQ(menu->title(), QStringLiteral("&File"));
+  menu->close();
+  click(right(), child(drive, QStringLiteral("other")));
+  EXPECT_EQ(tree->editingItem(), nullptr);
+  EXPECT_TRUE(std::filesystem::is_directory(cFolder_ + "/many")) << "no folder is renamed";
+  EXPECT_FALSE(std::filesystem::exists(cFolder_ + "/f"));
+  EXPECT_FALSE(std::filesystem::exists(cFolder_ + "/manyf"));
+}
+
+// A click beside the nodes of the PC pane keeps its node highlighted, and the commands act
+// on that highlighted node.
+TEST_F(VexaJourney, AClickBesideTheNodesKeepsTheHighlightTheCommandsActOn) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  QTreeWidgetItem* port = openPort();
+  QTreeWidgetItem* measurements = findBelow(findBelow(port, "JOB2"), "Measurement Data");
+  ASSERT_NE(measurements, nullptr);
+  QTreeWidgetItem* survey = open(right(), root(right(), "C:\\"), "测量数据");
+  ASSERT_NE(survey, nullptr);
+  click(left(), measurements);
+  click(right(), survey);
+  QTreeWidget* tree = right().Tree();
+  const QPoint below(10, tree->viewport()->height() - 5);
+  ASSERT_EQ(tree->itemAt(below), nullptr) << "the click lands beside the nodes";
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
+  EXPECT_EQ(frame_->GetActiveView(), &right());
+  EXPECT_EQ(tree->currentItem(), survey);
+  EXPECT_TRUE(survey->isSelected()) << "the node the commands act on stays highlighted";
+  EXPECT_TRUE(enabled(ID_COPY)) << "the highlighted folder takes the instrument's measurements";
+}
+
+// A file another program adds to an open folder shows in the pane without Update.
+TEST_F(VexaJourney, AFileAnotherProgramAddsToAnOpenFolderShowsWithoutUpdate) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  QTreeWidgetItem* survey = open(right(), root(right(), "C:\\"), "测量数据");
+  ASSERT_NE(survey, nullptr);
+  ASSERT_NE(child(survey, QStringLiteral("点.tesk")), nullptr);
+  std::ofstream(cFolder_ + "/测量数据/新文件.txt", std::ios::binary) << "added\r\n";
+  EXPECT_TRUE(pumpUntil([&] { return child(survey, QStringLiteral("新文件.txt")) != nullptr; }))
+      << texts(survey).join(", ").toStdString();
+}
+
+// Dialog mode as another program starts it writes the file named on its command line, with
+// no format switch (the user picks only the format; the name is shown as it is) and with
+// /tesk (nothing is asked).
+TEST_F(VexaJourney, DialogModeWritesTheNamedFileWithEveryFormatSwitch) {
+  instrument_.emplace(drivers::testing::newerScenario(), "COM3");
+  ASSERT_TRUE(instrument_->started());
+  EnumerateComPorts(nullptr, true);
+  assign("COM3", "OstraB/D");
+  std::filesystem::create_directories(cFolder_ + "/目标");
+  const std::string file = cFolder_ + "/目标/imp2.mdt";
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    int formatQuestions;
+  } cases[] = {
+      {"no format switch", {"/impdlg", "/pnts", file}, 1},
+      {"/tesk", {"/impdlg", "/pnts", "/tesk", file}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file);
+    int formatQuestions = 0;
+    bool confirmed = false;
+    QString shownName, shownTarget;
+    bool nameReadOnly = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* server = dynamic_cast<CServerDlg*>(modal); server != nullptr && !confirmed) {
+        QTreeWidgetItem* port = root(*server->View(), "COM3");
+        if (port == nullptr) return;
+        port->setExpanded(true);
+        QTreeWidgetItem* measurements = findBelow(findBelow(port, "JOB2"), "Measurement Data");
+        if (measurements == nullptr) return;
+        server->View()->Tree()->setCurrentItem(measurements);
+        if (!server->ConfirmButton()->isEnabled()) return;
+        confirmed = true;
+        QMetaObject::invokeMethod(server->ConfirmButton(), &QPushButton::click, Qt::QueuedConnection);
+      } else if (auto* format = dynamic_cast<CDataFmtDnLoadDlg*>(modal)) {
+        ++formatQuestions;
+        auto* name = qobject_cast<QLineEdit*>(format->GetDlgItem(1030));
+        shownName = name->text();
+        nameReadOnly = name->isReadOnly();
+        shownTarget = format->GetDlgItemText(1028);
+        EXPECT_TRUE(format->grab().save(QString::fromStdString(testsupport::artifactPath("vexa-dialog-mode-format.png"))));
+        QMetaObject::invokeMethod(qobject_cast<QPushButton*>(format->GetDlgItem(platform::ui::IDOK)), &QPushButton::click,
+                                  Qt::QueuedConnection);
+      }
+    });
+    user.start(20);
+    platform::registry::setProfileName("Vexa");
+    platform::registry::setRegistryKey("Terrak\\Gradia");
+    CVEXAApp app;
+    EXPECT_FALSE(app.InitInstance(c.arguments));
+    user.stop();
+    EXPECT_EQ(app.ExitInstance(), 0) << (prompt_.shown().empty() ? std::string() : prompt_.shown().back().text);
+    EXPECT_EQ(formatQuestions, c.formatQuestions);
+    if (c.formatQuestions > 0) {
+      EXPECT_EQ(shownName, QStringLiteral("imp2.mdt"));
+      EXPECT_TRUE(nameReadOnly) << "the named file's name is not asked for";
+      EXPECT_EQ(shownTarget, QStringLiteral("C:\\目标\\imp2.mdt"));
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(readFile(file), kJob2Measurements);
+    EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
+  }
 }
 
 // The program's commands and the handlers they reach: the panes' file commands, the frame's
