@@ -55,8 +55,9 @@ CardEntry ListedCardEntry(const std::string& name) {
   return status == 0 ? cardEntryOf(listed) : CardEntry{};
 }
 
-std::string CardCopyNotes::nameFor(const std::string& folder, const std::string& longName, bool isFolder,
+std::string CardCopyNotes::nameFor(const std::string& folder, const std::string& longName, CopyKind kind,
                                    const std::vector<CardEntry>& entries) const {
+  const bool isFolder = kind == CopyKind::Folder;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const Note& n : notes_) {
@@ -68,7 +69,7 @@ std::string CardCopyNotes::nameFor(const std::string& folder, const std::string&
     }
   }
   const std::size_t dot = platform::text::gbkFindLastOf(longName, ".");
-  if (!isFolder && dot != std::string::npos && longName.size() - dot > 4)
+  if (kind == CopyKind::NamedFile && dot != std::string::npos && longName.size() - dot > 4)
     return nameWithLongExtension(longName, dot, entries);
   std::vector<std::string> names;
   for (const CardEntry& e : entries) names.push_back(e.name);

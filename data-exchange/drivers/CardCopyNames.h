@@ -27,13 +27,16 @@ std::vector<CardEntry> CurrentCardEntries();
 // The entry of the current folder with this name; an empty name when there is none.
 CardEntry ListedCardEntry(const std::string& name);
 
+// What a copy is: a PC file sent as it is, a file the driver named (a converted "*.TESK", a
+// code list for the internal memory: an extension of more than three characters stays), a
+// PC folder.
+enum class CopyKind { File, NamedFile, Folder };
+
 class CardCopyNotes {
  public:
   // The name in the instrument folder `folder` (its tree path), which holds `entries`, for
   // the copy of longName (code page 936): its own earlier copy's, else a free short name.
-  // A long name whose extension has more than three characters (a converted "*.TESK") keeps
-  // that extension.
-  std::string nameFor(const std::string& folder, const std::string& longName, bool isFolder,
+  std::string nameFor(const std::string& folder, const std::string& longName, CopyKind kind,
                       const std::vector<CardEntry>& entries) const;
   // Notes that `entry` of the folder now holds the copy of longName; a note of another long
   // name for the same entry goes.

@@ -98,8 +98,9 @@ std::string MakeInstrumentFileName(const TransferInfo& info) {
   const std::string longName = CopyLongName(info);
   if (longName.empty()) return {};
   const std::vector<CardEntry> entries = CurrentCardEntries();
-  if (info.driver != nullptr) return info.driver->copyNotes().nameFor(info.targetFolder, longName, false, entries);
-  return CardCopyNotes().nameFor(info.targetFolder, longName, false, entries);
+  const CopyKind kind = info.targetName.empty() ? CopyKind::File : CopyKind::NamedFile;
+  if (info.driver != nullptr) return info.driver->copyNotes().nameFor(info.targetFolder, longName, kind, entries);
+  return CardCopyNotes().nameFor(info.targetFolder, longName, kind, entries);
 }
 
 std::string FormatEntryDate(std::uint16_t date, std::uint16_t time) {

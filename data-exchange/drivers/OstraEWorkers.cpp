@@ -154,7 +154,7 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath) {
 std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName) {
   const std::string longName = InstrumentFormOf(pcName);
   CardCopyNotes& notes = info.driver->copyNotes();
-  const std::string name = notes.nameFor(info.targetFolder, longName, true, CurrentCardEntries());
+  const std::string name = notes.nameFor(info.targetFolder, longName, CopyKind::Folder, CurrentCardEntries());
   MakeInstrumentDir(name, info.toLibraryPath);
   const CardEntry made = ListedCardEntry(name);
   if (!SetInstrumentDir(name, info.toLibraryPath)) return {};

@@ -157,8 +157,8 @@ TEST_F(OstraETransfer, ChineseNamesCrossAsCodePage936OnTheCardAndUtf8OnThePc) {
 }
 
 // A short name comes from the names in the card's folder, not from the PC file's neighbours:
-// two long names sent, one moved away on the PC, the other sent again. Were it to take the
-// other's card name, the Yes queued would replace that file.
+// two long names sent, one moved away on the PC, the other sent again: it replaces its own
+// earlier copy after the question naming that copy, and the other file keeps its bytes.
 TEST_F(OstraETransfer, AShortNameComesFromTheCardFolderNotFromThePcNeighbours) {
   card.write("JOBS/JOB1.TSK", "job one\r\n");
   pc.write("UP/测量记录一.txt", "one\r\n");
@@ -176,10 +176,11 @@ TEST_F(OstraETransfer, AShortNameComesFromTheCardFolderNotFromThePcNeighbours) {
   pc.write("UP/测量记录一.txt", "one, again\r\n");
   prompt.queue(platform::prompt::Answer::Yes);
   ASSERT_EQ(upload(*driver, "D:\\UP\\测量记录一.txt", tid::kFile, jobs, tid::kCardFolder), 1);
-  EXPECT_TRUE(prompt.shown().empty()) << shownTexts().front();
+  ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{355});
+  EXPECT_EQ(shownTexts().front(), "A:\\JOBS\\测量记~1.TXT\n\nFile does already exist. Should it be replaced?");
   EXPECT_EQ(card.read(basis + "~2.TXT"), "two\r\n") << "the other file keeps its bytes";
-  EXPECT_EQ(card.read(basis + "~1.TXT"), "one\r\n");
-  EXPECT_EQ(card.read(basis + "~3.TXT"), "one, again\r\n");
+  EXPECT_EQ(card.read(basis + "~1.TXT"), "one, again\r\n");
+  EXPECT_EQ(namesIn(card.file("JOBS")).size(), 3u) << "no copy of a new name";
 }
 
 // The question before a file is replaced names it: on the card when sending, on the PC when
@@ -252,7 +253,7 @@ TEST(OstraEInstrumentNames, ANamedCopyGetsANameFreeInItsInstrumentFolder) {
   for (const auto& c : cases) {
     std::vector<CardEntry> entries;
     for (const std::string& n : c.folder) entries.push_back(CardEntry{n, false, 1, 0, 0});
-    EXPECT_EQ(CardCopyNotes().nameFor("COM7: OstraE\\Memory Card\\Tesk", c.longName, false, entries), c.onInstrument)
+    EXPECT_EQ(CardCopyNotes().nameFor("COM7: OstraE\\Memory Card\\Tesk", c.longName, CopyKind::NamedFile, entries), c.onInstrument)
         << c.longName;
   }
 }
@@ -268,15 +269,15 @@ TEST(OstraEInstrumentNames, ACopySentAgainTakesOnlyTheEntryItLeft) {
   notes.note(folder, one, oneLeft);
   const CardEntry twoLeft{second, false, 8, 100, 200};
   std::vector<CardEntry> entries{oneLeft, twoLeft};
-  EXPECT_EQ(notes.nameFor(folder, one, false, entries), first);
-  EXPECT_EQ(notes.nameFor(folder, two, false, entries), "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT") << "no note: a free name";
-  EXPECT_EQ(notes.nameFor("COM7: OstraE\\Memory Card", one, false, entries), "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT")
+  EXPECT_EQ(notes.nameFor(folder, one, CopyKind::File, entries), first);
+  EXPECT_EQ(notes.nameFor(folder, two, CopyKind::File, entries), "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT") << "no note: a free name";
+  EXPECT_EQ(notes.nameFor("COM7: OstraE\\Memory Card", one, CopyKind::File, entries), "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT")
       << "another folder";
   entries[0].size = 9;
-  EXPECT_EQ(notes.nameFor(folder, one, false, entries), "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT") << "changed since";
+  EXPECT_EQ(notes.nameFor(folder, one, CopyKind::File, entries), "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT") << "changed since";
   entries[0].size = 8;
   notes.note(folder, two, oneLeft);
-  EXPECT_EQ(notes.nameFor(folder, one, false, entries), "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT") << "the entry is two's now";
+  EXPECT_EQ(notes.nameFor(folder, one, CopyKind::File, entries), "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT") << "the entry is two's now";
 }
 
 // The short name a PC file gets in an instrument folder: the first tail number free among
@@ -356,7 +357,7 @@ TEST_F(OstraETransfer, UploadChecksAskWhereAFileDoesNotBelong) {
   EXPECT_EQ(CheckUploadFile("D:\\JOB1.tesk", kCard + "\\Tesk", &sendPath, &sendName, &kind, &windows), 1);
   EXPECT_EQ(kind, 346);
   EXPECT_TRUE(windows.warnings.empty());
-  EXPECT_EQ(sendName, "JOB1~1.TES") << "the short name the PC gives";
+  EXPECT_EQ(sendName, "") << "a file sent as it is is named in the card folder it goes to";
   EXPECT_EQ(sendPath, "D:\\JOB1.tesk");
   EXPECT_EQ(CheckUploadFile("D:\\JOB1.tesk", kCard + "\\CODE", &sendPath, &sendName, &kind, &windows), 1);
   ASSERT_EQ(windows.warnings.size(), 1u);
