@@ -525,6 +525,7 @@ TEST_F(VexaJourney, ChineseNamedFilesSentAgainKeepTheCardsOtherFiles) {
     const std::string onCard = card_.path() + "/JOBS/" + cardName;
     EXPECT_TRUE(pumpUntil([&] { return readFile(onCard) == bytes; })) << pcName.toStdString() << ": " << readFile(onCard);
     EXPECT_TRUE(pumpUntil([&] { return findBelow(jobs, QString::fromStdString(platform::text::gbkToUtf8(cardName))) != nullptr; }));
+    EXPECT_TRUE(pumpUntil([&] { return right().DriveBusyState(2) == 0; })) << "the transfer from C: has ended";
   };
   const std::string first = "\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT", second = "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT";
   send(QStringLiteral("测量记录一.txt"), first, "一的第一版\r\n");
@@ -628,7 +629,11 @@ TEST_F(VexaJourney, AClickBesideTheNodesKeepsTheHighlightTheCommandsActOn) {
   EXPECT_EQ(frame_->GetActiveView(), &right());
   EXPECT_EQ(tree->currentItem(), survey);
   EXPECT_TRUE(survey->isSelected()) << "the node the commands act on stays highlighted";
-  EXPECT_TRUE(enabled(ID_COPY)) << "the highlighted folder takes the instrument's measurements";
+  ASSERT_TRUE(enabled(ID_DELETE));
+  prompt_.queue(platform::prompt::Answer::No);
+  frame_->CommandAction(ID_DELETE)->trigger();
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_NE(prompt_.shown().back().text.find("测量数据"), std::string::npos) << "Delete names the highlighted folder";
 }
 
 // A file another program adds to an open folder shows in the pane without Update.
@@ -637,7 +642,7 @@ TEST_F(VexaJourney, AFileAnotherProgramAddsToAnOpenFolderShowsWithoutUpdate) {
   frame_->resize(1100, 700);
   QTreeWidgetItem* survey = open(right(), root(right(), "C:\\"), "测量数据");
   ASSERT_NE(survey, nullptr);
-  ASSERT_NE(child(survey, QStringLiteral("点.tesk")), nullptr);
+  ASSERT_NE(open(right(), survey, QStringLiteral("点.tesk")), nullptr);
   std::ofstream(cFolder_ + "/测量数据/新文件.txt", std::ios::binary) << "added\r\n";
   EXPECT_TRUE(pumpUntil([&] { return child(survey, QStringLiteral("新文件.txt")) != nullptr; }))
       << texts(survey).join(", ").toStdString();
