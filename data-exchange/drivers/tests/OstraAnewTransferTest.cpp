@@ -82,6 +82,8 @@ TEST_F(OstraAnewTransferTest, AppendKeepsTheOldLinesFirstAndOverwriteLeavesOnlyT
               std::string(answer == 32773 ? "OLD LINE 1\r\nOLD LINE 2\r\n" : "") + kJob2Fixpoints);
   }
   EXPECT_EQ(asker.overwriteQuestions, 2);
+  EXPECT_EQ(asker.questions.back(), "D:\\job2.tesk\n\nFile does already exist. Should it be replaced?")
+      << "the question names the file";
 }
 
 TEST_F(OstraAnewTransferTest, AMoveErasesThePartOnlyAfterTheWholeFlow) {
