@@ -776,6 +776,16 @@ TEST_F(VexaJourney, EveryMenuEntryPopUpEntryAndKeyReachesItsOwnHandler) {
         },
         vexaCommands(), {state.walk.name, {}});
   }
+  // The label editor of a PC folder open (F2): the menus still reach their handlers, the
+  // editor keeps the keys it takes, and the folder keeps its name.
+  click(right(), survey);
+  QTest::keyClick(right().Tree(), Qt::Key_F2);
+  ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the label editor is open";
+  const testsupport::WalkState editing{"a PC folder's label editor", {platform::ui::ID_APP_EXIT}};
+  testsupport::walkShortcuts(*frame_, vexaCommands(), editing);
+  testsupport::walkMenuBar(*frame_, vexaCommands(), editing);
+  QApplication::processEvents();
+  EXPECT_TRUE(std::filesystem::is_directory(cFolder_ + "/测量数据")) << "no folder is renamed";
   testsupport::expectNoMenuIdCollisions();
 }
 
