@@ -65,6 +65,14 @@ int WhatIsAt(const std::string& drivePath) {
   return std::filesystem::is_regular_file(status) ? 1 : -1;
 }
 
+bool RefuseSourceThatIsNoFile(const std::string& source) {
+  if (WhatIsAt(source) != -1) return false;
+  std::error_code ec;
+  const bool folder = std::filesystem::is_directory(platform::fs::driveToNative(source), ec);
+  ShowErrorWithDetail(312, 315, 312, Shown(source) + (folder ? ": it is a folder" : ": not a regular file"));
+  return true;
+}
+
 void RemoveFile(const std::string& drivePath) {
   if (WhatIsAt(drivePath) != 1) return;
   std::remove(platform::fs::driveToNative(drivePath).c_str());

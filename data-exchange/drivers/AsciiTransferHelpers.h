@@ -32,6 +32,9 @@ std::string ShownText(const std::string& engineText);
 void RefuseUnknownFile(const std::string& source, const std::string& targetName);
 // What stands at a drive-form path: 0 nothing, 1 a regular file, -1 anything else.
 int WhatIsAt(const std::string& drivePath);
+// A source to send that is no regular file (a folder among them) is refused before anything
+// is asked: "Invalid source file." with the path as the user knows it. True when refused.
+bool RefuseSourceThatIsNoFile(const std::string& source);
 // Removes a regular file at a drive-form path (nothing else).
 void RemoveFile(const std::string& drivePath);
 // The drive index of a drive-form path ('A' is 0), -1 for none.

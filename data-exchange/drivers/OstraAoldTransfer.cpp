@@ -45,6 +45,7 @@ int COstraAold::Transfer(const std::string& source, int sourceData, const std::s
     else if (name == text(363)) result = ReceiveMeasurements(target, targetData, 0);
     return result ? result : DriveDone();
   }
+  if (RefuseSourceThatIsNoFile(source)) return 0;
   int kind = 1, category = 0;
   if (converter_->ClassifyFile(source, &kind, &category) != 0) {
     ShowError(312, 308, 312);
