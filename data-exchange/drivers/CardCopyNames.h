@@ -5,7 +5,9 @@
 // stands for (the PC name in code page 936). A copy sent again takes the entry noted for its
 // name while that entry is as the copy left it (a file of the size and date listed after the
 // copy, a folder): it replaces its own earlier copy and never another item's. Without such an
-// entry it gets a name free in the folder. The notes last as long as the driver.
+// entry it gets a name free in the folder. The notes are kept in the user's registry between
+// runs (the most recent ones), read when a driver first needs them and written after each
+// upload.
 
 #include <cstdint>
 #include <mutex>
@@ -41,6 +43,9 @@ class CardCopyNotes {
   // Notes that `entry` of the folder now holds the copy of longName; a note of another long
   // name for the same entry goes.
   void note(const std::string& folder, const std::string& longName, const CardEntry& entry);
+  // The notes kept in the registry, read in place of these; written from these.
+  void load();
+  void save() const;
 
  private:
   struct Note {

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,16 @@ class FileServiceClient {
   virtual void PostItem(unsigned id, long long wParam, long long lParam, MessageTarget to,
                         const TransferInfo& info) = 0;
   virtual AskerPort* asker() const = 0;
-  // What the copies this driver made on the instrument stand for.
-  CardCopyNotes& copyNotes() { return copyNotes_; }
+  // What the copies this driver made on the instrument stand for (read from the registry when
+  // first needed).
+  CardCopyNotes& copyNotes() {
+    std::call_once(copyNotesRead_, [this] { copyNotes_.load(); });
+    return copyNotes_;
+  }
 
  private:
   CardCopyNotes copyNotes_;
+  std::once_flag copyNotesRead_;
 };
 
 // The record a worker is given (complete before its start). The last two fields are what

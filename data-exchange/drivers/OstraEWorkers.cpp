@@ -458,6 +458,7 @@ bool UploadThread(TransferInfo& info) {
       outcome = UploadFile(info, info.readPath);
     }
   }
+  info.driver->copyNotes().save();
   if (info.moveFlag == 1 && outcome == Outcome::Done && !fileutil::DeleteTree(info.source)) {
     const std::string native = platform::fs::driveToNative(info.source);
     if (!native.empty()) std::remove(native.c_str());

@@ -148,6 +148,26 @@ TEST_F(OstraECardCopies, ACopySentAgainReplacesOnlyItsOwnEarlierCopy) {
   }
 }
 
+// The notes of which card entry holds which copy outlive the program: sent again after a new
+// start, a copy still replaces its own earlier copy.
+TEST_F(OstraECardCopies, ACopySentAgainAfterANewStartReplacesItsOwnEarlierCopy) {
+  const Item& files = items().front();
+  fs::create_directory(card.path() + "/" + files.cardFolder);
+  start();
+  auto driver = openDriver();
+  const std::string folder = std::string("COM7: OstraE\\Memory Card\\") + files.cardFolder;
+  int sends = 0;
+  resendKeepsEveryOtherCopy(files, pc, card.path(), prompt, [&](const std::string& pcPath, int sourceData) {
+    if (++sends == 3) {
+      driver.reset();  // the program ends; a new one opens the port
+      tree = MemoryTree();
+      driver = openDriver();
+    }
+    ASSERT_EQ(driver->Transfer(pcPath, sourceData, folder, tid::kCardFolder, child(port, "Memory Card"), 0), 1);
+    ASSERT_TRUE(finish(*driver));
+  });
+}
+
 class LevelCardCopies : public testing::LevelDriverTest {};
 
 TEST_F(LevelCardCopies, ACopySentAgainReplacesOnlyItsOwnEarlierCopy) {
