@@ -44,7 +44,8 @@ int CArvelnew::IdentifyInstrument() {
 int CArvelnew::PrepareInstrument(int) {
   ShowInit();
   if (!OpenPort()) return NotifyDone();
-  Query("a", 5000, false);
+  // A port that gives the command back (an echo) is no instrument: its box has said so once.
+  if (Query("a", 5000, false).end == LinkEnd::Echo) return NotifyDone();
   ClosePort();
   platform::process::clock().sleepMs(1000);
   if (!OpenPort()) return NotifyDone();

@@ -123,7 +123,7 @@ int CArvelnew::UploadToCard(const std::string& source, int sourceData, const std
   m_direction = 5;
   m_sentTemporary = sendPath != m_sourceText ? sendPath : std::string();
   windows_->showProgress(336);
-  FillCardInfo(m_cardContext, sendPath, ascii::LastComponent(sendName), m_kindTextId, m_moveFlag);
+  FillCardInfo(m_cardContext, sendPath, sendName, m_kindTextId, m_moveFlag);
   return StartCardWorker(m_cardContext, UploadThread, WM_SEND_ACTIVATE);
 }
 

@@ -33,8 +33,10 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
   return platform::text::equalsNoCase(a, b);
 }
 
+bool IsNamedFile(int targetData) { return (targetData & TID_NAMED_FILE) != 0; }
+
 std::string FolderOf(const std::string& path, int targetData) {
-  if (targetData & (TID_FOLDER | TID_ROOT)) return path;
+  if (!IsNamedFile(targetData) && (targetData & (TID_FOLDER | TID_ROOT)) != 0) return path;
   const std::size_t slash = fileutil::PathFindLastSeparator(path);
   if (slash == std::string::npos) return path;
   return slash > 0 && path[slash - 1] == ':' ? path.substr(0, slash + 1) : path.substr(0, slash);
@@ -61,6 +63,14 @@ int WhatIsAt(const std::string& drivePath) {
   const auto status = std::filesystem::status(native, ec);
   if (ec || !std::filesystem::exists(status)) return 0;
   return std::filesystem::is_regular_file(status) ? 1 : -1;
+}
+
+bool RefuseSourceThatIsNoFile(const std::string& source) {
+  if (WhatIsAt(source) != -1) return false;
+  std::error_code ec;
+  const bool folder = std::filesystem::is_directory(platform::fs::driveToNative(source), ec);
+  ShowErrorWithDetail(312, 315, 312, Shown(source) + (folder ? ": it is a folder" : ": not a regular file"));
+  return true;
 }
 
 void RemoveFile(const std::string& drivePath) {
@@ -97,8 +107,23 @@ int DropFormatHeader(TransferFile& file) {
 }
 
 void ReportCancelledReceive(const std::string& port, const std::string& command, const std::string& target) {
-  ShowErrorWithDetail(233, 234, 312,
-                      port + ", \"" + command + "\": the receive was cancelled; " + target + " is as it was");
+  // The user's own Cancel: no communication error.
+  ShowNotice(port + ", \"" + command + "\": the receive was cancelled; " + platform::text::shownName(target) +
+                 " is as it was",
+             330);
+}
+
+std::optional<int> AskPartTarget(TransferDialogs& dialogs, const std::string& source, std::string* target,
+                                 int targetData, const std::string& proposal, int partTextId,
+                                 const std::vector<FormatEntry>& formats, int currentSlot) {
+  if (IsNamedFile(targetData))
+    return dialogs.formatForNamedFile(source, Shown(*target), LastComponent(*target), partTextId, formats, currentSlot);
+  const std::string folder = FolderOf(*target, targetData);
+  const std::optional<FormatDownload> choice =
+      dialogs.downloadWithFormat(source, Shown(folder), proposal, partTextId, formats, currentSlot);
+  if (!choice) return std::nullopt;
+  if (choice->formatSlot >= 0) JoinPath(folder, choice->fileName, target);
+  return choice->formatSlot;
 }
 
 }  // namespace drivers::ascii

@@ -3,8 +3,11 @@
 // at a PC path, the old content an Append keeps, and the box of a cancelled receive.
 
 #include "data-exchange/drivers/OstraA.h"
+#include "data-exchange/drivers/TransferDialogs.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace drivers::ascii {
 
@@ -12,8 +15,11 @@ namespace drivers::ascii {
 std::string LastComponent(const std::string& path);
 bool StartsWith(const std::string& s, const std::string& head);
 bool EqualsIgnoringCase(const std::string& a, const std::string& b);
-// The folder a receive goes to: the target itself for a folder or drive node, else its folder.
+// The folder a receive goes to: the target itself for a folder or drive node, else its folder
+// (also for a file named in dialog mode, whose value carries the folder bits).
 std::string FolderOf(const std::string& path, int targetData);
+// The target is a file named in dialog mode: it is written as it is named.
+bool IsNamedFile(int targetData);
 // A PC path as the dialogs show it (at most about 45 characters; a name that is no UTF-8
 // decoded as GBK). Paths are built from the bytes, never from this text.
 std::string Shown(const std::string& path);
@@ -26,6 +32,9 @@ std::string ShownText(const std::string& engineText);
 void RefuseUnknownFile(const std::string& source, const std::string& targetName);
 // What stands at a drive-form path: 0 nothing, 1 a regular file, -1 anything else.
 int WhatIsAt(const std::string& drivePath);
+// A source to send that is no regular file (a folder among them) is refused before anything
+// is asked: "Invalid source file." with the path as the user knows it. True when refused.
+bool RefuseSourceThatIsNoFile(const std::string& source);
 // Removes a regular file at a drive-form path (nothing else).
 void RemoveFile(const std::string& drivePath);
 // The drive index of a drive-form path ('A' is 0), -1 for none.
@@ -38,5 +47,12 @@ int KeepForAppend(TransferFile& file, const std::string& target);
 int DropFormatHeader(TransferFile& file);
 // The box of a receive the user cancelled: port, command and the file left as it was.
 void ReportCancelledReceive(const std::string& port, const std::string& command, const std::string& target);
+
+// Asks where a job part received goes and in which output format: the download-with-format
+// dialog (file name proposed in the folder) for a folder, the format alone for a named file.
+// target becomes the file written; the chosen slot (below 0: none chosen), none on Cancel.
+std::optional<int> AskPartTarget(TransferDialogs& dialogs, const std::string& source, std::string* target,
+                                 int targetData, const std::string& proposal, int partTextId,
+                                 const std::vector<FormatEntry>& formats, int currentSlot);
 
 }  // namespace drivers::ascii

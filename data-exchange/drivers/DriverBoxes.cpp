@@ -3,6 +3,7 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/prompt/Reasons.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/ShownName.h"
 
 namespace drivers {
@@ -13,11 +14,11 @@ namespace {
 
 std::string caption(int captionId) { return captionId == 0 ? std::string() : textUtf8(captionId); }
 
-void box(const std::string& body, int captionId, unsigned id) {
+void box(const std::string& body, int captionId, unsigned id, pp::Icon icon = pp::Icon::Error) {
   pp::Message m;
   m.text = body;
   m.caption = caption(captionId);
-  m.icon = pp::Icon::Error;
+  m.icon = icon;
   m.buttons = pp::Buttons::Ok;
   m.stringId = id;
   pp::show(m);
@@ -45,6 +46,10 @@ void ShowErrorWithDetail(int titleId, int textId, int captionId, const std::stri
   box(body, captionId, static_cast<unsigned>(textId));
 }
 
+void ShowNotice(const std::string& body, int captionId) {
+  box(body, captionId, static_cast<unsigned>(captionId), pp::Icon::Information);
+}
+
 void ShowPcFileError(const std::string& detail) {
   ShowErrorWithDetail(903, 904, 312, platform::prompt::shownReason(detail));
 }
@@ -62,6 +67,10 @@ int AskYesNoWithName(int firstId, const std::string& name, int secondId, int cap
   const std::string body = secondId != 0 ? textUtf8(firstId) + " " + name + ":" + "\n" + textUtf8(secondId)
                                          : "\n" + textUtf8(firstId) + name + ":";
   return ask(body, captionId, static_cast<unsigned>(secondId != 0 ? secondId : firstId));
+}
+
+std::string ReplaceQuestionFor(const std::string& path) {
+  return platform::text::utf8ToGbk(platform::text::shownName(path)) + "\n\n" + text(355);
 }
 
 int AskReplaceFile(const std::string& path) {

@@ -13,12 +13,16 @@ void ShowErrorWithName(int titleId, int textId, const std::string& name, int cap
 // A file on the PC that could not be made, written or put in place: a file error (903, 904),
 // never a communication error, with detail naming the file and the cause.
 void ShowPcFileError(const std::string& detail);
+// A box that reports what the user did (no error): the information icon, the caption's text.
+void ShowNotice(const std::string& body, int captionId);
 int AskYesNo(int firstId, int secondId, int captionId);
 int AskYesNoWithName(int firstId, const std::string& name, int secondId, int captionId);
 // "File does already exist. Should it be replaced?" under the file it replaces, Yes and No,
 // no caption. path is shown as the user reads it: a PC path of the disk's bytes (GBK folder
 // names included) or an instrument path already in UTF-8.
 int AskReplaceFile(const std::string& path);
+// The same question for the overwrite-or-append dialog, whose texts are code page 936.
+std::string ReplaceQuestionFor(const std::string& path);
 // The code-list converter's result codes as boxes. Returns TRUE when the program must end
 // (code 2, a fatal error); the host then runs its exit.
 int ShowConversionError(int code);

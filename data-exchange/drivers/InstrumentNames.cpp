@@ -1,16 +1,16 @@
 #include "data-exchange/drivers/InstrumentNames.h"
 
+#include "data-exchange/drivers/CardCopyNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/Path.h"
 #include "platform/fs/ShortName.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/Gbk.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <dirent.h>
 #include <set>
 #include <vector>
 
@@ -77,39 +77,7 @@ bool isOwnShortName(const std::string& name) {
   return platform::fs::shortName83(name, nullptr) == platform::text::asciiUpper(name);
 }
 
-std::vector<std::string> folderNames(const std::string& nativeFolder) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(nativeFolder.c_str())) {
-    while (const dirent* e = ::readdir(dir)) {
-      const std::string n = e->d_name;
-      if (n != "." && n != "..") names.push_back(n);
-    }
-    ::closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace
-
-std::string PcShortName(const std::string& nativeFolder, const std::string& pcName) {
-  const std::string name = InstrumentFormOf(pcName);
-  if (isOwnShortName(name)) return name;
-  std::vector<std::string> names = folderNames(nativeFolder);
-  for (std::string& n : names) n = InstrumentFormOf(n);
-  std::sort(names.begin(), names.end());
-  std::set<std::string> taken;
-  for (const std::string& n : names)
-    if (isOwnShortName(n)) taken.insert(platform::text::asciiUpper(n));
-  const auto isTaken = [&taken](const std::string& candidate) { return taken.count(candidate) != 0; };
-  for (const std::string& n : names) {
-    if (isOwnShortName(n)) continue;
-    const std::string shortName = platform::fs::shortName83(n, isTaken);
-    if (n == name) return shortName;
-    taken.insert(shortName);
-  }
-  return platform::fs::shortName83(name, isTaken);
-}
 
 std::string InstrumentShortName(const std::string& pcName, const std::vector<std::string>& folderNames) {
   const std::string name = InstrumentFormOf(pcName);
@@ -119,36 +87,20 @@ std::string InstrumentShortName(const std::string& pcName, const std::vector<std
   return platform::fs::shortName83(name, [&taken](const std::string& candidate) { return taken.count(candidate) != 0; });
 }
 
-std::vector<std::string> CurrentInstrumentFolderNames() {
-  std::vector<std::string> names;
-  FIL_DSTAT entry;
-  for (short status = FIL_StartList("*.*", entry); status == 0; status = FIL_NextList(entry)) {
-    const std::string name = MakeEntryName(entry);
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  FIL_EndList();
-  return names;
+std::string CopyLongName(const TransferInfo& info) {
+  if (!info.targetName.empty()) return info.targetName;
+  const std::string native = platform::fs::driveToNative(info.source);
+  if (native.empty() || !platform::fs::fileExists(native)) return {};
+  return InstrumentFormOf(platform::fs::nativeFileName(native));
 }
 
 std::string MakeInstrumentFileName(const TransferInfo& info) {
-  if (!info.targetName.empty()) {
-    const std::string& name = info.targetName;
-    if (name.size() <= 12) return name;
-    const std::size_t dot = name.rfind('.');
-    // Cut at a character's end: a GBK name loses whole characters.
-    if (dot == std::string::npos) return platform::text::gbkLeft(name, 8);
-    return platform::text::gbkLeft(name.substr(0, dot), 8) + name.substr(dot);
-  }
-  const std::string native = platform::fs::driveToNative(info.source);
-  if (native.empty()) return {};
-  const std::size_t slash = native.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
-  const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
-  if (FILE* f = std::fopen(native.c_str(), "rb")) {
-    std::fclose(f);
-    return InstrumentShortName(name, CurrentInstrumentFolderNames());
-  }
-  return {};
+  const std::string longName = CopyLongName(info);
+  if (longName.empty()) return {};
+  const std::vector<CardEntry> entries = CurrentCardEntries();
+  const CopyKind kind = info.targetName.empty() ? CopyKind::File : CopyKind::NamedFile;
+  if (info.driver != nullptr) return info.driver->copyNotes().nameFor(info.targetFolder, longName, kind, entries);
+  return CardCopyNotes().nameFor(info.targetFolder, longName, kind, entries);
 }
 
 std::string FormatEntryDate(std::uint16_t date, std::uint16_t time) {

@@ -235,7 +235,7 @@ int COstraA::OpenSendFile(const std::string& path) {
       native.empty() ? platform::fs::Result::failure(path + ": no such drive")
                      : platform::fs::readFile(native, bytes, kLargestSendFile);
   if (!read) {
-    ShowErrorWithDetail(312, 315, 312, read.error);
+    ShowErrorWithDetail(312, 315, 312, FileErrorInDriveForm(path, read.error));
     return 0;
   }
   m_file = TransferFile{};

@@ -74,12 +74,13 @@ int COstraAnew::IdentifyInstrument() {
 int COstraAnew::PrepareInstrument(int) {
   ShowInit();
   if (!OpenPort()) return NotifyDone();
-  Query("a", 5000, false);
+  // A port that gives the command back (an echo) is no instrument: its box has said so once.
+  if (Query("a", 5000, false).end == LinkEnd::Echo) return NotifyDone();
   // Closed and opened again after the wake-up call; nothing else of a finished operation.
   ClosePort();
   platform::process::clock().sleepMs(1000);
   if (!OpenPort()) return NotifyDone();
-  Query("GET/I/WI12", 500, false);
+  if (Query("GET/I/WI12", 500, false).end == LinkEnd::Echo) return NotifyDone();
   if (!Query("c", 100, false).ok() || !Query("c", 100, true).ok()) return NotifyDone();
   return 1;
 }

@@ -112,6 +112,7 @@ int COstraAnew::Transfer(const std::string& source, int sourceData, const std::s
     return result ? result : DriveDone();
   }
 
+  if (RefuseSourceThatIsNoFile(source)) return 0;
   int kind = 1, category = 0;
   if (converter_->ClassifyFile(source, &kind, &category) != 0) {
     ShowError(312, 308, 312);
@@ -148,7 +149,7 @@ int COstraAnew::PrepareCodeListReceive(std::string* target, int targetData, int 
   if (entry == nullptr) return 0;
   const std::string folder = FolderOf(*target, targetData);
   m_sourceText = text(338) + ": " + InstrumentNodeText() + "\\" + text(339) + "\\" + entry->name;
-  if (m_formatMode == 0) {
+  if (m_formatMode == 0 && !IsNamedFile(targetData)) {
     if (dialogs_ == nullptr) return 0;
     const auto fileName = dialogs_->download(ShownText(m_sourceText), Shown(folder), fileNameOf(entry->name));
     if (!fileName) return 0;
@@ -206,7 +207,6 @@ int COstraAnew::ReceiveCodeList(const std::string& target, int targetData, int n
 int COstraAnew::PrepareJobReceive(int partTextId, int number, std::string* target, int targetData) {
   const JobEntry* job = findNumber(jobs_, number);
   if (job == nullptr) return 0;
-  const std::string folder = FolderOf(*target, targetData);
   if (m_formatMode != 0) {
     m_formatSlot = 0;
     if (m_formatMode == 2) {
@@ -223,17 +223,14 @@ int COstraAnew::PrepareJobReceive(int partTextId, int number, std::string* targe
   } else {
     m_sourceText = text(partTextId) + ": " + InstrumentNodeText() + "\\" + text(343) + "\\" + job->name;
     if (dialogs_ == nullptr) return 0;
-    const auto choice =
-        dialogs_->downloadWithFormat(ShownText(m_sourceText), Shown(folder), fileNameOf(job->name), partTextId,
-                                     JobPartFormats(),
-                                     m_formatSlot);
-    if (!choice) return 0;
-    if (choice->formatSlot < 0) {
+    const std::optional<int> slot = AskPartTarget(*dialogs_, ShownText(m_sourceText), target, targetData,
+                                                  fileNameOf(job->name), partTextId, JobPartFormats(), m_formatSlot);
+    if (!slot) return 0;
+    if (*slot < 0) {
       ShowErrorWithDetail(312, 315, 312, m_portPath + ": no output format was chosen");
       return 0;
     }
-    JoinPath(folder, choice->fileName, target);
-    m_formatSlot = choice->formatSlot;
+    m_formatSlot = *slot;
   }
   m_targetText = *target;
   const std::string n = std::to_string(number);
@@ -257,7 +254,7 @@ int COstraAnew::OpenJobTarget(const std::string& target, bool afterFixpoints) {
     answer = kAppend;
   } else if (existing > 0 && !m_silentOverwrite) {
     if (host_.asker == nullptr) return 0;
-    const std::optional<int> chosen = host_.asker->overwriteAppend(textUtf8(355));
+    const std::optional<int> chosen = host_.asker->overwriteAppend(ReplaceQuestionFor(target));
     if (!chosen) return 0;
     answer = *chosen;
   }

@@ -46,6 +46,7 @@ int COstraAold::Transfer(const std::string& source, int sourceData, const std::s
     else if (name == text(363)) result = ReceiveMeasurements(target, targetData, 0);
     return result ? result : DriveDone();
   }
+  if (RefuseSourceThatIsNoFile(source)) return 0;
   int kind = 1, category = 0;
   if (converter_->ClassifyFile(source, &kind, &category) != 0) {
     ShowError(312, 308, 312);
@@ -78,12 +79,14 @@ int COstraAold::Transfer(const std::string& source, int sourceData, const std::s
 int COstraAold::ReceiveCodeList(const std::string& target, int targetData, int) {
   if (!CheckCanStart(target)) return 0;
   m_sourceText = InstrumentNodeText() + "\\" + text(338);
-  const std::string folder = FolderOf(target, targetData);
-  if (dialogs_ == nullptr) return 0;
-  const auto fileName = dialogs_->download(ShownText(m_sourceText), Shown(folder), textUtf8(338));
-  if (!fileName) return 0;
-  std::string path;
-  JoinPath(folder, *fileName, &path);
+  std::string path = target;
+  if (!IsNamedFile(targetData)) {
+    const std::string folder = FolderOf(target, targetData);
+    if (dialogs_ == nullptr) return 0;
+    const auto fileName = dialogs_->download(ShownText(m_sourceText), Shown(folder), textUtf8(338));
+    if (!fileName) return 0;
+    JoinPath(folder, *fileName, &path);
+  }
   const int existing = WhatIsAt(path);
   if (existing < 0) {
     ShowErrorWithDetail(312, 308, 312, path + ": not a regular file");
@@ -115,7 +118,6 @@ int COstraAold::ReceiveCodeList(const std::string& target, int targetData, int) 
 
 int COstraAold::PrepareJobReceive(int partTextId, std::string* target, int targetData) {
   m_sourceText = InstrumentNodeText() + "\\" + text(partTextId);
-  const std::string folder = FolderOf(*target, targetData);
   if (m_formatMode != 0) {
     m_formatSlot = 0;
     if (m_formatMode == 2) {
@@ -131,15 +133,14 @@ int COstraAold::PrepareJobReceive(int partTextId, std::string* target, int targe
     return 1;
   }
   if (dialogs_ == nullptr) return 0;
-  const auto choice = dialogs_->downloadWithFormat(ShownText(m_sourceText), Shown(folder), textUtf8(partTextId), partTextId,
-                                                   formats_, m_formatSlot);
-  if (!choice) return 0;
-  if (choice->formatSlot < 0) {
+  const std::optional<int> slot = AskPartTarget(*dialogs_, ShownText(m_sourceText), target, targetData,
+                                                textUtf8(partTextId), partTextId, formats_, m_formatSlot);
+  if (!slot) return 0;
+  if (*slot < 0) {
     ShowErrorWithDetail(312, 315, 312, m_portPath + ": no output format was chosen");
     return 0;
   }
-  m_formatSlot = choice->formatSlot;
-  JoinPath(folder, choice->fileName, target);
+  m_formatSlot = *slot;
   return 1;
 }
 
@@ -158,13 +159,13 @@ int COstraAold::ReceivePart(int partTextId, const std::string& target, int targe
     if (!MayReceiveInto(path)) return 0;
     if (existing == 0) break;
     if (host_.asker == nullptr) return 0;
-    const std::optional<int> chosen = host_.asker->overwriteAppend(textUtf8(355));
+    const std::optional<int> chosen = host_.asker->overwriteAppend(ReplaceQuestionFor(path));
     if (chosen) {
       answer = *chosen;
       break;
     }
-    // Cancel asks for another name; unattended there is none to ask for.
-    if (m_formatMode != 0) return 0;
+    // Cancel asks for another name; unattended or into a named file there is none to ask for.
+    if (m_formatMode != 0 || IsNamedFile(targetData)) return 0;
   }
   if (!OpenReceiveFile(path)) return 0;
   if (answer == kAppend && !KeepForAppend(m_file, path)) {

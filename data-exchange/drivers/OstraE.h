@@ -9,12 +9,14 @@
 // copies of the texts they show, and ends by leaving its end for the host, which runs
 // OnTransferDone (refresh, connection close) on its own thread (COstra::HandleWorkerEnd).
 
+#include "data-exchange/drivers/CardCopyNames.h"
 #include "data-exchange/drivers/Ostra.h"
 #include "maker/lkr106/Lkr106.h"
 #include "platform/process/Event.h"
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,16 @@ class FileServiceClient {
   virtual void PostItem(unsigned id, long long wParam, long long lParam, MessageTarget to,
                         const TransferInfo& info) = 0;
   virtual AskerPort* asker() const = 0;
+  // What the copies this driver made on the instrument stand for (read from the registry when
+  // first needed).
+  CardCopyNotes& copyNotes() {
+    std::call_once(copyNotesRead_, [this] { copyNotes_.load(); });
+    return copyNotes_;
+  }
+
+ private:
+  CardCopyNotes copyNotes_;
+  std::once_flag copyNotesRead_;
 };
 
 // The record a worker is given (complete before its start). The last two fields are what
@@ -219,6 +231,10 @@ int RenameOnInstrument(const std::string& oldLibrary, const std::string& newLibr
 // The box for a failed rename: the warning of 61446 for 3978, else the protocol error.
 void ShowRenameFailure(int status);
 
+// The check a PC file passes before it is sent to target: sendPath the file to send (the
+// source or a converted temporary file), sendName the name a converted file's copy stands for
+// (empty for a file sent as it is: its copy is named in the instrument folder from the PC
+// file's name, MakeInstrumentFileName), kindTextId its kind.
 int CheckUploadFile(const std::string& source, const std::string& target, std::string* sendPath,
                     std::string* sendName, int* kindTextId, OstraEWindows* windows = nullptr);
 // The kind text id of an instrument file received from its name's ending ("Tesk" 346, "CRF"

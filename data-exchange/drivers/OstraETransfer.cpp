@@ -76,12 +76,10 @@ int AskLocationWarning(const std::string& source, const std::string& target, int
 int CheckUploadFile(const std::string& source, const std::string& target, std::string* sendPath,
                     std::string* sendName, int* kindTextId, OstraEWindows* windows) {
   *sendPath = source;
-  if (pcFileExists(source)) {
-    const std::string native = platform::fs::driveToNative(source);
-    *sendName = PcShortName(platform::fs::directoryOf(native), platform::fs::nativeFileName(native));
-  } else {
-    *sendName = InstrumentFormOf(afterLastBackslash(source));
-  }
+  sendName->clear();
+  const std::string pcName = pcFileExists(source)
+                                 ? platform::fs::nativeFileName(platform::fs::driveToNative(source))
+                                 : afterLastBackslash(source);
   int kind = clc::ClcKindUnknown, content = 0;
   if (classify(source, &kind, &content) != 0) {
     ShowError(312, 308, 0);
@@ -101,8 +99,8 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
           return 0;
         }
         std::string title;
-        PathTitle(*sendName, &title);
-        *sendName = platform::text::asciiUpper(title + text(392));
+        PathTitle(InstrumentFormOf(pcName), &title);
+        *sendName = title + platform::text::asciiUpper(text(392));
         *kindTextId = 346;
       } else {
         *kindTextId = 352;
@@ -200,10 +198,7 @@ int COstraE::StartUpload(std::string source, int sourceData, std::string target,
     return 0;
   }
   windows_->showProgress(336);
-  // A file sent as it is gets its short name in the instrument folder it goes to
-  // (MakeInstrumentFileName); a converted one the name the conversion gives it.
-  const std::string targetName = source != m_sourceText ? afterLastBackslash(sendName) : std::string();
-  FillTransferInfo(source, targetName, m_kindTextId, m_moveFlag);
+  FillTransferInfo(source, sendName, m_kindTextId, m_moveFlag);
   return StartFileWorker(UploadThread, WM_SEND_ACTIVATE);
 }
 

@@ -89,11 +89,6 @@ bool makePcFolder(const std::string& drivePath) {
 
 // ---- upload ---------------------------------------------------------------------------
 
-struct PcEntry {
-  std::string name;       // on the PC
-  std::string shortName;  // on the instrument
-};
-
 Outcome noRoom(const TransferInfo& info) {
   const bool card = libraryForm(info, info.targetFolder).compare(0, 2, "A:") == 0;
   ShowError(card ? 414 : 415, 416, 312);
@@ -150,26 +145,42 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath) {
                           MessageTarget::Progress, info);
   }
   if (const short status = FIL_Close(handle); status != 0) return failedOn(status, item);
+  info.driver->copyNotes().note(info.targetFolder, CopyLongName(info), ListedCardEntry(name));
   return Outcome::Done;
+}
+
+// Makes (or takes) the folder of the instrument's current folder, the folder `targetFolder`,
+// that holds the copy of the PC folder pcName, and enters it: its name, empty when it cannot
+// be entered.
+std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName) {
+  const std::string longName = InstrumentFormOf(pcName);
+  CardCopyNotes& notes = info.driver->copyNotes();
+  const std::string name = notes.nameFor(info.targetFolder, longName, CopyKind::Folder, CurrentCardEntries());
+  MakeInstrumentDir(name, info.toLibraryPath);
+  const CardEntry made = ListedCardEntry(name);
+  if (!SetInstrumentDir(name, info.toLibraryPath)) return {};
+  notes.note(info.targetFolder, longName, made);
+  return name;
 }
 
 Outcome UploadFolder(TransferInfo& info, const std::string& pcFolder);
 
-Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std::vector<PcEntry>& files,
-                      const std::vector<PcEntry>& folders) {
+Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std::vector<std::string>& files,
+                      const std::vector<std::string>& folders) {
   const std::string keptSource = info.source, keptTarget = info.targetFolder;
   const std::string base = join(info.source, "\\");
   Walk walk;
-  for (const PcEntry& f : files) {
-    info.source = base + f.name;
-    walk.add(UploadFile(info, join(pcFolder, f.name)));
+  for (const std::string& f : files) {
+    info.source = base + f;
+    walk.add(UploadFile(info, join(pcFolder, f)));
     if (walk.ended()) break;
   }
-  for (const PcEntry& d : folders) {
+  for (const std::string& d : folders) {
     if (walk.ended()) break;
-    MakeInstrumentDir(d.shortName, info.toLibraryPath);
-    const std::string pcSub = join(pcFolder, d.name);
-    if (!SetInstrumentDir(d.shortName, info.toLibraryPath)) {
+    info.targetFolder = keptTarget;
+    const std::string onInstrument = EnterCopyFolder(info, d);
+    const std::string pcSub = join(pcFolder, d);
+    if (onInstrument.empty()) {
       walk.add(Outcome::Skipped);
       continue;
     }
@@ -178,8 +189,8 @@ Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std
       walk.add(Outcome::Skipped);
       continue;
     }
-    info.targetFolder = join(keptTarget, "\\") + d.shortName;
-    info.source = base + d.name;
+    info.targetFolder = join(keptTarget, "\\") + onInstrument;
+    info.source = base + d;
     walk.add(UploadFolder(info, pcSub));
     SetInstrumentDir("..", info.toLibraryPath);
   }
@@ -199,14 +210,12 @@ Outcome UploadFolder(TransferInfo& info, const std::string& pcFolder) {
     ::closedir(dir);
   }
   std::sort(names.begin(), names.end());
-  std::vector<PcEntry> files, folders;
+  std::vector<std::string> files, folders;
   for (const std::string& n : names) {
     if (cancelled(info)) return Outcome::Cancelled;
     struct stat st {};
     if (::lstat((native + "/" + n).c_str(), &st) != 0) continue;
-    PcEntry entry{n, PcShortName(native, n)};
-    if (S_ISDIR(st.st_mode)) folders.push_back(entry);
-    else files.push_back(entry);
+    (S_ISDIR(st.st_mode) ? folders : files).push_back(n);
   }
   return UploadEntries(info, pcFolder, files, folders);
 }
@@ -253,7 +262,7 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, const std::str
     };
     if ((info.kindTextId == 338 && endsWith(".CRF")) || endsWith(".Tesk") || endsWith(".CRD") || endsWith(".MDT")) {
       AskerPort* asker = info.driver->asker();
-      const std::optional<int> choice = asker != nullptr ? asker->overwriteAppend(text(355)) : std::optional<int>();
+      const std::optional<int> choice = asker != nullptr ? asker->overwriteAppend(ReplaceQuestionFor(pcPath)) : std::optional<int>();
       if (!choice) return Outcome::Skipped;
       append = *choice == 32773;
     } else if (!AskReplaceFile(pcPath)) {
@@ -442,9 +451,8 @@ bool UploadThread(TransferInfo& info) {
       return true;
     }
     if (S_ISDIR(st.st_mode)) {
-      const std::string name = PcShortName(platform::fs::directoryOf(native), platform::fs::nativeFileName(native));
-      MakeInstrumentDir(name, info.toLibraryPath);
-      if (!SetInstrumentDir(name, info.toLibraryPath)) return true;
+      const std::string name = EnterCopyFolder(info, platform::fs::nativeFileName(native));
+      if (name.empty()) return true;
       info.targetFolder = join(info.targetFolder, name);
       info.kindTextId = 356;
       outcome = UploadFolder(info, info.readPath);
@@ -452,6 +460,7 @@ bool UploadThread(TransferInfo& info) {
       outcome = UploadFile(info, info.readPath);
     }
   }
+  info.driver->copyNotes().save();
   if (info.moveFlag == 1 && outcome == Outcome::Done && !fileutil::DeleteTree(info.source)) {
     const std::string native = platform::fs::driveToNative(info.source);
     if (!native.empty()) std::remove(native.c_str());

@@ -42,6 +42,16 @@ class TransferDialogs {
                                                            const std::string& proposal, int partTextId,
                                                            const std::vector<FormatEntry>& formats,
                                                            int currentSlot) = 0;
+  // The output format of a part received into a file named already (dialog mode): the
+  // download-with-format dialog showing the file's name, which the user does not change. The
+  // default asks downloadWithFormat and keeps its format only.
+  virtual std::optional<int> formatForNamedFile(const std::string& source, const std::string& file,
+                                                const std::string& fileName, int partTextId,
+                                                const std::vector<FormatEntry>& formats, int currentSlot) {
+    const std::optional<FormatDownload> choice = downloadWithFormat(source, file, fileName, partTextId, formats, currentSlot);
+    if (!choice) return std::nullopt;
+    return choice->formatSlot;
+  }
   // The upload dialog over the code lists: the number of the chosen one.
   virtual std::optional<int> upload(const std::string& sourceLine, const std::string& targetLine,
                                     const std::string& prompt, const std::vector<ListedItem>& items,

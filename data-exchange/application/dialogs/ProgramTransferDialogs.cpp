@@ -41,6 +41,23 @@ std::optional<drivers::FormatDownload> ProgramTransferDialogs::downloadWithForma
   return drivers::FormatDownload{pcFileName(dialog.m_fileName), dialog.m_format};
 }
 
+std::optional<int> ProgramTransferDialogs::formatForNamedFile(const std::string& source, const std::string& file,
+                                                              const std::string& fileName, int partTextId,
+                                                              const std::vector<drivers::FormatEntry>& formats,
+                                                              int currentSlot) {
+  CDataFmtDnLoadDlg dialog(parent_);
+  dialog.m_source = shownText(source);
+  dialog.m_target = shownText(file);
+  dialog.m_fileName = shownText(fileName);
+  dialog.m_nameFixed = true;
+  dialog.m_formats = &formats;
+  dialog.m_format = currentSlot;
+  dialog.m_dataKind = partTextId;
+  dialog.m_formatLabel = shownText(drivers::textUtf8(340));
+  if (dialog.DoModal() != platform::ui::IDOK) return std::nullopt;
+  return dialog.m_format;
+}
+
 std::optional<int> ProgramTransferDialogs::upload(const std::string& sourceLine, const std::string& targetLine,
                                                   const std::string& prompt,
                                                   const std::vector<drivers::ListedItem>& items, int current) {

@@ -21,6 +21,9 @@ class ProgramTransferDialogs : public drivers::TransferDialogs {
                                                             const std::string& proposal, int partTextId,
                                                             const std::vector<drivers::FormatEntry>& formats,
                                                             int currentSlot) override;
+  std::optional<int> formatForNamedFile(const std::string& source, const std::string& file, const std::string& fileName,
+                                        int partTextId, const std::vector<drivers::FormatEntry>& formats,
+                                        int currentSlot) override;
   std::optional<int> upload(const std::string& sourceLine, const std::string& targetLine, const std::string& prompt,
                             const std::vector<drivers::ListedItem>& items, int current) override;
   std::optional<int> uploadFormat(const std::string& sourceLine, const std::string& targetLine,

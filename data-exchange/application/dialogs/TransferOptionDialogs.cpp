@@ -182,7 +182,9 @@ bool CDataFmtDnLoadDlg::OnInitDialog() {
   if (!selected) m_list->setCurrentIndex(m_list->count() > 0 ? 0 : -1);
   UpdateExtension();
   ApplyOkRule(*this, !m_fileName.isEmpty() && m_list->GetCurSel() >= 0);
-  m_edit->setFocus();
+  m_edit->setReadOnly(m_nameFixed);
+  if (m_nameFixed) m_list->setFocus();
+  else m_edit->setFocus();
   return r;
 }
 
@@ -191,7 +193,7 @@ QString CDataFmtDnLoadDlg::SelectedFormatText() const {
 }
 
 void CDataFmtDnLoadDlg::UpdateExtension() {
-  if (m_fileName.isEmpty()) return;
+  if (m_fileName.isEmpty() || m_nameFixed) return;
   const QString format = SelectedFormatText();
   QString extension = QString::fromStdString(
       platform::registry::getProfileString(kExtensionSection, platform::text::toGbk(format)));
@@ -210,7 +212,7 @@ void CDataFmtDnLoadDlg::UpdateExtension() {
 
 void CDataFmtDnLoadDlg::RememberExtension() {
   const QString format = SelectedFormatText();
-  if (m_fileName.isEmpty() || format == uiText(351) || format == uiText(352)) return;
+  if (m_fileName.isEmpty() || m_nameFixed || format == uiText(351) || format == uiText(352)) return;
   const int dot = m_fileName.lastIndexOf('.');
   const QString extension = dot < 0 ? QString() : m_fileName.mid(dot + 1);
   if (extension.isEmpty()) return;

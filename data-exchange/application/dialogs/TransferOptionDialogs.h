@@ -68,6 +68,9 @@ class CDataFmtDnLoadDlg : public CDialogEx {
   int m_format = -1;
   int m_dataKind = 368;
   QString m_fileName, m_source, m_target, m_formatLabel;
+  // The file is named already (dialog mode): its name is shown as it is and only the format
+  // is chosen.
+  bool m_nameFixed = false;
 
   void UpdateExtension();
   void RememberExtension();

@@ -4,11 +4,15 @@
 #include "data-exchange/application/explorer/TreeEdit.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QStyledItemDelegate>
+
+#include <utility>
 
 namespace explorer {
 namespace {
@@ -37,6 +41,8 @@ DriveTree::DriveTree(CDriveViewEx& view) : QTreeWidget(&view), view_(view) {
   setItemDelegate(new LabelDelegate(this));
   connect(this, &QTreeWidget::itemExpanded, this, &DriveTree::onExpanded);
   connect(this, &QTreeWidget::itemCollapsed, this, &DriveTree::onCollapsed);
+  labelDelay_.setSingleShot(true);
+  connect(&labelDelay_, &QTimer::timeout, this, &DriveTree::startDelayedLabelEdit);
 }
 
 void DriveTree::setExpandedQuietly(QTreeWidgetItem* item, bool expanded) {
@@ -68,6 +74,14 @@ bool DriveTree::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
   if (state() == QAbstractItemView::EditingState) return QTreeWidget::edit(index, trigger, event);
   if (trigger != QAbstractItemView::AllEditTriggers && (editTriggers() & trigger) == 0)
     return QTreeWidget::edit(index, trigger, event);
+  if (trigger == QAbstractItemView::SelectedClicked) {
+    // The release of a double click's second click is no click of its own.
+    if (!std::exchange(doubleClicked_, false)) {
+      delayedLabel_ = index;
+      labelDelay_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    }
+    return false;
+  }
   QTreeWidgetItem* item = itemFromIndex(index);
   if (item == nullptr) return false;
   if (!view_.OnBeginLabelEdit(item)) return false;
@@ -79,9 +93,17 @@ bool DriveTree::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
   return false;
 }
 
+void DriveTree::startDelayedLabelEdit() {
+  const QModelIndex index = std::exchange(delayedLabel_, QPersistentModelIndex());
+  if (!index.isValid() || index != currentIndex() || !selectionModel()->isSelected(index)) return;
+  if (view_.IsDragging() || state() != QAbstractItemView::NoState) return;
+  edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
 void DriveTree::commitData(QWidget* editor) {
-  // The view decides what the new label becomes; the tree never takes the text itself.
-  if (auto* line = qobject_cast<QLineEdit*>(editor)) edited_ = line->text();
+  // The view decides what the new label becomes; the tree never takes the text itself, and a
+  // label the user did not type ends the edit unchanged.
+  if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && line->isModified()) edited_ = line->text();
 }
 
 void DriveTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
@@ -121,8 +143,22 @@ void DriveTree::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DriveTree::mousePressEvent(QMouseEvent* event) {
+  labelDelay_.stop();
+  doubleClicked_ = false;
   if (view_.IsDragging() && event->button() == Qt::RightButton) return;
+  // As in a Windows tree, a click beside the nodes keeps the selection: the pane commands act
+  // on shows its node highlighted.
+  if (!indexAt(event->position().toPoint()).isValid()) {
+    setFocus(Qt::MouseFocusReason);
+    return;
+  }
   QTreeWidget::mousePressEvent(event);
+}
+
+void DriveTree::mouseDoubleClickEvent(QMouseEvent* event) {
+  labelDelay_.stop();
+  doubleClicked_ = true;
+  QTreeWidget::mouseDoubleClickEvent(event);
 }
 
 void DriveTree::keyPressEvent(QKeyEvent* event) {

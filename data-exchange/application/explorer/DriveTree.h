@@ -3,7 +3,12 @@
 // node opens or closes (and closes it again when the view forbids it), before a label edit
 // starts and when it ends (the tree never takes the edited text itself), starts the view's
 // own drag instead of Qt's, and hands mouse and keys to the view while a drag runs.
+// A click on the selected node starts its label edit once the double-click time has passed
+// without a further click; an edit ends with a new label only when the user typed one. A
+// click beside the nodes keeps the selection.
 
+#include <QPersistentModelIndex>
+#include <QTimer>
 #include <QTreeWidget>
 #include <optional>
 
@@ -22,6 +27,8 @@ class DriveTree : public QTreeWidget {
   QTreeWidgetItem* editingItem() const { return editing_; }
   // Ends a running label edit as the user's Enter does.
   void commitLabelEdit();
+  // A click on the selected node waits for the double-click time before its edit starts.
+  bool labelEditPending() const { return labelDelay_.isActive(); }
 
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -31,6 +38,7 @@ class DriveTree : public QTreeWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -38,11 +46,15 @@ class DriveTree : public QTreeWidget {
  private:
   void onExpanded(QTreeWidgetItem* item);
   void onCollapsed(QTreeWidgetItem* item);
+  void startDelayedLabelEdit();
 
   CDriveViewEx& view_;
   bool quiet_ = false;
   QTreeWidgetItem* editing_ = nullptr;
   std::optional<QString> edited_;
+  QTimer labelDelay_;
+  QPersistentModelIndex delayedLabel_;
+  bool doubleClicked_ = false;
 };
 
 }  // namespace explorer

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cctype>
 #include <cstdlib>
@@ -34,6 +35,8 @@ constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kHandleRole = Qt::UserRole + 2;
 constexpr int kNameRole = Qt::UserRole + 3;
+// A burst of changes another program makes settles this long before the drive is looked at.
+constexpr int kChangeSettleMs = 200;
 
 bool validDrive(int index) { return index >= 0 && index < CDriveViewEx::kDrives; }
 
@@ -815,8 +818,20 @@ bool CDriveViewEx::WatcherStarted(int driveIndex) const {
 }
 
 void CDriveViewEx::OnDriveChanged(int driveIndex) {
-  if (validDrive(driveIndex) && m_driveBusy[static_cast<std::size_t>(driveIndex)] != 0)
-    m_driveBusy[static_cast<std::size_t>(driveIndex)] = 2;
+  if (!validDrive(driveIndex)) return;
+  const auto index = static_cast<std::size_t>(driveIndex);
+  if (m_driveBusy[index] != 0) {
+    m_driveBusy[index] = 2;
+    return;
+  }
+  // What another program changed shows without F5: one look per burst of changes, read off
+  // the window's thread and merged entry by entry.
+  if (m_changeLookPending[index]) return;
+  m_changeLookPending[index] = true;
+  QTimer::singleShot(kChangeSettleMs, this, [this, driveIndex, index] {
+    m_changeLookPending[index] = false;
+    if (m_driveBusy[index] == 0) RefreshDriveNodes(driveIndex, true);
+  });
 }
 
 int CDriveViewEx::DriveBusyState(int driveIndex) const {

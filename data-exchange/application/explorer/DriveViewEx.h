@@ -257,6 +257,8 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   std::array<int, kMaxWatchers> m_driveBusy{};
   // Each drive's latest refresh: a look that ends after a newer one began is not applied.
   std::array<unsigned, kDrives> m_driveLooks{};
+  // A look at a drive another program changed is on its way (one per burst of changes).
+  std::array<bool, kMaxWatchers> m_changeLookPending{};
   Node m_expandingNode = nullptr;
   // While Update rebuilds the nodes, the path bar follows no node that becomes current.
   bool m_holdPathBar = false;

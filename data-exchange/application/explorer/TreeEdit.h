@@ -1,6 +1,7 @@
 #pragma once
 // CTreeEdit: the editor of a node's label while it is edited; it keeps every key
-// (Enter, Escape, Tab) for itself, also when the tree sits in a dialog.
+// (Enter, Escape, Tab) for itself, also when the tree sits in a dialog, but an Alt+letter,
+// which goes to the menu as in a Windows label edit.
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,7 +15,11 @@ class CTreeEdit : public QLineEdit {
  protected:
   bool event(QEvent* e) override {
     if (e->type() == QEvent::ShortcutOverride) {
-      e->accept();
+      if ((static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier) != 0) {
+        e->ignore();
+      } else {
+        e->accept();
+      }
       return true;
     }
     return QLineEdit::event(e);

@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -145,6 +146,11 @@ void CServerDlg::BuildTemplate() {
   m_view = new CVEXAViewServer(TemplateArea());
   m_view->SetMainWindow(this);
   layout->addWidget(m_view);
+  // Wide enough for a job part's node ("Measurement Data: 402 Block") four levels down, and
+  // for a screenful of nodes.
+  const QFontMetrics metrics(m_view->Tree()->font());
+  m_view->setMinimumSize(m_view->Tree()->indentation() * 5 + metrics.horizontalAdvance(QStringLiteral("Measurement Data: 4000 Block")) + 48,
+                         metrics.height() * 20);
   SetControl(IDC_TREE, m_view);
   auto* settings = new QPushButton(QStringLiteral("Port Settings"), TemplateArea());
   layout->addWidget(settings);

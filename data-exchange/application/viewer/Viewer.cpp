@@ -10,6 +10,7 @@
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/ui/PrintFileTarget.h"
+#include "platform/ui/WindowSizes.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -64,6 +65,7 @@ bool CViewer::ShowFile(const std::string& path) {
   if (!readText(path, bytes, nullptr)) return false;
   setWindowTitle(platform::text::shownFileName(path));
   text_->setPlainText(platform::text::fromGbk(bytes));
+  resize(platform::ui::UsableWindowSize(this));
   show();
   return true;
 }

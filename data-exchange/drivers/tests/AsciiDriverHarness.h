@@ -119,8 +119,9 @@ class ScriptedAsker : public AskerPort {
     proposals.push_back(proposal);
     return name ? name : std::optional<std::string>(proposal);
   }
-  std::optional<int> overwriteAppend(const std::string&) override {
+  std::optional<int> overwriteAppend(const std::string& question) override {
     ++overwriteQuestions;
+    questions.push_back(question);
     if (overwriteAnswers.empty()) return overwrite;
     const std::optional<int> answer = overwriteAnswers.front();
     overwriteAnswers.pop_front();
@@ -131,6 +132,7 @@ class ScriptedAsker : public AskerPort {
   std::deque<std::optional<int>> overwriteAnswers;  // answered first, in turn
   std::vector<std::string> proposals;
   int overwriteQuestions = 0;
+  std::vector<std::string> questions;  // code page 936
 };
 
 // Answers as the converter will (or as a test says) and keeps what reached it.

@@ -24,6 +24,7 @@ struct FaultCase {
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class OstraAnewFaultTest : public testing::AsciiDriverTest, public ::testing::WithParamInterface<FaultCase> {};
+class OstraAnewEchoTest : public testing::AsciiDriverTest {};
 
 TEST_P(OstraAnewFaultTest, LeavesTheTargetAsItWasAndErasesNothing) {
   const FaultCase& c = GetParam();
@@ -66,11 +67,32 @@ TEST_P(OstraAnewFaultTest, LeavesTheTargetAsItWasAndErasesNothing) {
   EXPECT_FALSE(driver.portOpen());
   EXPECT_TRUE(boxNames("COM7")) << "no box names the port";
   EXPECT_EQ(boxCount(), 1u) << "one box for one fault";
+  if (c.fault.is_null() && !prompt.shown().empty()) {
+    const platform::prompt::Message box = prompt.shown().back();
+    EXPECT_EQ(box.icon, platform::prompt::Icon::Information) << "the user's own Cancel is no error";
+    EXPECT_EQ(box.text.find("Communication Error"), std::string::npos) << box.text;
+    EXPECT_EQ(box.caption, "Receiving...");
+  }
   EXPECT_EQ(pc.read(name), old) << "the existing file is byte for byte as it was";
   EXPECT_TRUE(converter.imports.empty()) << "nothing imported";
   instrument.stop();
   const std::string t = instrument.transcript();
   EXPECT_EQ(t.find("ERASE"), std::string::npos) << t.substr(t.size() > 400 ? t.size() - 400 : 0);
+}
+
+// A port that gives every command back (a loop-back plug, an echoing adapter): one failed
+// opening, one box.
+TEST_F(OstraAnewEchoTest, AnEchoingPortGivesOneBoxForOneFailedOpening) {
+  json s = newerScenario();
+  s["faults"] = json::array({{{"command", "a"}, {"kind", "echo"}, {"times", 5}},
+                             {{"command", "GET/I/WI12"}, {"kind", "echo"}, {"times", 5}},
+                             {{"command", "c"}, {"kind", "echo"}, {"times", 5}}});
+  SimulatedInstrument instrument(s, "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  EXPECT_FALSE(open(driver));
+  EXPECT_EQ(boxCount(), 1u) << (prompt.shown().empty() ? std::string() : prompt.shown().back().text);
+  EXPECT_TRUE(boxNames("echo"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

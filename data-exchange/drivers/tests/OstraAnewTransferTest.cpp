@@ -5,6 +5,8 @@
 #include "data-exchange/drivers/OstraAnew.h"
 
 #include "AsciiDriverHarness.h"
+
+#include <filesystem>
 #include "platform/text/Codepage.h"
 #include "tools/instrument-simulator/StoredBytes.h"
 
@@ -82,6 +84,8 @@ TEST_F(OstraAnewTransferTest, AppendKeepsTheOldLinesFirstAndOverwriteLeavesOnlyT
               std::string(answer == 32773 ? "OLD LINE 1\r\nOLD LINE 2\r\n" : "") + kJob2Fixpoints);
   }
   EXPECT_EQ(asker.overwriteQuestions, 2);
+  EXPECT_EQ(asker.questions.back(), "D:\\job2.tesk\n\nFile does already exist. Should it be replaced?")
+      << "the question names the file";
 }
 
 TEST_F(OstraAnewTransferTest, AMoveErasesThePartOnlyAfterTheWholeFlow) {
@@ -139,6 +143,21 @@ TEST_F(OstraAnewTransferTest, AReceivedCodeListTheConverterRefusesLeavesNoDataba
   // The scenario's lines are no interchange records: the converter lists errors (284).
   EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{284});
   EXPECT_FALSE(exists("roads.crf"));
+}
+
+// A PC folder is no file to send: refused before the upload dialog, with its path as the
+// user knows it.
+TEST_F(OstraAnewTransferTest, AFolderIsRefusedAsASourceBeforeAnythingIsAsked) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  std::filesystem::create_directories(pc.file("f"));
+  dialogs.calls.clear();
+  EXPECT_EQ(driver.Transfer("D:\\f", 0x87, "COM7: TC1700\\Jobs\\Job 2: JOB2", 0x20441, kNoItem, 0), 0);
+  EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls.front();
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_EQ(prompt.shown().front().text, "Error\nInvalid source file.\nD:\\f: it is a folder");
 }
 
 TEST_F(OstraAnewTransferTest, ATeskFixpointFileAndAnInterchangeCodeListArriveByteForByte) {

@@ -3,6 +3,7 @@
 // a message and the source untouched.
 
 #include "RemoteInstrument.h"
+#include "data-exchange/drivers/CardCopyNames.h"
 #include "data-exchange/drivers/InstrumentNames.h"
 
 #include <algorithm>
@@ -157,8 +158,8 @@ TEST_F(OstraETransfer, ChineseNamesCrossAsCodePage936OnTheCardAndUtf8OnThePc) {
 }
 
 // A short name comes from the names in the card's folder, not from the PC file's neighbours:
-// two long names sent, one moved away on the PC, the other sent again. Were it to take the
-// other's card name, the Yes queued would replace that file.
+// two long names sent, one moved away on the PC, the other sent again: it replaces its own
+// earlier copy after the question naming that copy, and the other file keeps its bytes.
 TEST_F(OstraETransfer, AShortNameComesFromTheCardFolderNotFromThePcNeighbours) {
   card.write("JOBS/JOB1.TSK", "job one\r\n");
   pc.write("UP/测量记录一.txt", "one\r\n");
@@ -176,10 +177,11 @@ TEST_F(OstraETransfer, AShortNameComesFromTheCardFolderNotFromThePcNeighbours) {
   pc.write("UP/测量记录一.txt", "one, again\r\n");
   prompt.queue(platform::prompt::Answer::Yes);
   ASSERT_EQ(upload(*driver, "D:\\UP\\测量记录一.txt", tid::kFile, jobs, tid::kCardFolder), 1);
-  EXPECT_TRUE(prompt.shown().empty()) << shownTexts().front();
+  ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{355});
+  EXPECT_EQ(shownTexts().front(), "A:\\JOBS\\测量记~1.TXT\n\nFile does already exist. Should it be replaced?");
   EXPECT_EQ(card.read(basis + "~2.TXT"), "two\r\n") << "the other file keeps its bytes";
-  EXPECT_EQ(card.read(basis + "~1.TXT"), "one\r\n");
-  EXPECT_EQ(card.read(basis + "~3.TXT"), "one, again\r\n");
+  EXPECT_EQ(card.read(basis + "~1.TXT"), "one, again\r\n");
+  EXPECT_EQ(namesIn(card.file("JOBS")).size(), 3u) << "no copy of a new name";
 }
 
 // The question before a file is replaced names it: on the card when sending, on the PC when
@@ -251,19 +253,51 @@ TEST_F(OstraETransfer, AFailedWriteNamesTheFileOnTheInstrument) {
   EXPECT_NE(text.find("A:\\测量记~1.TXT"), std::string::npos) << "the box says which file: " << text;
 }
 
-TEST(OstraEInstrumentNames, ATargetNameLongerThan12IsCutTo83) {
-  struct Case {
-    const char* target;
-    const char* onInstrument;
+// The name a converted file (or a code list for the internal memory) gets in its instrument
+// folder: made among that folder's names; a long extension (".TESK") stays whole.
+TEST(OstraEInstrumentNames, ANamedCopyGetsANameFreeInItsInstrumentFolder) {
+  const std::string measured = "\xB2\xE2\xC1\xBF\xBC\xC7\xC2\xBC\xD2\xBB";  // 测量记录一
+  const std::string measuredTilde1 = "\xB2\xE2\xC1\xBF\xBC\xC7~1";
+  const struct {
+    std::string longName;
+    std::vector<std::string> folder;
+    std::string onInstrument;
+  } cases[] = {
+      {"ABCDEFGHIJKL.crf", {}, "ABCDEF~1.CRF"},
+      {"ABCDEFGHIJKL.crf", {"ABCDEF~1.CRF"}, "ABCDEF~2.CRF"},
+      {"SHORT.crf", {"SHORT.CRF"}, "SHORT.crf"},
+      {"JOB1.TESK", {}, "JOB1.TESK"},
+      {measured + ".TESK", {}, measuredTilde1 + ".TESK"},
+      {measured + ".TESK", {measuredTilde1 + ".TESK"}, "\xB2\xE2\xC1\xBF\xBC\xC7~2.TESK"},
   };
-  // "测量记录一" in GBK: ten bytes, cut at a character's end.
-  for (const Case& c : {Case{"ABCDEFGHIJKL.crf", "ABCDEFGH.crf"}, Case{"ABCDEFGHIJKLMN", "ABCDEFGH"},
-                        Case{"SHORT.crf", "SHORT.crf"}, Case{"ABCDEFGH.crf", "ABCDEFGH.crf"},
-                        Case{"A\xB2\xE2\xC1\xBF\xBC\xC7\xC2\xBC\xD2\xBB.crf", "A\xB2\xE2\xC1\xBF\xBC\xC7.crf"}}) {
-    TransferInfo info;
-    info.targetName = c.target;
-    EXPECT_EQ(MakeInstrumentFileName(info), c.onInstrument) << c.target;
+  for (const auto& c : cases) {
+    std::vector<CardEntry> entries;
+    for (const std::string& n : c.folder) entries.push_back(CardEntry{n, false, 1, 0, 0});
+    EXPECT_EQ(CardCopyNotes().nameFor("COM7: OstraE\\Memory Card\\Tesk", c.longName, CopyKind::NamedFile, entries), c.onInstrument)
+        << c.longName;
   }
+}
+
+// A copy sent again takes the entry noted for its name while that entry is as the copy left
+// it; an entry changed since, or noted for another name later, is not its copy.
+TEST(OstraEInstrumentNames, ACopySentAgainTakesOnlyTheEntryItLeft) {
+  const std::string folder = "COM7: OstraE\\Memory Card\\JOBS";
+  const std::string one = "\xB2\xE2\xC1\xBF\xBC\xC7\xC2\xBC\xD2\xBB.txt", two = "\xB2\xE2\xC1\xBF\xBC\xC7\xC2\xBC\xB6\xFE.txt";
+  const std::string first = "\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT", second = "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT";
+  CardCopyNotes notes;
+  const CardEntry oneLeft{first, false, 8, 100, 200};
+  notes.note(folder, one, oneLeft);
+  const CardEntry twoLeft{second, false, 8, 100, 200};
+  std::vector<CardEntry> entries{oneLeft, twoLeft};
+  EXPECT_EQ(notes.nameFor(folder, one, CopyKind::File, entries), first);
+  EXPECT_EQ(notes.nameFor(folder, two, CopyKind::File, entries), "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT") << "no note: a free name";
+  EXPECT_EQ(notes.nameFor("COM7: OstraE\\Memory Card", one, CopyKind::File, entries), "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT")
+      << "another folder";
+  entries[0].size = 9;
+  EXPECT_EQ(notes.nameFor(folder, one, CopyKind::File, entries), "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT") << "changed since";
+  entries[0].size = 8;
+  notes.note(folder, two, oneLeft);
+  EXPECT_EQ(notes.nameFor(folder, one, CopyKind::File, entries), "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT") << "the entry is two's now";
 }
 
 // The short name a PC file gets in an instrument folder: the first tail number free among
@@ -343,7 +377,7 @@ TEST_F(OstraETransfer, UploadChecksAskWhereAFileDoesNotBelong) {
   EXPECT_EQ(CheckUploadFile("D:\\JOB1.tesk", kCard + "\\Tesk", &sendPath, &sendName, &kind, &windows), 1);
   EXPECT_EQ(kind, 346);
   EXPECT_TRUE(windows.warnings.empty());
-  EXPECT_EQ(sendName, "JOB1~1.TES") << "the short name the PC gives";
+  EXPECT_EQ(sendName, "") << "a file sent as it is is named in the card folder it goes to";
   EXPECT_EQ(sendPath, "D:\\JOB1.tesk");
   EXPECT_EQ(CheckUploadFile("D:\\JOB1.tesk", kCard + "\\CODE", &sendPath, &sendName, &kind, &windows), 1);
   ASSERT_EQ(windows.warnings.size(), 1u);

@@ -4,7 +4,9 @@
 #include "data-exchange/drivers/TreeItemData.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QMenu>
 #include <QTimer>
 #include <filesystem>
@@ -17,15 +19,20 @@ namespace {
 
 constexpr int kRightPane = 0x2F;
 
-// Types text into the open label editor of the view and ends the edit with Enter.
+// Types text into the open label editor of the view as the user types it and ends the edit
+// with Enter.
 void finishLabelEdit(CDriveViewEx& view, const QString& text) {
   auto* tree = static_cast<explorer::DriveTree*>(view.Tree());
   QTreeWidgetItem* item = tree->editingItem();
   ASSERT_NE(item, nullptr) << "no label is being edited";
   auto* editor = qobject_cast<QLineEdit*>(tree->indexWidget(tree->indexFromItem(item)));
   ASSERT_NE(editor, nullptr);
-  editor->setText(text);
-  tree->commitLabelEdit();
+  editor->selectAll();
+  QInputMethodEvent typed;  // Chinese names come through the input method
+  typed.setCommitString(text);
+  QApplication::sendEvent(editor, &typed);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the editor's Enter ends the edit from the event loop
 }
 
 bool enabled(CDriveViewEx& view, int command) {

@@ -8,6 +8,7 @@
 #include "data-exchange/application/dialogs/ProgressDialogs.h"
 #include "data-exchange/application/program/ServerDlg.h"
 #include "data-exchange/application/startup/CommandLine.h"
+#include "tools/testsupport/TestSupport.h"
 #include "platform/ui/MessageBoxType.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,28 @@ TEST_F(ServerDlgTest, ImportsAJobIntoOneFileAfterBindingAtTheFirstExpansion) {
   EXPECT_EQ(readFile(cFolder_ + "/job.tesk"), std::string(kJob2Fixpoints) + kJob2Measurements)
       << "both parts, in order, in the one file";
   EXPECT_TRUE(prompt_.shown().empty());
+}
+
+// The import dialog opens wide enough for a job part's node four levels down.
+TEST_F(ServerDlgTest, AJobPartsNodeShowsWholeInTheDialog) {
+  ASSERT_NO_FATAL_FAILURE(startInstrument());
+  const CVEXACommandLineInfo info = importInfo(cFolder_ + "/job.tesk");
+  CServerDlg dialog(info);
+  ASSERT_TRUE(dialog.Create(CServerDlg::IDD));
+  dialog.show();
+  ASSERT_NO_FATAL_FAILURE(selectJob(dialog));
+  QTreeWidget* tree = dialog.View()->Tree();
+  QTreeWidgetItem* measurements = findBelow(dialog.View()->Tree()->currentItem(), "Measurement Data");
+  ASSERT_NE(measurements, nullptr);
+  tree->setCurrentItem(measurements);
+  tree->scrollToItem(measurements);
+  QApplication::processEvents();
+  const QRect row = tree->visualItemRect(measurements);
+  const int textRight = row.left() + tree->iconSize().width() + 8 + tree->fontMetrics().horizontalAdvance(measurements->text(0));
+  EXPECT_LE(textRight, tree->viewport()->width()) << measurements->text(0).toStdString() << " is cut at "
+                                                  << tree->viewport()->width();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(testsupport::artifactPath("vexa-import-dialog.png"))));
+  dialog.reject();
 }
 
 TEST_F(ServerDlgTest, ImportsIntoAFolderWhoseNameIsNoUtf8) {

@@ -8,6 +8,8 @@
 
 #include "AsciiDriverHarness.h"
 #include "data-exchange/application/dialogs/TransferOptionDialogs.h"
+#include "data-exchange/application/explorer/DriveTree.h"
+#include "data-exchange/application/program/ServerDlg.h"
 #include "data-exchange/application/program/VexaApp.h"
 #include "data-exchange/application/explorer/DriveViewEx.h"
 #include "data-exchange/application/program/VexaFrame.h"
@@ -32,6 +34,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStyleHints>
 
 namespace {
 
@@ -528,9 +532,9 @@ TEST_F(VexaJourney, AChineseNamedFileGoesToTheCardUnderItsShortName) {
 }
 
 // Short names on the card come from the card's folder, not from the file's PC neighbours:
-// two Chinese-named files sent, one of them moved away on the PC, the other sent again: it
-// takes a name of its own and the card's other file keeps its bytes. A file the card holds
-// already is replaced only after a question that names it.
+// two Chinese-named files sent, one of them moved away on the PC, the other changed and sent
+// again: it replaces its own earlier copy after a question naming that copy, and the card's
+// other file keeps its bytes.
 TEST_F(VexaJourney, ChineseNamedFilesSentAgainKeepTheCardsOtherFiles) {
   std::filesystem::create_directories(card_.path() + "/JOBS");
   std::ofstream(card_.path() + "/JOBS/JOB1.TSK", std::ios::binary) << "job one\r\n";
@@ -554,9 +558,9 @@ TEST_F(VexaJourney, ChineseNamedFilesSentAgainKeepTheCardsOtherFiles) {
     const std::string onCard = card_.path() + "/JOBS/" + cardName;
     EXPECT_TRUE(pumpUntil([&] { return readFile(onCard) == bytes; })) << pcName.toStdString() << ": " << readFile(onCard);
     EXPECT_TRUE(pumpUntil([&] { return findBelow(jobs, QString::fromStdString(platform::text::gbkToUtf8(cardName))) != nullptr; }));
+    EXPECT_TRUE(pumpUntil([&] { return right().DriveBusyState(2) == 0; })) << "the transfer from C: has ended";
   };
-  const std::string first = "\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT", second = "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT",
-                    third = "\xB2\xE2\xC1\xBF\xBC\xC7~3.TXT";
+  const std::string first = "\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT", second = "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT";
   send(QStringLiteral("测量记录一.txt"), first, "一的第一版\r\n");
   send(QStringLiteral("测量记录二.txt"), second, "二\r\n");
   ASSERT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
@@ -564,11 +568,12 @@ TEST_F(VexaJourney, ChineseNamedFilesSentAgainKeepTheCardsOtherFiles) {
   std::filesystem::create_directories(cFolder_ + "/别处");
   std::filesystem::rename(pc + "测量记录二.txt", cFolder_ + "/别处/测量记录二.txt");
   std::ofstream(pc + "测量记录一.txt", std::ios::binary | std::ios::trunc) << "一的第二版\r\n";
-  prompt_.queue(platform::prompt::Answer::Yes);  // were anything replaced, the user would say Yes
-  send(QStringLiteral("测量记录一.txt"), third, "一的第二版\r\n");
-  EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
+  prompt_.queue(platform::prompt::Answer::Yes);
+  send(QStringLiteral("测量记录一.txt"), first, "一的第二版\r\n");
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{355});
+  EXPECT_NE(prompt_.shown().front().text.find("A:\\JOBS\\测量记~1.TXT\n"), std::string::npos) << prompt_.shown().front().text;
   EXPECT_EQ(readFile(card_.path() + "/JOBS/" + second), "二\r\n") << "the other file's bytes";
-  EXPECT_EQ(readFile(card_.path() + "/JOBS/" + first), "一的第一版\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(card_.path() + "/JOBS"), {}), 3) << "no copy of a new name";
 
   // "测量.txt" is an 8.3 name already: sent again, it replaces its card file after a question
   // naming that file.
@@ -583,6 +588,165 @@ TEST_F(VexaJourney, ChineseNamedFilesSentAgainKeepTheCardsOtherFiles) {
   EXPECT_NE(question.find("A:\\JOBS\\测量.txt"), std::string::npos) << question;
   EXPECT_NE(question.find("File does already exist. Should it be replaced?"), std::string::npos) << question;
   EXPECT_EQ(readFile(card_.path() + "/JOBS/JOB1.TSK"), "job one\r\n");
+}
+
+// The label editor of a PC folder, opened as on Windows by a second click on the selected
+// node once the double-click time has passed: Alt+F opens the File menu and renames nothing,
+// an edit closed without a typed name renames nothing, and a second click within the
+// double-click time is a double click, which opens no editor.
+TEST_F(VexaJourney, TheLabelEditorLeavesMenuKeysToTheMenuAndRenamesOnlyATypedName) {
+  std::filesystem::create_directories(cFolder_ + "/many");
+  std::filesystem::create_directories(cFolder_ + "/other");
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  frame_->show();
+  QApplication::setActiveWindow(frame_);
+  QTreeWidgetItem* drive = root(right(), "C:\\");
+  QTreeWidgetItem* many = open(right(), drive, QStringLiteral("many"));
+  ASSERT_NE(many, nullptr);
+  auto* tree = dynamic_cast<explorer::DriveTree*>(right().Tree());
+  ASSERT_NE(tree, nullptr);
+  QStyleHints* hints = QGuiApplication::styleHints();
+  const int keptInterval = hints->mouseDoubleClickInterval();
+
+  hints->setMouseDoubleClickInterval(60000);
+  click(right(), many);
+  click(right(), many);
+  EXPECT_TRUE(tree->labelEditPending()) << "the second click waits for the double-click time";
+  EXPECT_EQ(tree->editingItem(), nullptr);
+  const QPoint at = tree->visualItemRect(many).center();
+  // A second click within the double-click time: its press, the double click, its release.
+  QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_FALSE(tree->labelEditPending()) << "a double click opens no editor";
+  EXPECT_EQ(tree->editingItem(), nullptr);
+
+  hints->setMouseDoubleClickInterval(1);
+  many = child(drive, QStringLiteral("many"));
+  ASSERT_NE(many, nullptr);
+  click(right(), many);
+  click(right(), many);
+  ASSERT_TRUE(pumpUntil([&] { return tree->editingItem() != nullptr; })) << "the editor opens after the double-click time";
+  hints->setMouseDoubleClickInterval(keptInterval);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+  QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "Alt+F opens the File menu";
+  EXPECT_EQ(menu->title(), QStringLiteral("&File"));
+  menu->close();
+  click(right(), child(drive, QStringLiteral("other")));
+  EXPECT_EQ(tree->editingItem(), nullptr);
+  EXPECT_TRUE(std::filesystem::is_directory(cFolder_ + "/many")) << "no folder is renamed";
+  EXPECT_FALSE(std::filesystem::exists(cFolder_ + "/f"));
+  EXPECT_FALSE(std::filesystem::exists(cFolder_ + "/manyf"));
+}
+
+// A click beside the nodes of the PC pane keeps its node highlighted, and the commands act
+// on that highlighted node.
+TEST_F(VexaJourney, AClickBesideTheNodesKeepsTheHighlightTheCommandsActOn) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  QTreeWidgetItem* port = openPort();
+  QTreeWidgetItem* measurements = findBelow(findBelow(port, "JOB2"), "Measurement Data");
+  ASSERT_NE(measurements, nullptr);
+  QTreeWidgetItem* survey = open(right(), root(right(), "C:\\"), "测量数据");
+  ASSERT_NE(survey, nullptr);
+  click(left(), measurements);
+  click(right(), survey);
+  QTreeWidget* tree = right().Tree();
+  const QPoint below(10, tree->viewport()->height() - 5);
+  ASSERT_EQ(tree->itemAt(below), nullptr) << "the click lands beside the nodes";
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
+  EXPECT_EQ(frame_->GetActiveView(), &right());
+  EXPECT_EQ(tree->currentItem(), survey);
+  EXPECT_TRUE(survey->isSelected()) << "the node the commands act on stays highlighted";
+  ASSERT_TRUE(enabled(ID_DELETE));
+  prompt_.queue(platform::prompt::Answer::No);
+  frame_->CommandAction(ID_DELETE)->trigger();
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_NE(prompt_.shown().back().text.find("测量数据"), std::string::npos) << "Delete names the highlighted folder";
+}
+
+// A file another program adds to an open folder shows in the pane without Update.
+TEST_F(VexaJourney, AFileAnotherProgramAddsToAnOpenFolderShowsWithoutUpdate) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  QTreeWidgetItem* survey = open(right(), root(right(), "C:\\"), "测量数据");
+  ASSERT_NE(survey, nullptr);
+  ASSERT_NE(open(right(), survey, QStringLiteral("点.tesk")), nullptr);
+  std::ofstream(cFolder_ + "/测量数据/新文件.txt", std::ios::binary) << "added\r\n";
+  EXPECT_TRUE(pumpUntil([&] { return child(survey, QStringLiteral("新文件.txt")) != nullptr; }))
+      << texts(survey).join(", ").toStdString();
+}
+
+// Dialog mode as another program starts it writes the file named on its command line, with
+// no format switch (the user picks only the format; the name is shown as it is) and with
+// /tesk (nothing is asked).
+TEST_F(VexaJourney, DialogModeWritesTheNamedFileWithEveryFormatSwitch) {
+  instrument_.emplace(drivers::testing::newerScenario(), "COM3");
+  ASSERT_TRUE(instrument_->started());
+  EnumerateComPorts(nullptr, true);
+  assign("COM3", "OstraB/D");
+  std::filesystem::create_directories(cFolder_ + "/目标");
+  const std::string file = cFolder_ + "/目标/imp2.mdt";
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    int formatQuestions;
+  } cases[] = {
+      {"no format switch", {"/impdlg", "/pnts", file}, 1},
+      {"/tesk", {"/impdlg", "/pnts", "/tesk", file}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file);
+    int formatQuestions = 0;
+    bool confirmed = false;
+    QString shownName, shownTarget;
+    bool nameReadOnly = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* server = dynamic_cast<CServerDlg*>(modal); server != nullptr && !confirmed) {
+        QTreeWidgetItem* port = root(*server->View(), "COM3");
+        if (port == nullptr) return;
+        port->setExpanded(true);
+        QTreeWidgetItem* measurements = findBelow(findBelow(port, "JOB2"), "Measurement Data");
+        if (measurements == nullptr) return;
+        server->View()->Tree()->setCurrentItem(measurements);
+        if (!server->ConfirmButton()->isEnabled()) return;
+        confirmed = true;
+        QMetaObject::invokeMethod(server->ConfirmButton(), &QPushButton::click, Qt::QueuedConnection);
+      } else if (auto* format = dynamic_cast<CDataFmtDnLoadDlg*>(modal)) {
+        ++formatQuestions;
+        auto* name = qobject_cast<QLineEdit*>(format->GetDlgItem(1030));
+        shownName = name->text();
+        nameReadOnly = name->isReadOnly();
+        shownTarget = format->GetDlgItemText(1028);
+        EXPECT_TRUE(format->grab().save(QString::fromStdString(testsupport::artifactPath("vexa-dialog-mode-format.png"))));
+        QMetaObject::invokeMethod(qobject_cast<QPushButton*>(format->GetDlgItem(platform::ui::IDOK)), &QPushButton::click,
+                                  Qt::QueuedConnection);
+      }
+    });
+    user.start(20);
+    platform::registry::setProfileName("Vexa");
+    platform::registry::setRegistryKey("Terrak\\Gradia");
+    CVEXAApp app;
+    EXPECT_FALSE(app.InitInstance(c.arguments));
+    user.stop();
+    EXPECT_EQ(app.ExitInstance(), 0) << (prompt_.shown().empty() ? std::string() : prompt_.shown().back().text);
+    EXPECT_EQ(formatQuestions, c.formatQuestions);
+    if (c.formatQuestions > 0) {
+      EXPECT_EQ(shownName, QStringLiteral("imp2.mdt"));
+      EXPECT_TRUE(nameReadOnly) << "the named file's name is not asked for";
+      EXPECT_EQ(shownTarget, QStringLiteral("C:\\目标\\imp2.mdt"));
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(readFile(file), kJob2Measurements);
+    EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
+  }
 }
 
 // The program's commands and the handlers they reach: the panes' file commands, the frame's
@@ -645,6 +809,16 @@ TEST_F(VexaJourney, EveryMenuEntryPopUpEntryAndKeyReachesItsOwnHandler) {
         },
         vexaCommands(), {state.walk.name, {}});
   }
+  // The label editor of a PC folder open (F2): the menus still reach their handlers, the
+  // editor keeps the keys it takes, and the folder keeps its name.
+  click(right(), survey);
+  QTest::keyClick(right().Tree(), Qt::Key_F2);
+  ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the label editor is open";
+  const testsupport::WalkState editing{"a PC folder's label editor", {platform::ui::ID_APP_EXIT}};
+  testsupport::walkShortcuts(*frame_, vexaCommands(), editing);
+  testsupport::walkMenuBar(*frame_, vexaCommands(), editing);
+  QApplication::processEvents();
+  EXPECT_TRUE(std::filesystem::is_directory(cFolder_ + "/测量数据")) << "no folder is renamed";
   testsupport::expectNoMenuIdCollisions();
 }
 

@@ -67,6 +67,8 @@ TEST(Viewer, ShowsAFileReadOnlyAndRefusesWhatItCannotRead) {
   EXPECT_TRUE(shown->TextView()->isReadOnly());
   EXPECT_TRUE(shown->TextView()->toPlainText().contains(QStringLiteral("second line")));
   EXPECT_EQ(shown->windowTitle(), QStringLiteral("C:\\job.tesk"));
+  EXPECT_GE(shown->width(), 640) << "the viewer opens at a usable size";
+  EXPECT_GE(shown->height(), 480);
   shown->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(shown.isNull()) << "the viewer deletes itself when closed";

@@ -1,0 +1,174 @@
+#include "data-exchange/drivers/CardCopyNames.h"
+
+#include "data-exchange/drivers/InstrumentNames.h"
+#include "data-exchange/drivers/OstraE.h"
+#include "platform/fs/ShortName.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/Gbk.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace drivers {
+
+namespace {
+
+CardEntry cardEntryOf(const FIL_DSTAT& listed) {
+  return CardEntry{MakeEntryName(listed), (listed.attribute & FIL_ATTR_DIRECTORY) != 0, listed.size, listed.date,
+                   listed.time};
+}
+
+const char kNotesKey[] = "Software\\Terrak\\Gradia\\Vexa\\Card Copies";
+const char kNotesValue[] = "Notes";
+// The notes kept: the most recent ones, so the value stays small.
+constexpr std::size_t kKeptNotes = 2000;
+
+void putNumber(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void putText(std::vector<std::uint8_t>& out, const std::string& text) {
+  putNumber(out, static_cast<std::uint32_t>(text.size()), 2);
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+// Reads the kept notes' bytes front to back; a short or damaged value ends the reading.
+class NoteReader {
+ public:
+  explicit NoteReader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+  bool number(std::uint32_t& value, int bytes) {
+    if (at_ + static_cast<std::size_t>(bytes) > bytes_.size()) return false;
+    value = 0;
+    for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint32_t>(bytes_[at_++]) << (8 * i);
+    return true;
+  }
+  bool text(std::string& value) {
+    std::uint32_t size = 0;
+    if (!number(size, 2) || at_ + size > bytes_.size()) return false;
+    value.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + size));
+    at_ += size;
+    return true;
+  }
+  bool done() const { return at_ == bytes_.size(); }
+
+ private:
+  const std::vector<std::uint8_t>& bytes_;
+  std::size_t at_ = 0;
+};
+
+bool sameState(const CardEntry& a, const CardEntry& b) {
+  if (a.folder || b.folder) return a.folder == b.folder;
+  return a.size == b.size && a.date == b.date && a.time == b.time;
+}
+
+bool holds(const std::vector<CardEntry>& entries, const std::string& name) {
+  return std::any_of(entries.begin(), entries.end(),
+                     [&name](const CardEntry& e) { return platform::text::equalsNoCase(e.name, name); });
+}
+
+// A converted file's name keeps its long extension ("*.TESK"): a title of 8.3 form stays,
+// another gets the first tail number whose name with that extension is free.
+std::string nameWithLongExtension(const std::string& longName, std::size_t dot, const std::vector<CardEntry>& entries) {
+  const std::string title = longName.substr(0, dot), extension = longName.substr(dot);
+  if (platform::fs::shortName83(title, nullptr) == platform::text::asciiUpper(title)) return longName;
+  return platform::fs::shortName83(title, [&](const std::string& candidate) { return holds(entries, candidate + extension); }) +
+         extension;
+}
+
+}  // namespace
+
+std::vector<CardEntry> CurrentCardEntries() {
+  std::vector<CardEntry> entries;
+  FIL_DSTAT listed;
+  for (short status = FIL_StartList("*.*", listed); status == 0; status = FIL_NextList(listed)) {
+    CardEntry entry = cardEntryOf(listed);
+    if (entry.name != "." && entry.name != "..") entries.push_back(entry);
+  }
+  FIL_EndList();
+  return entries;
+}
+
+CardEntry ListedCardEntry(const std::string& name) {
+  FIL_DSTAT listed;
+  const short status = FIL_StartList(name.c_str(), listed);
+  FIL_EndList();
+  return status == 0 ? cardEntryOf(listed) : CardEntry{};
+}
+
+std::string CardCopyNotes::nameFor(const std::string& folder, const std::string& longName, CopyKind kind,
+                                   const std::vector<CardEntry>& entries) const {
+  const bool isFolder = kind == CopyKind::Folder;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Note& n : notes_) {
+      if (!platform::text::equalsNoCase(n.folder, folder) || !platform::text::equalsNoCase(n.longName, longName))
+        continue;
+      for (const CardEntry& e : entries)
+        if (e.folder == isFolder && platform::text::equalsNoCase(e.name, n.entry.name) && sameState(e, n.entry))
+          return e.name;
+    }
+  }
+  const std::size_t dot = platform::text::gbkFindLastOf(longName, ".");
+  if (kind == CopyKind::NamedFile && dot != std::string::npos && longName.size() - dot > 4)
+    return nameWithLongExtension(longName, dot, entries);
+  std::vector<std::string> names;
+  for (const CardEntry& e : entries) names.push_back(e.name);
+  return InstrumentShortName(longName, names);
+}
+
+void CardCopyNotes::load() {
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      platform::registry::readBinary(platform::registry::Hive::CurrentUser, kNotesKey, kNotesValue);
+  std::vector<Note> read;
+  if (bytes) {
+    NoteReader in(*bytes);
+    while (!in.done()) {
+      Note n;
+      std::uint32_t folder = 0, size = 0, date = 0, time = 0;
+      if (!in.text(n.folder) || !in.text(n.longName) || !in.text(n.entry.name) || !in.number(folder, 1) ||
+          !in.number(size, 4) || !in.number(date, 2) || !in.number(time, 2))
+        break;
+      n.entry.folder = folder != 0;
+      n.entry.size = size;
+      n.entry.date = static_cast<std::uint16_t>(date);
+      n.entry.time = static_cast<std::uint16_t>(time);
+      read.push_back(n);
+    }
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  notes_ = std::move(read);
+}
+
+void CardCopyNotes::save() const {
+  std::vector<std::uint8_t> out;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::size_t first = notes_.size() > kKeptNotes ? notes_.size() - kKeptNotes : 0;
+    for (std::size_t i = first; i < notes_.size(); ++i) {
+      const Note& n = notes_[i];
+      putText(out, n.folder);
+      putText(out, n.longName);
+      putText(out, n.entry.name);
+      putNumber(out, n.entry.folder ? 1 : 0, 1);
+      putNumber(out, n.entry.size, 4);
+      putNumber(out, n.entry.date, 2);
+      putNumber(out, n.entry.time, 2);
+    }
+  }
+  platform::registry::writeBinary(platform::registry::Hive::CurrentUser, kNotesKey, kNotesValue, out);
+}
+
+void CardCopyNotes::note(const std::string& folder, const std::string& longName, const CardEntry& entry) {
+  if (entry.name.empty()) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  notes_.erase(std::remove_if(notes_.begin(), notes_.end(),
+                              [&](const Note& n) {
+                                return platform::text::equalsNoCase(n.folder, folder) &&
+                                       (platform::text::equalsNoCase(n.longName, longName) ||
+                                        platform::text::equalsNoCase(n.entry.name, entry.name));
+                              }),
+               notes_.end());
+  notes_.push_back(Note{folder, longName, entry});
+}
+
+}  // namespace drivers

@@ -1,0 +1,59 @@
+#pragma once
+// The name a PC file or folder gets in the instrument folder it is sent to. The instrument
+// keeps 8.3 names only, so a copy's name is made from the names in that folder, never from
+// the item's PC neighbours, and the driver notes for each copy it made the name the copy
+// stands for (the PC name in code page 936). A copy sent again takes the entry noted for its
+// name while that entry is as the copy left it (a file of the size and date listed after the
+// copy, a folder): it replaces its own earlier copy and never another item's. Without such an
+// entry it gets a name free in the folder. The notes are kept in the user's registry between
+// runs (the most recent ones), read when a driver first needs them and written after each
+// upload.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace drivers {
+
+// An entry of an instrument folder as its listing gives it.
+struct CardEntry {
+  std::string name;  // code page 936
+  bool folder = false;
+  std::uint32_t size = 0;
+  std::uint16_t date = 0, time = 0;
+};
+
+// The entries of the instrument's current folder.
+std::vector<CardEntry> CurrentCardEntries();
+// The entry of the current folder with this name; an empty name when there is none.
+CardEntry ListedCardEntry(const std::string& name);
+
+// What a copy is: a PC file sent as it is, a file the driver named (a converted "*.TESK", a
+// code list for the internal memory: an extension of more than three characters stays), a
+// PC folder.
+enum class CopyKind { File, NamedFile, Folder };
+
+class CardCopyNotes {
+ public:
+  // The name in the instrument folder `folder` (its tree path), which holds `entries`, for
+  // the copy of longName (code page 936): its own earlier copy's, else a free short name.
+  std::string nameFor(const std::string& folder, const std::string& longName, CopyKind kind,
+                      const std::vector<CardEntry>& entries) const;
+  // Notes that `entry` of the folder now holds the copy of longName; a note of another long
+  // name for the same entry goes.
+  void note(const std::string& folder, const std::string& longName, const CardEntry& entry);
+  // The notes kept in the registry, read in place of these; written from these.
+  void load();
+  void save() const;
+
+ private:
+  struct Note {
+    std::string folder, longName;
+    CardEntry entry;
+  };
+  mutable std::mutex mutex_;
+  std::vector<Note> notes_;
+};
+
+}  // namespace drivers
