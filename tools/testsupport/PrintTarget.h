@@ -74,15 +74,6 @@ inline const PrintTargetCase kPrintTargetCases[] = {
      "设备上没有空间", "No space left on device", true},
 };
 
-// The rows where nothing is printed, for a program whose print does not serve the window's
-// events while it runs (which the rows that print watch for).
-inline std::vector<PrintTargetCase> refusedPrintTargetCases() {
-  std::vector<PrintTargetCase> refused;
-  for (const PrintTargetCase& target : kPrintTargetCases)
-    if (!target.printed) refused.push_back(target);
-  return refused;
-}
-
 // The pages of a whole PDF file as pdfinfo (poppler) reads them; -1 when it reads none.
 inline int pdfPages(const std::string& pdf) {
   QProcess process;
