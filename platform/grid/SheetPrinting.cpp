@@ -3,15 +3,16 @@
 // them, page after page, under the job name. No column is lost at the paper's edge: a sheet
 // somewhat too wide is printed smaller to fit the width, a wider one goes on further pages
 // across as spreadsheet programs print it (the pages of one block of rows across first, each
-// with the row numbers, when printed, and the headings, then the next block). A PDF file is
-// written as platform/ui's print run writes one.
+// with the row numbers, when printed, and the headings, then the next block). The job runs as
+// platform/ui's print runs one (PrintJob.h): its status dialog up, the window's events served
+// before each page, Cancel aborting it, a PDF file replaced only when whole.
 
 #include "platform/grid/NumberWidth.h"
 #include "platform/grid/PrintMarkup.h"
 #include "platform/grid/SheetCell.h"
 #include "platform/grid/SpreadSheet.h"
-#include "platform/ui/FrameworkTexts.h"
-#include "platform/ui/PrintFileTarget.h"
+#include "platform/ui/PrintJob.h"
+#include "platform/ui/PrintStatusDialog.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -97,19 +98,13 @@ void CSpreadSheet::printSheet() {
   if (!printer_) return;
   if (!print_.jobName.isEmpty()) printer_->setDocName(print_.jobName);
   printer_->setFullPage(true);
-  // Checked before anything opens the file: a FIFO would hold the window's thread.
-  platform::ui::PrintFileTarget file(*printer_);
-  if (!file.refusal().empty()) {
-    printError_ = file.refusal();
-    return;
-  }
+  platform::ui::ShownPrintStatus status(*printer_, print_.jobName);
+  platform::ui::PrintJob job(*printer_, &status.dialog());
   QPainter painter;
-  if (!painter.begin(printer_)) {
-    const QString target = file.fileName().isEmpty() ? printer_->printerName() : file.fileName();
-    printError_ = platform::ui::texts::cannotStartPrinting(target.toStdString());
+  if (!job.begin(painter)) {
+    printError_ = job.result().error;
     return;
   }
-
   const double dpiX = printer_->logicalDpiX(), dpiY = printer_->logicalDpiY();
   const QRectF paper = printer_->pageRect(QPrinter::DevicePixel);
   const QRectF area(paper.left() + print_.left * dpiX / 1440.0, paper.top() + print_.top * dpiY / 1440.0,
@@ -181,10 +176,11 @@ void CSpreadSheet::printSheet() {
 
   long row = 1;
   int page = 0;
-  for (;;) {
+  for (bool printing = true; printing;) {
     long next = row;
     for (const std::vector<std::size_t>& band : across) {
-      if (page > 0) printer_->newPage();
+      printing = job.goOn(page + 1) && job.startPage(page + 1);
+      if (!printing) break;
       ++page;
       const auto header = platform::grid::parseMarkup(print_.header, page, base);
       const auto footer = platform::grid::parseMarkup(print_.footer, page, base);
@@ -222,9 +218,7 @@ void CSpreadSheet::printSheet() {
     if (next > lastRow || next == row) break;
     row = next;
   }
-  if (const platform::fs::Result finished = file.finish(painter); !finished) {
-    printError_ = finished.error;
-    return;
-  }
-  printedPages_ = page;
+  const platform::ui::PrintResult result = job.finish(painter);
+  printError_ = result.error;
+  if (result.ok && !result.aborted) printedPages_ = result.pages;
 }

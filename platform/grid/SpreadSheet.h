@@ -219,7 +219,8 @@ class CSpreadSheet : public QTableWidget {
   bool GetPrintRowHeaders() const { return print_.rowHeaders; }
   bool GetPrintGrid() const { return print_.grid; }
   bool GetPrintUseDataMax() const { return print_.useDataMax; }
-  // How many pages the last print made (0 before any, or without a printer).
+  // How many pages the last print made (0 before any, without a printer, or when the job was
+  // cancelled in its status dialog or failed).
   int GetPrintedPages() const { return printedPages_; }
   // Why the last print made no file or no whole job (names the file or printer); empty when
   // it printed.

@@ -3,6 +3,7 @@
 #include "platform/ui/FrameworkTexts.h"
 
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,6 +36,19 @@ void PrintStatusDialog::reject() {
   // The dialog stays up until the job ends; Cancel only marks the job.
   cancelled_ = true;
   cancel_->setEnabled(false);
+}
+
+namespace {
+
+QString printerShown(const QPrinter& printer) {
+  return printer.outputFileName().isEmpty() ? printer.printerName() : QStringLiteral("PDF");
+}
+
+}  // namespace
+
+ShownPrintStatus::ShownPrintStatus(QPrinter& printer, const QString& document)
+    : dialog_(document, printerShown(printer), printer.outputFileName()), hold_(&dialog_, UserInputHold::Close::Hold) {
+  dialog_.show();
 }
 
 }  // namespace platform::ui

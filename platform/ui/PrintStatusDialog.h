@@ -3,9 +3,12 @@
 // the page being printed and Cancel. The print run pumps the thread's messages before each
 // page and aborts the job once Cancel was pressed (or the dialog was closed).
 
+#include "platform/ui/UserInputHold.h"
+
 #include <QDialog>
 
 class QLabel;
+class QPrinter;
 class QPushButton;
 
 namespace platform::ui {
@@ -27,6 +30,18 @@ class PrintStatusDialog : public QDialog {
   QLabel* page_;
   QPushButton* cancel_;
   bool cancelled_ = false;
+};
+
+// The status dialog of a job on printer, up while this lives with the other windows' input
+// held: the printer, or "PDF" and the file's name for a print to a file.
+class ShownPrintStatus {
+ public:
+  ShownPrintStatus(QPrinter& printer, const QString& document);
+  PrintStatusDialog& dialog() { return dialog_; }
+
+ private:
+  PrintStatusDialog dialog_;
+  UserInputHold hold_;
 };
 
 }  // namespace platform::ui

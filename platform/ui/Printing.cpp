@@ -7,13 +7,11 @@
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PdfFileDialog.h"
 #include "platform/ui/PrintDialog.h"
-#include "platform/ui/PrintFileTarget.h"
 #include "platform/ui/PrintInfo.h"
+#include "platform/ui/PrintJob.h"
 #include "platform/ui/PrintStatusDialog.h"
-#include "platform/ui/UserInputHold.h"
 #include "platform/ui/View.h"
 
-#include <QCoreApplication>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -42,62 +40,23 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   const bool descending = printer.pageOrder() == QPrinter::LastPageFirst && last != PrintInfo::kUnknownMaxPage;
   if (descending) std::swap(first, last);
   const int step = descending ? -1 : 1;
-  // Checked before anything opens the file: a FIFO would hold the window's thread.
-  PrintFileTarget file(printer);
-  if (!file.refusal().empty()) {
-    result.ok = false;
-    result.error = file.refusal();
-    return result;
-  }
+  PrintJob job(printer, status);
   QPainter painter;
-  if (!painter.begin(&printer)) {
-    result.ok = false;
-    const QString target = file.fileName().isEmpty() ? printer.printerName() : file.fileName();
-    result.error = texts::cannotStartPrinting(target.toStdString());
-    return result;
-  }
+  if (!job.begin(painter)) return job.result();
   info.m_rectDraw = printer.pageLayout().paintRectPixels(printer.resolution());
   info.m_rectDraw.moveTo(0, 0);
   view.OnBeginPrinting(painter, info);
   for (int page = first; descending ? page >= last : page <= last; page += step) {
-    if (status) {
-      QCoreApplication::processEvents();
-      if (status->cancelled()) {
-        result.aborted = true;
-        break;
-      }
-      status->setPage(page);
-    }
+    if (!job.goOn(page)) break;
     info.m_nCurPage = page;
     view.OnPrepareDC(painter, &info);
-    if (!info.m_bContinuePrinting) break;
-    if (result.pages > 0 && !printer.newPage()) {
-      result.ok = false;
-      result.aborted = true;
-      result.error = texts::printerRefusedPage(page);
-      break;
-    }
+    if (!info.m_bContinuePrinting || !job.startPage(page)) break;
     painter.save();
     view.OnPrint(painter, info);
     painter.restore();
-    ++result.pages;
   }
-  // Cancel pressed while the last page printed still aborts the job.
-  if (status && !result.aborted) {
-    QCoreApplication::processEvents();
-    result.aborted = status->cancelled();
-  }
-  if (result.aborted) printer.abort();
   view.OnEndPrinting(painter, info);
-  // An aborted job leaves the file as it was; a whole one replaces it.
-  if (result.aborted) {
-    painter.end();
-    file.discard();
-  } else if (const fs::Result finished = file.finish(painter); !finished) {
-    result.ok = false;
-    result.error = finished.error;
-  }
-  return result;
+  return job.finish(painter);
 }
 
 QString askPrintFile(QWidget* parent, const QString& proposed) {
@@ -140,15 +99,11 @@ PrintResult printViewWithDialog(View& view, QWidget* parent) {
     cancelled.cancelled = true;
     return cancelled;
   }
-  const bool toFile = !printer.outputFileName().isEmpty();
   const QString document = view.GetDocument() ? view.GetDocument()->GetTitle() : view.windowTitle();
   PrintResult result;
   {
-    PrintStatusDialog status(document, toFile ? QStringLiteral("PDF") : printer.printerName(),
-                             toFile ? printer.outputFileName() : QString());
-    UserInputHold hold(&status, UserInputHold::Close::Hold);
-    status.show();
-    result = printView(view, printer, false, &status);
+    ShownPrintStatus status(printer, document);
+    result = printView(view, printer, false, &status.dialog());
   }
   if (!result.ok) showPrintFailure(result.error);
   return result;

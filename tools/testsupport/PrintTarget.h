@@ -74,15 +74,6 @@ inline const PrintTargetCase kPrintTargetCases[] = {
      "设备上没有空间", "No space left on device", true},
 };
 
-// The rows where nothing is printed, for a program whose print does not serve the window's
-// events while it runs (which the rows that print watch for).
-inline std::vector<PrintTargetCase> refusedPrintTargetCases() {
-  std::vector<PrintTargetCase> refused;
-  for (const PrintTargetCase& target : kPrintTargetCases)
-    if (!target.printed) refused.push_back(target);
-  return refused;
-}
-
 // The pages of a whole PDF file as pdfinfo (poppler) reads them; -1 when it reads none.
 inline int pdfPages(const std::string& pdf) {
   QProcess process;
@@ -145,8 +136,9 @@ class PrintTargetRun {
     if (case_.before == Stands::File) scripts.add(replaceTheFile);
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-      // A FIFO is never read here: only a print that runs is watched.
-      if (case_.printed && scripts.pending() == 0) whilePrinting_.push_back(bytes());
+      // A FIFO is never read here: only a print that runs is watched, once the file's dialog
+      // is gone (its own event loop served events after the name was taken).
+      if (case_.printed && named_) whilePrinting_.push_back(bytes());
     });
     watch.start(0);
     printCommand();
@@ -208,6 +200,7 @@ class PrintTargetRun {
       dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
       return;
     }
+    QObject::connect(&dialog, &QObject::destroyed, [this] { named_ = true; });
     if (case_.before == Stands::File) return;
     EXPECT_FALSE(dialog.isVisible());
     if (case_.after == Appears::Fifo) rescue_.emplace(makeFifo(target_), std::chrono::seconds(10));
@@ -235,6 +228,7 @@ class PrintTargetRun {
   std::optional<FifoRescue> rescue_;
   std::optional<platform::fs::OpenFile> openHere_;
   std::optional<platform::fs::testing::HeldByAnotherProgram> openElsewhere_;
+  bool named_ = false;  // the file's dialog is gone: what follows is the print
   std::vector<std::string> whilePrinting_;
 };
 

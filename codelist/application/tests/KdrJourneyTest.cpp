@@ -1180,8 +1180,7 @@ TEST_P(PrintToFileTarget, TheFocusedTreePrintsOnlyIntoAFileItMayReplace) {
   print.expectOutcome(prompt_);
 }
 
-// The sheet prints without serving the window's events: the rows where nothing is printed.
-INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::refusedPrintTargetCases()),
+INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::kPrintTargetCases),
                          testsupport::PrintTargetCaseName);
 
 }  // namespace

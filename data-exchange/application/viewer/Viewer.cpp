@@ -9,7 +9,8 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/PlatformReasons.h"
-#include "platform/ui/PrintFileTarget.h"
+#include "platform/ui/PrintJob.h"
+#include "platform/ui/PrintStatusDialog.h"
 #include "platform/ui/WindowSizes.h"
 
 #include <QAction>
@@ -87,31 +88,33 @@ int CViewer::PrintTo(QPrinter& printer) {
   printer.setDocName(QString::fromStdString(drivers::textUtf8(57344)));
   const auto pages = viewer::paginate(lines, LinesPerPage(printer));
   if (pages.empty()) return 0;
-  // A PDF file is written into memory and replaces the file named when whole; a FIFO or
-  // folder is refused before anything opens it.
-  platform::ui::PrintFileTarget file(printer);
-  if (!file.refusal().empty()) {
-    platform::prompt::show(platform::ui::shownReason(file.refusal()), drivers::textUtf8(312),
+  // Run as every print of the suite runs: its status dialog up, the window's events served, a
+  // PDF file replaced only when whole, a FIFO or folder refused before anything opens it.
+  platform::ui::ShownPrintStatus status(printer, windowTitle());
+  platform::ui::PrintJob job(printer, &status.dialog());
+  QPainter painter;
+  const platform::ui::PrintResult result = [&] {
+    if (!job.begin(painter)) return job.result();
+    painter.setFont(printFont());
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    const QFontMetrics metrics(painter.font(), &printer);
+    const int lineHeight = metrics.height() + metrics.leading();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      const int page = static_cast<int>(p) + 1;
+      if (!job.goOn(page) || !job.startPage(page)) break;
+      for (std::size_t i = 0; i < pages[p].size(); ++i)
+        painter.drawText(
+            QPoint(viewer::kPrintOffset, viewer::kPrintOffset + static_cast<int>(i) * lineHeight + metrics.ascent()),
+            QString::fromStdString(pages[p][i]));
+    }
+    return job.finish(painter);
+  }();
+  if (!result.ok) {
+    platform::prompt::show(platform::ui::shownReason(result.error), drivers::textUtf8(312),
                            platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
     return -1;
   }
-  QPainter painter(&printer);
-  painter.setFont(printFont());
-  painter.setBackgroundMode(Qt::OpaqueMode);
-  const QFontMetrics metrics(painter.font(), &printer);
-  const int lineHeight = metrics.height() + metrics.leading();
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) printer.newPage();
-    for (std::size_t i = 0; i < pages[p].size(); ++i)
-      painter.drawText(QPoint(viewer::kPrintOffset, viewer::kPrintOffset + static_cast<int>(i) * lineHeight + metrics.ascent()),
-                       QString::fromStdString(pages[p][i]));
-  }
-  if (const platform::fs::Result finished = file.finish(painter); !finished) {
-    platform::prompt::show(platform::ui::shownReason(finished.error), drivers::textUtf8(312),
-                           platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
-    return -1;
-  }
-  return static_cast<int>(pages.size());
+  return result.aborted ? 0 : result.pages;
 }
 
 void CViewer::OnPrint() {

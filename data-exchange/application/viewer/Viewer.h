@@ -24,8 +24,9 @@ class CViewer : public QMainWindow {
   bool ShowFile(const std::string& path);
   // Print (32797): the print dialog, then the file on the printer it chose.
   void OnPrint();
-  // The file read again and printed on printer; the number of pages, -1 when the file
-  // cannot be read any more (said in a message).
+  // The file read again and printed on printer, the printing-status dialog up meanwhile; the
+  // number of pages, 0 when the user cancelled, -1 when the file cannot be read any more or
+  // the print not be written (said in a message).
   int PrintTo(QPrinter& printer);
   // The lines one page of printer holds with the viewer's font.
   static int LinesPerPage(QPrinter& printer);

@@ -124,8 +124,7 @@ TEST(Viewer, PrintingAFileThatWentAwaySaysSoAndPrintsNothing) {
   EXPECT_EQ(prompt.shown().size(), 1u);
 }
 
-// Print into a file through the print dialog, onto every target the viewer must not write (the
-// viewer prints without serving the window's events: the rows where nothing is printed).
+// Print into a file through the print dialog, onto every kind of target a user meets (PrintTarget.h).
 class PrintToFileTarget : public ::testing::TestWithParam<testsupport::PrintTargetCase> {};
 
 TEST_P(PrintToFileTarget, TheViewedFileIsPrintedOnlyIntoAFileItMayReplace) {
@@ -140,5 +139,5 @@ TEST_P(PrintToFileTarget, TheViewedFileIsPrintedOnlyIntoAFileItMayReplace) {
   print.expectOutcome(prompt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::refusedPrintTargetCases()),
+INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::kPrintTargetCases),
                          testsupport::PrintTargetCaseName);
