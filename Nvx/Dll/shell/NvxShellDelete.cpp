@@ -110,7 +110,6 @@ struct Deleting {
   std::mutex mutex;
   std::condition_variable done;
   std::atomic<std::size_t> gone{0};
-  std::atomic<std::size_t> handled{0};
   std::atomic<bool> stop{false};
   bool finished = false;
   // The worker's alone until it has finished.
@@ -128,8 +127,7 @@ int DeleteOnWorker(const std::vector<std::string>& paths, const std::vector<std:
       if (deleting->stop) break;
       if (const int why = deleteOne(natives[index], bAllowUndo); why == 0) ++deleting->gone;
       else deleting->notDeleted.emplace_back(index, why);
-      ++deleting->handled;
-      if (watch) watch(deleting->handled);
+      if (watch) watch(index + 1);
     }
     const std::lock_guard<std::mutex> lock(deleting->mutex);
     deleting->finished = true;
@@ -146,12 +144,15 @@ int DeleteOnWorker(const std::vector<std::string>& paths, const std::vector<std:
   // Cancel reaches the worker at once: it stops before its next item, not once the events
   // served with the press are through.
   QObject::connect(&progress.window(), &QProgressDialog::canceled, [deleting] { deleting->stop = true; });
+  // The progress shows the items gone, read again once the round of events is through, so
+  // that the count standing while the next wait runs is not the one read before a long round.
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(deleting->mutex);
       if (platform::process::clock().waitFor(deleting->done, lock, kWaitMs, [&] { return deleting->finished; })) break;
     }
-    if (!progress.step(deleting->handled, natives.size())) deleting->stop = true;
+    if (!progress.step(deleting->gone, natives.size()) || !progress.update(deleting->gone, natives.size()))
+      deleting->stop = true;
   }
   worker.join();
   progress.window().hide();
