@@ -25,7 +25,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,14 +55,14 @@ bool equalsNoCase(const std::string& a, const char* b) {
   return QString::compare(QString::fromStdString(a), QString::fromLatin1(b), Qt::CaseInsensitive) == 0;
 }
 
-// The item must open for reading (a folder too) before the desktop's opener is started with
-// it; what stops it is shown.
+// The item must be there to read (a folder too; asked without opening it, which a device
+// could take as a command) before the desktop's opener is started with it; what stops it is
+// shown.
 BOOL openItem(const std::string& path, const std::string& native) {
   NvxShellFailures failures;
-  if (const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); fd < 0) {
+  if (::access(native.c_str(), R_OK) != 0) {
     failures.addError(path, errno);
   } else {
-    ::close(fd);
     const std::string opener = platform::process::findOnPath("xdg-open");
     if (opener.empty()) {
       failures.addReason(path, IDS_NVX_SHELL_NO_OPENER);
