@@ -24,7 +24,6 @@ constexpr UINT kRefreshTextId = 26044;
 constexpr UINT kSelectTextId = 26185;
 constexpr UINT kFirstViewStyleTextId = 26193;  // "Large Icons", "Small Icons", "List", "Details"
 constexpr UINT kShowAsTextId = 26197;
-constexpr UINT kNewFolderNameId = 26005;
 
 void dropVerb(std::vector<std::string>& verbs, const char* verb) {
   verbs.erase(std::remove(verbs.begin(), verbs.end(), verb), verbs.end());
@@ -159,15 +158,11 @@ void CNvxFolderContentView::OnBkContextMenu(CPoint point) {
   if (isShellCommand(command)) {
     const std::string verb = NvxShellHelper::GetCommandVerb(verbs, command - kFirstShellCommand);
     if (verb == "newfolder" && m_folder) {
-      const std::string name = platform::text::gbkToUtf8(String(kNewFolderNameId));
-      if (!NvxMakeNewFolder(platform::fs::driveToNative(m_folder->strPath), name)) {
-        NvxMessageBeep();
-        return;
-      }
-      if (!m_bMonitorFolder) Refresh();
-    } else if (!verb.empty() && m_folder && NvxShellHelper::ProcessContextMenuCommand(m_folder->strPath, verb) &&
-               !m_bMonitorFolder) {
-      Refresh();
+      if (NvxShellHelper::MakeNewFolder(m_folder->strPath) && !m_bMonitorFolder) Refresh();
+    } else if (!verb.empty() && m_folder) {
+      // What part of a paste arrived shows also where the paste failed for the rest.
+      const BOOL done = NvxShellHelper::ProcessContextMenuCommand(m_folder->strPath, verb);
+      if ((done || verb == "paste") && !m_bMonitorFolder) Refresh();
     }
     return;
   }

@@ -1,5 +1,6 @@
 #include "Nvx/Dll/shell/NvxShellDelete.h"
 
+#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "Nvx/Dll/shell/NvxShellTrash.h"
@@ -7,7 +8,6 @@
 #include "platform/fs/Tree.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/process/Clock.h"
-#include "platform/text/Codepage.h"
 #include "platform/text/NameSeparators.h"
 #include "platform/text/ShownName.h"
 #include "platform/ui/FrameworkTexts.h"
@@ -21,7 +21,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -53,29 +52,10 @@ bool hasDotPart(const std::string& path) {
   return false;
 }
 
-std::string libraryText(UINT id) {
-  std::string text;
-  NvxLoadString(NvxGetNvxResourceHandle(), id, text);
-  return platform::text::gbkToUtf8(text);
-}
-
-// The library's text of id with its "%s" replaced by the values in order.
-std::string filledText(UINT id, std::initializer_list<std::string> values) {
-  std::string text = libraryText(id);
-  std::size_t from = 0;
-  for (const std::string& value : values) {
-    const std::size_t at = text.find("%s", from);
-    if (at == std::string::npos) break;
-    text.replace(at, 2, value);
-    from = at + value.size();
-  }
-  return text;
-}
-
 // The question of id with its "%s" replaced by what.
 bool askToDelete(UINT id, const std::string& what) {
   platform::prompt::Message message;
-  message.text = filledText(id, {what});
+  message.text = NvxShellFilledText(id, {what});
   message.buttons = platform::prompt::Buttons::YesNo;
   message.icon = platform::prompt::Icon::Question;
   message.stringId = id;
@@ -86,16 +66,9 @@ bool askToDelete(const std::string& path, BOOL bAllowUndo) {
   return askToDelete(bAllowUndo ? IDS_NVX_SHELL_TRASH_QUESTION : IDS_NVX_SHELL_DELETE_QUESTION, platform::text::shownName(path));
 }
 
-// 5000 as "5,000".
-std::string groupedCount(std::size_t count) {
-  std::string digits = std::to_string(count);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
-}
-
 bool askToDeleteMany(std::size_t count, BOOL bAllowUndo) {
   return askToDelete(bAllowUndo ? IDS_NVX_SHELL_TRASH_MANY_QUESTION : IDS_NVX_SHELL_DELETE_MANY_QUESTION,
-                     groupedCount(count));
+                     NvxShellGroupedCount(count));
 }
 
 // Why an item was not deleted when no system error says it: no trash took it.
@@ -119,40 +92,17 @@ int deleteOne(const std::string& native, BOOL bAllowUndo) {
   return errno != 0 ? errno : kNoTrash;
 }
 
-// The items that were not deleted: the first few by their place in the list and why, the
-// rest counted, so that the message stays small whatever the number.
-constexpr std::size_t kNamedAtMost = 10;
-struct NotDeleted {
-  std::vector<std::pair<std::size_t, int>> named;
-  std::size_t count = 0;
-  void add(std::size_t index, int why) {
-    if (named.size() < kNamedAtMost) named.emplace_back(index, why);
-    ++count;
-  }
-};
-
-std::string reasonText(int why) { return why == kNoTrash ? libraryText(IDS_NVX_SHELL_NO_TRASH) : std::strerror(why); }
+// The items that were not deleted, by their place in the list, and why.
+using NotDeleted = std::vector<std::pair<std::size_t, int>>;
 
 // One message naming what was kept and why (the paths as the question named them).
 void reportNotDeleted(const std::vector<std::string>& paths, const NotDeleted& notDeleted) {
-  if (notDeleted.count == 0) return;
-  platform::prompt::Message message;
-  message.buttons = platform::prompt::Buttons::Ok;
-  message.icon = platform::prompt::Icon::Error;
-  if (notDeleted.count == 1) {
-    const auto& [index, why] = notDeleted.named.front();
-    message.stringId = IDS_NVX_SHELL_NOT_DELETED;
-    message.text = filledText(message.stringId, {platform::text::shownName(paths[index]), reasonText(why)});
-  } else {
-    message.stringId = IDS_NVX_SHELL_MANY_NOT_DELETED;
-    message.text = filledText(message.stringId, {groupedCount(notDeleted.count)});
-    for (const auto& [index, why] : notDeleted.named)
-      message.text += "\n\"" + platform::text::shownName(paths[index]) + "\": " + reasonText(why);
-    if (notDeleted.count > notDeleted.named.size())
-      message.text +=
-          "\n" + filledText(IDS_NVX_SHELL_MORE_NOT_DELETED, {groupedCount(notDeleted.count - notDeleted.named.size())});
+  NvxShellFailures failures;
+  for (const auto& [index, why] : notDeleted) {
+    if (why == kNoTrash) failures.addReason(paths[index], IDS_NVX_SHELL_NO_TRASH);
+    else failures.addError(paths[index], why);
   }
-  platform::prompt::show(message);
+  failures.show({IDS_NVX_SHELL_NOT_DELETED, IDS_NVX_SHELL_MANY_NOT_DELETED});
 }
 
 // What the worker and the window's thread share; shared, so it outlives either.
@@ -160,7 +110,6 @@ struct Deleting {
   std::mutex mutex;
   std::condition_variable done;
   std::atomic<std::size_t> gone{0};
-  std::atomic<std::size_t> handled{0};
   std::atomic<bool> stop{false};
   bool finished = false;
   // The worker's alone until it has finished.
@@ -177,9 +126,8 @@ int DeleteOnWorker(const std::vector<std::string>& paths, const std::vector<std:
     for (std::size_t index = 0; index < natives.size(); ++index) {
       if (deleting->stop) break;
       if (const int why = deleteOne(natives[index], bAllowUndo); why == 0) ++deleting->gone;
-      else deleting->notDeleted.add(index, why);
-      ++deleting->handled;
-      if (watch) watch(deleting->handled);
+      else deleting->notDeleted.emplace_back(index, why);
+      if (watch) watch(index + 1);
     }
     const std::lock_guard<std::mutex> lock(deleting->mutex);
     deleting->finished = true;
@@ -191,17 +139,20 @@ int DeleteOnWorker(const std::vector<std::string>& paths, const std::vector<std:
     reportNotDeleted(paths, deleting->notDeleted);
     return static_cast<int>(deleting->gone);
   }
-  const QString caption = QString::fromStdString(libraryText(IDS_NVX_SHELL_DELETING));
+  const QString caption = QString::fromStdString(NvxShellText(IDS_NVX_SHELL_DELETING));
   platform::ui::PumpedProgress progress(parent, caption, caption, QString::fromStdString(platform::ui::texts::cancel()));
   // Cancel reaches the worker at once: it stops before its next item, not once the events
   // served with the press are through.
   QObject::connect(&progress.window(), &QProgressDialog::canceled, [deleting] { deleting->stop = true; });
+  // The progress shows the items gone, read again once the round of events is through, so
+  // that the count standing while the next wait runs is not the one read before a long round.
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(deleting->mutex);
       if (platform::process::clock().waitFor(deleting->done, lock, kWaitMs, [&] { return deleting->finished; })) break;
     }
-    if (!progress.step(deleting->handled, natives.size())) deleting->stop = true;
+    if (!progress.step(deleting->gone, natives.size()) || !progress.update(deleting->gone, natives.size()))
+      deleting->stop = true;
   }
   worker.join();
   progress.window().hide();
@@ -229,9 +180,7 @@ BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo) {
   if (!askToDelete(path, bAllowUndo)) return FALSE;
   const int why = deleteOne(platform::fs::driveToNative(path), bAllowUndo);
   if (why == 0) return TRUE;
-  NotDeleted notDeleted;
-  notDeleted.add(0, why);
-  reportNotDeleted({path}, notDeleted);
+  reportNotDeleted({path}, NotDeleted{{std::size_t{0}, why}});
   return FALSE;
 }
 

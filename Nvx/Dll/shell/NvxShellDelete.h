@@ -23,7 +23,6 @@ enum : UINT {
   IDS_NVX_SHELL_DELETING = 26914,
   IDS_NVX_SHELL_NOT_DELETED = 26915,
   IDS_NVX_SHELL_MANY_NOT_DELETED = 26916,
-  IDS_NVX_SHELL_MORE_NOT_DELETED = 26917,
   IDS_NVX_SHELL_NO_TRASH = 26918,
 };
 
@@ -39,7 +38,8 @@ NVX_API BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo);
 // items"), so the question stays small whatever the number. Paths that may not be deleted
 // are left out and, when none is left, nothing is asked. The items go on a worker thread
 // while the window's thread serves its events; a progress window over parent (after a
-// moment) counts them and its Cancel stops the work before the next item, the rest kept.
+// moment) counts the items gone (not those tried and kept) and its Cancel stops the work
+// before the next item, the rest kept.
 // The number of items that went.
 NVX_API int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, QWidget* parent = nullptr,
                                 const NvxShellDeleteWatch& watch = {});

@@ -2,6 +2,9 @@
 
 #include "platform/text/Gbk.h"
 
+#include "Nvx/Dll/shell/NvxShellFailures.h"
+#include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "Nvx/Dll/shell/NvxShellNamespace.h"
 #include "Nvx/Dll/shell/NvxShellPaste.h"
 
 #include "Nvx/Dll/NvxMenuFunctions.h"
@@ -22,7 +25,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <regex>
 
@@ -31,6 +37,7 @@ namespace {
 
 constexpr const char* kExplorerAdvancedKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced";
 constexpr const char* kClipboardVerbs[] = {"cut", "copy", "paste"};
+constexpr UINT kNewFolderNameId = 26005;
 
 QString folded(const std::string& text) { return QString::fromStdString(text).toLower(); }
 
@@ -46,6 +53,26 @@ std::string drivePathOf(QStandardPaths::StandardLocation location) {
 
 bool equalsNoCase(const std::string& a, const char* b) {
   return QString::compare(QString::fromStdString(a), QString::fromLatin1(b), Qt::CaseInsensitive) == 0;
+}
+
+// The item must be there to read (a folder too; asked without opening it, which a device
+// could take as a command) before the desktop's opener is started with it; what stops it is
+// shown.
+BOOL openItem(const std::string& path, const std::string& native) {
+  NvxShellFailures failures;
+  if (::access(native.c_str(), R_OK) != 0) {
+    failures.addError(path, errno);
+  } else {
+    const std::string opener = platform::process::findOnPath("xdg-open");
+    if (opener.empty()) {
+      failures.addReason(path, IDS_NVX_SHELL_NO_OPENER);
+    } else if (const platform::process::LaunchResult started = platform::process::startDetached(opener, {native});
+               !started) {
+      failures.addText(path, started.error);
+    }
+  }
+  failures.show({IDS_NVX_SHELL_NOT_OPENED, IDS_NVX_SHELL_NOT_OPENED});
+  return failures.count() == 0 ? TRUE : FALSE;
 }
 
 }  // namespace
@@ -186,10 +213,7 @@ BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb)
   if (IsVirtualPath(path)) return FALSE;
   const std::string native = platform::fs::driveToNative(path);
   if (native.empty()) return FALSE;
-  if (verb == "open") {
-    const std::string opener = platform::process::findOnPath("xdg-open");
-    return !opener.empty() && platform::process::startDetached(opener, {native}) ? TRUE : FALSE;
-  }
+  if (verb == "open") return openItem(path, native);
   if (verb == "cut" || verb == "copy") {
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(QString::fromStdString(native))});
@@ -202,9 +226,29 @@ BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb)
   }
   if (verb == "paste") {
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    return data ? NvxPasteFiles(*data, native) : FALSE;
+    if (!data) return FALSE;
+    NvxShellFailures failures;
+    const BOOL all = NvxPasteFiles(*data, native, &failures);
+    failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED});
+    return all;
   }
   return FALSE;
+}
+
+std::optional<std::string> MakeNewFolder(const std::string& folderPath) {
+  std::string name;
+  NvxLoadString(NvxGetNvxResourceHandle(), kNewFolderNameId, name);
+  name = platform::text::gbkToUtf8(name);
+  const std::string native = IsVirtualPath(folderPath) ? std::string() : platform::fs::driveToNative(folderPath);
+  if (native.empty()) return std::nullopt;
+  errno = 0;
+  std::optional<std::string> made = NvxMakeNewFolder(native, name);
+  if (!made) {
+    NvxShellFailures failures;
+    failures.addError(NvxShellJoin(folderPath, name), errno != 0 ? errno : EINVAL);
+    failures.show({IDS_NVX_SHELL_FOLDER_NOT_MADE, IDS_NVX_SHELL_FOLDER_NOT_MADE});
+  }
+  return made;
 }
 
 BOOL ProcessDefaultCommand(const std::string& path) { return ProcessContextMenuCommand(path, "open"); }

@@ -10,6 +10,7 @@
 
 #include "Nvx/Dll/NvxResource.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,8 +81,14 @@ NVX_API void RemoveClipboardEntries(const std::vector<std::string>& verbs, UINT 
 // Runs a verb on an item: "open" starts the desktop's opener with the native path as its
 // argument, "cut" and "copy" put the item's file URI on the clipboard, "paste" puts the
 // clipboard's files into the folder (NvxShellPaste). FALSE for a verb the caller must run
-// itself ("rename", "delete", "newfolder"), a virtual or unmapped path, or a failure.
+// itself ("rename", "delete", "newfolder"), a virtual or unmapped path, or a failure. An
+// open or paste that fails is shown in one message naming the items and why
+// (NvxShellFailures); what did not arrive stays where it was.
 NVX_API BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb);
+// The "newfolder" verb: a new folder in the folder (a drive-letter path) with the library's
+// new-folder name, numbered when taken; its name, or nullopt after one message naming the
+// folder that was not made and why.
+NVX_API std::optional<std::string> MakeNewFolder(const std::string& folderPath);
 // What a double click does: "open" on a file-system item; FALSE for virtual items.
 NVX_API BOOL ProcessDefaultCommand(const std::string& path);
 

@@ -1,6 +1,8 @@
 #include "Nvx/Dll/shell/NvxShellPaste.h"
 
+#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/Tree.h"
 
 #include <QApplication>
@@ -60,23 +62,39 @@ std::optional<std::string> reserve(const std::string& folder, const std::string&
   return std::nullopt;
 }
 
-bool copyInto(const std::string& source, const struct stat& status, const std::string& folder) {
+// The errno of a failed step, EIO when the system gave none.
+int lastError() { return errno != 0 ? errno : EIO; }
+
+// 0 when the item arrived, else the errno of the failure; a failed copy leaves nothing behind.
+int copyInto(const std::string& source, const struct stat& status, const std::string& folder) {
   const std::string name = std::filesystem::path(source).filename().string();
+  errno = 0;
   const std::optional<std::string> target = reserve(folder, name, status.st_mode);
-  if (!target) return false;
-  if (platform::fs::copyRecursive(source, *target)) return true;
+  if (!target) return lastError();
+  const platform::fs::Result copied = platform::fs::copyRecursive(source, *target);
+  if (copied) return 0;
   platform::fs::removeRecursive(*target);
-  return false;
+  return copied.code != 0 ? copied.code : EIO;
 }
 
-bool moveInto(const std::string& source, const struct stat& status, const std::string& folder) {
+int moveInto(const std::string& source, const struct stat& status, const std::string& folder) {
   const std::string name = std::filesystem::path(source).filename().string();
   for (int n = 1; n <= kMaxNameAttempts; ++n) {
-    if (NvxRenameNoReplace(source, folder + "/" + NvxPasteCandidateName(name, n))) return true;
-    if (errno == EXDEV) return copyInto(source, status, folder) && platform::fs::removeRecursive(source);
-    if (errno != EEXIST) return false;
+    if (NvxRenameNoReplace(source, folder + "/" + NvxPasteCandidateName(name, n))) return 0;
+    if (errno == EXDEV) {
+      if (const int copyError = copyInto(source, status, folder); copyError != 0) return copyError;
+      const platform::fs::Result removed = platform::fs::removeRecursive(source);
+      return removed ? 0 : (removed.code != 0 ? removed.code : EIO);
+    }
+    if (errno != EEXIST) return lastError();
   }
-  return false;
+  return EEXIST;
+}
+
+// An item as the user knows it: its drive path, or the native path where no drive holds it.
+std::string shownPath(const std::string& native) {
+  const std::string drive = platform::fs::nativeToDrive(native);
+  return drive.empty() ? native : drive;
 }
 
 }  // namespace
@@ -96,36 +114,54 @@ bool NvxClipboardFilesCut(const QMimeData& data) {
   return data.data(kCopiedFilesFormat).startsWith("cut\n");
 }
 
-BOOL NvxPasteFiles(const QMimeData& data, const std::string& folderNative) {
-  if (!NvxIsRealFolder(folderNative)) return FALSE;
+BOOL NvxPasteFiles(const QMimeData& data, const std::string& folderNative, NvxShellFailures* failures) {
+  NvxShellFailures unused;
+  NvxShellFailures& failed = failures ? *failures : unused;
+  const std::size_t failedBefore = failed.count();
+  if (!NvxIsRealFolder(folderNative)) {
+    failed.addError(shownPath(folderNative), ENOTDIR);
+    return FALSE;
+  }
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::canonical(folderNative, error);
-  if (error) return FALSE;
+  if (error) {
+    failed.addError(shownPath(folderNative), error.value());
+    return FALSE;
+  }
   const std::vector<std::string> files = localFiles(data);
   if (files.empty()) return FALSE;
   const bool cut = NvxClipboardFilesCut(data);
-  // URIs of other machines are not pasted.
-  bool all = files.size() == static_cast<std::size_t>(data.urls().size());
+  for (const QUrl& url : data.urls())
+    if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+      failed.addReason(url.toDisplayString().toStdString(), IDS_NVX_SHELL_PASTE_ELSEWHERE);
   for (const std::string& file : files) {
     struct stat status{};
     const std::filesystem::path source = std::filesystem::path(file).lexically_normal();
     const std::string name = source.filename().string();
-    if (::lstat(source.c_str(), &status) != 0 || !NvxIsPlainItemName(name) ||
-        !(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode) || S_ISLNK(status.st_mode))) {
-      all = false;
+    if (::lstat(source.c_str(), &status) != 0) {
+      failed.addError(shownPath(source.string()), errno);
+      continue;
+    }
+    if (!NvxIsPlainItemName(name) || !(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode) || S_ISLNK(status.st_mode))) {
+      failed.addReason(shownPath(source.string()), IDS_NVX_SHELL_PASTE_NO_FILE);
       continue;
     }
     // The canonical place of the item itself (its folder resolved, a link kept as a link).
     const std::filesystem::path item = std::filesystem::canonical(source.parent_path(), error) / name;
-    if (error || (S_ISDIR(status.st_mode) && inside(folder, item))) {
-      all = false;
+    if (error) {
+      failed.addError(shownPath(source.string()), error.value());
+      continue;
+    }
+    if (S_ISDIR(status.st_mode) && inside(folder, item)) {
+      failed.addReason(shownPath(item.string()), IDS_NVX_SHELL_PASTE_INTO_ITSELF);
       continue;
     }
     // A cut pasted where it already is stays as it is.
     if (cut && item.parent_path() == folder) continue;
-    if (!(cut ? moveInto(item.string(), status, folder.string()) : copyInto(item.string(), status, folder.string())))
-      all = false;
+    const int why = cut ? moveInto(item.string(), status, folder.string()) : copyInto(item.string(), status, folder.string());
+    if (why != 0) failed.addError(shownPath(item.string()), why);
   }
+  const bool all = failed.count() == failedBefore;
   if (cut && all) QApplication::clipboard()->clear();
   return all ? TRUE : FALSE;
 }

@@ -11,6 +11,7 @@
 
 #include <string>
 
+class NvxShellFailures;
 class QMimeData;
 
 // The n-th name tried for an item called name (n = 1: the name itself; then "stem (n).ext",
@@ -20,4 +21,6 @@ NVX_API std::string NvxPasteCandidateName(const std::string& name, int n);
 NVX_API bool NvxClipboardHasFiles(const QMimeData* data);
 NVX_API bool NvxClipboardFilesCut(const QMimeData& data);
 // Pastes the files of data into the folder (a native path); TRUE when every item arrived.
-NVX_API BOOL NvxPasteFiles(const QMimeData& data, const std::string& folderNative);
+// What did not arrive, or the folder when it takes nothing, is added to failures with why.
+NVX_API BOOL NvxPasteFiles(const QMimeData& data, const std::string& folderNative,
+                           NvxShellFailures* failures = nullptr);

@@ -29,7 +29,6 @@ namespace {
 
 constexpr UINT kFirstShellCommand = 1;
 constexpr UINT kLastShellCommand = 30000;
-constexpr UINT kNewFolderNameId = 26005;
 
 // The edit that goes on top of an item's label: Enter accepts, Escape cancels.
 class LabelEdit : public QLineEdit {
@@ -260,17 +259,12 @@ void CNvxTreeCtrlFolders::RunContextMenuCommand(HTREEITEM hItem, const std::vect
   } else if (verb == "delete") {
     if (PerformShellDelete(target, TRUE)) RefreshAfterChange(target);
   } else if (verb == "newfolder") {
-    std::string name;
-    NvxLoadString(NvxGetNvxResourceHandle(), kNewFolderNameId, name);
-    if (!NvxMakeNewFolder(NvxShellNativePath(*data), platform::text::gbkToUtf8(name))) {
-      NvxMessageBeep();
-      return;
-    }
+    if (!NvxShellHelper::MakeNewFolder(data->strPath)) return;
     RefreshFolderRecursive(target);
     Expand(target, TVE_EXPAND);
   } else if (verb == "paste") {
     // What arrived shows at once, also where no watcher looks.
-    if (!NvxShellHelper::ProcessContextMenuCommand(data->strPath, verb)) NvxMessageBeep();
+    NvxShellHelper::ProcessContextMenuCommand(data->strPath, verb);
     RefreshFolderRecursive(target);
   } else if (!verb.empty()) {
     NvxShellHelper::ProcessContextMenuCommand(data->strPath, verb);

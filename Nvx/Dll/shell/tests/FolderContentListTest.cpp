@@ -4,6 +4,7 @@
 #include "Nvx/Dll/controls/NvxEditString.h"
 #include "Nvx/Dll/shell/NvxFolderContentModel.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
+#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "Nvx/Dll/shell/NvxShellTrash.h"
 #include "Nvx/Dll/shell/tests/FolderContentViewFixture.h"
@@ -12,6 +13,7 @@
 #include "tools/testsupport/WindowTimer.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,9 +24,11 @@
 #include <QTimer>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTreeView>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -32,7 +36,10 @@
 #include <map>
 #include <thread>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -306,6 +313,76 @@ TEST_F(FolderContentListTest, ADeleteTheTrashCannotTakeKeepsTheFilesAndNamesThem
       EXPECT_NE(Row(name), -1);
     }
     EXPECT_NE(said.find(noSpace), std::string::npos) << said;
+  }
+}
+
+// An open, a paste or a new folder that fails names the file and the reason in one message,
+// as a failed delete does, and the files stay as they were: a paste (copied or cut) onto a
+// full volume and into a read-only one, a new folder on a read-only volume, an open without
+// a program to open with and of a file gone behind the list's back.
+TEST_F(FolderContentListTest, AFailedOpenPasteOrNewFolderNamesTheFileAndTheReason) {
+  const std::string volume = dir.path() + "/c/mnt";
+  testsupport::SmallTmpfs tmpfs(volume, "size=16k");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
+  std::ofstream(dir.path() + "/mounts", std::ios::app) << "tmpfs " << volume << " tmpfs rw 0 0\n";
+  Write("c/mnt/y.tesk", 100);
+  tmpfs.fill();
+  // No program to open with is found (and none is started).
+  testsupport::TempDir noPrograms;
+  testsupport::ScopedEnv path("PATH", noPrograms.path());
+  auto clipboard = [&](const char* marker) {
+    auto* data = new QMimeData;
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(dir.path() + "/c/B.frt"));
+    data->setUrls({url});
+    data->setData("x-special/gnome-copied-files", (QString::fromLatin1(marker) + url.toString()).toUtf8());
+    QApplication::clipboard()->setMimeData(data);
+  };
+  auto background = [&](const char* entry) {
+    view->choose = entry;
+    view->OnBkContextMenu(CPoint(0, 0));
+  };
+  auto readOnly = [&] { ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0); };
+  Make();
+  Show("C:\\mnt");
+  const struct {
+    const char* name;
+    std::function<void()> command;
+    unsigned id;
+    std::string named;
+    std::string reason;
+  } cases[] = {
+      {"CopyOntoAFullVolume", [&] { clipboard("copy\n"), background("Paste"); }, IDS_NVX_SHELL_NOT_PASTED, "C:\\B.frt",
+       std::strerror(ENOSPC)},
+      {"CutOntoAFullVolume", [&] { clipboard("cut\n"), background("Paste"); }, IDS_NVX_SHELL_NOT_PASTED, "C:\\B.frt",
+       std::strerror(ENOSPC)},
+      {"OpenWithNoProgram", [&] { DoubleClick(Row("filler")); }, IDS_NVX_SHELL_NOT_OPENED, "C:\\mnt\\filler",
+       NvxShellText(IDS_NVX_SHELL_NO_OPENER)},
+      {"OpenOfAFileGone",
+       [&] {
+         std::filesystem::remove(volume + "/y.tesk");
+         view->choose = "Open";
+         EntryMenu("y.tesk");
+       },
+       IDS_NVX_SHELL_NOT_OPENED, "C:\\mnt\\y.tesk", std::strerror(ENOENT)},
+      {"NewFolderOnAReadOnlyVolume", [&] { readOnly(), background("New Folder"); }, IDS_NVX_SHELL_FOLDER_NOT_MADE,
+       "C:\\mnt\\Nuova Cartella", std::strerror(EROFS)},
+      {"CopyIntoAReadOnlyVolume", [&] { clipboard("copy\n"), background("Paste"); }, IDS_NVX_SHELL_NOT_PASTED,
+       "C:\\B.frt", std::strerror(EROFS)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompt.clear();
+    std::vector<std::string> listed = Names();
+    std::erase(listed, "y.tesk");
+    c.command();
+    ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{c.id});
+    EXPECT_EQ(prompt.shown().at(0).text, NvxShellFilledText(c.id, {c.named, c.reason}));
+    EXPECT_TRUE(Exists("c/B.frt"));
+    std::vector<std::string> now = Names();
+    std::erase(now, "y.tesk");
+    EXPECT_EQ(now, listed) << "nothing new is listed";
+    EXPECT_FALSE(Exists("c/mnt/B.frt"));
+    EXPECT_FALSE(Exists("c/mnt/Nuova Cartella"));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/QtPromptPort.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -200,6 +203,66 @@ TEST_F(ShellDeleteTest, ManyFilesAreAskedAboutOnceAndCancelKeepsTheRest) {
   int kept = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/c/Many")) kept += entry.is_regular_file();
   EXPECT_EQ(kept, kFiles - gone) << "the rest is kept";
+}
+
+// The progress counts the items gone, not those tried: of items alternating between a
+// folder and a read-only volume, only the folder's go, and with the work held at an item the
+// progress shows the number of files gone from the folder.
+TEST_F(ShellDeleteTest, TheProgressShowsTheShareGone) {
+  constexpr int kPairs = 300;
+  constexpr std::size_t kHeldAt = 200;
+  const std::string volume = dir.path() + "/c/Kept";
+  testsupport::SmallTmpfs tmpfs(volume, "size=64k");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
+  std::filesystem::create_directories(dir.path() + "/c/Many");
+  std::vector<std::string> paths;
+  for (int n = 0; n < kPairs; ++n) {
+    const std::string name = "p" + std::to_string(n) + ".tesk";
+    std::ofstream(dir.path() + "/c/Many/" + name);
+    std::ofstream(volume + "/" + name);
+    paths.push_back("C:\\Many\\" + name);
+    paths.push_back("C:\\Kept\\" + name);
+  }
+  ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  auto filesIn = [&](const std::string& folder) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) count += entry.is_regular_file();
+    return count;
+  };
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock useClock(clock);
+  prompt.queue(Answer::Yes);
+  // The worker waits at an item until the progress was read (a bounded wait).
+  std::mutex mutex;
+  std::condition_variable read;
+  bool seen = false;
+  int shown = -1;
+  int goneThen = -1;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* progress = qobject_cast<QProgressDialog*>(window);
+      if (!progress || !progress->isVisible() || seen || progress->value() <= 0) continue;
+      const std::lock_guard<std::mutex> lock(mutex);
+      shown = progress->value();
+      goneThen = kPairs - filesIn(dir.path() + "/c/Many");
+      seen = true;
+      read.notify_all();
+    }
+  });
+  poll.start(5);
+  const int gone = NvxShellDeleteItems(paths, FALSE, nullptr, [&](std::size_t done) {
+    if (done != kHeldAt) return;
+    std::unique_lock<std::mutex> lock(mutex);
+    read.wait_for(lock, std::chrono::seconds(60), [&] { return seen; });
+  });
+  poll.stop();
+  ASSERT_TRUE(seen) << "a progress window counted";
+  EXPECT_EQ(goneThen, static_cast<int>(kHeldAt / 2));
+  EXPECT_EQ(shown, goneThen) << "the progress shows the files gone";
+  EXPECT_EQ(gone, kPairs);
+  EXPECT_EQ(filesIn(volume), kPairs) << "the read-only volume's files are kept";
+  EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{IDS_NVX_SHELL_DELETE_MANY_QUESTION, IDS_NVX_SHELL_MANY_NOT_DELETED}));
 }
 
 // Nobody to ask (a host without a prompt port): the delete questions take No.

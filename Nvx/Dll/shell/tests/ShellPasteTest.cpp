@@ -1,7 +1,10 @@
 // Pasting files from the clipboard into a folder: free names instead of replacing, cut
 // moves and empties the clipboard, refusals (into itself, FIFOs, other machines' URIs).
 
+#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/shell/NvxShellPaste.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/prompt/ScriptedPrompt.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -105,7 +108,9 @@ TEST_F(ShellPasteTest, ACutMovesAndEmptiesTheClipboard) {
 TEST_F(ShellPasteTest, AFolderNeverGoesIntoItself) {
   EXPECT_FALSE(NvxPasteFiles(Data({"src/Survey"}), P("src/Survey/Day 1")));
   EXPECT_FALSE(NvxPasteFiles(Data({"src/Survey"}), P("src/Survey")));
-  EXPECT_FALSE(NvxPasteFiles(Data({"src/Survey"}, true), P("src/Survey/Day 1")));
+  NvxShellFailures failures;
+  EXPECT_FALSE(NvxPasteFiles(Data({"src/Survey"}, true), P("src/Survey/Day 1"), &failures));
+  EXPECT_EQ(failures.count(), 1u);
   EXPECT_EQ(std::distance(fs::directory_iterator(P("src/Survey/Day 1")), fs::directory_iterator()), 1);
   EXPECT_TRUE(fs::exists(P("src/Survey/Day 1/line.tesk")));
 }
@@ -116,9 +121,18 @@ TEST_F(ShellPasteTest, FifosAndOtherMachinesAreRefusedTheRestArrives) {
   QList<QUrl> urls = data.urls();
   urls.push_back(QUrl("sftp://station/home/job.tesk"));
   data.setUrls(urls);
-  EXPECT_FALSE(NvxPasteFiles(data, P("dst")));
+  platform::prompt::ScriptedPrompt prompt;
+  NvxShellFailures failures;
+  EXPECT_FALSE(NvxPasteFiles(data, P("dst"), &failures));
   EXPECT_FALSE(fs::exists(P("dst/pipe")));
   EXPECT_EQ(Read(P("dst/job (2).tesk")), "new");
+  failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED});
+  ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_MANY_NOT_PASTED});
+  EXPECT_EQ(prompt.shown().at(0).text, NvxShellFilledText(IDS_NVX_SHELL_MANY_NOT_PASTED, {"2"}) +
+                                           "\n\"sftp://station/home/job.tesk\": " +
+                                           NvxShellText(IDS_NVX_SHELL_PASTE_ELSEWHERE) + "\n\"" +
+                                           platform::fs::nativeToDrive(P("src/pipe")) +
+                                           "\": " + NvxShellText(IDS_NVX_SHELL_PASTE_NO_FILE));
 }
 
 TEST_F(ShellPasteTest, ALinkIsCopiedAsALink) {

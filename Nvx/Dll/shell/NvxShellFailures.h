@@ -1,0 +1,58 @@
+#pragma once
+// What a shell command (open, paste, new folder, delete) could not do, told in one message:
+// one item is named with the reason ("\"C:\\a.tesk\" was not pasted: No space left on
+// device"); more are counted, the first few named each with its reason and the rest counted,
+// so that the message stays small whatever the number. Reasons are the system's error texts,
+// or a text of the library where the refusal is the library's own. Also the texts these
+// messages and the delete's questions are made of.
+
+#include "Nvx/Dll/NvxResource.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+enum : UINT {
+  IDS_NVX_SHELL_AND_MORE = 26917,
+  IDS_NVX_SHELL_NOT_OPENED = 26923,
+  IDS_NVX_SHELL_NOT_PASTED = 26924,
+  IDS_NVX_SHELL_MANY_NOT_PASTED = 26925,
+  IDS_NVX_SHELL_FOLDER_NOT_MADE = 26926,
+  IDS_NVX_SHELL_PASTE_INTO_ITSELF = 26927,
+  IDS_NVX_SHELL_PASTE_NO_FILE = 26928,
+  IDS_NVX_SHELL_PASTE_ELSEWHERE = 26929,
+  IDS_NVX_SHELL_NO_OPENER = 26930,
+};
+
+// The texts of one command's failure message: one item ("\"%s\" was not pasted: %s") and
+// several ("%s items were not pasted:"); the rest counted by the library's "and %s more.".
+struct NvxShellFailureTexts {
+  UINT one;
+  UINT many;
+};
+
+class NVX_API NvxShellFailures {
+ public:
+  // The item (a path as the name space gives it) failed with errno error.
+  void addError(const std::string& path, int error);
+  // The item was refused for the library's reason reasonId.
+  void addReason(const std::string& path, UINT reasonId);
+  // The item failed for the reason given (UTF-8).
+  void addText(const std::string& path, const std::string& reason);
+  std::size_t count() const { return count_; }
+  // Shows the one message, when anything failed.
+  void show(const NvxShellFailureTexts& texts) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> named_;
+  std::size_t count_ = 0;
+};
+
+// The library's text of id in UTF-8.
+NVX_API std::string NvxShellText(UINT id);
+// The library's text of id with its "%s" replaced by the values in order.
+NVX_API std::string NvxShellFilledText(UINT id, std::initializer_list<std::string> values);
+// 5000 as "5,000".
+NVX_API std::string NvxShellGroupedCount(std::size_t count);
