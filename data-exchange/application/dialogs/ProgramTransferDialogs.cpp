@@ -48,7 +48,7 @@ std::optional<int> ProgramTransferDialogs::formatForNamedFile(const std::string&
   CDataFmtDnLoadDlg dialog(parent_);
   dialog.m_source = shownText(source);
   dialog.m_target = shownText(file);
-  dialog.m_fileName = shownText(fileName);
+  dialog.m_fileName = platform::text::shownFileName(fileName);
   dialog.m_nameFixed = true;
   dialog.m_formats = &formats;
   dialog.m_format = currentSlot;
