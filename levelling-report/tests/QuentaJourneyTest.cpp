@@ -8,6 +8,7 @@
 #include "levelling-report/ReportViewer.h"
 #include "levelling-report/tests/LevraFixture.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -120,14 +120,11 @@ void clickCommand(CReportViewer& viewer, CReportViewer::Command command) {
   click(button);
 }
 
-// Answers the open or save file dialog that start() opens with path.
+// Answers the open or save file dialog that start() opens with path, typed (pasted) into its
+// name box, Return pressed.
 bool answerFileDialog(const QString& path, const std::function<void()>& start) {
-  return whileModal<QFileDialog>(
-      [&](QFileDialog& dialog) {
-        dialog.selectFile(path);
-        static_cast<QDialog&>(dialog).accept();
-      },
-      start);
+  return whileModal<platform::ui::FileDialog>(
+      [&](platform::ui::FileDialog& dialog) { testsupport::fileDialogStep(path)(dialog); }, start);
 }
 
 // Makes window the active one, as the user's click on it does before typing.
@@ -242,10 +239,7 @@ TEST_F(QuentaJourney, OpenComputeReportPrintPageAndZoom) {
                   print->accept();
                 });
                 scripts.add([&](QWidget& window) {
-                  auto* file = qobject_cast<QFileDialog*>(&window);
-                  ASSERT_NE(file, nullptr) << window.metaObject()->className();
-                  file->selectFile(printed);
-                  static_cast<QDialog*>(file)->accept();
+                  testsupport::fileDialogStep(printed)(window);
                 });
                 QTest::keyClick(&report, Qt::Key_P, Qt::ControlModifier);
                 EXPECT_EQ(scripts.pending(), 0u);

@@ -80,6 +80,7 @@ constexpr Phrase kReasons[] = {
     {"cannot write a copy twice", "无法将副本写入两次"},
     {"another database has that name", "已有另一个数据库使用此名称"},
     {"its name is no GBK text", "它的名称不是 GBK 文本"},
+    {"the name cannot be written in code page 936", "此名称无法以代码页 936 写出"},
     {"not open", "未打开"},
     {"already saved", "已经保存过"},
     {"already done", "已经完成"},

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
@@ -126,7 +127,7 @@ class PrintTargetRun {
     typeFileName(dialog, QString::fromStdString(target_), case_.before == Stands::File);
     if (case_.before == Stands::Fifo || case_.before == Stands::Folder || heldOpen()) {
       EXPECT_TRUE(dialog.isVisible()) << "the dialog keeps the user";
-      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+      QTest::keyClick(&dialog, Qt::Key_Escape);
       return;
     }
     if (case_.before == Stands::File) return;

@@ -1,4 +1,5 @@
 #include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "platform/fs/FolderListing.h"
 #include "platform/text/NameSeparators.h"
 
 #include <fcntl.h>
@@ -16,10 +17,13 @@ std::filesystem::file_type typeOf(const std::filesystem::directory_entry& entry)
   return entry.symlink_status(error).type();
 }
 
-void describe(NvxFolderEntry& entry, std::filesystem::file_type type) {
-  entry.bFolder = type == std::filesystem::file_type::directory;
-  entry.bLink = type == std::filesystem::file_type::symlink;
-  entry.bHidden = !entry.name.empty() && entry.name[0] == '.';
+NvxFolderEntry nvxEntryOf(const platform::fs::FolderEntry& entry) {
+  NvxFolderEntry nvx;
+  nvx.name = entry.name;
+  nvx.bFolder = entry.folder;
+  nvx.bHidden = entry.hidden;
+  nvx.bLink = entry.link;
+  return nvx;
 }
 
 bool listed(const NvxFolderEntry& entry, bool bNonFolders, bool bHidden) {
@@ -31,12 +35,10 @@ bool listed(const NvxFolderEntry& entry, bool bNonFolders, bool bHidden) {
 std::optional<NvxFolderEntry> NvxFolderEntryOf(const std::string& native, const std::string& name, bool bNonFolders,
                                                bool bHidden) {
   if (native.empty() || !NvxIsPlainItemName(name)) return std::nullopt;
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::symlink_status(native + "/" + name, error);
-  if (error || !std::filesystem::exists(status)) return std::nullopt;
-  NvxFolderEntry entry;
-  entry.name = name;
-  describe(entry, status.type());
+  const std::optional<platform::fs::FolderEntry> found =
+      platform::fs::folderEntryOf(native, name, platform::fs::Links::Kept);
+  if (!found) return std::nullopt;
+  NvxFolderEntry entry = nvxEntryOf(*found);
   if (!listed(entry, bNonFolders, bHidden)) return std::nullopt;
   return entry;
 }
@@ -54,19 +56,16 @@ bool NvxIsSymbolicLink(const std::string& native) {
 std::optional<std::vector<NvxFolderEntry>> NvxListFolderEntries(const std::string& native, bool bNonFolders,
                                                                 bool bHidden) {
   if (native.empty()) return std::nullopt;
-  std::error_code error;
-  std::filesystem::directory_iterator at(native, std::filesystem::directory_options::skip_permission_denied, error);
-  if (error) return std::nullopt;
+  const std::optional<std::vector<platform::fs::FolderEntry>> onDisk =
+      platform::fs::listFolder(native, platform::fs::Links::Kept);
+  if (!onDisk) return std::nullopt;
   std::vector<NvxFolderEntry> entries;
-  for (std::filesystem::directory_iterator end; at != end; at.increment(error)) {
-    if (error) break;
-    NvxFolderEntry entry;
-    entry.name = at->path().filename().string();
+  for (const platform::fs::FolderEntry& found : *onDisk) {
     // A name holding a backslash would address another item in drive-letter form ("a\b"
     // is "b" in "a"): it is left out, so nothing can act on the wrong item through it. The
     // second byte of a GBK character (乗 is 0x81 0x5C) is no backslash.
-    if (platform::text::findNameSeparator(entry.name) != std::string::npos) continue;
-    describe(entry, typeOf(*at));
+    if (platform::text::findNameSeparator(found.name) != std::string::npos) continue;
+    NvxFolderEntry entry = nvxEntryOf(found);
     if (listed(entry, bNonFolders, bHidden)) entries.push_back(std::move(entry));
   }
   return entries;

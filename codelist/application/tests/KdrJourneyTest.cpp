@@ -31,6 +31,7 @@
 #include "platform/ui/Printing.h"
 #include "platform/ui/tests/OpenFileSpellings.h"
 #include "tools/testsupport/CommandWalk.h"
+#include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 
 #include <QAction>
@@ -196,12 +197,7 @@ class KdrJourney : public kdrtest::StorageTest {
     };
   }
   static std::function<void(QWidget&)> saveFile(const std::string& path) {
-    return [path](QWidget& window) {
-      auto* dialog = dynamic_cast<QFileDialog*>(&window);
-      ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
-      dialog->selectFile(QString::fromStdString(path));
-      QMetaObject::invokeMethod(dialog, "accept");
-    };
+    return testsupport::fileDialogStep(QString::fromStdString(path));
   }
 
   // A right click on the tree item at the path of names, and the entry of the pop-up menu
@@ -235,14 +231,9 @@ class KdrJourney : public kdrtest::StorageTest {
   // A file dialog given a file that exists: its accept, queued, opens the question whether to
   // replace it once this script has returned.
   static std::function<void(QWidget&)> saveFileOver(const std::string& path) {
-    return [path](QWidget& window) {
-      auto* dialog = dynamic_cast<QFileDialog*>(&window);
-      ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
-      dialog->selectFile(QString::fromStdString(path));
-      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-    };
+    return testsupport::fileDialogStep(QString::fromStdString(path), nullptr, true);
   }
-  // The box Qt's file dialog opens before it lets a file be replaced, answered Yes.
+  // The box the file dialog opens before it lets a file be replaced, answered Yes.
   static std::function<void(QWidget&)> replaceYes() {
     return [](QWidget& window) {
       auto* box = qobject_cast<QMessageBox*>(&window);
@@ -478,7 +469,7 @@ TEST_F(KdrJourney, BuildSaveCloseReopenSaveAsPrintAndPageSetupThroughTheMainWind
   });
   // The PDF file, offered in the program's own dialog, taken as it stands.
   dialogs.add([](QWidget& window) {
-    EXPECT_NE(qobject_cast<QFileDialog*>(&window), nullptr) << window.metaObject()->className();
+    EXPECT_NE(qobject_cast<platform::ui::FileDialog*>(&window), nullptr) << window.metaObject()->className();
     QMetaObject::invokeMethod(&window, "accept");
   });
   trigger(ui::ID_FILE_PRINT);

@@ -17,6 +17,7 @@
 #include "road-alignment/app/tests/HalvoTestHost.h"
 #include "road-alignment/engine/HalvoTexts.h"
 #include "tools/testsupport/DialogSteps.h"
+#include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
@@ -52,14 +53,10 @@ namespace ui = platform::ui;
 using platform::prompt::Answer;
 using testsupport::ModalScripts;
 
-// A file dialog answered as the user answers it: the name typed, then 打开 or 保存.
+// A file dialog answered as the user answers it: the name typed (a path pasted), then Return
+// once the script is done, for 打开 or 保存.
 std::function<void(QWidget&)> fileDialog(const std::string& path) {
-  return [path](QWidget& window) {
-    auto* dialog = dynamic_cast<CCustomFileDialog*>(&window);
-    ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
-    dialog->selectFile(QString::fromStdString(path));
-    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-  };
+  return testsupport::fileDialogStep(QString::fromStdString(path), nullptr, true);
 }
 
 QString pdfText(const QString& pdf) {

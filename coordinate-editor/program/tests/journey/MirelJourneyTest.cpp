@@ -17,13 +17,13 @@
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/ui/DocTemplate.h"
 #include "tools/testsupport/CommandWalk.h"
+#include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -70,8 +70,8 @@ class MirelJourney : public MirelTest {
   // question the dialog asks (replace a file that exists?) comes while its own loop runs.
   static std::function<void(QWidget&)> fileDialog(const std::string& path, int filter = 0, bool queued = false) {
     return [path, filter, queued](QWidget& window) {
-      auto* dialog = dynamic_cast<QFileDialog*>(&window);
-      ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
+      platform::ui::FileDialog* dialog = testsupport::listedFileDialog(window);
+      ASSERT_NE(dialog, nullptr);
       if (filter > 0) {
         auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_NE(types, nullptr);
@@ -80,8 +80,8 @@ class MirelJourney : public MirelTest {
         emit types->activated(filter - 1);
         emit types->textActivated(types->itemText(filter - 1));
       }
-      dialog->selectFile(QString::fromStdString(path));
-      QMetaObject::invokeMethod(dialog, "accept", queued ? Qt::QueuedConnection : Qt::DirectConnection);
+      testsupport::enterName(*dialog, QString::fromStdString(path));
+      testsupport::pressReturn(*dialog, queued);
     };
   }
 

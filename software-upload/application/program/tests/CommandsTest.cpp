@@ -7,9 +7,9 @@
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
 #include "platform/ui/MessageBoxType.h"
+#include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/CommandWalk.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -152,12 +152,11 @@ TEST_F(Commands, TheBrowseDialogGivesTheChosenFolder) {
   const std::string chosen = pc.path() + "/配置";
   std::filesystem::create_directories(chosen);
   QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* dialog = qobject_cast<platform::ui::FileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select directory"));
-    EXPECT_EQ(dialog->directory().absolutePath().toStdString(), pc.path());
-    dialog->selectFile(QString::fromStdString(chosen));
-    QMetaObject::invokeMethod(dialog, "accept");
+    EXPECT_EQ(dialog->folder(), pc.path());
+    testsupport::fileDialogStep(QStringLiteral("配置"))(*dialog);
   });
   CBrowseDialog browse(pc.path(), nullptr, 0x30, QStringLiteral("Select directory"), nullptr);
   EXPECT_EQ(browse.DoModal(), platform::ui::IDOK);

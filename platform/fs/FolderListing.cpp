@@ -1,0 +1,48 @@
+#include "platform/fs/FolderListing.h"
+
+namespace platform::fs {
+
+namespace {
+
+FolderEntry describe(std::string name, std::filesystem::file_type own, const std::filesystem::path& at,
+                     Links links) {
+  FolderEntry entry;
+  entry.name = std::move(name);
+  entry.link = own == std::filesystem::file_type::symlink;
+  std::filesystem::file_type type = own;
+  if (entry.link && links == Links::Followed) {
+    std::error_code error;
+    type = std::filesystem::status(at, error).type();
+  }
+  entry.folder = type == std::filesystem::file_type::directory;
+  entry.hidden = !entry.name.empty() && entry.name[0] == '.';
+  return entry;
+}
+
+}  // namespace
+
+std::optional<std::vector<FolderEntry>> listFolder(const std::filesystem::path& folder, Links links) {
+  if (folder.empty()) return std::nullopt;
+  std::error_code error;
+  std::filesystem::directory_iterator at(folder, std::filesystem::directory_options::skip_permission_denied, error);
+  if (error) return std::nullopt;
+  std::vector<FolderEntry> entries;
+  for (std::filesystem::directory_iterator end; at != end; at.increment(error)) {
+    if (error) break;
+    std::error_code typeError;
+    entries.push_back(describe(at->path().filename().string(), at->symlink_status(typeError).type(), at->path(), links));
+  }
+  return entries;
+}
+
+std::optional<FolderEntry> folderEntryOf(const std::filesystem::path& folder, const std::string& name, Links links) {
+  if (folder.empty() || name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+    return std::nullopt;
+  const std::filesystem::path at = folder / name;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(at, error);
+  if (error || !std::filesystem::exists(status)) return std::nullopt;
+  return describe(name, status.type(), at, links);
+}
+
+}  // namespace platform::fs
