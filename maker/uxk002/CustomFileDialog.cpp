@@ -33,8 +33,11 @@ void CCustomFileDialog::applyOpenFileName() {
     setFileMustExist((m_ofn.Flags & OFN_FILEMUSTEXIST) != 0);
   }
   setConfirmReplace((m_ofn.Flags & OFN_OVERWRITEPROMPT) != 0);
-  const QString& ext = m_ofn.lpstrDefExt;
-  setDefaultSuffix(platform::text::toFileName(ext.startsWith('.') ? ext.mid(1) : ext));
+  // "crf", ".crf" and "*.crf" alike.
+  QString ext = m_ofn.lpstrDefExt;
+  if (ext.startsWith(QLatin1Char('*'))) ext.remove(0, 1);
+  if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
+  setDefaultSuffix(platform::text::toFileName(ext));
   if (!m_ofn.lpstrTitle.isEmpty()) setWindowTitle(m_ofn.lpstrTitle);
   if (!m_ofn.lpstrInitialDir.isEmpty()) setFolder(platform::text::toFileName(m_ofn.lpstrInitialDir));
   const QStringList filters = FiltersOf(m_ofn.lpstrFilter);

@@ -89,6 +89,14 @@ QStringList namesOf(const QString& typed) {
   return names;
 }
 
+// The extension of a filter of one pattern "*.ext" (no wildcard in ext).
+std::optional<std::string> suffixOfFilter(const std::vector<std::string>& patterns) {
+  if (patterns.size() != 1 || patterns.front().rfind("*.", 0) != 0) return std::nullopt;
+  const std::string suffix = patterns.front().substr(2);
+  if (suffix.empty() || fs::hasWildcard(suffix)) return std::nullopt;
+  return suffix;
+}
+
 bool hasExtension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   return dot != std::string::npos && dot > 0 && dot + 1 < name.size();
@@ -163,8 +171,9 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
   connect(lookIn_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     setFolder(lookIn_->itemData(index).toByteArray().toStdString());
   });
-  connect(type_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-    patterns_ = patternsOf(type_->itemText(index));
+  connect(type_, &QComboBox::textActivated, this, [this](const QString& chosen) {
+    const int index = type_->findText(chosen);
+    patterns_ = patternsOf(chosen);
     typedPattern_.clear();
     fillList();
     emit filterChosen(index);
@@ -407,15 +416,11 @@ bool FileDialog::mayTake(std::filesystem::path& target) {
                  prompt::Icon::Warning);
     return false;
   }
-  if (mode_ != Mode::Save) {
-    if (fileMustExist_ && !existsAt(target)) {
-      prompt::show(texts::fileNotFound(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
-      return false;
-    }
-    return !fileCheck_ || fileCheck_(target);
-  }
   std::string name = target.filename().string();
-  if (!defaultSuffix_.empty() && !hasExtension(name)) name += "." + defaultSuffix_;
+  // A name without an extension gets the default one, as the chosen filter writes it where
+  // it names one kind ("*.tesk"); an open file named as typed stays.
+  if (!defaultSuffix_.empty() && !hasExtension(name) && (mode_ == Mode::Save || !existsAt(target)))
+    name += "." + suffixOfFilter(patterns_).value_or(defaultSuffix_);
   // An existing file whose name differs only in the case of ASCII letters is the one meant.
   if (!existsAt(target.parent_path() / name)) {
     const std::optional<std::vector<fs::FolderEntry>> entries =
@@ -430,6 +435,13 @@ bool FileDialog::mayTake(std::filesystem::path& target) {
         }
   }
   target = target.parent_path() / name;
+  if (mode_ != Mode::Save) {
+    if (fileMustExist_ && !existsAt(target)) {
+      prompt::show(texts::fileNotFound(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+      return false;
+    }
+    return !fileCheck_ || fileCheck_(target);
+  }
   if (!(isOwnFile_ && isOwnFile_(target))) {
     // The same check the save makes before it writes; nothing is opened here either.
     if (const fs::Result refusal = fs::checkReplacement(target.string(), fs::userDocument({})); !refusal) {

@@ -228,17 +228,13 @@ class KdrJourney : public kdrtest::StorageTest {
     EXPECT_TRUE(chosen) << "the pop-up menu offers " << entry.toStdString();
     settle();
   }
-  // A file dialog given a file that exists: its accept, queued, opens the question whether to
-  // replace it once this script has returned.
-  static std::function<void(QWidget&)> saveFileOver(const std::string& path) {
-    return testsupport::fileDialogStep(QString::fromStdString(path), nullptr, true);
-  }
-  // The box the file dialog opens before it lets a file be replaced, answered Yes.
-  static std::function<void(QWidget&)> replaceYes() {
-    return [](QWidget& window) {
-      auto* box = qobject_cast<QMessageBox*>(&window);
-      ASSERT_NE(box, nullptr) << window.metaObject()->className();
-      QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+  // A file the save dialog refuses (a FIFO, a file open here or in another program): typed,
+  // refused with the reason before any question to replace it, the dialog still there; Escape.
+  static std::function<void(QWidget&)> refusedByTheDialog(const std::string& path) {
+    return [path](QWidget& window) {
+      testsupport::fileDialogStep(QString::fromStdString(path))(window);
+      EXPECT_TRUE(window.isVisible()) << "the dialog keeps the user";
+      QTest::keyClick(&window, Qt::Key_Escape);
     };
   }
   // Starts the program on a new code list named name with one layer, stored in file.
@@ -274,11 +270,10 @@ class KdrJourney : public kdrtest::StorageTest {
 
   // "(O)Output to Ivra…" of the list 道路 from the tree's pop-up menu, onto target, the
   // replacement answered Yes; the prompts are cleared first.
-  void outputToIvraOver(ModalScripts& dialogs, const std::string& target) {
+  void outputToIvraRefused(ModalScripts& dialogs, const std::string& target) {
     select({QStringLiteral("道路")});
     prompt_.clear();
-    dialogs.add(saveFileOver(target));
-    dialogs.add(replaceYes());
+    dialogs.add(refusedByTheDialog(target));
     chooseFromTreeMenu({QStringLiteral("道路")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
     settle(100);
   }
@@ -540,9 +535,10 @@ TEST_F(KdrJourney, OutputToIvraOntoTheOpenCodelistFileIsRefused) {
   const std::string file = nativeFile("道路.crf");
   ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
   const std::string bytes = kdrtest::readBytes(file);
-  outputToIvraOver(dialogs, file);
+  outputToIvraRefused(dialogs, file);
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
-  EXPECT_NE(prompt_.shown()[0].text.find("it is not overwritten"), std::string::npos) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find(file), std::string::npos) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find("此文件已在本程序中打开"), std::string::npos) << shownTexts();
   EXPECT_EQ(kdrtest::readBytes(file), bytes) << "the code-list file is as it was";
   EXPECT_EQ(layersIn("道路.crf"), "道路层;");
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
@@ -558,10 +554,10 @@ TEST_F(KdrJourney, OutputToIvraOntoACodelistFileAnotherProgramHoldsOpenIsRefused
   const std::string treesBytes = kdrtest::readBytes(trees);
   const platform::fs::testing::HeldByAnotherProgram anotherKdr(trees);
   ASSERT_TRUE(anotherKdr.holds());
-  outputToIvraOver(dialogs, trees);
+  outputToIvraRefused(dialogs, trees);
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
   EXPECT_NE(prompt_.shown()[0].text.find(trees), std::string::npos) << shownTexts();
-  EXPECT_NE(prompt_.shown()[0].text.find("open in another program"), std::string::npos) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find("此文件已在另一个程序中打开"), std::string::npos) << shownTexts();
   EXPECT_EQ(kdrtest::readBytes(trees), treesBytes) << "the other program's code-list file is as it was";
 }
 
@@ -591,20 +587,19 @@ TEST_F(KdrJourney, AFailedAndARefusedSaveAsLeaveTheListAsItWasAndSaySo) {
   struct Case {
     const char* what;
     std::string target;
-    bool confirmsReplacing;
+    bool refusedByTheDialog;
     const char* said;
   } cases[] = {
-      {"a FIFO", pipe, true, "Fail to save the file"},
+      {"a FIFO", pipe, true, "FIFO"},
       {"a name with ';'", nativeFile("a;b.crf"), false, "invalidation"},
       {"a name of 38 bytes", nativeFile("河流水系河流水系河流水系河流水系河流水.crf"), false, "invalidation"},
-      {"a file another window shows", trees, true, "it is not overwritten"},
+      {"a file another window shows", trees, true, "此文件已在本程序中打开"},
   };
   for (const Case& c : cases) {
     select({QStringLiteral("道路")});
     prompt_.clear();
-    if (c.confirmsReplacing) {
-      dialogs.add(saveFileOver(c.target));
-      dialogs.add(replaceYes());
+    if (c.refusedByTheDialog) {
+      dialogs.add(refusedByTheDialog(c.target));
     } else {
       dialogs.add(saveFile(c.target));
     }
