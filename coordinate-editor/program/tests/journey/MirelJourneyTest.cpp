@@ -85,16 +85,14 @@ class MirelJourney : public MirelTest {
     };
   }
 
-  // Save As through the point files' dialog onto a file that exists: the type chosen, the
-  // name typed, OK, and Yes in the dialog's question whether to replace the file.
-  static void saveAsOver(ModalScripts& dialogs, const std::string& path, int filter) {
-    dialogs.add(fileDialog(path, filter, true));
-    dialogs.add([](QWidget& window) {
-      auto* box = dynamic_cast<QMessageBox*>(&window);
-      ASSERT_NE(box, nullptr) << window.metaObject()->className();
-      QAbstractButton* yes = box->button(QMessageBox::Yes);
-      ASSERT_NE(yes, nullptr);
-      QTest::mouseClick(yes, Qt::LeftButton);
+  // Save As through the point files' dialog onto a file its dialog refuses (open here, a
+  // FIFO): the type chosen, the name typed, Return; the refusal comes before any question to
+  // replace the file and the dialog stays, left with Escape.
+  static void saveAsRefused(ModalScripts& dialogs, const std::string& path, int filter) {
+    dialogs.add([path, filter](QWidget& window) {
+      fileDialog(path, filter)(window);
+      EXPECT_TRUE(window.isVisible()) << "the dialog keeps the user";
+      QTest::keyClick(&window, Qt::Key_Escape);
     });
   }
 
@@ -337,11 +335,11 @@ TEST_F(MirelJourney, SaveAsOntoAFileOpenInAnotherWindowIsRefusedAndSaid) {
   typeIntoCell(*view, 2, 1, QStringLiteral("1111.125"));
 
   const std::pair<std::string, std::string> refusals[] = {
-      {first, "open in another window"}, {link, "open in another window"}, {fifo, "could not be saved"}};
+      {first, "open in this program"}, {link, "open in this program"}, {fifo, "FIFO"}};
   for (const auto& [target, said] : refusals) {
     SCOPED_TRACE(target);
     prompt_.clear();
-    saveAsOver(dialogs, target, 2);
+    saveAsRefused(dialogs, target, 2);
     trigger(ui::ID_FILE_SAVE_AS);
     EXPECT_EQ(dialogs.pending(), 0u) << testing::PrintToString(dialogs.classes());
     ASSERT_EQ(prompt_.shown().size(), 1u) << "the refusal is said";
