@@ -24,6 +24,8 @@
 
 #include <QRegularExpression>
 
+#include <filesystem>
+
 namespace {
 
 constexpr unsigned kBrowseFlags = 2;
@@ -112,7 +114,15 @@ std::optional<mirel::SaveAsChoice> CMirelApp::runSaveAsDialog(const mirel::SaveA
   // The title without the menu's mnemonic ("(A)Save as" reads "Save as").
   dialog.m_ofn.lpstrTitle = QString::fromStdString(request.title).remove(QRegularExpression(QStringLiteral("^\\(&?\\w\\)")));
   if (!request.initialFolder.empty()) dialog.m_ofn.lpstrInitialDir = platform::text::fromFileName(request.initialFolder);
-  if (!request.fileName.empty()) dialog.setFileName(request.fileName);
+  if (!request.fileName.empty()) {
+    dialog.setFileName(request.fileName);
+    // The document's own file is the one open file its Save As may replace.
+    const std::filesystem::path own = std::filesystem::path(request.initialFolder) / request.fileName;
+    dialog.setOwnFile([own](const std::filesystem::path& file) {
+      std::error_code error;
+      return std::filesystem::equivalent(own, file, error);
+    });
+  }
   if (dialog.DoModal() != platform::ui::IDOK) return std::nullopt;
   return mirel::SaveAsChoice{dialog.GetPath().string(), dialog.GetFilterIndex()};
 }

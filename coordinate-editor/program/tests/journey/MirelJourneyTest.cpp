@@ -17,6 +17,7 @@
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/ui/DocTemplate.h"
 #include "tools/testsupport/CommandWalk.h"
+#include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 
@@ -83,6 +84,20 @@ class MirelJourney : public MirelTest {
       testsupport::enterName(*dialog, QString::fromStdString(path));
       testsupport::pressReturn(*dialog, queued);
     };
+  }
+
+  // Tesk files of 16-character words chosen in the Save As dialog's types, wherever the
+  // arrangement of the last kind saved puts them.
+  static void chooseTesk16(QWidget& window) {
+    auto* types = window.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    for (int index = 0; index < types->count(); ++index)
+      if (types->itemText(index).contains(QStringLiteral("16"))) {
+        types->setCurrentIndex(index);
+        emit types->textActivated(types->itemText(index));
+        return;
+      }
+    ADD_FAILURE() << "no Tesk-16 type";
   }
 
   // Save As through the point files' dialog onto a file its dialog refuses (open here, a
@@ -311,6 +326,65 @@ TEST_F(MirelJourney, SaveAsksBeforeItReplacesAFileAnotherProgramChanged) {
   EXPECT_TRUE(prompt_.shown().empty());
   EXPECT_FALSE(view->IsChanged());
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+// A point file named in GBK bytes (乗.tesk, whose second byte is 0x5C) in a folder named in
+// GBK bytes (数据): found by the names the open dialog shows and opened, edited and saved;
+// Save As starts in its folder offering its name as it reads, under the title without the
+// menu's mnemonic, and keeps its bytes; Save As beside it under a typed name; reopened.
+TEST_F(MirelJourney, AGbkNamedPointFileInAGbkFolderIsOpenedSavedAsBesideItAndReopened) {
+  const std::string gbkFolder = folder() + "/\xCA\xFD\xBE\xDD";
+  std::filesystem::create_directories(gbkFolder);
+  const std::string path = samplePoints("\xCA\xFD\xBE\xDD/\x81\x5C.tesk");
+  ASSERT_TRUE(app_.InitInstance({}, kMirel));
+  ModalScripts dialogs;
+  const QStringList walk = {QString::fromStdString(folder()), QStringLiteral("数据"), QStringLiteral("乗.tesk")};
+  dialogs.add(testsupport::fileDialogWalk(walk));
+  trigger(ui::ID_FILE_OPEN);
+  settle(100);
+  CMirelView* view = activeView();
+  ASSERT_NE(view, nullptr) << testing::PrintToString(dialogs.classes());
+  auto* document = dynamic_cast<CMirelDoc*>(view->GetDocument());
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->GetPathName(), path);
+  typeIntoCell(*view, 2, 1, QStringLiteral("1111.125"));
+
+  QString caption, offered;
+  std::filesystem::path startedIn;
+  dialogs.add([&](QWidget& window) {
+    caption = window.windowTitle();
+    chooseTesk16(window);
+    testsupport::acceptOfferedName(&offered, &startedIn, true)(window);
+  });
+  dialogs.add(testsupport::replaceTheFile);
+  trigger(ui::ID_FILE_SAVE_AS);
+  EXPECT_EQ(caption, QStringLiteral("Save as"));
+  EXPECT_EQ(offered, QStringLiteral("乗.tesk"));
+  EXPECT_EQ(startedIn, gbkFolder) << "Save As starts in the document's folder";
+  EXPECT_EQ(document->GetPathName(), path);
+  EXPECT_FALSE(view->IsChanged()) << "saved under its own bytes";
+
+  dialogs.add([](QWidget& window) {
+    chooseTesk16(window);
+    testsupport::fileDialogStep(QStringLiteral("乗二"))(window);
+  });
+  trigger(ui::ID_FILE_SAVE_AS);
+  const std::string copy = gbkFolder + "/乗二.tesk";
+  EXPECT_EQ(document->GetPathName(), copy);
+  EXPECT_EQ(readAll(copy), readAll(path)) << "the same points beside it";
+
+  trigger(ui::ID_FILE_CLOSE);
+  settle(50);
+  dialogs.add(testsupport::fileDialogWalk(walk));
+  trigger(ui::ID_FILE_OPEN);
+  settle(100);
+  ASSERT_NE(activeView(), nullptr);
+  auto* reopened = dynamic_cast<CMirelDoc*>(activeView()->GetDocument());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetPathName(), path);
+  EXPECT_DOUBLE_EQ(reopened->GetPoints()[0].x, 1111.125);
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+  EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 // Save As onto a file another window of the program shows (by its name, or through a link
