@@ -529,6 +529,44 @@ TEST_F(KdrJourney, ALongNamedListSavedReopenedChangedAndSavedAgainKeepsItsNameAn
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
+// A code-list file named in GBK bytes (乗.crf, whose second byte is 0x5C) in a folder named
+// in GBK bytes (数据), as a Chinese Windows machine leaves them: found by the names the open
+// dialog shows and opened, changed and saved under its bytes, closed and reopened through the
+// dialog, which starts in that folder.
+TEST_F(KdrJourney, AGbkNamedListInAGbkFolderIsOpenedSavedAndReopenedThroughTheDialog) {
+  ModalScripts dialogs;
+  const std::string utf8File = nativeFile("乗.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("乗"), QStringLiteral("道路层"), utf8File));
+  trigger(ui::ID_FILE_CLOSE);
+  settle(100);
+  const std::string gbkFolder = nativeFile("\xCA\xFD\xBE\xDD");
+  const std::string file = gbkFolder + "/\x81\x5C.crf";
+  std::filesystem::create_directories(gbkFolder);
+  std::filesystem::rename(utf8File, file);
+  const QStringList walk = {QString::fromStdString(nativeFile("")), QStringLiteral("数据"), QStringLiteral("乗.crf")};
+  dialogs.add(testsupport::fileDialogWalk(walk));
+  trigger(ui::ID_FILE_OPEN);
+  settle(700);
+  ASSERT_NE(explorer(), nullptr) << shownTexts();
+  ASSERT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "乗");
+  const std::string before = kdrtest::readBytes(file);
+  addLayer(QStringLiteral("乗"), QStringLiteral("边沟"), dialogs);
+  shortcut(Qt::Key_S);
+  EXPECT_NE(kdrtest::readBytes(file), before) << "saved under its own bytes";
+
+  std::filesystem::path startedIn;
+  trigger(ui::ID_FILE_CLOSE);
+  settle(100);
+  dialogs.add(testsupport::fileDialogWalk({QStringLiteral("乗.crf")}, &startedIn));
+  trigger(ui::ID_FILE_OPEN);
+  settle(700);
+  EXPECT_EQ(startedIn, gbkFolder);
+  ASSERT_NE(explorer(), nullptr);
+  EXPECT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "乗");
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
 // "(O)Output to Ivra…" onto the list's own code-list file would destroy it: refused, said.
 TEST_F(KdrJourney, OutputToIvraOntoTheOpenCodelistFileIsRefused) {
   ModalScripts dialogs;
