@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QPrinter>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform::ui {
 
 PrintFileTarget::PrintFileTarget(QPrinter& printer) : printer_(printer), given_(printer.outputFileName()) {
@@ -16,10 +19,21 @@ PrintFileTarget::PrintFileTarget(QPrinter& printer) : printer_(printer), given_(
     replacement_.reset();
     return;
   }
-  printer_.setOutputFileName(text::fromFileName(replacement_->name()));
+  const std::string& hidden = replacement_->name();
+  const QString named = text::fromFileName(hidden);
+  if (QFile::encodeName(named).toStdString() == hidden) {
+    printer_.setOutputFileName(named);
+    return;
+  }
+  // Qt names files by text: a path it cannot spell is reached through a descriptor opened by
+  // its bytes, made here as a writer of the hidden file does (the printer opens it again
+  // under that name).
+  descriptor_ = ::open(hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (descriptor_ >= 0) printer_.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(descriptor_));
 }
 
 PrintFileTarget::~PrintFileTarget() {
+  if (descriptor_ >= 0) ::close(descriptor_);
   replacement_.reset();
   if (!given_.isEmpty()) printer_.setOutputFileName(given_);
 }

@@ -3,7 +3,9 @@
 // beside the file it was given, and the finished file replaces that file only when the job
 // is complete (platform/fs's ReplacementFile); a file that may not be replaced (a FIFO, a
 // device, a folder, a read-only file, also behind a link) is refused before anything opens
-// it, so no print waits on a FIFO. A printer without a file is left as it is.
+// it, so no print waits on a FIFO. A printer without a file is left as it is. A hidden file
+// whose path Qt cannot name (a folder named in GBK bytes) is written through a descriptor
+// opened by its bytes.
 
 #include "platform/fs/Result.h"
 
@@ -42,6 +44,8 @@ class PrintFileTarget {
   QString given_;
   std::unique_ptr<fs::ReplacementFile> replacement_;
   std::string refusal_;
+  // Open on the hidden file while the printer writes it through /proc/self/fd; -1 otherwise.
+  int descriptor_ = -1;
 };
 
 }  // namespace platform::ui
