@@ -1,6 +1,7 @@
 #include "platform/ui/PrintFileTarget.h"
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QFile>
@@ -20,9 +21,9 @@ PrintFileTarget::PrintFileTarget(QPrinter& printer) : printer_(printer), given_(
     return;
   }
   const std::string& hidden = replacement_->name();
-  const QString named = text::fromFileName(hidden);
-  if (QFile::encodeName(named).toStdString() == hidden) {
-    printer_.setOutputFileName(named);
+  // A path whose every part is UTF-8 reads as it is, and Qt names it.
+  if (text::shownName(hidden) == hidden) {
+    printer_.setOutputFileName(text::fromFileName(hidden));
     return;
   }
   // Qt names files by text: a path it cannot spell is reached through a descriptor opened by
