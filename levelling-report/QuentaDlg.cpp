@@ -10,12 +10,12 @@
 #include "platform/text/CrtFormat.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/PumpedProgress.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <ctime>
+#include <filesystem>
 
 namespace quenta {
 namespace {
@@ -247,13 +248,14 @@ void CQuentaDlg::ShowAbout() {
 }
 
 std::optional<QString> CQuentaDlg::AskDataFile() {
-  QFileDialog dialog(this);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  // String 111 is a filter in the Windows form "name|pattern||": Qt takes the name with its pattern.
-  dialog.setNameFilter(quentaText(kOpenFilter).section(QLatin1Char('|'), 0, 0));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front();
+  platform::ui::FileDialog dialog(this, platform::ui::FileDialog::Mode::Open);
+  // The folder of the data file shown, else the suite's usual start.
+  const std::filesystem::path shown(platform::text::toFileName(m_strFile));
+  dialog.setFolder(platform::ui::startFolder(shown.parent_path()));
+  // String 111 is a filter in the Windows form "name|pattern||": the name with its pattern.
+  dialog.setFilters({quentaText(kOpenFilter).section(QLatin1Char('|'), 0, 0)});
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedPath().empty()) return std::nullopt;
+  return platform::text::fromFileName(dialog.selectedPath().string());
 }
 
 void CQuentaDlg::OnOpenData() {

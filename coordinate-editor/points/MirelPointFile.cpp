@@ -8,6 +8,7 @@
 #include "platform/text/Gbk.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace mirel {
 namespace {
@@ -131,7 +132,15 @@ std::optional<SaveTarget> CMirelPointFile::ChooseSaveAsTarget() {
   for (const PointMessage filter : arrangement.filters) request.filter += pointMessageText(filter) + "|";
   request.filter += "|";
   request.defaultExtension = "*." + ReadLastUsedExtension();
-  request.initialFolder = ReadLastUsedDirectory();
+  // A document saved before starts in its own folder with its own name; a new one where
+  // the last file went.
+  if (m_szFileName.empty()) {
+    request.initialFolder = ReadLastUsedDirectory();
+  } else {
+    const std::filesystem::path own(m_szFileName);
+    request.initialFolder = own.parent_path().string();
+    request.fileName = own.filename().string();
+  }
   request.title = pointMessageText(kMessageSaveAsTitle);
   if (host_ == nullptr) return std::nullopt;
   const std::optional<SaveAsChoice> choice = host_->runSaveAsDialog(request);

@@ -31,12 +31,14 @@ enum PointFileKind : std::uint8_t {
 };
 
 // What the save-as dialog is shown with: arrangement (the dialog's mode 1 to 4), the
-// filter, the default extension, the initial folder (empty: none) and the title.
+// filter, the default extension, the initial folder (empty: none), the name offered (the
+// document's, its bytes; empty for a new one) and the title.
 struct SaveAsRequest {
   int mode = 1;
   std::string filter;
   std::string defaultExtension;
   std::string initialFolder;
+  std::string fileName;
   std::string title;
 };
 

@@ -22,6 +22,10 @@
 #include "platform/ui/ProgramLook.h"
 #include "platform/text/qt/QtText.h"
 
+#include <QRegularExpression>
+
+#include <filesystem>
+
 namespace {
 
 constexpr unsigned kBrowseFlags = 2;
@@ -84,7 +88,7 @@ std::optional<CMirelApp::OpenChoice> CMirelApp::RunOpenDialog() {
                          text(mirel::IDS_OPEN_FILTER), nullptr);
   dialog.m_ofn.lpstrTitle = text(mirel::IDS_OPEN_TITLE);
   if (dialog.DoModal() != platform::ui::IDOK) return std::nullopt;
-  return OpenChoice{platform::text::toFileName(dialog.GetPathName()), dialog.GetFilterIndex(), dialog.GetTemplateName()};
+  return OpenChoice{dialog.GetPath().string(), dialog.GetFilterIndex(), dialog.GetTemplateName()};
 }
 
 void CMirelApp::OnFileOpen() {
@@ -107,10 +111,20 @@ std::optional<mirel::SaveAsChoice> CMirelApp::runSaveAsDialog(const mirel::SaveA
   CSaveAsDialog dialog(false, QString::fromStdString(request.defaultExtension), QString(),
                        CCustomFileDialog::OFN_OVERWRITEPROMPT | CCustomFileDialog::OFN_HIDEREADONLY,
                        QString::fromStdString(request.filter), GetMainWnd(), request.mode);
-  dialog.m_ofn.lpstrTitle = QString::fromStdString(request.title);
+  // The title without the menu's mnemonic ("(A)Save as" reads "Save as").
+  dialog.m_ofn.lpstrTitle = QString::fromStdString(request.title).remove(QRegularExpression(QStringLiteral("^\\(&?\\w\\)")));
   if (!request.initialFolder.empty()) dialog.m_ofn.lpstrInitialDir = platform::text::fromFileName(request.initialFolder);
+  if (!request.fileName.empty()) {
+    dialog.setFileName(request.fileName);
+    // The document's own file is the one open file its Save As may replace.
+    const std::filesystem::path own = std::filesystem::path(request.initialFolder) / request.fileName;
+    dialog.setOwnFile([own](const std::filesystem::path& file) {
+      std::error_code error;
+      return std::filesystem::equivalent(own, file, error);
+    });
+  }
   if (dialog.DoModal() != platform::ui::IDOK) return std::nullopt;
-  return mirel::SaveAsChoice{platform::text::toFileName(dialog.GetPathName()), dialog.GetFilterIndex()};
+  return mirel::SaveAsChoice{dialog.GetPath().string(), dialog.GetFilterIndex()};
 }
 
 bool CMirelApp::importUserAscii(mirel::CMirelPointFile& file, const std::string& path) {

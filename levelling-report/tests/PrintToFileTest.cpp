@@ -18,7 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
+#include "platform/ui/FileDialog.h"
 #include <QProcess>
 #include <QTest>
 #include <QToolBar>
@@ -97,8 +97,8 @@ TEST(ReportViewerLook, ExportStartsInTheDocumentsFolderThenInTheLastFolderAndThe
   for (const char* folder : {"外业/报表", "外业"}) {
     testsupport::ModalScripts scripts;
     scripts.add([&](QWidget& window) {
-      auto& dialog = dynamic_cast<QFileDialog&>(window);
-      startFolders.push_back(dialog.directory().absolutePath().toStdString());
+      auto& dialog = dynamic_cast<platform::ui::FileDialog&>(window);
+      startFolders.push_back(dialog.folder().string());
       testsupport::typeFileName(window, QString::fromStdString(home.file(std::string(folder) + "/报表.pdf")));
     });
     viewer.OnExportPdf();

@@ -8,6 +8,7 @@
 #include "levelling-report/ReportViewer.h"
 #include "levelling-report/tests/LevraFixture.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -120,14 +120,11 @@ void clickCommand(CReportViewer& viewer, CReportViewer::Command command) {
   click(button);
 }
 
-// Answers the open or save file dialog that start() opens with path.
+// Answers the open or save file dialog that start() opens with path, typed (pasted) into its
+// name box, Return pressed.
 bool answerFileDialog(const QString& path, const std::function<void()>& start) {
-  return whileModal<QFileDialog>(
-      [&](QFileDialog& dialog) {
-        dialog.selectFile(path);
-        static_cast<QDialog&>(dialog).accept();
-      },
-      start);
+  return whileModal<platform::ui::FileDialog>(
+      [&](platform::ui::FileDialog& dialog) { testsupport::fileDialogStep(path)(dialog); }, start);
 }
 
 // Makes window the active one, as the user's click on it does before typing.
@@ -242,10 +239,7 @@ TEST_F(QuentaJourney, OpenComputeReportPrintPageAndZoom) {
                   print->accept();
                 });
                 scripts.add([&](QWidget& window) {
-                  auto* file = qobject_cast<QFileDialog*>(&window);
-                  ASSERT_NE(file, nullptr) << window.metaObject()->className();
-                  file->selectFile(printed);
-                  static_cast<QDialog*>(file)->accept();
+                  testsupport::fileDialogStep(printed)(window);
                 });
                 QTest::keyClick(&report, Qt::Key_P, Qt::ControlModifier);
                 EXPECT_EQ(scripts.pending(), 0u);
@@ -311,6 +305,53 @@ TEST_F(QuentaJourney, OpenComputeReportPrintPageAndZoom) {
       [&] { quenta.InitInstance(); });
   EXPECT_TRUE(ran);
   EXPECT_TRUE(prompt.shown().empty()) << prompt.shown().front().text;
+}
+
+// A data file named in GBK bytes (乗.mdt, whose second byte is 0x5C) in a folder named in GBK
+// bytes (数据): found by the names the open dialog shows and opened, its report exported as a
+// PDF beside it (the save dialog starting in the folder last used), and opened again from the
+// dialog, which starts in the data file's folder.
+TEST_F(QuentaJourney, AGbkNamedDataFileInAGbkFolderIsOpenedItsReportSavedBesideItAndReopened) {
+  ASSERT_TRUE(levra.ok());
+  const std::string gbkFolder = "\xCA\xFD\xBE\xDD";
+  const std::string file = dir.write(gbkFolder + "/\x81\x5C.mdt", secondOrderRoute("L01", 10));
+  const std::filesystem::path folder = std::filesystem::path(dir.path()) / gbkFolder;
+  testsupport::ScopedHome home;
+  std::filesystem::create_directories(home.file("Documents"));
+  CQuentaApp quenta(kSuiteFolder);
+  std::filesystem::path reopenedIn;
+  const bool ran = whileModal<CQuentaDlg>(
+      [&](CQuentaDlg& main) {
+        EXPECT_TRUE(whileModal<platform::ui::FileDialog>(
+            testsupport::fileDialogWalk({QString::fromStdString(dir.path()), QStringLiteral("数据"),
+                                         QStringLiteral("乗.mdt")}),
+            [&] { click(main.GetDlgItem(CQuentaDlg::kOpenData)); }));
+        ASSERT_EQ(main.RouteList()->topLevelItemCount(), 1);
+        clickRoute(main, 0);
+        const bool reported = onceModal<CReportDlg>(
+            [&](CReportDlg& report) {
+              CReportViewer& viewer = *report.Viewer();
+              ASSERT_TRUE(report.OpenedReport());
+              EXPECT_TRUE(whileModal<platform::ui::FileDialog>(
+                  testsupport::fileDialogWalk({QString::fromStdString(folder.parent_path().string()),
+                                               QStringLiteral("数据"), QStringLiteral("乗报表")}),
+                  [&] { clickCommand(viewer, CReportViewer::kExportPdf); }));
+              click(report.OkButton());
+            },
+            [&] { click(main.GetDlgItem(CQuentaDlg::kGenerateReport)); });
+        EXPECT_TRUE(reported);
+        EXPECT_TRUE(whileModal<platform::ui::FileDialog>(
+            testsupport::fileDialogWalk({QStringLiteral("乗.mdt")}, &reopenedIn),
+            [&] { click(main.GetDlgItem(CQuentaDlg::kOpenData)); }));
+        EXPECT_EQ(main.RouteList()->topLevelItemCount(), 1);
+        main.close();
+      },
+      [&] { quenta.InitInstance(); });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(reopenedIn, folder) << "the open dialog starts in the data file's folder";
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "乗报表.pdf"));
+  EXPECT_TRUE(prompt.shown().empty()) << prompt.shown().front().text;
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }
 
 TEST_F(QuentaJourney, AFiftyThousandStationRouteKeepsTheWindowAlive) {

@@ -1,6 +1,7 @@
 #pragma once
 // CBrowseDialog: chooses a folder. DoModal answers IDOK (1) when the user confirmed one;
-// GetPath gives it (native path, UTF-8) while the dialog object lives.
+// GetPath gives it (native path, the disk's bytes) while the dialog object lives. The suite's
+// file dialog (platform/ui FileDialog.h) shows the folders by their bytes.
 
 #include <QString>
 #include <string>

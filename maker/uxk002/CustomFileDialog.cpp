@@ -1,52 +1,51 @@
 #include "maker/uxk002/CustomFileDialog.h"
 
-#include "platform/prompt/Prompt.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QGridLayout>
-#include <QLayout>
 
 CCustomFileDialog::CCustomFileDialog(unsigned templateId, bool openFileDialog, const void* instance,
                                      const QString& defaultExt, const QString& fileName, unsigned flags,
                                      const QString& filter, QWidget* parent)
-    : QFileDialog(parent), templateId_(templateId), openFileDialog_(openFileDialog) {
-  // The program's own controls need Qt's dialog, not the desktop's.
-  setOption(QFileDialog::DontUseNativeDialog, true);
+    : FileDialog(parent, openFileDialog ? Mode::Open : Mode::Save),
+      templateId_(templateId),
+      openFileDialog_(openFileDialog) {
   m_ofn.hInstance = instance;
   m_ofn.lpstrFilter = filter;
   m_ofn.Flags = flags;
   m_ofn.lpstrDefExt = defaultExt;
   applyOpenFileName();
   if (!fileName.isEmpty()) selectFile(fileName);
-  connect(this, &QFileDialog::filterSelected, this, [this](const QString& chosen) { onFilterSelected(chosen); });
+  connect(this, &FileDialog::filterChosen, this, [this](int index) {
+    m_ofn.nFilterIndex = static_cast<unsigned>(index + 1);
+    OnTypeChange();
+  });
+  setFileCheck([this](const std::filesystem::path& file) {
+    checked_ = file;
+    const bool taken = OnFileNameOK() == 0;
+    checked_.clear();
+    return taken;
+  });
 }
 
 void CCustomFileDialog::applyOpenFileName() {
-  setAcceptMode(openFileDialog_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  if (openFileDialog_)
-    setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
-                                                     : ((m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                                          : QFileDialog::AnyFile));
-  setOption(QFileDialog::DontConfirmOverwrite, !(m_ofn.Flags & OFN_OVERWRITEPROMPT));
-  const QString& ext = m_ofn.lpstrDefExt;
-  setDefaultSuffix(ext.startsWith('.') ? ext.mid(1) : ext);
+  if (openFileDialog_) {
+    setMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? Mode::OpenMany : Mode::Open);
+    setFileMustExist((m_ofn.Flags & OFN_FILEMUSTEXIST) != 0);
+  }
+  setConfirmReplace((m_ofn.Flags & OFN_OVERWRITEPROMPT) != 0);
+  // "crf", ".crf" and "*.crf" alike.
+  QString ext = m_ofn.lpstrDefExt;
+  if (ext.startsWith(QLatin1Char('*'))) ext.remove(0, 1);
+  if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
+  setDefaultSuffix(platform::text::toFileName(ext));
   if (!m_ofn.lpstrTitle.isEmpty()) setWindowTitle(m_ofn.lpstrTitle);
-  if (!m_ofn.lpstrInitialDir.isEmpty()) setDirectory(m_ofn.lpstrInitialDir);
+  if (!m_ofn.lpstrInitialDir.isEmpty()) setFolder(platform::text::toFileName(m_ofn.lpstrInitialDir));
   const QStringList filters = FiltersOf(m_ofn.lpstrFilter);
   if (!filters.isEmpty()) {
-    setNameFilters(filters);
     const int index = static_cast<int>(m_ofn.nFilterIndex);
     m_ofn.nFilterIndex = index >= 1 && index <= filters.size() ? index : 1;
-    selectNameFilter(filters[static_cast<int>(m_ofn.nFilterIndex) - 1]);
+    setFilters(filters, static_cast<int>(m_ofn.nFilterIndex) - 1);
   }
-}
-
-void CCustomFileDialog::onFilterSelected(const QString& filter) {
-  const int index = nameFilters().indexOf(filter);
-  if (index >= 0) m_ofn.nFilterIndex = static_cast<unsigned>(index + 1);
-  OnTypeChange();
 }
 
 QStringList CCustomFileDialog::FiltersOf(const QString& frameworkFilter) {
@@ -64,12 +63,12 @@ QStringList CCustomFileDialog::FiltersOf(const QString& frameworkFilter) {
   return filters;
 }
 
+void CCustomFileDialog::selectFile(const QString& name) { setFileName(platform::text::toFileName(name)); }
+
 int CCustomFileDialog::DoModal() {
   applyOpenFileName();
-  if (!custom_) {
-    custom_ = new QWidget(this);
-    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
-      grid->addWidget(custom_, grid->rowCount(), 0, 1, grid->columnCount());
+  if (!built_) {
+    built_ = true;
     BuildTemplate();
   }
   OnInitDialog();
@@ -77,30 +76,17 @@ int CCustomFileDialog::DoModal() {
   return exec() == QDialog::Accepted ? platform::ui::IDOK : platform::ui::IDCANCEL;
 }
 
-QString CCustomFileDialog::GetFileName() const { return QFileInfo(pathName_).fileName(); }
+QString CCustomFileDialog::GetPathName() const { return platform::text::fromFileName(GetPath().string()); }
 
-QString CCustomFileDialog::GetFileExt() const { return QFileInfo(pathName_).suffix(); }
+QString CCustomFileDialog::GetFileName() const { return platform::text::fromFileName(GetPath().filename().string()); }
 
-void CCustomFileDialog::accept() {
-  const QStringList chosen = selectedFiles();
-  pathName_ = chosen.isEmpty() ? QString() : chosen.front();
-  if (!pathMeetsFlags()) return;
-  if (OnFileNameOK() != 0) return;
-  QFileDialog::accept();
+QString CCustomFileDialog::GetFileExt() const {
+  const std::string extension = GetPath().extension().string();
+  return platform::text::fromFileName(extension.empty() ? extension : extension.substr(1));
 }
 
-bool CCustomFileDialog::pathMeetsFlags() const {
-  if (pathName_.isEmpty()) return true;
-  const QFileInfo file(pathName_);
-  QString problem;
-  if ((m_ofn.Flags & OFN_PATHMUSTEXIST) && !file.absoluteDir().exists())
-    problem = QStringLiteral("%1\nThe folder does not exist.\nCheck the path and try again.")
-                  .arg(QDir::toNativeSeparators(file.absolutePath()));
-  else if (openFileDialog_ && (m_ofn.Flags & OFN_FILEMUSTEXIST) && !file.exists())
-    problem = QStringLiteral("%1\nFile not found.\nCheck the file name and try again.")
-                  .arg(QDir::toNativeSeparators(file.absoluteFilePath()));
-  if (problem.isEmpty()) return true;
-  platform::prompt::show(problem.toStdString(), windowTitle().toStdString(), platform::prompt::Buttons::Ok,
-                         platform::prompt::Icon::Warning);
-  return false;
+QStringList CCustomFileDialog::selectedFiles() const {
+  QStringList files;
+  for (const std::filesystem::path& path : selectedPaths()) files << platform::text::fromFileName(path.string());
+  return files;
 }

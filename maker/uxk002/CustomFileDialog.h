@@ -1,17 +1,24 @@
 #pragma once
 // CCustomFileDialog: the open or save file dialog with the program's own controls below
-// the file list (BuildTemplate of a derived dialog, in CustomArea()). OnFileNameOK is asked
-// before the dialog closes with OK; nonzero keeps it open. OnTypeChange follows the
-// chosen filter, OnInitDone runs once the dialog is ready.
+// the file list (BuildTemplate of a derived dialog, in CustomArea()): the suite's file
+// dialog (platform/ui FileDialog.h), which lists and hands back names by the disk's bytes.
+// OnFileNameOK is asked before the dialog closes with OK, after the suite's refusals and
+// before the replace question; nonzero keeps it open. OnTypeChange follows the chosen
+// filter, OnInitDone runs once the dialog is ready.
 //
 // The filter is given in the framework's form "Name (*.ext)|*.ext|Other|*.o;*.p||"; the
 // open-file-name record m_ofn also takes it with NUL characters in place of the bars.
 // Derived dialogs change m_ofn after construction (flags, title, filter, folder), as with
 // the framework's file dialog; DoModal applies it, and nFilterIndex follows the filter the
-// user chooses.
+// user chooses. Paths given and handed back as QString are platform/text's fromFileName
+// form, which keeps the disk's bytes.
 
-#include <QFileDialog>
+#include "platform/ui/FileDialog.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <filesystem>
 #include <string>
 
 class QWidget;
@@ -27,7 +34,7 @@ struct OPENFILENAME {
   QString lpstrDefExt;
 };
 
-class CCustomFileDialog : public QFileDialog {
+class CCustomFileDialog : public platform::ui::FileDialog {
   Q_OBJECT
 
  public:
@@ -42,17 +49,19 @@ class CCustomFileDialog : public QFileDialog {
 
   // IDOK (1) or IDCANCEL (2).
   virtual int DoModal();
-  QString GetPathName() const { return pathName_; }
+  // The chosen file (the first of several), its bytes kept.
+  QString GetPathName() const;
+  std::filesystem::path GetPath() const { return checked_.empty() ? selectedPath() : checked_; }
   QString GetFileName() const;
   QString GetFileExt() const;
+  // Every chosen file (several with OFN_ALLOWMULTISELECT).
+  QStringList selectedFiles() const;
   // The 1-based index of the chosen filter (m_ofn.nFilterIndex).
   int GetFilterIndex() const { return static_cast<int>(m_ofn.nFilterIndex); }
   unsigned templateId() const { return templateId_; }
-  QWidget* CustomArea() const { return custom_; }
-
-  // OK however it was given; refused (with a message) when the folder or file the flags
-  // require is missing, and while OnFileNameOK says so.
-  void accept() override;
+  QWidget* CustomArea() const { return customArea(); }
+  // The name offered, as the framework's dialog took it (a whole path: in its folder).
+  void selectFile(const QString& name);
 
   // Qt's form of a framework filter text.
   static QStringList FiltersOf(const QString& frameworkFilter);
@@ -64,16 +73,15 @@ class CCustomFileDialog : public QFileDialog {
   virtual bool OnInitDialog() { return true; }
   virtual void OnInitDone() {}
   virtual void OnTypeChange() {}
-  // Zero accepts the file name.
+  // Zero accepts the file name (GetPathName() is the one asked about).
   virtual int OnFileNameOK() { return 0; }
 
  private:
   void applyOpenFileName();
-  bool pathMeetsFlags() const;
-  void onFilterSelected(const QString& filter);
 
   unsigned templateId_;
   bool openFileDialog_;
-  QString pathName_;
-  QWidget* custom_ = nullptr;
+  bool built_ = false;
+  // The file OnFileNameOK is asked about.
+  std::filesystem::path checked_;
 };

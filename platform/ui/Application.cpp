@@ -4,6 +4,7 @@
 #include "platform/prompt/Reasons.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/InputTracker.h"
 #include "platform/ui/MainFrame.h"
@@ -12,7 +13,6 @@
 #include "platform/text/qt/QtText.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <clocale>
 #include <filesystem>
 #include <optional>
@@ -170,12 +170,12 @@ void Application::openRecentFile(int index) {
 
 void Application::onFileOpen() {
   if (templates_.empty()) return;
-  QString filter = templates_.front()->FileDialogFilter();
-  QString chosen =
-      QFileDialog::getOpenFileName(GetMainWnd(), QString(), text::fromFileName(lastFileFolder_), filter);
-  if (chosen.isEmpty()) return;
-  const std::string path = text::toFileName(chosen);
-  lastFileFolder_ = std::filesystem::path(path).parent_path().string();
+  FileDialog dialog(GetMainWnd(), FileDialog::Mode::Open);
+  dialog.setFolder(startFolder(lastFileFolder_));
+  dialog.setFilters({templates_.front()->FileDialogFilter()});
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedPath().empty()) return;
+  const std::string path = dialog.selectedPath().string();
+  lastFileFolder_ = dialog.selectedPath().parent_path().string();
   OpenDocumentFile(path);
 }
 

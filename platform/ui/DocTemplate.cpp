@@ -36,7 +36,13 @@ QString DocTemplate::FileDialogFilter() const {
 
 QString DocTemplate::DefaultSuffix() const {
   const QString ext = GetDocString(filterExt);
-  return ext.startsWith(QLatin1Char('.')) ? ext.mid(1) : ext;
+  const QString suffix = ext.startsWith(QLatin1Char('.')) ? ext.mid(1) : ext;
+  // Written as the filter names the files (" (*.frt)" beside ".FRT"): the extension the
+  // kind's files have on disk, where letters differing in case make another name.
+  const QString pattern = QStringLiteral("*.") + suffix;
+  const QString filter = FileDialogFilter();
+  const int at = filter.indexOf(pattern, 0, Qt::CaseInsensitive);
+  return at < 0 ? suffix : filter.mid(at + 2, suffix.size());
 }
 
 Document* DocTemplate::OpenDocumentFile(const std::string& path, bool makeVisible) {

@@ -48,10 +48,11 @@ class DocTemplate {
   Kind kind() const { return kind_; }
   unsigned resourceId() const { return resourceId_; }
   QString GetDocString(DocStringIndex index) const;
-  // "Format files (*.frt)" as QFileDialog takes it; empty when the template names none.
+  // "Format files (*.frt)" as the file dialog takes it; empty when the template names none.
   QString FileDialogFilter() const;
-  // The template's extension without its dot ("frt"), as QFileDialog adds it to a name typed
-  // without one (and asks before replacing the file so named); empty when it names none.
+  // The template's extension without its dot, in the case of its filter's pattern ("frt"
+  // where the filter is "*.frt"), as the file dialog adds it to a save name typed without
+  // one; empty when it names none.
   QString DefaultSuffix() const;
 
   // Empty path: a new document. Null when the file could not be opened (the document

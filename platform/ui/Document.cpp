@@ -4,9 +4,9 @@
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/CheckedSaveDialog.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/DocumentTexts.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/View.h"
@@ -127,19 +127,25 @@ bool Document::DoSave(const std::string& path, bool replacePath) {
 std::string Document::askSaveAsPath() const {
   Application* app = Application::Instance();
   const std::filesystem::path own(path_);
-  const std::string folder = !path_.empty() ? own.parent_path().string() : app ? app->LastFileFolder() : std::string();
-  const QString name = path_.empty() ? title_ : text::fromFileName(own.filename().string());
-  const QString start = folder.empty() ? name : text::fromFileName(folder) + QLatin1Char('/') + name;
-  const QString filter = template_ ? template_->FileDialogFilter() : QString();
+  FileDialog dialog(app ? app->GetMainWnd() : nullptr, FileDialog::Mode::Save);
+  // The document's own folder by its bytes, else the last folder a file was chosen in.
+  dialog.setFolder(startFolder(!path_.empty() ? own.parent_path()
+                               : app         ? std::filesystem::path(app->LastFileFolder())
+                                             : std::filesystem::path()));
+  if (template_) {
+    dialog.setFilters({template_->FileDialogFilter()});
+    dialog.setDefaultSuffix(template_->DefaultSuffix().toStdString());
+  }
+  if (!path_.empty())
+    dialog.setFileName(own.filename());
+  else
+    dialog.setFileName(text::toFileName(title_));
   // A file open in this program or another is refused before any question to replace it;
-  // the document's own file is the one its save may replace. A name typed without the
-  // extension names the file with it, which the dialog checks and asks about.
-  CheckedSaveDialog dialog(app ? app->GetMainWnd() : nullptr, QString(), start, filter,
-                           [this](const std::string& file) { return ShowsFile(file); });
-  if (template_) dialog.setDefaultSuffix(template_->DefaultSuffix());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  const std::string target = text::toFileName(dialog.selectedFiles().front());
-  if (app) app->SetLastFileFolder(std::filesystem::path(target).parent_path().string());
+  // the document's own file is the one its save may replace.
+  dialog.setOwnFile([this](const std::filesystem::path& file) { return ShowsFile(file.string()); });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedPath().empty()) return {};
+  const std::string target = dialog.selectedPath().string();
+  if (app) app->SetLastFileFolder(dialog.selectedPath().parent_path().string());
   return target;
 }
 

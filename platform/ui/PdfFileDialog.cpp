@@ -1,37 +1,31 @@
 #include "platform/ui/PdfFileDialog.h"
 
-#include "platform/ui/CheckedSaveDialog.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/FileDialog.h"
 
 namespace platform::ui {
 
 namespace {
 
 // The folder of the last PDF file chosen in this process.
-QString& lastFolder() {
-  static QString folder;
+std::filesystem::path& lastFolder() {
+  static std::filesystem::path folder;
   return folder;
 }
 
 }  // namespace
 
-QString pdfStartFolder() {
-  if (!lastFolder().isEmpty() && QFileInfo(lastFolder()).isDir()) return lastFolder();
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
+std::filesystem::path pdfStartFolder() { return startFolder(lastFolder()); }
 
 QString choosePdfFile(QWidget* parent, const QString& caption, const QString& filter, const QString& suggestedName) {
-  CheckedSaveDialog dialog(parent, caption, pdfStartFolder(), filter);
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  dialog.selectFile(suggestedName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  const QString chosen = dialog.selectedFiles().front();
-  lastFolder() = QFileInfo(chosen).absolutePath();
-  return chosen;
+  FileDialog dialog(parent, FileDialog::Mode::Save, caption);
+  dialog.setFolder(pdfStartFolder());
+  dialog.setFilters(filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+  dialog.setDefaultSuffix("pdf");
+  if (!suggestedName.isEmpty()) dialog.setFileName(text::toFileName(suggestedName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedPath().empty()) return {};
+  lastFolder() = dialog.selectedPath().parent_path();
+  return text::fromFileName(dialog.selectedPath().string());
 }
 
 }  // namespace platform::ui

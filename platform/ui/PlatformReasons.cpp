@@ -83,6 +83,7 @@ constexpr Phrase kReasons[] = {
     {"cannot write a copy twice", "无法将副本写入两次"},
     {"another database has that name", "已有另一个数据库使用此名称"},
     {"its name is no GBK text", "它的名称不是 GBK 文本"},
+    {"the name cannot be written in code page 936", "此名称无法以代码页 936 写出"},
     {"not open", "未打开"},
     {"it changed while it was opened", "打开它时它被更改了"},
     {"the print engine did not finish the job", "打印引擎没有完成这项作业"},

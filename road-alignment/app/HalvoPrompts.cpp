@@ -8,6 +8,8 @@
 #include "road-alignment/engine/HalvoTexts.h"
 #include "platform/text/qt/QtText.h"
 
+#include <filesystem>
+
 namespace halvo {
 
 using platform::prompt::Answer;
@@ -44,12 +46,18 @@ Answer halvoError(unsigned textId, const std::string& first, const std::string& 
 }
 
 std::string chooseFile(QWidget* parent, bool open, const QString& defaultExtension, unsigned filterId) {
+  // The folder of the file last opened or saved here: the document's, never the program's.
+  static std::filesystem::path lastFolder;
   const QString initialName = defaultExtension.isEmpty() ? QString() : "*." + defaultExtension;
-  CCustomFileDialog dialog(0, open, nullptr, defaultExtension, initialName,
-                           CCustomFileDialog::OFN_HIDEREADONLY | CCustomFileDialog::OFN_OVERWRITEPROMPT,
+  CCustomFileDialog dialog(0, open, nullptr, defaultExtension, QString(),
+                           CCustomFileDialog::OFN_HIDEREADONLY | CCustomFileDialog::OFN_OVERWRITEPROMPT |
+                               (open ? CCustomFileDialog::OFN_FILEMUSTEXIST : 0u),
                            QString::fromStdString(text(filterId)), parent);
+  dialog.setFolder(platform::ui::startFolder(lastFolder));
+  if (!initialName.isEmpty()) dialog.selectFile(initialName);
   if (dialog.DoModal() != platform::ui::IDOK) return {};
-  return platform::text::toFileName(dialog.GetPathName());
+  lastFolder = dialog.GetPath().parent_path();
+  return dialog.GetPath().string();
 }
 
 std::string fileNameOf(const std::string& path) {

@@ -18,7 +18,8 @@ platform::prompt::Answer halvoBox(unsigned textId, platform::prompt::Buttons but
 // they are.
 platform::prompt::Answer halvoError(unsigned textId, const std::string& first, const std::string& second = {});
 
-// The open or save file dialog ("*.ipt" as initial name, the framework filter of filterId);
+// The open or save file dialog ("*.ipt" as initial name, filtering the list; the framework
+// filter of filterId), starting in the folder of the file last chosen here;
 // the chosen path, or empty when the user cancelled.
 std::string chooseFile(QWidget* parent, bool open, const QString& defaultExtension, unsigned filterId);
 

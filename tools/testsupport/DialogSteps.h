@@ -1,7 +1,7 @@
 #pragma once
 // What a user does in the standard dialogs a program's print or save opens, as steps for the
-// scripts of ModalScripts: typing a file name into Qt's file dialog, choosing the print
-// dialog's "print to file" printer, answering Qt's replace question.
+// scripts of ModalScripts: typing a file name into the suite's file dialog, choosing the print
+// dialog's "print to file" printer, answering the file dialog's replace question.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@
 
 namespace testsupport {
 
-// Types name into the name field of Qt's own file dialog and presses Enter, as the user does:
-// typing ends what the dialog's list had selected (the proposed name, a name refused
-// before), which Qt would otherwise take first. With later, Enter comes once the running
-// script has returned, so that a box it opens (Qt's replace question) is the next script's.
+// Puts name into the name field of the file dialog and presses Enter: what the dialog's
+// list had selected (the proposed name, a name refused before) is no longer chosen. With
+// later, Enter comes once the running script has returned, so that a box it opens (the
+// replace question) is the next script's.
 inline void typeFileName(QWidget& dialog, const QString& name, bool later = false) {
   auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   ASSERT_NE(field, nullptr) << "no file dialog: " << dialog.metaObject()->className();
@@ -48,7 +48,7 @@ inline void printToAFile(QWidget& printDialog) {
   buttons->button(QDialogButtonBox::Ok)->click();
 }
 
-// Answers Yes in Qt's question whether to replace an existing file.
+// Answers Yes in the file dialog's question whether to replace an existing file.
 inline void replaceTheFile(QWidget& box) {
   auto* question = qobject_cast<QMessageBox*>(&box);
   ASSERT_NE(question, nullptr) << "no question: " << box.metaObject()->className();

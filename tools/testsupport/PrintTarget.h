@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
@@ -197,7 +198,7 @@ class PrintTargetRun {
     typeFileName(dialog, QString::fromStdString(target_), case_.before == Stands::File);
     if (case_.before == Stands::Fifo || case_.before == Stands::Folder || heldOpen()) {
       EXPECT_TRUE(dialog.isVisible()) << "the dialog keeps the user";
-      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+      QTest::keyClick(&dialog, Qt::Key_Escape);
       return;
     }
     QObject::connect(&dialog, &QObject::destroyed, [this] { named_ = true; });

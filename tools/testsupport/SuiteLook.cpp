@@ -1,5 +1,6 @@
 #include "tools/testsupport/SuiteLook.h"
 
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/ProgramLook.h"
 #include "tools/testsupport/TestSupport.h"
@@ -11,7 +12,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -117,16 +117,13 @@ void expectUsableSize(const QWidget* window, QSize minimum) {
 
 void expectFileDialogLanguage(QWidget* parent, bool chinese) {
   TempDir folder;
-  QFileDialog dialog(parent, QString(), QString::fromStdString(folder.path()));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  platform::ui::FileDialog dialog(parent, platform::ui::FileDialog::Mode::Open);
+  dialog.setFolder(folder.path());
   dialog.show();
   settle();
-  auto* box = dialog.findChild<QDialogButtonBox*>();
-  ASSERT_NE(box, nullptr);
-  const QList<QAbstractButton*> buttons = box->buttons();
+  const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
   ASSERT_FALSE(buttons.isEmpty());
-  for (QAbstractButton* button : buttons) {
+  for (const QPushButton* button : buttons) {
     const std::string text = button->text().toStdString();
     if (chinese)
       EXPECT_TRUE(hasChinese(button->text())) << "a standard button in English: " << text;

@@ -42,8 +42,8 @@ int expectToolBarsShowPictures(QMainWindow* window);
 // At least minimum, or the room of the screen where that is smaller.
 void expectUsableSize(const QWidget* window, QSize minimum = QSize(800, 600));
 
-// Opens Qt's own (non-native) file dialog over parent and checks that the texts of its
-// buttons are Chinese (chinese) or plain English (not chinese).
+// Opens the suite's file dialog over parent and checks that the texts of its buttons are
+// Chinese (chinese) or plain English (not chinese).
 void expectFileDialogLanguage(QWidget* parent, bool chinese);
 // The framework's prompts a program with documents and dialog fields shows (the save question,
 // the number check) are Chinese (chinese) or plain English.

@@ -2,13 +2,17 @@
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameNames.h"
 #include "platform/fs/AnsiPath.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/Codepage.h"
+#include "platform/ui/PlatformReasons.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <optional>
 
 // The validation chain of the file-name dialog: the typed text into full file names, the
 // refusals, the prompts and the links followed.
@@ -43,6 +47,20 @@ const char* SpecialFileKind(const CString& path) {
   struct stat st {};
   if (native.empty() || ::stat(native.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return nullptr;
   return platform::fs::describeFileType(st.st_mode);
+}
+
+// Why a save may not replace the file at path (a GBK drive path): the suite's refusal (a file
+// open in this program or another, a read-only file), asked before any question to replace
+// it and naming the path as the dialog shows it; nullopt when it may be replaced.
+std::optional<CString> ReplaceRefusal(const CString& path) {
+  const std::string native = platform::fs::nativeFromAnsi(path);
+  if (native.empty() || !AttributesReadable(path)) return std::nullopt;
+  const platform::fs::Result refusal = platform::fs::checkReplacement(native, platform::fs::userDocument({}));
+  if (refusal) return std::nullopt;
+  std::string message = refusal.error;
+  if (const std::size_t at = message.find(native); at != std::string::npos)
+    message.replace(at, native.size(), platform::text::gbkToUtf8(path));
+  return platform::text::utf8ToGbk(platform::ui::shownReason(message));
 }
 
 bool IsSymbolicLink(const CString& path) {
@@ -136,7 +154,14 @@ CWnd* CNvxSelectFilenameDlgCV::ValidateFilesMustExist(int, int, unsigned long&, 
   // A FIFO, a device or a socket is no file to open, and none to replace.
   for (const CString& name : m_aFilenames)
     if (const char* kind = SpecialFileKind(name)) return Fail(&m_editFilename, text, kNoFile, {name, kind});
-  if (!m_aStyles.bOpen && !m_aStyles.bFileMustExist) return nullptr;
+  if (!m_aStyles.bOpen && !m_aStyles.bFileMustExist) {
+    for (const CString& name : m_aFilenames)
+      if (const std::optional<CString> refusal = ReplaceRefusal(name)) {
+        text = *refusal;
+        return &m_editFilename;
+      }
+    return nullptr;
+  }
   for (const CString& name : m_aFilenames)
     if (!AttributesReadable(name)) return Fail(&m_editFilename, text, kMustExist, {name});
   return nullptr;

@@ -1,7 +1,8 @@
 #include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "platform/fs/FolderListing.h"
+#include "platform/fs/FolderReader.h"
 #include "platform/text/NameSeparators.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -13,85 +14,33 @@
 
 namespace {
 
-thread_local NvxFolderReads readsOnThisThread;
-
-void describe(NvxFolderEntry& entry, std::filesystem::file_type type) {
-  entry.bFolder = type == std::filesystem::file_type::directory;
-  entry.bLink = type == std::filesystem::file_type::symlink;
-  entry.bHidden = !entry.name.empty() && entry.name[0] == '.';
+NvxFolderEntry nvxEntryOf(const platform::fs::FolderEntry& entry) {
+  NvxFolderEntry nvx;
+  nvx.name = entry.name;
+  nvx.bFolder = entry.folder;
+  nvx.bHidden = entry.hidden;
+  nvx.bLink = entry.link;
+  return nvx;
 }
 
 bool listed(const NvxFolderEntry& entry, bool bNonFolders, bool bHidden) {
   return (entry.bFolder || bNonFolders) && (!entry.bHidden || bHidden);
 }
 
-// An open folder read entry by entry, each with the type the listing gives; a status call
-// (not following links) only for an entry whose type the file system leaves unknown.
-class FolderReader {
- public:
-  explicit FolderReader(const std::string& native) : folder_(::opendir(native.c_str())) {
-    // A folder the user may not read shows as empty, as a listing that skips it would.
-    if (!folder_) unreadable_ = errno != EACCES && errno != EPERM;
-  }
-  ~FolderReader() {
-    if (folder_) ::closedir(folder_);
-  }
-  FolderReader(const FolderReader&) = delete;
-  FolderReader& operator=(const FolderReader&) = delete;
-
-  bool unreadable() const { return unreadable_; }
-  // The next entry but "." and "..": its name and type; false at the end.
-  bool next(std::string& name, std::filesystem::file_type& type) {
-    while (folder_) {
-      const dirent* entry = ::readdir(folder_);
-      if (!entry) return false;
-      if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-      ++readsOnThisThread.entries;
-      name = entry->d_name;
-      type = typeOf(*entry);
-      return true;
-    }
-    return false;
-  }
-
- private:
-  std::filesystem::file_type typeOf(const dirent& entry) const {
-    switch (entry.d_type) {
-      case DT_DIR: return std::filesystem::file_type::directory;
-      case DT_LNK: return std::filesystem::file_type::symlink;
-      case DT_REG: return std::filesystem::file_type::regular;
-      case DT_FIFO: return std::filesystem::file_type::fifo;
-      case DT_SOCK: return std::filesystem::file_type::socket;
-      case DT_CHR: return std::filesystem::file_type::character;
-      case DT_BLK: return std::filesystem::file_type::block;
-      default: break;
-    }
-    ++readsOnThisThread.statusCalls;
-    struct stat status {};
-    if (::fstatat(::dirfd(folder_), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-      return std::filesystem::file_type::not_found;
-    if (S_ISDIR(status.st_mode)) return std::filesystem::file_type::directory;
-    if (S_ISLNK(status.st_mode)) return std::filesystem::file_type::symlink;
-    return std::filesystem::file_type::regular;
-  }
-
-  DIR* folder_;
-  bool unreadable_ = false;
-};
-
 }  // namespace
 
-NvxFolderReads NvxFolderReadsOnThisThread() { return readsOnThisThread; }
+NvxFolderReads NvxFolderReadsOnThisThread() {
+  const platform::fs::FolderReads reads = platform::fs::folderReadsOnThisThread();
+  return {reads.entries, reads.statusCalls};
+}
 
 std::optional<NvxFolderEntry> NvxFolderEntryOf(const std::string& native, const std::string& name, bool bNonFolders,
                                                bool bHidden) {
   if (native.empty() || !NvxIsPlainItemName(name)) return std::nullopt;
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::symlink_status(native + "/" + name, error);
-  if (error || !std::filesystem::exists(status)) return std::nullopt;
-  NvxFolderEntry entry;
-  entry.name = name;
-  describe(entry, status.type());
+  const std::optional<platform::fs::FolderEntry> found =
+      platform::fs::folderEntryOf(native, name, platform::fs::Links::Kept);
+  if (!found) return std::nullopt;
+  NvxFolderEntry entry = nvxEntryOf(*found);
   if (!listed(entry, bNonFolders, bHidden)) return std::nullopt;
   return entry;
 }
@@ -109,18 +58,17 @@ bool NvxIsSymbolicLink(const std::string& native) {
 std::optional<std::vector<NvxFolderEntry>> NvxListFolderEntries(const std::string& native, bool bNonFolders,
                                                                 bool bHidden) {
   if (native.empty()) return std::nullopt;
-  FolderReader reader(native);
-  if (reader.unreadable()) return std::nullopt;
+  const std::optional<std::vector<platform::fs::FolderEntry>> onDisk =
+      platform::fs::listFolder(native, platform::fs::Links::Kept);
+  if (!onDisk) return std::nullopt;
   std::vector<NvxFolderEntry> entries;
-  NvxFolderEntry entry;
-  std::filesystem::file_type type;
-  while (reader.next(entry.name, type)) {
+  for (const platform::fs::FolderEntry& found : *onDisk) {
     // A name holding a backslash would address another item in drive-letter form ("a\b"
     // is "b" in "a"): it is left out, so nothing can act on the wrong item through it. The
     // second byte of a GBK character (乗 is 0x81 0x5C) is no backslash.
-    if (platform::text::findNameSeparator(entry.name) != std::string::npos) continue;
-    describe(entry, type);
-    if (listed(entry, bNonFolders, bHidden)) entries.push_back(entry);
+    if (platform::text::findNameSeparator(found.name) != std::string::npos) continue;
+    NvxFolderEntry entry = nvxEntryOf(found);
+    if (listed(entry, bNonFolders, bHidden)) entries.push_back(std::move(entry));
   }
   return entries;
 }
@@ -136,7 +84,7 @@ std::optional<std::vector<std::string>> NvxListFolders(const std::string& native
 NvxFolderAnswer NvxFolderHasSomethingToDisplayWithin(const std::string& native, bool bNonFoldersToo,
                                                      std::size_t maxEntries) {
   if (native.empty()) return NvxFolderAnswer::No;
-  FolderReader reader(native);
+  platform::fs::FolderReader reader(native);
   std::string name;
   std::filesystem::file_type type;
   for (std::size_t read = 0; read < maxEntries; ++read) {

@@ -61,7 +61,7 @@ TEST_F(KdrFilesTest, ATypedNameGetsTheCodeListExtensionAndItsFolderIsStored) {
   std::string chosen;
   const bool ran = testsupport::whileModal<CCustomFileDialog>(
       [&](CCustomFileDialog& dialog) {
-        dialog.setDirectory(QString::fromStdString(folder));
+        dialog.setFolder(folder);
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
         name->setText(QStringLiteral("Strassen"));
@@ -76,7 +76,7 @@ TEST_F(KdrFilesTest, ATypedNameGetsTheCodeListExtensionAndItsFolderIsStored) {
   QString startFolder;
   testsupport::whileModal<CCustomFileDialog>(
       [&](CCustomFileDialog& dialog) {
-        startFolder = dialog.directory().absolutePath();
+        startFolder = QString::fromStdString(dialog.folder().string());
         dialog.reject();
       },
       [&] { chosen = kdrapp::AskCodelistToOpen(nullptr); });

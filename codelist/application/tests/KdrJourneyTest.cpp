@@ -32,6 +32,7 @@
 #include "platform/ui/tests/OpenFileSpellings.h"
 #include "tools/testsupport/CommandWalk.h"
 #include "tools/testsupport/DialogSteps.h"
+#include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/WindowMenu.h"
@@ -199,12 +200,7 @@ class KdrJourney : public kdrtest::StorageTest {
     };
   }
   static std::function<void(QWidget&)> saveFile(const std::string& path) {
-    return [path](QWidget& window) {
-      auto* dialog = dynamic_cast<QFileDialog*>(&window);
-      ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
-      dialog->selectFile(QString::fromStdString(path));
-      QMetaObject::invokeMethod(dialog, "accept");
-    };
+    return testsupport::fileDialogStep(QString::fromStdString(path));
   }
 
   // A right click on the tree item at the path of names, and the entry of the pop-up menu
@@ -235,22 +231,13 @@ class KdrJourney : public kdrtest::StorageTest {
     EXPECT_TRUE(chosen) << "the pop-up menu offers " << entry.toStdString();
     settle();
   }
-  // A file dialog given a file that exists: its accept, queued, opens the question whether to
-  // replace it once this script has returned.
-  static std::function<void(QWidget&)> saveFileOver(const std::string& path) {
+  // A file the save dialog refuses (a FIFO, a file open here or in another program): typed,
+  // refused with the reason before any question to replace it, the dialog still there; Escape.
+  static std::function<void(QWidget&)> refusedByTheDialog(const std::string& path) {
     return [path](QWidget& window) {
-      auto* dialog = dynamic_cast<QFileDialog*>(&window);
-      ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
-      dialog->selectFile(QString::fromStdString(path));
-      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-    };
-  }
-  // The box Qt's file dialog opens before it lets a file be replaced, answered Yes.
-  static std::function<void(QWidget&)> replaceYes() {
-    return [](QWidget& window) {
-      auto* box = qobject_cast<QMessageBox*>(&window);
-      ASSERT_NE(box, nullptr) << window.metaObject()->className();
-      QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+      testsupport::fileDialogStep(QString::fromStdString(path))(window);
+      EXPECT_TRUE(window.isVisible()) << "the dialog keeps the user";
+      QTest::keyClick(&window, Qt::Key_Escape);
     };
   }
   // Starts the program on a new code list named name with one layer, stored in file.
@@ -322,11 +309,10 @@ class KdrJourney : public kdrtest::StorageTest {
 
   // "(O)Output to Ivra…" of the list 道路 from the tree's pop-up menu, onto target, the
   // replacement answered Yes; the prompts are cleared first.
-  void outputToIvraOver(ModalScripts& dialogs, const std::string& target) {
+  void outputToIvraRefused(ModalScripts& dialogs, const std::string& target) {
     select({QStringLiteral("道路")});
     prompt_.clear();
-    dialogs.add(saveFileOver(target));
-    dialogs.add(replaceYes());
+    dialogs.add(refusedByTheDialog(target));
     chooseFromTreeMenu({QStringLiteral("道路")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
     settle(100);
   }
@@ -522,7 +508,7 @@ TEST_F(KdrJourney, BuildSaveCloseReopenSaveAsPrintAndPageSetupThroughTheMainWind
   });
   // The PDF file, offered in the program's own dialog, taken as it stands.
   dialogs.add([](QWidget& window) {
-    EXPECT_NE(qobject_cast<QFileDialog*>(&window), nullptr) << window.metaObject()->className();
+    EXPECT_NE(qobject_cast<platform::ui::FileDialog*>(&window), nullptr) << window.metaObject()->className();
     QMetaObject::invokeMethod(&window, "accept");
   });
   trigger(ui::ID_FILE_PRINT);
@@ -587,15 +573,54 @@ TEST_F(KdrJourney, ALongNamedListSavedReopenedChangedAndSavedAgainKeepsItsNameAn
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
+// A code-list file named in GBK bytes (乗.crf, whose second byte is 0x5C) in a folder named
+// in GBK bytes (数据), as a Chinese Windows machine leaves them: found by the names the open
+// dialog shows and opened, changed and saved under its bytes, closed and reopened through the
+// dialog, which starts in that folder.
+TEST_F(KdrJourney, AGbkNamedListInAGbkFolderIsOpenedSavedAndReopenedThroughTheDialog) {
+  ModalScripts dialogs;
+  const std::string utf8File = nativeFile("乗.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("乗"), QStringLiteral("道路层"), utf8File));
+  trigger(ui::ID_FILE_CLOSE);
+  settle(100);
+  const std::string gbkFolder = nativeFile("\xCA\xFD\xBE\xDD");
+  const std::string file = gbkFolder + "/\x81\x5C.crf";
+  std::filesystem::create_directories(gbkFolder);
+  std::filesystem::rename(utf8File, file);
+  const QStringList walk = {QString::fromStdString(nativeFile("")), QStringLiteral("数据"), QStringLiteral("乗.crf")};
+  dialogs.add(testsupport::fileDialogWalk(walk));
+  trigger(ui::ID_FILE_OPEN);
+  settle(700);
+  ASSERT_NE(explorer(), nullptr) << shownTexts();
+  ASSERT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "乗");
+  const std::string before = kdrtest::readBytes(file);
+  addLayer(QStringLiteral("乗"), QStringLiteral("边沟"), dialogs);
+  shortcut(Qt::Key_S);
+  EXPECT_NE(kdrtest::readBytes(file), before) << "saved under its own bytes";
+
+  std::filesystem::path startedIn;
+  trigger(ui::ID_FILE_CLOSE);
+  settle(100);
+  dialogs.add(testsupport::fileDialogWalk({QStringLiteral("乗.crf")}, &startedIn));
+  trigger(ui::ID_FILE_OPEN);
+  settle(700);
+  EXPECT_EQ(startedIn, gbkFolder);
+  ASSERT_NE(explorer(), nullptr);
+  EXPECT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "乗");
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
 // "(O)Output to Ivra…" onto the list's own code-list file would destroy it: refused, said.
 TEST_F(KdrJourney, OutputToIvraOntoTheOpenCodelistFileIsRefused) {
   ModalScripts dialogs;
   const std::string file = nativeFile("道路.crf");
   ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
   const std::string bytes = kdrtest::readBytes(file);
-  outputToIvraOver(dialogs, file);
+  outputToIvraRefused(dialogs, file);
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
-  EXPECT_NE(prompt_.shown()[0].text.find("it is not overwritten"), std::string::npos) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find(file), std::string::npos) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find("此文件已在本程序中打开"), std::string::npos) << shownTexts();
   EXPECT_EQ(kdrtest::readBytes(file), bytes) << "the code-list file is as it was";
   EXPECT_EQ(layersIn("道路.crf"), "道路层;");
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
@@ -611,10 +636,10 @@ TEST_F(KdrJourney, OutputToIvraOntoACodelistFileAnotherProgramHoldsOpenIsRefused
   const std::string treesBytes = kdrtest::readBytes(trees);
   const platform::fs::testing::HeldByAnotherProgram anotherKdr(trees);
   ASSERT_TRUE(anotherKdr.holds());
-  outputToIvraOver(dialogs, trees);
+  outputToIvraRefused(dialogs, trees);
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
   EXPECT_NE(prompt_.shown()[0].text.find(trees), std::string::npos) << shownTexts();
-  EXPECT_NE(prompt_.shown()[0].text.find("open in another program"), std::string::npos) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find("此文件已在另一个程序中打开"), std::string::npos) << shownTexts();
   EXPECT_EQ(kdrtest::readBytes(trees), treesBytes) << "the other program's code-list file is as it was";
 }
 
@@ -644,20 +669,19 @@ TEST_F(KdrJourney, AFailedAndARefusedSaveAsLeaveTheListAsItWasAndSaySo) {
   struct Case {
     const char* what;
     std::string target;
-    bool confirmsReplacing;
+    bool refusedByTheDialog;
     const char* said;
   } cases[] = {
-      {"a FIFO", pipe, true, "Fail to save the file"},
+      {"a FIFO", pipe, true, "FIFO"},
       {"a name with ';'", nativeFile("a;b.crf"), false, "invalidation"},
       {"a name of 38 bytes", nativeFile("河流水系河流水系河流水系河流水系河流水.crf"), false, "invalidation"},
-      {"a file another window shows", trees, true, "it is not overwritten"},
+      {"a file another window shows", trees, true, "此文件已在本程序中打开"},
   };
   for (const Case& c : cases) {
     select({QStringLiteral("道路")});
     prompt_.clear();
-    if (c.confirmsReplacing) {
-      dialogs.add(saveFileOver(c.target));
-      dialogs.add(replaceYes());
+    if (c.refusedByTheDialog) {
+      dialogs.add(refusedByTheDialog(c.target));
     } else {
       dialogs.add(saveFile(c.target));
     }

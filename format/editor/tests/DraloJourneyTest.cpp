@@ -12,7 +12,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCompleter>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
@@ -38,6 +37,7 @@
 #include "platform/ui/tests/OpenFileSpellings.h"
 #include "format/editor/DraloViewPre.h"
 #include "tools/testsupport/CommandWalk.h"
+#include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/WindowMenu.h"
@@ -86,50 +86,16 @@ class DraloJourney : public DraloAppTest {
     }
     ADD_FAILURE() << "no entry " << text.toStdString() << " in " << title.toStdString();
   }
-  // A path pasted with Ctrl+V, as a user enters one copied from elsewhere.
-  static void paste(QWidget* widget, const QString& text) {
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
-  }
-  // A name typed key by key, each key giving its character (Chinese ones too).
-  static void type(QWidget* widget, const QString& text) {
-    for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-  }
   // The file dialog, answered as the user does: the folder it starts in noted, a path pasted
   // or a name typed into its name box, Return pressed.
   static std::function<void(QWidget&)> fileDialog(const QString& typed, std::string* startedIn = nullptr) {
     return [typed, startedIn](QWidget& window) {
-      auto* dialog = qobject_cast<QFileDialog*>(&window);
-      ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
-      if (startedIn != nullptr) *startedIn = platform::text::toFileName(dialog->directory().absolutePath());
-      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
-      if (name == nullptr || list == nullptr) {
-        ADD_FAILURE() << "the file dialog has no name box or list";
-        dialog->reject();
-        return;
-      }
-      // The folder's listing fills in the background: the user acts once it has appeared.
-      EXPECT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) > 0; }, 5000));
-      QApplication::setActiveWindow(dialog);
-      name->setFocus();
-      name->selectAll();
-      QTest::keyClick(name, Qt::Key_Delete);
-      if (typed.isEmpty()) {
-        QTest::keyClick(dialog, Qt::Key_Escape);
-      } else {
-        if (typed.contains(QLatin1Char('/')))
-          paste(name, typed);
-        else
-          type(name, typed);
-        // The completion list the text opened closes first, as Escape closes it.
-        if (QCompleter* completer = name->completer(); completer && completer->popup()->isVisible())
-          QTest::keyClick(completer->popup(), Qt::Key_Escape);
-        QTest::keyClick(name, Qt::Key_Return);
-      }
-      if (dialog->isVisible()) {
+      std::filesystem::path started;
+      testsupport::fileDialogStep(typed, &started)(window);
+      if (startedIn != nullptr) *startedIn = started.string();
+      if (!typed.isEmpty() && window.isVisible()) {
         ADD_FAILURE() << "the dialog took no " << typed.toStdString();
-        dialog->reject();
+        QTest::keyClick(&window, Qt::Key_Escape);
       }
     };
   }
@@ -351,6 +317,75 @@ TEST_F(DraloJourney, AFormatNamedInGbkBytesIsEditedSavedAndReopenedByItsBytes) {
     editAndSave(twin, caption);
     EXPECT_EQ(ReadBytes(path), ReadBytes(twin)) << "the GBK-named file holds what its UTF-8-named twin holds";
   }
+  EXPECT_TRUE(prompt_.shown().empty()) << (prompt_.shown().empty() ? std::string() : prompt_.shown().front().text);
+}
+
+// A format named in GBK bytes (乗.frt, whose second byte is 0x5C) in a folder named in GBK
+// bytes (数据), found and opened through the file dialog by the names it shows, edited and
+// saved; Save As with the name it offers unchanged keeps its bytes (the replace question
+// answered Yes), Save As with a name typed beside it; both found in the folder, reopened.
+TEST_F(DraloJourney, AGbkNamedFormatInAGbkFolderIsOpenedSavedAsUnderItsBytesAndAnotherNameAndReopened) {
+  const std::string gbkFolder = "\xCA\xFD\xBE\xDD";
+  const std::string folder = suite_.file(gbkFolder);
+  const std::string path = WriteFixtureFormat(gbkFolder + "/\x81\x5C.frt");
+  ASSERT_TRUE(Start());
+  QApplication::setActiveWindow(&Frame());
+  ModalScripts dialogs;
+  const auto walkTo = [&](const QStringList& typed) {
+    dialogs.add(testsupport::fileDialogWalk(typed));
+    shortcut(Qt::Key_O);
+  };
+  walkTo({QString::fromStdString(std::filesystem::path(folder).parent_path().string()), QStringLiteral("数据"),
+          QStringLiteral("乗.frt")});
+  ASSERT_EQ(EditDocuments().size(), 1u) << "the format opened";
+  CDraloDoc& document = *EditDocuments().front();
+  EXPECT_EQ(document.GetPathName(), path);
+  EXPECT_EQ(windowTitles(), std::vector<QString>{QStringLiteral("乗.frt")});
+
+  CDraloViewTree& tree = *document.GetTreeView();
+  clickNode(tree, kFirstOutputString);
+  CDraloEditControl& editor = document.GetEditView()->Control();
+  editor.setFocus();
+  QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(&editor, QStringLiteral(" GBK"));
+  clickNode(tree, 3);
+  shortcut(Qt::Key_S);
+  EXPECT_FALSE(document.IsModified()) << "Ctrl+S saved it";
+  const std::string saved = ReadBytes(path);
+
+  // Save As keeping the offered name: the dialog shows it as it reads and in its own folder;
+  // the file keeps its bytes.
+  QString offered;
+  std::filesystem::path startedIn;
+  dialogs.add(testsupport::acceptOfferedName(&offered, &startedIn, true));
+  dialogs.add(testsupport::replaceTheFile);
+  clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("另存为…"));
+  EXPECT_EQ(offered, QStringLiteral("乗.frt"));
+  EXPECT_EQ(startedIn, folder) << "Save As starts in the document's folder";
+  EXPECT_EQ(document.GetPathName(), path);
+  EXPECT_EQ(ReadBytes(path), saved);
+
+  // Save As under a name typed beside it: the extension added as the kind's files have it.
+  dialogs.add(fileDialog(QStringLiteral("乗二")));
+  clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("另存为…"));
+  const std::string copy = folder + "/乗二.frt";
+  EXPECT_EQ(document.GetPathName(), copy);
+  EXPECT_TRUE(std::filesystem::is_regular_file(copy));
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"\x81\x5C.frt", "乗二.frt"}));
+
+  // Closed, and the first reopened through the dialog, which starts in that folder.
+  clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("(&C)关闭"));
+  ASSERT_TRUE(EditDocuments().empty());
+  dialogs.add(testsupport::fileDialogWalk({QStringLiteral("乗.frt")}, &startedIn));
+  shortcut(Qt::Key_O);
+  EXPECT_EQ(startedIn, folder);
+  ASSERT_EQ(EditDocuments().size(), 1u);
+  EXPECT_EQ(EditDocuments().front()->GetPathName(), path);
+  EXPECT_EQ(stringOf(*EditDocuments().front(), kFirstOutputString), std::string(kFixtureString) + " GBK");
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+  EXPECT_EQ(dialogs.pending(), 0u);
   EXPECT_TRUE(prompt_.shown().empty()) << (prompt_.shown().empty() ? std::string() : prompt_.shown().front().text);
 }
 

@@ -136,9 +136,9 @@ TEST(CustomFileDialog, TakesItsOpenFileNameRecordAndFollowsTheChosenType) {
   TypedDialog dialog;
   QTimer::singleShot(0, [&] {
     EXPECT_EQ(dialog.windowTitle(), "Import Codelist ");
-    EXPECT_EQ(dialog.nameFilters(), (QStringList{"Ivra file *.ivr (*.ivr)", "Old code block *.cde (*.cde)"}));
-    EXPECT_EQ(dialog.selectedNameFilter(), "Old code block *.cde (*.cde)");
-    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog.filters(), (QStringList{"Ivra file *.ivr (*.ivr)", "Old code block *.cde (*.cde)"}));
+    EXPECT_EQ(dialog.filterIndex(), 1);
+    EXPECT_EQ(dialog.mode(), platform::ui::FileDialog::Mode::Open);
     auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
     ASSERT_NE(types, nullptr);
     types->setCurrentIndex(0);

@@ -72,6 +72,7 @@ TEST(PlatformReasons, AChineseProgramShowsThePlatformsReasonsInChinese) {
        "write the folder must create it",
        "无法锁定 /opt/ulm.ini：无法建立它的锁文件 /opt/.ulm.ini.lock（Permission denied）；须由可以写入该文件夹的人建立它"},
       {"cannot read /数据/空.frt: the file is empty", "无法读取 /数据/空.frt：文件是空的"},
+      {"/数据/ağb.FRT: the name cannot be written in code page 936", "/数据/ağb.FRT：此名称无法以代码页 936 写出"},
       {"The system cannot find the file specified.", "系统找不到指定的文件。"},
       {"Read-only file system", "只读文件系统"},
       {"cannot open /a/b: an error of its own", "无法打开 /a/b：an error of its own"},

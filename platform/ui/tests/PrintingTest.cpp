@@ -2,6 +2,8 @@
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/process/Launch.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/PdfFileDialog.h"
 #include "platform/ui/PrintStatusDialog.h"
@@ -18,7 +20,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -251,14 +252,14 @@ TEST(PrintStatus, ShowsTheDocumentAndThePrinterAsPlainText) {
 // Answers the next print-to-file prompt with a name, or cancels it (empty name).
 void answerFilePrompt(const QString& name, bool* asked) {
   QTimer::singleShot(0, [name, asked] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* dialog = qobject_cast<platform::ui::FileDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
     *asked = true;
     if (name.isEmpty()) {
       dialog->reject();
     } else {
-      dialog->selectFile(name);
-      static_cast<QDialog*>(dialog)->accept();  // public in QDialog
+      dialog->setFileName(platform::text::toFileName(name));
+      dialog->accept();
     }
   });
 }
@@ -409,7 +410,7 @@ TEST(PrintToFileTarget, ThePrintDialogNamesNoFileAndTheProgramsDialogAsksForIt) 
     testsupport::printToAFile(window);
   });
   scripts.add([&](QWidget& window) {
-    ASSERT_NE(qobject_cast<QFileDialog*>(&window), nullptr) << window.metaObject()->className();
+    ASSERT_NE(qobject_cast<platform::ui::FileDialog*>(&window), nullptr) << window.metaObject()->className();
     testsupport::typeFileName(window, QString::fromStdString(fifo));
     EXPECT_TRUE(window.isVisible()) << "a FIFO is refused and the dialog stays";
     ASSERT_EQ(prompt.shown().size(), 1u);
@@ -424,7 +425,7 @@ TEST(PrintToFileTarget, ThePrintDialogNamesNoFileAndTheProgramsDialogAsksForIt) 
   EXPECT_EQ(scripts.unexpected(), 0);
   EXPECT_FALSE(rescue.rescued()) << "something opened the FIFO";
   EXPECT_THAT(runTool("/usr/bin/pdftotext", {target, "-"}), ::testing::HasSubstr("Page 2"));
-  EXPECT_EQ(platform::ui::pdfStartFolder().toStdString(), dir.path()) << "the next PDF starts where this one went";
+  EXPECT_EQ(platform::ui::pdfStartFolder().string(), dir.path()) << "the next PDF starts where this one went";
   platform::ui::applicationPrinter().setOutputFileName(QString());
 }
 
@@ -477,18 +478,18 @@ TEST(PdfFileDialog, AFolderTypedOpensItAndALostLastFolderFallsBackToTheDocuments
   std::filesystem::create_directories(home.file("工程/报表"));
   testsupport::ModalScripts scripts;
   scripts.add([&](QWidget& window) {
-    auto& dialog = dynamic_cast<QFileDialog&>(window);
+    auto& dialog = dynamic_cast<platform::ui::FileDialog&>(window);
     testsupport::typeFileName(window, QString::fromStdString(home.file("工程")));
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.directory().absolutePath().toStdString(), home.file("工程"));
+    EXPECT_EQ(dialog.folder(), home.file("工程"));
     testsupport::typeFileName(window, QStringLiteral("a.pdf"));
   });
   EXPECT_EQ(platform::ui::choosePdfFile(nullptr, QStringLiteral("PDF"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("x.pdf"))
                 .toStdString(),
             home.file("工程/a.pdf"));
-  EXPECT_EQ(platform::ui::pdfStartFolder().toStdString(), home.file("工程"));
+  EXPECT_EQ(platform::ui::pdfStartFolder().string(), home.file("工程"));
   std::filesystem::remove_all(home.file("工程"));
-  EXPECT_EQ(platform::ui::pdfStartFolder().toStdString(), home.file("Documents"));
+  EXPECT_EQ(platform::ui::pdfStartFolder().string(), home.file("Documents"));
 }
 
 TEST(CommandCurrentMessage, AHandlerSeesItsCommandAsTheCurrentMessage) {

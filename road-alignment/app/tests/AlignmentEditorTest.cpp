@@ -5,6 +5,7 @@
 #include "road-alignment/engine/HalvoTexts.h"
 
 #include "platform/text/Codepage.h"
+#include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "platform/ui/ControlMap.h"
 
@@ -169,18 +170,18 @@ TEST_F(AlignmentEditorTest, ARefusedSaveLeavesTheFileFieldWithTheNameItHad) {
   ASSERT_EQ(text(IDC_IP_FILE), QString::fromUtf8("线路.ipt"));
   addPoint("1000", "5000", "5000", "30", "400", "20", "20");
   const std::string fifo = testsupport::makeFifo(dir_.file("管道.ipt"));
-  // The dialog asks before a file that exists is replaced: Yes.
+  // The dialog refuses the FIFO with the reason before any question to replace it, and stays.
   testsupport::ModalScripts dialogs;
   dialogs.add([&](QWidget& window) {
-    auto& dialog = dynamic_cast<CCustomFileDialog&>(window);
-    dialog.selectFile(QString::fromStdString(fifo));
-    QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+    testsupport::fileDialogStep(QString::fromStdString(fifo))(window);
+    EXPECT_TRUE(window.isVisible()) << "the dialog keeps the user";
+    QTest::keyClick(&window, Qt::Key_Escape);
   });
-  dialogs.add([](QWidget& window) { dynamic_cast<QMessageBox&>(window).button(QMessageBox::Yes)->click(); });
   click(view_->GetDlgItem(IDC_IP_SAVE));
-  EXPECT_EQ(dialogs.shown(), 2) << ::testing::PrintToString(dialogs.classes());
-  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextSaveFailed});
+  EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+  ASSERT_EQ(prompt_.shown().size(), 1u);
   EXPECT_NE(prompt_.shown()[0].text.find("管道.ipt"), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_NE(prompt_.shown()[0].text.find("FIFO"), std::string::npos) << prompt_.shown()[0].text;
   EXPECT_EQ(text(IDC_IP_FILE), QString::fromUtf8("线路.ipt"));
   EXPECT_TRUE(view_->HasUnsavedChanges());
   EXPECT_EQ(dir_.read("线路.ipt"), "0,4000,5000,0,0,0,0\r\n");

@@ -20,6 +20,7 @@
 #include "road-alignment/engine/HalvoTexts.h"
 #include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "tools/testsupport/DialogSteps.h"
+#include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/SpecialFiles.h"
@@ -57,14 +58,10 @@ namespace ui = platform::ui;
 using platform::prompt::Answer;
 using testsupport::ModalScripts;
 
-// A file dialog answered as the user answers it: the name typed, then 打开 or 保存.
+// A file dialog answered as the user answers it: the name typed (a path pasted), then Return
+// once the script is done, for 打开 or 保存.
 std::function<void(QWidget&)> fileDialog(const std::string& path) {
-  return [path](QWidget& window) {
-    auto* dialog = dynamic_cast<CCustomFileDialog*>(&window);
-    ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
-    dialog->selectFile(QString::fromStdString(path));
-    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-  };
+  return testsupport::fileDialogStep(QString::fromStdString(path), nullptr, true);
 }
 
 QString pdfText(const QString& pdf) {
@@ -293,6 +290,69 @@ TEST_F(HalvoJourney, OpenAddComputeSaveReopenAndPrintThroughTheFrame) {
   EXPECT_FALSE(editor()->HasUnsavedChanges());
 }
 
+
+// A table named in GBK bytes (乗.ipt, whose second byte is 0x5C) in a folder named in GBK
+// bytes (数据): 打开's dialog filters by the offered *.ipt, the file is found by the names the
+// dialog shows and opened, saved over itself (the dialog starting in its folder, Yes to the
+// replace question), saved beside it under a typed name, and reopened.
+TEST_F(HalvoJourney, AGbkNamedTableInAGbkFolderIsOpenedSavedBesideItAndReopenedThroughTheDialog) {
+  const std::string gbkFolder = "\xCA\xFD\xBE\xDD";
+  const std::string path = dir_.write(gbkFolder + "/\x81\x5C.ipt", "0,4000,5000,0,0,0,0\r\n2000,6000,6000,0,0,0,0\r\n");
+  dir_.write(gbkFolder + "/主点.hln", "");
+  const std::filesystem::path folder = std::filesystem::path(dir_.path()) / gbkFolder;
+  showEditor();
+  clickIntoTable(IDC_IP_LIST);
+  QStringList listed;
+  {
+    ModalScripts dialogs;
+    dialogs.add([&](QWidget& window) {
+      platform::ui::FileDialog* dialog = testsupport::listedFileDialog(window);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->nameEdit()->text(), QStringLiteral("*.ipt"));
+      testsupport::fileDialogWalk({QString::fromStdString(dir_.path()), QStringLiteral("数据")})(window);
+      ASSERT_NE(testsupport::listedFileDialog(window), nullptr);
+      for (int row = 0; row < dialog->list()->count(); ++row) listed << dialog->list()->item(row)->text();
+      testsupport::fileDialogStep(QStringLiteral("乗.ipt"), nullptr, true)(window);
+    });
+    key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+  }
+  EXPECT_EQ(listed, QStringList{QStringLiteral("乗.ipt")}) << "only the table kind is listed";
+  ASSERT_EQ(editor()->rows(TableKind::IntersectionPoints).size(), 2u);
+  EXPECT_EQ(text(IDC_IP_FILE), QString::fromUtf8("乗.ipt"));
+  addPoint({"1000", "5000", "5000", "35.2418", "-500", "60", "60"});
+  // Rows are written as the table holds them (sorted by the computation only).
+  const std::string saved = "0,4000,5000,0,0,0,0\r\n2000,6000,6000,0,0,0,0\r\n1000,5000,5000,35.2418,-500,60,60\r\n";
+
+  std::filesystem::path startedIn;
+  {
+    ModalScripts dialogs;
+    dialogs.add(testsupport::fileDialogStep(QStringLiteral("乗.ipt"), &startedIn, true));
+    dialogs.add(testsupport::replaceTheFile);
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.shown(), 2) << ::testing::PrintToString(dialogs.classes());
+  }
+  EXPECT_EQ(startedIn, folder) << "the dialog starts in the folder of the file";
+  EXPECT_EQ(dir_.read(gbkFolder + "/\x81\x5C.ipt"), saved) << "saved under its own bytes";
+  {
+    ModalScripts dialogs;
+    dialogs.add(fileDialog("乗二"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+  }
+  EXPECT_EQ(dir_.read(gbkFolder + "/乗二.ipt"), saved) << "saved beside it, the extension added";
+
+  {
+    ModalScripts dialogs;
+    dialogs.add(testsupport::fileDialogWalk({QStringLiteral("乗.ipt")}, &startedIn, true));
+    key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+  }
+  EXPECT_EQ(startedIn, folder);
+  EXPECT_EQ(editor()->rows(TableKind::IntersectionPoints).size(), 3u);
+  EXPECT_EQ(text(IDC_IP_FILE), QString::fromUtf8("乗.ipt"));
+  EXPECT_TRUE(prompt_.shown().empty()) << firstShown();
+}
 // Files that cannot be opened: each is named with the reason, and the table, its unsaved
 // rows, its file name and its changed state stay as they were.
 TEST_F(HalvoJourney, AFailedOpenKeepsTheUnsavedRowsAndSaysWhy) {

@@ -2,12 +2,15 @@
 // "Include header" and "Lines to save:" below the file types, what the user chooses there
 // carried into the file, the file-type list fixed on request, Cancel writing nothing.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "FolderTreeFixture.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/views/NvxListView.h"
+#include "platform/fs/OpenFiles.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "tools/testsupport/ModalScript.h"
 
@@ -18,6 +21,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -156,6 +160,37 @@ TEST_F(SaveAsWindowTest, AnExistingFileIsReplacedOnlyAfterConfirmation) {
     Ok(dialog);
   });
   EXPECT_EQ("P0,BAUM\r\nP1,MAST\r\nP2,BAUM\r\nP3,MAST\r\nP4,BAUM\r\n", fileBytes(target)) << "\"ALL\" unless chosen";
+}
+
+// A file open in this program or in another program of the suite is refused before any
+// question to replace it, with the path as the dialog shows paths, and the dialog stays.
+TEST_F(SaveAsWindowTest, AFileOpenHereOrElsewhereIsRefusedBeforeAnyReplaceQuestion) {
+  for (const bool here : {true, false}) {
+    SCOPED_TRACE(here ? "open in this program" : "open in another program");
+    const std::string target = dir.path() + "/home/Data/held.csv";
+    std::ofstream(target, std::ios::binary) << "kept";
+    std::optional<platform::fs::OpenFile> openHere;
+    std::optional<platform::fs::testing::HeldByAnotherProgram> openThere;
+    if (here)
+      openHere.emplace(target);
+    else
+      openThere.emplace(target);
+    platform::prompt::ScriptedPrompt prompt;
+    bool stayed = false;
+    CString said;
+    Save(1L, [&](CNvxListViewSaveAsDlgCV& dialog) {
+      Name(dialog, "held.csv");
+      unsigned long error = 0;
+      dialog.ValidateAllDlgCtrls(0, IDOK, error, said);
+      Ok(dialog);
+      stayed = dialog.isVisible();
+    });
+    EXPECT_TRUE(stayed) << "the dialog keeps the user";
+    EXPECT_TRUE(prompt.shown().empty()) << "no question to replace it";
+    EXPECT_THAT(said, ::testing::HasSubstr("C:\\Data\\held.csv"));
+    EXPECT_THAT(said, ::testing::HasSubstr(here ? "open in this program" : "open in another program"));
+    EXPECT_EQ("kept", fileBytes(target));
+  }
 }
 
 TEST_F(SaveAsWindowTest, CancelWritesNothing) {

@@ -15,7 +15,7 @@
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
-#include <QFileDialog>
+#include "platform/ui/FileDialog.h"
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
@@ -65,9 +65,9 @@ class EndToEnd : public ExplorerTest {
   }
   static std::function<void(QWidget&)> chooseFile(const std::string& path) {
     return [path](QWidget& window) {
-      auto& dialog = dynamic_cast<QFileDialog&>(window);
-      dialog.selectFile(QString::fromStdString(path));
-      QMetaObject::invokeMethod(&dialog, "accept");
+      auto& dialog = dynamic_cast<platform::ui::FileDialog&>(window);
+      dialog.setFileName(path);
+      dialog.accept();
     };
   }
 

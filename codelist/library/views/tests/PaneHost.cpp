@@ -17,18 +17,18 @@ FileDialogScripts::FileDialogScripts() {
 }
 
 void FileDialogScripts::choose(const std::string& path) {
-  add([path](QFileDialog& dialog) {
-    dialog.selectFile(platform::text::fromFileName(path));
-    QMetaObject::invokeMethod(&dialog, "accept");
+  add([path](platform::ui::FileDialog& dialog) {
+    dialog.setFileName(path);
+    dialog.accept();
   });
 }
 
 void FileDialogScripts::cancel() {
-  add([](QFileDialog& dialog) { dialog.reject(); });
+  add([](platform::ui::FileDialog& dialog) { dialog.reject(); });
 }
 
 void FileDialogScripts::poll() {
-  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+  auto* dialog = qobject_cast<platform::ui::FileDialog*>(QApplication::activeModalWidget());
   if (!dialog || !dialog->isVisible() || dialog == last_) return;
   last_ = dialog;
   ++shown_;

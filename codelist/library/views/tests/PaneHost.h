@@ -13,7 +13,8 @@
 #include "codelist/library/views/KDRTreeView.h"
 #include "maker/uxk002/PopUpMenu.h"
 
-#include <QFileDialog>
+#include "platform/ui/FileDialog.h"
+
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -77,7 +78,7 @@ class Watched : public Pane {
 class FileDialogScripts : public QObject {
  public:
   FileDialogScripts();
-  void add(std::function<void(QFileDialog&)> script) { scripts_.push_back(std::move(script)); }
+  void add(std::function<void(platform::ui::FileDialog&)> script) { scripts_.push_back(std::move(script)); }
   // Chooses path (the disk's bytes) and accepts.
   void choose(const std::string& path);
   void cancel();
@@ -86,9 +87,9 @@ class FileDialogScripts : public QObject {
 
  private:
   void poll();
-  std::deque<std::function<void(QFileDialog&)>> scripts_;
+  std::deque<std::function<void(platform::ui::FileDialog&)>> scripts_;
   QTimer timer_;
-  QFileDialog* last_ = nullptr;
+  platform::ui::FileDialog* last_ = nullptr;
   int shown_ = 0;
   int unexpected_ = 0;
 };

@@ -17,6 +17,8 @@
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/ui/DocTemplate.h"
 #include "tools/testsupport/CommandWalk.h"
+#include "tools/testsupport/DialogSteps.h"
+#include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/PrintTarget.h"
 
@@ -24,7 +26,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -71,8 +72,8 @@ class MirelJourney : public MirelTest {
   // question the dialog asks (replace a file that exists?) comes while its own loop runs.
   static std::function<void(QWidget&)> fileDialog(const std::string& path, int filter = 0, bool queued = false) {
     return [path, filter, queued](QWidget& window) {
-      auto* dialog = dynamic_cast<QFileDialog*>(&window);
-      ASSERT_NE(dialog, nullptr) << window.metaObject()->className();
+      platform::ui::FileDialog* dialog = testsupport::listedFileDialog(window);
+      ASSERT_NE(dialog, nullptr);
       if (filter > 0) {
         auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_NE(types, nullptr);
@@ -81,21 +82,33 @@ class MirelJourney : public MirelTest {
         emit types->activated(filter - 1);
         emit types->textActivated(types->itemText(filter - 1));
       }
-      dialog->selectFile(QString::fromStdString(path));
-      QMetaObject::invokeMethod(dialog, "accept", queued ? Qt::QueuedConnection : Qt::DirectConnection);
+      testsupport::enterName(*dialog, QString::fromStdString(path));
+      testsupport::pressReturn(*dialog, queued);
     };
   }
 
-  // Save As through the point files' dialog onto a file that exists: the type chosen, the
-  // name typed, OK, and Yes in the dialog's question whether to replace the file.
-  static void saveAsOver(ModalScripts& dialogs, const std::string& path, int filter) {
-    dialogs.add(fileDialog(path, filter, true));
-    dialogs.add([](QWidget& window) {
-      auto* box = dynamic_cast<QMessageBox*>(&window);
-      ASSERT_NE(box, nullptr) << window.metaObject()->className();
-      QAbstractButton* yes = box->button(QMessageBox::Yes);
-      ASSERT_NE(yes, nullptr);
-      QTest::mouseClick(yes, Qt::LeftButton);
+  // Tesk files of 16-character words chosen in the Save As dialog's types, wherever the
+  // arrangement of the last kind saved puts them.
+  static void chooseTesk16(QWidget& window) {
+    auto* types = window.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    for (int index = 0; index < types->count(); ++index)
+      if (types->itemText(index).contains(QStringLiteral("16"))) {
+        types->setCurrentIndex(index);
+        emit types->textActivated(types->itemText(index));
+        return;
+      }
+    ADD_FAILURE() << "no Tesk-16 type";
+  }
+
+  // Save As through the point files' dialog onto a file its dialog refuses (open here, a
+  // FIFO): the type chosen, the name typed, Return; the refusal comes before any question to
+  // replace the file and the dialog stays, left with Escape.
+  static void saveAsRefused(ModalScripts& dialogs, const std::string& path, int filter) {
+    dialogs.add([path, filter](QWidget& window) {
+      fileDialog(path, filter)(window);
+      EXPECT_TRUE(window.isVisible()) << "the dialog keeps the user";
+      QTest::keyClick(&window, Qt::Key_Escape);
     });
   }
 
@@ -316,6 +329,65 @@ TEST_F(MirelJourney, SaveAsksBeforeItReplacesAFileAnotherProgramChanged) {
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
+// A point file named in GBK bytes (乗.tesk, whose second byte is 0x5C) in a folder named in
+// GBK bytes (数据): found by the names the open dialog shows and opened, edited and saved;
+// Save As starts in its folder offering its name as it reads, under the title without the
+// menu's mnemonic, and keeps its bytes; Save As beside it under a typed name; reopened.
+TEST_F(MirelJourney, AGbkNamedPointFileInAGbkFolderIsOpenedSavedAsBesideItAndReopened) {
+  const std::string gbkFolder = folder() + "/\xCA\xFD\xBE\xDD";
+  std::filesystem::create_directories(gbkFolder);
+  const std::string path = samplePoints("\xCA\xFD\xBE\xDD/\x81\x5C.tesk");
+  ASSERT_TRUE(app_.InitInstance({}, kMirel));
+  ModalScripts dialogs;
+  const QStringList walk = {QString::fromStdString(folder()), QStringLiteral("数据"), QStringLiteral("乗.tesk")};
+  dialogs.add(testsupport::fileDialogWalk(walk));
+  trigger(ui::ID_FILE_OPEN);
+  settle(100);
+  CMirelView* view = activeView();
+  ASSERT_NE(view, nullptr) << testing::PrintToString(dialogs.classes());
+  auto* document = dynamic_cast<CMirelDoc*>(view->GetDocument());
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->GetPathName(), path);
+  typeIntoCell(*view, 2, 1, QStringLiteral("1111.125"));
+
+  QString caption, offered;
+  std::filesystem::path startedIn;
+  dialogs.add([&](QWidget& window) {
+    caption = window.windowTitle();
+    chooseTesk16(window);
+    testsupport::acceptOfferedName(&offered, &startedIn, true)(window);
+  });
+  dialogs.add(testsupport::replaceTheFile);
+  trigger(ui::ID_FILE_SAVE_AS);
+  EXPECT_EQ(caption, QStringLiteral("Save as"));
+  EXPECT_EQ(offered, QStringLiteral("乗.tesk"));
+  EXPECT_EQ(startedIn, gbkFolder) << "Save As starts in the document's folder";
+  EXPECT_EQ(document->GetPathName(), path);
+  EXPECT_FALSE(view->IsChanged()) << "saved under its own bytes";
+
+  dialogs.add([](QWidget& window) {
+    chooseTesk16(window);
+    testsupport::fileDialogStep(QStringLiteral("乗二"))(window);
+  });
+  trigger(ui::ID_FILE_SAVE_AS);
+  const std::string copy = gbkFolder + "/乗二.tesk";
+  EXPECT_EQ(document->GetPathName(), copy);
+  EXPECT_EQ(readAll(copy), readAll(path)) << "the same points beside it";
+
+  trigger(ui::ID_FILE_CLOSE);
+  settle(50);
+  dialogs.add(testsupport::fileDialogWalk(walk));
+  trigger(ui::ID_FILE_OPEN);
+  settle(100);
+  ASSERT_NE(activeView(), nullptr);
+  auto* reopened = dynamic_cast<CMirelDoc*>(activeView()->GetDocument());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetPathName(), path);
+  EXPECT_DOUBLE_EQ(reopened->GetPoints()[0].x, 1111.125);
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+  EXPECT_EQ(dialogs.pending(), 0u);
+}
+
 // Save As onto a file another window of the program shows (by its name, or through a link
 // to it), or onto a FIFO, is refused and said: that file, and this window's name, file and
 // edits stay.
@@ -338,11 +410,11 @@ TEST_F(MirelJourney, SaveAsOntoAFileOpenInAnotherWindowIsRefusedAndSaid) {
   typeIntoCell(*view, 2, 1, QStringLiteral("1111.125"));
 
   const std::pair<std::string, std::string> refusals[] = {
-      {first, "open in another window"}, {link, "open in another window"}, {fifo, "could not be saved"}};
+      {first, "open in this program"}, {link, "open in this program"}, {fifo, "FIFO"}};
   for (const auto& [target, said] : refusals) {
     SCOPED_TRACE(target);
     prompt_.clear();
-    saveAsOver(dialogs, target, 2);
+    saveAsRefused(dialogs, target, 2);
     trigger(ui::ID_FILE_SAVE_AS);
     EXPECT_EQ(dialogs.pending(), 0u) << testing::PrintToString(dialogs.classes());
     ASSERT_EQ(prompt_.shown().size(), 1u) << "the refusal is said";

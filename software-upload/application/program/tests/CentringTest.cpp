@@ -11,7 +11,7 @@
 #include "tools/testsupport/ModalScript.h"
 
 #include <QAction>
-#include <QFileDialog>
+#include "platform/ui/FileDialog.h"
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -51,8 +51,8 @@ TEST_F(Centring, TheWizardStandsOnTheMainWindow) {
 TEST_F(Centring, TheConfigurationFolderDialogStandsOnTheMainWindow) {
   frame().resize(900, 700);  // room for the dialog, whose centre then is the window's
   bool centred = false;
-  EXPECT_TRUE(testsupport::whileModal<QFileDialog>(
-      [&](QFileDialog& dialog) {
+  EXPECT_TRUE(testsupport::whileModal<platform::ui::FileDialog>(
+      [&](platform::ui::FileDialog& dialog) {
         centred = dialog.parentWidget() == &frame() && centredOn(dialog, frame());
         dialog.reject();
       },

@@ -7,9 +7,9 @@
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
 #include "platform/ui/MessageBoxType.h"
+#include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/CommandWalk.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -149,19 +149,23 @@ TEST_F(Commands, TheTransferCommandChecksAnOlderInstrumentBeforeItsDialogOpens) 
 
 TEST_F(Commands, TheBrowseDialogGivesTheChosenFolder) {
   testsupport::TempDir pc;
-  const std::string chosen = pc.path() + "/配置";
-  std::filesystem::create_directories(chosen);
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select directory"));
-    EXPECT_EQ(dialog->directory().absolutePath().toStdString(), pc.path());
-    dialog->selectFile(QString::fromStdString(chosen));
-    QMetaObject::invokeMethod(dialog, "accept");
-  });
-  CBrowseDialog browse(pc.path(), nullptr, 0x30, QStringLiteral("Select directory"), nullptr);
-  EXPECT_EQ(browse.DoModal(), platform::ui::IDOK);
-  EXPECT_EQ(std::string(browse.GetPath()), chosen);
+  // A folder named in UTF-8 and one named in GBK bytes (数据), chosen by the names shown.
+  for (const auto& folder : {std::pair<std::string, QString>{"配置", QStringLiteral("配置")},
+                             std::pair<std::string, QString>{"\xCA\xFD\xBE\xDD", QStringLiteral("数据")}}) {
+    const QString shown = folder.second;
+    const std::string chosen = pc.path() + "/" + folder.first;
+    std::filesystem::create_directories(chosen);
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<platform::ui::FileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select directory"));
+      EXPECT_EQ(dialog->folder(), pc.path());
+      testsupport::fileDialogStep(shown)(*dialog);
+    });
+    CBrowseDialog browse(pc.path(), nullptr, 0x30, QStringLiteral("Select directory"), nullptr);
+    EXPECT_EQ(browse.DoModal(), platform::ui::IDOK);
+    EXPECT_EQ(std::string(browse.GetPath()), chosen);
+  }
 
   QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
   CBrowseDialog cancelled(pc.path(), nullptr, 0x30, QStringLiteral("Select directory"), nullptr);

@@ -1,0 +1,47 @@
+#include "platform/fs/FolderListing.h"
+
+#include "platform/fs/FolderReader.h"
+
+namespace platform::fs {
+
+namespace {
+
+FolderEntry describe(std::string name, std::filesystem::file_type own, const std::filesystem::path& at,
+                     Links links) {
+  FolderEntry entry;
+  entry.name = std::move(name);
+  entry.link = own == std::filesystem::file_type::symlink;
+  std::filesystem::file_type type = own;
+  if (entry.link && links == Links::Followed) {
+    std::error_code error;
+    type = std::filesystem::status(at, error).type();
+  }
+  entry.folder = type == std::filesystem::file_type::directory;
+  entry.hidden = !entry.name.empty() && entry.name[0] == '.';
+  return entry;
+}
+
+}  // namespace
+
+std::optional<std::vector<FolderEntry>> listFolder(const std::filesystem::path& folder, Links links) {
+  if (folder.empty()) return std::nullopt;
+  FolderReader reader(folder);
+  if (reader.unreadable()) return std::nullopt;
+  std::vector<FolderEntry> entries;
+  std::string name;
+  std::filesystem::file_type type;
+  while (reader.next(name, type)) entries.push_back(describe(name, type, folder / name, links));
+  return entries;
+}
+
+std::optional<FolderEntry> folderEntryOf(const std::filesystem::path& folder, const std::string& name, Links links) {
+  if (folder.empty() || name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+    return std::nullopt;
+  const std::filesystem::path at = folder / name;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(at, error);
+  if (error || !std::filesystem::exists(status)) return std::nullopt;
+  return describe(name, status.type(), at, links);
+}
+
+}  // namespace platform::fs

@@ -1,0 +1,468 @@
+#include "platform/ui/FileDialog.h"
+
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/FolderListing.h"
+#include "platform/fs/Wildcard.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/text/FileNameCase.h"
+#include "platform/text/NameSeparators.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/FileDialogTexts.h"
+#include "platform/ui/FrameworkTexts.h"
+#include "platform/ui/PlatformReasons.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr int kNameRole = Qt::UserRole;
+constexpr int kFolderRole = Qt::UserRole + 1;
+// How often the window's thread looks whether the worker's listing has arrived.
+constexpr int kPollMs = 10;
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+std::string bytesOf(const QListWidgetItem* item) { return item->data(kNameRole).toByteArray().toStdString(); }
+
+bool readableFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  return !folder.empty() && std::filesystem::is_directory(folder, error) && ::access(folder.c_str(), R_OK | X_OK) == 0;
+}
+
+bool isFolder(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+bool existsAt(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+// The patterns of a filter "Name (*.a *.b)" or "Name (*.a;*.b)"; none: every name.
+std::vector<std::string> patternsOf(const QString& filter) {
+  const int open = filter.lastIndexOf(QLatin1Char('('));
+  const int close = filter.lastIndexOf(QLatin1Char(')'));
+  if (open < 0 || close < open) return {};
+  std::vector<std::string> patterns;
+  for (const QString& pattern : filter.mid(open + 1, close - open - 1).split(QRegularExpression(QStringLiteral("[ ;]")),
+                                                                              Qt::SkipEmptyParts))
+    patterns.push_back(text::toFileName(pattern));
+  return patterns;
+}
+
+bool matchesAny(const std::vector<std::string>& patterns, const std::string& name) {
+  if (patterns.empty()) return true;
+  return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
+    return pattern == "*" || fs::matchWildcard(pattern, name);
+  });
+}
+
+// The quoted names of a text ("a.frt" "b.frt"), or the text as one name.
+QStringList namesOf(const QString& typed) {
+  if (!typed.startsWith(QLatin1Char('"'))) return {typed};
+  QStringList names;
+  for (const QString& part : typed.split(QLatin1Char('"'), Qt::SkipEmptyParts))
+    if (!part.trimmed().isEmpty()) names << part;
+  return names;
+}
+
+// The extension of a filter of one pattern "*.ext" (no wildcard in ext).
+std::optional<std::string> suffixOfFilter(const std::vector<std::string>& patterns) {
+  if (patterns.size() != 1 || patterns.front().rfind("*.", 0) != 0) return std::nullopt;
+  const std::string suffix = patterns.front().substr(2);
+  if (suffix.empty() || fs::hasWildcard(suffix)) return std::nullopt;
+  return suffix;
+}
+
+bool hasExtension(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot != std::string::npos && dot > 0 && dot + 1 < name.size();
+}
+
+}  // namespace
+
+struct FileDialog::Listing {
+  std::filesystem::path folder;
+  std::mutex mutex;
+  bool finished = false;
+  std::optional<std::vector<fs::FolderEntry>> entries;
+};
+
+FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDialog(parent), mode_(mode) {
+  setWindowTitle(!caption.isEmpty()                ? caption
+                 : mode == Mode::Save              ? qs(texts::saveAsCaption())
+                 : mode == Mode::Folder            ? qs(texts::chooseFolderCaption())
+                                                   : qs(texts::openCaption()));
+  auto* grid = new QGridLayout(this);
+  auto* lookInLabel = new QLabel(qs(texts::lookIn()), this);
+  lookIn_ = new QComboBox(this);
+  lookIn_->setObjectName(QStringLiteral("lookInCombo"));
+  lookInLabel->setBuddy(lookIn_);
+  auto* up = new QToolButton(this);
+  up->setObjectName(QStringLiteral("toParentButton"));
+  up->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+  up->setToolTip(qs(texts::upOneLevel()));
+  grid->addWidget(lookInLabel, 0, 0);
+  grid->addWidget(lookIn_, 0, 1);
+  grid->addWidget(up, 0, 2);
+
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("listView"));
+  list_->installEventFilter(this);
+  grid->addWidget(list_, 1, 0, 1, 3);
+
+  auto* nameLabel = new QLabel(this);
+  nameLabel_ = nameLabel;
+  name_ = new QLineEdit(this);
+  name_->setObjectName(QStringLiteral("fileNameEdit"));
+  nameLabel->setBuddy(name_);
+  accept_ = new QPushButton(this);
+  accept_->setDefault(true);
+  grid->addWidget(nameLabel, 2, 0);
+  grid->addWidget(name_, 2, 1);
+  grid->addWidget(accept_, 2, 2);
+
+  auto* typeLabel = new QLabel(qs(texts::fileTypeLabel()), this);
+  typeLabel_ = typeLabel;
+  type_ = new QComboBox(this);
+  type_->setObjectName(QStringLiteral("fileTypeCombo"));
+  typeLabel->setBuddy(type_);
+  cancel_ = new QPushButton(qs(texts::cancel()), this);
+  cancel_->setAutoDefault(false);
+  grid->addWidget(typeLabel, 3, 0);
+  grid->addWidget(type_, 3, 1);
+  grid->addWidget(cancel_, 3, 2);
+  setMode(mode);
+
+  custom_ = new QWidget(this);
+  grid->addWidget(custom_, 4, 0, 1, 3);
+
+  poll_ = new QTimer(this);
+  poll_->setInterval(kPollMs);
+  connect(poll_, &QTimer::timeout, this, [this] { pollListing(); });
+  connect(accept_, &QPushButton::clicked, this, &FileDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &FileDialog::reject);
+  connect(up, &QToolButton::clicked, this, [this] {
+    if (folder_.has_relative_path()) setFolder(folder_.parent_path());
+  });
+  connect(lookIn_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    setFolder(lookIn_->itemData(index).toByteArray().toStdString());
+  });
+  connect(type_, &QComboBox::textActivated, this, [this](const QString& chosen) {
+    const int index = type_->findText(chosen);
+    patterns_ = patternsOf(chosen);
+    typedPattern_.clear();
+    fillList();
+    emit filterChosen(index);
+  });
+  connect(list_, &QListWidget::itemSelectionChanged, this, [this] { onSelectionChanged(); });
+  connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { activate(item); });
+  resize(640, 420);
+  setFilters({});
+  setFolder(startFolder({}));
+  name_->setFocus();
+}
+
+FileDialog::~FileDialog() = default;
+
+void FileDialog::setMode(Mode mode) {
+  mode_ = mode;
+  list_->setSelectionMode(mode == Mode::OpenMany ? QAbstractItemView::ExtendedSelection
+                                                 : QAbstractItemView::SingleSelection);
+  nameLabel_->setText(qs(mode == Mode::Folder ? texts::folderNameLabel() : texts::fileNameLabel()));
+  accept_->setText(qs(mode == Mode::Save     ? texts::saveButton()
+                      : mode == Mode::Folder ? texts::chooseFolderButton()
+                                             : texts::openButton()));
+  typeLabel_->setVisible(mode != Mode::Folder);
+  type_->setVisible(mode != Mode::Folder);
+}
+
+std::filesystem::path startFolder(const std::filesystem::path& preferred) {
+  if (readableFolder(preferred)) return preferred;
+  const std::filesystem::path documents =
+      text::toFileName(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  if (readableFolder(documents)) return documents;
+  const char* home = std::getenv("HOME");
+  return home != nullptr && readableFolder(home) ? std::filesystem::path(home) : std::filesystem::path("/");
+}
+
+void FileDialog::setFolder(const std::filesystem::path& folder) {
+  folder_ = startFolder(folder.lexically_normal());
+  if (folder_.has_relative_path() && !folder_.has_filename()) folder_ = folder_.parent_path();
+  fillLookIn();
+  startListing();
+  emit folderEntered();
+}
+
+void FileDialog::setFileName(const std::filesystem::path& name) {
+  if (name.has_parent_path()) setFolder(name.parent_path());
+  const std::string bytes = name.filename().string();
+  const QString shown = text::shownFileName(bytes);
+  name_->setText(shown);
+  offered_ = {{shown, bytes}};
+  if (fs::hasWildcard(bytes)) {
+    typedPattern_ = bytes;
+    fillList();
+  }
+}
+
+void FileDialog::setFilters(const QStringList& filters, int selected) {
+  filters_ = filters;
+  type_->clear();
+  type_->addItems(filters.isEmpty() ? QStringList{qs(texts::allFiles())} : filters);
+  type_->setCurrentIndex(std::clamp(selected, 0, std::max(0, static_cast<int>(filters.size()) - 1)));
+  patterns_ = patternsOf(type_->currentText());
+  fillList();
+}
+
+int FileDialog::filterIndex() const { return type_->currentIndex(); }
+
+void FileDialog::setAcceptText(const QString& text) { accept_->setText(text); }
+
+void FileDialog::setCancelText(const QString& text) { cancel_->setText(text); }
+
+void FileDialog::startListing() {
+  list_->clear();
+  auto listing = std::make_shared<Listing>();
+  listing->folder = folder_;
+  pending_ = listing;
+  std::thread([listing] {
+    std::optional<std::vector<fs::FolderEntry>> entries = fs::listFolder(listing->folder, fs::Links::Followed);
+    const std::lock_guard<std::mutex> lock(listing->mutex);
+    listing->entries = std::move(entries);
+    listing->finished = true;
+  }).detach();
+  poll_->start();
+}
+
+void FileDialog::pollListing() {
+  if (!pending_) return poll_->stop();
+  {
+    const std::lock_guard<std::mutex> lock(pending_->mutex);
+    if (!pending_->finished) return;
+  }
+  shown_ = std::move(pending_);
+  pending_.reset();
+  poll_->stop();
+  fillList();
+  emit listingShown();
+}
+
+void FileDialog::fillList() {
+  list_->clear();
+  if (!shown_ || !shown_->entries) return;
+  struct Row {
+    QString shown;
+    const fs::FolderEntry* entry;
+  };
+  std::vector<Row> rows;
+  const std::vector<std::string> typed = typedPattern_.empty() ? std::vector<std::string>{} : std::vector{typedPattern_};
+  for (const fs::FolderEntry& entry : *shown_->entries) {
+    if (entry.hidden) continue;
+    if (!entry.folder && (mode_ == Mode::Folder || !matchesAny(typed.empty() ? patterns_ : typed, entry.name))) continue;
+    rows.push_back({text::shownFileName(entry.name), &entry});
+  }
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    if (a.entry->folder != b.entry->folder) return a.entry->folder;
+    return a.shown.compare(b.shown, Qt::CaseInsensitive) < 0;
+  });
+  const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+  const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+  for (const Row& row : rows) {
+    auto* item = new QListWidgetItem(row.entry->folder ? folderIcon : fileIcon, row.shown, list_);
+    item->setData(kNameRole, QByteArray::fromStdString(row.entry->name));
+    item->setData(kFolderRole, row.entry->folder);
+  }
+}
+
+void FileDialog::fillLookIn() {
+  lookIn_->clear();
+  for (std::filesystem::path at = folder_;; at = at.parent_path()) {
+    lookIn_->addItem(style()->standardIcon(QStyle::SP_DirIcon), text::shownFileName(at.string()),
+                     QByteArray::fromStdString(at.string()));
+    if (!at.has_relative_path()) break;
+  }
+  lookIn_->setCurrentIndex(0);
+}
+
+void FileDialog::onSelectionChanged() {
+  std::vector<std::pair<QString, std::string>> chosen;
+  for (QListWidgetItem* item : list_->selectedItems())
+    if (item->data(kFolderRole).toBool() == (mode_ == Mode::Folder)) chosen.emplace_back(item->text(), bytesOf(item));
+  if (chosen.empty()) return;
+  QString text = chosen.front().first;
+  if (chosen.size() > 1) {
+    text.clear();
+    for (const auto& [shown, bytes] : chosen) text += QLatin1Char('"') + shown + QStringLiteral("\" ");
+  }
+  name_->setText(text.trimmed());
+  offered_ = std::move(chosen);
+}
+
+void FileDialog::activate(QListWidgetItem* item) {
+  if (item == nullptr) return;
+  if (!item->data(kFolderRole).toBool()) return accept();
+  setFolder(folder_ / bytesOf(item));
+  if (mode_ != Mode::Save) name_->clear();
+}
+
+bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      activate(list_->currentItem());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+std::filesystem::path FileDialog::pathOfTyped(const QString& typed) const {
+  for (const auto& [shown, bytes] : offered_)
+    if (shown == typed) return folder_ / bytes;
+  const std::string bytes = text::toFileName(typed);
+  if (shown_ && shown_->folder == folder_ && shown_->entries) {
+    const std::vector<fs::FolderEntry>& entries = *shown_->entries;
+    if (std::none_of(entries.begin(), entries.end(), [&](const fs::FolderEntry& e) { return e.name == bytes; }))
+      for (const fs::FolderEntry& entry : entries)
+        if (text::shownFileName(entry.name) == typed) return folder_ / entry.name;
+  }
+  if (text::withSlashSeparators(bytes) != bytes) {
+    prompt::show(texts::nameHoldsSeparator(bytes), windowTitle().toStdString(), prompt::Buttons::Ok,
+                 prompt::Icon::Warning);
+    return {};
+  }
+  if (!bytes.empty() && bytes.front() == '/') return std::filesystem::path(bytes).lexically_normal();
+  return (folder_ / bytes).lexically_normal();
+}
+
+void FileDialog::accept() {
+  const QString typed = name_->text().trimmed();
+  if (mode_ == Mode::Folder) {
+    acceptFolder(typed);
+    return;
+  }
+  if (typed.isEmpty()) return;
+  const std::string bytes = text::toFileName(typed);
+  if (fs::hasWildcard(bytes) && bytes.find('/') == std::string::npos) {
+    typedPattern_ = bytes;
+    fillList();
+    return;
+  }
+  acceptTyped(typed);
+}
+
+bool FileDialog::acceptFolder(const QString& typed) {
+  if (typed.isEmpty()) {
+    finish({folder_});
+    return true;
+  }
+  const std::filesystem::path chosen = pathOfTyped(typed);
+  if (chosen.empty()) return false;
+  if (!isFolder(chosen)) {
+    prompt::show(texts::folderNotFound(chosen.string()), windowTitle().toStdString(), prompt::Buttons::Ok,
+                 prompt::Icon::Warning);
+    return false;
+  }
+  finish({chosen});
+  return true;
+}
+
+bool FileDialog::acceptTyped(const QString& typed) {
+  const QStringList names = mode_ == Mode::OpenMany ? namesOf(typed) : QStringList{typed};
+  std::vector<std::filesystem::path> chosen;
+  for (const QString& name : names) {
+    std::filesystem::path target = pathOfTyped(name);
+    if (target.empty()) return false;
+    if (names.size() == 1 && isFolder(target)) {
+      setFolder(target);
+      name_->clear();
+      return false;
+    }
+    if (!mayTake(target)) return false;
+    chosen.push_back(std::move(target));
+  }
+  finish(chosen);
+  return true;
+}
+
+bool FileDialog::mayTake(std::filesystem::path& target) {
+  const std::string caption = windowTitle().toStdString();
+  if (!isFolder(target.parent_path())) {
+    prompt::show(texts::folderNotFound(target.parent_path().string()), caption, prompt::Buttons::Ok,
+                 prompt::Icon::Warning);
+    return false;
+  }
+  std::string name = target.filename().string();
+  // A name without an extension gets the default one, as the chosen filter writes it where
+  // it names one kind ("*.tesk"); an open file named as typed stays.
+  if (!defaultSuffix_.empty() && !hasExtension(name) && (mode_ == Mode::Save || !existsAt(target)))
+    name += "." + suffixOfFilter(patterns_).value_or(defaultSuffix_);
+  // An existing file whose name differs only in the case of ASCII letters is the one meant.
+  if (!existsAt(target.parent_path() / name)) {
+    const std::optional<std::vector<fs::FolderEntry>> entries =
+        shown_ && shown_->folder == target.parent_path() && shown_->entries
+            ? shown_->entries
+            : fs::listFolder(target.parent_path(), fs::Links::Followed);
+    if (entries)
+      for (const fs::FolderEntry& entry : *entries)
+        if (!entry.folder && text::fileNamesEqualNoCase(entry.name, name)) {
+          name = entry.name;
+          break;
+        }
+  }
+  target = target.parent_path() / name;
+  if (mode_ != Mode::Save) {
+    if (fileMustExist_ && !existsAt(target)) {
+      prompt::show(texts::fileNotFound(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+      return false;
+    }
+    return !fileCheck_ || fileCheck_(target);
+  }
+  if (!(isOwnFile_ && isOwnFile_(target))) {
+    // The same check the save makes before it writes; nothing is opened here either.
+    if (const fs::Result refusal = fs::checkReplacement(target.string(), fs::userDocument({})); !refusal) {
+      prompt::show(shownReason(refusal.error), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+      list_->clearSelection();
+      return false;
+    }
+  }
+  if (fileCheck_ && !fileCheck_(target)) return false;
+  if (!confirmReplace_ || !existsAt(target)) return true;
+  // The dialog's own question, as a file dialog asks it, over the dialog; closed unanswered
+  // it keeps the file.
+  QMessageBox question(QMessageBox::Warning, windowTitle(), qs(texts::replaceExisting(target.string())),
+                       QMessageBox::Yes | QMessageBox::No, this);
+  question.setDefaultButton(QMessageBox::No);
+  return question.exec() == QMessageBox::Yes;
+}
+
+void FileDialog::finish(const std::vector<std::filesystem::path>& chosen) {
+  chosen_ = chosen;
+  QDialog::accept();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,142 @@
+#pragma once
+// The suite's one file dialog, for every program's Open, Save As, print-to-file and folder
+// choices. It lists a folder by the disk's bytes (platform/fs FolderListing, read on a
+// worker), shows each name as it reads (platform/text shownName: GBK where the bytes are no
+// UTF-8), and hands back paths built from those bytes: a listed name, or the name it was
+// given, chosen or left unchanged, is the file's own bytes; a name typed anew is UTF-8.
+//
+// Typing: a name with a Windows pattern ("*.ipt") filters the list; a name with '\' is
+// refused (a name cannot hold one); a path with '/' (absolute, or below the folder shown)
+// enters its folder or names its file; a folder's name enters it. A save name without an
+// extension gets the default suffix, and an existing file whose name differs only in the case
+// of ASCII letters (the suite's comparison, FileNameCase.h) is the one chosen. Before the
+// dialog closes on a file to save, the suite's refusals come first (platform/fs
+// checkReplacement: a FIFO, a device, a read-only file, a file open in this program or
+// another), then the program's own check, and only then the question whether to replace an
+// existing file; a refusal keeps the dialog open. Labels and messages are in the program's
+// language (FileDialogTexts.h).
+
+#include <QDialog>
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTimer;
+
+namespace platform::ui {
+
+class FileDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum class Mode { Open, OpenMany, Save, Folder };
+  using Check = std::function<bool(const std::filesystem::path&)>;
+
+  // An empty caption takes the mode's own ("Open", "Save As", "Choose Folder").
+  FileDialog(QWidget* parent, Mode mode, const QString& caption = QString());
+  ~FileDialog() override;
+
+  // Open and OpenMany may follow each other (a framework dialog's flags change after it is made).
+  void setMode(Mode mode);
+  Mode mode() const { return mode_; }
+  // The folder shown, by its bytes; one that cannot be read gives way to startFolder's choice.
+  void setFolder(const std::filesystem::path& folder);
+  const std::filesystem::path& folder() const { return folder_; }
+  // The name offered in the name box, by its bytes (shown as it reads); handed back byte
+  // for byte while the box shows it unchanged. A whole path also sets the folder.
+  void setFileName(const std::filesystem::path& name);
+  // Filters "Format files (*.frt)", patterns in parentheses separated by blanks or ';'.
+  void setFilters(const QStringList& filters, int selected = 0);
+  QStringList filters() const { return filters_; }
+  int filterIndex() const;
+  // Added, after a dot, to a typed save name that has no extension.
+  void setDefaultSuffix(const std::string& suffix) { defaultSuffix_ = suffix; }
+  void setConfirmReplace(bool ask) { confirmReplace_ = ask; }
+  // Open: whether a name that does not exist is refused (it is, unless told otherwise).
+  void setFileMustExist(bool must) { fileMustExist_ = must; }
+  // The one open file this save may replace (a document's own), which the suite's
+  // refusals would otherwise refuse as open.
+  void setOwnFile(Check isOwnFile) { isOwnFile_ = std::move(isOwnFile); }
+  // The program's own check of a chosen file, after the suite's refusals and before the
+  // replace question: false keeps the dialog open (the check says why).
+  void setFileCheck(Check check) { fileCheck_ = std::move(check); }
+  void setAcceptText(const QString& text);
+  void setCancelText(const QString& text);
+  // Below the list: where a program puts its own controls.
+  QWidget* customArea() const { return custom_; }
+
+  // The chosen paths, one unless Mode::OpenMany (a chosen folder in Mode::Folder).
+  const std::vector<std::filesystem::path>& selectedPaths() const { return chosen_; }
+  std::filesystem::path selectedPath() const { return chosen_.empty() ? std::filesystem::path() : chosen_.front(); }
+
+  QLineEdit* nameEdit() const { return name_; }
+  QListWidget* list() const { return list_; }
+  // Whether the listing of the folder shown is in the list.
+  bool listed() const { return !pending_; }
+
+  void accept() override;
+
+ signals:
+  void folderEntered();
+  void filterChosen(int index);
+  void listingShown();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Listing;
+  void startListing();
+  void pollListing();
+  void fillList();
+  void fillLookIn();
+  void onSelectionChanged();
+  void activate(QListWidgetItem* item);
+  bool acceptTyped(const QString& typed);
+  bool acceptFolder(const QString& typed);
+  std::filesystem::path pathOfTyped(const QString& typed) const;
+  bool mayTake(std::filesystem::path& target);
+  void finish(const std::vector<std::filesystem::path>& chosen);
+
+  Mode mode_;
+  std::filesystem::path folder_;
+  std::vector<std::string> patterns_;
+  QStringList filters_;
+  std::string typedPattern_;
+  std::string defaultSuffix_;
+  bool confirmReplace_ = true;
+  bool fileMustExist_ = true;
+  Check isOwnFile_;
+  Check fileCheck_;
+  // The names the box shows as given or chosen, with the bytes they stand for.
+  std::vector<std::pair<QString, std::string>> offered_;
+  std::vector<std::filesystem::path> chosen_;
+  std::shared_ptr<Listing> pending_;
+  std::shared_ptr<Listing> shown_;
+  QComboBox* lookIn_ = nullptr;
+  QListWidget* list_ = nullptr;
+  QLineEdit* name_ = nullptr;
+  QLabel* nameLabel_ = nullptr;
+  QWidget* typeLabel_ = nullptr;
+  QComboBox* type_ = nullptr;
+  QPushButton* accept_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QWidget* custom_ = nullptr;
+  QTimer* poll_ = nullptr;
+};
+
+// The folder a dialog starts in: preferred where it is a folder that can be read, else the
+// user's documents folder, else home (never the program's own working folder).
+std::filesystem::path startFolder(const std::filesystem::path& preferred);
+
+}  // namespace platform::ui

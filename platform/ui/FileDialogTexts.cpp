@@ -1,0 +1,50 @@
+#include "platform/ui/FileDialogTexts.h"
+
+#include "platform/strings/StringTable.h"
+#include "platform/text/ShownName.h"
+#include "platform/ui/ProgramLook.h"
+
+namespace platform::ui::texts {
+
+namespace {
+
+const char* in(const char* english, const char* chinese) { return InProgramLanguage(english, chinese); }
+
+std::string withName(const char* english, const char* chinese, const std::string& name) {
+  return strings::insertArgs(in(english, chinese), {text::shownName(name)});
+}
+
+}  // namespace
+
+std::string openCaption() { return in("Open", "打开"); }
+std::string saveAsCaption() { return in("Save As", "另存为"); }
+std::string chooseFolderCaption() { return in("Choose Folder", "选择文件夹"); }
+std::string lookIn() { return in("Look &in:", "查找范围(&I):"); }
+std::string fileNameLabel() { return in("File &name:", "文件名(&N):"); }
+std::string folderNameLabel() { return in("Folder &name:", "文件夹(&N):"); }
+std::string fileTypeLabel() { return in("Files of &type:", "文件类型(&T):"); }
+std::string openButton() { return in("&Open", "打开(&O)"); }
+std::string saveButton() { return in("&Save", "保存(&S)"); }
+std::string chooseFolderButton() { return in("&Choose", "选择(&C)"); }
+std::string upOneLevel() { return in("Up One Level", "向上一级"); }
+std::string allFiles() { return in("All Files (*)", "所有文件 (*)"); }
+
+std::string replaceExisting(const std::string& path) {
+  return withName("%1 already exists.\nDo you want to replace it?", "%1 已存在。\n要替换它吗？", path);
+}
+
+std::string fileNotFound(const std::string& path) {
+  return withName("%1\nFile not found.\nCheck the file name and try again.", "%1\n找不到文件。\n请检查文件名，然后重试。",
+                  path);
+}
+
+std::string folderNotFound(const std::string& path) {
+  return withName("%1\nThe folder does not exist.\nCheck the path and try again.",
+                  "%1\n文件夹不存在。\n请检查路径，然后重试。", path);
+}
+
+std::string nameHoldsSeparator(const std::string& name) {
+  return withName("%1\nA file name cannot hold \\.", "%1\n文件名中不能有 \\。", name);
+}
+
+}  // namespace platform::ui::texts

@@ -1,0 +1,173 @@
+// The suite's file dialog, used as a user uses it: keys typed where the focus is under the
+// dialog's own modal loop. A folder named in GBK bytes (数据 = CA FD BE DD) holds a file
+// whose name ends in 乗 (0x81 0x5C, whose second byte is a backslash's).
+
+#include "platform/fs/OpenFiles.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/ProgramLook.h"
+#include "tools/testsupport/DialogSteps.h"
+#include "tools/testsupport/FileDialogSteps.h"
+#include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/SpecialFiles.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+using platform::ui::FileDialog;
+
+const std::string kGbkFolder = "\xCA\xFD\xBE\xDD";  // 数据
+const std::string kGbkName = "\x81\x5C.frt";         // 乗.frt
+
+struct GbkFolder {
+  testsupport::TempDir dir;
+  std::filesystem::path folder = std::filesystem::path(dir.path()) / kGbkFolder;
+  GbkFolder() {
+    dir.write(kGbkFolder + "/" + kGbkName, "gbk");
+    dir.write(kGbkFolder + "/two.frt", "two");
+    dir.write(kGbkFolder + "/a.txt", "text");
+  }
+};
+
+QStringList rowsOf(const FileDialog& dialog) {
+  QStringList rows;
+  for (int row = 0; row < dialog.list()->count(); ++row) rows << dialog.list()->item(row)->text();
+  return rows;
+}
+
+TEST(FileDialog, ListsAGbkFolderByItsBytesAndHandsBackTheBytesOfTheFileChosenInTheList) {
+  GbkFolder disk;
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(disk.dir.path());
+  dialog.setFilters({QStringLiteral("Format files (*.frt)")});
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        EXPECT_EQ(rowsOf(shown), QStringList{QStringLiteral("数据")});
+        shown.list()->setFocus();
+        QTest::keyClick(shown.list(), Qt::Key_Home);
+        QTest::keyClick(shown.list(), Qt::Key_Return);
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        EXPECT_EQ(shown.folder(), disk.folder);
+        EXPECT_EQ(rowsOf(shown), (QStringList{QStringLiteral("two.frt"), QStringLiteral("乗.frt")}));
+        QTest::keyClick(shown.list(), Qt::Key_Home);
+        QTest::keyClick(shown.list(), Qt::Key_Down);
+        EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("乗.frt"));
+        QTest::keyClick(shown.list(), Qt::Key_Return);
+      },
+      [&] { dialog.exec(); });
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.selectedPath(), disk.folder / kGbkName);
+}
+
+struct SaveCase {
+  const char* name;
+  const char* typed;     // nullptr: the name offered is kept
+  const char* chosen;    // the name handed back (bytes); nullptr: the dialog stays open
+  bool asks;             // the question whether to replace comes (and is answered Yes)
+  const char* message;   // in the question or the refusal the user is shown; "" nothing
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
+
+class FileDialogSave : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(FileDialogSave, RefusesWhatTheSuiteRefusesBeforeAskingToReplace) {
+  const SaveCase& c = GetParam();
+  GbkFolder disk;
+  testsupport::makeFifo((disk.folder / "pipe.frt").string());
+  disk.dir.write(kGbkFolder + "/held.frt", "held");
+  const platform::fs::OpenFile held((disk.folder / "held.frt").string());
+  platform::prompt::ScriptedPrompt prompt;
+  FileDialog dialog(nullptr, FileDialog::Mode::Save);
+  dialog.setFolder(disk.folder);
+  dialog.setFilters({QStringLiteral("Format files (*.frt)")});
+  dialog.setDefaultSuffix("frt");
+  dialog.setFileName(kGbkName);
+  bool stayed = false;
+  std::string asked;
+  testsupport::ModalScripts scripts;
+  scripts.add([&](QWidget& window) {
+    // With a question coming, Return is pressed once this script is done.
+    if (c.typed == nullptr)
+      testsupport::acceptOfferedName(nullptr, nullptr, c.asks)(window);
+    else
+      testsupport::fileDialogStep(QString::fromUtf8(c.typed), nullptr, c.asks)(window);
+    if (c.asks) return;
+    stayed = window.isVisible();
+    if (stayed) QTest::keyClick(&window, Qt::Key_Escape);
+  });
+  if (c.asks)
+    scripts.add([&](QWidget& box) {
+      if (auto* question = qobject_cast<QMessageBox*>(&box)) asked = question->text().toStdString();
+      testsupport::replaceTheFile(box);
+    });
+  dialog.exec();
+  EXPECT_EQ(scripts.pending(), 0u);
+  EXPECT_EQ(scripts.unexpected(), 0);
+  EXPECT_EQ(stayed, c.chosen == nullptr);
+  if (c.chosen != nullptr) EXPECT_EQ(dialog.selectedPath(), disk.folder / c.chosen);
+  std::string shown = asked;
+  for (const auto& message : prompt.shown()) shown += message.text;
+  if (*c.message == '\0')
+    EXPECT_EQ(shown, "");
+  else
+    EXPECT_THAT(shown, ::testing::HasSubstr(c.message));
+  if (!c.asks) EXPECT_EQ(asked, "") << "no question after a refusal";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileDialogSave,
+    ::testing::Values(SaveCase{"TheOfferedNameKept", nullptr, "\x81\x5C.frt", true, "乗.frt already exists"},
+                      SaveCase{"TheShownNameTyped", "乗.frt", "\x81\x5C.frt", true, "乗.frt already exists"},
+                      SaveCase{"ANewNameGetsTheExtension", "three", "three.frt", false, ""},
+                      SaveCase{"ANameDifferingInCaseIsTheExistingFile", "TWO", "two.frt", true, "two.frt already exists"},
+                      SaveCase{"ABackslashInTheName", "a\\b", nullptr, false, "cannot hold \\"},
+                      SaveCase{"AFifo", "pipe.frt", nullptr, false, "FIFO"},
+                      SaveCase{"AFileOpenInThisProgram", "held.frt", nullptr, false, "open in this program"}),
+    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+TEST(FileDialog, APatternTypedFiltersTheListAndAFolderIsChosenByItsBytes) {
+  GbkFolder disk;
+  FileDialog open(nullptr, FileDialog::Mode::Open);
+  open.setFolder(disk.folder);
+  open.setFileName("*.txt");
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        EXPECT_EQ(rowsOf(shown), QStringList{QStringLiteral("a.txt")});
+        testsupport::fileDialogStep(QStringLiteral("*.frt"))(shown);
+        EXPECT_EQ(rowsOf(shown), (QStringList{QStringLiteral("two.frt"), QStringLiteral("乗.frt")}));
+        shown.reject();
+      },
+      [&] { open.exec(); });
+
+  FileDialog folder(nullptr, FileDialog::Mode::Folder);
+  folder.setFolder(disk.dir.path());
+  testsupport::whileModal<FileDialog>(testsupport::fileDialogStep(QStringLiteral("数据")), [&] { folder.exec(); });
+  EXPECT_EQ(folder.selectedPath(), disk.folder);
+}
+
+TEST(FileDialog, SpeaksTheProgramsLanguage) {
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
+  FileDialog save(nullptr, FileDialog::Mode::Save);
+  FileDialog folder(nullptr, FileDialog::Mode::Folder);
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
+  EXPECT_EQ(save.windowTitle(), QStringLiteral("另存为"));
+  EXPECT_EQ(folder.windowTitle(), QStringLiteral("选择文件夹"));
+  QStringList buttons;
+  for (const QPushButton* button : save.findChildren<QPushButton*>()) buttons << button->text();
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("保存(&S)"), QStringLiteral("取消")}));
+}
+
+}  // namespace
