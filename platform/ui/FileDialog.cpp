@@ -171,9 +171,8 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
   connect(lookIn_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     setFolder(lookIn_->itemData(index).toByteArray().toStdString());
   });
-  connect(type_, &QComboBox::textActivated, this, [this](const QString& chosen) {
-    const int index = type_->findText(chosen);
-    patterns_ = patternsOf(chosen);
+  connect(type_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    patterns_ = patternsOf(type_->itemText(index));
     typedPattern_.clear();
     fillList();
     emit filterChosen(index);
