@@ -6,6 +6,7 @@
 #include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
+#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "Nvx/Dll/shell/NvxShellMenuHelp.h"
@@ -17,6 +18,7 @@
 #include <QAbstractItemView>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -212,8 +214,14 @@ BOOL CNvxFolderContentView::RenameItem(int record, const std::string& newName) {
   if (newName == data.strDisplayName) return TRUE;
   const std::string from = platform::fs::driveToNative(data.strPath);
   const std::string to = platform::fs::driveToNative(NvxShellJoin(folderPath, newName));
-  if (from.empty() || to.empty() || !NvxRenameNoReplace(from, to)) {
+  if (from.empty() || to.empty()) {
     NvxMessageBeep();
+    return FALSE;
+  }
+  if (!NvxRenameNoReplace(from, to)) {
+    NvxShellFailures failures;
+    failures.addError(data.strPath, errno);
+    failures.show({IDS_NVX_SHELL_NOT_RENAMED, IDS_NVX_SHELL_NOT_RENAMED});
     return FALSE;
   }
   const NvxShellItem renamed = NvxShellFileSystemItem(folderPath, newName);

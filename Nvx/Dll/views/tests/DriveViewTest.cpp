@@ -1,12 +1,15 @@
-// The drive view on a test's drive map and mount table: which drives show, new folders,
-// refused renames, deletion after a question, another process's folder, a changed medium,
-// a current folder that never moves, and the keys, label edits and context menu.
+// The drive view on a test's drive map and mount table: which drives show, new folders (and
+// one a volume refuses), refused renames, deletion after a question, another process's
+// folder, a changed medium, a current folder that never moves, and the keys, label edits and
+// context menu.
 
 #include "Nvx/Dll/views/NvxDriveView.h"
+#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "platform/fs/DriveKinds.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/Menu.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -18,9 +21,12 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -373,6 +379,26 @@ TEST_F(DriveViewCommandsTest, ANewFolderIsNamedInItsLabel) {
   EXPECT_FALSE(fs::exists(dir.path() + "/fixed/Jobs/Nuova Cartella"));
   EXPECT_EQ(view.GetPathFromItem(view.Items().GetSelectedItem()), "C:\\Jobs\\Rilievo 东");
   EXPECT_EQ(view.beeps, 0);
+}
+
+// Insert on a folder of a read-only volume of the test's own: one message names the folder
+// that was not made and why, no label opens, and the folder holds what it held.
+TEST_F(DriveViewCommandsTest, ANewFolderThatCannotBeMadeIsNamedWithTheReason) {
+  const std::string volume = Folder("fixed/Jobs/Ro");
+  testsupport::SmallTmpfs tmpfs(volume, "size=16k");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
+  std::ofstream(volume + "/points.tesk") << "1";
+  ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  ASSERT_TRUE(view.ExpandPath("C:\\Jobs\\Ro", TRUE));
+  Key(Qt::Key_Insert);
+  ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_FOLDER_NOT_MADE});
+  EXPECT_EQ(prompt.shown().at(0).text, NvxShellFilledText(IDS_NVX_SHELL_FOLDER_NOT_MADE,
+                                                          {"C:\\Jobs\\Ro\\Nuova Cartella", std::strerror(EROFS)}));
+  EXPECT_EQ(view.beeps, 0);
+  EXPECT_EQ(nullptr, view.GetEditControl());
+  std::vector<std::string> held;
+  for (const auto& entry : fs::directory_iterator(volume)) held.push_back(entry.path().filename().string());
+  EXPECT_EQ(held, std::vector<std::string>{"points.tesk"});
 }
 
 TEST_F(DriveViewCommandsTest, TheRenameCommandOpensTheLabelOfAFolderOnly) {
