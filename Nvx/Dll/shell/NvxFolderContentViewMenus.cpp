@@ -6,7 +6,6 @@
 #include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
-#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "Nvx/Dll/shell/NvxShellMenuHelp.h"
@@ -18,7 +17,6 @@
 #include <QAbstractItemView>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -218,12 +216,7 @@ BOOL CNvxFolderContentView::RenameItem(int record, const std::string& newName) {
     NvxMessageBeep();
     return FALSE;
   }
-  if (!NvxRenameNoReplace(from, to)) {
-    NvxShellFailures failures;
-    failures.addError(data.strPath, errno);
-    failures.show({IDS_NVX_SHELL_NOT_RENAMED, IDS_NVX_SHELL_NOT_RENAMED});
-    return FALSE;
-  }
+  if (!NvxShellHelper::RenameItem(data.strPath, from, to)) return FALSE;
   const NvxShellItem renamed = NvxShellFileSystemItem(folderPath, newName);
   m_vecShellItems[static_cast<std::size_t>(record)] = renamed;
   data.strDisplayName = renamed.strDisplayName;

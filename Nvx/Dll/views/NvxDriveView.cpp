@@ -520,11 +520,8 @@ BOOL CNvxDriveView::RenameItem(HTREEITEM hItem, const std::string& newText) {
   const std::string newPath = path.substr(0, slash + 1) + newText;
   const std::string from = nativeOf(path);
   const std::string to = nativeOf(newPath);
-  // An existing folder (or file) of the new name is never replaced.
-  if (!NvxRenameNoReplace(from, to)) {
-    Beep();
-    return FALSE;
-  }
+  // An existing folder (or file) of the new name is never replaced; a refusal is said.
+  if (!NvxShellHelper::RenameItem(path, from, to)) return FALSE;
   const std::optional<platform::fs::Drive> drive = driveOfPath(path);
   if (drive && platform::fs::driveKind(*drive) != platform::fs::DriveKind::Network) {
     m_bRenamePending = TRUE;

@@ -175,11 +175,12 @@ TEST_F(DriveViewTest, NewFoldersTakeTheNextNumber) {
 struct RenameCase {
   const char* name;
   std::string text;
+  bool taken = false;  // a name another folder has: refused with a message naming the folder and why
 };
 
 class DriveViewRenameTest : public DriveViewTest, public ::testing::WithParamInterface<RenameCase> {};
 
-TEST_P(DriveViewRenameTest, BadNamesAreRefusedWithABeep) {
+TEST_P(DriveViewRenameTest, BadNamesBeepAndTakenNamesAreSaid) {
   Folder("fixed/Jobs/Existing");
   std::ofstream(dir.path() + "/fixed/Jobs/Existing/points.tesk") << "1";
   // An empty folder of the new name would be replaced by a plain rename.
@@ -187,7 +188,14 @@ TEST_P(DriveViewRenameTest, BadNamesAreRefusedWithABeep) {
   ASSERT_TRUE(view.ExpandPath("C:\\Jobs\\2026", TRUE));
   const HTREEITEM item = view.Items().GetSelectedItem();
   EXPECT_FALSE(view.RenameItem(item, GetParam().text));
-  EXPECT_EQ(view.beeps, 1);
+  EXPECT_EQ(view.beeps, GetParam().taken ? 0 : 1);
+  if (GetParam().taken) {
+    ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_NOT_RENAMED});
+    EXPECT_EQ(prompt.shown().at(0).text,
+              NvxShellFilledText(IDS_NVX_SHELL_NOT_RENAMED, {"C:\\Jobs\\2026", std::strerror(EEXIST)}));
+  } else {
+    EXPECT_TRUE(prompt.shown().empty());
+  }
   EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/2026"));
   EXPECT_TRUE(fs::exists(dir.path() + "/fixed/Jobs/Existing/points.tesk"));
   EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/Empty"));
@@ -198,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Names, DriveViewRenameTest,
                          ::testing::Values(RenameCase{"Slash", "a/b"}, RenameCase{"Backslash", "\\"},
                                            RenameCase{"Up", ".."}, RenameCase{"Dot", "."},
                                            RenameCase{"Nul", std::string("a\0b", 3)}, RenameCase{"Empty", ""},
-                                           RenameCase{"Existing", "Existing"},
-                                           RenameCase{"EmptyExisting", "Empty"}),
+                                           RenameCase{"Existing", "Existing", true},
+                                           RenameCase{"EmptyExisting", "Empty", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DriveViewTest, ADriveIsNeverRenamedAndAGoodNameMoves) {
