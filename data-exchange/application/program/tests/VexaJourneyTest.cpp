@@ -811,9 +811,13 @@ TEST_F(VexaJourney, EveryMenuEntryPopUpEntryAndKeyReachesItsOwnHandler) {
   }
   // The label editor of a PC folder open (F2): the menus still reach their handlers, the
   // editor keeps the keys it takes, and the folder keeps its name.
+  // The pop-up menus above may have left no window active; the editor takes the focus of an
+  // active window only.
+  QApplication::setActiveWindow(frame_);
   click(right(), survey);
   QTest::keyClick(right().Tree(), Qt::Key_F2);
-  ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the label editor is open";
+  ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 5000))
+      << "the label editor is open";
   const testsupport::WalkState editing{"a PC folder's label editor", {platform::ui::ID_APP_EXIT}};
   testsupport::walkShortcuts(*frame_, vexaCommands(), editing);
   testsupport::walkMenuBar(*frame_, vexaCommands(), editing);
