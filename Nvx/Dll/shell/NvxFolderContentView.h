@@ -179,6 +179,9 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   virtual void OnContextMenuCommand(UINT, UINT, ITEM_DATA*, int) {}
   virtual void OnArrangeControls(CRect& rc);
   virtual void OnSelectionChanged() {}
+  // The names shown of the entries a delete of the view removed, as the delete reported them,
+  // before the list is read again.
+  virtual void OnItemsDeleted(const std::vector<std::string>&) {}
   virtual int OnCompareItems(UINT a, UINT b, UINT column);
   virtual int OnCompareItemsByColumn(const ITEM_DATA& a, const ITEM_DATA& b, UINT column);
   virtual void InsertColumns();
@@ -220,8 +223,9 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   void SaveSortState();
   // A text of the library's string table (GBK, as menus take it).
   static std::string String(UINT id);
-  // Asks, deletes the paths and refreshes once; the watcher is stopped meanwhile.
-  void DeletePaths(const std::vector<std::string>& paths, BOOL bAllowUndo);
+  // Asks, deletes the records' entries and refreshes once; the watcher is stopped meanwhile.
+  // The windows then hear of the selection, which lost the entries that went.
+  void DeleteRecords(const std::vector<int>& records, BOOL bAllowUndo);
   // The watcher's gathered changes, a short while after the first notice of a burst: the
   // rows of the changed names are brought up to date (added, redrawn, removed); a change of
   // the folder itself, or a flood of names, reads the folder again.

@@ -116,7 +116,7 @@ void CNvxFolderContentView::OnEntryContextMenu(UINT item, UINT subitem, UINT, CP
     if (verb == "rename") {
       m_pListCtrl->EditLabel(static_cast<int>(item));
     } else if (verb == "delete") {
-      DeletePaths({data.strPath}, TRUE);
+      DeleteRecords({record}, TRUE);
     } else if (!verb.empty() && NvxShellHelper::ProcessContextMenuCommand(data.strPath, verb) && !m_bMonitorFolder) {
       Refresh();
     }
@@ -227,26 +227,45 @@ BOOL CNvxFolderContentView::RenameItem(int record, const std::string& newName) {
 }
 
 void CNvxFolderContentView::DeleteSelectedItems(BOOL bAllowUndo) {
-  std::vector<std::string> paths;
+  std::vector<int> records;
   for (int item = m_pListCtrl->GetNextItem(-1, LVNI_SELECTED); item >= 0;
        item = m_pListCtrl->GetNextItem(item, LVNI_SELECTED)) {
-    const ITEM_DATA& data = GetScreenItemData(item);
+    const int record = ScreenItemToReal(item);
+    if (record < 0) continue;
+    const ITEM_DATA& data = m_vecItems[static_cast<std::size_t>(record)];
     if (data.bCanDelete && !data.strPath.empty() && !NvxShellHelper::IsVirtualPath(data.strPath))
-      paths.push_back(data.strPath);
+      records.push_back(record);
   }
-  DeletePaths(paths, bAllowUndo);
+  DeleteRecords(records, bAllowUndo);
 }
 
-void CNvxFolderContentView::DeletePaths(const std::vector<std::string>& paths, BOOL bAllowUndo) {
-  if (paths.empty()) return;
+void CNvxFolderContentView::DeleteRecords(const std::vector<int>& records, BOOL bAllowUndo) {
+  if (records.empty()) return;
+  // Taken before the delete: the list may change while the delete serves the window's events.
+  std::vector<std::string> paths;
+  std::vector<std::string> shownNames;
+  paths.reserve(records.size());
+  shownNames.reserve(records.size());
+  for (int record : records) {
+    const ITEM_DATA& data = m_vecItems[static_cast<std::size_t>(record)];
+    paths.push_back(data.strPath);
+    shownNames.push_back(GetDisplayName(data));
+  }
   m_bDeleting = TRUE;
   // The changes of the delete itself are covered by the refresh at its end: a watcher
   // started afterwards reports only what happens later.
   const bool watched = m_watcher.IsRunning();
   KillMonitoringThread();
-  const int gone = NvxShellDeleteItems(paths, bAllowUndo, window());
+  const std::vector<std::size_t> gone = NvxShellDeleteItemsGone(paths, bAllowUndo, window());
   m_bDeleting = FALSE;
   if (watched) CreateMonitoringThread();
   // No, or nothing that went: the list is as it was.
-  if (gone > 0) Refresh();
+  if (gone.empty()) return;
+  std::vector<std::string> goneNames;
+  goneNames.reserve(gone.size());
+  for (std::size_t place : gone) goneNames.push_back(std::move(shownNames[place]));
+  OnItemsDeleted(goneNames);
+  Refresh();
+  // The entries that went took their selection with them.
+  NotifySelectionChanged();
 }

@@ -41,4 +41,7 @@ class NVX_API INvxSelectFilenameContent {
   virtual void Refresh() = 0;
   virtual std::vector<ITEM> GetSelectedItems() = 0;
   virtual void SelectItem(const std::string& name) = 0;
+  // The names shown of the entries the list's own delete removed since the last call (its
+  // selection notice follows such a delete); a list that deletes nothing has none.
+  virtual std::vector<std::string> TakeDeletedNames() { return {}; }
 };

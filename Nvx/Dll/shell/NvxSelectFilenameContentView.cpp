@@ -1,5 +1,7 @@
 #include "Nvx/Dll/shell/NvxSelectFilenameContentView.h"
 
+#include <utility>
+
 void CNvxSelectFilenameContentView::SetOptions(const NVX_SELECT_FILENAME_STYLES& styles, BOOL multipleSelection) {
   SetAddSelectToContextMenu(TRUE);
   SetShowRecycleBin(FALSE);
@@ -33,3 +35,9 @@ std::vector<INvxSelectFilenameContent::ITEM> CNvxSelectFilenameContentView::GetS
 }
 
 void CNvxSelectFilenameContentView::SelectItem(const std::string& name) { CNvxFolderContentView::SelectItem(name.c_str()); }
+
+void CNvxSelectFilenameContentView::OnItemsDeleted(const std::vector<std::string>& shownNames) {
+  m_vecDeletedNames.insert(m_vecDeletedNames.end(), shownNames.begin(), shownNames.end());
+}
+
+std::vector<std::string> CNvxSelectFilenameContentView::TakeDeletedNames() { return std::exchange(m_vecDeletedNames, {}); }

@@ -24,4 +24,11 @@ class NVX_API CNvxSelectFilenameContentView : public CNvxFolderContentView, publ
   std::vector<ITEM> GetSelectedItems() override;
   using CNvxFolderContentView::SelectItem;
   void SelectItem(const std::string& name) override;
+  std::vector<std::string> TakeDeletedNames() override;
+
+ protected:
+  void OnItemsDeleted(const std::vector<std::string>& shownNames) override;
+
+ private:
+  std::vector<std::string> m_vecDeletedNames;
 };

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <unordered_set>
+
 
 IMPLEMENT_DYNCREATE(CNvxSelectFilenameDlgCV, CNvxDialogCV)
 
@@ -568,6 +570,7 @@ void CNvxSelectFilenameDlgCV::SetFolderContentFilter(UINT index) {
 
 LRESULT CNvxSelectFilenameDlgCV::OnFolderContentSelectionChanged(WPARAM, LPARAM) {
   if (!m_pContentView) return 0;
+  DropDeletedNames();
   const std::vector<INvxSelectFilenameContent::ITEM> items = m_pContentView->GetSelectedItems();
   OnUpdateOKFunctionality();
   if (items.empty()) return 0;
@@ -596,6 +599,19 @@ LRESULT CNvxSelectFilenameDlgCV::OnFolderContentSelectionChanged(WPARAM, LPARAM)
     m_editFilename.SetString(NvxQuotedSelectionText(names));
   OnStateChanged();
   return 0;
+}
+
+void CNvxSelectFilenameDlgCV::DropDeletedNames() {
+  const std::vector<std::string> deleted = m_pContentView->TakeDeletedNames();
+  if (deleted.empty()) return;
+  // A name's text alone, as the field holds it: no look at the folder for what is gone.
+  std::unordered_set<CString> gone;
+  gone.reserve(deleted.size());
+  for (const std::string& name : deleted)
+    if (const std::optional<CString> text = NvxGbkPathOfShellPath(name)) gone.insert(*text);
+  const CString field = m_editFilename.GetString();
+  const CString kept = NvxFieldTextWithout(field, gone);
+  if (kept != field) m_editFilename.SetString(kept);
 }
 
 bool CNvxSelectFilenameDlgCV::eventFilter(QObject* watched, QEvent* event) {

@@ -160,6 +160,8 @@ class NVX_API CNvxSelectFilenameDlgCV : public CNvxDialogCV {
   // The toolbar's buttons follow the enabled commands.
   void SyncToolbar();
   void ClearResult();
+  // The names of the entries the list's delete removed leave the file-name field.
+  void DropDeletedNames();
   BOOL IsEmbedded() const { return IsChildDialog(); }
   void SetOkText(const CString& text);
   CString LibraryString(UINT id) const;

@@ -74,6 +74,17 @@ CString NvxQuotedSelectionText(const std::vector<CString>& names) {
   return text;
 }
 
+CString NvxFieldTextWithout(const CString& text, const std::unordered_set<CString>& gone) {
+  std::vector<CString> names;
+  if (gone.empty() || !NvxRetrieveFilenames(text, names)) return text;
+  std::vector<CString> kept;
+  for (CString& name : names)
+    if (!gone.count(name)) kept.push_back(std::move(name));
+  if (kept.size() == names.size()) return text;
+  if (NvxTrimBlank(text).front() != '"') return CString();
+  return NvxQuotedSelectionText(kept);
+}
+
 CString NvxQuotedNamesText(const std::vector<CString>& names) {
   CString text;
   for (std::size_t i = 0; i < names.size(); ++i) {

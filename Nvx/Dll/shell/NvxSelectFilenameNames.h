@@ -7,6 +7,7 @@
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/NvxString.h"
 
+#include <unordered_set>
 #include <vector>
 
 // The longest path the dialog accepts, in bytes of GBK text.
@@ -28,6 +29,10 @@ NVX_API CString NvxManualEnteredFilter(const CString& text);
 NVX_API CString NvxJoinFolderAndName(const CString& folder, const CString& name);
 // Each name in double quotes followed by a space: the field text of a list selection.
 NVX_API CString NvxQuotedSelectionText(const std::vector<CString>& names);
+// The file-name field's text without the names in gone: a plain name goes when it is gone
+// and else stays as typed; of quoted names the others stay, written as a selection writes
+// them (nothing when none is left). A text that names none of them stays as it is.
+NVX_API CString NvxFieldTextWithout(const CString& text, const std::unordered_set<CString>& gone);
 // Names in double quotes separated by one space: a multiple choice written into an edit.
 NVX_API CString NvxQuotedNamesText(const std::vector<CString>& names);
 // White space removed on both sides (GBK-safe: multi-byte characters are never blank).

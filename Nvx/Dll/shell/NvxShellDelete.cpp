@@ -114,19 +114,25 @@ struct Deleting {
   bool finished = false;
   // The worker's alone until it has finished.
   NotDeleted notDeleted;
+  std::vector<std::size_t> went;
 };
 
 // Each item in turn on a worker thread until stop; the window's thread serves its events
 // and shows the progress meanwhile, and waits for the item in hand after Cancel. What was
-// not deleted is named (by the paths asked about) once the work is over.
-int DeleteOnWorker(const std::vector<std::string>& paths, const std::vector<std::string>& natives, BOOL bAllowUndo,
+// not deleted is named (by the paths asked about) once the work is over. The places of the
+// items that went.
+std::vector<std::size_t> DeleteOnWorker(const std::vector<std::string>& paths, const std::vector<std::string>& natives, BOOL bAllowUndo,
                    QWidget* parent, const NvxShellDeleteWatch& watch) {
   auto deleting = std::make_shared<Deleting>();
   std::thread worker([deleting, natives, bAllowUndo, watch] {
     for (std::size_t index = 0; index < natives.size(); ++index) {
       if (deleting->stop) break;
-      if (const int why = deleteOne(natives[index], bAllowUndo); why == 0) ++deleting->gone;
-      else deleting->notDeleted.emplace_back(index, why);
+      if (const int why = deleteOne(natives[index], bAllowUndo); why == 0) {
+        deleting->went.push_back(index);
+        ++deleting->gone;
+      } else {
+        deleting->notDeleted.emplace_back(index, why);
+      }
       if (watch) watch(index + 1);
     }
     const std::lock_guard<std::mutex> lock(deleting->mutex);
@@ -137,7 +143,7 @@ int DeleteOnWorker(const std::vector<std::string>& paths, const std::vector<std:
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     worker.join();
     reportNotDeleted(paths, deleting->notDeleted);
-    return static_cast<int>(deleting->gone);
+    return std::move(deleting->went);
   }
   const QString caption = QString::fromStdString(NvxShellText(IDS_NVX_SHELL_DELETING));
   platform::ui::PumpedProgress progress(parent, caption, caption, QString::fromStdString(platform::ui::texts::cancel()));
@@ -157,7 +163,7 @@ int DeleteOnWorker(const std::vector<std::string>& paths, const std::vector<std:
   worker.join();
   progress.window().hide();
   reportNotDeleted(paths, deleting->notDeleted);
-  return static_cast<int>(deleting->gone);
+  return std::move(deleting->went);
 }
 
 }  // namespace
@@ -184,19 +190,28 @@ BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo) {
   return FALSE;
 }
 
-int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, QWidget* parent,
-                        const NvxShellDeleteWatch& watch) {
+std::vector<std::size_t> NvxShellDeleteItemsGone(const std::vector<std::string>& paths, BOOL bAllowUndo,
+                                                 QWidget* parent, const NvxShellDeleteWatch& watch) {
   std::vector<std::string> asked;
   std::vector<std::string> natives;
+  std::vector<std::size_t> placeOfAsked;
   platform::fs::DriveFolders folders;
-  for (const std::string& path : paths) {
-    std::string native = folders.toNative(path);
-    if (!canDelete(path, native)) continue;
-    asked.push_back(path);
+  for (std::size_t place = 0; place < paths.size(); ++place) {
+    std::string native = folders.toNative(paths[place]);
+    if (!canDelete(paths[place], native)) continue;
+    asked.push_back(paths[place]);
     natives.push_back(std::move(native));
+    placeOfAsked.push_back(place);
   }
-  if (natives.empty()) return 0;
+  if (natives.empty()) return {};
   if (!(natives.size() == 1 ? askToDelete(asked.front(), bAllowUndo) : askToDeleteMany(natives.size(), bAllowUndo)))
-    return 0;
-  return DeleteOnWorker(asked, natives, bAllowUndo, parent, watch);
+    return {};
+  std::vector<std::size_t> gone = DeleteOnWorker(asked, natives, bAllowUndo, parent, watch);
+  for (std::size_t& place : gone) place = placeOfAsked[place];
+  return gone;
+}
+
+int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, QWidget* parent,
+                        const NvxShellDeleteWatch& watch) {
+  return static_cast<int>(NvxShellDeleteItemsGone(paths, bAllowUndo, parent, watch).size());
 }

@@ -43,3 +43,8 @@ NVX_API BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo);
 // The number of items that went.
 NVX_API int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, QWidget* parent = nullptr,
                                 const NvxShellDeleteWatch& watch = {});
+// The same, answering the places in paths of the items that went, in order (a caller that
+// shows the items drops exactly these, without looking at the disk again).
+NVX_API std::vector<std::size_t> NvxShellDeleteItemsGone(const std::vector<std::string>& paths, BOOL bAllowUndo,
+                                                         QWidget* parent = nullptr,
+                                                         const NvxShellDeleteWatch& watch = {});

@@ -646,4 +646,64 @@ TEST_F(SelectFilenameDialogTest, TheHookedListStillTakesADoubleClickOnAFolder) {
   EXPECT_EQ(Text(dialog, CNvxSelectFilenameDlgCV::IDC_PATH), "C:\\Data\\Sub");
 }
 
+// Files selected in the list and deleted there (Delete, Yes) leave the file-name field, so
+// OK never names a file that went; a name the user typed stays unless it named one of them.
+TEST_F(SelectFilenameDialogTest, DeletedFilesLeaveTheFileNameField) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> selected;
+    const char* typed;  // typed over the selection's names; "" types nothing
+    const char* fieldAfter;
+    const char* result;  // the file OK gives; "" when OK is not let through
+  };
+  const Case cases[] = {
+      {"the selected files", {"a.txt", "b.txt", "c.txt"}, "", "", ""},
+      {"a typed name of a file kept", {"a.txt", "b.txt"}, "report.dat", "report.dat", "C:\\Data\\report.dat"},
+      {"a typed name of a file deleted", {"a.txt", "b.txt"}, "b.txt", "", ""},
+      {"a name typed beside the selected", {"a.txt", "b.txt"}, "\"a.txt\" \"b.txt\" \"d.txt\"", "\"d.txt\" ",
+       "C:\\Data\\d.txt"},
+  };
+  platform::prompt::ScriptedPrompt prompt;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* file : {"a.txt", "b.txt", "c.txt", "d.txt"}) std::ofstream(dir.path() + "/home/Data/" + file) << "x";
+    CNvxSelectFilenameDlgCV dialog;
+    dialog.m_aStyles.bOpen = TRUE;
+    dialog.m_aStyles.wMaxFiles = 10;
+    dialog.m_aStyles.strFolder = FolderPath("C:\\Data");
+    Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+      d.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+      auto* view = dynamic_cast<CNvxFolderContentView*>(d.GetContent());
+      ASSERT_NE(view, nullptr);
+      QAbstractItemView* list = view->GetListCtrl().CurrentView();
+      Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+      for (const char* name : c.selected) {
+        const QModelIndexList found =
+            list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QString(name), 1, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << name << " is listed";
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualRect(found.first()).center());
+        modifiers = Qt::ControlModifier;
+      }
+      ASSERT_TRUE(NameField(d)->text().startsWith("\"a.txt\" \"b.txt\""));
+      if (*c.typed) {
+        NameField(d)->setFocus();
+        NameField(d)->selectAll();
+        QTest::keyClicks(NameField(d), c.typed);
+      }
+      list->setFocus();
+      ASSERT_EQ(QApplication::focusWidget(), list);
+      prompt.queue(platform::prompt::Answer::Yes);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+      for (const char* name : c.selected) EXPECT_FALSE(Exists(std::string("home/Data/") + name)) << name << " went";
+      EXPECT_EQ(NameField(d)->text().toStdString(), c.fieldAfter);
+      QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+      EXPECT_FALSE(QString::fromStdString(d.Tooltip().DisplayText()).contains("File must exist"))
+          << d.Tooltip().DisplayText();
+      if (d.isVisible()) d.reject();
+    });
+    EXPECT_EQ(dialog.GetFilename(), c.result);
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The file-name dialog on a folder of 100,000 files, run modally: the folder fills while a
 // timer on the window's thread keeps firing, with a progress window whose Abort ends the
-// filling; Ctrl+A then selects every file and names them in the file-name field.
+// filling; Ctrl+A then selects every file and names them in the file-name field, and a
+// delete of them all takes every name out of the field.
 
 #include <gtest/gtest.h>
 #include <QTest>
@@ -11,9 +12,11 @@
 #include "Nvx/Dll/dialogs/NvxDialogProgress.h"
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
+#include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "platform/fs/MountTable.h"
 #include "platform/process/Clock.h"
+#include "platform/prompt/ScriptedPrompt.h"
 #include "platform/text/Gbk.h"
 
 #include <QAbstractItemView>
@@ -40,10 +43,14 @@ class SelectFilenameLargeFolderTest : public FolderTreeFixture {
  protected:
   static void SetUpTestSuite() {
     big = std::make_unique<testsupport::TempDir>();
-    std::filesystem::create_directories(big->path() + "/Big");
+    MakeFiles(big->path() + "/Big");
     std::filesystem::create_directories(big->path() + "/Empty");
+  }
+  // A folder of kFiles empty files named p0.tesk, p1.tesk and so on.
+  static void MakeFiles(const std::string& folder) {
+    std::filesystem::create_directories(folder);
     for (int n = 0; n < kFiles; ++n) {
-      const int fd = ::open((big->path() + "/Big/p" + std::to_string(n) + ".tesk").c_str(), O_WRONLY | O_CREAT, 0600);
+      const int fd = ::open((folder + "/p" + std::to_string(n) + ".tesk").c_str(), O_WRONLY | O_CREAT, 0600);
       if (fd >= 0) ::close(fd);
     }
   }
@@ -198,6 +205,34 @@ TEST_F(SelectFilenameLargeFolderTest, AbortLeavesTheFirstEntriesAndSaysTheListIs
     EXPECT_EQ(shown, first) << "the first entries in name order";
     ASSERT_TRUE(d.GetTree()->SetFolderPath(FolderPath("T:\\Empty"))) << "the dialog goes on";
     EXPECT_FALSE(view->IsListPartial());
+    d.reject();
+  });
+}
+
+// Ctrl+A and Shift+Delete in a folder of 100,000 files, answered Yes: every name leaves the
+// file-name field. The window's thread learns what went from the delete itself: no status
+// call for a file.
+TEST_F(SelectFilenameLargeFolderTest, DeletingEverySelectedFileEmptiesTheFileNameField) {
+  MakeFiles(big->path() + "/Doomed");
+  CNvxSelectFilenameDlgCV dialog;
+  Prepare(dialog);
+  platform::prompt::ScriptedPrompt prompt;
+  RunSelectFilename(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    Ticker ticker(clock);
+    ASSERT_TRUE(d.GetTree()->SetFolderPath(FolderPath("T:\\Doomed")));
+    ASSERT_EQ(View(d)->GetListCtrl().GetItemCount(), kFiles);
+    QAbstractItemView* list = View(d)->GetListCtrl().CurrentView();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    auto* field = qobject_cast<QLineEdit*>(d.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_FILENAME));
+    ASSERT_TRUE(field->text().startsWith("\"p")) << "the field names the selected files";
+    prompt.queue(platform::prompt::Answer::Yes);
+    const NvxFolderReads before = NvxFolderReadsOnThisThread();
+    QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
+    ticker.timer.stop();
+    EXPECT_EQ(NvxFolderReadsOnThisThread().statusCalls - before.statusCalls, 0u);
+    EXPECT_EQ(View(d)->GetListCtrl().GetItemCount(), 0) << "the files went";
+    EXPECT_EQ(field->text(), "");
     d.reject();
   });
 }
