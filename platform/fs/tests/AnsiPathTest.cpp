@@ -91,7 +91,7 @@ TEST(AnsiPathTest, AFolderOnTheDiskBecomesTextThatLeadsBackToIt) {
     std::string refusal;
   };
   const Case cases[] = {
-      {"a GBK folder keeps its bytes", dir.path() + "/" + gbkData, dir.path() + "/" + gbkData, ""},
+      {"a GBK folder keeps its bytes", dir.path() + "/" + gbkData + "/", dir.path() + "/" + gbkData + "/", ""},
       {"a UTF-8 Chinese folder inside one ending in 0x5C", dir.path() + "/" + gbkEnding + "/" + utf8Data + "/",
        dir.path() + "/" + gbkEnding + "/" + gbkData + "/", ""},
       {"a UTF-8 folder beside its GBK twin", dir.path() + "/twin/" + utf8Measure, dir.path() + "/twin/" + gbkMeasure,
