@@ -4,7 +4,6 @@
 #include "Nvx/Dll/NvxRuntimeClassQuery.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/profile/PrivateProfile.h"
-#include "platform/text/GbkPath.h"
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -17,16 +16,19 @@ namespace {
 
 using SelfRegistration = long (*)();
 
-// The host program's folder as ANSI text with a trailing backslash; empty when unknown.
-CString hostFolder() {
+// The host program's folder as ANSI text that leads back to it, with a trailing backslash;
+// without text when unknown or refused.
+platform::fs::AnsiText hostFolder() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return {};
-  const std::optional<std::string> folder = platform::text::gbkFromPath(program.parent_path());
-  if (!folder) return {};
-  CString text = *folder;
-  NvxEnsureTrailingBackslash(text);
-  return text;
+  platform::fs::AnsiText folder = platform::fs::ansiFromNative(program.parent_path().native());
+  if (folder.text) NvxEnsureTrailingBackslash(*folder.text);
+  return folder;
+}
+
+platform::fs::AnsiText systemFolder() {
+  return platform::fs::ansiFromNative(platform::profile::windowsFolder() + "/system32");
 }
 
 }  // namespace
@@ -36,15 +38,16 @@ std::vector<CString>& CNvxRegisterComponent::StaticRegisteredComponents() {
   return components;
 }
 
-CString CNvxRegisterComponent::SystemDirectory() {
-  const std::optional<std::string> folder =
-      platform::text::gbkFromPath(std::filesystem::path(platform::profile::windowsFolder()) / "system32");
-  return folder ? *folder : CString();
-}
+CString CNvxRegisterComponent::SystemDirectory() { return systemFolder().text.value_or(CString()); }
 
 bool CNvxRegisterComponent::usable(const CString& candidate) {
   const std::string native = platform::fs::nativeFromAnsi(candidate);
   return !native.empty() && native.front() == '/' && NvxFileFind(candidate);
+}
+
+void CNvxRegisterComponent::fail(int failure, std::string text) {
+  m_lastFailure = failure;
+  m_lastFailureText = std::move(text);
 }
 
 void CNvxRegisterComponent::SetInitialPath(const char* path, BOOL searchFurther) {
@@ -63,18 +66,20 @@ BOOL CNvxRegisterComponent::Register(const char* component) {
   CString candidate = folder + name;
   if (!usable(candidate)) {
     if (!m_searchFurther) return FALSE;
-    const CString host = hostFolder();
-    if (host.empty()) m_lastFailure = eNoHostFile;
-    candidate = host + name;
-    if (host.empty() || !usable(candidate)) {
-      const CString system = SystemDirectory();
-      if (system.empty()) {
-        m_lastFailure = eNoSystemDirectory;
+    const platform::fs::AnsiText host = hostFolder();
+    if (!host.text) {
+      fail(eNoHostFile, host.refusal);
+    }
+    candidate = host.text.value_or(CString()) + name;
+    if (!host.text || !usable(candidate)) {
+      const platform::fs::AnsiText system = systemFolder();
+      if (!system.text) {
+        fail(eNoSystemDirectory, system.refusal);
         return FALSE;
       }
-      candidate = system + "\\" + name;
+      candidate = *system.text + "\\" + name;
       if (!usable(candidate)) {
-        m_lastFailure = eNotFound;
+        fail(eNotFound);
         return FALSE;
       }
     }
@@ -82,13 +87,13 @@ BOOL CNvxRegisterComponent::Register(const char* component) {
 
   void* module = NvxLoadModule(candidate, nullptr);
   if (!module) {
-    m_lastFailure = eLoadFailed;
+    fail(eLoadFailed);
     return FALSE;
   }
   if (auto registerServer = reinterpret_cast<SelfRegistration>(::dlsym(module, "DllRegisterServer"))) {
     if (registerServer() != 0) {
       ::dlclose(module);
-      m_lastFailure = eRegistrationFailed;
+      fail(eRegistrationFailed);
       return FALSE;
     }
     registered.push_back(name);

@@ -16,7 +16,9 @@ std::vector<platform::com::ScriptKey> classScript(int resource, const std::strin
 std::vector<platform::com::ScriptKey> typeLibraryScript(const std::string& modulePath);
 
 // Script 101, the classes in the order Qrd2Rnx, Qrd42Rnx, Rnx2CompactRnx, then the type
-// library; the first failure. E_FAIL for a path the registry's code page cannot hold.
+// library; the first failure. The path is registered as text that leads back to the module (a
+// folder named in GBK bytes keeps them); E_FAIL where no text does: a part the registry's code
+// page cannot hold, a folder named in GBK bytes beside its UTF-8 twin.
 HRESULT registerServer(const std::filesystem::path& module);
 // The classes and the type library, then, when that succeeded, script 101; the first failure.
 HRESULT unregisterServer(const std::filesystem::path& module);

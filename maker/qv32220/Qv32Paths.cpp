@@ -1,5 +1,6 @@
 #include "maker/qv32220/Qv32Paths.h"
 
+#include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
@@ -155,16 +156,15 @@ int Qv32GetModulePath(HINSTANCE module, char* buffer, int size) {
   if (file.empty()) return 0;
   std::string folder = std::filesystem::path(file).parent_path().string();
   if (folder.empty() || folder.back() != '/') folder += '/';
-  const std::optional<std::string> gbk = platform::text::gbkFromPath(folder);
+  const std::optional<std::string> gbk = platform::fs::ansiFromNative(folder).text;
   return gbk ? copyOut(*gbk, buffer, size) : 0;
 }
 
 int Qv32TempFilename(char* buffer, int size, const char* folder, const char* prefix) {
   std::string nativeFolder = platform::fs::processTempFolder();
   if (folder && *folder) {
-    const std::optional<std::filesystem::path> path = platform::text::pathFromGbk(folder);
-    if (!path) return 0;
-    nativeFolder = platform::fs::toNative(path->string());
+    nativeFolder = platform::fs::nativeFromAnsi(folder);
+    if (nativeFolder.empty()) return 0;
   }
   // A prefix is part of a name: a separator in it would place the file elsewhere.
   const std::string_view prefixText = prefix ? prefix : "";
@@ -174,7 +174,7 @@ int Qv32TempFilename(char* buffer, int size, const char* folder, const char* pre
   if (!prefixPath) return 0;
   const std::string made = platform::fs::makeUniqueFile(nativeFolder, prefixPath->string());
   if (made.empty()) return 0;
-  const std::optional<std::string> gbk = platform::text::gbkFromPath(made);
+  const std::optional<std::string> gbk = platform::fs::ansiFromNative(made).text;
   if (!gbk || !buffer || size <= 0 || gbk->size() >= static_cast<std::size_t>(size)) {
     ::unlink(made.c_str());
     return gbk ? static_cast<int>(gbk->size()) : 0;

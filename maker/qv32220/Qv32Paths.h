@@ -32,12 +32,13 @@ int Qv32ReplaceInvalidFilenameCharacters(char* buffer, char replacement, int mod
 // native paths through the drive map).
 int Qv32DriveIsEqual(const char* first, const char* second);
 
-// The folder of the module's file with a trailing separator into buffer (size bytes);
-// non-zero on success.
+// The folder of the module's file with a trailing separator into buffer (size bytes), as
+// text that leads back to it (platform/fs ansiFromNative: a folder named in GBK bytes keeps
+// them); non-zero on success, 0 where the text would lead to another folder.
 int Qv32GetModulePath(HINSTANCE module, char* buffer, int size);
 
 // Creates a new empty file "<folder>/<prefix>XXXXXX" (mkstemp; the process's temporary
-// folder when folder is null or empty) and puts its path into buffer. Answers the length
+// folder when folder is null or empty; folder is found as platform/fs nativeFromAnsi finds it) and puts its path into buffer. Answers the length
 // of the path; a length not below size means the buffer was too small (the file is then
 // removed again); 0 when no file could be made.
 int Qv32TempFilename(char* buffer, int size, const char* folder, const char* prefix);

@@ -3,6 +3,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/NameSeparators.h"
+#include "platform/text/ShownName.h"
 
 #include <filesystem>
 #include <optional>
@@ -57,6 +58,17 @@ std::string nativeFromAnsiName(const std::string& nativeFolder, std::string_view
   const std::string part = utf8->string();
   if (text::findNameSeparator(part) != std::string::npos) return {};
   return partOnDisk(nativeFolder.back() == '/' ? nativeFolder : nativeFolder + '/', part);
+}
+
+AnsiText ansiFromNative(std::string_view nativePath) {
+  const std::string shown = text::shownName(nativePath);
+  std::optional<std::string> gbk = text::gbkFromDiskName(nativePath);
+  if (!gbk) return {std::nullopt, "cannot name " + shown + " as GBK text: a part of it is no GBK text"};
+  const std::string leadsTo = nativeFromAnsi(*gbk);
+  if (leadsTo != nativePath)
+    return {std::nullopt, "cannot name " + shown + " as GBK text: the text would name another file, " +
+                              text::shownName(leadsTo)};
+  return {std::move(gbk), {}};
 }
 
 }  // namespace platform::fs

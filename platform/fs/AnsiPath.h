@@ -2,6 +2,7 @@
 // The native path of an ANSI path as Windows programs hand them over: GBK text (refused
 // when it is no GBK), a drive letter through the drive map, either separator.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,17 @@ std::string nativeFromAnsi(std::string_view ansiPath);
 // for the many names of one folder, whose path is mapped once. "" for text that is no GBK or
 // holds a separator.
 std::string nativeFromAnsiName(const std::string& nativeFolder, std::string_view ansiName);
+
+// The other way: the engine text of a native path (the disk's bytes, a folder found on the
+// disk), such that nativeFromAnsi leads the text back to the same path. A part in UTF-8 gives
+// its GBK text, a part in GBK bytes keeps its bytes. Without text, refusal names the path as
+// it reads and why: a part that is neither UTF-8 nor GBK or holds a character GBK lacks, or a
+// text that would lead to another file (a part in GBK bytes beside its UTF-8 twin, a UTF-8
+// name holding a '\').
+struct AnsiText {
+  std::optional<std::string> text;
+  std::string refusal;
+};
+AnsiText ansiFromNative(std::string_view nativePath);
 
 }  // namespace platform::fs

@@ -15,19 +15,12 @@ namespace {
 constexpr UINT kFirstHeadingId = 26175;
 constexpr int kDefaultWidths[kColumnCount] = {250, 80, 120, 115, 60};
 
-// A name in GBK bytes that reads as a UTF-8 name beside it: both rows would read alike.
-bool ReadsAsAnother(const ITEM_DATA& item, const std::vector<ITEM_DATA>& items) {
-  const std::string reads = platform::text::shownName(item.strDisplayName);
-  if (reads == item.strDisplayName) return false;
-  return std::any_of(items.begin(), items.end(), [&](const ITEM_DATA& other) { return other.strDisplayName == reads; });
-}
-
 QString ColumnText(const ITEM_DATA& item, int column, const std::vector<ITEM_DATA>& items) {
   switch (column) {
     case 0:
-      // The twin in GBK bytes is told apart from the UTF-8 name it reads as.
-      return ReadsAsAnother(item, items) ? platform::text::shownFileName(item.strDisplayName) + QStringLiteral(" (GBK)")
-                                         : platform::text::shownFileName(item.strDisplayName);
+      return platform::text::shownFileNameBeside(item.strDisplayName, [&](const std::string& reads) {
+        return std::any_of(items.begin(), items.end(), [&](const ITEM_DATA& other) { return other.strDisplayName == reads; });
+      });
     case 1:
       return DisplaySize(item) ? QString::fromStdString(FormatSize(item.dSize, item.eMagnitude)) : QString();
     case 2:

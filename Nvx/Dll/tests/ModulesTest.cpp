@@ -127,6 +127,38 @@ TEST_F(NvxModulesTest, FailuresAreReportedByTheirCodes) {
   EXPECT_EQ(CNvxRegisterComponent::eNotFound, component.LastFailure());
 }
 
+// A Windows folder named in GBK bytes gives its system folder by those bytes, and a component
+// there is found by that text; beside its UTF-8 twin it is refused, the twin named.
+TEST_F(NvxModulesTest, ASystemFolderNamedInGbkBytesIsFoundByThoseBytes) {
+  const std::string gbkData = "\xca\xfd\xbe\xdd";     // 数据 in GBK
+  const std::string gbkMeasure = "\xb2\xe2\xc1\xbf";  // 测量 in GBK
+  for (const std::string& folder : {gbkData, std::string("utf8/数据"), "twin/" + gbkMeasure, std::string("twin/测量")})
+    std::filesystem::create_directories(dir_.path() + "/" + folder + "/system32");
+  const struct {
+    std::string windows;
+    std::string system;   // "" where refused
+    std::string refusal;  // how the refusal ends
+  } cases[] = {
+      {dir_.path() + "/" + gbkData, dir_.path() + "/" + gbkData + "/system32", ""},
+      {dir_.path() + "/utf8/数据", dir_.path() + "/utf8/" + gbkData + "/system32", ""},
+      {dir_.path() + "/twin/" + gbkMeasure, "", "another file, " + dir_.path() + "/twin/测量/system32"},
+  };
+  for (const auto& c : cases) {
+    testsupport::ScopedEnv windows("TERRAK_WINDOWS_DIR", c.windows);
+    EXPECT_EQ(c.system, CNvxRegisterComponent::SystemDirectory()) << c.windows;
+    if (!c.system.empty()) {
+      std::filesystem::copy_file(dir_.file("Shapes.so"), c.windows + "/system32/Shapes.so");
+      EXPECT_TRUE(NvxFileFind(c.system + "\\Shapes.so")) << c.windows;
+      continue;
+    }
+    CNvxRegisterComponent component;
+    component.SetInitialPath((dir_.path() + "/none").c_str(), TRUE);
+    EXPECT_FALSE(component.Register("Absent.so"));
+    EXPECT_EQ(CNvxRegisterComponent::eNoSystemDirectory, component.LastFailure());
+    EXPECT_TRUE(component.LastFailureText().ends_with(c.refusal)) << component.LastFailureText();
+  }
+}
+
 TEST_F(NvxModulesTest, RelativeCandidatesAreNeverLoaded) {
   // A name of its own: the registered names are the process's.
   std::filesystem::copy_file(dir_.file("Shapes.so"), dir_.file("Relative.so"));

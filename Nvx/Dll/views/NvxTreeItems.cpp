@@ -40,7 +40,9 @@ class CNvxTreeItems::ItemModel : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role) const override {
     const Node* node = m_items.find(itemOfId(index.internalId()));
     if (!node) return {};
-    if (role == Qt::DisplayRole) return platform::text::shownFileName(node->text);
+    if (role == Qt::DisplayRole) return platform::text::shownFileNameBeside(node->text, [&](const std::string& reads) {
+        return m_items.siblingSpelt(itemOfId(index.internalId()), reads);
+      });
     // The label's bytes ride through the editor: an untouched name comes back as it was.
     if (role == Qt::EditRole) return platform::text::fromFileName(node->text);
     if (role == Qt::CheckStateRole && m_items.m_showCheckboxes) return node->check ? Qt::Checked : Qt::Unchecked;
@@ -217,6 +219,14 @@ HTREEITEM CNvxTreeItems::GetPrevSiblingItem(HTREEITEM item) const {
 std::vector<HTREEITEM> CNvxTreeItems::Children(HTREEITEM item) const {
   const std::vector<HTREEITEM>* children = childList(item);
   return children ? *children : std::vector<HTREEITEM>();
+}
+
+bool CNvxTreeItems::siblingSpelt(HTREEITEM item, const std::string& text) const {
+  const std::vector<HTREEITEM>* siblings = childList(GetParentItem(item));
+  return siblings && std::any_of(siblings->begin(), siblings->end(), [&](HTREEITEM sibling) {
+           const Node* node = find(sibling);
+           return sibling != item && node && node->text == text;
+         });
 }
 
 std::string CNvxTreeItems::GetItemText(HTREEITEM item) const {

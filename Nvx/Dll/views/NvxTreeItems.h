@@ -95,6 +95,8 @@ class NVX_API CNvxTreeItems {
   const Node* find(HTREEITEM item) const;
   std::vector<HTREEITEM>& siblingsOf(HTREEITEM parent);
   const std::vector<HTREEITEM>* childList(HTREEITEM parent) const;
+  // Whether an item beside item (the same parent) holds text.
+  bool siblingSpelt(HTREEITEM item, const std::string& text) const;
   int rowOf(HTREEITEM item) const;
   void eraseSubtree(HTREEITEM item);
 

@@ -8,8 +8,11 @@
 #include "platform/com/Activation.h"
 #include "platform/com/ObjectSafety.h"
 #include "platform/registry/Registry.h"
+#include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace ostrel {
 namespace {
@@ -237,6 +240,32 @@ TEST_F(RegisteredServer, UnregisteringRemovesTheServerAndKeepsTheParents) {
                            "Interface\\{1AF7B92F-2755-4308-8822-697F49B20C95}",
                            "AppID\\{D461E7F7-5525-4A14-B525-1ADC7A5E09B1}"})
     EXPECT_FALSE(platform::registry::keyExists(Hive::LocalMachine, std::string("SOFTWARE\\Classes\\") + gone)) << gone;
+}
+
+// The server in a folder named in GBK bytes is registered by those bytes, so the registry's
+// text leads back to it; beside its UTF-8 twin no text would, and nothing is registered.
+TEST(ServerRegistration, AServerInAFolderNamedInGbkBytesIsRegisteredByThoseBytes) {
+  testsupport::ScopedRegistry registry;
+  testsupport::TempDir dir;
+  const std::string gbkData = "\xca\xfd\xbe\xdd";     // 数据 in GBK
+  const std::string gbkMeasure = "\xb2\xe2\xc1\xbf";  // 测量 in GBK
+  for (const std::string& folder : {gbkData, std::string("utf8/数据"), "twin/" + gbkMeasure, std::string("twin/测量")})
+    std::filesystem::create_directories(dir.path() + "/" + folder);
+  const struct {
+    std::string module;
+    std::string registered;  // "" where refused
+  } cases[] = {
+      {dir.path() + "/" + gbkData + "/libOstrel.so", dir.path() + "/" + gbkData + "/libOstrel.so"},
+      {dir.path() + "/utf8/数据/libOstrel.so", dir.path() + "/utf8/" + gbkData + "/libOstrel.so"},
+      {dir.path() + "/twin/" + gbkMeasure + "/libOstrel.so", ""},
+  };
+  const std::string server =
+      "SOFTWARE\\Classes\\CLSID\\" + platform::com::guidToString(CLSID_Qrd2Rnx) + "\\InprocServer32";
+  for (const auto& c : cases) {
+    ASSERT_EQ(unregisterServer(dir.path() + "/before.so"), S_OK);
+    EXPECT_EQ(registerServer(c.module), c.registered.empty() ? E_FAIL : S_OK) << c.module;
+    EXPECT_EQ(platform::registry::readString(Hive::LocalMachine, server, "").value_or(""), c.registered) << c.module;
+  }
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include "codelist/library/model/CLException.h"
 #include "codelist/library/model/CodelistFilePath.h"
 #include "codelist/library/model/LibraryResources.h"
+#include "platform/fs/AnsiPath.h"
 #include "platform/fs/TempFolder.h"
-#include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
 
@@ -44,8 +44,12 @@ CDlgImportCodelist::~CDlgImportCodelist() { DeleteImportedFile(); }
 int CDlgImportCodelist::OnFileNameOK() {
   if (const int refused = CCustomFileDialog::OnFileNameOK()) return refused;
   // The program's private temporary folder: no other user can place or read a file there.
-  const auto folder = platform::text::gbkFromPath(platform::fs::processTempFolder());
-  targetFolder_ = folder ? *folder + "/" : std::string();
+  // Its text leads back to it, a folder named in GBK bytes (under such a TMPDIR) by those bytes.
+  const platform::fs::AnsiText folder = platform::fs::ansiFromNative(platform::fs::processTempFolder());
+  targetFolder_ = folder.text ? *folder.text + "/" : std::string();
+  if (!folder.text)
+    platform::ui::AfxMessageBox(folder.refusal, platform::ui::MB_OK | platform::ui::MB_ICONSTOP,
+                                kdr::libraryText(IDS_KDR).toStdString());
   return 0;
 }
 

@@ -144,4 +144,35 @@ TEST(Qv32Paths, ModulePathIsTheModulesFolder) {
   EXPECT_EQ(0, Qv32GetModulePath(nullptr, buffer, sizeof buffer));
 }
 
+// A module in a folder named in GBK bytes: the text leads back to that folder, and a temporary
+// file made by the text lies in it; a GBK folder beside its UTF-8 twin has no such text.
+TEST(Qv32Paths, ModuleFoldersNamedInGbkBytesKeepTheirBytes) {
+  testsupport::TempDir dir;
+  const std::string gbkData = "\xca\xfd\xbe\xdd";  // 数据 in GBK
+  const std::string gbkMeasure = "\xb2\xe2\xc1\xbf";  // 测量 in GBK
+  for (const std::string& folder : {gbkData, std::string("utf8/数据"), "twin/" + gbkMeasure, std::string("twin/测量")})
+    std::filesystem::create_directories(dir.path() + "/" + folder);
+  const struct {
+    std::string folder;
+    std::string text;  // "" where refused
+  } cases[] = {
+      {dir.path() + "/" + gbkData, dir.path() + "/" + gbkData + "/"},
+      {dir.path() + "/utf8/数据", dir.path() + "/utf8/" + gbkData + "/"},
+      {dir.path() + "/twin/" + gbkMeasure, ""},
+      {dir.path() + "/twin/测量", dir.path() + "/twin/" + gbkMeasure + "/"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = "Qv32GbkModule" + std::to_string(&c - cases);
+    HINSTANCE module = platform::ui::resourceModule(name.c_str(), (c.folder + "/Nvx220.so").c_str());
+    char buffer[260] = {};
+    EXPECT_EQ(c.text.empty() ? 0 : 1, Qv32GetModulePath(module, buffer, sizeof buffer)) << c.folder;
+    EXPECT_EQ(c.text, buffer) << c.folder;
+    if (c.text.empty()) continue;
+    char made[260] = {};
+    ASSERT_GT(Qv32TempFilename(made, sizeof made, buffer, "nvx"), 0) << c.folder;
+    EXPECT_EQ(0u, std::string(made).rfind(c.text + "nvx", 0)) << made;
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(c.folder), {})) << c.folder;
+  }
+}
+
 }  // namespace

@@ -72,4 +72,42 @@ TEST(AnsiPathTest, APartTheDiskHoldsOnlyInGbkBytesIsTakenByThoseBytes) {
   for (const Case& c : cases) EXPECT_EQ(platform::fs::nativeFromAnsi(c.ansi), c.native) << c.what;
 }
 
+// A folder found on the disk goes to the engines as text that leads back to it: GBK bytes stay
+// GBK bytes, UTF-8 becomes GBK; a GBK name beside its UTF-8 twin is refused, naming the twin.
+TEST(AnsiPathTest, AFolderOnTheDiskBecomesTextThatLeadsBackToIt) {
+  testsupport::TempDir dir;
+  const std::string gbkData = "\xca\xfd\xbe\xdd";                  // 数据 in GBK
+  const std::string utf8Data = "\xe6\x95\xb0\xe6\x8d\xae";        // 数据 in UTF-8
+  const std::string gbkEnding = "a\x81\x5c";                         // a乗 in GBK
+  const std::string gbkMeasure = "\xb2\xe2\xc1\xbf";               // 测量 in GBK
+  const std::string utf8Measure = "\xe6\xb5\x8b\xe9\x87\x8f";    // 测量 in UTF-8
+  for (const std::string& folder : {gbkData, gbkEnding + "/" + utf8Data, "twin/" + gbkMeasure, "twin/" + utf8Measure,
+                                    std::string("back\\slash")})
+    std::filesystem::create_directories(dir.path() + "/" + folder);
+  struct Case {
+    const char* what;
+    std::string native;
+    std::optional<std::string> text;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"a GBK folder keeps its bytes", dir.path() + "/" + gbkData + "/", dir.path() + "/" + gbkData + "/", ""},
+      {"a UTF-8 Chinese folder inside one ending in 0x5C", dir.path() + "/" + gbkEnding + "/" + utf8Data + "/",
+       dir.path() + "/" + gbkEnding + "/" + gbkData + "/", ""},
+      {"a UTF-8 folder beside its GBK twin", dir.path() + "/twin/" + utf8Measure, dir.path() + "/twin/" + gbkMeasure,
+       ""},
+      {"a GBK folder beside its UTF-8 twin", dir.path() + "/twin/" + gbkMeasure, std::nullopt,
+       "the text would name another file, " + dir.path() + "/twin/" + utf8Measure},
+      {"a UTF-8 name holding a backslash", dir.path() + "/back\\slash", std::nullopt,
+       "the text would name another file, " + dir.path() + "/back/slash"},
+      {"bytes neither encoding holds", dir.path() + "/\xff", std::nullopt, "a part of it is no GBK text"},
+  };
+  for (const Case& c : cases) {
+    const platform::fs::AnsiText got = platform::fs::ansiFromNative(c.native);
+    EXPECT_EQ(got.text, c.text) << c.what;
+    EXPECT_TRUE(got.refusal.ends_with(c.refusal)) << c.what << ": " << got.refusal;
+    if (got.text) EXPECT_EQ(platform::fs::nativeFromAnsi(*got.text), c.native) << c.what;
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // Qt strings are UTF-16.
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,5 +30,9 @@ QString editedFileName(std::string_view name);
 // A file name or path read from the disk as a tree or list shows it (ShownName.h: UTF-8 as
 // it is, a name that is no UTF-8 decoded as GBK). Only shown: the node keeps the bytes.
 QString shownFileName(std::string_view name);
+// The same among the names of one folder: a name in GBK bytes that reads as a name spelt so
+// beside it (its UTF-8 twin) is told apart, "测量.tesk (GBK)". spelt answers whether a name
+// beside it holds those bytes.
+QString shownFileNameBeside(std::string_view name, const std::function<bool(const std::string&)>& spelt);
 
 }  // namespace platform::text

@@ -275,6 +275,24 @@ TEST_F(FolderTreeFixture, FilesShowWhenAskedAfterTheFolders) {
   EXPECT_EQ(Labels(tree->Items().GetSelectedItem()), (std::vector<std::string>{"Sub", ".hidden", "a.tesk"}));
 }
 
+// Folders named in GBK bytes (a Chinese Windows machine named them) show as their characters,
+// and the one beside its UTF-8 twin is told apart as the content view tells it.
+TEST_F(FolderTreeFixture, AFolderInGbkBytesBesideItsTwinIsToldApart) {
+  for (const char* folder : {"\xB2\xE2\xC1\xBF", "测量", "\xCA\xFD\xBE\xDD"})
+    std::filesystem::create_directories(dir.path() + "/home/Data/" + folder);
+  ASSERT_TRUE(tree->DisplayFolders());
+  ASSERT_TRUE(tree->SetFolderPath("\\::{MyComputer}\\C:\\Data"));
+  const HTREEITEM data = tree->Items().GetSelectedItem();
+  ASSERT_TRUE(tree->Expand(data, TVE_EXPAND));
+  QStringList shown;
+  for (HTREEITEM item = tree->Items().GetChildItem(data); item; item = tree->Items().GetNextSiblingItem(item))
+    shown << tree->Items().IndexOf(item).data(Qt::DisplayRole).toString();
+  shown.sort();
+  QStringList expected{QStringLiteral("Sub"), QStringLiteral("数据"), QStringLiteral("测量"), QStringLiteral("测量 (GBK)")};
+  expected.sort();
+  EXPECT_EQ(shown, expected);
+}
+
 }  // namespace
 
 namespace {
