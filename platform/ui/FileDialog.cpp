@@ -188,6 +188,10 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
 
 FileDialog::~FileDialog() = default;
 
+std::string FileDialog::itemBytes(const QListWidgetItem* item) { return bytesOf(item); }
+
+bool FileDialog::itemIsFolder(const QListWidgetItem* item) { return item->data(kFolderRole).toBool(); }
+
 void FileDialog::setMode(Mode mode) {
   mode_ = mode;
   list_->setSelectionMode(mode == Mode::OpenMany ? QAbstractItemView::ExtendedSelection

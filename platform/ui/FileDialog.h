@@ -80,6 +80,11 @@ class FileDialog : public QDialog {
   std::filesystem::path selectedPath() const { return chosen_.empty() ? std::filesystem::path() : chosen_.front(); }
 
   QLineEdit* nameEdit() const { return name_; }
+  QPushButton* acceptButton() const { return accept_; }
+  QPushButton* cancelButton() const { return cancel_; }
+  // A listed row's name by its bytes, and whether the row is a folder.
+  static std::string itemBytes(const QListWidgetItem* item);
+  static bool itemIsFolder(const QListWidgetItem* item);
   QListWidget* list() const { return list_; }
   // Whether the listing of the folder shown is in the list.
   bool listed() const { return !pending_; }

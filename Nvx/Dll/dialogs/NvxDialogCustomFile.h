@@ -1,19 +1,17 @@
 #pragma once
-// CNvxDialogCustomFile: the library's file-open and file-save dialog. Qt's own (non-native)
-// file dialog runs embedded in a library dialog, which adds: a child-dialog area below it
+// CNvxDialogCustomFile: the library's file-open and file-save dialog. The suite's file
+// dialog (platform/ui FileDialog: names listed by the disk's bytes, shown as they read, handed
+// back as bytes) runs embedded in a library dialog, which adds: a child-dialog area below it
 // (the dialog mix-in's child dialogs), kept captions of OK and Cancel, up to 4096 chosen
 // files, the last folder and file type per class in the library profile ("InitialPath",
 // "FileType" 0-based, in the section of the run-time class name), the save dialog's default
 // extension, completion of names typed without the extension the shell hides (HKCU
 // "HideFileExt"; open dialogs only), aliases a derived class gives files (shown in the list
-// and the name field while the results name the files), column headers and sub-item texts
-// of its own, an automatic switch between the list and the details view, and ForceOK.
-// Cancel stores nothing; ForceOK ends the dialog with IDOK and stores like OK.
+// and the name field while the results name the files), and ForceOK. Cancel stores nothing;
+// ForceOK ends the dialog with IDOK and stores like OK. The list neither renames nor deletes.
 //
-// Delete and rename of Qt's dialog remove files for good, where the user expects the trash:
-// the dialog is read-only (no rename or new folder) and the Delete key asks and then moves
-// the selected files to the trash (the shell layer's delete); in a folder with aliases the
-// context menu and Delete are refused.
+// Results: GetPathName and its siblings give drive paths as GBK text (a name in GBK bytes
+// as its characters); SelectedPaths gives the chosen files by their bytes, to open them by.
 //
 // Context help: F1 (WM_HELP) shows the help id + 0x20000 (HELP_CONTEXT) through the library's
 // help app; after a click on the caption's help button (WM_NCLBUTTONDOWN on HTHELP) or with
@@ -25,16 +23,16 @@
 #include "Nvx/Dll/dialogs/NvxDialog.h"
 #include "Nvx/Dll/dialogs/NvxDialogExtensions.h"
 #include "Nvx/Dll/dialogs/NvxDialogParts.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MfcNames.h"
 #include "platform/ui/winapi/RuntimeClass.h"
 
-#include <QFileDialog>
 #include <QPointer>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
-class CNvxCustomFileProxy;
 class QLineEdit;
 class QPushButton;
 
@@ -57,7 +55,6 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
  public:
   // The placeholder of the child area.
   enum : UINT { IDC_CHILD_AREA = 26520 };
-  enum eViewStyle { eDetails = 1, eList = 3 };
 
   // filter: "description|pattern|description|pattern||" (or with NUL characters).
   CNvxDialogCustomFile(BOOL openFileDialog, const char* defaultExtension = nullptr, const char* fileName = nullptr,
@@ -76,8 +73,6 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   // The maximum number of files: 1 allows one, -1 or more than 4096 allow 4096.
   virtual void AllowMultiSelect(int maximum);
   int MaxFiles() const { return m_nMaxFiles; }
-  void UseAutomaticViewStyleSwitch(BOOL on);
-  void DetailViewAsDefault(BOOL on);
   static void SetInitialDirectory(const CString& folder);
   void SetOkButtonText(const CString& caption);
   void SetCancelButtonText(const CString& caption);
@@ -106,6 +101,8 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   int GetStartPosition() const { return m_state.specification.empty() ? 0 : 1; }
   // The path of name position (1-based); position moves on, to 0 after the last.
   CString GetNextPathName(int& position) const;
+  // The chosen files by their bytes (empty before OK and after Cancel; ForceOK: the name typed).
+  const std::vector<std::filesystem::path>& SelectedPaths() const { return m_vecSelectedPaths; }
 
   DWORD Flags() const { return m_dwFlags; }
   // The 1-based filter entry.
@@ -116,24 +113,21 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   const std::vector<CString>& FilterExtensions() const { return m_vecFilterExtensions; }
   BOOL HideExtensions() const { return m_bHideExtensions; }
   BOOL ShellSettingsKnown() const { return m_bShellSettingsKnown; }
-  int ViewStyle() const { return m_nViewStyle; }
   const CString& ProfileSection() const { return m_strSection; }
   const NvxCustomFileState& State() const { return m_state; }
   const CNvxCustomFileAliases& Aliases() const { return m_aliases; }
-  QFileDialog* FileDialog() const { return m_pFileDialog; }
+  platform::ui::FileDialog* FileDialog() const { return m_pFileDialog; }
   QLineEdit* FileNameEdit() const;
   QPushButton* FileDialogOkButton() const;
   QPushButton* FileDialogCancelButton() const;
   // The area below the file dialog that holds the child dialogs.
   QWidget* ChildArea() const { return m_pChildArea; }
 
-  // Drive paths (GBK) and native paths.
-  static CString DrivePathOf(const QString& nativePath);
-  static QString NativePathOf(const CString& drivePath);
+  // Drive paths (GBK text) and native paths (bytes).
+  static CString DrivePathOf(const std::filesystem::path& nativePath);
+  static std::filesystem::path NativePathOf(const CString& drivePath);
 
  protected:
-  friend class CNvxCustomFileProxy;
-
   virtual BOOL OnInitDialogCustomFile();
   virtual void OnPostInitDialog() {}
   virtual BOOL LoadCustomProperties(const CString&) { return TRUE; }
@@ -143,12 +137,7 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   virtual void OnEditChanged() { EnableOkButton(); }
   virtual void OnStartBuildAliasFilename(const CString&) {}
   virtual BOOL BuildAliasFilename(const CString&, const CString&, CString&, int&) { return TRUE; }
-  virtual BOOL OnModifyColumnHeader(int, CString&, int&) { return FALSE; }
-  virtual BOOL OnModifySubItemText(const CString&, const CString&, const CString&, int, const CString&, CString&) {
-    return FALSE;
-  }
   virtual BOOL OnEnableOkButton(BOOL quiet) { return OnChildDialogEnableOk(quiet); }
-  virtual void OnPostTypeChange();
   // The last check before the file dialog takes OK; FALSE keeps the dialog open.
   virtual BOOL CanAcceptOk() { return TRUE; }
   // WM_HELP: the help id or, in help mode, the control's context id as a popup; TRUE.
@@ -190,16 +179,16 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   // The field shows another text than the name the dialog derived for it.
   bool DerivedNameShown() const;
   void ApplyOkState();
-  void OnFolderChanged(const QString& nativeFolder);
+  // The drive and folder of the state from the folder the file dialog shows.
+  void TakeShownFolder();
+  void OnFolderChanged();
+  // Aliases and removals of a derived class on the rows listed.
+  void ApplyAliases();
   void OnTypeChanged(int filterIndex);
   void OnSelectionChanged();
   void OnFieldChanged(const QString& text);
   void TakeFieldText(const QString& text);
   void OnFileDialogFinished(bool accepted);
-  void OnAliasesChanged();
-  void ApplyViewStyle(int style);
-  // The Delete key on the file list: ask, then trash; refused while aliases show.
-  void DeleteSelectedFiles();
 
   BOOL m_bOpen;
   DWORD m_dwFlags;
@@ -225,13 +214,9 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   int m_nFilterIndex = 1;
   std::vector<CString> m_vecFilterExtensions;
   CNvxCustomFileAliases m_aliases;
-  BOOL m_bAutomaticViewSwitch = FALSE;
-  BOOL m_bDetailsAsDefault = FALSE;
-  int m_nViewStyle = eList;
   CString m_strSection;
-  BOOL m_bPostProcessingPending = FALSE;
-  QPointer<QFileDialog> m_pFileDialog;
-  CNvxCustomFileProxy* m_pProxy = nullptr;
+  std::vector<std::filesystem::path> m_vecSelectedPaths;
+  QPointer<platform::ui::FileDialog> m_pFileDialog;
   QPointer<QWidget> m_pChildArea;
   // Compared only, never used: events may come while it is being destroyed.
   const QObject* m_pOkButtonObject = nullptr;

@@ -6,7 +6,6 @@
 #include "platform/ui/Window.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -81,7 +80,7 @@ BOOL CNvxDialogCustomFileCV::OnInitDialogCustomFile() {
   CNvxDialogCustomFile::OnInitDialogCustomFile();
   if (m_bContainerHooked) UnhookAllDlgCtrls();
   else m_bContainerHooked = TRUE;
-  QFileDialog* fileDialog = FileDialog();
+  QWidget* fileDialog = FileDialog();
   if (!fileDialog) return TRUE;
   if (QLineEdit* name = FileNameEdit()) {
     ui::SetDlgCtrlID(ui::windowHandle(name), static_cast<int>(IDC_FILE_NAME));
@@ -150,7 +149,7 @@ CWnd* CNvxDialogCustomFileCV::ValidateAllDlgCtrls(int mode, int command, unsigne
   if (CWnd* invalid = CNvxInputControlContainer::ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
   if (CNvxDialogCV* child = ValidatingChild()) return child->ValidateAllDlgCtrls(mode, command, errorId, message);
   if (!State().specification.empty() && MaxFiles() > 1 && FileDialog() &&
-      FileDialog()->acceptMode() == QFileDialog::AcceptOpen) {
+      FileDialog()->mode() == platform::ui::FileDialog::Mode::OpenMany) {
     std::vector<CString> names;
     NvxExtractTokens(FieldText(), names);
     if (static_cast<int>(names.size()) > MaxFiles()) {

@@ -1,6 +1,7 @@
-// CNvxDialogCustomFile on fixture folders: names typed without their hidden extension,
-// the save dialog's default extension, folder parts of typed names, aliases in the list
-// and the field, headers, the automatic view switch and the remembered folder and type.
+// CNvxDialogCustomFile on fixture folders, typed at and answered by keys where focus is:
+// names typed without their hidden extension, the save dialog's default extension, folder
+// parts of typed names, aliases in the list and the field, a name in GBK bytes inside a
+// folder in GBK bytes handed back by its bytes, and the remembered folder and type.
 #include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
 
 #include "Nvx/Dll/NvxProfileEntries.h"
@@ -10,12 +11,10 @@
 #include "platform/registry/Registry.h"
 #include "tools/testsupport/TestSupport.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLineEdit>
-#include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -32,13 +31,8 @@ namespace {
 
 namespace reg = platform::registry;
 
-// Qt's file dialog keeps its state in the user's QtProject settings: the tests' dialogs keep
-// theirs in a folder of their own, set before the first settings are read.
-testsupport::TempDir g_qtSettingsHome;
-const bool g_qtSettingsMoved = [] { return ::setenv("XDG_CONFIG_HOME", g_qtSettingsHome.path().c_str(), 1) == 0; }();
-
-// Lets the file model's reader thread fill the list: events until ready() holds (a bound
-// on the rounds, not a measure of speed).
+// Lets the file dialog's reader thread fill the list: events until ready() holds (a bound on
+// the rounds, not a measure of speed).
 bool waitUntil(const std::function<bool()>& ready) {
   for (int round = 0; round < 2000 && !ready(); ++round) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -63,18 +57,34 @@ int runWith(CNvxDialogCustomFile& dialog, const std::function<void()>& script) {
   return result;
 }
 
+// The user's keys go where focus is: the name field, cleared and typed into.
 void type(CNvxDialogCustomFile& dialog, const char* text) {
   QLineEdit* edit = dialog.FileNameEdit();
   ASSERT_NE(edit, nullptr);
+  QApplication::setActiveWindow(&dialog);
   edit->setFocus();
-  edit->setText(QString::fromUtf8(text));
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
+}
+
+void press(Qt::Key key) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, key);
 }
 
 void clickOk(CNvxDialogCustomFile& dialog) {
   QPushButton* ok = dialog.FileDialogOkButton();
   ASSERT_NE(ok, nullptr);
   ASSERT_TRUE(ok->isEnabled());
-  ok->click();
+  press(Qt::Key_Return);
+}
+
+QListWidgetItem* rowShowing(CNvxDialogCustomFile& dialog, const QString& text) {
+  const QList<QListWidgetItem*> found = dialog.FileDialog()->list()->findItems(text, Qt::MatchExactly);
+  return found.isEmpty() ? nullptr : found.front();
 }
 
 std::optional<std::string> fileBytes(const std::string& path) {
@@ -89,7 +99,6 @@ std::optional<std::string> fileBytes(const std::string& path) {
 class DialogCustomFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(g_qtSettingsMoved);
     NvxSetProfilePath(registry.windowsDir() + "/Nvx220.INI");
     for (const char* folder : {"data/sub", "data/other", "texts", "points", "mixed/inner", "a"})
       std::filesystem::create_directories(root.path() + "/" + folder);
@@ -143,73 +152,61 @@ TEST_F(DialogCustomFileTest, SaveDialogAddsTheFiltersExtensionBeforeOk) {
     QString fieldAtOk;
     const int result = runWith(dialog, [&] {
       type(dialog, c.typed);
-      QObject::connect(dialog.FileDialog(), &QFileDialog::accepted, [&] { fieldAtOk = dialog.FileNameEdit()->text(); });
+      QObject::connect(dialog.FileDialog(), &QDialog::accepted, [&] { fieldAtOk = dialog.FileNameEdit()->text(); });
       clickOk(dialog);
     });
     EXPECT_EQ(result, 1) << c.typed;
     EXPECT_EQ(fieldAtOk.toStdString(), c.field);
     EXPECT_EQ(dialog.GetPathName(), std::string("C:\\data\\") + c.field);
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "data" / c.field});
   }
 }
 
 TEST_F(DialogCustomFileTest, TypedFolderPartsMoveTheFolder) {
   CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt||");
   dialog.SetInitialFolder("C:\\data\\sub\\");
-  runWith(dialog, [&] {
+  const int result = runWith(dialog, [&] {
     type(dialog, "..\\other\\a.txt");
     EXPECT_EQ(dialog.State().drive, "C:");
     EXPECT_EQ(dialog.State().folder, "\\data\\other\\");
     EXPECT_EQ(dialog.State().specification, "a.txt");
-    dialog.FileDialog()->reject();
+    press(Qt::Key_Escape);
   });
+  EXPECT_EQ(result, 2);
+  EXPECT_TRUE(dialog.SelectedPaths().empty());
 }
 
-// Shows "Station n" for the point files n and lets a test drop columns.
+// Shows "Station n" for the point files n.
 class StationDialog : public CNvxDialogCustomFile {
  public:
   StationDialog() : CNvxDialogCustomFile(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||") {}
-  bool dropAllColumns = false;
 
  protected:
   BOOL BuildAliasFilename(const CString&, const CString& name, CString& alias, int&) override {
     if (name.size() == 8 && name.substr(4) == ".dat") alias = "Station " + std::to_string(std::stoi(name.substr(0, 4)));
     return TRUE;
   }
-  BOOL OnModifyColumnHeader(int, CString&, int& remove) override {
-    remove = dropAllColumns;
-    return FALSE;
-  }
 };
-
-QModelIndex rowShowing(QAbstractItemView* view, const QString& text) {
-  QAbstractItemModel* model = view->model();
-  for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
-    const QModelIndex index = model->index(row, 0, view->rootIndex());
-    if (index.data().toString() == text) return index;
-  }
-  return {};
-}
 
 TEST_F(DialogCustomFileTest, AliasesShowInListAndFieldWhileThePathNamesTheFile) {
   StationDialog dialog;
   dialog.SetInitialFolder("C:\\points\\");
   const int result = runWith(dialog, [&] {
-    auto* list = dialog.FileDialog()->findChild<QListView*>("listView");
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return rowShowing(list, "Station 1").isValid(); }));
-    EXPECT_FALSE(rowShowing(list, "0001.dat").isValid());
+    ASSERT_TRUE(waitUntil([&] { return rowShowing(dialog, "Station 1") != nullptr; }));
+    EXPECT_EQ(rowShowing(dialog, "0001.dat"), nullptr);
     EXPECT_TRUE(dialog.Aliases().InUse());
-    EXPECT_EQ(list->contextMenuPolicy(), Qt::NoContextMenu);
-    EXPECT_TRUE(dialog.FileDialog()->testOption(QFileDialog::ReadOnly)) << "no rename, no delete";
-    dialog.FileNameEdit()->clearFocus();
-    list->selectionModel()->select(rowShowing(list, "Station 1"), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QListWidget* list = dialog.FileDialog()->list();
+    QApplication::setActiveWindow(&dialog);
+    list->setFocus();
+    list->setCurrentItem(rowShowing(dialog, "Station 2"));
+    press(Qt::Key_Up);
     EXPECT_EQ(dialog.FileNameEdit()->text(), "Station 1");
     EXPECT_EQ(dialog.GetPathName(), "C:\\points\\0001.dat");
-    clickOk(dialog);
+    press(Qt::Key_Return);
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(dialog.GetPathName(), "C:\\points\\0001.dat");
-  EXPECT_TRUE(std::filesystem::exists(root.path() + "/points/0001.dat"));
+  EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "points" / "0001.dat"});
 }
 
 TEST_F(DialogCustomFileTest, TypingAnAliasOrItsFileGivesTheFile) {
@@ -217,121 +214,53 @@ TEST_F(DialogCustomFileTest, TypingAnAliasOrItsFileGivesTheFile) {
     const char* typed;
     const char* field;
   };
-  for (const Case& c : {Case{"Station 2", "Station 2"}, Case{"0002.dat", "Station 2"}}) {
+  // The file's name without the extension the list hides shows its alias.
+  for (const Case& c : {Case{"Station 2", "Station 2"}, Case{"0002", "Station 2"}}) {
     StationDialog dialog;
     dialog.SetInitialFolder("C:\\points\\");
-    runWith(dialog, [&] {
-      auto* list = dialog.FileDialog()->findChild<QListView*>("listView");
-      ASSERT_TRUE(waitUntil([&] { return rowShowing(list, "Station 2").isValid(); }));
+    const int result = runWith(dialog, [&] {
+      ASSERT_TRUE(waitUntil([&] { return rowShowing(dialog, "Station 2") != nullptr; }));
       type(dialog, c.typed);
       EXPECT_EQ(dialog.FileNameEdit()->text().toStdString(), c.field) << c.typed;
       EXPECT_EQ(dialog.GetPathName(), "C:\\points\\0002.dat") << c.typed;
-      dialog.FileDialog()->reject();
+      clickOk(dialog);
     });
+    EXPECT_EQ(result, 1) << c.typed;
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "points" / "0002.dat"});
   }
 }
 
-TEST_F(DialogCustomFileTest, DeleteKeyAsksThenTrashesExceptWhereAliasesShow) {
-  testsupport::TempDir dataHome;
-  testsupport::ScopedEnv trashHome("XDG_DATA_HOME", dataHome.path());
-  namespace prompt = platform::prompt;
-  struct Case {
-    bool aliases;
-    prompt::Answer answer;
-    std::size_t asked;
-    bool gone;
-  };
-  for (const Case& c : {Case{false, prompt::Answer::Yes, 1, true}, Case{false, prompt::Answer::No, 1, false},
-                        Case{true, prompt::Answer::Yes, 0, false}}) {
-    root.write("points/0001.dat", "x");
-    prompt::ScriptedPrompt answers;
-    answers.queue(c.answer);
-    std::unique_ptr<CNvxDialogCustomFile> dialog;
-    if (c.aliases) dialog = std::make_unique<StationDialog>();
-    else dialog = std::make_unique<CNvxDialogCustomFile>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
-    dialog->SetInitialFolder("C:\\points\\");
-    const QString shown = c.aliases ? "Station 1" : "0001.dat";
-    runWith(*dialog, [&] {
-      auto* list = dialog->FileDialog()->findChild<QListView*>("listView");
-      ASSERT_TRUE(waitUntil([&] { return rowShowing(list, shown).isValid(); }));
-      list->selectionModel()->select(rowShowing(list, shown),
-                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-      QApplication::setActiveWindow(dialog.get());
-      list->setFocus();
-      QTest::keyClick(list, Qt::Key_Delete);
-      dialog->FileDialog()->reject();
-    });
-    EXPECT_EQ(answers.shown().size(), c.asked) << c.aliases;
-    EXPECT_EQ(!std::filesystem::exists(root.path() + "/points/0001.dat"), c.gone) << c.aliases;
-    EXPECT_EQ(std::filesystem::exists(dataHome.path() + "/Trash/files/0001.dat"), c.gone) << c.aliases;
-    std::filesystem::remove_all(dataHome.path() + "/Trash");
-  }
-}
-
-// Delete in a Chinese folder trashes the very file the list shows: its path is the disk's,
-// never rebuilt from GBK text, which names the twin folder a code-page-936 program made.
-TEST_F(DialogCustomFileTest, DeleteKeyInAChineseFolderTrashesTheListedFileNotItsTwin) {
-  testsupport::TempDir dataHome;
-  testsupport::ScopedEnv trashHome("XDG_DATA_HOME", dataHome.path());
-  const std::string listed = "\xe6\xb5\x8b\xe9\x87\x8f/\xe7\x82\xb9.dat";  // 测量/点.dat
-  const std::string twin = "\xb2\xe2\xc1\xbf/\xb5\xe3.dat";                // the same in GBK bytes
-  root.write(listed, "listed");
-  root.write(twin, "twin");
-  platform::prompt::ScriptedPrompt answers;
-  answers.queue(platform::prompt::Answer::Yes);
-  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
-  dialog.SetInitialFolder("C:\\\xb2\xe2\xc1\xbf\\");
-  runWith(dialog, [&] {
-    auto* list = dialog.FileDialog()->findChild<QListView*>("listView");
-    const QString shown = QString::fromUtf8("\xe7\x82\xb9.dat");
-    ASSERT_TRUE(waitUntil([&] { return rowShowing(list, shown).isValid(); }));
-    list->selectionModel()->select(rowShowing(list, shown), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+// A folder and a file named in GBK bytes, as a code-page-936 program leaves them: the user
+// enters the folder and takes the file by typing their names as they read, and the dialog
+// hands back the file's own bytes (its twin in UTF-8 is another file).
+TEST_F(DialogCustomFileTest, ANameInGbkBytesInAGbkFolderComesBackByItsBytes) {
+  const std::string gbkFolder = "\xCA\xFD\xBE\xDD";      // 数据
+  const std::string gbkName = "\xB2\xE2.tesk";             // 测.tesk
+  root.write(gbkFolder + "/" + gbkName, "gbk");
+  root.write("\xe6\x95\xb0\xe6\x8d\xae/\xe6\xb5\x8b.tesk", "utf-8 twin");
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Tesk files|*.tesk||");
+  dialog.SetInitialFolder("C:\\");
+  const int result = runWith(dialog, [&] {
+    const QString folderShown = QString::fromUtf8("\xe6\x95\xb0\xe6\x8d\xae");
+    ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && rowShowing(dialog, folderShown); }));
+    QListWidget* list = dialog.FileDialog()->list();
     QApplication::setActiveWindow(&dialog);
     list->setFocus();
-    QTest::keyClick(list, Qt::Key_Delete);
-    dialog.FileDialog()->reject();
+    for (QListWidgetItem* row : list->findItems(folderShown, Qt::MatchExactly))
+      if (platform::ui::FileDialog::itemBytes(row) == gbkFolder) list->setCurrentItem(row);
+    ASSERT_EQ(platform::ui::FileDialog::itemBytes(list->currentItem()), gbkFolder);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && list->count() > 0; }));
+    EXPECT_EQ(dialog.FileDialog()->folder(), std::filesystem::path(root.path()) / gbkFolder);
+    ASSERT_NE(rowShowing(dialog, QString::fromUtf8("\xe6\xb5\x8b.tesk")), nullptr);
+    type(dialog, "\xe6\xb5\x8b.tesk");
+    clickOk(dialog);
   });
-  EXPECT_EQ(answers.shown().size(), 1u);
-  EXPECT_FALSE(std::filesystem::exists(root.path() + "/" + listed)) << "the listed file went";
-  EXPECT_EQ(fileBytes(dataHome.path() + "/Trash/files/\xe7\x82\xb9.dat"), "listed");
-  EXPECT_EQ(fileBytes(root.path() + "/" + twin), "twin") << "its twin stays";
-}
-
-TEST_F(DialogCustomFileTest, ColumnZeroStaysWhenAllColumnsAreDropped) {
-  StationDialog dialog;
-  dialog.dropAllColumns = true;
-  dialog.DetailViewAsDefault(TRUE);
-  dialog.SetInitialFolder("C:\\points\\");
-  runWith(dialog, [&] {
-    auto* tree = dialog.FileDialog()->findChild<QAbstractItemView*>("treeView");
-    ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(dialog.FileDialog()->viewMode(), QFileDialog::Detail);
-    EXPECT_EQ(tree->model()->columnCount(tree->rootIndex()), 1);
-    EXPECT_FALSE(tree->model()->headerData(0, Qt::Horizontal).toString().isEmpty());
-    dialog.FileDialog()->reject();
-  });
-}
-
-TEST_F(DialogCustomFileTest, AutomaticSwitchShowsDetailsForFilesOnly) {
-  struct Case {
-    const char* folder;
-    QFileDialog::ViewMode mode;
-    int style;
-  };
-  for (const Case& c : {Case{"C:\\points\\", QFileDialog::Detail, CNvxDialogCustomFile::eDetails},
-                        Case{"C:\\mixed\\", QFileDialog::List, CNvxDialogCustomFile::eList}}) {
-    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "All|*.*||");
-    dialog.UseAutomaticViewStyleSwitch(TRUE);
-    dialog.SetInitialFolder(c.folder);
-    runWith(dialog, [&] {
-      auto* list = dialog.FileDialog()->findChild<QListView*>("listView");
-      ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount(list->rootIndex()) >= 1; }));
-      list->selectionModel()->select(list->model()->index(0, 0, list->rootIndex()), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-      EXPECT_EQ(dialog.FileDialog()->viewMode(), c.mode) << c.folder;
-      EXPECT_EQ(dialog.ViewStyle(), c.style) << c.folder;
-      dialog.FileDialog()->reject();
-    });
-  }
+  ASSERT_EQ(result, 1);
+  ASSERT_EQ(dialog.SelectedPaths().size(), 1u);
+  EXPECT_EQ(dialog.SelectedPaths().front(), std::filesystem::path(root.path()) / gbkFolder / gbkName);
+  EXPECT_EQ(fileBytes(dialog.SelectedPaths().front().string()), "gbk");
+  EXPECT_EQ(dialog.GetPathName(), "C:\\" + gbkFolder + "\\" + gbkName) << "as GBK text it reads 数据\\测.tesk";
 }
 
 TEST_F(DialogCustomFileTest, CancelStoresNothingForceOkStoresLikeOk) {
@@ -340,14 +269,18 @@ TEST_F(DialogCustomFileTest, CancelStoresNothingForceOkStoresLikeOk) {
   {
     CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt|Logs|*.log||");
     dialog.SetInitialFolder("C:\\texts\\");
-    EXPECT_EQ(runWith(dialog, [&] { dialog.FileDialog()->reject(); }), 2);
+    EXPECT_EQ(runWith(dialog, [&] {
+                type(dialog, "report.txt");
+                press(Qt::Key_Escape);
+              }),
+              2);
   }
   EXPECT_EQ(fileBytes(iniPath()), before) << "Cancel leaves the INI as it was";
   {
     CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt|Logs|*.log||");
     dialog.SetInitialFolder("C:\\texts\\");
     EXPECT_EQ(runWith(dialog, [&] {
-                dialog.FileDialog()->selectNameFilter(dialog.FileDialog()->nameFilters().at(1));
+                dialog.FileDialog()->setFilters(dialog.FileDialog()->filters(), 1);
                 type(dialog, "report.log");
                 dialog.ForceOK();
               }),
@@ -370,11 +303,12 @@ TEST_F(DialogCustomFileTest, RememberedFolderAndTypeOpenTheDialog) {
     dialog.SetFilterIndex(2);
     runWith(dialog, [&] {
       EXPECT_EQ(dialog.InitialFolder(), "C:\\a\\");
-      EXPECT_EQ(std::filesystem::path(dialog.FileDialog()->directory().absolutePath().toStdString()),
-                std::filesystem::path(root.path() + "/a"));
+      EXPECT_EQ(dialog.FileDialog()->folder(), std::filesystem::path(root.path() + "/a"));
       EXPECT_EQ(dialog.FilterIndex(), c.expectedIndex) << c.storedType;
-      EXPECT_EQ(dialog.FileDialog()->selectedNameFilter(), dialog.FileDialog()->nameFilters().at(c.expectedIndex - 1));
-      dialog.FileDialog()->reject();
+      EXPECT_EQ(dialog.FileDialog()->filterIndex(), c.expectedIndex - 1);
+      QApplication::setActiveWindow(&dialog);
+      dialog.FileNameEdit()->setFocus();
+      press(Qt::Key_Escape);
     });
   }
 }
@@ -438,7 +372,7 @@ TEST_F(DialogCustomFileTest, ContextHelpShowsTheHelpIdOrInHelpModeThePopupUnless
       EXPECT_FALSE(dialog.HelpState()) << c.name;
       // Out of help mode the context id is no popup.
       ui::SendMessage(dialog.GetSafeHwnd(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-      dialog.FileDialog()->reject();
+      press(Qt::Key_Escape);
     });
     EXPECT_EQ(c.expected, help.requests) << c.name;
   }
