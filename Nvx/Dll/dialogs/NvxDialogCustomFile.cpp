@@ -203,27 +203,7 @@ void CNvxDialogCustomFile::EnableOkBtnWindow(BOOL enable) {
 }
 
 void CNvxDialogCustomFile::ApplyOkState() {
-  QPushButton* ok = FileDialogOkButton();
-  if (!ok) return;
-  // The file dialog enables OK by its own rules; a refusal of ours wins, and a name the dialog
-  // derived (an alias, a hidden extension) counts although the field shows another text.
-  const bool wanted = m_bOkVerdict && (m_bQtWantsOk || DerivedNameShown());
-  if (ok->isEnabled() == wanted) return;
-  m_bSettingOk = TRUE;
-  ok->setEnabled(wanted);
-  m_bSettingOk = FALSE;
-}
-
-void CNvxDialogCustomFile::WatchOkButton() {
-  if (QPushButton* ok = FileDialogOkButton()) {
-    ok->installEventFilter(this);
-    m_bQtWantsOk = ok->isEnabled();
-  }
-}
-
-bool CNvxDialogCustomFile::DerivedNameShown() const {
-  const CString& spec = m_state.specification;
-  return !spec.empty() && spec == m_state.lastDerived && spec != FieldText();
+  if (QPushButton* ok = FileDialogOkButton()) ok->setEnabled(m_bOkVerdict);
 }
 
 void CNvxDialogCustomFile::EnableCancelBtnWindow(BOOL enable) {
@@ -297,8 +277,11 @@ void CNvxDialogCustomFile::BuildTemplate() {
   KeepCaptions();
   layout->addWidget(fileDialog, 1);
 
-  m_pChildArea = fileDialog->customArea();
+  // The child dialogs sit below the file dialog, in the library dialog's own area, whose
+  // window hears their reports.
+  m_pChildArea = new QWidget(area);
   m_pChildArea->setFixedHeight(0);
+  layout->addWidget(m_pChildArea);
   if (GetChildDialogCount() > 0) {
     if (ExchangeId() == static_cast<UINT>(-1)) ExchangeChildDialogId(IDC_CHILD_AREA);
     SetControl(static_cast<int>(ExchangeId()), m_pChildArea);
@@ -309,9 +292,6 @@ void CNvxDialogCustomFile::BuildTemplate() {
   CancelButton()->hide();
   QPushButton* ok = FileDialogOkButton();
   SetControl(IDOK, ok);
-  m_pOkButtonObject = ok;
-  m_bQtWantsOk = ok->isEnabled();
-  ok->installEventFilter(this);
   SetControl(IDCANCEL, FileDialogCancelButton());
 
   QObject::connect(fileDialog, &platform::ui::FileDialog::folderEntered, this, [this] { OnFolderChanged(); });
@@ -350,7 +330,7 @@ BOOL CNvxDialogCustomFile::OnInitDialogCustomFile() {
   if (m_pChildArea && tallest > 0) {
     m_pChildArea->setFixedHeight(tallest);
     for (UINT i = 0; i < GetChildDialogCount(); ++i)
-      if (CDialog* child = ChildDialog(i, FALSE); child && child->parentWidget() != m_pChildArea)
+      if (CDialog* child = ChildDialog(i, FALSE); child && child->parentWidget() == m_pChildArea->parentWidget())
         child->setParent(m_pChildArea), child->setGeometry(0, 0, m_pChildArea->width(), child->height());
   }
   KeepCaptions();
@@ -366,17 +346,6 @@ BOOL CNvxDialogCustomFile::OnInitDialogCustomFile() {
   QMetaObject::invokeMethod(
       this, [this] { OnPostInitDialog(); }, Qt::QueuedConnection);
   return TRUE;
-}
-
-bool CNvxDialogCustomFile::eventFilter(QObject* watched, QEvent* event) {
-  // The file dialog enables OK by its own rules; the library's verdict keeps it off.
-  if (event->type() == QEvent::EnabledChange && IsFileDialogOkButton(watched) && !m_bSettingOk) {
-    auto* ok = static_cast<QPushButton*>(watched);
-    m_bQtWantsOk = ok->isEnabled();
-    ApplyOkState();
-    if (!m_strOkText.empty() && ok->text() != text::fromGbk(m_strOkText)) ok->setText(text::fromGbk(m_strOkText));
-  }
-  return CDialog::eventFilter(watched, event);
 }
 
 void CNvxDialogCustomFile::TakeShownFolder() {

@@ -152,11 +152,6 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   // The text of the name field, GBK.
   CString FieldText() const;
   void SetFieldText(const CString& text);
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  bool IsFileDialogOkButton(const QObject* object) const { return object && object == m_pOkButtonObject; }
-  // Puts the dialog's watch of the OK button in front of filters installed since (hooks of
-  // the window layer answer the button's events before later filters would see them).
-  void WatchOkButton();
 
  private:
   class EmbeddedFileDialog;
@@ -176,8 +171,6 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   BOOL StorePreviousPath();
   void ReadShellSettings();
   void KeepCaptions();
-  // The field shows another text than the name the dialog derived for it.
-  bool DerivedNameShown() const;
   void ApplyOkState();
   // The drive and folder of the state from the folder the file dialog shows.
   void TakeShownFolder();
@@ -204,8 +197,6 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   BOOL m_bForcedOk = FALSE;
   BOOL m_bSettingField = FALSE;
   BOOL m_bOkVerdict = TRUE;
-  BOOL m_bQtWantsOk = TRUE;
-  BOOL m_bSettingOk = FALSE;
   CString m_strCallerFolder;
   CString m_strInitialFolder;
   CString m_strOkText;
@@ -218,8 +209,6 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   std::vector<std::filesystem::path> m_vecSelectedPaths;
   QPointer<platform::ui::FileDialog> m_pFileDialog;
   QPointer<QWidget> m_pChildArea;
-  // Compared only, never used: events may come while it is being destroyed.
-  const QObject* m_pOkButtonObject = nullptr;
 
   BOOL m_bShowCommDlgContextHelp;
   BOOL m_bHelpState = FALSE;

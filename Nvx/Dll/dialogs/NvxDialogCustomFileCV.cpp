@@ -91,7 +91,6 @@ BOOL CNvxDialogCustomFileCV::OnInitDialogCustomFile() {
   }
   if (!m_fileDialogWnd.GetSafeHwnd()) m_fileDialogWnd.SubclassWindow(ui::windowHandle(fileDialog));
   HookContainer();
-  WatchOkButton();
   m_pDisabledOkWatch = std::make_unique<DisabledButtonPress>(FileDialogOkButton(), [this] { OnDisabledOkButtonClicked(IDOK); });
   // A validating child dialog reports its empty fields to the window around it.
   if (QWidget* area = ChildArea())
@@ -105,7 +104,6 @@ BOOL CNvxDialogCustomFileCV::OnInitDialogCustomFile() {
 
 void CNvxDialogCustomFileCV::OnPostInitDialog() {
   if (m_bHookAllDlgCtrls) HookAllDlgCtrls(nullptr);
-  WatchOkButton();
   unsigned long errorId = 0;
   SetHasEmptyFields(GetFirstEmptyDlgItem(errorId) ? 1 : 0);
   EnableOkButton();

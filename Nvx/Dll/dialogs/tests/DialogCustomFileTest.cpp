@@ -66,7 +66,11 @@ void type(CNvxDialogCustomFile& dialog, const char* text) {
   ASSERT_EQ(QApplication::focusWidget(), edit);
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
+  // Characters beyond ASCII come as an input method gives them: key events with their text.
+  for (const QChar character : QString::fromUtf8(text)) {
+    if (character.unicode() < 0x80) QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
+    else QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(character), Qt::NoModifier);
+  }
 }
 
 void press(Qt::Key key) {
