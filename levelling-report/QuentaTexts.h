@@ -26,7 +26,6 @@ enum StringId : unsigned {
   kPickingRoute = 122,
   kStoringRoute = 123,
   kReadingReport = 124,
-  kPrinting = 125,
   kPrintCommand = 130,
   kExportPdfCommand = 131,
   kFirstPageCommand = 132,

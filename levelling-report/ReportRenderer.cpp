@@ -1,7 +1,7 @@
 #include "levelling-report/ReportRenderer.h"
 
 #include "levelling-report/core/ReportTemplate.h"
-#include "platform/ui/PrintFileTarget.h"
+#include "platform/ui/PrintJob.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -146,70 +146,38 @@ QImage ReportPages::image(int page, double pixelsPerMm) const {
   return sheet;
 }
 
-PrintOutcome printReport(const ReportPages& pages, QPrinter& printer, int first, int last,
-                         const std::function<bool(int, int)>& progress) {
-  PrintOutcome outcome;
+platform::ui::PrintResult printReport(const ReportPages& pages, QPrinter& printer, int first, int last,
+                                      platform::ui::PrintStatusDialog* status) {
   first = std::max(first, 1);
   last = std::min(last, pages.count());
-  const int total = std::max(last - first + 1, 0);
   printer.setPageLayout(ReportPages::pageLayout());
-  // Checked before anything opens the file: a FIFO would hold the window's thread.
-  platform::ui::PrintFileTarget file(printer);
-  const QString target = file.fileName().isEmpty() ? printer.printerName() : file.fileName();
-  if (!file.refusal().empty()) {
-    outcome.ok = false;
-    outcome.error = QString::fromStdString(file.refusal());
-    return outcome;
-  }
+  platform::ui::PrintJob job(printer, status);
   QPainter painter;
-  if (!painter.begin(&printer)) {
-    outcome.ok = false;
-    outcome.error = target + QStringLiteral(": 无法开始打印");
-    return outcome;
-  }
+  if (!job.begin(painter)) return job.result();
   const double scale = printer.resolution() / ReportPages::kUnitsPerInch;
   for (int page = first; page <= last; ++page) {
-    if (progress && !progress(outcome.pages, total)) {
-      outcome.cancelled = true;
-      break;
-    }
-    if (outcome.pages > 0 && !printer.newPage()) {
-      outcome.ok = false;
-      outcome.error = target + QStringLiteral(": 第 %1 页无法打印").arg(page);
-      break;
-    }
+    if (!job.goOn(page) || !job.startPage(page)) break;
     painter.save();
     painter.scale(scale, scale);
     pages.draw(painter, page - 1);
     painter.restore();
-    ++outcome.pages;
   }
-  // A stopped or failed job leaves an old file as it was; a whole one replaces it.
-  if (!outcome.ok || outcome.cancelled) {
-    printer.abort();
-    painter.end();
-    return outcome;
-  }
-  if (const platform::fs::Result finished = file.finish(painter); !finished) {
-    outcome.ok = false;
-    outcome.error = QString::fromStdString(finished.error);
-  }
-  return outcome;
+  return job.finish(painter);
 }
 
-PrintOutcome printReportToPdf(const ReportPages& pages, const QString& pdfPath, int first, int last,
-                              const std::function<bool(int, int)>& progress) {
+platform::ui::PrintResult printReportToPdf(const ReportPages& pages, const QString& pdfPath, int first, int last,
+                                           platform::ui::PrintStatusDialog* status) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(pdfPath);
-  return printReport(pages, printer, first, last, progress);
+  return printReport(pages, printer, first, last, status);
 }
 
 bool renderReportToPdf(const Report& report, const QString& pdfPath, QString* error) {
   const ReportPages pages(report);
-  const PrintOutcome outcome = printReportToPdf(pages, pdfPath, 1, pages.count());
-  if (!outcome.ok && error) *error = outcome.error;
-  return outcome.ok;
+  const platform::ui::PrintResult result = printReportToPdf(pages, pdfPath, 1, pages.count());
+  if (!result.ok && error) *error = QString::fromStdString(result.error);
+  return result.ok;
 }
 
 }  // namespace quenta

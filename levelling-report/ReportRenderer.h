@@ -5,10 +5,11 @@
 // on the viewer's screen image, a printer or a PDF file, so a route of any length is shown
 // page by page without drawing the others.
 
+#include "platform/ui/Printing.h"
+
 #include <QPageLayout>
 #include <QSizeF>
 #include <QString>
-#include <functional>
 #include <vector>
 
 class QImage;
@@ -54,23 +55,17 @@ class ReportPages {
   std::vector<Page> pages_;
 };
 
-struct PrintOutcome {
-  bool ok = true;
-  bool cancelled = false;  // the progress answered stop; the job was abandoned
-  int pages = 0;
-  QString error;           // names the printer or file
-};
-
 // Prints the pages first to last (from 1, clamped to the report's) on printer, which is set
-// up already (printer or file). progress(done, total) is called before each page; false
-// from it abandons the job. A PDF file is written beside the file named and replaces it
-// only when complete (platform/ui's PrintFileTarget): an old file stays as it was, and
-// nothing is left, after a failure or a stop; a FIFO or folder is refused unopened.
-PrintOutcome printReport(const ReportPages& pages, QPrinter& printer, int first, int last,
-                         const std::function<bool(int, int)>& progress = {});
+// up already (printer or file), as every print of the suite runs (platform/ui's PrintJob):
+// with status, the window's events are served and the page shown before each page, and
+// Cancel there aborts the job. A PDF file replaces the file named only when the job is
+// whole: an old file stays as it was, and nothing is left, after a failure or a Cancel; a
+// FIFO or folder is refused unopened.
+platform::ui::PrintResult printReport(const ReportPages& pages, QPrinter& printer, int first, int last,
+                                      platform::ui::PrintStatusDialog* status = nullptr);
 // printReport into a PDF file at pdfPath.
-PrintOutcome printReportToPdf(const ReportPages& pages, const QString& pdfPath, int first, int last,
-                              const std::function<bool(int, int)>& progress = {});
+platform::ui::PrintResult printReportToPdf(const ReportPages& pages, const QString& pdfPath, int first, int last,
+                                           platform::ui::PrintStatusDialog* status = nullptr);
 bool renderReportToPdf(const Report& report, const QString& pdfPath, QString* error = nullptr);
 
 }  // namespace quenta

@@ -6,7 +6,7 @@
 #include "platform/ui/PdfFileDialog.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/ui/PrintDialog.h"
-#include "platform/ui/PumpedProgress.h"
+#include "platform/ui/PrintStatusDialog.h"
 #include "platform/ui/ToolBarPictures.h"
 
 #include <QAction>
@@ -26,9 +26,9 @@ namespace {
 // Screen pixels a millimetre at 100 %.
 constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
 
-void showPrintFailure(const QString& error) {
-  showFailure(QString::fromStdString(platform::strings::insertArgs(
-      quentaText(kPrintFailed).toStdString(), {platform::ui::shownReason(error.toStdString())})));
+void showPrintFailure(const std::string& error) {
+  showFailure(QString::fromStdString(platform::strings::insertArgs(quentaText(kPrintFailed).toStdString(),
+                                                                   {platform::ui::shownReason(error)})));
 }
 
 }  // namespace
@@ -197,11 +197,7 @@ void CReportViewer::OnPrint() {
   } else if (printer.printRange() == QPrinter::CurrentPage) {
     first = last = CurrentPage();
   }
-  platform::ui::PumpedProgress progress(this, quentaText(kCaption), quentaText(kPrinting), quentaText(kCancelWork));
-  const PrintOutcome outcome = printReport(*pages_, printer, first, last, [&](int done, int total) {
-    return progress.step(std::size_t(done), std::size_t(total));
-  });
-  if (!outcome.ok) showPrintFailure(outcome.error);
+  printWhole(printer, first, last);
 }
 
 void CReportViewer::OnExportPdf() {
@@ -209,11 +205,19 @@ void CReportViewer::OnExportPdf() {
   const QString file = platform::ui::choosePdfFile(this, actions_[kExportPdf]->iconText(), quentaText(kPdfFilter),
                                                    quentaText(kPdfDefaultName));
   if (file.isEmpty()) return;
-  platform::ui::PumpedProgress progress(this, quentaText(kCaption), quentaText(kPrinting), quentaText(kCancelWork));
-  const PrintOutcome outcome = printReportToPdf(*pages_, file, 1, PageCount(), [&](int done, int total) {
-    return progress.step(std::size_t(done), std::size_t(total));
-  });
-  if (!outcome.ok) showPrintFailure(outcome.error);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  printWhole(printer, 1, PageCount());
+}
+
+void CReportViewer::printWhole(QPrinter& printer, int first, int last) {
+  platform::ui::PrintResult result;
+  {
+    platform::ui::ShownPrintStatus status(printer, quentaText(kCaption));
+    result = printReport(*pages_, printer, first, last, &status.dialog());
+  }
+  if (!result.ok) showPrintFailure(result.error);
 }
 
 }  // namespace quenta

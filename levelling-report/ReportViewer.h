@@ -3,7 +3,8 @@
 // time with its commands on a tool bar, in the context menu (right click) and on keys:
 // print (Ctrl+P; the print dialog offers a printer or a PDF file and a page range), export
 // to a PDF file, first, previous (Page Up), next (Page Down) and last page, zoom in and out
-// (Ctrl+wheel, Ctrl++, Ctrl+-). Printing long reports shows its progress and can be cancelled.
+// (Ctrl+wheel, Ctrl++, Ctrl+-). A print or export shows the page being printed and can be
+// cancelled.
 
 #include <QWidget>
 #include <array>
@@ -11,6 +12,7 @@
 
 class QAction;
 class QLabel;
+class QPrinter;
 class QScrollArea;
 class QToolBar;
 
@@ -55,6 +57,9 @@ class CReportViewer : public QWidget {
 
  private:
   void showCurrentPage();
+  // Prints pages first to last on printer with the printing-status dialog up; a failure is
+  // shown.
+  void printWhole(QPrinter& printer, int first, int last);
   void updateCommands();
 
   const Report* report_ = nullptr;

@@ -3,6 +3,7 @@
 // temporary folder mapped as drive T: and removed at the end. Run: QT_QPA_PLATFORM=offscreen
 // build/release/bench/nvx-shell/folder_content_select_bench
 
+#include "bench/nvx-shell/ShellBench.h"
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/shell/NvxShellNamespace.h"
 #include "platform/fs/DriveMap.h"
@@ -33,11 +34,6 @@ std::string MakeFolder(const std::string& root, int count) {
   return folder;
 }
 
-std::string& Root() {
-  static std::string root;
-  return root;
-}
-
 void SelectAndDeselectAll(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   MakeFolder(Root(), count);
@@ -66,20 +62,3 @@ void SelectAndDeselectAll(benchmark::State& state) {
 BENCHMARK(SelectAndDeselectAll)->Arg(1000)->Arg(4000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication application(argc, argv);
-  char pattern[] = "/tmp/nvx-select-bench-XXXXXX";
-  if (!::mkdtemp(pattern)) return 1;
-  Root() = pattern;
-  {
-    platform::fs::ScopedDrive drive('T', Root());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(Root(), ignored);
-  return 0;
-}

@@ -4,6 +4,7 @@
 // The folder is made once in a private temporary folder mapped as drive T: and removed at
 // the end. Run: QT_QPA_PLATFORM=offscreen build/release/bench/nvx-shell/select_filename_bench
 
+#include "bench/nvx-shell/ShellBench.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
@@ -22,11 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string& Root() {
-  static std::string root;
-  return root;
-}
 
 // A folder of count empty files named p0.tesk, p1.tesk, ... below the root; its folder path
 // in the dialog's tree.
@@ -110,22 +106,3 @@ void OpenTheFolderInTheDialog(benchmark::State& state) {
 BENCHMARK(OpenTheFolderInTheDialog)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication application(argc, argv);
-  char pattern[] = "/tmp/nvx-select-filename-bench-XXXXXX";
-  if (!::mkdtemp(pattern)) return 1;
-  Root() = pattern;
-  NvxSetProfilePath(Root() + "/Nvx220.INI");
-  {
-    platform::fs::ScopedDrive drive('T', Root());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-  }
-  NvxSetProfilePath("");
-  std::error_code ignored;
-  std::filesystem::remove_all(Root(), ignored);
-  return 0;
-}

@@ -7,6 +7,7 @@
 //   to its window shown.
 // Run: QT_QPA_PLATFORM=offscreen build/release/bench/nvx-shell/shell_scale_bench
 
+#include "bench/nvx-shell/ShellBench.h"
 #include "Nvx/Dll/NvxResource.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/dialogs/NvxDialogBrowseCV.h"
@@ -31,11 +32,6 @@
 #include <vector>
 
 namespace {
-
-std::string& Root() {
-  static std::string root;
-  return root;
-}
 
 // count empty files p0.tesk, p1.tesk, ... in folder (below the root), made once.
 void MakeFiles(const std::string& folder, int count) {
@@ -131,22 +127,3 @@ void ChooseLocation(benchmark::State& state) {
 BENCHMARK(ChooseLocation)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication application(argc, argv);
-  char pattern[] = "/tmp/nvx-shell-scale-bench-XXXXXX";
-  if (!::mkdtemp(pattern)) return 1;
-  Root() = pattern;
-  NvxSetProfilePath(Root() + "/Nvx220.INI");
-  {
-    platform::fs::ScopedDrive drive('T', Root());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-  }
-  NvxSetProfilePath("");
-  std::error_code ignored;
-  std::filesystem::remove_all(Root(), ignored);
-  return 0;
-}

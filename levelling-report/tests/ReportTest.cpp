@@ -8,6 +8,7 @@
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/PrintStatusDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace quenta {
@@ -219,31 +223,40 @@ TEST_F(ReportTest, AStoppedOrFailedPdfLeavesTheOldFileAndNoScraps) {
   ASSERT_GE(pages.count(), 4);
 
   const QString target = QString::fromStdString(dir.write("报表 旧.pdf", "old"));
-  int asked = 0;
-  const PrintOutcome stopped = printReportToPdf(pages, target, 1, pages.count(), [&](int done, int total) {
-    EXPECT_EQ(total, pages.count());
-    ++asked;
-    return done < 2;
+  // Cancel in the printing-status dialog once it shows the second page.
+  platform::ui::PrintStatusDialog status(QStringLiteral("报表"), QStringLiteral("PDF"), target);
+  status.show();
+  QStringList shownPages;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (status.pageText().isEmpty() || (!shownPages.isEmpty() && shownPages.back() == status.pageText())) return;
+    shownPages.push_back(status.pageText());
+    if (shownPages.size() == 2) QTest::mouseClick(status.cancelButton(), Qt::LeftButton);
   });
-  EXPECT_TRUE(stopped.cancelled);
-  EXPECT_EQ(asked, 3);
+  user.start(0);
+  const platform::ui::PrintResult stopped = printReportToPdf(pages, target, 1, pages.count(), &status);
+  user.stop();
+  EXPECT_TRUE(stopped.ok && stopped.aborted);
+  EXPECT_EQ(stopped.pages, 2);
+  EXPECT_EQ(shownPages.size(), 2);
   EXPECT_EQ(dir.read("报表 旧.pdf"), "old");
   EXPECT_EQ(QDir(QString::fromStdString(dir.path())).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
-  const PrintOutcome missing = printReportToPdf(pages, QString::fromStdString(dir.file("无此文件夹/a.pdf")), 1, 2);
+  const platform::ui::PrintResult missing =
+      printReportToPdf(pages, QString::fromStdString(dir.file("无此文件夹/a.pdf")), 1, 2);
   EXPECT_FALSE(missing.ok);
-  EXPECT_TRUE(missing.error.contains(QString::fromUtf8("无此文件夹/a.pdf"))) << missing.error.toStdString();
+  EXPECT_NE(missing.error.find("无此文件夹/a.pdf"), std::string::npos) << missing.error;
 
   // A FIFO (no regular file) is refused and stays.
   const std::string fifo = testsupport::makeFifo(dir.file("管道.pdf"));
-  const PrintOutcome special = printReportToPdf(pages, QString::fromStdString(fifo), 1, 2);
+  const platform::ui::PrintResult special = printReportToPdf(pages, QString::fromStdString(fifo), 1, 2);
   EXPECT_FALSE(special.ok);
-  EXPECT_TRUE(special.error.contains(QString::fromUtf8("管道.pdf"))) << special.error.toStdString();
+  EXPECT_NE(special.error.find("管道.pdf"), std::string::npos) << special.error;
   const QFileInfo stayed(QString::fromStdString(fifo));
   EXPECT_TRUE(stayed.exists() && !stayed.isFile());
 
-  const PrintOutcome two = printReportToPdf(pages, target, 2, 3);
-  ASSERT_TRUE(two.ok) << two.error.toStdString();
+  const platform::ui::PrintResult two = printReportToPdf(pages, target, 2, 3);
+  ASSERT_TRUE(two.ok) << two.error;
   EXPECT_EQ(two.pages, 2);
   const QString text = pdfText(target);
   EXPECT_EQ(text.count(QLatin1Char('\f')), 2);

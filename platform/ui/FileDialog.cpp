@@ -113,18 +113,18 @@ struct FileDialog::Listing {
 
 FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDialog(parent), mode_(mode) {
   setWindowTitle(!caption.isEmpty()                ? caption
-                 : mode == Mode::Save              ? qs(texts::saveAsCaption())
-                 : mode == Mode::Folder            ? qs(texts::chooseFolderCaption())
-                                                   : qs(texts::openCaption()));
+                 : mode == Mode::Save              ? texts::saveAsCaption()
+                 : mode == Mode::Folder            ? texts::chooseFolderCaption()
+                                                   : texts::openCaption());
   auto* grid = new QGridLayout(this);
-  auto* lookInLabel = new QLabel(qs(texts::lookIn()), this);
+  auto* lookInLabel = new QLabel(texts::lookIn(), this);
   lookIn_ = new QComboBox(this);
   lookIn_->setObjectName(QStringLiteral("lookInCombo"));
   lookInLabel->setBuddy(lookIn_);
   auto* up = new QToolButton(this);
   up->setObjectName(QStringLiteral("toParentButton"));
   up->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
-  up->setToolTip(qs(texts::upOneLevel()));
+  up->setToolTip(texts::upOneLevel());
   grid->addWidget(lookInLabel, 0, 0);
   grid->addWidget(lookIn_, 0, 1);
   grid->addWidget(up, 0, 2);
@@ -145,7 +145,7 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
   grid->addWidget(name_, 2, 1);
   grid->addWidget(accept_, 2, 2);
 
-  auto* typeLabel = new QLabel(qs(texts::fileTypeLabel()), this);
+  auto* typeLabel = new QLabel(texts::fileTypeLabel(), this);
   typeLabel_ = typeLabel;
   type_ = new QComboBox(this);
   type_->setObjectName(QStringLiteral("fileTypeCombo"));
@@ -171,9 +171,8 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
   connect(lookIn_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     setFolder(lookIn_->itemData(index).toByteArray().toStdString());
   });
-  connect(type_, &QComboBox::textActivated, this, [this](const QString& chosen) {
-    const int index = type_->findText(chosen);
-    patterns_ = patternsOf(chosen);
+  connect(type_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    patterns_ = patternsOf(type_->itemText(index));
     typedPattern_.clear();
     fillList();
     emit filterChosen(index);
@@ -196,10 +195,10 @@ void FileDialog::setMode(Mode mode) {
   mode_ = mode;
   list_->setSelectionMode(mode == Mode::OpenMany ? QAbstractItemView::ExtendedSelection
                                                  : QAbstractItemView::SingleSelection);
-  nameLabel_->setText(qs(mode == Mode::Folder ? texts::folderNameLabel() : texts::fileNameLabel()));
-  accept_->setText(qs(mode == Mode::Save     ? texts::saveButton()
-                      : mode == Mode::Folder ? texts::chooseFolderButton()
-                                             : texts::openButton()));
+  nameLabel_->setText(mode == Mode::Folder ? texts::folderNameLabel() : texts::fileNameLabel());
+  accept_->setText(mode == Mode::Save     ? texts::saveButton()
+                   : mode == Mode::Folder ? texts::chooseFolderButton()
+                                          : texts::openButton());
   typeLabel_->setVisible(mode != Mode::Folder);
   type_->setVisible(mode != Mode::Folder);
 }
@@ -236,7 +235,7 @@ void FileDialog::setFileName(const std::filesystem::path& name) {
 void FileDialog::setFilters(const QStringList& filters, int selected) {
   filters_ = filters;
   type_->clear();
-  type_->addItems(filters.isEmpty() ? QStringList{qs(texts::allFiles())} : filters);
+  type_->addItems(filters.isEmpty() ? QStringList{texts::allFiles()} : filters);
   type_->setCurrentIndex(std::clamp(selected, 0, std::max(0, static_cast<int>(filters.size()) - 1)));
   patterns_ = patternsOf(type_->currentText());
   fillList();

@@ -10,24 +10,26 @@ namespace {
 
 const char* in(const char* english, const char* chinese) { return InProgramLanguage(english, chinese); }
 
+QString label(const char* english, const char* chinese) { return QString::fromUtf8(in(english, chinese)); }
+
 std::string withName(const char* english, const char* chinese, const std::string& name) {
   return strings::insertArgs(in(english, chinese), {text::shownName(name)});
 }
 
 }  // namespace
 
-std::string openCaption() { return in("Open", "打开"); }
-std::string saveAsCaption() { return in("Save As", "另存为"); }
-std::string chooseFolderCaption() { return in("Choose Folder", "选择文件夹"); }
-std::string lookIn() { return in("Look &in:", "查找范围(&I):"); }
-std::string fileNameLabel() { return in("File &name:", "文件名(&N):"); }
-std::string folderNameLabel() { return in("Folder &name:", "文件夹(&N):"); }
-std::string fileTypeLabel() { return in("Files of &type:", "文件类型(&T):"); }
-std::string openButton() { return in("&Open", "打开(&O)"); }
-std::string saveButton() { return in("&Save", "保存(&S)"); }
-std::string chooseFolderButton() { return in("&Choose", "选择(&C)"); }
-std::string upOneLevel() { return in("Up One Level", "向上一级"); }
-std::string allFiles() { return in("All Files (*)", "所有文件 (*)"); }
+QString openCaption() { return label("Open", "打开"); }
+QString saveAsCaption() { return label("Save As", "另存为"); }
+QString chooseFolderCaption() { return label("Choose Folder", "选择文件夹"); }
+QString lookIn() { return label("Look &in:", "查找范围(&I):"); }
+QString fileNameLabel() { return label("File &name:", "文件名(&N):"); }
+QString folderNameLabel() { return label("Folder &name:", "文件夹(&N):"); }
+QString fileTypeLabel() { return label("Files of &type:", "文件类型(&T):"); }
+QString openButton() { return label("&Open", "打开(&O)"); }
+QString saveButton() { return label("&Save", "保存(&S)"); }
+QString chooseFolderButton() { return label("&Choose", "选择(&C)"); }
+QString upOneLevel() { return label("Up One Level", "向上一级"); }
+QString allFiles() { return label("All Files (*)", "所有文件 (*)"); }
 
 std::string replaceExisting(const std::string& path) {
   return withName("%1 already exists.\nDo you want to replace it?", "%1 已存在。\n要替换它吗？", path);

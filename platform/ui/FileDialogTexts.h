@@ -1,24 +1,26 @@
 #pragma once
 // The file dialog's labels and messages in the program's language (ProgramLook.h: Chinese
 // where the program's resources are Chinese, else English). Names in messages are shown as
-// they read (platform/text shownName). UTF-8.
+// they read (platform/text shownName). Labels as the widgets take them; messages in UTF-8.
+
+#include <QString>
 
 #include <string>
 
 namespace platform::ui::texts {
 
-std::string openCaption();
-std::string saveAsCaption();
-std::string chooseFolderCaption();
-std::string lookIn();
-std::string fileNameLabel();
-std::string folderNameLabel();
-std::string fileTypeLabel();
-std::string openButton();
-std::string saveButton();
-std::string chooseFolderButton();
-std::string upOneLevel();
-std::string allFiles();
+QString openCaption();
+QString saveAsCaption();
+QString chooseFolderCaption();
+QString lookIn();
+QString fileNameLabel();
+QString folderNameLabel();
+QString fileTypeLabel();
+QString openButton();
+QString saveButton();
+QString chooseFolderButton();
+QString upOneLevel();
+QString allFiles();
 std::string replaceExisting(const std::string& path);
 std::string fileNotFound(const std::string& path);
 std::string folderNotFound(const std::string& path);

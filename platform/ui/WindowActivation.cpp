@@ -116,8 +116,10 @@ QString WindowActivationServer::socketPath() const {
 bool WindowActivationServer::isListening() const { return server_->isListening(); }
 
 bool WindowActivationServer::listen(QString* error) {
-  if (server_->isListening()) return true;
   const QString path = socketPath();
+  if (server_->isListening() && server_->fullServerName() == path) return true;
+  // A server left in an earlier run-time folder is found by nobody: it moves here.
+  server_->close();
   if (path.isEmpty()) {
     if (error) *error = QStringLiteral("no private run-time folder for the window sockets");
     return false;

@@ -40,7 +40,8 @@ class WindowActivationServer : public QObject {
  public:
   // The process's server (made on first use, owned by the application object).
   static WindowActivationServer& instance();
-  // Starts answering; true when listening (also when it already was).
+  // Starts answering in the present run-time folder; true when listening there (also when it
+  // already was).
   bool listen(QString* error = nullptr);
   bool isListening() const;
   QString socketPath() const;

@@ -212,10 +212,11 @@ BOOL CNvxFolderContentView::RenameItem(int record, const std::string& newName) {
   if (newName == data.strDisplayName) return TRUE;
   const std::string from = platform::fs::driveToNative(data.strPath);
   const std::string to = platform::fs::driveToNative(NvxShellJoin(folderPath, newName));
-  if (from.empty() || to.empty() || !NvxRenameNoReplace(from, to)) {
+  if (from.empty() || to.empty()) {
     NvxMessageBeep();
     return FALSE;
   }
+  if (!NvxShellHelper::RenameItem(data.strPath, from, to)) return FALSE;
   const NvxShellItem renamed = NvxShellFileSystemItem(folderPath, newName);
   m_vecShellItems[static_cast<std::size_t>(record)] = renamed;
   data.strDisplayName = renamed.strDisplayName;

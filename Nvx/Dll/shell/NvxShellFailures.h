@@ -1,5 +1,5 @@
 #pragma once
-// What a shell command (open, paste, new folder, delete) could not do, told in one message:
+// What a shell command (open, paste, new folder, rename, delete) could not do, told in one message:
 // one item is named with the reason ("\"C:\\a.tesk\" was not pasted: No space left on
 // device"); more are counted, the first few named each with its reason and the rest counted,
 // so that the message stays small whatever the number. Reasons are the system's error texts,
@@ -24,6 +24,7 @@ enum : UINT {
   IDS_NVX_SHELL_PASTE_NO_FILE = 26928,
   IDS_NVX_SHELL_PASTE_ELSEWHERE = 26929,
   IDS_NVX_SHELL_NO_OPENER = 26930,
+  IDS_NVX_SHELL_NOT_RENAMED = 26931,
 };
 
 // The texts of one command's failure message: one item ("\"%s\" was not pasted: %s") and

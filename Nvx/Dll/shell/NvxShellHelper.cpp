@@ -251,6 +251,15 @@ std::optional<std::string> MakeNewFolder(const std::string& folderPath) {
   return made;
 }
 
+BOOL RenameItem(const std::string& path, const std::string& fromNative, const std::string& toNative) {
+  errno = 0;
+  if (NvxRenameNoReplace(fromNative, toNative)) return TRUE;
+  NvxShellFailures failures;
+  failures.addError(path, errno != 0 ? errno : EINVAL);
+  failures.show({IDS_NVX_SHELL_NOT_RENAMED, IDS_NVX_SHELL_NOT_RENAMED});
+  return FALSE;
+}
+
 BOOL ProcessDefaultCommand(const std::string& path) { return ProcessContextMenuCommand(path, "open"); }
 
 }  // namespace NvxShellHelper

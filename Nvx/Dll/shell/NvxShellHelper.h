@@ -89,6 +89,10 @@ NVX_API BOOL ProcessContextMenuCommand(const std::string& path, const std::strin
 // new-folder name, numbered when taken; its name, or nullopt after one message naming the
 // folder that was not made and why.
 NVX_API std::optional<std::string> MakeNewFolder(const std::string& folderPath);
+// Renames the item at path (a drive-letter path) from fromNative to toNative, never
+// replacing what stands at the new name (NvxRenameNoReplace); FALSE after one message naming
+// the item and why.
+NVX_API BOOL RenameItem(const std::string& path, const std::string& fromNative, const std::string& toNative);
 // What a double click does: "open" on a file-system item; FALSE for virtual items.
 NVX_API BOOL ProcessDefaultCommand(const std::string& path);
 

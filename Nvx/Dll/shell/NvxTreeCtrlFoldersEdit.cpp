@@ -126,10 +126,11 @@ BOOL CNvxTreeCtrlFolders::RenameItem(HTREEITEM hItem, const std::string& newText
   const ITEM_DATA parentData = *parent;
   const std::string from = NvxShellNativePath(*data);
   const std::string to = platform::fs::driveToNative(NvxShellJoin(parentData.strPath, newText));
-  if (from.empty() || to.empty() || !NvxRenameNoReplace(from, to)) {
+  if (from.empty() || to.empty()) {
     NvxMessageBeep();
     return FALSE;
   }
+  if (!NvxShellHelper::RenameItem(data->strPath, from, to)) return FALSE;
   ITEM_DATA renamed;
   SetupItemData(&parentData, NvxShellFileSystemItem(parentData.strPath, newText), renamed);
   m_records[hItem] = renamed;

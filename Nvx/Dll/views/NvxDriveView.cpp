@@ -4,6 +4,7 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "platform/fs/DriveKinds.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
@@ -26,7 +27,6 @@ IMPLEMENT_DYNCREATE(CNvxDriveView, CNvxTreeView)
 
 namespace {
 
-constexpr UINT kNewFolderNameId = 26005;
 constexpr UINT kDeleteQuestionId = 26900;
 constexpr int kDriveImage[] = {18, 21, 19, 17, 15};  // fixed, removable, network, CD-ROM, RAM disk
 constexpr UINT kPopupMenuId = 26261;
@@ -71,9 +71,6 @@ std::optional<platform::fs::Drive> driveOfPath(const std::string& path) {
 }  // namespace
 
 CNvxDriveView::CNvxDriveView(long nShowFlags, QWidget* parent) : CNvxTreeView(parent), m_nShowFlags(nShowFlags) {
-  std::string name;
-  NvxLoadString(NvxGetNvxResourceHandle(), kNewFolderNameId, name);
-  m_strNewFolderName = platform::text::gbkToUtf8(name);
   SetSuppress(SuppressExpanding, FALSE);
   SetSuppress(SuppressSelecting, FALSE);
   Items().imageCallback = [this](HTREEITEM item) { return IsExpanded(item) ? 16 : 15; };
@@ -460,16 +457,13 @@ BOOL CNvxDriveView::NewFolderInDriveViewItem(HTREEITEM hItem) {
     return FALSE;
   }
   const std::string path = GetPathFromItem(hItem);
-  const std::string native = nativeOf(path);
-  const std::string name = NvxMakeNewFolder(native, m_strNewFolderName).value_or(std::string());
-  if (name.empty()) {
-    Beep();
-    return FALSE;
-  }
+  // A folder that could not be made is named in a message with the reason.
+  const std::optional<std::string> name = NvxShellHelper::MakeNewFolder(path);
+  if (!name) return FALSE;
   DeleteChildItems(hItem, FALSE);
   InsertSubdirectoryNodes(hItem, path);
   Items().SetItemState(hItem, TVIS_EXPANDED, TVIS_EXPANDED);
-  if (!ExpandPath(joinPath(path, name), TRUE) || !Items().GetSelectedItem()) {
+  if (!ExpandPath(joinPath(path, *name), TRUE) || !Items().GetSelectedItem()) {
     Beep();
     return FALSE;
   }
@@ -526,11 +520,8 @@ BOOL CNvxDriveView::RenameItem(HTREEITEM hItem, const std::string& newText) {
   const std::string newPath = path.substr(0, slash + 1) + newText;
   const std::string from = nativeOf(path);
   const std::string to = nativeOf(newPath);
-  // An existing folder (or file) of the new name is never replaced.
-  if (!NvxRenameNoReplace(from, to)) {
-    Beep();
-    return FALSE;
-  }
+  // An existing folder (or file) of the new name is never replaced; a refusal is said.
+  if (!NvxShellHelper::RenameItem(path, from, to)) return FALSE;
   const std::optional<platform::fs::Drive> drive = driveOfPath(path);
   if (drive && platform::fs::driveKind(*drive) != platform::fs::DriveKind::Network) {
     m_bRenamePending = TRUE;

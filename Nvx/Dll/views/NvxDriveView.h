@@ -47,6 +47,8 @@ class NVX_API CNvxDriveView : public CNvxTreeView {
   void RefreshDirectory(HTREEITEM hItem);
 
   BOOL NewFolderInDriveViewItemAllowed(HTREEITEM hItem);
+  // A new folder in the item's folder, its label opened for the name; one that cannot be
+  // made is named in a message with the reason (NvxShellHelper::MakeNewFolder).
   BOOL NewFolderInDriveViewItem(HTREEITEM hItem);
   BOOL DeleteDriveViewItemAllowed(HTREEITEM hItem);
   // Asks first (naming the folder); Yes removes the folder and its files.
@@ -93,7 +95,6 @@ class NVX_API CNvxDriveView : public CNvxTreeView {
 
   long m_nShowFlags;
   BOOL m_bNoRename = FALSE;
-  std::string m_strNewFolderName;
   BOOL m_bRenamePending = FALSE;
   std::string m_strRenameTarget;
   std::map<UINT, std::unique_ptr<CNvxFolderWatcher>> m_watchers;

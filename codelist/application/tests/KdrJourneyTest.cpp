@@ -576,7 +576,7 @@ TEST_F(KdrJourney, ALongNamedListSavedReopenedChangedAndSavedAgainKeepsItsNameAn
 // A code-list file named in GBK bytes (乗.crf, whose second byte is 0x5C) in a folder named
 // in GBK bytes (数据), as a Chinese Windows machine leaves them: found by the names the open
 // dialog shows and opened, changed and saved under its bytes, closed and reopened through the
-// dialog, which starts in that folder.
+// dialog, which starts in that folder; saved as a new name beside it and that one reopened.
 TEST_F(KdrJourney, AGbkNamedListInAGbkFolderIsOpenedSavedAndReopenedThroughTheDialog) {
   ModalScripts dialogs;
   const std::string utf8File = nativeFile("乗.crf");
@@ -607,6 +607,26 @@ TEST_F(KdrJourney, AGbkNamedListInAGbkFolderIsOpenedSavedAndReopenedThroughTheDi
   EXPECT_EQ(startedIn, gbkFolder);
   ASSERT_NE(explorer(), nullptr);
   EXPECT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "乗");
+
+  // Save As beside it, walking into the folder by the name the dialog shows; the copy is
+  // closed and opened again with its layers.
+  const std::string copy = gbkFolder + "/two.crf";
+  select({QStringLiteral("乗")});
+  dialogs.add(testsupport::fileDialogWalk({QString::fromStdString(nativeFile("")), QStringLiteral("数据"), QStringLiteral("two")}));
+  trigger(ui::ID_FILE_SAVE_AS);
+  settle(100);
+  ASSERT_TRUE(std::filesystem::exists(copy)) << shownTexts();
+  EXPECT_TRUE(std::filesystem::exists(file)) << "the first file stays";
+  trigger(ui::ID_FILE_CLOSE);
+  settle(100);
+  dialogs.add(testsupport::fileDialogWalk({QStringLiteral("two.crf")}, &startedIn));
+  trigger(ui::ID_FILE_OPEN);
+  settle(700);
+  EXPECT_EQ(startedIn, gbkFolder);
+  ASSERT_NE(explorer(), nullptr) << shownTexts();
+  EXPECT_EQ(kdrtest::utf8(manager().GetCodelist(0)), "two");
+  for (const QString& layer : {QStringLiteral("道路层"), QStringLiteral("边沟")})
+    EXPECT_NE(kdrtest::selectTreePath(treeControl(), {QStringLiteral("two"), layer}), nullptr) << layer.toStdString();
   EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }

@@ -7,6 +7,8 @@
 #include "platform/text/GbkPath.h"
 #include "platform/text/ShownName.h"
 
+#include <filesystem>
+
 namespace kdr {
 
 std::size_t lastPathSeparator(const std::string& path) {
@@ -41,8 +43,13 @@ std::string fileNameOfPath(const std::string& path) {
 
 std::string nativePathOf(const std::string& path) {
   const auto native = platform::text::pathFromGbk(path);
-  // A folder or file on disk keeps its own bytes (a name in GBK bytes reads as its text).
-  return native ? platform::fs::resolveNoCase(platform::fs::driveToNative(native->string())) : std::string();
+  if (!native) return {};
+  // A folder or file on disk keeps its own bytes (a name in GBK bytes reads as its text); a
+  // file not written yet lies in its folder's bytes.
+  const std::filesystem::path whole = platform::fs::driveToNative(native->string());
+  if (!whole.has_parent_path() || !whole.has_filename()) return platform::fs::resolveNoCase(whole.string());
+  const std::filesystem::path folder = platform::fs::resolveNoCase(whole.parent_path().string());
+  return platform::fs::resolveNoCase((folder / whole.filename()).string());
 }
 
 std::optional<std::string> enginePathOf(const std::string& nativePath) {

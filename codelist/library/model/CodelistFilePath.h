@@ -23,7 +23,8 @@ std::string fileNameOfPath(const std::string& path);
 
 // The native form of a path held as engine text (drive letters mapped), with the bytes the
 // disk holds for each folder and file that exists (found as platform/fs resolveNoCase finds
-// them: a name in GBK bytes reads as its characters); "" when it has none.
+// them: a name in GBK bytes reads as its characters), a file not there yet inside its
+// folder's bytes; "" when it has none.
 std::string nativePathOf(const std::string& path);
 // The engine text of a path from the disk or the window (bytes): each name as it reads
 // (platform/text shownName: one in GBK bytes decoded); none when GBK cannot hold it.

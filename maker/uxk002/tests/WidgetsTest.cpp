@@ -142,6 +142,7 @@ TEST(CustomFileDialog, TakesItsOpenFileNameRecordAndFollowsTheChosenType) {
     auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
     ASSERT_NE(types, nullptr);
     types->setCurrentIndex(0);
+    emit types->activated(0);
     emit types->textActivated(types->itemText(0));
     EXPECT_EQ(dialog.GetFilterIndex(), 1);
     dialog.reject();

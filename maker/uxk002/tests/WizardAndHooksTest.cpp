@@ -188,6 +188,7 @@ TEST(CustomFileDialogHooks, ExtraControlOnlyForTheThirdFilterAndANameVetoKeepsIt
     ASSERT_NE(types, nullptr);
     for (int index : {2, 1, 0, 2}) {
       types->setCurrentIndex(index);
+      emit types->activated(index);
       emit types->textActivated(types->itemText(index));
       EXPECT_EQ(dialog.option->isEnabled(), index == 2) << index;
     }

@@ -135,6 +135,18 @@ TEST(SingleInstanceGuard, WithoutARunTimeFolderReportsTheFailure) {
   EXPECT_FALSE(platform::ui::findWindow(platform::ui::WindowMatch::ClassName, "GuardProbe Class", false));
 }
 
+// The run-time folder changed since the process began listening (a later session, or a
+// later test of the same program): the window is found where a second start looks now.
+TEST(SingleInstanceGuard, TheWindowSocketFollowsTheRunTimeFolder) {
+  auto& server = platform::ui::WindowActivationServer::instance();
+  for (int session = 0; session < 2; ++session) {
+    testsupport::TempDir runtime;
+    testsupport::ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path()};
+    ASSERT_TRUE(server.listen());
+    EXPECT_TRUE(QFileInfo(server.socketPath()).exists()) << session;
+  }
+}
+
 TEST_F(SingleInstanceGuardTest, LookupsWithoutARecordFindNothing) {
   testsupport::TempDir files;
   const std::string noRecord = files.write("Other.INI", "[Settings]\r\nA=1\r\n");

@@ -160,15 +160,22 @@ TEST_F(FolderContentListTest, F2OnAnEntryThatCannotBeRenamedBeeps) {
 TEST_F(FolderContentListTest, RenamesFollowTheNameRulesAndNeverReplace) {
   Make();
   Show("C:\\");
+  // A name taken by another file is said with its reason; a name that is no name beeps.
   const struct {
     const char* newName;
     bool taken;
     const char* label;
-  } cases[] = {{"B.frt", false, "a.tesk"}, {"..", false, "a.tesk"}, {"x/y", false, "a.tesk"},
-               {"x\\y", false, "a.tesk"},  {"z.tesk", true, "z.tesk"}};
+    int beeps;
+    std::vector<unsigned> shown;
+  } cases[] = {{"B.frt", false, "a.tesk", 0, {IDS_NVX_SHELL_NOT_RENAMED}},
+               {"..", false, "a.tesk", 1, {}},
+               {"x/y", false, "a.tesk", 1, {}},
+               {"x\\y", false, "a.tesk", 1, {}},
+               {"z.tesk", true, "z.tesk", 0, {}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.newName);
     beeps.Clear();
+    prompt.clear();
     const std::string before = std::string("a.tesk");
     Focus(before, true);
     Key(Qt::Key_F2);
@@ -177,7 +184,11 @@ TEST_F(FolderContentListTest, RenamesFollowTheNameRulesAndNeverReplace) {
     edit->setText(QString::fromStdString(c.newName));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(edit, &enter);
-    EXPECT_EQ(beeps.Count(), c.taken ? 0 : 1);
+    EXPECT_EQ(beeps.Count(), c.beeps);
+    EXPECT_EQ(prompt.shownIds(), c.shown);
+    if (!c.shown.empty())
+      EXPECT_EQ(prompt.shown().at(0).text,
+                NvxShellFilledText(IDS_NVX_SHELL_NOT_RENAMED, {"C:\\a.tesk", std::strerror(EEXIST)}));
     EXPECT_NE(Row(c.label), -1);
     EXPECT_EQ(Exists("c/z.tesk"), c.taken);
   }
@@ -316,10 +327,11 @@ TEST_F(FolderContentListTest, ADeleteTheTrashCannotTakeKeepsTheFilesAndNamesThem
   }
 }
 
-// An open, a paste or a new folder that fails names the file and the reason in one message,
-// as a failed delete does, and the files stay as they were: a paste (copied or cut) onto a
-// full volume and into a read-only one, a new folder on a read-only volume, an open without
-// a program to open with and of a file gone behind the list's back.
+// An open, a paste, a new folder or a rename that fails names the file and the reason in one
+// message, as a failed delete does, and the files stay as they were: a paste (copied or cut)
+// onto a full volume and into a read-only one, a new folder and a rename (F2, a name, Enter)
+// on a read-only volume, an open without a program to open with and of a file gone behind
+// the list's back.
 TEST_F(FolderContentListTest, AFailedOpenPasteOrNewFolderNamesTheFileAndTheReason) {
   const std::string volume = dir.path() + "/c/mnt";
   testsupport::SmallTmpfs tmpfs(volume, "size=16k");
@@ -342,6 +354,15 @@ TEST_F(FolderContentListTest, AFailedOpenPasteOrNewFolderNamesTheFileAndTheReaso
     view->OnBkContextMenu(CPoint(0, 0));
   };
   auto readOnly = [&] { ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0); };
+  auto rename = [&](const std::string& name, const char* newName) {
+    Focus(name, true);
+    Key(Qt::Key_F2);
+    QLineEdit* edit = view->GetListCtrl().GetLabelEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QString::fromUtf8(newName));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+  };
   Make();
   Show("C:\\mnt");
   const struct {
@@ -368,6 +389,8 @@ TEST_F(FolderContentListTest, AFailedOpenPasteOrNewFolderNamesTheFileAndTheReaso
        "C:\\mnt\\Nuova Cartella", std::strerror(EROFS)},
       {"CopyIntoAReadOnlyVolume", [&] { clipboard("copy\n"), background("Paste"); }, IDS_NVX_SHELL_NOT_PASTED,
        "C:\\B.frt", std::strerror(EROFS)},
+      {"RenameOnAReadOnlyVolume", [&] { rename("filler", "w.tesk"); }, IDS_NVX_SHELL_NOT_RENAMED,
+       "C:\\mnt\\filler", std::strerror(EROFS)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -383,6 +406,8 @@ TEST_F(FolderContentListTest, AFailedOpenPasteOrNewFolderNamesTheFileAndTheReaso
     EXPECT_EQ(now, listed) << "nothing new is listed";
     EXPECT_FALSE(Exists("c/mnt/B.frt"));
     EXPECT_FALSE(Exists("c/mnt/Nuova Cartella"));
+    EXPECT_TRUE(Exists("c/mnt/filler"));
+    EXPECT_FALSE(Exists("c/mnt/w.tesk"));
   }
 }
 

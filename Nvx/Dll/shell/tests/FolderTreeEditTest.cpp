@@ -4,6 +4,7 @@
 #include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
+#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "platform/process/Launch.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
@@ -25,6 +26,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -120,17 +123,25 @@ TEST_F(FolderTreeEditTest, ManyExpandedFoldersAreWatchedAndClosingJoins) {
 struct RenameCase {
   const char* name;
   const char* text;
+  bool taken = false;  // a name another folder has: refused with a message naming the folder and why
 };
 
 class RefusedRenameTest : public FolderTreeEditTest, public ::testing::WithParamInterface<RenameCase> {};
 
-TEST_P(RefusedRenameTest, BeepsAndLeavesTheDiskAsItWas) {
+TEST_P(RefusedRenameTest, BeepsOrSaysWhyAndLeavesTheDiskAsItWas) {
   std::filesystem::create_directories(dir.path() + "/home/Data/Taken");
   const HTREEITEM data = ShowData();
   const HTREEITEM sub = Child(data, "Sub");
   ASSERT_TRUE(tree->SelectItem(sub));
   RenameSelectedTo(GetParam().text);
-  EXPECT_EQ(beeps.Count(), 1);
+  EXPECT_EQ(beeps.Count(), GetParam().taken ? 0 : 1);
+  if (GetParam().taken) {
+    ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_NOT_RENAMED});
+    EXPECT_EQ(prompt.shown().at(0).text,
+              NvxShellFilledText(IDS_NVX_SHELL_NOT_RENAMED, {"C:\\Data\\Sub", std::strerror(EEXIST)}));
+  } else {
+    EXPECT_TRUE(prompt.shown().empty());
+  }
   EXPECT_TRUE(Exists("home/Data/Sub/Deep"));
   EXPECT_TRUE(Exists("home/Data/Taken"));
   EXPECT_FALSE(Exists("home/Data/a"));
@@ -139,7 +150,7 @@ TEST_P(RefusedRenameTest, BeepsAndLeavesTheDiskAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Names, RefusedRenameTest,
                          ::testing::Values(RenameCase{"Separator", "a/b"}, RenameCase{"Backslash", "a\\b"},
-                                           RenameCase{"Parent", ".."}, RenameCase{"ExistingName", "Taken"}),
+                                           RenameCase{"Parent", ".."}, RenameCase{"ExistingName", "Taken", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FolderTreeEditTest, APlainNameRenamesOnDiskAndInTheTree) {

@@ -1,12 +1,15 @@
-// The drive view on a test's drive map and mount table: which drives show, new folders,
-// refused renames, deletion after a question, another process's folder, a changed medium,
-// a current folder that never moves, and the keys, label edits and context menu.
+// The drive view on a test's drive map and mount table: which drives show, new folders (and
+// one a volume refuses), refused renames, deletion after a question, another process's
+// folder, a changed medium, a current folder that never moves, and the keys, label edits and
+// context menu.
 
 #include "Nvx/Dll/views/NvxDriveView.h"
+#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "platform/fs/DriveKinds.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/Menu.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -18,9 +21,12 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -169,11 +175,12 @@ TEST_F(DriveViewTest, NewFoldersTakeTheNextNumber) {
 struct RenameCase {
   const char* name;
   std::string text;
+  bool taken = false;  // a name another folder has: refused with a message naming the folder and why
 };
 
 class DriveViewRenameTest : public DriveViewTest, public ::testing::WithParamInterface<RenameCase> {};
 
-TEST_P(DriveViewRenameTest, BadNamesAreRefusedWithABeep) {
+TEST_P(DriveViewRenameTest, BadNamesBeepAndTakenNamesAreSaid) {
   Folder("fixed/Jobs/Existing");
   std::ofstream(dir.path() + "/fixed/Jobs/Existing/points.tesk") << "1";
   // An empty folder of the new name would be replaced by a plain rename.
@@ -181,7 +188,14 @@ TEST_P(DriveViewRenameTest, BadNamesAreRefusedWithABeep) {
   ASSERT_TRUE(view.ExpandPath("C:\\Jobs\\2026", TRUE));
   const HTREEITEM item = view.Items().GetSelectedItem();
   EXPECT_FALSE(view.RenameItem(item, GetParam().text));
-  EXPECT_EQ(view.beeps, 1);
+  EXPECT_EQ(view.beeps, GetParam().taken ? 0 : 1);
+  if (GetParam().taken) {
+    ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_NOT_RENAMED});
+    EXPECT_EQ(prompt.shown().at(0).text,
+              NvxShellFilledText(IDS_NVX_SHELL_NOT_RENAMED, {"C:\\Jobs\\2026", std::strerror(EEXIST)}));
+  } else {
+    EXPECT_TRUE(prompt.shown().empty());
+  }
   EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/2026"));
   EXPECT_TRUE(fs::exists(dir.path() + "/fixed/Jobs/Existing/points.tesk"));
   EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/Empty"));
@@ -192,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Names, DriveViewRenameTest,
                          ::testing::Values(RenameCase{"Slash", "a/b"}, RenameCase{"Backslash", "\\"},
                                            RenameCase{"Up", ".."}, RenameCase{"Dot", "."},
                                            RenameCase{"Nul", std::string("a\0b", 3)}, RenameCase{"Empty", ""},
-                                           RenameCase{"Existing", "Existing"},
-                                           RenameCase{"EmptyExisting", "Empty"}),
+                                           RenameCase{"Existing", "Existing", true},
+                                           RenameCase{"EmptyExisting", "Empty", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DriveViewTest, ADriveIsNeverRenamedAndAGoodNameMoves) {
@@ -373,6 +387,26 @@ TEST_F(DriveViewCommandsTest, ANewFolderIsNamedInItsLabel) {
   EXPECT_FALSE(fs::exists(dir.path() + "/fixed/Jobs/Nuova Cartella"));
   EXPECT_EQ(view.GetPathFromItem(view.Items().GetSelectedItem()), "C:\\Jobs\\Rilievo 东");
   EXPECT_EQ(view.beeps, 0);
+}
+
+// Insert on a folder of a read-only volume of the test's own: one message names the folder
+// that was not made and why, no label opens, and the folder holds what it held.
+TEST_F(DriveViewCommandsTest, ANewFolderThatCannotBeMadeIsNamedWithTheReason) {
+  const std::string volume = Folder("fixed/Jobs/Ro");
+  testsupport::SmallTmpfs tmpfs(volume, "size=16k");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
+  std::ofstream(volume + "/points.tesk") << "1";
+  ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  ASSERT_TRUE(view.ExpandPath("C:\\Jobs\\Ro", TRUE));
+  Key(Qt::Key_Insert);
+  ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_FOLDER_NOT_MADE});
+  EXPECT_EQ(prompt.shown().at(0).text, NvxShellFilledText(IDS_NVX_SHELL_FOLDER_NOT_MADE,
+                                                          {"C:\\Jobs\\Ro\\Nuova Cartella", std::strerror(EROFS)}));
+  EXPECT_EQ(view.beeps, 0);
+  EXPECT_EQ(nullptr, view.GetEditControl());
+  std::vector<std::string> held;
+  for (const auto& entry : fs::directory_iterator(volume)) held.push_back(entry.path().filename().string());
+  EXPECT_EQ(held, std::vector<std::string>{"points.tesk"});
 }
 
 TEST_F(DriveViewCommandsTest, TheRenameCommandOpensTheLabelOfAFolderOnly) {

@@ -6,6 +6,7 @@
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/PrintStatusDialog.h"
 #include "platform/ui/Printing.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QFile>
@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -226,13 +227,15 @@ class ModalAnswers {
  private:
   void answer() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+    if (auto* files = qobject_cast<ui::FileDialog*>(modal)) {
       filePromptShown = true;
       if (m_fileName.isEmpty()) {
         files->reject();
       } else {
-        files->selectFile(m_fileName);
-        static_cast<QDialog*>(files)->accept();  // public in QDialog
+        const std::filesystem::path chosen = m_fileName.toStdString();
+        files->setFolder(chosen.parent_path());
+        files->setFileName(chosen.filename());
+        files->accept();
       }
     } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
       otherDialogShown = true;

@@ -95,6 +95,7 @@ class MirelJourney : public MirelTest {
     for (int index = 0; index < types->count(); ++index)
       if (types->itemText(index).contains(QStringLiteral("16"))) {
         types->setCurrentIndex(index);
+        emit types->activated(index);
         emit types->textActivated(types->itemText(index));
         return;
       }
