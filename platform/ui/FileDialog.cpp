@@ -332,11 +332,22 @@ void FileDialog::activate(QListWidgetItem* item) {
   if (mode_ != Mode::Save) name_->clear();
 }
 
+void FileDialog::deleteChosenRows() {
+  std::vector<std::filesystem::path> rows;
+  for (QListWidgetItem* item : list_->selectedItems()) rows.push_back(folder_ / bytesOf(item));
+  if (rows.empty() || !deleteRows_) return;
+  if (deleteRows_(rows)) startListing();
+}
+
 bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == list_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       activate(list_->currentItem());
+      return true;
+    }
+    if (key == Qt::Key_Delete) {
+      deleteChosenRows();
       return true;
     }
   }

@@ -70,6 +70,11 @@ class FileDialog : public QDialog {
   // The program's own check of a chosen file, after the suite's refusals and before the
   // replace question: false keeps the dialog open (the check says why).
   void setFileCheck(Check check) { fileCheck_ = std::move(check); }
+  // The Delete key on the list hands the rows chosen there (files and folders, by their
+  // bytes) to the program; when it answers true the folder is listed again. Without one,
+  // the key does nothing.
+  using DeleteRows = std::function<bool(const std::vector<std::filesystem::path>&)>;
+  void setDeleteRows(DeleteRows deleteRows) { deleteRows_ = std::move(deleteRows); }
   void setAcceptText(const QString& text);
   void setCancelText(const QString& text);
   // Below the list: where a program puts its own controls.
@@ -107,6 +112,7 @@ class FileDialog : public QDialog {
   void fillLookIn();
   void onSelectionChanged();
   void activate(QListWidgetItem* item);
+  void deleteChosenRows();
   bool acceptTyped(const QString& typed);
   bool acceptFolder(const QString& typed);
   std::filesystem::path pathOfTyped(const QString& typed) const;
@@ -123,6 +129,7 @@ class FileDialog : public QDialog {
   bool fileMustExist_ = true;
   Check isOwnFile_;
   Check fileCheck_;
+  DeleteRows deleteRows_;
   // The names the box shows as given or chosen, with the bytes they stand for.
   std::vector<std::pair<QString, std::string>> offered_;
   std::vector<std::filesystem::path> chosen_;

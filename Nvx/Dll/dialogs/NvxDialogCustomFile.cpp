@@ -3,6 +3,7 @@
 #include "Nvx/Dll/NvxHelpApp.h"
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/shell/NvxShellDelete.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/registry/Registry.h"
@@ -302,6 +303,7 @@ void CNvxDialogCustomFile::BuildTemplate() {
   });
   QObject::connect(FileNameEdit(), &QLineEdit::textChanged, this, [this](const QString& typed) { OnFieldChanged(typed); });
   QObject::connect(fileDialog->list(), &QListWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
+  fileDialog->setDeleteRows([this](const std::vector<std::filesystem::path>& rows) { return DeleteRows(rows); });
   OnFolderChanged();
 }
 
@@ -379,8 +381,20 @@ void CNvxDialogCustomFile::ApplyAliases() {
     } else if (accepted && !alias.empty() && alias != name) {
       m_aliases.Add(alias, name, drivePath);
       item->setText(text::fromGbk(alias));
+    } else if (m_bShellSettingsKnown && m_bHideExtensions) {
+      // The row reads as the shell shows it; choosing it still takes the file's own bytes.
+      const QString shown = item->text();
+      if (const qsizetype dot = shown.lastIndexOf(QLatin1Char('.')); dot > 0) item->setText(shown.left(dot));
     }
   }
+}
+
+BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& rows) {
+  // Where aliases show, the list stands for other names: nothing is deleted from it.
+  if (!m_bOpen || m_aliases.InUse()) return FALSE;
+  std::vector<std::string> drivePaths;
+  for (const std::filesystem::path& row : rows) drivePaths.push_back(platform::fs::nativeToDrive(row.string()));
+  return NvxShellDeleteItems(drivePaths, TRUE, this) > 0;
 }
 
 void CNvxDialogCustomFile::OnTypeChanged(int filterIndex) { m_nFilterIndex = filterIndex; }

@@ -6,9 +6,11 @@
 // files, the last folder and file type per class in the library profile ("InitialPath",
 // "FileType" 0-based, in the section of the run-time class name), the save dialog's default
 // extension, completion of names typed without the extension the shell hides (HKCU
-// "HideFileExt"; open dialogs only), aliases a derived class gives files (shown in the list
+// "HideFileExt"; open dialogs only; where it is set to hide them, the list shows files without
+// them), aliases a derived class gives files (shown in the list
 // and the name field while the results name the files), and ForceOK. Cancel stores nothing;
-// ForceOK ends the dialog with IDOK and stores like OK. The list neither renames nor deletes.
+// ForceOK ends the dialog with IDOK and stores like OK. The Delete key sends the rows chosen
+// in the list to the trash (asked first), except where aliases show.
 //
 // Results: GetPathName and its siblings give drive paths as GBK text (a name in GBK bytes
 // as its characters); SelectedPaths gives the chosen files by their bytes, to open them by.
@@ -177,6 +179,9 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   void OnFolderChanged();
   // Aliases and removals of a derived class on the rows listed.
   void ApplyAliases();
+  // The Delete key on the list: the rows go to the trash through the shell's delete, which
+  // asks first; TRUE when any went.
+  BOOL DeleteRows(const std::vector<std::filesystem::path>& rows);
   void OnTypeChanged(int filterIndex);
   void OnSelectionChanged();
   void OnFieldChanged(const QString& text);

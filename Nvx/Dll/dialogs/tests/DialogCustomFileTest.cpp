@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -217,21 +218,127 @@ TEST_F(DialogCustomFileTest, TypingAnAliasOrItsFileGivesTheFile) {
   struct Case {
     const char* typed;
     const char* field;
+    const char* file;
   };
-  // The file's name without the extension the list hides shows its alias.
-  for (const Case& c : {Case{"Station 2", "Station 2"}, Case{"0002", "Station 2"}}) {
+  // The file's name without the extension the list hides shows its alias at once, so the
+  // whole name typed key by key goes on from the alias: the name taken is the alias's.
+  for (const Case& c : {Case{"Station 2", "Station 2", "0002.dat"}, Case{"0002", "Station 2", "0002.dat"},
+                        Case{"0002.dat", "Station 2.dat", "Station 2.dat"}}) {
     StationDialog dialog;
     dialog.SetInitialFolder("C:\\points\\");
     const int result = runWith(dialog, [&] {
       ASSERT_TRUE(waitUntil([&] { return rowShowing(dialog, "Station 2") != nullptr; }));
       type(dialog, c.typed);
       EXPECT_EQ(dialog.FileNameEdit()->text().toStdString(), c.field) << c.typed;
-      EXPECT_EQ(dialog.GetPathName(), "C:\\points\\0002.dat") << c.typed;
+      EXPECT_EQ(dialog.GetPathName(), std::string("C:\\points\\") + c.file) << c.typed;
       clickOk(dialog);
     });
     EXPECT_EQ(result, 1) << c.typed;
-    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "points" / "0002.dat"});
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "points" / c.file}) << c.typed;
   }
+}
+
+// Where the shell hides extensions the rows read without them; the row chosen by keys still
+// opens its own file.
+TEST_F(DialogCustomFileTest, HiddenExtensionsLeaveTheListWhileTheRowOpensItsFile) {
+  struct Case {
+    bool hide;
+    const char* shown;
+  };
+  for (const Case& c : {Case{true, "a"}, Case{false, "a.txt"}}) {
+    hideExtensions(c.hide);
+    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt||");
+    dialog.SetInitialFolder("C:\\data\\other\\");
+    const int result = runWith(dialog, [&] {
+      ASSERT_TRUE(waitUntil([&] { return rowShowing(dialog, c.shown) != nullptr; }));
+      EXPECT_EQ(dialog.FileDialog()->list()->count(), 1) << c.shown;
+      QListWidget* list = dialog.FileDialog()->list();
+      QApplication::setActiveWindow(&dialog);
+      list->setFocus();
+      list->setCurrentItem(rowShowing(dialog, c.shown));
+      EXPECT_EQ(dialog.FileNameEdit()->text().toStdString(), c.shown);
+      press(Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 1) << c.shown;
+    EXPECT_EQ(dialog.GetPathName(), "C:\\data\\other\\a.txt") << c.shown;
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "data" / "other" / "a.txt"});
+  }
+}
+
+// The Delete key on a chosen row: the shell's delete asks, and Yes sends the file to the
+// trash; where aliases show, nothing is asked and nothing goes.
+TEST_F(DialogCustomFileTest, DeleteKeyAsksThenTrashesExceptWhereAliasesShow) {
+  testsupport::TempDir dataHome;
+  testsupport::ScopedEnv trashHome("XDG_DATA_HOME", dataHome.path());
+  namespace prompt = platform::prompt;
+  struct Case {
+    bool aliases;
+    prompt::Answer answer;
+    std::size_t asked;
+    bool gone;
+  };
+  for (const Case& c : {Case{false, prompt::Answer::Yes, 1, true}, Case{false, prompt::Answer::No, 1, false},
+                        Case{true, prompt::Answer::Yes, 0, false}}) {
+    root.write("points/0001.dat", "x");
+    prompt::ScriptedPrompt answers;
+    answers.queue(c.answer);
+    std::unique_ptr<CNvxDialogCustomFile> dialog;
+    if (c.aliases) dialog = std::make_unique<StationDialog>();
+    else dialog = std::make_unique<CNvxDialogCustomFile>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+    dialog->SetInitialFolder("C:\\points\\");
+    const QString shown = c.aliases ? "Station 1" : "0001.dat";
+    runWith(*dialog, [&] {
+      ASSERT_TRUE(waitUntil([&] { return dialog->FileDialog()->listed() && rowShowing(*dialog, shown) != nullptr; }));
+      QListWidget* list = dialog->FileDialog()->list();
+      QApplication::setActiveWindow(dialog.get());
+      list->setFocus();
+      list->setCurrentItem(rowShowing(*dialog, shown));
+      press(Qt::Key_Delete);
+      ASSERT_TRUE(waitUntil([&] { return dialog->FileDialog()->listed(); }));
+      EXPECT_EQ(rowShowing(*dialog, shown) == nullptr, c.gone) << "the list shows what the folder holds";
+      press(Qt::Key_Escape);
+    });
+    EXPECT_EQ(answers.shown().size(), c.asked) << c.aliases;
+    EXPECT_EQ(!std::filesystem::exists(root.path() + "/points/0001.dat"), c.gone) << c.aliases;
+    EXPECT_EQ(fileBytes(dataHome.path() + "/Trash/files/0001.dat").has_value(), c.gone) << c.aliases;
+    std::filesystem::remove_all(dataHome.path() + "/Trash");
+  }
+}
+
+// Delete in a Chinese folder trashes the very file the list shows: its path is the disk's,
+// never rebuilt from GBK text, which names the twin folder a code-page-936 program made.
+TEST_F(DialogCustomFileTest, DeleteKeyInAChineseFolderTrashesTheListedFileNotItsTwin) {
+  testsupport::TempDir dataHome;
+  testsupport::ScopedEnv trashHome("XDG_DATA_HOME", dataHome.path());
+  const std::string listed = "\xe6\xb5\x8b\xe9\x87\x8f/\xe7\x82\xb9.dat";  // 测量/点.dat
+  const std::string twin = "\xb2\xe2\xc1\xbf/\xb5\xe3.dat";                // the same in GBK bytes
+  root.write(listed, "listed");
+  root.write(twin, "twin");
+  platform::prompt::ScriptedPrompt answers;
+  answers.queue(platform::prompt::Answer::Yes);
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\\xb2\xe2\xc1\xbf\\");
+  std::filesystem::path rowPath;
+  std::optional<std::string> rowBytes;
+  runWith(dialog, [&] {
+    const QString shown = QString::fromUtf8("\xe7\x82\xb9.dat");
+    ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && rowShowing(dialog, shown) != nullptr; }));
+    QListWidgetItem* row = rowShowing(dialog, shown);
+    rowPath = dialog.FileDialog()->folder() / platform::ui::FileDialog::itemBytes(row);
+    rowBytes = fileBytes(rowPath.string());
+    QListWidget* list = dialog.FileDialog()->list();
+    QApplication::setActiveWindow(&dialog);
+    list->setFocus();
+    list->setCurrentItem(row);
+    press(Qt::Key_Delete);
+    press(Qt::Key_Escape);
+  });
+  EXPECT_EQ(answers.shown().size(), 1u);
+  ASSERT_TRUE(rowBytes.has_value());
+  EXPECT_FALSE(std::filesystem::exists(rowPath)) << "the listed file went";
+  EXPECT_EQ(fileBytes(dataHome.path() + "/Trash/files/" + rowPath.filename().string()), rowBytes);
+  const std::string other = *rowBytes == "listed" ? twin : listed;
+  EXPECT_EQ(fileBytes(root.path() + "/" + other), *rowBytes == "listed" ? "twin" : "listed") << "its twin stays";
 }
 
 // A folder and a file named in GBK bytes, as a code-page-936 program leaves them: the user
