@@ -32,6 +32,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QTimer;
+class QTreeWidget;
 
 namespace platform::ui {
 
@@ -91,6 +92,15 @@ class FileDialog : public QDialog {
   static std::string itemBytes(const QListWidgetItem* item);
   static bool itemIsFolder(const QListWidgetItem* item);
   QListWidget* list() const { return list_; }
+  // The list's two looks: names only, or details, one row per listed row with the size and
+  // the time of the last change in columns a program may retitle, fill or cut once
+  // detailsFilled is sent. Choosing, Enter, Delete and double-clicks act on the list's rows.
+  enum class View { List, Details };
+  void setView(View view);
+  View view() const { return view_; }
+  QTreeWidget* details() const { return details_; }
+  // Builds the details rows again from the list's (after a program changed those).
+  void refreshDetails();
   // Whether the listing of the folder shown is in the list.
   bool listed() const { return !pending_; }
 
@@ -100,6 +110,7 @@ class FileDialog : public QDialog {
   void folderEntered();
   void filterChosen(int index);
   void listingShown();
+  void detailsFilled();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,6 +124,8 @@ class FileDialog : public QDialog {
   void onSelectionChanged();
   void activate(QListWidgetItem* item);
   void deleteChosenRows();
+  void makeDetails();
+  void takeDetailsSelection();
   bool acceptTyped(const QString& typed);
   bool acceptFolder(const QString& typed);
   std::filesystem::path pathOfTyped(const QString& typed) const;
@@ -137,6 +150,8 @@ class FileDialog : public QDialog {
   std::shared_ptr<Listing> shown_;
   QComboBox* lookIn_ = nullptr;
   QListWidget* list_ = nullptr;
+  QTreeWidget* details_ = nullptr;
+  View view_ = View::List;
   QLineEdit* name_ = nullptr;
   QLabel* nameLabel_ = nullptr;
   QWidget* typeLabel_ = nullptr;

@@ -303,6 +303,7 @@ void CNvxDialogCustomFile::BuildTemplate() {
   });
   QObject::connect(FileNameEdit(), &QLineEdit::textChanged, this, [this](const QString& typed) { OnFieldChanged(typed); });
   QObject::connect(fileDialog->list(), &QListWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
+  QObject::connect(fileDialog, &platform::ui::FileDialog::detailsFilled, this, [this] { ModifyDetails(); });
   fileDialog->setDeleteRows([this](const std::vector<std::filesystem::path>& rows) { return DeleteRows(rows); });
   OnFolderChanged();
 }
@@ -362,6 +363,10 @@ void CNvxDialogCustomFile::OnFolderChanged() {
   if (!m_bOpen) return;
   m_aliases.Clear();
   OnStartBuildAliasFilename(m_state.drive + m_state.folder);
+  if (m_bDetailsAsDefault) {
+    m_bDetailsAsDefault = FALSE;
+    SetViewStyle(eDetails);
+  }
 }
 
 void CNvxDialogCustomFile::ApplyAliases() {
@@ -387,6 +392,8 @@ void CNvxDialogCustomFile::ApplyAliases() {
       if (const qsizetype dot = shown.lastIndexOf(QLatin1Char('.')); dot > 0) item->setText(shown.left(dot));
     }
   }
+  SwitchViewStyle();
+  m_pFileDialog->refreshDetails();
 }
 
 BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& rows) {

@@ -10,7 +10,8 @@
 // them), aliases a derived class gives files (shown in the list
 // and the name field while the results name the files), and ForceOK. Cancel stores nothing;
 // ForceOK ends the dialog with IDOK and stores like OK. The Delete key sends the rows chosen
-// in the list to the trash (asked first), except where aliases show.
+// in the list to the trash (asked first), except where aliases show. The list shows names
+// only or details, whose columns a derived class may retitle, fill or cut.
 //
 // Results: GetPathName and its siblings give drive paths as GBK text (a name in GBK bytes
 // as its characters); SelectedPaths gives the chosen files by their bytes, to open them by.
@@ -72,6 +73,14 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   using CNvxDialogExtensions::ExchangeChildDialogId;
   // (UINT)-1 selects the child area 26520.
   void ExchangeChildDialogId(UINT placeholderId);
+  // The look of the list: names only, or details with columns.
+  enum : int { eDetails = 1, eList = 3 };
+  // Switched on, a folder holding files only shows in details and one with folders as a list
+  // (switched on, the details default goes off).
+  void UseAutomaticViewStyleSwitch(BOOL use);
+  // The first folder shows in details (switched on, the automatic switch goes off).
+  void DetailViewAsDefault(BOOL details);
+  int ViewStyle() const { return m_nViewStyle; }
   // The maximum number of files: 1 allows one, -1 or more than 4096 allow 4096.
   virtual void AllowMultiSelect(int maximum);
   int MaxFiles() const { return m_nMaxFiles; }
@@ -139,6 +148,15 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   virtual void OnEditChanged() { EnableOkButton(); }
   virtual void OnStartBuildAliasFilename(const CString&) {}
   virtual BOOL BuildAliasFilename(const CString&, const CString&, CString&, int&) { return TRUE; }
+  // Each column of the details (as the list made them, from 0) with an empty text: TRUE and a
+  // text retitle it; remove cuts it (never column 0), the other columns' texts staying under
+  // their headers.
+  virtual BOOL OnModifyColumnHeader(int, CString&, int&) { return FALSE; }
+  // Each column after the first of a row showing an alias (path, the file's name, alias,
+  // column, its text): TRUE puts newText there.
+  virtual BOOL OnModifySubItemText(const CString&, const CString&, const CString&, int, const CString&, CString&) {
+    return FALSE;
+  }
   virtual BOOL OnEnableOkButton(BOOL quiet) { return OnChildDialogEnableOk(quiet); }
   // The last check before the file dialog takes OK; FALSE keeps the dialog open.
   virtual BOOL CanAcceptOk() { return TRUE; }
@@ -182,6 +200,11 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   // The Delete key on the list: the rows go to the trash through the shell's delete, which
   // asks first; TRUE when any went.
   BOOL DeleteRows(const std::vector<std::filesystem::path>& rows);
+  // The automatic switch once the rows are known.
+  void SwitchViewStyle();
+  void SetViewStyle(int style);
+  // The derived dialog's headers and sub-item texts on the details just filled.
+  void ModifyDetails();
   void OnTypeChanged(int filterIndex);
   void OnSelectionChanged();
   void OnFieldChanged(const QString& text);
@@ -207,6 +230,9 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   CString m_strOkText;
   CString m_strCancelText;
   int m_nMaxFiles = 1;
+  BOOL m_bAutomaticViewSwitch = FALSE;
+  BOOL m_bDetailsAsDefault = FALSE;
+  int m_nViewStyle = eList;
   int m_nFilterIndex = 1;
   std::vector<CString> m_vecFilterExtensions;
   CNvxCustomFileAliases m_aliases;

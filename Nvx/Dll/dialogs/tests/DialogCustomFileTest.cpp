@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -181,14 +182,28 @@ TEST_F(DialogCustomFileTest, TypedFolderPartsMoveTheFolder) {
   EXPECT_TRUE(dialog.SelectedPaths().empty());
 }
 
-// Shows "Station n" for the point files n.
+// Shows "Station n" for the point files n; a test may drop the details' columns or retitle
+// the last one and fill it with each station's file.
 class StationDialog : public CNvxDialogCustomFile {
  public:
   StationDialog() : CNvxDialogCustomFile(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||") {}
+  bool dropAllColumns = false;
+  bool fileColumn = false;
 
  protected:
   BOOL BuildAliasFilename(const CString&, const CString& name, CString& alias, int&) override {
     if (name.size() == 8 && name.substr(4) == ".dat") alias = "Station " + std::to_string(std::stoi(name.substr(0, 4)));
+    return TRUE;
+  }
+  BOOL OnModifyColumnHeader(int column, CString& text, int& remove) override {
+    remove = dropAllColumns || (fileColumn && column == 1);
+    if (fileColumn && column == 2) text = "File";
+    return fileColumn;
+  }
+  BOOL OnModifySubItemText(const CString& path, const CString& name, const CString&, int column, const CString&,
+                           CString& newText) override {
+    if (!fileColumn || column != 1) return FALSE;
+    newText = name + " in " + path.substr(0, path.rfind('\\') + 1);
     return TRUE;
   }
 };
@@ -372,6 +387,70 @@ TEST_F(DialogCustomFileTest, ANameInGbkBytesInAGbkFolderComesBackByItsBytes) {
   EXPECT_EQ(dialog.SelectedPaths().front(), std::filesystem::path(root.path()) / gbkFolder / gbkName);
   EXPECT_EQ(fileBytes(dialog.SelectedPaths().front().string()), "gbk");
   EXPECT_EQ(dialog.GetPathName(), "C:\\" + gbkFolder + "\\" + gbkName) << "as GBK text it reads 数据\\测.tesk";
+}
+
+TEST_F(DialogCustomFileTest, DetailsKeepColumnZeroAndTakeTheDerivedHeadersAndTexts) {
+  struct Case {
+    bool dropAll;
+    QStringList headers;
+    QString station1;
+  };
+  for (const Case& c : {Case{true, {"Name"}, "Station 1"},
+                        Case{false, {"Name", "File"}, "Station 1|0001.dat in C:\\points\\"}}) {
+    StationDialog dialog;
+    dialog.dropAllColumns = c.dropAll;
+    dialog.fileColumn = !c.dropAll;
+    dialog.DetailViewAsDefault(TRUE);
+    dialog.SetInitialFolder("C:\\points\\");
+    const int result = runWith(dialog, [&] {
+      QTreeWidget* details = dialog.FileDialog()->details();
+      ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && details->topLevelItemCount() == 2; }));
+      EXPECT_EQ(dialog.ViewStyle(), CNvxDialogCustomFile::eDetails);
+      EXPECT_TRUE(details->isVisible());
+      EXPECT_FALSE(dialog.FileDialog()->list()->isVisible());
+      QStringList headers, station1;
+      for (int column = 0; column < details->columnCount(); ++column) {
+        headers << details->headerItem()->text(column);
+        station1 << details->topLevelItem(0)->text(column);
+      }
+      EXPECT_EQ(headers, c.headers);
+      EXPECT_EQ(station1.join('|'), c.station1);
+      // The rows are chosen by keys in the details too.
+      QApplication::setActiveWindow(&dialog);
+      details->setFocus();
+      details->setCurrentItem(details->topLevelItem(0));
+      press(Qt::Key_Down);
+      EXPECT_EQ(dialog.FileNameEdit()->text(), "Station 2");
+      press(Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "points" / "0002.dat"});
+  }
+}
+
+TEST_F(DialogCustomFileTest, AutomaticSwitchShowsDetailsForFilesOnly) {
+  struct Case {
+    const char* folder;
+    int style;
+  };
+  for (const Case& c : {Case{"C:\\points\\", CNvxDialogCustomFile::eDetails},
+                        Case{"C:\\mixed\\", CNvxDialogCustomFile::eList}}) {
+    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "All|*.*||");
+    dialog.UseAutomaticViewStyleSwitch(TRUE);
+    dialog.SetInitialFolder(c.folder);
+    runWith(dialog, [&] {
+      ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && dialog.FileDialog()->list()->count() > 0; }));
+      EXPECT_EQ(dialog.ViewStyle(), c.style) << c.folder;
+      EXPECT_EQ(dialog.FileDialog()->view(), c.style == CNvxDialogCustomFile::eDetails
+                                                 ? platform::ui::FileDialog::View::Details
+                                                 : platform::ui::FileDialog::View::List)
+          << c.folder;
+      EXPECT_EQ(dialog.FileDialog()->details()->isVisible(), c.style == CNvxDialogCustomFile::eDetails) << c.folder;
+      QApplication::setActiveWindow(&dialog);
+      dialog.FileNameEdit()->setFocus();
+      press(Qt::Key_Escape);
+    });
+  }
 }
 
 TEST_F(DialogCustomFileTest, CancelStoresNothingForceOkStoresLikeOk) {
