@@ -178,6 +178,7 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
   });
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] { onSelectionChanged(); });
   connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { activate(item); });
+  connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { finishRename(item); });
   resize(640, 420);
   setFilters({});
   setFolder(startFolder({}));
@@ -343,6 +344,31 @@ void FileDialog::deleteChosenRows() {
   if (deleteRows_(rows)) startListing();
 }
 
+void FileDialog::startRename() {
+  QListWidgetItem* item = list_->currentItem();
+  if (item == nullptr || !renameRow_) return;
+  {
+    const QSignalBlocker quiet(list_);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+  }
+  renaming_ = item;
+  renamingText_ = item->text();
+  list_->editItem(item);
+}
+
+void FileDialog::finishRename(QListWidgetItem* item) {
+  if (item != renaming_) return;
+  renaming_ = nullptr;
+  const QSignalBlocker quiet(list_);
+  item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  const QString typed = item->text().trimmed();
+  if (typed.isEmpty() || typed == renamingText_ || !renameRow_(folder_ / bytesOf(item), text::toFileName(typed))) {
+    item->setText(renamingText_);
+    return;
+  }
+  startListing();
+}
+
 bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == list_ || watched == details_) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -352,6 +378,10 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     if (key == Qt::Key_Delete) {
       deleteChosenRows();
+      return true;
+    }
+    if (key == Qt::Key_F2 && watched == list_) {
+      startRename();
       return true;
     }
   }

@@ -76,6 +76,11 @@ class FileDialog : public QDialog {
   // the key does nothing.
   using DeleteRows = std::function<bool(const std::vector<std::filesystem::path>&)>;
   void setDeleteRows(DeleteRows deleteRows) { deleteRows_ = std::move(deleteRows); }
+  // F2 on the list edits the current row's name in place (when a handler is set); the
+  // handler gets the row by its bytes and the name typed, as bytes. When it answers true the
+  // folder is listed again, else the row reads as before.
+  using RenameRow = std::function<bool(const std::filesystem::path& row, const std::string& newName)>;
+  void setRenameRow(RenameRow renameRow) { renameRow_ = std::move(renameRow); }
   void setAcceptText(const QString& text);
   void setCancelText(const QString& text);
   // Below the list: where a program puts its own controls.
@@ -124,6 +129,8 @@ class FileDialog : public QDialog {
   void onSelectionChanged();
   void activate(QListWidgetItem* item);
   void deleteChosenRows();
+  void startRename();
+  void finishRename(QListWidgetItem* item);
   void makeDetails();
   void takeDetailsSelection();
   bool acceptTyped(const QString& typed);
@@ -143,6 +150,10 @@ class FileDialog : public QDialog {
   Check isOwnFile_;
   Check fileCheck_;
   DeleteRows deleteRows_;
+  RenameRow renameRow_;
+  // The row being renamed in place and what it read before.
+  QListWidgetItem* renaming_ = nullptr;
+  QString renamingText_;
   // The names the box shows as given or chosen, with the bytes they stand for.
   std::vector<std::pair<QString, std::string>> offered_;
   std::vector<std::filesystem::path> chosen_;

@@ -4,6 +4,8 @@
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
+#include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/registry/Registry.h"
@@ -392,6 +394,11 @@ void CNvxDialogCustomFile::ApplyAliases() {
       if (const qsizetype dot = shown.lastIndexOf(QLatin1Char('.')); dot > 0) item->setText(shown.left(dot));
     }
   }
+  // Where aliases show, the rows stand for other names and are not renamed.
+  if (m_aliases.InUse()) m_pFileDialog->setRenameRow({});
+  else
+    m_pFileDialog->setRenameRow(
+        [this](const std::filesystem::path& row, const std::string& newName) { return RenameRow(row, newName); });
   SwitchViewStyle();
   m_pFileDialog->refreshDetails();
 }
@@ -402,6 +409,17 @@ BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& 
   std::vector<std::string> drivePaths;
   for (const std::filesystem::path& row : rows) drivePaths.push_back(platform::fs::nativeToDrive(row.string()));
   return NvxShellDeleteItems(drivePaths, TRUE, this) > 0;
+}
+
+BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, const std::string& newName) {
+  if (!NvxIsPlainItemName(newName)) return FALSE;
+  std::string target = newName;
+  // A row that reads without its hidden extension keeps it.
+  const std::string extension = row.extension().string();
+  if (m_bShellSettingsKnown && m_bHideExtensions && !extension.empty() && newName.find('.') == std::string::npos)
+    target += extension;
+  return NvxShellHelper::RenameItem(platform::fs::nativeToDrive(row.string()), row.string(),
+                                    (row.parent_path() / target).string());
 }
 
 void CNvxDialogCustomFile::OnTypeChanged(int filterIndex) { m_nFilterIndex = filterIndex; }

@@ -10,8 +10,8 @@
 // them), aliases a derived class gives files (shown in the list
 // and the name field while the results name the files), and ForceOK. Cancel stores nothing;
 // ForceOK ends the dialog with IDOK and stores like OK. The Delete key sends the rows chosen
-// in the list to the trash (asked first), except where aliases show. The list shows names
-// only or details, whose columns a derived class may retitle, fill or cut.
+// in the list to the trash (asked first) and F2 renames a row, except where aliases show.
+// The list shows names only or details, whose columns a derived class may retitle, fill or cut.
 //
 // Results: GetPathName and its siblings give drive paths as GBK text (a name in GBK bytes
 // as its characters); SelectedPaths gives the chosen files by their bytes, to open them by.
@@ -200,6 +200,9 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   // The Delete key on the list: the rows go to the trash through the shell's delete, which
   // asks first; TRUE when any went.
   BOOL DeleteRows(const std::vector<std::filesystem::path>& rows);
+  // F2 on the list: the row takes the name typed (keeping an extension the list hides)
+  // through the shell's rename, which never replaces another file; TRUE when it did.
+  BOOL RenameRow(const std::filesystem::path& row, const std::string& newName);
   // The automatic switch once the rows are known.
   void SwitchViewStyle();
   void SetViewStyle(int style);

@@ -320,6 +320,49 @@ TEST_F(DialogCustomFileTest, DeleteKeyAsksThenTrashesExceptWhereAliasesShow) {
   }
 }
 
+// F2 on a row edits its name where it stands; Enter gives the file that name, keeping an
+// extension the list hides. Where aliases show, F2 edits nothing.
+TEST_F(DialogCustomFileTest, F2RenamesTheRowsFileExceptWhereAliasesShow) {
+  struct Case {
+    bool aliases;
+    bool hide;
+    const char* shown;
+    const char* typed;
+    const char* after;
+  };
+  for (const Case& c : {Case{false, false, "0001.dat", "first.dat", "first.dat"},
+                        Case{false, true, "0001", "first", "first.dat"},
+                        Case{true, false, "Station 1", "first.dat", "0001.dat"}}) {
+    root.write("points/0001.dat", "one");
+    hideExtensions(c.hide);
+    std::unique_ptr<CNvxDialogCustomFile> dialog;
+    if (c.aliases) dialog = std::make_unique<StationDialog>();
+    else dialog = std::make_unique<CNvxDialogCustomFile>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+    dialog->SetInitialFolder("C:\\points\\");
+    runWith(*dialog, [&] {
+      ASSERT_TRUE(waitUntil([&] { return dialog->FileDialog()->listed() && rowShowing(*dialog, c.shown) != nullptr; }));
+      QListWidget* list = dialog->FileDialog()->list();
+      QApplication::setActiveWindow(dialog.get());
+      list->setFocus();
+      list->setCurrentItem(rowShowing(*dialog, c.shown));
+      press(Qt::Key_F2);
+      QWidget* editor = QApplication::focusWidget();
+      if (editor != list) {
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+      }
+      ASSERT_TRUE(waitUntil([&] { return dialog->FileDialog()->listed(); }));
+      EXPECT_EQ(editor == list, c.aliases) << c.shown;
+      QApplication::setActiveWindow(dialog.get());
+      list->setFocus();
+      press(Qt::Key_Escape);
+    });
+    EXPECT_EQ(fileBytes(root.path() + "/points/" + c.after), "one") << c.shown;
+    std::filesystem::remove(root.path() + "/points/" + c.after);
+  }
+}
+
 // Delete in a Chinese folder trashes the very file the list shows: its path is the disk's,
 // never rebuilt from GBK text, which names the twin folder a code-page-936 program made.
 TEST_F(DialogCustomFileTest, DeleteKeyInAChineseFolderTrashesTheListedFileNotItsTwin) {
