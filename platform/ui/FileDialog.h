@@ -106,6 +106,8 @@ class FileDialog : public QDialog {
   QTreeWidget* details() const { return details_; }
   // Builds the details rows again from the list's (after a program changed those).
   void refreshDetails();
+  // Reads the folder shown again (its files changed).
+  void listAgain() { startListing(); }
   // Whether the listing of the folder shown is in the list.
   bool listed() const { return !pending_; }
 

@@ -1,6 +1,7 @@
 #include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
 
 #include "Nvx/Dll/NvxHelpApp.h"
+#include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
@@ -316,6 +317,7 @@ bool CNvxDialogCustomFile::OnInitDialog() {
 }
 
 void CNvxDialogCustomFile::OnDestroy() {
+  m_watcher.Stop();
   for (UINT i = 0; i < GetChildDialogCount(); ++i) {
     if (CDialog* child = ChildDialog(i, FALSE)) {
       child->hide();
@@ -365,6 +367,8 @@ void CNvxDialogCustomFile::OnFolderChanged() {
   if (!m_bOpen) return;
   m_aliases.Clear();
   OnStartBuildAliasFilename(m_state.drive + m_state.folder);
+  m_watcher.Stop();
+  m_watcher.Start({m_pFileDialog->folder().string()}, GetSafeHwnd(), WM_NVX_DLGCUSTOMFILE_FILENAME_CHANGED, 0);
   if (m_bDetailsAsDefault) {
     m_bDetailsAsDefault = FALSE;
     SetViewStyle(eDetails);
@@ -519,6 +523,12 @@ BOOL CNvxDialogCustomFile::OnHelpInfo(const HELPINFO* info) {
 }
 
 LRESULT CNvxDialogCustomFile::CHelpWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NVX_DLGCUSTOMFILE_FILENAME_CHANGED) {
+    bool everything = false;
+    m_owner.m_watcher.TakeChanges(everything);
+    if (m_owner.m_pFileDialog) m_owner.m_pFileDialog->listAgain();
+    return 0;
+  }
   switch (message) {
     case WM_HELP:
       // The file dialog's own help: the request goes on, out of help mode.

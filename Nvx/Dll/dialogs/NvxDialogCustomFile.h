@@ -11,6 +11,7 @@
 // and the name field while the results name the files), and ForceOK. Cancel stores nothing;
 // ForceOK ends the dialog with IDOK and stores like OK. The Delete key sends the rows chosen
 // in the list to the trash (asked first) and F2 renames a row, except where aliases show.
+// An open dialog lists its folder again when files there are made, removed or renamed.
 // The list shows names only or details, whose columns a derived class may retitle, fill or cut.
 //
 // Results: GetPathName and its siblings give drive paths as GBK text (a name in GBK bytes
@@ -26,6 +27,7 @@
 #include "Nvx/Dll/dialogs/NvxDialog.h"
 #include "Nvx/Dll/dialogs/NvxDialogExtensions.h"
 #include "Nvx/Dll/dialogs/NvxDialogParts.h"
+#include "Nvx/Dll/shell/NvxFolderWatcher.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MfcNames.h"
 #include "platform/ui/winapi/RuntimeClass.h"
@@ -243,6 +245,9 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   std::vector<std::filesystem::path> m_vecSelectedPaths;
   QPointer<platform::ui::FileDialog> m_pFileDialog;
   QPointer<QWidget> m_pChildArea;
+  // An open dialog's watch of the folder shown: files made, removed or renamed there list
+  // it again.
+  CNvxFolderWatcher m_watcher{TRUE};
 
   BOOL m_bShowCommDlgContextHelp;
   BOOL m_bHelpState = FALSE;

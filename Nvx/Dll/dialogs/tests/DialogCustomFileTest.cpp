@@ -363,6 +363,24 @@ TEST_F(DialogCustomFileTest, F2RenamesTheRowsFileExceptWhereAliasesShow) {
   }
 }
 
+// Files made, renamed or removed in the folder shown, by another program, show in the list.
+TEST_F(DialogCustomFileTest, TheListFollowsFilesChangedInItsFolder) {
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\points\\");
+  runWith(dialog, [&] {
+    ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && rowShowing(dialog, "0001.dat") != nullptr; }));
+    root.write("points/0003.dat", "three");
+    std::filesystem::rename(root.path() + "/points/0001.dat", root.path() + "/points/first.dat");
+    EXPECT_TRUE(waitUntil([&] {
+      return dialog.FileDialog()->listed() && rowShowing(dialog, "0003.dat") != nullptr &&
+             rowShowing(dialog, "first.dat") != nullptr && rowShowing(dialog, "0001.dat") == nullptr;
+    }));
+    QApplication::setActiveWindow(&dialog);
+    dialog.FileNameEdit()->setFocus();
+    press(Qt::Key_Escape);
+  });
+}
+
 // Delete in a Chinese folder trashes the very file the list shows: its path is the disk's,
 // never rebuilt from GBK text, which names the twin folder a code-page-936 program made.
 TEST_F(DialogCustomFileTest, DeleteKeyInAChineseFolderTrashesTheListedFileNotItsTwin) {
