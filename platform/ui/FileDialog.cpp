@@ -7,6 +7,7 @@
 #include "platform/text/FileNameCase.h"
 #include "platform/text/NameSeparators.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/FileDialogListing.h"
 #include "platform/ui/FileDialogTexts.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PlatformReasons.h"
@@ -24,6 +25,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <unistd.h>
 
@@ -32,6 +34,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 namespace platform::ui {
 
@@ -104,12 +107,6 @@ bool hasExtension(const std::string& name) {
 
 }  // namespace
 
-struct FileDialog::Listing {
-  std::filesystem::path folder;
-  std::mutex mutex;
-  bool finished = false;
-  std::optional<std::vector<fs::FolderEntry>> entries;
-};
 
 FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDialog(parent), mode_(mode) {
   setWindowTitle(!caption.isEmpty()                ? caption
@@ -133,6 +130,8 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
   list_->setObjectName(QStringLiteral("listView"));
   list_->installEventFilter(this);
   grid->addWidget(list_, 1, 0, 1, 3);
+  makeDetails();
+  grid->addWidget(details_, 1, 0, 1, 3);
 
   auto* nameLabel = new QLabel(this);
   nameLabel_ = nameLabel;
@@ -179,6 +178,7 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
   });
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] { onSelectionChanged(); });
   connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { activate(item); });
+  connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { finishRename(item); });
   resize(640, 420);
   setFilters({});
   setFolder(startFolder({}));
@@ -186,6 +186,10 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
 }
 
 FileDialog::~FileDialog() = default;
+
+std::string FileDialog::itemBytes(const QListWidgetItem* item) { return bytesOf(item); }
+
+bool FileDialog::itemIsFolder(const QListWidgetItem* item) { return item->data(kFolderRole).toBool(); }
 
 void FileDialog::setMode(Mode mode) {
   mode_ = mode;
@@ -250,8 +254,12 @@ void FileDialog::startListing() {
   pending_ = listing;
   std::thread([listing] {
     std::optional<std::vector<fs::FolderEntry>> entries = fs::listFolder(listing->folder, fs::Links::Followed);
+    std::unordered_map<std::string, EntryFacts> facts;
+    if (entries)
+      for (const fs::FolderEntry& entry : *entries) facts.emplace(entry.name, factsOf(listing->folder / entry.name));
     const std::lock_guard<std::mutex> lock(listing->mutex);
     listing->entries = std::move(entries);
+    listing->facts = std::move(facts);
     listing->finished = true;
   }).detach();
   poll_->start();
@@ -295,6 +303,7 @@ void FileDialog::fillList() {
     item->setData(kNameRole, QByteArray::fromStdString(row.entry->name));
     item->setData(kFolderRole, row.entry->folder);
   }
+  refreshDetails();
 }
 
 void FileDialog::fillLookIn() {
@@ -328,11 +337,51 @@ void FileDialog::activate(QListWidgetItem* item) {
   if (mode_ != Mode::Save) name_->clear();
 }
 
+void FileDialog::deleteChosenRows() {
+  std::vector<std::filesystem::path> rows;
+  for (QListWidgetItem* item : list_->selectedItems()) rows.push_back(folder_ / bytesOf(item));
+  if (rows.empty() || !deleteRows_) return;
+  if (deleteRows_(rows)) startListing();
+}
+
+void FileDialog::startRename() {
+  QListWidgetItem* item = list_->currentItem();
+  if (item == nullptr || !renameRow_) return;
+  {
+    const QSignalBlocker quiet(list_);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+  }
+  renaming_ = item;
+  renamingText_ = item->text();
+  list_->editItem(item);
+}
+
+void FileDialog::finishRename(QListWidgetItem* item) {
+  if (item != renaming_) return;
+  renaming_ = nullptr;
+  const QSignalBlocker quiet(list_);
+  item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  const QString typed = item->text().trimmed();
+  if (typed.isEmpty() || typed == renamingText_ || !renameRow_(folder_ / bytesOf(item), text::toFileName(typed))) {
+    item->setText(renamingText_);
+    return;
+  }
+  startListing();
+}
+
 bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_ && event->type() == QEvent::KeyPress) {
+  if ((watched == list_ || watched == details_) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       activate(list_->currentItem());
+      return true;
+    }
+    if (key == Qt::Key_Delete) {
+      deleteChosenRows();
+      return true;
+    }
+    if (key == Qt::Key_F2 && watched == list_) {
+      startRename();
       return true;
     }
   }

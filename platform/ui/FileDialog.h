@@ -32,6 +32,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QTimer;
+class QTreeWidget;
 
 namespace platform::ui {
 
@@ -70,6 +71,16 @@ class FileDialog : public QDialog {
   // The program's own check of a chosen file, after the suite's refusals and before the
   // replace question: false keeps the dialog open (the check says why).
   void setFileCheck(Check check) { fileCheck_ = std::move(check); }
+  // The Delete key on the list hands the rows chosen there (files and folders, by their
+  // bytes) to the program; when it answers true the folder is listed again. Without one,
+  // the key does nothing.
+  using DeleteRows = std::function<bool(const std::vector<std::filesystem::path>&)>;
+  void setDeleteRows(DeleteRows deleteRows) { deleteRows_ = std::move(deleteRows); }
+  // F2 on the list edits the current row's name in place (when a handler is set); the
+  // handler gets the row by its bytes and the name typed, as bytes. When it answers true the
+  // folder is listed again, else the row reads as before.
+  using RenameRow = std::function<bool(const std::filesystem::path& row, const std::string& newName)>;
+  void setRenameRow(RenameRow renameRow) { renameRow_ = std::move(renameRow); }
   void setAcceptText(const QString& text);
   void setCancelText(const QString& text);
   // Below the list: where a program puts its own controls.
@@ -80,7 +91,23 @@ class FileDialog : public QDialog {
   std::filesystem::path selectedPath() const { return chosen_.empty() ? std::filesystem::path() : chosen_.front(); }
 
   QLineEdit* nameEdit() const { return name_; }
+  QPushButton* acceptButton() const { return accept_; }
+  QPushButton* cancelButton() const { return cancel_; }
+  // A listed row's name by its bytes, and whether the row is a folder.
+  static std::string itemBytes(const QListWidgetItem* item);
+  static bool itemIsFolder(const QListWidgetItem* item);
   QListWidget* list() const { return list_; }
+  // The list's two looks: names only, or details, one row per listed row with the size and
+  // the time of the last change in columns a program may retitle, fill or cut once
+  // detailsFilled is sent. Choosing, Enter, Delete and double-clicks act on the list's rows.
+  enum class View { List, Details };
+  void setView(View view);
+  View view() const { return view_; }
+  QTreeWidget* details() const { return details_; }
+  // Builds the details rows again from the list's (after a program changed those).
+  void refreshDetails();
+  // Reads the folder shown again (its files changed).
+  void listAgain() { startListing(); }
   // Whether the listing of the folder shown is in the list.
   bool listed() const { return !pending_; }
 
@@ -90,6 +117,7 @@ class FileDialog : public QDialog {
   void folderEntered();
   void filterChosen(int index);
   void listingShown();
+  void detailsFilled();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +130,11 @@ class FileDialog : public QDialog {
   void fillLookIn();
   void onSelectionChanged();
   void activate(QListWidgetItem* item);
+  void deleteChosenRows();
+  void startRename();
+  void finishRename(QListWidgetItem* item);
+  void makeDetails();
+  void takeDetailsSelection();
   bool acceptTyped(const QString& typed);
   bool acceptFolder(const QString& typed);
   std::filesystem::path pathOfTyped(const QString& typed) const;
@@ -118,6 +151,11 @@ class FileDialog : public QDialog {
   bool fileMustExist_ = true;
   Check isOwnFile_;
   Check fileCheck_;
+  DeleteRows deleteRows_;
+  RenameRow renameRow_;
+  // The row being renamed in place and what it read before.
+  QListWidgetItem* renaming_ = nullptr;
+  QString renamingText_;
   // The names the box shows as given or chosen, with the bytes they stand for.
   std::vector<std::pair<QString, std::string>> offered_;
   std::vector<std::filesystem::path> chosen_;
@@ -125,6 +163,8 @@ class FileDialog : public QDialog {
   std::shared_ptr<Listing> shown_;
   QComboBox* lookIn_ = nullptr;
   QListWidget* list_ = nullptr;
+  QTreeWidget* details_ = nullptr;
+  View view_ = View::List;
   QLineEdit* name_ = nullptr;
   QLabel* nameLabel_ = nullptr;
   QWidget* typeLabel_ = nullptr;

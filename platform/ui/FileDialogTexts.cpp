@@ -30,6 +30,9 @@ QString saveButton() { return label("&Save", "保存(&S)"); }
 QString chooseFolderButton() { return label("&Choose", "选择(&C)"); }
 QString upOneLevel() { return label("Up One Level", "向上一级"); }
 QString allFiles() { return label("All Files (*)", "所有文件 (*)"); }
+QString nameColumn() { return label("Name", "名称"); }
+QString sizeColumn() { return label("Size", "大小"); }
+QString modifiedColumn() { return label("Date Modified", "修改日期"); }
 
 std::string replaceExisting(const std::string& path) {
   return withName("%1 already exists.\nDo you want to replace it?", "%1 已存在。\n要替换它吗？", path);

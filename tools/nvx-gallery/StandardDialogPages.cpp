@@ -17,7 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QListWidget>
 #include <QPainter>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -96,29 +96,25 @@ class StationDialog : public CNvxDialogCustomFile {
 class DialogCustomFilePage : public Page {
  public:
   DialogCustomFilePage() {
-    // Qt's file dialog keeps its state in the user's settings: the gallery's stay here.
-    qputenv("XDG_CONFIG_HOME", settings_.path().toLocal8Bit());
     for (const char* name : {"0001.dat", "0002.dat", "0003.dat"}) {
       QFile file(folder_.filePath(QString::fromLatin1(name)));
       if (file.open(QIODevice::WriteOnly)) file.write("0\r\n");
     }
     dialog_ = std::make_unique<StationDialog>();
-    dialog_->SetInitialFolder(CNvxDialogCustomFile::DrivePathOf(folder_.path()) + "\\");
+    dialog_->SetInitialFolder(CNvxDialogCustomFile::DrivePathOf(folder_.path().toStdString()) + "\\");
   }
   QWidget* window() override { return dialog_.get(); }
   void whileShown(const std::function<void()>& show) override {
     QTimer::singleShot(0, [this, show] {
-      // The file model reads the folder on a thread of its own: rounds of events until the
+      // The file dialog reads the folder on a thread of its own: rounds of events until the
       // aliases show (bounded, not a measure of time).
-      auto* list = dialog_->FileDialog() ? dialog_->FileDialog()->findChild<QListView*>("listView") : nullptr;
+      QListWidget* list = dialog_->FileDialog() ? dialog_->FileDialog()->list() : nullptr;
       for (int round = 0; list && round < 400 && !showsStation(list); ++round) {
         QCoreApplication::processEvents();
         if (!showsStation(list)) QThread::msleep(5);
       }
       if (QLineEdit* name = dialog_->FileNameEdit()) name->clearFocus();
-      if (list && list->model()->rowCount(list->rootIndex()) > 0)
-        list->selectionModel()->select(list->model()->index(0, 0, list->rootIndex()),
-                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      if (list && list->count() > 0) list->setCurrentRow(0);
       show();
       dialog_->EndDialog(2);
     });
@@ -126,14 +122,12 @@ class DialogCustomFilePage : public Page {
   }
 
  private:
-  static bool showsStation(QListView* list) {
-    QAbstractItemModel* model = list->model();
-    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
-      if (model->index(row, 0, list->rootIndex()).data().toString().startsWith(QLatin1String("Station"))) return true;
+  static bool showsStation(QListWidget* list) {
+    for (int row = 0; row < list->count(); ++row)
+      if (list->item(row)->text().startsWith(QLatin1String("Station"))) return true;
     return false;
   }
 
-  QTemporaryDir settings_;
   QTemporaryDir folder_;
   std::unique_ptr<StationDialog> dialog_;
 };

@@ -1,33 +1,27 @@
 #include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
 
 #include "Nvx/Dll/NvxHelpApp.h"
+#include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
-#include "Nvx/Dll/dialogs/NvxCustomFileProxy.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
+#include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/winapi/InputState.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFileSystemModel>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,13 +41,7 @@ const char kExplorerAdvancedKey[] = "Software\\Microsoft\\Windows\\CurrentVersio
 const char kEntryPath[] = "InitialPath";
 const char kEntryFileType[] = "FileType";
 
-// Qt's file dialog names its parts; these are the ones the dialog reaches.
-const char kNameEditName[] = "fileNameEdit";
-const char kFileTypeComboName[] = "fileTypeCombo";
-const char kListViewName[] = "listView";
-const char kTreeViewName[] = "treeView";
-
-// "Texts|*.txt;*.log|" pairs as Qt's name filters: "Texts (*.txt *.log)".
+// "Texts|*.txt;*.log|" pairs as the file dialog's filters: "Texts (*.txt *.log)".
 QStringList nameFiltersOf(const CString& filter) {
   QStringList filters;
   for (const auto& [description, pattern] : NvxCustomFileFilterEntries(filter)) {
@@ -64,34 +52,38 @@ QStringList nameFiltersOf(const CString& filter) {
   return filters;
 }
 
-CString quotedNames(const QStringList& names) {
-  if (names.size() == 1) return text::toGbk(names.first());
+// A name or path from the disk as GBK text, by how it reads.
+CString gbkOfDiskName(const std::string& name) { return text::gbkFromDiskName(name).value_or(CString()); }
+
+CString quotedNames(const std::vector<CString>& names) {
+  if (names.size() == 1) return names.front();
   CString joined;
-  for (const QString& name : names) {
+  for (const CString& name : names) {
     if (!joined.empty()) joined += ' ';
-    joined += '"' + text::toGbk(name) + '"';
+    joined += '"' + name + '"';
   }
   return joined;
 }
 
 }  // namespace
 
-// Qt's dialog with its OK passing through the library dialog first and its end reported.
-class CNvxDialogCustomFile::EmbeddedFileDialog : public QFileDialog {
+// The suite's file dialog with its OK passing through the library dialog first and its end
+// reported.
+class CNvxDialogCustomFile::EmbeddedFileDialog : public platform::ui::FileDialog {
  public:
-  EmbeddedFileDialog(CNvxDialogCustomFile& owner, QWidget* parent) : QFileDialog(parent), m_owner(owner) {
-    setOption(QFileDialog::DontUseNativeDialog, true);
+  EmbeddedFileDialog(CNvxDialogCustomFile& owner, QWidget* parent, Mode mode)
+      : platform::ui::FileDialog(parent, mode), m_owner(owner) {
     setWindowFlags(Qt::Widget);
   }
 
   void accept() override {
     m_owner.OnOkClicked();
     if (!m_owner.CanAcceptOk()) return;
-    QFileDialog::accept();
+    platform::ui::FileDialog::accept();
   }
 
   void done(int result) override {
-    QFileDialog::done(result);
+    platform::ui::FileDialog::done(result);
     m_owner.OnFileDialogFinished(result == QDialog::Accepted);
   }
 
@@ -128,13 +120,13 @@ void CNvxDialogCustomFile::ReadShellSettings() {
   m_bHideExtensions = hide ? (*hide != 0) : TRUE;
 }
 
-CString CNvxDialogCustomFile::DrivePathOf(const QString& nativePath) {
-  const std::string drive = platform::fs::nativeToDrive(QDir::cleanPath(nativePath).toStdString());
-  return drive.empty() ? CString() : text::toGbk(QString::fromStdString(drive));
+CString CNvxDialogCustomFile::DrivePathOf(const std::filesystem::path& nativePath) {
+  const std::string drive = platform::fs::nativeToDrive(nativePath.lexically_normal().string());
+  return drive.empty() ? CString() : gbkOfDiskName(drive);
 }
 
-QString CNvxDialogCustomFile::NativePathOf(const CString& drivePath) {
-  return platform::text::fromFileName(platform::fs::nativeFromAnsi(drivePath));
+std::filesystem::path CNvxDialogCustomFile::NativePathOf(const CString& drivePath) {
+  return platform::fs::nativeFromAnsi(drivePath);
 }
 
 void CNvxDialogCustomFile::SetInitialDirectory(const CString& folder) { s_strInitialDirectory = folder; }
@@ -150,16 +142,6 @@ void CNvxDialogCustomFile::AllowMultiSelect(int maximum) {
   else m_dwFlags |= OFN_ALLOWMULTISELECT;
 }
 
-void CNvxDialogCustomFile::UseAutomaticViewStyleSwitch(BOOL on) {
-  m_bAutomaticViewSwitch = on;
-  if (on) m_bDetailsAsDefault = FALSE;
-}
-
-void CNvxDialogCustomFile::DetailViewAsDefault(BOOL on) {
-  m_bDetailsAsDefault = on;
-  if (on) m_bAutomaticViewSwitch = FALSE;
-}
-
 void CNvxDialogCustomFile::SetOkButtonText(const CString& caption) {
   m_strOkText = caption;
   KeepCaptions();
@@ -172,27 +154,18 @@ void CNvxDialogCustomFile::SetCancelButtonText(const CString& caption) {
 
 void CNvxDialogCustomFile::KeepCaptions() {
   if (!m_pFileDialog) return;
-  if (QPushButton* ok = FileDialogOkButton(); ok && !m_strOkText.empty()) ok->setText(text::fromGbk(m_strOkText));
-  if (QPushButton* cancel = FileDialogCancelButton(); cancel && !m_strCancelText.empty())
-    cancel->setText(text::fromGbk(m_strCancelText));
+  if (!m_strOkText.empty()) m_pFileDialog->setAcceptText(text::fromGbk(m_strOkText));
+  if (!m_strCancelText.empty()) m_pFileDialog->setCancelText(text::fromGbk(m_strCancelText));
 }
 
-QLineEdit* CNvxDialogCustomFile::FileNameEdit() const {
-  return m_pFileDialog ? m_pFileDialog->findChild<QLineEdit*>(kNameEditName) : nullptr;
-}
+QLineEdit* CNvxDialogCustomFile::FileNameEdit() const { return m_pFileDialog ? m_pFileDialog->nameEdit() : nullptr; }
 
 QPushButton* CNvxDialogCustomFile::FileDialogOkButton() const {
-  if (!m_pFileDialog) return nullptr;
-  auto* box = m_pFileDialog->findChild<QDialogButtonBox*>();
-  if (!box) return nullptr;
-  for (QAbstractButton* button : box->buttons())
-    if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) return qobject_cast<QPushButton*>(button);
-  return nullptr;
+  return m_pFileDialog ? m_pFileDialog->acceptButton() : nullptr;
 }
 
 QPushButton* CNvxDialogCustomFile::FileDialogCancelButton() const {
-  auto* box = m_pFileDialog ? m_pFileDialog->findChild<QDialogButtonBox*>() : nullptr;
-  return box ? box->button(QDialogButtonBox::Cancel) : nullptr;
+  return m_pFileDialog ? m_pFileDialog->cancelButton() : nullptr;
 }
 
 CString CNvxDialogCustomFile::FieldText() const {
@@ -234,27 +207,7 @@ void CNvxDialogCustomFile::EnableOkBtnWindow(BOOL enable) {
 }
 
 void CNvxDialogCustomFile::ApplyOkState() {
-  QPushButton* ok = FileDialogOkButton();
-  if (!ok) return;
-  // Qt's dialog enables OK by its own rules; a refusal of ours wins, and a name the dialog
-  // derived (an alias, a hidden extension) counts although the field shows another text.
-  const bool wanted = m_bOkVerdict && (m_bQtWantsOk || DerivedNameShown());
-  if (ok->isEnabled() == wanted) return;
-  m_bSettingOk = TRUE;
-  ok->setEnabled(wanted);
-  m_bSettingOk = FALSE;
-}
-
-void CNvxDialogCustomFile::WatchOkButton() {
-  if (QPushButton* ok = FileDialogOkButton()) {
-    ok->installEventFilter(this);
-    m_bQtWantsOk = ok->isEnabled();
-  }
-}
-
-bool CNvxDialogCustomFile::DerivedNameShown() const {
-  const CString& spec = m_state.specification;
-  return !spec.empty() && spec == m_state.lastDerived && spec != FieldText();
+  if (QPushButton* ok = FileDialogOkButton()) ok->setEnabled(m_bOkVerdict);
 }
 
 void CNvxDialogCustomFile::EnableCancelBtnWindow(BOOL enable) {
@@ -266,6 +219,7 @@ int CNvxDialogCustomFile::DoModal() {
   LoadPreviousPath();
   LoadCustomProperties(m_strSection);
   m_bForcedOk = FALSE;
+  m_vecSelectedPaths.clear();
   int result = CDialog::DoModal();
   if (result != IDOK && !m_bForcedOk) return IDCANCEL;
   result = IDOK;
@@ -283,7 +237,7 @@ void CNvxDialogCustomFile::LoadPreviousPath() {
   }
   CString start = m_strInitialFolder;
   if (start.empty()) {
-    start = DrivePathOf(QDir::currentPath());
+    start = DrivePathOf(platform::ui::startFolder({}));
     NvxEnsureTrailingBackslash(start);
   }
   CString title, extension;
@@ -297,7 +251,7 @@ void CNvxDialogCustomFile::LoadPreviousPath() {
 BOOL CNvxDialogCustomFile::StorePreviousPath() {
   CString path = m_state.drive + m_state.folder + m_state.specification;
   if (path.empty()) {
-    path = DrivePathOf(QDir::currentPath());
+    path = DrivePathOf(platform::ui::startFolder({}));
     NvxEnsureTrailingBackslash(path);
   } else {
     const std::optional<CString> folder = NvxCustomFileFolderToStore(path, (m_dwFlags & OFN_ALLOWMULTISELECT) != 0);
@@ -313,28 +267,22 @@ void CNvxDialogCustomFile::BuildTemplate() {
   QWidget* area = TemplateArea();
   auto* layout = new QVBoxLayout(area);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* fileDialog = new EmbeddedFileDialog(*this, area);
+  using Mode = platform::ui::FileDialog::Mode;
+  const Mode mode = !m_bOpen ? Mode::Save : m_nMaxFiles > 1 ? Mode::OpenMany : Mode::Open;
+  auto* fileDialog = new EmbeddedFileDialog(*this, area, mode);
   m_pFileDialog = fileDialog;
-  // Qt's delete and rename remove and rename files for good: off.
-  fileDialog->setOption(QFileDialog::ReadOnly, true);
-  fileDialog->setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  if (m_bOpen) fileDialog->setFileMode(m_nMaxFiles > 1 ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-  else fileDialog->setFileMode(QFileDialog::AnyFile);
-  m_pProxy = new CNvxCustomFileProxy(*this);
-  m_pProxy->setParent(fileDialog);
-  m_pProxy->SetHideExtensions(m_bShellSettingsKnown && m_bHideExtensions);
-  fileDialog->setProxyModel(m_pProxy);
+  // The library's own question and checks come first; the file dialog keeps the suite's.
+  fileDialog->setConfirmReplace((m_dwFlags & OFN_OVERWRITEPROMPT) != 0);
+  fileDialog->setFileMustExist(m_bOpen && (m_dwFlags & OFN_FILEMUSTEXIST) != 0);
   const QStringList filters = nameFiltersOf(m_strFilter);
-  if (!filters.isEmpty()) {
-    fileDialog->setNameFilters(filters);
-    if (m_nFilterIndex >= 1 && m_nFilterIndex <= filters.size()) fileDialog->selectNameFilter(filters[m_nFilterIndex - 1]);
-  }
-  const QString folder = NativePathOf(m_state.drive + m_state.folder);
-  if (!folder.isEmpty()) fileDialog->setDirectory(folder);
-  if (!m_strOkText.empty()) fileDialog->setLabelText(QFileDialog::Accept, text::fromGbk(m_strOkText));
-  if (!m_strCancelText.empty()) fileDialog->setLabelText(QFileDialog::Reject, text::fromGbk(m_strCancelText));
+  fileDialog->setFilters(filters, std::clamp(m_nFilterIndex, 1, std::max(1, static_cast<int>(filters.size()))) - 1);
+  const std::filesystem::path folder = NativePathOf(m_state.drive + m_state.folder);
+  if (!folder.empty()) fileDialog->setFolder(folder);
+  KeepCaptions();
   layout->addWidget(fileDialog, 1);
 
+  // The child dialogs sit below the file dialog, in the library dialog's own area, whose
+  // window hears their reports.
   m_pChildArea = new QWidget(area);
   m_pChildArea->setFixedHeight(0);
   layout->addWidget(m_pChildArea);
@@ -346,37 +294,21 @@ void CNvxDialogCustomFile::BuildTemplate() {
   // The library dialog's own buttons give way to those of the file dialog.
   OkButton()->hide();
   CancelButton()->hide();
-  if (QPushButton* ok = FileDialogOkButton()) {
-    SetControl(IDOK, ok);
-    m_pOkButtonObject = ok;
-    m_bQtWantsOk = ok->isEnabled();
-    ok->installEventFilter(this);
-  }
-  if (QPushButton* cancel = FileDialogCancelButton()) SetControl(IDCANCEL, cancel);
+  QPushButton* ok = FileDialogOkButton();
+  SetControl(IDOK, ok);
+  SetControl(IDCANCEL, FileDialogCancelButton());
 
-  QObject::connect(fileDialog, &QFileDialog::directoryEntered, this, [this](const QString& path) { OnFolderChanged(path); });
-  QObject::connect(fileDialog, &QFileDialog::filterSelected, this, [this, fileDialog](const QString& filter) {
-    OnTypeChanged(static_cast<int>(fileDialog->nameFilters().indexOf(filter)) + 1);
+  QObject::connect(fileDialog, &platform::ui::FileDialog::folderEntered, this, [this] { OnFolderChanged(); });
+  QObject::connect(fileDialog, &platform::ui::FileDialog::listingShown, this, [this] { ApplyAliases(); });
+  QObject::connect(fileDialog, &platform::ui::FileDialog::filterChosen, this, [this](int index) {
+    OnTypeChanged(index + 1);
+    ApplyAliases();
   });
-  if (QLineEdit* edit = FileNameEdit())
-    QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& typed) { OnFieldChanged(typed); });
-  if (auto* list = fileDialog->findChild<QListView*>(kListViewName); list && list->selectionModel())
-    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                     [this] { OnSelectionChanged(); });
-  if (auto* model = qobject_cast<QFileSystemModel*>(m_pProxy->sourceModel())) {
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-      if (m_bPostProcessingPending && QDir::cleanPath(path) == QDir::cleanPath(m_pFileDialog->directory().absolutePath()))
-        OnPostTypeChange();
-    });
-  }
-  for (const char* name : {kListViewName, kTreeViewName})
-    if (auto* view = fileDialog->findChild<QAbstractItemView*>(name)) view->installEventFilter(this);
-  // The folder's own changes (the file model watches it) call for a new look at the list.
-  QObject::connect(m_pProxy, &QAbstractItemModel::rowsInserted, this, [this] { m_bPostProcessingPending = m_bOpen; });
-  QObject::connect(m_pProxy, &QAbstractItemModel::rowsRemoved, this, [this] { m_bPostProcessingPending = m_bOpen; });
-  // Qt's dialog starts in the view it was last left in.
-  m_nViewStyle = fileDialog->viewMode() == QFileDialog::Detail ? eDetails : eList;
-  OnFolderChanged(fileDialog->directory().absolutePath());
+  QObject::connect(FileNameEdit(), &QLineEdit::textChanged, this, [this](const QString& typed) { OnFieldChanged(typed); });
+  QObject::connect(fileDialog->list(), &QListWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
+  QObject::connect(fileDialog, &platform::ui::FileDialog::detailsFilled, this, [this] { ModifyDetails(); });
+  fileDialog->setDeleteRows([this](const std::vector<std::filesystem::path>& rows) { return DeleteRows(rows); });
+  OnFolderChanged();
 }
 
 bool CNvxDialogCustomFile::OnInitDialog() {
@@ -385,6 +317,7 @@ bool CNvxDialogCustomFile::OnInitDialog() {
 }
 
 void CNvxDialogCustomFile::OnDestroy() {
+  m_watcher.Stop();
   for (UINT i = 0; i < GetChildDialogCount(); ++i) {
     if (CDialog* child = ChildDialog(i, FALSE)) {
       child->hide();
@@ -395,8 +328,8 @@ void CNvxDialogCustomFile::OnDestroy() {
 }
 
 BOOL CNvxDialogCustomFile::OnInitDialogCustomFile() {
-  if (auto* types = m_pFileDialog ? m_pFileDialog->findChild<QComboBox*>(kFileTypeComboName) : nullptr)
-    if (types->count() < 2) types->setEnabled(false);
+  if (m_pFileDialog && m_pFileDialog->filters().size() < 2)
+    if (auto* types = m_pFileDialog->findChild<QComboBox*>()) types->setEnabled(false);
   InitChildDialogs(TRUE);
   int tallest = 0;
   for (UINT i = 0; i < GetChildDialogCount(); ++i)
@@ -413,95 +346,99 @@ BOOL CNvxDialogCustomFile::OnInitDialogCustomFile() {
   setWindowFlag(Qt::WindowContextHelpButtonHint, true);
   if (shown) show();
   m_bInitialised = TRUE;
+  // Enter is the file dialog's OK: no other button of the window becomes the default when a
+  // window shows or a button takes focus (the window would take it from the file dialog's).
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+  if (QPushButton* ok = FileDialogOkButton()) ok->setDefault(true);
   QMetaObject::invokeMethod(
       this, [this] { OnPostInitDialog(); }, Qt::QueuedConnection);
   return TRUE;
 }
 
-bool CNvxDialogCustomFile::eventFilter(QObject* watched, QEvent* event) {
-  // Qt's dialog enables OK by its own rules; the library's verdict keeps it off.
-  if (event->type() == QEvent::EnabledChange && IsFileDialogOkButton(watched) && !m_bSettingOk) {
-    auto* ok = static_cast<QPushButton*>(watched);
-    m_bQtWantsOk = ok->isEnabled();
-    ApplyOkState();
-    if (!m_strOkText.empty() && ok->text() != text::fromGbk(m_strOkText)) ok->setText(text::fromGbk(m_strOkText));
-  }
-  const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
-  if (key && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
-      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && m_pFileDialog &&
-      (watched == m_pFileDialog->findChild<QAbstractItemView*>(kListViewName) ||
-       watched == m_pFileDialog->findChild<QAbstractItemView*>(kTreeViewName))) {
-    // Qt's own delete (a shortcut of the dialog) would remove the file for good: the key
-    // stays a key press of the list, which asks and trashes.
-    event->accept();
-    if (event->type() == QEvent::KeyPress) DeleteSelectedFiles();
-    return true;
-  }
-  return CDialog::eventFilter(watched, event);
-}
-
-void CNvxDialogCustomFile::DeleteSelectedFiles() {
-  auto* list = m_pFileDialog ? m_pFileDialog->findChild<QListView*>(kListViewName) : nullptr;
-  if (!list || !list->selectionModel() || m_aliases.InUse()) return;
-  std::vector<std::string> paths;
-  for (const QModelIndex& row : list->selectionModel()->selectedRows()) {
-    // The name space's path of the listed file is built from its own bytes: its GBK text
-    // would name a twin spelt in GBK bytes.
-    const QString path = m_pProxy->FilePathOf(row);
-    const std::string shellPath =
-        path.isEmpty() ? std::string() : platform::fs::nativeToDrive(text::toFileName(QDir::cleanPath(path)));
-    if (!shellPath.empty()) paths.push_back(shellPath);
-  }
-  NvxShellDeleteItems(paths, TRUE, this);
-}
-
-void CNvxDialogCustomFile::OnFolderChanged(const QString& nativeFolder) {
-  CString folder = DrivePathOf(nativeFolder);
+void CNvxDialogCustomFile::TakeShownFolder() {
+  CString folder = DrivePathOf(m_pFileDialog->folder());
   NvxEnsureTrailingBackslash(folder);
   CString title, extension;
   NvxSplitPath(folder, m_state.drive, m_state.folder, title, extension);
-  if (!m_bOpen || !m_pProxy) return;
-  m_pProxy->SetFolder(nativeFolder);
-  if (m_bDetailsAsDefault || m_nViewStyle == eDetails) {
-    m_bDetailsAsDefault = FALSE;
-    ApplyViewStyle(eDetails);
-  }
-  m_bPostProcessingPending = TRUE;
 }
 
-void CNvxDialogCustomFile::OnTypeChanged(int filterIndex) {
-  m_nFilterIndex = filterIndex;
-  if (m_bOpen) m_bPostProcessingPending = TRUE;
+void CNvxDialogCustomFile::OnFolderChanged() {
+  TakeShownFolder();
+  if (!m_bOpen) return;
+  m_aliases.Clear();
+  OnStartBuildAliasFilename(m_state.drive + m_state.folder);
+  m_watcher.Stop();
+  m_watcher.Start({m_pFileDialog->folder().string()}, GetSafeHwnd(), WM_NVX_DLGCUSTOMFILE_FILENAME_CHANGED, 0);
+  if (m_bDetailsAsDefault) {
+    m_bDetailsAsDefault = FALSE;
+    SetViewStyle(eDetails);
+  }
 }
+
+void CNvxDialogCustomFile::ApplyAliases() {
+  if (!m_bOpen || !m_pFileDialog) return;
+  CString folder = m_state.drive + m_state.folder;
+  QListWidget* list = m_pFileDialog->list();
+  for (int row = list->count() - 1; row >= 0; --row) {
+    QListWidgetItem* item = list->item(row);
+    if (platform::ui::FileDialog::itemIsFolder(item)) continue;
+    const CString name = gbkOfDiskName(platform::ui::FileDialog::itemBytes(item));
+    const CString drivePath = folder + name;
+    CString alias;
+    int remove = FALSE;
+    const BOOL accepted = BuildAliasFilename(drivePath, name, alias, remove);
+    if (remove) {
+      delete list->takeItem(row);
+    } else if (accepted && !alias.empty() && alias != name) {
+      m_aliases.Add(alias, name, drivePath);
+      item->setText(text::fromGbk(alias));
+    } else if (m_bShellSettingsKnown && m_bHideExtensions) {
+      // The row reads as the shell shows it; choosing it still takes the file's own bytes.
+      const QString shown = item->text();
+      if (const qsizetype dot = shown.lastIndexOf(QLatin1Char('.')); dot > 0) item->setText(shown.left(dot));
+    }
+  }
+  // Where aliases show, the rows stand for other names and are not renamed.
+  if (m_aliases.InUse()) m_pFileDialog->setRenameRow({});
+  else
+    m_pFileDialog->setRenameRow(
+        [this](const std::filesystem::path& row, const std::string& newName) { return RenameRow(row, newName); });
+  SwitchViewStyle();
+  m_pFileDialog->refreshDetails();
+}
+
+BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& rows) {
+  // Where aliases show, the list stands for other names: nothing is deleted from it.
+  if (!m_bOpen || m_aliases.InUse()) return FALSE;
+  std::vector<std::string> drivePaths;
+  for (const std::filesystem::path& row : rows) drivePaths.push_back(platform::fs::nativeToDrive(row.string()));
+  return NvxShellDeleteItems(drivePaths, TRUE, this) > 0;
+}
+
+BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, const std::string& newName) {
+  if (!NvxIsPlainItemName(newName)) return FALSE;
+  std::string target = newName;
+  // A row that reads without its hidden extension keeps it.
+  const std::string extension = row.extension().string();
+  if (m_bShellSettingsKnown && m_bHideExtensions && !extension.empty() && newName.find('.') == std::string::npos)
+    target += extension;
+  return NvxShellHelper::RenameItem(platform::fs::nativeToDrive(row.string()), row.string(),
+                                    (row.parent_path() / target).string());
+}
+
+void CNvxDialogCustomFile::OnTypeChanged(int filterIndex) { m_nFilterIndex = filterIndex; }
 
 void CNvxDialogCustomFile::OnSelectionChanged() {
-  if (m_bPostProcessingPending) OnPostTypeChange();
-  auto* list = m_pFileDialog ? m_pFileDialog->findChild<QListView*>(kListViewName) : nullptr;
-  if (!list || !list->selectionModel()) return;
-  QStringList names;
-  QString first;
-  for (const QModelIndex& row : list->selectionModel()->selectedRows()) {
-    const QString path = m_pProxy->FilePathOf(row);
-    if (path.isEmpty()) continue;
-    if (first.isEmpty()) first = path;
-    names << QFileInfo(path).fileName();
-  }
-  if (names.isEmpty()) return;
-  CString folder = DrivePathOf(QFileInfo(first).absolutePath());
-  NvxEnsureTrailingBackslash(folder);
-  CString title, extension;
-  NvxSplitPath(folder, m_state.drive, m_state.folder, title, extension);
+  if (!m_pFileDialog) return;
+  std::vector<CString> names;
+  for (QListWidgetItem* item : m_pFileDialog->list()->selectedItems())
+    if (!platform::ui::FileDialog::itemIsFolder(item))
+      names.push_back(gbkOfDiskName(platform::ui::FileDialog::itemBytes(item)));
+  if (names.empty()) return;
   m_state.specification = quotedNames(names);
   m_state.lastDerived = m_state.specification;
   if (names.size() == 1) m_state.rememberedExtension = NvxCustomFileExtension(m_state.specification);
   m_strLastFieldText = FieldText();
-  // The shell setting, still undetermined, shows in what the field made of the name.
-  if (!m_bShellSettingsKnown && !m_state.rememberedExtension.empty() && names.size() == 1) {
-    m_bShellSettingsKnown = TRUE;
-    const CString& spec = m_state.specification;
-    m_bHideExtensions = spec.rfind(m_strLastFieldText, 0) == 0 &&
-                        spec.size() == m_strLastFieldText.size() + 1 + m_state.rememberedExtension.size();
-  }
   m_bAliasResolved = m_aliases.InUse() && m_aliases.IsAlias(m_strLastFieldText);
   EnableOkButton();
 }
@@ -534,6 +471,8 @@ void CNvxDialogCustomFile::TakeFieldText(const QString& typed) {
       return;
     }
   }
+  // Folder parts of a name are taken from the folder shown, whatever was typed before.
+  if (m_pFileDialog) TakeShownFolder();
   NvxCustomFileTakeTypedName(m_state, fieldText);
   const bool completes = !m_bShellSettingsKnown || (m_bHideExtensions && !m_state.specification.empty());
   if (completes && m_bOpen && !NvxFileFind(GetPathName()))
@@ -555,54 +494,22 @@ void CNvxDialogCustomFile::OnOkClicked() {
 }
 
 void CNvxDialogCustomFile::OnFileDialogFinished(bool accepted) {
-  if (m_pFileDialog && !m_pFileDialog->nameFilters().isEmpty())
-    m_nFilterIndex = static_cast<int>(m_pFileDialog->nameFilters().indexOf(m_pFileDialog->selectedNameFilter())) + 1;
-  if (accepted && m_pFileDialog) {
-    const QStringList files = m_pFileDialog->selectedFiles();
-    if (!files.isEmpty()) {
-      CString folder = DrivePathOf(QFileInfo(files.first()).absolutePath());
-      NvxEnsureTrailingBackslash(folder);
-      CString title, extension;
-      NvxSplitPath(folder, m_state.drive, m_state.folder, title, extension);
-      QStringList names;
-      for (const QString& file : files) names << QFileInfo(file).fileName();
-      m_state.specification = quotedNames(names);
-    }
+  if (m_pFileDialog) m_nFilterIndex = m_pFileDialog->filterIndex() + 1;
+  if (accepted && m_pFileDialog && !m_pFileDialog->selectedPaths().empty()) {
+    m_vecSelectedPaths = m_pFileDialog->selectedPaths();
+    CString folder = DrivePathOf(m_vecSelectedPaths.front().parent_path());
+    NvxEnsureTrailingBackslash(folder);
+    CString title, extension;
+    NvxSplitPath(folder, m_state.drive, m_state.folder, title, extension);
+    std::vector<CString> names;
+    for (const std::filesystem::path& file : m_vecSelectedPaths) names.push_back(gbkOfDiskName(file.filename().string()));
+    m_state.specification = quotedNames(names);
+  } else if (m_bForcedOk) {
+    m_vecSelectedPaths.clear();
+    int position = GetStartPosition();
+    while (position != 0) m_vecSelectedPaths.push_back(NativePathOf(GetNextPathName(position)));
   }
   EndDialog(accepted ? IDOK : IDCANCEL);
-}
-
-void CNvxDialogCustomFile::OnAliasesChanged() {
-  if (!m_pFileDialog) return;
-  const bool aliases = m_aliases.InUse();
-  for (const char* name : {kListViewName, kTreeViewName}) {
-    if (auto* view = m_pFileDialog->findChild<QAbstractItemView*>(name)) {
-      view->setContextMenuPolicy(aliases ? Qt::NoContextMenu : Qt::CustomContextMenu);
-      view->setAcceptDrops(false);
-    }
-  }
-}
-
-void CNvxDialogCustomFile::ApplyViewStyle(int style) {
-  if (!m_pFileDialog) return;
-  m_pFileDialog->setViewMode(style == eDetails ? QFileDialog::Detail : QFileDialog::List);
-  m_nViewStyle = style;
-  if (style == eDetails)
-    if (auto* tree = m_pFileDialog->findChild<QTreeView*>(kTreeViewName)) tree->resizeColumnToContents(0);
-}
-
-void CNvxDialogCustomFile::OnPostTypeChange() {
-  m_bPostProcessingPending = FALSE;
-  if (!m_pFileDialog || !m_pProxy || !m_bAutomaticViewSwitch) return;
-  auto* list = m_pFileDialog->findChild<QListView*>(kListViewName);
-  if (!list) return;
-  const QModelIndex root = list->rootIndex();
-  const int rows = m_pProxy->rowCount(root);
-  if (rows == 0) return;
-  bool folders = false;
-  for (int row = 0; row < rows && !folders; ++row) folders = m_pProxy->IsFolder(m_pProxy->index(row, 0, root));
-  const int wanted = folders ? eList : eDetails;
-  if (wanted != m_nViewStyle) ApplyViewStyle(wanted);
 }
 
 BOOL CNvxDialogCustomFile::OnHelpInfo(const HELPINFO* info) {
@@ -616,6 +523,12 @@ BOOL CNvxDialogCustomFile::OnHelpInfo(const HELPINFO* info) {
 }
 
 LRESULT CNvxDialogCustomFile::CHelpWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NVX_DLGCUSTOMFILE_FILENAME_CHANGED) {
+    bool everything = false;
+    m_owner.m_watcher.TakeChanges(everything);
+    if (m_owner.m_pFileDialog) m_owner.m_pFileDialog->listAgain();
+    return 0;
+  }
   switch (message) {
     case WM_HELP:
       // The file dialog's own help: the request goes on, out of help mode.

@@ -1,19 +1,21 @@
 #pragma once
-// CNvxDialogCustomFile: the library's file-open and file-save dialog. Qt's own (non-native)
-// file dialog runs embedded in a library dialog, which adds: a child-dialog area below it
+// CNvxDialogCustomFile: the library's file-open and file-save dialog. The suite's file
+// dialog (platform/ui FileDialog: names listed by the disk's bytes, shown as they read, handed
+// back as bytes) runs embedded in a library dialog, which adds: a child-dialog area below it
 // (the dialog mix-in's child dialogs), kept captions of OK and Cancel, up to 4096 chosen
 // files, the last folder and file type per class in the library profile ("InitialPath",
 // "FileType" 0-based, in the section of the run-time class name), the save dialog's default
 // extension, completion of names typed without the extension the shell hides (HKCU
-// "HideFileExt"; open dialogs only), aliases a derived class gives files (shown in the list
-// and the name field while the results name the files), column headers and sub-item texts
-// of its own, an automatic switch between the list and the details view, and ForceOK.
-// Cancel stores nothing; ForceOK ends the dialog with IDOK and stores like OK.
+// "HideFileExt"; open dialogs only; where it is set to hide them, the list shows files without
+// them), aliases a derived class gives files (shown in the list
+// and the name field while the results name the files), and ForceOK. Cancel stores nothing;
+// ForceOK ends the dialog with IDOK and stores like OK. The Delete key sends the rows chosen
+// in the list to the trash (asked first) and F2 renames a row, except where aliases show.
+// An open dialog lists its folder again when files there are made, removed or renamed.
+// The list shows names only or details, whose columns a derived class may retitle, fill or cut.
 //
-// Delete and rename of Qt's dialog remove files for good, where the user expects the trash:
-// the dialog is read-only (no rename or new folder) and the Delete key asks and then moves
-// the selected files to the trash (the shell layer's delete); in a folder with aliases the
-// context menu and Delete are refused.
+// Results: GetPathName and its siblings give drive paths as GBK text (a name in GBK bytes
+// as its characters); SelectedPaths gives the chosen files by their bytes, to open them by.
 //
 // Context help: F1 (WM_HELP) shows the help id + 0x20000 (HELP_CONTEXT) through the library's
 // help app; after a click on the caption's help button (WM_NCLBUTTONDOWN on HTHELP) or with
@@ -25,16 +27,17 @@
 #include "Nvx/Dll/dialogs/NvxDialog.h"
 #include "Nvx/Dll/dialogs/NvxDialogExtensions.h"
 #include "Nvx/Dll/dialogs/NvxDialogParts.h"
+#include "Nvx/Dll/shell/NvxFolderWatcher.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MfcNames.h"
 #include "platform/ui/winapi/RuntimeClass.h"
 
-#include <QFileDialog>
 #include <QPointer>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
-class CNvxCustomFileProxy;
 class QLineEdit;
 class QPushButton;
 
@@ -57,7 +60,6 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
  public:
   // The placeholder of the child area.
   enum : UINT { IDC_CHILD_AREA = 26520 };
-  enum eViewStyle { eDetails = 1, eList = 3 };
 
   // filter: "description|pattern|description|pattern||" (or with NUL characters).
   CNvxDialogCustomFile(BOOL openFileDialog, const char* defaultExtension = nullptr, const char* fileName = nullptr,
@@ -73,11 +75,17 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   using CNvxDialogExtensions::ExchangeChildDialogId;
   // (UINT)-1 selects the child area 26520.
   void ExchangeChildDialogId(UINT placeholderId);
+  // The look of the list: names only, or details with columns.
+  enum : int { eDetails = 1, eList = 3 };
+  // Switched on, a folder holding files only shows in details and one with folders as a list
+  // (switched on, the details default goes off).
+  void UseAutomaticViewStyleSwitch(BOOL use);
+  // The first folder shows in details (switched on, the automatic switch goes off).
+  void DetailViewAsDefault(BOOL details);
+  int ViewStyle() const { return m_nViewStyle; }
   // The maximum number of files: 1 allows one, -1 or more than 4096 allow 4096.
   virtual void AllowMultiSelect(int maximum);
   int MaxFiles() const { return m_nMaxFiles; }
-  void UseAutomaticViewStyleSwitch(BOOL on);
-  void DetailViewAsDefault(BOOL on);
   static void SetInitialDirectory(const CString& folder);
   void SetOkButtonText(const CString& caption);
   void SetCancelButtonText(const CString& caption);
@@ -106,6 +114,8 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   int GetStartPosition() const { return m_state.specification.empty() ? 0 : 1; }
   // The path of name position (1-based); position moves on, to 0 after the last.
   CString GetNextPathName(int& position) const;
+  // The chosen files by their bytes (empty before OK and after Cancel; ForceOK: the name typed).
+  const std::vector<std::filesystem::path>& SelectedPaths() const { return m_vecSelectedPaths; }
 
   DWORD Flags() const { return m_dwFlags; }
   // The 1-based filter entry.
@@ -116,24 +126,21 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   const std::vector<CString>& FilterExtensions() const { return m_vecFilterExtensions; }
   BOOL HideExtensions() const { return m_bHideExtensions; }
   BOOL ShellSettingsKnown() const { return m_bShellSettingsKnown; }
-  int ViewStyle() const { return m_nViewStyle; }
   const CString& ProfileSection() const { return m_strSection; }
   const NvxCustomFileState& State() const { return m_state; }
   const CNvxCustomFileAliases& Aliases() const { return m_aliases; }
-  QFileDialog* FileDialog() const { return m_pFileDialog; }
+  platform::ui::FileDialog* FileDialog() const { return m_pFileDialog; }
   QLineEdit* FileNameEdit() const;
   QPushButton* FileDialogOkButton() const;
   QPushButton* FileDialogCancelButton() const;
   // The area below the file dialog that holds the child dialogs.
   QWidget* ChildArea() const { return m_pChildArea; }
 
-  // Drive paths (GBK) and native paths.
-  static CString DrivePathOf(const QString& nativePath);
-  static QString NativePathOf(const CString& drivePath);
+  // Drive paths (GBK text) and native paths (bytes).
+  static CString DrivePathOf(const std::filesystem::path& nativePath);
+  static std::filesystem::path NativePathOf(const CString& drivePath);
 
  protected:
-  friend class CNvxCustomFileProxy;
-
   virtual BOOL OnInitDialogCustomFile();
   virtual void OnPostInitDialog() {}
   virtual BOOL LoadCustomProperties(const CString&) { return TRUE; }
@@ -143,12 +150,16 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   virtual void OnEditChanged() { EnableOkButton(); }
   virtual void OnStartBuildAliasFilename(const CString&) {}
   virtual BOOL BuildAliasFilename(const CString&, const CString&, CString&, int&) { return TRUE; }
+  // Each column of the details (as the list made them, from 0) with an empty text: TRUE and a
+  // text retitle it; remove cuts it (never column 0), the other columns' texts staying under
+  // their headers.
   virtual BOOL OnModifyColumnHeader(int, CString&, int&) { return FALSE; }
+  // Each column after the first of a row showing an alias (path, the file's name, alias,
+  // column, its text): TRUE puts newText there.
   virtual BOOL OnModifySubItemText(const CString&, const CString&, const CString&, int, const CString&, CString&) {
     return FALSE;
   }
   virtual BOOL OnEnableOkButton(BOOL quiet) { return OnChildDialogEnableOk(quiet); }
-  virtual void OnPostTypeChange();
   // The last check before the file dialog takes OK; FALSE keeps the dialog open.
   virtual BOOL CanAcceptOk() { return TRUE; }
   // WM_HELP: the help id or, in help mode, the control's context id as a popup; TRUE.
@@ -163,11 +174,6 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   // The text of the name field, GBK.
   CString FieldText() const;
   void SetFieldText(const CString& text);
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  bool IsFileDialogOkButton(const QObject* object) const { return object && object == m_pOkButtonObject; }
-  // Puts the dialog's watch of the OK button in front of filters installed since (hooks of
-  // the window layer answer the button's events before later filters would see them).
-  void WatchOkButton();
 
  private:
   class EmbeddedFileDialog;
@@ -187,19 +193,28 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   BOOL StorePreviousPath();
   void ReadShellSettings();
   void KeepCaptions();
-  // The field shows another text than the name the dialog derived for it.
-  bool DerivedNameShown() const;
   void ApplyOkState();
-  void OnFolderChanged(const QString& nativeFolder);
+  // The drive and folder of the state from the folder the file dialog shows.
+  void TakeShownFolder();
+  void OnFolderChanged();
+  // Aliases and removals of a derived class on the rows listed.
+  void ApplyAliases();
+  // The Delete key on the list: the rows go to the trash through the shell's delete, which
+  // asks first; TRUE when any went.
+  BOOL DeleteRows(const std::vector<std::filesystem::path>& rows);
+  // F2 on the list: the row takes the name typed (keeping an extension the list hides)
+  // through the shell's rename, which never replaces another file; TRUE when it did.
+  BOOL RenameRow(const std::filesystem::path& row, const std::string& newName);
+  // The automatic switch once the rows are known.
+  void SwitchViewStyle();
+  void SetViewStyle(int style);
+  // The derived dialog's headers and sub-item texts on the details just filled.
+  void ModifyDetails();
   void OnTypeChanged(int filterIndex);
   void OnSelectionChanged();
   void OnFieldChanged(const QString& text);
   void TakeFieldText(const QString& text);
   void OnFileDialogFinished(bool accepted);
-  void OnAliasesChanged();
-  void ApplyViewStyle(int style);
-  // The Delete key on the file list: ask, then trash; refused while aliases show.
-  void DeleteSelectedFiles();
 
   BOOL m_bOpen;
   DWORD m_dwFlags;
@@ -215,26 +230,24 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   BOOL m_bForcedOk = FALSE;
   BOOL m_bSettingField = FALSE;
   BOOL m_bOkVerdict = TRUE;
-  BOOL m_bQtWantsOk = TRUE;
-  BOOL m_bSettingOk = FALSE;
   CString m_strCallerFolder;
   CString m_strInitialFolder;
   CString m_strOkText;
   CString m_strCancelText;
   int m_nMaxFiles = 1;
-  int m_nFilterIndex = 1;
-  std::vector<CString> m_vecFilterExtensions;
-  CNvxCustomFileAliases m_aliases;
   BOOL m_bAutomaticViewSwitch = FALSE;
   BOOL m_bDetailsAsDefault = FALSE;
   int m_nViewStyle = eList;
+  int m_nFilterIndex = 1;
+  std::vector<CString> m_vecFilterExtensions;
+  CNvxCustomFileAliases m_aliases;
   CString m_strSection;
-  BOOL m_bPostProcessingPending = FALSE;
-  QPointer<QFileDialog> m_pFileDialog;
-  CNvxCustomFileProxy* m_pProxy = nullptr;
+  std::vector<std::filesystem::path> m_vecSelectedPaths;
+  QPointer<platform::ui::FileDialog> m_pFileDialog;
   QPointer<QWidget> m_pChildArea;
-  // Compared only, never used: events may come while it is being destroyed.
-  const QObject* m_pOkButtonObject = nullptr;
+  // An open dialog's watch of the folder shown: files made, removed or renamed there list
+  // it again.
+  CNvxFolderWatcher m_watcher{TRUE};
 
   BOOL m_bShowCommDlgContextHelp;
   BOOL m_bHelpState = FALSE;

@@ -6,7 +6,6 @@
 #include "platform/ui/Window.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -81,7 +80,7 @@ BOOL CNvxDialogCustomFileCV::OnInitDialogCustomFile() {
   CNvxDialogCustomFile::OnInitDialogCustomFile();
   if (m_bContainerHooked) UnhookAllDlgCtrls();
   else m_bContainerHooked = TRUE;
-  QFileDialog* fileDialog = FileDialog();
+  QWidget* fileDialog = FileDialog();
   if (!fileDialog) return TRUE;
   if (QLineEdit* name = FileNameEdit()) {
     ui::SetDlgCtrlID(ui::windowHandle(name), static_cast<int>(IDC_FILE_NAME));
@@ -92,7 +91,6 @@ BOOL CNvxDialogCustomFileCV::OnInitDialogCustomFile() {
   }
   if (!m_fileDialogWnd.GetSafeHwnd()) m_fileDialogWnd.SubclassWindow(ui::windowHandle(fileDialog));
   HookContainer();
-  WatchOkButton();
   m_pDisabledOkWatch = std::make_unique<DisabledButtonPress>(FileDialogOkButton(), [this] { OnDisabledOkButtonClicked(IDOK); });
   // A validating child dialog reports its empty fields to the window around it.
   if (QWidget* area = ChildArea())
@@ -106,7 +104,6 @@ BOOL CNvxDialogCustomFileCV::OnInitDialogCustomFile() {
 
 void CNvxDialogCustomFileCV::OnPostInitDialog() {
   if (m_bHookAllDlgCtrls) HookAllDlgCtrls(nullptr);
-  WatchOkButton();
   unsigned long errorId = 0;
   SetHasEmptyFields(GetFirstEmptyDlgItem(errorId) ? 1 : 0);
   EnableOkButton();
@@ -150,7 +147,7 @@ CWnd* CNvxDialogCustomFileCV::ValidateAllDlgCtrls(int mode, int command, unsigne
   if (CWnd* invalid = CNvxInputControlContainer::ValidateAllDlgCtrls(mode, command, errorId, message)) return invalid;
   if (CNvxDialogCV* child = ValidatingChild()) return child->ValidateAllDlgCtrls(mode, command, errorId, message);
   if (!State().specification.empty() && MaxFiles() > 1 && FileDialog() &&
-      FileDialog()->acceptMode() == QFileDialog::AcceptOpen) {
+      FileDialog()->mode() == platform::ui::FileDialog::Mode::OpenMany) {
     std::vector<CString> names;
     NvxExtractTokens(FieldText(), names);
     if (static_cast<int>(names.size()) > MaxFiles()) {

@@ -19,16 +19,9 @@ const std::string kQtDialog = std::string("QFile") + "Dialog";
 
 // Files that may name it, with the reason.
 const std::vector<std::string> kExceptions = {
-    // The class library's file dialog with its child dialogs and its list of Qt's, kept with
-    // its own byte-listing list views apart (its users choose files of the library's kinds).
-    "Nvx/Dll/dialogs/NvxDialogCustomFile.h",
-    "Nvx/Dll/dialogs/NvxDialogCustomFile.cpp",
-    "Nvx/Dll/dialogs/NvxDialogCustomFileCV.cpp",
-    "Nvx/Dll/dialogs/tests/DialogCustomFileTest.cpp",
-    "Nvx/Dll/dialogs/tests/DialogCustomFileCVTest.cpp",
+    // Its printing tests answer a file prompt of Qt's kind as well as the suite's.
     "Nvx/Dll/views/tests/ViewServicesTest.cpp",
 };
-
 bool isSource(const fs::path& path) {
   const std::string extension = path.extension().string();
   return extension == ".cpp" || extension == ".h";

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <optional>
 
@@ -156,6 +157,47 @@ TEST(FileDialog, APatternTypedFiltersTheListAndAFolderIsChosenByItsBytes) {
   folder.setFolder(disk.dir.path());
   testsupport::whileModal<FileDialog>(testsupport::fileDialogStep(QStringLiteral("数据")), [&] { folder.exec(); });
   EXPECT_EQ(folder.selectedPath(), disk.folder);
+}
+
+// The details look lists the same rows with their sizes, and keys there act on those rows:
+// Delete hands the program the chosen file by its bytes, and the list shows what is left.
+TEST(FileDialog, DetailsAndTheDeleteKeyActOnTheListedRowsByTheirBytes) {
+  GbkFolder disk;
+  std::vector<std::filesystem::path> handed;
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(disk.folder);
+  dialog.setFilters({QStringLiteral("Format files (*.frt)")});
+  dialog.setView(FileDialog::View::Details);
+  dialog.setDeleteRows([&](const std::vector<std::filesystem::path>& rows) {
+    handed = rows;
+    for (const std::filesystem::path& row : rows) std::filesystem::remove(row);
+    return true;
+  });
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        QTreeWidget* details = shown.details();
+        ASSERT_TRUE(details->isVisible());
+        EXPECT_FALSE(shown.list()->isVisible());
+        ASSERT_EQ(details->columnCount(), 3);
+        EXPECT_EQ(details->headerItem()->text(1), QStringLiteral("Size"));
+        ASSERT_EQ(details->topLevelItemCount(), 2);
+        EXPECT_EQ(details->topLevelItem(1)->text(0), QStringLiteral("乗.frt"));
+        EXPECT_FALSE(details->topLevelItem(1)->text(1).isEmpty());
+        details->setFocus();
+        QTest::keyClick(details, Qt::Key_Home);
+        QTest::keyClick(details, Qt::Key_Down);
+        EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("乗.frt"));
+        QTest::keyClick(details, Qt::Key_Delete);
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        EXPECT_EQ(rowsOf(shown), QStringList{QStringLiteral("two.frt")});
+        ASSERT_EQ(details->topLevelItemCount(), 1);
+        EXPECT_EQ(details->topLevelItem(0)->text(0), QStringLiteral("two.frt"));
+        shown.reject();
+      },
+      [&] { dialog.exec(); });
+  EXPECT_EQ(handed, std::vector{disk.folder / kGbkName});
+  EXPECT_FALSE(std::filesystem::exists(disk.folder / kGbkName));
 }
 
 TEST(FileDialog, SpeaksTheProgramsLanguage) {

@@ -10,7 +10,6 @@
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>

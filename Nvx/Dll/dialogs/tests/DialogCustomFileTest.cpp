@@ -1,6 +1,7 @@
-// CNvxDialogCustomFile on fixture folders: names typed without their hidden extension,
-// the save dialog's default extension, folder parts of typed names, aliases in the list
-// and the field, headers, the automatic view switch and the remembered folder and type.
+// CNvxDialogCustomFile on fixture folders, typed at and answered by keys where focus is:
+// names typed without their hidden extension, the save dialog's default extension, folder
+// parts of typed names, aliases in the list and the field, a name in GBK bytes inside a
+// folder in GBK bytes handed back by its bytes, and the remembered folder and type.
 #include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
 
 #include "Nvx/Dll/NvxProfileEntries.h"
@@ -10,21 +11,21 @@
 #include "platform/registry/Registry.h"
 #include "tools/testsupport/TestSupport.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLineEdit>
-#include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -32,13 +33,8 @@ namespace {
 
 namespace reg = platform::registry;
 
-// Qt's file dialog keeps its state in the user's QtProject settings: the tests' dialogs keep
-// theirs in a folder of their own, set before the first settings are read.
-testsupport::TempDir g_qtSettingsHome;
-const bool g_qtSettingsMoved = [] { return ::setenv("XDG_CONFIG_HOME", g_qtSettingsHome.path().c_str(), 1) == 0; }();
-
-// Lets the file model's reader thread fill the list: events until ready() holds (a bound
-// on the rounds, not a measure of speed).
+// Lets the file dialog's reader thread fill the list: events until ready() holds (a bound on
+// the rounds, not a measure of speed).
 bool waitUntil(const std::function<bool()>& ready) {
   for (int round = 0; round < 2000 && !ready(); ++round) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -63,18 +59,38 @@ int runWith(CNvxDialogCustomFile& dialog, const std::function<void()>& script) {
   return result;
 }
 
+// The user's keys go where focus is: the name field, cleared and typed into.
 void type(CNvxDialogCustomFile& dialog, const char* text) {
   QLineEdit* edit = dialog.FileNameEdit();
   ASSERT_NE(edit, nullptr);
+  QApplication::setActiveWindow(&dialog);
   edit->setFocus();
-  edit->setText(QString::fromUtf8(text));
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  // Characters beyond ASCII come as an input method gives them: key events with their text.
+  for (const QChar character : QString::fromUtf8(text)) {
+    if (character.unicode() < 0x80) QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
+    else QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(character), Qt::NoModifier);
+  }
+}
+
+void press(Qt::Key key) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, key);
 }
 
 void clickOk(CNvxDialogCustomFile& dialog) {
   QPushButton* ok = dialog.FileDialogOkButton();
   ASSERT_NE(ok, nullptr);
   ASSERT_TRUE(ok->isEnabled());
-  ok->click();
+  press(Qt::Key_Return);
+}
+
+QListWidgetItem* rowShowing(CNvxDialogCustomFile& dialog, const QString& text) {
+  const QList<QListWidgetItem*> found = dialog.FileDialog()->list()->findItems(text, Qt::MatchExactly);
+  return found.isEmpty() ? nullptr : found.front();
 }
 
 std::optional<std::string> fileBytes(const std::string& path) {
@@ -89,7 +105,6 @@ std::optional<std::string> fileBytes(const std::string& path) {
 class DialogCustomFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(g_qtSettingsMoved);
     NvxSetProfilePath(registry.windowsDir() + "/Nvx220.INI");
     for (const char* folder : {"data/sub", "data/other", "texts", "points", "mixed/inner", "a"})
       std::filesystem::create_directories(root.path() + "/" + folder);
@@ -143,94 +158,130 @@ TEST_F(DialogCustomFileTest, SaveDialogAddsTheFiltersExtensionBeforeOk) {
     QString fieldAtOk;
     const int result = runWith(dialog, [&] {
       type(dialog, c.typed);
-      QObject::connect(dialog.FileDialog(), &QFileDialog::accepted, [&] { fieldAtOk = dialog.FileNameEdit()->text(); });
+      QObject::connect(dialog.FileDialog(), &QDialog::accepted, [&] { fieldAtOk = dialog.FileNameEdit()->text(); });
       clickOk(dialog);
     });
     EXPECT_EQ(result, 1) << c.typed;
     EXPECT_EQ(fieldAtOk.toStdString(), c.field);
     EXPECT_EQ(dialog.GetPathName(), std::string("C:\\data\\") + c.field);
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "data" / c.field});
   }
 }
 
 TEST_F(DialogCustomFileTest, TypedFolderPartsMoveTheFolder) {
   CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt||");
   dialog.SetInitialFolder("C:\\data\\sub\\");
-  runWith(dialog, [&] {
+  const int result = runWith(dialog, [&] {
     type(dialog, "..\\other\\a.txt");
     EXPECT_EQ(dialog.State().drive, "C:");
     EXPECT_EQ(dialog.State().folder, "\\data\\other\\");
     EXPECT_EQ(dialog.State().specification, "a.txt");
-    dialog.FileDialog()->reject();
+    press(Qt::Key_Escape);
   });
+  EXPECT_EQ(result, 2);
+  EXPECT_TRUE(dialog.SelectedPaths().empty());
 }
 
-// Shows "Station n" for the point files n and lets a test drop columns.
+// Shows "Station n" for the point files n; a test may drop the details' columns or retitle
+// the last one and fill it with each station's file.
 class StationDialog : public CNvxDialogCustomFile {
  public:
   StationDialog() : CNvxDialogCustomFile(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||") {}
   bool dropAllColumns = false;
+  bool fileColumn = false;
 
  protected:
   BOOL BuildAliasFilename(const CString&, const CString& name, CString& alias, int&) override {
     if (name.size() == 8 && name.substr(4) == ".dat") alias = "Station " + std::to_string(std::stoi(name.substr(0, 4)));
     return TRUE;
   }
-  BOOL OnModifyColumnHeader(int, CString&, int& remove) override {
-    remove = dropAllColumns;
-    return FALSE;
+  BOOL OnModifyColumnHeader(int column, CString& text, int& remove) override {
+    remove = dropAllColumns || (fileColumn && column == 1);
+    if (fileColumn && column == 2) text = "File";
+    return fileColumn;
+  }
+  BOOL OnModifySubItemText(const CString& path, const CString& name, const CString&, int column, const CString&,
+                           CString& newText) override {
+    if (!fileColumn || column != 1) return FALSE;
+    newText = name + " in " + path.substr(0, path.rfind('\\') + 1);
+    return TRUE;
   }
 };
-
-QModelIndex rowShowing(QAbstractItemView* view, const QString& text) {
-  QAbstractItemModel* model = view->model();
-  for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
-    const QModelIndex index = model->index(row, 0, view->rootIndex());
-    if (index.data().toString() == text) return index;
-  }
-  return {};
-}
 
 TEST_F(DialogCustomFileTest, AliasesShowInListAndFieldWhileThePathNamesTheFile) {
   StationDialog dialog;
   dialog.SetInitialFolder("C:\\points\\");
   const int result = runWith(dialog, [&] {
-    auto* list = dialog.FileDialog()->findChild<QListView*>("listView");
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return rowShowing(list, "Station 1").isValid(); }));
-    EXPECT_FALSE(rowShowing(list, "0001.dat").isValid());
+    ASSERT_TRUE(waitUntil([&] { return rowShowing(dialog, "Station 1") != nullptr; }));
+    EXPECT_EQ(rowShowing(dialog, "0001.dat"), nullptr);
     EXPECT_TRUE(dialog.Aliases().InUse());
-    EXPECT_EQ(list->contextMenuPolicy(), Qt::NoContextMenu);
-    EXPECT_TRUE(dialog.FileDialog()->testOption(QFileDialog::ReadOnly)) << "no rename, no delete";
-    dialog.FileNameEdit()->clearFocus();
-    list->selectionModel()->select(rowShowing(list, "Station 1"), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QListWidget* list = dialog.FileDialog()->list();
+    QApplication::setActiveWindow(&dialog);
+    list->setFocus();
+    list->setCurrentItem(rowShowing(dialog, "Station 2"));
+    press(Qt::Key_Up);
     EXPECT_EQ(dialog.FileNameEdit()->text(), "Station 1");
     EXPECT_EQ(dialog.GetPathName(), "C:\\points\\0001.dat");
-    clickOk(dialog);
+    press(Qt::Key_Return);
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(dialog.GetPathName(), "C:\\points\\0001.dat");
-  EXPECT_TRUE(std::filesystem::exists(root.path() + "/points/0001.dat"));
+  EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "points" / "0001.dat"});
 }
 
 TEST_F(DialogCustomFileTest, TypingAnAliasOrItsFileGivesTheFile) {
   struct Case {
     const char* typed;
     const char* field;
+    const char* file;
   };
-  for (const Case& c : {Case{"Station 2", "Station 2"}, Case{"0002.dat", "Station 2"}}) {
+  // The file's name without the extension the list hides shows its alias at once, so the
+  // whole name typed key by key goes on from the alias: the name taken is the alias's.
+  for (const Case& c : {Case{"Station 2", "Station 2", "0002.dat"}, Case{"0002", "Station 2", "0002.dat"},
+                        Case{"0002.dat", "Station 2.dat", "Station 2.dat"}}) {
     StationDialog dialog;
     dialog.SetInitialFolder("C:\\points\\");
-    runWith(dialog, [&] {
-      auto* list = dialog.FileDialog()->findChild<QListView*>("listView");
-      ASSERT_TRUE(waitUntil([&] { return rowShowing(list, "Station 2").isValid(); }));
+    const int result = runWith(dialog, [&] {
+      ASSERT_TRUE(waitUntil([&] { return rowShowing(dialog, "Station 2") != nullptr; }));
       type(dialog, c.typed);
       EXPECT_EQ(dialog.FileNameEdit()->text().toStdString(), c.field) << c.typed;
-      EXPECT_EQ(dialog.GetPathName(), "C:\\points\\0002.dat") << c.typed;
-      dialog.FileDialog()->reject();
+      EXPECT_EQ(dialog.GetPathName(), std::string("C:\\points\\") + c.file) << c.typed;
+      clickOk(dialog);
     });
+    EXPECT_EQ(result, 1) << c.typed;
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "points" / c.file}) << c.typed;
   }
 }
 
+// Where the shell hides extensions the rows read without them; the row chosen by keys still
+// opens its own file.
+TEST_F(DialogCustomFileTest, HiddenExtensionsLeaveTheListWhileTheRowOpensItsFile) {
+  struct Case {
+    bool hide;
+    const char* shown;
+  };
+  for (const Case& c : {Case{true, "a"}, Case{false, "a.txt"}}) {
+    hideExtensions(c.hide);
+    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt||");
+    dialog.SetInitialFolder("C:\\data\\other\\");
+    const int result = runWith(dialog, [&] {
+      ASSERT_TRUE(waitUntil([&] { return rowShowing(dialog, c.shown) != nullptr; }));
+      EXPECT_EQ(dialog.FileDialog()->list()->count(), 1) << c.shown;
+      QListWidget* list = dialog.FileDialog()->list();
+      QApplication::setActiveWindow(&dialog);
+      list->setFocus();
+      list->setCurrentItem(rowShowing(dialog, c.shown));
+      EXPECT_EQ(dialog.FileNameEdit()->text().toStdString(), c.shown);
+      press(Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 1) << c.shown;
+    EXPECT_EQ(dialog.GetPathName(), "C:\\data\\other\\a.txt") << c.shown;
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "data" / "other" / "a.txt"});
+  }
+}
+
+// The Delete key on a chosen row: the shell's delete asks, and Yes sends the file to the
+// trash; where aliases show, nothing is asked and nothing goes.
 TEST_F(DialogCustomFileTest, DeleteKeyAsksThenTrashesExceptWhereAliasesShow) {
   testsupport::TempDir dataHome;
   testsupport::ScopedEnv trashHome("XDG_DATA_HOME", dataHome.path());
@@ -252,20 +303,82 @@ TEST_F(DialogCustomFileTest, DeleteKeyAsksThenTrashesExceptWhereAliasesShow) {
     dialog->SetInitialFolder("C:\\points\\");
     const QString shown = c.aliases ? "Station 1" : "0001.dat";
     runWith(*dialog, [&] {
-      auto* list = dialog->FileDialog()->findChild<QListView*>("listView");
-      ASSERT_TRUE(waitUntil([&] { return rowShowing(list, shown).isValid(); }));
-      list->selectionModel()->select(rowShowing(list, shown),
-                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      ASSERT_TRUE(waitUntil([&] { return dialog->FileDialog()->listed() && rowShowing(*dialog, shown) != nullptr; }));
+      QListWidget* list = dialog->FileDialog()->list();
       QApplication::setActiveWindow(dialog.get());
       list->setFocus();
-      QTest::keyClick(list, Qt::Key_Delete);
-      dialog->FileDialog()->reject();
+      list->setCurrentItem(rowShowing(*dialog, shown));
+      press(Qt::Key_Delete);
+      ASSERT_TRUE(waitUntil([&] { return dialog->FileDialog()->listed(); }));
+      EXPECT_EQ(rowShowing(*dialog, shown) == nullptr, c.gone) << "the list shows what the folder holds";
+      press(Qt::Key_Escape);
     });
     EXPECT_EQ(answers.shown().size(), c.asked) << c.aliases;
     EXPECT_EQ(!std::filesystem::exists(root.path() + "/points/0001.dat"), c.gone) << c.aliases;
-    EXPECT_EQ(std::filesystem::exists(dataHome.path() + "/Trash/files/0001.dat"), c.gone) << c.aliases;
+    EXPECT_EQ(fileBytes(dataHome.path() + "/Trash/files/0001.dat").has_value(), c.gone) << c.aliases;
     std::filesystem::remove_all(dataHome.path() + "/Trash");
   }
+}
+
+// F2 on a row edits its name where it stands; Enter gives the file that name, keeping an
+// extension the list hides. Where aliases show, F2 edits nothing.
+TEST_F(DialogCustomFileTest, F2RenamesTheRowsFileExceptWhereAliasesShow) {
+  struct Case {
+    bool aliases;
+    bool hide;
+    const char* shown;
+    const char* typed;
+    const char* after;
+  };
+  for (const Case& c : {Case{false, false, "0001.dat", "first.dat", "first.dat"},
+                        Case{false, true, "0001", "first", "first.dat"},
+                        Case{true, false, "Station 1", "first.dat", "0001.dat"}}) {
+    root.write("points/0001.dat", "one");
+    hideExtensions(c.hide);
+    std::unique_ptr<CNvxDialogCustomFile> dialog;
+    if (c.aliases) dialog = std::make_unique<StationDialog>();
+    else dialog = std::make_unique<CNvxDialogCustomFile>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+    dialog->SetInitialFolder("C:\\points\\");
+    runWith(*dialog, [&] {
+      ASSERT_TRUE(waitUntil([&] { return dialog->FileDialog()->listed() && rowShowing(*dialog, c.shown) != nullptr; }));
+      QListWidget* list = dialog->FileDialog()->list();
+      QApplication::setActiveWindow(dialog.get());
+      list->setFocus();
+      list->setCurrentItem(rowShowing(*dialog, c.shown));
+      press(Qt::Key_F2);
+      QWidget* editor = QApplication::focusWidget();
+      if (editor != list) {
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+      }
+      ASSERT_TRUE(waitUntil([&] { return dialog->FileDialog()->listed(); }));
+      EXPECT_EQ(editor == list, c.aliases) << c.shown;
+      QApplication::setActiveWindow(dialog.get());
+      list->setFocus();
+      press(Qt::Key_Escape);
+    });
+    EXPECT_EQ(fileBytes(root.path() + "/points/" + c.after), "one") << c.shown;
+    std::filesystem::remove(root.path() + "/points/" + c.after);
+  }
+}
+
+// Files made, renamed or removed in the folder shown, by another program, show in the list.
+TEST_F(DialogCustomFileTest, TheListFollowsFilesChangedInItsFolder) {
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\points\\");
+  runWith(dialog, [&] {
+    ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && rowShowing(dialog, "0001.dat") != nullptr; }));
+    root.write("points/0003.dat", "three");
+    std::filesystem::rename(root.path() + "/points/0001.dat", root.path() + "/points/first.dat");
+    EXPECT_TRUE(waitUntil([&] {
+      return dialog.FileDialog()->listed() && rowShowing(dialog, "0003.dat") != nullptr &&
+             rowShowing(dialog, "first.dat") != nullptr && rowShowing(dialog, "0001.dat") == nullptr;
+    }));
+    QApplication::setActiveWindow(&dialog);
+    dialog.FileNameEdit()->setFocus();
+    press(Qt::Key_Escape);
+  });
 }
 
 // Delete in a Chinese folder trashes the very file the list shows: its path is the disk's,
@@ -281,55 +394,122 @@ TEST_F(DialogCustomFileTest, DeleteKeyInAChineseFolderTrashesTheListedFileNotIts
   answers.queue(platform::prompt::Answer::Yes);
   CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
   dialog.SetInitialFolder("C:\\\xb2\xe2\xc1\xbf\\");
+  std::filesystem::path rowPath;
+  std::optional<std::string> rowBytes;
   runWith(dialog, [&] {
-    auto* list = dialog.FileDialog()->findChild<QListView*>("listView");
     const QString shown = QString::fromUtf8("\xe7\x82\xb9.dat");
-    ASSERT_TRUE(waitUntil([&] { return rowShowing(list, shown).isValid(); }));
-    list->selectionModel()->select(rowShowing(list, shown), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && rowShowing(dialog, shown) != nullptr; }));
+    QListWidgetItem* row = rowShowing(dialog, shown);
+    rowPath = dialog.FileDialog()->folder() / platform::ui::FileDialog::itemBytes(row);
+    rowBytes = fileBytes(rowPath.string());
+    QListWidget* list = dialog.FileDialog()->list();
     QApplication::setActiveWindow(&dialog);
     list->setFocus();
-    QTest::keyClick(list, Qt::Key_Delete);
-    dialog.FileDialog()->reject();
+    list->setCurrentItem(row);
+    press(Qt::Key_Delete);
+    press(Qt::Key_Escape);
   });
   EXPECT_EQ(answers.shown().size(), 1u);
-  EXPECT_FALSE(std::filesystem::exists(root.path() + "/" + listed)) << "the listed file went";
-  EXPECT_EQ(fileBytes(dataHome.path() + "/Trash/files/\xe7\x82\xb9.dat"), "listed");
-  EXPECT_EQ(fileBytes(root.path() + "/" + twin), "twin") << "its twin stays";
+  ASSERT_TRUE(rowBytes.has_value());
+  EXPECT_FALSE(std::filesystem::exists(rowPath)) << "the listed file went";
+  EXPECT_EQ(fileBytes(dataHome.path() + "/Trash/files/" + rowPath.filename().string()), rowBytes);
+  const std::string other = *rowBytes == "listed" ? twin : listed;
+  EXPECT_EQ(fileBytes(root.path() + "/" + other), *rowBytes == "listed" ? "twin" : "listed") << "its twin stays";
 }
 
-TEST_F(DialogCustomFileTest, ColumnZeroStaysWhenAllColumnsAreDropped) {
-  StationDialog dialog;
-  dialog.dropAllColumns = true;
-  dialog.DetailViewAsDefault(TRUE);
-  dialog.SetInitialFolder("C:\\points\\");
-  runWith(dialog, [&] {
-    auto* tree = dialog.FileDialog()->findChild<QAbstractItemView*>("treeView");
-    ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(dialog.FileDialog()->viewMode(), QFileDialog::Detail);
-    EXPECT_EQ(tree->model()->columnCount(tree->rootIndex()), 1);
-    EXPECT_FALSE(tree->model()->headerData(0, Qt::Horizontal).toString().isEmpty());
-    dialog.FileDialog()->reject();
+// A folder and a file named in GBK bytes, as a code-page-936 program leaves them: the user
+// enters the folder and takes the file by typing their names as they read, and the dialog
+// hands back the file's own bytes (its twin in UTF-8 is another file).
+TEST_F(DialogCustomFileTest, ANameInGbkBytesInAGbkFolderComesBackByItsBytes) {
+  const std::string gbkFolder = "\xCA\xFD\xBE\xDD";      // 数据
+  const std::string gbkName = "\xB2\xE2.tesk";             // 测.tesk
+  root.write(gbkFolder + "/" + gbkName, "gbk");
+  root.write("\xe6\x95\xb0\xe6\x8d\xae/\xe6\xb5\x8b.tesk", "utf-8 twin");
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Tesk files|*.tesk||");
+  dialog.SetInitialFolder("C:\\");
+  const int result = runWith(dialog, [&] {
+    const QString folderShown = QString::fromUtf8("\xe6\x95\xb0\xe6\x8d\xae");
+    ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && rowShowing(dialog, folderShown); }));
+    QListWidget* list = dialog.FileDialog()->list();
+    QApplication::setActiveWindow(&dialog);
+    list->setFocus();
+    for (QListWidgetItem* row : list->findItems(folderShown, Qt::MatchExactly))
+      if (platform::ui::FileDialog::itemBytes(row) == gbkFolder) list->setCurrentItem(row);
+    ASSERT_EQ(platform::ui::FileDialog::itemBytes(list->currentItem()), gbkFolder);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && list->count() > 0; }));
+    EXPECT_EQ(dialog.FileDialog()->folder(), std::filesystem::path(root.path()) / gbkFolder);
+    ASSERT_NE(rowShowing(dialog, QString::fromUtf8("\xe6\xb5\x8b.tesk")), nullptr);
+    type(dialog, "\xe6\xb5\x8b.tesk");
+    clickOk(dialog);
   });
+  ASSERT_EQ(result, 1);
+  ASSERT_EQ(dialog.SelectedPaths().size(), 1u);
+  EXPECT_EQ(dialog.SelectedPaths().front(), std::filesystem::path(root.path()) / gbkFolder / gbkName);
+  EXPECT_EQ(fileBytes(dialog.SelectedPaths().front().string()), "gbk");
+  EXPECT_EQ(dialog.GetPathName(), "C:\\" + gbkFolder + "\\" + gbkName) << "as GBK text it reads 数据\\测.tesk";
+}
+
+TEST_F(DialogCustomFileTest, DetailsKeepColumnZeroAndTakeTheDerivedHeadersAndTexts) {
+  struct Case {
+    bool dropAll;
+    QStringList headers;
+    QString station1;
+  };
+  for (const Case& c : {Case{true, {"Name"}, "Station 1"},
+                        Case{false, {"Name", "File"}, "Station 1|0001.dat in C:\\points\\"}}) {
+    StationDialog dialog;
+    dialog.dropAllColumns = c.dropAll;
+    dialog.fileColumn = !c.dropAll;
+    dialog.DetailViewAsDefault(TRUE);
+    dialog.SetInitialFolder("C:\\points\\");
+    const int result = runWith(dialog, [&] {
+      QTreeWidget* details = dialog.FileDialog()->details();
+      ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && details->topLevelItemCount() == 2; }));
+      EXPECT_EQ(dialog.ViewStyle(), CNvxDialogCustomFile::eDetails);
+      EXPECT_TRUE(details->isVisible());
+      EXPECT_FALSE(dialog.FileDialog()->list()->isVisible());
+      QStringList headers, station1;
+      for (int column = 0; column < details->columnCount(); ++column) {
+        headers << details->headerItem()->text(column);
+        station1 << details->topLevelItem(0)->text(column);
+      }
+      EXPECT_EQ(headers, c.headers);
+      EXPECT_EQ(station1.join('|'), c.station1);
+      // The rows are chosen by keys in the details too.
+      QApplication::setActiveWindow(&dialog);
+      details->setFocus();
+      details->setCurrentItem(details->topLevelItem(0));
+      press(Qt::Key_Down);
+      EXPECT_EQ(dialog.FileNameEdit()->text(), "Station 2");
+      press(Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "points" / "0002.dat"});
+  }
 }
 
 TEST_F(DialogCustomFileTest, AutomaticSwitchShowsDetailsForFilesOnly) {
   struct Case {
     const char* folder;
-    QFileDialog::ViewMode mode;
     int style;
   };
-  for (const Case& c : {Case{"C:\\points\\", QFileDialog::Detail, CNvxDialogCustomFile::eDetails},
-                        Case{"C:\\mixed\\", QFileDialog::List, CNvxDialogCustomFile::eList}}) {
+  for (const Case& c : {Case{"C:\\points\\", CNvxDialogCustomFile::eDetails},
+                        Case{"C:\\mixed\\", CNvxDialogCustomFile::eList}}) {
     CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "All|*.*||");
     dialog.UseAutomaticViewStyleSwitch(TRUE);
     dialog.SetInitialFolder(c.folder);
     runWith(dialog, [&] {
-      auto* list = dialog.FileDialog()->findChild<QListView*>("listView");
-      ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount(list->rootIndex()) >= 1; }));
-      list->selectionModel()->select(list->model()->index(0, 0, list->rootIndex()), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-      EXPECT_EQ(dialog.FileDialog()->viewMode(), c.mode) << c.folder;
+      ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && dialog.FileDialog()->list()->count() > 0; }));
       EXPECT_EQ(dialog.ViewStyle(), c.style) << c.folder;
-      dialog.FileDialog()->reject();
+      EXPECT_EQ(dialog.FileDialog()->view(), c.style == CNvxDialogCustomFile::eDetails
+                                                 ? platform::ui::FileDialog::View::Details
+                                                 : platform::ui::FileDialog::View::List)
+          << c.folder;
+      EXPECT_EQ(dialog.FileDialog()->details()->isVisible(), c.style == CNvxDialogCustomFile::eDetails) << c.folder;
+      QApplication::setActiveWindow(&dialog);
+      dialog.FileNameEdit()->setFocus();
+      press(Qt::Key_Escape);
     });
   }
 }
@@ -340,14 +520,18 @@ TEST_F(DialogCustomFileTest, CancelStoresNothingForceOkStoresLikeOk) {
   {
     CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt|Logs|*.log||");
     dialog.SetInitialFolder("C:\\texts\\");
-    EXPECT_EQ(runWith(dialog, [&] { dialog.FileDialog()->reject(); }), 2);
+    EXPECT_EQ(runWith(dialog, [&] {
+                type(dialog, "report.txt");
+                press(Qt::Key_Escape);
+              }),
+              2);
   }
   EXPECT_EQ(fileBytes(iniPath()), before) << "Cancel leaves the INI as it was";
   {
     CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt|Logs|*.log||");
     dialog.SetInitialFolder("C:\\texts\\");
     EXPECT_EQ(runWith(dialog, [&] {
-                dialog.FileDialog()->selectNameFilter(dialog.FileDialog()->nameFilters().at(1));
+                dialog.FileDialog()->setFilters(dialog.FileDialog()->filters(), 1);
                 type(dialog, "report.log");
                 dialog.ForceOK();
               }),
@@ -370,11 +554,12 @@ TEST_F(DialogCustomFileTest, RememberedFolderAndTypeOpenTheDialog) {
     dialog.SetFilterIndex(2);
     runWith(dialog, [&] {
       EXPECT_EQ(dialog.InitialFolder(), "C:\\a\\");
-      EXPECT_EQ(std::filesystem::path(dialog.FileDialog()->directory().absolutePath().toStdString()),
-                std::filesystem::path(root.path() + "/a"));
+      EXPECT_EQ(dialog.FileDialog()->folder(), std::filesystem::path(root.path() + "/a"));
       EXPECT_EQ(dialog.FilterIndex(), c.expectedIndex) << c.storedType;
-      EXPECT_EQ(dialog.FileDialog()->selectedNameFilter(), dialog.FileDialog()->nameFilters().at(c.expectedIndex - 1));
-      dialog.FileDialog()->reject();
+      EXPECT_EQ(dialog.FileDialog()->filterIndex(), c.expectedIndex - 1);
+      QApplication::setActiveWindow(&dialog);
+      dialog.FileNameEdit()->setFocus();
+      press(Qt::Key_Escape);
     });
   }
 }
@@ -438,7 +623,7 @@ TEST_F(DialogCustomFileTest, ContextHelpShowsTheHelpIdOrInHelpModeThePopupUnless
       EXPECT_FALSE(dialog.HelpState()) << c.name;
       // Out of help mode the context id is no popup.
       ui::SendMessage(dialog.GetSafeHwnd(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-      dialog.FileDialog()->reject();
+      press(Qt::Key_Escape);
     });
     EXPECT_EQ(c.expected, help.requests) << c.name;
   }

@@ -1,0 +1,81 @@
+// The file dialog's details look: a row for each of the list's rows, with its size and the
+// time of its last change. The list stays the one the dialog acts on; choosing rows here
+// chooses the same rows there.
+#include "platform/ui/FileDialog.h"
+
+#include "platform/ui/FileDialogListing.h"
+#include "platform/ui/FileDialogTexts.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QLocale>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
+
+namespace platform::ui {
+
+EntryFacts factsOf(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return {};
+  return {true, static_cast<std::uintmax_t>(status.st_size), static_cast<std::int64_t>(status.st_mtime)};
+}
+
+void FileDialog::makeDetails() {
+  details_ = new QTreeWidget(this);
+  details_->setObjectName(QStringLiteral("treeView"));
+  details_->setRootIsDecorated(false);
+  details_->setAllColumnsShowFocus(true);
+  details_->installEventFilter(this);
+  details_->hide();
+  connect(details_, &QTreeWidget::itemSelectionChanged, this, [this] { takeDetailsSelection(); });
+  connect(details_, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem* row) { activate(list_->item(details_->indexOfTopLevelItem(row))); });
+}
+
+void FileDialog::setView(View view) {
+  const bool hadFocus = list_->hasFocus() || details_->hasFocus();
+  view_ = view;
+  list_->setVisible(view == View::List);
+  details_->setVisible(view == View::Details);
+  refreshDetails();
+  if (hadFocus) (view == View::Details ? static_cast<QWidget*>(details_) : list_)->setFocus();
+}
+
+void FileDialog::refreshDetails() {
+  if (view_ != View::Details) return;
+  const QSignalBlocker quiet(details_);
+  details_->clear();
+  details_->setColumnCount(3);
+  details_->setHeaderLabels({texts::nameColumn(), texts::sizeColumn(), texts::modifiedColumn()});
+  const QLocale locale;
+  for (int index = 0; index < list_->count(); ++index) {
+    const QListWidgetItem* item = list_->item(index);
+    auto* row = new QTreeWidgetItem(details_);
+    row->setIcon(0, item->icon());
+    row->setText(0, item->text());
+    row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    if (!shown_) continue;
+    const auto found = shown_->facts.find(itemBytes(item));
+    if (found == shown_->facts.end() || !found->second.known) continue;
+    if (!itemIsFolder(item)) row->setText(1, locale.formattedDataSize(static_cast<qint64>(found->second.size)));
+    row->setText(2, locale.toString(QDateTime::fromSecsSinceEpoch(found->second.modifiedSeconds), QLocale::ShortFormat));
+    row->setSelected(item->isSelected());
+  }
+  emit detailsFilled();
+}
+
+void FileDialog::takeDetailsSelection() {
+  {
+    const QSignalBlocker quiet(list_);
+    list_->clearSelection();
+    for (QTreeWidgetItem* row : details_->selectedItems())
+      list_->item(details_->indexOfTopLevelItem(row))->setSelected(true);
+    if (QTreeWidgetItem* current = details_->currentItem())
+      list_->setCurrentRow(details_->indexOfTopLevelItem(current), QItemSelectionModel::NoUpdate);
+  }
+  emit list_->itemSelectionChanged();
+}
+
+}  // namespace platform::ui

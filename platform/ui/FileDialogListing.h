@@ -1,0 +1,35 @@
+#pragma once
+// A folder's listing as the file dialog's worker reads it: the entries by their bytes and,
+// for the details look, each name's size and time of its last change.
+
+#include "platform/fs/FolderListing.h"
+#include "platform/ui/FileDialog.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::ui {
+
+struct EntryFacts {
+  bool known = false;
+  std::uintmax_t size = 0;
+  std::int64_t modifiedSeconds = 0;
+};
+
+// Read on the worker (the path's own status, a link followed).
+EntryFacts factsOf(const std::filesystem::path& path);
+
+struct FileDialog::Listing {
+  std::filesystem::path folder;
+  std::mutex mutex;
+  bool finished = false;
+  std::optional<std::vector<fs::FolderEntry>> entries;
+  std::unordered_map<std::string, EntryFacts> facts;
+};
+
+}  // namespace platform::ui
