@@ -27,6 +27,8 @@ constexpr Phrase kOpenings[] = {
     {"cannot copy %1 into %2", "无法将 %1 复制到 %2 中"},
     {"cannot rename %1 to %2", "无法将 %1 重命名为 %2"},
     {"cannot move %1 to %2", "无法将 %1 移动到 %2"},
+    {"cannot name %1 as GBK text: a part of it is no GBK text", "无法将 %1 表示为 GBK 文本：其中有一部分不是 GBK 文本"},
+    {"cannot name %1 as GBK text: the text would name another file, %2", "无法将 %1 表示为 GBK 文本：该文本会指向另一个文件 %2"},
     {"cannot set the mode of %1", "无法设置 %1 的权限"},
     {"cannot read the link %1", "无法读取链接 %1"},
     {"cannot create the link %1", "无法创建链接 %1"},
