@@ -1,9 +1,10 @@
 // A folder on a medium as platform/fs lists it and as the folder tree reads its subfolders.
 // Each line of the input makes one entry: its first byte picks the kind (folder, file, FIFO,
 // link to a folder, dangling link, link to itself, folder holding a folder, a file, a folder
-// whose name holds a backslash or a link to a folder), the rest is the name's bytes (GBK, 0x5C inside a name, dot names). Promises: every
-// listed entry is one that was made, each once, "." and ".." never, with the type lstat
-// gives; a name looked up alone is the listed entry; the question "has it a folder?" agrees
+// whose name holds a backslash or a link to a folder), the rest is the name's bytes (GBK,
+// 0x5C inside a name, dot names). Promises: every listed entry is one that was made, each
+// once, "." and ".." never, with the type lstat gives; a name looked up alone is the listed
+// entry; the question "has it a folder?", also stopped after a number of entries, agrees
 // with the listing; the tree's reading gives the listed folders, each openable exactly when
 // it holds a folder the listing shows.
 
@@ -146,6 +147,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a folder holds a folder exactly when its listing shows one");
   fuzz::require(NvxFolderHasSomethingToDisplay(folder, true) == holdsListedEntry(folder),
                 "a folder holds something exactly when its listing shows an entry");
+
+  // The question stopped after n entries answers as the listing does, or not yet while
+  // entries are left.
+  for (const bool nonFoldersToo : {false, true}) {
+    const bool holds = nonFoldersToo ? holdsListedEntry(folder) : holdsListedFolder(folder);
+    for (std::size_t n = 0; n <= made.size() + 1; ++n) {
+      const NvxFolderAnswer answer = NvxFolderHasSomethingToDisplayWithin(folder, nonFoldersToo, n);
+      fuzz::require(answer != NvxFolderAnswer::Yes || holds, "an early Yes is a listed entry");
+      fuzz::require(answer != NvxFolderAnswer::No || !holds, "an early No leaves no listed entry");
+      fuzz::require(answer != NvxFolderAnswer::NotYet || n <= made.size(), "an answer comes once the end is read");
+    }
+  }
 
   const auto folders = NvxListFolders(folder);
   fuzz::require(folders.has_value(), "a folder made here lists its folders");
