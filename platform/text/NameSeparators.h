@@ -4,7 +4,8 @@
 // that a program of code page 936 named holds GBK bytes, where 0x5C may be the second byte of
 // a character ("乗" is 0x81 0x5C). A part is UTF-8 when its bytes up to the first '\' or '/'
 // are; in any other part that could be GBK a '\' is a separator only where it stands as a
-// character of its own (Gbk.h); in a part holding a byte GBK never holds (0xFF) every '\' is one. A '/' is always one: no character of either encoding holds 0x2F.
+// character of its own (Gbk.h); in a part holding a byte GBK never holds as a character (0x80,
+// 0xFF) every '\' is one. A '/' is always one: no character of either encoding holds 0x2F.
 // Engine text, all GBK, is searched by Gbk.h alone.
 
 #include <cstddef>

@@ -89,6 +89,8 @@ NvxFolderAnswer NvxFolderHasSomethingToDisplayWithin(const std::string& native, 
   std::filesystem::file_type type;
   for (std::size_t read = 0; read < maxEntries; ++read) {
     if (!reader.next(name, type)) return NvxFolderAnswer::No;
+    // What the listings leave out (a name holding a backslash) is nothing to show.
+    if (platform::text::findNameSeparator(name) != std::string::npos) continue;
     if (bNonFoldersToo || type == std::filesystem::file_type::directory) return NvxFolderAnswer::Yes;
   }
   return NvxFolderAnswer::NotYet;

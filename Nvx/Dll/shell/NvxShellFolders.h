@@ -33,10 +33,10 @@ NVX_API std::optional<NvxFolderEntry> NvxFolderEntryOf(const std::string& native
                                                        bool bNonFolders, bool bHidden);
 // The names of the real folders in a folder, hidden ones included.
 NVX_API std::optional<std::vector<std::string>> NvxListFolders(const std::string& native);
-// Whether the folder holds a folder (or, with bNonFoldersToo, anything); hidden entries
-// count like any other. FALSE when it cannot be read. Entry types are the listing's: no
-// status call per entry (one only where the file system leaves a type unknown), and the
-// reading stops at the first folder.
+// Whether the folder holds a folder (or, with bNonFoldersToo, anything) the listings above
+// show; hidden entries count like any other, a name holding a backslash does not. FALSE
+// when it cannot be read. Entry types are the listing's: no status call per entry (one only
+// where the file system leaves a type unknown), and the reading stops at the first folder.
 NVX_API bool NvxFolderHasSomethingToDisplay(const std::string& native, bool bNonFoldersToo);
 // The same, reading at most maxEntries entries: NotYet when they decide nothing, so that a
 // big folder of files can be left to a worker.

@@ -2,6 +2,7 @@
 
 #include "platform/fs/OpenFiles.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -67,6 +69,13 @@ TEST(AppendFile, RefusesWhatItMustNotGrow) {
        "it is a link to ", EINVAL},
       {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
        "it is a FIFO, not a regular file", EINVAL},
+      {"a link to a FIFO",
+       [&](const std::string& at) {
+         const std::string fifo = at + ".fifo";
+         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+         ASSERT_EQ(::symlink(fifo.c_str(), at.c_str()), 0);
+       },
+       "it is a link to ", EINVAL},
       {"a folder", [](const std::string& at) { ASSERT_EQ(::mkdir(at.c_str(), 0700), 0); },
        "it is a folder, not a regular file", EISDIR},
       {"the file it reads", [&](const std::string& at) { ASSERT_EQ(::link(source.c_str(), at.c_str()), 0); },
@@ -84,6 +93,35 @@ TEST(AppendFile, RefusesWhatItMustNotGrow) {
   }
   EXPECT_EQ(dir.read("outside.txt"), "keep");
   EXPECT_EQ(dir.read("src/job.db"), "database");
+}
+
+// The file the operation reads, named as it reads it, is no target either.
+TEST(AppendFile, RefusesTheFileItReadsByItsOwnName) {
+  testsupport::TempDir dir;
+  const std::string source = dir.write("job.txt", "job");
+  AppendFile file(source, appendingTo({source}));
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(file.status().error, "cannot write " + source + ": it is a file this operation reads");
+  EXPECT_FALSE(file.write("more"));
+  EXPECT_EQ(dir.read("job.txt"), "job");
+}
+
+// A file system that is full: the write fails with its reason, the file keeps its old bytes
+// and nothing is committed.
+TEST(AppendFile, AFullFileSystemLeavesTheOldBytes) {
+  testsupport::TempDir dir;
+  testsupport::SmallTmpfs tmpfs(dir.path() + "/full", "size=64k");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of the test's own: " << tmpfs.why();
+  const std::string path = dir.write("full/log.txt", "one\r\n");
+  AppendFile file(path, appendingTo({}));
+  ASSERT_TRUE(file.isOpen()) << file.status().error;
+  tmpfs.fill();
+  const Result written = file.write(std::string(100000, 'n'));
+  EXPECT_FALSE(written);
+  EXPECT_EQ(written.code, ENOSPC);
+  EXPECT_EQ(written.error, "cannot write " + path + ": " + std::strerror(ENOSPC));
+  EXPECT_FALSE(file.commit());
+  EXPECT_EQ(dir.read("full/log.txt"), "one\r\n");
 }
 
 TEST(AppendFile, RefusesAFileThisOrAnotherProgramHolds) {

@@ -89,4 +89,50 @@ TEST(MountTable, TheSystemTableIsReadAgainOnlyAfterAMount) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A forked process shares the parent's open table, whose change mark the first poll takes:
+// the child reads its own, so a mount is seen by both and neither reads the other's old table.
+// Run in a child with a mount namespace of its own; its child is the forked process.
+TEST(MountTable, AForkedProcessNeitherMissesAMountNorTakesItsParentsMark) {
+  testsupport::TempDir dir;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const auto holds = [](const std::string& folder) {
+      const auto entries = platform::fs::mountEntries();
+      return std::any_of(entries->begin(), entries->end(), [&](const auto& e) { return e.mountPoint == folder; });
+    };
+    testsupport::SmallTmpfs tmpfs(dir.path() + "/mounted", "size=16k");
+    if (!tmpfs.mounted()) ::_exit(77);
+    int failures = !holds(dir.path() + "/mounted");
+    int go[2];
+    if (::pipe(go) != 0) ::_exit(2);
+    const pid_t forked = ::fork();
+    if (forked < 0) ::_exit(2);
+    const std::string second = dir.path() + "/mounted/second";
+    if (forked == 0) {
+      char byte = 0;
+      if (::read(go[0], &byte, 1) != 1) ::_exit(2);
+      const std::size_t before = mountTableReads();
+      const bool seen = holds(second);
+      const bool readOnce = mountTableReads() - before == 1;
+      ::_exit(seen && readOnce ? 0 : 1);
+    }
+    std::filesystem::create_directories(second);
+    if (::mount("tmpfs", second.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") != 0) ::_exit(77);
+    if (::write(go[1], "g", 1) != 1) ::_exit(2);
+    int status = 0;
+    failures += ::waitpid(forked, &status, 0) != forked || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    const std::size_t before = mountTableReads();
+    failures += !holds(second);
+    failures += mountTableReads() - before != 1;
+    ::umount2(second.c_str(), MNT_DETACH);
+    ::_exit(failures == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of the test's own can be made here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace

@@ -32,6 +32,7 @@ TEST(NameSeparators, ASeparatorIsNeverHalfOfACharacter) {
       // Bytes neither encoding holds: a '\' after them is a separator of its own.
       {"x\xFF\\y", {2}, "x\xFF/y"},
       {"C:\\\xFF\xFE\\数据", {2, 5}, "C:/\xFF\xFE/数据"},
+      {"\x80\x81\\y", {2}, "\x80\x81/y"},
       {"", {}, ""},
       {"\\", {0}, "/"},
   };

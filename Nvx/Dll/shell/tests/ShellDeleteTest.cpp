@@ -335,4 +335,17 @@ TEST(FolderEntriesTest, HiddenAndNonFoldersOnlyWhenAsked) {
   EXPECT_FALSE(NvxFolderHasSomethingToDisplay(dir.path() + "/f/Sub", true));
 }
 
+// A folder whose only entries hold a backslash shows nothing when opened: the question whether
+// it has something to show says No, as its listing does.
+TEST(FolderEntriesTest, NamesTheListingLeavesOutAreNothingToDisplay) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.path() + "/f/Sub\\Deep");
+  std::ofstream(dir.path() + "/f/a\\b.txt") << "1";
+  EXPECT_TRUE(NvxListFolderEntries(dir.path() + "/f", true, true).value().empty());
+  EXPECT_FALSE(NvxFolderHasSomethingToDisplay(dir.path() + "/f", false));
+  EXPECT_FALSE(NvxFolderHasSomethingToDisplay(dir.path() + "/f", true));
+  std::filesystem::create_directories(dir.path() + "/f/\x81\x5c");
+  EXPECT_TRUE(NvxFolderHasSomethingToDisplay(dir.path() + "/f", false));
+}
+
 }  // namespace
