@@ -298,10 +298,13 @@ void FileDialog::fillList() {
   });
   const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
   const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+  // Each row is whole before the list takes it: data set on a listed row makes the list lay
+  // out every row again, once per row.
   for (const Row& row : rows) {
-    auto* item = new QListWidgetItem(row.entry->folder ? folderIcon : fileIcon, row.shown, list_);
+    auto* item = new QListWidgetItem(row.entry->folder ? folderIcon : fileIcon, row.shown);
     item->setData(kNameRole, QByteArray::fromStdString(row.entry->name));
     item->setData(kFolderRole, row.entry->folder);
+    list_->addItem(item);
   }
   refreshDetails();
 }
