@@ -100,6 +100,26 @@ std::optional<std::string> suffixOfFilter(const std::vector<std::string>& patter
   return suffix;
 }
 
+// Puts entries in the order the list shows them (folders first, then by the names shown,
+// letters of either case together) and their shown names, in the same order, in shown.
+// Runs on the worker, once for each listing.
+void shownInOrder(std::vector<fs::FolderEntry>& entries, std::vector<QString>& shown) {
+  std::vector<std::pair<QString, fs::FolderEntry>> rows;
+  rows.reserve(entries.size());
+  for (fs::FolderEntry& entry : entries) rows.emplace_back(text::shownFileName(entry.name), std::move(entry));
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    if (a.second.folder != b.second.folder) return a.second.folder;
+    return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+  });
+  entries.clear();
+  shown.clear();
+  shown.reserve(rows.size());
+  for (auto& [name, entry] : rows) {
+    shown.push_back(std::move(name));
+    entries.push_back(std::move(entry));
+  }
+}
+
 bool hasExtension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   return dot != std::string::npos && dot > 0 && dot + 1 < name.size();
@@ -254,11 +274,15 @@ void FileDialog::startListing() {
   pending_ = listing;
   std::thread([listing] {
     std::optional<std::vector<fs::FolderEntry>> entries = fs::listFolder(listing->folder, fs::Links::Followed);
+    std::vector<QString> shown;
     std::unordered_map<std::string, EntryFacts> facts;
-    if (entries)
+    if (entries) {
+      shownInOrder(*entries, shown);
       for (const fs::FolderEntry& entry : *entries) facts.emplace(entry.name, factsOf(listing->folder / entry.name));
+    }
     const std::lock_guard<std::mutex> lock(listing->mutex);
     listing->entries = std::move(entries);
+    listing->shown = std::move(shown);
     listing->facts = std::move(facts);
     listing->finished = true;
   }).detach();
@@ -281,29 +305,19 @@ void FileDialog::pollListing() {
 void FileDialog::fillList() {
   list_->clear();
   if (!shown_ || !shown_->entries) return;
-  struct Row {
-    QString shown;
-    const fs::FolderEntry* entry;
-  };
-  std::vector<Row> rows;
-  const std::vector<std::string> typed = typedPattern_.empty() ? std::vector<std::string>{} : std::vector{typedPattern_};
-  for (const fs::FolderEntry& entry : *shown_->entries) {
-    if (entry.hidden) continue;
-    if (!entry.folder && (mode_ == Mode::Folder || !matchesAny(typed.empty() ? patterns_ : typed, entry.name))) continue;
-    rows.push_back({text::shownFileName(entry.name), &entry});
-  }
-  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    if (a.entry->folder != b.entry->folder) return a.entry->folder;
-    return a.shown.compare(b.shown, Qt::CaseInsensitive) < 0;
-  });
+  const std::vector<std::string>& patterns = typedPattern_.empty() ? patterns_ : std::vector{typedPattern_};
   const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
   const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+  const std::vector<fs::FolderEntry>& entries = *shown_->entries;
   // Each row is whole before the list takes it: data set on a listed row makes the list lay
   // out every row again, once per row.
-  for (const Row& row : rows) {
-    auto* item = new QListWidgetItem(row.entry->folder ? folderIcon : fileIcon, row.shown);
-    item->setData(kNameRole, QByteArray::fromStdString(row.entry->name));
-    item->setData(kFolderRole, row.entry->folder);
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    const fs::FolderEntry& entry = entries[index];
+    if (entry.hidden) continue;
+    if (!entry.folder && (mode_ == Mode::Folder || !matchesAny(patterns, entry.name))) continue;
+    auto* item = new QListWidgetItem(entry.folder ? folderIcon : fileIcon, shown_->shown[index]);
+    item->setData(kNameRole, QByteArray::fromStdString(entry.name));
+    item->setData(kFolderRole, entry.folder);
     list_->addItem(item);
   }
   refreshDetails();
@@ -398,8 +412,8 @@ std::filesystem::path FileDialog::pathOfTyped(const QString& typed) const {
   if (shown_ && shown_->folder == folder_ && shown_->entries) {
     const std::vector<fs::FolderEntry>& entries = *shown_->entries;
     if (std::none_of(entries.begin(), entries.end(), [&](const fs::FolderEntry& e) { return e.name == bytes; }))
-      for (const fs::FolderEntry& entry : entries)
-        if (text::shownFileName(entry.name) == typed) return folder_ / entry.name;
+      for (std::size_t index = 0; index < entries.size(); ++index)
+        if (shown_->shown[index] == typed) return folder_ / entries[index].name;
   }
   if (text::withSlashSeparators(bytes) != bytes) {
     prompt::show(texts::nameHoldsSeparator(bytes), windowTitle().toStdString(), prompt::Buttons::Ok,
