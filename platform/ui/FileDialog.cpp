@@ -501,6 +501,10 @@ bool FileDialog::mayTake(std::filesystem::path& target) {
   }
   target = target.parent_path() / name;
   if (mode_ != Mode::Save) {
+    if (isFolder(target)) {
+      prompt::show(texts::isAFolder(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+      return false;
+    }
     if (fileMustExist_ && !existsAt(target)) {
       prompt::show(texts::fileNotFound(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
       return false;

@@ -7,7 +7,8 @@
 //
 // Typing: a name with a Windows pattern ("*.ipt") filters the list; a name with '\' is
 // refused (a name cannot hold one); a path with '/' (absolute, or below the folder shown)
-// enters its folder or names its file; a folder's name enters it. A save name without an
+// enters its folder or names its file; a folder's name enters it (among several names to
+// open, it is refused: a folder is no file). A save name without an
 // extension gets the default suffix, and an existing file whose name differs only in the case
 // of ASCII letters (the suite's comparison, FileNameCase.h) is the one chosen. Before the
 // dialog closes on a file to save, the suite's refusals come first (platform/fs

@@ -159,6 +159,30 @@ TEST(FileDialog, APatternTypedFiltersTheListAndAFolderIsChosenByItsBytes) {
   EXPECT_EQ(folder.selectedPath(), disk.folder);
 }
 
+// Several names typed in an open dialog for many files: a folder among them is no file to open;
+// the dialog says so and keeps the user.
+TEST(FileDialog, AFolderAmongSeveralNamesTypedIsNoFileToOpen) {
+  GbkFolder disk;
+  std::filesystem::create_directory(disk.folder / "sub");
+  platform::prompt::ScriptedPrompt prompt;
+  FileDialog dialog(nullptr, FileDialog::Mode::OpenMany);
+  dialog.setFolder(disk.folder);
+  bool stayed = false;
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        testsupport::fileDialogStep(QStringLiteral("\"two.frt\" \"sub\""))(shown);
+        stayed = shown.isVisible();
+        shown.reject();
+      },
+      [&] { dialog.exec(); });
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_TRUE(dialog.selectedPaths().empty());
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_THAT(prompt.shown().front().text, ::testing::HasSubstr("sub"));
+  EXPECT_THAT(prompt.shown().front().text, ::testing::HasSubstr("is a folder"));
+}
+
 // The details look lists the same rows with their sizes, and keys there act on those rows:
 // Delete hands the program the chosen file by its bytes, and the list shows what is left.
 TEST(FileDialog, DetailsAndTheDeleteKeyActOnTheListedRowsByTheirBytes) {
