@@ -35,6 +35,7 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace platform::ui {
 
@@ -101,12 +102,17 @@ std::optional<std::string> suffixOfFilter(const std::vector<std::string>& patter
 }
 
 // Puts entries in the order the list shows them (folders first, then by the names shown,
-// letters of either case together) and their shown names, in the same order, in shown.
-// Runs on the worker, once for each listing.
+// letters of either case together) and their shown names, in the same order, in shown: a GBK
+// name beside its UTF-8 twin told apart. Runs on the worker, once for each listing.
 void shownInOrder(std::vector<fs::FolderEntry>& entries, std::vector<QString>& shown) {
+  std::unordered_set<std::string> names;
+  names.reserve(entries.size());
+  for (const fs::FolderEntry& entry : entries) names.insert(entry.name);
+  const auto spelt = [&names](const std::string& name) { return names.count(name) != 0; };
   std::vector<std::pair<QString, fs::FolderEntry>> rows;
   rows.reserve(entries.size());
-  for (fs::FolderEntry& entry : entries) rows.emplace_back(text::shownFileName(entry.name), std::move(entry));
+  for (fs::FolderEntry& entry : entries)
+    rows.emplace_back(text::shownFileNameBeside(entry.name, spelt), std::move(entry));
   std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
     if (a.second.folder != b.second.folder) return a.second.folder;
     return a.first.compare(b.first, Qt::CaseInsensitive) < 0;

@@ -2,7 +2,7 @@
 // The suite's one file dialog, for every program's Open, Save As, print-to-file and folder
 // choices. It lists a folder by the disk's bytes (platform/fs FolderListing, read on a
 // worker), shows each name as it reads (platform/text shownName: GBK where the bytes are no
-// UTF-8), and hands back paths built from those bytes: a listed name, or the name it was
+// UTF-8; a GBK name beside its UTF-8 twin marked "(GBK)"), and hands back paths built from those bytes: a listed name, or the name it was
 // given, chosen or left unchanged, is the file's own bytes; a name typed anew is UTF-8.
 //
 // Typing: a name with a Windows pattern ("*.ipt") filters the list; a name with '\' is

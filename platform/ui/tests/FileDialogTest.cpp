@@ -159,6 +159,31 @@ TEST(FileDialog, APatternTypedFiltersTheListAndAFolderIsChosenByItsBytes) {
   EXPECT_EQ(folder.selectedPath(), disk.folder);
 }
 
+// A name in GBK bytes beside its UTF-8 twin (the same characters) is told apart in the list,
+// and each row, chosen there or typed as it is shown, hands back its own bytes.
+TEST(FileDialog, TellsAGbkNameFromItsUtf8TwinAndHandsBackEachOnesBytes) {
+  GbkFolder disk;
+  disk.dir.write(kGbkFolder + "/乗.frt", "utf-8");
+  for (const auto& [name, bytes] : {std::pair{QStringLiteral("乗.frt (GBK)"), kGbkName},
+                                    std::pair{QStringLiteral("乗.frt"), std::string("乗.frt")}}) {
+    const QString typed = name;
+    FileDialog dialog(nullptr, FileDialog::Mode::Open);
+    dialog.setFolder(disk.folder);
+    dialog.setFilters({QStringLiteral("Format files (*.frt)")});
+    QStringList rows;
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          rows = rowsOf(shown);
+          testsupport::fileDialogStep(typed)(shown);
+        },
+        [&] { dialog.exec(); });
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("two.frt"), QStringLiteral("乗.frt"), QStringLiteral("乗.frt (GBK)")}));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << typed.toStdString();
+    EXPECT_EQ(dialog.selectedPath(), disk.folder / bytes) << typed.toStdString();
+  }
+}
+
 // Several names typed in an open dialog for many files: a folder among them is no file to open;
 // the dialog says so and keeps the user.
 TEST(FileDialog, AFolderAmongSeveralNamesTypedIsNoFileToOpen) {
