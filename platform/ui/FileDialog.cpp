@@ -304,6 +304,11 @@ void FileDialog::pollListing() {
   shown_ = std::move(pending_);
   pending_.reset();
   poll_->stop();
+  // A folder removed while it was listed: the nearest folder above it that can be read is
+  // shown instead, not an empty list of a folder that is gone.
+  std::filesystem::path above = shown_->folder;
+  while (above.has_relative_path() && !readableFolder(above)) above = above.parent_path();
+  if (above != shown_->folder) return setFolder(above);
   fillList();
   emit listingShown();
 }

@@ -51,7 +51,8 @@ class FileDialog : public QDialog {
   // Open and OpenMany may follow each other (a framework dialog's flags change after it is made).
   void setMode(Mode mode);
   Mode mode() const { return mode_; }
-  // The folder shown, by its bytes; one that cannot be read gives way to startFolder's choice.
+  // The folder shown, by its bytes; one that cannot be read gives way to startFolder's choice,
+  // one removed while it is listed to the nearest folder above it that can be read.
   void setFolder(const std::filesystem::path& folder);
   const std::filesystem::path& folder() const { return folder_; }
   // The name offered in the name box, by its bytes (shown as it reads); handed back byte

@@ -184,6 +184,21 @@ TEST(FileDialog, TellsAGbkNameFromItsUtf8TwinAndHandsBackEachOnesBytes) {
   }
 }
 
+// The folder shown removed while it is listed: the dialog shows the folder above it.
+TEST(FileDialog, AFolderRemovedWhileListedGivesWayToTheFolderAboveIt) {
+  GbkFolder disk;
+  const std::filesystem::path gone = disk.folder / "gone";
+  std::filesystem::create_directory(gone);
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(gone);
+  std::filesystem::remove(gone);
+  for (int turn = 0; turn < 500 && !(dialog.listed() && dialog.folder() == disk.folder); ++turn)
+    QTest::qWait(10);
+  EXPECT_TRUE(dialog.listed());
+  EXPECT_EQ(dialog.folder(), disk.folder);
+  EXPECT_EQ(rowsOf(dialog), (QStringList{QStringLiteral("a.txt"), QStringLiteral("two.frt"), QStringLiteral("乗.frt")}));
+}
+
 // Several names typed in an open dialog for many files: a folder among them is no file to open;
 // the dialog says so and keeps the user.
 TEST(FileDialog, AFolderAmongSeveralNamesTypedIsNoFileToOpen) {
