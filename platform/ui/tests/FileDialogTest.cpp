@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <optional>
@@ -182,6 +183,36 @@ TEST(FileDialog, TellsAGbkNameFromItsUtf8TwinAndHandsBackEachOnesBytes) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted) << typed.toStdString();
     EXPECT_EQ(dialog.selectedPath(), disk.folder / bytes) << typed.toStdString();
   }
+}
+
+// The question whether to replace an existing file, closed without an answer, keeps the file
+// and the user in the dialog.
+TEST(FileDialog, TheReplaceQuestionClosedUnansweredKeepsTheFile) {
+  GbkFolder disk;
+  FileDialog dialog(nullptr, FileDialog::Mode::Save);
+  dialog.setFolder(disk.folder);
+  dialog.setFilters({QStringLiteral("Format files (*.frt)")});
+  dialog.setDefaultSuffix("frt");
+  bool stayed = false;
+  bool asked = false;
+  testsupport::ModalScripts scripts;
+  scripts.add([&](QWidget& window) { testsupport::fileDialogStep(QStringLiteral("two"), nullptr, true)(window); });
+  scripts.add([&](QWidget& box) {
+    asked = qobject_cast<QMessageBox*>(&box) != nullptr;
+    box.close();
+    QTimer::singleShot(0, &dialog, [&] {
+      stayed = dialog.isVisible();
+      dialog.reject();
+    });
+  });
+  dialog.exec();
+  EXPECT_EQ(scripts.pending(), 0u);
+  EXPECT_EQ(scripts.unexpected(), 0);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_TRUE(dialog.selectedPaths().empty());
+  EXPECT_EQ(disk.dir.read(kGbkFolder + "/two.frt"), "two");
 }
 
 // The folder shown removed while it is listed: the dialog shows the folder above it.
