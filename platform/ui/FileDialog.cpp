@@ -35,6 +35,7 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace platform::ui {
 
@@ -98,6 +99,31 @@ std::optional<std::string> suffixOfFilter(const std::vector<std::string>& patter
   const std::string suffix = patterns.front().substr(2);
   if (suffix.empty() || fs::hasWildcard(suffix)) return std::nullopt;
   return suffix;
+}
+
+// Puts entries in the order the list shows them (folders first, then by the names shown,
+// letters of either case together) and their shown names, in the same order, in shown: a GBK
+// name beside its UTF-8 twin told apart. Runs on the worker, once for each listing.
+void shownInOrder(std::vector<fs::FolderEntry>& entries, std::vector<QString>& shown) {
+  std::unordered_set<std::string> names;
+  names.reserve(entries.size());
+  for (const fs::FolderEntry& entry : entries) names.insert(entry.name);
+  const auto spelt = [&names](const std::string& name) { return names.count(name) != 0; };
+  std::vector<std::pair<QString, fs::FolderEntry>> rows;
+  rows.reserve(entries.size());
+  for (fs::FolderEntry& entry : entries)
+    rows.emplace_back(text::shownFileNameBeside(entry.name, spelt), std::move(entry));
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    if (a.second.folder != b.second.folder) return a.second.folder;
+    return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+  });
+  entries.clear();
+  shown.clear();
+  shown.reserve(rows.size());
+  for (auto& [name, entry] : rows) {
+    shown.push_back(std::move(name));
+    entries.push_back(std::move(entry));
+  }
 }
 
 bool hasExtension(const std::string& name) {
@@ -254,11 +280,15 @@ void FileDialog::startListing() {
   pending_ = listing;
   std::thread([listing] {
     std::optional<std::vector<fs::FolderEntry>> entries = fs::listFolder(listing->folder, fs::Links::Followed);
+    std::vector<QString> shown;
     std::unordered_map<std::string, EntryFacts> facts;
-    if (entries)
+    if (entries) {
+      shownInOrder(*entries, shown);
       for (const fs::FolderEntry& entry : *entries) facts.emplace(entry.name, factsOf(listing->folder / entry.name));
+    }
     const std::lock_guard<std::mutex> lock(listing->mutex);
     listing->entries = std::move(entries);
+    listing->shown = std::move(shown);
     listing->facts = std::move(facts);
     listing->finished = true;
   }).detach();
@@ -274,6 +304,11 @@ void FileDialog::pollListing() {
   shown_ = std::move(pending_);
   pending_.reset();
   poll_->stop();
+  // A folder removed while it was listed: the nearest folder above it that can be read is
+  // shown instead, not an empty list of a folder that is gone.
+  std::filesystem::path above = shown_->folder;
+  while (above.has_relative_path() && !readableFolder(above)) above = above.parent_path();
+  if (above != shown_->folder) return setFolder(above);
   fillList();
   emit listingShown();
 }
@@ -281,27 +316,20 @@ void FileDialog::pollListing() {
 void FileDialog::fillList() {
   list_->clear();
   if (!shown_ || !shown_->entries) return;
-  struct Row {
-    QString shown;
-    const fs::FolderEntry* entry;
-  };
-  std::vector<Row> rows;
-  const std::vector<std::string> typed = typedPattern_.empty() ? std::vector<std::string>{} : std::vector{typedPattern_};
-  for (const fs::FolderEntry& entry : *shown_->entries) {
-    if (entry.hidden) continue;
-    if (!entry.folder && (mode_ == Mode::Folder || !matchesAny(typed.empty() ? patterns_ : typed, entry.name))) continue;
-    rows.push_back({text::shownFileName(entry.name), &entry});
-  }
-  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    if (a.entry->folder != b.entry->folder) return a.entry->folder;
-    return a.shown.compare(b.shown, Qt::CaseInsensitive) < 0;
-  });
+  const std::vector<std::string>& patterns = typedPattern_.empty() ? patterns_ : std::vector{typedPattern_};
   const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
   const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
-  for (const Row& row : rows) {
-    auto* item = new QListWidgetItem(row.entry->folder ? folderIcon : fileIcon, row.shown, list_);
-    item->setData(kNameRole, QByteArray::fromStdString(row.entry->name));
-    item->setData(kFolderRole, row.entry->folder);
+  const std::vector<fs::FolderEntry>& entries = *shown_->entries;
+  // Each row is whole before the list takes it: data set on a listed row makes the list lay
+  // out every row again, once per row.
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    const fs::FolderEntry& entry = entries[index];
+    if (entry.hidden) continue;
+    if (!entry.folder && (mode_ == Mode::Folder || !matchesAny(patterns, entry.name))) continue;
+    auto* item = new QListWidgetItem(entry.folder ? folderIcon : fileIcon, shown_->shown[index]);
+    item->setData(kNameRole, QByteArray::fromStdString(entry.name));
+    item->setData(kFolderRole, entry.folder);
+    list_->addItem(item);
   }
   refreshDetails();
 }
@@ -395,8 +423,8 @@ std::filesystem::path FileDialog::pathOfTyped(const QString& typed) const {
   if (shown_ && shown_->folder == folder_ && shown_->entries) {
     const std::vector<fs::FolderEntry>& entries = *shown_->entries;
     if (std::none_of(entries.begin(), entries.end(), [&](const fs::FolderEntry& e) { return e.name == bytes; }))
-      for (const fs::FolderEntry& entry : entries)
-        if (text::shownFileName(entry.name) == typed) return folder_ / entry.name;
+      for (std::size_t index = 0; index < entries.size(); ++index)
+        if (shown_->shown[index] == typed) return folder_ / entries[index].name;
   }
   if (text::withSlashSeparators(bytes) != bytes) {
     prompt::show(texts::nameHoldsSeparator(bytes), windowTitle().toStdString(), prompt::Buttons::Ok,
@@ -484,6 +512,10 @@ bool FileDialog::mayTake(std::filesystem::path& target) {
   }
   target = target.parent_path() / name;
   if (mode_ != Mode::Save) {
+    if (isFolder(target)) {
+      prompt::show(texts::isAFolder(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+      return false;
+    }
     if (fileMustExist_ && !existsAt(target)) {
       prompt::show(texts::fileNotFound(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
       return false;

@@ -2,12 +2,13 @@
 // The suite's one file dialog, for every program's Open, Save As, print-to-file and folder
 // choices. It lists a folder by the disk's bytes (platform/fs FolderListing, read on a
 // worker), shows each name as it reads (platform/text shownName: GBK where the bytes are no
-// UTF-8), and hands back paths built from those bytes: a listed name, or the name it was
+// UTF-8; a GBK name beside its UTF-8 twin marked "(GBK)"), and hands back paths built from those bytes: a listed name, or the name it was
 // given, chosen or left unchanged, is the file's own bytes; a name typed anew is UTF-8.
 //
 // Typing: a name with a Windows pattern ("*.ipt") filters the list; a name with '\' is
 // refused (a name cannot hold one); a path with '/' (absolute, or below the folder shown)
-// enters its folder or names its file; a folder's name enters it. A save name without an
+// enters its folder or names its file; a folder's name enters it (among several names to
+// open, it is refused: a folder is no file). A save name without an
 // extension gets the default suffix, and an existing file whose name differs only in the case
 // of ASCII letters (the suite's comparison, FileNameCase.h) is the one chosen. Before the
 // dialog closes on a file to save, the suite's refusals come first (platform/fs
@@ -50,7 +51,8 @@ class FileDialog : public QDialog {
   // Open and OpenMany may follow each other (a framework dialog's flags change after it is made).
   void setMode(Mode mode);
   Mode mode() const { return mode_; }
-  // The folder shown, by its bytes; one that cannot be read gives way to startFolder's choice.
+  // The folder shown, by its bytes; one that cannot be read gives way to startFolder's choice,
+  // one removed while it is listed to the nearest folder above it that can be read.
   void setFolder(const std::filesystem::path& folder);
   const std::filesystem::path& folder() const { return folder_; }
   // The name offered in the name box, by its bytes (shown as it reads); handed back byte

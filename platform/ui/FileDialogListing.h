@@ -1,9 +1,12 @@
 #pragma once
-// A folder's listing as the file dialog's worker reads it: the entries by their bytes and,
-// for the details look, each name's size and time of its last change.
+// A folder's listing as the file dialog's worker reads it: the entries by their bytes, in the
+// order the list shows them, with the names shown and, for the details look, each name's size
+// and time of its last change. The window's thread only filters and fills the list.
 
 #include "platform/fs/FolderListing.h"
 #include "platform/ui/FileDialog.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +32,7 @@ struct FileDialog::Listing {
   std::mutex mutex;
   bool finished = false;
   std::optional<std::vector<fs::FolderEntry>> entries;
+  std::vector<QString> shown;  // entries' names as shown, index for index
   std::unordered_map<std::string, EntryFacts> facts;
 };
 

@@ -48,6 +48,11 @@ std::string folderNotFound(const std::string& path) {
                   "%1\n文件夹不存在。\n请检查路径，然后重试。", path);
 }
 
+std::string isAFolder(const std::string& path) {
+  return withName("%1\nis a folder, not a file.\nChoose a file and try again.", "%1\n是文件夹，不是文件。\n请选择文件，然后重试。",
+                  path);
+}
+
 std::string nameHoldsSeparator(const std::string& name) {
   return withName("%1\nA file name cannot hold \\.", "%1\n文件名中不能有 \\。", name);
 }

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <optional>
@@ -157,6 +158,100 @@ TEST(FileDialog, APatternTypedFiltersTheListAndAFolderIsChosenByItsBytes) {
   folder.setFolder(disk.dir.path());
   testsupport::whileModal<FileDialog>(testsupport::fileDialogStep(QStringLiteral("数据")), [&] { folder.exec(); });
   EXPECT_EQ(folder.selectedPath(), disk.folder);
+}
+
+// A name in GBK bytes beside its UTF-8 twin (the same characters) is told apart in the list,
+// and each row, chosen there or typed as it is shown, hands back its own bytes.
+TEST(FileDialog, TellsAGbkNameFromItsUtf8TwinAndHandsBackEachOnesBytes) {
+  GbkFolder disk;
+  disk.dir.write(kGbkFolder + "/乗.frt", "utf-8");
+  for (const auto& [name, bytes] : {std::pair{QStringLiteral("乗.frt (GBK)"), kGbkName},
+                                    std::pair{QStringLiteral("乗.frt"), std::string("乗.frt")}}) {
+    const QString typed = name;
+    FileDialog dialog(nullptr, FileDialog::Mode::Open);
+    dialog.setFolder(disk.folder);
+    dialog.setFilters({QStringLiteral("Format files (*.frt)")});
+    QStringList rows;
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          rows = rowsOf(shown);
+          testsupport::fileDialogStep(typed)(shown);
+        },
+        [&] { dialog.exec(); });
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("two.frt"), QStringLiteral("乗.frt"), QStringLiteral("乗.frt (GBK)")}));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << typed.toStdString();
+    EXPECT_EQ(dialog.selectedPath(), disk.folder / bytes) << typed.toStdString();
+  }
+}
+
+// The question whether to replace an existing file, closed without an answer, keeps the file
+// and the user in the dialog.
+TEST(FileDialog, TheReplaceQuestionClosedUnansweredKeepsTheFile) {
+  GbkFolder disk;
+  FileDialog dialog(nullptr, FileDialog::Mode::Save);
+  dialog.setFolder(disk.folder);
+  dialog.setFilters({QStringLiteral("Format files (*.frt)")});
+  dialog.setDefaultSuffix("frt");
+  bool stayed = false;
+  bool asked = false;
+  testsupport::ModalScripts scripts;
+  scripts.add([&](QWidget& window) { testsupport::fileDialogStep(QStringLiteral("two"), nullptr, true)(window); });
+  scripts.add([&](QWidget& box) {
+    asked = qobject_cast<QMessageBox*>(&box) != nullptr;
+    box.close();
+    QTimer::singleShot(0, &dialog, [&] {
+      stayed = dialog.isVisible();
+      dialog.reject();
+    });
+  });
+  dialog.exec();
+  EXPECT_EQ(scripts.pending(), 0u);
+  EXPECT_EQ(scripts.unexpected(), 0);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_TRUE(dialog.selectedPaths().empty());
+  EXPECT_EQ(disk.dir.read(kGbkFolder + "/two.frt"), "two");
+}
+
+// The folder shown removed while it is listed: the dialog shows the folder above it.
+TEST(FileDialog, AFolderRemovedWhileListedGivesWayToTheFolderAboveIt) {
+  GbkFolder disk;
+  const std::filesystem::path gone = disk.folder / "gone";
+  std::filesystem::create_directory(gone);
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(gone);
+  std::filesystem::remove(gone);
+  for (int turn = 0; turn < 500 && !(dialog.listed() && dialog.folder() == disk.folder); ++turn)
+    QTest::qWait(10);
+  EXPECT_TRUE(dialog.listed());
+  EXPECT_EQ(dialog.folder(), disk.folder);
+  EXPECT_EQ(rowsOf(dialog), (QStringList{QStringLiteral("a.txt"), QStringLiteral("two.frt"), QStringLiteral("乗.frt")}));
+}
+
+// Several names typed in an open dialog for many files: a folder among them is no file to open;
+// the dialog says so and keeps the user.
+TEST(FileDialog, AFolderAmongSeveralNamesTypedIsNoFileToOpen) {
+  GbkFolder disk;
+  std::filesystem::create_directory(disk.folder / "sub");
+  platform::prompt::ScriptedPrompt prompt;
+  FileDialog dialog(nullptr, FileDialog::Mode::OpenMany);
+  dialog.setFolder(disk.folder);
+  bool stayed = false;
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        testsupport::fileDialogStep(QStringLiteral("\"two.frt\" \"sub\""))(shown);
+        stayed = shown.isVisible();
+        shown.reject();
+      },
+      [&] { dialog.exec(); });
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_TRUE(dialog.selectedPaths().empty());
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_THAT(prompt.shown().front().text, ::testing::HasSubstr("sub"));
+  EXPECT_THAT(prompt.shown().front().text, ::testing::HasSubstr("is a folder"));
 }
 
 // The details look lists the same rows with their sizes, and keys there act on those rows:
