@@ -39,6 +39,8 @@ void SelectAndDeselectAll(benchmark::State& state) {
   MakeFolder(Root(), count);
   QWidget parent;
   parent.resize(640, 480);
+  // A list that is not shown leaves a large folder until it shows.
+  parent.show();
   CNvxFolderContentView view;
   view.Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent, 1);
   view.OnInitialUpdate();

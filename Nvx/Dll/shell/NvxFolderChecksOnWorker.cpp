@@ -17,7 +17,7 @@ struct CNvxFolderChecksOnWorker::Shared {
   bool ownerAlive = true;
   bool working = false;
   std::deque<std::pair<std::string, bool>> waiting;  // folder, non-folders too
-  std::set<std::string> asked;                        // waiting or being read
+  std::set<std::string> asked;                        // waiting, not yet being read
 };
 
 CNvxFolderChecksOnWorker::CNvxFolderChecksOnWorker(QObject* owner, Answer answer)
@@ -41,10 +41,12 @@ void CNvxFolderChecksOnWorker::Start(const std::string& native, bool bNonFolders
     while (!shared->waiting.empty()) {
       const auto [folder, nonFolders] = shared->waiting.front();
       shared->waiting.pop_front();
+      // From here on, the folder asked for again is read again: this reading may have passed
+      // the change that brought the new request.
+      shared->asked.erase(folder);
       lock.unlock();
       const bool has = NvxFolderHasSomethingToDisplay(folder, nonFolders);
       lock.lock();
-      shared->asked.erase(folder);
       // Posted while the owner lives: an event posted to an object is dropped when it goes.
       if (shared->ownerAlive)
         QMetaObject::invokeMethod(owner, [this, folder = folder, has] { Answered(folder, has); }, Qt::QueuedConnection);

@@ -1,7 +1,7 @@
 #pragma once
 // Whether folders too big to read on the window's thread have something to display: the
-// folders are read in turn by one worker thread (a folder asked for again while waiting or
-// being read is read once) and each answer is handed to the owner on the owner's thread,
+// folders are read in turn by one worker thread (a folder asked for again while waiting is
+// read once; asked for again while being read, it is read again after) and each answer is handed to the owner on the owner's thread,
 // never after the owner is gone. The answers are kept, so
 // an owner asked again before a new answer comes shows the last one.
 
@@ -23,7 +23,7 @@ class NVX_API CNvxFolderChecksOnWorker {
   CNvxFolderChecksOnWorker(const CNvxFolderChecksOnWorker&) = delete;
   CNvxFolderChecksOnWorker& operator=(const CNvxFolderChecksOnWorker&) = delete;
 
-  // Has the worker read the folder, unless it is waiting or being read already.
+  // Has the worker read the folder, unless it is waiting already.
   void Start(const std::string& native, bool bNonFoldersToo);
   // The last answer for the folder, if any came.
   std::optional<bool> LastAnswer(const std::string& native) const;
