@@ -15,12 +15,10 @@ namespace {
 constexpr UINT kFirstHeadingId = 26175;
 constexpr int kDefaultWidths[kColumnCount] = {250, 80, 120, 115, 60};
 
-QString ColumnText(const ITEM_DATA& item, int column, const std::vector<ITEM_DATA>& items) {
+QString ColumnText(const ITEM_DATA& item, int column, const std::function<bool(const std::string&)>& holdsName) {
   switch (column) {
     case 0:
-      return platform::text::shownFileNameBeside(item.strDisplayName, [&](const std::string& reads) {
-        return std::any_of(items.begin(), items.end(), [&](const ITEM_DATA& other) { return other.strDisplayName == reads; });
-      });
+      return platform::text::shownFileNameBeside(item.strDisplayName, holdsName);
     case 1:
       return DisplaySize(item) ? QString::fromStdString(FormatSize(item.dSize, item.eMagnitude)) : QString();
     case 2:
@@ -62,7 +60,18 @@ std::string GetStringModified(const ITEM_DATA& item) {
 
 CNvxFolderContentModel::CNvxFolderContentModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+bool CNvxFolderContentModel::HoldsName(const std::string& shownText) const {
+  if (!m_namesKnown) {
+    m_names.clear();
+    if (m_pItems)
+      for (const ITEM_DATA& item : *m_pItems) m_names.insert(item.strDisplayName);
+    m_namesKnown = true;
+  }
+  return m_names.count(shownText) != 0;
+}
+
 void CNvxFolderContentModel::SetItems(const std::vector<ITEM_DATA>* items) {
+  NamesChanged();
   beginResetModel();
   m_pItems = items;
   m_rows.resize(items ? items->size() : 0);
@@ -93,6 +102,7 @@ void CNvxFolderContentModel::SortItems(const std::function<int(int, int)>& compa
 }
 
 void CNvxFolderContentModel::RecordChanged(int record) {
+  NamesChanged();
   const auto at = std::find(m_rows.begin(), m_rows.end(), record);
   if (at == m_rows.end()) return;
   const int row = static_cast<int>(at - m_rows.begin());
@@ -100,6 +110,7 @@ void CNvxFolderContentModel::RecordChanged(int record) {
 }
 
 void CNvxFolderContentModel::RecordAppended() {
+  NamesChanged();
   if (!m_pItems || m_rows.size() >= m_pItems->size()) return;
   const int row = static_cast<int>(m_rows.size());
   beginInsertRows(QModelIndex(), row, row);
@@ -115,6 +126,7 @@ void CNvxFolderContentModel::BeginRemoveRecord(int record) {
 }
 
 void CNvxFolderContentModel::EndRemoveRecord(int record) {
+  NamesChanged();
   const auto at = std::find(m_rows.begin(), m_rows.end(), record);
   if (at == m_rows.end()) return;
   m_rows.erase(at);
@@ -139,7 +151,7 @@ QVariant CNvxFolderContentModel::data(const QModelIndex& index, int role) const 
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      return ColumnText((*m_pItems)[record], index.column(), *m_pItems);
+      return ColumnText((*m_pItems)[record], index.column(), [this](const std::string& reads) { return HoldsName(reads); });
     case Qt::TextAlignmentRole:
       return index.column() == 1 ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::UserRole:

@@ -8,6 +8,8 @@
 #include <QAbstractTableModel>
 
 #include <functional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace NvxFolderContent {
@@ -58,8 +60,15 @@ class NVX_API CNvxFolderContentModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
+  // Whether a record is shown under this text: GBK names are told from their UTF-8 twins by it.
+  // The names are gathered once after each change, not searched per row.
+  bool HoldsName(const std::string& shownText) const;
+  void NamesChanged() { m_namesKnown = false; }
+
   const std::vector<ITEM_DATA>* m_pItems = nullptr;
   std::vector<int> m_rows;
+  mutable std::unordered_set<std::string> m_names;
+  mutable bool m_namesKnown = false;
   std::function<QVariant(int, int, int)> m_decoration;
 };
 
