@@ -569,13 +569,8 @@ TEST_P(PrintToFileTarget, ThePointListPrintsOnlyIntoAFileItMayReplace) {
   }
   prompt_.clear();
   testsupport::PrintTargetRun print(GetParam(), folder() + "/点 打印.pdf");
-  // Triggered without the settling wait after it: the print's run is what is watched.
   QApplication::setActiveWindow(&frame());
-  frame().UpdateCommandUi();
-  QAction* printCommand = frame().CommandAction(ui::ID_FILE_PRINT);
-  ASSERT_TRUE(printCommand && printCommand->isEnabled());
-  print.run([&] { printCommand->trigger(); });
-  print.expectOutcome(prompt_);
+  print.runFramePrint(frame(), prompt_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::kPrintTargetCases),
