@@ -8,8 +8,9 @@
 #include "maker/gx/Utl.h"
 #include "platform/fs/AppendFile.h"
 #include "platform/fs/AtomicSave.h"
-#include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
+
+#include <filesystem>
 
 namespace lomra {
 namespace {
@@ -202,7 +203,9 @@ int Lomra::convertOpenJob(const ODM::DbDatabaseC& database, const std::string& f
   // The format file and the job's database are read: neither is ever the output, nor is a
   // file this or another program holds open.
   const platform::fs::SourceFiles read{*format, database.File().path()};
-  if (append == 1 && platform::fs::fileExists(*output)) {
+  // Anything at the output's name (a link, a FIFO too) is appended to, or refused as an append.
+  std::error_code error;
+  if (append == 1 && std::filesystem::exists(std::filesystem::symlink_status(*output, error))) {
     // A private folder of this run: two runs never share the temporary file, and it goes
     // with the folder on every way out.
     const platform::fs::TempFolder temporary("lomra");

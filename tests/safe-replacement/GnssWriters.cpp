@@ -134,7 +134,8 @@ std::vector<Writer> gnssWriters() {
                          .whole = [](const std::string& target) {
                            const std::filesystem::path name = std::filesystem::path(target).filename();
                            const std::filesystem::path folder = std::filesystem::path(target).parent_path().parent_path();
-                           return bytesOf(target) == bytesOf((folder / "expected" / name).string());
+                           const std::string expected = bytesOf((folder / "expected" / name).string());
+                           return !expected.empty() && bytesOf(target) == expected;
                          }};
   std::vector<Writer> writers = {
       converter,

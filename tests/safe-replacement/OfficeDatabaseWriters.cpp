@@ -4,11 +4,9 @@
 #include "maker/rdm/Rdm.h"
 #include "platform/prompt/ScriptedPrompt.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace safereplacement {
 namespace {
@@ -52,10 +50,8 @@ Placement siteDatabase(const std::string& folder) {
 
 // The database's data file at target holds the observation file's bytes.
 bool holdsTheData(const std::string& target) {
-  std::ifstream placed(target, std::ios::binary);
-  std::ifstream original(observationFile(), std::ios::binary);
-  return std::equal(std::istreambuf_iterator<char>(placed), std::istreambuf_iterator<char>(),
-                    std::istreambuf_iterator<char>(original), std::istreambuf_iterator<char>());
+  const std::string placed = bytesOf(target);
+  return !placed.empty() && placed == bytesOf(observationFile());
 }
 
 }  // namespace

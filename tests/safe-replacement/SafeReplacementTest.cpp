@@ -154,6 +154,9 @@ TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
 
       if (!placed.source.empty() && !(writer.movesItsSource && outcome.ok))
         EXPECT_EQ(bytesOf(placed.source), source) << "the file it reads changed";
+      // A move onto a name of its source itself leaves the file where it was.
+      if (writer.movesItsSource && outcome.ok && at != AtTarget::TheSourceItself)
+        EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(placed.source))) << "a move kept its source";
       if (outcome.ok && writer.whole) EXPECT_TRUE(writer.whole(target)) << "a success left no whole file";
       if (!(at == AtTarget::LinkToAFileOutside && writer.savesAUserDocument))
         EXPECT_EQ(bytesOf(outside), "keep") << "a file outside changed";

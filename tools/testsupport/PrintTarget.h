@@ -16,6 +16,8 @@
 #include "platform/fs/OpenFiles.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/CommandTarget.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/ProgramLook.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -146,6 +149,17 @@ class PrintTargetRun {
     watch.stop();
     EXPECT_EQ(scripts.pending(), 0u);
     EXPECT_EQ(scripts.unexpected(), 0) << (scripts.classes().empty() ? "" : scripts.classes().back());
+  }
+
+  // The print by frame's File Print command, its state brought up to date first as the menu
+  // does, triggered without a settling wait after it (the print's run is what is watched);
+  // then the outcome, with what prompt showed.
+  void runFramePrint(platform::ui::MainFrame& frame, const platform::prompt::ScriptedPrompt& prompt) {
+    frame.UpdateCommandUi();
+    QAction* printCommand = frame.CommandAction(platform::ui::ID_FILE_PRINT);
+    ASSERT_TRUE(printCommand && printCommand->isEnabled());
+    run([&] { printCommand->trigger(); });
+    expectOutcome(prompt);
   }
 
   // What the user was shown meanwhile (the texts of the messages, one a line); the file as

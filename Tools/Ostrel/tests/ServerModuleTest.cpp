@@ -8,6 +8,7 @@
 #include "platform/com/Activation.h"
 #include "platform/com/ObjectSafety.h"
 #include "platform/registry/Registry.h"
+#include "tools/testsupport/GbkFolders.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -247,24 +248,14 @@ TEST_F(RegisteredServer, UnregisteringRemovesTheServerAndKeepsTheParents) {
 TEST(ServerRegistration, AServerInAFolderNamedInGbkBytesIsRegisteredByThoseBytes) {
   testsupport::ScopedRegistry registry;
   testsupport::TempDir dir;
-  const std::string gbkData = "\xca\xfd\xbe\xdd";     // 数据 in GBK
-  const std::string gbkMeasure = "\xb2\xe2\xc1\xbf";  // 测量 in GBK
-  for (const std::string& folder : {gbkData, std::string("utf8/数据"), "twin/" + gbkMeasure, std::string("twin/测量")})
-    std::filesystem::create_directories(dir.path() + "/" + folder);
-  const struct {
-    std::string module;
-    std::string registered;  // "" where refused
-  } cases[] = {
-      {dir.path() + "/" + gbkData + "/libOstrel.so", dir.path() + "/" + gbkData + "/libOstrel.so"},
-      {dir.path() + "/utf8/数据/libOstrel.so", dir.path() + "/utf8/" + gbkData + "/libOstrel.so"},
-      {dir.path() + "/twin/" + gbkMeasure + "/libOstrel.so", ""},
-  };
   const std::string server =
       "SOFTWARE\\Classes\\CLSID\\" + platform::com::guidToString(CLSID_Qrd2Rnx) + "\\InprocServer32";
-  for (const auto& c : cases) {
+  for (const testsupport::GbkFolder& c : testsupport::makeGbkFolders(dir.path())) {
+    const std::string module = c.folder + "/libOstrel.so";
+    const std::string registered = c.text.empty() ? "" : c.text + "/libOstrel.so";
     ASSERT_EQ(unregisterServer(dir.path() + "/before.so"), S_OK);
-    EXPECT_EQ(registerServer(c.module), c.registered.empty() ? E_FAIL : S_OK) << c.module;
-    EXPECT_EQ(platform::registry::readString(Hive::LocalMachine, server, "").value_or(""), c.registered) << c.module;
+    EXPECT_EQ(registerServer(module), registered.empty() ? E_FAIL : S_OK) << module;
+    EXPECT_EQ(platform::registry::readString(Hive::LocalMachine, server, "").value_or(""), registered) << module;
   }
 }
 

@@ -1216,12 +1216,7 @@ TEST_P(PrintToFileTarget, TheFocusedTreePrintsOnlyIntoAFileItMayReplace) {
   select({QStringLiteral("道路")});
   prompt_.clear();
   testsupport::PrintTargetRun print(GetParam(), folder_.path() + "/代码表 打印.pdf");
-  // Triggered without the settling wait after it: the print's run is what is watched.
-  frame().UpdateCommandUi();
-  QAction* printCommand = frame().CommandAction(ui::ID_FILE_PRINT);
-  ASSERT_TRUE(printCommand && printCommand->isEnabled());
-  print.run([&] { printCommand->trigger(); });
-  print.expectOutcome(prompt_);
+  print.runFramePrint(frame(), prompt_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::kPrintTargetCases),

@@ -3,6 +3,7 @@
 #include "format/export/tests/LomraProject.h"
 #include "format/export/tests/LomraTestConsole.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "tools/testsupport/SpecialFiles.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/TextLines.h"
 
@@ -268,6 +269,30 @@ TEST(LomraConversion, AnOutputItReadsOrAnotherProgramHoldsIsRefusedWithTheReason
       EXPECT_EQ(project.read(c.output), before);
     }
   }
+}
+
+// Appending onto what is no regular file (a FIFO, a link to the format file it reads) is
+// refused as an append is: the reason naming the output, the append's own code, the FIFO
+// still a FIFO and the format file with its bytes.
+TEST(LomraConversion, AnAppendOntoAFifoOrALinkToItsFormatFileIsRefusedAsAnAppend) {
+  LomraProject project;
+  project.addJob("s", sampleJob("Sample"));
+  const std::string format = project.read("CONVERT/points.frt");
+  testsupport::makeFifo(project.dir.file("DATA/pipe.txt"));
+  std::filesystem::create_symlink(project.dir.file("CONVERT/points.frt"), project.dir.file("DATA/link.txt"));
+  for (const char* name : {"pipe.txt", "link.txt"}) {
+    SCOPED_TRACE(name);
+    LomraTestConsole t;
+    const int code = lomra::LomraMain({"/j", "Sample", "/f", "T:\\CONVERT\\points.frt", "/o",
+                                       std::string("T:\\DATA\\") + name, "/p", "T:\\JDQ", "/a", "1"},
+                                      t.console);
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(t.text().rfind("cannot write " + project.dir.file(std::string("DATA/") + name), 0), 0u) << t.text();
+    EXPECT_TRUE(t.text().ends_with("\nError 3:  File generation failed")) << t.text();
+  }
+  EXPECT_EQ(std::filesystem::status(project.dir.file("DATA/pipe.txt")).type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_symlink(project.dir.file("DATA/link.txt")));
+  EXPECT_EQ(project.read("CONVERT/points.frt"), format);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
+#include "tools/testsupport/GbkFolders.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -148,29 +149,19 @@ TEST(Qv32Paths, ModulePathIsTheModulesFolder) {
 // file made by the text lies in it; a GBK folder beside its UTF-8 twin has no such text.
 TEST(Qv32Paths, ModuleFoldersNamedInGbkBytesKeepTheirBytes) {
   testsupport::TempDir dir;
-  const std::string gbkData = "\xca\xfd\xbe\xdd";  // 数据 in GBK
-  const std::string gbkMeasure = "\xb2\xe2\xc1\xbf";  // 测量 in GBK
-  for (const std::string& folder : {gbkData, std::string("utf8/数据"), "twin/" + gbkMeasure, std::string("twin/测量")})
-    std::filesystem::create_directories(dir.path() + "/" + folder);
-  const struct {
-    std::string folder;
-    std::string text;  // "" where refused
-  } cases[] = {
-      {dir.path() + "/" + gbkData, dir.path() + "/" + gbkData + "/"},
-      {dir.path() + "/utf8/数据", dir.path() + "/utf8/" + gbkData + "/"},
-      {dir.path() + "/twin/" + gbkMeasure, ""},
-      {dir.path() + "/twin/测量", dir.path() + "/twin/" + gbkMeasure + "/"},
-  };
-  for (const auto& c : cases) {
-    const std::string name = "Qv32GbkModule" + std::to_string(&c - cases);
+  const std::vector<testsupport::GbkFolder> cases = testsupport::makeGbkFolders(dir.path());
+  for (const testsupport::GbkFolder& c : cases) {
+    // The module's folder is told with its separator.
+    const std::string text = c.text.empty() ? "" : c.text + "/";
+    const std::string name = "Qv32GbkModule" + std::to_string(&c - cases.data());
     HINSTANCE module = platform::ui::resourceModule(name.c_str(), (c.folder + "/Nvx220.so").c_str());
     char buffer[260] = {};
-    EXPECT_EQ(c.text.empty() ? 0 : 1, Qv32GetModulePath(module, buffer, sizeof buffer)) << c.folder;
-    EXPECT_EQ(c.text, buffer) << c.folder;
-    if (c.text.empty()) continue;
+    EXPECT_EQ(text.empty() ? 0 : 1, Qv32GetModulePath(module, buffer, sizeof buffer)) << c.folder;
+    EXPECT_EQ(text, buffer) << c.folder;
+    if (text.empty()) continue;
     char made[260] = {};
     ASSERT_GT(Qv32TempFilename(made, sizeof made, buffer, "nvx"), 0) << c.folder;
-    EXPECT_EQ(0u, std::string(made).rfind(c.text + "nvx", 0)) << made;
+    EXPECT_EQ(0u, std::string(made).rfind(text + "nvx", 0)) << made;
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(c.folder), {})) << c.folder;
   }
 }

@@ -124,7 +124,12 @@ class MirelJourney : public MirelTest {
 
   // File Open on path through the open dialog; the view it shows in.
   CMirelView* openThroughDialog(ModalScripts& dialogs, const std::string& path) {
-    dialogs.add(fileDialog(path));
+    return openThroughDialog(dialogs, fileDialog(path));
+  }
+
+  // File Open with the file dialog answered by choose; the view it opened.
+  CMirelView* openThroughDialog(ModalScripts& dialogs, std::function<void(QWidget&)> choose) {
+    dialogs.add(std::move(choose));
     trigger(ui::ID_FILE_OPEN);
     settle(100);
     return activeView();
@@ -208,10 +213,7 @@ TEST_F(MirelJourney, OpenEditSaveExportToAsciiAndImportItBackThroughTheMainWindo
 
   // File Open on the Tesk file.
   ModalScripts dialogs;
-  dialogs.add(fileDialog(source));
-  trigger(ui::ID_FILE_OPEN);
-  settle(100);
-  CMirelView* view = activeView();
+  CMirelView* view = openThroughDialog(dialogs, source);
   ASSERT_NE(view, nullptr) << testing::PrintToString(dialogs.classes());
   auto* document = dynamic_cast<CMirelDoc*>(view->GetDocument());
   ASSERT_NE(document, nullptr);
@@ -341,10 +343,7 @@ TEST_F(MirelJourney, AGbkNamedPointFileInAGbkFolderIsOpenedSavedAsBesideItAndReo
   ASSERT_TRUE(app_.InitInstance({}, kMirel));
   ModalScripts dialogs;
   const QStringList walk = {QString::fromStdString(folder()), QStringLiteral("数据"), QStringLiteral("乗.tesk")};
-  dialogs.add(testsupport::fileDialogWalk(walk));
-  trigger(ui::ID_FILE_OPEN);
-  settle(100);
-  CMirelView* view = activeView();
+  CMirelView* view = openThroughDialog(dialogs, testsupport::fileDialogWalk(walk));
   ASSERT_NE(view, nullptr) << testing::PrintToString(dialogs.classes());
   auto* document = dynamic_cast<CMirelDoc*>(view->GetDocument());
   ASSERT_NE(document, nullptr);
@@ -569,13 +568,8 @@ TEST_P(PrintToFileTarget, ThePointListPrintsOnlyIntoAFileItMayReplace) {
   }
   prompt_.clear();
   testsupport::PrintTargetRun print(GetParam(), folder() + "/点 打印.pdf");
-  // Triggered without the settling wait after it: the print's run is what is watched.
   QApplication::setActiveWindow(&frame());
-  frame().UpdateCommandUi();
-  QAction* printCommand = frame().CommandAction(ui::ID_FILE_PRINT);
-  ASSERT_TRUE(printCommand && printCommand->isEnabled());
-  print.run([&] { printCommand->trigger(); });
-  print.expectOutcome(prompt_);
+  print.runFramePrint(frame(), prompt_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PrintToFileTarget, ::testing::ValuesIn(testsupport::kPrintTargetCases),
