@@ -153,7 +153,7 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath) {
 // that holds the copy of the PC folder pcName, and enters it: its name, empty when it cannot
 // be entered.
 std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName) {
-  const std::string longName = InstrumentFormOf(pcName);
+  const std::string longName = CopyNoteName(pcName);
   CardCopyNotes& notes = info.driver->copyNotes();
   const std::string name = notes.nameFor(info.targetFolder, longName, CopyKind::Folder, CurrentCardEntries());
   MakeInstrumentDir(name, info.toLibraryPath);
