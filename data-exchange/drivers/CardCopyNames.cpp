@@ -102,7 +102,7 @@ std::vector<Note> storedNotes() {
   return read;
 }
 
-void store(const std::vector<Note>& notes) {
+bool store(const std::vector<Note>& notes) {
   std::vector<std::uint8_t> out;
   const std::size_t first = notes.size() > kKeptNotes ? notes.size() - kKeptNotes : 0;
   for (std::size_t i = first; i < notes.size(); ++i) {
@@ -115,7 +115,7 @@ void store(const std::vector<Note>& notes) {
     putNumber(out, n.entry.date, 2);
     putNumber(out, n.entry.time, 2);
   }
-  platform::registry::writeBinary(platform::registry::Hive::CurrentUser, kNotesKey, kNotesValue, out);
+  return platform::registry::writeBinary(platform::registry::Hive::CurrentUser, kNotesKey, kNotesValue, out);
 }
 
 // Puts `added` in notes: a note of the same long name, or of the same entry, in its folder goes.
@@ -188,14 +188,15 @@ void CardCopyNotes::load() {
   unsaved_.clear();
 }
 
-void CardCopyNotes::save() {
+bool CardCopyNotes::save() {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto shared = notesLock();
   std::vector<Note> merged = storedNotes();
   for (const Note& n : unsaved_) putNote(merged, n);
-  store(merged);
+  if (!store(merged)) return false;
   notes_ = std::move(merged);
   unsaved_.clear();
+  return true;
 }
 
 void CardCopyNotes::note(const std::string& folder, const std::string& longName, const CardEntry& entry) {

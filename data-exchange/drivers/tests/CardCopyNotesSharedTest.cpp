@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace drivers {
 namespace {
 
@@ -47,6 +49,26 @@ TEST(CardCopyNotesShared, AnEntryAnotherToolChangedIsNotTakenForTheCopy) {
   next.load();
   const std::vector<CardEntry> changed = {entry("B2E2C1~1.DAT", 11)};
   EXPECT_NE(next.nameFor(kFolder, one, CopyKind::File, changed), "B2E2C1~1.DAT");
+}
+
+TEST(CardCopyNotesShared, ANoteTheRegistryCannotTakeIsReportedAndKeptForTheNextSave) {
+  testsupport::ScopedRegistry registry;
+  testsupport::TempDir blocked;
+  {
+    std::ofstream(blocked.file("file")) << "a file where the registry folder would be";
+  }
+  CardCopyNotes notes;
+  notes.load();
+  const std::string one = "\xb2\xe2\xc1\xbf\xd2\xbb.dat";
+  notes.note(kFolder, one, entry("B2E2C1~1.DAT", 10));
+  {
+    testsupport::ScopedEnv unwritable("TERRAK_REGISTRY_DIR", blocked.file("file") + "/registry");
+    EXPECT_FALSE(notes.save());
+  }
+  EXPECT_TRUE(notes.save());
+  CardCopyNotes next;
+  next.load();
+  EXPECT_EQ(next.nameFor(kFolder, one, CopyKind::File, {entry("B2E2C1~1.DAT", 10)}), "B2E2C1~1.DAT");
 }
 
 }  // namespace
