@@ -3,11 +3,15 @@
 #include "data-exchange/drivers/InstrumentNames.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/ShortName.h"
+#include "platform/process/NamedLock.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Gbk.h"
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <optional>
+#include <thread>
 
 namespace drivers {
 
@@ -75,6 +79,67 @@ std::string nameWithLongExtension(const std::string& longName, std::size_t dot, 
          extension;
 }
 
+using Note = CardCopyNotes::Note;
+
+std::vector<Note> storedNotes() {
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      platform::registry::readBinary(platform::registry::Hive::CurrentUser, kNotesKey, kNotesValue);
+  std::vector<Note> read;
+  if (!bytes) return read;
+  NoteReader in(*bytes);
+  while (!in.done()) {
+    Note n;
+    std::uint32_t folder = 0, size = 0, date = 0, time = 0;
+    if (!in.text(n.folder) || !in.text(n.longName) || !in.text(n.entry.name) || !in.number(folder, 1) ||
+        !in.number(size, 4) || !in.number(date, 2) || !in.number(time, 2))
+      break;
+    n.entry.folder = folder != 0;
+    n.entry.size = size;
+    n.entry.date = static_cast<std::uint16_t>(date);
+    n.entry.time = static_cast<std::uint16_t>(time);
+    read.push_back(n);
+  }
+  return read;
+}
+
+bool store(const std::vector<Note>& notes) {
+  std::vector<std::uint8_t> out;
+  const std::size_t first = notes.size() > kKeptNotes ? notes.size() - kKeptNotes : 0;
+  for (std::size_t i = first; i < notes.size(); ++i) {
+    const Note& n = notes[i];
+    putText(out, n.folder);
+    putText(out, n.longName);
+    putText(out, n.entry.name);
+    putNumber(out, n.entry.folder ? 1 : 0, 1);
+    putNumber(out, n.entry.size, 4);
+    putNumber(out, n.entry.date, 2);
+    putNumber(out, n.entry.time, 2);
+  }
+  return platform::registry::writeBinary(platform::registry::Hive::CurrentUser, kNotesKey, kNotesValue, out);
+}
+
+// Puts `added` in notes: a note of the same long name, or of the same entry, in its folder goes.
+void putNote(std::vector<Note>& notes, const Note& added) {
+  notes.erase(std::remove_if(notes.begin(), notes.end(),
+                             [&](const Note& n) {
+                               return platform::text::equalsNoCase(n.folder, added.folder) &&
+                                      (platform::text::equalsNoCase(n.longName, added.longName) ||
+                                       platform::text::equalsNoCase(n.entry.name, added.entry.name));
+                             }),
+              notes.end());
+  notes.push_back(added);
+}
+
+// The lock every program takes around its read and write of the notes; a holder that does
+// not let go within a bound leaves the merge to run without it.
+std::unique_ptr<platform::process::NamedLock> notesLock() {
+  for (int tries = 0; tries < 100; ++tries) {
+    if (auto lock = platform::process::NamedLock::tryAcquire("VexaCardCopies")) return lock;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::vector<CardEntry> CurrentCardEntries() {
@@ -117,58 +182,29 @@ std::string CardCopyNotes::nameFor(const std::string& folder, const std::string&
 }
 
 void CardCopyNotes::load() {
-  const std::optional<std::vector<std::uint8_t>> bytes =
-      platform::registry::readBinary(platform::registry::Hive::CurrentUser, kNotesKey, kNotesValue);
-  std::vector<Note> read;
-  if (bytes) {
-    NoteReader in(*bytes);
-    while (!in.done()) {
-      Note n;
-      std::uint32_t folder = 0, size = 0, date = 0, time = 0;
-      if (!in.text(n.folder) || !in.text(n.longName) || !in.text(n.entry.name) || !in.number(folder, 1) ||
-          !in.number(size, 4) || !in.number(date, 2) || !in.number(time, 2))
-        break;
-      n.entry.folder = folder != 0;
-      n.entry.size = size;
-      n.entry.date = static_cast<std::uint16_t>(date);
-      n.entry.time = static_cast<std::uint16_t>(time);
-      read.push_back(n);
-    }
-  }
+  std::vector<Note> read = storedNotes();
   std::lock_guard<std::mutex> lock(mutex_);
   notes_ = std::move(read);
+  unsaved_.clear();
 }
 
-void CardCopyNotes::save() const {
-  std::vector<std::uint8_t> out;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const std::size_t first = notes_.size() > kKeptNotes ? notes_.size() - kKeptNotes : 0;
-    for (std::size_t i = first; i < notes_.size(); ++i) {
-      const Note& n = notes_[i];
-      putText(out, n.folder);
-      putText(out, n.longName);
-      putText(out, n.entry.name);
-      putNumber(out, n.entry.folder ? 1 : 0, 1);
-      putNumber(out, n.entry.size, 4);
-      putNumber(out, n.entry.date, 2);
-      putNumber(out, n.entry.time, 2);
-    }
-  }
-  platform::registry::writeBinary(platform::registry::Hive::CurrentUser, kNotesKey, kNotesValue, out);
+bool CardCopyNotes::save() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto shared = notesLock();
+  std::vector<Note> merged = storedNotes();
+  for (const Note& n : unsaved_) putNote(merged, n);
+  if (!store(merged)) return false;
+  notes_ = std::move(merged);
+  unsaved_.clear();
+  return true;
 }
 
 void CardCopyNotes::note(const std::string& folder, const std::string& longName, const CardEntry& entry) {
   if (entry.name.empty()) return;
   std::lock_guard<std::mutex> lock(mutex_);
-  notes_.erase(std::remove_if(notes_.begin(), notes_.end(),
-                              [&](const Note& n) {
-                                return platform::text::equalsNoCase(n.folder, folder) &&
-                                       (platform::text::equalsNoCase(n.longName, longName) ||
-                                        platform::text::equalsNoCase(n.entry.name, entry.name));
-                              }),
-               notes_.end());
-  notes_.push_back(Note{folder, longName, entry});
+  const Note added{folder, longName, entry};
+  putNote(notes_, added);
+  putNote(unsaved_, added);
 }
 
 }  // namespace drivers

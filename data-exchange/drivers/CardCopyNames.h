@@ -6,8 +6,9 @@
 // name while that entry is as the copy left it (a file of the size and date listed after the
 // copy, a folder): it replaces its own earlier copy and never another item's. Without such an
 // entry it gets a name free in the folder. The notes are kept in the user's registry between
-// runs (the most recent ones), read when a driver first needs them and written after each
-// upload.
+// runs (the most recent ones), read when a driver first needs them and, after each upload,
+// merged into what the registry holds then: two programs sending at once keep each other's
+// notes.
 
 #include <cstdint>
 #include <mutex>
@@ -43,17 +44,22 @@ class CardCopyNotes {
   // Notes that `entry` of the folder now holds the copy of longName; a note of another long
   // name for the same entry goes.
   void note(const std::string& folder, const std::string& longName, const CardEntry& entry);
-  // The notes kept in the registry, read in place of these; written from these.
+  // The notes kept in the registry, read in place of these.
   void load();
-  void save() const;
+  // The notes noted since the last save put over those the registry holds now (another
+  // program's included), written back and kept as these. False when the registry could not
+  // be written (platform::registry::lastError() says why); the notes stay to be saved again.
+  bool save();
 
- private:
   struct Note {
     std::string folder, longName;
     CardEntry entry;
   };
+
+ private:
   mutable std::mutex mutex_;
   std::vector<Note> notes_;
+  std::vector<Note> unsaved_;
 };
 
 }  // namespace drivers

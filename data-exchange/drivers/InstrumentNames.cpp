@@ -87,11 +87,17 @@ std::string InstrumentShortName(const std::string& pcName, const std::vector<std
   return platform::fs::shortName83(name, [&taken](const std::string& candidate) { return taken.count(candidate) != 0; });
 }
 
+std::string CopyNoteName(const std::string& pcName) {
+  const std::string form = InstrumentFormOf(pcName);
+  if (form == pcName || !platform::text::utf8ToUtf16Strict(pcName)) return form;
+  return platform::text::gbkToUtf8(form) == pcName ? form : pcName;
+}
+
 std::string CopyLongName(const TransferInfo& info) {
   if (!info.targetName.empty()) return info.targetName;
   const std::string native = platform::fs::driveToNative(info.source);
   if (native.empty() || !platform::fs::fileExists(native)) return {};
-  return InstrumentFormOf(platform::fs::nativeFileName(native));
+  return CopyNoteName(platform::fs::nativeFileName(native));
 }
 
 std::string MakeInstrumentFileName(const TransferInfo& info) {

@@ -25,6 +25,10 @@ std::optional<std::string> PcNameOf(const std::string& instrumentName);
 // a name that is GBK already as it is; what GBK cannot hold becomes '_', as in the short
 // names Windows makes.
 std::string InstrumentFormOf(const std::string& pcName);
+// The name a copy's notes keep for the PC name: its instrument form when that holds the
+// whole name, else the PC name's own bytes, so two names that differ only in what GBK
+// cannot hold ("a😀.txt", "a😁.txt", both "a_.txt") never stand for one copy.
+std::string CopyNoteName(const std::string& pcName);
 
 // The short (8.3) name, in code page 936, a PC name gets in an instrument folder holding
 // folderNames, made as Windows makes it in the folder it writes into: a name whose GBK form is

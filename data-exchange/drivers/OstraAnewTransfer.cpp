@@ -174,12 +174,8 @@ int COstraAnew::ReceiveCodeList(const std::string& target, int targetData, int n
   if (!CheckCanStart(target)) return 0;
   std::string path = target;
   if (!PrepareCodeListReceive(&path, targetData, number)) return 0;
-  const int existing = WhatIsAt(path);
-  if (existing < 0) {
-    ShowErrorWithDetail(312, 308, 312, path + ": not a regular file");
-    return 0;
-  }
   if (!MayReceiveInto(path)) return 0;
+  const int existing = WhatIsAt(path);
   // The existing code list stays until the converter replaces it with a complete one.
   if (existing > 0 && !m_silentOverwrite && !AskReplaceFile(path)) return 0;
   std::string temporary;
@@ -242,12 +238,8 @@ int COstraAnew::PrepareJobReceive(int partTextId, int number, std::string* targe
 }
 
 int COstraAnew::OpenJobTarget(const std::string& target, bool afterFixpoints) {
-  const int existing = WhatIsAt(target);
-  if (existing < 0) {
-    ShowErrorWithDetail(312, 308, 312, target + ": not a regular file");
-    return 0;
-  }
   if (!MayReceiveInto(target)) return 0;
+  const int existing = WhatIsAt(target);
   int answer = kOverwrite;
   if (existing > 0 && afterFixpoints) {
     // The measurements of a job received into one named file follow its fixpoints.

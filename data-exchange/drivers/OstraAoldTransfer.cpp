@@ -87,12 +87,8 @@ int COstraAold::ReceiveCodeList(const std::string& target, int targetData, int) 
     if (!fileName) return 0;
     JoinPath(folder, *fileName, &path);
   }
-  const int existing = WhatIsAt(path);
-  if (existing < 0) {
-    ShowErrorWithDetail(312, 308, 312, path + ": not a regular file");
-    return 0;
-  }
   if (!MayReceiveInto(path)) return 0;
+  const int existing = WhatIsAt(path);
   // The existing code list stays until the converter replaces it with a complete one.
   if (existing > 0 && !AskReplaceFile(path)) return 0;
   std::string temporary;
@@ -151,12 +147,8 @@ int COstraAold::ReceivePart(int partTextId, const std::string& target, int targe
   while (true) {
     path = target;
     if (!PrepareJobReceive(partTextId, &path, targetData)) return 0;
-    const int existing = WhatIsAt(path);
-    if (existing < 0) {
-      ShowErrorWithDetail(312, 308, 312, path + ": not a regular file");
-      return 0;
-    }
     if (!MayReceiveInto(path)) return 0;
+    const int existing = WhatIsAt(path);
     if (existing == 0) break;
     if (host_.asker == nullptr) return 0;
     const std::optional<int> chosen = host_.asker->overwriteAppend(ReplaceQuestionFor(path));

@@ -11,6 +11,7 @@
 #include "data-exchange/drivers/InstrumentNames.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/registry/Registry.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
@@ -153,7 +154,7 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath) {
 // that holds the copy of the PC folder pcName, and enters it: its name, empty when it cannot
 // be entered.
 std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName) {
-  const std::string longName = InstrumentFormOf(pcName);
+  const std::string longName = CopyNoteName(pcName);
   CardCopyNotes& notes = info.driver->copyNotes();
   const std::string name = notes.nameFor(info.targetFolder, longName, CopyKind::Folder, CurrentCardEntries());
   MakeInstrumentDir(name, info.toLibraryPath);
@@ -460,7 +461,8 @@ bool UploadThread(TransferInfo& info) {
       outcome = UploadFile(info, info.readPath);
     }
   }
-  info.driver->copyNotes().save();
+  // Without its notes a copy sent again would not find its own earlier copy: the user is told.
+  if (!info.driver->copyNotes().save()) ShowPcFileError(platform::registry::lastError());
   if (info.moveFlag == 1 && outcome == Outcome::Done && !fileutil::DeleteTree(info.source)) {
     const std::string native = platform::fs::driveToNative(info.source);
     if (!native.empty()) std::remove(native.c_str());

@@ -9,6 +9,7 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraAnew.h"
 #include "data-exchange/drivers/OstraAold.h"
+#include "data-exchange/drivers/TreeItemData.h"
 #include "platform/ui/MessageBoxType.h"
 #include "settings/UlmIni.h"
 
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr drivers::TreeItemData kNamedFile = 0x818;
-constexpr drivers::TreeItemData kNamedFolder = 0x18;
 constexpr int kPollMs = 20;
 
 int portNumberOf(const std::string& path) {
@@ -199,10 +198,10 @@ void CServerDlg::OnOK() {
     source = m_selectedPath;
     sourceData = static_cast<int>(m_view->GetSelectedItemData());
     target = file;
-    targetData = static_cast<int>(fileutil::PathEndsInSeparator(file) ? kNamedFolder : kNamedFile);
+    targetData = static_cast<int>(fileutil::PathEndsInSeparator(file) ? drivers::tid::kNamedFolder : drivers::tid::kNamedFile);
   } else if (m_commandLine.GetMode() == CVEXACommandLineInfo::kExport) {
     source = file;
-    sourceData = static_cast<int>(kNamedFile);
+    sourceData = static_cast<int>(drivers::tid::kNamedFile);
     target = m_selectedPath;
     targetData = static_cast<int>(m_view->GetSelectedItemData());
   } else {

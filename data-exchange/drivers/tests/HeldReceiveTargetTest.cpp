@@ -1,13 +1,16 @@
 // Every receive of the command-set drivers into a PC file another program holds open: refused
 // when the user has named the file, with the box that names it and why, before any receive
 // command reaches the instrument and before the replace question; the file keeps its bytes.
-// The file-based drivers' download is the same check (OstraETransferTest).
+// A FIFO is refused the same way, named as the user knows it. The file-based drivers' download
+// is the same check (OstraETransferTest).
 
 #include "data-exchange/drivers/OstraAnew.h"
 #include "data-exchange/drivers/OstraAold.h"
 
 #include "AsciiDriverHarness.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
+
+#include <sys/stat.h>
 
 
 namespace drivers {
@@ -77,7 +80,48 @@ class HeldReceiveTarget : public testing::AsciiDriverTest {
     const std::string transcript = instrument.transcript();
     EXPECT_EQ(transcript.find("RCV"), std::string::npos) << transcript;
   }
+
+  // The receive r, by a driver of its series, into a FIFO whose name on the disk is GBK
+  // ("管道" and r's extension): refused in one box naming the file as the user knows it.
+  template <class Driver>
+  void refusedFifo(const Receive& r) {
+    prompt.clear();
+    asker.overwriteQuestions = 0;
+    SimulatedInstrument instrument(r.newer ? testing::newerScenario() : olderScenario(), "COM7");
+    ASSERT_TRUE(instrument.started());
+    Driver driver(host, &dialogs);
+    tree = MemoryTree();
+    ASSERT_TRUE(ready(driver));
+    const std::string file = r.file, extension = file.substr(file.find('.'));
+    const std::string gbkName = "\xb9\xdc\xb5\xc0" + extension;
+    ASSERT_EQ(::mkfifo(pc.file(gbkName).c_str(), 0600), 0);
+    dialogs.fileNames = {gbkName};
+
+    EXPECT_EQ(driver.Transfer(r.source, r.sourceData, "D:\\", kDriveRoot, kNoItem, 0), 0);
+
+    const auto shown = prompt.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find(std::string("D:\\\u7ba1\u9053") + extension), std::string::npos) << shown[0].text;
+    EXPECT_NE(shown[0].text.find("FIFO"), std::string::npos) << shown[0].text;
+    EXPECT_EQ(asker.overwriteQuestions, 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(pc.file(gbkName).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO stays in its place";
+    EXPECT_FALSE(driver.workerRunning());
+    instrument.stop();
+    const std::string transcript = instrument.transcript();
+    EXPECT_EQ(transcript.find("RCV"), std::string::npos) << transcript;
+    ::unlink(pc.file(gbkName).c_str());
+  }
 };
+
+TEST_F(HeldReceiveTarget, EveryReceiveRefusesAFifoNamedInGbkNamingItAsTheUserKnowsIt) {
+  for (const Receive& r : kReceives) {
+    SCOPED_TRACE(r.what);
+    if (r.newer) refusedFifo<COstraAnew>(r);
+    else refusedFifo<COstraAold>(r);
+  }
+}
 
 TEST_F(HeldReceiveTarget, EveryReceiveRefusesAFileAnotherProgramHoldsBeforeAskingTheInstrument) {
   for (const Receive& r : kReceives) {

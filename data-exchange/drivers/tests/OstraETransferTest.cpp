@@ -328,6 +328,13 @@ TEST(OstraEInstrumentNames, AShortNameIsTheFirstFreeInTheInstrumentFolder) {
   EXPECT_EQ(folder, (std::vector<std::string>{"\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT", "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT"}));
 }
 
+TEST(OstraEInstrumentNames, TwoNamesGbkCannotHoldStandForTwoCopies) {
+  EXPECT_NE(CopyNoteName("a\xF0\x9F\x98\x80.txt"), CopyNoteName("a\xF0\x9F\x98\x81.txt"));
+  EXPECT_EQ(CopyNoteName("测量.txt"), "\xB2\xE2\xC1\xBF.txt");
+  EXPECT_EQ(CopyNoteName("\xB2\xE2\xC1\xBF.txt"), "\xB2\xE2\xC1\xBF.txt");
+  EXPECT_EQ(CopyNoteName("plain.txt"), "plain.txt");
+}
+
 TEST(OstraEInstrumentNames, PcNamesAndInstrumentNamesCrossCodePage936) {
   EXPECT_EQ(InstrumentFormOf("测量.txt"), "\xB2\xE2\xC1\xBF.txt");
   EXPECT_EQ(InstrumentFormOf("\xB2\xE2\xC1\xBF.txt"), "\xB2\xE2\xC1\xBF.txt") << "GBK on the disk stays";
