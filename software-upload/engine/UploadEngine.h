@@ -55,8 +55,9 @@ class CUploadEngine : public CProgressReporter {
   int DeleteProgram(const std::string& name, bool connect);
   // Appends "name V major.minor|" per program on the instrument; connects and disconnects.
   // 0 with every slot read; 8 when the connection failed (shown); kListCutShort when Cancel
-  // ended the reading (text holds what was read before). Cancel ends its waits; an open
-  // progress window shows the slots read.
+  // or an instrument that stopped answering (shown, with the call's name) ended the reading
+  // (text holds what was read before). Cancel ends its waits; an open progress window shows
+  // the slots read.
   static constexpr int kListCutShort = 1;
   int ListPrograms(std::string& text);
   // The memory figures; needs an open connection.

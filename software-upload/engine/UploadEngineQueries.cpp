@@ -70,24 +70,35 @@ int CUploadEngine::ListPrograms(std::string& text) {
   WaitScope waits(*this);
   if (const int connected = Connect(); connected != 0) return connected;
   // With a progress window open, its bar counts the slots and its Cancel ends the reading.
-  const short lastSlot = family_ == 1 || family_ == 4 ? kLastSlotFx : family_ == 0 ? kLastSlotFamily0 : -1;
+  const bool fx = family_ == 1 || family_ == 4;
+  const short lastSlot = fx ? kLastSlotFx : family_ == 0 ? kLastSlotFamily0 : -1;
   BeginStep(StepKind::Download, nullptr, lastSlot + 1);
-  if (family_ == 1 || family_ == 4) {
-    for (short slot = 0; slot <= kLastSlotFx && IsRunning(); ++slot) {
-      StepTo(slot);
+  // An instrument that stops answering ends the reading at that slot: the slots after it would
+  // each wait their time-outs in vain.
+  short unanswered = RC_OK;
+  for (short slot = 0; slot <= lastSlot && IsRunning(); ++slot) {
+    StepTo(slot);
+    short rc = RC_OK;
+    if (fx) {
       LDR_OBJ_GEN_Fx_TYPE program;
-      if (LDR_GetPrgmInfo_Fx(slot, program) != RC_OK) continue;
-      appendProgram(text, recordText(program.name), program.versionMajor, program.versionMinor);
-    }
-  } else if (family_ == 0) {
-    for (short slot = 0; slot <= kLastSlotFamily0 && IsRunning(); ++slot) {
-      StepTo(slot);
+      rc = LDR_GetPrgmInfo_Fx(slot, program);
+      if (rc == RC_OK) appendProgram(text, recordText(program.name), program.versionMajor, program.versionMinor);
+    } else {
       LDR_GEN_OBJ_TY program;
-      if (LDR_GetPrgmInfo(slot, program) != RC_OK) continue;
-      appendProgram(text, recordText(program.name), program.versionMajor, program.versionMinor);
+      rc = LDR_GetPrgmInfo(slot, program);
+      if (rc == RC_OK) appendProgram(text, recordText(program.name), program.versionMajor, program.versionMinor);
+    }
+    if (isUnanswered(rc)) {
+      unanswered = rc;
+      break;
     }
   }
-  const bool whole = IsRunning();
+  const bool whole = IsRunning() && unanswered == RC_OK;
+  if (IsRunning() && unanswered != RC_OK) {
+    lastReturnCode = unanswered;
+    ReportError(fx ? "LDR_GetPrgmInfo_Fx" : "LDR_GetPrgmInfo");
+  }
+  CleanUpScope bounded(*this);
   Disconnect();
   return whole ? 0 : kListCutShort;
 }

@@ -673,6 +673,45 @@ TEST_F(HalvoJourney, RecordsReceivedBeforeTheLineWasLostAreKeptAskedAboutAndSave
   EXPECT_EQ(counted, received);
 }
 
+// Records received before the line was lost: leaving by 文件 › 退出 with nobody to answer the
+// question (the box closed without a button) keeps the window and the records, unsaved.
+TEST_F(HalvoJourney, RecordsNobodyAgreedToDropAreKept) {
+  constexpr int kRecords = 2000;
+  constexpr int kHangUpAt = 1950;
+  nlohmann::json records = nlohmann::json::array();
+  for (int i = 0; i < kRecords; ++i) {
+    const std::string record = std::to_string(1000 + i) + ",0,10.5,3000,5000";
+    records.push_back(i == kHangUpAt ? nlohmann::json{{"text", record}, {"fault", "hangup"}} : nlohmann::json(record));
+  }
+  simulator::testing::SimulatedInstrument instrument(
+      {{"personality", "road-alignment"},
+       {"sessions", nlohmann::json::array({nlohmann::json{{"download", {{"mark", "!"}, {"records", records}}}}})}},
+      "COM1", 8'000'000);
+  ASSERT_TRUE(instrument.started());
+  CHalvoView* terminal = frame()->terminalView();
+  ASSERT_NE(terminal, nullptr);
+  EXPECT_TRUE(testsupport::whileModal<CCommSettingsDlg>([](CCommSettingsDlg& dialog) { dialog.accept(); },
+                                                        [&] { QTest::mouseClick(terminal->GetDlgItem(IDC_OPEN_CLOSE), Qt::LeftButton); }));
+  ASSERT_TRUE(frame()->link().isOpen());
+  instrument.nextSession();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt_.shownIds().empty(); }, 60'000));
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextLinkLost});
+  prompt_.clear();
+  const std::vector<std::string> before = terminal->receivedRecords();
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(terminal->HasUnsavedRecords());
+
+  {
+    platform::prompt::ScopedPort nobody(nullptr);
+    menuEntry(QString::fromUtf8("文件(&F)"), QString::fromUtf8("退出(&X)"))->trigger();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(frame()->isVisible()) << "nobody's answer left the records";
+  EXPECT_EQ(frame()->terminalView(), terminal);
+  EXPECT_EQ(terminal->receivedRecords(), before);
+  EXPECT_TRUE(terminal->HasUnsavedRecords());
+}
+
 }  // namespace
 // The program's commands and the handlers they reach: the frame's, the views' open and save,
 // the framework's print of the view and status bar, the program object's About; the tool

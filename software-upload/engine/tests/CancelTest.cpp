@@ -9,6 +9,7 @@
 
 #include "software-upload/engine/UploadTexts.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -128,6 +129,41 @@ TEST_F(Cancel, ASilentLineWithoutCancelEndsAtTheTimeOutAndTheCleanUpWithinSecond
   EXPECT_NE(std::find(shownCaptions.begin(), shownCaptions.end(), "LDR_Transfer"), shownCaptions.end());
   EXPECT_TRUE(shown(61208)) << "stopped, not cancelled";
   EXPECT_FALSE(shown(kCancelled));
+}
+
+// The program list of an instrument that falls silent after two slots, with nobody to press
+// Cancel: the reading ends at the first silent slot (one call's time-outs, not one per slot
+// left), says which call got no answer, and keeps the two programs read.
+TEST_F(Cancel, AProgramListOfASilentInstrumentEndsAtTheFirstSilentSlot) {
+  json upload = instrument(1);
+  json programs = json::array();
+  for (int slot = 0; slot < 4; ++slot)
+    programs.push_back({{"slot", slot}, {"name", "P" + std::to_string(slot)}, {"type", 100}, {"major", 2},
+                        {"minor", 10}, {"build", 0}, {"identifier", 4000 + slot}});
+  upload["programs"] = programs;
+  upload["faults"] = json::array({json{{"call", "LDR_GetPrgmInfo_Fx"}, {"after", 2}, {"kind", "mute"}}});
+  start(upload);
+  prompt.clear();
+  auto e = engine(1, false);
+  std::uint64_t silentAt = 0;
+  std::string text;
+  int result = 0;
+  const auto realBegin = std::chrono::steady_clock::now();
+  {
+    SilenceWatcher watcher(*peer, "FAULT: LDR_GetPrgmInfo_Fx mute", [&] { silentAt = clock.tickMs(); });
+    result = e->ListPrograms(text);
+    watcher.finished();
+    EXPECT_TRUE(watcher.fired());
+    EXPECT_FALSE(watcher.pulled()) << "the reading went on waiting";
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - realBegin, 20s);
+  const std::uint64_t silentCall = 4u * 15'000u;
+  EXPECT_LT(clock.tickMs() - silentAt, silentCall + CUploadEngine::kCleanUpLimitMs + 5000u);
+  EXPECT_EQ(result, CUploadEngine::kListCutShort);
+  EXPECT_EQ(text, "P0 V 2.10|P1 V 2.10|");
+  const auto shownCaptions = captions();
+  EXPECT_NE(std::find(shownCaptions.begin(), shownCaptions.end(), "LDR_GetPrgmInfo_Fx"), shownCaptions.end());
+  EXPECT_EQ(prompt.shown().size(), 1u);
 }
 
 // The configuration save on an instrument that falls silent: from its first command after the

@@ -74,6 +74,8 @@ TEST_F(ConfigurationSaveTargets, ANameThatMayNotBeReplacedIsNamedAndKept) {
       held.emplace(target);
       ASSERT_TRUE(held->holds());
     }
+    // The set's other member, standing from an earlier save, keeps its bytes too.
+    pc.write("配置 保存/PARAMDNL.PAR", "the user's parameters");
     saveConfiguration();
     // The path as the program shows paths: its drive form.
     const std::string box = notSaved();
@@ -84,6 +86,10 @@ TEST_F(ConfigurationSaveTargets, ANameThatMayNotBeReplacedIsNamedAndKept) {
     EXPECT_NE(box.find(c.reason), std::string::npos) << box;
     if (held) EXPECT_EQ(pc.read("配置 保存/CONFIG1.TLF"), "the user's configuration");
     else EXPECT_TRUE(std::filesystem::is_fifo(target));
+    EXPECT_EQ(pc.read("配置 保存/PARAMDNL.PAR"), "the user's parameters");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, 2u) << "a file of the save was left in the folder";
   }
 }
 

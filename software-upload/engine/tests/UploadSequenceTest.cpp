@@ -309,6 +309,44 @@ TEST_F(ConfigurationSave, TwoLanguagesTheTableLacksGetDistinctNames) {
   }
 }
 
+// A save into a folder that holds the files of an earlier save gives the same names again:
+// the names depend on the save's own files only, so a second save replaces the first one's
+// files (MY_CONF._xx2 stays MY_CONF._xx2) and leaves the folder's other files as they were.
+TEST_F(ConfigurationSave, ASecondSaveIntoTheSameFolderGivesTheSameNames) {
+  start(json{{"version", {2, 20, 0}}, {"parameters", "P=1"}});
+  onInstrument("CONFIG1.TLF", "CONFIG1.TLF");
+  const std::string first = languageFileNamed("POLSKI");
+  const std::string second = languageFileNamed("CESKY");
+  std::ofstream(internal.path() + "/CONF/CONFIG1._1", std::ios::binary) << first;
+  std::ofstream(internal.path() + "/CONF/CONFIG1._2", std::ios::binary) << second;
+  pc.write("MY_CONF._xx", "another configuration's language");
+  pc.write("MY_CONF._xx3", "a file the surveyor keeps");
+  pc.write("notes.txt", "the surveyor's notes");
+  auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(pc.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> expected = {"CONFIG1.TLF", "MY_CONF._xx", "MY_CONF._xx2", "MY_CONF._xx3",
+                                             "PARAMDNL.PAR", "notes.txt"};
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    prompt.clear();
+    auto e = engine(1, false);
+    EXPECT_EQ(e->DownloadConfiguration(pc.path() + "/"), 0);
+    EXPECT_EQ(listing(), expected);
+    EXPECT_EQ(pc.read("MY_CONF._xx"), first);
+    EXPECT_EQ(pc.read("MY_CONF._xx2"), second);
+    EXPECT_EQ(pc.read("MY_CONF._xx3"), "a file the surveyor keeps");
+    EXPECT_EQ(pc.read("notes.txt"), "the surveyor's notes");
+    ASSERT_EQ(shownIds(), std::vector<unsigned>{61356});
+    EXPECT_NE(prompt.shown()[0].text.find("CONFIG1._2 → MY_CONF._xx2"), std::string::npos) << prompt.shown()[0].text;
+    EXPECT_EQ(prompt.shown()[0].text.find("_xx3"), std::string::npos) << prompt.shown()[0].text;
+  }
+}
+
 // A language file whose new name is the name it came with keeps it (it is not deleted as
 // the "old file" of its own name).
 TEST_F(ConfigurationSave, ACopyAlreadyCarryingItsNewNameStays) {
