@@ -10,7 +10,8 @@ namespace {
 
 constexpr unsigned kNoPrograms = 61213;
 constexpr unsigned kDeleteText = 61241;
-constexpr unsigned kListCutShort = 61410;
+constexpr unsigned kListCancelled = 61410;
+constexpr unsigned kListUnanswered = 61411;
 
 bool listsPrograms(int family) { return family == 0 || family == 1; }
 
@@ -28,6 +29,7 @@ bool CDeleteProgramDlg::OnInitDialog() {
   if (!listsPrograms(link.family)) return true;
   std::string text;
   int listed = 0;
+  bool cancelled = false;
   {
     auto engine = fenlo::makeEngine(link);
     fenlo::RunningEngine running(*engine);
@@ -35,6 +37,7 @@ bool CDeleteProgramDlg::OnInitDialog() {
     listed = fenlo::runOnWorker([&] {
       engine->OpenProgressWindow();
       const int result = engine->ListPrograms(text);
+      cancelled = !engine->IsRunning();
       engine->CloseProgressWindow();
       return result;
     });
@@ -47,8 +50,11 @@ bool CDeleteProgramDlg::OnInitDialog() {
     EndAtInit(-1);
     return true;
   }
+  // The caption says why the list holds only part of the programs: the user's Cancel, or an
+  // instrument that stopped answering.
   if (listed == upload::CUploadEngine::kListCutShort)
-    setWindowTitle(windowTitle() + QString::fromStdString(upload::textUtf8(kListCutShort)));
+    setWindowTitle(windowTitle() +
+                   QString::fromStdString(upload::textUtf8(cancelled ? kListCancelled : kListUnanswered)));
   std::size_t start = 0;
   for (std::size_t end = text.find('|'); end != std::string::npos; start = end + 1, end = text.find('|', start))
     AddEntry(text.substr(start, end - start));

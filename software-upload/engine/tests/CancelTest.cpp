@@ -160,6 +160,7 @@ TEST_F(Cancel, AProgramListOfASilentInstrumentEndsAtTheFirstSilentSlot) {
   const std::uint64_t silentCall = 4u * 15'000u;
   EXPECT_LT(clock.tickMs() - silentAt, silentCall + CUploadEngine::kCleanUpLimitMs + 5000u);
   EXPECT_EQ(result, CUploadEngine::kListCutShort);
+  EXPECT_TRUE(e->IsRunning()) << "a silence is no Cancel: the list says the instrument stopped answering";
   EXPECT_EQ(text, "P0 V 2.10|P1 V 2.10|");
   const auto shownCaptions = captions();
   EXPECT_NE(std::find(shownCaptions.begin(), shownCaptions.end(), "LDR_GetPrgmInfo_Fx"), shownCaptions.end());
