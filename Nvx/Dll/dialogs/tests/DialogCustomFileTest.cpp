@@ -433,7 +433,8 @@ TEST_F(DialogCustomFileTest, ANameInGbkBytesInAGbkFolderComesBackByItsBytes) {
     QListWidget* list = dialog.FileDialog()->list();
     QApplication::setActiveWindow(&dialog);
     list->setFocus();
-    for (QListWidgetItem* row : list->findItems(folderShown, Qt::MatchExactly))
+    // Beside its UTF-8 twin the GBK folder's row reads "数据 (GBK)".
+    for (QListWidgetItem* row : list->findItems(folderShown, Qt::MatchStartsWith))
       if (platform::ui::FileDialog::itemBytes(row) == gbkFolder) list->setCurrentItem(row);
     ASSERT_EQ(platform::ui::FileDialog::itemBytes(list->currentItem()), gbkFolder);
     press(Qt::Key_Return);
