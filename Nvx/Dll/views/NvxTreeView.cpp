@@ -67,6 +67,11 @@ class NvxTreeWidget : public QTreeView {
 
  protected:
   void startDrag(Qt::DropActions) override { view_->OnNtfyBeginDrag(items_.ItemOf(currentIndex())); }
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    ++view_->m_nClosingEditors;
+    QTreeView::closeEditor(editor, hint);
+    if (--view_->m_nClosingEditors == 0 && !view_->m_labelEnds.empty()) view_->PostLabelEnds();
+  }
 
  private:
   CNvxTreeView* view_;
@@ -139,10 +144,8 @@ CNvxTreeView::CNvxTreeView(QWidget* parent) : CNvxView(parent), m_bQuickDraw(Sta
   m_pTree->viewport()->installEventFilter(m_pTreeFilter.get());
   m_pTree->viewport()->setAcceptDrops(true);
   m_items.labelGate = [this](HTREEITEM item, const std::string& text) {
-    // The editor closes before the end of the edit runs: its handler may rebuild the
-    // item's branch.
-    QMetaObject::invokeMethod(
-        m_pTree, [this, item, text] { EndLabelEdit(item, text); }, Qt::QueuedConnection);
+    m_labelEnds.emplace_back(item, text);
+    PostLabelEnds();
   };
   platform::ui::SetDlgCtrlID(platform::ui::windowHandle(m_pTree), kTreeId);
   m_items.checkGate = [this](HTREEITEM item, BOOL check) {
@@ -765,6 +768,16 @@ void CNvxTreeView::FinishLabelEdit(bool bCommit) {
   QAbstractItemDelegate* delegate = m_pTree->itemDelegate();
   if (bCommit) emit delegate->commitData(edit);
   emit delegate->closeEditor(edit, bCommit ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
+}
+
+void CNvxTreeView::PostLabelEnds() {
+  QMetaObject::invokeMethod(m_pTree, [this] { RunLabelEnds(); }, Qt::QueuedConnection);
+}
+
+void CNvxTreeView::RunLabelEnds() {
+  if (m_nClosingEditors > 0) return;
+  const std::vector<std::pair<HTREEITEM, std::string>> ends = std::exchange(m_labelEnds, {});
+  for (const auto& [item, text] : ends) EndLabelEdit(item, text);
 }
 
 void CNvxTreeView::EndLabelEdit(HTREEITEM hItem, const std::string& text) {

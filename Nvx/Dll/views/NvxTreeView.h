@@ -29,6 +29,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CNvxEditString;
@@ -253,13 +254,21 @@ class NVX_API CNvxTreeView : public CNvxView {
   void OnTreeExpandedByUser(const QModelIndex& index, bool expanded);
   void OnTreeCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
   void EndLabelEdit(HTREEITEM hItem, const std::string& text);
+  // Ends of edits the editor committed wait until it has closed: closing may serve the
+  // window's events (a profile write waiting for its lock), and an end's handler may rebuild
+  // the item's branch.
+  void PostLabelEnds();
+  void RunLabelEnds();
   // Enter (commit) or Escape in the label edit: the editor closes.
   void FinishLabelEdit(bool bCommit);
   friend class NvxTreeLabelDelegate;
   friend class NvxTreeEventFilter;
+  friend class NvxTreeWidget;
 
   CNvxTreeItems m_items;
   QTreeView* m_pTree = nullptr;
+  std::vector<std::pair<HTREEITEM, std::string>> m_labelEnds;
+  int m_nClosingEditors = 0;
   BOOL m_bShowCheckboxes = FALSE;
   BOOL m_bAutoAdjustCheckboxes = FALSE;
   BOOL m_bAutoExpandCollapseImage = FALSE;

@@ -2,6 +2,7 @@
 // through its hooks, its header, its default images and drops.
 
 #include "Nvx/Dll/NvxHeaderCtrl.h"
+#include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/controls/NvxEditString.h"
 #include "Nvx/Dll/views/NvxTreeImages.h"
 #include "platform/process/Clock.h"
@@ -17,8 +18,15 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <set>
 #include <string>
@@ -127,7 +135,35 @@ TEST_F(TreeViewEditingTest, AnItemDeletedBeforeTheEndOfItsEditIsLeftAlone) {
   QTest::keyClick(edit, Qt::Key_Return);
   ASSERT_TRUE(tree.DeleteItem(codes, FALSE));
   settle();
-  EXPECT_TRUE(tree.heard.empty());
+  EXPECT_EQ(std::vector<std::string>{}, tree.heard);
+}
+
+// Closing the editor keeps the typed text among its last items, a profile write; while another
+// program holds the profile, that write waits and serves the window's events meanwhile.
+TEST_F(TreeViewEditingTest, AnEndWaitsForItsEditorEvenWhenTheClosingServesTheWindowsEvents) {
+  const std::filesystem::path profile = NvxGetProfilePath();
+  std::string lockName = profile.filename().string();
+  for (char& c : lockName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lockPath = (profile.parent_path() / ("." + lockName + ".lock")).string();
+  const int held = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0) << lockPath;
+  ASSERT_EQ(0, ::flock(held, LOCK_EX));
+  bool released = false;
+  QTimer::singleShot(100, [&] {
+    ::close(held);
+    released = true;
+  });
+
+  QLineEdit* edit = tree.EditLabel(codes);
+  ASSERT_NE(nullptr, edit);
+  edit->setText("Altro");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_TRUE(released) << "the editor's closing waited for the profile";
+  EXPECT_EQ(std::vector<std::string>{}, tree.heard) << "the end of the edit waits for the editor to close";
+  ASSERT_TRUE(tree.DeleteItem(codes, FALSE));
+  settle();
+  EXPECT_EQ(std::vector<std::string>{}, tree.heard);
+  if (!released) ::close(held);
 }
 
 TEST_F(TreeViewEditingTest, AMouseMenuOnAnItemSelectsItFirstAndOnTheBackgroundGoesToTheBackground) {
