@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv) {
-  testsupport::useOwnRuntimeFolder();
+  testsupport::useOwnUserFolders();
   ::testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();
 }

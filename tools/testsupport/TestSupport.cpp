@@ -144,7 +144,7 @@ std::string PtyPair::readMaster(std::size_t count, int timeoutMs) {
 
 namespace {
 
-// The run-time folder: under $TMPDIR, or /tmp where a test made $TMPDIR unusable for the
+// The process's own folder: under $TMPDIR, or /tmp where a test made $TMPDIR unusable for the
 // process it starts (that child still needs its locks somewhere); empty when neither works.
 std::string makeRuntimeFolder() {
   for (const char* base : {static_cast<const char*>(std::getenv("TMPDIR")), "/tmp"}) {
@@ -173,13 +173,24 @@ class RuntimeFolder {
 
 }  // namespace
 
-void useOwnRuntimeFolder() {
+void useOwnUserFolders() {
   static const RuntimeFolder runtime;
   if (runtime.path().empty()) {
-    std::fprintf(stderr, "test support: no run-time folder of its own could be made: %s\n", std::strerror(errno));
-    return;
+    std::fprintf(stderr, "test support: no folders of its own could be made: %s\n", std::strerror(errno));
+    std::exit(1);
   }
+  const std::string home = runtime.path() + "/home";
+  std::error_code ec;
+  std::filesystem::create_directories(home + "/.config", ec);
+  std::filesystem::create_directories(home + "/.local/share", ec);
+  std::filesystem::create_directories(home + "/.cache", ec);
   ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+  ::unsetenv("TERRAK_WINDOWS_DIR");
+  ::unsetenv("TERRAK_REGISTRY_DIR");
 }
 
 bool flockHeldElsewhere(const std::string& lockPath) {

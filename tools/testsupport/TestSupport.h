@@ -121,11 +121,13 @@ class FileSizeLimit {
 // Whether someone holds an flock on lockPath now: a fresh descriptor cannot take it.
 bool flockHeldElsewhere(const std::string& lockPath);
 
-// Gives the test process a run-time folder of its own (XDG_RUNTIME_DIR, where the suite's
-// named locks, single-instance guards and window registry live), removed when the process
-// ends, so that a program of the suite the same user runs meanwhile is never seen. The
-// test mains call it once, before any case runs.
-void useOwnRuntimeFolder();
+// Gives the test process folders of its own, removed when the process ends: the run-time
+// folder (XDG_RUNTIME_DIR: the suite's named locks, single-instance guards and window
+// registry) and a home with its configuration, data and cache folders (profiles, the
+// registry's hives, the trash). A program of the suite the same user runs meanwhile is never
+// seen, and no test writes the user's own files. The test mains call it once, before any
+// case runs.
+void useOwnUserFolders();
 
 std::string testdataPath(const std::string& relative);
 // A folder for artefacts (screenshots, PDFs) under the build tree, created on demand.

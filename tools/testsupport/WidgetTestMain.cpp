@@ -15,7 +15,7 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
-  testsupport::useOwnRuntimeFolder();
+  testsupport::useOwnUserFolders();
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   ::testing::InitGoogleMock(&argc, argv);
