@@ -155,11 +155,25 @@ std::string makeRuntimeFolder() {
   return {};
 }
 
+// A test process that another one started (a death test's child) keeps the folders of the one
+// that started it.
+constexpr const char* kInheritedFolders = "TERRAK_TEST_USER_FOLDERS";
+
 // Removed after main returned (static objects go last), by the process that made it only: a
-// forked child that exits normally leaves it to its parent.
+// forked child that exits normally, or a test process started by another, leaves it to the
+// one that made it.
 class RuntimeFolder {
  public:
-  RuntimeFolder() : path_(makeRuntimeFolder()), owner_(::getpid()) {}
+  RuntimeFolder() : owner_(::getpid()) {
+    const char* inherited = std::getenv(kInheritedFolders);
+    std::error_code ec;
+    if (inherited && *inherited && std::filesystem::is_directory(inherited, ec)) {
+      path_ = inherited;
+      owner_ = 0;
+      return;
+    }
+    path_ = makeRuntimeFolder();
+  }
   ~RuntimeFolder() {
     std::error_code ec;
     if (!path_.empty() && ::getpid() == owner_) std::filesystem::remove_all(path_, ec);
@@ -184,6 +198,7 @@ void useOwnUserFolders() {
   std::filesystem::create_directories(home + "/.config", ec);
   std::filesystem::create_directories(home + "/.local/share", ec);
   std::filesystem::create_directories(home + "/.cache", ec);
+  ::setenv(kInheritedFolders, runtime.path().c_str(), 1);
   ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
   ::setenv("HOME", home.c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
