@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,17 +28,17 @@ class SystemMountTable : public MountTableSource {
     return (watched.revents & (POLLPRI | POLLERR)) != 0;
   }
 
-  std::string read() override {
+  std::optional<std::string> read() override {
+    if (fd_ < 0 || ::lseek(fd_, 0, SEEK_SET) < 0) return std::nullopt;
     std::string table;
-    if (fd_ < 0 || ::lseek(fd_, 0, SEEK_SET) < 0) return table;
     char buffer[16384];
     for (;;) {
       const ssize_t got = ::read(fd_, buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
+      if (got < 0) return std::nullopt;
+      if (got == 0) return table;
       table.append(buffer, static_cast<std::size_t>(got));
     }
-    return table;
   }
 
  private:
@@ -81,7 +82,7 @@ class MountTableFile : public MountTableSource {
     return differs;
   }
 
-  std::string read() override { return table_; }
+  std::optional<std::string> read() override { return table_; }
 
  private:
   std::string path_;
@@ -127,11 +128,32 @@ struct Cache {
   std::mutex mutex;
   std::unique_ptr<MountTableSource> source = systemMountTable();
   std::shared_ptr<const std::vector<MountEntry>> entries;
+  bool unread = false;  // a change was signalled and its reading failed
   std::size_t reads = 0;
 };
 
+// Never destroyed: drives are asked for until the process ends. A cache left behind in a
+// forked child stays reachable here.
+Cache* shared = nullptr;
+Cache* leftBehind = nullptr;
+
+// A child forked while another thread held the lock would wait for it for ever (that thread
+// is not in the child) and might find the table half changed: it starts a cache of its own.
+void afterForkInChild() {
+  if (shared->mutex.try_lock()) {
+    shared->mutex.unlock();
+    return;
+  }
+  leftBehind = std::exchange(shared, new Cache);
+}
+
 Cache& cache() {
-  static Cache* const shared = new Cache;  // never destroyed: drives are asked for until the process ends
+  static const bool made = [] {
+    shared = new Cache;
+    ::pthread_atfork(nullptr, nullptr, afterForkInChild);
+    return true;
+  }();
+  (void)made;
   return *shared;
 }
 
@@ -147,9 +169,12 @@ std::shared_ptr<const std::vector<MountEntry>> mountEntries() {
   Cache& c = cache();
   const std::lock_guard<std::mutex> lock(c.mutex);
   const bool changed = c.source->changed();
-  if (changed || !c.entries) {
-    c.entries = std::make_shared<const std::vector<MountEntry>>(entriesOf(c.source->read()));
+  if (changed || c.unread || !c.entries) {
     ++c.reads;
+    const std::optional<std::string> table = c.source->read();
+    c.unread = !table;
+    if (table) c.entries = std::make_shared<const std::vector<MountEntry>>(entriesOf(*table));
+    else if (!c.entries) c.entries = std::make_shared<const std::vector<MountEntry>>();
   }
   return c.entries;
 }
@@ -165,6 +190,7 @@ ScopedMountTableSource::ScopedMountTableSource(std::unique_ptr<MountTableSource>
   const std::lock_guard<std::mutex> lock(c.mutex);
   previous_ = std::exchange(c.source, std::move(source));
   c.entries.reset();
+  c.unread = false;
 }
 
 ScopedMountTableSource::~ScopedMountTableSource() {
@@ -172,6 +198,7 @@ ScopedMountTableSource::~ScopedMountTableSource() {
   const std::lock_guard<std::mutex> lock(c.mutex);
   c.source = std::move(previous_);
   c.entries.reset();
+  c.unread = false;
 }
 
 }  // namespace platform::fs

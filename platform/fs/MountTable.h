@@ -2,10 +2,14 @@
 // The mount table of this process, read once and again only after it changed: the kernel
 // marks the open table (poll reports POLLPRI) when a mount comes or goes, so asking costs one
 // poll and no read. A process that forks or moves into a mount namespace of its own reopens
-// it. Tests put a source of their own in its place (ScopedMountTableSource) and count what
-// an operation reads (mountTableReads).
+// it. A table that could not be read after a change is read again at the next use, until a
+// reading succeeds (meanwhile the last table read stands). A child forked while another
+// thread of its parent was reading starts a table of its own. Tests put a source of their
+// own in its place (ScopedMountTableSource) and count what an operation reads
+// (mountTableReads).
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +26,9 @@ class MountTableSource {
   virtual ~MountTableSource() = default;
   // True when the table may differ from what the last read gave (always before the first).
   virtual bool changed() = 0;
-  // The whole table in the /proc/self/mounts form: device, mount point (blanks as \040), ...
-  virtual std::string read() = 0;
+  // The whole table in the /proc/self/mounts form: device, mount point (blanks as \040), ...;
+  // nullopt when it could not be read.
+  virtual std::optional<std::string> read() = 0;
 };
 
 // The kernel's table of this process.
@@ -33,7 +38,8 @@ std::unique_ptr<MountTableSource> mountTableFile(std::string path);
 
 // The mounts of the table, fields unescaped, in mount order.
 std::shared_ptr<const std::vector<MountEntry>> mountEntries();
-// How often this process has read a mount table: the cost of an operation is the difference.
+// How often this process has read a mount table (or tried to): the cost of an operation is the
+// difference.
 std::size_t mountTableReads();
 
 // A test's source in place of the current one, the old one back when the guard goes; the

@@ -9,6 +9,7 @@
 #include "platform/ui/UserInputHold.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -46,6 +47,25 @@ std::optional<std::vector<NvxShellItem>> InNameOrder(std::optional<std::vector<N
     });
   return entries;
 }
+
+// Escape on the progress window counts as its Abort (the window itself does not close on it).
+// A child of the window, so it goes with it.
+class EscapeAborts : public QObject {
+ public:
+  EscapeAborts(QWidget* window, platform::process::Event* abortEvent) : QObject(window), m_pAbortEvent(abortEvent) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
+    m_pAbortEvent->set();
+    return true;
+  }
+
+ private:
+  platform::process::Event* m_pAbortEvent;
+};
 
 }  // namespace
 
@@ -103,7 +123,12 @@ bool CNvxFolderContentFill::Step(std::size_t done, std::size_t total) {
 }
 
 bool CNvxFolderContentFill::Pump(std::size_t done, std::size_t total) {
-  if (!Serving()) return !m_bAborted;
+  if (!Serving()) {
+    // The list's window closed while the filling served its events: the filling ends with it.
+    if (m_bServed) m_bAborted = true;
+    return !m_bAborted;
+  }
+  m_bServed = true;
   if (!m_pProgress && platform::process::clock().tickMs() - m_nStartMs >= kShowAfterMs) OpenProgress(total);
   // Until the progress window opens, the user's input waits for the end of the filling.
   if (!m_pHold) m_pHold = std::make_unique<platform::ui::UserInputHold>(nullptr);
@@ -114,7 +139,7 @@ bool CNvxFolderContentFill::Pump(std::size_t done, std::size_t total) {
     }
   }
   QApplication::processEvents();
-  if (m_pAbortEvent && m_pAbortEvent->isSet()) m_bAborted = true;
+  if ((m_pAbortEvent && m_pAbortEvent->isSet()) || !Serving()) m_bAborted = true;
   return !m_bAborted;
 }
 
@@ -131,6 +156,7 @@ void CNvxFolderContentFill::OpenProgress(std::size_t total) {
   // From now on the user's input reaches the progress window alone (its Abort); showing it
   // serves the window's events already.
   m_pHold = std::make_unique<platform::ui::UserInputHold>(m_pProgress.get());
+  new EscapeAborts(m_pProgress.get(), m_pAbortEvent.get());
   m_pProgress->ShowWindow(TRUE);
   if (const std::optional<CString> path = NvxGbkPathOfShellPath(m_strFolderPath)) m_pProgress->Comment(*path);
   m_bShown = true;

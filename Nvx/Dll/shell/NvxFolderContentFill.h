@@ -8,8 +8,9 @@
 // user's input reaches only the progress window, which opens once the filling has run for
 // kShowAfterMs ("Reading folder", the folder's path, the entries made, Abort). The entries
 // are made in name order (folders first), so Abort leaves the list with the first of them:
-// the entries made until then. A worker that is still reading when Abort is pressed
-// finishes alone, and what it read is dropped.
+// the entries made until then. Escape on the progress window is Abort, and the list's window
+// closing while the filling serves its events ends the filling as Abort does. A worker that
+// is still reading when Abort is pressed finishes alone, and what it read is dropped.
 
 #include "Nvx/Dll/shell/NvxShellNamespace.h"
 
@@ -57,11 +58,11 @@ class NVX_API CNvxFolderContentFill {
   // when it cannot be read, no entries when Abort was pressed.
   std::optional<std::vector<NvxShellItem>> Enumerate(const NvxShellItem& folder, DWORD flags);
   // After entry done of total: every kPiece entries the window's events are served. False
-  // once Abort was pressed.
+  // once Abort was pressed (or the window closed).
   bool Step(std::size_t done, std::size_t total);
   // One round of a wait for a worker that reads folderPath (a shell path), done of total (0
   // of 0: a count not known yet): the window's events are served and the progress window
-  // opens when it is time. False once Abort was pressed.
+  // opens when it is time. False once Abort was pressed (or the window closed).
   bool Serve(const std::string& folderPath, std::size_t done, std::size_t total);
   bool Aborted() const { return m_bAborted; }
   // Whether the progress window was opened.
@@ -79,6 +80,7 @@ class NVX_API CNvxFolderContentFill {
   std::uint64_t m_nStartMs;
   bool m_bAborted = false;
   bool m_bShown = false;
+  bool m_bServed = false;  // the window's events were served: the list was shown
   std::unique_ptr<platform::process::Event> m_pAbortEvent;
   std::unique_ptr<CNvxDialogProgress> m_pProgress;
   std::unique_ptr<platform::ui::UserInputHold> m_pHold;

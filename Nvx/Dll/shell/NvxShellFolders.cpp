@@ -74,10 +74,24 @@ std::optional<std::vector<NvxFolderEntry>> NvxListFolderEntries(const std::strin
 }
 
 std::optional<std::vector<std::string>> NvxListFolders(const std::string& native) {
-  const std::optional<std::vector<NvxFolderEntry>> entries = NvxListFolderEntries(native, false, true);
-  if (!entries) return std::nullopt;
+  return NvxListFolders(native, [] { return true; });
+}
+
+std::optional<std::vector<std::string>> NvxListFolders(const std::string& native,
+                                                       const std::function<bool()>& goOn) {
+  if (native.empty()) return std::nullopt;
+  platform::fs::FolderReader reader(native);
+  if (reader.unreadable()) return std::nullopt;
   std::vector<std::string> names;
-  for (const NvxFolderEntry& entry : *entries) names.push_back(entry.name);
+  std::string name;
+  std::filesystem::file_type type;
+  while (reader.next(name, type)) {
+    if (!goOn()) return std::nullopt;
+    // As NvxListFolderEntries lists folders: real ones (a link is not), no name holding a
+    // backslash.
+    if (type == std::filesystem::file_type::directory && platform::text::findNameSeparator(name) == std::string::npos)
+      names.push_back(name);
+  }
   return names;
 }
 

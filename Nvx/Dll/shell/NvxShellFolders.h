@@ -7,6 +7,7 @@
 #include "Nvx/Dll/NvxResource.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ NVX_API std::optional<NvxFolderEntry> NvxFolderEntryOf(const std::string& native
                                                        bool bNonFolders, bool bHidden);
 // The names of the real folders in a folder, hidden ones included.
 NVX_API std::optional<std::vector<std::string>> NvxListFolders(const std::string& native);
+// The same, asking goOn after each entry read: false stops the listing, which then gives
+// nullopt (a listing that is stopped is given up whole).
+NVX_API std::optional<std::vector<std::string>> NvxListFolders(const std::string& native,
+                                                               const std::function<bool()>& goOn);
 // Whether the folder holds a folder (or, with bNonFoldersToo, anything) the listings above
 // show; hidden entries count like any other, a name holding a backslash does not. FALSE
 // when it cannot be read. Entry types are the listing's: no status call per entry (one only

@@ -184,9 +184,13 @@ BOOL CNvxDriveView::HasSubdirectory(const std::string& native) const {
 
 UINT CNvxDriveView::InsertSubdirectoryNodes(HTREEITEM hItem, const std::string& path) {
   const std::string native = nativeOf(path);
-  const std::optional<std::vector<NvxSubfolder>> folders = native.empty() ? std::nullopt : ReadSubfolders(path, native);
+  bool aborted = false;
+  const std::optional<std::vector<NvxSubfolder>> folders =
+      native.empty() ? std::nullopt : ReadSubfolders(path, native, aborted);
   if (!folders) {
-    if (IsDriveNode(hItem)) InsertDummyItem(hItem);
+    // A drive can be tried again later, and so can a folder whose reading was aborted: it
+    // offers to open as before.
+    if (aborted || IsDriveNode(hItem)) InsertDummyItem(hItem);
     return 0;
   }
   WatchFolder(path);
@@ -201,9 +205,9 @@ UINT CNvxDriveView::InsertSubdirectoryNodes(HTREEITEM hItem, const std::string& 
 }
 
 std::optional<std::vector<NvxSubfolder>> CNvxDriveView::ReadSubfolders(const std::string& path,
-                                                                        const std::string& native) {
+                                                                        const std::string& native, bool& bAborted) {
   ++m_nReadingSubfolders;
-  std::optional<std::vector<NvxSubfolder>> folders = NvxReadSubfolders(this, path, native);
+  std::optional<std::vector<NvxSubfolder>> folders = NvxReadSubfolders(this, path, native, &bAborted);
   if (--m_nReadingSubfolders == 0) {
     for (UINT drive : m_deferredRefreshes)
       platform::ui::PostMessage(platform::ui::windowHandle(this), WM_NVX_DRIVE_VIEW_CONTENT_CHANGED, drive, 0);
@@ -404,8 +408,11 @@ void CNvxDriveView::RefreshDirectory(HTREEITEM hItem) {
     return;
   }
   // The folder is read once, on a worker: which subfolders it holds and which of them hold
-  // folders; a folder that cannot be read keeps the subfolders still there.
-  const std::optional<std::vector<NvxSubfolder>> folders = ReadSubfolders(path, native);
+  // folders; a folder that cannot be read keeps the subfolders still there, and one whose
+  // reading was aborted stays as it was, its subfolders too.
+  bool aborted = false;
+  const std::optional<std::vector<NvxSubfolder>> folders = ReadSubfolders(path, native, aborted);
+  if (aborted && !folders) return;
   std::map<std::string, bool> openable;
   if (folders)
     for (const NvxSubfolder& folder : *folders) openable[folder.name] = folder.bOpenable;

@@ -83,8 +83,9 @@ class NVX_API CNvxDriveView : public CNvxTreeView {
   void UpdateSubdirectoryDummyItem(HTREEITEM hItem, bool bHasSubfolders);
   UINT InsertSubdirectoryNodes(HTREEITEM hItem, const std::string& path);
   // NvxReadSubfolders for this view: changes reported while it serves the window's events are
-  // brought in after it, not in the middle of the tree's update.
-  std::optional<std::vector<NvxSubfolder>> ReadSubfolders(const std::string& path, const std::string& native);
+  // brought in after it, not in the middle of the tree's update. bAborted: the user ended it.
+  std::optional<std::vector<NvxSubfolder>> ReadSubfolders(const std::string& path, const std::string& native,
+                                                          bool& bAborted);
   BOOL HasSubdirectory(const std::string& path) const;
   HTREEITEM FindSiblingItem(HTREEITEM hFirst, const std::string& text) const;
 

@@ -15,20 +15,30 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <future>
+#include <thread>
 
 namespace {
 
 using platform::fs::mountTableReads;
 
-// A table the test changes, saying so as the kernel would.
+// A table the test changes, saying so as the kernel would; its next failedReads readings fail.
 struct FedTable : platform::fs::MountTableSource {
   struct State {
     std::string table;
     bool changed = false;
+    int failedReads = 0;
   };
   explicit FedTable(std::shared_ptr<State> state) : state(std::move(state)) {}
   bool changed() override { return std::exchange(state->changed, false); }
-  std::string read() override { return state->table; }
+  std::optional<std::string> read() override {
+    if (state->failedReads > 0) {
+      --state->failedReads;
+      return std::nullopt;
+    }
+    return state->table;
+  }
   std::shared_ptr<State> state;
 };
 
@@ -51,6 +61,62 @@ TEST(MountTable, ReadOnceForManyDriveCallsAndAgainAfterAChange) {
   EXPECT_EQ(platform::fs::drive('D')->folder, "/media/usb stick");
   EXPECT_EQ(platform::fs::driveToNative("D:\\job.tesk"), "/media/usb stick/job.tesk");
   EXPECT_EQ(mountTableReads() - before, 2u);
+}
+
+// A change whose table cannot be read is not lost: the last table stands meanwhile, and the
+// next use reads again (though nothing new was signalled) until a reading succeeds.
+TEST(MountTable, AChangeWhoseReadingFailedIsReadAgainAtTheNextUse) {
+  auto state = std::make_shared<FedTable::State>();
+  state->table = "/dev/sda1 / ext4 rw 0 0\n";
+  platform::fs::ScopedMountTableSource source(std::make_unique<FedTable>(state));
+  EXPECT_FALSE(platform::fs::drive('D'));
+  const std::size_t before = mountTableReads();
+
+  state->table += "/dev/sdb1 /media/usb vfat rw 0 0\n";
+  state->changed = true;
+  state->failedReads = 2;
+  EXPECT_FALSE(platform::fs::drive('D')) << "the last table stands while the new one cannot be read";
+  EXPECT_EQ(platform::fs::driveToNative("Z:\\tmp"), "/tmp");
+  ASSERT_TRUE(platform::fs::drive('D'));
+  EXPECT_EQ(platform::fs::drive('D')->folder, "/media/usb");
+  EXPECT_EQ(mountTableReads() - before, 3u) << "read until a reading succeeded, then no more";
+}
+
+// A child forked while another thread of its parent reads the table (holding the table's
+// lock) neither waits for that thread, which the child has not, nor takes its half-read table.
+struct HeldTable : platform::fs::MountTableSource {
+  bool changed() override { return true; }
+  std::optional<std::string> read() override {
+    inside.set_value();
+    go.get_future().wait();
+    return std::string("/dev/sda1 / ext4 rw 0 0\n");
+  }
+  std::promise<void> inside;
+  std::promise<void> go;
+};
+
+TEST(MountTable, AChildForkedWhileAnotherThreadReadsTheTableReadsItsOwn) {
+  auto held = std::make_unique<HeldTable>();
+  HeldTable& table = *held;
+  platform::fs::ScopedMountTableSource source(std::move(held));
+  std::future<void> inside = table.inside.get_future();
+  std::thread reader([] { platform::fs::mountEntries(); });
+  inside.wait();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // A child left waiting on the lock ends here, failing.
+    ::alarm(10);
+    const auto entries = platform::fs::mountEntries();
+    const bool root = std::any_of(entries->begin(), entries->end(), [](const auto& e) { return e.mountPoint == "/"; });
+    ::_exit(root ? 0 : 1);
+  }
+  table.go.set_value();
+  reader.join();
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was left waiting on its parent's lock";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // The kernel's own table: a mount made meanwhile is seen at the next call, and calls between

@@ -7,8 +7,10 @@
 #include "Nvx/Dll/dialogs/NvxDialogProgress.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/views/NvxDriveView.h"
+#include "Nvx/Dll/views/NvxSubfolderReading.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/process/Clock.h"
+#include "platform/process/Event.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Window.h"
 #include "tools/testsupport/ModalScript.h"
@@ -26,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -367,3 +371,118 @@ TEST_F(DialogBrowseTest, AbortWhileSubfoldersAreLookedIntoListsThemAll) {
     open.reject();
   });
 }
+
+namespace {
+
+// The listing of one folder, held at its first entry until the reading is told to stop.
+class HeldListing {
+ public:
+  explicit HeldListing(std::string folder) {
+    NvxSetSubfolderListingPause([this, folder = std::move(folder)](const std::string& native,
+                                                                  platform::process::Event& stop) {
+      if (native != folder) return;
+      if (m_nEntries++ > 0) return;
+      m_bHeld = true;
+      // A bound for a reading never told to stop, so that such a failure ends.
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!stop.isSet() && std::chrono::steady_clock::now() < giveUp) stop.wait(50);
+      m_bReleased = stop.isSet();
+    });
+  }
+  ~HeldListing() { NvxSetSubfolderListingPause({}); }
+  HeldListing(const HeldListing&) = delete;
+  HeldListing& operator=(const HeldListing&) = delete;
+
+  bool Held() const { return m_bHeld; }
+  bool Released() const { return m_bReleased; }
+  int Entries() const { return m_nEntries; }
+
+ private:
+  std::atomic<int> m_nEntries{0};
+  std::atomic<bool> m_bHeld{false};
+  std::atomic<bool> m_bReleased{false};
+};
+
+// How the user ends a reading whose progress shows.
+enum class EndOfReading { Abort, Escape, CloseTheDialog };
+
+class DialogBrowseListingTest : public DialogBrowseTest, public testing::WithParamInterface<EndOfReading> {
+ protected:
+  static void End(EndOfReading how, CNvxDialogProgress& progress, QDialog& dialog) {
+    switch (how) {
+      case EndOfReading::Abort: QTest::mouseClick(progress.AbortButton()->widget(), Qt::LeftButton); break;
+      case EndOfReading::Escape:
+        QTest::keyClick(progress.focusWidget() ? progress.focusWidget() : &progress, Qt::Key_Escape);
+        break;
+      case EndOfReading::CloseTheDialog: dialog.close(); break;
+    }
+  }
+  static HTREEITEM Child(const CNvxTreeItems& items, HTREEITEM parent, const std::string& text) {
+    for (HTREEITEM child : items.Children(parent))
+      if (items.GetItemText(child) == text) return child;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+// Ending the reading of a big folder while its names are still listed ends the listing: the
+// worker stops where it was and has left when the tree takes over again, the folder is shown
+// as before it was opened (closed, offering to open), and opening it again lists it whole.
+TEST_P(DialogBrowseListingTest, EndingTheReadingWhileNamesAreListedLeavesTheFolderAsItWas) {
+  constexpr int kFolders = 500;
+  for (int n = 0; n < kFolders; ++n) std::filesystem::create_directories(root.path() + "/huge/d" + std::to_string(n));
+  HeldListing listing(root.path() + "/huge");
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock useClock(clock);
+  CNvxDialogBrowseCV dialog;
+  dialog.SetInitialPath("T:\\data");
+  Run(dialog, [&](CNvxDialogBrowseCV& open) {
+    CNvxDriveView& view = *open.GetDriveView();
+    bool ended = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      clock.advanceMs(100);
+      if (ended || !listing.Held()) return;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* progress = dynamic_cast<CNvxDialogProgress*>(window);
+        if (!progress || !progress->isVisible() || !progress->AbortButton()) continue;
+        ended = true;
+        End(GetParam(), *progress, open);
+        return;
+      }
+    });
+    user.start(5);
+    EXPECT_TRUE(view.ExpandPath("T:\\huge", TRUE)) << "the folder is found, its opening ended";
+    user.stop();
+    EXPECT_TRUE(ended) << "the listing showed its progress";
+    EXPECT_TRUE(listing.Released()) << "the worker was told to stop and has left";
+    EXPECT_EQ(listing.Entries(), 1) << "the listing stopped where it was held";
+    const CNvxTreeItems& items = view.Items();
+    HTREEITEM drive = items.GetRootItem();
+    while (drive && items.GetItemText(drive) != "T:\\") drive = items.GetNextSiblingItem(drive);
+    ASSERT_NE(drive, nullptr);
+    const HTREEITEM huge = Child(items, drive, "huge");
+    ASSERT_NE(huge, nullptr);
+    EXPECT_FALSE(view.IsExpanded(huge));
+    ASSERT_EQ(items.Children(huge).size(), 1u) << "nothing half-listed is left";
+    EXPECT_EQ(items.GetItemText(items.GetChildItem(huge)), "") << "the folder still offers to open";
+
+    NvxSetSubfolderListingPause({});
+    EXPECT_TRUE(view.ExpandPath("T:\\huge", TRUE));
+    EXPECT_TRUE(view.IsExpanded(huge));
+    EXPECT_EQ(items.Children(huge).size(), static_cast<std::size_t>(kFolders));
+    if (open.isVisible()) open.reject();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DialogBrowseListingTest,
+                         testing::Values(EndOfReading::Abort, EndOfReading::Escape, EndOfReading::CloseTheDialog),
+                         [](const testing::TestParamInfo<EndOfReading>& info) {
+                           switch (info.param) {
+                             case EndOfReading::Abort: return std::string("Abort");
+                             case EndOfReading::Escape: return std::string("Escape");
+                             case EndOfReading::CloseTheDialog: return std::string("CloseTheDialog");
+                           }
+                           return std::string();
+                         });
