@@ -1,4 +1,5 @@
 #include "platform/ui/QtPromptPort.h"
+#include "tools/testsupport/DialogSteps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,6 +94,31 @@ TEST(QtPromptPort, ClosingTheBoxGivesTheSafeAnswer) {
     });
     EXPECT_EQ(qtPort.ask(message).answer, c.answer);
     EXPECT_TRUE(closed);
+  }
+}
+
+// Enter presses the button the question names as its default, else the first.
+TEST(QtPromptPort, EnterPressesTheDefaultButton) {
+  const struct {
+    std::optional<Answer> defaultButton;
+    Answer answer;
+  } cases[] = {{std::nullopt, Answer::Yes}, {Answer::No, Answer::No}};
+  platform::ui::QtPromptPort qtPort;
+  for (const auto& c : cases) {
+    Message message;
+    message.text = "Replace the file?";
+    message.buttons = Buttons::YesNo;
+    message.defaultButton = c.defaultButton;
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+          pressed = true;
+          testsupport::pressEnterWhereTheFocusIs(*box);
+        }
+    });
+    EXPECT_EQ(qtPort.ask(message).answer, c.answer);
+    EXPECT_TRUE(pressed);
   }
 }
 
