@@ -194,7 +194,7 @@ TEST(FileDialog, TellsAGbkNameFromItsUtf8TwinAndHandsBackEachOnesBytes) {
 struct ReplaceCase {
   const char* name;
   bool scripted;                  // false: nobody to ask
-  std::optional<Answer> answer;   // the scripted user's; none: Enter
+  std::optional<Answer> answer;   // the scripted user's; none: the script is empty (Enter)
   bool replaces;
 };
 
@@ -241,9 +241,9 @@ TEST_P(FileDialogReplace, OnlyYesTakesTheExistingFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileDialogReplace,
-                         ::testing::Values(ReplaceCase{"Yes", true, Answer::Yes, true},
-                                           ReplaceCase{"No", true, Answer::No, false},
-                                           ReplaceCase{"Enter", true, std::nullopt, false},
+                         ::testing::Values(ReplaceCase{"ScriptedYes", true, Answer::Yes, true},
+                                           ReplaceCase{"ScriptedNo", true, Answer::No, false},
+                                           ReplaceCase{"EmptyScriptPressesEnter", true, std::nullopt, false},
                                            ReplaceCase{"NobodyToAsk", false, std::nullopt, false}),
                          [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
 
