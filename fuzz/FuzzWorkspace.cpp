@@ -18,7 +18,7 @@ namespace {
 class AnsweringPrompt : public platform::prompt::PromptPort {
  public:
   platform::prompt::Reply ask(const platform::prompt::Message& message) override {
-    return {platform::prompt::defaultAnswer(message.buttons), false};
+    return {platform::prompt::defaultAnswer(message), false};
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "levelling-report/BackgroundWork.h"
 #include "levelling-report/LevraTables.h"
+#include "levelling-report/QuentaAboutBox.h"
 #include "levelling-report/QuentaTexts.h"
 #include "levelling-report/ReportDlg.h"
 #include "levelling-report/core/LevraSchema.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -239,13 +239,7 @@ void CQuentaDlg::contextMenuEvent(QContextMenuEvent* event) {
   menu.exec(event->globalPos());
 }
 
-void CQuentaDlg::ShowAbout() {
-  QMessageBox about(QMessageBox::NoIcon, QString::fromUtf8("关于 Quenta"), QString::fromUtf8("Quenta 2.12 版"),
-                    QMessageBox::Ok, this);
-  about.button(QMessageBox::Ok)->setText(QString::fromUtf8("确定"));
-  about.setIconPixmap(windowIcon().pixmap(32, 32));
-  about.exec();
-}
+void CQuentaDlg::ShowAbout() { quenta::showAboutBox(this); }
 
 std::optional<QString> CQuentaDlg::AskDataFile() {
   platform::ui::FileDialog dialog(this, platform::ui::FileDialog::Mode::Open);

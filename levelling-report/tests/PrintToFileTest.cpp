@@ -69,7 +69,7 @@ class PrintToFileTarget : public ::testing::TestWithParam<testsupport::PrintTarg
 TEST_P(PrintToFileTarget, TheReportPrintsOnlyIntoAFileItMayReplace) {
   ASSERT_GE(viewer.PageCount(), 5);
   testsupport::PrintTargetRun print(GetParam(), dir.file("报表 打印.pdf"));
-  print.run([&] { clickPrint(); });
+  print.run(prompt, [&] { clickPrint(); });
   print.expectOutcome(prompt);
   if (GetParam().printed) EXPECT_EQ(pdfText(print.target()).count(QLatin1Char('\f')), viewer.PageCount());
 }

@@ -3,6 +3,8 @@
 #include "levelling-report/QuentaTexts.h"
 #include "levelling-report/tests/LevraFixture.h"
 #include "platform/fs/AtomicSave.h"
+#include "tools/testsupport/DialogSteps.h"
+#include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/TestSupport.h"
 #include "platform/process/Clock.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -10,7 +12,12 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/PumpedProgress.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -115,6 +122,43 @@ TEST_F(QuentaDlgTest, EnterAndEscapeLeaveTheDialogOpenAndClosingEndsIt) {
   dialog.close();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), platform::ui::IDCANCEL);
+}
+
+// The about entry of the caption's menu, chosen with the keys, shows the about box: the
+// program's icon, its version and "确定", which Enter closes; no message goes through the prompt.
+TEST_F(QuentaDlgTest, TheAboutEntryShowsTheProgramsIconAndVersion) {
+  dialog.setWindowIcon(QIcon(QStringLiteral(":/icons/Quenta.svg")));
+  QString caption;
+  QString text;
+  QString button;
+  QImage icon;
+  testsupport::ModalScripts boxes;
+  boxes.add([&](QWidget& window) {
+    auto* about = qobject_cast<QMessageBox*>(&window);
+    ASSERT_NE(about, nullptr) << window.metaObject()->className();
+    caption = about->windowTitle();
+    text = about->text();
+    button = about->button(QMessageBox::Ok)->text();
+    icon = about->iconPixmap().toImage();
+    testsupport::pressEnterWhereTheFocusIs(window);
+  });
+  QTimer::singleShot(0, [] {
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr) << "no menu";
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  const QPoint at(10, 10);
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, dialog.mapToGlobal(at));
+  QApplication::sendEvent(&dialog, &click);
+  EXPECT_EQ(boxes.shown(), 1);
+  EXPECT_EQ(boxes.pending(), 0u);
+  EXPECT_EQ(caption, QString::fromUtf8("关于 Quenta"));
+  EXPECT_EQ(text, QString::fromUtf8("Quenta 2.12 版"));
+  EXPECT_EQ(button, QString::fromUtf8("确定"));
+  EXPECT_FALSE(icon.isNull());
+  EXPECT_EQ(icon, dialog.windowIcon().pixmap(32, 32).toImage());
+  EXPECT_TRUE(prompt.shown().empty());
 }
 
 TEST_F(QuentaDlgTest, PickingARouteShowsItsRowsAndRecognisesItsOrder) {

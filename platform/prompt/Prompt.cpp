@@ -51,6 +51,8 @@ Answer defaultAnswer(Buttons buttons) {
   return Answer::Ok;
 }
 
+Answer defaultAnswer(const Message& message) { return message.defaultButton.value_or(defaultAnswer(message.buttons)); }
+
 Answer safeAnswer(Buttons buttons) {
   switch (buttons) {
     case Buttons::Ok:

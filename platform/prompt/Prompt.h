@@ -28,6 +28,9 @@ struct Message {
   // Unset: the safe answer of the buttons. A question whose safe answer is Yes or OK (it
   // destroys nothing and the work it belongs to expects to go on) says so here.
   std::optional<Answer> unanswered;
+  // The button Enter presses. Unset: the first (defaultAnswer of the buttons). A question
+  // whose answer Yes destroys something names its safe answer here.
+  std::optional<Answer> defaultButton;
 };
 
 struct Reply {
@@ -70,8 +73,11 @@ bool isSilenced(const std::string& name);
 void clearSilenced(const std::string& name);
 
 // The default button's answer (the first button, the one Enter presses): Ok, Ok, Yes, Yes,
-// Retry, Abort. What a scripted user who presses Enter answers.
+// Retry, Abort.
 Answer defaultAnswer(Buttons buttons);
+// The answer of the button Enter presses in message: its own defaultButton, else
+// defaultAnswer of its buttons. What a scripted user who presses Enter answers.
+Answer defaultAnswer(const Message& message);
 // The safe answer of buttons, the one that changes nothing: Ok, Cancel, No, Cancel, Cancel,
 // Abort.
 Answer safeAnswer(Buttons buttons);

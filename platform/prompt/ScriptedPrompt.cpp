@@ -14,7 +14,7 @@ void ScriptedPrompt::queue(Answer answer, bool silence) {
 Reply ScriptedPrompt::ask(const Message& message) {
   std::lock_guard<std::mutex> guard(mutex_);
   shown_.push_back(message);
-  if (replies_.empty()) return {defaultAnswer(message.buttons), false};
+  if (replies_.empty()) return {defaultAnswer(message), false};
   const Reply reply = replies_.front();
   replies_.pop_front();
   return reply;

@@ -1,6 +1,6 @@
 #pragma once
-// The prompt port for tests: records every message shown and answers from a queue
-// (the default answer of the buttons when the queue is empty). Installs itself while it lives.
+// The prompt port for tests: records every message shown and answers from a queue (when the
+// queue is empty, as a user pressing Enter: defaultAnswer). Installs itself while it lives.
 
 #include "platform/prompt/Prompt.h"
 

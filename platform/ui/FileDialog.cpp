@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -532,12 +531,15 @@ bool FileDialog::mayTake(std::filesystem::path& target) {
   }
   if (fileCheck_ && !fileCheck_(target)) return false;
   if (!confirmReplace_ || !existsAt(target)) return true;
-  // The dialog's own question, as a file dialog asks it, over the dialog; closed unanswered
-  // it keeps the file.
-  QMessageBox question(QMessageBox::Warning, windowTitle(), qs(texts::replaceExisting(target.string())),
-                       QMessageBox::Yes | QMessageBox::No, this);
-  question.setDefaultButton(QMessageBox::No);
-  return question.exec() == QMessageBox::Yes;
+  // The dialog's own question, as a file dialog asks it: Enter, a box closed unanswered and
+  // nobody to ask all keep the file.
+  prompt::Message question;
+  question.text = texts::replaceExisting(target.string());
+  question.caption = caption;
+  question.icon = prompt::Icon::Warning;
+  question.buttons = prompt::Buttons::YesNo;
+  question.defaultButton = prompt::Answer::No;
+  return prompt::show(question) == prompt::Answer::Yes;
 }
 
 void FileDialog::finish(const std::vector<std::filesystem::path>& chosen) {

@@ -14,7 +14,8 @@
 // dialog closes on a file to save, the suite's refusals come first (platform/fs
 // checkReplacement: a FIFO, a device, a read-only file, a file open in this program or
 // another), then the program's own check, and only then the question whether to replace an
-// existing file; a refusal keeps the dialog open. Labels and messages are in the program's
+// existing file (platform/prompt; Enter and nobody to answer keep the file); a refusal or No
+// keeps the dialog open. Labels and messages are in the program's
 // language (FileDialogTexts.h).
 
 #include <QDialog>

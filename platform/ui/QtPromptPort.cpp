@@ -68,8 +68,11 @@ prompt::Reply QtPromptPort::askOnGuiThread(const prompt::Message& message) {
                                              : QString::fromStdString(message.caption));
   box.setText(QString::fromStdString(message.text));
   std::vector<std::pair<QAbstractButton*, prompt::Answer>> answers;
-  for (const auto& [button, answer] : buttonsFor(message.buttons))
-    answers.emplace_back(box.addButton(button), answer);
+  for (const auto& [button, answer] : buttonsFor(message.buttons)) {
+    QPushButton* added = box.addButton(button);
+    answers.emplace_back(added, answer);
+    if (message.defaultButton == answer) box.setDefaultButton(added);
+  }
   QCheckBox* silence = nullptr;
   if (!message.name.empty()) {
     silence = new QCheckBox(QString::fromStdString(texts::doNotShowAgain()), &box);

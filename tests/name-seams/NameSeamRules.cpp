@@ -79,7 +79,7 @@ struct Rule {
   std::string_view name;
   std::string_view why;
   std::vector<Pattern> patterns;
-  std::string_view home = {};  // the folder that is this rule's one place ("" for the shared homes)
+  std::string_view home = {};  // the folder or file that is this rule's one place ("" for the shared homes)
 };
 
 // Names of things that hold a path or a name from the disk.
@@ -160,6 +160,8 @@ std::vector<Pattern> appendOpenPatterns() {
   };
 }
 
+std::vector<Pattern> messageBoxPatterns() { return {{Form::Words, "QMessageBox", re(R"(\bQMessageBox\b)")}}; }
+
 constexpr std::string_view kSeparatorWhy =
     "a separator searched byte by byte: 0x5C may be the second byte of a GBK character (乗 is 0x81 0x5C); "
     "search a name with NameSeparators.h, GBK text with Gbk.h gbkFindFirstOf/gbkFindLastOf";
@@ -174,6 +176,11 @@ constexpr std::string_view kAppendOpenWhy =
     "a file opened for appending its own way: no link, held file or file the operation reads is refused; "
     "append through platform/fs AppendFile.h (appendingTo with the operation's sources)";
 
+constexpr std::string_view kMessageBoxWhy =
+    "a message box of its own: ask and tell through platform/prompt (prompt::show with a Message: text, caption, "
+    "icon, buttons, default button), which takes the safe answer when nobody can answer, lets tests answer and "
+    "the user silence a named message; platform/ui/QtPromptPort.cpp shows it";
+
 // The rules in the order rules() holds them.
 enum RuleIndex : std::size_t { kSeparatorByte, kPathAsText, kGbkAsAscii };
 
@@ -183,6 +190,7 @@ const std::vector<Rule>& rules() {
       Rule{"path-as-text", kPathAsTextWhy, pathAsTextPatterns(std::string(kPathWords))},
       Rule{"gbk-as-ascii", kGbkAsAsciiWhy, gbkAsAsciiPatterns()},
       Rule{"append-open", kAppendOpenWhy, appendOpenPatterns(), "platform/fs/"},
+      Rule{"message-box", kMessageBoxWhy, messageBoxPatterns(), "platform/ui/QtPromptPort.cpp"},
   };
   return all;
 }

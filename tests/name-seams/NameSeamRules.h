@@ -1,7 +1,8 @@
 #pragma once
 // The house rules of names and GBK text as patterns over source lines: a separator searched
 // byte by byte, a path turned into shown or engine text its own way, GBK text compared or
-// folded as ASCII. Each rule names the home that does it right.
+// folded as ASCII; and of the homes of appending and of message boxes. Each rule names the
+// home that does it right.
 
 #include <string>
 #include <string_view>

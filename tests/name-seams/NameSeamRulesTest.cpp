@@ -79,6 +79,11 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
       {R"(std::ofstream out(path, std::ios_base::app);)", "append-open"},
       {R"(if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;)", "append-open"},
       {R"(file.open(QFile::Append | QFile::Text);)", "append-open"},
+      {R"(#include <QMessageBox>)", "message-box"},
+      {R"(if (QMessageBox::question(this, title, text) != QMessageBox::Yes) return;)", "message-box"},
+      {R"(QMessageBox::warning(this, caption, QString::fromUtf8("无法保存"));)", "message-box"},
+      {R"(QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, this);)", "message-box"},
+      {R"(auto* box = new QMessageBox(this);)", "message-box"},
   };
   for (const auto& c : cases) EXPECT_EQ(rulesOf(c.line), c.rule) << c.line;
 }
@@ -120,6 +125,9 @@ TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
       R"(message = "cannot open with O_APPEND here";)",
       R"(// opened with O_APPEND or std::ios::app in a comment)",
       R"(const QString mode = QStringLiteral("Append");)",
+      R"(prompt::show(text, caption, prompt::Buttons::YesNo, prompt::Icon::Warning);)",
+      R"(// asked through platform/prompt, never a QMessageBox of its own)",
+      R"(const char* kind = "QMessageBox";)",
   };
   for (const char* line : lines) EXPECT_EQ(rulesOf(line), "") << line;
 }
@@ -181,6 +189,13 @@ TEST(NameSeamRules, AppendingIsReadEverywhereButInItsHome) {
   EXPECT_TRUE(nameseams::findingsOf("platform/fs/AppendFile.cpp", line).empty());
   EXPECT_EQ(nameseams::findingsOf("platform/fsx/Log.cpp", line).size(), 1u);
   EXPECT_EQ(nameseams::findingsOf("format/export/LomraAppendFile.cpp", line).size(), 1u);
+}
+
+TEST(NameSeamRules, MessageBoxesAreShownOnlyByThePromptPort) {
+  const std::string line = "QMessageBox box(over);";
+  EXPECT_TRUE(nameseams::findingsOf("platform/ui/QtPromptPort.cpp", line).empty());
+  EXPECT_EQ(nameseams::findingsOf("platform/ui/FileDialog.cpp", line).size(), 1u);
+  EXPECT_EQ(nameseams::findingsOf("platform/ui/QtPromptPortHelper.cpp", line).size(), 1u);
 }
 
 TEST(NameSeamRules, ReadTheExceptionListByFileAndAnchor) {

@@ -1,7 +1,8 @@
 // The house rules of names read over the whole source tree: code outside the homes that
 // searches a name or GBK text for a separator byte by byte, turns a path into shown or engine
-// text its own way, or compares GBK text as ASCII fails here, by file and line. A place that
-// must differ is in NameSeamExceptions.txt with its reason.
+// text its own way, compares GBK text as ASCII, appends to a file or shows a message box
+// outside their homes fails here, by file and line. A place that must differ is in
+// NameSeamExceptions.txt with its reason.
 #include "tests/name-seams/NameSeamRules.h"
 
 #include <gtest/gtest.h>

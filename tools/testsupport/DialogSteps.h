@@ -1,16 +1,16 @@
 #pragma once
 // What a user does in the standard dialogs a program's print or save opens, as steps for the
 // scripts of ModalScripts: typing a file name into the suite's file dialog, choosing the print
-// dialog's "print to file" printer, answering the file dialog's replace question.
+// dialog's "print to file" printer, pressing Enter in a message box.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -48,11 +48,16 @@ inline void printToAFile(QWidget& printDialog) {
   buttons->button(QDialogButtonBox::Ok)->click();
 }
 
-// Answers Yes in the file dialog's question whether to replace an existing file.
-inline void replaceTheFile(QWidget& box) {
-  auto* question = qobject_cast<QMessageBox*>(&box);
-  ASSERT_NE(question, nullptr) << "no question: " << box.metaObject()->className();
-  question->button(QMessageBox::Yes)->click();
+// Enter pressed in a window that just showed (a message box), where it puts the focus.
+inline void pressEnterWhereTheFocusIs(QWidget& window) {
+  QApplication::setActiveWindow(&window);
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr || !window.isAncestorOf(focus)) {
+    ADD_FAILURE() << "the window gives no widget of its own the focus";
+    window.close();
+    return;
+  }
+  QTest::keyClick(focus, Qt::Key_Return);
 }
 
 }  // namespace testsupport

@@ -1,22 +1,23 @@
 #pragma once
 // A program's print to a file, run as the user runs it and checked as every print-to-file
 // journey checks it: the print dialog's "print to file" printer, the file named in the
-// program's own PDF dialog (Qt's replace question answered Yes), onto a new file, an existing
-// one, a FIFO or a folder typed as the name, a file the program or another program of the
-// suite has open (platform/fs OpenFile), a FIFO or folder put there after the choice, or a
-// new or existing file on a file system that is full (a small tmpfs of the test's own).
-// A FIFO, folder or open file is refused before any replace question with the reason the
-// user reads and stays as it was, nothing is
-// left beside the file, no wait on a FIFO holds the window (FifoRescue), and a print that
-// runs replaces the file only when whole: while the pages are printed (the window's events
-// served) the file holds its old bytes; a print the disk cannot take says so and keeps the old
-// file (or leaves no file). A printed file is read whole: its trailer, its cross-reference
+// program's own PDF dialog (its question whether to replace a file answered Yes through the
+// scripted prompt), onto a new file, an existing one, a FIFO or a folder typed as the name, a
+// file the program or another program of the suite has open (platform/fs OpenFile), a FIFO or
+// folder put there after the choice, or a new or existing file on a file system that is full
+// (a small tmpfs of the test's own). A FIFO, folder or open file is refused before any
+// replace question with the reason the user reads and stays as it was, nothing is left beside
+// the file, no wait on a FIFO holds the window (FifoRescue), and a print that runs replaces
+// the file only when whole: while the pages are printed (the window's events served) the file
+// holds its old bytes; a print the disk cannot take says so and keeps the old file (or leaves
+// no file). A printed file is read whole: its trailer, its cross-reference
 // table and its pages as pdfinfo reads them.
 
 #include "platform/fs/OpenFiles.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/FileDialogTexts.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/ProgramLook.h"
 #include "tools/testsupport/DialogSteps.h"
@@ -131,13 +132,14 @@ class PrintTargetRun {
   }
 
   // Runs printCommand (the program's print, by key, button or command) with the dialogs
-  // answered as the case says.
-  void run(const std::function<void()>& printCommand) {
+  // answered as the case says, and the question whether to replace an existing file answered
+  // Yes through prompt.
+  void run(platform::prompt::ScriptedPrompt& prompt, const std::function<void()>& printCommand) {
     if (disk_ && !disk_->mounted()) GTEST_SKIP() << "no file system of our own to fill: " << disk_->why();
     ModalScripts scripts;
     scripts.add(printToAFile);
     scripts.add([this](QWidget& dialog) { nameTheFile(dialog); });
-    if (case_.before == Stands::File) scripts.add(replaceTheFile);
+    if (case_.before == Stands::File) prompt.queue(platform::prompt::Answer::Yes);
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
       // A FIFO is never read here: only a print that runs is watched, once the file's dialog
@@ -154,16 +156,37 @@ class PrintTargetRun {
   // The print by frame's File Print command, its state brought up to date first as the menu
   // does, triggered without a settling wait after it (the print's run is what is watched);
   // then the outcome, with what prompt showed.
-  void runFramePrint(platform::ui::MainFrame& frame, const platform::prompt::ScriptedPrompt& prompt) {
+  void runFramePrint(platform::ui::MainFrame& frame, platform::prompt::ScriptedPrompt& prompt) {
     frame.UpdateCommandUi();
     QAction* printCommand = frame.CommandAction(platform::ui::ID_FILE_PRINT);
     ASSERT_TRUE(printCommand && printCommand->isEnabled());
-    run([&] { printCommand->trigger(); });
+    run(prompt, [&] { printCommand->trigger(); });
     expectOutcome(prompt);
   }
 
-  // What the user was shown meanwhile (the texts of the messages, one a line); the file as
-  // the print left it, and whole (firstLine in its text, read back by the caller).
+  // What prompt showed meanwhile: the question whether to replace the file where one stood,
+  // and the reason the case expects; the file as the print left it, and whole (firstLine in
+  // its text, read back by the caller).
+  void expectOutcome(const platform::prompt::ScriptedPrompt& prompt) const {
+    if (disk_ && !disk_->mounted()) return;
+    std::string shown;
+    int questions = 0;
+    for (const auto& message : prompt.shown()) {
+      if (message.text == platform::ui::texts::replaceExisting(target_))
+        ++questions;
+      else
+        shown += message.text + "\n";
+    }
+    EXPECT_EQ(questions, case_.before == Stands::File ? 1 : 0) << "the question whether to replace the file";
+    expectOutcome(shown);
+  }
+
+  const std::string& target() const { return target_; }
+
+ private:
+  static constexpr const char* kOldBytes = "the old print";
+
+  // The outcome, given the texts of the other messages shown, one a line.
   void expectOutcome(const std::string& shown) const {
     if (disk_ && !disk_->mounted()) return;
     EXPECT_FALSE(rescue_ && rescue_->rescued()) << "the window waited on the FIFO";
@@ -196,27 +219,15 @@ class PrintTargetRun {
       EXPECT_EQ(seen, case_.before == Stands::File ? kOldBytes : "") << "the file is replaced only when whole";
   }
 
-  // The same, with what prompt showed.
-  void expectOutcome(const platform::prompt::ScriptedPrompt& prompt) const {
-    std::string shown;
-    for (const auto& message : prompt.shown()) shown += message.text + "\n";
-    expectOutcome(shown);
-  }
-
-  const std::string& target() const { return target_; }
-
- private:
-  static constexpr const char* kOldBytes = "the old print";
 
   void nameTheFile(QWidget& dialog) {
-    typeFileName(dialog, QString::fromStdString(target_), case_.before == Stands::File);
+    typeFileName(dialog, QString::fromStdString(target_));
     if (case_.before == Stands::Fifo || case_.before == Stands::Folder || heldOpen()) {
       EXPECT_TRUE(dialog.isVisible()) << "the dialog keeps the user";
       QTest::keyClick(&dialog, Qt::Key_Escape);
       return;
     }
     QObject::connect(&dialog, &QObject::destroyed, [this] { named_ = true; });
-    if (case_.before == Stands::File) return;
     EXPECT_FALSE(dialog.isVisible());
     if (case_.after == Appears::Fifo) rescue_.emplace(makeFifo(target_), std::chrono::seconds(10));
     if (case_.after == Appears::Folder) std::filesystem::create_directory(target_);

@@ -34,6 +34,7 @@
 #include "format/editor/UTreeCtrl.h"
 #include "format/engine/DocFormat.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/FileDialogTexts.h"
 #include "platform/ui/tests/OpenFileSpellings.h"
 #include "format/editor/DraloViewPre.h"
 #include "tools/testsupport/CommandWalk.h"
@@ -357,9 +358,12 @@ TEST_F(DraloJourney, AGbkNamedFormatInAGbkFolderIsOpenedSavedAsUnderItsBytesAndA
   // the file keeps its bytes.
   QString offered;
   std::filesystem::path startedIn;
-  dialogs.add(testsupport::acceptOfferedName(&offered, &startedIn, true));
-  dialogs.add(testsupport::replaceTheFile);
+  dialogs.add(testsupport::acceptOfferedName(&offered, &startedIn));
+  prompt_.queue(platform::prompt::Answer::Yes);
   clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("另存为…"));
+  ASSERT_EQ(prompt_.shown().size(), 1u) << "no question whether to replace it";
+  EXPECT_EQ(prompt_.shown()[0].text, platform::ui::texts::replaceExisting(path));
+  prompt_.clear();
   EXPECT_EQ(offered, QStringLiteral("乗.frt"));
   EXPECT_EQ(startedIn, folder) << "Save As starts in the document's folder";
   EXPECT_EQ(document.GetPathName(), path);
@@ -530,7 +534,7 @@ QString printedByCtrlP(platform::prompt::ScriptedPrompt& prompt, QWidget& frame,
   testsupport::PrintTargetRun print(testsupport::kPrintTargetCases[0], target);
   prompt.clear();
   QApplication::setActiveWindow(&frame);
-  print.run([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier); });
+  print.run(prompt, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier); });
   print.expectOutcome(prompt);
   QProcess text;
   text.start(QStringLiteral("pdftotext"), options + QStringList{QString::fromStdString(target), QStringLiteral("-")});

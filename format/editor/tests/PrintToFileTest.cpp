@@ -37,7 +37,7 @@ TEST_P(PrintToFileTarget, TheExportPreviewPrintsOnlyIntoAFileItMayReplace) {
   ASSERT_TRUE(Frame().ExecuteCommand(ID_FORMAT_EXPORT_PREVIEW));
   QApplication::processEvents();
   prompt_.clear();
-  print.run([&] { EXPECT_TRUE(Frame().ExecuteCommand(platform::ui::ID_FILE_PRINT)); });
+  print.run(prompt_, [&] { EXPECT_TRUE(Frame().ExecuteCommand(platform::ui::ID_FILE_PRINT)); });
   print.expectOutcome(prompt_);
   if (GetParam().printed) EXPECT_TRUE(PdfText(print.target()).contains(QStringLiteral("FILE HEADER")));
 }

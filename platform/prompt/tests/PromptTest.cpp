@@ -48,6 +48,17 @@ TEST(UnansweredQuestion, AQuestionWhoseSafeAnswerIsYesSaysSo) {
   EXPECT_EQ(show(message), Answer::Yes);
 }
 
+// A question that makes its safe answer the default button: Enter gives that answer too.
+TEST(UnansweredQuestion, EnterPressesTheDefaultButtonTheQuestionNames) {
+  Message message;
+  message.text = "Replace the file?";
+  message.buttons = Buttons::YesNo;
+  message.defaultButton = Answer::No;
+  EXPECT_EQ(defaultAnswer(message), Answer::No);
+  ScriptedPrompt enter;
+  EXPECT_EQ(show(message), Answer::No);
+}
+
 TEST(PromptTest, ScriptedPromptRecordsAnswersInTurnAndUninstallsItself) {
   {
     ScriptedPrompt outer;

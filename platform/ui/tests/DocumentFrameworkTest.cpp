@@ -6,6 +6,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/FileDialogTexts.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/MainFrame.h"
@@ -361,19 +362,20 @@ TEST_F(DocumentFrameworkTest, SaveAsRefusesAnOpenFileBeforeAnyReplaceQuestion) {
   EXPECT_EQ(files.read("他处/测量.note"), "held elsewhere\n");
   EXPECT_EQ(files.read("他处/新.note"), "alpha 2\n");
 
-  // Its own file, chosen again: no refusal.
+  // Its own file, chosen again: no refusal, only the question whether to replace it.
   testsupport::ModalScripts again;
   again.add([&](QWidget& window) {
-    testsupport::typeFileName(window, QString::fromStdString(files.file("他处/新.note")), true);
+    testsupport::typeFileName(window, QString::fromStdString(files.file("他处/新.note")));
   });
-  again.add(testsupport::replaceTheFile);
   prompt.clear();
+  prompt.queue(platform::prompt::Answer::Yes);
   note->text = "alpha 3";
   EXPECT_TRUE(note->DoSave(""));
   EXPECT_EQ(files.read("他处/新.note"), "alpha 3\n");
   EXPECT_EQ(again.pending(), 0u);
   EXPECT_EQ(again.unexpected(), 0);
-  EXPECT_TRUE(prompt.shown().empty()) << prompt.shown().front().text;
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_EQ(prompt.shown()[0].text, texts::replaceExisting(files.file("他处/新.note")));
 }
 
 // A name typed without the program's extension names the file with it: an existing file of
@@ -388,12 +390,14 @@ TEST_F(DocumentFrameworkTest, SaveAsAsksBeforeReplacingTheFileItsExtensionNames)
   note->text = "alpha 2";
   testsupport::ModalScripts scripts;
   scripts.add([&](QWidget& window) {
-    testsupport::typeFileName(window, QString::fromStdString(files.file("他处/旧")), true);
+    testsupport::typeFileName(window, QString::fromStdString(files.file("他处/旧")));
   });
-  scripts.add(testsupport::replaceTheFile);
+  prompt.queue(platform::prompt::Answer::Yes);
   EXPECT_TRUE(note->DoSave(""));
-  EXPECT_EQ(scripts.pending(), 0u) << "the file was replaced without a question";
+  EXPECT_EQ(scripts.pending(), 0u);
   EXPECT_EQ(scripts.unexpected(), 0);
+  ASSERT_EQ(prompt.shown().size(), 1u) << "the file was replaced without a question";
+  EXPECT_EQ(prompt.shown()[0].text, texts::replaceExisting(files.file("他处/旧.note")));
   EXPECT_EQ(files.read("他处/旧.note"), "alpha 2\n");
   EXPECT_FALSE(std::filesystem::exists(files.file("他处/旧")));
   EXPECT_EQ(note->GetPathName(), files.file("他处/旧.note"));

@@ -5,7 +5,9 @@
 #include "platform/fs/OpenFiles.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/FileDialogTexts.h"
 #include "platform/ui/ProgramLook.h"
+#include "platform/ui/QtPromptPort.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
@@ -15,6 +17,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +29,8 @@
 
 namespace {
 
+using platform::prompt::Answer;
+using platform::prompt::Buttons;
 using platform::ui::FileDialog;
 
 const std::string kGbkFolder = "\xCA\xFD\xBE\xDD";  // 数据
@@ -72,6 +77,13 @@ TEST(FileDialog, ListsAGbkFolderByItsBytesAndHandsBackTheBytesOfTheFileChosenInT
   EXPECT_EQ(dialog.selectedPath(), disk.folder / kGbkName);
 }
 
+// A Save As of a format (*.frt, its extension added) in folder.
+void saveAFormatIn(FileDialog& dialog, const std::filesystem::path& folder) {
+  dialog.setFolder(folder);
+  dialog.setFilters({QStringLiteral("Format files (*.frt)")});
+  dialog.setDefaultSuffix("frt");
+}
+
 struct SaveCase {
   const char* name;
   const char* typed;     // nullptr: the name offered is kept
@@ -91,41 +103,34 @@ TEST_P(FileDialogSave, RefusesWhatTheSuiteRefusesBeforeAskingToReplace) {
   disk.dir.write(kGbkFolder + "/held.frt", "held");
   const platform::fs::OpenFile held((disk.folder / "held.frt").string());
   platform::prompt::ScriptedPrompt prompt;
+  if (c.asks) prompt.queue(Answer::Yes);
   FileDialog dialog(nullptr, FileDialog::Mode::Save);
-  dialog.setFolder(disk.folder);
-  dialog.setFilters({QStringLiteral("Format files (*.frt)")});
-  dialog.setDefaultSuffix("frt");
+  saveAFormatIn(dialog, disk.folder);
   dialog.setFileName(kGbkName);
   bool stayed = false;
-  std::string asked;
-  testsupport::ModalScripts scripts;
-  scripts.add([&](QWidget& window) {
-    // With a question coming, Return is pressed once this script is done.
-    if (c.typed == nullptr)
-      testsupport::acceptOfferedName(nullptr, nullptr, c.asks)(window);
-    else
-      testsupport::fileDialogStep(QString::fromUtf8(c.typed), nullptr, c.asks)(window);
-    if (c.asks) return;
-    stayed = window.isVisible();
-    if (stayed) QTest::keyClick(&window, Qt::Key_Escape);
-  });
-  if (c.asks)
-    scripts.add([&](QWidget& box) {
-      if (auto* question = qobject_cast<QMessageBox*>(&box)) asked = question->text().toStdString();
-      testsupport::replaceTheFile(box);
-    });
-  dialog.exec();
-  EXPECT_EQ(scripts.pending(), 0u);
-  EXPECT_EQ(scripts.unexpected(), 0);
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        if (c.typed == nullptr)
+          testsupport::acceptOfferedName()(shown);
+        else
+          testsupport::fileDialogStep(QString::fromUtf8(c.typed))(shown);
+        stayed = shown.isVisible();
+        if (stayed) QTest::keyClick(shown.nameEdit(), Qt::Key_Escape);
+      },
+      [&] { dialog.exec(); });
   EXPECT_EQ(stayed, c.chosen == nullptr);
   if (c.chosen != nullptr) EXPECT_EQ(dialog.selectedPath(), disk.folder / c.chosen);
-  std::string shown = asked;
-  for (const auto& message : prompt.shown()) shown += message.text;
+  std::string shown;
+  int questions = 0;
+  for (const auto& message : prompt.shown()) {
+    shown += message.text;
+    questions += message.buttons == Buttons::YesNo;
+  }
+  EXPECT_EQ(questions, c.asks ? 1 : 0) << shown;
   if (*c.message == '\0')
     EXPECT_EQ(shown, "");
   else
     EXPECT_THAT(shown, ::testing::HasSubstr(c.message));
-  if (!c.asks) EXPECT_EQ(asked, "") << "no question after a refusal";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,34 +190,102 @@ TEST(FileDialog, TellsAGbkNameFromItsUtf8TwinAndHandsBackEachOnesBytes) {
   }
 }
 
-// The question whether to replace an existing file, closed without an answer, keeps the file
-// and the user in the dialog.
-TEST(FileDialog, TheReplaceQuestionClosedUnansweredKeepsTheFile) {
+// Who answers the question whether to replace an existing file, and how.
+struct ReplaceCase {
+  const char* name;
+  bool scripted;                  // false: nobody to ask
+  std::optional<Answer> answer;   // the scripted user's; none: the script is empty (Enter)
+  bool replaces;
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* out) { *out << c.name; }
+
+class FileDialogReplace : public ::testing::TestWithParam<ReplaceCase> {};
+
+// Only Yes takes the existing file; No, Enter and nobody to ask keep it and the user in the
+// dialog.
+TEST_P(FileDialogReplace, OnlyYesTakesTheExistingFile) {
+  const ReplaceCase& c = GetParam();
   GbkFolder disk;
+  std::optional<platform::prompt::ScriptedPrompt> prompt;
+  std::optional<platform::prompt::ScopedPort> nobody;
+  if (c.scripted) {
+    prompt.emplace();
+    if (c.answer) prompt->queue(*c.answer);
+  } else {
+    nobody.emplace(nullptr);
+  }
   FileDialog dialog(nullptr, FileDialog::Mode::Save);
-  dialog.setFolder(disk.folder);
-  dialog.setFilters({QStringLiteral("Format files (*.frt)")});
-  dialog.setDefaultSuffix("frt");
+  saveAFormatIn(dialog, disk.folder);
   bool stayed = false;
-  bool asked = false;
-  testsupport::ModalScripts scripts;
-  scripts.add([&](QWidget& window) { testsupport::fileDialogStep(QStringLiteral("two"), nullptr, true)(window); });
-  scripts.add([&](QWidget& box) {
-    asked = qobject_cast<QMessageBox*>(&box) != nullptr;
-    box.close();
-    QTimer::singleShot(0, &dialog, [&] {
-      stayed = dialog.isVisible();
-      dialog.reject();
-    });
-  });
-  dialog.exec();
-  EXPECT_EQ(scripts.pending(), 0u);
-  EXPECT_EQ(scripts.unexpected(), 0);
-  EXPECT_TRUE(asked);
-  EXPECT_TRUE(stayed);
-  EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_TRUE(dialog.selectedPaths().empty());
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        testsupport::fileDialogStep(QStringLiteral("two"))(shown);
+        stayed = shown.isVisible();
+        if (stayed) QTest::keyClick(shown.nameEdit(), Qt::Key_Escape);
+      },
+      [&] { dialog.exec(); });
+  EXPECT_EQ(stayed, !c.replaces);
+  EXPECT_EQ(dialog.result(), c.replaces ? QDialog::Accepted : QDialog::Rejected);
+  EXPECT_EQ(dialog.selectedPaths(), c.replaces ? std::vector{disk.folder / "two.frt"} : std::vector<std::filesystem::path>{});
   EXPECT_EQ(disk.dir.read(kGbkFolder + "/two.frt"), "two");
+  if (!prompt) return;
+  const std::vector<platform::prompt::Message> shown = prompt->shown();
+  ASSERT_EQ(shown.size(), 1u);
+  const platform::prompt::Message& question = shown.front();
+  EXPECT_EQ(question.text, platform::ui::texts::replaceExisting((disk.folder / "two.frt").string()));
+  EXPECT_EQ(question.caption, dialog.windowTitle().toStdString());
+  EXPECT_EQ(question.icon, platform::prompt::Icon::Warning);
+  EXPECT_EQ(question.buttons, Buttons::YesNo);
+  EXPECT_EQ(question.defaultButton, Answer::No);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileDialogReplace,
+                         ::testing::Values(ReplaceCase{"ScriptedYes", true, Answer::Yes, true},
+                                           ReplaceCase{"ScriptedNo", true, Answer::No, false},
+                                           ReplaceCase{"EmptyScriptPressesEnter", true, std::nullopt, false},
+                                           ReplaceCase{"NobodyToAsk", false, std::nullopt, false}),
+                         [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
+
+// The question as the program's message box shows it, over the dialog: Enter where the focus
+// is, or the box closed without an answer, keeps the file and the user in the dialog.
+TEST(FileDialog, TheReplaceBoxKeepsTheFileOnEnterOrClosedUnanswered) {
+  for (const bool enter : {true, false}) {
+    SCOPED_TRACE(enter ? "Enter" : "closed");
+    GbkFolder disk;
+    const platform::ui::QtPromptPort boxes;
+    FileDialog dialog(nullptr, FileDialog::Mode::Save);
+    saveAFormatIn(dialog, disk.folder);
+    bool stayed = false;
+    QString asked;
+    QString caption;
+    testsupport::ModalScripts scripts;
+    scripts.add([&](QWidget& window) { testsupport::fileDialogStep(QStringLiteral("two"), nullptr, true)(window); });
+    scripts.add([&](QWidget& box) {
+      auto* question = qobject_cast<QMessageBox*>(&box);
+      ASSERT_NE(question, nullptr) << box.metaObject()->className();
+      asked = question->text();
+      caption = question->windowTitle();
+      EXPECT_EQ(question->icon(), QMessageBox::Warning);
+      if (enter)
+        testsupport::pressEnterWhereTheFocusIs(box);
+      else
+        box.close();
+      QTimer::singleShot(0, &dialog, [&] {
+        stayed = dialog.isVisible();
+        QTest::keyClick(dialog.nameEdit(), Qt::Key_Escape);
+      });
+    });
+    dialog.exec();
+    EXPECT_EQ(scripts.pending(), 0u);
+    EXPECT_EQ(scripts.unexpected(), 0);
+    EXPECT_EQ(asked.toStdString(), platform::ui::texts::replaceExisting((disk.folder / "two.frt").string()));
+    EXPECT_EQ(caption, dialog.windowTitle());
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(dialog.selectedPaths().empty());
+    EXPECT_EQ(disk.dir.read(kGbkFolder + "/two.frt"), "two");
+  }
 }
 
 // The folder shown removed while it is listed: the dialog shows the folder above it.

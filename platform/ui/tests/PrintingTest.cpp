@@ -4,6 +4,7 @@
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/FileDialogTexts.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/PdfFileDialog.h"
 #include "platform/ui/PrintStatusDialog.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QPainter>
@@ -415,9 +415,12 @@ TEST(PrintToFileTarget, ThePrintDialogNamesNoFileAndTheProgramsDialogAsksForIt) 
     EXPECT_TRUE(window.isVisible()) << "a FIFO is refused and the dialog stays";
     ASSERT_EQ(prompt.shown().size(), 1u);
     EXPECT_THAT(prompt.shown().front().text, ::testing::HasSubstr("FIFO"));
-    testsupport::typeFileName(window, QString::fromStdString(target), true);
+    prompt.clear();
+    prompt.queue(platform::prompt::Answer::Yes);
+    testsupport::typeFileName(window, QString::fromStdString(target));
+    ASSERT_EQ(prompt.shown().size(), 1u);
+    EXPECT_EQ(prompt.shown().front().text, platform::ui::texts::replaceExisting(target));
   });
-  scripts.add(testsupport::replaceTheFile);
   const auto result = platform::ui::printViewWithDialog(view, nullptr);
   EXPECT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.pages, 2);

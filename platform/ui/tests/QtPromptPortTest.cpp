@@ -1,4 +1,5 @@
 #include "platform/ui/QtPromptPort.h"
+#include "tools/testsupport/DialogSteps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,19 +15,25 @@ namespace {
 
 using namespace platform::prompt;
 
+// The message box shown, nullptr when none is.
+QMessageBox* shownBox() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
+  return nullptr;
+}
+
 // Answers the next message box: ticks its check box when asked to and presses button.
 void answerNextBox(QMessageBox::StandardButton button, bool tick, QString* seenCaption, bool* hadCheckBox) {
   QTimer::singleShot(0, [=] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<QMessageBox*>(widget);
-      if (!box || !box->isVisible()) continue;
-      *seenCaption = box->windowTitle();
-      *hadCheckBox = box->checkBox() != nullptr;
-      if (tick && box->checkBox()) box->checkBox()->setChecked(true);
-      box->button(button)->click();
+    QMessageBox* box = shownBox();
+    if (box == nullptr) {
+      ADD_FAILURE() << "no message box shown";
       return;
     }
-    ADD_FAILURE() << "no message box shown";
+    *seenCaption = box->windowTitle();
+    *hadCheckBox = box->checkBox() != nullptr;
+    if (tick && box->checkBox()) box->checkBox()->setChecked(true);
+    box->button(button)->click();
   });
 }
 
@@ -85,14 +92,37 @@ TEST(QtPromptPort, ClosingTheBoxGivesTheSafeAnswer) {
     message.unanswered = c.unanswered;
     bool closed = false;
     QTimer::singleShot(0, [&] {
-      for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-          closed = true;
-          box->done(0);  // as the window closes without a button
-        }
+      if (QMessageBox* box = shownBox()) {
+        closed = true;
+        box->done(0);  // as the window closes without a button
+      }
     });
     EXPECT_EQ(qtPort.ask(message).answer, c.answer);
     EXPECT_TRUE(closed);
+  }
+}
+
+// Enter presses the button the question names as its default, else the first.
+TEST(QtPromptPort, EnterPressesTheDefaultButton) {
+  const struct {
+    std::optional<Answer> defaultButton;
+    Answer answer;
+  } cases[] = {{std::nullopt, Answer::Yes}, {Answer::No, Answer::No}};
+  platform::ui::QtPromptPort qtPort;
+  for (const auto& c : cases) {
+    Message message;
+    message.text = "Replace the file?";
+    message.buttons = Buttons::YesNo;
+    message.defaultButton = c.defaultButton;
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+      if (QMessageBox* box = shownBox()) {
+        pressed = true;
+        testsupport::pressEnterWhereTheFocusIs(*box);
+      }
+    });
+    EXPECT_EQ(qtPort.ask(message).answer, c.answer);
+    EXPECT_TRUE(pressed);
   }
 }
 
@@ -110,12 +140,11 @@ TEST(QtPromptPort, AsksFromAWorkerThreadOnTheGuiThread) {
   // Presses Retry once the box is up, on the GUI thread.
   QTimer presser;
   QObject::connect(&presser, &QTimer::timeout, [&] {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-        EXPECT_EQ(box->thread(), QApplication::instance()->thread());
-        box->button(QMessageBox::Retry)->click();
-        presser.stop();
-      }
+    if (QMessageBox* box = shownBox()) {
+      EXPECT_EQ(box->thread(), QApplication::instance()->thread());
+      box->button(QMessageBox::Retry)->click();
+      presser.stop();
+    }
   });
   presser.start(10);
   loop.exec();

@@ -9,6 +9,7 @@
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/FileDialogTexts.h"
 #include "road-alignment/app/CommSettingsDlg.h"
 #include "road-alignment/app/FixPtView.h"
 #include "road-alignment/app/HalvoApp.h"
@@ -327,10 +328,13 @@ TEST_F(HalvoJourney, AGbkNamedTableInAGbkFolderIsOpenedSavedBesideItAndReopenedT
   std::filesystem::path startedIn;
   {
     ModalScripts dialogs;
-    dialogs.add(testsupport::fileDialogStep(QStringLiteral("乗.ipt"), &startedIn, true));
-    dialogs.add(testsupport::replaceTheFile);
+    dialogs.add(testsupport::fileDialogStep(QStringLiteral("乗.ipt"), &startedIn));
+    prompt_.queue(Answer::Yes);
     key(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(dialogs.shown(), 2) << ::testing::PrintToString(dialogs.classes());
+    EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+    ASSERT_EQ(prompt_.shown().size(), 1u) << "no question whether to replace it";
+    EXPECT_EQ(prompt_.shown()[0].text, ui::texts::replaceExisting((folder / "\x81\x5C.ipt").string()));
+    prompt_.clear();
   }
   EXPECT_EQ(startedIn, folder) << "the dialog starts in the folder of the file";
   EXPECT_EQ(dir_.read(gbkFolder + "/\x81\x5C.ipt"), saved) << "saved under its own bytes";
@@ -760,7 +764,7 @@ class PrintToFileTarget : public HalvoJourney, public ::testing::WithParamInterf
 TEST_P(PrintToFileTarget, TheTablesPrintOnlyIntoAFileItMayReplace) {
   showEditor();
   testsupport::PrintTargetRun print(GetParam(), dir_.file("线路 打印.pdf"));
-  print.run([&] { clickToolButton(ui::ID_FILE_PRINT); });
+  print.run(prompt_, [&] { clickToolButton(ui::ID_FILE_PRINT); });
   print.expectOutcome(prompt_);
 }
 

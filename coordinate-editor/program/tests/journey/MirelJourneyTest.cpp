@@ -16,8 +16,8 @@
 #include "coordinate-editor/program/UserAsciiWizard.h"
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/FileDialogTexts.h"
 #include "tools/testsupport/CommandWalk.h"
-#include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/PrintTarget.h"
@@ -30,7 +30,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidgetSelectionRange>
 #include <QTest>
@@ -355,10 +354,13 @@ TEST_F(MirelJourney, AGbkNamedPointFileInAGbkFolderIsOpenedSavedAsBesideItAndReo
   dialogs.add([&](QWidget& window) {
     caption = window.windowTitle();
     chooseTesk16(window);
-    testsupport::acceptOfferedName(&offered, &startedIn, true)(window);
+    testsupport::acceptOfferedName(&offered, &startedIn)(window);
   });
-  dialogs.add(testsupport::replaceTheFile);
+  prompt_.clear();
+  prompt_.queue(platform::prompt::Answer::Yes);
   trigger(ui::ID_FILE_SAVE_AS);
+  ASSERT_EQ(prompt_.shown().size(), 1u) << "no question whether to replace it";
+  EXPECT_EQ(prompt_.shown()[0].text, platform::ui::texts::replaceExisting(path));
   EXPECT_EQ(caption, QStringLiteral("Save as"));
   EXPECT_EQ(offered, QStringLiteral("乗.tesk"));
   EXPECT_EQ(startedIn, gbkFolder) << "Save As starts in the document's folder";

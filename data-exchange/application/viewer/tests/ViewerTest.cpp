@@ -135,7 +135,7 @@ TEST_P(PrintToFileTarget, TheViewedFileIsPrintedOnlyIntoAFileItMayReplace) {
   CViewer view;
   ASSERT_TRUE(view.ShowFile("C:\\点.txt"));
   testsupport::PrintTargetRun print(GetParam(), dir.file("查看 打印.pdf"));
-  print.run([&] { view.OnPrint(); });
+  print.run(prompt, [&] { view.OnPrint(); });
   print.expectOutcome(prompt);
 }
 
