@@ -7,6 +7,7 @@
 
 #include "tools/testsupport/CommandWalk.h"
 #include "maker/uxk002/CustomFileDialog.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/CommandTarget.h"
 #include "road-alignment/app/CommSettingsDlg.h"
@@ -671,6 +672,51 @@ TEST_F(HalvoJourney, RecordsReceivedBeforeTheLineWasLostAreKeptAskedAboutAndSave
   int counted = 0;
   for (std::size_t at = saved.find(tail); at != std::string::npos; at = saved.find(tail, at + 1)) ++counted;
   EXPECT_EQ(counted, received);
+}
+
+// Records received, then 保存 naming a file another program holds open: the save dialog
+// refuses it with the box that names the file and why, before any question to replace it, and
+// stays for another name; the held file keeps its bytes, the records stay in their list and
+// are saved whole under the other name.
+TEST_F(HalvoJourney, ReceivedRecordsAreNotSavedIntoAFileAnotherProgramHolds) {
+  const std::vector<std::string> sent = {"1000,0,10.5,3000,5000", "1020,1,11.5,3010,5020", "1040,0,12.5,3020,5040"};
+  simulator::testing::SimulatedInstrument instrument(
+      {{"personality", "road-alignment"},
+       {"sessions", nlohmann::json::array({nlohmann::json{{"download", {{"mark", "!"}, {"records", sent}}}}})}},
+      "COM1");
+  ASSERT_TRUE(instrument.started());
+  CHalvoView* terminal = frame()->terminalView();
+  ASSERT_NE(terminal, nullptr);
+  EXPECT_TRUE(testsupport::whileModal<CCommSettingsDlg>([](CCommSettingsDlg& dialog) { dialog.accept(); },
+                                                        [&] { QTest::mouseClick(terminal->GetDlgItem(IDC_OPEN_CLOSE), Qt::LeftButton); }));
+  ASSERT_TRUE(frame()->link().isOpen());
+  instrument.nextSession();
+  auto* list = static_cast<QListWidget*>(terminal->GetDlgItem(IDC_RECEIVED));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == static_cast<int>(sent.size()); }, 60'000)) << list->count();
+  QStringList shown;
+  for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+  std::string whole;
+  for (const std::string& record : terminal->receivedRecords()) whole += record;
+
+  const std::string held = dir_.write("测量/放样.str", "the user's data\r\n");
+  const platform::fs::testing::HeldByAnotherProgram anotherProgram(held);
+  ASSERT_TRUE(anotherProgram.holds());
+  ModalScripts dialogs;
+  dialogs.add(fileDialog(held));
+  dialogs.add(fileDialog(dir_.file("测量/另存.str")));
+  QTest::mouseClick(terminal->GetDlgItem(IDC_SAVE_RECEIVED), Qt::LeftButton);
+  EXPECT_EQ(dialogs.shown(), 2) << "the dialog stays for another name";
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_EQ(dialogs.unexpected(), 0) << ::testing::PrintToString(dialogs.classes());
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  const std::string box = prompt_.shown().front().text;
+  EXPECT_NE(box.find(held), std::string::npos) << box;
+  EXPECT_NE(box.find("此文件已在另一个程序中打开"), std::string::npos) << box;
+  EXPECT_EQ(dir_.read("测量/放样.str"), "the user's data\r\n");
+  QStringList kept;
+  for (int i = 0; i < list->count(); ++i) kept << list->item(i)->text();
+  EXPECT_EQ(kept, shown) << "the records stay in their list";
+  EXPECT_EQ(dir_.read("测量/另存.str"), whole);
 }
 
 // Records received before the line was lost: leaving by 文件 › 退出 with nobody to answer the
