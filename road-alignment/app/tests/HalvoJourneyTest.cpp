@@ -65,6 +65,12 @@ std::function<void(QWidget&)> fileDialog(const std::string& path) {
   return testsupport::fileDialogStep(QString::fromStdString(path), nullptr, true);
 }
 
+// The road-alignment instrument's scenario: one session that sends records, each ended by "!".
+nlohmann::json downloadOf(const nlohmann::json& records) {
+  return {{"personality", "road-alignment"},
+          {"sessions", nlohmann::json::array({nlohmann::json{{"download", {{"mark", "!"}, {"records", records}}}}})}};
+}
+
 QString pdfText(const QString& pdf) {
   QProcess process;
   process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -186,6 +192,25 @@ class HalvoJourney : public ::testing::Test {
     dialogs.add(fileDialog(path));
     click(IDC_IP_OPEN);
     EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+  }
+
+  // The terminal's port opened with 打开串口 and the settings dialog's defaults, then the
+  // instrument's session started; the terminal, or null after the failure that says why.
+  CHalvoView* receiveFrom(simulator::testing::SimulatedInstrument& instrument) {
+    CHalvoView* terminal = frame()->terminalView();
+    if (!instrument.started() || terminal == nullptr) {
+      ADD_FAILURE() << "no instrument or no terminal";
+      return nullptr;
+    }
+    EXPECT_TRUE(testsupport::whileModal<CCommSettingsDlg>(
+        [](CCommSettingsDlg& dialog) { dialog.accept(); },
+        [&] { QTest::mouseClick(terminal->GetDlgItem(IDC_OPEN_CLOSE), Qt::LeftButton); }));
+    if (!frame()->link().isOpen()) {
+      ADD_FAILURE() << "the port did not open";
+      return nullptr;
+    }
+    instrument.nextSession();
+    return terminal;
   }
 
   testsupport::TempDir runtime_;
@@ -615,17 +640,9 @@ TEST_F(HalvoJourney, RecordsReceivedBeforeTheLineWasLostAreKeptAskedAboutAndSave
     const std::string record = std::to_string(1000 + i) + ",0,10.5,3000,5000";
     records.push_back(i == kHangUpAt ? nlohmann::json{{"text", record}, {"fault", "hangup"}} : nlohmann::json(record));
   }
-  simulator::testing::SimulatedInstrument instrument(
-      {{"personality", "road-alignment"},
-       {"sessions", nlohmann::json::array({nlohmann::json{{"download", {{"mark", "!"}, {"records", records}}}}})}},
-      "COM1", kFastLine);
-  ASSERT_TRUE(instrument.started());
-  CHalvoView* terminal = frame()->terminalView();
+  simulator::testing::SimulatedInstrument instrument(downloadOf(records), "COM1", kFastLine);
+  CHalvoView* terminal = receiveFrom(instrument);
   ASSERT_NE(terminal, nullptr);
-  EXPECT_TRUE(testsupport::whileModal<CCommSettingsDlg>([](CCommSettingsDlg& dialog) { dialog.accept(); },
-                                                        [&] { QTest::mouseClick(terminal->GetDlgItem(IDC_OPEN_CLOSE), Qt::LeftButton); }));
-  ASSERT_TRUE(frame()->link().isOpen());
-  instrument.nextSession();
   // A generous bound on the download, the window's events served meanwhile.
   ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt_.shownIds().empty(); }, 300'000));
   EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextLinkLost});
@@ -680,21 +697,17 @@ TEST_F(HalvoJourney, RecordsReceivedBeforeTheLineWasLostAreKeptAskedAboutAndSave
 // are saved whole under the other name.
 TEST_F(HalvoJourney, ReceivedRecordsAreNotSavedIntoAFileAnotherProgramHolds) {
   const std::vector<std::string> sent = {"1000,0,10.5,3000,5000", "1020,1,11.5,3010,5020", "1040,0,12.5,3020,5040"};
-  simulator::testing::SimulatedInstrument instrument(
-      {{"personality", "road-alignment"},
-       {"sessions", nlohmann::json::array({nlohmann::json{{"download", {{"mark", "!"}, {"records", sent}}}}})}},
-      "COM1");
-  ASSERT_TRUE(instrument.started());
-  CHalvoView* terminal = frame()->terminalView();
+  simulator::testing::SimulatedInstrument instrument(downloadOf(sent), "COM1");
+  CHalvoView* terminal = receiveFrom(instrument);
   ASSERT_NE(terminal, nullptr);
-  EXPECT_TRUE(testsupport::whileModal<CCommSettingsDlg>([](CCommSettingsDlg& dialog) { dialog.accept(); },
-                                                        [&] { QTest::mouseClick(terminal->GetDlgItem(IDC_OPEN_CLOSE), Qt::LeftButton); }));
-  ASSERT_TRUE(frame()->link().isOpen());
-  instrument.nextSession();
   auto* list = static_cast<QListWidget*>(terminal->GetDlgItem(IDC_RECEIVED));
   ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == static_cast<int>(sent.size()); }, 60'000)) << list->count();
-  QStringList shown;
-  for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+  const auto listed = [list] {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    return texts;
+  };
+  const QStringList shown = listed();
   std::string whole;
   for (const std::string& record : terminal->receivedRecords()) whole += record;
 
@@ -713,9 +726,7 @@ TEST_F(HalvoJourney, ReceivedRecordsAreNotSavedIntoAFileAnotherProgramHolds) {
   EXPECT_NE(box.find(held), std::string::npos) << box;
   EXPECT_NE(box.find("此文件已在另一个程序中打开"), std::string::npos) << box;
   EXPECT_EQ(dir_.read("测量/放样.str"), "the user's data\r\n");
-  QStringList kept;
-  for (int i = 0; i < list->count(); ++i) kept << list->item(i)->text();
-  EXPECT_EQ(kept, shown) << "the records stay in their list";
+  EXPECT_EQ(listed(), shown) << "the records stay in their list";
   EXPECT_EQ(dir_.read("测量/另存.str"), whole);
 }
 
@@ -729,17 +740,9 @@ TEST_F(HalvoJourney, RecordsNobodyAgreedToDropAreKept) {
     const std::string record = std::to_string(1000 + i) + ",0,10.5,3000,5000";
     records.push_back(i == kHangUpAt ? nlohmann::json{{"text", record}, {"fault", "hangup"}} : nlohmann::json(record));
   }
-  simulator::testing::SimulatedInstrument instrument(
-      {{"personality", "road-alignment"},
-       {"sessions", nlohmann::json::array({nlohmann::json{{"download", {{"mark", "!"}, {"records", records}}}}})}},
-      "COM1", 8'000'000);
-  ASSERT_TRUE(instrument.started());
-  CHalvoView* terminal = frame()->terminalView();
+  simulator::testing::SimulatedInstrument instrument(downloadOf(records), "COM1", 8'000'000);
+  CHalvoView* terminal = receiveFrom(instrument);
   ASSERT_NE(terminal, nullptr);
-  EXPECT_TRUE(testsupport::whileModal<CCommSettingsDlg>([](CCommSettingsDlg& dialog) { dialog.accept(); },
-                                                        [&] { QTest::mouseClick(terminal->GetDlgItem(IDC_OPEN_CLOSE), Qt::LeftButton); }));
-  ASSERT_TRUE(frame()->link().isOpen());
-  instrument.nextSession();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt_.shownIds().empty(); }, 60'000));
   ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextLinkLost});
   prompt_.clear();
