@@ -39,9 +39,12 @@ bool whileModal(const std::function<void(Window&)>& script, const std::function<
 }
 
 // Answers the modal windows that open while it lives, one script each in the order they
-// show; a window with no script left is closed with Cancel and counted as unexpected. The
-// windows already open when it was made (the dialog a test acts in) are not its own, also
-// when they are the active modal window again meanwhile.
+// show; a window with no script left is closed with Cancel and counted as unexpected. A
+// window its script left open (a file dialog that refused the name typed and keeps the user)
+// is, once the keys the script left for later have been served, answered by the next script
+// as the user answers the same dialog again, or closed as above: a test never waits on it for
+// ever. The windows already open when it was made (the dialog a test acts in) are not its
+// own, also when they are the active modal window again meanwhile.
 class ModalScripts : public QObject {
  public:
   ModalScripts() {
@@ -74,7 +77,15 @@ class ModalScripts : public QObject {
     auto script = std::move(scripts_.front());
     scripts_.pop_front();
     script(*window);
-    if (!window->isVisible()) last_ = nullptr;
+    if (!window->isVisible()) {
+      last_ = nullptr;
+      return;
+    }
+    // Posted after what the script posted (a Return pressed later): runs once that is served.
+    QTimer::singleShot(0, this, [this, scripted = QPointer<QWidget>(window)] {
+      if (scripted && scripted == last_ && scripted->isVisible() && QApplication::activeModalWidget() == scripted)
+        last_ = nullptr;
+    });
   }
 
   std::deque<std::function<void(QWidget&)>> scripts_;

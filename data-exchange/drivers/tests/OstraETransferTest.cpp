@@ -208,23 +208,65 @@ TEST_F(OstraETransfer, TheReplaceQuestionNamesTheFile) {
   EXPECT_EQ(pc.read("UP/DATA.TXT"), "pc data\r\n");
 }
 
-// A PC file another program holds is refused before the card's file is opened and before the
-// replace question, with the box that names it and why; it keeps its bytes.
-TEST_F(OstraETransfer, AFileAnotherProgramHoldsIsRefusedBeforeTheCardsFileIsRead) {
-  card.write("JOBS/DATA.TXT", "card data\r\n");
-  pc.write("UP/DATA.TXT", "pc data\r\n");
-  const platform::fs::testing::HeldByAnotherProgram held(pc.file("UP/DATA.TXT"));
-  ASSERT_TRUE(held.holds());
-  start();
-  auto driver = openDriver();
-  ASSERT_EQ(download(*driver, kCard + "\\JOBS\\DATA.TXT", tid::kCardFile, "D:\\UP"), 1);
-  ASSERT_EQ(prompt.shown().size(), 1u);
-  const std::string box = prompt.shown()[0].text;
-  EXPECT_NE(box.find("D:\\UP\\DATA.TXT"), std::string::npos) << box;
-  EXPECT_NE(box.find("open in another program"), std::string::npos) << box;
-  EXPECT_EQ(pc.read("UP/DATA.TXT"), "pc data\r\n");
-  instrument->stop();
-  EXPECT_EQ(instrument->transcript().find("PC: FIL_Open"), std::string::npos) << instrument->transcript();
+// Every receive of the file-based drivers into a PC file another program holds: refused before
+// the instrument's file is opened and before the replace question, with the box that names
+// it and why; it keeps its bytes. (The command-set drivers' and the level's receives:
+// HeldReceiveTargetTest.)
+struct HeldTarget {
+  const char* what;
+  bool internalMemory;  // stored in the internal memory (COstraEE), else on the card
+  const char* stored;   // the instrument's file, below its store
+  std::vector<std::string> node;  // the item received, below the port
+  const char* pcFile;   // the PC file it would become, below D:\UP
+};
+
+const HeldTarget kHeldTargets[] = {
+    {"a card file", false, "JOBS/DATA.TXT", {"Memory Card", "JOBS", "DATA.TXT"}, "DATA.TXT"},
+    {"a file of a card folder", false, "JOBS/DATA.TXT", {"Memory Card", "JOBS"}, "JOBS/DATA.TXT"},
+    {"a code list of the internal memory", true, "CODE/LIST1.CRF", {"Internal Memory", "CODE", "LIST1.CRF"},
+     "LIST1.CRF"},
+};
+
+class OstraEHeldTarget : public OstraETransfer {
+ protected:
+  // The receive c into its PC file while another program holds it.
+  void refused(const HeldTarget& c) {
+    prompt.clear();
+    (c.internalMemory ? internal : card).write(c.stored, "instrument data\r\n");
+    const std::string pcFile = std::string("UP/") + c.pcFile;
+    pc.write(pcFile, "pc data\r\n");
+    {
+      const platform::fs::testing::HeldByAnotherProgram held(pc.file(pcFile));
+      ASSERT_TRUE(held.holds());
+      start();
+      auto driver = c.internalMemory ? openDriver<COstraEE>() : openDriver();
+      TreeItem item = port;
+      std::string source = "COM7: OstraE";
+      for (const std::string& step : c.node) {
+        item = child(item, step);
+        source += "\\" + step;
+      }
+      ASSERT_NE(item, kNoItem);
+      ASSERT_EQ(driver->Transfer(source, static_cast<int>(tree.itemData(item)), "D:\\UP", tid::kFolder, item, 0), 1);
+      ASSERT_TRUE(finish(*driver));
+      ASSERT_EQ(prompt.shown().size(), 1u);
+      const std::string box = prompt.shown()[0].text;
+      std::string shown = std::string("D:\\UP\\") + c.pcFile;
+      std::replace(shown.begin(), shown.end(), '/', '\\');
+      EXPECT_NE(box.find(shown), std::string::npos) << box;
+      EXPECT_NE(box.find("open in another program"), std::string::npos) << box;
+      instrument->stop();
+      EXPECT_EQ(instrument->transcript().find("PC: FIL_Open"), std::string::npos) << instrument->transcript();
+    }
+    EXPECT_EQ(pc.read(pcFile), "pc data\r\n");
+  }
+};
+
+TEST_F(OstraEHeldTarget, EveryReceiveRefusesAFileAnotherProgramHoldsBeforeTheInstrumentsFileIsRead) {
+  for (const HeldTarget& c : kHeldTargets) {
+    SCOPED_TRACE(c.what);
+    refused(c);
+  }
 }
 
 // Received into a PC folder named in GBK bytes, the question names the folder by its

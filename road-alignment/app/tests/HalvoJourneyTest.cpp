@@ -7,6 +7,7 @@
 
 #include "tools/testsupport/CommandWalk.h"
 #include "maker/uxk002/CustomFileDialog.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/FileDialogTexts.h"
@@ -63,6 +64,12 @@ using testsupport::ModalScripts;
 // once the script is done, for 打开 or 保存.
 std::function<void(QWidget&)> fileDialog(const std::string& path) {
   return testsupport::fileDialogStep(QString::fromStdString(path), nullptr, true);
+}
+
+// The road-alignment instrument's scenario: one session that sends records, each ended by "!".
+nlohmann::json downloadOf(const nlohmann::json& records) {
+  return {{"personality", "road-alignment"},
+          {"sessions", nlohmann::json::array({nlohmann::json{{"download", {{"mark", "!"}, {"records", records}}}}})}};
 }
 
 QString pdfText(const QString& pdf) {
@@ -186,6 +193,25 @@ class HalvoJourney : public ::testing::Test {
     dialogs.add(fileDialog(path));
     click(IDC_IP_OPEN);
     EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+  }
+
+  // The terminal's port opened with 打开串口 and the settings dialog's defaults, then the
+  // instrument's session started; the terminal, or null after the failure that says why.
+  CHalvoView* receiveFrom(simulator::testing::SimulatedInstrument& instrument) {
+    CHalvoView* terminal = frame()->terminalView();
+    if (!instrument.started() || terminal == nullptr) {
+      ADD_FAILURE() << "no instrument or no terminal";
+      return nullptr;
+    }
+    EXPECT_TRUE(testsupport::whileModal<CCommSettingsDlg>(
+        [](CCommSettingsDlg& dialog) { dialog.accept(); },
+        [&] { QTest::mouseClick(terminal->GetDlgItem(IDC_OPEN_CLOSE), Qt::LeftButton); }));
+    if (!frame()->link().isOpen()) {
+      ADD_FAILURE() << "the port did not open";
+      return nullptr;
+    }
+    instrument.nextSession();
+    return terminal;
   }
 
   testsupport::TempDir runtime_;
@@ -618,17 +644,9 @@ TEST_F(HalvoJourney, RecordsReceivedBeforeTheLineWasLostAreKeptAskedAboutAndSave
     const std::string record = std::to_string(1000 + i) + ",0,10.5,3000,5000";
     records.push_back(i == kHangUpAt ? nlohmann::json{{"text", record}, {"fault", "hangup"}} : nlohmann::json(record));
   }
-  simulator::testing::SimulatedInstrument instrument(
-      {{"personality", "road-alignment"},
-       {"sessions", nlohmann::json::array({nlohmann::json{{"download", {{"mark", "!"}, {"records", records}}}}})}},
-      "COM1", kFastLine);
-  ASSERT_TRUE(instrument.started());
-  CHalvoView* terminal = frame()->terminalView();
+  simulator::testing::SimulatedInstrument instrument(downloadOf(records), "COM1", kFastLine);
+  CHalvoView* terminal = receiveFrom(instrument);
   ASSERT_NE(terminal, nullptr);
-  EXPECT_TRUE(testsupport::whileModal<CCommSettingsDlg>([](CCommSettingsDlg& dialog) { dialog.accept(); },
-                                                        [&] { QTest::mouseClick(terminal->GetDlgItem(IDC_OPEN_CLOSE), Qt::LeftButton); }));
-  ASSERT_TRUE(frame()->link().isOpen());
-  instrument.nextSession();
   // A generous bound on the download, the window's events served meanwhile.
   ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt_.shownIds().empty(); }, 300'000));
   EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextLinkLost});
@@ -677,6 +695,45 @@ TEST_F(HalvoJourney, RecordsReceivedBeforeTheLineWasLostAreKeptAskedAboutAndSave
   EXPECT_EQ(counted, received);
 }
 
+// Records received, then 保存 naming a file another program holds open: the save dialog
+// refuses it with the box that names the file and why, before any question to replace it, and
+// stays for another name; the held file keeps its bytes, the records stay in their list and
+// are saved whole under the other name.
+TEST_F(HalvoJourney, ReceivedRecordsAreNotSavedIntoAFileAnotherProgramHolds) {
+  const std::vector<std::string> sent = {"1000,0,10.5,3000,5000", "1020,1,11.5,3010,5020", "1040,0,12.5,3020,5040"};
+  simulator::testing::SimulatedInstrument instrument(downloadOf(sent), "COM1");
+  CHalvoView* terminal = receiveFrom(instrument);
+  ASSERT_NE(terminal, nullptr);
+  auto* list = static_cast<QListWidget*>(terminal->GetDlgItem(IDC_RECEIVED));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == static_cast<int>(sent.size()); }, 60'000)) << list->count();
+  const auto listed = [list] {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    return texts;
+  };
+  const QStringList shown = listed();
+  std::string whole;
+  for (const std::string& record : terminal->receivedRecords()) whole += record;
+
+  const std::string held = dir_.write("测量/放样.str", "the user's data\r\n");
+  const platform::fs::testing::HeldByAnotherProgram anotherProgram(held);
+  ASSERT_TRUE(anotherProgram.holds());
+  ModalScripts dialogs;
+  dialogs.add(fileDialog(held));
+  dialogs.add(fileDialog(dir_.file("测量/另存.str")));
+  QTest::mouseClick(terminal->GetDlgItem(IDC_SAVE_RECEIVED), Qt::LeftButton);
+  EXPECT_EQ(dialogs.shown(), 2) << "the dialog stays for another name";
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_EQ(dialogs.unexpected(), 0) << ::testing::PrintToString(dialogs.classes());
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  const std::string box = prompt_.shown().front().text;
+  EXPECT_NE(box.find(held), std::string::npos) << box;
+  EXPECT_NE(box.find("此文件已在另一个程序中打开"), std::string::npos) << box;
+  EXPECT_EQ(dir_.read("测量/放样.str"), "the user's data\r\n");
+  EXPECT_EQ(listed(), shown) << "the records stay in their list";
+  EXPECT_EQ(dir_.read("测量/另存.str"), whole);
+}
+
 // Records received before the line was lost: leaving by 文件 › 退出 with nobody to answer the
 // question (the box closed without a button) keeps the window and the records, unsaved.
 TEST_F(HalvoJourney, RecordsNobodyAgreedToDropAreKept) {
@@ -687,17 +744,9 @@ TEST_F(HalvoJourney, RecordsNobodyAgreedToDropAreKept) {
     const std::string record = std::to_string(1000 + i) + ",0,10.5,3000,5000";
     records.push_back(i == kHangUpAt ? nlohmann::json{{"text", record}, {"fault", "hangup"}} : nlohmann::json(record));
   }
-  simulator::testing::SimulatedInstrument instrument(
-      {{"personality", "road-alignment"},
-       {"sessions", nlohmann::json::array({nlohmann::json{{"download", {{"mark", "!"}, {"records", records}}}}})}},
-      "COM1", 8'000'000);
-  ASSERT_TRUE(instrument.started());
-  CHalvoView* terminal = frame()->terminalView();
+  simulator::testing::SimulatedInstrument instrument(downloadOf(records), "COM1", 8'000'000);
+  CHalvoView* terminal = receiveFrom(instrument);
   ASSERT_NE(terminal, nullptr);
-  EXPECT_TRUE(testsupport::whileModal<CCommSettingsDlg>([](CCommSettingsDlg& dialog) { dialog.accept(); },
-                                                        [&] { QTest::mouseClick(terminal->GetDlgItem(IDC_OPEN_CLOSE), Qt::LeftButton); }));
-  ASSERT_TRUE(frame()->link().isOpen());
-  instrument.nextSession();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt_.shownIds().empty(); }, 60'000));
   ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextLinkLost});
   prompt_.clear();
