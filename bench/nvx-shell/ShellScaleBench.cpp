@@ -4,7 +4,10 @@
 // - ChangeAboveTheOpenFolder: what one change event in a folder above the open one costs the
 //   file dialog's folder tree, opened on a folder of 100,000 files two levels down;
 // - ChooseLocation: "Choose Location" opened on a folder of 20,000 subfolders, from the call
-//   to its window shown.
+//   to its window shown;
+// - ExpandGbkSubfolders: a shown folder tree expanding a folder of 20,000 subfolders, half of
+//   them named in GBK bytes and a tenth of those beside their UTF-8 twins, until its rows are
+//   drawn and every row's shown text has been read (as scrolling through the folder reads it).
 // Run: QT_QPA_PLATFORM=offscreen build/release/bench/nvx-shell/shell_scale_bench
 
 #include "bench/nvx-shell/ShellBench.h"
@@ -15,6 +18,7 @@
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
+#include "Nvx/Dll/shell/NvxTreeCtrlFolders.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 
@@ -50,6 +54,20 @@ void MakeFolders(const std::string& folder, int count) {
   if (std::filesystem::exists(native)) return;
   std::filesystem::create_directories(native);
   for (int n = 0; n < count; ++n) ::mkdir((native + "/d" + std::to_string(n)).c_str(), 0700);
+}
+
+// count subfolders in folder (below the root), made once: the even ones named 测量<n> in GBK
+// bytes, every tenth of those beside its twin spelt in UTF-8, the odd ones d<n>.
+void MakeGbkFolders(const std::string& folder, int count) {
+  const std::string native = Root() + "/" + folder;
+  if (std::filesystem::exists(native)) return;
+  std::filesystem::create_directories(native);
+  for (int n = 0; n < count; ++n) {
+    const std::string number = std::to_string(n / 2);
+    const bool twin = n % 20 == 1;
+    const std::string name = n % 2 == 0 ? "\xB2\xE2\xC1\xBF" + number : twin ? "测量" + number : "d" + number;
+    ::mkdir((native + "/" + name).c_str(), 0700);
+  }
 }
 
 std::string FolderPath(const std::string& path) {
@@ -125,5 +143,33 @@ void ChooseLocation(benchmark::State& state) {
   state.SetComplexityN(count);
 }
 BENCHMARK(ChooseLocation)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void ExpandGbkSubfolders(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string folder = "gbk" + std::to_string(count);
+  MakeGbkFolders(folder, count);
+  CNvxTreeCtrlFolders tree;
+  tree.resize(400, 600);
+  tree.show();
+  const int twins = (count + 19) / 20;
+  for (auto _ : state) {
+    if (!tree.DisplayFolders() || !tree.SetFolderPath(FolderPath("T:\\" + folder))) {
+      state.SkipWithError("the folder was not shown");
+      return;
+    }
+    tree.Expand(tree.Items().GetSelectedItem(), TVE_EXPAND);
+    QApplication::processEvents();
+    const QModelIndex node = tree.currentIndex();
+    int marked = 0;
+    for (int row = 0; row < tree.model()->rowCount(node); ++row)
+      marked += tree.model()->index(row, 0, node).data(Qt::DisplayRole).toString().endsWith(QStringLiteral(" (GBK)"));
+    if (marked != twins) {
+      state.SkipWithError("the twins were not marked");
+      return;
+    }
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(ExpandGbkSubfolders)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

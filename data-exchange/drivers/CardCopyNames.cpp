@@ -8,6 +8,7 @@
 #include "platform/text/Gbk.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -21,6 +22,8 @@ CardEntry cardEntryOf(const FIL_DSTAT& listed) {
   return CardEntry{MakeEntryName(listed), (listed.attribute & FIL_ATTR_DIRECTORY) != 0, listed.size, listed.date,
                    listed.time};
 }
+
+std::atomic<std::size_t> folderListings{0};
 
 const char kNotesKey[] = "Software\\Terrak\\Gradia\\Vexa\\Card Copies";
 const char kNotesValue[] = "Notes";
@@ -143,6 +146,7 @@ std::unique_ptr<platform::process::NamedLock> notesLock() {
 }  // namespace
 
 std::vector<CardEntry> CurrentCardEntries() {
+  ++folderListings;
   std::vector<CardEntry> entries;
   FIL_DSTAT listed;
   for (short status = FIL_StartList("*.*", listed); status == 0; status = FIL_NextList(listed)) {
@@ -153,11 +157,30 @@ std::vector<CardEntry> CurrentCardEntries() {
   return entries;
 }
 
+std::size_t CardFolderListings() { return folderListings; }
+
 CardEntry ListedCardEntry(const std::string& name) {
   FIL_DSTAT listed;
   const short status = FIL_StartList(name.c_str(), listed);
   FIL_EndList();
   return status == 0 ? cardEntryOf(listed) : CardEntry{};
+}
+
+const std::vector<CardEntry>& CardFolderEntries::entries() {
+  if (!known_) entries_ = CurrentCardEntries();
+  known_ = true;
+  return entries_;
+}
+
+void CardFolderEntries::put(const std::string& name, const CardEntry& listed) {
+  if (!known_) return;
+  if (!platform::text::equalsNoCase(listed.name, name)) {
+    doubt();
+    return;
+  }
+  const auto same = [&name](const CardEntry& e) { return platform::text::equalsNoCase(e.name, name); };
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), same), entries_.end());
+  entries_.push_back(listed);
 }
 
 std::string CardCopyNotes::nameFor(const std::string& folder, const std::string& longName, CopyKind kind,

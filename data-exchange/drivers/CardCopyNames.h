@@ -10,6 +10,7 @@
 // merged into what the registry holds then: two programs sending at once keep each other's
 // notes.
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -27,8 +28,29 @@ struct CardEntry {
 
 // The entries of the instrument's current folder.
 std::vector<CardEntry> CurrentCardEntries();
+// How often this process has listed an instrument folder whole: the cost of an operation is
+// the difference.
+std::size_t CardFolderListings();
 // The entry of the current folder with this name; an empty name when there is none.
 CardEntry ListedCardEntry(const std::string& name);
+
+// The entries of one instrument folder as an upload writing into it knows them: listed whole
+// when first needed (the instrument's current folder is that folder then) and kept up to date
+// with the copies the upload makes there, so each copy is named among the folder's names
+// without listing the folder again.
+class CardFolderEntries {
+ public:
+  const std::vector<CardEntry>& entries();
+  // The folder's entry of name is now listed (ListedCardEntry(name)). An entry of another
+  // name (none, or one a pattern in the name matched) leaves the folder to be listed again.
+  void put(const std::string& name, const CardEntry& listed);
+  // A write into the folder failed part way: it is listed again when next needed.
+  void doubt() { known_ = false; }
+
+ private:
+  std::vector<CardEntry> entries_;
+  bool known_ = false;
+};
 
 // What a copy is: a PC file sent as it is, a file the driver named (a converted "*.TESK", a
 // code list for the internal memory: an extension of more than three characters stays), a

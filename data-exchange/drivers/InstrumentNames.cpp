@@ -100,10 +100,10 @@ std::string CopyLongName(const TransferInfo& info) {
   return CopyNoteName(platform::fs::nativeFileName(native));
 }
 
-std::string MakeInstrumentFileName(const TransferInfo& info) {
+std::string MakeInstrumentFileName(const TransferInfo& info, CardFolderEntries& folder) {
   const std::string longName = CopyLongName(info);
   if (longName.empty()) return {};
-  const std::vector<CardEntry> entries = CurrentCardEntries();
+  const std::vector<CardEntry>& entries = folder.entries();
   const CopyKind kind = info.targetName.empty() ? CopyKind::File : CopyKind::NamedFile;
   if (info.driver != nullptr) return info.driver->copyNotes().nameFor(info.targetFolder, longName, kind, entries);
   return CardCopyNotes().nameFor(info.targetFolder, longName, kind, entries);

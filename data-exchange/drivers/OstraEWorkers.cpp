@@ -96,32 +96,10 @@ Outcome noRoom(const TransferInfo& info) {
   return Outcome::Stopped;
 }
 
-Outcome UploadFile(TransferInfo& info, const std::string& pcPath) {
-  const std::string native = platform::fs::driveToNative(pcPath);
-  int fd = -1;
-  std::uint64_t size = 0;
-  if (native.empty() || !platform::fs::openRegularFile(native, fd, size)) {
-    ShowError(312, 308, 312);
-    return Outcome::Skipped;
-  }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  if (size == 0) return Outcome::Skipped;
-  const std::string drive = libraryForm(info, info.targetFolder).substr(0, 2);
-  if (info.setTargetDirBeforeSpaceCheck) FIL_SetCurrDir(libraryForm(info, info.targetFolder).c_str());
-  FIL_DEVINFO device;
-  if (const short status = FIL_InquireDevice(drive.c_str(), device); status != 0) return failed(status);
-  if (device.freeBytes < size) return noRoom(info);
-  info.driver->PostItem(WM_TRANSFER_ITEM, static_cast<long long>(size), 0, MessageTarget::Progress, info);
-  const std::string name = MakeInstrumentFileName(info);
-  const std::string item = join(libraryForm(info, info.targetFolder), name);
+// Writes the PC file open at fd (size bytes) into the instrument file name, item in the
+// library's form; a file cancelled or failed part way is removed.
+Outcome WriteCopy(TransferInfo& info, int fd, std::uint64_t size, const std::string& name, const std::string& item) {
   FIL_HANDLE handle = 0;
-  if (FIL_Open(name.c_str(), FIL_MODE_READ, 0, handle) == 0) {
-    FIL_Close(handle);
-    if (!AskReplaceFile(platform::text::gbkToUtf8(item))) return Outcome::Skipped;
-  }
   if (const short status = FIL_Open(name.c_str(), FIL_MODE_WRITE, 0, handle); status != 0)
     return failedOn(status, item);
   std::uint64_t total = 0;
@@ -146,19 +124,58 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath) {
                           MessageTarget::Progress, info);
   }
   if (const short status = FIL_Close(handle); status != 0) return failedOn(status, item);
-  info.driver->copyNotes().note(info.targetFolder, CopyLongName(info), ListedCardEntry(name));
   return Outcome::Done;
 }
 
-// Makes (or takes) the folder of the instrument's current folder, the folder `targetFolder`,
-// that holds the copy of the PC folder pcName, and enters it: its name, empty when it cannot
-// be entered.
-std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName) {
+// Sends the PC file into the instrument's current folder, the folder `targetFolder` whose
+// entries `folder` knows, and keeps them up to date with the copy.
+Outcome UploadFile(TransferInfo& info, const std::string& pcPath, CardFolderEntries& folder) {
+  const std::string native = platform::fs::driveToNative(pcPath);
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (native.empty() || !platform::fs::openRegularFile(native, fd, size)) {
+    ShowError(312, 308, 312);
+    return Outcome::Skipped;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (size == 0) return Outcome::Skipped;
+  const std::string drive = libraryForm(info, info.targetFolder).substr(0, 2);
+  if (info.setTargetDirBeforeSpaceCheck) FIL_SetCurrDir(libraryForm(info, info.targetFolder).c_str());
+  FIL_DEVINFO device;
+  if (const short status = FIL_InquireDevice(drive.c_str(), device); status != 0) return failed(status);
+  if (device.freeBytes < size) return noRoom(info);
+  info.driver->PostItem(WM_TRANSFER_ITEM, static_cast<long long>(size), 0, MessageTarget::Progress, info);
+  const std::string name = MakeInstrumentFileName(info, folder);
+  const std::string item = join(libraryForm(info, info.targetFolder), name);
+  FIL_HANDLE handle = 0;
+  if (FIL_Open(name.c_str(), FIL_MODE_READ, 0, handle) == 0) {
+    FIL_Close(handle);
+    if (!AskReplaceFile(platform::text::gbkToUtf8(item))) return Outcome::Skipped;
+  }
+  const Outcome written = WriteCopy(info, fd, size, name, item);
+  if (written != Outcome::Done) {
+    folder.doubt();
+    return written;
+  }
+  const CardEntry made = ListedCardEntry(name);
+  folder.put(name, made);
+  info.driver->copyNotes().note(info.targetFolder, CopyLongName(info), made);
+  return Outcome::Done;
+}
+
+// Makes (or takes) the folder of the instrument's current folder, the folder `targetFolder`
+// whose entries `folder` knows, that holds the copy of the PC folder pcName, and enters it:
+// its name, empty when it cannot be entered.
+std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName, CardFolderEntries& folder) {
   const std::string longName = CopyNoteName(pcName);
   CardCopyNotes& notes = info.driver->copyNotes();
-  const std::string name = notes.nameFor(info.targetFolder, longName, CopyKind::Folder, CurrentCardEntries());
+  const std::string name = notes.nameFor(info.targetFolder, longName, CopyKind::Folder, folder.entries());
   MakeInstrumentDir(name, info.toLibraryPath);
   const CardEntry made = ListedCardEntry(name);
+  folder.put(name, made);
   if (!SetInstrumentDir(name, info.toLibraryPath)) return {};
   notes.note(info.targetFolder, longName, made);
   return name;
@@ -170,16 +187,18 @@ Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std
                       const std::vector<std::string>& folders) {
   const std::string keptSource = info.source, keptTarget = info.targetFolder;
   const std::string base = join(info.source, "\\");
+  // The instrument folder these go to, listed once for all of them.
+  CardFolderEntries here;
   Walk walk;
   for (const std::string& f : files) {
     info.source = base + f;
-    walk.add(UploadFile(info, join(pcFolder, f)));
+    walk.add(UploadFile(info, join(pcFolder, f), here));
     if (walk.ended()) break;
   }
   for (const std::string& d : folders) {
     if (walk.ended()) break;
     info.targetFolder = keptTarget;
-    const std::string onInstrument = EnterCopyFolder(info, d);
+    const std::string onInstrument = EnterCopyFolder(info, d, here);
     const std::string pcSub = join(pcFolder, d);
     if (onInstrument.empty()) {
       walk.add(Outcome::Skipped);
@@ -451,14 +470,15 @@ bool UploadThread(TransferInfo& info) {
       invalidDrive();
       return true;
     }
+    CardFolderEntries target;
     if (S_ISDIR(st.st_mode)) {
-      const std::string name = EnterCopyFolder(info, platform::fs::nativeFileName(native));
+      const std::string name = EnterCopyFolder(info, platform::fs::nativeFileName(native), target);
       if (name.empty()) return true;
       info.targetFolder = join(info.targetFolder, name);
       info.kindTextId = 356;
       outcome = UploadFolder(info, info.readPath);
     } else {
-      outcome = UploadFile(info, info.readPath);
+      outcome = UploadFile(info, info.readPath, target);
     }
   }
   // Without its notes a copy sent again would not find its own earlier copy: the user is told.

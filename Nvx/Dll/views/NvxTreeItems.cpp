@@ -74,6 +74,13 @@ class CNvxTreeItems::ItemModel : public QAbstractItemModel {
     const QModelIndex at = m_items.IndexOf(item);
     if (at.isValid()) emit dataChanged(at, at);
   }
+  // item's text changed: its siblings are drawn again too, as a twin may have come or gone.
+  void textChanged(HTREEITEM item) {
+    const QModelIndex at = m_items.IndexOf(item);
+    if (!at.isValid()) return;
+    const QModelIndex parent = at.parent();
+    emit dataChanged(index(0, 0, parent), index(rowCount(parent) - 1, 0, parent));
+  }
   using QAbstractItemModel::beginInsertRows;
   using QAbstractItemModel::beginRemoveRows;
   using QAbstractItemModel::beginResetModel;
@@ -104,6 +111,16 @@ const CNvxTreeItems::Node* CNvxTreeItems::find(HTREEITEM item) const {
 std::vector<HTREEITEM>& CNvxTreeItems::siblingsOf(HTREEITEM parent) {
   if (isTopLevel(parent)) return m_roots;
   return find(parent)->children;
+}
+
+CNvxSiblingNames& CNvxTreeItems::namesBelow(HTREEITEM parent) {
+  if (isTopLevel(parent)) return m_rootNames;
+  return find(parent)->childNames;
+}
+
+const CNvxSiblingNames& CNvxTreeItems::namesBelow(HTREEITEM parent) const {
+  if (isTopLevel(parent)) return m_rootNames;
+  return find(parent)->childNames;
 }
 
 const std::vector<HTREEITEM>* CNvxTreeItems::childList(HTREEITEM parent) const {
@@ -157,6 +174,8 @@ HTREEITEM CNvxTreeItems::InsertItem(const std::string& text, long data, int imag
   node.image = image;
   m_nodes.emplace(idOf(item), std::move(node));
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(row), item);
+  namesBelow(parent).Add(text);
+  ++m_siblingNamesRead;
   m_model->endInsertRows();
   return item;
 }
@@ -176,6 +195,8 @@ BOOL CNvxTreeItems::DeleteItem(HTREEITEM item) {
   const int row = rowOf(item);
   m_model->beginRemoveRows(IndexOf(node->parent), row, row);
   siblings.erase(siblings.begin() + row);
+  namesBelow(node->parent).Remove(node->text);
+  ++m_siblingNamesRead;
   eraseSubtree(item);
   m_model->endRemoveRows();
   return TRUE;
@@ -185,6 +206,7 @@ void CNvxTreeItems::DeleteAllItems() {
   m_model->beginResetModel();
   m_nodes.clear();
   m_roots.clear();
+  m_rootNames.Clear();
   m_selected = nullptr;
   m_model->endResetModel();
 }
@@ -222,11 +244,10 @@ std::vector<HTREEITEM> CNvxTreeItems::Children(HTREEITEM item) const {
 }
 
 bool CNvxTreeItems::siblingSpelt(HTREEITEM item, const std::string& text) const {
-  const std::vector<HTREEITEM>* siblings = childList(GetParentItem(item));
-  return siblings && std::any_of(siblings->begin(), siblings->end(), [&](HTREEITEM sibling) {
-           const Node* node = find(sibling);
-           return sibling != item && node && node->text == text;
-         });
+  const Node* node = find(item);
+  if (!node) return false;
+  ++m_siblingNamesRead;
+  return namesBelow(node->parent).HoldsBeside(node->text, text);
 }
 
 std::string CNvxTreeItems::GetItemText(HTREEITEM item) const {
@@ -237,8 +258,14 @@ std::string CNvxTreeItems::GetItemText(HTREEITEM item) const {
 BOOL CNvxTreeItems::SetItemText(HTREEITEM item, const std::string& text) {
   Node* node = find(item);
   if (!node) return FALSE;
-  node->text = text;
-  m_model->changed(item);
+  if (node->text != text) {
+    CNvxSiblingNames& names = namesBelow(node->parent);
+    names.Remove(node->text);
+    names.Add(text);
+    m_siblingNamesRead += 2;
+    node->text = text;
+  }
+  m_model->textChanged(item);
   return TRUE;
 }
 

@@ -6,6 +6,7 @@
 // model and the view follow.
 
 #include "Nvx/Dll/NvxResource.h"
+#include "Nvx/Dll/views/NvxSiblingNames.h"
 #include "platform/ui/ItemControls.h"
 
 #include <QAbstractItemModel>
@@ -62,6 +63,10 @@ class NVX_API CNvxTreeItems {
   HTREEITEM GetSelectedItem() const { return Exists(m_selected) ? m_selected : nullptr; }
   void SetSelectedItem(HTREEITEM item) { m_selected = item; }
 
+  // How many sibling names the rows' twin marking has read so far (each name kept, dropped or
+  // looked up as children change and rows are shown): the cost of an operation is the difference.
+  std::size_t SiblingNamesRead() const { return m_siblingNamesRead; }
+
   // Check boxes shown in the model.
   void ShowCheckboxes(bool show);
   QAbstractItemModel* Model() const;
@@ -83,6 +88,7 @@ class NVX_API CNvxTreeItems {
   struct Node {
     HTREEITEM parent = nullptr;
     std::vector<HTREEITEM> children;
+    CNvxSiblingNames childNames;  // the children's texts
     std::string text;
     long data = 0;
     int image = 0;
@@ -95,15 +101,21 @@ class NVX_API CNvxTreeItems {
   const Node* find(HTREEITEM item) const;
   std::vector<HTREEITEM>& siblingsOf(HTREEITEM parent);
   const std::vector<HTREEITEM>* childList(HTREEITEM parent) const;
-  // Whether an item beside item (the same parent) holds text.
+  // The texts of parent's children.
+  CNvxSiblingNames& namesBelow(HTREEITEM parent);
+  const CNvxSiblingNames& namesBelow(HTREEITEM parent) const;
+  // Whether an item beside item (the same parent) holds text: one look-up in the names kept
+  // as the children change.
   bool siblingSpelt(HTREEITEM item, const std::string& text) const;
   int rowOf(HTREEITEM item) const;
   void eraseSubtree(HTREEITEM item);
 
   std::unordered_map<std::uintptr_t, Node> m_nodes;
   std::vector<HTREEITEM> m_roots;
+  CNvxSiblingNames m_rootNames;
   std::uintptr_t m_nextId = 1;
   HTREEITEM m_selected = nullptr;
   bool m_showCheckboxes = false;
+  mutable std::size_t m_siblingNamesRead = 0;
   ItemModel* m_model;
 };

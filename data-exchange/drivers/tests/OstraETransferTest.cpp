@@ -133,6 +133,56 @@ TEST_F(OstraETransfer, LongNamesArriveAsTheShortNamesOfAFatImage) {
   EXPECT_EQ(card.read("LONG/LONGFI~2.TXT"), "xlongfilename2.txt");
 }
 
+// One upload of many files into a card folder of many entries (the copy of a PC folder sent
+// before) lists each card folder it writes into once; each copy still gets the name the
+// folder's names give it, the names of the copies made before it included.
+TEST_F(OstraETransfer, AnUploadListsEachCardFolderItWritesIntoOnce) {
+  const std::string measured = "\xB2\xE2\xC1\xBF\xBC\xC7";  // 测量记 in GBK bytes
+  std::vector<std::string> onCard;
+  for (int n = 0; n < 30; ++n) onCard.push_back("OLD" + std::to_string(n) + ".TXT");
+  for (const char* taken : {"~1.TXT", "~3.TXT"}) onCard.push_back(measured + taken);
+  for (const std::string& name : onCard) card.write("JOBS/UP/" + name, "old\r\n");
+  std::vector<std::string> sent;
+  for (int n = 10; n < 50; ++n) sent.push_back("测量记录" + std::to_string(n) + ".txt");
+  for (const std::string& name : sent) pc.write("UP/" + name, "pc " + name);
+  pc.write("UP/SUB/测量记录一.txt", "sub one");
+  pc.write("UP/SUB/测量记录二.txt", "sub two");
+  start();
+  auto driver = openDriver();
+  const std::size_t before = CardFolderListings();
+  ASSERT_EQ(upload(*driver, "D:\\UP", tid::kFolder, kCard + "\\JOBS", tid::kCardFolder), 1);
+  EXPECT_EQ(CardFolderListings() - before, 3u) << "JOBS, UP and SUB, each once";
+  EXPECT_TRUE(prompt.shown().empty()) << shownTexts().front();
+
+  std::sort(sent.begin(), sent.end());
+  std::vector<std::string> names = onCard;
+  for (const std::string& name : sent) {
+    names.push_back(InstrumentShortName(name, names));
+    EXPECT_EQ(card.read("JOBS/UP/" + names.back()), "pc " + name) << name;
+  }
+  names.push_back("SUB");
+  EXPECT_EQ(namesIn(card.file("JOBS/UP")), std::set<std::string>(names.begin(), names.end()));
+  EXPECT_EQ(namesIn(card.file("JOBS/UP/SUB")), (std::set<std::string>{measured + "~1.TXT", measured + "~2.TXT"}));
+}
+
+// A copy that replaces a card file and fails part way leaves no file of that name, and a later
+// copy of the same upload may take the name, as a folder listed afresh gives it.
+TEST_F(OstraETransfer, TheNameACopyThatFailedLeftFreeIsTakenByTheNextCopy) {
+  const std::string measured = "\xB2\xE2\xC1\xBF\xBC\xC7";  // 测量记 in GBK bytes
+  card.write("UP/" + measured + "~2.TXT", "on the card\r\n");
+  // Sent in this order: the first replaces the card's file and its write fails.
+  for (const char* name : {"测量记~2.TXT", "测量记录一.txt", "测量记录二.txt"}) pc.write(std::string("UP/") + name, name);
+  start({{"faults", nlohmann::json::array({{{"call", "FIL_Write"}, {"kind", "status"}, {"status", 3930}}})}});
+  auto driver = openDriver();
+  prompt.queue(platform::prompt::Answer::Yes);
+  ASSERT_EQ(upload(*driver, "D:\\UP", tid::kFolder), 1);
+  ASSERT_EQ(prompt.shown().size(), 2u) << "the replace question, then the failed write";
+  EXPECT_NE(prompt.shown().back().text.find("A:\\UP\\测量记~2.TXT"), std::string::npos) << prompt.shown().back().text;
+  EXPECT_EQ(namesIn(card.file("UP")), (std::set<std::string>{measured + "~1.TXT", measured + "~2.TXT"}));
+  EXPECT_EQ(card.read("UP/" + measured + "~1.TXT"), "测量记录一.txt");
+  EXPECT_EQ(card.read("UP/" + measured + "~2.TXT"), "测量记录二.txt");
+}
+
 TEST_F(OstraETransfer, ChineseNamesCrossAsCodePage936OnTheCardAndUtf8OnThePc) {
   // The card holds only JOB1.TSK; the PC files have Chinese names.
   card.write("JOBS/JOB1.TSK", "job one\r\n");

@@ -37,24 +37,9 @@ using platform::prompt::Answer;
 
 class FolderTreeEditTest : public FolderTreeFixture {
  protected:
-  // Displays the tree and selects C:\Data expanded.
-  HTREEITEM ShowData() {
-    EXPECT_TRUE(tree->DisplayFolders());
-    EXPECT_TRUE(tree->SetFolderPath("\\::{MyComputer}\\C:\\Data"));
-    const HTREEITEM data = tree->Items().GetSelectedItem();
-    EXPECT_TRUE(tree->Expand(data, TVE_EXPAND));
-    return data;
-  }
   void Run(const char* program, std::vector<std::string> args) {
     const platform::process::LaunchResult result = platform::process::run(program, args);
     ASSERT_TRUE(result.ok && result.exitCode == 0) << program << " " << result.error;
-  }
-  // Renames the selected item through F2 and the label editor.
-  void RenameSelectedTo(const std::string& text) {
-    tree->OnKey(Qt::Key_F2, false);
-    ASSERT_NE(tree->GetLabelEdit(), nullptr);
-    tree->GetLabelEdit()->setText(QString::fromStdString(text));
-    tree->EndLabelEdit(TRUE);
   }
   CNvxBeepRecorder beeps;
   platform::prompt::ScriptedPrompt prompt;

@@ -9,6 +9,7 @@
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QThread>
 
 #include <filesystem>
@@ -57,6 +58,21 @@ class FolderTreeFixture : public ::testing::Test {
     const HTREEITEM drive = Child(tree->GetMyComputerItem(), label);
     EXPECT_NE(drive, nullptr) << label;
     return drive;
+  }
+  // Displays the tree and selects C:\Data expanded.
+  HTREEITEM ShowData() {
+    EXPECT_TRUE(tree->DisplayFolders());
+    EXPECT_TRUE(tree->SetFolderPath("\\::{MyComputer}\\C:\\Data"));
+    const HTREEITEM data = tree->Items().GetSelectedItem();
+    EXPECT_TRUE(tree->Expand(data, TVE_EXPAND));
+    return data;
+  }
+  // Renames the selected item through F2 and the label editor.
+  void RenameSelectedTo(const std::string& text) {
+    tree->OnKey(Qt::Key_F2, false);
+    ASSERT_NE(tree->GetLabelEdit(), nullptr);
+    tree->GetLabelEdit()->setText(QString::fromStdString(text));
+    tree->EndLabelEdit(TRUE);
   }
   // Lets posted messages in until done() holds (a generous bound, not a speed test).
   bool Until(const std::function<bool()>& done) {
