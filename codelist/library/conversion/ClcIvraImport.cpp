@@ -111,7 +111,7 @@ bool importCode(Import& import, const unsigned char* record) {
     code.layerId = layer->second;
   }
   if (!put(import, code.code, codeText, "the code") ||
-      !put(import, code.name, recordText(record, 11, 31), "the description of code " + platform::text::gbkToUtf8(codeText)))
+      !put(import, code.name, recordText(record, 11, 31), "the description of code \"" + platform::text::gbkToUtf8(codeText) + "\""))
     return false;
   code.objectType = objectType(recordValue<std::int32_t>(record, 42));
   short status = TRN_Add(import.handle, &code);
@@ -175,7 +175,7 @@ bool importAttribute(Import& import, const unsigned char* record) {
       attribute.defaultValue = 1.0;  // the record's mark of a default kept as text
     }
   }
-  if (!put(import, attribute.text, text, "the values of attribute " + shownName)) return false;
+  if (!put(import, attribute.text, text, "the value list of attribute \"" + shownName + "\"")) return false;
   const short status = TRN_Add(import.handle, &attribute);
   return status == TRN_OK || status == TRN_EXISTS ? true : databaseRefused(import, status);
 }

@@ -108,7 +108,7 @@ bool NewCodelistFile::open(int templateId) {
   if (!title || !fileName) return noteFailure(cannot("write", target_, "its name is no GBK text"));
   if (title->empty()) return noteFailure(cannot("write", target_, "its name has nothing before the extension to name the code list"));
   if (title->size() >= sizeof record.name)
-    return noteFailure(cannot("write", target_, tooLong("the code-list name " + diskTitle, sizeof record.name - 1)));
+    return noteFailure(cannot("write", target_, tooLong("the code-list name \"" + diskTitle + "\"", sizeof record.name - 1)));
   if (fileName->size() >= sizeof record.fileName)
     return noteFailure(cannot("write", target_, tooLong("its file name", sizeof record.fileName - 1)));
   title_ = *title;

@@ -130,8 +130,8 @@ const Case kCases[] = {
        const std::string source = dir.write("list.ivr", clctest::golden("sample-codelist.ivr"));
        const std::string title = "测量控制点代码列表一二三四五六七";  // 16 characters, 32 bytes of GBK
        return Failure{source, dir.file(title + ".crf"),
-                      {"cannot write " + dir.file(title + ".crf") + ": the code-list name " + title +
-                       " is longer than 30 bytes"}};
+                      {"cannot write " + dir.file(title + ".crf") + ": the code-list name \"" + title +
+                       "\" is longer than 30 bytes"}};
      }},
     {"a code that names a layer the file does not hold",
      [](const testsupport::TempDir& dir) {
