@@ -898,9 +898,12 @@ TEST_F(KdrJourney, TheSampleInterchangeFileImportedFromTheDataMenuOpensWithItsLa
     EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
     return asked;
   };
-  const std::string sample = testsupport::testdataPath("codelist/sample-codelist.ivr");
+  // Copies in the test's own folder: an import leaves its error file beside its source.
+  const std::string shipped = testsupport::testdataPath("codelist/sample-codelist.ivr");
+  const std::string sample = folder_.path() + "/sample-codelist.ivr";
   const std::string chinese = folder_.path() + "/样本.ivr";
-  std::filesystem::copy_file(sample, chinese);
+  std::filesystem::copy_file(shipped, sample);
+  std::filesystem::copy_file(shipped, chinese);
   // The list, each layer with its code, as the window's list holds them.
   const auto expectSampleList = [this](const QString& name) {
     const std::string shown = contents();

@@ -80,7 +80,7 @@ void CCLConverter::ImportIvra(const std::string& ivrPath, const std::string& crf
 void CCLConverter::ImportCde(const std::string& cdePath, const std::string& crfPath) {
   clc::ClcTakeFailureReason();
   const std::string tesk = clc::detail::privateTempFile("Tesk");
-  if (tesk.empty()) throw CCLConverterException(0, cdePath, crfPath, std::string());
+  if (tesk.empty()) throw CCLConverterException(0, cdePath, crfPath, std::string(), clc::ClcTakeFailureReason());
   const std::string errorFile = cdePath + kErrorSuffix;
   int result = clc::ClcConvertFileTesk(cdePath.c_str(), tesk.c_str(), errorFile.c_str(), clc::ClcCodelist);
   if (result == clc::ClcOk) {

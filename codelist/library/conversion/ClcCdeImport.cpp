@@ -4,6 +4,7 @@
 
 #include "codelist/library/conversion/ClcConverter.h"
 
+#include "codelist/library/conversion/ClcFailure.h"
 #include "codelist/library/conversion/ClcSupport.h"
 #include "maker/tarn025/Tarn025.h"
 #include "platform/fs/AtomicSave.h"
@@ -49,16 +50,22 @@ int ClcImportCdeCodelist(const char* teskPath, const char* crfPath, const char*,
   if (!teskPath || !crfPath) return ClcMissingArgument;
   if (!(flags & ClcCodelist)) return ClcWrongData;
   std::string text;
-  if (!platform::fs::readFile(detail::nativePath(teskPath), text, kMaxTeskBytes)) return ClcFailed;
+  if (const platform::fs::Result read = platform::fs::readFile(detail::nativePath(teskPath), text, kMaxTeskBytes); !read)
+    return detail::failWith(ClcFailed, read.error);
   // Records without a single code make no code list: the target stays as it was.
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return ClcFailed;
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+    return detail::failWith(ClcFailed, detail::cannot("read", teskPath, "it holds no code"));
   detail::NewCodelistFile target(detail::nativePath(crfPath), {detail::nativePath(teskPath)});
   if (!target.open(5000)) return ClcFailed;
   int result = ClcOk;
   std::vector<std::string> values;
+  std::size_t lineNumber = 0;
   for (std::string_view line : detail::textLines(text)) {
+    ++lineNumber;
     if (line.empty()) continue;
-    if (!wordValues(line, values)) return ClcFailed;
+    if (!wordValues(line, values))
+      return detail::failWith(ClcFailed, detail::cannot("read", teskPath,
+                                                        "line " + std::to_string(lineNumber) + " is no record of 8-character words"));
     const std::string codeText = slotValue(values[0]);
     if (codeText.empty()) {
       result = ClcValuesCut;  // a line without a code: its values cannot be kept
@@ -70,7 +77,7 @@ int ClcImportCdeCodelist(const char* teskPath, const char* crfPath, const char*,
     const short added = TRN_Add(target.handle(), &code);
     if (added == TRN_EXISTS) continue;
     if (added != TRN_OK) {
-      target.noteWriteFailure();
+      target.noteWriteFailure(added);
       return ClcFailed;
     }
     if (values.size() - 1 > kMaxInfo) result = ClcValuesCut;
@@ -88,7 +95,7 @@ int ClcImportCdeCodelist(const char* teskPath, const char* crfPath, const char*,
       }
       const short status = TRN_Add(target.handle(), &attribute);
       if (status != TRN_OK && status != TRN_EXISTS) {
-        target.noteWriteFailure();
+        target.noteWriteFailure(status);
         return ClcFailed;
       }
     }

@@ -1,5 +1,6 @@
 #include "codelist/library/conversion/ClcConverter.h"
 
+#include "codelist/library/conversion/ClcFailure.h"
 #include "codelist/library/conversion/ClcSupport.h"
 #include "maker/ivra015/Ivra015.h"
 #include "maker/tarn025/Tarn025.h"
@@ -19,7 +20,8 @@ namespace clc {
 namespace {
 
 // Up to count leading bytes of the file; false when it is no regular file that opens.
-bool readHead(const std::string& path, std::size_t count, std::string& head, bool& closeFailed) {
+// closeFailed: why closing it failed, empty when it did not.
+bool readHead(const std::string& path, std::size_t count, std::string& head, std::string& closeFailed) {
   int fd = -1;
   std::uint64_t size = 0;
   if (!platform::fs::openRegularFile(path, fd, size)) return false;
@@ -32,7 +34,7 @@ bool readHead(const std::string& path, std::size_t count, std::string& head, boo
     got += static_cast<std::size_t>(n);
   }
   head.resize(got);
-  closeFailed = ::close(fd) != 0;
+  if (::close(fd) != 0) closeFailed = detail::cannot("close", path, std::strerror(errno));
   return true;
 }
 
@@ -58,10 +60,12 @@ void classifyTesk(std::string_view head, int& kind, int& flags) {
 // A code-list database that the database manager opens.
 int classifyDatabase(const std::string& native, int& kind, int& flags) {
   short handle = -1;
-  if (!detail::openCodelistForReading(native, handle)) return ClcOk;
+  std::string notOne;
+  if (!detail::openCodelistForReading(native, handle, notOne)) return ClcOk;
   kind = ClcKindCodelistDatabase;
   flags |= ClcCodelist;
-  return TRN_Close(handle) == TRN_OK ? ClcOk : ClcCloseFailed;
+  const short closed = TRN_Close(handle);
+  return closed == TRN_OK ? ClcOk : detail::failWith(ClcCloseFailed, detail::databaseFailure("close", native, closed));
 }
 
 int seen = 0;  // what the records of the interchange file being classified showed
@@ -105,7 +109,7 @@ int ClcClassifyFile(const char* path, int* kind, int* flags) {
   else return ClcOk;
 
   std::string head;
-  bool closeFailed = false;
+  std::string closeFailed;
   if (!readHead(platform::fs::driveToNative(path), headSize, head, closeFailed)) return ClcOk;
 
   if (extension == "tesk") {
@@ -122,7 +126,7 @@ int ClcClassifyFile(const char* path, int* kind, int* flags) {
     *kind = ClcKindFormat;
     *flags |= ClcFormat | ClcNewerFormat;
   }
-  return closeFailed ? ClcCloseFailed : ClcOk;
+  return closeFailed.empty() ? ClcOk : detail::failWith(ClcCloseFailed, closeFailed);
 }
 
 }  // namespace clc

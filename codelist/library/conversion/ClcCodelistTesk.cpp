@@ -3,6 +3,7 @@
 
 #include "codelist/library/conversion/ClcConverter.h"
 
+#include "codelist/library/conversion/ClcFailure.h"
 #include "codelist/library/conversion/ClcSupport.h"
 #include "maker/tarn025/Tarn025.h"
 #include "platform/fs/Path.h"
@@ -45,11 +46,14 @@ std::string attributeValue(const _TRN_ATTRIB& attribute) {
 int ClcWriteCodelistTesk(const char* crfPath, const char* teskPath, const char*, int flags) {
   if (!crfPath || !teskPath) return ClcMissingArgument;
   if (!(flags & ClcCodelist)) return ClcWrongData;
+  const std::string crfNative = detail::nativePath(crfPath);
   short handle = -1;
-  if (!detail::openCodelistForReading(detail::nativePath(crfPath), handle)) return ClcFailed;
-  platform::fs::AtomicFile out(detail::nativePath(teskPath), platform::fs::intoFolder({detail::nativePath(crfPath)}));
+  std::string failure;
+  if (!detail::openCodelistForReading(crfNative, handle, failure)) return detail::failWith(ClcFailed, failure);
+  platform::fs::AtomicFile out(detail::nativePath(teskPath), platform::fs::intoFolder({crfNative}));
   int result = ClcOk;
   _TRN_THEMCODE code{};
+  failure = out.error();
   short status = out.isOpen() ? TRN_Read(handle, &code, TRN_READ_FIRST) : short{TRN_CANNOT_WRITE};
   for (; status == TRN_OK; status = TRN_Read(handle, &code, TRN_READ_NEXT)) {
     bool cut = false;
@@ -64,15 +68,23 @@ int ClcWriteCodelistTesk(const char* crfPath, const char* teskPath, const char*,
       found = TRN_Read(handle, &attribute, TRN_READ_NEXT);
     }
     if (taken == 8 && found == TRN_OK && attribute.codeId == code.id) cut = true;
-    if (found != TRN_OK && found != TRN_NOT_FOUND && found != TRN_NO_MORE) break;
+    if (found != TRN_OK && found != TRN_NOT_FOUND && found != TRN_NO_MORE) {
+      status = found;
+      break;
+    }
     if (cut) result = ClcValuesCut;
-    if (!out.write(line + "\r\n")) break;
+    if (const platform::fs::Result written = out.write(line + "\r\n"); !written) {
+      failure = written.error;
+      break;
+    }
   }
   const bool complete = status == TRN_NOT_FOUND || status == TRN_NO_MORE;
-  const bool closed = TRN_Close(handle) == TRN_OK;
-  if (!complete) return ClcFailed;
-  if (!closed || !out.commit()) return ClcCloseFailed;
-  return result;
+  if (!complete && failure.empty()) failure = detail::databaseFailure("read", crfNative, status);
+  const short closed = TRN_Close(handle);
+  if (!complete) return detail::failWith(ClcFailed, failure);
+  if (closed != TRN_OK) return detail::failWith(ClcCloseFailed, detail::databaseFailure("close", crfNative, closed));
+  const platform::fs::Result committed = out.commit();
+  return committed ? result : detail::failWith(ClcCloseFailed, committed.error);
 }
 
 }  // namespace clc

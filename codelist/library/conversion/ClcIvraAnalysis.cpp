@@ -1,37 +1,54 @@
 #include "codelist/library/conversion/ClcIvraAnalysis.h"
 
 #include "codelist/library/conversion/ClcConverter.h"
+#include "codelist/library/conversion/ClcFailure.h"
 #include "codelist/library/conversion/ClcSupport.h"
 #include "maker/ivra015/Ivra015.h"
+#include "platform/fs/AtomicSave.h"
 
 #include <cstdint>
 #include <cstring>
+#include <unistd.h>
 
 namespace clc::detail {
 namespace {
+
+constexpr std::size_t kMaxListingBytes = std::size_t{1} << 20;
 
 short acceptEveryRecord(short, void*) { return IVR_OK; }
 
 }  // namespace
 
-AnalysisErrorFile::AnalysisErrorFile(const char* given) {
-  if (given) {
-    path_ = given;
-  } else {
-    path_ = privateTempFile("IvraERROR");
-    temporary_ = !path_.empty();
-  }
-}
+AnalysisErrorFile::AnalysisErrorFile(const char* given, const char* source)
+    : given_(given ? nativePath(given) : std::string()), source_(source), listing_(privateTempFile("IvraERROR")) {}
 
 AnalysisErrorFile::~AnalysisErrorFile() {
-  if (temporary_) removeFile(path_);
+  if (!listing_.empty()) ::unlink(listing_.c_str());
+}
+
+bool AnalysisErrorFile::publish() const {
+  return given_.empty() || placeFile(listing_, given_, platform::fs::intoFolder({nativePath(source_.c_str())}));
+}
+
+std::string AnalysisErrorFile::failure(short status) const {
+  if (status == IVR_CANNOT_WRITE) return interchangeFailure("write", listing_, status);
+  std::string listing;
+  platform::fs::readFile(listing_, listing, kMaxListingBytes);
+  const std::string first = listing.substr(0, listing.find_first_of("\r\n"));
+  const std::string prefix = source_ + ":";
+  if (first.rfind(prefix, 0) != 0) return interchangeFailure("read", source_, status);
+  const std::string where = first.substr(prefix.size());
+  if (where.rfind("0: ", 0) == 0) return where.substr(3);  // the source itself could not be read
+  return cannot("read", source_, "line " + where);
 }
 
 int checkIvraFile(const char* ivrPath, const AnalysisErrorFile& errors) {
   if (!errors.usable()) return ClcFailed;
   const short status = IVR_Analyse(ivrPath, errors.path(), acceptEveryRecord, IVR_MODE_CHECK, nullptr, nullptr);
+  // Whatever was listed (also why the source could not be read) goes to the caller's file.
+  if (status != IVR_CANNOT_WRITE && !errors.publish()) return ClcFailed;
   if (status == IVR_ERRORS_LISTED) return ClcIvraErrors;
-  return status == IVR_OK ? ClcOk : ClcFailed;
+  return status == IVR_OK ? ClcOk : failWith(ClcFailed, errors.failure(status));
 }
 
 std::string recordText(const unsigned char* record, std::size_t offset, std::size_t width) {

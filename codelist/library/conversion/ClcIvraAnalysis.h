@@ -6,23 +6,35 @@
 
 namespace clc::detail {
 
-// The caller's error file, or a private temporary one removed when this goes.
+// The error file of the analyses of one interchange file. The interchange library lists
+// into a private temporary file (removed when this goes), whose listing is then put at the
+// caller's error file, when one is given, through the replacement: so a caller's error file
+// that cannot be written fails with the file system's reason, and two runs at once on one
+// source never meet in each other's half-written listing.
 class AnalysisErrorFile {
  public:
-  explicit AnalysisErrorFile(const char* given);
+  AnalysisErrorFile(const char* given, const char* source);
   ~AnalysisErrorFile();
   AnalysisErrorFile(const AnalysisErrorFile&) = delete;
   AnalysisErrorFile& operator=(const AnalysisErrorFile&) = delete;
-  bool usable() const { return !path_.empty(); }
-  // The path in the form IVR_Analyse takes.
-  const char* path() const { return path_.c_str(); }
+  // False, with the reason noted, when no private listing could be made.
+  bool usable() const { return !listing_.empty(); }
+  // Where IVR_Analyse lists.
+  const char* path() const { return listing_.c_str(); }
+  // Puts the listing at the caller's error file; false, with the reason noted, when that fails.
+  bool publish() const;
+  // Why an analysis that ended with status failed: the first error it listed (a source
+  // that cannot be read, a line of it), or what the status means.
+  std::string failure(short status) const;
 
  private:
-  std::string path_;
-  bool temporary_ = false;
+  std::string given_;
+  std::string source_;
+  std::string listing_;
 };
 
-// The check of the whole file (every error listed): ClcOk, ClcIvraErrors or ClcFailed.
+// The check of the whole file (every error listed), its listing put at the caller's error
+// file: ClcOk, ClcIvraErrors or ClcFailed (the reason noted).
 int checkIvraFile(const char* ivrPath, const AnalysisErrorFile& errors);
 
 // Fixed-layout fields of analysed records.

@@ -2,6 +2,7 @@
 
 #include "codelist/library/conversion/ClcConverter.h"
 
+#include "codelist/library/conversion/ClcFailure.h"
 #include "codelist/library/conversion/ClcSupport.h"
 #include "maker/ivra015/Ivra015.h"
 #include "maker/tarn025/Tarn025.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <unistd.h>
 
 namespace clc {
 namespace {
@@ -28,7 +30,7 @@ constexpr std::size_t kBlockRecord = 410;
 constexpr std::size_t kFieldList = 250;
 constexpr std::int32_t kFieldListEnd = 131;
 
-bool writeBlock(short type, std::initializer_list<std::int32_t> fields) {
+short writeBlock(short type, std::initializer_list<std::int32_t> fields) {
   unsigned char record[kBlockRecord] = {};
   std::size_t offset = kFieldList;
   for (std::int32_t field : fields) {
@@ -36,32 +38,52 @@ bool writeBlock(short type, std::initializer_list<std::int32_t> fields) {
     offset += sizeof field;
   }
   std::memcpy(record + offset, &kFieldListEnd, sizeof kFieldListEnd);
-  return IVR_Write(type, record) == IVR_OK;
+  return IVR_Write(type, record);
 }
 
-bool writeHeader() {
+short writeHeader() {
   unsigned char record[kBlockRecord] = {};
   const float version = 1.0f;
   std::memcpy(record, &version, sizeof version);
   std::memcpy(record + 4, banner(), strnlen(banner(), kBannerSize - 1));
-  return IVR_Write(5, record) == IVR_OK;
+  return IVR_Write(5, record);
 }
 
-bool writeDataFile(const std::string& dataFile) {
-  return IVR_SetDataFile(dataFile.c_str()) == IVR_OK && writeBlock(1, {1, 2}) && writeHeader() &&
-         writeBlock(10, {23, 24}) && writeBlock(12, {26, 27}) && writeBlock(13, {20, 8, 19, 204}) &&
-         writeBlock(14, {209, 28, 29, 30, 23, 187}) &&
-         writeBlock(15, {31, 32, 209, 28, 26, 33, 34, 35, 36, 207, 208});
+// The blocks of the export's data file; the first status that failed, else IVR_OK.
+short writeDataFile(const std::string& dataFile) {
+  short status = IVR_SetDataFile(dataFile.c_str());
+  if (status == IVR_OK) status = writeBlock(1, {1, 2});
+  if (status == IVR_OK) status = writeHeader();
+  if (status == IVR_OK) status = writeBlock(10, {23, 24});
+  if (status == IVR_OK) status = writeBlock(12, {26, 27});
+  if (status == IVR_OK) status = writeBlock(13, {20, 8, 19, 204});
+  if (status == IVR_OK) status = writeBlock(14, {209, 28, 29, 30, 23, 187});
+  if (status == IVR_OK) status = writeBlock(15, {31, 32, 209, 28, 26, 33, 34, 35, 36, 207, 208});
+  return status;
 }
 
+// The database's interchange writer gives no reason why it could not write a file: it
+// writes into a private file, which the replacement puts at the target, saying why it
+// cannot.
 int writeIvra(const char* crfPath, const char* ivrPath, const std::string& dataFile) {
+  if (const short status = writeDataFile(dataFile); status != IVR_OK)
+    return detail::failWith(ClcFailed, detail::interchangeFailure("write", dataFile, status));
+  const std::string crfNative = detail::nativePath(crfPath);
   short handle = -1;
-  if (!writeDataFile(dataFile) || !detail::openCodelistForReading(detail::nativePath(crfPath), handle))
-    return ClcFailed;
-  const short written = TRI_WriteDBCodelistToIvra(handle, ivrPath, dataFile.c_str());
-  const bool closed = TRN_Close(handle) == TRN_OK;
-  if (written != TRN_OK) return ClcFailed;
-  return closed ? ClcOk : ClcCloseFailed;
+  std::string failure;
+  if (!detail::openCodelistForReading(crfNative, handle, failure)) return detail::failWith(ClcFailed, failure);
+  const std::string made = detail::privateTempFile("Ivra");
+  bool placed = false;
+  if (!made.empty()) {
+    if (const short written = TRI_WriteDBCodelistToIvra(handle, made.c_str(), dataFile.c_str()); written != TRN_OK)
+      detail::noteFailure(detail::databaseFailure("write", ivrPath, written));
+    else
+      placed = detail::placeFile(made, detail::nativePath(ivrPath), platform::fs::userDocument({crfNative, dataFile}));
+    ::unlink(made.c_str());
+  }
+  const short closed = TRN_Close(handle);
+  if (!placed) return ClcFailed;
+  return closed == TRN_OK ? ClcOk : detail::failWith(ClcCloseFailed, detail::databaseFailure("close", crfNative, closed));
 }
 
 }  // namespace
@@ -81,7 +103,9 @@ int ClcExportCodelistIvra(const char* crfPath, const char* ivrPath, const char*,
   int result = flags & ClcCodelist ? writeIvra(crfPath, ivrPath, dataFile) : ClcWrongData;
   const bool dataClosed = IVR_CloseDataFile() == IVR_OK || result == ClcWrongData;
   const bool removed = detail::removeFile(dataFile);
-  if (result == ClcOk && (!dataClosed || !removed)) result = ClcCloseFailed;
+  if (result == ClcOk && !dataClosed)
+    return detail::failWith(ClcCloseFailed, detail::interchangeFailure("close", dataFile, IVR_BAD_CALL));
+  if (result == ClcOk && !removed) result = ClcCloseFailed;
   return result;
 }
 

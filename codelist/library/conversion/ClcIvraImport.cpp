@@ -3,10 +3,12 @@
 
 #include "codelist/library/conversion/ClcConverter.h"
 
+#include "codelist/library/conversion/ClcFailure.h"
 #include "codelist/library/conversion/ClcIvraAnalysis.h"
 #include "codelist/library/conversion/ClcSupport.h"
 #include "maker/ivra015/Ivra015.h"
 #include "maker/tarn025/Tarn025.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/CrtFormat.h"
 
 #include <cstdint>
@@ -24,8 +26,11 @@ using detail::recordValue;
 
 // The import in progress (the analyser's callback carries no context).
 struct Import {
+  const detail::NewCodelistFile* target = nullptr;
+  std::string source;
   short handle = -1;
   std::string title;
+  std::string failure;  // why a record stopped the import
   std::map<int, std::uint16_t> layers;  // interchange layer number -> record id
   std::map<int, std::uint16_t> codes;   // interchange code number -> record id
   std::vector<std::pair<int, std::string>> items;  // choice-list number, item
@@ -33,19 +38,31 @@ struct Import {
 
 Import* current = nullptr;
 
+bool refuse(Import& import, const std::string& why) {
+  import.failure = detail::cannot("read", import.source, why);
+  return false;
+}
+
+bool databaseRefused(Import& import, short status) {
+  import.failure = detail::databaseFailure("write", import.target->path(), status);
+  return false;
+}
+
+// The field of a record named by what: it says so when the text does not fit.
 template <std::size_t N>
-bool put(char (&field)[N], const std::string& text) {
-  if (text.size() >= N) return false;
+bool put(Import& import, char (&field)[N], const std::string& text, const std::string& what) {
+  if (text.size() >= N)
+    return refuse(import, detail::tooLong(what + " \"" + platform::text::gbkToUtf8(text) + "\"", N - 1));
   std::memcpy(field, text.data(), text.size());
   return true;
 }
 
 bool importLayer(Import& import, const unsigned char* record) {
   _TRN_LAYER layer{};
-  if (!put(layer.name, recordText(record, 2, 31))) return false;
+  if (!put(import, layer.name, recordText(record, 2, 31), "the layer name")) return false;
   short status = TRN_Add(import.handle, &layer);
   if (status == TRN_EXISTS) status = TRN_Find(import.handle, &layer, TRN_KEY_LAYER_NAME, 1);
-  if (status != TRN_OK) return false;
+  if (status != TRN_OK) return databaseRefused(import, status);
   import.layers[recordValue<std::int16_t>(record, 0)] = layer.id;
   return true;
 }
@@ -56,14 +73,21 @@ bool importHeader(Import& import, const unsigned char* record) {
   std::memcpy(&date, record + 92, sizeof date);
   double mjd = 0.0;
   if (date.year >= 1901) {
-    if (TRN_DTtoMJD(&date, &mjd) != TRN_OK) return false;
+    if (TRN_DTtoMJD(&date, &mjd) != TRN_OK)
+      return refuse(import, "the code list's date " + platform::text::crtFormat("%04d-%02d-%02d %02d:%02d:%02d", date.year,
+                                                                                date.month, date.day, date.hour,
+                                                                                date.minute, date.second) +
+                                " names no real day");
   } else {
     mjd = ClcCurrentMjd();
   }
   header.date = mjd;
   header.templateId = recordValue<std::uint16_t>(record, 106);
-  return put(header.name, import.title) && put(header.author, recordText(record, 31, 31)) &&
-         TRN_Update(&header) == TRN_OK;
+  if (!put(import, header.name, import.title, "the code-list name") ||
+      !put(import, header.author, recordText(record, 31, 31), "the author"))
+    return false;
+  const short status = TRN_Update(&header);
+  return status == TRN_OK ? true : databaseRefused(import, status);
 }
 
 std::uint8_t objectType(std::int32_t code) {
@@ -78,21 +102,26 @@ std::uint8_t objectType(std::int32_t code) {
 bool importCode(Import& import, const unsigned char* record) {
   _TRN_THEMCODE code{};
   const int layerNumber = recordValue<std::int16_t>(record, 46);
+  const std::string codeText = recordText(record, 2, 9);
   if (layerNumber != 0) {
     const auto layer = import.layers.find(layerNumber);
-    if (layer == import.layers.end()) return false;
+    if (layer == import.layers.end())
+      return refuse(import, "the code \"" + platform::text::gbkToUtf8(codeText) + "\" names layer " +
+                                std::to_string(layerNumber) + ", which the file does not hold");
     code.layerId = layer->second;
   }
-  if (!put(code.code, recordText(record, 2, 9)) || !put(code.name, recordText(record, 11, 31))) return false;
+  if (!put(import, code.code, codeText, "the code") ||
+      !put(import, code.name, recordText(record, 11, 31), "the description of code \"" + platform::text::gbkToUtf8(codeText) + "\""))
+    return false;
   code.objectType = objectType(recordValue<std::int32_t>(record, 42));
   short status = TRN_Add(import.handle, &code);
   if (status == TRN_OK) {
     TRN_CODE_SHORTCUT shortcut{code.id, recordValue<std::uint16_t>(record, 48)};
-    if (shortcut.shortCut != 0 && TRN_Add(import.handle, &shortcut) != TRN_OK) return false;
+    if (shortcut.shortCut != 0) status = TRN_Add(import.handle, &shortcut);
   } else if (status == TRN_EXISTS) {
     status = TRN_Find(import.handle, &code, TRN_KEY_CODE_TEXT, 1);
   }
-  if (status != TRN_OK) return false;
+  if (status != TRN_OK) return databaseRefused(import, status);
   import.codes[recordValue<std::int16_t>(record, 0)] = code.id;
   return true;
 }
@@ -100,17 +129,24 @@ bool importCode(Import& import, const unsigned char* record) {
 bool importAttribute(Import& import, const unsigned char* record) {
   _TRN_ATTRIB attribute{};
   const int codeNumber = recordValue<std::int16_t>(record, 39);
+  const std::string name = recordText(record, 0, 31);
+  const std::string shownName = platform::text::gbkToUtf8(name);
   if (codeNumber == 0) {
     _TRN_THEMCODE code{};
-    if (!put(code.code, recordText(record, 41, 9)) || TRN_Find(import.handle, &code, TRN_KEY_CODE_TEXT, 1) != TRN_OK)
-      return false;
+    const std::string codeText = recordText(record, 41, 9);
+    if (!put(import, code.code, codeText, "the code")) return false;
+    if (TRN_Find(import.handle, &code, TRN_KEY_CODE_TEXT, 1) != TRN_OK)
+      return refuse(import, "the attribute \"" + shownName + "\" belongs to the code \"" +
+                                platform::text::gbkToUtf8(codeText) + "\", which the file does not hold");
     attribute.codeId = code.id;
   } else {
     const auto code = import.codes.find(codeNumber);
-    if (code == import.codes.end()) return false;
+    if (code == import.codes.end())
+      return refuse(import, "the attribute \"" + shownName + "\" belongs to code " + std::to_string(codeNumber) +
+                                ", which the file does not hold");
     attribute.codeId = code->second;
   }
-  if (!put(attribute.name, recordText(record, 0, 31))) return false;
+  if (!put(import, attribute.name, name, "the attribute name")) return false;
   const std::int32_t valueType = recordValue<std::int32_t>(record, 31);
   attribute.valueType = valueType == 101 ? 2 : valueType == 102 ? 3 : 1;
   const std::uint8_t flags = record[76];
@@ -139,9 +175,9 @@ bool importAttribute(Import& import, const unsigned char* record) {
       attribute.defaultValue = 1.0;  // the record's mark of a default kept as text
     }
   }
-  if (!put(attribute.text, text)) return false;
+  if (!put(import, attribute.text, text, "the value list of attribute \"" + shownName + "\"")) return false;
   const short status = TRN_Add(import.handle, &attribute);
-  return status == TRN_OK || status == TRN_EXISTS;
+  return status == TRN_OK || status == TRN_EXISTS ? true : databaseRefused(import, status);
 }
 
 short importRecord(short type, void* data) {
@@ -163,21 +199,21 @@ short importRecord(short type, void* data) {
 
 int ClcAnalyseIvraFile(const char* ivrPath, const char* crfPath, const char* errorFile, int flags) {
   if (!ivrPath || !crfPath) return ClcMissingArgument;
-  const detail::AnalysisErrorFile errors(errorFile);
   if (!(flags & ClcCodelist)) return ClcWrongData;
+  const detail::AnalysisErrorFile errors(errorFile, ivrPath);
   if (const int checked = detail::checkIvraFile(ivrPath, errors); checked != ClcOk) return checked;
   detail::NewCodelistFile target(detail::nativePath(crfPath), {detail::nativePath(ivrPath)});
   if (!target.open(0)) return ClcFailed;
   Import import;
+  import.target = &target;
+  import.source = ivrPath;
   import.handle = target.handle();
   import.title = target.title();
   current = &import;
   const short status = IVR_Analyse(ivrPath, errors.path(), importRecord, IVR_MODE_READ, nullptr, nullptr);
   current = nullptr;
-  if (status != IVR_OK) {
-    target.noteWriteFailure();
-    return ClcFailed;
-  }
+  if (status != IVR_OK)
+    return detail::failWith(ClcFailed, status == IVR_STOP && !import.failure.empty() ? import.failure : errors.failure(status));
   return target.finish() ? ClcOk : ClcFailed;
 }
 

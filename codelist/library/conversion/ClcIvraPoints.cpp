@@ -2,6 +2,7 @@
 
 #include "codelist/library/conversion/ClcConverter.h"
 
+#include "codelist/library/conversion/ClcFailure.h"
 #include "codelist/library/conversion/ClcIvraAnalysis.h"
 #include "codelist/library/conversion/ClcSupport.h"
 #include "maker/ivra015/Ivra015.h"
@@ -23,7 +24,7 @@ struct PointOutput {
   char unit = '0';
   double factor = 1.0;
   int result = ClcOk;
-  bool writeFailed = false;
+  std::string failure;  // why writing or the units stopped the output
 };
 
 PointOutput* output = nullptr;
@@ -54,6 +55,7 @@ short writePoint(short type, void* data) {
     const std::int32_t unit = recordValue<std::int32_t>(record, 12);
     if (unit != 10 && unit != 12) {
       output->result = ClcBadUnits;
+      output->failure = "the units of the file (code " + std::to_string(unit) + ") are neither metres nor feet";
       return IVR_STOP;
     }
     output->unit = unit == 10 ? '0' : '1';
@@ -70,8 +72,8 @@ short writePoint(short type, void* data) {
   for (int i = 0; i < words; ++i)
     line += coordinateWord(81 + i, output->unit, recordValue<double>(record, offsets[i]) * output->factor,
                            output->result);
-  if (!output->file->write(line + "\r\n")) {
-    output->writeFailed = true;
+  if (const platform::fs::Result written = output->file->write(line + "\r\n"); !written) {
+    output->failure = written.error;
     return IVR_STOP;
   }
   return IVR_OK;
@@ -81,19 +83,21 @@ short writePoint(short type, void* data) {
 
 int ClcCheckIvraFile(const char* ivrPath, const char* teskPath, const char* errorFile, int flags) {
   if (!ivrPath || !teskPath) return ClcMissingArgument;
-  const detail::AnalysisErrorFile errors(errorFile);
   if (!(flags & ClcPoints)) return ClcWrongData;
+  const detail::AnalysisErrorFile errors(errorFile, ivrPath);
   if (const int checked = detail::checkIvraFile(ivrPath, errors); checked != ClcOk) return checked;
   platform::fs::AtomicFile file(detail::nativePath(teskPath), platform::fs::intoFolder({detail::nativePath(ivrPath)}));
-  if (!file.isOpen()) return ClcFailed;
+  if (!file.isOpen()) return detail::failWith(ClcFailed, file.error());
   PointOutput points;
   points.file = &file;
   output = &points;
   const short status = IVR_Analyse(ivrPath, errors.path(), writePoint, IVR_MODE_READ, nullptr, nullptr);
   output = nullptr;
-  if (points.result == ClcBadUnits) return ClcBadUnits;
-  if (status != IVR_OK || points.writeFailed) return ClcFailed;
-  return file.commit() ? points.result : ClcCloseFailed;
+  if (points.result == ClcBadUnits) return detail::failWith(ClcBadUnits, detail::cannot("read", ivrPath, points.failure));
+  if (!points.failure.empty()) return detail::failWith(ClcFailed, points.failure);
+  if (status != IVR_OK) return detail::failWith(ClcFailed, errors.failure(status));
+  const platform::fs::Result committed = file.commit();
+  return committed ? points.result : detail::failWith(ClcCloseFailed, committed.error);
 }
 
 }  // namespace clc

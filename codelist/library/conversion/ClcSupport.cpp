@@ -1,6 +1,7 @@
 #include "codelist/library/conversion/ClcSupport.h"
 
 #include "codelist/library/conversion/ClcConverter.h"
+#include "codelist/library/conversion/ClcFailure.h"
 #include "maker/tarn025/Tarn025.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
@@ -20,21 +21,34 @@ namespace clc::detail {
 std::string nativePath(const char* path) { return platform::fs::driveToNative(path); }
 
 namespace {
-std::string lastFailure;
+
+constexpr std::size_t kMaxPlacedBytes = std::size_t{64} << 20;
+
 }  // namespace
 
-bool noteFailure(std::string reason) {
-  lastFailure = std::move(reason);
-  return false;
-}
-
 std::string privateTempFile(const char* prefix) {
-  const std::string& folder = platform::fs::processTempFolder();
-  if (folder.empty()) return {};
-  return platform::fs::makeUniqueFile(folder, prefix);
+  std::string why;
+  const std::string folder = platform::fs::tryProcessTempFolder(&why);
+  if (folder.empty()) {
+    noteFailure(why);
+    return {};
+  }
+  std::string made = platform::fs::makeUniqueFile(folder, prefix);
+  if (made.empty()) noteFailure(cannot("create a temporary file in", folder, std::strerror(errno)));
+  return made;
 }
 
-bool removeFile(const std::string& nativeFile) { return ::unlink(nativeFile.c_str()) == 0 || errno == ENOENT; }
+bool removeFile(const std::string& nativeFile) {
+  if (::unlink(nativeFile.c_str()) == 0 || errno == ENOENT) return true;
+  return noteFailure(cannot("remove", nativeFile, std::strerror(errno)));
+}
+
+bool placeFile(const std::string& made, const std::string& targetNative, const platform::fs::ReplaceRules& rules) {
+  std::string bytes;
+  platform::fs::Result step = platform::fs::readFile(made, bytes, kMaxPlacedBytes);
+  if (step) step = platform::fs::atomicSave(targetNative, bytes, rules);
+  return step ? true : noteFailure(step.error);
+}
 
 std::string codeWord(unsigned index, std::string_view value) {
   return platform::text::crtFormat("4%u....+%8.*s ", index, static_cast<int>(value.size()), value.data());
@@ -59,15 +73,21 @@ std::vector<std::string_view> textLines(std::string_view text) {
   return lines;
 }
 
-bool openCodelistForReading(const std::string& crfNative, short& handle) {
+bool openCodelistForReading(const std::string& crfNative, short& handle, std::string& why) {
   const std::optional<std::string> fileName = platform::text::gbkFromDiskName(platform::fs::fileName(crfNative));
   const std::string folder = platform::fs::directoryOf(crfNative);
   _TRN_CODELIST list{};
-  if (!fileName || fileName->size() >= sizeof list.fileName) return false;
+  if (!fileName || fileName->size() >= sizeof list.fileName) {
+    why = cannot("read", crfNative, fileName ? tooLong("its file name", sizeof list.fileName - 1) : "its name is no GBK text");
+    return false;
+  }
   std::memcpy(list.fileName, fileName->data(), fileName->size());
-  if (TRN_SetWorkDB(folder.empty() ? "." : folder.c_str()) != TRN_OK) return false;
-  const short opened = TRN_Open(&list, &handle, TRN_MODE_SHOW);
-  return opened == TRN_OK || opened == TRN_OLDER_RELEASE;
+  TRN_TakeSystemError();
+  short opened = TRN_SetWorkDB(folder.empty() ? "." : folder.c_str());
+  if (opened == TRN_OK) opened = TRN_Open(&list, &handle, TRN_MODE_SHOW);
+  if (opened == TRN_OK || opened == TRN_OLDER_RELEASE) return true;
+  why = databaseFailure("read", crfNative, opened);
+  return false;
 }
 
 NewCodelistFile::NewCodelistFile(const std::string& crfNative, const platform::fs::SourceFiles& sources)
@@ -81,52 +101,41 @@ NewCodelistFile::~NewCodelistFile() {
 
 bool NewCodelistFile::open(int templateId) {
   if (!replacement_.refusal().empty()) return noteFailure(replacement_.refusal());
-  const std::optional<std::string> title =
-      platform::text::gbkFromDiskName(platform::fs::withoutExtension(platform::fs::fileName(target_)));
+  const std::string diskTitle = platform::fs::withoutExtension(platform::fs::fileName(target_));
+  const std::optional<std::string> title = platform::text::gbkFromDiskName(diskTitle);
   const std::optional<std::string> fileName = platform::text::gbkFromDiskName(platform::fs::fileName(replacement_.name()));
   _TRN_CODELIST record{};
-  if (!title || !fileName || title->empty() || title->size() >= sizeof record.name ||
-      fileName->size() >= sizeof record.fileName)
-    return false;
+  if (!title || !fileName) return noteFailure(cannot("write", target_, "its name is no GBK text"));
+  if (title->empty()) return noteFailure(cannot("write", target_, "its name has nothing before the extension to name the code list"));
+  if (title->size() >= sizeof record.name)
+    return noteFailure(cannot("write", target_, tooLong("the code-list name \"" + diskTitle + "\"", sizeof record.name - 1)));
+  if (fileName->size() >= sizeof record.fileName)
+    return noteFailure(cannot("write", target_, tooLong("its file name", sizeof record.fileName - 1)));
   title_ = *title;
   std::memcpy(record.name, title->data(), title->size());
   std::memcpy(record.fileName, fileName->data(), fileName->size());
   record.date = ClcCurrentMjd();
   record.templateId = static_cast<std::uint16_t>(templateId);
   const std::string folder = platform::fs::directoryOf(replacement_.name());
-  if (TRN_SetWorkDB(folder.empty() ? "." : folder.c_str()) != TRN_OK || TRN_Create(&record) != TRN_OK) {
-    noteWriteFailure();
-    return false;
-  }
-  const short opened = TRN_Open(&record, &handle_, TRN_MODE_EDIT);
-  if (opened != TRN_OK && opened != TRN_OLDER_RELEASE) {
-    noteWriteFailure();
-    return false;
-  }
+  short status = TRN_SetWorkDB(folder.empty() ? "." : folder.c_str());
+  if (status == TRN_OK) status = TRN_Create(&record);
+  if (status != TRN_OK) return noteWriteFailure(status);
+  status = TRN_Open(&record, &handle_, TRN_MODE_EDIT);
+  if (status != TRN_OK && status != TRN_OLDER_RELEASE) return noteWriteFailure(status);
   open_ = true;
-  return TRN_SetSecurityLevel(handle_, 2) == TRN_OK;
+  status = TRN_SetSecurityLevel(handle_, 2);
+  return status == TRN_OK ? true : noteWriteFailure(status);
 }
 
 bool NewCodelistFile::finish() {
   if (!open_) return false;
   open_ = false;
   TRN_SetSecurityLevel(handle_, 0);
-  if (TRN_Close(handle_) != TRN_OK) {
-    noteWriteFailure();
-    return false;
-  }
+  if (const short closed = TRN_Close(handle_); closed != TRN_OK) return noteWriteFailure(closed);
   const platform::fs::Result placed = replacement_.commit();
   return placed ? true : noteFailure(placed.error);
 }
 
-void NewCodelistFile::noteWriteFailure() const {
-  if (const int code = TRN_TakeSystemError(); code != 0) noteFailure("cannot write " + target_ + ": " + std::strerror(code));
-}
+bool NewCodelistFile::noteWriteFailure(short status) const { return noteFailure(databaseFailure("write", target_, status)); }
 
 }  // namespace clc::detail
-
-namespace clc {
-
-std::string ClcTakeFailureReason() { return std::exchange(detail::lastFailure, std::string()); }
-
-}  // namespace clc

@@ -14,15 +14,16 @@ namespace clc::detail {
 // A suite path (drive form or native) as the file system takes it.
 std::string nativePath(const char* path);
 
-// Keeps the reason of a failure for ClcTakeFailureReason; returns false, the failure.
-bool noteFailure(std::string reason);
-
 // A new empty file in the process's private temporary folder, its name starting with
-// prefix; empty when none can be made.
+// prefix; empty, with the reason noted, when none can be made.
 std::string privateTempFile(const char* prefix);
 
-// Removes a file; true when it is gone (also when it never existed).
+// Removes a file; true when it is gone (also when it never existed), else the reason is noted.
 bool removeFile(const std::string& nativeFile);
+
+// Puts the bytes of made (a file of the process's private temporary folder) at target
+// through the replacement; false, with the reason noted, when that fails.
+bool placeFile(const std::string& made, const std::string& targetNative, const platform::fs::ReplaceRules& rules);
 
 // An 8-character Tesk word: "4<index>....+" and the value right-aligned, then a blank.
 std::string codeWord(unsigned index, std::string_view value);
@@ -35,8 +36,8 @@ std::string wordValue(std::string_view value, bool isText, bool& cut);
 std::vector<std::string_view> textLines(std::string_view text);
 
 // Opens a code-list database file for reading; true when the database manager opened it
-// (the handle is then the caller's to close).
-bool openCodelistForReading(const std::string& crfNative, short& handle);
+// (the handle is then the caller's to close), else why is set.
+bool openCodelistForReading(const std::string& crfNative, short& handle, std::string& why);
 
 class NewCodelistFile {
  public:
@@ -47,15 +48,20 @@ class NewCodelistFile {
   NewCodelistFile& operator=(const NewCodelistFile&) = delete;
 
   // Creates the database (named after the target's title, dated now) and opens it for
-  // writing; false when that fails or the title does not fit a code-list name.
+  // writing; false, with the reason noted, when that fails or the title does not fit a
+  // code-list name.
   bool open(int templateId);
   short handle() const { return handle_; }
   // The code-list name: the target's file name without extension (GBK).
   const std::string& title() const { return title_; }
-  // Closes the database and renames it over the target; false when either fails.
+  // The target as given.
+  const std::string& path() const { return target_; }
+  // Closes the database and renames it over the target; false, with the reason noted, when
+  // either fails.
   bool finish();
-  // After a failed write: keeps why, when the file system said it, for ClcTakeFailureReason.
-  void noteWriteFailure() const;
+  // After the database manager failed with status: notes why (the system's error where it
+  // gave one); returns false.
+  bool noteWriteFailure(short status) const;
 
  private:
   platform::fs::ReplacementFile replacement_;

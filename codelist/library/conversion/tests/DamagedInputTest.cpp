@@ -71,7 +71,9 @@ TEST(DamagedInput, DamagedOrForeignDatabasesGiveOneAndLeaveTheTargets) {
     dir.write("out.tesk", "old tesk");
     dir.write("out.ivr", "old ivr");
     EXPECT_EQ(ClcWriteCodelistTesk(crf.c_str(), dir.file("out.tesk").c_str(), nullptr, ClcCodelist), ClcFailed) << name;
+    EXPECT_EQ(ClcTakeFailureReason().rfind("cannot read " + crf + ": ", 0), 0u) << name;
     EXPECT_EQ(ClcExportCodelistIvra(crf.c_str(), dir.file("out.ivr").c_str(), nullptr, ClcCodelist), ClcFailed) << name;
+    EXPECT_EQ(ClcTakeFailureReason().rfind("cannot read " + crf + ": ", 0), 0u) << name;
     EXPECT_EQ(dir.read("out.tesk"), "old tesk") << name;
     EXPECT_EQ(dir.read("out.ivr"), "old ivr") << name;
   }
@@ -82,6 +84,7 @@ TEST(DamagedInput, TargetsThatAreNoRegularFilesAreNeverReplaced) {
   clctest::writeSampleCodelist(dir.path(), "list.crf");
   const std::string fifo = testsupport::makeFifo(dir.file("pipe.tesk"));
   EXPECT_EQ(ClcWriteCodelistTesk(dir.file("list.crf").c_str(), fifo.c_str(), nullptr, ClcCodelist), ClcFailed);
+  EXPECT_EQ(ClcTakeFailureReason(), "cannot write " + fifo + ": it is a FIFO, not a regular file");
   EXPECT_TRUE(testsupport::makeFifo(dir.file("pipe2.crf")).size() > 0);
   const std::string ivr = dir.write("l.ivr", clctest::golden("sample-codelist.ivr"));
   EXPECT_EQ(ClcAnalyseIvraFile(ivr.c_str(), dir.file("pipe2.crf").c_str(), nullptr, ClcCodelist), ClcFailed);
@@ -96,7 +99,9 @@ TEST(DamagedInput, AFullDiskLeavesTheOldTargets) {
   testsupport::FileSizeLimit limit(200);
   ASSERT_TRUE(limit.ok());
   EXPECT_EQ(ClcAnalyseIvraFile(ivr.c_str(), crf.c_str(), nullptr, ClcCodelist), ClcFailed);
+  EXPECT_EQ(ClcTakeFailureReason(), "cannot write " + crf + ": File too large");
   EXPECT_EQ(ClcWriteCodelistTesk(dir.file("list.crf").c_str(), tesk.c_str(), nullptr, ClcCodelist), ClcFailed);
+  EXPECT_EQ(ClcTakeFailureReason(), "cannot write " + tesk + ": File too large");
   EXPECT_EQ(dir.read("old.crf"), "the old database");
   EXPECT_EQ(dir.read("old.tesk"), "old tesk");
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using namespace clc;
@@ -39,6 +41,15 @@ TEST(PointTesk, UnitsOtherThanMetresAndFeetLeaveTheTargetAlone) {
   dir.write("old.tesk", "kept");
   EXPECT_EQ(ClcCheckIvraFile(dir.file("inch.ivr").c_str(), dir.file("old.tesk").c_str(), nullptr, ClcPoints),
             ClcBadUnits);
+  EXPECT_EQ(ClcTakeFailureReason(),
+            "cannot read " + dir.file("inch.ivr") + ": the units of the file (code 11) are neither metres nor feet");
+  EXPECT_EQ(dir.read("old.tesk"), "kept");
+  // A points file whose error file cannot be made: a folder stands at its name.
+  ASSERT_TRUE(std::filesystem::create_directory(dir.file("inch.ivr.ERR")));
+  EXPECT_EQ(ClcCheckIvraFile(dir.file("inch.ivr").c_str(), dir.file("old.tesk").c_str(), dir.file("inch.ivr.ERR").c_str(),
+                             ClcPoints),
+            ClcFailed);
+  EXPECT_EQ(ClcTakeFailureReason(), "cannot write " + dir.file("inch.ivr.ERR") + ": it is a folder, not a regular file");
   EXPECT_EQ(dir.read("old.tesk"), "kept");
 }
 
