@@ -1,6 +1,7 @@
 // A whole PC drive sent to a card folder, by every driver with a card: each file and
 // subfolder of the drive arrives under the name the card folder's entries give it, with
-// progress for each file, and a Cancel ends the upload with no partial copy left.
+// progress for each file, and a Cancel ends the upload with no partial copy left. The
+// internal memory, which takes code lists only, refuses a whole drive before anything is sent.
 
 #include "LevelInstrument.h"
 #include "RemoteInstrument.h"
@@ -159,6 +160,26 @@ TEST_P(DriveRootUpload, CancelEndsTheUploadAndLeavesNoPartialCopy) {
   for (const auto& e : fs::directory_iterator(card.file("JOBS"))) onCard.push_back(e.path().filename().string());
   std::sort(onCard.begin(), onCard.end());
   EXPECT_EQ(onCard, (std::vector<std::string>{"OLD.TXT", kTaken})) << "nothing after the cancelled file, no part of it";
+}
+
+// The internal memory takes code lists only: a whole drive for it is refused before anything
+// is sent, with one box.
+class DriveRootForTheInternalMemory : public testing::RemoteInstrumentTest {};
+
+TEST_F(DriveRootForTheInternalMemory, IsRefusedWithOneBoxAndNothingSent) {
+  for (const auto& [name, bytes] : driveFiles()) pc.write(name, bytes);
+  internal.write("CODE/LIST1.CRF", "code list");
+  start();
+  auto driver = openDriver<COstraEE>();
+  EXPECT_EQ(driver->Transfer("D:\\", tid::kDriveRoot, "COM7: OstraE\\Internal Memory\\CODE", tid::kCodeFolder,
+                             driver->codeNode(), 0),
+            0);
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_EQ(prompt.shown().front().text, "Wrong source file:\nOnly codelists can be sent to the internal memory!");
+  EXPECT_FALSE(COstraE::connectionOpen());
+  std::vector<std::string> inCode;
+  for (const auto& e : fs::directory_iterator(internal.file("CODE"))) inCode.push_back(e.path().filename().string());
+  EXPECT_EQ(inCode, std::vector<std::string>{"LIST1.CRF"});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCardDriver, DriveRootUpload, ::testing::ValuesIn(kCardDrivers),
