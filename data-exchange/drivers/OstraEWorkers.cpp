@@ -181,7 +181,9 @@ std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName, CardF
   return name;
 }
 
-Outcome UploadFolder(TransferInfo& info, const std::string& pcFolder);
+// The PC folder is taken by value: the walk changes `info.source`, which names the folder of
+// a whole drive sent (its root).
+Outcome UploadFolder(TransferInfo& info, std::string pcFolder);
 
 Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std::vector<std::string>& files,
                       const std::vector<std::string>& folders) {
@@ -219,7 +221,7 @@ Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std
   return walk.worst;
 }
 
-Outcome UploadFolder(TransferInfo& info, const std::string& pcFolder) {
+Outcome UploadFolder(TransferInfo& info, std::string pcFolder) {
   const std::string native = platform::fs::driveToNative(pcFolder);
   std::vector<std::string> names;
   if (DIR* dir = native.empty() ? nullptr : ::opendir(native.c_str())) {

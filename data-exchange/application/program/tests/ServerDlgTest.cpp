@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -308,6 +309,44 @@ TEST_F(ServerDlgTest, ExportSendsTheFileIntoTheChosenJob) {
   const nlohmann::json job = instrument_->state()["jobs"][2];
   EXPECT_EQ(job["fixpoints"], nlohmann::json::parse(R"(["11+0000000000000031 81..00+0000000000003000"])"));
   EXPECT_EQ(readFile(cFolder_ + "/pts.tesk"), points) << "the exported file stays";
+}
+
+// An export of a whole drive (the command line names its root) to a card folder sends every
+// file and subfolder of the drive, each under the name the card folder gives it.
+TEST_F(ServerDlgTest, ExportOfAWholeDriveSendsEachOfItsFilesToTheCardFolder) {
+  testsupport::TempDir card, internal, drive;
+  const platform::fs::ScopedDrive g('G', drive.path());
+  card.write("Tesk/OLD.TSK", "old\r\n");
+  drive.write("测量.txt", "short name\r\n");
+  drive.write("\xB5\xE3.txt", "name of GBK bytes\r\n");
+  drive.write("\xB2\xE2\x81\x5C", "name ending in 0x5C\r\n");
+  drive.write("测量子文件夹/测量记录二.txt", "sub long name\r\n");
+  instrument_.emplace(nlohmann::json{{"fileService", {{"card", card.path()}, {"internal", internal.path()}}}}, "COM3");
+  ASSERT_TRUE(instrument_->started());
+  EnumerateComPorts(nullptr, true);
+  assignWithSettings("COM3", "OstraE", "38400");
+  CVEXACommandLineInfo info;
+  for (const char* flag : {"expdlg", "pnts"}) info.ParseParam(flag, true, false);
+  info.ParseParam("G:\\", false, true);
+  ASSERT_TRUE(info.CheckTarget()) << info.FileName();
+  CServerDlg dialog(info);
+  ASSERT_TRUE(dialog.Create(CServerDlg::IDD));
+  QTreeWidgetItem* port = root(*dialog.View(), "COM3");
+  ASSERT_NE(port, nullptr);
+  port->setExpanded(true);
+  QTreeWidgetItem* tesk = findBelow(port, "Tesk");
+  ASSERT_NE(tesk, nullptr) << texts(port).join(", ").toStdString();
+  dialog.View()->Tree()->setCurrentItem(tesk);
+  ASSERT_TRUE(dialog.ConfirmButton()->isEnabled());
+  dialog.ConfirmButton()->click();
+  EXPECT_EQ(dialog.result(), platform::ui::IDOK);
+  EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
+  EXPECT_EQ(readFile(card.file("Tesk/\xB2\xE2\xC1\xBF.txt")), "short name\r\n");
+  EXPECT_EQ(readFile(card.file("Tesk/\xB5\xE3.txt")), "name of GBK bytes\r\n");
+  EXPECT_EQ(readFile(card.file("Tesk/\xB2\xE2\x81\x5C")), "name ending in 0x5C\r\n");
+  EXPECT_EQ(readFile(card.file("Tesk/\xB2\xE2\xC1\xBF\xD7\xD3~1/\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT")), "sub long name\r\n");
+  EXPECT_EQ(readFile(card.file("Tesk/OLD.TSK")), "old\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(card.file("Tesk")), {}), 5) << "OLD.TSK and the four copies";
 }
 
 TEST_F(ServerDlgTest, PortSettingsReopensABoundPortOnlyWhenTheSheetEndsWithOk) {
