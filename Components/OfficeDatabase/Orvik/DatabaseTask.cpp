@@ -66,7 +66,7 @@ CApplicationInfo CApplicationInfo::ThisProcess(const std::string& registryKey) {
   return info;
 }
 
-CDatabaseTask::CDatabaseTask() : StoreTask("o"), m_strRootPath(OfficeProfilePath()), m_TransAction(this) {
+CDatabaseTask::CDatabaseTask() : StoreTask("o"), m_TransAction(this) {
   set_dberr(KitErrorHandler, nullptr);
 }
 

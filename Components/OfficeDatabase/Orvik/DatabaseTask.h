@@ -103,7 +103,6 @@ class CDatabaseTask : public StoreTask, public IDatabaseTask {
   }
   bool TakeApplicationLock(const CApplicationInfo& application);
 
-  std::string m_strRootPath;
   std::string m_strApplication;
   TransAction m_TransAction;
   std::uint32_t m_nTransactionCount = 0;
