@@ -54,7 +54,7 @@ void readOnWorker(const std::shared_ptr<Reading>& reading, const std::string& na
                   const NvxSubfolderListingPause& pause) {
   // The listing stops at the entry after the stop: a stopped listing gives no names.
   const auto goOn = [&] {
-    if (pause) pause(native, reading->stop);
+    if (pause) pause(NvxReadingStep::ListingEntry, native, reading->stop);
     return !reading->stop.isSet();
   };
   std::optional<std::vector<NvxSubfolder>> folders;
@@ -74,8 +74,10 @@ void readOnWorker(const std::shared_ptr<Reading>& reading, const std::string& na
   // once this one finished.
   if (folders) {
     for (NvxSubfolder& folder : *folders) {
+      const std::string subfolder = native + "/" + folder.name;
+      if (pause) pause(NvxReadingStep::LookingInto, subfolder, reading->stop);
       if (reading->stop.isSet()) break;
-      folder.bOpenable = NvxFolderHasSomethingToDisplay(native + "/" + folder.name, false);
+      folder.bOpenable = NvxFolderHasSomethingToDisplay(subfolder, false);
       ++reading->lookedInto;
     }
   }

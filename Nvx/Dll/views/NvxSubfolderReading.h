@@ -37,8 +37,11 @@ NVX_API std::optional<std::vector<NvxSubfolder>> NvxReadSubfolders(QWidget* pare
                                                                   const std::string& native,
                                                                   bool* pAborted = nullptr);
 
-// For tests: called on the reading's worker after each entry of a folder it lists (native,
-// the folder's native path), with the event that tells the reading to stop; a test holds the
-// listing there. Readings started after the call use it; empty: no pause.
-using NvxSubfolderListingPause = std::function<void(const std::string& native, platform::process::Event& stop)>;
+// For tests: called on the reading's worker after each entry of the folder it lists, and
+// before each subfolder it looks into (native: that folder's native path), with the event
+// that tells the reading to stop; a test holds the reading there. Readings started after the
+// call use it; empty: no pause.
+enum class NvxReadingStep { ListingEntry, LookingInto };
+using NvxSubfolderListingPause =
+    std::function<void(NvxReadingStep step, const std::string& native, platform::process::Event& stop)>;
 NVX_API void NvxSetSubfolderListingPause(NvxSubfolderListingPause pause);

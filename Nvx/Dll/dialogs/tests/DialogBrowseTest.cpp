@@ -336,10 +336,21 @@ TEST_F(DialogBrowseTest, ManySubfoldersAreReadOnAWorkerAndListedInOrder) {
 
 // Opening a folder of very many subfolders in the shown tree: past a moment the progress of
 // the reading shows with Abort; Abort once the names are read leaves every subfolder listed,
-// each one not looked into yet offering to open.
+// each one not looked into yet offering to open. The reading is held at its first subfolder
+// until the Abort, however fast the disk.
 TEST_F(DialogBrowseTest, AbortWhileSubfoldersAreLookedIntoListsThemAll) {
   constexpr int kFolders = 8000;
   for (int n = 0; n < kFolders; ++n) std::filesystem::create_directories(root.path() + "/huge/d" + std::to_string(n));
+  std::atomic<bool> held{false};
+  NvxSetSubfolderListingPause([&held, huge = root.path() + "/huge"](NvxReadingStep step, const std::string& native,
+                                                                     platform::process::Event& stop) {
+    if (step != NvxReadingStep::LookingInto || native.rfind(huge + "/", 0) != 0 || held.exchange(true)) return;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!stop.isSet() && std::chrono::steady_clock::now() < giveUp) stop.wait(50);
+  });
+  struct NoPause {
+    ~NoPause() { NvxSetSubfolderListingPause({}); }
+  } noPauseAfter;
   platform::process::ManualClock clock;
   platform::process::ScopedClock useClock(clock);
   CNvxDialogBrowseCV dialog;
@@ -362,6 +373,7 @@ TEST_F(DialogBrowseTest, AbortWhileSubfoldersAreLookedIntoListsThemAll) {
     EXPECT_TRUE(open.GetDriveView()->ExpandPath("T:\\huge", TRUE));
     user.stop();
     EXPECT_TRUE(aborted) << "the reading showed its progress with Abort";
+    EXPECT_TRUE(held) << "the reading looked into its subfolders";
     const CNvxTreeItems& items = open.GetDriveView()->Items();
     const HTREEITEM huge = items.GetSelectedItem();
     ASSERT_NE(huge, nullptr);
@@ -378,9 +390,9 @@ namespace {
 class HeldListing {
  public:
   explicit HeldListing(std::string folder) {
-    NvxSetSubfolderListingPause([this, folder = std::move(folder)](const std::string& native,
+    NvxSetSubfolderListingPause([this, folder = std::move(folder)](NvxReadingStep step, const std::string& native,
                                                                   platform::process::Event& stop) {
-      if (native != folder) return;
+      if (step != NvxReadingStep::ListingEntry || native != folder) return;
       if (m_nEntries++ > 0) return;
       m_bHeld = true;
       // A bound for a reading never told to stop, so that such a failure ends.
