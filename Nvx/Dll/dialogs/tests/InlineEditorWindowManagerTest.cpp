@@ -94,7 +94,21 @@ class InlineEditorUnderWindowManager : public testing::Test {
       ::_exit(127);
     }
     // A generous bound on the window manager's start, not a speed test.
-    if (!QTest::qWaitFor(WindowManagerRuns, 20000)) skipReason = "openbox did not start on the display";
+    if (!QTest::qWaitFor(WindowManagerRuns, 20000)) {
+      skipReason = "openbox did not start on the display";
+      return;
+    }
+    // openbox names itself on the root window before it manages windows: a window mapped in
+    // between stays unmapped. Once a window of ours is mapped, openbox is ready.
+    QWidget probe;
+    probe.resize(60, 40);
+    bool ready = false;
+    for (int attempt = 0; attempt < 10 && !ready; ++attempt) {
+      probe.show();
+      ready = QTest::qWaitFor([&] { return Mapped(&probe); }, 2000);
+      probe.hide();
+    }
+    if (!ready) skipReason = "openbox maps no window on the display";
   }
   static void TearDownTestSuite() {
     if (windowManager > 0) {
@@ -117,7 +131,8 @@ class InlineEditorUnderWindowManager : public testing::Test {
     }
     bool Show() {
       dialog.show();
-      return QTest::qWaitForWindowExposed(&dialog) && QTest::qWaitFor([&] { return Mapped(&dialog); }, 10000);
+      // Generous bounds for a loaded machine, not a speed test.
+      return QTest::qWaitForWindowExposed(&dialog, 20000) && QTest::qWaitFor([&] { return Mapped(&dialog); }, 20000);
     }
     QDialog dialog;
     CWnd owner;
@@ -143,7 +158,7 @@ TEST_F(InlineEditorUnderWindowManager, TheListBoxsEditorIsMappedOnTheFirstDouble
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(item.left + 40, (item.top + item.bottom) / 2));
     QWidget* editor = list.GetControlContainer();
     ASSERT_TRUE(editor && editor->isVisible()) << "run " << run << ": the double-click opened the editor";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Mapped(editor); }, 5000)) << "run " << run << ": the X server maps it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Mapped(editor); }, 20000)) << "run " << run << ": the X server maps it";
     editor->hide();
   }
 }
@@ -169,7 +184,7 @@ TEST_F(InlineEditorUnderWindowManager, TheListViewsEditorIsMappedOnTheFirstDoubl
                               MAKELPARAM(static_cast<unsigned>(cell.left + 5), static_cast<unsigned>(cell.top + 3)));
     QWidget* editor = &view.GetControlContainer();
     ASSERT_TRUE(editor->isVisible()) << "run " << run << ": the double-click opened the editor";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Mapped(editor); }, 5000)) << "run " << run << ": the X server maps it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Mapped(editor); }, 20000)) << "run " << run << ": the X server maps it";
     editor->hide();
   }
 }
