@@ -265,3 +265,31 @@ TEST(ConversionFailure, TwoImportsOfOneSourceAtOnceEachSucceedOrSayWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// An error file name that is a link to the source, or another name of it: the listing never
+// lands in the source, which stays byte for byte.
+TEST(ConversionFailure, AnErrorFileThatIsTheSourceUnderAnotherNameLeavesTheSource) {
+  for (const bool hardLink : {false, true}) {
+    testsupport::TempDir dir;
+    const std::string text = damagedIvra();
+    const std::string source = dir.write("list.ivr", text);
+    const std::string errorFile = source + ".ERR";
+    if (hardLink) fs::create_hard_link(source, errorFile);
+    else fs::create_symlink("list.ivr", errorFile);
+    std::string reason = "(it did not fail)";
+    try {
+      CCLConverter().ImportIvra(source, dir.file("list.crf"));
+    } catch (const CCLConverterException& e) {
+      reason = e.GetReason();
+    }
+    EXPECT_EQ(reason.rfind("cannot write " + errorFile + ": ", 0), 0u) << reason;
+    EXPECT_NE(reason.find("this operation reads"), std::string::npos) << reason;
+    EXPECT_EQ(whatIsAt(source), text) << hardLink;
+    EXPECT_FALSE(fs::exists(dir.file("list.crf"))) << hardLink;
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"list.ivr"})) << hardLink;
+  }
+}
+
+}  // namespace
