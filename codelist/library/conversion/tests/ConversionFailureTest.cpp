@@ -8,6 +8,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
@@ -290,6 +291,42 @@ TEST(ConversionFailure, AnErrorFileThatIsTheSourceUnderAnotherNameLeavesTheSourc
     EXPECT_FALSE(fs::exists(dir.file("list.crf"))) << hardLink;
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"list.ivr"})) << hardLink;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An export onto a FIFO or onto a file another program holds open is refused, naming the
+// target and why, without waiting on the FIFO; the FIFO stays one and the held file keeps its
+// bytes.
+TEST(ConversionFailure, AnExportOntoAFifoOrAHeldFileIsRefusedAndLeavesIt) {
+  testsupport::TempDir dir;
+  clctest::writeSampleCodelist(dir.path(), "树木.crf");
+  const std::string fifo = testsupport::makeFifo(dir.file("pipe.ivr"));
+  const std::string held = dir.write("held.ivr", "the user's data\r\n");
+  const platform::fs::testing::HeldByAnotherProgram anotherProgram(held);
+  ASSERT_TRUE(anotherProgram.holds());
+  const struct {
+    std::string target;
+    std::string why;
+  } cases[] = {{fifo, "it is a FIFO, not a regular file"}, {held, "it is open in another program"}};
+  for (const auto& c : cases) {
+    std::string reason = "(it did not fail)";
+    {
+      testsupport::FifoRescue rescue(fifo, std::chrono::seconds(5));
+      try {
+        CCLConverter().ExportCodelistToIvra(dir.file("树木.crf"), c.target);
+      } catch (const CCLConverterException& e) {
+        reason = e.GetReason();
+      }
+      EXPECT_FALSE(rescue.rescued()) << c.target << ": the export waited on the FIFO";
+    }
+    EXPECT_EQ(reason, "cannot write " + c.target + ": " + c.why);
+  }
+  EXPECT_EQ(whatIsAt(fifo), "(no regular file)");
+  EXPECT_EQ(whatIsAt(held), "the user's data\r\n");
+  EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"held.ivr", "pipe.ivr", "树木.crf"}));
 }
 
 }  // namespace
