@@ -233,17 +233,19 @@ void CHalvoView::OnBrowse() {
   const std::string path =
       chooseFile(this, true, QString(), kind == DataKind::ControlPoints ? kTextControlPointFilter : kTextAlignmentFilter);
   if (path.empty()) return;
+  std::string bytes;
+  if (const platform::fs::Result read = platform::fs::readFile(path, bytes); !read) {
+    halvoError(kTextOpenFailed, path, read.error);
+    return;
+  }
   auto* list = static_cast<QListWidget*>(controls_.find(IDC_SEND_LIST));
   list->clear();
-  std::string bytes;
-  if (platform::fs::readFile(path, bytes)) {
-    platform::text::LineReader reader(bytes);
-    std::string_view line;
-    while (reader.next(line)) {
-      while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (ValidateSendLine(line, kind)) appendLine(list, std::string(line));
-      else halvoBox(kTextBadData);
-    }
+  platform::text::LineReader reader(bytes);
+  std::string_view line;
+  while (reader.next(line)) {
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (ValidateSendLine(line, kind)) appendLine(list, std::string(line));
+    else halvoBox(kTextBadData);
   }
   platform::ui::ControlMap::setTextOf(controls_.find(IDC_SEND_FILE), platform::text::shownFileName(fileNameOf(path)));
 }

@@ -5,6 +5,7 @@
 #include "road-alignment/engine/HalvoTexts.h"
 
 #include "tools/instrument-simulator/testing/SimulatedInstrument.h"
+#include "tools/testsupport/SpecialFiles.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
 #include "platform/ui/ControlMap.h"
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QRadioButton>
+#include <chrono>
 #include <filesystem>
 
 namespace halvo {
@@ -155,6 +157,30 @@ TEST_F(TerminalTest, EachBadLineOfASendFileIsReportedAndTheRestIsLoaded) {
   EXPECT_TRUE(answerFileDialog(other, [&] { EXPECT_TRUE(frame_->ExecuteCommand(platform::ui::ID_FILE_OPEN)); }));
   EXPECT_EQ(view()->sendLines(), std::vector<std::string>{"1500,0,99999999.999,3300,5300"});
   EXPECT_TRUE(prompt_.shownIds().empty());
+}
+
+// A send file that cannot be read (a FIFO) is reported, naming it and why, without a wait on
+// it; the lines loaded before and the name they came from stay.
+TEST_F(TerminalTest, ASendFileThatCannotBeReadIsReportedAndTheLoadedLinesStay) {
+  testsupport::PtyPair pty;
+  platform::registry::writeString(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
+                                  pty.slavePath(), "COM1");
+  openPort();
+  ASSERT_TRUE(frame_->link().isOpen());
+  radio(IDC_SEND)->click();
+  const std::string file = dir_.write("定线.hln", "1000,0,99999999.999,3000,5000\r\n");
+  EXPECT_TRUE(answerFileDialog(file, [&] { click(view()->GetDlgItem(IDC_BROWSE)); }));
+  ASSERT_TRUE(prompt_.shownIds().empty());
+  const std::string fifo = testsupport::makeFifo(dir_.file("管道.hln"));
+  {
+    testsupport::FifoRescue rescue(fifo, std::chrono::seconds(5));
+    EXPECT_TRUE(answerFileDialog(fifo, [&] { click(view()->GetDlgItem(IDC_BROWSE)); }));
+    EXPECT_FALSE(rescue.rescued()) << "the view waited on the FIFO";
+  }
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextOpenFailed});
+  EXPECT_NE(prompt_.shown()[0].text.find(fifo), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_EQ(view()->sendLines(), std::vector<std::string>{"1000,0,99999999.999,3000,5000"});
+  EXPECT_EQ(platform::ui::ControlMap::textOf(view()->GetDlgItem(IDC_SEND_FILE)), QString::fromUtf8("定线.hln"));
 }
 
 TEST_F(TerminalTest, AHangUpShowsTheMessageNamingThePortAndClosesTheView) {
