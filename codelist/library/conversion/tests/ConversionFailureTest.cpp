@@ -330,3 +330,29 @@ TEST(ConversionFailure, AnExportOntoAFifoOrAHeldFileIsRefusedAndLeavesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// An export whose private working space is full says so, naming the file it could not write
+// there; the target keeps its bytes.
+TEST(ConversionFailure, AnExportWithItsPrivateFolderFullNamesThePrivateFile) {
+  testsupport::TempDir dir;
+  clctest::writeSampleCodelist(dir.path(), "树木.crf");
+  const std::string target = dir.write("out.ivr", "old");
+  const std::string privateFolder = platform::fs::processTempFolder();
+  testsupport::SmallTmpfs full(privateFolder, "size=64k");
+  if (!full.mounted()) GTEST_SKIP() << full.why();
+  full.fill();
+  std::string reason = "(it did not fail)";
+  try {
+    CCLConverter().ExportCodelistToIvra(dir.file("树木.crf"), target);
+  } catch (const CCLConverterException& e) {
+    reason = e.GetReason();
+  }
+  EXPECT_EQ(reason.rfind("cannot ", 0), 0u) << reason;
+  EXPECT_NE(reason.find(privateFolder + "/"), std::string::npos) << reason;
+  EXPECT_EQ(reason.find(target), std::string::npos) << reason;
+  EXPECT_EQ(whatIsAt(target), "old");
+}
+
+}  // namespace
