@@ -14,7 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,10 +36,7 @@ std::vector<std::string> namesOf(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string folder = fuzz::workFolder() + "/medium";
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-  std::filesystem::create_directories(folder, error);
+  const std::string folder = fuzz::emptyFolder("medium");
   platform::fs::ScopedDrive drive('C', folder);
   for (const std::string& name : namesOf(fuzz::asText(data, size))) {
     if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos) continue;
