@@ -9,6 +9,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/NameSeparators.h"
 
 #include <algorithm>
 #include <cctype>
@@ -173,8 +174,8 @@ std::optional<CString> CNvxShellFolderNames::GbkNameOf(const std::string& name) 
   // An ASCII name without a backslash is its own GBK text and leads to itself in any folder:
   // nothing to convert or look up (a name such as "C:x" still goes the long way, as a drive
   // path, and so does "a\b", whose text names b in a subfolder a).
-  const bool plain = std::all_of(name.begin(), name.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\\'; });
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool plain = ascii && platform::text::findNameSeparator(name) == std::string::npos;
   if (plain && !name.empty() && !(name.size() >= 2 && name[1] == ':')) return name;
   std::optional<CString> text = NvxGbkPathOfShellPath(name);
   if (!text || m_strNative.empty()) return text;
