@@ -56,6 +56,14 @@ void registerSuiteFolders() {
   require(registered, "the fuzz registry takes the suite folders");
 }
 
+std::string emptyFolder(const std::string& relative) {
+  const std::filesystem::path path = std::filesystem::path(workFolder()) / relative;
+  std::error_code error;
+  std::filesystem::remove_all(path, error);
+  if (error || !std::filesystem::create_directories(path, error) || error) giveUp("fuzz: cannot empty " + path.string());
+  return path.string();
+}
+
 void require(bool holds, const char* promise) {
   if (holds) return;
   std::fprintf(stderr, "fuzz: broken promise: %s\n", promise);

@@ -25,6 +25,10 @@ void registerSuiteFolders();
 // read-only or deleted it does not stop the next run.
 std::string writeInput(const std::string& relative, const std::uint8_t* data, std::size_t size);
 
+// An empty folder at relative below the work folder (made, or emptied of what an earlier run
+// left there), answering its full path; a folder that cannot be emptied stops the fuzzing.
+std::string emptyFolder(const std::string& relative);
+
 // Stops the run as a finding, naming the broken promise, when holds is false.
 void require(bool holds, const char* promise);
 

@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -134,10 +133,7 @@ bool holdsListedEntry(const std::string& native) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string folder = fuzz::workFolder() + "/medium";
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-  std::filesystem::create_directories(folder, error);
+  const std::string folder = fuzz::emptyFolder("medium");
   const std::vector<Made> made = makeEntries(folder, fuzz::asText(data, size));
 
   checkListing(folder, made, platform::fs::Links::Kept);

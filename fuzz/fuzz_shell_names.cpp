@@ -1,20 +1,21 @@
 // Folder and file names on a medium as the shell name space reads them: every entry it
 // lists must address exactly itself in drive-letter form (no name may reach another item),
 // the path helpers take every name, a name looked up alone is the listed entry, and a path
-// GBK can hold crosses to GBK and back unchanged.
+// GBK can hold crosses to GBK and back unchanged; a name's text, taken with its folder mapped
+// once, leads back to that name.
 
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "Nvx/Dll/shell/NvxShellNamespace.h"
 #include "fuzz/FuzzWorkspace.h"
+#include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,7 @@ std::vector<std::string> namesOf(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string folder = fuzz::workFolder() + "/medium";
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-  std::filesystem::create_directories(folder, error);
+  const std::string folder = fuzz::emptyFolder("medium");
   platform::fs::ScopedDrive drive('C', folder);
   for (const std::string& name : namesOf(fuzz::asText(data, size))) {
     if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos) continue;
@@ -60,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::vector<NvxShellItem>> items =
       NvxShellEnumerate(*root, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
   fuzz::require(items.has_value(), "the medium can be listed");
+  const CNvxShellFolderNames names("C:\\");
   for (const NvxShellItem& item : *items) {
     fuzz::require(NvxIsPlainItemName(item.strParseName), "a listed name stays in its folder");
     fuzz::require(NvxShellNativePath(item) == folder + "/" + item.strParseName,
@@ -68,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         NvxShellFolderEntry(*root, item.strParseName, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
     fuzz::require(entry && entry->strPath == item.strPath && entry->bFolder == item.bFolder,
                   "a listed name looked up alone is the same entry");
+    if (const std::optional<CString> text = names.GbkNameOf(item.strParseName))
+      fuzz::require(platform::fs::nativeFromAnsi("C:\\" + *text) == folder + "/" + item.strParseName,
+                    "a name's text in its folder leads to exactly that item");
     if (const std::optional<CString> gbk = NvxGbkPathOfShellPath(item.strPath))
       fuzz::require(NvxShellPathOfGbkPath(*gbk) == item.strPath, "a path GBK can hold comes back unchanged");
     if (item.bFolder) {

@@ -324,8 +324,11 @@ int NvxDirectoryRemove(CString path, DWORD* error, CString* message) {
   NvxRemoveTrailingBackslash(folder);
   const std::string native = platform::fs::nativeFromAnsi(folder);
   // A folder named by a link: the link is what goes, never the files of the folder behind it.
+  // A link to a file or to nothing names no folder and stays.
   struct stat named {};
-  if (!native.empty() && ::lstat(native.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+  struct stat behind {};
+  if (!native.empty() && ::lstat(native.c_str(), &named) == 0 && S_ISLNK(named.st_mode) &&
+      ::stat(native.c_str(), &behind) == 0 && S_ISDIR(behind.st_mode)) {
     if (::unlink(native.c_str()) == 0) return 1;
     NvxStoreErrno(errno, error, message);
     return 0;

@@ -9,6 +9,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/NameSeparators.h"
 
 #include <algorithm>
 #include <cctype>
@@ -170,10 +171,12 @@ CNvxShellFolderNames::CNvxShellFolderNames(const std::string& shellFolder) {
 }
 
 std::optional<CString> CNvxShellFolderNames::GbkNameOf(const std::string& name) const {
-  // An ASCII name is its own GBK text and leads to itself in any folder: nothing to convert or
-  // look up (a name such as "C:x" still goes the long way, as a drive path).
+  // An ASCII name without a backslash is its own GBK text and leads to itself in any folder:
+  // nothing to convert or look up (a name such as "C:x" still goes the long way, as a drive
+  // path, and so does "a\b", whose text names b in a subfolder a).
   const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii && !name.empty() && !(name.size() >= 2 && name[1] == ':')) return name;
+  const bool plain = ascii && platform::text::findNameSeparator(name) == std::string::npos;
+  if (plain && !name.empty() && !(name.size() >= 2 && name[1] == ':')) return name;
   std::optional<CString> text = NvxGbkPathOfShellPath(name);
   if (!text || m_strNative.empty()) return text;
   const std::string listed = m_strNative.back() == '/' ? m_strNative + name : m_strNative + '/' + name;

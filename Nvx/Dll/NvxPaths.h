@@ -118,7 +118,8 @@ NVX_API int NvxFileInUse(const CString& pattern, DWORD* error = nullptr, CString
 NVX_API int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error = nullptr,
                              CString* message = nullptr);
 // Deletes the folder's files, then the folder; a subfolder left makes it fail (145). A folder
-// named by a link: the link goes, the folder behind it keeps its files.
+// named by a link: the link goes, the folder behind it keeps its files; a link to a file or to
+// nothing names no folder and stays (the call fails).
 NVX_API int NvxDirectoryRemove(CString path, DWORD* error = nullptr, CString* message = nullptr);
 // One rename on the same file system; across file systems the whole tree is copied (links
 // as links) and the source removed only after a complete copy.

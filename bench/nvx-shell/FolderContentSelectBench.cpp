@@ -6,37 +6,20 @@
 #include "bench/nvx-shell/ShellBench.h"
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/shell/NvxShellNamespace.h"
-#include "platform/fs/DriveMap.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fcntl.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-// A folder of count empty files named p0.tesk, p1.tesk, ... below root.
-std::string MakeFolder(const std::string& root, int count) {
-  const std::string folder = root + "/f" + std::to_string(count);
-  if (std::filesystem::exists(folder)) return folder;
-  std::filesystem::create_directories(folder);
-  for (int n = 0; n < count; ++n) {
-    const int fd = ::open((folder + "/p" + std::to_string(n) + ".tesk").c_str(), O_WRONLY | O_CREAT, 0600);
-    if (fd >= 0) ::close(fd);
-  }
-  return folder;
-}
-
 void SelectAndDeselectAll(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  MakeFolder(Root(), count);
+  MakeFiles("f" + std::to_string(count), count);
   QWidget parent;
   parent.resize(640, 480);
   // A list that is not shown leaves a large folder until it shows.

@@ -5,47 +5,27 @@
 // the end. Run: QT_QPA_PLATFORM=offscreen build/release/bench/nvx-shell/select_filename_bench
 
 #include "bench/nvx-shell/ShellBench.h"
-#include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
-#include "Nvx/Dll/shell/NvxShellHelper.h"
-#include "platform/fs/DriveMap.h"
 
 #include <QApplication>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 // A folder of count empty files named p0.tesk, p1.tesk, ... below the root; its folder path
 // in the dialog's tree.
 std::string MakeFolder(int count) {
-  const std::string folder = Root() + "/f" + std::to_string(count);
-  if (!std::filesystem::exists(folder)) {
-    std::filesystem::create_directories(folder);
-    for (int n = 0; n < count; ++n) {
-      const int fd = ::open((folder + "/p" + std::to_string(n) + ".tesk").c_str(), O_WRONLY | O_CREAT, 0600);
-      if (fd >= 0) ::close(fd);
-    }
-  }
-  std::filesystem::create_directories(Root() + "/empty");
-  std::string path;
-  NvxShellHelper::ConvertPathToFolderPath(("T:\\f" + std::to_string(count)).c_str(), path);
-  return path;
+  MakeFiles("f" + std::to_string(count), count);
+  MakeFiles("empty", 0);
+  return FolderPath("T:\\f" + std::to_string(count));
 }
 
-std::string EmptyFolder() {
-  std::string path;
-  NvxShellHelper::ConvertPathToFolderPath("T:\\empty", path);
-  return path;
-}
+std::string EmptyFolder() { return FolderPath("T:\\empty"); }
 
 // A modeless open dialog for many files, its list holding the focus.
 class OpenDialog : public CNvxSelectFilenameDlgCV {

@@ -17,9 +17,7 @@
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
-#include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "Nvx/Dll/shell/NvxTreeCtrlFolders.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 
 #include <QApplication>
@@ -27,26 +25,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
-
-// count empty files p0.tesk, p1.tesk, ... in folder (below the root), made once.
-void MakeFiles(const std::string& folder, int count) {
-  const std::string native = Root() + "/" + folder;
-  if (std::filesystem::exists(native)) return;
-  std::filesystem::create_directories(native);
-  for (int n = 0; n < count; ++n) {
-    const int fd = ::open((native + "/p" + std::to_string(n) + ".tesk").c_str(), O_WRONLY | O_CREAT, 0600);
-    if (fd >= 0) ::close(fd);
-  }
-}
 
 // count subfolders d0, d1, ... in folder (below the root), made once.
 void MakeFolders(const std::string& folder, int count) {
@@ -68,12 +53,6 @@ void MakeGbkFolders(const std::string& folder, int count) {
     const std::string name = n % 2 == 0 ? "\xB2\xE2\xC1\xBF" + number : twin ? "测量" + number : "d" + number;
     ::mkdir((native + "/" + name).c_str(), 0700);
   }
-}
-
-std::string FolderPath(const std::string& path) {
-  std::string folder;
-  NvxShellHelper::ConvertPathToFolderPath(path.c_str(), folder);
-  return folder;
 }
 
 void DeleteQuestion(benchmark::State& state) {

@@ -297,6 +297,26 @@ TEST_F(NvxDirectoryOperationsTest, RemoveThroughAFolderLinkRemovesTheLinkAndKeep
   }
 }
 
+// A link to a file or to nothing names no folder: removing it as a folder fails, and the link
+// and the file behind it stay.
+TEST_F(NvxDirectoryOperationsTest, RemoveOfALinkToAFileOrToNothingFailsAndKeepsTheLink) {
+  dir_.write("real.tesk", "kept");
+  std::filesystem::create_directories(dir_.file("r"));
+  std::filesystem::create_symlink(dir_.file("real.tesk"), dir_.file("r/file"));
+  std::filesystem::create_symlink(dir_.file("gone"), dir_.file("r/nothing"));
+  for (const char* named : {"T:\\r\\file", "T:\\r\\file\\", "T:\\r\\nothing", "T:\\r\\nothing\\"}) {
+    SCOPED_TRACE(named);
+    DWORD error = 0;
+    CString message;
+    EXPECT_FALSE(NvxDirectoryRemove(named, &error, &message));
+    EXPECT_NE(0u, error);
+    EXPECT_FALSE(message.empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(dir_.file("r/file"))));
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(dir_.file("r/nothing"))));
+  EXPECT_EQ("kept", dir_.read("real.tesk"));
+}
+
 // On this disk "a\b.tesk" is one file name, beside a subfolder "a" holding "b.tesk": every
 // folder operation takes the name as one name and never reaches into the subfolder.
 TEST_F(NvxDirectoryOperationsTest, ANameHoldingABackslashIsOneNameNeverASubfolderPath) {

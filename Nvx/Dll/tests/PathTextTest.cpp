@@ -223,4 +223,20 @@ TEST(NvxPathTextTest, AShellPathOfGbkBytesKeepsItsDrive) {
   }
 }
 
+// The names of one folder cross as a selection takes them: a name holding a backslash has no
+// text, as its text would name a file in a subfolder; a plain name is its own text.
+TEST(NvxPathTextTest, FolderNamesHoldingABackslashHaveNoText) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive('T', dir.path());
+  dir.write("a\\b.tesk", "backslash");
+  dir.write("a/b.tesk", "subfolder");
+  dir.write("plain.tesk", "plain");
+  dir.write("\xd6\xd0.tesk", "GBK");  // 中.tesk
+  const CNvxShellFolderNames names("T:\\");
+  EXPECT_EQ(names.GbkNameOf("a\\b.tesk"), std::nullopt);
+  EXPECT_EQ(names.GbkNameOf("\\"), std::nullopt);
+  EXPECT_EQ(names.GbkNameOf("plain.tesk"), CString("plain.tesk"));
+  EXPECT_EQ(names.GbkNameOf("\xd6\xd0.tesk"), CString("\xd6\xd0.tesk"));
+}
+
 }  // namespace
