@@ -184,6 +184,8 @@ TEST(MountTable, AForkedProcessNeitherMissesAMountNorTakesItsParentsMark) {
     if (forked < 0) ::_exit(2);
     const std::string second = dir.path() + "/mounted/second";
     if (forked == 0) {
+      // Its parent's end closed here: a parent that ends early ends its wait.
+      ::close(go[1]);
       char byte = 0;
       if (::read(go[0], &byte, 1) != 1) ::_exit(2);
       const std::size_t before = mountTableReads();
@@ -191,6 +193,7 @@ TEST(MountTable, AForkedProcessNeitherMissesAMountNorTakesItsParentsMark) {
       const bool readOnce = mountTableReads() - before == 1;
       ::_exit(seen && readOnce ? 0 : 1);
     }
+    ::close(go[0]);
     std::filesystem::create_directories(second);
     if (::mount("tmpfs", second.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") != 0) ::_exit(77);
     if (::write(go[1], "g", 1) != 1) ::_exit(2);
