@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,13 @@ AppendFile::AppendFile(std::string_view path, const AppendRules& rules, Access a
   const int fd = ::open(given_.c_str(), flags);
   if (fd < 0) {
     status_ = systemFailure(given_);
+    return;
+  }
+  // Held alone while it is written: a second append (of this program or another) is refused
+  // rather than interleave its bytes or lose them to this one's taking back.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    status_ = refused(given_, "another append writes it now", EBUSY);
+    ::close(fd);
     return;
   }
   struct stat opened {};
@@ -112,6 +120,8 @@ Result AppendFile::commit() {
 int AppendFile::release() {
   const int fd = fd_;
   fd_ = -1;
+  // The writer shares the file as its own open says.
+  if (fd >= 0) ::flock(fd, LOCK_UN);
   return fd;
 }
 
