@@ -42,6 +42,14 @@ Result appendRefusal(const std::string& given, const struct stat& at, const Appe
   return Result::success();
 }
 
+bool holdAlone(int fd) {
+  int locked;
+  do {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  return locked == 0 || errno != EWOULDBLOCK;
+}
+
 }  // namespace
 
 AppendRules appendingTo(SourceFiles sources) { return AppendRules(std::move(sources)); }
@@ -62,8 +70,9 @@ AppendFile::AppendFile(std::string_view path, const AppendRules& rules, Access a
     return;
   }
   // Held alone while it is written: a second append (of this program or another) is refused
-  // rather than interleave its bytes or lose them to this one's taking back.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // rather than interleave its bytes or lose them to this one's taking back. A file system
+  // that keeps no locks holds nothing and refuses nothing.
+  if (!holdAlone(fd)) {
     status_ = refused(given_, "another append writes it now", EBUSY);
     ::close(fd);
     return;
