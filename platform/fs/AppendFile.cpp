@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,14 @@ Result appendRefusal(const std::string& given, const struct stat& at, const Appe
   return Result::success();
 }
 
+bool holdAlone(int fd) {
+  int locked;
+  do {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  return locked == 0 || errno != EWOULDBLOCK;
+}
+
 }  // namespace
 
 AppendRules appendingTo(SourceFiles sources) { return AppendRules(std::move(sources)); }
@@ -58,6 +67,14 @@ AppendFile::AppendFile(std::string_view path, const AppendRules& rules, Access a
   const int fd = ::open(given_.c_str(), flags);
   if (fd < 0) {
     status_ = systemFailure(given_);
+    return;
+  }
+  // Held alone while it is written: a second append (of this program or another) is refused
+  // rather than interleave its bytes or lose them to this one's taking back. A file system
+  // that keeps no locks holds nothing and refuses nothing.
+  if (!holdAlone(fd)) {
+    status_ = refused(given_, "another append writes it now", EBUSY);
+    ::close(fd);
     return;
   }
   struct stat opened {};
@@ -112,6 +129,8 @@ Result AppendFile::commit() {
 int AppendFile::release() {
   const int fd = fd_;
   fd_ = -1;
+  // The writer shares the file as its own open says.
+  if (fd >= 0) ::flock(fd, LOCK_UN);
   return fd;
 }
 

@@ -6,7 +6,8 @@
 // - what is no regular file (a device, FIFO, socket or folder);
 // - a file the operation reads (by device and inode: any name, a hard link, a bind mount) or
 //   a file this program has open (OpenFiles.h);
-// - a file another program of the suite holds open.
+// - a file another program of the suite holds open, or another append writes (each append
+//   holds its file alone until it is committed or taken back).
 // Every append names the files it reads (AppendRules): there is no default. A failed write
 // takes back what this append wrote, and so does closing without commit(): the file keeps
 // its old length, and the message names the file and the reason.
@@ -51,8 +52,9 @@ class AppendFile {
   Result write(std::string_view bytes);
   // Flushes what was written to disk; a failure takes it back (the old length).
   Result commit();
-  // Hands the open descriptor to a writer that writes through it itself; what it writes is
-  // its own to keep or take back. -1 when not open.
+  // Hands the open descriptor, no longer held alone, to a writer that writes through it
+  // itself and locks it as its own sharing says; what it writes is its own to keep or take
+  // back. -1 when not open.
   int release();
 
  private:

@@ -26,11 +26,11 @@ FolderEntry describe(std::string name, std::filesystem::file_type own, const std
 std::optional<std::vector<FolderEntry>> listFolder(const std::filesystem::path& folder, Links links) {
   if (folder.empty()) return std::nullopt;
   FolderReader reader(folder);
-  if (reader.unreadable()) return std::nullopt;
   std::vector<FolderEntry> entries;
   std::string name;
   std::filesystem::file_type type;
   while (reader.next(name, type)) entries.push_back(describe(name, type, folder / name, links));
+  if (reader.unreadable()) return std::nullopt;
   return entries;
 }
 

@@ -24,8 +24,13 @@ FolderReader::~FolderReader() {
 
 bool FolderReader::next(std::string& name, std::filesystem::file_type& type) {
   while (folder_) {
+    errno = 0;
     const dirent* entry = ::readdir(folder_);
-    if (!entry) return false;
+    if (!entry) {
+      // The end, or a reading that failed (a folder of a process that ended, a disk gone).
+      if (errno != 0) unreadable_ = true;
+      return false;
+    }
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     ++readsOnThisThread.entries;
     name = entry->d_name;

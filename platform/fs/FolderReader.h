@@ -21,7 +21,8 @@ class FolderReader {
   FolderReader& operator=(const FolderReader&) = delete;
 
   // The folder could not be opened for a reason other than the user's permission (a folder
-  // the user may not read reads as empty, as a listing that skips it would).
+  // the user may not read reads as empty, as a listing that skips it would), or a reading of
+  // it failed: asked once next() gave false, it tells a whole listing from a cut one.
   bool unreadable() const { return unreadable_; }
   // The next entry but "." and "..": its name (the disk's bytes) and its own type (a link is
   // a link); false at the end.

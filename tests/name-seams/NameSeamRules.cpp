@@ -79,7 +79,7 @@ struct Rule {
   std::string_view name;
   std::string_view why;
   std::vector<Pattern> patterns;
-  std::string_view home = {};  // the folder or file that is this rule's one place ("" for the shared homes)
+  std::string_view home = {};  // the file that is this rule's one place ("" for the shared homes)
 };
 
 // Names of things that hold a path or a name from the disk.
@@ -189,7 +189,7 @@ const std::vector<Rule>& rules() {
       Rule{"separator-byte", kSeparatorWhy, separatorPatterns()},
       Rule{"path-as-text", kPathAsTextWhy, pathAsTextPatterns(std::string(kPathWords))},
       Rule{"gbk-as-ascii", kGbkAsAsciiWhy, gbkAsAsciiPatterns()},
-      Rule{"append-open", kAppendOpenWhy, appendOpenPatterns(), "platform/fs/"},
+      Rule{"append-open", kAppendOpenWhy, appendOpenPatterns(), "platform/fs/AppendFile.cpp"},
       Rule{"message-box", kMessageBoxWhy, messageBoxPatterns(), "platform/ui/QtPromptPort.cpp"},
   };
   return all;
@@ -366,7 +366,7 @@ std::vector<Finding> findingsOf(std::string_view file, std::string_view source) 
     const std::string_view code = lineAt(forms.code, start);
     const std::string_view words = lineAt(forms.words, start);
     for (const Rule& rule : fileRules) {
-      if (!rule.home.empty() && file.substr(0, rule.home.size()) == rule.home) continue;
+      if (file == rule.home) continue;
       bool found = false;
       for (const Pattern& pattern : rule.patterns) {
         const std::string_view text = pattern.form == Form::Code ? code : words;

@@ -188,6 +188,8 @@ TEST(NameSeamRules, AppendingIsReadEverywhereButInItsHome) {
   const std::string line = "const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);";
   EXPECT_TRUE(nameseams::findingsOf("platform/fs/AppendFile.cpp", line).empty());
   EXPECT_EQ(nameseams::findingsOf("platform/fsx/Log.cpp", line).size(), 1u);
+  EXPECT_EQ(nameseams::findingsOf("platform/fs/ReplacementSet.cpp", line).size(), 1u)
+      << "the folder of the home is no home: only AppendFile.cpp appends";
   EXPECT_EQ(nameseams::findingsOf("format/export/LomraAppendFile.cpp", line).size(), 1u);
 }
 
@@ -196,6 +198,7 @@ TEST(NameSeamRules, MessageBoxesAreShownOnlyByThePromptPort) {
   EXPECT_TRUE(nameseams::findingsOf("platform/ui/QtPromptPort.cpp", line).empty());
   EXPECT_EQ(nameseams::findingsOf("platform/ui/FileDialog.cpp", line).size(), 1u);
   EXPECT_EQ(nameseams::findingsOf("platform/ui/QtPromptPortHelper.cpp", line).size(), 1u);
+  EXPECT_EQ(nameseams::findingsOf("platform/ui/QtPromptPort.cpp.orig", line).size(), 1u);
 }
 
 TEST(NameSeamRules, ReadTheExceptionListByFileAndAnchor) {

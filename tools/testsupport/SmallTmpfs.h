@@ -38,8 +38,10 @@ class SmallTmpfs {
   SmallTmpfs& operator=(const SmallTmpfs&) = delete;
   bool mounted() const { return mounted_; }
   // Fills the file system up to its last byte (files named filler*), so that the next byte
-  // written anywhere on it fails with ENOSPC.
+  // written anywhere on it fails with ENOSPC. Without the tmpfs it writes nothing: the folder
+  // then lies on a disk of the machine.
   void fill() const {
+    if (!mounted_) return;
     std::ofstream filler(folder_ + "/filler", std::ios::binary);
     const std::string block(4096, 'f');
     while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {

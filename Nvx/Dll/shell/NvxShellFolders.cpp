@@ -81,7 +81,6 @@ std::optional<std::vector<std::string>> NvxListFolders(const std::string& native
                                                        const std::function<bool()>& goOn) {
   if (native.empty()) return std::nullopt;
   platform::fs::FolderReader reader(native);
-  if (reader.unreadable()) return std::nullopt;
   std::vector<std::string> names;
   std::string name;
   std::filesystem::file_type type;
@@ -92,6 +91,7 @@ std::optional<std::vector<std::string>> NvxListFolders(const std::string& native
     if (type == std::filesystem::file_type::directory && platform::text::findNameSeparator(name) == std::string::npos)
       names.push_back(name);
   }
+  if (reader.unreadable()) return std::nullopt;
   return names;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -137,6 +138,38 @@ TEST(AppendFile, RefusesAFileThisOrAnotherProgramHolds) {
   EXPECT_EQ(toThere.status().error, "cannot write " + there + ": it is open in another program");
   EXPECT_EQ(dir.read("here.txt"), "here");
   EXPECT_EQ(dir.read("there.txt"), "there");
+}
+
+// Two appends to one file at once: the second, of this program or another, is refused and
+// writes nothing, so the first one's taking back never takes what the second wrote.
+TEST(AppendFile, RefusesAFileAnotherAppendWrites) {
+  testsupport::TempDir dir;
+  const std::string path = dir.write("log.txt", "one\r\n");
+  {
+    AppendFile first(path, appendingTo({}));
+    ASSERT_TRUE(first.isOpen()) << first.status().error;
+    ASSERT_TRUE(first.write("half"));
+    AppendFile second(path, appendingTo({}));
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_EQ(second.status().code, EBUSY) << second.status().error;
+    EXPECT_FALSE(second.write("two\r\n"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      AppendFile other(path, appendingTo({}));
+      ::_exit(!other.isOpen() && other.status().code == EBUSY && !other.write("three\r\n") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "another program's append was let in";
+  }
+  EXPECT_EQ(dir.read("log.txt"), "one\r\n");
+  AppendFile after(path, appendingTo({}));
+  ASSERT_TRUE(after.isOpen()) << "an append that ended holds nothing: " << after.status().error;
+  ASSERT_TRUE(after.write("two\r\n"));
+  ASSERT_TRUE(after.commit());
+  EXPECT_EQ(dir.read("log.txt"), "one\r\ntwo\r\n");
 }
 
 TEST(AppendFile, AReadWriteDescriptorStartsAtTheEndAndIsHandedOver) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <future>
@@ -22,6 +23,28 @@
 namespace {
 
 using platform::fs::mountTableReads;
+
+// Whether the mount table this process reads now holds a mount at folder.
+bool holdsMountAt(const std::string& folder) {
+  const auto entries = platform::fs::mountEntries();
+  return std::any_of(entries->begin(), entries->end(), [&](const auto& e) { return e.mountPoint == folder; });
+}
+
+// Runs body in a child of its own (which moves into a mount namespace of its own when it
+// mounts), which ends it with _exit: 0 when it held, 77 when no mount could be made here.
+// exitCode is the child's.
+void runInAChild(const std::function<void()>& body, int& exitCode) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    body();
+    ::_exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  exitCode = WEXITSTATUS(status);
+}
 
 // A table the test changes, saying so as the kernel would; its next failedReads readings fail.
 struct FedTable : platform::fs::MountTableSource {
@@ -106,9 +129,7 @@ TEST(MountTable, AChildForkedWhileAnotherThreadReadsTheTableReadsItsOwn) {
   if (child == 0) {
     // A child left waiting on the lock ends here, failing.
     ::alarm(10);
-    const auto entries = platform::fs::mountEntries();
-    const bool root = std::any_of(entries->begin(), entries->end(), [](const auto& e) { return e.mountPoint == "/"; });
-    ::_exit(root ? 0 : 1);
+    ::_exit(holdsMountAt("/") ? 0 : 1);
   }
   table.go.set_value();
   reader.join();
@@ -123,36 +144,28 @@ TEST(MountTable, AChildForkedWhileAnotherThreadReadsTheTableReadsItsOwn) {
 // changes read nothing. Run in a child that moves into a mount namespace of its own.
 TEST(MountTable, TheSystemTableIsReadAgainOnlyAfterAMount) {
   testsupport::TempDir dir;
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const auto holds = [&](const std::string& folder) {
-      const auto entries = platform::fs::mountEntries();
-      return std::any_of(entries->begin(), entries->end(), [&](const auto& e) { return e.mountPoint == folder; });
-    };
+  int exitCode = -1;
+  ASSERT_NO_FATAL_FAILURE(runInAChild([&] {
     int failures = 0;
     const std::size_t first = mountTableReads();
     for (int n = 0; n < 100; ++n) platform::fs::driveToNative("Z:\\tmp");
     failures += mountTableReads() - first != 1;
     testsupport::SmallTmpfs tmpfs(dir.path() + "/mounted", "size=16k");
     if (!tmpfs.mounted()) ::_exit(77);
-    failures += !holds(dir.path() + "/mounted");
+    failures += !holdsMountAt(dir.path() + "/mounted");
     const std::string second = dir.path() + "/mounted/second";
     std::filesystem::create_directories(second);
     const std::size_t beforeSecond = mountTableReads();
     if (::mount("tmpfs", second.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") != 0) ::_exit(77);
-    failures += !holds(second);
+    failures += !holdsMountAt(second);
     failures += mountTableReads() - beforeSecond != 1;
-    for (int n = 0; n < 100; ++n) failures += !holds(second);
+    for (int n = 0; n < 100; ++n) failures += !holdsMountAt(second);
     failures += mountTableReads() - beforeSecond != 1;
     ::umount2(second.c_str(), MNT_DETACH);
     ::_exit(failures == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of the test's own can be made here";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  }, exitCode));
+  if (exitCode == 77) GTEST_SKIP() << "no mount namespace of the test's own can be made here";
+  EXPECT_EQ(exitCode, 0);
 }
 
 // A forked process shares the parent's open table, whose change mark the first poll takes:
@@ -160,45 +173,40 @@ TEST(MountTable, TheSystemTableIsReadAgainOnlyAfterAMount) {
 // Run in a child with a mount namespace of its own; its child is the forked process.
 TEST(MountTable, AForkedProcessNeitherMissesAMountNorTakesItsParentsMark) {
   testsupport::TempDir dir;
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const auto holds = [](const std::string& folder) {
-      const auto entries = platform::fs::mountEntries();
-      return std::any_of(entries->begin(), entries->end(), [&](const auto& e) { return e.mountPoint == folder; });
-    };
+  int exitCode = -1;
+  ASSERT_NO_FATAL_FAILURE(runInAChild([&] {
     testsupport::SmallTmpfs tmpfs(dir.path() + "/mounted", "size=16k");
     if (!tmpfs.mounted()) ::_exit(77);
-    int failures = !holds(dir.path() + "/mounted");
+    int failures = !holdsMountAt(dir.path() + "/mounted");
     int go[2];
     if (::pipe(go) != 0) ::_exit(2);
     const pid_t forked = ::fork();
     if (forked < 0) ::_exit(2);
     const std::string second = dir.path() + "/mounted/second";
     if (forked == 0) {
+      // Its parent's end closed here: a parent that ends early ends its wait.
+      ::close(go[1]);
       char byte = 0;
       if (::read(go[0], &byte, 1) != 1) ::_exit(2);
       const std::size_t before = mountTableReads();
-      const bool seen = holds(second);
+      const bool seen = holdsMountAt(second);
       const bool readOnce = mountTableReads() - before == 1;
       ::_exit(seen && readOnce ? 0 : 1);
     }
+    ::close(go[0]);
     std::filesystem::create_directories(second);
     if (::mount("tmpfs", second.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") != 0) ::_exit(77);
     if (::write(go[1], "g", 1) != 1) ::_exit(2);
     int status = 0;
     failures += ::waitpid(forked, &status, 0) != forked || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
     const std::size_t before = mountTableReads();
-    failures += !holds(second);
+    failures += !holdsMountAt(second);
     failures += mountTableReads() - before != 1;
     ::umount2(second.c_str(), MNT_DETACH);
     ::_exit(failures == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of the test's own can be made here";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  }, exitCode));
+  if (exitCode == 77) GTEST_SKIP() << "no mount namespace of the test's own can be made here";
+  EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace

@@ -78,5 +78,20 @@ TEST_F(AppProfileTest, SeveralEntriesAreWrittenAndRemovedInOneChange) {
   }
 }
 
+// One entry the store cannot hold refuses the change whole: no other entry is written or
+// removed.
+TEST_F(AppProfileTest, AnEntryThatCannotBeStoredWritesNoneOfTheOthers) {
+  for (const char* key : {"", "Terrak\\Gradia"}) {
+    SCOPED_TRACE(key);
+    setRegistryKey(key);
+    ASSERT_TRUE(writeProfileString("Recent File List", "File1", "/kept/a"));
+    ASSERT_TRUE(writeProfileString("Recent File List", "File2", "/kept/b"));
+    EXPECT_FALSE(writeProfileStrings("Recent File List",
+                                     {{"File1", "/new/a"}, {"File2", std::nullopt}, {"File\n3", "/new/c"}}));
+    EXPECT_EQ(getProfileString("Recent File List", "File1"), "/kept/a");
+    EXPECT_EQ(getProfileString("Recent File List", "File2"), "/kept/b");
+  }
+}
+
 }  // namespace
 }  // namespace platform::registry
