@@ -216,11 +216,9 @@ BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb)
   if (verb == "open") return openItem(path, native);
   if (verb == "cut" || verb == "copy") {
     auto* data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(native))});
-    data->setData("x-special/gnome-copied-files",
-                  (QString::fromLatin1(verb == "cut" ? "cut\n" : "copy\n") +
-                   QUrl::fromLocalFile(QString::fromStdString(native)).toString(QUrl::FullyEncoded))
-                      .toUtf8());
+    const QUrl url = NvxFileUrl(native);
+    data->setUrls({url});
+    data->setData("x-special/gnome-copied-files", QByteArray(verb == "cut" ? "cut\n" : "copy\n") + url.toEncoded());
     QApplication::clipboard()->setMimeData(data);
     return TRUE;
   }

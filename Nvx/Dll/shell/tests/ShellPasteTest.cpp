@@ -2,6 +2,7 @@
 // moves and empties the clipboard, refusals (into itself, FIFOs, other machines' URIs).
 
 #include "Nvx/Dll/shell/NvxShellFailures.h"
+#include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "Nvx/Dll/shell/NvxShellPaste.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -15,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,6 +135,27 @@ TEST_F(ShellPasteTest, FifosAndOtherMachinesAreRefusedTheRestArrives) {
                                            NvxShellText(IDS_NVX_SHELL_PASTE_ELSEWHERE) + "\n\"" +
                                            platform::fs::nativeToDrive(P("src/pipe")) +
                                            "\": " + NvxShellText(IDS_NVX_SHELL_PASTE_NO_FILE));
+}
+
+// A name in GBK bytes (no UTF-8) goes to the clipboard and comes back by its bytes.
+TEST_F(ShellPasteTest, ANameInGbkBytesIsCopiedAndPastedByItsBytes) {
+  const std::string name = "\xCA\xFD\xBE\xDD \x81\x5C.tesk";
+  std::ofstream(P("src/" + name)) << "gbk";
+  const std::string drivePath = platform::fs::nativeToDrive(P("src/" + name));
+  ASSERT_FALSE(drivePath.empty());
+  ASSERT_TRUE(NvxShellHelper::ProcessContextMenuCommand(drivePath, "copy"));
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_TRUE(NvxClipboardHasFiles(copied));
+  NvxShellFailures failures;
+  EXPECT_TRUE(NvxPasteFiles(*copied, P("dst"), &failures));
+  EXPECT_EQ(failures.count(), 0u);
+  EXPECT_EQ(Read(P("dst/" + name)), "gbk");
+  EXPECT_EQ(Read(P("src/" + name)), "gbk");
+  std::vector<std::string> arrived;
+  for (const auto& entry : fs::directory_iterator(P("dst"))) arrived.push_back(entry.path().filename().string());
+  std::sort(arrived.begin(), arrived.end());
+  EXPECT_EQ(arrived, (std::vector<std::string>{"job.tesk", name}));
 }
 
 TEST_F(ShellPasteTest, ALinkIsCopiedAsALink) {
