@@ -332,6 +332,7 @@ TEST_F(DialogCustomFileTest, F2RenamesTheRowsFileExceptWhereAliasesShow) {
   };
   for (const Case& c : {Case{false, false, "0001.dat", "first.dat", "first.dat"},
                         Case{false, true, "0001", "first", "first.dat"},
+                        Case{false, true, "0001", "first.v2", "first.v2.dat"},
                         Case{true, false, "Station 1", "first.dat", "0001.dat"}}) {
     root.write("points/0001.dat", "one");
     hideExtensions(c.hide);
