@@ -140,12 +140,13 @@ BOOL NvxPasteFiles(const QMimeData& data, const std::string& folderNative, NvxSh
     failed.addError(shownPath(folderNative), error.value());
     return FALSE;
   }
-  const std::vector<std::string> files = localFiles(data);
-  if (files.empty()) return FALSE;
-  const bool cut = NvxClipboardFilesCut(data);
+  // What no local file stands for is named, also where nothing else is on the clipboard.
   for (const QUrl& url : data.urls())
     if (localPathOf(url).empty())
       failed.addReason(url.toDisplayString().toStdString(), IDS_NVX_SHELL_PASTE_ELSEWHERE);
+  const std::vector<std::string> files = localFiles(data);
+  if (files.empty()) return FALSE;
+  const bool cut = NvxClipboardFilesCut(data);
   for (const std::string& file : files) {
     struct stat status{};
     const std::filesystem::path source = std::filesystem::path(file).lexically_normal();

@@ -158,6 +158,21 @@ TEST_F(ShellPasteTest, ANameInGbkBytesIsCopiedAndPastedByItsBytes) {
   EXPECT_EQ(arrived, (std::vector<std::string>{"job.tesk", name}));
 }
 
+// A clipboard of other machines' files alone pastes nothing and says why.
+TEST_F(ShellPasteTest, OnlyOtherMachinesFilesAreNamedAsNotPasted) {
+  data.setUrls({QUrl("sftp://station/home/job.tesk")});
+  platform::prompt::ScriptedPrompt prompt;
+  NvxShellFailures failures;
+  EXPECT_FALSE(NvxPasteFiles(data, P("dst"), &failures));
+  EXPECT_EQ(failures.count(), 1u);
+  failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED});
+  ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_NOT_PASTED});
+  EXPECT_EQ(prompt.shown().at(0).text, NvxShellFilledText(IDS_NVX_SHELL_NOT_PASTED, {"sftp://station/home/job.tesk",
+                                                                                  NvxShellText(IDS_NVX_SHELL_PASTE_ELSEWHERE)}));
+  EXPECT_EQ(Read(P("dst/job.tesk")), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(P("dst")), fs::directory_iterator()), 1);
+}
+
 TEST_F(ShellPasteTest, ALinkIsCopiedAsALink) {
   fs::create_directory_symlink(P("src/Survey"), P("src/Link"));
   ASSERT_TRUE(NvxPasteFiles(Data({"src/Link"}), P("dst")));
