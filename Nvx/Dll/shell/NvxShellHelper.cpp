@@ -1,6 +1,7 @@
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 
 #include "platform/text/Gbk.h"
+#include "platform/ui/PlatformReasons.h"
 
 #include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
@@ -68,7 +69,7 @@ BOOL openItem(const std::string& path, const std::string& native) {
       failures.addReason(path, IDS_NVX_SHELL_NO_OPENER);
     } else if (const platform::process::LaunchResult started = platform::process::startDetached(opener, {native});
                !started) {
-      failures.addText(path, started.error);
+      failures.addText(path, platform::ui::shownReason(started.error));
     }
   }
   failures.show({IDS_NVX_SHELL_NOT_OPENED, IDS_NVX_SHELL_NOT_OPENED});

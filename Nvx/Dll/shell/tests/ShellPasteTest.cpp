@@ -6,6 +6,7 @@
 #include "Nvx/Dll/shell/NvxShellPaste.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/ProgramLook.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -171,6 +173,20 @@ TEST_F(ShellPasteTest, OnlyOtherMachinesFilesAreNamedAsNotPasted) {
                                                                                   NvxShellText(IDS_NVX_SHELL_PASTE_ELSEWHERE)}));
   EXPECT_EQ(Read(P("dst/job.tesk")), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(P("dst")), fs::directory_iterator()), 1);
+}
+
+// The system's reason reads as the program's other messages read it: in Chinese where its
+// resources are Chinese.
+TEST_F(ShellPasteTest, TheSystemsReasonReadsInTheProgramsLanguage) {
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
+  platform::prompt::ScriptedPrompt prompt;
+  NvxShellFailures failures;
+  failures.addError(P("src/job.tesk"), ENOSPC);
+  failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED});
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_EQ(prompt.shown().at(0).text,
+            NvxShellFilledText(IDS_NVX_SHELL_NOT_PASTED, {P("src/job.tesk"), "设备上没有空间"}));
 }
 
 TEST_F(ShellPasteTest, ALinkIsCopiedAsALink) {
