@@ -1,5 +1,6 @@
 #include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
 
+#include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxHelpApp.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxPaths.h"
@@ -416,12 +417,16 @@ BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& 
 }
 
 BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, const std::string& newName) {
-  if (!NvxIsPlainItemName(newName)) return FALSE;
+  // A name with a separator, "." or ".." would move the file out of its folder.
+  if (!NvxIsPlainItemName(newName)) {
+    NvxMessageBeep();
+    return FALSE;
+  }
   std::string target = newName;
-  // A row that reads without its hidden extension keeps it.
+  // A row that reads without its hidden extension keeps it, whatever dots the new name holds:
+  // the name typed is the part the row shows.
   const std::string extension = row.extension().string();
-  if (m_bShellSettingsKnown && m_bHideExtensions && !extension.empty() && newName.find('.') == std::string::npos)
-    target += extension;
+  if (m_bShellSettingsKnown && m_bHideExtensions && !extension.empty()) target += extension;
   return NvxShellHelper::RenameItem(platform::fs::nativeToDrive(row.string()), row.string(),
                                     (row.parent_path() / target).string());
 }

@@ -16,8 +16,8 @@ struct CNvxFolderChecksOnWorker::Shared {
   std::mutex mutex;
   bool ownerAlive = true;
   bool working = false;
-  std::deque<std::pair<std::string, bool>> waiting;  // folder, non-folders too
-  std::set<std::string> asked;                        // waiting, not yet being read
+  std::deque<Question> waiting;
+  std::set<Question> asked;  // waiting, not yet being read
 };
 
 CNvxFolderChecksOnWorker::CNvxFolderChecksOnWorker(QObject* owner, Answer answer)
@@ -31,37 +31,38 @@ CNvxFolderChecksOnWorker::~CNvxFolderChecksOnWorker() {
 
 void CNvxFolderChecksOnWorker::Start(const std::string& native, bool bNonFoldersToo) {
   const std::lock_guard<std::mutex> lock(m_shared->mutex);
-  if (!m_shared->asked.insert(native).second) return;
-  m_shared->waiting.emplace_back(native, bNonFoldersToo);
+  const Question question{native, bNonFoldersToo};
+  if (!m_shared->asked.insert(question).second) return;
+  m_shared->waiting.push_back(question);
   if (m_shared->working) return;
   // One worker at a time reads the folders in turn, however many are asked for.
   m_shared->working = true;
   std::thread([shared = m_shared, owner = m_pOwner, this] {
     std::unique_lock<std::mutex> lock(shared->mutex);
     while (!shared->waiting.empty()) {
-      const auto [folder, nonFolders] = shared->waiting.front();
+      const Question question = shared->waiting.front();
       shared->waiting.pop_front();
       // From here on, the folder asked for again is read again: this reading may have passed
       // the change that brought the new request.
-      shared->asked.erase(folder);
+      shared->asked.erase(question);
       lock.unlock();
-      const bool has = NvxFolderHasSomethingToDisplay(folder, nonFolders);
+      const bool has = NvxFolderHasSomethingToDisplay(question.first, question.second);
       lock.lock();
       // Posted while the owner lives: an event posted to an object is dropped when it goes.
       if (shared->ownerAlive)
-        QMetaObject::invokeMethod(owner, [this, folder = folder, has] { Answered(folder, has); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(owner, [this, question, has] { Answered(question, has); }, Qt::QueuedConnection);
     }
     shared->working = false;
   }).detach();
 }
 
-std::optional<bool> CNvxFolderChecksOnWorker::LastAnswer(const std::string& native) const {
-  const auto at = m_answers.find(native);
+std::optional<bool> CNvxFolderChecksOnWorker::LastAnswer(const std::string& native, bool bNonFoldersToo) const {
+  const auto at = m_answers.find({native, bNonFoldersToo});
   if (at == m_answers.end()) return std::nullopt;
   return at->second;
 }
 
-void CNvxFolderChecksOnWorker::Answered(const std::string& native, bool bHasSomething) {
-  m_answers[native] = bHasSomething;
-  if (m_answer) m_answer(native, bHasSomething);
+void CNvxFolderChecksOnWorker::Answered(const Question& question, bool bHasSomething) {
+  m_answers[question] = bHasSomething;
+  if (m_answer) m_answer(question.first, question.second, bHasSomething);
 }

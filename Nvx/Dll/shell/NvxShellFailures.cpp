@@ -3,6 +3,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/ShownName.h"
+#include "platform/ui/PlatformReasons.h"
 
 #include <cstring>
 
@@ -42,7 +43,8 @@ void NvxShellFailures::addText(const std::string& path, const std::string& reaso
 }
 
 void NvxShellFailures::addError(const std::string& path, int error) {
-  addText(path, named_.size() < kNamedAtMost ? std::strerror(error) : std::string());
+  // The system's text as the program's other messages show it (in Chinese where its resources are).
+  addText(path, named_.size() < kNamedAtMost ? platform::ui::shownReason(std::strerror(error)) : std::string());
 }
 
 void NvxShellFailures::addReason(const std::string& path, UINT reasonId) {

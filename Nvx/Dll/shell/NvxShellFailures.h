@@ -2,7 +2,8 @@
 // What a shell command (open, paste, new folder, rename, delete) could not do, told in one message:
 // one item is named with the reason ("\"C:\\a.tesk\" was not pasted: No space left on
 // device"); more are counted, the first few named each with its reason and the rest counted,
-// so that the message stays small whatever the number. Reasons are the system's error texts,
+// so that the message stays small whatever the number. Reasons are the system's error texts
+// (platform/ui shownReason: in Chinese where the program's resources are),
 // or a text of the library where the refusal is the library's own. Also the texts these
 // messages and the delete's questions are made of.
 

@@ -1,6 +1,7 @@
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 
 #include "platform/text/Gbk.h"
+#include "platform/ui/PlatformReasons.h"
 
 #include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
@@ -68,7 +69,7 @@ BOOL openItem(const std::string& path, const std::string& native) {
       failures.addReason(path, IDS_NVX_SHELL_NO_OPENER);
     } else if (const platform::process::LaunchResult started = platform::process::startDetached(opener, {native});
                !started) {
-      failures.addText(path, started.error);
+      failures.addText(path, platform::ui::shownReason(started.error));
     }
   }
   failures.show({IDS_NVX_SHELL_NOT_OPENED, IDS_NVX_SHELL_NOT_OPENED});
@@ -216,11 +217,9 @@ BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb)
   if (verb == "open") return openItem(path, native);
   if (verb == "cut" || verb == "copy") {
     auto* data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(native))});
-    data->setData("x-special/gnome-copied-files",
-                  (QString::fromLatin1(verb == "cut" ? "cut\n" : "copy\n") +
-                   QUrl::fromLocalFile(QString::fromStdString(native)).toString(QUrl::FullyEncoded))
-                      .toUtf8());
+    const QUrl url = NvxFileUrl(native);
+    data->setUrls({url});
+    data->setData("x-special/gnome-copied-files", QByteArray(verb == "cut" ? "cut\n" : "copy\n") + url.toEncoded());
     QApplication::clipboard()->setMimeData(data);
     return TRUE;
   }

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,10 +25,17 @@ namespace {
 constexpr int kMaxNameAttempts = 1000;
 constexpr const char* kCopiedFilesFormat = "x-special/gnome-copied-files";
 
+// A local file's path by the bytes its URI names: a name that is no UTF-8 stays percent-encoded
+// in the URI and comes back as those bytes.
+std::string localPathOf(const QUrl& url) {
+  if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost"))) return {};
+  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
 std::vector<std::string> localFiles(const QMimeData& data) {
   std::vector<std::string> files;
   for (const QUrl& url : data.urls())
-    if (url.isLocalFile() && !url.toLocalFile().isEmpty()) files.push_back(url.toLocalFile().toStdString());
+    if (std::string path = localPathOf(url); !path.empty()) files.push_back(std::move(path));
   return files;
 }
 
@@ -108,6 +116,10 @@ std::string NvxPasteCandidateName(const std::string& name, int n) {
   return stem + " (" + std::to_string(n) + ")" + extension;
 }
 
+QUrl NvxFileUrl(const std::string& native) {
+  return QUrl::fromEncoded("file://" + QByteArray::fromStdString(native).toPercentEncoding("/"));
+}
+
 bool NvxClipboardHasFiles(const QMimeData* data) { return data && !localFiles(*data).empty(); }
 
 bool NvxClipboardFilesCut(const QMimeData& data) {
@@ -128,12 +140,13 @@ BOOL NvxPasteFiles(const QMimeData& data, const std::string& folderNative, NvxSh
     failed.addError(shownPath(folderNative), error.value());
     return FALSE;
   }
+  // What no local file stands for is named, also where nothing else is on the clipboard.
+  for (const QUrl& url : data.urls())
+    if (localPathOf(url).empty())
+      failed.addReason(url.toDisplayString().toStdString(), IDS_NVX_SHELL_PASTE_ELSEWHERE);
   const std::vector<std::string> files = localFiles(data);
   if (files.empty()) return FALSE;
   const bool cut = NvxClipboardFilesCut(data);
-  for (const QUrl& url : data.urls())
-    if (!url.isLocalFile() || url.toLocalFile().isEmpty())
-      failed.addReason(url.toDisplayString().toStdString(), IDS_NVX_SHELL_PASTE_ELSEWHERE);
   for (const std::string& file : files) {
     struct stat status{};
     const std::filesystem::path source = std::filesystem::path(file).lexically_normal();

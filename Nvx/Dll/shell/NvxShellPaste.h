@@ -13,11 +13,15 @@
 
 class NvxShellFailures;
 class QMimeData;
+class QUrl;
 
 // The n-th name tried for an item called name (n = 1: the name itself; then "stem (n).ext",
 // the extension being what follows the last dot that is not the first character).
 NVX_API std::string NvxPasteCandidateName(const std::string& name, int n);
 // Whether data holds file URIs of this machine, and whether they were cut.
+// The file URI of a native path by its bytes: a name that is no UTF-8 (GBK bytes) stays
+// percent-encoded, so pasting it names the same file.
+NVX_API QUrl NvxFileUrl(const std::string& native);
 NVX_API bool NvxClipboardHasFiles(const QMimeData* data);
 NVX_API bool NvxClipboardFilesCut(const QMimeData& data);
 // Pastes the files of data into the folder (a native path); TRUE when every item arrived.

@@ -207,7 +207,7 @@ NvxFolderAnswer CNvxTreeCtrlFolders::OpenableAnswer(const ITEM_DATA& data) {
   const NvxFolderAnswer answer = NvxFolderHasSomethingToDisplayWithin(native, GetShowNonfoldersAlso(), kEntriesReadHere);
   if (answer != NvxFolderAnswer::NotYet) return answer;
   m_bigFolderChecks.Start(native, GetShowNonfoldersAlso());
-  const std::optional<bool> last = m_bigFolderChecks.LastAnswer(native);
+  const std::optional<bool> last = m_bigFolderChecks.LastAnswer(native, GetShowNonfoldersAlso());
   if (!last) return NvxFolderAnswer::NotYet;
   return *last ? NvxFolderAnswer::Yes : NvxFolderAnswer::No;
 }

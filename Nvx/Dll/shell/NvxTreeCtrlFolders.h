@@ -240,9 +240,11 @@ class NVX_API CNvxTreeCtrlFolders : public QTreeView {
   std::vector<HTREEITEM> m_monitoredRoots;
   WPARAM m_generation = 1;
   bool m_bRefreshPending = false;
-  CNvxFolderChecksOnWorker m_bigFolderChecks{this, [this](const std::string& native, bool bHasSomething) {
-                                               OnOpenableAnswer(native, bHasSomething);
-                                             }};
+  CNvxFolderChecksOnWorker m_bigFolderChecks{
+      this, [this](const std::string& native, bool bNonFoldersToo, bool bHasSomething) {
+        // An answer to the question the tree asked before its options changed is no answer now.
+        if (bNonFoldersToo == (GetShowNonfoldersAlso() != FALSE)) OnOpenableAnswer(native, bHasSomething);
+      }};
   std::vector<QPointer<QWidget>> m_notifyWindows;
   QLineEdit* m_pLabelEdit = nullptr;
   HTREEITEM m_hEditItem = nullptr;

@@ -4,6 +4,7 @@
 // folder in GBK bytes handed back by its bytes, and the remembered folder and type.
 #include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
 
+#include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/dialogs/tests/DialogHostFixture.h"
 #include "platform/fs/DriveMap.h"
@@ -332,6 +333,7 @@ TEST_F(DialogCustomFileTest, F2RenamesTheRowsFileExceptWhereAliasesShow) {
   };
   for (const Case& c : {Case{false, false, "0001.dat", "first.dat", "first.dat"},
                         Case{false, true, "0001", "first", "first.dat"},
+                        Case{false, true, "0001", "first.v2", "first.v2.dat"},
                         Case{true, false, "Station 1", "first.dat", "0001.dat"}}) {
     root.write("points/0001.dat", "one");
     hideExtensions(c.hide);
@@ -360,6 +362,39 @@ TEST_F(DialogCustomFileTest, F2RenamesTheRowsFileExceptWhereAliasesShow) {
     });
     EXPECT_EQ(fileBytes(root.path() + "/points/" + c.after), "one") << c.shown;
     std::filesystem::remove(root.path() + "/points/" + c.after);
+  }
+}
+
+// A name that would move the file out of its folder ("a/b", "..") is refused with the beep the
+// other lists give, the file keeping its name.
+TEST_F(DialogCustomFileTest, F2RefusesANameThatLeavesTheFolderWithABeep) {
+  for (const char* typed : {"a/b", ".."}) {
+    root.write("points/0001.dat", "one");
+    hideExtensions(false);
+    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+    dialog.SetInitialFolder("C:\\points\\");
+    CNvxBeepRecorder beeps;
+    runWith(dialog, [&] {
+      ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && rowShowing(dialog, "0001.dat") != nullptr; }));
+      QListWidget* list = dialog.FileDialog()->list();
+      QApplication::setActiveWindow(&dialog);
+      list->setFocus();
+      list->setCurrentItem(rowShowing(dialog, "0001.dat"));
+      press(Qt::Key_F2);
+      QWidget* editor = QApplication::focusWidget();
+      ASSERT_NE(editor, list);
+      QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(editor, typed);
+      QTest::keyClick(editor, Qt::Key_Return);
+      ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed(); }));
+      EXPECT_NE(rowShowing(dialog, "0001.dat"), nullptr) << typed;
+      QApplication::setActiveWindow(&dialog);
+      list->setFocus();
+      press(Qt::Key_Escape);
+    });
+    EXPECT_EQ(beeps.Count(), 1) << typed;
+    EXPECT_EQ(fileBytes(root.path() + "/points/0001.dat"), "one") << typed;
+    EXPECT_FALSE(std::filesystem::exists(root.path() + "/points/a")) << typed;
   }
 }
 

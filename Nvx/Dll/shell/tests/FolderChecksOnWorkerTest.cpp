@@ -19,6 +19,8 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
+#include <utility>
 
 namespace {
 
@@ -52,7 +54,7 @@ TEST(FolderChecksOnWorker, AFolderChangedWhileBeingReadIsReadAgainWhenAskedAgain
 
   QObject owner;
   std::size_t answers = 0;
-  CNvxFolderChecksOnWorker checks(&owner, [&](const std::string&, bool) { ++answers; });
+  CNvxFolderChecksOnWorker checks(&owner, [&](const std::string&, bool, bool) { ++answers; });
   checks.Start(big, false);
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_EQ(::mkdir((big + "/" + first).c_str(), 0700), 0);
@@ -60,12 +62,46 @@ TEST(FolderChecksOnWorker, AFolderChangedWhileBeingReadIsReadAgainWhenAskedAgain
 
   QElapsedTimer waited;
   waited.start();
-  while (checks.LastAnswer(big) != std::optional<bool>(true) && waited.elapsed() < 10000) {
+  while (checks.LastAnswer(big, false) != std::optional<bool>(true) && waited.elapsed() < 10000) {
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  EXPECT_EQ(checks.LastAnswer(big), std::optional<bool>(true)) << "the folder made during the reading is found";
+  EXPECT_EQ(checks.LastAnswer(big, false), std::optional<bool>(true)) << "the folder made during the reading is found";
   EXPECT_GE(answers, 1u);
+}
+
+// An answer about folders only says nothing about files: a big folder of files has no folder
+// to show, and has something to show where files count.
+TEST(FolderChecksOnWorker, AnAnswerHoldsOnlyForTheQuestionAsked) {
+  testsupport::TempDir dir;
+  const std::string big = dir.path() + "/Files";
+  ASSERT_EQ(::mkdir(big.c_str(), 0700), 0);
+  for (std::size_t n = 0; n < 100; ++n) {
+    const int fd = ::open((big + "/p" + std::to_string(n) + ".tesk").c_str(), O_WRONLY | O_CREAT, 0600);
+    if (fd >= 0) ::close(fd);
+  }
+  QObject owner;
+  std::vector<std::pair<bool, bool>> answers;  // non-folders too, has something
+  CNvxFolderChecksOnWorker checks(&owner, [&](const std::string&, bool nonFolders, bool has) {
+    answers.emplace_back(nonFolders, has);
+  });
+  checks.Start(big, false);
+  QElapsedTimer waited;
+  waited.start();
+  while (!checks.LastAnswer(big, false) && waited.elapsed() < 10000) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(checks.LastAnswer(big, false), std::optional<bool>(false));
+  EXPECT_EQ(checks.LastAnswer(big, true), std::nullopt) << "nothing was asked about files";
+  checks.Start(big, true);
+  while (!checks.LastAnswer(big, true) && waited.elapsed() < 10000) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(checks.LastAnswer(big, true), std::optional<bool>(true));
+  EXPECT_EQ(checks.LastAnswer(big, false), std::optional<bool>(false));
+  EXPECT_EQ(answers, (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}}));
 }
 
 }  // namespace

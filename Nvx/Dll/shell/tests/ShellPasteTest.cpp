@@ -2,9 +2,11 @@
 // moves and empties the clipboard, refusals (into itself, FIFOs, other machines' URIs).
 
 #include "Nvx/Dll/shell/NvxShellFailures.h"
+#include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "Nvx/Dll/shell/NvxShellPaste.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/ProgramLook.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -15,6 +17,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,6 +137,56 @@ TEST_F(ShellPasteTest, FifosAndOtherMachinesAreRefusedTheRestArrives) {
                                            NvxShellText(IDS_NVX_SHELL_PASTE_ELSEWHERE) + "\n\"" +
                                            platform::fs::nativeToDrive(P("src/pipe")) +
                                            "\": " + NvxShellText(IDS_NVX_SHELL_PASTE_NO_FILE));
+}
+
+// A name in GBK bytes (no UTF-8) goes to the clipboard and comes back by its bytes.
+TEST_F(ShellPasteTest, ANameInGbkBytesIsCopiedAndPastedByItsBytes) {
+  const std::string name = "\xCA\xFD\xBE\xDD \x81\x5C.tesk";
+  std::ofstream(P("src/" + name)) << "gbk";
+  const std::string drivePath = platform::fs::nativeToDrive(P("src/" + name));
+  ASSERT_FALSE(drivePath.empty());
+  ASSERT_TRUE(NvxShellHelper::ProcessContextMenuCommand(drivePath, "copy"));
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_TRUE(NvxClipboardHasFiles(copied));
+  NvxShellFailures failures;
+  EXPECT_TRUE(NvxPasteFiles(*copied, P("dst"), &failures));
+  EXPECT_EQ(failures.count(), 0u);
+  EXPECT_EQ(Read(P("dst/" + name)), "gbk");
+  EXPECT_EQ(Read(P("src/" + name)), "gbk");
+  std::vector<std::string> arrived;
+  for (const auto& entry : fs::directory_iterator(P("dst"))) arrived.push_back(entry.path().filename().string());
+  std::sort(arrived.begin(), arrived.end());
+  EXPECT_EQ(arrived, (std::vector<std::string>{"job.tesk", name}));
+}
+
+// A clipboard of other machines' files alone pastes nothing and says why.
+TEST_F(ShellPasteTest, OnlyOtherMachinesFilesAreNamedAsNotPasted) {
+  data.setUrls({QUrl("sftp://station/home/job.tesk")});
+  platform::prompt::ScriptedPrompt prompt;
+  NvxShellFailures failures;
+  EXPECT_FALSE(NvxPasteFiles(data, P("dst"), &failures));
+  EXPECT_EQ(failures.count(), 1u);
+  failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED});
+  ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_NOT_PASTED});
+  EXPECT_EQ(prompt.shown().at(0).text, NvxShellFilledText(IDS_NVX_SHELL_NOT_PASTED, {"sftp://station/home/job.tesk",
+                                                                                  NvxShellText(IDS_NVX_SHELL_PASTE_ELSEWHERE)}));
+  EXPECT_EQ(Read(P("dst/job.tesk")), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(P("dst")), fs::directory_iterator()), 1);
+}
+
+// The system's reason reads as the program's other messages read it: in Chinese where its
+// resources are Chinese.
+TEST_F(ShellPasteTest, TheSystemsReasonReadsInTheProgramsLanguage) {
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
+  platform::prompt::ScriptedPrompt prompt;
+  NvxShellFailures failures;
+  failures.addError(P("src/job.tesk"), ENOSPC);
+  failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED});
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_EQ(prompt.shown().at(0).text,
+            NvxShellFilledText(IDS_NVX_SHELL_NOT_PASTED, {P("src/job.tesk"), "设备上没有空间"}));
 }
 
 TEST_F(ShellPasteTest, ALinkIsCopiedAsALink) {
