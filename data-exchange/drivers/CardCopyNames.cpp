@@ -213,6 +213,11 @@ void CardCopyNotes::load() {
 
 bool CardCopyNotes::save() {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (unsaved_.empty()) {
+    // Nothing to write: only what another program saved meanwhile is taken.
+    notes_ = storedNotes();
+    return true;
+  }
   const auto shared = notesLock();
   std::vector<Note> merged = storedNotes();
   for (const Note& n : unsaved_) putNote(merged, n);

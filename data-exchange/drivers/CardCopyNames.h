@@ -69,8 +69,9 @@ class CardCopyNotes {
   // The notes kept in the registry, read in place of these.
   void load();
   // The notes noted since the last save put over those the registry holds now (another
-  // program's included), written back and kept as these. False when the registry could not
-  // be written (platform::registry::lastError() says why); the notes stay to be saved again.
+  // program's included), written back and kept as these; with none noted the registry is only
+  // read. False when the registry could not be written (platform::registry::lastError() says
+  // why); the notes stay to be saved again.
   bool save();
 
   struct Note {

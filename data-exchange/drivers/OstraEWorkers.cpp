@@ -96,9 +96,11 @@ Outcome noRoom(const TransferInfo& info) {
   return Outcome::Stopped;
 }
 
-// Writes the PC file open at fd (size bytes) into the instrument file name, item in the
-// library's form; a file cancelled or failed part way is removed.
-Outcome WriteCopy(TransferInfo& info, int fd, std::uint64_t size, const std::string& name, const std::string& item) {
+// Writes the PC file pcPath, open at fd (size bytes), into the instrument file name, item in
+// the library's form; a file cancelled or failed part way (the PC file unreadable included) is
+// removed.
+Outcome WriteCopy(TransferInfo& info, int fd, std::uint64_t size, const std::string& pcPath, const std::string& name,
+                  const std::string& item) {
   FIL_HANDLE handle = 0;
   if (const short status = FIL_Open(name.c_str(), FIL_MODE_WRITE, 0, handle); status != 0)
     return failedOn(status, item);
@@ -106,7 +108,14 @@ Outcome WriteCopy(TransferInfo& info, int fd, std::uint64_t size, const std::str
   for (;;) {
     FIL_BUFFER buffer;
     const ssize_t n = ::read(fd, buffer.data, sizeof buffer.data);
-    if (n <= 0) break;
+    if (n < 0) {
+      const int error = errno;
+      FIL_Close(handle);
+      FIL_Delete(name.c_str());
+      ShowErrorWithDetail(312, 315, 312, FileErrorInDriveForm(pcPath, std::strerror(error)));
+      return Outcome::Skipped;
+    }
+    if (n == 0) break;
     buffer.count = static_cast<unsigned short>(n);
     if (cancelled(info)) {
       FIL_Close(handle);
@@ -155,7 +164,7 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, CardFolderEntr
     FIL_Close(handle);
     if (!AskReplaceFile(platform::text::gbkToUtf8(item))) return Outcome::Skipped;
   }
-  const Outcome written = WriteCopy(info, fd, size, name, item);
+  const Outcome written = WriteCopy(info, fd, size, pcPath, name, item);
   if (written != Outcome::Done) {
     folder.doubt();
     return written;

@@ -71,5 +71,17 @@ TEST(CardCopyNotesShared, ANoteTheRegistryCannotTakeIsReportedAndKeptForTheNextS
   EXPECT_EQ(next.nameFor(kFolder, one, CopyKind::File, {entry("B2E2C1~1.DAT", 10)}), "B2E2C1~1.DAT");
 }
 
+TEST(CardCopyNotesShared, AnUploadThatCopiedNothingLeavesTheRegistryAlone) {
+  testsupport::ScopedRegistry registry;
+  testsupport::TempDir blocked;
+  {
+    std::ofstream(blocked.file("file")) << "a file where the registry folder would be";
+  }
+  CardCopyNotes notes;
+  notes.load();
+  testsupport::ScopedEnv unwritable("TERRAK_REGISTRY_DIR", blocked.file("file") + "/registry");
+  EXPECT_TRUE(notes.save());
+}
+
 }  // namespace
 }  // namespace drivers

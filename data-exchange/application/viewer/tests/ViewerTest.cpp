@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -122,6 +123,8 @@ TEST(Viewer, PrintingAFileThatWentAwaySaysSoAndPrintsNothing) {
   printer.setOutputFileName(QString::fromStdString(dir.file("none.pdf")));
   EXPECT_EQ(view.PrintTo(printer), -1);
   EXPECT_EQ(prompt.shown().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("none.pdf"))) << "no PDF is made of a file that is gone";
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "nor a partial one beside it";
 }
 
 // Print into a file through the print dialog, onto every kind of target a user meets (PrintTarget.h).
