@@ -67,6 +67,7 @@ constexpr Phrase kReasons[] = {
     {"it is a link to a file open in this program", "它是指向本程序已打开的文件的链接"},
     {"it is open in this program", "此文件已在本程序中打开"},
     {"it is open in another program", "此文件已在另一个程序中打开"},
+    {"another append writes it now", "另一个追加写入正在写此文件"},
     {"it is a link to a file that does not exist", "它是指向不存在的文件的链接"},
     {"it is a link to %1", "它是指向 %1 的链接"},
     {"it is not a regular file", "它不是普通文件"},
