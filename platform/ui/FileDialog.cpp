@@ -231,8 +231,10 @@ bool FileDialog::itemIsFolder(const QListWidgetItem* item) { return item->data(k
 
 void FileDialog::setMode(Mode mode) {
   mode_ = mode;
-  list_->setSelectionMode(mode == Mode::OpenMany ? QAbstractItemView::ExtendedSelection
-                                                 : QAbstractItemView::SingleSelection);
+  const QAbstractItemView::SelectionMode rows =
+      mode == Mode::OpenMany ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+  list_->setSelectionMode(rows);
+  details_->setSelectionMode(rows);
   nameLabel_->setText(mode == Mode::Folder ? texts::folderNameLabel() : texts::fileNameLabel());
   accept_->setText(mode == Mode::Save     ? texts::saveButton()
                    : mode == Mode::Folder ? texts::chooseFolderButton()

@@ -419,6 +419,30 @@ TEST(FileDialog, F2EditsTheNameNotTheMarkThatTellsAGbkTwinApart) {
   EXPECT_EQ(renamed.front().second, "报表2.frt");
 }
 
+// Several files to open are chosen in the details look as in the list: Shift with the
+// arrows takes the rows between, and Enter opens them all.
+TEST(FileDialog, SeveralFilesAreChosenInTheDetailsLookToo) {
+  GbkFolder disk;
+  FileDialog dialog(nullptr, FileDialog::Mode::OpenMany);
+  dialog.setFolder(disk.folder);
+  dialog.setFilters({QStringLiteral("Format files (*.frt)")});
+  dialog.setView(FileDialog::View::Details);
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        QTreeWidget* details = shown.details();
+        details->setFocus();
+        QTest::keyClick(details, Qt::Key_Home);
+        QTest::keyClick(details, Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(details->selectedItems().size(), 2);
+        EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("\"two.frt\" \"乗.frt\""));
+        QTest::keyClick(details, Qt::Key_Return);
+      },
+      [&] { dialog.exec(); });
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.selectedPaths(), (std::vector{disk.folder / "two.frt", disk.folder / kGbkName}));
+}
+
 TEST(FileDialog, SpeaksTheProgramsLanguage) {
   platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
   FileDialog save(nullptr, FileDialog::Mode::Save);
