@@ -158,8 +158,13 @@ bool Document::mayReplace(const std::string& target) const {
     return false;
   }
   if (!fs::changedSince(path_, diskStamp_)) return true;
-  return prompt::show(texts::replaceChangedFile(target), "", prompt::Buttons::YesNo, prompt::Icon::Warning) ==
-         prompt::Answer::Yes;
+  // Yes throws away what another program wrote: Enter, like nobody answering, keeps it.
+  prompt::Message question;
+  question.text = texts::replaceChangedFile(target);
+  question.icon = prompt::Icon::Warning;
+  question.buttons = prompt::Buttons::YesNo;
+  question.defaultButton = prompt::Answer::No;
+  return prompt::show(question) == prompt::Answer::Yes;
 }
 
 void Document::AddView(View* view) {

@@ -8,7 +8,7 @@
 // A document saves only to its own file or one the user chose in Save As: a file another
 // window of the program shows is refused, and before its own file is replaced after
 // another program changed it on disk (since it was opened or last saved), the user is
-// asked and only Yes replaces it. A save that fails or is refused leaves path, title and
+// asked and only Yes replaces it (Enter presses No). A save that fails or is refused leaves path, title and
 // file as they were.
 //
 // The document holds its file open (platform/fs OpenFile) from when it is read or saved until

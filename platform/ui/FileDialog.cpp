@@ -12,6 +12,7 @@
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PlatformReasons.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -125,6 +126,16 @@ void shownInOrder(std::vector<fs::FolderEntry>& entries, std::vector<QString>& s
   }
 }
 
+// The text a row's name is edited from: a name the list shows as the dialog listed it, as
+// its characters (without the "(GBK)" beside a twin); a row the program retitled (an
+// extension hidden), as it reads.
+QString editedText(const QListWidgetItem* item) {
+  const std::string bytes = bytesOf(item);
+  const bool listedAsItReads = item->text() == text::shownFileName(bytes) ||
+                               item->text() == text::shownFileNameBeside(bytes, [](const std::string&) { return true; });
+  return listedAsItReads ? text::editedFileName(bytes) : item->text();
+}
+
 bool hasExtension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   return dot != std::string::npos && dot > 0 && dot + 1 < name.size();
@@ -203,7 +214,9 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
   });
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] { onSelectionChanged(); });
   connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { activate(item); });
-  connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { finishRename(item); });
+  // An edit in place ends once the editor closes, its text committed (Enter, the focus gone)
+  // or not (Escape).
+  connect(list_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { finishRename(); });
   resize(640, 420);
   setFilters({});
   setFolder(startFolder({}));
@@ -218,8 +231,10 @@ bool FileDialog::itemIsFolder(const QListWidgetItem* item) { return item->data(k
 
 void FileDialog::setMode(Mode mode) {
   mode_ = mode;
-  list_->setSelectionMode(mode == Mode::OpenMany ? QAbstractItemView::ExtendedSelection
-                                                 : QAbstractItemView::SingleSelection);
+  const QAbstractItemView::SelectionMode rows =
+      mode == Mode::OpenMany ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+  list_->setSelectionMode(rows);
+  details_->setSelectionMode(rows);
   nameLabel_->setText(mode == Mode::Folder ? texts::folderNameLabel() : texts::fileNameLabel());
   accept_->setText(mode == Mode::Save     ? texts::saveButton()
                    : mode == Mode::Folder ? texts::chooseFolderButton()
@@ -374,31 +389,36 @@ void FileDialog::deleteChosenRows() {
 void FileDialog::startRename() {
   QListWidgetItem* item = list_->currentItem();
   if (item == nullptr || !renameRow_) return;
+  renaming_ = item;
+  renamingText_ = item->text();
   {
     const QSignalBlocker quiet(list_);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
+    item->setText(editedText(item));
   }
-  renaming_ = item;
-  renamingText_ = item->text();
   list_->editItem(item);
 }
 
-void FileDialog::finishRename(QListWidgetItem* item) {
-  if (item != renaming_) return;
+void FileDialog::finishRename() {
+  QListWidgetItem* item = renaming_;
+  if (item == nullptr) return;
   renaming_ = nullptr;
   const QSignalBlocker quiet(list_);
   item->setFlags(item->flags() & ~Qt::ItemIsEditable);
   const QString typed = item->text().trimmed();
-  if (typed.isEmpty() || typed == renamingText_ || !renameRow_(folder_ / bytesOf(item), text::toFileName(typed))) {
-    item->setText(renamingText_);
-    return;
-  }
+  item->setText(renamingText_);
+  if (typed.isEmpty() || typed == editedText(item) || !renameRow_(folder_ / bytesOf(item), text::toFileName(typed))) return;
   startListing();
 }
 
 bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == list_ || watched == details_) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
+    // Keys the name's editor leaves over end the edit and do nothing else.
+    if (renaming_ != nullptr) {
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+      return QDialog::eventFilter(watched, event);
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       activate(list_->currentItem());
       return true;

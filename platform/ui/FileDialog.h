@@ -79,7 +79,8 @@ class FileDialog : public QDialog {
   // the key does nothing.
   using DeleteRows = std::function<bool(const std::vector<std::filesystem::path>&)>;
   void setDeleteRows(DeleteRows deleteRows) { deleteRows_ = std::move(deleteRows); }
-  // F2 on the list edits the current row's name in place (when a handler is set); the
+  // F2 on the list edits the current row's name in place (when a handler is set), as its
+  // characters (without the "(GBK)" beside a twin); Enter ends the edit and no more. The
   // handler gets the row by its bytes and the name typed, as bytes. When it answers true the
   // folder is listed again, else the row reads as before.
   using RenameRow = std::function<bool(const std::filesystem::path& row, const std::string& newName)>;
@@ -135,7 +136,7 @@ class FileDialog : public QDialog {
   void activate(QListWidgetItem* item);
   void deleteChosenRows();
   void startRename();
-  void finishRename(QListWidgetItem* item);
+  void finishRename();
   void makeDetails();
   void takeDetailsSelection();
   bool acceptTyped(const QString& typed);

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QLocale>
 #include <QTreeWidget>
@@ -67,13 +68,17 @@ void FileDialog::refreshDetails() {
 }
 
 void FileDialog::takeDetailsSelection() {
+  // The rows chosen there are the same rows here, taken as ranges at once: row by row, each
+  // would look up its place and change the list's selection alone, a wait that grows with the
+  // square of the rows.
+  QItemSelection chosen;
+  for (const QItemSelectionRange& range : details_->selectionModel()->selection())
+    chosen.select(list_->model()->index(range.top(), 0), list_->model()->index(range.bottom(), 0));
   {
     const QSignalBlocker quiet(list_);
-    list_->clearSelection();
-    for (QTreeWidgetItem* row : details_->selectedItems())
-      list_->item(details_->indexOfTopLevelItem(row))->setSelected(true);
-    if (QTreeWidgetItem* current = details_->currentItem())
-      list_->setCurrentRow(details_->indexOfTopLevelItem(current), QItemSelectionModel::NoUpdate);
+    list_->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+    if (const QModelIndex current = details_->currentIndex(); current.isValid())
+      list_->setCurrentRow(current.row(), QItemSelectionModel::NoUpdate);
   }
   emit list_->itemSelectionChanged();
 }

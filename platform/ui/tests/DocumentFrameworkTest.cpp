@@ -285,7 +285,7 @@ TEST_F(DocumentFrameworkTest, ASaveNeverOverwritesAnotherWindowsFileNorUnseenCha
   EXPECT_TRUE(first->DoFileSave());
   EXPECT_TRUE(prompt.shown().empty());
   // Another program writes the file (beside it, then renamed over it): the save asks; No (or
-  // nobody answering) keeps it.
+  // nobody answering, or Enter) keeps it.
   files.write("theirs.note", "theirs\n");
   std::filesystem::rename(files.file("theirs.note"), a);
   first->text = "alpha 3";
@@ -295,6 +295,13 @@ TEST_F(DocumentFrameworkTest, ASaveNeverOverwritesAnotherWindowsFileNorUnseenCha
   ASSERT_EQ(prompt.shown().size(), 1u);
   EXPECT_EQ(prompt.shown()[0].buttons, platform::prompt::Buttons::YesNo);
   EXPECT_NE(prompt.shown()[0].text.find(a), std::string::npos) << prompt.shown()[0].text;
+  EXPECT_EQ(files.read("a.note"), "theirs\n");
+  EXPECT_TRUE(first->IsModified());
+  // Enter in the question keeps their file too.
+  prompt.clear();
+  EXPECT_FALSE(first->DoFileSave());
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_EQ(prompt.shown()[0].defaultButton, platform::prompt::Answer::No);
   EXPECT_EQ(files.read("a.note"), "theirs\n");
   EXPECT_TRUE(first->IsModified());
   prompt.queue(platform::prompt::Answer::Yes);

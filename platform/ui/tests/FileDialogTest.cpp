@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -366,6 +367,80 @@ TEST(FileDialog, DetailsAndTheDeleteKeyActOnTheListedRowsByTheirBytes) {
       [&] { dialog.exec(); });
   EXPECT_EQ(handed, std::vector{disk.folder / kGbkName});
   EXPECT_FALSE(std::filesystem::exists(disk.folder / kGbkName));
+}
+
+// F2 edits a row's name as its characters: a GBK name listed beside its UTF-8 twin is edited
+// without the "(GBK)" that tells the two apart, which is no part of either name; left as it
+// was, nothing is renamed and the row reads as before; Enter ends the edit and no more.
+TEST(FileDialog, F2EditsTheNameNotTheMarkThatTellsAGbkTwinApart) {
+  testsupport::TempDir dir;
+  const std::string gbkTwin = "\xB1\xA8\xB1\xED.frt";  // 报表.frt in GBK
+  dir.write(gbkTwin, "gbk");
+  dir.write("报表.frt", "utf-8");
+  std::vector<std::pair<std::filesystem::path, std::string>> renamed;
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(dir.path());
+  dialog.setRenameRow([&](const std::filesystem::path& row, const std::string& newName) {
+    renamed.emplace_back(row, newName);
+    return false;
+  });
+  QStringList edited;
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        ASSERT_EQ(rowsOf(shown), (QStringList{QStringLiteral("报表.frt"), QStringLiteral("报表.frt (GBK)")}));
+        QListWidget* list = shown.list();
+        for (const bool change : {false, true}) {
+          list->setFocus();
+          QTest::keyClick(list, Qt::Key_End);
+          QTest::keyClick(list, Qt::Key_F2);
+          auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+          ASSERT_NE(editor, nullptr);
+          ASSERT_EQ(editor->parentWidget(), list->viewport());
+          edited << editor->text();
+          if (change) {
+            QTest::keyClick(editor, Qt::Key_Home);
+            for (int i = 0; i < 2; ++i) QTest::keyClick(editor, Qt::Key_Right);
+            QTest::keyClick(editor, Qt::Key_2);
+          }
+          QTest::keyClick(editor, Qt::Key_Return);
+          QApplication::processEvents();
+          ASSERT_TRUE(shown.isVisible()) << "Enter ends the edit, it opens no file";
+          EXPECT_EQ(rowsOf(shown), (QStringList{QStringLiteral("报表.frt"), QStringLiteral("报表.frt (GBK)")}));
+        }
+        shown.reject();
+      },
+      [&] { dialog.exec(); });
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_TRUE(dialog.selectedPaths().empty());
+  EXPECT_EQ(edited, (QStringList{QStringLiteral("报表.frt"), QStringLiteral("报表.frt")}));
+  ASSERT_EQ(renamed.size(), 1u) << "the name left as it was renames nothing";
+  EXPECT_EQ(renamed.front().first, std::filesystem::path(dir.path()) / gbkTwin);
+  EXPECT_EQ(renamed.front().second, "报表2.frt");
+}
+
+// Several files to open are chosen in the details look as in the list: Shift with the
+// arrows takes the rows between, and Enter opens them all.
+TEST(FileDialog, SeveralFilesAreChosenInTheDetailsLookToo) {
+  GbkFolder disk;
+  FileDialog dialog(nullptr, FileDialog::Mode::OpenMany);
+  dialog.setFolder(disk.folder);
+  dialog.setFilters({QStringLiteral("Format files (*.frt)")});
+  dialog.setView(FileDialog::View::Details);
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        QTreeWidget* details = shown.details();
+        details->setFocus();
+        QTest::keyClick(details, Qt::Key_Home);
+        QTest::keyClick(details, Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(details->selectedItems().size(), 2);
+        EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("\"two.frt\" \"乗.frt\""));
+        QTest::keyClick(details, Qt::Key_Return);
+      },
+      [&] { dialog.exec(); });
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.selectedPaths(), (std::vector{disk.folder / "two.frt", disk.folder / kGbkName}));
 }
 
 TEST(FileDialog, SpeaksTheProgramsLanguage) {

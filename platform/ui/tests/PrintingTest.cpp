@@ -13,6 +13,7 @@
 #include "platform/ui/winapi/CurrentMessage.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -31,7 +32,10 @@
 #include <QPrinter>
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sys/stat.h>
 
@@ -393,6 +397,46 @@ TEST(PrintToFileTarget, AnExistingFileIsKeptUntilTheNewPdfIsWhole) {
     EXPECT_EQ(dir.read("报表.pdf").rfind("%PDF", 0), 0u);
     EXPECT_THAT(runTool("/usr/bin/pdfinfo", {target}), ::testing::ContainsRegex("Pages: +3\n"));
   }
+}
+
+// A disk too full for the new PDF fails the job with the file and the reason, and the old
+// file stays whole, with nothing left beside it.
+TEST(PrintToFileTarget, AFullDiskFailsTheJobAndKeepsTheOldFile) {
+  testsupport::TempDir dir;
+  const std::string volume = dir.path() + "/满盘";
+  testsupport::SmallTmpfs tmpfs(volume, "size=64k");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
+  const std::string target = volume + "/报表.pdf";
+  std::ofstream(target, std::ios::binary) << "the old report";
+  tmpfs.fill();
+  const auto entriesBefore = QDir(QString::fromStdString(volume)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  PagedView view(3);
+  const auto result = platform::ui::printViewToPdf(view, target);
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.aborted);
+  EXPECT_NE(result.error.find(target), std::string::npos) << result.error;
+  EXPECT_NE(result.error.find(std::strerror(ENOSPC)), std::string::npos) << result.error;
+  EXPECT_EQ(dir.read("满盘/报表.pdf"), "the old report");
+  EXPECT_EQ(QDir(QString::fromStdString(volume)).entryList(QDir::Files | QDir::Hidden | QDir::System), entriesBefore)
+      << "no replacement is left beside it";
+}
+
+// A folder that is not there fails the job before a page is drawn, with the file named, and
+// makes no folder.
+TEST(PrintToFileTarget, AMissingFolderFailsTheJobBeforeAnyPage) {
+  testsupport::TempDir dir;
+  const std::string target = dir.file("无此文件夹/报表.pdf");
+  PagedView view(2);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(target));
+  const auto result = platform::ui::printView(view, printer);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.pages, 0);
+  EXPECT_NE(result.error.find(target), std::string::npos) << result.error;
+  EXPECT_EQ(view.events, "");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("无此文件夹")));
+  EXPECT_EQ(printer.outputFileName(), QString::fromStdString(target)) << "the printer keeps its file name";
 }
 
 TEST(PrintToFileTarget, ThePrintDialogNamesNoFileAndTheProgramsDialogAsksForIt) {
