@@ -466,8 +466,11 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::optional<fs::DiskFile> FileDialog::fileOfTyped(const QString& typed) const {
+  // A name offered stands for its bytes in the folder shown (a caller may set the folder
+  // after the name).
   for (const auto& [shown, file] : offered_)
-    if (shown == typed) return file;
+    if (shown == typed)
+      return file.path().parent_path() == folder_ ? file : fs::DiskFile(folder_ / file.path().filename());
   // A path as typed or pasted, matched against the folders as they are now; a last part that
   // names nothing is a new name (a save, or an open the checks below refuse).
   const fs::FileFromText found = fs::fileFromText(text::toFileName(typed), folder_, fs::LastPart::MayBeNew);
