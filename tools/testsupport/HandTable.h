@@ -12,7 +12,7 @@
 // a test of its own, `HandTable/<Area>`, with terrak_hand_table (cmake/TerrakBuild.cmake):
 //
 //   std::vector<hand::Row> vexaRows() { return { {"PcPaneClickFromTheOtherPane", ...}, ... }; }
-//   HAND_TABLE_ROWS(Vexa, vexaRows)
+//   HAND_TABLE_ROWS(Vexa, vexaRows);
 
 #include <gtest/gtest.h>
 
