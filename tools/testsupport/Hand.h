@@ -46,9 +46,11 @@ inline QWidget* focus() {
   return widget != nullptr ? widget : QApplication::activeWindow();
 }
 
-// Text typed where the keyboard focus is.
+// Text typed where the keyboard focus is, each character where the focus is then (a typed
+// letter may open an editor that takes the next).
 inline void type(const QString& text) {
-  if (QWidget* widget = focus()) QTest::keyClicks(widget, text);
+  for (const QChar c : text)
+    if (QWidget* widget = focus()) QTest::keyClicks(widget, QString(c));
 }
 
 inline void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {

@@ -1,0 +1,94 @@
+// The code-list library's rows of the HandTable: the layer pane's grid beside a tree control
+// standing for the explorer's tree, worked by clicks and keys under openbox; each outcome
+// read from the code-list model.
+
+#include "../PaneHost.h"
+
+#include "platform/text/qt/QtText.h"
+#include "tools/testsupport/Hand.h"
+#include "tools/testsupport/HandTable.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+
+namespace {
+
+// A code list "Roads" with the layer "Trees", current, in the layer pane; a tree beside it.
+class KdrDesk : public kdrtest::PaneTest {
+ public:
+  KdrDesk() {
+    build();
+    manager->AddCodelist("Roads");
+    manager->SetCurrentCodelist("Roads");
+    manager->AddLayer("Trees");
+    manager->AddLayer("Rivers");
+    manager->SetCurrentLayer("Trees");
+    layers->setGeometry(260, 0, 460, 420);
+    show(*layers);
+    otherPane = new QTreeWidget(host.get());
+    otherPane->setGeometry(0, 0, 250, 420);
+    new QTreeWidgetItem(otherPane, {QStringLiteral("Roads")});
+    otherPane->show();
+    hand::activate(host.get());
+  }
+  void TestBody() override {}
+
+  CKDRSpreadSheet& grid() { return layers->Sheet(); }
+  QModelIndex cell(long col, long row) { return grid().model()->index(static_cast<int>(row - 1), static_cast<int>(col - 1)); }
+  void clickOtherPane() { hand::click(otherPane, otherPane->model()->index(0, 0)); }
+  std::vector<std::string> layerNames() {
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < manager->GetCountOfLayer(); ++i) names.push_back(manager->GetLayer(i));
+    return names;
+  }
+
+  QTreeWidget* otherPane = nullptr;
+};
+
+std::vector<hand::Row> kdrRows() {
+  return {
+      {"LayerGridClickFromTheTreeThenALetter", "the layer pane's grid, the tree focused",
+       "one click on \"Trees\" in the grid, \"W\" typed, a click back in the tree",
+       "the click opened no editor, and the layers are still Trees and Rivers",
+       [] {
+         KdrDesk desk;
+         desk.clickOtherPane();
+         ASSERT_TRUE(desk.otherPane->hasFocus());
+         hand::click(&desk.grid(), desk.cell(2, 1));
+         EXPECT_FALSE(desk.grid().GetEditMode()) << "a click that brought the focus opens no editor";
+         hand::type("W");
+         desk.clickOtherPane();
+         EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Rivers"}));
+       }},
+      {"LayerGridEmptyRowTypedName", "the layer pane's grid, the name of Trees edited",
+       "a click on the empty last row's name, \"Water\" typed, Return",
+       "a new layer Water; Trees keeps its name",
+       [] {
+         KdrDesk desk;
+         hand::click(&desk.grid(), desk.cell(2, 1));
+         hand::click(&desk.grid(), desk.cell(2, 1));
+         ASSERT_TRUE(desk.grid().GetEditMode());
+         hand::click(&desk.grid(), desk.cell(2, 3));
+         hand::type("Water");
+         hand::key(Qt::Key_Return);
+         EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Rivers", "Water"}));
+       }},
+      {"LayerGridTypingThenAltLetter", "the layer pane's grid, the name of Rivers edited",
+       "\"Lakes\" typed, then Alt+F", "the edit ends unchanged: the layers are still Trees and Rivers",
+       [] {
+         KdrDesk desk;
+         hand::click(&desk.grid(), desk.cell(2, 2));
+         hand::click(&desk.grid(), desk.cell(2, 2));
+         ASSERT_TRUE(desk.grid().GetEditMode()) << "a click in the focused grid edits the cell it addressed";
+         hand::type("Lakes");
+         hand::key(Qt::Key_F, Qt::AltModifier);
+         EXPECT_FALSE(desk.grid().GetEditMode());
+         hand::click(&desk.grid(), desk.cell(2, 1));
+         EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Rivers"}));
+       }},
+  };
+}
+
+}  // namespace
+
+HAND_TABLE_ROWS(Kdr, kdrRows);
