@@ -58,6 +58,14 @@ LabelEditor::LabelEditor(QAbstractItemView* view, Options options)
 
 LabelEditor::~LabelEditor() { disarm(); }
 
+void LabelEditor::setOptions(Options options) {
+  options_ = options;
+  if (QAbstractItemView* view = this->view())
+    view->setEditTriggers(options_.grid ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                        : QAbstractItemView::NoEditTriggers);
+  if (!options_.clickOnCurrent) clickDelay_.stop();
+}
+
 QAbstractItemView* LabelEditor::view() const { return qobject_cast<QAbstractItemView*>(viewObject_); }
 
 bool LabelEditor::focusWithinView() const {
