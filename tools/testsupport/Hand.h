@@ -8,9 +8,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace hand {
 
@@ -71,5 +76,40 @@ inline bool activate(QWidget* window) {
   QApplication::setActiveWindow(window);
   return QTest::qWaitForWindowActive(window, 20000);
 }
+
+// The next message box that comes up, answered by act as a hand answers it (a key where its
+// focus is, its close box); its text is kept. Lives as long as the step that waits for it.
+class NextBox {
+ public:
+  explicit NextBox(std::function<void(QMessageBox&)> act) : act_(std::move(act)) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible() || shown_) return;
+      shown_ = true;
+      text_ = box->text();
+      poll_.stop();
+      act_(*box);
+    });
+    poll_.start(20);
+  }
+  bool shown() const { return shown_; }
+  const QString& text() const { return text_; }
+
+ private:
+  std::function<void(QMessageBox&)> act_;
+  QTimer poll_;
+  bool shown_ = false;
+  QString text_;
+};
+
+// A key pressed where the box's focus is (Enter: the box's default button).
+inline void pressOn(QMessageBox& box, Qt::Key key) {
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr || (target != &box && !box.isAncestorOf(target))) target = &box;
+  QTest::keyClick(target, key);
+}
+
+// The box's close box: the window closed without a button.
+inline void closeBox(QMessageBox& box) { box.close(); }
 
 }  // namespace hand

@@ -7,6 +7,7 @@
 #include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/views/NvxDriveView.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/QtPromptPort.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
 
@@ -160,6 +161,28 @@ std::vector<hand::Row> nvxRows() {
          EXPECT_EQ(nullptr, desk.view.GetEditControl());
          EXPECT_TRUE(desk.onDisk("ren1"));
          EXPECT_FALSE(desk.onDisk("xx"));
+       }},
+      {"DriveViewDeleteQuestionEnter", "the drive view, the empty folder \"other\" selected",
+       "Delete, then Enter on the question \"Delete the folder … and all its files?\"",
+       "the question the library asks of its own keeps the folder on Enter", [] {
+         DriveViewDesk desk;
+         platform::ui::QtPromptPort port;
+         hand::click(desk.view.GetTreeWidget(), desk.indexOfSibling("other"));
+         hand::NextBox box([](QMessageBox& shown) { hand::pressOn(shown, Qt::Key_Return); });
+         hand::key(Qt::Key_Delete);
+         EXPECT_TRUE(box.shown());
+         EXPECT_TRUE(box.text().contains(QStringLiteral("other"))) << box.text().toStdString();
+         EXPECT_TRUE(desk.onDisk("other"));
+       }},
+      {"DriveViewDeleteQuestionCloseBox", "the drive view, the empty folder \"other\" selected",
+       "Delete, then the question's close box", "the folder stays", [] {
+         DriveViewDesk desk;
+         platform::ui::QtPromptPort port;
+         hand::click(desk.view.GetTreeWidget(), desk.indexOfSibling("other"));
+         hand::NextBox box([](QMessageBox& shown) { hand::closeBox(shown); });
+         hand::key(Qt::Key_Delete);
+         EXPECT_TRUE(box.shown());
+         EXPECT_TRUE(desk.onDisk("other"));
        }},
   };
 }

@@ -5,11 +5,14 @@
 #include "../PaneHost.h"
 
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/QtPromptPort.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
 
 #include <QApplication>
 #include <QTreeWidget>
+
+#include <fstream>
 
 namespace {
 
@@ -43,6 +46,29 @@ class KdrDesk : public kdrtest::PaneTest {
   }
 
   QTreeWidget* otherPane = nullptr;
+};
+
+// Roads saved in the code-list folder, loaded again and changed; then another program
+// rewrote its file.
+class KdrStorageDesk : public kdrtest::StorageTest {
+ public:
+  KdrStorageDesk() {
+    auto writer = newManager();
+    writer->AddCodelist("Roads");
+    writer->SetCurrentCodelist("Roads");
+    writer->AddLayer("L1");
+    saveCurrentInFolder(*writer);
+    manager = newManager();
+    manager->LoadAllCodelist(true);
+    manager->SetCurrentCodelist("Roads");
+    manager->AddLayer("L2");
+    clock_.advanceMs(86400000);
+    std::ofstream(nativeFile("Roads.crf"), std::ios::binary | std::ios::trunc) << "another program's bytes";
+  }
+  void TestBody() override {}
+  std::string fileBytes() { return kdrtest::readBytes(nativeFile("Roads.crf")); }
+
+  std::unique_ptr<CCLObjectManager> manager;
 };
 
 std::vector<hand::Row> kdrRows() {
@@ -85,6 +111,22 @@ std::vector<hand::Row> kdrRows() {
          EXPECT_FALSE(desk.grid().GetEditMode());
          hand::click(&desk.grid(), desk.cell(2, 1));
          EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Rivers"}));
+       }},
+      {"SaveOverAFileAnotherProgramChanged", "a code list whose file another program rewrote since it was read",
+       "Save, then Enter on the question whether to replace that file",
+       "the question the library asks of its own keeps the other program's file on Enter", [] {
+         KdrStorageDesk desk;
+         platform::ui::QtPromptPort port;
+         QWidget window;
+         window.resize(300, 200);
+         hand::activate(&window);
+         hand::NextBox box([](QMessageBox& shown) { hand::pressOn(shown, Qt::Key_Return); });
+         try {
+           desk.manager->SaveCurrentCodelist();
+         } catch (const CCLObjectException&) {
+         }
+         EXPECT_TRUE(box.shown());
+         EXPECT_EQ("another program's bytes", desk.fileBytes());
        }},
   };
 }
