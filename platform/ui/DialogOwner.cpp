@@ -16,11 +16,13 @@ namespace {
 
 // How long after a window is shown the window manager may still be placing it.
 constexpr int kPlacingMs = 2000;
+constexpr const char* kKeeperName = "platform-ui-on-screen-keeper";
 
 // Moves a window back inside the screen whenever it is placed or sized while it opens.
 class OnScreenKeeper : public QObject {
  public:
   explicit OnScreenKeeper(QWidget& window) : QObject(&window), window_(&window) {
+    setObjectName(QString::fromLatin1(kKeeperName));
     window.installEventFilter(this);
     done_.setSingleShot(true);
     connect(&done_, &QTimer::timeout, this, [this] { deleteLater(); });
@@ -58,8 +60,7 @@ QWidget* DialogOwner(const QWidget* dialog) {
     return modal;
   if (Application* application = Application::Instance())
     if (QWidget* main = application->GetMainWnd(); main != nullptr && main != dialog && main->isVisible()) return main;
-  QWidget* active = QApplication::activeWindow();
-  return active != dialog ? active : nullptr;
+  return nullptr;
 }
 
 void OwnDialog(QDialog& dialog) {
@@ -76,7 +77,8 @@ void OwnDialog(QDialog& dialog) {
 }
 
 void OpenOnScreen(QWidget& window) {
-  if (window.findChild<OnScreenKeeper*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) new OnScreenKeeper(window);
+  if (window.findChild<QObject*>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly) == nullptr)
+    new OnScreenKeeper(window);
 }
 
 }  // namespace platform::ui

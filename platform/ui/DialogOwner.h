@@ -10,7 +10,7 @@ class QWidget;
 namespace platform::ui {
 
 // The window a dialog without a parent belongs to: the modal dialog now open, else the
-// program's main window while it is shown, else the active window; null when there is none.
+// program's main window while it is shown; null when there is none (the desktop's).
 QWidget* DialogOwner(const QWidget* dialog);
 
 // Makes dialog, about to be shown modally, belong to DialogOwner when it has no parent and

@@ -3,16 +3,24 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 
 namespace platform::ui {
 
 namespace {
 
-// The views that follow the focus: any item view but the lists of pop-ups (a combo box's,
-// a completer's), which never hold the focus and show the entry under the pointer.
-bool follows(const QAbstractItemView* view) {
-  return view != nullptr && (view->window()->windowType() & Qt::Popup) != Qt::Popup;
+// The panes that follow the focus: item views and text panes, but not the lists of pop-ups
+// (a combo box's, a completer's), which never hold the focus and show the entry under the
+// pointer.
+bool isPane(const QObject* widget) {
+  return qobject_cast<const QAbstractItemView*>(widget) != nullptr ||
+         qobject_cast<const QPlainTextEdit*>(widget) != nullptr || qobject_cast<const QTextEdit*>(widget) != nullptr;
+}
+
+bool follows(const QWidget* view) {
+  return view != nullptr && isPane(view) && (view->window()->windowType() & Qt::Popup) != Qt::Popup;
 }
 
 bool focusWithin(const QWidget* widget) {
@@ -21,7 +29,7 @@ bool focusWithin(const QWidget* widget) {
 }
 
 // Draws view's selection in the active colour while the focus is in it, else in the inactive.
-void paint(QAbstractItemView* view) {
+void paint(QWidget* view) {
   if (!follows(view)) return;
   const QPalette application = QApplication::palette(view);
   const bool focused = focusWithin(view);
@@ -40,7 +48,7 @@ void paint(QAbstractItemView* view) {
 // Every item view around a widget the focus left or reached.
 void paintAround(QWidget* widget) {
   for (QWidget* at = widget; at != nullptr; at = at->parentWidget())
-    if (auto* view = qobject_cast<QAbstractItemView*>(at)) paint(view);
+    if (isPane(at)) paint(at);
 }
 
 class SelectionPainter : public QObject {
@@ -56,8 +64,8 @@ class SelectionPainter : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     // A view draws its first selection as it is shown without the focus.
-    if (event->type() == QEvent::Polish || event->type() == QEvent::Show)
-      if (auto* view = qobject_cast<QAbstractItemView*>(watched)) paint(view);
+    if ((event->type() == QEvent::Polish || event->type() == QEvent::Show) && isPane(watched))
+      paint(static_cast<QWidget*>(watched));
     return false;
   }
 };
@@ -75,10 +83,10 @@ void DrawInactiveSelectionsGrey() {
   QApplication::setPalette(palette);
   painter = new SelectionPainter;
   for (QWidget* widget : QApplication::allWidgets())
-    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) paint(view);
+    if (isPane(widget)) paint(widget);
 }
 
-QColor SelectionColourOf(const QAbstractItemView& view) {
+QColor SelectionColourOf(const QWidget& view) {
   const QPalette::ColorGroup group = view.isActiveWindow() ? QPalette::Active : QPalette::Inactive;
   return view.palette().color(group, QPalette::Highlight);
 }

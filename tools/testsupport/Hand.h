@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <functional>
 
 namespace hand {
@@ -75,6 +76,18 @@ inline bool activate(QWidget* window) {
   window->activateWindow();
   QApplication::setActiveWindow(window);
   return QTest::qWaitForWindowActive(window, 20000);
+}
+
+// The colour the selected item at index shows on the screen, near its right end (beside its
+// text).
+inline QColor drawnSelection(QAbstractItemView* view, const QModelIndex& index) {
+  const QRect item = view->visualRect(index) & view->viewport()->rect();
+  return view->viewport()->grab().toImage().pixelColor(item.right() - 3, item.center().y());
+}
+
+// Whether two colours differ as a user sees them (more than a style's shading).
+inline bool unlike(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
 }
 
 // The next message box that comes up, answered by act as a hand answers it (a key where its

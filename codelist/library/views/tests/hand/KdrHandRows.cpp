@@ -5,6 +5,7 @@
 #include "../PaneHost.h"
 
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/InactiveSelection.h"
 #include "platform/ui/QtPromptPort.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
@@ -20,6 +21,8 @@ namespace {
 class KdrDesk : public kdrtest::PaneTest {
  public:
   KdrDesk() {
+    // What the program's start-up installs for every window.
+    platform::ui::DrawInactiveSelectionsGrey();
     build();
     manager->AddCodelist("Roads");
     manager->SetCurrentCodelist("Roads");
@@ -37,6 +40,7 @@ class KdrDesk : public kdrtest::PaneTest {
   void TestBody() override {}
 
   CKDRSpreadSheet& grid() { return layers->Sheet(); }
+  kdrtest::RecordingTree& codelistTree() { return *tree; }
   QModelIndex cell(long col, long row) { return grid().model()->index(static_cast<int>(row - 1), static_cast<int>(col - 1)); }
   void clickOtherPane() { hand::click(otherPane, otherPane->model()->index(0, 0)); }
   std::vector<std::string> layerNames() {
@@ -111,6 +115,27 @@ std::vector<hand::Row> kdrRows() {
          EXPECT_FALSE(desk.grid().GetEditMode());
          hand::click(&desk.grid(), desk.cell(2, 1));
          EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Rivers"}));
+       }},
+      {"TreeAndGridShowThePaneWithTheFocus", "the code-list tree (its selection shown always) and the layer grid",
+       "a click on Trees in the grid, then on Roads in the tree",
+       "the pane with the focus draws its selection unlike the other's", [] {
+         KdrDesk desk;
+         QTreeWidget& tree = desk.codelistTree().GetTreeCtrl();
+         desk.codelistTree().setGeometry(0, 0, 250, 420);
+         desk.otherPane->hide();
+         desk.codelistTree().show();
+         desk.codelistTree().ShowSelectionAlways(true);
+         auto* roads = new QTreeWidgetItem(&tree, {QStringLiteral("Roads")});
+         tree.setCurrentItem(roads);
+         const QModelIndex treeItem = tree.model()->index(0, 0);
+         hand::click(&desk.grid(), desk.cell(2, 1));
+         const QColor gridFocused = hand::drawnSelection(&desk.grid(), desk.cell(2, 1));
+         EXPECT_TRUE(hand::unlike(gridFocused, hand::drawnSelection(&tree, treeItem)))
+             << "the tree without the focus draws its selection grey";
+         hand::click(&tree, treeItem);
+         EXPECT_TRUE(hand::unlike(hand::drawnSelection(&tree, treeItem), hand::drawnSelection(&desk.grid(), desk.cell(2, 1))));
+         EXPECT_TRUE(hand::unlike(hand::drawnSelection(&desk.grid(), desk.cell(2, 1)), gridFocused))
+             << "the grid's selection is drawn grey once the focus left it";
        }},
       {"SaveOverAFileAnotherProgramChanged", "a code list whose file another program rewrote since it was read",
        "Save, then Enter on the question whether to replace that file",
