@@ -1,0 +1,7 @@
+#include "tests/outputs-of-one-run/Row.h"
+
+namespace outputsofonerun {
+
+std::vector<Row> rowsUnderTest() { return lomraRows(); }
+
+}  // namespace outputsofonerun
