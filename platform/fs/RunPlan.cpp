@@ -125,13 +125,19 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
   const std::string owner(ownerView);
   const std::string key = keyOf(path);
   if (const auto again = claims_.find({owner, key}); again != claims_.end()) return again->second;
-
-  const std::size_t index = item(owner);
   auto remember = [&](Claim made) {
     claims_[{owner, key}] = made;
     return made;
   };
   const auto other = taken_.find(key);
+  if (other != taken_.end() && other->second.owner == owner) {
+    // The form this owner was given before, asked for by that name.
+    Claim again;
+    again.item = other->second.item;
+    again.path = other->second.path;
+    return remember(again);
+  }
+  const std::size_t index = item(owner);
   if (other == taken_.end()) {
     if (const Result refused = diskRefusal(path); !refused) return remember(refuse(index, refused.error, refused.code));
     taken_[key] = {owner, path, index};

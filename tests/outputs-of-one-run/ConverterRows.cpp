@@ -2,6 +2,11 @@
 
 namespace outputsofonerun {
 
-std::vector<Row> rowsUnderTest() { return lomraRows(); }
+std::vector<Row> rowsUnderTest() {
+  std::vector<Row> rows = lomraRows();
+  for (std::vector<Row> more : {qualityControlRows(), archiveRows()})
+    for (Row& row : more) rows.push_back(std::move(row));
+  return rows;
+}
 
 }  // namespace outputsofonerun

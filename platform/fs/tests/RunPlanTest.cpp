@@ -71,8 +71,13 @@ TEST_P(RunPlanFoldTest, ASecondOwnerOfOneNameTakesTheNextFormOrIsRefused) {
       EXPECT_NE(second.note.find("\"job A\""), std::string::npos) << second.note;
       EXPECT_EQ(plan.items()[second.item].state, ItemState::Refused);
     }
-    // The same owner asking again gets its own claim back.
+    // The same owner asking again gets its own claim back, also by the form it was given.
     EXPECT_EQ(plan.claim(dir.file(c.first), "job A", taken).path, first.path);
+    if (second.granted()) {
+      const RunPlan::Claim byItsForm = plan.claim(second.path, "job B", taken);
+      EXPECT_EQ(byItsForm.path, second.path);
+      EXPECT_EQ(byItsForm.item, second.item);
+    }
   }
 }
 
