@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,7 +158,14 @@ TEST_P(OutputsOfOneRun, InputsKeepTheirBytesEachHasItsOwnOutputAndTheAnswerIsThe
   const bool blockedStood = !blocked.empty() && ::lstat(blocked.c_str(), &blockedBefore) == 0;
 
   Answer answer;
-  if (condition == Condition::FewDescriptors) {
+  if (condition == Condition::FewDescriptors && row.runsWindows) {
+    rlimit kept {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &kept), 0);
+    const rlimit lowered{kFewDescriptors, kept.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    answer = row.run(dir.path(), scene);
+    ::setrlimit(RLIMIT_NOFILE, &kept);
+  } else if (condition == Condition::FewDescriptors) {
     const testsupport::ChildAnswer child = testsupport::withDescriptorLimit(kFewDescriptors, [&] {
       const Answer inChild = row.run(dir.path(), scene);
       return std::make_pair(inChild.success, encode(inChild));

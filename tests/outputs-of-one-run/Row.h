@@ -79,6 +79,10 @@ struct Row {
   // The conditions the row meets; one that has no meaning for the command is left out with
   // its reason where the row is made.
   std::vector<Condition> conditions;
+  // Its run starts windows and threads that a forked child of the test process cannot carry:
+  // under FewDescriptors the test process itself runs it with its soft limit lowered (and
+  // given back after), instead of a child.
+  bool runsWindows = false;
   std::function<Scene(const std::string& folder, Condition condition)> prepare;
   std::function<Answer(const std::string& folder, const Scene& scene)> run;
 };
