@@ -309,6 +309,7 @@ bool CCLObjectManager::LoadSelectedCodelistAsNew(std::string path) {
   CCodelist* loaded = codelists_.Get(before);
   loaded->SetState(CCode::New);
   loaded->SetLocation({});
+  loaded->SetUnchangedCopy(true);
   return true;
 }
 

@@ -253,7 +253,8 @@ int CKDRFormView::SaveAll() {
   bool allStored = true;
   for (unsigned i = 0; i < manager_->GetCountOfCodelist(); ++i) {
     manager_->SetCurrentCodelist(manager_->GetCodelist(i));
-    if (!manager_->IsCurrentCodelistNew()) continue;
+    // An import nobody changed loses nothing unsaved: it is not asked for.
+    if (!manager_->IsCurrentCodelistNew() || manager_->IsCurrentCodelistUnchangedCopy()) continue;
     bool cancelled = false;
     if (!SaveCurrentAs(cancelled, false)) {
       manager_->RestoreCurrentCLObject();
