@@ -242,7 +242,8 @@ class CCLObjectManager {
   void AddAttribute(const std::string& name, CCodelist* codelist, CCode* code);
   void AddAttributeAutomatically(CCode* code, StringArray* added);
 
-  [[noreturn]] void ThrowCLObjectException(unsigned kind, unsigned id, const std::string& name) const;
+  [[noreturn]] void ThrowCLObjectException(unsigned kind, unsigned id, const std::string& name,
+                                           const std::string& reason = {}) const;
   void TreatException(const std::bad_alloc& error);
   void TreatException(const CCLDBException& error);
   void TreatException(const orvik::CDatabaseTaskException& error);
