@@ -1130,6 +1130,91 @@ TEST_F(KdrJourney, AGbkNamedSourceOrOneInAGbkFolderIsImportedAndAnUnnamableOneRe
   }
 }
 
+// Where each file dialog of the program starts, opened twice with a folder changed between:
+// the first opening walks to another folder ("其他") and chooses a file there; the second
+// starts in the document's folder where the dialog has a document (the list's own file, or
+// for Save As a stored list after a new one was saved elsewhere), else where the first chose.
+TEST_F(KdrJourney, EveryFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfItsKindChose) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  QMdiSubWindow* list = frame().MDIGetActive();
+  const std::filesystem::path own = std::filesystem::path(nativeFile("道路.crf")).parent_path();
+  const std::filesystem::path other = folder_.path() + "/其他";
+  std::filesystem::create_directories(other);
+  sampleSource("其他/sample-codelist.ivr");
+  using Script = std::function<void(QWidget&)>;
+  const auto onList = [this, list] {
+    frame().MdiArea()->setActiveSubWindow(list);
+    select({QStringLiteral("道路")});
+  };
+  const auto printTo = [this, onList](Script script) {
+    onList();
+    ModalScripts dialogs;
+    dialogs.add([](QWidget& window) {
+      platform::ui::applicationPrinter().setOutputFormat(QPrinter::PdfFormat);
+      testsupport::printToAFile(window);
+    });
+    dialogs.add(std::move(script));
+    trigger(ui::ID_FILE_PRINT);
+    EXPECT_EQ(dialogs.unexpected(), 0);
+  };
+  struct Row {
+    const char* dialog;
+    std::function<void(Script)> first;   // opens the dialog the first time, script answering it
+    std::function<void(Script)> second;  // and the second
+    QString chosen;                      // the file chosen in 其他 the first time
+    bool hasDocument;                    // the second opening starts in the list's folder
+  } rows[] = {
+      {"数据 > 导入…",
+       [&](Script script) { importThrough(list, std::move(script)); },
+       [&](Script script) { importThrough(list, std::move(script)); }, QStringLiteral("sample-codelist.ivr"), false},
+      {"(O)Output to Ivra…",
+       [&](Script script) {
+         onList();
+         ModalScripts dialogs;
+         dialogs.add(std::move(script));
+         chooseFromTreeMenu({QStringLiteral("道路")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
+       },
+       [&](Script script) {
+         onList();
+         ModalScripts dialogs;
+         dialogs.add(std::move(script));
+         chooseFromTreeMenu({QStringLiteral("道路")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
+       },
+       QStringLiteral("道路.ivr"), true},
+      {"Print to a file", printTo, printTo, QStringLiteral("道路.pdf"), true},
+      {"Save As",
+       // A new list saved in 其他 first; then the stored list's Save As.
+       [&](Script script) {
+         ModalScripts dialogs;
+         dialogs.add(codelistSheet(QStringLiteral("新表"), QStringLiteral("测量员")));
+         app_.DocTemplates().front()->OpenDocumentFile("");
+         settle(200);
+         select({QStringLiteral("新表")});
+         dialogs.add(std::move(script));
+         trigger(ui::ID_FILE_SAVE_AS);
+       },
+       [&](Script script) {
+         onList();
+         ModalScripts dialogs;
+         dialogs.add(std::move(script));
+         trigger(ui::ID_FILE_SAVE_AS);
+       },
+       QStringLiteral("新表.crf"), true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dialog);
+    std::filesystem::path first, second;
+    row.first(testsupport::fileDialogWalk({QString::fromStdString(other.string()), row.chosen}, &first));
+    settle(100);
+    EXPECT_TRUE(std::filesystem::exists(other / row.chosen.toStdString())) << "chosen in 其他";
+    row.second(testsupport::fileDialogStep(QString(), &second));
+    settle(100);
+    EXPECT_NE(first, other);
+    EXPECT_EQ(second, row.hasDocument ? own : other);
+  }
+  platform::ui::applicationPrinter().setOutputFileName(QString());
+}
+
 // The 窗口 menu lists the open code-list windows by caption, numbered, the active one checked;
 // choosing one brings it forward, and Ctrl+F6 goes on to the next window.
 TEST_F(KdrJourney, TheWindowMenuListsTheOpenWindowsAndCtrlF6GoesToTheNext) {
