@@ -497,6 +497,61 @@ TEST_F(MirelJourney, SaveAsOffersTheDocumentsNameWithEachTypesExtensionAndKeepsI
   }
 }
 
+// Where the program's file dialogs start, each opened twice with a folder changed between:
+// the first opening walks to another folder ("其他") and chooses a file there; Open then starts
+// there, Save As of a file opened from 测量 in 测量, its document's folder.
+TEST_F(MirelJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfItsKindChose) {
+  ASSERT_TRUE(app_.InitInstance({}, kMirel));
+  const std::string source = samplePoints("点.tesk");
+  const std::string other = work_.path() + "/其他";
+  std::filesystem::create_directories(other);
+  std::filesystem::copy_file(source, other + "/别处.tesk");
+  using Script = std::function<void(QWidget&)>;
+  const auto run = [this](int command, Script script) {
+    ModalScripts dialogs;
+    dialogs.add(std::move(script));
+    trigger(command);
+    settle(100);
+    EXPECT_EQ(dialogs.unexpected(), 0);
+  };
+  struct Row {
+    const char* dialog;
+    std::function<void(Script)> first;
+    std::function<void(Script)> second;
+    QString chosen;
+    std::string secondStart;
+  } rows[] = {
+      {"Open", [&](Script script) { run(ui::ID_FILE_OPEN, std::move(script)); },
+       [&](Script script) { run(ui::ID_FILE_OPEN, std::move(script)); }, QStringLiteral("别处.tesk"), other},
+      {"Save As",
+       // A new list saved in 其他 first; then the Save As of the file opened from 测量.
+       [&](Script script) {
+         trigger(ui::ID_FILE_NEW);
+         run(ui::ID_FILE_SAVE_AS, [script](QWidget& window) {
+           chooseTesk16(window);
+           script(window);
+         });
+       },
+       [&](Script script) {
+         {
+           ModalScripts dialogs;
+           ASSERT_NE(openThroughDialog(dialogs, source), nullptr);
+         }
+         run(ui::ID_FILE_SAVE_AS, std::move(script));
+       },
+       QStringLiteral("新.tesk"), folder()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dialog);
+    std::filesystem::path first, second;
+    row.first(testsupport::fileDialogWalk({QString::fromStdString(other), row.chosen}, &first));
+    EXPECT_TRUE(std::filesystem::exists(other + "/" + row.chosen.toStdString())) << "chosen in 其他";
+    row.second(testsupport::fileDialogStep(QString(), &second));
+    EXPECT_NE(first, other);
+    EXPECT_EQ(second, row.secondStart);
+  }
+}
+
 // Save As onto a file another window of the program shows (by its name, or through a link
 // to it), or onto a FIFO, is refused and said: that file, and this window's name, file and
 // edits stay.
