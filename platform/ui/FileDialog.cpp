@@ -11,6 +11,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/FileDialogListing.h"
 #include "platform/ui/FileDialogTexts.h"
+#include "platform/ui/LabelEditor.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PlatformReasons.h"
 
@@ -149,6 +150,7 @@ bool hasExtension(const std::string& name) {
 
 }  // namespace
 
+std::string extensionOfFilter(const QString& filter) { return suffixOfFilter(patternsOf(filter)).value_or(""); }
 
 FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDialog(parent), mode_(mode) {
   setWindowTitle(!caption.isEmpty()                ? caption
@@ -216,12 +218,14 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
     patterns_ = patternsOf(type_->itemText(index));
     typedPattern_.clear();
     fillList();
+    nameFollowsType();
     emit filterChosen(index);
   });
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] { onSelectionChanged(); });
   connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { activate(item); });
-  // An edit in place ends once the editor closes, its text committed (Enter, the focus gone)
-  // or not (Escape).
+  // An edit in place (F2, the dialog's own key) ends once the editor closes, its text
+  // committed (Enter, a click in the list) or not (Escape, Alt, the focus gone elsewhere).
+  labels_ = new LabelEditor(list_, {.f2 = false, .clickOnCurrent = false});
   connect(list_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { finishRename(); });
   resize(640, 420);
   setFilters({});
@@ -278,11 +282,15 @@ void FileDialog::setFileName(const std::filesystem::path& name) {
   const std::string bytes = name.filename().string();
   const QString shown = text::shownFileName(bytes);
   name_->setText(shown);
-  offered_ = {{shown, fs::DiskFile(folder_ / bytes)}};
+  offered_ = {{shown, bytes}};
+  offeredIdentities_.clear();
   if (fs::hasWildcard(bytes)) {
     typedPattern_ = bytes;
     fillList();
+    return;
   }
+  saveName_ = offered_.front();
+  nameFollowsType();
 }
 
 void FileDialog::setFilters(const QStringList& filters, int selected) {
@@ -292,6 +300,7 @@ void FileDialog::setFilters(const QStringList& filters, int selected) {
   type_->setCurrentIndex(std::clamp(selected, 0, std::max(0, static_cast<int>(filters.size()) - 1)));
   patterns_ = patternsOf(type_->currentText());
   fillList();
+  nameFollowsType();
 }
 
 int FileDialog::filterIndex() const { return type_->currentIndex(); }
@@ -374,9 +383,14 @@ void FileDialog::fillLookIn() {
 }
 
 void FileDialog::onSelectionChanged() {
-  std::vector<std::pair<QString, fs::DiskFile>> chosen;
+  std::vector<std::pair<QString, std::string>> chosen;
+  offeredIdentities_.clear();
   for (QListWidgetItem* item : list_->selectedItems())
-    if (item->data(kFolderRole).toBool() == (mode_ == Mode::Folder)) chosen.emplace_back(item->text(), itemFile(item));
+    if (item->data(kFolderRole).toBool() == (mode_ == Mode::Folder)) {
+      chosen.emplace_back(item->text(), bytesOf(item));
+      if (const std::optional<fs::FileIdentity> listed = itemFile(item).identity())
+        offeredIdentities_[bytesOf(item)] = *listed;
+    }
   if (chosen.empty()) return;
   QString text = chosen.front().first;
   if (chosen.size() > 1) {
@@ -385,6 +399,7 @@ void FileDialog::onSelectionChanged() {
   }
   name_->setText(text.trimmed());
   offered_ = std::move(chosen);
+  if (offered_.size() == 1) saveName_ = offered_.front();
 }
 
 void FileDialog::activate(QListWidgetItem* item) {
@@ -424,7 +439,7 @@ void FileDialog::startRename() {
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setText(editedText(item));
   }
-  list_->editItem(item);
+  if (!labels_->edit(list_->indexFromItem(item))) finishRename();
 }
 
 void FileDialog::finishRename() {
@@ -467,10 +482,14 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
 
 std::optional<fs::DiskFile> FileDialog::fileOfTyped(const QString& typed) const {
   // A name offered stands for its bytes in the folder shown (a caller may set the folder
-  // after the name).
-  for (const auto& [shown, file] : offered_)
-    if (shown == typed)
-      return file.path().parent_path() == folder_ ? file : fs::DiskFile(folder_ / file.path().filename());
+  // after the name); a row chosen in the list with the identity it was listed with.
+  for (const auto& [shown, bytes] : offered_) {
+    if (shown != typed) continue;
+    const auto listed = offeredIdentities_.find(bytes);
+    if (listed != offeredIdentities_.end() && shown_ && shown_->folder == folder_)
+      return fs::DiskFile(folder_ / bytes, listed->second);
+    return fs::DiskFile(folder_ / bytes);
+  }
   // A path as typed or pasted, matched against the folders as they are now; a last part that
   // names nothing is a new name (a save, or an open the checks below refuse).
   const fs::FileFromText found = fs::fileFromText(text::toFileName(typed), folder_, fs::LastPart::MayBeNew);
@@ -520,7 +539,7 @@ bool FileDialog::acceptTyped(const QString& typed) {
     if (!target) return false;
     if (names.size() == 1 && isFolder(target->path())) {
       setFolder(target->path());
-      name_->clear();
+      offerSaveNameAgain();
       return false;
     }
     if (!mayTake(*target)) return false;
@@ -601,21 +620,14 @@ bool FileDialog::mayTake(fs::DiskFile& file) {
   }
   if (fileCheck_ && !fileCheck_(target)) return false;
   if (!confirmReplace_ || !existsAt(target)) return true;
-  // The dialog's own question, as a file dialog asks it: Enter, a box closed unanswered and
-  // nobody to ask all keep the file.
-  prompt::Message question;
-  question.text = texts::replaceExisting(target.string());
-  question.caption = caption;
-  question.icon = prompt::Icon::Warning;
-  question.buttons = prompt::Buttons::YesNo;
-  question.defaultButton = prompt::Answer::No;
-  return prompt::show(question) == prompt::Answer::Yes;
+  return askToReplace(target);
 }
 
 void FileDialog::finish(const std::vector<fs::DiskFile>& chosen) {
   chosenFiles_ = chosen;
   chosen_.clear();
   for (const fs::DiskFile& file : chosen) chosen_.push_back(file.path());
+  rememberChosenFolder();
   QDialog::accept();
 }
 

@@ -102,6 +102,5 @@ std::vector<Row> rowsUnderTest();
 std::vector<Row> fileDialogRows();
 std::vector<Row> classLibraryRows();
 std::vector<Row> suiteFolderRows();
-std::vector<Row> programRows();
 
 }  // namespace samefile

@@ -1,4 +1,5 @@
 #include "OpenFileSpellings.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -479,9 +480,10 @@ TEST_F(DocumentFrameworkTest, TheRecentFilesTakeThePlaceOfADisabledPlaceholder) 
   for (QMdiSubWindow* window : frame->MdiArea()->subWindowList()) window->close();
   ASSERT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
   frame->UpdateCommandUi();
+  // Each by its drive path, as the user reads every path.
   EXPECT_EQ(shown(), (Entries{{"Open", true},
-                              {"&1 " + QString::fromStdString(files.file("数据/测乗.note")), true},
-                              {"&2 " + QString::fromStdString(a), true}}));
+                              {"&1 " + QString::fromStdString(platform::fs::shownPath(files.file("数据/测乗.note"))), true},
+                              {"&2 " + QString::fromStdString(platform::fs::shownPath(a)), true}}));
   // The placeholder, triggered all the same, opens nothing.
   for (QAction* action : file->actions())
     if (action->text() == "Recent files") action->trigger();

@@ -90,6 +90,9 @@ TEST(PlatformReasons, AChineseProgramShowsThePlatformsReasonsInChinese) {
       {"cannot move /d/Old3.dbd to /d/Db/Old3.dbd: another database has that name",
        "cannot move Z:\\d\\Old3.dbd to Z:\\d\\Db\\Old3.dbd: another database has that name",
        "无法将 Z:\\d\\Old3.dbd 移动到 Z:\\d\\Db\\Old3.dbd：已有另一个数据库使用此名称"},
+      {"cannot name /a/a\xF0\x9F\x93\x8D.ivr as GBK text: a part of it is no GBK text",
+       "cannot name Z:\\a\\a\xF0\x9F\x93\x8D.ivr as GBK text: a part of it is no GBK text",
+       "无法将 Z:\\a\\a\xF0\x9F\x93\x8D.ivr 表示为 GBK 文本：其中有一部分不是 GBK 文本"},
       {"C:\\测量\\a.frt: its name is no GBK text\nC:\\测量\\b.frt: its name is no GBK text",
        "C:\\测量\\a.frt: its name is no GBK text\nC:\\测量\\b.frt: its name is no GBK text",
        "C:\\测量\\a.frt：它的名称不是 GBK 文本\nC:\\测量\\b.frt：它的名称不是 GBK 文本"},
@@ -145,6 +148,23 @@ TEST(PlatformReasons, AChineseProgramShowsThePlatformsReasonsInChinese) {
       {"cannot write /a/b.crf: the code-list database manager failed (status 3333)",
        "cannot write Z:\\a\\b.crf: the code-list database manager failed (status 3333)",
        "无法写入 Z:\\a\\b.crf：代码块数据库管理器出错（状态 3333）"},
+      {"cannot write C:\\DATA\\A_B_C.txt: it is C:\\CONVERT\\A_B_C.txt, a file this run reads",
+       "cannot write C:\\DATA\\A_B_C.txt: it is C:\\CONVERT\\A_B_C.txt, a file this run reads",
+       "无法写入 C:\\DATA\\A_B_C.txt：它是本次运行读取的文件 C:\\CONVERT\\A_B_C.txt"},
+      {"cannot write C:\\QC\\r.log: it is a link to C:\\raw\\a.qrd, a file this run reads",
+       "cannot write C:\\QC\\r.log: it is a link to C:\\raw\\a.qrd, a file this run reads",
+       "无法写入 C:\\QC\\r.log：它是指向本次运行读取的文件 C:\\raw\\a.qrd 的链接"},
+      {"cannot write C:\\DATA\\X_1.txt for \"X_1\": \"X:1\" writes C:\\DATA\\X_1.txt in this run",
+       "cannot write C:\\DATA\\X_1.txt for \"X_1\": \"X:1\" writes C:\\DATA\\X_1.txt in this run",
+       "无法为“X_1”写入 C:\\DATA\\X_1.txt：“X:1”在本次运行中写入 C:\\DATA\\X_1.txt"},
+      {"cannot write C:\\DATA\\X_1.txt for \"X_1\": \"X:1\" writes C:\\DATA\\X_1.txt in this run, and no other "
+       "form of its name is free",
+       "cannot write C:\\DATA\\X_1.txt for \"X_1\": \"X:1\" writes C:\\DATA\\X_1.txt in this run, and no other "
+       "form of its name is free",
+       "无法为“X_1”写入 C:\\DATA\\X_1.txt：“X:1”在本次运行中写入 C:\\DATA\\X_1.txt，此名称也没有其他可用的形式"},
+      {"\"X_1\" is written to C:\\DATA\\X_1(2).txt: \"X:1\" writes C:\\DATA\\X_1.txt in this run",
+       "\"X_1\" is written to C:\\DATA\\X_1(2).txt: \"X:1\" writes C:\\DATA\\X_1.txt in this run",
+       "“X_1”写入 C:\\DATA\\X_1(2).txt：“X:1”在本次运行中写入 C:\\DATA\\X_1.txt"},
       {"The system cannot find the file specified.",
        "The system cannot find the file specified.",
        "系统找不到指定的文件。"},
@@ -173,6 +193,16 @@ TEST(PlatformReasons, ANameInGbkBytesReadsAsItsCharacters) {
   EXPECT_EQ(ui::shownReason(message), "无法将 Z:\\d\\数据\\Old3.dbd 移动到 Z:\\d\\测乗\\Old3.dbd：已有另一个数据库使用此名称");
 }
 
+// A literal's text as the program writes it: \" and \\ stand for one character.
+std::string Unescaped(const std::string& literal) {
+  std::string text;
+  for (std::size_t i = 0; i < literal.size(); ++i) {
+    if (literal[i] == '\\' && i + 1 < literal.size() && (literal[i + 1] == '"' || literal[i + 1] == '\\')) ++i;
+    text += literal[i];
+  }
+  return text;
+}
+
 // The string literals of a C++ source, comments and character literals left out.
 std::vector<std::string> StringLiterals(const std::string& source) {
   std::vector<std::string> literals;
@@ -186,7 +216,7 @@ std::vector<std::string> StringLiterals(const std::string& source) {
       const char quote = source[i];
       std::size_t end = i + 1;
       while (end < source.size() && source[end] != quote) end += source[end] == '\\' ? 2 : 1;
-      if (quote == '"') literals.push_back(source.substr(i + 1, end - i - 1));
+      if (quote == '"') literals.push_back(Unescaped(source.substr(i + 1, end - i - 1)));
       i = end + 1;
     } else {
       ++i;
