@@ -5,6 +5,7 @@
 
 #include "tools/testsupport/TestSupport.h"
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ TEST_F(NvxModulesTest, ASystemFolderNamedInGbkBytesIsFoundByThoseBytes) {
       {dir_.path() + "/" + gbkData, dir_.path() + "/" + gbkData + "/system32", ""},
       {dir_.path() + "/utf8/数据", dir_.path() + "/utf8/" + gbkData + "/system32", ""},
       {dir_.path() + "/twin/" + gbkMeasure, dir_.path() + "/twin/" + gbkMeasure + "/system32", ""},
-      {dir_.path() + "/twin/测量", "", "another file, " + platform::fs::shownPath(dir_.path() + "/twin/" + gbkMeasure + "/system32")},
+      {dir_.path() + "/twin/测量", "", "another file, " + platform::fs::shownPathMarked(dir_.path() + "/twin/" + gbkMeasure + "/system32")},
   };
   for (const auto& c : cases) {
     testsupport::ScopedEnv windows("TERRAK_WINDOWS_DIR", c.windows);
