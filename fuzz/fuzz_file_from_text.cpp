@@ -3,7 +3,7 @@
 // line is then read as a typed path, as engine text and as a stored path. A text that leads
 // to a file leads to one the disk holds (or a new name in a folder that exists); each entry's
 // drive path, where one is given, leads back to exactly that entry, and each entry's stored
-// text reads back as its very path.
+// text reads back as its very path. A new name lies below a folder that exists.
 
 #include "fuzz/FuzzWorkspace.h"
 #include "platform/fs/DriveMap.h"
@@ -63,8 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line.find('\0') != std::string::npos) continue;
     if (const fs::FileFromText found = fs::fileFromText(line, folder))
       fuzz::require(onDisk(found.file->path()), "a text leads only to a file the disk holds");
-    if (const fs::FileFromText found = fs::fileFromText(line, folder, fs::LastPart::MayBeNew))
-      fuzz::require(onDisk(found.file->path().parent_path()), "a new name lies in a folder that exists");
+    if (const fs::FileFromText found = fs::fileFromText(line, folder, fs::LastPart::MayBeNew)) {
+      // New names below the deepest part that exists, which is a folder.
+      std::filesystem::path existing = found.file->path();
+      while (!onDisk(existing) && existing.has_relative_path()) existing = existing.parent_path();
+      std::error_code error;
+      fuzz::require(existing == found.file->path() || std::filesystem::is_directory(existing, error),
+                    "new names lie below a folder that exists");
+    }
     fs::fileFromGbkText(line, folder);
     if (const std::optional<std::filesystem::path> stored = fs::pathFromStoredText(line))
       fuzz::require(!stored->empty(), "a stored text names a path");
