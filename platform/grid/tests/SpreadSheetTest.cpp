@@ -347,7 +347,7 @@ TEST_F(SheetTest, InsertAndDeleteKeepTheRowCount) {
   EXPECT_EQ(text(1, 4), "");
   sheet.SetRow(2);
   EXPECT_FALSE(sheet.GetRowLocked());
-  EXPECT_EQ(sheet.verticalHeaderItem(3)->text(), "4");
+  EXPECT_EQ(sheet.model()->headerData(3, Qt::Vertical).toString(), "4");
 }
 
 TEST_F(SheetTest, ClipboardRoundTripOfTwoRows) {
@@ -397,9 +397,9 @@ TEST_F(SheetTest, FormatCopiedFromCellToCell) {
 TEST_F(SheetTest, HeadingsRowNumbersWidthsAndRightClicks) {
   put(2, 0, "Code");
   put(0, 3, "*");
-  EXPECT_EQ(sheet.horizontalHeaderItem(1)->text(), "Code");
-  EXPECT_EQ(sheet.verticalHeaderItem(2)->text(), "*");
-  EXPECT_EQ(sheet.verticalHeaderItem(1)->text(), "2");
+  EXPECT_EQ(sheet.model()->headerData(1, Qt::Horizontal).toString(), "Code");
+  EXPECT_EQ(sheet.model()->headerData(2, Qt::Vertical).toString(), "*");
+  EXPECT_EQ(sheet.model()->headerData(1, Qt::Vertical).toString(), "2");
   sheet.SetColWidth(3, 0.5);
   EXPECT_DOUBLE_EQ(sheet.GetColWidth(3), 0.5);
   sheet.SetRowHeight(0, 20);
