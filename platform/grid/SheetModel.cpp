@@ -335,10 +335,22 @@ void SheetModel::changeFormats(long col, long col2, long row, long row2,
   notifyCells(col, col2, row, row2);
 }
 
-void SheetModel::copyRowFormats(long from, long to) {
+void SheetModel::copyRowFormats(long from, long to, long col, long col2) {
   if (from < 1 || from > rows() || to < 1 || to > rows()) return;
-  rows_[static_cast<std::size_t>(to - 1)].formats = rows_[static_cast<std::size_t>(from - 1)].formats;
-  notifyCells(1, cols_, to, to);
+  col = std::max(1L, col);
+  col2 = std::min(col2, cols_);
+  if (col > col2) return;
+  std::uint32_t& target = rows_[static_cast<std::size_t>(to - 1)].formats;
+  const std::uint32_t source = rows_[static_cast<std::size_t>(from - 1)].formats;
+  if (col == 1 && col2 == cols_) {
+    target = source;
+  } else {
+    std::vector<std::uint32_t> formats = rowFormats_[target];
+    for (long c = col; c <= col2; ++c)
+      formats[static_cast<std::size_t>(c - 1)] = rowFormats_[source][static_cast<std::size_t>(c - 1)];
+    target = internRowFormats(formats);
+  }
+  notifyCells(col, col2, to, to);
 }
 
 void SheetModel::setBaseFont(const QFont& font) {

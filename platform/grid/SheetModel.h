@@ -86,8 +86,8 @@ class SheetModel : public QAbstractTableModel {
   const CellFormat& format(long col, long row) const;
   // change applied to every cell of the block, told as one change.
   void changeFormats(long col, long col2, long row, long row2, const std::function<void(CellFormat&)>& change);
-  // Row to takes the formats of every cell of row from.
-  void copyRowFormats(long from, long to);
+  // Row to takes the formats of the cells of row from in columns col to col2.
+  void copyRowFormats(long from, long to, long col, long col2);
   // The number of the row's formats: rows with equal numbers are formatted alike.
   std::uint32_t rowFormatsOf(long row) const;
   // The font a cell of format shows in (the sheet's font with the format's name and size).

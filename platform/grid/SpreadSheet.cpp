@@ -162,10 +162,13 @@ void CSpreadSheet::RemoveRows(long first, long count) {
   noteAllFormatsChanged();
 }
 
-void CSpreadSheet::CopyRowFormat(long from, long to) {
+void CSpreadSheet::CopyRowFormat(long from, long to, long col, long col2) {
   if (!insideSheet(1, from) || !insideSheet(1, to)) return;
-  model_->copyRowFormats(from, to);
-  noteAllFormatsChanged();
+  col = std::max(1L, col);
+  col2 = col2 < 0 ? columnCount() : std::min<long>(col2, columnCount());
+  if (col > col2) return;
+  model_->copyRowFormats(from, to, col, col2);
+  for (long c = col; c <= col2; ++c) noteFormatChange(c);
 }
 
 void CSpreadSheet::SetCellSource(platform::grid::CellSource* source) { model_->setSource(source); }

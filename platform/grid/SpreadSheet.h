@@ -70,8 +70,9 @@ class CSpreadSheet : public QTableView {
   // after the last), or removed from first on; the row count changes by count.
   void InsertRows(long row, long count);
   void RemoveRows(long first, long count);
-  // Row to takes the format of every cell of row from (as copying each cell's format does).
-  void CopyRowFormat(long from, long to);
+  // Row to takes the format of each cell of row from in columns col to col2 (-1: the last),
+  // as copying each cell's format does.
+  void CopyRowFormat(long from, long to, long col = 1, long col2 = -1);
   // The sheet reads and writes its data cells' texts through source (null: the sheet keeps
   // them); the source outlives the sheet or is taken back first.
   void SetCellSource(platform::grid::CellSource* source);

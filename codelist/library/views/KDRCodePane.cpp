@@ -141,14 +141,8 @@ void CKDRCodePane::DeleteCodeItem(const std::string& code) {
   const long row = m_Sheet.FindCodeRow(code);
   if (row == -1) return;
   m_Sheet.SetReDraw(false);
-  for (long r = row; r < m_Sheet.GetRowCount(); ++r) {
-    m_Sheet.SetCodeText(r, m_Sheet.GetCodeText(r + 1));
-    m_Sheet.SetShortCutText(r, m_Sheet.GetShortCutText(r + 1));
-    SetComboboxCodeObjectTypes(r);
-    m_Sheet.SetObjectTypeText(r, m_Sheet.GetObjectTypeText(r + 1));
-    m_Sheet.SetDescriptionText(r, m_Sheet.GetDescriptionText(r + 1));
-  }
-  m_Sheet.RemoveLastRow();
+  // The rows after it move up, each with its texts and its combo box.
+  m_Sheet.RemoveRowAt(row);
   m_Sheet.GotoCodeRow(row);
   m_Sheet.SetReDraw(true);
 }

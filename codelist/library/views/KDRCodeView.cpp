@@ -13,6 +13,7 @@ std::uint32_t CKDRCodeView::SuperiorIdOf(CKDRTreeView& tree) const { return tree
 
 void CKDRCodeView::RedrawAllCode() {
   if (!GetCLObjectManager()) return;
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   BeginCodeRows();
   AppendCurrentLayerCodes();
   FinishLastRow();

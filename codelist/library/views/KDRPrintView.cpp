@@ -77,6 +77,7 @@ void CKDRPrintView::WriteRow(long col, long& row, const std::string& text) {
 void CKDRPrintView::UpdateSpreadSheet() {
   CCLObjectManager* manager = GetCLObjectManager();
   if (!manager) return;
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   m_Sheet.SetReDraw(false);
   m_Sheet.SetRowCount(1);
   m_Sheet.SetColCount(kPrintColumns);
