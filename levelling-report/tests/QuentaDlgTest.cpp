@@ -243,6 +243,26 @@ TEST_F(QuentaDlgTest, DeletedRowsComeBackWhenTheRouteIsPickedAgain) {
   EXPECT_EQ(dialog.DataList()->topLevelItemCount(), 12);
 }
 
+// Ctrl+A in the data list, then 删除数据行 answered 是: every row goes in one removal, however
+// many there are (the list lays out once, not once per row).
+TEST_F(QuentaDlgTest, CtrlAThenDeleteRowsRemovesEveryRowInOneGo) {
+  dialog.show();
+  for (int count : {12, 3000}) {
+    QList<QTreeWidgetItem*> rows;
+    for (int i = 0; i < count; ++i) rows << new QTreeWidgetItem({QStringLiteral("A%1 B 1.23456 30.00 0 0").arg(i)});
+    dialog.DataList()->addTopLevelItems(rows);
+    dialog.DataList()->setFocus();
+    QTest::keyClick(dialog.DataList(), Qt::Key_A, Qt::ControlModifier);
+    int removals = 0;
+    QObject listening;
+    QObject::connect(dialog.DataList()->model(), &QAbstractItemModel::rowsRemoved, &listening, [&] { ++removals; });
+    prompt.queue(Answer::Yes);
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog.GetDlgItem(CQuentaDlg::kDeleteRows)), Qt::LeftButton);
+    EXPECT_EQ(dialog.DataList()->topLevelItemCount(), 0) << count;
+    EXPECT_EQ(removals, 1) << count;
+  }
+}
+
 TEST_F(QuentaDlgTest, AnEditedRowKeepsItsTextUnlessTheEditIsEmpty) {
   open(kSecondOrderFile);
   pick(0);
