@@ -35,7 +35,8 @@ void CardListing(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<FIL_DSTAT> sorted;
     biglists::report(state, biglists::measureOnWindowThread([&] {
-      for (const FIL_DSTAT& e : entries) drivers::InsertSortedEntry(sorted, e);
+      sorted = entries;
+      drivers::SortEntries(sorted);
     }));
     if (sorted.size() != entries.size()) state.SkipWithError("entries lost");
   }
