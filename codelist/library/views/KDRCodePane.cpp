@@ -111,6 +111,7 @@ void CKDRCodePane::BeginCodeRows() {
 
 void CKDRCodePane::AppendCurrentLayerCodes() {
   CCLObjectManager& manager = *GetCLObjectManager();
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   for (unsigned i = 0;; ++i) {
     if (manager.GetCode(i).empty()) break;
     FillCodeRow(m_Sheet.GetRowCount(), i);

@@ -144,6 +144,7 @@ void CKDRPrintView::AddAllCode(long& col, long& row) {
   if (!manager) return;
   const unsigned count = manager->GetCountOfCode();
   const bool aboutCode = manager->GetCLPageSetup().IsAboutCodeOn() != 0;
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   const bool attributes = manager->GetCLPageSetup().IsAttributeOn() != 0;
   long from = row;
   for (unsigned i = 0;; ++i) {
@@ -202,6 +203,7 @@ void CKDRPrintView::AddAllAttribute(long& col, long& row) {
 }
 
 void CKDRPrintView::AddChoicelist(long& col, long& row, std::string values, const std::string& defaultValue) {
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   while (!values.empty()) {
     std::string item;
     const std::size_t cut = values.find(kdr::STR_VALUE_SEPARATOR);
