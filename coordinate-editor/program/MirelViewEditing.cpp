@@ -39,10 +39,10 @@ bool CMirelView::CommitAndIsModified() {
 }
 
 void CMirelView::OnGridCellChanged(long col, long row) {
-  std::vector<PointRecord>* points = Points();
-  if (!points || row < 1 || row > static_cast<long>(points->size()) || col < 1 || col > m_nCols) return;
   // The cell is the point's (PointCells.h): what was written into it is in the point already,
   // the coordinate divided by the display factor and the state following the filled cells.
+  // The grid's rows are the document's points (m_nRows of them, none without a document).
+  if (row < 1 || row > m_nRows || col < 1 || col > m_nCols) return;
   m_bChanged = true;
 }
 
