@@ -1,8 +1,8 @@
 // The code-list library's panes on a code list of 2,000 and 20,000 codes in one layer (each
 // code with a description and two attributes), each operation as the user starts it: a
 // click on the layer (its code pane filled), the all-code pane, File Print of the layer
-// (the print view made and printed to PDF), deleting one code in the middle, and the layer
-// pane of as many layers. Each reports its time, the window thread's longest gap and the
+// (the print view made and filled up to the print dialog; and made and printed to PDF),
+// deleting one code in the middle, and the layer pane of 50 and 500 layers. Each reports its time, the window thread's longest gap and the
 // peak memory (WindowMeter.h).
 // Run: build/release/bench/big-lists/kdr_lists_bench
 
@@ -100,6 +100,22 @@ void PrintLayer(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// The print view of the layer's code list made and filled, up to the print dialog.
+void PrintPreparation(benchmark::State& state) {
+  Panes panes;
+  panes.fillCodes(state.range(0));
+  panes.show(*panes.codes);
+  for (auto _ : state) {
+    long rows = 0;
+    biglists::report(state, biglists::measureOnWindowThread([&] {
+      CKDRPrintView print(*panes.manager, panes.codes);
+      rows = print.GetSheet().GetMaxRows();
+    }));
+    state.counters["rows"] = static_cast<double>(rows);
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 void DeleteCode(benchmark::State& state) {
   Panes panes;
   panes.fillCodes(state.range(0));
@@ -127,6 +143,7 @@ void Layers(benchmark::State& state) {
 #define CODES(name) BENCHMARK(name)->Arg(2000)->Arg(20000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
 CODES(LayerClick);
 CODES(AllCodes);
+CODES(PrintPreparation);
 CODES(PrintLayer);
 CODES(DeleteCode);
 BENCHMARK(Layers)->Arg(50)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

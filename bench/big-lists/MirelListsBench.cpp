@@ -17,7 +17,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QTimer>
 #include <QPrinter>
 #include <QTableWidgetSelectionRange>
 
@@ -186,12 +188,19 @@ void SaveAs(benchmark::State& state) {
 void Preview(benchmark::State& state) {
   Window window(points(state.range(0)));
   for (auto _ : state) {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewWidget preview(&printer);
-    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
-                     [&](QPrinter* target) { platform::ui::printView(*window.view, *target, true); });
-    biglists::report(state, biglists::measureOnWindowThread([&] { preview.updatePreview(); }));
-    if (preview.pageCount() < 2) state.SkipWithError("no pages");
+    // File Preview as the menu starts it, until its window shows the pages (then closed).
+    int pages = 0;
+    QTimer close;
+    close.setInterval(5);
+    QObject::connect(&close, &QTimer::timeout, [&] {
+      auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      if (!preview || !preview->isVisible()) return;
+      if (auto* widget = preview->findChild<QPrintPreviewWidget*>()) pages = widget->pageCount();
+      preview->close();
+    });
+    close.start();
+    biglists::report(state, biglists::measureOnWindowThread([&] { platform::ui::previewView(*window.view, window.view.get()); }));
+    if (pages < 2) state.SkipWithError("no pages");
   }
   state.SetComplexityN(state.range(0));
 }

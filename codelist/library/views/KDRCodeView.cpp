@@ -23,5 +23,5 @@ bool CKDRCodeView::OnPreparePrinting(platform::ui::PrintInfo& info) {
   CCLObjectManager* manager = GetCLObjectManager();
   if (!manager) return false;
   auto printView = std::make_unique<CKDRPrintView>(*manager, this);
-  return printView->OnPreparePrinting(info);
+  return !printView->Cancelled() && printView->OnPreparePrinting(info);
 }
