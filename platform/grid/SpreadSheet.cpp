@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 using platform::grid::CellFormat;
 using platform::grid::SheetModel;
@@ -484,7 +485,7 @@ void CSpreadSheet::noteAllFormatsChanged() {
 qreal CSpreadSheet::widestNumber(long col, const std::function<qreal(const CellFormat&)>& width) const {
   qreal widest = 0;
   // Rows formatted alike are measured once, and so are equal number formats.
-  std::vector<std::uint32_t> seenRows;
+  std::unordered_set<std::uint32_t> seenRows;
   std::vector<const CellFormat*> measured;
   auto same = [](const CellFormat& a, const CellFormat& b) {
     return a.type == b.type && a.floatMin == b.floatMin && a.floatMax == b.floatMax && a.decimals == b.decimals &&
@@ -495,8 +496,7 @@ qreal CSpreadSheet::widestNumber(long col, const std::function<qreal(const CellF
     const std::uint32_t rowFormats = model_->rowFormatsOf(r);
     if (rowFormats == last) continue;
     last = rowFormats;
-    if (std::find(seenRows.begin(), seenRows.end(), rowFormats) != seenRows.end()) continue;
-    seenRows.push_back(rowFormats);
+    if (!seenRows.insert(rowFormats).second) continue;
     const CellFormat& format = model_->format(col, r);
     if (format.type != platform::grid::TypeFloat && format.type != platform::grid::TypeInteger) continue;
     if (std::any_of(measured.begin(), measured.end(), [&](const CellFormat* m) { return same(*m, format); })) continue;
