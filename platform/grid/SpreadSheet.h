@@ -35,6 +35,10 @@
 class QPainter;
 class QPrinter;
 
+namespace platform::ui {
+class LabelEditor;
+}
+
 namespace platform::grid {
 
 class CellDelegate;
@@ -47,6 +51,7 @@ class CSpreadSheet : public QTableView {
   Q_OBJECT
 
  public:
+  using QTableView::edit;
   explicit CSpreadSheet(QWidget* parent = nullptr);
   ~CSpreadSheet() override;
 
@@ -242,6 +247,9 @@ class CSpreadSheet : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // Every edit opens through platform/ui's label editor, which ends it as the hand expects.
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
@@ -312,6 +320,8 @@ class CSpreadSheet : public QTableView {
   long col_ = 1, row_ = 1, col2_ = 1, row2_ = 1;
   bool blockMode_ = false;
   long enterAction_ = platform::grid::EnterStay;
+  platform::ui::LabelEditor* labels_ = nullptr;
+  bool clicking_ = false;  // a Click event is being sent
   bool editing_ = false;
   bool editChanged_ = false;
   long editCol_ = 0, editRow_ = 0;

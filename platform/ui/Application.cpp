@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/InactiveSelection.h"
+
 #include "platform/fs/Path.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/registry/AppProfile.h"
@@ -51,6 +53,8 @@ Application::Application(const std::string& profileName) {
   // Engines show the platform's reasons as the program does.
   prompt::setReasonTable(&shownReason);
   installInputTracker();
+  // A pane without the focus draws its selection grey, as on Windows.
+  DrawInactiveSelectionsGrey();
   registry::setProfileName(profileName);
   QCoreApplication::setApplicationName(QString::fromStdString(profileName));
   QCoreApplication::setApplicationVersion(QStringLiteral(TERRAK_PROGRAM_VERSION));
@@ -171,12 +175,11 @@ void Application::openRecentFile(int index) {
 void Application::onFileOpen() {
   if (templates_.empty()) return;
   FileDialog dialog(GetMainWnd(), FileDialog::Mode::Open);
-  dialog.setFolder(startFolder(lastFileFolder_));
+  // Where the last file was opened: an open opens a new window, on no document's folder.
+  dialog.setStartFolder("Application.Open");
   dialog.setFilters({templates_.front()->FileDialogFilter()});
   if (dialog.exec() != QDialog::Accepted || dialog.selectedPath().empty()) return;
-  const std::string path = dialog.selectedPath().string();
-  lastFileFolder_ = dialog.selectedPath().parent_path().string();
-  OpenDocumentFile(path);
+  OpenDocumentFile(dialog.selectedPath().string());
 }
 
 bool Application::StandardStartup(StartupOptions options) {

@@ -9,6 +9,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/FileDialogListing.h"
 #include "platform/ui/FileDialogTexts.h"
+#include "platform/ui/LabelEditor.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PlatformReasons.h"
 
@@ -143,6 +144,7 @@ bool hasExtension(const std::string& name) {
 
 }  // namespace
 
+std::string extensionOfFilter(const QString& filter) { return suffixOfFilter(patternsOf(filter)).value_or(""); }
 
 FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDialog(parent), mode_(mode) {
   setWindowTitle(!caption.isEmpty()                ? caption
@@ -210,12 +212,14 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
     patterns_ = patternsOf(type_->itemText(index));
     typedPattern_.clear();
     fillList();
+    nameFollowsType();
     emit filterChosen(index);
   });
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] { onSelectionChanged(); });
   connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { activate(item); });
-  // An edit in place ends once the editor closes, its text committed (Enter, the focus gone)
-  // or not (Escape).
+  // An edit in place (F2, the dialog's own key) ends once the editor closes, its text
+  // committed (Enter, a click in the list) or not (Escape, Alt, the focus gone elsewhere).
+  labels_ = new LabelEditor(list_, {.f2 = false, .clickOnCurrent = false});
   connect(list_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { finishRename(); });
   resize(640, 420);
   setFilters({});
@@ -269,7 +273,10 @@ void FileDialog::setFileName(const std::filesystem::path& name) {
   if (fs::hasWildcard(bytes)) {
     typedPattern_ = bytes;
     fillList();
+    return;
   }
+  saveName_ = offered_.front();
+  nameFollowsType();
 }
 
 void FileDialog::setFilters(const QStringList& filters, int selected) {
@@ -279,6 +286,7 @@ void FileDialog::setFilters(const QStringList& filters, int selected) {
   type_->setCurrentIndex(std::clamp(selected, 0, std::max(0, static_cast<int>(filters.size()) - 1)));
   patterns_ = patternsOf(type_->currentText());
   fillList();
+  nameFollowsType();
 }
 
 int FileDialog::filterIndex() const { return type_->currentIndex(); }
@@ -370,6 +378,7 @@ void FileDialog::onSelectionChanged() {
   }
   name_->setText(text.trimmed());
   offered_ = std::move(chosen);
+  if (offered_.size() == 1) saveName_ = offered_.front();
 }
 
 void FileDialog::activate(QListWidgetItem* item) {
@@ -396,7 +405,7 @@ void FileDialog::startRename() {
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setText(editedText(item));
   }
-  list_->editItem(item);
+  if (!labels_->edit(list_->indexFromItem(item))) finishRename();
 }
 
 void FileDialog::finishRename() {
@@ -494,7 +503,7 @@ bool FileDialog::acceptTyped(const QString& typed) {
     if (target.empty()) return false;
     if (names.size() == 1 && isFolder(target)) {
       setFolder(target);
-      name_->clear();
+      offerSaveNameAgain();
       return false;
     }
     if (!mayTake(target)) return false;
@@ -551,19 +560,12 @@ bool FileDialog::mayTake(std::filesystem::path& target) {
   }
   if (fileCheck_ && !fileCheck_(target)) return false;
   if (!confirmReplace_ || !existsAt(target)) return true;
-  // The dialog's own question, as a file dialog asks it: Enter, a box closed unanswered and
-  // nobody to ask all keep the file.
-  prompt::Message question;
-  question.text = texts::replaceExisting(target.string());
-  question.caption = caption;
-  question.icon = prompt::Icon::Warning;
-  question.buttons = prompt::Buttons::YesNo;
-  question.defaultButton = prompt::Answer::No;
-  return prompt::show(question) == prompt::Answer::Yes;
+  return askToReplace(target);
 }
 
 void FileDialog::finish(const std::vector<std::filesystem::path>& chosen) {
   chosen_ = chosen;
+  rememberChosenFolder();
   QDialog::accept();
 }
 

@@ -4,24 +4,30 @@
 #include "platform/prompt/Prompt.h"
 
 #include <QString>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 class QWidget;
 
 namespace halvo {
 
-// A text of the string table in a box captioned captionId (default "温馨提示！").
+// A text of the string table in a box captioned captionId (default "温馨提示！"); Enter presses
+// the first button, or the one defaultButton names.
 platform::prompt::Answer halvoBox(unsigned textId, platform::prompt::Buttons buttons = platform::prompt::Buttons::Ok,
-                                  platform::prompt::Icon icon = platform::prompt::Icon::None, unsigned captionId = 0);
+                                  platform::prompt::Icon icon = platform::prompt::Icon::None, unsigned captionId = 0,
+                                  std::optional<platform::prompt::Answer> defaultButton = std::nullopt);
 // A text with %1 and %2 filled in, captioned "错误！"; a reason of the platform among them
 // (platform/fs's, the serial line's) reads in the program's language, names and numbers as
 // they are.
 platform::prompt::Answer halvoError(unsigned textId, const std::string& first, const std::string& second = {});
 
 // The open or save file dialog ("*.ipt" as initial name, filtering the list; the framework
-// filter of filterId), starting in the folder of the file last chosen here;
-// the chosen path, or empty when the user cancelled.
-std::string chooseFile(QWidget* parent, bool open, const QString& defaultExtension, unsigned filterId);
+// filter of filterId), starting in documentFolder (the folder of the file a table was read
+// from or saved to) where it has one, else in the folder of the file last chosen here; the
+// chosen path, or empty when the user cancelled.
+std::string chooseFile(QWidget* parent, bool open, const QString& defaultExtension, unsigned filterId,
+                       const std::filesystem::path& documentFolder = {});
 
 // The file name after the last folder separator.
 std::string fileNameOf(const std::string& path);

@@ -52,9 +52,11 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 // Whether the user answers Yes to the question textId about path (engine text): may a save
-// replace it? Only Yes does.
+// replace it? Only Yes does; the question is our own, so Enter, the close box and nobody's
+// answer keep the file.
 bool userLetsReplace(unsigned textId, const std::string& path) {
   platform::prompt::Message message;
+  message.defaultButton = platform::prompt::Answer::No;
   message.text = platform::text::gbkToUtf8(platform::strings::insertArgs(kdr::loadText(textId), {path}));
   message.caption = platform::text::gbkToUtf8(kdr::loadText(IDS_KDR));
   message.icon = platform::prompt::Icon::Warning;
@@ -309,6 +311,7 @@ bool CCLObjectManager::LoadSelectedCodelistAsNew(std::string path) {
   CCodelist* loaded = codelists_.Get(before);
   loaded->SetState(CCode::New);
   loaded->SetLocation({});
+  loaded->SetUnchangedCopy(true);
   return true;
 }
 
@@ -394,7 +397,7 @@ void CCLObjectManager::SaveCodelist(CCodelist& codelist, const std::string& targ
   } catch (const CCLDBException& error) {
     TreatException(error);
     EndConnection();
-    if (isUnwritable(error)) ThrowCLObjectException(0, 320, target);
+    if (isUnwritable(error)) ThrowCLObjectException(0, 320, target, error.GetReason());
     ThrowCLObjectException(kCodelistKind, 180, {});
   } catch (const orvik::CDatabaseTaskException& error) {
     TreatException(error);
@@ -454,9 +457,9 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& 
     codelist.SetNameChanged(nameChanged ? 1 : 0);
     codelist.SetFile(file, stamp);
   };
-  auto failWith = [&](unsigned kind, unsigned errorId, const std::string& name) {
+  auto failWith = [&](unsigned kind, unsigned errorId, const std::string& name, const std::string& reason = {}) {
     restore();
-    ThrowCLObjectException(kind, errorId, name);
+    ThrowCLObjectException(kind, errorId, name, reason);
   };
   // The storage writes the list's file; its own file, which the program holds open, is the
   // one open file it may replace.
@@ -469,7 +472,7 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& 
     storage_->CommitCodelist(codelist, replaced.get());
   } catch (const CCLDBException& error) {
     TreatException(error);
-    if (isUnwritable(error)) failWith(0, 320, path);
+    if (isUnwritable(error)) failWith(0, 320, path, error.GetReason());
     failWith(kCodelistKind, 170, codelist.GetName());
   } catch (const orvik::CDatabaseTaskException& error) {
     TreatException(error);
