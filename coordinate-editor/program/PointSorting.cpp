@@ -201,18 +201,32 @@ std::vector<std::size_t> TextSortOrder(const std::vector<std::string>& keys, boo
 
 namespace {
 
-std::vector<PointRecord> inOrder(const std::vector<PointRecord>& points, const std::vector<std::size_t>& order) {
-  std::vector<PointRecord> sorted;
-  sorted.reserve(order.size());
-  for (std::size_t index : order) sorted.push_back(points[index]);
-  return sorted;
+// The points at positions (all of them when positions is empty) put in order: the k-th of
+// those positions takes the point that stood at the order[k]-th. In place, each point moved
+// once along its cycle, so that a list of 100,000 points is never held twice.
+void arrange(std::vector<PointRecord>& points, const std::vector<std::size_t>& order,
+             const std::vector<std::size_t>& positions = {}) {
+  const auto at = [&](std::size_t k) -> PointRecord& { return points[positions.empty() ? k : positions[k]]; };
+  std::vector<bool> placed(order.size(), false);
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (placed[start] || order[start] == start) continue;
+    const PointRecord first = at(start);
+    std::size_t k = start;
+    while (order[k] != start) {
+      at(k) = at(order[k]);
+      placed[k] = true;
+      k = order[k];
+    }
+    at(k) = first;
+    placed[k] = true;
+  }
 }
 
 void textSort(std::vector<PointRecord>& points, int column, bool ascending) {
   std::vector<std::string> keys;
   keys.reserve(points.size());
   for (const PointRecord& point : points) keys.push_back(keyText(point, column));
-  points = inOrder(points, TextSortOrder(keys, ascending));
+  arrange(points, TextSortOrder(keys, ascending));
 }
 
 void sortByPointNumber(std::vector<PointRecord>& points, bool ascending) {
@@ -222,7 +236,7 @@ void sortByPointNumber(std::vector<PointRecord>& points, bool ascending) {
   for (const PointRecord& point : numbered) numbers.push_back(leadingInteger(keyText(point, 1)));
   const bool allNumbers = std::none_of(numbers.begin(), numbers.end(), [](long n) { return n == 0; });
   if (allNumbers)
-    numbered = inOrder(numbered, ExchangeSortOrder(numbers, ascending));
+    arrange(numbered, ExchangeSortOrder(numbers, ascending));
   else
     textSort(numbered, 1, ascending);
   numbered.insert(numbered.end(), unnumbered.begin(), unnumbered.end());
@@ -240,11 +254,8 @@ void sortByCoordinate(std::vector<PointRecord>& points, int column, bool ascendi
   // Stored coordinates are finite (every reader and the grid refuse the others); were one not,
   // the comparison would order nothing, and the points keep their places.
   if (std::any_of(keys.begin(), keys.end(), [](double key) { return std::isnan(key); })) return;
-  const std::vector<std::size_t> order = ExchangeSortOrder(keys, ascending);
-  std::vector<PointRecord> moved;
-  moved.reserve(order.size());
-  for (std::size_t index : order) moved.push_back(points[positions[index]]);
-  for (std::size_t i = 0; i < positions.size(); ++i) points[positions[i]] = moved[i];
+  if (positions.empty()) return;
+  arrange(points, ExchangeSortOrder(keys, ascending), positions);
 }
 
 }  // namespace
