@@ -71,7 +71,7 @@ int CMirelPointFile::ExportAscii(const std::string& path, UserAsciiPort& port) {
   }
   if (!settings.endText.empty()) platform::text::appendCrLfLine(out, settings.endText);
 
-  if (!platform::fs::atomicSave(path, out, platform::fs::userDocument({}))) {
+  if (!platform::fs::atomicSave(path, out, platform::fs::userDocument(platform::fs::readsNothing()))) {
     showPointMessage(kMessageFileCannotBeCreated);
     return 0;
   }

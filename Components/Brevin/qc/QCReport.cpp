@@ -124,7 +124,7 @@ int CQrd2QCBase::WriteQCFile(const CQrdTrack* track) {
 void CQrd2QCBase::PlaceReports() {
   platform::fs::Result placed = platform::fs::Result::failure(error_);
   if (error_.empty()) {
-    platform::fs::SourceFiles sources;
+    platform::fs::SourceFiles sources = platform::fs::readsNothing();
     for (const auto& source : sources_) sources.add(platform::fs::toNative(source.second));
     placed = reports_.Commit(sources);
   }

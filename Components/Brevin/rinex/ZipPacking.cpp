@@ -127,7 +127,7 @@ PackingResult writeZip(const std::string& archivePath, const std::vector<std::st
   // libzip writes the archive beside its name and renames it into place; it must not take
   // the place of what platform/fs's replacement refuses: a file it packs, a file open in this
   // or another program of the suite, a read-only file.
-  platform::fs::SourceFiles packed;
+  platform::fs::SourceFiles packed = platform::fs::readsNothing();
   for (const std::string& file : files) packed.add(platform::fs::toNative(file));
   if (existed) {
     if (const platform::fs::Result refused = platform::fs::checkReplacement(native, platform::fs::intoFolder(packed));

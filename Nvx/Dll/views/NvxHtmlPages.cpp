@@ -61,7 +61,7 @@ std::string writePage(const std::string& name, const std::string& text) {
   std::filesystem::create_directories(folder, error);
   const std::string path = folder + "/" + name;
   const platform::fs::Result saved = error ? platform::fs::Result::failure("cannot make " + folder + ": " + error.message())
-                                           : platform::fs::atomicSave(path, text, platform::fs::intoFolder({}));
+                                           : platform::fs::atomicSave(path, text, platform::fs::intoFolder(platform::fs::readsNothing()));
   if (!saved) {
     platform::prompt::show(saved.error, {}, platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
     return {};
