@@ -94,7 +94,8 @@ void CArvelnew::FillCardInfo(TransferInfo& info, const std::string& readPath, co
   info.setTargetDirBeforeSpaceCheck = true;
 }
 
-int CArvelnew::StartCardWorker(TransferInfo& info, bool (*work)(TransferInfo&), unsigned endMessage) {
+int CArvelnew::StartCardWorker(TransferInfo& info, platform::fs::RunOutcome (*work)(TransferInfo&),
+                                unsigned endMessage) {
   TransferInfo copy = info;
   StartEndingWorker([copy, work]() mutable { return work(copy); }, &info, endMessage);
   return 1;
