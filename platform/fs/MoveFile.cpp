@@ -38,6 +38,10 @@ Result targetRefusal(const std::string& source, const std::string& target, const
   if (existing == ExistingTarget::Keep) return failed(source, target, std::strerror(EEXIST), EEXIST);
   if (at.st_dev == from.st_dev && at.st_ino == from.st_ino)
     return failed(source, target, target + " is the file it moves", EINVAL);
+  struct stat named {};
+  if (S_ISLNK(at.st_mode) && ::stat(target.c_str(), &named) == 0 && named.st_dev == from.st_dev &&
+      named.st_ino == from.st_ino)
+    return failed(source, target, target + " is a link to the file it moves", EINVAL);
   if (S_ISDIR(at.st_mode)) return failed(source, target, target + " is a folder", EISDIR);
   if (!S_ISREG(at.st_mode) && !S_ISLNK(at.st_mode))
     return failed(source, target, target + " is " + describeFileType(at.st_mode) + ", not a regular file", EINVAL);

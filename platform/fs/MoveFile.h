@@ -8,7 +8,8 @@
 //   program of the suite holds is refused (EBUSY), before anything changes.
 // - A replaced target must be a regular file or a link (the link itself is replaced); a
 //   folder, a FIFO or a device is refused, and so is a target that is the source itself
-//   under another name (a hard link: a rename would leave both names and call it done).
+//   under another name (a hard link: a rename would leave both names and call it done) or a
+//   link to it.
 // - Onto another file system a file is copied (CopyFile.h: beside the target, in its place
 //   only when whole) and its source removed after; a failure leaves the source as it was and
 //   no new file at the target. A folder is not carried across (EXDEV): its caller copies it.

@@ -73,6 +73,7 @@ constexpr Phrase kReasons[] = {
     {"it is not a regular file", "它不是普通文件"},
     {"%1 is not a regular file", "%1 不是普通文件"},
     {"%1 is the file it moves", "%1 就是它所移动的文件"},
+    {"%1 is a link to the file it moves", "%1 是指向它所移动的文件的链接"},
     {"%1 is a folder", "%1 是文件夹"},
     {"%1 is open in this program", "%1 已在本程序中打开"},
     {"%1 is open in another program", "%1 已在另一个程序中打开"},

@@ -53,6 +53,8 @@ TEST(MoveFile, ReplacesOnlyWhenAskedAndOnlyARegularFileNobodyHolds) {
        EISDIR},
       {"the source under another name (a hard link)", ExistingTarget::Replace,
        [](testsupport::TempDir& d) { ::link(d.file("src/a.tesk").c_str(), d.file("dst/b.tesk").c_str()); }, EINVAL},
+      {"a link to the source", ExistingTarget::Replace,
+       [](testsupport::TempDir& d) { stdfs::create_symlink(d.file("src/a.tesk"), d.file("dst/b.tesk")); }, EINVAL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
