@@ -42,6 +42,7 @@ Row htmlPageRow() {
     } else {
       // The page names of these two meet: "C__Pic_a.bmp.htm".
       pictures = {"C:\\Pic\\a.bmp", "C:\\Pic_a.bmp"};
+      scene.everyOutputOwed = condition == Condition::CollidingInputs;
     }
     for (const std::string& picture : pictures) {
       std::string relative = picture.substr(3);

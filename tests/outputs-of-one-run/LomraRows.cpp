@@ -166,6 +166,7 @@ Row batchRow() {
       case Condition::CollidingInputs:
         // "X:1" and "X_1" both "X_1"; job "A" with "B_C" and job "A_B" with "C" both "A_B_C".
         jobs = {{"X:1", "x1"}, {"X_1", "x2"}, {"A", "a"}, {"A_B", "ab"}};
+        scene.everyOutputOwed = true;
         formats = {{"B_C.frt", "points.frt"}, {"C.frt", "export.frt"}};
         break;
       case Condition::TargetIsAnInput:

@@ -219,6 +219,10 @@ TEST_P(OutputsOfOneRun, InputsKeepTheirBytesEachHasItsOwnOutputAndTheAnswerIsThe
     else
       found.insert(at);
   }
+  if (condition == Condition::FewDescriptors || scene.everyOutputOwed) {
+    EXPECT_TRUE(answer.success) << "nothing stood in the way, yet the run failed";
+    EXPECT_TRUE(missing.empty()) << "nothing stood in the way of \"" << missing.front() << "\", yet it has no output";
+  }
   if (answer.success) {
     EXPECT_TRUE(missing.empty()) << "success, but no whole output of its own for \"" << missing.front() << "\"";
   } else {

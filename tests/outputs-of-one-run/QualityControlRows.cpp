@@ -95,6 +95,7 @@ Row qualityControlRow() {
       case Condition::FifoAtTarget: scene.blockedTarget = first; break;
       default: break;
     }
+    scene.everyOutputOwed = condition == Condition::CollidingInputs;
     scene.command = {raw, folder + "/out"};
     return scene;
   };

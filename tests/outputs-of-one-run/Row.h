@@ -62,6 +62,10 @@ struct Scene {
   std::string blockedInput;
   // What the row's run is given, as the row made it (a command line's paths).
   std::vector<std::string> command;
+  // Nothing stands in the way of any output (inputs whose names meet, when the command gives
+  // each its own form): the run must make every one. Always so under FewDescriptors, where
+  // more outputs than descriptors is no reason to fail.
+  bool everyOutputOwed = false;
   // What a refusal must name (the two colliding inputs, the output's file and the input it
   // is), each as the user reads it; a run that refuses names them all.
   std::vector<std::string> refusalNames;
