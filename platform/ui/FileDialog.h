@@ -38,6 +38,8 @@ class QTreeWidget;
 
 namespace platform::ui {
 
+class LabelEditor;
+
 class FileDialog : public QDialog {
   Q_OBJECT
 
@@ -172,6 +174,7 @@ class FileDialog : public QDialog {
   DeleteRows deleteRows_;
   RenameRow renameRow_;
   // The row being renamed in place and what it read before.
+  LabelEditor* labels_ = nullptr;
   QListWidgetItem* renaming_ = nullptr;
   QString renamingText_;
   // The names the box shows as given or chosen, with the bytes they stand for.

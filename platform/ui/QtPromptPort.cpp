@@ -68,10 +68,15 @@ prompt::Reply QtPromptPort::askOnGuiThread(const prompt::Message& message) {
                                              : QString::fromStdString(message.caption));
   box.setText(QString::fromStdString(message.text));
   std::vector<std::pair<QAbstractButton*, prompt::Answer>> answers;
+  // Enter presses the message's default button: the first one unless the question names its
+  // own (Windows' rule, which QMessageBox's own choice does not follow for every set).
+  const prompt::Answer enter = prompt::defaultAnswer(message);
   for (const auto& [button, answer] : buttonsFor(message.buttons)) {
     QPushButton* added = box.addButton(button);
     answers.emplace_back(added, answer);
-    if (message.defaultButton == answer) box.setDefaultButton(added);
+    if (answer == enter) box.setDefaultButton(added);
+    // The close box and Escape give what nobody's answer gives.
+    if (answer == prompt::unansweredAnswer(message)) box.setEscapeButton(added);
   }
   QCheckBox* silence = nullptr;
   if (!message.name.empty()) {
