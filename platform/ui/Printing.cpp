@@ -9,6 +9,7 @@
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintJob.h"
+#include "platform/ui/PrintPreview.h"
 #include "platform/ui/PrintStatusDialog.h"
 #include "platform/ui/PumpedProgress.h"
 #include "platform/ui/View.h"
@@ -16,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
 #include <cstdlib>
@@ -44,7 +44,7 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   const bool descending = printer.pageOrder() == QPrinter::LastPageFirst && last != PrintInfo::kUnknownMaxPage;
   if (descending) std::swap(first, last);
   const int step = descending ? -1 : 1;
-  PrintJob job(printer, status);
+  PrintJob job(printer, status, preview ? PrintJob::Kind::Preview : PrintJob::Kind::Print);
   QPainter painter;
   if (!job.begin(painter)) return job.result();
   info.m_rectDraw = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -89,6 +89,11 @@ bool choosePrintFile(QPrinter& printer, QWidget* parent) {
   return true;
 }
 
+void setPdfFile(QPrinter& printer, const QString& file) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+}
+
 PrintResult printViewToPdf(View& view, const std::string& pdfPath) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
@@ -126,20 +131,21 @@ PrintResult printViewWithDialog(View& view, QWidget* parent) {
   return result;
 }
 
-void previewView(View& view, QWidget* parent) {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintPreviewDialog dialog(&printer, parent);
-  // The preview draws every page before it shows: a long document's pages are drawn with the
-  // window's events served between them, and once that lasts a progress with Cancel, which
-  // stops the pages and previews those drawn.
+PrintResult previewView(View& view, QWidget* parent) {
   const QString document = view.GetDocument() ? view.GetDocument()->GetTitle() : view.windowTitle();
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &view, [&view, &dialog, &document](QPrinter* target) {
-    PumpedProgress progress(&dialog, QString::fromStdString(texts::printingCaption()),
-                            QString::fromStdString(texts::printingDocument(document.toStdString())),
-                            QString::fromStdString(texts::cancel()));
-    printView(view, *target, true, nullptr, &progress);
-  });
-  dialog.exec();
+  return previewAndPrint(applicationPrinter(), document,
+                         [&view, &document, parent](QPrinter& printer, bool preview, PrintStatusDialog* status) {
+                           if (!preview || status) return printView(view, printer, preview, status);
+                           // The preview draws every page before it shows: a long document's
+                           // pages are drawn with the window's events served between them, and
+                           // once that lasts a progress with Cancel, which stops the pages and
+                           // previews those drawn.
+                           PumpedProgress progress(parent, QString::fromStdString(texts::printingCaption()),
+                                                   QString::fromStdString(texts::printingDocument(document.toStdString())),
+                                                   QString::fromStdString(texts::cancel()));
+                           return printView(view, printer, true, nullptr, &progress);
+                         },
+                         parent);
 }
 
 void showPrintFailure(const std::string& error) {
