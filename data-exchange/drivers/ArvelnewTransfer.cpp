@@ -9,6 +9,7 @@
 #include "data-exchange/drivers/AsciiTransferHelpers.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
+#include "data-exchange/drivers/ReceiveTarget.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
 
@@ -55,6 +56,10 @@ int CArvelnew::Transfer(const std::string& source, int sourceData, const std::st
   m_moveFlag = moveFlag;
   if ((sourceData & TID_INSTRUMENT) != 0) {
     if (!OnCard(source)) return COstraAnew::Transfer(source, sourceData, target, targetData, item, moveFlag);
+    if (FolderIntoNamedFile(sourceData, targetData)) {
+      RefuseFolderIntoNamedFile(source, target);
+      return 0;
+    }
     m_driveIndex = DriveIndexOf(target);
     Post(WM_DRIVE_BUSY, m_driveIndex, 0, MessageTarget::MainFrame);
     if (!CheckCardPresent()) return DriveDone();

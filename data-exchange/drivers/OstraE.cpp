@@ -294,6 +294,9 @@ int COstraE::RefreshAfterOperation(int recurse) {
   } else {
     folder = m_targetText;
   }
+  // A transfer started without a node (dialog mode) has no node of the tree to refresh: its
+  // entries are never put at the tree's root.
+  if (m_transferItem == kNoItem) return 1;
   TreePathToInstrumentPath(folder);
   return RefreshFolder(folder, m_transferItem, recurse);
 }

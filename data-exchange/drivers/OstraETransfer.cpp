@@ -8,6 +8,7 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/InstrumentNames.h"
 #include "data-exchange/drivers/OstraE.h"
+#include "data-exchange/drivers/ReceiveTarget.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Gbk.h"
@@ -146,6 +147,10 @@ int COstraE::Transfer(const std::string& source, int sourceData, const std::stri
   m_transferItem = item;
   m_moveFlag = moveFlag;
   if ((sourceData & TID_INSTRUMENT) != 0) {
+    if (FolderIntoNamedFile(sourceData, targetData)) {
+      RefuseFolderIntoNamedFile(source, target);
+      return 0;
+    }
     m_driveIndex = target.empty() ? -1 : std::toupper(static_cast<unsigned char>(target[0])) - 'A';
     Post(WM_DRIVE_BUSY, m_driveIndex, 0, MessageTarget::MainFrame);
     return StartDownload(source, sourceData, target, targetData);

@@ -30,8 +30,10 @@ namespace drivers {
 
 namespace {
 
-// Outcome of one file or folder; the walkers pass Stopped and Cancelled up and end.
-enum class Outcome { Done, Skipped, Stopped, Cancelled };
+// Outcome of one file or folder; the walkers pass Stopped and Cancelled up and end. An empty
+// PC file is not sent (NothingToSend): no failure of the run, but not an item that arrived, so
+// a move leaves it, and its folder, on the PC.
+enum class Outcome { Done, NothingToSend, Skipped, Stopped, Cancelled };
 
 struct Walk {
   Outcome worst = Outcome::Done;
@@ -150,7 +152,7 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, CardFolderEntr
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  if (size == 0) return Outcome::Skipped;
+  if (size == 0) return Outcome::NothingToSend;
   const std::string drive = libraryForm(info, info.targetFolder).substr(0, 2);
   if (info.setTargetDirBeforeSpaceCheck) FIL_SetCurrDir(libraryForm(info, info.targetFolder).c_str());
   FIL_DEVINFO device;
@@ -182,7 +184,8 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, CardFolderEntr
 std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName, CardFolderEntries& folder) {
   const std::string longName = CopyNoteName(pcName);
   CardCopyNotes& notes = info.driver->copyNotes();
-  const std::string name = notes.nameFor(info.targetFolder, longName, CopyKind::Folder, folder.entries());
+  const std::string name =
+      notes.nameFor(info.targetFolder, longName, CopyKind::Folder, folder.entries(), folder.madeInRun());
   MakeInstrumentDir(name, info.toLibraryPath);
   const CardEntry made = ListedCardEntry(name);
   folder.put(name, made);
@@ -306,7 +309,7 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, const std::str
     return failedOn(status, item);
   // The PC file changes only when the whole file has arrived: until then it goes to a
   // replacement beside it that a cancel or a failure removes.
-  platform::fs::AtomicFile out(native, platform::fs::intoFolder({}));
+  platform::fs::AtomicFile out(native, platform::fs::intoFolder(platform::fs::readsNothing()));
   if (!out.isOpen() || (append && !copyOldContent(native, out))) {
     FIL_Close(handle);
     ShowPcFileError(FileErrorInDriveForm(pcPath, out.error()));
@@ -469,7 +472,8 @@ bool endsWithRoot(const std::string& path) { return path.size() >= 2 && path.com
 // done) or failed (none).
 platform::fs::RunOutcome runOutcome(Outcome worst, const TransferInfo& info) {
   switch (worst) {
-    case Outcome::Done: return platform::fs::RunOutcome::Done;
+    case Outcome::Done:
+    case Outcome::NothingToSend: return platform::fs::RunOutcome::Done;
     case Outcome::Cancelled: return platform::fs::RunOutcome::Cancelled;
     case Outcome::Skipped:
     case Outcome::Stopped: break;

@@ -30,6 +30,9 @@ enum class Condition {
   FewDescriptors,
   // A FIFO stands at an output's name.
   FifoAtTarget,
+  // The outputs' folder lies on another file system than the inputs, with room (a move
+  // carries its file across).
+  AnotherFileSystem,
 };
 
 const char* describe(Condition condition);
@@ -87,6 +90,9 @@ struct Row {
   // under FewDescriptors the test process itself runs it with its soft limit lowered (and
   // given back after), instead of a child.
   bool runsWindows = false;
+  // What the run says names files by drive paths (C:\...), as its user reads them: the
+  // machine's path of the test folder, and so no private or staged file, never appears.
+  bool namesDrivePaths = false;
   std::function<Scene(const std::string& folder, Condition condition)> prepare;
   std::function<Answer(const std::string& folder, const Scene& scene)> run;
 };
@@ -100,6 +106,10 @@ std::vector<Row> qualityControlRows();
 std::vector<Row> archiveRows();
 std::vector<Row> htmlPageRows();
 std::vector<Row> dialogModeRows();
+// The writers of one file each (WriterRows.h): the file layers' create-always, the logs and
+// the moves, of the libraries without the maker's file library and of the class library.
+std::vector<Row> fileLayerRows();
+std::vector<Row> classLibraryFileRows();
 
 // The bytes of the file at path (none where it cannot be read).
 std::string bytesOf(const std::string& path);

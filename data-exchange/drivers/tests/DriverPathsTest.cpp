@@ -95,11 +95,29 @@ TEST(DriverPaths, FileErrorsNameTheFileAsTheUserSeesIt) {
   };
   for (const auto& c : cases) EXPECT_EQ(FileErrorInDriveForm(c.drivePath, c.error), c.shown) << c.error;
   // The save's own words for a folder that is not there.
-  platform::fs::AtomicFile missing(disk.path() + "/gone/BIG.mdt", platform::fs::intoFolder({}));
+  platform::fs::AtomicFile missing(disk.path() + "/gone/BIG.mdt", platform::fs::intoFolder(platform::fs::readsNothing()));
   ASSERT_FALSE(missing.isOpen());
   const std::string shown = FileErrorInDriveForm("C:\\gone\\BIG.mdt", missing.error());
   EXPECT_EQ(shown.find(disk.path()), std::string::npos) << shown;
   EXPECT_NE(shown.find("C:\\gone\\BIG.mdt"), std::string::npos) << shown;
+}
+
+// A library's error about another file than the user's (its private working file) is never
+// shown; one about the user's file, or the temporary file beside it, is, in drive form.
+TEST(DriverPaths, OnlyErrorsAboutTheFileItselfAreShown) {
+  testsupport::TempDir disk, privateFolder;
+  platform::fs::ScopedDrive drive('C', disk.path());
+  const struct {
+    std::string error, shown;
+  } cases[] = {
+      {"cannot write " + disk.path() + "/roads.crf: the code-list database cannot be created or written there",
+       "cannot write C:\\roads.crf: the code-list database cannot be created or written there"},
+      {"cannot write " + disk.path() + "/.roads.crf.4242-7.part: No space left on device",
+       "cannot write C:\\roads.crf: No space left on device"},
+      {"cannot write " + privateFolder.path() + "/IvraERRORpX9fcg: the interchange library cannot write it", ""},
+      {"no reason naming a file", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileErrorAboutFile("C:\\roads.crf", c.error), c.shown) << c.error;
 }
 
 }  // namespace
