@@ -11,6 +11,7 @@
 #include "platform/ui/FileDialogTexts.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PlatformReasons.h"
+#include "platform/ui/Window.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
@@ -164,7 +165,7 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
 
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("listView"));
-  list_->installEventFilter(this);
+  keepRowKeysFirst(list_);
   grid->addWidget(list_, 1, 0, 1, 3);
   makeDetails();
   grid->addWidget(details_, 1, 0, 1, 3);
@@ -409,6 +410,15 @@ void FileDialog::finishRename() {
   item->setText(renamingText_);
   if (typed.isEmpty() || typed == editedText(item) || !renameRow_(folder_ / bytesOf(item), text::toFileName(typed))) return;
   startListing();
+}
+
+void FileDialog::keepRowKeysFirst(QWidget* rows) {
+  // A program may hook the rows' window (a validating dialog hooks every control): a hooked
+  // window's events go through its procedure into the widget's own handling and never reach
+  // a filter installed before the window layer's. Installed after it, the dialog's keys come
+  // first.
+  platform::ui::windowHandle(rows);
+  rows->installEventFilter(this);
 }
 
 bool FileDialog::eventFilter(QObject* watched, QEvent* event) {

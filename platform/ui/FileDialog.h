@@ -138,6 +138,7 @@ class FileDialog : public QDialog {
   void startRename();
   void finishRename();
   void makeDetails();
+  void keepRowKeysFirst(QWidget* rows);
   void takeDetailsSelection();
   bool acceptTyped(const QString& typed);
   bool acceptFolder(const QString& typed);

@@ -28,7 +28,7 @@ void FileDialog::makeDetails() {
   details_->setObjectName(QStringLiteral("treeView"));
   details_->setRootIsDecorated(false);
   details_->setAllColumnsShowFocus(true);
-  details_->installEventFilter(this);
+  keepRowKeysFirst(details_);
   details_->hide();
   connect(details_, &QTreeWidget::itemSelectionChanged, this, [this] { takeDetailsSelection(); });
   connect(details_, &QTreeWidget::itemDoubleClicked, this,

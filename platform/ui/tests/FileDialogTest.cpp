@@ -8,6 +8,7 @@
 #include "platform/ui/FileDialogTexts.h"
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/QtPromptPort.h"
+#include "platform/ui/Window.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <map>
 #include <optional>
 
 namespace {
@@ -441,6 +443,73 @@ TEST(FileDialog, SeveralFilesAreChosenInTheDetailsLookToo) {
       [&] { dialog.exec(); });
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.selectedPaths(), (std::vector{disk.folder / "two.frt", disk.folder / kGbkName}));
+}
+
+// A program that hooks the dialog's windows (a validating dialog hooks every control, the
+// rows' scroll area and viewport among them) leaves the list as the user knows it: its rows
+// drawn, a click choosing one, Return opening it.
+std::map<HWND, WNDPROC> g_hooked;
+
+LRESULT passOn(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return platform::ui::CallWindowProc(g_hooked.at(hwnd), hwnd, message, wParam, lParam);
+}
+
+void hook(QWidget* widget) {
+  const HWND hwnd = platform::ui::windowHandle(widget);
+  g_hooked[hwnd] = platform::ui::SetWindowProc(hwnd, &passOn);
+}
+
+QImage rowsPicture(FileDialog& shown) { return shown.list()->viewport()->grab().toImage(); }
+
+QListWidgetItem* clickRow(FileDialog& shown, const QString& text) {
+  QListWidget* list = shown.list();
+  QListWidgetItem* row = list->findItems(text, Qt::MatchExactly).value(0);
+  if (row == nullptr) return nullptr;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+  return row;
+}
+
+TEST(FileDialog, AHookedListDrawsItsRowsTakesClicksAndReturn) {
+  testsupport::TempDir disk;
+  disk.write("sub/in.frt", "in");
+  disk.write("two.frt", "two");
+  QImage unhooked;
+  {
+    FileDialog plain(nullptr, FileDialog::Mode::Open);
+    plain.setFolder(disk.path());
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          unhooked = rowsPicture(shown);
+          shown.reject();
+        },
+        [&] { plain.exec(); });
+  }
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(disk.path());
+  for (QWidget* widget : {static_cast<QWidget*>(dialog.list()), dialog.list()->viewport(),
+                          static_cast<QWidget*>(dialog.details()), dialog.details()->viewport()})
+    hook(widget);
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        ASSERT_EQ(rowsOf(shown), (QStringList{QStringLiteral("sub"), QStringLiteral("two.frt")}));
+        EXPECT_EQ(rowsPicture(shown), unhooked) << "the hooked list draws other rows than the plain one";
+        QListWidgetItem* folder = clickRow(shown, QStringLiteral("sub"));
+        ASSERT_NE(folder, nullptr);
+        EXPECT_TRUE(folder->isSelected());
+        QTest::keyClick(shown.list(), Qt::Key_Return);
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        EXPECT_EQ(shown.folder(), std::filesystem::path(disk.path()) / "sub") << "Return on a folder enters it";
+        ASSERT_NE(clickRow(shown, QStringLiteral("in.frt")), nullptr);
+        EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("in.frt"));
+        QTest::keyClick(shown.list(), Qt::Key_Return);
+      },
+      [&] { dialog.exec(); });
+  for (const auto& [hwnd, procedure] : g_hooked) platform::ui::SetWindowProc(hwnd, procedure);
+  g_hooked.clear();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.selectedPaths(), std::vector{std::filesystem::path(disk.path()) / "sub" / "in.frt"});
 }
 
 TEST(FileDialog, SpeaksTheProgramsLanguage) {

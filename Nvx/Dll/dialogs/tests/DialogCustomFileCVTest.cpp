@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -124,6 +126,44 @@ TEST_F(DialogCustomFileCVTest, ChildDialogWithAnEmptyFieldKeepsOkOff) {
     EXPECT_TRUE(dialog.FileDialogOkButton()->isEnabled());
     dialog.FileDialog()->reject();
   });
+}
+
+// The validating dialog hooks every control of the file dialog: the list still shows the
+// folder's files as the plain dialog's does, a click chooses one and Return opens it.
+TEST_F(DialogCustomFileCVTest, TheListShowsTheFilesAClickChoosesOneAndReturnOpensIt) {
+  const auto rowsPicture = [](CNvxDialogCustomFile& dialog) {
+    QListWidget* list = dialog.FileDialog()->list();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.FileDialog()->listed() && list->count() == 4; }, 5000));
+    return list->viewport()->grab().toImage();
+  };
+  QImage plainRows;
+  {
+    CNvxDialogCustomFile plain(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+    plain.SetInitialFolder("C:\\points\\");
+    runWith(plain, [&] {
+      plainRows = rowsPicture(plain);
+      plain.FileDialog()->reject();
+    });
+  }
+  CNvxDialogCustomFileCV dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\points\\");
+  const int result = runWith(dialog, [&] {
+    EXPECT_EQ(rowsPicture(dialog), plainRows) << "the list draws no rows";
+    QListWidget* list = dialog.FileDialog()->list();
+    QListWidgetItem* row = list->findItems(QStringLiteral("2.dat"), Qt::MatchExactly).value(0);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+    EXPECT_TRUE(row->isSelected());
+    EXPECT_EQ(dialog.FileNameEdit()->text(), QStringLiteral("2.dat"));
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Return);
+    if (dialog.isVisible()) {
+      ADD_FAILURE() << "Return opened nothing";
+      dialog.FileDialog()->reject();
+    }
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(dialog.GetPathName(), "C:\\points\\2.dat");
 }
 
 }  // namespace
