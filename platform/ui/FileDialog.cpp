@@ -66,16 +66,27 @@ bool existsAt(const std::filesystem::path& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+// The patterns "*.a *.b" or "*.a;*.b" as names.
+std::vector<std::string> splitPatterns(const QString& list) {
+  std::vector<std::string> patterns;
+  for (const QString& pattern : list.split(QRegularExpression(QStringLiteral("[ ;]")), Qt::SkipEmptyParts))
+    patterns.push_back(text::toFileName(pattern));
+  return patterns;
+}
+
 // The patterns of a filter "Name (*.a *.b)" or "Name (*.a;*.b)"; none: every name.
 std::vector<std::string> patternsOf(const QString& filter) {
   const int open = filter.lastIndexOf(QLatin1Char('('));
   const int close = filter.lastIndexOf(QLatin1Char(')'));
   if (open < 0 || close < open) return {};
-  std::vector<std::string> patterns;
-  for (const QString& pattern : filter.mid(open + 1, close - open - 1).split(QRegularExpression(QStringLiteral("[ ;]")),
-                                                                              Qt::SkipEmptyParts))
-    patterns.push_back(text::toFileName(pattern));
-  return patterns;
+  return splitPatterns(filter.mid(open + 1, close - open - 1));
+}
+
+// The patterns of the type box's entry: those it was given apart from its text, else those in
+// its text.
+std::vector<std::string> patternsOfEntry(const QComboBox& types, int index) {
+  const QVariant given = types.itemData(index);
+  return given.isValid() ? splitPatterns(given.toString()) : patternsOf(types.itemText(index));
 }
 
 bool matchesAny(const std::vector<std::string>& patterns, const std::string& name) {
@@ -208,7 +219,7 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
     setFolder(lookIn_->itemData(index).toByteArray().toStdString());
   });
   connect(type_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-    patterns_ = patternsOf(type_->itemText(index));
+    patterns_ = patternsOfEntry(*type_, index);
     typedPattern_.clear();
     fillList();
     emit filterChosen(index);
@@ -278,7 +289,20 @@ void FileDialog::setFilters(const QStringList& filters, int selected) {
   type_->clear();
   type_->addItems(filters.isEmpty() ? QStringList{texts::allFiles()} : filters);
   type_->setCurrentIndex(std::clamp(selected, 0, std::max(0, static_cast<int>(filters.size()) - 1)));
-  patterns_ = patternsOf(type_->currentText());
+  patterns_ = patternsOfEntry(*type_, type_->currentIndex());
+  fillList();
+}
+
+void FileDialog::setDescribedFilters(const std::vector<std::pair<QString, QString>>& filters, int selected) {
+  if (filters.empty()) return setFilters({}, selected);
+  filters_.clear();
+  type_->clear();
+  for (const auto& [description, patterns] : filters) {
+    filters_ << description;
+    type_->addItem(description, patterns);
+  }
+  type_->setCurrentIndex(std::clamp(selected, 0, static_cast<int>(filters.size()) - 1));
+  patterns_ = patternsOfEntry(*type_, type_->currentIndex());
   fillList();
 }
 

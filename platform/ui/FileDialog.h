@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -61,7 +62,13 @@ class FileDialog : public QDialog {
   void setFileName(const std::filesystem::path& name);
   // Filters "Format files (*.frt)", patterns in parentheses separated by blanks or ';'.
   void setFilters(const QStringList& filters, int selected = 0);
+  // Filters that read as their descriptions alone, each with its patterns apart ("Tesk files
+  // (*.tesk)" with "*.tesk", "Texts" with "*.txt;*.log"), as a program's filter string gives
+  // them.
+  void setDescribedFilters(const std::vector<std::pair<QString, QString>>& filters, int selected = 0);
   QStringList filters() const { return filters_; }
+  // The file-type box (greyed by a program that offers one type only).
+  QComboBox* typeBox() const { return type_; }
   int filterIndex() const;
   // Added, after a dot, to a typed save name that has no extension.
   void setDefaultSuffix(const std::string& suffix) { defaultSuffix_ = suffix; }

@@ -39,6 +39,7 @@
 #include <vector>
 
 class QLineEdit;
+class QListWidgetItem;
 class QPushButton;
 
 // The flags of the dialog structure the dialog reads.
@@ -199,6 +200,8 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   void OnFolderChanged();
   // Aliases and removals of a derived class on the rows listed.
   void ApplyAliases();
+  // Rows of files that read without their extensions where the shell hides them.
+  void HideExtensions(const std::vector<QListWidgetItem*>& rows);
   // The Delete key on the list: the rows go to the trash through the shell's delete, which
   // asks first; TRUE when any went.
   BOOL DeleteRows(const std::vector<std::filesystem::path>& rows);

@@ -256,28 +256,72 @@ TEST_F(DialogCustomFileTest, TypingAnAliasOrItsFileGivesTheFile) {
 
 // Where the shell hides extensions the rows read without them; the row chosen by keys still
 // opens its own file.
+// The dialog reads as the system's file dialog: its caption Open or Save As, each filter as
+// its description alone, and the type box, not Look in, greyed where there is one type only.
+TEST_F(DialogCustomFileTest, ReadsAsOpenOrSaveAsWithItsFiltersAndGreysTheTypeBoxOfOneType) {
+  struct Case {
+    BOOL open;
+    const char* filter;
+    const char* caption;
+    QStringList types;
+    bool typesEnabled;
+  };
+  for (const Case& c : {Case{TRUE, "Tesk files (*.tesk)|*.tesk||", "Open", {"Tesk files (*.tesk)"}, false},
+                        Case{FALSE, "Texts|*.txt;*.log|All files (*.*)|*.*||", "Save As",
+                             {"Texts", "All files (*.*)"}, true}}) {
+    CNvxDialogCustomFile dialog(c.open, nullptr, nullptr, OFN_HIDEREADONLY, c.filter);
+    dialog.SetInitialFolder("C:\\texts\\");
+    runWith(dialog, [&] {
+      EXPECT_EQ(dialog.windowTitle().toStdString(), c.caption) << c.filter;
+      QComboBox* types = dialog.FileDialog()->typeBox();
+      QStringList shown;
+      for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
+      EXPECT_EQ(shown, c.types) << c.filter;
+      EXPECT_EQ(types->isEnabled(), c.typesEnabled) << c.filter;
+      auto* lookIn = dialog.FileDialog()->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+      ASSERT_NE(lookIn, nullptr);
+      EXPECT_TRUE(lookIn->isEnabled()) << c.filter;
+      ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed(); }));
+      EXPECT_EQ(dialog.FileDialog()->list()->count(), c.open ? 0 : 2) << "the patterns of the type chosen list";
+      dialog.FileDialog()->reject();
+    });
+  }
+}
+
+// Where the shell hides extensions the rows read without them, except where two rows would
+// then read alike (report.txt and report.log): those keep theirs. A row opens its own file.
 TEST_F(DialogCustomFileTest, HiddenExtensionsLeaveTheListWhileTheRowOpensItsFile) {
   struct Case {
     bool hide;
-    const char* shown;
+    const char* folder;
+    const char* filter;
+    QStringList rows;
+    const char* chosen;
+    const char* path;
   };
-  for (const Case& c : {Case{true, "a"}, Case{false, "a.txt"}}) {
+  for (const Case& c : {Case{true, "data\\other", "Texts|*.txt||", {"a"}, "a", "a.txt"},
+                        Case{false, "data\\other", "Texts|*.txt||", {"a.txt"}, "a.txt", "a.txt"},
+                        Case{true, "texts", "Texts|*.txt;*.log||", {"report.log", "report.txt"}, "report.txt",
+                             "report.txt"}}) {
     hideExtensions(c.hide);
-    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt||");
-    dialog.SetInitialFolder("C:\\data\\other\\");
+    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, c.filter);
+    dialog.SetInitialFolder(std::string("C:\\") + c.folder + "\\");
     const int result = runWith(dialog, [&] {
-      ASSERT_TRUE(waitUntil([&] { return rowShowing(dialog, c.shown) != nullptr; }));
-      EXPECT_EQ(dialog.FileDialog()->list()->count(), 1) << c.shown;
+      ASSERT_TRUE(waitUntil([&] { return rowShowing(dialog, c.chosen) != nullptr; })) << c.chosen;
       QListWidget* list = dialog.FileDialog()->list();
+      QStringList rows;
+      for (int row = 0; row < list->count(); ++row) rows << list->item(row)->text();
+      EXPECT_EQ(rows, c.rows) << c.chosen;
       QApplication::setActiveWindow(&dialog);
       list->setFocus();
-      list->setCurrentItem(rowShowing(dialog, c.shown));
-      EXPECT_EQ(dialog.FileNameEdit()->text().toStdString(), c.shown);
+      list->setCurrentItem(rowShowing(dialog, c.chosen));
+      EXPECT_EQ(dialog.FileNameEdit()->text().toStdString(), c.chosen);
       press(Qt::Key_Return);
     });
-    EXPECT_EQ(result, 1) << c.shown;
-    EXPECT_EQ(dialog.GetPathName(), "C:\\data\\other\\a.txt") << c.shown;
-    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "data" / "other" / "a.txt"});
+    const std::string expected = std::string("C:\\") + c.folder + "\\" + c.path;
+    EXPECT_EQ(result, 1) << c.chosen;
+    EXPECT_EQ(dialog.GetPathName(), expected) << c.chosen;
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{CNvxDialogCustomFile::NativePathOf(expected)}) << c.chosen;
   }
 }
 
