@@ -42,8 +42,6 @@ namespace platform::ui {
 
 namespace {
 
-constexpr int kNameRole = Qt::UserRole;
-constexpr int kFolderRole = Qt::UserRole + 1;
 // How often the window's thread looks whether the worker's listing has arrived.
 constexpr int kPollMs = 10;
 
@@ -241,6 +239,8 @@ std::string FileDialog::itemBytes(const QListWidgetItem* item) { return bytesOf(
 
 bool FileDialog::itemIsFolder(const QListWidgetItem* item) { return item->data(kFolderRole).toBool(); }
 
+QString FileDialog::itemListedText(const QListWidgetItem* item) { return item->data(kListedTextRole).toString(); }
+
 void FileDialog::setMode(Mode mode) {
   mode_ = mode;
   const QAbstractItemView::SelectionMode rows =
@@ -314,6 +314,20 @@ void FileDialog::setCancelText(const QString& text) { cancel_->setText(text); }
 
 void FileDialog::startListing() {
   list_->clear();
+  readFolder();
+}
+
+void FileDialog::listAgain() {
+  // Changes that come while the folder is read are read by one more listing after it.
+  if (pending_) {
+    listAgainAfter_ = true;
+    return;
+  }
+  readFolder();
+}
+
+void FileDialog::readFolder() {
+  listAgainAfter_ = false;
   auto listing = std::make_shared<Listing>();
   listing->folder = folder_;
   pending_ = listing;
@@ -350,27 +364,31 @@ void FileDialog::pollListing() {
   if (above != shown_->folder) return setFolder(above);
   fillList();
   emit listingShown();
+  if (listAgainAfter_) listAgain();
 }
 
 void FileDialog::fillList() {
-  list_->clear();
-  if (!shown_ || !shown_->entries) return;
+  if (!shown_ || !shown_->entries) {
+    list_->clear();
+    return;
+  }
+  const std::vector<std::size_t> rows = rowsToShow();
+  if (list_->count() == 0) addRows(rows);
+  else refreshRows(rows);
+  refreshDetails();
+}
+
+std::vector<std::size_t> FileDialog::rowsToShow() const {
   const std::vector<std::string>& patterns = typedPattern_.empty() ? patterns_ : std::vector{typedPattern_};
-  const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-  const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
   const std::vector<fs::FolderEntry>& entries = *shown_->entries;
-  // Each row is whole before the list takes it: data set on a listed row makes the list lay
-  // out every row again, once per row.
+  std::vector<std::size_t> rows;
   for (std::size_t index = 0; index < entries.size(); ++index) {
     const fs::FolderEntry& entry = entries[index];
     if (entry.hidden) continue;
     if (!entry.folder && (mode_ == Mode::Folder || !matchesAny(patterns, entry.name))) continue;
-    auto* item = new QListWidgetItem(entry.folder ? folderIcon : fileIcon, shown_->shown[index]);
-    item->setData(kNameRole, QByteArray::fromStdString(entry.name));
-    item->setData(kFolderRole, entry.folder);
-    list_->addItem(item);
+    rows.push_back(index);
   }
-  refreshDetails();
+  return rows;
 }
 
 void FileDialog::fillLookIn() {
@@ -408,7 +426,7 @@ void FileDialog::deleteChosenRows() {
   std::vector<std::filesystem::path> rows;
   for (QListWidgetItem* item : list_->selectedItems()) rows.push_back(folder_ / bytesOf(item));
   if (rows.empty() || !deleteRows_) return;
-  if (deleteRows_(rows)) startListing();
+  if (deleteRows_(rows)) listAgain();
 }
 
 void FileDialog::startRename() {
@@ -433,7 +451,7 @@ void FileDialog::finishRename() {
   const QString typed = item->text().trimmed();
   item->setText(renamingText_);
   if (typed.isEmpty() || typed == editedText(item) || !renameRow_(folder_ / bytesOf(item), text::toFileName(typed))) return;
-  startListing();
+  listAgain();
 }
 
 void FileDialog::keepRowKeysFirst(QWidget* rows) {

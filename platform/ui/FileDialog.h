@@ -107,6 +107,8 @@ class FileDialog : public QDialog {
   // A listed row's name by its bytes, and whether the row is a folder.
   static std::string itemBytes(const QListWidgetItem* item);
   static bool itemIsFolder(const QListWidgetItem* item);
+  // A listed row's name as the listing shows it, whatever a program retitled it to.
+  static QString itemListedText(const QListWidgetItem* item);
   QListWidget* list() const { return list_; }
   // The list's two looks: names only, or details, one row per listed row with the size and
   // the time of the last change in columns a program may retitle, fill or cut once
@@ -117,8 +119,10 @@ class FileDialog : public QDialog {
   QTreeWidget* details() const { return details_; }
   // Builds the details rows again from the list's (after a program changed those).
   void refreshDetails();
-  // Reads the folder shown again (its files changed).
-  void listAgain() { startListing(); }
+  // Reads the folder shown again (its files changed) and brings the rows up to date in place:
+  // the rows chosen, the current row and the row at the top stay as they were where their
+  // files are still there. Calls while it is read make one more reading after it.
+  void listAgain();
   // Whether the listing of the folder shown is in the list.
   bool listed() const { return !pending_; }
 
@@ -136,6 +140,11 @@ class FileDialog : public QDialog {
  private:
   struct Listing;
   void startListing();
+  void readFolder();
+  std::vector<std::size_t> rowsToShow() const;
+  QListWidgetItem* makeRow(std::size_t entry) const;
+  void addRows(const std::vector<std::size_t>& rows);
+  void refreshRows(const std::vector<std::size_t>& rows);
   void pollListing();
   void fillList();
   void fillLookIn();
@@ -172,6 +181,7 @@ class FileDialog : public QDialog {
   std::vector<std::pair<QString, std::string>> offered_;
   std::vector<std::filesystem::path> chosen_;
   std::shared_ptr<Listing> pending_;
+  bool listAgainAfter_ = false;
   std::shared_ptr<Listing> shown_;
   QComboBox* lookIn_ = nullptr;
   QListWidget* list_ = nullptr;

@@ -369,7 +369,6 @@ void CNvxDialogCustomFile::OnFolderChanged() {
   TakeShownFolder();
   if (!m_bOpen) return;
   m_aliases.Clear();
-  OnStartBuildAliasFilename(m_state.drive + m_state.folder);
   m_watcher.Stop();
   m_watcher.Start({m_pFileDialog->folder().string()}, GetSafeHwnd(), WM_NVX_DLGCUSTOMFILE_FILENAME_CHANGED, 0);
   if (m_bDetailsAsDefault) {
@@ -381,6 +380,9 @@ void CNvxDialogCustomFile::OnFolderChanged() {
 void CNvxDialogCustomFile::ApplyAliases() {
   if (!m_bOpen || !m_pFileDialog) return;
   CString folder = m_state.drive + m_state.folder;
+  // Each reading of the rows starts the tables afresh: a file gone takes its alias along.
+  m_aliases.Clear();
+  OnStartBuildAliasFilename(folder);
   QListWidget* list = m_pFileDialog->list();
   std::vector<QListWidgetItem*> hiding;
   for (int row = list->count() - 1; row >= 0; --row) {
@@ -398,6 +400,9 @@ void CNvxDialogCustomFile::ApplyAliases() {
       item->setText(text::fromGbk(alias));
     } else if (m_bShellSettingsKnown && m_bHideExtensions) {
       hiding.push_back(item);
+    } else {
+      // A row read again keeps no title of an earlier reading.
+      item->setText(platform::ui::FileDialog::itemListedText(item));
     }
   }
   HideExtensions(hiding);
@@ -421,12 +426,15 @@ void CNvxDialogCustomFile::HideExtensions(const std::vector<QListWidgetItem*>& r
     return dot > 0 ? shown.left(dot) : shown;
   };
   const std::set<QListWidgetItem*> hidden(rows.begin(), rows.end());
+  const auto listed = [](const QListWidgetItem* item) { return platform::ui::FileDialog::itemListedText(item); };
   for (int row = 0; row < list->count(); ++row) {
     QListWidgetItem* item = list->item(row);
-    ++reading[hidden.count(item) != 0 ? withoutExtension(item->text()) : item->text()];
+    ++reading[hidden.count(item) != 0 ? withoutExtension(listed(item)) : item->text()];
   }
-  for (QListWidgetItem* item : rows)
-    if (const QString shown = withoutExtension(item->text()); reading[shown] == 1) item->setText(shown);
+  for (QListWidgetItem* item : rows) {
+    const QString shown = withoutExtension(listed(item));
+    item->setText(reading[shown] == 1 ? shown : listed(item));
+  }
 }
 
 BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& rows) {

@@ -512,6 +512,59 @@ TEST(FileDialog, AHookedListDrawsItsRowsTakesClicksAndReturn) {
   EXPECT_EQ(dialog.selectedPaths(), std::vector{std::filesystem::path(disk.path()) / "sub" / "in.frt"});
 }
 
+// A folder read again (its files changed) brings the rows up to date in place: the rows
+// chosen, the current row and the row at the top stay; calls that come while it is read
+// make one more reading, not one each.
+TEST(FileDialog, ReadAgainTheRowsChangeInPlaceKeepingTheChoiceTheCurrentRowAndTheTop) {
+  for (const FileDialog::View view : {FileDialog::View::List, FileDialog::View::Details}) {
+    testsupport::TempDir disk;
+    for (int i = 10; i < 70; ++i) disk.write("p" + std::to_string(i) + ".frt", "x");
+    FileDialog dialog(nullptr, FileDialog::Mode::OpenMany);
+    dialog.setFolder(disk.path());
+    dialog.setView(view);
+    int shownListings = 0;
+    QObject::connect(&dialog, &FileDialog::listingShown, [&] { ++shownListings; });
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          QListWidget* list = shown.list();
+          QListWidgetItem* chosen = list->findItems(QStringLiteral("p40.frt"), Qt::MatchExactly).value(0);
+          ASSERT_NE(chosen, nullptr);
+          list->setCurrentItem(chosen);
+          list->item(41 - 10)->setSelected(true);
+          list->scrollToItem(list->item(30 - 10), QAbstractItemView::PositionAtTop);
+          shown.details()->scrollToItem(shown.details()->topLevelItem(30 - 10), QAbstractItemView::PositionAtTop);
+          disk.write("a0.frt", "new above");
+          std::filesystem::remove(std::filesystem::path(disk.path()) / "p11.frt");
+          std::filesystem::remove(std::filesystem::path(disk.path()) / "p41.frt");
+          shownListings = 0;
+          for (int i = 0; i < 10; ++i) shown.listAgain();
+          ASSERT_TRUE(QTest::qWaitFor([&] { return shown.listed() && shownListings == 2; }, 5000));
+          QApplication::processEvents();
+          EXPECT_EQ(shownListings, 2) << "ten calls while one reading runs: one more reading";
+          EXPECT_EQ(list->count(), 59);
+          EXPECT_EQ(list->item(0)->text(), QStringLiteral("a0.frt"));
+          EXPECT_EQ(list->findItems(QStringLiteral("p11.frt"), Qt::MatchExactly).size(), 0);
+          EXPECT_EQ(list->currentItem(), chosen) << "the current row";
+          QStringList selected;
+          for (const QListWidgetItem* item : list->selectedItems()) selected << item->text();
+          EXPECT_EQ(selected, QStringList{QStringLiteral("p40.frt")}) << "the rows chosen, less the one gone";
+          EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("p40.frt"));
+          if (view == FileDialog::View::List) {
+            EXPECT_EQ(list->itemAt(1, 1)->text(), QStringLiteral("p30.frt")) << "the row at the top";
+          } else {
+            QTreeWidget* details = shown.details();
+            EXPECT_EQ(details->itemAt(1, 1)->text(0), QStringLiteral("p30.frt")) << "the row at the top";
+            ASSERT_NE(details->currentItem(), nullptr);
+            EXPECT_EQ(details->currentItem()->text(0), QStringLiteral("p40.frt"));
+            EXPECT_TRUE(details->currentItem()->isSelected());
+          }
+          shown.reject();
+        },
+        [&] { dialog.exec(); });
+  }
+}
+
 TEST(FileDialog, SpeaksTheProgramsLanguage) {
   platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
   FileDialog save(nullptr, FileDialog::Mode::Save);

@@ -29,6 +29,9 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
+#include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -458,6 +461,51 @@ TEST_F(DialogCustomFileTest, TheListFollowsFilesChangedInItsFolder) {
     dialog.FileNameEdit()->setFocus();
     press(Qt::Key_Escape);
   });
+}
+
+// Another program rewrites a file of the folder every 50 ms: the list is brought up to date
+// in place, so the row clicked stays chosen and current, the name field keeps it, and the
+// next click and Return take the row clicked.
+TEST_F(DialogCustomFileTest, ABusyFolderKeepsTheRowClickedAndTakesTheNextClick) {
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\points\\");
+  std::atomic<bool> writing{true};
+  std::thread writer([&] {
+    for (int round = 0; writing; ++round) {
+      root.write("points/busy.tmp", std::to_string(round));
+      std::filesystem::rename(root.path() + "/points/busy.tmp", root.path() + "/points/busy.dat");
+      if (round % 2 == 1) std::filesystem::remove(root.path() + "/points/busy.dat");
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  int readings = 0;
+  const int result = runWith(dialog, [&] {
+    QObject::connect(dialog.FileDialog(), &platform::ui::FileDialog::listingShown, [&] { ++readings; });
+    ASSERT_TRUE(waitUntil([&] { return rowShowing(dialog, "0002.dat") != nullptr; }));
+    QListWidget* list = dialog.FileDialog()->list();
+    QApplication::setActiveWindow(&dialog);
+    const auto click = [&](const char* row) {
+      QListWidgetItem* item = rowShowing(dialog, row);
+      ASSERT_NE(item, nullptr) << row;
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    };
+    click("0002.dat");
+    QListWidgetItem* chosen = rowShowing(dialog, "0002.dat");
+    const int before = readings;
+    EXPECT_TRUE(waitUntil([&] { return readings >= before + 5; })) << "the writer's changes were not read";
+    EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{chosen});
+    EXPECT_EQ(list->currentItem(), chosen);
+    EXPECT_EQ(dialog.FileNameEdit()->text(), QStringLiteral("0002.dat"));
+    click("0001.dat");
+    EXPECT_TRUE(waitUntil([&] { return readings >= before + 8; }));
+    EXPECT_EQ(dialog.FileNameEdit()->text(), QStringLiteral("0001.dat"));
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    press(Qt::Key_Return);
+  });
+  writing = false;
+  writer.join();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(dialog.GetPathName(), "C:\\points\\0001.dat");
 }
 
 // Delete in a Chinese folder trashes the very file the list shows: its path is the disk's,
