@@ -509,7 +509,7 @@ std::filesystem::path FileDialog::pathOfTyped(const QString& typed) const {
 void FileDialog::accept() {
   const QString typed = name_->text().trimmed();
   if (mode_ == Mode::Folder) {
-    acceptFolder(typed);
+    if (!acceptFolder(typed)) backToName();
     return;
   }
   if (typed.isEmpty()) return;
@@ -519,7 +519,14 @@ void FileDialog::accept() {
     fillList();
     return;
   }
-  acceptTyped(typed);
+  if (!acceptTyped(typed)) backToName();
+}
+
+void FileDialog::backToName() {
+  // After a refusal (or a folder entered) the user types the name again: the field has the
+  // focus and its name is selected, as whatever button was pressed had taken the focus.
+  name_->setFocus(Qt::OtherFocusReason);
+  name_->selectAll();
 }
 
 bool FileDialog::acceptFolder(const QString& typed) {

@@ -158,6 +158,7 @@ class FileDialog : public QDialog {
   void takeDetailsSelection();
   bool acceptTyped(const QString& typed);
   bool acceptFolder(const QString& typed);
+  void backToName();
   std::filesystem::path pathOfTyped(const QString& typed) const;
   bool mayTake(std::filesystem::path& target);
   void finish(const std::vector<std::filesystem::path>& chosen);

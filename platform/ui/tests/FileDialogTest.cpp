@@ -118,7 +118,12 @@ TEST_P(FileDialogSave, RefusesWhatTheSuiteRefusesBeforeAskingToReplace) {
         else
           testsupport::fileDialogStep(QString::fromUtf8(c.typed))(shown);
         stayed = shown.isVisible();
-        if (stayed) QTest::keyClick(shown.nameEdit(), Qt::Key_Escape);
+        if (!stayed) return;
+        // The name is typed again where it was: in the field, selected.
+        EXPECT_EQ(QApplication::focusWidget(), shown.nameEdit());
+        EXPECT_FALSE(shown.nameEdit()->text().isEmpty());
+        EXPECT_EQ(shown.nameEdit()->selectedText(), shown.nameEdit()->text());
+        QTest::keyClick(shown.nameEdit(), Qt::Key_Escape);
       },
       [&] { dialog.exec(); });
   EXPECT_EQ(stayed, c.chosen == nullptr);
@@ -252,6 +257,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileDialogReplace,
 
 // The question as the program's message box shows it, over the dialog: Enter where the focus
 // is, or the box closed without an answer, keeps the file and the user in the dialog.
+// A refusal after the Save button was clicked: the focus is back in the name field, the name
+// selected, so that the next keys type a new one.
+TEST(FileDialog, AfterARefusalTheNameIsSelectedInItsField) {
+  GbkFolder disk;
+  testsupport::makeFifo((disk.folder / "pipe.frt").string());
+  platform::prompt::ScriptedPrompt prompt;
+  FileDialog dialog(nullptr, FileDialog::Mode::Save);
+  saveAFormatIn(dialog, disk.folder);
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        shown.nameEdit()->setText(QStringLiteral("pipe.frt"));
+        QTest::mouseClick(shown.acceptButton(), Qt::LeftButton);
+        ASSERT_TRUE(shown.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), shown.nameEdit());
+        EXPECT_EQ(shown.nameEdit()->selectedText(), QStringLiteral("pipe.frt"));
+        testsupport::typeKeys(QApplication::focusWidget(), QStringLiteral("three"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      },
+      [&] { dialog.exec(); });
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_THAT(prompt.shown().front().text, ::testing::HasSubstr("FIFO"));
+  EXPECT_EQ(dialog.selectedPath(), disk.folder / "three.frt");
+}
+
 TEST(FileDialog, TheReplaceBoxKeepsTheFileOnEnterOrClosedUnanswered) {
   for (const bool enter : {true, false}) {
     SCOPED_TRACE(enter ? "Enter" : "closed");
