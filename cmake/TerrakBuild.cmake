@@ -107,6 +107,26 @@ function(terrak_add_gtest test_name target)
   endforeach()
 endfunction()
 
+# terrak_hand_table(AREA SOURCES... [LIBS ...]): an area's rows of the HandTable (one file of
+# rows, HAND_TABLE_ROWS in tools/testsupport/HandTable.h) as the test HandTable/AREA, run
+# under xvfb-run with the xcb platform so that its rows meet openbox (`ctest -R HandTable`
+# runs every area's rows).
+function(terrak_hand_table area)
+  cmake_parse_arguments(H "" "" "SOURCES;LIBS" ${ARGN})
+  set(target hand_table_${area})
+  add_executable(${target} ${H_SOURCES} ${PROJECT_SOURCE_DIR}/tools/testsupport/HandTableCase.cpp)
+  target_link_libraries(${target} PRIVATE ${H_LIBS} terrak_hand_table terrak_testsupport GTest::gmock
+                                          terrak_widget_test_main)
+  target_compile_definitions(${target} PRIVATE
+    TERRAK_TESTDATA_DIR="${TERRAK_TESTDATA_DIR}"
+    TERRAK_ARTIFACT_DIR="${TERRAK_ARTIFACT_DIR}"
+    TERRAK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TERRAK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  terrak_add_gtest(HandTable/${area} ${target}
+    COMMAND_PREFIX xvfb-run -a -s "-screen 0 1280x1024x24" ENVIRONMENT QT_QPA_PLATFORM=xcb)
+  set_tests_properties(HandTable/${area} PROPERTIES TIMEOUT 600)
+endfunction()
+
 # terrak_all_targets(RESULT): every target the build's folders declare (for the passes at
 # the end of the top-level CMakeLists.txt).
 function(terrak_all_targets result)

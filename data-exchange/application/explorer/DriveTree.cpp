@@ -2,14 +2,13 @@
 
 #include "data-exchange/application/explorer/DriveViewEx.h"
 #include "data-exchange/application/explorer/TreeEdit.h"
+#include "platform/ui/LabelEditor.h"
 
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QStyleHints>
 #include <QStyledItemDelegate>
 
 #include <utility>
@@ -35,15 +34,17 @@ DriveTree::DriveTree(CDriveViewEx& view) : QTreeWidget(&view), view_(view) {
   // Every row is one icon and one line, as in a tree control: the tree lays out a folder of
   // tens of thousands of entries without measuring each of them again after every change.
   setUniformRowHeights(true);
-  setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragOnly);
   setItemDelegate(new LabelDelegate(this));
   connect(this, &QTreeWidget::itemExpanded, this, &DriveTree::onExpanded);
   connect(this, &QTreeWidget::itemCollapsed, this, &DriveTree::onCollapsed);
-  labelDelay_.setSingleShot(true);
-  connect(&labelDelay_, &QTimer::timeout, this, &DriveTree::startDelayedLabelEdit);
+  labels_ = new platform::ui::LabelEditor(this);
 }
+
+bool DriveTree::editLabel(QTreeWidgetItem* item) { return item != nullptr && labels_->edit(indexFromItem(item)); }
+
+bool DriveTree::labelEditPending() const { return labels_->clickPending(); }
 
 void DriveTree::setExpandedQuietly(QTreeWidgetItem* item, bool expanded) {
   if (item == nullptr || item->isExpanded() == expanded) return;
@@ -71,19 +72,10 @@ void DriveTree::onCollapsed(QTreeWidgetItem* item) {
 }
 
 bool DriveTree::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  // The label editor starts every edit; the view says whether this node's label may change.
   if (state() == QAbstractItemView::EditingState) return QTreeWidget::edit(index, trigger, event);
-  if (trigger != QAbstractItemView::AllEditTriggers && (editTriggers() & trigger) == 0)
-    return QTreeWidget::edit(index, trigger, event);
-  if (trigger == QAbstractItemView::SelectedClicked) {
-    // The release of a double click's second click is no click of its own.
-    if (!std::exchange(doubleClicked_, false)) {
-      delayedLabel_ = index;
-      labelDelay_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    }
-    return false;
-  }
   QTreeWidgetItem* item = itemFromIndex(index);
-  if (item == nullptr) return false;
+  if (item == nullptr || view_.IsDragging()) return false;
   if (!view_.OnBeginLabelEdit(item)) return false;
   editing_ = item;
   edited_.reset();
@@ -91,13 +83,6 @@ bool DriveTree::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
   editing_ = nullptr;
   view_.OnEndLabelEdit(item, nullptr);
   return false;
-}
-
-void DriveTree::startDelayedLabelEdit() {
-  const QModelIndex index = std::exchange(delayedLabel_, QPersistentModelIndex());
-  if (!index.isValid() || index != currentIndex() || !selectionModel()->isSelected(index)) return;
-  if (view_.IsDragging() || state() != QAbstractItemView::NoState) return;
-  edit(index, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
 void DriveTree::commitData(QWidget* editor) {
@@ -115,14 +100,7 @@ void DriveTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
   view_.OnEndLabelEdit(item, text ? &*text : nullptr);
 }
 
-void DriveTree::commitLabelEdit() {
-  QTreeWidgetItem* item = editing_;
-  if (item == nullptr) return;
-  QWidget* editor = indexWidget(indexFromItem(item));
-  if (editor == nullptr) return;
-  commitData(editor);
-  closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
-}
+void DriveTree::commitLabelEdit() { labels_->commit(); }
 
 void DriveTree::startDrag(Qt::DropActions) { view_.OnBeginDrag(currentItem()); }
 
@@ -143,8 +121,6 @@ void DriveTree::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DriveTree::mousePressEvent(QMouseEvent* event) {
-  labelDelay_.stop();
-  doubleClicked_ = false;
   if (view_.IsDragging() && event->button() == Qt::RightButton) return;
   // As in a Windows tree, a click beside the nodes keeps the selection: the pane commands act
   // on shows its node highlighted.
@@ -153,12 +129,6 @@ void DriveTree::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QTreeWidget::mousePressEvent(event);
-}
-
-void DriveTree::mouseDoubleClickEvent(QMouseEvent* event) {
-  labelDelay_.stop();
-  doubleClicked_ = true;
-  QTreeWidget::mouseDoubleClickEvent(event);
 }
 
 void DriveTree::keyPressEvent(QKeyEvent* event) {

@@ -3,16 +3,19 @@
 // node opens or closes (and closes it again when the view forbids it), before a label edit
 // starts and when it ends (the tree never takes the edited text itself), starts the view's
 // own drag instead of Qt's, and hands mouse and keys to the view while a drag runs.
-// A click on the selected node starts its label edit once the double-click time has passed
-// without a further click; an edit ends with a new label only when the user typed one. A
-// click beside the nodes keeps the selection.
+// Labels are edited in platform/ui's label editor (F2, the Rename command, a click on the
+// selected node of the focused tree after the double-click time); an edit ends with a new
+// label only when the user typed one and pressed Return or clicked inside the tree. A click
+// beside the nodes keeps the selection.
 
-#include <QPersistentModelIndex>
-#include <QTimer>
 #include <QTreeWidget>
 #include <optional>
 
 class CDriveViewEx;
+
+namespace platform::ui {
+class LabelEditor;
+}
 
 namespace explorer {
 
@@ -25,10 +28,13 @@ class DriveTree : public QTreeWidget {
   // Opens or closes a node without asking the view.
   void setExpandedQuietly(QTreeWidgetItem* item, bool expanded);
   QTreeWidgetItem* editingItem() const { return editing_; }
+  // Starts editing item's label (the Rename command, a new folder to name).
+  bool editLabel(QTreeWidgetItem* item);
   // Ends a running label edit as the user's Enter does.
   void commitLabelEdit();
   // A click on the selected node waits for the double-click time before its edit starts.
-  bool labelEditPending() const { return labelDelay_.isActive(); }
+  bool labelEditPending() const;
+  platform::ui::LabelEditor& labels() const { return *labels_; }
 
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -38,7 +44,6 @@ class DriveTree : public QTreeWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -46,15 +51,12 @@ class DriveTree : public QTreeWidget {
  private:
   void onExpanded(QTreeWidgetItem* item);
   void onCollapsed(QTreeWidgetItem* item);
-  void startDelayedLabelEdit();
 
   CDriveViewEx& view_;
   bool quiet_ = false;
   QTreeWidgetItem* editing_ = nullptr;
   std::optional<QString> edited_;
-  QTimer labelDelay_;
-  QPersistentModelIndex delayedLabel_;
-  bool doubleClicked_ = false;
+  platform::ui::LabelEditor* labels_ = nullptr;
 };
 
 }  // namespace explorer

@@ -100,11 +100,12 @@ void CDriveViewEx::OnNewFolder() {
   const int drive = explorer::driveIndexOf(path);
   PostFrameMessage(drivers::WM_DRIVE_BUSY, drive);
   if (fileutil::MakeFolderTree(candidate)) {
+    ForgetDriveLooks(drive);
     RefreshChildren(node, path);
     ExpandItem(node, 2);
     if (Node child = FindSibling(node->child(0), fileutil::PathFileName(candidate))) {
       m_tree->setCurrentItem(child);
-      m_tree->editItem(child);
+      m_tree->editLabel(child);
     }
   } else {
     bool medium = false;
@@ -120,7 +121,7 @@ void CDriveViewEx::OnNewFolder() {
 
 void CDriveViewEx::OnRename() {
   Node node = m_tree->currentItem();
-  if (node != nullptr && IsPathAccepted(GetItemPath(node))) m_tree->editItem(node);
+  if (node != nullptr && IsPathAccepted(GetItemPath(node))) m_tree->editLabel(node);
 }
 
 void CDriveViewEx::OnDelete() {
@@ -207,6 +208,8 @@ void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
           RefreshDrive(explorer::driveIndexOf(oldPath));
         } else if (IsPathAccepted(newPath) && !exists(newPath) && moveFile(oldPath, newPath)) {
           SetNodeName(node, *name, platform::text::shownFileName(*name));
+          // A look at the drive taken before the move would take the node for gone.
+          ForgetDriveLooks(explorer::driveIndexOf(oldPath));
         }
       } else {
         RenameDeviceItem(oldPath, newPath, node);
@@ -217,6 +220,8 @@ void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
     PostFrameMessage(drivers::WM_DRIVE_DONE, m_labelEditDrive);
     m_labelEditDrive = -1;
   }
+  // The path bar names the selected node as it is called now.
+  if (Node current = m_tree->currentItem(); current != nullptr && !m_holdPathBar) ShowPath(GetItemPath(current));
 }
 
 void CDriveViewEx::OnRClick(const QPoint& globalPos) {

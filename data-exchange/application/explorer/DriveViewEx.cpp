@@ -72,6 +72,8 @@ CDriveViewEx::~CDriveViewEx() {
 
 QTreeWidget* CDriveViewEx::Tree() const { return m_tree; }
 
+bool CDriveViewEx::EditLabel(Node node) { return m_tree->editLabel(node); }
+
 // ---- operations the data exchange view overrides ----
 
 void CDriveViewEx::CreateDeviceFolder(Node) {}
@@ -664,6 +666,10 @@ void CDriveViewEx::RefreshDriveNodes(int driveIndex, bool offThread) {
   else
     InsertDummyChild(node);
   UpdateFolderImage(node);
+}
+
+void CDriveViewEx::ForgetDriveLooks(int driveIndex) {
+  if (validDrive(driveIndex)) ++m_driveLooks[static_cast<std::size_t>(driveIndex)];
 }
 
 void CDriveViewEx::ApplyDriveLook(int driveIndex, unsigned serial, const explorer::FolderLook& look) {

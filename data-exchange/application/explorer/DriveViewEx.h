@@ -174,6 +174,8 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   bool OnKeyUp(QKeyEvent* event);
 
   QTreeWidget* Tree() const;
+  // Starts editing node's label in place (Rename, a new folder to name).
+  bool EditLabel(Node node);
   // The node at a point of the screen, or none.
   Node NodeAt(const QPoint& globalPos) const;
 
@@ -240,6 +242,9 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   void CollectFolders(Node node, const std::string& folder, explorer::FolderLookRequest& request) const;
   void RefreshChildren(Node node, const std::string& folder, const explorer::FolderLook& look);
   void ApplyDriveLook(int driveIndex, unsigned serial, const explorer::FolderLook& look);
+  // Looks at the drive still on their way were taken before a change this view made itself:
+  // they are dropped (the watcher asks for a new one).
+  void ForgetDriveLooks(int driveIndex);
   // Where a new entry goes among parent's folder or file children, in name order ignoring case.
   int SortedPosition(Node parent, const std::string& name, bool folder) const;
 

@@ -150,6 +150,8 @@ void CVEXAFrame::BuildBars() {
   m_pathBar->setMovable(false);
   m_leftPath = new QLabel(m_pathBar);
   m_rightPath = new QLabel(m_pathBar);
+  m_leftPath->setObjectName(QStringLiteral("leftPath"));
+  m_rightPath->setObjectName(QStringLiteral("rightPath"));
   for (QLabel* label : {m_leftPath, m_rightPath}) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

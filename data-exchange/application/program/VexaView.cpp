@@ -365,7 +365,7 @@ void CVEXAView::CreateDeviceFolder(Node parent) {
     if (!platform::text::equalsNoCase(NodeName(parent->child(i)), folder)) continue;
     ExpandItem(parent, 2);
     Tree()->setCurrentItem(parent->child(i));
-    Tree()->editItem(parent->child(i));
+    EditLabel(parent->child(i));
     return;
   }
 }

@@ -1,0 +1,170 @@
+// Vexa's rows of the HandTable: the program started as it starts, its two panes worked by
+// clicks and keys under openbox, each outcome read from the disk or from the window.
+
+#include "../VexaFixture.h"
+
+#include "data-exchange/application/explorer/DriveTree.h"
+#include "data-exchange/application/program/VexaApp.h"
+#include "data-exchange/application/program/VexaFrame.h"
+#include "platform/registry/AppProfile.h"
+#include "tools/testsupport/Hand.h"
+#include "tools/testsupport/HandTable.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Vexa on a C: drive holding the folders "many", "full" and "目标", its frame shown and active.
+class VexaDesk : public VexaTest {
+ public:
+  VexaDesk() {
+    for (const char* folder : {"many", "full", "目标"}) fs::create_directories(fs::path(cFolder_) / folder);
+    writeIni();
+    platform::registry::setProfileName("Vexa");
+    platform::registry::setRegistryKey("Terrak\\Gradia");
+    app_ = std::make_unique<CVEXAApp>();
+    started_ = app_->InitInstance({});
+    frame_ = app_->Frame();
+    if (started_ && frame_ != nullptr) {
+      frame_->resize(1000, 640);
+      hand::activate(frame_);
+    }
+  }
+  ~VexaDesk() override {
+    if (frame_ != nullptr) frame_->close();
+    app_.reset();
+  }
+  void TestBody() override {}
+
+  bool started() const { return started_ && frame_ != nullptr; }
+  CVEXAView& left() { return *frame_->LeftPane(); }
+  CVEXAView& right() { return *frame_->RightPane(); }
+  explorer::DriveTree& tree(CDriveViewEx& view) { return *static_cast<explorer::DriveTree*>(view.Tree()); }
+  QModelIndex indexOf(CDriveViewEx& view, QTreeWidgetItem* node) { return tree(view).indexFromItem(node); }
+
+  QTreeWidgetItem* drive(CDriveViewEx& view) { return root(view, "C:\\"); }
+  // The C: folder named name in view, its drive opened by the user.
+  QTreeWidgetItem* folder(CDriveViewEx& view, const QString& name) {
+    QTreeWidgetItem* drive = root(view, "C:\\");
+    if (drive == nullptr) return nullptr;
+    if (!drive->isExpanded()) {
+      hand::click(view.Tree(), indexOf(view, drive));
+      hand::key(Qt::Key_Right);
+    }
+    for (int i = 0; i < drive->childCount(); ++i)
+      if (drive->child(i)->text(0) == name) return drive->child(i);
+    return nullptr;
+  }
+  bool onDisk(const std::string& name) const { return fs::is_directory(fs::path(cFolder_) / name); }
+  // What the path bar shows for view.
+  QString pathBarOf(CDriveViewEx& view) {
+    QLabel* label = &view == &right() ? frame_->findChild<QLabel*>("rightPath") : frame_->findChild<QLabel*>("leftPath");
+    return label != nullptr ? label->text().trimmed() : QString();
+  }
+
+  std::string runtimeHome() const { return runtime_.path(); }
+
+ private:
+  testsupport::TempDir runtime_;
+  testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
+  testsupport::TempDir temp_;
+  testsupport::ScopedEnv tempEnv_{"TERRAK_TEMP_DIR", temp_.path()};
+  std::unique_ptr<CVEXAApp> app_;
+  CVEXAFrame* frame_ = nullptr;
+  bool started_ = false;
+};
+
+std::vector<hand::Row> vexaRows() {
+  return {
+      {"PcPaneClickFromTheOtherPaneThenALetter", "Vexa's PC pane, its highlighted folder \"many\"",
+       "a click in the other pane, one click on \"many\", the double-click time, \"x\", a click on \"full\"",
+       "no editor opened: \"many\" keeps its name, no folder \"x\"",
+       [] {
+         VexaDesk desk;
+         ASSERT_TRUE(desk.started());
+         QTreeWidgetItem* many = desk.folder(desk.right(), "many");
+         ASSERT_NE(many, nullptr);
+         hand::click(desk.right().Tree(), desk.indexOf(desk.right(), many));
+         // A port node of the instrument pane, or the pane beside its nodes.
+         QTreeWidget* other = desk.left().Tree();
+         if (other->topLevelItemCount() > 0)
+           hand::click(other, desk.indexOf(desk.left(), other->topLevelItem(0)));
+         else
+           hand::clickAt(other->viewport(), QPoint(10, other->viewport()->height() - 10));
+         ASSERT_TRUE(other->hasFocus());
+         hand::click(desk.right().Tree(), desk.indexOf(desk.right(), many));
+         hand::waitPastDoubleClick();
+         hand::type("x");
+         QTreeWidgetItem* full = desk.folder(desk.right(), "full");
+         ASSERT_NE(full, nullptr);
+         hand::click(desk.right().Tree(), desk.indexOf(desk.right(), full));
+         EXPECT_EQ(nullptr, desk.tree(desk.right()).editingItem());
+         EXPECT_TRUE(desk.onDisk("many"));
+         EXPECT_FALSE(desk.onDisk("x"));
+       }},
+      {"PcPaneTypingThenAltLetter", "Vexa's PC pane, the label of \"目标\" edited (F2)", "\"xyz\" typed, Alt+O, Escape, a click on \"full\"",
+       "the edit ends unchanged: \"目标\" keeps its name, no folder \"xyz\"",
+       [] {
+         VexaDesk desk;
+         ASSERT_TRUE(desk.started());
+         QTreeWidgetItem* target = desk.folder(desk.right(), QStringLiteral("目标"));
+         ASSERT_NE(target, nullptr);
+         hand::click(desk.right().Tree(), desk.indexOf(desk.right(), target));
+         hand::key(Qt::Key_F2);
+         ASSERT_NE(nullptr, desk.tree(desk.right()).editingItem());
+         hand::type("xyz");
+         hand::key(Qt::Key_O, Qt::AltModifier);
+         hand::key(Qt::Key_Escape);
+         QTreeWidgetItem* full = desk.folder(desk.right(), "full");
+         hand::click(desk.right().Tree(), desk.indexOf(desk.right(), full));
+         EXPECT_EQ(nullptr, desk.tree(desk.right()).editingItem());
+         EXPECT_TRUE(desk.onDisk("目标"));
+         EXPECT_FALSE(desk.onDisk("xyz"));
+       }},
+      {"PcPaneContextMenuWhileEditing", "Vexa's PC pane, the label of \"many\" edited (F2)",
+       "\"gone\" typed, then a right click on \"full\"",
+       "the edit ends unchanged: \"many\" keeps its name, no folder \"gone\"",
+       [] {
+         VexaDesk desk;
+         ASSERT_TRUE(desk.started());
+         QTreeWidgetItem* many = desk.folder(desk.right(), "many");
+         ASSERT_NE(many, nullptr);
+         hand::click(desk.right().Tree(), desk.indexOf(desk.right(), many));
+         hand::key(Qt::Key_F2);
+         hand::type("gone");
+         // The pop-up menu the right click opens is closed again by Escape.
+         QTimer::singleShot(300, [] { hand::key(Qt::Key_Escape); });
+         QTreeWidgetItem* full = desk.folder(desk.right(), "full");
+         hand::rightClick(desk.right().Tree(), desk.indexOf(desk.right(), full));
+         hand::waitPastDoubleClick();
+         EXPECT_EQ(nullptr, desk.tree(desk.right()).editingItem());
+         EXPECT_TRUE(desk.onDisk("many"));
+         EXPECT_FALSE(desk.onDisk("gone"));
+       }},
+      {"PathBarAfterARename", "Vexa's PC pane and its path bar, \"full\" highlighted",
+       "F2, \"empty\" typed, Return", "the folder is renamed and the path bar names it by its new name",
+       [] {
+         VexaDesk desk;
+         ASSERT_TRUE(desk.started());
+         QTreeWidgetItem* full = desk.folder(desk.right(), "full");
+         ASSERT_NE(full, nullptr);
+         hand::click(desk.right().Tree(), desk.indexOf(desk.right(), full));
+         EXPECT_EQ("C:\\full", desk.pathBarOf(desk.right()));
+         hand::key(Qt::Key_F2);
+         hand::type("empty");
+         hand::key(Qt::Key_Return);
+         EXPECT_TRUE(desk.onDisk("empty"));
+         EXPECT_EQ("C:\\empty", desk.pathBarOf(desk.right()));
+       }},
+  };
+}
+
+}  // namespace
+
+HAND_TABLE_ROWS(Vexa, vexaRows);

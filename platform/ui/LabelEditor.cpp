@@ -1,0 +1,289 @@
+#include "platform/ui/LabelEditor.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyleHints>
+
+namespace platform::ui {
+
+namespace {
+
+// The line edit that takes the keys of an editor (itself, or the edit of an editable combo).
+QLineEdit* lineEditOf(QWidget* editor) {
+  QWidget* focus = editor;
+  while (QWidget* proxy = focus->focusProxy()) focus = proxy;
+  if (auto* line = qobject_cast<QLineEdit*>(focus)) return line;
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) return combo->lineEdit();
+  return nullptr;
+}
+
+bool isReturn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+LabelEditor::LabelEditor(QAbstractItemView* view) : LabelEditor(view, Options{}) {}
+
+LabelEditor::LabelEditor(QAbstractItemView* view, Options options)
+    : QObject(view), viewObject_(view), viewWidget_(view), viewport_(view->viewport()), options_(options) {
+  // Qt's own starts (a click on a selected item, a double click) ask nothing of the focus;
+  // keys reach a view only where it has the focus, so a grid keeps its typed starts.
+  view->setEditTriggers(options_.grid ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                      : QAbstractItemView::NoEditTriggers);
+  view->installEventFilter(this);
+  view->viewport()->installEventFilter(this);
+  clickDelay_.setSingleShot(true);
+  connect(&clickDelay_, &QTimer::timeout, this, &LabelEditor::startDelayedEdit);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    const auto within = [this](const QWidget* widget) {
+      return widget != nullptr && (widget == viewWidget_ || viewWidget_->isAncestorOf(widget));
+    };
+    if (!within(now)) {
+      clickDelay_.stop();
+      return;
+    }
+    // The focus a press brings along is given before the press reaches the view: the press
+    // that follows at once found the view without it.
+    if (!within(old) && QGuiApplication::mouseButtons() != Qt::NoButton) {
+      focusTakenByMouse_ = true;
+      QTimer::singleShot(0, this, [this] { focusTakenByMouse_ = false; });
+    }
+  });
+}
+
+LabelEditor::~LabelEditor() { disarm(); }
+
+QAbstractItemView* LabelEditor::view() const { return qobject_cast<QAbstractItemView*>(viewObject_); }
+
+bool LabelEditor::focusWithinView() const {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr && (focus == viewWidget_ || viewWidget_->isAncestorOf(focus));
+}
+
+bool LabelEditor::belongsToEditor(const QObject* object) const {
+  for (; object != nullptr; object = object->parent())
+    if (object == editor_) return true;
+  return false;
+}
+
+bool LabelEditor::edit(const QModelIndex& index) {
+  clickDelay_.stop();
+  QAbstractItemView* view = this->view();
+  if (view == nullptr || !index.isValid()) return false;
+  if (editing()) cancel();
+  view->scrollTo(index);
+  view->edit(index);
+  if (!editing())
+    if (QWidget* opened = view->indexWidget(index)) arm(opened, index);
+  if (!editing()) return false;
+  if (QLineEdit* line = lineEditOf(editor_)) line->selectAll();
+  return true;
+}
+
+void LabelEditor::opened(const QModelIndex& index) {
+  QAbstractItemView* view = this->view();
+  QWidget* opened = view != nullptr ? view->indexWidget(index) : nullptr;
+  if (opened != nullptr && opened != editor_) arm(opened, index);
+}
+
+void LabelEditor::arm(QWidget* editor, const QModelIndex& index) {
+  disarm();
+  editor_ = editor;
+  index_ = index;
+  editor->installEventFilter(this);
+  for (QWidget* child : editor->findChildren<QWidget*>()) child->installEventFilter(this);
+  QAbstractItemView* view = this->view();
+  if (QAbstractItemModel* model = view->model()) {
+    modelConnections_ << connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                                 [this](const QModelIndex& parent, int first, int last) {
+                                   cancelIfEdited(parent, first, last);
+                                 });
+    modelConnections_ << connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { cancel(); });
+  }
+  // The view may close the editor itself (its delegate, a new model): then the edit is over.
+  if (QAbstractItemDelegate* delegate = view->itemDelegateForIndex(index))
+    modelConnections_ << connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* closed) {
+      if (closed == editor_) disarm();
+    });
+  modelConnections_ << connect(editor, &QObject::destroyed, this, [this] { disarm(); });
+  if (prepare_) prepare_(editor);
+}
+
+void LabelEditor::disarm() {
+  for (const QMetaObject::Connection& connection : std::as_const(modelConnections_)) disconnect(connection);
+  modelConnections_.clear();
+  if (QWidget* editor = editor_) {
+    editor->removeEventFilter(this);
+    for (QWidget* child : editor->findChildren<QWidget*>()) child->removeEventFilter(this);
+  }
+  editor_ = nullptr;
+  index_ = QPersistentModelIndex();
+}
+
+void LabelEditor::cancelIfEdited(const QModelIndex& parent, int first, int last) {
+  for (QModelIndex at = index_; at.isValid(); at = at.parent())
+    if (at.parent() == parent && at.row() >= first && at.row() <= last) {
+      cancel();
+      return;
+    }
+}
+
+void LabelEditor::commit() { finish(true); }
+
+void LabelEditor::cancel() { finish(false); }
+
+void LabelEditor::finish(bool commit) {
+  QAbstractItemView* view = this->view();
+  if (!editor_ || finishing_) return;
+  if (view == nullptr) {
+    disarm();
+    return;
+  }
+  finishing_ = true;
+  const QPointer<QWidget> editor = editor_;
+  const QModelIndex index = index_;
+  QAbstractItemDelegate* delegate = index.isValid() ? view->itemDelegateForIndex(index) : view->itemDelegate();
+  disarm();
+  if (delegate != nullptr) {
+    if (commit) emit delegate->commitData(editor);
+    if (editor) emit delegate->closeEditor(editor, commit ? QAbstractItemDelegate::NoHint
+                                                          : QAbstractItemDelegate::RevertModelCache);
+  }
+  finishing_ = false;
+}
+
+void LabelEditor::startDelayedEdit() {
+  const QModelIndex index = std::exchange(clickIndex_, QPersistentModelIndex());
+  QAbstractItemView* view = this->view();
+  if (view == nullptr || !index.isValid() || index != view->currentIndex() || !focusWithinView()) return;
+  if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget() != nullptr || editing()) return;
+  edit(index);
+}
+
+bool LabelEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (view() == nullptr) return false;
+  if (editor_ && watched != viewObject_ && watched != viewport_ && belongsToEditor(watched))
+    return editorEvent(static_cast<QWidget*>(watched), event);
+  if (watched == viewObject_) return viewEvent(event);
+  if (watched == viewport_) return viewportEvent(event);
+  return false;
+}
+
+bool LabelEditor::viewEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      clickDelay_.stop();
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (options_.f2 && !options_.grid && key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+        edit(view()->currentIndex());
+        return true;
+      }
+      return false;
+    }
+    case QEvent::Hide:
+      clickDelay_.stop();
+      cancel();
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool LabelEditor::viewportEvent(QEvent* event) {
+  QAbstractItemView* view = this->view();
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      clickDelay_.stop();
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      pressFoundFocus_ = focusWithinView() && !focusTakenByMouse_;
+      pressAt_ = mouse->position().toPoint();
+      pressIndex_ = view->indexAt(pressAt_);
+      pressOnCurrent_ = mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier &&
+                        pressIndex_.isValid() && pressIndex_ == view->currentIndex() &&
+                        view->selectionModel() != nullptr && view->selectionModel()->isSelected(pressIndex_);
+      doubleClicked_ = false;
+      return false;
+    }
+    case QEvent::MouseButtonDblClick:
+      clickDelay_.stop();
+      doubleClicked_ = true;
+      pressOnCurrent_ = false;
+      return false;
+    case QEvent::MouseMove: {
+      // A press that turned into a drag is no click.
+      const QPoint moved = static_cast<QMouseEvent*>(event)->position().toPoint() - pressAt_;
+      if (moved.manhattanLength() >= QApplication::startDragDistance()) pressOnCurrent_ = false;
+      return false;
+    }
+    case QEvent::MouseButtonRelease: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const bool click = mouse->button() == Qt::LeftButton && std::exchange(pressOnCurrent_, false) &&
+                         pressFoundFocus_ && !doubleClicked_ &&
+                         view->indexAt(mouse->position().toPoint()) == pressIndex_;
+      if (click && options_.clickOnCurrent && !editing()) {
+        clickIndex_ = pressIndex_;
+        clickDelay_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+bool LabelEditor::editorEvent(QWidget* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      // Alt goes to the menu bar, with or without its letter: the edit ends unchanged first.
+      if (key->key() == Qt::Key_Alt || (key->modifiers() & Qt::AltModifier) != 0) {
+        cancel();
+        return false;
+      }
+      if (options_.grid || event->type() != QEvent::KeyPress) return false;
+      if (isReturn(key->key())) {
+        commit();
+        return true;
+      }
+      if (key->key() == Qt::Key_Escape) {
+        cancel();
+        return true;
+      }
+      // The label takes every key, as a tree's label editor does: Tab moves nothing.
+      return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    }
+    case QEvent::ContextMenu:
+      cancel();
+      return true;
+    case QEvent::FocusOut: {
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason == Qt::PopupFocusReason) {
+        // The editor's own pop-up (a combo's list) keeps it; any other menu ends it.
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup != nullptr && belongsToEditor(popup)) return false;
+        cancel();
+        return true;
+      }
+      QWidget* now = QApplication::focusWidget();
+      if (now != nullptr && belongsToEditor(now)) return false;
+      const bool clickInside = reason == Qt::MouseFocusReason &&
+                               (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0 && now != nullptr &&
+                               (now == viewWidget_ || viewWidget_->isAncestorOf(now));
+      finish(clickInside);
+      return true;
+    }
+    case QEvent::Hide:
+      if (watched == editor_ && !finishing_) disarm();
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace platform::ui

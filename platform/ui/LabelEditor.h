@@ -1,0 +1,111 @@
+#pragma once
+// The one in-place editor of the suite's trees, lists, grids and file dialogs, as a hand used
+// to Windows expects it. It rides on the view's own editing (the delegate makes the editor,
+// the view's commitData and closeEditor take its end) and decides the rest:
+//
+// - it starts by F2, by a command (`edit`: the menu, a new folder to name, a grid's click),
+//   or by a click on the current item of a view that had the focus before the press, once
+//   the double-click time has passed without a second click; a click that gives the view the
+//   focus starts nothing, nor does a double click;
+// - its text is selected;
+// - it commits on Return or on a left click inside the same view;
+// - it cancels on Escape, Alt (alone or with a letter), a menu or a context menu, the window's
+//   deactivation, the focus going anywhere else, the view hidden or closed, and before the
+//   item it edits goes away: it is never left floating over a view that moved on.
+//
+// A view whose edit() is its own (it asks its document first) calls `opened` after it opened
+// an editor, so that keys it lets start an edit (a grid's typing) are served alike.
+
+#include <QAbstractItemView>
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+namespace platform::ui {
+
+class LabelEditor : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    // F2 on the view edits its current item.
+    bool f2 = true;
+    // A click on the current item of a view that had the focus edits it after the
+    // double-click time.
+    bool clickOnCurrent = true;
+    // A grid: typed keys and F2 start an edit through the view's own edit() (which calls
+    // `opened`), and the delegate answers Return, Escape and Tab itself (its Enter action).
+    bool grid = false;
+  };
+
+  explicit LabelEditor(QAbstractItemView* view);
+  LabelEditor(QAbstractItemView* view, Options options);
+  ~LabelEditor() override;
+  LabelEditor(const LabelEditor&) = delete;
+  LabelEditor& operator=(const LabelEditor&) = delete;
+
+  // Starts editing index now, ending an edit that runs (cancelled). False when the view or
+  // its delegate opened no editor (the item may not be renamed).
+  bool edit(const QModelIndex& index);
+  // Arms the editor the view opened for index (views with an edit() of their own).
+  void opened(const QModelIndex& index);
+  // Whether the mouse press being handled came to a view that had the focus before it: a
+  // click that only moved the focus here starts no edit (a grid's click asks this).
+  bool pressFoundFocus() const { return pressFoundFocus_; }
+
+  // Ends a running edit as Return does / as Escape does.
+  void commit();
+  void cancel();
+
+  bool editing() const { return editor_ != nullptr; }
+  QWidget* editor() const { return editor_; }
+  QModelIndex index() const { return index_; }
+  // A click on the current item waits for the double-click time.
+  bool clickPending() const { return clickDelay_.isActive(); }
+
+  // Called with the editor once it is open, before its text is selected (a caller that
+  // subclasses the editor's window does it here).
+  void setPrepare(std::function<void(QWidget* editor)> prepare) { prepare_ = std::move(prepare); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool viewEvent(QEvent* event);
+  bool viewportEvent(QEvent* event);
+  bool editorEvent(QWidget* watched, QEvent* event);
+  void startDelayedEdit();
+  void arm(QWidget* editor, const QModelIndex& index);
+  void disarm();
+  void finish(bool commit);
+  bool focusWithinView() const;
+  bool belongsToEditor(const QObject* object) const;
+  void cancelIfEdited(const QModelIndex& parent, int first, int last);
+
+  // The view while it is one: its destruction sends events (the focus, hidden children) once
+  // it is no item view any more.
+  QAbstractItemView* view() const;
+
+  QObject* viewObject_;
+  QWidget* viewWidget_;
+  QPointer<QWidget> viewport_;
+  Options options_;
+  std::function<void(QWidget*)> prepare_;
+  QPointer<QWidget> editor_;
+  QPersistentModelIndex index_;
+  QTimer clickDelay_;
+  QPersistentModelIndex clickIndex_;
+  QPersistentModelIndex pressIndex_;
+  QPoint pressAt_;
+  bool pressOnCurrent_ = false;
+  bool pressFoundFocus_ = false;
+  bool focusTakenByMouse_ = false;
+  bool doubleClicked_ = false;
+  bool finishing_ = false;
+  QList<QMetaObject::Connection> modelConnections_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,231 @@
+// The label editor as the hand meets it: in a window of two trees, the right one edited in
+// place. Each case starts an edit (or tries to), acts as a user would, and reads the
+// outcome from the model: the label as it was unless the user typed and committed it.
+
+#include "platform/ui/LabelEditor.h"
+#include "tools/testsupport/Hand.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using platform::ui::LabelEditor;
+
+QTreeWidgetItem* addItem(QTreeWidget* tree, const QString& text) {
+  auto* item = new QTreeWidgetItem(tree, {text});
+  item->setFlags(item->flags() | Qt::ItemIsEditable);
+  return item;
+}
+
+// A main window with a menu bar, a left tree and a right tree whose labels are edited.
+struct TwoTrees {
+  TwoTrees() {
+    auto* central = new QWidget;
+    auto* layout = new QHBoxLayout(central);
+    left = new QTreeWidget;
+    right = new QTreeWidget;
+    for (QTreeWidget* tree : {left, right}) {
+      tree->setHeaderHidden(true);
+      layout->addWidget(tree);
+    }
+    addItem(left, "jobs");
+    alpha = addItem(right, "alpha");
+    beta = addItem(right, "beta");
+    labels = new LabelEditor(right);
+    menu = window.menuBar()->addMenu("&Options");
+    menu->addAction("&Settings");
+    window.setCentralWidget(central);
+    window.resize(500, 300);
+    hand::activate(&window);
+    right->setCurrentItem(alpha);
+    right->setFocus();
+  }
+  QModelIndex indexOf(QTreeWidgetItem* item) const { return right->indexFromItem(item); }
+  void startOnAlpha() {
+    ASSERT_TRUE(labels->edit(indexOf(alpha)));
+    ASSERT_TRUE(labels->editing());
+  }
+
+  QMainWindow window;
+  QTreeWidget* left = nullptr;
+  QTreeWidget* right = nullptr;
+  QTreeWidgetItem* alpha = nullptr;
+  QTreeWidgetItem* beta = nullptr;
+  LabelEditor* labels = nullptr;
+  QMenu* menu = nullptr;
+};
+
+class LabelEditorTest : public ::testing::Test {
+ protected:
+  TwoTrees trees;
+};
+
+TEST_F(LabelEditorTest, F2EditsTheCurrentItemWithItsTextSelectedAndReturnCommits) {
+  hand::key(Qt::Key_F2);
+  ASSERT_TRUE(trees.labels->editing());
+  auto* line = qobject_cast<QLineEdit*>(trees.labels->editor());
+  ASSERT_NE(nullptr, line);
+  EXPECT_EQ("alpha", line->selectedText()) << "the label is selected: the first letter replaces it";
+  hand::type("gamma");
+  hand::key(Qt::Key_Return);
+  EXPECT_FALSE(trees.labels->editing());
+  EXPECT_EQ("gamma", trees.alpha->text(0));
+  EXPECT_EQ(trees.right, QApplication::focusWidget()) << "the focus is back on the tree";
+}
+
+TEST_F(LabelEditorTest, AClickOnTheCurrentItemOfTheFocusedTreeEditsItOnceTheDoubleClickTimeHasPassed) {
+  hand::click(trees.right, trees.indexOf(trees.alpha));
+  EXPECT_FALSE(trees.labels->editing()) << "a double click may still come";
+  EXPECT_TRUE(trees.labels->clickPending());
+  hand::waitPastDoubleClick();
+  ASSERT_TRUE(trees.labels->editing());
+  EXPECT_EQ(trees.indexOf(trees.alpha), trees.labels->index());
+}
+
+// Clicks that start nothing: the label stays, and a letter typed after them is no new name.
+struct NoStart {
+  const char* name;
+  std::function<void(TwoTrees&)> hand;
+};
+
+class ClicksThatStartNothing : public ::testing::TestWithParam<NoStart> {};
+
+TEST_P(ClicksThatStartNothing, LeaveTheLabelAsItWas) {
+  TwoTrees trees;
+  GetParam().hand(trees);
+  hand::waitPastDoubleClick();
+  EXPECT_FALSE(trees.labels->editing());
+  hand::type("x");
+  hand::key(Qt::Key_Return);
+  EXPECT_EQ("alpha", trees.alpha->text(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hands, ClicksThatStartNothing,
+    ::testing::Values(
+        NoStart{"AClickFromTheOtherPane",
+                [](TwoTrees& t) {
+                  t.left->setFocus();
+                  hand::click(t.right, t.indexOf(t.alpha));
+                }},
+        NoStart{"ADoubleClick", [](TwoTrees& t) { hand::doubleClick(t.right, t.indexOf(t.alpha)); }},
+        NoStart{"AClickOnAnItemNotCurrent", [](TwoTrees& t) { hand::click(t.right, t.indexOf(t.beta)); }},
+        NoStart{"AControlClick",
+                [](TwoTrees& t) { hand::click(t.right, t.indexOf(t.alpha), Qt::ControlModifier); }}),
+    [](const ::testing::TestParamInfo<NoStart>& info) { return std::string(info.param.name); });
+
+// Hands that end a running edit, after "xyz" was typed into it: what the label becomes.
+struct Ending {
+  const char* name;
+  std::function<void(TwoTrees&)> hand;
+  const char* label;
+};
+
+class HandsThatEndAnEdit : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(HandsThatEndAnEdit, CommitOnlyOnReturnOrAClickInside) {
+  TwoTrees trees;
+  trees.startOnAlpha();
+  hand::type("xyz");
+  GetParam().hand(trees);
+  EXPECT_FALSE(trees.labels->editing()) << "no editor is left floating";
+  EXPECT_EQ(QString::fromUtf8(GetParam().label), trees.alpha->text(0));
+  EXPECT_TRUE(trees.right->findChildren<QLineEdit*>().isEmpty() ||
+              !trees.right->findChildren<QLineEdit*>().front()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hands, HandsThatEndAnEdit,
+    ::testing::Values(
+        Ending{"Return", [](TwoTrees&) { hand::key(Qt::Key_Return); }, "xyz"},
+        Ending{"AClickOnAnotherItemOfTheSameTree", [](TwoTrees& t) { hand::click(t.right, t.indexOf(t.beta)); },
+               "xyz"},
+        Ending{"Escape", [](TwoTrees&) { hand::key(Qt::Key_Escape); }, "alpha"},
+        Ending{"AltAlone", [](TwoTrees&) { hand::alt(); }, "alpha"},
+        Ending{"AltAndALetter", [](TwoTrees&) { hand::key(Qt::Key_O, Qt::AltModifier); }, "alpha"},
+        Ending{"ARightClickInTheTree", [](TwoTrees& t) { hand::rightClick(t.right, t.indexOf(t.beta)); }, "alpha"},
+        Ending{"AContextMenuOnTheEditor",
+               [](TwoTrees& t) {
+                 QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(2, 2), QPoint(2, 2));
+                 QApplication::sendEvent(t.labels->editor(), &menu);
+               },
+               "alpha"},
+        Ending{"AClickInTheOtherPane", [](TwoTrees& t) { hand::click(t.left, t.left->model()->index(0, 0)); },
+               "alpha"},
+        Ending{"AMenuOpened",
+               [](TwoTrees& t) {
+                 t.menu->popup(t.window.mapToGlobal(QPoint(10, 10)));
+                 QTest::qWait(50);
+                 t.menu->close();
+               },
+               "alpha"},
+        Ending{"AnotherWindowActivated",
+               [](TwoTrees&) {
+                 QWidget other;
+                 other.resize(100, 100);
+                 hand::activate(&other);
+               },
+               "alpha"},
+        Ending{"TheWindowClosed", [](TwoTrees& t) { t.window.close(); }, "alpha"}),
+    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+TEST_F(LabelEditorTest, AnItemRemovedUnderTheEditorEndsTheEditBeforeItGoes) {
+  trees.startOnAlpha();
+  int ends = 0;
+  QObject::connect(trees.right->itemDelegate(), &QAbstractItemDelegate::closeEditor, [&] { ++ends; });
+  hand::type("xyz");
+  delete trees.alpha;
+  trees.alpha = nullptr;
+  EXPECT_FALSE(trees.labels->editing());
+  EXPECT_EQ(1, ends) << "the view heard the end of the edit";
+  EXPECT_EQ("beta", trees.beta->text(0));
+}
+
+TEST_F(LabelEditorTest, ReturnInAnEditorInsideADialogCommitsAndLeavesTheDialogOpen) {
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* tree = new QTreeWidget;
+  tree->setHeaderHidden(true);
+  QTreeWidgetItem* item = addItem(tree, "alpha");
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  layout->addWidget(tree);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  auto* labels = new LabelEditor(tree);
+  ASSERT_TRUE(hand::activate(&dialog));
+  tree->setFocus();
+  ASSERT_TRUE(labels->edit(tree->indexFromItem(item)));
+  hand::type("omega");
+  hand::key(Qt::Key_Return);
+  EXPECT_EQ("omega", item->text(0));
+  EXPECT_TRUE(dialog.isVisible()) << "Return named the item and pressed no button";
+}
+
+TEST_F(LabelEditorTest, ATreeDestroyedWhileItsLabelIsEditedTakesTheEditorAlong) {
+  auto* tree = new QTreeWidget(&trees.window);
+  QTreeWidgetItem* item = addItem(tree, "alpha");
+  auto* labels = new LabelEditor(tree);
+  tree->show();
+  tree->setFocus();
+  ASSERT_TRUE(labels->edit(tree->indexFromItem(item)));
+  hand::type("x");
+  delete tree;
+  EXPECT_TRUE(trees.right->isVisible());
+}
+
+}  // namespace
