@@ -8,6 +8,8 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/InstrumentNames.h"
 #include "data-exchange/drivers/OstraE.h"
+
+#include "data-exchange/drivers/LibraryWaits.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Gbk.h"
@@ -173,6 +175,7 @@ void COstraE::FillTransferInfo(const std::string& readPath, const std::string& t
 
 int COstraE::StartFileWorker(bool (*work)(TransferInfo&), unsigned endMessage) {
   TransferInfo copy = m_transferInfo;
+  AbandonLibraryWaitsOnCancel(*m_events);
   StartEndingWorker([copy, work]() mutable { return work(copy); }, &m_transferInfo, endMessage);
   return 1;
 }
@@ -286,6 +289,7 @@ int COstraE::OnTransferDone(void* context, int aborted) {
   if (drive != -1) Post(WM_DRIVE_DONE, drive, 0, MessageTarget::MainFrame);
   RefreshTree(1, m_moveFlag != 0 ? 1 : 0);
   CloseConnection();
+  KeepLibraryWaits();
   COstra::OnTransferDone(context, aborted);
   return 1;
 }

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
@@ -39,6 +42,20 @@ std::vector<std::pair<QMessageBox::StandardButton, prompt::Answer>> buttonsFor(p
       return {{QMessageBox::Abort, A::Abort}, {QMessageBox::Retry, A::Retry}, {QMessageBox::Ignore, A::Ignore}};
     default: return {{QMessageBox::Ok, A::Ok}};
   }
+}
+
+// Room a window manager's title bar takes beside the caption: the icon and its buttons.
+constexpr int kTitleBarExtras = 120;
+
+// The box is at least as wide as its caption needs in the title bar: a short text would leave
+// the box narrow and the window manager would cut the caption.
+void fitCaption(QMessageBox& box) {
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  const int needed = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 }  // namespace
@@ -78,6 +95,7 @@ prompt::Reply QtPromptPort::askOnGuiThread(const prompt::Message& message) {
     silence = new QCheckBox(QString::fromStdString(texts::doNotShowAgain()), &box);
     box.setCheckBox(silence);
   }
+  fitCaption(box);
   box.exec();
   prompt::Reply reply;
   // Closing the box without a button gives what nobody's answer gives.

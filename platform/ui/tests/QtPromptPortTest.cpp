@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -124,6 +125,29 @@ TEST(QtPromptPort, EnterPressesTheDefaultButton) {
     EXPECT_EQ(qtPort.ask(message).answer, c.answer);
     EXPECT_TRUE(pressed);
   }
+}
+
+// A short text under a long caption: the box is wide enough for the caption and the title
+// bar's icon and buttons, so no window manager cuts it.
+TEST(QtPromptPort, TheBoxIsAsWideAsItsCaptionNeeds) {
+  platform::ui::QtPromptPort qtPort;
+  Message message;
+  message.text = "OK?";
+  message.caption = "The instrument's answers are damaged - communication error";
+  int width = 0;
+  QString caption;
+  QTimer::singleShot(0, [&] {
+    QMessageBox* box = shownBox();
+    if (box == nullptr) return ADD_FAILURE() << "no message box shown";
+    width = box->width();
+    caption = box->windowTitle();
+    QFont bold = box->font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(caption) + 100) << "the caption would be cut";
+    box->button(QMessageBox::Ok)->click();
+  });
+  qtPort.ask(message);
+  EXPECT_EQ(caption.toStdString(), message.caption);
 }
 
 TEST(QtPromptPort, AsksFromAWorkerThreadOnTheGuiThread) {
