@@ -364,6 +364,7 @@ void FileDialog::pollListing() {
   if (above != shown_->folder) return setFolder(above);
   fillList();
   emit listingShown();
+  chooseRenamedRow();
   if (listAgainAfter_) listAgain();
 }
 
@@ -450,8 +451,23 @@ void FileDialog::finishRename() {
   item->setFlags(item->flags() & ~Qt::ItemIsEditable);
   const QString typed = item->text().trimmed();
   item->setText(renamingText_);
-  if (typed.isEmpty() || typed == editedText(item) || !renameRow_(folder_ / bytesOf(item), text::toFileName(typed))) return;
+  if (typed.isEmpty() || typed == editedText(item)) return;
+  std::string renamedTo = text::toFileName(typed);
+  if (!renameRow_(folder_ / bytesOf(item), renamedTo)) return;
+  renamedTo_ = renamedTo;
   listAgain();
+}
+
+void FileDialog::chooseRenamedRow() {
+  // The row renamed is chosen under its new name, so the name field reads it as the user
+  // just typed it.
+  const std::string renamed = std::exchange(renamedTo_, std::string());
+  if (renamed.empty()) return;
+  for (int row = 0; row < list_->count(); ++row)
+    if (bytesOf(list_->item(row)) == renamed) {
+      list_->setCurrentItem(list_->item(row), QItemSelectionModel::ClearAndSelect);
+      return;
+    }
 }
 
 void FileDialog::keepRowKeysFirst(QWidget* rows) {

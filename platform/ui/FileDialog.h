@@ -88,9 +88,11 @@ class FileDialog : public QDialog {
   void setDeleteRows(DeleteRows deleteRows) { deleteRows_ = std::move(deleteRows); }
   // F2 on the list edits the current row's name in place (when a handler is set), as its
   // characters (without the "(GBK)" beside a twin); Enter ends the edit and no more. The
-  // handler gets the row by its bytes and the name typed, as bytes. When it answers true the
-  // folder is listed again, else the row reads as before.
-  using RenameRow = std::function<bool(const std::filesystem::path& row, const std::string& newName)>;
+  // handler gets the row by its bytes and the name typed, as bytes, which it sets to the name
+  // the file got (an extension the list hides kept). When it answers true the folder is listed
+  // again and the renamed row is chosen (the name field reads its new name), else the row
+  // reads as before.
+  using RenameRow = std::function<bool(const std::filesystem::path& row, std::string& newName)>;
   void setRenameRow(RenameRow renameRow) { renameRow_ = std::move(renameRow); }
   void setAcceptText(const QString& text);
   void setCancelText(const QString& text);
@@ -153,6 +155,7 @@ class FileDialog : public QDialog {
   void deleteChosenRows();
   void startRename();
   void finishRename();
+  void chooseRenamedRow();
   void makeDetails();
   void keepRowKeysFirst(QWidget* rows);
   void takeDetailsSelection();
@@ -178,6 +181,8 @@ class FileDialog : public QDialog {
   // The row being renamed in place and what it read before.
   QListWidgetItem* renaming_ = nullptr;
   QString renamingText_;
+  // The name, as bytes, of the row renamed last, chosen once the folder is read again.
+  std::string renamedTo_;
   // The names the box shows as given or chosen, with the bytes they stand for.
   std::vector<std::pair<QString, std::string>> offered_;
   std::vector<std::filesystem::path> chosen_;

@@ -5,6 +5,7 @@
 
 #include "platform/ui/FileDialogListing.h"
 
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QStyle>
 
@@ -41,11 +42,14 @@ void FileDialog::refreshRows(const std::vector<std::size_t>& rows) {
   wanted.reserve(rows.size());
   for (const std::size_t index : rows) wanted.insert(entries[index].name);
   QListWidgetItem* top = list_->itemAt(1, 1);
-  // Rows whose files went go; the row being renamed stays until its edit ends.
+  // Rows whose files went go; the row being renamed stays until its edit ends. A current row
+  // that goes takes the choice along: no neighbour is chosen in its place (the list would
+  // choose one, and the name field would name a file the user never chose).
   for (int row = list_->count() - 1; row >= 0; --row) {
     QListWidgetItem* item = list_->item(row);
     if (item == renaming_ || wanted.count(bytesOfRow(item)) != 0) continue;
     if (item == top) top = nullptr;
+    if (item == list_->currentItem()) list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     delete list_->takeItem(row);
   }
   std::unordered_map<std::string, QListWidgetItem*> kept;

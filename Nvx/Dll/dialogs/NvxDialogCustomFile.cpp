@@ -410,7 +410,7 @@ void CNvxDialogCustomFile::ApplyAliases() {
   if (m_aliases.InUse()) m_pFileDialog->setRenameRow({});
   else
     m_pFileDialog->setRenameRow(
-        [this](const std::filesystem::path& row, const std::string& newName) { return RenameRow(row, newName); });
+        [this](const std::filesystem::path& row, std::string& newName) { return RenameRow(row, newName); });
   SwitchViewStyle();
   m_pFileDialog->refreshDetails();
 }
@@ -445,7 +445,7 @@ BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& 
   return NvxShellDeleteItems(drivePaths, TRUE, this) > 0;
 }
 
-BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, const std::string& newName) {
+BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, std::string& newName) {
   // A name with a separator, "." or ".." would move the file out of its folder.
   if (!NvxIsPlainItemName(newName)) {
     NvxMessageBeep();
@@ -456,8 +456,11 @@ BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, const std
   // the name typed is the part the row shows.
   const std::string extension = row.extension().string();
   if (m_bShellSettingsKnown && m_bHideExtensions && !extension.empty()) target += extension;
-  return NvxShellHelper::RenameItem(platform::fs::nativeToDrive(row.string()), row.string(),
-                                    (row.parent_path() / target).string());
+  if (!NvxShellHelper::RenameItem(platform::fs::nativeToDrive(row.string()), row.string(),
+                                  (row.parent_path() / target).string()))
+    return FALSE;
+  newName = target;
+  return TRUE;
 }
 
 void CNvxDialogCustomFile::OnTypeChanged(int filterIndex) { m_nFilterIndex = filterIndex; }

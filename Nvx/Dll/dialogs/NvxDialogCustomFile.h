@@ -206,8 +206,9 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   // asks first; TRUE when any went.
   BOOL DeleteRows(const std::vector<std::filesystem::path>& rows);
   // F2 on the list: the row takes the name typed (keeping an extension the list hides)
-  // through the shell's rename, which never replaces another file; TRUE when it did.
-  BOOL RenameRow(const std::filesystem::path& row, const std::string& newName);
+  // through the shell's rename, which never replaces another file; TRUE when it did, newName
+  // then the file's new name.
+  BOOL RenameRow(const std::filesystem::path& row, std::string& newName);
   // The automatic switch once the rows are known.
   void SwitchViewStyle();
   void SetViewStyle(int style);

@@ -595,6 +595,31 @@ TEST(FileDialog, ReadAgainTheRowsChangeInPlaceKeepingTheChoiceTheCurrentRowAndTh
   }
 }
 
+// The file chosen is removed by another program: no neighbour is chosen in its place, and the
+// name field still names the file the user chose.
+TEST(FileDialog, AChosenFileRemovedMeanwhileLeavesNoOtherChosen) {
+  testsupport::TempDir disk;
+  for (const char* name : {"a.frt", "b.frt", "c.frt"}) disk.write(name, "x");
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(disk.path());
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        ASSERT_NE(clickRow(shown, QStringLiteral("b.frt")), nullptr);
+        ASSERT_EQ(shown.nameEdit()->text(), QStringLiteral("b.frt"));
+        std::filesystem::remove(std::filesystem::path(disk.path()) / "b.frt");
+        int readings = 0;
+        QObject::connect(&shown, &FileDialog::listingShown, [&] { ++readings; });
+        shown.listAgain();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readings == 1; }, 5000));
+        EXPECT_EQ(rowsOf(shown), (QStringList{QStringLiteral("a.frt"), QStringLiteral("c.frt")}));
+        EXPECT_TRUE(shown.list()->selectedItems().isEmpty());
+        EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("b.frt"));
+        shown.reject();
+      },
+      [&] { dialog.exec(); });
+}
+
 TEST(FileDialog, SpeaksTheProgramsLanguage) {
   platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
   FileDialog save(nullptr, FileDialog::Mode::Save);

@@ -377,11 +377,12 @@ TEST_F(DialogCustomFileTest, F2RenamesTheRowsFileExceptWhereAliasesShow) {
     const char* shown;
     const char* typed;
     const char* after;
+    const char* field;  // the name field once the rename is done
   };
-  for (const Case& c : {Case{false, false, "0001.dat", "first.dat", "first.dat"},
-                        Case{false, true, "0001", "first", "first.dat"},
-                        Case{false, true, "0001", "first.v2", "first.v2.dat"},
-                        Case{true, false, "Station 1", "first.dat", "0001.dat"}}) {
+  for (const Case& c : {Case{false, false, "0001.dat", "first.dat", "first.dat", "first.dat"},
+                        Case{false, true, "0001", "first", "first.dat", "first"},
+                        Case{false, true, "0001", "first.v2", "first.v2.dat", "first.v2"},
+                        Case{true, false, "Station 1", "first.dat", "0001.dat", "Station 1"}}) {
     root.write("points/0001.dat", "one");
     hideExtensions(c.hide);
     std::unique_ptr<CNvxDialogCustomFile> dialog;
@@ -401,7 +402,8 @@ TEST_F(DialogCustomFileTest, F2RenamesTheRowsFileExceptWhereAliasesShow) {
         QTest::keyClicks(editor, c.typed);
         QTest::keyClick(editor, Qt::Key_Return);
       }
-      ASSERT_TRUE(waitUntil([&] { return dialog->FileDialog()->listed(); }));
+      EXPECT_TRUE(waitUntil([&] { return dialog->FileDialog()->listed() && rowShowing(*dialog, c.field) != nullptr; }));
+      EXPECT_EQ(dialog->FileNameEdit()->text().toStdString(), c.field) << "the name field after the rename";
       EXPECT_EQ(editor == list, c.aliases) << c.shown;
       QApplication::setActiveWindow(dialog.get());
       list->setFocus();
