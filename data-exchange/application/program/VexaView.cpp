@@ -230,11 +230,22 @@ bool CVEXAView::InsertPortNode(const std::string& port, int mode) {
   if (node == nullptr) {
     node = InsertTextNode(nullptr, port, explorer::kImagePort);
     node->setFlags(node->flags() | Qt::ItemIsDragEnabled);
-    Tree()->sortItems(0, Qt::AscendingOrder);
+    PlaceAmongTopLevelNodes(node);
     SetNodeData(node, kPortNodeValue);
   }
   if (mode >= 0 && AttachPortDevice(node)) ++m_attachedCount;
   return true;
+}
+
+void CVEXAView::PlaceAmongTopLevelNodes(Node node) {
+  // The top level reads in name order (drives, then ports). Only the new node moves: sorting
+  // the tree would sort every open instrument's nodes too, out of the order its driver gave
+  // them (Codelists, Jobs, Formats).
+  QTreeWidget* tree = Tree();
+  tree->takeTopLevelItem(tree->indexOfTopLevelItem(node));
+  int at = 0;
+  while (at < tree->topLevelItemCount() && tree->topLevelItem(at)->text(0) < node->text(0)) ++at;
+  tree->insertTopLevelItem(at, node);
 }
 
 int CVEXAView::RunStateWindow(bool cardDrive) {

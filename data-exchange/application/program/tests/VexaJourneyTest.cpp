@@ -336,6 +336,35 @@ TEST_F(VexaJourney, AfterUpdateThePathBarShowsTheSelectionAsItIsNow) {
   EXPECT_EQ(label->text(), QStringLiteral(" ") + shown) << "never the node that Update replaced";
 }
 
+// Update lists an instrument's folders as its first listing does, Codelists, Jobs, Formats,
+// also where another port's node is put back beside it.
+TEST_F(VexaJourney, UpdateKeepsTheOrderOfAnInstrumentsFolders) {
+  ASSERT_NO_FATAL_FAILURE(startTwo(drivers::testing::newerScenario()));
+  const QStringList expected{QStringLiteral("Codelists"), QStringLiteral("Jobs"), QStringLiteral("Formats")};
+  const auto folders = [&](const QString& port) {
+    QStringList texts;
+    QTreeWidgetItem* node = portNode(port);
+    for (int i = 0; node != nullptr && i < node->childCount(); ++i) texts << node->child(i)->text(0);
+    return texts;
+  };
+  for (const QString& port : {QStringLiteral("COM3"), QStringLiteral("COM6")}) {
+    ASSERT_NE(portNode(port), nullptr) << port.toStdString();
+    click(left(), portNode(port));
+    QTest::keyClick(left().Tree(), Qt::Key_Right);
+    pumpUntil([&] { return folders(port).size() == 3; });
+    EXPECT_EQ(folders(port), expected) << port.toStdString();
+  }
+  ASSERT_TRUE(enabled(ID_REFRESH));
+  frame_->CommandAction(ID_REFRESH)->trigger();
+  for (const QString& port : {QStringLiteral("COM3"), QStringLiteral("COM6")}) {
+    ASSERT_NE(portNode(port), nullptr) << port.toStdString();
+    click(left(), portNode(port));
+    QTest::keyClick(left().Tree(), Qt::Key_Right);
+    pumpUntil([&] { return folders(port).size() == 3; });
+    EXPECT_EQ(folders(port), expected) << port.toStdString() << " after Update";
+  }
+}
+
 // Update and Port Settings' OK both list the instruments again.
 TEST_F(VexaJourney, WhileUpdateRunsThePathBarNeverShowsTheNodeItReplaces) {
   ASSERT_NO_FATAL_FAILURE(startTwo(drivers::testing::newerScenario()));
