@@ -34,8 +34,9 @@ std::string keepScreenshot(QWidget* window, const std::string& name);
 void expectWindowIcon(const QWidget* window, const QIcon& icon);
 void expectProgramIconResource(const QString& program);
 
-// Every tool bar of window: icons only, each button with a picture and a tool tip without
-// accelerator, mnemonic or ellipsis, no button hidden at the window's present size.
+// Every tool bar of window: icons only, each button with a picture that does not look like a
+// disabled button's (light greys only) and a tool tip without accelerator, mnemonic or
+// ellipsis, no button hidden at the window's present size.
 // Returns how many buttons were checked.
 int expectToolBarsShowPictures(QMainWindow* window);
 
