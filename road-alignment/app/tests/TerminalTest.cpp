@@ -106,6 +106,11 @@ TEST_F(TerminalTest, ReceivedRecordsAreSavedAsTheyArrivedAndASwitchClosesThePort
   const std::vector<std::string> records = view()->receivedRecords();
   EXPECT_EQ(records[0], "1000,0,99999999.999,3000,5000");
   EXPECT_EQ(records[1], "\r\n1100,1,500,3050,5080");
+  // Each record reads on a line of its own, without the line end it arrived with.
+  auto* shown = static_cast<QListWidget*>(view()->GetDlgItem(IDC_RECEIVED));
+  ASSERT_EQ(shown->count(), 2);
+  EXPECT_EQ(shown->item(1)->text(), QStringLiteral("1100,1,500,3050,5080"));
+  EXPECT_EQ(shown->visualItemRect(shown->item(1)).height(), shown->visualItemRect(shown->item(0)).height());
 
   const std::string path = dir_.file("接收/平面定线.hln");
   std::filesystem::create_directories(dir_.file("接收"));
