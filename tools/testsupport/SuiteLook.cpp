@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QColor>
 #include <QTest>
 #include <QToolBar>
@@ -128,6 +130,15 @@ int expectToolBarsShowPictures(QMainWindow* window) {
     EXPECT_TRUE(overflow == nullptr || !overflow->isVisible()) << name << ": buttons hide behind the overflow mark";
   }
   return checked;
+}
+
+void expectIdleMessageComesBack(QMainWindow* window, const QString& idle) {
+  EXPECT_EQ(window->statusBar()->currentMessage(), idle);
+  QStatusTipEvent tip(QStringLiteral("a tip"));
+  QApplication::sendEvent(window, &tip);
+  QStatusTipEvent gone{QString()};
+  QApplication::sendEvent(window, &gone);
+  EXPECT_EQ(window->statusBar()->currentMessage(), idle) << "once a tip has gone";
 }
 
 void expectUsableSize(const QWidget* window, QSize minimum) {

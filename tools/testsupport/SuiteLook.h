@@ -40,6 +40,10 @@ void expectProgramIconResource(const QString& program);
 // Returns how many buttons were checked.
 int expectToolBarsShowPictures(QMainWindow* window);
 
+// The status bar reads idle (the program's "Ready") at first and again once a menu entry's or
+// a button's tip has gone.
+void expectIdleMessageComesBack(QMainWindow* window, const QString& idle);
+
 // At least minimum, or the room of the screen where that is smaller.
 void expectUsableSize(const QWidget* window, QSize minimum = QSize(800, 600));
 

@@ -26,6 +26,7 @@ TEST(SuiteLook, Halvo) {
   testsupport::expectWindowIcon(frame, platform::ui::ProgramIcon("Halvo"));
   EXPECT_EQ(testsupport::expectToolBarsShowPictures(frame), 8);
   testsupport::expectUsableSize(frame);
+  testsupport::expectIdleMessageComesBack(frame, QString::fromUtf8("就绪"));
   testsupport::expectFileDialogLanguage(frame, true);
   testsupport::expectFrameworkPromptsLanguage(true);
   EXPECT_TRUE(prompt.shown().empty());
