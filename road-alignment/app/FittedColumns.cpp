@@ -44,6 +44,12 @@ void FittedColumns::refit() {
 
 int FittedColumns::neededWidth() const { return std::accumulate(needs_.begin(), needs_.end(), 0); }
 
+int FittedColumns::headingsWidth() const {
+  int width = 0;
+  for (int c = 0; c < table_->columnCount(); ++c) width += table_->horizontalHeader()->sectionSizeHint(c);
+  return width;
+}
+
 void FittedColumns::fit() {
   const int room = viewport_->width();
   const int needed = neededWidth();
