@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QThread>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,28 @@ std::vector<std::pair<QMessageBox::StandardButton, prompt::Answer>> buttonsFor(p
     case prompt::Buttons::AbortRetryIgnore:
       return {{QMessageBox::Abort, A::Abort}, {QMessageBox::Retry, A::Retry}, {QMessageBox::Ignore, A::Ignore}};
     default: return {{QMessageBox::Ok, A::Ok}};
+  }
+}
+
+// Whether the text reads as Chinese (a message of a Chinese string table): more Chinese
+// characters than Latin letters, so an English message naming a Chinese file stays English.
+bool readsAsChinese(const QString& text) {
+  const auto chinese = std::count_if(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+  const auto latin = std::count_if(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); });
+  return chinese > latin;
+}
+
+// The button texts of a Chinese message box as Windows writes them.
+QString chineseButtonText(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Ok: return QString::fromUtf8("确定");
+    case QMessageBox::Cancel: return QString::fromUtf8("取消");
+    case QMessageBox::Yes: return QString::fromUtf8("是(&Y)");
+    case QMessageBox::No: return QString::fromUtf8("否(&N)");
+    case QMessageBox::Retry: return QString::fromUtf8("重试(&R)");
+    case QMessageBox::Abort: return QString::fromUtf8("中止(&A)");
+    case QMessageBox::Ignore: return QString::fromUtf8("忽略(&I)");
+    default: return QString();
   }
 }
 
@@ -85,8 +108,12 @@ prompt::Reply QtPromptPort::askOnGuiThread(const prompt::Message& message) {
                                              : QString::fromStdString(message.caption));
   box.setText(QString::fromStdString(message.text));
   std::vector<std::pair<QAbstractButton*, prompt::Answer>> answers;
+  // The buttons speak the message's language: a Chinese message of a program whose own texts
+  // are English ("本程序已经启动！") is not answered with "OK".
+  const bool chinese = readsAsChinese(box.text());
   for (const auto& [button, answer] : buttonsFor(message.buttons)) {
     QPushButton* added = box.addButton(button);
+    if (chinese && !chineseButtonText(button).isEmpty()) added->setText(chineseButtonText(button));
     answers.emplace_back(added, answer);
     if (message.defaultButton == answer) box.setDefaultButton(added);
   }
