@@ -153,6 +153,7 @@ bool hasExtension(const std::string& name) {
 
 }  // namespace
 
+std::string extensionOfFilter(const QString& filter) { return suffixOfFilter(patternsOf(filter)).value_or(""); }
 
 FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDialog(parent), mode_(mode) {
   setWindowTitle(!caption.isEmpty()                ? caption
@@ -220,6 +221,7 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
     patterns_ = patternsOfEntry(*type_, index);
     typedPattern_.clear();
     fillList();
+    nameFollowsType();
     emit filterChosen(index);
   });
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] { onSelectionChanged(); });
@@ -281,7 +283,10 @@ void FileDialog::setFileName(const std::filesystem::path& name) {
   if (fs::hasWildcard(bytes)) {
     typedPattern_ = bytes;
     fillList();
+    return;
   }
+  saveName_ = offered_.front();
+  nameFollowsType();
 }
 
 void FileDialog::setFilters(const QStringList& filters, int selected) {
@@ -304,6 +309,7 @@ void FileDialog::setDescribedFilters(const std::vector<std::pair<QString, QStrin
   type_->setCurrentIndex(std::clamp(selected, 0, static_cast<int>(filters.size()) - 1));
   patterns_ = patternsOfEntry(*type_, type_->currentIndex());
   fillList();
+  nameFollowsType();
 }
 
 int FileDialog::filterIndex() const { return type_->currentIndex(); }
@@ -414,6 +420,7 @@ void FileDialog::onSelectionChanged() {
   }
   name_->setText(text.trimmed());
   offered_ = std::move(chosen);
+  if (offered_.size() == 1) saveName_ = offered_.front();
 }
 
 void FileDialog::activate(QListWidgetItem* item) {
@@ -569,7 +576,7 @@ bool FileDialog::acceptTyped(const QString& typed) {
     if (target.empty()) return false;
     if (names.size() == 1 && isFolder(target)) {
       setFolder(target);
-      name_->clear();
+      offerSaveNameAgain();
       return false;
     }
     if (!mayTake(target)) return false;
@@ -626,19 +633,12 @@ bool FileDialog::mayTake(std::filesystem::path& target) {
   }
   if (fileCheck_ && !fileCheck_(target)) return false;
   if (!confirmReplace_ || !existsAt(target)) return true;
-  // The dialog's own question, as a file dialog asks it: Enter, a box closed unanswered and
-  // nobody to ask all keep the file.
-  prompt::Message question;
-  question.text = texts::replaceExisting(target.string());
-  question.caption = caption;
-  question.icon = prompt::Icon::Warning;
-  question.buttons = prompt::Buttons::YesNo;
-  question.defaultButton = prompt::Answer::No;
-  return prompt::show(question) == prompt::Answer::Yes;
+  return askToReplace(target);
 }
 
 void FileDialog::finish(const std::vector<std::filesystem::path>& chosen) {
   chosen_ = chosen;
+  rememberChosenFolder();
   QDialog::accept();
 }
 

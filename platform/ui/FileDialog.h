@@ -60,7 +60,13 @@ class FileDialog : public QDialog {
   // The name offered in the name box, by its bytes (shown as it reads); handed back byte
   // for byte while the box shows it unchanged. A whole path also sets the folder.
   void setFileName(const std::filesystem::path& name);
-  // Filters "Format files (*.frt)", patterns in parentheses separated by blanks or ';'.
+  // Where the dialog starts, and what it remembers for the next one of its kind ("Kdr.Import"):
+  // the document's folder where it has one that can be read, else the folder a file was last
+  // chosen in by a dialog of this kind in this run, else startFolder's choice. Each file (or
+  // folder) chosen makes its folder the kind's.
+  void setStartFolder(const std::string& kind, const std::filesystem::path& documentFolder = {});
+  // Filters "Format files (*.frt)", patterns in parentheses separated by blanks or ';'. In a
+  // save, the name offered takes the extension of the type chosen (nameFollowsType).
   void setFilters(const QStringList& filters, int selected = 0);
   // Filters that read as their descriptions alone, each with its patterns apart ("Tesk files
   // (*.tesk)" with "*.tesk", "Texts" with "*.txt;*.log"), as a program's filter string gives
@@ -164,7 +170,15 @@ class FileDialog : public QDialog {
   void backToName();
   std::filesystem::path pathOfTyped(const QString& typed) const;
   bool mayTake(std::filesystem::path& target);
+  bool askToReplace(const std::filesystem::path& target);
   void finish(const std::vector<std::filesystem::path>& chosen);
+  // Save: the name in the box takes the extension of the type chosen where that type names
+  // one ("*.tesk"): the name offered (or chosen in the list) always, a typed one when its
+  // extension is one of the dialog's types'. A name without an extension stays.
+  void nameFollowsType();
+  // Save: after a typed folder was entered, the box offers the name it offered before.
+  void offerSaveNameAgain();
+  void rememberChosenFolder() const;
 
   Mode mode_;
   std::filesystem::path folder_;
@@ -185,6 +199,10 @@ class FileDialog : public QDialog {
   std::string renamedTo_;
   // The names the box shows as given or chosen, with the bytes they stand for.
   std::vector<std::pair<QString, std::string>> offered_;
+  // The name a save offered last (given, chosen in the list or following the type), kept
+  // while the user walks through folders by typing their names.
+  std::pair<QString, std::string> saveName_;
+  std::string kind_;
   std::vector<std::filesystem::path> chosen_;
   std::shared_ptr<Listing> pending_;
   bool listAgainAfter_ = false;
@@ -206,5 +224,11 @@ class FileDialog : public QDialog {
 // The folder a dialog starts in: preferred where it is a folder that can be read, else the
 // user's documents folder, else home (never the program's own working folder).
 std::filesystem::path startFolder(const std::filesystem::path& preferred);
+// The start of a dialog of kind (FileDialog::setStartFolder): the document's folder, else
+// the kind's last folder in this run, else startFolder's choice.
+std::filesystem::path startFolderOf(const std::string& kind, const std::filesystem::path& documentFolder = {});
+// The extension a filter names when it names one ("Tesk-8 Files (*.tesk)" gives "tesk");
+// empty for several patterns or a wildcard ("*.*").
+std::string extensionOfFilter(const QString& filter);
 
 }  // namespace platform::ui

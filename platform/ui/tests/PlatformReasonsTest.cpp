@@ -53,6 +53,8 @@ TEST(PlatformReasons, AChineseProgramShowsThePlatformsReasonsInChinese) {
       {"cannot copy folder /a/x to /b/x: a file of that name exists", "无法将文件夹 /a/x 复制到 /b/x：已有同名的文件"},
       {"cannot move /d/Old3.dbd to /d/Db/Old3.dbd: another database has that name",
        "无法将 /d/Old3.dbd 移动到 /d/Db/Old3.dbd：已有另一个数据库使用此名称"},
+      {"cannot name /a/a\xF0\x9F\x93\x8D.ivr as GBK text: a part of it is no GBK text",
+       "无法将 /a/a\xF0\x9F\x93\x8D.ivr 表示为 GBK 文本：其中有一部分不是 GBK 文本"},
       {"C:\\测量\\a.frt: its name is no GBK text\nC:\\测量\\b.frt: its name is no GBK text",
        "C:\\测量\\a.frt：它的名称不是 GBK 文本\nC:\\测量\\b.frt：它的名称不是 GBK 文本"},
       {"COM1: the line was hung up (peer gone or adapter unplugged) while reading",
