@@ -6,6 +6,7 @@
 #include "levelling-report/QuentaTexts.h"
 #include "levelling-report/ReportDlg.h"
 #include "levelling-report/core/LevraSchema.h"
+#include "platform/ui/LabelEditor.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/process/Clock.h"
 #include "platform/text/CrtFormat.h"
@@ -156,7 +157,8 @@ void CQuentaDlg::BuildTemplate() {
   SetControl(kRouteList, m_pRouteList);
   m_pDataList = makeList(area, quentaText(kDataListHeading), 600);
   m_pDataList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  m_pDataList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  // Its rows' labels are edited in place (F2, a click on the selected row of the focused list).
+  new platform::ui::LabelEditor(m_pDataList, {.f2 = true, .clickOnCurrent = true});
   SetControl(kDataList, m_pDataList);
   grid->addWidget(m_pRouteList, 3, 0);
   grid->addWidget(m_pDataList, 3, 1);

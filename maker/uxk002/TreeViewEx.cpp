@@ -1,6 +1,7 @@
 #include "maker/uxk002/TreeViewEx.h"
 
 #include "maker/uxk002/ExplorerView.h"
+#include "platform/ui/LabelEditor.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -13,7 +14,7 @@ CTreeViewEx::CTreeViewEx(QWidget* parent) : View(parent), tree_(new QTreeWidget(
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tree_);
   tree_->setHeaderHidden(true);
-  tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  labels_ = new platform::ui::LabelEditor(tree_, {.f2 = false, .clickOnCurrent = false});
   connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { fillChildren(item); });
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
     if (!building_) OnItemSelected(before, now);
@@ -190,17 +191,9 @@ void CTreeViewEx::RedrawTree(bool keepExpanded, bool keepSelection, bool notify)
   building_ = false;
 }
 
-void CTreeViewEx::AllowEdit(bool allow) {
-  tree_->setEditTriggers(allow ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
-                               : QAbstractItemView::NoEditTriggers);
-}
+void CTreeViewEx::AllowEdit(bool allow) { labels_->setOptions({.f2 = allow, .clickOnCurrent = allow}); }
 
-void CTreeViewEx::ShowSelectionAlways(bool show) {
-  QPalette palette = tree_->palette();
-  if (show)
-    palette.setBrush(QPalette::Inactive, QPalette::Highlight, palette.brush(QPalette::Active, QPalette::Highlight));
-  tree_->setPalette(palette);
-}
+void CTreeViewEx::ShowSelectionAlways(bool show) { showSelectionAlways_ = show; }
 
 bool CTreeViewEx::SwitchView(QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem) {
   TreeItemData* data = GetItemData(newItem);

@@ -25,6 +25,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class CExplorerView;
 
+namespace platform::ui {
+class LabelEditor;
+}
+
 // What the tree keeps with every item.
 struct TreeItemData {
   unsigned type = 0;
@@ -58,10 +62,14 @@ class CTreeViewEx : public platform::ui::View, public CUavClient {
 
   // The tree asks for items again whenever it is rebuilt; there are no stored arrays to keep.
   void StoreItemArrays(bool store) {}
+  // Whether labels are edited in place (F2, a click on the selected item of the focused tree).
   void AllowEdit(bool allow);
   // Whether the Delete key removes the selected item.
   void AllowDelete(bool allow) { allowDelete_ = allow; }
+  // The selection shows whether or not the tree has the focus (drawn in the inactive colour
+  // without it, as every selection of the suite is).
   void ShowSelectionAlways(bool show);
+  bool IsSelectionShownAlways() const { return showSelectionAlways_; }
 
   // The explorer whose right pane the items' panes go to.
   void SetExplorer(CExplorerView* explorer) { explorer_ = explorer; }
@@ -103,5 +111,7 @@ class CTreeViewEx : public platform::ui::View, public CUavClient {
   std::set<QTreeWidgetItem*> filled_;
   unsigned nextId_ = 1;
   bool allowDelete_ = true;
+  bool showSelectionAlways_ = false;
+  platform::ui::LabelEditor* labels_ = nullptr;
   bool building_ = false;
 };

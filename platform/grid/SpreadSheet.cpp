@@ -5,6 +5,7 @@
 #include "platform/grid/NumberWidth.h"
 #include "platform/grid/SheetCell.h"
 #include "platform/text/Numbers.h"
+#include "platform/ui/LabelEditor.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,8 +27,9 @@ constexpr std::size_t kFormatSlots = 256;
 CSpreadSheet::CSpreadSheet(QWidget* parent) : QTableWidget(parent), delegate_(new platform::grid::CellDelegate(this)) {
   setItemDelegate(delegate_);
   setItemPrototype(new Cell);
-  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                  QAbstractItemView::AnyKeyPressed);
+  // F2 and typed keys edit the current cell of the focused grid; a click edits only where its
+  // caller asks (EditMode) and the grid had the focus before the press.
+  labels_ = new platform::ui::LabelEditor(this, {.f2 = false, .clickOnCurrent = false, .grid = true});
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   formatTable_.resize(kFormatSlots);
   connect(horizontalHeader(), &QHeaderView::sectionPressed, this,
@@ -142,10 +144,12 @@ void CSpreadSheet::SetEditMode(bool on) {
       return;
     }
     if (editing_) return;
+    // A click that only brought the focus here edits nothing.
+    if (clicking_ && !labels_->pressFoundFocus()) return;
     // The addressed cell becomes the active cell and is edited.
     if (cellAt(col_, row_)) setCurrentCell(static_cast<int>(row_ - 1), static_cast<int>(col_ - 1));
     const QModelIndex index = currentIndex();
-    if (index.isValid()) edit(index);
+    if (index.isValid()) labels_->edit(index);
     return;
   }
   if (editing_) delegate_->commitAndClose();
@@ -660,7 +664,25 @@ void CSpreadSheet::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QTableWidget::mousePressEvent(event);
-  if (index.isValid() && event->button() == Qt::LeftButton) emit Click(col, row);
+  if (index.isValid() && event->button() == Qt::LeftButton) {
+    clicking_ = true;
+    emit Click(col, row);
+    clicking_ = false;
+  }
+}
+
+void CSpreadSheet::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTableWidget::mouseDoubleClickEvent(event);
+  // A double click on a cell edits it, as in a spreadsheet.
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && index.isValid() && !editing_ && index == currentIndex())
+    labels_->edit(index);
+}
+
+bool CSpreadSheet::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  const bool opened = QTableWidget::edit(index, trigger, event);
+  if (opened) labels_->opened(index);
+  return opened;
 }
 
 void CSpreadSheet::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

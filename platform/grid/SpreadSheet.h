@@ -28,6 +28,10 @@ class QPainter;
 
 class QPrinter;
 
+namespace platform::ui {
+class LabelEditor;
+}
+
 namespace platform::grid {
 
 enum CellType : short { TypeText = 1, TypeFloat = 2, TypeInteger = 3, TypeComboBox = 8, TypePicture = 9 };
@@ -88,6 +92,7 @@ class CSpreadSheet : public QTableWidget {
   Q_OBJECT
 
  public:
+  using QTableWidget::edit;
   explicit CSpreadSheet(QWidget* parent = nullptr);
   ~CSpreadSheet() override;
 
@@ -245,6 +250,9 @@ class CSpreadSheet : public QTableWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // Every edit opens through platform/ui's label editor, which ends it as the hand expects.
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
@@ -313,6 +321,8 @@ class CSpreadSheet : public QTableWidget {
   long col_ = 1, row_ = 1, col2_ = 1, row2_ = 1;
   bool blockMode_ = false;
   long enterAction_ = platform::grid::EnterStay;
+  platform::ui::LabelEditor* labels_ = nullptr;
+  bool clicking_ = false;  // a Click event is being sent
   bool editing_ = false;
   bool editChanged_ = false;
   long editCol_ = 0, editRow_ = 0;

@@ -35,6 +35,18 @@ ScopedPort::ScopedPort(PromptPort* p) : previous_(port()) { setPort(p); }
 
 ScopedPort::~ScopedPort() { setPort(previous_); }
 
+std::vector<Answer> answersOf(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok: return {Answer::Ok};
+    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+  }
+  return {Answer::Ok};
+}
+
 Answer defaultAnswer(Buttons buttons) {
   switch (buttons) {
     case Buttons::Ok:

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::prompt {
 
@@ -28,8 +29,10 @@ struct Message {
   // Unset: the safe answer of the buttons. A question whose safe answer is Yes or OK (it
   // destroys nothing and the work it belongs to expects to go on) says so here.
   std::optional<Answer> unanswered;
-  // The button Enter presses. Unset: the first (defaultAnswer of the buttons). A question
-  // whose answer Yes destroys something names its safe answer here.
+  // The button Enter presses. Unset: the first (defaultAnswer of the buttons), as Windows
+  // makes it. A question the suite asks of its own before something it destroys or discards
+  // names the answer that keeps the data here (and leaves unanswered to the safe answer);
+  // the questions of the system keep their callers' default.
   std::optional<Answer> defaultButton;
 };
 
@@ -72,6 +75,9 @@ Answer showGbk(const std::string& gbkText, const std::string& gbkCaption, Button
 bool isSilenced(const std::string& name);
 void clearSilenced(const std::string& name);
 
+// The answers of buttons, in the order the box shows them (Windows' order: Yes before No,
+// Abort before Retry before Ignore).
+std::vector<Answer> answersOf(Buttons buttons);
 // The default button's answer (the first button, the one Enter presses): Ok, Ok, Yes, Yes,
 // Retry, Abort.
 Answer defaultAnswer(Buttons buttons);

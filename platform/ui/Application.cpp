@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/InactiveSelection.h"
+
 #include "platform/fs/Path.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/registry/AppProfile.h"
@@ -51,6 +53,8 @@ Application::Application(const std::string& profileName) {
   // Engines show the platform's reasons as the program does.
   prompt::setReasonTable(&shownReason);
   installInputTracker();
+  // A pane without the focus draws its selection grey, as on Windows.
+  DrawInactiveSelectionsGrey();
   registry::setProfileName(profileName);
   QCoreApplication::setApplicationName(QString::fromStdString(profileName));
   QCoreApplication::setApplicationVersion(QStringLiteral(TERRAK_PROGRAM_VERSION));

@@ -1,5 +1,6 @@
 #include "platform/ui/Dialog.h"
 
+#include "platform/ui/DialogOwner.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/WindowSizes.h"
 
@@ -56,6 +57,7 @@ void Dialog::destroyWindow() {
 }
 
 int Dialog::DoModal() {
+  OwnDialog(*this);
   if (!makeWindow()) return -1;
   ending_ = false;
   int result = exec();

@@ -9,6 +9,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/FileDialogListing.h"
 #include "platform/ui/FileDialogTexts.h"
+#include "platform/ui/LabelEditor.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/ui/Window.h"
@@ -226,8 +227,9 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
   });
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] { onSelectionChanged(); });
   connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { activate(item); });
-  // An edit in place ends once the editor closes, its text committed (Enter, the focus gone)
-  // or not (Escape).
+  // An edit in place (F2, the dialog's own key) ends once the editor closes, its text
+  // committed (Enter, a click in the list) or not (Escape, Alt, the focus gone elsewhere).
+  labels_ = new LabelEditor(list_, {.f2 = false, .clickOnCurrent = false});
   connect(list_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { finishRename(); });
   resize(640, 420);
   setFilters({});
@@ -447,7 +449,7 @@ void FileDialog::startRename() {
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setText(editedText(item));
   }
-  list_->editItem(item);
+  if (!labels_->edit(list_->indexFromItem(item))) finishRename();
 }
 
 void FileDialog::finishRename() {

@@ -39,6 +39,8 @@ class QTreeWidget;
 
 namespace platform::ui {
 
+class LabelEditor;
+
 class FileDialog : public QDialog {
   Q_OBJECT
 
@@ -193,6 +195,7 @@ class FileDialog : public QDialog {
   DeleteRows deleteRows_;
   RenameRow renameRow_;
   // The row being renamed in place and what it read before.
+  LabelEditor* labels_ = nullptr;
   QListWidgetItem* renaming_ = nullptr;
   QString renamingText_;
   // The name, as bytes, of the row renamed last, chosen once the folder is read again.

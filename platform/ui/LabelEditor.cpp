@@ -58,6 +58,14 @@ LabelEditor::LabelEditor(QAbstractItemView* view, Options options)
 
 LabelEditor::~LabelEditor() { disarm(); }
 
+void LabelEditor::setOptions(Options options) {
+  options_ = options;
+  if (QAbstractItemView* view = this->view())
+    view->setEditTriggers(options_.grid ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                        : QAbstractItemView::NoEditTriggers);
+  if (!options_.clickOnCurrent) clickDelay_.stop();
+}
+
 QAbstractItemView* LabelEditor::view() const { return qobject_cast<QAbstractItemView*>(viewObject_); }
 
 bool LabelEditor::focusWithinView() const {
@@ -95,6 +103,9 @@ void LabelEditor::arm(QWidget* editor, const QModelIndex& index) {
   disarm();
   editor_ = editor;
   index_ = index;
+  // The caller's own hold on the editor first (a window procedure that takes its events):
+  // this editor's filters, installed after, hear the hand before it.
+  if (prepare_) prepare_(editor);
   editor->installEventFilter(this);
   for (QWidget* child : editor->findChildren<QWidget*>()) child->installEventFilter(this);
   QAbstractItemView* view = this->view();
@@ -111,7 +122,6 @@ void LabelEditor::arm(QWidget* editor, const QModelIndex& index) {
       if (closed == editor_) disarm();
     });
   modelConnections_ << connect(editor, &QObject::destroyed, this, [this] { disarm(); });
-  if (prepare_) prepare_(editor);
 }
 
 void LabelEditor::disarm() {
@@ -178,6 +188,7 @@ bool LabelEditor::viewEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress: {
       clickDelay_.stop();
+      focusTakenByMouse_ = false;
       const auto* key = static_cast<QKeyEvent*>(event);
       if (options_.f2 && !options_.grid && key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
         edit(view()->currentIndex());
@@ -200,7 +211,7 @@ bool LabelEditor::viewportEvent(QEvent* event) {
     case QEvent::MouseButtonPress: {
       clickDelay_.stop();
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      pressFoundFocus_ = focusWithinView() && !focusTakenByMouse_;
+      pressFoundFocus_ = focusWithinView() && !std::exchange(focusTakenByMouse_, false);
       pressAt_ = mouse->position().toPoint();
       pressIndex_ = view->indexAt(pressAt_);
       pressOnCurrent_ = mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier &&

@@ -47,6 +47,10 @@ class LabelEditor : public QObject {
   LabelEditor(const LabelEditor&) = delete;
   LabelEditor& operator=(const LabelEditor&) = delete;
 
+  // Changes how edits start (a view whose label editing is switched on and off).
+  void setOptions(Options options);
+  const Options& options() const { return options_; }
+
   // Starts editing index now, ending an edit that runs (cancelled). False when the view or
   // its delegate opened no editor (the item may not be renamed).
   bool edit(const QModelIndex& index);

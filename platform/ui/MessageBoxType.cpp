@@ -25,16 +25,35 @@ prompt::Icon iconOf(unsigned type) {
   }
 }
 
+prompt::Answer defaultButtonOf(unsigned type) {
+  const std::vector<prompt::Answer> answers = prompt::answersOf(buttonsOf(type));
+  const std::size_t index = (type & 0xF00) >> 8;
+  return index < answers.size() ? answers[index] : answers.front();
+}
+
+namespace {
+
+prompt::Message messageOf(unsigned type) {
+  prompt::Message message;
+  message.buttons = buttonsOf(type);
+  message.icon = iconOf(type);
+  message.defaultButton = defaultButtonOf(type);
+  return message;
+}
+
+}  // namespace
+
 int AfxMessageBox(const std::string& text, unsigned type, const std::string& caption) {
-  return static_cast<int>(prompt::show(text, caption, buttonsOf(type), iconOf(type)));
+  prompt::Message message = messageOf(type);
+  message.text = text;
+  message.caption = caption;
+  return static_cast<int>(prompt::show(message));
 }
 
 int AfxMessageBox(unsigned stringId, unsigned type) {
-  prompt::Message message;
+  prompt::Message message = messageOf(type);
   message.text = strings::loadString(stringId);
   message.stringId = stringId;
-  message.buttons = buttonsOf(type);
-  message.icon = iconOf(type);
   return static_cast<int>(prompt::show(message));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/PropertySheet.h"
 
+#include "platform/ui/DialogOwner.h"
+
 #include "platform/strings/StringTable.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/PropertyPage.h"
@@ -210,6 +212,7 @@ bool PropertySheet::Create(QWidget* parent) {
 }
 
 int PropertySheet::DoModal() {
+  OwnDialog(*this);
   if (!prepareRun()) return -1;
   int result = exec();
   for (const Entry& entry : pages_)

@@ -111,11 +111,16 @@ prompt::Reply QtPromptPort::askOnGuiThread(const prompt::Message& message) {
   // The buttons speak the message's language: a Chinese message of a program whose own texts
   // are English ("本程序已经启动！") is not answered with "OK".
   const bool chinese = readsAsChinese(box.text());
+  // Enter presses the message's default button: the first one unless the question names its
+  // own (Windows' rule, which QMessageBox's own choice does not follow for every set).
+  const prompt::Answer enter = prompt::defaultAnswer(message);
   for (const auto& [button, answer] : buttonsFor(message.buttons)) {
     QPushButton* added = box.addButton(button);
     if (chinese && !chineseButtonText(button).isEmpty()) added->setText(chineseButtonText(button));
     answers.emplace_back(added, answer);
-    if (message.defaultButton == answer) box.setDefaultButton(added);
+    if (answer == enter) box.setDefaultButton(added);
+    // The close box and Escape give what nobody's answer gives.
+    if (answer == prompt::unansweredAnswer(message)) box.setEscapeButton(added);
   }
   QCheckBox* silence = nullptr;
   if (!message.name.empty()) {

@@ -116,8 +116,10 @@ bool CMainFrame::mayDropCurrentView() {
   if (editor && editor->HasUnsavedChanges()) question = kTextDiscardChanges;
   else if (terminal && terminal->HasUnsavedRecords()) question = kTextDiscardReceived;
   if (question == 0) return true;
-  return halvoBox(question, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question) ==
-         platform::prompt::Answer::Yes;
+  // Questions of our own before unsaved rows or records are dropped: Enter, the close box
+  // and nobody's answer keep them.
+  return halvoBox(question, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question, 0,
+                  platform::prompt::Answer::No) == platform::prompt::Answer::Yes;
 }
 
 bool CMainFrame::switchTo(View* view) {

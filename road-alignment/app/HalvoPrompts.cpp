@@ -26,8 +26,9 @@ std::string text(unsigned id) {
 
 }  // namespace
 
-Answer halvoBox(unsigned textId, Buttons buttons, Icon icon, unsigned captionId) {
+Answer halvoBox(unsigned textId, Buttons buttons, Icon icon, unsigned captionId, std::optional<Answer> defaultButton) {
   Message message;
+  message.defaultButton = defaultButton;
   message.text = text(textId);
   message.caption = text(captionId ? captionId : kTextNotice);
   message.buttons = buttons;

@@ -5,15 +5,18 @@
 
 #include <QString>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class QWidget;
 
 namespace halvo {
 
-// A text of the string table in a box captioned captionId (default "温馨提示！").
+// A text of the string table in a box captioned captionId (default "温馨提示！"); Enter presses
+// the first button, or the one defaultButton names.
 platform::prompt::Answer halvoBox(unsigned textId, platform::prompt::Buttons buttons = platform::prompt::Buttons::Ok,
-                                  platform::prompt::Icon icon = platform::prompt::Icon::None, unsigned captionId = 0);
+                                  platform::prompt::Icon icon = platform::prompt::Icon::None, unsigned captionId = 0,
+                                  std::optional<platform::prompt::Answer> defaultButton = std::nullopt);
 // A text with %1 and %2 filled in, captioned "错误！"; a reason of the platform among them
 // (platform/fs's, the serial line's) reads in the program's language, names and numbers as
 // they are.

@@ -162,6 +162,21 @@ std::vector<Pattern> appendOpenPatterns() {
 
 std::vector<Pattern> messageBoxPatterns() { return {{Form::Words, "QMessageBox", re(R"(\bQMessageBox\b)")}}; }
 
+// An in-place editor started its own way: Qt's edit triggers other than none, an item
+// edited or an editor opened by a call of the view's. A label editor (named ...labels) may
+// start one.
+std::vector<Pattern> editorStartPatterns() {
+  return {
+      {Form::Words, "setEditTriggers",
+       re(R"(\bsetEditTriggers\s*\((?!\s*(QAbstractItemView::)?NoEditTriggers\s*\)))")},
+      {Form::Words, "Clicked|Pressed|CurrentChanged|AllEditTriggers",
+       re(R"(\b(QAbstractItemView|EditTrigger)::(DoubleClicked|SelectedClicked|EditKeyPressed|AnyKeyPressed|CurrentChanged|AllEditTriggers)\b)")},
+      {Form::Words, "editItem|openPersistentEditor", re(R"(\b(editItem|openPersistentEditor)\s*\()")},
+      {Form::Words, "edit", re(R"((\.|->)\s*edit\s*\(\s*[^)\s])"),
+       "abels->edit|abels_->edit|abels().edit|abels()->edit|abels.edit|abels_.edit"},
+  };
+}
+
 constexpr std::string_view kSeparatorWhy =
     "a separator searched byte by byte: 0x5C may be the second byte of a GBK character (乗 is 0x81 0x5C); "
     "search a name with NameSeparators.h, GBK text with Gbk.h gbkFindFirstOf/gbkFindLastOf";
@@ -175,6 +190,11 @@ constexpr std::string_view kGbkAsAsciiWhy =
 constexpr std::string_view kAppendOpenWhy =
     "a file opened for appending its own way: no link, held file or file the operation reads is refused; "
     "append through platform/fs AppendFile.h (appendingTo with the operation's sources)";
+
+constexpr std::string_view kEditorStartWhy =
+    "an in-place editor started its own way: start and end it through platform/ui's LabelEditor (edit, or "
+    "opened from a view's own edit()), which starts only in a view that had the focus and commits only on "
+    "Return or a click inside";
 
 constexpr std::string_view kMessageBoxWhy =
     "a message box of its own: ask and tell through platform/prompt (prompt::show with a Message: text, caption, "
@@ -191,6 +211,7 @@ const std::vector<Rule>& rules() {
       Rule{"gbk-as-ascii", kGbkAsAsciiWhy, gbkAsAsciiPatterns()},
       Rule{"append-open", kAppendOpenWhy, appendOpenPatterns(), "platform/fs/AppendFile.cpp"},
       Rule{"message-box", kMessageBoxWhy, messageBoxPatterns(), "platform/ui/QtPromptPort.cpp"},
+      Rule{"editor-start", kEditorStartWhy, editorStartPatterns(), "platform/ui/LabelEditor.cpp"},
   };
   return all;
 }

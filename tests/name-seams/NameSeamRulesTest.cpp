@@ -84,6 +84,14 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
       {R"(QMessageBox::warning(this, caption, QString::fromUtf8("无法保存"));)", "message-box"},
       {R"(QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, this);)", "message-box"},
       {R"(auto* box = new QMessageBox(this);)", "message-box"},
+      {R"(setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);)", "editor-start"},
+      {R"(m_pDataList->setEditTriggers(QAbstractItemView::DoubleClicked);)", "editor-start"},
+      {R"(view->setEditTriggers(triggers);)", "editor-start"},
+      {R"(if (trigger == QAbstractItemView::SelectedClicked) return false;)", "editor-start"},
+      {R"(m_tree->editItem(child);)", "editor-start"},
+      {R"(list->openPersistentEditor(item);)", "editor-start"},
+      {R"(m_pTree->edit(index);)", "editor-start"},
+      {R"(view.edit(view.currentIndex());)", "editor-start"},
   };
   for (const auto& c : cases) EXPECT_EQ(rulesOf(c.line), c.rule) << c.line;
 }
@@ -128,6 +136,13 @@ TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
       R"(prompt::show(text, caption, prompt::Buttons::YesNo, prompt::Icon::Warning);)",
       R"(// asked through platform/prompt, never a QMessageBox of its own)",
       R"(const char* kind = "QMessageBox";)",
+      R"(view->setEditTriggers(QAbstractItemView::NoEditTriggers);)",
+      R"(setEditTriggers(NoEditTriggers);)",
+      R"(if (!labels_->edit(list_->indexFromItem(item))) finishRename();)",
+      R"(return m_pLabels->edit(ViewIndex(hItem));)",
+      R"(tree->Labels().edit(index);)",
+      R"(QLineEdit* line = field(0).edit();)",
+      R"(const bool opened = QTreeWidget::edit(index, trigger, event);)",
   };
   for (const char* line : lines) EXPECT_EQ(rulesOf(line), "") << line;
 }
@@ -199,6 +214,13 @@ TEST(NameSeamRules, MessageBoxesAreShownOnlyByThePromptPort) {
   EXPECT_EQ(nameseams::findingsOf("platform/ui/FileDialog.cpp", line).size(), 1u);
   EXPECT_EQ(nameseams::findingsOf("platform/ui/QtPromptPortHelper.cpp", line).size(), 1u);
   EXPECT_EQ(nameseams::findingsOf("platform/ui/QtPromptPort.cpp.orig", line).size(), 1u);
+}
+
+TEST(NameSeamRules, EditorsAreStartedOnlyByTheLabelEditor) {
+  const std::string line = "view->setEditTriggers(QAbstractItemView::AnyKeyPressed);";
+  EXPECT_TRUE(nameseams::findingsOf("platform/ui/LabelEditor.cpp", line).empty());
+  EXPECT_EQ(nameseams::findingsOf("platform/grid/SpreadSheet.cpp", line).size(), 1u);
+  EXPECT_EQ(nameseams::findingsOf("platform/ui/LabelEditorHelper.cpp", line).size(), 1u);
 }
 
 TEST(NameSeamRules, ReadTheExceptionListByFileAndAnchor) {

@@ -8,9 +8,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <cstdlib>
+#include <functional>
 
 namespace hand {
 
@@ -46,9 +52,11 @@ inline QWidget* focus() {
   return widget != nullptr ? widget : QApplication::activeWindow();
 }
 
-// Text typed where the keyboard focus is.
+// Text typed where the keyboard focus is, each character where the focus is then (a typed
+// letter may open an editor that takes the next).
 inline void type(const QString& text) {
-  if (QWidget* widget = focus()) QTest::keyClicks(widget, text);
+  for (const QChar c : text)
+    if (QWidget* widget = focus()) QTest::keyClicks(widget, QString(c));
 }
 
 inline void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -69,5 +77,52 @@ inline bool activate(QWidget* window) {
   QApplication::setActiveWindow(window);
   return QTest::qWaitForWindowActive(window, 20000);
 }
+
+// The colour the selected item at index shows on the screen, near its right end (beside its
+// text).
+inline QColor drawnSelection(QAbstractItemView* view, const QModelIndex& index) {
+  const QRect item = view->visualRect(index) & view->viewport()->rect();
+  return view->viewport()->grab().toImage().pixelColor(item.right() - 3, item.center().y());
+}
+
+// Whether two colours differ as a user sees them (more than a style's shading).
+inline bool unlike(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
+}
+
+// The next message box that comes up, answered by act as a hand answers it (a key where its
+// focus is, its close box); its text is kept. Lives as long as the step that waits for it.
+class NextBox {
+ public:
+  explicit NextBox(std::function<void(QMessageBox&)> act) : act_(std::move(act)) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible() || shown_) return;
+      shown_ = true;
+      text_ = box->text();
+      poll_.stop();
+      act_(*box);
+    });
+    poll_.start(20);
+  }
+  bool shown() const { return shown_; }
+  const QString& text() const { return text_; }
+
+ private:
+  std::function<void(QMessageBox&)> act_;
+  QTimer poll_;
+  bool shown_ = false;
+  QString text_;
+};
+
+// A key pressed where the box's focus is (Enter: the box's default button).
+inline void pressOn(QMessageBox& box, Qt::Key key) {
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr || (target != &box && !box.isAncestorOf(target))) target = &box;
+  QTest::keyClick(target, key);
+}
+
+// The box's close box: the window closed without a button.
+inline void closeBox(QMessageBox& box) { box.close(); }
 
 }  // namespace hand

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 
@@ -111,6 +112,81 @@ bool WindowManager::mapped(QWidget* window) {
   std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
       xcb_get_window_attributes_reply(x, cookie, nullptr), &std::free);
   return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+namespace {
+
+xcb_atom_t atomOf(xcb_connection_t* x, const std::string& name) {
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+      xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr),
+      &std::free);
+  return atom ? atom->atom : XCB_ATOM_NONE;
+}
+
+std::string nameOf(xcb_connection_t* x, xcb_atom_t atom) {
+  std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&std::free)> reply(
+      xcb_get_atom_name_reply(x, xcb_get_atom_name(x, atom), nullptr), &std::free);
+  if (!reply) return {};
+  return std::string(xcb_get_atom_name_name(reply.get()),
+                     static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
+}
+
+}  // namespace
+
+std::vector<std::string> WindowManager::allowedActions(QWidget* window) {
+  std::vector<std::string> actions;
+  xcb_connection_t* x = connection();
+  if (x == nullptr) return actions;
+  const xcb_atom_t property = atomOf(x, "_NET_WM_ALLOWED_ACTIONS");
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(
+          x, xcb_get_property(x, 0, static_cast<xcb_window_t>(window->winId()), property, XCB_ATOM_ATOM, 0, 64), nullptr),
+      &std::free);
+  if (!reply) return actions;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  const int count = xcb_get_property_value_length(reply.get()) / static_cast<int>(sizeof(xcb_atom_t));
+  const std::string prefix = "_NET_WM_ACTION_";
+  for (int i = 0; i < count; ++i) {
+    std::string name = nameOf(x, atoms[i]);
+    if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    actions.push_back(name);
+  }
+  return actions;
+}
+
+WindowManager::Buttons WindowManager::askedButtons(QWidget* window) {
+  Buttons buttons;
+  xcb_connection_t* x = connection();
+  if (x == nullptr) return buttons;
+  const xcb_atom_t property = atomOf(x, "_MOTIF_WM_HINTS");
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(x, xcb_get_property(x, 0, static_cast<xcb_window_t>(window->winId()), property, property, 0, 5),
+                             nullptr),
+      &std::free);
+  if (!reply || xcb_get_property_value_length(reply.get()) < static_cast<int>(3 * sizeof(uint32_t))) return buttons;
+  const auto* hints = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  // flags, functions, decorations: MWM_HINTS_FUNCTIONS 1, MWM_HINTS_DECORATIONS 2; functions
+  // ALL 1, MINIMIZE 8, MAXIMIZE 16; decorations ALL 1, MINIMIZE 32, MAXIMIZE 64.
+  const uint32_t flags = hints[0], functions = hints[1], decorations = hints[2];
+  const bool allFunctions = !(flags & 1) || (functions & 1);
+  const bool allDecorations = !(flags & 2) || (decorations & 1);
+  buttons.minimise = allFunctions || (functions & 8) || allDecorations || (decorations & 32);
+  buttons.maximise = allFunctions || (functions & 16) || allDecorations || (decorations & 64);
+  return buttons;
+}
+
+unsigned long WindowManager::transientFor(QWidget* window) {
+  xcb_connection_t* x = connection();
+  if (x == nullptr) return 0;
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(x,
+                             xcb_get_property(x, 0, static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                                              XCB_ATOM_WINDOW, 0, 1),
+                             nullptr),
+      &std::free);
+  if (!reply || xcb_get_property_value_length(reply.get()) < static_cast<int>(sizeof(xcb_window_t))) return 0;
+  return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
 bool WindowManager::waitMapped(QWidget* window) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -24,6 +25,18 @@ class WindowManager {
   static bool mapped(QWidget* window);
   // Waits (a generous bound for a loaded machine, not a speed test) until window is mapped.
   static bool waitMapped(QWidget* window);
+  // What the window manager lets the user do with window (_NET_WM_ALLOWED_ACTIONS: "maximize",
+  // "minimize", "close", ... in lower case, without the _NET_WM_ACTION_ prefix).
+  static std::vector<std::string> allowedActions(QWidget* window);
+  // The minimise and maximise buttons window asks for (_MOTIF_WM_HINTS, which Windows-like
+  // window managers follow; openbox keeps its own for dialogs and resizable windows).
+  struct Buttons {
+    bool minimise = true;
+    bool maximise = true;
+  };
+  static Buttons askedButtons(QWidget* window);
+  // The window window stays above (WM_TRANSIENT_FOR), 0 for none.
+  static unsigned long transientFor(QWidget* window);
 };
 
 }  // namespace testsupport

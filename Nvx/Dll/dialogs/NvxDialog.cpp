@@ -1,5 +1,7 @@
 #include "Nvx/Dll/dialogs/NvxDialog.h"
 
+#include "platform/ui/DialogOwner.h"
+
 #include "Nvx/Dll/NvxClockTimer.h"
 #include "Nvx/Dll/NvxHelpApp.h"
 #include "Nvx/Dll/NvxMessages.h"
@@ -39,6 +41,7 @@ int CNvxDialog::DoModal(HINSTANCE module) {
   int result = -1;
   m_bEnded = FALSE;
   try {
+    platform::ui::OwnDialog(*this);
     setWindowModality(Qt::ApplicationModal);
     if (CreateFromTemplate(*bytes, parentWidget(), module)) {
       result = 0;

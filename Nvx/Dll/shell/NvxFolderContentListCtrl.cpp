@@ -5,9 +5,9 @@
 #include "Nvx/Dll/NvxSubclassWnd.h"
 #include "Nvx/Dll/controls/NvxEditString.h"
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
-#include "Nvx/Dll/views/NvxLabelEditKeys.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/ItemViews.h"
+#include "platform/ui/LabelEditor.h"
 #include "platform/ui/Window.h"
 
 #include <QContextMenuEvent>
@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include <utility>
@@ -27,6 +28,26 @@ namespace {
 // paints and takes the mouse when a dialog hooks the viewport's window (a validating
 // dialog hooks every window of its controls). A hooked window's events reach the widget
 // itself past every event filter: the watcher (the list control) sees them here too.
+// The editor of a row's name (column 0): the name as the edit began; what the user commits
+// goes back to the list, which renames once the editor has closed.
+class NameDelegate : public QStyledItemDelegate {
+ public:
+  NameDelegate(CNvxFolderContentListCtrl* list, QObject* parent) : QStyledItemDelegate(parent), m_list(list) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    return m_list->BeginLabelEdit(index.row()) ? new QLineEdit(parent) : nullptr;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex&) const override {
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && !line->isModified())
+      line->setText(m_list->EditedLabel());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) m_list->TakeTypedLabel(line->text());
+  }
+
+ private:
+  CNvxFolderContentListCtrl* m_list;
+};
+
 template <class View>
 class HookableView : public View {
  public:
@@ -71,11 +92,20 @@ CNvxFolderContentListCtrl::CNvxFolderContentListCtrl(QWidget* parent) : QWidget(
   m_pDetails->header()->setSortIndicatorShown(true);
   m_pDetails->header()->setSectionsMovable(false);
   for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_pIcons), static_cast<QAbstractItemView*>(m_pDetails)}) {
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
     m_pStack->addWidget(view);
+    auto* names = new NameDelegate(this, view);
+    view->setItemDelegateForColumn(0, names);
+    connect(names, &QAbstractItemDelegate::closeEditor, this, [this] { FinishLabelEdit(); });
+    // F2 is the list's own key (a beep where nothing may be renamed).
+    auto* labels = new platform::ui::LabelEditor(view, {.f2 = false, .clickOnCurrent = true});
+    labels->setPrepare([this](QWidget* editor) {
+      m_pLabelEdit = qobject_cast<QLineEdit*>(editor);
+      SubclassEditControl();
+    });
+    (view == m_pIcons ? m_pIconLabels : m_pDetailLabels) = labels;
   }
   ApplyStyle();
 }
@@ -233,24 +263,20 @@ void CNvxFolderContentListCtrl::NotifySelection() {
 // Labels -----------------------------------------------------------------------------------
 
 BOOL CNvxFolderContentListCtrl::EditLabel(int item) {
-  if (!m_pOwner || !m_pModel || item < 0 || item >= GetItemCount() || !(m_dwStyle & kStyleEditLabels)) return FALSE;
-  const int record = m_pOwner->ScreenItemToReal(item);
-  if (record < 0 || !m_pOwner->GetScreenItemData(item).bCanRename) return FALSE;
-  EndLabelEdit(FALSE);
-  QAbstractItemView* view = CurrentView();
-  const QModelIndex index = m_pModel->index(item, 0);
-  view->scrollTo(index);
-  auto* edit = new QLineEdit(view->viewport());
+  if (!m_pModel || item < 0 || item >= GetItemCount()) return FALSE;
+  platform::ui::LabelEditor* labels = CurrentView() == m_pIcons ? m_pIconLabels : m_pDetailLabels;
+  return labels->edit(m_pModel->index(item, 0)) ? TRUE : FALSE;
+}
+
+BOOL CNvxFolderContentListCtrl::BeginLabelEdit(int row) {
+  if (!m_pOwner || !m_pModel || row < 0 || row >= GetItemCount() || !(m_dwStyle & kStyleEditLabels)) return FALSE;
+  if (m_nEditRecord >= 0) return FALSE;
+  const int record = m_pOwner->ScreenItemToReal(row);
+  if (record < 0 || !m_pOwner->GetScreenItemData(row).bCanRename) return FALSE;
   // The name as it reads: unchanged, it keeps its bytes (only a changed label renames).
-  edit->setText(platform::text::editedFileName(m_pOwner->GetScreenItemData(item).strDisplayName));
-  edit->setGeometry(view->visualRect(index));
-  m_pLabelEdit = edit;
+  m_strEditOriginal = platform::text::editedFileName(m_pOwner->GetScreenItemData(row).strDisplayName);
   m_nEditRecord = record;
-  m_strEditOriginal = edit->text();
-  SubclassEditControl();
-  edit->selectAll();
-  edit->show();
-  edit->setFocus();
+  m_strTyped.reset();
   return TRUE;
 }
 
@@ -264,32 +290,32 @@ void CNvxFolderContentListCtrl::SubclassEditControl() {
   const QString text = m_pLabelEdit->text();
   const HWND window = platform::ui::windowHandle(m_pLabelEdit);
   if (!m_pEditLabel->SubclassWindow(window)) return;
-  if (!m_pLabelKeys) m_pLabelKeys = std::make_unique<CNvxLabelEditKeys>([this](bool bKeep) { EndLabelEdit(bKeep); });
-  m_pLabelKeys->HookWindow(window);
   // A name GBK cannot hold stays as it was: the text edit would change it.
   if (const std::optional<std::string> gbk = platform::text::toGbkStrict(text)) m_pEditLabel->SetString(*gbk);
 }
 
 void CNvxFolderContentListCtrl::ReleaseLabelEditor() {
-  if (m_pLabelKeys) m_pLabelKeys->UnhookWindow();
   if (m_pEditLabel && m_pEditLabel->GetSafeHwnd()) m_pEditLabel->UnsubclassWindow();
 }
 
 void CNvxFolderContentListCtrl::EndLabelEdit(BOOL bAccept) {
-  if (!m_pLabelEdit) return;
-  const QString typed = m_pLabelEdit->text();
-  const std::string text = platform::text::toFileName(typed);
-  const bool unchanged = typed == m_strEditOriginal;
-  const int record = m_nEditRecord;
+  for (platform::ui::LabelEditor* labels : {m_pIconLabels, m_pDetailLabels}) {
+    if (labels == nullptr || !labels->editing()) continue;
+    if (bAccept)
+      labels->commit();
+    else
+      labels->cancel();
+  }
+}
+
+void CNvxFolderContentListCtrl::FinishLabelEdit() {
+  const std::optional<QString> typed = std::exchange(m_strTyped, std::nullopt);
+  const int record = std::exchange(m_nEditRecord, -1);
   ReleaseLabelEditor();
-  m_pLabelEdit->hide();
-  m_pLabelEdit->deleteLater();
   m_pLabelEdit = nullptr;
-  m_nEditRecord = -1;
-  CurrentView()->setFocus();
   // Cancelled, no text or the label as it was: the old name stays and nothing is renamed.
-  if (!bAccept || text.empty() || unchanged || !m_pOwner) return;
-  m_pOwner->RenameItem(record, text);
+  if (!typed || typed->isEmpty() || *typed == m_strEditOriginal || record < 0 || !m_pOwner) return;
+  m_pOwner->RenameItem(record, platform::text::toFileName(*typed));
 }
 
 // Keys, clicks and menus -------------------------------------------------------------------

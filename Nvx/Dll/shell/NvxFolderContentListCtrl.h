@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CNvxEditString;
@@ -26,6 +27,10 @@ class QAbstractItemModel;
 class QAbstractItemView;
 class QItemSelection;
 class QItemSelectionModel;
+
+namespace platform::ui {
+class LabelEditor;
+}
 class QListView;
 class QStackedLayout;
 class QTreeView;
@@ -74,11 +79,18 @@ class NVX_API CNvxFolderContentListCtrl : public QWidget {
   BOOL IsSelectingAll() const { return m_bSelectingAll; }
 
   // In-place label editing of an item whose record can be renamed, with the library's text
-  // edit (CNvxEditString, in-place) over the label's line edit.
+  // edit (CNvxEditString, in-place) over the label's line edit, in platform/ui's label
+  // editor (F2, the rename verb, a click on the focused item of the focused list).
   BOOL EditLabel(int item);
   // Ends the edit: with bAccept the text goes to the owner's rename.
   void EndLabelEdit(BOOL bAccept);
   QLineEdit* GetLabelEdit() const { return m_pLabelEdit; }
+  // LVN_BEGINLABELEDIT of row's label: TRUE when it may be edited (the edit begins).
+  BOOL BeginLabelEdit(int row);
+  // The label's text as the edit begins.
+  const QString& EditedLabel() const { return m_strEditOriginal; }
+  // The text the user committed (the rename follows once the editor has closed).
+  void TakeTypedLabel(const QString& typed) { m_strTyped = typed; }
   CNvxEditString* GetLabelEditor() const { return m_pEditLabel.get(); }
   // Attaches the text edit to the current label editor.
   void SubclassEditControl();
@@ -97,6 +109,8 @@ class NVX_API CNvxFolderContentListCtrl : public QWidget {
   void ApplyStyle();
   void NotifySelection();
   void ReleaseLabelEditor();
+  // The editor closed: a committed, changed name goes to the owner's rename.
+  void FinishLabelEdit();
 
   CNvxFolderContentView* m_pOwner = nullptr;
   QAbstractItemModel* m_pModel = nullptr;
@@ -106,9 +120,11 @@ class NVX_API CNvxFolderContentListCtrl : public QWidget {
   QTreeView* m_pDetails = nullptr;
   QPointer<QLineEdit> m_pLabelEdit;
   std::unique_ptr<CNvxEditString> m_pEditLabel;
-  std::unique_ptr<CNvxSubclassWnd> m_pLabelKeys;
+  platform::ui::LabelEditor* m_pIconLabels = nullptr;
+  platform::ui::LabelEditor* m_pDetailLabels = nullptr;
   int m_nEditRecord = -1;
   QString m_strEditOriginal;  // the label as the edit began
+  std::optional<QString> m_strTyped;  // what the user committed
   DWORD m_dwStyle = LVS_REPORT | LVS_SHOWSELALWAYS;
   BOOL m_bSelectingAll = FALSE;
 };

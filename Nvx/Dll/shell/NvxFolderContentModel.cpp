@@ -145,6 +145,12 @@ int CNvxFolderContentModel::rowCount(const QModelIndex& parent) const {
 
 int CNvxFolderContentModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
 
+Qt::ItemFlags CNvxFolderContentModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  if (index.isValid() && index.column() == 0) flags |= Qt::ItemIsEditable;
+  return flags;
+}
+
 QVariant CNvxFolderContentModel::data(const QModelIndex& index, int role) const {
   const int record = RecordOfRow(index.row());
   if (!m_pItems || record < 0 || record >= static_cast<int>(m_pItems->size())) return {};

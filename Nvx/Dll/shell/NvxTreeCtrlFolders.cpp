@@ -44,7 +44,7 @@ CNvxTreeCtrlFolders::CNvxTreeCtrlFolders(QWidget* parent) : QTreeView(parent) {
   m_pProxy->setSourceModel(m_items.Model());
   setModel(m_pProxy);
   setHeaderHidden(true);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SetUpLabelEditing();
   const HWND hwnd = platform::ui::windowHandle(this);
   platform::ui::SetDlgCtrlID(hwnd, kFolderTreeId);
   std::string text;
@@ -63,8 +63,7 @@ CNvxTreeCtrlFolders::CNvxTreeCtrlFolders(QWidget* parent) : QTreeView(parent) {
 
 CNvxTreeCtrlFolders::~CNvxTreeCtrlFolders() {
   KillAllMonitoringThreads();
-  delete m_pLabelEdit;
-  m_pLabelEdit = nullptr;
+  EndLabelEdit(FALSE);
   setModel(nullptr);
   delete m_pProxy;
   m_pProxy = nullptr;
@@ -290,9 +289,10 @@ void CNvxTreeCtrlFolders::startDrag(Qt::DropActions) {
   if (beginDrag && current.isValid()) beginDrag(m_items.ItemOf(m_pProxy->mapToSource(current)));
 }
 
-HTREEITEM CNvxTreeCtrlFolders::ItemAt(const QPoint& ptClient) const {
-  const QModelIndex index = indexAt(ptClient);
-  return index.isValid() ? m_items.ItemOf(m_pProxy->mapToSource(index)) : nullptr;
+HTREEITEM CNvxTreeCtrlFolders::ItemAt(const QPoint& ptClient) const { return ItemOfIndex(indexAt(ptClient)); }
+
+HTREEITEM CNvxTreeCtrlFolders::ItemOfIndex(const QModelIndex& viewIndex) const {
+  return viewIndex.isValid() ? m_items.ItemOf(m_pProxy->mapToSource(viewIndex)) : nullptr;
 }
 
 void CNvxTreeCtrlFolders::SetExpandedState(HTREEITEM hItem, BOOL bExpanded) {

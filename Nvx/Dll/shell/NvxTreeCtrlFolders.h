@@ -31,6 +31,10 @@
 
 class CMenu;
 class QLineEdit;
+
+namespace platform::ui {
+class LabelEditor;
+}
 class QIdentityProxyModel;
 
 // Actions of a selection change (wParam of WM_NVX_TREECTRL_FOLDER_SELECTIONCHANGED).
@@ -120,6 +124,8 @@ class NVX_API CNvxTreeCtrlFolders : public QTreeView {
   // tree sets it; no drag starts while it is empty).
   std::function<void(HTREEITEM)> beginDrag;
   void scrollToItem(HTREEITEM hItem) { scrollTo(ViewIndex(hItem)); }
+  // The item of an index of this view (null for none).
+  HTREEITEM ItemOfIndex(const QModelIndex& viewIndex) const;
 
   // Monitoring and refreshing.
   static BOOL DriveHasToBeMonitored(int nDriveType) { return nDriveType == DRIVE_FIXED || nDriveType == DRIVE_RAMDISK; }
@@ -133,11 +139,12 @@ class NVX_API CNvxTreeCtrlFolders : public QTreeView {
   virtual void RefreshFolder(HTREEITEM hItem);
   BOOL IsChildOf(HTREEITEM hParent, const std::string& text) const;
 
-  // Editing.
+  // Editing, in platform/ui's label editor (F2, the rename verb, a click on the selected
+  // item of the focused tree where the tree has its context menus).
   virtual BOOL EditLabel(HTREEITEM hItem);
   // Ends the label edit: with bAccept the typed text goes to RenameItem.
   void EndLabelEdit(BOOL bAccept);
-  QLineEdit* GetLabelEdit() const { return m_pLabelEdit; }
+  QLineEdit* GetLabelEdit() const;
   // TRUE when the item took the new name (else a beep, the label stays).
   BOOL RenameItem(HTREEITEM hItem, const std::string& newText);
   // Asks, then deletes exactly the item's own path; TRUE when it went.
@@ -197,6 +204,11 @@ class NVX_API CNvxTreeCtrlFolders : public QTreeView {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void startDrag(Qt::DropActions supportedActions) override;
+  // Label editing: the checks of TVN_BEGINLABELEDIT before an editor opens, the rename from
+  // the committed text, the end.
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void commitData(QWidget* editor) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
   void SetFlag(DWORD flag, BOOL on) { m_dwEnumFlags = on ? (m_dwEnumFlags | flag) : (m_dwEnumFlags & ~flag); }
@@ -218,6 +230,9 @@ class NVX_API CNvxTreeCtrlFolders : public QTreeView {
   int AddImage(const QIcon& icon);
   QModelIndex ViewIndex(HTREEITEM hItem) const;
   HTREEITEM ItemAt(const QPoint& ptClient) const;
+  void SetUpLabelEditing();
+  // TVN_BEGINLABELEDIT: a renamable item with a text, below a folder, in a tree with menus.
+  BOOL MayEditLabel(HTREEITEM hItem);
 
   CNvxTreeItems m_items;
   QIdentityProxyModel* m_pProxy = nullptr;
@@ -246,7 +261,7 @@ class NVX_API CNvxTreeCtrlFolders : public QTreeView {
         if (bNonFoldersToo == (GetShowNonfoldersAlso() != FALSE)) OnOpenableAnswer(native, bHasSomething);
       }};
   std::vector<QPointer<QWidget>> m_notifyWindows;
-  QLineEdit* m_pLabelEdit = nullptr;
+  platform::ui::LabelEditor* m_pLabels = nullptr;
   HTREEITEM m_hEditItem = nullptr;
   UINT m_nPendingAction = TVC_UNKNOWN;
   bool m_bSyncing = false;

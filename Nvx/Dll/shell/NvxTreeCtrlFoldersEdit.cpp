@@ -12,6 +12,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/LabelEditor.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Wnd.h"
@@ -22,6 +23,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -30,23 +32,19 @@ namespace {
 constexpr UINT kFirstShellCommand = 1;
 constexpr UINT kLastShellCommand = 30000;
 
-// The edit that goes on top of an item's label: Enter accepts, Escape cancels.
-class LabelEdit : public QLineEdit {
+// The editor of an item's label: the name as it is edited (its characters, a name that is no
+// UTF-8 as platform/text shows it for editing). The tree renames from what was typed.
+class LabelDelegate : public QStyledItemDelegate {
  public:
-  explicit LabelEdit(CNvxTreeCtrlFolders* tree) : QLineEdit(tree->viewport()), m_tree(tree) {}
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-      m_tree->EndLabelEdit(TRUE);
-      return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-      m_tree->EndLabelEdit(FALSE);
-      return;
-    }
-    QLineEdit::keyPressEvent(event);
+  explicit LabelDelegate(CNvxTreeCtrlFolders* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return new QLineEdit(parent);
   }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+      line->setText(platform::text::editedFileName(m_tree->Items().GetItemText(m_tree->ItemOfIndex(index))));
+  }
+  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
 
  private:
   CNvxTreeCtrlFolders* m_tree;
@@ -79,39 +77,52 @@ void dropVerb(std::vector<std::string>& verbs, const char* verb) {
 
 // Renaming ---------------------------------------------------------------------------------
 
-BOOL CNvxTreeCtrlFolders::EditLabel(HTREEITEM hItem) {
-  const ITEM_DATA* data = GetItemData(hItem);
-  const HTREEITEM parent = m_items.GetParentItem(hItem);
-  if (!m_bShowContextMenu || !data || !data->bCanRename || !GetItemData(parent) ||
-      m_items.GetItemText(hItem).empty())
-    return FALSE;
-  EndLabelEdit(FALSE);
-  scrollTo(ViewIndex(hItem));
-  auto* edit = new LabelEdit(this);
-  edit->setText(platform::text::editedFileName(m_items.GetItemText(hItem)));
-  edit->setGeometry(visualRect(ViewIndex(hItem)));
-  edit->selectAll();
-  edit->show();
-  edit->setFocus();
-  m_pLabelEdit = edit;
-  m_hEditItem = hItem;
-  return TRUE;
+void CNvxTreeCtrlFolders::SetUpLabelEditing() {
+  setItemDelegate(new LabelDelegate(this));
+  m_pLabels = new platform::ui::LabelEditor(this, {.f2 = false, .clickOnCurrent = m_bShowContextMenu != FALSE});
 }
 
+BOOL CNvxTreeCtrlFolders::MayEditLabel(HTREEITEM hItem) {
+  if (hItem == nullptr) return FALSE;
+  const ITEM_DATA* data = GetItemData(hItem);
+  return m_bShowContextMenu && data && data->bCanRename && GetItemData(m_items.GetParentItem(hItem)) &&
+         !m_items.GetItemText(hItem).empty();
+}
+
+BOOL CNvxTreeCtrlFolders::EditLabel(HTREEITEM hItem) { return MayEditLabel(hItem) && m_pLabels->edit(ViewIndex(hItem)); }
+
+bool CNvxTreeCtrlFolders::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  const HTREEITEM item = ItemOfIndex(index);
+  if (m_hEditItem != nullptr || !MayEditLabel(item)) return false;
+  m_hEditItem = item;
+  if (QTreeView::edit(index, trigger, event)) return true;
+  m_hEditItem = nullptr;
+  return false;
+}
+
+QLineEdit* CNvxTreeCtrlFolders::GetLabelEdit() const { return qobject_cast<QLineEdit*>(m_pLabels->editor()); }
+
 void CNvxTreeCtrlFolders::EndLabelEdit(BOOL bAccept) {
-  if (!m_pLabelEdit) return;
+  if (bAccept)
+    m_pLabels->commit();
+  else
+    m_pLabels->cancel();
+}
+
+void CNvxTreeCtrlFolders::commitData(QWidget* editor) {
   // The label shows the name as it reads: unchanged, the name keeps its bytes and nothing is
   // renamed.
-  const QString typed = m_pLabelEdit->text();
-  const std::string text = platform::text::toFileName(typed);
+  auto* line = qobject_cast<QLineEdit*>(editor);
   const HTREEITEM item = m_hEditItem;
-  m_pLabelEdit->hide();
-  m_pLabelEdit->deleteLater();
-  m_pLabelEdit = nullptr;
+  if (line == nullptr || item == nullptr || !m_items.Exists(item)) return;
+  const QString typed = line->text();
+  const std::string text = platform::text::toFileName(typed);
+  if (!text.empty() && typed != platform::text::editedFileName(m_items.GetItemText(item))) RenameItem(item, text);
+}
+
+void CNvxTreeCtrlFolders::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   m_hEditItem = nullptr;
-  setFocus();
-  if (bAccept && !text.empty() && m_items.Exists(item) && typed != platform::text::editedFileName(m_items.GetItemText(item)))
-    RenameItem(item, text);
+  QTreeView::closeEditor(editor, hint);
 }
 
 BOOL CNvxTreeCtrlFolders::RenameItem(HTREEITEM hItem, const std::string& newText) {

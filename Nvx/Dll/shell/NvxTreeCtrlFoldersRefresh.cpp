@@ -92,7 +92,7 @@ void CNvxTreeCtrlFolders::RefreshNode(HTREEITEM hItem) {
 
 void CNvxTreeCtrlFolders::RefreshFolderRecursive(HTREEITEM hItem) {
   // A label being edited keeps its item: nothing changes under the editor.
-  if (m_pLabelEdit) return;
+  if (m_hEditItem != nullptr) return;
   if (IsExpanded(hItem) && m_items.ItemHasChildren(hItem)) {
     RefreshFolder(hItem);
     for (HTREEITEM child : m_items.Children(hItem))

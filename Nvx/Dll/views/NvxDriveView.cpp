@@ -494,9 +494,15 @@ BOOL CNvxDriveView::DeleteDriveViewItem(HTREEITEM hItem) {
   question = platform::text::gbkToUtf8(question);
   const size_t at = question.find("%s");
   if (at != std::string::npos) question.replace(at, 2, platform::text::shownName(path));
-  if (platform::prompt::show(question, {}, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question) !=
-      platform::prompt::Answer::Yes)
-    return FALSE;
+  // A question of our own before the folder and its files go: Enter, the close box and
+  // nobody's answer keep them.
+  platform::prompt::Message asked;
+  asked.text = question;
+  asked.buttons = platform::prompt::Buttons::YesNo;
+  asked.icon = platform::prompt::Icon::Question;
+  asked.stringId = kDeleteQuestionId;
+  asked.defaultButton = platform::prompt::Answer::No;
+  if (platform::prompt::show(asked) != platform::prompt::Answer::Yes) return FALSE;
   const std::optional<CString> gbk = NvxGbkPathOfShellPath(path);
   const int removed = gbk ? NvxDirectoryRemove(*gbk) : 0;
   if (!removed) Beep();

@@ -3,7 +3,6 @@
 #include "Nvx/Dll/NvxHeaderCtrl.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxSubclassWnd.h"
-#include "Nvx/Dll/views/NvxLabelEditKeys.h"
 #include "Nvx/Dll/controls/NvxEditString.h"
 #include "Nvx/Dll/views/NvxEdgeScroll.h"
 #include "Nvx/Dll/views/NvxTreeImages.h"
@@ -11,6 +10,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/ItemViews.h"
+#include "platform/ui/LabelEditor.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -137,8 +137,9 @@ CNvxTreeView::CNvxTreeView(QWidget* parent) : CNvxView(parent), m_bQuickDraw(Sta
   m_items.itemColor = [this](HTREEITEM item, int role) { return ItemColor(item, role); };
   m_pTree->setHeaderHidden(true);
   m_pTree->setModel(m_items.Model());
-  m_pTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_pTree->setItemDelegate(new NvxTreeLabelDelegate(this, m_pTree));
+  m_pLabels = new platform::ui::LabelEditor(m_pTree, {.f2 = false, .clickOnCurrent = false});
+  m_pLabels->setPrepare([this](QWidget*) { SubclassEditControl(); });
   m_pTreeFilter = std::make_unique<NvxTreeEventFilter>(this);
   m_pTree->installEventFilter(m_pTreeFilter.get());
   m_pTree->viewport()->installEventFilter(m_pTreeFilter.get());
@@ -167,7 +168,7 @@ CNvxTreeView::~CNvxTreeView() {
   m_listeners.clear();
   m_items.labelGate = nullptr;
   m_items.itemColor = nullptr;
-  m_pLabelKeys.reset();
+  m_pLabels->cancel();
   if (m_pLabelEditor && m_pLabelEditor->GetSafeHwnd()) m_pLabelEditor->UnsubclassWindow();
   m_pLabelEditor.reset();
   if (m_pTreeFilter) {
@@ -738,10 +739,11 @@ QLineEdit* CNvxTreeView::EditLabel(HTREEITEM hItem) {
   const QModelIndex index = m_items.IndexOf(hItem);
   if (!index.isValid() || !OnBeginLabelEdit(hItem)) return nullptr;
   m_pEditControl = nullptr;
-  m_pTree->edit(index);
-  if (!m_pEditControl) return nullptr;
   m_hEditItem = hItem;
-  SubclassEditControl();
+  if (!m_pLabels->edit(index) || !m_pEditControl) {
+    m_hEditItem = nullptr;
+    return nullptr;
+  }
   return m_pEditControl;
 }
 
@@ -755,19 +757,15 @@ void CNvxTreeView::SubclassEditControl() {
   const QString text = m_pEditControl->text();
   const HWND window = platform::ui::windowHandle(m_pEditControl);
   if (!m_pLabelEditor->SubclassWindow(window)) return;
-  if (!m_pLabelKeys) m_pLabelKeys = std::make_unique<CNvxLabelEditKeys>([this](bool bKeep) { FinishLabelEdit(bKeep); });
-  m_pLabelKeys->UnhookWindow();
-  m_pLabelKeys->HookWindow(window);
   // A name GBK cannot hold stays as the tree wrote it: the editor would change it.
   if (const std::optional<std::string> gbk = platform::text::toGbkStrict(text)) m_pLabelEditor->SetString(*gbk);
 }
 
 void CNvxTreeView::FinishLabelEdit(bool bCommit) {
-  QLineEdit* edit = m_pEditControl;
-  if (!edit) return;
-  QAbstractItemDelegate* delegate = m_pTree->itemDelegate();
-  if (bCommit) emit delegate->commitData(edit);
-  emit delegate->closeEditor(edit, bCommit ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
+  if (bCommit)
+    m_pLabels->commit();
+  else
+    m_pLabels->cancel();
 }
 
 void CNvxTreeView::PostLabelEnds() {

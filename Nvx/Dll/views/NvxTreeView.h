@@ -10,7 +10,9 @@
 // that is no UTF-8 (a file name's bytes) is edited through platform/text's file-name text and
 // comes back with its bytes.
 // Labels are edited only by program (EditLabel, after OnBeginLabelEdit allowed it) in the
-// tree's line edit, which the view's label editor (a CNvxEditString) takes over; the end of
+// tree's line edit, which the view's label editor (a CNvxEditString) takes over, through
+// platform/ui's label editor: the text selected, committed by Enter or a click inside the
+// tree, dropped by Escape, Alt, a menu, a right click, the focus going elsewhere; the end of
 // the edit reaches OnEndLabelEdit once the editor has closed. Context menus (mouse and
 // keyboard) and the Delete and Insert keys reach hooks. An optional one-column header
 // (a CNvxHeaderCtrl, id 1000, disabled) sits above the tree with the tree's font. An item
@@ -38,6 +40,10 @@ class CNvxSubclassWnd;
 class QMimeData;
 
 class QTreeView;
+
+namespace platform::ui {
+class LabelEditor;
+}
 
 class NVX_API CNvxTreeView : public CNvxView {
   DECLARE_DYNCREATE(CNvxTreeView)
@@ -240,6 +246,8 @@ class NVX_API CNvxTreeView : public CNvxView {
   void HideDropHighlight();
   // The label editor takes over the open line edit and gets the item's text.
   void SubclassEditControl();
+  // The in-place editing of the tree's labels (how an edit starts and ends).
+  platform::ui::LabelEditor& Labels() const { return *m_pLabels; }
   // The 22 default pictures (NvxTreeImages.h) as the tree's image list, pure red as mask;
   // TRUE when the list was attached.
   BOOL AddItemImagesDefault();
@@ -292,7 +300,7 @@ class NVX_API CNvxTreeView : public CNvxView {
   std::vector<Listener> m_listeners;
   bool m_bSyncingTree = false;
   std::unique_ptr<CNvxEditString> m_pLabelEditor;
-  std::unique_ptr<CNvxSubclassWnd> m_pLabelKeys;
+  platform::ui::LabelEditor* m_pLabels = nullptr;
   QPointer<QLineEdit> m_pEditControl;
   HTREEITEM m_hEditItem = nullptr;
   std::unique_ptr<QObject> m_pTreeFilter;

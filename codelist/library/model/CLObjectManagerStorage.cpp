@@ -52,9 +52,11 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 // Whether the user answers Yes to the question textId about path (engine text): may a save
-// replace it? Only Yes does.
+// replace it? Only Yes does; the question is our own, so Enter, the close box and nobody's
+// answer keep the file.
 bool userLetsReplace(unsigned textId, const std::string& path) {
   platform::prompt::Message message;
+  message.defaultButton = platform::prompt::Answer::No;
   message.text = platform::text::gbkToUtf8(platform::strings::insertArgs(kdr::loadText(textId), {path}));
   message.caption = platform::text::gbkToUtf8(kdr::loadText(IDS_KDR));
   message.icon = platform::prompt::Icon::Warning;

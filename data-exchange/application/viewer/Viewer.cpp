@@ -7,6 +7,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/DialogOwner.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/ui/PrintJob.h"
@@ -67,6 +68,7 @@ bool CViewer::ShowFile(const std::string& path) {
   setWindowTitle(platform::text::shownFileName(path));
   text_->setPlainText(platform::text::fromGbk(bytes));
   resize(platform::ui::UsableWindowSize(this));
+  platform::ui::OpenOnScreen(*this);
   show();
   return true;
 }

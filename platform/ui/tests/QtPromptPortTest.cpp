@@ -1,5 +1,9 @@
+#include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/MessageBoxType.h"
 #include "platform/ui/QtPromptPort.h"
 #include "tools/testsupport/DialogSteps.h"
+
+#include <QKeyEvent>
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -104,17 +108,25 @@ TEST(QtPromptPort, ClosingTheBoxGivesTheSafeAnswer) {
   }
 }
 
-// Enter presses the button the question names as its default, else the first.
+// Enter presses the button the question names as its default, else the first, as Windows
+// makes it, for every set of buttons.
 TEST(QtPromptPort, EnterPressesTheDefaultButton) {
   const struct {
+    Buttons buttons;
     std::optional<Answer> defaultButton;
     Answer answer;
-  } cases[] = {{std::nullopt, Answer::Yes}, {Answer::No, Answer::No}};
+  } cases[] = {
+      {Buttons::YesNo, std::nullopt, Answer::Yes},          {Buttons::YesNo, Answer::No, Answer::No},
+      {Buttons::OkCancel, std::nullopt, Answer::Ok},        {Buttons::OkCancel, Answer::Cancel, Answer::Cancel},
+      {Buttons::YesNoCancel, std::nullopt, Answer::Yes},    {Buttons::YesNoCancel, Answer::Cancel, Answer::Cancel},
+      {Buttons::RetryCancel, std::nullopt, Answer::Retry},  {Buttons::AbortRetryIgnore, std::nullopt, Answer::Abort},
+      {Buttons::AbortRetryIgnore, Answer::Ignore, Answer::Ignore},
+  };
   platform::ui::QtPromptPort qtPort;
   for (const auto& c : cases) {
     Message message;
     message.text = "Replace the file?";
-    message.buttons = Buttons::YesNo;
+    message.buttons = c.buttons;
     message.defaultButton = c.defaultButton;
     bool pressed = false;
     QTimer::singleShot(0, [&] {
@@ -182,6 +194,39 @@ TEST(QtPromptPort, TheButtonsSpeakTheMessagesLanguage) {
   }
 }
 
+// Escape, as the close box, gives what nobody's answer gives, also where Enter would press
+// the destructive answer.
+TEST(QtPromptPort, EscapeGivesTheSafeAnswer) {
+  const struct {
+    Buttons buttons;
+    std::optional<Answer> defaultButton;
+    Answer answer;
+  } cases[] = {
+      {Buttons::YesNo, std::nullopt, Answer::No},
+      {Buttons::YesNo, Answer::No, Answer::No},
+      {Buttons::OkCancel, std::nullopt, Answer::Cancel},
+      {Buttons::YesNoCancel, std::nullopt, Answer::Cancel},
+  };
+  platform::ui::QtPromptPort qtPort;
+  for (const auto& c : cases) {
+    Message message;
+    message.text = "Delete the folder and all its files?";
+    message.buttons = c.buttons;
+    message.defaultButton = c.defaultButton;
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+      if (QMessageBox* box = shownBox()) {
+        pressed = true;
+        QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : box;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focus, &escape);
+      }
+    });
+    EXPECT_EQ(qtPort.ask(message).answer, c.answer);
+    EXPECT_TRUE(pressed);
+  }
+}
+
 TEST(QtPromptPort, AsksFromAWorkerThreadOnTheGuiThread) {
   platform::ui::QtPromptPort qtPort;
   Reply reply;
@@ -206,6 +251,30 @@ TEST(QtPromptPort, AsksFromAWorkerThreadOnTheGuiThread) {
   loop.exec();
   worker.join();
   EXPECT_EQ(reply.answer, Answer::Retry);
+}
+
+// AfxMessageBox's type names the default button with its MB_DEFBUTTONn bit: Enter (a scripted
+// user who presses it) answers with that button; without one, or past the box's last button,
+// with the first.
+TEST(QtPromptPort, AfxMessageBoxTakesTheDefaultButtonItsTypeNames) {
+  namespace ui = platform::ui;
+  const struct {
+    unsigned type;
+    int answer;
+  } cases[] = {
+      {ui::MB_YESNO, ui::IDYES},
+      {ui::MB_YESNO | ui::MB_DEFBUTTON2, ui::IDNO},
+      {ui::MB_YESNOCANCEL | ui::MB_DEFBUTTON3, ui::IDCANCEL},
+      {ui::MB_OKCANCEL | ui::MB_DEFBUTTON2 | ui::MB_ICONQUESTION, ui::IDCANCEL},
+      {ui::MB_OKCANCEL | ui::MB_DEFBUTTON3, ui::IDOK},
+      {ui::MB_ABORTRETRYIGNORE | ui::MB_DEFBUTTON2, ui::IDRETRY},
+  };
+  for (const auto& c : cases) {
+    ScriptedPrompt user;
+    EXPECT_EQ(ui::AfxMessageBox("Replace the file?", c.type), c.answer) << std::hex << c.type;
+    ASSERT_EQ(user.shown().size(), 1u);
+    EXPECT_EQ(user.shown().front().icon, ui::iconOf(c.type));
+  }
 }
 
 }  // namespace

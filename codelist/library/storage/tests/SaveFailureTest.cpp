@@ -89,6 +89,9 @@ TEST_F(SaveFailure, AProcessKilledAtAnyStepBeforeTheRenameLeavesTheOldFileAndEnt
     auto reopened = newManager();
     reopened->LoadAllCodelist(true);
     ASSERT_EQ(reopened->GetCountOfCodelist(), 1u);
+    // A killed save that had put its file in place changed the file under m: m's save asks
+    // whether to replace it (Enter keeps it), and the user says Yes.
+    if (renamed) prompt_.queue(platform::prompt::Answer::Yes);
     m->SaveAllChangedCodelist();
     EXPECT_NE(dump("Roads.crf").find("\"B\""), std::string::npos);
     EXPECT_EQ(projectQuery("SELECT count(*) FROM CodelistFile"), "1;");

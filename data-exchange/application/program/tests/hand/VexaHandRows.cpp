@@ -69,6 +69,7 @@ class VexaDesk : public VexaTest {
   }
 
   std::string runtimeHome() const { return runtime_.path(); }
+  CVEXAFrame& frame() { return *frame_; }
 
  private:
   testsupport::TempDir runtime_;
@@ -161,6 +162,29 @@ std::vector<hand::Row> vexaRows() {
          hand::key(Qt::Key_Return);
          EXPECT_TRUE(desk.onDisk("empty"));
          EXPECT_EQ("C:\\empty", desk.pathBarOf(desk.right()));
+       }},
+      {"TwoPanesShowThePaneTheCommandsActOn", "Vexa's two panes, a folder highlighted in each",
+       "a click in the PC pane, then one in the instrument pane",
+       "the pane with the focus draws its selection unlike the other's, and it is the pane the commands act on", [] {
+         VexaDesk desk;
+         ASSERT_TRUE(desk.started());
+         QTreeWidget* right = desk.right().Tree();
+         QTreeWidget* left = desk.left().Tree();
+         QTreeWidgetItem* many = desk.folder(desk.right(), "many");
+         ASSERT_NE(many, nullptr);
+         ASSERT_GT(left->topLevelItemCount(), 0);
+         hand::click(left, desk.indexOf(desk.left(), left->topLevelItem(0)));
+         hand::click(right, desk.indexOf(desk.right(), many));
+         const QColor focused = hand::drawnSelection(right, desk.indexOf(desk.right(), many));
+         const QColor other = hand::drawnSelection(left, desk.indexOf(desk.left(), left->topLevelItem(0)));
+         EXPECT_TRUE(hand::unlike(focused, other)) << focused.name().toStdString() << " and " << other.name().toStdString();
+         EXPECT_EQ(desk.frame().GetActiveView(), &desk.right());
+         hand::click(left, desk.indexOf(desk.left(), left->topLevelItem(0)));
+         EXPECT_TRUE(hand::unlike(hand::drawnSelection(left, desk.indexOf(desk.left(), left->topLevelItem(0))),
+                                  hand::drawnSelection(right, desk.indexOf(desk.right(), many))));
+         EXPECT_TRUE(hand::unlike(hand::drawnSelection(right, desk.indexOf(desk.right(), many)), focused))
+             << "the PC pane's selection is drawn grey once the focus left it";
+         EXPECT_EQ(desk.frame().GetActiveView(), &desk.left());
        }},
   };
 }

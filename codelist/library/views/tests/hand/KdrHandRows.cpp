@@ -1,0 +1,161 @@
+// The code-list library's rows of the HandTable: the layer pane's grid beside a tree control
+// standing for the explorer's tree, worked by clicks and keys under openbox; each outcome
+// read from the code-list model.
+
+#include "../PaneHost.h"
+
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/InactiveSelection.h"
+#include "platform/ui/QtPromptPort.h"
+#include "tools/testsupport/Hand.h"
+#include "tools/testsupport/HandTable.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+
+#include <fstream>
+
+namespace {
+
+// A code list "Roads" with the layer "Trees", current, in the layer pane; a tree beside it.
+class KdrDesk : public kdrtest::PaneTest {
+ public:
+  KdrDesk() {
+    // What the program's start-up installs for every window.
+    platform::ui::DrawInactiveSelectionsGrey();
+    build();
+    manager->AddCodelist("Roads");
+    manager->SetCurrentCodelist("Roads");
+    manager->AddLayer("Trees");
+    manager->AddLayer("Rivers");
+    manager->SetCurrentLayer("Trees");
+    layers->setGeometry(260, 0, 460, 420);
+    show(*layers);
+    otherPane = new QTreeWidget(host.get());
+    otherPane->setGeometry(0, 0, 250, 420);
+    new QTreeWidgetItem(otherPane, {QStringLiteral("Roads")});
+    otherPane->show();
+    hand::activate(host.get());
+  }
+  void TestBody() override {}
+
+  CKDRSpreadSheet& grid() { return layers->Sheet(); }
+  kdrtest::RecordingTree& codelistTree() { return *tree; }
+  QModelIndex cell(long col, long row) { return grid().model()->index(static_cast<int>(row - 1), static_cast<int>(col - 1)); }
+  void clickOtherPane() { hand::click(otherPane, otherPane->model()->index(0, 0)); }
+  std::vector<std::string> layerNames() {
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < manager->GetCountOfLayer(); ++i) names.push_back(manager->GetLayer(i));
+    return names;
+  }
+
+  QTreeWidget* otherPane = nullptr;
+};
+
+// Roads saved in the code-list folder, loaded again and changed; then another program
+// rewrote its file.
+class KdrStorageDesk : public kdrtest::StorageTest {
+ public:
+  KdrStorageDesk() {
+    auto writer = newManager();
+    writer->AddCodelist("Roads");
+    writer->SetCurrentCodelist("Roads");
+    writer->AddLayer("L1");
+    saveCurrentInFolder(*writer);
+    manager = newManager();
+    manager->LoadAllCodelist(true);
+    manager->SetCurrentCodelist("Roads");
+    manager->AddLayer("L2");
+    clock_.advanceMs(86400000);
+    std::ofstream(nativeFile("Roads.crf"), std::ios::binary | std::ios::trunc) << "another program's bytes";
+  }
+  void TestBody() override {}
+  std::string fileBytes() { return kdrtest::readBytes(nativeFile("Roads.crf")); }
+
+  std::unique_ptr<CCLObjectManager> manager;
+};
+
+std::vector<hand::Row> kdrRows() {
+  return {
+      {"LayerGridClickFromTheTreeThenALetter", "the layer pane's grid, the tree focused",
+       "one click on \"Trees\" in the grid, \"W\" typed, a click back in the tree",
+       "the click opened no editor, and the layers are still Trees and Rivers",
+       [] {
+         KdrDesk desk;
+         desk.clickOtherPane();
+         ASSERT_TRUE(desk.otherPane->hasFocus());
+         hand::click(&desk.grid(), desk.cell(2, 1));
+         EXPECT_FALSE(desk.grid().GetEditMode()) << "a click that brought the focus opens no editor";
+         hand::type("W");
+         desk.clickOtherPane();
+         EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Rivers"}));
+       }},
+      {"LayerGridEmptyRowTypedName", "the layer pane's grid, the name of Trees edited",
+       "a click on the empty last row's name, \"Water\" typed, Return",
+       "a new layer Water; Trees keeps its name",
+       [] {
+         KdrDesk desk;
+         hand::click(&desk.grid(), desk.cell(2, 1));
+         hand::click(&desk.grid(), desk.cell(2, 1));
+         ASSERT_TRUE(desk.grid().GetEditMode());
+         hand::click(&desk.grid(), desk.cell(2, 3));
+         hand::type("Water");
+         hand::key(Qt::Key_Return);
+         EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Rivers", "Water"}));
+       }},
+      {"LayerGridTypingThenAltLetter", "the layer pane's grid, the name of Rivers edited",
+       "\"Lakes\" typed, then Alt+F", "the edit ends unchanged: the layers are still Trees and Rivers",
+       [] {
+         KdrDesk desk;
+         hand::click(&desk.grid(), desk.cell(2, 2));
+         hand::click(&desk.grid(), desk.cell(2, 2));
+         ASSERT_TRUE(desk.grid().GetEditMode()) << "a click in the focused grid edits the cell it addressed";
+         hand::type("Lakes");
+         hand::key(Qt::Key_F, Qt::AltModifier);
+         EXPECT_FALSE(desk.grid().GetEditMode());
+         hand::click(&desk.grid(), desk.cell(2, 1));
+         EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Rivers"}));
+       }},
+      {"TreeAndGridShowThePaneWithTheFocus", "the code-list tree (its selection shown always) and the layer grid",
+       "a click on Trees in the grid, then on Roads in the tree",
+       "the pane with the focus draws its selection unlike the other's", [] {
+         KdrDesk desk;
+         QTreeWidget& tree = desk.codelistTree().GetTreeCtrl();
+         desk.codelistTree().setGeometry(0, 0, 250, 420);
+         desk.otherPane->hide();
+         desk.codelistTree().show();
+         desk.codelistTree().ShowSelectionAlways(true);
+         auto* roads = new QTreeWidgetItem(&tree, {QStringLiteral("Roads")});
+         tree.setCurrentItem(roads);
+         const QModelIndex treeItem = tree.model()->index(0, 0);
+         hand::click(&desk.grid(), desk.cell(2, 1));
+         const QColor gridFocused = hand::drawnSelection(&desk.grid(), desk.cell(2, 1));
+         EXPECT_TRUE(hand::unlike(gridFocused, hand::drawnSelection(&tree, treeItem)))
+             << "the tree without the focus draws its selection grey";
+         hand::click(&tree, treeItem);
+         EXPECT_TRUE(hand::unlike(hand::drawnSelection(&tree, treeItem), hand::drawnSelection(&desk.grid(), desk.cell(2, 1))));
+         EXPECT_TRUE(hand::unlike(hand::drawnSelection(&desk.grid(), desk.cell(2, 1)), gridFocused))
+             << "the grid's selection is drawn grey once the focus left it";
+       }},
+      {"SaveOverAFileAnotherProgramChanged", "a code list whose file another program rewrote since it was read",
+       "Save, then Enter on the question whether to replace that file",
+       "the question the library asks of its own keeps the other program's file on Enter", [] {
+         KdrStorageDesk desk;
+         platform::ui::QtPromptPort port;
+         QWidget window;
+         window.resize(300, 200);
+         hand::activate(&window);
+         hand::NextBox box([](QMessageBox& shown) { hand::pressOn(shown, Qt::Key_Return); });
+         try {
+           desk.manager->SaveCurrentCodelist();
+         } catch (const CCLObjectException&) {
+         }
+         EXPECT_TRUE(box.shown());
+         EXPECT_EQ("another program's bytes", desk.fileBytes());
+       }},
+  };
+}
+
+}  // namespace
+
+HAND_TABLE_ROWS(Kdr, kdrRows);
