@@ -77,7 +77,7 @@ class CArvelnew : public COstraAnew, public FileServiceClient {
   int EraseJob(const JobEntry& job, std::uint32_t observWaitMs, bool announceSecondHalf = false);
   int EraseListedJobs();
   int DeleteAllData();
-  int StartCardWorker(TransferInfo& info, bool (*work)(TransferInfo&), unsigned endMessage);
+  int StartCardWorker(TransferInfo& info, platform::fs::RunOutcome (*work)(TransferInfo&), unsigned endMessage);
   void FillCardInfo(TransferInfo& info, const std::string& readPath, const std::string& targetName, int kindTextId,
                     int moveFlag);
   void RemoveSentTemporary();

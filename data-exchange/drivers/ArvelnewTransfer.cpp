@@ -95,7 +95,8 @@ void CArvelnew::FillCardInfo(TransferInfo& info, const std::string& readPath, co
   info.setTargetDirBeforeSpaceCheck = true;
 }
 
-int CArvelnew::StartCardWorker(TransferInfo& info, bool (*work)(TransferInfo&), unsigned endMessage) {
+int CArvelnew::StartCardWorker(TransferInfo& info, platform::fs::RunOutcome (*work)(TransferInfo&),
+                                unsigned endMessage) {
   TransferInfo copy = info;
   AbandonLibraryWaitsOnCancel(*m_events);
   StartEndingWorker([copy, work]() mutable { return work(copy); }, &info, endMessage);

@@ -161,13 +161,13 @@ void COstra::StartWorker(std::function<void()> body, void* context) {
   events->start.set();
 }
 
-void COstra::StartEndingWorker(std::function<bool()> work, void* context, unsigned endMessage) {
+void COstra::StartEndingWorker(std::function<platform::fs::RunOutcome()> work, void* context, unsigned endMessage) {
   DriverEvents* events = m_events.get();
   StartWorker(
       [this, events, work = std::move(work), context, endMessage] {
-        bool aborted = false;
-        if (!events->cancel.isSet()) aborted = !work();
-        SetWorkerEnd(context, aborted);
+        const platform::fs::RunOutcome outcome =
+            events->cancel.isSet() ? platform::fs::RunOutcome::Cancelled : work();
+        SetWorkerEnd(context, outcome != platform::fs::RunOutcome::Done);
         events->done.set();
         Post(endMessage, 0, 0, MessageTarget::MainFrame);
       },

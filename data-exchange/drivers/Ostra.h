@@ -9,6 +9,7 @@
 // OnTransferDone chain (refresh, port close, busy clearing) on the host thread.
 
 #include "data-exchange/drivers/DriverPorts.h"
+#include "platform/fs/RunOutcome.h"
 #include "platform/process/Event.h"
 
 #include <atomic>
@@ -124,9 +125,11 @@ class COstra {
  protected:
   // A worker's body; StartWorker runs it on a thread released by `start`.
   void StartWorker(std::function<void()> body, void* context);
-  // A worker that runs work unless cancelled before it began, leaves its end (aborted when
-  // work gives false) for the host and posts endMessage to the main frame.
-  void StartEndingWorker(std::function<bool()> work, void* context, unsigned endMessage);
+  // A worker that runs work unless cancelled before it began, leaves its end for the host
+  // and posts endMessage to the main frame. work answers the run's outcome: the transfer is
+  // aborted unless every item of it was done (a file skipped, refused or not written, a line
+  // that went, a cancel), and the dialog mode's answer follows it.
+  void StartEndingWorker(std::function<platform::fs::RunOutcome()> work, void* context, unsigned endMessage);
   void Post(unsigned id, long long wParam, long long lParam, MessageTarget to);
   // The end a worker left for the host: context and aborted flag.
   void SetWorkerEnd(void* context, bool aborted);

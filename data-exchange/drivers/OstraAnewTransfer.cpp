@@ -598,13 +598,18 @@ int COstraAnew::Delete(const std::string& path, TreeItem item) {
 
 int COstraAnew::OnTransferDone(void* context, int aborted) {
   const bool complete = !aborted && pendingFlowEnd() == FlowEnd::Complete;
+  // A code list received whole that the converter refuses leaves no file: the transfer failed.
+  bool converted = true;
   if (m_direction == 0 && pendingFlowEnd() == FlowEnd::Cancelled)
     ReportCancelledReceive(m_portPath, m_startCommand, m_targetText);
   if (m_direction == 0 && !receiveTemporary_.empty()) {
     // Only a complete receive reaches the converter.
     if (complete) {
       const int status = converter_->AnalyseIvraFile(receiveTemporary_, receiveTarget_, 2);
-      if (status != 0) ShowConversionError(status);
+      if (status != 0) {
+        ShowConversionError(status);
+        converted = false;
+      }
     }
     RemoveFile(receiveTemporary_);
     receiveTemporary_.clear();
@@ -612,7 +617,9 @@ int COstraAnew::OnTransferDone(void* context, int aborted) {
     RemoveFile(sendTemporary_);
     sendTemporary_.clear();
   }
-  return COstraA::OnTransferDone(context, aborted);
+  const int ended = COstraA::OnTransferDone(context, aborted);
+  if (!converted) m_lastAborted = 1;
+  return ended;
 }
 
 }  // namespace drivers

@@ -317,13 +317,18 @@ int COstraAold::Delete(const std::string& path, TreeItem item) {
 
 int COstraAold::OnTransferDone(void* context, int aborted) {
   const bool complete = !aborted && pendingFlowEnd() == FlowEnd::Complete;
+  // A code list received whole that the converter refuses leaves no file: the transfer failed.
+  bool converted = true;
   if (m_direction == 0) {
     if (pendingFlowEnd() == FlowEnd::Cancelled) ReportCancelledReceive(m_portPath, m_startCommand, m_targetText);
     if (!receiveTemporary_.empty()) {
       // Only a complete receive reaches the converter.
       if (complete) {
         const int status = converter_->ImportCdeCodelist(receiveTemporary_, receiveTarget_, 2);
-        if (status != 0) ShowConversionError(status);
+        if (status != 0) {
+          ShowConversionError(status);
+          converted = false;
+        }
       }
       RemoveFile(receiveTemporary_);
       receiveTemporary_.clear();
@@ -334,7 +339,9 @@ int COstraAold::OnTransferDone(void* context, int aborted) {
     sendTemporary_.clear();
     platform::process::clock().sleepMs(kSettleMs);
   }
-  return COstraA::OnTransferDone(context, aborted);
+  const int ended = COstraA::OnTransferDone(context, aborted);
+  if (!converted) m_lastAborted = 1;
+  return ended;
 }
 
 }  // namespace drivers

@@ -66,6 +66,8 @@ struct TransferInfo {
   LibraryPathRule toLibraryPath = TreePathToInstrumentPath;
   // Set the instrument's current folder to targetFolder before a file's space check.
   bool setTargetDirBeforeSpaceCheck = false;
+  // Files the worker has done so far: what was done of a transfer that did not end whole.
+  int filesDone = 0;
 };
 
 // The six texts of the file information dialog (CFileInfoDlg).
@@ -165,7 +167,7 @@ class COstraE : public COstra, public FileServiceClient {
   virtual int RefreshInternalMemory(int r) { return r; }
   // Starts work on a copy of m_transferInfo; its end (aborted when work gives false) goes
   // to the host with endMessage.
-  int StartFileWorker(bool (*work)(TransferInfo&), unsigned endMessage);
+  int StartFileWorker(platform::fs::RunOutcome (*work)(TransferInfo&), unsigned endMessage);
   void FillTransferInfo(const std::string& readPath, const std::string& targetName, int kindTextId, int moveFlag);
 
   COM_PORT m_portIndex = 0;
@@ -246,8 +248,10 @@ int AskLocationWarning(const std::string& source, const std::string& target, int
                        OstraEWindows* windows = nullptr);
 
 // The workers' bodies (OstraEWorkers.cpp); false only after a cancel.
-bool UploadThread(TransferInfo& info);
-bool DownloadThread(TransferInfo& info);
-bool DeleteThread(TransferInfo& info);
+// The file-service workers: each answers what became of its files (done only when every one
+// of them was; partial when some were; failed when none was; cancelled).
+platform::fs::RunOutcome UploadThread(TransferInfo& info);
+platform::fs::RunOutcome DownloadThread(TransferInfo& info);
+platform::fs::RunOutcome DeleteThread(TransferInfo& info);
 
 }  // namespace drivers

@@ -173,7 +173,7 @@ void COstraE::FillTransferInfo(const std::string& readPath, const std::string& t
   m_transferInfo.moveFlag = moveFlag;
 }
 
-int COstraE::StartFileWorker(bool (*work)(TransferInfo&), unsigned endMessage) {
+int COstraE::StartFileWorker(platform::fs::RunOutcome (*work)(TransferInfo&), unsigned endMessage) {
   TransferInfo copy = m_transferInfo;
   AbandonLibraryWaitsOnCancel(*m_events);
   StartEndingWorker([copy, work]() mutable { return work(copy); }, &m_transferInfo, endMessage);

@@ -176,6 +176,7 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, CardFolderEntr
   const CardEntry made = ListedCardEntry(name);
   folder.put(name, made);
   info.driver->copyNotes().note(info.targetFolder, CopyLongName(info), made);
+  ++info.filesDone;
   return Outcome::Done;
 }
 
@@ -344,6 +345,7 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, const std::str
     return Outcome::Skipped;
   }
   if (info.moveFlag == 1) FIL_Delete(name.c_str());
+  ++info.filesDone;
   return Outcome::Done;
 }
 
@@ -444,7 +446,10 @@ Outcome DeleteEntries(TransferInfo& info, const std::vector<InstrumentEntry>& fi
   for (const InstrumentEntry& f : files) {
     info.source = base + f.name;
     info.driver->PostItem(WM_DELETE_ITEM, 0, 0, MessageTarget::DeleteDialog, info);
-    if (const short status = FIL_Delete(f.name.c_str()); status != 0) walk.add(failed(status));
+    if (const short status = FIL_Delete(f.name.c_str()); status != 0)
+      walk.add(failed(status));
+    else
+      ++info.filesDone;
     if (walk.ended()) break;
   }
   for (const InstrumentEntry& d : folders) {
@@ -463,18 +468,33 @@ Outcome DeleteFolder(TransferInfo& info) { return WalkInstrumentFolder(info, Del
 
 bool endsWithRoot(const std::string& path) { return path.size() >= 2 && path.compare(path.size() - 2, 2, ":\\") == 0; }
 
+// What a worker's walk came to as the outcome of its run: a file skipped, refused or not
+// written, and a walk the line or the instrument stopped, leave the run partial (some files
+// done) or failed (none).
+platform::fs::RunOutcome runOutcome(Outcome worst, const TransferInfo& info) {
+  switch (worst) {
+    case Outcome::Done: return platform::fs::RunOutcome::Done;
+    case Outcome::Cancelled: return platform::fs::RunOutcome::Cancelled;
+    case Outcome::Skipped:
+    case Outcome::Stopped: break;
+  }
+  return info.filesDone > 0 ? platform::fs::RunOutcome::Partial : platform::fs::RunOutcome::Failed;
+}
+
+constexpr platform::fs::RunOutcome kNothingDone = platform::fs::RunOutcome::Failed;
+
 }  // namespace
 
-bool UploadThread(TransferInfo& info) {
+platform::fs::RunOutcome UploadThread(TransferInfo& info) {
   if (!SetInstrumentDir(info.targetFolder, info.toLibraryPath)) {
     invalidDrive();
-    return true;
+    return kNothingDone;
   }
   Outcome outcome = Outcome::Done;
   if (endsWithRoot(info.source)) {
     if (!pcFolderExists(info.source)) {
       invalidDrive();
-      return true;
+      return kNothingDone;
     }
     info.kindTextId = 356;
     outcome = UploadFolder(info, info.source);
@@ -483,12 +503,12 @@ bool UploadThread(TransferInfo& info) {
     struct stat st {};
     if (native.empty() || ::stat(native.c_str(), &st) != 0) {
       invalidDrive();
-      return true;
+      return kNothingDone;
     }
     CardFolderEntries target;
     if (S_ISDIR(st.st_mode)) {
       const std::string name = EnterCopyFolder(info, platform::fs::nativeFileName(native), target);
-      if (name.empty()) return true;
+      if (name.empty()) return kNothingDone;
       info.targetFolder = join(info.targetFolder, name);
       info.kindTextId = 356;
       outcome = UploadFolder(info, info.readPath);
@@ -502,37 +522,37 @@ bool UploadThread(TransferInfo& info) {
     const std::string native = platform::fs::driveToNative(info.source);
     if (!native.empty()) std::remove(native.c_str());
   }
-  return outcome != Outcome::Cancelled;
+  return runOutcome(outcome, info);
 }
 
-bool DownloadThread(TransferInfo& info) {
+platform::fs::RunOutcome DownloadThread(TransferInfo& info) {
   const std::string path = libraryForm(info, info.source);
   if (!pcFolderExists(info.targetFolder)) {
     invalidDrive();
-    return true;
+    return kNothingDone;
   }
   Outcome outcome = Outcome::Done;
   if (endsWithRoot(path)) {
     if (!SetInstrumentDir(info.source, info.toLibraryPath)) {
       invalidDrive();
-      return true;
+      return kNothingDone;
     }
     info.kindTextId = 356;
     outcome = DownloadFolder(info);
-    return outcome != Outcome::Cancelled;
+    return runOutcome(outcome, info);
   }
   FIL_DSTAT entry;
   const short status = FIL_StartList(path.c_str(), entry);
   FIL_EndList();
   if (status != 0) {
     invalidDrive();
-    return true;
+    return kNothingDone;
   }
   const std::string name = MakeEntryName(entry);
   const std::optional<std::string> pcName = PcNameOf(name);
   if (!pcName) {
     RefuseEntryName(name);
-    return true;
+    return kNothingDone;
   }
   if ((entry.attribute & FIL_ATTR_DIRECTORY) == 0) {
     // The tree path is engine text: a trail byte 0x5C is no separator.
@@ -548,31 +568,33 @@ bool DownloadThread(TransferInfo& info) {
       outcome = DownloadFolder(info);
       SetInstrumentDir("..", info.toLibraryPath);
       if (info.moveFlag == 1 && outcome == Outcome::Done) RemoveInstrumentDir(info.source, info.toLibraryPath);
+    } else {
+      outcome = Outcome::Skipped;
     }
   }
-  return outcome != Outcome::Cancelled;
+  return runOutcome(outcome, info);
 }
 
-bool DeleteThread(TransferInfo& info) {
+platform::fs::RunOutcome DeleteThread(TransferInfo& info) {
   const std::string path = libraryForm(info, info.source);
   if (endsWithRoot(path)) {
-    if (!SetInstrumentDir(info.source, info.toLibraryPath)) return true;
-    return DeleteFolder(info) != Outcome::Cancelled;
+    if (!SetInstrumentDir(info.source, info.toLibraryPath)) return kNothingDone;
+    return runOutcome(DeleteFolder(info), info);
   }
   FIL_DSTAT entry;
   const short status = FIL_StartList(path.c_str(), entry);
-  if (status != 0) return failed(status) != Outcome::Cancelled;
+  if (status != 0) return runOutcome(failed(status), info);
   FIL_EndList();
   if ((entry.attribute & FIL_ATTR_DIRECTORY) == 0) {
     info.driver->PostItem(WM_DELETE_ITEM, 0, 0, MessageTarget::DeleteDialog, info);
-    if (const short s = FIL_Delete(path.c_str()); s != 0) return failed(s) != Outcome::Cancelled;
-    return true;
+    if (const short s = FIL_Delete(path.c_str()); s != 0) return runOutcome(failed(s), info);
+    return platform::fs::RunOutcome::Done;
   }
-  if (!SetInstrumentDir(info.source, info.toLibraryPath)) return true;
+  if (!SetInstrumentDir(info.source, info.toLibraryPath)) return kNothingDone;
   const Outcome outcome = DeleteFolder(info);
   SetInstrumentDir("..", info.toLibraryPath);
   if (outcome != Outcome::Stopped && outcome != Outcome::Cancelled) RemoveInstrumentDir(info.source, info.toLibraryPath);
-  return outcome != Outcome::Cancelled;
+  return runOutcome(outcome, info);
 }
 
 }  // namespace drivers

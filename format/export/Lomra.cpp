@@ -8,7 +8,10 @@
 #include "maker/gx/Utl.h"
 #include "platform/fs/AppendFile.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/TempFolder.h"
+#include "platform/text/Codepage.h"
+#include "platform/text/ShownName.h"
 
 #include <filesystem>
 
@@ -131,40 +134,95 @@ int Lomra::LomraCheckRgcsFile(const std::string& rgcsFile) {
   return kConversionOk;
 }
 
+std::string LomraShownPath(const std::string& nativePath) {
+  const std::string drive = platform::fs::nativeToDrive(nativePath);
+  return drive.empty() ? platform::text::shownName(nativePath) : drive;
+}
+
+void LomraShowPlanPaths(platform::fs::RunPlan& plan) { plan.showPathsAs(LomraShownPath); }
+
 int Lomra::ConvertJob(const std::string& jobName, const std::string& formatFile, const std::string& outputFile,
                       const std::string& jobDatabaseFolder, const std::string& geoidFile, const std::string& rgcsFile,
                       std::int16_t sorting, std::int16_t pointFilter, std::int16_t append,
                       std::int16_t setupMeasurements) {
+  // The output is a file the user named: a link at its name is the user's file kept elsewhere.
+  platform::fs::RunPlan plan(platform::fs::OutputKind::UserDocument);
+  LomraShowPlanPaths(plan);
+  const auto output = LomraNativePath(outputFile);
+  Output target{plan, std::nullopt, output ? *output : std::string(), platform::text::gbkToUtf8(jobName)};
+  return convert(target, jobName, formatFile, jobDatabaseFolder, geoidFile, rgcsFile, sorting, pointFilter, append,
+                 setupMeasurements);
+}
+
+int Lomra::ConvertJobInto(platform::fs::RunPlan& plan, const platform::fs::RunPlan::Claim& output,
+                          const std::string& jobName, const std::string& formatFile,
+                          const std::string& jobDatabaseFolder, const std::string& geoidFile,
+                          const std::string& rgcsFile, std::int16_t sorting, std::int16_t pointFilter,
+                          std::int16_t append, std::int16_t setupMeasurements) {
+  Output target{plan, output, output.path, {}};
+  return convert(target, jobName, formatFile, jobDatabaseFolder, geoidFile, rgcsFile, sorting, pointFilter, append,
+                 setupMeasurements);
+}
+
+int Lomra::outputFailure(Output& output, std::string reason, int code) {
+  failure_ = std::move(reason);
+  outputFailed_ = true;
+  if (output.claim) output.plan.failed(output.claim->item, failure_);
+  return code;
+}
+
+int Lomra::convert(Output& output, const std::string& jobName, const std::string& formatFile,
+                   const std::string& jobDatabaseFolder, const std::string& geoidFile, const std::string& rgcsFile,
+                   std::int16_t sorting, std::int16_t pointFilter, std::int16_t append,
+                   std::int16_t setupMeasurements) {
   modelFileMissing_ = false;
   failure_.clear();
+  outputFailed_ = false;
+  // What the conversion reads is never its output.
+  for (const std::string& read : {formatFile, geoidFile, rgcsFile}) {
+    if (const auto native = read.empty() ? std::nullopt : LomraNativePath(read)) output.plan.reads(*native);
+  }
   ODM::DbConnectionC connection;
   ODM::DbDatabaseC database;
   ODM::DbTransactionC transaction;
   const OpenJobGuard guard(transaction, database);
+  int result = kConversionOk;
   try {
     transaction.Begin(false, true);
     const auto folder = LomraNativePath(jobDatabaseFolder);
-    if (!folder) return kDatabaseNotAccessed;
-    std::string databaseName;
-    const int found = LomraFindJob(*folder, jobName, databaseName);
-    if (found != kJobFound) return found;
-    if (databaseName.empty()) return kDatabaseNotAccessed;
-    if (!connection.SelectStorageType(kStorageType)) return kDatabaseNotAccessed;
-    connection.Connect(*folder);
-    connection.ActivateStdQRDConnection();
-    database.UseConnection(connection);
-    database.Open(databaseName, 1);
+    if (!folder) {
+      result = kDatabaseNotAccessed;
+    } else {
+      std::string databaseName;
+      result = LomraFindJob(*folder, jobName, databaseName);
+      if (result == kJobFound) {
+        result = kConversionOk;
+        if (databaseName.empty() || !connection.SelectStorageType(kStorageType)) {
+          result = kDatabaseNotAccessed;
+        } else {
+          connection.Connect(*folder);
+          // The search for the job opened every database of the folder.
+          for (const std::string& file : connection.DatabaseFiles()) output.plan.reads(file);
+          connection.ActivateStdQRDConnection();
+          database.UseConnection(connection);
+          database.Open(databaseName, 1);
+        }
+      }
+    }
   } catch (const ODM::DbErrorC&) {
-    return kDatabaseNotAccessed;
+    result = kDatabaseNotAccessed;
   }
-  return convertOpenJob(database, formatFile, outputFile, geoidFile, rgcsFile, sorting, pointFilter, append,
-                        setupMeasurements);
+  if (result == kConversionOk)
+    result = convertOpenJob(database, output, formatFile, geoidFile, rgcsFile, sorting, pointFilter, append,
+                            setupMeasurements);
+  if (result != kConversionOk && output.claim && !outputFailed_)
+    output.plan.failed(output.claim->item, LomraReturnCodeMessage(result));
+  return result;
 }
 
-int Lomra::convertOpenJob(const ODM::DbDatabaseC& database, const std::string& formatFile,
-                          const std::string& outputFile, const std::string& geoidFile, const std::string& rgcsFile,
-                          std::int16_t sorting, std::int16_t pointFilter, std::int16_t append,
-                          std::int16_t setupMeasurements) {
+int Lomra::convertOpenJob(const ODM::DbDatabaseC& database, Output& output, const std::string& formatFile,
+                          const std::string& geoidFile, const std::string& rgcsFile, std::int16_t sorting,
+                          std::int16_t pointFilter, std::int16_t append, std::int16_t setupMeasurements) {
   LMR::ControllerC controller;
   try {
     ODM::DbTransformationSetExtentC systems(database, true);
@@ -186,8 +244,7 @@ int Lomra::convertOpenJob(const ODM::DbDatabaseC& database, const std::string& f
   controller.SetCoordSys(current_);
 
   const auto format = LomraNativePath(formatFile);
-  const auto output = LomraNativePath(outputFile);
-  if (!format || !output) return kConversionFailed;
+  if (!format || output.path.empty()) return kConversionFailed;
   if (pointFilter != 1) {
     ODM::DbTechnicalPointFilterListC points;
     points.Add(ODM::DbTechPointMainPointFilterC());
@@ -199,30 +256,50 @@ int Lomra::convertOpenJob(const ODM::DbDatabaseC& database, const std::string& f
   controller.SetLinesFilter(lines);
   controller.SetExportSetupMeasOnlyInSetup(setupMeasurements == 1);
   const int sortCriterion = sorting == 1 ? 1 : 2;
+  return writeOutput(database, output, controller, *format, sortCriterion, append);
+}
 
-  // The format file and the job's database are read: neither is ever the output, nor is a
-  // file this or another program holds open.
-  const platform::fs::SourceFiles read{*format, database.File().path()};
+int Lomra::writeOutput(const ODM::DbDatabaseC& database, Output& output, LMR::ControllerC& controller,
+                       const std::string& format, int sortCriterion, std::int16_t append) {
+  platform::fs::RunPlan& plan = output.plan;
+  // The output's name is claimed in the run: never a file it reads, nor one another program
+  // holds, nor a FIFO or device.
+  if (!output.claim) output.claim = plan.claim(output.path, output.owner, platform::fs::TakenName::Refuse);
+  const platform::fs::RunPlan::Claim& claim = *output.claim;
   // Anything at the output's name (a link, a FIFO too) is appended to, or refused as an append.
   std::error_code error;
-  if (append == 1 && std::filesystem::exists(std::filesystem::symlink_status(*output, error))) {
+  const bool appending = append == 1 && std::filesystem::exists(std::filesystem::symlink_status(output.path, error));
+  if (!claim.granted()) return outputFailure(output, claim.note, appending ? kFileGenerationFailed : kConversionFailed);
+  if (appending) {
     // A private folder of this run: two runs never share the temporary file, and it goes
     // with the folder on every way out.
     const platform::fs::TempFolder temporary("lomra");
     const std::string temporaryFile = temporary.path() + "/tmp.out";
-    if (controller.Printf(database, LomraWidePath(*format), LomraWidePath(temporaryFile), sortCriterion) !=
+    if (controller.Printf(database, LomraWidePath(format), LomraWidePath(temporaryFile), sortCriterion) !=
         LMR::kLmrOk)
       return kConversionFailed;
-    return LomraAppendFile(temporaryFile, *output, platform::fs::appendingTo(read), failure_);
+    std::string failure;
+    const int appended = LomraAppendFile(temporaryFile, claim.path, plan.appendRules(), failure);
+    if (appended != kConversionOk) return outputFailure(output, failure, appended);
+    plan.done(claim.item);
+    return kConversionOk;
   }
-  if (const platform::fs::Result refusal = platform::fs::checkReplacement(*output, platform::fs::userDocument(read));
-      !refusal) {
-    failure_ = refusal.error;
+  // The format run-time writes the whole output beside its name; the run puts it in place.
+  const std::string staged = plan.stagingName(claim);
+  const LMR::LMR_RcType written = controller.Printf(database, LomraWidePath(format), LomraWidePath(staged), sortCriterion);
+  if (written != LMR::kLmrOk) {
+    const bool atOutput = written == LMR::kLmrOutputFile;
+    const std::string reason = atOutput ? controller.OutputError() : LomraReturnCodeMessage(kConversionFailed);
+    plan.discardStaged(reason);
+    if (atOutput) {
+      failure_ = reason;
+      outputFailed_ = true;
+    }
     return kConversionFailed;
   }
-  const LMR::LMR_RcType written = controller.Printf(database, LomraWidePath(*format), LomraWidePath(*output), sortCriterion);
-  if (written == LMR::kLmrOutputFile) failure_ = controller.OutputError();
-  return written == LMR::kLmrOk ? kConversionOk : kConversionFailed;
+  if (const platform::fs::Result placed = plan.commit(); !placed)
+    return outputFailure(output, placed.error, kConversionFailed);
+  return kConversionOk;
 }
 
 }  // namespace lomra

@@ -2,10 +2,13 @@
 // The job converter: one job of a job database folder written through a format file.
 
 #include "maker/gx/Cvt.h"
+#include "maker/gx/Lmr.h"
 #include "maker/gx/Odm.h"
 #include "platform/fs/AppendFile.h"
+#include "platform/fs/RunPlan.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lomra {
@@ -18,7 +21,9 @@ class Lomra {
   // Texts are GBK path texts in drive-letter form; the four numbers choose the
   // non-default behaviour with 1. Answers 0, 1, 3, 4, 5, 10, 13 or 14. Whatever the
   // path, the read transaction is ended and the job's database closed; an append that
-  // fails leaves the output file as it was.
+  // fails leaves the output file as it was. The conversion reads the format file, the
+  // geoid and RGCS files and every database the search for the job opens: the output is
+  // none of them (the user's link at its name is followed), nor a file another program holds.
   virtual int ConvertJob(const std::string& jobName, const std::string& formatFile, const std::string& outputFile,
                          const std::string& jobDatabaseFolder, const std::string& geoidFile,
                          const std::string& rgcsFile, std::int16_t sorting, std::int16_t pointFilter,
@@ -27,21 +32,52 @@ class Lomra {
   // Why the last ConvertJob could not write its output (a file it must not write, a full
   // disk), naming the file, as platform/fs says it (UTF-8); empty when that was not the cause.
   const std::string& Failure() const { return failure_; }
+  // Whether the last ConvertJob failed at its output (refused or not written), rather than
+  // at the job, its database or its model files.
+  bool OutputFailed() const { return outputFailed_; }
 
   int LomraCheckGeoidFile(const std::string& geoidFile);
   int LomraCheckRgcsFile(const std::string& rgcsFile);
   void LomraSetDefaultCoordSys();
   const CVT::TransformationSetC& CurrentCoordSys() const { return current_; }
 
- private:
-  int convertOpenJob(const ODM::DbDatabaseC& database, const std::string& formatFile, const std::string& outputFile,
+ protected:
+  // ConvertJob into the output a run's plan granted (output.path; the plan reads what the
+  // conversion reads): the output is staged and put in place, and its item ends done or
+  // failed with the reason.
+  int ConvertJobInto(platform::fs::RunPlan& plan, const platform::fs::RunPlan::Claim& output,
+                     const std::string& jobName, const std::string& formatFile, const std::string& jobDatabaseFolder,
                      const std::string& geoidFile, const std::string& rgcsFile, std::int16_t sorting,
                      std::int16_t pointFilter, std::int16_t append, std::int16_t setupMeasurements);
+
+ private:
+  // The output of one conversion: the plan's claim, made at the write when none was given.
+  struct Output {
+    platform::fs::RunPlan& plan;
+    std::optional<platform::fs::RunPlan::Claim> claim;
+    std::string path;  // native
+    std::string owner;
+  };
+  int convert(Output& output, const std::string& jobName, const std::string& formatFile,
+              const std::string& jobDatabaseFolder, const std::string& geoidFile, const std::string& rgcsFile,
+              std::int16_t sorting, std::int16_t pointFilter, std::int16_t append, std::int16_t setupMeasurements);
+  int convertOpenJob(const ODM::DbDatabaseC& database, Output& output, const std::string& formatFile,
+                     const std::string& geoidFile, const std::string& rgcsFile, std::int16_t sorting,
+                     std::int16_t pointFilter, std::int16_t append, std::int16_t setupMeasurements);
+  int writeOutput(const ODM::DbDatabaseC& database, Output& output, LMR::ControllerC& controller,
+                  const std::string& format, int sortCriterion, std::int16_t append);
+  int outputFailure(Output& output, std::string reason, int code);
 
   CVT::TransformationSetC current_;
   bool modelFileMissing_ = false;
   std::string failure_;
+  bool outputFailed_ = false;
 };
+
+// How Lomra shows a path to its user: its drive form ("C:\Proj\DATA\a.txt").
+std::string LomraShownPath(const std::string& nativePath);
+// A run's plan as Lomra keeps it: its paths shown in drive form.
+void LomraShowPlanPaths(platform::fs::RunPlan& plan);
 
 // 15 (kJobFound) with the job's database name, 4, 5 or 10. folder: a native path.
 int LomraFindJob(const std::string& folder, const std::string& jobName, std::string& databaseName);

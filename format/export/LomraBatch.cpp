@@ -5,13 +5,12 @@
 #include "format/export/LomraPaths.h"
 #include "format/export/LomraReturnCodes.h"
 #include "platform/fs/AtomicSave.h"
-#include "platform/fs/Descriptor.h"
+#include "platform/fs/Path.h"
 #include "platform/fs/FileFinder.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/TextLines.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cerrno>
 #include <utility>
 
 namespace lomra {
@@ -31,16 +30,16 @@ const char* sortingText(std::int16_t sorting) { return sorting == 1 ? "ID" : "Ti
 const char* pointFilterText(std::int16_t filter) { return filter == 1 ? "ALL" : "Main"; }
 const char* setupText(std::int16_t setup) { return setup == 1 ? "SUOnly" : "SUAll"; }
 
-// A new log file in place of an old one; never a FIFO, device or a link's target.
-int createLog(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+// Where a next free form put "(n)" into the output's name: the same in the name's text.
+std::string formText(const std::string& asked, const std::string& askedNative, const std::string& granted) {
+  const std::string askedName = platform::fs::nativeFileName(askedNative);
+  const std::string grantedName = platform::fs::nativeFileName(granted);
+  if (grantedName.size() <= askedName.size()) return asked;
+  const std::size_t dot = askedName.rfind('.');
+  const std::size_t tail = dot == std::string::npos ? 0 : askedName.size() - dot;
+  const std::size_t cut = askedName.size() - tail;
+  const std::string inserted = grantedName.substr(cut, grantedName.size() - askedName.size());
+  return asked.substr(0, asked.size() - tail) + inserted + asked.substr(asked.size() - tail);
 }
 
 }  // namespace
@@ -49,22 +48,76 @@ LomraBatch::LomraBatch(const std::string& outputFolder, const std::string& proje
                        const LomraConsole& console)
     : console_(console), projectFolder_(projectFolder), outputFolder_(outputFolder),
       jobDatabaseFolder_(projectFolder + kJobDatabaseFolder) {
-  const auto logPath = LomraNativePath(outputFolder_ + kOverviewLogName);
-  if (logPath) logFd_ = createLog(*logPath);
-  if (logFd_ < 0) console_.printLine("Overview log " + outputFolder_ + kOverviewLogName + " cannot be created");
+  LomraShowPlanPaths(plan_);
 }
 
 LomraBatch::~LomraBatch() {
-  if (!failed_) log("No Error occured!");
-  if (logFd_ >= 0) ::close(logFd_);
+  if (!finished_) Finish();
 }
 
-void LomraBatch::log(const std::string& text) {
-  if (logFd_ >= 0 && !platform::fs::writeExactly(logFd_, text.data(), text.size())) {
-    ::close(logFd_);
-    logFd_ = -1;
-    console_.printLine("Overview log cannot be written");
+void LomraBatch::log(const std::string& text) { log_ += text; }
+
+void LomraBatch::claimLog() {
+  if (logClaim_) return;
+  const auto logPath = LomraNativePath(outputFolder_ + kOverviewLogName);
+  if (logPath) {
+    logClaim_ = plan_.claim(*logPath, "the overview log", platform::fs::TakenName::Refuse);
+  } else {
+    logClaim_ = platform::fs::RunPlan::Claim{plan_.item("the overview log"), {}, {}, EINVAL};
+    plan_.failed(logClaim_->item, "no path");
   }
+  if (logClaim_->granted()) return;
+  console_.printLine("Overview log " + outputFolder_ + kOverviewLogName + " cannot be created");
+  if (!logClaim_->note.empty()) console_.printUtf8Line(logClaim_->note);
+}
+
+int LomraBatch::Finish() {
+  if (finished_) return exitCode_;
+  finished_ = true;
+  claimLog();
+  if (!failed_) log("No Error occured!");
+  if (logClaim_->granted()) {
+    platform::fs::Result written = plan_.stage(*logClaim_, log_);
+    if (written) written = plan_.commit();
+    if (!written) {
+      console_.printLine("Overview log cannot be written");
+      console_.printUtf8Line(written.error);
+    }
+  }
+  bool whole = true;
+  for (std::size_t item = 0; item < plan_.items().size(); ++item)
+    if (plan_.items()[item].state != platform::fs::ItemState::Done && jobFailures_.count(item) == 0) whole = false;
+  exitCode_ = whole ? kConversionOk : kFileGenerationFailed;
+  return exitCode_;
+}
+
+void LomraBatch::jobFailed(std::size_t item, int result) {
+  plan_.failed(item, LomraReturnCodeMessage(result));
+  jobFailures_.insert(item);
+}
+
+void LomraBatch::declareSources(const std::vector<std::string>& jobLines) {
+  if (const auto list = LomraNativePath(outputFolder_ + kJobListFileName)) plan_.reads(*list);
+  for (const std::string& format : formatFiles_)
+    if (const auto native = LomraNativePath(format)) plan_.reads(*native);
+  if (const auto folder = LomraNativePath(jobDatabaseFolder_)) {
+    try {
+      ODM::DbConnectionC connection;
+      connection.SelectStorageType(kStorageType);
+      connection.Connect(*folder);
+      for (const std::string& file : connection.DatabaseFiles()) plan_.reads(file);
+    } catch (const ODM::DbErrorC&) {
+      // No database to read: each conversion fails at its job.
+    }
+  }
+  for (const std::string& line : jobLines) {
+    LomraParseJobListLine(line);
+    for (const std::string& model : {geoidFile_, rgcsFile_})
+      if (const auto native = model.empty() ? std::nullopt : LomraNativePath(model)) plan_.reads(*native);
+  }
+  jobName_.clear();
+  geoidFile_.clear();
+  rgcsFile_.clear();
 }
 
 void LomraBatch::LomraCollectFormatFiles() {
@@ -95,7 +148,7 @@ std::string LomraBatch::OutputFileName(const std::string& formatFile, std::int16
 void LomraBatch::LomraConvertJobWithFormat(const std::string& formatFile, std::int16_t sorting,
                                            std::int16_t pointFilter, std::int16_t setupMeasurements) {
   const std::string formatName = formatNameOf(formatFile);
-  const std::string outputFile = OutputFileName(formatFile, sorting, pointFilter, setupMeasurements);
+  std::string outputFile = OutputFileName(formatFile, sorting, pointFilter, setupMeasurements);
   console_.printLine("");
   console_.printLine("Convert Job: " + jobName_);
   console_.printLine(" Formatfile: " + formatName);
@@ -103,12 +156,35 @@ void LomraBatch::LomraConvertJobWithFormat(const std::string& formatFile, std::i
   console_.printLine(std::string("    Sorting: ") + sortingText(sorting));
   console_.printLine(std::string("  SetupMeas: ") + setupText(setupMeasurements));
 
+  // The output's owner as the user reads the conversion: two conversions whose names the
+  // name's safe form joins are two outputs.
+  const std::string owner = platform::text::gbkToUtf8(jobName_) + ", " + platform::text::gbkToUtf8(formatName) + ", " +
+                            pointFilterText(pointFilter) + ", " + sortingText(sorting) + ", " +
+                            setupText(setupMeasurements);
   int result = kConversionOk;
-  if (!geoidFile_.empty() && !LomraFileExists(geoidFile_)) result = kGeoidFileNotFound;
-  else if (!rgcsFile_.empty() && !LomraFileExists(rgcsFile_)) result = kRgcsFileNotFound;
-  else
-    result = ConvertJob(jobName_, formatFile, outputFile, jobDatabaseFolder_, geoidFile_, rgcsFile_, sorting,
-                        pointFilter, 0, setupMeasurements);
+  const auto native = LomraNativePath(outputFile);
+  if (!geoidFile_.empty() && !LomraFileExists(geoidFile_)) {
+    result = kGeoidFileNotFound;
+    jobFailed(plan_.item(owner), result);
+  } else if (!rgcsFile_.empty() && !LomraFileExists(rgcsFile_)) {
+    result = kRgcsFileNotFound;
+    jobFailed(plan_.item(owner), result);
+  } else if (!native) {
+    result = kFileGenerationFailed;
+    plan_.failed(plan_.item(owner), "no path");
+  } else {
+    const platform::fs::RunPlan::Claim claim = plan_.claim(*native, owner, platform::fs::TakenName::NextFreeForm);
+    if (!claim.note.empty()) console_.printUtf8Line(claim.note);
+    if (!claim.granted()) {
+      result = kFileGenerationFailed;
+    } else {
+      outputFile = formText(outputFile, *native, claim.path);
+      result = ConvertJobInto(plan_, claim, jobName_, formatFile, jobDatabaseFolder_, geoidFile_, rgcsFile_, sorting,
+                              pointFilter, 0, setupMeasurements);
+      if (result != kConversionOk && !Failure().empty()) console_.printUtf8Line(Failure());
+      if (result != kConversionOk && !OutputFailed()) jobFailures_.insert(claim.item);
+    }
+  }
   console_.printLine(LomraReturnCodeText(result));
   if (result == kConversionOk) return;
 
@@ -139,16 +215,19 @@ int LomraBatch::LomraConvertAll(const std::string& formatFile, std::int16_t sort
   else combinations = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
 
   std::string bytes;
+  std::vector<std::string> jobLines;
   const auto listPath = LomraNativePath(outputFolder_ + kJobListFileName);
   if (listPath && platform::fs::readFile(*listPath, bytes, kMaxJobListBytes)) {
     platform::text::LineReader lines(bytes);
     std::string_view line;
-    while (lines.next(line)) {
-      if (!lines.lastLineHadLineEnd()) break;
-      LomraParseJobListLine(std::string(line));
-      for (const std::string& format : formatFiles_)
-        for (const auto& [s, p] : combinations) LomraConvertJobWithFormat(format, s, p, setupMeasurements);
-    }
+    while (lines.next(line) && lines.lastLineHadLineEnd()) jobLines.emplace_back(line);
+  }
+  declareSources(jobLines);
+  claimLog();
+  for (const std::string& line : jobLines) {
+    LomraParseJobListLine(line);
+    for (const std::string& format : formatFiles_)
+      for (const auto& [s, p] : combinations) LomraConvertJobWithFormat(format, s, p, setupMeasurements);
   }
   formatFiles_.clear();
   return kConversionOk;

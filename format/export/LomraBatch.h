@@ -7,6 +7,8 @@
 #include "format/export/LomraConsole.h"
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,9 @@ namespace lomra {
 
 class LomraBatch : public Lomra {
  public:
-  // Path texts. Creates the overview log anew in the output folder.
+  // Path texts. The overview log is made anew in the output folder when the batch ends.
   LomraBatch(const std::string& outputFolder, const std::string& projectFolder, const LomraConsole& console);
-  // Finishes the log: "No Error occured!" when no conversion failed.
+  // Finishes the log unless Finish() did.
   ~LomraBatch() override;
   LomraBatch(const LomraBatch&) = delete;
   LomraBatch& operator=(const LomraBatch&) = delete;
@@ -32,6 +34,11 @@ class LomraBatch : public Lomra {
   // The output file of one conversion (a path text inside the output folder).
   std::string OutputFileName(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,
                              std::int16_t setupMeasurements) const;
+  // Writes the overview log ("No Error occured!" when no conversion failed) and answers the
+  // batch's exit code from the run's outcome: 0 when every output of the run and the log are
+  // in place, a conversion the job itself failed (recorded in the log) counting as reported;
+  // 3 when an output or the log could not be written (each named on the console).
+  int Finish();
   const std::string& JobName() const { return jobName_; }
   const std::string& GeoidFile() const { return geoidFile_; }
   const std::string& RgcsFile() const { return rgcsFile_; }
@@ -39,6 +46,12 @@ class LomraBatch : public Lomra {
 
  private:
   void log(const std::string& text);
+  // What the run reads, declared before any output claims its name: the job list, the
+  // format files, every job database of the folder and every job's geoid and RGCS file.
+  void declareSources(const std::vector<std::string>& jobLines);
+  void claimLog();
+  // A conversion that failed at its job (no output made, recorded in the log).
+  void jobFailed(std::size_t item, int result);
 
   const LomraConsole& console_;
   std::string projectFolder_;
@@ -49,7 +62,12 @@ class LomraBatch : public Lomra {
   std::string jobName_;
   std::string geoidFile_;
   std::string rgcsFile_;
-  int logFd_ = -1;
+  platform::fs::RunPlan plan_{platform::fs::OutputKind::IntoFolder};
+  std::optional<platform::fs::RunPlan::Claim> logClaim_;
+  std::string log_;
+  std::set<std::size_t> jobFailures_;
+  bool finished_ = false;
+  int exitCode_ = 0;
 };
 
 }  // namespace lomra

@@ -85,9 +85,12 @@ int runBatch(LomraOptions o, const LomraConsole& console) {
   }
   LomraBatch batch(o.outputFile, project, console);
   batch.LomraConvertAll(o.formatFile, o.sorting, o.pointFilter, o.setupMeasurements);
+  // The overview log is the batch's last output: the code says whether every output and
+  // the log are in place (the failures of single conversions are in the log).
+  const int finished = batch.Finish();
   console.printLine("");
   console.printLine("Generation finished!");
-  return kConversionOk;
+  return finished;
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ class DbConnectionC {
 
   bool IsConnected() const { return connected_; }
   const std::string& Folder() const { return folder_; }
+  // The files of the databases the connection lists (native paths): the search for a job
+  // opens each of them.
+  std::vector<std::string> DatabaseFiles() const;
 
  private:
   bool readAt(std::size_t index, DbDatabaseInfoC& info);

@@ -47,6 +47,12 @@ void DbConnectionC::Connect(const std::string& folder) {
   connected_ = true;
 }
 
+std::vector<std::string> DbConnectionC::DatabaseFiles() const {
+  std::vector<std::string> files;
+  for (const std::string& name : names_) files.push_back(platform::fs::join(folder_, name));
+  return files;
+}
+
 void DbConnectionC::ActivateStdQRDConnection() {
   if (!connected_) throw DbErrorC("no connection to activate");
 }

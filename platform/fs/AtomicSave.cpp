@@ -169,10 +169,8 @@ AtomicFile::AtomicFile(std::string_view path, const ReplaceRules& rules, Durabil
 }
 
 AtomicFile::~AtomicFile() {
-  if (fd_ >= 0) {
-    close(fd_);
-    unlink(tempPath_.c_str());
-  }
+  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0 || staged_) unlink(tempPath_.c_str());
 }
 
 void AtomicFile::setMode(mode_t mode) {
@@ -201,27 +199,33 @@ Result AtomicFile::write(std::string_view bytes) {
 }
 
 Result AtomicFile::finish() {
-  if (fd_ < 0 || !error_.empty()) {
+  if ((fd_ < 0 && !staged_) || !error_.empty()) {
     return Result::failure(error_.empty() ? "cannot write " + given_ + ": already done" : error_, code_);
   }
-  const int fd = fd_;
-  fd_ = -1;
   auto failAndRemove = [&](Result failed) {
     discardFinished();
     return fail(std::move(failed.error), failed.code);
   };
-  if (durability_ == Durability::OnDisk && fsync(fd) != 0) {
-    Result failed = systemFailure("write", given_);
-    close(fd);
-    return failAndRemove(std::move(failed));
+  if (!staged_) {
+    const int fd = fd_;
+    fd_ = -1;
+    staged_ = true;
+    if (durability_ == Durability::OnDisk && fsync(fd) != 0) {
+      Result failed = systemFailure("write", given_);
+      close(fd);
+      return failAndRemove(std::move(failed));
+    }
+    if (close(fd) != 0) return failAndRemove(systemFailure("write", given_));
   }
-  if (close(fd) != 0) return failAndRemove(systemFailure("write", given_));
   // Something else may have been put at the target since the save began.
   if (Result refusal = replacementRefusal(given_, path_, rules_, "write"); !refusal) return failAndRemove(refusal);
   return Result::success();
 }
 
-void AtomicFile::discardFinished() { unlink(tempPath_.c_str()); }
+void AtomicFile::discardFinished() {
+  unlink(tempPath_.c_str());
+  staged_ = false;
+}
 
 Result AtomicFile::commit() {
   if (Result finished = finish(); !finished) return finished;
@@ -229,6 +233,7 @@ Result AtomicFile::commit() {
     discardFinished();
     return fail(std::move(placed.error), placed.code);
   }
+  staged_ = false;
   if (durability_ == Durability::OnDisk) syncFolderOf(path_);
   return Result::success();
 }
@@ -300,7 +305,15 @@ void ReplacementFile::discard() {
   unlink(replacement_.c_str());
 }
 
-void ReplacementSet::add(AtomicFile& file) { members_.push_back({&file, nullptr, Result::success()}); }
+void ReplacementSet::add(AtomicFile& file) {
+  // Closed now: the set holds no descriptor of its members.
+  Result finished = file.finish();
+  if (!finished) {
+    members_.push_back({nullptr, nullptr, std::move(finished)});
+    return;
+  }
+  members_.push_back({&file, nullptr, Result::success()});
+}
 
 void ReplacementSet::add(ReplacementFile& file) { members_.push_back({nullptr, &file, Result::success()}); }
 
@@ -319,6 +332,8 @@ struct ReadyReplacement {
   std::string kept;
   bool oldMovedAside = false;
   bool placed = false;
+  // The member's file, no longer its own to remove once the set has placed or removed it.
+  bool* staged = nullptr;
 };
 
 // A name beside target for its old file while the set is put in place.
@@ -380,6 +395,7 @@ Result ReplacementSet::commit() {
       if (failure) {
         ready.push_back({file.tempPath_, file.given_, file.path_, file.rules_,
                          file.durability_ == AtomicFile::Durability::OnDisk});
+        ready.back().staged = &file.staged_;
       }
     } else {
       ReplacementFile& file = *member.replacement;
@@ -388,6 +404,8 @@ Result ReplacementSet::commit() {
       file.pending_ = false;
     }
   }
+  for (ReadyReplacement& member : ready)
+    if (member.staged) *member.staged = false;
   if (!failure) {
     for (const ReadyReplacement& member : ready) unlink(member.from.c_str());
     return failure;

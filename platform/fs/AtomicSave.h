@@ -62,7 +62,8 @@ class AtomicFile {
  private:
   friend class ReplacementSet;
   Result fail(std::string message, int code);
-  // Makes the new data whole beside the target, ready to be put in place.
+  // Makes the new data whole beside the target and closes it, ready to be put in place;
+  // called again, it only looks once more at what stands at the target.
   Result finish();
   void discardFinished();
 
@@ -71,6 +72,8 @@ class AtomicFile {
   std::string tempPath_;
   ReplaceRules rules_;
   int fd_ = -1;
+  // Whole and closed beside the target, not yet put in place.
+  bool staged_ = false;
   std::string error_;
   int code_ = 0;
   Durability durability_;
@@ -116,10 +119,13 @@ class ReplacementFile {
 
 // Files that belong together (the files of one conversion, the entries of one unpacked
 // archive): each is written whole beside its target as its writer does, then commit() puts
-// them all in place together. Every refusal is looked at before the first target is replaced;
-// a step that still fails puts back each target already replaced, so the old set stays as it
-// was and no new file is left. Members stay owned by the caller and must outlive commit();
-// after it none of them is pending (a member after a failed one goes when it is destroyed).
+// them all in place together. A member is closed when it is added (an AtomicFile is flushed
+// and closed then, and may not be written any more), so a set holds no descriptor per member
+// and its size is not bounded by the descriptors a process may open. Every refusal is looked
+// at before the first target is replaced; a step that still fails puts back each target
+// already replaced, so the old set stays as it was and no new file is left. Members stay
+// owned by the caller and must outlive commit(); after it none of them is pending (a member
+// after a failed one goes when it is destroyed).
 class ReplacementSet {
  public:
   void add(AtomicFile& file);

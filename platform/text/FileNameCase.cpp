@@ -44,4 +44,9 @@ std::string fileNameLower(std::string_view name) {
   return out;
 }
 
+std::string fileNameKey(std::string_view name) {
+  const std::optional<std::string> read = readable(name);
+  return fileNameLower(read ? std::string_view(*read) : name);
+}
+
 }  // namespace platform::text

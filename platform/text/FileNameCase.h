@@ -17,5 +17,9 @@ namespace platform::text {
 // Whether two names read the same, ASCII letters without regard to case.
 bool fileNamesEqualNoCase(std::string_view a, std::string_view b);
 std::string fileNameLower(std::string_view name);
+// What every name that reads the same as name shares: the name as it reads (a name in GBK
+// bytes as its characters), ASCII letters lowered. Two names with one key are one name to a
+// user and to a Windows file system.
+std::string fileNameKey(std::string_view name);
 
 }  // namespace platform::text

@@ -42,6 +42,7 @@ constexpr Phrase kOpenings[] = {
     {"cannot remove %1", "无法删除 %1"},
     {"cannot flush %1", "无法将 %1 写入磁盘"},
     {"cannot close %1", "无法关闭 %1"},
+    {"cannot write %1 for \"%2\"", "无法为“%2”写入 %1"},
     {"cannot write %1", "无法写入 %1"},
     {"cannot print on %1", "无法在 %1 上打印"},
     {"cannot save %1", "无法保存 %1"},
@@ -58,6 +59,7 @@ constexpr Phrase kOpenings[] = {
     {"read failed", "读取失败"},
     {"write failed", "写入失败"},
     {"cannot be renamed %1", "无法重命名为 %1"},
+    {"\"%1\" is written to %2", "“%1”写入 %2"},
 };
 
 // Reasons, after an opening or alone.
@@ -69,7 +71,12 @@ constexpr Phrase kReasons[] = {
     {"it is open in another program", "此文件已在另一个程序中打开"},
     {"another append writes it now", "另一个追加写入正在写此文件"},
     {"it is a link to a file that does not exist", "它是指向不存在的文件的链接"},
+    {"it is a link to %1, a file this run reads", "它是指向本次运行读取的文件 %1 的链接"},
     {"it is a link to %1", "它是指向 %1 的链接"},
+    {"it is %1, a file this run reads", "它是本次运行读取的文件 %1"},
+    {"\"%1\" writes %2 in this run, and no other form of its name is free",
+     "“%1”在本次运行中写入 %2，此名称也没有其他可用的形式"},
+    {"\"%1\" writes %2 in this run", "“%1”在本次运行中写入 %2"},
     {"it is not a regular file", "它不是普通文件"},
     {"%1 is not a regular file", "%1 不是普通文件"},
     {"%1 is held by another program (waited %2 ms)", "%1 正被另一个程序占用（已等待 %2 毫秒）"},

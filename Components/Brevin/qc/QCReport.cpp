@@ -88,6 +88,10 @@ void CQrd2QCBase::LoadCommonRepData(const PQX_OBSERVATION_STAT& actual) {
 
 int CQrd2QCBase::WriteQCFile(const CQrdTrack* track) {
   if (!track || !engine_) return 0;
+  // The report's name, which the report itself names, is claimed in the conversion: a period
+  // that starts in the minute of an earlier one takes the name's next free form.
+  const std::string period = ReportPeriodName();
+  reportPath_ = reports_.Claim(reportPath_, period);
   auto actual = std::make_unique<QCObservationPair>();
   auto additional = std::make_unique<QCObservationPair>();
   auto aboveCutoff = std::make_unique<QCObservationPair>();
@@ -117,21 +121,24 @@ int CQrd2QCBase::WriteQCFile(const CQrdTrack* track) {
   const CString report = metaData + qcSummary + thresholds + qrdCondition + sensorCondition + satelliteInfo +
                          observationInfo + expectedAndActual + summary + trackingSummary + lossOfLock;
   // The report waits for the conversion's end, where all its reports are put in place together.
-  reports_.Stage(reportPath_, report);
+  reports_.Stage(period, report);
   return 1;
 }
 
+CString CQrd2QCBase::ReportPeriodName() const {
+  const mjd::time start(static_cast<int>(common_.startWeek), common_.startMs / 1000.0);
+  return "the period from " + qcreport::DateTimeText(start);
+}
+
 void CQrd2QCBase::PlaceReports() {
-  platform::fs::Result placed = platform::fs::Result::failure(error_);
-  if (error_.empty()) {
-    platform::fs::SourceFiles sources;
-    for (const auto& source : sources_) sources.add(platform::fs::toNative(source.second));
-    placed = reports_.Commit(sources);
-  }
+  // A refused track ends the conversion, but the reports of the periods before it are whole:
+  // they are put in place and listed, as the converters keep what they converted.
+  const bool place = error_.empty() || trackRefused_;
+  const platform::fs::Result placed = place ? reports_.Commit() : platform::fs::Result::failure(error_);
   reports_.Clear();
   if (placed) return;
   produced_.RemoveAll();
-  if (!error_.empty()) return;
+  if (!place) return;
   // One line per report that could not be put in place, each naming its file.
   std::string_view reasons = placed.error;
   for (std::size_t end = reasons.find('\n');; end = reasons.find('\n')) {

@@ -1,41 +1,48 @@
 #include "Components/Brevin/qc/QCReportSet.h"
 
-#include "platform/fs/AtomicSave.h"
+#include "platform/fs/Path.h"
 
 #include <cerrno>
-#include <memory>
 
-void QCReportSet::Stage(const CString& path, const CString& text) {
-  for (auto& [stagedPath, stagedText] : reports_) {
-    if (stagedPath != path) continue;
-    stagedText = text;
-    return;
-  }
-  reports_.emplace_back(path, text);
+void QCReportSet::Begin(const std::vector<std::string>& sources) {
+  Clear();
+  plan_ = std::make_unique<platform::fs::RunPlan>(platform::fs::OutputKind::IntoFolder);
+  for (const std::string& source : sources) plan_->reads(source);
 }
 
-platform::fs::Result QCReportSet::Commit(const platform::fs::SourceFiles& sources) {
-  std::vector<std::pair<CString, CString>> reports;
-  reports.swap(reports_);
-  const platform::fs::ReplaceRules rules = platform::fs::intoFolder(sources);
-  std::string refusals;
-  for (const auto& [path, text] : reports) {
-    const platform::fs::Result refused = platform::fs::checkReplacement(path, rules);
-    if (refused) continue;
-    if (!refusals.empty()) refusals += "\n";
-    refusals += refused.error;
-  }
-  if (!refusals.empty()) return platform::fs::Result::failure(refusals, EINVAL);
+CString QCReportSet::Claim(const CString& path, const std::string& owner) {
+  if (!plan_) Begin({});
+  const platform::fs::RunPlan::Claim claim =
+      plan_->claim(platform::fs::toNative(path), owner, platform::fs::TakenName::NextFreeForm);
+  claims_[owner] = claim;
+  if (claim.granted()) return claim.path == platform::fs::toNative(path) ? path : CString(claim.path);
+  if (refusals_.find(claim.note) == std::string::npos) refusals_ += (refusals_.empty() ? "" : "\n") + claim.note;
+  return path;
+}
 
-  std::vector<std::unique_ptr<platform::fs::AtomicFile>> files;
-  platform::fs::ReplacementSet set;
-  for (const auto& [path, text] : reports) {
-    files.push_back(std::make_unique<platform::fs::AtomicFile>(path, rules));
-    platform::fs::AtomicFile& file = *files.back();
-    if (const platform::fs::Result written = file.write(text); !written)
-      set.add(written);
-    else
-      set.add(file);
+void QCReportSet::Stage(const std::string& owner, const CString& text) {
+  const auto claim = claims_.find(owner);
+  if (!plan_ || claim == claims_.end() || !claim->second.granted()) return;
+  if (const platform::fs::Result staged = plan_->stage(claim->second, text); !staged)
+    refusals_ += (refusals_.empty() ? "" : "\n") + staged.error;
+}
+
+platform::fs::Result QCReportSet::Commit() {
+  if (!plan_) return platform::fs::Result::success();
+  platform::fs::Result placed = platform::fs::Result::success();
+  if (!refusals_.empty()) {
+    plan_->discardStaged(refusals_);
+    placed = platform::fs::Result::failure(refusals_, EINVAL);
+  } else {
+    placed = plan_->commit();
   }
-  return set.commit();
+  Clear();
+  return placed;
+}
+
+void QCReportSet::Clear() {
+  if (plan_) plan_->discardStaged("not written");
+  plan_.reset();
+  claims_.clear();
+  refusals_.clear();
 }

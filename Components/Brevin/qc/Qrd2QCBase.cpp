@@ -77,6 +77,7 @@ CQrd2QCBase& CQrd2QCBase::operator=(const CQrd2QCBase& other) {
   almanacs_ = other.almanacs_;
   statistics_ = other.statistics_;
   reportFailure_ = other.reportFailure_;
+  trackRefused_ = other.trackRefused_;
   reports_ = other.reports_;
   return *this;
 }
@@ -163,7 +164,11 @@ void CQrd2QCBase::WriteTrack(const CQrdTrack* track) {
     return;
   }
   if (!OpenQC(track)) {
-    error_ = rinex::libraryMessage(kInvalidParameter);
+    // The error names the track the engine refused; the periods before it keep their reports.
+    const mjd::time start(static_cast<int>(track->startWeek), track->startMilliseconds / 1000.0);
+    error_ = rinex::libraryMessage(kInvalidParameter) + " : point " + track->point.pointId + " from " +
+             qcreport::DateTimeText(start);
+    trackRefused_ = true;
     reader_->CancelRead();
     return;
   }

@@ -99,8 +99,11 @@ class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter, p
   // none was made.
   int WriteQCFile(const CQrdTrack* track);
   // At the conversion's end: every staged report in place, or, after any failure, none (the
-  // old reports kept, none listed as produced, the error naming each refused report).
+  // old reports kept, none listed as produced, the error naming each refused report); after
+  // a track the engine refused, the reports of the periods before it, listed.
   void PlaceReports();
+  // The report period as the report set names its owner: "the period from <report start>".
+  CString ReportPeriodName() const;
 
   // The steps of an observation record both sinks share: the window, progress, the last
   // observation time, and the epoch to the engine. An epoch before any settings record handed
@@ -184,6 +187,9 @@ class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter, p
   QCAccumulatedStatistics statistics_;
   // The reason the last report could not be written (1013 with the file), empty when none failed.
   CString reportFailure_;
+  // The engine refused a track (text 1015): the conversion fails, naming it, but keeps the
+  // reports of the periods before it.
+  bool trackRefused_ = false;
   QCReportSet reports_;
 
  private:

@@ -67,6 +67,10 @@ HRESULT CQrd2QCBase::Convert(const CString& targetFolder, IConvertedFiles* produ
 
   Run run;
   run.firstSource = sources_.begin();
+  std::vector<std::string> read;
+  for (const auto& source : sources_) read.push_back(platform::fs::toNative(source.second));
+  if (!statePath_.empty()) read.push_back(platform::fs::toNative(statePath_));
+  reports_.Begin(read);
   if (!statePath_.empty() && sources_.size() >= 2) {
     Resume(run);
     if (finalRun_) {
@@ -83,7 +87,9 @@ HRESULT CQrd2QCBase::Convert(const CString& targetFolder, IConvertedFiles* produ
   }
   if (progressSink_) progress_.Start(progressSink_, static_cast<std::uint32_t>(scanner_->GetExpectedObsRecords()));
 
-  if (const HRESULT read = ReadSources(run); read != S_OK) return read;
+  // A track the engine refused cancels the reading (which may then report the cancelled file
+  // as failed); the reports of the periods before it are still put in place.
+  if (const HRESULT read = ReadSources(run); read != S_OK && !trackRefused_) return read;
   const CQrdTrack* last = currentTrack_;
   CloseQC(currentTrack_);
   if (error_.empty() && !reportFailure_.empty()) error_ = reportFailure_;
@@ -115,6 +121,7 @@ void CQrd2QCBase::StartClean() {
   ClearEphAlmanac();
   statistics_.Clear();
   reportFailure_.clear();
+  trackRefused_ = false;
   reports_.Clear();
 }
 

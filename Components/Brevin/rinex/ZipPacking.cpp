@@ -2,16 +2,20 @@
 
 #include "Components/Brevin/rinex/ExtractionTarget.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/CopyFile.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
+#include "platform/fs/RunPlan.h"
 #include "platform/fs/Wildcard.h"
 
 #include <zip.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -114,67 +118,160 @@ std::string zipEntryName(const std::string& file, bool withFolderNames) {
   return whole.lexically_normal().relative_path().generic_string();
 }
 
+namespace {
+
+// A file to pack, read by libzip when it writes the archive: opened when libzip opens the
+// entry's source and closed when it closes it, so an archive of many files holds one
+// descriptor at a time. Only the regular file found when the archive was planned is read: a
+// file replaced since (by a FIFO, by another file) fails the archive.
+struct PackedFile {
+  std::string path;  // native
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::uint64_t size = 0;
+  time_t modified = 0;
+  int fd = -1;
+  zip_error_t error{};
+};
+
+zip_int64_t readPackedFile(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  PackedFile& file = *static_cast<PackedFile*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN: {
+      std::uint64_t size = 0;
+      struct stat st {};
+      if (!platform::fs::openRegularFile(file.path, file.fd, size) || ::fstat(file.fd, &st) != 0 ||
+          st.st_dev != file.device || st.st_ino != file.inode) {
+        if (file.fd >= 0) ::close(file.fd);
+        file.fd = -1;
+        zip_error_set(&file.error, ZIP_ER_OPEN, EINVAL);
+        return -1;
+      }
+      return 0;
+    }
+    case ZIP_SOURCE_READ: {
+      for (;;) {
+        const ssize_t got = ::read(file.fd, data, static_cast<std::size_t>(length));
+        if (got >= 0) return got;
+        if (errno == EINTR) continue;
+        zip_error_set(&file.error, ZIP_ER_READ, errno);
+        return -1;
+      }
+    }
+    case ZIP_SOURCE_CLOSE:
+      if (file.fd >= 0) ::close(file.fd);
+      file.fd = -1;
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &file.error);
+      if (!st) return -1;
+      zip_stat_init(st);
+      st->size = file.size;
+      st->mtime = file.modified;
+      st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&file.error, data, length);
+    case ZIP_SOURCE_FREE:
+      if (file.fd >= 0) ::close(file.fd);
+      file.fd = -1;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: zip_error_set(&file.error, ZIP_ER_OPNOTSUPP, 0); return -1;
+  }
+}
+
+// The file at path as it stands now, for PackedFile; false for what is no readable regular file.
+bool plan(const std::string& path, PackedFile& file) {
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (!platform::fs::openRegularFile(path, fd, size)) return false;
+  struct stat st {};
+  const bool known = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  if (!known) return false;
+  file.path = path;
+  file.device = st.st_dev;
+  file.inode = st.st_ino;
+  file.size = size;
+  file.modified = st.st_mtime;
+  zip_error_init(&file.error);
+  return true;
+}
+
+}  // namespace
+
 PackingResult writeZip(const std::string& archivePath, const std::vector<std::string>& files,
                        const ZipPackOptions& options) {
   if (files.empty()) return kPackingNothingToDo;
+  // Two files of one entry name would leave one of them out of the archive (and, packed to
+  // be deleted, lost): refused as unpacking refuses two entries of one name.
+  std::map<std::string, std::string> entries;
+  for (const std::string& file : files) {
+    const std::string name = zipEntryName(file, options.withFolderNames);
+    const auto [other, added] = entries.emplace(name, file);
+    if (added) continue;
+    note(options, "cannot pack " + other->second + " and " + file + ": both are the entry " + name);
+    return kPackingSameName;
+  }
+  // Every file as it stands: the archive reads these and no other.
+  std::vector<std::unique_ptr<PackedFile>> packed;
+  platform::fs::RunPlan run(platform::fs::OutputKind::IntoFolder);
+  for (const std::string& file : files) {
+    packed.push_back(std::make_unique<PackedFile>());
+    if (!plan(platform::fs::toNative(file), *packed.back())) {
+      note(options, "cannot read " + file);
+      return kPackingCannotRead;
+    }
+    run.reads(packed.back()->device, packed.back()->inode, file);
+  }
+  // The archive is an output of the run: never a file it packs, a link, a FIFO or a file
+  // another program holds. It is written whole beside its name (an existing one copied there
+  // first, its other entries kept) and put in place when libzip has written it.
   const std::string native = platform::fs::toNative(archivePath);
-  const bool existed = platform::fs::fileExists(native);
-  struct stat info {};
-  if (!existed && ::stat(native.c_str(), &info) == 0) {
-    note(options, archivePath + " is no regular file");
+  const platform::fs::RunPlan::Claim claim = run.claim(native, archivePath, platform::fs::TakenName::Refuse);
+  if (!claim.granted()) {
+    note(options, claim.note);
     return kPackingCannotWrite;
   }
-  // libzip writes the archive beside its name and renames it into place; it must not take
-  // the place of what platform/fs's replacement refuses: a file it packs, a file open in this
-  // or another program of the suite, a read-only file.
-  platform::fs::SourceFiles packed;
-  for (const std::string& file : files) packed.add(platform::fs::toNative(file));
+  const bool existed = platform::fs::fileExists(native);
+  const std::string staged = run.stagingName(claim);
   if (existed) {
-    if (const platform::fs::Result refused = platform::fs::checkReplacement(native, platform::fs::intoFolder(packed));
-        !refused) {
-      note(options, refused.error);
-      return kPackingCannotWrite;
+    if (const platform::fs::Result copied = platform::fs::copyFile(native, staged, platform::fs::intoFolder({}));
+        !copied) {
+      note(options, copied.error);
+      return kPackingCannotOpen;
     }
   }
   note(options, (existed ? "adding to " : "creating ") + archivePath);
   int error = 0;
-  Archive archive(zip_open(native.c_str(), ZIP_CREATE, &error));
+  Archive archive(zip_open(staged.c_str(), existed ? 0 : ZIP_CREATE | ZIP_EXCL, &error));
   if (!archive) {
     note(options, "cannot open " + archivePath + ": error " + std::to_string(error));
     return kPackingCannotOpen;
   }
-  for (const std::string& file : files) {
-    // Only regular files: a FIFO or a device would block or never end.
-    int fd = -1;
-    std::uint64_t size = 0;
-    if (!platform::fs::openRegularFile(platform::fs::toNative(file), fd, size)) {
-      note(options, "cannot read " + file);
-      return kPackingCannotRead;
-    }
-    FILE* stream = ::fdopen(fd, "rb");
-    if (!stream) {
-      ::close(fd);
-      return kPackingCannotRead;
-    }
-    // libzip reads the file at zip_close and closes the stream then.
-    zip_source_t* source = zip_source_filep(archive.get(), stream, 0, -1);
-    if (!source) {
-      std::fclose(stream);
-      return kPackingCannotRead;
-    }
-    const std::string name = zipEntryName(file, options.withFolderNames);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    zip_source_t* source = zip_source_function(archive.get(), readPackedFile, packed[i].get());
+    if (!source) return kPackingCannotRead;
+    const std::string name = zipEntryName(files[i], options.withFolderNames);
     if (zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS) < 0) {
       zip_source_free(source);
       note(options, "cannot add " + name);
       return kPackingCannotWrite;
     }
-    note(options, "adding " + file + " as " + name);
+    note(options, "adding " + files[i] + " as " + name);
   }
   if (zip_close(archive.get()) != 0) {
     note(options, std::string("writing failed: ") + zip_strerror(archive.get()));
     return kPackingCannotWrite;
   }
   archive.release();
+  if (const platform::fs::Result placed = run.commit(); !placed) {
+    note(options, placed.error);
+    return kPackingCannotWrite;
+  }
   note(options, "done: " + std::to_string(files.size()) + " file(s)");
   return kPackingDone;
 }

@@ -1,6 +1,8 @@
 #include "Nvx/Dll/views/NvxHtmlPages.h"
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/RunPlan.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/NameSeparators.h"
 
@@ -55,13 +57,43 @@ std::string hash64(const std::string& text) {
   return buffer;
 }
 
-std::string writePage(const std::string& name, const std::string& text) {
+// The pages of this program are the outputs of one run: a page's name is claimed for the
+// picture, centring and colour it shows, so two pictures whose names the page name's safe
+// form joins ("C:\Pic\a.bmp" and "C:\Pic_a.bmp") get pages of their own, the second the
+// name's next free form; the same picture again gets its own page again. A picture the
+// page shows is one it must never replace (a link or hard link at the page's name).
+platform::fs::RunPlan& pages() {
+  static platform::fs::RunPlan plan(platform::fs::OutputKind::IntoFolder);
+  return plan;
+}
+
+std::string ownerOf(const std::string& strFile, BOOL bCenter, const DWORD* pColor) {
+  std::string owner = strFile.empty() ? std::string("the empty page") : "the page of " + strFile;
+  if (bCenter) owner += ", centred";
+  if (pColor) owner += ", colour " + NvxHtmlColor(*pColor);
+  return owner;
+}
+
+std::string writePage(const std::string& name, const std::string& owner, const std::string& picture,
+                      const std::string& text) {
   const std::string folder = NvxHtmlCacheFolder();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  const std::string path = folder + "/" + name;
-  const platform::fs::Result saved = error ? platform::fs::Result::failure("cannot make " + folder + ": " + error.message())
-                                           : platform::fs::atomicSave(path, text, platform::fs::intoFolder({}));
+  platform::fs::RunPlan& plan = pages();
+  if (!picture.empty()) {
+    const std::string native = platform::fs::driveToNative(picture);
+    if (!native.empty()) plan.reads(native, picture);
+  }
+  platform::fs::Result saved = platform::fs::Result::success();
+  std::string path;
+  if (error) {
+    saved = platform::fs::Result::failure("cannot make " + folder + ": " + error.message());
+  } else {
+    const platform::fs::RunPlan::Claim claim = plan.claim(folder + "/" + name, owner, platform::fs::TakenName::NextFreeForm);
+    saved = claim.granted() ? plan.stage(claim, text) : platform::fs::Result::failure(claim.note, claim.code);
+    if (saved) saved = plan.commit();
+    path = claim.path;
+  }
   if (!saved) {
     platform::prompt::show(saved.error, {}, platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
     return {};
@@ -123,9 +155,10 @@ std::string NvxHtmlCacheFolder() {
 }
 
 std::string NvxCreateHtmlFile(const std::string& strFile, BOOL bCenter, const DWORD* pColor) {
-  return writePage(NvxHtmlPageName(strFile, bCenter, pColor), NvxHtmlString(strFile, bCenter, pColor));
+  return writePage(NvxHtmlPageName(strFile, bCenter, pColor), ownerOf(strFile, bCenter, pColor), strFile,
+                   NvxHtmlString(strFile, bCenter, pColor));
 }
 
 std::string NvxCreateHtmlFileEmpty(const DWORD* pColor) {
-  return writePage(NvxHtmlPageName({}, FALSE, pColor), NvxHtmlStringEmpty(pColor));
+  return writePage(NvxHtmlPageName({}, FALSE, pColor), ownerOf({}, FALSE, pColor), {}, NvxHtmlStringEmpty(pColor));
 }

@@ -4,8 +4,11 @@
 // ($XDG_CACHE_HOME/Terrak/Nvx220, default ~/.cache/Terrak/Nvx220), never beside the
 // library. A page's file name comes from the picture path ("C:\Pic\a.bmp", centred, white
 // -> "C__Pic_a.bmp_Centerffffff.htm"; no picture -> "CNvxHtmlView_Empty.htm"); a name too
-// long for the file system keeps its end behind a hash of the whole name, so two pictures
-// never share a page. The picture path is escaped in SRC, so '"', '<' and '&' stay in it.
+// long for the file system keeps its end behind a hash of the whole name. The pages a program
+// writes are one run of platform/fs's plan: two pictures whose page names meet ("C:\Pic\a.bmp"
+// and "C:\Pic_a.bmp") never share a page, the second takes the name's next free form
+// ("C__Pic_a.bmp(2).htm"), and a page is never written through a link nor over the picture
+// it shows. The picture path is escaped in SRC, so '"', '<' and '&' stay in it.
 
 #include "Nvx/Dll/NvxResource.h"
 #include "platform/ui/winapi/GdiTypes.h"

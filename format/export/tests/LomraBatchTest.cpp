@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +95,52 @@ TEST(LomraBatch, AMissingProjectOrFormatFileStopsBeforeAnyWork) {
   LomraTestConsole empty;
   EXPECT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm"}, empty.console), 16);
   EXPECT_EQ(empty.text(), "Writing Joblist: T:\\DATA\\JobList.txt\n\nWriting Joblist failed, cannot continue!\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Two jobs whose names the safe form of a file name joins ("X:1" and "X_1") have two outputs:
+// the second takes the next free form, and the console says which and why.
+TEST(LomraBatch, JobsWhoseSafeNamesMeetGetOutputsOfTheirOwn) {
+  LomraProject project;
+  gx::fixtures::JobSpec first = sampleJob("X:1");
+  gx::fixtures::JobSpec second = sampleJob("X_1");
+  second.points.resize(1);
+  project.addJob("x1", first);
+  project.addJob("x2", second);
+  LomraTestConsole t;
+  ASSERT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/f", "points.frt", "/s", "1", "/r", "1"}, t.console), 0);
+  EXPECT_EQ(filesIn(project.dir.file("DATA")),
+            (std::set<std::string>{"JobList.txt", "Lomra_overview.log", "X_1_points_ALL_ID_SUAll.txt",
+                                   "X_1_points_ALL_ID_SUAll(2).txt"}));
+  EXPECT_NE(project.read("DATA/X_1_points_ALL_ID_SUAll.txt"), project.read("DATA/X_1_points_ALL_ID_SUAll(2).txt"));
+  EXPECT_NE(t.text().find("\"X_1, points, ALL, ID, SUAll\" is written to T:\\DATA\\X_1_points_ALL_ID_SUAll(2).txt: "
+                          "\"X:1, points, ALL, ID, SUAll\" writes T:\\DATA\\X_1_points_ALL_ID_SUAll.txt in this run\n"
+                          "0:  Conversion OK\n"),
+            std::string::npos)
+      << t.text();
+  EXPECT_EQ(project.read("DATA/Lomra_overview.log"), "No Error occured!");
+}
+
+// An overview log that is a hard link of the format file is never written through: the format
+// file keeps its bytes, the console names both, and the batch ends with 3.
+TEST(LomraBatch, AnOverviewLogThatIsTheFormatFileIsRefused) {
+  LomraProject project;
+  project.addJob("a", sampleJob("Alpha"));
+  const std::string format = project.read("CONVERT/points.frt");
+  ASSERT_EQ(::link(project.dir.file("CONVERT/points.frt").c_str(), project.dir.file("DATA/Lomra_overview.log").c_str()),
+            0);
+  LomraTestConsole t;
+  EXPECT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/f", "points.frt", "/s", "1", "/r", "1"}, t.console), 3);
+  EXPECT_EQ(project.read("CONVERT/points.frt"), format);
+  EXPECT_NE(t.text().find("Overview log T:\\DATA\\Lomra_overview.log cannot be created\n"
+                          "cannot write T:\\DATA\\Lomra_overview.log: it is T:\\CONVERT\\points.frt, a file this run "
+                          "reads\n"),
+            std::string::npos)
+      << t.text();
+  EXPECT_TRUE(std::filesystem::exists(project.dir.file("DATA/Alpha_points_ALL_ID_SUAll.txt")));
 }
 
 }  // namespace

@@ -244,8 +244,8 @@ TEST(LomraConversion, AnOutputItReadsOrAnotherProgramHoldsIsRefusedWithTheReason
     const char* output;
     const char* reason;
   } cases[] = {
-      {"its format file", "CONVERT/points.frt", "it is a file this operation reads"},
-      {"its job database", "JDQ/s.jdq", "it is a file this operation reads"},
+      {"its format file", "CONVERT/points.frt", "it is T:\\CONVERT\\points.frt, a file this run reads"},
+      {"its job database", "JDQ/s.jdq", "it is T:\\JDQ\\s.jdq, a file this run reads"},
       {"a file another program holds", "DATA/level.dat", "it is open in another program"},
   };
   for (const auto& c : cases) {
@@ -264,7 +264,7 @@ TEST(LomraConversion, AnOutputItReadsOrAnotherProgramHoldsIsRefusedWithTheReason
           {"/j", "Sample", "/f", "T:\\CONVERT\\points.frt", "/o", output, "/p", "T:\\JDQ", "/a", append}, t.console);
       const bool appending = std::string(append) == "1";
       EXPECT_EQ(code, appending ? 3 : 1);
-      EXPECT_EQ(t.text(), "cannot write " + project.dir.file(c.output) + ": " + c.reason + "\n" +
+      EXPECT_EQ(t.text(), "cannot write " + output + ": " + c.reason + "\n" +
                               (appending ? "Error 3:  File generation failed" : "Error 1:  Conversion failed"));
       EXPECT_EQ(project.read(c.output), before);
     }
@@ -287,7 +287,7 @@ TEST(LomraConversion, AnAppendOntoAFifoOrALinkToItsFormatFileIsRefusedAsAnAppend
                                        std::string("T:\\DATA\\") + name, "/p", "T:\\JDQ", "/a", "1"},
                                       t.console);
     EXPECT_EQ(code, 3);
-    EXPECT_EQ(t.text().rfind("cannot write " + project.dir.file(std::string("DATA/") + name), 0), 0u) << t.text();
+    EXPECT_EQ(t.text().rfind("cannot write T:\\DATA\\" + std::string(name), 0), 0u) << t.text();
     EXPECT_TRUE(t.text().ends_with("\nError 3:  File generation failed")) << t.text();
   }
   EXPECT_EQ(std::filesystem::status(project.dir.file("DATA/pipe.txt")).type(), std::filesystem::file_type::fifo);

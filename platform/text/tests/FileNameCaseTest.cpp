@@ -33,7 +33,11 @@ TEST(FileNameCase, AGbkNameReadsAsItsCharacters) {
       {"\xff\xfe.crf", "\xff\xfe.CRF", true},
       {"\xff\xfe.crf", "\xef\xbf\xbd.crf", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(fileNamesEqualNoCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+  for (const Case& c : cases) {
+    EXPECT_EQ(fileNamesEqualNoCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+    // Names that read the same share their key, and only they.
+    EXPECT_EQ(fileNameKey(c.a) == fileNameKey(c.b), c.equal) << c.a << " " << c.b;
+  }
 }
 
 }  // namespace

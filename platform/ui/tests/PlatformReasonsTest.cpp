@@ -85,6 +85,17 @@ TEST(PlatformReasons, AChineseProgramShowsThePlatformsReasonsInChinese) {
       {"cannot read /a/旧.cde: the code at line 14 ends before its 6 lines", "无法读取 /a/旧.cde：从第 14 行开始的代码不足 6 行"},
       {"cannot write /a/b.crf: the code-list database manager failed (status 3333)",
        "无法写入 /a/b.crf：代码块数据库管理器出错（状态 3333）"},
+      {"cannot write C:\\DATA\\A_B_C.txt: it is C:\\CONVERT\\A_B_C.txt, a file this run reads",
+       "无法写入 C:\\DATA\\A_B_C.txt：它是本次运行读取的文件 C:\\CONVERT\\A_B_C.txt"},
+      {"cannot write C:\\QC\\r.log: it is a link to C:\\raw\\a.qrd, a file this run reads",
+       "无法写入 C:\\QC\\r.log：它是指向本次运行读取的文件 C:\\raw\\a.qrd 的链接"},
+      {"cannot write C:\\DATA\\X_1.txt for \"X_1\": \"X:1\" writes C:\\DATA\\X_1.txt in this run",
+       "无法为“X_1”写入 C:\\DATA\\X_1.txt：“X:1”在本次运行中写入 C:\\DATA\\X_1.txt"},
+      {"cannot write C:\\DATA\\X_1.txt for \"X_1\": \"X:1\" writes C:\\DATA\\X_1.txt in this run, and no other "
+       "form of its name is free",
+       "无法为“X_1”写入 C:\\DATA\\X_1.txt：“X:1”在本次运行中写入 C:\\DATA\\X_1.txt，此名称也没有其他可用的形式"},
+      {"\"X_1\" is written to C:\\DATA\\X_1(2).txt: \"X:1\" writes C:\\DATA\\X_1.txt in this run",
+       "“X_1”写入 C:\\DATA\\X_1(2).txt：“X:1”在本次运行中写入 C:\\DATA\\X_1.txt"},
       {"The system cannot find the file specified.", "系统找不到指定的文件。"},
       {"Read-only file system", "只读文件系统"},
       {"cannot open /a/b: an error of its own", "无法打开 /a/b：an error of its own"},
@@ -105,6 +116,16 @@ TEST(PlatformReasons, ANameInGbkBytesReadsAsItsCharacters) {
   EXPECT_EQ(ui::shownReason(message), "无法将 /d/数据/Old3.dbd 移动到 /d/测乗/Old3.dbd：已有另一个数据库使用此名称");
 }
 
+// A literal's text as the program writes it: \" and \\ stand for one character.
+std::string Unescaped(const std::string& literal) {
+  std::string text;
+  for (std::size_t i = 0; i < literal.size(); ++i) {
+    if (literal[i] == '\\' && i + 1 < literal.size() && (literal[i + 1] == '"' || literal[i + 1] == '\\')) ++i;
+    text += literal[i];
+  }
+  return text;
+}
+
 // The string literals of a C++ source, comments and character literals left out.
 std::vector<std::string> StringLiterals(const std::string& source) {
   std::vector<std::string> literals;
@@ -118,7 +139,7 @@ std::vector<std::string> StringLiterals(const std::string& source) {
       const char quote = source[i];
       std::size_t end = i + 1;
       while (end < source.size() && source[end] != quote) end += source[end] == '\\' ? 2 : 1;
-      if (quote == '"') literals.push_back(source.substr(i + 1, end - i - 1));
+      if (quote == '"') literals.push_back(Unescaped(source.substr(i + 1, end - i - 1)));
       i = end + 1;
     } else {
       ++i;

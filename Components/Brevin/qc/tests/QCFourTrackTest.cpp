@@ -112,6 +112,30 @@ TEST_P(QCFourTracks, AReportThatMayNotBeReplacedKeepsEveryOldReport) {
   }
 }
 
+// A track the engine refuses (a station far above the earth) ends the conversion: the reports
+// of the periods before it are written, together, and listed, and the error names the track.
+TEST_P(QCFourTracks, ATrackTheEngineRefusesKeepsTheReportsBeforeItAndIsNamed) {
+  testsupport::TempDir dir;
+  qrdgen::Options options = rawtest::options(GetParam(), 60);
+  options.tracks[2].height = 2.0e6;
+  const std::string source = qctest::generate(dir, GetParam() == Generation::Newer ? "0.m00" : "0.o00", options);
+  const std::string folder = dir.file("reports");
+  auto converter = qctest::makeConverter(GetParam());
+  const qctest::Run run = qctest::convert(*converter, {source}, folder);
+  EXPECT_EQ(run.result, E_FAIL);
+  EXPECT_EQ(run.error, "Invalid parameter for QC processing (coordinates, cutoff angle). : point P2 from "
+                       "2021-01-01 03:02:00.00");
+  const std::vector<std::string> names = {"QC_QG01_20210101_0300.log", "QC_QG01_20210101_0301.log"};
+  ASSERT_EQ(run.files.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(run.files[i], folder + "/" + names[i]);
+    EXPECT_EQ(qctest::sectionOrder(qctest::readFile(run.files[i])).back(), 1012u) << "not a whole report";
+  }
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
+  EXPECT_EQ(entries, names.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, QCFourTracks, ::testing::Values(Generation::Older, Generation::Newer),
                          [](const auto& info) { return info.param == Generation::Newer ? "newer" : "older"; });
 

@@ -130,6 +130,20 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{"Empty", "", FALSE, false, 0, "CNvxHtmlView_Empty.htm"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two pictures whose page names meet have pages of their own: the later one the name's next
+// free form; each picture shown again gets its own page again.
+TEST_F(HtmlCacheTest, PicturesWhosePageNamesMeetGetPagesOfTheirOwn) {
+  const std::string folder = dir.path() + "/Terrak/Nvx220/";
+  const std::string first = NvxCreateHtmlFile("C:\\Pic\\a.bmp", FALSE, nullptr);
+  const std::string second = NvxCreateHtmlFile("C:\\Pic_a.bmp", FALSE, nullptr);
+  EXPECT_EQ(first, folder + "C__Pic_a.bmp.htm");
+  EXPECT_EQ(second, folder + "C__Pic_a.bmp(2).htm");
+  EXPECT_EQ(ReadAll(first), NvxHtmlString("C:\\Pic\\a.bmp", FALSE, nullptr));
+  EXPECT_EQ(ReadAll(second), NvxHtmlString("C:\\Pic_a.bmp", FALSE, nullptr));
+  EXPECT_EQ(NvxCreateHtmlFile("C:\\Pic_a.bmp", FALSE, nullptr), second);
+  EXPECT_EQ(NvxCreateHtmlFile("C:\\Pic\\a.bmp", FALSE, nullptr), first);
+}
+
 TEST_F(HtmlCacheTest, AQuoteAndALessThanStayInTheSource) {
   const std::string picture = "C:\\Pic\\say \"hi\" <b> & more.bmp";
   for (BOOL center : {FALSE, TRUE}) {

@@ -1,0 +1,157 @@
+#pragma once
+// The plan of one run of a command (a batch export, a quality-control conversion, an
+// archive, a page cache): the files it reads, the names its outputs take, its outputs staged
+// and put in place, and what became of each item. The outputs of one run take their names
+// from this one record, so no output of the run replaces another or a file the run read, and
+// the run's answer (exit code, HRESULT, closing button) is its outcome (RunOutcome.h).
+//
+// What the run reads is declared by device and inode: every file it opened itself and every
+// file a library opened for it (the databases a job search visited, a geoid model).
+//
+// An output claims its name before it is written. The claim fails where the name
+// - folds to a name another output of the run claimed: the names read the same (case, a name
+//   in GBK bytes beside its UTF-8 twin), also when a writer's safe-name mapping made two
+//   inputs one name ("X:1" and "X_1" both "X_1"): the writer claims the mapped name and names
+//   the input it is made of as the output's owner, and two owners of one name are two outputs;
+// - is a file the run reads, under any name (a hard link too), or a link to one;
+// - is a link (for output into a folder), a FIFO, a device, a socket or a folder;
+// - is a file this or another program of the suite holds open, or a read-only file.
+// A name another output took gets the next free form, "name(2).ext", "name(3).ext", ..., or is
+// refused naming both outputs' owners, as the writer says (TakenName); a name that is unsafe
+// on the disk is refused with what stands there. Either way the claim's note says which.
+//
+// Outputs are staged as closed files beside their targets, so a run holds no descriptor per
+// output, and commit() puts every staged output in place together or none (ReplacementSet).
+
+#include "platform/fs/AppendFile.h"
+#include "platform/fs/ReplaceRules.h"
+#include "platform/fs/Result.h"
+#include "platform/fs/RunOutcome.h"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace platform::fs {
+
+class ReplacementFile;
+
+// How an output is met whose name another output of the run took.
+enum class TakenName {
+  NextFreeForm,  // it takes "name(2).ext", "name(3).ext", ...: the first the run left free
+  Refuse,        // it is refused, naming both owners
+};
+
+// How the run's outputs meet a link at their names (ReplaceRules.h).
+enum class OutputKind {
+  UserDocument,  // a file the user named: a link at it is the user's file kept elsewhere
+  IntoFolder,    // output into a folder: a link at an output's name is refused
+};
+
+enum class ItemState { Pending, Done, Refused, Failed, Cancelled };
+
+class RunPlan {
+ public:
+  explicit RunPlan(OutputKind kind);
+  ~RunPlan();
+  RunPlan(const RunPlan&) = delete;
+  RunPlan& operator=(const RunPlan&) = delete;
+
+  // How the run's notes show a path to its user (a drive path "C:\\a\\b.txt"); by default
+  // the path as it reads (text::shownName).
+  void showPathsAs(std::function<std::string(const std::string& path)> shown);
+
+  // --- What the run reads. name is how messages call the file (its path as the user gave it).
+  // A path that names nothing is left out; a link is followed.
+  void reads(std::string_view path, std::string_view name = {});
+  void reads(dev_t device, ino_t inode, std::string_view name);
+  const SourceFiles& sources() const { return sources_; }
+  // The rules of a replacement or an append that writes one of the run's outputs.
+  ReplaceRules rules() const;
+  AppendRules appendRules() const;
+
+  // --- The outputs.
+  struct Claim {
+    std::size_t item = 0;
+    // Where the output goes (the name asked or its next free form); empty when refused.
+    std::string path;
+    // What the run says of the claim: the form the output took instead of the name asked and
+    // why, or why it is refused; empty when the name asked was granted.
+    std::string note;
+    // The errno of a refusal (EEXIST for a name the run took, EINVAL, EBUSY, EISDIR).
+    int code = 0;
+    bool granted() const { return !path.empty(); }
+  };
+  // path: the native path the writer would write; owner: what the output is made of, as the
+  // user knows it (a job and its format, a report's period, a picture). Claiming again for the
+  // same owner gives the same claim.
+  Claim claim(std::string_view path, std::string_view owner, TakenName taken);
+
+  // Writes bytes as the claim's output into a closed file beside its target (again for the
+  // same claim: the bytes replace those staged before). A failure (a full disk) fails the item.
+  Result stage(const Claim& claim, std::string_view bytes);
+  // For a writer that makes the output by its name itself (a library): the hidden name beside
+  // the claim's target it writes and closes before commit(). Empty for a refused claim.
+  std::string stagingName(const Claim& claim);
+  // Puts every staged output in place together, or none; their items are done, or failed
+  // with the reason. Nothing is staged afterwards.
+  Result commit();
+  // Removes every staged output; their items fail with reason.
+  void discardStaged(const std::string& reason);
+
+  // --- What became of each item.
+  // An item of its own (a conversion that fails before it claims a name); its index.
+  std::size_t item(std::string name);
+  void done(std::size_t item);
+  void failed(std::size_t item, std::string reason);
+  // The user stopped the run: staged outputs go, items not ended are cancelled.
+  void cancel();
+
+  struct Item {
+    std::string owner;
+    ItemState state = ItemState::Pending;
+    std::string reason;
+  };
+  const std::vector<Item>& items() const { return items_; }
+  RunOutcome outcome() const;
+  // One line per claim that took another form or was refused and per item not done,
+  // each naming its file and owner.
+  std::vector<std::string> notes() const;
+
+ private:
+  struct Taken {
+    std::string owner;
+    std::string path;
+    std::size_t item;
+  };
+  std::string keyOf(const std::string& path) const;
+  std::string shown(const std::string& path) const;
+  Result diskRefusal(const std::string& path) const;
+  Result replacementRefusal(const std::string& path) const;
+  Claim refuse(std::size_t item, std::string note, int code);
+  void end(std::size_t item, ItemState state, std::string reason);
+
+  OutputKind kind_;
+  std::function<std::string(const std::string&)> shown_;
+  SourceFiles sources_;
+  std::map<std::pair<dev_t, ino_t>, std::string> sourceNames_;
+  // By the key of each name taken.
+  std::map<std::string, Taken> taken_;
+  // By owner and the key of the name it asked for.
+  std::map<std::pair<std::string, std::string>, Claim> claims_;
+  // By the key of a name: the number of its next form to try.
+  std::map<std::string, int> nextForm_;
+  // Each folder's real path, looked up once.
+  mutable std::map<std::string, std::string> folders_;
+  std::vector<Item> items_;
+  std::vector<std::string> claimNotes_;
+  std::vector<std::pair<std::size_t, std::unique_ptr<ReplacementFile>>> staged_;
+};
+
+}  // namespace platform::fs
