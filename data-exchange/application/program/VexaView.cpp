@@ -149,7 +149,7 @@ CDriveViewEx::Node CVEXAView::FindChildByText(Node first, const std::string& tex
 
 CDriveViewEx::Node CVEXAView::FindPortNode(const std::string& port) const {
   // The port's node is labelled with the port's name, or once its instrument is open with
-  // the name, ": " and the instrument ("COM3: TC1700"); "COM30" is no node of "COM3".
+  // the name, ": " and the instrument ("COM3: Model 7"); "COM30" is no node of "COM3".
   const int length = static_cast<int>(port.size());
   for (int i = 0; i < Tree()->topLevelItemCount(); ++i) {
     Node node = FindChildByText(Tree()->topLevelItem(i), port, length);

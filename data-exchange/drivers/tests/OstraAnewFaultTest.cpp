@@ -50,8 +50,8 @@ TEST_P(OstraAnewFaultTest, LeavesTheTargetAsItWasAndErasesNothing) {
   prompt.queue(platform::prompt::Answer::Yes);  // replace the code list
   asker.overwrite = 32772;                      // overwrite the job file
   const int started =
-      codeList ? driver.Transfer("COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "D:\\", 0x70, kNoItem, 1)
-               : driver.Transfer("COM7: TC1700\\Jobs\\Job 2: JOB2\\Measurement Data: 402 Block", 0x20403, "D:\\", 0x70,
+      codeList ? driver.Transfer("COM7: Model 7\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "D:\\", 0x70, kNoItem, 1)
+               : driver.Transfer("COM7: Model 7\\Jobs\\Job 2: JOB2\\Measurement Data: 402 Block", 0x20403, "D:\\", 0x70,
                                  kNoItem, 1);
   ASSERT_EQ(started, 1);
   if (c.fault.is_null() || c.fault.value("kind", "") == "silence") {
