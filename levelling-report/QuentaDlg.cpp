@@ -14,6 +14,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/PumpedProgress.h"
+#include "platform/ui/SelectedRows.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -393,12 +394,14 @@ void CQuentaDlg::onRowEdited(QTreeWidgetItem* item) {
 }
 
 void CQuentaDlg::OnDeleteRows() {
-  if (m_pDataList->selectedItems().isEmpty()) return;
+  if (!m_pDataList->selectionModel()->hasSelection()) return;
   if (showMessage(kConfirmDelete, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question) !=
       platform::prompt::Answer::Yes)
     return;
+  // The chosen rows leave as ranges, once each through the list: Ctrl+A on 100,000 rows is
+  // one removal.
   m_bEditingRows = true;
-  qDeleteAll(m_pDataList->selectedItems());
+  platform::ui::removeSelectedRows(*m_pDataList);
   m_bEditingRows = false;
 }
 

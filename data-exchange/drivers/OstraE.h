@@ -218,7 +218,10 @@ void ShowProtocolError(int titleId, short status);
 void ShowProtocolErrorOn(int titleId, short status, const std::string& libraryPath);
 
 std::string MakeEntryName(const FIL_DSTAT& entry);
-void InsertSortedEntry(std::vector<FIL_DSTAT>& list, const FIL_DSTAT& entry);
+// The listed entries in the tree's order: folders first, each kind by its name's bytes, equal
+// names in the order they were listed; "." and ".." left out. One sort over the whole
+// listing, each name made once.
+void SortEntries(std::vector<FIL_DSTAT>& entries);
 // Each applies the path rule and the library call. A library path over 63 characters is
 // refused with a message naming it.
 int SetInstrumentDir(const std::string& path, LibraryPathRule rule = TreePathToInstrumentPath);

@@ -202,14 +202,14 @@ TEST_F(QuentaDlgTest, TheLevelDataFileShownIsNoTargetOfAnyWriter) {
   std::filesystem::copy_file(kThirdFourthFile, other);
   open(data);
   ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 2);
-  const platform::fs::Result refused = platform::fs::checkReplacement(data, platform::fs::userDocument({}));
+  const platform::fs::Result refused = platform::fs::checkReplacement(data, platform::fs::userDocument(platform::fs::readsNothing()));
   EXPECT_FALSE(refused);
   EXPECT_NE(refused.error.find(data + ": it is open in this program"), std::string::npos) << refused.error;
-  EXPECT_FALSE(platform::fs::atomicSave(data, "%PDF", platform::fs::userDocument({})));
+  EXPECT_FALSE(platform::fs::atomicSave(data, "%PDF", platform::fs::userDocument(platform::fs::readsNothing())));
   EXPECT_EQ(dir.read("r90.mdt"), bytes);
   open(other);
-  EXPECT_TRUE(platform::fs::checkReplacement(data, platform::fs::userDocument({})));
-  EXPECT_FALSE(platform::fs::checkReplacement(other, platform::fs::userDocument({})));
+  EXPECT_TRUE(platform::fs::checkReplacement(data, platform::fs::userDocument(platform::fs::readsNothing())));
+  EXPECT_FALSE(platform::fs::checkReplacement(other, platform::fs::userDocument(platform::fs::readsNothing())));
 }
 
 // A level data file whose name is no UTF-8 (GBK bytes, one ending in 0x5C) is read and held
@@ -224,7 +224,7 @@ TEST_F(QuentaDlgTest, ALevelDataFileNamedInGbkBytesIsReadAndHeldByItsBytes) {
     dialog.OpenDataFile(platform::text::fromFileName(data));
     EXPECT_TRUE(prompt.shown().empty()) << prompt.shown().front().text;
     ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 2);
-    EXPECT_FALSE(platform::fs::checkReplacement(data, platform::fs::userDocument({})));
+    EXPECT_FALSE(platform::fs::checkReplacement(data, platform::fs::userDocument(platform::fs::readsNothing())));
   }
 }
 
@@ -242,6 +242,26 @@ TEST_F(QuentaDlgTest, DeletedRowsComeBackWhenTheRouteIsPickedAgain) {
   EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{kConfirmDelete, kConfirmDelete}));
   pick(0);
   EXPECT_EQ(dialog.DataList()->topLevelItemCount(), 12);
+}
+
+// Ctrl+A in the data list, then 删除数据行 answered 是: every row goes in one removal, however
+// many there are (the list lays out once, not once per row).
+TEST_F(QuentaDlgTest, CtrlAThenDeleteRowsRemovesEveryRowInOneGo) {
+  dialog.show();
+  for (int count : {12, 3000}) {
+    QList<QTreeWidgetItem*> rows;
+    for (int i = 0; i < count; ++i) rows << new QTreeWidgetItem({QStringLiteral("A%1 B 1.23456 30.00 0 0").arg(i)});
+    dialog.DataList()->addTopLevelItems(rows);
+    dialog.DataList()->setFocus();
+    QTest::keyClick(dialog.DataList(), Qt::Key_A, Qt::ControlModifier);
+    int removals = 0;
+    QObject listening;
+    QObject::connect(dialog.DataList()->model(), &QAbstractItemModel::rowsRemoved, &listening, [&] { ++removals; });
+    prompt.queue(Answer::Yes);
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog.GetDlgItem(CQuentaDlg::kDeleteRows)), Qt::LeftButton);
+    EXPECT_EQ(dialog.DataList()->topLevelItemCount(), 0) << count;
+    EXPECT_EQ(removals, 1) << count;
+  }
 }
 
 TEST_F(QuentaDlgTest, AnEditedRowKeepsItsTextUnlessTheEditIsEmpty) {

@@ -19,6 +19,7 @@ class QWidget;
 namespace platform::ui {
 
 class PrintStatusDialog;
+class PumpedProgress;
 class View;
 
 struct PrintResult {
@@ -33,7 +34,10 @@ struct PrintResult {
 // Prints the view on printer, which is set up already (printer, file, page range). With a
 // status dialog, each page is shown in it, and the thread's messages are pumped before each
 // page; Cancel there aborts the job (ok stays true: the user asked for it).
-PrintResult printView(View& view, QPrinter& printer, bool preview = false, PrintStatusDialog* status = nullptr);
+// With progress, the window's events are served before each page and its Cancel stops the
+// pages, keeping those drawn (a preview's pages).
+PrintResult printView(View& view, QPrinter& printer, bool preview = false, PrintStatusDialog* status = nullptr,
+                      PumpedProgress* progress = nullptr);
 // The print-to-file prompt: the program's own PDF save dialog (PdfFileDialog.h) with the
 // framework's caption, starting beside the printed document's file (documentFolder) where it
 // has one, offering proposed (a whole path: in its folder), else the framework's name. The
@@ -42,6 +46,9 @@ QString askPrintFile(QWidget* parent, const QString& proposed = {}, const std::f
 // A printer that writes a PDF file but has no file name yet asks for one (askPrintFile).
 // False when the user cancelled; true, and the printer unchanged, for any other printer.
 bool choosePrintFile(QPrinter& printer, QWidget* parent);
+// Points printer at a PDF file of the user's (a report exported): its print job (PrintJob.h)
+// writes the PDF into memory and puts it in place only when whole.
+void setPdfFile(QPrinter& printer, const QString& file);
 // Prints the view into a PDF file.
 PrintResult printViewToPdf(View& view, const std::string& pdfPath);
 // The printer the print dialog starts from, shared by the program's views as the
@@ -54,8 +61,10 @@ bool printSetup(QWidget* parent);
 // printing-status dialog, the other windows' input held meanwhile (ID_FILE_PRINT); a
 // failure is shown.
 PrintResult printViewWithDialog(View& view, QWidget* parent);
-// The print preview window (ID_FILE_PRINT_PREVIEW).
-void previewView(View& view, QWidget* parent);
+// The print preview window (ID_FILE_PRINT_PREVIEW), PrintPreview.h's, on the application's
+// printer: its pages and its Print button run as printViewWithDialog's print; what that
+// print came to (cancelled when none ran; a failure was shown).
+PrintResult previewView(View& view, QWidget* parent);
 // Tells the user why a print failed (the reason in the program's language); nothing when
 // error is empty.
 void showPrintFailure(const std::string& error);

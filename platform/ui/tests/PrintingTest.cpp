@@ -13,6 +13,7 @@
 #include "platform/ui/winapi/CurrentMessage.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
@@ -25,10 +26,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+
+#include <chrono>
+#include <thread>
 #include <QPrinter>
 #include <gmock/gmock.h>
 
@@ -119,6 +124,67 @@ TEST(PrintPreview, DrawsThePagesThroughTheSameRun) {
   platform::ui::previewView(view, nullptr);
   EXPECT_NE(view.events.find("preview;page1;page2;end;"), std::string::npos) << view.events;
 }
+
+// Pages that take a while each: a long preview.
+class SlowPagedView : public PagedView {
+ public:
+  using PagedView::PagedView;
+  void OnPrint(QPainter& painter, PrintInfo& info) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    PagedView::OnPrint(painter, info);
+  }
+};
+
+TEST(PrintPreview, ALongPreviewServesTheWindowsEventsAndStopsAtCancel) {
+  SlowPagedView view(5000);
+  int cancels = 0;
+  QTimer cancel;
+  cancel.setInterval(0);
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    // Every drawing of the pages (the preview may draw them again as it shows) is cancelled.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      QList<QProgressDialog*> progresses = window->findChildren<QProgressDialog*>();
+      if (auto* own = qobject_cast<QProgressDialog*>(window)) progresses << own;
+      for (QProgressDialog* progress : progresses)
+        if (!progress->wasCanceled()) {
+          progress->cancel();
+          ++cancels;
+        }
+    }
+    if (QWidget* preview = QApplication::activeModalWidget(); preview && preview->isVisible())
+      preview->close();
+  });
+  cancel.start();
+  platform::ui::previewView(view, nullptr);
+  EXPECT_GT(cancels, 0) << "the pages were drawn with the window's events served";
+  EXPECT_EQ(view.events.find("page5000;"), std::string::npos) << "Cancel stopped the pages";
+  EXPECT_NE(view.events.find("page1;"), std::string::npos);
+  EXPECT_NE(view.events.find("end;"), std::string::npos) << "the pages drawn are previewed";
+}
+
+// The preview's Print button is the suite's print: the print dialog without a file field, the
+// program's own PDF dialog and its refusals, the PDF put in place only when whole, a failure
+// (a full disk) told in a box; Qt's own print of the preview, which writes the user's file
+// straight and drops its failure, is never reached.
+class PreviewPrintToFile : public ::testing::TestWithParam<testsupport::PrintTargetCase> {};
+
+TEST_P(PreviewPrintToFile, ThePreviewsPrintIsTheSuitesPrint) {
+  testsupport::TempDir dir;
+  testsupport::PrintTargetRun print(GetParam(), dir.file("预览 打印.pdf"));
+  platform::prompt::ScriptedPrompt prompt;
+  PagedView view(2);
+  platform::ui::PrintResult result;
+  print.run(prompt, [&] { result = platform::ui::previewView(view, nullptr); }, true);
+  print.expectOutcome(prompt);
+  if (GetParam().printed) {
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.pages, 2);
+  }
+  platform::ui::applicationPrinter().setOutputFileName(QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PreviewPrintToFile, ::testing::ValuesIn(testsupport::kPrintTargetCases),
+                         testsupport::PrintTargetCaseName);
 
 struct OrderCase {
   const char* name;

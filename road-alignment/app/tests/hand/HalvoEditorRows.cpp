@@ -10,7 +10,7 @@
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -54,7 +54,7 @@ void theComputeButtonStaysUnderTheHand() {
   desk.addPoint({"12000.000", "3458789.123", "38513345.678", "0", "0", "0", "0"});
   EXPECT_EQ(desk.computeX(), x) << "after the points were added";
   QTest::mouseClick(desk.view_->GetDlgItem(IDC_COMPUTE), Qt::LeftButton);
-  ASSERT_GT(static_cast<QTableWidget*>(desk.view_->GetDlgItem(IDC_MP_LIST))->rowCount(), 1);
+  ASSERT_GT(static_cast<QTableView*>(desk.view_->GetDlgItem(IDC_MP_LIST))->model()->rowCount(), 1);
   QApplication::processEvents();
   EXPECT_EQ(desk.computeX(), x) << "after the main points were computed";
 }
