@@ -53,6 +53,7 @@ QTreeWidget* makeList(QWidget* parent, const QString& heading, int width) {
 // text when it failed, nothing when stopped (then nothing changed).
 std::optional<QString> storeRoute(const Levelling& levelling, const InfoTexts& info, int order, WorkProgress& progress) {
   CLevraTables tables(QString::fromLatin1(kLevraDataSource.data(), qsizetype(kLevraDataSource.size())));
+  tables.SetStopCheck([&progress] { return progress.stopRequested(); });
   progress.setTotal(levelling.stations.size());
   bool stored = tables.Open() && tables.Begin() && tables.ClearTables() && tables.WriteInfo(info);
   if (stored && order == kSecondOrder) {
@@ -74,6 +75,8 @@ std::optional<QString> storeRoute(const Levelling& levelling, const InfoTexts& i
   if (stored) stored = tables.Commit();
   if (stored) return QString();
   tables.Rollback();
+  // Stopped while another program held the database: nothing changed, nothing to say.
+  if (tables.StoppedWhileBusy()) return std::nullopt;
   return tables.Error();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/LabelEditor.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PlatformReasons.h"
+#include "platform/ui/Window.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
@@ -45,11 +46,6 @@ namespace platform::ui {
 
 namespace {
 
-constexpr int kNameRole = Qt::UserRole;
-constexpr int kFolderRole = Qt::UserRole + 1;
-// Where the row's entry was listed: its folder's device and its own inode.
-constexpr int kDeviceRole = Qt::UserRole + 2;
-constexpr int kInodeRole = Qt::UserRole + 3;
 // How often the window's thread looks whether the worker's listing has arrived.
 constexpr int kPollMs = 10;
 
@@ -72,16 +68,27 @@ bool existsAt(const std::filesystem::path& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+// The patterns "*.a *.b" or "*.a;*.b" as names.
+std::vector<std::string> splitPatterns(const QString& list) {
+  std::vector<std::string> patterns;
+  for (const QString& pattern : list.split(QRegularExpression(QStringLiteral("[ ;]")), Qt::SkipEmptyParts))
+    patterns.push_back(text::toFileName(pattern));
+  return patterns;
+}
+
 // The patterns of a filter "Name (*.a *.b)" or "Name (*.a;*.b)"; none: every name.
 std::vector<std::string> patternsOf(const QString& filter) {
   const int open = filter.lastIndexOf(QLatin1Char('('));
   const int close = filter.lastIndexOf(QLatin1Char(')'));
   if (open < 0 || close < open) return {};
-  std::vector<std::string> patterns;
-  for (const QString& pattern : filter.mid(open + 1, close - open - 1).split(QRegularExpression(QStringLiteral("[ ;]")),
-                                                                              Qt::SkipEmptyParts))
-    patterns.push_back(text::toFileName(pattern));
-  return patterns;
+  return splitPatterns(filter.mid(open + 1, close - open - 1));
+}
+
+// The patterns of the type box's entry: those it was given apart from its text, else those in
+// its text.
+std::vector<std::string> patternsOfEntry(const QComboBox& types, int index) {
+  const QVariant given = types.itemData(index);
+  return given.isValid() ? splitPatterns(given.toString()) : patternsOf(types.itemText(index));
 }
 
 bool matchesAny(const std::vector<std::string>& patterns, const std::string& name) {
@@ -172,7 +179,7 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
 
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("listView"));
-  list_->installEventFilter(this);
+  keepRowKeysFirst(list_);
   grid->addWidget(list_, 1, 0, 1, 3);
   makeDetails();
   grid->addWidget(details_, 1, 0, 1, 3);
@@ -215,7 +222,7 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
     setFolder(lookIn_->itemData(index).toByteArray().toStdString());
   });
   connect(type_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-    patterns_ = patternsOf(type_->itemText(index));
+    patterns_ = patternsOfEntry(*type_, index);
     typedPattern_.clear();
     fillList();
     nameFollowsType();
@@ -245,6 +252,8 @@ fs::DiskFile FileDialog::itemFile(const QListWidgetItem* item) const {
   if (inode != 0) identity = fs::FileIdentity{item->data(kDeviceRole).toULongLong(), inode};
   return fs::DiskFile(folder_ / bytesOf(item), identity);
 }
+
+QString FileDialog::itemListedText(const QListWidgetItem* item) { return item->data(kListedTextRole).toString(); }
 
 void FileDialog::setMode(Mode mode) {
   mode_ = mode;
@@ -298,7 +307,20 @@ void FileDialog::setFilters(const QStringList& filters, int selected) {
   type_->clear();
   type_->addItems(filters.isEmpty() ? QStringList{texts::allFiles()} : filters);
   type_->setCurrentIndex(std::clamp(selected, 0, std::max(0, static_cast<int>(filters.size()) - 1)));
-  patterns_ = patternsOf(type_->currentText());
+  patterns_ = patternsOfEntry(*type_, type_->currentIndex());
+  fillList();
+}
+
+void FileDialog::setDescribedFilters(const std::vector<std::pair<QString, QString>>& filters, int selected) {
+  if (filters.empty()) return setFilters({}, selected);
+  filters_.clear();
+  type_->clear();
+  for (const auto& [description, patterns] : filters) {
+    filters_ << description;
+    type_->addItem(description, patterns);
+  }
+  type_->setCurrentIndex(std::clamp(selected, 0, static_cast<int>(filters.size()) - 1));
+  patterns_ = patternsOfEntry(*type_, type_->currentIndex());
   fillList();
   nameFollowsType();
 }
@@ -311,6 +333,20 @@ void FileDialog::setCancelText(const QString& text) { cancel_->setText(text); }
 
 void FileDialog::startListing() {
   list_->clear();
+  readFolder();
+}
+
+void FileDialog::listAgain() {
+  // Changes that come while the folder is read are read by one more listing after it.
+  if (pending_) {
+    listAgainAfter_ = true;
+    return;
+  }
+  readFolder();
+}
+
+void FileDialog::readFolder() {
+  listAgainAfter_ = false;
   auto listing = std::make_shared<Listing>();
   listing->folder = folder_;
   pending_ = listing;
@@ -347,29 +383,32 @@ void FileDialog::pollListing() {
   if (above != shown_->folder) return setFolder(above);
   fillList();
   emit listingShown();
+  chooseRenamedRow();
+  if (listAgainAfter_) listAgain();
 }
 
 void FileDialog::fillList() {
-  list_->clear();
-  if (!shown_ || !shown_->entries) return;
+  if (!shown_ || !shown_->entries) {
+    list_->clear();
+    return;
+  }
+  const std::vector<std::size_t> rows = rowsToShow();
+  if (list_->count() == 0) addRows(rows);
+  else refreshRows(rows);
+  refreshDetails();
+}
+
+std::vector<std::size_t> FileDialog::rowsToShow() const {
   const std::vector<std::string>& patterns = typedPattern_.empty() ? patterns_ : std::vector{typedPattern_};
-  const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-  const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
   const std::vector<fs::FolderEntry>& entries = *shown_->entries;
-  // Each row is whole before the list takes it: data set on a listed row makes the list lay
-  // out every row again, once per row.
+  std::vector<std::size_t> rows;
   for (std::size_t index = 0; index < entries.size(); ++index) {
     const fs::FolderEntry& entry = entries[index];
     if (entry.hidden) continue;
     if (!entry.folder && (mode_ == Mode::Folder || !matchesAny(patterns, entry.name))) continue;
-    auto* item = new QListWidgetItem(entry.folder ? folderIcon : fileIcon, shown_->shown[index]);
-    item->setData(kNameRole, QByteArray::fromStdString(entry.name));
-    item->setData(kFolderRole, entry.folder);
-    item->setData(kDeviceRole, QVariant::fromValue<qulonglong>(entry.device));
-    item->setData(kInodeRole, QVariant::fromValue<qulonglong>(entry.inode));
-    list_->addItem(item);
+    rows.push_back(index);
   }
-  refreshDetails();
+  return rows;
 }
 
 void FileDialog::fillLookIn() {
@@ -415,14 +454,17 @@ void FileDialog::deleteChosenRows() {
   if (rows.empty() || !deleteRows_ || !stillListed(rows)) return;
   std::vector<std::filesystem::path> paths;
   for (const fs::DiskFile& row : rows) paths.push_back(row.path());
-  if (deleteRows_(paths)) startListing();
+  if (deleteRows_(paths)) listAgain();
 }
 
 bool FileDialog::stillListed(const std::vector<fs::DiskFile>& rows) {
   for (const fs::DiskFile& row : rows) {
     if (const fs::Result changed = row.stillListed(); !changed) {
       prompt::show(shownReason(changed.error), windowTitle().toStdString(), prompt::Buttons::Ok, prompt::Icon::Warning);
-      startListing();
+      // Told, the user chooses again from the folder as it is now: the name offered stands for
+      // the file listed there next.
+      if (row.path().parent_path() == folder_) offeredIdentities_.erase(row.path().filename().string());
+      listAgain();
       return false;
     }
   }
@@ -452,8 +494,31 @@ void FileDialog::finishRename() {
   item->setText(renamingText_);
   if (typed.isEmpty() || typed == editedText(item)) return;
   const fs::DiskFile row = itemFile(item);
-  if (!stillListed({row}) || !renameRow_(row.path(), text::toFileName(typed))) return;
-  startListing();
+  std::string renamedTo = text::toFileName(typed);
+  if (!stillListed({row}) || !renameRow_(row.path(), renamedTo)) return;
+  renamedTo_ = renamedTo;
+  listAgain();
+}
+
+void FileDialog::chooseRenamedRow() {
+  // The row renamed is chosen under its new name, so the name field reads it as the user
+  // just typed it.
+  const std::string renamed = std::exchange(renamedTo_, std::string());
+  if (renamed.empty()) return;
+  for (int row = 0; row < list_->count(); ++row)
+    if (bytesOf(list_->item(row)) == renamed) {
+      list_->setCurrentItem(list_->item(row), QItemSelectionModel::ClearAndSelect);
+      return;
+    }
+}
+
+void FileDialog::keepRowKeysFirst(QWidget* rows) {
+  // A program may hook the rows' window (a validating dialog hooks every control): a hooked
+  // window's events go through its procedure into the widget's own handling and never reach
+  // a filter installed before the window layer's. Installed after it, the dialog's keys come
+  // first.
+  platform::ui::windowHandle(rows);
+  rows->installEventFilter(this);
 }
 
 bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -501,7 +566,7 @@ std::optional<fs::DiskFile> FileDialog::fileOfTyped(const QString& typed) const 
 void FileDialog::accept() {
   const QString typed = name_->text().trimmed();
   if (mode_ == Mode::Folder) {
-    acceptFolder(typed);
+    if (!acceptFolder(typed)) backToName();
     return;
   }
   if (typed.isEmpty()) return;
@@ -511,7 +576,14 @@ void FileDialog::accept() {
     fillList();
     return;
   }
-  acceptTyped(typed);
+  if (!acceptTyped(typed)) backToName();
+}
+
+void FileDialog::backToName() {
+  // After a refusal (or a folder entered) the user types the name again: the field has the
+  // focus and its name is selected, as whatever button was pressed had taken the focus.
+  name_->setFocus(Qt::OtherFocusReason);
+  name_->selectAll();
 }
 
 bool FileDialog::acceptFolder(const QString& typed) {
