@@ -73,13 +73,15 @@ bool holds(const std::vector<CardEntry>& entries, const std::string& name) {
                      [&name](const CardEntry& e) { return platform::text::equalsNoCase(e.name, name); });
 }
 
-// A converted file's name keeps its long extension ("*.TESK"): a title of 8.3 form stays,
-// another gets the first tail number whose name with that extension is free.
+// A converted file's name keeps its long extension ("*.TESK"): a title of 8.3 form that GBK
+// holds whole stays, another (one whose GBK form lost characters too) gets the first tail
+// number whose name with that extension is free.
 std::string nameWithLongExtension(const std::string& longName, std::size_t dot, const std::vector<CardEntry>& entries) {
   const std::string title = longName.substr(0, dot), extension = longName.substr(dot);
+  const auto taken = [&](const std::string& candidate) { return holds(entries, candidate + extension); };
+  if (!InstrumentFormKeepsName(title)) return platform::fs::tailedShortName83(InstrumentFormOf(title), taken) + extension;
   if (platform::fs::shortName83(title, nullptr) == platform::text::asciiUpper(title)) return longName;
-  return platform::fs::shortName83(title, [&](const std::string& candidate) { return holds(entries, candidate + extension); }) +
-         extension;
+  return platform::fs::shortName83(title, taken) + extension;
 }
 
 using Note = CardCopyNotes::Note;

@@ -71,6 +71,12 @@ std::string InstrumentFormOf(const std::string& pcName) {
   return gbk;
 }
 
+bool InstrumentFormKeepsName(const std::string& pcName) {
+  const std::string form = InstrumentFormOf(pcName);
+  if (platform::text::utf8ToUtf16Strict(pcName)) return platform::text::gbkToUtf8(form) == pcName;
+  return form == pcName;
+}
+
 namespace {
 
 bool isOwnShortName(const std::string& name) {
@@ -81,16 +87,16 @@ bool isOwnShortName(const std::string& name) {
 
 std::string InstrumentShortName(const std::string& pcName, const std::vector<std::string>& folderNames) {
   const std::string name = InstrumentFormOf(pcName);
-  if (isOwnShortName(name)) return name;
+  const bool keeps = InstrumentFormKeepsName(pcName);
+  if (keeps && isOwnShortName(name)) return name;
   std::set<std::string> taken;
   for (const std::string& n : folderNames) taken.insert(platform::text::asciiUpper(n));
-  return platform::fs::shortName83(name, [&taken](const std::string& candidate) { return taken.count(candidate) != 0; });
+  const auto isTaken = [&taken](const std::string& candidate) { return taken.count(candidate) != 0; };
+  return keeps ? platform::fs::shortName83(name, isTaken) : platform::fs::tailedShortName83(name, isTaken);
 }
 
 std::string CopyNoteName(const std::string& pcName) {
-  const std::string form = InstrumentFormOf(pcName);
-  if (form == pcName || !platform::text::utf8ToUtf16Strict(pcName)) return form;
-  return platform::text::gbkToUtf8(form) == pcName ? form : pcName;
+  return InstrumentFormKeepsName(pcName) ? InstrumentFormOf(pcName) : pcName;
 }
 
 std::string CopyLongName(const TransferInfo& info) {

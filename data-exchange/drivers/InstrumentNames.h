@@ -26,15 +26,21 @@ std::optional<std::string> PcNameOf(const std::string& instrumentName);
 // a name that is GBK already as it is; what GBK cannot hold becomes '_', as in the short
 // names Windows makes.
 std::string InstrumentFormOf(const std::string& pcName);
+// Whether InstrumentFormOf holds every character of the PC name: false where GBK lacks one
+// (written '_') or the name is neither UTF-8 nor GBK text.
+bool InstrumentFormKeepsName(const std::string& pcName);
 // The name a copy's notes keep for the PC name: its instrument form when that holds the
 // whole name, else the PC name's own bytes, so two names that differ only in what GBK
-// cannot hold ("a😀.txt", "a😁.txt", both "a_.txt") never stand for one copy.
+// cannot hold ("a😀.txt", "a😁.txt", both "a_.txt"), or bytes that are no text, never stand
+// for one copy.
 std::string CopyNoteName(const std::string& pcName);
 
 // The short (8.3) name, in code page 936, a PC name gets in an instrument folder holding
 // folderNames, made as Windows makes it in the folder it writes into: a name whose GBK form is
-// 8.3 already is that form; another gets platform/fs's generated name, free among the
-// folder's names. It depends on the instrument folder only, never on the PC neighbours.
+// 8.3 already and holds all its characters is that form; another, and one whose GBK form lost
+// characters ("a_.txt" for "a📍.txt"), gets platform/fs's generated name with a tail, free
+// among the folder's names. It depends on the instrument folder only, never on the PC
+// neighbours.
 std::string InstrumentShortName(const std::string& pcName, const std::vector<std::string>& folderNames);
 
 // The name, in code page 936, the copy of a file sent stands for: targetName when one is given

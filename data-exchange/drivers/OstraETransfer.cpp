@@ -99,7 +99,8 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
           return 0;
         }
         std::string title;
-        PathTitle(InstrumentFormOf(pcName), &title);
+        // The name its notes keep: what GBK cannot hold stays, so the copy gets a name of its own.
+        PathTitle(CopyNoteName(pcName), &title);
         *sendName = title + platform::text::asciiUpper(text(392));
         *kindTextId = 346;
       } else {
@@ -239,8 +240,9 @@ int COstraEE::StartUpload(std::string source, int sourceData, std::string target
   }
   m_kindTextId = 338;
   windows().showProgress(336);
-  // The instrument's names are GBK: a Chinese code list keeps its name there.
-  FillTransferInfo(source, InstrumentFormOf(afterLastBackslash(source)), m_kindTextId, m_moveFlag);
+  // The instrument's names are GBK: a Chinese code list keeps its name there, one GBK cannot
+  // hold whole gets a short name of its own.
+  FillTransferInfo(source, CopyNoteName(afterLastBackslash(source)), m_kindTextId, m_moveFlag);
   return StartFileWorker(UploadThread, WM_SEND_ACTIVATE);
 }
 

@@ -38,13 +38,8 @@ bool fits83(std::string_view name) {
   return true;
 }
 
-}  // namespace
-
-std::string shortName83(std::string_view longName,
-                        const std::function<bool(const std::string&)>& taken) {
-  // A name that is already 8.3 is its own short name (in upper case).
-  if (fits83(longName)) return text::asciiUpper(longName);
-
+// The first free name with a tail ("REPORT~1.TXT").
+std::string withTail(std::string_view longName, const std::function<bool(const std::string&)>& taken) {
   const std::size_t lastDot = longName.rfind('.');
   // A leading dot (".profile") does not start an extension.
   const bool hasExtension = lastDot != std::string_view::npos && lastDot > longName.find_first_not_of('.');
@@ -60,6 +55,19 @@ std::string shortName83(std::string_view longName,
     if (!ext.empty()) candidate += "." + ext;
     if (!taken || !taken(candidate)) return candidate;
   }
+}
+
+}  // namespace
+
+std::string shortName83(std::string_view longName,
+                        const std::function<bool(const std::string&)>& taken) {
+  // A name that is already 8.3 is its own short name (in upper case).
+  if (fits83(longName)) return text::asciiUpper(longName);
+  return withTail(longName, taken);
+}
+
+std::string tailedShortName83(std::string_view name, const std::function<bool(const std::string&)>& taken) {
+  return withTail(name, taken);
 }
 
 }  // namespace platform::fs

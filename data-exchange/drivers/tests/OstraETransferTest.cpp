@@ -411,6 +411,9 @@ TEST(OstraEInstrumentNames, AShortNameIsTheFirstFreeInTheInstrumentFolder) {
       {"a GBK name of 10 bytes", "测量记录一.txt", {"\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT"},
        "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT"},
       {"ending in 乗", "测量记录乗.txt", {}, "\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT"},
+      {"8.3 but GBK lacks a character", "a📍.txt", {}, "A_~1.TXT"},
+      {"its twin in GBK's eyes after it", "a🔥.txt", {"A_~1.TXT"}, "A_~2.TXT"},
+      {"bytes that are no text", "\xFF\x80.txt", {}, "__~1.TXT"},
   };
   for (const auto& c : cases) EXPECT_EQ(InstrumentShortName(c.pcName, c.folder), c.shortName) << c.what;
   // Two files of one transfer: the second sees the first's name in the folder.
@@ -422,6 +425,7 @@ TEST(OstraEInstrumentNames, AShortNameIsTheFirstFreeInTheInstrumentFolder) {
 
 TEST(OstraEInstrumentNames, TwoNamesGbkCannotHoldStandForTwoCopies) {
   EXPECT_NE(CopyNoteName("a\xF0\x9F\x98\x80.txt"), CopyNoteName("a\xF0\x9F\x98\x81.txt"));
+  EXPECT_NE(CopyNoteName("\xFF\x80.txt"), CopyNoteName("\xFF\x81.txt")) << "bytes that are no text";
   EXPECT_EQ(CopyNoteName("测量.txt"), "\xB2\xE2\xC1\xBF.txt");
   EXPECT_EQ(CopyNoteName("\xB2\xE2\xC1\xBF.txt"), "\xB2\xE2\xC1\xBF.txt");
   EXPECT_EQ(CopyNoteName("plain.txt"), "plain.txt");
