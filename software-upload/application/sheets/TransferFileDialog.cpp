@@ -9,6 +9,7 @@
 #include "software-upload/application/windows/FileSearchWnd.h"
 #include "software-upload/application/windows/HelpTopic.h"
 #include "software-upload/engine/SerialInstrumentCheck.h"
+#include "software-upload/engine/ShownHeaderText.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "software-upload/engine/UploadUiPort.h"
@@ -32,7 +33,7 @@ namespace {
 
 constexpr unsigned kCaption = 61364;
 constexpr unsigned kFolderHoldsMark = 61402;
-// A folder list entry's name as the disk holds it (QByteArray).
+// A folder list entry's name as the disk holds it, a package line's own bytes (QByteArray).
 constexpr int kNameRole = Qt::UserRole;
 
 // The folder's subfolders by their bytes, sorted as they read without regard to case.
@@ -209,7 +210,8 @@ void CTransferFileDialog::FillPackageList() {
   packageList_->clear();
   for (const auto& package : packages_) {
     const std::string line = upload::PackageLine(*package);
-    packageList_->addItem(platform::text::fromGbk(line));
+    auto* item = new QListWidgetItem(QString::fromStdString(upload::ShownHeaderText(line)), packageList_);
+    item->setData(kNameRole, QByteArray::fromStdString(line));
     package->displayLine = line;
   }
   packageList_->blockSignals(false);
@@ -237,11 +239,12 @@ void CTransferFileDialog::OnSelChangePackages() {
   }
   std::sort(rows.begin(), rows.end());
   for (int row : rows) {
-    if (const auto* package = FindPackageByLine(platform::text::toGbk(packageList_->item(row)->text())))
+    if (const auto* package = FindPackageByLine(packageList_->item(row)->data(kNameRole).toByteArray().toStdString()))
       AddPackageFiles(*package);
   }
   for (const std::string& name : uploadList_) uploadListBox_->addItem(platform::text::shownFileName(name));
-  EnableTransfer(true);
+  // Transfer sends the upload list: with nothing in it there is nothing to send.
+  EnableTransfer(!uploadList_.empty());
 }
 
 void CTransferFileDialog::OpenFolderEntry(const std::string& name) {

@@ -168,6 +168,29 @@ TEST_F(TransferFileDialogTest, TransferStartsTheUploadAndTheFolderSurvivesAResta
   });
 }
 
+// A package whose name holds bytes that are no GBK text reads as it is (the byte 0xFF as
+// "\xFF"), and choosing its line lists its files and hands them to the upload.
+TEST_F(TransferFileDialogTest, APackageNamedInBytesThatAreNoTextReadsAsItIsAndIsLoaded) {
+  fs::copy(fs::path(SENSOR_PACKAGES_DIR) / "odd-names", work.path() + "/odd", fs::copy_options::recursive);
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  CFenloCurrentFolder folder(work.path() + "/odd");
+  std::string selection;
+  const int result = run(
+      folder,
+      [](CTransferFileDialog& d) {
+        const QString line = QStringLiteral("BAD\\xFF€X Version 1.00.0");
+        EXPECT_EQ(lines(list(d, CTransferFileDialog::kPackageList)), QStringList{line});
+        select(d, line);
+        EXPECT_EQ(lines(list(d, CTransferFileDialog::kUploadList)), QStringList{"D.BIN"});
+        EXPECT_TRUE(d.TransferEnabled());
+        d.accept();
+      },
+      &selection);
+  EXPECT_EQ(result, platform::ui::IDOK);
+  EXPECT_EQ(selection, "P:\\odd>D.BIN");
+}
+
 TEST_F(TransferFileDialogTest, RefusedSerialCheckCancelsBeforeAnyScan) {
   writeSettings("OstraB/D");
   startInstrument(uploadInstrument(), json{{"loopback", true}});

@@ -13,6 +13,7 @@
 #include "software-upload/application/wizard/WizardLastFolder.h"
 #include "software-upload/application/wizard/sheet/InstWizardPropertySheet.h"
 #include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
+#include "software-upload/engine/ShownHeaderText.h"
 #include "software-upload/engine/UploadUiPort.h"
 
 #include <QComboBox>
@@ -46,6 +47,10 @@ std::string diskFolderOf(const std::string& directory) {
 }
 
 using Sheet = CInstWizardPropertySheet;
+
+// A component line's own bytes (GBK, QByteArray): its component is found by them, never by
+// the shown text.
+constexpr int kLineRole = Qt::UserRole;
 
 // How often the search window shows the scan's progress.
 constexpr int kSearchWindowRefreshMs = 30;
@@ -260,23 +265,33 @@ void CInstWizardDirectoryPage::FillLanguageCombo() {
   const wizard::LanguageCombo filled = wizard::FillLanguageCombo(row_.lines, components_, language_);
   const QSignalBlocker block(combo_);
   combo_->clear();
-  for (const std::string& entry : filled.entries) combo_->addItem(platform::text::fromGbk(entry));
+  for (const std::string& entry : filled.entries)
+    combo_->addItem(QString::fromStdString(upload::ShownHeaderText(entry)), QByteArray::fromStdString(entry));
   combo_->model()->sort(0);
   combo_->setEnabled(combo_->count() > 0);
   language_ = filled.language;
-  combo_->setCurrentIndex(combo_->findText(platform::text::fromGbk(language_)));
+  combo_->setCurrentIndex(combo_->findData(QByteArray::fromStdString(language_)));
 }
 
 void CInstWizardDirectoryPage::FillComponentList() {
   const QSignalBlocker block(list_);
   list_->clear();
   for (const std::string& line : wizard::FillComponentList(row_.lines, components_, language_, sheet_.Family())) {
-    if (!line.empty()) list_->addItem(platform::text::fromGbk(line));
+    if (!line.empty()) AddLine(line);
   }
 }
 
+void CInstWizardDirectoryPage::AddLine(const std::string& line) {
+  auto* item = new QListWidgetItem(QString::fromStdString(upload::ShownHeaderText(line)), list_);
+  item->setData(kLineRole, QByteArray::fromStdString(line));
+}
+
+std::string CInstWizardDirectoryPage::LineAt(int row) const {
+  return list_->item(row)->data(kLineRole).toByteArray().toStdString();
+}
+
 void CInstWizardDirectoryPage::OnLanguageChange() {
-  language_ = platform::text::toGbk(combo_->currentText());
+  language_ = combo_->currentData().toByteArray().toStdString();
   FillLanguageCombo();
   FillComponentList();
 }
@@ -285,12 +300,12 @@ void CInstWizardDirectoryPage::OnListSelChange() { sheet_.SetWizardButtons(Sheet
 
 void CInstWizardDirectoryPage::OnOrderSpin(int step) {
   std::vector<std::string> lines;
-  for (int i = 0; i < list_->count(); ++i) lines.push_back(list_->item(i)->text().toStdString());
+  for (int i = 0; i < list_->count(); ++i) lines.push_back(LineAt(i));
   const wizard::SpinResult moved = wizard::OrderSpin(lines, SelectedRows(), step);
   if (moved.lines == lines) return;
   const QSignalBlocker block(list_);
   list_->clear();
-  for (const std::string& line : moved.lines) list_->addItem(QString::fromStdString(line));
+  for (const std::string& line : moved.lines) AddLine(line);
   if (moved.selected >= 0) list_->item(moved.selected)->setSelected(true);
 }
 
@@ -333,14 +348,14 @@ void CInstWizardDirectoryPage::OnWizardNext() {
   std::string summary;
   switch (row_.next) {
     case NextRule::SingleLine: {
-      summary = platform::text::toGbk(list_->item(selected.front())->text());
+      summary = LineAt(selected.front());
       const upload::CUploadComponent* component = wizard::FindComponentByText(summary, components_);
       if (component == nullptr) return;
       fileList = component->fileList;
       break;
     }
     case NextRule::Language: {
-      summary = platform::text::toGbk(list_->item(selected.front())->text());
+      summary = LineAt(selected.front());
       const std::string language = wizard::LanguageByContainment(language_);
       std::vector<std::string> names;
       for (const upload::CUploadComponent& c : components_) {
@@ -354,7 +369,7 @@ void CInstWizardDirectoryPage::OnWizardNext() {
     case NextRule::EveryLine: {
       std::vector<std::string> names;
       for (int row : selected) {
-        const std::string line = platform::text::toGbk(list_->item(row)->text());
+        const std::string line = LineAt(row);
         summary += line + "\r\n";
         if (const upload::CUploadComponent* c = wizard::FindComponentByText(line, components_))
           wizard::CollectUploadFiles(*c, language_, components_, directory_, names);

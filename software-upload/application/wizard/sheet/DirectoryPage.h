@@ -80,6 +80,9 @@ class CInstWizardDirectoryPage : public CInstWizardPage {
   void Scan();
   void FillLanguageCombo();
   void FillComponentList();
+  // A component line: shown as it reads, its own bytes beside it.
+  void AddLine(const std::string& line);
+  std::string LineAt(int row) const;
   void SaveLastDirectory();
   std::string ReadLastDirectory() const;
   bool HasCurrentLine() const;

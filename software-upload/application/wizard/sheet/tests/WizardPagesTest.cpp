@@ -170,6 +170,30 @@ TEST_F(WizardPages, AFolderNamedInGbkBytesComesBackInTheNextRun) {
   });
 }
 
+// A language whose header name holds bytes that are no GBK text reads as it is (0xFF as
+// "\xFF") in the combo and the list, and its line leads to its files.
+TEST_F(WizardPages, ALanguageNamedInBytesThatAreNoTextReadsAsItIsAndIsLoaded) {
+  fs::copy(fs::path(WIZARD_FOLDERS_DIR) / "OddNames", fs::path(pc.path()) / "软件" / "OddNames",
+           fs::copy_options::recursive);
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
+    next(sheet);
+    ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kLanguage));
+    next(sheet);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Language);
+    choose(sheet, folderOf("OddNames"));
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    auto* combo = qobject_cast<QComboBox*>(page.GetDlgItem(CInstWizardDirectoryPage::kLanguageCombo));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("BAD\\xFF€X"));
+    EXPECT_EQ(lines(page.List()), QStringList{QStringLiteral("System Language (BAD\\xFF€X Version 2.20)")});
+    next(sheet);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Summary);
+    EXPECT_EQ(sheet.Flow().fileLists[wizard::kLanguageSlot], "SYSTEM.SYS>SYSTEM8.SYS");
+    sheet.reject();
+  });
+}
+
 TEST_F(WizardPages, AStoredFolderThatIsGoneLeavesTheEditEmpty) {
   ASSERT_TRUE(platform::profile::writeString(profile, "LAST_DIRECTORY_SYS_FIRMWAREOstraF", "Path", "W:\\gone").ok);
   run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
