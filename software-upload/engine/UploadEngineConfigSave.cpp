@@ -6,7 +6,7 @@
 
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/AtomicSave.h"
-#include "platform/fs/DriveMap.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/Path.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/text/Codepage.h"
@@ -117,8 +117,8 @@ platform::fs::Result placeTogether(const std::string& folder, const std::vector<
   platform::fs::ReplacementSet set;
   std::vector<std::unique_ptr<platform::fs::AtomicFile>> written;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    written.push_back(std::make_unique<platform::fs::AtomicFile>(platform::fs::toNative(folder) + names[i].given,
-                                                                 platform::fs::intoFolder({})));
+    written.push_back(std::make_unique<platform::fs::AtomicFile>(
+        (std::filesystem::path(folder) / names[i].given).string(), platform::fs::intoFolder({})));
     if (const platform::fs::Result wrote = written.back()->write(files[i].bytes); !wrote) set.add(wrote);
     else set.add(*written.back());
   }
@@ -130,7 +130,7 @@ platform::fs::Result placeTogether(const std::string& folder, const std::vector<
 std::string withShownFolder(std::string text, const std::string& nativeFolder) {
   std::string folder = nativeFolder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  const std::string shown = platform::fs::nativeToDrive(folder);
+  const std::string shown = platform::fs::shownPath(folder);
   if (shown.empty()) return text;
   const std::string from = folder + "/";
   const std::string to = platform::text::endsInNameSeparator(shown) ? shown : shown + "\\";
@@ -145,7 +145,7 @@ void showFailure(unsigned headline, const std::string& folder, const std::string
                  const std::string& tail = std::string()) {
   platform::prompt::Message message;
   message.text =
-      textUtf8(headline) + platform::prompt::shownReason(withShownFolder(reasons, platform::fs::toNative(folder))) + tail;
+      textUtf8(headline) + platform::prompt::shownReason(withShownFolder(reasons, folder)) + tail;
   message.stringId = headline;
   message.icon = platform::prompt::Icon::Warning;
   platform::prompt::show(message);
