@@ -1,14 +1,14 @@
 #include "data-exchange/drivers/InstrumentNames.h"
 
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "data-exchange/drivers/CardCopyNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/OstraE.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ShortName.h"
 #include "platform/text/Codepage.h"
-#include "platform/text/GbkPath.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/GbkPath.h"
 
 #include <cstdio>
 #include <set>
@@ -44,9 +44,8 @@ void RefuseEntryName(const std::string& name) {
 
 std::optional<std::string> PcNameOf(const std::string& instrumentName) {
   if (!IsSafeEntryName(instrumentName)) return std::nullopt;
-  const std::optional<std::filesystem::path> path = platform::text::pathFromGbk(instrumentName);
-  if (!path) return std::nullopt;
-  return path->string();
+  // The instrument's name in GBK, spelt as the disk spells names (UTF-8); none where it is no GBK.
+  return platform::text::gbkToUtf8Strict(instrumentName);
 }
 
 std::string InstrumentFormOf(const std::string& pcName) {
@@ -101,13 +100,22 @@ std::string CopyNoteName(const std::string& pcName) {
 
 std::string CopyLongName(const TransferInfo& info) {
   if (!info.targetName.empty()) return info.targetName;
-  const std::string native = platform::fs::driveToNative(info.source);
+  const std::string native = fileutil::ExistingPcFile(info.source).native;
   if (native.empty() || !platform::fs::fileExists(native)) return {};
   return CopyNoteName(platform::fs::nativeFileName(native));
 }
 
+std::string CopyLongName(const TransferInfo& info, const std::string& pcName) {
+  if (!info.targetName.empty()) return info.targetName;
+  return pcName.empty() ? std::string() : CopyNoteName(pcName);
+}
+
 std::string MakeInstrumentFileName(const TransferInfo& info, CardFolderEntries& folder) {
-  const std::string longName = CopyLongName(info);
+  return MakeInstrumentFileName(info, folder, std::string());
+}
+
+std::string MakeInstrumentFileName(const TransferInfo& info, CardFolderEntries& folder, const std::string& pcName) {
+  const std::string longName = pcName.empty() ? CopyLongName(info) : CopyLongName(info, pcName);
   if (longName.empty()) return {};
   const std::vector<CardEntry>& entries = folder.entries();
   const CopyKind kind = info.targetName.empty() ? CopyKind::File : CopyKind::NamedFile;

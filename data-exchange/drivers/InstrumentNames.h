@@ -47,10 +47,13 @@ std::string InstrumentShortName(const std::string& pcName, const std::vector<std
 // (a converted file, a code list for the internal memory), else the name of the PC file
 // `source` (empty when that PC file is not found).
 std::string CopyLongName(const TransferInfo& info);
+// The same where the PC file's name (its bytes) is known.
+std::string CopyLongName(const TransferInfo& info, const std::string& pcName);
 // The name a file gets in the instrument's current folder, the folder `targetFolder` whose
 // entries `folder` knows: the name its driver's notes give the copy of CopyLongName
 // (CardCopyNotes), empty without one.
 std::string MakeInstrumentFileName(const TransferInfo& info, CardFolderEntries& folder);
+std::string MakeInstrumentFileName(const TransferInfo& info, CardFolderEntries& folder, const std::string& pcName);
 
 // "yy-mm-dd hh:mm" and "a" or "p" on a 12-hour clock (00:05 is 12:05a, 12:30 is 12:30p).
 std::string FormatEntryDate(std::uint16_t date, std::uint16_t time);

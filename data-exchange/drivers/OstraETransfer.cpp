@@ -2,13 +2,13 @@
 // the host thread, the check a PC file passes before it is sent and the delete question.
 
 #include "data-exchange/application/fileutil/PathNames.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "codelist/library/conversion/ClcConverter.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/InstrumentNames.h"
 #include "data-exchange/drivers/OstraE.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Gbk.h"
 
@@ -37,12 +37,12 @@ std::string upToLastBackslash(const std::string& path) {
 }
 
 bool pcFileExists(const std::string& drivePath) {
-  const std::string native = platform::fs::driveToNative(drivePath);
+  const std::string native = fileutil::ExistingPcFile(drivePath).native;
   return !native.empty() && platform::fs::fileExists(native);
 }
 
 void removePcFile(const std::string& drivePath) {
-  const std::string native = platform::fs::driveToNative(drivePath);
+  const std::string native = fileutil::ExistingPcFile(drivePath).native;
   if (!native.empty()) std::remove(native.c_str());
 }
 
@@ -78,7 +78,7 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
   *sendPath = source;
   sendName->clear();
   const std::string pcName = pcFileExists(source)
-                                 ? platform::fs::nativeFileName(platform::fs::driveToNative(source))
+                                 ? platform::fs::nativeFileName(fileutil::ExistingPcFile(source).native)
                                  : afterLastBackslash(source);
   int kind = clc::ClcKindUnknown, content = 0;
   if (classify(source, &kind, &content) != 0) {

@@ -4,6 +4,7 @@
 // paths absolute (the process's current directory is every thread's).
 
 #include "data-exchange/application/fileutil/FileTree.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
@@ -12,7 +13,6 @@
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/registry/Registry.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/text/Codepage.h"
@@ -75,14 +75,17 @@ std::string libraryForm(const TransferInfo& info, const std::string& path) {
   return library;
 }
 
-bool pcFolderExists(const std::string& drivePath) {
-  const std::string native = platform::fs::driveToNative(drivePath);
+bool nativeFolderExists(const std::string& native) {
   struct stat st {};
   return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool pcFolderExists(const std::string& drivePath) {
+  return nativeFolderExists(fileutil::ExistingPcFile(drivePath).native);
+}
+
 bool makePcFolder(const std::string& drivePath) {
-  const std::string native = platform::fs::driveToNative(drivePath);
+  const std::string native = fileutil::NativePcPath(drivePath);
   if (native.empty()) return false;
   if (::mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) return false;
   return pcFolderExists(drivePath);
@@ -136,10 +139,9 @@ Outcome WriteCopy(TransferInfo& info, int fd, std::uint64_t size, const std::str
   return Outcome::Done;
 }
 
-// Sends the PC file into the instrument's current folder, the folder `targetFolder` whose
-// entries `folder` knows, and keeps them up to date with the copy.
-Outcome UploadFile(TransferInfo& info, const std::string& pcPath, CardFolderEntries& folder) {
-  const std::string native = platform::fs::driveToNative(pcPath);
+// Sends the PC file (pcPath, its bytes native) into the instrument's current folder, the
+// folder `targetFolder` whose entries `folder` knows, and keeps them up to date with the copy.
+Outcome UploadFile(TransferInfo& info, const std::string& pcPath, const std::string& native, CardFolderEntries& folder) {
   int fd = -1;
   std::uint64_t size = 0;
   if (native.empty() || !platform::fs::openRegularFile(native, fd, size)) {
@@ -157,7 +159,8 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, CardFolderEntr
   if (const short status = FIL_InquireDevice(drive.c_str(), device); status != 0) return failed(status);
   if (device.freeBytes < size) return noRoom(info);
   info.driver->PostItem(WM_TRANSFER_ITEM, static_cast<long long>(size), 0, MessageTarget::Progress, info);
-  const std::string name = MakeInstrumentFileName(info, folder);
+  const std::string pcName = platform::fs::nativeFileName(native);
+  const std::string name = MakeInstrumentFileName(info, folder, pcName);
   const std::string item = join(libraryForm(info, info.targetFolder), name);
   FIL_HANDLE handle = 0;
   if (FIL_Open(name.c_str(), FIL_MODE_READ, 0, handle) == 0) {
@@ -171,7 +174,7 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, CardFolderEntr
   }
   const CardEntry made = ListedCardEntry(name);
   folder.put(name, made);
-  info.driver->copyNotes().note(info.targetFolder, CopyLongName(info), made);
+  info.driver->copyNotes().note(info.targetFolder, CopyLongName(info, pcName), made);
   return Outcome::Done;
 }
 
@@ -192,10 +195,11 @@ std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName, CardF
 
 // The PC folder is taken by value: the walk changes `info.source`, which names the folder of
 // a whole drive sent (its root).
-Outcome UploadFolder(TransferInfo& info, std::string pcFolder);
+Outcome UploadFolder(TransferInfo& info, std::string pcFolder, const std::string& nativeFolder);
 
-Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std::vector<std::string>& files,
-                      const std::vector<std::string>& folders) {
+// The entries of the PC folder (pcFolder, its bytes nativeFolder) go by their own bytes.
+Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std::string& nativeFolder,
+                      const std::vector<std::string>& files, const std::vector<std::string>& folders) {
   const std::string keptSource = info.source, keptTarget = info.targetFolder;
   const std::string base = join(info.source, "\\");
   // The instrument folder these go to, listed once for all of them.
@@ -203,7 +207,7 @@ Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std
   Walk walk;
   for (const std::string& f : files) {
     info.source = base + f;
-    walk.add(UploadFile(info, join(pcFolder, f), here));
+    walk.add(UploadFile(info, join(pcFolder, f), nativeFolder + "/" + f, here));
     if (walk.ended()) break;
   }
   for (const std::string& d : folders) {
@@ -211,18 +215,19 @@ Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std
     info.targetFolder = keptTarget;
     const std::string onInstrument = EnterCopyFolder(info, d, here);
     const std::string pcSub = join(pcFolder, d);
+    const std::string nativeSub = nativeFolder + "/" + d;
     if (onInstrument.empty()) {
       walk.add(Outcome::Skipped);
       continue;
     }
-    if (!pcFolderExists(pcSub)) {
+    if (!nativeFolderExists(nativeSub)) {
       SetInstrumentDir("..", info.toLibraryPath);
       walk.add(Outcome::Skipped);
       continue;
     }
     info.targetFolder = join(keptTarget, "\\") + onInstrument;
     info.source = base + d;
-    walk.add(UploadFolder(info, pcSub));
+    walk.add(UploadFolder(info, pcSub, nativeSub));
     SetInstrumentDir("..", info.toLibraryPath);
   }
   info.source = keptSource;
@@ -230,8 +235,8 @@ Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std
   return walk.worst;
 }
 
-Outcome UploadFolder(TransferInfo& info, std::string pcFolder) {
-  const std::string native = platform::fs::driveToNative(pcFolder);
+Outcome UploadFolder(TransferInfo& info, std::string pcFolder, const std::string& nativeFolder) {
+  const std::string& native = nativeFolder;
   std::vector<std::string> names;
   if (DIR* dir = native.empty() ? nullptr : ::opendir(native.c_str())) {
     while (const dirent* e = ::readdir(dir)) {
@@ -248,7 +253,7 @@ Outcome UploadFolder(TransferInfo& info, std::string pcFolder) {
     if (::lstat((native + "/" + n).c_str(), &st) != 0) continue;
     (S_ISDIR(st.st_mode) ? folders : files).push_back(n);
   }
-  return UploadEntries(info, pcFolder, files, folders);
+  return UploadEntries(info, pcFolder, native, files, folders);
 }
 
 // ---- download ---------------------------------------------------------------------------
@@ -277,7 +282,7 @@ bool copyOldContent(const std::string& native, platform::fs::AtomicFile& out) {
 Outcome DownloadFile(TransferInfo& info, const std::string& name, const std::string& pcName, std::uint32_t size) {
   const std::string item = libraryForm(info, info.source);
   const std::string pcPath = join(info.targetFolder, info.targetName.empty() ? pcName : info.targetName);
-  const std::string native = platform::fs::driveToNative(pcPath);
+  const std::string native = fileutil::NativePcPath(pcPath);
   info.driver->PostItem(WM_TRANSFER_ITEM, size, 0, MessageTarget::Progress, info);
   if (native.empty()) {
     invalidDrive();
@@ -468,16 +473,19 @@ bool UploadThread(TransferInfo& info) {
   }
   Outcome outcome = Outcome::Done;
   if (endsWithRoot(info.source)) {
-    if (!pcFolderExists(info.source)) {
+    const std::string root = fileutil::ExistingPcFile(info.source).native;
+    if (!nativeFolderExists(root)) {
       invalidDrive();
       return true;
     }
     info.kindTextId = 356;
-    outcome = UploadFolder(info, info.source);
+    outcome = UploadFolder(info, info.source, root);
   } else {
-    const std::string native = platform::fs::driveToNative(info.readPath);
+    // The file or folder to send, found once: everything in it goes by its own bytes.
+    const fileutil::PcFile sent = fileutil::ExistingPcFile(info.readPath);
+    const std::string& native = sent.native;
     struct stat st {};
-    if (native.empty() || ::stat(native.c_str(), &st) != 0) {
+    if (!sent || ::stat(native.c_str(), &st) != 0) {
       invalidDrive();
       return true;
     }
@@ -487,15 +495,15 @@ bool UploadThread(TransferInfo& info) {
       if (name.empty()) return true;
       info.targetFolder = join(info.targetFolder, name);
       info.kindTextId = 356;
-      outcome = UploadFolder(info, info.readPath);
+      outcome = UploadFolder(info, info.readPath, native);
     } else {
-      outcome = UploadFile(info, info.readPath, target);
+      outcome = UploadFile(info, info.readPath, native, target);
     }
   }
   // Without its notes a copy sent again would not find its own earlier copy: the user is told.
   if (!info.driver->copyNotes().save()) ShowPcFileError(platform::registry::lastError());
   if (info.moveFlag == 1 && outcome == Outcome::Done && !fileutil::DeleteTree(info.source)) {
-    const std::string native = platform::fs::driveToNative(info.source);
+    const std::string native = fileutil::ExistingPcFile(info.source).native;
     if (!native.empty()) std::remove(native.c_str());
   }
   return outcome != Outcome::Cancelled;

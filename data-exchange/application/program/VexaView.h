@@ -101,7 +101,7 @@ class CVEXAView : public CDriveViewEx {
  private:
   class Messages;
   void RegisterViewCommands();
-  void OpenInViewer(const std::string& path, bool raise);
+  void OpenInViewer(Node node, bool raise);
   // True (and said so) while a PC copy runs.
   bool CopyRunning() const;
   void ShowCopyBox(const std::string& source, const std::string& target, int effect);
