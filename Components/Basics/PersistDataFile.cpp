@@ -5,6 +5,7 @@
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
 #include "platform/process/Launch.h"
+#include "platform/fs/FileFromText.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -69,7 +70,7 @@ CPersistDataFile& CPersistDataFile::operator=(CPersistDataFile& source) {
 CPersistDataFile::~CPersistDataFile() { close(); }
 
 bool CPersistDataFile::open() {
-  const std::string path = platform::fs::toNative(fileName_);
+  const std::string path = platform::fs::pathOfText(fileName_).native();
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_DSYNC);
   if (fd < 0) return false;
   // Unshared, as the stores of other processes expect.
@@ -88,7 +89,7 @@ void CPersistDataFile::close() {
 
 void CPersistDataFile::Delete() {
   close();
-  if (!fileName_.empty()) ::unlink(platform::fs::toNative(fileName_).c_str());
+  if (!fileName_.empty()) ::unlink(platform::fs::pathOfText(fileName_).native().c_str());
 }
 
 int CPersistDataFile::Save(IPersistData** objects, unsigned long count) {
@@ -105,7 +106,7 @@ int CPersistDataFile::Save(IPersistData** objects, unsigned long count) {
     return 0;
   }
   // A file another holder keeps open is not ours to replace.
-  if (fd_ < 0 && platform::fs::fileExists(platform::fs::toNative(fileName_)) && !open()) return 0;
+  if (fd_ < 0 && platform::fs::fileExists(platform::fs::pathOfText(fileName_).native()) && !open()) return 0;
 
   std::vector<std::uint8_t> image;
   try {
@@ -128,7 +129,7 @@ int CPersistDataFile::Save(IPersistData** objects, unsigned long count) {
 bool CPersistDataFile::replaceWith(const std::uint8_t* image, std::size_t size) {
   // A device, FIFO or socket at the name is not a persist file and is never replaced.
   struct stat existing {};
-  if (::stat(platform::fs::toNative(fileName_).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
+  if (::stat(platform::fs::pathOfText(fileName_).native().c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
   platform::fs::ReplacementFile replacement(fileName_, platform::fs::intoFolder({}));
   if (!replacement.refusal().empty()) return false;
   const int fd = ::open(replacement.name().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_DSYNC, 0644);

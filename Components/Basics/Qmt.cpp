@@ -3,6 +3,7 @@
 #include "Components/Basics/TimeStamp.h"
 #include "platform/fs/Path.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/fs/FileFromText.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -75,7 +76,7 @@ long Format(std::string& text, const char* format, ...) {
 
 int OpenTextFile(const char* name, bool create, bool truncate) {
   if (!name || !*name) return kInvalidTextFile;
-  const std::string path = platform::fs::toNative(name);
+  const std::string path = platform::fs::pathOfText(name).native();
   int flags = O_RDWR | O_CLOEXEC;
   if (truncate) flags |= O_CREAT | O_TRUNC;
   else if (create) flags |= O_CREAT;

@@ -7,6 +7,7 @@
 #include "platform/text/NameSeparators.h"
 #include "platform/text/ShownName.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <unordered_set>
@@ -110,7 +111,11 @@ class Resolver {
         name += '\\';
         name += parts_[last].name;
       }
-      for (const std::string& entry : candidates(folder, name)) {
+      // A name holding the backslash is taken by its very bytes alone: looking for how it
+      // reads would read the folder at every backslash of every text.
+      const std::vector<std::string> entries =
+          last == index ? candidates(folder, name) : (onDisk(folder / name) ? std::vector<std::string>{name} : std::vector<std::string>{});
+      for (const std::string& entry : entries) {
         const stdfs::path next = folder / entry;
         if (last + 1 < parts_.size() && !isFolder(next)) continue;
         walk(next, last + 1, found);
@@ -161,25 +166,52 @@ constexpr const char* kTwoFiles =
 }  // namespace
 
 FileFromText fileFromText(std::string_view text, const stdfs::path& base, LastPart last) {
+  if (text.empty()) return {std::nullopt, "no file is named"};
   const Walk walk = walkOf(text, base);
   if (!walk.refusal.empty()) return {std::nullopt, walk.refusal};
+  // Parts separated by '/' alone that name an entry by their very bytes could name nothing
+  // else: the path as it is.
+  const bool slashesOnly = std::none_of(walk.parts.begin(), walk.parts.end(), [](const Part& part) { return part.afterBackslash; });
+  if (slashesOnly) {
+    stdfs::path whole = walk.start;
+    for (const Part& part : walk.parts) whole /= part.name;
+    if (onDisk(whole)) return {DiskFile(whole), {}};
+  }
   Resolver resolver(walk.parts);
   std::vector<stdfs::path> found;
   resolver.walk(walk.start, 0, found);
   if (found.size() == 1) return {DiskFile(found.front()), {}};
   if (found.size() > 1) return {std::nullopt, shownPath(found.front()) + kTwoFiles};
   if (last == LastPart::MayBeNew && !walk.parts.empty()) {
-    // A new name in a folder that exists: the folder as its parts lead, the name by its bytes.
-    std::vector<Part> folderParts(walk.parts.begin(), walk.parts.end() - 1);
-    Resolver folders(folderParts);
-    std::vector<stdfs::path> folder;
-    folders.walk(walk.start, 0, folder);
-    const std::string& name = walk.parts.back().name;
-    if (folder.size() > 1) return {std::nullopt, shownPath(folder.front()) + kTwoFiles};
-    if (folder.size() == 1 && isFolder(folder.front())) return {DiskFile(folder.front() / name), {}};
+    // New parts below the deepest folder that exists: the folders as their parts lead, the
+    // rest by their bytes. A part that names a file, not a folder, leads nowhere.
+    for (std::size_t kept = walk.parts.size(); kept-- > 0;) {
+      std::vector<Part> folderParts(walk.parts.begin(), walk.parts.begin() + static_cast<std::ptrdiff_t>(kept));
+      Resolver folders(folderParts);
+      std::vector<stdfs::path> folder;
+      folders.walk(walk.start, 0, folder);
+      if (folder.size() > 1) return {std::nullopt, shownPath(folder.front()) + kTwoFiles};
+      if (folder.empty()) continue;
+      if (!isFolder(folder.front())) break;
+      stdfs::path path = folder.front();
+      for (std::size_t i = kept; i < walk.parts.size(); ++i) path /= walk.parts[i].name;
+      return {DiskFile(path), {}};
+    }
   }
   return {std::nullopt, joinedShown(resolver.deepestFolder(), walk.parts, resolver.deepest()) +
                             ": No such file or directory"};
+}
+
+stdfs::path pathOfText(std::string_view text) {
+  std::error_code error;
+  const FileFromText found = fileFromText(text, stdfs::current_path(error), LastPart::MayBeNew);
+  return found ? found.file->path() : stdfs::path();
+}
+
+stdfs::path pathOfGbkText(std::string_view gbk) {
+  std::error_code error;
+  const FileFromText found = fileFromGbkText(gbk, stdfs::current_path(error), LastPart::MayBeNew);
+  return found ? found.file->path() : stdfs::path();
 }
 
 FileFromText fileFromGbkText(std::string_view gbk, const stdfs::path& base, LastPart last) {

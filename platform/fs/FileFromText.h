@@ -25,8 +25,9 @@
 
 namespace platform::fs {
 
-// Whether the last part of a text must exist (open, delete) or may be a new name in a folder
-// that exists (save, create): a new name is taken by the text's own bytes.
+// Whether the last part of a text must exist (open, delete) or may be new (save, create): the
+// parts from the first that names nothing on are taken by the text's own bytes (a new name in
+// a folder, or new folders and a name below it).
 enum class LastPart { Existing, MayBeNew };
 
 struct FileFromText {
@@ -48,6 +49,12 @@ struct TextOfFile {
   std::string refusal;
   explicit operator bool() const { return text.has_value(); }
 };
+
+// For a library call that takes paths as text (a caller's, a record's, a joined one): the path
+// fileFromText gives with new parts allowed, below the working folder; empty where the text
+// names nothing or two files (the caller answers with its own error code).
+std::filesystem::path pathOfText(std::string_view text);
+std::filesystem::path pathOfGbkText(std::string_view gbk);
 
 // "C:\数据\测量.tesk" (UTF-8) of an absolute path, where fileFromText leads it back there.
 TextOfFile drivePathText(const std::filesystem::path& file);

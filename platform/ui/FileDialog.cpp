@@ -1,7 +1,9 @@
 #include "platform/ui/FileDialog.h"
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/FolderListing.h"
+#include "platform/fs/RegularFile.h"
 #include "platform/fs/Wildcard.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/FileNameCase.h"
@@ -27,6 +29,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +46,9 @@ namespace {
 
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kFolderRole = Qt::UserRole + 1;
+// Where the row's entry was listed: its folder's device and its own inode.
+constexpr int kDeviceRole = Qt::UserRole + 2;
+constexpr int kInodeRole = Qt::UserRole + 3;
 // How often the window's thread looks whether the worker's listing has arrived.
 constexpr int kPollMs = 10;
 
@@ -229,6 +235,13 @@ std::string FileDialog::itemBytes(const QListWidgetItem* item) { return bytesOf(
 
 bool FileDialog::itemIsFolder(const QListWidgetItem* item) { return item->data(kFolderRole).toBool(); }
 
+fs::DiskFile FileDialog::itemFile(const QListWidgetItem* item) const {
+  const auto inode = item->data(kInodeRole).toULongLong();
+  std::optional<fs::FileIdentity> identity;
+  if (inode != 0) identity = fs::FileIdentity{item->data(kDeviceRole).toULongLong(), inode};
+  return fs::DiskFile(folder_ / bytesOf(item), identity);
+}
+
 void FileDialog::setMode(Mode mode) {
   mode_ = mode;
   const QAbstractItemView::SelectionMode rows =
@@ -265,7 +278,7 @@ void FileDialog::setFileName(const std::filesystem::path& name) {
   const std::string bytes = name.filename().string();
   const QString shown = text::shownFileName(bytes);
   name_->setText(shown);
-  offered_ = {{shown, bytes}};
+  offered_ = {{shown, fs::DiskFile(folder_ / bytes)}};
   if (fs::hasWildcard(bytes)) {
     typedPattern_ = bytes;
     fillList();
@@ -343,6 +356,8 @@ void FileDialog::fillList() {
     auto* item = new QListWidgetItem(entry.folder ? folderIcon : fileIcon, shown_->shown[index]);
     item->setData(kNameRole, QByteArray::fromStdString(entry.name));
     item->setData(kFolderRole, entry.folder);
+    item->setData(kDeviceRole, QVariant::fromValue<qulonglong>(entry.device));
+    item->setData(kInodeRole, QVariant::fromValue<qulonglong>(entry.inode));
     list_->addItem(item);
   }
   refreshDetails();
@@ -351,7 +366,7 @@ void FileDialog::fillList() {
 void FileDialog::fillLookIn() {
   lookIn_->clear();
   for (std::filesystem::path at = folder_;; at = at.parent_path()) {
-    lookIn_->addItem(style()->standardIcon(QStyle::SP_DirIcon), text::shownFileName(at.string()),
+    lookIn_->addItem(style()->standardIcon(QStyle::SP_DirIcon), QString::fromStdString(fs::shownPath(at)),
                      QByteArray::fromStdString(at.string()));
     if (!at.has_relative_path()) break;
   }
@@ -359,9 +374,9 @@ void FileDialog::fillLookIn() {
 }
 
 void FileDialog::onSelectionChanged() {
-  std::vector<std::pair<QString, std::string>> chosen;
+  std::vector<std::pair<QString, fs::DiskFile>> chosen;
   for (QListWidgetItem* item : list_->selectedItems())
-    if (item->data(kFolderRole).toBool() == (mode_ == Mode::Folder)) chosen.emplace_back(item->text(), bytesOf(item));
+    if (item->data(kFolderRole).toBool() == (mode_ == Mode::Folder)) chosen.emplace_back(item->text(), itemFile(item));
   if (chosen.empty()) return;
   QString text = chosen.front().first;
   if (chosen.size() > 1) {
@@ -380,10 +395,23 @@ void FileDialog::activate(QListWidgetItem* item) {
 }
 
 void FileDialog::deleteChosenRows() {
-  std::vector<std::filesystem::path> rows;
-  for (QListWidgetItem* item : list_->selectedItems()) rows.push_back(folder_ / bytesOf(item));
-  if (rows.empty() || !deleteRows_) return;
-  if (deleteRows_(rows)) startListing();
+  std::vector<fs::DiskFile> rows;
+  for (QListWidgetItem* item : list_->selectedItems()) rows.push_back(itemFile(item));
+  if (rows.empty() || !deleteRows_ || !stillListed(rows)) return;
+  std::vector<std::filesystem::path> paths;
+  for (const fs::DiskFile& row : rows) paths.push_back(row.path());
+  if (deleteRows_(paths)) startListing();
+}
+
+bool FileDialog::stillListed(const std::vector<fs::DiskFile>& rows) {
+  for (const fs::DiskFile& row : rows) {
+    if (const fs::Result changed = row.stillListed(); !changed) {
+      prompt::show(shownReason(changed.error), windowTitle().toStdString(), prompt::Buttons::Ok, prompt::Icon::Warning);
+      startListing();
+      return false;
+    }
+  }
+  return true;
 }
 
 void FileDialog::startRename() {
@@ -407,7 +435,9 @@ void FileDialog::finishRename() {
   item->setFlags(item->flags() & ~Qt::ItemIsEditable);
   const QString typed = item->text().trimmed();
   item->setText(renamingText_);
-  if (typed.isEmpty() || typed == editedText(item) || !renameRow_(folder_ / bytesOf(item), text::toFileName(typed))) return;
+  if (typed.isEmpty() || typed == editedText(item)) return;
+  const fs::DiskFile row = itemFile(item);
+  if (!stillListed({row}) || !renameRow_(row.path(), text::toFileName(typed))) return;
   startListing();
 }
 
@@ -435,23 +465,15 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-std::filesystem::path FileDialog::pathOfTyped(const QString& typed) const {
-  for (const auto& [shown, bytes] : offered_)
-    if (shown == typed) return folder_ / bytes;
-  const std::string bytes = text::toFileName(typed);
-  if (shown_ && shown_->folder == folder_ && shown_->entries) {
-    const std::vector<fs::FolderEntry>& entries = *shown_->entries;
-    if (std::none_of(entries.begin(), entries.end(), [&](const fs::FolderEntry& e) { return e.name == bytes; }))
-      for (std::size_t index = 0; index < entries.size(); ++index)
-        if (shown_->shown[index] == typed) return folder_ / entries[index].name;
-  }
-  if (text::withSlashSeparators(bytes) != bytes) {
-    prompt::show(texts::nameHoldsSeparator(bytes), windowTitle().toStdString(), prompt::Buttons::Ok,
-                 prompt::Icon::Warning);
-    return {};
-  }
-  if (!bytes.empty() && bytes.front() == '/') return std::filesystem::path(bytes).lexically_normal();
-  return (folder_ / bytes).lexically_normal();
+std::optional<fs::DiskFile> FileDialog::fileOfTyped(const QString& typed) const {
+  for (const auto& [shown, file] : offered_)
+    if (shown == typed) return file;
+  // A path as typed or pasted, matched against the folders as they are now; a last part that
+  // names nothing is a new name (a save, or an open the checks below refuse).
+  const fs::FileFromText found = fs::fileFromText(text::toFileName(typed), folder_, fs::LastPart::MayBeNew);
+  if (found) return found.file;
+  prompt::show(shownReason(found.refusal), windowTitle().toStdString(), prompt::Buttons::Ok, prompt::Icon::Warning);
+  return std::nullopt;
 }
 
 void FileDialog::accept() {
@@ -462,7 +484,7 @@ void FileDialog::accept() {
   }
   if (typed.isEmpty()) return;
   const std::string bytes = text::toFileName(typed);
-  if (fs::hasWildcard(bytes) && bytes.find('/') == std::string::npos) {
+  if (fs::hasWildcard(bytes) && text::findNameSeparator(bytes) == std::string::npos) {
     typedPattern_ = bytes;
     fillList();
     return;
@@ -472,75 +494,100 @@ void FileDialog::accept() {
 
 bool FileDialog::acceptFolder(const QString& typed) {
   if (typed.isEmpty()) {
-    finish({folder_});
+    finish({fs::DiskFile(folder_)});
     return true;
   }
-  const std::filesystem::path chosen = pathOfTyped(typed);
-  if (chosen.empty()) return false;
-  if (!isFolder(chosen)) {
-    prompt::show(texts::folderNotFound(chosen.string()), windowTitle().toStdString(), prompt::Buttons::Ok,
+  const std::optional<fs::DiskFile> chosen = fileOfTyped(typed);
+  if (!chosen) return false;
+  if (!isFolder(chosen->path())) {
+    prompt::show(texts::folderNotFound(chosen->path().string()), windowTitle().toStdString(), prompt::Buttons::Ok,
                  prompt::Icon::Warning);
     return false;
   }
-  finish({chosen});
+  if (!stillListed({*chosen})) return false;
+  finish({*chosen});
   return true;
 }
 
 bool FileDialog::acceptTyped(const QString& typed) {
   const QStringList names = mode_ == Mode::OpenMany ? namesOf(typed) : QStringList{typed};
-  std::vector<std::filesystem::path> chosen;
+  std::vector<fs::DiskFile> chosen;
   for (const QString& name : names) {
-    std::filesystem::path target = pathOfTyped(name);
-    if (target.empty()) return false;
-    if (names.size() == 1 && isFolder(target)) {
-      setFolder(target);
+    std::optional<fs::DiskFile> target = fileOfTyped(name);
+    if (!target) return false;
+    if (names.size() == 1 && isFolder(target->path())) {
+      setFolder(target->path());
       name_->clear();
       return false;
     }
-    if (!mayTake(target)) return false;
-    chosen.push_back(std::move(target));
+    if (!mayTake(*target)) return false;
+    chosen.push_back(std::move(*target));
   }
   finish(chosen);
   return true;
 }
 
-bool FileDialog::mayTake(std::filesystem::path& target) {
+bool FileDialog::mayOpen(const fs::DiskFile& file) {
   const std::string caption = windowTitle().toStdString();
-  if (!isFolder(target.parent_path())) {
-    prompt::show(texts::folderNotFound(target.parent_path().string()), caption, prompt::Buttons::Ok,
-                 prompt::Icon::Warning);
+  const std::filesystem::path& target = file.path();
+  if (isFolder(target)) {
+    prompt::show(texts::isAFolder(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
     return false;
   }
-  std::string name = target.filename().string();
+  struct stat own {};
+  if (::lstat(target.c_str(), &own) != 0) {
+    if (!fileMustExist_) return !fileCheck_ || fileCheck_(target);
+    prompt::show(texts::fileNotFound(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+    return false;
+  }
+  // What is opened is a regular file, also behind a link: a FIFO would never answer, a link
+  // to nothing opens nothing.
+  struct stat followed {};
+  std::string refusal;
+  if (::stat(target.c_str(), &followed) != 0)
+    refusal = file.shown() + ": it is a link to a file that does not exist";
+  else if (!S_ISREG(followed.st_mode))
+    refusal = file.shown() + " is " + fs::describeFileType(followed.st_mode) + ", not a regular file";
+  if (!refusal.empty()) {
+    prompt::show(shownReason(refusal), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+    return false;
+  }
+  if (!stillListed({file})) return false;
+  return !fileCheck_ || fileCheck_(target);
+}
+
+bool FileDialog::mayTake(fs::DiskFile& file) {
+  const std::string caption = windowTitle().toStdString();
+  const std::filesystem::path folder = file.path().parent_path();
+  if (!isFolder(folder)) {
+    prompt::show(texts::folderNotFound(folder.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+    return false;
+  }
+  std::string name = file.path().filename().string();
   // A name without an extension gets the default one, as the chosen filter writes it where
   // it names one kind ("*.tesk"); an open file named as typed stays.
-  if (!defaultSuffix_.empty() && !hasExtension(name) && (mode_ == Mode::Save || !existsAt(target)))
+  if (!defaultSuffix_.empty() && !hasExtension(name) && (mode_ == Mode::Save || !existsAt(file.path())))
     name += "." + suffixOfFilter(patterns_).value_or(defaultSuffix_);
-  // An existing file whose name differs only in the case of ASCII letters is the one meant.
-  if (!existsAt(target.parent_path() / name)) {
-    const std::optional<std::vector<fs::FolderEntry>> entries =
-        shown_ && shown_->folder == target.parent_path() && shown_->entries
-            ? shown_->entries
-            : fs::listFolder(target.parent_path(), fs::Links::Followed);
-    if (entries)
+  // An existing file whose name differs only in the case of ASCII letters is the one meant,
+  // as the folder holds it now (one made since it was listed too); two such are refused.
+  if (!existsAt(folder / name)) {
+    std::vector<std::string> folded;
+    if (const std::optional<std::vector<fs::FolderEntry>> entries = fs::listFolder(folder, fs::Links::Followed))
       for (const fs::FolderEntry& entry : *entries)
-        if (!entry.folder && text::fileNamesEqualNoCase(entry.name, name)) {
-          name = entry.name;
-          break;
-        }
-  }
-  target = target.parent_path() / name;
-  if (mode_ != Mode::Save) {
-    if (isFolder(target)) {
-      prompt::show(texts::isAFolder(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+        if (!entry.folder && text::fileNamesEqualNoCase(entry.name, name)) folded.push_back(entry.name);
+    if (folded.size() > 1) {
+      prompt::show(shownReason(fs::shownPath(folder / name) +
+                               ": it could name either of two files (a name holding a backslash, or names "
+                               "differing only in case)"),
+                   caption, prompt::Buttons::Ok, prompt::Icon::Warning);
       return false;
     }
-    if (fileMustExist_ && !existsAt(target)) {
-      prompt::show(texts::fileNotFound(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
-      return false;
-    }
-    return !fileCheck_ || fileCheck_(target);
+    if (folded.size() == 1) name = folded.front();
   }
+  if (name != file.path().filename().string()) file = fs::DiskFile(folder / name);
+  const std::filesystem::path& target = file.path();
+  if (mode_ != Mode::Save) return mayOpen(file);
+  if (!stillListed({file})) return false;
   if (!(isOwnFile_ && isOwnFile_(target))) {
     // The same check the save makes before it writes; nothing is opened here either.
     if (const fs::Result refusal = fs::checkReplacement(target.string(), fs::userDocument({})); !refusal) {
@@ -562,8 +609,10 @@ bool FileDialog::mayTake(std::filesystem::path& target) {
   return prompt::show(question) == prompt::Answer::Yes;
 }
 
-void FileDialog::finish(const std::vector<std::filesystem::path>& chosen) {
-  chosen_ = chosen;
+void FileDialog::finish(const std::vector<fs::DiskFile>& chosen) {
+  chosenFiles_ = chosen;
+  chosen_.clear();
+  for (const fs::DiskFile& file : chosen) chosen_.push_back(file.path());
   QDialog::accept();
 }
 

@@ -5,12 +5,19 @@
 // UTF-8; a GBK name beside its UTF-8 twin marked "(GBK)"), and hands back paths built from those bytes: a listed name, or the name it was
 // given, chosen or left unchanged, is the file's own bytes; a name typed anew is UTF-8.
 //
-// Typing: a name with a Windows pattern ("*.ipt") filters the list; a name with '\' is
-// refused (a name cannot hold one); a path with '/' (absolute, or below the folder shown)
-// enters its folder or names its file; a folder's name enters it (among several names to
-// open, it is refused: a folder is no file). A save name without an
-// extension gets the default suffix, and an existing file whose name differs only in the case
-// of ASCII letters (the suite's comparison, FileNameCase.h) is the one chosen. Before the
+// Typing: a name with a Windows pattern ("*.ipt") filters the list; a typed or pasted path
+// (a drive path as the dialog shows it, "C:\数据\a.tesk", a path of this machine, or one below
+// the folder shown) is matched against the folders part by part (platform/fs FileFromText.h:
+// a GBK name by its characters, a twin by its "(GBK)", '\' and '/' alike) and refused with
+// its reason where it names nothing or two files; it enters its folder or names its file; a
+// folder's name enters it (among several names to open, it is refused: a folder is no file).
+// A save name without an extension gets the default suffix, and an existing file whose name
+// differs only in the case of ASCII letters (the suite's comparison, FileNameCase.h), as the
+// folder holds it when the name is taken, is the one chosen (two such files: refused). Open
+// takes a regular file only (a FIFO, a device or a link to nothing is refused), and a row
+// chosen from the list only while its name still leads to the entry listed (DiskFile.h);
+// Delete and F2 hand a row on only then too. What the dialog shows names files by their drive
+// paths ("Look in", questions and refusals). Before the
 // dialog closes on a file to save, the suite's refusals come first (platform/fs
 // checkReplacement: a FIFO, a device, a read-only file, a file open in this program or
 // another), then the program's own check, and only then the question whether to replace an
@@ -18,12 +25,15 @@
 // keeps the dialog open. Labels and messages are in the program's
 // language (FileDialogTexts.h).
 
+#include "platform/fs/DiskFile.h"
+
 #include <QDialog>
 #include <QStringList>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +103,8 @@ class FileDialog : public QDialog {
   // The chosen paths, one unless Mode::OpenMany (a chosen folder in Mode::Folder).
   const std::vector<std::filesystem::path>& selectedPaths() const { return chosen_; }
   std::filesystem::path selectedPath() const { return chosen_.empty() ? std::filesystem::path() : chosen_.front(); }
+  // The same files with the identity they were listed or found with.
+  const std::vector<fs::DiskFile>& selectedFiles() const { return chosenFiles_; }
 
   QLineEdit* nameEdit() const { return name_; }
   QPushButton* acceptButton() const { return accept_; }
@@ -100,6 +112,8 @@ class FileDialog : public QDialog {
   // A listed row's name by its bytes, and whether the row is a folder.
   static std::string itemBytes(const QListWidgetItem* item);
   static bool itemIsFolder(const QListWidgetItem* item);
+  // A listed row of the folder shown as its file, with the identity it was listed with.
+  fs::DiskFile itemFile(const QListWidgetItem* item) const;
   QListWidget* list() const { return list_; }
   // The list's two looks: names only, or details, one row per listed row with the size and
   // the time of the last change in columns a program may retitle, fill or cut once
@@ -141,9 +155,13 @@ class FileDialog : public QDialog {
   void takeDetailsSelection();
   bool acceptTyped(const QString& typed);
   bool acceptFolder(const QString& typed);
-  std::filesystem::path pathOfTyped(const QString& typed) const;
-  bool mayTake(std::filesystem::path& target);
-  void finish(const std::vector<std::filesystem::path>& chosen);
+  std::optional<fs::DiskFile> fileOfTyped(const QString& typed) const;
+  bool mayTake(fs::DiskFile& file);
+  bool mayOpen(const fs::DiskFile& file);
+  // The rows still the entries they were listed as; a refusal is shown and the folder listed
+  // again.
+  bool stillListed(const std::vector<fs::DiskFile>& rows);
+  void finish(const std::vector<fs::DiskFile>& chosen);
 
   Mode mode_;
   std::filesystem::path folder_;
@@ -160,9 +178,10 @@ class FileDialog : public QDialog {
   // The row being renamed in place and what it read before.
   QListWidgetItem* renaming_ = nullptr;
   QString renamingText_;
-  // The names the box shows as given or chosen, with the bytes they stand for.
-  std::vector<std::pair<QString, std::string>> offered_;
+  // The names the box shows as given or chosen, with the files they stand for.
+  std::vector<std::pair<QString, fs::DiskFile>> offered_;
   std::vector<std::filesystem::path> chosen_;
+  std::vector<fs::DiskFile> chosenFiles_;
   std::shared_ptr<Listing> pending_;
   std::shared_ptr<Listing> shown_;
   QComboBox* lookIn_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/ui/FileDialogTexts.h"
 
+#include "platform/fs/DiskFile.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/ShownName.h"
 #include "platform/ui/ProgramLook.h"
@@ -12,8 +13,10 @@ const char* in(const char* english, const char* chinese) { return InProgramLangu
 
 QString label(const char* english, const char* chinese) { return QString::fromUtf8(in(english, chinese)); }
 
+// A path of this machine by its drive form, as the user reads every path; a name as it reads.
 std::string withName(const char* english, const char* chinese, const std::string& name) {
-  return strings::insertArgs(in(english, chinese), {text::shownName(name)});
+  const bool path = !name.empty() && name.front() == '/';
+  return strings::insertArgs(in(english, chinese), {path ? fs::shownPath(name) : text::shownName(name)});
 }
 
 }  // namespace
@@ -53,8 +56,5 @@ std::string isAFolder(const std::string& path) {
                   path);
 }
 
-std::string nameHoldsSeparator(const std::string& name) {
-  return withName("%1\nA file name cannot hold \\.", "%1\n文件名中不能有 \\。", name);
-}
 
 }  // namespace platform::ui::texts

@@ -28,6 +28,5 @@ std::string replaceExisting(const std::string& path);
 std::string fileNotFound(const std::string& path);
 std::string folderNotFound(const std::string& path);
 std::string isAFolder(const std::string& path);
-std::string nameHoldsSeparator(const std::string& name);
 
 }  // namespace platform::ui::texts

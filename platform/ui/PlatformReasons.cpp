@@ -106,6 +106,7 @@ constexpr Phrase kReasons[] = {
     {"it could name either of two files (a name holding a backslash, or names differing only in case)",
      "它可能指两个文件中的任何一个（名称中含有反斜杠，或名称只有大小写不同）"},
     {"it was replaced by another file since it was listed", "列出之后它已被另一个文件替换"},
+    {"no file is named", "没有指定文件"},
     {"the instrument cannot open it (code %1)", "仪器无法打开它（代码 %1）"},
     {"the instrument does not answer (code %1)", "仪器没有应答（代码 %1）"},
     {"reading it from the instrument failed (code %1)", "从仪器读取它失败（代码 %1）"},

@@ -79,8 +79,20 @@ struct Rule {
   std::string_view name;
   std::string_view why;
   std::vector<Pattern> patterns;
-  std::string_view home = {};  // the file that is this rule's one place ("" for the shared homes)
+  std::string_view home = {};  // the file, or folders ('|' between, each ending in '/'), that are this rule's one place ("" for the shared homes)
 };
+
+bool isRuleHome(std::string_view file, std::string_view home) {
+  if (home.empty()) return false;
+  if (file == home) return true;
+  for (std::size_t start = 0; start <= home.size();) {
+    const std::size_t bar = std::min(home.find('|', start), home.size());
+    const std::string_view folder = home.substr(start, bar - start);
+    if (!folder.empty() && folder.back() == '/' && file.substr(0, folder.size()) == folder) return true;
+    start = bar + 1;
+  }
+  return false;
+}
 
 // Names of things that hold a path or a name from the disk.
 constexpr std::string_view kPathWords =
@@ -162,6 +174,20 @@ std::vector<Pattern> appendOpenPatterns() {
 
 std::vector<Pattern> messageBoxPatterns() { return {{Form::Words, "QMessageBox", re(R"(\bQMessageBox\b)")}}; }
 
+std::vector<Pattern> pathFromTextPatterns() {
+  // A widget's text: a line edit's, a combo's, an item's, a label's.
+  const std::string widgetText = R"(((->|\.)(text|currentText|toPlainText|displayText)\s*\(\s*\)|\bGetWindowText\w*\s*\())";
+  // Where a path is made of it: a path constructed or assigned, a path-named variable set.
+  const std::string pathSink =
+      R"((\bfilesystem::path\s*\w*\s*[({=]|\bfs::path\s*\w*\s*[({=]|\b\w*([pP]ath|[fF]older|[dD]irectory|[fF]ile[nN]ame)\s*=[^=]|\bsetFolder\s*\(|\bsetFileName\s*\())";
+  return {
+      {Form::Words, "oNative|nativeFromAnsi|pathFromGbk", re(R"(\b(toNative|driveToNative|nativeFromAnsi|nativeFromAnsiName|pathFromGbk)\s*\()")},
+      {Form::Words, "toLocalFile", re(R"(\btoLocalFile\s*\()")},
+      {Form::Words, "applicationDirPath", re(R"(\bapplicationDirPath\s*\()")},
+      {Form::Words, "text|GetWindowText", re(pathSink + "[^;]*" + widgetText), "fileFromText|fileFromGbkText"},
+  };
+}
+
 constexpr std::string_view kSeparatorWhy =
     "a separator searched byte by byte: 0x5C may be the second byte of a GBK character (乗 is 0x81 0x5C); "
     "search a name with NameSeparators.h, GBK text with Gbk.h gbkFindFirstOf/gbkFindLastOf";
@@ -175,6 +201,11 @@ constexpr std::string_view kGbkAsAsciiWhy =
 constexpr std::string_view kAppendOpenWhy =
     "a file opened for appending its own way: no link, held file or file the operation reads is refused; "
     "append through platform/fs AppendFile.h (appendingTo with the operation's sources)";
+
+constexpr std::string_view kPathFromTextWhy =
+    "a path rebuilt from text its own way: a list's entry is acted on by its bytes (platform/fs DiskFile.h), "
+    "typed text comes back through FileFromText.h fileFromText/fileFromGbkText (refused with its reason), a "
+    "folder kept in the registry or a profile through StoredPath.h, the program's folder through ProgramFolder.h";
 
 constexpr std::string_view kMessageBoxWhy =
     "a message box of its own: ask and tell through platform/prompt (prompt::show with a Message: text, caption, "
@@ -191,6 +222,7 @@ const std::vector<Rule>& rules() {
       Rule{"gbk-as-ascii", kGbkAsAsciiWhy, gbkAsAsciiPatterns()},
       Rule{"append-open", kAppendOpenWhy, appendOpenPatterns(), "platform/fs/AppendFile.cpp"},
       Rule{"message-box", kMessageBoxWhy, messageBoxPatterns(), "platform/ui/QtPromptPort.cpp"},
+      Rule{"path-from-text", kPathFromTextWhy, pathFromTextPatterns(), "platform/fs/|platform/text/"},
   };
   return all;
 }
@@ -366,7 +398,7 @@ std::vector<Finding> findingsOf(std::string_view file, std::string_view source) 
     const std::string_view code = lineAt(forms.code, start);
     const std::string_view words = lineAt(forms.words, start);
     for (const Rule& rule : fileRules) {
-      if (file == rule.home) continue;
+      if (isRuleHome(file, rule.home)) continue;
       bool found = false;
       for (const Pattern& pattern : rule.patterns) {
         const std::string_view text = pattern.form == Form::Code ? code : words;

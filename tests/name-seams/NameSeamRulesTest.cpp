@@ -57,8 +57,8 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
       {R"(const QString shown(file.filename().string().c_str());)", "path-as-text"},
       {R"(std::string where = "\n" + platform::text::utf8ToGbk(path);)", "path-as-text"},
       {R"(const std::string folder = dialog.selectedFiles().front().toStdString();)", "path-as-text"},
-      {R"(const std::filesystem::path chosen(edit->text().toUtf8().constData());)", "path-as-text"},
-      {R"(const std::filesystem::path chosen{edit->text().toStdString()};)", "path-as-text"},
+      {R"(const std::filesystem::path chosen(edit->text().toUtf8().constData());)", "path-as-text,path-from-text"},
+      {R"(const std::filesystem::path chosen{edit->text().toStdString()};)", "path-as-text,path-from-text"},
       {R"(auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text::fromFileName(files[i])), this);)",
        "path-as-text"},
       {R"(const auto name = platform::text::gbkFromPath(platform::fs::fileName(path));)", "path-as-text"},
@@ -79,6 +79,17 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
       {R"(std::ofstream out(path, std::ios_base::app);)", "append-open"},
       {R"(if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;)", "append-open"},
       {R"(file.open(QFile::Append | QFile::Text);)", "append-open"},
+      {R"(const std::string native = platform::fs::driveToNative(path);)", "path-from-text"},
+      {R"(folder = platform::fs::toNative(*suite + kGlobalFolder);)", "path-from-text"},
+      {R"(const std::string native = folders.toNative(paths[place]);)", "path-from-text"},
+      {R"(const auto folder = platform::text::pathFromGbk(*text);)", "path-from-text"},
+      {R"(const std::string native = platform::fs::nativeFromAnsi(candidate);)", "path-from-text"},
+      {R"(return platform::fs::nativeFromAnsiName(m_strNative, *text);)", "path-from-text"},
+      {R"(const QString file = urls.front().toLocalFile();)", "path-from-text"},
+      {R"(folder_(QCoreApplication::applicationDirPath()),)", "path-from-text"},
+      {R"(const std::filesystem::path folder = text::toFileName(edit->text());)", "path-from-text"},
+      {R"(m_fileName = m_edit->text();)", "path-from-text"},
+      {R"(dialog.setFolder(platform::text::toFileName(combo->currentText()));)", "path-from-text"},
       {R"(#include <QMessageBox>)", "message-box"},
       {R"(if (QMessageBox::question(this, title, text) != QMessageBox::Yes) return;)", "message-box"},
       {R"(QMessageBox::warning(this, caption, QString::fromUtf8("无法保存"));)", "message-box"},
@@ -128,6 +139,10 @@ TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
       R"(prompt::show(text, caption, prompt::Buttons::YesNo, prompt::Icon::Warning);)",
       R"(// asked through platform/prompt, never a QMessageBox of its own)",
       R"(const char* kind = "QMessageBox";)",
+      R"(const fs::FileFromText found = fs::fileFromText(text::toFileName(edit->text()), folder_);)",
+      R"(const std::filesystem::path folder = platform::fs::programFolder();)",
+      R"(label->setText(item->text());)",
+      R"(const std::string native = file.path().native();)",
   };
   for (const char* line : lines) EXPECT_EQ(rulesOf(line), "") << line;
 }
@@ -182,6 +197,14 @@ TEST(NameSeamRules, SeeThroughTheFilesOwnWrappersAndPathVariables) {
 TEST(NameSeamRules, ReadNoHome) {
   EXPECT_TRUE(nameseams::findingsOf("platform/text/Gbk.cpp", "if (s[i] == '\\\\') return i;").empty());
   EXPECT_EQ(nameseams::findingsOf("platform/fs/Path.cpp", "if (s[i] == '\\\\') return i;").size(), 1u);
+}
+
+TEST(NameSeamRules, PathsAreRebuiltFromTextOnlyInTheHomesOfPathsAndText) {
+  const std::string line = "const std::string native = driveToNative(path);";
+  EXPECT_TRUE(nameseams::findingsOf("platform/fs/FileFromText.cpp", line).empty());
+  EXPECT_TRUE(nameseams::findingsOf("platform/text/ShownName.cpp", line).empty());
+  EXPECT_EQ(nameseams::findingsOf("platform/ui/FileDialog.cpp", line).size(), 1u);
+  EXPECT_EQ(nameseams::findingsOf("platform/fsx/Paths.cpp", line).size(), 1u);
 }
 
 TEST(NameSeamRules, AppendingIsReadEverywhereButInItsHome) {

@@ -11,6 +11,7 @@
 
 #include "platform/fs/Path.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/fs/FileFromText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +126,7 @@ void CQrd2QCBase::PlaceReports() {
   platform::fs::Result placed = platform::fs::Result::failure(error_);
   if (error_.empty()) {
     platform::fs::SourceFiles sources;
-    for (const auto& source : sources_) sources.add(platform::fs::toNative(source.second));
+    for (const auto& source : sources_) sources.add(platform::fs::pathOfText(source.second).native());
     placed = reports_.Commit(sources);
   }
   reports_.Clear();

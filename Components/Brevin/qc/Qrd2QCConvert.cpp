@@ -10,6 +10,7 @@
 #include "Components/Brevin/rinex/LibraryMessages.h"
 
 #include "platform/fs/Path.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cstdio>
 
@@ -70,7 +71,7 @@ HRESULT CQrd2QCBase::Convert(const CString& targetFolder, IConvertedFiles* produ
   if (!statePath_.empty() && sources_.size() >= 2) {
     Resume(run);
     if (finalRun_) {
-      std::remove(platform::fs::toNative(statePath_).c_str());
+      std::remove(platform::fs::pathOfText(statePath_).native().c_str());
       statePath_.clear();
     }
   }

@@ -1,6 +1,7 @@
 #include "Components/Brevin/rinex/RinexWriteBlocksFile.h"
 
 #include "platform/fs/Path.h"
+#include "platform/fs/FileFromText.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +23,7 @@ CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& 
   // there (a regular file, never what a link names) is given up, and the new one is written
   // where it is, so that a full disk leaves its whole records for a later conversion.
   struct stat earlier {};
-  const std::string body = platform::fs::toNative(bodyName_);
+  const std::string body = platform::fs::pathOfText(bodyName_).native();
   if (newBody != 0 && ::lstat(body.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) ::unlink(body.c_str());
   openPart(kBodyPart, bodyName_, newBody != 0 ? 1 : 0);
   if (CFileWriteBuffer* body = parts_.GetFile(index_[kBodyPart])) {
@@ -81,7 +82,7 @@ void CRinexWrite::CBlocksFile::noteRecordEnd(std::uint64_t recordSize) {
 
 void CRinexWrite::CBlocksFile::cutBodyToWholeRecords() {
   if (recordEnds_.empty()) return;
-  const std::string path = platform::fs::toNative(bodyName_);
+  const std::string path = platform::fs::pathOfText(bodyName_).native();
   struct stat info {};
   // Only a file of our own is cut; whatever else stands at the name is left alone.
   if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
@@ -128,7 +129,7 @@ void CRinexWrite::CBlocksFile::Abandon() {
   parts_.Close();
   target_.discard();
   if (index_[kBodyPart] < 0) return;
-  const std::string path = platform::fs::toNative(bodyName_);
+  const std::string path = platform::fs::pathOfText(bodyName_).native();
   struct stat info {};
   // Only a file of our own is cut or removed; whatever else stands at the name is left alone.
   if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;

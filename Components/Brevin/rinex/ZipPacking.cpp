@@ -6,6 +6,7 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/Wildcard.h"
+#include "platform/fs/FileFromText.h"
 
 #include <zip.h>
 
@@ -106,7 +107,7 @@ PackingResult unpackTogether(zip_t* archive, const std::vector<Planned>& planned
 }  // namespace
 
 std::string zipEntryName(const std::string& file, bool withFolderNames) {
-  const std::string native = platform::fs::toNative(file);
+  const std::string native = platform::fs::pathOfText(file).native();
   if (!withFolderNames) return platform::fs::fileName(native);
   std::error_code error;
   std::filesystem::path whole = std::filesystem::absolute(native, error);
@@ -117,7 +118,7 @@ std::string zipEntryName(const std::string& file, bool withFolderNames) {
 PackingResult writeZip(const std::string& archivePath, const std::vector<std::string>& files,
                        const ZipPackOptions& options) {
   if (files.empty()) return kPackingNothingToDo;
-  const std::string native = platform::fs::toNative(archivePath);
+  const std::string native = platform::fs::pathOfText(archivePath).native();
   const bool existed = platform::fs::fileExists(native);
   struct stat info {};
   if (!existed && ::stat(native.c_str(), &info) == 0) {
@@ -128,7 +129,7 @@ PackingResult writeZip(const std::string& archivePath, const std::vector<std::st
   // the place of what platform/fs's replacement refuses: a file it packs, a file open in this
   // or another program of the suite, a read-only file.
   platform::fs::SourceFiles packed;
-  for (const std::string& file : files) packed.add(platform::fs::toNative(file));
+  for (const std::string& file : files) packed.add(platform::fs::pathOfText(file).native());
   if (existed) {
     if (const platform::fs::Result refused = platform::fs::checkReplacement(native, platform::fs::intoFolder(packed));
         !refused) {
@@ -147,7 +148,7 @@ PackingResult writeZip(const std::string& archivePath, const std::vector<std::st
     // Only regular files: a FIFO or a device would block or never end.
     int fd = -1;
     std::uint64_t size = 0;
-    if (!platform::fs::openRegularFile(platform::fs::toNative(file), fd, size)) {
+    if (!platform::fs::openRegularFile(platform::fs::pathOfText(file).native(), fd, size)) {
       note(options, "cannot read " + file);
       return kPackingCannotRead;
     }
@@ -182,7 +183,7 @@ PackingResult writeZip(const std::string& archivePath, const std::vector<std::st
 PackingResult extractZip(const std::string& archivePath, const std::string& folder, const std::string& pattern) {
   int fd = -1;
   std::uint64_t size = 0;
-  if (!platform::fs::openRegularFile(platform::fs::toNative(archivePath), fd, size)) return kPackingCannotOpen;
+  if (!platform::fs::openRegularFile(platform::fs::pathOfText(archivePath).native(), fd, size)) return kPackingCannotOpen;
   zip_error_t openError;
   zip_error_init(&openError);
   zip_source_t* source = zip_source_filep_create(::fdopen(fd, "rb"), 0, -1, &openError);
@@ -222,8 +223,8 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
     }
   }
   // Nor may an entry take the archive's own place.
-  platform::fs::SourceFiles archiveFile{platform::fs::toNative(archivePath)};
-  std::string target = platform::fs::toNative(folder);
+  platform::fs::SourceFiles archiveFile{platform::fs::pathOfText(archivePath).native()};
+  std::string target = platform::fs::pathOfText(folder).native();
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   for (const Planned& entry : planned) {
     struct stat existing {};

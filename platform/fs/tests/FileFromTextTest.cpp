@@ -86,6 +86,7 @@ TEST_F(Zoo, ATextLeadsToTheEntryItNamesOrIsRefusedWithItsReason) {
       {"T:\\数据\\missing.txt", "", "T:\\数据\\missing.txt: No such file or directory"},
       {"T:\\nothing\\f.txt", "", "T:\\nothing\\f.txt: No such file or directory"},
       {"Q:\\x", "", "no drive holds it"},
+      {"", "", "no file is named"},
       {"T:\\..\\..\\" + kUtf8 + ".txt", kUtf8 + ".txt", ""},
   };
   for (const auto& c : cases) {
@@ -111,7 +112,9 @@ TEST_F(Zoo, ARelativeTextIsBelowItsBaseAndANewNameIsTakenByItsBytes) {
       {"数据\\new.txt", fs::LastPart::MayBeNew, kData + "/new.txt"},
       {"vz\\a\\new.x", fs::LastPart::MayBeNew, "vz/a/new.x"},
       {"数据\\new.txt", fs::LastPart::Existing, ""},
-      {"nothing\\new.txt", fs::LastPart::MayBeNew, ""},
+      {"nothing\\new.txt", fs::LastPart::MayBeNew, "nothing/new.txt"},
+      {"nothing\\new.txt", fs::LastPart::Existing, ""},
+      {"数据\\f.txt\\new.txt", fs::LastPart::MayBeNew, ""},
       {"vx\\a\\new.x", fs::LastPart::MayBeNew, "vx/a/new.x"},
   };
   for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 // dialog's own modal loop. A folder named in GBK bytes (数据 = CA FD BE DD) holds a file
 // whose name ends in 乗 (0x81 0x5C, whose second byte is a backslash's).
 
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/OpenFiles.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/FileDialog.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -140,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"TheShownNameTyped", "乗.frt", "\x81\x5C.frt", true, "乗.frt already exists"},
                       SaveCase{"ANewNameGetsTheExtension", "three", "three.frt", false, ""},
                       SaveCase{"ANameDifferingInCaseIsTheExistingFile", "TWO", "two.frt", true, "two.frt already exists"},
-                      SaveCase{"ABackslashInTheName", "a\\b", nullptr, false, "cannot hold \\"},
+                      // A '\' separates, as in the drive paths the dialog shows: no folder a.
+                      SaveCase{"ABackslashInTheName", "a\\b", nullptr, false, "\\a\\b: No such file or directory"},
                       SaveCase{"AFifo", "pipe.frt", nullptr, false, "FIFO"},
                       SaveCase{"AFileOpenInThisProgram", "held.frt", nullptr, false, "open in this program"}),
     [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
@@ -456,3 +459,74 @@ TEST(FileDialog, SpeaksTheProgramsLanguage) {
 }
 
 }  // namespace
+
+// What an open takes and refuses, once the listing is in the list: a file made since (in
+// another case of its name) is taken as the folder holds it now; a FIFO, a link to nothing and
+// a row replaced by another file since it was listed are refused naming the file by its drive
+// path, and the dialog keeps the user.
+struct OpenCase {
+  const char* name;
+  const char* typed;     // nullptr: the row named chosen is the pick (pickedRow)
+  const char* pickedRow;
+  const char* chosen;    // the name handed back; nullptr: refused
+  const char* message;   // a piece of the refusal
+};
+
+void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
+
+class FileDialogOpen : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(FileDialogOpen, TakesWhatTheFolderHoldsWhenTheNameIsTakenAndNothingElse) {
+  const OpenCase& c = GetParam();
+  GbkFolder disk;
+  testsupport::makeFifo((disk.folder / "pipe.frt").string());
+  std::filesystem::create_symlink(disk.folder / "gone.frt", disk.folder / "dangling.frt");
+  platform::fs::ScopedDrive drive('T', disk.dir.path());
+  platform::prompt::ScriptedPrompt prompt;
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(disk.folder);
+  QString lookIn;
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        lookIn = shown.findChild<QComboBox*>(QStringLiteral("lookInCombo"))->currentText();
+        // Made, or replaced, once the listing is shown.
+        disk.dir.write(kGbkFolder + "/LATE.FRT", "late");
+        disk.dir.write(kGbkFolder + "/other.frt", "other");
+        std::filesystem::rename(disk.folder / "other.frt", disk.folder / "two.frt");
+        if (c.typed != nullptr) {
+          testsupport::fileDialogStep(QString::fromUtf8(c.typed))(shown);
+        } else {
+          QListWidget* list = shown.list();
+          for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->text() == QString::fromUtf8(c.pickedRow)) list->setCurrentRow(row);
+          list->setFocus();
+          QTest::keyClick(list, Qt::Key_Return);
+        }
+        if (shown.isVisible()) shown.reject();
+      },
+      [&] { dialog.exec(); });
+  EXPECT_EQ(lookIn, QStringLiteral("T:\\数据"));
+  std::string shown;
+  for (const auto& message : prompt.shown()) shown += message.text;
+  if (c.chosen == nullptr) {
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_THAT(shown, ::testing::HasSubstr(c.message));
+    EXPECT_THAT(shown, ::testing::Not(::testing::HasSubstr(disk.dir.path())));
+  } else {
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << shown;
+    EXPECT_EQ(dialog.selectedPath(), disk.folder / c.chosen);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileDialogOpen,
+    ::testing::Values(OpenCase{"ACaseTwinMadeSinceTheListing", "late.frt", nullptr, "LATE.FRT", nullptr},
+                      OpenCase{"AFifo", "pipe.frt", nullptr, nullptr, "T:\\数据\\pipe.frt is a FIFO, not a regular file"},
+                      OpenCase{"ALinkToNothing", "dangling.frt", nullptr, nullptr,
+                               "T:\\数据\\dangling.frt: it is a link to a file that does not exist"},
+                      OpenCase{"ARowReplacedSinceItWasListed", nullptr, "two.frt", nullptr,
+                               "T:\\数据\\two.frt: it was replaced by another file since it was listed"},
+                      OpenCase{"ADrivePathPastedAsTheDialogShowsIt", "T:\\数据\\乗.frt", nullptr, "\x81\x5C.frt",
+                               nullptr}),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
