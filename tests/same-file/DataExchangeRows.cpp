@@ -1,0 +1,245 @@
+// Vexa's PC pane on the zoo's drive T: — a node reached by opening its folders, deleted, given
+// a new name with F2, shown by a double click, its file information, and dragged to a folder
+// of another drive: each acts on the node's own entry, or refuses it naming it.
+
+#include "tests/same-file/SameFileRow.h"
+
+#include "data-exchange/application/dialogs/TransferOptionDialogs.h"
+#include "data-exchange/application/explorer/DriveTree.h"
+#include "data-exchange/application/program/VexaView.h"
+#include "data-exchange/application/viewer/Viewer.h"
+#include "data-exchange/drivers/TreeItemData.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/ui/Document.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace samefile {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string readAll(const stdfs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool onDisk(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+std::vector<std::string> partsOf(const std::string& relative) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = relative.find('/', start);
+    parts.push_back(relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) return parts;
+    start = slash + 1;
+  }
+}
+
+// A view whose desktop opens nothing: every file shows in the program's own viewer.
+class PaneView : public CVEXAView {
+ public:
+  using CVEXAView::CVEXAView;
+
+ protected:
+  bool OpenWithDesktop(const std::string&) override { return false; }
+};
+
+// Two panes of one document as the main frame hosts them: the left one on the zoo's drive,
+// the right one also on drive U:, a folder outside the zoo.
+class Panes {
+ public:
+  Panes() : drive_('U', outside_.path()) {
+    left = new PaneView(DV_FIXED | DV_FILES);
+    right = new PaneView(DV_FIXED | DV_FILES);
+    for (PaneView* view : {left, right}) {
+      splitter_.addWidget(view);
+      document_.AddView(view);
+      view->OnInitialUpdate();
+    }
+    splitter_.resize(900, 500);
+    splitter_.show();
+    QApplication::processEvents();
+  }
+  ~Panes() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* viewer = qobject_cast<CViewer*>(widget)) viewer->close();
+    QApplication::processEvents();
+  }
+
+  // The node of the name, every folder on its way opened as the user opens it, found by the
+  // names' bytes; none when the tree does not show it.
+  QTreeWidgetItem* nodeOf(CDriveViewEx& view, const std::string& drive, const std::string& relative) {
+    QTreeWidgetItem* node = nullptr;
+    for (int i = 0; i < view.Tree()->topLevelItemCount(); ++i)
+      if (view.NodeName(view.Tree()->topLevelItem(i)) == drive) node = view.Tree()->topLevelItem(i);
+    for (const std::string& part : relative.empty() ? std::vector<std::string>{} : partsOf(relative)) {
+      if (node == nullptr) return nullptr;
+      view.ExpandItem(node, 2);
+      QTreeWidgetItem* found = nullptr;
+      for (int i = 0; i < node->childCount() && found == nullptr; ++i)
+        if (view.NodeName(node->child(i)) == part) found = node->child(i);
+      node = found;
+    }
+    return node;
+  }
+
+  const std::string& outsideFolder() const { return outside_.path(); }
+
+  PaneView* left = nullptr;
+  PaneView* right = nullptr;
+
+ private:
+  testsupport::TempDir outside_;
+  platform::fs::ScopedDrive drive_;
+  QSplitter splitter_;
+  platform::ui::Document document_;
+};
+
+// What the user does with the picked node; the outcome read back from the disk.
+using PaneAction = std::function<Outcome(Panes&, QTreeWidgetItem*, const Zoo&, const std::string&)>;
+
+Row paneRow(std::string surface, Act act, PaneAction action) {
+  Row row;
+  row.surface = "Vexa's PC pane: " + std::move(surface);
+  row.act = act;
+  row.run = [action](const Zoo& zoo, const std::string& name) {
+    Panes panes;
+    QTreeWidgetItem* node = panes.nodeOf(*panes.left, "T:\\", zoo.relative(name));
+    if (node == nullptr) {
+      Outcome none;
+      none.refusal = "the tree shows no node for " + zoo.relative(name);
+      return none;
+    }
+    panes.left->Tree()->setCurrentItem(node);
+    return action(panes, node, zoo, name);
+  };
+  return row;
+}
+
+// A refusal the pane said in its boxes, or nothing done.
+Outcome refused() { return Outcome{}; }
+
+Outcome deleted(Panes& panes, QTreeWidgetItem*, const Zoo& zoo, const std::string& name) {
+  panes.left->OnDelete();
+  if (onDisk(zoo.path(name))) return refused();
+  return Outcome{Act::Deleted, {}, {}, {}};
+}
+
+Outcome renamed(Panes& panes, QTreeWidgetItem* node, const Zoo& zoo, const std::string& name) {
+  panes.left->OnRename();
+  auto* tree = static_cast<explorer::DriveTree*>(panes.left->Tree());
+  auto* editor = qobject_cast<QLineEdit*>(tree->indexWidget(tree->indexFromItem(node)));
+  if (editor == nullptr) return refused();
+  editor->selectAll();
+  QInputMethodEvent typed;
+  typed.setCommitString(QStringLiteral("renamed.tesk"));
+  QApplication::sendEvent(editor, &typed);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  const std::string relative = zoo.relative(name);
+  const std::size_t slash = relative.rfind('/');
+  const std::string target = (slash == std::string::npos ? std::string() : relative.substr(0, slash + 1)) + "renamed.tesk";
+  if (!onDisk(zoo.folder() + "/" + target)) return refused();
+  return Outcome{Act::Renamed, {}, target, {}};
+}
+
+Outcome viewed(Panes& panes, QTreeWidgetItem* node, const Zoo& zoo, const std::string&) {
+  panes.left->OnLButtonDblClk();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* viewer = qobject_cast<CViewer*>(widget);
+    if (viewer == nullptr || !viewer->isVisible()) continue;
+    const std::string caption = viewer->windowTitle().toStdString();
+    EXPECT_EQ(caption.find(zoo.folder()), std::string::npos) << "the caption names the machine's path: " << caption;
+    EXPECT_EQ(caption, panes.left->ShownItemPath(node)) << "the caption names the node the user chose";
+    return Outcome{Act::Read, readAll(viewer->File().path()), {}, {}};
+  }
+  return refused();
+}
+
+Outcome listed(Panes& panes, QTreeWidgetItem* node, const Zoo&, const std::string&) {
+  const platform::fs::DiskFile file = panes.left->GetItemFile(node);
+  if (const platform::fs::Result still = file.stillListed(); !still) return Outcome{Act::Refused, {}, {}, still.error};
+  return Outcome{Act::Read, readAll(file.path()), {}, {}};
+}
+
+// Each zoo file of a length of its own, so the size the box shows tells which file it read.
+std::string sizedContent(std::size_t index) { return std::string(10 * (index + 1), '#') + "\r\n"; }
+
+Outcome informed(Panes& panes, QTreeWidgetItem*, const Zoo& zoo, const std::string&) {
+  std::optional<QString> size;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<CFileInfoDlg*>(widget); box != nullptr && box->isVisible()) {
+        size = box->m_size;
+        EXPECT_EQ(box->m_path.toStdString().find(zoo.folder()), std::string::npos) << "a machine path in the box";
+        box->reject();
+      }
+  });
+  user.start(10);
+  panes.left->OnFileInfo();
+  if (!size) return refused();
+  for (const std::string& other : allNames())
+    if (*size == QString::number(zoo.bytesOf(other).size()) + QStringLiteral(" Byte"))
+      return Outcome{Act::Read, zoo.bytesOf(other), {}, {}};
+  return refused();
+}
+
+// Copy: the node dropped on drive U:'s root in the other pane; the copy's bytes are what was read.
+Outcome copied(Panes& panes, QTreeWidgetItem* node, const Zoo& zoo, const std::string& name) {
+  QTreeWidgetItem* target = panes.nodeOf(*panes.right, "U:\\", "");
+  if (target == nullptr) return refused();
+  panes.right->DropItem(panes.left, node, target, DROP_COPY);
+  for (int i = 0; i < 1000 && panes.right->CopyDialog() != nullptr; ++i) QTest::qWait(10);
+  const std::string relative = zoo.relative(name);
+  const std::string copy = panes.outsideFolder() + "/" + relative.substr(relative.rfind('/') + 1);
+  if (!onDisk(copy)) return refused();
+  return Outcome{Act::Read, readAll(copy), {}, {}};
+}
+
+// A Windows path cannot carry these: a name holding a '\' beside the folders the path would
+// name, and the entries of such folders (refused naming the file).
+bool windowsPathCannotCarry(const std::string& name) {
+  return name == kBackslash || name == kInFolderA || name == kInBackslashFolder || name == kInSlashFolder;
+}
+
+}  // namespace
+
+std::vector<Row> dataExchangeRows() {
+  std::vector<Row> rows = {
+      paneRow("Delete on a node, Yes", Act::Deleted, deleted),
+      paneRow("F2 on a node, a new name typed", Act::Renamed, renamed),
+      paneRow("a double click shows the file in the viewer", Act::Read, viewed),
+      paneRow("the node its folders' expansion shows", Act::Read, listed),
+      paneRow("File Info on a node", Act::Read, informed),
+      paneRow("a node dropped on another drive's folder: Copy", Act::Read, copied),
+  };
+  rows[0].answers = {platform::prompt::Answer::Yes};
+  rows[4].content = sizedContent;
+  rows[5].refuses = windowsPathCannotCarry;
+  return rows;
+}
+
+}  // namespace samefile
