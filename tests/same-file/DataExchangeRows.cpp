@@ -1,15 +1,21 @@
 // Vexa's PC pane on the zoo's drive T: — a node reached by opening its folders, deleted, given
-// a new name with F2, shown by a double click, its file information, and dragged to a folder
-// of another drive: each acts on the node's own entry, or refuses it naming it.
+// a new name with F2, shown by a double click, its file information, dragged to a folder of
+// another drive, sent to an OstraE's memory card and received from it: each acts on the
+// node's own entry, or refuses it naming it.
 
 #include "tests/same-file/SameFileRow.h"
 
 #include "data-exchange/application/dialogs/TransferOptionDialogs.h"
 #include "data-exchange/application/explorer/DriveTree.h"
 #include "data-exchange/application/program/VexaView.h"
+#include "data-exchange/application/startup/PortList.h"
 #include "data-exchange/application/viewer/Viewer.h"
 #include "data-exchange/drivers/TreeItemData.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/StoredPath.h"
+#include "platform/registry/Registry.h"
+#include "settings/tests/UlmIniFixture.h"
+#include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "platform/ui/Document.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -70,9 +76,9 @@ class PaneView : public CVEXAView {
 // the right one also on drive U:, a folder outside the zoo.
 class Panes {
  public:
-  Panes() : drive_('U', outside_.path()) {
+  explicit Panes(int rightFlags = DV_FIXED | DV_FILES) : drive_('U', outside_.path()) {
     left = new PaneView(DV_FIXED | DV_FILES);
-    right = new PaneView(DV_FIXED | DV_FILES);
+    right = new PaneView(rightFlags);
     for (PaneView* view : {left, right}) {
       splitter_.addWidget(view);
       document_.AddView(view);
@@ -219,6 +225,121 @@ Outcome copied(Panes& panes, QTreeWidgetItem* node, const Zoo& zoo, const std::s
   return Outcome{Act::Read, readAll(copy), {}, {}};
 }
 
+// An OstraE on COM3 (the instrument simulator) whose memory card's folder JOBS is a folder of
+// the test, assigned to the port in the suite's ulm.ini.
+class CardInstrument {
+ public:
+  explicit CardInstrument(const std::map<std::string, std::string>& onCard = {}) {
+    UlmIniAccess::reset();
+    suite_.write("Global/ulm.ini", std::string(kBaseIni) +
+                                       "[CURRENTSETTINGS_OstraE]\r\nBaudrate=38400\r\nParity=1\r\nDatabits=8\r\n"
+                                       "Endmark=CRLF\r\nStopbits=1\r\n[COM]\r\nPortname1=COM3\r\nCOM1=OstraE\r\n");
+    using platform::registry::Hive;
+    platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path",
+                                    platform::fs::storedPathText(suite_.path() + "/Shared"));
+    platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath",
+                                    platform::fs::storedPathText(suite_.path()));
+    stdfs::create_directories(card_.path() + "/JOBS");
+    for (const auto& [name, bytes] : onCard) card_.write("JOBS/" + name, bytes);
+    instrument_ = std::make_unique<simulator::testing::SimulatedInstrument>(
+        nlohmann::json{{"fileService", {{"card", card_.path()}, {"internal", internal_.path()}}}}, "COM3");
+    EnumerateComPorts(nullptr, true);
+  }
+  ~CardInstrument() {
+    instrument_->stop();
+    UlmIniAccess::reset();
+    EnumerateComPorts(nullptr, true);
+  }
+  bool started() const { return instrument_->started(); }
+  // The card's folder JOBS, by name.
+  std::map<std::string, std::string> jobs() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : stdfs::directory_iterator(card_.path() + "/JOBS"))
+      files[entry.path().filename().string()] = readAll(entry.path());
+    return files;
+  }
+
+ private:
+  testsupport::TempDir suite_, card_, internal_;
+  std::unique_ptr<simulator::testing::SimulatedInstrument> instrument_;
+};
+
+// The card's JOBS node in the pane, its port opened.
+QTreeWidgetItem* jobsNode(Panes& panes) {
+  QTreeWidgetItem* port = panes.nodeOf(*panes.right, "COM3", "");
+  if (port == nullptr) return nullptr;
+  port->setExpanded(true);
+  const auto childNamed = [](QTreeWidgetItem* node, const QString& text) -> QTreeWidgetItem* {
+    for (int i = 0; i < node->childCount(); ++i)
+      if (node->child(i)->text(0).compare(text, Qt::CaseInsensitive) == 0) return node->child(i);
+    return nullptr;
+  };
+  // The port opens off the window's thread: its nodes come when it answered.
+  QTreeWidgetItem* card = nullptr;
+  for (int i = 0; i < 1000 && (card = childNamed(port, QStringLiteral("Memory Card"))) == nullptr; ++i) QTest::qWait(10);
+  if (card == nullptr) return nullptr;
+  card->setExpanded(true);
+  QTreeWidgetItem* jobs = nullptr;
+  for (int i = 0; i < 1000 && (jobs = childNamed(card, QStringLiteral("JOBS"))) == nullptr; ++i) QTest::qWait(10);
+  return jobs;
+}
+
+void waitForTheDriver(CVEXAView& view) {
+  QTest::qWait(20);
+  for (int i = 0; i < 3000 && view.AnyDriverBusy(); ++i) QTest::qWait(10);
+}
+
+// Sent: the node dropped on the card's folder JOBS; what arrived there is what was read.
+Row sentToTheCard() {
+  Row row;
+  row.surface = "Vexa's PC pane: a node dropped on an OstraE's memory card folder: Copy";
+  row.act = Act::Read;
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    CardInstrument instrument;
+    if (!instrument.started()) return Outcome{Act::Refused, {}, {}, "the simulator did not start"};
+    Panes panes(DV_PORTS);
+    QTreeWidgetItem* node = panes.nodeOf(*panes.left, "T:\\", zoo.relative(name));
+    QTreeWidgetItem* jobs = jobsNode(panes);
+    if (node == nullptr || jobs == nullptr) return refused();
+    panes.right->DropItem(panes.left, node, jobs, DROP_COPY);
+    waitForTheDriver(*panes.right);
+    const std::map<std::string, std::string> arrived = instrument.jobs();
+    if (arrived.size() != 1) return refused();
+    return Outcome{Act::Read, arrived.begin()->second, {}, {}};
+  };
+  return row;
+}
+
+// Received: the card's file of the picked file's name dropped on the picked file's node
+// (received into its folder), replacing it after Yes.
+Row receivedFromTheCard() {
+  Row row;
+  row.surface = "Vexa: a card file dropped on the PC node of its name: Copy, Yes to replace";
+  row.act = Act::Wrote;
+  row.names = {kInFolderA, kInBackslashFolder, kInSlashFolder, kInGbkFolder};
+  row.answers = {platform::prompt::Answer::Yes};
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    const std::string relative = zoo.relative(name);
+    const std::string last = relative.substr(relative.rfind('/') + 1);
+    CardInstrument instrument({{last, "from the card\r\n"}});
+    if (!instrument.started()) return Outcome{Act::Refused, {}, {}, "the simulator did not start"};
+    Panes panes(DV_PORTS);
+    QTreeWidgetItem* node = panes.nodeOf(*panes.left, "T:\\", relative);
+    QTreeWidgetItem* jobs = jobsNode(panes);
+    if (node == nullptr || jobs == nullptr) return refused();
+    jobs->setExpanded(true);
+    QTreeWidgetItem* sent = nullptr;
+    for (int i = 0; i < jobs->childCount() && sent == nullptr; ++i)
+      if (jobs->child(i)->text(0).compare(QString::fromStdString(last), Qt::CaseInsensitive) == 0) sent = jobs->child(i);
+    if (sent == nullptr) return refused();
+    panes.left->DropItem(panes.right, sent, node, DROP_COPY);
+    waitForTheDriver(*panes.right);
+    if (readAll(zoo.path(name)) != "from the card\r\n") return refused();
+    return Outcome{Act::Wrote, {}, {}, {}};
+  };
+  return row;
+}
+
 // A Windows path cannot carry these: a name holding a '\' beside the folders the path would
 // name, and the entries of such folders (refused naming the file).
 bool windowsPathCannotCarry(const std::string& name) {
@@ -239,6 +360,11 @@ std::vector<Row> dataExchangeRows() {
   rows[0].answers = {platform::prompt::Answer::Yes};
   rows[4].content = sizedContent;
   rows[5].refuses = windowsPathCannotCarry;
+  rows.push_back(sentToTheCard());
+  rows.back().refuses = windowsPathCannotCarry;
+  rows.push_back(receivedFromTheCard());
+  // The received file's path "T:\a\b.tesk" could name a\b.tesk as well: refused too.
+  rows.back().refuses = windowsPathCannotCarry;
   return rows;
 }
 
