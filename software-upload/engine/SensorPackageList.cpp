@@ -1,8 +1,8 @@
 #include "software-upload/engine/SensorPackageList.h"
 
 #include "platform/fs/FileFinder.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
-#include "platform/text/GbkPath.h"
 #include "software-upload/engine/SensorSoftwarePackage.h"
 
 #include <algorithm>
@@ -63,8 +63,7 @@ void AddPackageFiles(const CUploadComponent& package, std::vector<std::string>& 
     const std::string gbkName =
         package.fileList.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     // The reader let only names through that are valid GBK without a path step.
-    const auto path = platform::text::pathFromGbk(gbkName);
-    const std::string name = path ? path->string() : std::string();
+    const std::string name = platform::text::gbkToUtf8Strict(gbkName).value_or(std::string());
     const bool listed = std::any_of(uploadList.begin(), uploadList.end(), [&](const std::string& line) {
       return platform::text::equalsNoCase(line, name);
     });

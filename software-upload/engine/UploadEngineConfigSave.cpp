@@ -10,7 +10,6 @@
 #include "platform/fs/Path.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/text/Codepage.h"
-#include "platform/text/GbkPath.h"
 #include "platform/text/NameSeparators.h"
 #include "platform/text/ShownName.h"
 #include "software-upload/engine/ConfigurationFileNames.h"
@@ -84,9 +83,8 @@ std::vector<ConfigurationFileName> namesOf(const std::vector<SavedFile>& files, 
     ConfigurationFileName name{file.pcName, false, {}};
     const std::optional<CUploadHeaderReader> header = applicationHeaderOf(file.bytes);
     if (header && header->common().objectType == 107) {
-      const std::optional<std::filesystem::path> named =
-          platform::text::pathFromGbk(underscored(header->common().name));
-      if (named && isSafeFileName(named->string())) configurationName = named->string();
+      const std::optional<std::string> named = platform::text::gbkToUtf8Strict(underscored(header->common().name));
+      if (named && isSafeFileName(*named)) configurationName = *named;
     } else if (header && header->common().objectType == 100) {
       std::string suffix;
       CUploadEngine::GetLanguageSuffix(header->common().name, suffix);
@@ -192,12 +190,12 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
     SavedFile file{std::string(paths::kConfigFolder) + "\\" + name, {}, {}};
     // The instrument's (GBK) names become PC names here, once; a name the PC cannot take is a
     // file not saved, never one quietly left behind.
-    const std::optional<std::filesystem::path> pcName = platform::text::pathFromGbk(name);
+    const std::optional<std::string> pcName = platform::text::gbkToUtf8Strict(name);
     if (!pcName) {
       failures += platform::text::gbkToUtf8(file.instrumentPath) + ": its name is no GBK text\n";
       continue;
     }
-    file.pcName = pcName->string();
+    file.pcName = *pcName;
     if (ReadFileFromInstrument(file.instrumentPath, file.bytes)) files.push_back(std::move(file));
     else failures += pcCopyError() + "\n";
   }

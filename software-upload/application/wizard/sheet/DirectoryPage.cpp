@@ -1,7 +1,7 @@
 #include "software-upload/application/wizard/sheet/DirectoryPage.h"
 
 #include "platform/fs/DriveMap.h"
-#include "platform/fs/Path.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
@@ -14,6 +14,7 @@
 #include "software-upload/application/wizard/sheet/InstWizardPropertySheet.h"
 #include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
 #include "software-upload/engine/ShownHeaderText.h"
+#include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/UploadUiPort.h"
 
 #include <QComboBox>
@@ -38,10 +39,11 @@ namespace {
 using wizard::LinePage;
 using wizard::WizardPage;
 
-// The folder in drive form as the disk holds it: each name found as it reads, so a folder
-// named in GBK bytes is found by its characters (typed, or kept in the profile as text).
+// The folder in drive form as the disk holds it, found through the one resolver as the engine
+// finds it again: each name as it reads, so a folder named in GBK bytes is found by its
+// characters (typed, or kept in the profile as text).
 std::string diskFolderOf(const std::string& directory) {
-  const std::string native = platform::fs::resolveNoCase(platform::fs::driveToNative(directory));
+  const std::string native = upload::NativeUploadPath(directory);
   const std::string drive = native.empty() ? std::string() : platform::fs::nativeToDrive(native);
   return drive.empty() ? directory : drive;
 }
@@ -138,8 +140,8 @@ CInstWizardDirectoryPage::CInstWizardDirectoryPage(Sheet& sheet, const Directory
 std::string CInstWizardDirectoryPage::ReadLastDirectory() const {
   const std::string stored = wizard::ReadLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass());
   if (stored == "None") return stored;
-  const auto path = platform::text::pathFromGbk(stored);
-  return path ? path->string() : std::string("None");
+  // Kept as its characters: found by them again (MakeCurrent).
+  return platform::text::gbkToUtf8Strict(stored).value_or(std::string("None"));
 }
 
 void CInstWizardDirectoryPage::SaveLastDirectory() {
@@ -151,7 +153,7 @@ void CInstWizardDirectoryPage::SaveLastDirectory() {
 
 bool CInstWizardDirectoryPage::MakeCurrent(const std::string& directory) {
   if (directory.empty()) return false;
-  const std::string native = platform::fs::driveToNative(diskFolderOf(directory));
+  const std::string native = upload::NativeUploadPath(directory);
   return !native.empty() && sheet_.Folder().Change(native);
 }
 
