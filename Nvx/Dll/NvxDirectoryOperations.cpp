@@ -15,6 +15,8 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/ShownName.h"
+#include "platform/fs/FileFromText.h"
+#include "platform/text/Codepage.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -131,18 +133,19 @@ struct NativeFiles {
 
 NativeFiles nativeFilesOf(const CString& folder, const CString& namePattern) {
   NativeFiles files;
-  const std::optional<std::filesystem::path> pattern = platform::text::pathFromGbk(namePattern);
-  if (!pattern || !platform::text::pathFromGbk(folder)) {
+  // A pattern is matched against names as they read, in characters.
+  const std::optional<std::string> pattern = platform::text::gbkToUtf8Strict(namePattern);
+  if (!pattern || !platform::text::gbkToUtf8Strict(folder)) {
     files.error = platform::fs::kErrorInvalidName;
     return files;
   }
-  files.folder = withoutTrailingSlash(platform::fs::nativeFromAnsi(folder));
+  files.folder = withoutTrailingSlash(platform::fs::pathOfGbkText(folder).native());
   struct stat info {};
   if (files.folder.empty() || ::stat(files.folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     files.error = platform::fs::kErrorPathNotFound;
     return files;
   }
-  const platform::fs::CFileFinder finder(files.folder + "\\" + pattern->string());
+  const platform::fs::CFileFinder finder(files.folder + "\\" + *pattern);
   files.names = finder.GetFileNames();
   files.danglingLinks = finder.GetDanglingLinks();
   return files;
@@ -264,8 +267,8 @@ int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error, C
   NvxRemoveTrailingBackslash(target);
   CString source = from;
   NvxRemoveTrailingBackslash(source);
-  const std::string sourceFolder = platform::fs::nativeFromAnsi(source);
-  const std::string targetFolder = platform::fs::nativeFromAnsi(target);
+  const std::string sourceFolder = platform::fs::pathOfGbkText(source).native();
+  const std::string targetFolder = platform::fs::pathOfGbkText(target).native();
   if (platform::fs::isFolderOrInside(targetFolder, sourceFolder)) {
     storeRefusal("a folder cannot be copied onto itself or into a folder inside it", to, error, message);
     return 0;
@@ -322,7 +325,7 @@ int NvxDirectoryRemove(CString path, DWORD* error, CString* message) {
   NvxClearError(error, message);
   CString folder = path;
   NvxRemoveTrailingBackslash(folder);
-  const std::string native = platform::fs::nativeFromAnsi(folder);
+  const std::string native = platform::fs::pathOfGbkText(folder).native();
   // A folder named by a link: the link is what goes, never the files of the folder behind it.
   // A link to a file or to nothing names no folder and stays.
   struct stat named {};
@@ -362,8 +365,8 @@ int NvxDirectoryMove(CString from, CString to, DWORD* error, CString* message) {
   NvxClearError(error, message);
   NvxRemoveTrailingBackslash(from);
   NvxRemoveTrailingBackslash(to);
-  const std::string source = platform::fs::nativeFromAnsi(from);
-  const std::string target = platform::fs::nativeFromAnsi(to);
+  const std::string source = platform::fs::pathOfGbkText(from).native();
+  const std::string target = platform::fs::pathOfGbkText(to).native();
   if (source.empty() || target.empty()) {
     NvxStoreError(platform::fs::kErrorInvalidName, error, message);
     return 0;

@@ -92,7 +92,9 @@ std::string joinedShown(const stdfs::path& folder, const std::vector<Part>& part
 
 class Resolver {
  public:
-  explicit Resolver(const std::vector<Part>& parts) : parts_(parts) {}
+  // gbk: the text was engine text, whose parts name first the entries of their own GBK bytes
+  // (as a program of code page 936 named them).
+  Resolver(const std::vector<Part>& parts, bool gbk) : parts_(parts), gbk_(gbk) {}
 
   // Every way the parts from index lead from folder to an entry, up to two.
   void walk(const stdfs::path& folder, std::size_t index, std::vector<stdfs::path>& found) {
@@ -113,8 +115,7 @@ class Resolver {
       }
       // A name holding the backslash is taken by its very bytes alone: looking for how it
       // reads would read the folder at every backslash of every text.
-      const std::vector<std::string> entries =
-          last == index ? candidates(folder, name) : (onDisk(folder / name) ? std::vector<std::string>{name} : std::vector<std::string>{});
+      const std::vector<std::string> entries = last == index ? candidates(folder, name) : exactly(folder, name);
       for (const std::string& entry : entries) {
         const stdfs::path next = folder / entry;
         if (last + 1 < parts_.size() && !isFolder(next)) continue;
@@ -130,8 +131,18 @@ class Resolver {
  private:
   // The entries of folder name answers: its very bytes, else those that read as it (or as it
   // with the twin mark), else those that read as it without regard to ASCII case.
-  std::vector<std::string> candidates(const stdfs::path& folder, const std::string& name) {
+  // The entry of the name's very bytes: for engine text, its GBK bytes first.
+  std::vector<std::string> exactly(const stdfs::path& folder, const std::string& name) const {
+    if (gbk_) {
+      const std::optional<std::string> own = text::utf8ToGbkStrict(name);
+      if (own && *own != name && onDisk(folder / *own)) return {*own};
+    }
     if (onDisk(folder / name)) return {name};
+    return {};
+  }
+
+  std::vector<std::string> candidates(const stdfs::path& folder, const std::string& name) {
+    if (std::vector<std::string> exact = exactly(folder, name); !exact.empty()) return exact;
     const std::vector<FolderEntry>* entries = listing(folder);
     if (entries == nullptr) return {};
     std::unordered_set<std::string> names;
@@ -155,6 +166,7 @@ class Resolver {
   }
 
   const std::vector<Part>& parts_;
+  const bool gbk_;
   std::map<std::string, std::optional<std::vector<FolderEntry>>> listings_;
   std::size_t deepest_ = 0;
   stdfs::path deepestFolder_;
@@ -165,19 +177,21 @@ constexpr const char* kTwoFiles =
 
 }  // namespace
 
-FileFromText fileFromText(std::string_view text, const stdfs::path& base, LastPart last) {
+namespace {
+
+FileFromText resolve(std::string_view text, const stdfs::path& base, LastPart last, bool gbk) {
   if (text.empty()) return {std::nullopt, "no file is named"};
   const Walk walk = walkOf(text, base);
   if (!walk.refusal.empty()) return {std::nullopt, walk.refusal};
   // Parts separated by '/' alone that name an entry by their very bytes could name nothing
   // else: the path as it is.
   const bool slashesOnly = std::none_of(walk.parts.begin(), walk.parts.end(), [](const Part& part) { return part.afterBackslash; });
-  if (slashesOnly) {
+  if (slashesOnly && !gbk) {
     stdfs::path whole = walk.start;
     for (const Part& part : walk.parts) whole /= part.name;
     if (onDisk(whole)) return {DiskFile(whole), {}};
   }
-  Resolver resolver(walk.parts);
+  Resolver resolver(walk.parts, gbk);
   std::vector<stdfs::path> found;
   resolver.walk(walk.start, 0, found);
   if (found.size() == 1) return {DiskFile(found.front()), {}};
@@ -187,19 +201,26 @@ FileFromText fileFromText(std::string_view text, const stdfs::path& base, LastPa
     // rest by their bytes. A part that names a file, not a folder, leads nowhere.
     for (std::size_t kept = walk.parts.size(); kept-- > 0;) {
       std::vector<Part> folderParts(walk.parts.begin(), walk.parts.begin() + static_cast<std::ptrdiff_t>(kept));
-      Resolver folders(folderParts);
+      Resolver folders(folderParts, gbk);
       std::vector<stdfs::path> folder;
       folders.walk(walk.start, 0, folder);
       if (folder.size() > 1) return {std::nullopt, shownPath(folder.front()) + kTwoFiles};
       if (folder.empty()) continue;
       if (!isFolder(folder.front())) break;
       stdfs::path path = folder.front();
+      // New names by the text's characters (UTF-8), as every new name of the suite.
       for (std::size_t i = kept; i < walk.parts.size(); ++i) path /= walk.parts[i].name;
       return {DiskFile(path), {}};
     }
   }
   return {std::nullopt, joinedShown(resolver.deepestFolder(), walk.parts, resolver.deepest()) +
                             ": No such file or directory"};
+}
+
+}  // namespace
+
+FileFromText fileFromText(std::string_view text, const stdfs::path& base, LastPart last) {
+  return resolve(text, base, last, false);
 }
 
 stdfs::path pathOfText(std::string_view text) {
@@ -217,7 +238,7 @@ stdfs::path pathOfGbkText(std::string_view gbk) {
 FileFromText fileFromGbkText(std::string_view gbk, const stdfs::path& base, LastPart last) {
   const std::optional<std::string> utf8 = text::gbkToUtf8Strict(gbk);
   if (!utf8) return {std::nullopt, text::shownName(gbk) + ": its name is no GBK text"};
-  return fileFromText(*utf8, base, last);
+  return resolve(*utf8, base, last, true);
 }
 
 namespace {

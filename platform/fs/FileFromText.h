@@ -14,7 +14,8 @@
 // (the same as GBK, for callers that keep Windows paths as engine text) are given only where
 // the text leads back to that very file, and refused with the reason where it cannot: a name
 // holding a '\' (a drive path reads it as a separator), a character GBK cannot hold (a📍.txt),
-// a name in GBK bytes beside its UTF-8 twin (the text would name the twin).
+// a name in GBK bytes beside its UTF-8 twin (its drive text would name the twin; its GBK
+// text names it, and the UTF-8 twin has none).
 
 #include "platform/fs/DiskFile.h"
 
@@ -40,7 +41,9 @@ struct FileFromText {
 // matched by its bytes). A relative text is below base.
 FileFromText fileFromText(std::string_view text, const std::filesystem::path& base,
                           LastPart last = LastPart::Existing);
-// The same for engine text (GBK): refused where it is no GBK text.
+// The same for engine text (GBK): each part names first the entry of its own bytes (a name
+// a program of code page 936 gave, beside its UTF-8 twin too), then as fileFromText; refused
+// where it is no GBK text.
 FileFromText fileFromGbkText(std::string_view gbk, const std::filesystem::path& base,
                              LastPart last = LastPart::Existing);
 

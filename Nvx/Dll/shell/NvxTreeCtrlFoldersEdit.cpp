@@ -1,5 +1,6 @@
 // CNvxTreeCtrlFolders: renaming in place, deleting, keys and context menus.
 
+#include "Nvx/Dll/shell/NvxShellNamespace.h"
 #include "Nvx/Dll/shell/NvxTreeCtrlFolders.h"
 
 #include "Nvx/Dll/NvxBeep.h"
@@ -125,7 +126,7 @@ BOOL CNvxTreeCtrlFolders::RenameItem(HTREEITEM hItem, const std::string& newText
   }
   const ITEM_DATA parentData = *parent;
   const std::string from = NvxShellNativePath(*data);
-  const std::string to = platform::fs::driveToNative(NvxShellJoin(parentData.strPath, newText));
+  const std::string to = NvxShellNativeOf(NvxShellJoin(parentData.strPath, newText));
   if (from.empty() || to.empty()) {
     NvxMessageBeep();
     return FALSE;

@@ -130,7 +130,9 @@ TEST_F(Zoo, ARelativeTextIsBelowItsBaseAndANewNameIsTakenByItsBytes) {
   }
 }
 
-TEST_F(Zoo, GbkTextLeadsAsItsCharactersDo) {
+TEST_F(Zoo, GbkTextLeadsToTheNameOfItsOwnBytesElseAsItsCharactersDo) {
+  // 测量.txt in GBK is the GBK twin's own name.
+  EXPECT_EQ(fs::fileFromGbkText("T:\\" + kGbk + ".txt", "/").file->path(), stdfs::path(at(kGbk + ".txt")));
   EXPECT_EQ(fs::fileFromGbkText("T:\\" + kData + "\\f.txt", "/").file->path(), stdfs::path(at(kData + "/f.txt")));
   // "测乗" in GBK ends in 0x5C: no separator.
   EXPECT_EQ(fs::fileFromGbkText("T:\\" + kEndsIn5C + "\\g.txt", "/").file->path(),
@@ -148,8 +150,9 @@ TEST_F(Zoo, AFileIsNamedByATextOnlyWhereTheTextLeadsBackToIt) {
     std::string gbkText;    // empty: refused
     std::string refusal;    // a piece of the GBK refusal
   } cases[] = {
-      {kUtf8 + ".txt", "T:\\" + kUtf8 + ".txt", "T:\\" + kGbk + ".txt", ""},
-      {kGbk + ".txt", "", "", "T:\\测量.txt (GBK) as GBK text: the text would name another file, T:\\测量.txt"},
+      // Beside each other, the UTF-8 twin has a drive text and the GBK twin a GBK text.
+      {kUtf8 + ".txt", "T:\\" + kUtf8 + ".txt", "", "T:\\测量.txt as GBK text: the text would name another file, T:\\测量.txt (GBK)"},
+      {kGbk + ".txt", "", "T:\\" + kGbk + ".txt", ""},
       {kData + "/f.txt", "T:\\数据\\f.txt", "T:\\" + kData + "\\f.txt", ""},
       {kEndsIn5C + "/g.txt", "T:\\测乗\\g.txt", "T:\\" + kEndsIn5C + "\\g.txt", ""},
       {"vy/a\\b.x", "", "", "a name in it holds a backslash"},

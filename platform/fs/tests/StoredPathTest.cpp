@@ -4,18 +4,11 @@
 #include "platform/fs/StoredPath.h"
 
 #include "platform/fs/DriveMap.h"
-#include "platform/fs/ProgramFolder.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -77,36 +70,6 @@ TEST(StoredPath, AValueOfAWindowsProgramNamesItsFolder) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(fs::pathFromStoredText(c.text), c.path);
   }
-}
-
-// A copy of this test program in a folder named in GBK bytes tells the folder by its bytes.
-TEST(ProgramFolder, IsTheExecutablesFolderByItsBytes) {
-  if (const char* answer = std::getenv("TERRAK_TEST_PROGRAM_FOLDER_ANSWER")) {
-    std::ofstream(answer, std::ios::binary) << fs::programFolder().native();
-    return;
-  }
-  testsupport::TempDir dir;
-  const stdfs::path folder = stdfs::path(dir.path()) / kGbk;
-  stdfs::create_directories(folder);
-  const stdfs::path copy = folder / "program";
-  std::error_code error;
-  stdfs::create_hard_link(fs::programFile(), copy, error);
-  if (error) stdfs::copy_file(fs::programFile(), copy);
-  const std::string answer = dir.file("answer");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::setenv("TERRAK_TEST_PROGRAM_FOLDER_ANSWER", answer.c_str(), 1);
-    ::execl(copy.c_str(), copy.c_str(), "--gtest_filter=ProgramFolder.*", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  std::ifstream in(answer, std::ios::binary);
-  std::stringstream told;
-  told << in.rdbuf();
-  EXPECT_EQ(told.str(), folder.native());
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"ANewNameGetsTheExtension", "three", "three.frt", false, ""},
                       SaveCase{"ANameDifferingInCaseIsTheExistingFile", "TWO", "two.frt", true, "two.frt already exists"},
                       // A '\' separates, as in the drive paths the dialog shows: no folder a.
-                      SaveCase{"ABackslashInTheName", "a\\b", nullptr, false, "\\a\\b: No such file or directory"},
+                      SaveCase{"ABackslashInTheName", "a\\b", nullptr, false, "\\数据\\a\nThe folder does not exist"},
                       SaveCase{"AFifo", "pipe.frt", nullptr, false, "FIFO"},
                       SaveCase{"AFileOpenInThisProgram", "held.frt", nullptr, false, "open in this program"}),
     [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
