@@ -20,7 +20,8 @@ bool lessNoCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::vector<std::string> SortedFileNames(const std::filesystem::path& folder) {
-  const platform::fs::CFileFinder finder(folder.string() + "\\*.*");
+  // The folder by its bytes: a folder named "x\\y" is listed itself, never y in x.
+  const platform::fs::CFileFinder finder(folder, "*.*");
   std::vector<std::string> names = finder.GetFileNames();
   std::stable_sort(names.begin(), names.end(), lessNoCase);
   return names;

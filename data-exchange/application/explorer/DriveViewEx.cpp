@@ -13,6 +13,7 @@
 #include "platform/serial/Probe.h"
 #include "platform/text/FileNameCase.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/NameSeparators.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Document.h"
 
@@ -196,7 +197,7 @@ std::string CDriveViewEx::ShownItemPath(Node node) const {
   for (Node n = node; n != nullptr; n = n->parent()) texts.push_back(n->text(0).toStdString());
   std::string shown;
   for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
-    if (!shown.empty() && shown.back() != '\\') shown += '\\';
+    if (!shown.empty() && !platform::text::endsInNameSeparator(shown)) shown += '\\';
     shown += *it;
   }
   return shown;

@@ -199,9 +199,10 @@ void CVEXAView::OnFileInfo() {
   dialog.m_date = QString::asprintf("%4d-%2.2d-%2.2d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
   dialog.m_name = node->text(0);
   dialog.m_size = QString::number(static_cast<qulonglong>(st.st_size)) + " " + uiText(407);
-  std::string folder = node->parent() != nullptr ? ShownItemPath(node->parent()) : std::string();
-  if (!folder.empty() && !fileutil::PathEndsInSeparator(folder)) folder += '\\';
-  dialog.m_path = QString::fromStdString(folder);
+  // The node's folder as the tree shows it (shown text already).
+  std::string where = node->parent() != nullptr ? ShownItemPath(node->parent()) : std::string();
+  if (!where.empty() && !fileutil::PathEndsInSeparator(where)) where += '\\';
+  dialog.m_path = QString::fromStdString(where);
   int kind = 0;
   int content = 0;
   // The converter takes a Windows path: only one that leads back to this very entry is

@@ -80,8 +80,8 @@ void CSelectDirectoryDlg::OnOK() {
   // or another folder than the one the tree shows (x\y beside x/y), is refused with why.
   std::string refusal;
   const std::string found = upload::NativeUploadPath(text, &refusal);
-  const bool treeFolder = edit_->text() == tree_->GetShownPath();
-  if (found.empty() || (treeFolder && found != tree_->GetNativePath())) {
+  const bool showsTreeItem = edit_->text() == tree_->GetShownPath();
+  if (found.empty() || (showsTreeItem && found != tree_->GetNativePath())) {
     if (found.empty() && refusal.empty()) refusal = text;
     if (!found.empty())
       refusal = platform::fs::shownPath(tree_->GetNativePath()) +
