@@ -1,4 +1,5 @@
 #include "OpenFileSpellings.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -158,14 +159,16 @@ TEST_F(DocumentFrameworkTest, OpeningFilesFillsTheRecentListInTheProfile) {
   EXPECT_EQ(platform::registry::readString(Hive::CurrentUser, key, "File1"), a);
   EXPECT_EQ(platform::registry::readString(Hive::CurrentUser, key, "File2"), b);
 
-  // A file that cannot be opened is reported by name (a name in GBK bytes as it reads),
-  // leaves an empty document and drops out of the recent list.
+  // A file that cannot be opened is reported by name (its drive path, a name in GBK bytes as
+  // it reads), leaves an empty document and drops out of the recent list.
   const std::string gone = files.file("\xB2\xE2\x81\x5C.note");
   app.AddToRecentFileList(gone);
   prompt.clear();
   app.GetMainWnd()->ExecuteCommand(ID_FILE_MRU_FILE1);
   ASSERT_EQ(prompt.shown().size(), 1u);
-  EXPECT_NE(prompt.shown()[0].text.find(files.file("测乗.note")), std::string::npos) << prompt.shown()[0].text;
+  EXPECT_NE(prompt.shown()[0].text.find(platform::fs::shownPath(files.file("测乗.note"))), std::string::npos)
+      << prompt.shown()[0].text;
+  EXPECT_EQ(prompt.shown()[0].text.find(files.path()), std::string::npos) << "a machine path shown";
   EXPECT_EQ(static_cast<NoteDocument*>(app.GetMainWnd()->GetActiveDocument())->text, "");
   EXPECT_EQ(app.GetMainWnd()->GetActiveDocument()->GetTitle(), "Note");  // one document: no number
   EXPECT_EQ(app.RecentFiles().Files(), (std::vector<std::string>{a, b}));

@@ -176,6 +176,19 @@ TEST_F(Startup, AFileDroppedOnTheWindowIsOpenedByItsBytes) {
     EXPECT_EQ(document().GetPathName(), dropped);
     EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
   }
+  // A folder dropped is refused, named as the user reads it: its drive path.
+  const std::string folder = programFolder_.path() + "/\xB2\xE2\xC1\xBF";
+  std::filesystem::create_directories(folder);
+  const QByteArray bytes(folder.data(), static_cast<qsizetype>(folder.size()));
+  QMimeData data;
+  data.setUrls({QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&frame(), &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&frame(), &drop);
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_EQ(prompt_.shown()[0].text.find(programFolder_.path()), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_NE(prompt_.shown()[0].text.find("测量"), std::string::npos) << prompt_.shown()[0].text;
 }
 
 TEST_F(Startup, AnOpenedMarkerStartsAfreshAndDetectsAgain) {
