@@ -1,6 +1,6 @@
 #include "OpenFileSpellings.h"
-#include "platform/fs/DiskFile.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/AppProfile.h"
