@@ -223,16 +223,16 @@ FileFromText fileFromText(std::string_view text, const stdfs::path& base, LastPa
   return resolve(text, base, last, false);
 }
 
+// A relative text stays relative, below the working folder (a bare name a library search
+// looks up, a path a child program is given).
 stdfs::path pathOfText(std::string_view text) {
-  std::error_code error;
-  const FileFromText found = fileFromText(text, stdfs::current_path(error), LastPart::MayBeNew);
-  return found ? found.file->path() : stdfs::path();
+  const FileFromText found = fileFromText(text, ".", LastPart::MayBeNew);
+  return found ? found.file->path().lexically_normal() : stdfs::path();
 }
 
 stdfs::path pathOfGbkText(std::string_view gbk) {
-  std::error_code error;
-  const FileFromText found = fileFromGbkText(gbk, stdfs::current_path(error), LastPart::MayBeNew);
-  return found ? found.file->path() : stdfs::path();
+  const FileFromText found = fileFromGbkText(gbk, ".", LastPart::MayBeNew);
+  return found ? found.file->path().lexically_normal() : stdfs::path();
 }
 
 FileFromText fileFromGbkText(std::string_view gbk, const stdfs::path& base, LastPart last) {

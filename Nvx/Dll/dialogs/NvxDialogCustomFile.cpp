@@ -471,6 +471,9 @@ void CNvxDialogCustomFile::OnSelectionChanged() {
   m_state.lastDerived = m_state.specification;
   if (names.size() == 1) m_state.rememberedExtension = NvxCustomFileExtension(m_state.specification);
   m_strLastFieldText = FieldText();
+  // The rows chosen stand in the field as the list shows them; the file dialog takes them by
+  // their bytes.
+  m_strSelectionFieldText = m_strLastFieldText;
   m_bAliasResolved = m_aliases.InUse() && m_aliases.IsAlias(m_strLastFieldText);
   EnableOkButton();
 }
@@ -515,8 +518,10 @@ void CNvxDialogCustomFile::OnOkClicked() {
   const CString field = FieldText();
   const CString& spec = m_state.specification;
   // A name the dialog derived (an alias read back, a completed or hidden extension) goes
-  // into the field, so the file dialog takes the actual file.
-  if (!spec.empty() && spec != field && spec == m_state.lastDerived) SetFieldText(spec);
+  // into the field, so the file dialog takes the actual file; rows chosen in the list stay as
+  // they stand there, each taken by its bytes (their GBK text could name a twin).
+  const bool chosenRows = !field.empty() && field == m_strSelectionFieldText;
+  if (!spec.empty() && spec != field && spec == m_state.lastDerived && !chosenRows) SetFieldText(spec);
   if (m_bOpen) return;
   if (const std::optional<CString> completed = NvxCustomFileSaveName(m_state, m_vecFilterExtensions, m_nFilterIndex)) {
     m_state.specification = *completed;

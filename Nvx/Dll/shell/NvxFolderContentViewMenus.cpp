@@ -212,7 +212,9 @@ BOOL CNvxFolderContentView::RenameItem(int record, const std::string& newName) {
   }
   if (newName == data.strDisplayName) return TRUE;
   const std::string from = NvxShellNativeOf(data.strPath);
-  const std::string to = NvxShellNativeOf(NvxShellJoin(folderPath, newName));
+  // The new name is new bytes in the folder, never text matched against what is there.
+  const std::string folderNative = NvxShellNativeOf(folderPath);
+  const std::string to = folderNative.empty() ? std::string() : folderNative + "/" + newName;
   if (from.empty() || to.empty()) {
     NvxMessageBeep();
     return FALSE;

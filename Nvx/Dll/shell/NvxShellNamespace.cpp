@@ -136,7 +136,9 @@ NvxShellItem NvxShellDesktop() {
 NvxShellItem NvxShellFileSystemItem(const std::string& parentPath, const std::string& name) {
   NvxFolderEntry entry;
   entry.name = name;
-  const std::string native = NvxShellNativeOf(NvxShellJoin(parentPath, name));
+  // The entry of the name's own bytes in its folder.
+  const std::string folder = NvxShellNativeOf(parentPath);
+  const std::string native = folder.empty() ? std::string() : folder + "/" + name;
   entry.bFolder = NvxIsRealFolder(native);
   entry.bLink = NvxIsSymbolicLink(native);
   return fileSystemItem(parentPath, entry, NvxShellDriveType(parentPath));

@@ -126,7 +126,9 @@ BOOL CNvxTreeCtrlFolders::RenameItem(HTREEITEM hItem, const std::string& newText
   }
   const ITEM_DATA parentData = *parent;
   const std::string from = NvxShellNativePath(*data);
-  const std::string to = NvxShellNativeOf(NvxShellJoin(parentData.strPath, newText));
+  // The new name is new bytes in the parent folder, never text matched against what is there.
+  const std::string parentNative = NvxShellNativeOf(parentData.strPath);
+  const std::string to = parentNative.empty() ? std::string() : parentNative + "/" + newText;
   if (from.empty() || to.empty()) {
     NvxMessageBeep();
     return FALSE;
