@@ -461,6 +461,7 @@ bool CQuentaDlg::RunWork(const QString& label, const std::function<void(WorkProg
 void CQuentaDlg::ShowReport(int order) {
   CReportDlg report(this, m_strProgramFolder);
   report.SetTemplateKind(order);
+  report.SetDataFile(platform::text::toFileName(m_strFile));
   report.DoModal();
 }
 

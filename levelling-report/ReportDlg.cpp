@@ -96,6 +96,7 @@ bool CReportDlg::OnInitDialog() {
   }
   setWindowState(windowState() | Qt::WindowMaximized);
   viewer_->SetReportSource(nullptr);
+  viewer_->SetDataFolder(dataFile_.parent_path());
   report_ = OpenReport(TemplatePath());
   if (!report_) {
     showMessage(kReportNotMade);

@@ -9,6 +9,7 @@
 #include "platform/ui/Dialog.h"
 
 #include <QString>
+#include <filesystem>
 #include <memory>
 
 namespace quenta {
@@ -29,6 +30,9 @@ class CReportDlg : public platform::ui::Dialog {
 
   // 0 second order; 1 and 2 third and fourth; another value says "模板不存在！".
   void SetTemplateKind(int kind);
+  // The level measurement file the report is made of (its bytes): the report's PDF and print
+  // to a file start beside it.
+  void SetDataFile(const std::filesystem::path& file) { dataFile_ = file; }
   int TemplateKind() const { return kind_; }
   // The template of the kind in the program folder; empty for no kind.
   QString TemplatePath() const;
@@ -46,6 +50,7 @@ class CReportDlg : public platform::ui::Dialog {
  private:
   int kind_ = -1;
   QString folder_;
+  std::filesystem::path dataFile_;
   std::unique_ptr<Report> report_;
   CReportViewer* viewer_ = nullptr;
 };

@@ -184,6 +184,7 @@ void CReportViewer::OnPrint() {
   printer.setDocName(quentaText(kCaption));
   // A file is asked for in the program's own save dialog, never in the print dialog.
   platform::ui::PrintDialog dialog(&printer, this);
+  dialog.setDocumentFolder(dataFolder_);
   dialog.setMinMax(1, PageCount());
   dialog.setOption(QAbstractPrintDialog::PrintPageRange);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
@@ -202,8 +203,9 @@ void CReportViewer::OnPrint() {
 
 void CReportViewer::OnExportPdf() {
   if (!pages_) return;
+  // Beside the data file the report is made of.
   const QString file = platform::ui::choosePdfFile(this, actions_[kExportPdf]->iconText(), quentaText(kPdfFilter),
-                                                   quentaText(kPdfDefaultName));
+                                                   quentaText(kPdfDefaultName), dataFolder_);
   if (file.isEmpty()) return;
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <array>
+#include <filesystem>
 #include <memory>
 
 class QAction;
@@ -36,6 +37,8 @@ class CReportViewer : public QWidget {
   void SetReportSource(const Report* report);
   // Lays the report out and shows its first page.
   void ViewReport();
+  // The folder of the level measurement file the report is made of: its PDF starts there.
+  void SetDataFolder(const std::filesystem::path& folder) { dataFolder_ = folder; }
   // Pages of the report; 0 for an empty viewer.
   int PageCount() const;
   // The page shown, from 1; 0 for an empty viewer.
@@ -63,6 +66,7 @@ class CReportViewer : public QWidget {
   void updateCommands();
 
   const Report* report_ = nullptr;
+  std::filesystem::path dataFolder_;
   std::unique_ptr<ReportPages> pages_;
   int page_ = 0;
   std::size_t zoom_ = 3;  // 100 %

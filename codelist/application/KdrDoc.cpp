@@ -19,9 +19,29 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 namespace ui = platform::ui;
+
+namespace {
+
+// The import the next new document starts on (StartNextOnImport).
+struct PendingImport {
+  std::string engineFile;
+  QString title;
+};
+
+std::optional<PendingImport>& pendingImport() {
+  static std::optional<PendingImport> pending;
+  return pending;
+}
+
+}  // namespace
+
+void CKDRNeskDoc::StartNextOnImport(const std::string& engineFile, const QString& title) {
+  pendingImport() = PendingImport{engineFile, title};
+}
 
 CKDRNeskDoc::CKDRNeskDoc() {
   // "New" does nothing while a code-list window is active: it is disabled there.
@@ -54,9 +74,15 @@ CChildFrame* CKDRNeskDoc::Frame() const {
 }
 
 bool CKDRNeskDoc::OnNewDocument() {
+  const std::optional<PendingImport> import = std::exchange(pendingImport(), std::nullopt);
   if (!Document::OnNewDocument()) return false;
   m_bOpenExisting = false;
   m_strOpenPath.clear();
+  m_strImportedFile.clear();
+  if (import) {
+    m_strImportedFile = import->engineFile;
+    SetTitle(import->title);
+  }
   return true;
 }
 
@@ -119,11 +145,15 @@ bool CKDRNeskDoc::StartExplorer(CKDRExplorerView& view) {
   if (m_bOpenExisting) paths.push_back(path);
   if (!view.InitializeView(CInitKDRExplorerView(m_bOpenExisting, true, paths))) return false;
   if (m_bOpenExisting && !view.GetCLObjectManager().LoadSelectedCodelist(path)) return false;
+  // An import's list is new: its private file is not its home, and it is saved where the
+  // user says.
+  if (!m_strImportedFile.empty() && !view.GetCLObjectManager().LoadSelectedCodelistAsNew(m_strImportedFile))
+    return false;
   return true;
 }
 
 void CKDRNeskDoc::BeginNewCodelist(CKDRExplorerView& view) {
-  if (m_bOpenExisting) return;
+  if (m_bOpenExisting || !m_strImportedFile.empty()) return;
   CKDRTreeView* tree = view.GetKDRTreeView();
   if (tree == nullptr) return;
   // Posted: the creation's dialog comes once the window shows; a window closed meanwhile

@@ -39,6 +39,13 @@ class CKDRNeskDoc : public platform::ui::Document {
   void BeginNewCodelist(CKDRExplorerView& view);
   bool IsOpenExisting() const { return m_bOpenExisting; }
 
+  // The next new document starts on an import instead of a new code list: its list loaded
+  // from the import's private file (engineFile, the library's text) as a new list, the
+  // document titled title (the source's name) and showing no file until it is saved.
+  static void StartNextOnImport(const std::string& engineFile, const QString& title);
+  // The import's private file (engine text) a document started on; empty for any other.
+  const std::string& ImportedFile() const { return m_strImportedFile; }
+
  protected:
   // Nothing is read: the file must only be a readable regular file.
   bool ReadFile(const std::string& path, std::string& error) override;
@@ -46,4 +53,5 @@ class CKDRNeskDoc : public platform::ui::Document {
  private:
   bool m_bOpenExisting = false;
   std::string m_strOpenPath;
+  std::string m_strImportedFile;
 };

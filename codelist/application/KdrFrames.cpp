@@ -22,6 +22,9 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/StandardAccelerators.h"
+#include "platform/text/ShownName.h"
+#include "platform/text/qt/QtText.h"
+#include "codelist/application/KdrDoc.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -34,6 +37,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -421,69 +426,74 @@ bool CMainFrame::IsDocumentOpen(const std::string& path) const {
 }
 
 void CMainFrame::OnImport() {
-  auto dialog = std::make_unique<CDlgImportCodelistWrapper>(this);
-  const std::string path = ImportCodelist(*dialog);
-  if (!path.empty()) OpenImported(path);
-  // Also a dialog whose file was not imported again, its reload declined: it names the file
-  // the window shows still.
-  KeepWhileOpen(std::move(dialog));
-}
-
-void CMainFrame::KeepWhileOpen(std::unique_ptr<CDlgImportCodelistWrapper> dialog) {
-  ui::Application* app = ui::Application::Instance();
-  const CDlgImportCodelistWrapper& import = *dialog;
-  const std::string path = kdr::nativePathOf(import->GetImportedPath());
-  ui::Document* document = app != nullptr && !path.empty() ? app->FindOpenDocument(path) : nullptr;
-  if (document == nullptr) return;
-  // A reload closes the window and opens the file again: the check waits until that is done.
-  connect(document, &QObject::destroyed, this,
-          [this] { QTimer::singleShot(0, this, [this] { ReleaseUnusedImports(); }); });
-  m_importsInUse.push_back(std::move(dialog));
-}
-
-void CMainFrame::ReleaseUnusedImports() {
-  // A dialog goes, and deletes its file, once no window shows that file.
-  m_importsInUse.erase(std::remove_if(m_importsInUse.begin(), m_importsInUse.end(),
-                                      [this](const std::unique_ptr<CDlgImportCodelistWrapper>& import) {
-                                        const CDlgImportCodelistWrapper& dialog = *import;
-                                        return !IsDocumentOpen(kdr::nativePathOf(dialog->GetImportedPath()));
-                                      }),
-                       m_importsInUse.end());
-}
-
-std::string CMainFrame::ImportCodelist(CDlgImportCodelistWrapper& dialog) {
-  if (dialog->DoModal() != ui::IDOK) return {};
-  // The library's path is in its code page.
-  if (!CloseToReimport(kdr::nativePathOf(dialog->GetImportedPath()))) return {};
+  auto import = std::make_unique<CDlgImportCodelistWrapper>(this);
+  CDlgImportCodelist& dialog = *import->operator->();
+  if (dialog.DoModal() != ui::IDOK) return;
+  const std::filesystem::path source = dialog.GetSourcePath();
+  if (!CloseToReimport(source)) return;
   try {
-    dialog->ImportSelectedFile();
+    dialog.ImportSelectedFile();
   } catch (const CCLConverterException&) {
   }
-  return kdr::nativePathOf(dialog->GetImportedPath());
+  const std::string imported = dialog.GetImportedPath();
+  if (imported.empty()) return;
+  OpenImportedList(imported, source, std::move(import));
 }
 
-bool CMainFrame::CloseToReimport(const std::string& path) {
-  ui::Application* app = ui::Application::Instance();
-  QPointer<ui::Document> document = app != nullptr ? app->FindOpenDocument(path) : nullptr;
+ui::Document* CMainFrame::ImportOf(const std::filesystem::path& source) const {
+  struct stat status {};
+  if (::stat(source.c_str(), &status) != 0) return nullptr;
+  for (const Import& import : m_imports)
+    // A list saved since shows a file of its own: it is no longer the import.
+    if (import.document != nullptr && import.document->GetPathName().empty() && import.device == status.st_dev &&
+        import.inode == status.st_ino)
+      return import.document;
+  return nullptr;
+}
+
+bool CMainFrame::CloseToReimport(const std::filesystem::path& source) {
+  QPointer<ui::Document> document = ImportOf(source);
   if (document == nullptr) return true;
-  if (!kdrapp::AskReloadImported(path)) {
-    OpenCodelistFile(path);
+  if (!kdrapp::AskReloadImported(platform::text::shownName(source.string()))) {
+    if (ui::DocTemplate* docTemplate = document->GetDocTemplate()) docTemplate->ActivateDocument(document);
     return false;
   }
   for (QMdiSubWindow* window : MdiArea()->subWindowList())
     if (auto* child = dynamic_cast<CChildFrame*>(window);
         child != nullptr && child->GetActiveView() != nullptr && child->GetActiveView()->GetDocument() == document)
       child->CloseCodelistFrame(false);
-  // A closed document lets go of its file when it is deleted: now, before the file is
-  // converted again; the earlier import's dialog then goes with its file.
+  // A closed document goes when it is deleted: now, and with it the earlier import's file.
   QCoreApplication::sendPostedEvents(document, QEvent::DeferredDelete);
   ReleaseUnusedImports();
   return document == nullptr;
 }
 
-void CMainFrame::OpenImported(const std::string& path) {
-  OpenCodelistFile(path);
-  if (auto* kdr = dynamic_cast<CKDRNeskApp*>(ui::Application::Instance())) kdr->RemoveFromRecentFileList(path);
+ui::Document* CMainFrame::OpenImportedList(const std::string& engineFile, const std::filesystem::path& source,
+                                           std::unique_ptr<CDlgImportCodelistWrapper> owner) {
+  ui::Application* app = ui::Application::Instance();
+  if (app == nullptr || app->DocTemplates().empty()) return nullptr;
+  CKDRNeskDoc::StartNextOnImport(engineFile, platform::text::shownFileName(source.filename().string()));
+  QPointer<ui::Document> document = app->DocTemplates().front()->OpenDocumentFile("");
+  // A list that does not load closes its window (posted): the import goes with it.
+  if (document == nullptr) return nullptr;
+  Import import;
+  import.document = document;
+  struct stat status {};
+  if (::stat(source.c_str(), &status) == 0) {
+    import.device = status.st_dev;
+    import.inode = status.st_ino;
+  }
+  import.owner = std::move(owner);
+  m_imports.push_back(std::move(import));
+  connect(document, &QObject::destroyed, this,
+          [this] { QTimer::singleShot(0, this, [this] { ReleaseUnusedImports(); }); });
+  return document;
+}
+
+void CMainFrame::ReleaseUnusedImports() {
+  m_imports.erase(std::remove_if(m_imports.begin(), m_imports.end(),
+                                 [](const Import& import) { return import.document == nullptr; }),
+                  m_imports.end());
 }
 
 void CMainFrame::OpenCodelistFile(const std::string& path) {

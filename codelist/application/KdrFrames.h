@@ -10,9 +10,14 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/View.h"
 
+#include <QPointer>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 class CCLObjectManager;
 class CDlgImportCodelistWrapper;
@@ -89,22 +94,23 @@ class CMainFrame : public platform::ui::MainFrame {
   // Opens a code-list file as a document, or brings the window already showing it to the
   // front.
   void OpenCodelistFile(const std::string& path);
-  // Import: the library's import dialog, then the imported file opened (below). The dialog
-  // owns the file it imported and deletes it when it goes: it is kept while a window shows
-  // that file.
+  // Import: the library's import dialog, the chosen file converted into a private file of
+  // its own, and its list opened as a new one (OpenImportedList).
   void OnImport();
-  // A window that shows path holds its file, which an import cannot then replace: asks
-  // whether to reload the list and on Yes closes that window without the save question; on
-  // No brings it to the front. True when no window shows the file now.
-  bool CloseToReimport(const std::string& path);
-  // Opens an imported file; the path leaves the recent files.
-  void OpenImported(const std::string& path);
+  // A window still showing an import of source (the same file: device and inode), unsaved,
+  // asks whether to reload the list: on Yes closes that window without the save question;
+  // on No brings it to the front. True when no such window is left.
+  bool CloseToReimport(const std::filesystem::path& source);
+  // Opens the list of an import in a window of its own: a new list, loaded from the
+  // import's private file (engineFile, the library's text), titled with the source's name;
+  // saving asks where it goes, and the private file is named nowhere (no recent file). owner
+  // (the import's dialog, which deletes the private file when it goes) is kept while the
+  // window is open. The document, or null when the list did not open.
+  platform::ui::Document* OpenImportedList(const std::string& engineFile, const std::filesystem::path& source,
+                                           std::unique_ptr<CDlgImportCodelistWrapper> owner);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  // Runs the import dialog and converts the chosen file; the imported file (UTF-8), or
-  // empty when cancelled or nothing was imported.
-  virtual std::string ImportCodelist(CDlgImportCodelistWrapper& dialog);
 
  private:
   CChildFrame* ActiveChild() const;
@@ -114,13 +120,22 @@ class CMainFrame : public platform::ui::MainFrame {
   void AddMenuCommands(const std::vector<platform::ui::MenuItem>& items);
   void BuildStatusBar();
   void UpdateTemplatePane();
-  // Keeps the import's dialog, and with it its file, while a document of that file is open.
-  void KeepWhileOpen(std::unique_ptr<CDlgImportCodelistWrapper> dialog);
-  // Lets go the imports whose files no document has open any more.
+  // The window's document of an unsaved import of source, else null.
+  platform::ui::Document* ImportOf(const std::filesystem::path& source) const;
+  // Lets go the imports whose windows are gone: their dialogs delete their private files.
   void ReleaseUnusedImports();
+
+  // An import's window: its document, the source (device and inode) and the dialog that
+  // owns the private file.
+  struct Import {
+    QPointer<platform::ui::Document> document;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::unique_ptr<CDlgImportCodelistWrapper> owner;
+  };
 
   std::vector<platform::ui::MenuItem> m_bar;
   QToolBar* m_wndToolBar = nullptr;
   QLabel* m_templatePane = nullptr;
-  std::vector<std::unique_ptr<CDlgImportCodelistWrapper>> m_importsInUse;
+  std::vector<Import> m_imports;
 };

@@ -71,8 +71,8 @@ int CMirelPointFile::ExportAscii(const std::string& path, UserAsciiPort& port) {
   }
   if (!settings.endText.empty()) platform::text::appendCrLfLine(out, settings.endText);
 
-  if (!platform::fs::atomicSave(path, out, platform::fs::userDocument({}))) {
-    showPointMessage(kMessageFileCannotBeCreated);
+  if (const platform::fs::Result saved = platform::fs::atomicSave(path, out, platform::fs::userDocument({})); !saved) {
+    showPointMessage(kMessageFileCannotBeCreated, saved.error);
     return 0;
   }
   return 1;

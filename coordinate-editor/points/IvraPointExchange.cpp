@@ -390,7 +390,7 @@ int CMirelPointFile::ExportIvra(const std::string& path) {
   const short status = IVR_Build(path.c_str(), IvraBuildCallback);
   state.metres.clear();
   if (status != IVR_OK) {
-    showPointMessage(kMessageIvraNotSaved);
+    showPointMessage(kMessageIvraNotSaved, IVR_TakeWriteFailure());
     return 0;
   }
   return 1;

@@ -60,6 +60,16 @@ Arrangement arrangementOf(const std::string& extension) {
   return {1, {kMessageFilterTesk8, kMessageFilterTesk16, kMessageFilterAscii}, {kKindTesk8, kKindTesk16, kKindUserAscii}};
 }
 
+// The filter (1-based) of the arrangement that writes the document's own kind: a Tesk or
+// ASCII file's, an opened user-ASCII file's (its kind is "none") the ASCII one; 1 for an
+// Ivra file, which Save As does not write, and for a new list.
+int ownFilterOf(const Arrangement& arrangement, int kind, bool hasFile) {
+  const int own = kind == kKindNone && hasFile ? kKindUserAscii : kind;
+  for (int index = 0; index < 3; ++index)
+    if (arrangement.kinds[index] == own) return index + 1;
+  return 1;
+}
+
 }  // namespace
 
 CMirelPointFile::CMirelPointFile(PointFileHost* host) : host_(host) {}
@@ -131,6 +141,7 @@ std::optional<SaveTarget> CMirelPointFile::ChooseSaveAsTarget() {
   request.mode = arrangement.mode;
   for (const PointMessage filter : arrangement.filters) request.filter += pointMessageText(filter) + "|";
   request.filter += "|";
+  request.filterIndex = ownFilterOf(arrangement, m_nKind, !m_szFileName.empty());
   request.defaultExtension = "*." + ReadLastUsedExtension();
   // A document saved before starts in its own folder with its own name; a new one where
   // the last file went.

@@ -31,11 +31,13 @@ enum PointFileKind : std::uint8_t {
 };
 
 // What the save-as dialog is shown with: arrangement (the dialog's mode 1 to 4), the
-// filter, the default extension, the initial folder (empty: none), the name offered (the
+// filter, the filter chosen at first (1-based: the document's own kind where the filter
+// offers it), the default extension, the initial folder (empty: none), the name offered (the
 // document's, its bytes; empty for a new one) and the title.
 struct SaveAsRequest {
   int mode = 1;
   std::string filter;
+  int filterIndex = 1;
   std::string defaultExtension;
   std::string initialFolder;
   std::string fileName;

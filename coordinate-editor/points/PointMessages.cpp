@@ -2,6 +2,7 @@
 
 #include "MirelPointsStrings.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/prompt/Reasons.h"
 
 namespace mirel {
 namespace {
@@ -25,9 +26,12 @@ std::string pointMessageText(PointMessage message) {
   return text != nullptr ? text : "";
 }
 
-void showPointMessage(PointMessage message) {
+void showPointMessage(PointMessage message) { showPointMessage(message, {}); }
+
+void showPointMessage(PointMessage message, const std::string& reason) {
   platform::prompt::Message shown;
   shown.text = pointMessageText(message);
+  if (!reason.empty()) shown.text += "\n" + platform::prompt::shownReason(reason);
   shown.icon = iconOf(message);
   shown.buttons = platform::prompt::Buttons::Ok;
   shown.stringId = message;

@@ -37,6 +37,9 @@ std::string pointMessageText(PointMessage message);
 
 // Shows the message through the prompt port with an OK button.
 void showPointMessage(PointMessage message);
+// The same with the file system's reason (platform/fs's message) on a line after the text,
+// as the program shows reasons (platform/prompt Reasons.h).
+void showPointMessage(PointMessage message, const std::string& reason);
 
 // Asks text with Yes and No under the id it came from; true for Yes.
 bool askPointQuestion(const std::string& text, PointMessage message);

@@ -83,7 +83,7 @@ bool TeskWriter::WriteTeskFile(std::string_view path, int variant) {
   const platform::fs::Result saved = platform::fs::atomicSave(path, *bytes, platform::fs::userDocument({}));
   if (!saved) {
     error_ = "cannot save " + std::string(path) + ": " + saved.error;
-    showPointMessage(kMessageTeskNotSaved);
+    showPointMessage(kMessageTeskNotSaved, saved.error);
     return false;
   }
   return true;

@@ -87,6 +87,8 @@ std::optional<CMirelApp::OpenChoice> CMirelApp::RunOpenDialog() {
   CMirelBrowseDlg dialog(mirel::IDD_BROWSE, true, nullptr, QStringLiteral("*.tesk"), QString(), kBrowseFlags,
                          text(mirel::IDS_OPEN_FILTER), nullptr);
   dialog.m_ofn.lpstrTitle = text(mirel::IDS_OPEN_TITLE);
+  // An open makes a new window: it starts where the last one chose its file.
+  dialog.setStartFolder("Mirel.Open");
   if (dialog.DoModal() != platform::ui::IDOK) return std::nullopt;
   return OpenChoice{dialog.GetPath().string(), dialog.GetFilterIndex(), dialog.GetTemplateName()};
 }
@@ -114,6 +116,8 @@ std::optional<mirel::SaveAsChoice> CMirelApp::runSaveAsDialog(const mirel::SaveA
   // The title without the menu's mnemonic ("(A)Save as" reads "Save as").
   dialog.m_ofn.lpstrTitle = QString::fromStdString(request.title).remove(QRegularExpression(QStringLiteral("^\\(&?\\w\\)")));
   if (!request.initialFolder.empty()) dialog.m_ofn.lpstrInitialDir = platform::text::fromFileName(request.initialFolder);
+  // The document's own type first; its name then offered with that type's extension.
+  dialog.m_ofn.nFilterIndex = static_cast<unsigned>(request.filterIndex);
   if (!request.fileName.empty()) {
     dialog.setFileName(request.fileName);
     // The document's own file is the one open file its Save As may replace.

@@ -22,7 +22,11 @@ void CSaveAsDialog::SetFileNameField(const QString& name) {
 }
 
 void CSaveAsDialog::OnTypeChange() {
-  const std::string extension = mirel::SaveAsExtension(m_nMode, GetFilterIndex());
+  // The extension of the type chosen, as its filter names it: the name and the kind written
+  // agree whatever the order of the types; the mode's table only for a filter that names none.
+  const int index = GetFilterIndex() - 1;
+  std::string extension = index >= 0 && index < filters().size() ? platform::ui::extensionOfFilter(filters()[index]) : "";
+  if (extension.empty()) extension = mirel::SaveAsExtension(m_nMode, GetFilterIndex());
   if (extension.empty()) return;
   const QString typed = FileNameField();
   if (!typed.contains('.')) return;

@@ -1,7 +1,8 @@
 #pragma once
 // CSaveAsDialog: the Save As file dialog of the point files. Choosing another file type
-// gives the typed name that type's extension; the mode tells the order of the types in
-// the filter list (SaveAsTypes.h).
+// gives the typed name that type's extension, as the type's filter names it (the mode's
+// table of SaveAsTypes.h for a filter that names none); the mode tells the order of the
+// types in the filter list.
 
 #include "maker/uxk002/CustomFileDialog.h"
 

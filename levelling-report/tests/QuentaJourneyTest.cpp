@@ -4,6 +4,7 @@
 
 #include "levelling-report/QuentaApp.h"
 #include "levelling-report/QuentaDlg.h"
+#include "levelling-report/QuentaTexts.h"
 #include "levelling-report/ReportDlg.h"
 #include "levelling-report/ReportViewer.h"
 #include "levelling-report/tests/LevraFixture.h"
@@ -352,6 +353,55 @@ TEST_F(QuentaJourney, AGbkNamedDataFileInAGbkFolderIsOpenedItsReportSavedBesideI
   EXPECT_TRUE(std::filesystem::is_regular_file(folder / "乗报表.pdf"));
   EXPECT_TRUE(prompt.shown().empty()) << prompt.shown().front().text;
   EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
+// The report's PDF starts beside its data file, the first time and again after one went to
+// another folder; the name it offers stays while the user walks to that folder by typing it.
+TEST_F(QuentaJourney, TheReportsPdfStartsBesideItsDataFileAndKeepsTheNameItOffers) {
+  ASSERT_TRUE(levra.ok());
+  const std::string file = dir.write("外业/二等 线路.mdt", secondOrderRoute("L01", 10));
+  const std::filesystem::path beside = std::filesystem::path(file).parent_path();
+  const std::string other = dir.file("报表");
+  QDir().mkpath(QString::fromStdString(other));
+  testsupport::ScopedHome home;
+  CQuentaApp quenta(kSuiteFolder);
+  std::vector<std::filesystem::path> startedIn;
+  QString offered, offeredThere;
+  const bool ran = whileModal<CQuentaDlg>(
+      [&](CQuentaDlg& main) {
+        EXPECT_TRUE(answerFileDialog(QString::fromStdString(file), [&] { click(main.GetDlgItem(CQuentaDlg::kOpenData)); }));
+        clickRoute(main, 0);
+        const bool reported = onceModal<CReportDlg>(
+            [&](CReportDlg& report) {
+              CReportViewer& viewer = *report.Viewer();
+              ASSERT_TRUE(report.OpenedReport());
+              for (int time = 0; time < 2; ++time) {
+                EXPECT_TRUE(whileModal<platform::ui::FileDialog>(
+                    [&](platform::ui::FileDialog& dialog) {
+                      ASSERT_NE(testsupport::listedFileDialog(dialog), nullptr);
+                      startedIn.push_back(dialog.folder());
+                      offered = dialog.nameEdit()->text();
+                      testsupport::enterName(dialog, QString::fromStdString(other));
+                      testsupport::pressReturn(dialog, false);
+                      ASSERT_NE(testsupport::listedFileDialog(dialog), nullptr);
+                      offeredThere = dialog.nameEdit()->text();
+                      testsupport::acceptOfferedName()(dialog);
+                    },
+                    [&] { clickCommand(viewer, CReportViewer::kExportPdf); }));
+                EXPECT_EQ(offeredThere, offered) << "the name offered survives the change of folder";
+                EXPECT_TRUE(std::filesystem::exists(other + "/" + offered.toStdString()));
+                prompt.queue(platform::prompt::Answer::Yes);  // the second time replaces the first
+              }
+              click(report.OkButton());
+            },
+            [&] { click(main.GetDlgItem(CQuentaDlg::kGenerateReport)); });
+        EXPECT_TRUE(reported);
+        main.close();
+      },
+      [&] { quenta.InitInstance(); });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(startedIn, (std::vector<std::filesystem::path>{beside, beside}));
+  EXPECT_EQ(offered, quentaText(kPdfDefaultName));
 }
 
 TEST_F(QuentaJourney, AFiftyThousandStationRouteKeepsTheWindowAlive) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +27,11 @@ struct DataFile {
 DataFile& dataFile() {
   static DataFile file;
   return file;
+}
+
+std::string& writeFailure() {
+  static std::string failure;
+  return failure;
 }
 
 int& decimalsSet() {
@@ -184,6 +190,10 @@ short IVR_Build(const char* path, IVR_BUILD_CALLBACK callback) {
     if (body.size() > kMaxFileBytes) return IVR_CANNOT_WRITE;
   }
   header.decimals = decimalsSet();
-  return platform::fs::atomicSave(native(path), ivra::headerLine(header) + "\r\n" + body, platform::fs::userDocument({})) ? IVR_OK
-                                                                                            : IVR_CANNOT_WRITE;
+  const platform::fs::Result saved =
+      platform::fs::atomicSave(native(path), ivra::headerLine(header) + "\r\n" + body, platform::fs::userDocument({}));
+  writeFailure() = saved.error;
+  return saved ? IVR_OK : IVR_CANNOT_WRITE;
 }
+
+std::string IVR_TakeWriteFailure() { return std::exchange(writeFailure(), std::string()); }

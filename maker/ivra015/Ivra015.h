@@ -5,6 +5,7 @@
 // decimals): one thread at a time.
 
 #include <cstdint>
+#include <string>
 
 #pragma pack(push, 1)
 // A date and time of local time; zero stands for "no date".
@@ -62,3 +63,7 @@ short IVR_SetDecimals(const void* decimals);
 
 // Writes a whole file from the build callback's blocks and records.
 short IVR_Build(const char* path, IVR_BUILD_CALLBACK callback);
+// Why the last IVR_Build answered IVR_CANNOT_WRITE, as the file system said it (platform/fs's
+// message: "cannot write /a/b.ivr: No space left on device"); empty when none. Taking it
+// clears it.
+std::string IVR_TakeWriteFailure();

@@ -171,12 +171,11 @@ void Application::openRecentFile(int index) {
 void Application::onFileOpen() {
   if (templates_.empty()) return;
   FileDialog dialog(GetMainWnd(), FileDialog::Mode::Open);
-  dialog.setFolder(startFolder(lastFileFolder_));
+  // Where the last file was opened: an open opens a new window, on no document's folder.
+  dialog.setStartFolder("Application.Open");
   dialog.setFilters({templates_.front()->FileDialogFilter()});
   if (dialog.exec() != QDialog::Accepted || dialog.selectedPath().empty()) return;
-  const std::string path = dialog.selectedPath().string();
-  lastFileFolder_ = dialog.selectedPath().parent_path().string();
-  OpenDocumentFile(path);
+  OpenDocumentFile(dialog.selectedPath().string());
 }
 
 bool Application::StandardStartup(StartupOptions options) {

@@ -67,10 +67,6 @@ class Application : public QObject, public CommandTarget {
   // The open document of any template that shows the file at path (the same file: device
   // and inode, whatever the spelling of the path or a link to it), else null.
   Document* FindOpenDocument(const std::string& path) const;
-  // The folder of the file last chosen in the framework's open and save dialogs; empty
-  // until one was chosen (the dialogs then start in the working folder).
-  const std::string& LastFileFolder() const { return lastFileFolder_; }
-  void SetLastFileFolder(const std::string& folder) { lastFileFolder_ = folder; }
   void AddToRecentFileList(const std::string& path);
   RecentFileList& RecentFiles() { return recentFiles_; }
 
@@ -92,7 +88,6 @@ class Application : public QObject, public CommandTarget {
   QPointer<MainFrame> mainFrame_;
   RecentFileList recentFiles_;
   bool recentLoaded_ = false;
-  std::string lastFileFolder_;
 };
 
 }  // namespace platform::ui

@@ -17,6 +17,12 @@
 
 namespace platform::ui {
 
+namespace {
+
+constexpr const char* kSaveAsKind = "Document.SaveAs";
+
+}  // namespace
+
 Document::Document() {
   OnCommand(ID_FILE_SAVE, [this] { DoFileSave(); });
   OnCommand(ID_FILE_SAVE_AS, [this] { DoSave("", true); });
@@ -128,10 +134,8 @@ std::string Document::askSaveAsPath() const {
   Application* app = Application::Instance();
   const std::filesystem::path own(path_);
   FileDialog dialog(app ? app->GetMainWnd() : nullptr, FileDialog::Mode::Save);
-  // The document's own folder by its bytes, else the last folder a file was chosen in.
-  dialog.setFolder(startFolder(!path_.empty() ? own.parent_path()
-                               : app         ? std::filesystem::path(app->LastFileFolder())
-                                             : std::filesystem::path()));
+  // The document's own folder by its bytes, else the folder the last Save As chose.
+  dialog.setStartFolder(kSaveAsKind, !path_.empty() ? own.parent_path() : std::filesystem::path());
   if (template_) {
     dialog.setFilters({template_->FileDialogFilter()});
     dialog.setDefaultSuffix(template_->DefaultSuffix().toStdString());
@@ -144,9 +148,7 @@ std::string Document::askSaveAsPath() const {
   // the document's own file is the one its save may replace.
   dialog.setOwnFile([this](const std::filesystem::path& file) { return ShowsFile(file.string()); });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedPath().empty()) return {};
-  const std::string target = dialog.selectedPath().string();
-  if (app) app->SetLastFileFolder(dialog.selectedPath().parent_path().string());
-  return target;
+  return dialog.selectedPath().string();
 }
 
 bool Document::mayReplace(const std::string& target) const {

@@ -149,6 +149,7 @@ bool hasExtension(const std::string& name) {
 
 }  // namespace
 
+std::string extensionOfFilter(const QString& filter) { return suffixOfFilter(patternsOf(filter)).value_or(""); }
 
 FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDialog(parent), mode_(mode) {
   setWindowTitle(!caption.isEmpty()                ? caption
@@ -216,6 +217,7 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
     patterns_ = patternsOf(type_->itemText(index));
     typedPattern_.clear();
     fillList();
+    nameFollowsType();
     emit filterChosen(index);
   });
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] { onSelectionChanged(); });
@@ -282,7 +284,10 @@ void FileDialog::setFileName(const std::filesystem::path& name) {
   if (fs::hasWildcard(bytes)) {
     typedPattern_ = bytes;
     fillList();
+    return;
   }
+  saveName_ = offered_.front();
+  nameFollowsType();
 }
 
 void FileDialog::setFilters(const QStringList& filters, int selected) {
@@ -292,6 +297,7 @@ void FileDialog::setFilters(const QStringList& filters, int selected) {
   type_->setCurrentIndex(std::clamp(selected, 0, std::max(0, static_cast<int>(filters.size()) - 1)));
   patterns_ = patternsOf(type_->currentText());
   fillList();
+  nameFollowsType();
 }
 
 int FileDialog::filterIndex() const { return type_->currentIndex(); }
@@ -385,6 +391,7 @@ void FileDialog::onSelectionChanged() {
   }
   name_->setText(text.trimmed());
   offered_ = std::move(chosen);
+  if (offered_.size() == 1) saveName_ = offered_.front();
 }
 
 void FileDialog::activate(QListWidgetItem* item) {
@@ -517,7 +524,7 @@ bool FileDialog::acceptTyped(const QString& typed) {
     if (!target) return false;
     if (names.size() == 1 && isFolder(target->path())) {
       setFolder(target->path());
-      name_->clear();
+      offerSaveNameAgain();
       return false;
     }
     if (!mayTake(*target)) return false;
@@ -598,21 +605,14 @@ bool FileDialog::mayTake(fs::DiskFile& file) {
   }
   if (fileCheck_ && !fileCheck_(target)) return false;
   if (!confirmReplace_ || !existsAt(target)) return true;
-  // The dialog's own question, as a file dialog asks it: Enter, a box closed unanswered and
-  // nobody to ask all keep the file.
-  prompt::Message question;
-  question.text = texts::replaceExisting(target.string());
-  question.caption = caption;
-  question.icon = prompt::Icon::Warning;
-  question.buttons = prompt::Buttons::YesNo;
-  question.defaultButton = prompt::Answer::No;
-  return prompt::show(question) == prompt::Answer::Yes;
+  return askToReplace(target);
 }
 
 void FileDialog::finish(const std::vector<fs::DiskFile>& chosen) {
   chosenFiles_ = chosen;
   chosen_.clear();
   for (const fs::DiskFile& file : chosen) chosen_.push_back(file.path());
+  rememberChosenFolder();
   QDialog::accept();
 }
 

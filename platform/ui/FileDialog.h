@@ -69,7 +69,13 @@ class FileDialog : public QDialog {
   // The name offered in the name box, by its bytes (shown as it reads); handed back byte
   // for byte while the box shows it unchanged. A whole path also sets the folder.
   void setFileName(const std::filesystem::path& name);
-  // Filters "Format files (*.frt)", patterns in parentheses separated by blanks or ';'.
+  // Where the dialog starts, and what it remembers for the next one of its kind ("Kdr.Import"):
+  // the document's folder where it has one that can be read, else the folder a file was last
+  // chosen in by a dialog of this kind in this run, else startFolder's choice. Each file (or
+  // folder) chosen makes its folder the kind's.
+  void setStartFolder(const std::string& kind, const std::filesystem::path& documentFolder = {});
+  // Filters "Format files (*.frt)", patterns in parentheses separated by blanks or ';'. In a
+  // save, the name offered takes the extension of the type chosen (nameFollowsType).
   void setFilters(const QStringList& filters, int selected = 0);
   QStringList filters() const { return filters_; }
   int filterIndex() const;
@@ -158,10 +164,18 @@ class FileDialog : public QDialog {
   std::optional<fs::DiskFile> fileOfTyped(const QString& typed) const;
   bool mayTake(fs::DiskFile& file);
   bool mayOpen(const fs::DiskFile& file);
+  bool askToReplace(const std::filesystem::path& target);
   // The rows still the entries they were listed as; a refusal is shown and the folder listed
   // again.
   bool stillListed(const std::vector<fs::DiskFile>& rows);
   void finish(const std::vector<fs::DiskFile>& chosen);
+  // Save: the name in the box takes the extension of the type chosen where that type names
+  // one ("*.tesk"): the name offered (or chosen in the list) always, a typed one when its
+  // extension is one of the dialog's types'. A name without an extension stays.
+  void nameFollowsType();
+  // Save: after a typed folder was entered, the box offers the name it offered before.
+  void offerSaveNameAgain();
+  void rememberChosenFolder() const;
 
   Mode mode_;
   std::filesystem::path folder_;
@@ -180,6 +194,10 @@ class FileDialog : public QDialog {
   QString renamingText_;
   // The names the box shows as given or chosen, with the files they stand for.
   std::vector<std::pair<QString, fs::DiskFile>> offered_;
+  // The name a save offered last (given, chosen in the list or following the type), kept
+  // while the user walks through folders by typing their names.
+  std::pair<QString, fs::DiskFile> saveName_;
+  std::string kind_;
   std::vector<std::filesystem::path> chosen_;
   std::vector<fs::DiskFile> chosenFiles_;
   std::shared_ptr<Listing> pending_;
@@ -201,5 +219,11 @@ class FileDialog : public QDialog {
 // The folder a dialog starts in: preferred where it is a folder that can be read, else the
 // user's documents folder, else home (never the program's own working folder).
 std::filesystem::path startFolder(const std::filesystem::path& preferred);
+// The start of a dialog of kind (FileDialog::setStartFolder): the document's folder, else
+// the kind's last folder in this run, else startFolder's choice.
+std::filesystem::path startFolderOf(const std::string& kind, const std::filesystem::path& documentFolder = {});
+// The extension a filter names when it names one ("Tesk-8 Files (*.tesk)" gives "tesk");
+// empty for several patterns or a wildcard ("*.*").
+std::string extensionOfFilter(const QString& filter);
 
 }  // namespace platform::ui

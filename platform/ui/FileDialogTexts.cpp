@@ -41,6 +41,12 @@ std::string replaceExisting(const std::string& path) {
   return withName("%1 already exists.\nDo you want to replace it?", "%1 已存在。\n要替换它吗？", path);
 }
 
+std::string replaceExistingWith(const std::string& path, const std::string& type) {
+  return strings::insertArgs(in("%1 already exists.\nDo you want to replace it?\nIt will be written as: %2",
+                                "%1 已存在。\n要替换它吗？\n将写成：%2"),
+                             {text::shownName(path), type});
+}
+
 std::string fileNotFound(const std::string& path) {
   return withName("%1\nFile not found.\nCheck the file name and try again.", "%1\n找不到文件。\n请检查文件名，然后重试。",
                   path);

@@ -25,6 +25,8 @@ QString nameColumn();
 QString sizeColumn();
 QString modifiedColumn();
 std::string replaceExisting(const std::string& path);
+// The same, saying the type of file that will replace it ("Tesk-16 Files").
+std::string replaceExistingWith(const std::string& path, const std::string& type);
 std::string fileNotFound(const std::string& path);
 std::string folderNotFound(const std::string& path);
 std::string isAFolder(const std::string& path);

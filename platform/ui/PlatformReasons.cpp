@@ -257,8 +257,20 @@ std::optional<std::string> reasonInChinese(std::string_view reason) {
   return std::nullopt;
 }
 
+// An opening that carries its own reason ("cannot name %1 as GBK text: a part of it ..."),
+// matched by the whole line.
+std::optional<std::string> wholeOpeningInChinese(std::string_view text) {
+  for (const Phrase& phrase : kOpenings) {
+    Names names{};
+    if (phrase.english.find(": ") != std::string_view::npos && matches(phrase.english, text, names))
+      return filled(phrase.chinese, names);
+  }
+  return std::nullopt;
+}
+
 // One line of a message.
 std::string lineInChinese(std::string_view text) {
+  if (auto whole = wholeOpeningInChinese(text)) return *whole;
   // "<opening>: <reason>" (names may hold ": ": the reason is what follows the first ": "
   // that leads to a known one), a reason alone, or "<names>: <reason>".
   std::optional<std::string> namesAndReason;

@@ -1,5 +1,6 @@
 #include "platform/ui/PrintDialog.h"
 
+#include "platform/ui/PdfFileDialog.h"
 #include "platform/ui/Printing.h"
 
 #include <QComboBox>
@@ -14,7 +15,8 @@ constexpr const char* kFileRow[] = {"lOutput", "filename", "fileBrowser"};
 
 }  // namespace
 
-PrintDialog::PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
+PrintDialog::PrintDialog(QPrinter* printer, QWidget* parent)
+    : QPrintDialog(printer, parent), documentFolder_(documentFolderOf(parent)) {
   // Qt enables the file row whenever its file printer is picked; it is hidden again after.
   if (auto* printers = findChild<QComboBox*>(QStringLiteral("printers")))
     connect(printers, &QComboBox::currentIndexChanged, this, [this] { hideFileField(); });
@@ -43,7 +45,7 @@ int PrintDialog::exec() {
   if (result != QDialog::Accepted || target.outputFormat() != QPrinter::PdfFormat) return result;
   // The dialog put its own idea of a file name on the printer; the user names the file now,
   // offered the one the printer had.
-  const QString chosen = askPrintFile(parentWidget(), fileBefore);
+  const QString chosen = askPrintFile(parentWidget(), fileBefore, documentFolder_);
   if (chosen.isEmpty()) {
     target.setOutputFileName(fileBefore);
     target.setOutputFormat(formatBefore);

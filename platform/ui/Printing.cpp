@@ -59,15 +59,16 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   return job.finish(painter);
 }
 
-QString askPrintFile(QWidget* parent, const QString& proposed) {
+QString askPrintFile(QWidget* parent, const QString& proposed, const std::filesystem::path& documentFolder) {
   return choosePdfFile(parent, QString::fromStdString(texts::printToFileCaption()),
                        QString::fromStdString(texts::printToFileFilter()),
-                       proposed.isEmpty() ? QString::fromStdString(texts::printToFileDefault()) : proposed);
+                       proposed.isEmpty() ? QString::fromStdString(texts::printToFileDefault()) : proposed,
+                       documentFolder);
 }
 
 bool choosePrintFile(QPrinter& printer, QWidget* parent) {
   if (printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty()) return true;
-  const QString chosen = askPrintFile(parent);
+  const QString chosen = askPrintFile(parent, {}, documentFolderOf(parent));
   if (chosen.isEmpty()) return false;
   printer.setOutputFileName(chosen);
   return true;
@@ -94,6 +95,7 @@ bool printSetup(QWidget* parent) {
 PrintResult printViewWithDialog(View& view, QWidget* parent) {
   QPrinter& printer = applicationPrinter();
   PrintDialog dialog(&printer, parent);
+  dialog.setDocumentFolder(documentFolderOf(&view));
   if (dialog.exec() != QDialog::Accepted) {
     PrintResult cancelled;
     cancelled.cancelled = true;

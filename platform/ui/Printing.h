@@ -10,6 +10,7 @@
 // replaced (a FIFO, a device, a folder) is refused without being opened.
 
 #include <QString>
+#include <filesystem>
 #include <string>
 
 class QPrinter;
@@ -34,9 +35,10 @@ struct PrintResult {
 // page; Cancel there aborts the job (ok stays true: the user asked for it).
 PrintResult printView(View& view, QPrinter& printer, bool preview = false, PrintStatusDialog* status = nullptr);
 // The print-to-file prompt: the program's own PDF save dialog (PdfFileDialog.h) with the
-// framework's caption, offering proposed (a whole path: in its folder), else the framework's
-// name. The file chosen; empty when the user cancelled.
-QString askPrintFile(QWidget* parent, const QString& proposed = {});
+// framework's caption, starting beside the printed document's file (documentFolder) where it
+// has one, offering proposed (a whole path: in its folder), else the framework's name. The
+// file chosen; empty when the user cancelled.
+QString askPrintFile(QWidget* parent, const QString& proposed = {}, const std::filesystem::path& documentFolder = {});
 // A printer that writes a PDF file but has no file name yet asks for one (askPrintFile).
 // False when the user cancelled; true, and the printer unchanged, for any other printer.
 bool choosePrintFile(QPrinter& printer, QWidget* parent);

@@ -305,6 +305,7 @@ void CFixPtView::OnOpen(TableKind kind) {
   for (TableRow& row : file.rows) rows.push_back(std::move(row.cells));
   showTable(kind, rows.empty() ? -1 : static_cast<int>(rows.size()) - 1);
   platform::ui::ControlMap::setTextOf(controls_.find(controlsOf(kind).file), platform::text::shownFileName(fileNameOf(path)));
+  (ipt ? ipFile_ : mpFile_) = path;
   setChanged(kind, false);
   // One message for the whole file, however many lines it refused.
   if (!file.rejectedLines.empty())
@@ -314,7 +315,10 @@ void CFixPtView::OnOpen(TableKind kind) {
 void CFixPtView::OnSave(TableKind kind) {
   current_ = kind;
   const bool ipt = kind == TableKind::IntersectionPoints;
-  const std::string path = chooseFile(this, false, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter);
+  // Beside the table's own file, where it has one.
+  const std::string& own = ipt ? ipFile_ : mpFile_;
+  const std::string path = chooseFile(this, false, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter,
+                                      own.empty() ? std::filesystem::path() : std::filesystem::path(own).parent_path());
   if (path.empty()) return;
   const platform::fs::Result saved = saveTableFile(kind, path, rowsOf(kind));
   if (!saved) {
@@ -323,6 +327,7 @@ void CFixPtView::OnSave(TableKind kind) {
     return;
   }
   platform::ui::ControlMap::setTextOf(controls_.find(controlsOf(kind).file), platform::text::shownFileName(fileNameOf(path)));
+  (ipt ? ipFile_ : mpFile_) = path;
   setChanged(kind, false);
 }
 

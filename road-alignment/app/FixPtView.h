@@ -69,6 +69,9 @@ class CFixPtView : public TablesView {
   FittedColumns* mpColumns_ = nullptr;
   std::vector<RowCells> ip_;
   std::vector<RowCells> mp_;
+  // The file each table was read from or saved to last (its bytes); empty for none.
+  std::string ipFile_;
+  std::string mpFile_;
   bool ipChanged_ = false;
   bool mpChanged_ = false;
   TableKind current_ = TableKind::IntersectionPoints;

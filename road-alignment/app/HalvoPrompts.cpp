@@ -45,18 +45,18 @@ Answer halvoError(unsigned textId, const std::string& first, const std::string& 
   return platform::prompt::show(message);
 }
 
-std::string chooseFile(QWidget* parent, bool open, const QString& defaultExtension, unsigned filterId) {
-  // The folder of the file last opened or saved here: the document's, never the program's.
-  static std::filesystem::path lastFolder;
+std::string chooseFile(QWidget* parent, bool open, const QString& defaultExtension, unsigned filterId,
+                       const std::filesystem::path& documentFolder) {
   const QString initialName = defaultExtension.isEmpty() ? QString() : "*." + defaultExtension;
   CCustomFileDialog dialog(0, open, nullptr, defaultExtension, QString(),
                            CCustomFileDialog::OFN_HIDEREADONLY | CCustomFileDialog::OFN_OVERWRITEPROMPT |
                                (open ? CCustomFileDialog::OFN_FILEMUSTEXIST : 0u),
                            QString::fromStdString(text(filterId)), parent);
-  dialog.setFolder(platform::ui::startFolder(lastFolder));
+  // The document's folder, else the folder of the file last opened or saved here, never the
+  // program's.
+  dialog.setStartFolder("Halvo.Files", documentFolder);
   if (!initialName.isEmpty()) dialog.selectFile(initialName);
   if (dialog.DoModal() != platform::ui::IDOK) return {};
-  lastFolder = dialog.GetPath().parent_path();
   return dialog.GetPath().string();
 }
 

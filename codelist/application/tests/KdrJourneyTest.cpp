@@ -12,6 +12,7 @@
 #include "codelist/application/KdrIds.h"
 #include "codelist/application/KdrView.h"
 #include "codelist/library/dialogs/AttributeTexts.h"
+#include "codelist/library/model/CodelistFilePath.h"
 #include "codelist/library/dialogs/DialogTexts.h"
 #include "codelist/library/dialogs/DlgCode.h"
 #include "codelist/library/dialogs/DlgLayer.h"
@@ -57,6 +58,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -398,6 +401,61 @@ class KdrJourney : public kdrtest::StorageTest {
     ASSERT_EQ(dialogs.shown(), 1) << "the new window's code-list sheet";
   }
 
+  // 数据 > 导入… from the window from, nothing selected there, with choose answering the import
+  // dialog; the questions asked, answered in turn by answers.
+  std::vector<std::string> importThrough(QMdiSubWindow* from, std::function<void(QWidget&)> choose,
+                                         const std::vector<platform::prompt::Answer>& answers = {}) {
+    frame().MdiArea()->setActiveSubWindow(from);
+    selectDepth(0);
+    ModalScripts dialogs;
+    std::string shown;
+    dialogs.add([&shown, &choose](QWidget& window) {
+      shown = window.metaObject()->className();
+      choose(window);
+    });
+    const std::vector<std::string> asked =
+        testsupport::questionsAsked(answers, [this] { triggerDataMenu(kdrapp::ID_IMPORT); });
+    settle(200);
+    EXPECT_EQ(shown, "CDlgImportCodelist");
+    EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+    return asked;
+  }
+  std::vector<std::string> importFrom(QMdiSubWindow* from, const std::string& source,
+                                      const std::vector<platform::prompt::Answer>& answers = {}) {
+    return importThrough(
+        from, [source](QWidget& window) { testsupport::typeFileName(window, QString::fromStdString(source)); }, answers);
+  }
+  // The suite's sample interchange file copied to the test's own folder under name (an import
+  // leaves its error file beside its source); its path.
+  std::string sampleSource(const std::string& name) {
+    const std::string path = folder_.path() + "/" + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::copy_file(testsupport::testdataPath("codelist/sample-codelist.ivr"), path);
+    return path;
+  }
+  // The private file an import's window was loaded from; empty for any other window.
+  static std::string convertedFileOf(QMdiSubWindow* window) {
+    auto* child = dynamic_cast<platform::ui::ChildFrame*>(window);
+    auto* document = child != nullptr ? dynamic_cast<CKDRNeskDoc*>(child->GetActiveView()->GetDocument()) : nullptr;
+    return document != nullptr && !document->ImportedFile().empty() ? kdr::nativePathOf(document->ImportedFile()) : "";
+  }
+  // The sample's list in the active window, each layer with its code, named name.
+  void expectSampleList(const QString& name, const QString& trees = QStringLiteral("Trees")) {
+    const std::string shown = contents();
+    const std::string treesLayer = " layer " + trees.toStdString() + "\n  code BAUM 树\n";
+    for (const std::string& part : {std::string(" layer 道路\n  code ROAD 道路中线\n"), treesLayer})
+      EXPECT_NE(shown.find(part), std::string::npos) << part << " in\n" << shown;
+    QTreeWidgetItem* top = treeControl().topLevelItem(0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->text(0), name);
+    treeControl().expandItem(top);
+    settle();
+    std::vector<QString> layers;
+    for (int i = 0; i < top->childCount(); ++i) layers.push_back(top->child(i)->text(0));
+    // The codes of no layer stand in "Default".
+    EXPECT_EQ(layers, (std::vector<QString>{QStringLiteral("道路"), trees, QStringLiteral("Default")}));
+  }
+
   CKDRNeskApp app_;
 };
 
@@ -506,13 +564,12 @@ TEST_F(KdrJourney, BuildSaveCloseReopenSaveAsPrintAndPageSetupThroughTheMainWind
     EXPECT_NE(qobject_cast<QPrintDialog*>(&window), nullptr) << window.metaObject()->className();
     QMetaObject::invokeMethod(&window, "accept");
   });
-  // The PDF file, offered in the program's own dialog, taken as it stands.
-  dialogs.add([](QWidget& window) {
-    EXPECT_NE(qobject_cast<platform::ui::FileDialog*>(&window), nullptr) << window.metaObject()->className();
-    QMetaObject::invokeMethod(&window, "accept");
-  });
+  // The PDF file, named in the program's own dialog, which starts beside the list's file.
+  std::filesystem::path printStartedIn;
+  dialogs.add(testsupport::fileDialogStep(QString::fromStdString(pdf), &printStartedIn));
   trigger(ui::ID_FILE_PRINT);
   ASSERT_TRUE(std::filesystem::exists(pdf)) << "Print wrote the PDF";
+  EXPECT_EQ(printStartedIn, std::filesystem::path(copy).parent_path());
   const std::string printed = pdfText(pdf);
   for (const char* row : {"道路副本", "道路层", "1001", "中心线", "Lanes", "1 ... 30", "L2", "2001", "2002"})
     EXPECT_NE(printed.find(row), std::string::npos) << row << " in\n" << printed;
@@ -876,94 +933,286 @@ TEST_F(KdrJourney, OpeningAnOpenFileBringsItsWindowForward) {
 
 // The suite's sample interchange file, and the same under a Chinese name, imported through
 // 数据 > 导入… with nothing selected: the import dialog takes the typed path and the list
-// opens in a window of its own with the file's layers and codes. The converted file stays
-// while its window shows it and goes with the window.
+// opens in a window of its own with the file's layers and codes, titled with its source. The
+// converted file stays while its window shows it and goes with the window.
 TEST_F(KdrJourney, TheSampleInterchangeFileImportedFromTheDataMenuOpensWithItsLayersAndCodes) {
   ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
   QMdiSubWindow* first = frame().MDIGetActive();
   using platform::prompt::Answer;
-  const auto importFrom = [this, first](const std::string& source, const std::vector<Answer>& answers = {}) {
-    frame().MdiArea()->setActiveSubWindow(first);
-    selectDepth(0);
-    ModalScripts dialogs;
-    std::string shown;
-    dialogs.add([&shown, &source](QWidget& window) {
-      shown = window.metaObject()->className();
-      testsupport::typeFileName(window, QString::fromStdString(source));
-    });
-    const std::vector<std::string> asked =
-        testsupport::questionsAsked(answers, [this] { triggerDataMenu(kdrapp::ID_IMPORT); });
-    settle(200);
-    EXPECT_EQ(shown, "CDlgImportCodelist");
-    EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
-    return asked;
-  };
-  // Copies in the test's own folder: an import leaves its error file beside its source.
-  const std::string shipped = testsupport::testdataPath("codelist/sample-codelist.ivr");
-  const std::string sample = folder_.path() + "/sample-codelist.ivr";
-  const std::string chinese = folder_.path() + "/样本.ivr";
-  std::filesystem::copy_file(shipped, sample);
-  std::filesystem::copy_file(shipped, chinese);
-  // The list, each layer with its code, as the window's list holds them.
-  const auto expectSampleList = [this](const QString& name) {
-    const std::string shown = contents();
-    for (const char* part : {" layer 道路\n  code ROAD 道路中线\n", " layer Trees\n  code BAUM 树\n"})
-      EXPECT_NE(shown.find(part), std::string::npos) << part << " in\n" << shown;
-    QTreeWidgetItem* top = treeControl().topLevelItem(0);
-    ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->text(0), name);
-    treeControl().expandItem(top);
-    settle();
-    std::vector<QString> layers;
-    for (int i = 0; i < top->childCount(); ++i) layers.push_back(top->child(i)->text(0));
-    // The codes of no layer stand in "Default".
-    EXPECT_EQ(layers, (std::vector<QString>{QStringLiteral("道路"), QStringLiteral("Trees"), QStringLiteral("Default")}));
-  };
+  const std::string sample = sampleSource("sample-codelist.ivr");
+  const std::string chinese = sampleSource("样本.ivr");
   // The list takes the name of its file.
   struct Case {
     std::string source;
     QString list;
     const char* caption;
-  } cases[] = {{sample, QStringLiteral("sample-codelist"), "代码块 - sample-codelist.crf"},
-               {chinese, QStringLiteral("样本"), "代码块 - 样本.crf"}};
-  std::string converted;
+  } cases[] = {{sample, QStringLiteral("sample-codelist"), "代码块 - sample-codelist.ivr"},
+               {chinese, QStringLiteral("样本"), "代码块 - 样本.ivr"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
-    const std::vector<std::string> asked = importFrom(c.source);
+    const std::vector<std::string> asked = importFrom(first, c.source);
     EXPECT_TRUE(asked.empty()) << testing::PrintToString(asked);
     ASSERT_NE(frame().MDIGetActive(), first) << "the imported list opens in a window of its own";
     EXPECT_EQ(caption(), c.caption);
     expectSampleList(c.list);
-    converted = frame().MDIGetActive()->GetActiveView()->GetDocument()->GetPathName();
+    const std::string converted = convertedFileOf(frame().MDIGetActive());
     EXPECT_TRUE(std::filesystem::exists(converted)) << converted;
+    EXPECT_EQ(frame().MDIGetActive()->GetActiveView()->GetDocument()->GetPathName(), "") << "a new list";
   }
   ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 3);
 
-  // The sample imported again while its window shows it, and so holds its converted file: the
-  // import asks to reload the list. 否 brings that window to the front as it was; 是 closes
-  // it and the list imported anew opens in a window of its own.
-  auto* sampleWindow = dynamic_cast<platform::ui::ChildFrame*>(frame().MdiArea()->subWindowList().at(1));
-  ASSERT_NE(sampleWindow, nullptr);
-  const std::string sampleFile = sampleWindow->GetActiveView()->GetDocument()->GetPathName();
+  // The sample imported again while its window shows it unsaved: the import asks to reload
+  // the list, naming the sample. 否 brings that window to the front as it was; 是 closes it,
+  // its converted file with it, and the list imported anew opens in a window of its own.
+  auto* sampleWindow = frame().MdiArea()->subWindowList().at(1);
+  const std::string sampleConverted = convertedFileOf(sampleWindow);
   for (const Answer answer : {Answer::No, Answer::Yes}) {
     SCOPED_TRACE(answer == Answer::Yes ? "是" : "否");
-    const std::vector<std::string> asked = importFrom(sample, {answer});
-    EXPECT_EQ(asked, std::vector<std::string>{sampleFile + "\nT代码块已改变。\n您要重新加载它吗？"});
+    const std::vector<std::string> asked = importFrom(first, sample, {answer});
+    EXPECT_EQ(asked, std::vector<std::string>{sample + "\nT代码块已改变。\n您要重新加载它吗？"});
     EXPECT_EQ(frame().MdiArea()->subWindowList().size(), 3);
     EXPECT_EQ(frame().MDIGetActive() == sampleWindow, answer == Answer::No);
-    EXPECT_EQ(caption(), "代码块 - sample-codelist.crf");
+    EXPECT_EQ(caption(), "代码块 - sample-codelist.ivr");
     expectSampleList(QStringLiteral("sample-codelist"));
-    EXPECT_TRUE(std::filesystem::exists(sampleFile));
+    EXPECT_EQ(std::filesystem::exists(sampleConverted), answer == Answer::No);
   }
-  converted = frame().MDIGetActive()->GetActiveView()->GetDocument()->GetPathName();
-  EXPECT_EQ(converted, sampleFile);
+  const std::string converted = convertedFileOf(frame().MDIGetActive());
+  EXPECT_TRUE(std::filesystem::exists(converted)) << converted;
 
-  // The window of the last import, closed: its converted file goes with it.
+  // The window of the last import, closed unchanged (nothing to ask): its converted file goes
+  // with it.
   frame().MDIGetActive()->close();
   settle(200);
   EXPECT_EQ(frame().MdiArea()->subWindowList().size(), 2);
   EXPECT_FALSE(std::filesystem::exists(converted)) << "the converted file goes with its window";
   EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+}
+
+// An imported list is a new list: renamed in, closing it asks; Ctrl+S asks where it goes and
+// saves it there; closed, its converted file goes, and the saved list reopens with the rename.
+// The recent files name the saved file and never the private converted one.
+TEST_F(KdrJourney, AnImportedListChangedAsksBeforeClosingAndCtrlSSavesItWhereTheUserSays) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  QMdiSubWindow* first = frame().MDIGetActive();
+  const std::string sample = sampleSource("sample-codelist.ivr");
+  ASSERT_TRUE(importFrom(first, sample).empty());
+  QMdiSubWindow* imported = frame().MDIGetActive();
+  ASSERT_NE(imported, first);
+  const std::string converted = convertedFileOf(imported);
+  ASSERT_TRUE(std::filesystem::exists(converted));
+
+  ModalScripts dialogs;
+  select({QStringLiteral("sample-codelist"), QStringLiteral("Trees")});
+  dialogs.add(nameDialog(CDlgLayer::IDC_LAYER_NAME, QStringLiteral("Forest")));
+  triggerDataMenu(kdrapp::ID_LAYER_PROPERTIES);
+  expectSampleList(QStringLiteral("sample-codelist"), QStringLiteral("Forest"));
+
+  // Closing the changed list asks; 取消 keeps the window.
+  select({QStringLiteral("sample-codelist")});
+  std::vector<std::string> asked =
+      testsupport::questionsAsked({platform::prompt::Answer::Cancel}, [this] { trigger(ui::ID_FILE_CLOSE); });
+  settle(100);
+  EXPECT_EQ(asked.size(), 1u) << testing::PrintToString(asked);
+  ASSERT_EQ(frame().MDIGetActive(), imported) << "取消 keeps the window";
+
+  // Ctrl+S asks where the list goes: the file dialog, the list's file named there.
+  const std::string saved = nativeFile("森林.crf");
+  select({QStringLiteral("sample-codelist")});
+  const int shownBefore = dialogs.shown();
+  dialogs.add(saveFile(saved));
+  prompt_.clear();
+  shortcut(Qt::Key_S);
+  EXPECT_EQ(dialogs.shown(), shownBefore + 1) << "Ctrl+S asked where";
+  ASSERT_TRUE(std::filesystem::exists(saved)) << shownTexts();
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  EXPECT_EQ(layersIn("森林.crf"), "道路;Forest;Default;");
+  EXPECT_EQ(caption(), "代码块 - 森林.crf");
+  EXPECT_FALSE(manager().IsOneCodelistSaveable());
+
+  // Closed with nothing left to save: no question, and the converted file goes.
+  asked = testsupport::questionsAsked({}, [this] { trigger(ui::ID_FILE_CLOSE); });
+  settle(200);
+  EXPECT_TRUE(asked.empty()) << testing::PrintToString(asked);
+  EXPECT_EQ(frame().MDIGetActive(), first);
+  EXPECT_FALSE(std::filesystem::exists(converted)) << "the converted file goes with its window";
+
+  // Reopened: the saved list with its rename.
+  dialogs.add(saveFile(saved));
+  trigger(ui::ID_FILE_OPEN);
+  settle(700);
+  ASSERT_NE(frame().MDIGetActive(), first) << "the saved list opens in a window of its own";
+  expectSampleList(QStringLiteral("森林"), QStringLiteral("Forest"));
+  const std::vector<std::string> recent = app_.RecentFiles().Files();
+  EXPECT_NE(std::find(recent.begin(), recent.end(), saved), recent.end()) << testing::PrintToString(recent);
+  for (const std::string& file : recent)
+    EXPECT_EQ(file.find(std::filesystem::path(converted).parent_path().parent_path().string() + "/kdr-import"),
+              std::string::npos)
+        << "a private file among the recent files: " << file;
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+// Two sources of one name in two folders (a/sample-codelist.ivr, b/sample-codelist.ivr, with
+// other layers): each import opens its own list on a converted file of its own, nothing is
+// asked, and closing one window leaves the other's list and file.
+TEST_F(KdrJourney, TwoSourcesOfOneNameImportIntoTwoListsEachOnItsOwnFile) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  QMdiSubWindow* first = frame().MDIGetActive();
+  const std::string a = sampleSource("a/sample-codelist.ivr");
+  const std::string b = sampleSource("b/sample-codelist.ivr");
+  {
+    std::string text = kdrtest::readBytes(b);
+    for (std::size_t at = text.find("Trees"); at != std::string::npos; at = text.find("Trees", at)) text.replace(at, 5, "Woods");
+    std::ofstream(b, std::ios::binary | std::ios::trunc) << text;
+  }
+  ASSERT_TRUE(importFrom(first, a).empty());
+  QMdiSubWindow* fromA = frame().MDIGetActive();
+  ASSERT_TRUE(importFrom(first, b).empty()) << "another file of the same name asks nothing";
+  QMdiSubWindow* fromB = frame().MDIGetActive();
+  ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 3);
+  ASSERT_NE(fromA, fromB);
+  EXPECT_NE(convertedFileOf(fromA), convertedFileOf(fromB));
+  expectSampleList(QStringLiteral("sample-codelist"), QStringLiteral("Woods"));
+  frame().MdiArea()->setActiveSubWindow(fromA);
+  settle();
+  expectSampleList(QStringLiteral("sample-codelist"), QStringLiteral("Trees"));
+  const std::string fileOfB = convertedFileOf(fromB);
+  fromA->close();
+  settle(200);
+  EXPECT_TRUE(std::filesystem::exists(fileOfB)) << "b's list keeps its file";
+  frame().MdiArea()->setActiveSubWindow(fromB);
+  settle();
+  expectSampleList(QStringLiteral("sample-codelist"), QStringLiteral("Woods"));
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+}
+
+// A source named in GBK bytes, or lying in a folder named so (as a Chinese Windows machine
+// leaves them), chosen by the names the import dialog shows, is converted and opens with the
+// name as it reads; a source whose name GBK cannot hold cannot name a list: refused, saying
+// why in the program's language, and no window opens.
+TEST_F(KdrJourney, AGbkNamedSourceOrOneInAGbkFolderIsImportedAndAnUnnamableOneRefused) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  QMdiSubWindow* first = frame().MDIGetActive();
+  struct Case {
+    const char* what;
+    std::string source;  // in the test's folder, as the disk holds it
+    QStringList walk;    // the folder, then the names as the dialog shows them
+    QString list;        // empty: refused
+    const char* caption;
+  } cases[] = {
+      {"a name in GBK bytes", "\xD1\xF9\xB1\xBE.ivr", {QStringLiteral("样本.ivr")}, QStringLiteral("样本"),
+       "代码块 - 样本.ivr"},
+      {"in a folder named in GBK bytes", "\xCA\xFD\xBE\xDD/sample-codelist.ivr",
+       {QStringLiteral("数据"), QStringLiteral("sample-codelist.ivr")}, QStringLiteral("sample-codelist"),
+       "代码块 - sample-codelist.ivr"},
+      // Pasted whole: a key gives no character outside the basic plane.
+      {"a name GBK cannot hold", "a\xF0\x9F\x93\x8D.ivr", {}, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source = sampleSource(c.source);
+    QStringList walk = c.walk;
+    if (walk.isEmpty())
+      walk << QString::fromStdString(source);
+    else
+      walk.prepend(QString::fromStdString(folder_.path()));
+    const std::vector<std::string> said = importThrough(first, testsupport::fileDialogWalk(walk));
+    if (c.list.isEmpty()) {
+      EXPECT_EQ(frame().MDIGetActive(), first) << "no window opens";
+      ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
+      EXPECT_NE(said[0].find("a\xF0\x9F\x93\x8D.ivr"), std::string::npos) << said[0];
+      EXPECT_NE(said[0].find("GBK 文本"), std::string::npos) << said[0];
+      continue;
+    }
+    EXPECT_TRUE(said.empty()) << testing::PrintToString(said);
+    ASSERT_NE(frame().MDIGetActive(), first) << "the imported list opens in a window of its own";
+    EXPECT_EQ(caption(), c.caption);
+    expectSampleList(c.list);
+  }
+}
+
+// Where each file dialog of the program starts, opened twice with a folder changed between:
+// the first opening walks to another folder ("其他") and chooses a file there; the second
+// starts in the document's folder where the dialog has a document (the list's own file, or
+// for Save As a stored list after a new one was saved elsewhere), else where the first chose.
+TEST_F(KdrJourney, EveryFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfItsKindChose) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  QMdiSubWindow* list = frame().MDIGetActive();
+  const std::filesystem::path own = std::filesystem::path(nativeFile("道路.crf")).parent_path();
+  const std::filesystem::path other = folder_.path() + "/其他";
+  std::filesystem::create_directories(other);
+  sampleSource("其他/sample-codelist.ivr");
+  using Script = std::function<void(QWidget&)>;
+  const auto onList = [this, list] {
+    frame().MdiArea()->setActiveSubWindow(list);
+    select({QStringLiteral("道路")});
+  };
+  const auto printTo = [this, onList](Script script) {
+    onList();
+    ModalScripts dialogs;
+    dialogs.add([](QWidget& window) {
+      platform::ui::applicationPrinter().setOutputFormat(QPrinter::PdfFormat);
+      testsupport::printToAFile(window);
+    });
+    dialogs.add(std::move(script));
+    trigger(ui::ID_FILE_PRINT);
+    EXPECT_EQ(dialogs.unexpected(), 0);
+  };
+  struct Row {
+    const char* dialog;
+    std::function<void(Script)> first;   // opens the dialog the first time, script answering it
+    std::function<void(Script)> second;  // and the second
+    QString chosen;                      // the file chosen in 其他 the first time
+    bool hasDocument;                    // the second opening starts in the list's folder
+  } rows[] = {
+      {"数据 > 导入…",
+       [&](Script script) { importThrough(list, std::move(script)); },
+       [&](Script script) { importThrough(list, std::move(script)); }, QStringLiteral("sample-codelist.ivr"), false},
+      {"(O)Output to Ivra…",
+       [&](Script script) {
+         onList();
+         ModalScripts dialogs;
+         dialogs.add(std::move(script));
+         chooseFromTreeMenu({QStringLiteral("道路")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
+       },
+       [&](Script script) {
+         onList();
+         ModalScripts dialogs;
+         dialogs.add(std::move(script));
+         chooseFromTreeMenu({QStringLiteral("道路")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
+       },
+       QStringLiteral("道路.ivr"), true},
+      {"Print to a file", printTo, printTo, QStringLiteral("道路.pdf"), true},
+      {"Save As",
+       // A new list saved in 其他 first; then the stored list's Save As.
+       [&](Script script) {
+         ModalScripts dialogs;
+         dialogs.add(codelistSheet(QStringLiteral("新表"), QStringLiteral("测量员")));
+         app_.DocTemplates().front()->OpenDocumentFile("");
+         settle(200);
+         select({QStringLiteral("新表")});
+         dialogs.add(std::move(script));
+         trigger(ui::ID_FILE_SAVE_AS);
+       },
+       [&](Script script) {
+         onList();
+         ModalScripts dialogs;
+         dialogs.add(std::move(script));
+         trigger(ui::ID_FILE_SAVE_AS);
+       },
+       QStringLiteral("新表.crf"), true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dialog);
+    std::filesystem::path first, second;
+    row.first(testsupport::fileDialogWalk({QString::fromStdString(other.string()), row.chosen}, &first));
+    settle(100);
+    EXPECT_TRUE(std::filesystem::exists(other / row.chosen.toStdString())) << "chosen in 其他";
+    row.second(testsupport::fileDialogStep(QString(), &second));
+    settle(100);
+    EXPECT_NE(first, other);
+    EXPECT_EQ(second, row.hasDocument ? own : other);
+  }
+  platform::ui::applicationPrinter().setOutputFileName(QString());
 }
 
 // The 窗口 menu lists the open code-list windows by caption, numbered, the active one checked;

@@ -1,7 +1,7 @@
 // A code-list window of the program: each code-list command reaches the handler of the
 // active pane, the tree's or the list view's whose class the command names (a pane of
-// another class takes nothing); closing the window closes its document; importing a file
-// that is open asks whether to reload it.
+// another class takes nothing); closing the window closes its document; an import opens as
+// a new list, and importing its source again asks whether to reload it.
 #include "StorageFixture.h"
 #include "TreePath.h"
 
@@ -10,11 +10,13 @@
 #include "codelist/application/KdrFrames.h"
 #include "codelist/application/KdrIds.h"
 #include "codelist/application/KdrView.h"
+#include "codelist/library/dialogs/DlgImportCodelist.h"
 #include "codelist/library/views/KDRFormView.h"
 #include "codelist/library/views/KDRTreeView.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Printing.h"
+#include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 
 #include <QApplication>
@@ -27,6 +29,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace {
 
@@ -171,48 +175,87 @@ TEST_F(KdrRoutingTest, ClosingTheWindowClosesItsDocument) {
   EXPECT_FALSE(app_.MainFrame()->IsDocumentOpen(nativeFile("Roads.crf")));
 }
 
-// An import of a file a window shows asks to reload it first; 是 closes that window without
-// the save question, 否 keeps it (the import then stops).
-TEST_F(KdrRoutingTest, ImportingAnOpenFileAsksToReloadItAndYesClosesItsWindowWithoutTheSaveQuestion) {
-  const std::string path = nativeFile("Roads.crf");
-  struct Case {
-    platform::prompt::Answer answer;
-    bool closed;
-  } cases[] = {{platform::prompt::Answer::No, false}, {platform::prompt::Answer::Yes, true}};
+// An import of a source whose earlier import a window still shows unsaved asks to reload
+// it; the same source is the same file (device and inode, a hard link to it too), not a file
+// of the same name elsewhere. 否 brings that window forward, 是 closes it without the save
+// question although its list changed.
+TEST_F(KdrRoutingTest, ImportingTheSameSourceAgainAsksToReloadAndYesClosesItsWindowWithoutTheSaveQuestion) {
   open();
+  saveRivers();
+  const std::string source = folder_.path() + "/甲/河流.ivr";
+  const std::string link = folder_.path() + "/别名.ivr";
+  const std::string namesake = folder_.path() + "/乙/河流.ivr";
+  for (const std::string& file : {source, namesake}) {
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << "an interchange file";
+  }
+  std::filesystem::create_hard_link(source, link);
+  platform::ui::Document* imported = app_.MainFrame()->OpenImportedList(fileText("Rivers.crf"), source, nullptr);
+  ASSERT_NE(imported, nullptr);
+  QApplication::processEvents();
   auto& documents = app_.DocTemplates().front()->Documents();
-  // The window's code list has changed: closing it by hand would ask to save.
-  view_->GetCLObjectManager().UpdateCurrentCodelistAuthor("Surveyor");
-  ASSERT_TRUE(view_->GetCLObjectManager().IsOneCodelistSaveable());
+  ASSERT_EQ(documents.size(), 2u);
+  auto* importView = dynamic_cast<CKDRNeskView*>(dynamic_cast<CKDRNeskDoc*>(imported)->ExplorerView());
+  ASSERT_NE(importView, nullptr);
+  // The imported list has changed: closing its window by hand would ask to save.
+  importView->GetCLObjectManager().UpdateCurrentCodelistAuthor("Surveyor");
+  ASSERT_TRUE(importView->GetCLObjectManager().IsOneCodelistSaveable());
+  struct Case {
+    const char* what;
+    std::string file;
+    std::optional<platform::prompt::Answer> answer;  // none: nothing is asked
+    bool closed;
+  } cases[] = {{"a file of the same name elsewhere", namesake, std::nullopt, false},
+               {"the same file through a hard link, 否", link, platform::prompt::Answer::No, false},
+               {"the same file, 是", source, platform::prompt::Answer::Yes, true}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     prompt_.clear();
-    prompt_.queue(c.answer);
-    EXPECT_EQ(app_.MainFrame()->CloseToReimport(path), c.closed);
+    if (c.answer) prompt_.queue(*c.answer);
+    app_.MainFrame()->MdiArea()->setActiveSubWindow(child_);
+    EXPECT_EQ(app_.MainFrame()->CloseToReimport(c.file), c.answer != platform::prompt::Answer::No);
     QApplication::processEvents();
-    ASSERT_EQ(prompt_.shown().size(), 1u) << "only the reload question";
-    EXPECT_EQ(prompt_.shown()[0].text, path + "\nT代码块已改变。\n您要重新加载它吗？");
-    EXPECT_EQ(documents.empty(), c.closed);
-    EXPECT_EQ(app_.MainFrame()->IsDocumentOpen(path), !c.closed);
+    if (!c.answer) {
+      EXPECT_TRUE(prompt_.shown().empty());
+    } else {
+      ASSERT_EQ(prompt_.shown().size(), 1u) << "only the reload question";
+      EXPECT_EQ(prompt_.shown()[0].text, c.file + "\nT代码块已改变。\n您要重新加载它吗？");
+    }
+    EXPECT_EQ(documents.size(), c.closed ? 1u : 2u);
+    if (c.answer == platform::prompt::Answer::No)
+      EXPECT_NE(app_.MainFrame()->MDIGetActive(), child_) << "its window comes forward";
   }
 }
 
-TEST_F(KdrRoutingTest, AnImportedFileOpensWithoutAQuestionAndLeavesTheRecentFiles) {
+// An import opens as a new list in a window of its own, titled with its source's name, with
+// no question; it shows no file, so the recent files gain nothing, and the private file it
+// was loaded from is named nowhere.
+TEST_F(KdrRoutingTest, AnImportOpensAsANewListTitledWithItsSourceAndNamesNoFile) {
   open();
   saveRivers();
   prompt_.clear();
-  app_.RecentFiles().Add(nativeFile("Rivers.crf"));
-  app_.MainFrame()->OpenImported(nativeFile("Rivers.crf"));
+  const std::vector<std::string> recentBefore = app_.RecentFiles().Files();
+  platform::ui::Document* imported =
+      app_.MainFrame()->OpenImportedList(fileText("Rivers.crf"), folder_.path() + "/河流.ivr", nullptr);
+  ASSERT_NE(imported, nullptr);
   QApplication::processEvents();
   EXPECT_TRUE(prompt_.shown().empty());
   EXPECT_EQ(app_.DocTemplates().front()->Documents().size(), 2u);
-  const auto recent = app_.RecentFiles().Files();
-  EXPECT_EQ(std::count(recent.begin(), recent.end(), nativeFile("Rivers.crf")), 0) << "the imported file leaves the recent files";
+  EXPECT_EQ(imported->GetPathName(), "");
+  EXPECT_EQ(imported->GetTitle(), QStringLiteral("河流.ivr"));
+  EXPECT_EQ(app_.MainFrame()->MDIGetActive()->windowTitle(), QStringLiteral("代码块 - 河流.ivr"));
+  EXPECT_FALSE(app_.MainFrame()->IsDocumentOpen(nativeFile("Rivers.crf")));
+  EXPECT_EQ(app_.RecentFiles().Files(), recentBefore);
+  auto* view = dynamic_cast<CKDRNeskView*>(dynamic_cast<CKDRNeskDoc*>(imported)->ExplorerView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->GetCLObjectManager().IsCurrentCodelistNew()) << "saving asks where it goes";
+  EXPECT_FALSE(view->GetCLObjectManager().IsOneCodelistSaveable()) << "unchanged, it loses nothing";
 }
 
 TEST_F(KdrRoutingTest, EachWindowsCaptionNamesItsCodeListDocumentWhateverHasTheFocus) {
   open();
   saveRivers();
-  app_.MainFrame()->OpenImported(nativeFile("Rivers.crf"));
+  app_.MainFrame()->OpenCodelistFile(nativeFile("Rivers.crf"));
   QApplication::processEvents();
   auto* second = dynamic_cast<CChildFrame*>(app_.MainFrame()->MDIGetActive());
   ASSERT_NE(second, nullptr);
@@ -251,8 +294,8 @@ TEST_F(KdrRoutingTest, PrintAndPageSetupGoToTheFocusedPane) {
     testsupport::ModalScripts dialogs;
     std::string pageSetup;
     dialogs.add([](QWidget& window) { QMetaObject::invokeMethod(&window, "accept"); });
-    // The PDF file, offered in the program's own dialog, taken as it stands.
-    dialogs.add([](QWidget& window) { QMetaObject::invokeMethod(&window, "accept"); });
+    // The PDF file, named in the program's own dialog.
+    dialogs.add(testsupport::fileDialogStep(QString::fromStdString(pdf)));
     dialogs.add([&](QWidget& window) {
       pageSetup = window.metaObject()->className();
       QMetaObject::invokeMethod(&window, "reject");

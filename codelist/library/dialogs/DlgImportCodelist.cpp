@@ -7,11 +7,18 @@
 #include "codelist/library/model/LibraryResources.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/TempFolder.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/prompt/Reasons.h"
+#include "platform/strings/StringTable.h"
+#include "platform/text/Codepage.h"
+#include "platform/text/GbkPath.h"
+#include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
 
-#include <QFileInfo>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <system_error>
 
 namespace {
@@ -22,6 +29,7 @@ constexpr unsigned IDS_IVRA_FILTER_ANY = 61283;
 constexpr unsigned IDS_CDE_FILTER = 61447;
 constexpr unsigned IDS_IVRA_FILTER = 61448;
 constexpr unsigned IDS_COVER_FILE = 61464;
+constexpr unsigned IDS_CANNOT_CONVERT = 61307;
 const char* const kDefaultTitle = "Import Codelist ";
 const char* const kBuiltInFilter = "Ivra files *.ivr|*.ivr|Vint600/800 series codelists *.cde|*.cde||";
 
@@ -37,36 +45,67 @@ CDlgImportCodelist::CDlgImportCodelist(int kind, const std::string&, QWidget* pa
   const unsigned filterId = kind == 1 ? IDS_IVRA_FILTER : kind == 2 ? IDS_CDE_FILTER : IDS_IVRA_FILTER_ANY;
   const QString filter = kdr::libraryText(filterId);
   m_ofn.lpstrFilter = filter.isEmpty() ? QString::fromLatin1(kBuiltInFilter) : filter;
+  // An import opens a new list: it starts where the last import chose its file.
+  setStartFolder("Kdr.Import");
 }
 
 CDlgImportCodelist::~CDlgImportCodelist() { DeleteImportedFile(); }
 
 int CDlgImportCodelist::OnFileNameOK() {
   if (const int refused = CCustomFileDialog::OnFileNameOK()) return refused;
-  // The program's private temporary folder: no other user can place or read a file there.
-  // Its text leads back to it, a folder named in GBK bytes (under such a TMPDIR) by those bytes.
-  const platform::fs::AnsiText folder = platform::fs::ansiFromNative(platform::fs::processTempFolder());
-  targetFolder_ = folder.text ? *folder.text + "/" : std::string();
-  if (!folder.text)
-    platform::ui::AfxMessageBox(folder.refusal, platform::ui::MB_OK | platform::ui::MB_ICONSTOP,
-                                kdr::libraryText(IDS_KDR).toStdString());
+  // A private folder of this import's own: no other user can place or read a file there, and
+  // no other import (another source of the same name) writes into it. Its text leads back to
+  // it, a folder named in GBK bytes (under such a TMPDIR) by those bytes.
+  targetFolder_.clear();
+  privateFolder_.reset();
+  try {
+    privateFolder_ = std::make_unique<platform::fs::TempFolder>("kdr-import");
+  } catch (const std::runtime_error& failure) {
+    ReportRefusal(failure.what());
+    return 0;
+  }
+  const platform::fs::AnsiText folder = platform::fs::ansiFromNative(privateFolder_->path());
+  if (folder.text)
+    targetFolder_ = *folder.text + "/";
+  else
+    ReportRefusal(folder.refusal);
   return 0;
+}
+
+std::optional<std::string> CDlgImportCodelist::ImportedTitle() const {
+  return platform::text::gbkFromDiskName(GetPath().stem().string());
 }
 
 std::string CDlgImportCodelist::GetImportedPath() const {
   if (targetFolder_.empty()) return {};
-  const auto title = platform::text::toGbkStrict(QFileInfo(GetPathName()).completeBaseName());
+  const std::optional<std::string> title = ImportedTitle();
   if (!title) return {};
   return targetFolder_ + *title + ".crf";
 }
 
+void CDlgImportCodelist::ReportRefusal(const std::string& reason) const {
+  // The conversion's message, in the program's text rather than the library's code page: the
+  // source as the user reads it, also a name GBK cannot hold; the private file is never
+  // named, only the list's.
+  const std::string source = platform::text::shownName(GetPath().string());
+  const std::string list = platform::text::shownName(GetPath().stem().string()) + ".crf";
+  platform::prompt::Message message;
+  message.text = platform::strings::insertArgs(kdr::libraryText(IDS_CANNOT_CONVERT).toStdString(), {source, list}) +
+                 "\n" + platform::prompt::shownReason(reason);
+  message.caption = kdr::libraryText(IDS_KDR).toStdString();
+  message.icon = platform::prompt::Icon::Error;
+  message.buttons = platform::prompt::Buttons::Ok;
+  platform::prompt::show(message);
+}
+
 void CDlgImportCodelist::ImportSelectedFile() {
-  const std::string target = GetImportedPath();
-  const auto source = platform::text::toGbkStrict(GetPathName());
-  if (target.empty() || !source) {
+  if (targetFolder_.empty()) return;
+  if (!ImportedTitle()) {
     targetFolder_.clear();
+    ReportRefusal("cannot name " + GetPath().filename().string() + " as GBK text: a part of it is no GBK text");
     return;
   }
+  const std::string target = GetImportedPath();
   std::error_code error;
   if (std::filesystem::exists(nativeOf(target), error)) {
     QString text = kdr::libraryText(IDS_COVER_FILE);
@@ -77,14 +116,16 @@ void CDlgImportCodelist::ImportSelectedFile() {
       return;
     }
   }
-  // The converter works on native paths; its message names the files as the user knows them.
-  const std::string nativeSource = platform::text::toFileName(GetPathName());
+  // The converter reads the source by its bytes (a name or folder in GBK bytes too); its
+  // message names the source as the user reads it and the list it would have made.
+  const std::string source = platform::text::utf8ToGbk(platform::text::shownName(GetPath().string()));
+  const std::string list = *ImportedTitle() + ".crf";
   try {
-    CCLConverter().Convert(nativeSource, nativeOf(target).string());
+    CCLConverter().Convert(GetPath().string(), nativeOf(target).string());
   } catch (const CCLConverterException& failure) {
     targetFolder_.clear();
     const bool listed = failure.GetID() == 4;
-    CCLConverterException(static_cast<unsigned>(failure.GetID()), *source, target, listed ? *source + ".ERR" : "",
+    CCLConverterException(static_cast<unsigned>(failure.GetID()), source, list, listed ? source + ".ERR" : "",
                           failure.GetReason())
         .ReportError();
     return;
@@ -93,15 +134,16 @@ void CDlgImportCodelist::ImportSelectedFile() {
   // as a missing database file when the caller loads it.
   if (!std::filesystem::exists(nativeOf(target), error)) {
     targetFolder_.clear();
-    CCLConverterException(0, *source, target, {}).ReportError();
+    CCLConverterException(0, source, list, {}).ReportError();
   }
 }
 
 bool CDlgImportCodelist::DeleteImportedFile() {
   const std::string path = GetImportedPath();
-  if (path.empty()) return false;
   std::error_code error;
-  return std::filesystem::remove(nativeOf(path), error);
+  const bool deleted = !path.empty() && std::filesystem::remove(nativeOf(path), error);
+  privateFolder_.reset();
+  return deleted;
 }
 
 CDlgImportCodelistWrapper::CDlgImportCodelistWrapper(QWidget* parent) {

@@ -1,13 +1,22 @@
 #pragma once
 // CDlgImportCodelist: the open-file dialog that imports an interchange file (or an older
-// .cde code list) into a code-list database file in the program's private temporary
-// folder, which the caller then loads. The dialog owns that file and deletes it when it
-// goes. CDlgImportCodelistWrapper owns one such dialog for host programs.
+// .cde code list) into a code-list database file of its own, in a private folder the dialog
+// makes for that import (so two sources of one name never share a file), which the caller
+// then loads. The dialog owns that file and its folder and deletes them when it goes. The
+// source is read by the bytes of the name chosen (a name or folder in GBK bytes too); a
+// source whose name cannot name a code list (no GBK text) is refused with its reason.
+// CDlgImportCodelistWrapper owns one such dialog for host programs.
 
 #include "maker/uxk002/CustomFileDialog.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+
+namespace platform::fs {
+class TempFolder;
+}
 
 class CDlgImportCodelist : public CCustomFileDialog {
   Q_OBJECT
@@ -18,17 +27,26 @@ class CDlgImportCodelist : public CCustomFileDialog {
   ~CDlgImportCodelist() override;
 
   // Converts the chosen file into GetImportedPath(); asks before replacing a file there.
-  // A refused replacement or a failed conversion (shown) leaves GetImportedPath() empty.
+  // A refused replacement, a name that cannot name a code list or a failed conversion (each
+  // shown) leaves GetImportedPath() empty.
   virtual void ImportSelectedFile();
   // The database file of the import (engine text); empty when nothing was imported.
   virtual std::string GetImportedPath() const;
   virtual bool DeleteImportedFile();
+  // The file chosen to import, by its bytes.
+  std::filesystem::path GetSourcePath() const { return GetPath(); }
 
  protected:
   int OnFileNameOK() override;
   bool OnInitCustomFileDialog() { return CCustomFileDialog::OnInitDialog(); }
 
  private:
+  // The engine text of the name the code list takes from its source; none when the
+  // source's name is no GBK text.
+  std::optional<std::string> ImportedTitle() const;
+  void ReportRefusal(const std::string& reason) const;
+
+  std::unique_ptr<platform::fs::TempFolder> privateFolder_;
   std::string targetFolder_;
   int kind_;
 };

@@ -94,8 +94,11 @@ int CCLException::ReportError() const {
   return static_cast<int>(platform::prompt::show(message));
 }
 
-CCLObjectException::CCLObjectException(unsigned objectKind, unsigned errorId, const std::string& name)
-    : CCLException(static_cast<int>(errorId), composeObjectMessage(objectKind, errorId, name)) {}
+CCLObjectException::CCLObjectException(unsigned objectKind, unsigned errorId, const std::string& name,
+                                       const std::string& reason)
+    : CCLException(static_cast<int>(errorId), composeObjectMessage(objectKind, errorId, name)), reason_(reason) {
+  if (!reason.empty()) text_ += "\n" + platform::text::utf8ToGbk(platform::prompt::shownReason(reason));
+}
 
 CCLConverterException::CCLConverterException(unsigned errorId, const std::string& source,
                                              const std::string& target, const std::string& file,

@@ -27,11 +27,17 @@ class CCLException {
 };
 
 // Errors on code lists, layers, codes and attributes: kind 1 code list, 2 layer, 3 code,
-// 4 attribute, 5 info; error ids 100 to 320.
+// 4 attribute, 5 info; error ids 100 to 320. reason: why the file system refused (a full
+// disk, a file another program holds), shown on a line of its own after the library's text,
+// in the program's language.
 class CCLObjectException : public CCLException {
  public:
   CCLObjectException() = default;
-  CCLObjectException(unsigned objectKind, unsigned errorId, const std::string& name);
+  CCLObjectException(unsigned objectKind, unsigned errorId, const std::string& name, const std::string& reason = {});
+  const std::string& GetReason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
 // A failed conversion of source into target; file: the error file that lists what was
@@ -56,15 +62,19 @@ class CCLTemplateException : public CCLException {
                        const std::string& d);
 };
 
+// A failure of the code-list database manager; reason: the file system's, where it had one
+// (platform/fs's refusal, the system's error text), in English.
 class CCLDBException : public CCLException {
  public:
   CCLDBException() = default;
-  CCLDBException(int id, const std::string& text, std::string extra1, std::string extra2)
-      : CCLException(id, text), extra1_(std::move(extra1)), extra2_(std::move(extra2)) {}
+  CCLDBException(int id, const std::string& text, std::string extra1, std::string extra2, std::string reason = {})
+      : CCLException(id, text), extra1_(std::move(extra1)), extra2_(std::move(extra2)), reason_(std::move(reason)) {}
   virtual const std::string& GetExtra1() const { return extra1_; }
   virtual const std::string& GetExtra2() const { return extra2_; }
+  const std::string& GetReason() const { return reason_; }
 
  private:
   std::string extra1_;
   std::string extra2_;
+  std::string reason_;
 };

@@ -75,6 +75,7 @@ class CCLObjectManager {
   virtual void SetSpreadFlag(SpreadFlags flag);
   virtual void DisableCLObjectSaved() { clObjectSaved_ = 0; }
   virtual bool IsCLObjectSaved() { return clObjectSaved_ != 0; }
+  // Whether a list is new or changed; an import nobody changed is neither.
   virtual bool IsOneCodelistSaveable();
   virtual void RestoreCurrentCLObject();
   virtual void SaveCurrentCLObject();
@@ -101,6 +102,8 @@ class CCLObjectManager {
   virtual void InsertCodelist(std::string name, std::string before);
   virtual bool IsCodelistAvailable(std::string name);
   virtual bool IsCurrentCodelistNew();
+  // The current list is an import nobody changed since (CCodelist::IsUnchangedCopy).
+  bool IsCurrentCodelistUnchangedCopy() const;
   virtual bool IsCurrentCodelistChanged();
   virtual void MoveCodelistItem(std::string from, std::string to);
   virtual void SetCurrentCodelist(std::string name);
@@ -171,7 +174,8 @@ class CCLObjectManager {
   virtual void LoadAllCodelist(bool withContents);
   virtual bool LoadSelectedCodelist(std::string path);
   // Loads the code list of a file that is not its home (an import's temporary database) as
-  // a new code list without folder: saving asks where it goes, closing asks to save.
+  // a new code list without folder: saving asks where it goes, closing asks to save once it
+  // was changed (an unchanged copy loses nothing: CCodelist::IsUnchangedCopy).
   virtual bool LoadSelectedCodelistAsNew(std::string path);
   virtual void LoadCodelistFromDB(std::string& name, CCodelist& codelist, bool withContents);
   virtual std::string LoadCodelistNameInFile(const std::string& path, CCodelist* codelist);
@@ -238,7 +242,8 @@ class CCLObjectManager {
   void AddAttribute(const std::string& name, CCodelist* codelist, CCode* code);
   void AddAttributeAutomatically(CCode* code, StringArray* added);
 
-  [[noreturn]] void ThrowCLObjectException(unsigned kind, unsigned id, const std::string& name) const;
+  [[noreturn]] void ThrowCLObjectException(unsigned kind, unsigned id, const std::string& name,
+                                           const std::string& reason = {}) const;
   void TreatException(const std::bad_alloc& error);
   void TreatException(const CCLDBException& error);
   void TreatException(const orvik::CDatabaseTaskException& error);

@@ -177,8 +177,12 @@ bool CCLObjectManager::IsCurrentCodelistNameChanged() const {
 
 bool CCLObjectManager::IsOneCodelistSaveable() {
   for (CCodelist* codelist : codelists_.Items())
-    if (codelist->GetStateValue() != CCode::Stored) return true;
+    if (codelist->GetStateValue() != CCode::Stored && !codelist->IsUnchangedCopy()) return true;
   return false;
+}
+
+bool CCLObjectManager::IsCurrentCodelistUnchangedCopy() const {
+  return IsValid(currentCodelist_) && currentCodelist_->IsUnchangedCopy();
 }
 
 unsigned CCLObjectManager::GetCountOfLayer() const {

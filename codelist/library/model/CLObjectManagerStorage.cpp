@@ -309,6 +309,7 @@ bool CCLObjectManager::LoadSelectedCodelistAsNew(std::string path) {
   CCodelist* loaded = codelists_.Get(before);
   loaded->SetState(CCode::New);
   loaded->SetLocation({});
+  loaded->SetUnchangedCopy(true);
   return true;
 }
 
@@ -394,7 +395,7 @@ void CCLObjectManager::SaveCodelist(CCodelist& codelist, const std::string& targ
   } catch (const CCLDBException& error) {
     TreatException(error);
     EndConnection();
-    if (isUnwritable(error)) ThrowCLObjectException(0, 320, target);
+    if (isUnwritable(error)) ThrowCLObjectException(0, 320, target, error.GetReason());
     ThrowCLObjectException(kCodelistKind, 180, {});
   } catch (const orvik::CDatabaseTaskException& error) {
     TreatException(error);
@@ -454,9 +455,9 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& 
     codelist.SetNameChanged(nameChanged ? 1 : 0);
     codelist.SetFile(file, stamp);
   };
-  auto failWith = [&](unsigned kind, unsigned errorId, const std::string& name) {
+  auto failWith = [&](unsigned kind, unsigned errorId, const std::string& name, const std::string& reason = {}) {
     restore();
-    ThrowCLObjectException(kind, errorId, name);
+    ThrowCLObjectException(kind, errorId, name, reason);
   };
   // The storage writes the list's file; its own file, which the program holds open, is the
   // one open file it may replace.
@@ -469,7 +470,7 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& 
     storage_->CommitCodelist(codelist, replaced.get());
   } catch (const CCLDBException& error) {
     TreatException(error);
-    if (isUnwritable(error)) failWith(0, 320, path);
+    if (isUnwritable(error)) failWith(0, 320, path, error.GetReason());
     failWith(kCodelistKind, 170, codelist.GetName());
   } catch (const orvik::CDatabaseTaskException& error) {
     TreatException(error);

@@ -53,8 +53,9 @@ bool CCLObjectManager::IsCodeShortCutUnique(const std::string& shortCut, CCodeli
   return target->IsShortCutUnique(shortCut);
 }
 
-void CCLObjectManager::ThrowCLObjectException(unsigned kind, unsigned id, const std::string& name) const {
-  throw CCLObjectException(kind, id, name);
+void CCLObjectManager::ThrowCLObjectException(unsigned kind, unsigned id, const std::string& name,
+                                              const std::string& reason) const {
+  throw CCLObjectException(kind, id, name, reason);
 }
 
 void CCLObjectManager::RefuseUnstorable(unsigned kind, const std::string& text, std::size_t maxBytes) const {

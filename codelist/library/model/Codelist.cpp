@@ -65,11 +65,15 @@ void CCodelist::SetFile(const std::string& file, const std::optional<platform::f
 
 void CCodelist::SetChanged() {
   if (state_ != CCode::New && state_ != CCode::Changed) state_ = CCode::Changed;
+  unchangedCopy_ = false;
 }
 
 void CCodelist::SetState(int state) {
   state_ = state;
-  if (state == CCode::Stored) nameChanged_ = 0;
+  if (state == CCode::Stored) {
+    nameChanged_ = 0;
+    unchangedCopy_ = false;
+  }
 }
 
 CLayer* CCodelist::FindLayerOfCode(const std::string& codeText) const {

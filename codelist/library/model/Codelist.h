@@ -51,6 +51,10 @@ class CCodelist : public CCLObject {
   virtual CCode* FindCode(const std::string& codeText) const;
 
   int GetStateValue() const { return state_; }
+  // A new list made from another file (an import) that nobody changed here since: nothing of
+  // it is lost when it goes unsaved. Any change, or a save, ends it.
+  bool IsUnchangedCopy() const { return unchangedCopy_; }
+  void SetUnchangedCopy(bool unchanged) { unchangedCopy_ = unchanged; }
   bool IsNameChanged() const { return nameChanged_ != 0; }
   void SetNameChanged(std::uint8_t flag) { nameChanged_ = flag; }
   std::uint16_t GetTemplateID() const { return templateID_; }
@@ -69,6 +73,7 @@ class CCodelist : public CCLObject {
   std::uint8_t nameChanged_ = 0;
   OwnedList<CLayer> layers_;
   std::uint16_t templateID_ = 0;
+  bool unchangedCopy_ = false;
 };
 
 // The current local time as a Modified Julian Date.

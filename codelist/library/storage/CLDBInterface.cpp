@@ -139,8 +139,10 @@ CCLDBInterface::TableHold CCLDBInterface::Table() {
   return TableHold(table);
 }
 
-void CCLDBInterface::ThrowDBError(short status, const std::string& functionName) const {
-  throw CCLDBException(status, std::string(), kdr::STR_DB_VENDB, functionName);
+void CCLDBInterface::ThrowDBError(short status, const std::string& functionName, std::string reason) const {
+  if (reason.empty() && status == TRN_CANNOT_WRITE)
+    if (const int code = TRN_TakeSystemError(); code != 0) reason = std::strerror(code);
+  throw CCLDBException(status, std::string(), kdr::STR_DB_VENDB, functionName, std::move(reason));
 }
 
 void CCLDBInterface::PurgeMissingFiles() {
@@ -186,7 +188,7 @@ void CCLDBInterface::CreateOrFindCodelist(CCodelist& list, std::uint32_t& id, do
     pending->file = std::make_unique<platform::fs::ReplacementFile>(native, platform::fs::userDocument({}));
     pending->path = path;
     // A file that may not be replaced (read-only, or no regular file) is never written.
-    if (!pending->file->refusal().empty()) ThrowDBError(TRN_CANNOT_WRITE, "TRN_Create");
+    if (!pending->file->refusal().empty()) ThrowDBError(TRN_CANNOT_WRITE, "TRN_Create", pending->file->refusal());
     const auto replacementName = kdr::enginePathOf(platform::fs::fileName(pending->file->name()));
     if (!replacementName || !putText(record.fileName, *replacementName)) ThrowDBError(TRN_BAD_RECORD, "TRN_Create");
   }
@@ -234,7 +236,8 @@ void CCLDBInterface::CommitCodelist(CCodelist& list, const CCodelist* replaced) 
     if (status) ThrowDBError(status, "TRN_Close");
   }
   saveStep("closed");
-  if (!pending->file->commit()) ThrowDBError(TRN_CANNOT_WRITE, "TRN_Create");
+  if (const platform::fs::Result committed = pending->file->commit(); !committed)
+    ThrowDBError(TRN_CANNOT_WRITE, "TRN_Create", committed.error);
   saveStep("replaced");
   if (replaced && replaced->GetID() != list.GetID()) {
     if (stores::ICodelistFile* old = projectDb_->FindCodelistFile(static_cast<std::uint32_t>(replaced->GetID()))) {

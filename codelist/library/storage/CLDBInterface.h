@@ -77,7 +77,9 @@ class CCLDBInterface : public CCLStorage {
   void OpenCodelistDatabase(CCodelist& list);
   // CCLDBException (-1, string 61460) when the list's file was written by a newer release.
   void CheckRelease(CCodelist& list);
-  [[noreturn]] void ThrowDBError(short status, const std::string& functionName) const;
+  // reason: the file system's refusal; without one, a file that cannot be written gives the
+  // system's error behind the status (a full disk).
+  [[noreturn]] void ThrowDBError(short status, const std::string& functionName, std::string reason = {}) const;
   std::uint8_t ObjectTypeCode(const CCode& code) const;
   std::string ObjectTypeText(std::uint8_t type) const;
   TableHold Table();

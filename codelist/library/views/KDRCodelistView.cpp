@@ -15,6 +15,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -377,6 +378,10 @@ int CKDRCodelistView::OpenMessageBox(unsigned text, unsigned caption, unsigned t
 std::string CKDRCodelistView::AskIvraPath(const std::string& codelistName) {
   kdr::LibraryResources scope;
   CDlgSaveCodelistToIvra dialog(204, nullptr, codelistName, IDS_IVRA_FILTER, this);
+  // Beside the list's own file, else where the last export went.
+  CCLObjectManager* manager = GetCLObjectManager();
+  const std::string file = manager != nullptr ? kdr::nativePathOf(manager->GetCurrentCodelistFilePath()) : "";
+  dialog.setStartFolder("Kdr.IvraExport", file.empty() ? std::filesystem::path() : std::filesystem::path(file).parent_path());
   if (dialog.DoModal() != platform::ui::IDOK) return {};
   return platform::text::toFileName(dialog.GetPathName());
 }

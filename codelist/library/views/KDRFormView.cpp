@@ -195,7 +195,12 @@ std::string CKDRFormView::AskSaveAsPath(const std::string& codelistName) {
   CCustomFileDialog dialog(0, false, nullptr, QStringLiteral("crf"), platform::text::fromGbk(codelistName),
                            CCustomFileDialog::OFN_HIDEREADONLY | CCustomFileDialog::OFN_OVERWRITEPROMPT,
                            QStringLiteral("Vendb files *.crf|*.crf||"), this);
-  const std::string folder = platform::registry::getProfileString(kdr::kSaveAsSection, kdr::kSaveAsFolderEntry);
+  // A stored list's own folder, else the folder the last Save As or Open chose.
+  const std::string own = manager_ && !manager_->IsCurrentCodelistNew()
+                              ? kdr::nativePathOf(manager_->GetCurrentCodelistFilePath())
+                              : std::string();
+  const std::string folder = !own.empty() ? std::filesystem::path(own).parent_path().string()
+                                          : platform::registry::getProfileString(kdr::kSaveAsSection, kdr::kSaveAsFolderEntry);
   if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = platform::text::fromFileName(folder);
   if (dialog.DoModal() != platform::ui::IDOK) return {};
   return platform::text::toFileName(dialog.GetPathName());
@@ -253,7 +258,8 @@ int CKDRFormView::SaveAll() {
   bool allStored = true;
   for (unsigned i = 0; i < manager_->GetCountOfCodelist(); ++i) {
     manager_->SetCurrentCodelist(manager_->GetCodelist(i));
-    if (!manager_->IsCurrentCodelistNew()) continue;
+    // An import nobody changed loses nothing unsaved: it is not asked for.
+    if (!manager_->IsCurrentCodelistNew() || manager_->IsCurrentCodelistUnchangedCopy()) continue;
     bool cancelled = false;
     if (!SaveCurrentAs(cancelled, false)) {
       manager_->RestoreCurrentCLObject();

@@ -102,6 +102,38 @@ TEST_P(SaveAsArrangement, FiltersAndKinds) {
 INSTANTIATE_TEST_SUITE_P(Table, SaveAsArrangement, testing::ValuesIn(arrangementCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The dialog starts on the type of the document's own kind, wherever the arrangement of the
+// last kind saved puts it: a Tesk or ASCII list's, an opened user-ASCII file's (kind "none")
+// the ASCII one; an Ivra file (which Save As does not write) and a new list start on the first.
+struct OwnTypeCase {
+  const char* name;
+  const char* remembered;
+  int kind;
+  bool hasFile;
+  int filterIndex;
+};
+
+class SaveAsOwnType : public SaveFixture, public testing::WithParamInterface<OwnTypeCase> {};
+
+TEST_P(SaveAsOwnType, TheDialogStartsOnTheDocumentsOwnType) {
+  const OwnTypeCase& c = GetParam();
+  platform::profile::writeString(kMirelProfile, kSectionLastUsedData, "LastUsedExtension", c.remembered);
+  if (c.hasFile) file_.m_szFileName = dir_.write("own.dat", "");
+  file_.m_nKind = static_cast<std::uint8_t>(c.kind);
+  ASSERT_FALSE(file_.ChooseSaveAsTarget());
+  ASSERT_EQ(host_.requests.size(), 1u);
+  EXPECT_EQ(host_.requests.back().filterIndex, c.filterIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SaveAsOwnType,
+                         testing::Values(OwnTypeCase{"Tesk16AfterAscii", "txt", kKindTesk16, true, 3},
+                                         OwnTypeCase{"Tesk8AfterTesk16", "tesk16", kKindTesk8, true, 2},
+                                         OwnTypeCase{"AsciiAfterTesk8", "tesk8", kKindUserAscii, true, 3},
+                                         OwnTypeCase{"OpenedUserAsciiAfterTesk16", "tesk16", kKindNone, true, 3},
+                                         OwnTypeCase{"IvraAfterAscii", "txt", kKindIvra, true, 1},
+                                         OwnTypeCase{"NewListAfterTesk16", "tesk16", kKindNone, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ScopeCase {
   const char* name;
   double y, x, h;

@@ -52,6 +52,29 @@ TEST_F(MirelTest, SaveAsInModeFourTurnsATextNameIntoAnIvraName) {
   EXPECT_EQ(names, (QStringList{QStringLiteral("a.ivr"), QStringLiteral("a")}));
 }
 
+// After an Ivra file was saved (mode 3) the list offers Tesk-8, Tesk-16 and ASCII: each type
+// chosen gives the name its own extension, never the Ivra one, whose points it does not write.
+TEST_F(MirelTest, SaveAsAfterAnIvraSaveGivesTheNameTheExtensionOfTheTypeChosen) {
+  constexpr const char* kAfterIvra = "Tesk-8 Files (*.tesk)|*.tesk|Tesk-16 Files (*.tesk)|*.tesk|ASCII Files (*.txt)|*.txt||";
+  CSaveAsDialog dialog(false, QStringLiteral("*.ivr"), QString(), 0, QString::fromLatin1(kAfterIvra), nullptr, 3);
+  QStringList names;
+  const bool ran = testsupport::whileModal<CSaveAsDialog>(
+      [&](CSaveAsDialog& shown) {
+        auto* types = shown.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        for (const int index : {0, 2, 1}) {
+          shown.SetFileNameField(QStringLiteral("高程.ivr"));
+          types->setCurrentIndex(index);
+          emit types->activated(index);
+          names << shown.FileNameField();
+        }
+        shown.reject();
+      },
+      [&] { dialog.DoModal(); });
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(names, (QStringList{QStringLiteral("高程.tesk"), QStringLiteral("高程.txt"), QStringLiteral("高程.tesk")}));
+}
+
 TEST_F(MirelTest, SettingsOfferThreePrecisionsAndPreselectTheStoredDecimals) {
   mirel::UnitSettings settings{5, mirel::kUnitMetre};
   CSettingsDialog dialog(nullptr, &settings);

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -37,7 +38,10 @@
 #include "platform/ui/FileDialogTexts.h"
 #include "platform/ui/tests/OpenFileSpellings.h"
 #include "format/editor/DraloViewPre.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Printing.h"
 #include "tools/testsupport/CommandWalk.h"
+#include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/PrintTarget.h"
@@ -265,6 +269,81 @@ TEST_F(DraloJourney, AFormatNamedInGbkBytesOnTheCommandLineOpens) {
   EXPECT_EQ(EditDocuments().front()->GetPathName(), path);
   EXPECT_TRUE(prompt_.shown().empty());
   EXPECT_EQ(EditDocuments().front()->GetTitle(), QStringLiteral("测量.frt")) << "the caption reads as the name";
+}
+
+// Where the program's file dialogs start, each opened twice with a folder changed between:
+// the first opening walks to another folder ("其他") and chooses a file there. Open (a new
+// window) then starts there; the print to a file and Save As of the format named on the
+// command line start in that format's folder (格式), the document's, though the last dialogs
+// of their kinds chose 其他 (Save As first on a new format).
+TEST_F(DraloJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfItsKindChose) {
+  namespace ui = platform::ui;
+  const std::string path = WriteFixtureFormat("格式/甲.frt");
+  const std::string other = suite_.file("其他");
+  WriteFixtureFormat("其他/乙.frt");
+  const char* argv[] = {"Dralo", path.c_str()};
+  ASSERT_TRUE(Start(platform::ui::Application::ArgumentsOf(2, argv)));
+  Frame().show();
+  settle();
+  ASSERT_EQ(EditDocuments().size(), 1u);
+  CDraloDoc* named = EditDocuments().front();
+  using Script = std::function<void(QWidget&)>;
+  const auto onNamed = [this, named] {
+    named->GetDocTemplate()->ActivateDocument(named);
+    QApplication::setActiveWindow(&Frame());
+    named->GetEditView()->Control().setFocus();
+    settle();
+  };
+  const auto run = [this](int command, std::vector<Script> scripts) {
+    testsupport::ModalScripts dialogs;
+    for (Script& script : scripts) dialogs.add(std::move(script));
+    QApplication::setActiveWindow(&Frame());
+    Frame().UpdateCommandUi();
+    EXPECT_TRUE(Frame().ExecuteCommand(command)) << command;
+    settle(100);
+    EXPECT_EQ(dialogs.unexpected(), 0) << command;
+    EXPECT_EQ(dialogs.pending(), 0u) << command;
+  };
+  const auto printTo = [&](Script script) {
+    onNamed();
+    run(ui::ID_FILE_PRINT, {[](QWidget& window) {
+                              platform::ui::applicationPrinter().setOutputFormat(QPrinter::PdfFormat);
+                              testsupport::printToAFile(window);
+                            },
+                            std::move(script)});
+  };
+  struct Row {
+    const char* dialog;
+    std::function<void(Script)> first;
+    std::function<void(Script)> second;
+    QString chosen;
+    std::string secondStart;
+  } rows[] = {
+      {"Open in a new window", [&](Script script) { run(ui::ID_FILE_OPEN, {std::move(script)}); },
+       [&](Script script) { run(ui::ID_FILE_OPEN, {std::move(script)}); }, QStringLiteral("乙.frt"), other},
+      {"Print to a file", printTo, printTo, QStringLiteral("甲.pdf"), suite_.file("格式")},
+      {"Save As of the format named on the command line",
+       [&](Script script) {
+         run(ui::ID_FILE_NEW, {});
+         run(ui::ID_FILE_SAVE_AS, {std::move(script)});
+       },
+       [&](Script script) {
+         onNamed();
+         run(ui::ID_FILE_SAVE_AS, {std::move(script)});
+       },
+       QStringLiteral("丙.frt"), suite_.file("格式")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dialog);
+    std::filesystem::path first, second;
+    row.first(testsupport::fileDialogWalk({QString::fromStdString(other), row.chosen}, &first));
+    EXPECT_TRUE(std::filesystem::exists(other + "/" + row.chosen.toStdString())) << "chosen in 其他";
+    row.second(testsupport::fileDialogStep(QString(), &second));
+    EXPECT_NE(first, other);
+    EXPECT_EQ(second, row.secondStart);
+  }
+  EXPECT_EQ(named->GetPathName(), path) << "the named format kept its file";
+  platform::ui::applicationPrinter().setOutputFileName(QString());
 }
 
 // A format named in GBK bytes (a Chinese name, and 乗 whose second byte is 0x5C) is edited,

@@ -475,6 +475,31 @@ TEST_F(HalvoJourney, RowsThatAreNoRowsAndNegativeTransitionsAreRefused) {
 // are refused at 添加 naming the field; the rows taken (grid coordinates of seven and eight
 // digits) are saved, opened again equal and shown with every digit, and saved again byte for
 // byte the same.
+// Where a table's Save starts: beside the file the table was read from, though the last
+// dialog chose a file elsewhere (the other table opened from 其他); a table without a file
+// starts where that last dialog chose.
+TEST_F(HalvoJourney, ATablesSaveStartsBesideItsOwnFileElseWhereTheLastDialogChose) {
+  frame()->show();
+  showEditor();
+  const std::string ipt = dir_.write("线路/交点.ipt", "0,4000,5000,0,0,0,0\r\n");
+  const std::string hln = dir_.write("其他/主点.hln", "100,1,-500,3456789.123,38512345.678\r\n");
+  const auto startOf = [this](int button, const std::string& chosen) {
+    std::filesystem::path startedIn;
+    ModalScripts dialogs;
+    dialogs.add(chosen.empty() ? testsupport::fileDialogStep(QString(), &startedIn)
+                               : testsupport::fileDialogWalk({QString::fromStdString(chosen)}, &startedIn, true));
+    click(button);
+    EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
+    return startedIn;
+  };
+  startOf(IDC_IP_OPEN, ipt);
+  startOf(IDC_MP_OPEN, hln);
+  ASSERT_EQ(text(IDC_MP_FILE), QString::fromUtf8("主点.hln"));
+  EXPECT_EQ(startOf(IDC_IP_SAVE, {}), std::filesystem::path(dir_.file("线路"))) << "beside the table's own file";
+  clickToolButton(ui::ID_FILE_NEW);
+  EXPECT_EQ(startOf(IDC_IP_SAVE, {}), std::filesystem::path(dir_.file("其他"))) << "a new table: where the last chose";
+}
+
 TEST_F(HalvoJourney, WhatTheFieldsTakeIsSavedAndReadBackTheSame) {
   frame()->show();
   showEditor();

@@ -129,46 +129,41 @@ TEST_F(CodelistFileDialogs, OpenListsRegisteredListsWhoseFilesExistAndViewEndsWi
   EXPECT_EQ(utf8(browsing.GetFileToOpen()[0]), folder_.path() + "/别处.crf");
 }
 
-TEST_F(CodelistFileDialogs, ImportAsksBeforeCoveringAndTheDialogDeletesItsFileWhenItGoes) {
-  const std::string ivr = folder_.path() + "/样本.ivr";
-  fs::copy_file(std::string(KDR_TESTDATA_DIR) + "/sample-codelist.ivr", ivr);
-  auto importOnce = [&](CDlgImportCodelist& dialog) {
+// Two sources of one name (a/样本.ivr, b/样本.ivr) imported by two dialogs: each converts into
+// a file of its own, named after the source, asking nothing and covering nothing; each
+// dialog deletes its file, and its private folder, when it goes.
+TEST_F(CodelistFileDialogs, TwoImportsOfOneNameEachMakeAFileOfTheirOwnThatGoesWithTheirDialog) {
+  const std::string a = folder_.path() + "/a/样本.ivr";
+  const std::string b = folder_.path() + "/b/样本.ivr";
+  for (const std::string& source : {a, b}) {
+    fs::create_directories(fs::path(source).parent_path());
+    fs::copy_file(std::string(KDR_TESTDATA_DIR) + "/sample-codelist.ivr", source);
+  }
+  auto importOnce = [&](CDlgImportCodelist& dialog, const std::string& source) {
     QTimer::singleShot(0, [&] {
-      dialog.selectFile(QString::fromStdString(ivr));
+      dialog.selectFile(QString::fromStdString(source));
       dialog.accept();
     });
     EXPECT_EQ(dialog.DoModal(), platform::ui::IDOK);
     dialog.ImportSelectedFile();
   };
-  std::string imported;
-  {
-    CDlgImportCodelist first(0, {}, nullptr);
-    importOnce(first);
-    imported = first.GetImportedPath();
-    ASSERT_FALSE(imported.empty());
-    EXPECT_NE(utf8(imported).find("/样本.crf"), std::string::npos);
-    ASSERT_TRUE(kdr::fileExistsAtPath(imported));
-    const auto bytes = fs::file_size(utf8(imported));
-    CDlgImportCodelist second(0, {}, nullptr);
-    prompt_.clear();
-    prompt_.queue(Answer::Cancel);
-    importOnce(second);
-    ASSERT_EQ(prompt_.shown().size(), 1u);
-    EXPECT_NE(prompt_.shown()[0].text.find("样本.crf"), std::string::npos);
-    EXPECT_EQ(second.GetImportedPath(), "");
-    EXPECT_EQ(fs::file_size(utf8(imported)), bytes);
-    // Covering it while this program has it open fails, and the message says why.
-    const platform::fs::OpenFile held(utf8(imported));
-    CDlgImportCodelist third(0, {}, nullptr);
-    prompt_.clear();
-    prompt_.queue(Answer::Ok);
-    importOnce(third);
-    ASSERT_EQ(prompt_.shown().size(), 2u);
-    EXPECT_NE(prompt_.shown()[1].text.find("it is open in this program"), std::string::npos) << prompt_.shown()[1].text;
-    EXPECT_EQ(third.GetImportedPath(), "");
-    EXPECT_EQ(fs::file_size(utf8(imported)), bytes);
+  prompt_.clear();
+  auto first = std::make_unique<CDlgImportCodelist>(0, std::string(), nullptr);
+  importOnce(*first, a);
+  CDlgImportCodelist second(0, {}, nullptr);
+  importOnce(second, b);
+  EXPECT_TRUE(prompt_.shown().empty()) << "nothing to cover, nothing asked";
+  const std::string fromA = utf8(first->GetImportedPath());
+  const std::string fromB = utf8(second.GetImportedPath());
+  for (const std::string& file : {fromA, fromB}) {
+    EXPECT_EQ(fs::path(file).filename(), "样本.crf");
+    EXPECT_TRUE(fs::is_regular_file(file)) << file;
   }
-  EXPECT_FALSE(kdr::fileExistsAtPath(imported));
+  ASSERT_NE(fs::path(fromA).parent_path(), fs::path(fromB).parent_path());
+  first.reset();
+  EXPECT_FALSE(fs::exists(fs::path(fromA).parent_path())) << "the first import's file and folder go with its dialog";
+  EXPECT_TRUE(fs::is_regular_file(fromB)) << "the second's stays with its own";
+  EXPECT_EQ(second.GetSourcePath(), fs::path(b));
 }
 
 TEST_F(CodelistFileDialogs, CodelistTypeRemembersItsChoiceAndKeepsOkOffWithoutTypes) {

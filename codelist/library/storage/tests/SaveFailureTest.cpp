@@ -1,15 +1,23 @@
-// A save that fails or is killed leaves the old file and its entry as they were.
+// A save that fails or is killed leaves the old file and its entry as they were, and a failure
+// says why.
 #include "StorageFixture.h"
 
 #include "codelist/library/storage/CLDBInterface.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "platform/prompt/Reasons.h"
+#include "platform/ui/PlatformReasons.h"
+#include "platform/ui/ProgramLook.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/Unprivileged.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -89,6 +97,74 @@ TEST_F(SaveFailure, AProcessKilledAtAnyStepBeforeTheRenameLeavesTheOldFileAndEnt
   }
 }
 
+// A save the file system refuses gives the library's message 320 and, on a line after it,
+// the file system's reason as the program shows it (the code-list program's Chinese): a full
+// disk, a file another program holds. The old file and its entry stay as they were.
+struct RefusedSaveCase {
+  const char* name;
+  const char* what;
+  const char* reason;  // the reason's line, in Chinese, as it begins after the file's name
+};
+
+class RefusedSave : public SaveFailure, public ::testing::WithParamInterface<RefusedSaveCase> {
+ protected:
+  RefusedSave() {
+    platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
+    platform::prompt::setReasonTable(&platform::ui::shownReason);
+  }
+  ~RefusedSave() override {
+    platform::prompt::setReasonTable(nullptr);
+    platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
+  }
+};
+
+TEST_P(RefusedSave, SaysTheReasonInTheProgramsLanguageAfterTheLibrarysTextAndKeepsTheOldFile) {
+  const RefusedSaveCase& c = GetParam();
+  const std::string folder = folder_.path() + "/代码表";
+  std::optional<testsupport::SmallTmpfs> tmpfs;
+  std::optional<platform::fs::testing::HeldByAnotherProgram> held;
+  if (std::string(c.what) == "a full disk") {
+    // The code-list folder on a small file system of the test's own, filled once the list
+    // is stored there.
+    tmpfs.emplace(folder, "size=256k");
+    if (!tmpfs->mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs->why();
+  }
+  auto m = changedRoads();
+  const std::string file = nativeFile("Roads.crf");
+  const std::string oldBytes = kdrtest::readBytes(file);
+  const std::string oldEntries = entries();
+  if (tmpfs) tmpfs->fill();
+  if (std::string(c.what) == "a file another program holds") {
+    held.emplace(file);
+    ASSERT_TRUE(held->holds());
+  }
+  try {
+    m->SaveAllChangedCodelist();
+    ADD_FAILURE() << "saved";
+  } catch (const CCLObjectException& error) {
+    EXPECT_EQ(error.GetID(), 320);
+    const std::string text = kdrtest::utf8(error.GetText());
+    const std::string partText = "Fail to save the file " + file + "\nMaybe file is read-only or locked by another application.\n";
+    ASSERT_EQ(text.rfind(partText, 0), 0u) << text;
+    const std::string reasonLine = text.substr(partText.size());
+    EXPECT_NE(reasonLine.find(c.reason), std::string::npos) << reasonLine;
+    EXPECT_EQ(reasonLine.find("cannot"), std::string::npos) << "no English: " << reasonLine;
+  }
+  held.reset();
+  EXPECT_EQ(kdrtest::readBytes(file), oldBytes);
+  EXPECT_EQ(entries(), oldEntries);
+  std::vector<std::string> left = files();
+  left.erase(std::remove_if(left.begin(), left.end(), [](const std::string& name) { return name.rfind("filler", 0) == 0; }),
+             left.end());
+  EXPECT_EQ(left, std::vector<std::string>{"Roads.crf"}) << "nothing half-written is left beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedSave,
+                         ::testing::Values(RefusedSaveCase{"AFullDisk", "a full disk", "设备上没有空间"},
+                                           RefusedSaveCase{"AFileAnotherProgramHolds", "a file another program holds",
+                                                           "此文件已在另一个程序中打开"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SaveFailure, ATargetThatIsNoRegularFileIsNeverReplacedAndGivesTheReadOnlyMessage) {
   fs::create_directory(nativeFile("Roads.crf"));
   auto m = newManager();
@@ -101,7 +177,9 @@ TEST_F(SaveFailure, ATargetThatIsNoRegularFileIsNeverReplacedAndGivesTheReadOnly
   } catch (const CCLObjectException& error) {
     EXPECT_EQ(error.GetID(), 320);
     EXPECT_EQ(kdrtest::utf8(error.GetText()), "Fail to save the file " + nativeFile("Roads.crf") +
-                                                  "\nMaybe file is read-only or locked by another application.");
+                                                  "\nMaybe file is read-only or locked by another application.\n"
+                                                  "cannot write " + nativeFile("Roads.crf") +
+                                                  ": it is a folder, not a regular file");
   }
   EXPECT_TRUE(fs::is_directory(nativeFile("Roads.crf")));
   EXPECT_TRUE(m->IsCurrentCodelistNew());

@@ -202,8 +202,17 @@ TEST_F(EndToEnd, ACodelistBuiltFromTheTreeComesBackEqualThroughSaveOpenExportAnd
   EXPECT_TRUE(manager().IsCurrentCodelistNew());
   EXPECT_EQ(manager().GetCurrentCodelistDBName(), "");
   screenshot("end-to-end-imported.png");
-  // The import is new: closing asks, and Cancel keeps the window.
+  // The import is new, yet loses nothing while unchanged: closing asks nothing. Changed,
+  // closing asks, and Cancel keeps the window.
   prompt_.clear();
+  EXPECT_FALSE(manager().IsOneCodelistSaveable());
+  {
+    ModalScripts noSaveAs;
+    EXPECT_TRUE(view->CanClose());
+    EXPECT_EQ(noSaveAs.unexpected(), 0) << "no Save As";
+  }
+  EXPECT_TRUE(prompt_.shown().empty()) << "no question";
+  manager().UpdateCurrentCodelistAuthor(gbk("测量员"));
   prompt_.queue(Answer::Cancel);
   EXPECT_FALSE(view->CanClose());
   EXPECT_EQ(prompt_.shown().size(), 1u);

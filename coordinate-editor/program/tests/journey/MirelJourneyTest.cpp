@@ -6,6 +6,7 @@
 #include "coordinate-editor/program/tests/MirelFixture.h"
 
 #include "coordinate-editor/points/MirelPointFile.h"
+#include "coordinate-editor/points/PointMessages.h"
 #include "coordinate-editor/points/PointRecord.h"
 #include "coordinate-editor/program/ColumnAssignMenu.h"
 #include "coordinate-editor/program/ExportAsciiSheet.h"
@@ -360,7 +361,7 @@ TEST_F(MirelJourney, AGbkNamedPointFileInAGbkFolderIsOpenedSavedAsBesideItAndReo
   prompt_.queue(platform::prompt::Answer::Yes);
   trigger(ui::ID_FILE_SAVE_AS);
   ASSERT_EQ(prompt_.shown().size(), 1u) << "no question whether to replace it";
-  EXPECT_EQ(prompt_.shown()[0].text, platform::ui::texts::replaceExisting(path));
+  EXPECT_EQ(prompt_.shown()[0].text, platform::ui::texts::replaceExistingWith(path, "Tesk-16 Files"));
   EXPECT_EQ(caption, QStringLiteral("Save as"));
   EXPECT_EQ(offered, QStringLiteral("乗.tesk"));
   EXPECT_EQ(startedIn, gbkFolder) << "Save As starts in the document's folder";
@@ -388,6 +389,167 @@ TEST_F(MirelJourney, AGbkNamedPointFileInAGbkFolderIsOpenedSavedAsBesideItAndReo
   EXPECT_DOUBLE_EQ(reopened->GetPoints()[0].x, 1111.125);
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
   EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// Save As of a point list under each type: from an Ivra file (高程.ivr, a kind Save As does not
+// write) and from an ASCII file (点.txt). The dialog starts on the document's own type where it
+// offers it, the name offered is the document's with the extension of the type chosen, and
+// after Enter the document's file keeps its bytes: the points go into a file of that name and
+// type (Tesk-8 refuses them: a point lies beyond its words), or, where that name is the
+// document's own, the question to replace it names the type and Enter keeps the file.
+TEST_F(MirelJourney, SaveAsOffersTheDocumentsNameWithEachTypesExtensionAndKeepsItsFile) {
+  ASSERT_TRUE(app_.InitInstance({}, kMirel));
+  std::filesystem::create_directories(folder());
+  const std::string ivra = folder() + "/高程.ivr";
+  std::filesystem::copy_file(TERRAK_TESTDATA_DIR "/codelist/points-metres.ivr", ivra);
+  const std::string tesk = samplePoints("源.tesk");
+  const std::string ascii = folder() + "/点.txt";
+  const auto exportSheet = [](QWidget& window) {
+    auto* sheet = dynamic_cast<CExpASCIIPropSheet*>(&window);
+    ASSERT_NE(sheet, nullptr) << window.metaObject()->className();
+    sheet->OkButton()->click();
+  };
+  const auto chooseType = [](QWidget& window, const QString& type) {
+    auto* types = window.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    const int index = types->findText(type, Qt::MatchStartsWith);
+    ASSERT_GE(index, 0) << type.toStdString();
+    types->setCurrentIndex(index);
+    emit types->activated(index);
+  };
+  struct Row {
+    const char* document;   // "Ivra" or "ASCII"
+    const char* type;       // as the dialog's list names it
+    const char* offered;    // the name offered once the type is chosen
+    int contentKind;        // of the file written (mirel::DetectFileKind); 0: the question
+                            // to replace the document's own file; -1: refused, too big
+  } rows[] = {
+      {"Ivra", "Tesk-8 Files", "高程.tesk", -1},
+      {"Ivra", "Tesk-16 Files", "高程.tesk", mirel::kKindTesk16},
+      {"Ivra", "ASCII Files", "高程.txt", mirel::kKindNone},
+      {"ASCII", "Tesk-8 Files", "点.tesk", -1},
+      {"ASCII", "Tesk-16 Files", "点.tesk", mirel::kKindTesk16},
+      {"ASCII", "ASCII Files", "点.txt", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.document) + " saved as " + row.type);
+    ModalScripts dialogs;
+    const bool fromIvra = std::string(row.document) == "Ivra";
+    std::string original = ivra;
+    if (fromIvra) {
+      ASSERT_NE(openThroughDialog(dialogs, ivra), nullptr) << testing::PrintToString(dialogs.classes());
+    } else {
+      // The ASCII document: the Tesk file saved as ASCII, the window then showing the text file.
+      ASSERT_NE(openThroughDialog(dialogs, tesk), nullptr) << testing::PrintToString(dialogs.classes());
+      dialogs.add([&](QWidget& window) {
+        chooseType(window, QStringLiteral("ASCII Files"));
+        testsupport::fileDialogStep(QString::fromStdString(ascii), nullptr, true)(window);
+      });
+      dialogs.add(exportSheet);
+      trigger(ui::ID_FILE_SAVE_AS);
+      ASSERT_EQ(activeView()->GetDocument()->GetPathName(), ascii);
+      original = ascii;
+    }
+    const std::string bytes = readAll(original);
+    const std::string target = folder() + "/" + row.offered;
+    QString typeAtFirst, offeredAtFirst, offered;
+    bool stayed = false;
+    prompt_.clear();
+    dialogs.add([&](QWidget& window) {
+      ASSERT_NE(testsupport::listedFileDialog(window), nullptr);
+      auto* dialog = qobject_cast<ui::FileDialog*>(&window);
+      typeAtFirst = window.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+      offeredAtFirst = dialog->nameEdit()->text();
+      chooseType(window, QString::fromUtf8(row.type));
+      offered = dialog->nameEdit()->text();
+      testsupport::acceptOfferedName()(window);
+      stayed = window.isVisible();
+      if (stayed) QTest::keyClick(dialog->nameEdit(), Qt::Key_Escape);
+    });
+    if (row.contentKind == mirel::kKindNone) dialogs.add(exportSheet);
+    trigger(ui::ID_FILE_SAVE_AS);
+    EXPECT_EQ(dialogs.pending(), 0u) << testing::PrintToString(dialogs.classes());
+    EXPECT_EQ(offered, QString::fromUtf8(row.offered));
+    const QString extensionAtFirst = QString::fromStdString(ui::extensionOfFilter(typeAtFirst));
+    EXPECT_TRUE(offeredAtFirst.endsWith(QLatin1Char('.') + extensionAtFirst))
+        << offeredAtFirst.toStdString() << " offered under " << typeAtFirst.toStdString();
+    if (!fromIvra) EXPECT_TRUE(typeAtFirst.startsWith(QStringLiteral("ASCII Files"))) << "the document's own type";
+    EXPECT_EQ(readAll(original), bytes) << "the document's file keeps its bytes";
+    if (row.contentKind == -1) {
+      EXPECT_FALSE(stayed);
+      EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{mirel::kMessageTesk8Scope});
+      EXPECT_FALSE(std::filesystem::exists(target));
+      EXPECT_EQ(activeView()->GetDocument()->GetPathName(), original);
+    } else if (row.contentKind != 0) {
+      EXPECT_FALSE(stayed);
+      EXPECT_EQ(mirel::DetectFileKind(target), row.contentKind);
+      EXPECT_EQ(activeView()->GetDocument()->GetPathName(), target);
+    } else {
+      EXPECT_TRUE(stayed) << "Enter at the question keeps the user in the dialog";
+      ASSERT_EQ(prompt_.shown().size(), 1u);
+      EXPECT_EQ(prompt_.shown()[0].text, ui::texts::replaceExistingWith(original, "ASCII Files"));
+    }
+    EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+    testsupport::questionsAsked({platform::prompt::Answer::No}, [&] { trigger(ui::ID_FILE_CLOSE); });
+    settle(50);
+    ASSERT_EQ(frame().MDIGetActive(), nullptr);
+    for (const char* made : {"/高程.tesk", "/高程.txt", "/点.tesk", "/点.txt"}) std::filesystem::remove(folder() + made);
+  }
+}
+
+// Where the program's file dialogs start, each opened twice with a folder changed between:
+// the first opening walks to another folder ("其他") and chooses a file there; Open then starts
+// there, Save As of a file opened from 测量 in 测量, its document's folder.
+TEST_F(MirelJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfItsKindChose) {
+  ASSERT_TRUE(app_.InitInstance({}, kMirel));
+  const std::string source = samplePoints("点.tesk");
+  const std::string other = work_.path() + "/其他";
+  std::filesystem::create_directories(other);
+  std::filesystem::copy_file(source, other + "/别处.tesk");
+  using Script = std::function<void(QWidget&)>;
+  const auto run = [this](int command, Script script) {
+    ModalScripts dialogs;
+    dialogs.add(std::move(script));
+    trigger(command);
+    settle(100);
+    EXPECT_EQ(dialogs.unexpected(), 0);
+  };
+  struct Row {
+    const char* dialog;
+    std::function<void(Script)> first;
+    std::function<void(Script)> second;
+    QString chosen;
+    std::string secondStart;
+  } rows[] = {
+      {"Open", [&](Script script) { run(ui::ID_FILE_OPEN, std::move(script)); },
+       [&](Script script) { run(ui::ID_FILE_OPEN, std::move(script)); }, QStringLiteral("别处.tesk"), other},
+      {"Save As",
+       // A new list saved in 其他 first; then the Save As of the file opened from 测量.
+       [&](Script script) {
+         trigger(ui::ID_FILE_NEW);
+         run(ui::ID_FILE_SAVE_AS, [script](QWidget& window) {
+           chooseTesk16(window);
+           script(window);
+         });
+       },
+       [&](Script script) {
+         {
+           ModalScripts dialogs;
+           ASSERT_NE(openThroughDialog(dialogs, source), nullptr);
+         }
+         run(ui::ID_FILE_SAVE_AS, std::move(script));
+       },
+       QStringLiteral("新.tesk"), folder()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dialog);
+    std::filesystem::path first, second;
+    row.first(testsupport::fileDialogWalk({QString::fromStdString(other), row.chosen}, &first));
+    EXPECT_TRUE(std::filesystem::exists(other + "/" + row.chosen.toStdString())) << "chosen in 其他";
+    row.second(testsupport::fileDialogStep(QString(), &second));
+    EXPECT_NE(first, other);
+    EXPECT_EQ(second, row.secondStart);
+  }
 }
 
 // Save As onto a file another window of the program shows (by its name, or through a link

@@ -1,0 +1,116 @@
+// Where the suite's file dialog starts, and the name a save offers: the document's folder,
+// else the folder a dialog of the same kind last chose a file in, else the documents folder;
+// the name offered keeps the document's name and takes the extension of the type chosen, also
+// after the user walked to another folder; the question before a file is replaced says which
+// type will be written where the dialog offers several.
+#include "platform/ui/FileDialog.h"
+
+#include "platform/fs/Wildcard.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/text/Gbk.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/FileDialogTexts.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace platform::ui {
+
+namespace {
+
+// The folder a file was last chosen in, by dialog kind; touched on the window's thread only.
+std::map<std::string, std::filesystem::path>& lastFolders() {
+  static std::map<std::string, std::filesystem::path> folders;
+  return folders;
+}
+
+// "Tesk-16 Files (*.tesk)" reads "Tesk-16 Files".
+QString typeNameOf(const QString& filter) {
+  const int open = filter.lastIndexOf(QLatin1Char('('));
+  return (open > 0 ? filter.left(open) : filter).trimmed();
+}
+
+// The extension of a name ("a.b.tesk": "tesk"); none for a name without one or starting with
+// its only dot.
+std::optional<std::size_t> extensionDot(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return std::nullopt;
+  return dot;
+}
+
+}  // namespace
+
+std::filesystem::path startFolderOf(const std::string& kind, const std::filesystem::path& documentFolder) {
+  if (!documentFolder.empty() && startFolder(documentFolder) == documentFolder) return documentFolder;
+  const auto last = kind.empty() ? lastFolders().end() : lastFolders().find(kind);
+  return startFolder(last != lastFolders().end() ? last->second : std::filesystem::path());
+}
+
+void FileDialog::setStartFolder(const std::string& kind, const std::filesystem::path& documentFolder) {
+  kind_ = kind;
+  setFolder(startFolderOf(kind, documentFolder));
+}
+
+void FileDialog::rememberChosenFolder() const {
+  if (kind_.empty() || chosen_.empty()) return;
+  lastFolders()[kind_] = mode_ == Mode::Folder ? chosen_.front() : chosen_.front().parent_path();
+}
+
+void FileDialog::nameFollowsType() {
+  if (mode_ != Mode::Save) return;
+  const std::string extension = extensionOfFilter(type_->currentText());
+  if (extension.empty()) return;
+  const QString shown = name_->text();
+  const bool offered = offered_.size() == 1 && offered_.front().first == shown;
+  std::string bytes = offered ? offered_.front().second.path().filename().string() : text::toFileName(shown.trimmed());
+  if (bytes.empty() || fs::hasWildcard(bytes) || bytes.find('/') != std::string::npos) return;
+  const std::optional<std::size_t> dot = extensionDot(bytes);
+  if (!dot) return;
+  const std::string current = bytes.substr(*dot + 1);
+  if (text::equalsNoCase(current, extension)) return;
+  // A name the user typed keeps an extension no type of the dialog names: that name is
+  // what the user asked for.
+  const bool ofAType = std::any_of(filters_.begin(), filters_.end(), [&current](const QString& filter) {
+    const std::string named = extensionOfFilter(filter);
+    return !named.empty() && text::equalsNoCase(named, current);
+  });
+  if (!offered && !ofAType) return;
+  bytes = bytes.substr(0, *dot + 1) + extension;
+  const QString following = text::shownFileName(bytes);
+  name_->setText(following);
+  offered_ = {{following, fs::DiskFile(folder_ / bytes)}};
+  saveName_ = offered_.front();
+}
+
+void FileDialog::offerSaveNameAgain() {
+  if (mode_ != Mode::Save || saveName_.second.empty()) {
+    name_->clear();
+    return;
+  }
+  // The same name, in the folder the box shows now.
+  name_->setText(saveName_.first);
+  offered_ = {{saveName_.first, fs::DiskFile(folder_ / saveName_.second.path().filename())}};
+}
+
+bool FileDialog::askToReplace(const std::filesystem::path& target) {
+  // The dialog's own question, as a file dialog asks it: Enter, a box closed unanswered and
+  // nobody to ask all keep the file. Where the dialog offers several types of file (not only
+  // one and "all files"), it says which one replaces the file.
+  const auto types = std::count_if(filters_.begin(), filters_.end(),
+                                   [](const QString& filter) { return !extensionOfFilter(filter).empty(); });
+  prompt::Message question;
+  question.text = types > 1
+                      ? texts::replaceExistingWith(target.string(), typeNameOf(type_->currentText()).toStdString())
+                      : texts::replaceExisting(target.string());
+  question.caption = windowTitle().toStdString();
+  question.icon = prompt::Icon::Warning;
+  question.buttons = prompt::Buttons::YesNo;
+  question.defaultButton = prompt::Answer::No;
+  return prompt::show(question) == prompt::Answer::Yes;
+}
+
+}  // namespace platform::ui
