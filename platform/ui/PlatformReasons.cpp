@@ -263,7 +263,7 @@ std::optional<std::string> wholeOpeningInChinese(std::string_view text) {
   for (const Phrase& phrase : kOpenings) {
     Names names{};
     if (phrase.english.find(": ") != std::string_view::npos && matches(phrase.english, text, names))
-      return filled(phrase.chinese, names);
+      return filled(inEnglish ? phrase.english : phrase.chinese, names);
   }
   return std::nullopt;
 }
