@@ -38,9 +38,13 @@ std::string nativeFromAnsiName(const std::string& nativeFolder, std::string_view
 }
 
 AnsiText ansiFromNative(std::string_view nativePath) {
-  const std::string shown = shownPath(std::string(nativePath));
+  const std::string shown = shownPathMarked(std::string(nativePath));
   std::optional<std::string> gbk = text::gbkFromDiskName(nativePath);
   if (!gbk) return {std::nullopt, "cannot name " + shown + " as GBK text: a part of it is no GBK text"};
+  // A '\' inside a name reads as a separator in every Windows path.
+  for (const std::filesystem::path& part : std::filesystem::path(nativePath))
+    if (part != "/" && text::findNameSeparator(part.native()) != std::string::npos)
+      return {std::nullopt, "cannot name " + shown + " as GBK text: a name in it holds a backslash"};
   // A folder's trailing separator is no part of it.
   const auto folderOf = [](std::string_view path) {
     while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
@@ -48,8 +52,11 @@ AnsiText ansiFromNative(std::string_view nativePath) {
   };
   const std::string leadsTo = nativeFromAnsi(*gbk);
   if (folderOf(leadsTo) != folderOf(nativePath))
-    return {std::nullopt, "cannot name " + shown + " as GBK text: the text would name another file, " +
-                              shownPath(leadsTo)};
+    return {std::nullopt, leadsTo.empty() ? "cannot name " + shown +
+                                                " as GBK text: it could name either of two files (a name holding a "
+                                                "backslash, or names differing only in case)"
+                                          : "cannot name " + shown + " as GBK text: the text would name another file, " +
+                                                shownPathMarked(leadsTo)};
   return {std::move(gbk), {}};
 }
 

@@ -258,7 +258,7 @@ std::vector<std::string> partsBelow(const stdfs::path& file, std::string& driveP
 
 // The file as the user reads it, a part in GBK bytes beside its UTF-8 twin marked, so a
 // refusal that names both tells them apart.
-std::string shownMarked(const stdfs::path& file) {
+std::string shownMarkedIn(const stdfs::path& file) {
   std::string drivePath;
   const std::vector<std::string> parts = partsBelow(file, drivePath);
   if (drivePath.empty()) return shownPath(file);
@@ -292,13 +292,15 @@ TextOfFile driveText(const stdfs::path& file, bool gbk) {
   const FileFromText back = gbk ? fileFromGbkText(*carried, "/", LastPart::MayBeNew)
                                 : fileFromText(*carried, "/", LastPart::MayBeNew);
   if (!back || back.file->path().lexically_normal() != normal) {
-    const std::string other = back ? shownMarked(back.file->path()) : back.refusal;
-    return {std::nullopt, "cannot name " + shownMarked(normal) + " as " + form + ": the text would name another file, " + other};
+    const std::string other = back ? shownMarkedIn(back.file->path()) : back.refusal;
+    return {std::nullopt, "cannot name " + shownMarkedIn(normal) + " as " + form + ": the text would name another file, " + other};
   }
   return {std::move(carried), {}};
 }
 
 }  // namespace
+
+std::string shownPathMarked(const stdfs::path& path) { return shownMarkedIn(path.lexically_normal()); }
 
 TextOfFile drivePathText(const stdfs::path& file) { return driveText(file, false); }
 

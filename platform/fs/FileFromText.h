@@ -60,6 +60,10 @@ struct TextOfFile {
 std::filesystem::path pathOfText(std::string_view text);
 std::filesystem::path pathOfGbkText(std::string_view gbk);
 
+// shownPath with a part in GBK bytes beside its UTF-8 twin marked ("C:\测量.tesk (GBK)"), for a
+// message that names one twin and must tell it from the other.
+std::string shownPathMarked(const std::filesystem::path& path);
+
 // "C:\数据\测量.tesk" (UTF-8) of an absolute path, where fileFromText leads it back there.
 TextOfFile drivePathText(const std::filesystem::path& file);
 // The same as GBK text, where fileFromGbkText leads it back there.

@@ -1,3 +1,4 @@
+#include "platform/fs/DiskFile.h"
 #include "platform/ui/MainFrame.h"
 
 #include "platform/text/qt/QtText.h"
@@ -278,7 +279,9 @@ void MainFrame::rebuildRecentFiles() {
   if (!app || !recentMenu_) return;
   const std::vector<std::string>& files = app->RecentFiles().Files();
   for (std::size_t i = 0; i < files.size(); ++i) {
-    auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text::shownFileName(files[i])), this);
+    // The file as the user reads every path: its drive path.
+    const QString shown = QString::fromStdString(fs::shownPath(files[i]));
+    auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this);
     int id = ID_FILE_MRU_FILE1 + static_cast<int>(i);
     connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
     recentMenu_->insertAction(recentBefore_, action);

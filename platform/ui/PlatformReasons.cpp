@@ -32,6 +32,10 @@ constexpr Phrase kOpenings[] = {
     {"cannot move %1 to %2", "无法将 %1 移动到 %2"},
     {"cannot name %1 as GBK text: a part of it is no GBK text", "无法将 %1 表示为 GBK 文本：其中有一部分不是 GBK 文本"},
     {"cannot name %1 as GBK text: the text would name another file, %2", "无法将 %1 表示为 GBK 文本：该文本会指向另一个文件 %2"},
+    {"cannot name %1 as GBK text: a name in it holds a backslash", "无法将 %1 表示为 GBK 文本：其中有名称含有反斜杠"},
+    {"cannot name %1 as GBK text: it could name either of two files (a name holding a backslash, or names differing only "
+     "in case)",
+     "无法将 %1 表示为 GBK 文本：它可能指两个文件中的任何一个（名称中含有反斜杠，或名称只有大小写不同）"},
     {"cannot name %1 as a drive path", "无法将 %1 表示为驱动器路径"},
     {"cannot name %1 as GBK text", "无法将 %1 表示为 GBK 文本"},
     {"cannot write %1 (saving %2)", "无法写入 %1（保存 %2 时）"},

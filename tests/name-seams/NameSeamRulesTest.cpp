@@ -142,6 +142,7 @@ TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
       R"(const fs::FileFromText found = fs::fileFromText(text::toFileName(edit->text()), folder_);)",
       R"(const std::filesystem::path folder = platform::fs::programFolder();)",
       R"(label->setText(item->text());)",
+      R"(combo->addItem(icon, QString::fromStdString(fs::shownPath(folder)), bytes);)",
       R"(const std::string native = file.path().native();)",
   };
   for (const char* line : lines) EXPECT_EQ(rulesOf(line), "") << line;

@@ -258,7 +258,7 @@ TEST(ServerRegistration, AServerInAFolderNamedInGbkBytesIsRegisteredByThoseBytes
     EXPECT_EQ(registerServer(module), S_OK) << module;
     const std::string registered = platform::registry::readString(Hive::LocalMachine, server, "").value_or("");
     // A folder of UTF-8 names is written as a Windows program writes it, its GBK text.
-    if (platform::text::utf8ToUtf16Strict(c.folder)) EXPECT_EQ(registered, c.text + "/libOstrel.so");
+    if (!c.text.empty() && platform::text::utf8ToUtf16Strict(c.folder)) EXPECT_EQ(registered, c.text + "/libOstrel.so");
     std::filesystem::path activated;
     EXPECT_EQ(platform::com::inprocServerPath(CLSID_Qrd2Rnx, &activated), S_OK);
     EXPECT_EQ(activated, module);

@@ -275,7 +275,7 @@ TEST_F(SettingsSheetTest, AProfileLockedElsewhereIsWaitedForWithACancelAndNothin
     ClickOk(sheet);
   });
   watch.stop();
-  EXPECT_EQ(label.toStdString(), "正在等待另一个程序用完 " + suite_.profilePath() + "……");
+  EXPECT_EQ(label.toStdString(), "正在等待另一个程序用完 " + platform::fs::shownPath(suite_.profilePath()) + "……");
   ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1104});
   EXPECT_NE(prompt_.shown().front().text.find("无法锁定 " + platform::fs::shownPath(suite_.profilePath()) + "：对 "), std::string::npos)
       << prompt_.shown().front().text;

@@ -1,4 +1,5 @@
 #include "maker/uxk002/AboutDialog.h"
+#include "platform/fs/DiskFile.h"
 #include "maker/uxk002/AnimateMDIChildIcon.h"
 #include "maker/uxk002/CustomFileDialog.h"
 #include "maker/uxk002/ReportView.h"
@@ -78,6 +79,8 @@ TEST(CustomFileDialog, StaysOpenWhileTheNameIsRefused) {
   EXPECT_EQ(dialog.GetFileExt(), "crf");
 }
 
+QString shown(const std::string& path) { return QString::fromStdString(platform::fs::shownPath(path)); }
+
 TEST(CustomFileDialog, RefusesAMissingFolderOrFileTheFlagsRequire) {
   testsupport::TempDir folder;
   const QString existing = QString::fromStdString(folder.write("list.crf", "x"));
@@ -91,8 +94,9 @@ TEST(CustomFileDialog, RefusesAMissingFolderOrFileTheFlagsRequire) {
     QString message;  // empty: accepted
   };
   const std::vector<Case> cases = {
-      {root + "/missing/list.crf", root + "/missing\nThe folder does not exist."},
-      {root + "/absent.crf", root + "/absent.crf\nFile not found."},
+      // Named by their drive paths, as the user reads every path.
+      {root + "/missing/list.crf", shown(folder.path() + "/missing") + "\nThe folder does not exist."},
+      {root + "/absent.crf", shown(folder.path() + "/absent.crf") + "\nFile not found."},
       {existing, ""},
   };
   QTimer::singleShot(0, [&] {

@@ -97,10 +97,10 @@ TEST(AnsiPathTest, AFolderOnTheDiskBecomesTextThatLeadsBackToIt) {
       {"a UTF-8 Chinese folder inside one ending in 0x5C", dir.path() + "/" + gbkEnding + "/" + utf8Data + "/",
        dir.path() + "/" + gbkEnding + "/" + gbkData + "/", ""},
       {"a UTF-8 folder beside its GBK twin", dir.path() + "/twin/" + utf8Measure, std::nullopt,
-       "the text would name another file, " + platform::fs::shownPath(dir.path() + "/twin/" + gbkMeasure)},
+       "the text would name another file, " + platform::fs::shownPath(dir.path() + "/twin/" + gbkMeasure) + " (GBK)"},
       {"a GBK folder beside its UTF-8 twin", dir.path() + "/twin/" + gbkMeasure, dir.path() + "/twin/" + gbkMeasure,
        ""},
-      {"a UTF-8 name holding a backslash, alone", dir.path() + "/back\\slash", dir.path() + "/back\\slash", ""},
+      {"a UTF-8 name holding a backslash", dir.path() + "/back\\slash", std::nullopt, "a name in it holds a backslash"},
       {"bytes neither encoding holds", dir.path() + "/\xff", std::nullopt, "a part of it is no GBK text"},
   };
   for (const Case& c : cases) {

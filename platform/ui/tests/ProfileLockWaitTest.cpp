@@ -2,7 +2,8 @@
 // waits through a progress window that names the file as it reads; its Cancel ends the wait and the
 // change is not made. The program object installs that wait for its thread while it lives.
 
-#include "platform/process/Clock.h"
+#include "platform/fs/DiskFile.h"
+#include "platform//process/Clock.h"
 #include "platform/profile/LockWait.h"
 #include "platform/profile/LockedFile.h"
 #include "platform/profile/PrivateProfile.h"
@@ -63,7 +64,7 @@ TEST(ProfileLockWait, AWriteOnTheWindowsThreadShowsTheWaitAndItsCancelEndsIt) {
     holder.join();
     EXPECT_FALSE(written);
     EXPECT_NE(written.error.find("was cancelled"), std::string::npos) << written.error;
-    EXPECT_NE(label.toStdString().find(dir.file("测乗/ulm.ini")), std::string::npos)
+    EXPECT_NE(label.toStdString().find(platform::fs::shownPath(dir.file("测乗/ulm.ini"))), std::string::npos)
         << "the wait names the file as it reads: " << label.toStdString();
     EXPECT_EQ(dir.read("\xB2\xE2\x81\x5C/ulm.ini"), "[Tools]\r\nName1=a\r\n") << "nothing of the cancelled change";
   }
