@@ -473,18 +473,13 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::optional<fs::DiskFile> FileDialog::fileOfTyped(const QString& typed) const {
-<<<<<<< HEAD
   // A row chosen in the list is the entry listed; a name the box offered (given, following
-  // the type, offered again after a walk) is that name in the folder the dialog shows now.
-  for (const auto& [shown, file] : offered_)
-    if (shown == typed) return file.identity() ? file : fs::DiskFile(folder_ / file.path().filename());
-=======
-  // A name offered stands for its bytes in the folder shown (a caller may set the folder
-  // after the name).
+  // the type, offered again after a walk, or a row of a folder walked away from) is that name
+  // in the folder the dialog shows now.
   for (const auto& [shown, file] : offered_)
     if (shown == typed)
-      return file.path().parent_path() == folder_ ? file : fs::DiskFile(folder_ / file.path().filename());
->>>>>>> r-idcore
+      return file.identity() && file.path().parent_path() == folder_ ? file
+                                                                      : fs::DiskFile(folder_ / file.path().filename());
   // A path as typed or pasted, matched against the folders as they are now; a last part that
   // names nothing is a new name (a save, or an open the checks below refuse).
   const fs::FileFromText found = fs::fileFromText(text::toFileName(typed), folder_, fs::LastPart::MayBeNew);
