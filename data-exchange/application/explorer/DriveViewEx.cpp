@@ -26,6 +26,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 using drivers::TreeItemData;
@@ -303,11 +304,18 @@ CDriveViewEx::Node CDriveViewEx::InsertPcNode(Node parent, const std::string& na
 CDriveViewEx::Node CDriveViewEx::InsertListedNode(Node parent, const explorer::ListedEntry& entry, int image,
                                                   const std::function<bool(const std::string&)>& spelt, Node after) {
   Node node = InsertPcNode(parent, entry.name, image, after, spelt);
-  if (entry.inode != 0) {
-    node->setData(0, kDeviceRole, QVariant::fromValue<qulonglong>(entry.device));
-    node->setData(0, kInodeRole, QVariant::fromValue<qulonglong>(entry.inode));
-  }
+  SetListedIdentity(node, entry);
   return node;
+}
+
+void CDriveViewEx::SetListedIdentity(Node node, const explorer::ListedEntry& entry) {
+  if (entry.inode == 0) {
+    node->setData(0, kDeviceRole, QVariant());
+    node->setData(0, kInodeRole, QVariant());
+    return;
+  }
+  node->setData(0, kDeviceRole, QVariant::fromValue<qulonglong>(entry.device));
+  node->setData(0, kInodeRole, QVariant::fromValue<qulonglong>(entry.inode));
 }
 
 CDriveViewEx::Node CDriveViewEx::InsertTextNode(Node parent, const std::string& text, int image) {
@@ -816,21 +824,26 @@ void CDriveViewEx::RefreshChildren(Node node, const std::string& folder, const e
   // A node opened after the look listed its folder itself, later.
   if (found == look.listings.end()) return;
   const explorer::FolderListing& listing = found->second;
-  std::unordered_set<std::string> listedFolders;
-  std::unordered_set<std::string> listedFiles;
-  for (const explorer::ListedEntry& entry : listing.folders) listedFolders.insert(entry.name);
-  for (const explorer::ListedEntry& entry : listing.files) listedFiles.insert(entry.name);
-  // Nodes whose entry is gone (or no longer shown) go; the others stay as they are.
+  std::unordered_map<std::string, const explorer::ListedEntry*> listedFolders;
+  std::unordered_map<std::string, const explorer::ListedEntry*> listedFiles;
+  for (const explorer::ListedEntry& entry : listing.folders) listedFolders.emplace(entry.name, &entry);
+  for (const explorer::ListedEntry& entry : listing.files) listedFiles.emplace(entry.name, &entry);
+  // Nodes whose entry is gone (or no longer shown) go; the others stand for the entry listed
+  // now: a file replaced under its own name (a save by rename, a copy's Yes to replace) is
+  // the file the node acts on from this listing on.
   std::unordered_set<std::string> shownFolders;
   std::unordered_set<std::string> shownFiles;
   for (int i = node->childCount() - 1; i >= 0; --i) {
     Node child = node->child(i);
     const std::string name = NodeName(child);
     const bool isFolder = IsFolderItem(child);
-    if (name.empty() || (isFolder ? listedFolders : listedFiles).count(name) == 0) {
+    const auto& listed = isFolder ? listedFolders : listedFiles;
+    const auto entry = name.empty() ? listed.end() : listed.find(name);
+    if (entry == listed.end()) {
       RemoveNode(child);
       continue;
     }
+    SetListedIdentity(child, *entry->second);
     (isFolder ? shownFolders : shownFiles).insert(name);
   }
   // New entries are put in their places; a name in GBK bytes whose UTF-8 twin came or went

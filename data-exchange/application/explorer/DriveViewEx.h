@@ -232,6 +232,8 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   // A listed entry's node, with the identity it was listed with.
   Node InsertListedNode(Node parent, const explorer::ListedEntry& entry, int image,
                         const std::function<bool(const std::string&)>& spelt, Node after = nullptr);
+  // The node stands for the entry as listed: its device and inode (none where the listing gave none).
+  static void SetListedIdentity(Node node, const explorer::ListedEntry& entry);
   // A node of the program's own text (UTF-8), such as "<no memory card plugged in>".
   Node InsertTextNode(Node parent, const std::string& text, int image);
   static void SetNodeName(Node node, const std::string& name, const QString& shown);
