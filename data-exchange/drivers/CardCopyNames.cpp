@@ -185,6 +185,14 @@ void CardFolderEntries::put(const std::string& name, const CardEntry& listed) {
   entries_.push_back(listed);
 }
 
+void CardFolderEntries::madeByUpload(const std::string& name) {
+  if (!takenByUpload(name)) made_.push_back(name);
+}
+
+bool CardFolderEntries::takenByUpload(const std::string& name) const {
+  return std::any_of(made_.begin(), made_.end(), [&name](const std::string& n) { return platform::text::equalsNoCase(n, name); });
+}
+
 std::string CardCopyNotes::nameFor(const std::string& folder, const std::string& longName, CopyKind kind,
                                    const std::vector<CardEntry>& entries) const {
   const bool isFolder = kind == CopyKind::Folder;
@@ -204,6 +212,23 @@ std::string CardCopyNotes::nameFor(const std::string& folder, const std::string&
   std::vector<std::string> names;
   for (const CardEntry& e : entries) names.push_back(e.name);
   return InstrumentShortName(longName, names);
+}
+
+std::string CardCopyNotes::nameInUpload(const std::string& folder, const std::string& longName, CopyKind kind,
+                                        CardFolderEntries& entries) const {
+  const std::vector<CardEntry>& listed = entries.entries();
+  const std::string name = nameFor(folder, longName, kind, listed);
+  if (!entries.takenByUpload(name)) return name;
+  const auto taken = [&](const std::string& candidate) { return holds(listed, candidate); };
+  const std::size_t dot = platform::text::gbkFindLastOf(longName, ".");
+  if (kind == CopyKind::NamedFile && dot != std::string::npos && longName.size() - dot > 4) {
+    const std::string extension = longName.substr(dot);
+    return platform::fs::tailedShortName83(InstrumentFormOf(longName.substr(0, dot)), [&](const std::string& c) {
+             return taken(c + extension);
+           }) +
+           extension;
+  }
+  return platform::fs::tailedShortName83(InstrumentFormOf(longName), taken);
 }
 
 void CardCopyNotes::load() {

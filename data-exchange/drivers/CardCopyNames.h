@@ -46,9 +46,14 @@ class CardFolderEntries {
   void put(const std::string& name, const CardEntry& listed);
   // A write into the folder failed part way: it is listed again when next needed.
   void doubt() { known_ = false; }
+  // The upload put one of its items at name (a copy written, a folder entered): no other item
+  // of the same upload takes that name, whatever its own name reads as on the instrument.
+  void madeByUpload(const std::string& name);
+  bool takenByUpload(const std::string& name) const;
 
  private:
   std::vector<CardEntry> entries_;
+  std::vector<std::string> made_;
   bool known_ = false;
 };
 
@@ -63,6 +68,12 @@ class CardCopyNotes {
   // the copy of longName (code page 936): its own earlier copy's, else a free short name.
   std::string nameFor(const std::string& folder, const std::string& longName, CopyKind kind,
                       const std::vector<CardEntry>& entries) const;
+  // The same for an item of an upload into the folder whose entries `folder` knows: a name
+  // another item of that upload took already (a twin in GBK bytes, a name differing only in
+  // case, one whose GBK form lost characters as another's did) gives way to a free tailed
+  // short name, so no item of one upload replaces another's copy.
+  std::string nameInUpload(const std::string& folder, const std::string& longName, CopyKind kind,
+                           CardFolderEntries& entries) const;
   // Notes that `entry` of the folder now holds the copy of longName; a note of another long
   // name for the same entry goes.
   void note(const std::string& folder, const std::string& longName, const CardEntry& entry);

@@ -117,10 +117,9 @@ std::string MakeInstrumentFileName(const TransferInfo& info, CardFolderEntries& 
 std::string MakeInstrumentFileName(const TransferInfo& info, CardFolderEntries& folder, const std::string& pcName) {
   const std::string longName = pcName.empty() ? CopyLongName(info) : CopyLongName(info, pcName);
   if (longName.empty()) return {};
-  const std::vector<CardEntry>& entries = folder.entries();
   const CopyKind kind = info.targetName.empty() ? CopyKind::File : CopyKind::NamedFile;
-  if (info.driver != nullptr) return info.driver->copyNotes().nameFor(info.targetFolder, longName, kind, entries);
-  return CardCopyNotes().nameFor(info.targetFolder, longName, kind, entries);
+  if (info.driver != nullptr) return info.driver->copyNotes().nameInUpload(info.targetFolder, longName, kind, folder);
+  return CardCopyNotes().nameInUpload(info.targetFolder, longName, kind, folder);
 }
 
 std::string FormatEntryDate(std::uint16_t date, std::uint16_t time) {

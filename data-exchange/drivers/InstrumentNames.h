@@ -51,7 +51,7 @@ std::string CopyLongName(const TransferInfo& info);
 std::string CopyLongName(const TransferInfo& info, const std::string& pcName);
 // The name a file gets in the instrument's current folder, the folder `targetFolder` whose
 // entries `folder` knows: the name its driver's notes give the copy of CopyLongName
-// (CardCopyNotes), empty without one.
+// (CardCopyNotes), never one another item of the same upload took; empty without one.
 std::string MakeInstrumentFileName(const TransferInfo& info, CardFolderEntries& folder);
 std::string MakeInstrumentFileName(const TransferInfo& info, CardFolderEntries& folder, const std::string& pcName);
 

@@ -12,11 +12,14 @@
 #include "data-exchange/drivers/InstrumentNames.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/FileFromText.h"
+#include "platform/prompt/Reasons.h"
 #include "platform/registry/Registry.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/NameSeparators.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -144,8 +147,13 @@ Outcome WriteCopy(TransferInfo& info, int fd, std::uint64_t size, const std::str
 Outcome UploadFile(TransferInfo& info, const std::string& pcPath, const std::string& native, CardFolderEntries& folder) {
   int fd = -1;
   std::uint64_t size = 0;
-  if (native.empty() || !platform::fs::openRegularFile(native, fd, size)) {
+  if (native.empty()) {
     ShowError(312, 308, 312);
+    return Outcome::Skipped;
+  }
+  // A FIFO, a link to nothing or a file that does not open: the box names it and says why.
+  if (const platform::fs::Result opened = platform::fs::openRegularFile(native, fd, size); !opened) {
+    ShowErrorWithDetail(312, 308, 312, platform::prompt::shownReason(opened.error));
     return Outcome::Skipped;
   }
   struct Closer {
@@ -174,6 +182,7 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, const std::str
   }
   const CardEntry made = ListedCardEntry(name);
   folder.put(name, made);
+  folder.madeByUpload(name);
   info.driver->copyNotes().note(info.targetFolder, CopyLongName(info, pcName), made);
   return Outcome::Done;
 }
@@ -184,13 +193,24 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, const std::str
 std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName, CardFolderEntries& folder) {
   const std::string longName = CopyNoteName(pcName);
   CardCopyNotes& notes = info.driver->copyNotes();
-  const std::string name = notes.nameFor(info.targetFolder, longName, CopyKind::Folder, folder.entries());
+  const std::string name = notes.nameInUpload(info.targetFolder, longName, CopyKind::Folder, folder);
   MakeInstrumentDir(name, info.toLibraryPath);
   const CardEntry made = ListedCardEntry(name);
   folder.put(name, made);
+  folder.madeByUpload(name);
   if (!SetInstrumentDir(name, info.toLibraryPath)) return {};
   notes.note(info.targetFolder, longName, made);
   return name;
+}
+
+// An entry of a PC folder sent whose name holds a '\': the instrument's paths (and every
+// drive path) read it as a folder and a name below it, so it is refused naming the PC entry
+// with that reason, never sent under the name its parts would give or merged into another
+// entry's copy.
+bool refusedForItsBackslash(const std::string& native) {
+  if (platform::text::findNameSeparator(platform::fs::nativeFileName(native)) == std::string::npos) return false;
+  ShowFileRefusal(platform::fs::drivePathText(native).refusal);
+  return true;
 }
 
 // The PC folder is taken by value: the walk changes `info.source`, which names the folder of
@@ -206,12 +226,20 @@ Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std
   CardFolderEntries here;
   Walk walk;
   for (const std::string& f : files) {
+    if (refusedForItsBackslash(nativeFolder + "/" + f)) {
+      walk.add(Outcome::Skipped);
+      continue;
+    }
     info.source = base + f;
     walk.add(UploadFile(info, join(pcFolder, f), nativeFolder + "/" + f, here));
     if (walk.ended()) break;
   }
   for (const std::string& d : folders) {
     if (walk.ended()) break;
+    if (refusedForItsBackslash(nativeFolder + "/" + d)) {
+      walk.add(Outcome::Skipped);
+      continue;
+    }
     info.targetFolder = keptTarget;
     const std::string onInstrument = EnterCopyFolder(info, d, here);
     const std::string pcSub = join(pcFolder, d);

@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace samefile {
@@ -67,6 +68,8 @@ std::vector<std::string> partsOf(const std::string& relative) {
 class PaneView : public CVEXAView {
  public:
   using CVEXAView::CVEXAView;
+  // What the drive watcher calls when another program changed a drive.
+  using CDriveViewEx::OnDriveChanged;
 
  protected:
   bool OpenWithDesktop(const std::string&) override { return false; }
@@ -111,6 +114,21 @@ class Panes {
     return node;
   }
 
+  // The node of the name as the tree shows it now, nothing opened on the way.
+  QTreeWidgetItem* shownNodeOf(CDriveViewEx& view, const std::string& drive, const std::string& relative) {
+    QTreeWidgetItem* node = nullptr;
+    for (int i = 0; i < view.Tree()->topLevelItemCount(); ++i)
+      if (view.NodeName(view.Tree()->topLevelItem(i)) == drive) node = view.Tree()->topLevelItem(i);
+    for (const std::string& part : partsOf(relative)) {
+      if (node == nullptr) return nullptr;
+      QTreeWidgetItem* found = nullptr;
+      for (int i = 0; i < node->childCount() && found == nullptr; ++i)
+        if (view.NodeName(node->child(i)) == part) found = node->child(i);
+      node = found;
+    }
+    return node;
+  }
+
   const std::string& outsideFolder() const { return outside_.path(); }
 
   PaneView* left = nullptr;
@@ -146,6 +164,54 @@ Row paneRow(std::string surface, Act act, PaneAction action) {
 
 // A refusal the pane said in its boxes, or nothing done.
 Outcome refused() { return Outcome{}; }
+
+// The picked file replaced under its own name while the tree shows it, as a save by rename
+// does (or the folder holding it, for a name below a folder): the same bytes under new inodes.
+void replaceUnderItsOwnName(const Zoo& zoo, const std::string& name) {
+  const std::string relative = zoo.relative(name);
+  const stdfs::path replaced = zoo.folder() + "/" + relative.substr(0, relative.find('/'));
+  stdfs::path made = replaced;
+  made += ".new";
+  stdfs::copy(replaced, made, stdfs::copy_options::recursive);
+  if (stdfs::is_directory(replaced)) stdfs::remove_all(replaced);
+  stdfs::rename(made, replaced);
+}
+
+// How the tree learns of the change: the user's Update (menu, pop-up menu, toolbar), or the
+// drive watcher's look when another program changed the drive.
+enum class Refresh { Update, DriveWatcher };
+
+// After the refresh the node of the name stands for the file listed now: it acts on it.
+Row replacedThenRefreshed(std::string surface, Refresh refresh, Act act, PaneAction action) {
+  Row row;
+  row.surface = "Vexa's PC pane: the file replaced under its own name, " +
+                std::string(refresh == Refresh::Update ? "Update" : "the drive watcher's look") + ", then " +
+                std::move(surface);
+  row.act = act;
+  row.run = [refresh, action](const Zoo& zoo, const std::string& name) {
+    Panes panes;
+    if (panes.nodeOf(*panes.left, "T:\\", zoo.relative(name)) == nullptr) return refused();
+    replaceUnderItsOwnName(zoo, name);
+    if (refresh == Refresh::Update) panes.left->OnRefresh();
+    else panes.left->OnDriveChanged('T' - 'A');
+    // The watcher's look is read off the window's thread: the tree has it once a node stands
+    // for the file listed now (the wait ends there, or fails).
+    QTreeWidgetItem* node = nullptr;
+    for (int i = 0; i < 300; ++i) {
+      node = panes.shownNodeOf(*panes.left, "T:\\", zoo.relative(name));
+      if (refresh == Refresh::Update || (node != nullptr && panes.left->GetItemFile(node).stillListed())) break;
+      QTest::qWait(10);
+    }
+    if (node == nullptr) {
+      Outcome none;
+      none.refusal = "the tree shows no node for " + zoo.relative(name) + " after the refresh";
+      return none;
+    }
+    panes.left->Tree()->setCurrentItem(node);
+    return action(panes, node, zoo, name);
+  };
+  return row;
+}
 
 Outcome deleted(Panes& panes, QTreeWidgetItem*, const Zoo& zoo, const std::string& name) {
   panes.left->OnDelete();
@@ -251,6 +317,13 @@ class CardInstrument {
     EnumerateComPorts(nullptr, true);
   }
   bool started() const { return instrument_->started(); }
+  // The bytes of every file below the card's folder JOBS, each as often as the card holds it.
+  std::multiset<std::string> jobsBelow() const {
+    std::multiset<std::string> files;
+    for (const auto& entry : stdfs::recursive_directory_iterator(card_.path() + "/JOBS"))
+      if (entry.is_regular_file()) files.insert(readAll(entry.path()));
+    return files;
+  }
   // The card's folder JOBS, by name.
   std::map<std::string, std::string> jobs() const {
     std::map<std::string, std::string> files;
@@ -310,6 +383,33 @@ Row sentToTheCard() {
   return row;
 }
 
+// The zoo's whole drive dropped on the card's folder JOBS: the picked file's bytes arrive
+// once, under a card name of their own (never merged into another entry's copy), or it is
+// refused naming it.
+Row zooSentToTheCard() {
+  Row row;
+  row.surface = "Vexa's PC pane: the zoo's drive dropped on an OstraE's memory card folder: Copy";
+  row.act = Act::Read;
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    CardInstrument instrument;
+    if (!instrument.started()) return Outcome{Act::Refused, {}, {}, "the simulator did not start"};
+    Panes panes(DV_PORTS);
+    QTreeWidgetItem* drive = panes.nodeOf(*panes.left, "T:\\", "");
+    QTreeWidgetItem* jobs = jobsNode(panes);
+    if (drive == nullptr || jobs == nullptr) return refused();
+    panes.right->DropItem(panes.left, drive, jobs, DROP_COPY);
+    waitForTheDriver(*panes.right);
+    // A copy that took the place of the picked one's (after the question, whose Enter is Yes)
+    // leaves none of its bytes.
+    const std::multiset<std::string> arrived = instrument.jobsBelow();
+    const std::size_t copies = arrived.count(zoo.bytesOf(name));
+    if (copies == 0) return refused();
+    EXPECT_EQ(copies, 1u) << "sent twice";
+    return Outcome{Act::Read, zoo.bytesOf(name), {}, {}};
+  };
+  return row;
+}
+
 // Received: the card's file of the picked file's name dropped on the picked file's node
 // (received into its folder), replacing it after Yes.
 Row receivedFromTheCard() {
@@ -360,8 +460,20 @@ std::vector<Row> dataExchangeRows() {
   rows[0].answers = {platform::prompt::Answer::Yes};
   rows[4].content = sizedContent;
   rows[5].refuses = windowsPathCannotCarry;
+  for (const Refresh refresh : {Refresh::Update, Refresh::DriveWatcher}) {
+    rows.push_back(replacedThenRefreshed("Delete, Yes", refresh, Act::Deleted, deleted));
+    rows.back().answers = {platform::prompt::Answer::Yes};
+    rows.push_back(replacedThenRefreshed("a double click shows it in the viewer", refresh, Act::Read, viewed));
+  }
   rows.push_back(sentToTheCard());
   rows.back().refuses = windowsPathCannotCarry;
+  rows.push_back(zooSentToTheCard());
+  // A name holding a '\' is refused naming it: the card's paths would read a folder. (The
+  // folder x\y is refused as a whole, naming the folder: FolderUploadNames in the drivers'
+  // tests reads that.)
+  rows.back().refuses = [](const std::string& name) { return name == kBackslash; };
+  for (const std::string& name : allNames())
+    if (name != kInBackslashFolder) rows.back().names.push_back(name);
   rows.push_back(receivedFromTheCard());
   // The received file's path "T:\a\b.tesk" could name a\b.tesk as well: refused too.
   rows.back().refuses = windowsPathCannotCarry;
