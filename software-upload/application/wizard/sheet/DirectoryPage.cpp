@@ -1,6 +1,8 @@
 #include "software-upload/application/wizard/sheet/DirectoryPage.h"
 
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/FileFromText.h"
+#include "platform/fs/StoredPath.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <filesystem>
 #include <mutex>
 
 namespace fenlo {
@@ -140,15 +143,34 @@ CInstWizardDirectoryPage::CInstWizardDirectoryPage(Sheet& sheet, const Directory
 std::string CInstWizardDirectoryPage::ReadLastDirectory() const {
   const std::string stored = wizard::ReadLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass());
   if (stored == "None") return stored;
-  // Kept as its characters: found by them again (MakeCurrent).
-  return platform::text::gbkToUtf8Strict(stored).value_or(std::string("None"));
+  // Read through the one codec of stored paths: the folder as the disk holds it (a folder in
+  // GBK bytes beside its UTF-8 twin included), in drive form of its bytes.
+  const std::optional<std::filesystem::path> folder = platform::fs::pathFromStoredText(stored);
+  const std::string drive = folder ? platform::fs::nativeToDrive(folder->native()) : std::string();
+  return drive.empty() ? std::string("None") : drive;
 }
 
 void CInstWizardDirectoryPage::SaveLastDirectory() {
-  // A folder in GBK bytes is kept as its characters, and found by them again (MakeCurrent).
-  const auto gbk = platform::text::gbkFromDiskName(directory_);
-  if (!gbk) return;  // a folder GBK cannot name is not kept
-  wizard::SaveLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass(), *gbk);
+  const std::string native = upload::NativeUploadPath(directory_);
+  if (native.empty()) return;
+  // The directory text as a program of code page 936 kept it, where the codec reads that
+  // text back as this very folder; else the codec's own form of the folder (a part in GBK
+  // bytes beside its UTF-8 twin, one GBK cannot hold), which reads back as nothing else.
+  std::string stored = platform::fs::storedDrivePathText(native);
+  if (const auto gbk = platform::text::gbkFromDiskName(directory_)) {
+    const std::optional<std::filesystem::path> readBack = platform::fs::pathFromStoredText(*gbk);
+    std::error_code error;
+    if (readBack && std::filesystem::equivalent(*readBack, native, error)) stored = *gbk;
+  }
+  wizard::SaveLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass(), stored);
+}
+
+QString CInstWizardDirectoryPage::ShownFolder(const std::string& directory) {
+  // Its drive path, a part in GBK bytes beside its UTF-8 twin marked "(GBK)": typed again,
+  // the mark names the same folder.
+  const std::string native = upload::NativeUploadPath(directory);
+  return native.empty() ? platform::text::shownFileName(directory)
+                        : QString::fromStdString(platform::fs::shownPathMarked(native));
 }
 
 bool CInstWizardDirectoryPage::MakeCurrent(const std::string& directory) {
@@ -168,7 +190,7 @@ void CInstWizardDirectoryPage::OnInitDialog() {
   }
   {
     const QSignalBlocker block(edit_);
-    edit_->setText(platform::text::shownFileName(last));
+    edit_->setText(ShownFolder(last));
   }
   Scan();
   SaveLastDirectory();
@@ -235,7 +257,7 @@ void CInstWizardDirectoryPage::OnBrowse() {
   directory_ = dialog.GetPath();
   {
     const QSignalBlocker block(edit_);
-    edit_->setText(platform::text::shownFileName(directory_));
+    edit_->setText(ShownFolder(directory_));
   }
   lastScanned_ = directory_;
   if (MakeCurrent(directory_)) {

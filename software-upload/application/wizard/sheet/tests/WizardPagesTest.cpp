@@ -170,6 +170,55 @@ TEST_F(WizardPages, AFolderNamedInGbkBytesComesBackInTheNextRun) {
   });
 }
 
+// A real double-click on a folder of the browse dialog's tree, as the user gives it.
+void doubleClick(QTreeWidget& tree, QTreeWidgetItem* item) {
+  tree.scrollToItem(item);
+  const QPoint at = tree.visualItemRect(item).center();
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+}
+
+QTreeWidgetItem* childShown(QTreeWidgetItem* parent, const QString& text) {
+  for (int i = 0; parent != nullptr && i < parent->childCount(); ++i)
+    if (parent->child(i)->text(0) == text) return parent->child(i);
+  return nullptr;
+}
+
+// A folder in GBK bytes chosen in the browse dialog beside its UTF-8 twin, which holds another
+// family's files: the next run scans that very folder again, and the edit tells it from its
+// twin.
+TEST_F(WizardPages, AGbkFolderChosenBesideItsUtf8TwinComesBackInTheNextRun) {
+  const fs::path software = fs::path(pc.path()) / "软件";
+  fs::copy(fs::path(WIZARD_FOLDERS_DIR) / "OstraF", software / "\xB2\xE2\xC1\xBF", fs::copy_options::recursive);
+  fs::copy(fs::path(WIZARD_FOLDERS_DIR) / "OstraE", software / "测量", fs::copy_options::recursive);
+  const QStringList gbkFolderLines{"System Software (V2.30)"};
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    EXPECT_TRUE(testsupport::whileModal<CSelectDirectoryDlg>(
+        [&](CSelectDirectoryDlg& dialog) {
+          CDirectoryTree& tree = *dialog.Tree();
+          QTreeWidgetItem* folder = childShown(tree.topLevelItem(0), QStringLiteral("软件"));
+          if (folder != nullptr) doubleClick(tree, folder);
+          QTreeWidgetItem* twin = childShown(folder, QStringLiteral("测量 (GBK)"));
+          if (twin != nullptr) doubleClick(tree, twin);
+          EXPECT_NE(twin, nullptr) << "the tree shows no GBK twin";
+          dialog.OkButton()->click();
+        },
+        [&] { page.OnBrowse(); }));
+    EXPECT_EQ(lines(page.List()), gbkFolderLines);
+    sheet.reject();
+  });
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    EXPECT_EQ(lines(page.List()), gbkFolderLines) << "the UTF-8 twin was scanned";
+    EXPECT_EQ(page.DirectoryEdit()->text(), QStringLiteral("W:\\软件\\测量 (GBK)"));
+    sheet.reject();
+  });
+}
+
 // A language whose header name holds bytes that are no GBK text reads as it is (0xFF as
 // "\xFF") in the combo and the list, and its line leads to its files.
 TEST_F(WizardPages, ALanguageNamedInBytesThatAreNoTextReadsAsItIsAndIsLoaded) {
