@@ -153,7 +153,7 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, const std::str
   }
   // A FIFO, a link to nothing or a file that does not open: the box names it and says why.
   if (const platform::fs::Result opened = platform::fs::openRegularFile(native, fd, size); !opened) {
-    ShowErrorWithDetail(312, 308, 312, platform::prompt::shownReason(opened.error));
+    ShowErrorWithDetail(312, 308, 312, platform::prompt::shownReason(FileErrorInDriveForm(pcPath, opened.error)));
     return Outcome::Skipped;
   }
   struct Closer {

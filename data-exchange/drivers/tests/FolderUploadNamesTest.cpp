@@ -1,9 +1,12 @@
 // A PC folder sent to a card, by every driver that walks a folder up: each entry's bytes
-// arrive under a card name of their own, or the entry is refused naming it with the reason;
+// arrive under a card name of their own, or the entry is refused naming it with the reason
+// (a name the card's paths cannot carry, a FIFO, a link to nothing);
 // no entry's copy takes the place of another's, and the upload asks no question about a copy
 // it made itself.
 
 #include "LevelInstrument.h"
+
+#include "tools/testsupport/SpecialFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -43,6 +46,9 @@ const std::vector<std::string> kZoo = {
 // The entries a card's paths cannot carry, and the drive path the refusal names.
 const std::map<std::string, std::string> kRefused = {{"a\\b.txt", "D:\\ZOO\\a\\b.txt"},
                                                     {"x\\y/inner.txt", "D:\\ZOO\\x\\y"}};
+// Entries that are no file to send, and the drive path the box that says so names.
+const std::map<std::string, std::string> kNoFile = {{"fifo", "D:\\ZOO\\fifo"},
+                                                   {"gone.txt", "D:\\ZOO\\gone.txt"}};
 
 std::string contentOf(std::size_t index) { return "zoo entry " + std::to_string(index) + " of its own\r\n"; }
 
@@ -95,6 +101,8 @@ class FolderUploadNames : public LevelDriverTest, public ::testing::WithParamInt
 
 TEST_P(FolderUploadNames, EachEntryArrivesUnderANameOfItsOwnOrIsRefusedNamingIt) {
   for (std::size_t i = 0; i < kZoo.size(); ++i) pc.write("ZOO/" + kZoo[i], contentOf(i));
+  testsupport::makeFifo(pc.file("ZOO/fifo"));
+  fs::create_symlink("nowhere", pc.file("ZOO/gone.txt"));
   sendZoo();
   if (HasFatalFailure()) return;
 
@@ -112,7 +120,8 @@ TEST_P(FolderUploadNames, EachEntryArrivesUnderANameOfItsOwnOrIsRefusedNamingIt)
   }
   for (const auto& shown : prompt.shown())
     EXPECT_NE(shown.buttons, platform::prompt::Buttons::YesNo) << "a question about the upload's own copy: " << shown.text;
-  EXPECT_EQ(boxCount(), kRefused.size()) << "only the entries the card cannot carry are refused";
+  for (const auto& [entry, named] : kNoFile) EXPECT_TRUE(boxNames(named)) << "no box names " << named;
+  EXPECT_EQ(boxCount(), kRefused.size() + kNoFile.size()) << "only the entries the card cannot carry are refused";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCardDriver, FolderUploadNames, ::testing::Values(Card::OstraE, Card::Level),
