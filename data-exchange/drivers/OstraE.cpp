@@ -81,6 +81,12 @@ int COstraE::SetPort(int port) {
 }
 
 int COstraE::OpenConnection() {
+  // The process's one connection held by another driver is said first, whatever this
+  // driver's own start of the library.
+  if (g_connectionOpen) {
+    ShowError(305, 418, 0);
+    return 0;
+  }
   if (!m_libraryInitialised) return 0;
   bool expected = false;
   if (!g_connectionOpen.compare_exchange_strong(expected, true)) {
