@@ -169,7 +169,10 @@ void CDriveViewEx::OnRefresh() {
   m_holdPathBar = false;
   // Port nodes were made anew: the path bar follows the selection as it is now.
   Node current = Tree()->currentItem();
-  ShowPath(current != nullptr ? GetItemPath(current) : std::string());
+  if (current != nullptr)
+    ShowNodePath(current);
+  else
+    ShowPath(std::string());
 }
 
 bool CDriveViewEx::OnBeginLabelEdit(Node node) {
@@ -231,6 +234,8 @@ void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
     PostFrameMessage(drivers::WM_DRIVE_DONE, m_labelEditDrive);
     m_labelEditDrive = -1;
   }
+  // The path bar names the selection by the name it has now.
+  if (Node current = m_tree->currentItem(); current != nullptr && !m_holdPathBar) ShowNodePath(current);
 }
 
 void CDriveViewEx::OnRClick(const QPoint& globalPos) {

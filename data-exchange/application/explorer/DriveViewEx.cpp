@@ -688,6 +688,13 @@ void CDriveViewEx::OnItemExpanded(Node node) {
   }
 }
 
+void CDriveViewEx::ShowNodePath(Node node) {
+  // A PC node as the tree shows it: a name in GBK bytes beside its UTF-8 twin with its mark,
+  // a node given a new name by that name.
+  const std::string path = GetItemPath(node);
+  ShowPath(IsDrivePath(path) ? ShownItemPath(node) : path);
+}
+
 void CDriveViewEx::CheckItem(Node node) {
   const std::string path = GetItemPath(node);
   const std::string root = path.substr(0, 3);
@@ -697,7 +704,7 @@ void CDriveViewEx::CheckItem(Node node) {
   }
   if (IsMediumUnchanged(root)) {
     if (IsPathAccepted(path))
-      ShowPath(path);
+      ShowNodePath(node);
     else
       RemoveNode(node);
     return;

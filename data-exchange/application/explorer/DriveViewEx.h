@@ -95,6 +95,8 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   virtual int GetDropEffect(CDriveViewEx* source, Node dragged, Node target);
   virtual void DropItem(CDriveViewEx* source, Node dragged, Node target, int mode);
   virtual void ShowPath(const std::string& path);
+  // The path bar names the node as the tree shows it.
+  void ShowNodePath(Node node);
   virtual bool IsPathAccepted(const std::string& path);
   virtual int PopulateTree();
   virtual bool InsertPortNode(const std::string& port, int notify);
