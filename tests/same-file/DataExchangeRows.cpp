@@ -460,6 +460,18 @@ std::vector<Row> dataExchangeRows() {
   rows[0].answers = {platform::prompt::Answer::Yes};
   rows[4].content = sizedContent;
   rows[5].refuses = windowsPathCannotCarry;
+  // Before any refresh the node's entry is no longer the one listed: the viewer and File Info
+  // say so, naming it, as Delete and F2 do.
+  for (const std::pair<const char*, PaneAction>& shown : {std::pair<const char*, PaneAction>{"a double click", viewed},
+                                                          std::pair<const char*, PaneAction>{"File Info", informed}}) {
+    const PaneAction action = shown.second;
+    rows.push_back(paneRow(std::string("the file replaced under its own name since it was listed, then ") + shown.first,
+                           Act::Refused, [action](Panes& panes, QTreeWidgetItem* node, const Zoo& zoo, const std::string& name) {
+                             replaceUnderItsOwnName(zoo, name);
+                             return action(panes, node, zoo, name);
+                           }));
+    rows.back().refuses = [](const std::string&) { return true; };
+  }
   for (const Refresh refresh : {Refresh::Update, Refresh::DriveWatcher}) {
     rows.push_back(replacedThenRefreshed("Delete, Yes", refresh, Act::Deleted, deleted));
     rows.back().answers = {platform::prompt::Answer::Yes};

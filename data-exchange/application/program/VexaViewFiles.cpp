@@ -10,6 +10,7 @@
 #include "data-exchange/application/program/VexaFrame.h"
 #include "data-exchange/application/viewer/Viewer.h"
 #include "data-exchange/drivers/CodeListConversion.h"
+#include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "data-exchange/application/fileutil/PcFile.h"
@@ -178,9 +179,12 @@ void CVEXAView::OnFileInfo() {
     return;
   }
   if ((data & (drivers::TID_FOLDER | drivers::TID_ROOT)) != 0) return;
-  // The node's own entry: its status by its bytes, never by a path rebuilt from the text.
+  // The node's own entry: its status by its bytes, never by a path rebuilt from the text. One
+  // replaced by another file since it was listed is refused saying so, as Delete and F2 do;
+  // one that is gone is not found.
   const platform::fs::DiskFile file = GetItemFile(node);
   const std::string native = file.path().string();
+  if (RefusedAsReplaced(file)) return;
   struct stat st {};
   if (native.empty() || !file.stillListed() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     bool medium = false;
@@ -246,10 +250,22 @@ void CVEXAView::OnFileInfo() {
   dialog.DoModal();
 }
 
+bool CVEXAView::RefusedAsReplaced(const platform::fs::DiskFile& file) {
+  if (file.path().empty() || !platform::fs::identityOf(file.path())) return false;
+  const platform::fs::Result listed = file.stillListed();
+  if (listed) return false;
+  drivers::ShowFileRefusal(listed.error);
+  return true;
+}
+
 void CVEXAView::OpenInViewer(Node node, bool raise) {
+  // An entry replaced by another file since it was listed is refused saying so, never shown
+  // silently as nothing (nor as the other file).
+  const platform::fs::DiskFile file = GetItemFile(node);
+  if (RefusedAsReplaced(file)) return;
   auto* viewer = new CViewer;
   viewer->setAttribute(Qt::WA_DeleteOnClose);
-  if (!viewer->ShowFile(GetItemFile(node), ShownItemPath(node))) {
+  if (!viewer->ShowFile(file, ShownItemPath(node))) {
     delete viewer;
     return;
   }
