@@ -143,6 +143,7 @@ TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
       R"(const std::filesystem::path folder = platform::fs::programFolder();)",
       R"(label->setText(item->text());)",
       R"(combo->addItem(icon, QString::fromStdString(fs::shownPath(folder)), bytes);)",
+      R"(combo->addItem(icon, QString::fromStdString(fs::shownPathMarked(folder)), bytes);)",
       R"(const std::string native = file.path().native();)",
   };
   for (const char* line : lines) EXPECT_EQ(rulesOf(line), "") << line;
