@@ -1,5 +1,6 @@
 #include "software-upload/application/sheets/TransferFileDialog.h"
 
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/DiskFile.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/StoredPath.h"
@@ -178,10 +179,14 @@ bool CTransferFileDialog::OnInitDialog() {
 }
 
 void CTransferFileDialog::FillFolderAndDriveLists() {
-  folderText_->setText(platform::text::shownFileName(currentFolder_));
+  const auto folder = folder_.Get();
+  // The folder as the user reads it: a part in GBK bytes beside its UTF-8 twin marked "(GBK)",
+  // a drive root as its letter and colon.
+  std::string shown = folder ? platform::fs::shownPathMarked(*folder) : std::string();
+  if (shown.size() == 3 && shown.compare(1, 2, ":\\") == 0) shown.pop_back();
+  folderText_->setText(shown.empty() ? platform::text::shownFileName(currentFolder_) : QString::fromStdString(shown));
   folderList_->clear();
   driveList_->clear();
-  const auto folder = folder_.Get();
   if (folder) {
     if (folder->has_parent_path() && folder->parent_path() != *folder) addFolderEntry(*folderList_, "..");
     std::unordered_set<std::string> spellings;

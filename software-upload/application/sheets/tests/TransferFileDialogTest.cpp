@@ -309,6 +309,9 @@ TEST_F(TransferFileDialogTest, TheRememberedFolderIsTheFolderItWasAndTwinsAreTol
   run(fresh, [](CTransferFileDialog& d) {
     EXPECT_EQ(lines(list(d, CTransferFileDialog::kPackageList)), QStringList{"SECOND Version 1.10.0"})
         << "the remembered folder is the GBK one, not its twin";
+    EXPECT_EQ(qobject_cast<QLabel*>(d.GetDlgItem(CTransferFileDialog::kFolderText))->text(),
+              QStringLiteral("P:\\测量 (GBK)"))
+        << "目录 tells the folder from its twin";
     d.reject();
   });
   ASSERT_TRUE(platform::profile::writeString(profile, "LAST_DIRECTORY", "Path", "None").ok);
