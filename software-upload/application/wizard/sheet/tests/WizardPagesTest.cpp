@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -239,6 +240,10 @@ TEST_F(WizardPages, ALanguageNamedInBytesThatAreNoTextReadsAsItIsAndIsLoaded) {
     next(sheet);
     ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Summary);
     EXPECT_EQ(sheet.Flow().fileLists[wizard::kLanguageSlot], "SYSTEM.SYS>SYSTEM8.SYS");
+    auto* summary = qobject_cast<QPlainTextEdit*>(sheet.ActivePage()->GetDlgItem(CInstWizardPageSelection::kSummary));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->toPlainText(), QStringLiteral("System Language (BAD\\xFF€X Version 2.20)\n"))
+        << "the summary shows the line as the list does";
     sheet.reject();
   });
 }
