@@ -1,21 +1,27 @@
 // Mirel: a point file picked in the file dialog (a row chosen, Return) is the file whose
-// points the document reads, and Save writes that very file.
+// points the document reads, Save writes that very file, and the folder and the file Mirel
+// keeps for its next run lead back to it.
 
 #include "tests/same-file/SameFileRow.h"
 
+#include "coordinate-editor/points/LastUsedData.h"
 #include "coordinate-editor/points/PointRecord.h"
 #include "coordinate-editor/program/MirelDoc.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/strings/StringTable.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/RecentFileList.h"
 #include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
 #include <QListWidget>
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 
 namespace samefile {
@@ -23,6 +29,13 @@ namespace {
 
 namespace stdfs = std::filesystem;
 using platform::ui::FileDialog;
+
+std::string readAll(const stdfs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 // Each zoo file a Tesk file of one point of its own number: 100 + the file's index.
 std::string teskContent(std::size_t index) {
@@ -105,8 +118,48 @@ Row saveRow() {
   return row;
 }
 
+// What Mirel keeps of a file between runs, written as it writes it and read back as its next
+// run reads it: the file's folder (where Open and Save As start), and the file in the
+// recent-file list. Each leads back to the picked file.
+Row keptFolderRow() {
+  Row row;
+  row.surface = "Mirel: the folder of the picked file kept as LastUsedDirectory, read back";
+  row.act = Act::Read;
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    testsupport::TempDir windows;
+    testsupport::ScopedEnv windowsFolder("TERRAK_WINDOWS_DIR", windows.path());
+    const stdfs::path picked = zoo.path(name);
+    makeUtf8TwinOfItsFolder(picked.string());
+    if (!mirel::WriteLastUsedDirectory(picked.parent_path().string())) return Outcome{};
+    const std::string folder = mirel::ReadLastUsedDirectory();
+    if (folder.empty()) return Outcome{};
+    return Outcome{Act::Read, readAll(stdfs::path(folder) / picked.filename()), {}, {}};
+  };
+  return row;
+}
+
+Row recentFileRow() {
+  Row row;
+  row.surface = "Mirel: the picked file in the recent-file list, read back";
+  row.act = Act::Read;
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    platform::registry::setRegistryKey("Terrak\\Gradia");
+    platform::registry::setProfileName("Mirel");
+    platform::ui::RecentFileList kept;
+    kept.ReadList();
+    kept.Add(zoo.path(name));
+    kept.WriteList();
+    platform::ui::RecentFileList next;
+    next.ReadList();
+    platform::registry::setRegistryKey("");
+    if (next.Files().empty()) return Outcome{};
+    return Outcome{Act::Read, readAll(next.Files().front()), {}, {}};
+  };
+  return row;
+}
+
 }  // namespace
 
-std::vector<Row> coordinateEditorRows() { return {openRow(), saveRow()}; }
+std::vector<Row> coordinateEditorRows() { return {openRow(), saveRow(), keptFolderRow(), recentFileRow()}; }
 
 }  // namespace samefile

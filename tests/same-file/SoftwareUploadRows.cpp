@@ -1,9 +1,12 @@
-// Fenlo: a file dropped on its main window is the document it opens, and 保存配置 saves the
+// Fenlo: a file dropped on its main window is the document it opens, 保存配置 saves the
 // instrument's configuration into the folder the folder dialog chose, as the dialog hands it
-// back (the disk's bytes): the picked entry's own folder, never one its name could also mean.
+// back (the disk's bytes): the picked entry's own folder, never one its name could also mean;
+// and each page of the install wizard keeps the folder it scanned so that the next run reads
+// that very folder back.
 
 #include "tests/same-file/SameFileRow.h"
 
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/process/Clock.h"
 #include "platform/registry/AppProfile.h"
@@ -16,6 +19,8 @@
 #include "software-upload/application/program/FenloApp.h"
 #include "software-upload/application/program/FenloView.h"
 #include "software-upload/application/program/MainFrame.h"
+#include "software-upload/application/wizard/WizardLastFolder.h"
+#include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/tests/SimulatedUpload.h"
 #include "tools/instrument-simulator/testing/InstrumentPeer.h"
 #include "tools/testsupport/TestSupport.h"
@@ -166,8 +171,41 @@ Row configurationSaved() {
   return row;
 }
 
+// A directory page of the install wizard keeps the folder of the picked file, as the browse
+// dialog hands it back (the drive path of its bytes), in Fenlo's profile; the next run reads
+// the picked file's own folder back.
+Row wizardFolderKept(fenlo::wizard::WizardPage page) {
+  Row row;
+  row.surface = "Fenlo: the install wizard's folder of the picked file kept as " +
+                fenlo::wizard::LastFolderSection(page, "OstraF") + ", read back";
+  row.act = Act::Read;
+  // The browse dialog hands back no folder its drive path could also mean another by (x\y
+  // beside x/y): those are refused there.
+  for (const std::string& name : allNames())
+    if (name != kInBackslashFolder && name != kInSlashFolder) row.names.push_back(name);
+  row.run = [page](const Zoo& zoo, const std::string& name) {
+    testsupport::TempDir settings;
+    const std::string profile = settings.file("Fenlo");
+    const stdfs::path picked = zoo.path(name);
+    makeUtf8TwinOfItsFolder(picked.string());
+    const std::string chosen = platform::fs::nativeToDrive(picked.parent_path().string());
+    if (!fenlo::wizard::KeepLastFolder(profile, page, "OstraF", chosen)) return Outcome{};
+    const std::string folder = upload::NativeUploadPath(fenlo::wizard::KeptLastFolder(profile, page, "OstraF"));
+    if (folder.empty()) return Outcome{};
+    return Outcome{Act::Read, readAll(stdfs::path(folder) / picked.filename()), {}, {}};
+  };
+  return row;
+}
+
 }  // namespace
 
-std::vector<Row> softwareUploadRows() { return {dropped(), configurationSaved()}; }
+std::vector<Row> softwareUploadRows() {
+  std::vector<Row> rows = {dropped(), configurationSaved()};
+  using fenlo::wizard::WizardPage;
+  for (const WizardPage page : {WizardPage::SystemFirmware, WizardPage::Language, WizardPage::Edm, WizardPage::Krex,
+                                WizardPage::Applications, WizardPage::Configuration, WizardPage::Sqr})
+    rows.push_back(wizardFolderKept(page));
+  return rows;
+}
 
 }  // namespace samefile

@@ -2,7 +2,6 @@
 
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FileFromText.h"
-#include "platform/fs/StoredPath.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
@@ -141,28 +140,11 @@ CInstWizardDirectoryPage::CInstWizardDirectoryPage(Sheet& sheet, const Directory
 }
 
 std::string CInstWizardDirectoryPage::ReadLastDirectory() const {
-  const std::string stored = wizard::ReadLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass());
-  if (stored == "None") return stored;
-  // Read through the one codec of stored paths: the folder as the disk holds it (a folder in
-  // GBK bytes beside its UTF-8 twin included), in drive form of its bytes.
-  const std::optional<std::filesystem::path> folder = platform::fs::pathFromStoredText(stored);
-  const std::string drive = folder ? platform::fs::nativeToDrive(folder->native()) : std::string();
-  return drive.empty() ? std::string("None") : drive;
+  return wizard::KeptLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass());
 }
 
 void CInstWizardDirectoryPage::SaveLastDirectory() {
-  const std::string native = upload::NativeUploadPath(directory_);
-  if (native.empty()) return;
-  // The directory text as a program of code page 936 kept it, where the codec reads that
-  // text back as this very folder; else the codec's own form of the folder (a part in GBK
-  // bytes beside its UTF-8 twin, one GBK cannot hold), which reads back as nothing else.
-  std::string stored = platform::fs::storedDrivePathText(native);
-  if (const auto gbk = platform::text::gbkFromDiskName(directory_)) {
-    const std::optional<std::filesystem::path> readBack = platform::fs::pathFromStoredText(*gbk);
-    std::error_code error;
-    if (readBack && std::filesystem::equivalent(*readBack, native, error)) stored = *gbk;
-  }
-  wizard::SaveLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass(), stored);
+  wizard::KeepLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass(), directory_);
 }
 
 QString CInstWizardDirectoryPage::ShownFolder(const std::string& directory) {
