@@ -3,6 +3,7 @@
 // the internal memory's erases with the "MEAS&REC" job, and the end of a worker.
 
 #include "data-exchange/drivers/Arvelnew.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 
 #include "codelist/library/conversion/ClcConverter.h"
 #include "data-exchange/application/fileutil/PathNames.h"
@@ -11,7 +12,6 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/LibraryWaits.h"
 #include "data-exchange/drivers/ReceiveTarget.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
 
 #include <cstdio>
@@ -295,7 +295,7 @@ int CArvelnew::Delete(const std::string& path, TreeItem item) {
 
 void CArvelnew::RemoveSentTemporary() {
   if (m_sentTemporary.empty()) return;
-  const std::string native = platform::fs::driveToNative(m_sentTemporary);
+  const std::string native = fileutil::ExistingPcFile(m_sentTemporary).native;
   if (!native.empty()) std::remove(native.c_str());
   m_sentTemporary.clear();
 }

@@ -10,7 +10,6 @@
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/ReceiveTarget.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
 

@@ -414,7 +414,8 @@ std::vector<std::size_t> FileDialog::rowsToShow() const {
 void FileDialog::fillLookIn() {
   lookIn_->clear();
   for (std::filesystem::path at = folder_;; at = at.parent_path()) {
-    lookIn_->addItem(style()->standardIcon(QStyle::SP_DirIcon), QString::fromStdString(fs::shownPath(at)),
+    // A folder in GBK bytes beside its UTF-8 twin reads with the twin's mark.
+    lookIn_->addItem(style()->standardIcon(QStyle::SP_DirIcon), QString::fromStdString(fs::shownPathMarked(at)),
                      QByteArray::fromStdString(at.string()));
     if (!at.has_relative_path()) break;
   }

@@ -1,5 +1,7 @@
-#include "platform/fs/DiskFile.h"
 #include "platform/ui/MainFrame.h"
+
+#include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
@@ -289,8 +291,9 @@ void MainFrame::rebuildRecentFiles() {
   if (!app || !recentMenu_) return;
   const std::vector<std::string>& files = app->RecentFiles().Files();
   for (std::size_t i = 0; i < files.size(); ++i) {
-    // The file as the user reads every path: its drive path.
-    const QString shown = QString::fromStdString(fs::shownPath(files[i]));
+    // The file as the user reads every path: its drive path, a part in GBK bytes beside its
+    // UTF-8 twin marked so that the two entries read apart.
+    const QString shown = QString::fromStdString(fs::shownPathMarked(files[i]));
     auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this);
     int id = ID_FILE_MRU_FILE1 + static_cast<int>(i);
     connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });

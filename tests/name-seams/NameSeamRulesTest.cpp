@@ -192,6 +192,7 @@ TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
       R"(const std::filesystem::path folder = platform::process::executableFolder();)",
       R"(label->setText(item->text());)",
       R"(combo->addItem(icon, QString::fromStdString(fs::shownPath(folder)), bytes);)",
+      R"(combo->addItem(icon, QString::fromStdString(fs::shownPathMarked(folder)), bytes);)",
       R"(const std::string native = file.path().native();)",
       R"(view->setEditTriggers(QAbstractItemView::NoEditTriggers);)",
       R"(setEditTriggers(NoEditTriggers);)",

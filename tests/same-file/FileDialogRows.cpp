@@ -110,14 +110,17 @@ void pasteDrivePath(FileDialog& dialog, QListWidgetItem* item) {
   testsupport::pressReturn(dialog, false);
 }
 
-Row saveRow() {
+// filters: the types of file the dialog offers (with two or more the replace question says
+// which one the file will be written as).
+Row saveRow(std::string surface, QStringList filters = {}) {
   Row row;
-  row.surface = "file dialog: Save As onto a row chosen, Yes to replace";
+  row.surface = std::move(surface);
   row.act = Act::Wrote;
   row.answers = {platform::prompt::Answer::Yes};
-  row.run = [](const Zoo& zoo, const std::string& name) {
+  row.run = [filters](const Zoo& zoo, const std::string& name) {
     const Picked picked(zoo, name);
     FileDialog dialog(nullptr, FileDialog::Mode::Save);
+    if (!filters.isEmpty()) dialog.setFilters(filters);
     dialog.setFolder(picked.folder);
     testsupport::whileModal<FileDialog>(
         [&](FileDialog& shown) {
@@ -214,7 +217,9 @@ std::vector<Row> fileDialogRows() {
       openRow("file dialog: the row's name typed as it shows", typeAsShown, {kBackslash}),
       openRow("file dialog: the drive path pasted as Look in and the row show it", pasteDrivePath,
               {kBackslash, kInFolderA, kInBackslashFolder, kInSlashFolder}),
-      saveRow(),
+      saveRow("file dialog: Save As onto a row chosen, Yes to replace"),
+      saveRow("file dialog: Save As onto a row chosen where two types of file are offered, Yes to replace",
+              {QStringLiteral("Tesk-8 Files (*.tesk)"), QStringLiteral("Tesk-16 Files (*.tesk)")}),
       deleteRow(),
       renameRow(),
   };

@@ -61,6 +61,11 @@ class Zoo {
   std::map<std::string, std::string> bytes_;
 };
 
+// Where the picked file's folder is named in GBK bytes: its UTF-8 twin, beside it, holding a
+// file of the picked file's name with bytes of its own (what is kept of the folder must lead
+// back to the GBK one, never to its twin). Nothing for another folder.
+void makeUtf8TwinOfItsFolder(const std::string& pickedPath);
+
 // What a surface did with the name picked.
 enum class Act {
   Read,     // it read the picked file: seen holds what it read

@@ -43,6 +43,17 @@ Zoo::Zoo(std::string folder, std::string extension, const std::function<std::str
   }
 }
 
+void makeUtf8TwinOfItsFolder(const std::string& pickedPath) {
+  const stdfs::path picked = pickedPath;
+  const std::string folder = picked.parent_path().filename().string();
+  if (platform::text::utf8ToUtf16Strict(folder)) return;
+  const std::optional<std::string> characters = platform::text::gbkToUtf8Strict(folder);
+  if (!characters) return;
+  const stdfs::path twin = picked.parent_path().parent_path() / *characters;
+  stdfs::create_directories(twin);
+  std::ofstream(twin / picked.filename(), std::ios::binary) << "the UTF-8 twin's file\r\n";
+}
+
 std::string Zoo::bytesOf(const std::string& name) const {
   const auto found = bytes_.find(name);
   return found == bytes_.end() ? std::string() : found->second;

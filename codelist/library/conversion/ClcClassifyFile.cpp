@@ -57,11 +57,16 @@ void classifyTesk(std::string_view head, int& kind, int& flags) {
   }
 }
 
-// A code-list database that the database manager opens.
+// A code-list database that the database manager opens. What it finds no code-list database
+// in is of no known kind; a file the manager could not be given at all is a failure with its
+// reason, never taken for a file of no known kind.
 int classifyDatabase(const std::string& native, int& kind, int& flags) {
   short handle = -1;
-  std::string notOne;
-  if (!detail::openCodelistForReading(native, handle, notOne)) return ClcOk;
+  std::string why;
+  short status = TRN_OK;
+  detail::PrivateCodelistCopy copy;
+  if (!detail::openCodelistForReading(native, handle, why, copy, &status))
+    return status != TRN_OK ? ClcOk : detail::failWith(ClcFailed, why);
   kind = ClcKindCodelistDatabase;
   flags |= ClcCodelist;
   const short closed = TRN_Close(handle);

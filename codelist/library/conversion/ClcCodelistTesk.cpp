@@ -49,7 +49,8 @@ int ClcWriteCodelistTesk(const char* crfPath, const char* teskPath, const char*,
   const std::string crfNative = detail::nativePath(crfPath);
   short handle = -1;
   std::string failure;
-  if (!detail::openCodelistForReading(crfNative, handle, failure)) return detail::failWith(ClcFailed, failure);
+  detail::PrivateCodelistCopy copy;
+  if (!detail::openCodelistForReading(crfNative, handle, failure, copy)) return detail::failWith(ClcFailed, failure);
   platform::fs::AtomicFile out(detail::nativePath(teskPath), platform::fs::intoFolder({crfNative}));
   int result = ClcOk;
   _TRN_THEMCODE code{};

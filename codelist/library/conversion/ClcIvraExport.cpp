@@ -71,7 +71,8 @@ int writeIvra(const char* crfPath, const char* ivrPath, const std::string& dataF
   const std::string crfNative = detail::nativePath(crfPath);
   short handle = -1;
   std::string failure;
-  if (!detail::openCodelistForReading(crfNative, handle, failure)) return detail::failWith(ClcFailed, failure);
+  detail::PrivateCodelistCopy copy;
+  if (!detail::openCodelistForReading(crfNative, handle, failure, copy)) return detail::failWith(ClcFailed, failure);
   const std::string made = detail::privateTempFile("Ivra");
   bool placed = false;
   if (!made.empty()) {

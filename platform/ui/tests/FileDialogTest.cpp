@@ -201,6 +201,30 @@ TEST(FileDialog, TellsAGbkNameFromItsUtf8TwinAndHandsBackEachOnesBytes) {
   }
 }
 
+// A folder in GBK bytes beside its UTF-8 twin: Look in and the replace question name it by its
+// drive path with the twin's mark, so the user reads which of the two the dialog shows.
+TEST(FileDialog, LookInAndTheReplaceQuestionMarkAGbkFolderBesideItsUtf8Twin) {
+  GbkFolder disk;
+  disk.dir.write("数据/two.frt", "the UTF-8 twin's");
+  platform::fs::ScopedDrive drive('T', disk.dir.path());
+  platform::prompt::ScriptedPrompt prompt;
+  prompt.queue(Answer::No);
+  FileDialog dialog(nullptr, FileDialog::Mode::Save);
+  saveAFormatIn(dialog, disk.folder);
+  QString lookIn;
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        lookIn = shown.findChild<QComboBox*>(QStringLiteral("lookInCombo"))->currentText();
+        testsupport::fileDialogStep(QStringLiteral("two"))(shown);
+        if (shown.isVisible()) QTest::keyClick(shown.nameEdit(), Qt::Key_Escape);
+      },
+      [&] { dialog.exec(); });
+  EXPECT_EQ(lookIn, QStringLiteral("T:\\数据 (GBK)"));
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_NE(prompt.shown().front().text.find("T:\\数据 (GBK)\\two.frt"), std::string::npos) << prompt.shown().front().text;
+}
+
 // Who answers the question whether to replace an existing file, and how.
 struct ReplaceCase {
   const char* name;
