@@ -111,7 +111,7 @@ std::string FileErrorInDriveForm(const std::string& drivePath, const std::string
 }
 
 std::string FileErrorAboutFile(const std::string& drivePath, const std::string& error) {
-  const std::string native = platform::fs::driveToNative(drivePath);
+  const std::string native = fileutil::NativePcPath(drivePath);
   const std::size_t slash = native.rfind('/');
   if (native.empty() || slash == std::string::npos) return {};
   const std::string sibling = native.substr(0, slash + 1) + "." + native.substr(slash + 1) + ".";
