@@ -4,7 +4,6 @@
 #include "codelist/library/conversion/ClcSupport.h"
 #include "maker/ivra015/Ivra015.h"
 #include "maker/tarn025/Tarn025.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/text/FileNameCase.h"
@@ -105,7 +104,7 @@ int ClcClassifyFile(const char* path, int* kind, int* flags) {
   *kind = ClcKindUnknown;
   *flags = 0;
   const std::string extension = platform::text::fileNameLower(platform::fs::extension(path));
-  if (extension == "crf") return classifyDatabase(platform::fs::driveToNative(path), *kind, *flags);
+  if (extension == "crf") return classifyDatabase(detail::nativePath(path), *kind, *flags);
   if (extension == "ivr") return classifyIvra(path, *kind, *flags);
   std::size_t headSize = 0;
   if (extension == "tesk") headSize = 30;
@@ -115,7 +114,7 @@ int ClcClassifyFile(const char* path, int* kind, int* flags) {
 
   std::string head;
   std::string closeFailed;
-  if (!readHead(platform::fs::driveToNative(path), headSize, head, closeFailed)) return ClcOk;
+  if (!readHead(detail::nativePath(path), headSize, head, closeFailed)) return ClcOk;
 
   if (extension == "tesk") {
     classifyTesk(head, *kind, *flags);

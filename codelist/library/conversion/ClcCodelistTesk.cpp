@@ -46,6 +46,7 @@ std::string attributeValue(const _TRN_ATTRIB& attribute) {
 int ClcWriteCodelistTesk(const char* crfPath, const char* teskPath, const char*, int flags) {
   if (!crfPath || !teskPath) return ClcMissingArgument;
   if (!(flags & ClcCodelist)) return ClcWrongData;
+  if (!detail::eachPathNamesOneFile({crfPath, teskPath})) return ClcFailed;
   const std::string crfNative = detail::nativePath(crfPath);
   short handle = -1;
   std::string failure;

@@ -99,6 +99,7 @@ int ClcSetBanner(const char* text) {
 
 int ClcExportCodelistIvra(const char* crfPath, const char* ivrPath, const char*, int flags) {
   if (!crfPath || !ivrPath) return ClcMissingArgument;
+  if (!detail::eachPathNamesOneFile({crfPath, ivrPath})) return ClcFailed;
   const std::string dataFile = detail::privateTempFile("CFF");
   if (dataFile.empty()) return ClcFailed;
   int result = flags & ClcCodelist ? writeIvra(crfPath, ivrPath, dataFile) : ClcWrongData;

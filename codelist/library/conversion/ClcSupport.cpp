@@ -4,7 +4,7 @@
 #include "codelist/library/conversion/ClcFailure.h"
 #include "maker/tarn025/Tarn025.h"
 #include "platform/fs/CopyFile.h"
-#include "platform/fs/DriveMap.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/CrtFormat.h"
@@ -19,7 +19,24 @@
 
 namespace clc::detail {
 
-std::string nativePath(const char* path) { return platform::fs::driveToNative(path); }
+std::string nativePath(const char* path) {
+  if (path == nullptr || *path == '\0') return {};
+  // The caller's text as its folders hold it, part by part: the entry of a part's very bytes
+  // first; a text that could name two files (a\b.crf beside a folder a holding b.crf) names
+  // none, its reason noted.
+  const platform::fs::FileFromText found = platform::fs::fileFromText(path, ".", platform::fs::LastPart::MayBeNew);
+  if (!found) {
+    noteFailure(found.refusal);
+    return {};
+  }
+  return found.file->path().string();
+}
+
+bool eachPathNamesOneFile(std::initializer_list<const char*> paths) {
+  for (const char* path : paths)
+    if (path != nullptr && *path != '\0' && nativePath(path).empty()) return false;
+  return true;
+}
 
 namespace {
 

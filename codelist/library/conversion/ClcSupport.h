@@ -5,14 +5,19 @@
 
 #include "platform/fs/AtomicSave.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace clc::detail {
 
-// A suite path (drive form or native) as the file system takes it.
+// A suite path (drive form or native) as the file system takes it; empty, with the reason
+// noted, where the text names no file of its own (it could name two).
 std::string nativePath(const char* path);
+// Whether each of the paths a call was given names one file (or one new name); the first
+// that does not has its reason noted.
+bool eachPathNamesOneFile(std::initializer_list<const char*> paths);
 
 // A new empty file in the process's private temporary folder, its name starting with
 // prefix; empty, with the reason noted, when none can be made.
