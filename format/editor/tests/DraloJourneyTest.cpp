@@ -35,6 +35,7 @@
 #include "format/editor/UTreeCtrl.h"
 #include "format/engine/DocFormat.h"
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/FileDialogTexts.h"
 #include "platform/ui/tests/OpenFileSpellings.h"
@@ -387,8 +388,10 @@ TEST_F(DraloJourney, AFormatNamedInGbkBytesIsEditedSavedAndReopenedByItsBytes) {
     ASSERT_TRUE(std::filesystem::exists(path)) << "saved under its own bytes";
     EXPECT_FALSE(std::filesystem::exists(suite_.file("数据/" + name.utf8 + ".frt.tmp")));
 
-    // Reopened from the recent-file menu, whose entry reads as the name's drive path.
-    clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("&1 ") + QString::fromStdString(platform::fs::shownPath(path)));
+    // Reopened from the recent-file menu, whose entry reads as the name's drive path, marked
+    // (GBK) beside its UTF-8 twin.
+    clickMenu(QStringLiteral("(&F)文件"),
+              QStringLiteral("&1 ") + QString::fromStdString(platform::fs::shownPathMarked(path)));
     ASSERT_EQ(EditDocuments().size(), 1u) << "the recent entry opened it";
     EXPECT_EQ(EditDocuments().front()->GetPathName(), path);
     EXPECT_EQ(stringOf(*EditDocuments().front(), kFirstOutputString), edited);
