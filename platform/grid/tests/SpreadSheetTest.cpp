@@ -15,6 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,57 @@ TEST_F(SheetTest, EnterActionMovesAsSet) {
   });
   QTest::keyClick(&sheet, Qt::Key_Return);
   EXPECT_EQ(sheet.GetActiveCol(), 2);
+}
+
+// The warnings Qt gives while it lives: an editor closed twice is one of them.
+class QtWarnings {
+ public:
+  QtWarnings() : previous_(qInstallMessageHandler(&QtWarnings::record)) { heard().clear(); }
+  ~QtWarnings() { qInstallMessageHandler(previous_); }
+  QtWarnings(const QtWarnings&) = delete;
+  QtWarnings& operator=(const QtWarnings&) = delete;
+  static std::vector<std::string>& heard() {
+    static std::vector<std::string> messages;
+    return messages;
+  }
+
+ private:
+  static void record(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg) heard().push_back(message.toStdString());
+  }
+  QtMessageHandler previous_;
+};
+
+// Keys that end a cell's edit: each ends it once, and the view closes its editor once (Tab
+// goes on to edit the next cell).
+TEST_F(SheetTest, EachKeyThatEndsAnEditClosesTheEditorOnce) {
+  const struct {
+    Qt::Key key;
+    long col;
+    QString text;
+  } cases[] = {{Qt::Key_Return, 3, "typed"}, {Qt::Key_Tab, 3, "typed"}, {Qt::Key_Escape, 2, "old"}};
+  sheet.SetEditEnterAction(EnterNextColumn);
+  for (const auto& c : cases) {
+    put(2, 1, "old");
+    activate(2, 1);
+    sheet.SetEditMode(true);
+    QLineEdit* editor = lineEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->hasFocus());
+    editor->selectAll();
+    typeInto(editor, "typed");
+    edits.clear();
+    QtWarnings warnings;
+    QTest::keyClick(editor, c.key);
+    EXPECT_EQ(QtWarnings::heard(), std::vector<std::string>{}) << QTest::toString(c.key);
+    const auto ends = std::count_if(edits.begin(), edits.end(), [](const EditEvent& e) { return e.mode == 0; });
+    EXPECT_EQ(ends, 1) << QTest::toString(c.key);
+    EXPECT_EQ(text(2, 1), c.text) << QTest::toString(c.key);
+    EXPECT_EQ(sheet.GetActiveCol(), c.col) << QTest::toString(c.key);
+    EXPECT_EQ(sheet.GetActiveRow(), 1) << QTest::toString(c.key);
+    EXPECT_TRUE(sheet.hasFocus() || sheet.isAncestorOf(QApplication::focusWidget())) << QTest::toString(c.key);
+    sheet.SetEditMode(false);
+  }
 }
 
 TEST_F(SheetTest, NumberCellsTakeOnlyNumbersInTheirLimits) {
