@@ -78,6 +78,16 @@ inline bool activate(QWidget* window) {
   return QTest::qWaitForWindowActive(window, 20000);
 }
 
+// A look at another program's window, then window brought to the front again: what a user
+// does between two keys. False when a window did not become the active one.
+inline bool awayAndBack(QWidget* window) {
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("Another program"));
+  other.resize(240, 160);
+  if (!activate(&other)) return false;
+  return activate(window);
+}
+
 // The colour the selected item at index shows on the screen, near its right end (beside its
 // text).
 inline QColor drawnSelection(QAbstractItemView* view, const QModelIndex& index) {
