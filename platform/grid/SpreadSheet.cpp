@@ -8,12 +8,15 @@
 #include "platform/ui/LabelEditor.h"
 
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using platform::grid::CellFormat;
 
@@ -91,7 +94,7 @@ void CSpreadSheet::refreshCell(long col, long row) {
 bool CSpreadSheet::isEditable(long col, long row) const {
   const Cell* cell = cellAt(col, row);
   if (!cell || cell->format.locked || rows_[row].locked) return false;
-  return cell->format.type != platform::grid::TypePicture;
+  return cell->format.type != platform::grid::TypePicture && cell->format.type != platform::grid::TypeButton;
 }
 
 // --- sheet ---------------------------------------------------------------------------
@@ -657,8 +660,10 @@ void CSpreadSheet::mousePressEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
   const long col = index.isValid() ? index.column() + 1 : -1;
   const long row = index.isValid() ? index.row() + 1 : -1;
+  rightClickHandled_ = false;
   if (event->button() == Qt::RightButton) {
     const QPoint at = event->position().toPoint();
+    rightClickHandled_ = isSignalConnected(QMetaMethod::fromSignal(&CSpreadSheet::RightClick));
     emit RightClick(1, col, row, at.x() * 1440L / std::max(1, logicalDpiX()),
                     at.y() * 1440L / std::max(1, logicalDpiY()));
     return;
@@ -669,6 +674,18 @@ void CSpreadSheet::mousePressEvent(QMouseEvent* event) {
     emit Click(col, row);
     clicking_ = false;
   }
+}
+
+void CSpreadSheet::contextMenuEvent(QContextMenuEvent* event) {
+  // The window system asks for a context menu with the right button too (X11 on the press,
+  // Windows on the release): a right click reported as RightClick, whose handler showed its
+  // menu, is answered already. Other requests (the keyboard's, a grid without a RightClick
+  // handler) go on to the window that holds the grid.
+  if (event->reason() == QContextMenuEvent::Mouse && std::exchange(rightClickHandled_, false)) {
+    event->accept();
+    return;
+  }
+  event->ignore();
 }
 
 void CSpreadSheet::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -34,7 +34,9 @@ class LabelEditor;
 
 namespace platform::grid {
 
-enum CellType : short { TypeText = 1, TypeFloat = 2, TypeInteger = 3, TypeComboBox = 8, TypePicture = 9 };
+// A button cell is clicked (Click, and the caller's Space), never typed into: its text is
+// the caller's alone.
+enum CellType : short { TypeText = 1, TypeFloat = 2, TypeInteger = 3, TypeButton = 7, TypeComboBox = 8, TypePicture = 9 };
 
 enum Action : short {
   ActionActiveCell = 0,
@@ -251,6 +253,7 @@ class CSpreadSheet : public QTableWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   // Every edit opens through platform/ui's label editor, which ends it as the hand expects.
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -322,6 +325,9 @@ class CSpreadSheet : public QTableWidget {
   bool blockMode_ = false;
   long enterAction_ = platform::grid::EnterStay;
   platform::ui::LabelEditor* labels_ = nullptr;
+  // A right click went to a RightClick handler: the context menu request that comes with it
+  // is answered.
+  bool rightClickHandled_ = false;
   bool clicking_ = false;  // a Click event is being sent
   bool editing_ = false;
   bool editChanged_ = false;

@@ -46,6 +46,20 @@ void CKDRListView::AttachSheet(CKDRSpreadSheet& sheet) {
   connect(sheet_, &CSpreadSheet::KeyPress, this, [this](short& key) { OnKeyPress(key); }, Qt::DirectConnection);
 }
 
+void CKDRListView::OnInitialUpdate() {
+  CKDRFormView::OnInitialUpdate();
+  // A button column holds no text of its rows: a letter typed there is no name. Every row
+  // the adapter adds takes its kind from the row before it.
+  const std::vector<long> buttons = ButtonColumns();
+  for (long col : buttons) EnsureColumn(col);
+  if (sheet_->GetMaxRows() < 1) sheet_->SetMaxRows(1);
+  for (long col : buttons) {
+    sheet_->SetCol(col);
+    sheet_->SetRow(1);
+    sheet_->SetCellType(platform::grid::TypeButton);
+  }
+}
+
 void CKDRListView::AddCLObjectManager(CCLObjectManager& manager) {
   CKDRFormView::AddCLObjectManager(manager);
   sheet_->SetCLObjectManager(&manager);
