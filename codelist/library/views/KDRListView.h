@@ -57,6 +57,8 @@ class CKDRListView : public CKDRFormView {
   virtual std::vector<WidthColumn> WidthColumns() const = 0;
   // The columns whose click opens the row's properties (column 1): buttons, never typed into.
   virtual std::vector<long> ButtonColumns() const { return {1}; }
+  // The data columns the view shows but never takes an edit of: locked.
+  virtual std::vector<long> ReadOnlyColumns() const { return {}; }
   // Makes the item of row current (its level; the all-code view also its layer).
   virtual void SelectRowItem(const std::string& item, long row) = 0;
   // The view's edit step after the spread-flag step.

@@ -301,7 +301,7 @@ struct ShownPane {
   const char* name;
   std::vector<std::string> selection;
   Pane pane;
-  std::vector<int> buttons;  // the columns whose click opens a row's properties or values
+  std::vector<int> untyped;  // the columns whose text the view never takes from the grid
 };
 
 void PrintTo(const ShownPane& shown, std::ostream* out) { *out << shown.name; }
@@ -342,12 +342,13 @@ TEST_P(EveryListPane, ARightClickOnARowShowsOneMenu) {
   EXPECT_EQ(1, menus);
 }
 
-// Column 1 is the row's properties button (the attribute pane's column 6 its values button):
-// a letter typed there is no text of the row, and the grid keeps none.
-TEST_P(EveryListPane, ALetterTypedInAButtonColumnLeavesNoText) {
+// Column 1 is the row's properties button (the attribute pane's column 6 its values button),
+// the code lists' column 4 the model's date: a letter typed there is no text of the row, and
+// the grid keeps none.
+TEST_P(EveryListPane, ALetterTypedWhereTheViewStoresNothingLeavesTheCellAsItWas) {
   CKDRListView& pane = shown();
   CKDRSpreadSheet& sheet = pane.Sheet();
-  for (const int col : GetParam().buttons) {
+  for (const int col : GetParam().untyped) {
     const std::string before = utf8(sheet.GetCellText(col, 1));
     hand::click(&sheet, cell(pane, 2, 1));
     sheet.SetActiveCell(col, 1);
@@ -360,7 +361,7 @@ TEST_P(EveryListPane, ALetterTypedInAButtonColumnLeavesNoText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, EveryListPane,
-                         ::testing::Values(ShownPane{"CodeLists", {}, Pane::CodeLists, {1}},
+                         ::testing::Values(ShownPane{"CodeLists", {}, Pane::CodeLists, {1, 4}},
                                            ShownPane{"Layers", {"Roads"}, Pane::Layers, {1}},
                                            ShownPane{"Codes", {"Roads", "L1"}, Pane::Codes, {1}},
                                            ShownPane{"AllCodes", {"Roads", "L1"}, Pane::AllCodes, {1}},
