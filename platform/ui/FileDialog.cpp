@@ -533,7 +533,7 @@ bool FileDialog::mayTake(std::filesystem::path& target) {
             : fs::listFolder(target.parent_path(), fs::Links::Followed);
     if (entries)
       for (const fs::FolderEntry& entry : *entries)
-        if (!entry.folder && text::fileNamesEqualNoCase(entry.name, name)) {
+        if (!entry.folder && text::fileNameSpellingsEqualNoCase(entry.name, name)) {
           name = entry.name;
           break;
         }
