@@ -1,4 +1,7 @@
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/AppendFile.h"
+#include "platform/fs/InPlaceSave.h"
+#include "platform/fs/tests/ReplacementWriters.h"
 
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
@@ -92,6 +95,43 @@ TEST(AtomicSave, ReadOnlyFileStaysAsItIs) {
   EXPECT_EQ(run.failures, "");
   EXPECT_EQ(dir.read("locked.ini"), "old");
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"locked.ini"});
+}
+
+// A file without any write permission bit is read-only, as Windows' read-only attribute,
+// also to the superuser whom the system lets write anything (the tests run as root): every
+// way of putting data at its name refuses it, naming the file, and leaves it as it was.
+TEST(AtomicSave, ReadOnlyFileStaysAsItIsAlsoForTheSuperuser) {
+  struct Writer {
+    std::string what;
+    std::function<Result(const std::string&)> write;
+  };
+  std::vector<Writer> writers;
+  for (const testing::ReplacementWriter& writer : testing::kReplacementWriters) {
+    writers.push_back({std::string(writer.what) + " of a document",
+                       [&writer](const std::string& path) { return writer.write(path, userDocument({})); }});
+    writers.push_back({std::string(writer.what) + " into a folder",
+                       [&writer](const std::string& path) { return writer.write(path, intoFolder({})); }});
+  }
+  writers.push_back({"checkReplacement", [](const std::string& path) { return checkReplacement(path, userDocument({})); }});
+  writers.push_back({"AppendFile", [](const std::string& path) {
+                       AppendFile file(path, appendingTo({}));
+                       if (!file.status()) return file.status();
+                       if (Result written = file.write("new"); !written) return written;
+                       return file.commit();
+                     }});
+  writers.push_back({"overwriteInPlace", [](const std::string& path) { return overwriteInPlace(path, "new"); }});
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.what);
+    testsupport::TempDir dir;
+    const std::string path = dir.write("只读.ini", "old");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const Result written = writer.write(path);
+    EXPECT_FALSE(written) << "a read-only file was written";
+    EXPECT_NE(written.error.find(path), std::string::npos) << written.error;
+    EXPECT_EQ(dir.read("只读.ini"), "old");
+    EXPECT_EQ(modeOf(path), 0444u);
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"只读.ini"});
+  }
 }
 
 TEST(AtomicSave, PieceByPieceAndAbandoned) {
