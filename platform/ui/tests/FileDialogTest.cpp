@@ -268,6 +268,53 @@ INSTANTIATE_TEST_SUITE_P(
                      {QStringLiteral("PDF (*.pdf)")}, "\xB1\xA8\xB1\xED.pdf", false}),
     [](const ::testing::TestParamInfo<TwinSaveCase>& info) { return std::string(info.param.name); });
 
+// A save whose user walks into a folder by a double-click on its row and then presses Enter
+// saves there under the name in the field, whatever the folder holds (nothing, files, or
+// folders whose first row could take the key).
+TEST(FileDialog, AfterADoubleClickIntoAFolderEnterSavesWithTheNameInTheField) {
+  const struct {
+    const char* what;
+    std::vector<std::string> inside;  // files ("a.pdf") and folders ("子/") of 报表
+  } cases[] = {{"an empty folder", {}}, {"a folder holding files", {"a.pdf", "b.pdf"}}, {"a folder holding a folder", {"子/"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.file("报表"));
+    for (const std::string& name : c.inside) {
+      if (name.back() == '/')
+        std::filesystem::create_directories(dir.file("报表/" + name));
+      else
+        dir.write("报表/" + name, "pdf");
+    }
+    FileDialog dialog(nullptr, FileDialog::Mode::Save);
+    dialog.setFolder(dir.path());
+    dialog.setFilters({QStringLiteral("PDF (*.pdf)")});
+    dialog.setFileName("报表.pdf");
+    bool entered = false;
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          const QList<QListWidgetItem*> rows = shown.list()->findItems(QStringLiteral("报表"), Qt::MatchExactly);
+          ASSERT_EQ(rows.size(), 1);
+          shown.list()->setFocus();
+          const QPoint at = shown.list()->visualItemRect(rows.front()).center();
+          QTest::mouseClick(shown.list()->viewport(), Qt::LeftButton, {}, at);
+          QTest::mouseDClick(shown.list()->viewport(), Qt::LeftButton, {}, at);
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          entered = shown.folder() == std::filesystem::path(dir.file("报表"));
+          EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("报表.pdf"));
+          QWidget* focus = QApplication::focusWidget();
+          ASSERT_NE(focus, nullptr);
+          QTest::keyClick(focus, Qt::Key_Return);
+          if (shown.isVisible()) QTest::keyClick(&shown, Qt::Key_Escape);
+        },
+        [&] { dialog.exec(); });
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(dir.file("报表/报表.pdf")));
+  }
+}
+
 // Who answers the question whether to replace an existing file, and how.
 struct ReplaceCase {
   const char* name;
