@@ -471,10 +471,6 @@ TEST_F(HalvoJourney, RowsThatAreNoRowsAndNegativeTransitionsAreRefused) {
   EXPECT_TRUE(editor()->rows(TableKind::MainPoints).empty());
 }
 
-// What the fields take is what the files hold and read back: entries the reader would refuse
-// are refused at 添加 naming the field; the rows taken (grid coordinates of seven and eight
-// digits) are saved, opened again equal and shown with every digit, and saved again byte for
-// byte the same.
 // Where a table's Save starts: beside the file the table was read from, though the last
 // dialog chose a file elsewhere (the other table opened from 其他); a table without a file
 // starts where that last dialog chose.
@@ -500,6 +496,10 @@ TEST_F(HalvoJourney, ATablesSaveStartsBesideItsOwnFileElseWhereTheLastDialogChos
   EXPECT_EQ(startOf(IDC_IP_SAVE, {}), std::filesystem::path(dir_.file("其他"))) << "a new table: where the last chose";
 }
 
+// What the fields take is what the files hold and read back: entries the reader would refuse
+// are refused at 添加 naming the field; the rows taken (grid coordinates of seven and eight
+// digits) are saved, opened again equal and shown with every digit, and saved again byte for
+// byte the same.
 TEST_F(HalvoJourney, WhatTheFieldsTakeIsSavedAndReadBackTheSame) {
   frame()->show();
   showEditor();
