@@ -1280,9 +1280,10 @@ TEST_F(KdrJourney, AFailedSaveOfAnUnchangedImportLeavesItUnchanged) {
 }
 
 // Where each file dialog of the program starts, opened twice with a folder changed between:
-// the first opening walks to another folder ("其他") and chooses a file there; the second
-// starts in the document's folder where the dialog has a document (the list's own file, or
-// for Save As a stored list after a new one was saved elsewhere), else where the first chose.
+// the first opening walks to another folder ("其他") and chooses a file there; each starts in
+// the document's folder where the dialog has a document (the active list's own file, or for
+// Save As a stored list after a new one was saved elsewhere), else where the last of its kind
+// chose, which the program's profile keeps for its next run.
 TEST_F(KdrJourney, EveryFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfItsKindChose) {
   ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
   QMdiSubWindow* list = frame().MDIGetActive();
@@ -1312,10 +1313,11 @@ TEST_F(KdrJourney, EveryFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfIt
     std::function<void(Script)> second;  // and the second
     QString chosen;                      // the file chosen in 其他 the first time
     bool hasDocument;                    // the second opening starts in the list's folder
+    bool firstHasDocument = true;        // and the first too
   } rows[] = {
       {"数据 > 导入…",
        [&](Script script) { importThrough(list, std::move(script)); },
-       [&](Script script) { importThrough(list, std::move(script)); }, QStringLiteral("sample-codelist.ivr"), false},
+       [&](Script script) { importThrough(list, std::move(script)); }, QStringLiteral("sample-codelist.ivr"), true},
       {"(O)Output to Ivra…",
        [&](Script script) {
          onList();
@@ -1348,7 +1350,7 @@ TEST_F(KdrJourney, EveryFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfIt
          dialogs.add(std::move(script));
          trigger(ui::ID_FILE_SAVE_AS);
        },
-       QStringLiteral("新表.crf"), true},
+       QStringLiteral("新表.crf"), true, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.dialog);
@@ -1359,8 +1361,11 @@ TEST_F(KdrJourney, EveryFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfIt
     row.second(testsupport::fileDialogStep(QString(), &second));
     settle(100);
     EXPECT_NE(first, other);
+    if (row.firstHasDocument) EXPECT_EQ(first, own);
     EXPECT_EQ(second, row.hasDocument ? own : other);
   }
+  EXPECT_EQ(platform::registry::getProfileString("FileDialog", "Kdr.Import", ""), other.string())
+      << "the import's last folder, kept for the next run";
   platform::ui::applicationPrinter().setOutputFileName(QString());
 }
 

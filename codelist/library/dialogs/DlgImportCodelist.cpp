@@ -46,8 +46,8 @@ CDlgImportCodelist::CDlgImportCodelist(int kind, const std::string&, QWidget* pa
   const unsigned filterId = kind == 1 ? IDS_IVRA_FILTER : kind == 2 ? IDS_CDE_FILTER : IDS_IVRA_FILTER_ANY;
   const QString filter = kdr::libraryText(filterId);
   m_ofn.lpstrFilter = filter.isEmpty() ? QString::fromLatin1(kBuiltInFilter) : filter;
-  // An import opens a new list: it starts where the last import chose its file.
-  setStartFolder("Kdr.Import");
+  // Beside the active window's code-list file, else where the last import chose its file.
+  setStartFolder("Kdr.Import", platform::ui::activeDocumentFolder());
 }
 
 CDlgImportCodelist::~CDlgImportCodelist() { DeleteImportedFile(); }

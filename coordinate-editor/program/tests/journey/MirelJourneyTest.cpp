@@ -16,6 +16,7 @@
 #include "coordinate-editor/program/PointCheck.h"
 #include "coordinate-editor/program/UserAsciiWizard.h"
 #include "maker/uxk002/CustomFileDialog.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialogTexts.h"
 #include "tools/testsupport/CommandWalk.h"
@@ -29,6 +30,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -560,8 +562,9 @@ TEST_F(MirelJourney, AGbkNamedDocumentsSaveAsKeepsItsBytesAndNeverWritesIntoItsU
 }
 
 // Where the program's file dialogs start, each opened twice with a folder changed between:
-// the first opening walks to another folder ("其他") and chooses a file there; Open then starts
-// there, Save As of a file opened from 测量 in 测量, its document's folder.
+// the first opening walks to another folder ("其他") and chooses a file there. Open starts
+// beside the active window's file (测量's, though the last Open chose in 其他), else where the
+// last Open chose; Save As of a file opened from 测量 in 测量, its document's folder.
 TEST_F(MirelJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfItsKindChose) {
   ASSERT_TRUE(app_.InitInstance({}, kMirel));
   const std::string source = samplePoints("点.tesk");
@@ -576,6 +579,15 @@ TEST_F(MirelJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfI
     settle(100);
     EXPECT_EQ(dialogs.unexpected(), 0);
   };
+  const auto activateWindowOf = [this](const std::string& file) {
+    for (QMdiSubWindow* window : frame().MdiArea()->subWindowList())
+      if (auto* child = dynamic_cast<ui::ChildFrame*>(window);
+          child != nullptr && child->GetActiveView() != nullptr && child->GetActiveView()->GetDocument()->GetPathName() == file)
+        frame().MdiArea()->setActiveSubWindow(window);
+    settle();
+    ASSERT_NE(activeView(), nullptr);
+    ASSERT_EQ(activeView()->GetDocument()->GetPathName(), file);
+  };
   struct Row {
     const char* dialog;
     std::function<void(Script)> first;
@@ -583,8 +595,21 @@ TEST_F(MirelJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfI
     QString chosen;
     std::string secondStart;
   } rows[] = {
-      {"Open", [&](Script script) { run(ui::ID_FILE_OPEN, std::move(script)); },
+      {"Open without a window", [&](Script script) { run(ui::ID_FILE_OPEN, std::move(script)); },
        [&](Script script) { run(ui::ID_FILE_OPEN, std::move(script)); }, QStringLiteral("别处.tesk"), other},
+      {"Open with a window of 测量 active",
+       [&](Script script) {
+         {
+           ModalScripts dialogs;
+           ASSERT_NE(openThroughDialog(dialogs, source), nullptr);
+         }
+         run(ui::ID_FILE_OPEN, std::move(script));
+       },
+       [&](Script script) {
+         activateWindowOf(source);
+         run(ui::ID_FILE_OPEN, std::move(script));
+       },
+       QStringLiteral("别处.tesk"), folder()},
       {"Save As",
        // A new list saved in 其他 first; then the Save As of the file opened from 测量.
        [&](Script script) {
