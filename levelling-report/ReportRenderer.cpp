@@ -168,8 +168,7 @@ platform::ui::PrintResult printReport(const ReportPages& pages, QPrinter& printe
 platform::ui::PrintResult printReportToPdf(const ReportPages& pages, const QString& pdfPath, int first, int last,
                                            platform::ui::PrintStatusDialog* status) {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(pdfPath);
+  platform::ui::setPdfFile(printer, pdfPath);
   return printReport(pages, printer, first, last, status);
 }
 

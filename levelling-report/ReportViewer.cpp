@@ -6,6 +6,7 @@
 #include "platform/ui/PdfFileDialog.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/ui/PrintDialog.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/PrintStatusDialog.h"
 #include "platform/ui/ToolBarPictures.h"
 
@@ -208,8 +209,7 @@ void CReportViewer::OnExportPdf() {
                                                    quentaText(kPdfDefaultName), dataFolder_);
   if (file.isEmpty()) return;
   QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(file);
+  platform::ui::setPdfFile(printer, file);
   printWhole(printer, 1, PageCount());
 }
 

@@ -1,6 +1,8 @@
 #include "Components/Basics/ExceptionLog.h"
 
 #include "maker/qv32220/VersionInfo.h"
+#include "platform/fs/AppendFile.h"
+#include "platform/fs/SignalSafeReplace.h"
 #include "platform/process/Launch.h"
 
 #include <fcntl.h>
@@ -89,20 +91,26 @@ void CExceptionLog::SetLogfileName(const char* path) {
 
 int CExceptionLog::OpenLogfile(int) {
   if (m_hReportFile >= 0) return m_hReportFile;
-  const int fd = ::open(m_szLogfileName, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_DSYNC, 0600);
-  if (fd < 0) return -1;
+  // An earlier report is continued through platform/fs's append; a report begun afresh is a
+  // new file put in the old one's place, never the old one emptied, so a hard link to it
+  // keeps its bytes. Either refuses a link at the name, what is no regular file, another
+  // user's file and a file another program holds: the report is then not written.
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-    ::close(fd);
-    return -1;
+  const bool exists = ::lstat(m_szLogfileName, &info) == 0;
+  const bool keep = exists && (m_bAppStarted || (m_bAppendToLogfile && S_ISREG(info.st_mode) &&
+                                                 info.st_size <= static_cast<off_t>(m_nMaxSize)));
+  int fd = -1;
+  if (keep) {
+    fd = platform::fs::openToAppendInSignalHandler(m_szLogfileName);
+  } else {
+    static char made[sizeof m_szLogfileName + 32];
+    fd = platform::fs::createBesideInSignalHandler(m_szLogfileName, O_DSYNC, made, sizeof made);
+    if (fd >= 0 && !platform::fs::putInPlaceInSignalHandler(made, m_szLogfileName)) {
+      ::close(fd);
+      fd = -1;
+    }
   }
-  const bool keep = m_bAppStarted || (m_bAppendToLogfile && info.st_size <= static_cast<off_t>(m_nMaxSize));
-  if (keep)
-    ::lseek(fd, 0, SEEK_END);
-  else if (::ftruncate(fd, 0) != 0) {
-    ::close(fd);
-    return -1;
-  }
+  if (fd < 0) return -1;
   m_hReportFile = fd;
   if (!m_bAppStarted) {
     writeHeader();

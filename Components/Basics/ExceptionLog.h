@@ -4,9 +4,13 @@
 // prepared when the library loads, because the report is written inside a signal handler
 // where only async-signal-safe calls are allowed: no allocation, plain write(2).
 //
-// The file is opened with O_NOFOLLOW and refused when it is not a regular file of this
-// user. The first report of a process empties it, unless appending was asked for and it
-// holds at most the maximum size (131072 bytes).
+// The first report of a process begins the file afresh, unless appending was asked for and
+// it holds at most the maximum size (131072 bytes); later reports are added to it. Afresh is
+// a new file put in the old one's place (platform/fs SignalSafeReplace.h), never the old file
+// emptied in place (a hard link to it keeps its bytes); added is platform/fs's append of a
+// crash handler (AppendFile.h). Either way a link at the name, what is no regular file,
+// another user's file and a file another program holds are left as they are, and the
+// report is not written.
 
 #include <cstdint>
 

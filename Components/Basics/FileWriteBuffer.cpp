@@ -5,6 +5,7 @@
 #include "Components/Basics/LittleEndian.h"
 #include "platform/fs/AppendFile.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/CreateFile.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ShareLock.h"
@@ -78,11 +79,8 @@ int CFileWriteBuffer::Open(const CString& name, unsigned long bufferSize, int cr
   const bool empty = ::fstat(fd_, &info) != 0 || info.st_size == 0;
   if (!empty) {
     unsigned char bytes[4];
+    // A file continued is open at its end already (platform/fs's append).
     if (header && info.st_size >= 4 && ::pread(fd_, bytes, 4, 0) == 4) *header = basics::le::getU32(bytes);
-    if (::lseek(fd_, 0, SEEK_END) < 0) {
-      Close();
-      return 0;
-    }
   } else if (header) {
     unsigned char bytes[4];
     basics::le::putU32(bytes, *header);
@@ -138,7 +136,7 @@ int CFileWriteBuffer::Close() {
 // link at the name, what is no regular file, and a file another program of the suite holds.
 // -1 with errno ENOENT when no file stands at the name.
 int CFileWriteBuffer::openContinued(const std::string& path, unsigned long shareMode) {
-  platform::fs::AppendFile continued(path, platform::fs::appendingTo({}), platform::fs::AppendFile::Access::ReadWrite);
+  platform::fs::AppendFile continued(path, platform::fs::appendingTo(platform::fs::readsNothing()), platform::fs::AppendFile::Access::ReadWrite);
   if (!continued.isOpen()) {
     if (continued.status().code != ENOENT) CEventLog("CFileWriteBuffer", continued.status().error.c_str(), 1, 1);
     errno = continued.status().code;
@@ -159,14 +157,10 @@ int CFileWriteBuffer::openContinued(const std::string& path, unsigned long share
 int CFileWriteBuffer::openAfresh(const std::string& path, unsigned long shareMode) {
   struct stat existing {};
   if (::lstat(path.c_str(), &existing) != 0) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0 && !platform::fs::lockForSharing(fd, true, shareMode)) {
-      ::close(fd);
-      return -1;
-    }
-    return fd;
+    return platform::fs::createFile(path, platform::fs::kGenericRead | platform::fs::kGenericWrite,
+                                    platform::fs::kCreateNew, shareMode);
   }
-  auto replacement = std::make_unique<platform::fs::ReplacementFile>(path, platform::fs::intoFolder({}));
+  auto replacement = std::make_unique<platform::fs::ReplacementFile>(path, platform::fs::intoFolder(platform::fs::readsNothing()));
   if (!replacement->refusal().empty()) {
     CEventLog("CFileWriteBuffer", replacement->refusal().c_str(), 1, 1);
     errno = replacement->refusalCode();
@@ -179,7 +173,7 @@ int CFileWriteBuffer::openAfresh(const std::string& path, unsigned long shareMod
     ::close(old);
     return -1;
   }
-  const int fd = ::open(replacement->name().c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = replacement->create(O_RDWR);
   if (fd < 0 || !platform::fs::lockForSharing(fd, true, shareMode)) {
     const int error = errno;
     if (fd >= 0) ::close(fd);

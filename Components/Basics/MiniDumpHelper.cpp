@@ -1,5 +1,6 @@
 #include "Components/Basics/MiniDumpHelper.h"
 
+#include "platform/fs/SignalSafeReplace.h"
 #include "platform/process/Clock.h"
 #include "platform/process/Launch.h"
 
@@ -67,7 +68,13 @@ bool writeCore(const char* target) {
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return false;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && ::rename(gWritten, target) == 0;
+  // The core takes its name only where nothing, or an old dump no other program holds,
+  // stands (platform/fs SignalSafeReplace.h); otherwise it is removed.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    ::unlink(gWritten);
+    return false;
+  }
+  return platform::fs::putInPlaceInSignalHandler(gWritten, target);
 }
 
 void handOn(int signal, siginfo_t* info, void* context) {

@@ -78,7 +78,7 @@ void CObservationDecimatorPersist::Save() {
   const std::string folder = platform::fs::directoryOf(path);
   std::error_code ignored;
   if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-  const platform::fs::Result saved = platform::fs::atomicSave(path, image, platform::fs::intoFolder({}));
+  const platform::fs::Result saved = platform::fs::atomicSave(path, image, platform::fs::intoFolder(platform::fs::readsNothing()));
   if (!saved) {
     const std::string message = "Write DecimatorFile failed -> " + saved.error;
     CEventLog(kComponent, message.c_str(), 1, 1);

@@ -2,6 +2,7 @@
 
 #include "Components/Basics/LittleEndian.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/CreateFile.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
 #include "platform/process/Launch.h"
@@ -70,13 +71,10 @@ CPersistDataFile::~CPersistDataFile() { close(); }
 
 bool CPersistDataFile::open() {
   const std::string path = platform::fs::toNative(fileName_);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_DSYNC);
-  if (fd < 0) return false;
   // Unshared, as the stores of other processes expect.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return false;
-  }
+  const int fd = platform::fs::createFile(path, platform::fs::kGenericRead | platform::fs::kGenericWrite,
+                                          platform::fs::kOpenExisting, 0);
+  if (fd < 0) return false;
   fd_ = fd;
   return true;
 }
@@ -129,9 +127,9 @@ bool CPersistDataFile::replaceWith(const std::uint8_t* image, std::size_t size) 
   // A device, FIFO or socket at the name is not a persist file and is never replaced.
   struct stat existing {};
   if (::stat(platform::fs::toNative(fileName_).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
-  platform::fs::ReplacementFile replacement(fileName_, platform::fs::intoFolder({}));
+  platform::fs::ReplacementFile replacement(fileName_, platform::fs::intoFolder(platform::fs::readsNothing()));
   if (!replacement.refusal().empty()) return false;
-  const int fd = ::open(replacement.name().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_DSYNC, 0644);
+  const int fd = replacement.create(O_RDWR | O_DSYNC, 0644);
   if (fd < 0) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !writeAll(fd, image, size) || !replacement.commit()) {
     ::close(fd);

@@ -1,7 +1,11 @@
 #include "Components/Basics/Qmt.h"
 
 #include "Components/Basics/TimeStamp.h"
+#include "platform/fs/AppendFile.h"
+#include "platform/fs/CreateFile.h"
+#include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/ShareLock.h"
 #include "platform/text/CrtFormat.h"
 
 #include <fcntl.h>
@@ -18,18 +22,7 @@ namespace {
 
 constexpr std::size_t kMaxLogText = 1023;
 
-bool writeAll(int file, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(file, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
+bool writeAll(int file, const char* data, std::size_t size) { return platform::fs::writeExactly(file, data, size); }
 
 struct StatusText {
   std::uint32_t code;
@@ -76,22 +69,40 @@ long Format(std::string& text, const char* format, ...) {
 int OpenTextFile(const char* name, bool create, bool truncate) {
   if (!name || !*name) return kInvalidTextFile;
   const std::string path = platform::fs::toNative(name);
-  int flags = O_RDWR | O_CLOEXEC;
-  if (truncate) flags |= O_CREAT | O_TRUNC;
-  else if (create) flags |= O_CREAT;
-  const int file = ::open(path.c_str(), flags, 0666);
-  if (file < 0) return kInvalidTextFile;
-  if (create && !truncate && ::lseek(file, 0, SEEK_END) < 0) {
-    ::close(file);
-    return kInvalidTextFile;
+  constexpr unsigned kReadWrite = platform::fs::kGenericRead | platform::fs::kGenericWrite;
+  constexpr unsigned kUnshared = 0;
+  // A new empty file replaces an old one when it is closed (CreateFile.h): nothing is emptied
+  // in place, a file another program holds is refused.
+  if (truncate) {
+    const int file = platform::fs::createFile(path, kReadWrite, platform::fs::kCreateAlways, kUnshared);
+    return file < 0 ? kInvalidTextFile : file;
   }
-  return file;
+  if (!create) {
+    const int file = platform::fs::createFile(path, kReadWrite, platform::fs::kOpenExisting, kUnshared);
+    return file < 0 ? kInvalidTextFile : file;
+  }
+  // Opened at its end, or made: the file is appended to, never through a link.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    platform::fs::AppendFile existing(path, platform::fs::appendingTo(platform::fs::readsNothing()),
+                                      platform::fs::AppendFile::Access::ReadWrite);
+    if (existing.isOpen()) {
+      const int file = existing.release();
+      if (platform::fs::lockForSharing(file, true, kUnshared)) return file;
+      ::close(file);
+      return kInvalidTextFile;
+    }
+    if (existing.status().code != ENOENT) return kInvalidTextFile;
+    const int made = platform::fs::createFile(path, kReadWrite, platform::fs::kCreateNew, kUnshared);
+    if (made >= 0) return made;
+    if (errno != EEXIST) return kInvalidTextFile;
+  }
+  return kInvalidTextFile;
 }
 
 void CloseTextFile(int file, bool flush) {
   if (file == kInvalidTextFile) return;
   if (flush) ::fsync(file);
-  ::close(file);
+  platform::fs::closeFile(file);
 }
 
 bool WriteToFile(int file, const char* text, bool timeStamp, bool newLine) {
@@ -114,12 +125,11 @@ bool WriteToLog(const char* fileName, const char* format, ...) {
   va_end(args);
   if (line.size() > kMaxLogText) line.resize(kMaxLogText);
 
-  // A log is appended to; a missing one is made (nothing is ever emptied).
-  const int file = OpenTextFile(fileName, true, false);
-  if (file == kInvalidTextFile) return false;
-  const bool written = WriteToFile(file, line.c_str(), true, true);
-  CloseTextFile(file, false);
-  return written;
+  // A log is appended to, never through a link and never while another program holds it; a
+  // missing one is made (nothing is ever emptied). A line that does not fit is taken back.
+  const std::string stamped = TIME::GetCurrentDateTime() + " " + line + "\r\n";
+  return static_cast<bool>(platform::fs::appendOrCreate(platform::fs::toNative(fileName), stamped,
+                                                         platform::fs::appendingTo(platform::fs::readsNothing())));
 }
 
 std::string GetErrorMessage(long status) {

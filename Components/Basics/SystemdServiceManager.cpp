@@ -105,7 +105,7 @@ class SystemdServiceManager : public IServiceManager {
     std::uint32_t refused = 0;
     const std::optional<std::string> unit = unitFile(s, refused);
     if (!unit) return refused;
-    if (!platform::fs::atomicSave(path, *unit, platform::fs::intoFolder({}))) return ERROR_ACCESS_DENIED;
+    if (!platform::fs::atomicSave(path, *unit, platform::fs::intoFolder(platform::fs::readsNothing()))) return ERROR_ACCESS_DENIED;
     systemctl({"daemon-reload"});
     if (s.startType == SERVICE_AUTO_START) return ChangeStartType(s.name, s.startType);
     return 0;
@@ -180,7 +180,7 @@ class SystemdServiceManager : public IServiceManager {
     const std::string folder = unitFolder() + "/" + unitName(name) + ".d";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error || !platform::fs::atomicSave(folder + "/recovery.conf", dropIn.str(), platform::fs::intoFolder({}))) return ERROR_ACCESS_DENIED;
+    if (error || !platform::fs::atomicSave(folder + "/recovery.conf", dropIn.str(), platform::fs::intoFolder(platform::fs::readsNothing()))) return ERROR_ACCESS_DENIED;
     systemctl({"daemon-reload"});
     return 0;
   }

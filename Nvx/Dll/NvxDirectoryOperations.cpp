@@ -6,6 +6,7 @@
 
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/CopyFile.h"
+#include "platform/fs/CreateFile.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/Descriptor.h"
@@ -33,14 +34,14 @@ namespace {
 // Only regular files are opened: a device or FIFO the pattern matches is never opened.
 bool fileInUse(const std::string& native) {
   struct stat before {};
-  if (native.empty() || ::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return true;
-  const int fd = ::open(native.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (native.empty() || ::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode) ||
+      (before.st_mode & 0222) == 0)
+    return true;
+  // The open writes nothing: an existing file opened for writing without sharing.
+  const int fd = platform::fs::createFile(native, platform::fs::kGenericWrite, platform::fs::kOpenExisting, 0);
   if (fd < 0) return true;
-  struct stat info {};
-  const bool inUse = ::fstat(fd, &info) != 0 || (info.st_mode & 0222) == 0 ||
-                     !platform::fs::lockForSharing(fd, true, 0);
-  ::close(fd);
-  return inUse;
+  platform::fs::closeFile(fd);
+  return false;
 }
 
 // The device of a path's nearest existing folder (the path itself or a parent).
@@ -137,9 +138,16 @@ NativeFiles nativeFilesOf(const CString& folder, const CString& namePattern) {
     return files;
   }
   files.folder = withoutTrailingSlash(platform::fs::nativeFromAnsi(folder));
+  // As the system's search says it: a folder that is not there (nor a link's file) is a path
+  // not found, a name that is there but no folder (a file, a FIFO, a link to a file) is an
+  // invalid folder name.
   struct stat info {};
-  if (files.folder.empty() || ::stat(files.folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+  if (files.folder.empty() || ::stat(files.folder.c_str(), &info) != 0) {
     files.error = platform::fs::kErrorPathNotFound;
+    return files;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    files.error = platform::fs::kErrorDirectory;
     return files;
   }
   const platform::fs::CFileFinder finder(files.folder + "\\" + pattern->string());
@@ -272,7 +280,7 @@ int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error, C
   }
   const NativeFiles files = nativeFilesOf(from, "*.*");
   if (!takeListingError(files, error, message)) return 0;
-  platform::fs::SourceFiles sources;
+  platform::fs::SourceFiles sources = platform::fs::readsNothing();
   if (!checkSources(from, files, sources, error, message)) return 0;
   const NativeFiles targets{withoutTrailingSlash(targetFolder), {}, {}};
   // Every target is checked before the first file is written: one that is a source file (a

@@ -1,7 +1,8 @@
 #include "Nvx/Dll/NvxLogfile.h"
 
+#include "platform/fs/AnsiPath.h"
+#include "platform/fs/AppendFile.h"
 #include "platform/fs/Descriptor.h"
-#include "platform/fs/ShareLock.h"
 #include "platform/text/CrtFormat.h"
 #include "platform/text/Gbk.h"
 
@@ -27,26 +28,20 @@ void CNvxLogfile::SetLogfile(HANDLE handle, const char* path) {
 int CNvxLogfile::WriteLogfile(const char* format, ...) {
   if (!format) return 0;
   if (logPath.empty() && (logHandle == nullptr || logHandle == INVALID_HANDLE_VALUE)) return 0;
-  HANDLE file = logHandle;
-  if (!logPath.empty()) {
-    file = NvxFileOpen(logPath, GENERIC_WRITE, 4, FILE_ATTRIBUTE_NORMAL, 0);
-    if (file == INVALID_HANDLE_VALUE) return 0;
-    // Opened without sharing: a file another open holds is no log to write now.
-    const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(file));
-    if (!platform::fs::lockForSharing(fd, true, 0) || !NvxFileSeekEnd(file)) {
-      NvxFileClose(file);
-      return 0;
-    }
-  }
   va_list arguments;
   va_start(arguments, format);
   const CString text = platform::text::gbkLeft(platform::text::crtVFormat(format, arguments), kFormatBuffer);
   va_end(arguments);
-  const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(file));
-  const bool written = platform::fs::writeExactly(fd, text.data(), text.size());
-  if (!logPath.empty()) {
-    ::fdatasync(fd);
-    NvxFileClose(file);
+  if (logPath.empty()) {
+    const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(logHandle));
+    return platform::fs::writeExactly(fd, text.data(), text.size()) ? static_cast<int>(text.size()) : 0;
   }
-  return written ? static_cast<int>(text.size()) : 0;
+  // Appended through platform/fs, on disk before the answer: never through a link, never to a
+  // file another open holds (the log is written unshared), made when missing; what the disk
+  // cannot take is taken back.
+  const std::string native = platform::fs::nativeFromAnsi(logPath);
+  if (native.empty()) return 0;
+  const platform::fs::Result appended =
+      platform::fs::appendOrCreate(native, text, platform::fs::appendingTo(platform::fs::readsNothing()));
+  return appended ? static_cast<int>(text.size()) : 0;
 }

@@ -71,7 +71,7 @@ int CMirelPointFile::ExportAscii(const std::string& path, UserAsciiPort& port) {
   }
   if (!settings.endText.empty()) platform::text::appendCrLfLine(out, settings.endText);
 
-  if (const platform::fs::Result saved = platform::fs::atomicSave(path, out, platform::fs::userDocument({})); !saved) {
+  if (const platform::fs::Result saved = platform::fs::atomicSave(path, out, platform::fs::userDocument(platform::fs::readsNothing())); !saved) {
     showPointMessage(kMessageFileCannotBeCreated, saved.error);
     return 0;
   }

@@ -41,7 +41,7 @@ FileHandle OpenFileHandle(std::string_view path, unsigned access, FileCreation c
 }
 
 void CloseFileHandle(FileHandle handle) {
-  if (handle != kInvalidFileHandle) ::close(handle);
+  if (handle != kInvalidFileHandle) platform::fs::closeFile(handle);
 }
 
 bool ReadExactly(FileHandle handle, void* buffer, std::size_t count) {

@@ -80,7 +80,7 @@ bool TeskWriter::WriteTeskFile(std::string_view path, int variant) {
     showPointMessage(kMessageTesk8Scope);
     return false;
   }
-  const platform::fs::Result saved = platform::fs::atomicSave(path, *bytes, platform::fs::userDocument({}));
+  const platform::fs::Result saved = platform::fs::atomicSave(path, *bytes, platform::fs::userDocument(platform::fs::readsNothing()));
   if (!saved) {
     error_ = "cannot save " + std::string(path) + ": " + saved.error;
     showPointMessage(kMessageTeskNotSaved, saved.error);

@@ -1,5 +1,7 @@
 #include "data-exchange/drivers/CommLog.h"
 
+#include "platform/fs/AppendFile.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/process/Clock.h"
 
 #include <cstring>
@@ -27,14 +29,16 @@ void CommLog::start(bool enabled, const std::string& folder) {
   stop();
   if (!enabled || folder.empty()) return;
   path_ = folder + "/" + kLogName;
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_APPEND, 0600);
-  if (fd < 0) return;
+  // Begun afresh as a new empty file in the old one's place, never the old one emptied (a
+  // hard link to it keeps its bytes), then appended to through platform/fs's append. A link,
+  // another user's file, a FIFO or a file another program holds is left alone: no log.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || ::ftruncate(fd, 0) != 0) {
-    ::close(fd);
-    return;
-  }
-  fd_ = fd;
+  if (::lstat(path_.c_str(), &st) == 0 && (S_ISLNK(st.st_mode) || st.st_uid != ::geteuid())) return;
+  const platform::fs::Result begun =
+      platform::fs::atomicSave(path_, "", platform::fs::intoFolder(platform::fs::readsNothing()));
+  if (!begun) return;
+  platform::fs::AppendFile log(path_, platform::fs::appendingTo(platform::fs::readsNothing()));
+  fd_ = log.release();
 }
 
 void CommLog::stop() {

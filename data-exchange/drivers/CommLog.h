@@ -9,8 +9,10 @@ namespace drivers {
 
 class CommLog {
  public:
-  // Creates (truncates) folder/VexaLogFile.txt when enabled. A link, a file of another user
-  // or anything but a regular file at that name is refused: the log stays off.
+  // Begins folder/VexaLogFile.txt afresh when enabled: a new empty file in the old one's place
+  // (never emptied in place: a hard link to it keeps its bytes). A link, a file of another
+  // user, a file another program holds or anything but a regular file at that name is
+  // refused: the log stays off.
   void start(bool enabled, const std::string& folder);
   void stop();
   bool isOpen() const { return fd_ >= 0; }

@@ -217,7 +217,7 @@ int COstraA::NotifyDone() {
 
 int COstraA::OpenReceiveFile(const std::string& path) {
   const std::string native = platform::fs::driveToNative(path);
-  auto out = native.empty() ? nullptr : std::make_unique<platform::fs::AtomicFile>(native, platform::fs::intoFolder({}));
+  auto out = native.empty() ? nullptr : std::make_unique<platform::fs::AtomicFile>(native, platform::fs::intoFolder(platform::fs::readsNothing()));
   if (!out || !out->isOpen()) {
     ShowPcFileError(out ? FileErrorInDriveForm(path, out->error()) : path + ": no such drive");
     return 0;

@@ -306,7 +306,7 @@ Outcome DownloadFile(TransferInfo& info, const std::string& name, const std::str
     return failedOn(status, item);
   // The PC file changes only when the whole file has arrived: until then it goes to a
   // replacement beside it that a cancel or a failure removes.
-  platform::fs::AtomicFile out(native, platform::fs::intoFolder({}));
+  platform::fs::AtomicFile out(native, platform::fs::intoFolder(platform::fs::readsNothing()));
   if (!out.isOpen() || (append && !copyOldContent(native, out))) {
     FIL_Close(handle);
     ShowPcFileError(FileErrorInDriveForm(pcPath, out.error()));

@@ -11,7 +11,7 @@ int MayReceiveInto(const std::string& drivePath) {
   const std::string native = platform::fs::driveToNative(drivePath);
   // A path no drive holds is refused where the file is opened, as before.
   if (native.empty()) return 1;
-  const platform::fs::Result refused = platform::fs::checkReplacement(native, platform::fs::intoFolder({}));
+  const platform::fs::Result refused = platform::fs::checkReplacement(native, platform::fs::intoFolder(platform::fs::readsNothing()));
   if (refused) return 1;
   ShowPcFileError(FileErrorInDriveForm(drivePath, refused.error));
   return 0;

@@ -149,7 +149,7 @@ int CFormatStringPool::Save(const std::function<bool()>& cancelled) {
                     std::to_string(kPoolFileLimit) + " a pool file may hold; remove pooled strings before saving";
     return kFrtCannotSave;
   }
-  const platform::fs::Result saved = platform::fs::atomicSave(path, bytes, platform::fs::userDocument({}));
+  const platform::fs::Result saved = platform::fs::atomicSave(path, bytes, platform::fs::userDocument(platform::fs::readsNothing()));
   if (!saved) {
     m_csLastError = saved.error;
     return kFrtCannotSave;

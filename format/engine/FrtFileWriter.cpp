@@ -221,7 +221,7 @@ int FrtFileWriter::WriteFile(FrtFormat* format, const char* path, int fileKind, 
     if (failedLine) *failedLine = lines.EndOfTextLine();
     return kFrtInvalidFile;
   }
-  if (const platform::fs::Result saved = platform::fs::atomicSave(path, lines.Bytes(), platform::fs::userDocument({})); !saved) {
+  if (const platform::fs::Result saved = platform::fs::atomicSave(path, lines.Bytes(), platform::fs::userDocument(platform::fs::readsNothing())); !saved) {
     format->ReadState().fileError = saved.error;
     format->ReadState().fileErrorNumber = saved.code;
     return kFrtCannotSave;

@@ -35,7 +35,7 @@ std::string description(std::string text) {
 
 // Every file below folder (the job databases' files), a link followed.
 platform::fs::SourceFiles filesBelow(const std::string& folder) {
-  platform::fs::SourceFiles files;
+  platform::fs::SourceFiles files = platform::fs::readsNothing();
   std::error_code error;
   using std::filesystem::directory_options;
   for (std::filesystem::recursive_directory_iterator it(folder, directory_options::skip_permission_denied, error), end;

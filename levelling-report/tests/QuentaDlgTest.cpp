@@ -201,14 +201,14 @@ TEST_F(QuentaDlgTest, TheLevelDataFileShownIsNoTargetOfAnyWriter) {
   std::filesystem::copy_file(kThirdFourthFile, other);
   open(data);
   ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 2);
-  const platform::fs::Result refused = platform::fs::checkReplacement(data, platform::fs::userDocument({}));
+  const platform::fs::Result refused = platform::fs::checkReplacement(data, platform::fs::userDocument(platform::fs::readsNothing()));
   EXPECT_FALSE(refused);
   EXPECT_NE(refused.error.find(data + ": it is open in this program"), std::string::npos) << refused.error;
-  EXPECT_FALSE(platform::fs::atomicSave(data, "%PDF", platform::fs::userDocument({})));
+  EXPECT_FALSE(platform::fs::atomicSave(data, "%PDF", platform::fs::userDocument(platform::fs::readsNothing())));
   EXPECT_EQ(dir.read("r90.mdt"), bytes);
   open(other);
-  EXPECT_TRUE(platform::fs::checkReplacement(data, platform::fs::userDocument({})));
-  EXPECT_FALSE(platform::fs::checkReplacement(other, platform::fs::userDocument({})));
+  EXPECT_TRUE(platform::fs::checkReplacement(data, platform::fs::userDocument(platform::fs::readsNothing())));
+  EXPECT_FALSE(platform::fs::checkReplacement(other, platform::fs::userDocument(platform::fs::readsNothing())));
 }
 
 // A level data file whose name is no UTF-8 (GBK bytes, one ending in 0x5C) is read and held
@@ -223,7 +223,7 @@ TEST_F(QuentaDlgTest, ALevelDataFileNamedInGbkBytesIsReadAndHeldByItsBytes) {
     dialog.OpenDataFile(platform::text::fromFileName(data));
     EXPECT_TRUE(prompt.shown().empty()) << prompt.shown().front().text;
     ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 2);
-    EXPECT_FALSE(platform::fs::checkReplacement(data, platform::fs::userDocument({})));
+    EXPECT_FALSE(platform::fs::checkReplacement(data, platform::fs::userDocument(platform::fs::readsNothing())));
   }
 }
 

@@ -84,7 +84,7 @@ short IVR_SetDataFile(const char* path) {
   file = DataFile{};
   file.use = DataFile::Writing;
   file.path = native(path);
-  return platform::fs::atomicSave(file.path, withHeader(file), platform::fs::userDocument({})) ? IVR_OK : IVR_CANNOT_WRITE;
+  return platform::fs::atomicSave(file.path, withHeader(file), platform::fs::userDocument(platform::fs::readsNothing())) ? IVR_OK : IVR_CANNOT_WRITE;
 }
 
 short IVR_Write(short type, const void* record) {
@@ -106,7 +106,7 @@ short IVR_Write(short type, const void* record) {
       return IVR_BAD_RECORD;
     file.blocks += line + "\r\n";
   }
-  return platform::fs::atomicSave(file.path, withHeader(file), platform::fs::userDocument({})) ? IVR_OK : IVR_CANNOT_WRITE;
+  return platform::fs::atomicSave(file.path, withHeader(file), platform::fs::userDocument(platform::fs::readsNothing())) ? IVR_OK : IVR_CANNOT_WRITE;
 }
 
 short IVR_CloseDataFile() {
@@ -190,7 +190,7 @@ short IVR_Build(const char* path, IVR_BUILD_CALLBACK callback) {
   }
   header.decimals = decimalsSet();
   const platform::fs::Result saved =
-      platform::fs::atomicSave(native(path), ivra::headerLine(header) + "\r\n" + body, platform::fs::userDocument({}));
+      platform::fs::atomicSave(native(path), ivra::headerLine(header) + "\r\n" + body, platform::fs::userDocument(platform::fs::readsNothing()));
   writeFailure() = saved.error;
   return saved ? IVR_OK : IVR_CANNOT_WRITE;
 }

@@ -3,6 +3,7 @@
 #include "maker/qv32220/Qv32Errors.h"
 
 #include "platform/fs/CreateFile.h"
+#include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ShareLock.h"
 #include "platform/fs/TempFolder.h"
@@ -63,7 +64,7 @@ Qv32Handle Qv32FileOpen(const char* path, unsigned long access, unsigned long di
 }
 
 void Qv32FileClose(Qv32Handle handle) {
-  if (handle >= 0) ::close(static_cast<int>(handle));
+  if (handle >= 0) platform::fs::closeFile(static_cast<int>(handle));
 }
 
 std::int32_t Qv32FileSize(Qv32Handle handle, long* errorCode, char* errorText, int errorTextSize) {
@@ -105,16 +106,9 @@ int Qv32FileSeek(Qv32Handle handle, std::int32_t offset, long* errorCode, char* 
 
 int Qv32FileWrite(Qv32Handle handle, const void* data, unsigned long length, long* errorCode, char* errorText,
                   int errorTextSize) {
-  const auto* at = static_cast<const unsigned char*>(data);
-  unsigned long done = 0;
-  while (done < length) {
-    const ssize_t put = ::write(static_cast<int>(handle), at + done, length - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      qv32ReportErrno(put < 0 ? errno : EIO, errorCode, errorText, errorTextSize);
-      return 0;
-    }
-    done += static_cast<unsigned long>(put);
+  if (!platform::fs::writeExactly(static_cast<int>(handle), data, length)) {
+    qv32ReportErrno(errno, errorCode, errorText, errorTextSize);
+    return 0;
   }
   return 1;
 }

@@ -3,6 +3,8 @@
 #include "maker/qv32220/Qv32Errors.h"
 
 #include "platform/fs/AnsiPath.h"
+#include "platform/fs/CreateFile.h"
+#include "platform/fs/MoveFile.h"
 #include "platform/fs/WindowsError.h"
 
 #include <cerrno>
@@ -34,7 +36,7 @@ bool statOf(const char* path, struct stat& info, long* errorCode, char* errorTex
 
 int Qv32FileSeekEnd(Qv32Handle handle, long* errorCode, char* errorText, int errorTextSize) {
   if (handle < 0) return fail(EBADF, errorCode, errorText, errorTextSize);
-  if (::lseek(static_cast<int>(handle), 0, SEEK_END) < 0) return fail(errno, errorCode, errorText, errorTextSize);
+  if (!platform::fs::seekToEnd(static_cast<int>(handle))) return fail(errno, errorCode, errorText, errorTextSize);
   return 1;
 }
 
@@ -60,11 +62,15 @@ int Qv32FileMove(const char* from, const char* to, long* errorCode, char* errorT
   const std::string source = nativeOf(from);
   const std::string target = nativeOf(to);
   if (source.empty() || target.empty()) return fail(EILSEQ, errorCode, errorText, errorTextSize);
-  // renameat2 with RENAME_NOREPLACE: an existing target is never replaced, also not by a
-  // file another process makes between a check and the rename.
-  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
-    return fail(errno, errorCode, errorText, errorTextSize);
-  return 1;
+  // An existing target is never replaced; a file goes to another file system by copy and
+  // removal, a folder does not (ERROR_NOT_SAME_DEVICE); a held file is in use by another.
+  const platform::fs::Result moved = platform::fs::moveFile(source, target, platform::fs::ExistingTarget::Keep);
+  if (moved) return 1;
+  if (moved.code == EBUSY) {
+    qv32ReportCode(platform::fs::kErrorSharingViolation, errorCode, errorText, errorTextSize);
+    return 0;
+  }
+  return fail(moved.code ? moved.code : EIO, errorCode, errorText, errorTextSize);
 }
 
 platform::fs::FindHandle Qv32DirectoryFind(const char* pattern, platform::fs::WIN32_FIND_DATAA* data, long* errorCode,

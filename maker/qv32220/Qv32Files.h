@@ -14,7 +14,10 @@ int Qv32FileHide(const char* path, long* errorCode, char* errorText, int errorTe
 int Qv32DirectoryCreate(const char* path, long* errorCode, char* errorText, int errorTextSize);
 // Non-zero when path is a folder.
 int Qv32DirectoryExist(const char* path, long* errorCode, char* errorText, int errorTextSize);
-// Renames a file or folder; never replaces an existing target (error 183); non-zero on success.
+// Moves a file or folder (platform/fs MoveFile.h); never replaces an existing target (error
+// 183); a file goes to another file system by copy and removal, its source kept when that
+// fails, a folder does not (error 17); a file open in this or another program stays (error
+// 32). Non-zero on success.
 int Qv32FileMove(const char* from, const char* to, long* errorCode, char* errorText, int errorTextSize);
 // The first entry matching pattern ("C:\\Data\\*.tesk") into data and the search handle
 // that FindNextFileA and FindClose of platform/fs continue and end; kInvalidFindHandle

@@ -1,5 +1,6 @@
 #include "platform/fs/AppendFile.h"
 
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/OpenFiles.h"
 #include "platform/fs/RegularFile.h"
@@ -51,9 +52,72 @@ bool holdAlone(int fd) {
   return locked == 0 || errno != EWOULDBLOCK;
 }
 
+enum class OpenFailure { None, System, Held, Changed };
+
+// The open of every append, async-signal-safe (system calls only): the file at path, opened
+// without waiting and without following a link, held alone while it is written (a second
+// append, of this program or another, and a program that holds the file are refused rather
+// than interleave their bytes or lose them to this one's taking back; a file system that keeps
+// no locks holds nothing and refuses nothing), checked to be the very file looked at (at:
+// nothing put at the name meanwhile is written), at its end. -1 and why when it is not.
+int openHeldAlone(const char* path, const struct stat& at, int flags, OpenFailure& failure, int& error) {
+  const int fd = ::open(path, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    failure = OpenFailure::System;
+    return -1;
+  }
+  if (!holdAlone(fd)) {
+    ::close(fd);
+    error = EBUSY;
+    failure = OpenFailure::Held;
+    return -1;
+  }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || opened.st_dev != at.st_dev || opened.st_ino != at.st_ino ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ::lseek(fd, 0, SEEK_END) < 0) {
+    ::close(fd);
+    error = EAGAIN;
+    failure = OpenFailure::Changed;
+    return -1;
+  }
+  failure = OpenFailure::None;
+  return fd;
+}
+
 }  // namespace
 
 AppendRules appendingTo(SourceFiles sources) { return AppendRules(std::move(sources)); }
+
+int openToAppendInSignalHandler(const char* path) {
+  struct stat at {};
+  if (!path || ::lstat(path, &at) != 0) return -1;
+  // Only the one name of a regular file of this user: a hard link would grow the other name's
+  // file too, and a file in a shared folder may be another user's.
+  if (S_ISLNK(at.st_mode) || !S_ISREG(at.st_mode) || at.st_nlink != 1 || at.st_uid != ::geteuid()) {
+    errno = S_ISDIR(at.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  OpenFailure failure = OpenFailure::None;
+  int error = 0;
+  const int fd = openHeldAlone(path, at, O_WRONLY | O_APPEND, failure, error);
+  if (fd < 0) errno = error;
+  return fd;
+}
+
+Result appendOrCreate(std::string_view path, std::string_view bytes, const AppendRules& rules) {
+  // A file another writer makes between the two tries is appended to, never replaced.
+  for (int attempt = 0;; ++attempt) {
+    AppendFile file(path, rules, AppendFile::Access::WriteOnly);
+    if (file.isOpen()) {
+      if (Result written = file.write(bytes); !written) return written;
+      return file.commit();
+    }
+    if (file.status().code != ENOENT || attempt == 1) return file.status();
+    const Result made = atomicSave(path, bytes, intoFolder(rules.sources(), ExistingTarget::Keep));
+    if (made.code != EEXIST) return made;
+  }
+}
 
 AppendFile::AppendFile(std::string_view path, const AppendRules& rules, Access access) : given_(path) {
   struct stat at {};
@@ -62,29 +126,18 @@ AppendFile::AppendFile(std::string_view path, const AppendRules& rules, Access a
     return;
   }
   if (status_ = appendRefusal(given_, at, rules); !status_) return;
-  // Opened without waiting and without following a link, then checked to be the very file
-  // looked at: nothing put at the name meanwhile is written.
-  const int flags = (access == Access::ReadWrite ? O_RDWR : O_WRONLY | O_APPEND) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  const int fd = ::open(given_.c_str(), flags);
-  if (fd < 0) {
-    status_ = systemFailure(given_);
-    return;
-  }
-  // Held alone while it is written: a second append (of this program or another) is refused
-  // rather than interleave its bytes or lose them to this one's taking back. A file system
-  // that keeps no locks holds nothing and refuses nothing.
-  if (!holdAlone(fd)) {
-    status_ = refused(given_, "another append writes it now", EBUSY);
-    ::close(fd);
-    return;
+  OpenFailure failure = OpenFailure::None;
+  int error = 0;
+  const int fd = openHeldAlone(given_.c_str(), at, access == Access::ReadWrite ? O_RDWR : O_WRONLY | O_APPEND, failure,
+                               error);
+  switch (failure) {
+    case OpenFailure::None: break;
+    case OpenFailure::System: status_ = refused(given_, std::strerror(error), error); return;
+    case OpenFailure::Held: status_ = refused(given_, "another append writes it now", EBUSY); return;
+    case OpenFailure::Changed: status_ = refused(given_, "it changed while it was opened", EAGAIN); return;
   }
   struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || opened.st_dev != at.st_dev || opened.st_ino != at.st_ino ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ::lseek(fd, 0, SEEK_END) < 0) {
-    status_ = refused(given_, "it changed while it was opened", EAGAIN);
-    ::close(fd);
-    return;
-  }
+  ::fstat(fd, &opened);
   fd_ = fd;
   oldSize_ = opened.st_size;
 }

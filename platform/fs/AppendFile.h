@@ -36,6 +36,21 @@ class AppendRules {
 
 AppendRules appendingTo(SourceFiles sources);
 
+// Adds bytes at the end of the file at path and makes it when none stands there: the one
+// way a log grows line by line. A new file is made whole through the replacement
+// (AtomicSave.h) only where no name is; one that another writer makes meanwhile is
+// appended to, never replaced. The refusals of AppendFile; a failure names the file.
+Result appendOrCreate(std::string_view path, std::string_view bytes, const AppendRules& rules);
+
+// The append of a crash handler, which may make no allocation and take no lock of the
+// program (async-signal-safe): the file at path opened write-only at its end and held alone
+// as AppendFile holds it, or -1 with errno set. Refused: no file (ENOENT), a link at the
+// name, what is no regular file, a file with more than one name (a hard link: the other
+// name's file would grow), a file of another user, a file another program holds or another
+// append writes (EBUSY). The caller writes through the descriptor and closes it; nothing is
+// taken back.
+int openToAppendInSignalHandler(const char* path);
+
 class AppendFile {
  public:
   // WriteOnly: every write lands at the end. ReadWrite: the descriptor starts at the end and

@@ -261,6 +261,10 @@ ReplacementFile::ReplacementFile(std::string_view target, const ReplaceRules& ru
 
 ReplacementFile::~ReplacementFile() { discard(); }
 
+int ReplacementFile::create(int flags, mode_t mode) {
+  return open(replacement_.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+}
+
 Result ReplacementFile::finish() {
   if (!pending_) return Result::failure("cannot replace " + given_ + ": already done", EINVAL);
   auto fail = [&](Result failed) {

@@ -95,6 +95,12 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   const std::string& name() const { return replacement_; }
+  // Makes the file at name() for a writer that writes through a descriptor: a new file only
+  // (never one that stands there, never through a link), close-on-exec, opened with flags
+  // (O_WRONLY or O_RDWR, and O_DSYNC where each write must reach the disk). The descriptor, or
+  // -1 with errno set. commit() puts the file in place whether the writer still holds it open
+  // or not.
+  int create(int flags, mode_t mode = 0666);
   // Why the target must not be replaced (it exists and is read-only, is no regular file or
   // is a source); empty when it may.
   const std::string& refusal() const { return refusal_; }

@@ -1,5 +1,7 @@
 #include "platform/fs/Descriptor.h"
 
+#include "platform/fs/CreateFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -25,6 +27,13 @@ bool moveExactly(std::size_t count, Step step) {
   return true;
 }
 
+// A failed write keeps the old file of a replacement the descriptor stands for (CreateFile.h).
+void spoiled(int fd) {
+  const int error = errno;
+  spoilReplacement(fd);
+  errno = error;
+}
+
 }  // namespace
 
 bool readExactly(int fd, void* buffer, std::size_t count) {
@@ -34,7 +43,9 @@ bool readExactly(int fd, void* buffer, std::size_t count) {
 
 bool writeExactly(int fd, const void* buffer, std::size_t count) {
   const auto* in = static_cast<const char*>(buffer);
-  return moveExactly(count, [&](std::size_t done) { return ::write(fd, in + done, count - done); });
+  if (moveExactly(count, [&](std::size_t done) { return ::write(fd, in + done, count - done); })) return true;
+  spoiled(fd);
+  return false;
 }
 
 bool readExactlyAt(int fd, void* buffer, std::size_t count, off_t offset) {
@@ -46,9 +57,12 @@ bool readExactlyAt(int fd, void* buffer, std::size_t count, off_t offset) {
 
 bool writeExactlyAt(int fd, const void* buffer, std::size_t count, off_t offset) {
   const auto* in = static_cast<const char*>(buffer);
-  return moveExactly(count, [&](std::size_t done) {
-    return ::pwrite(fd, in + done, count - done, offset + static_cast<off_t>(done));
-  });
+  if (moveExactly(count, [&](std::size_t done) {
+        return ::pwrite(fd, in + done, count - done, offset + static_cast<off_t>(done));
+      }))
+    return true;
+  spoiled(fd);
+  return false;
 }
 
 bool copyExactly(int from, off_t fromOffset, int to, std::size_t count) {

@@ -1,7 +1,8 @@
 #pragma once
 // Moving exactly n bytes through an open descriptor: short reads and writes are continued,
 // interrupted calls retried. False, with errno set (EIO when the file ended or took nothing),
-// when fewer than n bytes moved.
+// when fewer than n bytes moved. A failed write spoils the replacement a descriptor of
+// createFile stands for (CreateFile.h): its close keeps the old file.
 
 #include <cstddef>
 #include <sys/types.h>

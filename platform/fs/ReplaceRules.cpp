@@ -9,6 +9,8 @@ SourceFiles::SourceFiles(std::initializer_list<std::string_view> paths) {
   for (std::string_view path : paths) add(path);
 }
 
+SourceFiles readsNothing() { return SourceFiles(SourceFiles::Nothing{}); }
+
 void SourceFiles::add(std::string_view path) {
   struct stat st {};
   if (::stat(std::string(path).c_str(), &st) == 0) add(st.st_dev, st.st_ino);

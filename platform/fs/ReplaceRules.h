@@ -15,11 +15,12 @@ namespace platform::fs {
 
 // The files an operation reads, by device and inode: a target that is one of them (under
 // any name, through a link, a hard link or a bind mount) is refused before anything is
-// written. Copies share their set until one of them adds a file. `{}` says the operation
-// reads no file.
+// written. Copies share their set until one of them adds a file. There is no empty form to
+// forget a list with (`{}` does not compile): an operation that reads no file says so with
+// readsNothing(), which is also where a list gathered file by file starts.
 class SourceFiles {
  public:
-  SourceFiles() = default;
+  SourceFiles() = delete;
   SourceFiles(std::initializer_list<std::string_view> paths);
 
   // Adds the file path names (a link followed); a path that names nothing is left out.
@@ -29,8 +30,16 @@ class SourceFiles {
   bool empty() const { return !files_ || files_->empty(); }
 
  private:
+  friend SourceFiles readsNothing();
+  struct Nothing {};
+  explicit SourceFiles(Nothing) {}
+
   std::shared_ptr<std::set<std::pair<dev_t, ino_t>>> files_;
 };
+
+// The sources of an operation that reads no file (a new report, a log line, a file made from
+// what the user typed), said in so many words.
+SourceFiles readsNothing();
 
 enum class LinkAtTarget {
   // A user's own document: saving through a link updates the file it names, where the user

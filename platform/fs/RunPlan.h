@@ -139,7 +139,7 @@ class RunPlan {
 
   OutputKind kind_;
   std::function<std::string(const std::string&)> shown_;
-  SourceFiles sources_;
+  SourceFiles sources_ = readsNothing();
   std::map<std::pair<dev_t, ino_t>, std::string> sourceNames_;
   // By the key of each name taken.
   std::map<std::string, Taken> taken_;

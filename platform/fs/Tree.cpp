@@ -119,7 +119,7 @@ Result copyRecursive(std::string_view source, std::string_view destination) {
       return Result::failure("cannot copy folder " + from + " into itself (" + to + ")");
     }
   }
-  SourceFiles sources;
+  SourceFiles sources = readsNothing();
   addSourceFiles(from, sources);
   return copyEntry(from, to, intoFolder(sources));
 }

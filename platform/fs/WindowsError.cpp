@@ -22,6 +22,7 @@ constexpr CodeText kSystemTexts[] = {
     {kErrorNotEnoughMemory, "Not enough memory is available to process this command."},
     {kErrorInvalidData, "The data is invalid."},
     {kErrorNoMoreFiles, "There are no more files."},
+    {kErrorNotSameDevice, "The system cannot move the file to a different disk drive."},
     {kErrorWriteProtect, "The media is write protected."},
     {kErrorNotReady, "The device is not ready."},
     {kErrorSharingViolation, "The process cannot access the file because another process is using it."},
@@ -71,6 +72,7 @@ std::uint32_t windowsErrorFromErrno(int errnoValue) {
     case EBADF: return kErrorInvalidHandle;
     case ENOMEM: return kErrorNotEnoughMemory;
     case EROFS: return kErrorWriteProtect;
+    case EXDEV: return kErrorNotSameDevice;
     case EAGAIN: return kErrorLockViolation;
     case ENOSPC:
     case EFBIG:

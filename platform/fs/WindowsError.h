@@ -20,6 +20,7 @@ enum WindowsError : std::uint32_t {
   kErrorNotEnoughMemory = 8,
   kErrorInvalidData = 13,
   kErrorNoMoreFiles = 18,
+  kErrorNotSameDevice = 17,
   kErrorWriteProtect = 19,
   kErrorNotReady = 21,
   kErrorSharingViolation = 32,

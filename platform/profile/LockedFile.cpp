@@ -57,7 +57,7 @@ std::string lockFailure(const std::string& path, const fs::FileLock& lock) {
 // failure puts the old content back (InPlaceSave.h).
 fs::Result save(const std::string& path, const std::string& text) {
   if (fs::fileExists(path) && !fs::replaceableByRename(path)) return fs::overwriteInPlace(path, text);
-  return fs::atomicSave(path, text, fs::userDocument({}));
+  return fs::atomicSave(path, text, fs::userDocument(fs::readsNothing()));
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ std::string changeHive(Hive hive, const std::function<bool(HiveContent&)>& chang
   if (current.errorLine != 0)
     return "cannot change " + path + ": line " + std::to_string(current.errorLine) + ": " + current.error;
   if (!change(current.hive)) return {};
-  if (auto saved = fs::atomicSave(path, writeHive(current.hive), fs::userDocument({})); !saved) return saved.error;
+  if (auto saved = fs::atomicSave(path, writeHive(current.hive), fs::userDocument(fs::readsNothing())); !saved) return saved.error;
   return {};
 }
 

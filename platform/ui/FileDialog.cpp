@@ -558,7 +558,7 @@ bool FileDialog::mayTake(std::filesystem::path& target) {
   }
   if (!(isOwnFile_ && isOwnFile_(target))) {
     // The same check the save makes before it writes; nothing is opened here either.
-    if (const fs::Result refusal = fs::checkReplacement(target.string(), fs::userDocument({})); !refusal) {
+    if (const fs::Result refusal = fs::checkReplacement(target.string(), fs::userDocument(fs::readsNothing())); !refusal) {
       prompt::show(shownReason(refusal.error), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
       list_->clearSelection();
       return false;

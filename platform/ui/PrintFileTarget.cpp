@@ -15,7 +15,7 @@ namespace platform::ui {
 namespace {
 
 // A print the user names is the user's document: a link at the name is written through.
-fs::ReplaceRules printRules() { return fs::userDocument({}); }
+fs::ReplaceRules printRules() { return fs::userDocument(fs::readsNothing()); }
 
 }  // namespace
 

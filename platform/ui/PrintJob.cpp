@@ -10,17 +10,19 @@
 namespace platform::ui {
 
 // Checked before anything opens the file: a FIFO would hold the window's thread.
-PrintJob::PrintJob(QPrinter& printer, PrintStatusDialog* status) : printer_(printer), status_(status), file_(printer) {}
+PrintJob::PrintJob(QPrinter& printer, PrintStatusDialog* status, Kind kind) : printer_(printer), status_(status) {
+  if (kind == Kind::Print) file_.emplace(printer);
+}
 
 bool PrintJob::begin(QPainter& painter) {
-  if (!file_.refusal().empty()) {
+  if (file_ && !file_->refusal().empty()) {
     result_.ok = false;
-    result_.error = file_.refusal();
+    result_.error = file_->refusal();
     return false;
   }
   if (!painter.begin(&printer_)) {
     result_.ok = false;
-    const QString target = file_.fileName().isEmpty() ? printer_.printerName() : file_.fileName();
+    const QString target = !file_ || file_->fileName().isEmpty() ? printer_.printerName() : file_->fileName();
     result_.error = texts::cannotStartPrinting(target.toStdString());
     return false;
   }
@@ -58,8 +60,10 @@ PrintResult PrintJob::finish(QPainter& painter) {
   if (result_.aborted) {
     printer_.abort();
     painter.end();
-    file_.discard();
-  } else if (const fs::Result finished = file_.finish(painter); !finished) {
+    if (file_) file_->discard();
+  } else if (!file_) {
+    painter.end();
+  } else if (const fs::Result finished = file_->finish(painter); !finished) {
     result_.ok = false;
     result_.error = finished.error;
   }

@@ -8,6 +8,8 @@
 #include "platform/ui/PrintFileTarget.h"
 #include "platform/ui/Printing.h"
 
+#include <optional>
+
 class QPainter;
 class QPrinter;
 
@@ -18,8 +20,10 @@ class PrintStatusDialog;
 class PrintJob {
  public:
   // A job on printer, which is set up already (printer, file, page range); without status
-  // it runs without serving the window's events.
-  PrintJob(QPrinter& printer, PrintStatusDialog* status);
+  // it runs without serving the window's events. A preview's job draws on the preview's
+  // pages: its printer writes nothing, and its file (if it names one) is left alone.
+  enum class Kind { Print, Preview };
+  PrintJob(QPrinter& printer, PrintStatusDialog* status, Kind kind = Kind::Print);
 
   // Starts painter on the printer; false, with the reason in result(), when the file is
   // refused or the printer does not start.
@@ -39,7 +43,7 @@ class PrintJob {
  private:
   QPrinter& printer_;
   PrintStatusDialog* status_;
-  PrintFileTarget file_;
+  std::optional<PrintFileTarget> file_;
   PrintResult result_;
 };
 

@@ -9,12 +9,12 @@
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintJob.h"
+#include "platform/ui/PrintPreview.h"
 #include "platform/ui/PrintStatusDialog.h"
 #include "platform/ui/View.h"
 
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
 #include <utility>
@@ -40,7 +40,7 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   const bool descending = printer.pageOrder() == QPrinter::LastPageFirst && last != PrintInfo::kUnknownMaxPage;
   if (descending) std::swap(first, last);
   const int step = descending ? -1 : 1;
-  PrintJob job(printer, status);
+  PrintJob job(printer, status, preview ? PrintJob::Kind::Preview : PrintJob::Kind::Print);
   QPainter painter;
   if (!job.begin(painter)) return job.result();
   info.m_rectDraw = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -72,6 +72,11 @@ bool choosePrintFile(QPrinter& printer, QWidget* parent) {
   if (chosen.isEmpty()) return false;
   printer.setOutputFileName(chosen);
   return true;
+}
+
+void setPdfFile(QPrinter& printer, const QString& file) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
 }
 
 PrintResult printViewToPdf(View& view, const std::string& pdfPath) {
@@ -111,12 +116,13 @@ PrintResult printViewWithDialog(View& view, QWidget* parent) {
   return result;
 }
 
-void previewView(View& view, QWidget* parent) {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintPreviewDialog dialog(&printer, parent);
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &view,
-                   [&view](QPrinter* target) { printView(view, *target, true); });
-  dialog.exec();
+PrintResult previewView(View& view, QWidget* parent) {
+  const QString document = view.GetDocument() ? view.GetDocument()->GetTitle() : view.windowTitle();
+  return previewAndPrint(applicationPrinter(), document,
+                         [&view](QPrinter& printer, bool preview, PrintStatusDialog* status) {
+                           return printView(view, printer, preview, status);
+                         },
+                         parent);
 }
 
 void showPrintFailure(const std::string& error) {

@@ -42,6 +42,9 @@ QString askPrintFile(QWidget* parent, const QString& proposed = {}, const std::f
 // A printer that writes a PDF file but has no file name yet asks for one (askPrintFile).
 // False when the user cancelled; true, and the printer unchanged, for any other printer.
 bool choosePrintFile(QPrinter& printer, QWidget* parent);
+// Points printer at a PDF file of the user's (a report exported): its print job (PrintJob.h)
+// writes the PDF into memory and puts it in place only when whole.
+void setPdfFile(QPrinter& printer, const QString& file);
 // Prints the view into a PDF file.
 PrintResult printViewToPdf(View& view, const std::string& pdfPath);
 // The printer the print dialog starts from, shared by the program's views as the
@@ -54,8 +57,10 @@ bool printSetup(QWidget* parent);
 // printing-status dialog, the other windows' input held meanwhile (ID_FILE_PRINT); a
 // failure is shown.
 PrintResult printViewWithDialog(View& view, QWidget* parent);
-// The print preview window (ID_FILE_PRINT_PREVIEW).
-void previewView(View& view, QWidget* parent);
+// The print preview window (ID_FILE_PRINT_PREVIEW), PrintPreview.h's, on the application's
+// printer: its pages and its Print button run as printViewWithDialog's print; what that
+// print came to (cancelled when none ran; a failure was shown).
+PrintResult previewView(View& view, QWidget* parent);
 // Tells the user why a print failed (the reason in the program's language); nothing when
 // error is empty.
 void showPrintFailure(const std::string& error);

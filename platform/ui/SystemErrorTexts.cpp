@@ -165,6 +165,7 @@ constexpr ErrorText kWindowsTexts[] = {
     {fs::kErrorNotEnoughMemory, "存储空间不足，无法处理此命令。"},
     {fs::kErrorInvalidData, "数据无效。"},
     {fs::kErrorNoMoreFiles, "没有更多文件。"},
+    {fs::kErrorNotSameDevice, "系统无法将文件移到不同的磁盘驱动器。"},
     {fs::kErrorWriteProtect, "介质受写入保护。"},
     {fs::kErrorNotReady, "设备未就绪。"},
     {fs::kErrorSharingViolation, "另一个程序正在使用此文件，进程无法访问。"},

@@ -257,7 +257,7 @@ void CHalvoView::OnSaveReceived() {
   if (path.empty()) return;
   std::string bytes;
   for (const std::string& record : receivedRecords()) bytes += record;
-  const platform::fs::Result saved = platform::fs::atomicSave(path, bytes, platform::fs::userDocument({}));
+  const platform::fs::Result saved = platform::fs::atomicSave(path, bytes, platform::fs::userDocument(platform::fs::readsNothing()));
   if (!saved) {
     halvoError(kTextSaveFailed, path, saved.error);
     return;

@@ -27,7 +27,7 @@ platform::fs::Result readTableFile(TableKind kind, const std::string& path, Tabl
 platform::fs::Result saveTableFile(TableKind kind, const std::string& path, const std::vector<RowCells>& rows) {
   std::string bytes;
   for (const RowCells& cells : rows) platform::text::appendCrLfLine(bytes, formatTableLine(kind, cells));
-  return platform::fs::atomicSave(path, bytes, platform::fs::userDocument({}));
+  return platform::fs::atomicSave(path, bytes, platform::fs::userDocument(platform::fs::readsNothing()));
 }
 
 }  // namespace halvo

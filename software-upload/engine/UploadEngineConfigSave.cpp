@@ -118,7 +118,7 @@ platform::fs::Result placeTogether(const std::string& folder, const std::vector<
   std::vector<std::unique_ptr<platform::fs::AtomicFile>> written;
   for (std::size_t i = 0; i < files.size(); ++i) {
     written.push_back(std::make_unique<platform::fs::AtomicFile>(platform::fs::toNative(folder) + names[i].given,
-                                                                 platform::fs::intoFolder({})));
+                                                                 platform::fs::intoFolder(platform::fs::readsNothing())));
     if (const platform::fs::Result wrote = written.back()->write(files[i].bytes); !wrote) set.add(wrote);
     else set.add(*written.back());
   }

@@ -214,7 +214,7 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
   std::string bytes;
   if (!ReadFileFromInstrument(instrumentPath, bytes)) return false;
   const platform::fs::Result saved =
-      platform::fs::atomicSave(platform::fs::driveToNative(pcPath), bytes, platform::fs::intoFolder({}));
+      platform::fs::atomicSave(platform::fs::driveToNative(pcPath), bytes, platform::fs::intoFolder(platform::fs::readsNothing()));
   if (!saved) pcCopyError_ = saved.error;
   return saved.ok;
 }

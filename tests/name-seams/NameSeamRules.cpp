@@ -79,8 +79,16 @@ struct Rule {
   std::string_view name;
   std::string_view why;
   std::vector<Pattern> patterns;
-  std::string_view home = {};  // the file that is this rule's one place ("" for the shared homes)
+  // The files that are this rule's one place (none for the shared homes); one ending in '/'
+  // is a folder, every file below it a home.
+  std::vector<std::string_view> homes = {};
 };
+
+bool isHomeOf(const Rule& rule, std::string_view file) {
+  for (std::string_view home : rule.homes)
+    if (home.ends_with('/') ? file.starts_with(home) : file == home) return true;
+  return false;
+}
 
 // Names of things that hold a path or a name from the disk.
 constexpr std::string_view kPathWords =
@@ -162,6 +170,44 @@ std::vector<Pattern> appendOpenPatterns() {
 
 std::vector<Pattern> messageBoxPatterns() { return {{Form::Words, "QMessageBox", re(R"(\bQMessageBox\b)")}}; }
 
+// A file written, emptied, renamed or printed to its own way. Opens that append are the append
+// rule's (unless: the append's marks), so a line is named once.
+std::vector<Pattern> fileWritePatterns() {
+  // A call of the system's function, not a member of the same name (".open(", "Class::open(").
+  const std::string free = R"((?:^|[^\w:.>])(?:::\s*)?)";
+  return {
+      {Form::Words, "open|creat", re(free + R"((open|open64|openat|openat64)\s*\([^;]*\bO_(WRONLY|RDWR|CREAT|TRUNC)\b)"),
+       "O_APPEND"},
+      {Form::Words, "creat", re(free + R"(creat\s*\()")},
+      // truncate(2) names a path: a call with a second argument (a function of one is no such).
+      {Form::Words, "truncate|fallocate",
+       re(free + R"((ftruncate|ftruncate64|truncate|truncate64|fallocate)\s*\([^(),;]*(\([^()]*\)[^(),;]*)*,)")},
+      {Form::Words, "SEEK_END", re(R"(\blseek(64)?\s*\([^;]*\bSEEK_END\b)")},
+      {Form::Code, "open", re(R"(\b(_?w?fopen(64)?|freopen|fdopen)\s*\([^;]*"(w|r\+|a\+?)[bt+x]*"\s*[,)])"), "\"a"},
+      {Form::Words, "ofstream|fstream", re(R"(\b(basic_ofstream|w?ofstream|basic_fstream|w?fstream)\b)"),
+       "::app|#include"},
+      {Form::Words, "QSaveFile", re(R"(\bQSaveFile\b)")},
+      {Form::Words, "::WriteOnly|::ReadWrite|::Truncate|::NewOnly",
+       re(R"(\bopen\s*\([^;]*\b(QIODevice|QFile|QFileDevice)::(WriteOnly|ReadWrite|Truncate|NewOnly)\b)"), "::Append"},
+      {Form::Words, "QFile::", re(R"(\bQFile::(copy|rename|link|resize)\s*\()")},
+      {Form::Words, "SQLITE_OPEN_CREATE", re(R"(\bSQLITE_OPEN_CREATE\b)")},
+      {Form::Words, "rename", re(free + R"((rename|renameat|renameat2)\s*\()")},
+      {Form::Words, "::rename|::copy_file",
+       re(R"(\b(std::filesystem|filesystem|stdfs|fs)::(rename|copy_file)\s*\()")},
+      {Form::Words, "zip_open", re(R"(\bzip_open\w*\s*\([^;]*\bZIP_(CREATE|TRUNCATE)\b)")},
+  };
+}
+
+// A printer given the user's file, Qt's preview (whose Print writes it) or a document's own
+// print: Qt's PDF engine writes the file straight and keeps its failures to itself.
+std::vector<Pattern> printWritePatterns() {
+  return {
+      {Form::Words, "setOutputFileName", re(R"(\bsetOutputFileName\s*\()")},
+      {Form::Words, "print", re(R"((\.|->)\s*print\s*\(\s*&?\w*([pP]rinter|[tT]arget|[dD]evice)\w*\s*\))")},
+      {Form::Words, "QPrintPreviewDialog", re(R"(\bQPrintPreviewDialog\b)")},
+  };
+}
+
 // An in-place editor started its own way: Qt's edit triggers other than none, an item
 // edited or an editor opened by a call of the view's. A label editor (named ...labels) may
 // start one.
@@ -191,6 +237,15 @@ constexpr std::string_view kAppendOpenWhy =
     "a file opened for appending its own way: no link, held file or file the operation reads is refused; "
     "append through platform/fs AppendFile.h (appendingTo with the operation's sources)";
 
+constexpr std::string_view kFileWriteWhy =
+    "a file written its own way: a link, a FIFO, a file the operation reads or another program holds, a full disk "
+    "and a hard link are nobody's care; write through platform/fs (AtomicSave.h atomicSave/AtomicFile/ReplacementFile, "
+    "AppendFile.h, CreateFile.h, MoveFile.h, CopyFile.h), print through platform/ui's PrintJob and PrintPreview";
+
+constexpr std::string_view kPrintWriteWhy =
+    "a print written its own way: Qt's PDF engine writes the user's file straight and hides a full disk; print through "
+    "platform/ui's PrintJob (Printing.h printView, printTextDocument) and its one preview (PrintPreview.h)";
+
 constexpr std::string_view kEditorStartWhy =
     "an in-place editor started its own way: start and end it through platform/ui's LabelEditor (edit, or "
     "opened from a view's own edit()), which starts only in a view that had the focus and commits only on "
@@ -209,9 +264,16 @@ const std::vector<Rule>& rules() {
       Rule{"separator-byte", kSeparatorWhy, separatorPatterns()},
       Rule{"path-as-text", kPathAsTextWhy, pathAsTextPatterns(std::string(kPathWords))},
       Rule{"gbk-as-ascii", kGbkAsAsciiWhy, gbkAsAsciiPatterns()},
-      Rule{"append-open", kAppendOpenWhy, appendOpenPatterns(), "platform/fs/AppendFile.cpp"},
-      Rule{"message-box", kMessageBoxWhy, messageBoxPatterns(), "platform/ui/QtPromptPort.cpp"},
-      Rule{"editor-start", kEditorStartWhy, editorStartPatterns(), "platform/ui/LabelEditor.cpp"},
+      Rule{"append-open", kAppendOpenWhy, appendOpenPatterns(), {"platform/fs/AppendFile.cpp"}},
+      Rule{"message-box", kMessageBoxWhy, messageBoxPatterns(), {"platform/ui/QtPromptPort.cpp"}},
+      // platform/fs writes files; platform/ui's print home names a printer's file, Qt's
+      // preview and a document's own print, through PrintJob.
+      Rule{"file-write", kFileWriteWhy, fileWritePatterns(), {"platform/fs/"}},
+      Rule{"print-write", kPrintWriteWhy, printWritePatterns(),
+           {"platform/ui/Printing.cpp", "platform/ui/PrintDialog.cpp", "platform/ui/PrintFileTarget.cpp",
+            "platform/ui/PrintJob.cpp", "platform/ui/PrintPreview.cpp", "platform/ui/PrintPreview.h",
+            "platform/ui/TextDocumentPrinting.cpp"}},
+      Rule{"editor-start", kEditorStartWhy, editorStartPatterns(), {"platform/ui/LabelEditor.cpp"}},
   };
   return all;
 }
@@ -387,7 +449,7 @@ std::vector<Finding> findingsOf(std::string_view file, std::string_view source) 
     const std::string_view code = lineAt(forms.code, start);
     const std::string_view words = lineAt(forms.words, start);
     for (const Rule& rule : fileRules) {
-      if (file == rule.home) continue;
+      if (isHomeOf(rule, file)) continue;
       bool found = false;
       for (const Pattern& pattern : rule.patterns) {
         const std::string_view text = pattern.form == Form::Code ? code : words;

@@ -49,7 +49,7 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
       {R"(return folder.empty() || platform::fs::isSeparator(folder.back()) ? folder : folder + "/";)", "separator-byte"},
       {R"(if (platform::fs::isSeparator(rest[i])) start = i + 1;)", "separator-byte"},
       {R"(if (std::any_of(path.begin(), path.end(), platform::fs::isSeparator)) {)", "separator-byte"},
-      {R"(printer.setOutputFileName(QFile::decodeName(bytes));)", "path-as-text"},
+      {R"(printer.setOutputFileName(QFile::decodeName(bytes));)", "path-as-text,print-write"},
       {R"(label->setText(QString::fromStdString(path));)", "path-as-text"},
       {R"(const QString shown = QString::fromUtf8(file.filename().string().c_str());)", "path-as-text"},
       {R"(title = QString::fromLocal8Bit(folderName.c_str());)", "path-as-text"},
@@ -79,6 +79,35 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
       {R"(std::ofstream out(path, std::ios_base::app);)", "append-open"},
       {R"(if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;)", "append-open"},
       {R"(file.open(QFile::Append | QFile::Text);)", "append-open"},
+      {R"(const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);)", "file-write"},
+      {R"(int fd = open(name, O_RDWR);)", "file-write"},
+      {R"(const int out = ::openat(folder, name, O_CREAT | O_EXCL | O_WRONLY, 0600);)", "file-write"},
+      {R"(const int fd = creat(path.c_str(), 0644);)", "file-write"},
+      {R"(if (::ftruncate(fd, 0) != 0) return false;)", "file-write"},
+      {R"(truncate(path.c_str(), size);)", "file-write"},
+      {R"(::lseek(fd, 0, SEEK_END);)", "file-write"},
+      {R"(FILE* out = std::fopen(name.c_str(), "wb");)", "file-write"},
+      {R"(FILE* out = fopen(name, "r+b");)", "file-write"},
+      {R"(std::ofstream out(path, std::ios::binary | std::ios::trunc);)", "file-write"},
+      {R"(std::fstream data(path);)", "file-write"},
+      {R"(QSaveFile save(fileName);)", "file-write"},
+      {R"(if (!file.open(QIODevice::WriteOnly)) return false;)", "file-write"},
+      {R"(file.open(QFile::ReadWrite | QFile::Truncate);)", "file-write"},
+      {R"(QFile::copy(from, to);)", "file-write"},
+      {R"(const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;)", "file-write"},
+      {R"(if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK))",
+       "file-write"},
+      {R"(if (::rename(from.c_str(), to.c_str()) != 0) return false;)", "file-write"},
+      {R"(rename(from, to);)", "file-write"},
+      {R"(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE);)", "file-write"},
+      {R"(std::filesystem::rename(from, to, error);)", "file-write"},
+      {R"(fs::copy_file(from, to, fs::copy_options::overwrite_existing);)", "file-write"},
+      {R"(zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);)", "file-write"},
+      {R"(printer.setOutputFileName(chosen);)", "print-write"},
+      {R"([&document](QPrinter* target) { document.print(target); });)", "print-write"},
+      {R"(browser->document()->print(&printer);)", "print-write"},
+      {R"(QPrintPreviewDialog dialog(&printer, parent);)", "print-write"},
+      {R"(#include <QPrintPreviewDialog>)", "print-write"},
       {R"(#include <QMessageBox>)", "message-box"},
       {R"(if (QMessageBox::question(this, title, text) != QMessageBox::Yes) return;)", "message-box"},
       {R"(QMessageBox::warning(this, caption, QString::fromUtf8("无法保存"));)", "message-box"},
@@ -129,7 +158,19 @@ TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
       R"(label->setText(QString(platform::text::shownName(path).c_str()));)",
       R"(platform::fs::AppendFile output(outputFile, platform::fs::appendingTo(read));)",
       R"(FILE* in = std::fopen(name.c_str(), "rb");)",
-      R"(std::ofstream out(path, std::ios::binary | std::ios::trunc);)",
+      R"(std::ifstream in(path, std::ios::binary);)",
+      R"(const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);)",
+      R"(if (!file.open(QIODevice::ReadOnly)) return {};)",
+      R"(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);)",
+      R"(zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);)",
+      R"(if (!file_.open(path, create)) return false;)",
+      R"(std::uint16_t FileService::rename(const std::string& payload, bool folder) {)",
+      R"(console.print(message);)",
+      R"(::lseek(fd, 0, SEEK_SET);)",
+      R"(platform::fs::Result moved = platform::fs::moveFile(from, to, platform::fs::ExistingTarget::Keep);)",
+      R"(const int fd = platform::fs::createFile(path, access, platform::fs::kCreateAlways, 0);)",
+      R"(// written with ::rename or std::ofstream in a comment)",
+      R"(message = "cannot rename(a, b) or open with O_WRONLY";)",
       R"(message = "cannot open with O_APPEND here";)",
       R"(// opened with O_APPEND or std::ios::app in a comment)",
       R"(const QString mode = QStringLiteral("Append");)",
@@ -206,6 +247,23 @@ TEST(NameSeamRules, AppendingIsReadEverywhereButInItsHome) {
   EXPECT_EQ(nameseams::findingsOf("platform/fs/ReplacementSet.cpp", line).size(), 1u)
       << "the folder of the home is no home: only AppendFile.cpp appends";
   EXPECT_EQ(nameseams::findingsOf("format/export/LomraAppendFile.cpp", line).size(), 1u);
+}
+
+// Files are written by platform/fs alone, and a printer's file, Qt's preview and a document's
+// own print are named only in platform/ui's print home.
+TEST(NameSeamRules, WritesAreReadEverywhereButInTheirHomes) {
+  const std::string write = "if (::rename(from.c_str(), to.c_str()) != 0) return false;";
+  const std::string print = "printer_.setOutputFileName(text::fromFileName(memory_->name()));";
+  EXPECT_TRUE(nameseams::findingsOf("platform/fs/AtomicSave.cpp", write).empty());
+  EXPECT_TRUE(nameseams::findingsOf("platform/fs/MoveFile.cpp", write).empty());
+  EXPECT_EQ(nameseams::findingsOf("platform/fsx/Move.cpp", write).size(), 1u);
+  EXPECT_EQ(nameseams::findingsOf("platform/ui/PrintFileTarget.cpp", write).size(), 1u)
+      << "the print home prints; it writes through platform/fs";
+  EXPECT_TRUE(nameseams::findingsOf("platform/ui/PrintFileTarget.cpp", print).empty());
+  EXPECT_TRUE(nameseams::findingsOf("platform/ui/PrintPreview.cpp", "QPrintPreviewDialog(&printer, parent)").empty());
+  EXPECT_EQ(nameseams::findingsOf("platform/ui/FileDialog.cpp", print).size(), 1u);
+  EXPECT_EQ(nameseams::findingsOf("Nvx/Dll/views/NvxHtmlView.cpp", "QPrintPreviewDialog dialog(&printer, window());").size(),
+            1u);
 }
 
 TEST(NameSeamRules, MessageBoxesAreShownOnlyByThePromptPort) {

@@ -4,7 +4,7 @@ namespace outputsofonerun {
 
 std::vector<Row> rowsUnderTest() {
   std::vector<Row> rows = lomraRows();
-  for (std::vector<Row> more : {qualityControlRows(), archiveRows()})
+  for (std::vector<Row> more : {qualityControlRows(), archiveRows(), fileLayerRows()})
     for (Row& row : more) rows.push_back(std::move(row));
   return rows;
 }

@@ -95,6 +95,10 @@ Row htmlPageRow() {
 
 std::vector<Row> htmlPageRows() { return {htmlPageRow()}; }
 
-std::vector<Row> rowsUnderTest() { return htmlPageRows(); }
+std::vector<Row> rowsUnderTest() {
+  std::vector<Row> rows = htmlPageRows();
+  for (Row& row : classLibraryFileRows()) rows.push_back(std::move(row));
+  return rows;
+}
 
 }  // namespace outputsofonerun

@@ -44,6 +44,7 @@ const char* describe(Condition condition) {
     case Condition::FullFileSystem: return "FullFileSystem";
     case Condition::FewDescriptors: return "FewDescriptors";
     case Condition::FifoAtTarget: return "FifoAtTarget";
+    case Condition::AnotherFileSystem: return "AnotherFileSystem";
   }
   return "";
 }
@@ -51,7 +52,8 @@ const char* describe(Condition condition) {
 std::vector<Condition> everyCondition() {
   return {Condition::CollidingInputs,           Condition::TargetIsAnInput,  Condition::TargetIsAHardLinkOfAnInput,
           Condition::TargetIsALinkToAnInput,    Condition::TargetIsAnotherOpenedFile, Condition::HeldTarget,
-          Condition::FullFileSystem,            Condition::FewDescriptors,   Condition::FifoAtTarget};
+          Condition::FullFileSystem,            Condition::FewDescriptors,   Condition::FifoAtTarget,
+          Condition::AnotherFileSystem};
 }
 
 namespace {
@@ -123,7 +125,7 @@ TEST_P(OutputsOfOneRun, InputsKeepTheirBytesEachHasItsOwnOutputAndTheAnswerIsThe
   const Condition condition = GetParam().condition;
   testsupport::TempDir dir;
   std::optional<testsupport::SmallTmpfs> full;
-  if (condition == Condition::FullFileSystem) {
+  if (condition == Condition::FullFileSystem || condition == Condition::AnotherFileSystem) {
     full.emplace(dir.file("out"), "size=2m");
     if (!full->mounted()) GTEST_SKIP() << "no small file system of our own here: " << full->why();
   }
@@ -156,6 +158,9 @@ TEST_P(OutputsOfOneRun, InputsKeepTheirBytesEachHasItsOwnOutputAndTheAnswerIsThe
   const std::map<std::string, Standing> before = filesBelow(scene.outputFolder);
   struct stat blockedBefore {};
   const bool blockedStood = !blocked.empty() && ::lstat(blocked.c_str(), &blockedBefore) == 0;
+  // A file another program holds is that program's: it keeps its bytes, also where the run
+  // would write it in place.
+  const std::string heldBytes = condition == Condition::HeldTarget ? bytesOf(blocked) : std::string();
 
   Answer answer;
   if (condition == Condition::FewDescriptors && row.runsWindows) {
@@ -183,6 +188,7 @@ TEST_P(OutputsOfOneRun, InputsKeepTheirBytesEachHasItsOwnOutputAndTheAnswerIsThe
     ASSERT_EQ(::lstat(blocked.c_str(), &after), 0) << blocked << " went";
     EXPECT_EQ(after.st_ino, blockedBefore.st_ino) << "what stood at " << blocked << " was replaced";
     EXPECT_EQ(after.st_mode & S_IFMT, blockedBefore.st_mode & S_IFMT);
+    if (condition == Condition::HeldTarget) EXPECT_TRUE(bytesOf(blocked) == heldBytes) << "the held " << blocked << " changed";
   }
 
   // Each owner's output: the one the run reports, else a file of the output folder that is

@@ -30,6 +30,9 @@ enum class Condition {
   FewDescriptors,
   // A FIFO stands at an output's name.
   FifoAtTarget,
+  // The outputs' folder lies on another file system than the inputs, with room (a move
+  // carries its file across).
+  AnotherFileSystem,
 };
 
 const char* describe(Condition condition);
@@ -100,6 +103,10 @@ std::vector<Row> qualityControlRows();
 std::vector<Row> archiveRows();
 std::vector<Row> htmlPageRows();
 std::vector<Row> dialogModeRows();
+// The writers of one file each (WriterRows.h): the file layers' create-always, the logs and
+// the moves, of the libraries without the maker's file library and of the class library.
+std::vector<Row> fileLayerRows();
+std::vector<Row> classLibraryFileRows();
 
 // The bytes of the file at path (none where it cannot be read).
 std::string bytesOf(const std::string& path);

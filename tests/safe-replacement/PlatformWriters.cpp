@@ -33,7 +33,7 @@ std::vector<Writer> platformWriters() {
       {"platform/fs copyFile", observationIntoDst,
        [](const std::string& folder) {
          return outcomeOf(platform::fs::copyFile(folder + "/src/delf0010.21o", folder + "/dst/delf0010.21o",
-                                                 platform::fs::intoFolder({})));
+                                                 platform::fs::intoFolder(platform::fs::readsNothing())));
        }},
       {"platform/fs copyRecursive", observationIntoDst,
        [](const std::string& folder) {

@@ -6,7 +6,7 @@ std::vector<Writer> writersUnderTest() {
   std::vector<Writer> all;
   for (auto family :
        {platformWriters, dataExchangeWriters, officeDatabaseWriters, gnssWriters, stateAndReportWriters,
-        softwareUploadWriters, formatWriters})
+        softwareUploadWriters, formatWriters, fileLayerWriters})
     for (Writer& writer : family()) all.push_back(std::move(writer));
   return all;
 }

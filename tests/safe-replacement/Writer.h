@@ -66,6 +66,8 @@ std::vector<Writer> stateAndReportWriters();
 std::string bytesOf(const std::string& path);
 
 std::vector<Writer> softwareUploadWriters();
+// The file layers' create-always, the basic services library's log and the moves.
+std::vector<Writer> fileLayerWriters();
 std::vector<Writer> formatWriters();
 
 }  // namespace safereplacement

@@ -446,7 +446,7 @@ std::uint16_t FileService::putFile(const std::string& path, const std::string& b
   if (place.parts.empty() || !isInstrumentName(place.parts.back())) return lk::kBadName;
   if (exists && fs::is_directory(native(place), ec)) return lk::kIsFolder;
   if (bytes.size() > freeBytes(place.drive)) return lk::kNoRoom;
-  return platform::fs::atomicSave(native(place), bytes, platform::fs::intoFolder({})) ? lk::kOk : lk::kNoRoom;
+  return platform::fs::atomicSave(native(place), bytes, platform::fs::intoFolder(platform::fs::readsNothing())) ? lk::kOk : lk::kNoRoom;
 }
 
 std::uint16_t FileService::deleteFile(const std::string& path) {

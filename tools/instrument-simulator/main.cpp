@@ -117,7 +117,7 @@ bool runRoadAlignment(int master, simulator::AlignmentEngine& engine, PacedLine&
   while (!g_stop) {
     if (!transcriptPath.empty() && engine.transcript().size() != written) {
       written = engine.transcript().size();
-      platform::fs::atomicSave(transcriptPath, transcriptText(engine.transcript()), platform::fs::userDocument({}));
+      platform::fs::atomicSave(transcriptPath, transcriptText(engine.transcript()), platform::fs::userDocument(platform::fs::readsNothing()));
     }
     bool hangUp = false;
     if (g_nextSession.exchange(false)) hangUp = sendChunks(master, engine.start(), line);
@@ -276,10 +276,10 @@ int main(int argc, char** argv) {
   }
   const std::string transcript = transcriptText(lines);
   bool ok = true;
-  if (!transcriptPath.empty()) ok = static_cast<bool>(platform::fs::atomicSave(transcriptPath, transcript, platform::fs::userDocument({}))) && ok;
+  if (!transcriptPath.empty()) ok = static_cast<bool>(platform::fs::atomicSave(transcriptPath, transcript, platform::fs::userDocument(platform::fs::readsNothing()))) && ok;
   // Received bytes are kept escaped (StoredBytes.h); should any other value hold bytes that
   // are no UTF-8, it is written with U+FFFD rather than ending the simulator unwritten.
   const std::string stateText = state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-  ok = static_cast<bool>(platform::fs::atomicSave(stateOut.empty() ? scenarioPath : stateOut, stateText + "\n", platform::fs::userDocument({}))) && ok;
+  ok = static_cast<bool>(platform::fs::atomicSave(stateOut.empty() ? scenarioPath : stateOut, stateText + "\n", platform::fs::userDocument(platform::fs::readsNothing()))) && ok;
   return ok ? 0 : 1;
 }

@@ -80,14 +80,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string raw(reinterpret_cast<const char*>(result.bytes.data()), result.bytes.size());
-  if (const platform::fs::Result saved = platform::fs::atomicSave(out, raw, platform::fs::userDocument({})); !saved) {
+  if (const platform::fs::Result saved = platform::fs::atomicSave(out, raw, platform::fs::userDocument(platform::fs::readsNothing())); !saved) {
     std::fprintf(stderr, "qrdgen: %s\n", saved.error.c_str());
     return 1;
   }
   if (!manifest.empty()) {
     std::string text;
     for (const std::string& line : result.manifest) text += line + '\n';
-    if (const platform::fs::Result saved = platform::fs::atomicSave(manifest, text, platform::fs::userDocument({})); !saved) {
+    if (const platform::fs::Result saved = platform::fs::atomicSave(manifest, text, platform::fs::userDocument(platform::fs::readsNothing())); !saved) {
       std::fprintf(stderr, "qrdgen: %s\n", saved.error.c_str());
       return 1;
     }

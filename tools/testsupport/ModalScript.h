@@ -54,6 +54,9 @@ class ModalScripts : public QObject {
     timer_.start(5);
   }
   void add(std::function<void(QWidget&)> script) { scripts_.push_back(std::move(script)); }
+  // From now on window is the test's own, as one open before: a window whose script started
+  // something that runs inside it (a preview's print) is active again meanwhile and after.
+  void adopt(QWidget& window) { openBefore_.emplace_back(&window); }
   int shown() const { return shown_; }
   int unexpected() const { return unexpected_; }
   // The class names of the windows shown, in order (for a failing test's message).

@@ -1,6 +1,7 @@
 #pragma once
 // A program's print to a file, run as the user runs it and checked as every print-to-file
-// journey checks it: the print dialog's "print to file" printer, the file named in the
+// journey checks it (from its print command, or from the Print button of its print preview):
+// the print dialog's "print to file" printer, the file named in the
 // program's own PDF dialog (its question whether to replace a file answered Yes through the
 // scripted prompt), onto a new file, an existing one, a FIFO or a folder typed as the name, a
 // file the program or another program of the suite has open (platform/fs OpenFile), a FIFO or
@@ -134,9 +135,18 @@ class PrintTargetRun {
   // Runs printCommand (the program's print, by key, button or command) with the dialogs
   // answered as the case says, and the question whether to replace an existing file answered
   // Yes through prompt.
-  void run(platform::prompt::ScriptedPrompt& prompt, const std::function<void()>& printCommand) {
+  // fromPreview: printCommand opens the print preview (platform/ui PrintPreview.h), whose
+  // Print button is pressed; a preview still open once that print is over (it was refused or
+  // failed, and said so) is closed as the user closes it.
+  void run(platform::prompt::ScriptedPrompt& prompt, const std::function<void()>& printCommand,
+           bool fromPreview = false) {
     if (disk_ && !disk_->mounted()) GTEST_SKIP() << "no file system of our own to fill: " << disk_->why();
     ModalScripts scripts;
+    if (fromPreview)
+      scripts.add([&scripts](QWidget& preview) {
+        scripts.adopt(preview);
+        printFromThePreview(preview);
+      });
     scripts.add(printToAFile);
     scripts.add([this](QWidget& dialog) { nameTheFile(dialog); });
     if (case_.before == Stands::File) prompt.queue(platform::prompt::Answer::Yes);
@@ -182,6 +192,17 @@ class PrintTargetRun {
   }
 
   const std::string& target() const { return target_; }
+
+  // The preview's Print pressed once the script is done, so that the scripts answer the
+  // print's dialogs (the next windows); a preview left open after the print is closed.
+  static void printFromThePreview(QWidget& preview) {
+    QAction* print = preview.findChild<QAction*>(QStringLiteral("printAction"));
+    ASSERT_NE(print, nullptr) << "no print preview: " << preview.metaObject()->className();
+    QTimer::singleShot(0, &preview, [&preview, print] {
+      print->trigger();
+      if (preview.isVisible()) QMetaObject::invokeMethod(&preview, "reject");
+    });
+  }
 
  private:
   static constexpr const char* kOldBytes = "the old print";

@@ -1,9 +1,13 @@
 #include "Components/Basics/EventLog.h"
 #include "Components/Basics/Qmt.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/process/Clock.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -93,6 +97,34 @@ TEST(Qmt, LogLinesAreTimeStampedAndAppended) {
   EXPECT_TRUE(Qmt::WriteToLog(dir.file("long.log").c_str(), "%s", longText.c_str()));
   EXPECT_EQ(dir.read("long.log").size(), 24u + 1023u + 2u);
   EXPECT_FALSE(Qmt::WriteToLog(dir.file("no/such/folder.log").c_str(), "x"));
+}
+
+// A log line goes through platform/fs's append: never through a link, never into a file
+// another program holds or onto a FIFO, and a line the disk cannot take is taken back whole.
+TEST(Qmt, ALogLineIsRefusedWhereItMustNotGoAndTakenBackWhenItDoesNotFit) {
+  testsupport::TempDir dir;
+  const std::string outside = dir.write("outside.txt", "keep");
+  ASSERT_EQ(::symlink(outside.c_str(), dir.file("link.log").c_str()), 0);
+  ASSERT_EQ(::mkfifo(dir.file("pipe.log").c_str(), 0600), 0);
+  const std::string held = dir.write("held.log", "held");
+  {
+    const platform::fs::testing::HeldByAnotherProgram there(held);
+    ASSERT_TRUE(there.holds());
+    for (const char* name : {"link.log", "pipe.log", "held.log"}) {
+      SCOPED_TRACE(name);
+      EXPECT_FALSE(Qmt::WriteToLog(dir.file(name).c_str(), "step %d", 1));
+    }
+  }
+  EXPECT_EQ(dir.read("outside.txt"), "keep");
+  EXPECT_EQ(dir.read("held.log"), "held");
+
+  const std::string log = dir.write("full.log", std::string(4000, 'o'));
+  {
+    testsupport::FileSizeLimit full(4096);
+    ASSERT_TRUE(full.ok());
+    EXPECT_FALSE(Qmt::WriteToLog(log.c_str(), "%s", std::string(1000, 'n').c_str()));
+  }
+  EXPECT_EQ(dir.read("full.log"), std::string(4000, 'o'));
 }
 
 TEST(Qmt, OpeningWithoutFlagsNeedsAnExistingFile) {

@@ -1,9 +1,11 @@
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/process/Launch.h"
 #include "platform/registry/Registry.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,9 +21,10 @@ namespace {
 
 constexpr const char* kReportName = "basics_crash_child.RPT";
 
-// Runs the crash child in an environment of its own: temporary folder, registry, and no
-// sanitizer handler for the signals the report takes.
-int runChild(const std::string& tmp, const std::vector<std::string>& args, const char* program = BASICS_CRASH_CHILD) {
+// Starts a crash child in an environment of its own: temporary folder, registry, and no
+// sanitizer handler for the signals the report takes. Its pid, or -1.
+pid_t spawnChild(const std::string& tmp, const std::vector<std::string>& args, const char* program,
+                 const posix_spawn_file_actions_t* actions = nullptr) {
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -38,7 +41,14 @@ int runChild(const std::string& tmp, const std::vector<std::string>& args, const
   for (auto& arg : all) argv.push_back(arg.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (::posix_spawn(&pid, program, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  if (::posix_spawn(&pid, program, actions, nullptr, argv.data(), envp.data()) != 0) return -1;
+  return pid;
+}
+
+// Runs a crash child to its end; its wait status.
+int runChild(const std::string& tmp, const std::vector<std::string>& args, const char* program = BASICS_CRASH_CHILD) {
+  const pid_t pid = spawnChild(tmp, args, program);
+  if (pid < 0) return -1;
   int status = 0;
   ::waitpid(pid, &status, 0);
   return status;
@@ -121,6 +131,71 @@ TEST_F(ExceptionReport, ALinkOrAnotherUsersFileIsNeverWritten) {
   ASSERT_EQ(::chown(tmp.file(kReportName).c_str(), 65534, 65534), 0);
   runChild(tmp.path(), {"null"});
   EXPECT_EQ(report(), "foreign");
+}
+
+// A report begun afresh is a new file in the old one's place: a hard link to the old report
+// keeps its bytes. A report another program holds is left as it is, whether begun afresh or
+// continued, and nothing is left beside it.
+TEST_F(ExceptionReport, AnOldReportIsNeverEmptiedInPlaceNorWrittenWhileHeld) {
+  tmp.write(kReportName, "OLD report");
+  ASSERT_EQ(::link(tmp.file(kReportName).c_str(), tmp.file("second.txt").c_str()), 0);
+  runChild(tmp.path(), {"null"});
+  EXPECT_NE(report().find("ACCESS_VIOLATION"), std::string::npos) << report();
+  EXPECT_EQ(report().rfind("OLD", 0), std::string::npos);
+  EXPECT_EQ(tmp.read("second.txt"), "OLD report") << "a hard link to the old report was emptied";
+
+  ASSERT_EQ(::unlink(tmp.file("second.txt").c_str()), 0);
+  for (const bool append : {false, true}) {
+    SCOPED_TRACE(append ? "continued" : "begun afresh");
+    tmp.write(kReportName, "held report");
+    const platform::fs::testing::HeldByAnotherProgram there(tmp.file(kReportName));
+    ASSERT_TRUE(there.holds());
+    std::vector<std::string> args{"null"};
+    if (append) args.push_back("append");
+    const int status = runChild(tmp.path(), args);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(report(), "held report");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.path())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{kReportName});
+  }
+}
+
+// A dump takes its name only where no other program holds a file of that name: a held old
+// dump keeps its bytes, and the core written for it is not left behind.
+TEST_F(ExceptionReport, ADumpNeverReplacesAFileAnotherProgramHolds) {
+  int toChild[2];
+  int fromChild[2];
+  ASSERT_EQ(::pipe2(toChild, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(fromChild, O_CLOEXEC), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+  const pid_t child = spawnChild(tmp.path(), {"0", "wait"}, BASICS_DUMP_CHILD, &actions);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(toChild[0]);
+  ::close(fromChild[1]);
+  ASSERT_GT(child, 0);
+  std::string base;
+  for (char c; ::read(fromChild[0], &c, 1) == 1 && c != '\n';) base += c;
+  ::close(fromChild[0]);
+  ASSERT_FALSE(base.empty());
+  const std::string dump = tmp.write(base + ".dmp", "an old dump");
+  {
+    const platform::fs::testing::HeldByAnotherProgram there(dump);
+    ASSERT_TRUE(there.holds());
+    ASSERT_EQ(::write(toChild[1], "!", 1), 1);
+    ::close(toChild[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  }
+  EXPECT_EQ(tmp.read(base + ".dmp"), "an old dump");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(tmp.path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{base + ".dmp"}) << "a core was left beside it";
 }
 
 TEST_F(ExceptionReport, DumpType3LeavesThreeCoresThatGdbLoads) {

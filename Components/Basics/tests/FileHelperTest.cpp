@@ -1,7 +1,10 @@
 #include "Components/Basics/FileHelper.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -213,6 +216,51 @@ TEST_F(FileHelper, TextFileLinesAndSharedCopies) {
   EXPECT_EQ(dir.read("lines.txt"), "first\r\nsecond!");
   EXPECT_FALSE(appender.OpenFile(dir.file("missing.txt").c_str(), false, false));
   EXPECT_FALSE(stdfs::exists(dir.file("missing.txt")));
+}
+
+// A text file opened with create and truncate is a new file that takes the old one's place
+// when it is closed: a file another program holds is refused, a hard link to the old file
+// keeps its bytes, and a write that fails (a full disk) keeps the old file.
+TEST_F(FileHelper, ATruncatingOpenNeverEmptiesAFileInPlace) {
+  const std::string held = dir.write("held.txt", "held");
+  {
+    const platform::fs::testing::HeldByAnotherProgram there(held);
+    ASSERT_TRUE(there.holds());
+    CFileHelper helper;
+    EXPECT_FALSE(helper.OpenFile(held.c_str(), true, true));
+    EXPECT_FALSE(helper.OpenFile(held.c_str(), false, true));
+  }
+  EXPECT_EQ(dir.read("held.txt"), "held");
+
+  const std::string path = dir.write("lines.txt", "old lines");
+  ASSERT_EQ(::link(path.c_str(), dir.file("second.txt").c_str()), 0);
+  {
+    CFileHelper helper(path.c_str(), true, true);
+    ASSERT_NE(helper.GetHandle(), -1);
+    EXPECT_TRUE(helper.WriteLine("new", false, true));
+    EXPECT_EQ(dir.read("lines.txt"), "old lines") << "emptied before it was closed";
+  }
+  EXPECT_EQ(dir.read("lines.txt"), "new\r\n");
+  EXPECT_EQ(dir.read("second.txt"), "old lines");
+
+  {
+    CFileHelper helper(path.c_str(), true, true);
+    ASSERT_NE(helper.GetHandle(), -1);
+    testsupport::FileSizeLimit full(4096);
+    ASSERT_TRUE(full.ok());
+    EXPECT_FALSE(helper.WriteLine(std::string(10000, 'n').c_str(), false, true));
+  }
+  EXPECT_EQ(dir.read("lines.txt"), "new\r\n");
+}
+
+// Opened to be added to (create alone), a file is never reached through a link.
+TEST_F(FileHelper, AnAppendingOpenFollowsNoLink) {
+  const std::string outside = dir.write("outside.txt", "keep");
+  ASSERT_EQ(::symlink(outside.c_str(), dir.file("link.txt").c_str()), 0);
+  CFileHelper helper;
+  EXPECT_FALSE(helper.OpenFile(dir.file("link.txt").c_str(), true, false));
+  EXPECT_FALSE(helper.WriteLine("x", false, true));
+  EXPECT_EQ(dir.read("outside.txt"), "keep");
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ int CQCConversionState::Read(const CString& path, IQrdRead& counters, std::strin
 }
 
 int CQCConversionState::Write(const CString& path, IQrdRead& counters, std::string* error) const {
-  const platform::fs::Result saved = platform::fs::atomicSave(path, Save(counters), platform::fs::intoFolder({}));
+  const platform::fs::Result saved = platform::fs::atomicSave(path, Save(counters), platform::fs::intoFolder(platform::fs::readsNothing()));
   if (!saved && error) *error = saved.error;
   return saved ? 1 : 0;
 }

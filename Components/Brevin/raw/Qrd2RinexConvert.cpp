@@ -104,7 +104,7 @@ HRESULT CQrd2RinexBase::Convert(const CString& targetFolder, IConvertedFiles* pr
   fixedComments.SetComment(TargetObservation, &fixedComment);
   fixedComments.SetComment(TargetMeteo, &meteoComment);
   writer_.SetCancelCheck([this] { return reader_ && reader_->IsReadCanceled() != 0; });
-  platform::fs::SourceFiles read;
+  platform::fs::SourceFiles read = platform::fs::readsNothing();
   for (const auto& source : sources_) read.add(platform::fs::toNative(source.second));
   writer_.SetSourceFiles(std::move(read));
   if (Writer().Start(run.tempFolder, run.targetFolder, run.baseName, run.newFiles, comments_, &fixedComments) != S_OK) {

@@ -72,7 +72,7 @@ int CRinexConversionState::Read(const CString& path, std::string* error) {
 }
 
 int CRinexConversionState::Write(const CString& path, std::string* error) const {
-  const platform::fs::Result saved = platform::fs::atomicSave(path, Save(), platform::fs::intoFolder({}));
+  const platform::fs::Result saved = platform::fs::atomicSave(path, Save(), platform::fs::intoFolder(platform::fs::readsNothing()));
   if (!saved && error) *error = saved.error;
   return saved ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include "Components/Brevin/rinex/TargetFolder.h"
 #include "Components/Brevin/rinex/ZipPacking.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/CopyFile.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/ReplaceRules.h"
@@ -83,40 +84,12 @@ CString withSeparator(const CString& folder) {
   return folder.empty() || platform::text::endsInNameSeparator(folder) ? folder : folder + "/";
 }
 
-// Copies without ever replacing a file: the destination is made new (O_EXCL) and removed
-// again when the copy fails part way.
+// Copies without ever replacing a file (platform/fs's copy where no name stands): the copy is
+// made whole beside the destination and takes the name only then, so a copy that fails part
+// way leaves nothing.
 bool copyNew(const std::string& from, const std::string& to) {
-  int in = -1;
-  std::uint64_t size = 0;
-  if (!platform::fs::openRegularFile(from, in, size)) return false;
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
-  std::vector<char> buffer(std::size_t{1} << 16);
-  bool ok = true;
-  for (;;) {
-    const ssize_t got = ::read(in, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    std::size_t done = 0;
-    while (ok && done < static_cast<std::size_t>(got)) {
-      const ssize_t put = ::write(out, buffer.data() + done, static_cast<std::size_t>(got) - done);
-      if (put < 0 && errno == EINTR) continue;
-      ok = put > 0;
-      if (ok) done += static_cast<std::size_t>(put);
-    }
-    if (!ok) break;
-  }
-  ::close(in);
-  if (::fsync(out) != 0) ok = false;
-  if (::close(out) != 0) ok = false;
-  if (!ok) ::unlink(to.c_str());
-  return ok;
+  return static_cast<bool>(
+      platform::fs::copyFile(from, to, platform::fs::intoFolder({from}, platform::fs::ExistingTarget::Keep)));
 }
 
 }  // namespace

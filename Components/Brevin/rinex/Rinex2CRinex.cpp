@@ -77,7 +77,7 @@ HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolde
     return E_FAIL;
   }
   Descriptor output;
-  output.fd = ::open(replacement.name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  output.fd = replacement.create(O_WRONLY);
   if (output.fd < 0) {
     setError(error, target + ": cannot be written: " + std::strerror(errno));
     return E_FAIL;

@@ -149,7 +149,7 @@ class CRinexWrite : public IRinexWrite {
   CString temporaryFolder_;
   std::unique_ptr<platform::fs::FileLock> bodyLock_;
   std::function<bool()> cancelled_;
-  platform::fs::SourceFiles sources_;
+  platform::fs::SourceFiles sources_ = platform::fs::readsNothing();
   std::vector<ObservationType> observationTypes_;
   std::vector<std::int32_t> meteoTypes_;
   std::vector<std::int32_t> auxTypes_;

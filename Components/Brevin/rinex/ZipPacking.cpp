@@ -239,7 +239,7 @@ PackingResult writeZip(const std::string& archivePath, const std::vector<std::st
   const bool existed = platform::fs::fileExists(native);
   const std::string staged = run.stagingName(claim);
   if (existed) {
-    if (const platform::fs::Result copied = platform::fs::copyFile(native, staged, platform::fs::intoFolder({}));
+    if (const platform::fs::Result copied = platform::fs::copyFile(native, staged, platform::fs::intoFolder(platform::fs::readsNothing()));
         !copied) {
       note(options, copied.error);
       return kPackingCannotOpen;

@@ -18,6 +18,7 @@
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/CopyFile.h"
+#include "platform/fs/MoveFile.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/text/Gbk.h"
@@ -62,7 +63,7 @@ void report(const std::string& failure) { ShowText(platform::text::shownName(fai
 // A copy is made whole beside every target first, and only then do all take their places
 // together: a copy over an existing database that fails (a full disk) leaves it as it was.
 bool copyDatabase(const std::vector<FilePair>& files) {
-  platform::fs::SourceFiles sources;
+  platform::fs::SourceFiles sources = platform::fs::readsNothing();
   for (const FilePair& pair : files) sources.add(pair.from);
   std::vector<platform::fs::PreparedCopy> copies;
   platform::fs::ReplacementSet set;
@@ -129,8 +130,14 @@ bool moveDatabase(const std::vector<FilePair>& files) {
       report("cannot move " + pair.from + " to " + pair.to + ": " + refusal);
       return false;
     }
+    // A file of the database this or another program holds stays where it is.
+    if (const platform::fs::Result held = platform::fs::checkMove(pair.from, pair.to, platform::fs::ExistingTarget::Keep);
+        !held) {
+      report(held.error);
+      return false;
+    }
   }
-  platform::fs::SourceFiles sources;
+  platform::fs::SourceFiles sources = platform::fs::readsNothing();
   for (const FilePair& pair : files) sources.add(pair.from);
   std::vector<std::pair<FilePair, bool>> moved;  // the file, and whether it was copied
   auto putBack = [&] {
@@ -286,7 +293,7 @@ int CDbManagement::CreateDbDictionary(_DBIMPLINFO& info, const std::string& fold
   if (!dictionary) return false;
   m_strDatabaseName = dictionary;
   const std::string path = WithSeparator(folder) + dictionary;
-  if (!FileExists((path + ".dbd").c_str()) && !platform::fs::atomicSave(path + ".dbd", *bytes, platform::fs::intoFolder({}))) return false;
+  if (!FileExists((path + ".dbd").c_str()) && !platform::fs::atomicSave(path + ".dbd", *bytes, platform::fs::intoFolder(platform::fs::readsNothing()))) return false;
   StoreTask* task = StoreTask::GetCurrTask();
   if (task && task->GetDb(path.c_str()))
     m_strRegisteredName = path;

@@ -15,6 +15,7 @@
 #include "platform/fs/CreateFile.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/FileFinder.h"
+#include "platform/fs/MoveFile.h"
 #include "platform/fs/TempFolder.h"
 
 namespace orvik {
@@ -37,6 +38,15 @@ std::vector<std::string> listFilePaths(const std::string& pattern) {
   return paths;
 }
 
+// Whether target's folder lies on the file system of source.
+bool onOneFileSystem(const char* source, const char* target) {
+  const std::string folder = fs::path(target).parent_path().string();
+  struct stat from {};
+  struct stat into {};
+  return ::lstat(source, &from) == 0 && ::stat(folder.empty() ? "." : folder.c_str(), &into) == 0 &&
+         from.st_dev == into.st_dev;
+}
+
 bool isDirectory(const std::string& path) {
   std::error_code error;
   return fs::is_directory(path, error);
@@ -47,7 +57,7 @@ bool isDirectory(const std::string& path) {
 platform::fs::Result CopyRegularFile(const std::string& source, const std::string& target, bool failIfExists) {
   return platform::fs::copyFile(
       source, target,
-      platform::fs::intoFolder({}, failIfExists ? platform::fs::ExistingTarget::Keep : platform::fs::ExistingTarget::Replace));
+      platform::fs::intoFolder(platform::fs::readsNothing(), failIfExists ? platform::fs::ExistingTarget::Keep : platform::fs::ExistingTarget::Replace));
 }
 
 std::string WithSeparator(const std::string& folder) {
@@ -75,7 +85,7 @@ int OpenFileHandle(const char* path, unsigned access, unsigned creation, unsigne
 }
 
 void CloseFileHandle(int handle) {
-  if (handle >= 0) ::close(handle);
+  if (handle >= 0) platform::fs::closeFile(handle);
 }
 
 int ReadFileBlock(int handle, void* buffer, std::uint32_t count) {
@@ -86,7 +96,7 @@ int WriteFileBlock(int handle, const void* buffer, std::uint32_t count) {
   return platform::fs::writeExactly(handle, buffer, count);
 }
 
-int SeekToEnd(int handle) { return ::lseek(handle, 0, SEEK_END) >= 0; }
+int SeekToEnd(int handle) { return platform::fs::seekToEnd(handle); }
 int SeekTo(int handle, std::int64_t offset) { return ::lseek(handle, offset, SEEK_SET) >= 0; }
 
 std::uint32_t GetFileLength(int handle) { return platform::fs::fileSize32(handle); }
@@ -145,8 +155,11 @@ int CopyFolderFiles(const char* source, const char* target, int failIfExists) {
 
 int MoveFolder(const char* source, const char* target, int failIfExists) {
   if (!source || !target || !*source || !*target) return false;
-  if (::rename(source, target) == 0) return true;
-  if (errno != EXDEV) return false;
+  // On one file system a rename that never takes the place of what stands at the target (an
+  // empty folder too), as the system's folder move does; to another, the files are copied.
+  const platform::fs::Result moved = platform::fs::moveFile(source, target, platform::fs::ExistingTarget::Keep);
+  if (moved) return true;
+  if (moved.code != EXDEV) return false;
   if (!CopyFolderFiles(source, target, failIfExists)) return false;
   DeleteFolder(source);
   return true;
@@ -156,13 +169,12 @@ int MoveFileOrCopy(const char* source, const char* target) {
   if (!source || !target || !*source || !*target) return false;
   struct stat st {};
   if (::lstat(source, &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  if (::rename(source, target) == 0) return true;
-  if (errno != EXDEV) return false;
-  // Onto another device the copy goes beside the target first and replaces it only when
-  // whole, so a failed copy (a full disk) leaves both files as they were.
-  if (!CopyRegularFile(source, target, false)) return false;
-  ::unlink(source);
-  return true;
+  // A rename on one file system never replaces a target; a copy to another one replaces it,
+  // beside it first and in its place only when whole. Either way a file this or another
+  // program holds stays where it is.
+  const platform::fs::ExistingTarget existing =
+      onOneFileSystem(source, target) ? platform::fs::ExistingTarget::Keep : platform::fs::ExistingTarget::Replace;
+  return static_cast<bool>(platform::fs::moveFile(source, target, existing));
 }
 
 int FindFolder(const char* path) {

@@ -55,7 +55,7 @@ const char* SpecialFileKind(const CString& path) {
 std::optional<CString> ReplaceRefusal(const CString& path) {
   const std::string native = platform::fs::nativeFromAnsi(path);
   if (native.empty() || !AttributesReadable(path)) return std::nullopt;
-  const platform::fs::Result refusal = platform::fs::checkReplacement(native, platform::fs::userDocument({}));
+  const platform::fs::Result refusal = platform::fs::checkReplacement(native, platform::fs::userDocument(platform::fs::readsNothing()));
   if (refusal) return std::nullopt;
   std::string message = refusal.error;
   if (const std::size_t at = message.find(native); at != std::string::npos)

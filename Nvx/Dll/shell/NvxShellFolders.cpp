@@ -1,6 +1,7 @@
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "platform/fs/FolderListing.h"
 #include "platform/fs/FolderReader.h"
+#include "platform/fs/MoveFile.h"
 #include "platform/text/NameSeparators.h"
 
 #include <fcntl.h>
@@ -124,7 +125,9 @@ bool NvxIsPlainItemName(const std::string& name) {
 
 bool NvxRenameNoReplace(const std::string& fromNative, const std::string& toNative) {
   if (fromNative.empty() || toNative.empty()) return false;
-  return ::renameat2(AT_FDCWD, fromNative.c_str(), AT_FDCWD, toNative.c_str(), RENAME_NOREPLACE) == 0;
+  const platform::fs::Result moved = platform::fs::moveFile(fromNative, toNative, platform::fs::ExistingTarget::Keep);
+  if (!moved) errno = moved.code != 0 ? moved.code : EIO;
+  return moved.ok;
 }
 
 std::optional<std::string> NvxMakeNewFolder(const std::string& native, const std::string& baseName) {

@@ -57,8 +57,9 @@ struct NvxFolderReads {
 NVX_API NvxFolderReads NvxFolderReadsOnThisThread();
 // A name the user may give an item: not empty, no '/', '\' or NUL, not "." or "..".
 NVX_API bool NvxIsPlainItemName(const std::string& name);
-// Renames from to to (native paths); an existing to is never replaced (renameat2 with
-// RENAME_NOREPLACE), also when it appears between a test and the move.
+// Renames from to to (native paths) through platform/fs's one move: an existing to is never
+// replaced, also when it appears between a test and the move; a file this or another program
+// holds stays. False with errno set (EEXIST: the name is taken).
 NVX_API bool NvxRenameNoReplace(const std::string& fromNative, const std::string& toNative);
 // Makes a new folder in the folder native named baseName, or "baseName (2)", "(3)" ... when
 // taken (mkdir decides, so a name taken between a test and the making is never lost); the

@@ -2,6 +2,7 @@
 
 #include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "platform/fs/CreateFile.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Tree.h"
 
@@ -55,9 +56,9 @@ std::optional<std::string> reserve(const std::string& folder, const std::string&
     if (S_ISDIR(type)) {
       if (::mkdir(target.c_str(), 0700) == 0) return target;
     } else if (S_ISREG(type)) {
-      const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      const int fd = platform::fs::createFile(target, platform::fs::kGenericWrite, platform::fs::kCreateNew, 0, 0600);
       if (fd >= 0) {
-        ::close(fd);
+        platform::fs::closeFile(fd);
         return target;
       }
     } else {

@@ -1,6 +1,7 @@
 #include "Nvx/Dll/shell/NvxShellTrash.h"
 
 #include "Nvx/Dll/shell/NvxShellFolders.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/DriveKinds.h"
 #include "platform/process/Clock.h"
 
@@ -27,17 +28,6 @@ std::string deletionDate() {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
   return text;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 bool makeFolder(const std::string& folder) {
@@ -136,17 +126,18 @@ std::optional<std::string> NvxMoveToTrashIn(const std::string& native, const std
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     const std::string name = candidateName(base, attempt);
     const std::string infoFile = info + "/" + name + ".trashinfo";
-    const int fd = ::open(infoFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
+    // The record is made whole where no name stands (a name taken tries the next), so a
+    // record is never half written or another's.
+    const platform::fs::Result recorded = platform::fs::atomicSave(
+        infoFile, record, platform::fs::intoFolder(platform::fs::readsNothing(), platform::fs::ExistingTarget::Keep));
+    if (!recorded) {
+      if (recorded.code == EEXIST) continue;
       return std::nullopt;
     }
-    const bool written = writeAll(fd, record);
-    ::close(fd);
-    if (written && NvxRenameNoReplace(absolute.string(), files + "/" + name)) return name;
+    if (NvxRenameNoReplace(absolute.string(), files + "/" + name)) return name;
     const int moveError = errno;
     ::unlink(infoFile.c_str());
-    if (!written || moveError != EEXIST) return std::nullopt;
+    if (moveError != EEXIST) return std::nullopt;
   }
   return std::nullopt;
 }

@@ -169,6 +169,28 @@ TEST(NvxLogfileTest, WritesAppendTheFormattedTextCutAt1024) {
   CNvxLogfile::SetLogfile(INVALID_HANDLE_VALUE, "");
 }
 
+// The log is grown through platform/fs's append: a link at its name is never followed, and
+// text the disk cannot take is taken back whole.
+TEST(NvxLogfileTest, ALinkIsNeverFollowedAndTextThatDoesNotFitIsTakenBack) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive('T', dir.path());
+  const std::string outside = dir.write("outside.txt", "keep");
+  ASSERT_EQ(0, ::symlink(outside.c_str(), dir.file("link.log").c_str()));
+  CNvxLogfile::SetLogfile(INVALID_HANDLE_VALUE, "T:\\link.log");
+  EXPECT_EQ(0, CNvxLogfile::WriteLogfile("never\n"));
+  EXPECT_EQ("keep", dir.read("outside.txt"));
+
+  dir.write("full.log", std::string(4000, 'o'));
+  CNvxLogfile::SetLogfile(INVALID_HANDLE_VALUE, "T:\\full.log");
+  {
+    testsupport::FileSizeLimit full(4096);
+    ASSERT_TRUE(full.ok());
+    EXPECT_EQ(0, CNvxLogfile::WriteLogfile("%s", std::string(1000, 'n').c_str()));
+  }
+  EXPECT_EQ(std::string(4000, 'o'), dir.read("full.log"));
+  CNvxLogfile::SetLogfile(INVALID_HANDLE_VALUE, "");
+}
+
 // A wait cursor with a helper thread of its own.
 class BouncingWaitCursor : public CNvxWaitCursor {
  public:

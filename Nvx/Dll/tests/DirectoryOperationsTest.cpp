@@ -2,6 +2,7 @@
 #include "Nvx/Dll/NvxPaths.h"
 
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/WindowsError.h"
 #include "Nvx/Dll/tests/CommandOutput.h"
 #include "tools/testsupport/TestSupport.h"
 #include "tools/testsupport/Unprivileged.h"
@@ -297,24 +298,39 @@ TEST_F(NvxDirectoryOperationsTest, RemoveThroughAFolderLinkRemovesTheLinkAndKeep
   }
 }
 
-// A link to a file or to nothing names no folder: removing it as a folder fails, and the link
-// and the file behind it stay.
-TEST_F(NvxDirectoryOperationsTest, RemoveOfALinkToAFileOrToNothingFailsAndKeepsTheLink) {
+// What is no folder cannot be removed as one: the call fails with the system's answer for the
+// name (a name that is there but no folder: 267, the folder name is invalid; nothing there,
+// also behind a link: 3, the path is not found), and what stands there stays.
+TEST_F(NvxDirectoryOperationsTest, RemoveOfWhatIsNoFolderAnswersTheSystemsCodeAndKeepsIt) {
   dir_.write("real.tesk", "kept");
-  std::filesystem::create_directories(dir_.file("r"));
+  dir_.write("r/plain.tesk", "plain");
   std::filesystem::create_symlink(dir_.file("real.tesk"), dir_.file("r/file"));
   std::filesystem::create_symlink(dir_.file("gone"), dir_.file("r/nothing"));
-  for (const char* named : {"T:\\r\\file", "T:\\r\\file\\", "T:\\r\\nothing", "T:\\r\\nothing\\"}) {
-    SCOPED_TRACE(named);
+  ASSERT_EQ(::mkfifo(dir_.file("r/pipe").c_str(), 0600), 0);
+  const struct {
+    const char* named;
+    DWORD code;
+  } cases[] = {
+      {"T:\\r\\plain.tesk", platform::fs::kErrorDirectory},   {"T:\\r\\plain.tesk\\", platform::fs::kErrorDirectory},
+      {"T:\\r\\pipe", platform::fs::kErrorDirectory},         {"T:\\r\\file", platform::fs::kErrorDirectory},
+      {"T:\\r\\file\\", platform::fs::kErrorDirectory},     {"T:\\r\\nothing", platform::fs::kErrorPathNotFound},
+      {"T:\\r\\nothing\\", platform::fs::kErrorPathNotFound}, {"T:\\r\\missing", platform::fs::kErrorPathNotFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
     DWORD error = 0;
     CString message;
-    EXPECT_FALSE(NvxDirectoryRemove(named, &error, &message));
-    EXPECT_NE(0u, error);
+    EXPECT_FALSE(NvxDirectoryRemove(c.named, &error, &message));
+    EXPECT_EQ(error, c.code);
     EXPECT_FALSE(message.empty());
   }
   EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(dir_.file("r/file"))));
   EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(dir_.file("r/nothing"))));
   EXPECT_EQ("kept", dir_.read("real.tesk"));
+  EXPECT_EQ("plain", dir_.read("r/plain.tesk"));
+  struct stat pipe {};
+  ASSERT_EQ(::lstat(dir_.file("r/pipe").c_str(), &pipe), 0);
+  EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
 }
 
 // On this disk "a\b.tesk" is one file name, beside a subfolder "a" holding "b.tesk": every

@@ -1,11 +1,15 @@
 #include "Nvx/Dll/NvxPaths.h"
 
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/WindowsError.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 
@@ -152,6 +156,56 @@ TEST(NvxPathTextTest, FilePrimitivesReachChinesePathsThroughTheDriveMap) {
   EXPECT_TRUE(NvxDirectoryCreate("T:\\\xca\xfd\xbe\xdd"));
   EXPECT_TRUE(NvxDirectoryExist("T:\\\xca\xfd\xbe\xdd"));
   EXPECT_FALSE(NvxDirectoryCreate("T:\\\xca\xfd\xbe\xdd", &error, &message)) << "it exists";
+}
+
+// A file moved to another file system is copied whole and its source removed; where the copy
+// cannot be made (the file system is full) the source stays and no target is left. A folder
+// does not go to another file system (ERROR_NOT_SAME_DEVICE), an existing target is never
+// replaced (ERROR_ALREADY_EXISTS), and a file another program holds stays (ERROR_SHARING_VIOLATION).
+TEST(NvxPathTextTest, AFileMoveToAnotherFileSystemCopiesAndRemovesOrKeepsTheSource) {
+  testsupport::TempDir dir;
+  testsupport::SmallTmpfs other(dir.file("other"), "size=64k");
+  ASSERT_TRUE(other.mounted()) << "no tmpfs of our own: " << other.why();
+  platform::fs::ScopedDrive here('T', dir.path());
+  platform::fs::ScopedDrive there('U', dir.file("other"));
+  dir.write("\xe6\xb5\x8b\xe9\x87\x8f.tesk", "point 1\r\n");  // 测量.tesk
+  DWORD error = 99;
+  CString message = "old";
+  EXPECT_TRUE(NvxFileMove("T:\\\xb2\xe2\xc1\xbf.tesk", "U:\\\xb2\xe2\xc1\xbf.tesk", &error, &message)) << message;
+  EXPECT_EQ(0u, error);
+  EXPECT_EQ("point 1\r\n", dir.read("other/\xe6\xb5\x8b\xe9\x87\x8f.tesk"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("\xe6\xb5\x8b\xe9\x87\x8f.tesk")));
+
+  dir.write("job.tesk", "job");
+  const struct {
+    const char* what;
+    const char* from;
+    const char* to;
+    DWORD code;
+  } refused[] = {
+      {"an existing target", "T:\\job.tesk", "U:\\\xb2\xe2\xc1\xbf.tesk", platform::fs::kErrorAlreadyExists},
+      {"a folder", "T:\\folder", "U:\\folder", platform::fs::kErrorNotSameDevice},
+  };
+  dir.write("folder/a.tesk", "a");
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(NvxFileMove(c.from, c.to, &error, &message));
+    EXPECT_EQ(c.code, error);
+    EXPECT_FALSE(message.empty());
+  }
+  EXPECT_EQ("job", dir.read("job.tesk"));
+  EXPECT_EQ("a", dir.read("folder/a.tesk"));
+  {
+    const platform::fs::testing::HeldByAnotherProgram holder(dir.file("job.tesk"));
+    ASSERT_TRUE(holder.holds());
+    EXPECT_FALSE(NvxFileMove("T:\\job.tesk", "U:\\job.tesk", &error, &message));
+    EXPECT_EQ(platform::fs::kErrorSharingViolation, error);
+  }
+  other.fill();
+  EXPECT_FALSE(NvxFileMove("T:\\job.tesk", "U:\\job.tesk", &error, &message));
+  EXPECT_EQ(platform::fs::kErrorDiskFull, error);
+  EXPECT_EQ("job", dir.read("job.tesk"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("other/job.tesk")));
 }
 
 TEST(NvxPathTextTest, ChecksAndNamesOfTheBaseLibrary) {

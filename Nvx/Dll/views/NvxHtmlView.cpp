@@ -2,7 +2,9 @@
 
 #include "Nvx/Dll/views/NvxSplitterView.h"
 
-#include <QPrintPreviewDialog>
+#include "platform/ui/PrintPreview.h"
+#include "platform/ui/TextDocumentPrinting.h"
+
 #include <QPrinter>
 #include <QStyle>
 #include <QTextBrowser>
@@ -22,11 +24,12 @@ void CNvxHtmlView::OnPrintPreview() {
 }
 
 void CNvxHtmlView::ShowPrintPreview(QTextDocument& document) {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintPreviewDialog dialog(&printer, window());
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [&document](QPrinter* target) { document.print(target); });
-  dialog.exec();
+  const QString title = m_pBrowser->documentTitle().isEmpty() ? windowTitle() : m_pBrowser->documentTitle();
+  platform::ui::previewAndPrint(platform::ui::applicationPrinter(), title,
+                                [&document](QPrinter& printer, bool preview, platform::ui::PrintStatusDialog* status) {
+                                  return platform::ui::printTextDocument(document, printer, preview, status);
+                                },
+                                window());
 }
 
 void CNvxHtmlView::PlaceBrowser() {

@@ -4,7 +4,9 @@
 // shows it, once the initial update is done. Commands go to the view, its document and only
 // then its route target. HideVScrollbar widens the browser by a scroll bar's width so its
 // vertical scroll bar lies outside the view. The print-preview command (57609) previews
-// the page shown; without a page it does nothing.
+// the page shown in the suite's print preview (platform/ui PrintPreview.h), whose Print runs
+// the suite's print (a PDF put in place only when whole, a failure told); without a page it
+// does nothing.
 
 #include "Nvx/Dll/views/NvxHtmlPages.h"
 #include "Nvx/Dll/views/NvxView.h"
@@ -36,7 +38,7 @@ class NVX_API CNvxHtmlView : public CNvxView {
   // The nearest ancestor that is a splitter view (or derives from one), through every parent.
   CNvxSplitterView* GetParentSplitter() const;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // The preview window of a page (modal).
+  // The preview window of a page (modal), printed through the suite's print run.
   virtual void ShowPrintPreview(QTextDocument& document);
 
  private:

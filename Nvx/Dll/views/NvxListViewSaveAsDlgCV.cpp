@@ -263,7 +263,7 @@ BOOL CNvxListViewSaveAsDlgCV::SaveData() {
       return Refuse("Nothing was saved to " + path + ": " + problem + " holds a character the file cannot hold.");
     bytes += line;
   }
-  const platform::fs::Result saved = platform::fs::atomicSave(path, bytes, platform::fs::userDocument({}));
+  const platform::fs::Result saved = platform::fs::atomicSave(path, bytes, platform::fs::userDocument(platform::fs::readsNothing()));
   if (!saved) return Refuse(saved.error);
   return TRUE;
 }

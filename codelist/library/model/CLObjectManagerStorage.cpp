@@ -573,7 +573,7 @@ void CCLObjectManager::SaveCurrentCodelistToIvra() {
   // nor a file another program of the suite holds open or that may not be replaced otherwise.
   RefuseFileInUse(environment_.saveIvraPath, nullptr);
   const std::string native = nativeOf(environment_.saveIvraPath);
-  if (const platform::fs::Result refused = platform::fs::checkReplacement(native, platform::fs::userDocument({}));
+  if (const platform::fs::Result refused = platform::fs::checkReplacement(native, platform::fs::userDocument(platform::fs::readsNothing()));
       !refused) {
     // Told in engine text: the file by the name the model holds.
     std::string text = refused.error;

@@ -185,7 +185,7 @@ void CCLDBInterface::CreateOrFindCodelist(CCodelist& list, std::uint32_t& id, do
     const std::string native = nativeOf(path);
     if (native.empty()) ThrowDBError(TRN_BAD_RECORD, "TRN_Create");
     pending = std::make_unique<Pending>();
-    pending->file = std::make_unique<platform::fs::ReplacementFile>(native, platform::fs::userDocument({}));
+    pending->file = std::make_unique<platform::fs::ReplacementFile>(native, platform::fs::userDocument(platform::fs::readsNothing()));
     pending->path = path;
     // A file that may not be replaced (read-only, or no regular file) is never written.
     if (!pending->file->refusal().empty()) ThrowDBError(TRN_CANNOT_WRITE, "TRN_Create", pending->file->refusal());

@@ -12,6 +12,7 @@
 #include "data-exchange/drivers/OstraE.h"
 #include "maker/uxk002/PopUpMenu.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/MoveFile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/qt/QtText.h"
 
@@ -52,12 +53,12 @@ bool deleteFile(const std::string& path) {
   return ::unlink(native.c_str()) == 0;
 }
 
-// MoveFile: a new name that exists already is never replaced.
+// MoveFile: a new name that exists already is never replaced, a held file stays.
 bool moveFile(const std::string& from, const std::string& to) {
   const std::string a = platform::fs::driveToNative(from);
   const std::string b = platform::fs::driveToNative(to);
   if (a.empty() || b.empty()) return false;
-  return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0;
+  return static_cast<bool>(platform::fs::moveFile(a, b, platform::fs::ExistingTarget::Keep));
 }
 
 // A label that names one entry of the same folder: no separator, no "." or "..".

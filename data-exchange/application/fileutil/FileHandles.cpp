@@ -19,7 +19,7 @@ FileHandle FileCreate(const std::string& name, unsigned desiredAccess, unsigned 
   return platform::fs::createFile(native, desiredAccess, creationDisposition, shareMode);
 }
 
-bool FileClose(FileHandle handle) { return handle != kInvalidHandle && ::close(handle) == 0; }
+bool FileClose(FileHandle handle) { return handle != kInvalidHandle && platform::fs::closeFile(handle); }
 
 bool FileRead(FileHandle handle, void* buffer, std::uint32_t count) {
   return platform::fs::readExactly(handle, buffer, count);
@@ -29,7 +29,7 @@ bool FileWrite(FileHandle handle, const void* buffer, std::uint32_t count) {
   return platform::fs::writeExactly(handle, buffer, count);
 }
 
-bool FileSeekToEnd(FileHandle handle) { return ::lseek(handle, 0, SEEK_END) != static_cast<off_t>(-1); }
+bool FileSeekToEnd(FileHandle handle) { return platform::fs::seekToEnd(handle); }
 
 bool FileSeek(FileHandle handle, std::int32_t offset) {
   return offset >= 0 && ::lseek(handle, offset, SEEK_SET) != static_cast<off_t>(-1);

@@ -1,6 +1,7 @@
 #include "data-exchange/application/fileutil/FileState.h"
 
 #include "data-exchange/application/fileutil/PathNames.h"
+#include "platform/fs/CreateFile.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/ShareLock.h"
 #include "platform/fs/ShortName.h"
@@ -84,18 +85,15 @@ bool AnyFileLocked(const std::string& pattern) {
   for (const std::string& path : list.paths) {
     const std::string native = platform::fs::driveToNative(path);
     if (native.empty()) return true;
-    // No O_CREAT, no O_TRUNC: the open leaves the file as it is. O_NONBLOCK: a FIFO swapped
-    // in after the listing never holds us; it is no file to lock and is passed over.
-    const int fd = ::open(native.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno == ENXIO) continue;  // a FIFO without a reader
-      return true;
-    }
+    // A link is not opened (it counts as locked); what is no regular file (a FIFO swapped in
+    // after the listing) is no file to lock and is passed over, never waited on. An existing
+    // file is opened for writing without sharing and left as it is.
     struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const bool free = !regular || platform::fs::lockForSharing(fd, true, 0);
-    ::close(fd);
-    if (!free) return true;
+    if (::lstat(native.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return true;
+    if (!S_ISREG(st.st_mode)) continue;
+    const int fd = platform::fs::createFile(native, platform::fs::kGenericWrite, platform::fs::kOpenExisting, 0);
+    if (fd < 0) return true;
+    platform::fs::closeFile(fd);
   }
   return false;
 }

@@ -1,6 +1,8 @@
 #include "data-exchange/application/startup/CommandLine.h"
 
+#include "platform/fs/CreateFile.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/ShareLock.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/NameSeparators.h"
@@ -30,12 +32,11 @@ std::string withoutTrailingSlashes(std::string path) {
 // Whether what stands at native is a regular file that opens for reading and writing
 // (without being changed, and without waiting on a FIFO).
 bool opensForUpdate(const std::string& native) {
-  const int fd = ::open(native.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = platform::fs::createFile(native, platform::fs::kGenericRead | platform::fs::kGenericWrite,
+                                          platform::fs::kOpenExisting, platform::fs::kShareRead | platform::fs::kShareWrite);
   if (fd < 0) return false;
-  struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  ::close(fd);
-  return regular;
+  platform::fs::closeFile(fd);
+  return true;
 }
 
 }  // namespace

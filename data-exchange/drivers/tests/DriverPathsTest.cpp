@@ -95,7 +95,7 @@ TEST(DriverPaths, FileErrorsNameTheFileAsTheUserSeesIt) {
   };
   for (const auto& c : cases) EXPECT_EQ(FileErrorInDriveForm(c.drivePath, c.error), c.shown) << c.error;
   // The save's own words for a folder that is not there.
-  platform::fs::AtomicFile missing(disk.path() + "/gone/BIG.mdt", platform::fs::intoFolder({}));
+  platform::fs::AtomicFile missing(disk.path() + "/gone/BIG.mdt", platform::fs::intoFolder(platform::fs::readsNothing()));
   ASSERT_FALSE(missing.isOpen());
   const std::string shown = FileErrorInDriveForm("C:\\gone\\BIG.mdt", missing.error());
   EXPECT_EQ(shown.find(disk.path()), std::string::npos) << shown;

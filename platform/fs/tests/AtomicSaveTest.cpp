@@ -45,7 +45,7 @@ TEST(AtomicSave, ReplacesContentKeepsModeAndLeavesNoTemporaryFile) {
   const std::string path = dir.write("ulm.ini", "old");
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
 
-  const Result saved = atomicSave(path, "new\r\ncontent", userDocument({}));
+  const Result saved = atomicSave(path, "new\r\ncontent", userDocument(readsNothing()));
   ASSERT_TRUE(saved) << saved.error;
   EXPECT_EQ(dir.read("ulm.ini"), "new\r\ncontent");
   EXPECT_EQ(modeOf(path), 0640u);
@@ -55,7 +55,7 @@ TEST(AtomicSave, ReplacesContentKeepsModeAndLeavesNoTemporaryFile) {
 TEST(AtomicSave, NewFileGetsTheUsualMode) {
   testsupport::TempDir dir;
   const mode_t mask = umask(022);
-  const Result saved = atomicSave(dir.file("new.txt"), "", userDocument({}));
+  const Result saved = atomicSave(dir.file("new.txt"), "", userDocument(readsNothing()));
   umask(mask);
   ASSERT_TRUE(saved) << saved.error;
   EXPECT_EQ(dir.read("new.txt"), "");
@@ -65,13 +65,13 @@ TEST(AtomicSave, NewFileGetsTheUsualMode) {
 TEST(AtomicSave, FailureLeavesTheOldStateAndNamesTheFile) {
   testsupport::TempDir dir;
   const std::string missingFolder = dir.file("no/such/folder/a.txt");
-  const Result inMissingFolder = atomicSave(missingFolder, "x", userDocument({}));
+  const Result inMissingFolder = atomicSave(missingFolder, "x", userDocument(readsNothing()));
   EXPECT_FALSE(inMissingFolder);
   EXPECT_NE(inMissingFolder.error.find(missingFolder), std::string::npos) << inMissingFolder.error;
 
   // A folder stands where the file should go: the rename fails and nothing changes.
   dir.write("target/keep.txt", "kept");
-  const Result overFolder = atomicSave(dir.file("target"), "x", userDocument({}));
+  const Result overFolder = atomicSave(dir.file("target"), "x", userDocument(readsNothing()));
   EXPECT_FALSE(overFolder);
   EXPECT_NE(overFolder.error.find(dir.file("target")), std::string::npos) << overFolder.error;
   EXPECT_EQ(dir.read("target/keep.txt"), "kept");
@@ -86,7 +86,7 @@ TEST(AtomicSave, ReadOnlyFileStaysAsItIs) {
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   // The superuser may write any file: the save runs as an ordinary user.
   const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&] {
-    const Result saved = atomicSave(path, "new", userDocument({}));
+    const Result saved = atomicSave(path, "new", userDocument(readsNothing()));
     if (saved) return std::string("a read-only file was saved over");
     if (saved.error.find(path) == std::string::npos) return "the message does not name the file: " + saved.error;
     return std::string();
@@ -138,14 +138,14 @@ TEST(AtomicSave, PieceByPieceAndAbandoned) {
   testsupport::TempDir dir;
   const std::string path = dir.write("job.tesk", "before");
   {
-    AtomicFile file(path, userDocument({}));
+    AtomicFile file(path, userDocument(readsNothing()));
     ASSERT_TRUE(file.isOpen()) << file.error();
     ASSERT_TRUE(file.write("half"));
   }
   EXPECT_EQ(dir.read("job.tesk"), "before");
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"job.tesk"});
 
-  AtomicFile file(path, userDocument({}));
+  AtomicFile file(path, userDocument(readsNothing()));
   ASSERT_TRUE(file.write("one,"));
   ASSERT_TRUE(file.write("two"));
   ASSERT_TRUE(file.commit());
@@ -158,7 +158,7 @@ TEST(AtomicSave, ThroughASymbolicLinkUpdatesTheFileItNames) {
   const std::string real = dir.write("data/real.txt", "old");
   const std::string link = dir.file("link.txt");
   ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
-  ASSERT_TRUE(atomicSave(link, "new", userDocument({})));
+  ASSERT_TRUE(atomicSave(link, "new", userDocument(readsNothing())));
   EXPECT_EQ(dir.read("data/real.txt"), "new");
   struct stat st {};
   ASSERT_EQ(lstat(link.c_str(), &st), 0);
@@ -210,16 +210,16 @@ TEST(AtomicSave, RefusesATargetThatIsNoRegularFileAndLeavesItInPlace) {
     const std::string path = given(dir, c);
     const std::map<std::string, mode_t> before = typesIn(dir.path());
 
-    const Result saved = atomicSave(path, "new", userDocument({}));
+    const Result saved = atomicSave(path, "new", userDocument(readsNothing()));
     EXPECT_FALSE(saved);
     EXPECT_NE(saved.error.find(path), std::string::npos) << saved.error;
     EXPECT_NE(saved.error.find("not a regular file"), std::string::npos) << saved.error;
 
-    AtomicFile piecewise(path, userDocument({}));
+    AtomicFile piecewise(path, userDocument(readsNothing()));
     EXPECT_FALSE(piecewise.isOpen());
     EXPECT_FALSE(piecewise.commit());
 
-    ReplacementFile replacement(path, userDocument({}));
+    ReplacementFile replacement(path, userDocument(readsNothing()));
     EXPECT_NE(replacement.refusal().find("not a regular file"), std::string::npos) << replacement.refusal();
     dir.write(fileNameOf(replacement.name()), "whole");
     EXPECT_FALSE(replacement.commit());
@@ -231,9 +231,9 @@ TEST(AtomicSave, RefusesATargetThatIsNoRegularFileAndLeavesItInPlace) {
 TEST(AtomicSave, RefusesATargetMadeSpecialWhileTheSaveIsUnderWay) {
   testsupport::TempDir dir;
   const std::string path = dir.file("obs.21o");
-  AtomicFile file(path, userDocument({}));
+  AtomicFile file(path, userDocument(readsNothing()));
   ASSERT_TRUE(file.isOpen()) << file.error();
-  ReplacementFile replacement(path, userDocument({}));
+  ReplacementFile replacement(path, userDocument(readsNothing()));
   ASSERT_EQ(replacement.refusal(), "");
   dir.write(fileNameOf(replacement.name()), "whole");
   testsupport::makeFifo(path);
@@ -314,13 +314,13 @@ TEST(ReplacementFile, ReplacesTheTargetOnlyOnCommit) {
   const std::string target = dir.write("obs.21o", "old");
   ASSERT_EQ(chmod(target.c_str(), 0640), 0);
   {
-    ReplacementFile abandoned(target, userDocument({}));
+    ReplacementFile abandoned(target, userDocument(readsNothing()));
     dir.write(fileNameOf(abandoned.name()), "half");
   }
   EXPECT_EQ(dir.read("obs.21o"), "old");
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"obs.21o"});
 
-  ReplacementFile replacement(target, userDocument({}));
+  ReplacementFile replacement(target, userDocument(readsNothing()));
   ASSERT_EQ(replacement.refusal(), "");
   dir.write(fileNameOf(replacement.name()), "whole");
   const Result committed = replacement.commit();
@@ -342,7 +342,7 @@ TEST(ReplacementFile, BesideATargetNamedInOtherBytesItsNameIsUtf8) {
   const Case cases[] = {{"测量.21o", "测量.21o"}, {"\xb2\xe2\xc1\xbf.21o", "测量.21o"}, {"\xff.21o", "\xef\xbf\xbd.21o"}};
   for (const Case& c : cases) {
     const std::string target = dir.write(c.target, "old");
-    ReplacementFile replacement(target, userDocument({}));
+    ReplacementFile replacement(target, userDocument(readsNothing()));
     ASSERT_EQ(replacement.refusal(), "");
     const std::string name = fileNameOf(replacement.name());
     EXPECT_EQ(name.rfind("." + c.shown + ".", 0), 0u) << name;

@@ -32,7 +32,7 @@ TEST(FileStamp, ARewriteOrAReplacementIsAChangeAReadOrALinkIsNot) {
     std::function<void()> change;
   } cases[] = {
       {"written in place, longer", [&] { std::ofstream(path, std::ios::app) << "two"; }},
-      {"replaced whole by the same bytes", [&] { ASSERT_TRUE(atomicSave(path, "onetwo", userDocument({}))); }},
+      {"replaced whole by the same bytes", [&] { ASSERT_TRUE(atomicSave(path, "onetwo", userDocument(readsNothing()))); }},
   };
   for (const Case& c : cases) {
     const std::optional<FileStamp> before = fileStamp(path);

@@ -40,8 +40,8 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"the user's document", [] { return userDocument({}); }},
-    {"output into a folder", [] { return intoFolder({}); }},
+    {"the user's document", [] { return userDocument(readsNothing()); }},
+    {"output into a folder", [] { return intoFolder(readsNothing()); }},
 };
 
 void expectRefused(const Result& written, const std::string& target, const char* reason) {
@@ -76,10 +76,10 @@ TEST(OpenFiles, ALinkToAFileThisProgramHoldsOpenIsNeverWrittenThrough) {
     const std::string link = dir.file("report.pdf");
     ASSERT_EQ(::symlink(held.c_str(), link.c_str()), 0);
     const OpenFile hold(held);
-    const Result asDocument = writer.write(link, userDocument({}));
+    const Result asDocument = writer.write(link, userDocument(readsNothing()));
     EXPECT_FALSE(asDocument);
     EXPECT_NE(asDocument.error.find(link), std::string::npos) << asDocument.error;
-    const Result intoTheFolder = writer.write(link, intoFolder({}));
+    const Result intoTheFolder = writer.write(link, intoFolder(readsNothing()));
     EXPECT_FALSE(intoTheFolder);
     EXPECT_NE(intoTheFolder.error.find("it is a link to a file open in this program"), std::string::npos)
         << intoTheFolder.error;
@@ -113,7 +113,7 @@ TEST(OpenFiles, ALockThisProgramHoldsOnTheTargetIsNoOtherProgram) {
   const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-  EXPECT_TRUE(atomicSave(target, "new", intoFolder({})));
+  EXPECT_TRUE(atomicSave(target, "new", intoFolder(readsNothing())));
   ::close(fd);
   EXPECT_EQ(dir.read("CONFIG1.TLF"), "new");
 }
@@ -167,7 +167,7 @@ TEST(OpenFiles, AFileAnotherProgramHoldsIsFoundWhereStatNamesAnotherDeviceThanIt
     const std::string before = dir.read(name);
     const testing::HeldByAnotherProgram other(target);
     ASSERT_TRUE(other.holds());
-    expectRefused(atomicSave(target, "new", intoFolder({})), target, "it is open in another program");
+    expectRefused(atomicSave(target, "new", intoFolder(readsNothing())), target, "it is open in another program");
     EXPECT_EQ(dir.read(name), before);
   }
 }

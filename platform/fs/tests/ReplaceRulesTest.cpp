@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <type_traits>
 #include <string>
 
 namespace platform::fs {
@@ -28,6 +29,13 @@ bool isLink(const std::string& path) {
 
 using testing::kReplacementWriters;
 using Writer = testing::ReplacementWriter;
+
+// A writer states what it reads: an empty list written as `{}` (easily a list forgotten) does
+// not compile, only readsNothing() says that nothing is read.
+template <class T>
+concept WrittenAsEmptyBraces = requires { T{}; };
+static_assert(!WrittenAsEmptyBraces<SourceFiles>, "`{}` must not stand for the files an operation reads");
+static_assert(!std::is_default_constructible_v<SourceFiles>);
 
 // A target name in a folder an operation writes, and what stands at it.
 struct Case {
@@ -92,15 +100,15 @@ TEST(ReplaceRules, AKeptTargetFailsWithFileExistsAlsoWhenItAppearsMeanwhile) {
     SCOPED_TRACE(writer.what);
     testsupport::TempDir dir;
     const std::string target = dir.write("old.tesk", "old");
-    const Result onExisting = writer.write(target, intoFolder({}, ExistingTarget::Keep));
+    const Result onExisting = writer.write(target, intoFolder(readsNothing(), ExistingTarget::Keep));
     EXPECT_FALSE(onExisting);
     EXPECT_EQ(onExisting.code, EEXIST);
     EXPECT_EQ(dir.read("old.tesk"), "old");
-    ASSERT_TRUE(writer.write(dir.file("new.tesk"), intoFolder({}, ExistingTarget::Keep)));
+    ASSERT_TRUE(writer.write(dir.file("new.tesk"), intoFolder(readsNothing(), ExistingTarget::Keep)));
     EXPECT_EQ(dir.read("new.tesk"), "new");
   }
   testsupport::TempDir dir;
-  AtomicFile file(dir.file("late.tesk"), intoFolder({}, ExistingTarget::Keep));
+  AtomicFile file(dir.file("late.tesk"), intoFolder(readsNothing(), ExistingTarget::Keep));
   ASSERT_TRUE(file.isOpen()) << file.error();
   ASSERT_TRUE(file.write("new"));
   dir.write("late.tesk", "someone else's");
@@ -122,7 +130,7 @@ TEST(ReplaceRules, ATargetThatIsASourceThroughABindMountIsRefused) {
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount(dir.file("src").c_str(), dir.file("mnt").c_str(), nullptr, MS_BIND, nullptr) != 0)
       ::_exit(3);
-    const Result copied = copyFile(dir.file("src/a.21o"), dir.file("mnt/a.21o"), intoFolder({}));
+    const Result copied = copyFile(dir.file("src/a.21o"), dir.file("mnt/a.21o"), intoFolder(readsNothing()));
     const Result saved = atomicSave(dir.file("mnt/a.21o"), "archive", intoFolder({dir.file("src/a.21o")}));
     ::_exit(!copied && !saved && dir.read("src/a.21o") == "source" ? 0 : 1);
   }
@@ -143,7 +151,7 @@ TEST(CopyFile, AFullDiskKeepsTheOldTargetAndNamesItAndTheReason) {
   {
     testsupport::FileSizeLimit full(65536);
     ASSERT_TRUE(full.ok());
-    copied = copyFile(source, target, intoFolder({}));
+    copied = copyFile(source, target, intoFolder(readsNothing()));
   }
   ASSERT_FALSE(copied);
   EXPECT_EQ(copied.error, "cannot write " + target + ": File too large");
@@ -151,7 +159,7 @@ TEST(CopyFile, AFullDiskKeepsTheOldTargetAndNamesItAndTheReason) {
   EXPECT_EQ(dir.read("测量\xB2\xE2/BIG.mdt"), std::string(28, 'o'));
   EXPECT_EQ(dir.read("src/BIG.mdt"), big);
   testsupport::TempDir empty;
-  ASSERT_TRUE(copyFile(source, empty.file("BIG.mdt"), intoFolder({})));
+  ASSERT_TRUE(copyFile(source, empty.file("BIG.mdt"), intoFolder(readsNothing())));
   EXPECT_EQ(empty.read("BIG.mdt"), big);
 }
 
@@ -159,11 +167,11 @@ TEST(CopyFile, ASourceThatIsNoRegularFileIsRefusedWithoutWaiting) {
   testsupport::TempDir dir;
   const std::string fifo = testsupport::makeFifo(dir.file("pipe.tesk"));
   const std::string target = dir.write("dst/pipe.tesk", "old");
-  const Result copied = copyFile(fifo, target, intoFolder({}));
+  const Result copied = copyFile(fifo, target, intoFolder(readsNothing()));
   EXPECT_FALSE(copied);
   EXPECT_EQ(copied.error, "cannot read " + fifo + ": it is a FIFO, not a regular file");
   EXPECT_EQ(dir.read("dst/pipe.tesk"), "old");
-  const Result ontoItself = copyFile(target, target, intoFolder({}));
+  const Result ontoItself = copyFile(target, target, intoFolder(readsNothing()));
   EXPECT_EQ(ontoItself.error, "cannot write " + target + ": it is a file this operation reads");
   EXPECT_EQ(dir.read("dst/pipe.tesk"), "old");
 }

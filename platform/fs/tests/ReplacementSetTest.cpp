@@ -43,9 +43,9 @@ std::map<std::string, std::string> contentsOf(const std::string& folder) {
 // meteorological file new.
 struct ConversionSet {
   explicit ConversionSet(const testsupport::TempDir& dir, const std::string& folder = "t")
-      : obs(dir.file(folder + "/qg01001d00.21o"), intoFolder({})),
-        nav(dir.file(folder + "/qg01001d00.21n"), intoFolder({})),
-        met(dir.file(folder + "/qg01001d00.21m"), intoFolder({})) {}
+      : obs(dir.file(folder + "/qg01001d00.21o"), intoFolder(readsNothing())),
+        nav(dir.file(folder + "/qg01001d00.21n"), intoFolder(readsNothing())),
+        met(dir.file(folder + "/qg01001d00.21m"), intoFolder(readsNothing())) {}
   Result writeAll() {
     for (AtomicFile* file : {&obs, &met}) {
       if (Result written = file->write("new " + std::to_string(file == &obs)); !written) return written;
@@ -134,9 +134,9 @@ TEST(ReplacementSet, ACopyThatCouldNotBeMadeKeepsTheOldSet) {
   testsupport::TempDir dir;
   dir.write("t/qg01001d00.21o", "old obs");
   {
-    AtomicFile obs(dir.file("t/qg01001d00.21o"), intoFolder({}));
+    AtomicFile obs(dir.file("t/qg01001d00.21o"), intoFolder(readsNothing()));
     ASSERT_TRUE(obs.write("new obs"));
-    PreparedCopy nav(dir.file("gone/qg01001d00.21n"), dir.file("t/qg01001d00.21n"), intoFolder({}));
+    PreparedCopy nav(dir.file("gone/qg01001d00.21n"), dir.file("t/qg01001d00.21n"), intoFolder(readsNothing()));
     ASSERT_FALSE(nav.prepared());
     ReplacementSet set;
     set.add(obs);
@@ -158,8 +158,8 @@ TEST(ReplacementSet, ARenameThatFailsPutsBackWhatWasReplaced) {
   ASSERT_TRUE(testsupport::handOverToUnprivileged(dir.path(), &why)) << why;
   const std::string locked = dir.file("locked");
   const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&] {
-    AtomicFile obs(dir.file("t/qg01001d00.21o"), intoFolder({}));
-    AtomicFile nav(dir.file("locked/qg01001d00.21n"), intoFolder({}));
+    AtomicFile obs(dir.file("t/qg01001d00.21o"), intoFolder(readsNothing()));
+    AtomicFile nav(dir.file("locked/qg01001d00.21n"), intoFolder(readsNothing()));
     if (!obs.write("new obs") || !nav.write("new nav")) return std::string("cannot write the set");
     if (chmod(locked.c_str(), 0555) != 0) return std::string("cannot lock the folder");
     ReplacementSet set;
@@ -187,9 +187,9 @@ TEST(ReplacementSet, ATargetTwoMembersReplacedGetsItsOldFileBack) {
   ASSERT_TRUE(testsupport::handOverToUnprivileged(dir.path(), &why)) << why;
   const std::string locked = dir.file("locked");
   const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&] {
-    AtomicFile first(dir.file("t/qg01001d00.21o"), intoFolder({}));
-    AtomicFile second(dir.file("t/qg01001d00.21o"), intoFolder({}));
-    AtomicFile nav(dir.file("locked/qg01001d00.21n"), intoFolder({}));
+    AtomicFile first(dir.file("t/qg01001d00.21o"), intoFolder(readsNothing()));
+    AtomicFile second(dir.file("t/qg01001d00.21o"), intoFolder(readsNothing()));
+    AtomicFile nav(dir.file("locked/qg01001d00.21n"), intoFolder(readsNothing()));
     if (!first.write("first obs") || !second.write("second obs") || !nav.write("new nav"))
       return std::string("cannot write the set");
     if (chmod(locked.c_str(), 0555) != 0) return std::string("cannot lock the folder");

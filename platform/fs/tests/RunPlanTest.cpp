@@ -235,7 +235,7 @@ TEST(RunPlan, AReplacementSetOfMoreFilesThanDescriptorsCommits) {
     std::vector<std::unique_ptr<AtomicFile>> files;
     ReplacementSet set;
     for (int i = 0; i < 600; ++i) {
-      files.push_back(std::make_unique<AtomicFile>(dir.file("f" + std::to_string(i)), intoFolder({})));
+      files.push_back(std::make_unique<AtomicFile>(dir.file("f" + std::to_string(i)), intoFolder(readsNothing())));
       if (const Result written = files.back()->write("x"); !written) return std::make_pair(false, written.error);
       set.add(*files.back());
     }

@@ -15,7 +15,7 @@ TEST(WindowsErrorTest, ErrnoValuesMapToTheWindowsCodesCallersCompare) {
   } cases[] = {
       {0, 0},        {ENOENT, 2},  {ENOTDIR, 3},   {EMFILE, 4},   {EACCES, 5},   {EPERM, 5},
       {EBADF, 6},    {ENOMEM, 8},  {EROFS, 19},    {ENOSPC, 112}, {EFBIG, 112},  {EEXIST, 183},
-      {EINVAL, 87},  {EPIPE, 109}, {ENAMETOOLONG, 206}, {ENOTEMPTY, 145}, {EILSEQ, 123}, {EXDEV, 1},
+      {EINVAL, 87},  {EPIPE, 109}, {ENAMETOOLONG, 206}, {ENOTEMPTY, 145}, {EILSEQ, 123}, {EXDEV, 17},   {ECHILD, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(c.code, windowsErrorFromErrno(c.errnoValue)) << c.errnoValue;
 }

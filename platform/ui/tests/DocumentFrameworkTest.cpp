@@ -51,7 +51,7 @@ class NoteDocument : public Document {
 
  protected:
   bool WriteFile(const std::string& path, std::string& error) override {
-    const platform::fs::Result saved = platform::fs::atomicSave(path, text + "\n", platform::fs::userDocument({}));
+    const platform::fs::Result saved = platform::fs::atomicSave(path, text + "\n", platform::fs::userDocument(platform::fs::readsNothing()));
     error = saved.error;
     return static_cast<bool>(saved);
   }
@@ -323,7 +323,7 @@ TEST_F(DocumentFrameworkTest, ADocumentsFileIsReplacedOnlyByItsOwnSaveWhileItIsO
   ASSERT_NE(note, nullptr);
   for (const char* round : {"as opened", "after its own save"}) {
     SCOPED_TRACE(round);
-    for (const auto& rules : {platform::fs::userDocument({}), platform::fs::intoFolder({})}) {
+    for (const auto& rules : {platform::fs::userDocument(platform::fs::readsNothing()), platform::fs::intoFolder(platform::fs::readsNothing())}) {
       const platform::fs::Result exported = platform::fs::atomicSave(a, "export\n", rules);
       EXPECT_FALSE(exported);
       EXPECT_NE(exported.error.find(a), std::string::npos) << exported.error;
@@ -335,7 +335,7 @@ TEST_F(DocumentFrameworkTest, ADocumentsFileIsReplacedOnlyByItsOwnSaveWhileItIsO
     EXPECT_EQ(files.read("笔记.note"), "alpha 2\n");
   }
   note->OnCloseDocument();
-  EXPECT_TRUE(platform::fs::atomicSave(a, "export\n", platform::fs::userDocument({})));
+  EXPECT_TRUE(platform::fs::atomicSave(a, "export\n", platform::fs::userDocument(platform::fs::readsNothing())));
 }
 
 // Save As refuses a file open in this program or in another program of the suite in its

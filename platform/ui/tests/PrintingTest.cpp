@@ -13,6 +13,7 @@
 #include "platform/ui/winapi/CurrentMessage.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
@@ -119,6 +120,30 @@ TEST(PrintPreview, DrawsThePagesThroughTheSameRun) {
   platform::ui::previewView(view, nullptr);
   EXPECT_NE(view.events.find("preview;page1;page2;end;"), std::string::npos) << view.events;
 }
+
+// The preview's Print button is the suite's print: the print dialog without a file field, the
+// program's own PDF dialog and its refusals, the PDF put in place only when whole, a failure
+// (a full disk) told in a box; Qt's own print of the preview, which writes the user's file
+// straight and drops its failure, is never reached.
+class PreviewPrintToFile : public ::testing::TestWithParam<testsupport::PrintTargetCase> {};
+
+TEST_P(PreviewPrintToFile, ThePreviewsPrintIsTheSuitesPrint) {
+  testsupport::TempDir dir;
+  testsupport::PrintTargetRun print(GetParam(), dir.file("预览 打印.pdf"));
+  platform::prompt::ScriptedPrompt prompt;
+  PagedView view(2);
+  platform::ui::PrintResult result;
+  print.run(prompt, [&] { result = platform::ui::previewView(view, nullptr); }, true);
+  print.expectOutcome(prompt);
+  if (GetParam().printed) {
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.pages, 2);
+  }
+  platform::ui::applicationPrinter().setOutputFileName(QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PreviewPrintToFile, ::testing::ValuesIn(testsupport::kPrintTargetCases),
+                         testsupport::PrintTargetCaseName);
 
 struct OrderCase {
   const char* name;

@@ -103,7 +103,7 @@ UINT RegisterWindowMessage(std::string_view name) {
     std::snprintf(line, sizeof line, "%04X ", next);
     if (!text.empty() && text.back() != '\n') text += '\n';
     text += line + std::string(name) + "\n";
-    if (!platform::fs::atomicSave(path, text, platform::fs::intoFolder({}))) return 0;
+    if (!platform::fs::atomicSave(path, text, platform::fs::intoFolder(platform::fs::readsNothing()))) return 0;
     number = next;
     table.emplace(key, number);
   }

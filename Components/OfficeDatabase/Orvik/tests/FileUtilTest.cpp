@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "Components/OfficeDatabase/Orvik/FileUtil.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -118,6 +120,46 @@ TEST(OrvikFiles, AMoveOntoAnotherDeviceReplacesTheTargetOnlyWhenWhole) {
   EXPECT_EQ(dir.read("Db/Site.d01"), bytes);
   EXPECT_FALSE(std::filesystem::exists(source));
   EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0644));
+}
+
+// A move never takes the place of a file another program holds or of what stands at its
+// target on the same device (an empty folder for a folder), and a held source stays: each
+// refused move leaves both names as they were.
+TEST(OrvikFiles, AMoveKeepsHeldFilesAndWhatStandsAtItsTarget) {
+  testsupport::TempDir dir;
+  testsupport::SmallTmpfs tmpfs(dir.file("other"), "size=1m");
+  ASSERT_TRUE(tmpfs.mounted()) << "no tmpfs of our own: " << tmpfs.why();
+  enum class Held { Nothing, Source, Target };
+  const struct {
+    const char* what;
+    const char* target;
+    Held held;
+  } cases[] = {
+      {"an old file on the same device", "Db/Site.d01", Held::Nothing},
+      {"a held old file on the same device", "Db/Site.d01", Held::Target},
+      {"a held old file on another device", "other/Site.d01", Held::Target},
+      {"a held source", "Db/New.d01", Held::Source},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source = dir.write("Src/Site.d01", "the new database");
+    const bool targetStood = c.held != Held::Source;
+    if (targetStood) dir.write(c.target, "the old database");
+    std::optional<platform::fs::testing::HeldByAnotherProgram> there;
+    if (c.held == Held::Source) there.emplace(source);
+    if (c.held == Held::Target) there.emplace(dir.file(c.target));
+    EXPECT_FALSE(MoveFileOrCopy(source.c_str(), dir.file(c.target).c_str()));
+    EXPECT_EQ(dir.read("Src/Site.d01"), "the new database");
+    if (targetStood) EXPECT_EQ(dir.read(c.target), "the old database");
+    else EXPECT_FALSE(std::filesystem::exists(dir.file(c.target)));
+    there.reset();
+    std::filesystem::remove(dir.file(c.target));
+  }
+  dir.write("A/a", "A");
+  std::filesystem::create_directories(dir.file("B"));
+  EXPECT_FALSE(MoveFolder(dir.file("A").c_str(), dir.file("B").c_str(), 1));
+  EXPECT_EQ(dir.read("A/a"), "A");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("B")));
 }
 
 TEST(OrvikFiles, InUseMeansAnotherHolderLocksTheFile) {

@@ -5,8 +5,12 @@
 #include "Nvx/Dll/views/NvxHtmlView.h"
 #include "Nvx/Dll/views/NvxNestedView.h"
 #include "Nvx/Dll/views/NvxSplitterView.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/Printing.h"
+#include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <QPrinter>
 #include <QString>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -213,6 +217,31 @@ TEST_F(HtmlCacheTest, PrintPreviewShowsThePageAndNothingWithoutOne) {
   EXPECT_TRUE(view.OnCmdMsg(0xE109, CN_COMMAND, nullptr, nullptr));
   EXPECT_EQ(std::vector<std::string>{view.CurrentPage()}, view.previewed);
 }
+
+// The page's preview prints through the suite's print from its Print button: the PDF named
+// in the program's own dialog (a FIFO, a folder or an open file refused), put in place only
+// when whole, a full disk told in a box and the old file kept.
+class HtmlPreviewPrintToFile : public ::testing::TestWithParam<testsupport::PrintTargetCase> {
+ protected:
+  testsupport::TempDir dir;
+  testsupport::ScopedEnv cache{"XDG_CACHE_HOME", dir.path()};
+};
+
+TEST_P(HtmlPreviewPrintToFile, ThePagePrintsThroughTheSuitesPrint) {
+  testsupport::PrintTargetRun print(GetParam(), dir.file("页面 打印.pdf"));
+  platform::prompt::ScriptedPrompt prompt;
+  CNvxHtmlView view;
+  view.OnInitialUpdate();
+  const DWORD white = RGB(255, 255, 255);
+  view.ShowEmpty(&white);
+  ASSERT_FALSE(view.CurrentPage().empty());
+  print.run(prompt, [&] { view.OnCmdMsg(0xE109, CN_COMMAND, nullptr, nullptr); }, true);
+  print.expectOutcome(prompt);
+  platform::ui::applicationPrinter().setOutputFileName(QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, HtmlPreviewPrintToFile, ::testing::ValuesIn(testsupport::kPrintTargetCases),
+                         testsupport::PrintTargetCaseName);
 
 // A splitter view of the application's own, with its own run-time class.
 class StationSplitter : public CNvxSplitterView {

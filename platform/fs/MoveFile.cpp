@@ -1,0 +1,120 @@
+#include "platform/fs/MoveFile.h"
+
+#include "platform/fs/CopyFile.h"
+#include "platform/fs/OpenFiles.h"
+#include "platform/fs/RegularFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::fs {
+namespace {
+
+Result failed(const std::string& source, const std::string& target, const std::string& reason, int code) {
+  return Result::failure("cannot move " + source + " to " + target + ": " + reason, code);
+}
+
+Result systemFailure(const std::string& source, const std::string& target) {
+  const int code = errno;
+  return failed(source, target, std::strerror(code), code);
+}
+
+// Why the file looked at as at, at path, is held ("<path> is open in ..."); empty when it is not.
+std::string heldReason(const std::string& path, const struct stat& at) {
+  if (!S_ISREG(at.st_mode)) return {};
+  if (isOpenInThisProgram(at.st_dev, at.st_ino)) return path + " is open in this program";
+  if (isOpenInAnotherProgram(path)) return path + " is open in another program";
+  return {};
+}
+
+// Why what stands at target (looked at as at) must not be replaced by source (as from).
+Result targetRefusal(const std::string& source, const std::string& target, const struct stat& from,
+                     const struct stat& at, ExistingTarget existing) {
+  if (existing == ExistingTarget::Keep) return failed(source, target, std::strerror(EEXIST), EEXIST);
+  if (at.st_dev == from.st_dev && at.st_ino == from.st_ino)
+    return failed(source, target, target + " is the file it moves", EINVAL);
+  struct stat named {};
+  if (S_ISLNK(at.st_mode) && ::stat(target.c_str(), &named) == 0 && named.st_dev == from.st_dev &&
+      named.st_ino == from.st_ino)
+    return failed(source, target, target + " is a link to the file it moves", EINVAL);
+  if (S_ISDIR(at.st_mode)) return failed(source, target, target + " is a folder", EISDIR);
+  if (!S_ISREG(at.st_mode) && !S_ISLNK(at.st_mode))
+    return failed(source, target, target + " is " + describeFileType(at.st_mode) + ", not a regular file", EINVAL);
+  if (const std::string held = heldReason(target, at); !held.empty())
+    return failed(source, target, held, EBUSY);
+  return Result::success();
+}
+
+Result renameInPlace(const std::string& source, const std::string& target, ExistingTarget existing) {
+  if (existing == ExistingTarget::Replace) {
+    if (::rename(source.c_str(), target.c_str()) == 0) return Result::success();
+    return systemFailure(source, target);
+  }
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return Result::success();
+  if (errno != EINVAL && errno != ENOSYS) return systemFailure(source, target);
+  // A file system without the exclusive rename: a second name made only where none is.
+  struct stat st {};
+  if (::lstat(source.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return systemFailure(source, target);
+  if (::link(source.c_str(), target.c_str()) != 0) return systemFailure(source, target);
+  ::unlink(source.c_str());
+  return Result::success();
+}
+
+// Onto another file system: a copy put in place whole, then the source removed.
+Result copyAndRemove(const std::string& source, const std::string& target, const struct stat& from,
+                     bool targetExisted, ExistingTarget existing) {
+  if (S_ISDIR(from.st_mode)) return failed(source, target, "a folder is not moved to another file system", EXDEV);
+  if (!S_ISREG(from.st_mode))
+    return failed(source, target, source + " is " + describeFileType(from.st_mode) + ", not a regular file", EXDEV);
+  if (const Result copied = copyFile(source, target, intoFolder({source}, existing)); !copied)
+    return Result::failure("cannot move " + source + " to " + target + ": " + copied.error, copied.code);
+  if (::unlink(source.c_str()) == 0) return Result::success();
+  const Result kept = systemFailure(source, target);
+  // The move did not happen: a new copy goes again (an old target it replaced is gone).
+  if (!targetExisted) ::unlink(target.c_str());
+  return kept;
+}
+
+// The refusals of a move, looked at before anything changes: from and at are what stands at
+// source and target (targetExists: whether anything does).
+Result moveRefusal(const std::string& source, const std::string& target, ExistingTarget existing, struct stat& from,
+                   struct stat& at, bool& targetExists) {
+  if (source.empty() || target.empty()) {
+    errno = ENOENT;
+    return systemFailure(source, target);
+  }
+  if (::lstat(source.c_str(), &from) != 0) return systemFailure(source, target);
+  if (const std::string held = heldReason(source, from); !held.empty())
+    return failed(source, target, held, EBUSY);
+  targetExists = ::lstat(target.c_str(), &at) == 0;
+  if (targetExists) return targetRefusal(source, target, from, at, existing);
+  return Result::success();
+}
+
+}  // namespace
+
+Result checkMove(std::string_view source, std::string_view target, ExistingTarget existing) {
+  struct stat from {};
+  struct stat at {};
+  bool targetExists = false;
+  return moveRefusal(std::string(source), std::string(target), existing, from, at, targetExists);
+}
+
+Result moveFile(std::string_view sourceName, std::string_view targetName, ExistingTarget existing) {
+  const std::string source(sourceName);
+  const std::string target(targetName);
+  struct stat from {};
+  struct stat at {};
+  bool targetExists = false;
+  if (Result refusal = moveRefusal(source, target, existing, from, at, targetExists); !refusal) return refusal;
+  const Result renamed = renameInPlace(source, target, existing);
+  if (renamed || renamed.code != EXDEV) return renamed;
+  return copyAndRemove(source, target, from, targetExists, existing);
+}
+
+}  // namespace platform::fs

@@ -1,0 +1,53 @@
+#pragma once
+// The suite's one print preview: Qt's preview window, whose pages and whose Print button both
+// go through the suite's print run. Its Print opens the suite's print dialog (PrintDialog.h:
+// no file field; a print to a file names its file in the program's own PDF dialog, which
+// refuses a FIFO, a folder or an open file before it asks to replace one), then prints with
+// the printing-status dialog through PrintJob (the PDF made in memory and put in place only
+// when whole), and shows its result: a print that failed (a full disk) says so in a box and
+// the preview stays; one that printed closes it, as Qt's own does. Qt's own print from the
+// preview (Qt's print dialog, the PDF written straight into the user's file, its failure
+// dropped) is never reached.
+
+#include "platform/ui/Printing.h"
+
+#include <QPrintPreviewDialog>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QPrinter;
+class QWidget;
+
+namespace platform::ui {
+
+class PrintStatusDialog;
+
+// A print's pages drawn on printer through the suite's print run (PrintJob.h). preview: the
+// printer is the preview's, which writes nothing; status: the status dialog of a real print.
+using PrintRun = std::function<PrintResult(QPrinter& printer, bool preview, PrintStatusDialog* status)>;
+
+class PrintPreviewDialog : public QPrintPreviewDialog {
+ public:
+  // document: the name the status dialog shows.
+  PrintPreviewDialog(QPrinter& printer, const QString& document, PrintRun run, QWidget* parent);
+
+  // The preview's Print button.
+  QAction* printAction() const { return print_; }
+  // What the print from the Print button came to; cancelled when none ran.
+  const PrintResult& printed() const { return printed_; }
+
+ private:
+  void print();
+
+  QPrinter& printer_;
+  QString document_;
+  PrintRun run_;
+  QAction* print_ = nullptr;
+  PrintResult printed_;
+};
+
+// The preview, modal; what its print came to (cancelled when none ran).
+PrintResult previewAndPrint(QPrinter& printer, const QString& document, const PrintRun& run, QWidget* parent);
+
+}  // namespace platform::ui
