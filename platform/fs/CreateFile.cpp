@@ -1,6 +1,7 @@
 #include "platform/fs/CreateFile.h"
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/RegularFile.h"
 #include "platform/fs/ShareLock.h"
 
 #include <cerrno>
@@ -137,6 +138,8 @@ int createFile(const std::string& nativePath, unsigned access, unsigned disposit
   struct stat st {};
   if (::fstat(fd, &st) != 0) return closeWith(fd, errno);
   if (!S_ISREG(st.st_mode)) return closeWith(fd, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  // A read-only file is opened for reading only, also by the superuser.
+  if (write && isReadOnlyMode(st.st_mode)) return closeWith(fd, EACCES);
   if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return closeWith(fd, errno);
   if (!lockForSharing(fd, write, shareMode)) return closeWith(fd, errno);
   return fd;
