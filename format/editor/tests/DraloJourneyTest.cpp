@@ -340,7 +340,7 @@ TEST_F(DraloJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfI
          onNamed();
          run(ui::ID_FILE_SAVE_AS, {std::move(script)});
        },
-       QStringLiteral("丙.frt"), suite_.file("格式")},
+       QStringLiteral("丙.frt"), suite_.file("格式"), {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.dialog);
