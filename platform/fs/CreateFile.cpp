@@ -130,6 +130,15 @@ int createFile(const std::string& nativePath, unsigned access, unsigned disposit
   }
   // An existing file is never emptied in place: it is replaced when the new one is closed.
   if (disposition == kTruncateExisting) return beginReplacement(nativePath, read, shareMode, mode);
+  // An existing read-only file is opened for reading only, also by the superuser; a new file
+  // made read-only is written through the handle that made it.
+  if (write && (disposition == kOpenExisting || disposition == kOpenAlways)) {
+    struct stat existing {};
+    if (::stat(nativePath.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && isReadOnlyMode(existing.st_mode)) {
+      errno = EACCES;
+      return -1;
+    }
+  }
   const int fd = ::open(nativePath.c_str(), flags, mode);
   if (fd < 0) {
     if (disposition == kCreateAlways && errno == EEXIST) return beginReplacement(nativePath, read, shareMode, mode);
@@ -138,8 +147,6 @@ int createFile(const std::string& nativePath, unsigned access, unsigned disposit
   struct stat st {};
   if (::fstat(fd, &st) != 0) return closeWith(fd, errno);
   if (!S_ISREG(st.st_mode)) return closeWith(fd, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-  // A read-only file is opened for reading only, also by the superuser.
-  if (write && isReadOnlyMode(st.st_mode)) return closeWith(fd, EACCES);
   if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return closeWith(fd, errno);
   if (!lockForSharing(fd, write, shareMode)) return closeWith(fd, errno);
   return fd;
