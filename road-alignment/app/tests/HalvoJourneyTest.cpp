@@ -41,7 +41,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -90,7 +90,7 @@ class HalvoJourney : public ::testing::Test {
   CMainFrame* frame() const { return app_.MainFrame(); }
   CFixPtView* editor() const { return frame()->alignmentEditor(); }
   QWidget* control(int id) const { return editor()->GetDlgItem(id); }
-  QTableWidget* table(int id) const { return static_cast<QTableWidget*>(control(id)); }
+  QTableView* table(int id) const { return static_cast<QTableView*>(control(id)); }
   QString text(int id) const { return qobject_cast<QLineEdit*>(control(id))->text(); }
 
   // The frame made the active window, as the user's click on it does once a dialog closed.
@@ -408,7 +408,7 @@ TEST_F(HalvoJourney, AFailedOpenKeepsTheUnsavedRowsAndSaysWhy) {
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_NE(message.find(reason), std::string::npos) << message;
     EXPECT_EQ(editor()->rows(TableKind::IntersectionPoints), unsaved);
-    EXPECT_EQ(table(IDC_IP_LIST)->rowCount(), 2);
+    EXPECT_EQ(table(IDC_IP_LIST)->model()->rowCount(), 2);
     EXPECT_EQ(text(IDC_IP_FILE), QString::fromUtf8("线路.ipt"));
     EXPECT_TRUE(editor()->HasUnsavedChanges());
   };
@@ -453,8 +453,8 @@ TEST_F(HalvoJourney, RowsThatAreNoRowsAndNegativeTransitionsAreRefused) {
   openPoints(ipt);
   ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextBadIntersectionLines});
   EXPECT_NE(prompt_.shown().front().text.find(ipt + "：2 行"), std::string::npos) << firstShown();
-  ASSERT_EQ(table(IDC_IP_LIST)->rowCount(), 5);
-  EXPECT_EQ(table(IDC_IP_LIST)->item(1, 1)->text(), "") << "a refused line keeps only its number";
+  ASSERT_EQ(table(IDC_IP_LIST)->model()->rowCount(), 5);
+  EXPECT_EQ(table(IDC_IP_LIST)->model()->index(1, 1).data().toString(), "") << "a refused line keeps only its number";
   EXPECT_EQ(table(IDC_IP_LIST)->horizontalScrollBar()->maximum(), 0) << "the table scrolls sideways";
 
   // The refused rows hold nothing: they go, the curve with a negative transition stays.
@@ -471,23 +471,28 @@ TEST_F(HalvoJourney, RowsThatAreNoRowsAndNegativeTransitionsAreRefused) {
   EXPECT_TRUE(editor()->rows(TableKind::MainPoints).empty());
 }
 
-// What the fields take is what the files hold and read back: entries the reader would refuse
-// are refused at 添加 naming the field; the rows taken (grid coordinates of seven and eight
-// digits) are saved, opened again equal and shown with every digit, and saved again byte for
-// byte the same.
-// Where a table's Save starts: beside the file the table was read from, though the last
-// dialog chose a file elsewhere (the other table opened from 其他); a table without a file
-// starts where that last dialog chose.
+// Where a table's dialogs start: its Save beside the file the table was read from, though the
+// last dialog chose a file elsewhere (the other table opened from 其他), offering that file's
+// name; its Open beside that file too; a table without a file starts where that last dialog
+// chose, offering its type's pattern.
 TEST_F(HalvoJourney, ATablesSaveStartsBesideItsOwnFileElseWhereTheLastDialogChose) {
   frame()->show();
   showEditor();
   const std::string ipt = dir_.write("线路/交点.ipt", "0,4000,5000,0,0,0,0\r\n");
   const std::string hln = dir_.write("其他/主点.hln", "100,1,-500,3456789.123,38512345.678\r\n");
-  const auto startOf = [this](int button, const std::string& chosen) {
+  QString offered;
+  const auto startOf = [this, &offered](int button, const std::string& chosen) {
     std::filesystem::path startedIn;
     ModalScripts dialogs;
-    dialogs.add(chosen.empty() ? testsupport::fileDialogStep(QString(), &startedIn)
-                               : testsupport::fileDialogWalk({QString::fromStdString(chosen)}, &startedIn, true));
+    if (chosen.empty())
+      dialogs.add([&](QWidget& window) {
+        platform::ui::FileDialog* dialog = testsupport::listedFileDialog(window);
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->nameEdit()->text();
+        testsupport::fileDialogStep(QString(), &startedIn)(window);
+      });
+    else
+      dialogs.add(testsupport::fileDialogWalk({QString::fromStdString(chosen)}, &startedIn, true));
     click(button);
     EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
     return startedIn;
@@ -496,10 +501,17 @@ TEST_F(HalvoJourney, ATablesSaveStartsBesideItsOwnFileElseWhereTheLastDialogChos
   startOf(IDC_MP_OPEN, hln);
   ASSERT_EQ(text(IDC_MP_FILE), QString::fromUtf8("主点.hln"));
   EXPECT_EQ(startOf(IDC_IP_SAVE, {}), std::filesystem::path(dir_.file("线路"))) << "beside the table's own file";
+  EXPECT_EQ(offered, QString::fromUtf8("交点.ipt")) << "the table's own name";
+  EXPECT_EQ(startOf(IDC_IP_OPEN, {}), std::filesystem::path(dir_.file("线路"))) << "an open beside it too";
   clickToolButton(ui::ID_FILE_NEW);
   EXPECT_EQ(startOf(IDC_IP_SAVE, {}), std::filesystem::path(dir_.file("其他"))) << "a new table: where the last chose";
+  EXPECT_EQ(offered, QStringLiteral("*.ipt"));
 }
 
+// What the fields take is what the files hold and read back: entries the reader would refuse
+// are refused at 添加 naming the field; the rows taken (grid coordinates of seven and eight
+// digits) are saved, opened again equal and shown with every digit, and saved again byte for
+// byte the same.
 TEST_F(HalvoJourney, WhatTheFieldsTakeIsSavedAndReadBackTheSame) {
   frame()->show();
   showEditor();
