@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +26,13 @@ Result systemFailure(const std::string& source, const std::string& target) {
 }
 
 // Why the file looked at as at, at path, is held ("<path> is open in ..."); empty when it is not.
+// A folder is held by any file below it that is.
 std::string heldReason(const std::string& path, const struct stat& at) {
+  if (S_ISDIR(at.st_mode)) {
+    const std::optional<HeldFile> held = heldFileBelow(path);
+    if (!held) return {};
+    return held->path + (held->inThisProgram ? " is open in this program" : " is open in another program");
+  }
   if (!S_ISREG(at.st_mode)) return {};
   if (isOpenInThisProgram(at.st_dev, at.st_ino)) return path + " is open in this program";
   if (isOpenInAnotherProgram(path)) return path + " is open in another program";
@@ -71,7 +78,7 @@ Result copyAndRemove(const std::string& source, const std::string& target, const
   if (S_ISDIR(from.st_mode)) return failed(source, target, "a folder is not moved to another file system", EXDEV);
   if (!S_ISREG(from.st_mode))
     return failed(source, target, source + " is " + describeFileType(from.st_mode) + ", not a regular file", EXDEV);
-  if (const Result copied = copyFile(source, target, intoFolder({source}, existing)); !copied)
+  if (const Result copied = copyFile(source, target, intoFolder({source}, existing), CopiedTimes::OfTheSource); !copied)
     return Result::failure("cannot move " + source + " to " + target + ": " + copied.error, copied.code);
   if (::unlink(source.c_str()) == 0) return Result::success();
   const Result kept = systemFailure(source, target);

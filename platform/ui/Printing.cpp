@@ -122,7 +122,7 @@ PrintResult previewView(View& view, QWidget* parent) {
                          [&view](QPrinter& printer, bool preview, PrintStatusDialog* status) {
                            return printView(view, printer, preview, status);
                          },
-                         parent);
+                         parent, documentFolderOf(&view));
 }
 
 void showPrintFailure(const std::string& error) {

@@ -10,6 +10,8 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/text/GbkPath.h"
 
+#include <functional>
+
 namespace outputsofonerun {
 namespace {
 
@@ -28,23 +30,23 @@ struct OnDrive {
 
 std::vector<Row> classLibraryFileRows() {
   return {
-      createAlwaysRow("NvxFileCreateCreateAlways",
-                      [](const std::string& path, const std::string& bytes) {
+      createAlwaysRow("NvxFileCreateCreateAlways", PathForm::Windows,
+                      [](const std::string& path, const std::string& bytes, const std::function<void()>& whileOpen) {
                         const OnDrive at(path);
                         HANDLE file = NvxFileCreate(at.path, GENERIC_WRITE, 2, FILE_ATTRIBUTE_NORMAL, 0);
                         if (file == INVALID_HANDLE_VALUE) return false;
                         const bool written = NvxFileWrite(file, bytes.data(), static_cast<DWORD>(bytes.size())) != 0;
-                        NvxFileClose(file);
-                        return written;
+                        whileOpen();
+                        return NvxFileClose(file) != 0 && written;
                       }),
-      createAlwaysRow("Qv32FileCreateCreateAlways",
-                      [](const std::string& path, const std::string& bytes) {
+      createAlwaysRow("Qv32FileCreateCreateAlways", PathForm::Windows,
+                      [](const std::string& path, const std::string& bytes, const std::function<void()>& whileOpen) {
                         const Qv32Handle file =
                             Qv32FileCreate(path.c_str(), kQv32GenericWrite, 2, 0x80, 0, nullptr, nullptr, 0);
                         if (file == kQv32InvalidHandle) return false;
                         const bool written = Qv32FileWrite(file, bytes.data(), bytes.size(), nullptr, nullptr, 0) != 0;
-                        Qv32FileClose(file);
-                        return written;
+                        whileOpen();
+                        return Qv32FileClose(file) != 0 && written;
                       }),
       logRow("NvxLogfile",
              [](const std::string& path, const std::string& text) {

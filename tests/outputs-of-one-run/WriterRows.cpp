@@ -24,28 +24,38 @@ void write(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-Row createAlwaysRow(const std::string& name, CreateAlwaysWrite writeThrough) {
+Row createAlwaysRow(const std::string& name, PathForm form, CreateAlwaysWrite writeThrough) {
   Row row;
   row.name = name;
   // The layers open a file as Windows' CreateFile does: a link at the name is followed to
   // the file the user keeps elsewhere, and a hard link at the name is replaced by the new file
   // (its other name keeps the old bytes: CreateFileTest). They read no file of their own.
-  row.conditions = {Condition::HeldTarget, Condition::FullFileSystem, Condition::FifoAtTarget};
-  row.prepare = [](const std::string& folder, Condition condition) {
+  row.conditions = {Condition::HeldTarget,     Condition::LockedWhileWritten, Condition::BackslashInTheName,
+                    Condition::FullFileSystem, Condition::FifoAtTarget};
+  row.prepare = [form](const std::string& folder, Condition condition) {
     Scene scene;
     scene.outputFolder = folder + "/out";
-    const std::string target = scene.outputFolder + "/测量.tesk";
-    if (condition == Condition::FullFileSystem) write(target, "the old job");
-    if (condition != Condition::FullFileSystem) scene.blockedTarget = target;
+    std::string target = scene.outputFolder + "/测量.tesk";
+    // The file named "a\测量.tesk" beside the folder "a": the one the layer's path names is
+    // written, the other keeps its bytes.
+    std::string written = target;
+    if (condition == Condition::BackslashInTheName) {
+      target = scene.outputFolder + "/a\\测量.tesk";
+      write(target, "the file named a\\测量.tesk");
+      write(scene.outputFolder + "/a/测量.tesk", "the file in the folder a");
+      written = form == PathForm::Native ? target : scene.outputFolder + "/a/测量.tesk";
+    }
+    if (condition == Condition::FullFileSystem || condition == Condition::LockedWhileWritten) write(target, "the old job");
+    if (condition != Condition::FullFileSystem && condition != Condition::BackslashInTheName) scene.blockedTarget = target;
     const std::string bytes = newBytes();
     scene.outputs.push_back({"测量.tesk", [bytes](const std::string& at) { return bytesOf(at) == bytes; }});
-    scene.command = {target};
+    scene.command = {target, written};
     return scene;
   };
   row.run = [writeThrough](const std::string&, const Scene& scene) {
     Answer answer;
-    answer.success = writeThrough(scene.command.front(), newBytes());
-    if (answer.success) answer.reported["测量.tesk"] = scene.command.front();
+    answer.success = writeThrough(scene.command.front(), newBytes(), scene.whileWriting);
+    if (answer.success) answer.reported["测量.tesk"] = scene.command.back();
     return answer;
   };
   return row;

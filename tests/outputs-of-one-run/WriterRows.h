@@ -13,9 +13,14 @@
 namespace outputsofonerun {
 
 // A file layer's create-always: writes bytes to path through the layer (open with
-// create-always, write, close); whether every step said it succeeded.
-using CreateAlwaysWrite = std::function<bool(const std::string& path, const std::string& bytes)>;
-Row createAlwaysRow(const std::string& name, CreateAlwaysWrite write);
+// create-always, write, whileOpen(), close); whether every step said it succeeded.
+using CreateAlwaysWrite =
+    std::function<bool(const std::string& path, const std::string& bytes, const std::function<void()>& whileOpen)>;
+// How a layer reads the path it is given: a native path, where a backslash is a byte of a name,
+// or a Windows path (drive paths, or native ones whose backslashes separate, as the layer's
+// callers give them).
+enum class PathForm { Native, Windows };
+Row createAlwaysRow(const std::string& name, PathForm form, CreateAlwaysWrite write);
 
 // A log's append of one line: appends text to path, making the log when missing; whether it
 // said it succeeded.

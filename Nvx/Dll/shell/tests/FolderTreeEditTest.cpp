@@ -10,6 +10,9 @@
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/QtPromptPort.h"
+#include "tools/testsupport/Hand.h"
+#include "tools/testsupport/ModalScript.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +26,9 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QUrl>
 
 #include <cerrno>
@@ -137,6 +142,32 @@ INSTANTIATE_TEST_SUITE_P(Names, RefusedRenameTest,
                          ::testing::Values(RenameCase{"Separator", "a/b"}, RenameCase{"Backslash", "a\\b"},
                                            RenameCase{"Parent", ".."}, RenameCase{"ExistingName", "Taken", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The box of a refused rename takes the focus from the label's editor, as a real box does:
+// the rename is tried once and told once.
+TEST_F(FolderTreeEditTest, ARefusedRenameShowsOneBoxThatTakesTheFocus) {
+  std::filesystem::create_directories(dir.path() + "/home/Data/Taken");
+  ASSERT_TRUE(hand::activate(tree.get()));
+  const HTREEITEM sub = Child(ShowData(), "Sub");
+  ASSERT_TRUE(tree->SelectItem(sub));
+  tree->setFocus();
+  const platform::ui::QtPromptPort boxes;
+  testsupport::ModalScripts scripts;
+  std::string told;
+  scripts.add([&](QWidget& window) {
+    auto* box = qobject_cast<QMessageBox*>(&window);
+    ASSERT_NE(box, nullptr) << window.metaObject()->className();
+    told = box->text().toStdString();
+    box->button(QMessageBox::Ok)->click();
+  });
+  RenameSelectedTo("Taken");
+  QApplication::processEvents();
+  EXPECT_EQ(scripts.shown(), 1) << "the refused rename was told twice";
+  EXPECT_EQ(scripts.unexpected(), 0);
+  EXPECT_NE(told.find("C:\\Data\\Sub"), std::string::npos) << told;
+  EXPECT_TRUE(Exists("home/Data/Sub/Deep"));
+  EXPECT_EQ(tree->Items().GetItemText(sub), "Sub");
+}
 
 TEST_F(FolderTreeEditTest, APlainNameRenamesOnDiskAndInTheTree) {
   const HTREEITEM data = ShowData();
