@@ -270,4 +270,14 @@ std::optional<HeldFile> heldFileBelow(const std::string& folder) {
   return findHeldBelow(fd, folder, holds, visited);
 }
 
+std::optional<HeldFile> heldFileAt(const std::string& path) {
+  struct stat at {};
+  if (::lstat(path.c_str(), &at) != 0) return std::nullopt;
+  if (S_ISDIR(at.st_mode)) return heldFileBelow(path);
+  if (!S_ISREG(at.st_mode)) return std::nullopt;
+  if (isOpenInThisProgram(at.st_dev, at.st_ino)) return HeldFile{path, true};
+  if (isOpenInAnotherProgram(path)) return HeldFile{path, false};
+  return std::nullopt;
+}
+
 }  // namespace platform::fs

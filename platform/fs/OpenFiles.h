@@ -78,6 +78,10 @@ struct HeldFile {
 // The lock table is read once, and the folder walked only when a file of this program or a
 // lock of another lies on the folder's file system.
 std::optional<HeldFile> heldFileBelow(const std::string& folder);
+// What holds path from being moved: path itself where it is a regular file this program has
+// open or another program holds, the first held file below it where it is a folder (a link
+// is no file held); none when nothing is held.
+std::optional<HeldFile> heldFileAt(const std::string& path);
 // How often this thread read the lock table (/proc/locks), for tests of cost.
 unsigned lockTableReadsOnThisThread();
 

@@ -1,11 +1,13 @@
 // The writers of one file each of the class library and of the maker's file library under it,
 // driven through drive paths as a program calls them: create-always through NvxFileCreate and
-// Qv32FileCreate, the library's log (CNvxLogfile) and its file move (NvxFileMove).
+// Qv32FileCreate, the library's log (CNvxLogfile), its file move (NvxFileMove) and its folder
+// moves (NvxFileMove and NvxDirectoryMove of a folder, the shell's rename in place).
 
 #include "tests/outputs-of-one-run/WriterRows.h"
 
 #include "Nvx/Dll/NvxLogfile.h"
 #include "Nvx/Dll/NvxPaths.h"
+#include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "maker/qv32220/Qv32220.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/GbkPath.h"
@@ -56,6 +58,22 @@ std::vector<Row> classLibraryFileRows() {
                CNvxLogfile::SetLogfile(INVALID_HANDLE_VALUE, "");
                return written;
              }),
+      folderMoveRow("NvxFileMoveOfAFolder", AcrossFileSystems::Refused,
+                    [](const std::string& source, const std::string& target) {
+                      const OnDrive from(source, 'S');
+                      const OnDrive to(target, 'T');
+                      return NvxFileMove(from.path, to.path) != 0;
+                    }),
+      folderMoveRow("NvxDirectoryMove", AcrossFileSystems::Carried,
+                    [](const std::string& source, const std::string& target) {
+                      const OnDrive from(source, 'S');
+                      const OnDrive to(target, 'T');
+                      return NvxDirectoryMove(from.path, to.path) != 0;
+                    }),
+      folderMoveRow("NvxShellRename", AcrossFileSystems::Refused,
+                    [](const std::string& source, const std::string& target) {
+                      return NvxRenameNoReplace(source, target);
+                    }),
       moveRow("NvxFileMove",
               [](const std::string& source, const std::string& target) {
                 const OnDrive from(source, 'S');

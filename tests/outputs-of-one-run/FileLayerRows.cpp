@@ -2,7 +2,7 @@
 // their callers call them: the file layers' create-always of the basic services library
 // (CFileHelper), the office database (OpenFileHandle), Vexa (FileCreate) and the coordinate
 // editor (OpenFileHandle); the basic services library's log (Qmt::WriteToLog); the office
-// database's move (MoveFileOrCopy).
+// database's moves (MoveFolder, MoveFileOrCopy).
 
 #include "tests/outputs-of-one-run/WriterRows.h"
 
@@ -64,6 +64,10 @@ std::vector<Row> fileLayerRows() {
              [](const std::string& path, const std::string& text) {
                return Qmt::WriteToLog(path.c_str(), "%s", text.c_str());
              }),
+      folderMoveRow("OrvikMoveFolder", AcrossFileSystems::FilesOnly,
+                    [](const std::string& source, const std::string& target) {
+                      return orvik::MoveFolder(source.c_str(), target.c_str(), 1) != 0;
+                    }),
       moveRow("OrvikMoveFileOrCopy",
               [](const std::string& source, const std::string& target) {
                 return orvik::MoveFileOrCopy(source.c_str(), target.c_str()) != 0;

@@ -141,4 +141,45 @@ Row moveRow(const std::string& name, Move move) {
   return row;
 }
 
+Row folderMoveRow(const std::string& name, AcrossFileSystems across, Move move) {
+  Row row;
+  row.name = name;
+  // A folder of the user's renamed or moved: a held file below it keeps the folder where it is
+  // (the holder saves by its path), and a move to another file system that carries folders
+  // carries this one whole. A move that refuses folders across (as a rename does) meets no
+  // other file system; the other conditions concern a file at a target name.
+  row.conditions = {Condition::HeldTarget};
+  if (across != AcrossFileSystems::Refused) row.conditions.push_back(Condition::AnotherFileSystem);
+  // The held file lies in a subfolder, where a layer carries one.
+  const std::string held = across == AcrossFileSystems::FilesOnly ? "job.tesk" : "站/job.tesk";
+  row.prepare = [held](const std::string& folder, Condition condition) {
+    Scene scene;
+    scene.outputFolder = folder + "/out";
+    // Renamed in its own folder, or moved from elsewhere onto the other file system.
+    const std::string source =
+        condition == Condition::AnotherFileSystem ? folder + "/src/测量" : scene.outputFolder + "/测量";
+    const std::string target = scene.outputFolder + "/测量2";
+    const std::string bytes = newBytes();
+    write(source + "/" + held, bytes);
+    write(source + "/free.tesk", "free");
+    if (condition == Condition::HeldTarget) scene.blockedTarget = source + "/" + held;
+    // The folder's other file arrives with it.
+    scene.byproducts = {"free.tesk"};
+    scene.outputs.push_back({"测量", [bytes, source, target, held](const std::string& at) {
+                               return at == target + "/" + held && bytesOf(at) == bytes &&
+                                      bytesOf(target + "/free.tesk") == "free" &&
+                                      !stdfs::exists(stdfs::symlink_status(source));
+                             }});
+    scene.command = {source, target};
+    return scene;
+  };
+  row.run = [move, held](const std::string&, const Scene& scene) {
+    Answer answer;
+    answer.success = move(scene.command[0], scene.command[1]);
+    if (answer.success) answer.reported["测量"] = scene.command[1] + "/" + held;
+    return answer;
+  };
+  return row;
+}
+
 }  // namespace outputsofonerun

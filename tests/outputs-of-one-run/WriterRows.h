@@ -31,4 +31,12 @@ Row logRow(const std::string& name, LogAppend append);
 using Move = std::function<bool(const std::string& source, const std::string& target)>;
 Row moveRow(const std::string& name, Move move);
 
+// A move or rename of a folder (a layer's folder move, the shell's rename): under HeldTarget
+// a file below the folder is held, and the folder stays where it is; under AnotherFileSystem
+// (for a layer that carries a folder across) the folder arrives whole and its source is gone.
+// A layer that carries only a folder's own files (the office database's, as its callers'
+// folders hold no subfolder) is met with a folder of files only.
+enum class AcrossFileSystems { Refused, Carried, FilesOnly };
+Row folderMoveRow(const std::string& name, AcrossFileSystems across, Move move);
+
 }  // namespace outputsofonerun

@@ -67,10 +67,10 @@ std::string renameRefusal(const std::string& from, const std::string& to, const 
   if (refused.code == EBUSY) {
     std::string held = from;
     bool here = false;
-    if (const std::optional<platform::fs::HeldFile> below = platform::fs::heldFileBelow(native)) {
-      const std::string shown = platform::fs::nativeToDrive(below->path, from.front());
+    if (const std::optional<platform::fs::HeldFile> holding = platform::fs::heldFileAt(native)) {
+      const std::string shown = platform::fs::nativeToDrive(holding->path, from.front());
       if (!shown.empty()) held = shown;
-      here = below->inThisProgram;
+      here = holding->inThisProgram;
     }
     why = held + (here ? " is open in this program" : " is open in another program");
   }

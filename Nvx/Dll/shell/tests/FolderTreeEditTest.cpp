@@ -5,6 +5,7 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
 #include "Nvx/Dll/shell/NvxShellFailures.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/process/Launch.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
@@ -166,6 +167,24 @@ TEST_F(FolderTreeEditTest, ARefusedRenameShowsOneBoxThatTakesTheFocus) {
   EXPECT_EQ(scripts.unexpected(), 0);
   EXPECT_NE(told.find("C:\\Data\\Sub"), std::string::npos) << told;
   EXPECT_TRUE(Exists("home/Data/Sub/Deep"));
+  EXPECT_EQ(tree->Items().GetItemText(sub), "Sub");
+}
+
+// A folder holding a file another program holds is not renamed, as Windows refuses it: the
+// box names the file held and why.
+TEST_F(FolderTreeEditTest, AFolderHoldingAHeldFileIsNotRenamedAndTheBoxNamesTheFile) {
+  std::ofstream(dir.path() + "/home/Data/Sub/Deep/job.tesk") << "job";
+  const platform::fs::testing::HeldByAnotherProgram there(dir.path() + "/home/Data/Sub/Deep/job.tesk");
+  ASSERT_TRUE(there.holds());
+  const HTREEITEM sub = Child(ShowData(), "Sub");
+  ASSERT_TRUE(tree->SelectItem(sub));
+  RenameSelectedTo("测量");
+  ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_NOT_RENAMED});
+  EXPECT_EQ(prompt.shown().at(0).text,
+            NvxShellFilledText(IDS_NVX_SHELL_NOT_RENAMED,
+                               {"C:\\Data\\Sub", "C:\\Data\\Sub\\Deep\\job.tesk is open in another program"}));
+  EXPECT_TRUE(Exists("home/Data/Sub/Deep/job.tesk"));
+  EXPECT_FALSE(Exists("home/Data/测量"));
   EXPECT_EQ(tree->Items().GetItemText(sub), "Sub");
 }
 
